@@ -1,0 +1,1 @@
+int tessel_host_placeholder_describe;

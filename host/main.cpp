@@ -1,0 +1,2 @@
+int tessel_host_placeholder_main;
+int main(){}

@@ -1,0 +1,392 @@
+// The protocol every container type follows: construction, registration, sizing, the assignment
+// pass and the two passes over the type's equations.
+//
+// A type is written as its member list, one row per member in declaration order, and at most three
+// functions of its own:
+//
+//   #define QX_WORKPORT_MEMBERS(M)                      \
+//       M(QX_POWER,       W,     "Power",        0)     \
+//       M(QX_VEL_ANGULAR, SPEED, "Driver speed", 0)
+//
+//   class TESSEL_API QX_WORKPORT : public QX_GENERICPORT {
+//       QX_CONTAINER(QX_WORKPORT, QX_GENERICPORT, QX_WORKPORT_MEMBERS)
+//   };
+//   QX_CONTAINER_DEFINE(QX_WORKPORT, "Port", "WORKPORT", QX_WORKPORT_MEMBERS)   // in the .cpp
+//
+// A row is M(class, name, description or nullptr, direction[, option]); the option is
+// QX_HostPort(n) for a port that gets a host port type. Optional functions of the type:
+//   void IndexSets(tessel::frame::Assigner&);      internal index sets, run at the start of each pass
+//   void Assignments(tessel::frame::Assigner&);    the rest of the assignment pass
+//   void Equations(tessel::frame::EquationWriter&);  run by SetUpEquations and by JacPattern
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "tessel/export.h"
+#include "tessel/frame/functions.h"
+#include "ztvexp.h"
+
+namespace tessel::frame {
+
+// ---- members ---------------------------------------------------------------------------------
+
+struct Plain {};
+struct HostPort {
+    int32_t type;
+};
+constexpr Plain Option() { return {}; }
+constexpr HostPort Option(HostPort p) { return p; }
+
+// Container members are built complete with no owner, variables with the initialise flag, the rest
+// with their default constructors.
+template <class T>
+T NewMember() {
+    if constexpr (std::is_base_of_v<QX_ModelType, T> && std::is_constructible_v<T, bool, QX_Container*>)
+        return T(true, nullptr);
+    else if constexpr (std::is_constructible_v<T, bool>)
+        return T(true);
+    else
+        return T();
+}
+
+template <class M>
+void Register(M& member, QX_Containable* owner, const char* name, const char* description, int direction, Plain) {
+    member.AddProperty(owner, name, description, QX_Direction(direction), false);
+}
+template <class M>
+void Register(M& member, QX_Containable* owner, const char* name, const char* description, int direction,
+              HostPort port) {
+    member.AddProperty(owner, name, description, QX_Direction(direction), false)
+        ->HostPortType(QX_HostPortType(port.type));
+}
+
+template <class M>
+void Size(M&, Plain) {}
+template <class M>
+void Size(M&, HostPort) {}
+
+inline QX_Containable* RegistrationOwner(QX_Container* owner, QX_Containable* self) {
+    return owner ? static_cast<QX_Containable*>(owner) : self;
+}
+
+inline bool IsIdentity(const char* id, const char* own) { return id && KWValue::CompareCI(id, own) == 0; }
+
+// ---- assignments -----------------------------------------------------------------------------
+
+// One assignment pass: every statement builds QX_Value(value, context, level, ordinal) and hands it
+// to its target.
+class Assigner {
+public:
+    Assigner(QX_Container& owner, int level, int context)
+        : m_owner(owner), m_level(unsigned(level)), m_context(unsigned(context)) {}
+
+    int pass() const { return m_pass; }
+    void setPass(int pass) { m_pass = pass; }
+
+    template <class V>
+    void set(int32_t ordinal, QX_VarParamProp& target, const V& value) {
+        QX_Value v(value, m_context, m_level, ordinal);
+        target.Assign(&v);
+    }
+    void indexSet(int32_t ordinal, QX_Set& set, const QX_SetValue& elements) {
+        QX_Value v(elements, m_context, m_level, ordinal);
+        m_owner.InitialiseInternalIndexSet(set, &v, m_pass);
+    }
+
+private:
+    QX_Container& m_owner;
+    unsigned m_level;
+    unsigned m_context;
+    int m_pass = 0;
+};
+
+// ---- equations -------------------------------------------------------------------------------
+
+// Walks a type's equation statements in one of two passes. In the registration pass it opens each
+// equation's group and adds the variables its program uses; in the writing pass it registers each
+// equation and writes its program. Statement numbers, group ordinals and if-numbers are the type's.
+class EquationWriter {
+public:
+    enum class Pass { Register, Write };
+
+    EquationWriter(Pass pass, QX_ModelType& model, QX_ModelExtensions* ext, int firstGroup, int count,
+                   int64_t** pattern, int64_t** pattern2, QX_Container* owner)
+        : m_pass(pass), m_model(model), m_ext(ext), m_firstGroup(firstGroup), m_count(count), m_pattern(pattern),
+          m_pattern2(pattern2), m_owner(owner) {}
+
+    bool writing() const { return m_pass == Pass::Write; }
+    int count() const { return m_count; }
+    int firstGroup() const { return m_firstGroup; }
+
+    // Equation statement number n ("QX_Eqn<n>") in group ordinal g, with its program's tokens:
+    // EOp operators, double and int constants, text constants, variables, integer-set iterations,
+    // and callables that write a part of the program (lists, for instance).
+    template <class... Tokens>
+    void eq(int n, int g, Tokens&&... tokens) {
+        char name[32];
+        std::snprintf(name, sizeof name, "QX_Eqn%d", n);
+        eq(static_cast<const char*>(name), g, std::forward<Tokens>(tokens)...);
+    }
+    template <class... Tokens>
+    void eq(const char* name, int g, Tokens&&... tokens) {
+        if (writing()) m_model.AddEquation(name, m_count, m_firstGroup + g);
+        else {
+            m_model.SetGroupLimits(m_firstGroup + g);
+            ++m_count;
+        }
+        put(std::forward<Tokens>(tokens)...);
+    }
+
+    // More tokens of the program (or condition) being written.
+    template <class... Tokens>
+    void put(Tokens&&... tokens) {
+        (put1(std::forward<Tokens>(tokens)), ...);
+    }
+
+    // A conditional if-statement numbered k among the type's if-statements: the THEN part, the
+    // condition, then the ELSE part, which holds as many equations as the THEN part.
+    template <class Condition, class Then, class Else>
+    void cond(int k, Condition&& condition, Then&& then, Else&& otherwise) {
+        const int saved = m_count;
+        const int depth = ++m_depth;
+        then();
+        m_model.AddConditional();
+        if (writing()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "QX_If%d", k);
+            m_ext->AddCondExpress(saved, name, depth);
+            const bool outer = m_inCondition;
+            m_inCondition = true;
+            condition();
+            m_inCondition = outer;
+            m_ext->EndCondExpress(m_count - 1);
+        }
+        m_count = saved;
+        otherwise();
+        m_model.AddConditional();
+        --m_depth;
+    }
+
+    // A list operator over the members of a set, closed by EndList; each(it) writes one operand.
+    template <class Iter, class Set, class Each>
+    void list(EOp op, const Set& set, Each&& each) {
+        put1(op);
+        Iter it(set);
+        while (it.Next()) each(it);
+        put1(EndList);
+    }
+
+    // A statement repeated for every member of a set.
+    template <class Iter, class Set, class Each>
+    void forEach(const Set& set, Each&& each) {
+        Iter it(set);
+        while (it.Next()) each(it);
+    }
+
+    // Values read while building: fv() when writing, v() when registering.
+    template <class P>
+    decltype(auto) val(const P& p) const {
+        return writing() ? p.fv() : p.v();
+    }
+
+    // The model through which procedure calls register: the owner as a model, else this object.
+    QX_ModelTypeEx* procedureOwner() const {
+        if (auto* m = dynamic_cast<QX_ModelTypeEx*>(m_owner)) return m;
+        return dynamic_cast<QX_ModelTypeEx*>(&m_model);
+    }
+
+private:
+    int index() const { return m_count - 1; }
+
+    void put1(EOp op) {
+        if (writing()) m_ext->AddOp(op, index());
+    }
+    void put1(double v) {
+        if (writing()) m_ext->AddTerm(v, index());
+    }
+    void put1(int v) {
+        if (writing()) m_ext->AddTerm(v, index());
+    }
+    void put1(const char* text) {
+        if (writing()) m_ext->AddTerm(text, index());
+    }
+    void put1(QX_VarParam& v) {
+        if (writing()) m_ext->AddTerm(v, *m_pattern, *m_pattern2, index());
+        else if (!m_inCondition) m_model.AddNonZero(v);
+    }
+    void put1(QX_IntegerSetIter& it) {
+        if (writing()) m_ext->AddTerm(it, *m_pattern, *m_pattern2, index());
+        else if (!m_inCondition) m_model.AddNonZero(it);
+    }
+    template <class F>
+        requires std::is_invocable_v<F&>
+    void put1(F&& part) {
+        part();
+    }
+
+    Pass m_pass;
+    QX_ModelType& m_model;
+    QX_ModelExtensions* m_ext;
+    int m_firstGroup;
+    int m_count;
+    int64_t** m_pattern;
+    int64_t** m_pattern2;
+    QX_Container* m_owner;
+    int m_depth = 0;
+    bool m_inCondition = false;
+};
+
+// ---- the fixed method bodies -------------------------------------------------------------------
+
+struct Access {
+    template <class Base, class T>
+    static int32_t Assignments(T& self, int level, int context) {
+        const int32_t status = self.Base::ExecuteAssignments(level - 1, context);
+        Assigner a(self, level, context);
+        constexpr bool indexSets = requires { self.IndexSets(a); };
+        if constexpr (indexSets) self.IndexSets(a);
+        if constexpr (requires { self.Assignments(a); }) self.Assignments(a);
+        if constexpr (indexSets) {
+            a.setPass(1);
+            self.IndexSets(a);
+        }
+        return status;
+    }
+
+    template <class Base, class T>
+    static int SetUpEquations(T& self) {
+        const int base = self.Base::SetUpEquations();
+        if (base < 0) return base;
+        self.firstGroup = QX_ModelType::m_stLastGroup;
+        self.localEqnCount = 0;
+        int count = 0;
+        if constexpr (requires(EquationWriter& e) { self.Equations(e); }) {
+            EquationWriter e(EquationWriter::Pass::Register, self, nullptr, self.firstGroup, 0, nullptr, nullptr,
+                             self.ownerContainer);
+            self.Equations(e);
+            count = e.count();
+        }
+        self.localEqnCount = count;
+        return self.SetLocalEqnCount(base + count);
+    }
+
+    template <class Base, class T>
+    static int JacPattern(T& self, int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations) {
+        QX_ModelExtensions& ext = self;
+        ext.ResetExpressions();
+        int count = self.Base::JacPattern(pattern, pattern2, equations);
+        const int64_t* start = pattern;
+        if constexpr (requires(EquationWriter& e) { self.Equations(e); }) {
+            EquationWriter e(EquationWriter::Pass::Write, self, &ext, self.firstGroup, count, &pattern, &pattern2,
+                             self.ownerContainer);
+            self.Equations(e);
+            count = e.count();
+        }
+        self.patternEntryCount = pattern - start;
+        return count;
+    }
+};
+
+// A new object of a model or structure type holding one reference; null when no memory.
+template <class T>
+QX_Containable* Factory() {
+    void* block = LibraryAllocate(sizeof(T));
+    if (!block) return nullptr;
+    T* object;
+    try {
+        object = new (block) T(true, nullptr);
+    } catch (...) {
+        LibraryFree(block);
+        throw;
+    }
+    object->AddRef();
+    return object;
+}
+
+}  // namespace tessel::frame
+
+#define QX_HostPort(n) ::tessel::frame::HostPort{n}
+
+#define QX_FRAME_DECLARE_MEMBER(Type, Name, Description, Direction, ...) \
+    Type Name = ::tessel::frame::NewMember<Type>();
+#define QX_FRAME_REGISTER_MEMBER(Type, Name, Description, Direction, ...) \
+    ::tessel::frame::Register(Name, owner_, #Name, Description, Direction, ::tessel::frame::Option(__VA_ARGS__));
+#define QX_FRAME_SIZE_MEMBER(Type, Name, Description, Direction, ...) \
+    ::tessel::frame::Size(Name, ::tessel::frame::Option(__VA_ARGS__));
+
+// Inside the class body of a container type T with generated or generic base Base.
+#define QX_CONTAINER(T, Base, MEMBERS)                                                             \
+public:                                                                                            \
+    MEMBERS(QX_FRAME_DECLARE_MEMBER)                                                               \
+    int32_t firstGroup;                                                                            \
+    int64_t localEqnCount;                                                                         \
+    int64_t patternEntryCount;                                                                     \
+    QX_Container* ownerContainer;                                                                  \
+    explicit T(bool initialise = true, QX_Container* owner = nullptr);                             \
+    ~T() override;                                                                                 \
+    T& operator*() { return *this; }                                                               \
+    static const char* QX_ContainerId();                                                           \
+    void Construct();                                                                              \
+    const char* QX_DefaultDESCRIPTION() const override;                                            \
+    bool ContainerDerivesFrom(const char* id) override;                                            \
+    void SetDims() override;                                                                       \
+    int32_t ExecuteAssignments(int level, int context) override;                                   \
+    int32_t ExecuteAssignments0(int level, int context, int32_t);                                  \
+    int SetUpEquations() override;                                                                 \
+    int JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations) override;   \
+    int Residuals(double* residuals, int, int) override;                                           \
+    int Jacobian(double* values, int, int) override;                                               \
+    static void operator delete(void* block) noexcept;                                             \
+                                                                                                   \
+private:                                                                                           \
+    using QX_FrameBase = Base;                                                                     \
+    friend struct ::tessel::frame::Access;
+
+// In the source file: the fixed method bodies of T, with identity "Kind NAME\tV12".
+#define QX_CONTAINER_DEFINE(T, Kind, NAME, MEMBERS)                                                \
+    T::T(bool initialise, QX_Container* owner)                                                     \
+        : QX_FrameBase(false, owner), firstGroup(0), localEqnCount(0), patternEntryCount(0),       \
+          ownerContainer(owner) {                                                                  \
+        if (initialise) Construct();                                                               \
+    }                                                                                              \
+    T::~T() = default;                                                                             \
+    const char* T::QX_ContainerId() { return Kind " " NAME "\tV12"; }                              \
+    void T::Construct() {                                                                          \
+        QX_FrameBase::Construct();                                                                 \
+        [[maybe_unused]] QX_Containable* owner_ = ::tessel::frame::RegistrationOwner(ownerContainer, this); \
+        MEMBERS(QX_FRAME_REGISTER_MEMBER)                                                          \
+    }                                                                                              \
+    const char* T::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); }                      \
+    bool T::ContainerDerivesFrom(const char* id) {                                                 \
+        return ::tessel::frame::IsIdentity(id, QX_ContainerId()) || QX_FrameBase::ContainerDerivesFrom(id); \
+    }                                                                                              \
+    void T::SetDims() {                                                                            \
+        MEMBERS(QX_FRAME_SIZE_MEMBER)                                                              \
+        QX_FrameBase::SetDims();                                                                   \
+    }                                                                                              \
+    int32_t T::ExecuteAssignments(int level, int context) { return ExecuteAssignments0(level, context, 0); } \
+    int32_t T::ExecuteAssignments0(int level, int context, int32_t) {                              \
+        return ::tessel::frame::Access::Assignments<QX_FrameBase>(*this, level, context);          \
+    }                                                                                              \
+    int T::SetUpEquations() { return ::tessel::frame::Access::SetUpEquations<QX_FrameBase>(*this); } \
+    int T::JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations) {        \
+        return ::tessel::frame::Access::JacPattern<QX_FrameBase>(*this, pattern, pattern2, equations); \
+    }                                                                                              \
+    int T::Residuals(double*, int, int) { return 0; }                                              \
+    int T::Jacobian(double*, int, int) { return 0; }                                               \
+    void T::operator delete(void* block) noexcept { LibraryFree(block); }
+
+// Exports of a model or structure type: factory, property-info word, compatibility and pattern blocks.
+#define QX_EXPORT_TYPE(T, NAME)                                                                    \
+    extern "C" TESSEL_API QX_Containable* NAME##Factory() { return ::tessel::frame::Factory<T>(); } \
+    extern "C" TESSEL_API void* NAME##PropertyInfo() {                                             \
+        static uint64_t word;                                                                      \
+        return &word;                                                                              \
+    }                                                                                              \
+    extern "C" {                                                                                   \
+    TESSEL_API unsigned char _Compatibility##NAME[16] = {};                                        \
+    TESSEL_API unsigned char _JacData##NAME[16] = {};                                              \
+    }

@@ -1,0 +1,7 @@
+// The host framework, as the library sees it.
+#pragma once
+#include "ztvexp/alloc.h"
+#include "ztvexp/arrays.h"
+#include "ztvexp/model.h"
+#include "ztvexp/objects.h"
+#include "ztvexp/values.h"

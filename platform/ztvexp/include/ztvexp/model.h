@@ -1,0 +1,192 @@
+// Containers and models: equation registration and the expression-program interface.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "ztvexp/export.h"
+#include "ztvexp/objects.h"
+
+class QX_ProcedureType;
+class QX_Variable;
+class QX_ModelType;
+
+class ZTVEXP_API QX_EquationType {
+public:
+    virtual ~QX_EquationType();
+};
+
+namespace ztv {
+
+// One call the library made on a model while registering or writing its equations, in call order.
+struct HostCall {
+    enum Kind : uint8_t {
+        SetGroupLimits, AddNonZero, AddNonZeroIter, AddConditional, SetLocalEqnCount,  // registration
+        ResetExpressions, AddEquation, AddProcEquation, AddOp, TermReal, TermInt, TermText,
+        TermVar, TermIntIter, TermStrIter, AddCondExpress, EndCondExpress, AddProcExpression  // writing
+    };
+    Kind kind;
+    int32_t index = 0;   // equation index of tokens, AddEquation, EndCondExpress; first index of AddCondExpress
+    int32_t group = 0;   // SetGroupLimits, AddEquation; depth of AddCondExpress; total of SetLocalEqnCount
+    int32_t integer = 0; // operator, integer constant, integer member
+    double real = 0.0;
+    std::string text;    // equation or condition name, text constant, text member
+    const QX_VarParamProp* var = nullptr;
+    const QX_ProcedureType* procedure = nullptr;
+};
+
+// The host's record of one model's equations: registration calls of the last SetUpEquations and
+// writing calls since the last ResetExpressions.
+struct EquationRecord {
+    std::vector<HostCall> registration;
+    std::vector<HostCall> writing;
+    int32_t lastReturned = 0;
+};
+
+}  // namespace ztv
+
+class ZTVEXP_API QX_Container : public QX_Type {
+public:
+    // Fills an internal index set with the elements of the value (a set) in one pass of the assignments.
+    void InitialiseInternalIndexSet(QX_Set& set, QX_Value* value, int pass);
+};
+
+class ZTVEXP_API QX_ModelType : public QX_Container {
+public:
+    // The last equation group handed out so far; SetGroupLimits raises it.
+    static int m_stLastGroup;
+
+    void SetGroupLimits(int group);
+    void AddNonZero(QX_VarParam& v);
+    void AddNonZero(QX_SetIter& it);
+    int SetLocalEqnCount(int total);
+    void AddEquation(const char* name, int& count, int group);
+    void AddEquation(QX_EquationType* equation, int& count, int group);
+    void AddConditional();
+
+    virtual int PortCount(bool all) const;
+    virtual QX_Type* GetPort(int& i, bool all);
+    virtual int JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations);
+    virtual int Jacobian(double* values, int, int);
+    virtual int Residuals(double* residuals, int, int);
+    virtual void Reset();
+    virtual int32_t ExecuteAssignments(int level, int context);
+    virtual int SetUpEquations();
+    virtual QX_Type* CreateConnectionPort(const char* name, unsigned int kind);
+    virtual QX_Type* FindConnectionPort(const char* name);
+    virtual void* Script();
+    virtual int32_t Precall();
+    virtual int32_t Postcall();
+
+    // Host record of this model's equations.
+    ztv::EquationRecord& HostEquations() { return m_hostEquations; }
+    const ztv::EquationRecord& HostEquations() const { return m_hostEquations; }
+    // Called by the generic bases when a registration pass starts.
+    void HostBeginRegistration() {
+        m_hostEquations.registration.clear();
+        m_writing = false;
+    }
+
+protected:
+    void HostWrite(ztv::HostCall&& call);
+    ztv::EquationRecord m_hostEquations;
+    bool m_writing = false;   // AddConditional belongs to JacPattern after ResetExpressions
+};
+
+// Writing expression programs.
+class ZTVEXP_API QX_ModelExtensions {
+public:
+    virtual ~QX_ModelExtensions();
+    virtual int Compatibility() = 0;
+    virtual void ResetExpressions() = 0;
+    virtual void AddOp(EOp op, int index) = 0;
+    virtual void AddTerm(QX_StrSetValue& value, int index) = 0;
+    virtual void AddTerm(QX_IntSetValue& value, int index) = 0;
+    virtual void AddTerm(QX_SetValue& value, int index) = 0;
+    virtual void AddTerm(QX_SpecType spec, int index) = 0;
+    virtual void AddTerm(const char* text, int index) = 0;
+    virtual void AddTerm(double value, int index) = 0;
+    virtual void AddTerm(int value, int index) = 0;
+    virtual void AddTerm(QX_VarParam& v, int64_t*& pattern, int64_t*& pattern2, int index) = 0;
+    virtual void AddTerm(QX_IntegerSetIter& it, int64_t*& pattern, int64_t*& pattern2, int index) = 0;
+    virtual void AddTerm(QX_StringSetIter& it, int64_t*& pattern, int64_t*& pattern2, int index) = 0;
+    virtual void AddCondExpress(int first, const char* name, int depth) = 0;
+    virtual void EndCondExpress(int index) = 0;
+    virtual bool Linearity(int*, int, int*, int) = 0;
+    virtual bool Evaluate(double*, double*, int, int) = 0;
+    virtual void AddProcExpression(QX_ProcedureType* procedure, int output, int index, const char* name) = 0;
+    virtual int JacEx(double*, int, int, int) = 0;
+};
+
+class ZTVEXP_API QX_ModelDiscontinuity {
+public:
+    virtual ~QX_ModelDiscontinuity();
+    virtual int Discontinuities();
+};
+
+class ZTVEXP_API QX_ModelExtensions2 {
+public:
+    virtual ~QX_ModelExtensions2();
+    virtual bool Evaluate2(double*, double*, int, int);
+    virtual int JacEx2(double*, int, int, int);
+};
+
+// The host's implementation of QX_ModelExtensions, shared by the three extended kinds.
+#define ZTV_MODEL_EXTENSIONS_OVERRIDES                                                           \
+    int Compatibility() override;                                                                \
+    void ResetExpressions() override;                                                            \
+    void AddOp(EOp op, int index) override;                                                      \
+    void AddTerm(QX_StrSetValue& value, int index) override;                                     \
+    void AddTerm(QX_IntSetValue& value, int index) override;                                     \
+    void AddTerm(QX_SetValue& value, int index) override;                                        \
+    void AddTerm(QX_SpecType spec, int index) override;                                          \
+    void AddTerm(const char* text, int index) override;                                          \
+    void AddTerm(double value, int index) override;                                              \
+    void AddTerm(int value, int index) override;                                                 \
+    void AddTerm(QX_VarParam& v, int64_t*& pattern, int64_t*& pattern2, int index) override;     \
+    void AddTerm(QX_IntegerSetIter& it, int64_t*& pattern, int64_t*& pattern2, int index) override; \
+    void AddTerm(QX_StringSetIter& it, int64_t*& pattern, int64_t*& pattern2, int index) override; \
+    void AddCondExpress(int first, const char* name, int depth) override;                        \
+    void EndCondExpress(int index) override;                                                     \
+    bool Linearity(int*, int, int*, int) override;                                               \
+    bool Evaluate(double*, double*, int, int) override;                                          \
+    void AddProcExpression(QX_ProcedureType* procedure, int output, int index, const char* name) override; \
+    int JacEx(double*, int, int, int) override;
+
+class ZTVEXP_API QX_ModelTypeEx : public QX_ModelType, public QX_ModelExtensions, public QX_ModelDiscontinuity {
+public:
+    ZTV_MODEL_EXTENSIONS_OVERRIDES
+    void Destroy() override;
+    // Where procedure calls register their groups and nonzeros.
+    virtual int AddProcCall(QX_ProcedureType* procedure, int group);
+};
+
+class ZTVEXP_API QX_ModelTypeEx2 : public QX_ModelTypeEx, public QX_ModelExtensions2 {};
+
+class ZTVEXP_API QX_PortType : public QX_ModelType {
+public:
+    bool IsAPort() const override;
+    virtual void RegisterNotifier(void*);
+    virtual bool Connect(const char* name, bool);
+    virtual bool Disconnect(const char* name, bool);
+};
+
+class ZTVEXP_API QX_PortTypeEx : public QX_PortType, public QX_ModelExtensions {
+public:
+    ZTV_MODEL_EXTENSIONS_OVERRIDES
+};
+
+class ZTVEXP_API QX_StructureType : public QX_ModelType {
+public:
+    bool IsStructureType() const override;
+    QX_AssignStatus Assign(QX_Value* value) override;
+    const char* v() const { return m_structureName.c_str(); }
+
+protected:
+    std::string m_structureName;
+};
+
+class ZTVEXP_API QX_StructureTypeEx : public QX_StructureType, public QX_ModelExtensions, public QX_ModelDiscontinuity {
+public:
+    ZTV_MODEL_EXTENSIONS_OVERRIDES
+    virtual int AddProcCall(QX_ProcedureType* procedure, int group);
+};

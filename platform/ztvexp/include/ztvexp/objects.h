@@ -1,0 +1,388 @@
+// The host class chain: objects, registration, assignments, variables, parameters and sets.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+#include "ztvexp/export.h"
+#include "ztvexp/values.h"
+
+class QX_Containable;
+class QX_Container;
+class QX_Set;
+class QX_STRINGSET;
+
+class ZTVEXP_API IUnknown {
+public:
+    virtual int32_t QueryInterface(const void* iid, void** object);
+    virtual uint32_t AddRef() = 0;
+    virtual uint32_t Release() = 0;
+    virtual ~IUnknown();
+};
+
+class ZTVEXP_API IDispatch : public IUnknown {
+public:
+    virtual int32_t GetTypeInfoCount(unsigned* count);
+    virtual int32_t GetTypeInfo(unsigned, unsigned, void**);
+    virtual int32_t GetIDsOfNames(const void*, const char**, unsigned, unsigned, int32_t*);
+    virtual int32_t Invoke(int32_t, const void*, unsigned, unsigned short, void*, void*, void*, unsigned*);
+};
+
+class ZTVEXP_API QX_PtrVectorObject : public IDispatch {};
+class ZTVEXP_API QX_Update : public QX_PtrVectorObject {};
+
+// Every host object: reference count and the host's record of where the object is registered.
+class ZTVEXP_API QX_Containable : public QX_Update {
+public:
+    QX_Containable();
+    QX_Containable(const QX_Containable&);
+    QX_Containable& operator=(const QX_Containable&);
+    ~QX_Containable() override;
+
+    uint32_t AddRef() override;
+    uint32_t Release() override;
+    virtual void Destroy();
+    virtual const char* Name() const;
+    virtual void UpdateInitialise();
+    virtual void SetDescription(const char* description);
+    virtual void ExternalsMap(const char* map);
+    virtual QX_Containable* FindProperty(const char* name);
+    virtual QX_Containable* ComponentList();
+    virtual bool IsConnected();
+    virtual bool IsAnArray() const;
+    virtual bool IsAMultiport() const;
+    virtual bool IsAPort() const;
+    virtual bool IsStructureType() const;
+    virtual void DumpStructure();
+
+    // Host record, read by tests and the driver.
+    uint32_t RefCount() const { return m_refs; }
+    QX_Containable* HostParent() const { return m_hostParent; }
+    const std::string& HostName() const { return m_hostName; }
+    const std::vector<QX_Containable*>& HostChildren() const { return m_hostChildren; }
+    const char* HostDescription() const { return m_hasDescription ? m_hostDescription.c_str() : nullptr; }
+    const std::string& HostExternalsMap() const { return m_externalsMap; }
+    // Element keys of array elements: the host shows them as NAME("key") or NAME(3).
+    void SetHostKey(const KWValue::Member& key);
+    const std::optional<KWValue::Member>& HostKey() const { return m_hostKey; }
+    // Links the object into a parent as the host does when it registers it.
+    void HostAttach(QX_Containable* parent, const char* name);
+    void HostDetach();
+
+protected:
+    void RecordRegistration(const char* registrar, QX_Containable* owner, const char* name,
+                            const char* description, const char* followed, QX_Direction direction, bool flag);
+
+    uint32_t m_refs = 0;
+    QX_Containable* m_hostParent = nullptr;
+    std::string m_hostName;
+    std::string m_hostDescription;
+    bool m_hasDescription = false;
+    std::string m_externalsMap;
+    std::optional<KWValue::Member> m_hostKey;
+    std::vector<QX_Containable*> m_hostChildren;
+};
+
+class ZTVEXP_API QX_VarParamProp : public QX_Containable {
+public:
+    // Gives the object a value; returns the host's status (0 accepted, negative refused).
+    virtual QX_AssignStatus Assign(QX_Value* value);
+    virtual void SetDims();
+    virtual void SetDirection(QX_Direction direction);
+    virtual QX_Direction Direction() const;
+    virtual bool IsToBeExported() const;
+    virtual void UnsetIsToBeExported();
+    virtual void HostPortType(QX_HostPortType type);
+    QX_HostPortType HostPortType() const { return m_hostPortType; }
+    bool HasHostPortType() const { return m_hasHostPortType; }
+    virtual void PropertyChanged();
+
+protected:
+    QX_Direction m_direction = QX_DIRECTION_NONE;
+    QX_HostPortType m_hostPortType = QX_HostPortType(0);
+    bool m_hasHostPortType = false;
+    bool m_exported = true;
+};
+
+class ZTVEXP_API QX_Type : public QX_VarParamProp {
+public:
+    QX_Type* AddProperty(QX_Containable* owner, const char* name, const char* description,
+                         QX_Direction direction, bool flag);
+    QX_Type* AddProperty(QX_Containable* owner, const char* name, const char* description,
+                         const char* followed, QX_Direction direction, bool flag);
+    virtual const char* QX_DefaultDESCRIPTION() const;
+    virtual bool ContainerDerivesFrom(const char* id);
+};
+
+// Attributes of a variable or parameter that take values through Assign.
+enum class QX_AttributeKind : uint8_t { Value, Spec, Lower, Upper, Record, Valid };
+ZTVEXP_API const char* AttributeName(QX_AttributeKind kind);
+
+class QX_VarParam;
+class ZTVEXP_API QX_Attribute : public QX_VarParamProp {
+public:
+    QX_Attribute(QX_VarParam* owner, QX_AttributeKind kind) : m_owner(owner), m_kind(kind) {}
+    QX_Attribute(const QX_Attribute&) = delete;
+    QX_Attribute& operator=(const QX_Attribute&) = delete;
+    QX_AssignStatus Assign(QX_Value* value) override;
+    QX_VarParam* Owner() const { return m_owner; }
+    QX_AttributeKind Kind() const { return m_kind; }
+
+private:
+    QX_VarParam* m_owner;
+    QX_AttributeKind m_kind;
+};
+
+class ZTVEXP_API QX_VarParam : public QX_Type {
+public:
+    virtual int QX_PQRow() const;
+    virtual int QX_PQCol() const;
+    QX_AssignStatus Assign(QX_Value* value) override;
+
+    // Applies a value to one attribute; false when the value's kind does not fit.
+    virtual bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value);
+    // The user fixes an attribute: the library's later assignments to it are recorded, not applied.
+    void FixAttribute(QX_AttributeKind kind) { m_fixed |= 1u << unsigned(kind); }
+    bool IsFixed(QX_AttributeKind kind) const { return (m_fixed >> unsigned(kind)) & 1u; }
+    // Sets an attribute from a text (the driver's --set); false when the text does not fit.
+    virtual bool SetFromText(QX_AttributeKind kind, const char* text);
+    // The current value as a number for the program evaluator (NaN when not numeric).
+    virtual double NumericValue() const;
+    virtual const char* TextValue() const;
+
+private:
+    unsigned m_fixed = 0;
+};
+
+class ZTVEXP_API QX_Derivative : public QX_VarParam {
+public:
+    explicit QX_Derivative(QX_VarParam* of) : m_of(of) {}
+    QX_VarParam* Of() const { return m_of; }
+    double NumericValue() const override { return m_value; }
+    void SetValue(double v) { m_value = v; }
+
+private:
+    QX_VarParam* m_of;
+    double m_value = 0.0;
+};
+
+class ZTVEXP_API QX_Variable : public QX_VarParam {
+public:
+    QX_Variable();
+    QX_Attribute& SPEC() { return m_specAttr; }
+    QX_Derivative& DERIVATIVE() { return m_derivative; }
+    void InitializeSystemAttributes();
+    QX_SpecType Spec() const { return m_spec; }
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+
+protected:
+    virtual void AdoptDefaults() {}
+    QX_SpecType m_spec = QX_SpecType(0);
+    QX_Attribute m_specAttr{this, QX_AttributeKind::Spec};
+    QX_Derivative m_derivative{this};
+};
+
+class ZTVEXP_API QX_REALVARIABLE : public QX_Variable {
+public:
+    explicit QX_REALVARIABLE(bool initialise = true);
+    ~QX_REALVARIABLE() override;
+    QX_REALVARIABLE& operator*() { return *this; }
+    static const char* QX_ContainerId();
+
+    virtual QX_Value* QX_DefaultVALUE() const;
+    virtual QX_Value* QX_DefaultLOWER() const;
+    virtual QX_Value* QX_DefaultPHYSICALQUANTITY() const;
+    virtual QX_Value* QX_DefaultBASEUOMNAME() const;
+    virtual QX_Value* QX_DefaultSCALE() const;
+    virtual QX_Value* QX_DefaultUPPER() const;
+    virtual QX_Value* QX_DefaultDERIVATIVE() const;
+    virtual QX_Value* QX_DefaultSPEC() const;
+    virtual QX_Value* QX_DefaultRECORD() const;
+    virtual QX_Value* QX_DefaultTAG() const;
+    virtual QX_Value* QX_DefaultUNITS() const;
+
+    QX_Attribute& LOWER() { return m_lowerAttr; }
+    QX_Attribute& UPPER() { return m_upperAttr; }
+    QX_Attribute& RECORD() { return m_recordAttr; }
+    QX_REALVARIABLE& VALUE() { return *this; }
+    double v() const { return m_value; }
+    double fv() const { return m_value; }
+
+    // What the host adopted from the defaults.
+    double Lower() const { return m_lower; }
+    double Upper() const { return m_upper; }
+    double Scale() const { return m_scale; }
+    bool Record() const { return m_record; }
+    const std::string& PhysicalQuantity() const { return m_quantity; }
+    const std::string& BaseUnit() const { return m_unit; }
+
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    bool SetFromText(QX_AttributeKind kind, const char* text) override;
+    double NumericValue() const override { return m_value; }
+
+protected:
+    void AdoptDefaults() override;
+    double m_value = 0.0, m_lower = -1e20, m_upper = 1e20, m_scale = 1.0;
+    bool m_record = false;
+    std::string m_quantity, m_unit;
+    QX_Attribute m_lowerAttr{this, QX_AttributeKind::Lower};
+    QX_Attribute m_upperAttr{this, QX_AttributeKind::Upper};
+    QX_Attribute m_recordAttr{this, QX_AttributeKind::Record};
+};
+
+class ZTVEXP_API QX_REALPARAMETER : public QX_VarParam {
+public:
+    explicit QX_REALPARAMETER(bool initialise = true);
+    ~QX_REALPARAMETER() override;
+    QX_REALPARAMETER& operator*() { return *this; }
+    static const char* QX_ContainerId();
+    void InitializeSystemAttributes();
+
+    virtual QX_Value* QX_DefaultVALUE() const;
+    virtual QX_Value* QX_DefaultLOWER() const;
+    virtual QX_Value* QX_DefaultPHYSICALQUANTITY() const;
+    virtual QX_Value* QX_DefaultBASEUOMNAME() const;
+    virtual QX_Value* QX_DefaultTAG() const;
+    virtual QX_Value* QX_DefaultUNITS() const;
+    virtual QX_Value* QX_DefaultUPPER() const;
+    virtual QX_Value* QX_DefaultINTEGERPHYSICALQUANTITY() const;
+
+    QX_Attribute& LOWER() { return m_lowerAttr; }
+    QX_Attribute& UPPER() { return m_upperAttr; }
+    double v() const { return m_value; }
+    double fv() const { return m_value; }
+    double Lower() const { return m_lower; }
+    double Upper() const { return m_upper; }
+    const std::string& PhysicalQuantity() const { return m_quantity; }
+    const std::string& BaseUnit() const { return m_unit; }
+
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    bool SetFromText(QX_AttributeKind kind, const char* text) override;
+    double NumericValue() const override { return m_value; }
+
+protected:
+    double m_value = 0.0, m_lower = -1e20, m_upper = 1e20;
+    std::string m_quantity, m_unit;
+    QX_Attribute m_lowerAttr{this, QX_AttributeKind::Lower};
+    QX_Attribute m_upperAttr{this, QX_AttributeKind::Upper};
+};
+
+class ZTVEXP_API QX_INTEGERPARAMETER : public QX_VarParam {
+public:
+    explicit QX_INTEGERPARAMETER(bool initialise = true);
+    ~QX_INTEGERPARAMETER() override;
+    QX_INTEGERPARAMETER& operator*() { return *this; }
+    static const char* QX_ContainerId();
+    void InitializeSystemAttributes();
+
+    virtual QX_Value* QX_DefaultVALUE() const;
+    virtual QX_Value* QX_DefaultLOWER() const;
+    virtual QX_Value* QX_DefaultTAG() const;
+    virtual QX_Value* QX_DefaultUPPER() const;
+
+    QX_Attribute& LOWER() { return m_lowerAttr; }
+    QX_Attribute& UPPER() { return m_upperAttr; }
+    int v() const { return m_value; }
+    int fv() const { return m_value; }
+
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    bool SetFromText(QX_AttributeKind kind, const char* text) override;
+    double NumericValue() const override { return m_value; }
+
+protected:
+    int32_t m_value = 0, m_lower = INT32_MIN, m_upper = INT32_MAX;
+    QX_Attribute m_lowerAttr{this, QX_AttributeKind::Lower};
+    QX_Attribute m_upperAttr{this, QX_AttributeKind::Upper};
+};
+
+class ZTVEXP_API QX_STRINGPARAMETER : public QX_VarParam {
+public:
+    explicit QX_STRINGPARAMETER(bool initialise = true);
+    ~QX_STRINGPARAMETER() override;
+    QX_STRINGPARAMETER& operator*() { return *this; }
+    static const char* QX_ContainerId();
+    void InitializeSystemAttributes();
+
+    virtual QX_Value* QX_DefaultVALUE() const;
+    virtual QX_Value* QX_DefaultTAG() const;
+    virtual QX_Value* QX_DefaultVALID() const;
+    virtual QX_Value* QX_VALIDValue() const;
+
+    QX_Attribute& VALID() { return m_validAttr; }
+    QX_STRINGPARAMETER& VALUE() { return *this; }
+    const char* v() const { return m_null ? nullptr : m_value.c_str(); }
+    const char* fv() const { return v(); }
+    operator const char*() const { return v(); }
+    const QX_SetValue& Valid() const { return m_valid; }
+
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    bool SetFromText(QX_AttributeKind kind, const char* text) override;
+    double NumericValue() const override;
+    const char* TextValue() const override { return v(); }
+
+protected:
+    std::string m_value;
+    bool m_null = true;
+    QX_SetValue m_valid;
+    QX_Attribute m_validAttr{this, QX_AttributeKind::Valid};
+};
+
+class ZTVEXP_API QX_LOGICALPARAMETER : public QX_VarParam {
+public:
+    explicit QX_LOGICALPARAMETER(bool initialise = true);
+    ~QX_LOGICALPARAMETER() override;
+    QX_LOGICALPARAMETER& operator*() { return *this; }
+    bool v() const { return m_value; }
+    bool fv() const { return m_value; }
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    bool SetFromText(QX_AttributeKind kind, const char* text) override;
+    double NumericValue() const override { return m_value ? 1.0 : 0.0; }
+
+protected:
+    bool m_value = false;
+};
+
+// A logical parameter that starts false.
+class ZTVEXP_API QX_FalseLOGICALPARAMETER : public QX_LOGICALPARAMETER {
+public:
+    explicit QX_FalseLOGICALPARAMETER(bool initialise = true) : QX_LOGICALPARAMETER(initialise) {}
+    QX_LOGICALPARAMETER& operator*() { return *this; }
+};
+
+class ZTVEXP_API QX_Set : public QX_VarParam {
+public:
+    const QX_SetValue& v() const { return m_set; }
+    const QX_SetValue& fv() const { return m_set; }
+    operator const QX_SetValue&() const { return m_set; }
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    bool SetFromText(QX_AttributeKind kind, const char* text) override;
+    // Replaces the contents (the host's index-set initialisation and the driver's component lists).
+    void HostSetContents(const KWValue& value);
+
+protected:
+    QX_SetValue m_set;
+};
+
+class ZTVEXP_API QX_STRINGSET : public QX_Set {
+public:
+    explicit QX_STRINGSET(bool initialise = true);
+    QX_STRINGSET& operator*() { return *this; }
+};
+
+class ZTVEXP_API QX_INTEGERSET : public QX_Set {
+public:
+    QX_INTEGERSET();
+    QX_INTEGERSET& operator*() { return *this; }
+};
+
+// The name of a component list; converts to the set of its components.
+class ZTVEXP_API QX_COMPONENTLISTNAME : public QX_STRINGPARAMETER {
+public:
+    explicit QX_COMPONENTLISTNAME(bool initialise = true);
+    QX_COMPONENTLISTNAME& operator*() { return *this; }
+    operator QX_STRINGSET&() { return m_components; }
+    QX_STRINGSET& Components() { return m_components; }
+
+private:
+    QX_STRINGSET m_components{false};
+};

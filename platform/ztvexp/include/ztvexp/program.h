@@ -1,0 +1,65 @@
+// Expression programs as the host reads them: parsing, checking and evaluation.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include "ztvexp/export.h"
+#include "ztvexp/model.h"
+
+namespace ztv {
+
+// Operands of an operator: 0, 1 or 2, or -1 for a list closed by EndList; -2 for an unknown value.
+ZTVEXP_API int Arity(int op);
+ZTVEXP_API const char* OperatorName(int op);   // "Subtract", ..., "Op17"; null for unknown values
+ZTVEXP_API bool IsToken(const HostCall& call);
+
+// One program (or condition): its tokens in call order.
+struct Program {
+    std::vector<const HostCall*> tokens;
+};
+
+struct Equation {
+    int32_t index = 0;
+    std::string name;
+    int32_t group = 0;
+    int alternative = 0;            // 0 for the first registration of the index, then 1, 2 ...
+    bool procedure = false;
+    Program program;
+};
+
+struct Condition {
+    int32_t first = 0;
+    int32_t index = 0;              // the index of EndCondExpress
+    std::string name;
+    int32_t depth = 0;
+    Program program;
+};
+
+// The equations and conditions written since the last ResetExpressions, in call order.
+struct Programs {
+    std::vector<Equation> equations;
+    std::vector<Condition> conditions;
+};
+ZTVEXP_API Programs ReadPrograms(const EquationRecord& record);
+
+// Empty when the tokens form exactly one prefix expression that starts with an operator.
+ZTVEXP_API std::string ParseError(const Program& program);
+
+// Everything that is wrong with a model's last SetUpEquations and JacPattern, one line each.
+// registered: what SetUpEquations returned less its base's count; written: likewise for JacPattern.
+ZTVEXP_API std::vector<std::string> CheckModel(const QX_ModelType& model, int registered, int written,
+                                               int64_t patternEntries);
+
+// The value of a program. Variable terms read the current value of the object; SimulationTime is
+// `time`; Delay returns its first operand (no history); Op17 rounds its operand to 0 or 1.
+ZTVEXP_API double Evaluate(const Program& program, double time = 0.0);
+
+// Infix text of a program for people: "W - IN_WS.W".
+ZTVEXP_API std::string Infix(const Program& program);
+// Prefix token text: "Subtract W IN_WS.W".
+ZTVEXP_API std::string PrefixText(const Program& program);
+ZTVEXP_API std::string TokenText(const HostCall& token);
+// Shortest round-trip text of a real that always shows it is real: 1.0, 0.05, 1e-35, 3600.0.
+ZTVEXP_API std::string RealText(double value);
+
+}  // namespace ztv

@@ -1,0 +1,424 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "recorder_internal.h"
+#include "ztvexp/objects.h"
+#include "ztvexp/recorder.h"
+
+using ztv::detail::RecordAssignment;
+
+// ---- COM-style roots -------------------------------------------------------------------------
+
+int32_t IUnknown::QueryInterface(const void*, void** object) {
+    if (object) *object = nullptr;
+    return -1;
+}
+IUnknown::~IUnknown() = default;
+int32_t IDispatch::GetTypeInfoCount(unsigned* count) {
+    if (count) *count = 0;
+    return 0;
+}
+int32_t IDispatch::GetTypeInfo(unsigned, unsigned, void**) { return -1; }
+int32_t IDispatch::GetIDsOfNames(const void*, const char**, unsigned, unsigned, int32_t*) { return -1; }
+int32_t IDispatch::Invoke(int32_t, const void*, unsigned, unsigned short, void*, void*, void*, unsigned*) { return -1; }
+
+// ---- QX_Containable ----------------------------------------------------------------------------
+
+QX_Containable::QX_Containable() = default;
+QX_Containable::QX_Containable(const QX_Containable&) : QX_Update() {}
+QX_Containable& QX_Containable::operator=(const QX_Containable&) { return *this; }
+
+QX_Containable::~QX_Containable() {
+    HostDetach();
+    for (QX_Containable* child : m_hostChildren) child->m_hostParent = nullptr;
+}
+
+uint32_t QX_Containable::AddRef() { return ++m_refs; }
+uint32_t QX_Containable::Release() {
+    if (m_refs == 0) return 0;
+    uint32_t left = --m_refs;
+    if (left == 0) Destroy();
+    return left;
+}
+void QX_Containable::Destroy() { delete this; }
+const char* QX_Containable::Name() const { return m_hostName.c_str(); }
+void QX_Containable::UpdateInitialise() {}
+void QX_Containable::SetDescription(const char* description) {
+    m_hasDescription = description != nullptr;
+    m_hostDescription = description ? description : "";
+}
+void QX_Containable::ExternalsMap(const char* map) {
+    m_externalsMap = map ? map : "";
+    ztv::detail::NoteExternalsMap(this, m_externalsMap);
+}
+QX_Containable* QX_Containable::FindProperty(const char* name) {
+    for (QX_Containable* child : m_hostChildren)
+        if (KWValue::CompareCI(child->m_hostName.c_str(), name) == 0) return child;
+    return nullptr;
+}
+QX_Containable* QX_Containable::ComponentList() { return nullptr; }
+bool QX_Containable::IsConnected() { return false; }
+bool QX_Containable::IsAnArray() const { return false; }
+bool QX_Containable::IsAMultiport() const { return false; }
+bool QX_Containable::IsAPort() const { return false; }
+bool QX_Containable::IsStructureType() const { return false; }
+void QX_Containable::DumpStructure() {}
+
+void QX_Containable::SetHostKey(const KWValue::Member& key) { m_hostKey = key; }
+
+void QX_Containable::HostAttach(QX_Containable* parent, const char* name) {
+    HostDetach();
+    m_hostParent = parent;
+    m_hostName = name ? name : "";
+    if (parent) parent->m_hostChildren.push_back(this);
+}
+
+void QX_Containable::HostDetach() {
+    if (!m_hostParent) return;
+    auto& siblings = m_hostParent->m_hostChildren;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_hostParent = nullptr;
+}
+
+void QX_Containable::RecordRegistration(const char* registrar, QX_Containable* owner, const char* name,
+                                        const char* description, const char* followed, QX_Direction direction,
+                                        bool flag) {
+    SetDescription(description);
+    HostAttach(owner, name);
+    ztv::Registration r;
+    r.registrar = registrar;
+    r.owner = owner;
+    r.member = this;
+    r.name = name ? name : "";
+    if (description) r.description = description;
+    if (followed) r.followed = followed;
+    r.direction = direction;
+    r.flag = flag;
+    ztv::detail::Record(std::move(r));
+}
+
+// ---- QX_VarParamProp, QX_Type ---------------------------------------------------------------------
+
+QX_AssignStatus QX_VarParamProp::Assign(QX_Value*) { return ztv::TestHooks().assignStatus.value_or(0); }
+void QX_VarParamProp::SetDims() {}
+void QX_VarParamProp::SetDirection(QX_Direction direction) { m_direction = direction; }
+QX_Direction QX_VarParamProp::Direction() const { return m_direction; }
+bool QX_VarParamProp::IsToBeExported() const { return m_exported; }
+void QX_VarParamProp::UnsetIsToBeExported() { m_exported = false; }
+void QX_VarParamProp::HostPortType(QX_HostPortType type) {
+    m_hostPortType = type;
+    m_hasHostPortType = true;
+    ztv::detail::NoteHostPortType(this, type);
+}
+void QX_VarParamProp::PropertyChanged() {}
+
+QX_Type* QX_Type::AddProperty(QX_Containable* owner, const char* name, const char* description,
+                              QX_Direction direction, bool flag) {
+    m_direction = direction;
+    RecordRegistration("QX_Type", owner, name, description, nullptr, direction, flag);
+    return this;
+}
+QX_Type* QX_Type::AddProperty(QX_Containable* owner, const char* name, const char* description,
+                              const char* followed, QX_Direction direction, bool flag) {
+    m_direction = direction;
+    RecordRegistration("QX_Type", owner, name, description, followed, direction, flag);
+    return this;
+}
+const char* QX_Type::QX_DefaultDESCRIPTION() const { return nullptr; }
+bool QX_Type::ContainerDerivesFrom(const char*) { return false; }
+
+// ---- attributes and assignment -------------------------------------------------------------------
+
+const char* AttributeName(QX_AttributeKind kind) {
+    switch (kind) {
+    case QX_AttributeKind::Value: return "VALUE";
+    case QX_AttributeKind::Spec: return "SPEC";
+    case QX_AttributeKind::Lower: return "LOWER";
+    case QX_AttributeKind::Upper: return "UPPER";
+    case QX_AttributeKind::Record: return "RECORD";
+    case QX_AttributeKind::Valid: return "VALID";
+    }
+    return "?";
+}
+
+namespace {
+QX_AssignStatus AssignAttribute(QX_VarParam* owner, QX_AttributeKind kind, QX_Value* value) {
+    if (!value) return -1;
+    bool applied = !owner->IsFixed(kind);
+    RecordAssignment(owner, AttributeName(kind), *value, applied, std::nullopt);
+    if (applied && !owner->ApplyAttribute(kind, *value)) return -1;
+    return ztv::TestHooks().assignStatus.value_or(0);
+}
+
+bool ParseReal(const char* text, double& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end && *end == 0;
+}
+bool ParseInt(const char* text, int32_t& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (!end || *end || v < INT32_MIN || v > INT32_MAX) return false;
+    out = int32_t(v);
+    return true;
+}
+bool ParseBool(const char* text, bool& out) {
+    if (!text) return false;
+    if (KWValue::CompareCI(text, "true") == 0 || std::strcmp(text, "1") == 0) return out = true, true;
+    if (KWValue::CompareCI(text, "false") == 0 || std::strcmp(text, "0") == 0) return out = false, true;
+    return false;
+}
+}  // namespace
+
+QX_AssignStatus QX_Attribute::Assign(QX_Value* value) { return AssignAttribute(m_owner, m_kind, value); }
+
+int QX_VarParam::QX_PQRow() const { return 0; }
+int QX_VarParam::QX_PQCol() const { return 0; }
+QX_AssignStatus QX_VarParam::Assign(QX_Value* value) { return AssignAttribute(this, QX_AttributeKind::Value, value); }
+bool QX_VarParam::ApplyAttribute(QX_AttributeKind, const QX_Value&) { return false; }
+bool QX_VarParam::SetFromText(QX_AttributeKind, const char*) { return false; }
+double QX_VarParam::NumericValue() const { return std::nan(""); }
+const char* QX_VarParam::TextValue() const { return nullptr; }
+
+// ---- variables -----------------------------------------------------------------------------------
+
+QX_Variable::QX_Variable() {
+    m_specAttr.HostAttach(nullptr, "SPEC");
+}
+
+void QX_Variable::InitializeSystemAttributes() {
+    ztv::detail::NoteInitialisation(this, "QX_Variable");
+    AdoptDefaults();
+}
+
+bool QX_Variable::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    if (kind != QX_AttributeKind::Spec) return false;
+    if (value.kind() != QX_ValueKind::Spec && value.kind() != QX_ValueKind::Integer) return false;
+    m_spec = QX_SpecType(value.integer());
+    return true;
+}
+
+QX_REALVARIABLE::QX_REALVARIABLE(bool initialise) {
+    if (initialise) InitializeSystemAttributes();
+}
+QX_REALVARIABLE::~QX_REALVARIABLE() = default;
+const char* QX_REALVARIABLE::QX_ContainerId() { return "VarType REALVARIABLE\tV12"; }
+QX_Value* QX_REALVARIABLE::QX_DefaultVALUE() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultLOWER() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultPHYSICALQUANTITY() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultBASEUOMNAME() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultSCALE() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultUPPER() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultDERIVATIVE() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultSPEC() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultRECORD() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultTAG() const { return nullptr; }
+QX_Value* QX_REALVARIABLE::QX_DefaultUNITS() const { return nullptr; }
+
+void QX_REALVARIABLE::AdoptDefaults() {
+    if (QX_Value* v = QX_DefaultVALUE()) m_value = v->number();
+    if (QX_Value* v = QX_DefaultLOWER()) m_lower = v->number();
+    if (QX_Value* v = QX_DefaultUPPER()) m_upper = v->number();
+    if (QX_Value* v = QX_DefaultSCALE()) m_scale = v->number();
+    if (QX_Value* v = QX_DefaultPHYSICALQUANTITY(); v && v->text()) m_quantity = v->text();
+    if (QX_Value* v = QX_DefaultBASEUOMNAME(); v && v->text()) m_unit = v->text();
+}
+
+bool QX_REALVARIABLE::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    if (kind == QX_AttributeKind::Spec) return QX_Variable::ApplyAttribute(kind, value);
+    if (kind == QX_AttributeKind::Record) {
+        if (value.kind() != QX_ValueKind::Bool) return false;
+        m_record = value.logical();
+        return true;
+    }
+    double n = value.number();
+    if (std::isnan(n) && value.kind() != QX_ValueKind::Real) return false;
+    switch (kind) {
+    case QX_AttributeKind::Value: m_value = n; return true;
+    case QX_AttributeKind::Lower: m_lower = n; return true;
+    case QX_AttributeKind::Upper: m_upper = n; return true;
+    default: return false;
+    }
+}
+
+bool QX_REALVARIABLE::SetFromText(QX_AttributeKind kind, const char* text) {
+    if (kind == QX_AttributeKind::Spec) {
+        int32_t s;
+        if (!ParseInt(text, s)) return false;
+        m_spec = QX_SpecType(s);
+        return true;
+    }
+    double d;
+    if (!ParseReal(text, d)) return false;
+    switch (kind) {
+    case QX_AttributeKind::Value: m_value = d; return true;
+    case QX_AttributeKind::Lower: m_lower = d; return true;
+    case QX_AttributeKind::Upper: m_upper = d; return true;
+    default: return false;
+    }
+}
+
+// ---- parameters ----------------------------------------------------------------------------------
+
+QX_REALPARAMETER::QX_REALPARAMETER(bool initialise) {
+    if (initialise) InitializeSystemAttributes();
+}
+QX_REALPARAMETER::~QX_REALPARAMETER() = default;
+const char* QX_REALPARAMETER::QX_ContainerId() { return "ParamType REALPARAMETER\tV12"; }
+void QX_REALPARAMETER::InitializeSystemAttributes() {
+    ztv::detail::NoteInitialisation(this, "QX_REALPARAMETER");
+    if (QX_Value* v = QX_DefaultVALUE()) m_value = v->number();
+    if (QX_Value* v = QX_DefaultLOWER()) m_lower = v->number();
+    if (QX_Value* v = QX_DefaultUPPER()) m_upper = v->number();
+    if (QX_Value* v = QX_DefaultPHYSICALQUANTITY(); v && v->text()) m_quantity = v->text();
+    if (QX_Value* v = QX_DefaultBASEUOMNAME(); v && v->text()) m_unit = v->text();
+    if (const char* d = QX_DefaultDESCRIPTION()) SetDescription(d);
+}
+QX_Value* QX_REALPARAMETER::QX_DefaultVALUE() const { return nullptr; }
+QX_Value* QX_REALPARAMETER::QX_DefaultLOWER() const { return nullptr; }
+QX_Value* QX_REALPARAMETER::QX_DefaultPHYSICALQUANTITY() const { return nullptr; }
+QX_Value* QX_REALPARAMETER::QX_DefaultBASEUOMNAME() const { return nullptr; }
+QX_Value* QX_REALPARAMETER::QX_DefaultTAG() const { return nullptr; }
+QX_Value* QX_REALPARAMETER::QX_DefaultUNITS() const { return nullptr; }
+QX_Value* QX_REALPARAMETER::QX_DefaultUPPER() const { return nullptr; }
+QX_Value* QX_REALPARAMETER::QX_DefaultINTEGERPHYSICALQUANTITY() const { return nullptr; }
+bool QX_REALPARAMETER::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    double n = value.number();
+    if (std::isnan(n) && value.kind() != QX_ValueKind::Real) return false;
+    switch (kind) {
+    case QX_AttributeKind::Value: m_value = n; return true;
+    case QX_AttributeKind::Lower: m_lower = n; return true;
+    case QX_AttributeKind::Upper: m_upper = n; return true;
+    default: return false;
+    }
+}
+bool QX_REALPARAMETER::SetFromText(QX_AttributeKind kind, const char* text) {
+    double d;
+    if (kind != QX_AttributeKind::Value || !ParseReal(text, d)) return false;
+    m_value = d;
+    return true;
+}
+
+QX_INTEGERPARAMETER::QX_INTEGERPARAMETER(bool initialise) {
+    if (initialise) InitializeSystemAttributes();
+}
+QX_INTEGERPARAMETER::~QX_INTEGERPARAMETER() = default;
+const char* QX_INTEGERPARAMETER::QX_ContainerId() { return "ParamType INTEGERPARAMETER\tV12"; }
+void QX_INTEGERPARAMETER::InitializeSystemAttributes() {
+    ztv::detail::NoteInitialisation(this, "QX_INTEGERPARAMETER");
+    if (QX_Value* v = QX_DefaultVALUE()) m_value = int32_t(v->number());
+    if (QX_Value* v = QX_DefaultLOWER()) m_lower = int32_t(v->number());
+    if (QX_Value* v = QX_DefaultUPPER()) m_upper = int32_t(v->number());
+}
+QX_Value* QX_INTEGERPARAMETER::QX_DefaultVALUE() const { return nullptr; }
+QX_Value* QX_INTEGERPARAMETER::QX_DefaultLOWER() const { return nullptr; }
+QX_Value* QX_INTEGERPARAMETER::QX_DefaultTAG() const { return nullptr; }
+QX_Value* QX_INTEGERPARAMETER::QX_DefaultUPPER() const { return nullptr; }
+bool QX_INTEGERPARAMETER::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    if (value.kind() != QX_ValueKind::Integer && value.kind() != QX_ValueKind::Real) return false;
+    int32_t n = int32_t(value.number());
+    switch (kind) {
+    case QX_AttributeKind::Value: m_value = n; return true;
+    case QX_AttributeKind::Lower: m_lower = n; return true;
+    case QX_AttributeKind::Upper: m_upper = n; return true;
+    default: return false;
+    }
+}
+bool QX_INTEGERPARAMETER::SetFromText(QX_AttributeKind kind, const char* text) {
+    int32_t v;
+    if (kind != QX_AttributeKind::Value || !ParseInt(text, v)) return false;
+    m_value = v;
+    return true;
+}
+
+QX_STRINGPARAMETER::QX_STRINGPARAMETER(bool initialise) {
+    if (initialise) InitializeSystemAttributes();
+}
+QX_STRINGPARAMETER::~QX_STRINGPARAMETER() = default;
+const char* QX_STRINGPARAMETER::QX_ContainerId() { return "ParamType STRINGPARAMETER\tV12"; }
+void QX_STRINGPARAMETER::InitializeSystemAttributes() {
+    ztv::detail::NoteInitialisation(this, "QX_STRINGPARAMETER");
+    if (QX_Value* v = QX_DefaultVALUE()) {
+        m_null = v->text() == nullptr;
+        m_value = v->text() ? v->text() : "";
+    }
+    if (QX_Value* v = QX_DefaultVALID(); v && v->set()) m_valid = QX_SetValue(*v->set());
+}
+QX_Value* QX_STRINGPARAMETER::QX_DefaultVALUE() const { return nullptr; }
+QX_Value* QX_STRINGPARAMETER::QX_DefaultTAG() const { return nullptr; }
+QX_Value* QX_STRINGPARAMETER::QX_DefaultVALID() const { return nullptr; }
+QX_Value* QX_STRINGPARAMETER::QX_VALIDValue() const { return QX_DefaultVALID(); }
+bool QX_STRINGPARAMETER::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    if (kind == QX_AttributeKind::Valid) {
+        if (!value.set()) return false;
+        m_valid = QX_SetValue(*value.set());
+        return true;
+    }
+    if (kind != QX_AttributeKind::Value || value.kind() != QX_ValueKind::Text) return false;
+    m_null = value.text() == nullptr;
+    m_value = value.text() ? value.text() : "";
+    return true;
+}
+bool QX_STRINGPARAMETER::SetFromText(QX_AttributeKind kind, const char* text) {
+    if (kind != QX_AttributeKind::Value || !text) return false;
+    m_null = false;
+    m_value = text;
+    return true;
+}
+double QX_STRINGPARAMETER::NumericValue() const { return std::nan(""); }
+
+QX_LOGICALPARAMETER::QX_LOGICALPARAMETER(bool) {}
+QX_LOGICALPARAMETER::~QX_LOGICALPARAMETER() = default;
+bool QX_LOGICALPARAMETER::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    if (kind != QX_AttributeKind::Value) return false;
+    if (value.kind() == QX_ValueKind::Bool) m_value = value.logical();
+    else if (value.kind() == QX_ValueKind::Integer) m_value = value.integer() != 0;
+    else return false;
+    return true;
+}
+bool QX_LOGICALPARAMETER::SetFromText(QX_AttributeKind kind, const char* text) {
+    return kind == QX_AttributeKind::Value && ParseBool(text, m_value);
+}
+
+// ---- sets ----------------------------------------------------------------------------------------
+
+bool QX_Set::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    if (kind != QX_AttributeKind::Value || !value.set()) return false;
+    m_set = QX_SetValue(*value.set());
+    return true;
+}
+bool QX_Set::SetFromText(QX_AttributeKind kind, const char* text) {
+    if (kind != QX_AttributeKind::Value) return false;
+    // A comma-separated list of members; integers stay integers in an integer set.
+    QX_SetValue s;
+    bool integers = dynamic_cast<QX_INTEGERSET*>(this) != nullptr;
+    std::string all = text ? text : "";
+    size_t start = 0;
+    while (!all.empty() && start <= all.size()) {
+        size_t comma = all.find(',', start);
+        std::string item = all.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (integers) {
+            int32_t n;
+            if (!ParseInt(item.c_str(), n)) return false;
+            s += n;
+        } else {
+            s += item.c_str();
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    m_set = s;
+    return true;
+}
+void QX_Set::HostSetContents(const KWValue& value) { m_set = QX_SetValue(value); }
+
+QX_STRINGSET::QX_STRINGSET(bool) {}
+QX_INTEGERSET::QX_INTEGERSET() = default;
+
+QX_COMPONENTLISTNAME::QX_COMPONENTLISTNAME(bool initialise) : QX_STRINGPARAMETER(initialise) {
+    m_components.HostAttach(nullptr, "Components");
+}

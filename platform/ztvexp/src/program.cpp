@@ -1,0 +1,425 @@
+#include "ztvexp/program.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "ztvexp/objects.h"
+#include "ztvexp/recorder.h"
+
+namespace ztv {
+
+namespace {
+struct OpInfo {
+    int op;
+    const char* name;
+    int arity;
+    const char* infix;   // binary operators written between their operands
+};
+constexpr OpInfo kOps[] = {
+    {EndList, "EndList", 0, nullptr},     {Identity, "Identity", 1, nullptr},   {And, "And", 2, "and"},
+    {Or, "Or", 2, "or"},                  {Equal, "Equal", 2, "=="},            {Greater, "Greater", 2, ">"},
+    {Less, "Less", 2, "<"},               {GreaterEqual, "GreaterEqual", 2, ">="},
+    {LessEqual, "LessEqual", 2, "<="},    {NotEqual, "NotEqual", 2, "!="},      {Negate, "Negate", 1, nullptr},
+    {Op17, "Op17", 1, nullptr},           {IntPart, "IntPart", 1, nullptr},     {Add, "Add", 2, "+"},
+    {Subtract, "Subtract", 2, "-"},       {Multiply, "Multiply", 2, "*"},       {Divide, "Divide", 2, "/"},
+    {RaiseToPower, "RaiseToPower", 2, "^"}, {Sqrt, "Sqrt", 1, nullptr},        {Exp, "Exp", 1, nullptr},
+    {Ln, "Ln", 1, nullptr},               {Abs, "Abs", 1, nullptr},             {Sqr, "Sqr", 1, nullptr},
+    {SumList, "SumList", -1, nullptr},    {ProductList, "ProductList", -1, nullptr},
+    {MaxList, "MaxList", -1, nullptr},    {MinList, "MinList", -1, nullptr},
+    {SimulationTime, "SimulationTime", 0, nullptr}, {Delay, "Delay", 2, nullptr},
+    {Max, "Max", 2, nullptr},             {Min, "Min", 2, nullptr},
+};
+const OpInfo* Find(int op) {
+    for (const OpInfo& i : kOps)
+        if (i.op == op) return &i;
+    return nullptr;
+}
+bool IsOp(const HostCall* c) { return c->kind == HostCall::AddOp; }
+}  // namespace
+
+int Arity(int op) {
+    const OpInfo* i = Find(op);
+    return i ? i->arity : -2;
+}
+const char* OperatorName(int op) {
+    const OpInfo* i = Find(op);
+    return i ? i->name : nullptr;
+}
+bool IsToken(const HostCall& c) { return c.kind >= HostCall::AddOp && c.kind <= HostCall::TermStrIter; }
+
+Programs ReadPrograms(const EquationRecord& record) {
+    Programs out;
+    Program* target = nullptr;
+    for (const HostCall& c : record.writing) {
+        switch (c.kind) {
+        case HostCall::AddEquation:
+        case HostCall::AddProcEquation: {
+            Equation e;
+            e.index = c.index;
+            e.name = c.text;
+            e.group = c.group;
+            e.procedure = c.kind == HostCall::AddProcEquation;
+            for (const Equation& x : out.equations)
+                if (x.index == c.index) ++e.alternative;
+            out.equations.push_back(std::move(e));
+            target = &out.equations.back().program;
+            break;
+        }
+        case HostCall::AddCondExpress: {
+            Condition k;
+            k.first = c.index;
+            k.name = c.text;
+            k.depth = c.group;
+            k.index = -1;
+            out.conditions.push_back(std::move(k));
+            target = &out.conditions.back().program;
+            break;
+        }
+        case HostCall::EndCondExpress:
+            if (!out.conditions.empty()) out.conditions.back().index = c.index;
+            target = nullptr;
+            break;
+        case HostCall::AddProcExpression:
+            if (!out.equations.empty()) out.equations.back().name = c.text;
+            break;
+        default:
+            if (IsToken(c) && target) target->tokens.push_back(&c);
+        }
+    }
+    return out;
+}
+
+namespace {
+// Parses one expression from pos; returns the position after it, or -1 with an error.
+int ParseOne(const Program& p, int pos, std::string& error) {
+    if (pos >= int(p.tokens.size())) {
+        error = "program ends where an operand is expected";
+        return -1;
+    }
+    const HostCall* t = p.tokens[size_t(pos)];
+    if (!IsOp(t)) return pos + 1;
+    int arity = Arity(t->integer);
+    if (arity == -2) {
+        error = "unknown operator " + std::to_string(t->integer);
+        return -1;
+    }
+    if (t->integer == EndList) {
+        error = "EndList where an operand is expected";
+        return -1;
+    }
+    ++pos;
+    if (arity == -1) {
+        while (true) {
+            if (pos >= int(p.tokens.size())) {
+                error = std::string(OperatorName(t->integer)) + " is not closed by EndList";
+                return -1;
+            }
+            const HostCall* n = p.tokens[size_t(pos)];
+            if (IsOp(n) && n->integer == EndList) return pos + 1;
+            pos = ParseOne(p, pos, error);
+            if (pos < 0) return -1;
+        }
+    }
+    for (int i = 0; i < arity; ++i) {
+        pos = ParseOne(p, pos, error);
+        if (pos < 0) return -1;
+    }
+    return pos;
+}
+}  // namespace
+
+std::string ParseError(const Program& p) {
+    if (p.tokens.empty()) return "empty program";
+    if (!IsOp(p.tokens.front())) return "program starts with a term";
+    std::string error;
+    int end = ParseOne(p, 0, error);
+    if (end < 0) return error;
+    if (end != int(p.tokens.size())) return "tokens after the end of the expression";
+    return {};
+}
+
+namespace {
+struct Walked {
+    int group = 0;
+    std::vector<const HostCall*> nonzeros;
+    int conditionalsAfter = 0;
+};
+
+bool SameNonZero(const HostCall* reg, const HostCall* term) {
+    if (reg->kind == HostCall::AddNonZero) return term->kind == HostCall::TermVar && term->var == reg->var;
+    return term->kind == HostCall::TermIntIter && term->integer == reg->integer;
+}
+}  // namespace
+
+std::vector<std::string> CheckModel(const QX_ModelType& model, int registered, int written, int64_t patternEntries) {
+    std::vector<std::string> out;
+    const EquationRecord& rec = model.HostEquations();
+
+    std::vector<Walked> reg;
+    int leadingConditionals = 0;
+    int lastGroup = INT32_MIN;
+    for (const HostCall& c : rec.registration) {
+        switch (c.kind) {
+        case HostCall::SetGroupLimits:
+            if (c.group < lastGroup) out.push_back("group " + std::to_string(c.group) + " opened after group " + std::to_string(lastGroup));
+            lastGroup = c.group;
+            reg.push_back(Walked{c.group, {}, 0});
+            break;
+        case HostCall::AddNonZero:
+        case HostCall::AddNonZeroIter:
+            if (reg.empty()) out.push_back("nonzero added before any group was opened");
+            else reg.back().nonzeros.push_back(&c);
+            break;
+        case HostCall::AddConditional:
+            if (reg.empty()) ++leadingConditionals;
+            else ++reg.back().conditionalsAfter;
+            break;
+        default: break;
+        }
+    }
+
+    std::vector<Walked> wr;
+    int64_t terms = 0;
+    int conditionals = 0;
+    bool inCondition = false;
+    for (const HostCall& c : rec.writing) {
+        switch (c.kind) {
+        case HostCall::AddEquation:
+        case HostCall::AddProcEquation: wr.push_back(Walked{c.group, {}, 0}); break;
+        case HostCall::AddConditional:
+            ++conditionals;
+            if (wr.empty()) ++leadingConditionals;
+            else ++wr.back().conditionalsAfter;
+            break;
+        case HostCall::AddCondExpress: inCondition = true; break;
+        case HostCall::EndCondExpress: inCondition = false; break;
+        case HostCall::TermVar:
+        case HostCall::TermIntIter:
+        case HostCall::TermStrIter:
+            ++terms;
+            if (!inCondition && !wr.empty()) wr.back().nonzeros.push_back(&c);
+            break;
+        default: break;
+        }
+    }
+
+    if (registered != written)
+        out.push_back("SetUpEquations counts " + std::to_string(registered) + " equations, JacPattern " + std::to_string(written));
+    if (reg.size() != wr.size())
+        out.push_back("SetUpEquations opens " + std::to_string(reg.size()) + " equation groups, JacPattern registers " +
+                      std::to_string(wr.size()) + " equations");
+    for (size_t i = 0; i < reg.size() && i < wr.size(); ++i) {
+        std::string at = "equation " + std::to_string(i + 1) + " in call order: ";
+        if (reg[i].group != wr[i].group)
+            out.push_back(at + "group " + std::to_string(reg[i].group) + " in SetUpEquations, " + std::to_string(wr[i].group) + " in JacPattern");
+        if (reg[i].conditionalsAfter != wr[i].conditionalsAfter)
+            out.push_back(at + "AddConditional calls after it differ between the passes");
+        bool same = reg[i].nonzeros.size() == wr[i].nonzeros.size();
+        for (size_t k = 0; same && k < reg[i].nonzeros.size(); ++k) same = SameNonZero(reg[i].nonzeros[k], wr[i].nonzeros[k]);
+        if (!same) out.push_back(at + "nonzeros differ from the program's variable terms");
+    }
+    if (patternEntries != terms)
+        out.push_back("pattern advanced by " + std::to_string(patternEntries) + " entries for " + std::to_string(terms) + " terms");
+
+    Programs progs = ReadPrograms(rec);
+    for (const Equation& e : progs.equations) {
+        std::string at = "equation " + std::to_string(e.index) + " \"" + e.name + "\": ";
+        if (e.name.empty()) out.push_back(at + "no name");
+        for (const HostCall* t : e.program.tokens)
+            if (t->index != e.index) {
+                out.push_back(at + "token written under index " + std::to_string(t->index));
+                break;
+            }
+        if (e.procedure) continue;
+        std::string err = ParseError(e.program);
+        if (!err.empty()) out.push_back(at + err);
+    }
+    for (const Condition& k : progs.conditions) {
+        std::string at = "condition \"" + k.name + "\": ";
+        if (k.index < 0) out.push_back(at + "no EndCondExpress");
+        for (const HostCall* t : k.program.tokens)
+            if (t->index != k.index) {
+                out.push_back(at + "token written under index " + std::to_string(t->index));
+                break;
+            }
+        std::string err = ParseError(k.program);
+        if (!err.empty()) out.push_back(at + err);
+    }
+    if (conditionals != 2 * int(progs.conditions.size()))
+        out.push_back(std::to_string(conditionals) + " AddConditional calls for " + std::to_string(progs.conditions.size()) + " conditions");
+    if (leadingConditionals) out.push_back("AddConditional before any equation");
+    return out;
+}
+
+namespace {
+struct Val {
+    double number = std::nan("");
+    const char* text = nullptr;
+};
+
+struct Evaluator {
+    const Program& p;
+    double time;
+    size_t pos = 0;
+
+    Val Next() {
+        const HostCall* t = p.tokens.at(pos++);
+        switch (t->kind) {
+        case HostCall::TermReal: return {t->real, nullptr};
+        case HostCall::TermInt:
+        case HostCall::TermIntIter: return {double(t->integer), nullptr};
+        case HostCall::TermText:
+        case HostCall::TermStrIter: return {std::nan(""), t->text.c_str()};
+        case HostCall::TermVar: {
+            auto* v = dynamic_cast<const QX_VarParam*>(t->var);
+            if (!v) return {};
+            return {v->NumericValue(), v->TextValue()};
+        }
+        default: break;
+        }
+        int op = t->integer;
+        int arity = Arity(op);
+        if (arity == -1) {
+            std::vector<double> xs;
+            while (!(IsOp(p.tokens.at(pos)) && p.tokens.at(pos)->integer == EndList)) xs.push_back(Next().number);
+            ++pos;
+            double r = op == ProductList ? 1.0 : 0.0;
+            for (size_t i = 0; i < xs.size(); ++i) {
+                if (op == SumList) r += xs[i];
+                else if (op == ProductList) r *= xs[i];
+                else if (op == MaxList) r = i == 0 ? xs[i] : std::fmax(r, xs[i]);
+                else r = i == 0 ? xs[i] : std::fmin(r, xs[i]);
+            }
+            return {r, nullptr};
+        }
+        if (op == SimulationTime) return {time, nullptr};
+        Val a = arity >= 1 ? Next() : Val{};
+        Val b = arity >= 2 ? Next() : Val{};
+        double x = a.number, y = b.number;
+        switch (op) {
+        case Identity: return {x};
+        case Negate: return {-x};
+        case Op17: return {x >= 0.5 ? 1.0 : 0.0};
+        case IntPart: return {std::trunc(x)};
+        case Sqrt: return {std::sqrt(x)};
+        case Exp: return {std::exp(x)};
+        case Ln: return {std::log(x)};
+        case Abs: return {std::fabs(x)};
+        case Sqr: return {x * x};
+        case Add: return {x + y};
+        case Subtract: return {x - y};
+        case Multiply: return {x * y};
+        case Divide: return {x / y};
+        case RaiseToPower: return {std::pow(x, y)};
+        case And: return {(x != 0 && y != 0) ? 1.0 : 0.0};
+        case Or: return {(x != 0 || y != 0) ? 1.0 : 0.0};
+        case Equal:
+            if (a.text || b.text) return {KWValue::CompareCI(a.text, b.text) == 0 ? 1.0 : 0.0};
+            return {x == y ? 1.0 : 0.0};
+        case NotEqual:
+            if (a.text || b.text) return {KWValue::CompareCI(a.text, b.text) != 0 ? 1.0 : 0.0};
+            return {x != y ? 1.0 : 0.0};
+        case Greater: return {x > y ? 1.0 : 0.0};
+        case Less: return {x < y ? 1.0 : 0.0};
+        case GreaterEqual: return {x >= y ? 1.0 : 0.0};
+        case LessEqual: return {x <= y ? 1.0 : 0.0};
+        case Delay: return {x};
+        case Max: return {std::fmax(x, y)};
+        case Min: return {std::fmin(x, y)};
+        default: return {};
+        }
+    }
+};
+
+struct Renderer {
+    const Program& p;
+    size_t pos = 0;
+
+    std::string Next() {
+        const HostCall* t = p.tokens.at(pos++);
+        if (!IsOp(t)) return TokenText(*t);
+        int op = t->integer;
+        const OpInfo* info = Find(op);
+        if (!info) return "?";
+        if (info->arity == -1) {
+            std::string s = std::string(info->name) + "(";
+            bool first = true;
+            while (pos < p.tokens.size() && !(IsOp(p.tokens[pos]) && p.tokens[pos]->integer == EndList)) {
+                if (!first) s += ", ";
+                s += Next();
+                first = false;
+            }
+            ++pos;
+            return s + ")";
+        }
+        if (info->arity == 0) return info->name;
+        if (info->infix) {
+            std::string a = Next(), b = Next();
+            return "(" + a + " " + info->infix + " " + b + ")";
+        }
+        std::string s = std::string(info->name) + "(" + Next();
+        for (int i = 1; i < info->arity; ++i) s += ", " + Next();
+        return s + ")";
+    }
+};
+}  // namespace
+
+double Evaluate(const Program& program, double time) {
+    if (!ParseError(program).empty()) return std::nan("");
+    Evaluator e{program, time};
+    return e.Next().number;
+}
+
+std::string Infix(const Program& program) {
+    if (!ParseError(program).empty()) return PrefixText(program);
+    Renderer r{program};
+    std::string s = r.Next();
+    if (s.size() > 2 && s.front() == '(' && s.back() == ')') {
+        // Drop the outer brackets when they enclose the whole text.
+        int depth = 0;
+        bool whole = true;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '(') ++depth;
+            if (s[i] == ')') --depth;
+            if (depth == 0 && i + 1 < s.size()) whole = false;
+        }
+        if (whole) s = s.substr(1, s.size() - 2);
+    }
+    return s;
+}
+
+std::string PrefixText(const Program& program) {
+    std::string s;
+    for (const HostCall* t : program.tokens) {
+        if (!s.empty()) s += ' ';
+        s += TokenText(*t);
+    }
+    return s;
+}
+
+std::string RealText(double value) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    std::string s(buf, res.ptr);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string TokenText(const HostCall& t) {
+    switch (t.kind) {
+    case HostCall::AddOp: {
+        const char* n = OperatorName(t.integer);
+        return n ? n : "Op" + std::to_string(t.integer);
+    }
+    case HostCall::TermReal: return RealText(t.real);
+    case HostCall::TermInt: return std::to_string(t.integer);
+    case HostCall::TermText: return "\"" + t.text + "\"";
+    case HostCall::TermVar: return PathOf(t.var);
+    case HostCall::TermIntIter: return "#" + std::to_string(t.integer);
+    case HostCall::TermStrIter: return "#\"" + t.text + "\"";
+    default: return "?";
+    }
+}
+
+}  // namespace ztv

@@ -1,0 +1,129 @@
+#include <mutex>
+
+#include "recorder_internal.h"
+#include "ztvexp/arrays.h"
+#include "ztvexp/model.h"
+
+namespace ztv {
+namespace {
+std::mutex& LogLock() {
+    static std::mutex m;
+    return m;
+}
+const int64_t* g_patternLimit = nullptr;
+}  // namespace
+
+Log& Recorder() {
+    static Log* log = new Log;   // alive for statics destroyed at unload
+    return *log;
+}
+void ClearLog() {
+    std::lock_guard<std::mutex> g(LogLock());
+    Recorder() = Log{};
+}
+void ClearAssignments() {
+    std::lock_guard<std::mutex> g(LogLock());
+    Recorder().assignments.clear();
+}
+Hooks& TestHooks() {
+    static Hooks hooks;
+    return hooks;
+}
+void SetPatternLimit(const int64_t* end) { g_patternLimit = end; }
+
+std::string PathOf(const QX_Containable* object) {
+    if (!object) return "";
+    if (auto* d = dynamic_cast<const QX_Derivative*>(object)) return "$" + PathOf(d->Of());
+    const QX_Containable* parent = object->HostParent();
+    if (!parent) return "";
+    std::string base = PathOf(parent);
+    if (const auto& key = object->HostKey()) {
+        std::string k = key->isInteger ? std::to_string(key->number) : "\"" + key->text + "\"";
+        return base + "(" + k + ")";
+    }
+    return base.empty() ? object->HostName() : base + "." + object->HostName();
+}
+
+QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
+    QX_Containable* at = top;
+    size_t pos = 0;
+    while (at && pos < path.size()) {
+        if (path[pos] == '.') ++pos;
+        if (path[pos] == '(') {
+            size_t close = path.find(')', pos);
+            if (close == std::string::npos) return nullptr;
+            std::string key = path.substr(pos + 1, close - pos - 1);
+            QX_Containable* found = nullptr;
+            for (QX_Containable* child : at->HostChildren()) {
+                const auto& k = child->HostKey();
+                if (!k) continue;
+                std::string text = k->isInteger ? std::to_string(k->number) : "\"" + k->text + "\"";
+                if (text == key) found = child;
+            }
+            at = found;
+            pos = close + 1;
+            continue;
+        }
+        size_t end = path.find_first_of(".(", pos);
+        std::string name = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        at = at->FindProperty(name.c_str());
+        pos = end == std::string::npos ? path.size() : end;
+    }
+    return at;
+}
+
+namespace detail {
+void Record(Registration&& r) {
+    std::lock_guard<std::mutex> g(LogLock());
+    Recorder().registrations.push_back(std::move(r));
+}
+void NoteHostPortType(const QX_Containable* member, int32_t type) {
+    std::lock_guard<std::mutex> g(LogLock());
+    auto& regs = Recorder().registrations;
+    for (auto it = regs.rbegin(); it != regs.rend(); ++it)
+        if (it->member == member) {
+            it->hostPortType = type;
+            return;
+        }
+}
+void NoteExternalsMap(const QX_Containable* member, const std::string& map) {
+    std::lock_guard<std::mutex> g(LogLock());
+    auto& regs = Recorder().registrations;
+    for (auto it = regs.rbegin(); it != regs.rend(); ++it)
+        if (it->member == member) {
+            it->externalsMap = map;
+            return;
+        }
+}
+void NoteInitialisation(const QX_Containable* object, const char* initialiser) {
+    Hooks& h = TestHooks();
+    if (h.throwOnInitialisation > 0 && --h.throwOnInitialisation == 0) throw InitialisationFailure{};
+    std::lock_guard<std::mutex> g(LogLock());
+    Recorder().initialisations.push_back(Initialisation{object, initialiser});
+}
+void RecordAssignment(const QX_Containable* target, const char* attribute, const QX_Value& value, bool applied,
+                      std::optional<int> pass) {
+    Assignment a;
+    a.target = target;
+    a.attribute = attribute;
+    a.kind = value.kind();
+    a.integer = value.integer();
+    a.real = value.real();
+    a.logical = value.logical();
+    if (value.kind() == QX_ValueKind::Text && value.text()) a.text = value.text();
+    if (value.set()) a.set = *value.set();
+    a.context = value.context();
+    a.level = value.level();
+    a.ordinal = value.ordinal();
+    a.pass = pass;
+    a.applied = applied;
+    std::lock_guard<std::mutex> g(LogLock());
+    Recorder().assignments.push_back(std::move(a));
+}
+void NoteResize(uint64_t elements) {
+    std::lock_guard<std::mutex> g(LogLock());
+    Recorder().resizes += elements;
+}
+const int64_t* PatternLimit() { return g_patternLimit; }
+}  // namespace detail
+}  // namespace ztv

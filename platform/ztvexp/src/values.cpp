@@ -1,0 +1,200 @@
+#include "ztvexp/values.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+int FoldLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+bool SameMember(const KWValue::Member& a, const KWValue::Member& b) {
+    if (a.isInteger != b.isInteger) return false;
+    return a.isInteger ? a.number == b.number : KWValue::CompareCI(a.text.c_str(), b.text.c_str()) == 0;
+}
+}  // namespace
+
+KWValue KWValue::OfInteger(int32_t v) {
+    KWValue k;
+    k.m_kind = Kind::Integer;
+    k.m_integer = v;
+    return k;
+}
+KWValue KWValue::OfReal(double v) {
+    KWValue k;
+    k.m_kind = Kind::Real;
+    k.m_real = v;
+    return k;
+}
+KWValue KWValue::OfText(const char* v) {
+    KWValue k;
+    k.m_kind = Kind::Text;
+    k.m_text = v ? v : "";
+    return k;
+}
+
+int KWValue::CompareCI(const char* a, const char* b) {
+    if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+    for (;; ++a, ++b) {
+        int ca = FoldLower(static_cast<unsigned char>(*a)), cb = FoldLower(static_cast<unsigned char>(*b));
+        if (ca != cb || ca == 0) return ca - cb;
+    }
+}
+
+int KWValue::SetSize() const {
+    switch (m_kind) {
+    case Kind::Set: return int(m_members.size());
+    case Kind::Empty: return 0;
+    default: return 1;
+    }
+}
+
+int KWValue::operator>=(const char* text) const {
+    if (!text) return 0;
+    for (const Member& m : m_members)
+        if (!m.isInteger && CompareCI(m.text.c_str(), text) == 0) return 1;
+    return 0;
+}
+
+bool KWValue::contains(const Member& m) const {
+    for (const Member& x : m_members)
+        if (SameMember(x, m)) return true;
+    return false;
+}
+
+KWValue& KWValue::operator+=(const char* text) {
+    m_kind = Kind::Set;
+    Member m{false, 0, text ? text : ""};
+    if (!contains(m)) m_members.push_back(std::move(m));
+    return *this;
+}
+KWValue& KWValue::operator+=(int32_t member) {
+    m_kind = Kind::Set;
+    Member m{true, member, {}};
+    if (!contains(m)) m_members.push_back(std::move(m));
+    return *this;
+}
+KWValue& KWValue::operator+=(const KWValue& other) {
+    m_kind = Kind::Set;
+    for (const Member& m : other.m_members)
+        if (!contains(m)) m_members.push_back(m);
+    return *this;
+}
+KWValue& KWValue::operator-=(const KWValue& other) {
+    m_kind = Kind::Set;
+    std::vector<Member> kept;
+    for (Member& m : m_members)
+        if (!other.contains(m)) kept.push_back(std::move(m));
+    m_members = std::move(kept);
+    return *this;
+}
+KWValue& KWValue::operator*=(const KWValue& other) {
+    m_kind = Kind::Set;
+    std::vector<Member> kept;
+    for (Member& m : m_members)
+        if (other.contains(m)) kept.push_back(std::move(m));
+    m_members = std::move(kept);
+    return *this;
+}
+KWValue operator+(const KWValue& a, const KWValue& b) { KWValue r(a); r += b; return r; }
+KWValue operator-(const KWValue& a, const KWValue& b) { KWValue r(a); r -= b; return r; }
+KWValue operator*(const KWValue& a, const KWValue& b) { KWValue r(a); r *= b; return r; }
+
+bool KWValue::operator==(const KWValue& o) const {
+    if (m_kind != o.m_kind || m_members.size() != o.m_members.size()) return false;
+    for (size_t i = 0; i < m_members.size(); ++i) {
+        const Member &a = m_members[i], &b = o.m_members[i];
+        if (a.isInteger != b.isInteger || a.number != b.number || a.text != b.text) return false;
+    }
+    switch (m_kind) {
+    case Kind::Integer: return m_integer == o.m_integer;
+    case Kind::Real: return m_real == o.m_real;
+    case Kind::Text: return m_text == o.m_text;
+    default: return true;
+    }
+}
+
+QX_SetValue::QX_SetValue(const KWValue& v) : KWValue(v) {
+    if (m_kind != Kind::Set) {
+        // A single value becomes a one-member set.
+        Kind was = m_kind;
+        m_kind = Kind::Set;
+        if (was == Kind::Integer) *this += m_integer;
+        else if (was == Kind::Text) *this += m_text.c_str();
+    }
+}
+
+QX_StrSetValue::QX_StrSetValue(const char* literal) {
+    if (!literal) return;
+    const char* start = literal;
+    for (const char* p = literal; *p; ++p) {
+        if (*p == '"') {
+            m_members.push_back(Member{false, 0, std::string(start, p)});
+            start = p + 1;
+        }
+    }
+    // A literal whose last element lacks its quote still names that element.
+    if (*start) m_members.push_back(Member{false, 0, std::string(start)});
+}
+
+QX_StrSetValue::QX_StrSetValue(const QX_SetValue& other) : QX_SetValue(other) {}
+
+QX_IntSetValue::QX_IntSetValue(int32_t from, int32_t to) {
+    for (int64_t i = from; i <= to; ++i) m_members.push_back(Member{true, int32_t(i), {}});
+}
+
+QX_Value::QX_Value(int32_t v, unsigned c, unsigned l, int32_t o)
+    : m_kind(QX_ValueKind::Integer), m_integer(v), m_context(c), m_level(l), m_ordinal(o) {}
+QX_Value::QX_Value(double v, unsigned c, unsigned l, int32_t o)
+    : m_kind(QX_ValueKind::Real), m_real(v), m_context(c), m_level(l), m_ordinal(o) {}
+QX_Value::QX_Value(bool v, unsigned c, unsigned l, int32_t o)
+    : m_kind(QX_ValueKind::Bool), m_bool(v), m_context(c), m_level(l), m_ordinal(o) {}
+QX_Value::QX_Value(const char* v, unsigned c, unsigned l, int32_t o)
+    : m_kind(QX_ValueKind::Text), m_text(v), m_context(c), m_level(l), m_ordinal(o) {}
+QX_Value::QX_Value(const QX_SetValue& v, unsigned c, unsigned l, int32_t o)
+    : m_kind(QX_ValueKind::Set), m_set(&v), m_context(c), m_level(l), m_ordinal(o) {}
+QX_Value::QX_Value(const KWValue& v, unsigned c, unsigned l, int32_t o)
+    : m_kind(QX_ValueKind::Host), m_set(&v), m_context(c), m_level(l), m_ordinal(o) {}
+QX_Value::QX_Value(QX_SpecType v, unsigned c, unsigned l, int32_t o)
+    : m_kind(QX_ValueKind::Spec), m_integer(v), m_context(c), m_level(l), m_ordinal(o) {}
+QX_Value::QX_Value(double v, unsigned s) : m_kind(QX_ValueKind::Real), m_default(true), m_real(v), m_context(s) {}
+QX_Value::QX_Value(int32_t v, unsigned s) : m_kind(QX_ValueKind::Integer), m_default(true), m_integer(v), m_context(s) {}
+QX_Value::QX_Value(const char* v, unsigned s) : m_kind(QX_ValueKind::Text), m_default(true), m_text(v), m_context(s) {}
+QX_Value::QX_Value(const QX_SetValue& v, unsigned s)
+    : m_kind(QX_ValueKind::Set), m_default(true), m_set(&v), m_context(s) {}
+
+double QX_Value::number() const {
+    switch (m_kind) {
+    case QX_ValueKind::Integer:
+    case QX_ValueKind::Spec: return m_integer;
+    case QX_ValueKind::Real: return m_real;
+    case QX_ValueKind::Bool: return m_bool ? 1.0 : 0.0;
+    default: return std::nan("");
+    }
+}
+
+QX_SetIter::~QX_SetIter() = default;
+
+bool QX_SetIter::Next() {
+    if (m_pos + 1 >= int(m_set->members().size())) {
+        m_pos = int(m_set->members().size());
+        return false;
+    }
+    ++m_pos;
+    return true;
+}
+
+const KWValue::Member* QX_SetIter::current() const {
+    if (m_pos < 0 || m_pos >= int(m_set->members().size())) return nullptr;
+    return &m_set->members()[size_t(m_pos)];
+}
+
+const char* QX_StringSetIter::fv() const {
+    const KWValue::Member* m = current();
+    return m ? m->text.c_str() : nullptr;
+}
+
+int QX_IntegerSetIter::fv() const {
+    const KWValue::Member* m = current();
+    if (!m) return 0;
+    return m->isInteger ? m->number : std::atoi(m->text.c_str());
+}

@@ -1,0 +1,121 @@
+#include "support.h"
+
+#include <sstream>
+
+namespace testing_support {
+
+void HostTest::SetUp() {
+    ztv::ClearLog();
+    ztv::TestHooks() = ztv::Hooks{};
+    stratum::TestHooks() = stratum::Hooks{};
+    ztv::FailAllocationAfter(0);
+    ztv::FailAllocationsFrom(0);
+    ztv::ResetAllocationCounters();
+    ztv::SetPatternLimit(nullptr);
+    QX_ModelType::m_stLastGroup = 0;
+    liveAtStart_ = ztv::Allocations().liveBlocks;
+}
+
+void HostTest::TearDown() {
+    ztv::FailAllocationAfter(0);
+    ztv::FailAllocationsFrom(0);
+    ztv::TestHooks() = ztv::Hooks{};
+    stratum::TestHooks() = stratum::Hooks{};
+    EXPECT_EQ(ztv::Allocations().liveBlocks, liveAtStart_) << "blocks left allocated";
+}
+
+std::vector<std::string> Registrations() {
+    std::vector<std::string> out;
+    for (const ztv::Registration& r : ztv::Recorder().registrations) {
+        std::ostringstream s;
+        s << ztv::PathOf(r.owner) << "|" << r.name << "|" << (r.description ? *r.description : "~") << "|" << r.direction
+          << "|" << (r.hostPortType ? std::to_string(*r.hostPortType) : "-");
+        out.push_back(s.str());
+    }
+    return out;
+}
+
+namespace {
+std::string ValueText(const ztv::Assignment& a) {
+    switch (a.kind) {
+    case QX_ValueKind::Integer: return std::to_string(a.integer);
+    case QX_ValueKind::Real: return ztv::RealText(a.real);
+    case QX_ValueKind::Bool: return a.logical ? "true" : "false";
+    case QX_ValueKind::Text: return a.text ? "\"" + *a.text + "\"" : "null";
+    case QX_ValueKind::Spec: return "spec:" + std::to_string(a.integer);
+    case QX_ValueKind::Set:
+    case QX_ValueKind::Host: {
+        std::string s = "{";
+        for (const auto& m : a.set.members()) s += (s.size() > 1 ? "," : "") + (m.isInteger ? std::to_string(m.number) : m.text);
+        return s + "}";
+    }
+    }
+    return "?";
+}
+}  // namespace
+
+std::vector<std::string> Assignments() {
+    std::vector<std::string> out;
+    for (const ztv::Assignment& a : ztv::Recorder().assignments)
+        out.push_back(ztv::PathOf(a.target) + "." + a.attribute + "=" + ValueText(a) + "@" + std::to_string(a.ordinal));
+    return out;
+}
+
+std::vector<std::string> RegistrationCalls(const QX_ModelType& m) {
+    std::vector<std::string> out;
+    for (const ztv::HostCall& c : m.HostEquations().registration) {
+        switch (c.kind) {
+        case ztv::HostCall::SetGroupLimits: out.push_back("G" + std::to_string(c.group)); break;
+        case ztv::HostCall::AddNonZero: out.push_back("NZ " + ztv::PathOf(c.var)); break;
+        case ztv::HostCall::AddNonZeroIter: out.push_back("NZ #" + std::to_string(c.integer)); break;
+        case ztv::HostCall::AddConditional: out.push_back("COND"); break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> WritingCalls(const QX_ModelType& m) {
+    std::vector<std::string> out;
+    for (const ztv::HostCall& c : m.HostEquations().writing) {
+        switch (c.kind) {
+        case ztv::HostCall::AddEquation:
+            out.push_back("EQ " + c.text + " " + std::to_string(c.index) + " " + std::to_string(c.group));
+            break;
+        case ztv::HostCall::AddConditional: out.push_back("COND"); break;
+        case ztv::HostCall::AddCondExpress:
+            out.push_back("IF " + std::to_string(c.index) + " " + c.text + " " + std::to_string(c.group));
+            break;
+        case ztv::HostCall::EndCondExpress: out.push_back("END " + std::to_string(c.index)); break;
+        default:
+            if (ztv::IsToken(c)) out.push_back(ztv::TokenText(c) + "@" + std::to_string(c.index));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ProgramTexts(const QX_ModelType& m) {
+    std::vector<std::string> out;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
+        out.push_back(e.name + "@" + std::to_string(e.index) + ": " + ztv::PrefixText(e.program));
+    return out;
+}
+
+Pass RunEquations(QX_ModelType& m, int lastGroup) {
+    Pass p;
+    QX_ModelType::m_stLastGroup = lastGroup;
+    int registered = m.SetUpEquations();
+    std::vector<int64_t> buffer(4096);
+    ztv::SetPatternLimit(buffer.data() + buffer.size());
+    int64_t* pattern = buffer.data();
+    int64_t* pattern2 = nullptr;
+    int written = m.JacPattern(pattern, pattern2, nullptr);
+    ztv::SetPatternLimit(nullptr);
+    p.registered = registered;
+    p.written = written;
+    p.patternEntries = pattern - buffer.data();
+    p.problems = ztv::CheckModel(m, registered, written, p.patternEntries);
+    return p;
+}
+
+}  // namespace testing_support

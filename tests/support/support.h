@@ -1,0 +1,46 @@
+// Shared test helpers: a clean host per test, and readers of what the host recorded.
+#pragma once
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stratum.h"
+#include "ztvexp.h"
+#include "ztvexp/program.h"
+#include "ztvexp/recorder.h"
+
+namespace testing_support {
+
+// Clears the recorder, the hooks and the group counter before each test, and checks after it that
+// every block the test allocated was returned.
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    uint64_t liveAtStart_ = 0;
+};
+
+// Registrations as "owner|name|description|direction|hostPortType" ("~" for null description,
+// "-" for no host port type); owner and name are host paths.
+std::vector<std::string> Registrations();
+// Assignments as "target.ATTRIBUTE=value@ordinal" (value text: 3600, 0.25, spec:4, true, "t", {a,b}).
+std::vector<std::string> Assignments();
+// The registration pass of a model as "G<group>" and "NZ <path>" and "COND" entries.
+std::vector<std::string> RegistrationCalls(const QX_ModelType& m);
+// The writing pass as "EQ <name> <index> <group>", tokens, "COND", "IF <first> <name> <depth>", "END <index>".
+std::vector<std::string> WritingCalls(const QX_ModelType& m);
+// The programs, one per equation: "<name>@<index>: <prefix tokens>".
+std::vector<std::string> ProgramTexts(const QX_ModelType& m);
+
+// Runs SetUpEquations and JacPattern with a pattern buffer; returns the checker's findings.
+struct Pass {
+    int registered = 0;
+    int written = 0;
+    int64_t patternEntries = 0;
+    std::vector<std::string> problems;
+};
+Pass RunEquations(QX_ModelType& m, int lastGroup = 0);
+
+}  // namespace testing_support
