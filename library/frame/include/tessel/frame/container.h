@@ -14,7 +14,7 @@
 //   QX_CONTAINER_DEFINE(QX_WORKPORT, "Port", "WORKPORT", QX_WORKPORT_MEMBERS)   // in the .cpp
 //
 // A row is M(class, name, description or nullptr, direction[, option]); the option is
-// QX_HostPort(n) for a port that gets a host port type. Optional functions of the type:
+// QX_HostPort(n) for a port that gets a host port type, or QX_SizedBy(statement) for an array. Optional functions of the type:
 //   void IndexSets(tessel::frame::Assigner&);      internal index sets, run at the start of each pass
 //   void Assignments(tessel::frame::Assigner&);    the rest of the assignment pass
 //   void Equations(tessel::frame::EquationWriter&);  run by SetUpEquations and by JacPattern
@@ -37,8 +37,17 @@ struct Plain {};
 struct HostPort {
     int32_t type;
 };
+// An array member sized by SetDims, before the base's SetDims runs.
+template <class F>
+struct Sizing {
+    F size;
+};
 constexpr Plain Option() { return {}; }
 constexpr HostPort Option(HostPort p) { return p; }
+template <class F>
+Sizing<F> Option(Sizing<F> s) {
+    return s;
+}
 
 // Container members are built complete with no owner, variables with the initialise flag, the rest
 // with their default constructors.
@@ -63,10 +72,20 @@ void Register(M& member, QX_Containable* owner, const char* name, const char* de
         ->HostPortType(QX_HostPortType(port.type));
 }
 
+template <class M, class F>
+void Register(M& member, QX_Containable* owner, const char* name, const char* description, int direction,
+              const Sizing<F>&) {
+    member.AddProperty(owner, name, description, QX_Direction(direction), false);
+}
+
 template <class M>
 void Size(M&, Plain) {}
 template <class M>
 void Size(M&, HostPort) {}
+template <class M, class F>
+void Size(M&, const Sizing<F>& s) {
+    s.size();
+}
 
 inline QX_Containable* RegistrationOwner(QX_Container* owner, QX_Containable* self) {
     return owner ? static_cast<QX_Containable*>(owner) : self;
@@ -297,7 +316,7 @@ QX_Containable* Factory() {
     if (!block) return nullptr;
     T* object;
     try {
-        object = new (block) T(true, nullptr);
+        object = ::new (block) T(true, nullptr);
     } catch (...) {
         LibraryFree(block);
         throw;
@@ -309,6 +328,8 @@ QX_Containable* Factory() {
 }  // namespace tessel::frame
 
 #define QX_HostPort(n) ::tessel::frame::HostPort{n}
+// The statement that sizes an array member, for example QX_SizedBy(Z.SetDim(m_ComponentList)).
+#define QX_SizedBy(...) ::tessel::frame::Sizing{[&] { __VA_ARGS__; }}
 
 #define QX_FRAME_DECLARE_MEMBER(Type, Name, Description, Direction, ...) \
     Type Name = ::tessel::frame::NewMember<Type>();
@@ -339,6 +360,7 @@ public:                                                                         
     int JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations) override;   \
     int Residuals(double* residuals, int, int) override;                                           \
     int Jacobian(double* values, int, int) override;                                               \
+    static void* operator new(size_t size) { return ::tessel::AllocateObject(size); }       \
     static void operator delete(void* block) noexcept;                                             \
                                                                                                    \
 private:                                                                                           \

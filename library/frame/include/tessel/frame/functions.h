@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include "tessel/export.h"
 #include "ztvexp.h"
 
@@ -25,3 +26,11 @@ TESSEL_API const char* IntToText(int32_t v);
 TESSEL_API double MaxOf(double a, double b);
 // The first argument when b >= a, else the second (so the second whenever either is NaN).
 TESSEL_API double MinOf(double a, double b);
+
+namespace tessel {
+// operator new of library classes: the host allocator, so that their operator delete finds the block.
+inline void* AllocateObject(size_t size) {
+    if (void* block = LibraryAllocate(size)) return block;
+    throw std::bad_alloc();
+}
+}  // namespace tessel

@@ -13,6 +13,7 @@ struct None {
 };
 inline constexpr None none{};
 constexpr bool Given(None) { return false; }
+
 template <class V>
 constexpr bool Given(const V&) {
     return true;
@@ -37,6 +38,7 @@ constexpr bool Given(const V&) {
         QX_Value* QX_DefaultBASEUOMNAME() const override;                                  \
         QX_Value* QX_DefaultSCALE() const override;                                        \
         QX_Value* QX_DefaultUPPER() const override;                                        \
+        static void* operator new(size_t size) { return ::tessel::AllocateObject(size); } \
         static void operator delete(void* block) noexcept;                                 \
     };
 

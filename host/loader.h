@@ -1,0 +1,48 @@
+// Loading the product library at run time. Everything that depends on the operating system is in
+// loader.cpp; a port to another system replaces that file and keeps this interface.
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QX_Containable;
+
+namespace host {
+
+// What a library exports for every type: a new object holding one reference, or null without memory.
+using Factory = QX_Containable* (*)();
+
+// A library that could not be found, read or loaded; the text names it.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Library {
+public:
+    // Loads the library at path, resolving everything at once; throws LoadError.
+    static std::unique_ptr<Library> Open(const std::string& path);
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    // The address of an exported symbol; null when the library has none of that name.
+    void* Find(const std::string& symbol) const;
+    // The factory of a type, from its export "<TYPE>Factory"; null when there is none.
+    Factory FindFactory(const std::string& type) const;
+
+private:
+    Library(std::string path, void* handle) : m_path(std::move(path)), m_handle(handle) {}
+    std::string m_path;
+    void* m_handle;
+};
+
+// The type names the library file exports factories for, sorted, read from the file's own export
+// table without loading it; throws LoadError.
+std::vector<std::string> ListFactoryTypes(const std::string& path);
+
+// Where the library is when no path is given: beside the running executable.
+std::string DefaultLibraryPath();
+
+}  // namespace host
