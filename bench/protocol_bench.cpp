@@ -1,0 +1,66 @@
+// The full protocol cycle of the work and heat streams, as a host drives them.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "tessel/frame/heat.h"
+#include "tessel/frame/work.h"
+#include "ztvexp/recorder.h"
+
+extern "C" QX_Containable* WORKSTREAMFactory();
+extern "C" QX_Containable* HEATSTREAMFactory();
+
+namespace {
+
+std::vector<int64_t> g_pattern(1024);
+
+void Cycle(QX_ModelType& m) {
+    m.SetDims();
+    m.ExecuteAssignments(1, 0);
+    QX_ModelType::m_stLastGroup = 0;
+    benchmark::DoNotOptimize(m.SetUpEquations());
+    int64_t* pattern = g_pattern.data();
+    int64_t* pattern2 = nullptr;
+    benchmark::DoNotOptimize(m.JacPattern(pattern, pattern2, nullptr));
+}
+
+// The recorder keeps every registration and assignment; empty it now and then, off the clock.
+void TrimLog(benchmark::State& state, int64_t i) {
+    if (i % 4096 == 0) {
+        state.PauseTiming();
+        ztv::ClearLog();
+        state.ResumeTiming();
+    }
+}
+
+template <QX_Containable* (*Factory)()>
+void FullLife(benchmark::State& state) {
+    int64_t i = 0;
+    for (auto _ : state) {
+        QX_Containable* o = Factory();
+        Cycle(*dynamic_cast<QX_ModelType*>(o));
+        o->Release();
+        TrimLog(state, ++i);
+    }
+}
+
+template <QX_Containable* (*Factory)()>
+void RepeatedCycle(benchmark::State& state) {
+    QX_Containable* o = Factory();
+    auto& m = *dynamic_cast<QX_ModelType*>(o);
+    int64_t i = 0;
+    for (auto _ : state) {
+        Cycle(m);
+        TrimLog(state, ++i);
+    }
+    o->Release();
+}
+
+BENCHMARK(FullLife<WORKSTREAMFactory>)->Name("WorkStream/FullLife");
+BENCHMARK(FullLife<HEATSTREAMFactory>)->Name("HeatStream/FullLife");
+BENCHMARK(RepeatedCycle<WORKSTREAMFactory>)->Name("WorkStream/Cycle");
+BENCHMARK(RepeatedCycle<HEATSTREAMFactory>)->Name("HeatStream/Cycle");
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// What the library exports, and what one object costs the host allocator.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support.h"
+#include "tessel/frame/heat.h"
+#include "tessel/frame/resource.h"
+#include "tessel/frame/work.h"
+
+extern "C" {
+QX_Containable* WORKSTREAMFactory();
+QX_Containable* HEATSTREAMFactory();
+void* WORKSTREAMPropertyInfo();
+void* HEATSTREAMPropertyInfo();
+extern unsigned char _CompatibilityWORKSTREAM[16];
+extern unsigned char _JacDataWORKSTREAM[16];
+extern unsigned char _CompatibilityHEATSTREAM[16];
+extern unsigned char _JacDataHEATSTREAM[16];
+}
+
+namespace {
+
+using testing_support::HostTest;
+using testing_support::RunEquations;
+
+class Exports : public HostTest {};
+
+struct Factory {
+    const char* name;
+    QX_Containable* (*make)();
+    void* (*info)();
+    unsigned char* compatibility;
+    unsigned char* jacData;
+} const kFactories[] = {
+    {"WORKSTREAM", WORKSTREAMFactory, WORKSTREAMPropertyInfo, _CompatibilityWORKSTREAM, _JacDataWORKSTREAM},
+    {"HEATSTREAM", HEATSTREAMFactory, HEATSTREAMPropertyInfo, _CompatibilityHEATSTREAM, _JacDataHEATSTREAM},
+};
+
+TEST_F(Exports, FactoryWithoutMemoryReturnsNullAndConstructsNothing) {
+    for (const Factory& f : kFactories) {
+        ztv::ClearLog();
+        ztv::FailAllocationAfter(1);
+        EXPECT_EQ(f.make(), nullptr) << f.name;
+        EXPECT_TRUE(ztv::Recorder().registrations.empty()) << f.name;
+        EXPECT_TRUE(ztv::Recorder().initialisations.empty()) << f.name;
+    }
+}
+
+TEST_F(Exports, ThrowingConstructionReturnsTheBlock) {
+    for (const Factory& f : kFactories) {
+        ztv::TestHooks().throwOnInitialisation = 2;
+        EXPECT_THROW(f.make(), ztv::InitialisationFailure) << f.name;
+        EXPECT_EQ(ztv::Allocations().liveBlocks, 0u) << f.name;
+    }
+}
+
+TEST_F(Exports, PropertyInfoAndDataBlocks) {
+    for (const Factory& f : kFactories) {
+        auto* word = static_cast<uint64_t*>(f.info());
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(*word, 0u);
+        EXPECT_EQ(f.info(), word) << f.name;
+        QX_Containable* o = f.make();
+        o->Release();
+        EXPECT_EQ(*word, 0u);
+        unsigned char zero[16] = {};
+        EXPECT_EQ(std::memcmp(f.compatibility, zero, 16), 0);
+        EXPECT_EQ(std::memcmp(f.jacData, zero, 16), 0);
+    }
+    EXPECT_NE(WORKSTREAMPropertyInfo(), HEATSTREAMPropertyInfo());
+}
+
+TEST_F(Exports, ResourceIsThreeCrlfLines) {
+    EXPECT_STREQ(TesselResourceContentXml,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ZTVExpDLLRscContent>\r\n</ZTVExpDLLRscContent>\r\n");
+}
+
+// One block per factory-made object; the protocol itself allocates nothing.
+TEST_F(Exports, ProtocolAllocatesNothingBeyondTheObject) {
+    for (const Factory& f : kFactories) {
+        ztv::ResetAllocationCounters();
+        QX_Containable* o = f.make();
+        auto& m = *dynamic_cast<QX_ModelType*>(o);
+        EXPECT_EQ(ztv::AllocationCalls(), 1u) << f.name;
+        for (int round = 0; round < 3; ++round) {
+            m.SetDims();
+            m.ExecuteAssignments(1, 0);
+            RunEquations(m);
+        }
+        EXPECT_EQ(ztv::AllocationCalls(), 1u) << f.name;
+        o->Release();
+        EXPECT_EQ(ztv::Allocations().liveBlocks, 0u);
+    }
+}
+
+}  // namespace
