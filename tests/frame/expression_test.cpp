@@ -344,3 +344,54 @@ TEST_F(Expressions, JacPatternStartsFromResetExpressions) {
 }
 
 }  // namespace
+
+// ---- internal index sets: registered before their array, filled in both passes ----------------
+
+namespace {
+
+class OptionalPower : public QX_BASE_I {
+public:
+    QX_Type* NewElement() override {
+        void* block = LibraryAllocate(sizeof(QX_POWER));
+        return block ? ::new (block) QX_POWER(true) : nullptr;
+    }
+};
+
+#define OPTIONAL_MEMBERS(M)                                                                    \
+    M(QX_STRINGPARAMETER, SWITCH, "Switch", 0)                                                 \
+    M(OptionalPower, SUB, "Optional power", 0, QX_IndexedBy1(QX_SUB_SET1, SUB.SetDim(QX_SUB_SET1))) \
+    M(QX_INTEGERSET, QX_SUB_SET1, nullptr, 0, QX_IndexSetOption)
+
+class QX_TESTOPTIONAL : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_TESTOPTIONAL, QX_GENERICMODEL, OPTIONAL_MEMBERS)
+    void IndexSets(tessel::frame::Assigner& a) {
+        bool on = KWValue::CompareCI(SWITCH, "Yes") == 0;
+        a.indexSet(1, QX_SUB_SET1, on ? QX_IntSetValue(1, 1) : QX_IntSetValue(1, 0));
+    }
+    void Assignments(tessel::frame::Assigner& a) { a.set(2, SWITCH, "Yes"); }
+};
+QX_CONTAINER_DEFINE(QX_TESTOPTIONAL, "Model", "TESTOPTIONAL", OPTIONAL_MEMBERS)
+
+class IndexSets : public HostTest {};
+
+TEST_F(IndexSets, RegisteredBeforeTheirArrayAndRefilledInPassOne) {
+    QX_TESTOPTIONAL m;
+    EXPECT_THAT(testing_support::Registrations(),
+                ElementsAre("|ComponentList|Component list|0|-", "|SWITCH|Switch|0|-", "|QX_SUB_SET1|~|0|-",
+                            "|SUB|Optional power|0|-"));
+    m.SetDims();
+    EXPECT_EQ(m.SUB.Count(), 0);
+    m.ExecuteAssignments(3, 2);
+    std::vector<std::string> passes;
+    for (const auto& a : ztv::Recorder().assignments)
+        passes.push_back(a.attribute + (a.pass ? " pass " + std::to_string(*a.pass) : ""));
+    EXPECT_THAT(passes, ElementsAre("INDEXSET pass 0", "VALUE", "INDEXSET pass 1"));
+    EXPECT_THAT(testing_support::Assignments(),
+                ElementsAre("QX_SUB_SET1.INDEXSET={}@1", "SWITCH.VALUE=\"Yes\"@2", "QX_SUB_SET1.INDEXSET={1}@1"));
+    m.SetDims();
+    ASSERT_EQ(m.SUB.Count(), 1);
+    EXPECT_NE(m.SUB.Find(1), nullptr);
+    EXPECT_EQ(ztv::PathOf(m.SUB.Find(1)), "SUB(1)");
+}
+
+}  // namespace

@@ -14,7 +14,9 @@
 //   QX_CONTAINER_DEFINE(QX_WORKPORT, "Port", "WORKPORT", QX_WORKPORT_MEMBERS)   // in the .cpp
 //
 // A row is M(class, name, description or nullptr, direction[, option]); the option is
-// QX_HostPort(n) for a port that gets a host port type, or QX_SizedBy(statement) for an array. Optional functions of the type:
+// QX_HostPort(n) for a port that gets a host port type, QX_SizedBy(statement) for an array,
+// QX_IndexedBy1(set, statement) for an array over an internal index set, QX_IndexSetOption for the
+// row of that set (right after its array). Optional functions of the type:
 //   void IndexSets(tessel::frame::Assigner&);      internal index sets, run at the start of each pass
 //   void Assignments(tessel::frame::Assigner&);    the rest of the assignment pass
 //   void Equations(tessel::frame::EquationWriter&);  run by SetUpEquations and by JacPattern
@@ -48,6 +50,23 @@ template <class F>
 Sizing<F> Option(Sizing<F> s) {
     return s;
 }
+// An array sized over internal index sets of its owner, which are registered just before it.
+struct IndexSetRef {
+    QX_Type* set;
+    const char* name;
+};
+template <class F>
+struct Indexed {
+    F size;
+    IndexSetRef sets[3];
+};
+template <class F>
+Indexed<F> Option(Indexed<F> s) {
+    return s;
+}
+// An internal index set: registered by its array, filled by the assignment pass.
+struct IndexSet {};
+constexpr IndexSet Option(IndexSet s) { return s; }
 
 // Container members are built complete with no owner, variables with the initialise flag, the rest
 // with their default constructors.
@@ -78,8 +97,24 @@ void Register(M& member, QX_Containable* owner, const char* name, const char* de
     member.AddProperty(owner, name, description, QX_Direction(direction), false);
 }
 
+template <class M, class F>
+void Register(M& member, QX_Containable* owner, const char* name, const char* description, int direction,
+              const Indexed<F>& indexed) {
+    for (const IndexSetRef& s : indexed.sets)
+        if (s.set) s.set->AddProperty(owner, s.name, nullptr, QX_DIRECTION_NONE, false);
+    member.AddProperty(owner, name, description, QX_Direction(direction), false);
+}
+template <class M>
+void Register(M&, QX_Containable*, const char*, const char*, int, IndexSet) {}
+
 template <class M>
 void Size(M&, Plain) {}
+template <class M>
+void Size(M&, IndexSet) {}
+template <class M, class F>
+void Size(M&, const Indexed<F>& s) {
+    s.size();
+}
 template <class M>
 void Size(M&, HostPort) {}
 template <class M, class F>
@@ -330,6 +365,11 @@ QX_Containable* Factory() {
 #define QX_HostPort(n) ::tessel::frame::HostPort{n}
 // The statement that sizes an array member, for example QX_SizedBy(Z.SetDim(m_ComponentList)).
 #define QX_SizedBy(...) ::tessel::frame::Sizing{[&] { __VA_ARGS__; }}
+// The same for an array over one or two internal index sets, in dimension order.
+#define QX_IndexedBy1(S1, ...) ::tessel::frame::Indexed{[&] { __VA_ARGS__; }, {{&S1, #S1}}}
+#define QX_IndexedBy2(S1, S2, ...) ::tessel::frame::Indexed{[&] { __VA_ARGS__; }, {{&S1, #S1}, {&S2, #S2}}}
+// The row of an internal index set, declared right after its array.
+#define QX_IndexSetOption ::tessel::frame::IndexSet{}
 
 #define QX_FRAME_DECLARE_MEMBER(Type, Name, Description, Direction, ...) \
     Type Name = ::tessel::frame::NewMember<Type>();
