@@ -39,6 +39,40 @@ STRATUM_GENERIC_BASE(QX_GENERICSTREAM, QX_ModelTypeEx2)
 STRATUM_GENERIC_BASE(QX_GENERICPORT, QX_PortTypeEx)
 STRATUM_GENERIC_BASE(QX_GENERICSTRUCTURE, QX_StructureTypeEx)
 
+// Arrays with two or three keys, one set per key in key order (S: text key, I: integer key).
+namespace stratum::detail {
+inline KWValue::Member Key(const char* k) { return TextKey(k); }
+inline KWValue::Member Key(int k) { return IntegerKey(k); }
+inline bool Valid(const char* k) { return k != nullptr; }
+inline bool Valid(int) { return true; }
+}  // namespace stratum::detail
+
+#define STRATUM_KEYED_BASE2(Class, K1, K2)                                                       \
+    class STRATUM_API Class : public QX_KeyedBase {                                              \
+    public:                                                                                      \
+        void SetDim(QX_Set& a, QX_Set& b) { Resize({&a.v(), &b.v()}); }                          \
+        QX_Type* Find(K1 a, K2 b) const {                                                        \
+            using namespace stratum::detail;                                                     \
+            return Valid(a) && Valid(b) ? FindKeys({Key(a), Key(b)}) : nullptr;                  \
+        }                                                                                        \
+    };
+#define STRATUM_KEYED_BASE3(Class, K1, K2, K3)                                                   \
+    class STRATUM_API Class : public QX_KeyedBase {                                              \
+    public:                                                                                      \
+        void SetDim(QX_Set& a, QX_Set& b, QX_Set& c) { Resize({&a.v(), &b.v(), &c.v()}); }       \
+        QX_Type* Find(K1 a, K2 b, K3 c) const {                                                  \
+            using namespace stratum::detail;                                                     \
+            return Valid(a) && Valid(b) && Valid(c) ? FindKeys({Key(a), Key(b), Key(c)}) : nullptr; \
+        }                                                                                        \
+    };
+
+STRATUM_KEYED_BASE2(QX_BASE_SS, const char*, const char*)
+STRATUM_KEYED_BASE2(QX_BASE_SI, const char*, int)
+STRATUM_KEYED_BASE2(QX_BASE_IS, int, const char*)
+STRATUM_KEYED_BASE2(QX_BASE_II, int, int)
+STRATUM_KEYED_BASE3(QX_BASE_SIS, const char*, int, const char*)
+STRATUM_KEYED_BASE3(QX_BASE_ISS, int, const char*, const char*)
+
 // A real parameter for lengths.
 class STRATUM_API QX_LENGTHPARAMETER : public QX_REALPARAMETER {
 public:

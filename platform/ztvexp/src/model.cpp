@@ -77,8 +77,8 @@ int QX_ModelType::Residuals(double*, int, int) { return 0; }
 void QX_ModelType::Reset() {}
 int32_t QX_ModelType::ExecuteAssignments(int, int) { return 0; }
 int QX_ModelType::SetUpEquations() { return 0; }
-QX_Type* QX_ModelType::CreateConnectionPort(const char*, unsigned int) { return nullptr; }
-QX_Type* QX_ModelType::FindConnectionPort(const char*) { return nullptr; }
+QX_PortType* QX_ModelType::CreateConnectionPort(const char*, unsigned int) { return nullptr; }
+QX_PortType* QX_ModelType::FindConnectionPort(const char*) { return nullptr; }
 void* QX_ModelType::Script() { return nullptr; }
 int32_t QX_ModelType::Precall() { return 0; }
 int32_t QX_ModelType::Postcall() { return 0; }

@@ -66,7 +66,6 @@ bool QX_Containable::IsAPort() const { return false; }
 bool QX_Containable::IsStructureType() const { return false; }
 void QX_Containable::DumpStructure() {}
 
-void QX_Containable::SetHostKey(const KWValue::Member& key) { m_hostKey = key; }
 
 void QX_Containable::HostAttach(QX_Containable* parent, const char* name) {
     HostDetach();

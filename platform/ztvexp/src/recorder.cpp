@@ -31,16 +31,22 @@ Hooks& TestHooks() {
 }
 void SetPatternLimit(const int64_t* end) { g_patternLimit = end; }
 
+std::string KeyText(const std::vector<KWValue::Member>& keys) {
+    std::string s;
+    for (const KWValue::Member& k : keys) {
+        if (!s.empty()) s += ",";
+        s += k.isInteger ? std::to_string(k.number) : "\"" + k.text + "\"";
+    }
+    return s;
+}
+
 std::string PathOf(const QX_Containable* object) {
     if (!object) return "";
     if (auto* d = dynamic_cast<const QX_Derivative*>(object)) return "$" + PathOf(d->Of());
     const QX_Containable* parent = object->HostParent();
     if (!parent) return "";
     std::string base = PathOf(parent);
-    if (const auto& key = object->HostKey()) {
-        std::string k = key->isInteger ? std::to_string(key->number) : "\"" + key->text + "\"";
-        return base + "(" + k + ")";
-    }
+    if (!object->HostKeys().empty()) return base + "(" + KeyText(object->HostKeys()) + ")";
     return base.empty() ? object->HostName() : base + "." + object->HostName();
 }
 
@@ -48,18 +54,14 @@ QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
     QX_Containable* at = top;
     size_t pos = 0;
     while (at && pos < path.size()) {
-        if (path[pos] == '.') ++pos;
+        if (path[pos] == '.' && ++pos >= path.size()) return nullptr;
         if (path[pos] == '(') {
             size_t close = path.find(')', pos);
             if (close == std::string::npos) return nullptr;
             std::string key = path.substr(pos + 1, close - pos - 1);
             QX_Containable* found = nullptr;
-            for (QX_Containable* child : at->HostChildren()) {
-                const auto& k = child->HostKey();
-                if (!k) continue;
-                std::string text = k->isInteger ? std::to_string(k->number) : "\"" + k->text + "\"";
-                if (text == key) found = child;
-            }
+            for (QX_Containable* child : at->HostChildren())
+                if (!child->HostKeys().empty() && KeyText(child->HostKeys()) == key) found = child;
             at = found;
             pos = close + 1;
             continue;

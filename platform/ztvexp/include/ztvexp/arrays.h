@@ -1,8 +1,10 @@
-// Keyed-array bases of the host: one element per member of the index set.
+// Keyed-array bases of the host: one element per member, or per combination of members, of the
+// index sets, made through the array's NewElement.
 #pragma once
 #include <cstdint>
 #include <vector>
 #include "ztvexp/export.h"
+#include "ztvexp/model.h"
 #include "ztvexp/objects.h"
 
 class ZTVEXP_API QX_Matrix : public QX_Type {
@@ -11,42 +13,86 @@ public:
     const char* QX_DefaultDESCRIPTION() const override;
     bool ContainerDerivesFrom(const char* id) override;
     bool IsAnArray() const override;
+    // Ports among the elements: how many, and the one at position index (counted down to 0).
     virtual int PortCount(bool all) const;
-    virtual QX_Type* GetPort(int& i, bool all);
+    virtual QX_Type* GetPort(int& index, bool all);
+    virtual int JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations);
+    virtual int Jacobian(double* values, int, int);
+    virtual int Residuals(double* residuals, int, int);
 };
 
-// Elements keyed by the members of one set; made through NewElement, dropped when their member goes.
+// The element store shared by the one-, two- and three-key bases. Copies start empty (their
+// elements are made again when they are sized); moves take the elements along.
 class ZTVEXP_API QX_KeyedBase : public QX_Matrix {
 public:
     QX_KeyedBase() = default;
-    QX_KeyedBase(const QX_KeyedBase&) = delete;
-    QX_KeyedBase& operator=(const QX_KeyedBase&) = delete;
+    QX_KeyedBase(const QX_KeyedBase& other);
+    QX_KeyedBase(QX_KeyedBase&& other) noexcept;
+    QX_KeyedBase& operator=(const QX_KeyedBase& other);
+    QX_KeyedBase& operator=(QX_KeyedBase&& other) noexcept;
     ~QX_KeyedBase() override;
+
     virtual QX_Type* NewElement() = 0;
     virtual int NewElements();
+    int PortCount(bool all) const override;
+    QX_Type* GetPort(int& index, bool all) override;
+
     int Count() const { return int(m_elements.size()); }
     QX_Type* ElementAt(int i) const { return m_elements[size_t(i)].element; }
+    const std::vector<KWValue::Member>& KeysAt(int i) const { return m_elements[size_t(i)].keys; }
 
 protected:
     struct Slot {
-        KWValue::Member key;
+        std::vector<KWValue::Member> keys;
         QX_Type* element;
     };
-    void Resize(const KWValue& keys);
-    QX_Type* FindMember(const KWValue::Member& key) const;
+    // One element per combination of the sets' members, in key order; kept ones stay.
+    void Resize(std::initializer_list<const KWValue*> sets);
+    QX_Type* FindKeys(std::initializer_list<KWValue::Member> keys) const;
     void Clear();
+    void Adopt(std::vector<Slot>&& slots);
     std::vector<Slot> m_elements;
 };
 
+ZTVEXP_API KWValue::Member TextKey(const char* key);
+ZTVEXP_API KWValue::Member IntegerKey(int key);
+
 class ZTVEXP_API QX_BASE_S : public QX_KeyedBase {
 public:
-    void SetDim(QX_Set& set) { Resize(set.v()); }
-    QX_Type* Find(const char* key) const;
+    void SetDim(QX_Set& set) { Resize({&set.v()}); }
+    QX_Type* Find(const char* key) const { return key ? FindKeys({TextKey(key)}) : nullptr; }
     virtual QX_Type* CreateMissingArrayElement(const char* key);
 };
 
 class ZTVEXP_API QX_BASE_I : public QX_KeyedBase {
 public:
-    void SetDim(QX_Set& set) { Resize(set.v()); }
-    QX_Type* Find(int key) const;
+    void SetDim(QX_Set& set) { Resize({&set.v()}); }
+    QX_Type* Find(int key) const { return FindKeys({IntegerKey(key)}); }
+};
+
+// A port that stands for any number of connections of one port type.
+class ZTVEXP_API QX_MULTIPORT_BaseType : public QX_PortType {
+public:
+    QX_MULTIPORT_BaseType();
+    ~QX_MULTIPORT_BaseType() override;
+    static const char* QX_ContainerId();
+    const char* QX_DefaultDESCRIPTION() const override;
+    bool ContainerDerivesFrom(const char* id) override;
+    bool IsAMultiport() const override;
+    bool Connect(const char* name, bool) override;
+    bool Disconnect(const char* name, bool) override;
+    // The names of the active connections. Assigning it re-sizes the CONNECTION array at once.
+    QX_Set& ConnectionSet() { return m_connections; }
+
+private:
+    class Connections : public QX_STRINGSET {
+    public:
+        explicit Connections(QX_MULTIPORT_BaseType* owner) : QX_STRINGSET(false), m_owner(owner) {}
+        bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+
+    private:
+        QX_MULTIPORT_BaseType* m_owner;
+    };
+    void ResizeConnections();
+    Connections m_connections{this};
 };

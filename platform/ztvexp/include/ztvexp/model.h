@@ -9,6 +9,7 @@
 class QX_ProcedureType;
 class QX_Variable;
 class QX_ModelType;
+class QX_PortType;
 
 class ZTVEXP_API QX_EquationType {
 public:
@@ -24,6 +25,7 @@ struct HostCall {
         ResetExpressions, AddEquation, AddProcEquation, AddOp, TermReal, TermInt, TermText,
         TermVar, TermIntIter, TermStrIter, AddCondExpress, EndCondExpress, AddProcExpression  // writing
     };
+    explicit HostCall(Kind k) : kind(k) {}
     Kind kind;
     int32_t index = 0;   // equation index of tokens, AddEquation, EndCondExpress; first index of AddCondExpress
     int32_t group = 0;   // SetGroupLimits, AddEquation; depth of AddCondExpress; total of SetLocalEqnCount
@@ -71,8 +73,8 @@ public:
     virtual void Reset();
     virtual int32_t ExecuteAssignments(int level, int context);
     virtual int SetUpEquations();
-    virtual QX_Type* CreateConnectionPort(const char* name, unsigned int kind);
-    virtual QX_Type* FindConnectionPort(const char* name);
+    virtual QX_PortType* CreateConnectionPort(const char* name, unsigned int kind);
+    virtual QX_PortType* FindConnectionPort(const char* name);
     virtual void* Script();
     virtual int32_t Precall();
     virtual int32_t Postcall();

@@ -62,9 +62,9 @@ public:
     const std::vector<QX_Containable*>& HostChildren() const { return m_hostChildren; }
     const char* HostDescription() const { return m_hasDescription ? m_hostDescription.c_str() : nullptr; }
     const std::string& HostExternalsMap() const { return m_externalsMap; }
-    // Element keys of array elements: the host shows them as NAME("key") or NAME(3).
-    void SetHostKey(const KWValue::Member& key);
-    const std::optional<KWValue::Member>& HostKey() const { return m_hostKey; }
+    // Keys of an array element, in key order: the host shows them as NAME("key",3).
+    void SetHostKeys(std::vector<KWValue::Member> keys) { m_hostKeys = std::move(keys); }
+    const std::vector<KWValue::Member>& HostKeys() const { return m_hostKeys; }
     // Links the object into a parent as the host does when it registers it.
     void HostAttach(QX_Containable* parent, const char* name);
     void HostDetach();
@@ -79,7 +79,7 @@ protected:
     std::string m_hostDescription;
     bool m_hasDescription = false;
     std::string m_externalsMap;
-    std::optional<KWValue::Member> m_hostKey;
+    std::vector<KWValue::Member> m_hostKeys;
     std::vector<QX_Containable*> m_hostChildren;
 };
 

@@ -55,6 +55,8 @@ ZTVEXP_API void ClearAssignments();
 
 // The host's path of a registered object: "IN_WS.W", "Z(\"A\")", "$W" for a derivative; "" at top.
 ZTVEXP_API std::string PathOf(const QX_Containable* object);
+// Keys as the host writes them in paths: "A",3
+ZTVEXP_API std::string KeyText(const std::vector<KWValue::Member>& keys);
 // Finds a registered object by path below the top object; null when there is none.
 ZTVEXP_API QX_Containable* FindByPath(QX_Containable* top, const std::string& path);
 

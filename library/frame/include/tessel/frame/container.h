@@ -4,8 +4,8 @@
 // A type is written as its member list, one row per member in declaration order, and at most three
 // functions of its own:
 //
-//   #define QX_WORKPORT_MEMBERS(M)                      \
-//       M(QX_POWER,       W,     "Power",        0)     \
+//   #define QX_WORKPORT_MEMBERS(M)  (one row per line, each continued with a backslash)
+//       M(QX_POWER,       W,     "Power",        0)
 //       M(QX_VEL_ANGULAR, SPEED, "Driver speed", 0)
 //
 //   class TESSEL_API QX_WORKPORT : public QX_GENERICPORT {
@@ -363,6 +363,8 @@ QX_Containable* Factory() {
 }  // namespace tessel::frame
 
 #define QX_HostPort(n) ::tessel::frame::HostPort{n}
+// A comma inside a member row's class: QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>.
+#define QX_COMMA ,
 // The statement that sizes an array member, for example QX_SizedBy(Z.SetDim(m_ComponentList)).
 #define QX_SizedBy(...) ::tessel::frame::Sizing{[&] { __VA_ARGS__; }}
 // The same for an array over one or two internal index sets, in dimension order.

@@ -1,0 +1,118 @@
+#include "protocol.h"
+
+#include <functional>
+
+namespace host {
+
+namespace {
+// Arrays settle within a few rounds; past this the type would resize forever.
+constexpr int kMaxRounds = 10;
+// Room in the pattern buffer beyond the registered nonzeros. Writes stop at its end either way; a type
+// that writes more terms than it registered is left to the checker.
+constexpr size_t kPatternSlack = 1024;
+}  // namespace
+
+Made::~Made() {
+    try {
+        Release();
+    } catch (...) {
+        // Destructors must not throw; callers that want the failure call Release themselves.
+    }
+}
+
+void Made::Release() {
+    if (!m_object) return;
+    QX_Containable* object = std::exchange(m_object, nullptr);
+    Guard("Release", [&] { return object->Release(); });
+}
+
+QX_Containable* Create(Factory factory, const std::string& type) {
+    ztv::ClearLog();
+    return Guard(type + "Factory", [&] { return factory(); });
+}
+
+QX_ModelType* AsModel(QX_Containable* object) { return dynamic_cast<QX_ModelType*>(object); }
+
+KWValue ParseComponents(const std::string& text) {
+    KWValue set;
+    if (text.empty()) return set;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (name.empty()) throw Failure("--components \"" + text + "\": empty component name");
+        set += name.c_str();
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return set;
+}
+
+void SetComponents(QX_Containable& top, const KWValue& components) {
+    std::function<void(QX_Containable&)> walk = [&](QX_Containable& object) {
+        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(Guard("ComponentList", [&] { return object.ComponentList(); })))
+            list->Components().HostSetContents(components);
+        for (QX_Containable* child : object.HostChildren()) walk(*child);
+    };
+    walk(top);
+}
+
+void ApplySet(QX_Containable& top, const std::string& assignment) {
+    const std::string what = "--set " + assignment;
+    size_t eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected PATH=VALUE");
+    std::string path = assignment.substr(0, eq);
+    std::string value = assignment.substr(eq + 1);
+    QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, path); });
+    if (!target || target == &top) throw Failure(what + ": no member " + path);
+    auto* variable = dynamic_cast<QX_VarParam*>(target);
+    if (!variable) throw Failure(what + ": " + path + " is not a variable or parameter");
+    if (!Guard("SetFromText", [&] { return variable->SetFromText(QX_AttributeKind::Value, value.c_str()); }))
+        throw Failure(what + ": \"" + value + "\" is not a valid value for " + path);
+    variable->FixAttribute(QX_AttributeKind::Value);
+}
+
+int SizeAndAssign(QX_ModelType& model) {
+    int rounds = 0;
+    while (rounds < kMaxRounds) {
+        ztv::ClearAssignments();
+        const uint64_t before = ztv::Recorder().resizes;
+        Guard("SetDims", [&] { model.SetDims(); });
+        Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
+        ++rounds;
+        if (ztv::Recorder().resizes == before) break;
+    }
+    return rounds;
+}
+
+Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
+    Outcome out;
+    QX_ModelType::m_stLastGroup = lastGroup;
+    out.equationCount = Guard("SetUpEquations", [&] { return model.SetUpEquations(); });
+
+    size_t nonzeros = 0;
+    for (const ztv::HostCall& c : model.HostEquations().registration)
+        if (c.kind == ztv::HostCall::AddNonZero || c.kind == ztv::HostCall::AddNonZeroIter) ++nonzeros;
+    std::vector<int64_t> buffer(nonzeros + kPatternSlack), buffer2(buffer.size());
+    int64_t* pattern = buffer.data();
+    int64_t* pattern2 = buffer2.data();
+
+    struct LimitScope {
+        explicit LimitScope(const int64_t* end) { ztv::SetPatternLimit(end); }
+        ~LimitScope() { ztv::SetPatternLimit(nullptr); }
+    } limit(buffer.data() + buffer.size());
+    out.written = Guard("JacPattern", [&] { return model.JacPattern(pattern, pattern2, nullptr); });
+    out.patternEntries = pattern - buffer.data();
+    return out;
+}
+
+Outcome Run(QX_ModelType& model, const Options& options) {
+    if (options.components) SetComponents(model, ParseComponents(*options.components));
+    for (const std::string& s : options.sets) ApplySet(model, s);
+    const int rounds = SizeAndAssign(model);
+    Outcome out = WriteEquations(model, options.lastGroup);
+    out.rounds = rounds;
+    return out;
+}
+
+}  // namespace host

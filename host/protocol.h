@@ -1,0 +1,85 @@
+// Driving one type through the host protocol: creation, component lists, user values, the sizing and
+// assignment rounds, and the two passes over the equations.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "loader.h"
+#include "ztvexp.h"
+#include "ztvexp/recorder.h"
+
+namespace host {
+
+// Something to tell the user in one line; the driver stops with status 2.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs one call into the library; whatever it throws becomes a Failure naming the call.
+template <class F>
+decltype(auto) Guard(const std::string& call, F&& f) {
+    try {
+        return f();
+    } catch (const Failure&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Failure(call + " threw: " + e.what());
+    } catch (const ztv::InitialisationFailure& e) {
+        throw Failure(call + " threw: " + e.what());
+    } catch (...) {
+        throw Failure(call + " threw an exception");
+    }
+}
+
+struct Options {
+    std::optional<std::string> components;   // "A,B,C"; the empty text is the empty list
+    std::vector<std::string> sets;            // "PATH=VALUE", applied in order
+    int lastGroup = 0;
+};
+
+struct Outcome {
+    int rounds = 0;              // sizing and assignment rounds run
+    int equationCount = 0;       // what SetUpEquations returned
+    int written = 0;             // what JacPattern returned
+    int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor
+};
+
+// The object a factory made; gives back its reference when it goes.
+class Made {
+public:
+    explicit Made(QX_Containable* object) : m_object(object) {}
+    ~Made();
+    Made(const Made&) = delete;
+    Made& operator=(const Made&) = delete;
+    QX_Containable* get() const { return m_object; }
+    // Gives the reference back now.
+    void Release();
+
+private:
+    QX_Containable* m_object;
+};
+
+// Clears the recorder and makes a new object; null when the factory gave none.
+QX_Containable* Create(Factory factory, const std::string& type);
+// The object as a model; null when it is not one.
+QX_ModelType* AsModel(QX_Containable* object);
+
+KWValue ParseComponents(const std::string& text);
+// Gives every object of the tree below top (top included) that has a component list these components.
+void SetComponents(QX_Containable& top, const KWValue& components);
+// Applies one "PATH=VALUE" as a user-fixed value.
+void ApplySet(QX_Containable& top, const std::string& assignment);
+// Rounds of SetDims and ExecuteAssignments until no array changes size; the log keeps the last round's
+// assignments.
+int SizeAndAssign(QX_ModelType& model);
+// SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
+Outcome WriteEquations(QX_ModelType& model, int lastGroup);
+
+// Everything after creation, in protocol order.
+Outcome Run(QX_ModelType& model, const Options& options);
+
+}  // namespace host

@@ -1,0 +1,211 @@
+// The driver's protocol steps on real and made-up types, where the command line cannot see the effect.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "protocol.h"
+#include "support.h"
+#include "tessel/frame/work.h"
+
+extern "C" QX_Containable* WORKSTREAMFactory();
+
+namespace {
+
+using testing_support::HostTest;
+using ::testing::ElementsAreArray;
+
+class Protocol : public HostTest {};
+
+std::vector<std::string> Members(const QX_Set& set) {
+    std::vector<std::string> out;
+    for (const KWValue::Member& m : set.v().members()) out.push_back(m.text);
+    return out;
+}
+
+TEST_F(Protocol, ComponentsReachEveryComponentListOfTheTree) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> members;
+    } cases[] = {{"A,B,C", {"A", "B", "C"}}, {"Z", {"Z"}}, {"", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
+        auto& ws = dynamic_cast<QX_WORKSTREAM&>(*made.get());
+        KWValue before;
+        before += "OLD";
+        for (QX_COMPONENTLISTNAME* list : {&ws.m_ComponentList, &ws.IN_WS.m_ComponentList, &ws.OUT_WS.m_ComponentList})
+            list->Components().HostSetContents(before);
+        host::Options options;
+        options.components = c.text;
+        host::Run(ws, options);
+        EXPECT_THAT(Members(ws.m_ComponentList.Components()), ElementsAreArray(c.members));
+        EXPECT_THAT(Members(ws.IN_WS.m_ComponentList.Components()), ElementsAreArray(c.members));
+        EXPECT_THAT(Members(ws.OUT_WS.m_ComponentList.Components()), ElementsAreArray(c.members));
+    }
+}
+
+TEST_F(Protocol, WithoutComponentsTheListsAreLeftAlone) {
+    host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
+    auto& ws = dynamic_cast<QX_WORKSTREAM&>(*made.get());
+    KWValue kept;
+    kept += "KEEP";
+    ws.IN_WS.m_ComponentList.Components().HostSetContents(kept);
+    host::Run(ws, {});
+    EXPECT_THAT(Members(ws.IN_WS.m_ComponentList.Components()), ElementsAreArray({"KEEP"}));
+}
+
+TEST_F(Protocol, SetValuesAreFixedAgainstTheLibrary) {
+    host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
+    auto& ws = dynamic_cast<QX_WORKSTREAM&>(*made.get());
+    host::Options options;
+    options.sets = {"SPEED=100", "IN_WS.IsConnected=true", "OUT_WS.W=2.5"};
+    host::Run(ws, options);
+    EXPECT_EQ(ws.SPEED.v(), 100.0);
+    EXPECT_TRUE(ws.IN_WS.m_IsConnected.v());
+    EXPECT_EQ(ws.OUT_WS.W.v(), 2.5);
+    EXPECT_TRUE(ws.SPEED.IsFixed(QX_AttributeKind::Value));
+    EXPECT_FALSE(ws.W.IsFixed(QX_AttributeKind::Value));
+    EXPECT_EQ(ws.W.Spec(), QX_SpecType(1));   // the connected inlet took effect before the assignments
+}
+
+TEST_F(Protocol, RefusedSetsNameTheirPart) {
+    struct Case {
+        const char* set;
+        const char* message;
+    } cases[] = {
+        {"NOPE=1", "--set NOPE=1: no member NOPE"},
+        {"=1", "--set =1: expected PATH=VALUE"},
+        {"OUT_WS=1", "--set OUT_WS=1: OUT_WS is not a variable or parameter"},
+        {"SPEED=", "--set SPEED=: \"\" is not a valid value for SPEED"},
+        {"IN_WS.IsConnected=yes", "--set IN_WS.IsConnected=yes: \"yes\" is not a valid value for IN_WS.IsConnected"},
+    };
+    for (const Case& c : cases) {
+        host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
+        try {
+            host::ApplySet(*made.get(), c.set);
+            ADD_FAILURE() << c.set << " was accepted";
+        } catch (const host::Failure& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+// A model whose arrays change size in its first rounds, and whose assignment numbers its round.
+class Resizing : public QX_ModelType {
+public:
+    int growingRounds = 0;
+    int round = 0;
+    QX_REALPARAMETER p;
+    void SetDims() override {
+        ++round;
+        if (round <= growingRounds) ztv::Recorder().resizes += 2;
+    }
+    int32_t ExecuteAssignments(int level, int context) override {
+        QX_Value v(double(round), unsigned(context), unsigned(level), round);
+        return p.Assign(&v);
+    }
+};
+
+TEST_F(Protocol, RoundsRunUntilNothingResizesAndKeepTheLastRoundsAssignments) {
+    struct Case {
+        int growingRounds;
+        int rounds;
+    } cases[] = {{0, 1}, {1, 2}, {3, 4}, {9, 10}, {10, 10}, {50, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.growingRounds);
+        Resizing model;
+        model.growingRounds = c.growingRounds;
+        EXPECT_EQ(host::SizeAndAssign(model), c.rounds);
+        EXPECT_EQ(model.round, c.rounds);
+        ASSERT_EQ(ztv::Recorder().assignments.size(), 1u);
+        EXPECT_EQ(ztv::Recorder().assignments[0].ordinal, c.rounds);
+        EXPECT_EQ(ztv::Recorder().assignments[0].level, 1u);
+        EXPECT_EQ(ztv::Recorder().assignments[0].context, 0u);
+    }
+}
+
+// Writes far more variable terms than it registered nonzeros.
+class Overwriting : public QX_ModelTypeEx {
+public:
+    QX_REALPARAMETER x;
+    int JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType**) override {
+        ResetExpressions();
+        int count = 0;
+        AddEquation("E", count, 1);
+        AddOp(SumList, 0);
+        for (int i = 0; i < 5000; ++i) AddTerm(x, pattern, pattern2, 0);
+        AddOp(EndList, 0);
+        return count;
+    }
+};
+
+TEST_F(Protocol, PatternWritesStopAtTheEndOfTheBuffer) {
+    Overwriting model;
+    host::Outcome out = host::WriteEquations(model, 0);
+    EXPECT_GE(out.patternEntries, 1024);
+    EXPECT_LT(out.patternEntries, 5000);
+    EXPECT_EQ(out.written, 1);
+}
+
+TEST_F(Protocol, WriteEquationsStartsGroupsAfterTheLastGroup) {
+    host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
+    auto& ws = dynamic_cast<QX_WORKSTREAM&>(*made.get());
+    host::Outcome out = host::WriteEquations(ws, 30);
+    EXPECT_EQ(out.equationCount, 4);
+    EXPECT_EQ(out.written, 4);
+    EXPECT_EQ(out.patternEntries, 8);
+    EXPECT_EQ(ws.firstGroup, 30);
+    EXPECT_EQ(QX_ModelType::m_stLastGroup, 34);
+}
+
+class Throwing : public QX_ModelType {
+public:
+    int throwIn = 0;
+    void SetDims() override {
+        if (throwIn == 1) throw std::runtime_error("no room");
+    }
+    int SetUpEquations() override {
+        if (throwIn == 2) throw std::logic_error("bad group");
+        return 0;
+    }
+    int JacPattern(int64_t*&, int64_t*&, QX_EquationType**) override {
+        if (throwIn == 3) throw 42;
+        return 0;
+    }
+};
+
+TEST_F(Protocol, LibraryExceptionsBecomeOneLineFailures) {
+    struct Case {
+        int throwIn;
+        const char* message;
+    } cases[] = {{1, "SetDims threw: no room"}, {2, "SetUpEquations threw: bad group"}, {3, "JacPattern threw an exception"}};
+    for (const Case& c : cases) {
+        Throwing model;
+        model.throwIn = c.throwIn;
+        try {
+            host::Run(model, {});
+            ADD_FAILURE() << c.message;
+        } catch (const host::Failure& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST_F(Protocol, FailingConstructionIsAFailureAndLeavesNothingAllocated) {
+    ztv::TestHooks().throwOnInitialisation = 1;
+    try {
+        host::Create(WORKSTREAMFactory, "WORKSTREAM");
+        ADD_FAILURE() << "construction did not fail";
+    } catch (const host::Failure& e) {
+        EXPECT_STREQ(e.what(), "WORKSTREAMFactory threw: host initialisation failed");
+    }
+}
+
+TEST_F(Protocol, NullFactoryResultAndNonModelsAreSeen) {
+    ztv::FailAllocationAfter(1);
+    EXPECT_EQ(host::Create(WORKSTREAMFactory, "WORKSTREAM"), nullptr);
+    QX_REALPARAMETER notAModel;
+    EXPECT_EQ(host::AsModel(&notAModel), nullptr);
+}
+
+}  // namespace
