@@ -1,0 +1,102 @@
+// Keyed arrays: one element of T per key, or per combination of keys, of the array's index sets.
+// The base keeps the elements; the template makes them (NewElement) and finds them (operator()).
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "stratum.h"
+#include "tessel/export.h"
+#include "tessel/frame/functions.h"
+#include "ztvexp.h"
+
+namespace tessel::frame {
+
+// Keys that name no element: the caller's error, reported rather than answered with nothing.
+class TESSEL_API MissingElement : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+[[noreturn]] TESSEL_API void ReportMissingElement(const QX_Containable& array, const std::string& keys);
+
+inline std::string KeyText(const char* key) { return key ? "\"" + std::string(key) + "\"" : "null"; }
+inline std::string KeyText(int key) { return std::to_string(key); }
+
+template <class T, class... Keys>
+T& Element(QX_Type* found, const QX_Containable& array, const Keys&... keys) {
+    if (!found) [[unlikely]] {
+        std::string text;
+        ((text += (text.empty() ? "" : ",") + KeyText(keys)), ...);
+        ReportMissingElement(array, text);
+    }
+    return *static_cast<T*>(found);
+}
+
+// A new object in a block from the host allocator; null when there is no block. An exception from
+// the constructor returns the block and passes on.
+template <class E, class... Args>
+E* Construct(Args&&... args) {
+    void* block = LibraryAllocate(sizeof(E));
+    if (!block) return nullptr;
+    try {
+        return ::new (block) E(std::forward<Args>(args)...);
+    } catch (...) {
+        LibraryFree(block);
+        throw;
+    }
+}
+
+// Library classes free their blocks themselves; host classes get a library destroying operation.
+template <class T>
+constexpr bool kFreesThroughLibrary = requires { &T::operator delete; };
+
+template <class T>
+class HostElement final : public T {
+public:
+    using T::T;
+    HostElement() = default;
+    static void operator delete(void* block) noexcept { LibraryFree(block); }
+};
+
+template <class T>
+QX_Type* NewElement() {
+    if constexpr (std::is_base_of_v<QX_ModelType, T>) return Construct<T>(true, nullptr);
+    else if constexpr (kFreesThroughLibrary<T>) return Construct<T>(true);
+    else if constexpr (std::is_constructible_v<T, bool>) return Construct<HostElement<T>>(true);
+    else return Construct<HostElement<T>>();
+}
+
+}  // namespace tessel::frame
+
+#define QX_FRAME_ARRAY_TEMPLATE(Name, Base, PARAMS, ARGS)                                           \
+    template <class T, class T2>                                                                \
+    class Name : public Base {                                                                  \
+    public:                                                                                     \
+        Name() = default;                                                                       \
+        Name(const Name&) = default;                                                            \
+        Name(Name&&) noexcept = default;                                                        \
+        Name& operator=(const Name&) = default;                                                 \
+        Name& operator=(Name&&) noexcept = default;                                             \
+        ~Name() override = default;                                                             \
+        Name& operator*() { return *this; }                                                     \
+        Name& v() { return *this; }                                                             \
+        T& operator() PARAMS { return ::tessel::frame::Element<T>(this->Find ARGS, *this, QX_FRAME_UNPACK ARGS); } \
+        QX_Type* NewElement() override { return ::tessel::frame::NewElement<T>(); }             \
+        static void* operator new(size_t size) { return ::tessel::AllocateObject(size); }       \
+        static void operator delete(void* block) noexcept { LibraryFree(block); }               \
+    };
+#define QX_FRAME_UNPACK(...) __VA_ARGS__
+
+QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_S, QX_BASE_S, (const char* a), (a))
+QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_I, QX_BASE_I, (int a), (a))
+QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_SS, QX_BASE_SS, (const char* a, const char* b), (a, b))
+QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_SI, QX_BASE_SI, (const char* a, int b), (a, b))
+QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_IS, QX_BASE_IS, (int a, const char* b), (a, b))
+QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_II, QX_BASE_II, (int a, int b), (a, b))
+QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_SIS, QX_BASE_SIS, (const char* a, int b, const char* c), (a, b, c))
+QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_ISS, QX_BASE_ISS, (int a, const char* b, const char* c), (a, b, c))
+
+// Instances are compiled once, in the library, and exported: QX_ARRAY_INSTANCE(S, QX_FLOW_MOL)
+// declares QX_ARRAY_S<QX_FLOW_MOL, QX_FLOW_MOL>.
+#define QX_ARRAY_EXTERN(KEYS, T) TESSEL_EXTERN_TEMPLATE(class TESSEL_API QX_ARRAY_##KEYS<T, T>)
+#define QX_ARRAY_DEFINE(KEYS, T) template class QX_ARRAY_##KEYS<T, T>;
