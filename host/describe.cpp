@@ -112,9 +112,11 @@ json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& o
 
     const ztv::Programs programs = ztv::ReadPrograms(model.HostEquations());
     json equations = json::array();
-    for (const ztv::Equation& e : programs.equations)
+    for (const ztv::Equation& e : programs.equations) {
         equations.push_back(
             {{"index", e.index}, {"name", e.name}, {"group", e.group}, {"program", ztv::PrefixText(e.program)}});
+        if (e.procedure) equations.back()["call"] = ztv::ProcedureText(e);
+    }
     out["equations"] = std::move(equations);
 
     json conditions = json::array();
@@ -127,6 +129,7 @@ json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& o
     out["conditions"] = std::move(conditions);
 
     out["equationCount"] = outcome.equationCount;
+    out["rounds"] = outcome.rounds;
     return out;
 }
 
@@ -247,11 +250,13 @@ std::string DescribeText(const std::string& type, QX_ModelType& model, const Out
         assignments.Add({ztv::PathOf(a.target) + "." + a.attribute, "= " + ValueText(a), "#" + std::to_string(a.ordinal), note});
     }
     out += Section("assignments", assignments);
+    out += "\nrounds of SetDims and ExecuteAssignments: " + std::to_string(outcome.rounds) + "\n";
 
     const ztv::Programs programs = ztv::ReadPrograms(model.HostEquations());
     Table equations;
     for (const ztv::Equation& e : programs.equations)
-        equations.Add({std::to_string(e.index), e.name, "group " + std::to_string(e.group), ztv::Infix(e.program)});
+        equations.Add({std::to_string(e.index), e.name, "group " + std::to_string(e.group),
+                       e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program)});
     out += Section("equations (SetUpEquations returned " + std::to_string(outcome.equationCount) + ")", equations);
 
     if (!programs.conditions.empty()) {

@@ -19,7 +19,6 @@ namespace host {
 
 namespace {
 const char kFactorySuffix[] = "Factory";
-constexpr size_t kFactorySuffixLength = sizeof kFactorySuffix - 1;
 
 std::string DlError() {
     const char* e = dlerror();
@@ -92,8 +91,9 @@ private:
     std::vector<char> m_bytes;
 };
 
+// The names of the defined global symbols: functions, and data too unless functionsOnly.
 template <class E>
-std::vector<std::string> FactoryTypes(const Image& image) {
+std::vector<std::string> ExportedNames(const Image& image, bool functionsOnly) {
     const auto header = image.At<typename E::Ehdr>(0);
     if (header.e_shoff == 0) image.Bad("no section headers");
     if (header.e_shentsize != sizeof(typename E::Shdr)) image.Bad("unexpected section header size");
@@ -103,7 +103,7 @@ std::vector<std::string> FactoryTypes(const Image& image) {
     // With very many sections the count lives in the first section header.
     uint64_t count = header.e_shnum ? header.e_shnum : section(0).sh_size;
 
-    std::vector<std::string> types;
+    std::vector<std::string> names;
     bool found = false;
     for (uint64_t i = 0; i < count; ++i) {
         const auto symbols = section(i);
@@ -116,34 +116,21 @@ std::vector<std::string> FactoryTypes(const Image& image) {
         image.CheckRange(strings.sh_offset, strings.sh_size);
         for (uint64_t at = 0; at + sizeof(typename E::Sym) <= symbols.sh_size; at += sizeof(typename E::Sym)) {
             const auto sym = image.At<typename E::Sym>(symbols.sh_offset + at);
-            if (sym.st_shndx == SHN_UNDEF || E::Type(sym.st_info) != STT_FUNC) continue;
+            const unsigned char type = E::Type(sym.st_info);
+            if (sym.st_shndx == SHN_UNDEF || !(type == STT_FUNC || (!functionsOnly && type == STT_OBJECT))) continue;
             const unsigned char bind = E::Bind(sym.st_info);
             if (bind != STB_GLOBAL && bind != STB_WEAK) continue;
-            std::string name = image.Text(strings.sh_offset, strings.sh_size, sym.st_name);
-            if (name.size() > kFactorySuffixLength && name.ends_with(kFactorySuffix))
-                types.push_back(name.substr(0, name.size() - kFactorySuffixLength));
+            names.push_back(image.Text(strings.sh_offset, strings.sh_size, sym.st_name));
         }
     }
     if (!found) image.Bad("no dynamic symbol table");
-    std::sort(types.begin(), types.end());
-    types.erase(std::unique(types.begin(), types.end()), types.end());
-    return types;
+    return names;
 }
 
 }  // namespace
 
-std::vector<std::string> ListFactoryTypes(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw LoadError("cannot read library " + path + ": is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError("cannot read library " + path + ": " + std::strerror(errno));
-    std::vector<char> bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception& e) {
-        throw LoadError("cannot read library " + path + ": " + e.what());
-    }
-    if (in.bad()) throw LoadError("cannot read library " + path);
+std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly) {
+    std::vector<char> bytes = ReadLibraryFile(path);
     Image image(path, std::move(bytes));
     if (image.Size() < EI_NIDENT) image.Bad("no ELF header");
     const auto ident = image.At<std::array<unsigned char, EI_NIDENT>>(0);
@@ -151,8 +138,8 @@ std::vector<std::string> ListFactoryTypes(const std::string& path) {
     const unsigned char native = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
     if (ident[EI_DATA] != native) image.Bad("foreign byte order");
     switch (ident[EI_CLASS]) {
-    case ELFCLASS64: return FactoryTypes<Elf64>(image);
-    case ELFCLASS32: return FactoryTypes<Elf32>(image);
+    case ELFCLASS64: return ExportedNames<Elf64>(image, functionsOnly);
+    case ELFCLASS32: return ExportedNames<Elf32>(image, functionsOnly);
     default: image.Bad("unknown ELF class");
     }
 }

@@ -38,9 +38,17 @@ private:
     void* m_handle;
 };
 
-// The type names the library file exports factories for, sorted, read from the file's own export
-// table without loading it; throws LoadError.
+// The names in the library file's export table as written there (C++ names mangled), in table
+// order: functions only, or data too. Read without loading the file; throws LoadError.
+std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly);
+// The bytes of a library file; a LoadError naming it when it cannot be read.
+std::vector<char> ReadLibraryFile(const std::string& path);
+
+// The same on every system (loader_common.cpp), from that table:
+// The type names the library file exports factories for, sorted.
 std::vector<std::string> ListFactoryTypes(const std::string& path);
+// Every name the library file exports, functions and data, sorted.
+std::vector<std::string> ListExports(const std::string& path);
 
 // Where the library is when no path is given: beside the running executable.
 std::string DefaultLibraryPath();

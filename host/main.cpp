@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "build.h"
 #include "describe.h"
+#include "exports.h"
 #include "loader.h"
 #include "protocol.h"
+#include "types.h"
 #include "ztvexp/program.h"
 
 namespace {
@@ -20,13 +25,30 @@ void PrintError(std::string message) {
     std::cerr << "tessel-host: " << message << "\n";
 }
 
+// A port type is listed under its class name without this prefix, as factories name model types.
+const std::string kClassPrefix = "QX_";
+
+// What describe and check drive: a model type made by its factory, or a port type built as a member.
+struct Subject {
+    std::unique_ptr<host::Made> made;
+    std::unique_ptr<QX_Type> port;   // deleted through its virtual destructor; its class frees the block
+    QX_ModelType* model = nullptr;
+    std::string problem;             // why there is no model
+
+    void Release() {
+        if (made) made->Release();
+        port.reset();
+    }
+};
+
 // The loaded library with the types it exports.
 struct Product {
     std::vector<std::string> types;
     std::unique_ptr<host::Library> library;
+    host::Exports exports;
 
     explicit Product(const std::string& path)
-        : types(host::ListFactoryTypes(path)), library(host::Library::Open(path)) {}
+        : types(host::ListFactoryTypes(path)), library(host::Library::Open(path)), exports(host::ListExports(path)) {}
 
     bool Exports(const std::string& type) const { return std::binary_search(types.begin(), types.end(), type); }
 
@@ -36,24 +58,70 @@ struct Product {
         if (!factory) throw host::Failure(type + "Factory is listed but cannot be resolved in " + library->Path());
         return factory;
     }
+
+    // The port types, sorted: the elements of the exported keyed arrays that are ports once built.
+    const std::vector<std::string>& Ports() {
+        if (!m_ports) {
+            m_ports.emplace();
+            for (const std::string& element : exports.KeyedArrayElements()) {
+                if (!element.starts_with(kClassPrefix)) continue;
+                const std::unique_ptr<QX_Type> object(host::NewThroughArray(*library, exports, element));
+                if (object && object->IsAPort()) m_ports->push_back(element.substr(kClassPrefix.size()));
+            }
+        }
+        return *m_ports;
+    }
+    bool IsPort(const std::string& type) { return std::ranges::binary_search(Ports(), type); }
+    void CheckKnown(const std::string& type) {
+        if (!Exports(type) && !IsPort(type)) FactoryOf(type);   // throws naming the type
+    }
+
+    Subject Make(const std::string& type) const {
+        Subject s;
+        if (Exports(type) || exports.Find(host::KeyedArrayConstructor(kClassPrefix + type)).empty()) {
+            s.made = std::make_unique<host::Made>(host::Create(FactoryOf(type), type));
+            if (!s.made->get()) s.problem = "the factory returned no object";
+            else if (!(s.model = host::AsModel(s.made->get()))) s.problem = "the factory's object is not a model type";
+            return s;
+        }
+        s.port.reset(host::NewThroughArray(*library, exports, kClassPrefix + type));
+        if (!s.port) s.problem = "no memory for the port";
+        else if (!s.port->IsAPort()) s.problem = "not a model or port type";
+        else s.model = host::AsModel(s.port.get());
+        return s;
+    }
+
+private:
+    std::optional<std::vector<std::string>> m_ports;
 };
 
 int List(const std::string& path) {
-    for (const std::string& type : host::ListFactoryTypes(path)) std::cout << type << "\n";
+    Product product(path);
+    std::vector<std::pair<std::string, bool>> entries;   // name, whether a port
+    for (const std::string& type : product.types) entries.emplace_back(type, false);
+    for (const std::string& port : product.Ports()) entries.emplace_back(port, true);
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [name, port] : entries) std::cout << name << (port ? "  port" : "") << "\n";
+    return 0;
+}
+
+int ShowType(const std::string& path, const std::string& type, bool asJson) {
+    Product product(path);
+    const host::TypeDefaults defaults = host::ReadTypeDefaults(*product.library, product.exports, type);
+    std::cout << (asJson ? host::TypeDefaultsJson(defaults).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"
+                         : host::TypeDefaultsText(defaults));
     return 0;
 }
 
 int Describe(const std::string& path, const std::string& type, const host::Options& options, bool asJson) {
     Product product(path);
-    host::Factory factory = product.FactoryOf(type);
-    host::Made made(host::Create(factory, type));
-    if (!made.get()) throw host::Failure(type + ": the factory returned no object");
-    QX_ModelType* model = host::AsModel(made.get());
-    if (!model) throw host::Failure(type + ": the factory's object is not a model type");
+    Subject subject = product.Make(type);
+    if (!subject.model) throw host::Failure(type + ": " + subject.problem);
+    QX_ModelType* model = subject.model;
     const host::Outcome outcome = host::Run(*model, options);
     const std::string text = asJson ? host::DescribeJson(type, *model, outcome).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"
                                     : host::DescribeText(type, *model, outcome);
-    made.Release();
+    subject.Release();
     std::cout << text;
     return 0;
 }
@@ -61,13 +129,13 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
 // The problems of one type, or nothing when it is clean.
 std::vector<std::string> CheckOne(const Product& product, const std::string& type) {
     const uint64_t liveBefore = ztv::Allocations().liveBlocks;
-    host::Made made(host::Create(product.FactoryOf(type), type));
-    if (!made.get()) return {"the factory returned no object"};
-    QX_ModelType* model = host::AsModel(made.get());
-    if (!model) return {"the factory's object is not a model type"};
+    Subject subject = product.Make(type);
+    if (!subject.model) return {subject.problem};
+    QX_ModelType* model = subject.model;
     const host::Outcome outcome = host::Run(*model, {});
     std::vector<std::string> problems = ztv::CheckModel(*model, outcome.equationCount, outcome.written, outcome.patternEntries);
-    made.Release();
+    for (std::string& p : ztv::CheckMemberOrder(*model)) problems.push_back(std::move(p));
+    subject.Release();
     const uint64_t liveAfter = ztv::Allocations().liveBlocks;
     if (liveAfter > liveBefore)
         problems.push_back(std::to_string(liveAfter - liveBefore) + " allocated blocks still live after Release");
@@ -76,8 +144,11 @@ std::vector<std::string> CheckOne(const Product& product, const std::string& typ
 
 int Check(const std::string& path, std::vector<std::string> types) {
     Product product(path);
-    if (types.empty()) types = product.types;
-    for (const std::string& type : types) product.FactoryOf(type);   // every name is known before any runs
+    if (types.empty()) {
+        types = product.types;
+        types.insert(types.end(), product.Ports().begin(), product.Ports().end());
+    }
+    for (const std::string& type : types) product.CheckKnown(type);   // every name is known before any runs
 
     int status = 0;
     for (const std::string& type : types) {
@@ -104,9 +175,9 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();
     std::string library;
-    app.add_option("--library", library, "The model library (default: Tessel380_1.so beside this program)");
+    app.add_option("--library", library, "The model library (default: Tessel380_1.so, on Windows Tessel380_1.dll, beside this program)");
 
-    CLI::App* list = app.add_subcommand("list", "The types the library exports, one per line");
+    CLI::App* list = app.add_subcommand("list", "The types the library exports, one per line; port types marked \"port\"");
 
     CLI::App* describe = app.add_subcommand("describe", "What one type gives the host");
     std::string type;
@@ -122,6 +193,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> checked;
     check->add_option("TYPE", checked, "The types (all by default)");
 
+    CLI::App* typeCommand = app.add_subcommand("type", "A variable or parameter type's defaults and the class each comes from");
+    std::string variableType;
+    bool typeAsJson = false;
+    typeCommand->add_option("TYPE", variableType, "The type's class, for example QX_FLASHMODE")->required();
+    typeCommand->add_flag("--json", typeAsJson, "One JSON object for scripts");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -135,6 +212,7 @@ int main(int argc, char** argv) {
         if (list->parsed()) return List(path);
         if (describe->parsed()) return Describe(path, type, options, asJson);
         if (check->parsed()) return Check(path, checked);
+        if (typeCommand->parsed()) return ShowType(path, variableType, typeAsJson);
     } catch (const host::Failure& e) {
         PrintError(e.what());
     } catch (const host::LoadError& e) {

@@ -1,5 +1,6 @@
 #include "protocol.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace host {
@@ -90,7 +91,7 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     QX_ModelType::m_stLastGroup = lastGroup;
     out.equationCount = Guard("SetUpEquations", [&] { return model.SetUpEquations(); });
 
-    size_t nonzeros = 0;
+    size_t nonzeros = size_t(std::max(model.nonZeroCount, 0));   // announced by procedure calls
     for (const ztv::HostCall& c : model.HostEquations().registration)
         if (c.kind == ztv::HostCall::AddNonZero || c.kind == ztv::HostCall::AddNonZeroIter) ++nonzeros;
     std::vector<int64_t> buffer(nonzeros + kPatternSlack), buffer2(buffer.size());

@@ -8,15 +8,16 @@
 #include "tessel/frame/resource.h"
 #include "tessel/frame/work.h"
 
+// Imported as the library exports them: on Windows data from a DLL needs dllimport.
 extern "C" {
-QX_Containable* WORKSTREAMFactory();
-QX_Containable* HEATSTREAMFactory();
-void* WORKSTREAMPropertyInfo();
-void* HEATSTREAMPropertyInfo();
-extern unsigned char _CompatibilityWORKSTREAM[16];
-extern unsigned char _JacDataWORKSTREAM[16];
-extern unsigned char _CompatibilityHEATSTREAM[16];
-extern unsigned char _JacDataHEATSTREAM[16];
+TESSEL_API QX_Containable* WORKSTREAMFactory();
+TESSEL_API QX_Containable* HEATSTREAMFactory();
+TESSEL_API void* WORKSTREAMPropertyInfo();
+TESSEL_API void* HEATSTREAMPropertyInfo();
+extern TESSEL_API unsigned char _CompatibilityWORKSTREAM[16];
+extern TESSEL_API unsigned char _JacDataWORKSTREAM[16];
+extern TESSEL_API unsigned char _CompatibilityHEATSTREAM[16];
+extern TESSEL_API unsigned char _JacDataHEATSTREAM[16];
 }
 
 namespace {
@@ -71,10 +72,12 @@ TEST_F(Exports, PropertyInfoAndDataBlocks) {
     EXPECT_NE(WORKSTREAMPropertyInfo(), HEATSTREAMPropertyInfo());
 }
 
+#if !defined(_WIN32)   // a Windows build carries the text as a resource: tests/windows reads it there
 TEST_F(Exports, ResourceIsThreeCrlfLines) {
     EXPECT_STREQ(TesselResourceContentXml,
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ZTVExpDLLRscContent>\r\n</ZTVExpDLLRscContent>\r\n");
 }
+#endif
 
 // One block per factory-made object; the protocol itself allocates nothing.
 TEST_F(Exports, ProtocolAllocatesNothingBeyondTheObject) {

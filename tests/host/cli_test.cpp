@@ -2,10 +2,21 @@
 // beside it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +26,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -29,24 +38,82 @@ struct Result {
     std::string out, err;
 };
 
+// The text as the program wrote it; on Windows its line ends, CR LF, read as LF.
 std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-// Runs tessel-host with these arguments, no shell in between, and waits for it.
-Result Host(const std::vector<std::string>& args) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string tag = std::to_string(getpid());
-    const auto outPath = dir / ("tessel-host-test-" + tag + ".out");
-    const auto errPath = dir / ("tessel-host-test-" + tag + ".err");
+std::string ProcessTag() {
+#if defined(_WIN32)
+    return std::to_string(GetCurrentProcessId());
+#else
+    return std::to_string(getpid());
+#endif
+}
 
-    std::vector<std::string> all{TESSEL_HOST_PATH};
-    all.insert(all.end(), args.begin(), args.end());
+#if defined(_WIN32)
+// One argument of a command line, quoted so that the child's C runtime reads it back unchanged.
+std::string Quoted(const std::string& arg) {
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, '\\');
+    return out + "\"";
+}
+
+// Runs the program, stdin empty, stdout and stderr into the files; its exit status.
+int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outPath, const std::filesystem::path& errPath) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    auto open = [&](const std::filesystem::path& path, DWORD access, DWORD disposition) {
+        return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE out = open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE err = open(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    int status = -1;
+    if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+        std::string commandLine;
+        for (const std::string& a : all) commandLine += (commandLine.empty() ? "" : " ") + Quoted(a);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessA(all[0].c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                           &process)) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            // A crash shows as its exception code, a status no exit of the driver gives.
+            DWORD code = 0;
+            if (GetExitCodeProcess(process.hProcess, &code)) status = int(code);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    for (HANDLE h : {in, out, err})
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return status;
+}
+#else
+// Runs the program, stdin empty, stdout and stderr into the files; its exit status.
+int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outPath, const std::filesystem::path& errPath) {
+    std::vector<std::string> args = all;
     std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
+    for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -55,16 +122,33 @@ Result Host(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    Result run;
-    if (posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int run = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         // A crash shows as a status no exit can give.
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        run = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+#endif
+
+// Runs tessel-host with these arguments, no shell in between, and waits for it.
+Result Host(const std::vector<std::string>& args) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string tag = ProcessTag();
+    const auto outPath = dir / ("tessel-host-test-" + tag + ".out");
+    const auto errPath = dir / ("tessel-host-test-" + tag + ".err");
+
+    std::vector<std::string> all{TESSEL_HOST_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    Result run;
+    run.status = Spawn(all, outPath, errPath);
+    if (run.status != -1) {
         run.out = ReadAll(outPath);
         run.err = ReadAll(errPath);
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
@@ -109,8 +193,9 @@ TEST(HostDescribe, JsonHasExactlyTheScriptKeys) {
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
     EXPECT_THAT(keys, ElementsAre("assignments", "conditions", "equationCount", "equations", "groups", "id", "members",
-                                  "type"));
+                                  "rounds", "type"));
     EXPECT_EQ(d["type"], "WORKSTREAM");
+    EXPECT_EQ(d["rounds"], 1);
     EXPECT_EQ(d["id"], "Model WORKSTREAM\tV12");
     EXPECT_EQ(d["conditions"], json::array());
 }
@@ -201,6 +286,7 @@ TEST(HostDescribe, ReadableOutputShowsTreeAssignmentsAndInfixEquations) {
     EXPECT_THAT(run.out, HasSubstr("Model HEATSTREAM\\tV12"));
     EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  IN_HS +Input, \\(Optional\\) +in, port type 2\n    "));
     EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  Q\\.SPEC += spec 4 +#1\n"));
+    EXPECT_THAT(run.out, HasSubstr("\nrounds of SetDims and ExecuteAssignments: 1\n"));
     EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  0 +QX_Eqn1 +group 1 +Q - IN_HS\\.Q\n"));
     EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  1 +QX_Eqn2 +group 2 +OUT_HS\\.Q - Q\n"));
 }
@@ -212,7 +298,7 @@ TEST(HostCheck, EveryTypeByDefaultIsOk) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     std::vector<std::string> lines = Lines(run.out);
-    EXPECT_THAT(lines, ::testing::IsSupersetOf({"HEATSTREAM: ok", "WORKSTREAM: ok"}));
+    EXPECT_THAT(lines, ::testing::IsSupersetOf({"HEATSTREAM: ok", "WORKSTREAM: ok", "MAINPORT: ok", "WORKPORT: ok"}));
     EXPECT_THAT(lines, ::testing::Each(::testing::EndsWith(": ok")));
 }
 
@@ -223,6 +309,7 @@ TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
     } cases[] = {
         {{"check", "WORKSTREAM"}, "WORKSTREAM: ok\n"},
         {{"check", "WORKSTREAM", "HEATSTREAM"}, "WORKSTREAM: ok\nHEATSTREAM: ok\n"},
+        {{"check", "MAINPORT", "WORKSTREAM"}, "MAINPORT: ok\nWORKSTREAM: ok\n"},
     };
     for (const Case& c : cases) {
         Result run = Host(c.args);
@@ -235,7 +322,7 @@ TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
-    const auto notLibrary = std::filesystem::temp_directory_path() / ("tessel-host-test-" + std::to_string(getpid()) + ".so");
+    const auto notLibrary = std::filesystem::temp_directory_path() / ("tessel-host-test-" + ProcessTag() + ".so");
     std::ofstream(notLibrary) << "not a library\n";
     struct Case {
         std::vector<std::string> args;
@@ -252,6 +339,11 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         {{"describe", "WORKSTREAM", "--bogus"}, "--bogus"},
         {{"describe", "WORKSTREAM", "--last-group", "abc"}, "abc"},
         {{"describe"}, "TYPE"},
+        {{"describe", "MOLEFRACTION"}, "MOLEFRACTION"},   // keyed-array element, but no port
+        {{"check", "MOLEFRACTION"}, "MOLEFRACTION"},
+        {{"type", "QX_NOSUCHTYPE"}, "QX_NOSUCHTYPE"},
+        {{"type", "QX_MAINPORT", "--json"}, "QX_MAINPORT"},
+        {{"type"}, "TYPE"},
         {{}, "subcommand"},
         {{"describe", "WORKSTREAM", "--library", "/nonexistent/Tessel380_1.so"}, "/nonexistent/Tessel380_1.so"},
         {{"--library", "/nonexistent/Tessel380_1.so", "list"}, "/nonexistent/Tessel380_1.so"},
@@ -270,6 +362,139 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         EXPECT_THAT(run.err, HasSubstr(c.named));
     }
     std::filesystem::remove(notLibrary);
+}
+
+// ---- port types: no factory, built as a member through their keyed array -----------------------------
+
+TEST(HostPorts, ListMarksThePortTypesAmongTheModels) {
+    Result run = Host({"list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    EXPECT_THAT(lines, ::testing::IsSupersetOf({"HEATPORT  port", "HEATSTREAM", "MAINPORT  port", "WORKPORT  port",
+                                                "WORKSTREAM"}));
+    // Arrays over variable types are no ports.
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains(HasSubstr("FRACTION"))));
+}
+
+TEST(HostPorts, MainPortStartsEveryMoleFractionAtOneOverN) {
+    struct Case {
+        const char* components;
+        std::vector<std::string> assignments;
+        int rounds;
+    } cases[] = {
+        {"A,B,C,D",
+         {"Z(\"A\") VALUE real 0.25 #1", "Z(\"B\") VALUE real 0.25 #1", "Z(\"C\") VALUE real 0.25 #1",
+          "Z(\"D\") VALUE real 0.25 #1"},
+         2},
+        {"A", {"Z(\"A\") VALUE real 1.0 #1"}, 2},
+        {"", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.components);
+        Result run = Host({"describe", "MAINPORT", "--components", c.components, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const json d = json::parse(run.out);
+        EXPECT_EQ(d["type"], "MAINPORT");
+        EXPECT_EQ(d["id"], "Port MAINPORT\tV12");
+        std::vector<std::string> members;
+        for (const json& m : d["members"]) members.push_back(m["owner"].get<std::string>() + "|" + m["name"].get<std::string>());
+        EXPECT_THAT(members, ElementsAre("|ComponentList", "|IsConnected", "|F", "|Z", "|T", "|P", "|H"));
+        std::vector<std::string> assignments;
+        for (const json& a : d["assignments"]) assignments.push_back(AssignmentText(a));
+        EXPECT_EQ(assignments, c.assignments);
+        EXPECT_EQ(d["rounds"], c.rounds);
+        EXPECT_EQ(d["equationCount"], 0);
+    }
+}
+
+// ---- type: a variable or parameter type's defaults -------------------------------------------------
+
+TEST(HostType, JsonGivesEachDefaultWithTheClassItComesFromAndWhatTheHostTook) {
+    struct Case {
+        const char* type;
+        const char* expected;
+    } cases[] = {
+        {"QX_POWER", R"j({"type":"QX_POWER","kind":"real variable","bases":["QX_REALVARIABLE"],"defaults":{
+            "value":{"default":10.0,"from":"QX_POWER","host":10.0},
+            "lower":{"default":-1e8,"from":"QX_POWER","host":-1e8},
+            "upper":{"default":1e8,"from":"QX_POWER","host":1e8},
+            "quantity":{"default":"Power","from":"QX_POWER","host":"Power"},
+            "unit":{"default":"kW","from":"QX_POWER","host":"kW"},
+            "row":{"default":19,"from":"QX_POWER"},
+            "column":{"default":3,"from":"QX_POWER"},
+            "scale":{"default":null,"from":"QX_REALVARIABLE","host":1.0}}})j"},
+        // Value and bounds not overridden: the parent answers.
+        {"QX_MOLEFRACTION", R"j({"type":"QX_MOLEFRACTION","kind":"real variable","bases":["QX_FRACTION","QX_REALVARIABLE"],"defaults":{
+            "value":{"default":0.5,"from":"QX_FRACTION","host":0.5},
+            "lower":{"default":0.0,"from":"QX_FRACTION","host":0.0},
+            "upper":{"default":1.0,"from":"QX_FRACTION","host":1.0},
+            "quantity":{"default":"MoleFraction","from":"QX_MOLEFRACTION","host":"MoleFraction"},
+            "unit":{"default":"kmol/kmol","from":"QX_MOLEFRACTION","host":"kmol/kmol"},
+            "row":{"default":85,"from":"QX_MOLEFRACTION"},
+            "column":{"default":1,"from":"QX_MOLEFRACTION"},
+            "scale":{"default":null,"from":"QX_REALVARIABLE","host":1.0}}})j"},
+        // Two generated ancestors: each answer from the furthest that gives it.
+        {"QX_MOLEFRACTION_WIDE", R"j({"type":"QX_MOLEFRACTION_WIDE","kind":"real variable",
+            "bases":["QX_MOLEFRACTION","QX_FRACTION","QX_REALVARIABLE"],"defaults":{
+            "value":{"default":0.5,"from":"QX_FRACTION","host":0.5},
+            "lower":{"default":0.0,"from":"QX_FRACTION","host":0.0},
+            "upper":{"default":1e30,"from":"QX_MOLEFRACTION_WIDE","host":1e30},
+            "quantity":{"default":"MoleFraction","from":"QX_MOLEFRACTION","host":"MoleFraction"},
+            "unit":{"default":"kmol/kmol","from":"QX_MOLEFRACTION","host":"kmol/kmol"},
+            "row":{"default":85,"from":"QX_MOLEFRACTION"},
+            "column":{"default":1,"from":"QX_MOLEFRACTION"},
+            "scale":{"default":null,"from":"QX_REALVARIABLE","host":1.0}}})j"},
+        {"QX_FLASHMODE", R"j({"type":"QX_FLASHMODE","kind":"string parameter","bases":["QX_STRINGPARAMETER"],"defaults":{
+            "value":{"default":"Equation","from":"QX_FLASHMODE","host":"Equation"},
+            "valid":{"default":["Equation","Procedure","ProcedurePH","ProcedurePV","ProcedureTV","SmoothEquation"],
+                     "from":"QX_FLASHMODE",
+                     "host":["Equation","Procedure","ProcedurePH","ProcedurePV","ProcedureTV","SmoothEquation"]}}})j"},
+        {"QX_INTEGERPARAMETER0_ZELRXNBASECFG", R"j({"type":"QX_INTEGERPARAMETER0_ZELRXNBASECFG","kind":"integer parameter",
+            "bases":["QX_INTEGERPARAMETER"],"defaults":{
+            "value":{"default":0,"from":"QX_INTEGERPARAMETER0_ZELRXNBASECFG","host":0},
+            "lower":{"default":null,"from":"QX_INTEGERPARAMETER"},
+            "upper":{"default":null,"from":"QX_INTEGERPARAMETER"}}})j"},
+        {"QX_TIMESCALERPARAMETER", R"j({"type":"QX_TIMESCALERPARAMETER","kind":"real parameter","bases":["QX_REALPARAMETER"],"defaults":{
+            "value":{"default":3600.0,"from":"QX_TIMESCALERPARAMETER","host":3600.0},
+            "lower":{"default":1e-9,"from":"QX_TIMESCALERPARAMETER","host":1e-9},
+            "upper":{"default":1e9,"from":"QX_TIMESCALERPARAMETER","host":1e9},
+            "quantity":{"default":null,"from":"QX_REALPARAMETER","host":""},
+            "unit":{"default":null,"from":"QX_REALPARAMETER","host":""},
+            "row":{"default":0,"from":"QX_REALPARAMETER"},
+            "column":{"default":0,"from":"QX_REALPARAMETER"},
+            "description":{"default":"Seconds per model time unit","from":"QX_TIMESCALERPARAMETER",
+                           "host":"Seconds per model time unit"}}})j"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Result run = Host({"type", c.type, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const json d = json::parse(run.out);
+        EXPECT_EQ(d, json::parse(c.expected)) << d.dump();
+        // Key order is part of the form: answers in the kind's order.
+        auto keys = [](const std::string& text) {
+            const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);
+            std::vector<std::string> out;
+            for (auto it = parsed["defaults"].begin(); it != parsed["defaults"].end(); ++it) out.push_back(it.key());
+            return out;
+        };
+        EXPECT_EQ(keys(run.out), keys(c.expected));
+    }
+}
+
+TEST(HostType, ReadableOutputShowsDefaultsSourcesAndHostValues) {
+    Result run = Host({"type", "QX_MOLEFRACTION"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 9u) << run.out;
+    EXPECT_EQ(lines[0], "QX_MOLEFRACTION  real variable on QX_FRACTION, QX_REALVARIABLE");
+    EXPECT_THAT(lines[1], ::testing::MatchesRegex("  value +0\\.5 +from QX_FRACTION +host has 0\\.5"));
+    EXPECT_THAT(lines[4], ::testing::MatchesRegex("  quantity +\"MoleFraction\" +from QX_MOLEFRACTION +host has \"MoleFraction\""));
+    EXPECT_THAT(lines[6], ::testing::MatchesRegex("  row +85 +from QX_MOLEFRACTION"));
+    EXPECT_THAT(lines[8], ::testing::MatchesRegex("  scale +none +from QX_REALVARIABLE +host has 1\\.0"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #pragma once
 #include "ztvexp/alloc.h"
 #include "ztvexp/arrays.h"
+#include "ztvexp/members.h"
 #include "ztvexp/model.h"
 #include "ztvexp/objects.h"
+#include "ztvexp/procedure.h"
 #include "ztvexp/values.h"

@@ -1,5 +1,7 @@
 #include "recorder_internal.h"
+#include "ztvexp/alloc.h"
 #include "ztvexp/model.h"
+#include "ztvexp/procedure.h"
 
 using ztv::HostCall;
 
@@ -54,12 +56,42 @@ void QX_ModelType::AddEquation(const char* name, int& count, int group) {
     m_hostEquations.writing.push_back(std::move(c));
     ++count;
 }
-void QX_ModelType::AddEquation(QX_EquationType*, int& count, int group) {
+void QX_ModelType::AddEquation(QX_EquationType* equation, int& count, int group) {
     HostCall c{HostCall::AddProcEquation};
     c.index = count;
     c.group = group;
+    c.equation = equation;
+    if (auto* e = dynamic_cast<QX_ProcedureEquationType*>(equation)) {
+        c.text = e->EquationName();
+        c.integer = e->Ordinal();
+        c.procedure = e->Procedure();
+    }
+    if (equation) m_hostProcedures.Keep(equation);
     m_hostEquations.writing.push_back(std::move(c));
     ++count;
+}
+int QX_ModelType::HostAddProcCall(QX_ProcedureType* procedure, int group) {
+    HostCall c{HostCall::AddProcCall};
+    c.group = group;
+    c.procedure = procedure;
+    if (procedure) m_hostProcedures.Keep(procedure);
+    HostWrite(std::move(c));
+    return 0;
+}
+
+void ztv::HostProcedures::Keep(QX_ProcedureType* procedure) {
+    procedure->AddRef();
+    m_procedures.push_back(procedure);
+}
+// The equations go first: each holds a reference to its procedure.
+void ztv::HostProcedures::Clear() {
+    for (QX_EquationType* e : m_equations) {
+        e->~QX_EquationType();
+        MyFree(e);
+    }
+    m_equations.clear();
+    for (QX_ProcedureType* p : m_procedures) p->Release();
+    m_procedures.clear();
 }
 void QX_ModelType::AddConditional() {
     // Both passes call it: it belongs to whichever pass is running.
@@ -96,6 +128,7 @@ void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) 
     int Class::Compatibility() { return 0; }                                                        \
     void Class::ResetExpressions() {                                                                \
         m_hostEquations.writing.clear();                                                            \
+        m_hostProcedures.Clear();                                                                   \
         m_writing = true;                                                                           \
         HostWrite(HostCall{HostCall::ResetExpressions});                                            \
     }                                                                                               \
@@ -174,8 +207,8 @@ ZTV_DEFINE_MODEL_EXTENSIONS(QX_PortTypeEx)
 ZTV_DEFINE_MODEL_EXTENSIONS(QX_StructureTypeEx)
 
 void QX_ModelTypeEx::Destroy() { delete this; }
-int QX_ModelTypeEx::AddProcCall(QX_ProcedureType*, int) { return 0; }
-int QX_StructureTypeEx::AddProcCall(QX_ProcedureType*, int) { return 0; }
+int QX_ModelTypeEx::AddProcCall(QX_ProcedureType* procedure, int group) { return HostAddProcCall(procedure, group); }
+int QX_StructureTypeEx::AddProcCall(QX_ProcedureType* procedure, int group) { return HostAddProcCall(procedure, group); }
 
 bool QX_PortType::IsAPort() const { return true; }
 void QX_PortType::RegisterNotifier(void*) {}

@@ -65,6 +65,7 @@ bool QX_Containable::IsAMultiport() const { return false; }
 bool QX_Containable::IsAPort() const { return false; }
 bool QX_Containable::IsStructureType() const { return false; }
 void QX_Containable::DumpStructure() {}
+bool QX_Containable::IsSolverVariable() const { return false; }
 
 
 void QX_Containable::HostAttach(QX_Containable* parent, const char* name) {
@@ -177,11 +178,33 @@ QX_AssignStatus QX_Attribute::Assign(QX_Value* value) { return AssignAttribute(m
 
 int QX_VarParam::QX_PQRow() const { return 0; }
 int QX_VarParam::QX_PQCol() const { return 0; }
-QX_AssignStatus QX_VarParam::Assign(QX_Value* value) { return AssignAttribute(this, QX_AttributeKind::Value, value); }
+QX_AssignStatus QX_VarParam::Assign(QX_Value* value) {
+    const QX_AssignStatus status = AssignAttribute(this, QX_AttributeKind::Value, value);
+    if (status >= 0 && !IsFixed(QX_AttributeKind::Value)) m_defaultAssignment = value->isDefault();
+    return status;
+}
 bool QX_VarParam::ApplyAttribute(QX_AttributeKind, const QX_Value&) { return false; }
 bool QX_VarParam::SetFromText(QX_AttributeKind, const char*) { return false; }
 double QX_VarParam::NumericValue() const { return std::nan(""); }
 const char* QX_VarParam::TextValue() const { return nullptr; }
+int QX_VarParam::Integer() const {
+    const double v = NumericValue();
+    if (std::isnan(v)) return 0;
+    if (v <= double(INT32_MIN)) return INT32_MIN;
+    if (v >= double(INT32_MAX)) return INT32_MAX;
+    return int(v);
+}
+// The current value changes; how it was assigned does not.
+void QX_VarParam::SetCurrentValue(double value) {
+    QX_Value v(value, 0u);
+    ApplyAttribute(QX_AttributeKind::Value, v);
+}
+void QX_VarParam::SetCurrentValue(const char* value) {
+    QX_Value v(value, 0u);
+    ApplyAttribute(QX_AttributeKind::Value, v);
+}
+double QX_VarParam::QX_LOWERValue() const { return -HUGE_VAL; }
+double QX_VarParam::QX_UPPERValue() const { return HUGE_VAL; }
 
 // ---- variables -----------------------------------------------------------------------------------
 
@@ -416,6 +439,7 @@ bool QX_Set::SetFromText(QX_AttributeKind kind, const char* text) {
 void QX_Set::HostSetContents(const KWValue& value) { m_set = QX_SetValue(value); }
 
 QX_STRINGSET::QX_STRINGSET(bool) {}
+const char* QX_STRINGSET::QX_ContainerId() { return "SetType STRINGSET\tV12"; }
 QX_INTEGERSET::QX_INTEGERSET() = default;
 
 QX_COMPONENTLISTNAME::QX_COMPONENTLISTNAME(bool initialise) : QX_STRINGPARAMETER(initialise) {

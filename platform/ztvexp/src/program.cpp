@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "ztvexp/members.h"
 #include "ztvexp/objects.h"
+#include "ztvexp/procedure.h"
 #include "ztvexp/recorder.h"
 
 namespace ztv {
@@ -60,6 +62,10 @@ Programs ReadPrograms(const EquationRecord& record) {
             e.name = c.text;
             e.group = c.group;
             e.procedure = c.kind == HostCall::AddProcEquation;
+            if (auto* p = dynamic_cast<const QX_ProcedureEquationType*>(c.equation)) {
+                e.call = p->Procedure();
+                e.label = p->Label();
+            }
             for (const Equation& x : out.equations)
                 if (x.index == c.index) ++e.alternative;
             out.equations.push_back(std::move(e));
@@ -81,7 +87,10 @@ Programs ReadPrograms(const EquationRecord& record) {
             target = nullptr;
             break;
         case HostCall::AddProcExpression:
-            if (!out.equations.empty()) out.equations.back().name = c.text;
+            if (!out.equations.empty()) {
+                out.equations.back().name = c.text;
+                out.equations.back().output = c.integer;
+            }
             break;
         default:
             if (IsToken(c) && target) target->tokens.push_back(&c);
@@ -144,6 +153,7 @@ struct Walked {
     int group = 0;
     std::vector<const HostCall*> nonzeros;
     int conditionalsAfter = 0;
+    bool procedure = false;   // the equations of one procedure call: one group, nonzeros announced as a count
 };
 
 bool SameNonZero(const HostCall* reg, const HostCall* term) {
@@ -180,13 +190,47 @@ std::vector<std::string> CheckModel(const QX_ModelType& model, int registered, i
     }
 
     std::vector<Walked> wr;
-    int64_t terms = 0;
+    int64_t terms = 0, procedureTerms = 0;
     int conditionals = 0;
     bool inCondition = false;
+    bool inCall = false;          // procedure equations written, their AddProcCall not yet
+    int32_t expected = -1;        // the index AddProcExpression must name
+    int32_t output = 0;           // the output value it must name
+    auto callProblem = [&](const std::string& what) {
+        out.push_back("procedure call in group " + std::to_string(wr.back().group) + ": " + what);
+    };
     for (const HostCall& c : rec.writing) {
         switch (c.kind) {
         case HostCall::AddEquation:
-        case HostCall::AddProcEquation: wr.push_back(Walked{c.group, {}, 0}); break;
+            if (inCall) callProblem("equations not closed by AddProcCall");
+            inCall = false;
+            wr.push_back(Walked{c.group, {}, 0});
+            break;
+        case HostCall::AddProcEquation:
+            if (!inCall) {
+                wr.push_back(Walked{c.group, {}, 0, true});
+                output = 0;
+            } else if (c.group != wr.back().group) {
+                callProblem("an equation in group " + std::to_string(c.group));
+            }
+            if (expected >= 0) callProblem("equation " + std::to_string(expected) + " has no AddProcExpression");
+            inCall = true;
+            expected = c.index;
+            break;
+        case HostCall::AddProcExpression:
+            if (c.index != expected || c.integer != output)
+                out.push_back("AddProcExpression for equation " + std::to_string(c.index) + " output " + std::to_string(c.integer) +
+                              " where equation " + std::to_string(expected) + " output " + std::to_string(output) + " was due");
+            expected = -1;
+            ++output;
+            break;
+        case HostCall::AddProcCall:
+            if (!inCall) wr.push_back(Walked{c.group, {}, 0, true});
+            else if (c.group != wr.back().group) callProblem("AddProcCall in group " + std::to_string(c.group));
+            if (expected >= 0) callProblem("equation " + std::to_string(expected) + " has no AddProcExpression");
+            inCall = false;
+            expected = -1;
+            break;
         case HostCall::AddConditional:
             ++conditionals;
             if (wr.empty()) ++leadingConditionals;
@@ -198,12 +242,18 @@ std::vector<std::string> CheckModel(const QX_ModelType& model, int registered, i
         case HostCall::TermIntIter:
         case HostCall::TermStrIter:
             ++terms;
-            if (!inCondition && !wr.empty()) wr.back().nonzeros.push_back(&c);
+            if (inCall) ++procedureTerms;
+            else if (!inCondition && !wr.empty()) wr.back().nonzeros.push_back(&c);
             break;
         default: break;
         }
     }
+    if (inCall) callProblem("equations not closed by AddProcCall");
+    if (procedureTerms != model.nonZeroCount)
+        out.push_back("procedure calls announced " + std::to_string(model.nonZeroCount) + " nonzeros and wrote " +
+                      std::to_string(procedureTerms));
 
+    // One group per equation, and one per procedure call however many equations it has.
     if (registered != written)
         out.push_back("SetUpEquations counts " + std::to_string(registered) + " equations, JacPattern " + std::to_string(written));
     if (reg.size() != wr.size())
@@ -215,6 +265,10 @@ std::vector<std::string> CheckModel(const QX_ModelType& model, int registered, i
             out.push_back(at + "group " + std::to_string(reg[i].group) + " in SetUpEquations, " + std::to_string(wr[i].group) + " in JacPattern");
         if (reg[i].conditionalsAfter != wr[i].conditionalsAfter)
             out.push_back(at + "AddConditional calls after it differ between the passes");
+        if (wr[i].procedure) {
+            if (!reg[i].nonzeros.empty()) out.push_back(at + "a procedure call's group has nonzeros of its own");
+            continue;
+        }
         bool same = reg[i].nonzeros.size() == wr[i].nonzeros.size();
         for (size_t k = 0; same && k < reg[i].nonzeros.size(); ++k) same = SameNonZero(reg[i].nonzeros[k], wr[i].nonzeros[k]);
         if (!same) out.push_back(at + "nonzeros differ from the program's variable terms");
@@ -231,7 +285,12 @@ std::vector<std::string> CheckModel(const QX_ModelType& model, int registered, i
                 out.push_back(at + "token written under index " + std::to_string(t->index));
                 break;
             }
-        if (e.procedure) continue;
+        if (e.procedure) {
+            const HostCall* first = e.program.tokens.empty() ? nullptr : e.program.tokens.front();
+            if (!first || first->kind != HostCall::TermVar) out.push_back(at + "no output variable term");
+            if (!e.call) out.push_back(at + "no procedure");
+            continue;
+        }
         std::string err = ParseError(e.program);
         if (!err.empty()) out.push_back(at + err);
     }
@@ -371,6 +430,26 @@ double Evaluate(const Program& program, double time) {
     return e.Next().number;
 }
 
+double Residual(const Equation& equation, double time) {
+    if (!equation.procedure) return Evaluate(equation.program, time);
+    auto* procedure = const_cast<QX_ProcedureType*>(equation.call);
+    if (!procedure || equation.output < 0 || equation.output >= procedure->HostOutputWords()) return std::nan("");
+    std::vector<double> residuals(size_t(procedure->HostOutputWords()));
+    int position = 0;
+    if (procedure->Residuals(residuals.data(), position) < 0) return std::nan("");
+    return residuals[size_t(equation.output)];
+}
+
+std::string ProcedureText(const Equation& equation) {
+    const auto& tokens = equation.program.tokens;
+    std::string s = tokens.empty() ? "?" : TokenText(*tokens.front());
+    s += " - ";
+    s += equation.call ? equation.call->ProcedureName() : "?";
+    s += equation.label + "(";
+    for (size_t i = 1; i < tokens.size(); ++i) s += (i > 1 ? ", " : "") + TokenText(*tokens[i]);
+    return s + ")";
+}
+
 std::string Infix(const Program& program) {
     if (!ParseError(program).empty()) return PrefixText(program);
     Renderer r{program};
@@ -420,6 +499,29 @@ std::string TokenText(const HostCall& t) {
     case HostCall::TermStrIter: return "#\"" + t.text + "\"";
     default: return "?";
     }
+}
+
+std::vector<std::string> CheckMemberOrder(const QX_Containable& object) {
+    enum Kind { Global, Reference, Other };
+    static const char* const kNames[] = {"global", "reference"};
+    std::vector<std::string> out;
+    // The members as registered, in order: the host's record, not the log, which may still hold an
+    // earlier object's registrations at the same address.
+    Kind run = Other;
+    const QX_Containable* previous = nullptr;   // the last member of the current run
+    for (const QX_Containable* member : object.HostChildren()) {
+        const Kind kind = dynamic_cast<const QX_GlobalBase*>(member)     ? Global
+                          : dynamic_cast<const QX_ExternalBase*>(member) ? Reference
+                                                                         : Other;
+        if (kind != run) previous = nullptr;
+        run = kind;
+        if (kind == Other) continue;
+        if (previous && KWValue::CompareCI(previous->HostName().c_str(), member->HostName().c_str()) > 0)
+            out.push_back(std::string("member order: ") + kNames[kind] + " \"" + member->HostName() +
+                          "\" registered after \"" + previous->HostName() + "\"");
+        previous = member;
+    }
+    return out;
 }
 
 }  // namespace ztv

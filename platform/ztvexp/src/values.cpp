@@ -172,6 +172,15 @@ double QX_Value::number() const {
     }
 }
 
+void QX_Value::ResetValue(double v) {
+    m_kind = QX_ValueKind::Real;
+    m_real = v;
+}
+void QX_Value::ResetValue(const char* v) {
+    m_kind = QX_ValueKind::Text;
+    m_text = v;
+}
+
 QX_SetIter::~QX_SetIter() = default;
 
 bool QX_SetIter::Next() {
@@ -197,4 +206,14 @@ int QX_IntegerSetIter::fv() const {
     const KWValue::Member* m = current();
     if (!m) return 0;
     return m->isInteger ? m->number : std::atoi(m->text.c_str());
+}
+
+int QX_SetIter::Integer() const {
+    const KWValue::Member* m = current();
+    return m && m->isInteger ? m->number : 0;
+}
+
+const char* QX_SetIter::String() const {
+    const KWValue::Member* m = current();
+    return m && !m->isInteger ? m->text.c_str() : nullptr;
 }

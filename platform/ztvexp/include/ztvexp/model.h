@@ -23,7 +23,8 @@ struct HostCall {
     enum Kind : uint8_t {
         SetGroupLimits, AddNonZero, AddNonZeroIter, AddConditional, SetLocalEqnCount,  // registration
         ResetExpressions, AddEquation, AddProcEquation, AddOp, TermReal, TermInt, TermText,
-        TermVar, TermIntIter, TermStrIter, AddCondExpress, EndCondExpress, AddProcExpression  // writing
+        TermVar, TermIntIter, TermStrIter, AddCondExpress, EndCondExpress, AddProcExpression,  // writing
+        AddProcCall
     };
     explicit HostCall(Kind k) : kind(k) {}
     Kind kind;
@@ -34,6 +35,7 @@ struct HostCall {
     std::string text;    // equation or condition name, text constant, text member
     const QX_VarParamProp* var = nullptr;
     const QX_ProcedureType* procedure = nullptr;
+    const QX_EquationType* equation = nullptr;   // AddProcEquation: the equation object the host keeps
 };
 
 // The host's record of one model's equations: registration calls of the last SetUpEquations and
@@ -42,6 +44,22 @@ struct EquationRecord {
     std::vector<HostCall> registration;
     std::vector<HostCall> writing;
     int32_t lastReturned = 0;
+};
+
+// The procedure equations and calls the host keeps for a model until its next JacPattern.
+class ZTVEXP_API HostProcedures {
+public:
+    HostProcedures() = default;
+    HostProcedures(const HostProcedures&) = delete;
+    HostProcedures& operator=(const HostProcedures&) = delete;
+    ~HostProcedures() { Clear(); }
+    void Keep(QX_EquationType* equation) { m_equations.push_back(equation); }
+    void Keep(QX_ProcedureType* procedure);
+    void Clear();
+
+private:
+    std::vector<QX_EquationType*> m_equations;
+    std::vector<QX_ProcedureType*> m_procedures;
 };
 
 }  // namespace ztv
@@ -56,6 +74,8 @@ class ZTVEXP_API QX_ModelType : public QX_Container {
 public:
     // The last equation group handed out so far; SetGroupLimits raises it.
     static int m_stLastGroup;
+    // The nonzeros that procedure calls announced in the last SetUpEquations.
+    int32_t nonZeroCount = 0;
 
     void SetGroupLimits(int group);
     void AddNonZero(QX_VarParam& v);
@@ -85,12 +105,16 @@ public:
     // Called by the generic bases when a registration pass starts.
     void HostBeginRegistration() {
         m_hostEquations.registration.clear();
+        nonZeroCount = 0;
         m_writing = false;
     }
 
 protected:
     void HostWrite(ztv::HostCall&& call);
+    // Records a procedure call of the writing pass; the host keeps the procedure.
+    int HostAddProcCall(QX_ProcedureType* procedure, int group);
     ztv::EquationRecord m_hostEquations;
+    ztv::HostProcedures m_hostProcedures;
     bool m_writing = false;   // AddConditional belongs to JacPattern after ResetExpressions
 };
 

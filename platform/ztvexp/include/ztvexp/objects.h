@@ -54,6 +54,8 @@ public:
     virtual bool IsAPort() const;
     virtual bool IsStructureType() const;
     virtual void DumpStructure();
+    // Whether the solver determines the object's value; only variables can be solver variables.
+    virtual bool IsSolverVariable() const;
 
     // Host record, read by tests and the driver.
     uint32_t RefCount() const { return m_refs; }
@@ -150,8 +152,20 @@ public:
     virtual double NumericValue() const;
     virtual const char* TextValue() const;
 
+    // The value as procedures read and write it. Integer() of a real truncates (0 for NaN).
+    int Integer() const;
+    double Real() const { return NumericValue(); }
+    const char* String() const { return TextValue(); }
+    void SetCurrentValue(double value);
+    void SetCurrentValue(const char* value);
+    // True while the value is the one a default assignment gave it.
+    bool IsDefaultAssignment() const { return m_defaultAssignment; }
+    virtual double QX_LOWERValue() const;
+    virtual double QX_UPPERValue() const;
+
 private:
     unsigned m_fixed = 0;
+    bool m_defaultAssignment = true;
 };
 
 class ZTVEXP_API QX_Derivative : public QX_VarParam {
@@ -174,9 +188,13 @@ public:
     void InitializeSystemAttributes();
     QX_SpecType Spec() const { return m_spec; }
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    // A variable is a solver variable unless its specification (4) fixes it or the host says otherwise.
+    bool IsSolverVariable() const override { return m_solver && m_spec != 4; }
+    void HostSetSolverVariable(bool solver) { m_solver = solver; }
 
 protected:
     virtual void AdoptDefaults() {}
+    bool m_solver = true;
     QX_SpecType m_spec = QX_SpecType(0);
     QX_Attribute m_specAttr{this, QX_AttributeKind::Spec};
     QX_Derivative m_derivative{this};
@@ -219,6 +237,8 @@ public:
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
     bool SetFromText(QX_AttributeKind kind, const char* text) override;
     double NumericValue() const override { return m_value; }
+    double QX_LOWERValue() const override { return m_lower; }
+    double QX_UPPERValue() const override { return m_upper; }
 
 protected:
     void AdoptDefaults() override;
@@ -367,6 +387,7 @@ class ZTVEXP_API QX_STRINGSET : public QX_Set {
 public:
     explicit QX_STRINGSET(bool initialise = true);
     QX_STRINGSET& operator*() { return *this; }
+    static const char* QX_ContainerId();
 };
 
 class ZTVEXP_API QX_INTEGERSET : public QX_Set {
@@ -382,7 +403,15 @@ public:
     QX_COMPONENTLISTNAME& operator*() { return *this; }
     operator QX_STRINGSET&() { return m_components; }
     QX_STRINGSET& Components() { return m_components; }
+    // The brackets around a property routine's call; the host counts them.
+    void BeginPropertiesCall() { ++m_propertiesCalls.begun; }
+    void EndPropertiesCall() { ++m_propertiesCalls.ended; }
+    struct PropertiesCalls {
+        uint32_t begun = 0, ended = 0;
+    };
+    const PropertiesCalls& HostPropertiesCalls() const { return m_propertiesCalls; }
 
 private:
     QX_STRINGSET m_components{false};
+    PropertiesCalls m_propertiesCalls;
 };

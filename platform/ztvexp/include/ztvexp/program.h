@@ -24,6 +24,11 @@ struct Equation {
     int32_t group = 0;
     int alternative = 0;            // 0 for the first registration of the index, then 1, 2 ...
     bool procedure = false;
+    // A procedure equation: its procedure, the output value it is the residual of (from 0) and its
+    // label; its program holds the output variable's term, then the solver inputs' terms.
+    const QX_ProcedureType* call = nullptr;
+    int32_t output = -1;
+    std::string label;
     Program program;
 };
 
@@ -49,10 +54,20 @@ ZTVEXP_API std::string ParseError(const Program& program);
 // registered: what SetUpEquations returned less its base's count; written: likewise for JacPattern.
 ZTVEXP_API std::vector<std::string> CheckModel(const QX_ModelType& model, int registered, int written,
                                                int64_t patternEntries);
+// Where the members registered on the object break the member order: simulation globals first, then
+// references, each sorted by name without regard to case (folded to lower case). Every class level
+// registers after its base in that order, so a global or a reference after other members starts the
+// next level: what the registrations show is the order within each run of globals or references.
+ZTVEXP_API std::vector<std::string> CheckMemberOrder(const QX_Containable& object);
 
 // The value of a program. Variable terms read the current value of the object; SimulationTime is
 // `time`; Delay returns its first operand (no history); Op17 rounds its operand to 0 or 1.
 ZTVEXP_API double Evaluate(const Program& program, double time = 0.0);
+// The residual of an equation at the current values: its program's value, or for a procedure equation
+// the procedure's residual of its output (the routine runs when it must); NaN when that fails.
+ZTVEXP_API double Residual(const Equation& equation, double time = 0.0);
+// A procedure equation for people: "XINT - KW55IF_spint[1](X)", with the solver inputs as terms.
+ZTVEXP_API std::string ProcedureText(const Equation& equation);
 
 // Infix text of a program for people: "W - IN_WS.W".
 ZTVEXP_API std::string Infix(const Program& program);

@@ -125,6 +125,9 @@ public:
     int32_t ordinal() const { return m_ordinal; }
     bool isDefault() const { return m_default; }
     unsigned second() const { return m_context; }
+    // Gives the object another number or text, keeping its flags.
+    void ResetValue(double v);
+    void ResetValue(const char* v);
 
 private:
     QX_ValueKind m_kind;
@@ -152,6 +155,9 @@ public:
     int Elements() const { return int(m_set->members().size()); }
     // The current member, as the host records it for nonzeros and terms.
     const KWValue::Member* current() const;
+    // The current member as an integer (0 for a text) or a text (null for an integer).
+    int Integer() const;
+    const char* String() const;
 
 protected:
     const KWValue* m_set;

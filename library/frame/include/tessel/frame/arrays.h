@@ -58,10 +58,13 @@ public:
     static void operator delete(void* block) noexcept { LibraryFree(block); }
 };
 
+// A new default object of T for the host: a container type complete with no owner, a variable or
+// parameter type initialised, a keyed array or multiport by its constructor without arguments.
 template <class T>
 QX_Type* NewElement() {
-    if constexpr (std::is_base_of_v<QX_ModelType, T>) return Construct<T>(true, nullptr);
-    else if constexpr (kFreesThroughLibrary<T>) return Construct<T>(true);
+    if constexpr (std::is_constructible_v<T, bool, QX_Container*>) return Construct<T>(true, nullptr);
+    else if constexpr (kFreesThroughLibrary<T> && std::is_constructible_v<T, bool>) return Construct<T>(true);
+    else if constexpr (kFreesThroughLibrary<T>) return Construct<T>();
     else if constexpr (std::is_constructible_v<T, bool>) return Construct<HostElement<T>>(true);
     else return Construct<HostElement<T>>();
 }
@@ -72,19 +75,33 @@ QX_Type* NewElement() {
     template <class T, class T2>                                                                \
     class Name : public Base {                                                                  \
     public:                                                                                     \
-        Name() = default;                                                                       \
-        Name(const Name&) = default;                                                            \
-        Name(Name&&) noexcept = default;                                                        \
-        Name& operator=(const Name&) = default;                                                 \
-        Name& operator=(Name&&) noexcept = default;                                             \
-        ~Name() override = default;                                                             \
+        Name();                                                                                 \
+        Name(const Name& other);                                                                \
+        Name(Name&& other) noexcept;                                                            \
+        Name& operator=(const Name& other);                                                     \
+        Name& operator=(Name&& other) noexcept;                                                 \
+        ~Name() override;                                                                       \
         Name& operator*() { return *this; }                                                     \
         Name& v() { return *this; }                                                             \
         T& operator() PARAMS { return ::tessel::frame::Element<T>(this->Find ARGS, *this, QX_FRAME_UNPACK ARGS); } \
         QX_Type* NewElement() override { return ::tessel::frame::NewElement<T>(); }             \
         static void* operator new(size_t size) { return ::tessel::AllocateObject(size); }       \
         static void operator delete(void* block) noexcept { LibraryFree(block); }               \
-    };
+    };                                                                                          \
+    /* Defined out of the class, so that every listed instance compiles and exports them: the */ \
+    /* driver, for one, builds port types, which have no factory, through their array. */      \
+    template <class T, class T2>                                                                \
+    Name<T, T2>::Name() = default;                                                              \
+    template <class T, class T2>                                                                \
+    Name<T, T2>::Name(const Name& other) = default;                                             \
+    template <class T, class T2>                                                                \
+    Name<T, T2>::Name(Name&& other) noexcept = default;                                         \
+    template <class T, class T2>                                                                \
+    Name<T, T2>& Name<T, T2>::operator=(const Name& other) = default;                           \
+    template <class T, class T2>                                                                \
+    Name<T, T2>& Name<T, T2>::operator=(Name&& other) noexcept = default;                       \
+    template <class T, class T2>                                                                \
+    Name<T, T2>::~Name() = default;
 #define QX_FRAME_UNPACK(...) __VA_ARGS__
 
 QX_FRAME_ARRAY_TEMPLATE(QX_ARRAY_S, QX_BASE_S, (const char* a), (a))

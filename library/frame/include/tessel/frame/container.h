@@ -23,6 +23,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -128,6 +129,37 @@ inline QX_Containable* RegistrationOwner(QX_Container* owner, QX_Containable* se
 
 inline bool IsIdentity(const char* id, const char* own) { return id && KWValue::CompareCI(id, own) == 0; }
 
+// The member order: simulation globals first, then references, each group sorted by name without
+// regard to case with letters folded to lower case ("CIS_FLOW_SCALE" before "CISFLOW_SCALE"), then
+// the rest in the type's own order. Construction, registration and sizing follow the rows, so rows
+// are written in this order; QX_CONTAINER checks it.
+enum class MemberGroup { Global, Reference, Other };
+template <class M>
+constexpr MemberGroup GroupOf() {
+    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return MemberGroup::Global;
+    else if constexpr (std::is_base_of_v<QX_ExternalBase, M>) return MemberGroup::Reference;
+    else return MemberGroup::Other;
+}
+struct MemberRow {
+    MemberGroup group;
+    const char* name;
+};
+constexpr int FoldLower(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : static_cast<unsigned char>(c); }
+constexpr int CompareMemberNames(const char* a, const char* b) {
+    for (;; ++a, ++b)
+        if (FoldLower(*a) != FoldLower(*b) || !*a) return FoldLower(*a) - FoldLower(*b);
+}
+constexpr bool MembersInOrder(std::initializer_list<MemberRow> rows) {
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const MemberRow& a = rows.begin()[i - 1];
+        const MemberRow& b = rows.begin()[i];
+        if (b.group < a.group || (b.group == a.group && b.group != MemberGroup::Other &&
+                                  CompareMemberNames(a.name, b.name) > 0))
+            return false;
+    }
+    return true;
+}
+
 // ---- assignments -----------------------------------------------------------------------------
 
 // One assignment pass: every statement builds QX_Value(value, context, level, ordinal) and hands it
@@ -172,7 +204,8 @@ public:
           m_pattern2(pattern2), m_owner(owner) {}
 
     bool writing() const { return m_pass == Pass::Write; }
-    int count() const { return m_count; }
+    // The running equation count; once a procedure call failed, its negative status for the host.
+    int count() const { return m_status < 0 ? m_status : m_count; }
     int firstGroup() const { return m_firstGroup; }
 
     // Equation statement number n ("QX_Eqn<n>") in group ordinal g, with its program's tokens:
@@ -252,8 +285,80 @@ public:
         return dynamic_cast<QX_ModelTypeEx*>(&m_model);
     }
 
+    // Where a procedure call stands in the type's code: its statement id, the mode its procedure is
+    // built with, the flag its equations get, and its component list when its class takes one.
+    struct Site {
+        int32_t statement = 0;
+        int32_t mode = 0;
+        int32_t flag = 0;
+        QX_COMPONENTLISTNAME* list = nullptr;
+    };
+
+    // A call of procedure class P as statement n ("QX_Eqn<n>") or under a name of its own, in group
+    // ordinal g; arguments(a) describes its arguments on a QX_DynamicProcExtensions& a. Registering, a
+    // temporary object counts them once and announces the call's equations and nonzeros; writing, the
+    // object the host keeps counts and stores them and registers one equation per output element.
+    template <class P, class Arguments>
+    void call(int n, int g, const Site& site, Arguments&& arguments) {
+        char name[32];
+        std::snprintf(name, sizeof name, "QX_Eqn%d", n);
+        call<P>(static_cast<const char*>(name), g, site, std::forward<Arguments>(arguments));
+    }
+    template <class P, class Arguments>
+    void call(const char* name, int g, const Site& site, Arguments&& arguments) {
+        constexpr bool listed = std::is_constructible_v<P, bool, int, QX_COMPONENTLISTNAME*>;
+        const int group = m_firstGroup + g;
+        auto* structure = dynamic_cast<QX_StructureTypeEx*>(&m_model);
+        if (!writing()) {
+            auto announce = [&](QX_DynamicProcExtensions& a) {
+                arguments(a);
+                QX_ModelTypeEx* owner = procedureOwner();
+                m_model.nonZeroCount += owner || !structure ? a.NZAndEqnContribution(owner, group, m_count)
+                                                            : a.NZAndEqnContribution(structure, group, m_count);
+            };
+            if constexpr (listed) {
+                P procedure(true, site.mode, site.list);
+                announce(procedure);
+            } else {
+                P procedure(true, site.mode);
+                announce(procedure);
+            }
+            return;
+        }
+        void* block = LibraryAllocate(sizeof(P));
+        if (!block) return failed(ztv::kHostOutOfMemory);
+        P* procedure;
+        try {
+            if constexpr (listed) procedure = ::new (block) P(false, site.mode, site.list);
+            else procedure = ::new (block) P(false, site.mode);
+        } catch (...) {
+            LibraryFree(block);
+            throw;
+        }
+        // The host takes its own references while the equations register; ours goes at the end.
+        struct Reference {
+            P* p;
+            ~Reference() { p->Release(); }
+        } reference{procedure};
+        QX_DynamicProcExtensions& a = *procedure;
+        for (int pass = 0; pass < 2; ++pass) {
+            arguments(a);
+            a.LastArgument();
+        }
+        if (structure)
+            a.CreateEquationsAndSetGroup(group, site.statement, *m_pattern, *m_pattern2, m_count, structure, name,
+                                         site.flag);
+        else
+            a.CreateEquationsAndSetGroup(group, site.statement, *m_pattern, *m_pattern2, m_count,
+                                         dynamic_cast<QX_ModelTypeEx*>(&m_model), name, site.flag);
+        if (procedure->Status() < 0) failed(procedure->Status());
+    }
+
 private:
     int index() const { return m_count - 1; }
+    void failed(int status) {
+        if (m_status >= 0) m_status = status;
+    }
 
     void put1(EOp op) {
         if (writing()) m_ext->AddOp(op, index());
@@ -291,6 +396,7 @@ private:
     QX_Container* m_owner;
     int m_depth = 0;
     bool m_inCondition = false;
+    int m_status = 0;
 };
 
 // ---- the fixed method bodies -------------------------------------------------------------------
@@ -379,11 +485,15 @@ QX_Containable* Factory() {
     ::tessel::frame::Register(Name, owner_, #Name, Description, Direction, ::tessel::frame::Option(__VA_ARGS__));
 #define QX_FRAME_SIZE_MEMBER(Type, Name, Description, Direction, ...) \
     ::tessel::frame::Size(Name, ::tessel::frame::Option(__VA_ARGS__));
+#define QX_FRAME_MEMBER_ROW(Type, Name, Description, Direction, ...) \
+    ::tessel::frame::MemberRow{::tessel::frame::GroupOf<decltype(Name)>(), #Name},
 
 // Inside the class body of a container type T with generated or generic base Base.
 #define QX_CONTAINER(T, Base, MEMBERS)                                                             \
 public:                                                                                            \
     MEMBERS(QX_FRAME_DECLARE_MEMBER)                                                               \
+    static_assert(::tessel::frame::MembersInOrder({MEMBERS(QX_FRAME_MEMBER_ROW)}),                \
+                  "member rows: globals, then references, each sorted by name, then the rest");    \
     int32_t firstGroup;                                                                            \
     int64_t localEqnCount;                                                                         \
     int64_t patternEntryCount;                                                                     \

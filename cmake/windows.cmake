@@ -1,0 +1,52 @@
+# The Windows x86-64 build (toolchain in cmake/mingw-w64.cmake): what differs from the native one.
+
+# Google Benchmark is native only.
+set(TESSEL_BENCH OFF)
+
+# GoogleTest compiled from Debian's sources with the cross compiler; it names its targets GTest::*
+# as the native package does. Every program with GoogleTest's main also gets
+# tests/windows/binary_output.cpp.
+set(TESSEL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian package googletest)")
+if(NOT EXISTS ${TESSEL_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "No GoogleTest sources in ${TESSEL_GOOGLETEST_SOURCE}: install the googletest package")
+endif()
+set(INSTALL_GTEST OFF)
+add_subdirectory(${TESSEL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_sources(gtest_main INTERFACE ${PROJECT_SOURCE_DIR}/tests/windows/binary_output.cpp)
+
+# The driver's header-only libraries, taken from the build machine's packages through a folder that
+# holds them alone: the rest of /usr/include is the build machine's C library.
+set(TESSEL_HEADER_ONLY ${CMAKE_BINARY_DIR}/header-only)
+file(MAKE_DIRECTORY ${TESSEL_HEADER_ONLY})
+function(tessel_header_only target folder debian)
+  if(NOT IS_DIRECTORY /usr/include/${folder})
+    message(FATAL_ERROR "No /usr/include/${folder}: install ${debian}")
+  endif()
+  file(CREATE_LINK /usr/include/${folder} ${TESSEL_HEADER_ONLY}/${folder} SYMBOLIC)
+  add_library(${target} INTERFACE IMPORTED)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${TESSEL_HEADER_ONLY})
+endfunction()
+tessel_header_only(nlohmann_json::nlohmann_json nlohmann nlohmann-json3-dev)
+tessel_header_only(CLI11::CLI11 CLI libcli11-dev)
+
+# Programs built here run under wine, in a prefix of this build made on first use.
+find_program(TESSEL_WINE wine REQUIRED)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# The CONTENT/XML resource, compiled from an .rc file into an object of the target. Not through
+# CMake's RC language: the compile options of the C++ sources (-Wall ...) would reach windres.
+function(tessel_add_resource target rc)
+  get_filename_component(rc ${rc} ABSOLUTE)
+  get_filename_component(name ${rc} NAME)
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/resources/${name}.o)
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/resources
+    COMMAND ${CMAKE_RC_COMPILER} -O coff "-I$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,;-I>" -i ${rc} -o ${object}
+    DEPENDS ${rc} ${ARGN}
+    COMMAND_EXPAND_LISTS VERBATIM
+    COMMENT "Compiling the resources of ${target}")
+  target_sources(${target} PRIVATE ${object})
+endfunction()

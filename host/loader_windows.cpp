@@ -1,0 +1,180 @@
+// Loading on Windows: LoadLibraryEx/GetProcAddress, and the PE export table for the list of types.
+#include "loader.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace host {
+
+namespace {
+const char kFactorySuffix[] = "Factory";
+
+std::string SystemMessage(DWORD code) {
+    char* text = nullptr;
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string out = n && text ? std::string(text, n) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.')) out.pop_back();
+    return out;
+}
+}  // namespace
+
+std::unique_ptr<Library> Library::Open(const std::string& path) {
+    // With a full path the library's own folder is searched for what it links against (the
+    // stand-ins beside it), as with $ORIGIN on Linux.
+    char full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full) throw LoadError("cannot load library " + path + ": " + SystemMessage(GetLastError()));
+    // No message boxes about missing files: the error is reported here.
+    DWORD oldMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
+    HMODULE handle = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    const DWORD error = GetLastError();
+    SetThreadErrorMode(oldMode, nullptr);
+    if (!handle) throw LoadError("cannot load library " + path + ": " + SystemMessage(error));
+    return std::unique_ptr<Library>(new Library(path, handle));
+}
+
+Library::~Library() {
+    if (m_handle) FreeLibrary(static_cast<HMODULE>(m_handle));
+}
+
+void* Library::Find(const std::string& symbol) const {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_handle), symbol.c_str()));
+}
+
+Factory Library::FindFactory(const std::string& type) const {
+    return reinterpret_cast<Factory>(Find(type + kFactorySuffix));
+}
+
+namespace {
+
+// The file as read; every offset taken from it is checked against its size before use.
+class Image {
+public:
+    Image(std::string path, std::vector<char> bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) {}
+
+    template <class T>
+    T At(uint64_t offset) const {
+        if (offset > m_bytes.size() || m_bytes.size() - offset < sizeof(T)) Bad("truncated");
+        T out;
+        std::memcpy(&out, m_bytes.data() + offset, sizeof(T));
+        return out;
+    }
+    // A name that must end inside the file.
+    std::string Text(uint64_t offset) const {
+        if (offset >= m_bytes.size()) Bad("name outside the file");
+        const char* begin = m_bytes.data() + offset;
+        const char* end = static_cast<const char*>(std::memchr(begin, 0, m_bytes.size() - offset));
+        if (!end) Bad("unterminated name");
+        return std::string(begin, end);
+    }
+    [[noreturn]] void Bad(const std::string& why) const { throw LoadError(m_path + ": not a usable PE library (" + why + ")"); }
+    size_t Size() const { return m_bytes.size(); }
+
+private:
+    std::string m_path;
+    std::vector<char> m_bytes;
+};
+
+// The sections, to turn addresses of the loaded image (RVAs) into file offsets.
+class Sections {
+public:
+    Sections(const Image& image, uint64_t first, uint32_t count) : m_image(image) {
+        for (uint32_t i = 0; i < count; ++i) m_headers.push_back(image.At<IMAGE_SECTION_HEADER>(first + i * sizeof(IMAGE_SECTION_HEADER)));
+    }
+    const IMAGE_SECTION_HEADER* Holding(uint32_t rva) const {
+        for (const IMAGE_SECTION_HEADER& s : m_headers) {
+            const uint32_t size = std::max<uint32_t>(s.Misc.VirtualSize, s.SizeOfRawData);
+            if (rva >= s.VirtualAddress && rva - s.VirtualAddress < size) return &s;
+        }
+        return nullptr;
+    }
+    uint64_t Offset(uint32_t rva) const {
+        const IMAGE_SECTION_HEADER* s = Holding(rva);
+        if (!s || rva - s->VirtualAddress >= s->SizeOfRawData) m_image.Bad("address outside the file");
+        return uint64_t(s->PointerToRawData) + (rva - s->VirtualAddress);
+    }
+
+private:
+    const Image& m_image;
+    std::vector<IMAGE_SECTION_HEADER> m_headers;
+};
+
+// The exported names: functions, and data too unless functionsOnly.
+std::vector<std::string> ExportedNames(const Image& image, bool functionsOnly) {
+    const auto dos = image.At<IMAGE_DOS_HEADER>(0);
+    if (dos.e_magic != IMAGE_DOS_SIGNATURE) image.Bad("no MZ header");
+    const uint64_t nt = uint32_t(dos.e_lfanew);
+    if (image.At<DWORD>(nt) != IMAGE_NT_SIGNATURE) image.Bad("no PE header");
+    const auto file = image.At<IMAGE_FILE_HEADER>(nt + sizeof(DWORD));
+    const uint64_t optional = nt + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER);
+
+    IMAGE_DATA_DIRECTORY exports{};
+    switch (image.At<WORD>(optional)) {
+    case IMAGE_NT_OPTIONAL_HDR64_MAGIC: {
+        const auto h = image.At<IMAGE_OPTIONAL_HEADER64>(optional);
+        if (h.NumberOfRvaAndSizes > IMAGE_DIRECTORY_ENTRY_EXPORT) exports = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+        break;
+    }
+    case IMAGE_NT_OPTIONAL_HDR32_MAGIC: {
+        const auto h = image.At<IMAGE_OPTIONAL_HEADER32>(optional);
+        if (h.NumberOfRvaAndSizes > IMAGE_DIRECTORY_ENTRY_EXPORT) exports = h.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+        break;
+    }
+    default: image.Bad("unknown optional header");
+    }
+    if (exports.VirtualAddress == 0 || exports.Size == 0) return {};
+
+    const Sections sections(image, optional + file.SizeOfOptionalHeader, file.NumberOfSections);
+    const auto directory = image.At<IMAGE_EXPORT_DIRECTORY>(sections.Offset(exports.VirtualAddress));
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < directory.NumberOfNames; ++i) {
+        const uint32_t nameRva = image.At<DWORD>(sections.Offset(directory.AddressOfNames) + 4ull * i);
+        const uint16_t index = image.At<WORD>(sections.Offset(directory.AddressOfNameOrdinals) + 2ull * i);
+        if (index >= directory.NumberOfFunctions) image.Bad("export ordinal out of range");
+        const uint32_t rva = image.At<DWORD>(sections.Offset(directory.AddressOfFunctions) + 4ull * index);
+        // A forwarder (an address inside the export directory) is not defined here. Functions are
+        // told from data, such as _Compatibility<T>, by their section, as on Linux by symbol type.
+        if (rva >= exports.VirtualAddress && rva - exports.VirtualAddress < exports.Size) continue;
+        const IMAGE_SECTION_HEADER* section = sections.Holding(rva);
+        if (!section || (functionsOnly && !(section->Characteristics & IMAGE_SCN_MEM_EXECUTE))) continue;
+        names.push_back(image.Text(sections.Offset(nameRva)));
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly) {
+    std::vector<char> bytes = ReadLibraryFile(path);
+    return ExportedNames(Image(path, std::move(bytes)), functionsOnly);
+}
+
+std::string DefaultLibraryPath() {
+    std::string exe(MAX_PATH, '\0');
+    while (true) {
+        const DWORD n = GetModuleFileNameA(nullptr, exe.data(), DWORD(exe.size()));
+        if (n == 0) throw LoadError("cannot find the executable's folder: " + SystemMessage(GetLastError()));
+        if (n < exe.size()) {
+            exe.resize(n);
+            break;
+        }
+        exe.resize(exe.size() * 2);
+    }
+    const size_t slash = exe.find_last_of("\\/");
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "\\Tessel380_1.dll";
+}
+
+}  // namespace host

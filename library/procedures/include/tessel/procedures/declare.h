@@ -1,0 +1,188 @@
+// The declaration form of a procedure class: one row gives everything the template cannot know.
+//
+//   QX_PROCEDURE(QXProc_PLIMIT, "tessel", "KW55IF_splim", 3, 1, 0, F, 1,
+//                (ReturnsDerivatives, PresetOutputs), NoList,
+//                Marked(Real), In(Real), In(Real), Out(Real))
+//
+// class, outside library, entry, nInputs, nOutputs, nDimensions, base (F: Fortran conventions,
+// C: C conventions), interface kind (1 or 2: 14-argument entry, 4: 16-argument entry), the options the
+// class switches on, NoList or ComponentList (a constructor that takes the component list), and one
+// row per argument, inputs first: In(code[, dims]), Marked(code[, dims]) for an input the routine may
+// change, Out(code[, dims]). Codes: Integer (2), Integer3 (3), Real (4), Text (5).
+//
+// Rows live in one .def file per domain. A header declares the classes from it:
+//   #define QX_PROCEDURE(...) QX_PROCEDURE_CLASS(TESSEL_API, __VA_ARGS__)
+// and a source file defines them:
+//   #define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
+// A class that lives in one source file only (tests) uses QX_PROCEDURE_LOCAL(...).
+// Each row is checked when it compiles: argument counts, dimension sum, real outputs, known codes,
+// and the 16-argument form going with the "ZTV13_" entries.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "tessel/export.h"
+#include "tessel/procedures/template.h"
+
+namespace tessel::procedures {
+
+enum Code : uint8_t { Integer = 2, Integer3 = 3, Real = 4, Text = 5 };
+
+struct Arg {
+    bool output;
+    uint8_t type;
+    uint8_t dims;
+    bool marked;   // the routine may change it: written back under PostsetInputs
+};
+constexpr Arg In(Code type, int dims = 0) { return {false, type, uint8_t(dims), false}; }
+constexpr Arg Marked(Code type, int dims = 0) { return {false, type, uint8_t(dims), true}; }
+constexpr Arg Out(Code type, int dims = 0) { return {true, type, uint8_t(dims), false}; }
+
+template <size_t N>
+constexpr std::array<uint8_t, N> DimsOf(const std::array<Arg, N>& args) {
+    std::array<uint8_t, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = args[i].dims;
+    return out;
+}
+template <size_t N>
+constexpr std::array<uint8_t, N> TypesOf(const std::array<Arg, N>& args) {
+    std::array<uint8_t, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = args[i].type;
+    return out;
+}
+// One entry per input; a class without inputs keeps one unused entry.
+template <int nInputs, size_t N>
+constexpr std::array<bool, nInputs ? nInputs : 1> MarksOf(const std::array<Arg, N>& args) {
+    std::array<bool, nInputs ? nInputs : 1> out{};
+    for (size_t i = 0; i < size_t(nInputs) && i < N; ++i) out[i] = args[i].marked;
+    return out;
+}
+
+template <size_t N>
+constexpr int CountOf(const std::array<Arg, N>& args, bool output) {
+    int n = 0;
+    for (const Arg& a : args) n += a.output == output;
+    return n;
+}
+template <size_t N>
+constexpr bool InputsFirst(const std::array<Arg, N>& args) {
+    for (size_t i = 1; i < N; ++i)
+        if (args[i - 1].output && !args[i].output) return false;
+    return true;
+}
+template <size_t N>
+constexpr int DimensionSum(const std::array<Arg, N>& args) {
+    int n = 0;
+    for (const Arg& a : args) n += a.dims;
+    return n;
+}
+template <size_t N>
+constexpr bool OutputsReal(const std::array<Arg, N>& args) {
+    for (const Arg& a : args)
+        if (a.output && (a.type != Real || a.marked)) return false;
+    return true;
+}
+template <size_t N>
+constexpr bool KnownCodes(const std::array<Arg, N>& args) {
+    for (const Arg& a : args)
+        if (a.type < Integer || a.type > Text) return false;
+    return true;
+}
+
+}  // namespace tessel::procedures
+
+// ---- options: each declares the member that hides the host's default -------------------------------
+
+#define QX_PROC_OPTION(name) QX_PROC_OPTION_##name
+#define QX_PROC_OPTION_AlwaysCall \
+    static bool AlwaysCall() { return true; }
+#define QX_PROC_OPTION_ReturnsDerivatives                      \
+    static bool ReturnsDerivatives() { return true; }          \
+    void CreateDerivatives() { this->HandleDerivatives(false); } \
+    void NegateDerivatives() { this->HandleDerivatives(true); }
+#define QX_PROC_OPTION_PresetOutputs \
+    bool PresetOutputs() { return true; }
+#define QX_PROC_OPTION_PostsetInputs \
+    static bool PostsetInputs() { return true; }
+#define QX_PROC_OPTION_Precall \
+    int Precall(bool flag) override { return this->CallFn(QX_ProcedureType::PreCall, flag); }
+#define QX_PROC_OPTION_Postcall \
+    int Postcall(bool flag) override { return this->CallFn(QX_ProcedureType::PostCall, flag); }
+
+// ---- the constructor, with or without a component list -------------------------------------------
+
+#define QX_PROC_LIST_NoList(Class) Class(bool flag, int mode);
+#define QX_PROC_LIST_ComponentList(Class)                                                    \
+    Class(bool flag, int mode, QX_COMPONENTLISTNAME* list);                                  \
+    QX_COMPONENTLISTNAME* ComponentListName() const override { return m_componentList; }     \
+                                                                                             \
+private:                                                                                     \
+    QX_COMPONENTLISTNAME* m_componentList;                                                   \
+                                                                                             \
+public:
+#define QX_PROC_CTOR_NoList(Prefix, Class) \
+    Prefix Class::Class(bool flag, int mode) { this->SetMode(flag, mode); }
+#define QX_PROC_CTOR_ComponentList(Prefix, Class)                                                    \
+    Prefix Class::Class(bool flag, int mode, QX_COMPONENTLISTNAME* list) : m_componentList(list) {  \
+        this->SetMode(flag, mode);                                                                   \
+    }
+
+// ---- a list of options, one macro each ---------------------------------------------------------------
+
+#define QX_PROC_UNPAREN(...) __VA_ARGS__
+#define QX_PROC_PARENS ()
+#define QX_PROC_EXPAND(...) QX_PROC_EXPAND3(QX_PROC_EXPAND3(QX_PROC_EXPAND3(__VA_ARGS__)))
+#define QX_PROC_EXPAND3(...) QX_PROC_EXPAND1(QX_PROC_EXPAND1(QX_PROC_EXPAND1(__VA_ARGS__)))
+#define QX_PROC_EXPAND1(...) __VA_ARGS__
+#define QX_PROC_FOR_EACH(macro, ...) __VA_OPT__(QX_PROC_EXPAND(QX_PROC_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define QX_PROC_FOR_EACH_STEP(macro, first, ...) \
+    macro(first) __VA_OPT__(QX_PROC_FOR_EACH_AGAIN QX_PROC_PARENS(macro, __VA_ARGS__))
+#define QX_PROC_FOR_EACH_AGAIN() QX_PROC_FOR_EACH_STEP
+
+// ---- the class -----------------------------------------------------------------------------------
+
+#define QX_PROCEDURE_CLASS(API, Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, Options, List, ...)          \
+    class API Class : public QX_ProcedureTemplate<Class, NIn, NOut, NDims, QX_ProcedureType_##Base, Kind> {  \
+    public:                                                                                                 \
+        static constexpr auto kArguments = [] {                                                             \
+            using namespace ::tessel::procedures;                                                           \
+            return std::array{__VA_ARGS__};                                                                 \
+        }();                                                                                                \
+        QX_PROC_LIST_##List(Class)                                                                          \
+        ~Class() override;                                                                                  \
+        const char* DLLName() const override;                                                               \
+        const char* ProcedureName() const override;                                                         \
+        static int Dimensions(int i) {                                                                      \
+            static constexpr auto nDims = ::tessel::procedures::DimsOf(kArguments);                         \
+            return nDims[size_t(i)];                                                                        \
+        }                                                                                                   \
+        static int Type(int i) {                                                                            \
+            static constexpr auto iTypes = ::tessel::procedures::TypesOf(kArguments);                       \
+            return iTypes[size_t(i)];                                                                       \
+        }                                                                                                   \
+        static bool IsVariableInput(int i) {                                                                \
+            static constexpr auto bIsVar = ::tessel::procedures::MarksOf<NIn>(kArguments);                  \
+            return NIn > 0 && bIsVar[size_t(i)];                                                            \
+        }                                                                                                   \
+        QX_PROC_FOR_EACH(QX_PROC_OPTION, QX_PROC_UNPAREN Options)                                           \
+    };                                                                                                      \
+    static_assert(::tessel::procedures::CountOf(Class::kArguments, false) == NIn, #Class ": input rows");    \
+    static_assert(::tessel::procedures::CountOf(Class::kArguments, true) == NOut, #Class ": output rows");   \
+    static_assert(::tessel::procedures::InputsFirst(Class::kArguments), #Class ": inputs come first");       \
+    static_assert(::tessel::procedures::DimensionSum(Class::kArguments) == NDims, #Class ": dimensions");    \
+    static_assert(::tessel::procedures::OutputsReal(Class::kArguments), #Class ": outputs are real");        \
+    static_assert(::tessel::procedures::KnownCodes(Class::kArguments), #Class ": type codes");               \
+    static_assert((Kind == 4) == std::string_view(Entry).starts_with("ZTV13_"),                             \
+                  #Class ": the 16-argument form and the ZTV13_ entries go together");
+
+#define QX_PROCEDURE_DEFINITIONS(Prefix, Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, Options, List, ...) \
+    QX_PROC_CTOR_##List(Prefix, Class)                                                                       \
+    Prefix Class::~Class() = default;                                                                        \
+    Prefix const char* Class::DLLName() const { return Dll; }                                                \
+    Prefix const char* Class::ProcedureName() const { return Entry; }
+
+#define QX_PROCEDURE_DEFINE(...) QX_PROCEDURE_DEFINITIONS(, __VA_ARGS__)
+#define QX_PROCEDURE_LOCAL(...)           \
+    QX_PROCEDURE_CLASS(, __VA_ARGS__)     \
+    QX_PROCEDURE_DEFINITIONS(inline, __VA_ARGS__)

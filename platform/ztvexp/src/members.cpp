@@ -1,0 +1,145 @@
+#include "ztvexp/members.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+// ---- references and globals -------------------------------------------------------------------------
+
+QX_ExternalBase::QX_ExternalBase(QX_Containable* target) : m_link(target) {}
+QX_ExternalBase::QX_ExternalBase(const QX_ExternalBase& other) : QX_Containable(other), m_link(other.m_link) {}
+QX_ExternalBase& QX_ExternalBase::operator=(const QX_ExternalBase& other) {
+    QX_Containable::operator=(other);
+    m_link = other.m_link;
+    return *this;
+}
+QX_ExternalBase::~QX_ExternalBase() = default;
+QX_ExternalBase* QX_ExternalBase::AddProperty(QX_Containable* owner, const char* name, const char* description,
+                                              QX_Direction direction, bool flag) {
+    RecordRegistration("QX_ExternalBase", owner, name, description, nullptr, direction, flag);
+    return this;
+}
+
+QX_GlobalBase::QX_GlobalBase(QX_Containable* target) : m_link(target) {}
+QX_GlobalBase& QX_GlobalBase::operator=(const QX_GlobalBase& other) {
+    QX_Containable::operator=(other);
+    m_link = other.m_link;
+    return *this;
+}
+QX_GlobalBase::~QX_GlobalBase() = default;
+QX_GlobalBase* QX_GlobalBase::AddProperty(QX_Containable* owner, const char* name, const char* description,
+                                          QX_Direction direction, bool flag) {
+    RecordRegistration("QX_GlobalBase", owner, name, description, nullptr, direction, flag);
+    return this;
+}
+
+// ---- structure references and replaceable members ---------------------------------------------------
+
+// Both start as string parameters without their system attributes: a replaceable member completes
+// itself; a structure reference holds the empty name until the host gives it one.
+QX_GlobalStructureRefBase::QX_GlobalStructureRefBase(QX_ModelType* structure)
+    : QX_STRINGPARAMETER(false), m_structure(structure) {
+    m_null = false;
+}
+QX_GlobalStructureRefBase& QX_GlobalStructureRefBase::operator=(const QX_GlobalStructureRefBase& other) {
+    m_value = other.m_value;
+    m_null = other.m_null;
+    m_structure = other.m_structure;
+    return *this;
+}
+QX_GlobalStructureRefBase::~QX_GlobalStructureRefBase() = default;
+QX_GlobalStructureRefBase* QX_GlobalStructureRefBase::AddProperty(QX_Containable* owner, const char* name,
+                                                                  const char* description, QX_Direction direction,
+                                                                  bool flag) {
+    m_direction = direction;
+    RecordRegistration("QX_GlobalStructureRefBase", owner, name, description, nullptr, direction, flag);
+    return this;
+}
+QX_ModelType* QX_GlobalStructureRefBase::Dereference() const {
+    if (QX_ModelType* named = ztv::FindGlobalStructure(v())) return named;
+    return m_structure;
+}
+void QX_GlobalStructureRefBase::RemoveActivityAndCancelDependencyForPropertiesControlledBy(QX_IncrementalUpdate*) {}
+
+QX_VirtualBase::QX_VirtualBase(QX_Type* held) : QX_STRINGPARAMETER(false), m_link(held) {}
+QX_VirtualBase& QX_VirtualBase::operator=(const QX_VirtualBase& other) {
+    m_value = other.m_value;
+    m_null = other.m_null;
+    m_link = other.m_link;
+    return *this;
+}
+QX_VirtualBase::~QX_VirtualBase() = default;
+QX_VirtualBase* QX_VirtualBase::AddProperty(QX_Containable* owner, const char* name, const char* description,
+                                            QX_Direction direction, bool flag) {
+    m_direction = direction;
+    RecordRegistration("QX_VirtualBase", owner, name, description, nullptr, direction, flag);
+    return this;
+}
+
+// ---- the host's own reference members ---------------------------------------------------------------
+
+#define ZTV_HOST_EXTERNAL_DEFINE(T)                                                                \
+    QX_External<T>::QX_External() : QX_ExternalBase(nullptr) {}                                    \
+    QX_External<T>::QX_External(const QX_External& other) : QX_ExternalBase(other) {}              \
+    QX_External<T>::QX_External(QX_External&& other) noexcept : QX_ExternalBase(other) {}          \
+    QX_External<T>& QX_External<T>::operator=(const QX_External& other) {                          \
+        QX_ExternalBase::operator=(other);                                                         \
+        return *this;                                                                              \
+    }                                                                                              \
+    QX_External<T>& QX_External<T>::operator=(QX_External&& other) noexcept {                      \
+        QX_ExternalBase::operator=(other);                                                         \
+        return *this;                                                                              \
+    }                                                                                              \
+    QX_External<T>::~QX_External() = default;                                                      \
+    T& QX_External<T>::operator*() {                                                               \
+        QX_Containable* link = ExternalLink();                                                     \
+        if (!link) throw ztv::UnlinkedMember("reference member \"" + HostName() + "\" is not linked"); \
+        return *static_cast<T*>(link);                                                             \
+    }                                                                                              \
+    const char* QX_External<T>::ExternalTypeName() { return T::QX_ContainerId(); }
+ZTV_HOST_EXTERNAL_DEFINE(QX_REALPARAMETER)
+ZTV_HOST_EXTERNAL_DEFINE(QX_INTEGERPARAMETER)
+ZTV_HOST_EXTERNAL_DEFINE(QX_STRINGPARAMETER)
+ZTV_HOST_EXTERNAL_DEFINE(QX_STRINGSET)
+
+// ---- global structures --------------------------------------------------------------------------------
+
+namespace ztv {
+namespace {
+struct Caseless {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return KWValue::CompareCI(a.c_str(), b.c_str()) < 0;
+    }
+};
+struct Structures {
+    std::mutex lock;
+    std::map<std::string, QX_ModelType*, Caseless> named;
+};
+Structures& TheStructures() {
+    static Structures* s = new Structures;   // alive for statics destroyed at unload
+    return *s;
+}
+}  // namespace
+
+void NameGlobalStructure(const char* name, QX_ModelType* structure) {
+    Structures& s = TheStructures();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (!name) return;
+    if (structure) s.named[name] = structure;
+    else s.named.erase(name);
+}
+
+QX_ModelType* FindGlobalStructure(const char* name) {
+    if (!name || !*name) return nullptr;
+    Structures& s = TheStructures();
+    std::lock_guard<std::mutex> g(s.lock);
+    auto it = s.named.find(name);
+    return it == s.named.end() ? nullptr : it->second;
+}
+
+void ClearGlobalStructures() {
+    Structures& s = TheStructures();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.named.clear();
+}
+}  // namespace ztv

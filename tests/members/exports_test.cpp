@@ -1,0 +1,94 @@
+// What the library exports of the member templates: the reference and replaceable members over
+// every row of the tables, and nothing of the simulation globals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "tessel/members/instances.h"
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+// The address the library exports under a symbol name; null when it exports none.
+void* Exported(const std::string& symbol) {
+#if defined(_WIN32)
+    HMODULE library = GetModuleHandleA("Tessel380_1.dll");
+    return library ? reinterpret_cast<void*>(GetProcAddress(library, symbol.c_str())) : nullptr;
+#else
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&LibraryAllocate), &info) || !info.dli_fname) return nullptr;
+    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return nullptr;
+    void* address = dlsym(library, symbol.c_str());
+    dlclose(library);
+    return address;
+#endif
+}
+
+// Symbols of a class from its mangled name ("11QX_ExternalI8QX_POWERE").
+std::string MemberFunction(const std::type_info& type, const char* function) {
+    return std::string("_ZN") + type.name() + function;
+}
+
+// The mangled class names of the members over every row of the tables, each family listed apart.
+std::vector<std::string> MemberClasses() {
+    std::vector<std::string> names;
+#define QX_TEST_MEMBERS(...)                                 \
+    names.push_back(typeid(QX_External<__VA_ARGS__>).name()); \
+    names.push_back(typeid(QX_Virtual<__VA_ARGS__>).name());
+#define QX_CONTAINER_TYPE(KIND, T) QX_TEST_MEMBERS(T)
+#include "tessel/frame/containers.def"
+#undef QX_CONTAINER_TYPE
+#define QX_REALVAR(T, ...) QX_TEST_MEMBERS(T)
+#define QX_REALPARAM(T, ...) QX_TEST_MEMBERS(T)
+#define QX_INTEGERPARAM(T, ...) QX_TEST_MEMBERS(T)
+#define QX_STRINGPARAM(T, ...) QX_TEST_MEMBERS(T)
+#include "tessel/types/parameters.def"
+#include "tessel/types/real_variables.def"
+#include "tessel/types/string_parameters.def"
+#undef QX_REALVAR
+#undef QX_REALPARAM
+#undef QX_INTEGERPARAM
+#undef QX_STRINGPARAM
+#define QX_ARRAY_INSTANCE(KEYS, T) QX_TEST_MEMBERS(QX_ARRAY_##KEYS<T, T>)
+#include "tessel/frame/port_arrays.def"
+#include "tessel/frame/type_arrays.def"
+#undef QX_ARRAY_INSTANCE
+#define QX_PORT_TYPE(NAME) QX_TEST_MEMBERS(QX_QX_MI##NAME) QX_TEST_MEMBERS(QX_QX_MO##NAME) QX_TEST_MEMBERS(QX_QX_MIO##NAME)
+#include "tessel/frame/multiports.def"
+#undef QX_PORT_TYPE
+#undef QX_TEST_MEMBERS
+    return names;
+}
+
+TEST(MemberExports, ReferencesAndReplaceablesOverEveryRow) {
+    for (const std::string& name : MemberClasses()) EXPECT_NE(Exported("_ZTV" + name), nullptr) << name;
+}
+
+TEST(MemberExports, NothingOfTheGlobals) {
+    ASSERT_NE(Exported(std::string("_ZTV") + typeid(QX_External<QX_POWER>).name()), nullptr) << "exports are found at all";
+    const std::vector<const std::type_info*> globals = {
+#define QX_GLOBAL_TYPE(T) &typeid(QX_Global<T>),
+#include "tessel/members/globals.def"
+#undef QX_GLOBAL_TYPE
+    };
+    EXPECT_EQ(globals.size(), 14u);
+    for (const std::type_info* g : globals) {
+        for (const std::string& symbol :
+             {std::string("_ZTV") + g->name(), std::string("_ZTI") + g->name(), std::string("_ZTS") + g->name(),
+              MemberFunction(*g, "C1Ev"), MemberFunction(*g, "C2Ev"), MemberFunction(*g, "D0Ev"),
+              MemberFunction(*g, "D1Ev"), MemberFunction(*g, "D2Ev"), MemberFunction(*g, "deEv"),
+              MemberFunction(*g, "aSERKS1_"), MemberFunction(*g, "21CreateDefaultInstanceEv")})
+            EXPECT_EQ(Exported(symbol), nullptr) << symbol;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Faults the procedure machinery guards against: allocations the host refuses, a zero step, failed
+// calls that must not be served or cached later, the scratch word, write-back while perturbing,
+// index lists that do not fit, a pattern that changed, and a type whose procedure cannot be made.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "probes.h"
+#include "test_types.h"
+
+using namespace procedure_tests;
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Faults : public ProcedureTest {};
+
+// The 16-argument index lists: a refused allocation fails the request and calls nothing; the next
+// request, with memory, builds them and calls.
+TEST_F(Faults, IndexListsWithoutMemory) {
+    auto a = Variable(1.0), b = Variable(2.0), c = Variable(3.0), y = Variable(0.0);
+    Made<ProbeQuad16D> p(Scalars({a.get(), b.get(), c.get(), y.get()}));
+    ztv::FailAllocationAfter(2);   // the second list
+    int status = 0;
+    p.Residuals(&status);
+    EXPECT_EQ(status, tessel::procedures::kNoMemory);
+    EXPECT_EQ(log.total, 0u);
+    EXPECT_EQ(p->derivRows, nullptr);
+    EXPECT_EQ(p->derivCols, nullptr);
+    EXPECT_THAT(p.Residuals(&status), ElementsAre(-(1 + 8 + 27) / 2.0));   // same inputs: it calls now
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(log.calls[0].derivRows, ElementsAre(1, 1, 1));
+}
+
+// Lists sized by what they hold: a host count that does not fit them is refused, never overrun.
+TEST_F(Faults, IndexListsThatDoNotFitTheHostsCount) {
+    auto a = Variable(1.0), b = Variable(2.0), c = Variable(3.0), y = Variable(0.0);
+    Made<ProbeQuad16D> p(Scalars({a.get(), b.get(), c.get(), y.get()}));
+    p->derivCount = 2;
+    int status = 0;
+    p.Residuals(&status);
+    EXPECT_EQ(status, tessel::procedures::kIndexLists);
+    EXPECT_EQ(log.total, 0u);
+    p->derivCount = 3;
+    p.Residuals(&status);
+    EXPECT_EQ(status, 0);
+}
+
+// The derivative cache and the saved outputs: a refused allocation fails the request, leaves zeros
+// (not stale memory) in the rows, and the next request computes.
+TEST_F(Faults, DerivativeArraysWithoutMemory) {
+    for (uint64_t refused : {1u, 2u}) {   // the cache, then the saved outputs
+        log.Clear();
+        auto a = Variable(1.0), b = Variable(2.0), y = Variable(0.0);
+        Made<ProbeQuad16> p(Scalars({a.get(), 0.0, b.get(), y.get()}));
+        p.Residuals();
+        ztv::FailAllocationAfter(refused);
+        int status = 0;
+        EXPECT_THAT(p.Jacobian(&status), ElementsAre(1.0, 0.0, 0.0)) << refused;
+        EXPECT_EQ(status, tessel::procedures::kNoMemory) << refused;
+        EXPECT_EQ(log.total, 1u) << refused;
+        EXPECT_THAT(p.Jacobian(&status), ElementsAre(1.0, DoubleNear(-1.0, 1e-5), DoubleNear(-6.0, 1e-5))) << refused;
+        EXPECT_EQ(status, 0) << refused;
+    }
+}
+
+// An input whose bounds pin it to its value has no step: its column is 0.0, not 0/0, and costs no call.
+TEST_F(Faults, PinnedInputGivesAZeroColumn) {
+    auto a = Variable(1.0), pinned = Variable(2.0, 2.0, 2.0), c = Variable(3.0), y = Variable(0.0);
+    Made<ProbeQuad16> p(Scalars({a.get(), pinned.get(), c.get(), y.get()}));
+    p.Residuals();
+    const std::vector<double> rows = p.Jacobian();
+    EXPECT_EQ(rows[2], 0.0);
+    EXPECT_EQ(log.total, 1u + 2u);   // the residual request, then a's and c's perturbed calls
+    EXPECT_EQ(p->HostDerivCache()[1], 0.0);
+}
+
+// A perturbed call that fails fails the request; its column is not cached, so the next request with
+// nothing changed computes again instead of returning the failure's leftovers as success.
+TEST_F(Faults, FailedPerturbedCallIsNeverServedFromTheCache) {
+    auto a = Variable(1.0), b = Variable(2.0), c = Variable(1.0), y = Variable(0.0);
+    Made<ProbeQuad16> p(Scalars({a.get(), b.get(), c.get(), y.get()}));
+    p.Residuals();                     // call 1
+    log.controls.failCalls = {3};      // b's perturbed call
+    int status = 0;
+    p.Jacobian(&status);
+    EXPECT_EQ(status, ztv::kRoutineFailed);
+    const uint64_t calls = log.total;
+    const std::vector<double> rows = p.Jacobian(&status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(log.total, calls);
+    EXPECT_THAT(rows, ElementsAre(1.0, DoubleNear(-1.0, 1e-5), DoubleNear(-4.0, 1e-5), DoubleNear(-3.0, 1e-5)));
+    // The work array is back at the base point: a residual request calls nothing.
+    const uint64_t after = log.total;
+    EXPECT_THAT(p.Residuals(), ElementsAre(DoubleNear(-(1 + 8 + 3) / 2.0, 1e-12)));
+    EXPECT_EQ(log.total, after);
+}
+
+// After a call that failed, the outputs in the work array are not those of the inputs in it: the
+// next request calls again even though no input changed.
+TEST_F(Faults, FailureForcesTheNextCall) {
+    auto x = Variable(1.0), y = Variable(0.0);
+    Made<ProbeCount> p(Scalars({x.get(), y.get()}));
+    p.Residuals();                 // call 1, outputs 1
+    x->SetCurrentValue(2.0);
+    log.controls.failCalls = {2};
+    int status = 0;
+    p.Residuals(&status);          // call 2 fails
+    EXPECT_EQ(status, ztv::kRoutineFailed);
+    EXPECT_THAT(p.Residuals(&status), ElementsAre(-3.0));   // call 3: the outputs of x = 2
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(log.total, 3u);
+}
+
+// Leaves a pattern in the stack below its caller, where the locals of the caller's next calls lie.
+[[gnu::noinline]] void DirtyStack() {
+    volatile unsigned char junk[1 << 16];
+    for (auto& b : junk) b = 0xA5;
+}
+
+// The 16-argument form's scratch word starts at zero on every call, whatever the stack or the last
+// call left.
+TEST_F(Faults, ScratchWordIsZeroOnEveryCall) {
+    auto x = Variable(1.0), y = Variable(0.0);
+    Made<ProbeCount16> p(Scalars({x.get(), y.get()}));
+    log.controls.scratch = 0xDEAD;
+    for (double v : {2.0, 3.0, 4.0}) {
+        x->SetCurrentValue(v);
+        DirtyStack();
+        p.Residuals();
+    }
+    ASSERT_EQ(log.calls.size(), 3u);
+    for (const routines::Call& c : log.calls) EXPECT_EQ(c.scratch, 0);
+}
+
+// A routine that changes its inputs: the changes go back after an ordinary call, but not from the
+// perturbed calls of the finite differences, which would move the base point.
+TEST_F(Faults, NoWriteBackWhilePerturbing) {
+    auto a = Variable(1.0), b = Variable(2.0), y = Variable(0.0);
+    Made<ProbeQuadBack> p(Scalars({a.get(), b.get(), y.get()}));
+    const double moved = 5.0;
+    log.controls.pokes = {{8, std::string(reinterpret_cast<const char*>(&moved), 8)}};   // b's slot
+    p.Residuals();
+    EXPECT_EQ(b->Real(), 5.0);   // an ordinary call writes back
+    b->SetCurrentValue(2.0);
+    a->SetCurrentValue(1.5);
+    p.Residuals();
+    b->SetCurrentValue(2.0);
+    a->SetCurrentValue(1.25);
+    log.controls.pokes.clear();
+    p.Residuals();               // the base point: a = 1.25, b = 2
+    log.controls.pokes = {{8, std::string(reinterpret_cast<const char*>(&moved), 8)}};
+    const uint64_t before = log.total;
+    p.Jacobian();
+    EXPECT_EQ(log.total - before, 2u);
+    EXPECT_EQ(a->Real(), 1.25);
+    EXPECT_EQ(b->Real(), 2.0);
+    EXPECT_THAT(p.Residuals(), ElementsAre(DoubleNear(-(1.25 * 1.25 + 2 * 4.0) / 2, 1e-12)));
+    EXPECT_EQ(log.total - before, 2u);
+}
+
+// A solver input that stopped being one after the pattern was registered: rows keep their width.
+TEST_F(Faults, RowsKeepTheirWidthWhenSolverInputsChange) {
+    auto a = Variable(1.0), b = Variable(2.0), c = Variable(1.0), y = Variable(0.0);
+    Made<ProbeQuad16> p(Scalars({a.get(), b.get(), c.get(), y.get()}));
+    b->HostSetSolverVariable(false);
+    std::vector<double> rows(5, -777.0);
+    int position = 0;
+    EXPECT_EQ(p->Jacobian(rows.data(), position), tessel::procedures::kPatternChanged);
+    EXPECT_EQ(position, 4);
+    EXPECT_EQ(rows[4], -777.0);   // nothing past the row
+    a->HostSetSolverVariable(false);
+    b->HostSetSolverVariable(true);
+    rows.assign(5, -777.0);
+    position = 0;
+    p->Jacobian(rows.data(), position);
+    EXPECT_EQ(rows[4], -777.0);
+}
+
+// JacPattern without memory for the procedure or for an equation object: a negative status, no
+// equation registered without its object, nothing left allocated.
+TEST_F(Faults, PatternWithoutMemoryForTheProcedure) {
+    // The first call's procedure, its work array, its variable list, its equation.
+    for (uint64_t refused : {1u, 2u, 3u, 4u}) {
+        QX_TESTPROCS m;
+        QX_ModelType::m_stLastGroup = 0;
+        ASSERT_EQ(m.SetUpEquations(), 3);
+        std::vector<int64_t> buffer(16);
+        int64_t* p = buffer.data();
+        int64_t* q = nullptr;
+        ztv::FailAllocationAfter(refused);
+        EXPECT_LT(m.JacPattern(p, q, nullptr), 0) << refused;
+        ztv::FailAllocationAfter(0);
+        for (const ztv::HostCall& c : m.HostEquations().writing)
+            EXPECT_TRUE(c.kind != ztv::HostCall::AddProcEquation || c.equation) << "an equation without its object";
+        std::vector<int64_t> again(16);
+        p = again.data();
+        EXPECT_EQ(m.JacPattern(p, q, nullptr), 3) << refused;   // with memory, all of it
+    }
+}
+
+}  // namespace

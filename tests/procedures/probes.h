@@ -1,0 +1,147 @@
+// What the procedure tests share: procedure classes of their own on the test routine library, a
+// fixture that resets the host and the routine logs, objects made as JacPattern makes them, and a look
+// inside the template.
+#pragma once
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "routines/routine.h"
+#include "support.h"
+#include "tessel/procedures/declare.h"
+#include "tessel/procedures/utility.h"
+
+// ---- procedure classes of the tests, on "testroutines" -------------------------------------------
+//                 class               DLL             entry              in out dims base kind options  list
+QX_PROCEDURE_LOCAL(ProbeQuad,          "testroutines", "TST_quad",         3, 2, 0, F, 1, (),             NoList,
+                   In(Real), In(Real), In(Real), Out(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeQuadArray,     "testroutines", "TST_quad",         1, 1, 1, F, 2, (),             NoList,
+                   In(Real, 1), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeQuadArrayD,    "testroutines", "TST_quad",         1, 1, 1, F, 2, (ReturnsDerivatives), NoList,
+                   In(Real, 1), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeQuad16,        "testroutines", "ZTV13_TST_quad",   3, 1, 0, F, 4, (),             NoList,
+                   In(Real), In(Real), In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeQuad16D,       "testroutines", "ZTV13_TST_quad",   3, 1, 0, F, 4, (ReturnsDerivatives), NoList,
+                   In(Real), In(Real), In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeQuadBack,      "testroutines", "TST_quad",         2, 1, 0, F, 1, (PostsetInputs), NoList,
+                   Marked(Real), Marked(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeMixed,         "testroutines", "TST_count",        6, 1, 2, F, 1, (),             NoList,
+                   In(Integer), In(Real), In(Text), In(Integer, 1), In(Text, 1), In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeMixedC,        "testroutines", "TST_count",        3, 1, 1, C, 1, (),             NoList,
+                   In(Text), In(Text, 1), In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeBack,          "testroutines", "TST_count",        5, 1, 1, F, 1, (PostsetInputs), NoList,
+                   Marked(Integer), Marked(Real), Marked(Text), In(Real), Marked(Real, 1), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeCount,         "testroutines", "TST_count",        1, 1, 0, F, 1, (),             NoList,
+                   In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeCount16,       "testroutines", "ZTV13_TST_count",  1, 1, 0, F, 4, (),             NoList,
+                   In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeAlways,        "testroutines", "TST_count",        1, 1, 0, F, 1, (AlwaysCall),   NoList,
+                   In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeNoInputs,      "testroutines", "TST_count",        0, 1, 0, F, 1, (),             NoList,
+                   Out(Real))
+QX_PROCEDURE_LOCAL(ProbePrePost,       "testroutines", "TST_count",        1, 1, 0, F, 1, (Precall, Postcall), NoList,
+                   In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbePreset,        "testroutines", "TST_count",        1, 2, 0, F, 1, (PresetOutputs), NoList,
+                   In(Real), Out(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeListed,        "testroutines", "TST_count",        1, 1, 0, F, 1, (),             ComponentList,
+                   In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeShapes,        "testroutines", "TST_count",        1, 2, 1, F, 1, (),             NoList,
+                   In(Real), Out(Real), Out(Real, 1))
+QX_PROCEDURE_LOCAL(ProbeArrayFirst,    "testroutines", "TST_count",        1, 2, 1, F, 1, (),             NoList,
+                   In(Real), Out(Real, 1), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeQuadPre,       "testroutines", "TST_quad",         1, 1, 0, F, 1, (ReturnsDerivatives, Precall), NoList,
+                   In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeCTexts,        "testroutines", "TST_ctexts",       2, 1, 2, C, 1, (),             NoList,
+                   In(Text, 1), In(Text, 1), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeNoLibrary,     "nosuchroutines", "TST_count",      1, 1, 0, F, 1, (),             NoList,
+                   In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeNoEntry,       "testroutines", "TST_nosuch",       1, 1, 0, F, 1, (),             NoList,
+                   In(Real), Out(Real))
+QX_PROCEDURE_LOCAL(ProbeOtherCase,     "TestRoutines", "TST_count",        1, 1, 0, F, 1, (),             NoList,
+                   In(Real), Out(Real))
+
+namespace procedure_tests {
+
+// The template's working state, readable.
+template <class P>
+struct Peek : P {
+    using P::P;
+    using P::argPos;
+    using P::byRef;
+    using P::constValues;
+    using P::countingPass;
+    using P::derivCount;
+    using P::derivCols;
+    using P::derivRows;
+    using P::dimSizes;
+    using P::firstOutputDim;
+    using P::inputsChanged;
+    using P::nDimSizes;
+    using P::savedOutputs;
+    using P::slotOffsets;
+    using P::wordCount;
+};
+
+// A procedure object as JacPattern makes it: from the host allocator, flag false, its arguments
+// described twice, each pass closed by LastArgument. The reference goes when it goes.
+template <class P>
+class Made {
+public:
+    template <class Arguments>
+    explicit Made(Arguments&& arguments, int mode = 0) {
+        m_p = ::new (LibraryAllocate(sizeof(Peek<P>))) Peek<P>(false, mode);
+        for (int pass = 0; pass < 2; ++pass) {
+            arguments(static_cast<QX_DynamicProcExtensions&>(*m_p));
+            m_p->LastArgument();
+        }
+    }
+    ~Made() {
+        if (m_p) m_p->Release();
+    }
+    Made(const Made&) = delete;
+    Made& operator=(const Made&) = delete;
+    Peek<P>* operator->() const { return m_p; }
+    Peek<P>& operator*() const { return *m_p; }
+    // The residuals of one request, or the status when it failed.
+    std::vector<double> Residuals(int* status = nullptr) const {
+        std::vector<double> r(size_t(m_p->HostOutputWords()), -777.0);
+        int position = 0;
+        const int s = m_p->Residuals(r.data(), position);
+        if (status) *status = s;
+        return r;
+    }
+    // The rows of one Jacobian request.
+    std::vector<double> Jacobian(int* status = nullptr) const {
+        std::vector<double> r(size_t(m_p->HostOutputWords()) * size_t(m_p->HostSolverInputs() + 1), -777.0);
+        int position = 0;
+        const int s = m_p->Jacobian(r.data(), position);
+        if (status) *status = s;
+        return r;
+    }
+
+private:
+    Peek<P>* m_p;
+};
+
+// The arguments of a call of scalars, in argument order: variables, and real constants.
+using Scalar = std::variant<QX_VarParam*, double>;
+std::function<void(QX_DynamicProcExtensions&)> Scalars(std::vector<Scalar> arguments);
+
+// The log of a routine library, reached as a test reaches it: by name through the host's loader.
+routines::Log& RoutineLog(const char* library);
+
+// A real variable with a value and, when given, bounds.
+std::unique_ptr<QX_REALVARIABLE> Variable(double value, double lower = -1e20, double upper = 1e20);
+
+// Resets the host's procedure state and the routine logs around each test.
+class ProcedureTest : public testing_support::HostTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    routines::Log& log = RoutineLog("testroutines");
+};
+
+}  // namespace procedure_tests

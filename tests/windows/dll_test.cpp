@@ -1,0 +1,63 @@
+// Tessel380_1.dll as the host loads it: by name at run time, each type's exports found by their
+// undecorated names, the CONTENT/XML resource read through the resource functions.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "module.h"
+#include "ztvexp.h"
+
+namespace {
+
+using windows_test::Module;
+
+class Dll : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { library = std::make_unique<Module>("Tessel380_1.dll"); }
+    static void TearDownTestSuite() { library.reset(); }
+
+    // The types with a factory in the export table.
+    static std::vector<std::string> FactoryTypes() {
+        std::vector<std::string> types;
+        for (const std::string& name : library->ExportNames())
+            if (name.size() > 7 && name.ends_with("Factory") && !name.starts_with("_"))
+                types.push_back(name.substr(0, name.size() - 7));
+        return types;
+    }
+
+    static std::unique_ptr<Module> library;
+};
+std::unique_ptr<Module> Dll::library;
+
+TEST_F(Dll, EveryTypeExportsItsFourNamesUndecorated) {
+    const std::vector<std::string> types = FactoryTypes();
+    EXPECT_THAT(types, ::testing::IsSupersetOf({"HEATSTREAM", "WORKSTREAM"}));
+    for (const std::string& type : types)
+        for (const std::string& name : {type + "Factory", type + "PropertyInfo", "_Compatibility" + type, "_JacData" + type})
+            EXPECT_NE(library->Find(name), nullptr) << name;
+}
+
+TEST_F(Dll, EveryFactoryMakesAnObjectThatReleaseFrees) {
+    using Factory = QX_Containable* (*)();
+    for (const std::string& type : FactoryTypes()) {
+        SCOPED_TRACE(type);
+        const auto factory = reinterpret_cast<Factory>(library->Find(type + "Factory"));
+        ASSERT_NE(factory, nullptr);
+        const uint64_t liveBefore = ztv::Allocations().liveBlocks;
+        QX_Containable* object = factory();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->RefCount(), 1u);
+        EXPECT_EQ(object->Release(), 0u);
+        EXPECT_EQ(ztv::Allocations().liveBlocks, liveBefore);
+    }
+}
+
+TEST_F(Dll, ContentXmlIsThreeCrlfLinesInBritishEnglish) {
+    constexpr uint16_t kEnglishUk = 2057;   // MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK)
+    EXPECT_THAT(library->ResourceLanguages("CONTENT", "XML"), ::testing::ElementsAre(kEnglishUk));
+    EXPECT_EQ(library->Resource("CONTENT", "XML", kEnglishUk),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ZTVExpDLLRscContent>\r\n</ZTVExpDLLRscContent>\r\n");
+}
+
+}  // namespace
