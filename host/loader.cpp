@@ -60,40 +60,9 @@ struct Elf64 {
     static unsigned char Bind(unsigned char info) { return ELF64_ST_BIND(info); }
 };
 
-// The file as read; every offset taken from it is checked against its size before use.
-class Image {
-public:
-    Image(std::string path, std::vector<char> bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) {}
-
-    template <class T>
-    T At(uint64_t offset) const {
-        if (offset > m_bytes.size() || m_bytes.size() - offset < sizeof(T)) Bad("truncated");
-        T out;
-        std::memcpy(&out, m_bytes.data() + offset, sizeof(T));
-        return out;
-    }
-    // A string table's entry, which must end inside the table.
-    std::string Text(uint64_t tableOffset, uint64_t tableSize, uint64_t at) const {
-        if (at >= tableSize) Bad("symbol name outside its string table");
-        const char* begin = m_bytes.data() + tableOffset + at;
-        const char* end = static_cast<const char*>(std::memchr(begin, 0, tableSize - at));
-        if (!end) Bad("unterminated symbol name");
-        return std::string(begin, end);
-    }
-    void CheckRange(uint64_t offset, uint64_t size) const {
-        if (offset > m_bytes.size() || m_bytes.size() - offset < size) Bad("section outside the file");
-    }
-    [[noreturn]] void Bad(const std::string& why) const { throw LoadError(m_path + ": not a usable ELF library (" + why + ")"); }
-    size_t Size() const { return m_bytes.size(); }
-
-private:
-    std::string m_path;
-    std::vector<char> m_bytes;
-};
-
 // The names of the defined global symbols: functions, and data too unless functionsOnly.
 template <class E>
-std::vector<std::string> ExportedNames(const Image& image, bool functionsOnly) {
+std::vector<std::string> ExportedNames(const LibraryImage& image, bool functionsOnly) {
     const auto header = image.At<typename E::Ehdr>(0);
     if (header.e_shoff == 0) image.Bad("no section headers");
     if (header.e_shentsize != sizeof(typename E::Shdr)) image.Bad("unexpected section header size");
@@ -120,7 +89,7 @@ std::vector<std::string> ExportedNames(const Image& image, bool functionsOnly) {
             if (sym.st_shndx == SHN_UNDEF || !(type == STT_FUNC || (!functionsOnly && type == STT_OBJECT))) continue;
             const unsigned char bind = E::Bind(sym.st_info);
             if (bind != STB_GLOBAL && bind != STB_WEAK) continue;
-            names.push_back(image.Text(strings.sh_offset, strings.sh_size, sym.st_name));
+            names.push_back(image.Text(strings.sh_offset + sym.st_name, strings.sh_offset + strings.sh_size));
         }
     }
     if (!found) image.Bad("no dynamic symbol table");
@@ -130,8 +99,7 @@ std::vector<std::string> ExportedNames(const Image& image, bool functionsOnly) {
 }  // namespace
 
 std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly) {
-    std::vector<char> bytes = ReadLibraryFile(path);
-    Image image(path, std::move(bytes));
+    LibraryImage image(path, "ELF");
     if (image.Size() < EI_NIDENT) image.Bad("no ELF header");
     const auto ident = image.At<std::array<unsigned char, EI_NIDENT>>(0);
     if (std::memcmp(ident.data(), ELFMAG, SELFMAG) != 0) image.Bad("no ELF header");

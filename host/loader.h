@@ -3,6 +3,8 @@
 #pragma once
 #include <memory>
 #include <stdexcept>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,31 @@ private:
 // The names in the library file's export table as written there (C++ names mangled), in table
 // order: functions only, or data too. Read without loading the file; throws LoadError.
 std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly);
-// The bytes of a library file; a LoadError naming it when it cannot be read.
-std::vector<char> ReadLibraryFile(const std::string& path);
+// A library file as read, for reading its export table; every offset taken from it is checked
+// against its size before use, and anything unusable is a LoadError naming the file.
+class LibraryImage {
+public:
+    // format names the file kind in errors ("ELF", "PE").
+    LibraryImage(const std::string& path, const char* format);
+
+    template <class T>
+    T At(uint64_t offset) const {
+        CheckRange(offset, sizeof(T), "truncated");
+        T out;
+        std::memcpy(&out, m_bytes.data() + offset, sizeof(T));
+        return out;
+    }
+    // The zero-terminated name at offset, which must end before limit.
+    std::string Text(uint64_t offset, uint64_t limit) const;
+    void CheckRange(uint64_t offset, uint64_t size, const char* why = "section outside the file") const;
+    [[noreturn]] void Bad(const std::string& why) const;
+    size_t Size() const { return m_bytes.size(); }
+
+private:
+    std::string m_path;
+    const char* m_format;
+    std::vector<char> m_bytes;
+};
 
 // The same on every system (loader_common.cpp), from that table:
 // The type names the library file exports factories for, sorted.

@@ -34,19 +34,34 @@ std::vector<std::string> ListExports(const std::string& path) {
     return names;
 }
 
-std::vector<char> ReadLibraryFile(const std::string& path) {
+LibraryImage::LibraryImage(const std::string& path, const char* format) : m_path(path), m_format(format) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw LoadError("cannot read library " + path + ": is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError("cannot read library " + path + ": " + std::strerror(errno));
-    std::vector<char> bytes;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::exception& e) {
         throw LoadError("cannot read library " + path + ": " + e.what());
     }
     if (in.bad()) throw LoadError("cannot read library " + path);
-    return bytes;
+}
+
+std::string LibraryImage::Text(uint64_t offset, uint64_t limit) const {
+    limit = std::min<uint64_t>(limit, m_bytes.size());
+    if (offset >= limit) Bad("name outside its table");
+    const char* begin = m_bytes.data() + offset;
+    const char* end = static_cast<const char*>(std::memchr(begin, 0, limit - offset));
+    if (!end) Bad("unterminated name");
+    return std::string(begin, end);
+}
+
+void LibraryImage::CheckRange(uint64_t offset, uint64_t size, const char* why) const {
+    if (offset > m_bytes.size() || m_bytes.size() - offset < size) Bad(why);
+}
+
+void LibraryImage::Bad(const std::string& why) const {
+    throw LoadError(m_path + ": not a usable " + m_format + " library (" + why + ")");
 }
 
 }  // namespace host

@@ -60,38 +60,10 @@ Factory Library::FindFactory(const std::string& type) const {
 
 namespace {
 
-// The file as read; every offset taken from it is checked against its size before use.
-class Image {
-public:
-    Image(std::string path, std::vector<char> bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) {}
-
-    template <class T>
-    T At(uint64_t offset) const {
-        if (offset > m_bytes.size() || m_bytes.size() - offset < sizeof(T)) Bad("truncated");
-        T out;
-        std::memcpy(&out, m_bytes.data() + offset, sizeof(T));
-        return out;
-    }
-    // A name that must end inside the file.
-    std::string Text(uint64_t offset) const {
-        if (offset >= m_bytes.size()) Bad("name outside the file");
-        const char* begin = m_bytes.data() + offset;
-        const char* end = static_cast<const char*>(std::memchr(begin, 0, m_bytes.size() - offset));
-        if (!end) Bad("unterminated name");
-        return std::string(begin, end);
-    }
-    [[noreturn]] void Bad(const std::string& why) const { throw LoadError(m_path + ": not a usable PE library (" + why + ")"); }
-    size_t Size() const { return m_bytes.size(); }
-
-private:
-    std::string m_path;
-    std::vector<char> m_bytes;
-};
-
 // The sections, to turn addresses of the loaded image (RVAs) into file offsets.
 class Sections {
 public:
-    Sections(const Image& image, uint64_t first, uint32_t count) : m_image(image) {
+    Sections(const LibraryImage& image, uint64_t first, uint32_t count) : m_image(image) {
         for (uint32_t i = 0; i < count; ++i) m_headers.push_back(image.At<IMAGE_SECTION_HEADER>(first + i * sizeof(IMAGE_SECTION_HEADER)));
     }
     const IMAGE_SECTION_HEADER* Holding(uint32_t rva) const {
@@ -108,12 +80,12 @@ public:
     }
 
 private:
-    const Image& m_image;
+    const LibraryImage& m_image;
     std::vector<IMAGE_SECTION_HEADER> m_headers;
 };
 
 // The exported names: functions, and data too unless functionsOnly.
-std::vector<std::string> ExportedNames(const Image& image, bool functionsOnly) {
+std::vector<std::string> ExportedNames(const LibraryImage& image, bool functionsOnly) {
     const auto dos = image.At<IMAGE_DOS_HEADER>(0);
     if (dos.e_magic != IMAGE_DOS_SIGNATURE) image.Bad("no MZ header");
     const uint64_t nt = uint32_t(dos.e_lfanew);
@@ -150,7 +122,7 @@ std::vector<std::string> ExportedNames(const Image& image, bool functionsOnly) {
         if (rva >= exports.VirtualAddress && rva - exports.VirtualAddress < exports.Size) continue;
         const IMAGE_SECTION_HEADER* section = sections.Holding(rva);
         if (!section || (functionsOnly && !(section->Characteristics & IMAGE_SCN_MEM_EXECUTE))) continue;
-        names.push_back(image.Text(sections.Offset(nameRva)));
+        names.push_back(image.Text(sections.Offset(nameRva), UINT64_MAX));
     }
     return names;
 }
@@ -158,8 +130,7 @@ std::vector<std::string> ExportedNames(const Image& image, bool functionsOnly) {
 }  // namespace
 
 std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly) {
-    std::vector<char> bytes = ReadLibraryFile(path);
-    return ExportedNames(Image(path, std::move(bytes)), functionsOnly);
+    return ExportedNames(LibraryImage(path, "PE"), functionsOnly);
 }
 
 std::string DefaultLibraryPath() {

@@ -2,9 +2,9 @@
 // equations at every depth, lists over sets, equations over sets, names and normal forms.
 #include <gtest/gtest.h>
 
-#include <new>
 
 #include "support.h"
+#include "tessel/frame/arrays.h"
 #include "tessel/frame/container.h"
 #include "tessel/types/real_variables.h"
 
@@ -20,14 +20,7 @@ using tessel::frame::EquationWriter;
 namespace {
 
 // A component-keyed array of power variables.
-class PowerArray : public QX_BASE_S {
-public:
-    QX_Type* NewElement() override {
-        void* block = LibraryAllocate(sizeof(QX_POWER));
-        return block ? ::new (block) QX_POWER(true) : nullptr;
-    }
-    QX_POWER& operator()(const char* key) { return *static_cast<QX_POWER*>(Find(key)); }
-};
+using PowerArray = QX_ARRAY_S<QX_POWER, QX_POWER>;
 
 QX_SetValue Members(std::initializer_list<const char*> names) {
     QX_SetValue s;
@@ -349,13 +342,7 @@ TEST_F(Expressions, JacPatternStartsFromResetExpressions) {
 
 namespace {
 
-class OptionalPower : public QX_BASE_I {
-public:
-    QX_Type* NewElement() override {
-        void* block = LibraryAllocate(sizeof(QX_POWER));
-        return block ? ::new (block) QX_POWER(true) : nullptr;
-    }
-};
+using OptionalPower = QX_ARRAY_I<QX_POWER, QX_POWER>;
 
 #define OPTIONAL_MEMBERS(M)                                                                    \
     M(QX_STRINGPARAMETER, SWITCH, "Switch", 0)                                                 \
