@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <memory>
 #include <new>
 
 #include "protocol.h"
+#include "stratum.h"
 
 namespace host {
 
@@ -74,23 +76,39 @@ BuiltType::~BuiltType() {
     if (m_object) m_object->~QX_VarParam();
 }
 
-QX_Type* NewThroughArray(const Library& library, const Exports& exports, const std::string& element) {
-    const std::string constructor = KeyedArrayConstructor(element);
+static_assert(sizeof(QX_BASE_S) == sizeof(QX_KeyedBase) && sizeof(QX_BASE_I) == sizeof(QX_KeyedBase) &&
+              sizeof(QX_BASE_SS) == sizeof(QX_KeyedBase) && sizeof(QX_BASE_SI) == sizeof(QX_KeyedBase) &&
+              sizeof(QX_BASE_IS) == sizeof(QX_KeyedBase) && sizeof(QX_BASE_II) == sizeof(QX_KeyedBase) &&
+              sizeof(QX_BASE_SIS) == sizeof(QX_KeyedBase) && sizeof(QX_BASE_ISS) == sizeof(QX_KeyedBase));
+
+BuiltArray::BuiltArray(const Library& library, const Exports& exports, const std::string& array) {
+    const std::string constructor = array + "::" + array.substr(0, array.find('<')) + "()";
     const std::string& symbol = exports.Find(constructor);
     if (symbol.empty()) throw Failure(library.Path() + " exports no " + constructor);
     auto construct = reinterpret_cast<DefaultConstructor>(library.Find(symbol));
     if (!construct) throw Failure(constructor + " is listed but cannot be resolved in " + library.Path());
+    Guard(constructor, [&] { construct(m_buffer); });
+    // Every base on the way is single and at offset zero.
+    m_object = std::launder(reinterpret_cast<QX_KeyedBase*>(m_buffer));
+}
 
-    // The template adds no fields to its base.
-    alignas(QX_BASE_S) unsigned char buffer[sizeof(QX_BASE_S)];
-    Guard(constructor, [&] { construct(buffer); });
-    QX_KeyedBase* array = std::launder(reinterpret_cast<QX_BASE_S*>(buffer));
-    struct Destroy {
-        QX_KeyedBase* array;
-        ~Destroy() { array->~QX_KeyedBase(); }
-    } destroy{array};
-    ztv::ClearLog();
-    return Guard(element + " NewElement", [&] { return array->NewElement(); });
+BuiltArray::~BuiltArray() {
+    if (m_object) m_object->~QX_KeyedBase();
+}
+
+QX_Type* NewThroughArray(const Library& library, const Exports& exports, const std::string& element) {
+    const BuiltArray array(library, exports, "QX_ARRAY_S<" + element + ", " + element + ">");
+    return Guard(element + " NewElement", [&] { return array.object().NewElement(); });
+}
+
+std::vector<std::string> ListPortTypes(const Library& library, const Exports& exports) {
+    std::vector<std::string> ports;
+    for (const std::string& element : exports.KeyedArrayElements()) {
+        if (!element.starts_with(kClassPrefix)) continue;
+        const std::unique_ptr<QX_Type> object(NewThroughArray(library, exports, element));
+        if (object && object->IsAPort()) ports.push_back(element.substr(kClassPrefix.size()));
+    }
+    return ports;
 }
 
 }  // namespace host

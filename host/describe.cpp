@@ -130,6 +130,10 @@ json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& o
 
     out["equationCount"] = outcome.equationCount;
     out["rounds"] = outcome.rounds;
+
+    json resolved = json::array();
+    for (const Resolution& r : outcome.resolved) resolved.push_back({{"member", r.member}, {"kind", r.kind}, {"to", r.to}});
+    out["resolved"] = std::move(resolved);
     return out;
 }
 
@@ -242,6 +246,12 @@ std::string DescribeText(const std::string& type, QX_ModelType& model, const Out
     Table members;
     MemberRows(model, "", members);
     out += Section("members", members);
+
+    if (!outcome.resolved.empty()) {
+        Table resolved;
+        for (const Resolution& r : outcome.resolved) resolved.Add({r.member, r.kind, r.to});
+        out += Section("resolved", resolved);
+    }
 
     Table assignments;
     for (const ztv::Assignment& a : ztv::Recorder().assignments) {

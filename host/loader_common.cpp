@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "loader.h"
 
@@ -39,12 +38,17 @@ LibraryImage::LibraryImage(const std::string& path, const char* format) : m_path
     if (std::filesystem::is_directory(path, error)) throw LoadError("cannot read library " + path + ": is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError("cannot read library " + path + ": " + std::strerror(errno));
+    // In one read: byte by byte, an unoptimised build takes seconds over a large library.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) throw LoadError("cannot read library " + path + ": cannot tell its size");
     try {
-        m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        m_bytes.resize(size_t(size));
     } catch (const std::exception& e) {
         throw LoadError("cannot read library " + path + ": " + e.what());
     }
-    if (in.bad()) throw LoadError("cannot read library " + path);
+    if (!in.read(m_bytes.data(), size) || in.gcount() != size) throw LoadError("cannot read library " + path);
 }
 
 std::string LibraryImage::Text(uint64_t offset, uint64_t limit) const {

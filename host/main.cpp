@@ -11,6 +11,7 @@
 #include "exports.h"
 #include "loader.h"
 #include "protocol.h"
+#include "resolve.h"
 #include "types.h"
 #include "ztvexp/program.h"
 
@@ -24,9 +25,6 @@ void PrintError(std::string message) {
     std::replace(message.begin(), message.end(), '\n', ' ');
     std::cerr << "tessel-host: " << message << "\n";
 }
-
-// A port type is listed under its class name without this prefix, as factories name model types.
-const std::string kClassPrefix = "QX_";
 
 // What describe and check drive: a model type made by its factory, or a port type built as a member.
 struct Subject {
@@ -59,16 +57,8 @@ struct Product {
         return factory;
     }
 
-    // The port types, sorted: the elements of the exported keyed arrays that are ports once built.
     const std::vector<std::string>& Ports() {
-        if (!m_ports) {
-            m_ports.emplace();
-            for (const std::string& element : exports.KeyedArrayElements()) {
-                if (!element.starts_with(kClassPrefix)) continue;
-                const std::unique_ptr<QX_Type> object(host::NewThroughArray(*library, exports, element));
-                if (object && object->IsAPort()) m_ports->push_back(element.substr(kClassPrefix.size()));
-            }
-        }
+        if (!m_ports) m_ports = host::ListPortTypes(*library, exports);
         return *m_ports;
     }
     bool IsPort(const std::string& type) { return std::ranges::binary_search(Ports(), type); }
@@ -78,13 +68,14 @@ struct Product {
 
     Subject Make(const std::string& type) const {
         Subject s;
-        if (Exports(type) || exports.Find(host::KeyedArrayConstructor(kClassPrefix + type)).empty()) {
+        if (Exports(type) || exports.Find(host::KeyedArrayConstructor(host::kClassPrefix + type)).empty()) {
             s.made = std::make_unique<host::Made>(host::Create(FactoryOf(type), type));
             if (!s.made->get()) s.problem = "the factory returned no object";
             else if (!(s.model = host::AsModel(s.made->get()))) s.problem = "the factory's object is not a model type";
             return s;
         }
-        s.port.reset(host::NewThroughArray(*library, exports, kClassPrefix + type));
+        ztv::ClearLog();
+        s.port.reset(host::NewThroughArray(*library, exports, host::kClassPrefix + type));
         if (!s.port) s.problem = "no memory for the port";
         else if (!s.port->IsAPort()) s.problem = "not a model or port type";
         else s.model = host::AsModel(s.port.get());
@@ -115,10 +106,11 @@ int ShowType(const std::string& path, const std::string& type, bool asJson) {
 
 int Describe(const std::string& path, const std::string& type, const host::Options& options, bool asJson) {
     Product product(path);
+    host::Resolver resolver(*product.library, product.exports);   // outlives the subject
     Subject subject = product.Make(type);
     if (!subject.model) throw host::Failure(type + ": " + subject.problem);
     QX_ModelType* model = subject.model;
-    const host::Outcome outcome = host::Run(*model, options);
+    const host::Outcome outcome = host::Run(*model, options, &resolver);
     const std::string text = asJson ? host::DescribeJson(type, *model, outcome).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"
                                     : host::DescribeText(type, *model, outcome);
     subject.Release();
@@ -129,13 +121,15 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
 // The problems of one type, or nothing when it is clean.
 std::vector<std::string> CheckOne(const Product& product, const std::string& type) {
     const uint64_t liveBefore = ztv::Allocations().liveBlocks;
+    host::Resolver resolver(*product.library, product.exports);   // outlives the subject
     Subject subject = product.Make(type);
     if (!subject.model) return {subject.problem};
     QX_ModelType* model = subject.model;
-    const host::Outcome outcome = host::Run(*model, {});
+    const host::Outcome outcome = host::Run(*model, {}, &resolver);
     std::vector<std::string> problems = ztv::CheckModel(*model, outcome.equationCount, outcome.written, outcome.patternEntries);
     for (std::string& p : ztv::CheckMemberOrder(*model)) problems.push_back(std::move(p));
     subject.Release();
+    resolver.Release();
     const uint64_t liveAfter = ztv::Allocations().liveBlocks;
     if (liveAfter > liveBefore)
         problems.push_back(std::to_string(liveAfter - liveBefore) + " allocated blocks still live after Release");
@@ -186,7 +180,8 @@ int main(int argc, char** argv) {
     describe->add_option("TYPE", type, "The type")->required();
     describe->add_option("--components", options.components, "Components of every component list: A,B,C");
     describe->add_option("--set", options.sets, "A user-fixed value: PATH=VALUE (repeatable)")->allow_extra_args(false);
-    describe->add_option("--last-group", options.lastGroup, "The last equation group before this type's");
+    describe->add_option("--last-group", options.lastGroup, "The last equation group before this type's")
+        ->check(CLI::Range(0, host::kMaxLastGroup));
     describe->add_flag("--json", asJson, "One JSON object for scripts");
 
     CLI::App* check = app.add_subcommand("check", "Checks what the types give the host; exit status 1 on any problem");

@@ -68,17 +68,28 @@ void ApplySet(QX_Containable& top, const std::string& assignment) {
     if (!target || target == &top) throw Failure(what + ": no member " + path);
     auto* variable = dynamic_cast<QX_VarParam*>(target);
     if (!variable) throw Failure(what + ": " + path + " is not a variable or parameter");
+    // An option takes only the texts its valid set lists, spelled as listed; without a set, any text.
+    if (const auto* option = dynamic_cast<const QX_STRINGPARAMETER*>(variable)) {
+        const auto& valid = option->Valid().members();
+        if (!valid.empty() && std::none_of(valid.begin(), valid.end(), [&](const auto& m) { return m.text == value; })) {
+            std::string listed;
+            for (const KWValue::Member& m : valid) listed += (listed.empty() ? "\"" : ", \"") + m.text + "\"";
+            throw Failure(what + ": \"" + value + "\" is not a valid value for " + path + " (valid: " + listed + ")");
+        }
+    }
     if (!Guard("SetFromText", [&] { return variable->SetFromText(QX_AttributeKind::Value, value.c_str()); }))
         throw Failure(what + ": \"" + value + "\" is not a valid value for " + path);
     variable->FixAttribute(QX_AttributeKind::Value);
 }
 
-int SizeAndAssign(QX_ModelType& model) {
+int SizeAndAssign(QX_ModelType& model, Linker* linker) {
+    if (linker) linker->Link(model);
     int rounds = 0;
     while (rounds < kMaxRounds) {
         ztv::ClearAssignments();
         const uint64_t before = ztv::Recorder().resizes;
         Guard("SetDims", [&] { model.SetDims(); });
+        if (linker) linker->Link(model);
         Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
         ++rounds;
         if (ztv::Recorder().resizes == before) break;
@@ -107,12 +118,17 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     return out;
 }
 
-Outcome Run(QX_ModelType& model, const Options& options) {
-    if (options.components) SetComponents(model, ParseComponents(*options.components));
+Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {
+    if (options.components) {
+        const KWValue components = ParseComponents(*options.components);
+        SetComponents(model, components);
+        if (linker) linker->SetComponents(components);
+    }
     for (const std::string& s : options.sets) ApplySet(model, s);
-    const int rounds = SizeAndAssign(model);
+    const int rounds = SizeAndAssign(model, linker);
     Outcome out = WriteEquations(model, options.lastGroup);
     out.rounds = rounds;
+    if (linker) out.resolved = linker->Resolved();
     return out;
 }
 

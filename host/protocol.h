@@ -35,10 +35,20 @@ decltype(auto) Guard(const std::string& call, F&& f) {
     }
 }
 
+// The types add their group ordinals to the last group; below this they cannot overflow an int.
+inline constexpr int kMaxLastGroup = 1'000'000'000;
+
 struct Options {
     std::optional<std::string> components;   // "A,B,C"; the empty text is the empty list
     std::vector<std::string> sets;            // "PATH=VALUE", applied in order
     int lastGroup = 0;
+};
+
+// One member the driver linked as a host links it.
+struct Resolution {
+    std::string member;   // its path
+    std::string kind;     // "global", "reference", "structure" or "virtual"
+    std::string to;       // what it now stands for: "CLASS NAME", the name as paths show it
 };
 
 struct Outcome {
@@ -46,6 +56,22 @@ struct Outcome {
     int equationCount = 0;       // what SetUpEquations returned
     int written = 0;             // what JacPattern returned
     int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor
+    std::vector<Resolution> resolved;
+};
+
+// Links the members a host links: simulation globals, references, structure references and
+// replaceable members (resolve.h has the driver's).
+class Linker {
+public:
+    // The components of the linker's own component lists (those of the objects references reach).
+    virtual void SetComponents(const KWValue& components) = 0;
+    // Links every member of the tree below top (top included) that is still unlinked.
+    virtual void Link(QX_Containable& top) = 0;
+    // What it linked so far, in order.
+    virtual const std::vector<Resolution>& Resolved() const = 0;
+
+protected:
+    ~Linker() = default;
 };
 
 // The object a factory made; gives back its reference when it goes.
@@ -74,12 +100,13 @@ void SetComponents(QX_Containable& top, const KWValue& components);
 // Applies one "PATH=VALUE" as a user-fixed value.
 void ApplySet(QX_Containable& top, const std::string& assignment);
 // Rounds of SetDims and ExecuteAssignments until no array changes size; the log keeps the last round's
-// assignments.
-int SizeAndAssign(QX_ModelType& model);
+// assignments. With a linker, members are linked before the first SetDims and, as arrays of submodels
+// make new ones, after every SetDims.
+int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr);
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
 
-// Everything after creation, in protocol order.
-Outcome Run(QX_ModelType& model, const Options& options);
+// Everything after creation, in protocol order. Without a linker, members a host links stay unlinked.
+Outcome Run(QX_ModelType& model, const Options& options, Linker* linker = nullptr);
 
 }  // namespace host

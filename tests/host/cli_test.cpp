@@ -161,6 +161,19 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
+    return out;
+}
+
+// "C1,C2,...": as many components as a large flowsheet has.
+std::vector<std::string> ManyComponents(int n) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= n; ++i) names.push_back("C" + std::to_string(i));
+    return names;
+}
+
 json DescribeJson(std::vector<std::string> args) {
     args.insert(args.begin(), {"describe", "WORKSTREAM", "--json"});
     Result run = Host(args);
@@ -193,11 +206,12 @@ TEST(HostDescribe, JsonHasExactlyTheScriptKeys) {
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
     EXPECT_THAT(keys, ElementsAre("assignments", "conditions", "equationCount", "equations", "groups", "id", "members",
-                                  "rounds", "type"));
+                                  "resolved", "rounds", "type"));
     EXPECT_EQ(d["type"], "WORKSTREAM");
     EXPECT_EQ(d["rounds"], 1);
     EXPECT_EQ(d["id"], "Model WORKSTREAM\tV12");
     EXPECT_EQ(d["conditions"], json::array());
+    EXPECT_EQ(d["resolved"], json::array());
 }
 
 TEST(HostDescribe, EquationsAndGroupsStartAfterTheLastGroup) {
@@ -291,6 +305,21 @@ TEST(HostDescribe, ReadableOutputShowsTreeAssignmentsAndInfixEquations) {
     EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  1 +QX_Eqn2 +group 2 +OUT_HS\\.Q - Q\n"));
 }
 
+TEST(HostDescribe, EveryTypeTakesNoOneOrAThousandComponents) {
+    Result list = Host({"list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    for (const std::string& line : Lines(list.out)) {
+        const std::string type = line.substr(0, line.find(' '));
+        for (int n : {0, 1, 1000}) {
+            SCOPED_TRACE(type + ", " + std::to_string(n) + " components");
+            Result run = Host({"describe", type, "--components", Joined(ManyComponents(n)), "--json"});
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(json::parse(run.out)["type"], type);
+        }
+    }
+}
+
 // ---- check -----------------------------------------------------------------------------------------
 
 TEST(HostCheck, EveryTypeByDefaultIsOk) {
@@ -344,6 +373,27 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         {{"type", "QX_NOSUCHTYPE"}, "QX_NOSUCHTYPE"},
         {{"type", "QX_MAINPORT", "--json"}, "QX_MAINPORT"},
         {{"type"}, "TYPE"},
+        // Types are named exactly as listed.
+        {{"describe", "workstream"}, "unknown type workstream"},
+        {{"describe", "WORK STREAM"}, "unknown type WORK STREAM"},
+        {{"describe", ""}, "unknown type"},
+        {{"describe", "WORKSTREAM\xc3\xa9"}, "WORKSTREAM\xc3\xa9"},
+        {{"describe", std::string(5000, 'X')}, std::string(5000, 'X')},
+        {{"check", "HEATSTREAM", ""}, "unknown type"},
+        // Paths that lead nowhere; an array's elements come with sizing, after the sets.
+        {{"describe", "WORKSTREAM", "--set", ".=1"}, "no member ."},
+        {{"describe", "WORKSTREAM", "--set", "IN_WS.=1"}, "no member IN_WS."},
+        {{"describe", "WORKSTREAM", "--set", "W(=1"}, "no member W("},
+        {{"describe", "WORKSTREAM", "--set", "W(\"x\")=1"}, "no member W(\"x\")"},
+        {{"describe", "MAINPORT", "--components", "A,B", "--set", "Z(\"A\")=0.5"}, "no member Z(\"A\")"},
+        {{"describe", "WORKSTREAM", "--set", "IN_WS.IsConnected=2"}, "\"2\""},
+        {{"describe", "WORKSTREAM", "--components", ","}, "\",\""},
+        {{"describe", "WORKSTREAM", "--components", "A,"}, "\"A,\""},
+        {{"describe", "WORKSTREAM", "--components", ",A"}, "\",A\""},
+        // Past these the types' group numbers would overflow.
+        {{"describe", "WORKSTREAM", "--last-group", "-1"}, "-1"},
+        {{"describe", "WORKSTREAM", "--last-group", "2147483647"}, "2147483647"},
+        {{"describe", "WORKSTREAM", "--last-group", "99999999999"}, "99999999999"},
         {{}, "subcommand"},
         {{"describe", "WORKSTREAM", "--library", "/nonexistent/Tessel380_1.so"}, "/nonexistent/Tessel380_1.so"},
         {{"--library", "/nonexistent/Tessel380_1.so", "list"}, "/nonexistent/Tessel380_1.so"},
@@ -405,6 +455,38 @@ TEST(HostPorts, MainPortStartsEveryMoleFractionAtOneOverN) {
         EXPECT_EQ(assignments, c.assignments);
         EXPECT_EQ(d["rounds"], c.rounds);
         EXPECT_EQ(d["equationCount"], 0);
+    }
+}
+
+TEST(HostPorts, ComponentNamesReachTheMoleFractionPathsAsTheyAre) {
+    // Paths keep a name's bytes between quotes; JSON escapes them, and shows a byte that is no UTF-8
+    // as U+FFFD.
+    const std::string replaced = "\xef\xbf\xbd";
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> shown;   // as the JSON paths show them, when not as given
+    } cases[] = {
+        {ManyComponents(1000), {}},
+        {{"two words", " lead", "trail ", " "}, {}},
+        {{"say \"hi\"", "\"", "it's", "(x)", "a\\b"}, {}},
+        {{"\xc3\xa9thanol", "\xe6\xb0\xb4", "H\xe2\x82\x82O"}, {}},
+        {{"x\xff", "\xe9"}, {"x" + replaced, replaced}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.size() > 10 ? std::to_string(c.names.size()) + " components" : Joined(c.names));
+        Result run = Host({"describe", "MAINPORT", "--components", Joined(c.names), "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const json d = json::parse(run.out);
+        const std::vector<std::string>& shown = c.shown.empty() ? c.names : c.shown;
+        ASSERT_EQ(d["assignments"].size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const json& a = d["assignments"][i];
+            EXPECT_EQ(a["target"], "Z(\"" + shown[i] + "\")");
+            EXPECT_EQ(a["attribute"], "VALUE");
+            EXPECT_DOUBLE_EQ(a["value"].get<double>(), 1.0 / double(shown.size()));
+        }
+        EXPECT_EQ(d["rounds"], 2);
     }
 }
 

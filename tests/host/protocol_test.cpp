@@ -6,6 +6,7 @@
 #include "protocol.h"
 #include "support.h"
 #include "tessel/frame/work.h"
+#include "tessel/types/types.h"
 
 extern "C" QX_Containable* WORKSTREAMFactory();
 
@@ -87,6 +88,69 @@ TEST_F(Protocol, RefusedSetsNameTheirPart) {
         } catch (const host::Failure& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
+    }
+}
+
+// Options of four shapes: a plain valid set, one that lists a blank, one that lists the empty text, none.
+class WithOptions : public QX_ModelType {
+public:
+    QX_FLASHMODE MODE;
+    QX_FEEDSPECTYPE_MATERIALSTREAM FEED;
+    QX_CUSTOMVARPHASEPARAM_CUSTOMVARSTRUCT PHASE;
+    QX_COMPONENTS NAMES;
+    WithOptions() {
+        for (auto [member, name] : {std::pair<QX_Type*, const char*>{&MODE, "MODE"}, {&FEED, "FEED"}, {&PHASE, "PHASE"},
+                                    {&NAMES, "NAMES"}})
+            member->AddProperty(this, name, nullptr, QX_DIRECTION_NONE, false);
+    }
+};
+
+TEST_F(Protocol, OptionsTakeOnlyTheTextsTheirValidSetsList) {
+    struct Case {
+        const char* set;
+        const char* taken;   // null: refused, and the option keeps its default
+    } cases[] = {
+        {"MODE=Procedure", "Procedure"},
+        {"MODE=procedure", nullptr},   // the set's spelling only
+        {"MODE=Bogus", nullptr},
+        {"MODE=", nullptr},
+        {"MODE=Equation ", nullptr},
+        {"MODE=Equation,Procedure", nullptr},
+        {"FEED= ", " "},
+        {"FEED=TP", "TP"},
+        {"FEED=", nullptr},
+        {"PHASE=", ""},
+        {"PHASE=Liquid+Solid", "Liquid+Solid"},
+        {"PHASE=Solid", nullptr},
+        {"NAMES=any text at all", "any text at all"},
+        {"NAMES=", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        WithOptions model;
+        const std::string defaults[] = {model.MODE.v(), model.FEED.v(), model.PHASE.v()};
+        const std::string text = c.set;
+        const std::string name = text.substr(0, text.find('='));
+        auto& option = dynamic_cast<QX_STRINGPARAMETER&>(*model.FindProperty(name.c_str()));
+        if (c.taken) {
+            host::ApplySet(model, c.set);
+            ASSERT_NE(option.v(), nullptr);
+            EXPECT_STREQ(option.v(), c.taken);
+            EXPECT_TRUE(option.IsFixed(QX_AttributeKind::Value));
+            continue;
+        }
+        try {
+            host::ApplySet(model, c.set);
+            ADD_FAILURE() << "accepted";
+        } catch (const host::Failure& e) {
+            const std::string value = text.substr(text.find('=') + 1);
+            EXPECT_THAT(e.what(), ::testing::StartsWith("--set " + text + ": \"" + value + "\" is not a valid value for " +
+                                                        name + " (valid: \""));
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+        }
+        EXPECT_FALSE(option.IsFixed(QX_AttributeKind::Value));
+        EXPECT_EQ(std::vector<std::string>({model.MODE.v(), model.FEED.v(), model.PHASE.v()}),
+                  std::vector<std::string>(std::begin(defaults), std::end(defaults)));
     }
 }
 

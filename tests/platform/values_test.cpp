@@ -86,8 +86,16 @@ TEST(Values, IterationStartsBeforeTheFirstMember) {
     seen.clear();
     while (joined.Next()) seen += joined.fv();
     EXPECT_EQ(seen, "xy");
+    QX_StringSetIter literal(QX_StrSetValue("p\"q\""));
+    seen.clear();
+    while (literal.Next()) seen += literal.fv();
+    EXPECT_EQ(seen, "pq");
     QX_IntegerSetIter none(QX_IntSetValue(1, 0));
     EXPECT_FALSE(none.Next());
+    QX_IntegerSetIter two(QX_IntSetValue(4, 5));
+    int sum = 0;
+    while (two.Next()) sum += two.fv();
+    EXPECT_EQ(sum, 9);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // host's checker, evaluated, and shown by the driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "describe.h"
 #include "probes.h"
 #include "test_types.h"
@@ -157,20 +160,25 @@ protected:
     template <class P, class Arguments>
     std::vector<std::string> Register(Arguments&& arguments, int* nonzeros = nullptr) {
         int count = 0;
+        int nz = 0;
         {
             P counting(true, 0);
             arguments(counting);
-            const int nz = counting.NZAndEqnContribution(&owner, 5, count);
+            nz = counting.NZAndEqnContribution(&owner, 5, count);
             if (nonzeros) *nonzeros = nz;
         }
         owner.ResetExpressions();
         Made<P> p(arguments);
-        int64_t pattern[64];
-        int64_t* cursor = pattern;
+        // Room for what the call announced, and writes stop at its end.
+        std::vector<int64_t> pattern(size_t(std::max(nz, 0)) + 1);
+        ztv::SetPatternLimit(pattern.data() + pattern.size());
+        int64_t* cursor = pattern.data();
         int64_t* cursor2 = nullptr;
         int written = 0;
         p->CreateEquationsAndSetGroup(5, 1, cursor, cursor2, written, &owner, "Eq", 0);
+        ztv::SetPatternLimit(nullptr);
         EXPECT_EQ(written, count);
+        EXPECT_EQ(cursor - pattern.data(), nz);
         std::vector<std::string> labels;
         for (const ztv::Equation& e : ztv::ReadPrograms(owner.HostEquations()).equations)
             labels.push_back(e.label + "#" + std::to_string(e.output));

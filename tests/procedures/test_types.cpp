@@ -1,11 +1,12 @@
 #include "test_types.h"
 
+#include "tessel/frame/arrays.h"
+
 using tessel::frame::EquationWriter;
 using procedure_tests::FractionArray;
 
-QX_Type* FractionArray::NewElement() {
-    return ::new (LibraryAllocate(sizeof(QX_MOLEFRACTION))) QX_MOLEFRACTION(true);
-}
+// Null when the host allocator has no block, as the library's arrays answer.
+QX_Type* FractionArray::NewElement() { return tessel::frame::Construct<QX_MOLEFRACTION>(true); }
 
 namespace {
 // The argument list of a copy of one fraction array into another over the components.

@@ -169,6 +169,8 @@ class ZTVEXP_API QX_StringSetIter : public QX_SetIter {
 public:
     explicit QX_StringSetIter(const QX_SetValue& set) : QX_SetIter(set) {}
     explicit QX_StringSetIter(const KWValue& set) : QX_SetIter(set) {}
+    // A temporary set is kept by the iteration, whatever its class.
+    explicit QX_StringSetIter(QX_SetValue&& set) : QX_SetIter(std::move(set)) {}
     explicit QX_StringSetIter(KWValue&& set) : QX_SetIter(std::move(set)) {}
     const char* fv() const;
     const char* v() const { return fv(); }
@@ -179,6 +181,8 @@ public:
     explicit QX_IntegerSetIter(const QX_IntSetValue& set) : QX_SetIter(set) {}
     explicit QX_IntegerSetIter(const QX_SetValue& set) : QX_SetIter(set) {}
     explicit QX_IntegerSetIter(const KWValue& set) : QX_SetIter(set) {}
+    explicit QX_IntegerSetIter(QX_IntSetValue&& set) : QX_SetIter(std::move(set)) {}
+    explicit QX_IntegerSetIter(QX_SetValue&& set) : QX_SetIter(std::move(set)) {}
     explicit QX_IntegerSetIter(KWValue&& set) : QX_SetIter(std::move(set)) {}
     int fv() const;
     int v() const { return fv(); }

@@ -1,0 +1,271 @@
+#include "resolve.h"
+
+#include <functional>
+#include <type_traits>
+
+#include "build.h"
+#include "ztvexp/recorder.h"
+
+namespace host {
+
+namespace {
+
+struct GlobalDefault {
+    const char* name;
+    const char* value;
+};
+const GlobalDefault kGlobalDefaults[] = {
+#define TESSEL_GLOBAL_DEFAULT(name, value) {name, value},
+#include "global_defaults.def"
+#undef TESSEL_GLOBAL_DEFAULT
+};
+
+const char* DefaultOf(const std::string& name) {
+    for (const GlobalDefault& d : kGlobalDefaults)
+        if (name == d.name) return d.value;
+    return nullptr;
+}
+
+// The host's own classes that references and arrays may name, built here as the host builds them.
+struct HostClass {
+    const char* name;
+    QX_Containable* (*make)();
+};
+template <class H>
+QX_Containable* MakeHost() {
+    if constexpr (std::is_constructible_v<H, bool>) return new H(true);
+    else return new H();
+}
+const HostClass kHostClasses[] = {
+    {"QX_REALVARIABLE", MakeHost<QX_REALVARIABLE>},         {"QX_REALPARAMETER", MakeHost<QX_REALPARAMETER>},
+    {"QX_INTEGERPARAMETER", MakeHost<QX_INTEGERPARAMETER>}, {"QX_STRINGPARAMETER", MakeHost<QX_STRINGPARAMETER>},
+    {"QX_LOGICALPARAMETER", MakeHost<QX_LOGICALPARAMETER>}, {"QX_STRINGSET", MakeHost<QX_STRINGSET>},
+    {"QX_INTEGERSET", MakeHost<QX_INTEGERSET>},             {"QX_LENGTHPARAMETER", MakeHost<QX_LENGTHPARAMETER>},
+};
+const HostClass* FindHostClass(const std::string& name) {
+    for (const HostClass& h : kHostClasses)
+        if (name == h.name) return &h;
+    return nullptr;
+}
+
+// The type argument of the member template a class is or derives from ("QX_External<QX_POWER>" gives
+// "QX_POWER"); empty when it is none.
+std::string ArgumentOf(const std::type_info& type, const std::string& templ) {
+    for (const std::type_info* t : Lineage(type)) {
+        const std::string name = ClassName(*t);
+        if (!name.starts_with(templ + "<") || !name.ends_with(">")) continue;
+        std::string argument = name.substr(templ.size() + 1, name.size() - templ.size() - 2);
+        while (!argument.empty() && argument.back() == ' ') argument.pop_back();   // "A<B<C> >"
+        return argument;
+    }
+    return "";
+}
+
+// What the resolver builds belongs to no driven object: whatever it registers, initialises or sizes
+// is taken out of the log again.
+class KeepLog {
+public:
+    KeepLog()
+        : m_registrations(ztv::Recorder().registrations.size()), m_assignments(ztv::Recorder().assignments.size()),
+          m_initialisations(ztv::Recorder().initialisations.size()), m_resizes(ztv::Recorder().resizes) {}
+    ~KeepLog() {
+        ztv::Log& log = ztv::Recorder();
+        Trim(log.registrations, m_registrations);
+        Trim(log.assignments, m_assignments);
+        Trim(log.initialisations, m_initialisations);
+        log.resizes = m_resizes;
+    }
+    KeepLog(const KeepLog&) = delete;
+    KeepLog& operator=(const KeepLog&) = delete;
+
+private:
+    template <class V>
+    static void Trim(V& entries, size_t size) {
+        if (entries.size() > size) entries.erase(entries.begin() + std::ptrdiff_t(size), entries.end());
+    }
+    size_t m_registrations, m_assignments, m_initialisations;
+    uint64_t m_resizes;
+};
+
+}  // namespace
+
+Resolver::Resolver(const Library& library, const Exports& exports) : m_library(library), m_exports(exports) {}
+
+Resolver::~Resolver() {
+    try {
+        Release();
+    } catch (...) {
+        // Destructors must not throw.
+    }
+}
+
+QX_GENERICMODEL& Resolver::Enclosing() {
+    if (!m_enclosing) {
+        const KeepLog keep;
+        m_enclosing = Guard("QX_GENERICMODEL", [] { return std::make_unique<QX_GENERICMODEL>(true, nullptr); });
+        m_enclosing->m_ComponentList.Components().HostSetContents(m_components);
+    }
+    return *m_enclosing;
+}
+
+void Resolver::SetComponents(const KWValue& components) {
+    const KeepLog keep;
+    m_components = components;
+    if (!m_enclosing) return;
+    QX_STRINGSET& list = m_enclosing->m_ComponentList.Components();
+    list.HostSetContents(components);
+    for (QX_BASE_S* array : m_componentArrays) Guard("SetDim", [&] { array->SetDim(list); });
+}
+
+void Resolver::Link(QX_Containable& top) {
+    // Collected first: linking must not meet a tree that building changes.
+    std::vector<QX_Containable*> tree;
+    std::function<void(QX_Containable&)> walk = [&](QX_Containable& object) {
+        tree.push_back(&object);
+        for (QX_Containable* child : object.HostChildren()) walk(*child);
+    };
+    walk(top);
+
+    const KeepLog keep;
+    for (QX_Containable* object : tree) {
+        if (auto* global = dynamic_cast<QX_GlobalBase*>(object)) {
+            if (!global->GlobalLink()) LinkGlobal(*global);
+        } else if (auto* reference = dynamic_cast<QX_ExternalBase*>(object)) {
+            if (!reference->ExternalLink()) LinkReference(*reference);
+        } else if (auto* structure = dynamic_cast<QX_GlobalStructureRefBase*>(object)) {
+            if (!structure->Dereference()) LinkStructure(*structure);
+        } else if (auto* replaceable = dynamic_cast<QX_VirtualBase*>(object)) {
+            if (!replaceable->VirtualLink()) LinkVirtual(*replaceable);
+        }
+    }
+}
+
+void Resolver::LinkGlobal(QX_GlobalBase& member) {
+    const std::string name = member.HostName();
+    const std::string path = ztv::PathOf(&member);
+    std::string type = ArgumentOf(typeid(member), "QX_Global");
+    if (type.empty()) type = ClassName(typeid(member));
+    auto at = m_globals.find(name);
+    if (at == m_globals.end()) {
+        QX_Containable* object = Guard("CreateDefaultInstance of " + path, [&] { return member.CreateDefaultInstance(); });
+        if (!object) throw Failure("global " + path + ": no memory for its object");
+        m_made.push_back(std::shared_ptr<QX_Containable>(object));
+        object->HostAttach(&m_simulation, name.c_str());
+        if (const char* value = DefaultOf(name)) {
+            auto* variable = dynamic_cast<QX_VarParam*>(object);
+            if (!variable || !Guard("SetFromText", [&] { return variable->SetFromText(QX_AttributeKind::Value, value); }))
+                throw Failure("global " + path + ": the default \"" + value + "\" of " + name + " does not fit " + type);
+        }
+        at = m_globals.emplace(name, Named{type, object}).first;
+    } else if (at->second.type != type) {
+        throw Failure("global " + path + " is a " + type + ", but " + name + " is a " + at->second.type);
+    }
+    member.HostLink(at->second.object);
+    m_resolved.push_back({path, "global", type + " " + name});
+}
+
+void Resolver::LinkReference(QX_ExternalBase& member) {
+    const std::string name = member.HostName();
+    const std::string path = ztv::PathOf(&member);
+    const std::string type = ArgumentOf(typeid(member), "QX_External");
+    if (type.empty()) throw Failure("reference " + path + ": " + ClassName(typeid(member)) + " names no referenced class");
+    auto at = m_references.find(name);
+    if (at == m_references.end()) {
+        QX_Containable* object;
+        try {
+            object = Build(type);
+        } catch (const Failure& e) {
+            throw Failure("reference " + path + ": " + e.what());
+        }
+        // Attached before sizing: elements take the array's name.
+        object->HostAttach(&Enclosing(), name.c_str());
+        if (auto* array = dynamic_cast<QX_BASE_S*>(object)) {
+            const std::string element = type.substr(type.find('<') + 1, type.find(',') - type.find('<') - 1);
+            if (FindHostClass(element) || !m_exports.Find(element + "::" + element + "(bool)").empty()) {
+                m_componentArrays.push_back(array);
+                Guard("SetDim", [&] { array->SetDim(Enclosing().m_ComponentList.Components()); });
+            }
+        }
+        at = m_references.emplace(name, Named{type, object}).first;
+    } else if (at->second.type != type) {
+        throw Failure("reference " + path + " is to a " + type + ", but " + name + " is a " + at->second.type);
+    }
+    member.HostLink(at->second.object);
+    m_resolved.push_back({path, "reference", type + " " + name});
+}
+
+void Resolver::LinkStructure(QX_GlobalStructureRefBase& member) {
+    const std::string path = ztv::PathOf(&member);
+    std::string name = member.v() ? member.v() : "";
+    if (name.empty()) {
+        name = path;
+        member.SetFromText(QX_AttributeKind::Value, name.c_str());
+    }
+    QX_ModelType* structure = Guard("CreateDummyInstance of " + path, [&] { return member.CreateDummyInstance(); });
+    if (!structure) throw Failure("structure reference " + path + ": no memory for its structure");
+    m_made.push_back(std::shared_ptr<QX_ModelType>(structure));
+    structure->HostAttach(&m_simulation, name.c_str());
+    ztv::NameGlobalStructure(name.c_str(), structure);
+    m_structures.emplace_back(name, structure);
+    std::string type = ArgumentOf(typeid(member), "QX_GLOBALSTRUCTUREREFNAME");
+    if (type.empty()) type = ClassName(typeid(*structure));
+    m_resolved.push_back({path, "structure", type + " " + name});
+}
+
+void Resolver::LinkVirtual(QX_VirtualBase& member) {
+    const std::string path = ztv::PathOf(&member);
+    QX_Type* object = Guard("NewDefaultVirtual of " + path, [&] { return member.NewDefaultVirtual(); });
+    if (!object) throw Failure("replaceable member " + path + ": no memory for its object");
+    m_made.push_back(std::shared_ptr<QX_Type>(object));
+    object->HostAttach(&m_simulation, path.c_str());
+    member.HostLink(object);
+    std::string type = ArgumentOf(typeid(member), "QX_Virtual");
+    if (type.empty()) type = ClassName(typeid(*object));
+    m_resolved.push_back({path, "virtual", type + " " + path});
+}
+
+QX_Containable* Resolver::Build(const std::string& type) {
+    if (const HostClass* host = FindHostClass(type)) {
+        QX_Containable* object = Guard(type, [&] { return host->make(); });
+        m_made.push_back(std::shared_ptr<QX_Containable>(object));
+        return object;
+    }
+    if (type.find('<') != std::string::npos) {
+        auto array = std::make_shared<BuiltArray>(m_library, m_exports, type);
+        m_made.push_back(array);
+        return &array->object();
+    }
+    if (!m_exports.Find(type + "::" + type + "(bool)").empty()) {
+        auto built = std::make_shared<BuiltType>(m_library, m_exports, type);
+        m_made.push_back(built);
+        return &built->object();
+    }
+    const std::string model = type.starts_with("QX_") ? type.substr(3) : "";
+    if (Factory factory = model.empty() ? nullptr : m_library.FindFactory(model)) {
+        QX_Containable* object = Guard(model + "Factory", [&] { return factory(); });
+        if (!object) throw Failure("no memory for a " + type);
+        // The factory's reference is given back, not the object deleted.
+        m_made.push_back(std::shared_ptr<QX_Containable>(object, [](QX_Containable* o) { o->Release(); }));
+        return object;
+    }
+    if (!m_exports.Find(KeyedArrayConstructor(type)).empty()) {
+        QX_Type* port = NewThroughArray(m_library, m_exports, type);
+        if (!port) throw Failure("no memory for a " + type);
+        m_made.push_back(std::shared_ptr<QX_Type>(port));
+        return port;
+    }
+    throw Failure("cannot build a " + type + " (" + m_library.Path() + " exports no constructor, factory or array for it)");
+}
+
+void Resolver::Release() {
+    for (const auto& [name, structure] : m_structures)
+        if (ztv::FindGlobalStructure(name.c_str()) == structure) ztv::NameGlobalStructure(name.c_str(), nullptr);
+    m_structures.clear();
+    m_globals.clear();
+    m_references.clear();
+    m_componentArrays.clear();
+    while (!m_made.empty()) m_made.pop_back();
+    m_enclosing.reset();
+}
+
+}  // namespace host

@@ -1,0 +1,72 @@
+// Linking what a host links, in a simple way, so that types can be described without one:
+// - a simulation global: one object per name for the run, made by the first member of that name
+//   (CreateDefaultInstance) and set to the name's default (global_defaults.def); every member of
+//   that name is linked to it;
+// - a reference: one object per name, of the referenced class, in a stand-in enclosing model (a
+//   plain generic model with the run's components): a variable or parameter type built by its
+//   exported constructor, a host class directly, a keyed array by its exported constructor, a port
+//   through its array, a model by its factory. An array with one text key over a variable or
+//   parameter class is sized over the enclosing model's components; other arrays stay empty;
+// - a structure reference whose value names no structure: a new structure of its type
+//   (CreateDummyInstance) named by the value; an empty value is first set to the member's path;
+// - a replaceable member: a default object of its type (NewDefaultVirtual).
+// Referenced objects print as their names in the enclosing model; globals and structures as their
+// names, a replaceable member's object as the member's path. What is built here stays out of the
+// recorder's log, which belongs to the object the driver drives.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exports.h"
+#include "loader.h"
+#include "protocol.h"
+#include "stratum.h"
+
+namespace host {
+
+class Resolver final : public Linker {
+public:
+    Resolver(const Library& library, const Exports& exports);
+    // Release, swallowing what it throws.
+    ~Resolver();
+    Resolver(const Resolver&) = delete;
+    Resolver& operator=(const Resolver&) = delete;
+
+    void SetComponents(const KWValue& components) override;
+    // Throws Failure naming the member when something cannot be built or does not fit.
+    void Link(QX_Containable& top) override;
+    const std::vector<Resolution>& Resolved() const override { return m_resolved; }
+
+    // The stand-in model that holds the referenced objects.
+    QX_GENERICMODEL& Enclosing();
+    // Names no structure any more and frees everything made here. Links to it dangle afterwards, so
+    // the driven object goes first.
+    void Release();
+
+private:
+    struct Named {
+        std::string type;            // the class, as the member's template names it
+        QX_Containable* object;
+    };
+    void LinkGlobal(QX_GlobalBase& member);
+    void LinkReference(QX_ExternalBase& member);
+    void LinkStructure(QX_GlobalStructureRefBase& member);
+    void LinkVirtual(QX_VirtualBase& member);
+    QX_Containable* Build(const std::string& type);
+
+    const Library& m_library;
+    const Exports& m_exports;
+    KWValue m_components;
+    QX_Containable m_simulation;                    // parent of the simulation-wide objects
+    std::unique_ptr<QX_GENERICMODEL> m_enclosing;
+    std::map<std::string, Named> m_globals;         // by name
+    std::map<std::string, Named> m_references;      // by name
+    std::vector<QX_BASE_S*> m_componentArrays;
+    std::vector<std::pair<std::string, QX_ModelType*>> m_structures;   // as named in the registry
+    std::vector<std::shared_ptr<void>> m_made;      // freed last made first
+    std::vector<Resolution> m_resolved;
+};
+
+}  // namespace host

@@ -1,0 +1,170 @@
+// Every type the library exports, driven through the driver's steps while the k-th host allocation of
+// its life fails, for k = 1, 2, ... until a life runs with nothing left to fail.
+//
+// What counts as a clear end of a life whose allocation failed:
+// - a null result: the factory, or the keyed array that builds a port, gave no object;
+// - a Failure from a step (host::Guard turns whatever the library throws, std::bad_alloc from a
+//   library class's operator new among them, into one naming the step);
+// - a negative status from SetUpEquations or JacPattern;
+// - a life that ends as the clean one does: same programs, same counts, no checker findings (the
+//   host made what was refused in a later sizing round).
+// Whichever it is, releasing the object leaves the allocator's ledger as it was before the life.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "build.h"
+#include "exports.h"
+#include "loader.h"
+#include "protocol.h"
+#include "resolve.h"
+#include "support.h"
+#include "test_types.h"
+
+namespace {
+
+using testing_support::HostTest;
+
+// The library as the driver loads it, with the types it lists.
+struct Product {
+    std::unique_ptr<host::Library> library = host::Library::Open(TESSEL_LIBRARY_PATH);
+    host::Exports exports{host::ListExports(TESSEL_LIBRARY_PATH)};
+    std::vector<std::string> factories = host::ListFactoryTypes(TESSEL_LIBRARY_PATH);
+    std::vector<std::string> ports = host::ListPortTypes(*library, exports);
+};
+
+// A type as the driver makes it: by its factory, or (a port) through its keyed array.
+struct Subject {
+    std::string type;
+    host::Factory factory = nullptr;   // null for a port
+};
+
+struct Life {
+    enum End { Completed, NullResult, Failed } end = Completed;
+    std::string failure;
+    host::Outcome outcome;
+    std::vector<std::string> programs;
+    std::vector<std::string> problems;
+    uint64_t injected = 0;     // allocations made to fail
+    int64_t leftBlocks = 0;    // live blocks after release, less those before the life
+};
+
+// One life of a type as tessel-host check lives it: made, linked, sized and assigned, both passes
+// over its equations, checked, released. Allocation k of it fails (0: none).
+Life Live(const Product& product, const Subject& subject, const host::Options& options, uint64_t k) {
+    const std::string& type = subject.type;
+    Life life;
+    const uint64_t liveBefore = ztv::Allocations().liveBlocks;
+    const uint64_t failuresBefore = ztv::Allocations().failures;
+    ztv::ClearLog();
+    ztv::FailAllocationAfter(k);
+    try {
+        host::Resolver resolver(*product.library, product.exports);   // outlives the subject
+        std::unique_ptr<host::Made> made;
+        std::unique_ptr<QX_Type> built;
+        QX_Containable* object = nullptr;
+        if (subject.factory) {
+            made = std::make_unique<host::Made>(host::Create(subject.factory, type));
+            object = made->get();
+        } else {
+            built.reset(host::NewThroughArray(*product.library, product.exports, host::kClassPrefix + type));
+            object = built.get();
+        }
+        if (!object) {
+            life.end = Life::NullResult;
+        } else {
+            QX_ModelType* model = host::AsModel(object);
+            if (!model) throw host::Failure(type + " is not a model or port type");
+            life.outcome = host::Run(*model, options, &resolver);
+            life.programs = testing_support::ProgramTexts(*model);
+            life.problems =
+                ztv::CheckModel(*model, life.outcome.equationCount, life.outcome.written, life.outcome.patternEntries);
+            if (made) made->Release();
+            built.reset();
+        }
+        resolver.Release();
+    } catch (const host::Failure& e) {
+        life.end = Life::Failed;
+        life.failure = e.what();
+    }
+    ztv::FailAllocationAfter(0);
+    life.injected = ztv::Allocations().failures - failuresBefore;
+    life.leftBlocks = int64_t(ztv::Allocations().liveBlocks) - int64_t(liveBefore);
+    return life;
+}
+
+// What is wrong with a life whose allocation k failed, against the clean life; empty when nothing.
+std::string Fault(const Life& life, const Life& clean) {
+    if (life.leftBlocks != 0) return std::to_string(life.leftBlocks) + " blocks left allocated after release";
+    if (life.end == Life::NullResult) return "";
+    if (life.end == Life::Failed) return life.failure.empty() ? "a failure with no message" : "";
+    if (life.outcome.equationCount < 0 || life.outcome.written < 0) return "";   // a failed status
+    if (life.programs != clean.programs || life.outcome.equationCount != clean.outcome.equationCount ||
+        life.outcome.written != clean.outcome.written || life.outcome.patternEntries != clean.outcome.patternEntries)
+        return "a refused allocation changed the result unannounced";
+    if (!life.problems.empty()) return "checker: " + life.problems.front();
+    return "";
+}
+
+// No type's life comes near this many allocations; past it the sweep would not end.
+constexpr uint64_t kMaxAllocations = 100000;
+
+class AllocationSweep : public HostTest {
+protected:
+    // Sweeps one type; stops at its first fault.
+    void Sweep(const Subject& subject, const host::Options& options) {
+        SCOPED_TRACE(subject.type);
+        const Life clean = Live(product, subject, options, 0);
+        ASSERT_EQ(clean.end, Life::Completed) << clean.failure;
+        ASSERT_THAT(clean.problems, ::testing::IsEmpty());
+        ASSERT_EQ(clean.leftBlocks, 0);
+        for (uint64_t k = 1; k <= kMaxAllocations; ++k) {
+            const Life life = Live(product, subject, options, k);
+            if (life.injected == 0) {   // the life made fewer than k allocations
+                EXPECT_EQ(Fault(life, clean), "") << "with nothing failing";
+                return;
+            }
+            const std::string fault = Fault(life, clean);
+            if (!fault.empty()) {
+                ADD_FAILURE() << "allocation " << k << " failed: " << fault;
+                return;
+            }
+        }
+        ADD_FAILURE() << "still failing allocations after " << kMaxAllocations;
+    }
+
+    Product product;
+};
+
+const host::Options kOptionCases[] = {{}, {std::string("A,B,C"), {}, 0}};
+
+TEST_F(AllocationSweep, EveryExportedTypeEndsClearlyAndFreesEverythingWhicheverAllocationFails) {
+    // Without the lists there is nothing to sweep; both kinds of type must be found.
+    ASSERT_THAT(product.factories, ::testing::Not(::testing::IsEmpty()));
+    ASSERT_THAT(product.ports, ::testing::Not(::testing::IsEmpty()));
+    for (const host::Options& options : kOptionCases) {
+        SCOPED_TRACE(options.components ? "components " + *options.components : "default options");
+        for (const std::string& type : product.factories) {
+            const host::Factory factory = product.library->FindFactory(type);
+            ASSERT_NE(factory, nullptr) << type;
+            Sweep({type, factory}, options);
+        }
+        for (const std::string& type : product.ports) Sweep({type}, options);
+    }
+}
+
+// Until an exported type calls procedures, the test types carry their allocations through the sweep:
+// the procedure objects, their work arrays and lists, their equation objects.
+TEST_F(AllocationSweep, TypesWithProcedureCallsToo) {
+    for (const host::Options& options : kOptionCases) {
+        SCOPED_TRACE(options.components ? "components " + *options.components : "default options");
+        Sweep({"TESTPROCS", tessel::frame::Factory<QX_TESTPROCS>}, options);
+        Sweep({"TESTPROCSTRUCT", tessel::frame::Factory<QX_TESTPROCSTRUCT>}, options);
+    }
+}
+
+}  // namespace
