@@ -1,0 +1,55 @@
+#include "components.h"
+
+#include <cctype>
+
+namespace jqp {
+namespace {
+
+// Rounded textbook constants; enough for coherent, testable numbers, not for design work.
+//                 name        mw       cpA      cpB     cpC       cpD       hf         s0       gf         A       B        C        vliq    hvap     cpSolid  rhoSolid
+constexpr Component kTable[] = {
+    {"WATER",     18.015,  33363,   -7.0,   2.7e-2,  -9.0e-6,  -241.8e6,  188.8e3, -228.6e6,  23.196, 3816.4, -46.13, 0.01807, 44.0e6,  37.0e3,  917},
+    {"METHANE",   16.043,  19250,   52.1,   1.2e-2, -1.13e-5,   -74.8e6,  186.3e3,  -50.8e6,  20.734, 1935.4,  -3.80, 0.03790,  8.2e6,  30.0e3,  500},
+    {"ETHANE",    30.070,   5409,  178.1,  -6.9e-2,  8.71e-6,   -84.7e6,  229.2e3,  -32.9e6,  20.844, 2511.9, -13.61, 0.05520, 14.7e6,  50.0e3,  600},
+    {"PROPANE",   44.097,  -4224,  306.3, -1.59e-1,  3.22e-5,  -103.8e6,  270.2e3,  -23.5e6,  20.958, 3037.9, -18.38, 0.07590, 18.8e6,  70.0e3,  700},
+    {"NITROGEN",  28.013,  31150,  -13.6,   2.7e-2, -1.17e-5,       0.0,  191.6e3,      0.0,  20.430,  952.1,  -6.10, 0.03470,  5.6e6,  30.0e3, 1030},
+    {"OXYGEN",    31.999,  28110,   -0.0,   1.7e-2, -1.07e-5,       0.0,  205.1e3,      0.0,  20.654, 1053.3,  -3.80, 0.02800,  6.8e6,  30.0e3, 1430},
+    {"CO2",       44.010,  19800,   73.4,  -5.6e-2,  1.72e-5,  -393.5e6,  213.8e3, -394.4e6,  22.589, 3103.4,  -0.16, 0.03700, 16.7e6,  45.0e3, 1560},
+    {"BENZENE",   78.114, -33920,  474.4, -3.02e-1,  7.13e-5,    82.9e6,  269.3e3,  129.7e6,  20.770, 2788.5, -52.36, 0.08940, 33.8e6, 120.0e3,  876},
+    {"TOLUENE",   92.141, -24350,  512.5, -2.77e-1,  4.91e-5,    50.0e6,  320.7e3,  122.0e6,  20.906, 3096.5, -53.67, 0.10690, 38.0e6, 140.0e3,  867},
+    {"ETHANOL",   46.069,   9014,  214.1, -8.39e-2,  1.37e-6,  -234.8e6,  281.6e3, -167.9e6,  23.804, 3803.9, -41.68, 0.05870, 42.3e6,  80.0e3,  789},
+};
+
+// Unknown names: a light inert ideal gas with a liquid of water-like volume and no vapour pressure
+// to speak of (Psat = exp(0) = 1 Pa), so sums stay finite and mixtures are not skewed.
+constexpr Component kNeutral{"", 1.0, 29100, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.018, 0.0, 30.0e3, 1000};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+    return s;
+}
+
+const Component* Lookup(std::string_view name) {
+    name = Trim(name);
+    for (const Component& c : kTable) {
+        std::string_view n = c.name;
+        if (n.size() != name.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < n.size() && same; ++i)
+            same = std::toupper(static_cast<unsigned char>(name[i])) == n[i];
+        if (same) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const Component& Find(std::string_view name) {
+    const Component* c = Lookup(name);
+    return c ? *c : kNeutral;
+}
+const Component& Neutral() { return kNeutral; }
+bool Known(std::string_view name) { return Lookup(name) != nullptr; }
+
+}  // namespace jqp

@@ -1,0 +1,39 @@
+// The built-in component table of the physical-property stand-in "jqp". Each entry holds the few
+// constants the simple models need:
+//   ideal-gas heat capacity    Cp(T) = a + b T + c T^2 + d T^3            [J/kmol/K]
+//   ideal-gas enthalpy         H(T)  = Hf + integral of Cp from 298.15 K   [J/kmol]
+//   ideal-gas entropy          S(T,P)= S0 + integral of Cp/T - R ln(P/Pref) [J/kmol/K]
+//   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C)
+//   liquid molar volume        constant                                    [m3/kmol]
+// A name not in the table gets the neutral entry (Neutral()), documented with its values there.
+#pragma once
+#include <string_view>
+
+namespace jqp {
+
+inline constexpr double kR = 8314.462618;       // J/kmol/K
+inline constexpr double kTref = 298.15;         // K
+inline constexpr double kPref = 101325.0;       // Pa
+
+struct Component {
+    const char* name;
+    double mw;                    // kg/kmol
+    double cpA, cpB, cpC, cpD;    // ideal-gas Cp coefficients
+    double hf;                    // formation enthalpy of the ideal gas at Tref [J/kmol]
+    double s0;                    // ideal-gas entropy at Tref, Pref [J/kmol/K]
+    double gf;                    // formation Gibbs energy of the ideal gas at Tref [J/kmol]
+    double antoineA, antoineB, antoineC;
+    double vliq;                  // liquid molar volume [m3/kmol]
+    double hvap;                  // heat of vaporisation at Tref [J/kmol]
+    double cpSolid;               // solid heat capacity, constant [J/kmol/K]
+    double rhoSolid;              // solid mass density [kg/m3]
+};
+
+// The entry of a name (case-insensitive; surrounding blanks ignored), or the neutral entry.
+const Component& Find(std::string_view name);
+// The neutral entry given to unknown names.
+const Component& Neutral();
+// Whether the name is in the table.
+bool Known(std::string_view name);
+
+}  // namespace jqp
