@@ -105,6 +105,14 @@ std::string Invocation::CText(int arg, int64_t k) const {
     return s;
 }
 
+void Invocation::SetReal(int arg, int64_t k, double v) { std::memcpy(Byte(WordOf(arg) + k), &v, sizeof v); }
+
+void Invocation::SetText(int arg, int64_t k, const std::string& text) {
+    char* field = Byte(WordOf(arg)) + 40 * k;
+    std::memset(field, ' ', 40);
+    std::memcpy(field, text.data(), std::min<size_t>(text.size(), 40));
+}
+
 void Invocation::Output(int64_t value, double v) {
     std::memcpy(Byte(m_outOffsets[0] - m_offsets[0] + value), &v, sizeof v);
 }

@@ -445,3 +445,25 @@ QX_INTEGERSET::QX_INTEGERSET() = default;
 QX_COMPONENTLISTNAME::QX_COMPONENTLISTNAME(bool initialise) : QX_STRINGPARAMETER(initialise) {
     m_components.HostAttach(nullptr, "Components");
 }
+
+namespace {
+thread_local QX_COMPONENTLISTNAME* t_propertiesList = nullptr;
+}
+
+void QX_COMPONENTLISTNAME::BeginPropertiesCall() {
+    ++m_propertiesCalls.begun;
+    m_outerPropertiesList = t_propertiesList;
+    t_propertiesList = this;
+}
+void QX_COMPONENTLISTNAME::EndPropertiesCall() {
+    ++m_propertiesCalls.ended;
+    if (t_propertiesList == this) t_propertiesList = m_outerPropertiesList;
+}
+
+int32_t ztv::PropertiesComponentCount() {
+    return t_propertiesList ? int32_t(t_propertiesList->Components().v().members().size()) : -1;
+}
+const char* ztv::PropertiesComponent(int32_t k) {
+    if (k < 0 || k >= PropertiesComponentCount()) return nullptr;
+    return t_propertiesList->Components().v().members()[size_t(k)].text.c_str();
+}

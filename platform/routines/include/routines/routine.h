@@ -124,6 +124,9 @@ public:
     // Element k of a string array under C conventions, through its pointer word.
     std::string CText(int arg, int64_t k) const;
     void Output(int64_t value, double v);   // output value number `value`, counting all output words
+    // What a routine leaves in its input slots: a real, and a 40-character text (blank-padded).
+    void SetReal(int arg, int64_t k, double v);
+    void SetText(int arg, int64_t k, const std::string& text);
     // d(output value o)/d(input value i) for every pair the call asks for.
     template <class F>
     void Derivatives(F&& f) {

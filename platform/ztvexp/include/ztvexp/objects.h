@@ -403,9 +403,10 @@ public:
     QX_COMPONENTLISTNAME& operator*() { return *this; }
     operator QX_STRINGSET&() { return m_components; }
     QX_STRINGSET& Components() { return m_components; }
-    // The brackets around a property routine's call; the host counts them.
-    void BeginPropertiesCall() { ++m_propertiesCalls.begun; }
-    void EndPropertiesCall() { ++m_propertiesCalls.ended; }
+    // The brackets around a property routine's call; the host counts them. Inside them this list is
+    // the one the property routines work on (ztv::PropertiesComponent).
+    void BeginPropertiesCall();
+    void EndPropertiesCall();
     struct PropertiesCalls {
         uint32_t begun = 0, ended = 0;
     };
@@ -414,4 +415,13 @@ public:
 private:
     QX_STRINGSET m_components{false};
     PropertiesCalls m_propertiesCalls;
+    QX_COMPONENTLISTNAME* m_outerPropertiesList = nullptr;
 };
+
+namespace ztv {
+// The components of the list whose properties call is in progress on this thread (the innermost
+// bracket), in the list's order: what a property routine works on, since its arguments carry only
+// values. No bracket open: a count of -1, and null for every k.
+ZTVEXP_API int32_t PropertiesComponentCount();
+ZTVEXP_API const char* PropertiesComponent(int32_t k);
+}  // namespace ztv

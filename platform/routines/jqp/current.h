@@ -1,0 +1,22 @@
+// The components a call works on. A routine's arguments carry only values: the components are those
+// of the host's component list in whose bracket (BeginPropertiesCall .. EndPropertiesCall) the call
+// runs, in the list's order, element k of every per-component array belonging to member k.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "components.h"
+
+namespace jqp {
+
+struct Current {
+    std::vector<const Component*> entries;   // the table entry of each component
+    std::vector<std::string> names;          // as the list names them; empty with no list open
+};
+
+// The n components of the call in progress: the open list's, or n neutral ones when no list is open.
+// False when a list is open whose number of components is not n.
+bool CurrentComponents(int64_t n, Current& out);
+
+}  // namespace jqp

@@ -1,0 +1,383 @@
+// K-values, fugacities and activity coefficients of the stand-in "jqp", from the component table
+// (components.h). Units are those of the variable types: T in C and P in bar at the interface; inside,
+// T_K = T + 273.15 and pressures in Pa. The components of a call are those of the component list in
+// whose bracket it runs (current.h); with no list open every element is the neutral component.
+//
+// Pure components:
+//   vapour pressure        ln Psat_i = A_i - B_i / (T_K + C_i)                          [Pa]
+//   solubility parameter   delta_i = sqrt(max(Hvap_i - R Tref, 0) / V_i)                [Pa^0.5]
+//                          (Hvap at Tref and the liquid molar volume V of the table)
+// Liquid: a regular solution, volume fractions taken from x as given (not normalised):
+//   S = sum_j x_j V_j,  dbar = sum_j x_j V_j delta_j / S
+//   ln gamma_i = V_i (delta_i - dbar)^2 / (R T_K)             ideal (all 0) when S <= 0
+//   d ln gamma_i / dx_k = -2 V_i (delta_i - dbar) V_k (delta_k - dbar) / (S R T_K)
+//   d ln gamma_i / dT   = -ln gamma_i / T_K
+// Vapour: ideal gas. Liquid fugacity without a pressure correction: f_i = x_i gamma_i Psat_i.
+//
+//   KW55IF_jqid0kx   (T, P, x, y -> K)      K_i = gamma_i(x) Psat_i / P; y does not enter
+//   KW55IF_jqipkvl   (T, P, x, Z, s, M, y -> K)   the same; the polymer attributes (zeroth moment Z,
+//                    segment flows s, second moment M) do not enter, nor do they in the other polymer
+//                    forms of K-values
+//   KW55IF_jqikvw    (T, P, x1, y -> K1W, K2W)  K1W = gamma_w(x1) Psat_w / P, K2W = Psat_w / P (the free
+//                    water is pure water); w is the component named WATER
+//   KW55IF_jqipkvw   (T, P, x1, Z, s, M, y -> K1W, K2W)  the same
+//   KW55IF_jqidkll   (T, P, x1, x2 -> K)    K_i = x2_i / x1_i at equilibrium = gamma_i(x1) / gamma_i(x2)
+//   KW55IF_jqipkll   (T, P, x1, Z, s, M, x2 -> K)  the same
+//   KW55IF_jqidlfu   (T, P, x -> phi)       phi_i = gamma_i(x) Psat_i / P
+//   KW55IF_jqidvfu   (T, P, y -> phi)       phi_i = 1
+//   KW55IF_jqilax    (T, P, x -> gamma)     gamma_i(x)
+//   KW55IF_jqiklw    (T, P, x1 -> KLW)      KLW = x2_w / x1_w against pure free water = gamma_w(x1)
+//   KW55IF_jqipklw   (T, P, x1, Z, s, M -> KLW)  the same
+//   KW55IF_jqiluaxini (x, T, P, g, names -> G)  initialises: writes back x normalised to a sum of 1,
+//                    g_k = gamma_k(normalised x) and names_k = the list's k-th name as far as there are
+//                    components; G = sum_i x_i ln gamma_i (= G^E / RT) of the normalised x (0 when the
+//                    sum of x is not positive, which leaves x as it is)
+//   KW55IF_jqiluax   (T, P, x, solutes -> gamma*)  unsymmetric convention: for a component the text array
+//                    names (any case), gamma*_i = gamma_i / gamma_i^inf, gamma_i^inf the regular-solution
+//                    value at infinite dilution in the other components at their proportions; gamma_i
+//                    for the others
+//   KW55IF_jqipful   (T, P, x, Z, s, M -> f)  f_i = x_i gamma_i Psat_i                  [bar]
+//   KW55IF_jqipfuv   (T, P, y, Z, s, M -> f)  f_i = y_i P                               [bar]
+//   KW55IF_jqisfu    (T, P, x -> f)         f_i = x_i Psat_i: an ideal solid solution whose sublimation
+//                    pressures are the table's vapour pressures                         [bar]
+//   KW55IF_jqiplrl, KW55IF_jqiplrv  (T, P, x, Z, s, M -> r1, r2)  r1 = ln(mu1 / Z), r2 = ln(M / mu1) with
+//                    mu1 = sum of the segment flows: the logs of the number- and weight-average chain
+//                    lengths; the same for both phases
+//
+// Derivatives, on calls of kind 4 (the entries of K-values and fugacity coefficients whose classes
+// ask for them): exact, of the expressions above, by every input value in order (T, P, then the array
+// elements).
+// Failures (status -1): T_K <= 0, P <= 0, T_K + C_i <= 0 for a component; an array over the
+// components whose size is not the open list's (the output arrays included); no WATER where the
+// entry needs it; in the unsymmetric form, solutes present and no volume of other components; in the
+// log ratios, Z, mu1 or M not positive.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "components.h"
+#include "current.h"
+#include "routines/routine.h"
+
+using routines::Invocation;
+
+namespace {
+
+constexpr double kKelvin = 273.15;
+constexpr double kPaPerBar = 1e5;
+
+struct Mixture {
+    jqp::Current components;
+    int64_t n = 0;
+    double tk = 0.0, p = 0.0;   // K, bar
+    std::vector<double> lnPsat, dLnPsat, volume, delta;
+};
+
+// The state and the pure-component values of the call's components; false (the call failed) when
+// they cannot be had.
+bool Prepare(Invocation& call, int tArg, int pArg, int64_t n, Mixture& m) {
+    m.n = n;
+    m.tk = call.Real(tArg) + kKelvin;
+    m.p = call.Real(pArg);
+    if (!jqp::CurrentComponents(n, m.components) || !(m.tk > 0) || !(m.p > 0)) {
+        call.Fail();
+        return false;
+    }
+    for (const jqp::Component* c : m.components.entries) {
+        const double d = m.tk + c->antoineC;
+        if (!(d > 0)) {
+            call.Fail();
+            return false;
+        }
+        m.lnPsat.push_back(c->antoineA - c->antoineB / d);
+        m.dLnPsat.push_back(c->antoineB / (d * d));
+        m.volume.push_back(c->vliq);
+        m.delta.push_back(std::sqrt(std::fmax(c->hvap - jqp::kR * jqp::kTref, 0.0) / c->vliq));
+    }
+    return true;
+}
+
+std::vector<double> Values(const Invocation& call, int arg, int64_t n) {
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int64_t k = 0; k < n; ++k) v[size_t(k)] = call.Real(arg, k);
+    return v;
+}
+
+struct Activity {
+    std::vector<double> ln;   // ln gamma_i
+    std::vector<double> dx;   // d ln gamma_i / dx_k at i * n + k
+};
+
+Activity RegularSolution(const Mixture& m, const std::vector<double>& x) {
+    const size_t n = size_t(m.n);
+    Activity a{std::vector<double>(n, 0.0), std::vector<double>(n * n, 0.0)};
+    double s = 0.0, d = 0.0;
+    for (size_t j = 0; j < n; ++j) {
+        s += x[j] * m.volume[j];
+        d += x[j] * m.volume[j] * m.delta[j];
+    }
+    if (!(s > 0)) return a;
+    const double mean = d / s, rt = jqp::kR * m.tk;
+    for (size_t i = 0; i < n; ++i) {
+        const double di = m.delta[i] - mean;
+        a.ln[i] = m.volume[i] * di * di / rt;
+        for (size_t k = 0; k < n; ++k)
+            a.dx[i * n + k] = -2.0 * m.volume[i] * di * m.volume[k] * (m.delta[k] - mean) / (s * rt);
+    }
+    return a;
+}
+
+// The component named WATER, or -1.
+int64_t Water(const Mixture& m) {
+    const jqp::Component* water = &jqp::Find("WATER");
+    for (size_t k = 0; k < m.components.entries.size(); ++k)
+        if (m.components.entries[k] == water) return int64_t(k);
+    return -1;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+               return std::toupper(static_cast<unsigned char>(p)) == std::toupper(static_cast<unsigned char>(q));
+           });
+}
+
+// K_i = gamma_i(x) Psat_i / P over the x of input array xArray at argument xArg, T and P at 0 and 1.
+// The fugacity coefficient of a liquid is the same expression. Arrays that do not enter (yArray, -1
+// for none) must still have one element per component.
+void RaoultK(Invocation& call, int xArg, int xArray, int yArray) {
+    const int64_t n = call.InputSize(xArray);
+    Mixture m;
+    if (!Prepare(call, 0, 1, n, m)) return;
+    if (call.OutputSize(0) != n || (yArray >= 0 && call.InputSize(yArray) != n)) return call.Fail();
+    const Activity a = RegularSolution(m, Values(call, xArg, n));
+    std::vector<double> k(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        k[size_t(i)] = std::exp(a.ln[size_t(i)] + m.lnPsat[size_t(i)]) / (m.p * kPaPerBar);
+        call.Output(i, k[size_t(i)]);
+    }
+    // x follows T and P in every form; nothing after it enters.
+    call.Derivatives([&](int64_t o, int64_t in) {
+        const size_t i = size_t(o);
+        if (in == 0) return k[i] * (m.dLnPsat[i] - a.ln[i] / m.tk);
+        if (in == 1) return -k[i] / m.p;
+        const int64_t j = in - 2;
+        return j < n ? k[i] * a.dx[i * size_t(n) + size_t(j)] : 0.0;
+    });
+}
+
+// K_i = gamma_i(x1) / gamma_i(x2); x1 follows T and P, x2 starts at input value x2Start.
+void LiquidLiquidK(Invocation& call, int x2Arg, int x2Array, int64_t x2Start) {
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 0, 1, n, m)) return;
+    if (call.OutputSize(0) != n || call.InputSize(x2Array) != n) return call.Fail();
+    const Activity a1 = RegularSolution(m, Values(call, 2, n));
+    const Activity a2 = RegularSolution(m, Values(call, x2Arg, n));
+    std::vector<double> k(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        k[size_t(i)] = std::exp(a1.ln[size_t(i)] - a2.ln[size_t(i)]);
+        call.Output(i, k[size_t(i)]);
+    }
+    call.Derivatives([&](int64_t o, int64_t in) {
+        const size_t i = size_t(o), nn = size_t(n);
+        if (in == 0) return -k[i] * (a1.ln[i] - a2.ln[i]) / m.tk;
+        if (in >= 2 && in < 2 + n) return k[i] * a1.dx[i * nn + size_t(in - 2)];
+        if (in >= x2Start && in < x2Start + n) return -k[i] * a2.dx[i * nn + size_t(in - x2Start)];
+        return 0.0;
+    });
+}
+
+// K1W and K2W of water over x1 (argument 2) with the vapour array yArray.
+void WaterK(Invocation& call, int yArray) {
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 0, 1, n, m)) return;
+    const int64_t w = Water(m);
+    if (w < 0 || call.InputSize(yArray) != n) return call.Fail();
+    const Activity a = RegularSolution(m, Values(call, 2, n));
+    const double psat = std::exp(m.lnPsat[size_t(w)]) / (m.p * kPaPerBar);
+    call.Output(0, std::exp(a.ln[size_t(w)]) * psat);
+    call.Output(1, psat);
+}
+
+// KLW = gamma_w(x1), x1 at argument 2.
+void LiquidWaterK(Invocation& call) {
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 0, 1, n, m)) return;
+    const int64_t w = Water(m);
+    if (w < 0) return call.Fail();
+    call.Output(0, std::exp(RegularSolution(m, Values(call, 2, n)).ln[size_t(w)]));
+}
+
+// f_i of a phase whose composition is at argument 2: liquid x_i gamma_i Psat_i, solid x_i Psat_i, vapour y_i P.
+enum class Phase { Liquid, Solid, Vapour };
+void Fugacities(Invocation& call, Phase phase) {
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 0, 1, n, m)) return;
+    if (call.OutputSize(0) != n) return call.Fail();
+    const std::vector<double> x = Values(call, 2, n);
+    const Activity a = phase == Phase::Liquid ? RegularSolution(m, x) : Activity{std::vector<double>(size_t(n), 0.0), {}};
+    for (int64_t i = 0; i < n; ++i) {
+        const size_t k = size_t(i);
+        call.Output(i, phase == Phase::Vapour ? x[k] * m.p : x[k] * std::exp(a.ln[k] + m.lnPsat[k]) / kPaPerBar);
+    }
+}
+
+void LogRatios(Invocation& call) {
+    const double z = call.Real(3), second = call.Real(5);
+    double first = 0.0;
+    for (int64_t k = 0; k < call.InputSize(1); ++k) first += call.Real(4, k);
+    if (!(z > 0) || !(first > 0) || !(second > 0)) return call.Fail();
+    call.Output(0, std::log(first / z));
+    call.Output(1, std::log(second / first));
+}
+
+}  // namespace
+
+ROUTINE_API void KW55IF_jqid0kx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqid0kx", {.outputDims = 1}, ROUTINE14_ARGS);
+    RaoultK(call, 2, 0, 1);
+}
+
+ROUTINE_API void KW55IF_jqipkvl(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqipkvl", {.outputDims = 1}, ROUTINE14_ARGS);
+    RaoultK(call, 2, 0, 2);
+}
+
+ROUTINE_API void KW55IF_jqikvw(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqikvw", {.outputArgs = 2}, ROUTINE14_ARGS);
+    WaterK(call, 1);
+}
+
+ROUTINE_API void KW55IF_jqipkvw(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqipkvw", {.outputArgs = 2}, ROUTINE14_ARGS);
+    WaterK(call, 2);
+}
+
+ROUTINE_API void KW55IF_jqidkll(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqidkll", {.outputDims = 1}, ROUTINE14_ARGS);
+    LiquidLiquidK(call, 3, 1, 2 + call.InputSize(0));
+}
+
+ROUTINE_API void KW55IF_jqipkll(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqipkll", {.outputDims = 1}, ROUTINE14_ARGS);
+    LiquidLiquidK(call, 6, 2, 4 + call.InputSize(0) + call.InputSize(1));
+}
+
+ROUTINE_API void KW55IF_jqidlfu(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqidlfu", {.outputDims = 1}, ROUTINE14_ARGS);
+    RaoultK(call, 2, 0, -1);
+}
+
+ROUTINE_API void KW55IF_jqidvfu(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqidvfu", {.outputDims = 1}, ROUTINE14_ARGS);
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 0, 1, n, m)) return;
+    if (call.OutputSize(0) != n) return call.Fail();
+    for (int64_t i = 0; i < n; ++i) call.Output(i, 1.0);
+    call.Derivatives([](int64_t, int64_t) { return 0.0; });
+}
+
+ROUTINE_API void KW55IF_jqilax(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqilax", {.outputDims = 1}, ROUTINE14_ARGS);
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 0, 1, n, m)) return;
+    if (call.OutputSize(0) != n) return call.Fail();
+    const Activity a = RegularSolution(m, Values(call, 2, n));
+    for (int64_t i = 0; i < n; ++i) call.Output(i, std::exp(a.ln[size_t(i)]));
+}
+
+ROUTINE_API void KW55IF_jqiklw(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqiklw", {}, ROUTINE14_ARGS);
+    LiquidWaterK(call);
+}
+
+ROUTINE_API void KW55IF_jqipklw(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqipklw", {}, ROUTINE14_ARGS);
+    LiquidWaterK(call);
+}
+
+ROUTINE_API void KW55IF_jqiluaxini(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqiluaxini", {}, ROUTINE14_ARGS);
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 1, 2, n, m)) return;
+    std::vector<double> x = Values(call, 0, n);
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    if (!(sum > 0)) return call.Output(0, 0.0);
+    for (int64_t k = 0; k < n; ++k) call.SetReal(0, k, x[size_t(k)] /= sum);
+    const Activity a = RegularSolution(m, x);
+    for (int64_t k = 0; k < std::min(n, call.InputSize(1)); ++k) call.SetReal(3, k, std::exp(a.ln[size_t(k)]));
+    const std::vector<std::string>& names = m.components.names;
+    for (int64_t k = 0; k < std::min(int64_t(names.size()), call.InputSize(2)); ++k) call.SetText(4, k, names[size_t(k)]);
+    double g = 0.0;
+    for (int64_t k = 0; k < n; ++k) g += x[size_t(k)] * a.ln[size_t(k)];
+    call.Output(0, g);
+}
+
+ROUTINE_API void KW55IF_jqiluax(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqiluax", {.outputDims = 1}, ROUTINE14_ARGS);
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 0, 1, n, m)) return;
+    if (call.OutputSize(0) != n) return call.Fail();
+    const std::vector<double> x = Values(call, 2, n);
+    std::vector<bool> solute(size_t(n), false);
+    for (int64_t t = 0; t < call.InputSize(1); ++t) {
+        const std::string name = call.Text(3, t);
+        for (size_t k = 0; k < m.components.names.size(); ++k)
+            if (SameText(m.components.names[k], name)) solute[k] = true;
+    }
+    // The solvent: the other components at their proportions.
+    double s = 0.0, d = 0.0;
+    bool anySolute = false;
+    for (size_t j = 0; j < size_t(n); ++j) {
+        anySolute = anySolute || solute[j];
+        if (solute[j]) continue;
+        s += x[j] * m.volume[j];
+        d += x[j] * m.volume[j] * m.delta[j];
+    }
+    if (anySolute && !(s > 0)) return call.Fail();
+    const Activity a = RegularSolution(m, x);
+    for (int64_t i = 0; i < n; ++i) {
+        const size_t k = size_t(i);
+        double lnInfinite = 0.0;
+        if (solute[k]) {
+            const double di = m.delta[k] - d / s;
+            lnInfinite = m.volume[k] * di * di / (jqp::kR * m.tk);
+        }
+        call.Output(i, std::exp(a.ln[k] - lnInfinite));
+    }
+}
+
+ROUTINE_API void KW55IF_jqipful(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqipful", {.outputDims = 1}, ROUTINE14_ARGS);
+    Fugacities(call, Phase::Liquid);
+}
+
+ROUTINE_API void KW55IF_jqipfuv(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqipfuv", {.outputDims = 1}, ROUTINE14_ARGS);
+    Fugacities(call, Phase::Vapour);
+}
+
+ROUTINE_API void KW55IF_jqisfu(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqisfu", {.outputDims = 1}, ROUTINE14_ARGS);
+    Fugacities(call, Phase::Solid);
+}
+
+ROUTINE_API void KW55IF_jqiplrl(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqiplrl", {.outputArgs = 2}, ROUTINE14_ARGS);
+    LogRatios(call);
+}
+
+ROUTINE_API void KW55IF_jqiplrv(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqiplrv", {.outputArgs = 2}, ROUTINE14_ARGS);
+    LogRatios(call);
+}

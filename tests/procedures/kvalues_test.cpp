@@ -1,0 +1,470 @@
+// The K-value, fugacity and activity-coefficient procedures against the stand-in "jqp": the
+// declarations as their tables give them, the work-array layouts, one call per family, the routines'
+// derivatives against finite differences, and how a routine learns the components it works on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "probes.h"
+#include "tessel/procedures/kvalues.h"
+
+using namespace procedure_tests;
+using ::testing::DoubleNear;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+// A text variable that the solver owns, so that texts a routine writes back reach it.
+struct TextVariable : QX_STRINGPARAMETER {
+    TextVariable() : QX_STRINGPARAMETER(true) {}
+    bool IsSolverVariable() const override { return true; }
+};
+
+// One argument of a call, in argument order: a real scalar, a real array, a text array, a real output,
+// or a real output array of `size` elements.
+struct Arg {
+    enum Kind { Scalar, Array, Texts, Out, OutArray } kind;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    size_t size = 0;
+};
+Arg S(double v) { return {Arg::Scalar, {v}, {}}; }
+Arg V(std::vector<double> v) { return {Arg::Array, std::move(v), {}}; }
+Arg T(std::vector<std::string> t) { return {Arg::Texts, {}, std::move(t)}; }
+Arg O() { return {Arg::Out, {}, {}}; }
+Arg OV(size_t m) { return {Arg::OutArray, {}, {}, m}; }
+
+// A procedure made as JacPattern makes it, every input a variable, every output a variable at 0.
+template <class P>
+struct Call {
+    std::vector<std::unique_ptr<QX_REALVARIABLE>> inputs, outputs;   // every real element, in order
+    std::vector<std::unique_ptr<TextVariable>> texts;
+    std::unique_ptr<Made<P>> made;
+
+    Call(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
+        for (const Arg& a : args) {
+            for (double v : a.values) inputs.push_back(Variable(v));
+            for (const std::string& t : a.texts) {
+                texts.push_back(std::make_unique<TextVariable>());
+                texts.back()->SetCurrentValue(t.c_str());
+            }
+            const size_t n = a.kind == Arg::Out ? 1 : a.kind == Arg::OutArray ? a.size : 0;
+            for (size_t k = 0; k < n; ++k) outputs.push_back(Variable(0.0));
+        }
+        made = std::make_unique<Made<P>>(
+            [&](QX_DynamicProcExtensions& e) {
+                size_t in = 0, text = 0, out = 0;
+                for (const Arg& a : args) {
+                    switch (a.kind) {
+                    case Arg::Scalar: e.Argument(*inputs[in++]); break;
+                    case Arg::Out: e.Argument(*outputs[out++]); break;
+                    case Arg::Array:
+                        e.Argument();
+                        e.SetDimensionSize(int(a.values.size()));
+                        for (size_t k = 0; k < a.values.size(); ++k) e.Element(*inputs[in++]);
+                        break;
+                    case Arg::Texts:
+                        e.Argument();
+                        e.SetDimensionSize(int(a.texts.size()));
+                        for (size_t k = 0; k < a.texts.size(); ++k) e.Element(*texts[text++]);
+                        break;
+                    case Arg::OutArray:
+                        e.Argument();
+                        e.SetDimensionSize(int(a.size));
+                        for (size_t k = 0; k < a.size; ++k) e.Element(*outputs[out++]);
+                        break;
+                    }
+                }
+            },
+            0, list);
+    }
+    // The routine's outputs: the output variables are 0, so each is minus its residual.
+    std::vector<double> Values(int* status = nullptr) const {
+        std::vector<double> r = made->Residuals(status);
+        for (double& x : r) x = -x;
+        return r;
+    }
+};
+
+template <class P>
+std::vector<double> Values(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
+    Call<P> c(args, list);
+    int status = 0;
+    std::vector<double> v = c.Values(&status);
+    EXPECT_EQ(status, 0) << (*c.made)->ProcedureName();
+    return v;
+}
+
+template <class P>
+int Status(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
+    int status = 0;
+    Call<P>(args, list).Values(&status);
+    return status;
+}
+
+class KValues : public ProcedureTest {
+protected:
+    void SetUp() override {
+        ProcedureTest::SetUp();
+        jqp.Clear();
+    }
+    void TearDown() override {
+        jqp.Clear();
+        ProcedureTest::TearDown();
+    }
+    // A component list of these names, in this order.
+    QX_COMPONENTLISTNAME* List(std::initializer_list<const char*> names) {
+        QX_SetValue members;
+        for (const char* n : names) members += n;
+        lists.push_back(std::make_unique<QX_COMPONENTLISTNAME>(true));
+        lists.back()->Components().HostSetContents(members);
+        return lists.back().get();
+    }
+    routines::Log& jqp = RoutineLog("jqp");
+    std::vector<std::unique_ptr<QX_COMPONENTLISTNAME>> lists;
+};
+
+// ---- declarations ---------------------------------------------------------------------------------
+
+struct Row {
+    std::string name;
+    std::unique_ptr<QX_ProcedureType> object;
+    const char* entry;
+};
+
+std::vector<int> Reals(int n) { return std::vector<int>(size_t(n), 4); }
+
+// The class's statics and options against the Parts' tables; objects made either way keep the list
+// they were given.
+template <class P>
+Row Of(const char* name, const char* entry, int inputs, std::vector<int> types, std::vector<int> dims,
+       bool derivatives = false, bool postset = false) {
+    std::vector<int> gotTypes, gotDims;
+    for (int i = 0; i < P::TotalArgs(); ++i) {
+        gotTypes.push_back(P::Type(i));
+        gotDims.push_back(P::Dimensions(i));
+    }
+    EXPECT_EQ(P::InputArgs(), inputs) << name;
+    EXPECT_EQ(gotTypes, types) << name;
+    EXPECT_EQ(gotDims, dims) << name;
+    for (int i = 0; i < P::InputArgs(); ++i) EXPECT_TRUE(P::IsVariableInput(i)) << name << " input " << i;
+    EXPECT_EQ(P::ReturnsDerivatives(), derivatives) << name;
+    EXPECT_EQ(P::PostsetInputs(), postset) << name;
+    EXPECT_FALSE(P::AlwaysCall()) << name;
+    QX_COMPONENTLISTNAME list(true);
+    Peek<P> onStack(true, 0, &list);
+    EXPECT_EQ(onStack.ComponentListName(), &list) << name;
+    EXPECT_EQ(std::size(onStack.constValues), size_t(inputs + 1)) << name;
+    EXPECT_FALSE(onStack.PresetOutputs()) << name;
+    auto made = std::make_unique<P>(false, 0, nullptr);
+    EXPECT_EQ(made->ComponentListName(), nullptr) << name;
+    EXPECT_FALSE(made->HostRecord().temporary) << name;
+    return Row{name, std::move(made), entry};
+}
+
+TEST_F(KValues, DeclarationsFollowTheirTables) {
+    const std::vector<int> polymer = {0, 0, 1, 0, 1, 0, 1, 1};
+    Row rows[] = {
+        Of<QXProc_PKVALUES>("PKVALUES", "KW55IF_jqid0kx", 4, Reals(5), {0, 0, 1, 1, 1}, true),
+        Of<QXProc_PKVALUESP_MOL>("PKVALUESP_MOL", "KW55IF_jqipkvl", 7, Reals(8), polymer),
+        Of<QXProc_PKVALUES_WAT>("PKVALUES_WAT", "KW55IF_jqikvw", 4, Reals(6), {0, 0, 1, 1, 0, 0}),
+        Of<QXProc_PKVALUESP_WAT>("PKVALUESP_WAT", "KW55IF_jqipkvw", 7, Reals(9), {0, 0, 1, 0, 1, 0, 1, 0, 0}),
+        Of<QXProc_PKLLVALUES>("PKLLVALUES", "KW55IF_jqidkll", 4, Reals(5), {0, 0, 1, 1, 1}, true),
+        Of<QXProc_PKLLVALUESP_MOL>("PKLLVALUESP_MOL", "KW55IF_jqipkll", 7, Reals(8), polymer),
+        Of<QXProc_PFUGA_LIQ>("PFUGA_LIQ", "KW55IF_jqidlfu", 3, Reals(4), {0, 0, 1, 1}, true),
+        Of<QXProc_PFUGA_VAP>("PFUGA_VAP", "KW55IF_jqidvfu", 3, Reals(4), {0, 0, 1, 1}, true),
+        Of<QXProc_PACT_COEFF_LIQ>("PACT_COEFF_LIQ", "KW55IF_jqilax", 3, Reals(4), {0, 0, 1, 1}),
+        Of<QXProc_PKLWVALUES>("PKLWVALUES", "KW55IF_jqiklw", 3, Reals(4), {0, 0, 1, 0}),
+        Of<QXProc_PKLWVALUESP>("PKLWVALUESP", "KW55IF_jqipklw", 6, Reals(7), {0, 0, 1, 0, 1, 0, 0}),
+        Of<QXProc_PACT_COEFF_LIQ_INIT>("PACT_COEFF_LIQ_INIT", "KW55IF_jqiluaxini", 5, {4, 4, 4, 4, 5, 4},
+                                       {1, 0, 0, 1, 1, 0}, false, true),
+        Of<QXProc_PACT_COEFF_LIQ_UNSYMMETRIC>("PACT_COEFF_LIQ_UNSYMMETRIC", "KW55IF_jqiluax", 4, {4, 4, 4, 5, 4},
+                                              {0, 0, 1, 1, 1}),
+        Of<QXProc_PFUGA_MOL_LIQP>("PFUGA_MOL_LIQP", "KW55IF_jqipful", 6, Reals(7), {0, 0, 1, 0, 1, 0, 1}),
+        Of<QXProc_PFUGA_MOL_VAPP>("PFUGA_MOL_VAPP", "KW55IF_jqipfuv", 6, Reals(7), {0, 0, 1, 0, 1, 0, 1}),
+        Of<QXProc_PFUGA_SOL>("PFUGA_SOL", "KW55IF_jqisfu", 3, Reals(4), {0, 0, 1, 1}),
+        Of<QXProc_PLOG_RATIO_LIQ>("PLOG_RATIO_LIQ", "KW55IF_jqiplrl", 6, Reals(8), {0, 0, 1, 0, 1, 0, 0, 0}),
+        Of<QXProc_PLOG_RATIO_VAP>("PLOG_RATIO_VAP", "KW55IF_jqiplrv", 6, Reals(8), {0, 0, 1, 0, 1, 0, 0, 0}),
+    };
+    for (const Row& r : rows) {
+        EXPECT_STREQ(r.object->DLLName(), "jqp") << r.name;
+        EXPECT_STREQ(r.object->ProcedureName(), r.entry) << r.name;
+        std::string error;
+        EXPECT_NE(ztv::FindRoutineSymbol("jqp", r.entry, &error), nullptr) << r.name << ": " << error;
+    }
+}
+
+// ---- layouts ----------------------------------------------------------------------------------------
+
+// Word offsets of every argument and the word count, with arrays of the sizes the arguments give;
+// the routine receives the same offsets, 1-based, and accepts the call.
+template <class P>
+void ExpectLayout(const char* what, const std::vector<Arg>& args, std::vector<int64_t> offsets, int words,
+                  routines::Log& log, int expectStatus = 0) {
+    Call<P> c(args, nullptr);
+    std::vector<int64_t> got;
+    for (int i = 0; i < P::TotalArgs(); ++i) got.push_back((*c.made)->GetOffset(i));
+    EXPECT_EQ(got, offsets) << what;
+    EXPECT_EQ((*c.made)->HostRecord().finalizedOutput, offsets[size_t(P::InputArgs())]) << what;
+    EXPECT_EQ((*c.made)->HostRecord().finalizedWords, words) << what;
+    int status = -9;
+    const std::vector<double> values = c.Values(&status);
+    EXPECT_EQ(status, expectStatus) << what;
+    if (status < 0) {
+        EXPECT_THAT(values, Each(777.0)) << what;   // the rows stay as they were
+    }
+    ASSERT_FALSE(log.calls.empty()) << what;
+    for (int64_t& o : offsets) ++o;
+    EXPECT_EQ(log.calls.back().offsets, offsets) << what;
+}
+
+TEST_F(KValues, WorkArrayLayouts) {
+    ExpectLayout<QXProc_PACT_COEFF_LIQ_INIT>(
+        "initialising activity, 2 + 2 reals, 3 texts",
+        {V({0.5, 0.5}), S(25), S(1), V({1, 1}), T({"a", "b", "c"}), O()}, {0, 2, 3, 4, 6, 21}, 22, jqp);
+    ExpectLayout<QXProc_PACT_COEFF_LIQ_UNSYMMETRIC>("unsymmetric activity, 3 reals, 3 texts, 3 out",
+                                                    {S(25), S(1), V({0.2, 0.3, 0.5}), T({"x", "y", "z"}), OV(3)},
+                                                    {0, 1, 2, 5, 20}, 23, jqp);
+    ExpectLayout<QXProc_PFUGA_SOL>("solid fugacities, 3 in, 3 out", {S(25), S(1), V({0.2, 0.3, 0.5}), OV(3)},
+                                   {0, 1, 2, 5}, 8, jqp);
+    const std::vector<Arg> polymerInputs = {S(25), S(1), V({0.2, 0.3, 0.5}), S(2), V({1, 3}), S(9)};
+    std::vector<Arg> ratios = polymerInputs, fugacities = polymerInputs;
+    ratios.insert(ratios.end(), {O(), O()});
+    fugacities.push_back(OV(3));
+    ExpectLayout<QXProc_PLOG_RATIO_LIQ>("log ratios, 3 and 2", ratios, {0, 1, 2, 5, 6, 8, 9, 10}, 11, jqp);
+    // No segments, no chains: the routine fails, and both rows are skipped.
+    ExpectLayout<QXProc_PLOG_RATIO_VAP>("log ratios, empty arrays",
+                                        {S(25), S(1), V({}), S(2), V({}), S(9), O(), O()}, {0, 1, 2, 2, 3, 3, 4, 5},
+                                        6, jqp, ztv::kRoutineFailed);
+    ExpectLayout<QXProc_PFUGA_MOL_LIQP>("polymer fugacities", fugacities, {0, 1, 2, 5, 6, 8, 9}, 12, jqp);
+    ExpectLayout<QXProc_PFUGA_MOL_VAPP>("polymer fugacities, vapour", fugacities, {0, 1, 2, 5, 6, 8, 9}, 12, jqp);
+}
+
+// ---- what the routines compute ----------------------------------------------------------------------
+
+constexpr double kAtm = 1.01325;   // bar
+
+TEST_F(KValues, VapourLiquidKValuesAreRaoultsLaw) {
+    auto* list = List({"WATER", "BENZENE"});
+    // Pure water boils at 100 C under one atmosphere: its K-value is one.
+    const std::vector<Arg> boiling = {S(100), S(kAtm), V({1, 0}), V({1, 0}), OV(2)};
+    const std::vector<double> k = Values<QXProc_PKVALUES>(boiling, list);
+    EXPECT_NEAR(k[0], 1.0, 0.02);
+    EXPECT_GT(k[1], 1.0);   // benzene, dilute in water, leaves the liquid
+    // K goes as 1/P; the polymer form gives the same numbers; the liquid's fugacity coefficients are the
+    // K-values of an ideal vapour, whose own coefficients are one.
+    EXPECT_THAT(Values<QXProc_PKVALUES>({S(100), S(2 * kAtm), V({1, 0}), V({1, 0}), OV(2)}, list),
+                ElementsAre(DoubleNear(k[0] / 2, 1e-12), DoubleNear(k[1] / 2, 1e-12 * k[1])));
+    EXPECT_EQ(Values<QXProc_PKVALUESP_MOL>({S(100), S(kAtm), V({1, 0}), S(2), V({1, 3}), S(9), V({1, 0}), OV(2)}, list),
+              k);
+    EXPECT_EQ(Values<QXProc_PFUGA_LIQ>({S(100), S(kAtm), V({1, 0}), OV(2)}, list), k);
+    EXPECT_THAT(Values<QXProc_PFUGA_VAP>({S(100), S(kAtm), V({0.3, 0.7}), OV(2)}, list), ElementsAre(1.0, 1.0));
+}
+
+// The liquid is a regular solution: a pure liquid is ideal, unlike liquids deviate upwards, and the
+// coefficients satisfy Gibbs-Duhem (x1 dln g1 + x2 dln g2 = 0 along the composition).
+TEST_F(KValues, ActivityCoefficientsAreThermodynamicallyConsistent) {
+    auto* list = List({"WATER", "ETHANOL"});
+    auto lnGamma = [&](double x1) {
+        std::vector<double> g = Values<QXProc_PACT_COEFF_LIQ>({S(60), S(1), V({x1, 1 - x1}), OV(2)}, list);
+        return std::vector<double>{std::log(g[0]), std::log(g[1])};
+    };
+    EXPECT_EQ(lnGamma(1.0)[0], 0.0);
+    EXPECT_EQ(lnGamma(0.0)[1], 0.0);
+    for (double x1 : {0.2, 0.5, 0.8}) {
+        const double h = 1e-5;
+        const std::vector<double> up = lnGamma(x1 + h), down = lnGamma(x1 - h), here = lnGamma(x1);
+        EXPECT_GT(here[0], 0.0);
+        EXPECT_GT(here[1], 0.0);
+        const double dg1 = (up[0] - down[0]) / (2 * h), dg2 = (up[1] - down[1]) / (2 * h);
+        EXPECT_NEAR(x1 * dg1 + (1 - x1) * dg2, 0.0, 1e-6 * (std::fabs(dg1) + std::fabs(dg2))) << x1;
+    }
+}
+
+// Liquid-liquid, free-water and liquid-water K-values follow from the activity coefficients.
+TEST_F(KValues, LiquidKValuesAreRatiosOfActivityCoefficients) {
+    auto* list = List({"WATER", "BENZENE"});
+    const std::vector<double> waterRich = {0.99, 0.01}, organic = {0.02, 0.98};
+    const std::vector<double> g1 = Values<QXProc_PACT_COEFF_LIQ>({S(25), S(1), V(waterRich), OV(2)}, list);
+    const std::vector<double> g2 = Values<QXProc_PACT_COEFF_LIQ>({S(25), S(1), V(organic), OV(2)}, list);
+    // X2 = K X1: water stays in the water-rich liquid, benzene goes to the other.
+    const std::vector<double> k = Values<QXProc_PKLLVALUES>({S(25), S(1), V(waterRich), V(organic), OV(2)}, list);
+    EXPECT_THAT(k, ElementsAre(DoubleNear(g1[0] / g2[0], 1e-9 * k[0]), DoubleNear(g1[1] / g2[1], 1e-9 * k[1])));
+    EXPECT_LT(k[0], 1.0);
+    EXPECT_GT(k[1], 1.0);
+    EXPECT_EQ(Values<QXProc_PKLLVALUESP_MOL>({S(25), S(1), V(waterRich), S(2), V({1}), S(9), V(organic), OV(2)}, list),
+              k);
+    EXPECT_THAT(Values<QXProc_PKLLVALUES>({S(25), S(1), V(organic), V(organic), OV(2)}, list), Each(1.0));
+
+    // Water between the vapour and the organic liquid, and between the vapour and pure free water.
+    const std::vector<double> pure = Values<QXProc_PKVALUES>({S(25), S(1), V({1, 0}), V({1, 0}), OV(2)}, list);
+    const std::vector<double> kw = Values<QXProc_PKVALUES_WAT>({S(25), S(1), V(organic), V({0.5, 0.5}), O(), O()}, list);
+    EXPECT_THAT(kw, ElementsAre(DoubleNear(g2[0] * pure[0], 1e-9 * kw[0]), DoubleNear(pure[0], 1e-15)));
+    EXPECT_EQ(Values<QXProc_PKVALUESP_WAT>(
+                  {S(25), S(1), V(organic), S(2), V({1}), S(9), V({0.5, 0.5}), O(), O()}, list),
+              kw);
+    // X2(W) = KLW X1(W) against pure free water.
+    EXPECT_THAT(Values<QXProc_PKLWVALUES>({S(25), S(1), V(organic), O()}, list), ElementsAre(DoubleNear(g2[0], 1e-9 * g2[0])));
+    EXPECT_THAT(Values<QXProc_PKLWVALUESP>({S(25), S(1), V(organic), S(2), V({}), S(9), O()}, list),
+                ElementsAre(DoubleNear(g2[0], 1e-9 * g2[0])));
+}
+
+TEST_F(KValues, FugacitiesOfTheOtherForms) {
+    auto* list = List({"WATER", "ETHANOL"});
+    const std::vector<double> x = {0.3, 0.7};
+    const std::vector<double> phi = Values<QXProc_PFUGA_LIQ>({S(70), S(2), V(x), OV(2)}, list);
+    EXPECT_THAT(Values<QXProc_PFUGA_MOL_LIQP>({S(70), S(2), V(x), S(2), V({1, 3}), S(9), OV(2)}, list),
+                ElementsAre(DoubleNear(x[0] * phi[0] * 2, 1e-12), DoubleNear(x[1] * phi[1] * 2, 1e-12)));
+    EXPECT_THAT(Values<QXProc_PFUGA_MOL_VAPP>({S(70), S(2), V(x), S(2), V({1, 3}), S(9), OV(2)}, list),
+                ElementsAre(DoubleNear(0.6, 1e-15), DoubleNear(1.4, 1e-15)));
+    // An ideal solid solution on the vapour pressures: a pure ethanol liquid's fugacity, times x.
+    auto* ethanol = List({"ETHANOL"});
+    const double k = Values<QXProc_PKVALUES>({S(70), S(2), V({1}), V({1}), OV(1)}, ethanol)[0];
+    EXPECT_THAT(Values<QXProc_PFUGA_SOL>({S(70), S(2), V({0.25}), OV(1)}, ethanol),
+                ElementsAre(DoubleNear(0.25 * k * 2, 1e-12)));
+    // Logs of the chain-length averages: first moment 1 + 3 over 2, second moment 16 over 4.
+    for (auto values : {Values<QXProc_PLOG_RATIO_LIQ>({S(70), S(2), V(x), S(2), V({1, 3}), S(16), O(), O()}, list),
+                        Values<QXProc_PLOG_RATIO_VAP>({S(70), S(2), V(x), S(2), V({1, 3}), S(16), O(), O()}, list)})
+        EXPECT_THAT(values, ElementsAre(DoubleNear(std::log(2.0), 1e-15), DoubleNear(std::log(4.0), 1e-15)));
+}
+
+// Solutes are normalised at infinite dilution in the other components; the others keep gamma.
+TEST_F(KValues, UnsymmetricActivityCoefficients) {
+    auto* list = List({"WATER", "BENZENE", "ETHANOL"});
+    const std::vector<double> x = {0.85, 0.05, 0.1};
+    const std::vector<double> g = Values<QXProc_PACT_COEFF_LIQ>({S(25), S(1), V(x), OV(3)}, list);
+    // Benzene infinitely dilute in water and ethanol at their proportions.
+    const std::vector<double> gInfinite =
+        Values<QXProc_PACT_COEFF_LIQ>({S(25), S(1), V({0.85, 0.0, 0.1}), OV(3)}, list);
+    const std::vector<double> u =
+        Values<QXProc_PACT_COEFF_LIQ_UNSYMMETRIC>({S(25), S(1), V(x), T({"benzene"}), OV(3)}, list);
+    EXPECT_THAT(u, ElementsAre(DoubleNear(g[0], 1e-12 * g[0]), DoubleNear(g[1] / gInfinite[1], 1e-9),
+                               DoubleNear(g[2], 1e-12 * g[2])));
+    EXPECT_THAT(Values<QXProc_PACT_COEFF_LIQ_UNSYMMETRIC>({S(25), S(1), V({0.9, 0.0, 0.1}), T({"BENZENE"}), OV(3)}, list)[1],
+                DoubleNear(1.0, 1e-12));
+    // Every component a solute: no solvent to be dilute in.
+    EXPECT_EQ(Status<QXProc_PACT_COEFF_LIQ_UNSYMMETRIC>(
+                  {S(25), S(1), V(x), T({"water", "benzene", "ethanol"}), OV(3)}, list),
+              ztv::kRoutineFailed);
+}
+
+// The initialising form writes back the normalised composition, the activity coefficients and the
+// components' names, as far as there are components; the rest stays.
+TEST_F(KValues, InitialisingActivityWritesItsInputsBack) {
+    auto* list = List({"WATER", "ETHANOL"});
+    Call<QXProc_PACT_COEFF_LIQ_INIT> c({V({2, 6}), S(25), S(1), V({7, 7, 7}), T({"old", "old", "old"}), O()}, list);
+    const std::vector<double> g = Values<QXProc_PACT_COEFF_LIQ>({S(25), S(1), V({0.25, 0.75}), OV(2)}, list);
+    EXPECT_THAT(c.Values(), ElementsAre(DoubleNear(0.25 * std::log(g[0]) + 0.75 * std::log(g[1]), 1e-12)));
+    std::vector<double> in;
+    for (auto& v : c.inputs) in.push_back(v->Real());
+    EXPECT_THAT(in, ElementsAre(0.25, 0.75, 25, 1, DoubleNear(g[0], 1e-12), DoubleNear(g[1], 1e-12), 7));
+    EXPECT_STREQ(c.texts[0]->String(), "WATER");
+    EXPECT_STREQ(c.texts[1]->String(), "ETHANOL");
+    EXPECT_STREQ(c.texts[2]->String(), "old");
+}
+
+// ---- derivatives ------------------------------------------------------------------------------------
+
+// The Jacobian rows against central differences of the routine's values, column by column.
+template <class P>
+void ExpectDerivatives(const char* what, const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
+    Call<P> c(args, list);
+    const std::vector<double> rows = c.made->Jacobian();
+    const size_t columns = c.inputs.size() + 1, outputs = c.outputs.size();
+    ASSERT_EQ(rows.size(), outputs * columns) << what;
+    for (size_t j = 0; j < c.inputs.size(); ++j) {
+        QX_REALVARIABLE& x = *c.inputs[j];
+        const double x0 = x.Real(), h = 1e-6 * std::fmax(1.0, std::fabs(x0));
+        x.SetCurrentValue(x0 + h);
+        const std::vector<double> up = c.Values();
+        x.SetCurrentValue(x0 - h);
+        const std::vector<double> down = c.Values();
+        x.SetCurrentValue(x0);
+        for (size_t o = 0; o < outputs; ++o) {
+            const double slope = (up[o] - down[o]) / (2 * h);
+            EXPECT_NEAR(-rows[o * columns + 1 + j], slope, 1e-6 * std::fmax(std::fabs(up[o]), std::fabs(slope)))
+                << what << ": output " << o << ", input " << j;
+        }
+    }
+}
+
+TEST_F(KValues, ReturnedDerivativesAgreeWithFiniteDifferences) {
+    auto* list = List({"WATER", "BENZENE", "ETHANOL"});
+    const std::vector<double> x = {0.4, 0.3, 0.3}, x2 = {0.1, 0.6, 0.3};
+    ExpectDerivatives<QXProc_PKVALUES>("vapour-liquid K", {S(60), S(1.5), V(x), V({0.2, 0.5, 0.3}), OV(3)}, list);
+    ExpectDerivatives<QXProc_PKLLVALUES>("liquid-liquid K", {S(60), S(1.5), V(x), V(x2), OV(3)}, list);
+    ExpectDerivatives<QXProc_PFUGA_LIQ>("liquid fugacity coefficients", {S(60), S(1.5), V(x), OV(3)}, list);
+    ExpectDerivatives<QXProc_PFUGA_VAP>("vapour fugacity coefficients", {S(60), S(1.5), V(x), OV(3)}, list);
+    // Every call was one that returns derivatives.
+    ASSERT_FALSE(jqp.calls.empty());
+    for (const routines::Call& call : jqp.calls) EXPECT_EQ(call.kind, 4) << call.entry;
+}
+
+// Classes that do not return derivatives: the routine sees only residual calls, at the base point and
+// once per perturbed solver input.
+TEST_F(KValues, OtherClassesAreDifferentiatedByTheTemplate) {
+    auto* list = List({"WATER", "BENZENE"});
+    Call<QXProc_PKVALUESP_MOL> c({S(60), S(1.5), V({0.5, 0.5}), S(2), V({1, 3}), S(9), V({0.2, 0.8}), OV(2)}, list);
+    c.Values();
+    const std::vector<double> rows = c.made->Jacobian();
+    EXPECT_EQ(jqp.calls.size(), 1 + c.inputs.size());
+    for (const routines::Call& call : jqp.calls) EXPECT_EQ(call.kind, 0);
+    // dK/dP = -K/P, from the template's forward difference.
+    const std::vector<double> k = c.Values();
+    const size_t columns = c.inputs.size() + 1;
+    EXPECT_NEAR(-rows[2], -k[0] / 1.5, 1e-5 * k[0]);
+    EXPECT_NEAR(-rows[columns + 2], -k[1] / 1.5, 1e-5 * k[1]);
+}
+
+// ---- the components of a call -----------------------------------------------------------------------
+
+// Element k of every per-component array belongs to member k of the list in whose bracket the routine
+// runs; an unknown name, and every element when no list is given, is the neutral component (no
+// solubility parameter, Psat = 1 Pa).
+TEST_F(KValues, ARoutineWorksOnTheListItIsCalledWithin) {
+    const std::vector<double> forward =
+        Values<QXProc_PKVALUES>({S(40), S(1), V({0.3, 0.7}), V({0.5, 0.5}), OV(2)}, List({"WATER", "TOLUENE"}));
+    const std::vector<double> reversed =
+        Values<QXProc_PKVALUES>({S(40), S(1), V({0.7, 0.3}), V({0.5, 0.5}), OV(2)}, List({"toluene", " Water "}));
+    EXPECT_THAT(reversed, ElementsAre(forward[1], forward[0]));
+    EXPECT_EQ(ztv::PropertiesComponentCount(), -1);   // no bracket left open
+
+    EXPECT_THAT(Values<QXProc_PKVALUES>({S(40), S(2), V({0, 1}), V({0.5, 0.5}), OV(2)}, List({"WATER", "NO SUCH"}))[1],
+                DoubleNear(1.0 / 2e5, 1e-20));
+    EXPECT_THAT(Values<QXProc_PKVALUES>({S(40), S(2), V({0.5, 0.5}), V({0.5, 0.5}), OV(2)}, nullptr),
+                ElementsAre(DoubleNear(1.0 / 2e5, 1e-20), DoubleNear(1.0 / 2e5, 1e-20)));
+    // An empty list, arrays of no element: nothing to compute, nothing fails.
+    EXPECT_TRUE(Values<QXProc_PKVALUES>({S(40), S(2), V({}), V({}), OV(0)}, List({})).empty());
+}
+
+TEST_F(KValues, RoutinesRefuseWhatTheyCannotCompute) {
+    struct Case {
+        const char* what;
+        std::function<int()> status;
+    };
+    auto* list = List({"WATER", "BENZENE"});
+    auto* dry = List({"BENZENE", "TOLUENE"});
+    const std::vector<double> x = {0.5, 0.5};
+    const Case cases[] = {
+        {"arrays longer than the list",
+         [&] { return Status<QXProc_PKVALUES>({S(25), S(1), V({0.2, 0.3, 0.5}), V({0.2, 0.3, 0.5}), OV(3)}, list); }},
+        {"an output array shorter than the list",
+         [&] { return Status<QXProc_PACT_COEFF_LIQ>({S(25), S(1), V(x), OV(1)}, list); }},
+        {"a vapour array shorter than the list",
+         [&] { return Status<QXProc_PKVALUES_WAT>({S(25), S(1), V(x), V({1}), O(), O()}, list); }},
+        {"no pressure", [&] { return Status<QXProc_PFUGA_LIQ>({S(25), S(0), V(x), OV(2)}, list); }},
+        {"below absolute zero", [&] { return Status<QXProc_PKLLVALUES>({S(-300), S(1), V(x), V(x), OV(2)}, list); }},
+        {"free water without water",
+         [&] { return Status<QXProc_PKVALUES_WAT>({S(25), S(1), V(x), V(x), O(), O()}, dry); }},
+        {"liquid water without water", [&] { return Status<QXProc_PKLWVALUES>({S(25), S(1), V(x), O()}, dry); }},
+        {"no chains", [&] { return Status<QXProc_PLOG_RATIO_LIQ>({S(25), S(1), V(x), S(0), V({1}), S(1), O(), O()}, list); }},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status(), ztv::kRoutineFailed) << c.what;
+}
+
+}  // namespace
