@@ -6,7 +6,8 @@
 // Pure components:
 //   vapour pressure        ln Psat_i = A_i - B_i / (T_K + C_i)                          [Pa]
 //   solubility parameter   delta_i = sqrt(max(Hvap_i - R Tref, 0) / V_i)                [Pa^0.5]
-//                          (Hvap at Tref and the liquid molar volume V of the table)
+//                          (Hvap at Tref and the liquid molar volume V of the table; the neutral
+//                          component has delta 0 and Psat 1 Pa)
 // Liquid: a regular solution, volume fractions taken from x as given (not normalised):
 //   S = sum_j x_j V_j,  dbar = sum_j x_j V_j delta_j / S
 //   ln gamma_i = V_i (delta_i - dbar)^2 / (R T_K)             ideal (all 0) when S <= 0
