@@ -8,6 +8,7 @@
 // A name not in the table gets the neutral entry (Neutral()), documented with its values there.
 #pragma once
 #include <string_view>
+#include <vector>
 
 namespace jqp {
 
@@ -35,5 +36,9 @@ const Component& Find(std::string_view name);
 const Component& Neutral();
 // Whether the name is in the table.
 bool Known(std::string_view name);
+
+// The components a routine works on: the entries of the component list whose properties call the host
+// has open around the routine's call, in the list's order. Outside such a call there are none.
+std::vector<const Component*> CallComponents();
 
 }  // namespace jqp

@@ -5,6 +5,7 @@
 
 #include "recorder_internal.h"
 #include "ztvexp/objects.h"
+#include "ztvexp/procedure.h"
 #include "ztvexp/recorder.h"
 
 using ztv::detail::RecordAssignment;
@@ -445,3 +446,49 @@ QX_INTEGERSET::QX_INTEGERSET() = default;
 QX_COMPONENTLISTNAME::QX_COMPONENTLISTNAME(bool initialise) : QX_STRINGPARAMETER(initialise) {
     m_components.HostAttach(nullptr, "Components");
 }
+
+namespace {
+// The lists whose properties calls are open on this thread, innermost last. Brackets nest no deeper
+// than a routine calling another; deeper ones are counted but not kept.
+struct OpenPropertiesCalls {
+    static constexpr int kDepth = 8;
+    QX_COMPONENTLISTNAME* lists[kDepth] = {};
+    int depth = 0;
+};
+thread_local OpenPropertiesCalls t_propertiesCalls;
+}  // namespace
+
+void QX_COMPONENTLISTNAME::BeginPropertiesCall() {
+    ++m_propertiesCalls.begun;
+    OpenPropertiesCalls& open = t_propertiesCalls;
+    if (open.depth < OpenPropertiesCalls::kDepth) open.lists[open.depth] = this;
+    ++open.depth;
+}
+
+void QX_COMPONENTLISTNAME::EndPropertiesCall() {
+    ++m_propertiesCalls.ended;
+    if (t_propertiesCalls.depth > 0) --t_propertiesCalls.depth;
+}
+
+namespace ztv {
+
+QX_COMPONENTLISTNAME* PropertiesCallList() {
+    const OpenPropertiesCalls& open = t_propertiesCalls;
+    if (open.depth <= 0 || open.depth > OpenPropertiesCalls::kDepth) return nullptr;
+    return open.lists[open.depth - 1];
+}
+
+int32_t PropertiesCallComponents() {
+    QX_COMPONENTLISTNAME* list = PropertiesCallList();
+    return list ? int32_t(list->Components().v().members().size()) : 0;
+}
+
+const char* PropertiesCallComponent(int32_t index) {
+    QX_COMPONENTLISTNAME* list = PropertiesCallList();
+    if (!list || index < 0) return nullptr;
+    const auto& members = list->Components().v().members();
+    if (size_t(index) >= members.size() || members[size_t(index)].isInteger) return nullptr;
+    return members[size_t(index)].text.c_str();
+}
+
+}  // namespace ztv

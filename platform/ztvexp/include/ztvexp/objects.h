@@ -403,9 +403,10 @@ public:
     QX_COMPONENTLISTNAME& operator*() { return *this; }
     operator QX_STRINGSET&() { return m_components; }
     QX_STRINGSET& Components() { return m_components; }
-    // The brackets around a property routine's call; the host counts them.
-    void BeginPropertiesCall() { ++m_propertiesCalls.begun; }
-    void EndPropertiesCall() { ++m_propertiesCalls.ended; }
+    // The brackets around a property routine's call; the host counts them. Between them this list is
+    // the one the physical-property routines work on (ztv::PropertiesCallComponent).
+    void BeginPropertiesCall();
+    void EndPropertiesCall();
     struct PropertiesCalls {
         uint32_t begun = 0, ended = 0;
     };

@@ -278,4 +278,12 @@ ZTVEXP_API std::vector<std::string>& ProcedureMessages();
 // with the reason in *error when there is none.
 ZTVEXP_API void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error = nullptr);
 
+// The component list of the innermost properties call open on this thread (between a list's
+// BeginPropertiesCall and EndPropertiesCall), or null: the components a physical-property routine
+// works on, in the list's order. The routines read them by number.
+ZTVEXP_API QX_COMPONENTLISTNAME* PropertiesCallList();
+ZTVEXP_API int32_t PropertiesCallComponents();
+// Component `index` (from 0) of that list; null outside a call or past its end.
+ZTVEXP_API const char* PropertiesCallComponent(int32_t index);
+
 }  // namespace ztv
