@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -85,14 +86,19 @@ struct Peek : P {
     using P::wordCount;
 };
 
-// A procedure object as JacPattern makes it: from the host allocator, flag false, its arguments
-// described twice, each pass closed by LastArgument. The reference goes when it goes.
+// A procedure object as JacPattern makes it: from the host allocator, flag false, the component list
+// where its class takes one, its arguments described twice, each pass closed by LastArgument. The
+// reference goes when it goes.
 template <class P>
 class Made {
 public:
     template <class Arguments>
-    explicit Made(Arguments&& arguments, int mode = 0) {
-        m_p = ::new (LibraryAllocate(sizeof(Peek<P>))) Peek<P>(false, mode);
+    explicit Made(Arguments&& arguments, int mode = 0, QX_COMPONENTLISTNAME* list = nullptr) {
+        void* block = LibraryAllocate(sizeof(Peek<P>));
+        if constexpr (std::is_constructible_v<P, bool, int, QX_COMPONENTLISTNAME*>)
+            m_p = ::new (block) Peek<P>(false, mode, list);
+        else
+            m_p = ::new (block) Peek<P>(false, mode);
         for (int pass = 0; pass < 2; ++pass) {
             arguments(static_cast<QX_DynamicProcExtensions&>(*m_p));
             m_p->LastArgument();
