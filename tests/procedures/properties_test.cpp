@@ -153,7 +153,8 @@ Outcome Evaluate(Point& point, Form form, QX_COMPONENTLISTNAME* list) {
 template <class P>
 Probe ProbeOf() {
     P object(true, 0, nullptr);
-    Probe r{object.DLLName(), object.ProcedureName(), P::InputArgs(), P::TotalArgs(), {}, {}, {}, P::ReturnsDerivatives(), &Evaluate<P>};
+    Probe r{object.DLLName(), object.ProcedureName(), P::InputArgs(), P::TotalArgs(), {}, {}, {},
+            P::ReturnsDerivatives(), &Evaluate<P>};
     for (int i = 0; i < P::TotalArgs(); ++i) {
         r.dims.push_back(P::Dimensions(i));
         r.types.push_back(P::Type(i));
@@ -395,10 +396,9 @@ TEST_F(Properties, EntriesFormOneThermodynamicModel) {
     const double hvap = At<QXProc_PENTH_MOL_VAP>(water).values[0] - At<QXProc_PENTH_MOL_LIQ>(water).values[0];
     EXPECT_NEAR(hvap, 0.044, 1e-12);
     // The free-water entries are those of pure WATER, whatever the list holds.
-    EXPECT_DOUBLE_EQ(At<QXProc_PENTH_MOL_WAT>(point, Form::Water).values[0],
-                     At<QXProc_PENTH_MOL_LIQ>(*std::make_unique<Point>(std::vector<const char*>{"WATER"}, 80.0, 3.0,
-                                                                        std::vector<double>{1.0}))
-                         .values[0]);
+    Point hotWater({"WATER"}, 80.0, 3.0, {1.0});
+    EXPECT_DOUBLE_EQ(At<QXProc_PENTH_MOL_WAT>(point, Form::Water).values[0], At<QXProc_PENTH_MOL_LIQ>(hotWater).values[0]);
+    EXPECT_DOUBLE_EQ(At<QXProc_PENTR_MOL_WAT>(point, Form::Water).values[0], At<QXProc_PENTR_MOL_LIQ>(hotWater).values[0]);
 }
 
 // A routine works on the components of the list whose properties call is open around it, in the
