@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "probes.h"
+#include "test_types.h"
 #include "tessel/procedures/density.h"
 #include "tessel/procedures/enthalpy.h"
 #include "tessel/procedures/entropy.h"
@@ -127,7 +128,15 @@ struct Outcome {
 
 routines::Log& Jqp() { return RoutineLog("jqp"); }
 
-// A class as its descriptor statics answer, and one residual and one Jacobian request at a point.
+// What a call registers on an owner: the counting object's equations and nonzeros, and the labels of
+// the registered object's equations.
+struct Registered {
+    int equations = 0, nonzeros = 0;
+    std::vector<std::string> labels;
+};
+
+// A class as its descriptor statics answer, one residual and one Jacobian request at a point, and its
+// registration.
 struct Probe {
     const char* dll;
     const char* entry;
@@ -135,6 +144,7 @@ struct Probe {
     std::vector<int> dims, types, marks;
     bool derivatives;
     Outcome (*run)(Point&, Form, QX_COMPONENTLISTNAME*);
+    Registered (*registered)(Point&, Form, QX_TESTPROCS&);
 };
 
 template <class P>
@@ -150,11 +160,35 @@ Outcome Evaluate(Point& point, Form form, QX_COMPONENTLISTNAME* list) {
     return o;
 }
 
+// As SetUpEquations and JacPattern do: a counting object with one pass, then the registered object.
+template <class P>
+Registered Register(Point& point, Form form, QX_TESTPROCS& owner) {
+    Registered r;
+    {
+        P counting(true, 0, &point.list);
+        point.Describe(form, counting);
+        r.nonzeros = counting.NZAndEqnContribution(&owner, 7, r.equations);
+    }
+    Made<P> made([&](QX_DynamicProcExtensions& a) { point.Describe(form, a); }, 0, &point.list);
+    std::vector<int64_t> pattern(size_t(r.nonzeros) + 1);
+    int64_t* cursor = pattern.data();
+    int64_t* cursor2 = nullptr;
+    int written = 0;
+    ztv::SetPatternLimit(pattern.data() + pattern.size());   // writes stop at the buffer's end
+    made->CreateEquationsAndSetGroup(7, 99, cursor, cursor2, written, &owner, "Call", 0);
+    ztv::SetPatternLimit(nullptr);
+    EXPECT_EQ(written, r.equations);
+    EXPECT_EQ(cursor - pattern.data(), r.nonzeros);
+    for (const ztv::Equation& e : ztv::ReadPrograms(owner.HostEquations()).equations) r.labels.push_back(e.label);
+    owner.ResetExpressions();
+    return r;
+}
+
 template <class P>
 Probe ProbeOf() {
     P object(true, 0, nullptr);
     Probe r{object.DLLName(), object.ProcedureName(), P::InputArgs(), P::TotalArgs(), {}, {}, {},
-            P::ReturnsDerivatives(), &Evaluate<P>};
+            P::ReturnsDerivatives(), &Evaluate<P>, &Register<P>};
     for (int i = 0; i < P::TotalArgs(); ++i) {
         r.dims.push_back(P::Dimensions(i));
         r.types.push_back(P::Type(i));
@@ -322,6 +356,27 @@ TEST_F(Properties, EachClassCallsItsRoutineWithItsLayoutAndGetsItsValue) {
         ASSERT_EQ(o.values.size(), r.values.size());
         for (size_t k = 0; k < r.values.size(); ++k)
             EXPECT_NEAR(o.values[k], r.values[k], 2e-6 * std::fmax(1.0, std::fabs(r.values[k]))) << "value " << k;
+    }
+}
+
+// One equation per output element, labelled by output and element, with the output and every
+// solver-variable input element as its nonzeros.
+TEST_F(Properties, CallsRegisterOneEquationPerOutputElement) {
+    QX_TESTPROCS owner;
+    for (const Row& r : Rows()) {
+        SCOPED_TRACE(r.name);
+        auto point = PointFor(r, 25.0, 1.0, {0.5, 0.5});
+        const Registered got = r.probe.registered(*point, r.form, owner);
+        const Layout l = LayoutOf(r.form);
+        EXPECT_EQ(got.equations, l.outputs);
+        EXPECT_EQ(got.nonzeros, l.outputs * (l.inputs + 1));
+        if (r.nDims.back() == 0) {
+            EXPECT_THAT(got.labels, ElementsAre("[1]"));
+        } else {
+            std::vector<std::string> labels;
+            for (int64_t e = 1; e <= l.outputs; ++e) labels.push_back("[1_" + std::to_string(e) + "]");
+            EXPECT_EQ(got.labels, labels);
+        }
     }
 }
 
