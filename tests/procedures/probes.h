@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -85,8 +86,9 @@ struct Peek : P {
     using P::wordCount;
 };
 
-// A procedure object as JacPattern makes it: from the host allocator, flag false, its arguments
-// described twice, each pass closed by LastArgument. The reference goes when it goes.
+// A procedure object as JacPattern makes it: from the host allocator, flag false, the component list
+// where its class takes one, its arguments described twice, each pass closed by LastArgument. The
+// reference goes when it goes.
 template <class P>
 class Made {
 public:

@@ -18,6 +18,9 @@ constexpr Component kTable[] = {
     {"BENZENE",   78.114, -33920,  474.4, -3.02e-1,  7.13e-5,    82.9e6,  269.3e3,  129.7e6,  20.770, 2788.5, -52.36, 0.08940, 33.8e6, 120.0e3,  876},
     {"TOLUENE",   92.141, -24350,  512.5, -2.77e-1,  4.91e-5,    50.0e6,  320.7e3,  122.0e6,  20.906, 3096.5, -53.67, 0.10690, 38.0e6, 140.0e3,  867},
     {"ETHANOL",   46.069,   9014,  214.1, -8.39e-2,  1.37e-6,  -234.8e6,  281.6e3, -167.9e6,  23.804, 3803.9, -41.68, 0.05870, 42.3e6,  80.0e3,  789},
+    // Nonconventional solids: no vapour to speak of; the gas constants only keep the entries complete.
+    {"COAL",      12.011,   8530,    0.0,      0.0,      0.0,       0.0,    5.7e3,      0.0,   0.0,      0.0,   0.0, 0.00924,  0.0,    15.6e3, 1300},
+    {"ASH",       60.084,  44600,    0.0,      0.0,      0.0,  -910.9e6,   41.5e3, -856.6e6,   0.0,      0.0,   0.0, 0.02267,  0.0,    44.6e3, 2650},
 };
 
 // Unknown names: a light inert ideal gas with a liquid of water-like volume and no vapour pressure

@@ -20,4 +20,14 @@ bool CurrentComponents(int64_t n, Current& out) {
     return true;
 }
 
+std::vector<const Component*> CallComponents() {
+    std::vector<const Component*> out;
+    const int32_t n = ztv::PropertiesComponentCount();
+    for (int32_t i = 0; i < n; ++i) {
+        const char* name = ztv::PropertiesComponent(i);
+        out.push_back(&Find(name ? name : ""));
+    }
+    return out;
+}
+
 }  // namespace jqp

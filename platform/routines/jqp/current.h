@@ -19,4 +19,8 @@ struct Current {
 // False when a list is open whose number of components is not n.
 bool CurrentComponents(int64_t n, Current& out);
 
+// The components a routine works on: the entries of the component list whose properties call the host
+// has open around the routine's call, in the list's order. Outside such a call there are none.
+std::vector<const Component*> CallComponents();
+
 }  // namespace jqp

@@ -5,6 +5,7 @@
 
 #include "recorder_internal.h"
 #include "ztvexp/objects.h"
+#include "ztvexp/procedure.h"
 #include "ztvexp/recorder.h"
 
 using ztv::detail::RecordAssignment;

@@ -1,0 +1,5 @@
+#include "tessel/procedures/enthalpy.h"
+
+#define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
+#include "tessel/procedures/enthalpy.def"
+#undef QX_PROCEDURE

@@ -1,0 +1,414 @@
+// Stand-in of the physical-property library "jqp": densities, molecular weights, enthalpies, heat
+// capacities, entropies and Gibbs energies from the component table (components.h), ideal-gas and
+// ideal-solution style. Simple and coherent, not accurate.
+//
+// Components. A routine works on the components of the list whose properties call the host has open
+// around it (CallComponents), in the list's order; the composition array must have one element per
+// component, or the routine fails (status -1): fractions read against the wrong components would give
+// plausible nonsense. Names the table does not know get its neutral entry.
+//
+// Units. Inputs come in the base units of the variables: temperature t in C (T = t + 273.15 K), pressure
+// p in bar (P = 1e5 p Pa), fractions as given (never normalised). Outputs: densities in kmol/m3 (molar)
+// or kg/m3 (mass; kg/L for the nonconventional solid), molecular weights in kg/kmol, molar enthalpies
+// and Gibbs energies in GJ/kmol, mass enthalpies in MJ/kg, heat capacities and entropies in kJ/kmol/K.
+// T <= 0 K fails, and so does P <= 0 where a logarithm of it is taken.
+//
+// Pure component i at T (Tr = 298.15 K, Pr = 101325 Pa, Cp_i = a + bT + cT^2 + dT^3):
+//   ideal gas   Hg_i = hf_i + int(Tr..T) Cp_i dT
+//               Sg_i = s0_i + int(Tr..T) Cp_i / T dT - R ln(P / Pr)
+//   liquid      Hl_i = Hg_i(T) - hvap_i + vliq_i (P - Pr)        (constant heat of vaporisation, an
+//               Sl_i = Sg_i(T, Pr) - hvap_i / Tr                  incompressible liquid of Cp_i)
+//   solid       Hs_i = hf_i - hvap_i + cs_i (T - Tr) + vs_i (P - Pr),  vs_i = mw_i / rhoSolid_i
+//               Ss_i = s0_i - hvap_i / Tr + cs_i ln(T / Tr)
+// so that dH = Cp dT + v dP and dS = Cp / T dT - (R / P for the gas) dP in every phase.
+//
+// Mixtures of fractions x_i:
+//   vapour      H = sum x_i Hg_i;  S = sum x_i Sg_i - R sum x_i ln x_i;  Cp = sum x_i Cp_i;
+//               Cv = sum x_i (Cp_i - R);  rho = P / (R T);  rho_mass = rho sum x_i mw_i
+//   liquid      H = sum x_i Hl_i;  S = sum x_i Sl_i - R sum x_i ln x_i;  Cp = Cv = sum x_i Cp_i;
+//               rho = 1 / sum x_i vliq_i;  rho_mass = sum x_i mw_i / sum x_i vliq_i
+//   free water  the liquid of pure WATER (no mixing term), whatever the list holds
+//   solid       the components do not mix: H = sum x_i Hs_i, S = sum x_i Ss_i,
+//               rho = 1 / sum x_i vs_i, rho_mass = sum x_i mw_i / sum x_i vs_i (KW55IF_jqisex and
+//               KW55IF_jqisexci, KW55IF_jqismx and KW55IF_jqismxci are the same routines)
+//   no phase    each component in its own stable state: vapour where its Antoine pressure
+//   (jqi2ex,    exp(A - B / (T + C)) Pa exceeds P, else liquid; the mixing term as for the fluids
+//    jqi2sx)
+//   Gibbs       G = H - T S of the phase
+// A mixing term x ln x counts only for x > 0. A volume sum <= 0 fails.
+//
+// Other entries:
+//   KW55IF_jqizgx_idlgas  G_i = Hg_i(T) - T ((hf_i - gf_i) / Tr + Sg_i(T, Pr) - s0_i), the standard
+//                         ideal-gas Gibbs energy of formation of each component (gf_i at Tr); the
+//                         fractions do not enter
+//   KW55IF_jqi0wx         MW = sum x_i mw_i;   KW55IF_jqizw0  mw_i of every component
+//   KW55IF_jqizsp         every segment 14.027 kg/kmol (a methylene unit): segments are not in the table
+//   polymer forms         (jqipden, jqipdenv, jqipenth, jqipenthv, jqipcp, jqipent) the conventional
+//                         liquid or vapour values of T, P and x; the zeroth moment, segment flows and
+//                         second moment are read but do not enter
+//   ZTV13_jqdens_mass_ncsolid  w mass fractions: rho = 1 / (1000 sum w_i / rhoSolid_i) kg/L
+//   ZTV13_jqenth_mass_ncsolid  h = sum w_i (cs_i / mw_i) (T - Tr) / 1e6 MJ/kg
+//                         the four attribute tables are read but do not enter
+//
+// Derivatives. The entries that the procedures ask for derivatives (call type 4: the liquid, vapour
+// and water densities, enthalpies, heat capacities, entropies and Gibbs energies) return the exact
+// ones of what they compute, with respect to t (per K = per C), p (per bar) and each fraction.
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "current.h"
+#include "routines/routine.h"
+
+using jqp::Component;
+using routines::Invocation;
+
+namespace {
+
+constexpr double kCelsius = 273.15;
+constexpr double kBar = 1e5;
+constexpr double kSegmentWeight = 14.027;
+
+// A value and its derivatives with respect to T, P (SI) and each fraction.
+struct Value {
+    double v = 0.0, dT = 0.0, dP = 0.0;
+    std::vector<double> dx;
+};
+
+// The pure ideal gas at T: Cp, dCp/dT, H and S at Pr.
+struct Gas {
+    double cp, dcp, h, s;
+};
+Gas GasAt(const Component& c, double T) {
+    const double Tr = jqp::kTref, T2 = T * T, T3 = T2 * T, r2 = Tr * Tr, r3 = r2 * Tr;
+    return {c.cpA + c.cpB * T + c.cpC * T2 + c.cpD * T3,
+            c.cpB + 2 * c.cpC * T + 3 * c.cpD * T2,
+            c.hf + c.cpA * (T - Tr) + c.cpB / 2 * (T2 - r2) + c.cpC / 3 * (T3 - r3) + c.cpD / 4 * (T3 * T - r3 * Tr),
+            c.s0 + c.cpA * std::log(T / Tr) + c.cpB * (T - Tr) + c.cpC / 2 * (T2 - r2) + c.cpD / 3 * (T3 - r3)};
+}
+
+enum class Phase { Vapour, Liquid, Solid, Stable };
+
+// One pure component in a phase: H, S with their T and P derivatives, and Cp (= dH/dT).
+struct Pure {
+    double h, dhT, dhP, s, dsT, dsP;
+};
+Pure PureAt(const Component& c, Phase phase, double T, double P) {
+    if (phase == Phase::Stable) {
+        const double denominator = T + c.antoineC;
+        const double psat = denominator > 0 ? std::exp(c.antoineA - c.antoineB / denominator) : 0.0;
+        phase = psat > P ? Phase::Vapour : Phase::Liquid;
+    }
+    const double Tr = jqp::kTref, Pr = jqp::kPref;
+    if (phase == Phase::Solid) {
+        const double vs = c.mw / c.rhoSolid;
+        return {c.hf - c.hvap + c.cpSolid * (T - Tr) + vs * (P - Pr), c.cpSolid, vs,
+                c.s0 - c.hvap / Tr + c.cpSolid * std::log(T / Tr), c.cpSolid / T, 0.0};
+    }
+    const Gas g = GasAt(c, T);
+    if (phase == Phase::Vapour) return {g.h, g.cp, 0.0, g.s - jqp::kR * std::log(P / Pr), g.cp / T, -jqp::kR / P};
+    return {g.h - c.hvap + c.vliq * (P - Pr), g.cp, c.vliq, g.s - c.hvap / Tr, g.cp / T, 0.0};
+}
+
+using Components = std::vector<const Component*>;
+
+// Sum over the components of x_i times f(i) for a pure-component value with T and P derivatives.
+template <class F>
+Value Weighted(const Components& cs, const std::vector<double>& x, F&& f) {
+    Value r;
+    r.dx.resize(cs.size());
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const Value p = f(*cs[i]);
+        r.v += x[i] * p.v;
+        r.dT += x[i] * p.dT;
+        r.dP += x[i] * p.dP;
+        r.dx[i] = p.v;
+    }
+    return r;
+}
+
+// -R sum x ln x, added to an entropy.
+void AddMixing(Value& s, const std::vector<double>& x) {
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i] > 0) {
+            s.v -= jqp::kR * x[i] * std::log(x[i]);
+            s.dx[i] -= jqp::kR * (std::log(x[i]) + 1);
+        }
+}
+
+Value Enthalpy(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P) {
+    return Weighted(cs, x, [&](const Component& c) {
+        const Pure p = PureAt(c, phase, T, P);
+        return Value{p.h, p.dhT, p.dhP, {}};
+    });
+}
+
+Value Entropy(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P) {
+    Value s = Weighted(cs, x, [&](const Component& c) {
+        const Pure p = PureAt(c, phase, T, P);
+        return Value{p.s, p.dsT, p.dsP, {}};
+    });
+    if (phase != Phase::Solid) AddMixing(s, x);
+    return s;
+}
+
+Value Gibbs(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P) {
+    const Value h = Enthalpy(cs, x, phase, T, P), s = Entropy(cs, x, phase, T, P);
+    Value g{h.v - T * s.v, h.dT - s.v - T * s.dT, h.dP - T * s.dP, h.dx};
+    for (size_t i = 0; i < g.dx.size(); ++i) g.dx[i] -= T * s.dx[i];
+    return g;
+}
+
+// Cp (less R per mole for Cv of the gas) of a fluid mixture.
+Value HeatCapacity(const Components& cs, const std::vector<double>& x, double T, bool lessR) {
+    return Weighted(cs, x, [&](const Component& c) {
+        const Gas g = GasAt(c, T);
+        return Value{lessR ? g.cp - jqp::kR : g.cp, g.dcp, 0.0, {}};
+    });
+}
+
+// The molar volume sum v = sum x_i v_i of a condensed phase, and the mass sum m = sum x_i mw_i:
+// the molar density 1 / v or the mass density m / v; nothing when v <= 0.
+std::optional<Value> CondensedDensity(const Components& cs, const std::vector<double>& x, bool solid, bool mass) {
+    double v = 0.0, m = 0.0;
+    std::vector<double> vi(cs.size());
+    for (size_t i = 0; i < cs.size(); ++i) {
+        vi[i] = solid ? cs[i]->mw / cs[i]->rhoSolid : cs[i]->vliq;
+        v += x[i] * vi[i];
+        m += x[i] * cs[i]->mw;
+    }
+    if (!(v > 0)) return std::nullopt;
+    Value r;
+    r.v = mass ? m / v : 1 / v;
+    r.dx.resize(cs.size());
+    for (size_t i = 0; i < cs.size(); ++i)
+        r.dx[i] = mass ? cs[i]->mw / v - m * vi[i] / (v * v) : -vi[i] / (v * v);
+    return r;
+}
+
+Value VapourDensity(const Components& cs, const std::vector<double>& x, double T, double P, bool mass) {
+    double m = 1.0;
+    std::vector<double> dm(cs.size(), 0.0);
+    if (mass) {
+        m = 0.0;
+        for (size_t i = 0; i < cs.size(); ++i) {
+            m += x[i] * cs[i]->mw;
+            dm[i] = cs[i]->mw;
+        }
+    }
+    const double rho = P / (jqp::kR * T);
+    Value r{rho * m, -rho / T * m, m / (jqp::kR * T), {}};
+    for (double d : dm) r.dx.push_back(rho * d);
+    return r;
+}
+
+// A property of temperature, pressure and (unless the phase is free water) the fractions.
+using Property = std::optional<Value> (*)(const Components&, const std::vector<double>&, double T, double P);
+
+// The conditions every phase entry shares; false (and the call failed) when they do not hold.
+bool Conditions(Invocation& call, double T, double P, bool logOfP) {
+    if (!(T > 0) || (logOfP && !(P > 0))) {
+        call.Fail();
+        return false;
+    }
+    return true;
+}
+
+// The fractions of argument `arg` (array number `array` among the inputs), one per call component.
+bool Fractions(Invocation& call, int arg, int array, const Components& cs, std::vector<double>& x) {
+    if (call.InputSize(array) != int64_t(cs.size())) {
+        call.Fail();
+        return false;
+    }
+    x.resize(cs.size());
+    for (size_t i = 0; i < cs.size(); ++i) x[i] = call.Real(arg, int64_t(i));
+    return true;
+}
+
+// Writes the value, scaled to the output unit, and its derivatives by input value: t, p, then the
+// fractions (the polymer forms take no derivatives, so their further inputs never reach here).
+void Put(Invocation& call, const Value& r, double scale, bool fractions) {
+    call.Output(0, r.v * scale);
+    call.Derivatives([&](int64_t, int64_t i) {
+        if (i == 0) return r.dT * scale;
+        if (i == 1) return r.dP * kBar * scale;
+        if (fractions && size_t(i - 2) < r.dx.size()) return r.dx[size_t(i - 2)] * scale;
+        return 0.0;
+    });
+}
+
+// T, P and fractions: the conventional three-input entries, and (polymer) the six-input ones whose
+// polymer attributes follow the fractions.
+void Mixture(const char* entry, Property property, double scale, bool logOfP, ROUTINE14_PARAMS) {
+    Invocation call(entry, {}, ROUTINE14_ARGS);
+    const double T = call.Real(0) + kCelsius, P = call.Real(1) * kBar;
+    const Components cs = jqp::CallComponents();
+    std::vector<double> x;
+    if (!Conditions(call, T, P, logOfP) || !Fractions(call, 2, 0, cs, x)) return;
+    const std::optional<Value> r = property(cs, x, T, P);
+    if (!r) return call.Fail();
+    Put(call, *r, scale, true);
+}
+
+// T and P: the free-water entries, on pure WATER.
+void Water(const char* entry, Property property, double scale, ROUTINE14_PARAMS) {
+    Invocation call(entry, {}, ROUTINE14_ARGS);
+    const double T = call.Real(0) + kCelsius, P = call.Real(1) * kBar;
+    if (!Conditions(call, T, P, false)) return;
+    const std::optional<Value> r = property({&jqp::Find("WATER")}, {1.0}, T, P);
+    if (!r) return call.Fail();
+    Put(call, *r, scale, false);
+}
+
+// The properties, one per phase and kind.
+template <Phase phase>
+std::optional<Value> H(const Components& cs, const std::vector<double>& x, double T, double P) {
+    return Enthalpy(cs, x, phase, T, P);
+}
+template <Phase phase>
+std::optional<Value> S(const Components& cs, const std::vector<double>& x, double T, double P) {
+    return Entropy(cs, x, phase, T, P);
+}
+template <Phase phase>
+std::optional<Value> G(const Components& cs, const std::vector<double>& x, double T, double P) {
+    return Gibbs(cs, x, phase, T, P);
+}
+template <bool lessR>
+std::optional<Value> Cp(const Components& cs, const std::vector<double>& x, double T, double) {
+    return HeatCapacity(cs, x, T, lessR);
+}
+template <bool mass>
+std::optional<Value> RhoLiquid(const Components& cs, const std::vector<double>& x, double, double) {
+    return CondensedDensity(cs, x, false, mass);
+}
+template <bool mass>
+std::optional<Value> RhoSolid(const Components& cs, const std::vector<double>& x, double, double) {
+    return CondensedDensity(cs, x, true, mass);
+}
+template <bool mass>
+std::optional<Value> RhoVapour(const Components& cs, const std::vector<double>& x, double T, double P) {
+    return VapourDensity(cs, x, T, P, mass);
+}
+
+constexpr double kGJ = 1e-9, kkJ = 1e-3;
+
+// The number of input values of the nonconventional-solid entries: t, p, m fractions and four tables
+// of (components x attributes) values; their nine sizes come first in the size list.
+int64_t NonconventionalInputs(const int64_t* dims) {
+    int64_t n = 2 + dims[0];
+    for (int k = 0; k < 4; ++k) n += dims[1 + 2 * k] * dims[2 + 2 * k];
+    return n;
+}
+
+// The mass fractions of the nonconventional-solid entries, one per call component.
+template <class F>
+void Nonconventional(const char* entry, F&& f, ROUTINE16_PARAMS) {
+    Invocation call(entry, {.outputValues = 1, .inputValues = NonconventionalInputs(dims)}, ROUTINE16_ARGS);
+    const double T = call.Real(0) + kCelsius;
+    const Components cs = jqp::CallComponents();
+    std::vector<double> w;
+    if (!Conditions(call, T, 1.0, false) || !Fractions(call, 2, 0, cs, w)) return;
+    const std::optional<double> r = f(cs, w, T);
+    if (!r) return call.Fail();
+    call.Output(0, *r);
+}
+
+}  // namespace
+
+// ---- densities ------------------------------------------------------------------------------------
+
+#define JQP_MIXTURE(entry, property, scale, logOfP) \
+    ROUTINE_API void entry(ROUTINE14_PARAMS) { Mixture(#entry, property, scale, logOfP, ROUTINE14_ARGS); }
+#define JQP_WATER(entry, property, scale) \
+    ROUTINE_API void entry(ROUTINE14_PARAMS) { Water(#entry, property, scale, ROUTINE14_ARGS); }
+
+JQP_MIXTURE(KW55IF_jqidlmx, RhoLiquid<false>, 1.0, false)
+JQP_MIXTURE(KW55IF_jqidvmx, RhoVapour<false>, 1.0, false)
+JQP_WATER(KW55IF_jqidlmw, RhoLiquid<false>, 1.0)
+JQP_MIXTURE(KW55IF_jqidldx, RhoLiquid<true>, 1.0, false)
+JQP_MIXTURE(KW55IF_jqidvdx, RhoVapour<true>, 1.0, false)
+JQP_MIXTURE(KW55IF_jqipden, RhoLiquid<false>, 1.0, false)
+JQP_MIXTURE(KW55IF_jqipdenv, RhoVapour<false>, 1.0, false)
+JQP_MIXTURE(KW55IF_jqismx, RhoSolid<false>, 1.0, false)
+JQP_MIXTURE(KW55IF_jqismxci, RhoSolid<false>, 1.0, false)
+JQP_MIXTURE(KW55IF_jqisdx, RhoSolid<true>, 1.0, false)
+
+ROUTINE_API void ZTV13_jqdens_mass_ncsolid(ROUTINE16_PARAMS) {
+    Nonconventional("ZTV13_jqdens_mass_ncsolid", [](const Components& cs, const std::vector<double>& w, double) {
+        double v = 0.0;
+        for (size_t i = 0; i < cs.size(); ++i) v += w[i] / cs[i]->rhoSolid;
+        return v > 0 ? std::optional<double>(1 / (1000 * v)) : std::nullopt;
+    }, ROUTINE16_ARGS);
+}
+
+// ---- molecular weights ------------------------------------------------------------------------------
+
+ROUTINE_API void KW55IF_jqi0wx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqi0wx", {}, ROUTINE14_ARGS);
+    const Components cs = jqp::CallComponents();
+    if (call.InputSize(0) != int64_t(cs.size())) return call.Fail();
+    double mw = 0.0;
+    for (size_t i = 0; i < cs.size(); ++i) mw += call.Real(0, int64_t(i)) * cs[i]->mw;
+    call.Output(0, mw);
+}
+
+ROUTINE_API void KW55IF_jqizw0(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqizw0", {.outputDims = 1}, ROUTINE14_ARGS);
+    const Components cs = jqp::CallComponents();
+    if (call.OutputSize(0) != int64_t(cs.size())) return call.Fail();
+    for (size_t i = 0; i < cs.size(); ++i) call.Output(int64_t(i), cs[i]->mw);
+}
+
+ROUTINE_API void KW55IF_jqizsp(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqizsp", {.outputDims = 1}, ROUTINE14_ARGS);
+    for (int64_t k = 0; k < call.OutputSize(0); ++k) call.Output(k, kSegmentWeight);
+}
+
+// ---- enthalpies and heat capacities ---------------------------------------------------------------
+
+JQP_MIXTURE(KW55IF_jqidlhx, H<Phase::Liquid>, kGJ, false)
+JQP_MIXTURE(KW55IF_jqidvhx, H<Phase::Vapour>, kGJ, false)
+JQP_WATER(KW55IF_jqidlhw, H<Phase::Liquid>, kGJ)
+JQP_MIXTURE(KW55IF_jqi2ex, H<Phase::Stable>, kGJ, false)
+JQP_MIXTURE(KW55IF_jqidlcp, Cp<false>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqidvcp, Cp<false>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqidlcv, Cp<false>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqidvcv, Cp<true>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqipenth, H<Phase::Liquid>, kGJ, false)
+JQP_MIXTURE(KW55IF_jqipenthv, H<Phase::Vapour>, kGJ, false)
+JQP_MIXTURE(KW55IF_jqipcp, Cp<false>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqisex, H<Phase::Solid>, kGJ, false)
+JQP_MIXTURE(KW55IF_jqisexci, H<Phase::Solid>, kGJ, false)
+
+ROUTINE_API void ZTV13_jqenth_mass_ncsolid(ROUTINE16_PARAMS) {
+    Nonconventional("ZTV13_jqenth_mass_ncsolid", [](const Components& cs, const std::vector<double>& w, double T) {
+        double h = 0.0;
+        for (size_t i = 0; i < cs.size(); ++i) h += w[i] * cs[i]->cpSolid / cs[i]->mw * (T - jqp::kTref);
+        return std::optional<double>(h * 1e-6);
+    }, ROUTINE16_ARGS);
+}
+
+// ---- entropies and Gibbs energies -----------------------------------------------------------------
+
+JQP_MIXTURE(KW55IF_jqidlsx, S<Phase::Liquid>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqidvsx, S<Phase::Vapour>, kkJ, true)
+JQP_WATER(KW55IF_jqidlsw, S<Phase::Liquid>, kkJ)
+JQP_MIXTURE(KW55IF_jqissx, S<Phase::Solid>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqipent, S<Phase::Liquid>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqi2sx, S<Phase::Stable>, kkJ, true)
+JQP_MIXTURE(KW55IF_jqidlgx, G<Phase::Liquid>, kGJ, false)
+JQP_MIXTURE(KW55IF_jqidvgx, G<Phase::Vapour>, kGJ, true)
+JQP_MIXTURE(KW55IF_jqisgx, G<Phase::Solid>, kGJ, false)
+
+ROUTINE_API void KW55IF_jqizgx_idlgas(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqizgx_idlgas", {.outputDims = 1}, ROUTINE14_ARGS);
+    const double T = call.Real(0) + kCelsius;
+    const Components cs = jqp::CallComponents();
+    if (!(T > 0) || call.InputSize(0) != int64_t(cs.size()) || call.OutputSize(0) != int64_t(cs.size()))
+        return call.Fail();
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const Component& c = *cs[i];
+        const Gas g = GasAt(c, T);
+        call.Output(int64_t(i), (g.h - T * ((c.hf - c.gf) / jqp::kTref + g.s - c.s0)) * kGJ);
+    }
+}
