@@ -35,6 +35,8 @@ private:
 };
 
 namespace ztv {
+// Every script entry that exists now, in construction order.
+ZTVEXP_API std::vector<const QX_Script*> ScriptEntries();
 // A 16-bit text as the host passes script names: "Initialize" -> u"Initialize" (null-terminated).
 ZTVEXP_API std::vector<unsigned short> WideText(const char* text);
 }  // namespace ztv
