@@ -19,10 +19,11 @@ protected:
     QX_TIMESCALERPARAMETER scaler{true};
 
     // Sizing and assignment rounds, then both equation passes, with user values "PATH=VALUE".
-    host::Outcome Drive(QX_ModelType& m, std::vector<std::string> sets = {}) {
+    host::Outcome Drive(QX_ModelType& m, std::vector<std::string> sets = {}, int lastGroup = 0) {
         LinkGlobals(m, scaler);
         host::Options options;
         options.sets = std::move(sets);
+        options.lastGroup = lastGroup;
         return host::Run(m, options);
     }
 };
