@@ -348,6 +348,27 @@ TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
     }
 }
 
+TEST(HostCheck, SetValuesApplyToEveryTypeChecked) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"check", "LOGICGATE", "--set", "LOGICGA=OnDelay"}, 0, "LOGICGATE: ok\n"},
+        {{"check", "ONOFFCONTROL", "--set", "OP.ISCONNECTEDASOUTPUT=true", "--set", "PVTRACK=No"}, 0,
+         "ONOFFCONTROL: ok\n"},
+        {{"check", "LOGICCOMPARE", "SENSOR", "--set", "LOGICCOMP=NEQ"}, 2, "LOGICCOMPARE: ok\n"},
+    };
+    for (const Case& c : cases) {
+        Result run = Host(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        if (c.status) {
+            EXPECT_THAT(run.err, HasSubstr("SENSOR: --set LOGICCOMP=NEQ: no member LOGICCOMP"));
+        }
+    }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
