@@ -348,6 +348,17 @@ TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
     }
 }
 
+TEST(HostDescribe, MembersShowTheMemberTheyGoWith) {
+    Result run = Host({"describe", "LOGICCOMPARE", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    EXPECT_EQ(d["members"][3], json::parse(R"j({"owner":"","name":"INPUT2","description":"Input signal 2",
+                                           "direction":0,"hostPortType":null,"follows":"Input1"})j"));
+    EXPECT_FALSE(d["members"][2].contains("follows"));
+    Result text = Host({"describe", "LOGICCOMPARE"});
+    EXPECT_THAT(text.out, ::testing::ContainsRegex("INPUT2 +Input signal 2 +with Input1\n"));
+}
+
 TEST(HostCheck, SetValuesApplyToEveryTypeChecked) {
     struct Case {
         std::vector<std::string> args;
