@@ -68,10 +68,9 @@ void QX_LOGICGATE::Assignments(tessel::frame::Assigner& a) {
     a.set(11, INPUTFILTER.SPEC(), QX_SpecType(4));
     a.set(12, INPUTFILTER, 0.03333333333333333);
     a.set(13, INPUTFILTER.LOWER(), 0.001);
-    // Every gate fixes its number of inputs, the one-input gates too, so that a switch from a
-    // two-input gate leaves no second input behind.
-    // Two-input gates: the value and both bounds; one-input gates: the value and the upper bound
-    // under one number.
+    // Every gate that fixes its number of inputs sets the value too, the one-input gates included, so
+    // that a switch from a two-input gate leaves no second input behind. Two-input gates: the value
+    // and both bounds; one-input gates: the value and the upper bound under one number.
     auto inputs = [&](int32_t ordinal, int32_t count, bool lower) {
         a.set(ordinal, NINPUTS, count);
         if (lower) a.set(++ordinal, NINPUTS.LOWER(), count);
