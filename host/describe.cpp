@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "ztvexp/program.h"
 
@@ -88,6 +89,8 @@ json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& o
                            {"description", r.description ? json(*r.description) : json(nullptr)},
                            {"direction", r.direction},
                            {"hostPortType", r.hostPortType ? json(*r.hostPortType) : json(nullptr)}});
+        // The member it goes with, for those registered with one.
+        if (r.followed) members.back()["follows"] = *r.followed;
     }
     out["members"] = std::move(members);
 
@@ -218,7 +221,10 @@ std::string ShownName(const QX_Containable& object) {
     return object.HostName();
 }
 
-void MemberRows(const QX_Containable& object, const std::string& indent, Table& table) {
+// The members registered with the name of the member they go with, and that name.
+using Follows = std::map<const QX_Containable*, std::string>;
+
+void MemberRows(const QX_Containable& object, const std::string& indent, const Follows& follows, Table& table) {
     for (const QX_Containable* child : object.HostChildren()) {
         std::vector<std::string> row{indent + ShownName(*child)};
         const char* description = child->HostDescription();
@@ -227,10 +233,11 @@ void MemberRows(const QX_Containable& object, const std::string& indent, Table& 
             std::string extra = DirectionText(Guard("Direction", [&] { return prop->Direction(); }));
             if (prop->HasHostPortType())
                 extra += (extra.empty() ? "" : ", ") + std::string("port type ") + std::to_string(int(prop->HostPortType()));
+            if (auto f = follows.find(child); f != follows.end()) extra += (extra.empty() ? "with " : ", with ") + f->second;
             row.push_back(extra);
         }
         table.Add(std::move(row));
-        MemberRows(*child, indent + "  ", table);
+        MemberRows(*child, indent + "  ", follows, table);
     }
 }
 
@@ -244,7 +251,10 @@ std::string DescribeText(const std::string& type, QX_ModelType& model, const Out
     std::string out = type + "  " + Escaped(Identity(model)) + "\n";
 
     Table members;
-    MemberRows(model, "", members);
+    Follows follows;
+    for (const ztv::Registration& r : ztv::Recorder().registrations)
+        if (r.followed) follows[r.member] = *r.followed;
+    MemberRows(model, "", follows, members);
     out += Section("members", members);
 
     if (!outcome.resolved.empty()) {

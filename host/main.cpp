@@ -119,13 +119,13 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
 }
 
 // The problems of one type, or nothing when it is clean.
-std::vector<std::string> CheckOne(const Product& product, const std::string& type) {
+std::vector<std::string> CheckOne(const Product& product, const std::string& type, const host::Options& options) {
     const uint64_t liveBefore = ztv::Allocations().liveBlocks;
     host::Resolver resolver(*product.library, product.exports);   // outlives the subject
     Subject subject = product.Make(type);
     if (!subject.model) return {subject.problem};
     QX_ModelType* model = subject.model;
-    const host::Outcome outcome = host::Run(*model, {}, &resolver);
+    const host::Outcome outcome = host::Run(*model, options, &resolver);
     std::vector<std::string> problems = ztv::CheckModel(*model, outcome.equationCount, outcome.written, outcome.patternEntries);
     for (std::string& p : ztv::CheckMemberOrder(*model)) problems.push_back(std::move(p));
     subject.Release();
@@ -136,7 +136,7 @@ std::vector<std::string> CheckOne(const Product& product, const std::string& typ
     return problems;
 }
 
-int Check(const std::string& path, std::vector<std::string> types) {
+int Check(const std::string& path, std::vector<std::string> types, const host::Options& options) {
     Product product(path);
     if (types.empty()) {
         types = product.types;
@@ -147,7 +147,7 @@ int Check(const std::string& path, std::vector<std::string> types) {
     int status = 0;
     for (const std::string& type : types) {
         try {
-            const std::vector<std::string> problems = CheckOne(product, type);
+            const std::vector<std::string> problems = CheckOne(product, type, options);
             for (const std::string& p : problems) std::cout << type << ": " << p << "\n";
             if (problems.empty()) std::cout << type << ": ok\n";
             else status = std::max(status, kViolations);
@@ -187,6 +187,9 @@ int main(int argc, char** argv) {
     CLI::App* check = app.add_subcommand("check", "Checks what the types give the host; exit status 1 on any problem");
     std::vector<std::string> checked;
     check->add_option("TYPE", checked, "The types (all by default)");
+    host::Options checkOptions;
+    check->add_option("--set", checkOptions.sets, "A user-fixed value of every type checked: PATH=VALUE (repeatable)")
+        ->allow_extra_args(false);
 
     CLI::App* typeCommand = app.add_subcommand("type", "A variable or parameter type's defaults and the class each comes from");
     std::string variableType;
@@ -206,7 +209,7 @@ int main(int argc, char** argv) {
         const std::string path = library.empty() ? host::DefaultLibraryPath() : library;
         if (list->parsed()) return List(path);
         if (describe->parsed()) return Describe(path, type, options, asJson);
-        if (check->parsed()) return Check(path, checked);
+        if (check->parsed()) return Check(path, checked, checkOptions);
         if (typeCommand->parsed()) return ShowType(path, variableType, typeAsJson);
     } catch (const host::Failure& e) {
         PrintError(e.what());

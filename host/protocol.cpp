@@ -87,12 +87,13 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker) {
     int rounds = 0;
     while (rounds < kMaxRounds) {
         ztv::ClearAssignments();
-        const uint64_t before = ztv::Recorder().resizes;
+        const uint64_t before = ztv::Recorder().resizes, setsBefore = ztv::Recorder().setChanges;
         Guard("SetDims", [&] { model.SetDims(); });
         if (linker) linker->Link(model);
         Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
         ++rounds;
-        if (ztv::Recorder().resizes == before) break;
+        // Sets the assignments refilled size arrays at the next SetDims.
+        if (ztv::Recorder().resizes == before && ztv::Recorder().setChanges == setsBefore) break;
     }
     return rounds;
 }

@@ -99,7 +99,8 @@ KWValue ParseComponents(const std::string& text);
 void SetComponents(QX_Containable& top, const KWValue& components);
 // Applies one "PATH=VALUE" as a user-fixed value.
 void ApplySet(QX_Containable& top, const std::string& assignment);
-// Rounds of SetDims and ExecuteAssignments until no array changes size; the log keeps the last round's
+// Rounds of SetDims and ExecuteAssignments until no array changes size and no assignment changes the
+// members of a set; the log keeps the last round's
 // assignments. With a linker, members are linked before the first SetDims and, as arrays of submodels
 // make new ones, after every SetDims.
 int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr);

@@ -67,13 +67,15 @@ class KeepLog {
 public:
     KeepLog()
         : m_registrations(ztv::Recorder().registrations.size()), m_assignments(ztv::Recorder().assignments.size()),
-          m_initialisations(ztv::Recorder().initialisations.size()), m_resizes(ztv::Recorder().resizes) {}
+          m_initialisations(ztv::Recorder().initialisations.size()), m_resizes(ztv::Recorder().resizes),
+          m_setChanges(ztv::Recorder().setChanges) {}
     ~KeepLog() {
         ztv::Log& log = ztv::Recorder();
         Trim(log.registrations, m_registrations);
         Trim(log.assignments, m_assignments);
         Trim(log.initialisations, m_initialisations);
         log.resizes = m_resizes;
+        log.setChanges = m_setChanges;
     }
     KeepLog(const KeepLog&) = delete;
     KeepLog& operator=(const KeepLog&) = delete;
@@ -84,7 +86,7 @@ private:
         if (entries.size() > size) entries.erase(entries.begin() + std::ptrdiff_t(size), entries.end());
     }
     size_t m_registrations, m_assignments, m_initialisations;
-    uint64_t m_resizes;
+    uint64_t m_resizes, m_setChanges;
 };
 
 }  // namespace

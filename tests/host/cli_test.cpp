@@ -348,6 +348,38 @@ TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
     }
 }
 
+TEST(HostDescribe, MembersShowTheMemberTheyGoWith) {
+    Result run = Host({"describe", "LOGICCOMPARE", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    EXPECT_EQ(d["members"][3], json::parse(R"j({"owner":"","name":"INPUT2","description":"Input signal 2",
+                                           "direction":0,"hostPortType":null,"follows":"Input1"})j"));
+    EXPECT_FALSE(d["members"][2].contains("follows"));
+    Result text = Host({"describe", "LOGICCOMPARE"});
+    EXPECT_THAT(text.out, ::testing::ContainsRegex("INPUT2 +Input signal 2 +with Input1\n"));
+}
+
+TEST(HostCheck, SetValuesApplyToEveryTypeChecked) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"check", "LOGICGATE", "--set", "LOGICGA=OnDelay"}, 0, "LOGICGATE: ok\n"},
+        {{"check", "ONOFFCONTROL", "--set", "OP.ISCONNECTEDASOUTPUT=true", "--set", "PVTRACK=No"}, 0,
+         "ONOFFCONTROL: ok\n"},
+        {{"check", "LOGICCOMPARE", "SENSOR", "--set", "LOGICCOMP=NEQ"}, 2, "LOGICCOMPARE: ok\n"},
+    };
+    for (const Case& c : cases) {
+        Result run = Host(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        if (c.status) {
+            EXPECT_THAT(run.err, HasSubstr("SENSOR: --set LOGICCOMP=NEQ: no member LOGICCOMP"));
+        }
+    }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {

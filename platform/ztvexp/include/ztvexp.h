@@ -6,4 +6,5 @@
 #include "ztvexp/model.h"
 #include "ztvexp/objects.h"
 #include "ztvexp/procedure.h"
+#include "ztvexp/script.h"
 #include "ztvexp/values.h"

@@ -17,7 +17,10 @@ void QX_Container::InitialiseInternalIndexSet(QX_Set& set, QX_Value* value, int 
     if (!value) return;
     bool applied = !set.IsFixed(QX_AttributeKind::Value);
     ztv::detail::RecordAssignment(&set, "INDEXSET", *value, applied, pass);
-    if (applied && value->set()) set.HostSetContents(*value->set());
+    if (applied && value->set()) {
+        if (!(set.v() == *value->set())) ++ztv::Recorder().setChanges;
+        set.HostSetContents(*value->set());
+    }
 }
 
 int QX_ModelType::m_stLastGroup = 0;
@@ -112,6 +115,7 @@ int QX_ModelType::SetUpEquations() { return 0; }
 QX_PortType* QX_ModelType::CreateConnectionPort(const char*, unsigned int) { return nullptr; }
 QX_PortType* QX_ModelType::FindConnectionPort(const char*) { return nullptr; }
 void* QX_ModelType::Script() { return nullptr; }
+const unsigned short* QX_ModelType::Script(const unsigned short*, int) { return nullptr; }
 int32_t QX_ModelType::Precall() { return 0; }
 int32_t QX_ModelType::Postcall() { return 0; }
 

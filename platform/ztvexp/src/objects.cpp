@@ -229,6 +229,11 @@ QX_REALVARIABLE::QX_REALVARIABLE(bool initialise) {
     if (initialise) InitializeSystemAttributes();
 }
 QX_REALVARIABLE::~QX_REALVARIABLE() = default;
+QX_Containable* QX_REALVARIABLE::FindProperty(const char* name) {
+    if (KWValue::CompareCI(name, "ISCONNECTED") == 0) return &m_isConnected;
+    if (KWValue::CompareCI(name, "ISCONNECTEDASOUTPUT") == 0) return &m_isConnectedAsOutput;
+    return QX_Variable::FindProperty(name);
+}
 const char* QX_REALVARIABLE::QX_ContainerId() { return "VarType REALVARIABLE\tV12"; }
 QX_Value* QX_REALVARIABLE::QX_DefaultVALUE() const { return nullptr; }
 QX_Value* QX_REALVARIABLE::QX_DefaultLOWER() const { return nullptr; }
@@ -411,6 +416,7 @@ bool QX_LOGICALPARAMETER::SetFromText(QX_AttributeKind kind, const char* text) {
 
 bool QX_Set::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
     if (kind != QX_AttributeKind::Value || !value.set()) return false;
+    if (!(m_set == *value.set())) ++ztv::Recorder().setChanges;
     m_set = QX_SetValue(*value.set());
     return true;
 }

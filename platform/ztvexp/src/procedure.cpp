@@ -303,6 +303,8 @@ QX_ProcedureEquationType::~QX_ProcedureEquationType() {
 
 // ---- host state for tests and the driver -------------------------------------------------------
 
+double QX_Variable::Time() { return State().reals[0]; }
+
 namespace ztv {
 
 void SetSolutionMode(int64_t mode) { State().solutionMode = mode; }

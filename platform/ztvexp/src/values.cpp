@@ -40,6 +40,13 @@ int KWValue::CompareCI(const char* a, const char* b) {
     }
 }
 
+void KWValue::Clear(int) {
+    m_members.clear();
+    m_integer = 0;
+    m_real = 0.0;
+    m_text.clear();
+}
+
 int KWValue::SetSize() const {
     switch (m_kind) {
     case Kind::Set: return int(m_members.size());

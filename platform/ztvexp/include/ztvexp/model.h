@@ -96,6 +96,8 @@ public:
     virtual QX_PortType* CreateConnectionPort(const char* name, unsigned int kind);
     virtual QX_PortType* FindConnectionPort(const char* name);
     virtual void* Script();
+    // The script of the given name from the model's type (QX_Script); null when it has none.
+    virtual const unsigned short* Script(const unsigned short* name, int n);
     virtual int32_t Precall();
     virtual int32_t Postcall();
 

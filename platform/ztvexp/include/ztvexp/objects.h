@@ -185,6 +185,8 @@ public:
     QX_Variable();
     QX_Attribute& SPEC() { return m_specAttr; }
     QX_Derivative& DERIVATIVE() { return m_derivative; }
+    // The current simulation time (ztv::SetSimulationTime).
+    static double Time();
     void InitializeSystemAttributes();
     QX_SpecType Spec() const { return m_spec; }
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
@@ -198,6 +200,28 @@ protected:
     QX_SpecType m_spec = QX_SpecType(0);
     QX_Attribute m_specAttr{this, QX_AttributeKind::Spec};
     QX_Derivative m_derivative{this};
+};
+
+class ZTVEXP_API QX_LOGICALPARAMETER : public QX_VarParam {
+public:
+    explicit QX_LOGICALPARAMETER(bool initialise = true);
+    ~QX_LOGICALPARAMETER() override;
+    QX_LOGICALPARAMETER& operator*() { return *this; }
+    bool v() const { return m_value; }
+    bool fv() const { return m_value; }
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    bool SetFromText(QX_AttributeKind kind, const char* text) override;
+    double NumericValue() const override { return m_value ? 1.0 : 0.0; }
+
+protected:
+    bool m_value = false;
+};
+
+// A logical parameter that starts false.
+class ZTVEXP_API QX_FalseLOGICALPARAMETER : public QX_LOGICALPARAMETER {
+public:
+    explicit QX_FalseLOGICALPARAMETER(bool initialise = true) : QX_LOGICALPARAMETER(initialise) {}
+    QX_LOGICALPARAMETER& operator*() { return *this; }
 };
 
 class ZTVEXP_API QX_REALVARIABLE : public QX_Variable {
@@ -240,6 +264,12 @@ public:
     double QX_LOWERValue() const override { return m_lower; }
     double QX_UPPERValue() const override { return m_upper; }
 
+    // Whether a control connection feeds the variable, and whether it is the source of one. The host
+    // sets them; users reach them by path as ISCONNECTED and ISCONNECTEDASOUTPUT.
+    QX_LOGICALPARAMETER& ISCONNECTED() { return m_isConnected; }
+    QX_LOGICALPARAMETER& ISCONNECTEDASOUTPUT() { return m_isConnectedAsOutput; }
+    QX_Containable* FindProperty(const char* name) override;
+
 protected:
     void AdoptDefaults() override;
     double m_value = 0.0, m_lower = -1e20, m_upper = 1e20, m_scale = 1.0;
@@ -248,6 +278,8 @@ protected:
     QX_Attribute m_lowerAttr{this, QX_AttributeKind::Lower};
     QX_Attribute m_upperAttr{this, QX_AttributeKind::Upper};
     QX_Attribute m_recordAttr{this, QX_AttributeKind::Record};
+    QX_LOGICALPARAMETER m_isConnected{false};
+    QX_LOGICALPARAMETER m_isConnectedAsOutput{false};
 };
 
 class ZTVEXP_API QX_REALPARAMETER : public QX_VarParam {
@@ -345,28 +377,6 @@ protected:
     bool m_null = true;
     QX_SetValue m_valid;
     QX_Attribute m_validAttr{this, QX_AttributeKind::Valid};
-};
-
-class ZTVEXP_API QX_LOGICALPARAMETER : public QX_VarParam {
-public:
-    explicit QX_LOGICALPARAMETER(bool initialise = true);
-    ~QX_LOGICALPARAMETER() override;
-    QX_LOGICALPARAMETER& operator*() { return *this; }
-    bool v() const { return m_value; }
-    bool fv() const { return m_value; }
-    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
-    bool SetFromText(QX_AttributeKind kind, const char* text) override;
-    double NumericValue() const override { return m_value ? 1.0 : 0.0; }
-
-protected:
-    bool m_value = false;
-};
-
-// A logical parameter that starts false.
-class ZTVEXP_API QX_FalseLOGICALPARAMETER : public QX_LOGICALPARAMETER {
-public:
-    explicit QX_FalseLOGICALPARAMETER(bool initialise = true) : QX_LOGICALPARAMETER(initialise) {}
-    QX_LOGICALPARAMETER& operator*() { return *this; }
 };
 
 class ZTVEXP_API QX_Set : public QX_VarParam {

@@ -47,6 +47,7 @@ struct Log {
     std::vector<Assignment> assignments;
     std::vector<Initialisation> initialisations;
     uint64_t resizes = 0;                    // array elements made or dropped by SetDim
+    uint64_t setChanges = 0;                 // assignments that changed the members of a set
 };
 
 ZTVEXP_API Log& Recorder();

@@ -43,6 +43,8 @@ public:
     static int CompareCI(const char* a, const char* b);
 
     int SetSize() const;
+    // Empties the value, keeping its kind (the argument is the host's and passes unread).
+    void Clear(int);
     // Membership of a text (ignoring case) in a set.
     int operator>=(const char* text) const;
     KWValue& operator+=(const char* text);
@@ -74,6 +76,10 @@ class ZTVEXP_API QX_SetValue : public KWValue {
 public:
     QX_SetValue() { m_kind = Kind::Set; }
     explicit QX_SetValue(const KWValue& v);
+    // The empty set; the 16-bit argument is the host's kind code (8 for a set) and passes unread.
+    explicit QX_SetValue(short) : QX_SetValue() {}
+    // The set of one integer.
+    explicit QX_SetValue(int32_t member) : QX_SetValue() { *this += member; }
 };
 
 // A set of texts from a set literal: every element followed by a double quote ("a\"b\"").

@@ -15,8 +15,10 @@
 //
 // A row is M(class, name, description or nullptr, direction[, option]); the option is
 // QX_HostPort(n) for a port that gets a host port type, QX_SizedBy(statement) for an array,
+// QX_Follows(name) for a member registered with the name of the member it goes with,
 // QX_IndexedBy1(set, statement) for an array over an internal index set, QX_IndexSetOption for the
 // row of that set (right after its array). Optional functions of the type:
+//   void Globals(tessel::frame::Assigner&);        assignments to simulation globals, once, first
 //   void IndexSets(tessel::frame::Assigner&);      internal index sets, run at the start of each pass
 //   void Assignments(tessel::frame::Assigner&);    the rest of the assignment pass
 //   void Equations(tessel::frame::EquationWriter&);  run by SetUpEquations and by JacPattern
@@ -108,6 +110,23 @@ void Register(M& member, QX_Containable* owner, const char* name, const char* de
 template <class M>
 void Register(M&, QX_Containable*, const char*, const char*, int, IndexSet) {}
 
+// A member registered with the name of the member it goes with (the second AddProperty form); the
+// inner option sizes it.
+template <class Inner = Plain>
+struct Follows {
+    const char* name;
+    Inner inner{};
+};
+template <class Inner>
+Follows<Inner> Option(Follows<Inner> f) {
+    return f;
+}
+template <class M, class Inner>
+void Register(M& member, QX_Containable* owner, const char* name, const char* description, int direction,
+              const Follows<Inner>& f) {
+    member.AddProperty(owner, name, description, f.name, QX_Direction(direction), false);
+}
+
 template <class M>
 void Size(M&, Plain) {}
 template <class M>
@@ -121,6 +140,10 @@ void Size(M&, HostPort) {}
 template <class M, class F>
 void Size(M&, const Sizing<F>& s) {
     s.size();
+}
+template <class M, class Inner>
+void Size(M& member, const Follows<Inner>& f) {
+    Size(member, f.inner);
 }
 
 inline QX_Containable* RegistrationOwner(QX_Container* owner, QX_Containable* self) {
@@ -181,12 +204,19 @@ public:
         QX_Value v(elements, m_context, m_level, ordinal);
         m_owner.InitialiseInternalIndexSet(set, &v, m_pass);
     }
+    // A failure of the type's own assignments: the pass goes on, and ExecuteAssignments returns the
+    // first such status unless the base's was already negative.
+    void fail(int32_t status) {
+        if (m_status >= 0) m_status = status;
+    }
+    int32_t status() const { return m_status; }
 
 private:
     QX_Container& m_owner;
     unsigned m_level;
     unsigned m_context;
     int m_pass = 0;
+    int32_t m_status = 0;
 };
 
 // ---- equations -------------------------------------------------------------------------------
@@ -406,6 +436,7 @@ struct Access {
     static int32_t Assignments(T& self, int level, int context) {
         const int32_t status = self.Base::ExecuteAssignments(level - 1, context);
         Assigner a(self, level, context);
+        if constexpr (requires { self.Globals(a); }) self.Globals(a);
         constexpr bool indexSets = requires { self.IndexSets(a); };
         if constexpr (indexSets) self.IndexSets(a);
         if constexpr (requires { self.Assignments(a); }) self.Assignments(a);
@@ -413,7 +444,7 @@ struct Access {
             a.setPass(1);
             self.IndexSets(a);
         }
-        return status;
+        return status < 0 || a.status() >= 0 ? status : a.status();
     }
 
     template <class Base, class T>
@@ -476,6 +507,10 @@ QX_Containable* Factory() {
 // The same for an array over one or two internal index sets, in dimension order.
 #define QX_IndexedBy1(S1, ...) ::tessel::frame::Indexed{[&] { __VA_ARGS__; }, {{&S1, #S1}}}
 #define QX_IndexedBy2(S1, S2, ...) ::tessel::frame::Indexed{[&] { __VA_ARGS__; }, {{&S1, #S1}, {&S2, #S2}}}
+// A member registered with the name of the member it goes with: QX_Follows("Input1"); an array
+// also sized: QX_FollowsSizedBy("output_", X.SetDim(TIMESET)).
+#define QX_Follows(NAME) ::tessel::frame::Follows<>{NAME}
+#define QX_FollowsSizedBy(NAME, ...) ::tessel::frame::Follows{NAME, ::tessel::frame::Sizing{[&] { __VA_ARGS__; }}}
 // The row of an internal index set, declared right after its array.
 #define QX_IndexSetOption ::tessel::frame::IndexSet{}
 

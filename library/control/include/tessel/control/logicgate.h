@@ -1,0 +1,40 @@
+// The logic gate: NINPUTS logic inputs combined by the gate type LOGICGA (combinational gates, two
+// timers and a latch) into one logic output.
+#pragma once
+#include "tessel/control/common.h"
+
+#define QX_LOGICGATE_MEMBERS(M)                                                                      \
+    M(QX_Global<QX_TIMESCALERPARAMETER>, GLOBALTIMESCALER, "Seconds per model time unit", 0)         \
+    M(QX_LOGICGATYPE_LOGICGATE, LOGICGA,     "Logic gate type", 0)                                   \
+    M(QX_TIMESCALERPARAMETER,   TIMESCALER,  nullptr,           0)                                   \
+    M(QX_INTEGERPARAMETER,      NINPUTS,     nullptr,           0)                                   \
+    M(QX_ARRAY_I<QX_CONTROL_SIGNAL QX_COMMA QX_CONTROL_SIGNAL>, INPUT_, "Binary input", 0,           \
+      QX_IndexedBy1(QX_INPUT__SET1, INPUT_.SetDim(QX_INPUT__SET1)))                                  \
+    M(QX_INTEGERSET,            QX_INPUT__SET1, nullptr,        0, QX_IndexSetOption)                \
+    M(QX_CONTROL_SIGNAL,        OUTPUT_,     "Binary output",   0)                                   \
+    M(QX_TIMEMIN,               DURATION,    "time interval",   0)                                   \
+    M(QX_CONTROL_SIGNAL,        DEFAULT,     "Input tracking signal", 0)                             \
+    M(QX_TIMEMIN,               INPUTFILTER, "Input filter time constant", 0)
+
+class TESSEL_API QX_LOGICGATE : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_LOGICGATE, QX_GENERICMODEL, QX_LOGICGATE_MEMBERS)
+public:
+    QX_SCRIPT_DECLARE
+    // Over the current inputs: with index -1 the largest (Max) or smallest (Min) value; with an index
+    // below NINPUTS, 1.0 when INPUT_(index + 1) equals x, else 0.0; otherwise the starting value.
+    double Max000000000B1CD520(int index, double x);
+    double Max000000000B1CD6A0(int index, double x);
+    double Max000000000B1CD920(int index, double x);
+    double Max000000000B1CDAE0(int index, double x);
+    double Min000000000B1CC3A0(int index, double x);
+    double Min000000000B1CD420(int index, double x);
+    double Min000000000B1CD820(int index, double x);
+    double Min000000000B1CDB20(int index, double x);
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void IndexSets(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+    double Fold(int index, double x, double start, double (*combine)(double, double));
+};

@@ -1,0 +1,192 @@
+#include "tessel/control/onoffcontrol.h"
+
+#include "tessel/procedures/utility.h"
+
+QX_CONTAINER_DEFINE(QX_ONOFFCONTROL, "Model", "ONOFFCONTROL", QX_ONOFFCONTROL_MEMBERS)
+QX_EXPORT_TYPE(QX_ONOFFCONTROL, ONOFFCONTROL)
+
+namespace {
+const char* kInitialize[] = {
+    "Initialize",
+    "' Initialize controller parameters using steady state values\n",
+    "' of measured and manipulated variables\n",
+    "\n",
+    "On Error Resume Next\n",
+    "\n",
+    "MeasVal = 50  ' Default value in case not connected and next statement fails\n",
+    "MeasVal = PV.InputVariable.Value\n",
+    "SPo.value = MeasVal\n",
+    "SP.Value = MeasVal\n",
+    "PV.Value = MeasVal\n",
+    "If MeasVal>0.0 Then\n",
+    "  PVmax.Value = 2.0*MeasVal\n",
+    "  PVmin.Value = 0.0\n",
+    "Else\n",
+    "  PVmax.Value = 0.0\n",
+    "  PVmin.Value = 2.0*MeasVal\n",
+    "End If\n",
+    "\n",
+    "If OP.OutputVariables.Count > 0 Then  ' Only initialize if output is connected\n",
+    "  ManipVal = OP.OutputVariables.item(1).value\n",
+    "  OPMan.Value = ManipVal\n",
+    "  OP.Value = ManipVal\n",
+    "  ' Check if the OP is connected to a valve position\n",
+    "  If (OP.OutputVariables.Item(1).Parent.TypeName = \"Valve\") And _\n",
+    "     (Right(OP.OutputVariables.Item(1).Name,3) = \"Pos\") Then\n",
+    "    ' Set the output range appropriate for a valve position\n",
+    "    OPmax.Value = 100.0\n",
+    "    OPmin.Value = 0.0\n",
+    "  Else\n",
+    "    ' Set the output range \n",
+    "    If ManipVal>0.0 Then \n",
+    "      OPmax.Value = 2.0*ManipVal\n",
+    "      OPmin.Value = 0.0\n",
+    "    Else\n",
+    "      OPmax.Value = 0.0\n",
+    "      OPmin.Value = 2.0*ManipVal\n",
+    "    End If\n",
+    "  End If\n",
+    "End If\n",
+    "\n",
+    "If (Abs(PVmax.value - PVmin.value) < 1E-5) or (Abs(OPmax.value - OPmin.value) < 1E-5) Then\n",
+    "  MsgBox \"The range for PV or OP is unusually small.  Please check the values on the Ranges tab.\"\n",
+    "End If\n",
+    nullptr,
+};
+}  // namespace
+QX_SCRIPT_DEFINE(QX_ONOFFCONTROL, kInitialize, 1287)
+
+void QX_ONOFFCONTROL::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
+
+void QX_ONOFFCONTROL::Assignments(tessel::frame::Assigner& a) {
+    const QX_SpecType fixed{4}, state{2};
+    a.set(2, PVCLIPPING, "Yes");
+    a.set(3, SPCLIPPING, "Yes");
+    a.set(4, OPCLIPPING, "Yes");
+    a.set(5, PVTRACK, "Yes");
+    a.set(6, TIMESCALER, (*GLOBALTIMESCALER).v());
+    a.set(7, PV.SPEC(), fixed);
+    a.set(8, PV.RECORD(), true);
+    a.set(9, OP.RECORD(), true);
+    a.set(10, SP.SPEC(), state);
+    a.set(11, SP, 50);
+    a.set(12, SP.RECORD(), true);
+    a.set(13, AUTOMAN.SPEC(), fixed);
+    a.set(14, AUTOMAN, 0);
+    a.set(15, SPO.SPEC(), fixed);
+    a.set(16, SPO, 50);
+    a.set(17, DBLOW.SPEC(), fixed);
+    a.set(18, DBLOW, 1);
+    a.set(19, DBHI.SPEC(), fixed);
+    a.set(20, DBHI, 1);
+    a.set(21, OPMAN.SPEC(), state);
+    a.set(22, OPMAN, 50);
+    a.set(23, OPSS.SPEC(), fixed);
+    a.set(24, OPSS, 50);
+    a.set(25, OPMIN.SPEC(), fixed);
+    a.set(26, OPMIN, 0);
+    a.set(27, OPMAX.SPEC(), fixed);
+    a.set(28, OPMAX, 100);
+    a.set(29, PVMIN.SPEC(), fixed);
+    a.set(30, PVMIN, 0);
+    a.set(31, PVMAX.SPEC(), fixed);
+    a.set(32, PVMAX, 100);
+    a.set(33, PVFILTER.SPEC(), fixed);
+    a.set(34, PVFILTER, 0.03333333333333333);
+    a.set(35, PVFILTER.LOWER(), 0.001);
+    a.set(36, SPFILTER, 0.016666666666666666);
+    a.set(37, OPS, 50);
+    a.set(38, OPS.RECORD(), true);
+    a.set(39, PVS, 50);
+    a.set(40, PVS.RECORD(), true);
+    a.set(41, PVSF.SPEC(), QX_SpecType(8));
+    a.set(42, PVSF, 50);
+    a.set(43, PVSF.RECORD(), true);
+    a.set(44, SPS, 50);
+    a.set(45, SPS.RECORD(), true);
+    a.set(46, DBHIS, 50);
+    a.set(47, DBLOWS, 50);
+    a.set(48, TOL, 0.0001);
+    a.set(49, OPMANS, 50);
+    a.set(50, SOLMODE, 4);
+    if (PV.ISCONNECTED().v()) a.set(51, PV.SPEC(), QX_SpecType(1));   // if-statement 1
+}
+
+void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
+    auto yes = [&](QX_YESNO& option) { return KWValue::CompareCI(e.val(option), "Yes") == 0; };
+    // Conditions: a dynamic run (the solution mode further than TOL from 1), manual for the set
+    // point, automatic for the output, inside the dead band, and the end the action drives to.
+    auto dynamic = [&] { e.put(Greater, Abs, Add, -1.0, SOLMODE, TOL); };
+    auto manual = [&] { e.put(And, Greater, AUTOMAN, 0.5, Less, AUTOMAN, 1.5); };
+    auto automatic = [&] { e.put(Less, AUTOMAN, 0.5); };
+    auto inBand = [&] { e.put(And, Less, Subtract, SPS, PVSF, DBLOWS, Less, Subtract, PVSF, SPS, DBHIS); };
+    auto toMinimum = [&] {
+        e.put(Or, And, Greater, Subtract, SPS, PVSF, 0, Equal, "Direct", ACTION, And, Less, Subtract, SPS, PVSF, 0,
+              Equal, "Reverse", ACTION);
+    };
+    auto held = [&](int n) { e.eq(n, 10, Identity, OPMAN.DERIVATIVE()); };
+    auto towards = [&](int n, QX_CONTROL_SIGNAL& end) {
+        e.eq(n, 10, Add, Divide, Divide, Multiply, 0.036000000000000004, OPMAN.DERIVATIVE(), TIMESCALER, Subtract,
+             OPMAX, OPMIN, Subtract, OPMAN, end);
+    };
+    auto steadyOutput = [&](int n) { e.eq(n, 10, Subtract, OP, Min, Max, OPMIN, OPSS, OPMAX); };
+    // The dead-band switch of a dynamic run in automatic (if-statements k and k + 1).
+    auto band = [&](int k, int n) {
+        e.cond(k, inBand, [&] { held(n); },
+               [&] { e.cond(k + 1, toMinimum, [&] { towards(n + 1, OPMIN); }, [&] { towards(n + 2, OPMAX); }); });
+    };
+
+    e.call<QXProc_PSOLMODE>(1, 1, {.statement = 185994592},
+                            [&](QX_DynamicProcExtensions& a) { a.Argument(SOLMODE); });
+    e.cond(2, [&] { e.put(And, Equal, "Yes", PVCLIPPING); dynamic(); },
+           [&] {
+               e.eq(2, 2, Subtract, PVS, Max, 0, Min, 100, Divide, Multiply, 100, Subtract, PV, PVMIN, Subtract, PVMAX,
+                    PVMIN);
+           },
+           [&] { e.eq(3, 2, Subtract, PVS, Divide, Multiply, 100, Subtract, PV, PVMIN, Subtract, PVMAX, PVMIN); });
+    if (yes(SPCLIPPING))   // if-statement 3
+        e.eq(4, 3, Subtract, SPS, Max, 0, Min, 100, Divide, Multiply, 100, Subtract, SP, PVMIN, Subtract, PVMAX, PVMIN);
+    else
+        e.eq(5, 3, Subtract, SPS, Divide, Multiply, 100, Subtract, SP, PVMIN, Subtract, PVMAX, PVMIN);
+    e.eq(6, 4, Subtract, DBHIS, Divide, Multiply, 100, DBHI, Subtract, PVMAX, PVMIN);
+    e.eq(7, 5, Subtract, DBLOWS, Divide, Multiply, 100, DBLOW, Subtract, PVMAX, PVMIN);
+    e.eq(8, 6, Subtract, OPS, Divide, Multiply, 100, Subtract, OP, OPMIN, Subtract, OPMAX, OPMIN);
+    e.eq(9, 7, Subtract, OPMANS, Divide, Multiply, 100, Subtract, OPMAN, OPMIN, Subtract, OPMAX, OPMIN);
+    e.eq(10, 8, Add, Divide, Multiply, 60.0, Multiply, PVFILTER, PVSF.DERIVATIVE(), TIMESCALER, Subtract, PVSF, PVS);
+    // The set point.
+    e.cond(4, dynamic,
+           [&] {
+               e.cond(5, manual,
+                      [&] {
+                          if (yes(PVTRACK))   // if-statement 6
+                              e.eq(11, 9, Subtract, Divide, Divide, Multiply, 3600, SP.DERIVATIVE(), TIMESCALER, Max, 1,
+                                   PVMAX, Multiply, Divide, Divide, 60, SPFILTER, Max, 1, PVMAX, Subtract, PV, SP);
+                          else
+                              e.eq(12, 9, Identity, SP.DERIVATIVE());
+                      },
+                      [&] { e.eq(13, 9, Identity, SP.DERIVATIVE()); });
+           },
+           [&] {
+               e.cond(7, manual,
+                      [&] {
+                          if (yes(PVTRACK))   // if-statement 8
+                              e.eq(14, 9, Subtract, SP, PV);
+                          else
+                              e.eq(15, 9, Subtract, SP, SPO);
+                      },
+                      [&] { e.eq(16, 9, Subtract, SP, SPO); });
+           });
+    // The output state.
+    if (e.val(OP.ISCONNECTEDASOUTPUT())) {   // if-statement 9
+        e.cond(10, dynamic,
+               [&] { e.cond(11, automatic, [&] { band(12, 17); }, [&] { held(20); }); },
+               [&] { e.cond(14, automatic, [&] { held(21); }, [&] { steadyOutput(22); }); });
+    } else {
+        e.cond(15, dynamic, [&] { e.cond(16, automatic, [&] { band(17, 23); }, [&] { held(26); }); },
+               [&] { steadyOutput(27); });
+    }
+    if (yes(OPCLIPPING))   // if-statement 19
+        e.eq(28, 11, Subtract, OP, Max, OPMIN, Min, OPMAX, OPMAN);
+    else
+        e.eq(29, 11, Subtract, OP, OPMAN);
+}

@@ -1,0 +1,97 @@
+#include "tessel/control/sensor.h"
+
+#include "tessel/procedures/utility.h"
+
+QX_CONTAINER_DEFINE(QX_SENSOR, "Model", "SENSOR", QX_SENSOR_MEMBERS)
+QX_EXPORT_TYPE(QX_SENSOR, SENSOR)
+
+namespace {
+const char* kInitialize[] = {
+    "Initialize",
+    "' Initialize controller parameters using steady state values\n",
+    "' of measured and manipulated variables\n",
+    "\n",
+    "On Error Resume Next\n",
+    "In1 = 50  ' Default value in case not connected and next statement fails\n",
+    "In1 = Input_.InputVariable.Value\n",
+    "Input_.Value = In1\n",
+    "\n",
+    "OP = Gain.value*In1 + Offset.value\n",
+    "\n",
+    "Output_.value = OP\n",
+    "If (Clipping = \"Yes\") Then\n",
+    "  If (OP<OPMin.value) Then\n",
+    "    Output_.value = OPMin.value\n",
+    "  Elseif (OP>OPMax.value) Then\n",
+    "      Output_.value = OPMax.value\n",
+    "  End if\n",
+    "End if\n",
+    nullptr,
+};
+}  // namespace
+QX_SCRIPT_DEFINE(QX_SENSOR, kInitialize, 471)
+
+void QX_SENSOR::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
+
+void QX_SENSOR::Assignments(tessel::frame::Assigner& a) {
+    const QX_SpecType fixed{4};
+    a.set(2, TIMESCALER, (*GLOBALTIMESCALER).v());
+    a.set(3, INPUT_.SPEC(), fixed);
+    a.set(4, OUTPUT_, 0);
+    a.set(5, CLIPPING, "No");
+    a.set(6, FAILED.SPEC(), fixed);
+    a.set(7, FAILED, 0);
+    a.set(8, FAILED.UPPER(), 1);
+    a.set(9, NOISESTDDEV.SPEC(), fixed);
+    a.set(10, NOISESTDDEV, 0);
+    a.set(11, GAIN.SPEC(), fixed);
+    a.set(12, GAIN, 1);
+    a.set(13, OFFSET.SPEC(), fixed);
+    a.set(14, OFFSET, 0);
+    a.set(15, TAU.SPEC(), fixed);
+    a.set(16, TAU, 0);
+    a.set(17, INTERVAL.SPEC(), fixed);
+    a.set(18, INTERVAL, 0);
+    a.set(19, DEADTIME.SPEC(), fixed);
+    a.set(20, DEADTIME, 0);
+    a.set(21, OPMIN.SPEC(), fixed);
+    a.set(22, OPMIN, 0);
+    a.set(23, OPMAX.SPEC(), fixed);
+    a.set(24, OPMAX, 100);
+    a.set(25, OPFAILED.SPEC(), fixed);
+    a.set(26, OPFAILED, 0);
+    a.set(27, SIG3.SPEC(), QX_SpecType(8));
+}
+
+void QX_SENSOR::Equations(tessel::frame::EquationWriter& e) {
+    constexpr double c = tessel::control::kPerMinute;
+    // The noise source is handed the simulation time at the moment the call is built.
+    e.call<QXProc_PGAUSS>(1, 1, {.statement = 185870272}, [&](QX_DynamicProcExtensions& a) {
+        a.Argument(QX_Variable::Time());
+        a.Argument(NOISE);
+    });
+    e.eq(2, 2, Subtract, SIG1, Add, INPUT_, Multiply, NOISESTDDEV, NOISE);
+    e.eq(3, 3, Subtract, SIG2, Add, Multiply, GAIN, SIG1, OFFSET);
+    e.eq(4, 4, Subtract, SIG2, Add, Multiply, Divide, TAU, Multiply, c, TIMESCALER, SIG3.DERIVATIVE(), SIG3);
+    // Sampling: with an interval, SIG4 holds the lagged signal one dead time before the last sample.
+    e.cond(1, [&] { e.put(Greater, INTERVAL, 1e-5); },
+           [&] {
+               e.eq(5, 5, Subtract, INTERVALS, Divide, Multiply, c, Multiply, TIMESCALER, SimulationTime, INTERVAL);
+               e.eq(6, 5, Subtract, SIG4, Delay, SIG3, Add, Divide, DEADTIME, Multiply, c, TIMESCALER, Abs, Subtract,
+                    SimulationTime, Divide, Multiply, INTERVALSINT, INTERVAL, Multiply, c, TIMESCALER);
+           },
+           [&] {
+               e.eq(7, 5, Identity, INTERVALS);
+               e.eq(8, 5, Subtract, SIG4, Delay, SIG3, Divide, DEADTIME, Multiply, c, TIMESCALER);
+           });
+    e.call<QXProc_PINT>(9, 6, {.statement = 185872848}, [&](QX_DynamicProcExtensions& a) {
+        a.Argument(INTERVALS);
+        a.Argument(INTERVALSINT);
+    });
+    if (KWValue::CompareCI(e.val(CLIPPING), "Yes") == 0)   // if-statement 2
+        e.eq(10, 7, Subtract, SIG5, Max, OPMIN, Min, SIG4, OPMAX);
+    else
+        e.eq(11, 7, Subtract, SIG5, SIG4);
+    e.cond(3, [&] { e.put(Less, FAILED, 0.5); }, [&] { e.eq(12, 8, Subtract, OUTPUT_, SIG5); },
+           [&] { e.eq(13, 8, Subtract, OUTPUT_, OPFAILED); });
+}

@@ -1,0 +1,71 @@
+#include "tessel/control/signalselector.h"
+
+using tessel::control::Count;
+
+QX_CONTAINER_DEFINE(QX_SIGNALSELECTOR, "Model", "SIGNALSELECTOR", QX_SIGNALSELECTOR_MEMBERS)
+QX_EXPORT_TYPE(QX_SIGNALSELECTOR, SIGNALSELECTOR)
+
+namespace {
+const char* kInitialize[] = {
+    "Initialize",
+    "' Initialize controller parameters using steady state values\n",
+    "' of measured and manipulated variables\n",
+    "\n",
+    "On Error Resume Next\n",
+    "for i = 1 to NSignal.value\n",
+    "  In_ = 50\n",
+    "  In_ = Input_(i).InputVariable.Value\n",
+    "  Input_(i).value = In_\n",
+    "  If i = 1 Then\n",
+    "    Out = 0\n",
+    "  End If\n",
+    "  If Abs(i - Selsig.value) < 0.4 Then\n",
+    "    Out = In_\n",
+    "  End If\n",
+    "next\n",
+    "Output_.value = Out\n",
+    nullptr,
+};
+}  // namespace
+QX_SCRIPT_DEFINE(QX_SIGNALSELECTOR, kInitialize, 346)
+
+void QX_SIGNALSELECTOR::IndexSets(tessel::frame::Assigner& a) {
+    const int32_t n = Count(NSIGNAL.v(), &a);
+    a.indexSet(1, QX_INPUT__SET1, QX_IntSetValue(1, n));
+    a.indexSet(2, QX_SIG_SET1, QX_IntSetValue(1, n));
+}
+
+void QX_SIGNALSELECTOR::Assignments(tessel::frame::Assigner& a) {
+    a.set(3, NSIGNAL, 2);
+    a.set(4, SELSIG.SPEC(), QX_SpecType(4));
+    a.set(5, SELSIG, 1.0);
+    a.set(6, SELSIG.LOWER(), 1);
+    a.set(7, SELSIG.UPPER(), NSIGNAL.v());
+    // Inputs the array does not hold yet (NSIGNAL just grew) get theirs in the host's next round.
+    const int32_t n = Count(NSIGNAL.v(), &a);
+    for (int32_t i = 1; i <= n; ++i)
+        if (QX_Type* input = INPUT_.Find(i)) a.set(8, static_cast<QX_CONTROL_SIGNAL*>(input)->SPEC(), QX_SpecType(4));
+    for (int32_t i = 1; i <= n; ++i)
+        if (QX_Type* input = INPUT_.Find(i)) a.set(9, *static_cast<QX_CONTROL_SIGNAL*>(input), 0);
+}
+
+void QX_SIGNALSELECTOR::Equations(tessel::frame::EquationWriter& e) {
+    const QX_IntSetValue signals(1, Count(e.val(NSIGNAL)));
+    // SIG(i) is signal i while |i - SELSIG| < 0.4, else 0.
+    e.forEach<QX_IntegerSetIter>(signals, [&](QX_IntegerSetIter& i) {
+        e.cond(1, [&] { e.put(Less, Abs, Subtract, i, SELSIG, 0.4); },
+               [&] { e.eq(1, 1, Subtract, SIG(e.val(i)), INPUT_(e.val(i))); },
+               [&] { e.eq(2, 1, Identity, SIG(e.val(i))); });
+    });
+    e.eq(3, 2, Subtract, OUTPUT_, [&] {
+        e.list<QX_IntegerSetIter>(SumList, signals, [&](QX_IntegerSetIter& i) { e.put(SIG(e.val(i))); });
+    });
+}
+
+double QX_SIGNALSELECTOR::Sigma000000000B1D24A0() {
+    double sum = 0.0;
+    const int32_t n = Count(NSIGNAL.v());
+    for (int32_t i = 1; i <= n; ++i)
+        if (QX_Type* s = SIG.Find(i)) sum += static_cast<QX_NOTYPE*>(s)->v();
+    return sum;
+}

@@ -1,0 +1,126 @@
+#include "tessel/control/timedata.h"
+
+#include <cmath>
+
+using tessel::control::Count;
+
+QX_CONTAINER_DEFINE(QX_TIMEDATA, "Model", "TIMEDATA", QX_TIMEDATA_MEMBERS)
+QX_EXPORT_TYPE(QX_TIMEDATA, TIMEDATA)
+
+QX_SetValue& QX_TIMEDATA::Keys(QX_SetValue& into, int32_t last) {
+    // Counts are checked, so k * SAMPLE_TIME stays within 32767 * 32767.
+    const int32_t spacing = Count(SAMPLE_TIME.v());
+    into.Clear(0);
+    bool first = true;
+    for (QX_IntegerSetIter k(QX_IntSetValue(0, last)); k.Next();) {
+        QX_SetValue one(k.v() * spacing);
+        if (first) into = one;
+        else into += one;
+        first = false;
+    }
+    return into;
+}
+
+QX_SetValue& QX_TIMEDATA::UnionFn000000000A3496A0() {
+    thread_local QX_SetValue keys(static_cast<short>(8));
+    return Keys(keys, Count(NPTS.v()) - 1);
+}
+
+QX_SetValue& QX_TIMEDATA::UnionFn000000000A349BE0() {
+    thread_local QX_SetValue starts(static_cast<short>(8));
+    return Keys(starts, Count(NPTS.v()) - 2);
+}
+
+void QX_TIMEDATA::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
+
+void QX_TIMEDATA::Assignments(tessel::frame::Assigner& a) {
+    a.set(2, SAMPLE_TIME, 36);
+    a.set(3, SAMPLE_TIME.LOWER(), 1);
+    a.set(4, SAMPLE_TIME.UPPER(), 32767);
+    a.set(5, NPTS, 1);
+    a.set(6, NPTS.LOWER(), 1);
+    a.set(7, NPTS.UPPER(), 32767);
+    a.set(8, MODE.VALID(), QX_StrSetValue("Ramp\"Step\""));
+    a.set(9, MODE, "Ramp");
+    // Counts beyond their bounds build no keys and make the pass report the refusal.
+    Count(NPTS.v(), &a);
+    Count(SAMPLE_TIME.v(), &a);
+    a.set(10, TIMESET, UnionFn000000000A3496A0());
+    a.set(11, TIMESET2, UnionFn000000000A349BE0());
+    a.set(12, ACTIVE, "On");
+    a.set(13, CYCLE, "No");
+    a.set(14, TIMESCALER, (*GLOBALTIMESCALER).v());
+    // X is sized by the TIMESET of the last SetDims: without its first point yet, the host's next
+    // round gives the output its start.
+    if (QX_Type* first = X.Find(0)) a.set(15, OUTPUT_, static_cast<QX_REALPARAMETER*>(first)->v());
+    if (KWValue::CompareCI(CYCLE, "No") != 0) a.set(16, ENDTIME, Count(NPTS.v()) * Count(SAMPLE_TIME.v()));
+}
+
+void QX_TIMEDATA::Equations(tessel::frame::EquationWriter& e) {
+    const bool cycling = KWValue::CompareCI(e.val(CYCLE), "No") != 0;
+    const bool active = KWValue::CompareCI(e.val(ACTIVE), "On") == 0;
+    const bool step = KWValue::CompareCI(e.val(MODE), "Step") == 0;
+    if (!cycling) {
+        e.eq(1, 1, Subtract, TIMESEC, Multiply, SimulationTime, TIMESCALER);
+    } else {
+        e.eq(2, 1, Add, FRACTIME, Subtract, IntPart, Divide, Multiply, SimulationTime, TIMESCALER, ENDTIME, Divide,
+             Multiply, SimulationTime, TIMESCALER, ENDTIME);
+        e.eq(3, 1, Subtract, TIMESEC, Multiply, FRACTIME, ENDTIME);
+    }
+    e.eq(4, 2, Subtract, TIME1, Multiply, SAMPLE_TIME, IntPart, Divide, TIMESEC, SAMPLE_TIME);
+    e.eq(5, 3, Add, TIME2, Subtract, TIME1, TIMESEC);
+    if (!active) {
+        e.eq(8, 4, Subtract, OUTPUT_, X(0));
+        return;
+    }
+    const int32_t spacing = Count(e.val(SAMPLE_TIME));
+    const int32_t last = (Count(e.val(NPTS)) - 1) * spacing;
+    // [|i - TIME1| < 0.1 SAMPLE_TIME]: whether the interval starting at i is the current one.
+    auto current = [&](QX_IntegerSetIter& i) { e.put(Less, Abs, Subtract, i, TIME1, Multiply, 0.1, SAMPLE_TIME); };
+    auto output = [&](int n, auto&& operand) {
+        e.eq(n, 4, Subtract, OUTPUT_, Add, [&] {
+            e.list<QX_IntegerSetIter>(SumList, e.val(TIMESET2), [&](QX_IntegerSetIter& i) {
+                e.put(Multiply);
+                current(i);
+                operand(e.val(i));
+            });
+        }, Multiply, GreaterEqual, TIMESEC, Multiply, Add, -1, NPTS, SAMPLE_TIME, X(last));
+    };
+    if (step)
+        output(6, [&](int i) { e.put(X(i)); });
+    else
+        output(7, [&](int i) {
+            e.put(Add, Multiply, Subtract, 1, Divide, TIME2, SAMPLE_TIME, X(i), Multiply, Divide, TIME2, SAMPLE_TIME,
+                  X(i + spacing));
+        });
+}
+
+template <class Operand>
+double QX_TIMEDATA::Sum(Operand&& operand) {
+    double sum = 0.0;
+    const double spacing = SAMPLE_TIME.v();
+    for (QX_IntegerSetIter i(TIMESET2.v()); i.Next();) {
+        const double start = i.v();
+        if (std::fabs(start - TIME1.v()) < 0.1 * spacing) sum += operand(i.v(), spacing);
+    }
+    return sum;
+}
+
+namespace {
+// The current value of the data point keyed k; 0 for a point the array does not hold.
+double Point(QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>& x, int k) {
+    QX_Type* p = x.Find(k);
+    return p ? static_cast<QX_REALPARAMETER*>(p)->v() : 0.0;
+}
+}  // namespace
+
+double QX_TIMEDATA::Sigma000000000B1C6820() {
+    return Sum([&](int i, double) { return Point(X, i); });
+}
+
+double QX_TIMEDATA::Sigma000000000B1C7A60() {
+    return Sum([&](int i, double spacing) {
+        const double f = TIME2.v() / spacing;
+        return (1.0 - f) * Point(X, i) + f * Point(X, i + SAMPLE_TIME.v());
+    });
+}
