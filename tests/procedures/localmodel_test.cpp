@@ -439,4 +439,206 @@ TEST_F(LocalModule, EntropyFitsAndTheirEvaluators) {
     EXPECT_NE(liquid.value, water.value);
 }
 
+
+TEST_F(LocalModule, ModuleRefusesWhatItCannotEvaluate) {
+    ThreePhaseFit fit;
+    const Handle d{fit.handle};
+    struct Case {
+        const char* what;
+        std::function<void(int*)> run;
+    };
+    const std::vector<double> three{0.2, 0.3, 0.5}, two{0.5, 0.5};
+    const Case cases[] = {
+        {"a third liquid", [&](int* s) { Bound<QXProc_PDENS_MASS_LIQL>({70.0, d, 3}).Values(s); }},
+        {"no pressure", [&](int* s) { Bound<QXProc_PDENS_MOL_VAPL>({70.0, 0.0, d}).Values(s); }},
+        {"below absolute zero", [&](int* s) { Bound<QXProc_PENTH_MOL_WATL>({-300.0, d}).Values(s); }},
+        {"a composition of other size", [&](int* s) { Bound<QXProc_PMOLWEIGHTL>({two, d}).Values(s); }},
+        {"arrays of other sizes", [&](int* s) {
+             Bound<QXProc_PYKX>({three, two, three, Constant{0.0}, 60.0, 1.5, "Vapor-Liquid"}, 3).Values(s);
+         }},
+        {"a fit of mixed sizes", [&](int* s) { Bound<QXProc_PLLE_PAR>({30.0, 1.0, three, two, 0.5, 0.5, three, -0.03,
+                                                                     -0.04, 800.0, 950.0, 12.0, 45.0, 40.0, 20.0}).Values(s); }},
+    };
+    for (const Case& c : cases) {
+        int status = 0;
+        c.run(&status);
+        EXPECT_EQ(status, ztv::kRoutineFailed) << c.what;
+    }
+}
+
+// ---- derivatives ----------------------------------------------------------------------------------
+
+// The rows of a class whose routine returns its derivatives come from one call of the routine and
+// agree with central differences of its residuals; the handle's column is 0.
+template <class P>
+void ExpectDerivativesAgree(const std::vector<In>& in, int n = 1) {
+    Bound<P> b(in, n);
+    const char* what = (*b.made)->ProcedureName();
+    routines::Log& module = RoutineLog("QXPropMod");
+    const uint64_t calls = module.total;
+    int status = 0;
+    const std::vector<double> rows = b.made->Jacobian(&status);
+    ASSERT_EQ(status, 0) << what;
+    EXPECT_EQ(module.total, calls + 1) << what;
+    EXPECT_EQ(module.calls.back().kind, 4) << what;
+    const size_t outs = b.outputs.size(), width = b.inputs.size() + 1;
+    ASSERT_EQ(rows.size(), outs * width) << what;
+    for (size_t v = 0; v < b.inputs.size(); ++v) {
+        QX_REALVARIABLE& x = *b.inputs[v];
+        std::vector<double> slope(outs, 0.0);
+        if (int(v) != b.handle) {
+            const double x0 = x.Real(), h = 1e-6 * std::fmax(1.0, std::fabs(x0));
+            x.SetCurrentValue(x0 + h);
+            const std::vector<double> up = b.made->Residuals();
+            x.SetCurrentValue(x0 - h);
+            const std::vector<double> down = b.made->Residuals();
+            x.SetCurrentValue(x0);
+            for (size_t o = 0; o < outs; ++o) slope[o] = (up[o] - down[o]) / (2 * h);
+        }
+        for (size_t o = 0; o < outs; ++o)
+            EXPECT_NEAR(rows[o * width + 1 + v], slope[o], 1e-6 * std::fmax(1.0, std::fabs(slope[o])))
+                << what << ", output " << o << ", input " << v;
+    }
+    for (size_t o = 0; o < outs; ++o) EXPECT_EQ(rows[o * width], 1.0) << what;
+}
+
+TEST_F(LocalModule, RoutineDerivativesAgreeWithFiniteDifferences) {
+    ThreePhaseFit fit;
+    const Handle d{fit.handle};
+    const std::vector<double> y{0.5, 0.3, 0.2}, x{0.1, 0.3, 0.6}, eff{1.0, 0.8, 0.5}, yin{0.4, 0.4, 0.2};
+    ExpectDerivativesAgree<QXProc_PYKX>({y, x, eff, 0.2, 60.0, 1.5, "Vapor-Liquid"}, 3);
+    ExpectDerivativesAgree<QXProc_PYKX_MURPHREE>({y, x, eff, 0.2, yin, 60.0, 1.5, "Vapor-Liquid"}, 3);
+    ExpectDerivativesAgree<QXProc_PYKXL>({0.5, 0.2, 0.9, 0.1, 60.0, 1.5, "METHANE", d, 2});
+    ExpectDerivativesAgree<QXProc_PYKX_MURPHREEL>({0.5, 0.2, 0.9, 0.1, 0.3, 60.0, 1.5, "METHANE", d, 1});
+    ExpectDerivativesAgree<QXProc_PDENS_MASS_LIQL>({70.0, d, 2});
+    ExpectDerivativesAgree<QXProc_PDENS_MASS_WATL>({70.0, d});
+    ExpectDerivativesAgree<QXProc_PDENS_MOL_VAPL>({70.0, 1.5, d});
+    ExpectDerivativesAgree<QXProc_PMOLWEIGHTL>({x, d});
+    ExpectDerivativesAgree<QXProc_PENTH_MOL_LIQL>({70.0, x, d, 2});
+    ExpectDerivativesAgree<QXProc_PENTH_MOL_VAPL>({70.0, 1.5, y, d});
+    ExpectDerivativesAgree<QXProc_PENTH_MOL_WATL>({70.0, d});
+    ExpectDerivativesAgree<QXProc_PENTR_MOL_LIQL>({70.0, x, d});
+    ExpectDerivativesAgree<QXProc_PENTR_MOL_VAPL>({70.0, 1.5, y, d});
+    ExpectDerivativesAgree<QXProc_PENTR_MOL_WATL>({70.0, d});
+    ExpectDerivativesAgree<QXProc_PKVALUESL>({70.0, 1.5, d, 2}, 3);
+    ExpectDerivativesAgree<QXProc_PKVALUES_WATL>({70.0, 1.5, d});
+    ExpectDerivativesAgree<QXProc_PKLLVALUESL>({70.0, d}, 3);
+    ExpectDerivativesAgree<QXProc_PKLWVALUEL>({70.0, d});
+}
+
+// ---- the fitting family ---------------------------------------------------------------------------
+
+TEST_F(LocalModule, FitRunsItsPrecallAndPostcallAndWritesItsCompositionsBack) {
+    // T, P, X (summing to 2), Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping off
+    Bound<QXProc_PFLASH2_PAR> fit({80.0, 2.0, std::vector<double>{0.4, 0.6, 1.0}, std::vector<double>{0.5, 0.3, 0.2},
+                                   0.4, std::vector<double>{3.0, 1.0, 0.2}, -0.03, 0.01, 700.0, 0.07, 50.0, 40.0, 0});
+    const Made<QXProc_PFLASH2_PAR>& p = *fit.made;
+    fit.outputs[0]->SetCurrentValue(1.0);   // the handle variable's default
+    EXPECT_EQ(p->Precall(true), 0);
+    ASSERT_EQ(module.calls.size(), 1u);
+    EXPECT_EQ(module.calls[0].kind, 1);
+    // The outputs are preset: the routine found the handle variable's value in its slot.
+    const routines::Call& first = module.calls[0];
+    EXPECT_EQ(std::bit_cast<double>(first.words[size_t(first.offsets[13] - first.offsets[0])]), 1.0);
+    EXPECT_EQ(p->Precall(true), 0);
+    EXPECT_EQ(module.calls.size(), 1u);   // a precall after a precall calls nothing
+    const double h = fit.FirstOutputSlot();
+    ASSERT_GE(h, kFirstHandle);
+    fit.outputs[0]->SetCurrentValue(h);   // as the solver would
+
+    // A residual call keeps the data set and writes the scaled compositions back into the solver
+    // variables among its inputs: not into X(1), fixed here.
+    fit.inputs[2]->HostSetSolverVariable(false);
+    EXPECT_THAT(p.Residuals(), ElementsAre(0.0));
+    EXPECT_EQ(module.calls.back().kind, 0);
+    const std::vector<double> in = fit.InputValues();
+    EXPECT_THAT(std::vector<double>(in.begin() + 2, in.begin() + 12),
+                ElementsAre(0.4, 0.3, 0.5, 0.5, 0.3, 0.2, 0.4, 3.0, 1.0, 0.2));
+    p.Residuals();   // identical inputs: called all the same
+    EXPECT_EQ(module.calls.size(), 3u);
+
+    // At 90 C the residual calls keep the fit of 80 C; a precall refits the same data set there.
+    const auto enthalpy = [&] {
+        return ValuesOf<QXProc_PENTH_MOL_LIQL>({90.0, std::vector<double>{0.2, 0.3, 0.5}, Handle{h}, 1})[0];
+    };
+    for (size_t i = 0; i < 3; ++i) fit.inputs[2 + i]->SetCurrentValue(std::vector{0.2, 0.3, 0.5}[i]);
+    fit.inputs[0]->SetCurrentValue(90.0);
+    EXPECT_THAT(p.Residuals(), ElementsAre(0.0));
+    EXPECT_NEAR(enthalpy(), -0.03 + 1.5e-4 * 10, 1e-15);
+    EXPECT_EQ(p->Precall(true), 0);
+    EXPECT_EQ(module.calls.back().kind, 1);
+    EXPECT_EQ(fit.FirstOutputSlot(), h);
+    EXPECT_NEAR(enthalpy(), -0.03, 1e-15);
+
+    EXPECT_EQ(p->Postcall(true), 0);
+    EXPECT_EQ(module.calls.back().kind, 2);
+    const size_t calls = module.calls.size();
+    EXPECT_EQ(p->Postcall(true), 0);
+    EXPECT_EQ(module.calls.size(), calls);   // a postcall after a postcall calls nothing
+
+    // The fits without AlwaysCall call once on identical inputs; the other classes have the host's
+    // precall, which calls nothing.
+    Bound<QXProc_PLWE_PAR> lwe({30.0, 1.0, std::vector<double>{0.5, 0.5}, 0.6, 0.4, 0.02, -0.03, -0.045, 750.0, 990.0,
+                                10.0, 55.0, 40.0});
+    lwe.Values();
+    lwe.Values();
+    EXPECT_EQ(module.Count("KW55IF_jqllwe"), 1u);
+    Bound<QXProc_PYKXL> local({0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "METHANE", Handle{h}, 1});
+    EXPECT_EQ((*local.made)->Precall(true), 0);
+    EXPECT_EQ(module.Count("KW55IF_spykxl"), 0u);
+}
+
+// Inputs of class P by its descriptor: reals from 0.5 up (arrays of three that do not sum to 1),
+// integers 1, the identification method "Density" and the key components "A", "B", "C".
+template <class P>
+std::vector<In> Generic() {
+    std::vector<In> in;
+    double next = 0.5;
+    for (int i = 0; i < P::InputArgs(); ++i) {
+        const bool array = P::Dimensions(i) > 0;
+        if (P::Type(i) == 2) in.push_back(1);
+        else if (P::Type(i) == 5 && array) in.push_back(Texts{"A", "B", "C"});
+        else if (P::Type(i) == 5) in.push_back("Density");
+        else if (array) in.push_back(std::vector<double>{next, next + 0.1, next + 0.2});
+        else in.push_back(next);
+        next += 0.1;
+    }
+    return in;
+}
+
+// A Jacobian request on a class that writes its inputs back leaves every variable as it was: the
+// perturbed calls scale the compositions too, and nothing of theirs reaches the model. The handle
+// moves under no perturbation, and the next residuals are those before the request.
+template <class P>
+void ExpectJacobianLeavesTheModel() {
+    Bound<P> fit(Generic<P>());
+    const char* what = (*fit.made)->ProcedureName();
+    const std::vector<double> given = fit.InputValues();
+    const std::vector<double> first = fit.Values();
+    EXPECT_NE(fit.InputValues(), given) << what << ": the first call wrote its scaled compositions back";
+    fit.outputs[0]->SetCurrentValue(first[0]);   // the solver keeps the handle
+    const std::vector<double> before = fit.InputValues(), residuals = fit.made->Residuals();
+    routines::Log& module = RoutineLog("QXPropMod");
+    const uint64_t calls = module.total;
+    int status = 0;
+    const std::vector<double> rows = fit.made->Jacobian(&status);
+    EXPECT_EQ(status, 0) << what;
+    EXPECT_GE(module.total, calls + fit.inputs.size()) << what << ": one perturbed call per input";
+    EXPECT_EQ(fit.InputValues(), before) << what;
+    const size_t width = fit.inputs.size() + 1;
+    for (size_t o = 0; o < fit.outputs.size(); ++o)
+        for (size_t c = 0; c < width; ++c) EXPECT_EQ(rows[o * width + c], c == 0 ? 1.0 : 0.0) << what << " " << o;
+    EXPECT_EQ(fit.made->Residuals(), residuals) << what;
+}
+
+TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH2_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH2W_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH3_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH3KC_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PLLE_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PLLEKC_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PLWE_PAR>();
+}
+
 }  // namespace
