@@ -216,10 +216,12 @@ void TwoLiquids(Args& a, FitPoint& p) {
 }
 }  // namespace
 
-// ... then damping (and the identification method and the key components)
+// The three-phase inputs, the damping switch, and in the key-component form the identification
+// method and the key components.
 FIT_ENTRY(KW55IF_jql3pf, "rraaarraarrrrrrrrrrri", 3, kFlash3, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
 FIT_ENTRY(KW55IF_jql3pfkc, "rraaarraarrrrrrrrrrritT", 3, kFlash3KC, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
-// ... (and the identification method and the key components)
+// The two-liquid inputs, and in the key-component form the identification method and the key
+// components.
 FIT_ENTRY(KW55IF_jqllle, "rraarrarrrrrrrr", 3, kLle, LIST(2, 3, 6), TwoLiquids(a, p))
 FIT_ENTRY(KW55IF_jqlllekc, "rraarrarrrrrrrrtT", 3, kLleKC, LIST(2, 3, 6), TwoLiquids(a, p))
 // T, P, X1, LF1, LF2, KLW, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1
@@ -240,7 +242,7 @@ FIT_ENTRY(KW55IF_jqlwsp, "rr", 1, kWaterEntropy, LIST(), {})
 namespace {
 
 // One evaluator call: its inputs, the data set it reads (under the registry's lock) and its
-// derivatives. `handleArg` is the input that holds the handle; n the components the call brings.
+// derivatives. `handleArg` is the input that holds the handle.
 class Evaluation {
 public:
     Evaluation(Invocation& call, const char* shape, double* work, const int64_t* offsets, int handleArg)
