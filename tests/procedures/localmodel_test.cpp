@@ -11,9 +11,12 @@
 #include <variant>
 
 #include "probes.h"
+#include "tessel/frame/container.h"
 #include "tessel/procedures/fitting.h"
 #include "tessel/procedures/propmod.h"
 #include "tessel/procedures/stage.h"
+#include "tessel/types/real_variables.h"
+#include "test_types.h"
 
 using namespace procedure_tests;
 using ::testing::DoubleNear;
@@ -639,6 +642,121 @@ TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
     ExpectJacobianLeavesTheModel<QXProc_PLLE_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PLLEKC_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PLWE_PAR>();
+}
+
+
+}  // namespace
+
+// ---- a local branch as a model writes it ----------------------------------------------------------
+
+#define LOCALFLASH_MEMBERS(M)                                                                               \
+    M(QX_TEMPERATURE,                 T,           "Temperature",          0)                               \
+    M(QX_PRESSURE,                    P,           "Pressure",             0)                               \
+    M(procedure_tests::FractionArray, X,           "Liquid fractions",     0, QX_SizedBy(X.SetDim(m_ComponentList)))   \
+    M(procedure_tests::FractionArray, Y,           "Vapour fractions",     0, QX_SizedBy(Y.SetDim(m_ComponentList)))   \
+    M(procedure_tests::FractionArray, K,           "K-values",             0, QX_SizedBy(K.SetDim(m_ComponentList)))   \
+    M(procedure_tests::FractionArray, EFF,         "Efficiencies",         0, QX_SizedBy(EFF.SetDim(m_ComponentList))) \
+    M(procedure_tests::FractionArray, RESID,       "Residuals",            0, QX_SizedBy(RESID.SetDim(m_ComponentList)))\
+    M(QX_NOTYPE,                      LF,          "Liquid fraction",      0)                               \
+    M(QX_NOTYPE,                      HL,          "Liquid enthalpy",      0)                               \
+    M(QX_NOTYPE,                      HV,          "Vapour enthalpy",      0)                               \
+    M(QX_NOTYPE,                      RHOML,       "Liquid density",       0)                               \
+    M(QX_NOTYPE,                      RHOV,        "Vapour density",       0)                               \
+    M(QX_NOTYPE,                      MWL,         "Liquid weight",        0)                               \
+    M(QX_NOTYPE,                      MWV,         "Vapour weight",        0)                               \
+    M(QX_NOTYPE,                      DSID,        "Local model",          0)
+
+// The fit of a two-phase flash, an evaluator of its data set and the local stage relation of every
+// component, in one group as the flashes write them.
+class QX_TESTLOCALFLASH : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_TESTLOCALFLASH, QX_GENERICMODEL, LOCALFLASH_MEMBERS)
+    void Equations(tessel::frame::EquationWriter& e) {
+        const QX_SetValue& components = e.val(m_ComponentList.Components());
+        auto array = [&](QX_DynamicProcExtensions& a, procedure_tests::FractionArray& z) {
+            a.Argument();
+            a.SetDimensionSize(SetSizeOf(components));
+            e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) { a.Element(z(e.val(c))); });
+        };
+        e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 3, {.statement = 11, .mode = 10, .flag = 1, .list = &m_ComponentList},
+                                   [&](QX_DynamicProcExtensions& a) {
+                                       a.Argument(T);
+                                       a.Argument(P);
+                                       array(a, X);
+                                       array(a, Y);
+                                       a.Argument(LF);
+                                       array(a, K);
+                                       for (QX_NOTYPE* v : {&HL, &HV, &RHOML, &RHOV, &MWL, &MWV}) a.Argument(*v);
+                                       a.Argument(1);
+                                       a.Argument(DSID);
+                                   });
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 3, {.statement = 12}, [&](QX_DynamicProcExtensions& a) {
+            a.Argument(T);
+            array(a, X);
+            a.Argument(DSID);
+            a.Argument(1);
+            a.Argument(HL);
+        });
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+            e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, {.statement = 13, .list = &m_ComponentList},
+                                 [&](QX_DynamicProcExtensions& a) {
+                                     a.Argument(Y(e.val(c)));
+                                     a.Argument(X(e.val(c)));
+                                     a.Argument(EFF(e.val(c)));
+                                     a.Argument(0.0);
+                                     a.Argument(T);
+                                     a.Argument(P);
+                                     a.Argument(c);
+                                     a.Argument(DSID);
+                                     a.Argument(1);
+                                     a.Argument(RESID(e.val(c)));
+                                 });
+        });
+    }
+};
+QX_CONTAINER_DEFINE(QX_TESTLOCALFLASH, "Model", "TESTLOCALFLASH", LOCALFLASH_MEMBERS)
+
+namespace {
+
+TEST_F(LocalModule, ALocalBranchRegistersAndEvaluatesThroughTheHost) {
+    QX_TESTLOCALFLASH m;
+    QX_SetValue names;
+    for (const char* n : {"A", "B"}) names += n;
+    m.m_ComponentList.Components().HostSetContents(names);
+    m.SetDims();
+    m.T.SetCurrentValue(80.0);
+    m.P.SetCurrentValue(2.0);
+    for (auto [key, x, y, k] : {std::tuple{"A", 0.25, 0.6, 2.4}, std::tuple{"B", 0.75, 0.4, 0.5}}) {
+        m.X(key).SetCurrentValue(x);
+        m.Y(key).SetCurrentValue(y);
+        m.K(key).SetCurrentValue(k);
+        m.EFF(key).SetCurrentValue(1.0);
+        m.RESID(key).SetCurrentValue(0.0);
+    }
+    m.HL.SetCurrentValue(-0.03);
+    m.DSID.SetCurrentValue(1.0);
+    auto pass = testing_support::RunEquations(m, 40);
+    EXPECT_TRUE(pass.problems.empty()) << ::testing::PrintToString(pass.problems);
+    EXPECT_EQ(pass.registered, 4);
+
+    std::vector<std::string> equations;
+    for (const ztv::HostCall& c : m.HostEquations().writing)
+        if (auto* q = dynamic_cast<const QX_ProcedureEquationType*>(c.equation))
+            equations.push_back(q->EquationName() + " " + q->Label() + " flag " + std::to_string(q->Flag()));
+    EXPECT_THAT(equations, ElementsAre("Loc_flash2_par [1] flag 1", "Loc_enth_mol_liq [1] flag 0",
+                                       "Loc_Equilibrium1a [1] flag 0", "Loc_Equilibrium1a [1] flag 0"));
+
+    // The host evaluates the fit, takes its handle, and then the evaluator gives back the enthalpy it
+    // was fitted to, and the stage relations read the data set's mean K.
+    const auto programs = ztv::ReadPrograms(m.HostEquations());
+    ASSERT_EQ(programs.equations.size(), 4u);
+    const double handle = 1.0 - ztv::Residual(programs.equations[0]);
+    ASSERT_GE(handle, kFirstHandle);
+    m.DSID.SetCurrentValue(handle);
+    EXPECT_NEAR(ztv::Residual(programs.equations[1]), 0.0, 1e-15);
+    const double k = std::sqrt(2.4 * 0.5);
+    EXPECT_NEAR(ztv::Residual(programs.equations[2]), -(0.6 - k * 0.25), 1e-12);
+    EXPECT_NEAR(ztv::Residual(programs.equations[3]), -(0.4 - k * 0.75), 1e-12);
+    EXPECT_EQ(TextOf(module.calls.back(), 6), "B");   // the name, copied when the iteration stood on it
 }
 
 }  // namespace
