@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 

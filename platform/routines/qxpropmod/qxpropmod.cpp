@@ -53,7 +53,9 @@
 // positive, or arguments of other shapes fail the call (status -1).
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "localmodel.h"
