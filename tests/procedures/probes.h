@@ -92,9 +92,9 @@ struct Peek : P {
 template <class P>
 class Made {
 public:
-    // list: the component list, for a class that takes one.
+    // A class that keeps a component list takes it after the mode.
     template <class Arguments, class... List>
-    explicit Made(Arguments&& arguments, int mode = 0, List*... list) {
+    explicit Made(Arguments&& arguments, int mode = 0, List... list) {
         m_p = ::new (LibraryAllocate(sizeof(Peek<P>))) Peek<P>(false, mode, list...);
         for (int pass = 0; pass < 2; ++pass) {
             arguments(static_cast<QX_DynamicProcExtensions&>(*m_p));

@@ -1,0 +1,5 @@
+#include "tessel/procedures/fitting.h"
+
+#define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
+#include "tessel/procedures/fitting.def"
+#undef QX_PROCEDURE

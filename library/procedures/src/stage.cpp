@@ -1,0 +1,5 @@
+#include "tessel/procedures/stage.h"
+
+#define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
+#include "tessel/procedures/stage.def"
+#undef QX_PROCEDURE

@@ -1,0 +1,580 @@
+// Stand-in of the local property module "QXPropMod": local-model data sets, the routines that fit
+// them and the routines that evaluate them, with the stage-equilibrium residuals. Temperatures in C
+// (TK = T + 273.15), pressures in bar, enthalpies in GJ/kmol, entropies in kJ/kmol/K, mass densities in
+// kg/m3, molar densities in kmol/m3. Components are known by position i (from 0) in the list.
+//
+// Reference model (what a data set holds where its fit gave nothing, and what a handle that names no
+// data set reads: the reference data set at 25 C, 1.01325 bar, equimolar):
+//   K_i = (2 / (1 + i)) * A(3000) / P          liquid-liquid K_i = ((1 + i) / 2) * A(500)
+//   free-water K = 0.0317 * A(5000) / P           liquid-water K = 0.01 * A(500)
+//   A(b) = exp(b (1/298.15 - 1/TK));  molar weights M_i = 20 + 10 i
+//   HL = -0.04 + 1.5e-4 (T - 25) + sum e_i x_i,  HV = -0.005 + 4e-5 (T - 25) + sum e_i y_i,  e_i = 1e-3 i
+//   HW = -0.0458 + 7.5e-5 (T - 25)
+//   liquid density 800 (1 - 1e-3 (T - 25)), water 997 (1 - 3e-4 (T - 25)), vapour P / (0.0831446 TK)
+//   SL = -100 + 150 ln(TK/298.15),  SV = 40 ln(TK/298.15) - R ln(P/1.01325),  SW = -160 + 75 ln(TK/298.15)
+//
+// Fits (kinds 0, 1, 2; outputs: the handle, and for the three-phase and liquid-liquid forms the
+// locks of the two liquids, which are always 0: both liquids stable). A fit anchors a data set at
+// its T0, P0: the reference model there, with the properties it was given in place (jql2pf: X, Y, K,
+// HL, HV, RHOML, RHOV, MWL; jql2pw: X1, Y, K1, K2W, HL1, HL2 as water, HV, RHOML1, RHOML2 as water,
+// RHOV, MWL1; jql3pf(kc): X1, X2, Y, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOV, MWL1; jqllle(kc): X1,
+// X2, K as liquid-liquid K, HL1, HL2, RHOML1, RHOML2, MWL1; jqllwe: X1, KLW, HL1, HL2 as water, RHOML1,
+// RHOML2 as water, MWL1; the phase and entropy fits: their composition only). The molar weights are
+// shifted alike so that liquid 1 has the molar weight given. The other inputs (phase fractions, molar
+// densities, MWV, damping, the key-component texts) are read and not used.
+// Every composition a fit gets is scaled to sum 1 (when its sum is positive) and left so in its
+// slots: the classes that write inputs back hand the scaled compositions to the model.
+// The handle: the output slot holds the handle of the last call (or the preset handle variable). When
+// it names a data set made by the same entry for as many components, a residual call (kind 0) keeps
+// that data set and a precall or postcall refits it in place; otherwise the fit makes a new data set
+// and returns its handle. So perturbed calls change no data set, and a handle moves only when new.
+//
+// Evaluators (derivatives by every input; the data set, liquid number and texts have none). With the
+// data set's T0, P0, reference compositions x0 and anchors (liquid 1 or 2 by the liquid number):
+//   K_i = k_i * exp(3000 (1/T0K - 1/TK)) * P0/P        (jqp0kx; jqp0kw with kw and 5000)
+//   KLL_i = kll_i * exp(500 (1/T0K - 1/TK))           (jqpkll; jqpklw with klw)
+//   HL = hl + 1.5e-4 (T - T0) + sum e_i (x_i - x0_i)   (jqplex)   HV = hv + 4e-5 (T - T0) + sum e_i (y_i - y0_i) (jqpvex)
+//   HW = hw + 7.5e-5 (T - T0)                          (jqpwex)
+//   RHOL = rhol (1 - 1e-3 (T - T0))  (jqpldx)   RHOW = rhow (1 - 3e-4 (T - T0))  (jqpwdx)
+//   RHOV = rhov (P/P0) (T0K/TK)      (jqpvmx)   MW = sum x_i M_i                  (jqp0wx)
+//   SL = sl1 + 150 ln(TK/T0K)  (jqplsx)   SV = sv + 40 ln(TK/T0K) - R ln(P/P0)  (jqpvsx)
+//   SW = sw + 75 ln(TK/T0K)    (jqpwsx)
+// An array output must have as many elements as the data set has components, and so must a
+// composition the data set reads.
+//
+// Stage equilibrium, one residual per component, zero when the relation holds:
+//   spykxD, spykxw         r_i = Y_i - EFF_i (1 + L) K_i X_i     (reference K_i; spykxw: L = 0)
+//   spykx_murphreeD, ..w   r_i = Y_i - YIN_i - EFF_i ((1 + L) K_i X_i - YIN_i)
+//   spykxl, spykx_murphreel the same for one named component with the data set's K of the numbered
+//                          liquid: its components are not named, so the component's K is the geometric
+//                          mean of that liquid's K-values (on the reference data set of one component
+//                          where the handle names none). The phase text and the name are read, not used.
+// A liquid number other than 1 or 2, a temperature at or below absolute zero, a pressure that is not
+// positive, or arguments of other shapes fail the call (status -1).
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "localmodel.h"
+#include "routines/routine.h"
+
+using routines::Invocation;
+using namespace qxpropmod;
+
+namespace {
+
+// The inputs of a call by the shape the entry expects, one letter per input argument: r real
+// scalar, a real array, i integer, t text, T text array.
+class Args {
+public:
+    Args(Invocation& call, const char* shape, double* work, const int64_t* offsets)
+        : m_call(call), m_work(work), m_offsets(offsets) {
+        const int n = int(std::strlen(shape));
+        m_ok = n == call.Inputs();
+        int arrays = 0;
+        int64_t value = 0;
+        for (int j = 0; j < n && m_ok; ++j) {
+            const bool array = shape[j] == 'a' || shape[j] == 'T';
+            m_size.push_back(array ? call.InputSize(arrays++) : 1);
+            m_first.push_back(value);
+            value += m_size.back();
+        }
+        m_ok = m_ok && value == call.InputValues();
+    }
+    bool Ok() const { return m_ok; }
+    int64_t Size(int j) const { return m_size[size_t(j)]; }
+    int64_t Value(int j, int64_t k = 0) const { return m_first[size_t(j)] + k; }
+    double R(int j, int64_t k = 0) const { return m_call.Real(j, k); }
+    Vector Vec(int j) const {
+        Vector v(size_t(Size(j)));
+        for (int64_t k = 0; k < Size(j); ++k) v[size_t(k)] = R(j, k);
+        return v;
+    }
+    // Writes a value into an input slot, where the template may write it back.
+    void Put(int j, const Vector& v) {
+        for (int64_t k = 0; k < Size(j); ++k)
+            std::memcpy(m_work + (m_offsets[j] - m_offsets[0]) + k, &v[size_t(k)], sizeof(double));
+    }
+
+private:
+    Invocation& m_call;
+    double* m_work;
+    const int64_t* m_offsets;
+    bool m_ok = false;
+    std::vector<int64_t> m_size, m_first;
+};
+
+// The derivatives of a call, d(output value o)/d(input value i), zero where not set.
+class Derivatives {
+public:
+    explicit Derivatives(const Invocation& call)
+        : m_nIn(call.InputValues()), m_d(size_t(call.InputValues() * call.OutputValues()), 0.0) {}
+    void Set(int64_t o, int64_t i, double v) { m_d[size_t(o * m_nIn + i)] = v; }
+    void HandTo(Invocation& call) {
+        call.Derivatives([&](int64_t o, int64_t i) { return m_d[size_t(o * m_nIn + i)]; });
+    }
+
+private:
+    int64_t m_nIn;
+    std::vector<double> m_d;
+};
+
+double Kelvin(double t) { return t + kZeroC; }
+bool Physical(double t, double p = 1.0) { return Kelvin(t) > 0.0 && p > 0.0 && std::isfinite(t) && std::isfinite(p); }
+
+// The data set a handle names, or the reference data set of n components.
+const DataSet& Lookup(double handle, size_t n, DataSet& scratch) {
+    if (const DataSet* d = Registry::The().Find(handle)) return *d;
+    scratch = Reference(n);
+    return scratch;
+}
+
+// ---- fits -----------------------------------------------------------------------------------------
+
+// Entries that make data sets, numbered so that a handle is kept only by the entry that made it.
+enum Fit : int { kFlash2 = 1, kFlash2W, kFlash3, kFlash3KC, kLle, kLleKC, kLwe, kLiquid, kVapour, kWater,
+                 kLiquidEntropy, kVapourEntropy, kWaterEntropy };
+
+// Scales the composition input j, leaves it in its slot, and returns it.
+Vector Composition(Args& a, int j) {
+    Vector x = a.Vec(j);
+    if (Normalise(x)) a.Put(j, x);
+    return x;
+}
+
+// The point of a fit over n components: temperature and pressure from its first two inputs, when
+// every composition-sized array among `arrays` has n elements.
+std::optional<FitPoint> Point(const Args& a, std::initializer_list<int> arrays) {
+    FitPoint p;
+    p.t = a.R(0);
+    p.p = a.R(1);
+    p.n = arrays.size() ? size_t(a.Size(*arrays.begin())) : 0;
+    for (int j : arrays)
+        if (size_t(a.Size(j)) != p.n) return std::nullopt;
+    return p;
+}
+
+void Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
+    if (!Physical(point.t, point.p) || call.OutputValues() != outputs) return call.Fail();
+    Registry& registry = Registry::The();
+    std::lock_guard<std::mutex> guard(registry.Lock());
+    double handle = call.Real(call.Inputs());   // the last handle, or the preset one
+    DataSet* held = registry.Find(handle);
+    if (held && (held->entry != entry || held->Size() != point.n)) held = nullptr;
+    if (!held) {
+        const std::optional<double> made = registry.Add(Anchor(point, entry));
+        if (!made) return call.Fail();
+        handle = *made;
+    } else if (call.Kind() == 1 || call.Kind() == 2) {
+        *held = Anchor(point, entry);
+    }
+    call.Output(0, handle);
+    for (int o = 1; o < outputs; ++o) call.Output(o, 0.0);
+}
+
+// One fitting entry: its input shape, its number of outputs, the arrays over the components, and
+// what it anchors (a statement over the point p and the inputs a).
+#define FIT_ENTRY(name, shape, outputs, entry, arrays, ...)                 \
+    ROUTINE_API void name(ROUTINE14_PARAMS) {                              \
+        Invocation call(#name, {.outputArgs = outputs}, ROUTINE14_ARGS);   \
+        Args a(call, shape, in, offsets);                                  \
+        if (!a.Ok()) return call.Fail();                                   \
+        std::optional<FitPoint> point = Point(a, {arrays});                \
+        if (!point) return call.Fail();                                    \
+        FitPoint& p = *point;                                              \
+        __VA_ARGS__;                                                       \
+        Finish(call, p, entry, outputs);                                   \
+    }
+#define LIST(...) __VA_ARGS__
+
+}  // namespace
+
+// T, P, X, Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping
+FIT_ENTRY(KW55IF_jql2pf, "rraararrrrrri", 1, kFlash2, LIST(2, 3, 5), {
+    p.x1 = Composition(a, 2), p.y = Composition(a, 3), p.k1 = a.Vec(5);
+    p.hl1 = a.R(6), p.hv = a.R(7), p.rhol1 = a.R(8), p.rhov = a.R(9), p.mwl1 = a.R(10);
+})
+// T, P, X1, Y, LF1, LF2, K1, K2W, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWV
+FIT_ENTRY(KW55IF_jql2pw, "rraarrarrrrrrrrrrr", 1, kFlash2W, LIST(2, 3, 6), {
+    p.x1 = Composition(a, 2), p.y = Composition(a, 3), p.k1 = a.Vec(6), p.kw = a.R(7);
+    p.hl1 = a.R(8), p.hw = a.R(9), p.hv = a.R(10), p.rhol1 = a.R(11), p.rhow = a.R(12), p.rhov = a.R(15);
+    p.mwl1 = a.R(16);
+})
+
+namespace {
+// T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV
+void ThreePhase(Args& a, FitPoint& p) {
+    p.x1 = Composition(a, 2), p.x2 = Composition(a, 3), p.y = Composition(a, 4), p.k1 = a.Vec(7), p.k2 = a.Vec(8);
+    p.hl1 = a.R(9), p.hl2 = a.R(10), p.hv = a.R(11), p.rhol1 = a.R(12), p.rhol2 = a.R(13), p.rhov = a.R(16);
+    p.mwl1 = a.R(17);
+}
+// T, P, X1, X2, LF1, LF2, K, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1, MWL2
+void TwoLiquids(Args& a, FitPoint& p) {
+    p.x1 = Composition(a, 2), p.x2 = Composition(a, 3), p.kll = a.Vec(6);
+    p.hl1 = a.R(7), p.hl2 = a.R(8), p.rhol1 = a.R(9), p.rhol2 = a.R(10), p.mwl1 = a.R(13);
+}
+}  // namespace
+
+// The three-phase inputs, the damping switch, and in the key-component form the identification
+// method and the key components.
+FIT_ENTRY(KW55IF_jql3pf, "rraaarraarrrrrrrrrrri", 3, kFlash3, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
+FIT_ENTRY(KW55IF_jql3pfkc, "rraaarraarrrrrrrrrrritT", 3, kFlash3KC, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
+// The two-liquid inputs, and in the key-component form the identification method and the key
+// components.
+FIT_ENTRY(KW55IF_jqllle, "rraarrarrrrrrrr", 3, kLle, LIST(2, 3, 6), TwoLiquids(a, p))
+FIT_ENTRY(KW55IF_jqlllekc, "rraarrarrrrrrrrtT", 3, kLleKC, LIST(2, 3, 6), TwoLiquids(a, p))
+// T, P, X1, LF1, LF2, KLW, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1
+FIT_ENTRY(KW55IF_jqllwe, "rrarrrrrrrrrr", 1, kLwe, LIST(2), {
+    p.x1 = Composition(a, 2), p.klw = a.R(5), p.hl1 = a.R(6), p.hw = a.R(7), p.rhol1 = a.R(8), p.rhow = a.R(9);
+    p.mwl1 = a.R(12);
+})
+// T, P and the phase's composition; the water forms T and P alone.
+FIT_ENTRY(KW55IF_jqllpr, "rra", 1, kLiquid, LIST(2), p.x1 = Composition(a, 2))
+FIT_ENTRY(KW55IF_jqlvpr, "rra", 1, kVapour, LIST(2), p.y = Composition(a, 2))
+FIT_ENTRY(KW55IF_jqlwpr, "rr", 1, kWater, LIST(), {})
+FIT_ENTRY(KW55IF_jqllsp, "rra", 1, kLiquidEntropy, LIST(2), p.x1 = Composition(a, 2))
+FIT_ENTRY(KW55IF_jqlvsp, "rra", 1, kVapourEntropy, LIST(2), p.y = Composition(a, 2))
+FIT_ENTRY(KW55IF_jqlwsp, "rr", 1, kWaterEntropy, LIST(), {})
+
+// ---- evaluators -----------------------------------------------------------------------------------
+
+namespace {
+
+// One evaluator call: its inputs, the data set it reads (under the registry's lock) and its
+// derivatives. `handleArg` is the input that holds the handle.
+class Evaluation {
+public:
+    Evaluation(Invocation& call, const char* shape, double* work, const int64_t* offsets, int handleArg)
+        : call(call), a(call, shape, work, offsets), d(call), m_guard(Registry::The().Lock()) {
+        ok = a.Ok();
+        if (!ok) return;
+        m_handle = a.R(handleArg);
+        t = a.R(0);
+        tk = Kelvin(t);
+    }
+    // The data set, for n components (0: whatever it has); null when the sizes differ.
+    const DataSet* Set(size_t n) {
+        const DataSet& s = Lookup(m_handle, n, m_scratch);
+        if (n && s.Size() != n) return nullptr;
+        return &s;
+    }
+    ~Evaluation() {
+        if (ok) d.HandTo(call);
+    }
+    Invocation& call;
+    Args a;
+    Derivatives d;
+    bool ok = false;
+    double t = 0.0, tk = 0.0;
+
+private:
+    std::lock_guard<std::mutex> m_guard;
+    double m_handle = 0.0;
+    DataSet m_scratch;
+};
+
+// The liquid a liquid number names; null for any other number.
+struct Liquid {
+    const Vector *x0, *k;
+    double h, rho;
+};
+std::optional<Liquid> LiquidOf(const DataSet& s, int64_t number) {
+    if (number == 1) return Liquid{&s.x1, &s.k1, s.hl1, s.rhol1};
+    if (number == 2) return Liquid{&s.x2, &s.k2, s.hl2, s.rhol2};
+    return std::nullopt;
+}
+
+double ThermalShift(const Vector& x, const Vector& x0) {
+    double h = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) h += EnthalpyShift(i) * (x[i] - x0[i]);
+    return h;
+}
+
+}  // namespace
+
+// T, DSID, liquid number -> liquid mass density
+ROUTINE_API void KW55IF_jqpldx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpldx", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rri", in, offsets, 1);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const DataSet* s = e.Set(0);
+    const auto liquid = LiquidOf(*s, call.Integer(2));
+    if (!liquid) return call.Fail();
+    call.Output(0, liquid->rho * (1.0 - kExpLiquid * (e.t - s->t0)));
+    e.d.Set(0, 0, -liquid->rho * kExpLiquid);
+}
+
+// T, DSID -> free-water mass density
+ROUTINE_API void KW55IF_jqpwdx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpwdx", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rr", in, offsets, 1);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const DataSet* s = e.Set(0);
+    call.Output(0, s->rhow * (1.0 - kExpWater * (e.t - s->t0)));
+    e.d.Set(0, 0, -s->rhow * kExpWater);
+}
+
+// T, P, DSID -> vapour molar density
+ROUTINE_API void KW55IF_jqpvmx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpvmx", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rrr", in, offsets, 2);
+    const double p = e.ok ? e.a.R(1) : 0.0;
+    if (!e.ok || !Physical(e.t, p)) return call.Fail();
+    const DataSet* s = e.Set(0);
+    const double rho = s->rhov * (p / s->p0) * (Kelvin(s->t0) / e.tk);
+    call.Output(0, rho);
+    e.d.Set(0, 0, -rho / e.tk);
+    e.d.Set(0, 1, rho / p);
+}
+
+// x, DSID -> molar weight
+ROUTINE_API void KW55IF_jqp0wx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqp0wx", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "ar", in, offsets, 1);
+    if (!e.ok) return call.Fail();
+    const size_t n = size_t(e.a.Size(0));
+    const DataSet* s = e.Set(n);
+    if (!s) return call.Fail();
+    double mw = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        mw += e.a.R(0, int64_t(i)) * s->mw[i];
+        e.d.Set(0, e.a.Value(0, int64_t(i)), s->mw[i]);
+    }
+    call.Output(0, mw);
+}
+
+// T, x, DSID, liquid number -> liquid molar enthalpy
+ROUTINE_API void KW55IF_jqplex(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqplex", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rari", in, offsets, 2);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const size_t n = size_t(e.a.Size(1));
+    const DataSet* s = e.Set(n);
+    const auto liquid = s ? LiquidOf(*s, call.Integer(3)) : std::nullopt;
+    if (!liquid) return call.Fail();
+    call.Output(0, liquid->h + kCpLiquid * (e.t - s->t0) + ThermalShift(e.a.Vec(1), *liquid->x0));
+    e.d.Set(0, 0, kCpLiquid);
+    for (size_t i = 0; i < n; ++i) e.d.Set(0, e.a.Value(1, int64_t(i)), EnthalpyShift(i));
+}
+
+// T, P, y, DSID -> vapour molar enthalpy
+ROUTINE_API void KW55IF_jqpvex(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpvex", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rrar", in, offsets, 3);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const size_t n = size_t(e.a.Size(2));
+    const DataSet* s = e.Set(n);
+    if (!s) return call.Fail();
+    call.Output(0, s->hv + kCpVapour * (e.t - s->t0) + ThermalShift(e.a.Vec(2), s->y));
+    e.d.Set(0, 0, kCpVapour);
+    for (size_t i = 0; i < n; ++i) e.d.Set(0, e.a.Value(2, int64_t(i)), EnthalpyShift(i));
+}
+
+// T, DSID -> free-water molar enthalpy
+ROUTINE_API void KW55IF_jqpwex(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpwex", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rr", in, offsets, 1);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const DataSet* s = e.Set(0);
+    call.Output(0, s->hw + kCpWater * (e.t - s->t0));
+    e.d.Set(0, 0, kCpWater);
+}
+
+// T, x, DSID -> liquid molar entropy
+ROUTINE_API void KW55IF_jqplsx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqplsx", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rar", in, offsets, 2);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const DataSet* s = e.Set(size_t(e.a.Size(1)));
+    if (!s) return call.Fail();
+    call.Output(0, s->sl1 + kCpLiquid * 1e6 * std::log(e.tk / Kelvin(s->t0)));
+    e.d.Set(0, 0, kCpLiquid * 1e6 / e.tk);
+}
+
+// T, P, y, DSID -> vapour molar entropy
+ROUTINE_API void KW55IF_jqpvsx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpvsx", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rrar", in, offsets, 3);
+    const double p = e.ok ? e.a.R(1) : 0.0;
+    if (!e.ok || !Physical(e.t, p)) return call.Fail();
+    const DataSet* s = e.Set(size_t(e.a.Size(2)));
+    if (!s) return call.Fail();
+    call.Output(0, s->sv + kCpVapour * 1e6 * std::log(e.tk / Kelvin(s->t0)) - kR * std::log(p / s->p0));
+    e.d.Set(0, 0, kCpVapour * 1e6 / e.tk);
+    e.d.Set(0, 1, -kR / p);
+}
+
+// T, DSID -> free-water molar entropy
+ROUTINE_API void KW55IF_jqpwsx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpwsx", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rr", in, offsets, 1);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const DataSet* s = e.Set(0);
+    call.Output(0, s->sw + kCpWater * 1e6 * std::log(e.tk / Kelvin(s->t0)));
+    e.d.Set(0, 0, kCpWater * 1e6 / e.tk);
+}
+
+// T, P, DSID, liquid number -> K-values of that liquid
+ROUTINE_API void KW55IF_jqp0kx(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqp0kx", {.outputDims = 1}, ROUTINE14_ARGS);
+    Evaluation e(call, "rrri", in, offsets, 2);
+    const double p = e.ok ? e.a.R(1) : 0.0;
+    if (!e.ok || !Physical(e.t, p)) return call.Fail();
+    const DataSet* s = e.Set(size_t(call.OutputValues()));
+    const auto liquid = s ? LiquidOf(*s, call.Integer(3)) : std::nullopt;
+    if (!liquid) return call.Fail();
+    const double factor = Arrhenius(kBVle, s->t0, e.t) * s->p0 / p;
+    for (size_t i = 0; i < s->Size(); ++i) {
+        const double k = (*liquid->k)[i] * factor;
+        call.Output(int64_t(i), k);
+        e.d.Set(int64_t(i), 0, k * kBVle / (e.tk * e.tk));
+        e.d.Set(int64_t(i), 1, -k / p);
+    }
+}
+
+// T, P, DSID -> free-water K-value
+ROUTINE_API void KW55IF_jqp0kw(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqp0kw", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rrr", in, offsets, 2);
+    const double p = e.ok ? e.a.R(1) : 0.0;
+    if (!e.ok || !Physical(e.t, p)) return call.Fail();
+    const DataSet* s = e.Set(0);
+    const double k = s->kw * Arrhenius(kBWater, s->t0, e.t) * s->p0 / p;
+    call.Output(0, k);
+    e.d.Set(0, 0, k * kBWater / (e.tk * e.tk));
+    e.d.Set(0, 1, -k / p);
+}
+
+// T, DSID -> liquid-liquid K-values
+ROUTINE_API void KW55IF_jqpkll(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpkll", {.outputDims = 1}, ROUTINE14_ARGS);
+    Evaluation e(call, "rr", in, offsets, 1);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const DataSet* s = e.Set(size_t(call.OutputValues()));
+    if (!s) return call.Fail();
+    const double factor = Arrhenius(kBLiquids, s->t0, e.t);
+    for (size_t i = 0; i < s->Size(); ++i) {
+        const double k = s->kll[i] * factor;
+        call.Output(int64_t(i), k);
+        e.d.Set(int64_t(i), 0, k * kBLiquids / (e.tk * e.tk));
+    }
+}
+
+// T, DSID -> liquid-water K-value
+ROUTINE_API void KW55IF_jqpklw(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqpklw", {}, ROUTINE14_ARGS);
+    Evaluation e(call, "rr", in, offsets, 1);
+    if (!e.ok || !Physical(e.t)) return call.Fail();
+    const DataSet* s = e.Set(0);
+    const double k = s->klw * Arrhenius(kBLiquids, s->t0, e.t);
+    call.Output(0, k);
+    e.d.Set(0, 0, k * kBLiquids / (e.tk * e.tk));
+}
+
+// ---- stage equilibrium ----------------------------------------------------------------------------
+
+namespace {
+
+// Where the inputs of a stage relation sit: argument numbers, -1 for one the form has not.
+struct StageForm {
+    int y, x, eff, lock, yin, t, p;
+};
+
+// r_i = Y_i - YIN_i - EFF_i ((1 + L) K_i X_i - YIN_i), with YIN_i = 0 and the last term's YIN_i = 0
+// in the vaporization forms; k(i) gives K_i at T, P and its slope by T (by P: -K_i / P).
+template <class KOf>
+void Stage(Invocation& call, Derivatives& d, const Args& a, const StageForm& f, int64_t n, KOf&& k) {
+    const double lock = f.lock >= 0 ? a.R(f.lock) : 0.0, p = a.R(f.p);
+    for (int64_t i = 0; i < n; ++i) {
+        const auto [K, dKdT] = k(size_t(i));
+        const double y = a.R(f.y, i), x = a.R(f.x, i), eff = a.R(f.eff, i);
+        const double yin = f.yin >= 0 ? a.R(f.yin, i) : 0.0;
+        call.Output(i, y - yin - eff * ((1.0 + lock) * K * x - yin));
+        d.Set(i, a.Value(f.y, i), 1.0);
+        d.Set(i, a.Value(f.x, i), -eff * (1.0 + lock) * K);
+        d.Set(i, a.Value(f.eff, i), -((1.0 + lock) * K * x - yin));
+        if (f.lock >= 0) d.Set(i, a.Value(f.lock), -eff * K * x);
+        if (f.yin >= 0) d.Set(i, a.Value(f.yin, i), eff - 1.0);
+        d.Set(i, a.Value(f.t), -eff * (1.0 + lock) * x * dKdT);
+        d.Set(i, a.Value(f.p), eff * (1.0 + lock) * x * K / p);
+    }
+}
+
+// The array forms, on the reference K-values.
+void StageArrays(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f) {
+    Args a(call, shape, work, offsets);
+    const int64_t n = call.OutputValues();
+    if (!a.Ok() || a.Size(f.y) != n || a.Size(f.x) != n || a.Size(f.eff) != n || (f.yin >= 0 && a.Size(f.yin) != n))
+        return call.Fail();
+    const double t = a.R(f.t), p = a.R(f.p);
+    if (!Physical(t, p)) return call.Fail();
+    const double tk = Kelvin(t), vle = Arrhenius(kBVle, kRefT, t);
+    Derivatives d(call);
+    Stage(call, d, a, f, n, [&](size_t i) {
+        const double K = SaturationAt25(i) * vle / p;
+        return std::pair{K, K * kBVle / (tk * tk)};
+    });
+    d.HandTo(call);
+}
+
+// The local forms, for one component on the data set's mean K of the numbered liquid.
+void StageLocal(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f,
+                int handleArg, int liquidArg) {
+    Evaluation e(call, shape, work, offsets, handleArg);
+    if (!e.ok || call.OutputValues() != 1) return call.Fail();
+    const double t = e.a.R(f.t), p = e.a.R(f.p);
+    if (!Physical(t, p)) return call.Fail();
+    const DataSet* s = e.Set(0);
+    const auto liquid = LiquidOf(*s, call.Integer(liquidArg));
+    if (!liquid) return call.Fail();
+    DataSet one;
+    const Vector* k = liquid->k;
+    double t0 = s->t0, p0 = s->p0;
+    if (k->empty()) {
+        one = Reference(1);
+        k = &one.k1;
+        t0 = one.t0;
+        p0 = one.p0;
+    }
+    double lnMean = 0.0;
+    for (double v : *k) lnMean += std::log(v);
+    const double K = std::exp(lnMean / double(k->size())) * Arrhenius(kBVle, t0, t) * p0 / p;
+    const double tk = Kelvin(t);
+    Stage(call, e.d, e.a, f, 1, [&](size_t) { return std::pair{K, K * kBVle / (tk * tk)}; });
+}
+
+}  // namespace
+
+// Y, X, EFF, L, T, P, phases -> residuals
+ROUTINE_API void KW55IF_spykxD(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_spykxD", {.outputDims = 1}, ROUTINE14_ARGS);
+    StageArrays(call, "aaarrrt", in, offsets, {0, 1, 2, 3, -1, 4, 5});
+}
+// Y, X1, EFF1, T, P -> residuals
+ROUTINE_API void KW55IF_spykxw(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_spykxw", {.outputDims = 1}, ROUTINE14_ARGS);
+    StageArrays(call, "aaarr", in, offsets, {0, 1, 2, -1, -1, 3, 4});
+}
+// Y, X, EFF, L, YIN, T, P, phases -> residuals
+ROUTINE_API void KW55IF_spykx_murphreeD(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_spykx_murphreeD", {.outputDims = 1}, ROUTINE14_ARGS);
+    StageArrays(call, "aaararrt", in, offsets, {0, 1, 2, 3, 4, 5, 6});
+}
+// Y, X1, EFF1, YIN, T, P -> residuals
+ROUTINE_API void KW55IF_spykx_murphreew(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_spykx_murphreew", {.outputDims = 1}, ROUTINE14_ARGS);
+    StageArrays(call, "aaaarr", in, offsets, {0, 1, 2, -1, 3, 4, 5});
+}
+// y, x, eff, L, T, P, name, DSID, liquid number -> residual
+ROUTINE_API void KW55IF_spykxl(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_spykxl", {}, ROUTINE14_ARGS);
+    StageLocal(call, "rrrrrrtri", in, offsets, {0, 1, 2, 3, -1, 4, 5}, 7, 8);
+}
+// y, x, eff, L, yin, T, P, name, DSID, liquid number -> residual
+ROUTINE_API void KW55IF_spykx_murphreel(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_spykx_murphreel", {}, ROUTINE14_ARGS);
+    StageLocal(call, "rrrrrrrtri", in, offsets, {0, 1, 2, 3, 4, 5, 6}, 8, 9);
+}

@@ -1,0 +1,763 @@
+// The local property module's procedures against its stand-in "QXPropMod": the descriptors, the
+// stage-equilibrium relations, the fits that make local-model data sets with their precall, postcall
+// and write-back, and the evaluators that read the data sets.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+
+#include "probes.h"
+#include "tessel/frame/container.h"
+#include "tessel/procedures/fitting.h"
+#include "tessel/procedures/propmod.h"
+#include "tessel/procedures/stage.h"
+#include "tessel/types/real_variables.h"
+#include "test_types.h"
+
+using namespace procedure_tests;
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+using ::testing::Pointwise;
+
+namespace {
+
+constexpr double kFirstHandle = 1000001.0;
+constexpr double kR = 8.314462618;
+
+double Kelvin(double t) { return t + 273.15; }
+// exp(b (1/T0K - 1/TK)), temperatures in C.
+double Arrhenius(double b, double t0, double t) { return std::exp(b * (1 / Kelvin(t0) - 1 / Kelvin(t))); }
+
+template <class P>
+constexpr bool kListed = std::is_constructible_v<P, bool, int, QX_COMPONENTLISTNAME*>;
+
+// How a test hands over an input: a real variable, a real array of variables, the variable that holds
+// a data-set handle, a real or integer constant, a string parameter by reference, or an array of them.
+struct Handle {
+    double value;
+};
+struct Constant {
+    double value;
+};
+using Texts = std::vector<const char*>;
+using In = std::variant<double, std::vector<double>, Handle, Constant, int, const char*, Texts>;
+
+// A procedure object of class P as JacPattern makes it, on the inputs given and on output variables of
+// value 0 (arrays of n), with a component list of its own when the class keeps one.
+template <class P>
+struct Bound {
+    std::vector<std::unique_ptr<QX_REALVARIABLE>> inputs;   // every real input element, in order
+    int handle = -1;                                         // the one that holds the handle
+    std::vector<std::unique_ptr<QX_STRINGPARAMETER>> texts;
+    std::vector<std::unique_ptr<QX_REALVARIABLE>> outputs;
+    QX_COMPONENTLISTNAME list{true};
+    std::unique_ptr<Made<P>> made;
+
+    explicit Bound(const std::vector<In>& in, int n = 1) {
+        auto text = [&](const char* s) {
+            texts.push_back(std::make_unique<QX_STRINGPARAMETER>(true));
+            texts.back()->SetCurrentValue(s);
+        };
+        for (const In& i : in) {
+            if (auto* x = std::get_if<double>(&i)) inputs.push_back(Variable(*x));
+            if (auto* h = std::get_if<Handle>(&i)) {
+                handle = int(inputs.size());
+                inputs.push_back(Variable(h->value));
+            }
+            if (auto* xs = std::get_if<std::vector<double>>(&i))
+                for (double x : *xs) inputs.push_back(Variable(x));
+            if (auto* s = std::get_if<const char*>(&i)) text(*s);
+            if (auto* ss = std::get_if<Texts>(&i))
+                for (const char* s : *ss) text(s);
+        }
+        for (int j = P::InputArgs(); j < P::TotalArgs(); ++j)
+            for (int k = 0; k < (P::Dimensions(j) ? n : 1); ++k) outputs.push_back(Variable(0.0));
+        auto describe = [&](QX_DynamicProcExtensions& a) {
+            size_t v = 0, t = 0, o = 0;
+            auto array = [&](size_t size, auto& list, size_t& next) {
+                a.Argument();
+                a.SetDimensionSize(int(size));
+                for (size_t k = 0; k < size; ++k) a.Element(*list[next++]);
+            };
+            for (const In& i : in) {
+                if (std::holds_alternative<double>(i) || std::holds_alternative<Handle>(i)) a.Argument(*inputs[v++]);
+                if (auto* xs = std::get_if<std::vector<double>>(&i)) array(xs->size(), inputs, v);
+                if (auto* c = std::get_if<Constant>(&i)) a.Argument(c->value);
+                if (auto* m = std::get_if<int>(&i)) a.Argument(*m);
+                if (std::holds_alternative<const char*>(i)) a.Argument(*texts[t++]);
+                if (auto* ss = std::get_if<Texts>(&i)) array(ss->size(), texts, t);
+            }
+            for (int j = P::InputArgs(); j < P::TotalArgs(); ++j) {
+                if (P::Dimensions(j) == 0) a.Argument(*outputs[o++]);
+                else array(size_t(n), outputs, o);
+            }
+        };
+        if constexpr (kListed<P>) made = std::make_unique<Made<P>>(describe, 0, &list);
+        else made = std::make_unique<Made<P>>(describe);
+    }
+    // The routine's values: each output variable less its residual.
+    std::vector<double> Values(int* status = nullptr) const {
+        std::vector<double> r = made->Residuals(status);
+        for (size_t k = 0; k < r.size(); ++k) r[k] = outputs[k]->Real() - r[k];
+        return r;
+    }
+    std::vector<double> InputValues() const {
+        std::vector<double> v;
+        for (const auto& x : inputs) v.push_back(x->Real());
+        return v;
+    }
+    // What the routine left in the first output slot.
+    double FirstOutputSlot() const {
+        return std::bit_cast<double>((*made)->HostWorkArray()[(*made)->GetOffset(P::InputArgs())]);
+    }
+};
+
+template <class P>
+std::vector<double> ValuesOf(const std::vector<In>& in, int n = 1) {
+    return Bound<P>(in, n).Values();
+}
+
+// A text input as the routine found it: 40 characters, trailing blanks dropped.
+std::string TextOf(const routines::Call& c, int arg) {
+    const size_t word = size_t(c.offsets[size_t(arg)] - c.offsets[0]);
+    std::string s(reinterpret_cast<const char*>(c.words.data() + word), 40);
+    s.erase(s.find_last_not_of(std::string(" \0", 2)) + 1);
+    return s;
+}
+
+class LocalModule : public ProcedureTest {
+protected:
+    void SetUp() override {
+        ProcedureTest::SetUp();
+        module.Clear();
+    }
+    void TearDown() override {
+        module.Clear();
+        ProcedureTest::TearDown();
+    }
+    routines::Log& module = RoutineLog("QXPropMod");
+};
+
+// ---- descriptors --------------------------------------------------------------------------------
+
+struct Row {
+    std::string name, dll, entry;
+    int inputs, outputs;
+    std::vector<int> types, dims, marked;   // marked: the inputs the routine may change
+    std::string options;
+};
+
+template <class P>
+std::unique_ptr<P> Temporary() {
+    if constexpr (kListed<P>) return std::make_unique<P>(true, 0, nullptr);
+    else return std::make_unique<P>(true, 0);
+}
+
+template <class P>
+Row Of(const char* name) {
+    auto p = Temporary<P>();
+    Row r{name, p->DLLName(), p->ProcedureName(), P::InputArgs(), P::OutputArgs(), {}, {}, {}, {}};
+    for (int i = 0; i < P::TotalArgs(); ++i) {
+        r.types.push_back(P::Type(i));
+        r.dims.push_back(P::Dimensions(i));
+    }
+    for (int i = 0; i < P::InputArgs(); ++i)
+        if (P::IsVariableInput(i)) r.marked.push_back(i);
+    for (auto [on, word] : {std::pair{P::ReturnsDerivatives(), "derivatives"}, {P::AlwaysCall(), "always"},
+                            {p->PresetOutputs(), "preset"}, {P::PostsetInputs(), "postset"}, {kListed<P>, "list"}})
+        if (on) r.options += r.options.empty() ? word : std::string(" ") + word;
+    return r;
+}
+
+std::vector<int> Ones(int size, std::vector<int> at) {
+    std::vector<int> v(size_t(size), 0);
+    for (int i : at) v[size_t(i)] = 1;
+    return v;
+}
+std::vector<int> Upto(int n, std::vector<int> more = {}) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) v.push_back(i);
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
+}
+std::vector<int> Codes(std::vector<std::pair<int, int>> runs) {   // (code, count) runs
+    std::vector<int> v;
+    for (auto [code, count] : runs) v.insert(v.end(), size_t(count), code);
+    return v;
+}
+
+TEST_F(LocalModule, DescriptorRowsSpotChecked) {
+    const Row expected[] = {
+        {"PYKX", "QXPropMod", "KW55IF_spykxD", 7, 1, {4, 4, 4, 4, 4, 4, 5, 4}, {1, 1, 1, 0, 0, 0, 0, 1}, {0, 1, 2, 4, 5},
+         "derivatives list"},
+        {"PYKXP", "jqp", "KW55IF_spykxp", 10, 1, Codes({{4, 9}, {5, 1}, {4, 1}}), Ones(11, {0, 1, 2, 7, 10}),
+         {0, 1, 2, 4, 5, 6, 7, 8}, "list"},
+        {"PYKX_WAT", "QXPropMod", "KW55IF_spykxw", 5, 1, Codes({{4, 6}}), {1, 1, 1, 0, 0, 1}, Upto(5), "list"},
+        {"PYKXL", "QXPropMod", "KW55IF_spykxl", 9, 1, {4, 4, 4, 4, 4, 4, 5, 4, 2, 4}, Ones(10, {}), {0, 1, 2, 4, 5},
+         "derivatives always list"},
+        {"PYKX_MURPHREE", "QXPropMod", "KW55IF_spykx_murphreeD", 8, 1, Codes({{4, 7}, {5, 1}, {4, 1}}),
+         {1, 1, 1, 0, 1, 0, 0, 0, 1}, {0, 1, 2, 4, 5, 6}, "derivatives list"},
+        {"PYKX_MURPHREE_WAT", "QXPropMod", "KW55IF_spykx_murphreew", 6, 1, Codes({{4, 7}}), {1, 1, 1, 1, 0, 0, 1},
+         Upto(6), "list"},
+        {"PYKX_MURPHREEL", "QXPropMod", "KW55IF_spykx_murphreel", 10, 1, {4, 4, 4, 4, 4, 4, 4, 5, 4, 2, 4}, Ones(11, {}),
+         {0, 1, 2, 4, 5, 6}, "derivatives always list"},
+        {"PDENS_MASS_LIQL", "QXPropMod", "KW55IF_jqpldx", 3, 1, {4, 4, 2, 4}, Ones(4, {}), {0, 1}, "derivatives always"},
+        {"PMOLWEIGHTL", "QXPropMod", "KW55IF_jqp0wx", 2, 1, {4, 4, 4}, {1, 0, 0}, {0, 1}, "derivatives always"},
+        {"PENTH_MOL_LIQL", "QXPropMod", "KW55IF_jqplex", 4, 1, {4, 4, 4, 2, 4}, {0, 1, 0, 0, 0}, {0, 1, 2},
+         "derivatives always"},
+        {"PENTR_MOL_VAPL", "QXPropMod", "KW55IF_jqpvsx", 4, 1, Codes({{4, 5}}), {0, 0, 1, 0, 0}, Upto(4),
+         "derivatives always"},
+        {"PENTR_MOL_WATL", "QXPropMod", "KW55IF_jqpwsx", 2, 1, {4, 4, 4}, {0, 0, 0}, {0, 1}, "derivatives always"},
+        {"PKVALUESL", "QXPropMod", "KW55IF_jqp0kx", 4, 1, {4, 4, 4, 2, 4}, {0, 0, 0, 0, 1}, {0, 1, 2},
+         "derivatives always"},
+        {"PKLLVALUESL", "QXPropMod", "KW55IF_jqpkll", 2, 1, {4, 4, 4}, {0, 0, 1}, {0, 1}, "derivatives always"},
+        {"PFLASH2_PAR", "QXPropMod", "KW55IF_jql2pf", 13, 1, Codes({{4, 12}, {2, 1}, {4, 1}}), Ones(14, {2, 3, 5}),
+         Upto(12), "always preset postset list"},
+        {"PFLASH2W_PAR", "QXPropMod", "KW55IF_jql2pw", 18, 1, Codes({{4, 19}}), Ones(19, {2, 3, 6}), Upto(18),
+         "postset list"},
+        {"PFLASH3_PAR", "QXPropMod", "KW55IF_jql3pf", 21, 3, Codes({{4, 20}, {2, 1}, {4, 3}}),
+         Ones(24, {2, 3, 4, 7, 8}), Upto(20), "always preset postset list"},
+        {"PFLASH3KC_PAR", "QXPropMod", "KW55IF_jql3pfkc", 23, 3, Codes({{4, 20}, {2, 1}, {5, 2}, {4, 3}}),
+         Ones(26, {2, 3, 4, 7, 8, 22}), Upto(20, {22}), "always preset postset list"},
+        {"PLLEKC_PAR", "QXPropMod", "KW55IF_jqlllekc", 17, 3, Codes({{4, 15}, {5, 2}, {4, 3}}), Ones(20, {2, 3, 6, 16}),
+         Upto(15, {16}), "always preset postset list"},
+        {"PLWE_PAR", "QXPropMod", "KW55IF_jqllwe", 13, 1, Codes({{4, 14}}), Ones(14, {2}), Upto(13), "postset list"},
+        {"PVAPOR_PAR", "QXPropMod", "KW55IF_jqlvpr", 3, 1, {4, 4, 4, 4}, {0, 0, 1, 0}, {0, 1, 2}, "always preset list"},
+        {"PWAT_ENTR_PAR", "QXPropMod", "KW55IF_jqlwsp", 2, 1, {4, 4, 4}, {0, 0, 0}, {0, 1}, "always preset list"},
+    };
+    const Row got[] = {
+        Of<QXProc_PYKX>("PYKX"), Of<QXProc_PYKXP>("PYKXP"), Of<QXProc_PYKX_WAT>("PYKX_WAT"),
+        Of<QXProc_PYKXL>("PYKXL"), Of<QXProc_PYKX_MURPHREE>("PYKX_MURPHREE"),
+        Of<QXProc_PYKX_MURPHREE_WAT>("PYKX_MURPHREE_WAT"), Of<QXProc_PYKX_MURPHREEL>("PYKX_MURPHREEL"),
+        Of<QXProc_PDENS_MASS_LIQL>("PDENS_MASS_LIQL"), Of<QXProc_PMOLWEIGHTL>("PMOLWEIGHTL"),
+        Of<QXProc_PENTH_MOL_LIQL>("PENTH_MOL_LIQL"), Of<QXProc_PENTR_MOL_VAPL>("PENTR_MOL_VAPL"),
+        Of<QXProc_PENTR_MOL_WATL>("PENTR_MOL_WATL"), Of<QXProc_PKVALUESL>("PKVALUESL"),
+        Of<QXProc_PKLLVALUESL>("PKLLVALUESL"), Of<QXProc_PFLASH2_PAR>("PFLASH2_PAR"),
+        Of<QXProc_PFLASH2W_PAR>("PFLASH2W_PAR"), Of<QXProc_PFLASH3_PAR>("PFLASH3_PAR"),
+        Of<QXProc_PFLASH3KC_PAR>("PFLASH3KC_PAR"), Of<QXProc_PLLEKC_PAR>("PLLEKC_PAR"),
+        Of<QXProc_PLWE_PAR>("PLWE_PAR"), Of<QXProc_PVAPOR_PAR>("PVAPOR_PAR"), Of<QXProc_PWAT_ENTR_PAR>("PWAT_ENTR_PAR"),
+    };
+    ASSERT_EQ(std::size(got), std::size(expected));
+    for (size_t k = 0; k < std::size(got); ++k) {
+        const Row &e = expected[k], &g = got[k];
+        EXPECT_EQ(g.dll, e.dll) << e.name;
+        EXPECT_EQ(g.entry, e.entry) << e.name;
+        EXPECT_EQ(g.inputs, e.inputs) << e.name;
+        EXPECT_EQ(g.outputs, e.outputs) << e.name;
+        EXPECT_EQ(g.types, e.types) << e.name;
+        EXPECT_EQ(g.dims, e.dims) << e.name;
+        EXPECT_EQ(g.marked, e.marked) << e.name;
+        EXPECT_EQ(g.options, e.options) << e.name;
+    }
+}
+
+template <class... P>
+void ExpectModuleEntries() {
+    auto one = []<class Q>(Q*) {
+        auto p = Temporary<Q>();
+        std::string error;
+        EXPECT_STREQ(p->DLLName(), "QXPropMod") << p->ProcedureName();
+        EXPECT_NE(ztv::FindRoutineSymbol(p->DLLName(), p->ProcedureName(), &error), nullptr) << error;
+    };
+    (one(static_cast<P*>(nullptr)), ...);
+}
+
+// Every class but the polymer stage relation (a physical-property routine) names an entry of the module.
+TEST_F(LocalModule, EveryModuleEntryExists) {
+    ExpectModuleEntries<QXProc_PYKX, QXProc_PYKX_WAT, QXProc_PYKXL, QXProc_PYKX_MURPHREE, QXProc_PYKX_MURPHREE_WAT,
+                        QXProc_PYKX_MURPHREEL, QXProc_PDENS_MASS_LIQL, QXProc_PDENS_MASS_WATL, QXProc_PDENS_MOL_VAPL,
+                        QXProc_PMOLWEIGHTL, QXProc_PENTH_MOL_LIQL, QXProc_PENTH_MOL_VAPL, QXProc_PENTH_MOL_WATL,
+                        QXProc_PENTR_MOL_LIQL, QXProc_PENTR_MOL_VAPL, QXProc_PENTR_MOL_WATL, QXProc_PKVALUESL,
+                        QXProc_PKVALUES_WATL, QXProc_PKLLVALUESL, QXProc_PKLWVALUEL, QXProc_PFLASH2_PAR,
+                        QXProc_PFLASH2W_PAR, QXProc_PFLASH3_PAR, QXProc_PFLASH3KC_PAR, QXProc_PLLE_PAR,
+                        QXProc_PLLEKC_PAR, QXProc_PLWE_PAR, QXProc_PLIQUID_PAR, QXProc_PVAPOR_PAR, QXProc_PWAT_PAR,
+                        QXProc_PLIQ_ENTR_PAR, QXProc_PVAP_ENTR_PAR, QXProc_PWAT_ENTR_PAR>();
+}
+
+
+// ---- stage equilibrium --------------------------------------------------------------------------
+
+// The reference K-values of the stand-in: (2 / (1 + i)) exp(3000 (1/298.15 - 1/TK)) / P.
+double ReferenceK(size_t i, double t, double p) { return 2.0 / double(1 + i) * Arrhenius(3000, 25, t) / p; }
+
+TEST_F(LocalModule, StageRelationsOfTheArrayForms) {
+    const std::vector<double> y{0.5, 0.3, 0.2}, x{0.1, 0.3, 0.6}, eff{1.0, 0.8, 0.5}, yin{0.4, 0.4, 0.2};
+    const double t = 50, p = 2;
+    // Vaporization efficiency, the lock term a constant 0: Y = EFF K X.
+    Bound<QXProc_PYKX> vaporization({y, x, eff, Constant{0.0}, t, p, "Vapor-Liquid"}, 3);
+    std::vector<double> r = vaporization.Values();
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i], y[i] - eff[i] * ReferenceK(i, t, p) * x[i], 1e-12) << i;
+    EXPECT_EQ(module.calls.back().kind, 4);   // values and derivatives
+    EXPECT_EQ(TextOf(module.calls.back(), 6), "Vapor-Liquid");
+    // The phase text is passed by reference: a new value reaches the next call.
+    vaporization.texts[0]->SetCurrentValue("Vapor-Liquid-Liquid");
+    vaporization.made->Residuals();
+    ASSERT_EQ(module.calls.size(), 2u);
+    EXPECT_EQ(TextOf(module.calls.back(), 6), "Vapor-Liquid-Liquid");
+
+    // Murphree, with a lock variable: Y = YIN + EFF ((1 + L) K X - YIN).
+    Bound<QXProc_PYKX_MURPHREE> murphree({y, x, eff, 0.25, yin, t, p, "Vapor-Liquid-Liquid"}, 3);
+    r = murphree.Values();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (1.25 * ReferenceK(i, t, p) * x[i] - yin[i]), 1e-12) << i;
+    // The free-water form has no lock and is called for values only.
+    Bound<QXProc_PYKX_MURPHREE_WAT> water({y, x, eff, yin, t, p}, 3);
+    r = water.Values();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (ReferenceK(i, t, p) * x[i] - yin[i]), 1e-12) << i;
+    EXPECT_EQ(module.calls.back().kind, 0);
+}
+
+// A three-phase fit whose two liquids have different K-values, at 80 C and 2 bar.
+struct ThreePhaseFit {
+    std::vector<double> k1{3.0, 1.0, 0.2}, k2{6.0, 0.5, 0.1};
+    Bound<QXProc_PFLASH3_PAR> fit{{80.0, 2.0, std::vector<double>{0.2, 0.3, 0.5}, std::vector<double>{0.6, 0.3, 0.1},
+                                   std::vector<double>{0.5, 0.3, 0.2}, 0.4, 0.3, k1, k2, -0.03, -0.02, 0.01, 700.0,
+                                   900.0, 9.0, 40.0, 0.07, 50.0, 30.0, 40.0, 1}};
+    double handle = fit.Values()[0];
+};
+
+// The local forms take one component, its name a constant copied from the component iteration, and
+// the data set's K of the numbered liquid: the geometric mean of that liquid's K-values.
+TEST_F(LocalModule, LocalStageRelationReadsTheNamedLiquidOfTheDataSet) {
+    ThreePhaseFit fit;
+    ASSERT_GE(fit.handle, kFirstHandle);
+    auto y = Variable(0.5), x = Variable(0.2), eff = Variable(0.9), yin = Variable(0.3), t = Variable(60.0),
+         p = Variable(1.5), dsid = Variable(fit.handle), resid = Variable(0.0);
+    QX_COMPONENTLISTNAME list(true);
+    Made<QXProc_PYKX_MURPHREEL> local(
+        [&](QX_DynamicProcExtensions& a) {
+            QX_SetValue names;   // gone when the description ends
+            names += "METHANE";
+            QX_StringSetIter c(names);
+            c.Next();
+            for (QX_VarParam* v : {y.get(), x.get(), eff.get()}) a.Argument(*v);
+            a.Argument(0.0);
+            for (QX_VarParam* v : {yin.get(), t.get(), p.get()}) a.Argument(*v);
+            a.Argument(c);
+            a.Argument(*dsid);
+            a.Argument(2);
+            a.Argument(*resid);
+        },
+        0, &list);
+    const double k = std::cbrt(6.0 * 0.5 * 0.1) * Arrhenius(3000, 80, 60) * 2.0 / 1.5;
+    EXPECT_THAT(local.Residuals(), ElementsAre(DoubleNear(-(0.5 - 0.3 - 0.9 * (k * 0.2 - 0.3)), 1e-12)));   // RESID less it
+    EXPECT_EQ(TextOf(module.calls.back(), 7), "METHANE");
+    EXPECT_EQ(list.HostPropertiesCalls().begun, 1u);   // the list brackets the call
+
+    // A liquid number the data set does not have fails the call.
+    Bound<QXProc_PYKXL> third({0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "METHANE", Handle{fit.handle}, 3});
+    int status = 0;
+    third.made->Residuals(&status);
+    EXPECT_EQ(status, ztv::kRoutineFailed);
+}
+
+// ---- fits and evaluators --------------------------------------------------------------------------
+
+// A two-phase fit at 80 C and 2 bar with the properties it is given; its evaluators give them back at
+// the fit point and follow the documented local models away from it.
+TEST_F(LocalModule, EvaluatorsReproduceTheFitAtItsPointAndFollowTheLocalModelsAway) {
+    const std::vector<double> x{0.2, 0.3, 0.5}, y{0.5, 0.3, 0.2}, k{3.0, 1.0, 0.2};
+    Bound<QXProc_PFLASH2_PAR> fit({80.0, 2.0, x, y, 0.4, k, -0.03, 0.01, 700.0, 0.07, 50.0, 40.0, 1});
+    const double h = fit.Values()[0];
+    ASSERT_GE(h, kFirstHandle);
+    const Handle dsid{h};
+
+    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_LIQL>({80.0, x, dsid, 1}), ElementsAre(DoubleNear(-0.03, 1e-15)));
+    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_VAPL>({80.0, 2.0, y, dsid}), ElementsAre(DoubleNear(0.01, 1e-15)));
+    EXPECT_THAT(ValuesOf<QXProc_PDENS_MASS_LIQL>({80.0, dsid, 1}), ElementsAre(700.0));
+    EXPECT_THAT(ValuesOf<QXProc_PDENS_MOL_VAPL>({80.0, 2.0, dsid}), ElementsAre(DoubleNear(0.07, 1e-15)));
+    EXPECT_THAT(ValuesOf<QXProc_PMOLWEIGHTL>({x, dsid}), ElementsAre(DoubleNear(50.0, 1e-12)));
+    EXPECT_THAT(ValuesOf<QXProc_PKVALUESL>({80.0, 2.0, dsid, 1}, 3), Pointwise(DoubleNear(1e-14), k));
+
+    // Away from it: 90 C, 4 bar, another composition.
+    const std::vector<double> x2{0.1, 0.1, 0.8};
+    const double shift = 1e-3 * (0.1 - 0.3) + 2e-3 * (0.8 - 0.5);
+    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_LIQL>({90.0, x2, dsid, 1}),
+                ElementsAre(DoubleNear(-0.03 + 1.5e-4 * 10 + shift, 1e-15)));
+    EXPECT_THAT(ValuesOf<QXProc_PDENS_MASS_LIQL>({90.0, dsid, 1}), ElementsAre(DoubleNear(700 * (1 - 1e-2), 1e-12)));
+    EXPECT_THAT(ValuesOf<QXProc_PDENS_MOL_VAPL>({90.0, 4.0, dsid}),
+                ElementsAre(DoubleNear(0.07 * 2 * Kelvin(80) / Kelvin(90), 1e-15)));
+    // Molar weights 20 + 10 i, shifted alike so that liquid 1 weighs 50: 37 + 10 i.
+    EXPECT_THAT(ValuesOf<QXProc_PMOLWEIGHTL>({x2, dsid}), ElementsAre(DoubleNear(37 + 10 * (0.1 + 1.6), 1e-12)));
+    const double factor = Arrhenius(3000, 80, 90) * 2 / 4;
+    EXPECT_THAT(ValuesOf<QXProc_PKVALUESL>({90.0, 4.0, dsid, 1}, 3),
+                ElementsAre(DoubleNear(3 * factor, 1e-13), DoubleNear(factor, 1e-13), DoubleNear(0.2 * factor, 1e-13)));
+
+    // A component count the data set does not have fails the call.
+    int status = 0;
+    Bound<QXProc_PKVALUESL>({80.0, 2.0, dsid, 1}, 2).Values(&status);
+    EXPECT_EQ(status, ztv::kRoutineFailed);
+}
+
+TEST_F(LocalModule, WaterAndLiquidLiquidEvaluatorsReadTheirFits) {
+    // Liquid-water: KLW, HL2 and RHOML2 anchor the water models.
+    Bound<QXProc_PLWE_PAR> lwe({30.0, 1.0, std::vector<double>{0.5, 0.5}, 0.6, 0.4, 0.02, -0.03, -0.045, 750.0,
+                                990.0, 10.0, 55.0, 40.0});
+    const Handle w{lwe.Values()[0]};
+    EXPECT_THAT(Bound<QXProc_PKLWVALUEL>({50.0, w}).Values(), ElementsAre(DoubleNear(0.02 * Arrhenius(500, 30, 50), 1e-15)));
+    EXPECT_THAT(Bound<QXProc_PENTH_MOL_WATL>({50.0, w}).Values(), ElementsAre(DoubleNear(-0.045 + 7.5e-5 * 20, 1e-15)));
+    EXPECT_THAT(Bound<QXProc_PDENS_MASS_WATL>({50.0, w}).Values(), ElementsAre(DoubleNear(990 * (1 - 3e-4 * 20), 1e-12)));
+    // Liquid-liquid: K anchors the liquid-liquid K-values; the locks are 0.
+    Bound<QXProc_PLLE_PAR> lle({30.0, 1.0, std::vector<double>{0.9, 0.1}, std::vector<double>{0.2, 0.8}, 0.5, 0.5,
+                                std::vector<double>{4.0, 0.25}, -0.03, -0.04, 800.0, 950.0, 12.0, 45.0, 40.0, 20.0});
+    const std::vector<double> out = lle.Values();
+    EXPECT_EQ(out[1], 0.0);
+    EXPECT_EQ(out[2], 0.0);
+    const double f = Arrhenius(500, 30, 40);
+    EXPECT_THAT(Bound<QXProc_PKLLVALUESL>({40.0, Handle{out[0]}}, 2).Values(),
+                ElementsAre(DoubleNear(4 * f, 1e-14), DoubleNear(0.25 * f, 1e-14)));
+    // Free-water K of a free-water flash fit.
+    Bound<QXProc_PFLASH2W_PAR> flash2w({60.0, 2.0, std::vector<double>{0.5, 0.5}, std::vector<double>{0.7, 0.3}, 0.5,
+                                        0.2, std::vector<double>{2.0, 0.5}, 0.15, -0.03, -0.044, 0.01, 700.0, 980.0,
+                                        9.0, 54.0, 0.07, 50.0, 40.0});
+    const double kw = 0.15 * Arrhenius(5000, 60, 70) * 2 / 3;
+    EXPECT_THAT(Bound<QXProc_PKVALUES_WATL>({70.0, 3.0, Handle{flash2w.Values()[0]}}).Values(),
+                ElementsAre(DoubleNear(kw, 1e-14)));
+}
+
+// The entropy fits anchor the reference entropies at their point; a handle that names no data set
+// reads the reference data set (25 C, 1.01325 bar).
+TEST_F(LocalModule, EntropyFitsAndTheirEvaluators) {
+    const std::vector<double> y{0.5, 0.5};
+    const double sv = 40 * std::log(Kelvin(100) / 298.15) - kR * std::log(3 / 1.01325);
+    const Handle vapour{Bound<QXProc_PVAP_ENTR_PAR>({100.0, 3.0, y}).Values()[0]};
+    EXPECT_THAT(Bound<QXProc_PENTR_MOL_VAPL>({100.0, 3.0, y, vapour}).Values(), ElementsAre(DoubleNear(sv, 1e-12)));
+    EXPECT_THAT(Bound<QXProc_PENTR_MOL_VAPL>({120.0, 1.0, y, vapour}).Values(),
+                ElementsAre(DoubleNear(sv + 40 * std::log(Kelvin(120) / Kelvin(100)) - kR * std::log(1 / 3.0), 1e-12)));
+    const Handle liquid{Bound<QXProc_PLIQ_ENTR_PAR>({100.0, 3.0, y}).Values()[0]};
+    EXPECT_THAT(Bound<QXProc_PENTR_MOL_LIQL>({100.0, y, liquid}).Values(),
+                ElementsAre(DoubleNear(-100 + 150 * std::log(Kelvin(100) / 298.15), 1e-12)));
+    const Handle water{Bound<QXProc_PWAT_ENTR_PAR>({100.0, 3.0}).Values()[0]};
+    EXPECT_THAT(Bound<QXProc_PENTR_MOL_WATL>({100.0, water}).Values(),
+                ElementsAre(DoubleNear(-160 + 75 * std::log(Kelvin(100) / 298.15), 1e-12)));
+    EXPECT_THAT(Bound<QXProc_PENTR_MOL_WATL>({100.0, Handle{1.0}}).Values(),
+                ElementsAre(DoubleNear(-160 + 75 * std::log(Kelvin(100) / 298.15), 1e-12)));
+    // Each fit made a data set of its own.
+    EXPECT_NE(vapour.value, liquid.value);
+    EXPECT_NE(liquid.value, water.value);
+}
+
+
+TEST_F(LocalModule, ModuleRefusesWhatItCannotEvaluate) {
+    ThreePhaseFit fit;
+    const Handle d{fit.handle};
+    struct Case {
+        const char* what;
+        std::function<void(int*)> run;
+    };
+    const std::vector<double> three{0.2, 0.3, 0.5}, two{0.5, 0.5};
+    const Case cases[] = {
+        {"a third liquid", [&](int* s) { Bound<QXProc_PDENS_MASS_LIQL>({70.0, d, 3}).Values(s); }},
+        {"no pressure", [&](int* s) { Bound<QXProc_PDENS_MOL_VAPL>({70.0, 0.0, d}).Values(s); }},
+        {"below absolute zero", [&](int* s) { Bound<QXProc_PENTH_MOL_WATL>({-300.0, d}).Values(s); }},
+        {"a composition of other size", [&](int* s) { Bound<QXProc_PMOLWEIGHTL>({two, d}).Values(s); }},
+        {"arrays of other sizes", [&](int* s) {
+             Bound<QXProc_PYKX>({three, two, three, Constant{0.0}, 60.0, 1.5, "Vapor-Liquid"}, 3).Values(s);
+         }},
+        {"a fit of mixed sizes", [&](int* s) { Bound<QXProc_PLLE_PAR>({30.0, 1.0, three, two, 0.5, 0.5, three, -0.03,
+                                                                     -0.04, 800.0, 950.0, 12.0, 45.0, 40.0, 20.0}).Values(s); }},
+    };
+    for (const Case& c : cases) {
+        int status = 0;
+        c.run(&status);
+        EXPECT_EQ(status, ztv::kRoutineFailed) << c.what;
+    }
+}
+
+// ---- derivatives ----------------------------------------------------------------------------------
+
+// The rows of a class whose routine returns its derivatives come from one call of the routine and
+// agree with central differences of its residuals; the handle's column is 0.
+template <class P>
+void ExpectDerivativesAgree(const std::vector<In>& in, int n = 1) {
+    Bound<P> b(in, n);
+    const char* what = (*b.made)->ProcedureName();
+    routines::Log& module = RoutineLog("QXPropMod");
+    const uint64_t calls = module.total;
+    int status = 0;
+    const std::vector<double> rows = b.made->Jacobian(&status);
+    ASSERT_EQ(status, 0) << what;
+    EXPECT_EQ(module.total, calls + 1) << what;
+    EXPECT_EQ(module.calls.back().kind, 4) << what;
+    const size_t outs = b.outputs.size(), width = b.inputs.size() + 1;
+    ASSERT_EQ(rows.size(), outs * width) << what;
+    for (size_t v = 0; v < b.inputs.size(); ++v) {
+        QX_REALVARIABLE& x = *b.inputs[v];
+        std::vector<double> slope(outs, 0.0);
+        if (int(v) != b.handle) {
+            const double x0 = x.Real(), h = 1e-6 * std::fmax(1.0, std::fabs(x0));
+            x.SetCurrentValue(x0 + h);
+            const std::vector<double> up = b.made->Residuals();
+            x.SetCurrentValue(x0 - h);
+            const std::vector<double> down = b.made->Residuals();
+            x.SetCurrentValue(x0);
+            for (size_t o = 0; o < outs; ++o) slope[o] = (up[o] - down[o]) / (2 * h);
+        }
+        for (size_t o = 0; o < outs; ++o)
+            EXPECT_NEAR(rows[o * width + 1 + v], slope[o], 1e-6 * std::fmax(1.0, std::fabs(slope[o])))
+                << what << ", output " << o << ", input " << v;
+    }
+    for (size_t o = 0; o < outs; ++o) EXPECT_EQ(rows[o * width], 1.0) << what;
+}
+
+TEST_F(LocalModule, RoutineDerivativesAgreeWithFiniteDifferences) {
+    ThreePhaseFit fit;
+    const Handle d{fit.handle};
+    const std::vector<double> y{0.5, 0.3, 0.2}, x{0.1, 0.3, 0.6}, eff{1.0, 0.8, 0.5}, yin{0.4, 0.4, 0.2};
+    ExpectDerivativesAgree<QXProc_PYKX>({y, x, eff, 0.2, 60.0, 1.5, "Vapor-Liquid"}, 3);
+    ExpectDerivativesAgree<QXProc_PYKX_MURPHREE>({y, x, eff, 0.2, yin, 60.0, 1.5, "Vapor-Liquid"}, 3);
+    ExpectDerivativesAgree<QXProc_PYKXL>({0.5, 0.2, 0.9, 0.1, 60.0, 1.5, "METHANE", d, 2});
+    ExpectDerivativesAgree<QXProc_PYKX_MURPHREEL>({0.5, 0.2, 0.9, 0.1, 0.3, 60.0, 1.5, "METHANE", d, 1});
+    ExpectDerivativesAgree<QXProc_PDENS_MASS_LIQL>({70.0, d, 2});
+    ExpectDerivativesAgree<QXProc_PDENS_MASS_WATL>({70.0, d});
+    ExpectDerivativesAgree<QXProc_PDENS_MOL_VAPL>({70.0, 1.5, d});
+    ExpectDerivativesAgree<QXProc_PMOLWEIGHTL>({x, d});
+    ExpectDerivativesAgree<QXProc_PENTH_MOL_LIQL>({70.0, x, d, 2});
+    ExpectDerivativesAgree<QXProc_PENTH_MOL_VAPL>({70.0, 1.5, y, d});
+    ExpectDerivativesAgree<QXProc_PENTH_MOL_WATL>({70.0, d});
+    ExpectDerivativesAgree<QXProc_PENTR_MOL_LIQL>({70.0, x, d});
+    ExpectDerivativesAgree<QXProc_PENTR_MOL_VAPL>({70.0, 1.5, y, d});
+    ExpectDerivativesAgree<QXProc_PENTR_MOL_WATL>({70.0, d});
+    ExpectDerivativesAgree<QXProc_PKVALUESL>({70.0, 1.5, d, 2}, 3);
+    ExpectDerivativesAgree<QXProc_PKVALUES_WATL>({70.0, 1.5, d});
+    ExpectDerivativesAgree<QXProc_PKLLVALUESL>({70.0, d}, 3);
+    ExpectDerivativesAgree<QXProc_PKLWVALUEL>({70.0, d});
+}
+
+// ---- the fitting family ---------------------------------------------------------------------------
+
+TEST_F(LocalModule, FitRunsItsPrecallAndPostcallAndWritesItsCompositionsBack) {
+    // T, P, X (summing to 2), Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping off
+    Bound<QXProc_PFLASH2_PAR> fit({80.0, 2.0, std::vector<double>{0.4, 0.6, 1.0}, std::vector<double>{0.5, 0.3, 0.2},
+                                   0.4, std::vector<double>{3.0, 1.0, 0.2}, -0.03, 0.01, 700.0, 0.07, 50.0, 40.0, 0});
+    const Made<QXProc_PFLASH2_PAR>& p = *fit.made;
+    fit.outputs[0]->SetCurrentValue(1.0);   // the handle variable's default
+    EXPECT_EQ(p->Precall(true), 0);
+    ASSERT_EQ(module.calls.size(), 1u);
+    EXPECT_EQ(module.calls[0].kind, 1);
+    // The outputs are preset: the routine found the handle variable's value in its slot.
+    const routines::Call& first = module.calls[0];
+    EXPECT_EQ(std::bit_cast<double>(first.words[size_t(first.offsets[13] - first.offsets[0])]), 1.0);
+    EXPECT_EQ(p->Precall(true), 0);
+    EXPECT_EQ(module.calls.size(), 1u);   // a precall after a precall calls nothing
+    const double h = fit.FirstOutputSlot();
+    ASSERT_GE(h, kFirstHandle);
+    fit.outputs[0]->SetCurrentValue(h);   // as the solver would
+
+    // A residual call keeps the data set and writes the scaled compositions back into the solver
+    // variables among its inputs: not into X(1), fixed here.
+    fit.inputs[2]->HostSetSolverVariable(false);
+    EXPECT_THAT(p.Residuals(), ElementsAre(0.0));
+    EXPECT_EQ(module.calls.back().kind, 0);
+    const std::vector<double> in = fit.InputValues();
+    EXPECT_THAT(std::vector<double>(in.begin() + 2, in.begin() + 12),
+                ElementsAre(0.4, 0.3, 0.5, 0.5, 0.3, 0.2, 0.4, 3.0, 1.0, 0.2));
+    p.Residuals();   // identical inputs: called all the same
+    EXPECT_EQ(module.calls.size(), 3u);
+
+    // At 90 C the residual calls keep the fit of 80 C; a precall refits the same data set there.
+    const auto enthalpy = [&] {
+        return ValuesOf<QXProc_PENTH_MOL_LIQL>({90.0, std::vector<double>{0.2, 0.3, 0.5}, Handle{h}, 1})[0];
+    };
+    for (size_t i = 0; i < 3; ++i) fit.inputs[2 + i]->SetCurrentValue(std::vector{0.2, 0.3, 0.5}[i]);
+    fit.inputs[0]->SetCurrentValue(90.0);
+    EXPECT_THAT(p.Residuals(), ElementsAre(0.0));
+    EXPECT_NEAR(enthalpy(), -0.03 + 1.5e-4 * 10, 1e-15);
+    EXPECT_EQ(p->Precall(true), 0);
+    EXPECT_EQ(module.calls.back().kind, 1);
+    EXPECT_EQ(fit.FirstOutputSlot(), h);
+    EXPECT_NEAR(enthalpy(), -0.03, 1e-15);
+
+    EXPECT_EQ(p->Postcall(true), 0);
+    EXPECT_EQ(module.calls.back().kind, 2);
+    const size_t calls = module.calls.size();
+    EXPECT_EQ(p->Postcall(true), 0);
+    EXPECT_EQ(module.calls.size(), calls);   // a postcall after a postcall calls nothing
+
+    // The fits without AlwaysCall call once on identical inputs; the other classes have the host's
+    // precall, which calls nothing.
+    Bound<QXProc_PLWE_PAR> lwe({30.0, 1.0, std::vector<double>{0.5, 0.5}, 0.6, 0.4, 0.02, -0.03, -0.045, 750.0, 990.0,
+                                10.0, 55.0, 40.0});
+    lwe.Values();
+    lwe.Values();
+    EXPECT_EQ(module.Count("KW55IF_jqllwe"), 1u);
+    Bound<QXProc_PYKXL> local({0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "METHANE", Handle{h}, 1});
+    EXPECT_EQ((*local.made)->Precall(true), 0);
+    EXPECT_EQ(module.Count("KW55IF_spykxl"), 0u);
+}
+
+// Inputs of class P by its descriptor: reals from 0.5 up (arrays of three that do not sum to 1),
+// integers 1, the identification method "Density" and the key components "A", "B", "C".
+template <class P>
+std::vector<In> Generic() {
+    std::vector<In> in;
+    double next = 0.5;
+    for (int i = 0; i < P::InputArgs(); ++i) {
+        const bool array = P::Dimensions(i) > 0;
+        if (P::Type(i) == 2) in.push_back(1);
+        else if (P::Type(i) == 5 && array) in.push_back(Texts{"A", "B", "C"});
+        else if (P::Type(i) == 5) in.push_back("Density");
+        else if (array) in.push_back(std::vector<double>{next, next + 0.1, next + 0.2});
+        else in.push_back(next);
+        next += 0.1;
+    }
+    return in;
+}
+
+// A Jacobian request on a class that writes its inputs back leaves every variable as it was: the
+// perturbed calls scale the compositions too, and nothing of theirs reaches the model. The handle
+// moves under no perturbation, and the next residuals are those before the request.
+template <class P>
+void ExpectJacobianLeavesTheModel() {
+    Bound<P> fit(Generic<P>());
+    const char* what = (*fit.made)->ProcedureName();
+    const std::vector<double> given = fit.InputValues();
+    const std::vector<double> first = fit.Values();
+    EXPECT_NE(fit.InputValues(), given) << what << ": the first call wrote its scaled compositions back";
+    fit.outputs[0]->SetCurrentValue(first[0]);   // the solver keeps the handle
+    const std::vector<double> before = fit.InputValues(), residuals = fit.made->Residuals();
+    routines::Log& module = RoutineLog("QXPropMod");
+    const uint64_t calls = module.total;
+    int status = 0;
+    const std::vector<double> rows = fit.made->Jacobian(&status);
+    EXPECT_EQ(status, 0) << what;
+    EXPECT_GE(module.total, calls + fit.inputs.size()) << what << ": one perturbed call per input";
+    EXPECT_EQ(fit.InputValues(), before) << what;
+    const size_t width = fit.inputs.size() + 1;
+    for (size_t o = 0; o < fit.outputs.size(); ++o)
+        for (size_t c = 0; c < width; ++c) EXPECT_EQ(rows[o * width + c], c == 0 ? 1.0 : 0.0) << what << " " << o;
+    EXPECT_EQ(fit.made->Residuals(), residuals) << what;
+}
+
+TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH2_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH2W_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH3_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH3KC_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PLLE_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PLLEKC_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PLWE_PAR>();
+}
+
+
+}  // namespace
+
+// ---- a local branch as a model writes it ----------------------------------------------------------
+
+#define LOCALFLASH_MEMBERS(M)                                                                               \
+    M(QX_TEMPERATURE,                 T,           "Temperature",          0)                               \
+    M(QX_PRESSURE,                    P,           "Pressure",             0)                               \
+    M(procedure_tests::FractionArray, X,           "Liquid fractions",     0, QX_SizedBy(X.SetDim(m_ComponentList)))   \
+    M(procedure_tests::FractionArray, Y,           "Vapour fractions",     0, QX_SizedBy(Y.SetDim(m_ComponentList)))   \
+    M(procedure_tests::FractionArray, K,           "K-values",             0, QX_SizedBy(K.SetDim(m_ComponentList)))   \
+    M(procedure_tests::FractionArray, EFF,         "Efficiencies",         0, QX_SizedBy(EFF.SetDim(m_ComponentList))) \
+    M(procedure_tests::FractionArray, RESID,       "Residuals",            0, QX_SizedBy(RESID.SetDim(m_ComponentList)))\
+    M(QX_NOTYPE,                      LF,          "Liquid fraction",      0)                               \
+    M(QX_NOTYPE,                      HL,          "Liquid enthalpy",      0)                               \
+    M(QX_NOTYPE,                      HV,          "Vapour enthalpy",      0)                               \
+    M(QX_NOTYPE,                      RHOML,       "Liquid density",       0)                               \
+    M(QX_NOTYPE,                      RHOV,        "Vapour density",       0)                               \
+    M(QX_NOTYPE,                      MWL,         "Liquid weight",        0)                               \
+    M(QX_NOTYPE,                      MWV,         "Vapour weight",        0)                               \
+    M(QX_NOTYPE,                      DSID,        "Local model",          0)
+
+// The fit of a two-phase flash, an evaluator of its data set and the local stage relation of every
+// component, in one group as the flashes write them.
+class QX_TESTLOCALFLASH : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_TESTLOCALFLASH, QX_GENERICMODEL, LOCALFLASH_MEMBERS)
+    void Equations(tessel::frame::EquationWriter& e) {
+        const QX_SetValue& components = e.val(m_ComponentList.Components());
+        auto array = [&](QX_DynamicProcExtensions& a, procedure_tests::FractionArray& z) {
+            a.Argument();
+            a.SetDimensionSize(SetSizeOf(components));
+            e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) { a.Element(z(e.val(c))); });
+        };
+        e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 3, {.statement = 11, .mode = 10, .flag = 1, .list = &m_ComponentList},
+                                   [&](QX_DynamicProcExtensions& a) {
+                                       a.Argument(T);
+                                       a.Argument(P);
+                                       array(a, X);
+                                       array(a, Y);
+                                       a.Argument(LF);
+                                       array(a, K);
+                                       for (QX_NOTYPE* v : {&HL, &HV, &RHOML, &RHOV, &MWL, &MWV}) a.Argument(*v);
+                                       a.Argument(1);
+                                       a.Argument(DSID);
+                                   });
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 3, {.statement = 12}, [&](QX_DynamicProcExtensions& a) {
+            a.Argument(T);
+            array(a, X);
+            a.Argument(DSID);
+            a.Argument(1);
+            a.Argument(HL);
+        });
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+            e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, {.statement = 13, .list = &m_ComponentList},
+                                 [&](QX_DynamicProcExtensions& a) {
+                                     a.Argument(Y(e.val(c)));
+                                     a.Argument(X(e.val(c)));
+                                     a.Argument(EFF(e.val(c)));
+                                     a.Argument(0.0);
+                                     a.Argument(T);
+                                     a.Argument(P);
+                                     a.Argument(c);
+                                     a.Argument(DSID);
+                                     a.Argument(1);
+                                     a.Argument(RESID(e.val(c)));
+                                 });
+        });
+    }
+};
+QX_CONTAINER_DEFINE(QX_TESTLOCALFLASH, "Model", "TESTLOCALFLASH", LOCALFLASH_MEMBERS)
+
+namespace {
+
+TEST_F(LocalModule, ALocalBranchRegistersAndEvaluatesThroughTheHost) {
+    QX_TESTLOCALFLASH m;
+    QX_SetValue names;
+    for (const char* n : {"A", "B"}) names += n;
+    m.m_ComponentList.Components().HostSetContents(names);
+    m.SetDims();
+    m.T.SetCurrentValue(80.0);
+    m.P.SetCurrentValue(2.0);
+    for (auto [key, x, y, k] : {std::tuple{"A", 0.25, 0.6, 2.4}, std::tuple{"B", 0.75, 0.4, 0.5}}) {
+        m.X(key).SetCurrentValue(x);
+        m.Y(key).SetCurrentValue(y);
+        m.K(key).SetCurrentValue(k);
+        m.EFF(key).SetCurrentValue(1.0);
+        m.RESID(key).SetCurrentValue(0.0);
+    }
+    m.HL.SetCurrentValue(-0.03);
+    m.DSID.SetCurrentValue(1.0);
+    auto pass = testing_support::RunEquations(m, 40);
+    EXPECT_TRUE(pass.problems.empty()) << ::testing::PrintToString(pass.problems);
+    EXPECT_EQ(pass.registered, 4);
+
+    std::vector<std::string> equations;
+    for (const ztv::HostCall& c : m.HostEquations().writing)
+        if (auto* q = dynamic_cast<const QX_ProcedureEquationType*>(c.equation))
+            equations.push_back(q->EquationName() + " " + q->Label() + " flag " + std::to_string(q->Flag()));
+    EXPECT_THAT(equations, ElementsAre("Loc_flash2_par [1] flag 1", "Loc_enth_mol_liq [1] flag 0",
+                                       "Loc_Equilibrium1a [1] flag 0", "Loc_Equilibrium1a [1] flag 0"));
+
+    // The host evaluates the fit, takes its handle, and then the evaluator gives back the enthalpy it
+    // was fitted to, and the stage relations read the data set's mean K.
+    const auto programs = ztv::ReadPrograms(m.HostEquations());
+    ASSERT_EQ(programs.equations.size(), 4u);
+    const double handle = 1.0 - ztv::Residual(programs.equations[0]);
+    ASSERT_GE(handle, kFirstHandle);
+    m.DSID.SetCurrentValue(handle);
+    EXPECT_NEAR(ztv::Residual(programs.equations[1]), 0.0, 1e-15);
+    const double k = std::sqrt(2.4 * 0.5);
+    EXPECT_NEAR(ztv::Residual(programs.equations[2]), -(0.6 - k * 0.25), 1e-12);
+    EXPECT_NEAR(ztv::Residual(programs.equations[3]), -(0.4 - k * 0.75), 1e-12);
+    EXPECT_EQ(TextOf(module.calls.back(), 6), "B");   // the name, copied when the iteration stood on it
+}
+
+}  // namespace
