@@ -10,6 +10,7 @@
 
 #include "probes.h"
 #include "tessel/procedures/kvalues.h"
+#include "tessel/procedures/stage.h"
 
 using namespace procedure_tests;
 using ::testing::DoubleNear;
@@ -25,10 +26,10 @@ struct TextVariable : QX_STRINGPARAMETER {
     bool IsSolverVariable() const override { return true; }
 };
 
-// One argument of a call, in argument order: a real scalar, a real array, a text array, a real output,
-// or a real output array of `size` elements.
+// One argument of a call, in argument order: a real scalar, a real array, a text array, a text, a real
+// output, or a real output array of `size` elements.
 struct Arg {
-    enum Kind { Scalar, Array, Texts, Out, OutArray } kind;
+    enum Kind { Scalar, Array, Texts, Text, Out, OutArray } kind;
     std::vector<double> values;
     std::vector<std::string> texts;
     size_t size = 0;
@@ -36,6 +37,7 @@ struct Arg {
 Arg S(double v) { return {Arg::Scalar, {v}, {}}; }
 Arg V(std::vector<double> v) { return {Arg::Array, std::move(v), {}}; }
 Arg T(std::vector<std::string> t) { return {Arg::Texts, {}, std::move(t)}; }
+Arg Tx(std::string t) { return {Arg::Text, {}, {std::move(t)}}; }
 Arg O() { return {Arg::Out, {}, {}}; }
 Arg OV(size_t m) { return {Arg::OutArray, {}, {}, m}; }
 
@@ -63,6 +65,7 @@ struct Call {
                     switch (a.kind) {
                     case Arg::Scalar: e.Argument(*inputs[in++]); break;
                     case Arg::Out: e.Argument(*outputs[out++]); break;
+                    case Arg::Text: e.Argument(*texts[text++]); break;
                     case Arg::Array:
                         e.Argument();
                         e.SetDimensionSize(int(a.values.size()));
@@ -264,6 +267,30 @@ TEST_F(KValues, VapourLiquidKValuesAreRaoultsLaw) {
               k);
     EXPECT_EQ(Values<QXProc_PFUGA_LIQ>({S(100), S(kAtm), V({1, 0}), OV(2)}, list), k);
     EXPECT_THAT(Values<QXProc_PFUGA_VAP>({S(100), S(kAtm), V({0.3, 0.7}), OV(2)}, list), ElementsAre(1.0, 1.0));
+}
+
+// The polymer flash's stage relation: zero where the vapour is in equilibrium with the liquid at the
+// given efficiency; the lock term scales the liquid side.
+TEST_F(KValues, PolymerStageRelationIsZeroAtEquilibrium) {
+    auto* list = List({"WATER", "BENZENE"});
+    const std::vector<double> x = {0.9, 0.1};
+    const std::vector<double> k = Values<QXProc_PKVALUES>({S(80), S(kAtm), V(x), V(x), OV(2)}, list);
+    const std::vector<double> eff = {1.0, 0.5};
+    const std::vector<double> y = {eff[0] * k[0] * x[0], eff[1] * k[1] * x[1]};
+    auto relation = [&](double lock) {
+        return Values<QXProc_PYKXP>({V(y), V(x), V(eff), S(lock), S(80), S(kAtm), S(2), V({1, 3, 5}), S(9),
+                                     Tx("Vapor-Liquid"), OV(2)},
+                                    list);
+    };
+    // Values() gives the routine's outputs; the residuals are y - eff (1 + L) K x.
+    EXPECT_THAT(relation(0.0), ElementsAre(DoubleNear(0, 1e-12), DoubleNear(0, 1e-12)));
+    EXPECT_THAT(relation(1.0), ElementsAre(DoubleNear(-y[0], 1e-12), DoubleNear(-y[1], 1e-12)));
+    EXPECT_EQ(jqp.Count("KW55IF_spykxp"), 2u);
+    // A composition that is not over the list's components is refused.
+    EXPECT_LT(Status<QXProc_PYKXP>({V({0.5}), V({1}), V({1}), S(0), S(80), S(kAtm), S(2), V({1}), S(9),
+                                    Tx("Vapor-Liquid"), OV(1)},
+                                   list),
+              0);
 }
 
 // The liquid is a regular solution: a pure liquid is ideal, unlike liquids deviate upwards, and the

@@ -44,6 +44,10 @@
 //   KW55IF_jqiplrl, KW55IF_jqiplrv  (T, P, x, Z, s, M -> r1, r2)  r1 = ln(mu1 / Z), r2 = ln(M / mu1) with
 //                    mu1 = sum of the segment flows: the logs of the number- and weight-average chain
 //                    lengths; the same for both phases
+//   KW55IF_spykxp    (y, x, eff, L, T, P, Z, s, M, phases -> r)  the stage relation of a polymer flash,
+//                    r_i = y_i - eff_i (1 + L) K_i x_i with K_i as in KW55IF_jqid0kx; the polymer
+//                    attributes and the phase text do not enter; no derivatives (the class takes
+//                    differences)
 //
 // Derivatives, on calls of kind 4 (the entries of K-values and fugacity coefficients whose classes
 // ask for them): exact, of the expressions above, by every input value in order (T, P, then the array
@@ -247,6 +251,22 @@ ROUTINE_API void KW55IF_jqid0kx(ROUTINE14_PARAMS) {
 ROUTINE_API void KW55IF_jqipkvl(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqipkvl", {.outputDims = 1}, ROUTINE14_ARGS);
     RaoultK(call, 2, 0, 2);
+}
+
+ROUTINE_API void KW55IF_spykxp(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_spykxp", {.outputDims = 1}, ROUTINE14_ARGS);
+    const int64_t n = call.InputSize(0);
+    Mixture m;
+    if (!Prepare(call, 4, 5, n, m)) return;
+    if (call.InputSize(1) != n || call.InputSize(2) != n || call.OutputSize(0) != n) return call.Fail();
+    const std::vector<double> x = Values(call, 1, n);
+    const Activity a = RegularSolution(m, x);
+    const double lock = call.Real(3);
+    for (int64_t i = 0; i < n; ++i) {
+        const size_t k = size_t(i);
+        const double K = std::exp(a.ln[k] + m.lnPsat[k]) / (m.p * kPaPerBar);
+        call.Output(i, call.Real(0, i) - call.Real(2, i) * (1.0 + lock) * K * x[k]);
+    }
 }
 
 ROUTINE_API void KW55IF_jqikvw(ROUTINE14_PARAMS) {
