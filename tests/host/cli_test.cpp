@@ -205,7 +205,7 @@ TEST(HostDescribe, JsonHasExactlyTheScriptKeys) {
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
-    EXPECT_THAT(keys, ElementsAre("assignments", "conditions", "equationCount", "equations", "groups", "id", "members",
+    EXPECT_THAT(keys, ElementsAre("assignmentStatus", "assignments", "conditions", "equationCount", "equations", "groups", "id", "members",
                                   "resolved", "rounds", "type"));
     EXPECT_EQ(d["type"], "WORKSTREAM");
     EXPECT_EQ(d["rounds"], 1);
@@ -422,8 +422,10 @@ TEST(HostPorts, ListMarksThePortTypesAmongTheModels) {
     const std::vector<std::string> lines = Lines(run.out);
     EXPECT_THAT(lines, ::testing::IsSupersetOf({"HEATPORT  port", "HEATSTREAM", "MAINPORT  port", "WORKPORT  port",
                                                 "WORKSTREAM"}));
+    EXPECT_THAT(lines, ::testing::IsSupersetOf({"MOLEFRACTIONPORT  port", "TVPORT  port", "ASSAY", "TOVANFEED"}));
     // Arrays over variable types are no ports.
-    EXPECT_THAT(lines, ::testing::Not(::testing::Contains(HasSubstr("FRACTION"))));
+    for (const char* variable : {"MOLEFRACTION", "FRACTION", "FLOW_MOL"})
+        EXPECT_THAT(lines, ::testing::Not(::testing::Contains(::testing::StartsWith(std::string(variable) + " "))));
 }
 
 TEST(HostPorts, MainPortStartsEveryMoleFractionAtOneOverN) {
