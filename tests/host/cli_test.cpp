@@ -460,6 +460,35 @@ TEST(HostPorts, MainPortStartsEveryMoleFractionAtOneOverN) {
     }
 }
 
+TEST(HostPorts, MaterialPortsAndBlocksWithThreeComponentsAndNone) {
+    auto DescribeJson = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "describe");
+        args.push_back("--json");
+        Result run = Host(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return json::parse(run.out);
+    };
+    for (const char* components : {"A,B,C", ""}) {
+        SCOPED_TRACE(components);
+        const int n = *components ? 3 : 0;
+        const json port = DescribeJson({"MATERIALPORTREV_EXT", "--components", components});
+        int reverse = 0;
+        for (const json& a : port["assignments"]) reverse += AssignmentText(a).starts_with("ZREV(");
+        EXPECT_EQ(reverse, n);
+        EXPECT_EQ(port["equationCount"], 0);
+        const json assay = DescribeJson({"ASSAY", "--components", components});
+        EXPECT_EQ(assay["equationCount"], n);
+        EXPECT_EQ(assay["resolved"].size(), 4u);
+        EXPECT_EQ(assay["assignmentStatus"], 0);
+    }
+    Result check = Host({"check", "MATERIALPORTREV_EXT", "TVPORT", "SOLIDPORT", "ASSAY", "BLEND", "TOVANFEED"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    // A count the port cannot build: the status the port returned, in both forms.
+    EXPECT_EQ(DescribeJson({"TVPORT", "--set", "PSDNC=-1"})["assignmentStatus"], -32);
+    Result text = Host({"describe", "TVPORT", "--set", "PSDNC=-1"});
+    EXPECT_THAT(text.out, HasSubstr("(the last ExecuteAssignments returned -32)"));
+}
+
 TEST(HostPorts, ComponentNamesReachTheMoleFractionPathsAsTheyAre) {
     // Paths keep a name's bytes between quotes; JSON escapes them, and shows a byte that is no UTF-8
     // as U+FFFD.
