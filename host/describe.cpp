@@ -133,6 +133,7 @@ json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& o
 
     out["equationCount"] = outcome.equationCount;
     out["rounds"] = outcome.rounds;
+    out["assignmentStatus"] = outcome.assignmentStatus;
 
     json resolved = json::array();
     for (const Resolution& r : outcome.resolved) resolved.push_back({{"member", r.member}, {"kind", r.kind}, {"to", r.to}});
@@ -270,7 +271,10 @@ std::string DescribeText(const std::string& type, QX_ModelType& model, const Out
         assignments.Add({ztv::PathOf(a.target) + "." + a.attribute, "= " + ValueText(a), "#" + std::to_string(a.ordinal), note});
     }
     out += Section("assignments", assignments);
-    out += "\nrounds of SetDims and ExecuteAssignments: " + std::to_string(outcome.rounds) + "\n";
+    out += "\nrounds of SetDims and ExecuteAssignments: " + std::to_string(outcome.rounds);
+    if (outcome.assignmentStatus < 0)
+        out += " (the last ExecuteAssignments returned " + std::to_string(outcome.assignmentStatus) + ")";
+    out += "\n";
 
     const ztv::Programs programs = ztv::ReadPrograms(model.HostEquations());
     Table equations;

@@ -82,7 +82,7 @@ void ApplySet(QX_Containable& top, const std::string& assignment) {
     variable->FixAttribute(QX_AttributeKind::Value);
 }
 
-int SizeAndAssign(QX_ModelType& model, Linker* linker) {
+int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status) {
     if (linker) linker->Link(model);
     int rounds = 0;
     while (rounds < kMaxRounds) {
@@ -90,7 +90,8 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker) {
         const uint64_t before = ztv::Recorder().resizes, setsBefore = ztv::Recorder().setChanges;
         Guard("SetDims", [&] { model.SetDims(); });
         if (linker) linker->Link(model);
-        Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
+        const int32_t assigned = Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
+        if (status) *status = assigned;
         ++rounds;
         // Sets the assignments refilled size arrays at the next SetDims.
         if (ztv::Recorder().resizes == before && ztv::Recorder().setChanges == setsBefore) break;
@@ -126,9 +127,11 @@ Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {
         if (linker) linker->SetComponents(components);
     }
     for (const std::string& s : options.sets) ApplySet(model, s);
-    const int rounds = SizeAndAssign(model, linker);
+    int32_t assignmentStatus = 0;
+    const int rounds = SizeAndAssign(model, linker, &assignmentStatus);
     Outcome out = WriteEquations(model, options.lastGroup);
     out.rounds = rounds;
+    out.assignmentStatus = assignmentStatus;
     if (linker) out.resolved = linker->Resolved();
     return out;
 }

@@ -53,6 +53,7 @@ struct Resolution {
 
 struct Outcome {
     int rounds = 0;              // sizing and assignment rounds run
+    int32_t assignmentStatus = 0;  // what the last ExecuteAssignments returned
     int equationCount = 0;       // what SetUpEquations returned
     int written = 0;             // what JacPattern returned
     int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor
@@ -103,7 +104,7 @@ void ApplySet(QX_Containable& top, const std::string& assignment);
 // members of a set; the log keeps the last round's
 // assignments. With a linker, members are linked before the first SetDims and, as arrays of submodels
 // make new ones, after every SetDims.
-int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr);
+int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status = nullptr);
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
 

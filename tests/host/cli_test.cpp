@@ -205,7 +205,7 @@ TEST(HostDescribe, JsonHasExactlyTheScriptKeys) {
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
-    EXPECT_THAT(keys, ElementsAre("assignments", "conditions", "equationCount", "equations", "groups", "id", "members",
+    EXPECT_THAT(keys, ElementsAre("assignmentStatus", "assignments", "conditions", "equationCount", "equations", "groups", "id", "members",
                                   "resolved", "rounds", "type"));
     EXPECT_EQ(d["type"], "WORKSTREAM");
     EXPECT_EQ(d["rounds"], 1);
@@ -454,8 +454,10 @@ TEST(HostPorts, ListMarksThePortTypesAmongTheModels) {
     const std::vector<std::string> lines = Lines(run.out);
     EXPECT_THAT(lines, ::testing::IsSupersetOf({"HEATPORT  port", "HEATSTREAM", "MAINPORT  port", "WORKPORT  port",
                                                 "WORKSTREAM"}));
+    EXPECT_THAT(lines, ::testing::IsSupersetOf({"MOLEFRACTIONPORT  port", "TVPORT  port", "ASSAY", "TOVANFEED"}));
     // Arrays over variable types are no ports.
-    EXPECT_THAT(lines, ::testing::Not(::testing::Contains(HasSubstr("FRACTION"))));
+    for (const char* variable : {"MOLEFRACTION", "FRACTION", "FLOW_MOL"})
+        EXPECT_THAT(lines, ::testing::Not(::testing::Contains(::testing::StartsWith(std::string(variable) + " "))));
 }
 
 TEST(HostPorts, MainPortStartsEveryMoleFractionAtOneOverN) {
@@ -488,6 +490,35 @@ TEST(HostPorts, MainPortStartsEveryMoleFractionAtOneOverN) {
         EXPECT_EQ(d["rounds"], c.rounds);
         EXPECT_EQ(d["equationCount"], 0);
     }
+}
+
+TEST(HostPorts, MaterialPortsAndBlocksWithThreeComponentsAndNone) {
+    auto DescribeJson = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "describe");
+        args.push_back("--json");
+        Result run = Host(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return json::parse(run.out);
+    };
+    for (const char* components : {"A,B,C", ""}) {
+        SCOPED_TRACE(components);
+        const int n = *components ? 3 : 0;
+        const json port = DescribeJson({"MATERIALPORTREV_EXT", "--components", components});
+        int reverse = 0;
+        for (const json& a : port["assignments"]) reverse += AssignmentText(a).starts_with("ZREV(");
+        EXPECT_EQ(reverse, n);
+        EXPECT_EQ(port["equationCount"], 0);
+        const json assay = DescribeJson({"ASSAY", "--components", components});
+        EXPECT_EQ(assay["equationCount"], n);
+        EXPECT_EQ(assay["resolved"].size(), 4u);
+        EXPECT_EQ(assay["assignmentStatus"], 0);
+    }
+    Result check = Host({"check", "MATERIALPORTREV_EXT", "TVPORT", "SOLIDPORT", "ASSAY", "BLEND", "TOVANFEED"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    // A count the port cannot build: the status the port returned, in both forms.
+    EXPECT_EQ(DescribeJson({"TVPORT", "--set", "PSDNC=-1"})["assignmentStatus"], -32);
+    Result text = Host({"describe", "TVPORT", "--set", "PSDNC=-1"});
+    EXPECT_THAT(text.out, HasSubstr("(the last ExecuteAssignments returned -32)"));
 }
 
 TEST(HostPorts, ComponentNamesReachTheMoleFractionPathsAsTheyAre) {

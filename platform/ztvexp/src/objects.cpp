@@ -474,3 +474,20 @@ const char* ztv::PropertiesComponent(int32_t k) {
     if (k < 0 || k >= PropertiesComponentCount()) return nullptr;
     return t_propertiesList->Components().v().members()[size_t(k)].text.c_str();
 }
+
+const QX_ComponentListOption& QX_ComponentListOptionArray::operator()(const char* name) const {
+    for (const auto& [n, option] : m_options)
+        if (KWValue::CompareCI(n.c_str(), name) == 0) return option;
+    return m_absent;
+}
+
+void QX_ComponentListOptionArray::HostSetOption(const char* name, const KWValue& value) {
+    QX_ComponentListOption option;
+    option.m_value = QX_SetValue(value);
+    for (auto& [n, o] : m_options)
+        if (KWValue::CompareCI(n.c_str(), name) == 0) {
+            o = std::move(option);
+            return;
+        }
+    m_options.emplace_back(name ? name : "", std::move(option));
+}

@@ -120,6 +120,32 @@ bool KWValue::operator==(const KWValue& o) const {
     }
 }
 
+uint16_t KWValue::ValueType() const {
+    switch (m_kind) {
+    case Kind::Integer: return 2;
+    case Kind::Real: return 3;
+    case Kind::Text: return 5;
+    case Kind::Set: return m_members.empty() ? 8 : m_members.front().isInteger ? 8 | 2 : 8 | 5;
+    default: return 0;
+    }
+}
+const char* KWValue::String() const { return m_kind == Kind::Text ? m_text.c_str() : ""; }
+const char* KWValue::String(int i) const {
+    if (i < 0 || size_t(i) >= m_members.size()) return "";
+    const Member& m = m_members[size_t(i)];
+    return m.isInteger ? nullptr : m.text.c_str();
+}
+int32_t KWValue::Integer() const { return m_kind == Kind::Integer ? m_integer : 0; }
+int32_t KWValue::Integer(int i) const {
+    if (i < 0 || size_t(i) >= m_members.size()) return 0;
+    const Member& m = m_members[size_t(i)];
+    return m.isInteger ? m.number : 0;
+}
+
+KWValue QX_Concat(const char* a, const char* b) {
+    return KWValue::OfText((std::string(a ? a : "") + (b ? b : "")).c_str());
+}
+
 QX_SetValue::QX_SetValue(const KWValue& v) : KWValue(v) {
     if (m_kind != Kind::Set) {
         // A single value becomes a one-member set.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "ztvexp/export.h"
 #include "ztvexp/values.h"
@@ -406,6 +407,32 @@ public:
     QX_INTEGERSET& operator*() { return *this; }
 };
 
+// One option of a component list: a set value the user gave the list under a name.
+class ZTVEXP_API QX_ComponentListOption {
+public:
+    const QX_SetValue& v() const { return m_value; }
+    const QX_SetValue& fv() const { return m_value; }
+
+private:
+    friend class QX_ComponentListOptionArray;
+    QX_SetValue m_value;
+};
+
+// The options of a component list, found by name without regard to case. An option the list does
+// not hold reads as one without members.
+class ZTVEXP_API QX_ComponentListOptionArray {
+public:
+    const QX_ComponentListOption& operator()(const char* name) const;
+    // The host (tests, the driver) gives an option its value; a value that is not a set becomes a
+    // one-member set.
+    void HostSetOption(const char* name, const KWValue& value);
+    void HostClearOptions() { m_options.clear(); }
+
+private:
+    std::vector<std::pair<std::string, QX_ComponentListOption>> m_options;
+    QX_ComponentListOption m_absent;
+};
+
 // The name of a component list; converts to the set of its components.
 class ZTVEXP_API QX_COMPONENTLISTNAME : public QX_STRINGPARAMETER {
 public:
@@ -413,6 +440,7 @@ public:
     QX_COMPONENTLISTNAME& operator*() { return *this; }
     operator QX_STRINGSET&() { return m_components; }
     QX_STRINGSET& Components() { return m_components; }
+    QX_ComponentListOptionArray& Options() { return m_options; }
     // The brackets around a property routine's call; the host counts them. Inside them this list is
     // the one the property routines work on (ztv::PropertiesComponent).
     void BeginPropertiesCall();
@@ -424,6 +452,7 @@ public:
 
 private:
     QX_STRINGSET m_components{false};
+    QX_ComponentListOptionArray m_options;
     PropertiesCalls m_propertiesCalls;
     QX_COMPONENTLISTNAME* m_outerPropertiesList = nullptr;
 };

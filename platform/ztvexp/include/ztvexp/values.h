@@ -63,6 +63,16 @@ public:
     double real() const { return m_real; }
     const char* text() const { return m_text.c_str(); }
 
+    // The host's value-type code: 8 flags a set, 5 a text (and, with 8, a set whose first member is
+    // a text), 2 an integer (likewise), 3 a real, 0 nothing.
+    uint16_t ValueType() const;
+    // A text value's text; a set's member i as a text (null for an integer member). "" when none.
+    const char* String() const;
+    const char* String(int i) const;
+    // An integer value; a set's member i as an integer (0 for a text member). 0 when none.
+    int32_t Integer() const;
+    int32_t Integer(int i) const;
+
 protected:
     bool contains(const Member& m) const;
     Kind m_kind = Kind::Empty;
@@ -95,6 +105,9 @@ class ZTVEXP_API QX_IntSetValue : public QX_SetValue {
 public:
     QX_IntSetValue(int32_t from, int32_t to);
 };
+
+// The text value of two texts joined without a separator; a null text counts as empty.
+ZTVEXP_API KWValue QX_Concat(const char* a, const char* b);
 
 enum class QX_ValueKind : uint8_t { Integer, Real, Bool, Text, Set, Host, Spec };
 

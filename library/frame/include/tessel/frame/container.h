@@ -194,6 +194,12 @@ public:
 
     int pass() const { return m_pass; }
     void setPass(int pass) { m_pass = pass; }
+    // A refusal of the type's own (a negative status): the pass goes on, and ExecuteAssignments hands
+    // the host the first such status unless the base's was already negative.
+    void fail(int32_t status) {
+        if (m_status >= 0) m_status = status;
+    }
+    int32_t status() const { return m_status; }
 
     template <class V>
     void set(int32_t ordinal, QX_VarParamProp& target, const V& value) {
@@ -204,13 +210,6 @@ public:
         QX_Value v(elements, m_context, m_level, ordinal);
         m_owner.InitialiseInternalIndexSet(set, &v, m_pass);
     }
-    // A failure of the type's own assignments: the pass goes on, and ExecuteAssignments returns the
-    // first such status unless the base's was already negative.
-    void fail(int32_t status) {
-        if (m_status >= 0) m_status = status;
-    }
-    int32_t status() const { return m_status; }
-
 private:
     QX_Container& m_owner;
     unsigned m_level;
@@ -237,6 +236,8 @@ public:
     // The running equation count; once a procedure call failed, its negative status for the host.
     int count() const { return m_status < 0 ? m_status : m_count; }
     int firstGroup() const { return m_firstGroup; }
+    // A refusal of the type's own: the pass ends with this negative status for the host.
+    void fail(int32_t status) { failed(status); }
 
     // Equation statement number n ("QX_Eqn<n>") in group ordinal g, with its program's tokens:
     // EOp operators, double and int constants, text constants, variables, integer-set iterations,
@@ -432,14 +433,37 @@ private:
 // ---- the fixed method bodies -------------------------------------------------------------------
 
 struct Access {
+    // Whether T declares the step itself: one a base declares is the base's, run by the base's call.
+    template <class T>
+    static constexpr bool OwnIndexSets() {
+        if constexpr (requires { &T::IndexSets; }) return std::is_same_v<decltype(&T::IndexSets), void (T::*)(Assigner&)>;
+        else return false;
+    }
+    template <class T>
+    static constexpr bool OwnGlobals() {
+        if constexpr (requires { &T::Globals; }) return std::is_same_v<decltype(&T::Globals), void (T::*)(Assigner&)>;
+        else return false;
+    }
+    template <class T>
+    static constexpr bool OwnAssignments() {
+        if constexpr (requires { &T::Assignments; }) return std::is_same_v<decltype(&T::Assignments), void (T::*)(Assigner&)>;
+        else return false;
+    }
+    template <class T>
+    static constexpr bool OwnEquations() {
+        if constexpr (requires { &T::Equations; })
+            return std::is_same_v<decltype(&T::Equations), void (T::*)(EquationWriter&)>;
+        else return false;
+    }
+
     template <class Base, class T>
     static int32_t Assignments(T& self, int level, int context) {
         const int32_t status = self.Base::ExecuteAssignments(level - 1, context);
         Assigner a(self, level, context);
-        if constexpr (requires { self.Globals(a); }) self.Globals(a);
-        constexpr bool indexSets = requires { self.IndexSets(a); };
+        if constexpr (OwnGlobals<T>()) self.Globals(a);
+        constexpr bool indexSets = OwnIndexSets<T>();
         if constexpr (indexSets) self.IndexSets(a);
-        if constexpr (requires { self.Assignments(a); }) self.Assignments(a);
+        if constexpr (OwnAssignments<T>()) self.Assignments(a);
         if constexpr (indexSets) {
             a.setPass(1);
             self.IndexSets(a);
@@ -454,11 +478,12 @@ struct Access {
         self.firstGroup = QX_ModelType::m_stLastGroup;
         self.localEqnCount = 0;
         int count = 0;
-        if constexpr (requires(EquationWriter& e) { self.Equations(e); }) {
+        if constexpr (OwnEquations<T>()) {
             EquationWriter e(EquationWriter::Pass::Register, self, nullptr, self.firstGroup, 0, nullptr, nullptr,
                              self.ownerContainer);
             self.Equations(e);
             count = e.count();
+            if (count < 0) return count;
         }
         self.localEqnCount = count;
         return self.SetLocalEqnCount(base + count);
@@ -470,7 +495,7 @@ struct Access {
         ext.ResetExpressions();
         int count = self.Base::JacPattern(pattern, pattern2, equations);
         const int64_t* start = pattern;
-        if constexpr (requires(EquationWriter& e) { self.Equations(e); }) {
+        if constexpr (OwnEquations<T>()) {
             EquationWriter e(EquationWriter::Pass::Write, self, &ext, self.firstGroup, count, &pattern, &pattern2,
                              self.ownerContainer);
             self.Equations(e);

@@ -1,0 +1,30 @@
+// Reading a component-list option (or any host value) as one number or text: the first member of a
+// set, else a text or an integer value; 0, 0.0 or the empty text for anything else.
+#pragma once
+#include <cstdint>
+
+#include "tessel/export.h"
+#include "ztvexp.h"
+
+// A text reads through its longest decimal prefix; one outside the int range reads as the nearest
+// end of that range.
+TESSEL_API int ValueAsInt(const KWValue& value);
+TESSEL_API double ValueAsReal(const KWValue& value);
+// An integer reads as its decimal text, valid until the thread's next IntToText.
+TESSEL_API const char* ValueAsText(const KWValue& value);
+
+namespace tessel::ports {
+
+// Statuses of the types' own refusals.
+enum Status : int32_t {
+    kUnresolvedReference = -31,   // a reference the host left unlinked, or an element its target lacks
+    kCountOutOfRange = -32,       // a count read from an option or parameter is negative or too large
+};
+
+// The largest count an option may give for a set of intervals the types build.
+inline constexpr int64_t kMaxCount = 1000000;
+
+// Whether a count can size a set: 0 to kMaxCount.
+constexpr bool CountInRange(int64_t n) { return n >= 0 && n <= kMaxCount; }
+
+}  // namespace tessel::ports

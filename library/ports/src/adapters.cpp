@@ -1,0 +1,62 @@
+#include "tessel/ports/adapters.h"
+
+QX_CONTAINER_DEFINE(QX_MOLEFRACTIONPORT_SI, "Port", "MOLEFRACTIONPORT_SI", QX_MOLEFRACTIONPORT_SI_MEMBERS)
+QX_CONTAINER_DEFINE(QX_TOVANFEED, "Model", "TOVANFEED", QX_TOVANFEED_MEMBERS)
+QX_EXPORT_TYPE(QX_TOVANFEED, TOVANFEED)
+QX_CONTAINER_DEFINE(QX_TOVANPRODUCT, "Model", "TOVANPRODUCT", QX_TOVANPRODUCT_MEMBERS)
+QX_EXPORT_TYPE(QX_TOVANPRODUCT, TOVANPRODUCT)
+
+void QX_MOLEFRACTIONPORT_SI::Assignments(tessel::frame::Assigner& a) { a.set(1, EXPORTAS, "MoleFractionPort"); }
+
+void QX_TOVANFEED::Assignments(tessel::frame::Assigner& a) {
+    // The stream arrives from outside: every SI variable is fixed.
+    a.set(1, EXPORT.F.SPEC(), QX_SpecType(4));
+    a.set(2, EXPORT.T.SPEC(), QX_SpecType(4));
+    a.set(3, EXPORT.P.SPEC(), QX_SpecType(4));
+    a.set(4, EXPORT.H.SPEC(), QX_SpecType(4));
+    a.set(5, EXPORT.V.SPEC(), QX_SpecType(4));
+    for (QX_StringSetIter c(static_cast<QX_STRINGSET&>(EXPORT.m_ComponentList).v()); c.Next();) {
+        // An element the next SetDims makes is reached in the next round.
+        if (auto* z = static_cast<QX_NOTYPE*>(EXPORT.Z.Find(c.v()))) a.set(6, z->SPEC(), QX_SpecType(4));
+    }
+}
+
+namespace {
+
+// The components of one port's list that the other port's list also holds, in the first's order.
+QX_SetValue Shared(QX_GENERICPORT& from, QX_GENERICPORT& to) {
+    QX_SetValue both(static_cast<QX_STRINGSET&>(from.m_ComponentList).v());
+    both *= static_cast<QX_STRINGSET&>(to.m_ComponentList).v();
+    return both;
+}
+
+// Statement 6: one mole-fraction equation per shared component. A component whose element a port
+// has not made yet (the port not sized since its list changed) gets none.
+template <class From, class To>
+void ShareFractions(tessel::frame::EquationWriter& e, From& from, To& to) {
+    e.forEach<QX_StringSetIter>(Shared(from, to), [&](QX_StringSetIter& c) {
+        QX_Type* x = from.Z.Find(c.v());
+        QX_Type* y = to.Z.Find(c.v());
+        if (x && y) e.eq(6, 6, Subtract, static_cast<QX_VarParam&>(*x), static_cast<QX_VarParam&>(*y));
+    });
+}
+
+}  // namespace
+
+void QX_TOVANFEED::Equations(tessel::frame::EquationWriter& e) {
+    e.eq(1, 1, Subtract, Multiply, 3600.0, EXPORT.F, FEED.F);
+    e.eq(2, 2, Subtract, Add, -273.15, EXPORT.T, FEED.T);
+    e.eq(3, 3, Subtract, Multiply, 1e-05, EXPORT.P, FEED.P);
+    e.eq(4, 4, Subtract, Multiply, 1e-09, EXPORT.H, FEED.H);
+    e.eq(5, 5, Subtract, EXPORT.V, FEED.V);
+    ShareFractions(e, EXPORT, FEED);
+}
+
+void QX_TOVANPRODUCT::Equations(tessel::frame::EquationWriter& e) {
+    e.eq(1, 1, Subtract, Multiply, 0.0002777777777777778, PROD.F, EXPORT.F);
+    e.eq(2, 2, Subtract, Add, 273.15, PROD.T, EXPORT.T);
+    e.eq(3, 3, Subtract, Multiply, 100000.0, PROD.P, EXPORT.P);
+    e.eq(4, 4, Subtract, Multiply, 1e9, PROD.H, EXPORT.H);
+    e.eq(5, 5, Subtract, PROD.V, EXPORT.V);
+    ShareFractions(e, PROD, EXPORT);
+}
