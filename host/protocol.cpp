@@ -82,15 +82,30 @@ void ApplySet(QX_Containable& top, const std::string& assignment) {
     variable->FixAttribute(QX_AttributeKind::Value);
 }
 
+// The container and every container below it, parents first. Children are read afresh after each
+// call, so what a parent's SetDims makes is visited too.
+template <class F>
+void ForEachSubmodel(QX_Containable& object, F&& f) {
+    if (auto* submodel = dynamic_cast<QX_ModelType*>(&object)) f(*submodel);
+    for (size_t i = 0; i < object.HostChildren().size(); ++i) ForEachSubmodel(*object.HostChildren()[i], f);
+}
+
 int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status) {
     if (linker) linker->Link(model);
     int rounds = 0;
     while (rounds < kMaxRounds) {
         ztv::ClearAssignments();
         const uint64_t before = ztv::Recorder().resizes, setsBefore = ztv::Recorder().setChanges;
-        Guard("SetDims", [&] { model.SetDims(); });
+        // A host sizes and assigns every model in the tree, the submodels and ports a model holds
+        // included; each parent before what it holds, since its assignments may feed them.
+        Guard("SetDims", [&] { ForEachSubmodel(model, [](QX_ModelType& c) { c.SetDims(); }); });
         if (linker) linker->Link(model);
         const int32_t assigned = Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
+        Guard("ExecuteAssignments", [&] {
+            ForEachSubmodel(model, [&](QX_ModelType& c) {
+                if (&c != &model) c.ExecuteAssignments(1, 0);
+            });
+        });
         if (status) *status = assigned;
         ++rounds;
         // Sets the assignments refilled size arrays at the next SetDims.

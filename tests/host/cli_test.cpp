@@ -512,6 +512,9 @@ TEST(HostPorts, MaterialPortsAndBlocksWithThreeComponentsAndNone) {
         EXPECT_EQ(assay["equationCount"], n);
         EXPECT_EQ(assay["resolved"].size(), 4u);
         EXPECT_EQ(assay["assignmentStatus"], 0);
+        // The adapter's ports are sized and assigned as submodels, so its per-component equation
+        // appears once per component.
+        EXPECT_EQ(DescribeJson({"TOVANFEED", "--components", components})["equationCount"], 5 + n);
     }
     Result check = Host({"check", "MATERIALPORTREV_EXT", "TVPORT", "SOLIDPORT", "ASSAY", "BLEND", "TOVANFEED"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
