@@ -6,32 +6,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "support.h"
 #include "tessel/members/instances.h"
-
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace {
 
-// The address the library exports under a symbol name; null when it exports none.
-void* Exported(const std::string& symbol) {
-#if defined(_WIN32)
-    HMODULE library = GetModuleHandleA("Tessel380_1.dll");
-    return library ? reinterpret_cast<void*>(GetProcAddress(library, symbol.c_str())) : nullptr;
-#else
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&LibraryAllocate), &info) || !info.dli_fname) return nullptr;
-    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    if (!library) return nullptr;
-    void* address = dlsym(library, symbol.c_str());
-    dlclose(library);
-    return address;
-#endif
-}
+using testing_support::Exported;
 
 // Symbols of a class from its mangled name ("11QX_ExternalI8QX_POWERE").
 std::string MemberFunction(const std::type_info& type, const char* function) {

@@ -7,29 +7,9 @@
 
 #include "fixture.h"
 
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace {
 
-void* Exported(const std::string& symbol) {
-#if defined(_WIN32)
-    HMODULE library = GetModuleHandleA("Tessel380_1.dll");
-    return library ? reinterpret_cast<void*>(GetProcAddress(library, symbol.c_str())) : nullptr;
-#else
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&ValueAsInt), &info) || !info.dli_fname) return nullptr;
-    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    if (!library) return nullptr;
-    void* address = dlsym(library, symbol.c_str());
-    dlclose(library);
-    return address;
-#endif
-}
+using testing_support::Exported;
 
 std::string VirtualTable(const std::type_info& type) { return std::string("_ZTV") + type.name(); }
 

@@ -2,7 +2,31 @@
 
 #include <sstream>
 
+#include "tessel/frame/functions.h"
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
 namespace testing_support {
+
+void* Exported(const std::string& symbol) {
+#if defined(_WIN32)
+    HMODULE library = GetModuleHandleA("Tessel380_1.dll");
+    return library ? reinterpret_cast<void*>(GetProcAddress(library, symbol.c_str())) : nullptr;
+#else
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&LibraryAllocate), &info) || !info.dli_fname) return nullptr;
+    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return nullptr;
+    void* address = dlsym(library, symbol.c_str());
+    dlclose(library);
+    return address;
+#endif
+}
 
 void HostTest::SetUp() {
     ztv::ClearLog();

@@ -13,6 +13,9 @@
 
 namespace testing_support {
 
+// The address the product library exports under a symbol name; null when it exports none.
+void* Exported(const std::string& symbol);
+
 // Clears the recorder, the hooks and the group counter before each test, and checks after it that
 // every block the test allocated was returned.
 class HostTest : public ::testing::Test {
