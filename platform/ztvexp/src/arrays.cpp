@@ -1,6 +1,9 @@
 #include "recorder_internal.h"
 #include "ztvexp/arrays.h"
 
+#include <functional>
+#include <string>
+
 const char* QX_Matrix::QX_ContainerId() { return "Matrix ARRAY\tV12"; }
 const char* QX_Matrix::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); }
 bool QX_Matrix::ContainerDerivesFrom(const char* id) { return id && KWValue::CompareCI(id, QX_ContainerId()) == 0; }
@@ -15,13 +18,22 @@ KWValue::Member TextKey(const char* key) { return KWValue::Member{false, 0, key 
 KWValue::Member IntegerKey(int key) { return KWValue::Member{true, key, {}}; }
 
 namespace {
-bool SameKeys(const std::vector<KWValue::Member>& a, const std::vector<KWValue::Member>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].isInteger != b[i].isInteger) return false;
-        if (a[i].isInteger ? a[i].number != b[i].number : a[i].text != b[i].text) return false;
-    }
+bool SameKey(const KWValue::Member& a, const KWValue::Member& b) {
+    return a.isInteger == b.isInteger && (a.isInteger ? a.number == b.number : a.text == b.text);
+}
+bool SameKeys(const std::vector<KWValue::Member>& a, const KWValue::Member* b, size_t n) {
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!SameKey(a[i], b[i])) return false;
     return true;
+}
+size_t HashKeys(const KWValue::Member* keys, size_t n) {
+    size_t h = n;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = keys[i].isInteger ? std::hash<int64_t>{}(keys[i].number) : std::hash<std::string>{}(keys[i].text);
+        h ^= k + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return h;
 }
 }  // namespace
 
@@ -44,6 +56,14 @@ void QX_KeyedBase::Adopt(std::vector<Slot>&& slots) {
     m_elements = std::move(slots);
     slots.clear();
     for (Slot& s : m_elements) s.element->HostAttach(this, m_hostName.c_str());
+    Reindex();
+}
+
+void QX_KeyedBase::Reindex() {
+    m_index.clear();
+    m_index.reserve(m_elements.size());
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        m_index.emplace(HashKeys(m_elements[i].keys.data(), m_elements[i].keys.size()), i);
 }
 
 int QX_KeyedBase::NewElements() { return Count(); }
@@ -65,9 +85,11 @@ QX_Type* QX_KeyedBase::GetPort(int& index, bool) {
 }
 
 QX_Type* QX_KeyedBase::FindKeys(std::initializer_list<KWValue::Member> keys) const {
-    std::vector<KWValue::Member> wanted(keys);
-    for (const Slot& s : m_elements)
-        if (SameKeys(s.keys, wanted)) return s.element;
+    auto [first, last] = m_index.equal_range(HashKeys(keys.begin(), keys.size()));
+    for (; first != last; ++first) {
+        const Slot& s = m_elements[first->second];
+        if (SameKeys(s.keys, keys.begin(), keys.size())) return s.element;
+    }
     return nullptr;
 }
 
@@ -87,11 +109,16 @@ void QX_KeyedBase::Resize(std::initializer_list<const KWValue*> sets) {
     std::vector<Slot> kept;
     kept.reserve(combos.size());
     for (auto& keys : combos) {
-        auto it = m_elements.begin();
-        while (it != m_elements.end() && !SameKeys(it->keys, keys)) ++it;
-        if (it != m_elements.end()) {
-            kept.push_back(std::move(*it));
-            m_elements.erase(it);
+        // An existing element with these keys is kept (the index still points into m_elements).
+        Slot* existing = nullptr;
+        auto [first, last] = m_index.equal_range(HashKeys(keys.data(), keys.size()));
+        for (; first != last && !existing; ++first) {
+            Slot& s = m_elements[first->second];
+            if (s.element && SameKeys(s.keys, keys.data(), keys.size())) existing = &s;
+        }
+        if (existing) {
+            kept.push_back(std::move(*existing));
+            existing->element = nullptr;
             continue;
         }
         QX_Type* element = NewElement();
@@ -101,15 +128,17 @@ void QX_KeyedBase::Resize(std::initializer_list<const KWValue*> sets) {
         kept.push_back(Slot{std::move(keys), element});
         ++changes;
     }
-    changes += m_elements.size();
+    for (const Slot& s : m_elements) changes += s.element != nullptr;
     Clear();
     m_elements = std::move(kept);
+    Reindex();
     if (changes) ztv::detail::NoteResize(changes);
 }
 
 void QX_KeyedBase::Clear() {
     std::vector<Slot> gone = std::move(m_elements);
     m_elements.clear();
+    m_index.clear();
     for (Slot& s : gone) delete s.element;
 }
 

@@ -2,6 +2,7 @@
 // index sets, made through the array's NewElement.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 #include "ztvexp/export.h"
 #include "ztvexp/model.h"
@@ -52,6 +53,11 @@ protected:
     void Clear();
     void Adopt(std::vector<Slot>&& slots);
     std::vector<Slot> m_elements;
+
+private:
+    // Slots by the hash of their keys: lookups stay constant-time on arrays of thousands of elements.
+    std::unordered_multimap<size_t, size_t> m_index;
+    void Reindex();
 };
 
 ZTVEXP_API KWValue::Member TextKey(const char* key);
