@@ -134,6 +134,11 @@ TEST_F(OnOff, ProgramsConstantsAndNonzeros) {
     Drive(m, {"OP.ISCONNECTEDASOUTPUT=true"});
     auto texts = ProgramTexts(m);
     EXPECT_EQ(texts[0], "QX_Eqn1@0: SOLMODE");   // the procedure's output
+    std::vector<int> ids;
+    for (const ztv::HostCall& c : m.HostEquations().writing)
+        if (c.kind == ztv::HostCall::AddProcEquation)
+            ids.push_back(dynamic_cast<const QX_ProcedureEquationType*>(c.equation)->StatementId());
+    EXPECT_THAT(ids, ElementsAre(185994592));
     EXPECT_EQ(texts[8], "QX_Eqn10@7: Add Divide Multiply 60.0 Multiply PVFILTER $PVSF TIMESCALER Subtract PVSF PVS");
     auto programs = ztv::ReadPrograms(m.HostEquations());
     const ztv::Program& toMinimum = control_tests::Equation(programs, "QX_Eqn18");
