@@ -154,7 +154,7 @@ TemplateArguments ArgumentsOf(const QX_ProcedureTemplate<P, nIn, nOut, nDims, Ba
     return {std::is_same_v<Base, QX_ProcedureType_F>, nDims, Kind};
 }
 
-// The class's statics and options against the Parts' tables; objects made either way keep the list
+// The class's statics and options against the expected tables; objects made either way keep the list
 // they were given.
 template <class P>
 Row Of(const char* name, const char* entry, int inputs, std::vector<int> types, std::vector<int> dims,
