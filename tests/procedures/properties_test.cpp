@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "probes.h"
@@ -145,7 +146,18 @@ struct Probe {
     bool derivatives;
     Outcome (*run)(Point&, Form, QX_COMPONENTLISTNAME*);
     Registered (*registered)(Point&, Form, QX_TESTPROCS&);
+    int kind = 0;
+    bool fortran = false;
+    bool otherOptions = false;   // AlwaysCall, PresetOutputs or PostsetInputs
+    bool keepsList = false;
+    std::vector<int> outputMarks;  // IsVariableInput at the output positions
 };
+
+// The interface kind a class's template instance was given.
+template <class T, int I, int O, int D, class B, int K>
+constexpr int KindOf(const QX_ProcedureTemplate<T, I, O, D, B, K>*) {
+    return K;
+}
 
 template <class P>
 Outcome Evaluate(Point& point, Form form, QX_COMPONENTLISTNAME* list) {
@@ -188,12 +200,18 @@ template <class P>
 Probe ProbeOf() {
     P object(true, 0, nullptr);
     Probe r{object.DLLName(), object.ProcedureName(), P::InputArgs(), P::TotalArgs(), {}, {}, {},
-            P::ReturnsDerivatives(), &Evaluate<P>, &Register<P>};
+            P::ReturnsDerivatives(), &Evaluate<P>, &Register<P>, 0, false, false, false, {}};
     for (int i = 0; i < P::TotalArgs(); ++i) {
         r.dims.push_back(P::Dimensions(i));
         r.types.push_back(P::Type(i));
     }
     for (int i = 0; i < P::InputArgs(); ++i) r.marks.push_back(P::IsVariableInput(i));
+    for (int i = P::InputArgs(); i < P::TotalArgs(); ++i) r.outputMarks.push_back(P::IsVariableInput(i));
+    r.kind = KindOf(static_cast<P*>(nullptr));
+    r.fortran = std::is_base_of_v<QX_ProcedureType_F, P>;
+    r.otherOptions = P::AlwaysCall() || object.PresetOutputs() || P::PostsetInputs();
+    QX_COMPONENTLISTNAME list(true);
+    r.keepsList = P(true, 0, &list).ComponentListName() == &list && object.ComponentListName() == nullptr;
     return r;
 }
 
@@ -299,7 +317,12 @@ TEST_F(Properties, DescriptorsAreAsDescribed) {
         EXPECT_EQ(sum, r.dims);
         EXPECT_EQ(r.probe.types, std::vector<int>(size_t(r.in + r.out), 4));
         EXPECT_EQ(r.probe.marks, r.bIsVar);
+        EXPECT_EQ(r.probe.outputMarks, std::vector<int>(size_t(r.out), 0));   // no input past the inputs
         EXPECT_EQ(r.probe.derivatives, r.derivatives);
+        EXPECT_EQ(r.probe.kind, r.kind);
+        EXPECT_TRUE(r.probe.fortran);
+        EXPECT_FALSE(r.probe.otherOptions);
+        EXPECT_TRUE(r.probe.keepsList);
         std::string error;
         EXPECT_NE(ztv::FindRoutineSymbol("jqp", r.entry, &error), nullptr) << error;
     }
