@@ -414,6 +414,21 @@ TEST_F(Properties, AttributeTablesRunComponentFastest) {
     EXPECT_THAT(first, ElementsAre(11, 12, 21, 22, 31, 32, 41, 42));
 }
 
+// An empty segment set: size 0, no segment words, the second moment right after the zeroth.
+TEST_F(Properties, EmptySegmentSetLeavesNoSegmentWords) {
+    Point point({"WATER", "METHANE"}, 25.0, 1.01325, {0.5, 0.5});
+    point.sflow.clear();
+    const Outcome o = Evaluate<QXProc_PENTR_MOL_LIQP>(point, Form::Polymer, &point.list);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_THAT(o.call.offsets, ElementsAre(1, 2, 3, 5, 6, 6, 7));
+    EXPECT_THAT(o.call.dims, ElementsAre(2, 0));
+    EXPECT_EQ(o.call.nInputValues, 6);
+    ASSERT_EQ(o.call.words.size(), 7u);
+    EXPECT_EQ(std::bit_cast<double>(o.call.words[4]), 2.0);   // zeroth moment
+    EXPECT_EQ(std::bit_cast<double>(o.call.words[5]), 5.0);   // second moment
+    EXPECT_EQ(o.rows.size(), 7u);                             // 1 + six solver-variable inputs
+}
+
 // Every Jacobian row agrees with central differences of the routine's values: the derivatives the
 // routine returns (no further call) and the template's finite differences (one call per input).
 TEST_F(Properties, DerivativesAgreeWithDifferencesOfTheValues) {
