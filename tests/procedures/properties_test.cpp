@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "probes.h"
@@ -145,7 +146,18 @@ struct Probe {
     bool derivatives;
     Outcome (*run)(Point&, Form, QX_COMPONENTLISTNAME*);
     Registered (*registered)(Point&, Form, QX_TESTPROCS&);
+    int kind = 0;
+    bool fortran = false;
+    bool otherOptions = false;   // AlwaysCall, PresetOutputs or PostsetInputs
+    bool keepsList = false;
+    std::vector<int> outputMarks;  // IsVariableInput at the output positions
 };
+
+// The interface kind a class's template instance was given.
+template <class T, int I, int O, int D, class B, int K>
+constexpr int KindOf(const QX_ProcedureTemplate<T, I, O, D, B, K>*) {
+    return K;
+}
 
 template <class P>
 Outcome Evaluate(Point& point, Form form, QX_COMPONENTLISTNAME* list) {
@@ -188,12 +200,18 @@ template <class P>
 Probe ProbeOf() {
     P object(true, 0, nullptr);
     Probe r{object.DLLName(), object.ProcedureName(), P::InputArgs(), P::TotalArgs(), {}, {}, {},
-            P::ReturnsDerivatives(), &Evaluate<P>, &Register<P>};
+            P::ReturnsDerivatives(), &Evaluate<P>, &Register<P>, 0, false, false, false, {}};
     for (int i = 0; i < P::TotalArgs(); ++i) {
         r.dims.push_back(P::Dimensions(i));
         r.types.push_back(P::Type(i));
     }
     for (int i = 0; i < P::InputArgs(); ++i) r.marks.push_back(P::IsVariableInput(i));
+    for (int i = P::InputArgs(); i < P::TotalArgs(); ++i) r.outputMarks.push_back(P::IsVariableInput(i));
+    r.kind = KindOf(static_cast<P*>(nullptr));
+    r.fortran = std::is_base_of_v<QX_ProcedureType_F, P>;
+    r.otherOptions = P::AlwaysCall() || object.PresetOutputs() || P::PostsetInputs();
+    QX_COMPONENTLISTNAME list(true);
+    r.keepsList = P(true, 0, &list).ComponentListName() == &list && object.ComponentListName() == nullptr;
     return r;
 }
 
@@ -299,7 +317,12 @@ TEST_F(Properties, DescriptorsAreAsDescribed) {
         EXPECT_EQ(sum, r.dims);
         EXPECT_EQ(r.probe.types, std::vector<int>(size_t(r.in + r.out), 4));
         EXPECT_EQ(r.probe.marks, r.bIsVar);
+        EXPECT_EQ(r.probe.outputMarks, std::vector<int>(size_t(r.out), 0));   // no input past the inputs
         EXPECT_EQ(r.probe.derivatives, r.derivatives);
+        EXPECT_EQ(r.probe.kind, r.kind);
+        EXPECT_TRUE(r.probe.fortran);
+        EXPECT_FALSE(r.probe.otherOptions);
+        EXPECT_TRUE(r.probe.keepsList);
         std::string error;
         EXPECT_NE(ztv::FindRoutineSymbol("jqp", r.entry, &error), nullptr) << error;
     }
@@ -389,6 +412,21 @@ TEST_F(Properties, AttributeTablesRunComponentFastest) {
     std::vector<double> first;
     for (size_t w = 4; w < 12; ++w) first.push_back(std::bit_cast<double>(c.words[w]));
     EXPECT_THAT(first, ElementsAre(11, 12, 21, 22, 31, 32, 41, 42));
+}
+
+// An empty segment set: size 0, no segment words, the second moment right after the zeroth.
+TEST_F(Properties, EmptySegmentSetLeavesNoSegmentWords) {
+    Point point({"WATER", "METHANE"}, 25.0, 1.01325, {0.5, 0.5});
+    point.sflow.clear();
+    const Outcome o = Evaluate<QXProc_PENTR_MOL_LIQP>(point, Form::Polymer, &point.list);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_THAT(o.call.offsets, ElementsAre(1, 2, 3, 5, 6, 6, 7));
+    EXPECT_THAT(o.call.dims, ElementsAre(2, 0));
+    EXPECT_EQ(o.call.nInputValues, 6);
+    ASSERT_EQ(o.call.words.size(), 7u);
+    EXPECT_EQ(std::bit_cast<double>(o.call.words[4]), 2.0);   // zeroth moment
+    EXPECT_EQ(std::bit_cast<double>(o.call.words[5]), 5.0);   // second moment
+    EXPECT_EQ(o.rows.size(), 7u);                             // 1 + six solver-variable inputs
 }
 
 // Every Jacobian row agrees with central differences of the routine's values: the derivatives the

@@ -51,7 +51,8 @@ constexpr std::array<uint8_t, N> TypesOf(const std::array<Arg, N>& args) {
     for (size_t i = 0; i < N; ++i) out[i] = args[i].type;
     return out;
 }
-// One entry per input; a class without inputs keeps one unused entry.
+// One entry per input; a class without inputs keeps one unused entry. IsVariableInput answers false
+// past the inputs (the outputs have no entry) rather than read beyond the table.
 template <int nInputs, size_t N>
 constexpr std::array<bool, nInputs ? nInputs : 1> MarksOf(const std::array<Arg, N>& args) {
     std::array<bool, nInputs ? nInputs : 1> out{};
@@ -163,7 +164,7 @@ public:
         }                                                                                                   \
         static bool IsVariableInput(int i) {                                                                \
             static constexpr auto bIsVar = ::tessel::procedures::MarksOf<NIn>(kArguments);                  \
-            return NIn > 0 && bIsVar[size_t(i)];                                                            \
+            return size_t(i) < size_t(NIn) && bIsVar[size_t(i)];                                            \
         }                                                                                                   \
         QX_PROC_FOR_EACH(QX_PROC_OPTION, QX_PROC_UNPAREN Options)                                           \
     };                                                                                                      \
