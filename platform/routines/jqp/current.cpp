@@ -14,20 +14,18 @@ bool CurrentComponents(int64_t n, Current& out) {
         return true;
     }
     for (int32_t k = 0; k < listed; ++k) {
-        out.names.emplace_back(ztv::PropertiesComponent(k));
+        const char* name = ztv::PropertiesComponent(k);
+        out.names.emplace_back(name ? name : "");
         out.entries.push_back(&Find(out.names.back()));
     }
     return true;
 }
 
 std::vector<const Component*> CallComponents() {
-    std::vector<const Component*> out;
+    Current current;
     const int32_t n = ztv::PropertiesComponentCount();
-    for (int32_t i = 0; i < n; ++i) {
-        const char* name = ztv::PropertiesComponent(i);
-        out.push_back(&Find(name ? name : ""));
-    }
-    return out;
+    if (n < 0 || !CurrentComponents(n, current)) return {};
+    return std::move(current.entries);
 }
 
 }  // namespace jqp
