@@ -43,7 +43,7 @@ std::vector<Group> Groups(const QX_ModelType& model) {
         case ztv::HostCall::SetGroupLimits: out.push_back({c.group, {}}); break;
         // A nonzero before any group belongs to none; the checker reports it.
         case ztv::HostCall::AddNonZero:
-            if (!out.empty()) out.back().nonzeros.push_back(ztv::PathOf(c.var));
+            if (!out.empty()) out.back().nonzeros.push_back(ztv::PathOf(c.var()));
             break;
         case ztv::HostCall::AddNonZeroIter:
             if (!out.empty()) out.back().nonzeros.push_back("#" + std::to_string(c.integer));

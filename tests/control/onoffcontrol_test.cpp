@@ -137,12 +137,12 @@ TEST_F(OnOff, ProgramsConstantsAndNonzeros) {
     std::vector<int> ids;
     for (const ztv::HostCall& c : m.HostEquations().writing)
         if (c.kind == ztv::HostCall::AddProcEquation)
-            ids.push_back(dynamic_cast<const QX_ProcedureEquationType*>(c.equation)->StatementId());
+            ids.push_back(dynamic_cast<const QX_ProcedureEquationType*>(c.equation())->StatementId());
     EXPECT_THAT(ids, ElementsAre(185994592));
     EXPECT_EQ(texts[8], "QX_Eqn10@7: Add Divide Multiply 60.0 Multiply PVFILTER $PVSF TIMESCALER Subtract PVSF PVS");
     auto programs = ztv::ReadPrograms(m.HostEquations());
     const ztv::Program& toMinimum = control_tests::Equation(programs, "QX_Eqn18");
-    EXPECT_EQ(std::bit_cast<uint64_t>(toMinimum.tokens[4]->real), 0x3FA26E978D4FDF3Cu);
+    EXPECT_EQ(std::bit_cast<uint64_t>(toMinimum.tokens[4]->real()), 0x3FA26E978D4FDF3Cu);
     EXPECT_EQ(ztv::PrefixText(control_tests::Condition(programs, "QX_If2")),
               "And Equal \"Yes\" PVCLIPPING Greater Abs Add -1.0 SOLMODE TOL");
     auto regs = RegistrationCalls(m);

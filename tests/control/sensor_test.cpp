@@ -97,7 +97,7 @@ TEST_F(Sensor, ProcedureCallsCarryTheirStatementIds) {
     std::vector<int> ids;
     for (const ztv::HostCall& c : m.HostEquations().writing)
         if (c.kind == ztv::HostCall::AddProcEquation)
-            ids.push_back(dynamic_cast<const QX_ProcedureEquationType*>(c.equation)->StatementId());
+            ids.push_back(dynamic_cast<const QX_ProcedureEquationType*>(c.equation())->StatementId());
     EXPECT_THAT(ids, ElementsAre(185870272, 185872848));
 }
 

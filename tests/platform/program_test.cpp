@@ -28,7 +28,7 @@ HostCall Op(int op) {
 }
 HostCall Real(double v) {
     HostCall c{HostCall::TermReal};
-    c.real = v;
+    c.SetReal(v);
     return c;
 }
 

@@ -194,7 +194,7 @@ TEST_F(Faults, PatternWithoutMemoryForTheProcedure) {
         EXPECT_LT(m.JacPattern(p, q, nullptr), 0) << refused;
         ztv::FailAllocationAfter(0);
         for (const ztv::HostCall& c : m.HostEquations().writing)
-            EXPECT_TRUE(c.kind != ztv::HostCall::AddProcEquation || c.equation) << "an equation without its object";
+            EXPECT_TRUE(c.kind != ztv::HostCall::AddProcEquation || c.equation()) << "an equation without its object";
         std::vector<int64_t> again(16);
         p = again.data();
         EXPECT_EQ(m.JacPattern(p, q, nullptr), 3) << refused;   // with memory, all of it

@@ -65,7 +65,7 @@ TEST_F(Registration, StatementsRegisterGroupsCountsAndLabelledEquations) {
     // The equation objects: ordinal, statement, owner, index, flag; the expression of output h - 1.
     std::vector<std::string> objects;
     for (const ztv::HostCall& c : m->HostEquations().writing) {
-        if (auto* e = dynamic_cast<const QX_ProcedureEquationType*>(c.equation))
+        if (auto* e = dynamic_cast<const QX_ProcedureEquationType*>(c.equation()))
             objects.push_back(std::to_string(e->Ordinal()) + " " + std::to_string(e->StatementId()) + " " +
                               std::to_string(e->Index()) + " " + std::to_string(e->Flag()) +
                               (e->Owner() == m.get() ? " owner" : " other"));
@@ -109,7 +109,7 @@ TEST_F(Registration, TheHostKeepsTheCallsUntilTheNextPattern) {
     RunEquations(*m);
     std::vector<const QX_ProcedureType*> calls;
     for (const ztv::HostCall& c : m->HostEquations().writing)
-        if (c.kind == ztv::HostCall::AddProcCall) calls.push_back(c.procedure);
+        if (c.kind == ztv::HostCall::AddProcCall) calls.push_back(c.procedure());
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0]->HostRefCount(), 2u);   // the call and its one equation
     EXPECT_EQ(calls[1]->HostRefCount(), 4u);   // the call and three equations
@@ -247,7 +247,7 @@ TEST_F(Labels, ACallWithoutOutputsStillOpensItsGroupAndRegistersNoObject) {
     EXPECT_THAT(RegistrationCalls(owner), ElementsAre("G5"));
     ASSERT_EQ(owner.HostEquations().writing.size(), 2u);   // ResetExpressions, AddProcCall
     EXPECT_EQ(owner.HostEquations().writing[1].kind, ztv::HostCall::AddProcCall);
-    EXPECT_EQ(owner.HostEquations().writing[1].procedure, nullptr);
+    EXPECT_EQ(owner.HostEquations().writing[1].procedure(), nullptr);
 }
 
 TEST_F(Labels, ConstantsAndParametersAreNoNonzeros) {

@@ -90,7 +90,7 @@ std::vector<std::string> RegistrationCalls(const QX_ModelType& m) {
     for (const ztv::HostCall& c : m.HostEquations().registration) {
         switch (c.kind) {
         case ztv::HostCall::SetGroupLimits: out.push_back("G" + std::to_string(c.group)); break;
-        case ztv::HostCall::AddNonZero: out.push_back("NZ " + ztv::PathOf(c.var)); break;
+        case ztv::HostCall::AddNonZero: out.push_back("NZ " + ztv::PathOf(c.var())); break;
         case ztv::HostCall::AddNonZeroIter: out.push_back("NZ #" + std::to_string(c.integer)); break;
         case ztv::HostCall::AddConditional: out.push_back("COND"); break;
         default: break;
@@ -104,11 +104,11 @@ std::vector<std::string> WritingCalls(const QX_ModelType& m) {
     for (const ztv::HostCall& c : m.HostEquations().writing) {
         switch (c.kind) {
         case ztv::HostCall::AddEquation:
-            out.push_back("EQ " + c.text + " " + std::to_string(c.index) + " " + std::to_string(c.group));
+            out.push_back("EQ " + c.text() + " " + std::to_string(c.index) + " " + std::to_string(c.group));
             break;
         case ztv::HostCall::AddConditional: out.push_back("COND"); break;
         case ztv::HostCall::AddCondExpress:
-            out.push_back("IF " + std::to_string(c.index) + " " + c.text + " " + std::to_string(c.group));
+            out.push_back("IF " + std::to_string(c.index) + " " + c.text() + " " + std::to_string(c.group));
             break;
         case ztv::HostCall::EndCondExpress: out.push_back("END " + std::to_string(c.index)); break;
         default:

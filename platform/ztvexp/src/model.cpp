@@ -1,9 +1,16 @@
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
 #include "recorder_internal.h"
 #include "ztvexp/alloc.h"
 #include "ztvexp/model.h"
 #include "ztvexp/procedure.h"
 
 using ztv::HostCall;
+using ztv::detail::Sunk;
 
 QX_EquationType::~QX_EquationType() = default;
 QX_ModelExtensions::~QX_ModelExtensions() = default;
@@ -25,59 +32,125 @@ void QX_Container::InitialiseInternalIndexSet(QX_Set& set, QX_Value* value, int 
 
 int QX_ModelType::m_stLastGroup = 0;
 
+namespace ztv {
+namespace {
+
+// The texts calls carry, each kept once for the life of the process under a number: a model names
+// the same equations and members over and over. Numbers index a two-level table that only grows, so
+// reading a text takes no lock.
+constexpr uint32_t kTextBlock = 4096, kTextBlocks = 4096;   // 2^24 texts, as many as a call can number
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct Texts {
+    std::mutex lock;
+    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> numbers;
+    std::atomic<std::string*> blocks[kTextBlocks] = {};
+    uint32_t count = 1;   // 0 is no text
+
+    uint32_t Number(std::string_view s) {
+        std::lock_guard<std::mutex> g(lock);
+        if (auto at = numbers.find(s); at != numbers.end()) return at->second;
+        if (count == kTextBlock * kTextBlocks) throw std::length_error("too many distinct texts in the host's record");
+        const uint32_t n = count;
+        std::string* block = blocks[n / kTextBlock].load(std::memory_order_relaxed);
+        if (!block) block = new std::string[kTextBlock];
+        block[n % kTextBlock] = s;
+        blocks[n / kTextBlock].store(block, std::memory_order_release);   // publishes the text too
+        numbers.emplace(s, n);
+        ++count;
+        return n;
+    }
+    const std::string& At(uint32_t n) const { return blocks[n / kTextBlock].load(std::memory_order_acquire)[n % kTextBlock]; }
+};
+Texts& KeptTexts() {
+    static auto* texts = new Texts;   // outlives every log
+    return *texts;
+}
+const std::string kNoText;
+}  // namespace
+
+const std::string& HostCall::text() const {
+    const uint32_t n = uint32_t(m_textHigh) << 16 | m_textLow;
+    return n ? KeptTexts().At(n) : kNoText;
+}
+void HostCall::SetText(const char* text) {
+    const uint32_t n = KeptTexts().Number(text ? text : "");
+    m_textHigh = uint8_t(n >> 16);
+    m_textLow = uint16_t(n);
+}
+const QX_ProcedureType* HostCall::procedure() const {
+    switch (kind) {
+    case AddProcCall:
+    case AddProcExpression: return static_cast<const QX_ProcedureType*>(m_slot.object);
+    case AddProcEquation:
+        if (auto* e = dynamic_cast<const QX_ProcedureEquationType*>(equation())) return e->Procedure();
+        return nullptr;
+    default: return nullptr;
+    }
+}
+}  // namespace ztv
+
 void QX_ModelType::SetGroupLimits(int group) {
     if (group > m_stLastGroup) m_stLastGroup = group;
+    if (Sunk(HostCall::SetGroupLimits, 0, group)) return;
     HostCall c{HostCall::SetGroupLimits};
     c.group = group;
-    m_hostEquations.registration.push_back(std::move(c));
+    m_hostEquations.registration.push_back(c);
 }
 void QX_ModelType::AddNonZero(QX_VarParam& v) {
+    if (Sunk(HostCall::AddNonZero, 0, 0, &v)) return;
     HostCall c{HostCall::AddNonZero};
-    c.var = &v;
-    m_hostEquations.registration.push_back(std::move(c));
+    c.SetObject(&v);
+    m_hostEquations.registration.push_back(c);
 }
 void QX_ModelType::AddNonZero(QX_SetIter& it) {
+    const KWValue::Member* m = it.current();
+    const int32_t number = m && m->isInteger ? m->number : 0;
+    if (Sunk(HostCall::AddNonZeroIter, 0, number, m ? m->text.c_str() : nullptr)) return;
     HostCall c{HostCall::AddNonZeroIter};
-    if (const KWValue::Member* m = it.current()) {
-        c.integer = m->isInteger ? m->number : 0;
-        c.text = m->text;
-    }
-    m_hostEquations.registration.push_back(std::move(c));
+    c.integer = number;
+    if (m) c.SetText(m->text.c_str());
+    m_hostEquations.registration.push_back(c);
 }
 int QX_ModelType::SetLocalEqnCount(int total) {
+    m_hostEquations.lastReturned = total;
+    if (Sunk(HostCall::SetLocalEqnCount, 0, total)) return total;
     HostCall c{HostCall::SetLocalEqnCount};
     c.group = total;
-    m_hostEquations.registration.push_back(std::move(c));
-    m_hostEquations.lastReturned = total;
+    m_hostEquations.registration.push_back(c);
     return total;
 }
 void QX_ModelType::AddEquation(const char* name, int& count, int group) {
+    const int index = count++;
+    if (Sunk(HostCall::AddEquation, index, group, name)) return;
     HostCall c{HostCall::AddEquation};
-    c.index = count;
+    c.index = index;
     c.group = group;
-    c.text = name ? name : "";
-    m_hostEquations.writing.push_back(std::move(c));
-    ++count;
+    c.SetText(name);
+    m_hostEquations.writing.push_back(c);
 }
 void QX_ModelType::AddEquation(QX_EquationType* equation, int& count, int group) {
-    HostCall c{HostCall::AddProcEquation};
-    c.index = count;
-    c.group = group;
-    c.equation = equation;
-    if (auto* e = dynamic_cast<QX_ProcedureEquationType*>(equation)) {
-        c.text = e->EquationName();
-        c.integer = e->Ordinal();
-        c.procedure = e->Procedure();
-    }
+    const int index = count++;
     if (equation) m_hostProcedures.Keep(equation);
-    m_hostEquations.writing.push_back(std::move(c));
-    ++count;
+    if (Sunk(HostCall::AddProcEquation, index, group, equation)) return;
+    HostCall c{HostCall::AddProcEquation};
+    c.index = index;
+    c.group = group;
+    c.SetObject(equation);
+    if (auto* e = dynamic_cast<QX_ProcedureEquationType*>(equation)) {
+        c.SetText(e->EquationName().c_str());
+        c.integer = e->Ordinal();
+    }
+    m_hostEquations.writing.push_back(c);
 }
 int QX_ModelType::HostAddProcCall(QX_ProcedureType* procedure, int group) {
+    if (procedure) m_hostProcedures.Keep(procedure);
+    if (Sunk(HostCall::AddProcCall, 0, group, procedure)) return 0;
     HostCall c{HostCall::AddProcCall};
     c.group = group;
-    c.procedure = procedure;
-    if (procedure) m_hostProcedures.Keep(procedure);
+    c.SetObject(procedure);
     HostWrite(std::move(c));
     return 0;
 }
@@ -97,6 +170,7 @@ void ztv::HostProcedures::Clear() {
     m_procedures.clear();
 }
 void QX_ModelType::AddConditional() {
+    if (Sunk(HostCall::AddConditional, 0, 0)) return;
     // Both passes call it: it belongs to whichever pass is running.
     HostCall c{HostCall::AddConditional};
     if (m_writing) m_hostEquations.writing.push_back(std::move(c));
@@ -121,10 +195,14 @@ int32_t QX_ModelType::Postcall() { return 0; }
 
 // The host's QX_ModelExtensions, shared by the models, ports and structures.
 namespace {
-void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) {
+// A term's pattern entry: written while the cursor is below the limit.
+void WriteEntry(int64_t*& pattern, int32_t entry) {
     const int64_t* limit = ztv::detail::PatternLimit();
     if (pattern && (!limit || pattern < limit)) *pattern++ = entry;
-    m.HostEquations().writing.push_back(std::move(c));
+}
+void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) {
+    WriteEntry(pattern, entry);
+    m.HostEquations().writing.push_back(c);
 }
 }  // namespace
 
@@ -134,9 +212,11 @@ void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) 
         m_hostEquations.writing.clear();                                                            \
         m_hostProcedures.Clear();                                                                   \
         m_writing = true;                                                                           \
+        if (Sunk(HostCall::ResetExpressions, 0, 0)) return;                                         \
         HostWrite(HostCall{HostCall::ResetExpressions});                                            \
     }                                                                                               \
     void Class::AddOp(EOp op, int index) {                                                          \
+        if (Sunk(HostCall::AddOp, index, op)) return;                                               \
         HostCall c{HostCall::AddOp};                                                                \
         c.index = index;                                                                            \
         c.integer = op;                                                                             \
@@ -147,49 +227,57 @@ void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) 
     void Class::AddTerm(QX_SetValue&, int) {}                                                       \
     void Class::AddTerm(QX_SpecType, int) {}                                                        \
     void Class::AddTerm(const char* text, int index) {                                              \
+        if (Sunk(HostCall::TermText, index, 0, text)) return;                                      \
         HostCall c{HostCall::TermText};                                                             \
         c.index = index;                                                                            \
-        c.text = text ? text : "";                                                                  \
+        c.SetText(text);                                                                            \
         HostWrite(std::move(c));                                                                    \
     }                                                                                               \
     void Class::AddTerm(double value, int index) {                                                  \
+        if (Sunk(HostCall::TermReal, index, 0, value)) return;                                      \
         HostCall c{HostCall::TermReal};                                                             \
         c.index = index;                                                                            \
-        c.real = value;                                                                             \
+        c.SetReal(value);                                                                           \
         HostWrite(std::move(c));                                                                    \
     }                                                                                               \
     void Class::AddTerm(int value, int index) {                                                     \
+        if (Sunk(HostCall::TermInt, index, value)) return;                                          \
         HostCall c{HostCall::TermInt};                                                              \
         c.index = index;                                                                            \
         c.integer = value;                                                                          \
         HostWrite(std::move(c));                                                                    \
     }                                                                                               \
     void Class::AddTerm(QX_VarParam& v, int64_t*& pattern, int64_t*&, int index) {                  \
+        if (Sunk(HostCall::TermVar, index, 0, &v)) return WriteEntry(pattern, index);              \
         HostCall c{HostCall::TermVar};                                                              \
         c.index = index;                                                                            \
-        c.var = &v;                                                                                 \
+        c.SetObject(&v);                                                                            \
         WriteTerm(*this, std::move(c), pattern, index);                                             \
     }                                                                                               \
     void Class::AddTerm(QX_IntegerSetIter& it, int64_t*& pattern, int64_t*&, int index) {           \
+        if (Sunk(HostCall::TermIntIter, index, it.fv())) return WriteEntry(pattern, index);        \
         HostCall c{HostCall::TermIntIter};                                                          \
         c.index = index;                                                                            \
         c.integer = it.fv();                                                                        \
         WriteTerm(*this, std::move(c), pattern, index);                                             \
     }                                                                                               \
     void Class::AddTerm(QX_StringSetIter& it, int64_t*& pattern, int64_t*&, int index) {            \
+        if (Sunk(HostCall::TermStrIter, index, 0, it.fv())) return WriteEntry(pattern, index);     \
         HostCall c{HostCall::TermStrIter};                                                          \
         c.index = index;                                                                            \
-        c.text = it.fv() ? it.fv() : "";                                                            \
+        c.SetText(it.fv());                                                                         \
         WriteTerm(*this, std::move(c), pattern, index);                                             \
     }                                                                                               \
     void Class::AddCondExpress(int first, const char* name, int depth) {                            \
+        if (Sunk(HostCall::AddCondExpress, first, depth, name)) return;                             \
         HostCall c{HostCall::AddCondExpress};                                                       \
         c.index = first;                                                                            \
         c.group = depth;                                                                            \
-        c.text = name ? name : "";                                                                  \
+        c.SetText(name);                                                                            \
         HostWrite(std::move(c));                                                                    \
     }                                                                                               \
     void Class::EndCondExpress(int index) {                                                         \
+        if (Sunk(HostCall::EndCondExpress, index, 0)) return;                                       \
         HostCall c{HostCall::EndCondExpress};                                                       \
         c.index = index;                                                                            \
         HostWrite(std::move(c));                                                                    \
@@ -197,11 +285,12 @@ void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) 
     bool Class::Linearity(int*, int, int*, int) { return false; }                                   \
     bool Class::Evaluate(double*, double*, int, int) { return false; }                              \
     void Class::AddProcExpression(QX_ProcedureType* procedure, int output, int index, const char* name) { \
+        if (Sunk(HostCall::AddProcExpression, index, output, procedure)) return;                    \
         HostCall c{HostCall::AddProcExpression};                                                    \
         c.index = index;                                                                            \
         c.integer = output;                                                                         \
-        c.text = name ? name : "";                                                                  \
-        c.procedure = procedure;                                                                    \
+        c.SetText(name);                                                                            \
+        c.SetObject(procedure);                                                                     \
         HostWrite(std::move(c));                                                                    \
     }                                                                                               \
     int Class::JacEx(double*, int, int, int) { return 0; }

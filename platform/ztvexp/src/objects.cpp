@@ -34,6 +34,7 @@ QX_Containable& QX_Containable::operator=(const QX_Containable&) { return *this;
 QX_Containable::~QX_Containable() {
     HostDetach();
     for (QX_Containable* child : m_hostChildren) child->m_hostParent = nullptr;
+    if (!m_hostChildren.empty()) ztv::detail::PathsChanged();
 }
 
 uint32_t QX_Containable::AddRef() { return ++m_refs; }
@@ -74,6 +75,7 @@ void QX_Containable::HostAttach(QX_Containable* parent, const char* name) {
     m_hostParent = parent;
     m_hostName = name ? name : "";
     if (parent) parent->m_hostChildren.push_back(this);
+    ztv::detail::PathsChanged();
 }
 
 void QX_Containable::HostDetach() {
@@ -81,6 +83,12 @@ void QX_Containable::HostDetach() {
     auto& siblings = m_hostParent->m_hostChildren;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_hostParent = nullptr;
+    ztv::detail::PathsChanged();
+}
+
+void QX_Containable::SetHostKeys(std::vector<KWValue::Member> keys) {
+    m_hostKeys = std::move(keys);
+    ztv::detail::PathsChanged();
 }
 
 void QX_Containable::RecordRegistration(const char* registrar, QX_Containable* owner, const char* name,

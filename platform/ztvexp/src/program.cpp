@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "ztvexp/members.h"
 #include "ztvexp/objects.h"
@@ -32,11 +33,16 @@ constexpr OpInfo kOps[] = {
     {SimulationTime, "SimulationTime", 0, nullptr}, {Delay, "Delay", 2, nullptr},
     {Max, "Max", 2, nullptr},             {Min, "Min", 2, nullptr},
 };
-const OpInfo* Find(int op) {
-    for (const OpInfo& i : kOps)
-        if (i.op == op) return &i;
-    return nullptr;
-}
+// The operators by value: every program token asks.
+constexpr int kOpLimit = 100;
+struct OpIndex {
+    const OpInfo* at[kOpLimit] = {};
+    constexpr OpIndex() {
+        for (const OpInfo& i : kOps) at[i.op] = &i;
+    }
+};
+constexpr OpIndex kOpIndex;
+const OpInfo* Find(int op) { return op >= 0 && op < kOpLimit ? kOpIndex.at[op] : nullptr; }
 bool IsOp(const HostCall* c) { return c->kind == HostCall::AddOp; }
 }  // namespace
 
@@ -53,21 +59,21 @@ bool IsToken(const HostCall& c) { return c.kind >= HostCall::AddOp && c.kind <= 
 Programs ReadPrograms(const EquationRecord& record) {
     Programs out;
     Program* target = nullptr;
+    std::unordered_map<int32_t, int> registered;   // equations so far under each index
     for (const HostCall& c : record.writing) {
         switch (c.kind) {
         case HostCall::AddEquation:
         case HostCall::AddProcEquation: {
             Equation e;
             e.index = c.index;
-            e.name = c.text;
+            e.name = c.text();
             e.group = c.group;
             e.procedure = c.kind == HostCall::AddProcEquation;
-            if (auto* p = dynamic_cast<const QX_ProcedureEquationType*>(c.equation)) {
+            if (auto* p = dynamic_cast<const QX_ProcedureEquationType*>(c.equation())) {
                 e.call = p->Procedure();
                 e.label = p->Label();
             }
-            for (const Equation& x : out.equations)
-                if (x.index == c.index) ++e.alternative;
+            e.alternative = registered[c.index]++;
             out.equations.push_back(std::move(e));
             target = &out.equations.back().program;
             break;
@@ -75,7 +81,7 @@ Programs ReadPrograms(const EquationRecord& record) {
         case HostCall::AddCondExpress: {
             Condition k;
             k.first = c.index;
-            k.name = c.text;
+            k.name = c.text();
             k.depth = c.group;
             k.index = -1;
             out.conditions.push_back(std::move(k));
@@ -88,7 +94,7 @@ Programs ReadPrograms(const EquationRecord& record) {
             break;
         case HostCall::AddProcExpression:
             if (!out.equations.empty()) {
-                out.equations.back().name = c.text;
+                out.equations.back().name = c.text();
                 out.equations.back().output = c.integer;
             }
             break;
@@ -157,7 +163,7 @@ struct Walked {
 };
 
 bool SameNonZero(const HostCall* reg, const HostCall* term) {
-    if (reg->kind == HostCall::AddNonZero) return term->kind == HostCall::TermVar && term->var == reg->var;
+    if (reg->kind == HostCall::AddNonZero) return term->kind == HostCall::TermVar && term->var() == reg->var();
     return term->kind == HostCall::TermIntIter && term->integer == reg->integer;
 }
 }  // namespace
@@ -325,13 +331,13 @@ struct Evaluator {
     Val Next() {
         const HostCall* t = p.tokens.at(pos++);
         switch (t->kind) {
-        case HostCall::TermReal: return {t->real, nullptr};
+        case HostCall::TermReal: return {t->real(), nullptr};
         case HostCall::TermInt:
         case HostCall::TermIntIter: return {double(t->integer), nullptr};
         case HostCall::TermText:
-        case HostCall::TermStrIter: return {std::nan(""), t->text.c_str()};
+        case HostCall::TermStrIter: return {std::nan(""), t->text().c_str()};
         case HostCall::TermVar: {
-            auto* v = dynamic_cast<const QX_VarParam*>(t->var);
+            auto* v = dynamic_cast<const QX_VarParam*>(t->var());
             if (!v) return {};
             return {v->NumericValue(), v->TextValue()};
         }
@@ -472,7 +478,7 @@ std::string PrefixText(const Program& program) {
     std::string s;
     for (const HostCall* t : program.tokens) {
         if (!s.empty()) s += ' ';
-        s += TokenText(*t);
+        AppendTokenText(s, *t);
     }
     return s;
 }
@@ -486,18 +492,33 @@ std::string RealText(double value) {
 }
 
 std::string TokenText(const HostCall& t) {
+    std::string s;
+    AppendTokenText(s, t);
+    return s;
+}
+
+void AppendTokenText(std::string& out, const HostCall& t) {
+    char digits[16];
+    auto number = [&](int32_t n) { out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr); };
     switch (t.kind) {
-    case HostCall::AddOp: {
-        const char* n = OperatorName(t.integer);
-        return n ? n : "Op" + std::to_string(t.integer);
-    }
-    case HostCall::TermReal: return RealText(t.real);
-    case HostCall::TermInt: return std::to_string(t.integer);
-    case HostCall::TermText: return "\"" + t.text + "\"";
-    case HostCall::TermVar: return PathOf(t.var);
-    case HostCall::TermIntIter: return "#" + std::to_string(t.integer);
-    case HostCall::TermStrIter: return "#\"" + t.text + "\"";
-    default: return "?";
+    case HostCall::AddOp:
+        if (const char* n = OperatorName(t.integer)) {
+            out += n;
+        } else {
+            out += "Op";
+            number(t.integer);
+        }
+        break;
+    case HostCall::TermReal: out += RealText(t.real()); break;
+    case HostCall::TermInt: number(t.integer); break;
+    case HostCall::TermText: out.append("\"").append(t.text()).append("\""); break;
+    case HostCall::TermVar: out += PathOf(t.var()); break;
+    case HostCall::TermIntIter:
+        out += '#';
+        number(t.integer);
+        break;
+    case HostCall::TermStrIter: out.append("#\"").append(t.text()).append("\""); break;
+    default: out += '?';
     }
 }
 

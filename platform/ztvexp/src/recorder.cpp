@@ -1,3 +1,4 @@
+#include <atomic>
 #include <mutex>
 
 #include "recorder_internal.h"
@@ -30,6 +31,11 @@ Hooks& TestHooks() {
     return hooks;
 }
 void SetPatternLimit(const int64_t* end) { g_patternLimit = end; }
+void SetTokenSink(TokenSink* sink) { detail::g_sink = sink; }
+void ReplayTokens(const Token* begin, const Token* end) {
+    if (!detail::g_sink) return;
+    for (const Token* t = begin; t != end; ++t) detail::Append(*detail::g_sink, *t);
+}
 
 std::string KeyText(const std::vector<KWValue::Member>& keys) {
     std::string s;
@@ -40,14 +46,29 @@ std::string KeyText(const std::vector<KWValue::Member>& keys) {
     return s;
 }
 
-std::string PathOf(const QX_Containable* object) {
-    if (!object) return "";
+namespace {
+// Raised whenever any path may change; a kept path of an older generation is made again.
+std::atomic<uint64_t> g_pathGeneration{1};
+
+std::string MakePath(const QX_Containable* object) {
     if (auto* d = dynamic_cast<const QX_Derivative*>(object)) return "$" + PathOf(d->Of());
     const QX_Containable* parent = object->HostParent();
     if (!parent) return "";
-    std::string base = PathOf(parent);
+    const std::string& base = PathOf(parent);
     if (!object->HostKeys().empty()) return base + "(" + KeyText(object->HostKeys()) + ")";
     return base.empty() ? object->HostName() : base + "." + object->HostName();
+}
+}  // namespace
+
+const std::string& PathOf(const QX_Containable* object) {
+    static const std::string none;
+    if (!object) return none;
+    const uint64_t generation = g_pathGeneration.load(std::memory_order_relaxed);
+    if (object->m_hostPathGeneration != generation) {
+        object->m_hostPath = MakePath(object);
+        object->m_hostPathGeneration = generation;
+    }
+    return object->m_hostPath;
 }
 
 QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
@@ -75,6 +96,13 @@ QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
 }
 
 namespace detail {
+TokenSink* g_sink = nullptr;
+void PathsChanged() { g_pathGeneration.fetch_add(1, std::memory_order_relaxed); }
+// Out of line, as a host's own bookkeeping would be.
+__attribute__((noinline)) void Append(TokenSink& sink, const Token& token) {
+    if (sink.next != sink.end) *sink.next++ = token;
+    else ++sink.dropped;
+}
 void Record(Registration&& r) {
     std::lock_guard<std::mutex> g(LogLock());
     Recorder().registrations.push_back(std::move(r));

@@ -1,6 +1,7 @@
 // Containers and models: equation registration and the expression-program interface.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 #include "ztvexp/export.h"
@@ -19,7 +20,10 @@ public:
 namespace ztv {
 
 // One call the library made on a model while registering or writing its equations, in call order.
-struct HostCall {
+// Kept small (a large model makes millions): what only some kinds carry shares one slot, read through
+// the accessors, which answer null, 0 or "" for a kind that does not carry it.
+class ZTVEXP_API HostCall {
+public:
     enum Kind : uint8_t {
         SetGroupLimits, AddNonZero, AddNonZeroIter, AddConditional, SetLocalEqnCount,  // registration
         ResetExpressions, AddEquation, AddProcEquation, AddOp, TermReal, TermInt, TermText,
@@ -28,21 +32,53 @@ struct HostCall {
     };
     explicit HostCall(Kind k) : kind(k) {}
     Kind kind;
+
+private:
+    // The text's number among the texts kept (0: none), in 24 bits beside the kind.
+    uint8_t m_textHigh = 0;
+    uint16_t m_textLow = 0;
+
+public:
     int32_t index = 0;   // equation index of tokens, AddEquation, EndCondExpress; first index of AddCondExpress
     int32_t group = 0;   // SetGroupLimits, AddEquation; depth of AddCondExpress; total of SetLocalEqnCount
     int32_t integer = 0; // operator, integer constant, integer member
-    double real = 0.0;
-    std::string text;    // equation or condition name, text constant, text member
-    const QX_VarParamProp* var = nullptr;
-    const QX_ProcedureType* procedure = nullptr;
-    const QX_EquationType* equation = nullptr;   // AddProcEquation: the equation object the host keeps
+
+    // TermReal.
+    double real() const { return kind == TermReal ? m_slot.real : 0.0; }
+    void SetReal(double value) { m_slot.real = value; }
+    // AddNonZero, TermVar.
+    const QX_VarParamProp* var() const {
+        return kind == AddNonZero || kind == TermVar ? static_cast<const QX_VarParamProp*>(m_slot.object) : nullptr;
+    }
+    // AddProcCall, AddProcExpression, and AddProcEquation's (through its equation).
+    const QX_ProcedureType* procedure() const;
+    // AddProcEquation: the equation object the host keeps.
+    const QX_EquationType* equation() const {
+        return kind == AddProcEquation ? static_cast<const QX_EquationType*>(m_slot.object) : nullptr;
+    }
+    // The object the kind carries: its variable, procedure or equation.
+    void SetObject(const void* object) { m_slot.object = object; }
+    // Equation or condition name, text constant, text member; each text is kept once, for the life
+    // of the process.
+    const std::string& text() const;
+    void SetText(const char* text);
+
+private:
+    union Slot {
+        double real;
+        const void* object;
+    } m_slot{0.0};
 };
+static_assert(sizeof(HostCall) <= 24);
+
+// Calls in the order made. Grows in blocks, so that a log of millions never copies itself.
+using CallLog = std::deque<HostCall>;
 
 // The host's record of one model's equations: registration calls of the last SetUpEquations and
 // writing calls since the last ResetExpressions.
 struct EquationRecord {
-    std::vector<HostCall> registration;
-    std::vector<HostCall> writing;
+    CallLog registration;
+    CallLog writing;
     int32_t lastReturned = 0;
 };
 

@@ -13,6 +13,10 @@ class QX_Container;
 class QX_Set;
 class QX_STRINGSET;
 
+namespace ztv {
+ZTVEXP_API const std::string& PathOf(const QX_Containable* object);
+}
+
 class ZTVEXP_API IUnknown {
 public:
     virtual int32_t QueryInterface(const void* iid, void** object);
@@ -66,7 +70,7 @@ public:
     const char* HostDescription() const { return m_hasDescription ? m_hostDescription.c_str() : nullptr; }
     const std::string& HostExternalsMap() const { return m_externalsMap; }
     // Keys of an array element, in key order: the host shows them as NAME("key",3).
-    void SetHostKeys(std::vector<KWValue::Member> keys) { m_hostKeys = std::move(keys); }
+    void SetHostKeys(std::vector<KWValue::Member> keys);
     const std::vector<KWValue::Member>& HostKeys() const { return m_hostKeys; }
     // Links the object into a parent as the host does when it registers it.
     void HostAttach(QX_Containable* parent, const char* name);
@@ -84,6 +88,12 @@ protected:
     std::string m_externalsMap;
     std::vector<KWValue::Member> m_hostKeys;
     std::vector<QX_Containable*> m_hostChildren;
+
+private:
+    // The path text, made once and kept until any object is attached, detached or given keys.
+    friend const std::string& ztv::PathOf(const QX_Containable* object);
+    mutable std::string m_hostPath;
+    mutable uint64_t m_hostPathGeneration = 0;
 };
 
 class ZTVEXP_API QX_VarParamProp : public QX_Containable {

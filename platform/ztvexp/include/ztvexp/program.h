@@ -74,6 +74,8 @@ ZTVEXP_API std::string Infix(const Program& program);
 // Prefix token text: "Subtract W IN_WS.W".
 ZTVEXP_API std::string PrefixText(const Program& program);
 ZTVEXP_API std::string TokenText(const HostCall& token);
+// The same, appended to out.
+ZTVEXP_API void AppendTokenText(std::string& out, const HostCall& token);
 // Shortest round-trip text of a real that always shows it is real: 1.0, 0.05, 1e-35, 3600.0.
 ZTVEXP_API std::string RealText(double value);
 

@@ -1,6 +1,7 @@
 // What the host saw: the recorder that tests and the driver read, and the stand-in's test hooks.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ ZTVEXP_API void ClearLog();
 ZTVEXP_API void ClearAssignments();
 
 // The host's path of a registered object: "IN_WS.W", "Z(\"A\")", "$W" for a derivative; "" at top.
-ZTVEXP_API std::string PathOf(const QX_Containable* object);
+// Made once per object and kept until an object is attached, detached or given keys.
+ZTVEXP_API const std::string& PathOf(const QX_Containable* object);
 // Keys as the host writes them in paths: "A",3
 ZTVEXP_API std::string KeyText(const std::vector<KWValue::Member>& keys);
 // Finds a registered object by path below the top object; null when there is none.
@@ -67,6 +69,31 @@ struct Hooks {
     int throwOnInitialisation = 0;                 // the n-th InitializeSystemAttributes from now throws
 };
 ZTVEXP_API Hooks& TestHooks();
+
+// The calls a model makes on the host while registering and writing equations, kept as a lean host
+// keeps them: to measure what the library itself costs. The payload is the call's real, object or
+// text (not copied), by kind.
+struct Token {
+    HostCall::Kind kind;
+    int32_t index;
+    int32_t integer;
+    union {
+        double real;
+        const void* object;
+        const char* text;
+    };
+};
+// A buffer of tokens that a caller reserved: calls fill it up to its end and past it only count.
+struct TokenSink {
+    Token* next = nullptr;
+    Token* end = nullptr;
+    uint64_t dropped = 0;
+};
+// While a sink is set (null: none), those calls append to it and nothing else: the recorder keeps
+// none of them. Pattern entries are written as always; procedures are still kept by their model.
+ZTVEXP_API void SetTokenSink(TokenSink* sink);
+// Appends the tokens to the sink set, one at a time as the calls do: the yardstick of a replay.
+ZTVEXP_API void ReplayTokens(const Token* begin, const Token* end);
 
 // Pattern cursors: terms write one entry each while the cursor is below this limit.
 ZTVEXP_API void SetPatternLimit(const int64_t* end);
