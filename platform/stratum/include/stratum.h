@@ -41,8 +41,8 @@ STRATUM_GENERIC_BASE(QX_GENERICSTRUCTURE, QX_StructureTypeEx)
 
 // Arrays with two or three keys, one set per key in key order (S: text key, I: integer key).
 namespace stratum::detail {
-inline KWValue::Member Key(const char* k) { return TextKey(k); }
-inline KWValue::Member Key(int k) { return IntegerKey(k); }
+inline QX_Key Key(const char* k) { return TextKey(k); }
+inline QX_Key Key(int k) { return IntegerKey(k); }
 inline bool Valid(const char* k) { return k != nullptr; }
 inline bool Valid(int) { return true; }
 }  // namespace stratum::detail

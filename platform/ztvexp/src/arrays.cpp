@@ -1,6 +1,7 @@
 #include "recorder_internal.h"
 #include "ztvexp/arrays.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -14,23 +15,26 @@ int QX_Matrix::JacPattern(int64_t*&, int64_t*&, QX_EquationType**) { return 0; }
 int QX_Matrix::Jacobian(double*, int, int) { return 0; }
 int QX_Matrix::Residuals(double*, int, int) { return 0; }
 
-KWValue::Member TextKey(const char* key) { return KWValue::Member{false, 0, key ? key : ""}; }
-KWValue::Member IntegerKey(int key) { return KWValue::Member{true, key, {}}; }
-
 namespace {
-bool SameKey(const KWValue::Member& a, const KWValue::Member& b) {
-    return a.isInteger == b.isInteger && (a.isInteger ? a.number == b.number : a.text == b.text);
-}
-bool SameKeys(const std::vector<KWValue::Member>& a, const KWValue::Member* b, size_t n) {
+QX_Key View(const KWValue::Member& m) { return {m.isInteger, m.number, m.text}; }
+QX_Key View(const QX_Key& k) { return k; }
+
+template <class K>
+bool SameKeys(const std::vector<KWValue::Member>& a, const K* b, size_t n) {
     if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!SameKey(a[i], b[i])) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const QX_Key k = View(b[i]);
+        if (a[i].isInteger != k.isInteger || (k.isInteger ? a[i].number != k.number : a[i].text != k.text)) return false;
+    }
     return true;
 }
-size_t HashKeys(const KWValue::Member* keys, size_t n) {
+// Member keys and looked-up keys hash alike.
+template <class K>
+size_t HashKeys(const K* keys, size_t n) {
     size_t h = n;
     for (size_t i = 0; i < n; ++i) {
-        const size_t k = keys[i].isInteger ? std::hash<int64_t>{}(keys[i].number) : std::hash<std::string>{}(keys[i].text);
+        const QX_Key key = View(keys[i]);
+        const size_t k = key.isInteger ? std::hash<int64_t>{}(key.number) : std::hash<std::string_view>{}(key.text);
         h ^= k + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     }
     return h;
@@ -84,11 +88,21 @@ QX_Type* QX_KeyedBase::GetPort(int& index, bool) {
     return nullptr;
 }
 
-QX_Type* QX_KeyedBase::FindKeys(std::initializer_list<KWValue::Member> keys) const {
+QX_Type* QX_KeyedBase::FindKeys(std::initializer_list<QX_Key> keys) const {
+    // Models mostly walk an array in key order: the element after the last one found comes first.
+    const size_t hint = m_hint.load(std::memory_order_relaxed);
+    for (size_t at : {hint + 1, hint})
+        if (at < m_elements.size() && SameKeys(m_elements[at].keys, keys.begin(), keys.size())) {
+            m_hint.store(at, std::memory_order_relaxed);
+            return m_elements[at].element;
+        }
     auto [first, last] = m_index.equal_range(HashKeys(keys.begin(), keys.size()));
     for (; first != last; ++first) {
         const Slot& s = m_elements[first->second];
-        if (SameKeys(s.keys, keys.begin(), keys.size())) return s.element;
+        if (SameKeys(s.keys, keys.begin(), keys.size())) {
+            m_hint.store(first->second, std::memory_order_relaxed);
+            return s.element;
+        }
     }
     return nullptr;
 }

@@ -1,8 +1,10 @@
 // Keyed-array bases of the host: one element per member, or per combination of members, of the
 // index sets, made through the array's NewElement.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
+#include <string_view>
 #include <vector>
 #include "ztvexp/export.h"
 #include "ztvexp/model.h"
@@ -24,6 +26,13 @@ public:
 
 // The element store shared by the one-, two- and three-key bases. Copies start empty (their
 // elements are made again when they are sized); moves take the elements along.
+// A key as a lookup takes it: a view, so that finding an element copies nothing.
+struct QX_Key {
+    bool isInteger = false;
+    int32_t number = 0;
+    std::string_view text;
+};
+
 class ZTVEXP_API QX_KeyedBase : public QX_Matrix {
 public:
     QX_KeyedBase() = default;
@@ -49,7 +58,7 @@ protected:
     };
     // One element per combination of the sets' members, in key order; kept ones stay.
     void Resize(std::initializer_list<const KWValue*> sets);
-    QX_Type* FindKeys(std::initializer_list<KWValue::Member> keys) const;
+    QX_Type* FindKeys(std::initializer_list<QX_Key> keys) const;
     void Clear();
     void Adopt(std::vector<Slot>&& slots);
     std::vector<Slot> m_elements;
@@ -57,11 +66,12 @@ protected:
 private:
     // Slots by the hash of their keys: lookups stay constant-time on arrays of thousands of elements.
     std::unordered_multimap<size_t, size_t> m_index;
+    mutable std::atomic<size_t> m_hint{0};   // the slot last found
     void Reindex();
 };
 
-ZTVEXP_API KWValue::Member TextKey(const char* key);
-ZTVEXP_API KWValue::Member IntegerKey(int key);
+inline QX_Key TextKey(const char* key) { return {false, 0, key ? std::string_view(key) : std::string_view()}; }
+inline QX_Key IntegerKey(int key) { return {true, key, {}}; }
 
 class ZTVEXP_API QX_BASE_S : public QX_KeyedBase {
 public:
