@@ -41,12 +41,14 @@ struct Subject {
 
 // The loaded library with the types it exports.
 struct Product {
+    // The export table, read once and before loading: a file that is no library is told as such.
+    // Names are demangled only as lookups need them.
+    host::Exports exports;
     std::vector<std::string> types;
     std::unique_ptr<host::Library> library;
-    host::Exports exports;
 
     explicit Product(const std::string& path)
-        : types(host::ListFactoryTypes(path)), library(host::Library::Open(path)), exports(host::ListExports(path)) {}
+        : exports(host::ExportTable(path)), types(host::FactoryTypes(exports.Table())), library(host::Library::Open(path)) {}
 
     bool Exports(const std::string& type) const { return std::binary_search(types.begin(), types.end(), type); }
 
