@@ -113,10 +113,14 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
     if (!subject.model) throw host::Failure(type + ": " + subject.problem);
     QX_ModelType* model = subject.model;
     const host::Outcome outcome = host::Run(*model, options, &resolver);
-    const std::string text = asJson ? host::DescribeJson(type, *model, outcome).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"
-                                    : host::DescribeText(type, *model, outcome);
+    // Written as it is read, while the object lives: the recorder points into it.
+    if (asJson) {
+        host::WriteDescribeJson(std::cout, type, *model, outcome);
+        std::cout << "\n";
+    } else {
+        host::WriteDescribeText(std::cout, type, *model, outcome);
+    }
     subject.Release();
-    std::cout << text;
     return 0;
 }
 
