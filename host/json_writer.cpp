@@ -1,5 +1,6 @@
 #include "json_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,13 @@ namespace {
 // Text handed to the stream in pieces of about this size.
 constexpr size_t kFlushAt = 1 << 16;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The bytes written as they are: ASCII but for control characters, quotes and backslashes.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[size_t(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 }  // namespace
 
 JsonWriter::JsonWriter(std::ostream& out) : m_out(out) { m_buffer.reserve(kFlushAt + 1024); }
@@ -114,11 +122,7 @@ void JsonWriter::Escape(std::string_view text) {
         if (!m_need) {
             // Runs of plain ASCII at once.
             size_t run = i;
-            while (run < text.size()) {
-                const unsigned char c = static_cast<unsigned char>(text[run]);
-                if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-                ++run;
-            }
+            while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])]) ++run;
             m_buffer.append(text.data() + i, run - i);
             i = run;
             if (i == text.size()) break;

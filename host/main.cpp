@@ -41,14 +41,16 @@ struct Subject {
 
 // The loaded library with the types it exports.
 struct Product {
+    // Unloaded last, when nothing read alongside it is left to free.
+    std::unique_ptr<host::Library> library;
     // The export table, read once and before loading: a file that is no library is told as such.
     // Names are demangled only as lookups need them.
     host::Exports exports;
     std::vector<std::string> types;
-    std::unique_ptr<host::Library> library;
 
-    explicit Product(const std::string& path)
-        : exports(host::ExportTable(path)), types(host::FactoryTypes(exports.Table())), library(host::Library::Open(path)) {}
+    explicit Product(const std::string& path) : exports(host::ExportTable(path)), types(host::FactoryTypes(exports.Table())) {
+        library = host::Library::Open(path);
+    }
 
     bool Exports(const std::string& type) const { return std::binary_search(types.begin(), types.end(), type); }
 
