@@ -1,9 +1,12 @@
 #include "describe.h"
 
 #include <algorithm>
-#include <functional>
-#include <map>
+#include <charconv>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
 
+#include "json_writer.h"
 #include "ztvexp/program.h"
 
 namespace host {
@@ -25,153 +28,261 @@ const char* KindName(QX_ValueKind kind) {
     return "?";
 }
 
+// Indentation of nested members, taken from here as deep as it goes.
+constexpr char kIndent[] = "                                ";
+
 std::string Identity(QX_ModelType& model) {
     const char* id = Guard("QX_DefaultDESCRIPTION", [&] { return model.QX_DefaultDESCRIPTION(); });
     return id ? id : "";
 }
 
-// One group of the registration pass and the nonzeros added while it was open.
-struct Group {
-    int group;
-    std::vector<std::string> nonzeros;
-};
+// ---- JSON ---------------------------------------------------------------------------------------
 
-std::vector<Group> Groups(const QX_ModelType& model) {
-    std::vector<Group> out;
+void WriteMember(JsonWriter& w, const KWValue::Member& m) {
+    if (m.isInteger) w.Integer(m.number);
+    else w.String(m.text);
+}
+
+void WriteValue(JsonWriter& w, const ztv::Assignment& a) {
+    switch (a.kind) {
+    case QX_ValueKind::Integer:
+    case QX_ValueKind::Spec: w.Integer(a.integer); return;
+    case QX_ValueKind::Real: w.Real(a.real); return;
+    case QX_ValueKind::Bool: w.Bool(a.logical); return;
+    case QX_ValueKind::Text:
+        if (a.text) w.String(*a.text);
+        else w.Null();
+        return;
+    case QX_ValueKind::Set:
+    case QX_ValueKind::Host:
+        w.BeginArray();
+        for (const KWValue::Member& m : a.set.members()) WriteMember(w, m);
+        w.EndArray();
+        return;
+    }
+    w.Null();
+}
+
+void WriteOptional(JsonWriter& w, const std::optional<std::string>& text) {
+    if (text) w.String(*text);
+    else w.Null();
+}
+
+// A program's prefix text as one string, token by token: the tokens joined by a space wherever
+// text came before.
+void WritePrefix(JsonWriter& w, const ztv::Program& program) {
+    w.BeginString();
+    bool any = false;
+    std::string token;   // one buffer for every token
+    for (const ztv::HostCall* t : program.tokens) {
+        if (any) w.Piece(" ");
+        token.clear();
+        ztv::AppendTokenText(token, *t);
+        w.Piece(token);
+        any = any || !token.empty();
+    }
+    w.EndString();
+}
+
+// The groups of the registration pass, each with the nonzeros added while it was open.
+void WriteGroups(JsonWriter& w, const QX_ModelType& model) {
+    w.BeginArray();
+    bool open = false;
+    char number[16];
     for (const ztv::HostCall& c : model.HostEquations().registration) {
         switch (c.kind) {
-        case ztv::HostCall::SetGroupLimits: out.push_back({c.group, {}}); break;
+        case ztv::HostCall::SetGroupLimits:
+            if (open) {
+                w.EndArray();
+                w.EndObject();
+            }
+            w.BeginObject();
+            w.Key("group").Integer(c.group);
+            w.Key("nonzeros").BeginArray();
+            open = true;
+            break;
         // A nonzero before any group belongs to none; the checker reports it.
         case ztv::HostCall::AddNonZero:
-            if (!out.empty()) out.back().nonzeros.push_back(ztv::PathOf(c.var()));
+            if (open) w.String(ztv::PathOf(c.var()));
             break;
         case ztv::HostCall::AddNonZeroIter:
-            if (!out.empty()) out.back().nonzeros.push_back("#" + std::to_string(c.integer));
+            if (open) {
+                w.BeginString();
+                w.Piece("#");
+                w.Piece(std::string_view(number, size_t(std::to_chars(number, number + sizeof number, c.integer).ptr - number)));
+                w.EndString();
+            }
             break;
         default: break;
         }
     }
-    return out;
-}
-
-// ---- JSON ---------------------------------------------------------------------------------------
-
-json MemberJson(const KWValue::Member& m) { return m.isInteger ? json(m.number) : json(m.text); }
-
-json ValueJson(const ztv::Assignment& a) {
-    switch (a.kind) {
-    case QX_ValueKind::Integer:
-    case QX_ValueKind::Spec: return a.integer;
-    case QX_ValueKind::Real: return a.real;
-    case QX_ValueKind::Bool: return a.logical;
-    case QX_ValueKind::Text: return a.text ? json(*a.text) : json(nullptr);
-    case QX_ValueKind::Set:
-    case QX_ValueKind::Host: {
-        json members = json::array();
-        for (const KWValue::Member& m : a.set.members()) members.push_back(MemberJson(m));
-        return members;
+    if (open) {
+        w.EndArray();
+        w.EndObject();
     }
-    }
-    return nullptr;
+    w.EndArray();
 }
 
 }  // namespace
 
-json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& outcome) {
-    json out;
-    out["type"] = type;
-    out["id"] = Identity(model);
-
-    json members = json::array();
-    for (const ztv::Registration& r : ztv::Recorder().registrations) {
-        members.push_back({{"owner", ztv::PathOf(r.owner)},
-                           {"name", r.name},
-                           {"description", r.description ? json(*r.description) : json(nullptr)},
-                           {"direction", r.direction},
-                           {"hostPortType", r.hostPortType ? json(*r.hostPortType) : json(nullptr)}});
-        // The member it goes with, for those registered with one.
-        if (r.followed) members.back()["follows"] = *r.followed;
-    }
-    out["members"] = std::move(members);
-
-    json assignments = json::array();
-    for (const ztv::Assignment& a : ztv::Recorder().assignments) {
-        json entry = {{"target", ztv::PathOf(a.target)},
-                      {"attribute", a.attribute},
-                      {"kind", KindName(a.kind)},
-                      {"value", ValueJson(a)},
-                      {"context", a.context},
-                      {"level", a.level},
-                      {"ordinal", a.ordinal}};
-        if (a.pass) entry["pass"] = *a.pass;
-        entry["applied"] = a.applied;
-        assignments.push_back(std::move(entry));
-    }
-    out["assignments"] = std::move(assignments);
-
-    json groups = json::array();
-    for (const Group& g : Groups(model)) groups.push_back({{"group", g.group}, {"nonzeros", g.nonzeros}});
-    out["groups"] = std::move(groups);
-
+void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome) {
+    const std::string id = Identity(model);
     const ztv::Programs programs = ztv::ReadPrograms(model.HostEquations());
-    json equations = json::array();
-    for (const ztv::Equation& e : programs.equations) {
-        equations.push_back(
-            {{"index", e.index}, {"name", e.name}, {"group", e.group}, {"program", ztv::PrefixText(e.program)}});
-        if (e.procedure) equations.back()["call"] = ztv::ProcedureText(e);
+
+    JsonWriter w(out);
+    w.BeginObject();
+    w.Key("type").String(type);
+    w.Key("id").String(id);
+
+    w.Key("members").BeginArray();
+    for (const ztv::Registration& r : ztv::Recorder().registrations) {
+        w.BeginObject();
+        w.Key("owner").String(ztv::PathOf(r.owner));
+        w.Key("name").String(r.name);
+        WriteOptional(w.Key("description"), r.description);
+        w.Key("direction").Integer(r.direction);
+        w.Key("hostPortType");
+        if (r.hostPortType) w.Integer(*r.hostPortType);
+        else w.Null();
+        // The member it goes with, for those registered with one.
+        if (r.followed) w.Key("follows").String(*r.followed);
+        w.EndObject();
     }
-    out["equations"] = std::move(equations);
+    w.EndArray();
 
-    json conditions = json::array();
-    for (const ztv::Condition& k : programs.conditions)
-        conditions.push_back({{"first", k.first},
-                              {"index", k.index},
-                              {"name", k.name},
-                              {"depth", k.depth},
-                              {"program", ztv::PrefixText(k.program)}});
-    out["conditions"] = std::move(conditions);
+    w.Key("assignments").BeginArray();
+    for (const ztv::Assignment& a : ztv::Recorder().assignments) {
+        w.BeginObject();
+        w.Key("target").String(ztv::PathOf(a.target));
+        w.Key("attribute").String(a.attribute);
+        w.Key("kind").String(KindName(a.kind));
+        WriteValue(w.Key("value"), a);
+        w.Key("context").Unsigned(a.context);
+        w.Key("level").Unsigned(a.level);
+        w.Key("ordinal").Integer(a.ordinal);
+        if (a.pass) w.Key("pass").Integer(*a.pass);
+        w.Key("applied").Bool(a.applied);
+        w.EndObject();
+    }
+    w.EndArray();
 
-    out["equationCount"] = outcome.equationCount;
-    out["rounds"] = outcome.rounds;
-    out["assignmentStatus"] = outcome.assignmentStatus;
+    WriteGroups(w.Key("groups"), model);
 
-    json resolved = json::array();
-    for (const Resolution& r : outcome.resolved) resolved.push_back({{"member", r.member}, {"kind", r.kind}, {"to", r.to}});
-    out["resolved"] = std::move(resolved);
-    return out;
+    w.Key("equations").BeginArray();
+    for (const ztv::Equation& e : programs.equations) {
+        w.BeginObject();
+        w.Key("index").Integer(e.index);
+        w.Key("name").String(e.name);
+        w.Key("group").Integer(e.group);
+        WritePrefix(w.Key("program"), e.program);
+        if (e.procedure) w.Key("call").String(ztv::ProcedureText(e));
+        w.EndObject();
+    }
+    w.EndArray();
+
+    w.Key("conditions").BeginArray();
+    for (const ztv::Condition& k : programs.conditions) {
+        w.BeginObject();
+        w.Key("first").Integer(k.first);
+        w.Key("index").Integer(k.index);
+        w.Key("name").String(k.name);
+        w.Key("depth").Integer(k.depth);
+        WritePrefix(w.Key("program"), k.program);
+        w.EndObject();
+    }
+    w.EndArray();
+
+    w.Key("equationCount").Integer(outcome.equationCount);
+    w.Key("rounds").Integer(outcome.rounds);
+    w.Key("assignmentStatus").Integer(outcome.assignmentStatus);
+
+    w.Key("resolved").BeginArray();
+    for (const Resolution& r : outcome.resolved) {
+        w.BeginObject();
+        w.Key("member").String(r.member);
+        w.Key("kind").String(r.kind);
+        w.Key("to").String(r.to);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& outcome) {
+    std::ostringstream out;
+    WriteDescribeJson(out, type, model, outcome);
+    return json::parse(out.str());
 }
 
 // ---- text for people ------------------------------------------------------------------------------
 
 namespace {
 
-// Rows of cells printed in aligned columns; the last cell of a row is not padded.
+// Rows of cells printed in aligned columns; the last cell of a row is not padded. The cells are
+// kept in one text.
 class Table {
 public:
-    void Add(std::vector<std::string> row) { m_rows.push_back(std::move(row)); }
-    bool Empty() const { return m_rows.empty(); }
-    std::string Text(const std::string& indent) const {
+    // Appends to the cell being written.
+    Table& operator<<(std::string_view text) {
+        m_text.append(text);
+        return *this;
+    }
+    Table& operator<<(int64_t number) {
+        char digits[24];
+        m_text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+        return *this;
+    }
+    void EndCell() { m_cellEnds.push_back(m_text.size()); }
+    void EndRow() { m_rowEnds.push_back(m_cellEnds.size()); }
+    void Row(std::initializer_list<std::string_view> cells) {
+        for (std::string_view c : cells) {
+            *this << c;
+            EndCell();
+        }
+        EndRow();
+    }
+    bool Empty() const { return m_rowEnds.empty(); }
+    // The size of the cell being written so far.
+    size_t CellSize() const { return m_text.size() - (m_cellEnds.empty() ? 0 : m_cellEnds.back()); }
+
+    void Write(std::ostream& out, std::string_view indent) const {
         std::vector<size_t> widths;
-        for (const auto& row : m_rows)
-            for (size_t i = 0; i < row.size(); ++i) {
-                if (widths.size() <= i) widths.push_back(0);
-                widths[i] = std::max(widths[i], row[i].size());
+        ForEachRow([&](size_t first, size_t last) {
+            for (size_t c = first; c < last; ++c) {
+                if (widths.size() <= c - first) widths.push_back(0);
+                widths[c - first] = std::max(widths[c - first], Cell(c).size());
             }
-        std::string out;
-        for (const auto& row : m_rows) {
-            std::string line = indent;
-            for (size_t i = 0; i < row.size(); ++i) {
-                line += row[i];
-                if (i + 1 < row.size()) line += std::string(widths[i] - row[i].size() + 2, ' ');
+        });
+        std::string line;
+        ForEachRow([&](size_t first, size_t last) {
+            line.assign(indent);
+            for (size_t c = first; c < last; ++c) {
+                const std::string_view cell = Cell(c);
+                line.append(cell);
+                if (c + 1 < last) line.append(widths[c - first] - cell.size() + 2, ' ');
             }
             line.erase(line.find_last_not_of(' ') + 1);
-            out += line + "\n";
-        }
-        return out;
+            line += '\n';
+            out.write(line.data(), std::streamsize(line.size()));
+        });
     }
 
 private:
-    std::vector<std::vector<std::string>> m_rows;
+    std::string_view Cell(size_t c) const {
+        const size_t begin = c ? m_cellEnds[c - 1] : 0;
+        return std::string_view(m_text).substr(begin, m_cellEnds[c] - begin);
+    }
+    template <class F>
+    void ForEachRow(F&& f) const {
+        size_t first = 0;
+        for (size_t end : m_rowEnds) {
+            f(first, end);
+            first = end;
+        }
+    }
+
+    std::string m_text;
+    std::vector<size_t> m_cellEnds, m_rowEnds;
 };
 
 // Control characters of the identity shown as in C, so "Model X\tV12" reads as it is.
@@ -189,108 +300,162 @@ std::string Escaped(const std::string& s) {
     return out + "\"";
 }
 
-std::string MemberText(const KWValue::Member& m) { return m.isInteger ? std::to_string(m.number) : "\"" + m.text + "\""; }
+void MemberText(Table& t, const KWValue::Member& m) {
+    if (m.isInteger) t << m.number;
+    else t << "\"" << m.text << "\"";
+}
 
-std::string ValueText(const ztv::Assignment& a) {
+void ValueText(Table& t, const ztv::Assignment& a) {
     switch (a.kind) {
-    case QX_ValueKind::Integer: return std::to_string(a.integer);
-    case QX_ValueKind::Spec: return "spec " + std::to_string(a.integer);
-    case QX_ValueKind::Real: return ztv::RealText(a.real);
-    case QX_ValueKind::Bool: return a.logical ? "true" : "false";
-    case QX_ValueKind::Text: return a.text ? "\"" + *a.text + "\"" : "null";
+    case QX_ValueKind::Integer: t << a.integer; return;
+    case QX_ValueKind::Spec: t << "spec " << a.integer; return;
+    case QX_ValueKind::Real: t << ztv::RealText(a.real); return;
+    case QX_ValueKind::Bool: t << (a.logical ? "true" : "false"); return;
+    case QX_ValueKind::Text:
+        if (a.text) t << "\"" << *a.text << "\"";
+        else t << "null";
+        return;
     case QX_ValueKind::Set:
     case QX_ValueKind::Host: {
-        std::string s;
-        for (const KWValue::Member& m : a.set.members()) s += (s.empty() ? "" : ", ") + MemberText(m);
-        return "{" + s + "}";
+        t << "{";
+        bool first = true;
+        for (const KWValue::Member& m : a.set.members()) {
+            if (!first) t << ", ";
+            first = false;
+            MemberText(t, m);
+        }
+        t << "}";
+        return;
     }
     }
-    return "?";
+    t << "?";
 }
 
-std::string DirectionText(int direction) {
+void DirectionText(Table& t, int direction) {
     switch (direction) {
-    case QX_DIRECTION_NONE: return "";
-    case QX_DIRECTION_INPUT: return "in";
-    case QX_DIRECTION_OUTPUT: return "out";
-    default: return "direction " + std::to_string(direction);
+    case QX_DIRECTION_NONE: return;
+    case QX_DIRECTION_INPUT: t << "in"; return;
+    case QX_DIRECTION_OUTPUT: t << "out"; return;
+    default: t << "direction " << direction;
     }
-}
-
-std::string ShownName(const QX_Containable& object) {
-    if (!object.HostKeys().empty()) return "(" + ztv::KeyText(object.HostKeys()) + ")";
-    return object.HostName();
 }
 
 // The members registered with the name of the member they go with, and that name.
-using Follows = std::map<const QX_Containable*, std::string>;
+using Follows = std::unordered_map<const QX_Containable*, std::string_view>;
 
-void MemberRows(const QX_Containable& object, const std::string& indent, const Follows& follows, Table& table) {
+void MemberRows(const QX_Containable& object, size_t depth, const Follows& follows, Table& table) {
     for (const QX_Containable* child : object.HostChildren()) {
-        std::vector<std::string> row{indent + ShownName(*child)};
+        table << std::string_view(kIndent, std::min(depth, sizeof kIndent - 1));
+        for (size_t d = sizeof kIndent - 1; d < depth; ++d) table << " ";
+        if (!child->HostKeys().empty()) table << "(" << ztv::KeyText(child->HostKeys()) << ")";
+        else table << child->HostName();
+        table.EndCell();
         const char* description = child->HostDescription();
-        row.push_back(description ? description : "");
+        table << (description ? description : "");
+        table.EndCell();
         if (auto* prop = dynamic_cast<const QX_VarParamProp*>(child)) {
-            std::string extra = DirectionText(Guard("Direction", [&] { return prop->Direction(); }));
-            if (prop->HasHostPortType())
-                extra += (extra.empty() ? "" : ", ") + std::string("port type ") + std::to_string(int(prop->HostPortType()));
-            if (auto f = follows.find(child); f != follows.end()) extra += (extra.empty() ? "with " : ", with ") + f->second;
-            row.push_back(extra);
+            const size_t before = table.CellSize();
+            DirectionText(table, Guard("Direction", [&] { return prop->Direction(); }));
+            if (prop->HasHostPortType()) table << (table.CellSize() == before ? "" : ", ") << "port type " << int(prop->HostPortType());
+            if (auto f = follows.find(child); f != follows.end()) table << (table.CellSize() == before ? "with " : ", with ") << f->second;
+            table.EndCell();
         }
-        table.Add(std::move(row));
-        MemberRows(*child, indent + "  ", follows, table);
+        table.EndRow();
+        MemberRows(*child, depth + 2, follows, table);
     }
 }
 
-std::string Section(const std::string& title, const Table& table) {
-    return "\n" + title + (table.Empty() ? ": none\n" : "\n" + table.Text("  "));
+void WriteSection(std::ostream& out, std::string_view title, const Table& table) {
+    out << "\n" << title;
+    if (table.Empty()) {
+        out << ": none\n";
+        return;
+    }
+    out << "\n";
+    table.Write(out, "  ");
 }
 
 }  // namespace
 
-std::string DescribeText(const std::string& type, QX_ModelType& model, const Outcome& outcome) {
-    std::string out = type + "  " + Escaped(Identity(model)) + "\n";
-
+void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome) {
+    const std::string id = Identity(model);
     Table members;
-    Follows follows;
-    for (const ztv::Registration& r : ztv::Recorder().registrations)
-        if (r.followed) follows[r.member] = *r.followed;
-    MemberRows(model, "", follows, members);
-    out += Section("members", members);
+    {
+        Follows follows;
+        for (const ztv::Registration& r : ztv::Recorder().registrations)
+            if (r.followed) follows[r.member] = *r.followed;
+        MemberRows(model, 0, follows, members);
+    }
+    const ztv::Programs programs = ztv::ReadPrograms(model.HostEquations());
+
+    out << type << "  " << Escaped(id) << "\n";
+    WriteSection(out, "members", members);
+    members = Table();
 
     if (!outcome.resolved.empty()) {
         Table resolved;
-        for (const Resolution& r : outcome.resolved) resolved.Add({r.member, r.kind, r.to});
-        out += Section("resolved", resolved);
+        for (const Resolution& r : outcome.resolved) resolved.Row({r.member, r.kind, r.to});
+        WriteSection(out, "resolved", resolved);
     }
 
-    Table assignments;
-    for (const ztv::Assignment& a : ztv::Recorder().assignments) {
-        std::string note = a.pass ? "pass " + std::to_string(*a.pass) : "";
-        if (!a.applied) note += (note.empty() ? "" : ", ") + std::string("not applied: fixed by the user");
-        assignments.Add({ztv::PathOf(a.target) + "." + a.attribute, "= " + ValueText(a), "#" + std::to_string(a.ordinal), note});
+    {
+        Table assignments;
+        for (const ztv::Assignment& a : ztv::Recorder().assignments) {
+            assignments << ztv::PathOf(a.target) << "." << a.attribute;
+            assignments.EndCell();
+            assignments << "= ";
+            ValueText(assignments, a);
+            assignments.EndCell();
+            assignments << "#" << a.ordinal;
+            assignments.EndCell();
+            if (a.pass) assignments << "pass " << *a.pass;
+            if (!a.applied) assignments << (a.pass ? ", " : "") << "not applied: fixed by the user";
+            assignments.EndCell();
+            assignments.EndRow();
+        }
+        WriteSection(out, "assignments", assignments);
     }
-    out += Section("assignments", assignments);
-    out += "\nrounds of SetDims and ExecuteAssignments: " + std::to_string(outcome.rounds);
-    if (outcome.assignmentStatus < 0)
-        out += " (the last ExecuteAssignments returned " + std::to_string(outcome.assignmentStatus) + ")";
-    out += "\n";
+    out << "\nrounds of SetDims and ExecuteAssignments: " << outcome.rounds;
+    if (outcome.assignmentStatus < 0) out << " (the last ExecuteAssignments returned " << outcome.assignmentStatus << ")";
+    out << "\n";
 
-    const ztv::Programs programs = ztv::ReadPrograms(model.HostEquations());
-    Table equations;
-    for (const ztv::Equation& e : programs.equations)
-        equations.Add({std::to_string(e.index), e.name, "group " + std::to_string(e.group),
-                       e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program)});
-    out += Section("equations (SetUpEquations returned " + std::to_string(outcome.equationCount) + ")", equations);
+    {
+        Table equations;
+        for (const ztv::Equation& e : programs.equations) {
+            equations << e.index;
+            equations.EndCell();
+            equations << e.name;
+            equations.EndCell();
+            equations << "group " << e.group;
+            equations.EndCell();
+            equations << (e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program));
+            equations.EndCell();
+            equations.EndRow();
+        }
+        WriteSection(out, "equations (SetUpEquations returned " + std::to_string(outcome.equationCount) + ")", equations);
+    }
 
     if (!programs.conditions.empty()) {
         Table conditions;
-        for (const ztv::Condition& k : programs.conditions)
-            conditions.Add({k.name, "equations " + std::to_string(k.first) + ".." + std::to_string(k.index),
-                            "depth " + std::to_string(k.depth), ztv::Infix(k.program)});
-        out += Section("conditions", conditions);
+        for (const ztv::Condition& k : programs.conditions) {
+            conditions << k.name;
+            conditions.EndCell();
+            conditions << "equations " << k.first << ".." << k.index;
+            conditions.EndCell();
+            conditions << "depth " << k.depth;
+            conditions.EndCell();
+            conditions << ztv::Infix(k.program);
+            conditions.EndCell();
+            conditions.EndRow();
+        }
+        WriteSection(out, "conditions", conditions);
     }
-    return out;
+}
+
+std::string DescribeText(const std::string& type, QX_ModelType& model, const Outcome& outcome) {
+    std::ostringstream out;
+    WriteDescribeText(out, type, model, outcome);
+    return out.str();
 }
 
 }  // namespace host

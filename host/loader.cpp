@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits.h>
 
 namespace host {
@@ -60,45 +58,54 @@ struct Elf64 {
     static unsigned char Bind(unsigned char info) { return ELF64_ST_BIND(info); }
 };
 
-// The names of the defined global symbols: functions, and data too unless functionsOnly.
+// The defined global functions and data objects of the dynamic symbol tables, with their names as
+// views into the string tables read.
 template <class E>
-std::vector<std::string> ExportedNames(const LibraryImage& image, bool functionsOnly) {
+void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>& strings, std::vector<ExportTable::Entry>& entries) {
+    using Shdr = typename E::Shdr;
+    using Sym = typename E::Sym;
     const auto header = image.At<typename E::Ehdr>(0);
     if (header.e_shoff == 0) image.Bad("no section headers");
-    if (header.e_shentsize != sizeof(typename E::Shdr)) image.Bad("unexpected section header size");
-    auto section = [&](uint64_t i) {
-        return image.At<typename E::Shdr>(header.e_shoff + i * sizeof(typename E::Shdr));
-    };
+    if (header.e_shentsize != sizeof(Shdr)) image.Bad("unexpected section header size");
     // With very many sections the count lives in the first section header.
-    uint64_t count = header.e_shnum ? header.e_shnum : section(0).sh_size;
+    const uint64_t count = header.e_shnum ? header.e_shnum : image.At<Shdr>(header.e_shoff).sh_size;
+    // The table in one read, as far as the file holds it: a header past its end is "truncated" when
+    // it is needed, as before.
+    const uint64_t held = header.e_shoff >= image.Size() ? 0 : (image.Size() - header.e_shoff) / sizeof(Shdr);
+    const LibraryImage::Block table = image.Read(header.e_shoff, std::min(count, held) * sizeof(Shdr));
+    auto section = [&](uint64_t i) { return table.At<Shdr>(header.e_shoff + i * sizeof(Shdr)); };
 
-    std::vector<std::string> names;
     bool found = false;
     for (uint64_t i = 0; i < count; ++i) {
         const auto symbols = section(i);
         if (symbols.sh_type != SHT_DYNSYM) continue;
         found = true;
-        if (symbols.sh_entsize != sizeof(typename E::Sym)) image.Bad("unexpected symbol size");
+        if (symbols.sh_entsize != sizeof(Sym)) image.Bad("unexpected symbol size");
         if (symbols.sh_link >= count) image.Bad("symbol table without strings");
-        const auto strings = section(symbols.sh_link);
+        const auto names = section(symbols.sh_link);
         image.CheckRange(symbols.sh_offset, symbols.sh_size);
-        image.CheckRange(strings.sh_offset, strings.sh_size);
-        for (uint64_t at = 0; at + sizeof(typename E::Sym) <= symbols.sh_size; at += sizeof(typename E::Sym)) {
-            const auto sym = image.At<typename E::Sym>(symbols.sh_offset + at);
+        image.CheckRange(names.sh_offset, names.sh_size);
+        const LibraryImage::Block symbolBytes = image.Read(symbols.sh_offset, symbols.sh_size);
+        LibraryImage::Block nameBytes = image.Read(names.sh_offset, names.sh_size);
+        entries.reserve(entries.size() + symbols.sh_size / sizeof(Sym));
+        for (uint64_t at = 0; at + sizeof(Sym) <= symbols.sh_size; at += sizeof(Sym)) {
+            const auto sym = symbolBytes.At<Sym>(symbols.sh_offset + at);
             const unsigned char type = E::Type(sym.st_info);
-            if (sym.st_shndx == SHN_UNDEF || !(type == STT_FUNC || (!functionsOnly && type == STT_OBJECT))) continue;
+            if (sym.st_shndx == SHN_UNDEF || !(type == STT_FUNC || type == STT_OBJECT)) continue;
             const unsigned char bind = E::Bind(sym.st_info);
             if (bind != STB_GLOBAL && bind != STB_WEAK) continue;
-            names.push_back(image.Text(strings.sh_offset + sym.st_name, strings.sh_offset + strings.sh_size));
+            const std::optional<std::string_view> name = nameBytes.TextAt(names.sh_offset + sym.st_name);
+            if (!name) image.Bad(sym.st_name >= names.sh_size ? "name outside its table" : "unterminated name");
+            entries.push_back({*name, type == STT_FUNC});
         }
+        strings.push_back(std::move(nameBytes).Take());
     }
     if (!found) image.Bad("no dynamic symbol table");
-    return names;
 }
 
 }  // namespace
 
-std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly) {
+ExportTable::ExportTable(const std::string& path) {
     LibraryImage image(path, "ELF");
     if (image.Size() < EI_NIDENT) image.Bad("no ELF header");
     const auto ident = image.At<std::array<unsigned char, EI_NIDENT>>(0);
@@ -106,8 +113,8 @@ std::vector<std::string> ReadExportTable(const std::string& path, bool functions
     const unsigned char native = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
     if (ident[EI_DATA] != native) image.Bad("foreign byte order");
     switch (ident[EI_CLASS]) {
-    case ELFCLASS64: return ExportedNames<Elf64>(image, functionsOnly);
-    case ELFCLASS32: return ExportedNames<Elf32>(image, functionsOnly);
+    case ELFCLASS64: ReadExports<Elf64>(image, m_strings, m_entries); break;
+    case ELFCLASS32: ReadExports<Elf32>(image, m_strings, m_entries); break;
     default: image.Bad("unknown ELF class");
     }
 }

@@ -2,10 +2,13 @@
 // loader.cpp; a port to another system replaces that file and keeps this interface.
 #pragma once
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QX_Containable;
@@ -40,37 +43,97 @@ private:
     void* m_handle;
 };
 
-// The names in the library file's export table as written there (C++ names mangled), in table
-// order: functions only, or data too. Read without loading the file; throws LoadError.
-std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly);
-// A library file as read, for reading its export table; every offset taken from it is checked
-// against its size before use, and anything unusable is a LoadError naming the file.
+// A library file opened for reading its export table: only the ranges asked for are read, by
+// positioned reads. Every offset taken from the file is checked against its size before use, and
+// anything unusable is a LoadError naming the file.
 class LibraryImage {
 public:
     // format names the file kind in errors ("ELF", "PE").
     LibraryImage(const std::string& path, const char* format);
 
+    // Bytes read at once from [offset, offset + size), as far as the file goes: reading past its
+    // end through At is "truncated", as a read of that value alone would be.
+    class Block {
+    public:
+        template <class T>
+        T At(uint64_t offset) const {
+            if (offset < m_offset || offset - m_offset > m_size || m_size - (offset - m_offset) < sizeof(T))
+                m_image->Bad("truncated");
+            T out;
+            std::memcpy(&out, m_bytes.get() + (offset - m_offset), sizeof(T));
+            return out;
+        }
+        // The zero-terminated text at offset, when the block holds all of it (the zero too).
+        std::optional<std::string_view> TextAt(uint64_t offset) const {
+            if (offset < m_offset || offset - m_offset >= m_size) return std::nullopt;
+            const char* begin = m_bytes.get() + (offset - m_offset);
+            const void* end = std::memchr(begin, 0, m_size - (offset - m_offset));
+            if (!end) return std::nullopt;
+            return std::string_view(begin, size_t(static_cast<const char*>(end) - begin));
+        }
+        // The bytes as read, for names to point into.
+        std::unique_ptr<char[]> Take() && { return std::move(m_bytes); }
+
+    private:
+        friend class LibraryImage;
+        const LibraryImage* m_image = nullptr;
+        uint64_t m_offset = 0;
+        std::unique_ptr<char[]> m_bytes;   // not cleared first: read over at once
+        uint64_t m_size = 0;
+    };
+
     template <class T>
     T At(uint64_t offset) const {
         CheckRange(offset, sizeof(T), "truncated");
         T out;
-        std::memcpy(&out, m_bytes.data() + offset, sizeof(T));
+        ReadInto(&out, offset, sizeof(T));
         return out;
     }
+    Block Read(uint64_t offset, uint64_t size) const;
     // The zero-terminated name at offset, which must end before limit.
     std::string Text(uint64_t offset, uint64_t limit) const;
     void CheckRange(uint64_t offset, uint64_t size, const char* why = "section outside the file") const;
     [[noreturn]] void Bad(const std::string& why) const;
-    size_t Size() const { return m_bytes.size(); }
+    uint64_t Size() const { return m_size; }
 
 private:
+    void ReadInto(void* out, uint64_t offset, uint64_t size) const;
     std::string m_path;
     const char* m_format;
-    std::vector<char> m_bytes;
+    mutable std::ifstream m_in;
+    uint64_t m_size = 0;
+};
+
+// The names in a library file's export table as written there (C++ names mangled), in table order,
+// each with whether it is a function (or data). Read once, without loading the file; the names point
+// into the string tables as read.
+class ExportTable {
+public:
+    struct Entry {
+        std::string_view name;   // followed by a zero
+        bool function;
+    };
+    // Throws LoadError (loader.cpp: ELF; loader_windows.cpp: PE).
+    explicit ExportTable(const std::string& path);
+    // These names, functions all, as if read from a file.
+    static ExportTable FromNames(const std::vector<std::string>& names);
+
+    ExportTable(ExportTable&&) noexcept = default;
+    ExportTable& operator=(ExportTable&&) noexcept = default;
+    ExportTable(const ExportTable&) = delete;
+    ExportTable& operator=(const ExportTable&) = delete;
+
+    const std::vector<Entry>& Entries() const { return m_entries; }
+
+private:
+    ExportTable() = default;
+    std::vector<std::unique_ptr<char[]>> m_strings;   // the string tables read, where the names point
+    std::vector<Entry> m_entries;
 };
 
 // The same on every system (loader_common.cpp), from that table:
-// The type names the library file exports factories for, sorted.
+// The type names the library exports factories for ("<TYPE>Factory" functions), sorted.
+std::vector<std::string> FactoryTypes(const ExportTable& table);
 std::vector<std::string> ListFactoryTypes(const std::string& path);
 // Every name the library file exports, functions and data, sorted.
 std::vector<std::string> ListExports(const std::string& path);

@@ -1,16 +1,16 @@
-// What every system's loader shares: the lists read from the library's export table.
+// What every system's loader shares: reading the library file, and the lists read from its export
+// table.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "loader.h"
 
 namespace host {
 
 namespace {
-const std::string kFactorySuffix = "Factory";
+constexpr std::string_view kFactorySuffix = "Factory";
 
 void SortUnique(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end());
@@ -18,17 +18,37 @@ void SortUnique(std::vector<std::string>& names) {
 }
 }  // namespace
 
-std::vector<std::string> ListFactoryTypes(const std::string& path) {
+ExportTable ExportTable::FromNames(const std::vector<std::string>& names) {
+    ExportTable table;
+    size_t size = 0;
+    for (const std::string& name : names) size += name.size() + 1;
+    auto strings = std::make_unique<char[]>(size);
+    char* at = strings.get();
+    for (const std::string& name : names) {
+        std::memcpy(at, name.data(), name.size());
+        table.m_entries.push_back({std::string_view(at, name.size()), true});
+        at += name.size() + 1;
+    }
+    table.m_strings.push_back(std::move(strings));
+    return table;
+}
+
+std::vector<std::string> FactoryTypes(const ExportTable& table) {
     std::vector<std::string> types;
-    for (const std::string& name : ReadExportTable(path, true))
-        if (name.size() > kFactorySuffix.size() && name.ends_with(kFactorySuffix))
-            types.push_back(name.substr(0, name.size() - kFactorySuffix.size()));
+    for (const ExportTable::Entry& e : table.Entries())
+        if (e.function && e.name.size() > kFactorySuffix.size() && e.name.ends_with(kFactorySuffix))
+            types.emplace_back(e.name.substr(0, e.name.size() - kFactorySuffix.size()));
     SortUnique(types);
     return types;
 }
 
+std::vector<std::string> ListFactoryTypes(const std::string& path) { return FactoryTypes(ExportTable(path)); }
+
 std::vector<std::string> ListExports(const std::string& path) {
-    std::vector<std::string> names = ReadExportTable(path, false);
+    const ExportTable table(path);
+    std::vector<std::string> names;
+    names.reserve(table.Entries().size());
+    for (const ExportTable::Entry& e : table.Entries()) names.emplace_back(e.name);
     SortUnique(names);
     return names;
 }
@@ -36,32 +56,58 @@ std::vector<std::string> ListExports(const std::string& path) {
 LibraryImage::LibraryImage(const std::string& path, const char* format) : m_path(path), m_format(format) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw LoadError("cannot read library " + path + ": is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError("cannot read library " + path + ": " + std::strerror(errno));
-    // In one read: byte by byte, an unoptimised build takes seconds over a large library.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) throw LoadError("cannot read library " + path + ": cannot tell its size");
+    m_in.open(path, std::ios::binary);
+    if (!m_in) throw LoadError("cannot read library " + path + ": " + std::strerror(errno));
+    m_in.seekg(0, std::ios::end);
+    const std::streamoff size = m_in.tellg();
+    if (size < 0 || !m_in) throw LoadError("cannot read library " + path + ": cannot tell its size");
+    m_size = uint64_t(size);
+}
+
+void LibraryImage::ReadInto(void* out, uint64_t offset, uint64_t size) const {
+    m_in.clear();
+    m_in.seekg(std::streamoff(offset), std::ios::beg);
+    if (!m_in.read(static_cast<char*>(out), std::streamsize(size)) || uint64_t(m_in.gcount()) != size)
+        throw LoadError("cannot read library " + m_path);
+}
+
+LibraryImage::Block LibraryImage::Read(uint64_t offset, uint64_t size) const {
+    Block block;
+    block.m_image = this;
+    block.m_offset = offset;
+    if (offset >= m_size) return block;
+    size = std::min(size, m_size - offset);
     try {
-        m_bytes.resize(size_t(size));
+        block.m_bytes = std::make_unique_for_overwrite<char[]>(size_t(size));
     } catch (const std::exception& e) {
-        throw LoadError("cannot read library " + path + ": " + e.what());
+        throw LoadError("cannot read library " + m_path + ": " + e.what());
     }
-    if (!in.read(m_bytes.data(), size) || in.gcount() != size) throw LoadError("cannot read library " + path);
+    block.m_size = size;
+    ReadInto(block.m_bytes.get(), offset, size);
+    return block;
 }
 
 std::string LibraryImage::Text(uint64_t offset, uint64_t limit) const {
-    limit = std::min<uint64_t>(limit, m_bytes.size());
+    limit = std::min(limit, m_size);
     if (offset >= limit) Bad("name outside its table");
-    const char* begin = m_bytes.data() + offset;
-    const char* end = static_cast<const char*>(std::memchr(begin, 0, limit - offset));
-    if (!end) Bad("unterminated name");
-    return std::string(begin, end);
+    // In pieces: names are short, and the limit may be the end of the file.
+    std::string out;
+    char piece[256];
+    while (offset < limit) {
+        const uint64_t n = std::min<uint64_t>(sizeof piece, limit - offset);
+        ReadInto(piece, offset, n);
+        if (const void* end = std::memchr(piece, 0, size_t(n))) {
+            out.append(piece, size_t(static_cast<const char*>(end) - piece));
+            return out;
+        }
+        out.append(piece, size_t(n));
+        offset += n;
+    }
+    Bad("unterminated name");
 }
 
 void LibraryImage::CheckRange(uint64_t offset, uint64_t size, const char* why) const {
-    if (offset > m_bytes.size() || m_bytes.size() - offset < size) Bad(why);
+    if (offset > m_size || m_size - offset < size) Bad(why);
 }
 
 void LibraryImage::Bad(const std::string& why) const {

@@ -11,8 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace host {
 
@@ -64,7 +63,10 @@ namespace {
 class Sections {
 public:
     Sections(const LibraryImage& image, uint64_t first, uint32_t count) : m_image(image) {
-        for (uint32_t i = 0; i < count; ++i) m_headers.push_back(image.At<IMAGE_SECTION_HEADER>(first + i * sizeof(IMAGE_SECTION_HEADER)));
+        image.CheckRange(first, uint64_t(count) * sizeof(IMAGE_SECTION_HEADER), "truncated");
+        const LibraryImage::Block headers = image.Read(first, uint64_t(count) * sizeof(IMAGE_SECTION_HEADER));
+        for (uint32_t i = 0; i < count; ++i)
+            m_headers.push_back(headers.At<IMAGE_SECTION_HEADER>(first + i * sizeof(IMAGE_SECTION_HEADER)));
     }
     const IMAGE_SECTION_HEADER* Holding(uint32_t rva) const {
         for (const IMAGE_SECTION_HEADER& s : m_headers) {
@@ -84,8 +86,9 @@ private:
     std::vector<IMAGE_SECTION_HEADER> m_headers;
 };
 
-// The exported names: functions, and data too unless functionsOnly.
-std::vector<std::string> ExportedNames(const LibraryImage& image, bool functionsOnly) {
+// The exported functions and data, with their names as views into what was read: the export
+// directory in one read, which holds the names as linkers write it; a name elsewhere is read alone.
+void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>& strings, std::vector<ExportTable::Entry>& entries) {
     const auto dos = image.At<IMAGE_DOS_HEADER>(0);
     if (dos.e_magic != IMAGE_DOS_SIGNATURE) image.Bad("no MZ header");
     const uint64_t nt = uint32_t(dos.e_lfanew);
@@ -107,30 +110,57 @@ std::vector<std::string> ExportedNames(const LibraryImage& image, bool functions
     }
     default: image.Bad("unknown optional header");
     }
-    if (exports.VirtualAddress == 0 || exports.Size == 0) return {};
+    if (exports.VirtualAddress == 0 || exports.Size == 0) return;
 
     const Sections sections(image, optional + file.SizeOfOptionalHeader, file.NumberOfSections);
-    const auto directory = image.At<IMAGE_EXPORT_DIRECTORY>(sections.Offset(exports.VirtualAddress));
-    std::vector<std::string> names;
+    const uint64_t at = sections.Offset(exports.VirtualAddress);
+    LibraryImage::Block directoryBytes = image.Read(at, exports.Size);
+    const auto directory = image.At<IMAGE_EXPORT_DIRECTORY>(at);
+    // The three tables, each in one read as far as the file goes (an entry past its end is
+    // "truncated"), read when the first name needs them.
+    LibraryImage::Block names, ordinals, functions;
+    uint64_t namesAt = 0, ordinalsAt = 0, functionsAt = 0;
     for (uint32_t i = 0; i < directory.NumberOfNames; ++i) {
-        const uint32_t nameRva = image.At<DWORD>(sections.Offset(directory.AddressOfNames) + 4ull * i);
-        const uint16_t index = image.At<WORD>(sections.Offset(directory.AddressOfNameOrdinals) + 2ull * i);
+        if (i == 0) {
+            namesAt = sections.Offset(directory.AddressOfNames);
+            names = image.Read(namesAt, 4ull * directory.NumberOfNames);
+        }
+        const uint32_t nameRva = names.At<DWORD>(namesAt + 4ull * i);
+        if (i == 0) {
+            ordinalsAt = sections.Offset(directory.AddressOfNameOrdinals);
+            ordinals = image.Read(ordinalsAt, 2ull * directory.NumberOfNames);
+        }
+        const uint16_t index = ordinals.At<WORD>(ordinalsAt + 2ull * i);
         if (index >= directory.NumberOfFunctions) image.Bad("export ordinal out of range");
-        const uint32_t rva = image.At<DWORD>(sections.Offset(directory.AddressOfFunctions) + 4ull * index);
+        if (i == 0) {
+            functionsAt = sections.Offset(directory.AddressOfFunctions);
+            functions = image.Read(functionsAt, 4ull * directory.NumberOfFunctions);
+        }
+        const uint32_t rva = functions.At<DWORD>(functionsAt + 4ull * index);
         // A forwarder (an address inside the export directory) is not defined here. Functions are
         // told from data, such as _Compatibility<T>, by their section, as on Linux by symbol type.
         if (rva >= exports.VirtualAddress && rva - exports.VirtualAddress < exports.Size) continue;
         const IMAGE_SECTION_HEADER* section = sections.Holding(rva);
-        if (!section || (functionsOnly && !(section->Characteristics & IMAGE_SCN_MEM_EXECUTE))) continue;
-        names.push_back(image.Text(sections.Offset(nameRva), UINT64_MAX));
+        if (!section) continue;
+        const bool function = section->Characteristics & IMAGE_SCN_MEM_EXECUTE;
+        const uint64_t nameAt = sections.Offset(nameRva);
+        std::optional<std::string_view> name = directoryBytes.TextAt(nameAt);
+        if (!name) {
+            const std::string text = image.Text(nameAt, UINT64_MAX);
+            strings.push_back(std::make_unique<char[]>(text.size() + 1));
+            std::memcpy(strings.back().get(), text.c_str(), text.size() + 1);
+            name = std::string_view(strings.back().get(), text.size());
+        }
+        entries.push_back({*name, function});
     }
-    return names;
+    strings.push_back(std::move(directoryBytes).Take());
 }
 
 }  // namespace
 
-std::vector<std::string> ReadExportTable(const std::string& path, bool functionsOnly) {
-    return ExportedNames(LibraryImage(path, "PE"), functionsOnly);
+ExportTable::ExportTable(const std::string& path) {
+    const LibraryImage image(path, "PE");
+    ReadExports(image, m_strings, m_entries);
 }
 
 std::string DefaultLibraryPath() {

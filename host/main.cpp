@@ -41,12 +41,16 @@ struct Subject {
 
 // The loaded library with the types it exports.
 struct Product {
-    std::vector<std::string> types;
+    // Unloaded last, when nothing read alongside it is left to free.
     std::unique_ptr<host::Library> library;
+    // The export table, read once and before loading: a file that is no library is told as such.
+    // Names are demangled only as lookups need them.
     host::Exports exports;
+    std::vector<std::string> types;
 
-    explicit Product(const std::string& path)
-        : types(host::ListFactoryTypes(path)), library(host::Library::Open(path)), exports(host::ListExports(path)) {}
+    explicit Product(const std::string& path) : exports(host::ExportTable(path)), types(host::FactoryTypes(exports.Table())) {
+        library = host::Library::Open(path);
+    }
 
     bool Exports(const std::string& type) const { return std::binary_search(types.begin(), types.end(), type); }
 
@@ -111,10 +115,14 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
     if (!subject.model) throw host::Failure(type + ": " + subject.problem);
     QX_ModelType* model = subject.model;
     const host::Outcome outcome = host::Run(*model, options, &resolver);
-    const std::string text = asJson ? host::DescribeJson(type, *model, outcome).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"
-                                    : host::DescribeText(type, *model, outcome);
+    // Written as it is read, while the object lives: the recorder points into it.
+    if (asJson) {
+        host::WriteDescribeJson(std::cout, type, *model, outcome);
+        std::cout << "\n";
+    } else {
+        host::WriteDescribeText(std::cout, type, *model, outcome);
+    }
     subject.Release();
-    std::cout << text;
     return 0;
 }
 

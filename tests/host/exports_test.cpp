@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "exports.h"
 
 namespace {
@@ -42,6 +45,63 @@ TEST(HostExports, KeyedArrayElementsAreThoseOfOneClassArraysWithADefaultConstruc
     });
     EXPECT_THAT(exports.KeyedArrayElements(), ElementsAre("QX_MAINPORT", "QX_WORKPORT"));
     EXPECT_EQ(exports.Find(host::KeyedArrayConstructor("QX_MAINPORT")), "_ZN10QX_ARRAY_SI11QX_MAINPORTS0_EC1Ev");
+}
+
+// Over the product's own table: every lookup the driver makes finds what demangling every exported
+// name would find, whether or not the keyed arrays were listed first.
+TEST(HostExports, LookupsFindWhatDemanglingTheWholeTableFinds) {
+    const std::vector<std::string> names = host::ListExports(TESSEL_LIBRARY_PATH);
+    std::map<std::string, std::string> all;   // sorted names in, the complete-object constructor kept
+    for (const std::string& mangled : names) {
+        auto [at, added] = all.emplace(host::Demangle(mangled), mangled);
+        if (!added && mangled.find("C1E") != std::string::npos && at->second.find("C1E") == std::string::npos)
+            at->second = mangled;
+    }
+    auto expected = [&](const std::string& name) {
+        auto at = all.find(name);
+        return at == all.end() ? std::string() : at->second;
+    };
+
+    // The classes the driver builds: factory types, keyed-array elements, variable and parameter types.
+    const std::string prefix = "QX_ARRAY_S<", suffix = ">::QX_ARRAY_S()";
+    std::set<std::string> classes{"QX_NOSUCHTYPE"};
+    std::vector<std::string> elements;
+    for (const std::string& type : host::ListFactoryTypes(TESSEL_LIBRARY_PATH)) classes.insert({type, "QX_" + type});
+    for (const auto& [name, mangled] : all) {
+        if (const size_t colons = name.find("::"); name.ends_with("(bool)") && colons != std::string::npos &&
+                                                   name.substr(colons + 2) == name.substr(0, colons) + "(bool)")
+            classes.insert(name.substr(0, colons));
+        if (name.starts_with(prefix) && name.ends_with(suffix)) {
+            const std::string keys = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+            const std::string element = keys.substr(0, keys.size() / 2 - 1);
+            if (keys == element + ", " + element) elements.push_back(element), classes.insert(element);
+        }
+    }
+    ASSERT_GT(elements.size(), 10u);
+    ASSERT_GT(classes.size(), 100u);
+
+    for (bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst ? "keyed arrays listed first" : "keyed arrays listed last");
+        const host::Exports exports{host::ExportTable(TESSEL_LIBRARY_PATH)};
+        if (listFirst) {
+            EXPECT_EQ(exports.KeyedArrayElements(), elements);
+        }
+        for (const std::string& c : classes)
+            for (const std::string& name : {c + "::" + c + "(bool)", "typeinfo for " + c, host::KeyedArrayConstructor(c),
+                                            c + "Factory", c + "::" + c + "()"})
+                EXPECT_EQ(exports.Find(name), expected(name)) << name;
+        if (!listFirst) {
+            EXPECT_EQ(exports.KeyedArrayElements(), elements);
+        }
+    }
+
+    // Names of any other shape, found through the names that spell their longest word.
+    const host::Exports exports{host::ExportTable(TESSEL_LIBRARY_PATH)};
+    size_t i = 0;
+    for (const auto& [name, mangled] : all)
+        if (i++ % 97 == 0) {
+            EXPECT_EQ(exports.Find(name), mangled) << name;
+        }
 }
 
 }  // namespace

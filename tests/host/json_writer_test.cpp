@@ -1,0 +1,111 @@
+// The driver's JSON writer against nlohmann's dump, which the driver's JSON has always been: the same
+// bytes for the same value, strings whole or in pieces.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "json_writer.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::string Dumped(const json& value) { return value.dump(2, ' ', false, json::error_handler_t::replace); }
+
+// Writes a value as the driver writes its parts; strings in pieces of this many bytes (0: whole).
+void Write(host::JsonWriter& w, const json& value, size_t piece) {
+    switch (value.type()) {
+    case json::value_t::object:
+        w.BeginObject();
+        for (const auto& [key, member] : value.items()) {
+            w.Key(key);
+            Write(w, member, piece);
+        }
+        w.EndObject();
+        break;
+    case json::value_t::array:
+        w.BeginArray();
+        for (const json& element : value) Write(w, element, piece);
+        w.EndArray();
+        break;
+    case json::value_t::string: {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (piece == 0) {
+            w.String(text);
+            break;
+        }
+        w.BeginString();
+        for (size_t at = 0; at < text.size(); at += piece) w.Piece(std::string_view(text).substr(at, piece));
+        w.EndString();
+        break;
+    }
+    case json::value_t::number_integer: w.Integer(value.get<int64_t>()); break;
+    case json::value_t::number_unsigned: w.Unsigned(value.get<uint64_t>()); break;
+    case json::value_t::number_float: w.Real(value.get<double>()); break;
+    case json::value_t::boolean: w.Bool(value.get<bool>()); break;
+    default: w.Null(); break;
+    }
+}
+
+std::string Written(const json& value, size_t piece = 0) {
+    std::ostringstream out;
+    {
+        host::JsonWriter w(out);
+        Write(w, value, piece);
+    }
+    return out.str();
+}
+
+// Every byte pair, and longer sequences around the edges of UTF-8: overlong forms, surrogates, the
+// end of Unicode, sequences broken off by ASCII, by a new start or by the end of the text.
+std::vector<std::string> Texts() {
+    std::vector<std::string> out = {"", "plain text", "quote\" back\\slash /", "\b\f\n\r\t", std::string("\0\x01\x1f\x7f", 4),
+                                    "caf\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e", "\xef\xbf\xbd", "a\xc0\xaf" "b"};
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) out.push_back({char(a), char(b)});
+    const unsigned char starts[] = {0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5};
+    const unsigned char others[] = {0x00, 0x22, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xE0, 0xF0, 0xFF};
+    for (unsigned char s : starts)
+        for (unsigned char b : others)
+            for (unsigned char c : others) {
+                out.push_back({char(s), char(b), char(c)});
+                for (unsigned char d : {0x41, 0x80, 0xBF, 0xC2})
+                    out.push_back({char(s), char(b), char(c), char(d)});
+            }
+    return out;
+}
+
+TEST(HostJsonWriter, StringsAreEscapedAndRepairedAsNlohmannDumpsThem) {
+    for (const std::string& text : Texts()) {
+        const json value = text;
+        const std::string expected = Dumped(value);
+        ASSERT_EQ(Written(value), expected) << ::testing::PrintToString(text);
+        // Pieces meet inside escapes and inside multi-byte sequences.
+        ASSERT_EQ(Written(value, 1), expected) << ::testing::PrintToString(text);
+        if (text.size() > 2) {
+            const json around = json::array({text, "x" + text + "y"});
+            ASSERT_EQ(Written(around, 2), Dumped(around)) << ::testing::PrintToString(text);
+        }
+    }
+}
+
+TEST(HostJsonWriter, DocumentsAreLaidOutAsNlohmannDumpsThem) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const json documents[] = {
+        json::object(),
+        json::array(),
+        nullptr,
+        json::parse(R"({"type": "X", "members": [], "groups": [{"group": 1, "nonzeros": []}, {"group": 2, "nonzeros": ["A", "#3"]}],
+                        "empty": {}, "nested": [[], [[]], {"a": {"b": [1, -2, null, true, false]}}]})"),
+        json::array({0, -1, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                     std::numeric_limits<uint64_t>::max(), 4294967295u}),
+        json::array({0.0, -0.0, 1.0, 0.1, 0.25, 3600.0, 1e-7, 1e-5, 1e15, 1e16, 1e21, 123456789012345680.0, 5e-324,
+                     1.7976931348623157e308, -2.5e-300, std::nan(""), inf, -inf}),
+        json{{"k\"e\\y\n\xc3", json::array({"v"})}, {"", 1}},
+    };
+    for (const json& document : documents) EXPECT_EQ(Written(document), Dumped(document)) << Dumped(document);
+}
+
+}  // namespace
