@@ -68,20 +68,15 @@ void WriteOptional(JsonWriter& w, const std::optional<std::string>& text) {
     else w.Null();
 }
 
-// A program's prefix text as one string, token by token: the tokens joined by a space wherever
-// text came before.
+// A program's prefix text: the tokens joined by a space wherever text came before.
 void WritePrefix(JsonWriter& w, const ztv::Program& program) {
-    w.BeginString();
-    bool any = false;
-    std::string token;   // one buffer for every token
+    static std::string text;   // one buffer for every program
+    text.clear();
     for (const ztv::HostCall* t : program.tokens) {
-        if (any) w.Piece(" ");
-        token.clear();
-        ztv::AppendTokenText(token, *t);
-        w.Piece(token);
-        any = any || !token.empty();
+        if (!text.empty()) text += ' ';
+        ztv::AppendTokenText(text, *t);
     }
-    w.EndString();
+    w.String(text);
 }
 
 // The groups of the registration pass, each with the nonzeros added while it was open.

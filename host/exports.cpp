@@ -95,9 +95,11 @@ std::string KeyWord(std::string_view name) {
 
 // A hash of a name for the index: its length and its last bytes, where names of one class or
 // template differ.
+// The tail and the length tell most names apart, and hashing the tail alone is cheap.
 size_t NameHash(std::string_view name) {
     constexpr size_t kTail = 24;
-    return std::hash<std::string_view>{}(name.substr(name.size() > kTail ? name.size() - kTail : 0)) ^ name.size();
+    const size_t tail = std::hash<std::string_view>{}(name.substr(name.size() > kTail ? name.size() - kTail : 0));
+    return tail ^ (name.size() * 0x9E3779B97F4A7C15ull);
 }
 
 // Whether a mangled name is that of a constructor without parameters: "...C1Ev" (variants 1 to 5).

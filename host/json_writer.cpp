@@ -1,8 +1,11 @@
 #include "json_writer.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace host {
@@ -116,14 +119,46 @@ void JsonWriter::CloseString() {
     m_buffer += '"';
 }
 
+namespace {
+// The first byte in memory is the lowest of the word.
+static_assert(std::endian::native == std::endian::little);
+// The high bit of every one of the eight bytes that is a control character, a quote, a backslash or
+// past ASCII, and perhaps of bytes after such a byte; so the lowest bit set marks the first of them.
+uint64_t SpecialBytes(const char* at) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t v;
+    std::memcpy(&v, at, sizeof v);
+    auto zero = [&](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    return (v & kHigh) | ((v - 0x20 * kOnes) & ~v & kHigh) | zero(v ^ ('"' * kOnes)) | zero(v ^ ('\\' * kOnes));
+}
+}  // namespace
+
 void JsonWriter::Escape(std::string_view text) {
+    // Pieces gather here and reach the buffer in one append: most are a few bytes long.
+    char gathered[256];
+    size_t used = 0;
+    auto put = [&](const char* piece, size_t size) {
+        if (used + size > sizeof gathered) {
+            m_buffer.append(gathered, used);
+            used = 0;
+            if (size > sizeof gathered) return void(m_buffer.append(piece, size));
+        }
+        for (size_t k = 0; k < size; ++k) gathered[used + k] = piece[k];
+        used += size;
+    };
     size_t i = 0;
     while (i < text.size()) {
         if (!m_need) {
-            // Runs of plain ASCII at once.
+            // Runs of plain ASCII at once, eight bytes at a time while none of them needs a look.
             size_t run = i;
-            while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])]) ++run;
-            m_buffer.append(text.data() + i, run - i);
+            for (; run + 8 <= text.size(); run += 8)
+                if (const uint64_t special = SpecialBytes(text.data() + run)) {
+                    run += size_t(std::countr_zero(special)) / 8;
+                    break;
+                }
+            if (run + 8 > text.size())
+                while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])]) ++run;
+            put(text.data() + i, run - i);
             i = run;
             if (i == text.size()) break;
         }
@@ -133,11 +168,11 @@ void JsonWriter::Escape(std::string_view text) {
                 m_partial[m_partialSize++] = char(c);
                 m_lower = 0x80;
                 m_upper = 0xBF;
-                if (--m_need == 0) m_buffer.append(m_partial, m_partialSize);
+                if (--m_need == 0) put(m_partial, m_partialSize);
                 ++i;
             } else {
                 // The sequence breaks off: one replacement, and the byte starts afresh.
-                m_buffer.append(kReplacement);
+                put(kReplacement.data(), kReplacement.size());
                 m_need = 0;
             }
             continue;
@@ -145,17 +180,17 @@ void JsonWriter::Escape(std::string_view text) {
         ++i;
         if (c < 0x80) {
             switch (c) {
-            case '"': m_buffer += "\\\""; break;
-            case '\\': m_buffer += "\\\\"; break;
-            case '\b': m_buffer += "\\b"; break;
-            case '\f': m_buffer += "\\f"; break;
-            case '\n': m_buffer += "\\n"; break;
-            case '\r': m_buffer += "\\r"; break;
-            case '\t': m_buffer += "\\t"; break;
+            case '"': put("\\\"", 2); break;
+            case '\\': put("\\\\", 2); break;
+            case '\b': put("\\b", 2); break;
+            case '\f': put("\\f", 2); break;
+            case '\n': put("\\n", 2); break;
+            case '\r': put("\\r", 2); break;
+            case '\t': put("\\t", 2); break;
             default: {
                 static constexpr char kHex[] = "0123456789abcdef";
                 const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-                m_buffer.append(escaped, sizeof escaped);
+                put(escaped, sizeof escaped);
             }
             }
             continue;
@@ -174,12 +209,13 @@ void JsonWriter::Escape(std::string_view text) {
             if (c == 0xF0) m_lower = 0x90;
             if (c == 0xF4) m_upper = 0x8F;
         } else {
-            m_buffer.append(kReplacement);
+            put(kReplacement.data(), kReplacement.size());
             continue;
         }
         m_partial[0] = char(c);
         m_partialSize = 1;
     }
+    m_buffer.append(gathered, used);
 }
 
 void JsonWriter::Integer(int64_t value) {

@@ -86,7 +86,7 @@ void ApplySet(QX_Containable& top, const std::string& assignment) {
 // call, so what a parent's SetDims makes is visited too.
 template <class F>
 void ForEachSubmodel(QX_Containable& object, F&& f) {
-    if (auto* submodel = dynamic_cast<QX_ModelType*>(&object)) f(*submodel);
+    if (auto* submodel = As<QX_ModelType>(object)) f(*submodel);
     for (size_t i = 0; i < object.HostChildren().size(); ++i) ForEachSubmodel(*object.HostChildren()[i], f);
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,16 @@
 #include "ztvexp/recorder.h"
 
 namespace host {
+
+// The object as a T, asking the type information once per class: the trees the driver walks hold
+// thousands of variables of a few classes, and a cast through a deep chain of bases is dear.
+template <class T>
+T* As(QX_Containable& object) {
+    static std::unordered_map<const std::type_info*, bool> matches;   // by class
+    auto [at, added] = matches.try_emplace(&typeid(object), false);
+    if (added) at->second = dynamic_cast<T*>(&object) != nullptr;
+    return at->second ? dynamic_cast<T*>(&object) : nullptr;
+}
 
 // Something to tell the user in one line; the driver stops with status 2.
 struct Failure : std::runtime_error {

@@ -130,13 +130,13 @@ void Resolver::Link(QX_Containable& top) {
 
     const KeepLog keep;
     for (QX_Containable* object : tree) {
-        if (auto* global = dynamic_cast<QX_GlobalBase*>(object)) {
+        if (auto* global = As<QX_GlobalBase>(*object)) {
             if (!global->GlobalLink()) LinkGlobal(*global);
-        } else if (auto* reference = dynamic_cast<QX_ExternalBase*>(object)) {
+        } else if (auto* reference = As<QX_ExternalBase>(*object)) {
             if (!reference->ExternalLink()) LinkReference(*reference);
-        } else if (auto* structure = dynamic_cast<QX_GlobalStructureRefBase*>(object)) {
+        } else if (auto* structure = As<QX_GlobalStructureRefBase>(*object)) {
             if (!structure->Dereference()) LinkStructure(*structure);
-        } else if (auto* replaceable = dynamic_cast<QX_VirtualBase*>(object)) {
+        } else if (auto* replaceable = As<QX_VirtualBase>(*object)) {
             if (!replaceable->VirtualLink()) LinkVirtual(*replaceable);
         }
     }
