@@ -305,12 +305,12 @@ TEST(HostDescribe, ReadableOutputShowsTreeAssignmentsAndInfixEquations) {
     EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  1 +QX_Eqn2 +group 2 +OUT_HS\\.Q - Q\n"));
 }
 
-TEST(HostDescribe, EveryTypeTakesNoOneOrAThousandComponents) {
+TEST(HostDescribe, EveryTypeTakesNoOneOrManyComponents) {
     Result list = Host({"list"});
     ASSERT_EQ(list.status, 0) << list.err;
     for (const std::string& line : Lines(list.out)) {
         const std::string type = line.substr(0, line.find(' '));
-        for (int n : {0, 1, 1000}) {
+        for (int n : {0, 1, TESSEL_MANY_COMPONENTS}) {
             SCOPED_TRACE(type + ", " + std::to_string(n) + " components");
             Result run = Host({"describe", type, "--components", Joined(ManyComponents(n)), "--json"});
             EXPECT_EQ(run.status, 0) << run.err;
@@ -532,7 +532,7 @@ TEST(HostPorts, ComponentNamesReachTheMoleFractionPathsAsTheyAre) {
         std::vector<std::string> names;
         std::vector<std::string> shown;   // as the JSON paths show them, when not as given
     } cases[] = {
-        {ManyComponents(1000), {}},
+        {ManyComponents(TESSEL_MANY_COMPONENTS), {}},
         {{"two words", " lead", "trail ", " "}, {}},
         {{"say \"hi\"", "\"", "it's", "(x)", "a\\b"}, {}},
         {{"\xc3\xa9thanol", "\xe6\xb0\xb4", "H\xe2\x82\x82O"}, {}},

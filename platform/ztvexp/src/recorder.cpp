@@ -64,11 +64,12 @@ const std::string& PathOf(const QX_Containable* object) {
     static const std::string none;
     if (!object) return none;
     const uint64_t generation = g_pathGeneration.load(std::memory_order_relaxed);
-    if (object->m_hostPathGeneration != generation) {
-        object->m_hostPath = MakePath(object);
-        object->m_hostPathGeneration = generation;
+    QX_Containable::HostPath& kept = object->HostPathCache();
+    if (kept.generation != generation) {
+        kept.text = MakePath(object);
+        kept.generation = generation;
     }
-    return object->m_hostPath;
+    return kept.text;
 }
 
 QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {

@@ -13,10 +13,6 @@ class QX_Container;
 class QX_Set;
 class QX_STRINGSET;
 
-namespace ztv {
-ZTVEXP_API const std::string& PathOf(const QX_Containable* object);
-}
-
 class ZTVEXP_API IUnknown {
 public:
     virtual int32_t QueryInterface(const void* iid, void** object);
@@ -89,11 +85,16 @@ protected:
     std::vector<KWValue::Member> m_hostKeys;
     std::vector<QX_Containable*> m_hostChildren;
 
+public:
+    // The path text ztv::PathOf made, kept until any object is attached, detached or given keys.
+    struct HostPath {
+        std::string text;
+        uint64_t generation = 0;   // 0: none made
+    };
+    HostPath& HostPathCache() const { return m_hostPath; }
+
 private:
-    // The path text, made once and kept until any object is attached, detached or given keys.
-    friend const std::string& ztv::PathOf(const QX_Containable* object);
-    mutable std::string m_hostPath;
-    mutable uint64_t m_hostPathGeneration = 0;
+    mutable HostPath m_hostPath;
 };
 
 class ZTVEXP_API QX_VarParamProp : public QX_Containable {
