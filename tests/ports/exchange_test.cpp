@@ -99,7 +99,9 @@ TEST_F(ExchangePort, PsdIntervalsAreThePsdCountTimesTheIntervalCount) {
         EXPECT_EQ(Settle(*port_), 0);
         EXPECT_EQ(port_->QX_PSD_NC_SET2.v().SetSize(), c.members);
         EXPECT_EQ(port_->PSD_NC.Count(), 2 * c.members);
-        if (c.members) EXPECT_EQ(port_->PSD_NC(2, c.members).v(), c.weight);
+        if (c.members) {
+            EXPECT_EQ(port_->PSD_NC(2, c.members).v(), c.weight);
+        }
         EXPECT_EQ(port_->QX_PSD_CI_SET2.v().SetSize(), 0);
     }
 }

@@ -70,7 +70,9 @@ TEST_F(MaterialPorts, EachTypeRegistersTheMainPortsMembersThenItsOwnInItself) {
         EXPECT_THAT(Registrations(), ElementsAreArray(Join({main, f.added}))) << f.name;
         EXPECT_STREQ(port->QX_DefaultDESCRIPTION(), (std::string("Port ") + f.name + "\tV12").c_str());
         for (const ztv::Registration& r : ztv::Recorder().registrations)
-            if (r.name == "T_MAX" || r.name == "T_MIN") EXPECT_EQ(r.registrar, "QX_GlobalBase") << f.name;
+            if (r.name == "T_MAX" || r.name == "T_MIN") {
+                EXPECT_EQ(r.registrar, "QX_GlobalBase") << f.name;
+            }
         // No type of the family sets its own host port type: its holder does.
         for (const ztv::Registration& r : ztv::Recorder().registrations) EXPECT_FALSE(r.hostPortType) << f.name;
     }
@@ -130,8 +132,12 @@ TEST_F(MaterialPorts, BoundsAndStartValuesPerType) {
         // The main port's start value, once per component: a base's step runs once.
         EXPECT_EQ(ports_test::AssignmentsTo("Z(").size(), 4u) << f.name;
         EXPECT_EQ(port.Z("D").v(), 0.25) << f.name;
-        if (auto* material = dynamic_cast<QX_MATERIALPORT*>(&port)) EXPECT_EQ(material->AV.v(), 1.0) << f.name;
-        if (auto* r = dynamic_cast<QX_MATERIALPORTR*>(&port)) EXPECT_EQ(r->SLIP.v(), 1.0) << f.name;
+        if (auto* material = dynamic_cast<QX_MATERIALPORT*>(&port)) {
+            EXPECT_EQ(material->AV.v(), 1.0) << f.name;
+        }
+        if (auto* r = dynamic_cast<QX_MATERIALPORTR*>(&port)) {
+            EXPECT_EQ(r->SLIP.v(), 1.0) << f.name;
+        }
         globals_.clear();
         owned_.clear();
     }
