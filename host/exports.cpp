@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -93,13 +95,15 @@ std::string KeyWord(std::string_view name) {
     return std::string(best);
 }
 
-// A hash of a name for the index: its length and its last bytes, where names of one class or
-// template differ.
-// The tail and the length tell most names apart, and hashing the tail alone is cheap.
+// A hash of a name for the index: its length and its last 24 bytes, where names of one class or
+// template differ, taken as three words and mixed by multiplication.
 size_t NameHash(std::string_view name) {
-    constexpr size_t kTail = 24;
-    const size_t tail = std::hash<std::string_view>{}(name.substr(name.size() > kTail ? name.size() - kTail : 0));
-    return tail ^ (name.size() * 0x9E3779B97F4A7C15ull);
+    uint64_t words[3] = {};
+    if (name.size() >= sizeof words) std::memcpy(words, name.data() + name.size() - sizeof words, sizeof words);
+    else std::memcpy(words, name.data(), name.size());
+    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+    for (uint64_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    return size_t(h ^ (h >> 32));
 }
 
 // Whether a mangled name is that of a constructor without parameters: "...C1Ev" (variants 1 to 5).

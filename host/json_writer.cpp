@@ -7,23 +7,32 @@
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host {
 
 namespace {
-// Text handed to the stream in pieces of about this size.
-constexpr size_t kFlushAt = 1 << 16;
+// The buffer: text reaches the stream when the next piece would not fit.
+constexpr size_t kCapacity = 1 << 17;
+// Text is escaped in chunks of this many bytes, each of which may become at most kWorst bytes (a
+// broken sequence's replacement and then a control character's escape), plus eight for the
+// word-sized stores that run past the end of what is written.
+constexpr size_t kChunk = 4096, kWorst = 9, kOverrun = 16;
+static_assert(kChunk * kWorst + kOverrun <= kCapacity);
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The bytes written as they are: ASCII but for control characters, quotes and backslashes.
-constexpr auto kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x80; ++c) plain[size_t(c)] = c != '"' && c != '\\';
-    return plain;
+// A line break and the indentation of most depths, copied at once.
+constexpr auto kIndented = [] {
+    std::array<char, 1 + 2 * 32> out{};
+    out.fill(' ');
+    out[0] = '\n';
+    return out;
 }();
 }  // namespace
 
-JsonWriter::JsonWriter(std::ostream& out) : m_out(out) { m_buffer.reserve(kFlushAt + 1024); }
+JsonWriter::JsonWriter(std::ostream& out) : m_out(out), m_buffer(new char[kCapacity]) {}
 
 JsonWriter::~JsonWriter() {
     try {
@@ -34,30 +43,59 @@ JsonWriter::~JsonWriter() {
 }
 
 void JsonWriter::Flush() {
-    m_out.write(m_buffer.data(), std::streamsize(m_buffer.size()));
-    m_buffer.clear();
+    m_out.write(m_buffer.get(), std::streamsize(m_used));
+    m_used = 0;
+}
+
+char* JsonWriter::Reserve(size_t n) {
+    if (m_used + n > kCapacity) Flush();
+    return m_buffer.get() + m_used;
+}
+
+void JsonWriter::Put(std::string_view text) {
+    while (!text.empty()) {
+        const size_t size = std::min(text.size(), kChunk);
+        std::memcpy(Reserve(size), text.data(), size);
+        m_used += size;
+        text.remove_prefix(size);
+    }
+}
+
+void JsonWriter::Put(char c) {
+    *Reserve(1) = c;
+    ++m_used;
 }
 
 void JsonWriter::NewLine() {
-    m_buffer += '\n';
-    m_buffer.append(2 * m_levels.size(), ' ');
+    const size_t size = 1 + 2 * m_levels.size();
+    if (size <= kIndented.size()) {
+        std::memcpy(Reserve(size), kIndented.data(), size);
+        m_used += size;
+        return;
+    }
+    Put('\n');
+    for (size_t indent = size - 1; indent;) {
+        const size_t part = std::min(indent, kChunk);
+        std::memset(Reserve(part), ' ', part);
+        m_used += part;
+        indent -= part;
+    }
 }
 
 void JsonWriter::BeforeValue() {
-    if (m_buffer.size() >= kFlushAt) Flush();
     if (m_afterKey) {
         m_afterKey = false;
         return;
     }
     if (m_levels.empty()) return;
-    if (m_levels.back().any) m_buffer += ',';
+    if (m_levels.back().any) Put(',');
     m_levels.back().any = true;
     NewLine();
 }
 
 void JsonWriter::BeginObject() {
     BeforeValue();
-    m_buffer += '{';
+    Put('{');
     m_levels.push_back({});
 }
 
@@ -65,12 +103,12 @@ void JsonWriter::EndObject() {
     const bool any = m_levels.back().any;
     m_levels.pop_back();
     if (any) NewLine();
-    m_buffer += '}';
+    Put('}');
 }
 
 void JsonWriter::BeginArray() {
     BeforeValue();
-    m_buffer += '[';
+    Put('[');
     m_levels.push_back({});
 }
 
@@ -78,7 +116,7 @@ void JsonWriter::EndArray() {
     const bool any = m_levels.back().any;
     m_levels.pop_back();
     if (any) NewLine();
-    m_buffer += ']';
+    Put(']');
 }
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
@@ -86,7 +124,7 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
     OpenString();
     Escape(key);
     CloseString();
-    m_buffer += ": ";
+    Put(": ");
     m_afterKey = true;
     return *this;
 }
@@ -108,68 +146,94 @@ void JsonWriter::Piece(std::string_view text) { Escape(text); }
 void JsonWriter::EndString() { CloseString(); }
 
 void JsonWriter::OpenString() {
-    m_buffer += '"';
+    Put('"');
     m_partialSize = m_need = 0;
 }
 
 void JsonWriter::CloseString() {
     // A sequence the text ends inside.
-    if (m_need) m_buffer.append(kReplacement);
+    if (m_need) Put(kReplacement);
     m_partialSize = m_need = 0;
-    m_buffer += '"';
+    Put('"');
 }
 
 namespace {
-// The first byte in memory is the lowest of the word.
-static_assert(std::endian::native == std::endian::little);
-// The high bit of every one of the eight bytes that is a control character, a quote, a backslash or
-// past ASCII, and perhaps of bytes after such a byte; so the lowest bit set marks the first of them.
-uint64_t SpecialBytes(const char* at) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    uint64_t v;
+// Bytes looked at, and copied, at once.
+constexpr size_t kWord = 16;
+static_assert(kWord <= kOverrun);
+
+// One bit for each of the kWord bytes at `at` that is a control character, a quote, a backslash or
+// past ASCII, the first byte in the lowest bit. Bytes past ASCII are negative as signed chars, so
+// one signed comparison finds them with the control characters.
+unsigned SpecialBytes(const char* at) {
+    using Bytes = signed char __attribute__((vector_size(kWord)));
+    Bytes v;
     std::memcpy(&v, at, sizeof v);
-    auto zero = [&](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    return (v & kHigh) | ((v - 0x20 * kOnes) & ~v & kHigh) | zero(v ^ ('"' * kOnes)) | zero(v ^ ('\\' * kOnes));
+    const Bytes special = (v < ' ') | (v == '"') | (v == '\\');
+#if defined(__SSE2__)
+    return unsigned(_mm_movemask_epi8(__m128i(special)));
+#else
+    unsigned out = 0;
+    for (size_t i = 0; i < kWord; ++i) out |= unsigned(special[i] & 1) << i;
+    return out;
+#endif
 }
 }  // namespace
 
 void JsonWriter::Escape(std::string_view text) {
-    // Pieces gather here and reach the buffer in one append: most are a few bytes long.
-    char gathered[256];
-    size_t used = 0;
-    auto put = [&](const char* piece, size_t size) {
-        if (used + size > sizeof gathered) {
-            m_buffer.append(gathered, used);
-            used = 0;
-            if (size > sizeof gathered) return void(m_buffer.append(piece, size));
-        }
-        for (size_t k = 0; k < size; ++k) gathered[used + k] = piece[k];
-        used += size;
+    while (!text.empty()) {
+        const size_t size = std::min(text.size(), kChunk);
+        EscapeChunk(text.data(), size);
+        text.remove_prefix(size);
+    }
+}
+
+void JsonWriter::EscapeChunk(const char* in, size_t size) {
+    char* out = Reserve(size * kWorst + kOverrun);
+    auto put = [&](const char* piece, size_t n) {
+        std::memcpy(out, piece, n);
+        out += n;
     };
-    size_t i = 0;
-    while (i < text.size()) {
+    const char* end = in + size;
+    // The last bytes, fewer than a word, are looked at in a copy padded with plain ones: every look
+    // reads a whole word.
+    char tail[2 * kWord];
+    bool inTail = false;
+    while (in != end) {
         if (!m_need) {
-            // Runs of plain ASCII at once, eight bytes at a time while none of them needs a look.
-            size_t run = i;
-            for (; run + 8 <= text.size(); run += 8)
-                if (const uint64_t special = SpecialBytes(text.data() + run)) {
-                    run += size_t(std::countr_zero(special)) / 8;
-                    break;
+            // Runs of plain ASCII copied a word at a time, the first byte that needs a look found in
+            // the same word; the bytes stored past it are overwritten next.
+            for (;;) {
+                const size_t left = size_t(end - in);
+                if (left < kWord && !inTail) {
+                    std::memset(tail, ' ', sizeof tail);
+                    std::memcpy(tail, in, left);
+                    in = tail;
+                    end = tail + left;
+                    inTail = true;
                 }
-            if (run + 8 > text.size())
-                while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])]) ++run;
-            put(text.data() + i, run - i);
-            i = run;
-            if (i == text.size()) break;
+                const unsigned special = SpecialBytes(in) | (left < kWord ? 1u << left : 0u);
+                std::memcpy(out, in, kWord);
+                if (!special) {
+                    in += kWord;
+                    out += kWord;
+                    continue;
+                }
+                const size_t plain = size_t(std::countr_zero(special));
+                in += plain;
+                out += plain;
+                break;
+            }
+            if (in == end) break;
         }
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const unsigned char c = static_cast<unsigned char>(*in);
         if (m_need) {
             if (c >= m_lower && c <= m_upper) {
                 m_partial[m_partialSize++] = char(c);
                 m_lower = 0x80;
                 m_upper = 0xBF;
                 if (--m_need == 0) put(m_partial, m_partialSize);
-                ++i;
+                ++in;
             } else {
                 // The sequence breaks off: one replacement, and the byte starts afresh.
                 put(kReplacement.data(), kReplacement.size());
@@ -177,11 +241,16 @@ void JsonWriter::Escape(std::string_view text) {
             }
             continue;
         }
-        ++i;
+        ++in;
+        // Quotes and backslashes, most of what needs escaping in member paths, first.
+        if (c == '"' || c == '\\') {
+            out[0] = '\\';
+            out[1] = char(c);
+            out += 2;
+            continue;
+        }
         if (c < 0x80) {
             switch (c) {
-            case '"': put("\\\"", 2); break;
-            case '\\': put("\\\\", 2); break;
             case '\b': put("\\b", 2); break;
             case '\f': put("\\f", 2); break;
             case '\n': put("\\n", 2); break;
@@ -215,40 +284,40 @@ void JsonWriter::Escape(std::string_view text) {
         m_partial[0] = char(c);
         m_partialSize = 1;
     }
-    m_buffer.append(gathered, used);
+    m_used = size_t(out - m_buffer.get());
 }
 
 void JsonWriter::Integer(int64_t value) {
     BeforeValue();
-    char text[24];
-    m_buffer.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    char* out = Reserve(24);
+    m_used += size_t(std::to_chars(out, out + 24, value).ptr - out);
 }
 
 void JsonWriter::Unsigned(uint64_t value) {
     BeforeValue();
-    char text[24];
-    m_buffer.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    char* out = Reserve(24);
+    m_used += size_t(std::to_chars(out, out + 24, value).ptr - out);
 }
 
 void JsonWriter::Real(double value) {
     BeforeValue();
     if (!std::isfinite(value)) {
-        m_buffer += "null";
+        Put("null");
         return;
     }
     // Shortest round-trip digits laid out as nlohmann lays them out.
-    char text[64];
-    m_buffer.append(text, nlohmann::detail::to_chars(text, text + sizeof text, value));
+    char* out = Reserve(64);
+    m_used += size_t(nlohmann::detail::to_chars(out, out + 64, value) - out);
 }
 
 void JsonWriter::Bool(bool value) {
     BeforeValue();
-    m_buffer += value ? "true" : "false";
+    Put(value ? "true" : "false");
 }
 
 void JsonWriter::Null() {
     BeforeValue();
-    m_buffer += "null";
+    Put("null");
 }
 
 }  // namespace host

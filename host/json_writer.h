@@ -3,6 +3,7 @@
 // is, and bytes that are no UTF-8 replaced by U+FFFD.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -40,14 +41,21 @@ public:
     void Flush();
 
 private:
+    // Room for n more bytes at the end of the buffer, handing it to the stream first if need be.
+    char* Reserve(size_t n);
+    void Put(std::string_view text);
+    void Put(char c);
     void BeforeValue();
     void NewLine();
     void OpenString();
     void CloseString();
     void Escape(std::string_view text);
+    // At most one chunk of text (json_writer.cpp).
+    void EscapeChunk(const char* in, size_t size);
 
     std::ostream& m_out;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_used = 0;
     struct Level {
         bool any = false;   // whether it holds a value yet
     };

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "json_writer.h"
@@ -89,6 +90,29 @@ TEST(HostJsonWriter, StringsAreEscapedAndRepairedAsNlohmannDumpsThem) {
             ASSERT_EQ(Written(around, 2), Dumped(around)) << ::testing::PrintToString(text);
         }
     }
+}
+
+// Long texts and long documents: escapes, sequences and plain runs across the writer's chunks and
+// across the points where it hands its buffer to the stream.
+TEST(HostJsonWriter, LongTextsAndDocumentsMatchAcrossBufferBoundaries) {
+    std::mt19937 random(17);
+    const std::string alphabet[] = {"a", "bcdefghi", "\"", "\\", "\n", std::string(1, '\0'), "\xc3\xa9", "\xe2\x82\xac",
+                                    "\xf0\x9d\x84\x9e", "\xc3", "\xff", "\xed\xa0\x80"};
+    auto text = [&](size_t size) {
+        std::string out;
+        while (out.size() < size) out += alphabet[random() % std::size(alphabet)];
+        return out;
+    };
+    for (size_t size : {4095u, 4096u, 4097u, 4103u, 12289u, 200000u}) {
+        const json value = text(size);
+        const std::string expected = Dumped(value);
+        ASSERT_EQ(Written(value), expected) << size;
+        ASSERT_EQ(Written(value, 4093), expected) << size;
+        ASSERT_EQ(Written(json::array({std::string(size, 'x'), value})), Dumped(json::array({std::string(size, 'x'), value}))) << size;
+    }
+    json document = json::array();
+    for (int i = 0; i < 20000; ++i) document.push_back(json{{"name", text(i % 37)}, {"value", i * 0.5}, {"deep", json::array({json::array({i})})}});
+    EXPECT_EQ(Written(document), Dumped(document));
 }
 
 TEST(HostJsonWriter, DocumentsAreLaidOutAsNlohmannDumpsThem) {
