@@ -170,7 +170,11 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
         w.Key("name").String(e.name);
         w.Key("group").Integer(e.group);
         WritePrefix(w.Key("program"), e.program);
-        if (e.procedure) w.Key("call").String(ztv::ProcedureText(e));
+        if (e.procedure) {
+            w.Key("call").String(ztv::ProcedureText(e));
+            w.Key("site").Integer(e.site);
+            w.Key("torn").Integer(e.torn);
+        }
         w.EndObject();
     }
     w.EndArray();
@@ -422,6 +426,8 @@ void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType&
             equations << e.name;
             equations.EndCell();
             equations << "group " << e.group;
+            equations.EndCell();
+            if (e.procedure) equations << "site " << e.site << " torn " << e.torn;
             equations.EndCell();
             equations << (e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program));
             equations.EndCell();

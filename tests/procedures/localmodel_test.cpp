@@ -742,7 +742,7 @@ TEST_F(LocalModule, ALocalBranchRegistersAndEvaluatesThroughTheHost) {
     std::vector<std::string> equations;
     for (const ztv::HostCall& c : m.HostEquations().writing)
         if (auto* q = dynamic_cast<const QX_ProcedureEquationType*>(c.equation()))
-            equations.push_back(q->EquationName() + " " + q->Label() + " flag " + std::to_string(q->Flag()));
+            equations.push_back(q->EquationName() + " " + q->Label() + " flag " + std::to_string(q->Torn()));
     EXPECT_THAT(equations, ElementsAre("Loc_flash2_par [1] flag 1", "Loc_enth_mol_liq [1] flag 0",
                                        "Loc_Equilibrium1a [1] flag 0", "Loc_Equilibrium1a [1] flag 0"));
 

@@ -67,7 +67,7 @@ TEST_F(Registration, StatementsRegisterGroupsCountsAndLabelledEquations) {
     for (const ztv::HostCall& c : m->HostEquations().writing) {
         if (auto* e = dynamic_cast<const QX_ProcedureEquationType*>(c.equation()))
             objects.push_back(std::to_string(e->Ordinal()) + " " + std::to_string(e->StatementId()) + " " +
-                              std::to_string(e->Index()) + " " + std::to_string(e->Flag()) +
+                              std::to_string(e->Index()) + " " + std::to_string(e->Torn()) +
                               (e->Owner() == m.get() ? " owner" : " other"));
         if (c.kind == ztv::HostCall::AddProcExpression) objects.push_back("output " + std::to_string(c.integer));
         if (c.kind == ztv::HostCall::AddProcCall) objects.push_back("call g" + std::to_string(c.group));
@@ -98,11 +98,17 @@ TEST_F(Registration, TheDriverShowsTheCallsReadably) {
     outcome.equationCount = 6;
     RunEquations(*m);
     const std::string text = host::DescribeText("TESTPROCS", *m, outcome);
-    EXPECT_THAT(text, HasSubstr("1  QX_Eqn2  group 2  INTERVALSINT - KW55IF_spint[1](INTERVALS)"));
-    EXPECT_THAT(text, HasSubstr("4  Copy_z   group 3  ZOUT(\"C\") - KW55IF_spcopyz[1_3](Z(\"A\"), Z(\"B\"), Z(\"C\"))"));
+    // The site and torn flag after the group, for calls only.
+    EXPECT_THAT(text, HasSubstr("0  QX_Eqn1  group 1                         W - INTERVALS"));
+    EXPECT_THAT(text, HasSubstr("1  QX_Eqn2  group 2  site 185872848 torn 0  INTERVALSINT - KW55IF_spint[1](INTERVALS)"));
+    EXPECT_THAT(text, HasSubstr("4  Copy_z   group 3  site 77 torn 1         ZOUT(\"C\") - KW55IF_spcopyz[1_3](Z(\"A\"), Z(\"B\"), Z(\"C\"))"));
     const auto json = host::DescribeJson("TESTPROCS", *m, outcome);
     EXPECT_EQ(json["equations"][1]["call"], "INTERVALSINT - KW55IF_spint[1](INTERVALS)");
-    EXPECT_FALSE(json["equations"][0].contains("call"));
+    EXPECT_EQ(json["equations"][1]["site"], 185872848);
+    EXPECT_EQ(json["equations"][1]["torn"], 0);
+    EXPECT_EQ(json["equations"][4]["site"], 77);
+    EXPECT_EQ(json["equations"][4]["torn"], 1);
+    for (const char* field : {"call", "site", "torn"}) EXPECT_FALSE(json["equations"][0].contains(field)) << field;
 }
 
 TEST_F(Registration, TheHostKeepsTheCallsUntilTheNextPattern) {

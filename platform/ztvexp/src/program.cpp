@@ -72,6 +72,8 @@ Programs ReadPrograms(const EquationRecord& record) {
             if (auto* p = dynamic_cast<const QX_ProcedureEquationType*>(c.equation())) {
                 e.call = p->Procedure();
                 e.label = p->Label();
+                e.site = p->StatementId();
+                e.torn = p->Torn();
             }
             e.alternative = registered[c.index]++;
             out.equations.push_back(std::move(e));

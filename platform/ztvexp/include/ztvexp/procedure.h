@@ -244,7 +244,8 @@ public:
     QX_Containable* Owner() const { return m_owner; }
     const std::string& EquationName() const { return m_name; }
     int Index() const { return m_index; }
-    int Flag() const { return m_flag; }
+    // The flag its call was registered with: 1 where the solver tears the equation.
+    int Torn() const { return m_flag; }
     const std::string& Label() const { return m_label; }
 
 private:

@@ -29,6 +29,8 @@ struct Equation {
     const QX_ProcedureType* call = nullptr;
     int32_t output = -1;
     std::string label;
+    int32_t site = 0;   // the call's site identifier
+    int32_t torn = 0;   // its torn flag
     Program program;
 };
 

@@ -494,6 +494,8 @@ struct Access {
         QX_ModelExtensions& ext = self;
         ext.ResetExpressions();
         int count = self.Base::JacPattern(pattern, pattern2, equations);
+        // A refusal of the base is the host's answer: no equation is written on top of it.
+        if (count < 0) return count;
         const int64_t* start = pattern;
         if constexpr (OwnEquations<T>()) {
             EquationWriter e(EquationWriter::Pass::Write, self, &ext, self.firstGroup, count, &pattern, &pattern2,

@@ -1,0 +1,140 @@
+// What the phase property models share: their links to the simulation's property mode and limits,
+// the numbered assignments made from them, the choice between rigorous, polymer and local calls, and
+// the argument lists of their procedure calls.
+#pragma once
+#include <cstdint>
+
+#include "stratum.h"
+#include "tessel/frame/container.h"
+#include "tessel/members/instances.h"
+#include "tessel/ports/values.h"
+
+// The five links every property model declares first.
+#define QX_PROPERTY_GLOBALS(M)                                                                   \
+    M(QX_Global<QX_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode", 0)                      \
+    M(QX_Global<QX_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)", 0)                        \
+    M(QX_Global<QX_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)", 0)                        \
+    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                       \
+    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)
+
+// The links, the model's own property mode and the state of its phase: what every phase model
+// begins with.
+#define QX_PROPERTY_HEAD(M, MODE_DESCRIPTION, COMPOSITION)                                       \
+    QX_PROPERTY_GLOBALS(M)                                                                       \
+    M(QX_PROPERTYMODE, PROPMODE, MODE_DESCRIPTION, 0)                                             \
+    M(QX_TEMPERATURE, T, nullptr, 0)                                                              \
+    M(QX_PRESSURE, P, nullptr, 0)                                                                 \
+    QX_PROPERTY_COMPOSITION(M, COMPOSITION)
+
+// The polymer attributes a model with a polymer form ends its member list with.
+#define QX_PROPERTY_POLYMER(M)                                                                   \
+    M(QX_YESNO, POLYMERPROP, nullptr, 0)                                                          \
+    M(QX_STRINGSET, SEGMENTS, nullptr, 0)                                                         \
+    M(QX_ZMOM_MASS, ZMOMC, nullptr, 0)                                                            \
+    M(QX_ARRAY_S<QX_SEG_MASS QX_COMMA QX_SEG_MASS>, SFLOWC, nullptr, 0, QX_SizedBy(SFLOWC.SetDim(SEGMENTS))) \
+    M(QX_SMOM_MASS, SMOMC, nullptr, 0)
+
+// A composition over the model's own component list.
+#define QX_PROPERTY_COMPOSITION(M, NAME) \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, NAME, nullptr, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
+
+namespace tessel::properties {
+
+using frame::Assigner;
+using frame::EquationWriter;
+
+// The set of the model's components: the order every component loop follows.
+template <class Model>
+const QX_SetValue& Components(Model& m, const EquationWriter& e) {
+    return e.val(static_cast<QX_STRINGSET&>(m.m_ComponentList));
+}
+template <class Model>
+const QX_SetValue& Components(Model& m) {
+    return static_cast<QX_STRINGSET&>(m.m_ComponentList).v();
+}
+
+// The object a simulation global or a reference stands for; null while the host has not linked it.
+template <class T>
+T* Target(QX_Global<T>& g) {
+    return static_cast<T*>(g.GlobalLink());
+}
+template <class T>
+T* Target(QX_External<T>& r) {
+    return static_cast<T*>(r.ExternalLink());
+}
+
+// Assignments 1 to 10: the simulation's defaults for the property mode and the limits, the model's
+// own mode from the global's, and the bounds of T and P from the limits. A global or a reference the
+// host has not linked fails the pass; what can be assigned without it still is.
+template <class Model, class Temperature, class Pressure>
+void AssignModeAndLimits(Model& m, Assigner& a, Temperature* t, Pressure* p) {
+    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
+    QX_REALPARAMETER *pMax = Target(m.P_MAX), *pMin = Target(m.P_MIN), *tMax = Target(m.T_MAX), *tMin = Target(m.T_MIN);
+    if (!mode || !pMax || !pMin || !tMax || !tMin || !t || !p) a.fail(ports::kUnresolvedReference);
+    if (mode) a.set(1, *mode, "Rigorous");
+    if (pMax) a.set(2, *pMax, 500.0);
+    if (pMin) a.set(3, *pMin, 1e-5);
+    if (tMax) a.set(4, *tMax, 9726.85);
+    if (tMin) a.set(5, *tMin, -253.15);
+    if (mode) a.set(6, m.PROPMODE, mode->v());
+    if (tMin && t) a.set(7, t->LOWER(), tMin->v());
+    if (tMax && t) a.set(8, t->UPPER(), tMax->v());
+    if (pMin && p) a.set(9, p->LOWER(), pMin->v());
+    if (pMax && p) a.set(10, p->UPPER(), pMax->v());
+}
+
+// One assignment number for every element of a composition: an even spread over the components.
+// Elements the array does not hold yet get theirs in the host's next round.
+template <class Array>
+void AssignEvenly(Assigner& a, int32_t number, Array& x, const QX_SetValue& components) {
+    for (QX_StringSetIter c(components); c.Next();)
+        if (QX_Type* element = x.Find(c.v())) a.set(number, *element, 1.0 / SetSizeOf(components));
+}
+
+// Assignments n to n + 2 of a model with a polymer form: the switch off, the segments from the
+// component list's option, and the rigorous mode wherever the switch reads "Yes".
+template <class Model>
+void AssignPolymer(Model& m, Assigner& a, int32_t n) {
+    a.set(n, m.POLYMERPROP, "No");
+    a.set(n + 1, m.SEGMENTS, m.m_ComponentList.Options()("SEGMENTS").v());
+    if (KWValue::CompareCI(m.POLYMERPROP.v(), "Yes") == 0) a.set(n + 2, m.PROPMODE, "Rigorous");
+}
+
+// The branch a model's calls take: any mode but "Rigorous" is the local one; in rigorous mode any
+// polymer switch but "No" the polymer one.
+enum class Branch { Rigorous, Polymer, Local };
+inline bool IsRigorous(const char* mode) { return KWValue::CompareCI(mode, "Rigorous") == 0; }
+template <class Model>
+Branch BranchOf(Model& m, const EquationWriter& e) {
+    if (!IsRigorous(e.val(m.PROPMODE))) return Branch::Local;
+    return KWValue::CompareCI(e.val(m.POLYMERPROP), "No") != 0 ? Branch::Polymer : Branch::Rigorous;
+}
+
+// An array argument: the array handed to the routine element by element over the members of a set.
+// An element the array lacks fails the pass rather than being read.
+template <class Array>
+struct Over {
+    Array& array;
+    const QX_SetValue& set;
+};
+
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, int constant) { a.Argument(constant); }
+template <class Array>
+void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
+    a.Argument();
+    a.SetDimensionSize(SetSizeOf(over.set));
+    for (QX_StringSetIter c(over.set); c.Next();) {
+        if (QX_Type* element = over.array.Find(e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
+        else e.fail(ports::kUnresolvedReference);
+    }
+}
+
+// A call of procedure class P as statement n or under a label of its own, in group ordinal g, with
+// its arguments in order, the output last.
+template <class P, class Name, class... Args>
+void Call(EquationWriter& e, Name name, int g, const EquationWriter::Site& site, Args&&... args) {
+    e.call<P>(name, g, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
+}
+
+}  // namespace tessel::properties

@@ -1,0 +1,19 @@
+// The property models with their submodel arrays and the reference and replaceable members over
+// them, declared before any use so that every user refers to the one instance the library compiles.
+#pragma once
+#include "tessel/members/instances.h"
+#include "tessel/properties/boundary.h"
+#include "tessel/properties/entropy.h"
+#include "tessel/properties/phases.h"
+
+#define QX_ARRAY_INSTANCE QX_ARRAY_EXTERN
+#include "tessel/properties/arrays.def"
+#undef QX_ARRAY_INSTANCE
+
+#define QX_MEMBER_TYPE QX_MEMBERS_EXTERN
+#define QX_STRUCTURE_TYPE QX_STRUCTURE_REFERENCE_EXTERN
+#define QX_CONTAINER_TYPE QX_MEMBERS_OF_CONTAINER
+#include "tessel/properties/containers.def"
+#undef QX_CONTAINER_TYPE
+#undef QX_MEMBER_TYPE
+#undef QX_STRUCTURE_TYPE

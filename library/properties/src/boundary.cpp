@@ -1,0 +1,111 @@
+#include "tessel/properties/boundary.h"
+
+#include "tessel/procedures/density.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/procedures/fitting.h"
+#include "tessel/procedures/kvalues.h"
+#include "tessel/procedures/propmod.h"
+
+QX_CONTAINER_DEFINE(QX_PROPS_DEW2, "Model", "PROPS_DEW2", QX_PROPS_BOUNDARY_MEMBERS)
+QX_EXPORT_TYPE(QX_PROPS_DEW2, PROPS_DEW2)
+QX_CONTAINER_DEFINE(QX_PROPS_BUB2, "Model", "PROPS_BUB2", QX_PROPS_BOUNDARY_MEMBERS)
+QX_EXPORT_TYPE(QX_PROPS_BUB2, PROPS_BUB2)
+
+using namespace tessel::properties;
+using Site = tessel::frame::EquationWriter::Site;
+
+namespace {
+
+// The site identifiers of one type's calls, in the order of the calls.
+struct BoundarySites {
+    int32_t enthV, densV, densL, enthL, kvalues, molweightL, molweightV;               // rigorous
+    int32_t par, enthVL, densVL, enthLL, densLL, molweightLL, molweightVL, kvaluesL;   // local
+};
+
+template <class Model>
+void BoundaryAssignments(Model& m, Assigner& a) {
+    AssignModeAndLimits(m, a, &m.T, &m.P);
+    const QX_SetValue& components = Components(m);
+    AssignEvenly(a, 11, m.X, components);
+    AssignEvenly(a, 12, m.Y, components);
+    a.set(13, m.HALF, 0.5);
+    a.set(14, m.HALF.SPEC(), QX_SpecType(4));
+}
+
+// The equations of both types: the closing phase is the dew point's liquid or the bubble point's
+// vapour.
+template <class Model, class Closing>
+void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const BoundarySites& s) {
+    const QX_SetValue& components = Components(m, e);
+    e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
+        const char* c = e.val(i);
+        e.eq("Equilibrium1", 1, Subtract, m.Y(c), Multiply, m.K(c), m.X(c));
+    });
+    e.eq("Equilibrium2", 2, Add, -1.0,
+         [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(closing(e.val(i))); }); });
+
+    auto site = [&](int32_t statement, int32_t mode = 0, int32_t torn = 0) {
+        return Site{.statement = statement, .mode = mode, .flag = torn, .list = &m.m_ComponentList};
+    };
+    const Over<decltype(m.X)> x{m.X, components};
+    const Over<decltype(m.Y)> y{m.Y, components};
+    const Over<decltype(m.K)> k{m.K, components};
+    // 0.05 RHOML / MWL = 0.05 RHOL
+    auto density = [&](const char* name) {
+        e.eq(name, 3, Subtract, Divide, Multiply, 0.05, m.RHOML, m.MWL, Multiply, 0.05, m.RHOL);
+    };
+    if (IsRigorous(e.val(m.PROPMODE))) {
+        Call<QXProc_PENTH_MOL_VAP>(e, "Rig_enth_mol_vap", 3, site(s.enthV), m.T, m.P, y, m.HV);
+        Call<QXProc_PDENS_MOL_VAP>(e, "Rig_dens_mol_vap", 3, site(s.densV), m.T, m.P, y, m.RHOV);
+        Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq", 3, site(s.densL), m.T, m.P, x, m.RHOL);
+        density("Rig_mole_dens_liq");
+        Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq1", 3, site(s.enthL), m.T, m.P, x, m.HL);
+        Call<QXProc_PKVALUES>(e, "Rig_kvalues", 3, site(s.kvalues), m.T, m.P, x, y, k);
+        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight1", 3, site(s.molweightL), x, m.MWL);
+        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight2", 3, site(s.molweightV), y, m.MWV);
+        return;
+    }
+    // The fitting call sees a liquid fraction of 0.5 and damping off.
+    Call<QXProc_PFLASH2_PAR>(e, "Local_flash2_par", 3, site(s.par, 10, 1), m.T, m.P, x, y, m.HALF, k, m.HL, m.HV,
+                             m.RHOML, m.RHOV, m.MWL, m.MWV, 0, m.DSID);
+    Call<QXProc_PENTH_MOL_VAPL>(e, "Local_enth_mol_vap", 3, site(s.enthVL), m.T, m.P, y, m.DSID, m.HV);
+    Call<QXProc_PDENS_MOL_VAPL>(e, "Local_dens_mol_vap", 3, site(s.densVL), m.T, m.P, m.DSID, m.RHOV);
+    Call<QXProc_PENTH_MOL_LIQL>(e, "Local_enth_mol_liq1", 3, site(s.enthLL), m.T, x, m.DSID, 1, m.HL);
+    Call<QXProc_PDENS_MASS_LIQL>(e, "Local_dens_mass_liq1", 3, site(s.densLL), m.T, m.DSID, 1, m.RHOML);
+    density("Loc_mole_dens_liq");
+    Call<QXProc_PMOLWEIGHTL>(e, "Local_molewt_liq1", 3, site(s.molweightLL), x, m.DSID, m.MWL);
+    Call<QXProc_PMOLWEIGHTL>(e, "Local_molewt_vap", 3, site(s.molweightVL), y, m.DSID, m.MWV);
+    Call<QXProc_PKVALUESL>(e, "Local_kvalues1", 3, site(s.kvaluesL), m.T, m.P, m.DSID, 1, k);
+}
+
+template <class Model, class Array>
+double SumOver(Model& m, Array& z) {
+    double sum = 0.0;
+    for (QX_StringSetIter c(Components(m)); c.Next();)
+        if (QX_Type* element = z.Find(c.v())) sum += static_cast<QX_MOLEFRACTION*>(element)->v();
+    return sum;
+}
+
+}  // namespace
+
+void QX_PROPS_DEW2::Assignments(Assigner& a) { BoundaryAssignments(*this, a); }
+
+void QX_PROPS_DEW2::Equations(EquationWriter& e) {
+    constexpr BoundarySites sites{184041040, 184035104, 184035440, 184039696, 184038240, 184037904, 184035328,
+                                  184035776, 184038800, 184036000, 184039024, 184038688, 184037568, 184036336,
+                                  184036448};
+    BoundaryEquations(*this, e, X, sites);
+}
+
+double QX_PROPS_DEW2::Sigma000000000AFEC720() { return SumOver(*this, X); }
+
+void QX_PROPS_BUB2::Assignments(Assigner& a) { BoundaryAssignments(*this, a); }
+
+void QX_PROPS_BUB2::Equations(EquationWriter& e) {
+    constexpr BoundarySites sites{184040144, 184035216, 184041376, 184041600, 184037792, 184040368, 184037120,
+                                  184040816, 184041264, 184040704, 184038016, 184040928, 184040592, 184038464,
+                                  184038576};
+    BoundaryEquations(*this, e, Y, sites);
+}
+
+double QX_PROPS_BUB2::Sigma000000000AFEA5E0() { return SumOver(*this, Y); }
