@@ -31,6 +31,7 @@ tessel_header_only(CLI11::CLI11 CLI libcli11-dev)
 
 # Programs built here run under wine, in a prefix of this build made on first use.
 find_program(TESSEL_WINE wine REQUIRED)
+find_program(TESSEL_WINESERVER wineserver REQUIRED)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
