@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> checked;
     check->add_option("TYPE", checked, "The types (all by default)");
     host::Options checkOptions;
+    check->add_option("--components", checkOptions.components, "Components of every component list of every type checked: A,B,C");
     check->add_option("--set", checkOptions.sets, "A user-fixed value of every type checked: PATH=VALUE (repeatable)")
         ->allow_extra_args(false);
 

@@ -1,0 +1,41 @@
+// What the property-model tests share: a model made by its factory with its globals linked, its
+// component list set and its assignments settled, and its equations read back.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "../ports/fixture.h"
+#include "tessel/properties/instances.h"
+#include "ztvexp/program.h"
+
+namespace properties_test {
+
+// A model made by a factory and released at the end of the test.
+template <class M>
+struct Made {
+    explicit Made(QX_Containable* o) : object(dynamic_cast<M*>(o)) {}
+    ~Made() {
+        if (object) object->Release();
+    }
+    Made(const Made&) = delete;
+    Made& operator=(const Made&) = delete;
+    M* operator->() { return object; }
+    M& operator*() { return *object; }
+    M* object;
+};
+
+class PropertyTest : public ports_test::PortTest {
+protected:
+    // Globals linked, components set, assignments settled; returns the last assignment status.
+    int32_t Prepare(QX_ModelType& model, std::initializer_list<const char*> components);
+};
+
+// A text value as a user fixes it: the library's assignments to it are recorded, not applied.
+void Fix(QX_VarParam& v, const char* text);
+// A value set as the solver would set it.
+void Set(QX_VarParam& v, double value);
+
+// The equations of the last JacPattern as "name group site torn" ("name group" for explicit ones).
+std::vector<std::string> Equations(const QX_ModelType& m);
+
+}  // namespace properties_test
