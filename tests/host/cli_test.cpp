@@ -380,6 +380,37 @@ TEST(HostCheck, SetValuesApplyToEveryTypeChecked) {
     }
 }
 
+// The property models under every value of their switches, with no, one and several components.
+TEST(HostCheck, PropertyModelsUnderEveryOptionAndComponentCount) {
+    struct Group {
+        std::vector<std::string> types;
+        std::vector<std::vector<std::string>> sets;   // one run per entry
+    };
+    const std::vector<std::string> modes = {"Rigorous", "Local"};
+    std::vector<Group> groups = {{{"PROPS_VAPOR", "PROPS_LIQUID", "PROPS_LIQUID_EXT", "PROPS_VAP_ENTR", "PROPS_LIQ_ENTR"}, {}},
+                                 {{"PROPS_SOLID", "PROPS_DEW2", "PROPS_BUB2"}, {}},
+                                 {{"PROPS_ENTR"}, {}}};
+    for (const std::string& mode : modes) {
+        for (const char* polymer : {"No", "Yes"}) groups[0].sets.push_back({"PROPMODE=" + mode, "POLYMERPROP=" + std::string(polymer)});
+        groups[1].sets.push_back({"PROPMODE=" + mode});
+        for (const char* phases : {"Vapor-Only", "Liquid-Only", "Vapor-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "None"})
+            groups[2].sets.push_back({"PROPMODE=" + mode, "VALIDPHASES=" + std::string(phases)});
+    }
+    for (const char* components : {"", "A", "A,B,C"})
+        for (const Group& g : groups)
+            for (const std::vector<std::string>& sets : g.sets) {
+                std::vector<std::string> args = {"check"};
+                args.insert(args.end(), g.types.begin(), g.types.end());
+                args.insert(args.end(), {"--components", components});
+                std::string expected;
+                for (const std::string& set : sets) args.insert(args.end(), {"--set", set});
+                for (const std::string& type : g.types) expected += type + ": ok\n";
+                Result run = Host(args);
+                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                EXPECT_EQ(run.out, expected) << Joined(args);
+            }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
