@@ -1,6 +1,7 @@
 // The pure-component and mixture models of the physical-property stand-in "jqp" (formulas: the
 // comment at the top of properties.cpp), in SI units: T in K, P in Pa, enthalpies in J/kmol, entropies
-// in J/kmol/K. Its routines are written over them.
+// in J/kmol/K. Its routines are written over them, and so are the local property module's fits that
+// anchor a data set at jqp's values: one model serves both.
 #pragma once
 #include <optional>
 #include <vector>
