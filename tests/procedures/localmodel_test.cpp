@@ -1,11 +1,13 @@
 // The local property module's procedures against its stand-in "QXPropMod": the descriptors, the
 // stage-equilibrium relations, the fits that make local-model data sets with their precall, postcall
-// and write-back, and the evaluators that read the data sets.
+// and write-back, and the evaluators that read the data sets, against jqp's entries where the
+// single-phase fits anchor at them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <set>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -13,6 +15,9 @@
 
 #include "probes.h"
 #include "tessel/frame/container.h"
+#include "tessel/procedures/density.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/procedures/entropy.h"
 #include "tessel/procedures/fitting.h"
 #include "tessel/procedures/propmod.h"
 #include "tessel/procedures/stage.h"
@@ -46,9 +51,10 @@ struct Constant {
 };
 using Texts = std::vector<const char*>;
 using In = std::variant<double, std::vector<double>, Handle, Constant, int, const char*, Texts>;
+using Names = std::vector<const char*>;
 
 // A procedure object of class P as JacPattern makes it, on the inputs given and on output variables of
-// value 0 (arrays of n), with a component list of its own when the class keeps one.
+// value 0 (arrays of n), with a component list of its own (of the names given) when the class keeps one.
 template <class P>
 struct Bound {
     std::vector<std::unique_ptr<QX_REALVARIABLE>> inputs;   // every real input element, in order
@@ -58,7 +64,10 @@ struct Bound {
     QX_COMPONENTLISTNAME list{true};
     std::unique_ptr<Made<P>> made;
 
-    explicit Bound(const std::vector<In>& in, int n = 1) {
+    explicit Bound(const std::vector<In>& in, int n = 1, const Names& names = {}) {
+        QX_SetValue listed;
+        for (const char* name : names) listed += name;
+        list.Components().HostSetContents(listed);
         auto text = [&](const char* s) {
             texts.push_back(std::make_unique<QX_STRINGPARAMETER>(true));
             texts.back()->SetCurrentValue(s);
@@ -118,8 +127,8 @@ struct Bound {
 };
 
 template <class P>
-std::vector<double> ValuesOf(const std::vector<In>& in, int n = 1) {
-    return Bound<P>(in, n).Values();
+std::vector<double> ValuesOf(const std::vector<In>& in, int n = 1, const Names& names = {}) {
+    return Bound<P>(in, n, names).Values();
 }
 
 // A text input as the routine found it: 40 characters, trailing blanks dropped.
@@ -421,28 +430,70 @@ TEST_F(LocalModule, WaterAndLiquidLiquidEvaluatorsReadTheirFits) {
                 ElementsAre(DoubleNear(kw, 1e-14)));
 }
 
-// The entropy fits anchor the reference entropies at their point; a handle that names no data set
-// reads the reference data set (25 C, 1.01325 bar).
-TEST_F(LocalModule, EntropyFitsAndTheirEvaluators) {
-    const std::vector<double> y{0.5, 0.5};
-    const double sv = 40 * std::log(Kelvin(100) / 298.15) - kR * std::log(3 / 1.01325);
-    const Handle vapour{Bound<QXProc_PVAP_ENTR_PAR>({100.0, 3.0, y}).Values()[0]};
-    EXPECT_THAT(Bound<QXProc_PENTR_MOL_VAPL>({100.0, 3.0, y, vapour}).Values(), ElementsAre(DoubleNear(sv, 1e-12)));
-    EXPECT_THAT(Bound<QXProc_PENTR_MOL_VAPL>({120.0, 1.0, y, vapour}).Values(),
-                ElementsAre(DoubleNear(sv + 40 * std::log(Kelvin(120) / Kelvin(100)) - kR * std::log(1 / 3.0), 1e-12)));
-    const Handle liquid{Bound<QXProc_PLIQ_ENTR_PAR>({100.0, 3.0, y}).Values()[0]};
-    EXPECT_THAT(Bound<QXProc_PENTR_MOL_LIQL>({100.0, y, liquid}).Values(),
-                ElementsAre(DoubleNear(-100 + 150 * std::log(Kelvin(100) / 298.15), 1e-12)));
-    const Handle water{Bound<QXProc_PWAT_ENTR_PAR>({100.0, 3.0}).Values()[0]};
-    EXPECT_THAT(Bound<QXProc_PENTR_MOL_WATL>({100.0, water}).Values(),
-                ElementsAre(DoubleNear(-160 + 75 * std::log(Kelvin(100) / 298.15), 1e-12)));
-    EXPECT_THAT(Bound<QXProc_PENTR_MOL_WATL>({100.0, Handle{1.0}}).Values(),
-                ElementsAre(DoubleNear(-160 + 75 * std::log(Kelvin(100) / 298.15), 1e-12)));
-    // Each fit made a data set of its own.
-    EXPECT_NE(vapour.value, liquid.value);
-    EXPECT_NE(liquid.value, water.value);
+// The handle of a single-phase fit at t, p and composition z (none: the water form) over the named
+// components.
+template <class Fit>
+Handle FitOn(const Names& names, double t, double p, const std::vector<double>& z = {}) {
+    return Handle{ValuesOf<Fit>(z.empty() ? std::vector<In>{t, p} : std::vector<In>{t, p, z}, 1, names)[0]};
 }
 
+// The single-phase fits anchor at jqp's own values for their state and the components of the list
+// around them: there each evaluator of the data set gives what jqp's entry gives, and at another T and
+// P the local model moves that value by its own slopes.
+TEST_F(LocalModule, SinglePhaseFitsAnchorAtJqpsValues) {
+    const Names names{"WATER", "METHANE", "ETHANE"};
+    const std::vector<double> z{0.2, 0.3, 0.5};
+    const double t0 = 80, p0 = 3, t1 = 95, p1 = 1.5;
+    const double lnT = std::log(Kelvin(t1) / Kelvin(t0)), lnP = std::log(p1 / p0);
+    const Handle liquid = FitOn<QXProc_PLIQUID_PAR>(names, t0, p0, z);
+    const Handle vapour = FitOn<QXProc_PVAPOR_PAR>(names, t0, p0, z);
+    const Handle liquidS = FitOn<QXProc_PLIQ_ENTR_PAR>(names, t0, p0, z);
+    const Handle vapourS = FitOn<QXProc_PVAP_ENTR_PAR>(names, t0, p0, z);
+    const Handle water = FitOn<QXProc_PWAT_ENTR_PAR>(names, t0, p0);
+    struct Case {
+        const char* what;
+        std::function<double(double t, double p)> local;
+        double jqp;                                  // jqp's entry at t0, p0
+        std::function<double(double at0)> moved;     // the local model at t1, p1
+    };
+    const auto same = [](double v) { return v; };
+    const Case cases[] = {
+        {"liquid: HL", [&](double t, double) { return ValuesOf<QXProc_PENTH_MOL_LIQL>({t, z, liquid, 1})[0]; },
+         ValuesOf<QXProc_PENTH_MOL_LIQ>({t0, p0, z}, 1, names)[0], [&](double v) { return v + 1.5e-4 * (t1 - t0); }},
+        {"liquid: mass density of liquid 2",
+         [&](double t, double) { return ValuesOf<QXProc_PDENS_MASS_LIQL>({t, liquid, 2})[0]; },
+         ValuesOf<QXProc_PDENS_MASS_LIQ>({t0, p0, z}, 1, names)[0], [&](double v) { return v * (1 - 1e-3 * (t1 - t0)); }},
+        {"liquid: MW", [&](double, double) { return ValuesOf<QXProc_PMOLWEIGHTL>({z, liquid})[0]; },
+         ValuesOf<QXProc_PMOLWEIGHT>({z}, 1, names)[0], same},
+        {"liquid entropy: SL", [&](double t, double) { return ValuesOf<QXProc_PENTR_MOL_LIQL>({t, z, liquidS})[0]; },
+         ValuesOf<QXProc_PENTR_MOL_LIQ>({t0, p0, z}, 1, names)[0], [&](double v) { return v + 150 * lnT; }},
+        {"vapour: HV", [&](double t, double p) { return ValuesOf<QXProc_PENTH_MOL_VAPL>({t, p, z, vapour})[0]; },
+         ValuesOf<QXProc_PENTH_MOL_VAP>({t0, p0, z}, 1, names)[0], [&](double v) { return v + 4e-5 * (t1 - t0); }},
+        {"vapour: molar density", [&](double t, double p) { return ValuesOf<QXProc_PDENS_MOL_VAPL>({t, p, vapour})[0]; },
+         ValuesOf<QXProc_PDENS_MOL_VAP>({t0, p0, z}, 1, names)[0],
+         [&](double v) { return v * (p1 / p0) * Kelvin(t0) / Kelvin(t1); }},
+        {"vapour: MW", [&](double, double) { return ValuesOf<QXProc_PMOLWEIGHTL>({z, vapour})[0]; },
+         ValuesOf<QXProc_PMOLWEIGHT>({z}, 1, names)[0], same},
+        {"vapour entropy: SV",
+         [&](double t, double p) { return ValuesOf<QXProc_PENTR_MOL_VAPL>({t, p, z, vapourS})[0]; },
+         ValuesOf<QXProc_PENTR_MOL_VAP>({t0, p0, z}, 1, names)[0], [&](double v) { return v + 40 * lnT - kR * lnP; }},
+        {"water entropy: SW", [&](double t, double) { return ValuesOf<QXProc_PENTR_MOL_WATL>({t, water})[0]; },
+         ValuesOf<QXProc_PENTR_MOL_WAT>({t0, p0}, 1, names)[0], [&](double v) { return v + 75 * lnT; }},
+    };
+    for (const Case& c : cases) {
+        const double at0 = c.local(t0, p0);
+        EXPECT_DOUBLE_EQ(at0, c.jqp) << c.what;
+        EXPECT_NEAR(c.local(t1, p1), c.moved(at0), 1e-12 * std::fmax(1.0, std::fabs(at0))) << c.what;
+    }
+    // The molar weights are jqp's component by component: another composition weighs as in jqp too.
+    const std::vector<double> other{0.7, 0.1, 0.2};
+    EXPECT_DOUBLE_EQ(ValuesOf<QXProc_PMOLWEIGHTL>({other, vapour})[0],
+                     ValuesOf<QXProc_PMOLWEIGHT>({other}, 1, names)[0]);
+    // Each fit made a data set of its own; a handle that names none reads the reference data set.
+    EXPECT_EQ((std::set{liquid.value, vapour.value, liquidS.value, vapourS.value, water.value}.size()), 5u);
+    EXPECT_THAT(ValuesOf<QXProc_PENTR_MOL_WATL>({100.0, Handle{1.0}}),
+                ElementsAre(DoubleNear(-160 + 75 * std::log(Kelvin(100) / 298.15), 1e-12)));
+}
 
 TEST_F(LocalModule, ModuleRefusesWhatItCannotEvaluate) {
     ThreePhaseFit fit;
@@ -459,6 +510,11 @@ TEST_F(LocalModule, ModuleRefusesWhatItCannotEvaluate) {
         {"a composition of other size", [&](int* s) { Bound<QXProc_PMOLWEIGHTL>({two, d}).Values(s); }},
         {"arrays of other sizes", [&](int* s) {
              Bound<QXProc_PYKX>({three, two, three, Constant{0.0}, 60.0, 1.5, "Vapor-Liquid"}, 3).Values(s);
+         }},
+        {"a single-phase fit over a list of another size",
+         [&](int* s) { Bound<QXProc_PVAPOR_PAR>({80.0, 3.0, three}, 1, {"WATER", "METHANE"}).Values(s); }},
+        {"a liquid fit of no volume", [&](int* s) {
+             Bound<QXProc_PLIQUID_PAR>({80.0, 3.0, std::vector<double>{0.0, 0.0}}, 1, {"WATER", "METHANE"}).Values(s);
          }},
         {"a fit of mixed sizes", [&](int* s) { Bound<QXProc_PLLE_PAR>({30.0, 1.0, three, two, 0.5, 0.5, three, -0.03,
                                                                      -0.04, 800.0, 950.0, 12.0, 45.0, 40.0, 20.0}).Values(s); }},

@@ -58,102 +58,27 @@
 #include <vector>
 
 #include "current.h"
+#include "mixtures.h"
 #include "routines/routine.h"
 
 using jqp::Component;
+using jqp::Components;
+using jqp::Gas;
+using jqp::GasAt;
+using jqp::kBar;
+using jqp::kCelsius;
+using jqp::kGJ;
+using jqp::kkJ;
+using jqp::Phase;
+using jqp::Value;
 using routines::Invocation;
 
 namespace {
 
-constexpr double kCelsius = 273.15;
-constexpr double kBar = 1e5;
 constexpr double kSegmentWeight = 14.027;
 
-// A value and its derivatives with respect to T, P (SI) and each fraction.
-struct Value {
-    double v = 0.0, dT = 0.0, dP = 0.0;
-    std::vector<double> dx;
-};
-
-// The pure ideal gas at T: Cp, dCp/dT, H and S at Pr.
-struct Gas {
-    double cp, dcp, h, s;
-};
-Gas GasAt(const Component& c, double T) {
-    const double Tr = jqp::kTref, T2 = T * T, T3 = T2 * T, r2 = Tr * Tr, r3 = r2 * Tr;
-    return {c.cpA + c.cpB * T + c.cpC * T2 + c.cpD * T3,
-            c.cpB + 2 * c.cpC * T + 3 * c.cpD * T2,
-            c.hf + c.cpA * (T - Tr) + c.cpB / 2 * (T2 - r2) + c.cpC / 3 * (T3 - r3) + c.cpD / 4 * (T3 * T - r3 * Tr),
-            c.s0 + c.cpA * std::log(T / Tr) + c.cpB * (T - Tr) + c.cpC / 2 * (T2 - r2) + c.cpD / 3 * (T3 - r3)};
-}
-
-enum class Phase { Vapour, Liquid, Solid, Stable };
-
-// One pure component in a phase: H, S with their T and P derivatives, and Cp (= dH/dT).
-struct Pure {
-    double h, dhT, dhP, s, dsT, dsP;
-};
-Pure PureAt(const Component& c, Phase phase, double T, double P) {
-    if (phase == Phase::Stable) {
-        const double denominator = T + c.antoineC;
-        const double psat = denominator > 0 ? std::exp(c.antoineA - c.antoineB / denominator) : 0.0;
-        phase = psat > P ? Phase::Vapour : Phase::Liquid;
-    }
-    const double Tr = jqp::kTref, Pr = jqp::kPref;
-    if (phase == Phase::Solid) {
-        const double vs = c.mw / c.rhoSolid;
-        return {c.hf - c.hvap + c.cpSolid * (T - Tr) + vs * (P - Pr), c.cpSolid, vs,
-                c.s0 - c.hvap / Tr + c.cpSolid * std::log(T / Tr), c.cpSolid / T, 0.0};
-    }
-    const Gas g = GasAt(c, T);
-    if (phase == Phase::Vapour) return {g.h, g.cp, 0.0, g.s - jqp::kR * std::log(P / Pr), g.cp / T, -jqp::kR / P};
-    return {g.h - c.hvap + c.vliq * (P - Pr), g.cp, c.vliq, g.s - c.hvap / Tr, g.cp / T, 0.0};
-}
-
-using Components = std::vector<const Component*>;
-
-// Sum over the components of x_i times f(i) for a pure-component value with T and P derivatives.
-template <class F>
-Value Weighted(const Components& cs, const std::vector<double>& x, F&& f) {
-    Value r;
-    r.dx.resize(cs.size());
-    for (size_t i = 0; i < cs.size(); ++i) {
-        const Value p = f(*cs[i]);
-        r.v += x[i] * p.v;
-        r.dT += x[i] * p.dT;
-        r.dP += x[i] * p.dP;
-        r.dx[i] = p.v;
-    }
-    return r;
-}
-
-// -R sum x ln x, added to an entropy.
-void AddMixing(Value& s, const std::vector<double>& x) {
-    for (size_t i = 0; i < x.size(); ++i)
-        if (x[i] > 0) {
-            s.v -= jqp::kR * x[i] * std::log(x[i]);
-            s.dx[i] -= jqp::kR * (std::log(x[i]) + 1);
-        }
-}
-
-Value Enthalpy(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P) {
-    return Weighted(cs, x, [&](const Component& c) {
-        const Pure p = PureAt(c, phase, T, P);
-        return Value{p.h, p.dhT, p.dhP, {}};
-    });
-}
-
-Value Entropy(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P) {
-    Value s = Weighted(cs, x, [&](const Component& c) {
-        const Pure p = PureAt(c, phase, T, P);
-        return Value{p.s, p.dsT, p.dsP, {}};
-    });
-    if (phase != Phase::Solid) AddMixing(s, x);
-    return s;
-}
-
 Value Gibbs(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P) {
-    const Value h = Enthalpy(cs, x, phase, T, P), s = Entropy(cs, x, phase, T, P);
+    const Value h = jqp::Enthalpy(cs, x, phase, T, P), s = jqp::Entropy(cs, x, phase, T, P);
     Value g{h.v - T * s.v, h.dT - s.v - T * s.dT, h.dP - T * s.dP, h.dx};
     for (size_t i = 0; i < g.dx.size(); ++i) g.dx[i] -= T * s.dx[i];
     return g;
@@ -161,45 +86,10 @@ Value Gibbs(const Components& cs, const std::vector<double>& x, Phase phase, dou
 
 // Cp (less R per mole for Cv of the gas) of a fluid mixture.
 Value HeatCapacity(const Components& cs, const std::vector<double>& x, double T, bool lessR) {
-    return Weighted(cs, x, [&](const Component& c) {
+    return jqp::Weighted(cs, x, [&](const Component& c) {
         const Gas g = GasAt(c, T);
         return Value{lessR ? g.cp - jqp::kR : g.cp, g.dcp, 0.0, {}};
     });
-}
-
-// The molar volume sum v = sum x_i v_i of a condensed phase, and the mass sum m = sum x_i mw_i:
-// the molar density 1 / v or the mass density m / v; nothing when v <= 0.
-std::optional<Value> CondensedDensity(const Components& cs, const std::vector<double>& x, bool solid, bool mass) {
-    double v = 0.0, m = 0.0;
-    std::vector<double> vi(cs.size());
-    for (size_t i = 0; i < cs.size(); ++i) {
-        vi[i] = solid ? cs[i]->mw / cs[i]->rhoSolid : cs[i]->vliq;
-        v += x[i] * vi[i];
-        m += x[i] * cs[i]->mw;
-    }
-    if (!(v > 0)) return std::nullopt;
-    Value r;
-    r.v = mass ? m / v : 1 / v;
-    r.dx.resize(cs.size());
-    for (size_t i = 0; i < cs.size(); ++i)
-        r.dx[i] = mass ? cs[i]->mw / v - m * vi[i] / (v * v) : -vi[i] / (v * v);
-    return r;
-}
-
-Value VapourDensity(const Components& cs, const std::vector<double>& x, double T, double P, bool mass) {
-    double m = 1.0;
-    std::vector<double> dm(cs.size(), 0.0);
-    if (mass) {
-        m = 0.0;
-        for (size_t i = 0; i < cs.size(); ++i) {
-            m += x[i] * cs[i]->mw;
-            dm[i] = cs[i]->mw;
-        }
-    }
-    const double rho = P / (jqp::kR * T);
-    Value r{rho * m, -rho / T * m, m / (jqp::kR * T), {}};
-    for (double d : dm) r.dx.push_back(rho * d);
-    return r;
 }
 
 // A property of temperature, pressure and (unless the phase is free water) the fractions.
@@ -255,7 +145,7 @@ void Water(const char* entry, Property property, double scale, ROUTINE14_PARAMS)
     Invocation call(entry, {}, ROUTINE14_ARGS);
     const double T = call.Real(0) + kCelsius, P = call.Real(1) * kBar;
     if (!Conditions(call, T, P, false)) return;
-    const std::optional<Value> r = property({&jqp::Find("WATER")}, {1.0}, T, P);
+    const std::optional<Value> r = property(jqp::FreeWater(), jqp::FreeWaterFractions(), T, P);
     if (!r) return call.Fail();
     Put(call, *r, scale, false);
 }
@@ -263,11 +153,11 @@ void Water(const char* entry, Property property, double scale, ROUTINE14_PARAMS)
 // The properties, one per phase and kind.
 template <Phase phase>
 std::optional<Value> H(const Components& cs, const std::vector<double>& x, double T, double P) {
-    return Enthalpy(cs, x, phase, T, P);
+    return jqp::Enthalpy(cs, x, phase, T, P);
 }
 template <Phase phase>
 std::optional<Value> S(const Components& cs, const std::vector<double>& x, double T, double P) {
-    return Entropy(cs, x, phase, T, P);
+    return jqp::Entropy(cs, x, phase, T, P);
 }
 template <Phase phase>
 std::optional<Value> G(const Components& cs, const std::vector<double>& x, double T, double P) {
@@ -279,18 +169,16 @@ std::optional<Value> Cp(const Components& cs, const std::vector<double>& x, doub
 }
 template <bool mass>
 std::optional<Value> RhoLiquid(const Components& cs, const std::vector<double>& x, double, double) {
-    return CondensedDensity(cs, x, false, mass);
+    return jqp::CondensedDensity(cs, x, false, mass);
 }
 template <bool mass>
 std::optional<Value> RhoSolid(const Components& cs, const std::vector<double>& x, double, double) {
-    return CondensedDensity(cs, x, true, mass);
+    return jqp::CondensedDensity(cs, x, true, mass);
 }
 template <bool mass>
 std::optional<Value> RhoVapour(const Components& cs, const std::vector<double>& x, double T, double P) {
-    return VapourDensity(cs, x, T, P, mass);
+    return jqp::VapourDensity(cs, x, T, P, mass);
 }
-
-constexpr double kGJ = 1e-9, kkJ = 1e-3;
 
 // The number of input values of the nonconventional-solid entries: t, p, m fractions and four tables
 // of (components x attributes) values; their nine sizes come first in the size list.

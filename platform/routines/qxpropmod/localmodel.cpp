@@ -67,12 +67,14 @@ DataSet Anchor(const FitPoint& point, int entry) {
     if (point.k1) d.k1 = *point.k1;
     d.k2 = point.k2 ? *point.k2 : d.k1;
     if (point.kll) d.kll = *point.kll;
+    if (point.mw) d.mw = *point.mw;
     for (auto [from, to] : {std::pair{&point.kw, &d.kw}, {&point.klw, &d.klw}, {&point.hl1, &d.hl1},
                             {&point.hv, &d.hv}, {&point.hw, &d.hw}, {&point.rhol1, &d.rhol1}, {&point.rhow, &d.rhow},
-                            {&point.rhov, &d.rhov}})
+                            {&point.rhov, &d.rhov}, {&point.sl1, &d.sl1}, {&point.sv, &d.sv}, {&point.sw, &d.sw}})
         if (*from) *to = **from;
     d.hl2 = point.hl2 ? *point.hl2 : point.hl1 ? d.hl1 : d.hl2;
     d.rhol2 = point.rhol2 ? *point.rhol2 : d.rhol1;
+    d.sl2 = d.sl1;
     // One shift of every molar weight, so that liquid 1 has the molar weight given.
     double sum = 0.0, mw = 0.0;
     for (size_t i = 0; i < n; ++i) {

@@ -46,13 +46,14 @@ struct DataSet {
 };
 
 // What a fit was given. Compositions left empty follow the others (liquid 1 from the vapour, then
-// equimolar; liquid 2 and the vapour from liquid 1); anchors left empty come from the reference model.
+// equimolar; liquid 2 and the vapour from liquid 1); anchors left empty come from the reference model,
+// and liquid 2's follow liquid 1's.
 struct FitPoint {
     double t = kRefT, p = kRefP;
     size_t n = 0;
     Vector x1, x2, y;
-    std::optional<Vector> k1, k2, kll;
-    std::optional<double> kw, klw, hl1, hl2, hv, hw, rhol1, rhol2, rhow, rhov, mwl1;
+    std::optional<Vector> k1, k2, kll, mw;
+    std::optional<double> kw, klw, hl1, hl2, hv, hw, rhol1, rhol2, rhow, rhov, mwl1, sl1, sv, sw;
 };
 
 // The data set of a fit: the reference model at the point, with the given anchors in its place.

@@ -1,7 +1,8 @@
 // Stand-in of the local property module "QXPropMod": local-model data sets, the routines that fit
 // them and the routines that evaluate them, with the stage-equilibrium residuals. Temperatures in C
 // (TK = T + 273.15), pressures in bar, enthalpies in GJ/kmol, entropies in kJ/kmol/K, mass densities in
-// kg/m3, molar densities in kmol/m3. Components are known by position i (from 0) in the list.
+// kg/m3, molar densities in kmol/m3. Components are known by position i (from 0) in the list; the
+// single-phase fits also know them by name, as the physical-property routines "jqp" do.
 //
 // Reference model (what a data set holds where its fit gave nothing, and what a handle that names no
 // data set reads: the reference data set at 25 C, 1.01325 bar, equimolar):
@@ -19,9 +20,19 @@
 // HL, HV, RHOML, RHOV, MWL; jql2pw: X1, Y, K1, K2W, HL1, HL2 as water, HV, RHOML1, RHOML2 as water,
 // RHOV, MWL1; jql3pf(kc): X1, X2, Y, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOV, MWL1; jqllle(kc): X1,
 // X2, K as liquid-liquid K, HL1, HL2, RHOML1, RHOML2, MWL1; jqllwe: X1, KLW, HL1, HL2 as water, RHOML1,
-// RHOML2 as water, MWL1; the phase and entropy fits: their composition only). The molar weights are
-// shifted alike so that liquid 1 has the molar weight given. The other inputs (phase fractions, molar
-// densities, MWV, damping, the key-component texts) are read and not used.
+// RHOML2 as water, MWL1). The molar weights are shifted alike so that liquid 1 has the molar weight
+// given. The other inputs (phase fractions, molar densities, MWV, damping, the key-component texts)
+// are read and not used.
+// The single-phase fits are given no properties: in their place they take jqp's, as its entries
+// compute them at T0, P0 and the fit's composition (scaled) for the components of the list whose
+// properties call is open around the fit (jqp/current.h; n neutral ones when none is open):
+//   liquid (jqllpr, jqllsp)  HL1 = HL2 = jqidlhx, RHOL1 = RHOL2 = jqidldx, SL = jqidlsx, M_i = jqizw0's
+//   vapour (jqlvpr, jqlvsp)  HV = jqidvhx, RHOV = jqidvmx, SV = jqidvsx, M_i = jqizw0's
+//   water entropy (jqlwsp)   SW = jqidlsw
+// So at T0, P0 and that composition the evaluators give what those entries give (MW what jqi0wx gives
+// at any composition), and elsewhere they move by the local models below. A list of another number of
+// components than the composition, or a liquid of no volume, fails the fit as it fails those entries.
+// The water fit jqlwpr takes the reference model.
 // Every composition a fit gets is scaled to sum 1 (when its sum is positive) and left so in its
 // slots: the classes that write inputs back hand the scaled compositions to the model.
 // The handle: the output slot holds the handle of the last call (or the preset handle variable). When
@@ -58,6 +69,8 @@
 #include <optional>
 #include <string>
 
+#include "jqp/current.h"
+#include "jqp/mixtures.h"
 #include "localmodel.h"
 #include "routines/routine.h"
 
@@ -231,13 +244,51 @@ FIT_ENTRY(KW55IF_jqllwe, "rrarrrrrrrrrr", 1, kLwe, LIST(2), {
     p.x1 = Composition(a, 2), p.klw = a.R(5), p.hl1 = a.R(6), p.hw = a.R(7), p.rhol1 = a.R(8), p.rhow = a.R(9);
     p.mwl1 = a.R(12);
 })
+
+namespace {
+
+enum class Side { Liquid, Vapour, Water };
+
+// Anchors the phase of a single-phase fit at jqp's values there; false where jqp's entries fail.
+bool AtJqp(FitPoint& p, Side side) {
+    if (!Physical(p.t, p.p)) return false;
+    const double T = p.t + jqp::kCelsius, P = p.p * jqp::kBar;
+    using jqp::Phase;
+    if (side == Side::Water) {
+        p.sw = jqp::Entropy(jqp::FreeWater(), jqp::FreeWaterFractions(), Phase::Liquid, T, P).v * jqp::kkJ;
+        return true;
+    }
+    jqp::Current current;
+    if (!jqp::CurrentComponents(int64_t(p.n), current)) return false;
+    const jqp::Components& cs = current.entries;
+    p.mw = Vector(p.n);
+    for (size_t i = 0; i < p.n; ++i) (*p.mw)[i] = cs[i]->mw;
+    if (side == Side::Vapour) {
+        p.hv = jqp::Enthalpy(cs, p.y, Phase::Vapour, T, P).v * jqp::kGJ;
+        p.rhov = jqp::VapourDensity(cs, p.y, T, P, false).v;
+        p.sv = jqp::Entropy(cs, p.y, Phase::Vapour, T, P).v * jqp::kkJ;
+        return true;
+    }
+    const std::optional<jqp::Value> rho = jqp::CondensedDensity(cs, p.x1, false, true);
+    if (!rho) return false;
+    p.hl1 = jqp::Enthalpy(cs, p.x1, Phase::Liquid, T, P).v * jqp::kGJ;
+    p.rhol1 = rho->v;
+    p.sl1 = jqp::Entropy(cs, p.x1, Phase::Liquid, T, P).v * jqp::kkJ;
+    return true;
+}
+
+}  // namespace
+
 // T, P and the phase's composition; the water forms T and P alone.
-FIT_ENTRY(KW55IF_jqllpr, "rra", 1, kLiquid, LIST(2), p.x1 = Composition(a, 2))
-FIT_ENTRY(KW55IF_jqlvpr, "rra", 1, kVapour, LIST(2), p.y = Composition(a, 2))
+#define SINGLE_PHASE(composition, side) \
+    composition = Composition(a, 2);    \
+    if (!AtJqp(p, side)) return call.Fail()
+FIT_ENTRY(KW55IF_jqllpr, "rra", 1, kLiquid, LIST(2), SINGLE_PHASE(p.x1, Side::Liquid))
+FIT_ENTRY(KW55IF_jqlvpr, "rra", 1, kVapour, LIST(2), SINGLE_PHASE(p.y, Side::Vapour))
 FIT_ENTRY(KW55IF_jqlwpr, "rr", 1, kWater, LIST(), {})
-FIT_ENTRY(KW55IF_jqllsp, "rra", 1, kLiquidEntropy, LIST(2), p.x1 = Composition(a, 2))
-FIT_ENTRY(KW55IF_jqlvsp, "rra", 1, kVapourEntropy, LIST(2), p.y = Composition(a, 2))
-FIT_ENTRY(KW55IF_jqlwsp, "rr", 1, kWaterEntropy, LIST(), {})
+FIT_ENTRY(KW55IF_jqllsp, "rra", 1, kLiquidEntropy, LIST(2), SINGLE_PHASE(p.x1, Side::Liquid))
+FIT_ENTRY(KW55IF_jqlvsp, "rra", 1, kVapourEntropy, LIST(2), SINGLE_PHASE(p.y, Side::Vapour))
+FIT_ENTRY(KW55IF_jqlwsp, "rr", 1, kWaterEntropy, LIST(), if (!AtJqp(p, Side::Water)) return call.Fail())
 
 // ---- evaluators -----------------------------------------------------------------------------------
 

@@ -1,0 +1,60 @@
+// The pure-component and mixture models of the physical-property stand-in "jqp" (formulas: the
+// comment at the top of properties.cpp), in SI units: T in K, P in Pa, enthalpies in J/kmol, entropies
+// in J/kmol/K. Its routines are written over them, and so are the local property module's fits that
+// anchor a data set at jqp's values: one model serves both.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "components.h"
+
+namespace jqp {
+
+// From the routines' units (t in C, p in bar) and to their outputs (GJ/kmol, kJ/kmol/K).
+inline constexpr double kCelsius = 273.15;
+inline constexpr double kBar = 1e5;
+inline constexpr double kGJ = 1e-9, kkJ = 1e-3;
+
+using Components = std::vector<const Component*>;
+using Fractions = std::vector<double>;
+
+// A value and its derivatives with respect to T, P (SI) and each fraction.
+struct Value {
+    double v = 0.0, dT = 0.0, dP = 0.0;
+    std::vector<double> dx;
+};
+
+// The pure ideal gas at T: Cp, dCp/dT, H and S at Pr.
+struct Gas {
+    double cp, dcp, h, s;
+};
+Gas GasAt(const Component& c, double T);
+
+enum class Phase { Vapour, Liquid, Solid, Stable };
+
+// Sum over the components of x_i times f(i) for a pure-component value with T and P derivatives.
+template <class F>
+Value Weighted(const Components& cs, const Fractions& x, F&& f) {
+    Value r;
+    r.dx.resize(cs.size());
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const Value p = f(*cs[i]);
+        r.v += x[i] * p.v;
+        r.dT += x[i] * p.dT;
+        r.dP += x[i] * p.dP;
+        r.dx[i] = p.v;
+    }
+    return r;
+}
+
+Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P);
+Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P);
+// The molar (or, with `mass`, mass) density of a condensed phase; nothing when its volume sum <= 0.
+std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass);
+Value VapourDensity(const Components& cs, const Fractions& x, double T, double P, bool mass);
+
+// Free water: the liquid of pure WATER, whatever the list holds.
+const Components& FreeWater();
+const Fractions& FreeWaterFractions();
+
+}  // namespace jqp
