@@ -1,15 +1,14 @@
-// The full protocol cycle of the work and heat streams and of control models with deep conditions,
-// list operators and procedure calls, as a host drives them.
+// The full protocol cycle of the work and heat streams, of control models with deep conditions,
+// list operators and procedure calls, and of the dew point over long component lists, as a host
+// drives them.
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
-#include <string>
 #include <vector>
 
+#include "host_setup.h"
 #include "tessel/frame/heat.h"
 #include "tessel/frame/work.h"
-#include "ztvexp/members.h"
+#include "tessel/properties/boundary.h"
 #include "ztvexp/recorder.h"
 
 extern "C" QX_Containable* WORKSTREAMFactory();
@@ -17,27 +16,20 @@ extern "C" QX_Containable* HEATSTREAMFactory();
 extern "C" QX_Containable* ONOFFCONTROLFactory();
 extern "C" QX_Containable* LOGICGATEFactory();
 extern "C" QX_Containable* SENSORFactory();
+extern "C" QX_Containable* PROPS_DEW2Factory();
 
 namespace {
 
-std::vector<int64_t> g_pattern(1 << 16);
-
-// Links the simulation globals the model holds, one object per name for the whole run, as a host does.
-void LinkGlobals(QX_Containable& object) {
-    static std::map<std::string, std::unique_ptr<QX_Containable>> globals;
-    if (auto* global = dynamic_cast<QX_GlobalBase*>(&object); global && !global->GlobalLink()) {
-        std::unique_ptr<QX_Containable>& made = globals[global->HostName()];
-        if (!made) made.reset(global->CreateDefaultInstance());
-        global->HostLink(made.get());
-    }
-    for (QX_Containable* child : object.HostChildren()) LinkGlobals(*child);
-}
+// Room for the pattern of the largest case: over 1000 components each of the dew point's K-values
+// has some 2000 terms.
+std::vector<int64_t> g_pattern(1 << 22);
 
 void Cycle(QX_ModelType& m) {
     m.SetDims();
     m.ExecuteAssignments(1, 0);
     QX_ModelType::m_stLastGroup = 0;
     benchmark::DoNotOptimize(m.SetUpEquations());
+    ztv::SetPatternLimit(g_pattern.data() + g_pattern.size());
     int64_t* pattern = g_pattern.data();
     int64_t* pattern2 = nullptr;
     benchmark::DoNotOptimize(m.JacPattern(pattern, pattern2, nullptr));
@@ -52,22 +44,32 @@ void TrimLog(benchmark::State& state, int64_t i) {
     }
 }
 
-template <QX_Containable* (*Factory)()>
+// What a case sets on the type before its first pass, from the benchmark's arguments.
+using Setup = void (*)(QX_ModelType&, const benchmark::State&);
+
+// The type made by its factory, its globals linked and its case set up.
+template <QX_Containable* (*Factory)(), Setup setup>
+QX_Containable* Make(const benchmark::State& state) {
+    QX_Containable* o = Factory();
+    bench::LinkGlobals(*o);
+    if constexpr (setup != nullptr) setup(*dynamic_cast<QX_ModelType*>(o), state);
+    return o;
+}
+
+template <QX_Containable* (*Factory)(), Setup setup = nullptr>
 void FullLife(benchmark::State& state) {
     int64_t i = 0;
     for (auto _ : state) {
-        QX_Containable* o = Factory();
-        LinkGlobals(*o);
+        QX_Containable* o = Make<Factory, setup>(state);
         Cycle(*dynamic_cast<QX_ModelType*>(o));
         o->Release();
         TrimLog(state, ++i);
     }
 }
 
-template <QX_Containable* (*Factory)()>
+template <QX_Containable* (*Factory)(), Setup setup = nullptr>
 void RepeatedCycle(benchmark::State& state) {
-    QX_Containable* o = Factory();
-    LinkGlobals(*o);
+    QX_Containable* o = Make<Factory, setup>(state);
     auto& m = *dynamic_cast<QX_ModelType*>(o);
     int64_t i = 0;
     for (auto _ : state) {
@@ -75,6 +77,17 @@ void RepeatedCycle(benchmark::State& state) {
         TrimLog(state, ++i);
     }
     o->Release();
+}
+
+// The dew point over as many components as the argument says, in the mode the global gives
+// (rigorous) or fixed to the local one.
+template <bool local>
+void DewPoint(QX_ModelType& m, const benchmark::State& state) {
+    auto& dew = dynamic_cast<QX_PROPS_DEW2&>(m);
+    dew.m_ComponentList.Components().HostSetContents(bench::ComponentNames(state.range(0)));
+    if (!local) return;
+    dew.PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
+    dew.PROPMODE.FixAttribute(QX_AttributeKind::Value);
 }
 
 BENCHMARK(FullLife<WORKSTREAMFactory>)->Name("WorkStream/FullLife");
@@ -86,6 +99,10 @@ BENCHMARK(FullLife<LOGICGATEFactory>)->Name("LogicGate/FullLife");
 BENCHMARK(FullLife<SENSORFactory>)->Name("Sensor/FullLife");
 BENCHMARK(RepeatedCycle<ONOFFCONTROLFactory>)->Name("OnOffControl/Cycle");
 BENCHMARK(RepeatedCycle<SENSORFactory>)->Name("Sensor/Cycle");
+BENCHMARK(FullLife<PROPS_DEW2Factory, DewPoint<false>>)->Name("DewPoint/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_DEW2Factory, DewPoint<true>>)->Name("DewPoint/Local/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_DEW2Factory, DewPoint<false>>)->Name("DewPoint/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_DEW2Factory, DewPoint<true>>)->Name("DewPoint/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host_setup.h"
 #include "tessel/frame/work.h"
 #include "tessel/ports/assay.h"
 #include "ztvexp/members.h"
@@ -21,17 +22,6 @@ extern "C" QX_Containable* ONOFFCONTROLFactory();
 
 namespace {
 
-// Links the simulation globals below the object, one object per name for the run, as a host does.
-void LinkGlobals(QX_Containable& object) {
-    static std::map<std::string, std::unique_ptr<QX_Containable>> globals;
-    if (auto* global = dynamic_cast<QX_GlobalBase*>(&object); global && !global->GlobalLink()) {
-        std::unique_ptr<QX_Containable>& made = globals[global->HostName()];
-        if (!made) made.reset(global->CreateDefaultInstance());
-        global->HostLink(made.get());
-    }
-    for (QX_Containable* child : object.HostChildren()) LinkGlobals(*child);
-}
-
 // The stream holding an assay block: its components, bases, molar weights and standard volumes.
 struct Holder {
     QX_Containable stream;   // where the arrays stand
@@ -41,9 +31,7 @@ struct Holder {
     QX_ARRAY_S<QX_VOL_MOL_LIQ, QX_VOL_MOL_LIQ> vlstdc;
 
     explicit Holder(int n) {
-        KWValue names;
-        for (int i = 0; i < n; ++i) names += ("C" + std::to_string(i)).c_str();
-        components.HostSetContents(names);
+        components.HostSetContents(bench::ComponentNames(n));
         mwc.HostAttach(&stream, "MWC");
         vlstdc.HostAttach(&stream, "VLSTDC");
         mwc.SetDim(components);
@@ -68,7 +56,7 @@ struct Subject {
     std::vector<int64_t> pattern;
 
     Subject(QX_Containable* (*factory)(), int components) : object(factory()) {
-        LinkGlobals(*object);
+        bench::LinkGlobals(*object);
         if (auto* assay = dynamic_cast<QX_ASSAY*>(object)) {
             holder = std::make_unique<Holder>(components);
             holder->Link(*assay);

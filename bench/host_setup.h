@@ -1,0 +1,30 @@
+// What the benchmarks do to a type before driving it, as a host does: its simulation globals
+// linked, and component lists of any length.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ztvexp/members.h"
+
+namespace bench {
+
+// Links the simulation globals below the object, one object per name for the whole run.
+inline void LinkGlobals(QX_Containable& object) {
+    static std::map<std::string, std::unique_ptr<QX_Containable>> globals;
+    if (auto* global = dynamic_cast<QX_GlobalBase*>(&object); global && !global->GlobalLink()) {
+        std::unique_ptr<QX_Containable>& made = globals[global->HostName()];
+        if (!made) made.reset(global->CreateDefaultInstance());
+        global->HostLink(made.get());
+    }
+    for (QX_Containable* child : object.HostChildren()) LinkGlobals(*child);
+}
+
+// The names of n components: C0, C1, ...
+inline KWValue ComponentNames(int64_t n) {
+    KWValue names;
+    for (int64_t i = 0; i < n; ++i) names += ("C" + std::to_string(i)).c_str();
+    return names;
+}
+
+}  // namespace bench
