@@ -294,6 +294,21 @@ protected:
             {"K(ETHANOL) moved", &m.K("ETHANOL"), 0.05, {"Equilibrium1[2]", "Rig_kvalues[2]"}},
             {"RHOML moved", &m.RHOML, 10.0, {"Rig_mole_dens_liq"}},
         });
+
+        // Fitted at the solved state, the local branch holds there as well: its K-values and both
+        // phases' properties are the rigorous ones, and they follow T from there.
+        m.PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
+        ASSERT_NO_FATAL_FAILURE(Write(m));
+        ASSERT_EQ(programs_.equations.size(), 2 * kMixture.size() + 9);
+        for (const ztv::Equation& e : programs_.equations)
+            if (e.procedure && e.torn) Set(m.DSID, m.DSID.v() - ztv::Residual(e));
+        // The two-phase fit anchors the liquid's molar weight; the vapour's is the local model's own.
+        for (const ztv::Equation& e : programs_.equations)
+            if (e.name == "Local_molewt_vap") Set(m.MWV, m.MWV.v() - ztv::Residual(e));
+        ExpectConsistent({
+            {"T moved", &m.T, 2.0,
+             {"Local_enth_mol_vap", "Local_dens_mol_vap", "Local_enth_mol_liq1", "Local_dens_mass_liq1", "Local_kvalues1"}},
+        });
     }
 };
 
