@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <numeric>
-#include <type_traits>
 #include <string>
 
 #include "probes.h"
@@ -144,16 +143,6 @@ struct Row {
 
 std::vector<int> Reals(int n) { return std::vector<int>(size_t(n), 4); }
 
-// The template instance a class derives from.
-struct TemplateArguments {
-    bool fortran;
-    int dimensions, kind;
-};
-template <class P, int nIn, int nOut, int nDims, class Base, int Kind>
-TemplateArguments ArgumentsOf(const QX_ProcedureTemplate<P, nIn, nOut, nDims, Base, Kind>*) {
-    return {std::is_same_v<Base, QX_ProcedureType_F>, nDims, Kind};
-}
-
 // The class's statics and options against the expected tables; objects made either way keep the list
 // they were given.
 template <class P>
@@ -166,7 +155,7 @@ Row Of(const char* name, const char* entry, int inputs, std::vector<int> types, 
     }
     EXPECT_EQ(P::InputArgs(), inputs) << name;
     // Fortran conventions, the 14-argument entry of kind 2, and one dimension per array argument.
-    const TemplateArguments args = ArgumentsOf(static_cast<P*>(nullptr));
+    const TemplateArguments args = ArgumentsOf<P>();
     EXPECT_TRUE(args.fortran) << name;
     EXPECT_EQ(args.kind, 2) << name;
     EXPECT_EQ(args.dimensions, std::accumulate(dims.begin(), dims.end(), 0)) << name;

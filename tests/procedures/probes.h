@@ -86,6 +86,20 @@ struct Peek : P {
     using P::wordCount;
 };
 
+// The template instance a class derives from.
+struct TemplateArguments {
+    bool fortran;
+    int dimensions, kind;
+};
+template <class P, int nIn, int nOut, int nDims, class Base, int Kind>
+TemplateArguments ArgumentsOf(const QX_ProcedureTemplate<P, nIn, nOut, nDims, Base, Kind>*) {
+    return {std::is_same_v<Base, QX_ProcedureType_F>, nDims, Kind};
+}
+template <class P>
+TemplateArguments ArgumentsOf() {
+    return ArgumentsOf(static_cast<P*>(nullptr));
+}
+
 // A procedure object as JacPattern makes it: from the host allocator, flag false, the component list
 // where its class takes one, its arguments described twice, each pass closed by LastArgument. The
 // reference goes when it goes.
