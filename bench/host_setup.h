@@ -1,6 +1,7 @@
 // What the benchmarks do to a type before driving it, as a host does: its simulation globals
 // linked, and component lists of any length.
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,10 +21,13 @@ inline void LinkGlobals(QX_Containable& object) {
     for (QX_Containable* child : object.HostChildren()) LinkGlobals(*child);
 }
 
-// The names of n components: C0, C1, ...
-inline KWValue ComponentNames(int64_t n) {
+// The names of n components: those given first, then Ck for the component at position k (from 0).
+inline KWValue ComponentNames(int64_t n, std::initializer_list<const char*> first = {}) {
     KWValue names;
-    for (int64_t i = 0; i < n; ++i) names += ("C" + std::to_string(i)).c_str();
+    for (int64_t i = 0; i < n; ++i) {
+        const std::string name = i < int64_t(first.size()) ? first.begin()[i] : "C" + std::to_string(i);
+        names += name.c_str();
+    }
     return names;
 }
 

@@ -1,7 +1,8 @@
 // One residual and one Jacobian request of a procedure with 10 and 100 real inputs, derivatives by
 // finite differences and from the routine. The routine (TST_quad of the test routine library) is
 // cheap, so the times are the template's and the host's: packing, the call decision, the call, the
-// perturbations and the rows.
+// perturbations and the rows. Then the same two requests of the flash at given T and P over 10 and
+// 100 components, where the routine's own work counts too.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "host_setup.h"
 #include "routines/routine.h"
 #include "tessel/procedures/declare.h"
+#include "tessel/procedures/flash.h"
 #include "tessel/types/real_variables.h"
 #include "ztvexp/recorder.h"
 
@@ -22,14 +25,12 @@ QX_PROCEDURE_LOCAL(BenchQuadD, "testroutines", "TST_quad", 1, 1, 1, F, 2, (Retur
 
 namespace {
 
-routines::Log& Log() {
-    static routines::Log* log = [] {
-        std::string error;
-        void* symbol = ztv::FindRoutineSymbol("testroutines", "RoutineCallLog", &error);
-        if (!symbol) throw std::runtime_error(error);
-        return reinterpret_cast<routines::Log* (*)()>(symbol)();
-    }();
-    return *log;
+// Looked up each time: never inside a timed loop.
+routines::Log& Log(const char* library = "testroutines") {
+    std::string error;
+    void* symbol = ztv::FindRoutineSymbol(library, "RoutineCallLog", &error);
+    if (!symbol) throw std::runtime_error(error);
+    return *reinterpret_cast<routines::Log* (*)()>(symbol)();
 }
 
 // A procedure over n input variables, made as JacPattern makes it.
@@ -62,8 +63,9 @@ struct Call {
     void Move(int64_t i) { x[0]->SetCurrentValue(0.5 + double(i % 2) * 1e-3); }
 };
 
-void Calls(benchmark::State& state, uint64_t before) {
-    state.counters["calls"] = benchmark::Counter(double(Log().total - before), benchmark::Counter::kAvgIterations);
+void Calls(benchmark::State& state, uint64_t before, const char* library = "testroutines") {
+    state.counters["calls"] =
+        benchmark::Counter(double(Log(library).total - before), benchmark::Counter::kAvgIterations);
 }
 
 template <class P>
@@ -97,10 +99,87 @@ void Jacobian(benchmark::State& state) {
     Calls(state, before);
 }
 
+// The flash at given T and P as the flash models make it: their component list, mode 100, the
+// outputs started at the feed (Y = X = Z), half vaporised. Known light and heavy components first,
+// so that both phases exist; past ten the rest are the routines' neutral component.
+struct Flash {
+    QX_COMPONENTLISTNAME list{true};
+    QX_REALVARIABLE t{true}, p{true}, vf{true}, hv{true}, hl{true};
+    std::vector<std::unique_ptr<QX_REALVARIABLE>> z, y, x;
+    QXProc_PFLASH* proc;
+    std::vector<double> rows;
+
+    static void Set(QX_REALVARIABLE& v, double value) {
+        QX_Value assigned(value, 0u, 1u, 1);
+        v.Assign(&assigned);
+    }
+    static void Array(QX_DynamicProcExtensions& a, const std::vector<std::unique_ptr<QX_REALVARIABLE>>& v) {
+        a.Argument();
+        a.SetDimensionSize(int(v.size()));
+        for (auto& e : v) a.Element(*e);
+    }
+    explicit Flash(int n) {
+        list.Components().HostSetContents(bench::ComponentNames(n, {"METHANE", "WATER", "PROPANE", "BENZENE",
+                                                                     "NITROGEN", "TOLUENE", "ETHANE", "ETHANOL",
+                                                                     "CO2", "OXYGEN"}));
+        Set(t, 60.0);
+        Set(p, 5.0);
+        Set(vf, 0.5);
+        for (auto* v : {&z, &y, &x})
+            for (int i = 0; i < n; ++i) {
+                v->push_back(std::make_unique<QX_REALVARIABLE>(true));
+                Set(*v->back(), 1.0 / n);
+            }
+        proc = ::new (LibraryAllocate(sizeof(QXProc_PFLASH))) QXProc_PFLASH(false, 100, &list);
+        for (int pass = 0; pass < 2; ++pass) {
+            proc->Argument(t);
+            proc->Argument(p);
+            Array(*proc, z);
+            Array(*proc, y);
+            Array(*proc, x);
+            proc->Argument(vf);
+            proc->Argument(hv);
+            proc->Argument(hl);
+            proc->LastArgument();
+        }
+        rows.resize(size_t(proc->HostOutputWords()) * size_t(proc->HostSolverInputs() + 1));
+    }
+    ~Flash() { proc->Release(); }
+    // Moves the temperature so that the next request finds a change.
+    void Move(int64_t i) { t.SetCurrentValue(60.0 + double(i % 2) * 1e-3); }
+    // False, with the benchmark skipped, when the routine cannot be called or fails.
+    bool Succeeded(benchmark::State& state, int status) const {
+        if (status >= 0) return true;
+        state.SkipWithError(("flash: " + proc->HostRecord().message).c_str());
+        return false;
+    }
+};
+
+template <bool jacobian>
+void FlashRequest(benchmark::State& state) {
+    Log("jqp").Clear();
+    Log("jqp").controls.record = false;
+    Flash f(int(state.range(0)));
+    int position = 0;
+    if (!f.Succeeded(state, f.proc->Residuals(f.rows.data(), position))) return;
+    const uint64_t before = Log("jqp").total;
+    int64_t i = 0;
+    for (auto _ : state) {
+        f.Move(++i);
+        position = 0;
+        const int status =
+            jacobian ? f.proc->Jacobian(f.rows.data(), position) : f.proc->Residuals(f.rows.data(), position);
+        if (!f.Succeeded(state, status)) break;
+    }
+    Calls(state, before, "jqp");
+}
+
 BENCHMARK(Residual<BenchQuad>)->Name("Residual/changed")->Args({10, 1})->Args({100, 1});
 BENCHMARK(Residual<BenchQuad>)->Name("Residual/unchanged")->Args({10, 0})->Args({100, 0});
 BENCHMARK(Jacobian<BenchQuad>)->Name("Jacobian/finite-differences")->Arg(10)->Arg(100);
 BENCHMARK(Jacobian<BenchQuadD>)->Name("Jacobian/routine-derivatives")->Arg(10)->Arg(100);
+BENCHMARK(FlashRequest<false>)->Name("PFLASH/Residual")->Arg(10)->Arg(100);
+BENCHMARK(FlashRequest<true>)->Name("PFLASH/Jacobian")->Arg(10)->Arg(100);
 
 }  // namespace
 
