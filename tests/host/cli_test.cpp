@@ -411,6 +411,31 @@ TEST(HostCheck, PropertyModelsUnderEveryOptionAndComponentCount) {
             }
 }
 
+// The flash and its variant under every value of their switches, with no, one and several components.
+TEST(HostCheck, FlashesUnderEveryOptionAndComponentCount) {
+    int k = 0;
+    for (const char* components : {"", "A", "A,B,C"})
+        for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+            for (const char* mode : {"Rigorous", "Local"})
+                for (const char* polymer : {"No", "Yes"}) {
+                    // The efficiency type and the damping flag take each value in turn.
+                    const std::string efficiency = ++k % 2 ? "Vaporization" : "Murphree";
+                    const std::string damping = k / 2 % 2 ? "On" : "Off";
+                    std::vector<std::string> args = {"check", "PROPS_FLASH2", "--components", components,
+                                                     "--set", "FLASHBASIS=" + std::string(basis), "--set",
+                                                     "PROPMODE=" + std::string(mode), "--set",
+                                                     "POLYMERPROP=" + std::string(polymer), "--set", "PROPDAMPING=" + damping};
+                    std::vector<std::string> flash = args;
+                    flash.insert(flash.end(), {"--set", "EFFTYPE=" + efficiency});
+                    // The variant's efficiency type is its enclosing model's.
+                    args[1] = "PROPS_FLASH2_EXT";
+                    for (const auto& [run, type] : {std::pair{Host(flash), "PROPS_FLASH2"}, std::pair{Host(args), "PROPS_FLASH2_EXT"}}) {
+                        EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                        EXPECT_EQ(run.out, std::string(type) + ": ok\n") << Joined(args);
+                    }
+                }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {

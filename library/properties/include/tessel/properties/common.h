@@ -63,24 +63,42 @@ T* Target(QX_External<T>& r) {
     return static_cast<T*>(r.ExternalLink());
 }
 
-// Assignments 1 to 10: the simulation's defaults for the property mode and the limits, the model's
-// own mode from the global's, and the bounds of T and P from the limits. A global or a reference the
-// host has not linked fails the pass; what can be assigned without it still is.
-template <class Model, class Temperature, class Pressure>
-void AssignModeAndLimits(Model& m, Assigner& a, Temperature* t, Pressure* p) {
+// The simulation's defaults for the property mode and the limits (numbers n to n + 4) and the
+// model's own mode from the global's (n + 5). A global the host has not linked fails the pass; what
+// can be assigned without it still is.
+template <class Model>
+void AssignModeGlobals(Model& m, Assigner& a, int32_t n) {
     QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
     QX_REALPARAMETER *pMax = Target(m.P_MAX), *pMin = Target(m.P_MIN), *tMax = Target(m.T_MAX), *tMin = Target(m.T_MIN);
-    if (!mode || !pMax || !pMin || !tMax || !tMin || !t || !p) a.fail(ports::kUnresolvedReference);
-    if (mode) a.set(1, *mode, "Rigorous");
-    if (pMax) a.set(2, *pMax, 500.0);
-    if (pMin) a.set(3, *pMin, 1e-5);
-    if (tMax) a.set(4, *tMax, 9726.85);
-    if (tMin) a.set(5, *tMin, -253.15);
-    if (mode) a.set(6, m.PROPMODE, mode->v());
-    if (tMin && t) a.set(7, t->LOWER(), tMin->v());
-    if (tMax && t) a.set(8, t->UPPER(), tMax->v());
-    if (pMin && p) a.set(9, p->LOWER(), pMin->v());
-    if (pMax && p) a.set(10, p->UPPER(), pMax->v());
+    if (!mode || !pMax || !pMin || !tMax || !tMin) a.fail(ports::kUnresolvedReference);
+    if (mode) a.set(n, *mode, "Rigorous");
+    if (pMax) a.set(n + 1, *pMax, 500.0);
+    if (pMin) a.set(n + 2, *pMin, 1e-5);
+    if (tMax) a.set(n + 3, *tMax, 9726.85);
+    if (tMin) a.set(n + 4, *tMin, -253.15);
+    if (mode) a.set(n + 5, m.PROPMODE, mode->v());
+}
+
+// The bounds of T and P from the limits, numbers n to n + 3; T and P may be an enclosing model's,
+// and null while the host has not linked them.
+template <class Model, class Temperature, class Pressure>
+void AssignBounds(Model& m, Assigner& a, Temperature* t, Pressure* p, int32_t n) {
+    if (!t || !p) a.fail(ports::kUnresolvedReference);
+    if (t) {
+        if (QX_REALPARAMETER* tMin = Target(m.T_MIN)) a.set(n, t->LOWER(), tMin->v());
+        if (QX_REALPARAMETER* tMax = Target(m.T_MAX)) a.set(n + 1, t->UPPER(), tMax->v());
+    }
+    if (p) {
+        if (QX_REALPARAMETER* pMin = Target(m.P_MIN)) a.set(n + 2, p->LOWER(), pMin->v());
+        if (QX_REALPARAMETER* pMax = Target(m.P_MAX)) a.set(n + 3, p->UPPER(), pMax->v());
+    }
+}
+
+// Assignments 1 to 10 of every property model.
+template <class Model, class Temperature, class Pressure>
+void AssignModeAndLimits(Model& m, Assigner& a, Temperature* t, Pressure* p) {
+    AssignModeGlobals(m, a, 1);
+    AssignBounds(m, a, t, p, 7);
 }
 
 // One assignment number for every element of a composition: an even spread over the components.
@@ -120,6 +138,9 @@ struct Over {
 
 inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
 inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, int constant) { a.Argument(constant); }
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, double constant) { a.Argument(constant); }
+// The current member of a loop: a component's name.
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_StringSetIter& member) { a.Argument(member); }
 template <class Array>
 void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
     a.Argument();

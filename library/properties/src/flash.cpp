@@ -1,0 +1,327 @@
+#include "tessel/properties/flash.h"
+
+#include "tessel/procedures/density.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/procedures/fitting.h"
+#include "tessel/procedures/flash.h"
+#include "tessel/procedures/kvalues.h"
+#include "tessel/procedures/propmod.h"
+#include "tessel/procedures/stage.h"
+#include "tessel/procedures/utility.h"
+
+QX_CONTAINER_DEFINE(QX_PROPS_FLASH2, "Model", "PROPS_FLASH2", QX_PROPS_FLASH2_MEMBERS)
+QX_EXPORT_TYPE(QX_PROPS_FLASH2, PROPS_FLASH2)
+QX_CONTAINER_DEFINE(QX_PROPS_FLASH2_EXT, "Model", "PROPS_FLASH2_EXT", QX_PROPS_FLASH2_EXT_MEMBERS)
+QX_EXPORT_TYPE(QX_PROPS_FLASH2_EXT, PROPS_FLASH2_EXT)
+
+using namespace tessel::properties;
+using Site = tessel::frame::EquationWriter::Site;
+using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
+
+namespace {
+
+// The members the two flash types hold apart: the variant's are the enclosing model's.
+struct State {
+    QX_TEMPERATURE& T;
+    QX_PRESSURE& P;
+    Fractions& X;
+    Fractions& Y;
+    QX_LIQFRACTION& LF;
+    QX_VAPFRACTION& VF;
+    QX_ENTH_MOL_LIQ& HL;
+    QX_ENTH_MOL_VAP& HV;
+    QX_DENS_MOL_VAP& RHOV;
+    QX_MOLWEIGHT& MWV;
+    QX_EFFICTYPE& EFFTYPE;
+};
+
+// Whether every array the equations index holds an element for every component.
+template <class... Arrays>
+bool Complete(const QX_SetValue& components, Arrays&... arrays) {
+    for (QX_StringSetIter c(components); c.Next();)
+        if ((!arrays.Find(c.v()) || ...)) return false;
+    return true;
+}
+
+// The site identifier of statement n; each type has its own 42.
+int32_t SiteId(int32_t base, int n) { return base + 16 * n; }
+constexpr int32_t kFlashSites = 186000000, kFlashExtSites = 186001000;
+
+// The 58 statements of both flash types, in order, each numbered as its place among them.
+template <class Model>
+void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) {
+    const QX_SetValue& components = Components(m, e);
+    if (!Complete(components, s.X, s.Y, m.Z, m.EFF, m.YIN, m.RESID, m.K))
+        return e.fail(tessel::ports::kUnresolvedReference);
+    auto site = [&](int n, int32_t mode = 0, int32_t torn = 0) {
+        return Site{.statement = SiteId(sites, n), .mode = mode, .flag = torn, .list = &m.m_ComponentList};
+    };
+    auto is = [&](QX_STRINGPARAMETER& option, const char* literal) {
+        return KWValue::CompareCI(literal, e.val(option)) == 0;
+    };
+    const Over<Fractions> x{s.X, components}, y{s.Y, components}, z{m.Z, components};
+    const Over<decltype(m.EFF)> eff{m.EFF, components};
+    const Over<decltype(m.YIN)> yin{m.YIN, components};
+    const Over<decltype(m.RESID)> resid{m.RESID, components};
+    const Over<decltype(m.K)> k{m.K, components};
+    const Over<decltype(m.SFLOWC)> segments{m.SFLOWC, e.val(m.SEGMENTS)};
+    auto forEach = [&](auto&& each) { e.forEach<QX_StringSetIter>(components, each); };
+    // H = VF HV + LF HL
+    auto enthalpy = [&] { e.eq("Enth_constraint", 3, Subtract, m.H, Add, Multiply, s.VF, s.HV, Multiply, s.LF, s.HL); };
+    // 0.05 RHOML / MWL = 0.05 RHOL
+    auto density = [&](const char* name) {
+        e.eq(name, 3, Subtract, Divide, Multiply, 0.05, m.RHOML, m.MWL, Multiply, 0.05, m.RHOL);
+    };
+    // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
+    auto phaseFactors = [&](int first) {
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium3", 3, site(first, 20), s.LF, m.LFACTOR, m.ZFACTOR);
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium4", 3, site(first + 1, 20), s.VF, m.VFACTOR, m.ZFACTOR);
+        e.eq("Equilibrium5", 3, Add, -1.0, m.ZFACTOR);
+    };
+    // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
+    auto smoothed = [&](const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
+        e.eq(name, 3, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
+             fraction, m.FLASHSMOOTHTOL);
+    };
+
+    e.eq("Phase_fractions", 1, Subtract, 1.0, Add, s.VF, s.LF);
+    e.eq("Required_VF", 2, Subtract, m.VFR, Add, Subtract, s.VF, m.VFACTOR, m.LFACTOR);
+
+    if (is(m.FLASHBASIS, "Equation") || is(m.FLASHBASIS, "SmoothEquation")) {
+        enthalpy();
+        forEach([&](QX_StringSetIter& i) {
+            const char* c = e.val(i);
+            e.eq("Comp_constraint", 3, Subtract, m.Z(c), Add, Multiply, s.VF, s.Y(c), Multiply, s.LF, s.X(c));
+        });
+        e.eq("Equilibrium2", 3, Subtract, Add, m.VFACTOR,
+             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(s.Y(e.val(i))); }); },
+             Add, m.LFACTOR,
+             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(s.X(e.val(i))); }); });
+        if (is(m.FLASHBASIS, "Equation")) {
+            phaseFactors(6);
+        } else {
+            smoothed("Equilibrium3", m.LFACTOR, s.LF);
+            smoothed("Equilibrium4", m.VFACTOR, s.VF);
+        }
+        if (is(m.PROPMODE, "Rigorous")) {
+            Call<QXProc_PENTH_MOL_VAP>(e, "Rig_enth_mol_vap", 3, site(11), s.T, s.P, y, s.HV);
+            Call<QXProc_PDENS_MOL_VAP>(e, "Rig_dens_mol_vap", 3, site(12), s.T, s.P, y, s.RHOV);
+            density("Rig_mole_dens_liq");
+            Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_liq", 3, site(14), x, m.MWL);
+            Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_vap", 3, site(15), y, s.MWV);
+            if (is(m.POLYMERPROP, "No")) {
+                Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq", 3, site(16), s.T, s.P, x, s.HL);
+                Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq", 3, site(17), s.T, s.P, x, m.RHOL);
+                if (is(s.EFFTYPE, "Vaporization"))
+                    Call<QXProc_PYKX>(e, "Rig_Equilibrium1a", 3, site(18), y, x, eff, 0.0, s.T, s.P, m.VALIDPHASES, resid);
+                else
+                    Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium1b", 3, site(19), y, x, eff, 0.0, yin, s.T, s.P,
+                                               m.VALIDPHASES, resid);
+            } else {
+                Call<QXProc_PENTH_MOL_LIQP>(e, 20, 3, site(20), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, s.HL);
+                Call<QXProc_PDENS_MOL_LIQP>(e, 21, 3, site(21), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
+                Call<QXProc_PKVALUESP_MOL>(e, 22, 3, site(22), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
+                if (is(s.EFFTYPE, "Vaporization")) {
+                    Call<QXProc_PYKXP>(e, "Rig_Equilibrium1a", 3, site(23), y, x, eff, 0.0, s.T, s.P, m.ZMOMC, segments,
+                                       m.SMOMC, m.VALIDPHASES, resid);
+                } else {
+                    // Y = YIN + EFF (K X - YIN)
+                    forEach([&](QX_StringSetIter& i) {
+                        const char* c = e.val(i);
+                        e.eq("Rig_Equilibrium1b", 3, Subtract, s.Y(c), Add, m.YIN(c), Multiply, m.EFF(c), Subtract,
+                             Multiply, m.K(c), s.X(c), m.YIN(c));
+                    });
+                }
+            }
+        } else {
+            const int damping = is(m.PROPDAMPING, "Off") ? 0 : 1;
+            Call<QXProc_PFLASH2_PAR>(e, "Loc_flash2_par", 3, site(damping ? 26 : 25, 10, 1), s.T, s.P, x, y, s.LF, k,
+                                     s.HL, s.HV, m.RHOML, s.RHOV, m.MWL, s.MWV, damping, m.DSID);
+            // One procedure per component, on that component's elements and name.
+            if (is(s.EFFTYPE, "Vaporization"))
+                forEach([&](QX_StringSetIter& i) {
+                    const char* c = e.val(i);
+                    Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 3, site(27), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i,
+                                       m.DSID, 1, m.RESID(c));
+                });
+            else
+                forEach([&](QX_StringSetIter& i) {
+                    const char* c = e.val(i);
+                    Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 3, site(28), s.Y(c), s.X(c), m.EFF(c), 0.0,
+                                                m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                });
+            Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 3, site(29), s.T, s.P, y, m.DSID, s.HV);
+            Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 3, site(30), s.T, s.P, m.DSID, s.RHOV);
+            Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq", 3, site(31), s.T, x, m.DSID, 1, s.HL);
+            Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq", 3, site(32), s.T, m.DSID, 1, m.RHOML);
+            Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", 3, site(33), x, m.DSID, m.MWL);
+            density("Loc_mole_dens_liq");
+            Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", 3, site(35), y, m.DSID, s.MWV);
+            Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", 3, site(36), s.T, s.P, m.DSID, 1, k);
+        }
+        return;
+    }
+
+    // An outside flash routine: the basis names what it is given.
+    phaseFactors(37);
+    auto plain = [&] { return is(m.POLYMERPROP, "No"); };
+    if (is(m.FLASHBASIS, "ProcedurePH")) {
+        if (plain()) Call<QXProc_PFLASHPH>(e, "Proc_flashPH", 3, site(40, 100), s.P, m.H, z, s.T, s.VF, y, x, s.HV, s.HL);
+        else
+            Call<QXProc_PFLASHPHP>(e, "Proc_flashPHPol", 3, site(41, 100), s.P, m.H, z, m.ZMOMC, segments, m.SMOMC, s.T,
+                                   s.VF, y, x, s.HV, s.HL);
+    } else if (is(m.FLASHBASIS, "ProcedurePV")) {
+        enthalpy();
+        if (plain()) Call<QXProc_PFLASHPV>(e, "Proc_flashPV", 3, site(43, 100), s.P, s.VF, z, s.T, y, x, s.HV, s.HL);
+        else
+            Call<QXProc_PFLASHPVP>(e, "Proc_flashPVOL", 3, site(44, 100), s.P, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.T, y,
+                                   x, s.HV, s.HL);
+    } else if (is(m.FLASHBASIS, "ProcedureTV")) {
+        enthalpy();
+        if (plain()) Call<QXProc_PFLASHTV>(e, "Proc_flashTV", 3, site(46, 100), s.T, s.VF, z, s.P, y, x, s.HV, s.HL);
+        else
+            Call<QXProc_PFLASHTVP>(e, "Proc_flashTVOL", 3, site(47, 100), s.T, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.P, y,
+                                   x, s.HV, s.HL);
+    } else if (is(m.FLASHBASIS, "Procedure")) {
+        enthalpy();
+        if (plain()) Call<QXProc_PFLASH>(e, "Proc_flash", 3, site(49, 100), s.T, s.P, z, y, x, s.VF, s.HV, s.HL);
+        else
+            Call<QXProc_PFLASHP_MOL>(e, "Proc_flashPol", 3, site(50, 100), s.T, s.P, z, m.ZMOMC, segments, m.SMOMC, y, x,
+                                     s.VF, s.HV, s.HL);
+    }
+    if (is(m.POLYMERPROP, "No")) {
+        Call<QXProc_PDENS_MOL_LIQ>(e, "Proc_dens_mol_liq", 3, site(51), s.T, s.P, x, m.RHOL);
+        Call<QXProc_PKVALUES>(e, "Proc_kvalues", 3, site(52), s.T, s.P, x, y, k);
+    } else {
+        Call<QXProc_PDENS_MOL_LIQP>(e, "Proc_dens_mol_liqPol", 3, site(53), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
+        Call<QXProc_PKVALUESP_MOL>(e, "Proc_kvaluesPol", 3, site(54), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
+    }
+    Call<QXProc_PDENS_MOL_VAP>(e, "Proc_dens_mol_vap", 3, site(55), s.T, s.P, y, s.RHOV);
+    density("Proc_mole_dens_liq");
+    Call<QXProc_PMOLWEIGHT>(e, "Proc_MW_liq", 3, site(57), x, m.MWL);
+    Call<QXProc_PMOLWEIGHT>(e, "Proc_MW_vap", 3, site(58), y, s.MWV);
+}
+
+// What both types assign after the globals' copies and the bounds of T and P, from the efficiencies on.
+template <class Model>
+void AssignEfficiencies(Model& m, Assigner& a, int32_t n, const QX_SetValue& components) {
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* eff = static_cast<QX_POS_SMALL*>(m.EFF.Find(c.v()))) a.set(n, eff->SPEC(), QX_SpecType(4));
+    for (QX_StringSetIter c(components); c.Next();)
+        if (QX_Type* eff = m.EFF.Find(c.v())) a.set(n + 1, *eff, 1.0);
+}
+template <class Model>
+void AssignResiduals(Model& m, Assigner& a, int32_t n, const QX_SetValue& components) {
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* r = static_cast<QX_NOTYPE*>(m.RESID.Find(c.v()))) a.set(n, r->SPEC(), QX_SpecType(4));
+    for (QX_StringSetIter c(components); c.Next();)
+        if (QX_Type* r = m.RESID.Find(c.v())) a.set(n + 1, *r, 0.0);
+}
+
+// Assignments 1 to 8, the globals' defaults; a global the host has not linked fails the pass.
+template <class Model>
+void AssignGlobals(Model& m, Assigner& a) {
+    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* damping = Target(m.GLOBALPROPDAMPING);
+    if (!basis || !tolerance || !damping) a.fail(tessel::ports::kUnresolvedReference);
+    if (basis) a.set(1, *basis, "Equation");
+    if (tolerance) a.set(2, *tolerance, 1e-6);
+    if (damping) a.set(3, *damping, "Off");
+}
+
+// The three option copies from the globals the property models do not have.
+template <class Model>
+void CopyFlashOptions(Model& m, Assigner& a, int32_t basis, int32_t damping, int32_t tolerance) {
+    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(basis, m.FLASHBASIS, g->v());
+    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(damping, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(tolerance, m.FLASHSMOOTHTOL, g->v());
+}
+
+template <class Model>
+void AssignVfrBounds(Model& m, Assigner& a, int32_t n) {
+    a.set(n, m.VFR.LOWER(), int32_t(-1));
+    a.set(n + 1, m.VFR.UPPER(), int32_t(2));
+}
+
+template <class Array>
+double SumOf(Array& z, const QX_SetValue& components) {
+    double sum = 0.0;
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* element = static_cast<QX_MOLEFRACTION*>(z.Find(c.v()))) sum += element->v();
+    return sum;
+}
+
+}  // namespace
+
+// ---- the flash ---------------------------------------------------------------------------------
+
+void QX_PROPS_FLASH2::Assignments(Assigner& a) {
+    AssignGlobals(*this, a);
+    AssignModeGlobals(*this, a, 4);
+    a.set(10, EFFTYPE, "Vaporization");
+    CopyFlashOptions(*this, a, 11, 12, 13);
+    AssignBounds(*this, a, &T, &P, 14);
+    const QX_SetValue& components = Components(*this);
+    AssignEvenly(a, 18, X, components);
+    AssignEvenly(a, 19, Y, components);
+    AssignEvenly(a, 20, Z, components);
+    AssignVfrBounds(*this, a, 21);
+    AssignEfficiencies(*this, a, 23, components);
+    AssignEvenly(a, 25, YIN, components);
+    AssignResiduals(*this, a, 26, components);
+    a.set(28, POLYMERPROP, "No");
+    a.set(29, SEGMENTS, m_ComponentList.Options()("SEGMENTS").v());
+    a.set(30, VALIDPHASES, "Vapor-Liquid");
+    if (KWValue::CompareCI("Yes", POLYMERPROP.v()) == 0) a.set(31, PROPMODE, "Rigorous");
+}
+
+void QX_PROPS_FLASH2::Equations(EquationWriter& e) {
+    FlashEquations(*this, e, State{T, P, X, Y, LF, VF, HL, HV, RHOV, MWV, EFFTYPE}, kFlashSites);
+}
+
+double QX_PROPS_FLASH2::Sigma000000000AD18600() { return SumOf(Y, Components(*this)); }
+double QX_PROPS_FLASH2::Sigma000000000AD18680() { return SumOf(X, Components(*this)); }
+
+// ---- the flash on an enclosing model's state ----------------------------------------------------
+
+void QX_PROPS_FLASH2_EXT::Assignments(Assigner& a) {
+    AssignGlobals(*this, a);
+    AssignModeGlobals(*this, a, 4);
+    CopyFlashOptions(*this, a, 10, 11, 12);
+    a.set(13, VALIDPHASES, "Vapor-Liquid");
+    // The enclosing model's bounds, on every call.
+    AssignBounds(*this, a, Target(T), Target(P), 14);
+    AssignVfrBounds(*this, a, 18);
+    const QX_SetValue& components = Components(*this);
+    AssignEfficiencies(*this, a, 20, components);
+    AssignResiduals(*this, a, 22, components);
+    a.set(24, POLYMERPROP, "No");
+    a.set(25, SEGMENTS, m_ComponentList.Options()("SEGMENTS").v());
+    if (KWValue::CompareCI("Yes", POLYMERPROP.v()) == 0) a.set(26, PROPMODE, "Rigorous");
+}
+
+void QX_PROPS_FLASH2_EXT::Equations(EquationWriter& e) {
+    QX_TEMPERATURE* t = Target(T);
+    QX_PRESSURE* p = Target(P);
+    Fractions *x = Target(X), *y = Target(Y);
+    QX_LIQFRACTION* lf = Target(LF);
+    QX_VAPFRACTION* vf = Target(VF);
+    QX_ENTH_MOL_LIQ* hl = Target(HL);
+    QX_ENTH_MOL_VAP* hv = Target(HV);
+    QX_DENS_MOL_VAP* rhov = Target(RHOV);
+    QX_MOLWEIGHT* mwv = Target(MWV);
+    QX_EFFICTYPE* efftype = Target(EFFTYPE);
+    if (!t || !p || !x || !y || !lf || !vf || !hl || !hv || !rhov || !mwv || !efftype)
+        return e.fail(tessel::ports::kUnresolvedReference);
+    FlashEquations(*this, e, State{*t, *p, *x, *y, *lf, *vf, *hl, *hv, *rhov, *mwv, *efftype}, kFlashExtSites);
+}
+
+double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDDC0() {
+    Fractions* y = Target(Y);
+    return y ? SumOf(*y, Components(*this)) : 0.0;
+}
+double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDF00() {
+    Fractions* x = Target(X);
+    return x ? SumOf(*x, Components(*this)) : 0.0;
+}
