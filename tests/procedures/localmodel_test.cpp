@@ -19,6 +19,7 @@
 #include "tessel/procedures/enthalpy.h"
 #include "tessel/procedures/entropy.h"
 #include "tessel/procedures/fitting.h"
+#include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/propmod.h"
 #include "tessel/procedures/stage.h"
 #include "tessel/types/real_variables.h"
@@ -294,13 +295,52 @@ TEST_F(LocalModule, EveryModuleEntryExists) {
 // The reference K-values of the stand-in: (2 / (1 + i)) exp(3000 (1/298.15 - 1/TK)) / P.
 double ReferenceK(size_t i, double t, double p) { return 2.0 / double(1 + i) * Arrhenius(3000, 25, t) / p; }
 
+// Components whose liquid is far from ideal, so that jqp's K-values follow the composition.
+const Names kMixture{"WATER", "ETHANOL", "BENZENE"};
+
+// jqp's own K-values (its entry jqid0kx) of the mixture at t, p and x.
+std::vector<double> JqpK(double t, double p, const std::vector<double>& x) {
+    return ValuesOf<QXProc_PKVALUES>({t, p, x, x}, int(x.size()), kMixture);
+}
+
+// The array forms take jqp's K-values of the list around them: at a bubble point of jqp's model every
+// residual is zero, for every efficiency form.
+TEST_F(LocalModule, ArrayStageRelationsHoldAtAJqpEquilibrium) {
+    const std::vector<double> x{0.5, 0.3, 0.2};
+    const double t = 60;
+    // K goes as 1 / P: the bubble pressure is sum K_i(1 bar) x_i.
+    const std::vector<double> atOneBar = JqpK(t, 1.0, x);
+    double p = 0;
+    for (size_t i = 0; i < 3; ++i) p += atOneBar[i] * x[i];
+    const std::vector<double> k = JqpK(t, p, x);
+    EXPECT_NEAR(k[0] * x[0] + k[1] * x[1] + k[2] * x[2], 1.0, 1e-14);
+    struct Case {
+        const char* what;
+        std::vector<double> eff;
+        double lock;
+        std::vector<double> yin;   // empty: the vaporization form
+    };
+    const Case cases[] = {
+        {"an equilibrium stage", {1.0, 1.0, 1.0}, 0.0, {}},
+        {"vaporization efficiencies and a lock", {0.9, 0.7, 0.5}, 0.2, {}},
+        {"Murphree efficiencies", {0.9, 0.7, 0.5}, 0.0, {0.3, 0.5, 0.2}},
+        {"Murphree efficiencies and a lock", {0.9, 0.7, 0.5}, 0.1, {0.3, 0.5, 0.2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> y(3), yin = c.yin.empty() ? std::vector<double>(3, 0.0) : c.yin;
+        for (size_t i = 0; i < 3; ++i) y[i] = yin[i] + c.eff[i] * ((1 + c.lock) * k[i] * x[i] - yin[i]);
+        const std::vector<double> r =
+            c.yin.empty() ? ValuesOf<QXProc_PYKX>({y, x, c.eff, c.lock, t, p, "Vapor-Liquid"}, 3, kMixture)
+                          : ValuesOf<QXProc_PYKX_MURPHREE>({y, x, c.eff, c.lock, yin, t, p, "Vapor-Liquid"}, 3, kMixture);
+        EXPECT_THAT(r, Pointwise(DoubleNear(1e-14), std::vector<double>(3, 0.0))) << c.what;
+    }
+}
+
 TEST_F(LocalModule, StageRelationsOfTheArrayForms) {
     const std::vector<double> y{0.5, 0.3, 0.2}, x{0.1, 0.3, 0.6}, eff{1.0, 0.8, 0.5}, yin{0.4, 0.4, 0.2};
     const double t = 50, p = 2;
-    // Vaporization efficiency, the lock term a constant 0: Y = EFF K X.
-    Bound<QXProc_PYKX> vaporization({y, x, eff, Constant{0.0}, t, p, "Vapor-Liquid"}, 3);
-    std::vector<double> r = vaporization.Values();
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i], y[i] - eff[i] * ReferenceK(i, t, p) * x[i], 1e-12) << i;
+    Bound<QXProc_PYKX> vaporization({y, x, eff, Constant{0.0}, t, p, "Vapor-Liquid"}, 3, kMixture);
+    vaporization.Values();
     EXPECT_EQ(module.calls.back().kind, 4);   // values and derivatives
     EXPECT_EQ(TextOf(module.calls.back(), 6), "Vapor-Liquid");
     // The phase text is passed by reference: a new value reaches the next call.
@@ -309,14 +349,9 @@ TEST_F(LocalModule, StageRelationsOfTheArrayForms) {
     ASSERT_EQ(module.calls.size(), 2u);
     EXPECT_EQ(TextOf(module.calls.back(), 6), "Vapor-Liquid-Liquid");
 
-    // Murphree, with a lock variable: Y = YIN + EFF ((1 + L) K X - YIN).
-    Bound<QXProc_PYKX_MURPHREE> murphree({y, x, eff, 0.25, yin, t, p, "Vapor-Liquid-Liquid"}, 3);
-    r = murphree.Values();
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (1.25 * ReferenceK(i, t, p) * x[i] - yin[i]), 1e-12) << i;
-    // The free-water form has no lock and is called for values only.
+    // The free-water form has no lock, takes the reference K-values and is called for values only.
     Bound<QXProc_PYKX_MURPHREE_WAT> water({y, x, eff, yin, t, p}, 3);
-    r = water.Values();
+    const std::vector<double> r = water.Values();
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (ReferenceK(i, t, p) * x[i] - yin[i]), 1e-12) << i;
     EXPECT_EQ(module.calls.back().kind, 0);
@@ -349,8 +384,8 @@ TEST_F(LocalModule, LocalStageRelationReadsTheNamedComponentsK) {
         EXPECT_NEAR(ValuesOf<QXProc_PYKXL>(in)[0], 0.5 - 0.9 * 1.1 * c.k * move * 0.2, 1e-12) << c.name << " " << c.liquid;
     }
     // A handle that names no data set: the reference data set over the list around the call.
-    EXPECT_NEAR(ValuesOf<QXProc_PYKXL>({0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "B", Handle{1.0}, 1}, 1, {"A", "B", "C"})[0],
-                0.5 - 0.9 * ReferenceK(1, 60, 1.5) * 0.2, 1e-12);
+    const std::vector<In> reference{0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "B", Handle{1.0}, 1};
+    EXPECT_NEAR(ValuesOf<QXProc_PYKXL>(reference, 1, {"A", "B", "C"})[0], 0.5 - 0.9 * ReferenceK(1, 60, 1.5) * 0.2, 1e-12);
 
     // A component the data set does not know fails the call, and so does a liquid it does not have.
     Bound<QXProc_PFLASH2_PAR> unnamed({80.0, 2.0, std::vector<double>{0.2, 0.8}, std::vector<double>{0.6, 0.4}, 0.4,
@@ -548,6 +583,9 @@ TEST_F(LocalModule, ModuleRefusesWhatItCannotEvaluate) {
         {"arrays of other sizes", [&](int* s) {
              Bound<QXProc_PYKX>({three, two, three, Constant{0.0}, 60.0, 1.5, "Vapor-Liquid"}, 3).Values(s);
          }},
+        {"a stage relation over a list of another size", [&](int* s) {
+             Bound<QXProc_PYKX>({three, three, three, Constant{0.0}, 60.0, 1.5, "Vapor-Liquid"}, 3, {"WATER"}).Values(s);
+         }},
         {"a single-phase fit over a list of another size",
          [&](int* s) { Bound<QXProc_PVAPOR_PAR>({80.0, 3.0, three}, 1, {"WATER", "METHANE"}).Values(s); }},
         {"a liquid fit of no volume", [&](int* s) {
@@ -568,8 +606,8 @@ TEST_F(LocalModule, ModuleRefusesWhatItCannotEvaluate) {
 // The rows of a class whose routine returns its derivatives come from one call of the routine and
 // agree with central differences of its residuals; the handle's column is 0.
 template <class P>
-void ExpectDerivativesAgree(const std::vector<In>& in, int n = 1) {
-    Bound<P> b(in, n);
+void ExpectDerivativesAgree(const std::vector<In>& in, int n = 1, const Names& names = {}) {
+    Bound<P> b(in, n, names);
     const char* what = (*b.made)->ProcedureName();
     routines::Log& module = RoutineLog("QXPropMod");
     const uint64_t calls = module.total;
@@ -603,8 +641,8 @@ TEST_F(LocalModule, RoutineDerivativesAgreeWithFiniteDifferences) {
     ThreePhaseFit fit;
     const Handle d{fit.handle};
     const std::vector<double> y{0.5, 0.3, 0.2}, x{0.1, 0.3, 0.6}, eff{1.0, 0.8, 0.5}, yin{0.4, 0.4, 0.2};
-    ExpectDerivativesAgree<QXProc_PYKX>({y, x, eff, 0.2, 60.0, 1.5, "Vapor-Liquid"}, 3);
-    ExpectDerivativesAgree<QXProc_PYKX_MURPHREE>({y, x, eff, 0.2, yin, 60.0, 1.5, "Vapor-Liquid"}, 3);
+    ExpectDerivativesAgree<QXProc_PYKX>({y, x, eff, 0.2, 60.0, 1.5, "Vapor-Liquid"}, 3, kMixture);
+    ExpectDerivativesAgree<QXProc_PYKX_MURPHREE>({y, x, eff, 0.2, yin, 60.0, 1.5, "Vapor-Liquid"}, 3, kMixture);
     ExpectDerivativesAgree<QXProc_PYKXL>({0.5, 0.2, 0.9, 0.1, 60.0, 1.5, "METHANE", d, 2});
     ExpectDerivativesAgree<QXProc_PYKX_MURPHREEL>({0.5, 0.2, 0.9, 0.1, 0.3, 60.0, 1.5, "METHANE", d, 1});
     ExpectDerivativesAgree<QXProc_PDENS_MASS_LIQL>({70.0, d, 2});

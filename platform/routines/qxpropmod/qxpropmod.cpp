@@ -60,15 +60,21 @@
 // composition the data set reads.
 //
 // Stage equilibrium, one residual per component, zero when the relation holds:
-//   spykxD, spykxw         r_i = Y_i - EFF_i (1 + L) K_i X_i     (reference K_i; spykxw: L = 0)
+//   spykxD, spykxw         r_i = Y_i - EFF_i (1 + L) K_i X_i     (spykxw: L = 0)
 //   spykx_murphreeD, ..w   r_i = Y_i - YIN_i - EFF_i ((1 + L) K_i X_i - YIN_i)
+//                          The D forms take jqp's K-values (jqid0kx) of the components of the list open
+//                          around the call, K_i = gamma_i(X) Psat_i(T) / P, with their derivatives by T,
+//                          P and every X_k, so that a flash's equation and procedure bases solve one
+//                          equilibrium; the free-water forms (w) take the reference K_i.
 //   spykxl, spykx_murphreel the same for one named component with its own K in the numbered liquid
 //                          of the data set, as jqp0kx gives it: K = k_i exp(3000 (1/T0K - 1/TK)) P0/P,
 //                          i the position of the name (any case) among the components the fit recorded.
 //                          A handle that names no data set reads the reference data set over the
 //                          components of the list open around the call. The phase text is read, not used.
-// A name the data set has not recorded, a liquid number other than 1 or 2, a temperature at or below absolute zero, a pressure that is not
-// positive, or arguments of other shapes fail the call (status -1).
+// A name the data set has not recorded, a liquid number other than 1 or 2, a temperature at or below
+// absolute zero, a pressure that is not positive, a D form over a list of another number of components
+// or where a vapour pressure has no value (T_K + C_i <= 0), or arguments of other shapes fail the call
+// (status -1).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -79,6 +85,7 @@
 #include <string>
 
 #include "jqp/current.h"
+#include "jqp/equilibrium.h"
 #include "jqp/mixtures.h"
 #include "localmodel.h"
 #include "routines/routine.h"
@@ -569,40 +576,64 @@ struct StageForm {
     int y, x, eff, lock, yin, t, p;
 };
 
+// K_i of a stage relation with its slopes by T and P, and by each X_k where it follows the liquid
+// (dx: that row, null where K takes no X).
+struct StageK {
+    double k, dT, dP;
+    const double* dx = nullptr;
+};
+
+// A K of k0 at T0, P0 moved to T, P as jqp0kx moves it; no X enters.
+StageK Moved(double k0, double t0, double p0, double t, double p) {
+    const double K = k0 * Arrhenius(kBVle, t0, t) * p0 / p, tk = Kelvin(t);
+    return {K, K * kBVle / (tk * tk), -K / p};
+}
+
 // r_i = Y_i - YIN_i - EFF_i ((1 + L) K_i X_i - YIN_i), with YIN_i = 0 and the last term's YIN_i = 0
-// in the vaporization forms; k(i) gives K_i at T, P and its slope by T (by P: -K_i / P).
+// in the vaporization forms; k(i) gives K_i.
 template <class KOf>
 void Stage(Invocation& call, Derivatives& d, const Args& a, const StageForm& f, int64_t n, KOf&& k) {
-    const double lock = f.lock >= 0 ? a.R(f.lock) : 0.0, p = a.R(f.p);
+    const double lock = f.lock >= 0 ? a.R(f.lock) : 0.0;
     for (int64_t i = 0; i < n; ++i) {
-        const auto [K, dKdT] = k(size_t(i));
-        const double y = a.R(f.y, i), x = a.R(f.x, i), eff = a.R(f.eff, i);
+        const StageK K = k(size_t(i));
+        const double y = a.R(f.y, i), x = a.R(f.x, i), eff = a.R(f.eff, i), scale = eff * (1.0 + lock);
         const double yin = f.yin >= 0 ? a.R(f.yin, i) : 0.0;
-        call.Output(i, y - yin - eff * ((1.0 + lock) * K * x - yin));
+        call.Output(i, y - yin - eff * ((1.0 + lock) * K.k * x - yin));
         d.Set(i, a.Value(f.y, i), 1.0);
-        d.Set(i, a.Value(f.x, i), -eff * (1.0 + lock) * K);
-        d.Set(i, a.Value(f.eff, i), -((1.0 + lock) * K * x - yin));
-        if (f.lock >= 0) d.Set(i, a.Value(f.lock), -eff * K * x);
+        if (K.dx)
+            for (int64_t j = 0; j < n; ++j) d.Set(i, a.Value(f.x, j), -scale * x * K.dx[j]);
+        d.Set(i, a.Value(f.x, i), -scale * (K.k + (K.dx ? x * K.dx[i] : 0.0)));
+        d.Set(i, a.Value(f.eff, i), -((1.0 + lock) * K.k * x - yin));
+        if (f.lock >= 0) d.Set(i, a.Value(f.lock), -eff * K.k * x);
         if (f.yin >= 0) d.Set(i, a.Value(f.yin, i), eff - 1.0);
-        d.Set(i, a.Value(f.t), -eff * (1.0 + lock) * x * dKdT);
-        d.Set(i, a.Value(f.p), eff * (1.0 + lock) * x * K / p);
+        d.Set(i, a.Value(f.t), -scale * x * K.dT);
+        d.Set(i, a.Value(f.p), -scale * x * K.dP);
     }
 }
 
-// The array forms, on the reference K-values.
-void StageArrays(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f) {
+enum class KSource { Jqp, Reference };
+
+// The array forms: on jqp's K-values of the list's components, or on the reference ones.
+void StageArrays(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f,
+                 KSource source) {
     Args a(call, shape, work, offsets);
     const int64_t n = call.OutputValues();
     if (!a.Ok() || a.Size(f.y) != n || a.Size(f.x) != n || a.Size(f.eff) != n || (f.yin >= 0 && a.Size(f.yin) != n))
         return call.Fail();
     const double t = a.R(f.t), p = a.R(f.p);
     if (!Physical(t, p)) return call.Fail();
-    const double tk = Kelvin(t), vle = Arrhenius(kBVle, kRefT, t);
     Derivatives d(call);
-    Stage(call, d, a, f, n, [&](size_t i) {
-        const double K = SaturationAt25(i) * vle / p;
-        return std::pair{K, K * kBVle / (tk * tk)};
-    });
+    if (source == KSource::Reference) {
+        Stage(call, d, a, f, n, [&](size_t i) { return Moved(SaturationAt25(i), kRefT, 1.0, t, p); });
+    } else {
+        jqp::Current current;
+        std::optional<jqp::KValues> K;
+        if (jqp::CurrentComponents(n, current)) K = jqp::VapourLiquidK(current.entries, a.Vec(f.x), t, p);
+        if (!K) return call.Fail();
+        Stage(call, d, a, f, n, [&](size_t i) {
+            return StageK{K->k[i], K->dT[i], K->dP[i], K->dx.data() + i * size_t(n)};
+        });
+    }
     d.HandTo(call);
 }
 
@@ -622,12 +653,12 @@ void StageLocal(Invocation& call, const char* shape, double* work, const int64_t
     const DataSet& s = e.Listed();
     const auto liquid = LiquidOf(s, call.Integer(liquidArg));
     const std::string name = call.Text(nameArg);
-    const auto named = std::find_if(s.names.begin(), s.names.end(), [&](const std::string& n) { return SameName(n, name); });
-    const size_t i = size_t(named - s.names.begin());
+    const size_t i = size_t(std::find_if(s.names.begin(), s.names.end(),
+                                         [&](const std::string& n) { return SameName(n, name); }) -
+                            s.names.begin());
     if (!liquid || i >= s.names.size() || i >= liquid->k->size()) return call.Fail();
-    const double K = (*liquid->k)[i] * Arrhenius(kBVle, s.t0, t) * s.p0 / p;
-    const double tk = Kelvin(t);
-    Stage(call, e.d, e.a, f, 1, [&](size_t) { return std::pair{K, K * kBVle / (tk * tk)}; });
+    const StageK K = Moved((*liquid->k)[i], s.t0, s.p0, t, p);
+    Stage(call, e.d, e.a, f, 1, [&](size_t) { return K; });
 }
 
 }  // namespace
@@ -635,22 +666,22 @@ void StageLocal(Invocation& call, const char* shape, double* work, const int64_t
 // Y, X, EFF, L, T, P, phases -> residuals
 ROUTINE_API void KW55IF_spykxD(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykxD", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaarrrt", in, offsets, {0, 1, 2, 3, -1, 4, 5});
+    StageArrays(call, "aaarrrt", in, offsets, {0, 1, 2, 3, -1, 4, 5}, KSource::Jqp);
 }
 // Y, X1, EFF1, T, P -> residuals
 ROUTINE_API void KW55IF_spykxw(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykxw", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaarr", in, offsets, {0, 1, 2, -1, -1, 3, 4});
+    StageArrays(call, "aaarr", in, offsets, {0, 1, 2, -1, -1, 3, 4}, KSource::Reference);
 }
 // Y, X, EFF, L, YIN, T, P, phases -> residuals
 ROUTINE_API void KW55IF_spykx_murphreeD(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykx_murphreeD", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaararrt", in, offsets, {0, 1, 2, 3, 4, 5, 6});
+    StageArrays(call, "aaararrt", in, offsets, {0, 1, 2, 3, 4, 5, 6}, KSource::Jqp);
 }
 // Y, X1, EFF1, YIN, T, P -> residuals
 ROUTINE_API void KW55IF_spykx_murphreew(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykx_murphreew", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaaarr", in, offsets, {0, 1, 2, -1, 3, 4, 5});
+    StageArrays(call, "aaaarr", in, offsets, {0, 1, 2, -1, 3, 4, 5}, KSource::Reference);
 }
 // y, x, eff, L, T, P, name, DSID, liquid number -> residual
 ROUTINE_API void KW55IF_spykxl(ROUTINE14_PARAMS) {
