@@ -19,6 +19,7 @@
 #include "tessel/procedures/enthalpy.h"
 #include "tessel/procedures/entropy.h"
 #include "tessel/procedures/fitting.h"
+#include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/propmod.h"
 #include "tessel/procedures/stage.h"
 #include "tessel/types/real_variables.h"
@@ -294,13 +295,52 @@ TEST_F(LocalModule, EveryModuleEntryExists) {
 // The reference K-values of the stand-in: (2 / (1 + i)) exp(3000 (1/298.15 - 1/TK)) / P.
 double ReferenceK(size_t i, double t, double p) { return 2.0 / double(1 + i) * Arrhenius(3000, 25, t) / p; }
 
+// Components whose liquid is far from ideal, so that jqp's K-values follow the composition.
+const Names kMixture{"WATER", "ETHANOL", "BENZENE"};
+
+// jqp's own K-values (its entry jqid0kx) of the mixture at t, p and x.
+std::vector<double> JqpK(double t, double p, const std::vector<double>& x) {
+    return ValuesOf<QXProc_PKVALUES>({t, p, x, x}, int(x.size()), kMixture);
+}
+
+// The array forms take jqp's K-values of the list around them: at a bubble point of jqp's model every
+// residual is zero, for every efficiency form.
+TEST_F(LocalModule, ArrayStageRelationsHoldAtAJqpEquilibrium) {
+    const std::vector<double> x{0.5, 0.3, 0.2};
+    const double t = 60;
+    // K goes as 1 / P: the bubble pressure is sum K_i(1 bar) x_i.
+    const std::vector<double> atOneBar = JqpK(t, 1.0, x);
+    double p = 0;
+    for (size_t i = 0; i < 3; ++i) p += atOneBar[i] * x[i];
+    const std::vector<double> k = JqpK(t, p, x);
+    EXPECT_NEAR(k[0] * x[0] + k[1] * x[1] + k[2] * x[2], 1.0, 1e-14);
+    struct Case {
+        const char* what;
+        std::vector<double> eff;
+        double lock;
+        std::vector<double> yin;   // empty: the vaporization form
+    };
+    const Case cases[] = {
+        {"an equilibrium stage", {1.0, 1.0, 1.0}, 0.0, {}},
+        {"vaporization efficiencies and a lock", {0.9, 0.7, 0.5}, 0.2, {}},
+        {"Murphree efficiencies", {0.9, 0.7, 0.5}, 0.0, {0.3, 0.5, 0.2}},
+        {"Murphree efficiencies and a lock", {0.9, 0.7, 0.5}, 0.1, {0.3, 0.5, 0.2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> y(3), yin = c.yin.empty() ? std::vector<double>(3, 0.0) : c.yin;
+        for (size_t i = 0; i < 3; ++i) y[i] = yin[i] + c.eff[i] * ((1 + c.lock) * k[i] * x[i] - yin[i]);
+        const std::vector<double> r =
+            c.yin.empty() ? ValuesOf<QXProc_PYKX>({y, x, c.eff, c.lock, t, p, "Vapor-Liquid"}, 3, kMixture)
+                          : ValuesOf<QXProc_PYKX_MURPHREE>({y, x, c.eff, c.lock, yin, t, p, "Vapor-Liquid"}, 3, kMixture);
+        EXPECT_THAT(r, Pointwise(DoubleNear(1e-14), std::vector<double>(3, 0.0))) << c.what;
+    }
+}
+
 TEST_F(LocalModule, StageRelationsOfTheArrayForms) {
     const std::vector<double> y{0.5, 0.3, 0.2}, x{0.1, 0.3, 0.6}, eff{1.0, 0.8, 0.5}, yin{0.4, 0.4, 0.2};
     const double t = 50, p = 2;
-    // Vaporization efficiency, the lock term a constant 0: Y = EFF K X.
-    Bound<QXProc_PYKX> vaporization({y, x, eff, Constant{0.0}, t, p, "Vapor-Liquid"}, 3);
-    std::vector<double> r = vaporization.Values();
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i], y[i] - eff[i] * ReferenceK(i, t, p) * x[i], 1e-12) << i;
+    Bound<QXProc_PYKX> vaporization({y, x, eff, Constant{0.0}, t, p, "Vapor-Liquid"}, 3, kMixture);
+    vaporization.Values();
     EXPECT_EQ(module.calls.back().kind, 4);   // values and derivatives
     EXPECT_EQ(TextOf(module.calls.back(), 6), "Vapor-Liquid");
     // The phase text is passed by reference: a new value reaches the next call.
@@ -309,33 +349,71 @@ TEST_F(LocalModule, StageRelationsOfTheArrayForms) {
     ASSERT_EQ(module.calls.size(), 2u);
     EXPECT_EQ(TextOf(module.calls.back(), 6), "Vapor-Liquid-Liquid");
 
-    // Murphree, with a lock variable: Y = YIN + EFF ((1 + L) K X - YIN).
-    Bound<QXProc_PYKX_MURPHREE> murphree({y, x, eff, 0.25, yin, t, p, "Vapor-Liquid-Liquid"}, 3);
-    r = murphree.Values();
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (1.25 * ReferenceK(i, t, p) * x[i] - yin[i]), 1e-12) << i;
-    // The free-water form has no lock and is called for values only.
+    // The free-water form has no lock, takes the reference K-values and is called for values only.
     Bound<QXProc_PYKX_MURPHREE_WAT> water({y, x, eff, yin, t, p}, 3);
-    r = water.Values();
+    const std::vector<double> r = water.Values();
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (ReferenceK(i, t, p) * x[i] - yin[i]), 1e-12) << i;
     EXPECT_EQ(module.calls.back().kind, 0);
 }
 
-// A three-phase fit whose two liquids have different K-values, at 80 C and 2 bar.
+// A three-phase fit over METHANE, ETHANE and PROPANE whose two liquids have different K-values, at
+// 80 C and 2 bar.
 struct ThreePhaseFit {
     std::vector<double> k1{3.0, 1.0, 0.2}, k2{6.0, 0.5, 0.1};
     Bound<QXProc_PFLASH3_PAR> fit{{80.0, 2.0, std::vector<double>{0.2, 0.3, 0.5}, std::vector<double>{0.6, 0.3, 0.1},
                                    std::vector<double>{0.5, 0.3, 0.2}, 0.4, 0.3, k1, k2, -0.03, -0.02, 0.01, 700.0,
-                                   900.0, 9.0, 40.0, 0.07, 50.0, 30.0, 40.0, 1}};
+                                   900.0, 9.0, 40.0, 0.07, 50.0, 30.0, 40.0, 1},
+                                  1, {"METHANE", "ETHANE", "PROPANE"}};
     double handle = fit.Values()[0];
 };
 
-// The local forms take one component, its name a constant copied from the component iteration, and
-// the data set's K of the numbered liquid: the geometric mean of that liquid's K-values.
-TEST_F(LocalModule, LocalStageRelationReadsTheNamedLiquidOfTheDataSet) {
+// The local forms take one component and its own K in the numbered liquid of the data set, found by
+// the names of the list the fit ran over, moved to T and P as the K evaluator moves it.
+TEST_F(LocalModule, LocalStageRelationReadsTheNamedComponentsK) {
     ThreePhaseFit fit;
     ASSERT_GE(fit.handle, kFirstHandle);
+    const double move = Arrhenius(3000, 80, 60) * 2.0 / 1.5;
+    struct Case {
+        const char* name;
+        int liquid;
+        double k;   // at the fit point
+    };
+    for (const Case& c : {Case{"METHANE", 1, 3.0}, {"METHANE", 2, 6.0}, {"ETHANE", 1, 1.0}, {"propane", 2, 0.1}}) {
+        const std::vector<In> in{0.5, 0.2, 0.9, Constant{0.1}, 60.0, 1.5, c.name, Handle{fit.handle}, c.liquid};
+        EXPECT_NEAR(ValuesOf<QXProc_PYKXL>(in)[0], 0.5 - 0.9 * 1.1 * c.k * move * 0.2, 1e-12) << c.name << " " << c.liquid;
+    }
+    // A handle that names no data set: the reference data set over the list around the call.
+    const std::vector<In> reference{0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "B", Handle{1.0}, 1};
+    EXPECT_NEAR(ValuesOf<QXProc_PYKXL>(reference, 1, {"A", "B", "C"})[0], 0.5 - 0.9 * ReferenceK(1, 60, 1.5) * 0.2, 1e-12);
+
+    // A component the data set does not know fails the call, and so does a liquid it does not have.
+    Bound<QXProc_PFLASH2_PAR> unnamed({80.0, 2.0, std::vector<double>{0.2, 0.8}, std::vector<double>{0.6, 0.4}, 0.4,
+                                       std::vector<double>{3.0, 0.5}, -0.03, 0.01, 700.0, 0.07, 50.0, 40.0, 0});
+    const Handle outsideAList{unnamed.Values()[0]};
+    struct Failing {
+        const char* what;
+        std::vector<In> in;
+        Names list;
+    };
+    const Failing failing[] = {
+        {"a name the fit did not record", {0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "WATER", Handle{fit.handle}, 1}, {}},
+        {"a third liquid", {0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "METHANE", Handle{fit.handle}, 3}, {}},
+        {"a fit outside a list of its components", {0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "A", outsideAList, 1},
+         {"A", "B"}},
+        {"the reference over a list without the name", {0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "B", Handle{1.0}, 1},
+         {"A"}},
+    };
+    for (const Failing& c : failing) {
+        int status = 0;
+        Bound<QXProc_PYKXL>(c.in, 1, c.list).Values(&status);
+        EXPECT_EQ(status, ztv::kRoutineFailed) << c.what;
+    }
+}
+
+// The name is a constant copied from the component iteration, inside the list's bracket.
+TEST_F(LocalModule, LocalStageRelationTakesTheIteratedName) {
+    ThreePhaseFit fit;
     auto y = Variable(0.5), x = Variable(0.2), eff = Variable(0.9), yin = Variable(0.3), t = Variable(60.0),
          p = Variable(1.5), dsid = Variable(fit.handle), resid = Variable(0.0);
     QX_COMPONENTLISTNAME list(true);
@@ -354,16 +432,10 @@ TEST_F(LocalModule, LocalStageRelationReadsTheNamedLiquidOfTheDataSet) {
             a.Argument(*resid);
         },
         0, &list);
-    const double k = std::cbrt(6.0 * 0.5 * 0.1) * Arrhenius(3000, 80, 60) * 2.0 / 1.5;
+    const double k = 6.0 * Arrhenius(3000, 80, 60) * 2.0 / 1.5;
     EXPECT_THAT(local.Residuals(), ElementsAre(DoubleNear(-(0.5 - 0.3 - 0.9 * (k * 0.2 - 0.3)), 1e-12)));   // RESID less it
     EXPECT_EQ(TextOf(module.calls.back(), 7), "METHANE");
     EXPECT_EQ(list.HostPropertiesCalls().begun, 1u);   // the list brackets the call
-
-    // A liquid number the data set does not have fails the call.
-    Bound<QXProc_PYKXL> third({0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "METHANE", Handle{fit.handle}, 3});
-    int status = 0;
-    third.made->Residuals(&status);
-    EXPECT_EQ(status, ztv::kRoutineFailed);
 }
 
 // ---- fits and evaluators --------------------------------------------------------------------------
@@ -511,6 +583,9 @@ TEST_F(LocalModule, ModuleRefusesWhatItCannotEvaluate) {
         {"arrays of other sizes", [&](int* s) {
              Bound<QXProc_PYKX>({three, two, three, Constant{0.0}, 60.0, 1.5, "Vapor-Liquid"}, 3).Values(s);
          }},
+        {"a stage relation over a list of another size", [&](int* s) {
+             Bound<QXProc_PYKX>({three, three, three, Constant{0.0}, 60.0, 1.5, "Vapor-Liquid"}, 3, {"WATER"}).Values(s);
+         }},
         {"a single-phase fit over a list of another size",
          [&](int* s) { Bound<QXProc_PVAPOR_PAR>({80.0, 3.0, three}, 1, {"WATER", "METHANE"}).Values(s); }},
         {"a liquid fit of no volume", [&](int* s) {
@@ -531,8 +606,8 @@ TEST_F(LocalModule, ModuleRefusesWhatItCannotEvaluate) {
 // The rows of a class whose routine returns its derivatives come from one call of the routine and
 // agree with central differences of its residuals; the handle's column is 0.
 template <class P>
-void ExpectDerivativesAgree(const std::vector<In>& in, int n = 1) {
-    Bound<P> b(in, n);
+void ExpectDerivativesAgree(const std::vector<In>& in, int n = 1, const Names& names = {}) {
+    Bound<P> b(in, n, names);
     const char* what = (*b.made)->ProcedureName();
     routines::Log& module = RoutineLog("QXPropMod");
     const uint64_t calls = module.total;
@@ -566,8 +641,8 @@ TEST_F(LocalModule, RoutineDerivativesAgreeWithFiniteDifferences) {
     ThreePhaseFit fit;
     const Handle d{fit.handle};
     const std::vector<double> y{0.5, 0.3, 0.2}, x{0.1, 0.3, 0.6}, eff{1.0, 0.8, 0.5}, yin{0.4, 0.4, 0.2};
-    ExpectDerivativesAgree<QXProc_PYKX>({y, x, eff, 0.2, 60.0, 1.5, "Vapor-Liquid"}, 3);
-    ExpectDerivativesAgree<QXProc_PYKX_MURPHREE>({y, x, eff, 0.2, yin, 60.0, 1.5, "Vapor-Liquid"}, 3);
+    ExpectDerivativesAgree<QXProc_PYKX>({y, x, eff, 0.2, 60.0, 1.5, "Vapor-Liquid"}, 3, kMixture);
+    ExpectDerivativesAgree<QXProc_PYKX_MURPHREE>({y, x, eff, 0.2, yin, 60.0, 1.5, "Vapor-Liquid"}, 3, kMixture);
     ExpectDerivativesAgree<QXProc_PYKXL>({0.5, 0.2, 0.9, 0.1, 60.0, 1.5, "METHANE", d, 2});
     ExpectDerivativesAgree<QXProc_PYKX_MURPHREEL>({0.5, 0.2, 0.9, 0.1, 0.3, 60.0, 1.5, "METHANE", d, 1});
     ExpectDerivativesAgree<QXProc_PDENS_MASS_LIQL>({70.0, d, 2});
@@ -588,9 +663,9 @@ TEST_F(LocalModule, RoutineDerivativesAgreeWithFiniteDifferences) {
 
 // ---- the fitting family ---------------------------------------------------------------------------
 
-TEST_F(LocalModule, FitRunsItsPrecallAndPostcallAndWritesItsCompositionsBack) {
-    // T, P, X (summing to 2), Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping off
-    Bound<QXProc_PFLASH2_PAR> fit({80.0, 2.0, std::vector<double>{0.4, 0.6, 1.0}, std::vector<double>{0.5, 0.3, 0.2},
+TEST_F(LocalModule, FitRunsItsPrecallAndPostcall) {
+    // T, P, X, Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping off
+    Bound<QXProc_PFLASH2_PAR> fit({80.0, 2.0, std::vector<double>{0.2, 0.3, 0.5}, std::vector<double>{0.5, 0.3, 0.2},
                                    0.4, std::vector<double>{3.0, 1.0, 0.2}, -0.03, 0.01, 700.0, 0.07, 50.0, 40.0, 0});
     const Made<QXProc_PFLASH2_PAR>& p = *fit.made;
     fit.outputs[0]->SetCurrentValue(1.0);   // the handle variable's default
@@ -606,14 +681,9 @@ TEST_F(LocalModule, FitRunsItsPrecallAndPostcallAndWritesItsCompositionsBack) {
     ASSERT_GE(h, kFirstHandle);
     fit.outputs[0]->SetCurrentValue(h);   // as the solver would
 
-    // A residual call keeps the data set and writes the scaled compositions back into the solver
-    // variables among its inputs: not into X(1), fixed here.
-    fit.inputs[2]->HostSetSolverVariable(false);
+    // A residual call keeps the data set.
     EXPECT_THAT(p.Residuals(), ElementsAre(0.0));
     EXPECT_EQ(module.calls.back().kind, 0);
-    const std::vector<double> in = fit.InputValues();
-    EXPECT_THAT(std::vector<double>(in.begin() + 2, in.begin() + 12),
-                ElementsAre(0.4, 0.3, 0.5, 0.5, 0.3, 0.2, 0.4, 3.0, 1.0, 0.2));
     p.Residuals();   // identical inputs: called all the same
     EXPECT_EQ(module.calls.size(), 3u);
 
@@ -621,7 +691,6 @@ TEST_F(LocalModule, FitRunsItsPrecallAndPostcallAndWritesItsCompositionsBack) {
     const auto enthalpy = [&] {
         return ValuesOf<QXProc_PENTH_MOL_LIQL>({90.0, std::vector<double>{0.2, 0.3, 0.5}, Handle{h}, 1})[0];
     };
-    for (size_t i = 0; i < 3; ++i) fit.inputs[2 + i]->SetCurrentValue(std::vector{0.2, 0.3, 0.5}[i]);
     fit.inputs[0]->SetCurrentValue(90.0);
     EXPECT_THAT(p.Residuals(), ElementsAre(0.0));
     EXPECT_NEAR(enthalpy(), -0.03 + 1.5e-4 * 10, 1e-15);
@@ -668,14 +737,16 @@ std::vector<In> Generic() {
 
 // A Jacobian request on a class that writes its inputs back leaves every variable as it was: the
 // perturbed calls scale the compositions too, and nothing of theirs reaches the model. The handle
-// moves under no perturbation, and the next residuals are those before the request.
+// moves under no perturbation, and the next residuals are those before the request. The two-phase
+// flash scales nothing and so writes back what it was given.
 template <class P>
-void ExpectJacobianLeavesTheModel() {
+void ExpectJacobianLeavesTheModel(bool scales = true) {
     Bound<P> fit(Generic<P>());
     const char* what = (*fit.made)->ProcedureName();
     const std::vector<double> given = fit.InputValues();
     const std::vector<double> first = fit.Values();
-    EXPECT_NE(fit.InputValues(), given) << what << ": the first call wrote its scaled compositions back";
+    if (scales) EXPECT_NE(fit.InputValues(), given) << what << ": the first call wrote its scaled compositions back";
+    else EXPECT_EQ(fit.InputValues(), given) << what;
     fit.outputs[0]->SetCurrentValue(first[0]);   // the solver keeps the handle
     const std::vector<double> before = fit.InputValues(), residuals = fit.made->Residuals();
     routines::Log& module = RoutineLog("QXPropMod");
@@ -691,8 +762,30 @@ void ExpectJacobianLeavesTheModel() {
     EXPECT_EQ(fit.made->Residuals(), residuals) << what;
 }
 
+// The fits hand the model their scaled compositions through the solver variables among their inputs,
+// all but the two-phase flash: an absent phase keeps the incipient composition the equilibrium gives
+// it, which need not sum to 1, and the data set is anchored at that composition as given.
+TEST_F(LocalModule, FitsWriteScaledCompositionsBackAllButTheTwoPhaseFlash) {
+    const std::vector<double> x{0.4, 0.6, 1.0};   // sums to 2
+    Bound<QXProc_PLWE_PAR> lwe({30.0, 1.0, x, 0.6, 0.4, 0.02, -0.03, -0.045, 750.0, 990.0, 10.0, 55.0, 40.0});
+    lwe.inputs[2]->HostSetSolverVariable(false);   // X(1) fixed: not written
+    lwe.Values();
+    const std::vector<double> scaled = lwe.InputValues();
+    EXPECT_THAT(std::vector<double>(scaled.begin() + 2, scaled.begin() + 5), ElementsAre(0.4, 0.3, 0.5));
+
+    Bound<QXProc_PFLASH2_PAR> flash({80.0, 2.0, x, std::vector<double>{0.5, 0.3, 0.4}, 0.4,
+                                     std::vector<double>{3.0, 1.0, 0.2}, -0.03, 0.01, 700.0, 0.07, 50.0, 40.0, 0});
+    const std::vector<double> given = flash.InputValues();
+    const Handle h{flash.Values()[0]};
+    EXPECT_EQ(flash.InputValues(), given);
+    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_LIQL>({80.0, x, h, 1}), ElementsAre(DoubleNear(-0.03, 1e-15)));
+    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_VAPL>({80.0, 2.0, std::vector<double>{0.5, 0.3, 0.4}, h}),
+                ElementsAre(DoubleNear(0.01, 1e-15)));
+    EXPECT_THAT(ValuesOf<QXProc_PMOLWEIGHTL>({x, h}), ElementsAre(DoubleNear(50.0, 1e-12)));
+}
+
 TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
-    ExpectJacobianLeavesTheModel<QXProc_PFLASH2_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH2_PAR>(false);
     ExpectJacobianLeavesTheModel<QXProc_PFLASH2W_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PFLASH3_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PFLASH3KC_PAR>();
@@ -803,16 +896,15 @@ TEST_F(LocalModule, ALocalBranchRegistersAndEvaluatesThroughTheHost) {
                                        "Loc_Equilibrium1a [1] flag 0", "Loc_Equilibrium1a [1] flag 0"));
 
     // The host evaluates the fit, takes its handle, and then the evaluator gives back the enthalpy it
-    // was fitted to, and the stage relations read the data set's mean K.
+    // was fitted to, and the stage relation of each component reads that component's K.
     const auto programs = ztv::ReadPrograms(m.HostEquations());
     ASSERT_EQ(programs.equations.size(), 4u);
     const double handle = 1.0 - ztv::Residual(programs.equations[0]);
     ASSERT_GE(handle, kFirstHandle);
     m.DSID.SetCurrentValue(handle);
     EXPECT_NEAR(ztv::Residual(programs.equations[1]), 0.0, 1e-15);
-    const double k = std::sqrt(2.4 * 0.5);
-    EXPECT_NEAR(ztv::Residual(programs.equations[2]), -(0.6 - k * 0.25), 1e-12);
-    EXPECT_NEAR(ztv::Residual(programs.equations[3]), -(0.4 - k * 0.75), 1e-12);
+    EXPECT_NEAR(ztv::Residual(programs.equations[2]), -(0.6 - 2.4 * 0.25), 1e-12);
+    EXPECT_NEAR(ztv::Residual(programs.equations[3]), -(0.4 - 0.5 * 0.75), 1e-12);
     EXPECT_EQ(TextOf(module.calls.back(), 6), "B");   // the name, copied when the iteration stood on it
 }
 

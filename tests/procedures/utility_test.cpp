@@ -61,7 +61,6 @@ TEST_F(Utility, WhatEachRoutineComputes) {
     ztv::SetSimulationTime(12.5);
     EXPECT_THAT(Values<QXProc_PINT>({7.9}), ElementsAre(7.0));
     EXPECT_THAT(Values<QXProc_PINT>({-2.5}), ElementsAre(-2.0));
-    EXPECT_THAT(Values<QXProc_PPHASEFAC>({0.25, 2.0}), ElementsAre(0.5));
     EXPECT_THAT(Values<QXProc_PSOLMODE>({}), ElementsAre(2.0));
     EXPECT_THAT(Values<QXProc_PSPRMOD>({}), ElementsAre(12.5));
     EXPECT_THAT(Values<QXProc_PPOW>({3.0, 2.0, 4.0}), ElementsAre(DoubleNear(25.0, 1e-12)));
@@ -84,6 +83,36 @@ TEST_F(Utility, WhatEachRoutineComputes) {
                 ElementsAre(DoubleNear(2.0, 1e-12)));
     EXPECT_THAT(Values<QXProc_PVHORIZCONE>({2.0, 3.0, 1.0, 3.0, 3.0}), ElementsAre(DoubleNear(kPi / 2 * 5, 1e-12)));
     EXPECT_THAT(Values<QXProc_PVOLHORIZTORVL>({2.0, 3.0, 2.0, 0.5, 0.5, 1.0, 400}), ElementsAre(DoubleNear(4 * kPi, 1e-2)));
+}
+
+// "ZFACTOR = 1" must hold exactly where a phase fraction and its factor are complementary and nowhere
+// else, with derivatives that stay finite at the kink.
+TEST_F(Utility, PhaseFactorIsOneExactlyWhereFractionAndFactorAreComplementary) {
+    struct Case {
+        double f, factor, y, dF, dFactor;
+    };
+    const double diagonal = 1 - std::sqrt(0.5);
+    const Case cases[] = {
+        {0.0, 0.0, 1.0, diagonal, diagonal},   // the origin: the limit along f = F
+        {0.0, 0.7, 1.0, 1.0, 0.0},
+        {0.3, 0.0, 1.0, 0.0, 1.0},
+        {0.0, 1e12, 1.0, 1.0, 0.0},
+        {3.0, 4.0, 3.0, 0.4, 0.2},
+        {1e8, 1e-8, 1.0 + 1e-8, 0.0, 1.0},   // f + F - r would cancel to exactly 1
+        {-0.5, 0.0, 0.0, 2.0, 1.0},
+        {0.0, -0.5, 0.0, 1.0, 2.0},
+        {-3.0, -4.0, -11.0, 1.6, 1.8},
+    };
+    for (const Case& c : cases) {
+        Call<QXProc_PPHASEFAC> call({c.f, c.factor}, 1);
+        const double y = call.Values()[0];
+        if (c.y == 1.0) EXPECT_EQ(y, 1.0) << c.f << ", " << c.factor;
+        else EXPECT_NEAR(y, c.y, 1e-15 * std::fabs(c.y) + 1e-15) << c.f << ", " << c.factor;
+        const std::vector<double> rows = call.made->Jacobian();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_NEAR(-rows[1], c.dF, 1e-15) << c.f << ", " << c.factor;
+        EXPECT_NEAR(-rows[2], c.dFactor, 1e-15) << c.f << ", " << c.factor;
+    }
 }
 
 TEST_F(Utility, RoutinesRefuseWhatTheyCannotCompute) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace qxpropmod {
@@ -42,6 +43,7 @@ struct DataSet {
     double hl1 = 0, hl2 = 0, hv = 0, hw = 0;           // enthalpies, GJ/kmol
     double rhol1 = 0, rhol2 = 0, rhow = 0, rhov = 0;   // kg/m3 (liquids), kmol/m3 (vapour)
     double sl1 = 0, sl2 = 0, sv = 0, sw = 0;           // entropies, kJ/kmol/K
+    std::vector<std::string> names;                    // the components the fit ran over; may be none
     size_t Size() const { return x1.size(); }
 };
 

@@ -33,8 +33,14 @@
 // at any composition), and elsewhere they move by the local models below. A list of another number of
 // components than the composition, or a liquid of no volume, fails the fit as it fails those entries.
 // The water fit jqlwpr takes the reference model.
-// Every composition a fit gets is scaled to sum 1 (when its sum is positive) and left so in its
-// slots: the classes that write inputs back hand the scaled compositions to the model.
+// Every composition a fit but jql2pf gets is scaled to sum 1 (when its sum is positive) and left so in
+// its slots: the classes that write inputs back hand the scaled compositions to the model. jql2pf
+// takes X and Y as given, scales neither and writes nothing back: an absent phase keeps its incipient
+// composition, which does not sum to 1, and the data set is anchored at the compositions the model
+// holds, so that there the evaluators give back the HL and HV it was given.
+// A fit records the names of the components of the list whose properties call is open around it
+// (none when no list of its number of components is open): the local stage relations find a
+// component's K by them.
 // The handle: the output slot holds the handle of the last call (or the preset handle variable). When
 // it names a data set made by the same entry for as many components, a residual call (kind 0) keeps
 // that data set and a precall or postcall refits it in place; otherwise the fit makes a new data set
@@ -54,14 +60,23 @@
 // composition the data set reads.
 //
 // Stage equilibrium, one residual per component, zero when the relation holds:
-//   spykxD, spykxw         r_i = Y_i - EFF_i (1 + L) K_i X_i     (reference K_i; spykxw: L = 0)
+//   spykxD, spykxw         r_i = Y_i - EFF_i (1 + L) K_i X_i     (spykxw: L = 0)
 //   spykx_murphreeD, ..w   r_i = Y_i - YIN_i - EFF_i ((1 + L) K_i X_i - YIN_i)
-//   spykxl, spykx_murphreel the same for one named component with the data set's K of the numbered
-//                          liquid: its components are not named, so the component's K is the geometric
-//                          mean of that liquid's K-values (on the reference data set of one component
-//                          where the handle names none). The phase text and the name are read, not used.
-// A liquid number other than 1 or 2, a temperature at or below absolute zero, a pressure that is not
-// positive, or arguments of other shapes fail the call (status -1).
+//                          The D forms take jqp's K-values (jqid0kx) of the components of the list open
+//                          around the call, K_i = gamma_i(X) Psat_i(T) / P, with their derivatives by T,
+//                          P and every X_k, so that a flash's equation and procedure bases solve one
+//                          equilibrium; the free-water forms (w) take the reference K_i.
+//   spykxl, spykx_murphreel the same for one named component with its own K in the numbered liquid
+//                          of the data set, as jqp0kx gives it: K = k_i exp(3000 (1/T0K - 1/TK)) P0/P,
+//                          i the position of the name (any case) among the components the fit recorded.
+//                          A handle that names no data set reads the reference data set over the
+//                          components of the list open around the call. The phase text is read, not used.
+// A name the data set has not recorded, a liquid number other than 1 or 2, a temperature at or below
+// absolute zero, a pressure that is not positive, a D form over a list of another number of components
+// or where a vapour pressure has no value (T_K + C_i <= 0), or arguments of other shapes fail the call
+// (status -1).
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -70,9 +85,11 @@
 #include <string>
 
 #include "jqp/current.h"
+#include "jqp/equilibrium.h"
 #include "jqp/mixtures.h"
 #include "localmodel.h"
 #include "routines/routine.h"
+#include "ztvexp/objects.h"
 
 using routines::Invocation;
 using namespace qxpropmod;
@@ -138,6 +155,18 @@ private:
 double Kelvin(double t) { return t + kZeroC; }
 bool Physical(double t, double p = 1.0) { return Kelvin(t) > 0.0 && p > 0.0 && std::isfinite(t) && std::isfinite(p); }
 
+// The names of the n components of the list open around the call, cut as a text argument carries
+// them; none when no list of n components is open.
+std::vector<std::string> ListedNames(int64_t n) {
+    jqp::Current current;
+    if (!jqp::CurrentComponents(n, current)) return {};
+    for (std::string& name : current.names) {
+        name.resize(std::min<size_t>(name.size(), 40));
+        name.erase(name.find_last_not_of(' ') + 1);
+    }
+    return std::move(current.names);
+}
+
 // The data set a handle names, or the reference data set of n components.
 const DataSet& Lookup(double handle, size_t n, DataSet& scratch) {
     if (const DataSet* d = Registry::The().Find(handle)) return *d;
@@ -177,12 +206,17 @@ void Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
     double handle = call.Real(call.Inputs());   // the last handle, or the preset one
     DataSet* held = registry.Find(handle);
     if (held && (held->entry != entry || held->Size() != point.n)) held = nullptr;
+    const auto fitted = [&] {
+        DataSet set = Anchor(point, entry);
+        set.names = ListedNames(int64_t(point.n));
+        return set;
+    };
     if (!held) {
-        const std::optional<double> made = registry.Add(Anchor(point, entry));
+        const std::optional<double> made = registry.Add(fitted());
         if (!made) return call.Fail();
         handle = *made;
     } else if (call.Kind() == 1 || call.Kind() == 2) {
-        *held = Anchor(point, entry);
+        *held = fitted();
     }
     call.Output(0, handle);
     for (int o = 1; o < outputs; ++o) call.Output(o, 0.0);
@@ -207,7 +241,7 @@ void Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
 
 // T, P, X, Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping
 FIT_ENTRY(KW55IF_jql2pf, "rraararrrrrri", 1, kFlash2, LIST(2, 3, 5), {
-    p.x1 = Composition(a, 2), p.y = Composition(a, 3), p.k1 = a.Vec(5);
+    p.x1 = a.Vec(2), p.y = a.Vec(3), p.k1 = a.Vec(5);
     p.hl1 = a.R(6), p.hv = a.R(7), p.rhol1 = a.R(8), p.rhov = a.R(9), p.mwl1 = a.R(10);
 })
 // T, P, X1, Y, LF1, LF2, K1, K2W, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWV
@@ -311,6 +345,14 @@ public:
         const DataSet& s = Lookup(m_handle, n, m_scratch);
         if (n && s.Size() != n) return nullptr;
         return &s;
+    }
+    // The data set, or the reference data set over the components of the list open around the call.
+    const DataSet& Listed() {
+        if (const DataSet* s = Registry::The().Find(m_handle)) return *s;
+        std::vector<std::string> names = ListedNames(ztv::PropertiesComponentCount());
+        m_scratch = Reference(names.size());
+        m_scratch.names = std::move(names);
+        return m_scratch;
     }
     ~Evaluation() {
         if (ok) d.HandTo(call);
@@ -534,67 +576,89 @@ struct StageForm {
     int y, x, eff, lock, yin, t, p;
 };
 
+// K_i of a stage relation with its slopes by T and P, and by each X_k where it follows the liquid
+// (dx: that row, null where K takes no X).
+struct StageK {
+    double k, dT, dP;
+    const double* dx = nullptr;
+};
+
+// A K of k0 at T0, P0 moved to T, P as jqp0kx moves it; no X enters.
+StageK Moved(double k0, double t0, double p0, double t, double p) {
+    const double K = k0 * Arrhenius(kBVle, t0, t) * p0 / p, tk = Kelvin(t);
+    return {K, K * kBVle / (tk * tk), -K / p};
+}
+
 // r_i = Y_i - YIN_i - EFF_i ((1 + L) K_i X_i - YIN_i), with YIN_i = 0 and the last term's YIN_i = 0
-// in the vaporization forms; k(i) gives K_i at T, P and its slope by T (by P: -K_i / P).
+// in the vaporization forms; k(i) gives K_i.
 template <class KOf>
 void Stage(Invocation& call, Derivatives& d, const Args& a, const StageForm& f, int64_t n, KOf&& k) {
-    const double lock = f.lock >= 0 ? a.R(f.lock) : 0.0, p = a.R(f.p);
+    const double lock = f.lock >= 0 ? a.R(f.lock) : 0.0;
     for (int64_t i = 0; i < n; ++i) {
-        const auto [K, dKdT] = k(size_t(i));
-        const double y = a.R(f.y, i), x = a.R(f.x, i), eff = a.R(f.eff, i);
+        const StageK K = k(size_t(i));
+        const double y = a.R(f.y, i), x = a.R(f.x, i), eff = a.R(f.eff, i), scale = eff * (1.0 + lock);
         const double yin = f.yin >= 0 ? a.R(f.yin, i) : 0.0;
-        call.Output(i, y - yin - eff * ((1.0 + lock) * K * x - yin));
+        call.Output(i, y - yin - eff * ((1.0 + lock) * K.k * x - yin));
         d.Set(i, a.Value(f.y, i), 1.0);
-        d.Set(i, a.Value(f.x, i), -eff * (1.0 + lock) * K);
-        d.Set(i, a.Value(f.eff, i), -((1.0 + lock) * K * x - yin));
-        if (f.lock >= 0) d.Set(i, a.Value(f.lock), -eff * K * x);
+        if (K.dx)
+            for (int64_t j = 0; j < n; ++j) d.Set(i, a.Value(f.x, j), -scale * x * K.dx[j]);
+        d.Set(i, a.Value(f.x, i), -scale * (K.k + (K.dx ? x * K.dx[i] : 0.0)));
+        d.Set(i, a.Value(f.eff, i), -((1.0 + lock) * K.k * x - yin));
+        if (f.lock >= 0) d.Set(i, a.Value(f.lock), -eff * K.k * x);
         if (f.yin >= 0) d.Set(i, a.Value(f.yin, i), eff - 1.0);
-        d.Set(i, a.Value(f.t), -eff * (1.0 + lock) * x * dKdT);
-        d.Set(i, a.Value(f.p), eff * (1.0 + lock) * x * K / p);
+        d.Set(i, a.Value(f.t), -scale * x * K.dT);
+        d.Set(i, a.Value(f.p), -scale * x * K.dP);
     }
 }
 
-// The array forms, on the reference K-values.
-void StageArrays(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f) {
+enum class KSource { Jqp, Reference };
+
+// The array forms: on jqp's K-values of the list's components, or on the reference ones.
+void StageArrays(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f,
+                 KSource source) {
     Args a(call, shape, work, offsets);
     const int64_t n = call.OutputValues();
     if (!a.Ok() || a.Size(f.y) != n || a.Size(f.x) != n || a.Size(f.eff) != n || (f.yin >= 0 && a.Size(f.yin) != n))
         return call.Fail();
     const double t = a.R(f.t), p = a.R(f.p);
     if (!Physical(t, p)) return call.Fail();
-    const double tk = Kelvin(t), vle = Arrhenius(kBVle, kRefT, t);
     Derivatives d(call);
-    Stage(call, d, a, f, n, [&](size_t i) {
-        const double K = SaturationAt25(i) * vle / p;
-        return std::pair{K, K * kBVle / (tk * tk)};
-    });
+    if (source == KSource::Reference) {
+        Stage(call, d, a, f, n, [&](size_t i) { return Moved(SaturationAt25(i), kRefT, 1.0, t, p); });
+    } else {
+        jqp::Current current;
+        std::optional<jqp::KValues> K;
+        if (jqp::CurrentComponents(n, current)) K = jqp::VapourLiquidK(current.entries, a.Vec(f.x), t, p);
+        if (!K) return call.Fail();
+        Stage(call, d, a, f, n, [&](size_t i) {
+            return StageK{K->k[i], K->dT[i], K->dP[i], K->dx.data() + i * size_t(n)};
+        });
+    }
     d.HandTo(call);
 }
 
-// The local forms, for one component on the data set's mean K of the numbered liquid.
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+               return std::toupper(static_cast<unsigned char>(p)) == std::toupper(static_cast<unsigned char>(q));
+           });
+}
+
+// The local forms, for one named component on its own K in the numbered liquid of the data set.
 void StageLocal(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f,
-                int handleArg, int liquidArg) {
+                int nameArg, int handleArg, int liquidArg) {
     Evaluation e(call, shape, work, offsets, handleArg);
     if (!e.ok || call.OutputValues() != 1) return call.Fail();
     const double t = e.a.R(f.t), p = e.a.R(f.p);
     if (!Physical(t, p)) return call.Fail();
-    const DataSet* s = e.Set(0);
-    const auto liquid = LiquidOf(*s, call.Integer(liquidArg));
-    if (!liquid) return call.Fail();
-    DataSet one;
-    const Vector* k = liquid->k;
-    double t0 = s->t0, p0 = s->p0;
-    if (k->empty()) {
-        one = Reference(1);
-        k = &one.k1;
-        t0 = one.t0;
-        p0 = one.p0;
-    }
-    double lnMean = 0.0;
-    for (double v : *k) lnMean += std::log(v);
-    const double K = std::exp(lnMean / double(k->size())) * Arrhenius(kBVle, t0, t) * p0 / p;
-    const double tk = Kelvin(t);
-    Stage(call, e.d, e.a, f, 1, [&](size_t) { return std::pair{K, K * kBVle / (tk * tk)}; });
+    const DataSet& s = e.Listed();
+    const auto liquid = LiquidOf(s, call.Integer(liquidArg));
+    const std::string name = call.Text(nameArg);
+    const size_t i = size_t(std::find_if(s.names.begin(), s.names.end(),
+                                         [&](const std::string& n) { return SameName(n, name); }) -
+                            s.names.begin());
+    if (!liquid || i >= s.names.size() || i >= liquid->k->size()) return call.Fail();
+    const StageK K = Moved((*liquid->k)[i], s.t0, s.p0, t, p);
+    Stage(call, e.d, e.a, f, 1, [&](size_t) { return K; });
 }
 
 }  // namespace
@@ -602,30 +666,30 @@ void StageLocal(Invocation& call, const char* shape, double* work, const int64_t
 // Y, X, EFF, L, T, P, phases -> residuals
 ROUTINE_API void KW55IF_spykxD(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykxD", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaarrrt", in, offsets, {0, 1, 2, 3, -1, 4, 5});
+    StageArrays(call, "aaarrrt", in, offsets, {0, 1, 2, 3, -1, 4, 5}, KSource::Jqp);
 }
 // Y, X1, EFF1, T, P -> residuals
 ROUTINE_API void KW55IF_spykxw(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykxw", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaarr", in, offsets, {0, 1, 2, -1, -1, 3, 4});
+    StageArrays(call, "aaarr", in, offsets, {0, 1, 2, -1, -1, 3, 4}, KSource::Reference);
 }
 // Y, X, EFF, L, YIN, T, P, phases -> residuals
 ROUTINE_API void KW55IF_spykx_murphreeD(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykx_murphreeD", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaararrt", in, offsets, {0, 1, 2, 3, 4, 5, 6});
+    StageArrays(call, "aaararrt", in, offsets, {0, 1, 2, 3, 4, 5, 6}, KSource::Jqp);
 }
 // Y, X1, EFF1, YIN, T, P -> residuals
 ROUTINE_API void KW55IF_spykx_murphreew(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykx_murphreew", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaaarr", in, offsets, {0, 1, 2, -1, 3, 4, 5});
+    StageArrays(call, "aaaarr", in, offsets, {0, 1, 2, -1, 3, 4, 5}, KSource::Reference);
 }
 // y, x, eff, L, T, P, name, DSID, liquid number -> residual
 ROUTINE_API void KW55IF_spykxl(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykxl", {}, ROUTINE14_ARGS);
-    StageLocal(call, "rrrrrrtri", in, offsets, {0, 1, 2, 3, -1, 4, 5}, 7, 8);
+    StageLocal(call, "rrrrrrtri", in, offsets, {0, 1, 2, 3, -1, 4, 5}, 6, 7, 8);
 }
 // y, x, eff, L, yin, T, P, name, DSID, liquid number -> residual
 ROUTINE_API void KW55IF_spykx_murphreel(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykx_murphreel", {}, ROUTINE14_ARGS);
-    StageLocal(call, "rrrrrrrtri", in, offsets, {0, 1, 2, 3, 4, 5, 6}, 8, 9);
+    StageLocal(call, "rrrrrrrtri", in, offsets, {0, 1, 2, 3, 4, 5, 6}, 7, 8, 9);
 }

@@ -4,7 +4,12 @@
 //   KW55IF_spgauss   y = a standard normal deviate fixed by x (the time): x's bits and a seed mixed into
 //                    two uniform numbers, then the Box-Muller transform
 //   KW55IF_spint     y = x truncated toward zero
-//   KW55IF_spphasef  y = f * F (fraction times phase factor)
+//   KW55IF_spphasef  y = 1 + f + F - sqrt(f^2 + F^2) of a phase fraction f (first input) and its phase
+//                    factor F (second): exactly 1 where they are complementary (one 0, the other >= 0),
+//                    above 1 where both are positive and below it where either is negative, so "y = 1"
+//                    holds only there. dy/df = 1 - f / r,
+//                    dy/dF = 1 - F / r (r = sqrt(f^2 + F^2)); at f = F = 0, where r has no derivative,
+//                    y = 1 and both derivatives 1 - 1/sqrt(2), their limit along f = F
 //   KW55IF_spsolmod  y = the host's solution mode (the routine word)
 //   ZTV13_spPow      y = (c^2 + eps^2)^(a/2), 0 where c and eps are both 0
 //   KW55IF_spcopy1   y = x;  KW55IF_spcopyz  y[k] = x[k] (sizes must agree)
@@ -27,6 +32,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "routines/routine.h"
@@ -91,9 +97,15 @@ ROUTINE_API void KW55IF_spint(ROUTINE14_PARAMS) {
 
 ROUTINE_API void KW55IF_spphasef(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spphasef", {}, ROUTINE14_ARGS);
-    const double f = call.Real(0), factor = call.Real(1);
-    call.Output(0, f * factor);
-    call.Derivatives([&](int64_t, int64_t i) { return i == 0 ? factor : f; });
+    const double f = call.Real(0), factor = call.Real(1), r = std::hypot(f, factor), sum = f + factor;
+    // f + F - r as 2 f F / (f + F + r) where f + F > 0: no cancellation when both are large, and an
+    // exact 0 (so y exactly 1) where either is 0. Elsewhere the terms do not cancel.
+    call.Output(0, 1.0 + (sum > 0 ? 2.0 * f * factor / (sum + r) : sum - r));
+    const double diagonal = 1.0 - std::numbers::sqrt2 / 2.0;
+    call.Derivatives([&](int64_t, int64_t i) {
+        if (!(r > 0)) return diagonal;
+        return 1.0 - (i == 0 ? f : factor) / r;
+    });
 }
 
 ROUTINE_API void KW55IF_spsolmod(ROUTINE14_PARAMS) {
