@@ -1,5 +1,5 @@
 // K-values, fugacities and activity coefficients of the stand-in "jqp", from the component table
-// (components.h). Units are those of the variable types: T in C and P in bar at the interface; inside,
+// (components.h); the vapour-liquid K-value model itself is equilibrium.h's. Units are those of the variable types: T in C and P in bar at the interface; inside,
 // T_K = T + 273.15 and pressures in Pa. The components of a call are those of the component list in
 // whose bracket it runs (current.h); with no list open every element is the neutral component.
 //
@@ -59,48 +59,38 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "components.h"
 #include "current.h"
+#include "equilibrium.h"
 #include "routines/routine.h"
 
 using routines::Invocation;
 
 namespace {
 
-constexpr double kKelvin = 273.15;
-constexpr double kPaPerBar = 1e5;
+constexpr double kPaPerBar = jqp::kBar;
 
-struct Mixture {
+struct Mixture : jqp::KModel {
     jqp::Current components;
     int64_t n = 0;
-    double tk = 0.0, p = 0.0;   // K, bar
-    std::vector<double> lnPsat, dLnPsat, volume, delta;
 };
 
 // The state and the pure-component values of the call's components; false (the call failed) when
 // they cannot be had.
 bool Prepare(Invocation& call, int tArg, int pArg, int64_t n, Mixture& m) {
     m.n = n;
-    m.tk = call.Real(tArg) + kKelvin;
-    m.p = call.Real(pArg);
-    if (!jqp::CurrentComponents(n, m.components) || !(m.tk > 0) || !(m.p > 0)) {
+    std::optional<jqp::KModel> model;
+    if (jqp::CurrentComponents(n, m.components))
+        model = jqp::KModelAt(m.components.entries, call.Real(tArg), call.Real(pArg));
+    if (!model) {
         call.Fail();
         return false;
     }
-    for (const jqp::Component* c : m.components.entries) {
-        const double d = m.tk + c->antoineC;
-        if (!(d > 0)) {
-            call.Fail();
-            return false;
-        }
-        m.lnPsat.push_back(c->antoineA - c->antoineB / d);
-        m.dLnPsat.push_back(c->antoineB / (d * d));
-        m.volume.push_back(c->vliq);
-        m.delta.push_back(std::sqrt(std::fmax(c->hvap - jqp::kR * jqp::kTref, 0.0) / c->vliq));
-    }
+    static_cast<jqp::KModel&>(m) = std::move(*model);
     return true;
 }
 
@@ -110,29 +100,8 @@ std::vector<double> Values(const Invocation& call, int arg, int64_t n) {
     return v;
 }
 
-struct Activity {
-    std::vector<double> ln;   // ln gamma_i
-    std::vector<double> dx;   // d ln gamma_i / dx_k at i * n + k
-};
-
-Activity RegularSolution(const Mixture& m, const std::vector<double>& x) {
-    const size_t n = size_t(m.n);
-    Activity a{std::vector<double>(n, 0.0), std::vector<double>(n * n, 0.0)};
-    double s = 0.0, d = 0.0;
-    for (size_t j = 0; j < n; ++j) {
-        s += x[j] * m.volume[j];
-        d += x[j] * m.volume[j] * m.delta[j];
-    }
-    if (!(s > 0)) return a;
-    const double mean = d / s, rt = jqp::kR * m.tk;
-    for (size_t i = 0; i < n; ++i) {
-        const double di = m.delta[i] - mean;
-        a.ln[i] = m.volume[i] * di * di / rt;
-        for (size_t k = 0; k < n; ++k)
-            a.dx[i * n + k] = -2.0 * m.volume[i] * di * m.volume[k] * (m.delta[k] - mean) / (s * rt);
-    }
-    return a;
-}
+using jqp::Activity;
+using jqp::RegularSolution;
 
 // The component named WATER, or -1.
 int64_t Water(const Mixture& m) {
@@ -156,19 +125,15 @@ void RaoultK(Invocation& call, int xArg, int xArray, int yArray) {
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n || (yArray >= 0 && call.InputSize(yArray) != n)) return call.Fail();
-    const Activity a = RegularSolution(m, Values(call, xArg, n));
-    std::vector<double> k(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) {
-        k[size_t(i)] = std::exp(a.ln[size_t(i)] + m.lnPsat[size_t(i)]) / (m.p * kPaPerBar);
-        call.Output(i, k[size_t(i)]);
-    }
+    const jqp::KValues k = jqp::VapourLiquidK(m, Values(call, xArg, n));
+    for (int64_t i = 0; i < n; ++i) call.Output(i, k.k[size_t(i)]);
     // x follows T and P in every form; nothing after it enters.
     call.Derivatives([&](int64_t o, int64_t in) {
         const size_t i = size_t(o);
-        if (in == 0) return k[i] * (m.dLnPsat[i] - a.ln[i] / m.tk);
-        if (in == 1) return -k[i] / m.p;
+        if (in == 0) return k.dT[i];
+        if (in == 1) return k.dP[i];
         const int64_t j = in - 2;
-        return j < n ? k[i] * a.dx[i * size_t(n) + size_t(j)] : 0.0;
+        return j < n ? k.dx[i * size_t(n) + size_t(j)] : 0.0;
     });
 }
 
@@ -260,13 +225,10 @@ ROUTINE_API void KW55IF_spykxp(ROUTINE14_PARAMS) {
     if (!Prepare(call, 4, 5, n, m)) return;
     if (call.InputSize(1) != n || call.InputSize(2) != n || call.OutputSize(0) != n) return call.Fail();
     const std::vector<double> x = Values(call, 1, n);
-    const Activity a = RegularSolution(m, x);
+    const std::vector<double> K = jqp::VapourLiquidK(m, x).k;
     const double lock = call.Real(3);
-    for (int64_t i = 0; i < n; ++i) {
-        const size_t k = size_t(i);
-        const double K = std::exp(a.ln[k] + m.lnPsat[k]) / (m.p * kPaPerBar);
-        call.Output(i, call.Real(0, i) - call.Real(2, i) * (1.0 + lock) * K * x[k]);
-    }
+    for (int64_t i = 0; i < n; ++i)
+        call.Output(i, call.Real(0, i) - call.Real(2, i) * (1.0 + lock) * K[size_t(i)] * x[size_t(i)]);
 }
 
 ROUTINE_API void KW55IF_jqikvw(ROUTINE14_PARAMS) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "equilibrium.h"
+
 namespace jqp {
 
 Gas GasAt(const Component& c, double T) {
@@ -20,8 +22,8 @@ struct Pure {
 };
 Pure PureAt(const Component& c, Phase phase, double T, double P) {
     if (phase == Phase::Stable) {
-        const double denominator = T + c.antoineC;
-        const double psat = denominator > 0 ? std::exp(c.antoineA - c.antoineB / denominator) : 0.0;
+        const std::optional<LnPsat> lnPsat = VapourPressure(c, T);
+        const double psat = lnPsat ? std::exp(lnPsat->v) : 0.0;
         phase = psat > P ? Phase::Vapour : Phase::Liquid;
     }
     const double Tr = kTref, Pr = kPref;

@@ -1,0 +1,46 @@
+// The vapour-liquid K-value model of "jqp" (formulas: the comment at the top of kvalues.cpp): Antoine
+// vapour pressures, the regular-solution activity coefficients of the liquid and
+// K_i = gamma_i(x) Psat_i(T) / P, with their derivatives. The routines of K-values and of the flash are
+// written over it, and the local property module can anchor at the same numbers.
+//
+// Units as at the routines' interface: t in C, p in bar; inside, T_K = t + 273.15.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "mixtures.h"
+
+namespace jqp {
+
+// ln Psat [Pa] of a component at T_K and its derivative by T; nothing where T_K + C <= 0.
+struct LnPsat {
+    double v, dT;
+};
+std::optional<LnPsat> VapourPressure(const Component& c, double tk);
+
+// What the K-values of the components take at one T and P whatever the liquid's composition.
+struct KModel {
+    double tk = 0.0, p = 0.0;   // K, bar
+    std::vector<double> lnPsat, dLnPsat, volume, delta;
+};
+// Nothing when T_K <= 0, P <= 0 or T_K + C_i <= 0 for a component.
+std::optional<KModel> KModelAt(const Components& cs, double t, double p);
+
+struct Activity {
+    std::vector<double> ln;   // ln gamma_i
+    std::vector<double> dx;   // d ln gamma_i / dx_k at i * n + k
+};
+// Over x as given (not normalised): the coefficients depend on its proportions only. Without
+// `derivatives`, dx stays empty.
+Activity RegularSolution(const KModel& m, const Fractions& x, bool derivatives = true);
+
+struct KValues {
+    std::vector<double> k;
+    std::vector<double> dT, dP;   // dK_i/dT per K (per C), dK_i/dP per bar
+    std::vector<double> dx;       // dK_i/dx_k at i * n + k
+};
+KValues VapourLiquidK(const KModel& m, const Fractions& x, bool derivatives = true);
+// The same from T and P; nothing where the model has none.
+std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, double t, double p);
+
+}  // namespace jqp
