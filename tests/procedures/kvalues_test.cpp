@@ -286,6 +286,27 @@ TEST_F(KValues, VapourLiquidKValuesAreRaoultsLaw) {
     EXPECT_THAT(Values<QXProc_PFUGA_VAP>({S(100), S(kAtm), V({0.3, 0.7}), OV(2)}, list), ElementsAre(1.0, 1.0));
 }
 
+// The table's vapour pressures against published ones: a pure liquid's K-value is Psat / P, so a
+// component boils at one atmosphere between its published normal boiling point less and plus 1 K.
+// Carbon dioxide has no liquid at one atmosphere: its vapour pressure at 0 C instead, within 1%.
+TEST_F(KValues, PureComponentsBoilWhereTheyArePublishedToBoil) {
+    struct Case {
+        const char* name;
+        double boilsAt;   // K
+    };
+    const Case cases[] = {{"WATER", 373.15},  {"METHANE", 111.67}, {"ETHANE", 184.57},  {"PROPANE", 231.04},
+                          {"NITROGEN", 77.36}, {"OXYGEN", 90.19},   {"BENZENE", 353.24}, {"TOLUENE", 383.75},
+                          {"ETHANOL", 351.44}};
+    auto k = [&](const char* name, double kelvin, double bar) {
+        return Values<QXProc_PKVALUES>({S(kelvin - 273.15), S(bar), V({1}), V({1}), OV(1)}, List({name}))[0];
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(k(c.name, c.boilsAt - 1, kAtm), 1.0) << c.name;
+        EXPECT_GT(k(c.name, c.boilsAt + 1, kAtm), 1.0) << c.name;
+    }
+    EXPECT_NEAR(k("CO2", 273.15, 34.85), 1.0, 0.01);
+}
+
 // The polymer flash's stage relation: zero where the vapour is in equilibrium with the liquid at the
 // given efficiency; the lock term scales the liquid side.
 TEST_F(KValues, PolymerStageRelationIsZeroAtEquilibrium) {
