@@ -9,6 +9,7 @@
 #include <numeric>
 #include <string>
 
+#include "jqp_calls.h"
 #include "probes.h"
 #include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/stage.h"
@@ -21,117 +22,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-// A text variable that the solver owns, so that texts a routine writes back reach it.
-struct TextVariable : QX_STRINGPARAMETER {
-    TextVariable() : QX_STRINGPARAMETER(true) {}
-    bool IsSolverVariable() const override { return true; }
-};
-
-// One argument of a call, in argument order: a real scalar, a real array, a text array, a text, a real
-// output, or a real output array of `size` elements.
-struct Arg {
-    enum Kind { Scalar, Array, Texts, Text, Out, OutArray } kind;
-    std::vector<double> values;
-    std::vector<std::string> texts;
-    size_t size = 0;
-};
-Arg S(double v) { return {Arg::Scalar, {v}, {}}; }
-Arg V(std::vector<double> v) { return {Arg::Array, std::move(v), {}}; }
-Arg T(std::vector<std::string> t) { return {Arg::Texts, {}, std::move(t)}; }
-Arg Tx(std::string t) { return {Arg::Text, {}, {std::move(t)}}; }
-Arg O() { return {Arg::Out, {}, {}}; }
-Arg OV(size_t m) { return {Arg::OutArray, {}, {}, m}; }
-
-// A procedure made as JacPattern makes it, every input a variable, every output a variable at 0.
-template <class P>
-struct Call {
-    std::vector<std::unique_ptr<QX_REALVARIABLE>> inputs, outputs;   // every real element, in order
-    std::vector<std::unique_ptr<TextVariable>> texts;
-    std::unique_ptr<Made<P>> made;
-
-    Call(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
-        for (const Arg& a : args) {
-            for (double v : a.values) inputs.push_back(Variable(v));
-            for (const std::string& t : a.texts) {
-                texts.push_back(std::make_unique<TextVariable>());
-                texts.back()->SetCurrentValue(t.c_str());
-            }
-            const size_t n = a.kind == Arg::Out ? 1 : a.kind == Arg::OutArray ? a.size : 0;
-            for (size_t k = 0; k < n; ++k) outputs.push_back(Variable(0.0));
-        }
-        made = std::make_unique<Made<P>>(
-            [&](QX_DynamicProcExtensions& e) {
-                size_t in = 0, text = 0, out = 0;
-                for (const Arg& a : args) {
-                    switch (a.kind) {
-                    case Arg::Scalar: e.Argument(*inputs[in++]); break;
-                    case Arg::Out: e.Argument(*outputs[out++]); break;
-                    case Arg::Text: e.Argument(*texts[text++]); break;
-                    case Arg::Array:
-                        e.Argument();
-                        e.SetDimensionSize(int(a.values.size()));
-                        for (size_t k = 0; k < a.values.size(); ++k) e.Element(*inputs[in++]);
-                        break;
-                    case Arg::Texts:
-                        e.Argument();
-                        e.SetDimensionSize(int(a.texts.size()));
-                        for (size_t k = 0; k < a.texts.size(); ++k) e.Element(*texts[text++]);
-                        break;
-                    case Arg::OutArray:
-                        e.Argument();
-                        e.SetDimensionSize(int(a.size));
-                        for (size_t k = 0; k < a.size; ++k) e.Element(*outputs[out++]);
-                        break;
-                    }
-                }
-            },
-            0, list);
-    }
-    // The routine's outputs: the output variables are 0, so each is minus its residual.
-    std::vector<double> Values(int* status = nullptr) const {
-        std::vector<double> r = made->Residuals(status);
-        for (double& x : r) x = -x;
-        return r;
-    }
-};
-
-template <class P>
-std::vector<double> Values(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
-    Call<P> c(args, list);
-    int status = 0;
-    std::vector<double> v = c.Values(&status);
-    EXPECT_EQ(status, 0) << (*c.made)->ProcedureName();
-    return v;
-}
-
-template <class P>
-int Status(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
-    int status = 0;
-    Call<P>(args, list).Values(&status);
-    return status;
-}
-
-class KValues : public ProcedureTest {
-protected:
-    void SetUp() override {
-        ProcedureTest::SetUp();
-        jqp.Clear();
-    }
-    void TearDown() override {
-        jqp.Clear();
-        ProcedureTest::TearDown();
-    }
-    // A component list of these names, in this order.
-    QX_COMPONENTLISTNAME* List(std::initializer_list<const char*> names) {
-        QX_SetValue members;
-        for (const char* n : names) members += n;
-        lists.push_back(std::make_unique<QX_COMPONENTLISTNAME>(true));
-        lists.back()->Components().HostSetContents(members);
-        return lists.back().get();
-    }
-    routines::Log& jqp = RoutineLog("jqp");
-    std::vector<std::unique_ptr<QX_COMPONENTLISTNAME>> lists;
-};
+class KValues : public JqpTest {};
 
 // ---- declarations ---------------------------------------------------------------------------------
 
@@ -273,6 +164,27 @@ TEST_F(KValues, VapourLiquidKValuesAreRaoultsLaw) {
               k);
     EXPECT_EQ(Values<QXProc_PFUGA_LIQ>({S(100), S(kAtm), V({1, 0}), OV(2)}, list), k);
     EXPECT_THAT(Values<QXProc_PFUGA_VAP>({S(100), S(kAtm), V({0.3, 0.7}), OV(2)}, list), ElementsAre(1.0, 1.0));
+}
+
+// The table's vapour pressures against published ones: a pure liquid's K-value is Psat / P, so a
+// component boils at one atmosphere between its published normal boiling point less and plus 1 K.
+// Carbon dioxide has no liquid at one atmosphere: its vapour pressure at 0 C instead, within 1%.
+TEST_F(KValues, PureComponentsBoilWhereTheyArePublishedToBoil) {
+    struct Case {
+        const char* name;
+        double boilsAt;   // K
+    };
+    const Case cases[] = {{"WATER", 373.15},  {"METHANE", 111.67}, {"ETHANE", 184.57},  {"PROPANE", 231.04},
+                          {"NITROGEN", 77.36}, {"OXYGEN", 90.19},   {"BENZENE", 353.24}, {"TOLUENE", 383.75},
+                          {"ETHANOL", 351.44}};
+    auto k = [&](const char* name, double kelvin, double bar) {
+        return Values<QXProc_PKVALUES>({S(kelvin - 273.15), S(bar), V({1}), V({1}), OV(1)}, List({name}))[0];
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(k(c.name, c.boilsAt - 1, kAtm), 1.0) << c.name;
+        EXPECT_GT(k(c.name, c.boilsAt + 1, kAtm), 1.0) << c.name;
+    }
+    EXPECT_NEAR(k("CO2", 273.15, 34.85), 1.0, 0.01);
 }
 
 // The polymer flash's stage relation: zero where the vapour is in equilibrium with the liquid at the

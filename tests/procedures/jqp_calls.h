@@ -1,0 +1,129 @@
+// Calls of the physical-property routines "jqp" through procedure objects made as JacPattern makes
+// them, their arguments given as a list of values: every input a variable, every output a variable
+// at 0, so that the routine's values are minus the residuals.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "probes.h"
+
+namespace procedure_tests {
+
+// A text variable that the solver owns, so that texts a routine writes back reach it.
+struct TextVariable : QX_STRINGPARAMETER {
+    TextVariable() : QX_STRINGPARAMETER(true) {}
+    bool IsSolverVariable() const override { return true; }
+};
+
+// One argument of a call, in argument order: a real scalar, a real array, a text array, a text, a real
+// output, or a real output array of `size` elements.
+struct Arg {
+    enum Kind { Scalar, Array, Texts, Text, Out, OutArray } kind;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    size_t size = 0;
+};
+inline Arg S(double v) { return {Arg::Scalar, {v}, {}}; }
+inline Arg V(std::vector<double> v) { return {Arg::Array, std::move(v), {}}; }
+inline Arg T(std::vector<std::string> t) { return {Arg::Texts, {}, std::move(t)}; }
+inline Arg Tx(std::string t) { return {Arg::Text, {}, {std::move(t)}}; }
+inline Arg O() { return {Arg::Out, {}, {}}; }
+inline Arg OV(size_t m) { return {Arg::OutArray, {}, {}, m}; }
+
+// A procedure made as JacPattern makes it, every input a variable, every output a variable at 0.
+template <class P>
+struct Call {
+    std::vector<std::unique_ptr<QX_REALVARIABLE>> inputs, outputs;   // every real element, in order
+    std::vector<std::unique_ptr<TextVariable>> texts;
+    std::unique_ptr<Made<P>> made;
+
+    Call(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
+        for (const Arg& a : args) {
+            for (double v : a.values) inputs.push_back(Variable(v));
+            for (const std::string& t : a.texts) {
+                texts.push_back(std::make_unique<TextVariable>());
+                texts.back()->SetCurrentValue(t.c_str());
+            }
+            const size_t n = a.kind == Arg::Out ? 1 : a.kind == Arg::OutArray ? a.size : 0;
+            for (size_t k = 0; k < n; ++k) outputs.push_back(Variable(0.0));
+        }
+        made = std::make_unique<Made<P>>(
+            [&](QX_DynamicProcExtensions& e) {
+                size_t in = 0, text = 0, out = 0;
+                for (const Arg& a : args) {
+                    switch (a.kind) {
+                    case Arg::Scalar: e.Argument(*inputs[in++]); break;
+                    case Arg::Out: e.Argument(*outputs[out++]); break;
+                    case Arg::Text: e.Argument(*texts[text++]); break;
+                    case Arg::Array:
+                        e.Argument();
+                        e.SetDimensionSize(int(a.values.size()));
+                        for (size_t k = 0; k < a.values.size(); ++k) e.Element(*inputs[in++]);
+                        break;
+                    case Arg::Texts:
+                        e.Argument();
+                        e.SetDimensionSize(int(a.texts.size()));
+                        for (size_t k = 0; k < a.texts.size(); ++k) e.Element(*texts[text++]);
+                        break;
+                    case Arg::OutArray:
+                        e.Argument();
+                        e.SetDimensionSize(int(a.size));
+                        for (size_t k = 0; k < a.size; ++k) e.Element(*outputs[out++]);
+                        break;
+                    }
+                }
+            },
+            0, list);
+    }
+    // The routine's outputs: the output variables are 0, so each is minus its residual.
+    std::vector<double> Values(int* status = nullptr) const {
+        std::vector<double> r = made->Residuals(status);
+        for (double& x : r) x = -x;
+        return r;
+    }
+};
+
+template <class P>
+std::vector<double> Values(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
+    Call<P> c(args, list);
+    int status = 0;
+    std::vector<double> v = c.Values(&status);
+    EXPECT_EQ(status, 0) << (*c.made)->ProcedureName();
+    return v;
+}
+
+template <class P>
+int Status(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
+    int status = 0;
+    Call<P>(args, list).Values(&status);
+    return status;
+}
+
+// Calls of the routines of "jqp", each within a component list of its own.
+class JqpTest : public ProcedureTest {
+protected:
+    void SetUp() override {
+        ProcedureTest::SetUp();
+        jqp.Clear();
+    }
+    void TearDown() override {
+        jqp.Clear();
+        ProcedureTest::TearDown();
+    }
+    // A component list of these names, in this order.
+    QX_COMPONENTLISTNAME* List(std::initializer_list<const char*> names) {
+        QX_SetValue members;
+        for (const char* n : names) members += n;
+        lists.push_back(std::make_unique<QX_COMPONENTLISTNAME>(true));
+        lists.back()->Components().HostSetContents(members);
+        return lists.back().get();
+    }
+    routines::Log& jqp = RoutineLog("jqp");
+    std::vector<std::unique_ptr<QX_COMPONENTLISTNAME>> lists;
+};
+
+}  // namespace procedure_tests
