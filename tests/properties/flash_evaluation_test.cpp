@@ -144,7 +144,6 @@ TEST_F(FlashEvaluation, EquationBasesHoldAtFlashedStates) {
 // The outside flash routines at the same states. Given VF, the P-V and T-V flashes give the boiling
 // point at VF 0 or 1, not a state beyond it: those two hold at the two-phase feed alone.
 TEST_F(FlashEvaluation, ProcedureBasesHoldAtFlashedStates) {
-    GTEST_SKIP() << "jqp has no flash entries yet (KW55IF_jqi2fe, jqi2ph, jqi2pv, jqi2tv)";
     const std::vector<std::string> properties = {"Proc_kvalues", "Proc_dens_mol_vap"};
     auto with = [&](std::vector<std::string> flash) {
         flash.insert(flash.end(), properties.begin(), properties.end());
