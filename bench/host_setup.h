@@ -1,5 +1,5 @@
-// What the benchmarks do to a type before driving it, as a host does: its simulation globals
-// linked, and component lists of any length.
+// What the benchmarks do to a type before driving it, as a host does: its simulation globals and
+// references linked, and component lists of any length.
 #pragma once
 #include <initializer_list>
 #include <map>
@@ -19,6 +19,15 @@ inline void LinkGlobals(QX_Containable& object) {
         global->HostLink(made.get());
     }
     for (QX_Containable* child : object.HostChildren()) LinkGlobals(*child);
+}
+
+// Links each unlinked reference of the object to the enclosing model's member of its name, as a host
+// links a model to the one it sits in.
+inline void LinkReferences(QX_Containable& object, QX_Containable& enclosing) {
+    for (QX_Containable* child : object.HostChildren())
+        if (auto* reference = dynamic_cast<QX_ExternalBase*>(child); reference && !reference->ExternalLink())
+            for (QX_Containable* member : enclosing.HostChildren())
+                if (member->HostName() == child->HostName()) reference->HostLink(member);
 }
 
 // The names of n components: those given first, then Ck for the component at position k (from 0).

@@ -1,14 +1,16 @@
 // The full protocol cycle of the work and heat streams, of control models with deep conditions,
-// list operators and procedure calls, and of the dew point over long component lists, as a host
-// drives them.
+// list operators and procedure calls, and of the dew point and the two-phase flash over long
+// component lists, as a host drives them.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <vector>
 
 #include "host_setup.h"
 #include "tessel/frame/heat.h"
 #include "tessel/frame/work.h"
 #include "tessel/properties/boundary.h"
+#include "tessel/properties/flash.h"
 #include "ztvexp/recorder.h"
 
 extern "C" QX_Containable* WORKSTREAMFactory();
@@ -17,12 +19,14 @@ extern "C" QX_Containable* ONOFFCONTROLFactory();
 extern "C" QX_Containable* LOGICGATEFactory();
 extern "C" QX_Containable* SENSORFactory();
 extern "C" QX_Containable* PROPS_DEW2Factory();
+extern "C" QX_Containable* PROPS_FLASH2Factory();
+extern "C" QX_Containable* PROPS_FLASH2_EXTFactory();
 
 namespace {
 
-// Room for the pattern of the largest case: over 1000 components each of the dew point's K-values
-// has some 2000 terms.
-std::vector<int64_t> g_pattern(1 << 22);
+// Room for the pattern of the largest case: over 1000 components the procedure flash writes some
+// 4 million entries, most of them its routine's outputs and K-values, each on every component.
+std::vector<int64_t> g_pattern(1 << 23);
 
 void Cycle(QX_ModelType& m) {
     m.SetDims();
@@ -79,15 +83,48 @@ void RepeatedCycle(benchmark::State& state) {
     o->Release();
 }
 
-// The dew point over as many components as the argument says, in the mode the global gives
-// (rigorous) or fixed to the local one.
+// As many components as the argument says.
+void SetComponents(QX_ModelType& m, const benchmark::State& state) {
+    dynamic_cast<QX_GENERICMODEL&>(m).m_ComponentList.Components().HostSetContents(bench::ComponentNames(state.range(0)));
+}
+
+// An option fixed as a user fixes it: the library's assignments to it do not apply.
+void Fix(QX_VarParam& option, const char* text) {
+    option.SetFromText(QX_AttributeKind::Value, text);
+    option.FixAttribute(QX_AttributeKind::Value);
+}
+
+// The dew point in the mode the global gives (rigorous) or fixed to the local one.
 template <bool local>
 void DewPoint(QX_ModelType& m, const benchmark::State& state) {
-    auto& dew = dynamic_cast<QX_PROPS_DEW2&>(m);
-    dew.m_ComponentList.Components().HostSetContents(bench::ComponentNames(state.range(0)));
-    if (!local) return;
-    dew.PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
-    dew.PROPMODE.FixAttribute(QX_AttributeKind::Value);
+    SetComponents(m, state);
+    if (local) Fix(dynamic_cast<QX_PROPS_DEW2&>(m).PROPMODE, "Local");
+}
+
+// The flash on the basis and in the mode the globals give (the model's own equations, rigorous), in
+// the local mode (one stage-relation procedure per component) or on the T-P flash routine.
+enum class FlashCase { Rigorous, Local, Procedure };
+template <FlashCase c>
+void Flash(QX_ModelType& m, const benchmark::State& state) {
+    SetComponents(m, state);
+    auto& flash = dynamic_cast<QX_PROPS_FLASH2&>(m);
+    if (c == FlashCase::Local) Fix(flash.PROPMODE, "Local");
+    if (c == FlashCase::Procedure) Fix(flash.FLASHBASIS, "Procedure");
+}
+
+// The variant on a flash that encloses it, one per number of components, kept for the run as the
+// globals are.
+void FlashOnEnclosing(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, QX_ModelType*> enclosing;
+    QX_ModelType*& outer = enclosing[state.range(0)];
+    if (!outer) {
+        outer = dynamic_cast<QX_ModelType*>(PROPS_FLASH2Factory());
+        bench::LinkGlobals(*outer);
+        SetComponents(*outer, state);
+        outer->SetDims();
+    }
+    SetComponents(m, state);
+    bench::LinkReferences(m, *outer);
 }
 
 BENCHMARK(FullLife<WORKSTREAMFactory>)->Name("WorkStream/FullLife");
@@ -103,6 +140,13 @@ BENCHMARK(FullLife<PROPS_DEW2Factory, DewPoint<false>>)->Name("DewPoint/Rigorous
 BENCHMARK(FullLife<PROPS_DEW2Factory, DewPoint<true>>)->Name("DewPoint/Local/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_DEW2Factory, DewPoint<false>>)->Name("DewPoint/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_DEW2Factory, DewPoint<true>>)->Name("DewPoint/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2Factory, Flash<FlashCase::Rigorous>>)->Name("Flash/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2Factory, Flash<FlashCase::Local>>)->Name("Flash/Local/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2Factory, Flash<FlashCase::Procedure>>)->Name("Flash/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Rigorous>>)->Name("Flash/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Local>>)->Name("Flash/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Procedure>>)->Name("Flash/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2_EXTFactory, FlashOnEnclosing>)->Name("FlashOnEnclosing/Rigorous/Cycle")->Arg(100);
 
 }  // namespace
 

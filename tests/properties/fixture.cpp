@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include <functional>
+
 #include "ztvexp/recorder.h"
 
 namespace properties_test {
@@ -25,6 +27,20 @@ std::vector<std::string> Equations(const QX_ModelType& m) {
         if (e.procedure) line += " " + std::to_string(e.site) + " " + std::to_string(e.torn);
         out.push_back(line);
     }
+    return out;
+}
+
+QX_REALVARIABLE& Output(const ztv::Equation& e) {
+    return const_cast<QX_REALVARIABLE&>(dynamic_cast<const QX_REALVARIABLE&>(*e.program.tokens.at(0)->var()));
+}
+
+std::map<std::string, double> Values(QX_Containable& top) {
+    std::map<std::string, double> out;
+    std::function<void(QX_Containable&)> walk = [&](QX_Containable& o) {
+        if (auto* v = dynamic_cast<QX_REALVARIABLE*>(&o)) out[ztv::PathOf(v)] = v->v();
+        for (QX_Containable* child : o.HostChildren()) walk(*child);
+    };
+    walk(top);
     return out;
 }
 

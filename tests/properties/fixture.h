@@ -1,6 +1,7 @@
 // What the property-model tests share: a model made by its factory with its globals linked, its
 // component list set and its assignments settled, and its equations read back.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,11 @@ void Set(QX_VarParam& v, double value);
 
 // The equations of the last JacPattern as "name group site torn" ("name group" for explicit ones).
 std::vector<std::string> Equations(const QX_ModelType& m);
+
+// The variable a procedure equation is the residual of: the first term of its program.
+QX_REALVARIABLE& Output(const ztv::Equation& e);
+
+// Every real variable below an object, by path, with its value.
+std::map<std::string, double> Values(QX_Containable& top);
 
 }  // namespace properties_test

@@ -25,22 +25,6 @@ namespace {
 
 class LocalBranch : public PropertyTest {};
 
-// The variable a procedure equation is the residual of: the first term of its program.
-QX_REALVARIABLE& Output(const ztv::Equation& e) {
-    return const_cast<QX_REALVARIABLE&>(dynamic_cast<const QX_REALVARIABLE&>(*e.program.tokens.at(0)->var()));
-}
-
-// Every real variable below an object, by path, with its value.
-std::map<std::string, double> Values(QX_Containable& top) {
-    std::map<std::string, double> out;
-    std::function<void(QX_Containable&)> walk = [&](QX_Containable& o) {
-        if (auto* v = dynamic_cast<QX_REALVARIABLE*>(&o)) out[ztv::PathOf(v)] = v->v();
-        for (QX_Containable* child : o.HostChildren()) walk(*child);
-    };
-    walk(top);
-    return out;
-}
-
 void SetText(QX_Containable& m, const std::string& name, const char* text) {
     for (QX_Containable* child : m.HostChildren())
         if (child->HostName() == name) return void(dynamic_cast<QX_VarParam&>(*child).SetFromText(QX_AttributeKind::Value, text));

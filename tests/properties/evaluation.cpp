@@ -1,0 +1,176 @@
+#include "evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+using testing_support::RunEquations;
+using ::testing::IsEmpty;
+
+namespace properties_test {
+
+namespace {
+
+constexpr double kR = 8314.462618;   // J/kmol/K
+constexpr double kTref = 298.15;     // K
+constexpr double kPref = 101325.0;   // Pa
+
+double Kelvin(double t) { return t + 273.15; }
+
+// The ideal gas at T (K): the enthalpy (J/kmol) and the entropy at the reference pressure (J/kmol/K).
+double GasH(const Pure& c, double T) {
+    auto integral = [&](double t) {
+        return c.cpA * t + c.cpB / 2 * t * t + c.cpC / 3 * t * t * t + c.cpD / 4 * t * t * t * t;
+    };
+    return c.hf + integral(T) - integral(kTref);
+}
+double GasS(const Pure& c, double T) {
+    auto integral = [&](double t) {
+        return c.cpA * std::log(t) + c.cpB * t + c.cpC / 2 * t * t + c.cpD / 3 * t * t * t;
+    };
+    return c.s0 + integral(T) - integral(kTref);
+}
+
+// sum x_i f(component i)
+double Sum(const Fractions& x, const std::function<double(const Pure&)>& f) {
+    double s = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) s += x[i] * f(kMixture[i]);
+    return s;
+}
+double Mixing(const Fractions& x) {
+    double s = 0.0;
+    for (double v : x) s -= kR * v * std::log(v);
+    return s;
+}
+
+}  // namespace
+
+const std::vector<Pure> kMixture = {
+    {"BENZENE", 78.114, -33920, 474.4, -3.02e-1, 7.13e-5, 82.9e6, 269.3e3, 20.7936, 2788.51, -52.36, 0.08940, 33.8e6},
+    {"TOLUENE", 92.141, -24350, 512.5, -2.77e-1, 4.91e-5, 50.0e6, 320.7e3, 20.9065, 3096.52, -53.67, 0.10690, 38.0e6},
+    {"ETHANOL", 46.069, 9014, 214.1, -8.39e-2, 1.37e-6, -234.8e6, 281.6e3, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6},
+};
+
+double VapourH(const Fractions& y, double t) {
+    return Sum(y, [&](const Pure& c) { return GasH(c, Kelvin(t)); }) * 1e-9;
+}
+double LiquidH(const Fractions& x, double t, double p) {
+    return Sum(x, [&](const Pure& c) { return GasH(c, Kelvin(t)) - c.hvap + c.vliq * (p * 1e5 - kPref); }) * 1e-9;
+}
+double VapourS(const Fractions& y, double t, double p) {
+    const double pressure = kR * std::log(p * 1e5 / kPref);
+    return (Sum(y, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(y)) * 1e-3;
+}
+double LiquidS(const Fractions& x, double t) {
+    return (Sum(x, [&](const Pure& c) { return GasS(c, Kelvin(t)) - c.hvap / kTref; }) + Mixing(x)) * 1e-3;
+}
+double VapourRho(double t, double p) { return p * 1e5 / (kR * Kelvin(t)); }
+double LiquidRho(const Fractions& x) { return 1 / Sum(x, [](const Pure& c) { return c.vliq; }); }
+double MolWeight(const Fractions& x) { return Sum(x, [](const Pure& c) { return c.mw; }); }
+
+Fractions KValues(const Fractions& x, double t, double p) {
+    const double T = Kelvin(t);
+    auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
+    const double mean = Sum(x, [&](const Pure& c) { return c.vliq * delta(c); }) * LiquidRho(x);
+    Fractions k;
+    for (const Pure& c : kMixture) {
+        const double lnGamma = c.vliq * std::pow(delta(c) - mean, 2) / (kR * T);
+        k.push_back(std::exp(lnGamma + c.antoineA - c.antoineB / (T + c.antoineC)) / (p * 1e5));
+    }
+    return k;
+}
+
+double Total(const Fractions& x) { return std::accumulate(x.begin(), x.end(), 0.0); }
+
+double Root(const std::function<double(double)>& f, double lo, double hi) {
+    const bool rising = f(hi) > f(lo);
+    for (int k = 0; k < 200 && lo < hi; ++k) {
+        const double mid = (lo + hi) / 2;
+        if (mid == lo || mid == hi) break;
+        ((f(mid) > 0) == rising ? hi : lo) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+Boundary BubblePoint(const Fractions& x, double p) {
+    auto vapour = [&](double t) {
+        Fractions y = KValues(x, t, p);
+        for (size_t i = 0; i < y.size(); ++i) y[i] *= x[i];
+        return y;
+    };
+    const double t = Root([&](double t) { return Total(vapour(t)) - 1; });
+    return {t, p, x, vapour(t), KValues(x, t, p)};
+}
+
+// By successive substitution of x around the temperature that closes x for the K-values of the last x.
+Boundary DewPoint(const Fractions& y, double p) {
+    Boundary b{0.0, p, y, y, {}};
+    auto incipient = [&](double t) {
+        const Fractions k = KValues(b.x, t, p);
+        Fractions x;
+        for (size_t i = 0; i < y.size(); ++i) x.push_back(y[i] / k[i]);
+        return x;
+    };
+    for (int round = 0; round < 1000; ++round) {
+        b.t = Root([&](double t) { return Total(incipient(t)) - 1; });
+        const Fractions x = incipient(b.t);
+        double change = 0.0;
+        for (size_t i = 0; i < x.size(); ++i) change = std::max(change, std::fabs(x[i] - b.x[i]));
+        b.x = x;
+        if (change < 1e-15) break;
+    }
+    b.k = KValues(b.x, b.t, p);
+    return b;
+}
+
+// ---- the test frame ------------------------------------------------------------------------------
+
+void Evaluation::Write(QX_ModelType& m) {
+    EXPECT_THAT(RunEquations(m).problems, IsEmpty());
+    programs_ = ztv::ReadPrograms(m.HostEquations());
+    std::map<std::string, int> count, seen;
+    for (const ztv::Equation& e : programs_.equations) ++count[e.name];
+    keys_.clear();
+    for (const ztv::Equation& e : programs_.equations)
+        keys_.push_back(count[e.name] > 1 ? e.name + "[" + std::to_string(seen[e.name]++) + "]" : e.name);
+}
+
+void Evaluation::ExpectConsistent(const std::vector<Move>& moves) {
+    ASSERT_FALSE(programs_.equations.empty());
+    Check("the consistent state", {});
+    for (const Move& m : moves) {
+        for (const std::string& u : m.upset)
+            EXPECT_TRUE(std::ranges::any_of(Indices(), [&](size_t k) { return Names(u, k); })) << m.what << ": no equation " << u;
+        const double was = m.variable->Real();
+        Set(*m.variable, was + m.by);
+        Check(m.what, m.upset);
+        Set(*m.variable, was);
+    }
+    Check("the state restored", {});
+}
+
+void Evaluation::Start(QX_ModelType& m) {
+    ASSERT_EQ(Prepare(m, {kMixture[0].name, kMixture[1].name, kMixture[2].name}), 0);
+    Write(m);
+}
+
+void Evaluation::Solve(const std::function<bool(const ztv::Equation&)>& which) {
+    for (const ztv::Equation& e : programs_.equations)
+        if (e.procedure && which(e)) Set(Output(e), Output(e).v() - ztv::Residual(e));
+}
+
+bool Evaluation::Names(const std::string& entry, size_t k) const {
+    return entry == keys_[k] || entry == programs_.equations[k].name;
+}
+
+void Evaluation::Check(const std::string& context, const std::vector<std::string>& upset) {
+    for (size_t k : Indices()) {
+        const double r = ztv::Residual(programs_.equations[k]);
+        const bool moved = std::ranges::any_of(upset, [&](const std::string& u) { return Names(u, k); });
+        if (moved) EXPECT_GT(std::fabs(r), kUpset) << context << ": " << keys_[k];
+        else EXPECT_NEAR(r, 0.0, kZero) << context << ": " << keys_[k];
+    }
+}
+
+}  // namespace properties_test

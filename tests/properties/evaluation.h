@@ -1,0 +1,114 @@
+// What the evaluation tests share: the property routines' documented model worked out here,
+// independently of them, and a fixture that evaluates a model's equations through the routines at a
+// state set from it: every residual vanishes there, and moving one variable upsets exactly the
+// equations that depend on it.
+#pragma once
+#include <functional>
+#include <ranges>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace properties_test {
+
+// ---- the routines' model -------------------------------------------------------------------------
+
+// The constants of the routines' component table that the models below read.
+struct Pure {
+    const char* name;
+    double mw, cpA, cpB, cpC, cpD, hf, s0, antoineA, antoineB, antoineC, vliq, hvap;
+};
+// BENZENE, TOLUENE and ETHANOL.
+extern const std::vector<Pure> kMixture;
+using Fractions = std::vector<double>;
+
+// T in C, P in bar; enthalpies in GJ/kmol, entropies in kJ/kmol/K, densities in kmol/m3. Fractions
+// are taken as given, not normalised, as the routines take them.
+double VapourH(const Fractions& y, double t);
+double LiquidH(const Fractions& x, double t, double p);
+double VapourS(const Fractions& y, double t, double p);
+double LiquidS(const Fractions& x, double t);
+double VapourRho(double t, double p);
+double LiquidRho(const Fractions& x);
+double MolWeight(const Fractions& x);
+// K_i = gamma_i(x) Psat_i / P, gamma from the regular solution of the liquid.
+Fractions KValues(const Fractions& x, double t, double p);
+
+double Total(const Fractions& x);
+// Where f, monotonic in it, changes sign within [lo, hi] (by default a temperature in C): bisection to
+// the last bit.
+double Root(const std::function<double(double)>& f, double lo = -50.0, double hi = 300.0);
+
+// A vapour-liquid state: T, P, the two compositions and the K-values between them.
+struct Boundary {
+    double t, p;
+    Fractions x, y, k;
+};
+// The bubble point of liquid x: y_i = K_i x_i, sum y = 1.
+Boundary BubblePoint(const Fractions& x, double p);
+// The dew point of vapour y: x_i = y_i / K_i(x), sum x = 1.
+Boundary DewPoint(const Fractions& y, double p);
+
+// ---- the test frame ------------------------------------------------------------------------------
+
+constexpr double kZero = 1e-10;    // a residual at a consistent state
+constexpr double kUpset = 1e-7;    // a residual a move has upset
+
+// A composition over the mixture's components.
+template <class Array>
+void SetAll(Array& a, const Fractions& values) {
+    for (size_t i = 0; i < values.size(); ++i) Set(a(kMixture[i].name), values[i]);
+}
+
+// A model with both phases set to a state, with both phases' properties.
+template <class Model>
+void SetBoundary(Model& m, const Boundary& b) {
+    Set(m.T, b.t);
+    Set(m.P, b.p);
+    SetAll(m.X, b.x);
+    SetAll(m.Y, b.y);
+    SetAll(m.K, b.k);
+    Set(m.HL, LiquidH(b.x, b.t, b.p));
+    Set(m.HV, VapourH(b.y, b.t));
+    Set(m.RHOL, LiquidRho(b.x));
+    Set(m.RHOV, VapourRho(b.t, b.p));
+    Set(m.MWL, MolWeight(b.x));
+    Set(m.MWV, MolWeight(b.y));
+    Set(m.RHOML, LiquidRho(b.x) * MolWeight(b.x));
+}
+
+// One variable moved: the equations it must upset, by key; every other must stay satisfied.
+struct Move {
+    const char* what;
+    QX_VarParam* variable;
+    double by;
+    std::vector<std::string> upset;
+};
+
+class Evaluation : public PropertyTest {
+protected:
+    // Both passes, then the equations they wrote. An equation's key is its name, with [k] for the
+    // k-th of several of one name (the per-component ones in component order); a move may name the
+    // bare name for all of them.
+    void Write(QX_ModelType& m);
+    // Every residual zero at the current values; then each move upsets its equations alone, and
+    // undoing it restores the state.
+    void ExpectConsistent(const std::vector<Move>& moves);
+    // Globals linked, the mixture's components set, assignments settled, both passes written.
+    void Start(QX_ModelType& m);
+    // The outputs of the procedure equations `which` picks set to what the routines give, as a solver
+    // sets them: from their residuals.
+    void Solve(const std::function<bool(const ztv::Equation&)>& which);
+
+    ztv::Programs programs_;
+    std::vector<std::string> keys_;
+
+private:
+    std::ranges::iota_view<size_t, size_t> Indices() const { return std::views::iota(size_t(0), keys_.size()); }
+    // Whether a move's entry names equation k: its key, or its name for all of that name.
+    bool Names(const std::string& entry, size_t k) const;
+    void Check(const std::string& context, const std::vector<std::string>& upset);
+};
+
+}  // namespace properties_test

@@ -1,0 +1,195 @@
+// The two-phase flash evaluated through the property routines at states flashed here from the
+// routines' documented model: a two-phase feed, a subcooled liquid and a superheated vapour. Under
+// every basis each residual vanishes there, and a move of T upsets what follows T; fitted there, the
+// local branch holds as well.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "evaluation.h"
+#include "tessel/properties/flash.h"
+
+using namespace properties_test;
+
+extern "C" QX_Containable* PROPS_FLASH2Factory();
+
+namespace {
+
+// A feed flashed at its T and P.
+struct Flashed : Boundary {
+    double vf;
+    Fractions z;
+};
+
+// The flash at T and P on the routines' K-values over the liquid: Rachford-Rice, by successive
+// substitution of the liquid's composition from the feed's. A single phase leaves the other at its
+// incipient composition, y = K x, which does not sum to 1.
+Flashed TPFlash(const Fractions& z, double t, double p) {
+    Flashed f{{t, p, z, {}, {}}, 0.0, z};
+    const size_t n = z.size();
+    for (int round = 0; round < 1000; ++round) {
+        const Fractions k = KValues(f.x, t, p);
+        double bubble = 0.0, dew = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            bubble += k[i] * z[i];
+            dew += z[i] / k[i];
+        }
+        auto rachfordRice = [&](double vf) {
+            double s = 0.0;
+            for (size_t i = 0; i < n; ++i) s += z[i] * (k[i] - 1) / (1 + vf * (k[i] - 1));
+            return s;
+        };
+        f.vf = bubble <= 1 ? 0.0 : dew <= 1 ? 1.0 : Root(rachfordRice, 0.0, 1.0);
+        double change = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double x = z[i] / (1 + f.vf * (k[i] - 1));
+            change = std::max(change, std::fabs(x - f.x[i]));
+            f.x[i] = x;
+        }
+        if (change < 1e-15) break;
+    }
+    f.k = KValues(f.x, t, p);
+    f.y.clear();
+    for (size_t i = 0; i < n; ++i) f.y.push_back(f.k[i] * f.x[i]);
+    return f;
+}
+
+// The flash at a flashed state. The factor of an absent phase takes up the gap Equilibrium2 leaves
+// between the sums of the compositions; a present phase's factor is 0.
+void SetFlashed(QX_PROPS_FLASH2& m, const Flashed& f) {
+    SetBoundary(m, f);
+    SetAll(m.Z, f.z);
+    Set(m.VF, f.vf);
+    Set(m.LF, 1 - f.vf);
+    const double gap = Total(f.x) - Total(f.y);
+    const double vfactor = f.vf == 0 ? gap : 0.0, lfactor = f.vf == 1 ? -gap : 0.0;
+    Set(m.VFACTOR, vfactor);
+    Set(m.LFACTOR, lfactor);
+    Set(m.ZFACTOR, 1.0);
+    Set(m.VFR, f.vf - vfactor + lfactor);
+    Set(m.H, f.vf * VapourH(f.y, f.t) + (1 - f.vf) * LiquidH(f.x, f.t, f.p));
+}
+
+struct Feed {
+    const char* what;
+    Flashed state;
+    // The outputs of the T-P flash routine that follow T: Y, X, VF, HV and HL are its outputs 0 to 8.
+    std::vector<std::string> flashFollowsT;
+};
+
+// One composition at atmospheric pressure: halfway between its bubble and dew points, and 10 K
+// outside them.
+const std::vector<Feed>& Feeds() {
+    static const std::vector<Feed> feeds = [] {
+        const Fractions z = {0.4, 0.3, 0.3};
+        const double p = 1.01325, bubble = BubblePoint(z, p).t, dew = DewPoint(z, p).t;
+        auto outputs = [](std::initializer_list<int> which) {
+            std::vector<std::string> keys;
+            for (int k : which) keys.push_back("Proc_flash[" + std::to_string(k) + "]");
+            return keys;
+        };
+        return std::vector<Feed>{
+            {"two phases", TPFlash(z, (bubble + dew) / 2, p), {"Proc_flash"}},
+            {"subcooled", TPFlash(z, bubble - 10, p), outputs({0, 1, 2, 7, 8})},
+            {"superheated", TPFlash(z, dew + 10, p), outputs({3, 4, 5, 7, 8})},
+        };
+    }();
+    return feeds;
+}
+
+class FlashEvaluation : public Evaluation {
+protected:
+    void SetUp() override {
+        Evaluation::SetUp();
+        const std::vector<Feed>& feeds = Feeds();
+        ASSERT_GT(feeds[0].state.vf, 0.1);
+        ASSERT_LT(feeds[0].state.vf, 0.9);
+        ASSERT_EQ(feeds[1].state.vf, 0.0);
+        ASSERT_LT(Total(feeds[1].state.y), 0.9);
+        ASSERT_EQ(feeds[2].state.vf, 1.0);
+        ASSERT_LT(Total(feeds[2].state.x), 0.9);
+    }
+
+    // The flash under a basis at a feed's state: every residual zero; T moved upsets `tMoved`, and the
+    // vapour's factor moved upsets its definitions, the complementarity only where there is vapour.
+    void ExpectFlashed(const char* basis, const Feed& feed, std::vector<std::string> tMoved) {
+        SCOPED_TRACE(std::string(basis) + ", " + feed.what);
+        ztv::ClearLog();
+        Made<QX_PROPS_FLASH2> m(PROPS_FLASH2Factory());
+        ASSERT_NO_FATAL_FAILURE(Start(*m));
+        m->FLASHBASIS.SetFromText(QX_AttributeKind::Value, basis);
+        Set(m->FLASHSMOOTHTOL, 0.0);
+        ASSERT_NO_FATAL_FAILURE(Write(*m));
+        SetFlashed(*m, feed.state);
+        const bool procedure = std::string(basis).starts_with("Procedure");
+        std::vector<std::string> factorMoved = {"Required_VF"};
+        if (!procedure) factorMoved.push_back("Equilibrium2");
+        if (feed.state.vf > 0) factorMoved.push_back("Equilibrium4");
+        ExpectConsistent({
+            {"T moved", &m->T, 1.0, tMoved},
+            {"VFACTOR moved", &m->VFACTOR, 0.01, factorMoved},
+        });
+    }
+};
+
+// The model's own equations, with the phase-factor routine or the smoothed complementarity (exact at
+// a tolerance of 0).
+TEST_F(FlashEvaluation, EquationBasesHoldAtFlashedStates) {
+    for (const char* basis : {"Equation", "SmoothEquation"})
+        for (const Feed& feed : Feeds())
+            ExpectFlashed(basis, feed, {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq", "Rig_Equilibrium1a"});
+}
+
+// The outside flash routines at the same states. Given VF, the P-V and T-V flashes give the boiling
+// point at VF 0 or 1, not a state beyond it: those two hold at the two-phase feed alone.
+TEST_F(FlashEvaluation, ProcedureBasesHoldAtFlashedStates) {
+    const std::vector<std::string> properties = {"Proc_kvalues", "Proc_dens_mol_vap"};
+    auto with = [&](std::vector<std::string> flash) {
+        flash.insert(flash.end(), properties.begin(), properties.end());
+        return flash;
+    };
+    for (const Feed& feed : Feeds()) {
+        ExpectFlashed("Procedure", feed, with(feed.flashFollowsT));
+        // T is the routine's output there.
+        ExpectFlashed("ProcedurePH", feed, with({"Proc_flashPH[0]"}));
+    }
+    const Feed& twoPhases = Feeds()[0];
+    ExpectFlashed("ProcedurePV", twoPhases, with({"Proc_flashPV[0]"}));
+    ExpectFlashed("ProcedureTV", twoPhases, with({"Proc_flashTV"}));
+}
+
+// Fitted at each flashed state, the local branch gives back the K-values, stage relations and
+// properties the fit anchors (the vapour's molar weight is the local model's own), and follows T from
+// there; a Jacobian request of the fit moves nothing.
+TEST_F(FlashEvaluation, LocalBranchFittedAtFlashedStates) {
+    for (const Feed& feed : Feeds()) {
+        SCOPED_TRACE(feed.what);
+        ztv::ClearLog();
+        Made<QX_PROPS_FLASH2> m(PROPS_FLASH2Factory());
+        ASSERT_NO_FATAL_FAILURE(Start(*m));
+        SetFlashed(*m, feed.state);
+        m->PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
+        ASSERT_NO_FATAL_FAILURE(Write(*m));
+        Solve([](const ztv::Equation& e) { return e.torn != 0; });
+        int fits = 0;
+        for (const ztv::Equation& e : programs_.equations)
+            if (e.procedure && e.torn) {
+                ++fits;
+                const std::map<std::string, double> before = Values(*m);
+                std::vector<double> rows(4096);
+                int position = 0;
+                EXPECT_EQ(const_cast<QX_ProcedureType*>(e.call)->Jacobian(rows.data(), position), 0);
+                EXPECT_EQ(Values(*m), before);
+            }
+        EXPECT_EQ(fits, 1);
+        Solve([](const ztv::Equation& e) { return e.name == "Loc_MW_vap"; });
+        ExpectConsistent({
+            {"T moved", &m->T, 1.0,
+             {"Loc_Equilibrium1a", "Loc_enth_mol_vap", "Loc_dens_mol_vap", "Loc_enth_mol_liq", "Loc_dens_mass_liq",
+              "Loc_kvalues1"}},
+        });
+    }
+}
+
+}  // namespace
