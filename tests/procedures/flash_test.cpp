@@ -1,8 +1,8 @@
-// The two-phase flash, dew-point and bubble-point procedures of "jqp": each declaration as its routine
-// takes it, and the work array the template lays out for it over n components and s segments.
+// The two-phase and three-phase flash, dew-point and bubble-point procedures of "jqp": each declaration
+// as its routine takes it, and the work array the template lays out for it over n components and k
+// elements of the other input array (segments, or key-component texts).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,21 +54,26 @@ Seen SeenOf(const std::vector<int64_t>& sizes) {
         r.marks.push_back(P::IsVariableInput(i));
     }
 
+    // Reals as solver variables, texts as parameters, as the flash models bind them.
     QX_COMPONENTLISTNAME list(true);
     std::vector<std::unique_ptr<QX_REALVARIABLE>> variables;
-    auto next = [&]() -> QX_REALVARIABLE& { return *variables.emplace_back(Variable(0.5)); };
+    std::vector<std::unique_ptr<QX_STRINGPARAMETER>> texts;
+    auto next = [&](int i) -> QX_VarParam& {
+        if (P::Type(i) == 5) return *texts.emplace_back(std::make_unique<QX_STRINGPARAMETER>(true));
+        return *variables.emplace_back(Variable(0.5));
+    };
     Made<P> made(
         [&](QX_DynamicProcExtensions& a) {
             size_t array = 0;
             for (int i = 0; i < P::TotalArgs(); ++i) {
                 if (P::Dimensions(i) == 0) {
-                    a.Argument(next());
+                    a.Argument(next(i));
                     continue;
                 }
                 a.Argument();
                 const int64_t n = sizes.at(array++);
                 a.SetDimensionSize(int(n));
-                for (int64_t k = 0; k < n; ++k) a.Element(next());
+                for (int64_t k = 0; k < n; ++k) a.Element(next(i));
             }
         },
         100, &list);
@@ -91,8 +96,9 @@ struct Row {
     const char* entry;
     int in, out;
     std::vector<int> nDims;
+    std::vector<int> inTypes, inMarks;   // the outputs are real and unmarked
     bool preset;
-    Layout (*layout)(int64_t n, int64_t s);
+    Layout (*layout)(int64_t n, int64_t k);
 };
 
 // The worked layouts. Given T and P; P and H (also T and H); P or T and the vapour fraction; the dew
@@ -125,6 +131,36 @@ Layout GivenVFPolymer(int64_t n, int64_t s) {
             {n, s, n, n}};
 }
 
+// The three-phase layouts, as the inputs' part and the outputs' part from the first output word f.
+// Inputs: T or P, a second scalar, Z, then the option text (five words); the key-component forms add the
+// identification method and k key-component texts of five words each; the polymer forms have the
+// zeroth moment, k segment values and the second moment in place of the texts.
+struct Part {
+    std::vector<int64_t> offsets;
+    int64_t words;
+    std::vector<int64_t> sizes;
+};
+Part Flash3Inputs(int64_t n, int64_t) { return {{0, 1, 2, n + 2}, n + 7, {n}}; }
+Part KeyComponentInputs(int64_t n, int64_t k) { return {{0, 1, 2, n + 2, n + 7, n + 12}, n + 12 + 5 * k, {n, k}}; }
+Part PolymerInputs(int64_t n, int64_t s) { return {{0, 1, 2, n + 2, n + 3, n + s + 3}, n + s + 4, {n, s}}; }
+// Outputs: Y, X1, X2, VF, LF2, HV, HL1, HL2; T, VF ahead of the arrays at given P (or T) and H; T (or P)
+// ahead of them at a given vapour fraction.
+Part Flash3TP(int64_t n) { return {{0, n, 2 * n, 3 * n, 3 * n + 1, 3 * n + 2, 3 * n + 3, 3 * n + 4}, 3 * n + 5, {n, n, n}}; }
+Part Flash3PH(int64_t n) {
+    return {{0, 1, 2, n + 2, 2 * n + 2, 3 * n + 2, 3 * n + 3, 3 * n + 4, 3 * n + 5}, 3 * n + 6, {n, n, n}};
+}
+Part Flash3VF(int64_t n) {
+    return {{0, 1, n + 1, 2 * n + 1, 3 * n + 1, 3 * n + 2, 3 * n + 3, 3 * n + 4}, 3 * n + 5, {n, n, n}};
+}
+template <Part (*Inputs)(int64_t, int64_t), Part (*Outputs)(int64_t)>
+Layout Flash3(int64_t n, int64_t k) {
+    const Part in = Inputs(n, k), out = Outputs(n);
+    Layout l{in.offsets, in.words + out.words, in.sizes};
+    for (int64_t o : out.offsets) l.offsets.push_back(in.words + o);
+    l.sizes.insert(l.sizes.end(), out.sizes.begin(), out.sizes.end());
+    return l;
+}
+
 #define ROW(Class, ...) Row{#Class, &SeenOf<Class>, __VA_ARGS__}
 
 class Flash : public ProcedureTest {};
@@ -132,21 +168,62 @@ class Flash : public ProcedureTest {};
 TEST_F(Flash, DeclarationsAndWorkArraysFollowTheRoutines) {
     const std::vector<int> tp = {0, 0, 1, 1, 1, 0, 0, 0}, ph = {0, 0, 1, 0, 0, 1, 1, 0, 0},
                            vf = {0, 0, 1, 0, 1, 1, 0, 0};
+    const std::vector<int> tp3 = {0, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 0}, ph3 = {0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0},
+                           vf3 = {0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0},
+                           tpKC = {0, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+                           phKC = {0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0},
+                           vfKC = {0, 0, 1, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0},
+                           tpPol = {0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 0},
+                           phPol = {0, 0, 1, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0},
+                           vfPol = {0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0};
+    // Input types and marks: all real and marked; the option text, or with the identification method
+    // and the marked key-component texts.
+    const std::vector<int> reals2 = {4, 4}, reals3 = {4, 4, 4}, reals6 = {4, 4, 4, 4, 4, 4},
+                           marked2 = {1, 1}, marked3 = {1, 1, 1}, marked6 = {1, 1, 1, 1, 1, 1},
+                           withText = {4, 4, 4, 5}, textUnmarked = {1, 1, 1, 0},
+                           withKeys = {4, 4, 4, 5, 5, 5}, keysMarked = {1, 1, 1, 0, 0, 1};
     const Row rows[] = {
-        ROW(QXProc_PFLASH, "KW55IF_jqi2fe", 3, 5, tp, true, GivenTP),
-        ROW(QXProc_PFLASHPH, "KW55IF_jqi2ph", 3, 6, ph, true, GivenPH),
-        ROW(QXProc_PFLASHPV, "KW55IF_jqi2pv", 3, 5, vf, true, GivenVF),
-        ROW(QXProc_PFLASHTV, "KW55IF_jqi2tv", 3, 5, vf, true, GivenVF),
-        ROW(QXProc_PFLASHP_MOL, "KW55IF_jqipfl2", 6, 5, {0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0}, true, GivenTPPolymer),
-        ROW(QXProc_PFLASHPHP, "KW55IF_jqip2ph", 6, 6, {0, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 0}, true, GivenPHPolymer),
-        ROW(QXProc_PFLASHPVP, "KW55IF_jqip2pv", 6, 5, {0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0}, true, GivenVFPolymer),
-        ROW(QXProc_PFLASHTVP, "KW55IF_jqip2tv", 6, 5, {0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0}, true, GivenVFPolymer),
-        ROW(QXProc_PFLASHTH, "KW55IF_jqi2th", 3, 6, ph, true, GivenPH),
-        ROW(QXProc_PDEWT, "KW55IF_jqidtx", 2, 1, {0, 1, 0}, false, Dew),
-        ROW(QXProc_PBUBT, "KW55IF_jqibtx", 2, 1, {0, 1, 0}, false, Dew),
+        ROW(QXProc_PFLASH, "KW55IF_jqi2fe", 3, 5, tp, reals3, marked3, true, GivenTP),
+        ROW(QXProc_PFLASHPH, "KW55IF_jqi2ph", 3, 6, ph, reals3, marked3, true, GivenPH),
+        ROW(QXProc_PFLASHPV, "KW55IF_jqi2pv", 3, 5, vf, reals3, marked3, true, GivenVF),
+        ROW(QXProc_PFLASHTV, "KW55IF_jqi2tv", 3, 5, vf, reals3, marked3, true, GivenVF),
+        ROW(QXProc_PFLASHP_MOL, "KW55IF_jqipfl2", 6, 5, {0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0}, reals6, marked6, true,
+            GivenTPPolymer),
+        ROW(QXProc_PFLASHPHP, "KW55IF_jqip2ph", 6, 6, {0, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 0}, reals6, marked6, true,
+            GivenPHPolymer),
+        ROW(QXProc_PFLASHPVP, "KW55IF_jqip2pv", 6, 5, {0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0}, reals6, marked6, true,
+            GivenVFPolymer),
+        ROW(QXProc_PFLASHTVP, "KW55IF_jqip2tv", 6, 5, {0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0}, reals6, marked6, true,
+            GivenVFPolymer),
+        ROW(QXProc_PFLASHTH, "KW55IF_jqi2th", 3, 6, ph, reals3, marked3, true, GivenPH),
+        ROW(QXProc_PDEWT, "KW55IF_jqidtx", 2, 1, {0, 1, 0}, reals2, marked2, false, Dew),
+        ROW(QXProc_PBUBT, "KW55IF_jqibtx", 2, 1, {0, 1, 0}, reals2, marked2, false, Dew),
+
+        ROW(QXProc_PFLASH3, "KW55IF_jqi3fh", 4, 8, tp3, withText, textUnmarked, true, Flash3<Flash3Inputs, Flash3TP>),
+        ROW(QXProc_PFLASH3PH, "KW55IF_jqi3ph", 4, 9, ph3, withText, textUnmarked, true, Flash3<Flash3Inputs, Flash3PH>),
+        ROW(QXProc_PFLASH3PV, "KW55IF_jqi3pv", 4, 8, vf3, withText, textUnmarked, true, Flash3<Flash3Inputs, Flash3VF>),
+        ROW(QXProc_PFLASH3TV, "KW55IF_jqi3tv", 4, 8, vf3, withText, textUnmarked, true, Flash3<Flash3Inputs, Flash3VF>),
+        ROW(QXProc_PFLASH3TH, "KW55IF_jqi3th", 4, 9, ph3, withText, textUnmarked, true, Flash3<Flash3Inputs, Flash3PH>),
+        ROW(QXProc_PFLASH3KC, "KW55IF_jqi3fhkc", 6, 8, tpKC, withKeys, keysMarked, true,
+            Flash3<KeyComponentInputs, Flash3TP>),
+        ROW(QXProc_PFLASH3PHKC, "KW55IF_jqi3phkc", 6, 9, phKC, withKeys, keysMarked, true,
+            Flash3<KeyComponentInputs, Flash3PH>),
+        ROW(QXProc_PFLASH3PVKC, "KW55IF_jqi3pvkc", 6, 8, vfKC, withKeys, keysMarked, true,
+            Flash3<KeyComponentInputs, Flash3VF>),
+        ROW(QXProc_PFLASH3TVKC, "KW55IF_jqi3tvkc", 6, 8, vfKC, withKeys, keysMarked, true,
+            Flash3<KeyComponentInputs, Flash3VF>),
+        ROW(QXProc_PFLASH3THKC, "KW55IF_jqi3thkc", 6, 9, phKC, withKeys, keysMarked, true,
+            Flash3<KeyComponentInputs, Flash3PH>),
+        // The polymer forms start the routine from what it left last time.
+        ROW(QXProc_PFLASH3P_MOL, "KW55IF_jqipfl3", 6, 8, tpPol, reals6, marked6, false,
+            Flash3<PolymerInputs, Flash3TP>),
+        ROW(QXProc_PFLASH3PHP, "KW55IF_jqip3ph", 6, 9, phPol, reals6, marked6, false, Flash3<PolymerInputs, Flash3PH>),
+        ROW(QXProc_PFLASH3PVP, "KW55IF_jqip3pv", 6, 8, vfPol, reals6, marked6, false, Flash3<PolymerInputs, Flash3VF>),
+        ROW(QXProc_PFLASH3TVP, "KW55IF_jqip3tv", 6, 8, vfPol, reals6, marked6, false, Flash3<PolymerInputs, Flash3VF>),
     };
-    // An empty component list and no segments leave only the scalars.
-    const std::pair<int64_t, int64_t> shapes[] = {{0, 0}, {3, 2}};
+    // An empty component list and no segments or key components leave only the scalars; one of each is
+    // the smallest call of a key-component form.
+    const std::pair<int64_t, int64_t> shapes[] = {{0, 0}, {1, 1}, {3, 2}};
     for (const Row& r : rows) {
         for (auto [n, s] : shapes) {
             SCOPED_TRACE(std::string(r.name) + ", n = " + std::to_string(n) + ", s = " + std::to_string(s));
@@ -160,9 +237,10 @@ TEST_F(Flash, DeclarationsAndWorkArraysFollowTheRoutines) {
             int sum = 0;
             for (int d : r.nDims) sum += d;
             EXPECT_EQ(got.nDimensions, sum);
-            EXPECT_EQ(got.types, std::vector<int>(size_t(r.in + r.out), 4));
-            std::vector<int> marks(size_t(r.in + r.out), 0);
-            std::fill_n(marks.begin(), r.in, 1);
+            std::vector<int> types = r.inTypes, marks = r.inMarks;
+            types.resize(size_t(r.in + r.out), 4);
+            marks.resize(size_t(r.in + r.out), 0);
+            EXPECT_EQ(got.types, types);
             EXPECT_EQ(got.marks, marks);
             EXPECT_EQ(got.kind, 2);
             EXPECT_TRUE(got.fortran);
@@ -181,8 +259,13 @@ TEST_F(Flash, DeclarationsAndWorkArraysFollowTheRoutines) {
             const int64_t firstOutput = want.offsets[size_t(r.in)];
             EXPECT_EQ(got.finalizedOutput, firstOutput);
             EXPECT_EQ(got.finalizedWords, want.words);
-            // One real word per element: every input element a solver input, one equation per output word.
-            EXPECT_EQ(got.solverInputs, firstOutput);
+            // Every real input element a solver input, no text one; one equation per output word.
+            int64_t realInputs = 0;
+            for (size_t i = 0, array = 0; i < size_t(r.in); ++i) {
+                const int64_t elements = r.nDims[i] > 0 ? want.sizes[array++] : 1;
+                if (r.inTypes[i] == 4) realInputs += elements;
+            }
+            EXPECT_EQ(got.solverInputs, realInputs);
             EXPECT_EQ(got.outputWords, want.words - firstOutput);
         }
     }
