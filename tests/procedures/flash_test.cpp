@@ -145,7 +145,9 @@ Part KeyComponentInputs(int64_t n, int64_t k) { return {{0, 1, 2, n + 2, n + 7, 
 Part PolymerInputs(int64_t n, int64_t s) { return {{0, 1, 2, n + 2, n + 3, n + s + 3}, n + s + 4, {n, s}}; }
 // Outputs: Y, X1, X2, VF, LF2, HV, HL1, HL2; T, VF ahead of the arrays at given P (or T) and H; T (or P)
 // ahead of them at a given vapour fraction.
-Part Flash3TP(int64_t n) { return {{0, n, 2 * n, 3 * n, 3 * n + 1, 3 * n + 2, 3 * n + 3, 3 * n + 4}, 3 * n + 5, {n, n, n}}; }
+Part Flash3TP(int64_t n) {
+    return {{0, n, 2 * n, 3 * n, 3 * n + 1, 3 * n + 2, 3 * n + 3, 3 * n + 4}, 3 * n + 5, {n, n, n}};
+}
 Part Flash3PH(int64_t n) {
     return {{0, 1, 2, n + 2, 2 * n + 2, 3 * n + 2, 3 * n + 3, 3 * n + 4, 3 * n + 5}, 3 * n + 6, {n, n, n}};
 }
