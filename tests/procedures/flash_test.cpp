@@ -227,9 +227,9 @@ TEST_F(Flash, DeclarationsAndWorkArraysFollowTheRoutines) {
     // the smallest call of a key-component form.
     const std::pair<int64_t, int64_t> shapes[] = {{0, 0}, {1, 1}, {3, 2}};
     for (const Row& r : rows) {
-        for (auto [n, s] : shapes) {
-            SCOPED_TRACE(std::string(r.name) + ", n = " + std::to_string(n) + ", s = " + std::to_string(s));
-            const Layout want = r.layout(n, s);
+        for (auto [n, k] : shapes) {
+            SCOPED_TRACE(std::string(r.name) + ", n = " + std::to_string(n) + ", k = " + std::to_string(k));
+            const Layout want = r.layout(n, k);
             const Seen got = r.seen(want.sizes);
             EXPECT_EQ(got.dll, "jqp");
             EXPECT_EQ(got.entry, r.entry);
