@@ -787,26 +787,24 @@ TEST_F(LocalModule, FitsWriteScaledCompositionsBackAllButTheTwoPhaseFlashes) {
     const std::vector<double> scaled = lwe.InputValues();
     EXPECT_THAT(std::vector<double>(scaled.begin() + 2, scaled.begin() + 5), ElementsAre(0.4, 0.3, 0.5));
 
+    // Each two-phase fit leaves its inputs as given and anchors HL and HV at the X and Y given.
+    const auto anchoredAsGiven = [&](auto& fit) {
+        const std::vector<double> given = fit.InputValues();
+        const Handle h{fit.Values()[0]};
+        EXPECT_EQ(fit.InputValues(), given);
+        EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_LIQL>({80.0, x, h, 1}), ElementsAre(DoubleNear(-0.03, 1e-15)));
+        EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_VAPL>({80.0, 2.0, std::vector<double>{0.5, 0.3, 0.4}, h}),
+                    ElementsAre(DoubleNear(0.01, 1e-15)));
+        return h;
+    };
     Bound<QXProc_PFLASH2_PAR> flash({80.0, 2.0, x, std::vector<double>{0.5, 0.3, 0.4}, 0.4,
                                      std::vector<double>{3.0, 1.0, 0.2}, -0.03, 0.01, 700.0, 0.07, 50.0, 40.0, 0});
-    const std::vector<double> given = flash.InputValues();
-    const Handle h{flash.Values()[0]};
-    EXPECT_EQ(flash.InputValues(), given);
-    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_LIQL>({80.0, x, h, 1}), ElementsAre(DoubleNear(-0.03, 1e-15)));
-    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_VAPL>({80.0, 2.0, std::vector<double>{0.5, 0.3, 0.4}, h}),
-                ElementsAre(DoubleNear(0.01, 1e-15)));
-    EXPECT_THAT(ValuesOf<QXProc_PMOLWEIGHTL>({x, h}), ElementsAre(DoubleNear(50.0, 1e-12)));
-
+    EXPECT_THAT(ValuesOf<QXProc_PMOLWEIGHTL>({x, anchoredAsGiven(flash)}), ElementsAre(DoubleNear(50.0, 1e-12)));
     // T, P, X1, Y, LF1, LF2, K1, K2W, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWV
     Bound<QXProc_PFLASH2W_PAR> water({80.0, 2.0, x, std::vector<double>{0.5, 0.3, 0.4}, 0.4, 0.2,
                                       std::vector<double>{3.0, 1.0, 0.2}, 0.5, -0.03, -0.045, 0.01, 700.0, 950.0, 9.0,
                                       55.0, 0.07, 50.0, 40.0});
-    const std::vector<double> givenW = water.InputValues();
-    const Handle w{water.Values()[0]};
-    EXPECT_EQ(water.InputValues(), givenW);
-    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_LIQL>({80.0, x, w, 1}), ElementsAre(DoubleNear(-0.03, 1e-15)));
-    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_VAPL>({80.0, 2.0, std::vector<double>{0.5, 0.3, 0.4}, w}),
-                ElementsAre(DoubleNear(0.01, 1e-15)));
+    anchoredAsGiven(water);
 }
 
 TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
