@@ -220,6 +220,33 @@ TEST_F(Flash3Routines, FullFlashSplitsTheLiquidsWhereTheyDiffer) {
             EXPECT_NEAR(Sum(s.x2), 1, 1e-12) << what;
         }
     }
+    // Where no vapour forms, the split is the liquid-liquid one worked out here: substitution of both
+    // liquids around the Rachford-Rice equation of R = K(x1) / K(x2), from a water-rich liquid 2.
+    Fractions x1 = {0.01, 0.6, 0.39}, x2 = {0.99, 0.005, 0.005};
+    double beta = 0.5;
+    for (int it = 0; it < 300; ++it) {
+        const Fractions k1 = K(60, kAtm, x1, list), k2 = K(60, kAtm, x2, list);
+        Fractions r(3);
+        for (size_t i = 0; i < 3; ++i) r[i] = k1[i] / k2[i];
+        const auto f = [&](double b) {
+            double v = 0;
+            for (size_t i = 0; i < 3; ++i) v += kFeed[i] * (r[i] - 1) / (1 + b * (r[i] - 1));
+            return v;
+        };
+        double lo = 0, hi = 1;
+        for (int b = 0; b < 200; ++b) (f((lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+        beta = lo;
+        for (size_t i = 0; i < 3; ++i) {
+            x1[i] = kFeed[i] / (1 + beta * (r[i] - 1));
+            x2[i] = r[i] * x1[i];
+        }
+    }
+    const Flashed cold = Run<Flash3TP>(Form::TP, Options::Plain, 60, kAtm, kFeed, "FULL", list);
+    EXPECT_EQ(cold.vf, 0);
+    EXPECT_NEAR(cold.lf2, beta, 1e-9);
+    ExpectNear(cold.x1, x1, 1e-9, "liquid 1 at 60 C");
+    ExpectNear(cold.x2, x2, 1e-9, "liquid 2 at 60 C");
+
     // One liquid: liquid 2 is absent and takes liquid 1's composition.
     const Flashed one = Run<Flash3TP>(Form::TP, Options::Plain, 60, kAtm, {0.6, 0.4}, "FULL", List({"BENZENE", "TOLUENE"}));
     EXPECT_EQ(one.lf2, 0);
