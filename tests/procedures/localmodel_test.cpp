@@ -25,6 +25,14 @@
 #include "tessel/types/real_variables.h"
 #include "test_types.h"
 
+// The free-water stage relations asked for the derivatives their routines return, which the library's
+// classes leave to differences.
+QX_PROCEDURE_LOCAL(PykxWaterD, "QXPropMod", "KW55IF_spykxw", 5, 1, 4, F, 1, (ReturnsDerivatives), ComponentList,
+                   Marked(Real, 1), Marked(Real, 1), Marked(Real, 1), Marked(Real), Marked(Real), Out(Real, 1))
+QX_PROCEDURE_LOCAL(PykxMurphreeWaterD, "QXPropMod", "KW55IF_spykx_murphreew", 6, 1, 5, F, 1, (ReturnsDerivatives),
+                   ComponentList, Marked(Real, 1), Marked(Real, 1), Marked(Real, 1), Marked(Real, 1), Marked(Real),
+                   Marked(Real), Out(Real, 1))
+
 using namespace procedure_tests;
 using ::testing::DoubleNear;
 using ::testing::ElementsAre;
@@ -304,7 +312,7 @@ std::vector<double> JqpK(double t, double p, const std::vector<double>& x) {
 }
 
 // The array forms take jqp's K-values of the list around them: at a bubble point of jqp's model every
-// residual is zero, for every efficiency form.
+// residual is zero, for every efficiency form, the free-water forms (no lock) included.
 TEST_F(LocalModule, ArrayStageRelationsHoldAtAJqpEquilibrium) {
     const std::vector<double> x{0.5, 0.3, 0.2};
     const double t = 60;
@@ -319,19 +327,24 @@ TEST_F(LocalModule, ArrayStageRelationsHoldAtAJqpEquilibrium) {
         std::vector<double> eff;
         double lock;
         std::vector<double> yin;   // empty: the vaporization form
+        bool water = false;        // the free-water form
     };
     const Case cases[] = {
         {"an equilibrium stage", {1.0, 1.0, 1.0}, 0.0, {}},
         {"vaporization efficiencies and a lock", {0.9, 0.7, 0.5}, 0.2, {}},
         {"Murphree efficiencies", {0.9, 0.7, 0.5}, 0.0, {0.3, 0.5, 0.2}},
         {"Murphree efficiencies and a lock", {0.9, 0.7, 0.5}, 0.1, {0.3, 0.5, 0.2}},
+        {"free water, vaporization efficiencies", {0.9, 0.7, 0.5}, 0.0, {}, true},
+        {"free water, Murphree efficiencies", {0.9, 0.7, 0.5}, 0.0, {0.3, 0.5, 0.2}, true},
     };
     for (const Case& c : cases) {
         std::vector<double> y(3), yin = c.yin.empty() ? std::vector<double>(3, 0.0) : c.yin;
         for (size_t i = 0; i < 3; ++i) y[i] = yin[i] + c.eff[i] * ((1 + c.lock) * k[i] * x[i] - yin[i]);
         const std::vector<double> r =
-            c.yin.empty() ? ValuesOf<QXProc_PYKX>({y, x, c.eff, c.lock, t, p, "Vapor-Liquid"}, 3, kMixture)
-                          : ValuesOf<QXProc_PYKX_MURPHREE>({y, x, c.eff, c.lock, yin, t, p, "Vapor-Liquid"}, 3, kMixture);
+            c.water ? (c.yin.empty() ? ValuesOf<QXProc_PYKX_WAT>({y, x, c.eff, t, p}, 3, kMixture)
+                                     : ValuesOf<QXProc_PYKX_MURPHREE_WAT>({y, x, c.eff, yin, t, p}, 3, kMixture))
+            : c.yin.empty() ? ValuesOf<QXProc_PYKX>({y, x, c.eff, c.lock, t, p, "Vapor-Liquid"}, 3, kMixture)
+                            : ValuesOf<QXProc_PYKX_MURPHREE>({y, x, c.eff, c.lock, yin, t, p, "Vapor-Liquid"}, 3, kMixture);
         EXPECT_THAT(r, Pointwise(DoubleNear(1e-14), std::vector<double>(3, 0.0))) << c.what;
     }
 }
@@ -349,11 +362,10 @@ TEST_F(LocalModule, StageRelationsOfTheArrayForms) {
     ASSERT_EQ(module.calls.size(), 2u);
     EXPECT_EQ(TextOf(module.calls.back(), 6), "Vapor-Liquid-Liquid");
 
-    // The free-water form has no lock, takes the reference K-values and is called for values only.
-    Bound<QXProc_PYKX_MURPHREE_WAT> water({y, x, eff, yin, t, p}, 3);
-    const std::vector<double> r = water.Values();
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (ReferenceK(i, t, p) * x[i] - yin[i]), 1e-12) << i;
+    // The free-water form has no lock, takes jqp's K-values at X1 and is called for values only.
+    Bound<QXProc_PYKX_MURPHREE_WAT> water({y, x, eff, yin, t, p}, 3, kMixture);
+    const std::vector<double> r = water.Values(), k = JqpK(t, p, x);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (k[i] * x[i] - yin[i]), 1e-12) << i;
     EXPECT_EQ(module.calls.back().kind, 0);
 }
 
@@ -643,6 +655,8 @@ TEST_F(LocalModule, RoutineDerivativesAgreeWithFiniteDifferences) {
     const std::vector<double> y{0.5, 0.3, 0.2}, x{0.1, 0.3, 0.6}, eff{1.0, 0.8, 0.5}, yin{0.4, 0.4, 0.2};
     ExpectDerivativesAgree<QXProc_PYKX>({y, x, eff, 0.2, 60.0, 1.5, "Vapor-Liquid"}, 3, kMixture);
     ExpectDerivativesAgree<QXProc_PYKX_MURPHREE>({y, x, eff, 0.2, yin, 60.0, 1.5, "Vapor-Liquid"}, 3, kMixture);
+    ExpectDerivativesAgree<PykxWaterD>({y, x, eff, 60.0, 1.5}, 3, kMixture);
+    ExpectDerivativesAgree<PykxMurphreeWaterD>({y, x, eff, yin, 60.0, 1.5}, 3, kMixture);
     ExpectDerivativesAgree<QXProc_PYKXL>({0.5, 0.2, 0.9, 0.1, 60.0, 1.5, "METHANE", d, 2});
     ExpectDerivativesAgree<QXProc_PYKX_MURPHREEL>({0.5, 0.2, 0.9, 0.1, 0.3, 60.0, 1.5, "METHANE", d, 1});
     ExpectDerivativesAgree<QXProc_PDENS_MASS_LIQL>({70.0, d, 2});
@@ -738,7 +752,7 @@ std::vector<In> Generic() {
 // A Jacobian request on a class that writes its inputs back leaves every variable as it was: the
 // perturbed calls scale the compositions too, and nothing of theirs reaches the model. The handle
 // moves under no perturbation, and the next residuals are those before the request. The two-phase
-// flash scales nothing and so writes back what it was given.
+// flashes scale nothing and so write back what they were given.
 template <class P>
 void ExpectJacobianLeavesTheModel(bool scales = true) {
     Bound<P> fit(Generic<P>());
@@ -763,9 +777,9 @@ void ExpectJacobianLeavesTheModel(bool scales = true) {
 }
 
 // The fits hand the model their scaled compositions through the solver variables among their inputs,
-// all but the two-phase flash: an absent phase keeps the incipient composition the equilibrium gives
+// all but the two-phase flashes: an absent phase keeps the incipient composition the equilibrium gives
 // it, which need not sum to 1, and the data set is anchored at that composition as given.
-TEST_F(LocalModule, FitsWriteScaledCompositionsBackAllButTheTwoPhaseFlash) {
+TEST_F(LocalModule, FitsWriteScaledCompositionsBackAllButTheTwoPhaseFlashes) {
     const std::vector<double> x{0.4, 0.6, 1.0};   // sums to 2
     Bound<QXProc_PLWE_PAR> lwe({30.0, 1.0, x, 0.6, 0.4, 0.02, -0.03, -0.045, 750.0, 990.0, 10.0, 55.0, 40.0});
     lwe.inputs[2]->HostSetSolverVariable(false);   // X(1) fixed: not written
@@ -773,20 +787,29 @@ TEST_F(LocalModule, FitsWriteScaledCompositionsBackAllButTheTwoPhaseFlash) {
     const std::vector<double> scaled = lwe.InputValues();
     EXPECT_THAT(std::vector<double>(scaled.begin() + 2, scaled.begin() + 5), ElementsAre(0.4, 0.3, 0.5));
 
+    // Each two-phase fit leaves its inputs as given and anchors HL and HV at the X and Y given.
+    const auto anchoredAsGiven = [&](auto& fit) {
+        const std::vector<double> given = fit.InputValues();
+        const Handle h{fit.Values()[0]};
+        EXPECT_EQ(fit.InputValues(), given);
+        EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_LIQL>({80.0, x, h, 1}), ElementsAre(DoubleNear(-0.03, 1e-15)));
+        EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_VAPL>({80.0, 2.0, std::vector<double>{0.5, 0.3, 0.4}, h}),
+                    ElementsAre(DoubleNear(0.01, 1e-15)));
+        return h;
+    };
     Bound<QXProc_PFLASH2_PAR> flash({80.0, 2.0, x, std::vector<double>{0.5, 0.3, 0.4}, 0.4,
                                      std::vector<double>{3.0, 1.0, 0.2}, -0.03, 0.01, 700.0, 0.07, 50.0, 40.0, 0});
-    const std::vector<double> given = flash.InputValues();
-    const Handle h{flash.Values()[0]};
-    EXPECT_EQ(flash.InputValues(), given);
-    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_LIQL>({80.0, x, h, 1}), ElementsAre(DoubleNear(-0.03, 1e-15)));
-    EXPECT_THAT(ValuesOf<QXProc_PENTH_MOL_VAPL>({80.0, 2.0, std::vector<double>{0.5, 0.3, 0.4}, h}),
-                ElementsAre(DoubleNear(0.01, 1e-15)));
-    EXPECT_THAT(ValuesOf<QXProc_PMOLWEIGHTL>({x, h}), ElementsAre(DoubleNear(50.0, 1e-12)));
+    EXPECT_THAT(ValuesOf<QXProc_PMOLWEIGHTL>({x, anchoredAsGiven(flash)}), ElementsAre(DoubleNear(50.0, 1e-12)));
+    // T, P, X1, Y, LF1, LF2, K1, K2W, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWV
+    Bound<QXProc_PFLASH2W_PAR> water({80.0, 2.0, x, std::vector<double>{0.5, 0.3, 0.4}, 0.4, 0.2,
+                                      std::vector<double>{3.0, 1.0, 0.2}, 0.5, -0.03, -0.045, 0.01, 700.0, 950.0, 9.0,
+                                      55.0, 0.07, 50.0, 40.0});
+    anchoredAsGiven(water);
 }
 
 TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
     ExpectJacobianLeavesTheModel<QXProc_PFLASH2_PAR>(false);
-    ExpectJacobianLeavesTheModel<QXProc_PFLASH2W_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH2W_PAR>(false);
     ExpectJacobianLeavesTheModel<QXProc_PFLASH3_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PFLASH3KC_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PLLE_PAR>();

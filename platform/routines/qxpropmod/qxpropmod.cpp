@@ -33,11 +33,12 @@
 // at any composition), and elsewhere they move by the local models below. A list of another number of
 // components than the composition, or a liquid of no volume, fails the fit as it fails those entries.
 // The water fit jqlwpr takes the reference model.
-// Every composition a fit but jql2pf gets is scaled to sum 1 (when its sum is positive) and left so in
-// its slots: the classes that write inputs back hand the scaled compositions to the model. jql2pf
-// takes X and Y as given, scales neither and writes nothing back: an absent phase keeps its incipient
-// composition, which does not sum to 1, and the data set is anchored at the compositions the model
-// holds, so that there the evaluators give back the HL and HV it was given.
+// Every composition a fit but the two-phase ones (jql2pf, jql2pw) gets is scaled to sum 1 (when its sum
+// is positive) and left so in its slots: the classes that write inputs back hand the scaled
+// compositions to the model. jql2pf and jql2pw take X (X1) and Y as given, scale neither and write
+// nothing back: an absent phase keeps its incipient composition, which does not sum to 1, and the data
+// set is anchored at the compositions the model holds, so that there the evaluators give back the HL
+// and HV it was given.
 // A fit records the names of the components of the list whose properties call is open around it
 // (none when no list of its number of components is open): the local stage relations find a
 // component's K by them.
@@ -62,17 +63,17 @@
 // Stage equilibrium, one residual per component, zero when the relation holds:
 //   spykxD, spykxw         r_i = Y_i - EFF_i (1 + L) K_i X_i     (spykxw: L = 0)
 //   spykx_murphreeD, ..w   r_i = Y_i - YIN_i - EFF_i ((1 + L) K_i X_i - YIN_i)
-//                          The D forms take jqp's K-values (jqid0kx) of the components of the list open
-//                          around the call, K_i = gamma_i(X) Psat_i(T) / P, with their derivatives by T,
-//                          P and every X_k, so that a flash's equation and procedure bases solve one
-//                          equilibrium; the free-water forms (w) take the reference K_i.
+//                          All four take jqp's K-values (jqid0kx) of the components of the list open
+//                          around the call, K_i = gamma_i(X) Psat_i(T) / P (X1 in the free-water forms),
+//                          with their derivatives by T, P and every X_k, so that a flash's equation and
+//                          procedure bases solve one equilibrium.
 //   spykxl, spykx_murphreel the same for one named component with its own K in the numbered liquid
 //                          of the data set, as jqp0kx gives it: K = k_i exp(3000 (1/T0K - 1/TK)) P0/P,
 //                          i the position of the name (any case) among the components the fit recorded.
 //                          A handle that names no data set reads the reference data set over the
 //                          components of the list open around the call. The phase text is read, not used.
 // A name the data set has not recorded, a liquid number other than 1 or 2, a temperature at or below
-// absolute zero, a pressure that is not positive, a D form over a list of another number of components
+// absolute zero, a pressure that is not positive, an array form over a list of another number of components
 // or where a vapour pressure has no value (T_K + C_i <= 0), or arguments of other shapes fail the call
 // (status -1).
 #include <algorithm>
@@ -246,7 +247,7 @@ FIT_ENTRY(KW55IF_jql2pf, "rraararrrrrri", 1, kFlash2, LIST(2, 3, 5), {
 })
 // T, P, X1, Y, LF1, LF2, K1, K2W, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWV
 FIT_ENTRY(KW55IF_jql2pw, "rraarrarrrrrrrrrrr", 1, kFlash2W, LIST(2, 3, 6), {
-    p.x1 = Composition(a, 2), p.y = Composition(a, 3), p.k1 = a.Vec(6), p.kw = a.R(7);
+    p.x1 = a.Vec(2), p.y = a.Vec(3), p.k1 = a.Vec(6), p.kw = a.R(7);
     p.hl1 = a.R(8), p.hw = a.R(9), p.hv = a.R(10), p.rhol1 = a.R(11), p.rhow = a.R(12), p.rhov = a.R(15);
     p.mwl1 = a.R(16);
 })
@@ -611,29 +612,22 @@ void Stage(Invocation& call, Derivatives& d, const Args& a, const StageForm& f, 
     }
 }
 
-enum class KSource { Jqp, Reference };
-
-// The array forms: on jqp's K-values of the list's components, or on the reference ones.
-void StageArrays(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f,
-                 KSource source) {
+// The array forms, on jqp's K-values of the list's components.
+void StageArrays(Invocation& call, const char* shape, double* work, const int64_t* offsets, const StageForm& f) {
     Args a(call, shape, work, offsets);
     const int64_t n = call.OutputValues();
     if (!a.Ok() || a.Size(f.y) != n || a.Size(f.x) != n || a.Size(f.eff) != n || (f.yin >= 0 && a.Size(f.yin) != n))
         return call.Fail();
     const double t = a.R(f.t), p = a.R(f.p);
     if (!Physical(t, p)) return call.Fail();
+    jqp::Current current;
+    std::optional<jqp::KValues> K;
+    if (jqp::CurrentComponents(n, current)) K = jqp::VapourLiquidK(current.entries, a.Vec(f.x), t, p);
+    if (!K) return call.Fail();
     Derivatives d(call);
-    if (source == KSource::Reference) {
-        Stage(call, d, a, f, n, [&](size_t i) { return Moved(SaturationAt25(i), kRefT, 1.0, t, p); });
-    } else {
-        jqp::Current current;
-        std::optional<jqp::KValues> K;
-        if (jqp::CurrentComponents(n, current)) K = jqp::VapourLiquidK(current.entries, a.Vec(f.x), t, p);
-        if (!K) return call.Fail();
-        Stage(call, d, a, f, n, [&](size_t i) {
-            return StageK{K->k[i], K->dT[i], K->dP[i], K->dx.data() + i * size_t(n)};
-        });
-    }
+    Stage(call, d, a, f, n, [&](size_t i) {
+        return StageK{K->k[i], K->dT[i], K->dP[i], K->dx.data() + i * size_t(n)};
+    });
     d.HandTo(call);
 }
 
@@ -666,22 +660,22 @@ void StageLocal(Invocation& call, const char* shape, double* work, const int64_t
 // Y, X, EFF, L, T, P, phases -> residuals
 ROUTINE_API void KW55IF_spykxD(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykxD", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaarrrt", in, offsets, {0, 1, 2, 3, -1, 4, 5}, KSource::Jqp);
+    StageArrays(call, "aaarrrt", in, offsets, {0, 1, 2, 3, -1, 4, 5});
 }
 // Y, X1, EFF1, T, P -> residuals
 ROUTINE_API void KW55IF_spykxw(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykxw", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaarr", in, offsets, {0, 1, 2, -1, -1, 3, 4}, KSource::Reference);
+    StageArrays(call, "aaarr", in, offsets, {0, 1, 2, -1, -1, 3, 4});
 }
 // Y, X, EFF, L, YIN, T, P, phases -> residuals
 ROUTINE_API void KW55IF_spykx_murphreeD(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykx_murphreeD", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaararrt", in, offsets, {0, 1, 2, 3, 4, 5, 6}, KSource::Jqp);
+    StageArrays(call, "aaararrt", in, offsets, {0, 1, 2, 3, 4, 5, 6});
 }
 // Y, X1, EFF1, YIN, T, P -> residuals
 ROUTINE_API void KW55IF_spykx_murphreew(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykx_murphreew", {.outputDims = 1}, ROUTINE14_ARGS);
-    StageArrays(call, "aaaarr", in, offsets, {0, 1, 2, -1, 3, 4, 5}, KSource::Reference);
+    StageArrays(call, "aaaarr", in, offsets, {0, 1, 2, -1, 3, 4, 5});
 }
 // y, x, eff, L, T, P, name, DSID, liquid number -> residual
 ROUTINE_API void KW55IF_spykxl(ROUTINE14_PARAMS) {

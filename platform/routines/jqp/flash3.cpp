@@ -1,0 +1,437 @@
+// Three-phase flashes of the stand-in "jqp": a vapour and two liquids, on exactly the K-values of
+// KW55IF_jqid0kx, K_i(x) = gamma_i(x) Psat_i(T) / P (equilibrium.h). Units as at every entry: T in C,
+// P in bar, H in GJ/kmol; the components are those of the list in whose bracket the call runs.
+//
+//   KW55IF_jqi3fh, ..fhkc, jqipfl3   (T, P, Z -> Y, X1, X2, VF, LF2, HV, HL1, HL2)
+//   KW55IF_jqi3ph, ..phkc, jqip3ph   (P, H, Z -> T, VF, Y, X1, X2, LF2, HV, HL1, HL2)
+//   KW55IF_jqi3th, ..thkc            (T, H, Z -> P, VF, Y, X1, X2, LF2, HV, HL1, HL2)
+//   KW55IF_jqi3pv, ..pvkc, jqip3pv   (P, VF, Z -> T, Y, X1, X2, LF2, HV, HL1, HL2)
+//   KW55IF_jqi3tv, ..tvkc, jqip3tv   (T, VF, Z -> P, Y, X1, X2, LF2, HV, HL1, HL2)
+// The plain and key-component forms take the option text after Z (and then the identification method
+// and the key components); the polymer forms take none and flash "FULL", their polymer attributes not
+// entering. Z is used normalised.
+//
+// "DECANT": the second liquid is free water, pure WATER (the component of that name; with none in
+// the list there is no second liquid and X2 = 0). y_i = K_i(x1) x1_i for every i, and where free
+// water is present y_W = Psat_W / P, so that gamma_W(x1) x1_W = 1. Then x1_W = (Psat_W / P) / K_W(x1),
+// and the other components split between vapour and liquid 1 as a two-phase flash of the water-free
+// feed z'_i = z_i / (1 - z_W) at K'_i = K_i (1 - x1_W) / (1 - y_W) (flash.cpp's Rachford-Rice) with
+// water-free fraction b; VF = b (1 - z_W) / (1 - y_W), LF1 = (1 - b) (1 - z_W) / (1 - x1_W) and
+// LF2 = 1 - VF - LF1, iterated on x1 to a fixed point. Free water is there where LF2 > 0 (which needs
+// Psat_W < P); elsewhere the state is the two-phase flash of flash.cpp and X2 the pure water that
+// would form.
+// "FULL" (and any other text): y_i = K_i(x1) x1_i = K_i(x2) x2_i. With K1 = K(x1), R = K(x1) / K(x2),
+// VF and LF2 minimise -sum z_i ln(1 + VF (K1_i - 1) + LF2 (R_i - 1)) over VF, LF2 >= 0, VF + LF2 <= 1
+// (convex: the phases absent at the minimum are those whose compositions sum to at most 1), then
+// x1 = z / (1 + VF (K1 - 1) + LF2 (R - 1)), x2 = R x1, iterated on (x1, x2) from x1 the two-phase
+// liquid and x2 mostly one component, each component in turn: the first start that ends in two present
+// liquids of different compositions gives them. Without one the state is the two-phase flash and
+// X2 = X1. Liquid 2 is the denser by mass ("Density") or the one richer in the key components ("Key
+// components"; texts that are blank or name no component are left out; with none, density decides).
+// HV, HL1 and HL2 are what jqp's vapour and liquid entries give at T, P and Y, X1, X2.
+//
+// At given H or VF the T (or ln P) is found by a bracketed search (flash.cpp's), a flash at T and P at
+// each step, so that VF HV + LF1 HL1 + LF2 HL2 = H, or that VF extended past its bounds by how far
+// the absent phases are from forming (sum y - 1 at VF = 0, 1 - the larger liquid sum at VF = 1) equals
+// the VF given; so VF = 0 is the bubble point and VF = 1 the dew point. A jump at the root is taken
+// by the lever rule only for a feed of one component. The outputs handed in are not read.
+//
+// Failures (status -1): T or P not positive (or T where a vapour pressure is undefined), VF outside
+// [0, 1], arrays not over the list's components, Z negative or of no positive element, no state
+// within the search's bounds, no convergence.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flashing.h"
+
+using jqp::Fractions;
+using jqp::flashing::Feed;
+using jqp::flashing::Given;
+using jqp::flashing::Scalar;
+using routines::Invocation;
+
+namespace {
+
+constexpr double kDistinct = 1e-6;   // liquids closer than this are one
+
+struct Options {
+    bool decant = false;
+    bool byKeys = false;
+    std::vector<size_t> keys;
+};
+
+struct State3 {
+    double t = 0.0, p = 0.0, vf = 0.0, lf2 = 0.0;
+    Fractions y, x1, x2;
+    double hv = 0.0, hl1 = 0.0, hl2 = 0.0;
+    double excess = 0.0;   // how far the absent phases are from forming, at VF 0 or 1
+    double H() const { return vf * hv + (1 - vf - lf2) * hl1 + lf2 * hl2; }
+    double ExtendedVF() const { return vf + excess; }
+};
+
+double Sum(const Fractions& x) {
+    double s = 0.0;
+    for (double v : x) s += v;
+    return s;
+}
+
+int64_t WaterOf(const Feed& feed) {
+    const jqp::Component* water = &jqp::Find("WATER");
+    for (size_t k = 0; k < feed.cs.size(); ++k)
+        if (feed.cs[k] == water) return int64_t(k);
+    return -1;
+}
+
+void Enthalpies(const Feed& feed, State3& s) {
+    const double T = s.t + jqp::kCelsius, P = s.p * jqp::kBar;
+    s.hv = jqp::Enthalpy(feed.cs, s.y, jqp::Phase::Vapour, T, P).v;
+    s.hl1 = jqp::Enthalpy(feed.cs, s.x1, jqp::Phase::Liquid, T, P).v;
+    s.hl2 = jqp::Enthalpy(feed.cs, s.x2, jqp::Phase::Liquid, T, P).v;
+}
+
+// The two-phase flash as a three-phase state with liquid 2 absent and of composition x2.
+State3 FromTwoPhase(const jqp::flashing::State& two, Fractions x2, double x2Sum) {
+    State3 s{two.t, two.p, two.vf, 0.0, two.y, two.x, std::move(x2)};
+    if (s.vf == 0) s.excess = Sum(s.y) - 1;
+    if (s.vf == 1) s.excess = 1 - std::max(Sum(s.x1), x2Sum);
+    return s;
+}
+
+// ---- free water --------------------------------------------------------------------------------------
+
+std::optional<State3> Decant(const Feed& feed, double t, double p) {
+    const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p);
+    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
+    if (!two || !m) return std::nullopt;
+    const size_t n = feed.z.size();
+    const int64_t w = WaterOf(feed);
+    if (w < 0) return FromTwoPhase(*two, Fractions(n, 0.0), 0.0);
+    const size_t W = size_t(w);
+    const double ys = std::exp(m->lnPsat[W]) / (p * jqp::kBar), zw = feed.z[W];
+    Fractions pure(n, 0.0);
+    pure[W] = 1.0;
+    State3 fallback = FromTwoPhase(*two, pure, ys > 0 ? zw / ys : 0.0);
+    if (!(ys < 1) || !(zw > 0) || !(zw < 1)) return fallback;
+    Fractions zr(n);
+    for (size_t i = 0; i < n; ++i) zr[i] = i == W ? 0.0 : feed.z[i] / (1 - zw);
+    // x1 from x1: the water that saturates it, the rest a water-free two-phase split.
+    struct Split {
+        Fractions x1, k;
+        double xw, b;
+    };
+    auto split = [&](const Fractions& x) -> std::optional<Split> {
+        const std::optional<Fractions> k = jqp::flashing::KAt(*m, x);
+        if (!k) return std::nullopt;
+        Split s{Fractions(n), *k, ys / (*k)[W], 0.0};
+        if (!(s.xw < 1)) return std::nullopt;
+        Fractions kr = *k;
+        for (size_t i = 0; i < n; ++i) kr[i] = i == W ? 1.0 : (*k)[i] * (1 - s.xw) / (1 - ys);
+        s.b = jqp::flashing::VapourFraction(zr, kr);
+        const Fractions xr = jqp::flashing::Liquid(zr, kr, s.b);
+        for (size_t i = 0; i < n; ++i) s.x1[i] = i == W ? s.xw : xr[i] * (1 - s.xw);
+        return s;
+    };
+    const std::optional<Fractions> x = jqp::flashing::FixedPoint(
+        two->x, [&](const Fractions& x) -> std::optional<Fractions> {
+            std::optional<Split> s = split(x);
+            if (!s) return std::nullopt;
+            return std::move(s->x1);
+        });
+    const std::optional<Split> s = x ? split(*x) : std::nullopt;
+    if (!s) return fallback;
+    const double vf = s->b * (1 - zw) / (1 - ys), lf1 = (1 - s->b) * (1 - zw) / (1 - s->xw);
+    const double lf2 = 1 - vf - lf1;
+    if (!(lf2 > 0)) return fallback;
+    State3 r{t, p, vf, lf2, Fractions(n), s->x1, pure};
+    for (size_t i = 0; i < n; ++i) r.y[i] = i == W ? ys : s->k[i] * s->x1[i];
+    if (s->b == 0) r.excess = Sum(r.y) - 1;
+    return r;
+}
+
+// ---- two liquids -------------------------------------------------------------------------------------
+
+// VF and LF2 minimising -sum z_i ln D_i, D_i = 1 + VF (k_i - 1) + LF2 (r_i - 1), on the triangle
+// VF, LF2 >= 0, VF + LF2 <= 1.
+struct Fractions3 {
+    double vf, lf2;
+};
+Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r) {
+    const size_t n = z.size();
+    auto D = [&](double a, double b, size_t i) { return (1 - a - b) + a * k[i] + b * r[i]; };
+    auto Q = [&](double a, double b) {
+        double q = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            if (z[i] > 0) q -= z[i] * std::log(D(a, b, i));
+        return q;
+    };
+    // The minimum on the segment from (a0, b0) to (a1, b1): its slope rises along it.
+    auto edge = [&](double a0, double b0, double a1, double b1) {
+        auto slope = [&](double s) {
+            const double a = a0 + s * (a1 - a0), b = b0 + s * (b1 - b0);
+            double g = 0.0;
+            for (size_t i = 0; i < n; ++i)
+                if (z[i] > 0) g -= z[i] * (D(a1, b1, i) - D(a0, b0, i)) / D(a, b, i);
+            return g;
+        };
+        double lo = 0.0, hi = 1.0;
+        if (slope(0.0) >= 0) hi = 0.0;
+        else if (slope(1.0) <= 0) lo = 1.0;
+        while (hi - lo > 4 * std::numeric_limits<double>::epsilon()) {
+            const double mid = lo + (hi - lo) / 2;
+            if (mid == lo || mid == hi) break;
+            (slope(mid) < 0 ? lo : hi) = mid;
+        }
+        const double s = lo + (hi - lo) / 2;
+        return Fractions3{a0 + s * (a1 - a0), b0 + s * (b1 - b0)};
+    };
+    Fractions3 best = edge(0, 0, 1, 0);
+    double bestQ = Q(best.vf, best.lf2);
+    for (const Fractions3& c : {edge(0, 0, 0, 1), edge(1, 0, 0, 1)})
+        if (Q(c.vf, c.lf2) < bestQ) best = c, bestQ = Q(c.vf, c.lf2);
+    // Inside: Newton from the centre, kept inside and descending.
+    double a = 1.0 / 3, b = 1.0 / 3;
+    for (int it = 0; it < 100; ++it) {
+        double ga = 0, gb = 0, haa = 0, hab = 0, hbb = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (!(z[i] > 0)) continue;
+            const double d = D(a, b, i), u = (k[i] - 1) / d, v = (r[i] - 1) / d;
+            ga -= z[i] * u, gb -= z[i] * v;
+            haa += z[i] * u * u, hab += z[i] * u * v, hbb += z[i] * v * v;
+        }
+        const double det = haa * hbb - hab * hab;
+        if (!(det > 1e-300 * (haa * hbb))) break;
+        const double da = -(hbb * ga - hab * gb) / det, db = -(haa * gb - hab * ga) / det;
+        if (!(a + da > 0 && b + db > 0 && a + da + b + db < 1)) break;
+        const bool small = std::fabs(da) + std::fabs(db) <= 1e-15;
+        a += da, b += db;
+        if (small) {
+            if (Q(a, b) <= bestQ) best = {a, b};
+            break;
+        }
+    }
+    return best;
+}
+
+// Whether liquid u should be liquid 2 rather than liquid v.
+bool SecondLiquid(const Feed& feed, const Options& o, const Fractions& u, const Fractions& v) {
+    if (o.byKeys && !o.keys.empty()) {
+        double su = 0.0, sv = 0.0;
+        for (size_t i : o.keys) su += u[i], sv += v[i];
+        return su > sv;
+    }
+    const auto du = jqp::CondensedDensity(feed.cs, u, false, true), dv = jqp::CondensedDensity(feed.cs, v, false, true);
+    return du && dv && du->v > dv->v;
+}
+
+std::optional<State3> Full(const Feed& feed, const Options& o, double t, double p) {
+    const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p);
+    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
+    if (!two || !m) return std::nullopt;
+    const size_t n = feed.z.size();
+    struct Step3 {
+        Fractions x1, x2, k;
+        Fractions3 f;
+    };
+    auto step = [&](const Fractions& v) -> std::optional<Step3> {
+        const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.end());
+        const std::optional<Fractions> k1 = jqp::flashing::KAt(*m, x1), k2 = jqp::flashing::KAt(*m, x2);
+        if (!k1 || !k2) return std::nullopt;
+        Fractions r(n);
+        for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
+        Step3 s{Fractions(n), Fractions(n), *k1, ThreeSplit(feed.z, *k1, r)};
+        for (size_t i = 0; i < n; ++i) {
+            const double d = (1 - s.f.vf - s.f.lf2) + s.f.vf * (*k1)[i] + s.f.lf2 * r[i];
+            s.x1[i] = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
+            s.x2[i] = r[i] * s.x1[i];
+        }
+        return s;
+    };
+    for (size_t j = 0; j < n; ++j) {
+        if (!(feed.z[j] > 0)) continue;
+        Fractions start = two->x;
+        for (size_t i = 0; i < n; ++i) start.push_back(0.1 * feed.z[i] + (i == j ? 0.9 : 0.0));
+        const std::optional<Fractions> v = jqp::flashing::FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
+            std::optional<Step3> s = step(v);
+            if (!s) return std::nullopt;
+            s->x1.insert(s->x1.end(), s->x2.begin(), s->x2.end());
+            return std::move(s->x1);
+        });
+        std::optional<Step3> s = v ? step(*v) : std::nullopt;
+        if (!s || !(s->f.lf2 > 0) || !(1 - s->f.vf - s->f.lf2 > 0)) continue;
+        double apart = 0.0;
+        for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(s->x1[i] - s->x2[i]));
+        if (!(apart > kDistinct)) continue;
+        State3 r{t, p, s->f.vf, s->f.lf2, Fractions(n), s->x1, s->x2};
+        for (size_t i = 0; i < n; ++i) r.y[i] = s->k[i] * s->x1[i];
+        if (SecondLiquid(feed, o, r.x1, r.x2)) {
+            std::swap(r.x1, r.x2);
+            r.lf2 = 1 - r.vf - r.lf2;
+        }
+        if (r.vf == 0) r.excess = Sum(r.y) - 1;
+        return r;
+    }
+    return FromTwoPhase(*two, two->x, Sum(two->x));
+}
+
+std::optional<State3> FlashTP3(const Feed& feed, const Options& o, double t, double p) {
+    std::optional<State3> s = o.decant ? Decant(feed, t, p) : Full(feed, o, t, p);
+    if (s) Enthalpies(feed, *s);
+    return s;
+}
+
+// ---- a given H or VF ---------------------------------------------------------------------------------
+
+// The T or P (the one not given) at which the flash's enthalpy (J/kmol), or its extended vapour
+// fraction, is `target`: both rise with T and fall with P.
+std::optional<State3> FlashAt(const Feed& feed, const Options& o, Given given, double known, double target,
+                              bool enthalpy) {
+    if (!std::isfinite(target)) return std::nullopt;
+    const bool findT = given == Given::P;
+    auto flash = [&](double v) { return findT ? FlashTP3(feed, o, v, known) : FlashTP3(feed, o, known, std::exp(v)); };
+    auto f = [&](double v) -> Scalar {
+        const std::optional<State3> s = flash(v);
+        if (!s) return std::nullopt;
+        return (enthalpy ? s->H() : s->ExtendedVF()) - target;
+    };
+    using jqp::flashing::Root;
+    const Scalar root = findT ? Root(f, jqp::flashing::kStartC, 10.0, jqp::flashing::LowestC(feed), jqp::flashing::kTopC,
+                                     true, jqp::kCelsius)
+                              : Root(f, 0.0, 1.0, std::log(jqp::flashing::kLowestBar),
+                                     std::log(jqp::flashing::kHighestBar), false, 1.0);
+    if (!root) return std::nullopt;
+    std::optional<State3> s = flash(*root);
+    if (!s) return std::nullopt;
+    const double miss = (enthalpy ? s->H() : s->ExtendedVF()) - target;
+    const double tolerance = enthalpy ? 1.0 + 1e-9 * std::fmax(std::fabs(s->hv), std::fabs(s->hl1)) : 1e-9;
+    if (std::fabs(miss) > tolerance) {
+        // A jump: a feed of one component is split between its vapour and its liquid by the lever rule.
+        if (std::count_if(feed.z.begin(), feed.z.end(), [](double z) { return z > 0; }) != 1) return std::nullopt;
+        const bool second = s->lf2 > 0;
+        const double hl = second ? s->hl2 : s->hl1;
+        const double vf = enthalpy ? (target - hl) / (s->hv - hl) : target;
+        if (!(vf >= 0 && vf <= 1)) return std::nullopt;
+        s->vf = vf;
+        s->lf2 = second ? 1 - vf : 0.0;
+        s->excess = 0.0;
+    }
+    return s;
+}
+
+// ---- the entries -------------------------------------------------------------------------------------
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+               return std::toupper(static_cast<unsigned char>(p)) == std::toupper(static_cast<unsigned char>(q));
+           });
+}
+
+std::string Trimmed(std::string s) {
+    s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// How the entry's inputs choose the flash: the option text at `rigor` (none: "FULL"), and with
+// `keyed` the identification method after it and the key components (input array 1) after that.
+enum class Form { Plain, Keyed, Polymer };
+std::optional<Options> ReadOptions(Invocation& call, Form form) {
+    Options o;
+    if (form == Form::Polymer) return o;
+    o.decant = SameName(Trimmed(call.Text(3)), "DECANT");
+    if (form == Form::Plain) return o;
+    o.byKeys = SameName(Trimmed(call.Text(4)), "Key components");
+    jqp::Current current;
+    if (!jqp::CurrentComponents(int64_t(call.InputSize(0)), current)) return std::nullopt;
+    for (int64_t k = 0; k < call.InputSize(1); ++k) {
+        const std::string key = Trimmed(call.Text(5, k));
+        if (key.empty()) continue;
+        for (size_t i = 0; i < current.names.size(); ++i)
+            if (SameName(Trimmed(current.names[i]), key) && std::find(o.keys.begin(), o.keys.end(), i) == o.keys.end())
+                o.keys.push_back(i);
+    }
+    return o;
+}
+
+// Y, X1, X2 from output value `at`; LF2, HV, HL1, HL2 from `tail`.
+void PutState(Invocation& call, const State3& s, int64_t at, int64_t tail) {
+    const int64_t n = int64_t(s.x1.size());
+    for (int64_t i = 0; i < n; ++i) {
+        call.Output(at + i, s.y[size_t(i)]);
+        call.Output(at + n + i, s.x1[size_t(i)]);
+        call.Output(at + 2 * n + i, s.x2[size_t(i)]);
+    }
+    call.Output(tail, s.lf2);
+    call.Output(tail + 1, s.hv * jqp::kGJ);
+    call.Output(tail + 2, s.hl1 * jqp::kGJ);
+    call.Output(tail + 3, s.hl2 * jqp::kGJ);
+}
+
+enum class Spec { TP, PH, TH, PV, TV };
+
+void Flash3(Invocation& call, Spec spec, Form form) {
+    Feed feed;
+    if (!jqp::flashing::ReadFeed(call, 2, 3, feed)) return;
+    const std::optional<Options> o = ReadOptions(call, form);
+    if (!o) return call.Fail();
+    const int64_t n = int64_t(feed.z.size());
+    const double a = call.Real(0), b = call.Real(1);
+    std::optional<State3> s;
+    switch (spec) {
+    case Spec::TP: s = FlashTP3(feed, *o, a, b); break;
+    case Spec::PH: s = FlashAt(feed, *o, Given::P, a, b / jqp::kGJ, true); break;
+    case Spec::TH: s = FlashAt(feed, *o, Given::T, a, b / jqp::kGJ, true); break;
+    case Spec::PV:
+    case Spec::TV:
+        if (b >= 0 && b <= 1) s = FlashAt(feed, *o, spec == Spec::PV ? Given::P : Given::T, a, b, false);
+        break;
+    }
+    if (!s || !(s->t + jqp::kCelsius > 0) || !(s->p > 0)) return call.Fail();
+    switch (spec) {
+    case Spec::TP:
+        PutState(call, *s, 0, 3 * n + 1);
+        call.Output(3 * n, s->vf);
+        break;
+    case Spec::PH:
+    case Spec::TH:
+        call.Output(0, spec == Spec::PH ? s->t : s->p);
+        call.Output(1, s->vf);
+        PutState(call, *s, 2, 3 * n + 2);
+        break;
+    case Spec::PV:
+    case Spec::TV:
+        call.Output(0, spec == Spec::PV ? s->t : s->p);
+        PutState(call, *s, 1, 3 * n + 1);
+        break;
+    }
+}
+
+constexpr routines::Shape kAtTP{.outputArgs = 8, .outputDims = 3};
+constexpr routines::Shape kAtH{.outputArgs = 9, .outputDims = 3};
+
+}  // namespace
+
+#define JQP_FLASH3(entry, shape, spec, form)            \
+    ROUTINE_API void entry(ROUTINE14_PARAMS) {           \
+        Invocation call(#entry, shape, ROUTINE14_ARGS);  \
+        Flash3(call, Spec::spec, Form::form);            \
+    }
+
+JQP_FLASH3(KW55IF_jqi3fh, kAtTP, TP, Plain)
+JQP_FLASH3(KW55IF_jqi3ph, kAtH, PH, Plain)
+JQP_FLASH3(KW55IF_jqi3th, kAtH, TH, Plain)
+JQP_FLASH3(KW55IF_jqi3pv, kAtTP, PV, Plain)
+JQP_FLASH3(KW55IF_jqi3tv, kAtTP, TV, Plain)
+JQP_FLASH3(KW55IF_jqi3fhkc, kAtTP, TP, Keyed)
+JQP_FLASH3(KW55IF_jqi3phkc, kAtH, PH, Keyed)
+JQP_FLASH3(KW55IF_jqi3thkc, kAtH, TH, Keyed)
+JQP_FLASH3(KW55IF_jqi3pvkc, kAtTP, PV, Keyed)
+JQP_FLASH3(KW55IF_jqi3tvkc, kAtTP, TV, Keyed)
+JQP_FLASH3(KW55IF_jqipfl3, kAtTP, TP, Polymer)
+JQP_FLASH3(KW55IF_jqip3ph, kAtH, PH, Polymer)
+JQP_FLASH3(KW55IF_jqip3pv, kAtTP, PV, Polymer)
+JQP_FLASH3(KW55IF_jqip3tv, kAtTP, TV, Polymer)

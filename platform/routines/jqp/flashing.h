@@ -1,0 +1,377 @@
+// The two-phase flash of "jqp" in parts, for its flash entries (flash.cpp, flash3.cpp): the feed, the
+// Rachford-Rice split at given K-values, fixed points of a liquid's composition, the flash at T and P,
+// at given VF or H, and roots of one variable bracketed from a start (the mathematics: flash.cpp).
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "current.h"
+#include "equilibrium.h"
+#include "mixtures.h"
+#include "routines/routine.h"
+
+namespace jqp::flashing {
+
+
+inline constexpr double kTight = 1e-13;         // relative step of x at a fixed point
+inline constexpr double kNoiseFloor = 1e-10;    // a step that stopped shrinking below this is converged too
+inline constexpr int kSubstitutions = 100;
+inline constexpr int kNewtonSteps = 50;
+inline constexpr double kLeastDamping = 1.0 / 64;
+inline constexpr double kTopK = 2000.0;
+inline constexpr double kLowestBar = 1e-8, kHighestBar = 1e8;
+inline constexpr double kStartC = 25.0;
+inline constexpr double kSameComposition = 1e-9;
+
+struct Feed {
+    Components cs;
+    Fractions z;   // normalised
+};
+
+// A flashed state: T (C), P (bar), the vapour fraction, the phases and their enthalpies (J/kmol).
+struct State {
+    double t = 0.0, p = 0.0, vf = 0.0;
+    Fractions x, y;
+    double hv = 0.0, hl = 0.0;
+    double H() const { return vf * hv + (1 - vf) * hl; }
+};
+
+// K-values over the liquid x; nothing where the model has none or they overflow.
+inline std::optional<Fractions> KAt(const jqp::KModel& m, const Fractions& x) {
+    Fractions k = jqp::VapourLiquidK(m, x, false).k;
+    for (double v : k)
+        if (!std::isfinite(v)) return std::nullopt;
+    return k;
+}
+
+// 1 + VF (K - 1), without the cancellation near VF = 1 and K << 1.
+inline double Split(double vf, double k) { return (1 - vf) + vf * k; }
+
+inline double RachfordRice(const Fractions& z, const Fractions& k, double vf) {
+    double f = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) f += z[i] * (k[i] - 1) / Split(vf, k[i]);
+    return f;
+}
+
+// VF of feed z at K-values k, in [0, 1]: Newton on the decreasing Rachford-Rice function, kept
+// inside the bracket it narrows.
+inline double VapourFraction(const Fractions& z, const Fractions& k) {
+    double bubble = 0.0, dew = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) {
+        bubble += z[i] * k[i];
+        dew += z[i] / k[i];
+    }
+    if (bubble <= 1) return 0.0;
+    if (dew <= 1) return 1.0;
+    double lo = 0.0, hi = 1.0, vf = 0.5;
+    for (int it = 0; it < 200; ++it) {
+        double f = 0.0, df = 0.0;
+        for (size_t i = 0; i < z.size(); ++i) {
+            const double d = Split(vf, k[i]), a = z[i] * (k[i] - 1) / d;
+            f += a;
+            df -= a * (k[i] - 1) / d;
+        }
+        if (f == 0) break;
+        (f > 0 ? lo : hi) = vf;
+        double next = vf - f / df;
+        if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+        if (next == vf || hi - lo <= 4 * std::numeric_limits<double>::epsilon()) break;
+        vf = next;
+    }
+    return vf;
+}
+
+inline Fractions Liquid(const Fractions& z, const Fractions& k, double vf) {
+    Fractions x(z.size());
+    for (size_t i = 0; i < z.size(); ++i) x[i] = z[i] > 0 ? z[i] / Split(vf, k[i]) : 0.0;
+    return x;
+}
+
+// The step of x <- next(x) relative to x: its largest over the elements, and its weighted squares.
+struct Step {
+    double largest = 0.0, squares = 0.0;
+};
+inline Step Measure(const Fractions& x, const Fractions& f) {
+    Step s;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double d = std::fabs(f[i] - x[i]);
+        if (d == 0) continue;
+        const double r = d / std::fmax(std::fabs(f[i]), std::fabs(x[i]));
+        s.largest = std::fmax(s.largest, r);
+        s.squares += r * r;
+    }
+    return s;
+}
+
+// Solves a x = b in place (a row-major n x n); false when a is singular.
+inline bool Solve(std::vector<double>& a, std::vector<double>& b) {
+    const size_t n = b.size();
+    for (size_t c = 0; c < n; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < n; ++r)
+            if (std::fabs(a[r * n + c]) > std::fabs(a[pivot * n + c])) pivot = r;
+        if (!(std::fabs(a[pivot * n + c]) > 0)) return false;
+        if (pivot != c) {
+            for (size_t k = 0; k < n; ++k) std::swap(a[c * n + k], a[pivot * n + k]);
+            std::swap(b[c], b[pivot]);
+        }
+        for (size_t r = c + 1; r < n; ++r) {
+            const double m = a[r * n + c] / a[c * n + c];
+            for (size_t k = c; k < n; ++k) a[r * n + k] -= m * a[c * n + k];
+            b[r] -= m * b[c];
+        }
+    }
+    for (size_t c = n; c-- > 0;) {
+        for (size_t k = c + 1; k < n; ++k) b[c] -= a[c * n + k] * b[k];
+        b[c] /= a[c * n + c];
+    }
+    return true;
+}
+
+// A fixed point x = next(x), reached by successive substitution (damped when its steps grow) and, where
+// that is slow or unstable, as it is in strongly non-ideal liquids, by Newton's method on next(x) - x
+// with a difference Jacobian and a line search. Nothing when `next` fails or neither converges.
+template <class Map>
+inline std::optional<Fractions> FixedPoint(Fractions x, Map&& next) {
+    const size_t n = x.size();
+    double damping = 1.0, last = std::numeric_limits<double>::infinity();
+    std::optional<Fractions> f;
+    for (int it = 0; it < kSubstitutions; ++it) {
+        if (!(f = next(x))) return std::nullopt;
+        const Step step = Measure(x, *f);
+        if (std::isnan(step.largest)) return std::nullopt;
+        if (step.largest <= kTight || (step.largest <= kNoiseFloor && step.largest >= last)) return f;
+        if (step.largest > last) damping = std::fmax(damping / 2, kLeastDamping);
+        last = step.largest;
+        for (size_t i = 0; i < n; ++i) x[i] += damping * ((*f)[i] - x[i]);
+    }
+    if (!(f = next(x))) return std::nullopt;
+    Step step = Measure(x, *f);
+    for (int it = 0; it < kNewtonSteps; ++it) {
+        if (step.largest <= kTight) return f;
+        // J = d next / dx - I, by forward differences.
+        std::vector<double> jacobian(n * n), r(n);
+        for (size_t i = 0; i < n; ++i) r[i] = x[i] - (*f)[i];
+        for (size_t k = 0; k < n; ++k) {
+            Fractions moved = x;
+            const double h = 1e-7 * std::fmax(std::fabs(x[k]), 1e-6);
+            moved[k] += h;
+            const std::optional<Fractions> g = next(moved);
+            if (!g) return std::nullopt;
+            for (size_t i = 0; i < n; ++i) jacobian[i * n + k] = ((*g)[i] - (*f)[i]) / h - (i == k ? 1.0 : 0.0);
+        }
+        if (!Solve(jacobian, r)) return std::nullopt;
+        // The longest step that keeps x positive, shortened until the substitution step shrinks.
+        double length = 1.0;
+        for (size_t i = 0; i < n; ++i)
+            if (x[i] + r[i] < 0) length = std::fmin(length, 0.9 * x[i] / -r[i]);
+        bool better = false;
+        for (; length > 1e-6 && !better; length /= 2) {
+            Fractions trial = x;
+            for (size_t i = 0; i < n; ++i) trial[i] += length * r[i];
+            const std::optional<Fractions> g = next(trial);
+            if (!g) continue;
+            const Step s = Measure(trial, *g);
+            if (s.squares < step.squares) {
+                x = std::move(trial);
+                f = g;
+                step = s;
+                better = true;
+            }
+        }
+        if (!better) return step.largest <= kNoiseFloor ? f : std::nullopt;
+    }
+    return step.largest <= kTight ? f : std::nullopt;
+}
+
+// The state's phases from its liquid and the K-values there; the enthalpies as the phase entries give
+// them.
+inline State Finish(const Feed& feed, double t, double p, double vf, Fractions x, const Fractions& k) {
+    State s{t, p, vf, std::move(x), {}};
+    s.y = feed.z;
+    if (vf < 1)
+        for (size_t i = 0; i < s.y.size(); ++i) s.y[i] = k[i] * s.x[i];
+    const double T = t + jqp::kCelsius, P = p * jqp::kBar;
+    s.hv = jqp::Enthalpy(feed.cs, s.y, jqp::Phase::Vapour, T, P).v;
+    s.hl = jqp::Enthalpy(feed.cs, s.x, jqp::Phase::Liquid, T, P).v;
+    return s;
+}
+
+inline std::optional<State> FlashTP(const Feed& feed, double t, double p) {
+    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
+    if (!m) return std::nullopt;
+    const std::optional<Fractions> x = FixedPoint(feed.z, [&](const Fractions& x) -> std::optional<Fractions> {
+        const std::optional<Fractions> k = KAt(*m, x);
+        if (!k) return std::nullopt;
+        return Liquid(feed.z, *k, VapourFraction(feed.z, *k));
+    });
+    if (!x) return std::nullopt;
+    const std::optional<Fractions> k = KAt(*m, *x);
+    if (!k) return std::nullopt;
+    return Finish(feed, t, p, VapourFraction(feed.z, *k), *x, *k);
+}
+
+// ---- roots of one variable --------------------------------------------------------------------------
+
+using Scalar = std::optional<double>;
+
+// The root of f between a and b, where f has opposite signs (fa, fb): regula falsi with the retained
+// end's value halved when an end stays twice (so that it converges on kinks and jumps as well), or
+// bisection where the secant leaves the bracket, to adjacent values or to the given resolution.
+template <class F>
+Scalar Narrow(F& f, double a, double fa, double b, double fb, double resolution) {
+    int kept = 0;   // +1: a stayed last time, -1: b did
+    for (int it = 0; it < 500; ++it) {
+        if (std::fabs(b - a) <= resolution) return std::fabs(fa) < std::fabs(fb) ? a : b;
+        double c = (a * fb - b * fa) / (fb - fa);
+        if (!(c > std::fmin(a, b) && c < std::fmax(a, b))) c = a + (b - a) / 2;
+        if (c == a || c == b) return std::fabs(fa) < std::fabs(fb) ? a : b;
+        const Scalar fc = f(c);
+        if (!fc) return std::nullopt;
+        if (*fc == 0) return c;
+        if ((*fc > 0) == (fb > 0)) {
+            b = c;
+            fb = *fc;
+            if (kept == 1) fa /= 2;
+            kept = 1;
+        } else {
+            a = c;
+            fa = *fc;
+            if (kept == -1) fb /= 2;
+            kept = -1;
+        }
+    }
+    return std::nullopt;
+}
+
+// The root of f in [lo, hi] reached from `start` by steps that double, in the direction in which f,
+// taken to rise with its variable when `rising`, moves towards 0. `scale` + |s| is the size of s to
+// which the root is resolved.
+template <class F>
+Scalar Root(F&& f, double start, double step, double lo, double hi, bool rising, double scale) {
+    double a = std::clamp(start, lo, hi);
+    const Scalar first = f(a);
+    if (!first || !std::isfinite(*first)) return std::nullopt;
+    double fa = *first;
+    if (fa == 0) return a;
+    const double direction = (fa < 0) == rising ? 1.0 : -1.0;
+    for (;;) {
+        const double b = std::clamp(a + direction * step, lo, hi);
+        if (b == a) return std::nullopt;
+        const Scalar fb = f(b);
+        if (!fb || std::isnan(*fb)) return std::nullopt;
+        if (*fb == 0) return b;
+        if ((*fb > 0) != (fa > 0)) {
+            const double resolution = 4 * std::numeric_limits<double>::epsilon() * (scale + std::fmax(std::fabs(a), std::fabs(b)));
+            return Narrow(f, a, fa, b, *fb, resolution);
+        }
+        a = b;
+        fa = *fb;
+        step *= 2;
+    }
+}
+
+// Temperatures (C) at which every vapour pressure is defined, up to the top of the search.
+inline double LowestC(const Feed& feed) {
+    double lowest = 0.0;
+    for (const jqp::Component* c : feed.cs) lowest = std::fmax(lowest, -c->antoineC);
+    return lowest + 1 - jqp::kCelsius;
+}
+inline constexpr double kTopC = kTopK - jqp::kCelsius;
+
+// Whether T or P is given; the other is sought.
+enum class Given { T, P };
+
+// The T or P (the one not given) at which the feed splits into vapour fraction vf: substitution of x
+// around the root of the Rachford-Rice function at vf for the K-values of the current x, which rises
+// with T and falls with P. P is sought by its logarithm.
+inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double known, double vf) {
+    const bool findT = given == Given::P;
+    auto model = [&](double v) {
+        return findT ? jqp::KModelAt(feed.cs, v, known) : jqp::KModelAt(feed.cs, known, std::exp(v));
+    };
+    // The root for the liquid x, sought from the last one found.
+    double s = findT ? kStartC : 0.0;   // 25 C, or ln(1 bar)
+    double step = findT ? 10.0 : 1.0;
+    auto root = [&](const Fractions& x) -> std::optional<Fractions> {
+        auto g = [&](double v) -> Scalar {
+            const std::optional<jqp::KModel> m = model(v);
+            const std::optional<Fractions> k = m ? KAt(*m, x) : std::nullopt;
+            if (!k) return std::nullopt;
+            return RachfordRice(feed.z, *k, vf);
+        };
+        const Scalar found = findT ? Root(g, s, step, LowestC(feed), kTopC, true, jqp::kCelsius)
+                                   : Root(g, s, step, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);
+        if (!found) return std::nullopt;
+        s = *found;
+        step = findT ? 1.0 : 0.1;
+        const std::optional<jqp::KModel> m = model(s);
+        return m ? KAt(*m, x) : std::nullopt;
+    };
+    const std::optional<Fractions> x = FixedPoint(feed.z, [&](const Fractions& x) -> std::optional<Fractions> {
+        const std::optional<Fractions> k = root(x);
+        if (!k) return std::nullopt;
+        return Liquid(feed.z, *k, vf);
+    });
+    const std::optional<Fractions> k = x ? root(*x) : std::nullopt;
+    if (!k) return std::nullopt;
+    return Finish(feed, findT ? s : known, findT ? known : std::exp(s), vf, *x, *k);
+}
+
+// The T or P (the one not given) at which the flash's enthalpy is h (J/kmol): it rises with T and
+// falls with P.
+inline std::optional<State> FlashAtH(const Feed& feed, Given given, double known, double h) {
+    if (!std::isfinite(h)) return std::nullopt;
+    const bool findT = given == Given::P;
+    auto flash = [&](double v) { return findT ? FlashTP(feed, v, known) : FlashTP(feed, known, std::exp(v)); };
+    auto f = [&](double v) -> Scalar {
+        const std::optional<State> s = flash(v);
+        if (!s) return std::nullopt;
+        return s->H() - h;
+    };
+    const Scalar root = findT ? Root(f, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
+                              : Root(f, 0.0, 1.0, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);
+    if (!root) return std::nullopt;
+    std::optional<State> s = flash(*root);
+    if (!s) return std::nullopt;
+    // A jump of the enthalpy at the root: where the phases there are of one composition, both are
+    // there in the proportion that gives h; other jumps are not flashed.
+    if (std::fabs(s->H() - h) > 1.0 + 1e-9 * std::fmax(std::fabs(s->hv), std::fabs(s->hl))) {
+        const double vf = (h - s->hl) / (s->hv - s->hl);
+        for (size_t i = 0; i < s->x.size(); ++i)
+            if (std::fabs(s->y[i] - s->x[i]) > kSameComposition) return std::nullopt;
+        if (!(vf >= 0 && vf <= 1)) return std::nullopt;
+        s->vf = vf;
+    }
+    return s;
+}
+
+// The feed of the call: the components of the open list and the composition at argument `arg` (input
+// array 0), normalised; the first `outputs` output arrays must be over the components too. False (the
+// call failed) when they cannot be had.
+inline bool ReadFeed(routines::Invocation& call, int arg, int outputs, Feed& feed) {
+    const int64_t n = call.InputSize(0);
+    jqp::Current current;
+    double sum = 0.0;
+    bool valid = jqp::CurrentComponents(n, current);
+    for (int o = 0; valid && o < outputs; ++o) valid = call.OutputSize(o) == n;
+    for (int64_t i = 0; valid && i < n; ++i) {
+        const double v = call.Real(arg, i);
+        valid = v >= 0 && std::isfinite(v);
+        feed.z.push_back(v);
+        sum += v;
+    }
+    if (!valid || !(sum > 0)) {
+        call.Fail();
+        return false;
+    }
+    for (double& v : feed.z) v /= sum;
+    feed.cs = std::move(current.entries);
+    return true;
+}
+
+}  // namespace jqp::flashing
