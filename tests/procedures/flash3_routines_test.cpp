@@ -12,37 +12,24 @@
 
 #include "jqp_calls.h"
 #include "probes.h"
+#include "tessel/procedures/flash.h"
 #include "tessel/procedures/kvalues.h"
 
-// The entries' classes, as the callers declare them.
-#define FLASH3_OUTPUTS_TP Out(Real, 1), Out(Real, 1), Out(Real, 1), Out(Real), Out(Real), Out(Real), Out(Real), Out(Real)
-#define FLASH3_OUTPUTS_H \
-    Out(Real), Out(Real), Out(Real, 1), Out(Real, 1), Out(Real, 1), Out(Real), Out(Real), Out(Real), Out(Real)
-#define FLASH3_OUTPUTS_VF \
-    Out(Real), Out(Real, 1), Out(Real, 1), Out(Real, 1), Out(Real), Out(Real), Out(Real), Out(Real)
-#define FLASH3_PLAIN(Class, entry, nOut, outputs)                                                              \
-    QX_PROCEDURE_LOCAL(Class, "jqp", entry, 4, nOut, 4, F, 2, (PresetOutputs), ComponentList, In(Real), In(Real), \
-                       In(Real, 1), In(Text), outputs)
-#define FLASH3_KEYED(Class, entry, nOut, outputs)                                                              \
-    QX_PROCEDURE_LOCAL(Class, "jqp", entry, 6, nOut, 5, F, 2, (PresetOutputs), ComponentList, In(Real), In(Real), \
-                       In(Real, 1), In(Text), In(Text), In(Text, 1), outputs)
-#define FLASH3_POLYMER(Class, entry, nOut, outputs)                                                            \
-    QX_PROCEDURE_LOCAL(Class, "jqp", entry, 6, nOut, 5, F, 2, (), ComponentList, In(Real), In(Real), In(Real, 1), \
-                       In(Real), In(Real, 1), In(Real), outputs)
-FLASH3_PLAIN(Flash3TP, "KW55IF_jqi3fh", 8, FLASH3_OUTPUTS_TP)
-FLASH3_PLAIN(Flash3PH, "KW55IF_jqi3ph", 9, FLASH3_OUTPUTS_H)
-FLASH3_PLAIN(Flash3TH, "KW55IF_jqi3th", 9, FLASH3_OUTPUTS_H)
-FLASH3_PLAIN(Flash3PV, "KW55IF_jqi3pv", 8, FLASH3_OUTPUTS_VF)
-FLASH3_PLAIN(Flash3TV, "KW55IF_jqi3tv", 8, FLASH3_OUTPUTS_VF)
-FLASH3_KEYED(Flash3TPKC, "KW55IF_jqi3fhkc", 8, FLASH3_OUTPUTS_TP)
-FLASH3_KEYED(Flash3PHKC, "KW55IF_jqi3phkc", 9, FLASH3_OUTPUTS_H)
-FLASH3_KEYED(Flash3THKC, "KW55IF_jqi3thkc", 9, FLASH3_OUTPUTS_H)
-FLASH3_KEYED(Flash3PVKC, "KW55IF_jqi3pvkc", 8, FLASH3_OUTPUTS_VF)
-FLASH3_KEYED(Flash3TVKC, "KW55IF_jqi3tvkc", 8, FLASH3_OUTPUTS_VF)
-FLASH3_POLYMER(Flash3TPPol, "KW55IF_jqipfl3", 8, FLASH3_OUTPUTS_TP)
-FLASH3_POLYMER(Flash3PHPol, "KW55IF_jqip3ph", 9, FLASH3_OUTPUTS_H)
-FLASH3_POLYMER(Flash3PVPol, "KW55IF_jqip3pv", 8, FLASH3_OUTPUTS_VF)
-FLASH3_POLYMER(Flash3TVPol, "KW55IF_jqip3tv", 8, FLASH3_OUTPUTS_VF)
+// The library's classes of the entries.
+using Flash3TP = QXProc_PFLASH3;
+using Flash3PH = QXProc_PFLASH3PH;
+using Flash3TH = QXProc_PFLASH3TH;
+using Flash3PV = QXProc_PFLASH3PV;
+using Flash3TV = QXProc_PFLASH3TV;
+using Flash3TPKC = QXProc_PFLASH3KC;
+using Flash3PHKC = QXProc_PFLASH3PHKC;
+using Flash3THKC = QXProc_PFLASH3THKC;
+using Flash3PVKC = QXProc_PFLASH3PVKC;
+using Flash3TVKC = QXProc_PFLASH3TVKC;
+using Flash3TPPol = QXProc_PFLASH3P_MOL;
+using Flash3PHPol = QXProc_PFLASH3PHP;
+using Flash3PVPol = QXProc_PFLASH3PVP;
+using Flash3TVPol = QXProc_PFLASH3TVP;
 
 using namespace procedure_tests;
 
