@@ -9,6 +9,8 @@
 #include "tessel/procedures/stage.h"
 #include "tessel/procedures/utility.h"
 
+#include "flashing.h"
+
 QX_CONTAINER_DEFINE(QX_PROPS_FLASH2, "Model", "PROPS_FLASH2", QX_PROPS_FLASH2_MEMBERS)
 QX_EXPORT_TYPE(QX_PROPS_FLASH2, PROPS_FLASH2)
 QX_CONTAINER_DEFINE(QX_PROPS_FLASH2_EXT, "Model", "PROPS_FLASH2_EXT", QX_PROPS_FLASH2_EXT_MEMBERS)
@@ -34,14 +36,6 @@ struct State {
     QX_MOLWEIGHT& MWV;
     QX_EFFICTYPE& EFFTYPE;
 };
-
-// Whether every array the equations index holds an element for every component.
-template <class... Arrays>
-bool Complete(const QX_SetValue& components, Arrays&... arrays) {
-    for (QX_StringSetIter c(components); c.Next();)
-        if ((!arrays.Find(c.v()) || ...)) return false;
-    return true;
-}
 
 // The site identifier of statement n; each type has its own 42.
 int32_t SiteId(int32_t base, int n) { return base + 16 * n; }
@@ -202,34 +196,6 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
     Call<QXProc_PMOLWEIGHT>(e, "Proc_MW_vap", 3, site(58), y, s.MWV);
 }
 
-// What both types assign after the globals' copies and the bounds of T and P, from the efficiencies on.
-template <class Model>
-void AssignEfficiencies(Model& m, Assigner& a, int32_t n, const QX_SetValue& components) {
-    for (QX_StringSetIter c(components); c.Next();)
-        if (auto* eff = static_cast<QX_POS_SMALL*>(m.EFF.Find(c.v()))) a.set(n, eff->SPEC(), QX_SpecType(4));
-    for (QX_StringSetIter c(components); c.Next();)
-        if (QX_Type* eff = m.EFF.Find(c.v())) a.set(n + 1, *eff, 1.0);
-}
-template <class Model>
-void AssignResiduals(Model& m, Assigner& a, int32_t n, const QX_SetValue& components) {
-    for (QX_StringSetIter c(components); c.Next();)
-        if (auto* r = static_cast<QX_NOTYPE*>(m.RESID.Find(c.v()))) a.set(n, r->SPEC(), QX_SpecType(4));
-    for (QX_StringSetIter c(components); c.Next();)
-        if (QX_Type* r = m.RESID.Find(c.v())) a.set(n + 1, *r, 0.0);
-}
-
-// Assignments 1 to 8, the globals' defaults; a global the host has not linked fails the pass.
-template <class Model>
-void AssignGlobals(Model& m, Assigner& a) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* damping = Target(m.GLOBALPROPDAMPING);
-    if (!basis || !tolerance || !damping) a.fail(tessel::ports::kUnresolvedReference);
-    if (basis) a.set(1, *basis, "Equation");
-    if (tolerance) a.set(2, *tolerance, 1e-6);
-    if (damping) a.set(3, *damping, "Off");
-}
-
 // The three option copies from the globals the property models do not have.
 template <class Model>
 void CopyFlashOptions(Model& m, Assigner& a, int32_t basis, int32_t damping, int32_t tolerance) {
@@ -244,20 +210,12 @@ void AssignVfrBounds(Model& m, Assigner& a, int32_t n) {
     a.set(n + 1, m.VFR.UPPER(), int32_t(2));
 }
 
-template <class Array>
-double SumOf(Array& z, const QX_SetValue& components) {
-    double sum = 0.0;
-    for (QX_StringSetIter c(components); c.Next();)
-        if (auto* element = static_cast<QX_MOLEFRACTION*>(z.Find(c.v()))) sum += element->v();
-    return sum;
-}
-
 }  // namespace
 
 // ---- the flash ---------------------------------------------------------------------------------
 
 void QX_PROPS_FLASH2::Assignments(Assigner& a) {
-    AssignGlobals(*this, a);
+    AssignFlashGlobals(*this, a);
     AssignModeGlobals(*this, a, 4);
     a.set(10, EFFTYPE, "Vaporization");
     CopyFlashOptions(*this, a, 11, 12, 13);
@@ -267,9 +225,9 @@ void QX_PROPS_FLASH2::Assignments(Assigner& a) {
     AssignEvenly(a, 19, Y, components);
     AssignEvenly(a, 20, Z, components);
     AssignVfrBounds(*this, a, 21);
-    AssignEfficiencies(*this, a, 23, components);
+    AssignFixed<QX_POS_SMALL>(a, 23, EFF, components, 1.0);
     AssignEvenly(a, 25, YIN, components);
-    AssignResiduals(*this, a, 26, components);
+    AssignFixed<QX_NOTYPE>(a, 26, RESID, components, 0.0);
     a.set(28, POLYMERPROP, "No");
     a.set(29, SEGMENTS, m_ComponentList.Options()("SEGMENTS").v());
     a.set(30, VALIDPHASES, "Vapor-Liquid");
@@ -286,7 +244,7 @@ double QX_PROPS_FLASH2::Sigma000000000AD18680() { return SumOf(X, Components(*th
 // ---- the flash on an enclosing model's state ----------------------------------------------------
 
 void QX_PROPS_FLASH2_EXT::Assignments(Assigner& a) {
-    AssignGlobals(*this, a);
+    AssignFlashGlobals(*this, a);
     AssignModeGlobals(*this, a, 4);
     CopyFlashOptions(*this, a, 10, 11, 12);
     a.set(13, VALIDPHASES, "Vapor-Liquid");
@@ -294,8 +252,8 @@ void QX_PROPS_FLASH2_EXT::Assignments(Assigner& a) {
     AssignBounds(*this, a, Target(T), Target(P), 14);
     AssignVfrBounds(*this, a, 18);
     const QX_SetValue& components = Components(*this);
-    AssignEfficiencies(*this, a, 20, components);
-    AssignResiduals(*this, a, 22, components);
+    AssignFixed<QX_POS_SMALL>(a, 20, EFF, components, 1.0);
+    AssignFixed<QX_NOTYPE>(a, 22, RESID, components, 0.0);
     a.set(24, POLYMERPROP, "No");
     a.set(25, SEGMENTS, m_ComponentList.Options()("SEGMENTS").v());
     if (KWValue::CompareCI("Yes", POLYMERPROP.v()) == 0) a.set(26, PROPMODE, "Rigorous");
@@ -317,11 +275,5 @@ void QX_PROPS_FLASH2_EXT::Equations(EquationWriter& e) {
     FlashEquations(*this, e, State{*t, *p, *x, *y, *lf, *vf, *hl, *hv, *rhov, *mwv, *efftype}, kFlashExtSites);
 }
 
-double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDDC0() {
-    Fractions* y = Target(Y);
-    return y ? SumOf(*y, Components(*this)) : 0.0;
-}
-double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDF00() {
-    Fractions* x = Target(X);
-    return x ? SumOf(*x, Components(*this)) : 0.0;
-}
+double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDDC0() { return SumOf(Y, Components(*this)); }
+double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDF00() { return SumOf(X, Components(*this)); }

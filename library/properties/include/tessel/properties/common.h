@@ -63,19 +63,26 @@ T* Target(QX_External<T>& r) {
     return static_cast<T*>(r.ExternalLink());
 }
 
+// The simulation's defaults for the limits of pressure and temperature, numbers n to n + 3; false
+// when the host has not linked one of them.
+template <class Model>
+bool AssignLimits(Model& m, Assigner& a, int32_t n) {
+    QX_REALPARAMETER *pMax = Target(m.P_MAX), *pMin = Target(m.P_MIN), *tMax = Target(m.T_MAX), *tMin = Target(m.T_MIN);
+    if (pMax) a.set(n, *pMax, 500.0);
+    if (pMin) a.set(n + 1, *pMin, 1e-5);
+    if (tMax) a.set(n + 2, *tMax, 9726.85);
+    if (tMin) a.set(n + 3, *tMin, -253.15);
+    return pMax && pMin && tMax && tMin;
+}
+
 // The simulation's defaults for the property mode and the limits (numbers n to n + 4) and the
 // model's own mode from the global's (n + 5). A global the host has not linked fails the pass; what
 // can be assigned without it still is.
 template <class Model>
 void AssignModeGlobals(Model& m, Assigner& a, int32_t n) {
     QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
-    QX_REALPARAMETER *pMax = Target(m.P_MAX), *pMin = Target(m.P_MIN), *tMax = Target(m.T_MAX), *tMin = Target(m.T_MIN);
-    if (!mode || !pMax || !pMin || !tMax || !tMin) a.fail(ports::kUnresolvedReference);
     if (mode) a.set(n, *mode, "Rigorous");
-    if (pMax) a.set(n + 1, *pMax, 500.0);
-    if (pMin) a.set(n + 2, *pMin, 1e-5);
-    if (tMax) a.set(n + 3, *tMax, 9726.85);
-    if (tMin) a.set(n + 4, *tMin, -253.15);
+    if (!AssignLimits(m, a, n + 1) || !mode) a.fail(ports::kUnresolvedReference);
     if (mode) a.set(n + 5, m.PROPMODE, mode->v());
 }
 

@@ -5,6 +5,7 @@
 #include "tessel/properties/boundary.h"
 #include "tessel/properties/entropy.h"
 #include "tessel/properties/flash.h"
+#include "tessel/properties/flash2w.h"
 #include "tessel/properties/phases.h"
 
 #define QX_ARRAY_INSTANCE QX_ARRAY_EXTERN

@@ -1,0 +1,511 @@
+#include "tessel/properties/flash2w.h"
+
+#include "tessel/procedures/density.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/procedures/fitting.h"
+#include "tessel/procedures/flash.h"
+#include "tessel/procedures/kvalues.h"
+#include "tessel/procedures/propmod.h"
+#include "tessel/procedures/stage.h"
+#include "tessel/procedures/utility.h"
+
+#include "flashing.h"
+
+QX_CONTAINER_DEFINE(QX_PROPS_FLASH2W, "Model", "PROPS_FLASH2W", QX_PROPS_FLASH2W_MEMBERS)
+QX_EXPORT_TYPE(QX_PROPS_FLASH2W, PROPS_FLASH2W)
+QX_CONTAINER_DEFINE(QX_PROPS_FLASH2W_EXT, "Model", "PROPS_FLASH2W_EXT", QX_PROPS_FLASH2W_EXT_MEMBERS)
+QX_EXPORT_TYPE(QX_PROPS_FLASH2W_EXT, PROPS_FLASH2W_EXT)
+
+using namespace tessel::properties;
+using Site = tessel::frame::EquationWriter::Site;
+using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
+
+namespace {
+
+// The members the two types hold apart: the variant's are the enclosing model's.
+struct State {
+    QX_TEMPERATURE& T;
+    QX_PRESSURE& P;
+    Fractions& X1;
+    Fractions& X2;
+    Fractions& Y;
+    QX_LIQFRACTION& LF1;
+    QX_LIQFRACTION& LF2;
+    QX_VAPFRACTION& VF;
+    QX_ENTH_MOL_LIQ& HL1;
+    QX_ENTH_MOL_LIQ& HL2;
+    QX_ENTH_MOL_VAP& HV;
+    QX_DENS_MOL_VAP& RHOV;
+    QX_MOLWEIGHT& MWV;
+    QX_EFFICTYPE& EFFTYPE;
+};
+
+// The statement identifiers of the local property block, which both types write alike.
+struct LocalSites {
+    int32_t vaporization, murphree, fit, enthalpyVapour, densityVapour, enthalpyLiquid1, massDensityLiquid1,
+        weightLiquid1, enthalpyWater, massDensityWater, weightVapour, kvalues1, kvalues2;
+};
+
+// The statements both free-water flashes write, each type in its own order and under its own
+// statement identifiers. The water relations run over the components named by WATERID: with no
+// such component there is no free-water relation, and no component's free-water fraction is
+// forced to zero on its behalf.
+template <class Model>
+class FreeWater {
+public:
+    FreeWater(Model& m, EquationWriter& e, const State& s, QX_REALPARAMETER& mww, const char* waterId)
+        : m(m), e(e), s(s), mww(mww), components(Components(m, e)), named(nullptr), water(components),
+          nonWater(components), x1{s.X1, components}, x2{s.X2, components}, y{s.Y, components}, z{m.Z, components},
+          eff1{m.EFF1, components}, yin{m.YIN, components}, resid{m.RESID, components}, k1{m.K1, components} {
+        named += waterId;
+        water *= named;
+        nonWater -= named;
+    }
+
+    // Whether every array the equations index holds every component; what is read by component
+    // name is then there.
+    bool complete() const { return Complete(components, s.X1, s.X2, s.Y, m.Z, m.EFF1, m.YIN, m.RESID, m.K1); }
+
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const {
+        return KWValue::CompareCI(literal, e.val(option)) == 0;
+    }
+    Site site(int32_t statement, int32_t mode = 0, int32_t flag = 0) const {
+        return Site{.statement = statement, .mode = mode, .flag = flag, .list = &m.m_ComponentList};
+    }
+    template <class Each>
+    void forEachComponent(Each&& each) {
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(i, e.val(i)); });
+    }
+    template <class Each>
+    void forWater(Each&& each) {
+        e.forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) { each(e.val(i)); });
+    }
+
+    // Statements 1 to 3 of every basis.
+    void core() {
+        e.eq("Phase_fractions", 1, Subtract, 1.0, Add, Add, s.VF, s.LF1, s.LF2);
+        e.eq("Required_VF", 2, Subtract, m.VFR, Add, Subtract, s.VF, m.VFACTOR, Multiply, 1000, Multiply, m.L1FACTOR,
+             m.L2FACTOR);
+        e.eq(3, 3, Subtract, mww, m.MWL2);
+    }
+
+    // H = VF HV + LF1 HL1 + LF2 HL2
+    void enthalpy() {
+        e.eq("Enth_constraint", 4, Subtract, m.H, Add, Add, Multiply, s.VF, s.HV, Multiply, s.LF1, s.HL1, Multiply, s.LF2,
+             s.HL2);
+    }
+
+    // The balances of the equation bases: enthalpy, each component, and the two closures.
+    void balances() {
+        enthalpy();
+        forEachComponent([&](QX_StringSetIter&, const char* c) {
+            e.eq("Mole_fractions", 4, Subtract, m.Z(c), Add, Add, Multiply, s.VF, s.Y(c), Multiply, s.LF1, s.X1(c),
+                 Multiply, s.LF2, s.X2(c));
+        });
+        closure("Equilibrium3", m.L1FACTOR, s.X1);
+        closure("Equilibrium4", m.L2FACTOR, s.X2);
+    }
+
+    // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
+    void phaseFactorCalls(int32_t liquid1, int32_t liquid2, int32_t vapour) {
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium5", 4, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium6", 4, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium7", 4, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
+        e.eq("Equilibrium8", 4, Add, -1.0, m.ZFACTOR);
+    }
+
+    void smoothed() {
+        smooth("Equilibrium5", m.L1FACTOR, s.LF1);
+        smooth("Equilibrium6", m.L2FACTOR, s.LF2);
+        smooth("Equilibrium7", m.VFACTOR, s.VF);
+    }
+
+    // X2 = 0 for every component but water.
+    void freeWater() {
+        e.forEach<QX_StringSetIter>(nonWater, [&](QX_StringSetIter& i) { e.eq("FW_Constraint", 4, Identity, s.X2(e.val(i))); });
+    }
+
+    // EFF2 K2W X2 = Y for water, the product first.
+    template <class Name>
+    void waterVaporization(Name name) {
+        forWater([&](const char* c) { e.eq(name, 4, Subtract, Multiply, Multiply, m.EFF2, m.K2W, s.X2(c), s.Y(c)); });
+    }
+    // Y = YIN + EFF2 (K2W X2 - YIN) for water.
+    template <class Name>
+    void waterMurphree(Name name) {
+        forWater([&](const char* c) {
+            e.eq(name, 4, Subtract, s.Y(c), Add, m.YIN(c), Multiply, m.EFF2, Subtract, Multiply, m.K2W, s.X2(c), m.YIN(c));
+        });
+    }
+
+    // The stage equilibrium of the rigorous mode: the first liquid's through the routine, the free
+    // water's as an equation.
+    void rigorousStage(int32_t vaporization, int32_t murphree) {
+        if (is(s.EFFTYPE, "Vaporization")) {
+            Call<QXProc_PYKX_WAT>(e, "Rig_Equilibrium1a", 4, site(vaporization), y, x1, eff1, s.T, s.P, resid);
+            waterVaporization("Rig_Equilibrium2a");
+        } else {
+            Call<QXProc_PYKX_MURPHREE_WAT>(e, "Rig_Equilibrium1b", 4, site(murphree), y, x1, eff1, yin, s.T, s.P, resid);
+            waterMurphree("Rig_Equilibrium2b");
+        }
+    }
+
+    // 0.05 RHOML / MW = 0.05 RHOL, the free water's with the water global's molar weight.
+    void liquid1Density(const char* name) { molarDensity(name, m.RHOML1, m.MWL1, m.RHOL1); }
+    void waterDensity(const char* name) { molarDensity(name, m.RHOML2, mww, m.RHOL2); }
+
+    // The rigorous property calls, under the names of their block.
+    void densityVapour(const char* name, int32_t id) {
+        Call<QXProc_PDENS_MOL_VAP>(e, name, 4, site(id), s.T, s.P, y, s.RHOV);
+    }
+    void densityLiquid1(const char* name, int32_t id) {
+        Call<QXProc_PDENS_MOL_LIQ>(e, name, 4, site(id), s.T, s.P, x1, m.RHOL1);
+    }
+    void densityWater(const char* name, int32_t id) { Call<QXProc_PDENS_MOL_WAT>(e, name, 4, site(id), s.T, s.P, m.RHOL2); }
+    void weightLiquid1(const char* name, int32_t id) { Call<QXProc_PMOLWEIGHT>(e, name, 4, site(id), x1, m.MWL1); }
+    void weightVapour(const char* name, int32_t id) { Call<QXProc_PMOLWEIGHT>(e, name, 4, site(id), y, s.MWV); }
+    void enthalpyVapour(const char* name, int32_t id) {
+        Call<QXProc_PENTH_MOL_VAP>(e, name, 4, site(id), s.T, s.P, y, s.HV);
+    }
+    void enthalpyLiquid1(const char* name, int32_t id) {
+        Call<QXProc_PENTH_MOL_LIQ>(e, name, 4, site(id), s.T, s.P, x1, s.HL1);
+    }
+    void enthalpyWater(const char* name, int32_t id) { Call<QXProc_PENTH_MOL_WAT>(e, name, 4, site(id), s.T, s.P, s.HL2); }
+    void kvalues1(const char* name, int32_t id) { Call<QXProc_PKVALUES>(e, name, 4, site(id), s.T, s.P, x1, y, k1); }
+    void kvalues2(const char* name, int32_t id) {
+        Call<QXProc_PKVALUES_WAT>(e, name, 4, site(id), s.T, s.P, x1, y, m.K1W, m.K2W);
+    }
+
+    // The local mode: the stage equilibrium per component on the local model, the fit of that model
+    // at the current state, and its evaluators.
+    void local(const LocalSites& id) {
+        if (is(s.EFFTYPE, "Vaporization")) {
+            forEachComponent([&](QX_StringSetIter& i, const char* c) {
+                Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 4, site(id.vaporization), s.Y(c), s.X1(c), m.EFF1(c), 0.0,
+                                   s.T, s.P, i, m.DSID, 1, m.RESID(c));
+            });
+            waterVaporization("Loc_Equilibrium2a");
+        } else {
+            forEachComponent([&](QX_StringSetIter& i, const char* c) {
+                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 4, site(id.murphree), s.Y(c), s.X1(c), m.EFF1(c),
+                                            0.0, m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+            });
+            waterMurphree("Loc_Equilibrium2b");
+        }
+        Call<QXProc_PFLASH2W_PAR>(e, "Loc_flash2w_par", 4, site(id.fit, 10, 1), s.T, s.P, x1, y, s.LF1, s.LF2, k1, m.K2W,
+                                  s.HL1, s.HL2, s.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, s.RHOV, m.MWL1, s.MWV, m.DSID);
+        Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 4, site(id.enthalpyVapour), s.T, s.P, y, m.DSID, s.HV);
+        Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 4, site(id.densityVapour), s.T, s.P, m.DSID, s.RHOV);
+        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 4, site(id.enthalpyLiquid1), s.T, x1, m.DSID, 1, s.HL1);
+        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 4, site(id.massDensityLiquid1), s.T, m.DSID, 1, m.RHOML1);
+        Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq1", 4, site(id.weightLiquid1), x1, m.DSID, m.MWL1);
+        liquid1Density("Loc_mole_dens_liq1");
+        Call<QXProc_PENTH_MOL_WATL>(e, "Loc_enth_mol_liq2", 4, site(id.enthalpyWater), s.T, m.DSID, s.HL2);
+        Call<QXProc_PDENS_MASS_WATL>(e, "Loc_dens_mass_liq2", 4, site(id.massDensityWater), s.T, m.DSID, m.RHOML2);
+        waterDensity("Loc_mole_dens_liq2");
+        Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_vap", 4, site(id.weightVapour), y, m.DSID, s.MWV);
+        Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", 4, site(id.kvalues1), s.T, s.P, m.DSID, 1, k1);
+        forWater([&](const char* c) { e.eq("Loc_K1W", 4, Subtract, m.K1W, m.K1(c)); });
+        Call<QXProc_PKVALUES_WATL>(e, "Loc_kvalues2", 4, site(id.kvalues2), s.T, s.P, m.DSID, m.K2W);
+    }
+
+    // The three-phase flash routines in their plain forms, each given the pair its basis names.
+    template <class Name>
+    void flashPH(Name name, int32_t id) {
+        Call<QXProc_PFLASH3PH>(e, name, 4, site(id, 100), s.P, m.H, z, m.RIGOR, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1,
+                               s.HL2);
+    }
+    void flashPV(int32_t id) {
+        Call<QXProc_PFLASH3PV>(e, "Proc_flashPV", 4, site(id, 100), s.P, s.VF, z, m.RIGOR, s.T, y, x1, x2, s.LF2, s.HV,
+                               s.HL1, s.HL2);
+    }
+    void flashTV(int32_t id) {
+        Call<QXProc_PFLASH3TV>(e, "Proc_flashTV", 4, site(id, 100), s.T, s.VF, z, m.RIGOR, s.P, y, x1, x2, s.LF2, s.HV,
+                               s.HL1, s.HL2);
+    }
+    template <class Name>
+    void flashTP(Name name, int32_t id) {
+        Call<QXProc_PFLASH3>(e, name, 4, site(id, 100), s.T, s.P, z, m.RIGOR, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
+    }
+
+    // The flash of a procedure basis, with the enthalpy balance wherever H is not the flash's input.
+    template <class PH, class PV, class TV, class TP>
+    void procedureFlash(PH&& ph, PV&& pv, TV&& tv, TP&& tp) {
+        if (is(m.FLASHBASIS, "ProcedurePH")) return ph();
+        if (is(m.FLASHBASIS, "ProcedurePV")) return enthalpy(), pv();
+        if (is(m.FLASHBASIS, "ProcedureTV")) return enthalpy(), tv();
+        if (is(m.FLASHBASIS, "Procedure")) return enthalpy(), tp();
+    }
+
+    Model& m;
+    EquationWriter& e;
+    const State& s;
+    QX_REALPARAMETER& mww;
+    const QX_SetValue& components;
+    QX_StrSetValue named, water, nonWater;
+    const Over<Fractions> x1, x2, y, z;
+    const Over<decltype(Model::EFF1)> eff1;
+    const Over<decltype(Model::YIN)> yin;
+    const Over<decltype(Model::RESID)> resid;
+    const Over<decltype(Model::K1)> k1;
+
+private:
+    template <class Array>
+    auto sum(Array& a) {
+        return [this, &a] {
+            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
+        };
+    }
+    // VFACTOR + sum Y = FACTOR + sum X
+    void closure(const char* name, QX_PHASEFACTOR& factor, Fractions& x) {
+        e.eq(name, 4, Subtract, Add, m.VFACTOR, sum(s.Y), Add, factor, sum(x));
+    }
+    // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
+    void smooth(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
+        e.eq(name, 4, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
+             fraction, m.FLASHSMOOTHTOL);
+    }
+    void molarDensity(const char* name, QX_DENS_MASS_LIQ& rhoml, QX_VarParam& weight, QX_DENS_MOL_LIQ& rhol) {
+        e.eq(name, 4, Subtract, Divide, Multiply, 0.05, rhoml, weight, Multiply, 0.05, rhol);
+    }
+};
+
+// Assignments 1 to 11: the globals' defaults, then the model's property mode from the global's. A
+// global the host has not linked fails the pass; what can be assigned without it still is.
+template <class Model>
+void AssignWaterGlobals(Model& m, Assigner& a) {
+    AssignFlashGlobals(m, a);
+    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
+    QX_REALPARAMETER* mww = Target(m.MWW);
+    QX_STRINGPARAMETER* waterId = Target(m.WATERID);
+    if (mode) a.set(4, *mode, "Rigorous");
+    if (mww) a.set(5, *mww, 18.01528);
+    const bool limits = AssignLimits(m, a, 6);
+    if (waterId) a.set(10, *waterId, "Water");
+    if (!mode || !mww || !waterId || !limits) a.fail(tessel::ports::kUnresolvedReference);
+    if (mode) a.set(11, m.PROPMODE, mode->v());
+}
+
+// Numbers n to n + 3: the flash basis, damping and tolerance from the globals around the free-water
+// option of the flash routines.
+template <class Model>
+void AssignOptions(Model& m, Assigner& a, int32_t n) {
+    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(n, m.FLASHBASIS, g->v());
+    a.set(n + 1, m.RIGOR, "DECANT");
+    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(n + 2, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 3, m.FLASHSMOOTHTOL, g->v());
+}
+
+// Numbers n to n + 8: the bounds of VFR, the free water's molar weight, and the efficiencies and
+// residuals fixed.
+template <class Model>
+void AssignTail(Model& m, Assigner& a, int32_t n) {
+    a.set(n, m.VFR.LOWER(), int32_t(-1));
+    a.set(n + 1, m.VFR.UPPER(), int32_t(1001));
+    if (QX_REALPARAMETER* mww = Target(m.MWW)) a.set(n + 2, m.MWL2, mww->v());
+    const QX_SetValue& components = Components(m);
+    AssignFixed<QX_POS_SMALL>(a, n + 3, m.EFF1, components, 1.0);
+    a.set(n + 5, m.EFF2.SPEC(), QX_SpecType(4));
+    a.set(n + 6, m.EFF2, 1.0);
+    AssignFixed<QX_NOTYPE>(a, n + 7, m.RESID, components, 0.0);
+}
+
+}  // namespace
+
+// ---- the free-water flash -----------------------------------------------------------------------
+
+void QX_PROPS_FLASH2W::Assignments(Assigner& a) {
+    AssignWaterGlobals(*this, a);
+    a.set(12, EFFTYPE, "Vaporization");
+    AssignOptions(*this, a, 13);
+    AssignBounds(*this, a, &T, &P, 17);
+    const QX_SetValue& components = Components(*this);
+    AssignEvenly(a, 21, X1, components);
+    AssignEvenly(a, 22, X2, components);
+    AssignEvenly(a, 23, Y, components);
+    AssignEvenly(a, 24, Z, components);
+    AssignTail(*this, a, 25);
+    a.set(34, POLYMERPROP, "No");
+    if (KWValue::CompareCI("Yes", POLYMERPROP.v()) == 0) a.set(35, PROPMODE, "Rigorous");
+}
+
+void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
+    QX_REALPARAMETER* mww = Target(MWW);
+    QX_STRINGPARAMETER* waterId = Target(WATERID);
+    if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
+    const State s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
+    FreeWater w(*this, e, s, *mww, e.val(*waterId));
+    if (!w.complete()) return e.fail(tessel::ports::kUnresolvedReference);
+    const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
+    const bool plain = w.is(POLYMERPROP, "No");
+    // The first liquid's polymer density and K-values, as statements n, n + 1 and n + 2.
+    auto polymerDensity = [&](int n, int32_t id) {
+        Call<QXProc_PDENS_MOL_LIQP>(e, n, 4, w.site(id), T, P, w.x1, ZMOMC, segments, SMOMC, RHOL1);
+    };
+    auto polymerKvalues = [&](int n, int32_t id, int32_t waterSite) {
+        Call<QXProc_PKVALUESP_MOL>(e, n, 4, w.site(id), T, P, w.x1, ZMOMC, segments, SMOMC, w.y, w.k1);
+        Call<QXProc_PKVALUESP_WAT>(e, n + 1, 4, w.site(waterSite), T, P, w.x1, ZMOMC, segments, SMOMC, w.y, K1W, K2W);
+    };
+
+    w.core();
+    if (w.is(FLASHBASIS, "Equation") || w.is(FLASHBASIS, "SmoothEquation")) {
+        w.balances();
+        if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(181828576, 181826896, 181830704);
+        else w.smoothed();
+        w.freeWater();
+        if (!w.is(PROPMODE, "Rigorous"))
+            return w.local({181832496, 181828352, 181828688, 181828912, 181829024, 181830256, 181829360, 181830368,
+                            181829472, 181825776, 181832048, 181831488, 181831600});
+        w.densityVapour("Rig_dens_mol_vap", 181825664);
+        w.liquid1Density("Rig_mole_dens_liq1");
+        w.waterDensity("Rig_mole_dens_liq2");
+        w.weightLiquid1("Rig_MW_liq1", 181826224);
+        w.weightVapour("Rig_MW_vap", 181831040);
+        w.enthalpyVapour("Rig_enth_mol_vap", 181831936);
+        w.densityWater("Rig_dens_mol_liq2", 181826448);
+        w.enthalpyWater("Rig_enth_mol_liq2", 181826560);
+        if (plain) {
+            w.densityLiquid1("Rig_dens_mol_liq1", 181828800);
+            w.enthalpyLiquid1("Rig_enth_mol_liq1", 181829696);
+            w.kvalues1("Rig_kvalues1", 181827344);
+            w.kvalues2("Rig_kvalues2", 181831264);
+            return w.rigorousStage(181826672, 181826784);
+        }
+        polymerDensity(32, 181827120);
+        Call<QXProc_PENTH_MOL_LIQP>(e, 33, 4, w.site(181828016), T, P, w.x1, ZMOMC, segments, SMOMC, HL1);
+        polymerKvalues(34, 181827232, 181832272);
+        if (w.is(EFFTYPE, "Vaporization")) {
+            // Y = EFF1 K1 X1, and Y = EFF2 K2W X2 for water
+            w.forEachComponent([&](QX_StringSetIter&, const char* c) {
+                e.eq(36, 4, Subtract, Y(c), Multiply, Multiply, EFF1(c), K1(c), X1(c));
+            });
+            w.forWater([&](const char* c) { e.eq(37, 4, Subtract, Y(c), Multiply, Multiply, EFF2, K2W, X2(c)); });
+        } else {
+            // Y = YIN + EFF1 (K1 X1 - YIN)
+            w.forEachComponent([&](QX_StringSetIter&, const char* c) {
+                e.eq(38, 4, Subtract, Y(c), Add, YIN(c), Multiply, EFF1(c), Subtract, Multiply, K1(c), X1(c), YIN(c));
+            });
+            w.waterMurphree(39);
+        }
+        return;
+    }
+
+    // A three-phase flash routine: the basis names what it is given.
+    w.phaseFactorCalls(181825888, 181829584, 181829808);
+    // The polymer forms take the polymer attributes where the plain ones take RIGOR.
+    w.procedureFlash(
+        [&] {
+            if (plain) return w.flashPH("Proc_flashPH", 181830816);
+            Call<QXProc_PFLASH3PHP>(e, "Proc_flashPHPol", 4, w.site(181832608, 100), P, H, w.z, ZMOMC, segments, SMOMC, T,
+                                    VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+        },
+        [&] {
+            if (plain) return w.flashPV(181826000);
+            Call<QXProc_PFLASH3PVP>(e, "Proc_flashPVPol", 4, w.site(181826112, 100), P, VF, w.z, ZMOMC, segments, SMOMC,
+                                    T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+        },
+        [&] {
+            if (plain) return w.flashTV(178762208);
+            Call<QXProc_PFLASH3TVP>(e, "Proc_flashTVPol", 4, w.site(178780464, 100), T, VF, w.z, ZMOMC, segments, SMOMC,
+                                    P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+        },
+        [&] {
+            if (plain) return w.flashTP("Proc_flash", 184115408);
+            Call<QXProc_PFLASH3P_MOL>(e, "Proc_flashPol", 4, w.site(184116640, 100), T, P, w.z, ZMOMC, segments, SMOMC,
+                                      w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+        });
+    w.densityVapour("Proc_dens_mol_vap", 184113392);
+    w.densityWater("Proc_dens_mol_liq2", 184114064);
+    w.liquid1Density("Proc_mole_dens_liq1");
+    w.waterDensity("Proc_mole_dens_liq2");
+    w.weightLiquid1("Proc_MW_liq1", 184117424);
+    w.weightVapour("Proc_MW_vap", 184114960);
+    if (plain) {
+        w.densityLiquid1("Proc_dens_mol_liq1", 184116080);
+        w.kvalues1("Proc_kvalues1", 184120224);
+        w.kvalues2("Proc_kvalues2", 184117760);
+    } else {
+        polymerDensity(82, 184118320);
+        polymerKvalues(83, 184120112, 184120448);
+    }
+}
+
+double QX_PROPS_FLASH2W::Sigma000000000AF11540() { return SumOf(Y, Components(*this)); }
+double QX_PROPS_FLASH2W::Sigma000000000AF11740() { return SumOf(X2, Components(*this)); }
+double QX_PROPS_FLASH2W::Sigma000000000AF11980() { return SumOf(X1, Components(*this)); }
+double QX_PROPS_FLASH2W::Sigma000000000AF11C00() { return SumOf(Y, Components(*this)); }
+
+// ---- the free-water flash on an enclosing model's state -----------------------------------------
+
+void QX_PROPS_FLASH2W_EXT::Assignments(Assigner& a) {
+    AssignWaterGlobals(*this, a);
+    AssignOptions(*this, a, 12);
+    // The enclosing model's bounds, on every call.
+    AssignBounds(*this, a, Target(T), Target(P), 16);
+    AssignTail(*this, a, 20);
+}
+
+void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
+    QX_REALPARAMETER* mww = Target(MWW);
+    QX_STRINGPARAMETER* waterId = Target(WATERID);
+    QX_TEMPERATURE* t = Target(T);
+    QX_PRESSURE* p = Target(P);
+    Fractions *x1 = Target(X1), *x2 = Target(X2), *y = Target(Y);
+    QX_LIQFRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
+    QX_VAPFRACTION* vf = Target(VF);
+    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2);
+    QX_ENTH_MOL_VAP* hv = Target(HV);
+    QX_DENS_MOL_VAP* rhov = Target(RHOV);
+    QX_MOLWEIGHT* mwv = Target(MWV);
+    QX_EFFICTYPE* efftype = Target(EFFTYPE);
+    if (!mww || !waterId || !t || !p || !x1 || !x2 || !y || !lf1 || !lf2 || !vf || !hl1 || !hl2 || !hv || !rhov || !mwv ||
+        !efftype)
+        return e.fail(tessel::ports::kUnresolvedReference);
+    const State s{*t, *p, *x1, *x2, *y, *lf1, *lf2, *vf, *hl1, *hl2, *hv, *rhov, *mwv, *efftype};
+    FreeWater w(*this, e, s, *mww, e.val(*waterId));
+    if (!w.complete()) return e.fail(tessel::ports::kUnresolvedReference);
+
+    w.core();
+    if (w.is(FLASHBASIS, "Equation") || w.is(FLASHBASIS, "SmoothEquation")) {
+        w.balances();
+        if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(184118880, 184117536, 184116864);
+        else w.smoothed();
+        w.freeWater();
+        if (!w.is(PROPMODE, "Rigorous"))
+            return w.local({184119328, 184119440, 184119776, 184120000, 184126608, 184121792, 184123696, 184122912,
+                            184125936, 184123472, 184127280, 184123248, 184127616});
+        // The stage equilibrium first, then every property in one order.
+        w.rigorousStage(184114848, 184116976);
+        w.densityVapour("Rig_dens_mol_vap", 184117312);
+        w.densityLiquid1("Rig_dens_mol_liq1", 184117088);
+        w.densityWater("Rig_dens_mol_liq2", 184117200);
+        w.liquid1Density("Rig_mole_dens_liq1");
+        w.waterDensity("Rig_mole_dens_liq2");
+        w.weightLiquid1("Rig_MW_liq1", 184119664);
+        w.weightVapour("Rig_MW_vap", 184119104);
+        w.enthalpyVapour("Rig_enth_mol_vap", 184115184);
+        w.enthalpyLiquid1("Rig_enth_mol_liq1", 184115296);
+        w.enthalpyWater("Rig_enth_mol_liq2", 184118544);
+        w.kvalues1("Rig_kvalues1", 184117648);
+        w.kvalues2("Rig_kvalues2", 184118656);
+        return;
+    }
+
+    w.phaseFactorCalls(184122016, 184123360, 184124704);
+    w.procedureFlash([&] { w.flashPH(54, 184122688); }, [&] { w.flashPV(184125712); }, [&] { w.flashTV(184127056); },
+                     [&] { w.flashTP(60, 184123808); });
+    w.densityVapour("Proc_dens_mol_vap", 184121120);
+    w.densityLiquid1("Proc_dens_mol_liq1", 184127504);
+    w.densityWater("Proc_dens_mol_liq2", 184125824);
+    w.liquid1Density("Proc_mole_dens_liq1");
+    w.waterDensity("Proc_mole_dens_liq2");
+    w.weightLiquid1("Proc_MW_liq1", 184123584);
+    w.weightVapour("Proc_MW_vap", 184124816);
+    w.kvalues1("Proc_kvalues1", 184122352);
+    w.kvalues2("Proc_kvalues2", 184126272);
+}
+
+double QX_PROPS_FLASH2W_EXT::Sigma000000000AF19F40() { return SumOf(X1, Components(*this)); }
+double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A4C0() { return SumOf(Y, Components(*this)); }
+double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A6C0() { return SumOf(Y, Components(*this)); }
+double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A980() { return SumOf(X2, Components(*this)); }
