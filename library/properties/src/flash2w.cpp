@@ -9,7 +9,7 @@
 #include "tessel/procedures/stage.h"
 #include "tessel/procedures/utility.h"
 
-#include "flashing.h"
+#include "three_phase.h"
 
 QX_CONTAINER_DEFINE(QX_PROPS_FLASH2W, "Model", "PROPS_FLASH2W", QX_PROPS_FLASH2W_MEMBERS)
 QX_EXPORT_TYPE(QX_PROPS_FLASH2W, PROPS_FLASH2W)
@@ -17,28 +17,10 @@ QX_CONTAINER_DEFINE(QX_PROPS_FLASH2W_EXT, "Model", "PROPS_FLASH2W_EXT", QX_PROPS
 QX_EXPORT_TYPE(QX_PROPS_FLASH2W_EXT, PROPS_FLASH2W_EXT)
 
 using namespace tessel::properties;
-using Site = tessel::frame::EquationWriter::Site;
-using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
 
 namespace {
 
-// The members the two types hold apart: the variant's are the enclosing model's.
-struct State {
-    QX_TEMPERATURE& T;
-    QX_PRESSURE& P;
-    Fractions& X1;
-    Fractions& X2;
-    Fractions& Y;
-    QX_LIQFRACTION& LF1;
-    QX_LIQFRACTION& LF2;
-    QX_VAPFRACTION& VF;
-    QX_ENTH_MOL_LIQ& HL1;
-    QX_ENTH_MOL_LIQ& HL2;
-    QX_ENTH_MOL_VAP& HV;
-    QX_DENS_MOL_VAP& RHOV;
-    QX_MOLWEIGHT& MWV;
-    QX_EFFICTYPE& EFFTYPE;
-};
+using State = ThreePhaseState;
 
 // The statement identifiers of the local property block, which both types write alike.
 struct LocalSites {
@@ -51,12 +33,24 @@ struct LocalSites {
 // such component there is no free-water relation, and no component's free-water fraction is
 // forced to zero on its behalf.
 template <class Model>
-class FreeWater {
+class FreeWater : public ThreePhase<Model> {
+    using Base = ThreePhase<Model>;
+
 public:
+    using Base::components;
+    using Base::e;
+    using Base::is;
+    using Base::m;
+    using Base::s;
+    using Base::site;
+    using Base::x1;
+    using Base::x2;
+    using Base::y;
+    using Base::z;
+
     FreeWater(Model& m, EquationWriter& e, const State& s, QX_REALPARAMETER& mww, const char* waterId)
-        : m(m), e(e), s(s), mww(mww), components(Components(m, e)), named(nullptr), water(components),
-          nonWater(components), x1{s.X1, components}, x2{s.X2, components}, y{s.Y, components}, z{m.Z, components},
-          eff1{m.EFF1, components}, yin{m.YIN, components}, resid{m.RESID, components}, k1{m.K1, components} {
+        : Base(m, e, s, 4), mww(mww), named(nullptr), water(components), nonWater(components), eff1{m.EFF1, components},
+          yin{m.YIN, components}, resid{m.RESID, components}, k1{m.K1, components} {
         named += waterId;
         water *= named;
         nonWater -= named;
@@ -66,63 +60,21 @@ public:
     // name is then there.
     bool complete() const { return Complete(components, s.X1, s.X2, s.Y, m.Z, m.EFF1, m.YIN, m.RESID, m.K1); }
 
-    bool is(QX_STRINGPARAMETER& option, const char* literal) const {
-        return KWValue::CompareCI(literal, e.val(option)) == 0;
-    }
-    Site site(int32_t statement, int32_t mode = 0, int32_t flag = 0) const {
-        return Site{.statement = statement, .mode = mode, .flag = flag, .list = &m.m_ComponentList};
-    }
-    template <class Each>
-    void forEachComponent(Each&& each) {
-        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(i, e.val(i)); });
-    }
     template <class Each>
     void forWater(Each&& each) {
-        e.forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) { each(e.val(i)); });
+        e.template forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) { each(e.val(i)); });
     }
 
     // Statements 1 to 3 of every basis.
     void core() {
-        e.eq("Phase_fractions", 1, Subtract, 1.0, Add, Add, s.VF, s.LF1, s.LF2);
-        e.eq("Required_VF", 2, Subtract, m.VFR, Add, Subtract, s.VF, m.VFACTOR, Multiply, 1000, Multiply, m.L1FACTOR,
-             m.L2FACTOR);
+        Base::fractions();
         e.eq(3, 3, Subtract, mww, m.MWL2);
-    }
-
-    // H = VF HV + LF1 HL1 + LF2 HL2
-    void enthalpy() {
-        e.eq("Enth_constraint", 4, Subtract, m.H, Add, Add, Multiply, s.VF, s.HV, Multiply, s.LF1, s.HL1, Multiply, s.LF2,
-             s.HL2);
-    }
-
-    // The balances of the equation bases: enthalpy, each component, and the two closures.
-    void balances() {
-        enthalpy();
-        forEachComponent([&](QX_StringSetIter&, const char* c) {
-            e.eq("Mole_fractions", 4, Subtract, m.Z(c), Add, Add, Multiply, s.VF, s.Y(c), Multiply, s.LF1, s.X1(c),
-                 Multiply, s.LF2, s.X2(c));
-        });
-        closure("Equilibrium3", m.L1FACTOR, s.X1);
-        closure("Equilibrium4", m.L2FACTOR, s.X2);
-    }
-
-    // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
-    void phaseFactorCalls(int32_t liquid1, int32_t liquid2, int32_t vapour) {
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium5", 4, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium6", 4, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium7", 4, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
-        e.eq("Equilibrium8", 4, Add, -1.0, m.ZFACTOR);
-    }
-
-    void smoothed() {
-        smooth("Equilibrium5", m.L1FACTOR, s.LF1);
-        smooth("Equilibrium6", m.L2FACTOR, s.LF2);
-        smooth("Equilibrium7", m.VFACTOR, s.VF);
     }
 
     // X2 = 0 for every component but water.
     void freeWater() {
-        e.forEach<QX_StringSetIter>(nonWater, [&](QX_StringSetIter& i) { e.eq("FW_Constraint", 4, Identity, s.X2(e.val(i))); });
+        e.template forEach<QX_StringSetIter>(
+            nonWater, [&](QX_StringSetIter& i) { e.eq("FW_Constraint", 4, Identity, s.X2(e.val(i))); });
     }
 
     // EFF2 K2W X2 = Y for water, the product first.
@@ -151,27 +103,17 @@ public:
     }
 
     // 0.05 RHOML / MW = 0.05 RHOL, the free water's with the water global's molar weight.
-    void liquid1Density(const char* name) { molarDensity(name, m.RHOML1, m.MWL1, m.RHOL1); }
-    void waterDensity(const char* name) { molarDensity(name, m.RHOML2, mww, m.RHOL2); }
+    void liquid1Density(const char* name) { Base::molarDensity(name, m.RHOML1, m.MWL1, m.RHOL1); }
+    void waterDensity(const char* name) { Base::molarDensity(name, m.RHOML2, mww, m.RHOL2); }
 
     // The rigorous property calls, under the names of their block.
-    void densityVapour(const char* name, int32_t id) {
-        Call<QXProc_PDENS_MOL_VAP>(e, name, 4, site(id), s.T, s.P, y, s.RHOV);
-    }
-    void densityLiquid1(const char* name, int32_t id) {
-        Call<QXProc_PDENS_MOL_LIQ>(e, name, 4, site(id), s.T, s.P, x1, m.RHOL1);
-    }
+    void densityLiquid1(const char* name, int32_t id) { Base::densityLiquid(name, id, x1, m.RHOL1); }
     void densityWater(const char* name, int32_t id) { Call<QXProc_PDENS_MOL_WAT>(e, name, 4, site(id), s.T, s.P, m.RHOL2); }
-    void weightLiquid1(const char* name, int32_t id) { Call<QXProc_PMOLWEIGHT>(e, name, 4, site(id), x1, m.MWL1); }
-    void weightVapour(const char* name, int32_t id) { Call<QXProc_PMOLWEIGHT>(e, name, 4, site(id), y, s.MWV); }
-    void enthalpyVapour(const char* name, int32_t id) {
-        Call<QXProc_PENTH_MOL_VAP>(e, name, 4, site(id), s.T, s.P, y, s.HV);
-    }
-    void enthalpyLiquid1(const char* name, int32_t id) {
-        Call<QXProc_PENTH_MOL_LIQ>(e, name, 4, site(id), s.T, s.P, x1, s.HL1);
-    }
+    void weightLiquid1(const char* name, int32_t id) { Base::weight(name, id, x1, m.MWL1); }
+    void weightVapour(const char* name, int32_t id) { Base::weight(name, id, y, s.MWV); }
+    void enthalpyLiquid1(const char* name, int32_t id) { Base::enthalpyLiquid(name, id, x1, s.HL1); }
     void enthalpyWater(const char* name, int32_t id) { Call<QXProc_PENTH_MOL_WAT>(e, name, 4, site(id), s.T, s.P, s.HL2); }
-    void kvalues1(const char* name, int32_t id) { Call<QXProc_PKVALUES>(e, name, 4, site(id), s.T, s.P, x1, y, k1); }
+    void kvalues1(const char* name, int32_t id) { Base::kvalues(name, id, x1, k1); }
     void kvalues2(const char* name, int32_t id) {
         Call<QXProc_PKVALUES_WAT>(e, name, 4, site(id), s.T, s.P, x1, y, m.K1W, m.K2W);
     }
@@ -180,13 +122,13 @@ public:
     // at the current state, and its evaluators.
     void local(const LocalSites& id) {
         if (is(s.EFFTYPE, "Vaporization")) {
-            forEachComponent([&](QX_StringSetIter& i, const char* c) {
+            Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
                 Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 4, site(id.vaporization), s.Y(c), s.X1(c), m.EFF1(c), 0.0,
                                    s.T, s.P, i, m.DSID, 1, m.RESID(c));
             });
             waterVaporization("Loc_Equilibrium2a");
         } else {
-            forEachComponent([&](QX_StringSetIter& i, const char* c) {
+            Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
                 Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 4, site(id.murphree), s.Y(c), s.X1(c), m.EFF1(c),
                                             0.0, m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
             });
@@ -228,46 +170,12 @@ public:
         Call<QXProc_PFLASH3>(e, name, 4, site(id, 100), s.T, s.P, z, m.RIGOR, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
     }
 
-    // The flash of a procedure basis, with the enthalpy balance wherever H is not the flash's input.
-    template <class PH, class PV, class TV, class TP>
-    void procedureFlash(PH&& ph, PV&& pv, TV&& tv, TP&& tp) {
-        if (is(m.FLASHBASIS, "ProcedurePH")) return ph();
-        if (is(m.FLASHBASIS, "ProcedurePV")) return enthalpy(), pv();
-        if (is(m.FLASHBASIS, "ProcedureTV")) return enthalpy(), tv();
-        if (is(m.FLASHBASIS, "Procedure")) return enthalpy(), tp();
-    }
-
-    Model& m;
-    EquationWriter& e;
-    const State& s;
     QX_REALPARAMETER& mww;
-    const QX_SetValue& components;
     QX_StrSetValue named, water, nonWater;
-    const Over<Fractions> x1, x2, y, z;
     const Over<decltype(Model::EFF1)> eff1;
     const Over<decltype(Model::YIN)> yin;
     const Over<decltype(Model::RESID)> resid;
     const Over<decltype(Model::K1)> k1;
-
-private:
-    template <class Array>
-    auto sum(Array& a) {
-        return [this, &a] {
-            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
-        };
-    }
-    // VFACTOR + sum Y = FACTOR + sum X
-    void closure(const char* name, QX_PHASEFACTOR& factor, Fractions& x) {
-        e.eq(name, 4, Subtract, Add, m.VFACTOR, sum(s.Y), Add, factor, sum(x));
-    }
-    // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
-    void smooth(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
-        e.eq(name, 4, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
-             fraction, m.FLASHSMOOTHTOL);
-    }
-    void molarDensity(const char* name, QX_DENS_MASS_LIQ& rhoml, QX_VarParam& weight, QX_DENS_MOL_LIQ& rhol) {
-        e.eq(name, 4, Subtract, Divide, Multiply, 0.05, rhoml, weight, Multiply, 0.05, rhol);
-    }
 };
 
 // Assignments 1 to 11: the globals' defaults, then the model's property mode from the global's. A
@@ -348,8 +256,8 @@ void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
     };
 
     w.core();
-    if (w.is(FLASHBASIS, "Equation") || w.is(FLASHBASIS, "SmoothEquation")) {
-        w.balances();
+    if (w.equationBasis()) {
+        w.balances("Mole_fractions");
         if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(181828576, 181826896, 181830704);
         else w.smoothed();
         w.freeWater();
@@ -466,8 +374,8 @@ void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
     if (!w.complete()) return e.fail(tessel::ports::kUnresolvedReference);
 
     w.core();
-    if (w.is(FLASHBASIS, "Equation") || w.is(FLASHBASIS, "SmoothEquation")) {
-        w.balances();
+    if (w.equationBasis()) {
+        w.balances("Mole_fractions");
         if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(184118880, 184117536, 184116864);
         else w.smoothed();
         w.freeWater();

@@ -1,0 +1,154 @@
+// The statements the flashes with a vapour and two liquids write alike: the phase fractions, the
+// balances and closures, the phase factors, the density identities and the property calls, in the
+// group ordinal each flash gives what follows its core equations.
+#pragma once
+#include "tessel/procedures/density.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/procedures/kvalues.h"
+#include "tessel/procedures/utility.h"
+
+#include "flashing.h"
+
+namespace tessel::properties {
+
+using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
+
+// The state of the three phases; a variant on an enclosing model holds it by reference.
+struct ThreePhaseState {
+    QX_TEMPERATURE& T;
+    QX_PRESSURE& P;
+    Fractions& X1;
+    Fractions& X2;
+    Fractions& Y;
+    QX_LIQFRACTION& LF1;
+    QX_LIQFRACTION& LF2;
+    QX_VAPFRACTION& VF;
+    QX_ENTH_MOL_LIQ& HL1;
+    QX_ENTH_MOL_LIQ& HL2;
+    QX_ENTH_MOL_VAP& HV;
+    QX_DENS_MOL_VAP& RHOV;
+    QX_MOLWEIGHT& MWV;
+    QX_EFFICTYPE& EFFTYPE;
+};
+
+template <class Model>
+class ThreePhase {
+public:
+    using Site = EquationWriter::Site;
+
+    // g: the group ordinal of every statement after "Phase_fractions" and "Required_VF".
+    ThreePhase(Model& m, EquationWriter& e, const ThreePhaseState& s, int g)
+        : m(m), e(e), s(s), g(g), components(Components(m, e)), x1{s.X1, components}, x2{s.X2, components},
+          y{s.Y, components}, z{m.Z, components} {}
+
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const {
+        return KWValue::CompareCI(literal, e.val(option)) == 0;
+    }
+    bool equationBasis() const { return is(m.FLASHBASIS, "Equation") || is(m.FLASHBASIS, "SmoothEquation"); }
+    Site site(int32_t statement, int32_t mode = 0, int32_t flag = 0) const {
+        return Site{.statement = statement, .mode = mode, .flag = flag, .list = &m.m_ComponentList};
+    }
+    template <class Each>
+    void forEachComponent(Each&& each) {
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(i, e.val(i)); });
+    }
+
+    // VF + LF1 + LF2 = 1 and VFR = VF - VFACTOR + 1000 L1FACTOR L2FACTOR
+    void fractions() {
+        e.eq("Phase_fractions", 1, Subtract, 1.0, Add, Add, s.VF, s.LF1, s.LF2);
+        e.eq("Required_VF", 2, Subtract, m.VFR, Add, Subtract, s.VF, m.VFACTOR, Multiply, 1000, Multiply, m.L1FACTOR,
+             m.L2FACTOR);
+    }
+
+    // H = VF HV + LF1 HL1 + LF2 HL2
+    void enthalpy() {
+        e.eq("Enth_constraint", g, Subtract, m.H, Add, Add, Multiply, s.VF, s.HV, Multiply, s.LF1, s.HL1, Multiply,
+             s.LF2, s.HL2);
+    }
+
+    // The balances of the equation bases: enthalpy, each component, and the two closures.
+    void balances(const char* component) {
+        enthalpy();
+        forEachComponent([&](QX_StringSetIter&, const char* c) {
+            e.eq(component, g, Subtract, m.Z(c), Add, Add, Multiply, s.VF, s.Y(c), Multiply, s.LF1, s.X1(c), Multiply,
+                 s.LF2, s.X2(c));
+        });
+        closure("Equilibrium3", m.L1FACTOR, s.X1);
+        closure("Equilibrium4", m.L2FACTOR, s.X2);
+    }
+
+    // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
+    void phaseFactorCalls(int32_t liquid1, int32_t liquid2, int32_t vapour) {
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium5", g, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium6", g, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium7", g, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
+        e.eq("Equilibrium8", g, Add, -1.0, m.ZFACTOR);
+    }
+
+    void smoothed() {
+        smooth("Equilibrium5", m.L1FACTOR, s.LF1);
+        smooth("Equilibrium6", m.L2FACTOR, s.LF2);
+        smooth("Equilibrium7", m.VFACTOR, s.VF);
+    }
+
+    // 0.05 RHOML / MW = 0.05 RHOL
+    void molarDensity(const char* name, QX_DENS_MASS_LIQ& rhoml, QX_VarParam& weight, QX_DENS_MOL_LIQ& rhol) {
+        e.eq(name, g, Subtract, Divide, Multiply, 0.05, rhoml, weight, Multiply, 0.05, rhol);
+    }
+
+    // The rigorous property calls, under the names of their block.
+    void densityVapour(const char* name, int32_t id) {
+        Call<QXProc_PDENS_MOL_VAP>(e, name, g, site(id), s.T, s.P, y, s.RHOV);
+    }
+    void enthalpyVapour(const char* name, int32_t id) {
+        Call<QXProc_PENTH_MOL_VAP>(e, name, g, site(id), s.T, s.P, y, s.HV);
+    }
+    void densityLiquid(const char* name, int32_t id, const Over<Fractions>& x, QX_DENS_MOL_LIQ& rhol) {
+        Call<QXProc_PDENS_MOL_LIQ>(e, name, g, site(id), s.T, s.P, x, rhol);
+    }
+    void enthalpyLiquid(const char* name, int32_t id, const Over<Fractions>& x, QX_ENTH_MOL_LIQ& hl) {
+        Call<QXProc_PENTH_MOL_LIQ>(e, name, g, site(id), s.T, s.P, x, hl);
+    }
+    void weight(const char* name, int32_t id, const Over<Fractions>& x, QX_MOLWEIGHT& mw) {
+        Call<QXProc_PMOLWEIGHT>(e, name, g, site(id), x, mw);
+    }
+    template <class K>
+    void kvalues(const char* name, int32_t id, const Over<Fractions>& x, const Over<K>& k) {
+        Call<QXProc_PKVALUES>(e, name, g, site(id), s.T, s.P, x, y, k);
+    }
+
+    // The flash of a procedure basis, with the enthalpy balance wherever H is not the flash's input.
+    template <class PH, class PV, class TV, class TP>
+    void procedureFlash(PH&& ph, PV&& pv, TV&& tv, TP&& tp) {
+        if (is(m.FLASHBASIS, "ProcedurePH")) return ph();
+        if (is(m.FLASHBASIS, "ProcedurePV")) return enthalpy(), pv();
+        if (is(m.FLASHBASIS, "ProcedureTV")) return enthalpy(), tv();
+        if (is(m.FLASHBASIS, "Procedure")) return enthalpy(), tp();
+    }
+
+    Model& m;
+    EquationWriter& e;
+    const ThreePhaseState& s;
+    const int g;
+    const QX_SetValue& components;
+    const Over<Fractions> x1, x2, y, z;
+
+private:
+    template <class Array>
+    auto sum(Array& a) {
+        return [this, &a] {
+            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
+        };
+    }
+    // VFACTOR + sum Y = FACTOR + sum X
+    void closure(const char* name, QX_PHASEFACTOR& factor, Fractions& x) {
+        e.eq(name, g, Subtract, Add, m.VFACTOR, sum(s.Y), Add, factor, sum(x));
+    }
+    // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
+    void smooth(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
+        e.eq(name, g, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
+             fraction, m.FLASHSMOOTHTOL);
+    }
+};
+
+}  // namespace tessel::properties
