@@ -23,6 +23,8 @@ TEST(Values, SetLiterals) {
         {" \"A\"", {" ", "A"}},                                                       // a blank is an element
         {"Property method, rigorous\"", {"Property method, rigorous"}},              // commas are not separators
         {"VELK\"Hagedorn-Brown\"", {"VELK", "Hagedorn-Brown"}},                       // stored order kept
+        {"0", {}},                                                                    // no quote closes "0"
+        {"A\"B", {"A"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Texts(QX_StrSetValue(c.literal)), c.members) << (c.literal ? c.literal : "null");
     EXPECT_EQ(Texts(QX_IntSetValue(1, 3)), (std::vector<std::string>{"#1", "#2", "#3"}));

@@ -165,8 +165,7 @@ QX_StrSetValue::QX_StrSetValue(const char* literal) {
             start = p + 1;
         }
     }
-    // A literal whose last element lacks its quote still names that element.
-    if (*start) m_members.push_back(Member{false, 0, std::string(start)});
+    // Text after the last quote closes no element and names none.
 }
 
 QX_StrSetValue::QX_StrSetValue(const QX_SetValue& other) : QX_SetValue(other) {}

@@ -6,6 +6,7 @@
 #include "tessel/properties/entropy.h"
 #include "tessel/properties/flash.h"
 #include "tessel/properties/flash2w.h"
+#include "tessel/properties/flash3.h"
 #include "tessel/properties/phases.h"
 
 #define QX_ARRAY_INSTANCE QX_ARRAY_EXTERN
