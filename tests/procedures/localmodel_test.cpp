@@ -751,8 +751,8 @@ std::vector<In> Generic() {
 
 // A Jacobian request on a class that writes its inputs back leaves every variable as it was: the
 // perturbed calls scale the compositions too, and nothing of theirs reaches the model. The handle
-// moves under no perturbation, and the next residuals are those before the request. The two-phase
-// flashes scale nothing and so write back what they were given.
+// moves under no perturbation, and the next residuals are those before the request. The flashes'
+// fits scale nothing and so write back what they were given.
 template <class P>
 void ExpectJacobianLeavesTheModel(bool scales = true) {
     Bound<P> fit(Generic<P>());
@@ -810,8 +810,8 @@ TEST_F(LocalModule, FitsWriteScaledCompositionsBackAllButTheTwoPhaseFlashes) {
 TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
     ExpectJacobianLeavesTheModel<QXProc_PFLASH2_PAR>(false);
     ExpectJacobianLeavesTheModel<QXProc_PFLASH2W_PAR>(false);
-    ExpectJacobianLeavesTheModel<QXProc_PFLASH3_PAR>();
-    ExpectJacobianLeavesTheModel<QXProc_PFLASH3KC_PAR>();
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH3_PAR>(false);
+    ExpectJacobianLeavesTheModel<QXProc_PFLASH3KC_PAR>(false);
     ExpectJacobianLeavesTheModel<QXProc_PLLE_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PLLEKC_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PLWE_PAR>();

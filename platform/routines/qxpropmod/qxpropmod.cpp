@@ -33,12 +33,12 @@
 // at any composition), and elsewhere they move by the local models below. A list of another number of
 // components than the composition, or a liquid of no volume, fails the fit as it fails those entries.
 // The water fit jqlwpr takes the reference model.
-// Every composition a fit but the two-phase ones (jql2pf, jql2pw) gets is scaled to sum 1 (when its sum
-// is positive) and left so in its slots: the classes that write inputs back hand the scaled
-// compositions to the model. jql2pf and jql2pw take X (X1) and Y as given, scale neither and write
-// nothing back: an absent phase keeps its incipient composition, which does not sum to 1, and the data
-// set is anchored at the compositions the model holds, so that there the evaluators give back the HL
-// and HV it was given.
+// Every composition a fit but the flash ones (jql2pf, jql2pw, jql3pf, jql3pfkc) gets is scaled to sum
+// 1 (when its sum is positive) and left so in its slots: the classes that write inputs back hand the
+// scaled compositions to the model. The flash fits take their compositions as given, scale none and
+// write nothing back: an absent phase keeps its incipient composition, which does not sum to 1, and
+// the data set is anchored at the compositions the model holds, so that there the evaluators give back
+// the enthalpies it was given.
 // A fit records the names of the components of the list whose properties call is open around it
 // (none when no list of its number of components is open): the local stage relations find a
 // component's K by them.
@@ -255,7 +255,7 @@ FIT_ENTRY(KW55IF_jql2pw, "rraarrarrrrrrrrrrr", 1, kFlash2W, LIST(2, 3, 6), {
 namespace {
 // T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV
 void ThreePhase(Args& a, FitPoint& p) {
-    p.x1 = Composition(a, 2), p.x2 = Composition(a, 3), p.y = Composition(a, 4), p.k1 = a.Vec(7), p.k2 = a.Vec(8);
+    p.x1 = a.Vec(2), p.x2 = a.Vec(3), p.y = a.Vec(4), p.k1 = a.Vec(7), p.k2 = a.Vec(8);
     p.hl1 = a.R(9), p.hl2 = a.R(10), p.hv = a.R(11), p.rhol1 = a.R(12), p.rhol2 = a.R(13), p.rhov = a.R(16);
     p.mwl1 = a.R(17);
 }
