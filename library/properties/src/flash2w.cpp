@@ -151,6 +151,19 @@ public:
         Call<QXProc_PKVALUES_WATL>(e, "Loc_kvalues2", 4, site(id.kvalues2), s.T, s.P, m.DSID, m.K2W);
     }
 
+    // An equation basis up to its property mode: the balances, the phase factors by their three calls
+    // or smoothed, the free-water constraint, and the local block in local mode. True when the
+    // rigorous block is to follow.
+    bool rigorousAfter(const int32_t (&phaseFactors)[3], const LocalSites& localSites) {
+        Base::balances("Mole_fractions");
+        if (is(m.FLASHBASIS, "Equation")) Base::phaseFactorCalls(phaseFactors[0], phaseFactors[1], phaseFactors[2]);
+        else Base::smoothed();
+        freeWater();
+        if (is(m.PROPMODE, "Rigorous")) return true;
+        local(localSites);
+        return false;
+    }
+
     // The three-phase flash routines in their plain forms, each given the pair its basis names.
     template <class Name>
     void flashPH(Name name, int32_t id) {
@@ -257,13 +270,10 @@ void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
 
     w.core();
     if (w.equationBasis()) {
-        w.balances("Mole_fractions");
-        if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(181828576, 181826896, 181830704);
-        else w.smoothed();
-        w.freeWater();
-        if (!w.is(PROPMODE, "Rigorous"))
-            return w.local({181832496, 181828352, 181828688, 181828912, 181829024, 181830256, 181829360, 181830368,
-                            181829472, 181825776, 181832048, 181831488, 181831600});
+        if (!w.rigorousAfter({181828576, 181826896, 181830704},
+                             {181832496, 181828352, 181828688, 181828912, 181829024, 181830256, 181829360, 181830368,
+                              181829472, 181825776, 181832048, 181831488, 181831600}))
+            return;
         w.densityVapour("Rig_dens_mol_vap", 181825664);
         w.liquid1Density("Rig_mole_dens_liq1");
         w.waterDensity("Rig_mole_dens_liq2");
@@ -375,13 +385,10 @@ void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
 
     w.core();
     if (w.equationBasis()) {
-        w.balances("Mole_fractions");
-        if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(184118880, 184117536, 184116864);
-        else w.smoothed();
-        w.freeWater();
-        if (!w.is(PROPMODE, "Rigorous"))
-            return w.local({184119328, 184119440, 184119776, 184120000, 184126608, 184121792, 184123696, 184122912,
-                            184125936, 184123472, 184127280, 184123248, 184127616});
+        if (!w.rigorousAfter({184118880, 184117536, 184116864},
+                             {184119328, 184119440, 184119776, 184120000, 184126608, 184121792, 184123696, 184122912,
+                              184125936, 184123472, 184127280, 184123248, 184127616}))
+            return;
         // The stage equilibrium first, then every property in one order.
         w.rigorousStage(184114848, 184116976);
         w.densityVapour("Rig_dens_mol_vap", 184117312);

@@ -34,9 +34,33 @@
     M(QX_ARRAY_S<QX_SEG_MASS QX_COMMA QX_SEG_MASS>, SFLOWC, nullptr, 0, QX_SizedBy(SFLOWC.SetDim(SEGMENTS))) \
     M(QX_SMOM_MASS, SMOMC, nullptr, 0)
 
-// A composition over the model's own component list.
-#define QX_PROPERTY_COMPOSITION(M, NAME) \
-    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, NAME, nullptr, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
+// An array over the model's own component list, and a composition.
+#define QX_PROPERTY_ARRAY(M, TYPE, NAME, DESCRIPTION) \
+    M(QX_ARRAY_S<TYPE QX_COMMA TYPE>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
+#define QX_PROPERTY_COMPOSITION(M, NAME) QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, NAME, nullptr)
+
+// The state of a flash with a vapour and two liquids.
+#define QX_PROPERTY_THREE_PHASES(M)                 \
+    M(QX_TEMPERATURE, T, nullptr, 0)                \
+    M(QX_PRESSURE, P, nullptr, 0)                   \
+    QX_PROPERTY_COMPOSITION(M, X1)                  \
+    QX_PROPERTY_COMPOSITION(M, X2)                  \
+    QX_PROPERTY_COMPOSITION(M, Y)                   \
+    QX_PROPERTY_COMPOSITION(M, Z)                   \
+    M(QX_LIQFRACTION, LF1, nullptr, 0)              \
+    M(QX_LIQFRACTION, LF2, nullptr, 0)              \
+    M(QX_VAPFRACTION, VF, nullptr, 0)               \
+    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)         \
+    M(QX_ENTH_MOL, H, nullptr, 0)                   \
+    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0)             \
+    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)             \
+    M(QX_ENTH_MOL_VAP, HV, nullptr, 0)              \
+    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)           \
+    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)           \
+    M(QX_DENS_MOL_VAP, RHOV, nullptr, 0)            \
+    M(QX_MOLWEIGHT, MWL1, nullptr, 0)               \
+    M(QX_MOLWEIGHT, MWL2, nullptr, 0)               \
+    M(QX_MOLWEIGHT, MWV, nullptr, 0)
 
 namespace tessel::properties {
 

@@ -8,100 +8,78 @@
 #include "tessel/properties/common.h"
 
 // The links both free-water flashes begin with, in the order of their names.
-#define QX_FREEWATER_GLOBALS(M)                                                                         \
-    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                  \
+#define QX_FREEWATER_GLOBALS(M)                                                                           \
+    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                    \
     M(QX_Global<QX_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash", 0) \
-    M(QX_Global<QX_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients", 0)        \
-    M(QX_Global<QX_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode", 0)                            \
-    M(QX_Global<QX_REALPARAMETER>, MWW, nullptr, 0)                                                     \
-    M(QX_Global<QX_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)", 0)                              \
-    M(QX_Global<QX_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)", 0)                              \
-    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                             \
-    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)                             \
+    M(QX_Global<QX_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients", 0)          \
+    M(QX_Global<QX_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode", 0)                              \
+    M(QX_Global<QX_REALPARAMETER>, MWW, nullptr, 0)                                                       \
+    M(QX_Global<QX_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)", 0)                                \
+    M(QX_Global<QX_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)", 0)                                \
+    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                               \
+    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)                               \
     M(QX_Global<QX_STRINGPARAMETER>, WATERID, "Water component ID", 0)
 
-#define QX_FREEWATER_ARRAY(M, TYPE, NAME, DESCRIPTION) \
-    M(QX_ARRAY_S<TYPE QX_COMMA TYPE>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
-
 // The options both own, after the free-water flash's efficiency type.
-#define QX_FREEWATER_OPTIONS(M)                                                   \
-    M(QX_FLASHMODE, FLASHBASIS, "Basis for solving flash", 0)                     \
-    M(QX_STRINGPARAMETER, RIGOR, nullptr, 0)                                      \
-    M(QX_ONOFF, PROPDAMPING, "Local property damping flag", 0)                    \
+#define QX_FREEWATER_OPTIONS(M)                                \
+    M(QX_FLASHMODE, FLASHBASIS, "Basis for solving flash", 0)  \
+    M(QX_STRINGPARAMETER, RIGOR, nullptr, 0)                   \
+    M(QX_ONOFF, PROPDAMPING, "Local property damping flag", 0) \
     M(QX_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash", 0)
 
 // What both own past the liquid molar weights, from the efficiencies on.
-#define QX_FREEWATER_TAIL(M)                                                      \
-    QX_FREEWATER_ARRAY(M, QX_POS_SMALL, EFF1, "Liquid 1 component efficiency")    \
-    M(QX_POS_SMALL, EFF2, "Liquid 2 component efficiency", 0)                     \
-    QX_FREEWATER_ARRAY(M, QX_MOLEFRACTION, YIN, nullptr)                          \
-    QX_FREEWATER_ARRAY(M, QX_NOTYPE, RESID, nullptr)                              \
-    QX_FREEWATER_ARRAY(M, QX_K_VALUE, K1, nullptr)                                \
-    M(QX_K_VALUE, K1W, nullptr, 0)                                                \
-    M(QX_K_VALUE, K2W, nullptr, 0)                                                \
-    M(QX_DENS_MASS_LIQ, RHOML1, nullptr, 0)                                       \
-    M(QX_DENS_MASS_LIQ, RHOML2, nullptr, 0)                                       \
-    M(QX_PHASEFACTOR, VFACTOR, nullptr, 0)                                        \
-    M(QX_PHASEFACTOR, L1FACTOR, nullptr, 0)                                       \
-    M(QX_PHASEFACTOR, L2FACTOR, nullptr, 0)                                       \
-    M(QX_NOTYPE, ZFACTOR, nullptr, 0)                                             \
+#define QX_FREEWATER_TAIL(M)                                                  \
+    QX_PROPERTY_ARRAY(M, QX_POS_SMALL, EFF1, "Liquid 1 component efficiency") \
+    M(QX_POS_SMALL, EFF2, "Liquid 2 component efficiency", 0)                 \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, YIN, nullptr)                       \
+    QX_PROPERTY_ARRAY(M, QX_NOTYPE, RESID, nullptr)                           \
+    QX_PROPERTY_ARRAY(M, QX_K_VALUE, K1, nullptr)                             \
+    M(QX_K_VALUE, K1W, nullptr, 0)                                            \
+    M(QX_K_VALUE, K2W, nullptr, 0)                                            \
+    M(QX_DENS_MASS_LIQ, RHOML1, nullptr, 0)                                   \
+    M(QX_DENS_MASS_LIQ, RHOML2, nullptr, 0)                                   \
+    M(QX_PHASEFACTOR, VFACTOR, nullptr, 0)                                    \
+    M(QX_PHASEFACTOR, L1FACTOR, nullptr, 0)                                   \
+    M(QX_PHASEFACTOR, L2FACTOR, nullptr, 0)                                   \
+    M(QX_NOTYPE, ZFACTOR, nullptr, 0)                                         \
     M(QX_NOTYPE, DSID, nullptr, 0)
 
-#define QX_PROPS_FLASH2W_MEMBERS(M)                                               \
-    QX_FREEWATER_GLOBALS(M)                                                       \
-    M(QX_PROPERTYMODE, PROPMODE, "Property calculation method", 0)                \
-    M(QX_EFFICTYPE, EFFTYPE, "Efficiency type", 0)                                \
-    QX_FREEWATER_OPTIONS(M)                                                       \
-    M(QX_TEMPERATURE, T, nullptr, 0)                                              \
-    M(QX_PRESSURE, P, nullptr, 0)                                                 \
-    QX_FREEWATER_ARRAY(M, QX_MOLEFRACTION, X1, nullptr)                           \
-    QX_FREEWATER_ARRAY(M, QX_MOLEFRACTION, X2, nullptr)                           \
-    QX_FREEWATER_ARRAY(M, QX_MOLEFRACTION, Y, nullptr)                            \
-    QX_FREEWATER_ARRAY(M, QX_MOLEFRACTION, Z, nullptr)                            \
-    M(QX_LIQFRACTION, LF1, nullptr, 0)                                            \
-    M(QX_LIQFRACTION, LF2, nullptr, 0)                                            \
-    M(QX_VAPFRACTION, VF, nullptr, 0)                                             \
-    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                                       \
-    M(QX_ENTH_MOL, H, nullptr, 0)                                                 \
-    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0)                                           \
-    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)                                           \
-    M(QX_ENTH_MOL_VAP, HV, nullptr, 0)                                            \
-    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)                                         \
-    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)                                         \
-    M(QX_DENS_MOL_VAP, RHOV, nullptr, 0)                                          \
-    M(QX_MOLWEIGHT, MWL1, nullptr, 0)                                             \
-    M(QX_MOLWEIGHT, MWL2, nullptr, 0)                                             \
-    M(QX_MOLWEIGHT, MWV, nullptr, 0)                                              \
-    QX_FREEWATER_TAIL(M)                                                          \
+#define QX_PROPS_FLASH2W_MEMBERS(M)                                \
+    QX_FREEWATER_GLOBALS(M)                                        \
+    M(QX_PROPERTYMODE, PROPMODE, "Property calculation method", 0) \
+    M(QX_EFFICTYPE, EFFTYPE, "Efficiency type", 0)                 \
+    QX_FREEWATER_OPTIONS(M)                                        \
+    QX_PROPERTY_THREE_PHASES(M)                                    \
+    QX_FREEWATER_TAIL(M)                                           \
     QX_PROPERTY_POLYMER(M)
 
 // The state of the phases, the efficiency type and the vapour's density and molar weight are the
 // enclosing model's.
-#define QX_PROPS_FLASH2W_EXT_MEMBERS(M)                                                                  \
-    QX_FREEWATER_GLOBALS(M)                                                                              \
-    M(QX_External<QX_EFFICTYPE>, EFFTYPE, nullptr, 0)                                                    \
-    M(QX_External<QX_ENTH_MOL_LIQ>, HL1, nullptr, 0)                                                     \
-    M(QX_External<QX_ENTH_MOL_LIQ>, HL2, nullptr, 0)                                                     \
-    M(QX_External<QX_ENTH_MOL_VAP>, HV, nullptr, 0)                                                      \
-    M(QX_External<QX_LIQFRACTION>, LF1, nullptr, 0)                                                      \
-    M(QX_External<QX_LIQFRACTION>, LF2, nullptr, 0)                                                      \
-    M(QX_External<QX_MOLWEIGHT>, MWV, nullptr, 0)                                                        \
-    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                           \
-    M(QX_External<QX_DENS_MOL_VAP>, RHOV, nullptr, 0)                                                    \
-    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                        \
-    M(QX_External<QX_VAPFRACTION>, VF, nullptr, 0)                                                       \
-    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X1, nullptr, 0)                 \
-    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X2, nullptr, 0)                 \
-    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Y, nullptr, 0)                  \
-    M(QX_PROPERTYMODE, PROPMODE, "Property calculation method", 0)                                       \
-    QX_FREEWATER_OPTIONS(M)                                                                              \
-    QX_FREEWATER_ARRAY(M, QX_MOLEFRACTION, Z, nullptr)                                                   \
-    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                                                              \
-    M(QX_ENTH_MOL, H, nullptr, 0)                                                                        \
-    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)                                                                \
-    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)                                                                \
-    M(QX_MOLWEIGHT, MWL1, nullptr, 0)                                                                    \
-    M(QX_MOLWEIGHT, MWL2, nullptr, 0)                                                                    \
+#define QX_PROPS_FLASH2W_EXT_MEMBERS(M)                                                  \
+    QX_FREEWATER_GLOBALS(M)                                                              \
+    M(QX_External<QX_EFFICTYPE>, EFFTYPE, nullptr, 0)                                    \
+    M(QX_External<QX_ENTH_MOL_LIQ>, HL1, nullptr, 0)                                     \
+    M(QX_External<QX_ENTH_MOL_LIQ>, HL2, nullptr, 0)                                     \
+    M(QX_External<QX_ENTH_MOL_VAP>, HV, nullptr, 0)                                      \
+    M(QX_External<QX_LIQFRACTION>, LF1, nullptr, 0)                                      \
+    M(QX_External<QX_LIQFRACTION>, LF2, nullptr, 0)                                      \
+    M(QX_External<QX_MOLWEIGHT>, MWV, nullptr, 0)                                        \
+    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                           \
+    M(QX_External<QX_DENS_MOL_VAP>, RHOV, nullptr, 0)                                    \
+    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                        \
+    M(QX_External<QX_VAPFRACTION>, VF, nullptr, 0)                                       \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X1, nullptr, 0) \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X2, nullptr, 0) \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Y, nullptr, 0)  \
+    M(QX_PROPERTYMODE, PROPMODE, "Property calculation method", 0)                       \
+    QX_FREEWATER_OPTIONS(M)                                                              \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, Z, nullptr)                                    \
+    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                                              \
+    M(QX_ENTH_MOL, H, nullptr, 0)                                                        \
+    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)                                                \
+    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)                                                \
+    M(QX_MOLWEIGHT, MWL1, nullptr, 0)                                                    \
+    M(QX_MOLWEIGHT, MWL2, nullptr, 0)                                                    \
     QX_FREEWATER_TAIL(M)
 
 class TESSEL_API QX_PROPS_FLASH2W : public QX_GENERICMODEL {
