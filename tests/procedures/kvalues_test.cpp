@@ -26,72 +26,36 @@ class KValues : public JqpTest {};
 
 // ---- declarations ---------------------------------------------------------------------------------
 
-struct Row {
-    std::string name;
-    std::unique_ptr<QX_ProcedureType> object;
-    const char* entry;
-};
-
-std::vector<int> Reals(int n) { return std::vector<int>(size_t(n), 4); }
-
-// The class's statics and options against the expected tables; objects made either way keep the list
-// they were given.
-template <class P>
-Row Of(const char* name, const char* entry, int inputs, std::vector<int> types, std::vector<int> dims,
-       bool derivatives = false, bool postset = false) {
-    std::vector<int> gotTypes, gotDims;
-    for (int i = 0; i < P::TotalArgs(); ++i) {
-        gotTypes.push_back(P::Type(i));
-        gotDims.push_back(P::Dimensions(i));
-    }
-    EXPECT_EQ(P::InputArgs(), inputs) << name;
-    // Fortran conventions, the 14-argument entry of kind 2, and one dimension per array argument.
-    const TemplateArguments args = ArgumentsOf<P>();
-    EXPECT_TRUE(args.fortran) << name;
-    EXPECT_EQ(args.kind, 2) << name;
-    EXPECT_EQ(args.dimensions, std::accumulate(dims.begin(), dims.end(), 0)) << name;
-    EXPECT_EQ(gotTypes, types) << name;
-    EXPECT_EQ(gotDims, dims) << name;
-    for (int i = 0; i < P::InputArgs(); ++i) EXPECT_TRUE(P::IsVariableInput(i)) << name << " input " << i;
-    EXPECT_EQ(P::ReturnsDerivatives(), derivatives) << name;
-    EXPECT_EQ(P::PostsetInputs(), postset) << name;
-    EXPECT_FALSE(P::AlwaysCall()) << name;
-    QX_COMPONENTLISTNAME list(true);
-    Peek<P> onStack(true, 0, &list);
-    EXPECT_EQ(onStack.ComponentListName(), &list) << name;
-    EXPECT_EQ(std::size(onStack.constValues), size_t(inputs + 1)) << name;
-    EXPECT_FALSE(onStack.PresetOutputs()) << name;
-    auto made = std::make_unique<P>(false, 0, nullptr);
-    EXPECT_EQ(made->ComponentListName(), nullptr) << name;
-    EXPECT_FALSE(made->HostRecord().temporary) << name;
-    return Row{name, std::move(made), entry};
-}
-
 TEST_F(KValues, DeclarationsFollowTheirTables) {
     const std::vector<int> polymer = {0, 0, 1, 0, 1, 0, 1, 1};
-    Row rows[] = {
-        Of<QXProc_PKVALUES>("PKVALUES", "KW55IF_jqid0kx", 4, Reals(5), {0, 0, 1, 1, 1}, true),
-        Of<QXProc_PKVALUESP_MOL>("PKVALUESP_MOL", "KW55IF_jqipkvl", 7, Reals(8), polymer),
-        Of<QXProc_PKVALUES_WAT>("PKVALUES_WAT", "KW55IF_jqikvw", 4, Reals(6), {0, 0, 1, 1, 0, 0}),
-        Of<QXProc_PKVALUESP_WAT>("PKVALUESP_WAT", "KW55IF_jqipkvw", 7, Reals(9), {0, 0, 1, 0, 1, 0, 1, 0, 0}),
-        Of<QXProc_PKLLVALUES>("PKLLVALUES", "KW55IF_jqidkll", 4, Reals(5), {0, 0, 1, 1, 1}, true),
-        Of<QXProc_PKLLVALUESP_MOL>("PKLLVALUESP_MOL", "KW55IF_jqipkll", 7, Reals(8), polymer),
-        Of<QXProc_PFUGA_LIQ>("PFUGA_LIQ", "KW55IF_jqidlfu", 3, Reals(4), {0, 0, 1, 1}, true),
-        Of<QXProc_PFUGA_VAP>("PFUGA_VAP", "KW55IF_jqidvfu", 3, Reals(4), {0, 0, 1, 1}, true),
-        Of<QXProc_PACT_COEFF_LIQ>("PACT_COEFF_LIQ", "KW55IF_jqilax", 3, Reals(4), {0, 0, 1, 1}),
-        Of<QXProc_PKLWVALUES>("PKLWVALUES", "KW55IF_jqiklw", 3, Reals(4), {0, 0, 1, 0}),
-        Of<QXProc_PKLWVALUESP>("PKLWVALUESP", "KW55IF_jqipklw", 6, Reals(7), {0, 0, 1, 0, 1, 0, 0}),
-        Of<QXProc_PACT_COEFF_LIQ_INIT>("PACT_COEFF_LIQ_INIT", "KW55IF_jqiluaxini", 5, {4, 4, 4, 4, 5, 4},
-                                       {1, 0, 0, 1, 1, 0}, false, true),
-        Of<QXProc_PACT_COEFF_LIQ_UNSYMMETRIC>("PACT_COEFF_LIQ_UNSYMMETRIC", "KW55IF_jqiluax", 4, {4, 4, 4, 5, 4},
-                                              {0, 0, 1, 1, 1}),
-        Of<QXProc_PFUGA_MOL_LIQP>("PFUGA_MOL_LIQP", "KW55IF_jqipful", 6, Reals(7), {0, 0, 1, 0, 1, 0, 1}),
-        Of<QXProc_PFUGA_MOL_VAPP>("PFUGA_MOL_VAPP", "KW55IF_jqipfuv", 6, Reals(7), {0, 0, 1, 0, 1, 0, 1}),
-        Of<QXProc_PFUGA_SOL>("PFUGA_SOL", "KW55IF_jqisfu", 3, Reals(4), {0, 0, 1, 1}),
-        Of<QXProc_PLOG_RATIO_LIQ>("PLOG_RATIO_LIQ", "KW55IF_jqiplrl", 6, Reals(8), {0, 0, 1, 0, 1, 0, 0, 0}),
-        Of<QXProc_PLOG_RATIO_VAP>("PLOG_RATIO_VAP", "KW55IF_jqiplrv", 6, Reals(8), {0, 0, 1, 0, 1, 0, 0, 0}),
+    Declared rows[] = {
+        ExpectDeclared<QXProc_PKVALUES>({"PKVALUES", "KW55IF_jqid0kx", 4, Reals(5), {0, 0, 1, 1, 1}, true}),
+        ExpectDeclared<QXProc_PKVALUESP_MOL>({"PKVALUESP_MOL", "KW55IF_jqipkvl", 7, Reals(8), polymer}),
+        ExpectDeclared<QXProc_PKVALUES_WAT>({"PKVALUES_WAT", "KW55IF_jqikvw", 4, Reals(6), {0, 0, 1, 1, 0, 0}}),
+        ExpectDeclared<QXProc_PKVALUESP_WAT>(
+            {"PKVALUESP_WAT", "KW55IF_jqipkvw", 7, Reals(9), {0, 0, 1, 0, 1, 0, 1, 0, 0}}),
+        ExpectDeclared<QXProc_PKLLVALUES>({"PKLLVALUES", "KW55IF_jqidkll", 4, Reals(5), {0, 0, 1, 1, 1}, true}),
+        ExpectDeclared<QXProc_PKLLVALUESP_MOL>({"PKLLVALUESP_MOL", "KW55IF_jqipkll", 7, Reals(8), polymer}),
+        ExpectDeclared<QXProc_PFUGA_LIQ>({"PFUGA_LIQ", "KW55IF_jqidlfu", 3, Reals(4), {0, 0, 1, 1}, true}),
+        ExpectDeclared<QXProc_PFUGA_VAP>({"PFUGA_VAP", "KW55IF_jqidvfu", 3, Reals(4), {0, 0, 1, 1}, true}),
+        ExpectDeclared<QXProc_PACT_COEFF_LIQ>({"PACT_COEFF_LIQ", "KW55IF_jqilax", 3, Reals(4), {0, 0, 1, 1}}),
+        ExpectDeclared<QXProc_PKLWVALUES>({"PKLWVALUES", "KW55IF_jqiklw", 3, Reals(4), {0, 0, 1, 0}}),
+        ExpectDeclared<QXProc_PKLWVALUESP>({"PKLWVALUESP", "KW55IF_jqipklw", 6, Reals(7), {0, 0, 1, 0, 1, 0, 0}}),
+        ExpectDeclared<QXProc_PACT_COEFF_LIQ_INIT>(
+            {"PACT_COEFF_LIQ_INIT", "KW55IF_jqiluaxini", 5, {4, 4, 4, 4, 5, 4}, {1, 0, 0, 1, 1, 0}, false, true}),
+        ExpectDeclared<QXProc_PACT_COEFF_LIQ_UNSYMMETRIC>(
+            {"PACT_COEFF_LIQ_UNSYMMETRIC", "KW55IF_jqiluax", 4, {4, 4, 4, 5, 4}, {0, 0, 1, 1, 1}}),
+        ExpectDeclared<QXProc_PFUGA_MOL_LIQP>(
+            {"PFUGA_MOL_LIQP", "KW55IF_jqipful", 6, Reals(7), {0, 0, 1, 0, 1, 0, 1}}),
+        ExpectDeclared<QXProc_PFUGA_MOL_VAPP>(
+            {"PFUGA_MOL_VAPP", "KW55IF_jqipfuv", 6, Reals(7), {0, 0, 1, 0, 1, 0, 1}}),
+        ExpectDeclared<QXProc_PFUGA_SOL>({"PFUGA_SOL", "KW55IF_jqisfu", 3, Reals(4), {0, 0, 1, 1}}),
+        ExpectDeclared<QXProc_PLOG_RATIO_LIQ>(
+            {"PLOG_RATIO_LIQ", "KW55IF_jqiplrl", 6, Reals(8), {0, 0, 1, 0, 1, 0, 0, 0}}),
+        ExpectDeclared<QXProc_PLOG_RATIO_VAP>(
+            {"PLOG_RATIO_VAP", "KW55IF_jqiplrv", 6, Reals(8), {0, 0, 1, 0, 1, 0, 0, 0}}),
     };
-    for (const Row& r : rows) {
+    for (const Declared& r : rows) {
         EXPECT_STREQ(r.object->DLLName(), "jqp") << r.name;
         EXPECT_STREQ(r.object->ProcedureName(), r.entry) << r.name;
         std::string error;

@@ -2,7 +2,9 @@
 // fixture that resets the host and the routine logs, objects made as JacPattern makes them, and a look
 // inside the template.
 #pragma once
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -98,6 +100,61 @@ TemplateArguments ArgumentsOf(const QX_ProcedureTemplate<P, nIn, nOut, nDims, Ba
 template <class P>
 TemplateArguments ArgumentsOf() {
     return ArgumentsOf(static_cast<P*>(nullptr));
+}
+
+// A routine class of "jqp" as declared: its statics and options against the expected tables; objects
+// made either way keep the list they were given. Every input but those listed unmarked may be
+// written back.
+struct Declared {
+    std::string name;
+    std::unique_ptr<QX_ProcedureType> object;
+    const char* entry;
+};
+struct Declaration {
+    const char* name;
+    const char* entry;
+    int inputs;
+    std::vector<int> types, dims;
+    bool derivatives = false;
+    bool postset = false;
+    int kind = 2;
+    std::vector<int> unmarked = {};
+};
+inline std::vector<int> Reals(int n) { return std::vector<int>(size_t(n), 4); }
+
+template <class P>
+Declared ExpectDeclared(const Declaration& d) {
+    std::vector<int> gotTypes, gotDims;
+    for (int i = 0; i < P::TotalArgs(); ++i) {
+        gotTypes.push_back(P::Type(i));
+        gotDims.push_back(P::Dimensions(i));
+    }
+    EXPECT_EQ(P::InputArgs(), d.inputs) << d.name;
+    // Fortran conventions, the entry form of the kind, and one dimension per array argument.
+    const TemplateArguments args = ArgumentsOf<P>();
+    EXPECT_TRUE(args.fortran) << d.name;
+    EXPECT_EQ(args.kind, d.kind) << d.name;
+    int dimensions = 0;
+    for (int n : d.dims) dimensions += n;
+    EXPECT_EQ(args.dimensions, dimensions) << d.name;
+    EXPECT_EQ(gotTypes, d.types) << d.name;
+    EXPECT_EQ(gotDims, d.dims) << d.name;
+    for (int i = 0; i < P::InputArgs(); ++i) {
+        const bool unmarked = std::find(d.unmarked.begin(), d.unmarked.end(), i) != d.unmarked.end();
+        EXPECT_EQ(P::IsVariableInput(i), !unmarked) << d.name << " input " << i;
+    }
+    EXPECT_EQ(P::ReturnsDerivatives(), d.derivatives) << d.name;
+    EXPECT_EQ(P::PostsetInputs(), d.postset) << d.name;
+    EXPECT_FALSE(P::AlwaysCall()) << d.name;
+    QX_COMPONENTLISTNAME list(true);
+    Peek<P> onStack(true, 0, &list);
+    EXPECT_EQ(onStack.ComponentListName(), &list) << d.name;
+    EXPECT_EQ(std::size(onStack.constValues), size_t(d.inputs + 1)) << d.name;
+    EXPECT_FALSE(onStack.PresetOutputs()) << d.name;
+    auto made = std::make_unique<P>(false, 0, nullptr);
+    EXPECT_EQ(made->ComponentListName(), nullptr) << d.name;
+    EXPECT_FALSE(made->HostRecord().temporary) << d.name;
+    return Declared{d.name, std::move(made), d.entry};
 }
 
 // A procedure object as JacPattern makes it: from the host allocator, flag false, the component list

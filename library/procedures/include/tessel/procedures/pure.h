@@ -1,0 +1,7 @@
+// The fifteen pure-component and mixture parameter, property-set and pH procedure classes.
+#pragma once
+#include "tessel/procedures/declare.h"
+
+#define QX_PROCEDURE(...) QX_PROCEDURE_CLASS(TESSEL_API, __VA_ARGS__)
+#include "tessel/procedures/pure.def"
+#undef QX_PROCEDURE

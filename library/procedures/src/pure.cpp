@@ -1,0 +1,5 @@
+#include "tessel/procedures/pure.h"
+
+#define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
+#include "tessel/procedures/pure.def"
+#undef QX_PROCEDURE

@@ -1,0 +1,5 @@
+#include "tessel/procedures/transport.h"
+
+#define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
+#include "tessel/procedures/transport.def"
+#undef QX_PROCEDURE

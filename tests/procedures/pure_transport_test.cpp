@@ -1,0 +1,64 @@
+// The pure-component, property-set, pH and transport-property procedures of "jqp": the declarations
+// as their tables give them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "probes.h"
+#include "tessel/procedures/pure.h"
+#include "tessel/procedures/transport.h"
+
+using namespace procedure_tests;
+
+namespace {
+
+class PureAndTransport : public ProcedureTest {};
+
+TEST_F(PureAndTransport, DeclarationsFollowTheirTables) {
+    const std::vector<int> mixture = {0, 0, 1, 0}, polymer = {0, 0, 1, 0, 1, 0, 0};
+    const std::vector<int> text = {5, 2, 4}, named = {5, 4, 4, 4, 4};
+    Declared rows[] = {
+        // Kind 1, the units selector an integer.
+        ExpectDeclared<QXProc_PCRIT_TEMP>({"PCRIT_TEMP", "KW55IF_JQICRT", 2, {4, 2, 4}, {1, 0, 0}, false, false, 1}),
+        ExpectDeclared<QXProc_PCRIT_PRESS>({"PCRIT_PRESS", "KW55IF_JQICRP", 2, {4, 2, 4}, {1, 0, 0}, false, false, 1}),
+        ExpectDeclared<QXProc_PVAP_PRESSURE>({"PVAP_PRESSURE", "KW55IF_jqi0px", 2, Reals(3), {0, 1, 0}}),
+        ExpectDeclared<QXProc_PVAP_PRESSURES>({"PVAP_PRESSURES", "KW55IF_jqizp0", 1, Reals(2), {0, 1}}),
+        ExpectDeclared<QXProc_PVAP_PRESSURE3>({"PVAP_PRESSURE3", "KW55IF_jqi3px", 2, Reals(3), {0, 1, 0}}),
+        ExpectDeclared<QXProc_PVAP_PRESSUREW>({"PVAP_PRESSUREW", "KW55IF_jqiwpx", 2, Reals(3), {0, 1, 0}}),
+        // The parameters: a name and a data-set number, neither written back; results of 1 to 3 dimensions.
+        ExpectDeclared<QXProc_PPARAM>({"PPARAM", "KW55IF_jqipp", 2, text, {0, 0, 1}, false, false, 2, {0, 1}}),
+        ExpectDeclared<QXProc_PPARAMBIN>({"PPARAMBIN", "KW55IF_jqipb", 2, text, {0, 0, 2}, false, false, 2, {0, 1}}),
+        ExpectDeclared<QXProc_PPARAMBINT>({"PPARAMBINT", "KW55IF_jqipbt", 2, text, {0, 0, 3}, false, false, 2, {0, 1}}),
+        ExpectDeclared<QXProc_PPARAMT>({"PPARAMT", "KW55IF_jqippt", 2, text, {0, 0, 2}, false, false, 2, {0, 1}}),
+        // The property sets: the property's name first, never written back.
+        ExpectDeclared<QXProc_PPROPZ>({"PPROPZ", "KW55IF_jqipz", 2, {5, 4, 4}, {0, 1, 0}, false, false, 2, {0}}),
+        ExpectDeclared<QXProc_PPROPZPCT>(
+            {"PPROPZPCT", "KW55IF_jqipzu", 3, {5, 4, 4, 4}, {0, 1, 0, 0}, false, false, 2, {0}}),
+        ExpectDeclared<QXProc_PPROPZPPCT>(
+            {"PPROPZPPCT", "KW55IF_jqipzpu", 4, named, {0, 1, 0, 0, 0}, false, false, 2, {0}}),
+        ExpectDeclared<QXProc_PPROPZTP>(
+            {"PPROPZTP", "KW55IF_jqipztp", 4, named, {0, 1, 0, 0, 1}, false, false, 2, {0}}),
+        ExpectDeclared<QXProc_PPH>({"PPH", "KW55IF_jqiph", 3, Reals(4), mixture}),
+        // Transport: the routines' own derivatives for the plain mixtures.
+        ExpectDeclared<QXProc_PCOND_LIQ>({"PCOND_LIQ", "KW55IF_jqidlkx", 3, Reals(4), mixture, true}),
+        ExpectDeclared<QXProc_PCOND_VAP>({"PCOND_VAP", "KW55IF_jqidvkx", 3, Reals(4), mixture, true}),
+        ExpectDeclared<QXProc_PCOND_LIQP>({"PCOND_LIQP", "KW55IF_JQIPLKX", 6, Reals(7), polymer}),
+        ExpectDeclared<QXProc_PVISC_LIQ>({"PVISC_LIQ", "KW55IF_jqidlvx", 3, Reals(4), mixture, true}),
+        ExpectDeclared<QXProc_PVISC_VAP>({"PVISC_VAP", "KW55IF_jqidvvx", 3, Reals(4), mixture, true}),
+        ExpectDeclared<QXProc_PVISC_MOL_LIQP>({"PVISC_MOL_LIQP", "KW55IF_jqipvisc", 6, Reals(7), polymer}),
+        ExpectDeclared<QXProc_PDIFFUS_LIQ>({"PDIFFUS_LIQ", "KW55IF_jqidldc", 3, Reals(4), {0, 0, 1, 1}, true}),
+        ExpectDeclared<QXProc_PDIFFUS_VAP>({"PDIFFUS_VAP", "KW55IF_jqidvdc", 3, Reals(4), {0, 0, 1, 1}, true}),
+        ExpectDeclared<QXProc_PDIFFUS_BIN_LIQ>(
+            {"PDIFFUS_BIN_LIQ", "KW55IF_jqDiffus_bin_liq", 3, Reals(4), {0, 0, 1, 2}}),
+        ExpectDeclared<QXProc_PDIFFUS_BIN_VAP>(
+            {"PDIFFUS_BIN_VAP", "KW55IF_jqDiffus_bin_vap", 3, Reals(4), {0, 0, 1, 2}}),
+        ExpectDeclared<QXProc_PSURF_TENS>({"PSURF_TENS", "KW55IF_jqidltx", 3, Reals(4), mixture, true}),
+        ExpectDeclared<QXProc_PSURF_TENSY>({"PSURF_TENSY", "KW55IF_jqiltxy", 4, Reals(5), {0, 0, 1, 1, 0}}),
+    };
+    for (const Declared& r : rows) {
+        EXPECT_STREQ(r.object->DLLName(), "jqp") << r.name;
+        EXPECT_STREQ(r.object->ProcedureName(), r.entry) << r.name;
+    }
+}
+
+}  // namespace
