@@ -20,9 +20,9 @@ struct TextVariable : QX_STRINGPARAMETER {
 };
 
 // One argument of a call, in argument order: a real scalar, a real array, a text array, a text, a real
-// output, or a real output array of `size` elements.
+// output, a real output array of `size` elements, or an integer constant.
 struct Arg {
-    enum Kind { Scalar, Array, Texts, Text, Out, OutArray } kind;
+    enum Kind { Scalar, Array, Texts, Text, Out, OutArray, Integer } kind;
     std::vector<double> values;
     std::vector<std::string> texts;
     size_t size = 0;
@@ -33,6 +33,7 @@ inline Arg T(std::vector<std::string> t) { return {Arg::Texts, {}, std::move(t)}
 inline Arg Tx(std::string t) { return {Arg::Text, {}, {std::move(t)}}; }
 inline Arg O() { return {Arg::Out, {}, {}}; }
 inline Arg OV(size_t m) { return {Arg::OutArray, {}, {}, m}; }
+inline Arg I(int v) { return {Arg::Integer, {}, {}, size_t(v)}; }
 
 // A procedure made as JacPattern makes it, every input a variable, every output a variable at 0.
 template <class P>
@@ -59,6 +60,7 @@ struct Call {
                     case Arg::Scalar: e.Argument(*inputs[in++]); break;
                     case Arg::Out: e.Argument(*outputs[out++]); break;
                     case Arg::Text: e.Argument(*texts[text++]); break;
+                    case Arg::Integer: e.Argument(int(a.size)); break;
                     case Arg::Array:
                         e.Argument();
                         e.SetDimensionSize(int(a.values.size()));

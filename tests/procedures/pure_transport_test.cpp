@@ -1,10 +1,14 @@
 // The pure-component, property-set, pH and transport-property procedures of "jqp": the declarations
-// as their tables give them.
+// as their tables give them, and the routines against values worked out here from the component
+// table's constants and the K-value routine.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "jqp_calls.h"
 #include "probes.h"
+#include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/pure.h"
 #include "tessel/procedures/transport.h"
 
@@ -12,7 +16,7 @@ using namespace procedure_tests;
 
 namespace {
 
-class PureAndTransport : public ProcedureTest {};
+class PureAndTransport : public JqpTest {};
 
 TEST_F(PureAndTransport, DeclarationsFollowTheirTables) {
     const std::vector<int> mixture = {0, 0, 1, 0}, polymer = {0, 0, 1, 0, 1, 0, 0};
@@ -59,6 +63,54 @@ TEST_F(PureAndTransport, DeclarationsFollowTheirTables) {
         EXPECT_STREQ(r.object->DLLName(), "jqp") << r.name;
         EXPECT_STREQ(r.object->ProcedureName(), r.entry) << r.name;
     }
+}
+
+// ---- routines ----------------------------------------------------------------------------------
+
+// Kay's rule over the critical constants, in either system of units; the fractions are averaged, so
+// their scale does not matter.
+TEST_F(PureAndTransport, CriticalPropertiesAreMoleAverages) {
+    QX_COMPONENTLISTNAME* list = List({"WATER", "METHANE"});
+    const double tc = 0.25 * 647.1 + 0.75 * 190.6, pc = 0.25 * 220.64 + 0.75 * 45.99;   // K, bar
+    struct Case {
+        int units;
+        double t, p;
+    } cases[] = {{1, tc - 273.15, pc}, {2, tc * 1.8 - 459.67, pc * 1e5 / 6894.757293168}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Values<QXProc_PCRIT_TEMP>({V({0.5, 1.5}), I(c.units), O()}, list)[0], c.t, 1e-9) << c.units;
+        EXPECT_NEAR(Values<QXProc_PCRIT_PRESS>({V({0.5, 1.5}), I(c.units), O()}, list)[0], c.p, 1e-9) << c.units;
+    }
+    EXPECT_EQ(Status<QXProc_PCRIT_TEMP>({V({0.5, 1.5}), I(3), O()}, list), -1);
+    EXPECT_EQ(Status<QXProc_PCRIT_PRESS>({V({0.0, 0.0}), I(1), O()}, list), -1);
+}
+
+// The bubble pressure is where the K-values of the liquid sum to one; without activity it is Raoult's
+// sum of the vapour pressures; the partial pressure of water is its share of the first.
+TEST_F(PureAndTransport, VapourPressuresAgreeWithTheKValues) {
+    QX_COMPONENTLISTNAME* list = List({"WATER", "ETHANOL"});
+    const double t = 70.0;
+    const std::vector<double> x = {0.6, 0.4};
+    const std::vector<double> psat = Values<QXProc_PVAP_PRESSURES>({S(t), OV(2)}, list);
+    const double bubble = Values<QXProc_PVAP_PRESSURE>({S(t), V(x), O()}, list)[0];
+    const std::vector<double> k = Values<QXProc_PKVALUES>({S(t), S(bubble), V(x), V(x), OV(2)}, list);
+    EXPECT_NEAR(k[0] * x[0] + k[1] * x[1], 1.0, 1e-12);
+    EXPECT_NEAR(Values<QXProc_PVAP_PRESSURE3>({S(t), V(x), O()}, list)[0], x[0] * psat[0] + x[1] * psat[1], 1e-12);
+    EXPECT_NEAR(Values<QXProc_PVAP_PRESSUREW>({S(t), V(x), O()}, list)[0], k[0] * x[0] * bubble, 1e-12);
+    // Pure water boils at 100 C at the standard atmosphere.
+    EXPECT_NEAR(Values<QXProc_PVAP_PRESSURE>({S(100.0), V({1.0}), O()}, List({"WATER"}))[0], 1.01325, 0.01);
+    EXPECT_EQ(Status<QXProc_PVAP_PRESSUREW>({S(t), V({0.5, 0.5}), O()}, List({"BENZENE", "TOLUENE"})), -1);
+    EXPECT_EQ(Status<QXProc_PVAP_PRESSURES>({S(t), OV(3)}, list), -1);
+}
+
+// Neutral water follows the ionic product; a hydrogen ion in water sets its molality.
+TEST_F(PureAndTransport, PhOfNeutralWaterAndOfAnAcid) {
+    EXPECT_NEAR(Values<QXProc_PPH>({S(25.0), S(1.0), V({1.0}), O()}, List({"WATER"}))[0], 7.00, 0.01);
+    EXPECT_LT(Values<QXProc_PPH>({S(80.0), S(1.0), V({1.0}), O()}, List({"WATER"}))[0], 6.5);
+    // 0.01 mol of ions per kg of water.
+    const double xw = 1.0 / 18.015, xh = 0.01e-3;
+    EXPECT_NEAR(Values<QXProc_PPH>({S(25.0), S(1.0), V({xw, xh}), O()}, List({"WATER", "h+"}))[0], 2.0, 1e-9);
+    EXPECT_EQ(Status<QXProc_PPH>({S(25.0), S(1.0), V({0.5, 0.5}), O()}, List({"ETHANOL", "H3O+"})), -1);
+    EXPECT_EQ(Status<QXProc_PPH>({S(25.0), S(0.0), V({1.0}), O()}, List({"WATER"})), -1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //   ideal-gas entropy          S(T,P)= S0 + integral of Cp/T - R ln(P/Pref) [J/kmol/K]
 //   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C)
 //   liquid molar volume        constant                                    [m3/kmol]
+//   critical temperature and pressure                                      [K, Pa]
 // A name not in the table gets the neutral entry (Neutral()), documented with its values there.
 #pragma once
 #include <string_view>
@@ -27,6 +28,7 @@ struct Component {
     double hvap;                  // heat of vaporisation at Tref [J/kmol]
     double cpSolid;               // solid heat capacity, constant [J/kmol/K]
     double rhoSolid;              // solid mass density [kg/m3]
+    double tc, pc;                // critical temperature [K] and pressure [Pa]
 };
 
 // The entry of a name (case-insensitive; surrounding blanks ignored), or the neutral entry.
