@@ -40,13 +40,13 @@ int32_t PortTest::Settle(QX_ModelType& model) {
     return status;
 }
 
-KWValue Texts(std::initializer_list<const char*> names) {
+KWValue Texts(const std::vector<const char*>& names) {
     KWValue set = QX_StrSetValue(nullptr);
     for (const char* n : names) set += n;
     return set;
 }
 
-void SetComponents(QX_COMPONENTLISTNAME& list, std::initializer_list<const char*> names) {
+void SetComponents(QX_COMPONENTLISTNAME& list, const std::vector<const char*>& names) {
     list.Components().HostSetContents(Texts(names));
 }
 

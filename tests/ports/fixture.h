@@ -34,8 +34,8 @@ protected:
 };
 
 // Components of a component list, as the host gives them.
-void SetComponents(QX_COMPONENTLISTNAME& list, std::initializer_list<const char*> names);
-KWValue Texts(std::initializer_list<const char*> names);
+void SetComponents(QX_COMPONENTLISTNAME& list, const std::vector<const char*>& names);
+KWValue Texts(const std::vector<const char*>& names);
 
 // Assignments of the last round with a given ordinal, or to targets starting with a path.
 std::vector<std::string> AssignmentsTo(const std::string& prefix);

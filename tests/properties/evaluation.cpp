@@ -33,9 +33,9 @@ double GasS(const Pure& c, double T) {
 }
 
 // sum x_i f(component i)
-double Sum(const Fractions& x, const std::function<double(const Pure&)>& f) {
+double Sum(const Fractions& x, const Mixture& cs, const std::function<double(const Pure&)>& f) {
     double s = 0.0;
-    for (size_t i = 0; i < x.size(); ++i) s += x[i] * f(kMixture[i]);
+    for (size_t i = 0; i < x.size(); ++i) s += x[i] * f(cs[i]);
     return s;
 }
 double Mixing(const Fractions& x) {
@@ -46,35 +46,43 @@ double Mixing(const Fractions& x) {
 
 }  // namespace
 
-const std::vector<Pure> kMixture = {
+const Mixture kMixture = {
     {"BENZENE", 78.114, -33920, 474.4, -3.02e-1, 7.13e-5, 82.9e6, 269.3e3, 20.7936, 2788.51, -52.36, 0.08940, 33.8e6},
     {"TOLUENE", 92.141, -24350, 512.5, -2.77e-1, 4.91e-5, 50.0e6, 320.7e3, 20.9065, 3096.52, -53.67, 0.10690, 38.0e6},
     {"ETHANOL", 46.069, 9014, 214.1, -8.39e-2, 1.37e-6, -234.8e6, 281.6e3, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6},
 };
+const Pure kWater = {"Water", 18.015, 33363, -7.0, 2.7e-2, -9.0e-6, -241.8e6, 188.8e3, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6};
+const Pure kMethane = {"Methane", 16.043, 19250, 52.1, 1.2e-2, -1.13e-5, -74.8e6, 186.3e3, 20.1171, 897.84, -7.16, 0.03790, 8.2e6};
 
-double VapourH(const Fractions& y, double t) {
-    return Sum(y, [&](const Pure& c) { return GasH(c, Kelvin(t)); }) * 1e-9;
+std::vector<const char*> ComponentNames(const Mixture& cs) {
+    std::vector<const char*> names;
+    for (const Pure& c : cs) names.push_back(c.name);
+    return names;
 }
-double LiquidH(const Fractions& x, double t, double p) {
-    return Sum(x, [&](const Pure& c) { return GasH(c, Kelvin(t)) - c.hvap + c.vliq * (p * 1e5 - kPref); }) * 1e-9;
+
+double VapourH(const Fractions& y, double t, const Mixture& cs) {
+    return Sum(y, cs, [&](const Pure& c) { return GasH(c, Kelvin(t)); }) * 1e-9;
 }
-double VapourS(const Fractions& y, double t, double p) {
+double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
+    return Sum(x, cs, [&](const Pure& c) { return GasH(c, Kelvin(t)) - c.hvap + c.vliq * (p * 1e5 - kPref); }) * 1e-9;
+}
+double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
     const double pressure = kR * std::log(p * 1e5 / kPref);
-    return (Sum(y, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(y)) * 1e-3;
+    return (Sum(y, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(y)) * 1e-3;
 }
-double LiquidS(const Fractions& x, double t) {
-    return (Sum(x, [&](const Pure& c) { return GasS(c, Kelvin(t)) - c.hvap / kTref; }) + Mixing(x)) * 1e-3;
+double LiquidS(const Fractions& x, double t, const Mixture& cs) {
+    return (Sum(x, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - c.hvap / kTref; }) + Mixing(x)) * 1e-3;
 }
 double VapourRho(double t, double p) { return p * 1e5 / (kR * Kelvin(t)); }
-double LiquidRho(const Fractions& x) { return 1 / Sum(x, [](const Pure& c) { return c.vliq; }); }
-double MolWeight(const Fractions& x) { return Sum(x, [](const Pure& c) { return c.mw; }); }
+double LiquidRho(const Fractions& x, const Mixture& cs) { return 1 / Sum(x, cs, [](const Pure& c) { return c.vliq; }); }
+double MolWeight(const Fractions& x, const Mixture& cs) { return Sum(x, cs, [](const Pure& c) { return c.mw; }); }
 
-Fractions KValues(const Fractions& x, double t, double p) {
+Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
     auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
-    const double mean = Sum(x, [&](const Pure& c) { return c.vliq * delta(c); }) * LiquidRho(x);
+    const double mean = Sum(x, cs, [&](const Pure& c) { return c.vliq * delta(c); }) * LiquidRho(x, cs);
     Fractions k;
-    for (const Pure& c : kMixture) {
+    for (const Pure& c : cs) {
         const double lnGamma = c.vliq * std::pow(delta(c) - mean, 2) / (kR * T);
         k.push_back(std::exp(lnGamma + c.antoineA - c.antoineB / (T + c.antoineC)) / (p * 1e5));
     }
@@ -124,6 +132,41 @@ Boundary DewPoint(const Fractions& y, double p) {
     return b;
 }
 
+double VapourFraction(const Fractions& z, const Fractions& k) {
+    // Falling with VF: sum z K - 1 at VF 0, 1 - sum z / K at VF 1.
+    auto rachfordRice = [&](double vf) {
+        double s = 0.0;
+        for (size_t i = 0; i < z.size(); ++i) s += z[i] * (k[i] - 1) / (1 + vf * (k[i] - 1));
+        return s;
+    };
+    if (rachfordRice(0.0) <= 0) return 0.0;
+    if (rachfordRice(1.0) >= 0) return 1.0;
+    return Root(rachfordRice, 0.0, 1.0);
+}
+
+Fractions Liquid(const Fractions& z, const Fractions& k, double vf) {
+    Fractions x;
+    for (size_t i = 0; i < z.size(); ++i) x.push_back(z[i] / (1 + vf * (k[i] - 1)));
+    return x;
+}
+
+Flashed TPFlash(const Fractions& z, double t, double p, const Mixture& cs) {
+    Flashed f{{t, p, z, {}, {}}, 0.0, z};
+    for (int round = 0; round < 1000; ++round) {
+        const Fractions k = KValues(f.x, t, p, cs);
+        f.vf = VapourFraction(z, k);
+        const Fractions x = Liquid(z, k, f.vf);
+        double change = 0.0;
+        for (size_t i = 0; i < x.size(); ++i) change = std::max(change, std::fabs(x[i] - f.x[i]));
+        f.x = x;
+        if (change < 1e-15) break;
+    }
+    f.k = KValues(f.x, t, p, cs);
+    f.y.clear();
+    for (size_t i = 0; i < z.size(); ++i) f.y.push_back(f.k[i] * f.x[i]);
+    return f;
+}
+
 // ---- the test frame ------------------------------------------------------------------------------
 
 void Evaluation::Write(QX_ModelType& m) {
@@ -150,8 +193,8 @@ void Evaluation::ExpectConsistent(const std::vector<Move>& moves) {
     Check("the state restored", {});
 }
 
-void Evaluation::Start(QX_ModelType& m) {
-    ASSERT_EQ(Prepare(m, {kMixture[0].name, kMixture[1].name, kMixture[2].name}), 0);
+void Evaluation::Start(QX_ModelType& m, const Mixture& cs) {
+    ASSERT_EQ(Prepare(m, ComponentNames(cs)), 0);
     Write(m);
 }
 

@@ -19,21 +19,27 @@ struct Pure {
     const char* name;
     double mw, cpA, cpB, cpC, cpD, hf, s0, antoineA, antoineB, antoineC, vliq, hvap;
 };
+// The components of a list, in its order.
+using Mixture = std::vector<Pure>;
 // BENZENE, TOLUENE and ETHANOL.
-extern const std::vector<Pure> kMixture;
+extern const Mixture kMixture;
+// WATER and METHANE, under the names a flowsheet gives them: "Water" is what WATERID names by default.
+extern const Pure kWater, kMethane;
 using Fractions = std::vector<double>;
+// The names of a mixture's components, as its list holds them.
+std::vector<const char*> ComponentNames(const Mixture& cs);
 
 // T in C, P in bar; enthalpies in GJ/kmol, entropies in kJ/kmol/K, densities in kmol/m3. Fractions
-// are taken as given, not normalised, as the routines take them.
-double VapourH(const Fractions& y, double t);
-double LiquidH(const Fractions& x, double t, double p);
-double VapourS(const Fractions& y, double t, double p);
-double LiquidS(const Fractions& x, double t);
+// are taken as given, not normalised, as the routines take them, over the components of `cs`.
+double VapourH(const Fractions& y, double t, const Mixture& cs = kMixture);
+double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
+double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
+double LiquidS(const Fractions& x, double t, const Mixture& cs = kMixture);
 double VapourRho(double t, double p);
-double LiquidRho(const Fractions& x);
-double MolWeight(const Fractions& x);
+double LiquidRho(const Fractions& x, const Mixture& cs = kMixture);
+double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
 // K_i = gamma_i(x) Psat_i / P, gamma from the regular solution of the liquid.
-Fractions KValues(const Fractions& x, double t, double p);
+Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 
 double Total(const Fractions& x);
 // Where f, monotonic in it, changes sign within [lo, hi] (by default a temperature in C): bisection to
@@ -50,6 +56,20 @@ Boundary BubblePoint(const Fractions& x, double p);
 // The dew point of vapour y: x_i = y_i / K_i(x), sum x = 1.
 Boundary DewPoint(const Fractions& y, double p);
 
+// A feed flashed at its T and P.
+struct Flashed : Boundary {
+    double vf;
+    Fractions z;
+};
+// Rachford-Rice: the vapour fraction of feed z at K-values k, 0 at or below its bubble point and 1 at
+// or above its dew point; and the liquid that leaves.
+double VapourFraction(const Fractions& z, const Fractions& k);
+Fractions Liquid(const Fractions& z, const Fractions& k, double vf);
+// The flash at T and P on the routines' K-values over the liquid, by successive substitution of the
+// liquid's composition from the feed's. A single phase leaves the other at its incipient composition,
+// y = K x, which does not sum to 1.
+Flashed TPFlash(const Fractions& z, double t, double p, const Mixture& cs = kMixture);
+
 // ---- the test frame ------------------------------------------------------------------------------
 
 constexpr double kZero = 1e-10;    // a residual at a consistent state
@@ -57,8 +77,8 @@ constexpr double kUpset = 1e-7;    // a residual a move has upset
 
 // A composition over the mixture's components.
 template <class Array>
-void SetAll(Array& a, const Fractions& values) {
-    for (size_t i = 0; i < values.size(); ++i) Set(a(kMixture[i].name), values[i]);
+void SetAll(Array& a, const Fractions& values, const Mixture& cs = kMixture) {
+    for (size_t i = 0; i < values.size(); ++i) Set(a(cs[i].name), values[i]);
 }
 
 // A model with both phases set to a state, with both phases' properties.
@@ -96,7 +116,7 @@ protected:
     // undoing it restores the state.
     void ExpectConsistent(const std::vector<Move>& moves);
     // Globals linked, the mixture's components set, assignments settled, both passes written.
-    void Start(QX_ModelType& m);
+    void Start(QX_ModelType& m, const Mixture& cs = kMixture);
     // The outputs of the procedure equations `which` picks set to what the routines give, as a solver
     // sets them: from their residuals.
     void Solve(const std::function<bool(const ztv::Equation&)>& which);

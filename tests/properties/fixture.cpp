@@ -6,11 +6,18 @@
 
 namespace properties_test {
 
-int32_t PropertyTest::Prepare(QX_ModelType& model, std::initializer_list<const char*> components) {
+int32_t PropertyTest::Prepare(QX_ModelType& model, const std::vector<const char*>& components) {
     LinkGlobals(model);
     auto& generic = dynamic_cast<QX_GENERICMODEL&>(model);
     ports_test::SetComponents(generic.m_ComponentList, components);
     return Settle(model);
+}
+
+void LinkReferences(QX_Containable& model, QX_Containable& enclosing) {
+    for (QX_Containable* child : model.HostChildren())
+        if (auto* reference = dynamic_cast<QX_ExternalBase*>(child); reference && !reference->ExternalLink())
+            for (QX_Containable* member : enclosing.HostChildren())
+                if (member->HostName() == reference->HostName()) reference->HostLink(member);
 }
 
 void Fix(QX_VarParam& v, const char* text) {
@@ -42,6 +49,21 @@ std::map<std::string, double> Values(QX_Containable& top) {
     };
     walk(top);
     return out;
+}
+
+int FitUnmoved(QX_Containable& top, const ztv::Programs& programs) {
+    int fits = 0;
+    for (const ztv::Equation& e : programs.equations)
+        if (e.procedure && e.torn) {
+            ++fits;
+            Set(Output(e), Output(e).v() - ztv::Residual(e));
+            const std::map<std::string, double> before = Values(top);
+            std::vector<double> rows(4096);
+            int position = 0;
+            EXPECT_EQ(const_cast<QX_ProcedureType*>(e.call)->Jacobian(rows.data(), position), 0) << e.label;
+            EXPECT_EQ(Values(top), before) << e.label;
+        }
+    return fits;
 }
 
 }  // namespace properties_test

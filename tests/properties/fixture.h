@@ -28,8 +28,12 @@ struct Made {
 class PropertyTest : public ports_test::PortTest {
 protected:
     // Globals linked, components set, assignments settled; returns the last assignment status.
-    int32_t Prepare(QX_ModelType& model, std::initializer_list<const char*> components);
+    int32_t Prepare(QX_ModelType& model, const std::vector<const char*>& components);
 };
+
+// Every unlinked reference of a model linked to the member of its name of the enclosing model, as a
+// host links them.
+void LinkReferences(QX_Containable& model, QX_Containable& enclosing);
 
 // A text value as a user fixes it: the library's assignments to it are recorded, not applied.
 void Fix(QX_VarParam& v, const char* text);
@@ -44,5 +48,10 @@ QX_REALVARIABLE& Output(const ztv::Equation& e);
 
 // Every real variable below an object, by path, with its value.
 std::map<std::string, double> Values(QX_Containable& top);
+
+// The fits of a model's programs (its torn procedure equations) solved as a solver solves them: a
+// Jacobian request of each then runs its routine around the fitted state and must move no variable
+// below `top`. Returns the number of fits.
+int FitUnmoved(QX_Containable& top, const ztv::Programs& programs);
 
 }  // namespace properties_test

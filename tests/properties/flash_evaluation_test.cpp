@@ -2,8 +2,6 @@
 // routines' documented model: a two-phase feed, a subcooled liquid and a superheated vapour. Under
 // every basis each residual vanishes there, and a move of T upsets what follows T; fitted there, the
 // local branch holds as well.
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,45 +13,6 @@ using namespace properties_test;
 extern "C" QX_Containable* PROPS_FLASH2Factory();
 
 namespace {
-
-// A feed flashed at its T and P.
-struct Flashed : Boundary {
-    double vf;
-    Fractions z;
-};
-
-// The flash at T and P on the routines' K-values over the liquid: Rachford-Rice, by successive
-// substitution of the liquid's composition from the feed's. A single phase leaves the other at its
-// incipient composition, y = K x, which does not sum to 1.
-Flashed TPFlash(const Fractions& z, double t, double p) {
-    Flashed f{{t, p, z, {}, {}}, 0.0, z};
-    const size_t n = z.size();
-    for (int round = 0; round < 1000; ++round) {
-        const Fractions k = KValues(f.x, t, p);
-        double bubble = 0.0, dew = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            bubble += k[i] * z[i];
-            dew += z[i] / k[i];
-        }
-        auto rachfordRice = [&](double vf) {
-            double s = 0.0;
-            for (size_t i = 0; i < n; ++i) s += z[i] * (k[i] - 1) / (1 + vf * (k[i] - 1));
-            return s;
-        };
-        f.vf = bubble <= 1 ? 0.0 : dew <= 1 ? 1.0 : Root(rachfordRice, 0.0, 1.0);
-        double change = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            const double x = z[i] / (1 + f.vf * (k[i] - 1));
-            change = std::max(change, std::fabs(x - f.x[i]));
-            f.x[i] = x;
-        }
-        if (change < 1e-15) break;
-    }
-    f.k = KValues(f.x, t, p);
-    f.y.clear();
-    for (size_t i = 0; i < n; ++i) f.y.push_back(f.k[i] * f.x[i]);
-    return f;
-}
 
 // The flash at a flashed state. The factor of an absent phase takes up the gap Equilibrium2 leaves
 // between the sums of the compositions; a present phase's factor is 0.
@@ -171,18 +130,7 @@ TEST_F(FlashEvaluation, LocalBranchFittedAtFlashedStates) {
         SetFlashed(*m, feed.state);
         m->PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
         ASSERT_NO_FATAL_FAILURE(Write(*m));
-        Solve([](const ztv::Equation& e) { return e.torn != 0; });
-        int fits = 0;
-        for (const ztv::Equation& e : programs_.equations)
-            if (e.procedure && e.torn) {
-                ++fits;
-                const std::map<std::string, double> before = Values(*m);
-                std::vector<double> rows(4096);
-                int position = 0;
-                EXPECT_EQ(const_cast<QX_ProcedureType*>(e.call)->Jacobian(rows.data(), position), 0);
-                EXPECT_EQ(Values(*m), before);
-            }
-        EXPECT_EQ(fits, 1);
+        EXPECT_EQ(FitUnmoved(*m, programs_), 1);
         Solve([](const ztv::Equation& e) { return e.name == "Loc_MW_vap"; });
         ExpectConsistent({
             {"T moved", &m->T, 1.0,

@@ -3,7 +3,6 @@
 // Jacobian request of a fitting call moves no variable.
 #include <cmath>
 #include <functional>
-#include <map>
 
 #include "fixture.h"
 
@@ -94,19 +93,7 @@ TEST_F(LocalBranch, FittedAtAStateReproducesTheRigorousBranchThere) {
         SetText(*m, "PROPMODE", "Local");
         ASSERT_THAT(RunEquations(*m).problems, IsEmpty());
         const ztv::Programs local = ztv::ReadPrograms(m->HostEquations());
-        int fits = 0;
-        for (const ztv::Equation& e : local.equations)
-            if (e.procedure && e.torn) {
-                Output(e).SetCurrentValue(Output(e).v() - ztv::Residual(e));
-                ++fits;
-                // A Jacobian request runs the routine around the fitted state, and moves nothing.
-                const std::map<std::string, double> before = Values(*m);
-                std::vector<double> rows(4096);
-                int position = 0;
-                EXPECT_EQ(const_cast<QX_ProcedureType*>(e.call)->Jacobian(rows.data(), position), 0) << e.label;
-                EXPECT_EQ(Values(*m), before) << e.label;
-            }
-        EXPECT_GT(fits, 0);
+        EXPECT_GT(FitUnmoved(*m, local), 0);
         for (const ztv::Equation& e : local.equations) {
             if (e.name.starts_with("Equilibrium")) continue;
             const double r = ztv::Residual(e);

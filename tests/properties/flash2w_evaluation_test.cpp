@@ -1,0 +1,372 @@
+// The free-water flash and its variant evaluated through the property routines at states flashed
+// here from the routines' documented model: vapour beside a hydrocarbon liquid and free water, and a
+// feed too lean in water to shed any. Under every basis each residual vanishes there and a move upsets
+// what depends on it; fitted there, the local branch holds as well, also for a feed without water.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "evaluation.h"
+#include "tessel/properties/flash2w.h"
+
+using namespace properties_test;
+
+extern "C" {
+QX_Containable* PROPS_FLASH2WFactory();
+QX_Containable* PROPS_FLASH2W_EXTFactory();
+}
+
+namespace {
+
+// The free water is pure water whatever the list holds.
+const Mixture kFreeWater = {kWater};
+const Fractions kPure = {1.0};
+
+// A feed flashed at T and P with free water: x is the first liquid, k its K-values.
+struct Decanted : Flashed {
+    Mixture cs;
+    size_t water;      // the position of water in cs; cs.size() without it
+    double lf2, kw;    // kw = Psat_W / P, the free water's K-value
+    Fractions x2;      // the free water as the flash holds it
+    double vfactor = 0.0, l1factor = 0.0, l2factor = 0.0;
+    double Lf1() const { return 1 - vf - lf2; }
+};
+
+// Where the liquid of the two-phase flash holds water beyond saturation (y_W = K_W x_W > Psat_W / P),
+// water saturates both the liquid (gamma_W x1_W = 1) and the vapour, and the rest splits as a
+// water-free feed over K'_i = K_i (1 - x1_W) / (1 - y_W), by successive substitution of x1.
+Decanted Decant(const Mixture& cs, const Fractions& z, double t, double p) {
+    const size_t n = z.size();
+    Decanted d{TPFlash(z, t, p, cs), cs, n, 0.0, KValues(kPure, t, p, kFreeWater)[0], Fractions(n, 0.0)};
+    for (size_t i = 0; i < n; ++i)
+        if (std::string(cs[i].name) == kWater.name) d.water = i;
+    if (d.water == n) return d;
+    const size_t w = d.water;
+    d.x2[w] = 1.0;
+    if (d.y[w] < d.kw) return d;
+    Fractions dry = z;
+    for (double& v : dry) v /= 1 - z[w];
+    dry[w] = 0.0;
+    double b = 0.0;
+    for (int round = 0; round < 1000; ++round) {
+        d.k = KValues(d.x, t, p, cs);
+        const double xw = d.kw / d.k[w];
+        Fractions k = d.k;
+        for (double& v : k) v *= (1 - xw) / (1 - d.kw);
+        b = VapourFraction(dry, k);
+        Fractions x = Liquid(dry, k, b);
+        for (double& v : x) v *= 1 - xw;
+        x[w] = xw;
+        double change = 0.0;
+        for (size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(x[i] - d.x[i]));
+        d.x = x;
+        if (change < 1e-15) break;
+    }
+    d.k = KValues(d.x, t, p, cs);
+    for (size_t i = 0; i < n; ++i) d.y[i] = d.k[i] * d.x[i];
+    d.vf = b * (1 - z[w]) / (1 - d.kw);
+    d.lf2 = 1 - d.vf - (1 - b) * (1 - z[w]) / (1 - d.x[w]);
+    return d;
+}
+
+// The state as a basis holds it. The flash routines give an absent free water as the pure water that
+// would form; the equation bases hold it in equilibrium with the vapour, y_W / K2W. The factor of an
+// absent phase takes up the gap its closure leaves; a present phase's factor is 0.
+Decanted AsHeld(Decanted d, bool procedure) {
+    if (!procedure && d.lf2 == 0 && d.water < d.cs.size()) d.x2[d.water] = d.y[d.water] / d.kw;
+    const double y = Total(d.y), x1 = Total(d.x), x2 = Total(d.x2);
+    d.vfactor = d.vf > 0 ? 0.0 : x1 - y;
+    d.l1factor = d.Lf1() > 0 ? 0.0 : y + d.vfactor - x1;
+    d.l2factor = d.lf2 > 0 ? 0.0 : y + d.vfactor - x2;
+    return d;
+}
+
+// The smoothed complementarity F f = tolerance / 4 for every phase: each factor is the gap between
+// its composition's sum and a common closure c, and the fractions then sum to 1 at one c. The
+// compositions stay in equilibrium; the feed is what the new fractions of them make.
+Decanted Smoothed(Decanted d, double tolerance) {
+    const double sums[] = {Total(d.y), Total(d.x), Total(d.x2)};
+    const double top = *std::max_element(std::begin(sums), std::end(sums));
+    const double c = Root(
+        [&](double c) {
+            double f = -1.0;
+            for (double s : sums) f += tolerance / (4 * (c - s));
+            return f;
+        },
+        top, top + 1);
+    d.vfactor = c - sums[0];
+    d.l1factor = c - sums[1];
+    d.l2factor = c - sums[2];
+    d.vf = tolerance / (4 * d.vfactor);
+    d.lf2 = tolerance / (4 * d.l2factor);
+    for (size_t i = 0; i < d.z.size(); ++i) d.z[i] = d.vf * d.y[i] + d.Lf1() * d.x[i] + d.lf2 * d.x2[i];
+    return d;
+}
+
+// A member of the flash, or of the enclosing model the variant refers to.
+template <class T>
+T& Of(T& member) {
+    return member;
+}
+template <class T>
+T& Of(QX_External<T>& reference) {
+    return *reference;
+}
+
+// The flash at a held state, with the phases' properties from the routines' model and the factor
+// relations satisfied.
+template <class Model>
+void SetDecanted(Model& m, const Decanted& d) {
+    const Mixture& cs = d.cs;
+    const double hv = VapourH(d.y, d.t, cs), hl1 = LiquidH(d.x, d.t, d.p, cs), hl2 = LiquidH(kPure, d.t, d.p, kFreeWater);
+    Set(Of(m.T), d.t);
+    Set(Of(m.P), d.p);
+    SetAll(Of(m.Y), d.y, cs);
+    SetAll(Of(m.X1), d.x, cs);
+    SetAll(Of(m.X2), d.x2, cs);
+    SetAll(m.Z, d.z, cs);
+    SetAll(m.YIN, d.y, cs);
+    SetAll(m.K1, d.k, cs);
+    Set(m.K1W, d.water < cs.size() ? d.k[d.water] : 0.0);
+    Set(m.K2W, d.kw);
+    Set(Of(m.VF), d.vf);
+    Set(Of(m.LF1), d.Lf1());
+    Set(Of(m.LF2), d.lf2);
+    Set(Of(m.HV), hv);
+    Set(Of(m.HL1), hl1);
+    Set(Of(m.HL2), hl2);
+    Set(m.H, d.vf * hv + d.Lf1() * hl1 + d.lf2 * hl2);
+    Set(Of(m.RHOV), VapourRho(d.t, d.p));
+    Set(Of(m.MWV), MolWeight(d.y, cs));
+    Set(m.RHOL1, LiquidRho(d.x, cs));
+    Set(m.MWL1, MolWeight(d.x, cs));
+    Set(m.RHOML1, LiquidRho(d.x, cs) * MolWeight(d.x, cs));
+    Set(m.RHOL2, LiquidRho(kPure, kFreeWater));
+    Set(m.RHOML2, LiquidRho(kPure, kFreeWater) * m.MWL2.v());
+    Set(m.VFACTOR, d.vfactor);
+    Set(m.L1FACTOR, d.l1factor);
+    Set(m.L2FACTOR, d.l2factor);
+    Set(m.ZFACTOR, 1.0);
+    Set(m.VFR, d.vf - d.vfactor + 1000 * d.l1factor * d.l2factor);
+}
+
+struct Case {
+    const char* what;
+    Decanted state;
+};
+
+// Methane and benzene at 100 C and 10 bar: with enough water three phases, with a little all of it in
+// the vapour and the hydrocarbon liquid. Benzene and toluene with water at 60 C and one atmosphere:
+// free water below the bubble point. Methane, benzene and toluene without water.
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = [] {
+        const Mixture wet = {kMethane, kWater, kMixture[0]}, aromatics = {kMixture[0], kMixture[1], kWater},
+                      dry = {kMethane, kMixture[0], kMixture[1]};
+        return std::vector<Case>{
+            {"free water", Decant(wet, {0.3, 0.3, 0.4}, 100, 10)},
+            {"water-lean", Decant(wet, {0.3, 0.01, 0.69}, 100, 10)},
+            {"no vapour", Decant(aromatics, {0.3, 0.2, 0.5}, 60, 1.01325)},
+            {"no water", Decant(dry, {0.3, 0.4, 0.3}, 100, 10)},
+        };
+    }();
+    return cases;
+}
+
+struct Options {
+    const char* basis;
+    const char* mode = "Rigorous";
+    const char* efficiency = "Vaporization";
+    double tolerance = 0.0;
+    std::string Text() const { return std::string(basis) + ", " + mode + ", " + efficiency; }
+    bool Procedure() const { return std::string(basis).starts_with("Procedure"); }
+    bool Local() const { return std::string(mode) == "Local"; }
+};
+
+// The flash routine's equations of each procedure basis.
+struct Routine {
+    const char* basis;
+    const char* name;
+};
+const Routine kRoutines[] = {
+    {"Procedure", "Proc_flash"},
+    {"ProcedurePH", "Proc_flashPH"},
+    {"ProcedurePV", "Proc_flashPV"},
+    {"ProcedureTV", "Proc_flashTV"},
+};
+
+class FreeWaterEvaluation : public Evaluation {
+protected:
+    void SetUp() override {
+        Evaluation::SetUp();
+        const std::vector<Case>& cases = Cases();
+        for (const Case& c : cases) {
+            ASSERT_GT(c.state.Lf1(), 0.1) << c.what;
+            ASSERT_NEAR(Total(c.state.x), 1, 1e-12) << c.what;
+        }
+        for (const Case& c : {cases[0], cases[1], cases[3]}) {
+            ASSERT_GT(c.state.vf, 0.1) << c.what;
+            ASSERT_NEAR(Total(c.state.y), 1, 1e-12) << c.what;
+        }
+        ASSERT_GT(cases[0].state.lf2, 0.1);
+        ASSERT_EQ(cases[1].state.lf2, 0.0);
+        ASSERT_LT(cases[1].state.y[cases[1].state.water], cases[1].state.kw / 2);
+        ASSERT_EQ(cases[2].state.vf, 0.0);
+        ASSERT_GT(cases[2].state.lf2, 0.1);
+        ASSERT_LT(Total(cases[2].state.y), 0.9);
+        ASSERT_EQ(cases[3].state.water, cases[3].state.cs.size());
+    }
+
+    // The flash (or its variant) under the options at the case's state: every residual zero, and
+    // a move of Y (water's, where there is water) and of T upset the equations that read them.
+    template <class Model>
+    void ExpectFlashed(Model& m, const Case& c, const Options& o) {
+        SCOPED_TRACE(o.Text() + ", " + c.what);
+        m.FLASHBASIS.SetFromText(QX_AttributeKind::Value, o.basis);
+        m.PROPMODE.SetFromText(QX_AttributeKind::Value, o.mode);
+        Of(m.EFFTYPE).SetFromText(QX_AttributeKind::Value, o.efficiency);
+        Set(m.FLASHSMOOTHTOL, o.tolerance);
+        const Decanted held = AsHeld(c.state, o.Procedure()), d = o.tolerance > 0 ? Smoothed(held, o.tolerance) : held;
+        SetDecanted(m, d);
+        ASSERT_NO_FATAL_FAILURE(Write(m));
+        if (o.Local()) {
+            EXPECT_EQ(FitUnmoved(m, programs_), 1);
+            Solve([](const ztv::Equation& e) { return e.name == "Loc_molewt_vap"; });
+        }
+        const size_t k = std::min(d.water, d.cs.size() - 1);
+        QX_VarParam& y = Of(m.Y)(d.cs[k].name);
+        ExpectConsistent({
+            {"Y moved", &y, 0.01, YMoved(d, o, k, y)},
+            {"T moved", &Of(m.T), 1.0, TMoved(m, d, o)},
+        });
+    }
+
+    std::vector<std::string> YMoved(const Decanted& d, const Options& o, size_t k, const QX_VarParam& y) const {
+        if (o.Procedure()) {
+            std::vector<std::string> upset = RoutineOutputs(o, [&](const QX_VarParam* v) { return v == &y; });
+            upset.push_back("Proc_MW_vap");
+            return upset;
+        }
+        const std::string at = "[" + std::to_string(k) + "]";
+        std::vector<std::string> upset = {"Equilibrium3", "Equilibrium4", Stage(o) + at, Prefix(o) + "enth_mol_vap",
+                                          o.Local() ? "Loc_molewt_vap" : "Rig_MW_vap"};
+        if (d.vf > 0) upset.push_back("Mole_fractions" + at);
+        if (k == d.water) upset.push_back(Prefix(o) + "Equilibrium2" + Form(o));
+        return upset;
+    }
+
+    template <class Model>
+    std::vector<std::string> TMoved(Model& m, const Decanted& d, const Options& o) const {
+        if (o.Procedure()) {
+            // Where T is an output it alone moves; where an input, every output but the pure free
+            // water and the fraction of a phase that stays absent.
+            const QX_VarParam* t = &Of(m.T);
+            std::vector<std::string> upset = RoutineOutputs(o, [&](const QX_VarParam* v) { return v == t; });
+            if (upset.empty()) {
+                std::vector<const QX_VarParam*> staying;
+                for (const Pure& p : d.cs) staying.push_back(&Of(m.X2)(p.name));
+                if (d.vf == 0) staying.push_back(&Of(m.VF));
+                if (d.lf2 == 0) staying.push_back(&Of(m.LF2));
+                upset = RoutineOutputs(o, [&](const QX_VarParam* v) { return std::ranges::find(staying, v) == staying.end(); });
+            }
+            upset.insert(upset.end(), {"Proc_dens_mol_vap", "Proc_kvalues1", "Proc_kvalues2"});
+            return upset;
+        }
+        if (o.Local())
+            return {Stage(o), "Loc_enth_mol_vap", "Loc_dens_mol_vap", "Loc_enth_mol_liq1", "Loc_dens_mass_liq1",
+                    "Loc_enth_mol_liq2", "Loc_dens_mass_liq2", "Loc_kvalues1", "Loc_kvalues2"};
+        // The liquids' volumes do not follow T.
+        return {Stage(o), "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq1", "Rig_enth_mol_liq2",
+                "Rig_kvalues1", "Rig_kvalues2"};
+    }
+
+private:
+    static std::string Prefix(const Options& o) { return o.Local() ? "Loc_" : "Rig_"; }
+    static std::string Form(const Options& o) { return std::string(o.efficiency) == "Murphree" ? "b" : "a"; }
+    static std::string Stage(const Options& o) { return Prefix(o) + "Equilibrium1" + Form(o); }
+    // The keys of the basis's flash routine equations whose outputs `pick` picks.
+    std::vector<std::string> RoutineOutputs(const Options& o, const std::function<bool(const QX_VarParam*)>& pick) const {
+        const Routine& r = *std::ranges::find_if(kRoutines, [&](const Routine& r) { return std::string(r.basis) == o.basis; });
+        std::vector<std::string> keys;
+        for (size_t k = 0; k < keys_.size(); ++k)
+            if (programs_.equations[k].name == r.name && pick(&Output(programs_.equations[k]))) keys.push_back(keys_[k]);
+        return keys;
+    }
+};
+
+// The rigorous and procedure branches ask jqp for the free water's K-values, which it gives only for a
+// list with water.
+std::vector<Case> Wet() { return {Cases()[0], Cases()[1], Cases()[2]}; }
+// Given VF, the P-V and T-V flashes give the boiling point at VF 0, not a state below it.
+bool Reaches(const Options& o, const Case& c) { return c.state.vf > 0 || !std::string(o.basis).ends_with('V'); }
+
+// The model's own equations, with the phase-factor routine or the smoothed complementarity at a
+// tolerance that moves every factor off 0.
+TEST_F(FreeWaterEvaluation, EquationBasesHoldAtFlashedStates) {
+    const Options options[] = {
+        {"Equation"},
+        {"Equation", "Rigorous", "Murphree"},
+        {"SmoothEquation", "Rigorous", "Vaporization", 1e-4},
+        {"SmoothEquation", "Rigorous", "Murphree", 1e-4},
+    };
+    for (const Options& o : options)
+        for (const Case& c : Wet()) {
+            ztv::ClearLog();
+            Made<QX_PROPS_FLASH2W> m(PROPS_FLASH2WFactory());
+            ASSERT_NO_FATAL_FAILURE(Start(*m, c.state.cs));
+            ExpectFlashed(*m, c, o);
+        }
+}
+
+// The three-phase flash routines at the same states: what they return there is the state itself.
+TEST_F(FreeWaterEvaluation, ProcedureBasesHoldAtFlashedStates) {
+    for (const Routine& r : kRoutines)
+        for (const Case& c : Wet()) {
+            if (!Reaches({r.basis}, c)) continue;
+            ztv::ClearLog();
+            Made<QX_PROPS_FLASH2W> m(PROPS_FLASH2WFactory());
+            ASSERT_NO_FATAL_FAILURE(Start(*m, c.state.cs));
+            ExpectFlashed(*m, c, {r.basis});
+        }
+}
+
+// Fitted at each flashed state, the local branch gives back what the fit anchors (the vapour's molar
+// weight is the local model's own), and a Jacobian request of the fit moves nothing. Without water the
+// water relations are not there, and every free-water fraction is held at 0.
+TEST_F(FreeWaterEvaluation, LocalBranchFittedAtFlashedStates) {
+    for (const char* efficiency : {"Vaporization", "Murphree"})
+        for (const Case& c : Cases()) {
+            ztv::ClearLog();
+            Made<QX_PROPS_FLASH2W> m(PROPS_FLASH2WFactory());
+            ASSERT_NO_FATAL_FAILURE(Start(*m, c.state.cs));
+            ExpectFlashed(*m, c, {"Equation", "Local", efficiency});
+            const long water = c.state.water < c.state.cs.size();
+            const auto count = [&](const std::string& name) {
+                return std::ranges::count_if(programs_.equations, [&](const ztv::Equation& e) { return e.name == name; });
+            };
+            EXPECT_EQ(count("FW_Constraint"), long(c.state.cs.size()) - water);
+            EXPECT_EQ(count("Loc_K1W"), water);
+            EXPECT_EQ(count(std::string("Loc_Equilibrium2") + (efficiency[0] == 'M' ? "b" : "a")), water);
+        }
+}
+
+// The variant on an enclosing model's state, linked as a host links it: the same states hold under
+// the model's own equations and through the flash routines given VF.
+TEST_F(FreeWaterEvaluation, VariantHoldsOnAnEnclosingModelsState) {
+    const Options options[] = {{"Equation"}, {"Equation", "Rigorous", "Murphree"}, {"ProcedurePV"}, {"ProcedureTV"}};
+    for (const Options& o : options)
+        for (const Case& c : Wet()) {
+            if (!Reaches(o, c)) continue;
+            ztv::ClearLog();
+            Made<QX_PROPS_FLASH2W> enclosing(PROPS_FLASH2WFactory());
+            ASSERT_EQ(Prepare(*enclosing, ComponentNames(c.state.cs)), 0);
+            Made<QX_PROPS_FLASH2W_EXT> m(PROPS_FLASH2W_EXTFactory());
+            LinkReferences(*m, *enclosing);
+            ASSERT_NO_FATAL_FAILURE(Start(*m, c.state.cs));
+            ExpectFlashed(*m, c, o);
+        }
+}
+
+}  // namespace
