@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -103,6 +104,29 @@ int Status(const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
     int status = 0;
     Call<P>(args, list).Values(&status);
     return status;
+}
+
+// The Jacobian rows against central differences of the routine's values, column by column.
+template <class P>
+void ExpectDerivatives(const char* what, const std::vector<Arg>& args, QX_COMPONENTLISTNAME* list) {
+    Call<P> c(args, list);
+    const std::vector<double> rows = c.made->Jacobian();
+    const size_t columns = c.inputs.size() + 1, outputs = c.outputs.size();
+    ASSERT_EQ(rows.size(), outputs * columns) << what;
+    for (size_t j = 0; j < c.inputs.size(); ++j) {
+        QX_REALVARIABLE& x = *c.inputs[j];
+        const double x0 = x.Real(), h = 1e-6 * std::fmax(1.0, std::fabs(x0));
+        x.SetCurrentValue(x0 + h);
+        const std::vector<double> up = c.Values();
+        x.SetCurrentValue(x0 - h);
+        const std::vector<double> down = c.Values();
+        x.SetCurrentValue(x0);
+        for (size_t o = 0; o < outputs; ++o) {
+            const double slope = (up[o] - down[o]) / (2 * h);
+            EXPECT_NEAR(-rows[o * columns + 1 + j], slope, 1e-6 * std::fmax(std::fabs(up[o]), std::fabs(slope)))
+                << what << ": output " << o << ", input " << j;
+        }
+    }
 }
 
 // Calls of the routines of "jqp", each within a component list of its own.

@@ -113,4 +113,44 @@ TEST_F(PureAndTransport, PhOfNeutralWaterAndOfAnAcid) {
     EXPECT_EQ(Status<QXProc_PPH>({S(25.0), S(0.0), V({1.0}), O()}, List({"WATER"})), -1);
 }
 
+// Viscosities and conductivities at 25 C against the handbook values the stand-in holds, their mixing
+// rules worked out here, and the routines' own derivatives against differences.
+TEST_F(PureAndTransport, ViscositiesAndConductivitiesMixByTheirRules) {
+    QX_COMPONENTLISTNAME* water = List({"WATER"});
+    EXPECT_NEAR(Values<QXProc_PVISC_LIQ>({S(25), S(1), V({1.0}), O()}, water)[0], 0.890, 1e-12);
+    EXPECT_NEAR(Values<QXProc_PCOND_LIQ>({S(25), S(1), V({1.0}), O()}, water)[0], 0.607, 1e-12);
+    EXPECT_NEAR(Values<QXProc_PVISC_VAP>({S(25), S(1), V({1.0}), O()}, water)[0], 0.0099, 1e-12);
+    // Liquid water thins as it warms: about a third of its 25 C viscosity at 100 C.
+    const double hot = Values<QXProc_PVISC_LIQ>({S(100), S(1), V({1.0}), O()}, water)[0];
+    EXPECT_GT(hot, 0.2);
+    EXPECT_LT(hot, 0.35);
+
+    QX_COMPONENTLISTNAME* list = List({"BENZENE", "TOLUENE"});
+    const std::vector<double> x = {0.3, 0.7};
+    const double mb = 78.114, mt = 92.141;
+    EXPECT_NEAR(Values<QXProc_PVISC_LIQ>({S(25), S(1), V(x), O()}, list)[0],
+                std::exp(0.3 * std::log(0.604) + 0.7 * std::log(0.560)), 1e-12);
+    EXPECT_NEAR(Values<QXProc_PCOND_LIQ>({S(25), S(1), V(x), O()}, list)[0],
+                (0.3 * mb * 0.141 + 0.7 * mt * 0.131) / (0.3 * mb + 0.7 * mt), 1e-12);
+    const double sb = std::sqrt(mb), st = std::sqrt(mt);
+    EXPECT_NEAR(Values<QXProc_PVISC_VAP>({S(25), S(1), V(x), O()}, list)[0],
+                (0.3 * sb * 0.0074 + 0.7 * st * 0.0069) / (0.3 * sb + 0.7 * st), 1e-12);
+    // The polymer forms give the conventional liquid's value.
+    const std::vector<Arg> polymer = {S(60), S(1), V(x), S(2.0), V({0.1, 0.2}), S(5.0), O()};
+    const std::vector<Arg> plain = {S(60), S(1), V(x), O()};
+    EXPECT_DOUBLE_EQ(Values<QXProc_PVISC_MOL_LIQP>(polymer, list)[0], Values<QXProc_PVISC_LIQ>(plain, list)[0]);
+    EXPECT_DOUBLE_EQ(Values<QXProc_PCOND_LIQP>(polymer, list)[0], Values<QXProc_PCOND_LIQ>(plain, list)[0]);
+
+    for (auto* mixture : {list, List({"WATER", "METHANE", "ETHANOL"})}) {
+        const std::vector<double> z = mixture == list ? x : std::vector<double>{0.2, 0.5, 0.3};
+        ExpectDerivatives<QXProc_PVISC_LIQ>("liquid viscosity", {S(60), S(2), V(z), O()}, mixture);
+        ExpectDerivatives<QXProc_PVISC_VAP>("vapour viscosity", {S(60), S(2), V(z), O()}, mixture);
+        ExpectDerivatives<QXProc_PCOND_LIQ>("liquid conductivity", {S(60), S(2), V(z), O()}, mixture);
+        ExpectDerivatives<QXProc_PCOND_VAP>("vapour conductivity", {S(60), S(2), V(z), O()}, mixture);
+    }
+    EXPECT_EQ(Status<QXProc_PVISC_VAP>({S(25), S(1), V({0.0, 0.0}), O()}, list), -1);
+    EXPECT_EQ(Status<QXProc_PCOND_LIQ>({S(1100), S(1), V(x), O()}, list), -1);
+    EXPECT_EQ(Status<QXProc_PVISC_LIQ>({S(25), S(1), V({1.0}), O()}, list), -1);
+}
+
 }  // namespace
