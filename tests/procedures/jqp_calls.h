@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -21,12 +22,13 @@ struct TextVariable : QX_STRINGPARAMETER {
 };
 
 // One argument of a call, in argument order: a real scalar, a real array, a text array, a text, a real
-// output, a real output array of `size` elements, or an integer constant.
+// output, a real output array of `size` elements (of size x columns in two dimensions), or an
+// integer constant.
 struct Arg {
     enum Kind { Scalar, Array, Texts, Text, Out, OutArray, Integer } kind;
     std::vector<double> values;
     std::vector<std::string> texts;
-    size_t size = 0;
+    size_t size = 0, columns = 0;
 };
 inline Arg S(double v) { return {Arg::Scalar, {v}, {}}; }
 inline Arg V(std::vector<double> v) { return {Arg::Array, std::move(v), {}}; }
@@ -34,6 +36,7 @@ inline Arg T(std::vector<std::string> t) { return {Arg::Texts, {}, std::move(t)}
 inline Arg Tx(std::string t) { return {Arg::Text, {}, {std::move(t)}}; }
 inline Arg O() { return {Arg::Out, {}, {}}; }
 inline Arg OV(size_t m) { return {Arg::OutArray, {}, {}, m}; }
+inline Arg OM(size_t m, size_t columns) { return {Arg::OutArray, {}, {}, m, columns}; }
 inline Arg I(int v) { return {Arg::Integer, {}, {}, size_t(v)}; }
 
 // A procedure made as JacPattern makes it, every input a variable, every output a variable at 0.
@@ -50,7 +53,8 @@ struct Call {
                 texts.push_back(std::make_unique<TextVariable>());
                 texts.back()->SetCurrentValue(t.c_str());
             }
-            const size_t n = a.kind == Arg::Out ? 1 : a.kind == Arg::OutArray ? a.size : 0;
+            const size_t elements = a.size * std::max<size_t>(a.columns, 1);
+            const size_t n = a.kind == Arg::Out ? 1 : a.kind == Arg::OutArray ? elements : 0;
             for (size_t k = 0; k < n; ++k) outputs.push_back(Variable(0.0));
         }
         made = std::make_unique<Made<P>>(
@@ -75,7 +79,8 @@ struct Call {
                     case Arg::OutArray:
                         e.Argument();
                         e.SetDimensionSize(int(a.size));
-                        for (size_t k = 0; k < a.size; ++k) e.Element(*outputs[out++]);
+                        if (a.columns) e.SetDimensionSize(int(a.columns));
+                        for (size_t k = 0; k < a.size * std::max<size_t>(a.columns, 1); ++k) e.Element(*outputs[out++]);
                         break;
                     }
                 }

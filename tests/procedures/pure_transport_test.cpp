@@ -153,4 +153,60 @@ TEST_F(PureAndTransport, ViscositiesAndConductivitiesMixByTheirRules) {
     EXPECT_EQ(Status<QXProc_PVISC_LIQ>({S(25), S(1), V({1.0}), O()}, list), -1);
 }
 
+// Diffusivities: a dilute solute in its solvent, the vapour's binary pairs symmetric and the mixture
+// form of two components their pair; the routines' derivatives against differences.
+TEST_F(PureAndTransport, DiffusivitiesOfTheirCorrelations) {
+    QX_COMPONENTLISTNAME* list = List({"BENZENE", "TOLUENE"});
+    const double tk = 298.15;
+    // Benzene dilute in toluene: the solvent's association factor 1, its viscosity 0.560 cP.
+    const double benzene = 7.4e-8 * std::sqrt(92.141) * tk / (0.560 * std::pow(89.40, 0.6));
+    const std::vector<double> binary = Values<QXProc_PDIFFUS_BIN_LIQ>({S(25), S(1), V({0.5, 0.5}), OM(2, 2)}, list);
+    EXPECT_NEAR(binary[0 + 2 * 1], benzene, 1e-15);   // element (benzene, toluene)
+    EXPECT_GT(benzene, 1e-5);
+    EXPECT_LT(benzene, 5e-5);
+    // In a mixture nearly all toluene, benzene diffuses as in pure toluene.
+    const double dilute = Values<QXProc_PDIFFUS_LIQ>({S(25), S(1), V({1e-9, 1.0}), OV(2)}, list)[0];
+    EXPECT_NEAR(dilute, benzene, 1e-6 * benzene);
+
+    QX_COMPONENTLISTNAME* gases = List({"METHANE", "NITROGEN"});
+    const std::vector<double> pairs =
+        Values<QXProc_PDIFFUS_BIN_VAP>({S(25), S(1.01325), V({0.5, 0.5}), OM(2, 2)}, gases);
+    EXPECT_DOUBLE_EQ(pairs[1], pairs[2]);
+    const double volumes = std::cbrt(25.14) + std::cbrt(18.50);
+    EXPECT_NEAR(pairs[1], 1e-3 * std::pow(tk, 1.75) * std::sqrt(1 / 16.043 + 1 / 28.013) / (volumes * volumes), 1e-12);
+    const std::vector<double> mixture = Values<QXProc_PDIFFUS_VAP>({S(25), S(1.01325), V({0.3, 0.7}), OV(2)}, gases);
+    EXPECT_NEAR(mixture[0], pairs[1], 1e-12);
+    EXPECT_NEAR(mixture[1], pairs[1], 1e-12);
+
+    QX_COMPONENTLISTNAME* three = List({"WATER", "ETHANOL", "METHANE"});
+    const std::vector<double> x = {0.5, 0.3, 0.2};
+    ExpectDerivatives<QXProc_PDIFFUS_LIQ>("liquid diffusivities", {S(40), S(2), V(x), OV(3)}, three);
+    ExpectDerivatives<QXProc_PDIFFUS_VAP>("vapour diffusivities", {S(40), S(2), V(x), OV(3)}, three);
+    EXPECT_EQ(Status<QXProc_PDIFFUS_VAP>({S(25), S(0.0), V(x), OV(3)}, three), -1);
+    EXPECT_EQ(Status<QXProc_PDIFFUS_BIN_LIQ>({S(25), S(1), V(x), OM(3, 2)}, three), -1);
+}
+
+// Surface tensions of pure liquids near their handbook values at 25 C, a mixture's from the parachors
+// worked out here, a vapour lowering it, and none above the critical point.
+TEST_F(PureAndTransport, SurfaceTensionsFromTheParachors) {
+    EXPECT_NEAR(Values<QXProc_PSURF_TENS>({S(25), S(1), V({1.0}), O()}, List({"WATER"}))[0], 0.0720, 0.001);
+    EXPECT_NEAR(Values<QXProc_PSURF_TENS>({S(25), S(1), V({1.0}), O()}, List({"BENZENE"}))[0], 0.0282, 0.001);
+    EXPECT_EQ(Values<QXProc_PSURF_TENS>({S(25), S(1), V({1.0}), O()}, List({"METHANE"}))[0], 0.0);
+
+    QX_COMPONENTLISTNAME* list = List({"BENZENE", "TOLUENE"});
+    const double tk = 333.15, vb = 0.08940, vt = 0.10690;
+    auto parachor = [&](double s0, double tc, double v) {
+        return std::pow(s0, 0.25) * std::pow(1 - tk / tc, 11.0 / 36) * v;
+    };
+    const double pb = parachor(0.069, 562.0, vb), pt = parachor(0.066, 591.8, vt), rho = 1 / (0.4 * vb + 0.6 * vt);
+    const double liquid = std::pow(rho * (0.4 * pb + 0.6 * pt), 4);
+    EXPECT_NEAR(Values<QXProc_PSURF_TENS>({S(60), S(1), V({0.4, 0.6}), O()}, list)[0], liquid, 1e-12);
+    const double rhoV = 2.0e5 / (8314.462618 * tk);
+    const double against = std::pow(rho * (0.4 * pb + 0.6 * pt) - rhoV * (0.7 * pb + 0.3 * pt), 4);
+    EXPECT_NEAR(Values<QXProc_PSURF_TENSY>({S(60), S(2), V({0.4, 0.6}), V({0.7, 0.3}), O()}, list)[0], against, 1e-12);
+    EXPECT_LT(against, liquid);
+    ExpectDerivatives<QXProc_PSURF_TENS>("surface tension", {S(60), S(2), V({0.4, 0.6}), O()}, list);
+    EXPECT_EQ(Status<QXProc_PSURF_TENSY>({S(60), S(2), V({0.4, 0.6}), V({1.0}), O()}, list), -1);
+}
+
 }  // namespace
