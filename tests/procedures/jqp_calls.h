@@ -22,13 +22,14 @@ struct TextVariable : QX_STRINGPARAMETER {
 };
 
 // One argument of a call, in argument order: a real scalar, a real array, a text array, a text, a real
-// output, a real output array of `size` elements (of size x columns in two dimensions), or an
+// output, a real output array of `size` elements (size x columns x depth in more dimensions), or an
 // integer constant.
 struct Arg {
     enum Kind { Scalar, Array, Texts, Text, Out, OutArray, Integer } kind;
     std::vector<double> values;
     std::vector<std::string> texts;
-    size_t size = 0, columns = 0;
+    size_t size = 0, columns = 0, depth = 0;
+    size_t Elements() const { return size * std::max<size_t>(columns, 1) * std::max<size_t>(depth, 1); }
 };
 inline Arg S(double v) { return {Arg::Scalar, {v}, {}}; }
 inline Arg V(std::vector<double> v) { return {Arg::Array, std::move(v), {}}; }
@@ -36,7 +37,7 @@ inline Arg T(std::vector<std::string> t) { return {Arg::Texts, {}, std::move(t)}
 inline Arg Tx(std::string t) { return {Arg::Text, {}, {std::move(t)}}; }
 inline Arg O() { return {Arg::Out, {}, {}}; }
 inline Arg OV(size_t m) { return {Arg::OutArray, {}, {}, m}; }
-inline Arg OM(size_t m, size_t columns) { return {Arg::OutArray, {}, {}, m, columns}; }
+inline Arg OM(size_t m, size_t columns, size_t depth = 0) { return {Arg::OutArray, {}, {}, m, columns, depth}; }
 inline Arg I(int v) { return {Arg::Integer, {}, {}, size_t(v)}; }
 
 // A procedure made as JacPattern makes it, every input a variable, every output a variable at 0.
@@ -53,8 +54,7 @@ struct Call {
                 texts.push_back(std::make_unique<TextVariable>());
                 texts.back()->SetCurrentValue(t.c_str());
             }
-            const size_t elements = a.size * std::max<size_t>(a.columns, 1);
-            const size_t n = a.kind == Arg::Out ? 1 : a.kind == Arg::OutArray ? elements : 0;
+            const size_t n = a.kind == Arg::Out ? 1 : a.kind == Arg::OutArray ? a.Elements() : 0;
             for (size_t k = 0; k < n; ++k) outputs.push_back(Variable(0.0));
         }
         made = std::make_unique<Made<P>>(
@@ -80,7 +80,8 @@ struct Call {
                         e.Argument();
                         e.SetDimensionSize(int(a.size));
                         if (a.columns) e.SetDimensionSize(int(a.columns));
-                        for (size_t k = 0; k < a.size * std::max<size_t>(a.columns, 1); ++k) e.Element(*outputs[out++]);
+                        if (a.depth) e.SetDimensionSize(int(a.depth));
+                        for (size_t k = 0; k < a.Elements(); ++k) e.Element(*outputs[out++]);
                         break;
                     }
                 }

@@ -62,6 +62,8 @@ TEST_F(PureAndTransport, DeclarationsFollowTheirTables) {
     for (const Declared& r : rows) {
         EXPECT_STREQ(r.object->DLLName(), "jqp") << r.name;
         EXPECT_STREQ(r.object->ProcedureName(), r.entry) << r.name;
+        std::string error;
+        EXPECT_NE(ztv::FindRoutineSymbol("jqp", r.entry, &error), nullptr) << r.name << ": " << error;
     }
 }
 
@@ -207,6 +209,86 @@ TEST_F(PureAndTransport, SurfaceTensionsFromTheParachors) {
     EXPECT_LT(against, liquid);
     ExpectDerivatives<QXProc_PSURF_TENS>("surface tension", {S(60), S(2), V({0.4, 0.6}), O()}, list);
     EXPECT_EQ(Status<QXProc_PSURF_TENSY>({S(60), S(2), V({0.4, 0.6}), V({1.0}), O()}, list), -1);
+}
+
+// Parameters by name against the component table, the regular-solution energy against the activity
+// coefficient at infinite dilution, and the names, data sets and sizes that are refused.
+TEST_F(PureAndTransport, ParametersByName) {
+    QX_COMPONENTLISTNAME* list = List({"WATER", "BENZENE"});
+    EXPECT_EQ(Values<QXProc_PPARAM>({Tx("mw"), I(1), OV(2)}, list), (std::vector<double>{18.015, 78.114}));
+    EXPECT_NEAR(Values<QXProc_PPARAM>({Tx("TC"), I(1), OV(2)}, list)[0], 647.1 - 273.15, 1e-9);
+    const std::vector<double> tb = Values<QXProc_PPARAM>({Tx("TB"), I(1), OV(2)}, list);
+    EXPECT_NEAR(tb[0], 100.0, 1.0);
+    EXPECT_NEAR(tb[1], 80.1, 1.0);
+    const std::vector<double> antoine = Values<QXProc_PPARAMT>({Tx("ANTOINE"), I(1), OM(2, 3)}, list);
+    EXPECT_EQ(antoine[1 + 2 * 1], 2788.51);   // benzene's B
+    const double tk = 323.15;
+    const std::vector<double> energy = Values<QXProc_PPARAMBIN>({Tx("RSIJ"), I(1), OM(2, 2)}, list);
+    EXPECT_EQ(energy[0], 0.0);
+    EXPECT_EQ(energy[3], 0.0);
+    const std::vector<double> gamma = Values<QXProc_PACT_COEFF_LIQ>({S(50), S(1), V({1.0, 0.0}), OV(2)}, list);
+    EXPECT_NEAR(std::log(gamma[1]), energy[1 + 2 * 0] / (8314.462618 * tk), 1e-9);   // benzene in water
+    const std::vector<double> byT = Values<QXProc_PPARAMBINT>({Tx("RSIJT"), I(1), OM(2, 2, 2)}, list);
+    EXPECT_NEAR(byT[1], energy[1] / 8314.462618, 1e-9);
+    EXPECT_EQ(byT[4 + 1], 0.0);
+    EXPECT_EQ(Status<QXProc_PPARAM>({Tx("MW"), I(2), OV(2)}, list), -1);
+    EXPECT_EQ(Status<QXProc_PPARAM>({Tx("NOSUCH"), I(1), OV(2)}, list), -1);
+    EXPECT_EQ(Status<QXProc_PPARAM>({Tx("MW"), I(1), OV(3)}, list), -1);
+    EXPECT_EQ(Status<QXProc_PPARAMT>({Tx("ANTOINE"), I(1), OM(2, 4)}, list), -1);
+    // A name longer than its slot is cut at 40 characters and leaves the data set's word alone; a
+    // short one is padded with blanks.
+    EXPECT_EQ(Status<QXProc_PPARAM>({Tx(std::string(60, 'A')), I(1), OV(2)}, list), -1);
+    ASSERT_FALSE(jqp.calls.empty());
+    const std::vector<int64_t>& words = jqp.calls.back().words;
+    ASSERT_GE(words.size(), 6u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(words.data()), 40), std::string(40, 'A'));
+    EXPECT_EQ(words[5], 1);
+    Values<QXProc_PPARAM>({Tx("mw"), I(1), OV(2)}, list);
+    const char* padded = reinterpret_cast<const char*>(jqp.calls.back().words.data());
+    EXPECT_EQ(std::string(padded, 40), "mw" + std::string(38, ' '));
+}
+
+// Property sets by name against what the test works out from the component table and the other
+// routines.
+TEST_F(PureAndTransport, PropertySetsOfTheirDefinitions) {
+    auto one = [&](const char* name, std::initializer_list<const char*> names, std::vector<double> z) {
+        return Values<QXProc_PPROPZ>({Tx(name), V(z), O()}, List(names))[0];
+    };
+    const double water = 18.015 / 0.01807, toluene = 92.141 / 0.10690;
+    EXPECT_NEAR(one("SG", {"WATER"}, {1.0}), 1.0, 1e-12);
+    EXPECT_NEAR(one("SG", {"TOLUENE"}, {1.0}), toluene / water, 1e-12);
+    const double tbToluene = Values<QXProc_PPARAM>({Tx("TB"), I(1), OV(1)}, List({"TOLUENE"}))[0] + 273.15;
+    EXPECT_NEAR(one("WAT", {"TOLUENE"}, {1.0}), std::cbrt(1.8 * tbToluene) / (toluene / water), 1e-9);
+    // Methane's heating values: about 55.5 MJ/kg with the water condensed, 50.0 without.
+    EXPECT_NEAR(one("QVALGRS", {"METHANE"}, {1.0}), 55.5, 0.1);
+    EXPECT_NEAR(one("QVALNET", {"METHANE"}, {1.0}), 50.0, 0.1);
+    EXPECT_EQ(one("QVALGRS", {"WATER", "CO2"}, {0.5, 0.5}), 0.0);
+    QX_COMPONENTLISTNAME* list = List({"BENZENE", "TOLUENE"});
+    EXPECT_NEAR(Values<QXProc_PPROPZ>({Tx("REIDVP"), V({0.5, 0.5}), O()}, list)[0],
+                Values<QXProc_PVAP_PRESSURE>({S(37.8), V({0.5, 0.5}), O()}, list)[0], 1e-12);
+
+    // Equal volumes of two components: half way up the curve lies half way between their boiling points.
+    const std::vector<double> tb = Values<QXProc_PPARAM>({Tx("TB"), I(1), OV(2)}, list);
+    const std::vector<double> z = {1.0 / 0.08940, 1.0 / 0.10690};   // one m3 of each
+    EXPECT_NEAR(Values<QXProc_PPROPZPCT>({Tx("D86T"), V(z), S(50), O()}, list)[0], 0.5 * (tb[0] + tb[1]), 1e-9);
+    EXPECT_NEAR(Values<QXProc_PPROPZPCT>({Tx("D86T"), V(z), S(10), O()}, list)[0], tb[0], 1e-9);
+    const double vacuum = Values<QXProc_PPROPZPPCT>({Tx("D1160T"), V(z), S(0.1), S(50), O()}, list)[0];
+    EXPECT_LT(vacuum, 0.5 * (tb[0] + tb[1]) - 30);
+    // The cetane index of that density and mid-boiling temperature.
+    const double d = (78.114 * z[0] + 92.141 * z[1]) / 2.0 / 1000.0, b = 0.5 * (tb[0] + tb[1]);
+    EXPECT_NEAR(Values<QXProc_PPROPZ>({Tx("CETANENO"), V(z), O()}, list)[0],
+                454.74 - 1641.416 * d + 774.74 * d * d - 0.554 * b + 97.803 * std::pow(std::log10(b), 2), 1e-9);
+    // Per component at T and P: the vapour pressures and the K-values of the other routines.
+    EXPECT_EQ(Values<QXProc_PPROPZTP>({Tx("PSAT"), V({0.4, 0.6}), S(70), S(2), OV(2)}, list),
+              Values<QXProc_PVAP_PRESSURES>({S(70), OV(2)}, list));
+    const std::vector<double> k = Values<QXProc_PPROPZTP>({Tx("KVALUE"), V({0.4, 0.6}), S(70), S(2), OV(2)}, list);
+    const std::vector<double> expected =
+        Values<QXProc_PKVALUES>({S(70), S(2), V({0.4, 0.6}), V({0.4, 0.6}), OV(2)}, list);
+    EXPECT_NEAR(k[0], expected[0], 1e-12);
+    EXPECT_NEAR(k[1], expected[1], 1e-12);
+    EXPECT_EQ(Status<QXProc_PPROPZ>({Tx("NOSUCH"), V({0.5, 0.5}), O()}, list), -1);
+    EXPECT_EQ(Status<QXProc_PPROPZPCT>({Tx("D86T"), V(z), S(101), O()}, list), -1);
+    EXPECT_EQ(Status<QXProc_PPROPZ>({Tx("WAT"), V({1.0}), O()}, List({"ASH"})), -1);
 }
 
 }  // namespace

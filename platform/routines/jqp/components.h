@@ -6,6 +6,7 @@
 //   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C)
 //   liquid molar volume        constant                                    [m3/kmol]
 //   critical temperature and pressure                                      [K, Pa]
+//   atom counts C, H, O, N
 // A name not in the table gets the neutral entry (Neutral()), documented with its values there.
 #pragma once
 #include <string_view>
@@ -29,6 +30,7 @@ struct Component {
     double cpSolid;               // solid heat capacity, constant [J/kmol/K]
     double rhoSolid;              // solid mass density [kg/m3]
     double tc, pc;                // critical temperature [K] and pressure [Pa]
+    int carbon, hydrogen, oxygen, nitrogen;   // atoms in the molecule
 };
 
 // The entry of a name (case-insensitive; surrounding blanks ignored), or the neutral entry.
