@@ -2,6 +2,7 @@
 // them, their arguments given as a list of values: every input a variable, every output a variable
 // at 0, so that the routine's values are minus the residuals.
 #pragma once
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +134,28 @@ void ExpectDerivatives(const char* what, const std::vector<Arg>& args, QX_COMPON
                 << what << ": output " << o << ", input " << j;
         }
     }
+}
+
+// Word offsets of every argument and the word count, with arrays of the sizes the arguments give;
+// the routine receives the same offsets, 1-based, and accepts the call.
+template <class P>
+void ExpectLayout(const char* what, const std::vector<Arg>& args, std::vector<int64_t> offsets, int words,
+                  routines::Log& log, int expectStatus = 0) {
+    Call<P> c(args, nullptr);
+    std::vector<int64_t> got;
+    for (int i = 0; i < P::TotalArgs(); ++i) got.push_back((*c.made)->GetOffset(i));
+    EXPECT_EQ(got, offsets) << what;
+    EXPECT_EQ((*c.made)->HostRecord().finalizedOutput, offsets[size_t(P::InputArgs())]) << what;
+    EXPECT_EQ((*c.made)->HostRecord().finalizedWords, words) << what;
+    int status = -9;
+    const std::vector<double> values = c.Values(&status);
+    EXPECT_EQ(status, expectStatus) << what;
+    if (status < 0) {
+        EXPECT_THAT(values, ::testing::Each(777.0)) << what;   // the rows stay as they were
+    }
+    ASSERT_FALSE(log.calls.empty()) << what;
+    for (int64_t& o : offsets) ++o;
+    EXPECT_EQ(log.calls.back().offsets, offsets) << what;
 }
 
 // Calls of the routines of "jqp", each within a component list of its own.

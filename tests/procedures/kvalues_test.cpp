@@ -65,28 +65,6 @@ TEST_F(KValues, DeclarationsFollowTheirTables) {
 
 // ---- layouts ----------------------------------------------------------------------------------------
 
-// Word offsets of every argument and the word count, with arrays of the sizes the arguments give;
-// the routine receives the same offsets, 1-based, and accepts the call.
-template <class P>
-void ExpectLayout(const char* what, const std::vector<Arg>& args, std::vector<int64_t> offsets, int words,
-                  routines::Log& log, int expectStatus = 0) {
-    Call<P> c(args, nullptr);
-    std::vector<int64_t> got;
-    for (int i = 0; i < P::TotalArgs(); ++i) got.push_back((*c.made)->GetOffset(i));
-    EXPECT_EQ(got, offsets) << what;
-    EXPECT_EQ((*c.made)->HostRecord().finalizedOutput, offsets[size_t(P::InputArgs())]) << what;
-    EXPECT_EQ((*c.made)->HostRecord().finalizedWords, words) << what;
-    int status = -9;
-    const std::vector<double> values = c.Values(&status);
-    EXPECT_EQ(status, expectStatus) << what;
-    if (status < 0) {
-        EXPECT_THAT(values, Each(777.0)) << what;   // the rows stay as they were
-    }
-    ASSERT_FALSE(log.calls.empty()) << what;
-    for (int64_t& o : offsets) ++o;
-    EXPECT_EQ(log.calls.back().offsets, offsets) << what;
-}
-
 TEST_F(KValues, WorkArrayLayouts) {
     ExpectLayout<QXProc_PACT_COEFF_LIQ_INIT>(
         "initialising activity, 2 + 2 reals, 3 texts",

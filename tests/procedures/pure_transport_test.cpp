@@ -67,6 +67,27 @@ TEST_F(PureAndTransport, DeclarationsFollowTheirTables) {
     }
 }
 
+// Word offsets and counts through the template with no list open (neutral components, none for the
+// parameters, so that those calls fail and leave their rows).
+TEST_F(PureAndTransport, WorkArrayLayouts) {
+    const int failed = ztv::kRoutineFailed;
+    ExpectLayout<QXProc_PCRIT_TEMP>("critical temperature, 3", {V({0.2, 0.3, 0.5}), I(1), O()}, {0, 3, 4}, 5, jqp);
+    ExpectLayout<QXProc_PPARAM>("parameter, 4", {Tx("MW"), I(1), OV(4)}, {0, 5, 6}, 10, jqp, failed);
+    ExpectLayout<QXProc_PPARAMBINT>("parameter, 2 x 2 x 3", {Tx("RSIJT"), I(1), OM(2, 2, 3)}, {0, 5, 6}, 18, jqp,
+                                    failed);
+    const std::vector<Arg> feed = {Tx("PSAT"), V({0.2, 0.3, 0.5}), S(25), S(1)};
+    std::vector<Arg> three = feed, none = feed;
+    three.push_back(OV(3));
+    none.push_back(OV(0));
+    ExpectLayout<QXProc_PPROPZTP>("per component, 3", three, {0, 5, 8, 9, 10}, 13, jqp);
+    ExpectLayout<QXProc_PPROPZTP>("per component, none", none, {0, 5, 8, 9, 10}, 10, jqp, failed);
+    ExpectLayout<QXProc_PSURF_TENSY>("surface tension, 3 and 2", {S(25), S(1), V({0.2, 0.3, 0.5}), V({0.5, 0.5}), O()},
+                                     {0, 1, 2, 5, 7}, 8, jqp, failed);
+    ExpectLayout<QXProc_PDIFFUS_BIN_LIQ>("binary diffusivities, 3 and 2 x 3", {S(25), S(1), V({0.2, 0.3, 0.5}), OM(2, 3)},
+                                         {0, 1, 2, 5}, 11, jqp, failed);
+    ExpectLayout<QXProc_PVAP_PRESSURE>("bubble pressure, none", {S(25), V({}), O()}, {0, 1, 1}, 2, jqp);
+}
+
 // ---- routines ----------------------------------------------------------------------------------
 
 // Kay's rule over the critical constants, in either system of units; the fractions are averaged, so
