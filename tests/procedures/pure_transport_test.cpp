@@ -83,8 +83,8 @@ TEST_F(PureAndTransport, WorkArrayLayouts) {
     ExpectLayout<QXProc_PPROPZTP>("per component, none", none, {0, 5, 8, 9, 10}, 10, jqp, failed);
     ExpectLayout<QXProc_PSURF_TENSY>("surface tension, 3 and 2", {S(25), S(1), V({0.2, 0.3, 0.5}), V({0.5, 0.5}), O()},
                                      {0, 1, 2, 5, 7}, 8, jqp, failed);
-    ExpectLayout<QXProc_PDIFFUS_BIN_LIQ>("binary diffusivities, 3 and 2 x 3", {S(25), S(1), V({0.2, 0.3, 0.5}), OM(2, 3)},
-                                         {0, 1, 2, 5}, 11, jqp, failed);
+    ExpectLayout<QXProc_PDIFFUS_BIN_LIQ>("binary diffusivities, 3 and 2 x 3",
+                                         {S(25), S(1), V({0.2, 0.3, 0.5}), OM(2, 3)}, {0, 1, 2, 5}, 11, jqp, failed);
     ExpectLayout<QXProc_PVAP_PRESSURE>("bubble pressure, none", {S(25), V({}), O()}, {0, 1, 1}, 2, jqp);
 }
 
