@@ -2,19 +2,24 @@
 // finite differences and from the routine. The routine (TST_quad of the test routine library) is
 // cheap, so the times are the template's and the host's: packing, the call decision, the call, the
 // perturbations and the rows. Then the same two requests of the flash at given T and P over 10 and
-// 100 components, where the routine's own work counts too.
+// 100 components, where the routine's own work counts too, and a Jacobian request of a named property
+// set (finite differences, n + 1 calls) and of a liquid viscosity (one call for its derivatives) over
+// 10, 100 and 1000 components.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host_setup.h"
 #include "routines/routine.h"
 #include "tessel/procedures/declare.h"
 #include "tessel/procedures/flash.h"
+#include "tessel/procedures/pure.h"
+#include "tessel/procedures/transport.h"
 #include "tessel/types/real_variables.h"
 #include "ztvexp/recorder.h"
 
@@ -102,26 +107,32 @@ void Jacobian(benchmark::State& state) {
 // The flash at given T and P as the flash models make it: their component list, mode 100, the
 // outputs started at the feed (Y = X = Z), half vaporised. Known light and heavy components first,
 // so that both phases exist; past ten the rest are the routines' neutral component.
+using Variables = std::vector<std::unique_ptr<QX_REALVARIABLE>>;
+
+void Set(QX_REALVARIABLE& v, double value) {
+    QX_Value assigned(value, 0u, 1u, 1);
+    v.Assign(&assigned);
+}
+void Array(QX_DynamicProcExtensions& a, const Variables& v) {
+    a.Argument();
+    a.SetDimensionSize(int(v.size()));
+    for (auto& e : v) a.Element(*e);
+}
+// Known components first; past ten the rest are the routines' neutral component.
+KWValue Components(int n) {
+    return bench::ComponentNames(
+        n, {"METHANE", "WATER", "PROPANE", "BENZENE", "NITROGEN", "TOLUENE", "ETHANE", "ETHANOL", "CO2", "OXYGEN"});
+}
+
 struct Flash {
     QX_COMPONENTLISTNAME list{true};
     QX_REALVARIABLE t{true}, p{true}, vf{true}, hv{true}, hl{true};
-    std::vector<std::unique_ptr<QX_REALVARIABLE>> z, y, x;
+    Variables z, y, x;
     QXProc_PFLASH* proc;
     std::vector<double> rows;
 
-    static void Set(QX_REALVARIABLE& v, double value) {
-        QX_Value assigned(value, 0u, 1u, 1);
-        v.Assign(&assigned);
-    }
-    static void Array(QX_DynamicProcExtensions& a, const std::vector<std::unique_ptr<QX_REALVARIABLE>>& v) {
-        a.Argument();
-        a.SetDimensionSize(int(v.size()));
-        for (auto& e : v) a.Element(*e);
-    }
     explicit Flash(int n) {
-        list.Components().HostSetContents(bench::ComponentNames(n, {"METHANE", "WATER", "PROPANE", "BENZENE",
-                                                                     "NITROGEN", "TOLUENE", "ETHANE", "ETHANOL",
-                                                                     "CO2", "OXYGEN"}));
+        list.Components().HostSetContents(Components(n));
         Set(t, 60.0);
         Set(p, 5.0);
         Set(vf, 0.5);
@@ -174,12 +185,69 @@ void FlashRequest(benchmark::State& state) {
     Calls(state, before, "jqp");
 }
 
+// A property of a liquid over n components as the stream sensor makes it: its component list, mode 0,
+// the specific gravity by name or the viscosity at T and P.
+template <class P>
+struct Property {
+    static constexpr bool named = std::is_same_v<P, QXProc_PPROPZ>;
+    QX_COMPONENTLISTNAME list{true};
+    QX_REALVARIABLE t{true}, p{true}, out{true};
+    Variables x;
+    P* proc;
+    std::vector<double> rows;
+
+    explicit Property(int n) {
+        list.Components().HostSetContents(Components(n));
+        Set(t, 60.0);
+        Set(p, 1.0);
+        for (int i = 0; i < n; ++i) {
+            x.push_back(std::make_unique<QX_REALVARIABLE>(true));
+            Set(*x.back(), 1.0 / n);
+        }
+        proc = ::new (LibraryAllocate(sizeof(P))) P(false, 0, &list);
+        for (int pass = 0; pass < 2; ++pass) {
+            if constexpr (named) {
+                proc->Argument("SG");
+            } else {
+                proc->Argument(t);
+                proc->Argument(p);
+            }
+            Array(*proc, x);
+            proc->Argument(out);
+            proc->LastArgument();
+        }
+        rows.resize(size_t(proc->HostSolverInputs()) + 1);
+    }
+    ~Property() { proc->Release(); }
+    void Move(int64_t i) { x[0]->SetCurrentValue(1.0 / double(x.size()) + double(i % 2) * 1e-6); }
+};
+
+template <class P>
+void PropertyJacobian(benchmark::State& state) {
+    Log("jqp").Clear();
+    Log("jqp").controls.record = false;
+    Property<P> f(int(state.range(0)));
+    const uint64_t before = Log("jqp").total;
+    int64_t i = 0;
+    for (auto _ : state) {
+        f.Move(++i);
+        int position = 0;
+        if (f.proc->Jacobian(f.rows.data(), position) < 0) {
+            state.SkipWithError(("property: " + f.proc->HostRecord().message).c_str());
+            break;
+        }
+    }
+    Calls(state, before, "jqp");
+}
+
 BENCHMARK(Residual<BenchQuad>)->Name("Residual/changed")->Args({10, 1})->Args({100, 1});
 BENCHMARK(Residual<BenchQuad>)->Name("Residual/unchanged")->Args({10, 0})->Args({100, 0});
 BENCHMARK(Jacobian<BenchQuad>)->Name("Jacobian/finite-differences")->Arg(10)->Arg(100);
 BENCHMARK(Jacobian<BenchQuadD>)->Name("Jacobian/routine-derivatives")->Arg(10)->Arg(100);
 BENCHMARK(FlashRequest<false>)->Name("PFLASH/Residual")->Arg(10)->Arg(100);
 BENCHMARK(FlashRequest<true>)->Name("PFLASH/Jacobian")->Arg(10)->Arg(100);
+BENCHMARK(PropertyJacobian<QXProc_PPROPZ>)->Name("PPROPZ/Jacobian")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(PropertyJacobian<QXProc_PVISC_LIQ>)->Name("PVISC_LIQ/Jacobian")->RangeMultiplier(10)->Range(10, 1000);
 
 }  // namespace
 

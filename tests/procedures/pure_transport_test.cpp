@@ -164,6 +164,18 @@ TEST_F(PureAndTransport, ViscositiesAndConductivitiesMixByTheirRules) {
     EXPECT_DOUBLE_EQ(Values<QXProc_PVISC_MOL_LIQP>(polymer, list)[0], Values<QXProc_PVISC_LIQ>(plain, list)[0]);
     EXPECT_DOUBLE_EQ(Values<QXProc_PCOND_LIQP>(polymer, list)[0], Values<QXProc_PCOND_LIQ>(plain, list)[0]);
 
+    // The vapour thickens as it warms; water's vapour pressure at 25 C.
+    EXPECT_GT(Values<QXProc_PVISC_VAP>({S(100), S(1), V({1.0}), O()}, water)[0], 0.0099);
+    EXPECT_NEAR(Values<QXProc_PVAP_PRESSURES>({S(25), OV(1)}, water)[0], 0.0317, 0.0317 * 0.01);
+    // A Jacobian right after the residuals at the same point asks the routine once more, for its
+    // derivatives, and a second Jacobian not at all.
+    Call<QXProc_PVISC_LIQ> c({S(60), S(1), V(x), O()}, list);
+    c.Values();
+    const uint64_t calls = jqp.total;
+    c.made->Jacobian();
+    c.made->Jacobian();
+    EXPECT_LE(jqp.total - calls, 1u);
+
     for (auto* mixture : {list, List({"WATER", "METHANE", "ETHANOL"})}) {
         const std::vector<double> z = mixture == list ? x : std::vector<double>{0.2, 0.5, 0.3};
         ExpectDerivatives<QXProc_PVISC_LIQ>("liquid viscosity", {S(60), S(2), V(z), O()}, mixture);
@@ -293,6 +305,12 @@ TEST_F(PureAndTransport, PropertySetsOfTheirDefinitions) {
     const std::vector<double> z = {1.0 / 0.08940, 1.0 / 0.10690};   // one m3 of each
     EXPECT_NEAR(Values<QXProc_PPROPZPCT>({Tx("D86T"), V(z), S(50), O()}, list)[0], 0.5 * (tb[0] + tb[1]), 1e-9);
     EXPECT_NEAR(Values<QXProc_PPROPZPCT>({Tx("D86T"), V(z), S(10), O()}, list)[0], tb[0], 1e-9);
+    double last = -300;
+    for (double percent : {0.0, 30.0, 45.0, 60.0, 80.0, 100.0}) {
+        const double t = Values<QXProc_PPROPZPCT>({Tx("D86T"), V(z), S(percent), O()}, list)[0];
+        EXPECT_GE(t, last) << percent;
+        last = t;
+    }
     const double vacuum = Values<QXProc_PPROPZPPCT>({Tx("D1160T"), V(z), S(0.1), S(50), O()}, list)[0];
     EXPECT_LT(vacuum, 0.5 * (tb[0] + tb[1]) - 30);
     // The cetane index of that density and mid-boiling temperature.
