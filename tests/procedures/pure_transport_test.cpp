@@ -104,6 +104,27 @@ TEST_F(PureAndTransport, CriticalPropertiesAreMoleAverages) {
         EXPECT_NEAR(Values<QXProc_PCRIT_PRESS>({V({0.5, 1.5}), I(c.units), O()}, list)[0], c.p, 1e-9) << c.units;
     }
     EXPECT_EQ(Status<QXProc_PCRIT_TEMP>({V({0.5, 1.5}), I(3), O()}, list), -1);
+    // The selector as the sensor passes it, a parameter: a new value alone calls the routine again.
+    QX_INTEGERPARAMETER units(true);
+    units.SetCurrentValue(1.0);
+    auto a = Variable(0.5), b = Variable(1.5), out = Variable(0.0);
+    Made<QXProc_PCRIT_TEMP> made(
+        [&](QX_DynamicProcExtensions& e) {
+            e.Argument();
+            e.SetDimensionSize(2);
+            e.Element(*a);
+            e.Element(*b);
+            e.Argument(units);
+            e.Argument(*out);
+        },
+        0, list);
+    const uint64_t calls = jqp.total;
+    EXPECT_NEAR(-made.Residuals()[0], cases[0].t, 1e-9);
+    made.Residuals();
+    EXPECT_EQ(jqp.total - calls, 1u);
+    units.SetCurrentValue(2.0);
+    EXPECT_NEAR(-made.Residuals()[0], cases[1].t, 1e-9);
+    EXPECT_EQ(jqp.total - calls, 2u);
     EXPECT_EQ(Status<QXProc_PCRIT_PRESS>({V({0.0, 0.0}), I(1), O()}, list), -1);
 }
 
