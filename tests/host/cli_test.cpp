@@ -436,6 +436,60 @@ TEST(HostCheck, FlashesUnderEveryOptionAndComponentCount) {
                 }
 }
 
+// The free-water flash and its variant over realistic component lists (water among them, no water,
+// water alone, none) under every basis, property mode, polymer flag and efficiency type. The variant,
+// whose efficiency type is its enclosing model's, is checked in the run of the flash with the flags the
+// library assigns (polymer "No", efficiency "Vaporization").
+TEST(HostCheck, FreeWaterFlashesUnderEveryOptionAndComponentList) {
+    const std::pair<std::string, std::string> others[] = {{"No", "Murphree"}, {"Yes", "Vaporization"}, {"Yes", "Murphree"}};
+    int k = 0;
+    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        for (const std::string mode : {"Rigorous", "Local"})
+            for (const char* components : {"Benzene,Water,Toluene", "Benzene,Toluene", "Water", ""}) {
+                const std::vector<std::string> options = {"--components", components, "--set", "FLASHBASIS=" + basis, "--set",
+                                                          "PROPMODE=" + mode, "--set", ++k % 2 ? "PROPDAMPING=On" : "PROPDAMPING=Off"};
+                std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+                    {{"check", "PROPS_FLASH2W", "PROPS_FLASH2W_EXT"}, "PROPS_FLASH2W: ok\nPROPS_FLASH2W_EXT: ok\n"}};
+                for (const auto& [polymer, efficiency] : others)
+                    runs.push_back({{"check", "PROPS_FLASH2W", "--set", "POLYMERPROP=" + polymer, "--set", "EFFTYPE=" + efficiency},
+                                    "PROPS_FLASH2W: ok\n"});
+                for (auto& [args, out] : runs) {
+                    args.insert(args.end(), options.begin(), options.end());
+                    Result run = Host(args);
+                    EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                    EXPECT_EQ(run.out, out) << Joined(args);
+                }
+            }
+}
+
+// Under the default basis and mode: 3n + n' + 22 statements for n components of which n' are not
+// water, and one more, the water relation, where water is a component; the variant's fourteen
+// references stand for the stand-in enclosing model's members.
+TEST(HostDescribe, FreeWaterFlashesFollowTheWaterInTheComponentList) {
+    const struct {
+        const char* components;
+        int count, constraints, water;
+    } cases[] = {{"Benzene,Water,Toluene", 34, 2, 1}, {"Benzene,Toluene", 30, 2, 0}, {"Water", 26, 0, 1}, {"", 22, 0, 0}};
+    for (const std::string type : {"PROPS_FLASH2W", "PROPS_FLASH2W_EXT"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(type + " over \"" + c.components + "\"");
+            Result run = Host({"describe", type, "--components", c.components, "--json"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const json d = json::parse(run.out);
+            EXPECT_EQ(d["equationCount"], c.count);
+            EXPECT_EQ(d["equations"].size(), size_t(c.count));
+            int constraints = 0, water = 0, references = 0;
+            for (const json& e : d["equations"]) {
+                constraints += e["name"] == "FW_Constraint";
+                water += e["name"] == "Rig_Equilibrium2a";
+            }
+            for (const json& r : d["resolved"]) references += r["kind"] == "reference";
+            EXPECT_EQ(constraints, c.constraints);
+            EXPECT_EQ(water, c.water);
+            EXPECT_EQ(references, type == "PROPS_FLASH2W" ? 0 : 14);
+        }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
