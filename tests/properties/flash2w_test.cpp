@@ -207,11 +207,21 @@ int ModeOf(const std::string& name) {
     return flashes.count(name) ? 100 : 0;
 }
 
-// What a type keeps of its last SetUpEquations: its first group and its own equation count.
-std::pair<int, int64_t> Kept(QX_GENERICMODEL& m) {
-    if (auto* flash = dynamic_cast<QX_PROPS_FLASH2W*>(&m)) return {flash->firstGroup, flash->localEqnCount};
+// What a type keeps of its last passes: its first group, its own equation count and the pattern
+// entries it wrote.
+struct KeptFields {
+    int firstGroup;
+    int64_t localEqnCount, patternEntryCount;
+    bool operator==(const KeptFields&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const KeptFields& k) {
+        return out << "group " << k.firstGroup << ", " << k.localEqnCount << " equations, " << k.patternEntryCount << " entries";
+    }
+};
+KeptFields Kept(QX_GENERICMODEL& m) {
+    if (auto* flash = dynamic_cast<QX_PROPS_FLASH2W*>(&m))
+        return {flash->firstGroup, flash->localEqnCount, flash->patternEntryCount};
     auto& variant = dynamic_cast<QX_PROPS_FLASH2W_EXT&>(m);
-    return {variant.firstGroup, variant.localEqnCount};
+    return {variant.firstGroup, variant.localEqnCount, variant.patternEntryCount};
 }
 
 class FreeWater : public PropertyTest {
@@ -352,6 +362,12 @@ TEST_F(FreeWater, ArraysAreSizedByTheirSets) {
             EXPECT_EQ(Size(*flash, array), n) << array;
         EXPECT_EQ(flash->SFLOWC.Count(), 2);
     }
+    // A segment SFLOWC was not sized for: the polymer calls refuse rather than read it.
+    QX_GENERICMODEL& polymer = Make(false, kComponents[0], {"Procedure", "Rigorous", "Yes", "Vaporization"});
+    dynamic_cast<QX_PROPS_FLASH2W&>(polymer).SEGMENTS.HostSetContents(ports_test::Texts({"S1"}));
+    EXPECT_EQ(polymer.SetUpEquations(), kUnresolved);
+    polymer.SetDims();
+    EXPECT_EQ(polymer.SetUpEquations(), 34);
 
     QX_GENERICMODEL& outer = Enclosing({"Benzene", "Water"});
     Made<QX_PROPS_FLASH2W_EXT> variant(PROPS_FLASH2W_EXTFactory());
@@ -432,7 +448,7 @@ TEST_F(FreeWater, StatementsUnderEveryOptionCombination) {
                             EXPECT_THAT(Equations(m, true), ElementsAreArray(expected));
                             EXPECT_EQ(pass.registered, int(expected.size()));
                             EXPECT_EQ(pass.written, int(expected.size()));
-                            EXPECT_EQ(Kept(m), std::pair(g0, int64_t(expected.size())));
+                            EXPECT_EQ(Kept(m), (KeptFields{g0, int64_t(expected.size()), pass.patternEntries}));
                             for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
                                 if (e.procedure) {
                                     EXPECT_EQ(e.call->HostRecord().mode, ModeOf(e.name)) << e.name;
@@ -460,7 +476,7 @@ TEST_F(FreeWater, CountsWithThreeComponentsOneOfThemWater) {
                 // The base's own equations come first: the type counts on from them.
                 stratum::TestHooks().setUpEquations = 5;
                 EXPECT_EQ(m.SetUpEquations(), 5 + row.count);
-                EXPECT_EQ(Kept(m).second, row.count);
+                EXPECT_EQ(Kept(m).localEqnCount, row.count);
                 stratum::TestHooks() = stratum::Hooks{};
             }
 }
@@ -758,7 +774,7 @@ TEST_F(FreeWater, ABaseRefusalComesBackUnchanged) {
         ztv::ClearLog();
         QX_ModelType::m_stLastGroup = 50;
         EXPECT_EQ(m.SetUpEquations(), -3);
-        EXPECT_EQ(Kept(m).first, 7);
+        EXPECT_EQ(Kept(m).firstGroup, 7);
         int64_t pattern[64];
         int64_t *p = pattern, *q = pattern;
         EXPECT_EQ(m.JacPattern(p, q, nullptr), -3);
