@@ -12,6 +12,7 @@
 #include "tessel/properties/boundary.h"
 #include "tessel/properties/flash.h"
 #include "tessel/properties/flash2w.h"
+#include "tessel/properties/flash3.h"
 #include "ztvexp/recorder.h"
 
 extern "C" QX_Containable* WORKSTREAMFactory();
@@ -24,6 +25,7 @@ extern "C" QX_Containable* PROPS_FLASH2Factory();
 extern "C" QX_Containable* PROPS_FLASH2_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH2WFactory();
 extern "C" QX_Containable* PROPS_FLASH2W_EXTFactory();
+extern "C" QX_Containable* PROPS_FLASH3Factory();
 
 namespace {
 
@@ -131,6 +133,17 @@ void FreeWater(QX_ModelType& m, const benchmark::State& state) {
     if (procedure) ProcedureBasis<QX_PROPS_FLASH2W>(m, state);
 }
 
+// The three-phase flash over water and as many other components as the argument says, under the
+// defaults (its own equations, rigorous, with the stability check's fit), in the local mode or on the
+// key-component T-P flash routine.
+template <FlashCase c>
+void ThreePhase(QX_ModelType& m, const benchmark::State& state) {
+    SetComponents<true>(m, state);
+    auto& flash = dynamic_cast<QX_PROPS_FLASH3&>(m);
+    if (c == FlashCase::Local) Fix(flash.PROPMODE, "Local");
+    if (c == FlashCase::Procedure) Fix(flash.FLASHBASIS, "Procedure");
+}
+
 // A variant on a flash of the type that encloses it (Outer), one per number of components, kept for
 // the run as the globals are; then the variant's own options.
 template <QX_Containable* (*Outer)(), bool water = false, Setup options = nullptr>
@@ -175,6 +188,12 @@ BENCHMARK(FullLife<PROPS_FLASH2WFactory, FreeWater<false>>)->Name("FreeWater/Equ
 BENCHMARK(FullLife<PROPS_FLASH2WFactory, FreeWater<true>>)->Name("FreeWater/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2WFactory, FreeWater<false>>)->Name("FreeWater/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2WFactory, FreeWater<true>>)->Name("FreeWater/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Rigorous>>)->Name("ThreePhase/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Name("ThreePhase/Local/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Rigorous>>)->Name("ThreePhase/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Name("ThreePhase/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeWaterOnEnclosing/Equation/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosingByProcedure>)->Name("FreeWaterOnEnclosing/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeWaterOnEnclosing/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);

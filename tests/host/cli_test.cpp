@@ -494,6 +494,54 @@ TEST(HostDescribe, FreeWaterFlashesFollowTheWaterInTheComponentList) {
         }
 }
 
+// The three-phase flash over water, benzene and methane, with and without two key components, and
+// over no components, under every basis and property mode; the polymer flag, the stability check, the
+// damping flag and the efficiency type take each value in turn.
+TEST(HostCheck, ThreePhaseFlashUnderEveryOptionAndComponentList) {
+    const std::vector<std::vector<std::string>> lists = {
+        {"--components", "Water,Benzene,Methane"},
+        {"--components", "Water,Benzene,Methane", "--set", "KEYCOMPS=Water\"Methane\""},
+        {"--components", ""}};
+    int k = 0;
+    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        for (const std::string mode : {"Rigorous", "Local"})
+            for (const std::vector<std::string>& list : lists) {
+                ++k;
+                std::vector<std::string> args = {"check", "PROPS_FLASH3", "--set", "FLASHBASIS=" + basis, "--set",
+                                                 "PROPMODE=" + mode};
+                args.insert(args.end(), list.begin(), list.end());
+                for (const std::string& set : {std::string("POLYMERPROP=") + (k % 2 ? "No" : "Yes"),
+                                               std::string("LLSTABILITYCHECK=") + (k / 2 % 2 ? "On" : "Off"),
+                                               std::string("PROPDAMPING=") + (k / 4 % 2 ? "On" : "Off"),
+                                               std::string("EFFTYPE=") + (k / 8 % 2 ? "Vaporization" : "Murphree")})
+                    args.insert(args.end(), {"--set", set});
+                Result run = Host(args);
+                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                EXPECT_EQ(run.out, "PROPS_FLASH3: ok\n") << Joined(args);
+            }
+}
+
+// 5n + 23 equations under the defaults and 5n + 20 under a procedure basis; two key components make
+// the key-component flash's argument two texts longer and add no equation.
+TEST(HostDescribe, ThreePhaseFlashCountsItsEquations) {
+    const struct {
+        const char* components;
+        const char* basis;
+        int count;
+    } cases[] = {{"Water,Benzene,Methane", "Equation", 38}, {"Water,Benzene,Methane", "ProcedurePH", 35},
+                 {"", "Equation", 23}, {"", "Procedure", 20}};
+    for (const auto& c : cases)
+        for (const char* keys : {"", "Water\"Methane\""}) {
+            SCOPED_TRACE(std::string(c.components) + " under " + c.basis + ", keys " + keys);
+            Result run = Host({"describe", "PROPS_FLASH3", "--components", c.components, "--set",
+                               std::string("FLASHBASIS=") + c.basis, "--set", std::string("KEYCOMPS=") + keys, "--json"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const json d = json::parse(run.out);
+            EXPECT_EQ(d["equationCount"], c.count);
+            EXPECT_EQ(d["equations"].size(), size_t(c.count));
+        }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
