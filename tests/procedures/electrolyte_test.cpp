@@ -151,6 +151,15 @@ TEST_F(Electrolyte, WorkArrayLayouts) {
     const Registered r = Register<QXProc_PREACTIONP_MOL>(reaction);
     EXPECT_EQ(r.equations, 9);
     EXPECT_EQ(std::vector<std::string>(r.labels.end() - 6, r.labels.end()), Labels(3, 6));
+    // No solids: the empty split has no equation; the integer constant has a derivative column but no
+    // nonzero.
+    const std::vector<Arg> liquid = {V({1, 2, 3}), I(0), OV(0), OV(3), O()};
+    const Registered split = Register<QXProc_PSOLSPLT>(liquid);
+    EXPECT_EQ(split.equations, 4);
+    EXPECT_EQ(split.nonzeros, 4 * 4);
+    EXPECT_EQ(split.labels, (std::vector<std::string>{"[2_1]", "[2_2]", "[2_3]", "[3]"}));
+    Call<QXProc_PSOLSPLT> solids(liquid, nullptr);
+    EXPECT_EQ((*solids.made)->derivCount, 4 * 4);
 }
 
 // ---- routines ----------------------------------------------------------------------------------
