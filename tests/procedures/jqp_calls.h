@@ -23,7 +23,7 @@ struct TextVariable : QX_STRINGPARAMETER {
 };
 
 // One argument of a call, in argument order: a real scalar, a real array, a text array, a text, a real
-// output, a real output array of `size` elements (size x columns x depth in more dimensions), or an
+// output, a real output array of `size` elements (an input array in more dimensions likewise) (size x columns x depth in more dimensions), or an
 // integer constant.
 struct Arg {
     enum Kind { Scalar, Array, Texts, Text, Out, OutArray, Integer } kind;
@@ -34,6 +34,10 @@ struct Arg {
 };
 inline Arg S(double v) { return {Arg::Scalar, {v}, {}}; }
 inline Arg V(std::vector<double> v) { return {Arg::Array, std::move(v), {}}; }
+// A real array of m x columns (x depth) elements, the first index fastest.
+inline Arg VM(std::vector<double> v, size_t m, size_t columns, size_t depth = 0) {
+    return {Arg::Array, std::move(v), {}, m, columns, depth};
+}
 inline Arg T(std::vector<std::string> t) { return {Arg::Texts, {}, std::move(t)}; }
 inline Arg Tx(std::string t) { return {Arg::Text, {}, {std::move(t)}}; }
 inline Arg O() { return {Arg::Out, {}, {}}; }
@@ -58,36 +62,38 @@ struct Call {
             const size_t n = a.kind == Arg::Out ? 1 : a.kind == Arg::OutArray ? a.Elements() : 0;
             for (size_t k = 0; k < n; ++k) outputs.push_back(Variable(0.0));
         }
-        made = std::make_unique<Made<P>>(
-            [&](QX_DynamicProcExtensions& e) {
-                size_t in = 0, text = 0, out = 0;
-                for (const Arg& a : args) {
-                    switch (a.kind) {
-                    case Arg::Scalar: e.Argument(*inputs[in++]); break;
-                    case Arg::Out: e.Argument(*outputs[out++]); break;
-                    case Arg::Text: e.Argument(*texts[text++]); break;
-                    case Arg::Integer: e.Argument(int(a.size)); break;
-                    case Arg::Array:
-                        e.Argument();
-                        e.SetDimensionSize(int(a.values.size()));
-                        for (size_t k = 0; k < a.values.size(); ++k) e.Element(*inputs[in++]);
-                        break;
-                    case Arg::Texts:
-                        e.Argument();
-                        e.SetDimensionSize(int(a.texts.size()));
-                        for (size_t k = 0; k < a.texts.size(); ++k) e.Element(*texts[text++]);
-                        break;
-                    case Arg::OutArray:
-                        e.Argument();
-                        e.SetDimensionSize(int(a.size));
-                        if (a.columns) e.SetDimensionSize(int(a.columns));
-                        if (a.depth) e.SetDimensionSize(int(a.depth));
-                        for (size_t k = 0; k < a.Elements(); ++k) e.Element(*outputs[out++]);
-                        break;
-                    }
-                }
-            },
-            0, list);
+        made = std::make_unique<Made<P>>([&](QX_DynamicProcExtensions& e) { Describe(args, e); }, 0, list);
+    }
+    // The arguments, described once, with this call's variables.
+    void Describe(const std::vector<Arg>& args, QX_DynamicProcExtensions& e) const {
+        size_t in = 0, text = 0, out = 0;
+        for (const Arg& a : args) {
+            switch (a.kind) {
+            case Arg::Scalar: e.Argument(*inputs[in++]); break;
+            case Arg::Out: e.Argument(*outputs[out++]); break;
+            case Arg::Text: e.Argument(*texts[text++]); break;
+            case Arg::Integer: e.Argument(int(a.size)); break;
+            case Arg::Array:
+                e.Argument();
+                e.SetDimensionSize(int(a.columns ? a.size : a.values.size()));
+                if (a.columns) e.SetDimensionSize(int(a.columns));
+                if (a.depth) e.SetDimensionSize(int(a.depth));
+                for (size_t k = 0; k < a.values.size(); ++k) e.Element(*inputs[in++]);
+                break;
+            case Arg::Texts:
+                e.Argument();
+                e.SetDimensionSize(int(a.texts.size()));
+                for (size_t k = 0; k < a.texts.size(); ++k) e.Element(*texts[text++]);
+                break;
+            case Arg::OutArray:
+                e.Argument();
+                e.SetDimensionSize(int(a.size));
+                if (a.columns) e.SetDimensionSize(int(a.columns));
+                if (a.depth) e.SetDimensionSize(int(a.depth));
+                for (size_t k = 0; k < a.Elements(); ++k) e.Element(*outputs[out++]);
+                break;
+            }
+        }
     }
     // The routine's outputs: the output variables are 0, so each is minus its residual.
     std::vector<double> Values(int* status = nullptr) const {
@@ -156,6 +162,17 @@ void ExpectLayout(const char* what, const std::vector<Arg>& args, std::vector<in
     ASSERT_FALSE(log.calls.empty()) << what;
     for (int64_t& o : offsets) ++o;
     EXPECT_EQ(log.calls.back().offsets, offsets) << what;
+}
+
+// Declared classes of "jqp" name the library and their entries, and the stand-in exports them.
+template <size_t N>
+void ExpectJqpEntries(const Declared (&rows)[N]) {
+    for (const Declared& r : rows) {
+        EXPECT_STREQ(r.object->DLLName(), "jqp") << r.name;
+        EXPECT_STREQ(r.object->ProcedureName(), r.entry) << r.name;
+        std::string error;
+        EXPECT_NE(ztv::FindRoutineSymbol("jqp", r.entry, &error), nullptr) << r.name << ": " << error;
+    }
 }
 
 // Calls of the routines of "jqp", each within a component list of its own.

@@ -55,12 +55,7 @@ TEST_F(KValues, DeclarationsFollowTheirTables) {
         ExpectDeclared<QXProc_PLOG_RATIO_VAP>(
             {"PLOG_RATIO_VAP", "KW55IF_jqiplrv", 6, Reals(8), {0, 0, 1, 0, 1, 0, 0, 0}}),
     };
-    for (const Declared& r : rows) {
-        EXPECT_STREQ(r.object->DLLName(), "jqp") << r.name;
-        EXPECT_STREQ(r.object->ProcedureName(), r.entry) << r.name;
-        std::string error;
-        EXPECT_NE(ztv::FindRoutineSymbol("jqp", r.entry, &error), nullptr) << r.name << ": " << error;
-    }
+    ExpectJqpEntries(rows);
 }
 
 // ---- layouts ----------------------------------------------------------------------------------------

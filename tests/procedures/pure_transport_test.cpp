@@ -59,12 +59,7 @@ TEST_F(PureAndTransport, DeclarationsFollowTheirTables) {
         ExpectDeclared<QXProc_PSURF_TENS>({"PSURF_TENS", "KW55IF_jqidltx", 3, Reals(4), mixture, true}),
         ExpectDeclared<QXProc_PSURF_TENSY>({"PSURF_TENSY", "KW55IF_jqiltxy", 4, Reals(5), {0, 0, 1, 1, 0}}),
     };
-    for (const Declared& r : rows) {
-        EXPECT_STREQ(r.object->DLLName(), "jqp") << r.name;
-        EXPECT_STREQ(r.object->ProcedureName(), r.entry) << r.name;
-        std::string error;
-        EXPECT_NE(ztv::FindRoutineSymbol("jqp", r.entry, &error), nullptr) << r.name << ": " << error;
-    }
+    ExpectJqpEntries(rows);
 }
 
 // Word offsets and counts through the template with no list open (neutral components, none for the

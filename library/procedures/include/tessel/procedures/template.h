@@ -25,6 +25,7 @@ enum Status : int {
     kIndexLists = -13,      // the host's derivative count does not fit the 16-argument index lists
     kNotReady = -14,        // no work array: the arguments were never completely described
     kPatternChanged = -15,  // solver inputs differ from those the equations registered
+    kNotFinite = -16,       // the routine left a non-finite value where an input goes back
 };
 
 inline constexpr double kStepFactor = 1e-6;
@@ -265,6 +266,22 @@ public:
         argPos = 0;
     }
 
+    // Whether every real slot that UnpackInputVars would write into a solver variable holds a finite value.
+    bool WrittenBackFinite() {
+        const QX_VarParam* const* cursor = this->varList;
+        int32_t d = 0;
+        for (int i = 0; i < nInputs; ++i) {
+            int64_t c = 1;
+            for (int k = 0; k < TProc::Dimensions(i); ++k) c *= dimSizes[d++];
+            if (!ByReference(i)) continue;
+            const bool checked = TProc::IsVariableInput(i) && TProc::Type(i) == 4;
+            const int64_t* slot = SlotOf(i);
+            for (int64_t k = 0; k < c; ++k, ++cursor)
+                if (checked && (*cursor)->IsSolverVariable() && !std::isfinite(ReadReal(slot + k))) return false;
+        }
+        return true;
+    }
+
     // ---- calling the routine -------------------------------------------------------------------
 
     int CallFn(CallType kind, bool flag) {
@@ -306,12 +323,16 @@ public:
 
         r = this->CheckIFailAndOutputs(status, kind, flag);
         if (r < 0) return r;
-        m_mustCall = false;
         if (this->LastCall(QX_ProcedureType::ResidualCall) || this->LastCall(QX_ProcedureType::DerivativeCall)) {
-            // Perturbed calls of the finite differences write nothing back: the base point stays.
-            if (P()->PostsetInputs() && !m_perturbing) UnpackInputVars();
+            // Perturbed calls of the finite differences write nothing back: the base point stays. A
+            // non-finite value would corrupt the solver's state: the whole call fails instead.
+            if (P()->PostsetInputs() && !m_perturbing) {
+                if (!WrittenBackFinite()) return tessel::procedures::kNotFinite;
+                UnpackInputVars();
+            }
             if (this->LastCall(QX_ProcedureType::DerivativeCall)) P()->NegateDerivatives();
         }
+        m_mustCall = false;
         return r;
     }
 

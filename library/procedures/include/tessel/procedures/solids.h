@@ -1,0 +1,7 @@
+// The two solids procedure classes.
+#pragma once
+#include "tessel/procedures/declare.h"
+
+#define QX_PROCEDURE(...) QX_PROCEDURE_CLASS(TESSEL_API, __VA_ARGS__)
+#include "tessel/procedures/solids.def"
+#undef QX_PROCEDURE

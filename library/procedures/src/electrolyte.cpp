@@ -1,0 +1,5 @@
+#include "tessel/procedures/electrolyte.h"
+
+#define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
+#include "tessel/procedures/electrolyte.def"
+#undef QX_PROCEDURE
