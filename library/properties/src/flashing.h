@@ -34,6 +34,28 @@ void AssignFixed(Assigner& a, int32_t n, Array& array, const QX_SetValue& compon
         if (QX_Type* element = array.Find(c.v())) a.set(n + 1, *element, value);
 }
 
+// The sum of an array's elements over a set, as a list term of a program.
+template <class Array>
+auto SumTerm(EquationWriter& e, Array& a, const QX_SetValue& set) {
+    return [&e, &a, &set] {
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
+    };
+}
+
+// FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance)): the factor stays at zero while its
+// phase is present.
+inline void Smoothed(EquationWriter& e, const char* name, int g, QX_VarParam& factor, QX_VarParam& fraction,
+                     QX_VarParam& tolerance) {
+    e.eq(name, g, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
+         fraction, tolerance);
+}
+
+// 0.05 RHOML / MW = 0.05 RHOL
+inline void MolarDensity(EquationWriter& e, const char* name, int g, QX_VarParam& rhoml, QX_VarParam& weight,
+                         QX_VarParam& rhol) {
+    e.eq(name, g, Subtract, Divide, Multiply, 0.05, rhoml, weight, Multiply, 0.05, rhol);
+}
+
 template <class Array>
 double SumOf(Array& z, const QX_SetValue& components) {
     double sum = 0.0;

@@ -17,6 +17,21 @@
     M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                       \
     M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)
 
+// The flash basis and smoothing links of the models with phase factors.
+#define QX_SMOOTHING_GLOBALS(M)                                                                               \
+    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                    \
+    M(QX_Global<QX_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash", 0)
+
+// The property mode, water and limit links of the models with a free-water phase, in name order.
+#define QX_WATER_GLOBALS(M)                                                        \
+    M(QX_Global<QX_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode", 0)       \
+    M(QX_Global<QX_REALPARAMETER>, MWW, nullptr, 0)                                \
+    M(QX_Global<QX_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)", 0)         \
+    M(QX_Global<QX_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)", 0)         \
+    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)        \
+    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)        \
+    M(QX_Global<QX_STRINGPARAMETER>, WATERID, "Water component ID", 0)
+
 // The links, the model's own property mode and the state of its phase: what every phase model
 // begins with.
 #define QX_PROPERTY_HEAD(M, MODE_DESCRIPTION, COMPOSITION)                                       \
