@@ -7,7 +7,7 @@
 #include "tessel/procedures/propmod.h"
 #include "tessel/procedures/utility.h"
 
-#include "flashing.h"
+#include "two_liquids.h"
 
 QX_CONTAINER_DEFINE(QX_PROPS_LWE, "Model", "PROPS_LWE", QX_PROPS_LWE_MEMBERS)
 QX_EXPORT_TYPE(QX_PROPS_LWE, PROPS_LWE)
@@ -17,20 +17,6 @@ QX_EXPORT_TYPE(QX_PROPS_LWE_EXT, PROPS_LWE_EXT)
 using namespace tessel::properties;
 
 namespace {
-
-using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
-
-// The two liquids' state; the variant with references holds the enclosing model's.
-struct Liquids {
-    QX_TEMPERATURE& T;
-    QX_PRESSURE& P;
-    Fractions& X1;
-    Fractions& X2;
-    QX_FRACTION& LF1;
-    QX_FRACTION& LF2;
-    QX_ENTH_MOL_LIQ& HL1;
-    QX_ENTH_MOL_LIQ& HL2;
-};
 
 // The statement ids of the 18 calls, in statement order.
 struct Sites {
@@ -44,74 +30,53 @@ struct Sites {
 template <class Model>
 void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REALPARAMETER& mww, const char* waterId,
                           const Sites& id) {
-    const QX_SetValue& components = Components(m, e);
-    if (!Complete(components, s.X1, s.X2, m.Z)) return e.fail(tessel::ports::kUnresolvedReference);
-    QX_StrSetValue named(nullptr), water(components), nonWater(components);
+    TwoLiquids<Model> l(m, e, s);
+    if (!l.complete()) return e.fail(tessel::ports::kUnresolvedReference);
+    QX_StrSetValue named(nullptr), water(l.components), nonWater(l.components);
     named += waterId;
     water *= named;
     nonWater -= named;
-    auto is = [&](QX_STRINGPARAMETER& option, const char* literal) {
-        return KWValue::CompareCI(literal, e.val(option)) == 0;
-    };
-    auto site = [&](int32_t statement, int32_t mode = 0, int32_t flag = 0) {
-        return EquationWriter::Site{.statement = statement, .mode = mode, .flag = flag, .list = &m.m_ComponentList};
-    };
-    const Over<Fractions> x1{s.X1, components};
     const Over<decltype(m.SFLOWC)> segments{m.SFLOWC, e.val(m.SEGMENTS)};
 
     e.eq(1, 1, Subtract, mww, m.MWL2);
-    e.template forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
-        const char* c = e.val(i);
-        e.eq("Comp_constraint", 2, Subtract, m.Z(c), Add, Multiply, s.LF1, s.X1(c), Multiply, s.LF2, s.X2(c));
-    });
-    e.eq("Enth_constraint", 3, Subtract, m.H, Add, Multiply, s.LF1, s.HL1, Multiply, s.LF2, s.HL2);
-    e.eq("Phase_fractions", 4, Subtract, 1.0, Add, s.LF1, s.LF2);
+    l.balances(2);
     e.template forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) {
         const char* w = e.val(i);
         e.eq("Equilibrium1", 5, Subtract, s.X2(w), Multiply, Multiply, m.KLW, m.EFF, s.X1(w));
     });
-    e.eq("Equilibrium2", 6, Subtract, Add, m.L1FACTOR, SumTerm(e, s.X1, components), Add, m.L2FACTOR,
-         SumTerm(e, s.X2, components));
-    if (is(m.FLASHBASIS, "SmoothEquation")) {
-        Smoothed(e, "Equilibrium3", 7, m.L1FACTOR, s.LF1, m.FLASHSMOOTHTOL);
-        Smoothed(e, "Equilibrium4", 7, m.L2FACTOR, s.LF2, m.FLASHSMOOTHTOL);
-    } else {
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium3", 7, site(id.factor1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium4", 7, site(id.factor2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
-        e.eq("Equilibrium5", 7, Add, -1.0, m.ZFACTOR);
-    }
+    l.existence(6, id.factor1, id.factor2);
     e.template forEach<QX_StringSetIter>(
         nonWater, [&](QX_StringSetIter& i) { e.eq("FW_constraint", 8, Identity, s.X2(e.val(i))); });
 
-    if (is(m.PROPMODE, "Rigorous")) {
-        Call<QXProc_PENTH_MOL_WAT>(e, "Rig_enth_mol_liq2", 9, site(id.enthalpyWater), s.T, s.P, s.HL2);
-        Call<QXProc_PDENS_MOL_WAT>(e, "Rig_dens_mol_liq2", 9, site(id.densityWater), s.T, s.P, m.RHOL2);
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight1", 9, site(id.weight), x1, m.MWL1);
+    if (l.is(m.PROPMODE, "Rigorous")) {
+        Call<QXProc_PENTH_MOL_WAT>(e, "Rig_enth_mol_liq2", 9, l.site(id.enthalpyWater), s.T, s.P, s.HL2);
+        Call<QXProc_PDENS_MOL_WAT>(e, "Rig_dens_mol_liq2", 9, l.site(id.densityWater), s.T, s.P, m.RHOL2);
+        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight1", 9, l.site(id.weight), l.x1, m.MWL1);
         MolarDensity(e, "Rig_mole_dens_liq1", 9, m.RHOML1, m.MWL1, m.RHOL1);
         MolarDensity(e, "Rig_mole_dens_liq2", 9, m.RHOML2, mww, m.RHOL2);
-        if (is(m.POLYMERPROP, "No")) {
-            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq1", 9, site(id.enthalpy1), s.T, s.P, x1, s.HL1);
-            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq1", 9, site(id.density1), s.T, s.P, x1, m.RHOL1);
-            Call<QXProc_PKLWVALUES>(e, "Rig_klwvalues", 9, site(id.klw), s.T, s.P, x1, m.KLW);
+        if (l.is(m.POLYMERPROP, "No")) {
+            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq1", 9, l.site(id.enthalpy1), s.T, s.P, l.x1, s.HL1);
+            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq1", 9, l.site(id.density1), s.T, s.P, l.x1, m.RHOL1);
+            Call<QXProc_PKLWVALUES>(e, "Rig_klwvalues", 9, l.site(id.klw), s.T, s.P, l.x1, m.KLW);
         } else {
-            Call<QXProc_PENTH_MOL_LIQP>(e, 21, 9, site(id.enthalpyPolymer), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC,
+            Call<QXProc_PENTH_MOL_LIQP>(e, 21, 9, l.site(id.enthalpyPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
                                         s.HL1);
-            Call<QXProc_PDENS_MOL_LIQP>(e, 22, 9, site(id.densityPolymer), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC,
+            Call<QXProc_PDENS_MOL_LIQP>(e, 22, 9, l.site(id.densityPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
                                         m.RHOL1);
-            Call<QXProc_PKLWVALUESP>(e, 23, 9, site(id.klwPolymer), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, m.KLW);
+            Call<QXProc_PKLWVALUESP>(e, 23, 9, l.site(id.klwPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, m.KLW);
         }
         return;
     }
-    Call<QXProc_PLWE_PAR>(e, "Loc_lwe_par", 9, site(id.fit, 10, 1), s.T, s.P, x1, s.LF1, s.LF2, m.KLW, s.HL1, s.HL2,
+    Call<QXProc_PLWE_PAR>(e, "Loc_lwe_par", 9, l.site(id.fit, 10, 1), s.T, s.P, l.x1, s.LF1, s.LF2, m.KLW, s.HL1, s.HL2,
                           m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.DSID);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 9, site(id.enthalpyLocal1), s.T, x1, m.DSID, 1, s.HL1);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 9, site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq1", 9, site(id.weightLocal1), x1, m.DSID, m.MWL1);
+    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 9, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
+    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 9, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
+    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq1", 9, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);
     MolarDensity(e, "Loc_mole_dens_liq1", 9, m.RHOML1, m.MWL1, m.RHOL1);
-    Call<QXProc_PENTH_MOL_WATL>(e, "Loc_enth_mol_liq2", 9, site(id.enthalpyLocal2), s.T, m.DSID, s.HL2);
-    Call<QXProc_PDENS_MASS_WATL>(e, "Loc_dens_mass_liq2", 9, site(id.massDensityLocal2), s.T, m.DSID, m.RHOML2);
+    Call<QXProc_PENTH_MOL_WATL>(e, "Loc_enth_mol_liq2", 9, l.site(id.enthalpyLocal2), s.T, m.DSID, s.HL2);
+    Call<QXProc_PDENS_MASS_WATL>(e, "Loc_dens_mass_liq2", 9, l.site(id.massDensityLocal2), s.T, m.DSID, m.RHOML2);
     MolarDensity(e, "Loc_mole_dens_liq2", 9, m.RHOML2, mww, m.RHOL2);
-    Call<QXProc_PKLWVALUEL>(e, "Loc_klwvalues", 9, site(id.klwLocal), s.T, m.DSID, m.KLW);
+    Call<QXProc_PKLWVALUEL>(e, "Loc_klwvalues", 9, l.site(id.klwLocal), s.T, m.DSID, m.KLW);
 }
 
 // The 24 assignments; T, P, X1 and X2 may be an enclosing model's, and null while unlinked. A global

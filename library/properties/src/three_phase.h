@@ -11,8 +11,6 @@
 
 namespace tessel::properties {
 
-using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
-
 // The state of the three phases; a variant on an enclosing model holds it by reference.
 struct ThreePhaseState {
     QX_TEMPERATURE& T;

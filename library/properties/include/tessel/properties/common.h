@@ -32,6 +32,17 @@
     M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)        \
     M(QX_Global<QX_STRINGPARAMETER>, WATERID, "Water component ID", 0)
 
+// The state of two liquids as references to an enclosing model's, in name order.
+#define QX_TWO_LIQUIDS_REFERENCES(M)                                                     \
+    M(QX_External<QX_ENTH_MOL_LIQ>, HL1, nullptr, 0)                                     \
+    M(QX_External<QX_ENTH_MOL_LIQ>, HL2, nullptr, 0)                                     \
+    M(QX_External<QX_FRACTION>, LF1, nullptr, 0)                                         \
+    M(QX_External<QX_FRACTION>, LF2, nullptr, 0)                                         \
+    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                           \
+    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                        \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X1, nullptr, 0) \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X2, nullptr, 0)
+
 // The links, the model's own property mode and the state of its phase: what every phase model
 // begins with.
 #define QX_PROPERTY_HEAD(M, MODE_DESCRIPTION, COMPOSITION)                                       \

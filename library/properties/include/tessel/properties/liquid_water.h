@@ -47,14 +47,7 @@
 #define QX_PROPS_LWE_EXT_MEMBERS(M)                                                      \
     QX_SMOOTHING_GLOBALS(M)                                                                  \
     QX_WATER_GLOBALS(M)                                                                  \
-    M(QX_External<QX_ENTH_MOL_LIQ>, HL1, nullptr, 0)                                     \
-    M(QX_External<QX_ENTH_MOL_LIQ>, HL2, nullptr, 0)                                     \
-    M(QX_External<QX_FRACTION>, LF1, nullptr, 0)                                         \
-    M(QX_External<QX_FRACTION>, LF2, nullptr, 0)                                         \
-    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                           \
-    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                        \
-    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X1, nullptr, 0) \
-    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X2, nullptr, 0) \
+    QX_TWO_LIQUIDS_REFERENCES(M)                                                         \
     QX_LIQUIDWATER_OPTIONS(M)                                                            \
     QX_PROPERTY_COMPOSITION(M, Z)                                                        \
     M(QX_ENTH_MOL, H, nullptr, 0)                                                        \
