@@ -37,6 +37,17 @@ std::vector<std::string> Equations(const QX_ModelType& m) {
     return out;
 }
 
+std::vector<std::string> EquationsWithRoutines(const QX_ModelType& m) {
+    std::vector<std::string> out = Equations(m);
+    size_t k = 0;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) {
+        if (e.procedure)
+            out[k] += " " + std::to_string(e.call->HostRecord().mode) + " " + e.call->ProcedureName();
+        ++k;
+    }
+    return out;
+}
+
 QX_REALVARIABLE& Output(const ztv::Equation& e) {
     return const_cast<QX_REALVARIABLE&>(dynamic_cast<const QX_REALVARIABLE&>(*e.program.tokens.at(0)->var()));
 }

@@ -43,6 +43,9 @@ void Set(QX_VarParam& v, double value);
 // The equations of the last JacPattern as "name group site torn" ("name group" for explicit ones).
 std::vector<std::string> Equations(const QX_ModelType& m);
 
+// The same with each call's mode and routine entry: "name group site torn mode entry".
+std::vector<std::string> EquationsWithRoutines(const QX_ModelType& m);
+
 // The variable a procedure equation is the residual of: the first term of its program.
 QX_REALVARIABLE& Output(const ztv::Equation& e);
 

@@ -115,18 +115,6 @@ std::vector<std::string> Expected(const Options& o, size_t n) {
     return out;
 }
 
-std::vector<std::string> Written(const QX_ModelType& m) {
-    std::vector<std::string> out;
-    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) {
-        std::string line = e.name + " " + std::to_string(e.group);
-        if (e.procedure)
-            line += " " + std::to_string(e.site) + " " + std::to_string(e.torn) + " " +
-                    std::to_string(e.call->HostRecord().mode) + " " + e.call->ProcedureName();
-        out.push_back(line);
-    }
-    return out;
-}
-
 class LiquidLiquid : public PropertyTest {
 protected:
     // The split over the components, linked to an enclosing model over the same, settled, then given
@@ -315,7 +303,7 @@ TEST_F(LiquidLiquid, EveryBranchWritesItsStatementsInOrder) {
             const testing_support::Pass pass = RunEquations(m);
             EXPECT_THAT(pass.problems, IsEmpty());
             const std::vector<std::string> expected = Expected(o, n);
-            EXPECT_THAT(Written(m), ElementsAreArray(expected));
+            EXPECT_THAT(EquationsWithRoutines(m), ElementsAreArray(expected));
             EXPECT_EQ(pass.registered, int(expected.size()));
             EXPECT_EQ(pass.written, int(expected.size()));
             if (Describe(o) == Describe({})) {

@@ -67,14 +67,9 @@ void QX_PROPS_LLE_EXT::Assignments(Assigner& a) {
 
 void QX_PROPS_LLE_EXT::Equations(EquationWriter& e) {
     QX_REALPARAMETER* ctok = Target(C_TO_K);
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    Fractions *x1 = Target(X1), *x2 = Target(X2);
-    QX_FRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
-    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2);
-    if (!ctok || !t || !p || !x1 || !x2 || !lf1 || !lf2 || !hl1 || !hl2)
-        return e.fail(tessel::ports::kUnresolvedReference);
-    const Liquids s{*t, *p, *x1, *x2, *lf1, *lf2, *hl1, *hl2};
+    const std::optional<Liquids> linked = Linked(*this);
+    if (!ctok || !linked) return e.fail(tessel::ports::kUnresolvedReference);
+    const Liquids& s = *linked;
     TwoLiquids<QX_PROPS_LLE_EXT> l(*this, e, s);
     const QX_SetValue& components = l.components;
     if (!l.complete() || !Complete(components, EFF, KLL_A, KLL_B, KLL_C, KLL_D, K, MWC, VLSTDC))

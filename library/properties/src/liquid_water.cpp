@@ -139,14 +139,9 @@ void QX_PROPS_LWE_EXT::Assignments(Assigner& a) {
 void QX_PROPS_LWE_EXT::Equations(EquationWriter& e) {
     QX_REALPARAMETER* mww = Target(MWW);
     QX_STRINGPARAMETER* waterId = Target(WATERID);
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    Fractions *x1 = Target(X1), *x2 = Target(X2);
-    QX_FRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
-    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2);
-    if (!mww || !waterId || !t || !p || !x1 || !x2 || !lf1 || !lf2 || !hl1 || !hl2)
-        return e.fail(tessel::ports::kUnresolvedReference);
-    LiquidWaterEquations(*this, e, Liquids{*t, *p, *x1, *x2, *lf1, *lf2, *hl1, *hl2}, *mww, e.val(*waterId),
+    const std::optional<Liquids> s = Linked(*this);
+    if (!mww || !waterId || !s) return e.fail(tessel::ports::kUnresolvedReference);
+    LiquidWaterEquations(*this, e, *s, *mww, e.val(*waterId),
                          Sites{184147776, 184144976, 184142064, 184145088, 184146432, 184147104, 184145200, 184142848,
                                184146880, 184146992, 184147552, 184147664, 184143968, 184142176, 184142400, 184142512,
                                184145424, 184144528});

@@ -1,6 +1,8 @@
 // What the two-liquid splits write alike: the balances over the two liquids and the relations that
 // let either liquid vanish, on the model's own state or an enclosing model's.
 #pragma once
+#include <optional>
+
 #include "tessel/procedures/utility.h"
 
 #include "flashing.h"
@@ -18,6 +20,18 @@ struct Liquids {
     QX_ENTH_MOL_LIQ& HL1;
     QX_ENTH_MOL_LIQ& HL2;
 };
+
+// The enclosing model's state a variant's references stand for; none while one is unlinked.
+template <class Model>
+std::optional<Liquids> Linked(Model& m) {
+    QX_TEMPERATURE* t = Target(m.T);
+    QX_PRESSURE* p = Target(m.P);
+    Fractions *x1 = Target(m.X1), *x2 = Target(m.X2);
+    QX_FRACTION *lf1 = Target(m.LF1), *lf2 = Target(m.LF2);
+    QX_ENTH_MOL_LIQ *hl1 = Target(m.HL1), *hl2 = Target(m.HL2);
+    if (!t || !p || !x1 || !x2 || !lf1 || !lf2 || !hl1 || !hl2) return std::nullopt;
+    return Liquids{*t, *p, *x1, *x2, *lf1, *lf2, *hl1, *hl2};
+}
 
 template <class Model>
 class TwoLiquids {
