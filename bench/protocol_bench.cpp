@@ -1,6 +1,6 @@
 // The full protocol cycle of the work and heat streams, of control models with deep conditions,
-// list operators and procedure calls, and of the dew point and the two-phase flash over long
-// component lists, as a host drives them.
+// list operators and procedure calls, and of the dew point, the two-phase flash and the free-water
+// flash over long component lists, as a host drives them.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -11,6 +11,8 @@
 #include "tessel/frame/work.h"
 #include "tessel/properties/boundary.h"
 #include "tessel/properties/flash.h"
+#include "tessel/properties/flash2w.h"
+#include "tessel/properties/flash3.h"
 #include "ztvexp/recorder.h"
 
 extern "C" QX_Containable* WORKSTREAMFactory();
@@ -21,6 +23,9 @@ extern "C" QX_Containable* SENSORFactory();
 extern "C" QX_Containable* PROPS_DEW2Factory();
 extern "C" QX_Containable* PROPS_FLASH2Factory();
 extern "C" QX_Containable* PROPS_FLASH2_EXTFactory();
+extern "C" QX_Containable* PROPS_FLASH2WFactory();
+extern "C" QX_Containable* PROPS_FLASH2W_EXTFactory();
+extern "C" QX_Containable* PROPS_FLASH3Factory();
 
 namespace {
 
@@ -83,9 +88,11 @@ void RepeatedCycle(benchmark::State& state) {
     o->Release();
 }
 
-// As many components as the argument says.
+// As many components as the argument says; with water, water the first of them.
+template <bool water = false>
 void SetComponents(QX_ModelType& m, const benchmark::State& state) {
-    dynamic_cast<QX_GENERICMODEL&>(m).m_ComponentList.Components().HostSetContents(bench::ComponentNames(state.range(0)));
+    dynamic_cast<QX_GENERICMODEL&>(m).m_ComponentList.Components().HostSetContents(
+        water ? bench::ComponentNames(state.range(0), {"Water"}) : bench::ComponentNames(state.range(0)));
 }
 
 // An option fixed as a user fixes it: the library's assignments to it do not apply.
@@ -112,20 +119,50 @@ void Flash(QX_ModelType& m, const benchmark::State& state) {
     if (c == FlashCase::Procedure) Fix(flash.FLASHBASIS, "Procedure");
 }
 
-// The variant on a flash that encloses it, one per number of components, kept for the run as the
-// globals are.
-void FlashOnEnclosing(QX_ModelType& m, const benchmark::State& state) {
+// The free-water flash (M, or its variant) on the T-P flash routine.
+template <class M>
+void ProcedureBasis(QX_ModelType& m, const benchmark::State&) {
+    Fix(dynamic_cast<M&>(m).FLASHBASIS, "Procedure");
+}
+
+// The free-water flash over water and as many other components as the argument says, on the basis
+// the global gives (its own equations, rigorous) or on the T-P flash routine.
+template <bool procedure>
+void FreeWater(QX_ModelType& m, const benchmark::State& state) {
+    SetComponents<true>(m, state);
+    if (procedure) ProcedureBasis<QX_PROPS_FLASH2W>(m, state);
+}
+
+// The three-phase flash over water and as many other components as the argument says, under the
+// defaults (its own equations, rigorous, with the stability check's fit), in the local mode or on the
+// key-component T-P flash routine.
+template <FlashCase c>
+void ThreePhase(QX_ModelType& m, const benchmark::State& state) {
+    SetComponents<true>(m, state);
+    auto& flash = dynamic_cast<QX_PROPS_FLASH3&>(m);
+    if (c == FlashCase::Local) Fix(flash.PROPMODE, "Local");
+    if (c == FlashCase::Procedure) Fix(flash.FLASHBASIS, "Procedure");
+}
+
+// A variant on a flash of the type that encloses it (Outer), one per number of components, kept for
+// the run as the globals are; then the variant's own options.
+template <QX_Containable* (*Outer)(), bool water = false, Setup options = nullptr>
+void OnEnclosing(QX_ModelType& m, const benchmark::State& state) {
     static std::map<int64_t, QX_ModelType*> enclosing;
     QX_ModelType*& outer = enclosing[state.range(0)];
     if (!outer) {
-        outer = dynamic_cast<QX_ModelType*>(PROPS_FLASH2Factory());
+        outer = dynamic_cast<QX_ModelType*>(Outer());
         bench::LinkGlobals(*outer);
-        SetComponents(*outer, state);
+        SetComponents<water>(*outer, state);
         outer->SetDims();
     }
-    SetComponents(m, state);
+    SetComponents<water>(m, state);
     bench::LinkReferences(m, *outer);
+    if constexpr (options != nullptr) options(m, state);
 }
+constexpr Setup FlashOnEnclosing = OnEnclosing<PROPS_FLASH2Factory>;
+constexpr Setup FreeWaterOnEnclosing = OnEnclosing<PROPS_FLASH2WFactory, true>;
+constexpr Setup FreeWaterOnEnclosingByProcedure = OnEnclosing<PROPS_FLASH2WFactory, true, ProcedureBasis<QX_PROPS_FLASH2W_EXT>>;
 
 BENCHMARK(FullLife<WORKSTREAMFactory>)->Name("WorkStream/FullLife");
 BENCHMARK(FullLife<HEATSTREAMFactory>)->Name("HeatStream/FullLife");
@@ -147,6 +184,20 @@ BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Rigorous>>)->Name(
 BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Local>>)->Name("Flash/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Procedure>>)->Name("Flash/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2_EXTFactory, FlashOnEnclosing>)->Name("FlashOnEnclosing/Rigorous/Cycle")->Arg(100);
+BENCHMARK(FullLife<PROPS_FLASH2WFactory, FreeWater<false>>)->Name("FreeWater/Equation/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2WFactory, FreeWater<true>>)->Name("FreeWater/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2WFactory, FreeWater<false>>)->Name("FreeWater/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2WFactory, FreeWater<true>>)->Name("FreeWater/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Rigorous>>)->Name("ThreePhase/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Name("ThreePhase/Local/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Rigorous>>)->Name("ThreePhase/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Name("ThreePhase/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeWaterOnEnclosing/Equation/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosingByProcedure>)->Name("FreeWaterOnEnclosing/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeWaterOnEnclosing/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosingByProcedure>)->Name("FreeWaterOnEnclosing/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 }  // namespace
 

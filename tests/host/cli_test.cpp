@@ -436,6 +436,112 @@ TEST(HostCheck, FlashesUnderEveryOptionAndComponentCount) {
                 }
 }
 
+// The free-water flash and its variant over realistic component lists (water among them, no water,
+// water alone, none) under every basis, property mode, polymer flag and efficiency type. The variant,
+// whose efficiency type is its enclosing model's, is checked in the run of the flash with the flags the
+// library assigns (polymer "No", efficiency "Vaporization"); the flash then with the other pairs, all
+// of them on every list, or under the sanitizers one in turn, which over the four lists still meets
+// each basis and mode with every pair.
+TEST(HostCheck, FreeWaterFlashesUnderEveryOptionAndComponentList) {
+    const std::pair<std::string, std::string> others[] = {{"No", "Murphree"}, {"Yes", "Vaporization"}, {"Yes", "Murphree"}};
+    int k = 0;
+    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        for (const std::string mode : {"Rigorous", "Local"})
+            for (const char* components : {"Benzene,Water,Toluene", "Benzene,Toluene", "Water", ""}) {
+                const std::vector<std::string> options = {"--components", components, "--set", "FLASHBASIS=" + basis, "--set",
+                                                          "PROPMODE=" + mode, "--set", ++k % 2 ? "PROPDAMPING=On" : "PROPDAMPING=Off"};
+                std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+                    {{"check", "PROPS_FLASH2W", "PROPS_FLASH2W_EXT"}, "PROPS_FLASH2W: ok\nPROPS_FLASH2W_EXT: ok\n"}};
+                for (int i = 0; i < TESSEL_FLAG_PAIRS; ++i) {
+                    const auto& [polymer, efficiency] = others[(k + i) % 3];
+                    runs.push_back({{"check", "PROPS_FLASH2W", "--set", "POLYMERPROP=" + polymer, "--set", "EFFTYPE=" + efficiency},
+                                    "PROPS_FLASH2W: ok\n"});
+                }
+                for (auto& [args, out] : runs) {
+                    args.insert(args.end(), options.begin(), options.end());
+                    Result run = Host(args);
+                    EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                    EXPECT_EQ(run.out, out) << Joined(args);
+                }
+            }
+}
+
+// Under the default basis and mode: 3n + n' + 22 statements for n components of which n' are not
+// water, and one more, the water relation, where water is a component; the variant's fourteen
+// references stand for the stand-in enclosing model's members.
+TEST(HostDescribe, FreeWaterFlashesFollowTheWaterInTheComponentList) {
+    const struct {
+        const char* components;
+        int count, constraints, water;
+    } cases[] = {{"Benzene,Water,Toluene", 34, 2, 1}, {"Benzene,Toluene", 30, 2, 0}, {"Water", 26, 0, 1}, {"", 22, 0, 0}};
+    for (const std::string type : {"PROPS_FLASH2W", "PROPS_FLASH2W_EXT"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(type + " over \"" + c.components + "\"");
+            Result run = Host({"describe", type, "--components", c.components, "--json"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const json d = json::parse(run.out);
+            EXPECT_EQ(d["equationCount"], c.count);
+            EXPECT_EQ(d["equations"].size(), size_t(c.count));
+            int constraints = 0, water = 0, references = 0;
+            for (const json& e : d["equations"]) {
+                constraints += e["name"] == "FW_Constraint";
+                water += e["name"] == "Rig_Equilibrium2a";
+            }
+            for (const json& r : d["resolved"]) references += r["kind"] == "reference";
+            EXPECT_EQ(constraints, c.constraints);
+            EXPECT_EQ(water, c.water);
+            EXPECT_EQ(references, type == "PROPS_FLASH2W" ? 0 : 14);
+        }
+}
+
+// The three-phase flash over water, benzene and methane, with and without two key components, and
+// over no components, under every basis and property mode; the polymer flag, the stability check, the
+// damping flag and the efficiency type take each value in turn.
+TEST(HostCheck, ThreePhaseFlashUnderEveryOptionAndComponentList) {
+    const std::vector<std::vector<std::string>> lists = {
+        {"--components", "Water,Benzene,Methane"},
+        {"--components", "Water,Benzene,Methane", "--set", "KEYCOMPS=Water\"Methane\""},
+        {"--components", ""}};
+    int k = 0;
+    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        for (const std::string mode : {"Rigorous", "Local"})
+            for (const std::vector<std::string>& list : lists) {
+                ++k;
+                std::vector<std::string> args = {"check", "PROPS_FLASH3", "--set", "FLASHBASIS=" + basis, "--set",
+                                                 "PROPMODE=" + mode};
+                args.insert(args.end(), list.begin(), list.end());
+                for (const std::string& set : {std::string("POLYMERPROP=") + (k % 2 ? "No" : "Yes"),
+                                               std::string("LLSTABILITYCHECK=") + (k / 2 % 2 ? "On" : "Off"),
+                                               std::string("PROPDAMPING=") + (k / 4 % 2 ? "On" : "Off"),
+                                               std::string("EFFTYPE=") + (k / 8 % 2 ? "Vaporization" : "Murphree")})
+                    args.insert(args.end(), {"--set", set});
+                Result run = Host(args);
+                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                EXPECT_EQ(run.out, "PROPS_FLASH3: ok\n") << Joined(args);
+            }
+}
+
+// 5n + 23 equations under the defaults and 5n + 20 under a procedure basis; two key components make
+// the key-component flash's argument two texts longer and add no equation.
+TEST(HostDescribe, ThreePhaseFlashCountsItsEquations) {
+    const struct {
+        const char* components;
+        const char* basis;
+        int count;
+    } cases[] = {{"Water,Benzene,Methane", "Equation", 38}, {"Water,Benzene,Methane", "ProcedurePH", 35},
+                 {"", "Equation", 23}, {"", "Procedure", 20}};
+    for (const auto& c : cases)
+        for (const char* keys : {"", "Water\"Methane\""}) {
+            SCOPED_TRACE(std::string(c.components) + " under " + c.basis + ", keys " + keys);
+            Result run = Host({"describe", "PROPS_FLASH3", "--components", c.components, "--set",
+                               std::string("FLASHBASIS=") + c.basis, "--set", std::string("KEYCOMPS=") + keys, "--json"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const json d = json::parse(run.out);
+            EXPECT_EQ(d["equationCount"], c.count);
+            EXPECT_EQ(d["equations"].size(), size_t(c.count));
+        }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {

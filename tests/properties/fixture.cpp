@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <functional>
+#include <stdexcept>
 
 #include "ztvexp/recorder.h"
 
@@ -27,11 +28,11 @@ void Fix(QX_VarParam& v, const char* text) {
 
 void Set(QX_VarParam& v, double value) { v.SetCurrentValue(value); }
 
-std::vector<std::string> Equations(const QX_ModelType& m) {
+std::vector<std::string> Equations(const QX_ModelType& m, bool labels) {
     std::vector<std::string> out;
     for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) {
         std::string line = e.name + " " + std::to_string(e.group);
-        if (e.procedure) line += " " + std::to_string(e.site) + " " + std::to_string(e.torn);
+        if (e.procedure) line += " " + std::to_string(e.site) + " " + std::to_string(e.torn) + (labels ? " " + e.label : "");
         out.push_back(line);
     }
     return out;
@@ -47,6 +48,14 @@ std::vector<std::string> EquationsWithRoutines(const QX_ModelType& m) {
     }
     return out;
 }
+
+QX_Containable& Child(QX_Containable& m, const std::string& name) {
+    for (QX_Containable* child : m.HostChildren())
+        if (child->HostName() == name) return *child;
+    throw std::invalid_argument(name);
+}
+
+QX_VarParam& Member(QX_Containable& m, const std::string& name) { return dynamic_cast<QX_VarParam&>(Child(m, name)); }
 
 QX_REALVARIABLE& Output(const ztv::Equation& e) {
     return const_cast<QX_REALVARIABLE&>(dynamic_cast<const QX_REALVARIABLE&>(*e.program.tokens.at(0)->var()));

@@ -389,8 +389,7 @@ TEST_F(LiquidLiquid, AnUnlinkedReferenceFailsTheSplit) {
                                          {"P", true}, {"T", true}, {"X1", true}, {"X2", true}}) {
         SCOPED_TRACE(name);
         QX_PROPS_LLE_EXT& m = Make({"A", "B"});
-        for (QX_Containable* child : m.HostChildren())
-            if (child->HostName() == name) dynamic_cast<QX_ExternalBase&>(*child).HostLink(nullptr);
+        dynamic_cast<QX_ExternalBase&>(Child(m, name)).HostLink(nullptr);
         EXPECT_EQ(m.ExecuteAssignments(1, 0) < 0, assigned);
         const testing_support::Pass pass = RunEquations(m);
         EXPECT_LT(pass.registered, 0);

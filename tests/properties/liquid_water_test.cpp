@@ -357,8 +357,7 @@ TEST_F(LiquidWater, AnUnlinkedReferenceFailsTheVariant) {
                                          {"P", true}, {"T", true}, {"X1", true}, {"X2", true}}) {
         SCOPED_TRACE(name);
         QX_PROPS_LWE_EXT& m = Make<QX_PROPS_LWE_EXT>({"A", "Water"});
-        for (QX_Containable* child : m.HostChildren())
-            if (child->HostName() == name) dynamic_cast<QX_ExternalBase&>(*child).HostLink(nullptr);
+        dynamic_cast<QX_ExternalBase&>(Child(m, name)).HostLink(nullptr);
         EXPECT_EQ(m.ExecuteAssignments(1, 0) < 0, assigned);
         const testing_support::Pass pass = RunEquations(m);
         EXPECT_LT(pass.registered, 0);

@@ -57,12 +57,6 @@ protected:
     std::unique_ptr<Enclosing> enclosing_;
 };
 
-QX_VarParam& Member(QX_Containable& m, const std::string& name) {
-    for (QX_Containable* child : m.HostChildren())
-        if (child->HostName() == name) return dynamic_cast<QX_VarParam&>(*child);
-    throw std::invalid_argument(name);
-}
-
 struct Case {
     const char* name;
     QX_Containable* (*factory)();
