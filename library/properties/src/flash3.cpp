@@ -41,10 +41,7 @@ void QX_PROPS_FLASH3::Assignments(Assigner& a) {
     if (QX_ONOFF* g = Target(GLOBALPROPDAMPING)) a.set(15, PROPDAMPING, g->v());
     if (QX_FLASHSMOOTHTOL* g = Target(GLOBALFLASHSMOOTHTOL)) a.set(16, FLASHSMOOTHTOL, g->v());
     if (QX_ONOFF* g = Target(GLOBALLLSTABILITYCHECK)) a.set(17, LLSTABILITYCHECK, g->v());
-    a.set(18, KEYCOMPS, QX_SetValue(short(8)));
-    // A key the array does not hold yet gets its text in the host's next round.
-    for (QX_StringSetIter k(KEYCOMPS.v()); k.Next();)
-        if (QX_Type* text = KEYCOMPSA.Find(k.v())) a.set(19, *text, k.v());
+    AssignKeys(a, 18, KEYCOMPS, KEYCOMPSA);
     a.set(20, VALIDPHASES, "Vapor-Liquid-Liquid");
     AssignBounds(*this, a, &T, &P, 21);
     const QX_SetValue& components = Components(*this);

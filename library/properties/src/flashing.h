@@ -66,6 +66,15 @@ inline QX_StrSetValue KeySet(const QX_SetValue& keys) {
     return set;
 }
 
+// Numbers n and n + 1: the key set emptied, and each key's element of the key array given its name.
+// A key the array does not hold yet gets its text in the host's next round.
+inline void AssignKeys(Assigner& a, int32_t n, QX_STRINGSET& keys,
+                       QX_ARRAY_S<QX_STRINGPARAMETER, QX_STRINGPARAMETER>& texts) {
+    a.set(n, keys, QX_SetValue(short(8)));
+    for (QX_StringSetIter k(keys.v()); k.Next();)
+        if (QX_Type* text = texts.Find(k.v())) a.set(n + 1, *text, k.v());
+}
+
 // The sum of an array's elements over a set, as a list term of a program.
 template <class Array>
 auto SumTerm(EquationWriter& e, Array& a, const QX_SetValue& set) {

@@ -41,10 +41,7 @@ void QX_PROPS_LLE_EXT::Assignments(Assigner& a) {
     if (QX_FLASHMODE* g = Target(GLOBALFLASHBASIS)) a.set(12, FLASHBASIS, g->v());
     if (QX_FLASHSMOOTHTOL* g = Target(GLOBALFLASHSMOOTHTOL)) a.set(13, FLASHSMOOTHTOL, g->v());
     if (QX_ONOFF* g = Target(GLOBALLLSTABILITYCHECK)) a.set(14, LLSTABILITYCHECK, g->v());
-    a.set(15, KEYCOMPS, QX_SetValue(short(8)));
-    // A key the array does not hold yet gets its text in the host's next round.
-    for (QX_StringSetIter k(KEYCOMPS.v()); k.Next();)
-        if (QX_Type* text = KEYCOMPSA.Find(k.v())) a.set(16, *text, k.v());
+    AssignKeys(a, 15, KEYCOMPS, KEYCOMPSA);
     AssignBounds(*this, a, Target(T), Target(P), 17);
     const QX_SetValue& components = Components(*this);
     Fractions *x1 = Target(X1), *x2 = Target(X2);
