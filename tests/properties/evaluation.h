@@ -81,6 +81,16 @@ void SetAll(Array& a, const Fractions& values, const Mixture& cs = kMixture) {
     for (size_t i = 0; i < values.size(); ++i) Set(a(cs[i].name), values[i]);
 }
 
+// A member of a model, or of the enclosing model a variant refers to.
+template <class T>
+T& Of(T& member) {
+    return member;
+}
+template <class T>
+T& Of(QX_External<T>& reference) {
+    return *reference;
+}
+
 // A model with both phases set to a state, with both phases' properties.
 template <class Model>
 void SetBoundary(Model& m, const Boundary& b) {

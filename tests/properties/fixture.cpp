@@ -38,6 +38,17 @@ std::vector<std::string> Equations(const QX_ModelType& m, bool labels) {
     return out;
 }
 
+std::vector<std::string> EquationsWithRoutines(const QX_ModelType& m) {
+    std::vector<std::string> out = Equations(m);
+    size_t k = 0;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) {
+        if (e.procedure)
+            out[k] += " " + std::to_string(e.call->HostRecord().mode) + " " + e.call->ProcedureName();
+        ++k;
+    }
+    return out;
+}
+
 QX_Containable& Child(QX_Containable& m, const std::string& name) {
     for (QX_Containable* child : m.HostChildren())
         if (child->HostName() == name) return *child;

@@ -43,6 +43,8 @@ void Set(QX_VarParam& v, double value);
 // The equations of the last JacPattern as "name group site torn" ("name group" for explicit ones),
 // with labels: "name group site torn label".
 std::vector<std::string> Equations(const QX_ModelType& m, bool labels = false);
+// The same with each call's mode and routine entry: "name group site torn mode entry".
+std::vector<std::string> EquationsWithRoutines(const QX_ModelType& m);
 
 // A member of an object by its registered name; throws std::invalid_argument when there is none.
 QX_Containable& Child(QX_Containable& m, const std::string& name);

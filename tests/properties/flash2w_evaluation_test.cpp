@@ -106,16 +106,6 @@ Decanted Smoothed(Decanted d, double tolerance) {
     return d;
 }
 
-// A member of the flash, or of the enclosing model the variant refers to.
-template <class T>
-T& Of(T& member) {
-    return member;
-}
-template <class T>
-T& Of(QX_External<T>& reference) {
-    return *reference;
-}
-
 // The flash at a held state, with the phases' properties from the routines' model and the factor
 // relations satisfied.
 template <class Model>

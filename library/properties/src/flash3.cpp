@@ -10,39 +10,7 @@
 QX_CONTAINER_DEFINE(QX_PROPS_FLASH3, "Model", "PROPS_FLASH3", QX_PROPS_FLASH3_MEMBERS)
 QX_EXPORT_TYPE(QX_PROPS_FLASH3, PROPS_FLASH3)
 
-namespace tessel::properties {
-
-// The key components' texts as the routines take them: the elements of KEYCOMPSA over the key set,
-// as many as the array holds. The array is sized over the key set of the last assignment round, so
-// a key named since then waits for the host's next round rather than being read before it exists.
-struct KeyTexts {
-    QX_ARRAY_S<QX_STRINGPARAMETER, QX_STRINGPARAMETER>& array;
-    const QX_SetValue& set;
-};
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const KeyTexts& keys) {
-    a.Argument();
-    int held = 0;
-    for (QX_StringSetIter k(keys.set); k.Next();) held += keys.array.Find(e.val(k)) != nullptr;
-    a.SetDimensionSize(held);
-    for (QX_StringSetIter k(keys.set); k.Next();)
-        if (QX_Type* text = keys.array.Find(e.val(k))) a.Element(static_cast<QX_VarParam&>(*text));
-}
-
-}  // namespace tessel::properties
-
 using namespace tessel::properties;
-
-namespace {
-
-// The key-component set: the set value of "0" with the key components added. The host reads "0",
-// which no quote closes, as no member, so the set is the key components themselves.
-QX_StrSetValue KeySet(const QX_SetValue& keys) {
-    QX_StrSetValue set("0");
-    set += keys;
-    return set;
-}
-
-}  // namespace
 
 // ---- assignments --------------------------------------------------------------------------------
 
@@ -73,10 +41,7 @@ void QX_PROPS_FLASH3::Assignments(Assigner& a) {
     if (QX_ONOFF* g = Target(GLOBALPROPDAMPING)) a.set(15, PROPDAMPING, g->v());
     if (QX_FLASHSMOOTHTOL* g = Target(GLOBALFLASHSMOOTHTOL)) a.set(16, FLASHSMOOTHTOL, g->v());
     if (QX_ONOFF* g = Target(GLOBALLLSTABILITYCHECK)) a.set(17, LLSTABILITYCHECK, g->v());
-    a.set(18, KEYCOMPS, QX_SetValue(short(8)));
-    // A key the array does not hold yet gets its text in the host's next round.
-    for (QX_StringSetIter k(KEYCOMPS.v()); k.Next();)
-        if (QX_Type* text = KEYCOMPSA.Find(k.v())) a.set(19, *text, k.v());
+    AssignKeys(a, 18, KEYCOMPS, KEYCOMPSA);
     a.set(20, VALIDPHASES, "Vapor-Liquid-Liquid");
     AssignBounds(*this, a, &T, &P, 21);
     const QX_SetValue& components = Components(*this);

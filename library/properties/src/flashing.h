@@ -4,6 +4,8 @@
 
 namespace tessel::properties {
 
+using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
+
 // Whether every array the equations index holds an element for every component.
 template <class... Arrays>
 bool Complete(const QX_SetValue& components, Arrays&... arrays) {
@@ -26,12 +28,73 @@ void AssignFlashGlobals(Model& m, Assigner& a) {
 
 // A value fixed for every component (number n + 1) with specification 4 (number n): all the
 // specifications first, then all the values.
+// Specification 4 for every component's element, number n.
 template <class Element, class Array>
-void AssignFixed(Assigner& a, int32_t n, Array& array, const QX_SetValue& components, double value) {
+void AssignSpec(Assigner& a, int32_t n, Array& array, const QX_SetValue& components) {
     for (QX_StringSetIter c(components); c.Next();)
         if (auto* element = static_cast<Element*>(array.Find(c.v()))) a.set(n, element->SPEC(), QX_SpecType(4));
+}
+
+template <class Element, class Array>
+void AssignFixed(Assigner& a, int32_t n, Array& array, const QX_SetValue& components, double value) {
+    AssignSpec<Element>(a, n, array, components);
     for (QX_StringSetIter c(components); c.Next();)
         if (QX_Type* element = array.Find(c.v())) a.set(n + 1, *element, value);
+}
+
+// The key components' texts as the routines take them: the elements of KEYCOMPSA over the key set,
+// as many as the array holds. The array is sized over the key set of the last assignment round, so
+// a key named since then waits for the host's next round rather than being read before it exists.
+struct KeyTexts {
+    QX_ARRAY_S<QX_STRINGPARAMETER, QX_STRINGPARAMETER>& array;
+    const QX_SetValue& set;
+};
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const KeyTexts& keys) {
+    a.Argument();
+    int held = 0;
+    for (QX_StringSetIter k(keys.set); k.Next();) held += keys.array.Find(e.val(k)) != nullptr;
+    a.SetDimensionSize(held);
+    for (QX_StringSetIter k(keys.set); k.Next();)
+        if (QX_Type* text = keys.array.Find(e.val(k))) a.Element(static_cast<QX_VarParam&>(*text));
+}
+
+// The key-component set: the set value of "0" with the key components added. The host reads "0",
+// which no quote closes, as no member, so the set is the key components themselves.
+inline QX_StrSetValue KeySet(const QX_SetValue& keys) {
+    QX_StrSetValue set("0");
+    set += keys;
+    return set;
+}
+
+// Numbers n and n + 1: the key set emptied, and each key's element of the key array given its name.
+// A key the array does not hold yet gets its text in the host's next round.
+inline void AssignKeys(Assigner& a, int32_t n, QX_STRINGSET& keys,
+                       QX_ARRAY_S<QX_STRINGPARAMETER, QX_STRINGPARAMETER>& texts) {
+    a.set(n, keys, QX_SetValue(short(8)));
+    for (QX_StringSetIter k(keys.v()); k.Next();)
+        if (QX_Type* text = texts.Find(k.v())) a.set(n + 1, *text, k.v());
+}
+
+// The sum of an array's elements over a set, as a list term of a program.
+template <class Array>
+auto SumTerm(EquationWriter& e, Array& a, const QX_SetValue& set) {
+    return [&e, &a, &set] {
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
+    };
+}
+
+// FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance)): the factor stays at zero while its
+// phase is present.
+inline void Smoothed(EquationWriter& e, const char* name, int g, QX_VarParam& factor, QX_VarParam& fraction,
+                     QX_VarParam& tolerance) {
+    e.eq(name, g, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
+         fraction, tolerance);
+}
+
+// 0.05 RHOML / MW = 0.05 RHOL
+inline void MolarDensity(EquationWriter& e, const char* name, int g, QX_VarParam& rhoml, QX_VarParam& weight,
+                         QX_VarParam& rhol) {
+    e.eq(name, g, Subtract, Divide, Multiply, 0.05, rhoml, weight, Multiply, 0.05, rhol);
 }
 
 template <class Array>
@@ -39,6 +102,19 @@ double SumOf(Array& z, const QX_SetValue& components) {
     double sum = 0.0;
     for (QX_StringSetIter c(components); c.Next();)
         if (auto* element = static_cast<QX_MOLEFRACTION*>(z.Find(c.v()))) sum += element->v();
+    return sum;
+}
+// The sum of x(i) w(i) over the components of the linked x; 0 while unlinked.
+template <class Array, class Weights>
+double WeightedSumOf(QX_External<Array>& x, Weights& w, const QX_SetValue& components) {
+    Array* array = Target(x);
+    double sum = 0.0;
+    if (array)
+        for (QX_StringSetIter c(components); c.Next();) {
+            auto* element = static_cast<QX_MOLEFRACTION*>(array->Find(c.v()));
+            auto* weight = static_cast<QX_REALVARIABLE*>(w.Find(c.v()));
+            if (element && weight) sum += element->v() * weight->v();
+        }
     return sum;
 }
 template <class Array>

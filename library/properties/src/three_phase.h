@@ -11,8 +11,6 @@
 
 namespace tessel::properties {
 
-using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
-
 // The state of the three phases; a variant on an enclosing model holds it by reference.
 struct ThreePhaseState {
     QX_TEMPERATURE& T;
@@ -93,7 +91,7 @@ public:
 
     // 0.05 RHOML / MW = 0.05 RHOL
     void molarDensity(const char* name, QX_DENS_MASS_LIQ& rhoml, QX_VarParam& weight, QX_DENS_MOL_LIQ& rhol) {
-        e.eq(name, g, Subtract, Divide, Multiply, 0.05, rhoml, weight, Multiply, 0.05, rhol);
+        MolarDensity(e, name, g, rhoml, weight, rhol);
     }
 
     // The rigorous property calls, under the names of their block.
@@ -136,18 +134,14 @@ public:
 private:
     template <class Array>
     auto sum(Array& a) {
-        return [this, &a] {
-            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
-        };
+        return SumTerm(e, a, components);
     }
     // VFACTOR + sum Y = FACTOR + sum X
     void closure(const char* name, QX_PHASEFACTOR& factor, Fractions& x) {
         e.eq(name, g, Subtract, Add, m.VFACTOR, sum(s.Y), Add, factor, sum(x));
     }
-    // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
     void smooth(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
-        e.eq(name, g, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
-             fraction, m.FLASHSMOOTHTOL);
+        Smoothed(e, name, g, factor, fraction, m.FLASHSMOOTHTOL);
     }
 };
 

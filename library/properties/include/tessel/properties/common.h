@@ -17,6 +17,32 @@
     M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                       \
     M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)
 
+// The flash basis and smoothing links of the models with phase factors.
+#define QX_SMOOTHING_GLOBALS(M)                                                                               \
+    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                    \
+    M(QX_Global<QX_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash", 0)
+
+// The property mode, water and limit links of the models with a free-water phase, in name order.
+#define QX_WATER_GLOBALS(M)                                                        \
+    M(QX_Global<QX_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode", 0)       \
+    M(QX_Global<QX_REALPARAMETER>, MWW, nullptr, 0)                                \
+    M(QX_Global<QX_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)", 0)         \
+    M(QX_Global<QX_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)", 0)         \
+    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)        \
+    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)        \
+    M(QX_Global<QX_STRINGPARAMETER>, WATERID, "Water component ID", 0)
+
+// The state of two liquids as references to an enclosing model's, in name order.
+#define QX_TWO_LIQUIDS_REFERENCES(M)                                                     \
+    M(QX_External<QX_ENTH_MOL_LIQ>, HL1, nullptr, 0)                                     \
+    M(QX_External<QX_ENTH_MOL_LIQ>, HL2, nullptr, 0)                                     \
+    M(QX_External<QX_FRACTION>, LF1, nullptr, 0)                                         \
+    M(QX_External<QX_FRACTION>, LF2, nullptr, 0)                                         \
+    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                           \
+    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                        \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X1, nullptr, 0) \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X2, nullptr, 0)
+
 // The links, the model's own property mode and the state of its phase: what every phase model
 // begins with.
 #define QX_PROPERTY_HEAD(M, MODE_DESCRIPTION, COMPOSITION)                                       \

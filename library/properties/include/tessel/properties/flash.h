@@ -7,8 +7,7 @@
 #include "tessel/properties/common.h"
 
 #define QX_FLASH_GLOBALS(M)                                                                            \
-    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                  \
-    M(QX_Global<QX_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash", 0) \
+    QX_SMOOTHING_GLOBALS(M)                                                                            \
     M(QX_Global<QX_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients", 0)        \
     QX_PROPERTY_GLOBALS(M)
 

@@ -8,17 +8,10 @@
 #include "tessel/properties/common.h"
 
 // The links both free-water flashes begin with, in the order of their names.
-#define QX_FREEWATER_GLOBALS(M)                                                                           \
-    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                    \
-    M(QX_Global<QX_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash", 0) \
-    M(QX_Global<QX_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients", 0)          \
-    M(QX_Global<QX_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode", 0)                              \
-    M(QX_Global<QX_REALPARAMETER>, MWW, nullptr, 0)                                                       \
-    M(QX_Global<QX_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)", 0)                                \
-    M(QX_Global<QX_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)", 0)                                \
-    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                               \
-    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)                               \
-    M(QX_Global<QX_STRINGPARAMETER>, WATERID, "Water component ID", 0)
+#define QX_FREEWATER_GLOBALS(M)                                                                  \
+    QX_SMOOTHING_GLOBALS(M)                                                                          \
+    M(QX_Global<QX_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients", 0) \
+    QX_WATER_GLOBALS(M)
 
 // The options both own, after the free-water flash's efficiency type.
 #define QX_FREEWATER_OPTIONS(M)                                \

@@ -7,6 +7,8 @@
 #include "tessel/properties/flash.h"
 #include "tessel/properties/flash2w.h"
 #include "tessel/properties/flash3.h"
+#include "tessel/properties/liquid_liquid.h"
+#include "tessel/properties/liquid_water.h"
 #include "tessel/properties/phases.h"
 
 #define QX_ARRAY_INSTANCE QX_ARRAY_EXTERN

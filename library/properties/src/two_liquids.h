@@ -1,0 +1,86 @@
+// What the two-liquid splits write alike: the balances over the two liquids and the relations that
+// let either liquid vanish, on the model's own state or an enclosing model's.
+#pragma once
+#include <optional>
+
+#include "tessel/procedures/utility.h"
+
+#include "flashing.h"
+
+namespace tessel::properties {
+
+// The two liquids' state; a variant on an enclosing model holds that model's members.
+struct Liquids {
+    QX_TEMPERATURE& T;
+    QX_PRESSURE& P;
+    Fractions& X1;
+    Fractions& X2;
+    QX_FRACTION& LF1;
+    QX_FRACTION& LF2;
+    QX_ENTH_MOL_LIQ& HL1;
+    QX_ENTH_MOL_LIQ& HL2;
+};
+
+// The enclosing model's state a variant's references stand for; none while one is unlinked.
+template <class Model>
+std::optional<Liquids> Linked(Model& m) {
+    QX_TEMPERATURE* t = Target(m.T);
+    QX_PRESSURE* p = Target(m.P);
+    Fractions *x1 = Target(m.X1), *x2 = Target(m.X2);
+    QX_FRACTION *lf1 = Target(m.LF1), *lf2 = Target(m.LF2);
+    QX_ENTH_MOL_LIQ *hl1 = Target(m.HL1), *hl2 = Target(m.HL2);
+    if (!t || !p || !x1 || !x2 || !lf1 || !lf2 || !hl1 || !hl2) return std::nullopt;
+    return Liquids{*t, *p, *x1, *x2, *lf1, *lf2, *hl1, *hl2};
+}
+
+template <class Model>
+class TwoLiquids {
+public:
+    TwoLiquids(Model& m, EquationWriter& e, const Liquids& s)
+        : m(m), e(e), s(s), components(Components(m, e)), x1{s.X1, components}, x2{s.X2, components} {}
+
+    // Whether the liquids' compositions and Z hold every component; what is read by name is then there.
+    bool complete() const { return Complete(components, s.X1, s.X2, m.Z); }
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const {
+        return KWValue::CompareCI(literal, e.val(option)) == 0;
+    }
+    EquationWriter::Site site(int32_t statement, int32_t mode = 0, int32_t flag = 0) const {
+        return {.statement = statement, .mode = mode, .flag = flag, .list = &m.m_ComponentList};
+    }
+    template <class Each>
+    void forEachComponent(Each&& each) {
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(e.val(i)); });
+    }
+
+    // Z(i) = LF1 X1(i) + LF2 X2(i) in group g, H = LF1 HL1 + LF2 HL2 in g + 1, 1 = LF1 + LF2 in g + 2.
+    void balances(int g) {
+        forEachComponent([&](const char* c) {
+            e.eq("Comp_constraint", g, Subtract, m.Z(c), Add, Multiply, s.LF1, s.X1(c), Multiply, s.LF2, s.X2(c));
+        });
+        e.eq("Enth_constraint", g + 1, Subtract, m.H, Add, Multiply, s.LF1, s.HL1, Multiply, s.LF2, s.HL2);
+        e.eq("Phase_fractions", g + 2, Subtract, 1.0, Add, s.LF1, s.LF2);
+    }
+
+    // L1FACTOR + sum X1 = L2FACTOR + sum X2 in group g; in g + 1 the factors smoothed, or each with its
+    // fraction through the phase-factor routine and the routine's result fixed at 1.
+    void existence(int g, int32_t factor1, int32_t factor2) {
+        e.eq("Equilibrium2", g, Subtract, Add, m.L1FACTOR, SumTerm(e, s.X1, components), Add, m.L2FACTOR,
+             SumTerm(e, s.X2, components));
+        if (is(m.FLASHBASIS, "SmoothEquation")) {
+            Smoothed(e, "Equilibrium3", g + 1, m.L1FACTOR, s.LF1, m.FLASHSMOOTHTOL);
+            Smoothed(e, "Equilibrium4", g + 1, m.L2FACTOR, s.LF2, m.FLASHSMOOTHTOL);
+            return;
+        }
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium3", g + 1, site(factor1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
+        Call<QXProc_PPHASEFAC>(e, "Equilibrium4", g + 1, site(factor2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        e.eq("Equilibrium5", g + 1, Add, -1.0, m.ZFACTOR);
+    }
+
+    Model& m;
+    EquationWriter& e;
+    const Liquids& s;
+    const QX_SetValue& components;
+    const Over<Fractions> x1, x2;
+};
+
+}  // namespace tessel::properties
