@@ -13,6 +13,8 @@
 #include "tessel/properties/flash.h"
 #include "tessel/properties/flash2w.h"
 #include "tessel/properties/flash3.h"
+#include "tessel/properties/liquid_liquid.h"
+#include "tessel/properties/liquid_water.h"
 #include "ztvexp/recorder.h"
 
 extern "C" QX_Containable* WORKSTREAMFactory();
@@ -26,6 +28,9 @@ extern "C" QX_Containable* PROPS_FLASH2_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH2WFactory();
 extern "C" QX_Containable* PROPS_FLASH2W_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH3Factory();
+extern "C" QX_Containable* PROPS_LWEFactory();
+extern "C" QX_Containable* PROPS_LWE_EXTFactory();
+extern "C" QX_Containable* PROPS_LLE_EXTFactory();
 
 namespace {
 
@@ -161,6 +166,15 @@ void OnEnclosing(QX_ModelType& m, const benchmark::State& state) {
     if constexpr (options != nullptr) options(m, state);
 }
 constexpr Setup FlashOnEnclosing = OnEnclosing<PROPS_FLASH2Factory>;
+// The splits of a liquid on an enclosing three-phase flash's state; the liquid-liquid split on the
+// mole basis or on the mass basis.
+template <bool mass>
+void LiquidBasis(QX_ModelType& m, const benchmark::State&) {
+    if (mass) Fix(dynamic_cast<QX_PROPS_LLE_EXT&>(m).KLLBASIS, "Mass");
+}
+constexpr Setup WaterOnEnclosing = OnEnclosing<PROPS_FLASH3Factory, true>;
+constexpr Setup LiquidsOnEnclosing = OnEnclosing<PROPS_FLASH3Factory, true, LiquidBasis<false>>;
+constexpr Setup LiquidsOnEnclosingByMass = OnEnclosing<PROPS_FLASH3Factory, true, LiquidBasis<true>>;
 constexpr Setup FreeWaterOnEnclosing = OnEnclosing<PROPS_FLASH2WFactory, true>;
 constexpr Setup FreeWaterOnEnclosingByProcedure = OnEnclosing<PROPS_FLASH2WFactory, true, ProcedureBasis<QX_PROPS_FLASH2W_EXT>>;
 
@@ -194,6 +208,10 @@ BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Rigorous>>)->Name("ThreePhase/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Name("ThreePhase/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_LWEFactory, FreeWater<false> >)->Name("LiquidWater/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_LWE_EXTFactory, WaterOnEnclosing>)->Name("LiquidWaterOnEnclosing/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_LLE_EXTFactory, LiquidsOnEnclosing>)->Name("LiquidLiquidOnEnclosing/Mole/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_LLE_EXTFactory, LiquidsOnEnclosingByMass>)->Name("LiquidLiquidOnEnclosing/Mass/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeWaterOnEnclosing/Equation/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosingByProcedure>)->Name("FreeWaterOnEnclosing/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeWaterOnEnclosing/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);

@@ -542,6 +542,57 @@ TEST(HostDescribe, ThreePhaseFlashCountsItsEquations) {
         }
 }
 
+// The liquid-water split, its variant and the liquid-liquid split on an enclosing model's state,
+// over lists with water, without it, water alone and none, under every basis and property mode; the
+// polymer flag, and for the liquid-liquid split the stability check, the K-value option and its
+// basis, take each value in turn.
+TEST(HostCheck, LiquidSplitsUnderEveryOptionAndComponentList) {
+    const char* kllSpecs[] = {"KLL correlation", "Property method", "Property method, rigorous"};
+    const char* kllBases[] = {"Mole", "Mass", "StdVol"};
+    int k = 0;
+    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        for (const std::string mode : {"Rigorous", "Local"})
+            for (const char* components : {"A,B,Water", "A,B,C", "Water", ""}) {
+                ++k;
+                const std::vector<std::string> common = {"--components", components, "--set", "FLASHBASIS=" + basis,
+                                                         "--set", "PROPMODE=" + mode, "--set",
+                                                         std::string("POLYMERPROP=") + (k % 2 ? "No" : "Yes")};
+                std::vector<std::string> water = {"check", "PROPS_LWE", "PROPS_LWE_EXT"};
+                water.insert(water.end(), common.begin(), common.end());
+                std::vector<std::string> liquids = {"check", "PROPS_LLE_EXT"};
+                liquids.insert(liquids.end(), common.begin(), common.end());
+                liquids.insert(liquids.end(), {"--set", std::string("LLSTABILITYCHECK=") + (k / 2 % 2 ? "On" : "Off"),
+                                               "--set", std::string("KLLSPEC=") + kllSpecs[k % 3], "--set",
+                                               std::string("KLLBASIS=") + kllBases[k / 3 % 3]});
+                for (const auto& [args, out] : {std::pair{water, "PROPS_LWE: ok\nPROPS_LWE_EXT: ok\n"},
+                                                std::pair{liquids, "PROPS_LLE_EXT: ok\n"}}) {
+                    Result run = Host(args);
+                    EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                    EXPECT_EQ(run.out, out) << Joined(args);
+                }
+            }
+}
+
+// The three splits read and as JSON, with and without water: the procedure equations show their
+// calls and labels, the variants their references resolved to the stand-in enclosing model.
+TEST(HostDescribe, LiquidSplitsShowTheirCallsAndReferences) {
+    for (const std::string type : {"PROPS_LWE", "PROPS_LWE_EXT", "PROPS_LLE_EXT"})
+        for (const char* components : {"A,B,Water", "A,B,C"}) {
+            SCOPED_TRACE(type + " over " + components);
+            Result text = Host({"describe", type, "--components", components});
+            ASSERT_EQ(text.status, 0) << text.err;
+            EXPECT_NE(text.out.find("[1]"), std::string::npos);
+            Result run = Host({"describe", type, "--components", components, "--json"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const json d = json::parse(run.out);
+            int calls = 0, references = 0;
+            for (const json& e : d["equations"]) calls += e.contains("site");
+            for (const json& r : d["resolved"]) references += r["kind"] == "reference";
+            EXPECT_GT(calls, 0);
+            EXPECT_EQ(references > 0, type != "PROPS_LWE");
+        }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
