@@ -15,8 +15,12 @@ extern "C" QX_Containable* PROPS_FLASH3Factory();
 
 namespace {
 
-// Water, benzene and methane, in the order of the list.
-const Mixture kSystem = {kWater, kMixture[0], kMethane};
+// Water, benzene and methane, in the order of the list; made on first use, after the shared mixture
+// it takes benzene from.
+const Mixture& System() {
+    static const Mixture system = {kWater, kMixture[0], kMethane};
+    return system;
+}
 constexpr size_t kN = 3;
 
 // Three phases of three components at a given T and P have no freedom left: the compositions solve
@@ -28,7 +32,7 @@ struct ThreePhases {
 };
 
 Fractions Vapour(const Fractions& x, double t, double p) {
-    Fractions y = KValues(x, t, p, kSystem);
+    Fractions y = KValues(x, t, p, System());
     for (size_t i = 0; i < kN; ++i) y[i] *= x[i];
     return y;
 }
@@ -122,7 +126,7 @@ protected:
         ztv::ClearLog();
         made_ = std::make_unique<Made<QX_PROPS_FLASH3>>(PROPS_FLASH3Factory());
         if (keys) Fix((*made_)->KEYCOMPS, keys);
-        Start(**made_, kSystem);
+        Start(**made_, System());
     }
     QX_PROPS_FLASH3& m() { return **made_; }
     void TearDown() override {
@@ -136,10 +140,10 @@ protected:
         const ThreePhases& s = State();
         Set(f.T, s.t);
         Set(f.P, s.p);
-        SetAll(f.X1, s.x1, kSystem);
-        SetAll(f.X2, s.x2, kSystem);
-        SetAll(f.Y, s.y, kSystem);
-        SetAll(f.Z, Feed(), kSystem);
+        SetAll(f.X1, s.x1, System());
+        SetAll(f.X2, s.x2, System());
+        SetAll(f.Y, s.y, System());
+        SetAll(f.Z, Feed(), System());
         for (QX_VarParam* v : std::initializer_list<QX_VarParam*>{&f.VF, &f.LF1, &f.LF2}) Set(*v, 1.0 / 3);
         for (QX_VarParam* v : std::initializer_list<QX_VarParam*>{&f.VFACTOR, &f.L1FACTOR, &f.L2FACTOR}) Set(*v, factor);
         Set(f.VFR, 1.0 / 3 - factor + 1000 * factor * factor);
@@ -154,13 +158,13 @@ protected:
         QX_PROPS_FLASH3& f = m();
         auto read = [](auto& array) {
             Fractions v;
-            for (const Pure& c : kSystem) v.push_back(array(c.name).v());
+            for (const Pure& c : System()) v.push_back(array(c.name).v());
             return v;
         };
-        const Fractions k1 = KValues(read(f.X1), f.T.v(), f.P.v(), kSystem), k2 = KValues(read(f.X2), f.T.v(), f.P.v(), kSystem);
+        const Fractions k1 = KValues(read(f.X1), f.T.v(), f.P.v(), System()), k2 = KValues(read(f.X2), f.T.v(), f.P.v(), System());
         for (size_t i = 0; i < kN; ++i) {
-            EXPECT_NEAR(f.K1(kSystem[i].name).v() / k1[i], 1.0, 1e-12) << i;
-            EXPECT_NEAR(f.K2(kSystem[i].name).v() / k2[i], 1.0, 1e-12) << i;
+            EXPECT_NEAR(f.K1(System()[i].name).v() / k1[i], 1.0, 1e-12) << i;
+            EXPECT_NEAR(f.K2(System()[i].name).v() / k2[i], 1.0, 1e-12) << i;
         }
         Set(f.RHOML1, f.RHOL1.v() * f.MWL1.v());
         Set(f.RHOML2, f.RHOL2.v() * f.MWL2.v());
@@ -246,7 +250,7 @@ TEST_F(Flash3Evaluation, MurphreeAndPolymerFormsHoldAtTheThreePhaseState) {
     Options("Equation", "Off");
     SetState(0.0);
     SetProperties();
-    SetAll(m().YIN, Feed(), kSystem);
+    SetAll(m().YIN, Feed(), System());
     m().EFFTYPE.SetFromText(QX_AttributeKind::Value, "Murphree");
     Options("Equation", "Off");
     ExpectConsistent({{"an efficiency moved", &m().EFF1(kMixture[0].name), 0.1, {"Rig_Equilibrium1b[1]"}}});
@@ -281,10 +285,10 @@ TEST_F(Flash3Evaluation, AnAbsentSecondLiquidLeavesItsFactorTheGap) {
     ASSERT_NEAR(Total(y), 1.0, 1e-14);
     Fractions x2 = saturated.x2;
     for (int round = 0; round < 200; ++round) {
-        const Fractions k = KValues(x2, t, p, kSystem);
+        const Fractions k = KValues(x2, t, p, System());
         for (size_t i = 0; i < kN; ++i) x2[i] = y[i] / k[i];
     }
-    const Fractions k2 = KValues(x2, t, p, kSystem);
+    const Fractions k2 = KValues(x2, t, p, System());
     for (size_t i = 0; i < kN; ++i) ASSERT_NEAR(k2[i] * x2[i] / y[i], 1.0, 1e-12) << i;
     const double gap = 1 - Total(x2);
     ASSERT_GT(gap, 0.1);
@@ -294,12 +298,12 @@ TEST_F(Flash3Evaluation, AnAbsentSecondLiquidLeavesItsFactorTheGap) {
     QX_PROPS_FLASH3& f = m();
     Set(f.T, t);
     Set(f.P, p);
-    SetAll(f.X1, x1, kSystem);
-    SetAll(f.X2, x2, kSystem);
-    SetAll(f.Y, y, kSystem);
+    SetAll(f.X1, x1, System());
+    SetAll(f.X2, x2, System());
+    SetAll(f.Y, y, System());
     Fractions z(kN);
     for (size_t i = 0; i < kN; ++i) z[i] = (x1[i] + y[i]) / 2;
-    SetAll(f.Z, z, kSystem);
+    SetAll(f.Z, z, System());
     Set(f.VF, 0.5);
     Set(f.LF1, 0.5);
     Set(f.LF2, 0.0);
