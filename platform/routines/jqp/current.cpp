@@ -1,5 +1,8 @@
 #include "current.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "ztvexp/objects.h"
 
 namespace jqp {
@@ -19,6 +22,19 @@ bool CurrentComponents(int64_t n, Current& out) {
         out.entries.push_back(&Find(out.names.back()));
     }
     return true;
+}
+
+int64_t WaterIndex(const std::vector<const Component*>& cs) {
+    const Component* water = &Find("WATER");
+    for (size_t k = 0; k < cs.size(); ++k)
+        if (cs[k] == water) return int64_t(k);
+    return -1;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
+               return std::toupper(static_cast<unsigned char>(p)) == std::toupper(static_cast<unsigned char>(q));
+           });
 }
 
 std::vector<const Component*> CallComponents() {

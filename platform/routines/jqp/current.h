@@ -19,6 +19,11 @@ struct Current {
 // False when a list is open whose number of components is not n.
 bool CurrentComponents(int64_t n, Current& out);
 
+// The position of the component the table knows as WATER among `cs`, or -1.
+int64_t WaterIndex(const std::vector<const Component*>& cs);
+// Whether a component's name is `name`, ignoring case.
+bool SameName(const std::string& a, const std::string& b);
+
 // The components a routine works on: the entries of the component list whose properties call the host
 // has open around the routine's call, in the list's order. Outside such a call there are none.
 std::vector<const Component*> CallComponents();

@@ -103,19 +103,7 @@ std::vector<double> Values(const Invocation& call, int arg, int64_t n) {
 using jqp::Activity;
 using jqp::RegularSolution;
 
-// The component named WATER, or -1.
-int64_t Water(const Mixture& m) {
-    const jqp::Component* water = &jqp::Find("WATER");
-    for (size_t k = 0; k < m.components.entries.size(); ++k)
-        if (m.components.entries[k] == water) return int64_t(k);
-    return -1;
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
-               return std::toupper(static_cast<unsigned char>(p)) == std::toupper(static_cast<unsigned char>(q));
-           });
-}
+int64_t Water(const Mixture& m) { return jqp::WaterIndex(m.components.entries); }
 
 // K_i = gamma_i(x) Psat_i / P over the x of input array xArray at argument xArg, T and P at 0 and 1.
 // The fugacity coefficient of a liquid is the same expression. Arrays that do not enter (yArray, -1
@@ -316,7 +304,7 @@ ROUTINE_API void KW55IF_jqiluax(ROUTINE14_PARAMS) {
     for (int64_t t = 0; t < call.InputSize(1); ++t) {
         const std::string name = call.Text(3, t);
         for (size_t k = 0; k < m.components.names.size(); ++k)
-            if (SameText(m.components.names[k], name)) solute[k] = true;
+            if (jqp::SameName(m.components.names[k], name)) solute[k] = true;
     }
     // The solvent: the other components at their proportions.
     double s = 0.0, d = 0.0;

@@ -50,7 +50,8 @@ using routines::Invocation;
 
 namespace {
 
-constexpr double kCelsius = 273.15, kAtm = 101325.0;
+using jqp::kCelsius;
+constexpr double kAtm = jqp::kPref;
 
 bool Is(const std::string& text, const char* name) {
     std::string t = text;

@@ -34,7 +34,7 @@ using routines::Invocation;
 
 namespace {
 
-constexpr double kCelsius = 273.15;
+using jqp::kCelsius;
 
 std::vector<double> Values(const Invocation& call, int arg, int64_t n) {
     std::vector<double> v(static_cast<size_t>(n));
@@ -42,26 +42,14 @@ std::vector<double> Values(const Invocation& call, int arg, int64_t n) {
     return v;
 }
 
-bool SameText(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && !b[i];
-}
-
 // The index of the first component whose name is one of `names`, or -1.
 int64_t Named(const jqp::Current& cs, std::initializer_list<const char*> names) {
     for (size_t k = 0; k < cs.names.size(); ++k)
         for (const char* name : names)
-            if (SameText(cs.names[k], name)) return int64_t(k);
+            if (jqp::SameName(cs.names[k], name)) return int64_t(k);
     return -1;
 }
-int64_t Water(const jqp::Current& cs) {
-    for (size_t k = 0; k < cs.entries.size(); ++k)
-        if (cs.entries[k] == &jqp::Find("WATER")) return int64_t(k);
-    return -1;
-}
+int64_t Water(const jqp::Current& cs) { return jqp::WaterIndex(cs.entries); }
 
 // Kay's rule over the critical constant `of` (in SI) of the mixture x at argument 0, in the units the
 // selector at argument 1 names.

@@ -51,7 +51,8 @@ using routines::Invocation;
 
 namespace {
 
-constexpr double kCelsius = 273.15, kTref = 298.15;
+using jqp::kCelsius;
+using jqp::kTref;
 
 struct Transport {
     std::string_view name;
