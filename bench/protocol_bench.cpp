@@ -30,6 +30,7 @@ extern "C" QX_Containable* PROPS_FLASH2W_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH3Factory();
 extern "C" QX_Containable* PROPS_LWEFactory();
 extern "C" QX_Containable* PROPS_LWE_EXTFactory();
+extern "C" QX_Containable* PROPS_LLEFactory();
 extern "C" QX_Containable* PROPS_LLE_EXTFactory();
 
 namespace {
@@ -166,11 +167,17 @@ void OnEnclosing(QX_ModelType& m, const benchmark::State& state) {
     if constexpr (options != nullptr) options(m, state);
 }
 constexpr Setup FlashOnEnclosing = OnEnclosing<PROPS_FLASH2Factory>;
-// The splits of a liquid on an enclosing three-phase flash's state; the liquid-liquid split on the
-// mole basis or on the mass basis.
-template <bool mass>
+// The splits of a liquid on an enclosing three-phase flash's state; the liquid-liquid split (M, or
+// its variant) on the mole basis or on the mass basis.
+template <bool mass, class M = QX_PROPS_LLE_EXT>
 void LiquidBasis(QX_ModelType& m, const benchmark::State&) {
-    if (mass) Fix(dynamic_cast<QX_PROPS_LLE_EXT&>(m).KLLBASIS, "Mass");
+    if (mass) Fix(dynamic_cast<M&>(m).KLLBASIS, "Mass");
+}
+// The liquid-liquid split over as many components as the argument says, on its own state.
+template <bool mass>
+void Liquids(QX_ModelType& m, const benchmark::State& state) {
+    SetComponents(m, state);
+    LiquidBasis<mass, QX_PROPS_LLE>(m, state);
 }
 constexpr Setup WaterOnEnclosing = OnEnclosing<PROPS_FLASH3Factory, true>;
 constexpr Setup LiquidsOnEnclosing = OnEnclosing<PROPS_FLASH3Factory, true, LiquidBasis<false>>;
@@ -210,6 +217,12 @@ BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Nam
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_LWEFactory, FreeWater<false> >)->Name("LiquidWater/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_LWE_EXTFactory, WaterOnEnclosing>)->Name("LiquidWaterOnEnclosing/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_LLEFactory, Liquids<false>>)->Name("LiquidLiquid/Mole/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_LLEFactory, Liquids<true>>)->Name("LiquidLiquid/Mass/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_LLEFactory, Liquids<false>>)->Name("LiquidLiquid/Mole/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_LLEFactory, Liquids<true>>)->Name("LiquidLiquid/Mass/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_LLE_EXTFactory, LiquidsOnEnclosing>)->Name("LiquidLiquidOnEnclosing/Mole/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_LLE_EXTFactory, LiquidsOnEnclosingByMass>)->Name("LiquidLiquidOnEnclosing/Mass/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_LLE_EXTFactory, LiquidsOnEnclosing>)->Name("LiquidLiquidOnEnclosing/Mole/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_LLE_EXTFactory, LiquidsOnEnclosingByMass>)->Name("LiquidLiquidOnEnclosing/Mass/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeWaterOnEnclosing/Equation/FullLife")->RangeMultiplier(10)->Range(10, 1000);

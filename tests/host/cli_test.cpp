@@ -23,6 +23,7 @@ extern char** environ;
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -542,10 +543,9 @@ TEST(HostDescribe, ThreePhaseFlashCountsItsEquations) {
         }
 }
 
-// The liquid-water split, its variant and the liquid-liquid split on an enclosing model's state,
-// over lists with water, without it, water alone and none, under every basis and property mode; the
-// polymer flag, and for the liquid-liquid split the stability check, the K-value option and its
-// basis, take each value in turn.
+// The liquid-water and liquid-liquid splits and their variants, over lists with water, without it,
+// water alone and none, under every basis and property mode; the polymer flag, and for the
+// liquid-liquid splits the stability check, the K-value option and its basis, take each value in turn.
 TEST(HostCheck, LiquidSplitsUnderEveryOptionAndComponentList) {
     const char* kllSpecs[] = {"KLL correlation", "Property method", "Property method, rigorous"};
     const char* kllBases[] = {"Mole", "Mass", "StdVol"};
@@ -559,13 +559,13 @@ TEST(HostCheck, LiquidSplitsUnderEveryOptionAndComponentList) {
                                                          std::string("POLYMERPROP=") + (k % 2 ? "No" : "Yes")};
                 std::vector<std::string> water = {"check", "PROPS_LWE", "PROPS_LWE_EXT"};
                 water.insert(water.end(), common.begin(), common.end());
-                std::vector<std::string> liquids = {"check", "PROPS_LLE_EXT"};
+                std::vector<std::string> liquids = {"check", "PROPS_LLE", "PROPS_LLE_EXT"};
                 liquids.insert(liquids.end(), common.begin(), common.end());
                 liquids.insert(liquids.end(), {"--set", std::string("LLSTABILITYCHECK=") + (k / 2 % 2 ? "On" : "Off"),
                                                "--set", std::string("KLLSPEC=") + kllSpecs[k % 3], "--set",
                                                std::string("KLLBASIS=") + kllBases[k / 3 % 3]});
                 for (const auto& [args, out] : {std::pair{water, "PROPS_LWE: ok\nPROPS_LWE_EXT: ok\n"},
-                                                std::pair{liquids, "PROPS_LLE_EXT: ok\n"}}) {
+                                                std::pair{liquids, "PROPS_LLE: ok\nPROPS_LLE_EXT: ok\n"}}) {
                     Result run = Host(args);
                     EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
                     EXPECT_EQ(run.out, out) << Joined(args);
@@ -573,10 +573,59 @@ TEST(HostCheck, LiquidSplitsUnderEveryOptionAndComponentList) {
             }
 }
 
-// The three splits read and as JSON, with and without water: the procedure equations show their
+// Both liquid-liquid splits under every combination of the options their statements test: the flash
+// basis (every basis but "SmoothEquation" takes one branch), property mode, polymer flag, stability
+// check, K-value option and its basis. The sanitizer and Windows legs take every fifth combination.
+TEST(HostCheck, LiquidLiquidSplitsUnderEveryOptionCombination) {
+    const std::vector<std::vector<std::string>> options = {
+        {"FLASHBASIS=Equation", "FLASHBASIS=SmoothEquation"},
+        {"PROPMODE=Rigorous", "PROPMODE=Local"},
+        {"POLYMERPROP=No", "POLYMERPROP=Yes"},
+        {"LLSTABILITYCHECK=On", "LLSTABILITYCHECK=Off"},
+        {"KLLSPEC=KLL correlation", "KLLSPEC=Property method", "KLLSPEC=Property method, rigorous"},
+        {"KLLBASIS=Mole", "KLLBASIS=Mass", "KLLBASIS=StdVol"}};
+    const int combinations = 2 * 2 * 2 * 2 * 3 * 3, stride = TESSEL_FLAG_PAIRS == 1 ? 5 : 1;
+    for (int k = 0; k < combinations; k += stride) {
+        std::vector<std::string> args = {"check", "PROPS_LLE", "PROPS_LLE_EXT", "--components", "ETHANOL,PROPANE"};
+        for (int rest = k; const std::vector<std::string>& values : options) {
+            args.insert(args.end(), {"--set", values[size_t(rest) % values.size()]});
+            rest /= int(values.size());
+        }
+        Result run = Host(args);
+        EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+        EXPECT_EQ(run.out, "PROPS_LLE: ok\nPROPS_LLE_EXT: ok\n") << Joined(args);
+    }
+}
+
+// The split over ethanol and propane writes 3n + 17 equations in groups 1 to 7, the stability fit's
+// three on DSID, LOCK1 and LOCK2; the variant writes the same programs.
+TEST(HostDescribe, LiquidLiquidSplitAndItsVariantWriteTheSamePrograms) {
+    auto described = [](const std::string& type) {
+        Result run = Host({"describe", type, "--components", "ETHANOL,PROPANE", "--json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return json::parse(run.out);
+    };
+    const json own = described("PROPS_LLE"), variant = described("PROPS_LLE_EXT");
+    EXPECT_EQ(own["equationCount"], 23);
+    ASSERT_EQ(own["equations"].size(), 23u);
+    std::set<int> groups;
+    std::vector<std::string> fit;
+    for (const json& e : own["equations"]) {
+        groups.insert(e["group"].get<int>());
+        if (e["name"] == "Loc_lle_par") fit.push_back(e["program"].get<std::string>().substr(0, 6));
+    }
+    EXPECT_EQ(groups, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(fit, (std::vector<std::string>{"DSID T", "LOCK1 ", "LOCK2 "}));
+    ASSERT_EQ(variant["equations"].size(), own["equations"].size());
+    for (size_t k = 0; k < own["equations"].size(); ++k)
+        for (const char* field : {"name", "group", "program"})
+            EXPECT_EQ(variant["equations"][k][field], own["equations"][k][field]) << k << " " << field;
+}
+
+// The four splits read and as JSON, with and without water: the procedure equations show their
 // calls and labels, the variants their references resolved to the stand-in enclosing model.
 TEST(HostDescribe, LiquidSplitsShowTheirCallsAndReferences) {
-    for (const std::string type : {"PROPS_LWE", "PROPS_LWE_EXT", "PROPS_LLE_EXT"})
+    for (const std::string type : {"PROPS_LWE", "PROPS_LWE_EXT", "PROPS_LLE", "PROPS_LLE_EXT"})
         for (const char* components : {"A,B,Water", "A,B,C"}) {
             SCOPED_TRACE(type + " over " + components);
             Result text = Host({"describe", type, "--components", components});
@@ -589,7 +638,7 @@ TEST(HostDescribe, LiquidSplitsShowTheirCallsAndReferences) {
             for (const json& e : d["equations"]) calls += e.contains("site");
             for (const json& r : d["resolved"]) references += r["kind"] == "reference";
             EXPECT_GT(calls, 0);
-            EXPECT_EQ(references > 0, type != "PROPS_LWE");
+            EXPECT_EQ(references > 0, type.ends_with("_EXT"));
         }
 }
 

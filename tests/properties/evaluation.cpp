@@ -52,6 +52,7 @@ const Mixture kMixture = {
     {"ETHANOL", 46.069, 9014, 214.1, -8.39e-2, 1.37e-6, -234.8e6, 281.6e3, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6},
 };
 const Pure kWater = {"Water", 18.015, 33363, -7.0, 2.7e-2, -9.0e-6, -241.8e6, 188.8e3, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6};
+const Pure kPropane = {"PROPANE", 44.097, -4224, 306.3, -1.59e-1, 3.22e-5, -103.8e6, 270.2e3, 20.6188, 1872.46, -25.16, 0.07590, 18.8e6};
 const Pure kMethane = {"Methane", 16.043, 19250, 52.1, 1.2e-2, -1.13e-5, -74.8e6, 186.3e3, 20.1171, 897.84, -7.16, 0.03790, 8.2e6};
 
 std::vector<const char*> ComponentNames(const Mixture& cs) {
@@ -77,14 +78,21 @@ double VapourRho(double t, double p) { return p * 1e5 / (kR * Kelvin(t)); }
 double LiquidRho(const Fractions& x, const Mixture& cs) { return 1 / Sum(x, cs, [](const Pure& c) { return c.vliq; }); }
 double MolWeight(const Fractions& x, const Mixture& cs) { return Sum(x, cs, [](const Pure& c) { return c.mw; }); }
 
-Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
-    const double T = Kelvin(t);
+Fractions LnGammas(const Fractions& x, double t, const Mixture& cs) {
     auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
     const double mean = Sum(x, cs, [&](const Pure& c) { return c.vliq * delta(c); }) * LiquidRho(x, cs);
+    Fractions out;
+    for (const Pure& c : cs) out.push_back(c.vliq * std::pow(delta(c) - mean, 2) / (kR * Kelvin(t)));
+    return out;
+}
+
+Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
+    const double T = Kelvin(t);
+    const Fractions lnGamma = LnGammas(x, t, cs);
     Fractions k;
-    for (const Pure& c : cs) {
-        const double lnGamma = c.vliq * std::pow(delta(c) - mean, 2) / (kR * T);
-        k.push_back(std::exp(lnGamma + c.antoineA - c.antoineB / (T + c.antoineC)) / (p * 1e5));
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const Pure& c = cs[i];
+        k.push_back(std::exp(lnGamma[i] + c.antoineA - c.antoineB / (T + c.antoineC)) / (p * 1e5));
     }
     return k;
 }

@@ -25,6 +25,8 @@ using Mixture = std::vector<Pure>;
 extern const Mixture kMixture;
 // WATER and METHANE, under the names a flowsheet gives them: "Water" is what WATERID names by default.
 extern const Pure kWater, kMethane;
+// PROPANE, under the table's name.
+extern const Pure kPropane;
 using Fractions = std::vector<double>;
 // The names of a mixture's components, as its list holds them.
 std::vector<const char*> ComponentNames(const Mixture& cs);
@@ -38,7 +40,9 @@ double LiquidS(const Fractions& x, double t, const Mixture& cs = kMixture);
 double VapourRho(double t, double p);
 double LiquidRho(const Fractions& x, const Mixture& cs = kMixture);
 double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
-// K_i = gamma_i(x) Psat_i / P, gamma from the regular solution of the liquid.
+// ln gamma_i of the regular solution of the liquid: V_i (delta_i - the volume-weighted mean delta)^2 / RT.
+Fractions LnGammas(const Fractions& x, double t, const Mixture& cs = kMixture);
+// K_i = gamma_i(x) Psat_i / P.
 Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 
 double Total(const Fractions& x);

@@ -1,5 +1,7 @@
 // What the flash models share in their assignments and equations, whatever their phases.
 #pragma once
+#include <cmath>
+
 #include "tessel/properties/common.h"
 
 namespace tessel::properties {
@@ -97,30 +99,37 @@ inline void MolarDensity(EquationWriter& e, const char* name, int g, QX_VarParam
     e.eq(name, g, Subtract, Divide, Multiply, 0.05, rhoml, weight, Multiply, 0.05, rhol);
 }
 
+// The sums of x(i) and x(i) w(i) over the components; NaN where an array lacks a component's element,
+// as an enclosing model's array may.
 template <class Array>
-double SumOf(Array& z, const QX_SetValue& components) {
+double SumOf(Array& x, const QX_SetValue& components) {
     double sum = 0.0;
-    for (QX_StringSetIter c(components); c.Next();)
-        if (auto* element = static_cast<QX_MOLEFRACTION*>(z.Find(c.v()))) sum += element->v();
+    for (QX_StringSetIter c(components); c.Next();) {
+        auto* element = static_cast<QX_MOLEFRACTION*>(x.Find(c.v()));
+        sum += element ? element->v() : std::nan("");
+    }
     return sum;
 }
-// The sum of x(i) w(i) over the components of the linked x; 0 while unlinked.
+template <class Array, class Weights>
+double WeightedSumOf(Array& x, Weights& w, const QX_SetValue& components) {
+    double sum = 0.0;
+    for (QX_StringSetIter c(components); c.Next();) {
+        auto* element = static_cast<QX_MOLEFRACTION*>(x.Find(c.v()));
+        auto* weight = static_cast<QX_REALVARIABLE*>(w.Find(c.v()));
+        sum += element && weight ? element->v() * weight->v() : std::nan("");
+    }
+    return sum;
+}
+// Over a linked array; 0 while unlinked.
+template <class Array>
+double SumOf(QX_External<Array>& x, const QX_SetValue& components) {
+    Array* array = Target(x);
+    return array ? SumOf(*array, components) : 0.0;
+}
 template <class Array, class Weights>
 double WeightedSumOf(QX_External<Array>& x, Weights& w, const QX_SetValue& components) {
     Array* array = Target(x);
-    double sum = 0.0;
-    if (array)
-        for (QX_StringSetIter c(components); c.Next();) {
-            auto* element = static_cast<QX_MOLEFRACTION*>(array->Find(c.v()));
-            auto* weight = static_cast<QX_REALVARIABLE*>(w.Find(c.v()));
-            if (element && weight) sum += element->v() * weight->v();
-        }
-    return sum;
-}
-template <class Array>
-double SumOf(QX_External<Array>& z, const QX_SetValue& components) {
-    Array* array = Target(z);
-    return array ? SumOf(*array, components) : 0.0;
+    return array ? WeightedSumOf(*array, w, components) : 0.0;
 }
 
 }  // namespace tessel::properties

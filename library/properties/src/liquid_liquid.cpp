@@ -1,5 +1,7 @@
 #include "tessel/properties/liquid_liquid.h"
 
+#include <cmath>
+
 #include "tessel/procedures/density.h"
 #include "tessel/procedures/enthalpy.h"
 #include "tessel/procedures/fitting.h"
@@ -8,73 +10,76 @@
 
 #include "two_liquids.h"
 
+QX_CONTAINER_DEFINE(QX_PROPS_LLE, "Model", "PROPS_LLE", QX_PROPS_LLE_MEMBERS)
+QX_EXPORT_TYPE(QX_PROPS_LLE, PROPS_LLE)
 QX_CONTAINER_DEFINE(QX_PROPS_LLE_EXT, "Model", "PROPS_LLE_EXT", QX_PROPS_LLE_EXT_MEMBERS)
 QX_EXPORT_TYPE(QX_PROPS_LLE_EXT, PROPS_LLE_EXT)
 
 using namespace tessel::properties;
 
-// ---- assignments --------------------------------------------------------------------------------
+namespace {
+
+// The statement ids of the 24 calls, in statement order.
+struct Sites {
+    int32_t factor1, factor2, stability, weight1, weight2, enthalpy1, density1, enthalpy2, density2, kll,
+        kllPolymer, enthalpyPolymer1, densityPolymer1, enthalpyPolymer2, densityPolymer2, fit, enthalpyLocal1,
+        massDensityLocal1, weightLocal1, enthalpyLocal2, massDensityLocal2, weightLocal2, kllLocal, kllRigorousLocal;
+};
 
 // Assignments 1 to 9, the globals' defaults; a global the host has not linked fails the pass.
-void QX_PROPS_LLE_EXT::Globals(Assigner& a) {
-    QX_REALPARAMETER* ctok = Target(C_TO_K);
-    QX_FLASHMODE* basis = Target(GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* stability = Target(GLOBALLLSTABILITYCHECK);
-    QX_PROPERTYMODE* mode = Target(GLOBALPROPMODE);
+template <class Model>
+void LiquidLiquidGlobals(Model& m, Assigner& a) {
+    QX_REALPARAMETER* ctok = Target(m.C_TO_K);
+    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Target(m.GLOBALLLSTABILITYCHECK);
+    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
     if (ctok) a.set(1, *ctok, 273.15);
     if (basis) a.set(2, *basis, "Equation");
     if (tolerance) a.set(3, *tolerance, 1e-6);
     if (stability) a.set(4, *stability, "On");
     if (mode) a.set(5, *mode, "Rigorous");
-    if (!AssignLimits(*this, a, 6) || !ctok || !basis || !tolerance || !stability || !mode)
+    if (!AssignLimits(m, a, 6) || !ctok || !basis || !tolerance || !stability || !mode)
         a.fail(tessel::ports::kUnresolvedReference);
 }
 
-// Assignment 10, before the others and again after them.
-void QX_PROPS_LLE_EXT::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, KeySet(KEYCOMPS.v())); }
-
-// Assignments 11 to 33; the bounds and compositions are the enclosing model's, unassigned and
-// failing the pass while unlinked.
-void QX_PROPS_LLE_EXT::Assignments(Assigner& a) {
-    if (QX_PROPERTYMODE* g = Target(GLOBALPROPMODE)) a.set(11, PROPMODE, g->v());
-    if (QX_FLASHMODE* g = Target(GLOBALFLASHBASIS)) a.set(12, FLASHBASIS, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(GLOBALFLASHSMOOTHTOL)) a.set(13, FLASHSMOOTHTOL, g->v());
-    if (QX_ONOFF* g = Target(GLOBALLLSTABILITYCHECK)) a.set(14, LLSTABILITYCHECK, g->v());
-    AssignKeys(a, 15, KEYCOMPS, KEYCOMPSA);
-    AssignBounds(*this, a, Target(T), Target(P), 17);
-    const QX_SetValue& components = Components(*this);
-    Fractions *x1 = Target(X1), *x2 = Target(X2);
+// Assignments 11 to 33; T, P, X1 and X2 may be an enclosing model's, and null while unlinked, which
+// fails the pass.
+template <class Model, class Temperature, class Pressure>
+void LiquidLiquidAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p, Fractions* x1, Fractions* x2) {
+    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
+    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(12, m.FLASHBASIS, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(13, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(14, m.LLSTABILITYCHECK, g->v());
+    AssignKeys(a, 15, m.KEYCOMPS, m.KEYCOMPSA);
+    AssignBounds(m, a, t, p, 17);
+    const QX_SetValue& components = Components(m);
     if (!x1 || !x2) a.fail(tessel::ports::kUnresolvedReference);
     if (x1) AssignEvenly(a, 21, *x1, components);
     if (x2) AssignEvenly(a, 22, *x2, components);
-    AssignEvenly(a, 23, Z, components);
-    AssignFixed<QX_POS_SMALL>(a, 24, EFF, components, 1.0);
-    AssignSpec<QX_NOTYPE>(a, 26, KLL_A, components);
-    AssignSpec<QX_NOTYPE>(a, 27, KLL_B, components);
-    AssignSpec<QX_NOTYPE>(a, 28, KLL_C, components);
-    AssignSpec<QX_NOTYPE>(a, 29, KLL_D, components);
-    AssignSpec<QX_MOLWEIGHT>(a, 30, MWC, components);
-    AssignSpec<QX_VOL_MOL_LIQ>(a, 31, VLSTDC, components);
-    a.set(32, POLYMERPROP, "No");
-    if (KWValue::CompareCI(POLYMERPROP.v(), "Yes") == 0) a.set(33, PROPMODE, "Rigorous");
+    AssignEvenly(a, 23, m.Z, components);
+    AssignFixed<QX_POS_SMALL>(a, 24, m.EFF, components, 1.0);
+    AssignSpec<QX_NOTYPE>(a, 26, m.KLL_A, components);
+    AssignSpec<QX_NOTYPE>(a, 27, m.KLL_B, components);
+    AssignSpec<QX_NOTYPE>(a, 28, m.KLL_C, components);
+    AssignSpec<QX_NOTYPE>(a, 29, m.KLL_D, components);
+    AssignSpec<QX_MOLWEIGHT>(a, 30, m.MWC, components);
+    AssignSpec<QX_VOL_MOL_LIQ>(a, 31, m.VLSTDC, components);
+    a.set(32, m.POLYMERPROP, "No");
+    if (KWValue::CompareCI(m.POLYMERPROP.v(), "Yes") == 0) a.set(33, m.PROPMODE, "Rigorous");
 }
 
-// ---- equations ----------------------------------------------------------------------------------
-
-void QX_PROPS_LLE_EXT::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* ctok = Target(C_TO_K);
-    const std::optional<Liquids> linked = Linked(*this);
-    if (!ctok || !linked) return e.fail(tessel::ports::kUnresolvedReference);
-    const Liquids& s = *linked;
-    TwoLiquids<QX_PROPS_LLE_EXT> l(*this, e, s);
+// The 42 statements both types write alike.
+template <class Model>
+void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REALPARAMETER& ctok, const Sites& id) {
+    TwoLiquids<Model> l(m, e, s);
     const QX_SetValue& components = l.components;
-    if (!l.complete() || !Complete(components, EFF, KLL_A, KLL_B, KLL_C, KLL_D, K, MWC, VLSTDC))
+    if (!l.complete() || !Complete(components, m.EFF, m.KLL_A, m.KLL_B, m.KLL_C, m.KLL_D, m.K, m.MWC, m.VLSTDC))
         return e.fail(tessel::ports::kUnresolvedReference);
-    const Over<decltype(K)> k{K, components};
-    const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
-    const QX_StrSetValue keySet = KeySet(e.val(KEYCOMPS));
-    const KeyTexts keys{KEYCOMPSA, keySet};
+    const Over<decltype(m.K)> k{m.K, components};
+    const Over<decltype(m.SFLOWC)> segments{m.SFLOWC, e.val(m.SEGMENTS)};
+    const QX_StrSetValue keySet = KeySet(e.val(m.KEYCOMPS));
+    const KeyTexts keys{m.KEYCOMPSA, keySet};
 
     l.balances(1);
     // X2 (1 + LOCK2) = (1 + LOCK1) EFF K X1 on mole fractions, or on the fractions of weights w
@@ -82,87 +87,139 @@ void QX_PROPS_LLE_EXT::Equations(EquationWriter& e) {
     auto weighted = [&](auto& w) {
         auto sum = [&](Fractions& x) {
             return [&] {
-                e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) {
+                e.template list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) {
                     const char* j = e.val(i);
                     e.put(Multiply, x(j), w(j));
                 });
             };
         };
         l.forEachComponent([&](const char* c) {
-            e.eq("Equilibrium1", 4, Subtract, Multiply, Multiply, s.X2(c), w(c), Multiply, sum(s.X1), Add, 1, LOCK2,
-                 Multiply, Multiply, Add, 1, LOCK1, EFF(c), Multiply, Multiply, K(c), s.X1(c), Multiply, w(c),
+            e.eq("Equilibrium1", 4, Subtract, Multiply, Multiply, s.X2(c), w(c), Multiply, sum(s.X1), Add, 1, m.LOCK2,
+                 Multiply, Multiply, Add, 1, m.LOCK1, m.EFF(c), Multiply, Multiply, m.K(c), s.X1(c), Multiply, w(c),
                  sum(s.X2));
         });
     };
-    if (l.is(KLLBASIS, "Mole"))
+    if (l.is(m.KLLBASIS, "Mole"))
         l.forEachComponent([&](const char* c) {
-            e.eq("Equilibrium1", 4, Subtract, Multiply, s.X2(c), Add, 1, LOCK2, Multiply, Multiply, Add, 1, LOCK1,
-                 EFF(c), Multiply, K(c), s.X1(c));
+            e.eq("Equilibrium1", 4, Subtract, Multiply, s.X2(c), Add, 1, m.LOCK2, Multiply, Multiply, Add, 1, m.LOCK1,
+                 m.EFF(c), Multiply, m.K(c), s.X1(c));
         });
-    else if (l.is(KLLBASIS, "Mass"))
-        weighted(MWC);
-    else if (l.is(KLLBASIS, "StdVol"))
-        weighted(VLSTDC);
-    l.existence(5, 184021104, 184027152);
+    else if (l.is(m.KLLBASIS, "Mass"))
+        weighted(m.MWC);
+    else if (l.is(m.KLLBASIS, "StdVol"))
+        weighted(m.VLSTDC);
+    l.existence(5, id.factor1, id.factor2);
 
     // K = exp(A + B / TK + C ln TK + D TK), TK = T + C_TO_K
     auto correlation = [&] {
         l.forEachComponent([&](const char* c) {
-            e.eq("Poly_kllvalues", 7, Subtract, K(c), Exp, Add, Add, KLL_A(c), Divide, KLL_B(c), Add, s.T, *ctok, Add,
-                 Multiply, KLL_C(c), Ln, Add, s.T, *ctok, Multiply, KLL_D(c), Add, s.T, *ctok);
+            e.eq("Poly_kllvalues", 7, Subtract, m.K(c), Exp, Add, Add, m.KLL_A(c), Divide, m.KLL_B(c), Add, s.T, ctok,
+                 Add, Multiply, m.KLL_C(c), Ln, Add, s.T, ctok, Multiply, m.KLL_D(c), Add, s.T, ctok);
         });
     };
-    const bool propertyMethod = l.is(KLLSPEC, "Property method"), rigorousMethod =
-                                                                      l.is(KLLSPEC, "Property method, rigorous");
-    auto rigorousKvalues = [&](int32_t id) {
-        Call<QXProc_PKLLVALUES>(e, "Rig_kllvalues", 7, l.site(id), s.T, s.P, l.x1, l.x2, k);
+    const bool propertyMethod = l.is(m.KLLSPEC, "Property method"),
+               rigorousMethod = l.is(m.KLLSPEC, "Property method, rigorous");
+    auto rigorousKvalues = [&](int32_t site) {
+        Call<QXProc_PKLLVALUES>(e, "Rig_kllvalues", 7, l.site(site), s.T, s.P, l.x1, l.x2, k);
     };
     // The stability check fitting the local model: its handle and the two liquids' locks.
-    auto fit = [&](int32_t id) {
-        Call<QXProc_PLLEKC_PAR>(e, "Loc_lle_par", 7, l.site(id, 20, 1), s.T, s.P, l.x1, l.x2, s.LF1, s.LF2, k, s.HL1,
-                                s.HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1, MWL2, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+    auto fit = [&](int32_t site) {
+        Call<QXProc_PLLEKC_PAR>(e, "Loc_lle_par", 7, l.site(site, 20, 1), s.T, s.P, l.x1, l.x2, s.LF1, s.LF2, k, s.HL1,
+                                s.HL2, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.MWL2, m.LIQIDMETHOD, keys,
+                                m.DSID, m.LOCK1, m.LOCK2);
     };
 
-    if (l.is(PROPMODE, "Rigorous")) {
-        const bool plain = l.is(POLYMERPROP, "No");
-        if (plain && l.is(LLSTABILITYCHECK, "On")) {
-            fit(184020544);
+    if (l.is(m.PROPMODE, "Rigorous")) {
+        const bool plain = l.is(m.POLYMERPROP, "No");
+        if (plain && l.is(m.LLSTABILITYCHECK, "On")) {
+            fit(id.stability);
         } else {
-            e.eq(14, 7, Identity, LOCK1);
-            e.eq(15, 7, Identity, LOCK2);
+            e.eq(14, 7, Identity, m.LOCK1);
+            e.eq(15, 7, Identity, m.LOCK2);
         }
-        MolarDensity(e, "Rig_mole_dens_liq1", 7, RHOML1, MWL1, RHOL1);
-        MolarDensity(e, "Rig_mole_dens_liq2", 7, RHOML2, MWL2, RHOL2);
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight1", 7, l.site(184020432), l.x1, MWL1);
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight2", 7, l.site(184024688), l.x2, MWL2);
+        MolarDensity(e, "Rig_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
+        MolarDensity(e, "Rig_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);
+        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight1", 7, l.site(id.weight1), l.x1, m.MWL1);
+        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight2", 7, l.site(id.weight2), l.x2, m.MWL2);
         if (plain) {
-            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq1", 7, l.site(184025360), s.T, s.P, l.x1, s.HL1);
-            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq1", 7, l.site(184026704), s.T, s.P, l.x1, RHOL1);
-            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq2", 7, l.site(184026256), s.T, s.P, l.x2, s.HL2);
-            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq2", 7, l.site(184021216), s.T, s.P, l.x2, RHOL2);
-            if (propertyMethod || rigorousMethod) rigorousKvalues(184021776);
+            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq1", 7, l.site(id.enthalpy1), s.T, s.P, l.x1, s.HL1);
+            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq1", 7, l.site(id.density1), s.T, s.P, l.x1, m.RHOL1);
+            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq2", 7, l.site(id.enthalpy2), s.T, s.P, l.x2, s.HL2);
+            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq2", 7, l.site(id.density2), s.T, s.P, l.x2, m.RHOL2);
+            if (propertyMethod || rigorousMethod) rigorousKvalues(id.kll);
             else correlation();
             return;
         }
-        Call<QXProc_PKLLVALUESP_MOL>(e, 26, 7, l.site(184025584), s.T, s.P, l.x1, ZMOMC, segments, SMOMC, l.x2, k);
-        Call<QXProc_PENTH_MOL_LIQP>(e, 27, 7, l.site(184026368), s.T, s.P, l.x1, ZMOMC, segments, SMOMC, s.HL1);
-        Call<QXProc_PDENS_MOL_LIQP>(e, 28, 7, l.site(184026480), s.T, s.P, l.x1, ZMOMC, segments, SMOMC, RHOL1);
-        Call<QXProc_PENTH_MOL_LIQP>(e, 29, 7, l.site(184026592), s.T, s.P, l.x2, ZMOMC, segments, SMOMC, s.HL2);
-        Call<QXProc_PDENS_MOL_LIQP>(e, 30, 7, l.site(184021888), s.T, s.P, l.x2, ZMOMC, segments, SMOMC, RHOL2);
+        Call<QXProc_PKLLVALUESP_MOL>(e, 26, 7, l.site(id.kllPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, l.x2,
+                                     k);
+        Call<QXProc_PENTH_MOL_LIQP>(e, 27, 7, l.site(id.enthalpyPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+                                    s.HL1);
+        Call<QXProc_PDENS_MOL_LIQP>(e, 28, 7, l.site(id.densityPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+                                    m.RHOL1);
+        Call<QXProc_PENTH_MOL_LIQP>(e, 29, 7, l.site(id.enthalpyPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
+                                    s.HL2);
+        Call<QXProc_PDENS_MOL_LIQP>(e, 30, 7, l.site(id.densityPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
+                                    m.RHOL2);
         return;
     }
-    fit(184022112);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 7, l.site(184022336), s.T, l.x1, DSID, 1, s.HL1);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 7, l.site(184030512), s.T, DSID, 1, RHOML1);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq1", 7, l.site(184033984), l.x1, DSID, MWL1);
-    MolarDensity(e, "Loc_mole_dens_liq1", 7, RHOML1, MWL1, RHOL1);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", 7, l.site(184034096), s.T, l.x2, DSID, 2, s.HL2);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", 7, l.site(184029504), s.T, DSID, 2, RHOML2);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq2", 7, l.site(184031184), l.x2, DSID, MWL2);
-    MolarDensity(e, "Loc_mole_dens_liq2", 7, RHOML2, MWL2, RHOL2);
-    if (propertyMethod) Call<QXProc_PKLLVALUESL>(e, "Loc_kllvalues", 7, l.site(184031856), s.T, DSID, k);
-    else if (rigorousMethod) rigorousKvalues(184030960);
+    fit(id.fit);
+    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 7, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
+    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 7, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
+    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq1", 7, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);
+    MolarDensity(e, "Loc_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
+    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", 7, l.site(id.enthalpyLocal2), s.T, l.x2, m.DSID, 2, s.HL2);
+    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", 7, l.site(id.massDensityLocal2), s.T, m.DSID, 2, m.RHOML2);
+    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq2", 7, l.site(id.weightLocal2), l.x2, m.DSID, m.MWL2);
+    MolarDensity(e, "Loc_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);
+    if (propertyMethod) Call<QXProc_PKLLVALUESL>(e, "Loc_kllvalues", 7, l.site(id.kllLocal), s.T, m.DSID, k);
+    else if (rigorousMethod) rigorousKvalues(id.kllRigorousLocal);
     else correlation();
+}
+
+}  // namespace
+
+// ---- the liquid-liquid split --------------------------------------------------------------------
+
+void QX_PROPS_LLE::Globals(Assigner& a) { LiquidLiquidGlobals(*this, a); }
+// Assignment 10, before the others and again after them.
+void QX_PROPS_LLE::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, KeySet(KEYCOMPS.v())); }
+void QX_PROPS_LLE::Assignments(Assigner& a) { LiquidLiquidAssignments(*this, a, &T, &P, &X1, &X2); }
+
+void QX_PROPS_LLE::Equations(EquationWriter& e) {
+    QX_REALPARAMETER* ctok = Target(C_TO_K);
+    if (!ctok) return e.fail(tessel::ports::kUnresolvedReference);
+    LiquidLiquidEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *ctok,
+                          Sites{184208016, 184208128, 184208240, 184208352, 184208464, 184208576, 184208688,
+                                184208800, 184208912, 184209024, 184209136, 184209248, 184209360, 184209472,
+                                184209584, 184209696, 184209808, 184209920, 184210032, 184210144, 184210256,
+                                184210368, 184210480, 184210592});
+}
+
+double QX_PROPS_LLE::Sigma000000000AFFD1E0(QX_StringSetIter&) { return WeightedSumOf(X1, MWC, Components(*this)); }
+double QX_PROPS_LLE::Sigma000000000AFFE3E0(QX_StringSetIter&) { return WeightedSumOf(X2, MWC, Components(*this)); }
+double QX_PROPS_LLE::Sigma000000000AFFE4A0(QX_StringSetIter&) { return WeightedSumOf(X1, VLSTDC, Components(*this)); }
+double QX_PROPS_LLE::Sigma000000000AFFE8E0(QX_StringSetIter&) { return WeightedSumOf(X2, VLSTDC, Components(*this)); }
+double QX_PROPS_LLE::Sigma000000000AFFFA20() { return SumOf(X2, Components(*this)); }
+double QX_PROPS_LLE::Sigma000000000B000060() { return SumOf(X1, Components(*this)); }
+
+// ---- the liquid-liquid split on an enclosing model's state --------------------------------------
+
+void QX_PROPS_LLE_EXT::Globals(Assigner& a) { LiquidLiquidGlobals(*this, a); }
+void QX_PROPS_LLE_EXT::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, KeySet(KEYCOMPS.v())); }
+// The bounds and compositions are the enclosing model's.
+void QX_PROPS_LLE_EXT::Assignments(Assigner& a) {
+    LiquidLiquidAssignments(*this, a, Target(T), Target(P), Target(X1), Target(X2));
+}
+
+void QX_PROPS_LLE_EXT::Equations(EquationWriter& e) {
+    QX_REALPARAMETER* ctok = Target(C_TO_K);
+    const std::optional<Liquids> s = Linked(*this);
+    if (!ctok || !s) return e.fail(tessel::ports::kUnresolvedReference);
+    LiquidLiquidEquations(*this, e, *s, *ctok,
+                          Sites{184021104, 184027152, 184020544, 184020432, 184024688, 184025360, 184026704,
+                                184026256, 184021216, 184021776, 184025584, 184026368, 184026480, 184026592,
+                                184021888, 184022112, 184022336, 184030512, 184033984, 184034096, 184029504,
+                                184031184, 184031856, 184030960});
 }
 
 double QX_PROPS_LLE_EXT::Sigma000000000AFE2160(QX_StringSetIter&) { return WeightedSumOf(X1, MWC, Components(*this)); }

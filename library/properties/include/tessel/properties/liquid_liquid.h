@@ -1,27 +1,31 @@
-// The liquid-liquid split on an enclosing model's state: a liquid divided into two liquids by
-// per-component K-values on a mole, mass or standard-volume basis, the K-values from the property
-// routines, a local model or a correlation in temperature, with a stability check that can lock
-// either liquid, and each liquid's enthalpy, densities and molar weight.
+// The liquid-liquid split: a liquid divided into two liquids by per-component K-values on a mole,
+// mass or standard-volume basis, the K-values from the property routines, a local model or a
+// correlation in temperature, with a stability check that can lock either liquid, and each liquid's
+// enthalpy, densities and molar weight. The variant with references writes the same statements on
+// an enclosing model's state.
 #pragma once
 #include "tessel/properties/liquid_water.h"
 
-#define QX_PROPS_LLE_EXT_MEMBERS(M)                                                                                    \
+#define QX_LIQUIDLIQUID_GLOBALS(M)                                                                                     \
     M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                                 \
     QX_SMOOTHING_GLOBALS(M)                                                                                            \
     M(QX_Global<QX_ONOFF>, GLOBALLLSTABILITYCHECK, "Check for liquid-liquid stability - requires tearing = Update", 0) \
-    QX_PROPERTY_GLOBALS(M)                                                                                             \
-    QX_TWO_LIQUIDS_REFERENCES(M)                                                                                       \
+    QX_PROPERTY_GLOBALS(M)
+
+// The options; each type has option types of its own, named after it.
+#define QX_LIQUIDLIQUID_OPTIONS(M, TYPE)                                                                               \
     QX_LIQUIDWATER_OPTIONS(M)                                                                                          \
     M(QX_ONOFF, LLSTABILITYCHECK, "Check for liquid-liquid stability", 0)                                              \
-    M(QX_KLLSPECTYPE_PROPS_LLE_EXT, KLLSPEC, "KLL calculation option", 0)                                              \
-    M(QX_KLLBASISTYPE_PROPS_LLE_EXT, KLLBASIS, "KLL basis", 0)                                                         \
+    M(QX_KLLSPECTYPE_##TYPE, KLLSPEC, "KLL calculation option", 0)                                                     \
+    M(QX_KLLBASISTYPE_##TYPE, KLLBASIS, "KLL basis", 0)                                                                \
     M(QX_STRINGSET, KEYCOMPS, "Key components", 0)                                                                     \
     M(QX_ARRAY_S<QX_STRINGPARAMETER QX_COMMA QX_STRINGPARAMETER>, KEYCOMPSA, nullptr, 0,                               \
       QX_IndexedBy1(QX_KEYCOMPSA_SET1, KEYCOMPSA.SetDim(QX_KEYCOMPSA_SET1)))                                           \
     M(QX_STRINGSET, QX_KEYCOMPSA_SET1, nullptr, 0, QX_IndexSetOption)                                                  \
-    M(QX_LIQIDMETHODPARAM, LIQIDMETHOD, "Liquid phase identification method", 0)                                       \
-    QX_PROPERTY_COMPOSITION(M, Z)                                                                                      \
-    M(QX_ENTH_MOL, H, nullptr, 0)                                                                                      \
+    M(QX_LIQIDMETHODPARAM, LIQIDMETHOD, "Liquid phase identification method", 0)
+
+// What both own from the liquid densities on.
+#define QX_LIQUIDLIQUID_TAIL(M)                                                                                        \
     M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)                                                                              \
     M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)                                                                              \
     M(QX_MOLWEIGHT, MWL1, nullptr, 0)                                                                                  \
@@ -44,12 +48,47 @@
     QX_PROPERTY_ARRAY(M, QX_VOL_MOL_LIQ, VLSTDC, "Component std. liq. volume")                                         \
     QX_PROPERTY_POLYMER(M)
 
+#define QX_PROPS_LLE_MEMBERS(M)           \
+    QX_LIQUIDLIQUID_GLOBALS(M)            \
+    QX_LIQUIDLIQUID_OPTIONS(M, PROPS_LLE) \
+    QX_TWO_LIQUIDS_STATE(M)               \
+    QX_LIQUIDLIQUID_TAIL(M)
+
+// The state of the two liquids is the enclosing model's.
+#define QX_PROPS_LLE_EXT_MEMBERS(M)               \
+    QX_LIQUIDLIQUID_GLOBALS(M)                    \
+    QX_TWO_LIQUIDS_REFERENCES(M)                  \
+    QX_LIQUIDLIQUID_OPTIONS(M, PROPS_LLE_EXT)     \
+    QX_PROPERTY_COMPOSITION(M, Z)                 \
+    M(QX_ENTH_MOL, H, nullptr, 0)                 \
+    QX_LIQUIDLIQUID_TAIL(M)
+
+class TESSEL_API QX_PROPS_LLE : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_PROPS_LLE, QX_GENERICMODEL, QX_PROPS_LLE_MEMBERS)
+
+public:
+    // Sums over the components of X1 MWC (D1E0), X2 MWC (E3E0), X1 VLSTDC (E4A0), X2 VLSTDC (E8E0),
+    // X2 (FA20) and X1 (0060); the iterator is not used.
+    double Sigma000000000AFFD1E0(QX_StringSetIter&);
+    double Sigma000000000AFFE3E0(QX_StringSetIter&);
+    double Sigma000000000AFFE4A0(QX_StringSetIter&);
+    double Sigma000000000AFFE8E0(QX_StringSetIter&);
+    double Sigma000000000AFFFA20();
+    double Sigma000000000B000060();
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void IndexSets(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+};
+
 class TESSEL_API QX_PROPS_LLE_EXT : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LLE_EXT, QX_GENERICMODEL, QX_PROPS_LLE_EXT_MEMBERS)
 
 public:
-    // Sums over the components of the enclosing model's X1 MWC (2160), X1 VLSTDC (3220), X2 MWC (33E0),
-    // X2 (4420), X2 VLSTDC (4B60) and X1 (4EE0); the iterator is not used. 0 while unlinked.
+    // The same sums over the enclosing model's X1 MWC (2160), X1 VLSTDC (3220), X2 MWC (33E0), X2 (4420),
+    // X2 VLSTDC (4B60) and X1 (4EE0); 0 while unlinked, NaN where the enclosing model lacks a component.
     double Sigma000000000AFE2160(QX_StringSetIter&);
     double Sigma000000000AFE3220(QX_StringSetIter&);
     double Sigma000000000AFE33E0(QX_StringSetIter&);

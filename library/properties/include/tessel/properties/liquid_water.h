@@ -27,20 +27,24 @@
     M(QX_NOTYPE, DSID, nullptr, 0)                            \
     QX_PROPERTY_POLYMER(M)
 
-#define QX_PROPS_LWE_MEMBERS(M)                \
-    QX_SMOOTHING_GLOBALS(M)                        \
-    QX_WATER_GLOBALS(M)                        \
-    QX_LIQUIDWATER_OPTIONS(M)                  \
-    M(QX_TEMPERATURE, T, nullptr, 0)           \
-    M(QX_PRESSURE, P, nullptr, 0)              \
-    QX_PROPERTY_COMPOSITION(M, X1)             \
-    QX_PROPERTY_COMPOSITION(M, X2)             \
-    QX_PROPERTY_COMPOSITION(M, Z)              \
-    M(QX_FRACTION, LF1, nullptr, 0)            \
-    M(QX_FRACTION, LF2, nullptr, 0)            \
-    M(QX_ENTH_MOL, H, nullptr, 0)              \
-    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0)        \
-    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)        \
+// The state of a liquid split into two liquids, on a model of its own.
+#define QX_TWO_LIQUIDS_STATE(M)         \
+    M(QX_TEMPERATURE, T, nullptr, 0)    \
+    M(QX_PRESSURE, P, nullptr, 0)       \
+    QX_PROPERTY_COMPOSITION(M, X1)      \
+    QX_PROPERTY_COMPOSITION(M, X2)      \
+    QX_PROPERTY_COMPOSITION(M, Z)       \
+    M(QX_FRACTION, LF1, nullptr, 0)     \
+    M(QX_FRACTION, LF2, nullptr, 0)     \
+    M(QX_ENTH_MOL, H, nullptr, 0)       \
+    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0) \
+    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)
+
+#define QX_PROPS_LWE_MEMBERS(M) \
+    QX_SMOOTHING_GLOBALS(M)     \
+    QX_WATER_GLOBALS(M)         \
+    QX_LIQUIDWATER_OPTIONS(M)   \
+    QX_TWO_LIQUIDS_STATE(M)     \
     QX_LIQUIDWATER_TAIL(M)
 
 // The state of the two liquids is the enclosing model's.
