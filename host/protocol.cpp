@@ -58,14 +58,20 @@ void SetComponents(QX_Containable& top, const KWValue& components) {
     walk(top);
 }
 
-void ApplySet(QX_Containable& top, const std::string& assignment) {
+bool ApplySet(QX_Containable& top, const std::string& assignment) {
     const std::string what = "--set " + assignment;
     size_t eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected PATH=VALUE");
     std::string path = assignment.substr(0, eq);
     std::string value = assignment.substr(eq + 1);
     QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, path); });
-    if (!target || target == &top) throw Failure(what + ": no member " + path);
+    if (!target || target == &top) return false;
+    // A reference or global takes the value for what it stands for, once linked; a structure
+    // reference's own value is the structure's name.
+    if (As<QX_ExternalBase>(*target) || As<QX_GlobalBase>(*target)) {
+        target = ztv::Through(target);
+        if (!target) return false;
+    }
     auto* variable = dynamic_cast<QX_VarParam*>(target);
     if (!variable) throw Failure(what + ": " + path + " is not a variable or parameter");
     // An option takes only the texts its valid set lists, spelled as listed; without a set, any text.
@@ -80,6 +86,7 @@ void ApplySet(QX_Containable& top, const std::string& assignment) {
     if (!Guard("SetFromText", [&] { return variable->SetFromText(QX_AttributeKind::Value, value.c_str()); }))
         throw Failure(what + ": \"" + value + "\" is not a valid value for " + path);
     variable->FixAttribute(QX_AttributeKind::Value);
+    return true;
 }
 
 // The container and every container below it, parents first. Children are read afresh after each
@@ -90,16 +97,20 @@ void ForEachSubmodel(QX_Containable& object, F&& f) {
     for (size_t i = 0; i < object.HostChildren().size(); ++i) ForEachSubmodel(*object.HostChildren()[i], f);
 }
 
-int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status) {
+int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vector<std::string> pending) {
     if (linker) linker->Link(model);
+    auto applyPending = [&] { std::erase_if(pending, [&](const std::string& s) { return ApplySet(model, s); }); };
+    applyPending();
     int rounds = 0;
     while (rounds < kMaxRounds) {
-        ztv::ClearAssignments();
         const uint64_t before = ztv::Recorder().resizes, setsBefore = ztv::Recorder().setChanges;
+        if (linker) linker->SizeAndAssignStructures();
+        ztv::ClearAssignments();
         // A host sizes and assigns every model in the tree, the submodels and ports a model holds
         // included; each parent before what it holds, since its assignments may feed them.
         Guard("SetDims", [&] { ForEachSubmodel(model, [](QX_ModelType& c) { c.SetDims(); }); });
         if (linker) linker->Link(model);
+        applyPending();
         const int32_t assigned = Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
         Guard("ExecuteAssignments", [&] {
             ForEachSubmodel(model, [&](QX_ModelType& c) {
@@ -110,6 +121,10 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status) {
         ++rounds;
         // Sets the assignments refilled size arrays at the next SetDims.
         if (ztv::Recorder().resizes == before && ztv::Recorder().setChanges == setsBefore) break;
+    }
+    if (!pending.empty()) {
+        const std::string& first = pending.front();
+        throw Failure("--set " + first + ": no member " + first.substr(0, first.find('=')));
     }
     return rounds;
 }
@@ -141,9 +156,11 @@ Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {
         SetComponents(model, components);
         if (linker) linker->SetComponents(components);
     }
-    for (const std::string& s : options.sets) ApplySet(model, s);
+    std::vector<std::string> pending;
+    for (const std::string& s : options.sets)
+        if (!ApplySet(model, s)) pending.push_back(s);
     int32_t assignmentStatus = 0;
-    const int rounds = SizeAndAssign(model, linker, &assignmentStatus);
+    const int rounds = SizeAndAssign(model, linker, &assignmentStatus, std::move(pending));
     Outcome out = WriteEquations(model, options.lastGroup);
     out.rounds = rounds;
     out.assignmentStatus = assignmentStatus;

@@ -82,6 +82,9 @@ public:
     virtual void Link(QX_Containable& top) = 0;
     // What it linked so far, in order.
     virtual const std::vector<Resolution>& Resolved() const = 0;
+    // Sizes and assigns the structures that structure references designate, as a host does before
+    // the models that read them; what they assign stays out of the log.
+    virtual void SizeAndAssignStructures() = 0;
 
 protected:
     ~Linker() = default;
@@ -110,13 +113,17 @@ QX_ModelType* AsModel(QX_Containable* object);
 KWValue ParseComponents(const std::string& text);
 // Gives every object of the tree below top (top included) that has a component list these components.
 void SetComponents(QX_Containable& top, const KWValue& components);
-// Applies one "PATH=VALUE" as a user-fixed value.
-void ApplySet(QX_Containable& top, const std::string& assignment);
+// Applies one "PATH=VALUE" as a user-fixed value; false, applying nothing, while no member has the
+// path (it may appear after a SetDims or a link).
+bool ApplySet(QX_Containable& top, const std::string& assignment);
 // Rounds of SetDims and ExecuteAssignments until no array changes size and no assignment changes the
 // members of a set; the log keeps the last round's
 // assignments. With a linker, members are linked before the first SetDims and, as arrays of submodels
 // make new ones, after every SetDims.
-int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status = nullptr);
+// Values whose path had no member yet are applied as soon as it has one, after a round's SetDims and
+// before its assignments; one that never finds its member is refused at the end.
+int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status = nullptr,
+                  std::vector<std::string> pending = {});
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
 

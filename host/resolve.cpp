@@ -113,6 +113,7 @@ QX_GENERICMODEL& Resolver::Enclosing() {
 void Resolver::SetComponents(const KWValue& components) {
     const KeepLog keep;
     m_components = components;
+    for (const auto& [name, structure] : m_structures) host::SetComponents(*structure, components);
     if (!m_enclosing) return;
     QX_STRINGSET& list = m_enclosing->m_ComponentList.Components();
     list.HostSetContents(components);
@@ -209,9 +210,25 @@ void Resolver::LinkStructure(QX_GlobalStructureRefBase& member) {
     structure->HostAttach(&m_simulation, name.c_str());
     ztv::NameGlobalStructure(name.c_str(), structure);
     m_structures.emplace_back(name, structure);
+    // A structure describes the run's components as the models that read it do.
+    host::SetComponents(*structure, m_components);
     std::string type = ArgumentOf(typeid(member), "QX_GLOBALSTRUCTUREREFNAME");
     if (type.empty()) type = ClassName(typeid(*structure));
     m_resolved.push_back({path, "structure", type + " " + name});
+}
+
+void Resolver::SizeAndAssignStructures() {
+    ztv::Log& log = ztv::Recorder();
+    const size_t registrations = log.registrations.size(), assignments = log.assignments.size();
+    for (const auto& [name, structure] : m_structures) {
+        Guard("SetDims of structure " + name, [&] { structure->SetDims(); });
+        Guard("ExecuteAssignments of structure " + name, [&] { return structure->ExecuteAssignments(1, 0); });
+    }
+    // Its sizes and sets count towards the rounds; its assignments are not the driven object's.
+    if (log.registrations.size() > registrations)
+        log.registrations.erase(log.registrations.begin() + std::ptrdiff_t(registrations), log.registrations.end());
+    if (log.assignments.size() > assignments)
+        log.assignments.erase(log.assignments.begin() + std::ptrdiff_t(assignments), log.assignments.end());
 }
 
 void Resolver::LinkVirtual(QX_VirtualBase& member) {

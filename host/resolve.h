@@ -38,6 +38,7 @@ public:
     // Throws Failure naming the member when something cannot be built or does not fit.
     void Link(QX_Containable& top) override;
     const std::vector<Resolution>& Resolved() const override { return m_resolved; }
+    void SizeAndAssignStructures() override;
 
     // The stand-in model that holds the referenced objects.
     QX_GENERICMODEL& Enclosing();

@@ -622,6 +622,43 @@ TEST(HostDescribe, LiquidLiquidSplitAndItsVariantWriteTheSamePrograms) {
             EXPECT_EQ(variant["equations"][k][field], own["equations"][k][field]) << k << " " << field;
 }
 
+// The chemistry with a salt reaction and a dissociation given member by member, array elements
+// included (they exist only after the first sizing): the derived reactants and products, the
+// reactions of each component; it checks under both formulations and statuses.
+TEST(HostDescribe, ChemistryDerivesItsReactionSetsFromTheGivenReactions) {
+    const std::vector<std::string> given = {
+        "describe", "CHEMISTRY", "--components", "WATER,NA+,CL-,NACL,H+,OH-", "--set", "NRXN=1,2", "--set", "NSRXN=1",
+        "--set", "RXN_TYPE(1)=Salt", "--set", "REAC(1)=NACL", "--set", "PROD(1)=NA+,CL-", "--set",
+        "STOIC(1,\"NACL\")=-1", "--set", "STOIC(1,\"NA+\")=1", "--set", "STOIC(1,\"CL-\")=1", "--set",
+        "CTYPE(\"NACL\")=Salt", "--set", "CTYPE(\"NA+\")=Ion", "--set", "CTYPE(\"CL-\")=Ion", "--set",
+        "RXN_TYPE(2)=Dis", "--set", "REAC(2)=WATER", "--set", "PROD(2)=H+,OH-", "--set", "STOIC(2,\"WATER\")=-1",
+        "--set", "STOIC(2,\"H+\")=1", "--set", "STOIC(2,\"OH-\")=1"};
+    Result run = Host(given);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"P1(1).VALUE = {\"NA+\", \"CL-\"}", "R1(1).VALUE = {}", "R1(2).VALUE = {\"WATER\"}",
+                             "P1(2).VALUE = {\"H+\", \"OH-\"}", "GENARRAY(2,\"OH-\").VALUE = 2",
+                             "RXNSET(\"NACL\").VALUE = {1}", "RXNSET(\"WATER\").VALUE = {2}"}) {
+        std::string squeezed;
+        for (std::istringstream in(run.out); std::getline(in, squeezed);) {
+            std::string words, w;
+            for (std::istringstream ws(squeezed); ws >> w;) words += (words.empty() ? "" : " ") + w;
+            if (words.starts_with(line)) break;
+            squeezed.clear();
+        }
+        EXPECT_FALSE(squeezed.empty()) << line;
+    }
+    for (const char* method : {"Log", "NoLog"})
+        for (const char* status : {"On", "Off"}) {
+            Result check = Host({"check", "CHEMISTRY", "--components", "A,B", "--set", "NRXN=1", "--set",
+                                 std::string("METHOD=") + method, "--set", std::string("STATUS=") + status});
+            EXPECT_EQ(check.status, 0) << check.err;
+            EXPECT_EQ(check.out, "CHEMISTRY: ok\n");
+        }
+    Result unknown = Host({"describe", "CHEMISTRY", "--components", "A", "--set", "REAC(7)=A"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no member REAC(7)"), std::string::npos) << unknown.err;
+}
+
 // The four splits read and as JSON, with and without water: the procedure equations show their
 // calls and labels, the variants their references resolved to the stand-in enclosing model.
 TEST(HostDescribe, LiquidSplitsShowTheirCallsAndReferences) {
@@ -674,12 +711,12 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         {{"describe", "WORKSTREAM\xc3\xa9"}, "WORKSTREAM\xc3\xa9"},
         {{"describe", std::string(5000, 'X')}, std::string(5000, 'X')},
         {{"check", "HEATSTREAM", ""}, "unknown type"},
-        // Paths that lead nowhere; an array's elements come with sizing, after the sets.
+        // Paths that lead nowhere, also once the arrays are sized.
         {{"describe", "WORKSTREAM", "--set", ".=1"}, "no member ."},
         {{"describe", "WORKSTREAM", "--set", "IN_WS.=1"}, "no member IN_WS."},
         {{"describe", "WORKSTREAM", "--set", "W(=1"}, "no member W("},
         {{"describe", "WORKSTREAM", "--set", "W(\"x\")=1"}, "no member W(\"x\")"},
-        {{"describe", "MAINPORT", "--components", "A,B", "--set", "Z(\"A\")=0.5"}, "no member Z(\"A\")"},
+        {{"describe", "MAINPORT", "--components", "A,B", "--set", "Z(\"C\")=0.5"}, "no member Z(\"C\")"},
         {{"describe", "WORKSTREAM", "--set", "IN_WS.IsConnected=2"}, "\"2\""},
         {{"describe", "WORKSTREAM", "--components", ","}, "\",\""},
         {{"describe", "WORKSTREAM", "--components", "A,"}, "\"A,\""},

@@ -83,7 +83,9 @@ TEST_F(Protocol, RefusedSetsNameTheirPart) {
     for (const Case& c : cases) {
         host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
         try {
-            host::ApplySet(*made.get(), c.set);
+            host::Options options;
+            options.sets = {c.set};
+            host::Run(*host::AsModel(made.get()), options);
             ADD_FAILURE() << c.set << " was accepted";
         } catch (const host::Failure& e) {
             EXPECT_STREQ(e.what(), c.message);

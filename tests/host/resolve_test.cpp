@@ -257,6 +257,34 @@ TEST_F(Resolve, StructureReferencesNameAStructureOfTheirTypeUntilReleased) {
     }
 }
 
+// Values reach through references into what they designate, the structure included, which takes
+// the run's components; a path that exists only once an array is sized takes its value as soon as it
+// exists, before that round's assignments; one that never exists is refused by name.
+TEST_F(Resolve, ValuesReachThroughReferencesAndIntoElementsMadeLater) {
+    host::Resolver resolver = NewResolver();
+    host::Made made(tessel::frame::Factory<QX_RESOLVEHOLDER>());
+    auto& holder = Of<QX_RESOLVEHOLDER>(made);
+    host::Options options = WithComponents("A,B");
+    options.sets = {"IRXNCFG.K=2.5", "PARTS(\"B\").W=7", "K=3"};
+    host::Run(holder, options, &resolver);
+    QX_TESTCFG& structure = dynamic_cast<QX_TESTCFG&>(*holder.IRXNCFG.Dereference());
+    EXPECT_EQ(structure.K.v(), 2.5);
+    EXPECT_TRUE(structure.K.IsFixed(QX_AttributeKind::Value));
+    EXPECT_EQ(Members(structure.m_ComponentList.Components()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ((*holder.K).v(), 3.0);
+    EXPECT_EQ((*holder.PARTS("B").W).v(), 7.0);
+
+    host::Resolver other = NewResolver();
+    host::Made again(tessel::frame::Factory<QX_RESOLVEHOLDER>());
+    options.sets = {"PARTS(\"C\").W=1"};
+    try {
+        host::Run(Of<QX_RESOLVEHOLDER>(again), options, &other);
+        ADD_FAILURE() << "accepted";
+    } catch (const host::Failure& e) {
+        EXPECT_STREQ(e.what(), "--set PARTS(\"C\").W=1: no member PARTS(\"C\").W");
+    }
+}
+
 TEST_F(Resolve, NothingStaysAllocatedOnceTheObjectAndTheResolverAreReleased) {
     const uint64_t before = ztv::Allocations().liveBlocks;
     host::Resolver resolver = NewResolver();

@@ -3,6 +3,7 @@
 
 #include "recorder_internal.h"
 #include "ztvexp/arrays.h"
+#include "ztvexp/members.h"
 #include "ztvexp/model.h"
 
 namespace ztv {
@@ -72,10 +73,19 @@ const std::string& PathOf(const QX_Containable* object) {
     return kept.text;
 }
 
+QX_Containable* Through(QX_Containable* at) {
+    if (auto* reference = dynamic_cast<QX_ExternalBase*>(at)) return reference->ExternalLink();
+    if (auto* global = dynamic_cast<QX_GlobalBase*>(at)) return global->GlobalLink();
+    if (auto* structure = dynamic_cast<QX_GlobalStructureRefBase*>(at)) return structure->Dereference();
+    return at;
+}
+
 QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
     QX_Containable* at = top;
     size_t pos = 0;
     while (at && pos < path.size()) {
+        if (at != top) at = Through(at);
+        if (!at) return nullptr;
         if (path[pos] == '.' && ++pos >= path.size()) return nullptr;
         if (path[pos] == '(') {
             size_t close = path.find(')', pos);

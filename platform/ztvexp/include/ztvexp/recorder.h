@@ -60,7 +60,11 @@ ZTVEXP_API void ClearAssignments();
 ZTVEXP_API const std::string& PathOf(const QX_Containable* object);
 // Keys as the host writes them in paths: "A",3
 ZTVEXP_API std::string KeyText(const std::vector<KWValue::Member>& keys);
-// Finds a registered object by path below the top object; null when there is none.
+// The object a reference, global or structure reference stands for (null while unlinked), or the
+// object itself.
+ZTVEXP_API QX_Containable* Through(QX_Containable* object);
+// Finds a registered object by path below the top object, going on through references, globals and
+// structure references into what they stand for; null when there is none.
 ZTVEXP_API QX_Containable* FindByPath(QX_Containable* top, const std::string& path);
 
 // Test hooks of the stand-in.

@@ -3,6 +3,7 @@
 #pragma once
 #include "tessel/members/instances.h"
 #include "tessel/properties/boundary.h"
+#include "tessel/properties/chemistry.h"
 #include "tessel/properties/entropy.h"
 #include "tessel/properties/flash.h"
 #include "tessel/properties/flash2w.h"
