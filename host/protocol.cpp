@@ -97,13 +97,25 @@ void ForEachSubmodel(QX_Containable& object, F&& f) {
     for (size_t i = 0; i < object.HostChildren().size(); ++i) ForEachSubmodel(*object.HostChildren()[i], f);
 }
 
+// The members of every set in the tree below top, in tree order.
+std::vector<KWValue> SetValues(QX_Containable& top) {
+    std::vector<KWValue> out;
+    std::function<void(QX_Containable&)> walk = [&](QX_Containable& object) {
+        if (auto* set = As<QX_Set>(object)) out.push_back(set->v());
+        for (QX_Containable* child : object.HostChildren()) walk(*child);
+    };
+    walk(top);
+    return out;
+}
+
 int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vector<std::string> pending) {
     if (linker) linker->Link(model);
     auto applyPending = [&] { std::erase_if(pending, [&](const std::string& s) { return ApplySet(model, s); }); };
     applyPending();
     int rounds = 0;
+    std::vector<KWValue> sets = SetValues(model);
     while (rounds < kMaxRounds) {
-        const uint64_t before = ztv::Recorder().resizes, setsBefore = ztv::Recorder().setChanges;
+        const uint64_t before = ztv::Recorder().resizes;
         if (linker) linker->SizeAndAssignStructures();
         ztv::ClearAssignments();
         // A host sizes and assigns every model in the tree, the submodels and ports a model holds
@@ -119,8 +131,12 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vec
         });
         if (status) *status = assigned;
         ++rounds;
-        // Sets the assignments refilled size arrays at the next SetDims.
-        if (ztv::Recorder().resizes == before && ztv::Recorder().setChanges == setsBefore) break;
+        // Sets the assignments refilled size arrays at the next SetDims; a set the assignments empty
+        // and fill again within a round has not changed.
+        std::vector<KWValue> now = SetValues(model);
+        const bool settled = ztv::Recorder().resizes == before && now == sets;
+        sets = std::move(now);
+        if (settled) break;
     }
     if (!pending.empty()) {
         const std::string& first = pending.front();

@@ -116,10 +116,10 @@ void SetComponents(QX_Containable& top, const KWValue& components);
 // Applies one "PATH=VALUE" as a user-fixed value; false, applying nothing, while no member has the
 // path (it may appear after a SetDims or a link).
 bool ApplySet(QX_Containable& top, const std::string& assignment);
-// Rounds of SetDims and ExecuteAssignments until no array changes size and no assignment changes the
-// members of a set; the log keeps the last round's
-// assignments. With a linker, members are linked before the first SetDims and, as arrays of submodels
-// make new ones, after every SetDims.
+// Rounds of SetDims and ExecuteAssignments until no array changes size and every set holds what it
+// held after the round before; the log keeps the last round's assignments. With a linker, members are
+// linked before the first SetDims and, as arrays of submodels make new ones, after every SetDims, and
+// the structures they designate are sized and assigned first in every round.
 // Values whose path had no member yet are applied as soon as it has one, after a round's SetDims and
 // before its assignments; one that never finds its member is refused at the end.
 int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status = nullptr,

@@ -157,6 +157,21 @@ TEST_F(Chemistry, NamesThatAreNoComponentsAreLeftOut) {
     EXPECT_THAT(Members(c.RXNSET("A").v()), ElementsAre("1"));
 }
 
+// A coefficient changed between rounds moves its species from one derived set to the other: the
+// entry the rule no longer writes is emptied, not left to feed the old set.
+TEST_F(Chemistry, AChangedCoefficientMovesItsSpeciesBetweenTheSets) {
+    QX_CHEMISTRY& c = Make({"A", "B"}, "1", [](QX_CHEMISTRY& c) {
+        Fix(c.REAC(1), "A,B");
+        Fix(c.STOIC(1, "A"), "-1");
+        Fix(c.STOIC(1, "B"), "-2");
+    });
+    EXPECT_THAT(Members(c.R2(1).v()), ElementsAre("B"));
+    Fix(c.STOIC(1, "B"), "-1");
+    ASSERT_EQ(Settle(c), 0);
+    EXPECT_THAT(Members(c.R1(1).v()), ElementsAre("A", "B"));
+    EXPECT_THAT(Members(c.R2(1).v()), IsEmpty());
+}
+
 // The squared, logarithmic and inverse tolerances follow XTOL; one that is not positive leaves the
 // logarithm and the inverse unassigned and fails the pass.
 TEST_F(Chemistry, ValuesDerivedFromTheCompositionTolerance) {

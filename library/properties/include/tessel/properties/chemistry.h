@@ -44,6 +44,14 @@
     QX_CHEMISTRY_PAIR_ARRAY(M, QX_INTEGERPARAMETER, GENARRAY, nullptr)                                                 \
     QX_CHEMISTRY_COMPONENT_ARRAY(M, QX_INTEGERSET, RXNSET, nullptr)
 
+namespace tessel::properties {
+// An array's element by its keys as its element class; null where the array has none.
+template <class Element, class Array, class... Keys>
+Element* ElementOf(Array& array, Keys... keys) {
+    return static_cast<Element*>(array.Find(keys...));
+}
+}  // namespace tessel::properties
+
 class TESSEL_API QX_CHEMISTRY : public QX_GENERICSTRUCTURE {
     QX_CONTAINER(QX_CHEMISTRY, QX_GENERICSTRUCTURE, QX_CHEMISTRY_MEMBERS)
 
@@ -62,3 +70,6 @@ private:
     void Assignments(tessel::frame::Assigner& a);
     void Derive(tessel::frame::Assigner& a, QX_IntegerSetIter& r);
 };
+
+// Declared before the models that hold one, so that each uses the instance the library compiles.
+QX_STRUCTURE_REFERENCE_EXTERN(QX_CHEMISTRY)

@@ -4,6 +4,7 @@
 #include "tessel/members/instances.h"
 #include "tessel/properties/boundary.h"
 #include "tessel/properties/chemistry.h"
+#include "tessel/properties/electrolyte.h"
 #include "tessel/properties/entropy.h"
 #include "tessel/properties/flash.h"
 #include "tessel/properties/flash2w.h"
@@ -17,7 +18,8 @@
 #undef QX_ARRAY_INSTANCE
 
 #define QX_MEMBER_TYPE QX_MEMBERS_EXTERN
-#define QX_STRUCTURE_TYPE QX_STRUCTURE_REFERENCE_EXTERN
+// The structure references are declared with their structures.
+#define QX_STRUCTURE_TYPE(S)
 #define QX_CONTAINER_TYPE QX_MEMBERS_OF_CONTAINER
 #include "tessel/properties/containers.def"
 #undef QX_CONTAINER_TYPE
