@@ -28,7 +28,9 @@ double LnK(std::initializer_list<const char*> names, std::vector<double> nu, dou
         const char* name;
         double hf, gf;
     };
-    static const Entry table[] = {{"BENZENE", 82.9e6, 129.7e6}, {"TOLUENE", 50.0e6, 122.0e6}};
+    static const Entry table[] = {{"BENZENE", 82.9e6, 129.7e6}, {"TOLUENE", 50.0e6, 122.0e6},
+                                  {"NACL", -411.2e6, -384.1e6},  {"NA+", -240.1e6, -251.95e6},
+                                  {"CL-", -167.2e6, -121.27e6}};
     const double tk = t + 273.15;
     double g = 0.0;
     size_t i = 0;
@@ -190,6 +192,20 @@ TEST_F(Electrolyte, MassActionAndSaltSaturation) {
     EXPECT_NEAR(salt(k, 0.0), 0.0, 1e-12);
     EXPECT_NEAR(salt(k / 4, 0.75), 0.0, 1e-12);
     EXPECT_NEAR(salt(k / 4, 0.0), -0.75, 1e-12);
+    // A product that is absent: Q = 0, undersaturated by the whole constant.
+    EXPECT_NEAR(salt(0.0, 1.0), 0.0, 1e-12);
+    EXPECT_EQ(Status<QXProc_PEQRESID>({S(t), S(1), V({0.2, 0.0, 0.1}), types, V(nu), O()}, list), -1);
+
+    // Sodium chloride saturates water near x(NA+) = x(CL-) = 0.11 at 25 C.
+    QX_COMPONENTLISTNAME* brine = List({"WATER", "NA+", "CL-", "NACL"});
+    const std::vector<double> dissolving = {0.0, 1.0, 1.0, -1.0};
+    const double kSalt = std::exp(LnK({"WATER", "NA+", "CL-", "NACL"}, dissolving, 25.0));
+    EXPECT_NEAR(std::sqrt(kSalt), 0.11, 0.005);
+    const double q = std::sqrt(kSalt);
+    EXPECT_NEAR(Values<QXProc_PSALTRESID>({S(25.0), S(1), V({1 - 2 * q, q, q, 0.0}), T({"VLE", "Ion", "Ion", "Salt"}),
+                                           V(dissolving), S(0.0), O()},
+                                          brine)[0],
+                0.0, 1e-9);
     // Types that do not pair with the components make no salt: its fraction 0 then fails.
     EXPECT_EQ(Status<QXProc_PEQRESID>({S(t), S(1), V({0.2, 0.2, 0.0}), T({"Ion", "Salt"}), V(nu), O()}, list), -1);
     EXPECT_EQ(Status<QXProc_PEQRESID>({S(t), S(1), V({0.0, 0.2, 0.1}), types, V(nu), O()}, list), -1);

@@ -14,7 +14,7 @@
 //                       otherwise none is a salt
 //   KW55IF_jqpSaltResid (T, P, x[n], types[m], nu[n], s -> r)  r = Q / K - 1 + s, Q = prod_i x_i^nu_i over
 //                       the components not typed "Salt": 0 at saturation (Q = K) with the slack s = 0, and
-//                       below it (Q < K) with s = 1 - Q / K
+//                       below it (Q < K) with s = 1 - Q / K; a product absent (x_i = 0, nu_i > 0) gives Q = 0
 //   KW55IF_jqikeq_elec  (T, nu[n] -> K)              K = exp(ln K), so that a composition obeying it zeroes
 //                       the residual of KW55IF_jqpEqResid
 //   KW55IF_jqikrxn_elec (T, u, nu[n] -> K)           the same K; u does not enter
@@ -29,7 +29,8 @@
 //   KW55IF_jqitru       (T, P, z[n] -> z'[n], ratio, M)   z' = z normalised, ratio = 1, M = sum z'_i M_i
 //                       the mean molar mass of the true species [kg/kmol]
 // Failures (status -1): T_K <= 0; an array whose size is not the open list's (x and nu, the output
-// arrays); x_i <= 0 for a component with nu_i != 0 whose activity is x_i; K or ln K not finite; for
+// arrays); x_i <= 0 for a component with nu_i != 0 whose activity is x_i (but a product's 0 in the salt
+// residual); K or ln K not finite; for
 // the true compositions, what fails the flash (a composition with a negative or no positive element,
 // P <= 0, no convergence).
 #include <cctype>
@@ -68,24 +69,27 @@ std::optional<double> LnK(const Invocation& call, int t, int nu, int64_t n) {
     return lnK;
 }
 
-// sum_i nu_i ln a_i of (T, P, x, types, nu), with ln K; nothing when the call fails.
+// sum_i nu_i ln a_i of (T, P, x, types, nu), with ln K; nothing when the call fails. A product whose
+// fraction is 0 makes Q = 0 (lnQ minus infinity, `empty`) where the caller allows it.
 struct MassAction {
     double lnQ, lnK;
+    bool empty = false;
 };
-std::optional<MassAction> Reaction(const Invocation& call) {
+std::optional<MassAction> Reaction(const Invocation& call, bool emptyAllowed = false) {
     const int64_t n = call.InputSize(0), m = call.InputSize(1);
     if (call.InputSize(2) != n) return std::nullopt;
     const std::optional<double> lnK = LnK(call, 0, 4, n);
     if (!lnK) return std::nullopt;
-    double lnQ = 0.0;
+    MassAction r{0.0, *lnK};
     for (int64_t i = 0; i < n; ++i) {
         const double nu = call.Real(4, i);
         if (nu == 0 || (m == n && IsSalt(call.Text(3, i)))) continue;
         const double x = call.Real(2, i);
-        if (!(x > 0)) return std::nullopt;
-        lnQ += nu * std::log(x);
+        if (x == 0 && nu > 0 && emptyAllowed) r.empty = true;
+        else if (!(x > 0)) return std::nullopt;
+        else r.lnQ += nu * std::log(x);
     }
-    return MassAction{lnQ, *lnK};
+    return r;
 }
 
 // K of (T at argument 0, nu at argument `nu`), written out; ln K returned, or nothing on failure.
@@ -129,8 +133,8 @@ ROUTINE_API void KW55IF_jqpEqResid(ROUTINE14_PARAMS) {
 
 ROUTINE_API void KW55IF_jqpSaltResid(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqpSaltResid", {}, ROUTINE14_ARGS);
-    const std::optional<MassAction> r = Reaction(call);
-    const double ratio = r ? std::exp(r->lnQ - r->lnK) : 0.0;
+    const std::optional<MassAction> r = Reaction(call, true);
+    const double ratio = !r || r->empty ? 0.0 : std::exp(r->lnQ - r->lnK);
     if (!r || !std::isfinite(ratio)) return call.Fail();
     call.Output(0, ratio - 1 + call.Real(5));
 }

@@ -112,7 +112,29 @@ public:
     double Prod00000000E1F30010(QX_IntegerSetIter& s, int n);
     double Prod00000000E1F30020(QX_IntegerSetIter& s, int n);
 
+    // The sums the programs write, on current values, over the components or the own salt
+    // reactions: GEN (0100); SF (0201, 0202, 0203); SF HS (0301, 0302, 0303); SF SS (0401, 0402, 0403);
+    // SF / RHOS (0500); SF W(r, i) for the iterator's component (0600); Y (0700); X (0800); and over
+    // the chemistry's reactions of the iterator's component, STOIC EXT (0900). NaN where an element
+    // is missing.
+    double Sigma00000000E1F30100();
+    double Sigma00000000E1F30201();
+    double Sigma00000000E1F30202();
+    double Sigma00000000E1F30203();
+    double Sigma00000000E1F30301();
+    double Sigma00000000E1F30302();
+    double Sigma00000000E1F30303();
+    double Sigma00000000E1F30401();
+    double Sigma00000000E1F30402();
+    double Sigma00000000E1F30403();
+    double Sigma00000000E1F30500();
+    double Sigma00000000E1F30600(QX_StringSetIter& i);
+    double Sigma00000000E1F30700();
+    double Sigma00000000E1F30800();
+    double Sigma00000000E1F30900(QX_StringSetIter& i);
+
 private:
     void Globals(tessel::frame::Assigner& a);
     void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
 };
