@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "host_setup.h"
@@ -12,6 +14,7 @@
 #include "tessel/properties/boundary.h"
 #include "tessel/properties/flash.h"
 #include "tessel/properties/flash2w.h"
+#include "tessel/properties/electrolyte.h"
 #include "tessel/properties/flash3.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
@@ -31,6 +34,8 @@ extern "C" QX_Containable* PROPS_FLASH3Factory();
 extern "C" QX_Containable* PROPS_LWEFactory();
 extern "C" QX_Containable* PROPS_LWE_EXTFactory();
 extern "C" QX_Containable* PROPS_LLEFactory();
+extern "C" QX_Containable* CHEMISTRYFactory();
+extern "C" QX_Containable* PROPS_EFLASHFactory();
 extern "C" QX_Containable* PROPS_LLE_EXTFactory();
 
 namespace {
@@ -184,6 +189,45 @@ constexpr Setup LiquidsOnEnclosing = OnEnclosing<PROPS_FLASH3Factory, true, Liqu
 constexpr Setup LiquidsOnEnclosingByMass = OnEnclosing<PROPS_FLASH3Factory, true, LiquidBasis<true>>;
 constexpr Setup FreeWaterOnEnclosing = OnEnclosing<PROPS_FLASH2WFactory, true>;
 constexpr Setup FreeWaterOnEnclosingByProcedure = OnEnclosing<PROPS_FLASH2WFactory, true, ProcedureBasis<QX_PROPS_FLASH2W_EXT>>;
+
+// The electrolyte flash over water, sodium and potassium chloride and as many other components as
+// the argument says, with the two salt reactions of a chemistry named for the run (one per number of
+// components, kept as the globals are).
+void Brine(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, QX_CHEMISTRY*> chemistries;
+    const KWValue names = bench::ComponentNames(state.range(0), {"WATER", "NA+", "CL-", "NACL", "K+", "KCL"});
+    QX_CHEMISTRY*& c = chemistries[state.range(0)];
+    if (!c) {
+        c = dynamic_cast<QX_CHEMISTRY*>(CHEMISTRYFactory());
+        c->m_ComponentList.Components().HostSetContents(names);
+        Fix(c->NRXN, "1,2");
+        Fix(c->NSRXN, "1,2");
+        c->SetDims();
+        for (auto [r, salt, ion] : {std::tuple{1, "NACL", "NA+"}, std::tuple{2, "KCL", "K+"}}) {
+            Fix(c->RXN_TYPE(r), "Salt");
+            Fix(c->REAC(r), salt);
+            Fix(c->PROD(r), (std::string(ion) + ",CL-").c_str());
+            Fix(c->STOIC(r, salt), "-1");
+            Fix(c->STOIC(r, ion), "1");
+            Fix(c->STOIC(r, "CL-"), "1");
+            Fix(c->CTYPE(salt), "Salt");
+            Fix(c->CTYPE(ion), "Ion");
+            Fix(c->CSALT(salt), r == 1 ? "1" : "2");
+        }
+        Fix(c->CTYPE("CL-"), "Ion");
+        for (int round = 0; round < 3; ++round) {
+            c->SetDims();
+            c->ExecuteAssignments(1, 0);
+        }
+    }
+    const std::string name = "BRINE" + std::to_string(state.range(0));
+    ztv::NameGlobalStructure(name.c_str(), c);
+    auto& flash = dynamic_cast<QX_PROPS_EFLASH&>(m);
+    flash.CHEM.SetFromText(QX_AttributeKind::Value, name.c_str());
+    flash.m_ComponentList.Components().HostSetContents(names);
+}
+BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 BENCHMARK(FullLife<WORKSTREAMFactory>)->Name("WorkStream/FullLife");
 BENCHMARK(FullLife<HEATSTREAMFactory>)->Name("HeatStream/FullLife");

@@ -659,6 +659,45 @@ TEST(HostDescribe, ChemistryDerivesItsReactionSetsFromTheGivenReactions) {
     EXPECT_NE(unknown.err.find("no member REAC(7)"), std::string::npos) << unknown.err;
 }
 
+// The electrolyte flash over brine with its salt reaction given through its chemistry reference:
+// the salt's own equations; it checks under every value of its options.
+TEST(HostDescribe, ElectrolyteFlashOverBrineWritesTheSaltEquations) {
+    const std::vector<std::string> brine = {
+        "--components", "WATER,NA+,CL-,NACL", "--set", "CHEM.NRXN=1", "--set", "CHEM.NSRXN=1", "--set",
+        "CHEM.RXN_TYPE(1)=Salt", "--set", "CHEM.REAC(1)=NACL", "--set", "CHEM.PROD(1)=NA+,CL-", "--set",
+        "CHEM.STOIC(1,\"NACL\")=-1", "--set", "CHEM.STOIC(1,\"NA+\")=1", "--set", "CHEM.STOIC(1,\"CL-\")=1", "--set",
+        "CHEM.CTYPE(\"NACL\")=Salt", "--set", "CHEM.CTYPE(\"NA+\")=Ion", "--set", "CHEM.CTYPE(\"CL-\")=Ion", "--set",
+        "CHEM.CSALT(\"NACL\")=1"};
+    std::vector<std::string> args = {"describe", "PROPS_EFLASH", "--set", "VALIDPHASES=Liquid-Only", "--json"};
+    args.insert(args.end(), brine.begin(), brine.end());
+    Result run = Host(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    std::set<std::string> names;
+    for (const json& e : d["equations"]) names.insert(e["name"].get<std::string>());
+    for (const char* name : {"True_comp_salt", "Salt_comp_one", "QX_Eqn36", "SaltEquilibrium", "Liq_salt_comp"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(d["equationCount"], 36);
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> options = {
+        {"VALIDPHASES", {"Liquid-Only", "Solid-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Only"}},
+        {"FLASHBASIS", {"Equation", "SmoothEquation", "ProcedurePV"}},
+        {"EFFTYPE", {"Murphree", "Vaporization"}},
+        {"ENTROPYCALCULATION", {"No", "Yes"}},
+        {"MATERIALBALANCE", {"No", "Yes"}},
+        {"ENERGYBALANCE", {"No", "Yes"}},
+        {"APPROXSOLIDDEN", {"No", "Yes"}},
+        {"TCRXNS", {"No", "Yes"}}};
+    for (const auto& [option, values] : options)
+        for (const std::string& value : values) {
+            std::vector<std::string> check = {"check", "PROPS_EFLASH", "--set", option + "=" + value};
+            check.insert(check.end(), brine.begin(), brine.end());
+            Result ok = Host(check);
+            EXPECT_EQ(ok.status, 0) << Joined(check) << "\n" << ok.err;
+            EXPECT_EQ(ok.out, "PROPS_EFLASH: ok\n") << Joined(check);
+        }
+}
+
 // The four splits read and as JSON, with and without water: the procedure equations show their
 // calls and labels, the variants their references resolved to the stand-in enclosing model.
 TEST(HostDescribe, LiquidSplitsShowTheirCallsAndReferences) {

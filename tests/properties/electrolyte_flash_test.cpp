@@ -12,6 +12,7 @@ using namespace properties_test;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using testing_support::RunEquations;
 
 extern "C" {
 QX_Containable* CHEMISTRYFactory();
@@ -237,6 +238,101 @@ TEST_F(ElectrolyteFlash, ProductsOverTheIonsOfASaltReaction) {
     ASSERT_EQ(Settle(*chemistry_->object), 0);
     EXPECT_DOUBLE_EQ(m.Prod00000000E1F30010(s, -1), 0.2);
     EXPECT_DOUBLE_EQ(m.Prod00000000E1F30020(s, -1), 0.09);
+}
+
+// ---- the statements ----------------------------------------------------------------------------
+
+struct Options {
+    const char* phases = "Vapor-Liquid";
+    const char* entropy = "No";
+    const char* material = "No";
+    const char* energy = "No";
+    const char* basis = "Equation";
+    const char* reactions = "Yes";
+    const char* status = "On";
+    const char* efficiency = "Vaporization";
+};
+
+// Every combination that changes the statements, the equations counted as the type's description
+// counts them: n components, s own salt reactions, the one salt reaction's NaCl the only salt it
+// consumes.
+TEST_F(ElectrolyteFlash, EquationCountsFollowTheOptions) {
+    const Options rows[] = {
+        {},
+        {.entropy = "Yes"},
+        {.material = "Yes", .energy = "Yes"},
+        {.basis = "SmoothEquation"},
+        {.reactions = "No"},
+        {.reactions = "yes", .status = "Off"},
+        {.efficiency = "Murphree"},
+        {.phases = "Liquid-Only", .entropy = "Yes"},
+        {.phases = "Liquid-Only", .basis = "ProcedurePH"},
+        {.phases = "Vapor-Only"},
+        {.phases = "Vapor-Only", .entropy = "Yes", .material = "Yes", .energy = "Yes"},
+        {.phases = "Solid-Only"},
+        {.phases = "Vapor-Liquid-Liquid", .entropy = "Yes", .basis = "SmoothEquation"},
+    };
+    const int n = 5, s = 1;
+    for (const Options& o : rows) {
+        auto is = [](const char* v, const char* literal) { return KWValue::CompareCI(literal, v) == 0; };
+        const std::string what = std::string(o.phases) + " " + o.entropy + o.material + o.energy + " " + o.basis + " " +
+                                 o.reactions + " " + o.status + " " + o.efficiency;
+        SCOPED_TRACE(what);
+        QX_PROPS_EFLASH& m = Make({"WATER", "NA+", "CL-", "NACL", "H+"}, [&](QX_PROPS_EFLASH& m) {
+            Fix(m.VALIDPHASES, o.phases);
+            Fix(m.ENTROPYCALCULATION, o.entropy);
+            Fix(m.MATERIALBALANCE, o.material);
+            Fix(m.ENERGYBALANCE, o.energy);
+            Fix(m.TCRXNS, o.reactions);
+            Fix(m.EFFTYPE, o.efficiency);
+            Fix((*m.CHEM).STATUS, o.status);
+        });
+        m.FLASHBASIS.SetFromText(QX_AttributeKind::Value, o.basis);
+        const testing_support::Pass pass = RunEquations(m);
+        EXPECT_THAT(pass.problems, IsEmpty());
+        const int e = is(o.entropy, "Yes"), mb = is(o.material, "Yes"), h = is(o.energy, "Yes"),
+                  f = is(o.basis, "Equation");
+        const bool vl = is(o.phases, "Vapor-Liquid"), lo = is(o.phases, "Liquid-Only"), vo = is(o.phases, "Vapor-Only");
+        int expected = mb * (1 + n) + h + 1 + (vl || lo ? 2 + e + n : 0);
+        if (vo) {
+            expected += 3 + e;
+        } else {
+            expected += 9 + 2 * e + n + s * (n + 4 + e) + s + f + (vl ? 3 + e : 0) + (vl ? 6 + n : 0) + 1;
+            expected += is(o.reactions, "YES") ? 1 + n : n;
+        }
+        EXPECT_EQ(pass.registered, expected);
+        EXPECT_EQ(pass.written, expected);
+        const std::vector<std::string> written = Equations(m);
+        auto has = [&](const std::string& name) {
+            return std::ranges::any_of(written, [&](const std::string& w) { return w.starts_with(name + " "); });
+        };
+        EXPECT_EQ(has("Salt_Factor"), !vo && !f);
+        EXPECT_EQ(has("QX_Eqn36"), !vo && f);
+        EXPECT_EQ(has("VLE"), vl && is(o.efficiency, "Vaporization"));
+        EXPECT_EQ(has("VLE_Murphree"), vl && !is(o.efficiency, "Vaporization"));
+        EXPECT_EQ(has("SaltEquilibrium"), !vo && is(o.reactions, "YES") && is(o.status, "On"));
+        EXPECT_EQ(has("QX_Eqn63"), !vo && !is(o.reactions, "YES"));
+        EXPECT_EQ(has("Rig_molweight"), vo);
+        if (vo) {
+            EXPECT_EQ(written.front(), mb ? "Material_Bal 1" : "True_Fix 3");
+        }
+    }
+}
+
+// The residual call of the vapour-liquid split writes one equation per component; its constant and the
+// valid phases pass as arguments. A flash naming no chemistry writes nothing and fails both passes.
+TEST_F(ElectrolyteFlash, CallsAndAFlashWithoutChemistry) {
+    QX_PROPS_EFLASH& m = Make({"WATER", "NA+", "CL-", "NACL", "H+"});
+    ASSERT_THAT(RunEquations(m).problems, IsEmpty());
+    std::vector<std::string> labels;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
+        if (e.name == "VLE") labels.push_back(e.label);
+    EXPECT_THAT(labels, ElementsAre("[1_1]", "[1_2]", "[1_3]", "[1_4]", "[1_5]"));
+
+    QX_PROPS_EFLASH& unnamed = Make({"WATER", "NA+"}, {}, false);
+    const testing_support::Pass pass = RunEquations(unnamed);
+    EXPECT_LT(pass.registered, 0);
+    EXPECT_LT(pass.written, 0);
 }
 
 }  // namespace
