@@ -690,12 +690,54 @@ TEST(HostDescribe, ElectrolyteFlashOverBrineWritesTheSaltEquations) {
         {"TCRXNS", {"No", "Yes"}}};
     for (const auto& [option, values] : options)
         for (const std::string& value : values) {
-            std::vector<std::string> check = {"check", "PROPS_EFLASH", "--set", option + "=" + value};
+            std::vector<std::string> check = {"check", "PROPS_EFLASH", "PROPS_EFLASH_EXT", "--set", option + "=" + value};
             check.insert(check.end(), brine.begin(), brine.end());
             Result ok = Host(check);
             EXPECT_EQ(ok.status, 0) << Joined(check) << "\n" << ok.err;
-            EXPECT_EQ(ok.out, "PROPS_EFLASH: ok\n") << Joined(check);
+            EXPECT_EQ(ok.out, "PROPS_EFLASH: ok\nPROPS_EFLASH_EXT: ok\n") << Joined(check);
         }
+}
+
+// The variant on the driver's enclosing model writes the twin's programs, its unnamed statements
+// numbered one lower and without the vapour-only entropy call; its assignments add the activity
+// coefficients as 29 and 30, number the twin's from 29 on two higher and leave the extents at 0.
+TEST(HostDescribe, ElectrolyteFlashVariantWritesTheTwinsPrograms) {
+    auto described = [](const std::string& type, const std::string& phases) {
+        Result run = Host({"describe", type, "--components", "WATER,NA+,CL-,NACL", "--set", "VALIDPHASES=" + phases,
+                           "--set", "ENTROPYCALCULATION=Yes", "--set", "TCRXNS=Yes", "--set", "CHEM.NRXN=1", "--set",
+                           "CHEM.REAC(1)=NACL", "--set", "CHEM.PROD(1)=NA+,CL-", "--set",
+                           "CHEM.STOIC(1,\"NACL\")=-1", "--set", "CHEM.STOIC(1,\"NA+\")=1", "--set",
+                           "CHEM.NSRXN=1", "--set", "CHEM.RXN_TYPE(1)=Salt", "--set", "CHEM.CTYPE(\"NACL\")=Salt", "--set",
+                           "CHEM.CSALT(\"NACL\")=1", "--json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return json::parse(run.out);
+    };
+    for (const std::string phases : {"Vapor-Liquid", "Liquid-Only", "Vapor-Only"}) {
+        SCOPED_TRACE(phases);
+        const json twin = described("PROPS_EFLASH", phases), variant = described("PROPS_EFLASH_EXT", phases);
+        std::vector<std::string> expected, written;
+        for (const json& e : twin["equations"]) {
+            std::string name = e["name"];
+            if (name == "Rig_entr_mol_vap" && phases == "Vapor-Only") continue;
+            for (auto [from, to] : {std::pair{"QX_Eqn35", "QX_Eqn34"}, {"QX_Eqn36", "QX_Eqn35"}, {"QX_Eqn63", "QX_Eqn62"}})
+                if (name == from) name = to;
+            expected.push_back(name + " " + e["program"].get<std::string>());
+        }
+        for (const json& e : variant["equations"])
+            written.push_back(e["name"].get<std::string>() + " " + e["program"].get<std::string>());
+        EXPECT_EQ(written, expected);
+    }
+    const json variant = described("PROPS_EFLASH_EXT", "Liquid-Only");
+    std::set<int> numbers;
+    for (const json& a : variant["assignments"]) {
+        numbers.insert(a["ordinal"].get<int>());
+        if (a["ordinal"] == 30) {
+            EXPECT_EQ(a["value"].get<double>(), 1e30);
+        }
+    }
+    EXPECT_TRUE(numbers.contains(29) && numbers.contains(30) && numbers.contains(31));
+    EXPECT_FALSE(numbers.contains(86));
+    EXPECT_EQ(*numbers.rbegin(), 85);
 }
 
 // The four splits read and as JSON, with and without water: the procedure equations show their

@@ -17,6 +17,7 @@ using testing_support::RunEquations;
 extern "C" {
 QX_Containable* CHEMISTRYFactory();
 QX_Containable* PROPS_EFLASHFactory();
+QX_Containable* PROPS_EFLASH_EXTFactory();
 }
 
 namespace {
@@ -114,6 +115,33 @@ TEST_F(ElectrolyteFlash, MembersRegisterInDeclarationOrder) {
     EXPECT_EQ(registered[8 + 1].description, "Set of all local reactions");
     EXPECT_STREQ(m->QX_DefaultDESCRIPTION(), "Model PROPS_EFLASH\tV12");
     EXPECT_TRUE(m->ContainerDerivesFrom("MODEL props_eflash\tV12"));
+}
+
+// The variant: the twelve references right after the globals, in name order and without a
+// description; the activity coefficients after the liquid, the equilibrium terms after the residuals.
+TEST_F(ElectrolyteFlash, TheVariantRegistersItsReferencesAfterTheGlobals) {
+    ztv::ClearLog();
+    Made<QX_PROPS_EFLASH_EXT> m(PROPS_EFLASH_EXTFactory());
+    const auto& registered = ztv::Recorder().registrations;
+    ASSERT_EQ(registered.size(), 84u);
+    const char* references[] = {"EFFTYPE", "GEN", "HLS", "HV", "LSF", "MWV", "P", "RHOV", "T", "VF", "XS", "Y"};
+    for (size_t i = 0; i < std::size(references); ++i) {
+        EXPECT_EQ(registered[7 + i].name, references[i]);
+        EXPECT_EQ(registered[7 + i].registrar, "QX_ExternalBase");
+        EXPECT_FALSE(registered[7 + i].description.has_value());
+    }
+    std::vector<std::string> names;
+    for (const auto& r : registered) names.push_back(r.name);
+    auto after = [&](const char* a, const char* b) {
+        return std::ranges::find(names, b) - std::ranges::find(names, a) == 1;
+    };
+    EXPECT_TRUE(after("MWL", "ACTC"));
+    EXPECT_TRUE(after("EQRESID", "TERMP"));
+    EXPECT_TRUE(after("TERMR", "KCHELOG"));
+    EXPECT_TRUE(after("KCHELOG", "EXT"));
+    EXPECT_EQ(names.back(), "XIONPROD");
+    EXPECT_STREQ(m->QX_DefaultDESCRIPTION(), "Model PROPS_EFLASH_EXT\tV12");
+    EXPECT_FALSE(m->ContainerDerivesFrom("Model PROPS_EFLASH\tV12"));
 }
 
 // The salt arrays follow the chemistry's salt reactions and the reaction arrays all its reactions,

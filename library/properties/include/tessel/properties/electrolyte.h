@@ -1,7 +1,8 @@
 // The true-species electrolyte flash: a feed turned into true species through the reactions of a
 // global chemistry record, split into a vapour, a liquid and one salt phase per salt reaction, with
 // the liquid and the salts as one mixture. The reactions it carries are those of the record whose
-// species are all in its component list.
+// species are all in its component list. The variant writes the same statements with twelve of its
+// quantities an enclosing model's.
 #pragma once
 #include "tessel/properties/chemistry.h"
 
@@ -14,86 +15,133 @@
     M(QX_ARRAY_I<TYPE QX_COMMA TYPE>, NAME, DESCRIPTION, 0,       \
       QX_SizedBy(NAME.SetDim(tessel::properties::ChemistrySet(CHEM, &QX_CHEMISTRY::NRXN))))
 
-#define QX_PROPS_EFLASH_MEMBERS(M)                                                                                     \
-    QX_SMOOTHING_GLOBALS(M)                                                                                            \
-    M(QX_Global<QX_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)", 0)                                             \
-    M(QX_Global<QX_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)", 0)                                             \
-    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                                            \
-    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)                                            \
-    M(QX_STRINGPARAMETER, CHEMISTRYNAME, nullptr, 0)                                                                   \
-    M(QX_GLOBALSTRUCTUREREFNAME<QX_CHEMISTRY>, CHEM, nullptr, 0)                                                       \
-    M(QX_INTEGERSET, NRXN, "Set of all local reactions", 0)                                                            \
-    M(QX_INTEGERSET, NSRXN, "Set of local salt reactions", 0)                                                          \
-    M(QX_VALIDPHASETYPE, VALIDPHASES, nullptr, 0)                                                                      \
-    M(QX_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash", 0)                                      \
-    M(QX_EFFICTYPE, EFFTYPE, "Efficiency type", 0)                                                                     \
-    M(QX_FLASHMODE, FLASHBASIS, "Basis for solving flash", 0)                                                          \
-    M(QX_COMPONENTS, METHOD, "Log-transformed formulation option", 0)                                                  \
-    M(QX_REALPARAMETER, T_25, nullptr, 0)                                                                              \
-    M(QX_REALPARAMETER, P_1, nullptr, 0)                                                                               \
-    M(QX_YESNO, APPROXSOLIDDEN, "Yes to calculate solid density at std. T & P", 0)                                     \
-    M(QX_YESNO, ENTROPYCALCULATION, "Flag for perform entropy calculation", 0)                                         \
-    M(QX_YESNO, MATERIALBALANCE, "Flag for perform material balance", 0)                                               \
-    M(QX_YESNO, ENERGYBALANCE, "Flag for perform energy balance", 0)                                                   \
-    M(QX_YESNO, TCRXNS, "'NO' to disable electrolyte reactions", 0)                                                    \
-    M(QX_NOTYPE, FF, "Feed fraction", 0)                                                                               \
-    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, ZF, "Feed mole fractions")                                                   \
-    M(QX_ENTH_MOL, HF, "Feed enthalpy", 0)                                                                             \
-    M(QX_NOTYPE, LSF, "Liquid+salt fraction", 0)                                                                       \
-    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, XS, "Liquid+salt mole fractions")                                            \
-    M(QX_ENTH_MOL, HLS, "Liquid+salt enthalpy", 0)                                                                     \
-    M(QX_ENTR_MOL, SLS, "Liquid+salt entropy", 0)                                                                      \
-    M(QX_DENS_MOL, RHOLS, "Liquid+salt density", 0)                                                                    \
-    M(QX_DENS_MASS_LIQ, RHOMLS, "Liquid+salt mass density", 0)                                                         \
-    M(QX_MOLWEIGHT, MWLS, "Liquid+salt mole weight", 0)                                                                \
-    M(QX_NOTYPE, LF, "Liquid fraction", 0)                                                                             \
-    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, X, "Liquid mole fractions")                                                  \
-    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, XT, nullptr)                                                                 \
-    QX_PROPERTY_ARRAY(M, QX_NOTYPE, XLOG, "Log of liquid mole fractions")                                              \
-    M(QX_ENTH_MOL_LIQ, HL, "Liquid enthalpy", 0)                                                                       \
-    M(QX_ENTR_MOL_LIQ, SL, "Liquid entropy", 0)                                                                        \
-    M(QX_DENS_MOL_LIQ, RHOL, "Liquid density", 0)                                                                      \
-    M(QX_DENS_MASS_LIQ, RHOML, "Liquid mass density", 0)                                                               \
-    M(QX_MOLWEIGHT, MWL, "Liquid mole weight", 0)                                                                      \
-    M(QX_NOTYPE, VF, "Vapor fraction", 0)                                                                              \
-    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                                                                            \
-    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, Y, "Vapor mole fractions")                                                   \
-    M(QX_ENTH_MOL_VAP, HV, "Vapor enthalpy", 0)                                                                        \
-    M(QX_ENTR_MOL_VAP, SV, "Vapor entropy", 0)                                                                         \
-    M(QX_DENS_MOL_VAP, RHOV, "Vapor density", 0)                                                                       \
-    M(QX_MOLWEIGHT, MWV, "Vapor mole weight", 0)                                                                       \
-    M(QX_NOTYPE, TF, "True fraction", 0)                                                                               \
-    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, ZT, "True mole fractions")                                                   \
-    M(QX_ENTH_MOL, HT, "True enthalpy", 0)                                                                             \
-    M(QX_ENTR_MOL, ST, "True entropy", 0)                                                                              \
-    M(QX_ARRAY_IS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, W, "Salt phase compositions", 0,                          \
-      QX_SizedBy(W.SetDim(tessel::properties::ChemistrySet(CHEM, &QX_CHEMISTRY::NSRXN), m_ComponentList)))            \
-    QX_EFLASH_SALT_ARRAY(M, QX_ENTH_MOL_SOL, HS, "Salt phase enthalpies")                                              \
-    QX_EFLASH_SALT_ARRAY(M, QX_ENTR_MOL_SOL, SS, "Salt phase entropies")                                               \
-    QX_EFLASH_SALT_ARRAY(M, QX_DENS_MOL_SOL, RHOS, "Salt phase densities")                                             \
-    QX_EFLASH_SALT_ARRAY(M, QX_DENS_MASS_SOL, RHOMS, "Salt phase mass densities")                                      \
-    QX_EFLASH_SALT_ARRAY(M, QX_MOLWEIGHT, MWS, "Salt phase mole weights")                                              \
-    QX_EFLASH_SALT_ARRAY(M, QX_NOTYPE, SF, "Salt phase fractions")                                                     \
-    QX_EFLASH_SALT_ARRAY(M, QX_NOTYPE, SFACTOR, "Salt phase slack")                                                    \
-    QX_EFLASH_SALT_ARRAY(M, QX_NOTYPE, SFACTORLOG, "Log of salt phase slack")                                          \
-    M(QX_NOTYPE, VF1, "Vapor fraction (salt free)", 0)                                                                 \
-    M(QX_NOTYPE, LF1, "Liquid fraction (salt free)", 0)                                                                \
-    M(QX_NOTYPE, VFACTOR, "Vapor phase slack", 0)                                                                      \
-    M(QX_NOTYPE, LFACTOR, "Liquid phase slack", 0)                                                                     \
-    M(QX_NOTYPE, ZFACTOR, nullptr, 0)                                                                                  \
-    QX_PROPERTY_ARRAY(M, QX_NOTYPE, GEN, "Component generation")                                                       \
-    QX_PROPERTY_ARRAY(M, QX_NOTYPE, KVLE, "Phase equilibrium K-values")                                                \
-    QX_PROPERTY_ARRAY(M, QX_POS_SMALL, EFF, "Component VLE efficiency")                                                \
-    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, YIN, nullptr)                                                                \
-    QX_PROPERTY_ARRAY(M, QX_NOTYPE, RESID, "Phase equilibrium residuals")                                              \
-    M(QX_REALPARAMETER, KTOL, "Minimum value for equilibrium K value", 0)                                              \
-    QX_EFLASH_REACTION_ARRAY(M, QX_NOTYPE, EQRESID, "Phase equilibrium residuals")                                     \
-    QX_EFLASH_REACTION_ARRAY(M, QX_NOTYPE, EXT, "Extent of reaction")                                                  \
-    M(QX_TEMPERATURE, T, "Temperature", 0)                                                                             \
-    M(QX_PRESSURE, P, "Pressure", 0)                                                                                   \
-    M(QX_PRESSURE, PT, nullptr, 0)                                                                                     \
-    QX_EFLASH_SALT_ARRAY(M, QX_REALPARAMETER, XSALT, nullptr)                                                          \
+#define QX_EFLASH_GLOBALS(M)                                                                 \
+    QX_SMOOTHING_GLOBALS(M)                                                                  \
+    M(QX_Global<QX_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)", 0)                   \
+    M(QX_Global<QX_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)", 0)                   \
+    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                  \
+    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)
+#define QX_EFLASH_CHEMISTRY(M)                                                               \
+    M(QX_STRINGPARAMETER, CHEMISTRYNAME, nullptr, 0)                                         \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_CHEMISTRY>, CHEM, nullptr, 0)                             \
+    M(QX_INTEGERSET, NRXN, "Set of all local reactions", 0)                                  \
+    M(QX_INTEGERSET, NSRXN, "Set of local salt reactions", 0)                                \
+    M(QX_VALIDPHASETYPE, VALIDPHASES, nullptr, 0)                                            \
+    M(QX_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash", 0)
+#define QX_EFLASH_OPTIONS(M)                                                                 \
+    M(QX_FLASHMODE, FLASHBASIS, "Basis for solving flash", 0)                                \
+    M(QX_COMPONENTS, METHOD, "Log-transformed formulation option", 0)                        \
+    M(QX_REALPARAMETER, T_25, nullptr, 0)                                                    \
+    M(QX_REALPARAMETER, P_1, nullptr, 0)                                                     \
+    M(QX_YESNO, APPROXSOLIDDEN, "Yes to calculate solid density at std. T & P", 0)           \
+    M(QX_YESNO, ENTROPYCALCULATION, "Flag for perform entropy calculation", 0)               \
+    M(QX_YESNO, MATERIALBALANCE, "Flag for perform material balance", 0)                     \
+    M(QX_YESNO, ENERGYBALANCE, "Flag for perform energy balance", 0)                         \
+    M(QX_YESNO, TCRXNS, "'NO' to disable electrolyte reactions", 0)                          \
+    M(QX_NOTYPE, FF, "Feed fraction", 0)                                                     \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, ZF, "Feed mole fractions")                         \
+    M(QX_ENTH_MOL, HF, "Feed enthalpy", 0)
+#define QX_EFLASH_LIQUID(M)                                                                  \
+    M(QX_ENTR_MOL, SLS, "Liquid+salt entropy", 0)                                            \
+    M(QX_DENS_MOL, RHOLS, "Liquid+salt density", 0)                                          \
+    M(QX_DENS_MASS_LIQ, RHOMLS, "Liquid+salt mass density", 0)                               \
+    M(QX_MOLWEIGHT, MWLS, "Liquid+salt mole weight", 0)                                      \
+    M(QX_NOTYPE, LF, "Liquid fraction", 0)                                                   \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, X, "Liquid mole fractions")                        \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, XT, nullptr)                                       \
+    QX_PROPERTY_ARRAY(M, QX_NOTYPE, XLOG, "Log of liquid mole fractions")                    \
+    M(QX_ENTH_MOL_LIQ, HL, "Liquid enthalpy", 0)                                             \
+    M(QX_ENTR_MOL_LIQ, SL, "Liquid entropy", 0)                                              \
+    M(QX_DENS_MOL_LIQ, RHOL, "Liquid density", 0)                                            \
+    M(QX_DENS_MASS_LIQ, RHOML, "Liquid mass density", 0)                                     \
+    M(QX_MOLWEIGHT, MWL, "Liquid mole weight", 0)
+#define QX_EFLASH_SALTS(M)                                                                   \
+    M(QX_NOTYPE, TF, "True fraction", 0)                                                     \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, ZT, "True mole fractions")                         \
+    M(QX_ENTH_MOL, HT, "True enthalpy", 0)                                                   \
+    M(QX_ENTR_MOL, ST, "True entropy", 0)                                                    \
+    M(QX_ARRAY_IS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, W, "Salt phase compositions", 0, \
+      QX_SizedBy(W.SetDim(tessel::properties::ChemistrySet(CHEM, &QX_CHEMISTRY::NSRXN), m_ComponentList))) \
+    QX_EFLASH_SALT_ARRAY(M, QX_ENTH_MOL_SOL, HS, "Salt phase enthalpies")                    \
+    QX_EFLASH_SALT_ARRAY(M, QX_ENTR_MOL_SOL, SS, "Salt phase entropies")                     \
+    QX_EFLASH_SALT_ARRAY(M, QX_DENS_MOL_SOL, RHOS, "Salt phase densities")                   \
+    QX_EFLASH_SALT_ARRAY(M, QX_DENS_MASS_SOL, RHOMS, "Salt phase mass densities")            \
+    QX_EFLASH_SALT_ARRAY(M, QX_MOLWEIGHT, MWS, "Salt phase mole weights")                    \
+    QX_EFLASH_SALT_ARRAY(M, QX_NOTYPE, SF, "Salt phase fractions")                           \
+    QX_EFLASH_SALT_ARRAY(M, QX_NOTYPE, SFACTOR, "Salt phase slack")                          \
+    QX_EFLASH_SALT_ARRAY(M, QX_NOTYPE, SFACTORLOG, "Log of salt phase slack")                \
+    M(QX_NOTYPE, VF1, "Vapor fraction (salt free)", 0)                                       \
+    M(QX_NOTYPE, LF1, "Liquid fraction (salt free)", 0)                                      \
+    M(QX_NOTYPE, VFACTOR, "Vapor phase slack", 0)                                            \
+    M(QX_NOTYPE, LFACTOR, "Liquid phase slack", 0)                                           \
+    M(QX_NOTYPE, ZFACTOR, nullptr, 0)
+#define QX_EFLASH_EQUILIBRIUM(M)                                                             \
+    QX_PROPERTY_ARRAY(M, QX_NOTYPE, KVLE, "Phase equilibrium K-values")                      \
+    QX_PROPERTY_ARRAY(M, QX_POS_SMALL, EFF, "Component VLE efficiency")                      \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, YIN, nullptr)                                      \
+    QX_PROPERTY_ARRAY(M, QX_NOTYPE, RESID, "Phase equilibrium residuals")                    \
+    M(QX_REALPARAMETER, KTOL, "Minimum value for equilibrium K value", 0)                    \
+    QX_EFLASH_REACTION_ARRAY(M, QX_NOTYPE, EQRESID, "Phase equilibrium residuals")
+#define QX_EFLASH_IONS(M)                                                                    \
+    M(QX_PRESSURE, PT, nullptr, 0)                                                           \
+    QX_EFLASH_SALT_ARRAY(M, QX_REALPARAMETER, XSALT, nullptr)                                \
     QX_EFLASH_SALT_ARRAY(M, QX_REALPARAMETER, XIONPROD, nullptr)
+
+#define QX_PROPS_EFLASH_MEMBERS(M)                                                           \
+    QX_EFLASH_GLOBALS(M)                                                                     \
+    QX_EFLASH_CHEMISTRY(M)                                                                   \
+    M(QX_EFFICTYPE, EFFTYPE, "Efficiency type", 0)                                           \
+    QX_EFLASH_OPTIONS(M)                                                                     \
+    M(QX_NOTYPE, LSF, "Liquid+salt fraction", 0)                                             \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, XS, "Liquid+salt mole fractions")                  \
+    M(QX_ENTH_MOL, HLS, "Liquid+salt enthalpy", 0)                                           \
+    QX_EFLASH_LIQUID(M)                                                                      \
+    M(QX_NOTYPE, VF, "Vapor fraction", 0)                                                    \
+    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                                                  \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, Y, "Vapor mole fractions")                         \
+    M(QX_ENTH_MOL_VAP, HV, "Vapor enthalpy", 0)                                              \
+    M(QX_ENTR_MOL_VAP, SV, "Vapor entropy", 0)                                               \
+    M(QX_DENS_MOL_VAP, RHOV, "Vapor density", 0)                                             \
+    M(QX_MOLWEIGHT, MWV, "Vapor mole weight", 0)                                             \
+    QX_EFLASH_SALTS(M)                                                                       \
+    QX_PROPERTY_ARRAY(M, QX_NOTYPE, GEN, "Component generation")                             \
+    QX_EFLASH_EQUILIBRIUM(M)                                                                 \
+    QX_EFLASH_REACTION_ARRAY(M, QX_NOTYPE, EXT, "Extent of reaction")                        \
+    M(QX_TEMPERATURE, T, "Temperature", 0)                                                   \
+    M(QX_PRESSURE, P, "Pressure", 0)                                                         \
+    QX_EFLASH_IONS(M)
+
+// The enclosing model's efficiency type, generation, liquid-and-salt fraction, composition and
+// enthalpy, vapour fraction, composition and properties, temperature and pressure.
+#define QX_PROPS_EFLASH_EXT_MEMBERS(M)                                                       \
+    QX_EFLASH_GLOBALS(M)                                                                     \
+    M(QX_External<QX_EFFICTYPE>, EFFTYPE, nullptr, 0)                                        \
+    M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, GEN, nullptr, 0)                \
+    M(QX_External<QX_ENTH_MOL>, HLS, nullptr, 0)                                             \
+    M(QX_External<QX_ENTH_MOL_VAP>, HV, nullptr, 0)                                          \
+    M(QX_External<QX_LIQFRACTION>, LSF, nullptr, 0)                                          \
+    M(QX_External<QX_MOLWEIGHT>, MWV, nullptr, 0)                                            \
+    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                               \
+    M(QX_External<QX_DENS_MOL_VAP>, RHOV, nullptr, 0)                                        \
+    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                            \
+    M(QX_External<QX_VAPFRACTION>, VF, nullptr, 0)                                           \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, XS, nullptr, 0)     \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Y, nullptr, 0)      \
+    QX_EFLASH_CHEMISTRY(M)                                                                   \
+    QX_EFLASH_OPTIONS(M)                                                                     \
+    QX_EFLASH_LIQUID(M)                                                                      \
+    QX_PROPERTY_ARRAY(M, QX_ACT_COEFF_LIQ, ACTC, "Activity coeficients")                     \
+    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                                                  \
+    M(QX_ENTR_MOL_VAP, SV, "Vapor entropy", 0)                                               \
+    QX_EFLASH_SALTS(M)                                                                       \
+    QX_EFLASH_EQUILIBRIUM(M)                                                                 \
+    M(QX_ARRAY_IS<QX_NOTYPE QX_COMMA QX_NOTYPE>, TERMP, "Equilibrium product terms", 0,      \
+      QX_SizedBy(TERMP.SetDim(tessel::properties::ChemistrySet(CHEM, &QX_CHEMISTRY::NRXN), m_ComponentList))) \
+    M(QX_ARRAY_IS<QX_NOTYPE QX_COMMA QX_NOTYPE>, TERMR, "Equilibrium reaction terms", 0,     \
+      QX_SizedBy(TERMR.SetDim(tessel::properties::ChemistrySet(CHEM, &QX_CHEMISTRY::NRXN), m_ComponentList))) \
+    QX_EFLASH_REACTION_ARRAY(M, QX_NOTYPE, KCHELOG, "Log of the equlibrium constants")       \
+    QX_EFLASH_REACTION_ARRAY(M, QX_NOTYPE, EXT, "Extent of reaction")                        \
+    QX_EFLASH_IONS(M)
 
 namespace tessel::properties {
 // The chemistry a model's reference designates; null while it designates none.
@@ -132,6 +180,36 @@ public:
     double Sigma00000000E1F30700();
     double Sigma00000000E1F30800();
     double Sigma00000000E1F30900(QX_StringSetIter& i);
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+};
+
+class TESSEL_API QX_PROPS_EFLASH_EXT : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_PROPS_EFLASH_EXT, QX_GENERICMODEL, QX_PROPS_EFLASH_EXT_MEMBERS)
+
+public:
+    // The twin's products and sums, GEN and Y those of the enclosing model (their sums 0 while unlinked).
+    double Prod00000000E1F40010(QX_IntegerSetIter& s, int n);
+    double Prod00000000E1F40020(QX_IntegerSetIter& s, int n);
+
+    double Sigma00000000E1F40100();
+    double Sigma00000000E1F40201();
+    double Sigma00000000E1F40202();
+    double Sigma00000000E1F40203();
+    double Sigma00000000E1F40301();
+    double Sigma00000000E1F40302();
+    double Sigma00000000E1F40303();
+    double Sigma00000000E1F40401();
+    double Sigma00000000E1F40402();
+    double Sigma00000000E1F40403();
+    double Sigma00000000E1F40500();
+    double Sigma00000000E1F40600(QX_StringSetIter& i);
+    double Sigma00000000E1F40700();
+    double Sigma00000000E1F40800();
+    double Sigma00000000E1F40900(QX_StringSetIter& i);
 
 private:
     void Globals(tessel::frame::Assigner& a);
