@@ -4,7 +4,9 @@
 // of the routines' table (the ions on the mole-fraction scale): with 0.2 of salt in the feed one
 // extent dissolves what saturates the liquid and the rest stays solid; with 0.05 all of it dissolves
 // and the salt's slack is 1 - Q / K. Every residual vanishes there under the phase-factor routine and
-// under the smoothed slack, and a move upsets what depends on it.
+// under the smoothed slack, and a move upsets what depends on it. Without reactions the flash is a
+// vapour-liquid flash: benzene, toluene and ethanol between their bubble and dew points, split by the
+// test's own Rachford-Rice on the routines' K-values.
 #include <cmath>
 
 #include "evaluation.h"
@@ -178,6 +180,71 @@ TEST_F(ElectrolyteFlashEvaluation, DiluteBrineDissolvesAllItsSalt) {
               "Rig_dens_mol_liq_salt", "Liq_salt_comp[3]", smooth ? "Salt_Factor" : "QX_Eqn36"}},
             // Without salt any slack is complementary to it: the saturation relation alone moves.
             {"SFACTOR moved", &m.SFACTOR(1), 0.01, {"SaltEquilibrium"}},
+        });
+    }
+}
+
+// Benzene, toluene and ethanol flashed at 1 atm between their bubble and dew points, the chemistry
+// without reactions and the reactions off: the true mixture is the feed, the vapour-liquid relation,
+// the split and the phase factors hold at the test's own flash.
+TEST_F(ElectrolyteFlashEvaluation, VapourLiquidFlashWithoutReactions) {
+    const Fractions z = {0.4, 0.3, 0.3};
+    const double p = 1.01325, t = (BubblePoint(z, p).t + DewPoint(z, p).t) / 2;
+    const Flashed f = TPFlash(z, t, p);
+    ASSERT_GT(f.vf, 0.1);
+    ASSERT_LT(f.vf, 0.9);
+    for (const char* basis : {"Equation", "SmoothEquation"}) {
+        SCOPED_TRACE(basis);
+        ztv::ClearLog();
+        made_.reset();
+        chemistry_ = std::make_unique<Made<QX_CHEMISTRY>>(CHEMISTRYFactory());
+        QX_CHEMISTRY& c = **chemistry_;
+        ports_test::SetComponents(c.m_ComponentList, ComponentNames(kMixture));
+        ASSERT_EQ(Settle(c), 0);
+        ztv::NameGlobalStructure("BRINE", &c);
+        made_ = std::make_unique<Made<QX_PROPS_EFLASH>>(PROPS_EFLASHFactory());
+        QX_PROPS_EFLASH& m = **made_;
+        LinkGlobals(m);
+        m.CHEM.SetFromText(QX_AttributeKind::Value, "BRINE");
+        Fix(m.TCRXNS, "No");
+        ASSERT_EQ(Prepare(m, ComponentNames(kMixture)), 0);
+        m.FLASHBASIS.SetFromText(QX_AttributeKind::Value, basis);
+        Write(m);
+
+        Set(m.T, t);
+        Set(m.P, p);
+        Set(m.TF, 1.0);
+        Set(m.VF, f.vf);
+        Set(m.LF, 1 - f.vf);
+        Set(m.LSF, 1 - f.vf);
+        Set(m.VF1, f.vf);
+        Set(m.LF1, 1 - f.vf);
+        Set(m.VFR, f.vf);
+        for (QX_VarParam* zero : std::initializer_list<QX_VarParam*>{&m.VFACTOR, &m.LFACTOR, &m.FLASHSMOOTHTOL})
+            Set(*zero, 0.0);
+        Set(m.ZFACTOR, 1.0);
+        SetAll(m.ZT, z);
+        SetAll(m.X, f.x);
+        SetAll(m.XS, f.x);
+        SetAll(m.Y, f.y);
+        Solve([](const ztv::Equation& e) { return e.name.starts_with("Rig"); });
+        Set(m.RHOML, m.RHOL.v() * m.MWL.v());
+        Set(m.HLS, m.HL.v());
+        Set(m.RHOLS, m.RHOL.v());
+        Set(m.RHOMLS, m.RHOLS.v() * m.MWLS.v());
+        Set(m.HT, f.vf * m.HV.v() + (1 - f.vf) * m.HL.v());
+        // The flash's own relations, checked by hand: y = K x, and the vapour's properties.
+        ASSERT_NEAR(m.HV.v(), VapourH(f.y, t), 1e-9);
+        ASSERT_NEAR(m.HL.v(), LiquidH(f.x, t, p), 1e-9);
+        const char* benzene = kMixture[0].name;
+        ExpectConsistent({
+            {"Y moved", &m.Y(benzene), 0.01,
+             {"True_comp[0]", "Flash", "VLE[0]", "Rig_enth_mol_vap", "Rig_MW_vap"}},
+            {"VF moved", &m.VF, 0.01,
+             {"True_mole", "True_enth", "True_comp", "Required_VF", "Vapor_Fraction"}},
+            {"VFACTOR moved", &m.VFACTOR, 0.01,
+             {"Required_VF", "Flash", std::string(basis) == "Equation" ? "VFactorEq" : "Vapor_Factor"}},
+            {"GEN moved", &m.GEN(benzene), 0.01, {"QX_Eqn63[0]"}},
         });
     }
 }
