@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,6 +38,7 @@ extern "C" QX_Containable* PROPS_LWE_EXTFactory();
 extern "C" QX_Containable* PROPS_LLEFactory();
 extern "C" QX_Containable* CHEMISTRYFactory();
 extern "C" QX_Containable* PROPS_EFLASHFactory();
+extern "C" QX_Containable* PROPS_EFLASH_EXTFactory();
 extern "C" QX_Containable* PROPS_LLE_EXTFactory();
 
 namespace {
@@ -190,6 +193,14 @@ constexpr Setup LiquidsOnEnclosingByMass = OnEnclosing<PROPS_FLASH3Factory, true
 constexpr Setup FreeWaterOnEnclosing = OnEnclosing<PROPS_FLASH2WFactory, true>;
 constexpr Setup FreeWaterOnEnclosingByProcedure = OnEnclosing<PROPS_FLASH2WFactory, true, ProcedureBasis<QX_PROPS_FLASH2W_EXT>>;
 
+// A member of a model by its name.
+template <class T>
+T& Member(QX_Containable& m, const char* name) {
+    for (QX_Containable* child : m.HostChildren())
+        if (child->HostName() == name) return dynamic_cast<T&>(*child);
+    throw std::invalid_argument(name);
+}
+
 // The electrolyte flash over water, sodium and potassium chloride and as many other components as
 // the argument says, with the two salt reactions of a chemistry named for the run (one per number of
 // components, kept as the globals are).
@@ -222,12 +233,53 @@ void Brine(QX_ModelType& m, const benchmark::State& state) {
     }
     const std::string name = "BRINE" + std::to_string(state.range(0));
     ztv::NameGlobalStructure(name.c_str(), c);
-    auto& flash = dynamic_cast<QX_PROPS_EFLASH&>(m);
-    flash.CHEM.SetFromText(QX_AttributeKind::Value, name.c_str());
-    flash.m_ComponentList.Components().HostSetContents(names);
+    Member<QX_GLOBALSTRUCTUREREFNAME<QX_CHEMISTRY>>(m, "CHEM").SetFromText(QX_AttributeKind::Value, name.c_str());
+    dynamic_cast<QX_GENERICMODEL&>(m).m_ComponentList.Components().HostSetContents(names);
+}
+// The variant's quantities on an enclosing model of the right kinds, one per number of components,
+// kept for the run.
+struct BrineEnclosing {
+    explicit BrineEnclosing(const KWValue& names) {
+        components.HostSetContents(names);
+        for (QX_KeyedBase* array : std::initializer_list<QX_KeyedBase*>{&gen, &xs, &y})
+            static_cast<QX_BASE_S*>(array)->SetDim(components);
+    }
+    QX_STRINGSET components{true};
+    QX_EFFICTYPE efftype{true};
+    QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE> gen;
+    QX_ENTH_MOL hls{true};
+    QX_ENTH_MOL_VAP hv{true};
+    QX_LIQFRACTION lsf{true};
+    QX_MOLWEIGHT mwv{true};
+    QX_PRESSURE p{true};
+    QX_DENS_MOL_VAP rhov{true};
+    QX_TEMPERATURE t{true};
+    QX_VAPFRACTION vf{true};
+    QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION> xs, y;
+};
+void BrineOnEnclosing(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<BrineEnclosing>> enclosing;
+    std::unique_ptr<BrineEnclosing>& e = enclosing[state.range(0)];
+    if (!e) e = std::make_unique<BrineEnclosing>(bench::ComponentNames(state.range(0), {"WATER", "NA+", "CL-", "NACL", "K+", "KCL"}));
+    Brine(m, state);
+    auto& v = dynamic_cast<QX_PROPS_EFLASH_EXT&>(m);
+    v.EFFTYPE.HostLink(&e->efftype);
+    v.GEN.HostLink(&e->gen);
+    v.HLS.HostLink(&e->hls);
+    v.HV.HostLink(&e->hv);
+    v.LSF.HostLink(&e->lsf);
+    v.MWV.HostLink(&e->mwv);
+    v.P.HostLink(&e->p);
+    v.RHOV.HostLink(&e->rhov);
+    v.T.HostLink(&e->t);
+    v.VF.HostLink(&e->vf);
+    v.XS.HostLink(&e->xs);
+    v.Y.HostLink(&e->y);
 }
 BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_EFLASH_EXTFactory, BrineOnEnclosing>)->Name("ElectrolyteFlashOnEnclosing/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_EFLASH_EXTFactory, BrineOnEnclosing>)->Name("ElectrolyteFlashOnEnclosing/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 BENCHMARK(FullLife<WORKSTREAMFactory>)->Name("WorkStream/FullLife");
 BENCHMARK(FullLife<HEATSTREAMFactory>)->Name("HeatStream/FullLife");

@@ -161,6 +161,16 @@ TEST_F(ElectrolyteFlash, TheChemistrySizesItsArrays) {
                 ElementsAre("EXT(1).VALUE=0.0@63", "EXT(2).VALUE=0.0@63", "EXT(3).VALUE=0.0@63", "EXT(2).VALUE=-0.0@84",
                             "EXT(1).VALUE=0.0@84", "EXT(1).VALUE=-0.0@84"));
 
+    // A salt whose salt reaction the chemistry does not have: its split equation is left out, and
+    // nothing reads the missing salt phase.
+    QX_PROPS_EFLASH& stray = Make({"WATER", "NA+", "CL-", "NACL", "H+"}, [](QX_PROPS_EFLASH& m) {
+        Fix((*m.CHEM).CSALT("NACL"), "7");
+    });
+    ASSERT_THAT(RunEquations(stray).problems, IsEmpty());
+    const std::vector<std::string> written = Equations(stray);
+    EXPECT_TRUE(std::ranges::none_of(written, [](const std::string& w) { return w.starts_with("True_comp_salt"); }));
+    EXPECT_TRUE(std::ranges::none_of(written, [](const std::string& w) { return w.starts_with("Salt_comp_one"); }));
+
     QX_PROPS_EFLASH& unnamed = Make({"WATER", "NA+"}, {}, false);
     EXPECT_LT(status_, 0);
     EXPECT_EQ(unnamed.W.Count(), 0);
@@ -347,8 +357,9 @@ TEST_F(ElectrolyteFlash, EquationCountsFollowTheOptions) {
     }
 }
 
-// The residual call of the vapour-liquid split writes one equation per component; its constant and the
-// valid phases pass as arguments. A flash naming no chemistry writes nothing and fails both passes.
+// The residual call of the vapour-liquid split writes one equation per component. A salt naming a salt
+// reaction the chemistry lacks loses its own equations; a flash naming no chemistry writes nothing and
+// fails both passes.
 TEST_F(ElectrolyteFlash, CallsAndAFlashWithoutChemistry) {
     QX_PROPS_EFLASH& m = Make({"WATER", "NA+", "CL-", "NACL", "H+"});
     ASSERT_THAT(RunEquations(m).problems, IsEmpty());
@@ -356,6 +367,16 @@ TEST_F(ElectrolyteFlash, CallsAndAFlashWithoutChemistry) {
     for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
         if (e.name == "VLE") labels.push_back(e.label);
     EXPECT_THAT(labels, ElementsAre("[1_1]", "[1_2]", "[1_3]", "[1_4]", "[1_5]"));
+
+    // A salt whose salt reaction the chemistry does not have: its split equation is left out, and
+    // nothing reads the missing salt phase.
+    QX_PROPS_EFLASH& stray = Make({"WATER", "NA+", "CL-", "NACL", "H+"}, [](QX_PROPS_EFLASH& m) {
+        Fix((*m.CHEM).CSALT("NACL"), "7");
+    });
+    ASSERT_THAT(RunEquations(stray).problems, IsEmpty());
+    const std::vector<std::string> written = Equations(stray);
+    EXPECT_TRUE(std::ranges::none_of(written, [](const std::string& w) { return w.starts_with("True_comp_salt"); }));
+    EXPECT_TRUE(std::ranges::none_of(written, [](const std::string& w) { return w.starts_with("Salt_comp_one"); }));
 
     QX_PROPS_EFLASH& unnamed = Make({"WATER", "NA+"}, {}, false);
     const testing_support::Pass pass = RunEquations(unnamed);
