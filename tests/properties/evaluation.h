@@ -108,6 +108,22 @@ void SetBoundary(Model& m, const Boundary& b) {
     Set(m.RHOML, LiquidRho(b.x) * MolWeight(b.x));
 }
 
+// The flash at a flashed state. The factor of an absent phase takes up the gap Equilibrium2 leaves
+// between the sums of the compositions; a present phase's factor is 0.
+inline void SetFlashed(QX_PROPS_FLASH2& m, const Flashed& f) {
+    SetBoundary(m, f);
+    SetAll(m.Z, f.z);
+    Set(m.VF, f.vf);
+    Set(m.LF, 1 - f.vf);
+    const double gap = Total(f.x) - Total(f.y);
+    const double vfactor = f.vf == 0 ? gap : 0.0, lfactor = f.vf == 1 ? -gap : 0.0;
+    Set(m.VFACTOR, vfactor);
+    Set(m.LFACTOR, lfactor);
+    Set(m.ZFACTOR, 1.0);
+    Set(m.VFR, f.vf - vfactor + lfactor);
+    Set(m.H, f.vf * VapourH(f.y, f.t) + (1 - f.vf) * LiquidH(f.x, f.t, f.p));
+}
+
 // One variable moved: the equations it must upset, by key; every other must stay satisfied.
 struct Move {
     const char* what;

@@ -19,6 +19,7 @@ namespace tessel::ports {
 enum Status : int32_t {
     kUnresolvedReference = -31,   // a reference the host left unlinked, or an element its target lacks
     kCountOutOfRange = -32,       // a count read from an option or parameter is negative or too large
+    kMissingSubmodel = -33,       // the options call for a submodel its array does not hold yet
 };
 
 // The largest count an option may give for a set of intervals the types build.
