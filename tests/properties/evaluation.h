@@ -35,6 +35,8 @@ double VapourH(const Fractions& y, double t, const Mixture& cs = kMixture);
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidS(const Fractions& x, double t, const Mixture& cs = kMixture);
+// The molar heat capacity of either phase, kJ/kmol/K: the components' ideal-gas heat capacities.
+double HeatCapacity(const Fractions& x, double t, const Mixture& cs = kMixture);
 double VapourRho(double t, double p);
 double LiquidRho(const Fractions& x, const Mixture& cs = kMixture);
 double MolWeight(const Fractions& x, const Mixture& cs = kMixture);

@@ -1,0 +1,111 @@
+// The sensor and its two-phase flash evaluated through the property routines, end to end: a
+// benzene-toluene stream at a given pressure and enthalpy, flashed here by Rachford-Rice on the
+// routines' K-values with the temperature from the enthalpy balance. At that state every residual of
+// the sensor and of its flash vanishes; the stream's enthalpy or composition moved upsets the ties,
+// and the flash's own moves upset the flash.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixture.h"
+
+using namespace streams_test;
+
+namespace {
+
+const Mixture kBenzeneToluene = {kMixture[0], kMixture[1]};
+
+class SensorEvaluation : public SensorTest {
+protected:
+    // Both models' equations, the flash's first, evaluated together.
+    void WriteBoth(QX_STRMSENSOR& s, QX_PROPS_FLASH2& flash) {
+        Write(flash);
+        ztv::Programs flashPrograms = programs_;
+        std::vector<std::string> flashKeys = keys_;
+        Write(s);
+        programs_.equations.insert(programs_.equations.begin(), flashPrograms.equations.begin(),
+                                   flashPrograms.equations.end());
+        keys_.insert(keys_.begin(), flashKeys.begin(), flashKeys.end());
+    }
+};
+
+TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
+    const Fractions z = {0.45, 0.55};
+    const double p = 1.2;
+    const double bubble = BubblePoint(z, p).t, dew = DewPoint(z, p).t;
+    // The stream's enthalpy: a third of the way from its saturated liquid to its saturated vapour.
+    const double h = LiquidH(z, bubble, p, kBenzeneToluene) +
+                     (VapourH(z, dew, kBenzeneToluene) - LiquidH(z, bubble, p, kBenzeneToluene)) / 3;
+    auto enthalpy = [&](double t) {
+        const Flashed f = TPFlash(z, t, p, kBenzeneToluene);
+        return f.vf * VapourH(f.y, t, kBenzeneToluene) + (1 - f.vf) * LiquidH(f.x, t, p, kBenzeneToluene);
+    };
+    const double t = Root([&](double t) { return enthalpy(t) - h; }, bubble, dew);
+    const Flashed f = TPFlash(z, t, p, kBenzeneToluene);
+    ASSERT_GT(f.vf, 0.1);
+    ASSERT_LT(f.vf, 0.9);
+
+    QX_STRMSENSOR& s = Make();
+    Option(s.PROPERTYLIST, "Heat Capacity|Entropy");
+    Option(s.CALCPHASEPROPS, "Yes");
+    ASSERT_EQ(Settle(s, ComponentNames(kBenzeneToluene)), 0);
+    QX_PROPS_FLASH2& flash = s.PFLASH2(1);
+    ASSERT_STREQ(flash.FLASHBASIS.v(), "ProcedurePH");
+
+    // The stream.
+    Stream& stream = *stream_;
+    Set(stream.P, p);
+    Set(stream.TSTREAM, t);
+    Set(stream.F, 100.0);
+    SetAll(stream.Z, z);
+    for (const Pure& c : kBenzeneToluene) Set(stream.MWC(c.name), c.mw);
+    // The flash at the flashed state, and the stream's enthalpy its own.
+    SetFlashed(flash, f);
+    Set(stream.H, flash.H.v());
+    EXPECT_NEAR(flash.H.v(), h, 1e-12);
+
+    // The sensor: the flash's results, the mixture from its phases, the properties at TFLASH.
+    Set(s.TFLASH, t);
+    Set(s.T, t);
+    SetAll(s.ZPROPS, z);
+    SetAll(s.X, f.x);
+    SetAll(s.Y, f.y);
+    Set(s.VF, f.vf);
+    Set(s.LF, 1 - f.vf);
+    using Pair = std::pair<QX_REALVARIABLE*, QX_REALVARIABLE*>;
+    for (auto [sensor, own] : {Pair{&s.HL, &flash.HL}, Pair{&s.HV, &flash.HV}, Pair{&s.RHOV, &flash.RHOV},
+                               Pair{&s.RHOL, &flash.RHOL}, Pair{&s.MWV, &flash.MWV}, Pair{&s.MWL, &flash.MWL}})
+        Set(*sensor, own->v());
+    const double mw = MolWeight(z, kBenzeneToluene);
+    const double rho = 1 / (f.vf / VapourRho(t, p) + (1 - f.vf) / LiquidRho(f.x, kBenzeneToluene));
+    Set(s.MW, mw);
+    Set(s.RHO, rho);
+    Set(s.RHOM, rho * mw);
+    Set(s.RHOML, LiquidRho(f.x, kBenzeneToluene) * MolWeight(f.x, kBenzeneToluene));
+    Set(s.RHOMV, VapourRho(t, p) * MolWeight(f.y, kBenzeneToluene));
+    const double cpv = HeatCapacity(f.y, t, kBenzeneToluene), cpl = HeatCapacity(f.x, t, kBenzeneToluene);
+    const double sv = VapourS(f.y, t, p, kBenzeneToluene), sl = LiquidS(f.x, t, kBenzeneToluene);
+    Set(s.CPV, cpv);
+    Set(s.CPL, cpl);
+    Set(s.CP, f.vf * cpv + (1 - f.vf) * cpl);
+    Set(s.SV, sv);
+    Set(s.SL, sl);
+    Set(s.S, f.vf * sv + (1 - f.vf) * sl);
+
+    ASSERT_NO_FATAL_FAILURE(WriteBoth(s, flash));
+    for (const char* name : {"QX_Eqn1", "QX_Eqn3", "QX_Eqn35", "QX_Eqn42", "QX_Eqn48", "QX_Eqn91", "QX_Eqn92",
+                             "QX_Eqn100", "QX_Eqn140", "QX_Eqn143", "QX_Eqn145", "QX_Eqn170", "QX_Eqn173",
+                             "QX_Eqn175", "Proc_flashPH"})
+        EXPECT_TRUE(std::ranges::count(keys_, name) || std::ranges::count(keys_, std::string(name) + "[0]")) << name;
+    ExpectConsistent({
+        {"the stream's enthalpy moved", &stream.H, 0.001, {"QX_Eqn42"}},
+        {"the stream's benzene moved", &stream.Z("BENZENE"), 0.01, {"QX_Eqn3[0]", "QX_Eqn37[0]", "QX_Eqn91"}},
+        {"the flash's enthalpy moved", &flash.H, 0.001, {"QX_Eqn42", "Proc_flashPH"}},
+        {"the flash's benzene moved", &flash.Z("BENZENE"), 0.01, {"QX_Eqn37[0]", "Proc_flashPH"}},
+        {"the flash temperature moved", &s.TFLASH, 1.0, {"QX_Eqn1", "QX_Eqn35"}},
+        {"the vapour fraction moved", &s.VF, 0.01, {"QX_Eqn40", "QX_Eqn92", "QX_Eqn145", "QX_Eqn175"}},
+    });
+}
+
+}  // namespace
