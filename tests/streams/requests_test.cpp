@@ -91,6 +91,40 @@ TEST_F(SensorTest, TransportAndCaloricCallsFollowTheOptions) {
     }
 }
 
+// The mixing equations of the heat capacities and entropies as the Parts write them: the integer 1 of
+// the vapour-liquid mean, the real 1e-05 that keeps the two liquids' mean finite.
+TEST_F(SensorTest, MixingEquationsOfThePhases) {
+    struct Case {
+        const char* phases;
+        std::vector<std::string> programs;
+    } cases[] = {
+        {"Vapor-Liquid",
+         {"QX_Eqn145: Subtract CP Add Multiply VF CPV Multiply Subtract 1 VF CPL",
+          "QX_Eqn175: Subtract S Add Multiply VF SV Multiply Subtract 1 VF SL"}},
+        {"Liquid-FreeWater",
+         {"QX_Eqn150: Subtract CP Add Multiply LF1 CPL1 Multiply LF2 CPL2",
+          "QX_Eqn180: Subtract S Add Multiply LF1 SL1 Multiply LF2 SL2"}},
+        {"Vapor-Liquid-Liquid",
+         {"QX_Eqn151: Subtract CPL Divide Add Multiply LF1 CPL1 Multiply LF2 CPL2 Add 1e-05 Add LF1 LF2",
+          "QX_Eqn152: Subtract CP Add Add Multiply VF CPV Multiply LF1 CPL1 Multiply LF2 CPL2",
+          "QX_Eqn181: Subtract SL Divide Add Multiply LF1 SL1 Multiply LF2 SL2 Add 1e-05 Add LF1 LF2",
+          "QX_Eqn182: Subtract S Add Add Multiply VF SV Multiply LF1 SL1 Multiply LF2 SL2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phases);
+        ztv::ClearLog();
+        QX_STRMSENSOR& s = Make();
+        Option(s.PROPERTYLIST, "Heat Capacity|Entropy");
+        Option(s.VALIDPHASES, c.phases);
+        ASSERT_EQ(Settle(s, {"A"}), 0);
+        ASSERT_THAT(testing_support::RunEquations(s).problems, IsEmpty());
+        std::vector<std::string> mixing;
+        for (const ztv::Equation& e : ztv::ReadPrograms(s.HostEquations()).equations)
+            if (!e.procedure && (e.group == 96 || e.group == 98)) mixing.push_back(e.name + ": " + ztv::PrefixText(e.program));
+        EXPECT_THAT(mixing, ElementsAreArray(c.programs));
+    }
+}
+
 // Every call of all eighteen requests: mode 0, the sensor's component list, a site of its own.
 TEST_F(SensorTest, EveryCallSiteIsItsOwn) {
     QX_STRMSENSOR& s = Make();
@@ -139,8 +173,24 @@ TEST_F(SensorTest, PhaseDensitiesByTheValidPhases) {
         ASSERT_THAT(testing_support::RunEquations(s).problems, IsEmpty());
         EXPECT_THAT(Statements(s, 81, 81), ElementsAreArray(c.equations));
     }
+    // Phase properties of a solid-only stream: the temperature is still the flash temperature, which no
+    // submodel gives (the user fixes it).
+    EXPECT_THAT(Statements(*last, 1, 1), ElementsAre("QX_Eqn1"));
     // The three-phase mean density reads VF and LF1 twice each; the constant 1 is an integer.
-    for (const std::string& p : testing_support::ProgramTexts(*last))
+    ztv::ClearLog();
+    QX_STRMSENSOR& three = Make();
+    Option(three.VALIDPHASES, "Vapor-Liquid-Liquid");
+    Option(three.CALCPHASEPROPS, "Yes");
+    ASSERT_EQ(Settle(three, {"A"}), 0);
+    testing_support::RunEquations(three);
+    std::vector<std::string> registration = testing_support::RegistrationCalls(three);
+    const auto g81 = std::ranges::find(registration, "G81");
+    ASSERT_NE(g81, registration.end());
+    // MW and its one component's two terms, then the mean density's nonzeros.
+    EXPECT_THAT(std::vector<std::string>(g81, g81 + 13),
+                ElementsAre("G81", "NZ MW", "NZ MWC(\"A\")", "NZ Z(\"A\")", "G81", "NZ RHO", "NZ VF", "NZ RHOV",
+                            "NZ LF1", "NZ RHOL1", "NZ VF", "NZ LF1", "NZ RHOL2"));
+    for (const std::string& p : testing_support::ProgramTexts(three))
         if (p.starts_with("QX_Eqn96")) {
             EXPECT_EQ(p.substr(p.find(": ") + 2), "Subtract 1 Multiply RHO Add Add Divide VF RHOV Divide LF1 RHOL1 Divide "
                                                   "Subtract Subtract 1 VF LF1 RHOL2");
