@@ -89,6 +89,31 @@ TEST_F(SensorTest, IdentityFactoryAndPropertyRecord) {
     EXPECT_EQ(word, 0u);
 }
 
+// The streams' arrays of sensors make complete sensors with no owner; a replaceable member over the
+// sensor makes one as its default and names its type, as a reference over it does.
+TEST_F(SensorTest, ArraysAndMembersOverTheSensor) {
+    {
+        QX_ARRAY_I<QX_STRMSENSOR, QX_STRMSENSOR> sensors;
+        QX_INTEGERSET keys;
+        keys.HostSetContents(QX_IntSetValue(1, 2));
+        sensors.SetDim(keys);
+        ASSERT_NE(sensors.Find(2), nullptr);
+        QX_STRMSENSOR& second = sensors(2);
+        EXPECT_EQ(second.ownerContainer, nullptr);
+        EXPECT_EQ(&Child(second, "PFLASH3"), &second.PFLASH3);
+        EXPECT_EQ(Child(second, "GLOBALTIMESCALER").HostDescription(), std::string("Seconds per model time unit"));
+    }
+    QX_Virtual<QX_STRMSENSOR> replaceable;
+    EXPECT_STREQ(replaceable.VirtualBaseType(), "Model STRMSENSOR\tV12");
+    EXPECT_STREQ(QX_External<QX_STRMSENSOR>().ExternalTypeName(), "Model STRMSENSOR\tV12");
+    QX_Type* made = replaceable.NewDefaultVirtual();
+    ASSERT_NE(dynamic_cast<QX_STRMSENSOR*>(made), nullptr);
+    EXPECT_EQ(dynamic_cast<QX_STRMSENSOR*>(made)->ownerContainer, nullptr);
+    // It comes with no reference of its own: the holder's is the one to give back.
+    made->AddRef();
+    made->Release();
+}
+
 // The cumulative sums and the three of the mixture's molar weight, over the components.
 TEST_F(SensorTest, SumsOverTheComponents) {
     QX_STRMSENSOR& s = Make();
