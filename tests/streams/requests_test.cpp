@@ -357,6 +357,13 @@ TEST_F(SensorTest, PolymerTiesOverTheSharedSegments) {
     EXPECT_THAT(testing_support::ProgramTexts(s),
                 ::testing::Contains(::testing::EndsWith(": Subtract PFLASH2(1).SFLOWC(\"S2\") SFLOWC(\"S2\")")));
     EXPECT_THAT(Statements(s, 100, 100), ElementsAre("QX_Eqn198", "QX_Eqn199", "QX_Eqn200"));
+    // A shared segment the arrays were not keyed over: refused before any polymer tie.
+    s.PFLASH2(1).SEGMENTS.HostSetContents(ports_test::Texts({"S2", "S3"}));
+    s.SEGMENTS.HostSetContents(ports_test::Texts({"S1", "S2", "S3"}));
+    const testing_support::Pass refused = testing_support::RunEquations(s);
+    EXPECT_EQ(refused.registered, tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(refused.written, tessel::ports::kUnresolvedReference);
+    EXPECT_THAT(Statements(s, 100, 100), IsEmpty());
 
     ztv::ClearLog();
     QX_STRMSENSOR& vapour = Make();

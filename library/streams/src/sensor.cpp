@@ -655,14 +655,14 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     auto polymer = [&](int n, auto& array) {
         auto* sub = ElementOne(array);
         if (!sub) return;
-        e.eq(n, 100, Subtract, sub->ZMOMC, ZMOMC);
         QX_StrSetValue shared(e.val(sub->SEGMENTS));
         shared *= e.val(SEGMENTS);
+        // Segments named since the arrays were keyed refuse the build before any of its ties.
+        for (QX_StringSetIter s(shared); s.Next();)
+            if (!sub->SFLOWC.Find(e.val(s)) || !SFLOWC.Find(e.val(s))) return e.fail(kUnresolvedReference);
+        e.eq(n, 100, Subtract, sub->ZMOMC, ZMOMC);
         e.forEach<QX_StringSetIter>(shared, [&](QX_StringSetIter& s) {
-            QX_VarParam* a = Element(sub->SFLOWC, e.val(s));
-            QX_VarParam* b = Element(SFLOWC, e.val(s));
-            if (a && b) e.eq(n + 1, 100, Subtract, *a, *b);
-            else e.fail(kUnresolvedReference);
+            e.eq(n + 1, 100, Subtract, sub->SFLOWC(e.val(s)), SFLOWC(e.val(s)));
         });
         e.eq(n + 2, 100, Subtract, sub->SMOMC, SMOMC);
     };
