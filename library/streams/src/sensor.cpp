@@ -18,30 +18,19 @@ using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::ports::kMissingSubmodel;
 using tessel::ports::kUnresolvedReference;
+using tessel::properties::AssignEvenly;
 using tessel::properties::Call;
+using tessel::properties::Components;
 using tessel::properties::Over;
+using tessel::properties::Target;
 using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
 
 namespace {
 
-template <class T>
-T* Target(QX_Global<T>& g) {
-    return static_cast<T*>(g.GlobalLink());
-}
-template <class T>
-T* Target(QX_External<T>& r) {
-    return static_cast<T*>(r.ExternalLink());
-}
-
-const QX_SetValue& ListOf(QX_GENERICMODEL& m) { return static_cast<QX_STRINGSET&>(m.m_ComponentList).v(); }
-const QX_SetValue& ListOf(QX_GENERICMODEL& m, const EquationWriter& e) {
-    return e.val(static_cast<QX_STRINGSET&>(m.m_ComponentList));
-}
-
 bool Is(const char* value, const char* text) { return KWValue::CompareCI(text, value) == 0; }
 
 // Whether the options switch the submodel of a phase case on: VALIDPHASES names the case and a flash
-// is wanted (DOFLASH is read only when the text matches).
+// is wanted.
 bool Selected(const char* phases, bool doflash, const char* text) { return Is(phases, text) && doflash; }
 
 // The phase cases with a submodel, in the order the index sets are filled.
@@ -68,18 +57,13 @@ void AssignEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, co
 template <class Array>
 void AssignSpecEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, int32_t spec) {
     for (QX_StringSetIter c(set); c.Next();)
-        if (auto* element = static_cast<QX_REALVARIABLE*>(array.Find(c.v()))) a.set(n, element->SPEC(), QX_SpecType(spec));
+        if (auto* element = static_cast<QX_REALVARIABLE*>(array.Find(c.v())))
+            a.set(n, element->SPEC(), QX_SpecType(spec));
 }
 template <class Array>
 void AssignUpperEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, double upper) {
     for (QX_StringSetIter c(set); c.Next();)
         if (auto* element = static_cast<QX_REALVARIABLE*>(array.Find(c.v()))) a.set(n, element->UPPER(), upper);
-}
-// An even spread over the components: 1 / n with n counted again for each element.
-template <class Array>
-void AssignEvenly(Assigner& a, int32_t n, Array& array, const QX_SetValue& set) {
-    for (QX_StringSetIter c(set); c.Next();)
-        if (QX_VarParam* element = Element(array, c.v())) a.set(n, *element, 1.0 / SetSizeOf(set));
 }
 
 // The ties of one phase case to element 1 of its array: scalar rows and rows per component common to
@@ -135,8 +119,8 @@ bool TieCase(EquationWriter& e, QX_STRMSENSOR& s, const char* text, QX_ARRAY_I<S
         e.fail(kMissingSubmodel);
         return false;
     }
-    QX_StrSetValue common(ListOf(*sub, e));
-    common *= ListOf(s, e);
+    QX_StrSetValue common(Components(*sub, e));
+    common *= Components(s, e);
     Ties t(e, common);
     if (!t.write([&](Ties& w) { rows(*sub, w); })) {
         e.fail(kUnresolvedReference);
@@ -252,7 +236,7 @@ double MolarWeight(QX_STRMSENSOR& s) {
     auto* z = Target(s.Z);
     double sum = 0.0;
     if (!weights || !z) return sum;
-    for (QX_StringSetIter c(ListOf(s)); c.Next();) {
+    for (QX_StringSetIter c(Components(s)); c.Next();) {
         QX_VarParam* w = Element(*weights, c.v());
         QX_VarParam* x = Element(*z, c.v());
         if (w && x) sum += w->NumericValue() * x->NumericValue();
@@ -298,10 +282,11 @@ void QX_STRMSENSOR::Assignments(Assigner& a) {
     a.set(14, D86T.UPPER(), 1e37);
     a.set(15, D1160T.UPPER(), 1e37);
     int32_t n = 16;
-    for (QX_REALVARIABLE* v : std::initializer_list<QX_REALVARIABLE*>{&VISC, &VISCV, &VISCL, &VISCL1, &VISCL2, &CP, &CPV, &CPL, &CPL1, &CPL2, &K, &KV, &KL, &KL1,
-                                   &KL2})
+    using Bounded = std::initializer_list<QX_REALVARIABLE*>;
+    for (QX_REALVARIABLE* v : Bounded{&VISC, &VISCV, &VISCL, &VISCL1, &VISCL2, &CP, &CPV, &CPL, &CPL1, &CPL2, &K, &KV,
+                                      &KL, &KL1, &KL2})
         a.set(n++, v->LOWER(), -1.0);
-    const QX_SetValue& components = ListOf(*this);
+    const QX_SetValue& components = Components(*this);
     AssignSpecEach(a, 31, FCCUM, components, 2);
     AssignEach(a, 32, FCCUM, components, int32_t(0));
     AssignUpperEach(a, 33, FCCUM, components, 1e20);
@@ -373,7 +358,7 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     auto* tstream = Target(TSTREAM);
     auto* z = Target(Z);
     if (!f || !fv || !h || !mwc || !p || !tstream || !z) return e.fail(kUnresolvedReference);
-    const QX_SetValue& components = ListOf(*this, e);
+    const QX_SetValue& components = Components(*this, e);
     for (QX_StringSetIter c(components); c.Next();) {
         const char* i = e.val(c);
         const bool complete = z->Find(i) && mwc->Find(i) && ZPROPS.Find(i) && Y.Find(i) && X.Find(i) && X1.Find(i) &&
@@ -606,7 +591,8 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
 
     // Group 98: entropies.
     if (listed("Entropy")) {
-        Requests<QXProc_PENTR_MOL_VAP, QXProc_PENTR_MOL_LIQ, QXProc_PENTR_MOL_LIQP> r{e, *this, *p, segments, 98, plain};
+        using Entropies = Requests<QXProc_PENTR_MOL_VAP, QXProc_PENTR_MOL_LIQ, QXProc_PENTR_MOL_LIQP>;
+        Entropies r{e, *this, *p, segments, 98, plain};
         CaloricRequests(r, c, 166, phase, calc, phases, S, SV, SL, SL1, SL2);
     }
 
@@ -673,8 +659,8 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     else if (Is(phases, kThreePhase)) polymer(204, PFLASH3);
 }
 
-double QX_STRMSENSOR::Sigma000000000B2E0A00() { return SumOver(FCCUM, ListOf(*this)); }
-double QX_STRMSENSOR::Sigma000000000B2E0A40() { return SumOver(FMCCUM, ListOf(*this)); }
+double QX_STRMSENSOR::Sigma000000000B2E0A00() { return SumOver(FCCUM, Components(*this)); }
+double QX_STRMSENSOR::Sigma000000000B2E0A40() { return SumOver(FMCCUM, Components(*this)); }
 double QX_STRMSENSOR::Sigma000000000B2E0A80() { return MolarWeight(*this); }
 double QX_STRMSENSOR::Sigma000000000B2E0AC0() { return MolarWeight(*this); }
 double QX_STRMSENSOR::Sigma000000000B2E0B00() { return MolarWeight(*this); }
