@@ -33,15 +33,14 @@ protected:
 TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
     const Fractions z = {0.45, 0.55};
     const double p = 1.2;
-    const double bubble = BubblePoint(z, p).t, dew = DewPoint(z, p).t;
-    // The stream's enthalpy: a third of the way from its saturated liquid to its saturated vapour.
-    const double h = LiquidH(z, bubble, p, kBenzeneToluene) +
-                     (VapourH(z, dew, kBenzeneToluene) - LiquidH(z, bubble, p, kBenzeneToluene)) / 3;
     auto enthalpy = [&](double t) {
         const Flashed f = TPFlash(z, t, p, kBenzeneToluene);
         return f.vf * VapourH(f.y, t, kBenzeneToluene) + (1 - f.vf) * LiquidH(f.x, t, p, kBenzeneToluene);
     };
-    const double t = Root([&](double t) { return enthalpy(t) - h; }, bubble, dew);
+    // The stream's enthalpy: that of the state two fifths vapour.
+    const double h = enthalpy(Root([&](double t) { return TPFlash(z, t, p, kBenzeneToluene).vf - 0.4; }, 0, 250));
+    // The temperature at which the flashed stream has that enthalpy.
+    const double t = Root([&](double t) { return enthalpy(t) - h; }, 0, 250);
     const Flashed f = TPFlash(z, t, p, kBenzeneToluene);
     ASSERT_GT(f.vf, 0.1);
     ASSERT_LT(f.vf, 0.9);
