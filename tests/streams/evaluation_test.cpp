@@ -2,7 +2,7 @@
 // benzene-toluene stream at a given pressure and enthalpy, flashed here by Rachford-Rice on the
 // routines' K-values with the temperature from the enthalpy balance. At that state every residual of
 // the sensor and of its flash vanishes; the stream's enthalpy or composition moved upsets the ties,
-// and the flash's own moves upset the flash.
+// and the flash's own moves upset the flash. A liquid stream through the liquid submodel likewise.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -18,9 +18,9 @@ const Mixture kBenzeneToluene = {kMixture[0], kMixture[1]};
 
 class SensorEvaluation : public SensorTest {
 protected:
-    // Both models' equations, the flash's first, evaluated together.
-    void WriteBoth(QX_STRMSENSOR& s, QX_PROPS_FLASH2& flash) {
-        Write(flash);
+    // Both models' equations, the submodel's first, evaluated together.
+    void WriteBoth(QX_STRMSENSOR& s, QX_ModelType& submodel) {
+        Write(submodel);
         ztv::Programs flashPrograms = programs_;
         std::vector<std::string> flashKeys = keys_;
         Write(s);
@@ -104,6 +104,56 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
         {"the flash's benzene moved", &flash.Z("BENZENE"), 0.01, {"QX_Eqn37[0]", "Proc_flashPH"}},
         {"the flash temperature moved", &s.TFLASH, 1.0, {"QX_Eqn1", "QX_Eqn35"}},
         {"the vapour fraction moved", &s.VF, 0.01, {"QX_Eqn40", "QX_Eqn92", "QX_Eqn145", "QX_Eqn175"}},
+    });
+}
+
+// A liquid stream at a given pressure and enthalpy through the liquid submodel: the temperature from
+// the liquid's enthalpy, the heat capacity and entropy of the stream at it.
+TEST_F(SensorEvaluation, LiquidStreamAtItsPressureAndEnthalpy) {
+    const Fractions z = {0.7, 0.3};
+    const double p = 3.0, h = LiquidH(z, 40.0, p, kBenzeneToluene);
+    const double t = Root([&](double t) { return LiquidH(z, t, p, kBenzeneToluene) - h; }, 0, 250);
+
+    QX_STRMSENSOR& s = Make();
+    Option(s.VALIDPHASES, "Liquid-Only");
+    Option(s.PROPERTYLIST, "Heat Capacity|Entropy");
+    Option(s.CALCPHASEPROPS, "Yes");
+    ASSERT_EQ(Settle(s, ComponentNames(kBenzeneToluene)), 0);
+    QX_PROPS_LIQUID& liquid = s.PLIQ(1);
+
+    Stream& stream = *stream_;
+    Set(stream.P, p);
+    Set(stream.H, h);
+    SetAll(stream.Z, z);
+    for (const Pure& c : kBenzeneToluene) Set(stream.MWC(c.name), c.mw);
+    Set(liquid.T, t);
+    Set(liquid.P, p);
+    SetAll(liquid.X, z);
+    Set(liquid.H, LiquidH(z, t, p, kBenzeneToluene));
+    Set(liquid.RHO, LiquidRho(z, kBenzeneToluene));
+    Set(liquid.MW, MolWeight(z, kBenzeneToluene));
+    Set(liquid.RHOM, LiquidRho(z, kBenzeneToluene) * MolWeight(z, kBenzeneToluene));
+
+    Set(s.TFLASH, t);
+    Set(s.T, t);
+    SetAll(s.ZPROPS, z);
+    Set(s.RHO, liquid.RHO.v());
+    Set(s.MW, liquid.MW.v());
+    Set(s.RHOM, liquid.RHOM.v());
+    Set(s.CP, HeatCapacity(z, t, kBenzeneToluene));
+    Set(s.S, LiquidS(z, t, kBenzeneToluene));
+
+    ASSERT_NO_FATAL_FAILURE(WriteBoth(s, liquid));
+    for (const char* name : {"QX_Eqn1", "QX_Eqn15", "QX_Eqn18", "QX_Eqn20", "QX_Eqn100", "QX_Eqn141", "QX_Eqn171",
+                             "Rig_enth_mol_liq"})
+        EXPECT_TRUE(std::ranges::count(keys_, name) || std::ranges::count(keys_, std::string(name) + "[0]")) << name;
+    ExpectConsistent({
+        {"the stream's enthalpy moved", &stream.H, 0.001, {"QX_Eqn18"}},
+        {"the liquid's temperature moved", &liquid.T, 1.0, {"QX_Eqn15", "Rig_enth_mol_liq"}},
+        {"the property temperature moved", &s.T, 1.0, {"QX_Eqn1", "QX_Eqn141", "QX_Eqn171"}},
+        // The whole stream's properties of a liquid-only stream are taken on its own composition.
+        {"the stream's toluene moved", &stream.Z("TOLUENE"), 0.01,
+         {"QX_Eqn3[1]", "QX_Eqn17[1]", "QX_Eqn141", "QX_Eqn171"}},
     });
 }
 
