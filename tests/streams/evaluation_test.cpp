@@ -14,7 +14,12 @@ using namespace streams_test;
 
 namespace {
 
-const Mixture kBenzeneToluene = {kMixture[0], kMixture[1]};
+// Made on first use, after the shared mixture it draws on: the order of static initialisation across
+// files is not fixed.
+const Mixture& BenzeneToluene() {
+    static const Mixture mixture = {kMixture[0], kMixture[1]};
+    return mixture;
+}
 
 class SensorEvaluation : public SensorTest {
 protected:
@@ -31,24 +36,25 @@ protected:
 };
 
 TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
+    const Mixture& benzeneToluene = BenzeneToluene();
     const Fractions z = {0.45, 0.55};
     const double p = 1.2;
     auto enthalpy = [&](double t) {
-        const Flashed f = TPFlash(z, t, p, kBenzeneToluene);
-        return f.vf * VapourH(f.y, t, kBenzeneToluene) + (1 - f.vf) * LiquidH(f.x, t, p, kBenzeneToluene);
+        const Flashed f = TPFlash(z, t, p, benzeneToluene);
+        return f.vf * VapourH(f.y, t, benzeneToluene) + (1 - f.vf) * LiquidH(f.x, t, p, benzeneToluene);
     };
     // The stream's enthalpy: that of the state two fifths vapour.
-    const double h = enthalpy(Root([&](double t) { return TPFlash(z, t, p, kBenzeneToluene).vf - 0.4; }, 0, 250));
+    const double h = enthalpy(Root([&](double t) { return TPFlash(z, t, p, benzeneToluene).vf - 0.4; }, 0, 250));
     // The temperature at which the flashed stream has that enthalpy.
     const double t = Root([&](double t) { return enthalpy(t) - h; }, 0, 250);
-    const Flashed f = TPFlash(z, t, p, kBenzeneToluene);
+    const Flashed f = TPFlash(z, t, p, benzeneToluene);
     ASSERT_GT(f.vf, 0.1);
     ASSERT_LT(f.vf, 0.9);
 
     QX_STRMSENSOR& s = Make();
     Option(s.PROPERTYLIST, "Heat Capacity|Entropy");
     Option(s.CALCPHASEPROPS, "Yes");
-    ASSERT_EQ(Settle(s, ComponentNames(kBenzeneToluene)), 0);
+    ASSERT_EQ(Settle(s, ComponentNames(benzeneToluene)), 0);
     QX_PROPS_FLASH2& flash = s.PFLASH2(1);
     ASSERT_STREQ(flash.FLASHBASIS.v(), "ProcedurePH");
 
@@ -58,7 +64,7 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
     Set(stream.TSTREAM, t);
     Set(stream.F, 100.0);
     SetAll(stream.Z, z);
-    for (const Pure& c : kBenzeneToluene) Set(stream.MWC(c.name), c.mw);
+    for (const Pure& c : benzeneToluene) Set(stream.MWC(c.name), c.mw);
     // The flash at the flashed state, and the stream's enthalpy its own.
     SetFlashed(flash, f);
     Set(stream.H, flash.H.v());
@@ -76,15 +82,15 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
     for (auto [sensor, own] : {Pair{&s.HL, &flash.HL}, Pair{&s.HV, &flash.HV}, Pair{&s.RHOV, &flash.RHOV},
                                Pair{&s.RHOL, &flash.RHOL}, Pair{&s.MWV, &flash.MWV}, Pair{&s.MWL, &flash.MWL}})
         Set(*sensor, own->v());
-    const double mw = MolWeight(z, kBenzeneToluene);
-    const double rho = 1 / (f.vf / VapourRho(t, p) + (1 - f.vf) / LiquidRho(f.x, kBenzeneToluene));
+    const double mw = MolWeight(z, benzeneToluene);
+    const double rho = 1 / (f.vf / VapourRho(t, p) + (1 - f.vf) / LiquidRho(f.x, benzeneToluene));
     Set(s.MW, mw);
     Set(s.RHO, rho);
     Set(s.RHOM, rho * mw);
-    Set(s.RHOML, LiquidRho(f.x, kBenzeneToluene) * MolWeight(f.x, kBenzeneToluene));
-    Set(s.RHOMV, VapourRho(t, p) * MolWeight(f.y, kBenzeneToluene));
-    const double cpv = HeatCapacity(f.y, t, kBenzeneToluene), cpl = HeatCapacity(f.x, t, kBenzeneToluene);
-    const double sv = VapourS(f.y, t, p, kBenzeneToluene), sl = LiquidS(f.x, t, kBenzeneToluene);
+    Set(s.RHOML, LiquidRho(f.x, benzeneToluene) * MolWeight(f.x, benzeneToluene));
+    Set(s.RHOMV, VapourRho(t, p) * MolWeight(f.y, benzeneToluene));
+    const double cpv = HeatCapacity(f.y, t, benzeneToluene), cpl = HeatCapacity(f.x, t, benzeneToluene);
+    const double sv = VapourS(f.y, t, p, benzeneToluene), sl = LiquidS(f.x, t, benzeneToluene);
     Set(s.CPV, cpv);
     Set(s.CPL, cpl);
     Set(s.CP, f.vf * cpv + (1 - f.vf) * cpl);
@@ -110,29 +116,30 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
 // A liquid stream at a given pressure and enthalpy through the liquid submodel: the temperature from
 // the liquid's enthalpy, the heat capacity and entropy of the stream at it.
 TEST_F(SensorEvaluation, LiquidStreamAtItsPressureAndEnthalpy) {
+    const Mixture& benzeneToluene = BenzeneToluene();
     const Fractions z = {0.7, 0.3};
-    const double p = 3.0, h = LiquidH(z, 40.0, p, kBenzeneToluene);
-    const double t = Root([&](double t) { return LiquidH(z, t, p, kBenzeneToluene) - h; }, 0, 250);
+    const double p = 3.0, h = LiquidH(z, 40.0, p, benzeneToluene);
+    const double t = Root([&](double t) { return LiquidH(z, t, p, benzeneToluene) - h; }, 0, 250);
 
     QX_STRMSENSOR& s = Make();
     Option(s.VALIDPHASES, "Liquid-Only");
     Option(s.PROPERTYLIST, "Heat Capacity|Entropy");
     Option(s.CALCPHASEPROPS, "Yes");
-    ASSERT_EQ(Settle(s, ComponentNames(kBenzeneToluene)), 0);
+    ASSERT_EQ(Settle(s, ComponentNames(benzeneToluene)), 0);
     QX_PROPS_LIQUID& liquid = s.PLIQ(1);
 
     Stream& stream = *stream_;
     Set(stream.P, p);
     Set(stream.H, h);
     SetAll(stream.Z, z);
-    for (const Pure& c : kBenzeneToluene) Set(stream.MWC(c.name), c.mw);
+    for (const Pure& c : benzeneToluene) Set(stream.MWC(c.name), c.mw);
     Set(liquid.T, t);
     Set(liquid.P, p);
     SetAll(liquid.X, z);
-    Set(liquid.H, LiquidH(z, t, p, kBenzeneToluene));
-    Set(liquid.RHO, LiquidRho(z, kBenzeneToluene));
-    Set(liquid.MW, MolWeight(z, kBenzeneToluene));
-    Set(liquid.RHOM, LiquidRho(z, kBenzeneToluene) * MolWeight(z, kBenzeneToluene));
+    Set(liquid.H, LiquidH(z, t, p, benzeneToluene));
+    Set(liquid.RHO, LiquidRho(z, benzeneToluene));
+    Set(liquid.MW, MolWeight(z, benzeneToluene));
+    Set(liquid.RHOM, LiquidRho(z, benzeneToluene) * MolWeight(z, benzeneToluene));
 
     Set(s.TFLASH, t);
     Set(s.T, t);
@@ -140,8 +147,8 @@ TEST_F(SensorEvaluation, LiquidStreamAtItsPressureAndEnthalpy) {
     Set(s.RHO, liquid.RHO.v());
     Set(s.MW, liquid.MW.v());
     Set(s.RHOM, liquid.RHOM.v());
-    Set(s.CP, HeatCapacity(z, t, kBenzeneToluene));
-    Set(s.S, LiquidS(z, t, kBenzeneToluene));
+    Set(s.CP, HeatCapacity(z, t, benzeneToluene));
+    Set(s.S, LiquidS(z, t, benzeneToluene));
 
     ASSERT_NO_FATAL_FAILURE(WriteBoth(s, liquid));
     for (const char* name : {"QX_Eqn1", "QX_Eqn15", "QX_Eqn18", "QX_Eqn20", "QX_Eqn100", "QX_Eqn141", "QX_Eqn171",
