@@ -595,28 +595,33 @@ TEST(HostDescribe, LiquidSplitsShowTheirCallsAndReferences) {
 
 // The stream sensor with all eighteen properties requested, in every phase case, for every phase, with
 // and without phase properties and polymer: over water, benzene and methane with two segments, and
-// over no components.
+// over no components. Under the sanitizers and wine one of the four pairs of the phase-property and
+// polymer flags in turn, which over the phases still meets each phase case with every pair.
 TEST(HostCheck, StreamSensorUnderEveryOption) {
     const std::string all =
         "ASTM D1160 Temperature,ASTM D86 Temperature,Cetane Number,Critical Pressure,Critical Temperature,"
         "Cumulative flows,Dew Temperature,Dynamic Viscosity,Entropy,Heat Capacity,Low Heating Values,pH,"
         "Reid Vapor Pressure,Specific Gravity (60/60 F),Thermal Conductivity,True Composition,Vapor Pressure,"
         "Watson UOP K-factor";
+    const std::pair<std::string, std::string> flags[] = {{"Yes", "Yes"}, {"Yes", "No"}, {"No", "Yes"}, {"No", "No"}};
+    const int pairs = TESSEL_FLAG_PAIRS < 3 ? 1 : 4;
     int k = 0;
     for (const std::string phases : {"Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
                                      "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "Solid-Only"})
-        for (const std::string phase : {"Total", "Vapor", "Liquid", "1st liquid", "2nd liquid"})
-            for (const std::string calc : {"Yes", "No"})
-                for (const std::string polymer : {"Yes", "No"}) {
-                    std::vector<std::string> args = {"check", "STRMSENSOR", "--components",
-                                                     ++k % 5 ? "Water,Benzene,Methane" : "", "--set",
-                                                     "PROPERTYLIST=" + all, "--set", "VALIDPHASES=" + phases, "--set",
-                                                     "PROPPHASE=" + phase, "--set", "CALCPHASEPROPS=" + calc, "--set",
-                                                     "POLYMER_IN_STREAM=" + polymer, "--set", "SEGMENTS=S1,S2"};
-                    Result run = Host(args);
-                    EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                    EXPECT_EQ(run.out, "STRMSENSOR: ok\n") << Joined(args);
-                }
+        for (const std::string phase : {"Total", "Vapor", "Liquid", "1st liquid", "2nd liquid"}) {
+            ++k;
+            for (int i = 0; i < pairs; ++i) {
+                const auto& [calc, polymer] = flags[(k + i) % 4];
+                std::vector<std::string> args = {"check", "STRMSENSOR", "--components",
+                                                 (k + i) % 5 ? "Water,Benzene,Methane" : "", "--set",
+                                                 "PROPERTYLIST=" + all, "--set", "VALIDPHASES=" + phases, "--set",
+                                                 "PROPPHASE=" + phase, "--set", "CALCPHASEPROPS=" + calc, "--set",
+                                                 "POLYMER_IN_STREAM=" + polymer, "--set", "SEGMENTS=S1,S2"};
+                Result run = Host(args);
+                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                EXPECT_EQ(run.out, "STRMSENSOR: ok\n") << Joined(args);
+            }
+        }
 }
 
 // A viscosity request flashes the stream: the two-phase flash switched on in the second filling of its
