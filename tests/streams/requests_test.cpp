@@ -34,8 +34,8 @@ std::vector<std::string> Statements(const QX_ModelType& m, int from, int to) {
     return out;
 }
 
-// The calls of the viscosity, heat-capacity, conductivity and entropy blocks over the options, as the
-// Parts' call tables give them, each with the variable it reports into.
+// The calls of the viscosity, heat-capacity, conductivity and entropy blocks over the options, each
+// with the variable it reports into.
 TEST_F(SensorTest, TransportAndCaloricCallsFollowTheOptions) {
     struct Case {
         const char* phase;
@@ -91,7 +91,7 @@ TEST_F(SensorTest, TransportAndCaloricCallsFollowTheOptions) {
     }
 }
 
-// The mixing equations of the heat capacities and entropies as the Parts write them: the integer 1 of
+// The mixing equations of the heat capacities and entropies: the integer 1 of
 // the vapour-liquid mean, the real 1e-05 that keeps the two liquids' mean finite.
 TEST_F(SensorTest, MixingEquationsOfThePhases) {
     struct Case {
