@@ -1,13 +1,16 @@
 // The full protocol cycle of the work and heat streams, of control models with deep conditions,
 // list operators and procedure calls, and of the dew point, the two-phase flash and the free-water
-// flash over long component lists, as a host drives them.
+// flash over long component lists, and of the stream sensor with every property requested, as a host
+// drives them.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "host_setup.h"
@@ -20,6 +23,7 @@
 #include "tessel/properties/flash3.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
+#include "tessel/streams/sensor.h"
 #include "ztvexp/recorder.h"
 
 extern "C" QX_Containable* WORKSTREAMFactory();
@@ -40,6 +44,7 @@ extern "C" QX_Containable* CHEMISTRYFactory();
 extern "C" QX_Containable* PROPS_EFLASHFactory();
 extern "C" QX_Containable* PROPS_EFLASH_EXTFactory();
 extern "C" QX_Containable* PROPS_LLE_EXTFactory();
+extern "C" QX_Containable* STRMSENSORFactory();
 
 namespace {
 
@@ -280,6 +285,65 @@ BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife
 BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_EFLASH_EXTFactory, BrineOnEnclosing>)->Name("ElectrolyteFlashOnEnclosing/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_EFLASH_EXTFactory, BrineOnEnclosing>)->Name("ElectrolyteFlashOnEnclosing/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+// The members of a stream a sensor refers to, over as many components as the argument says; one
+// stream per number of components, kept for the run as the globals are.
+struct Stream {
+    explicit Stream(int64_t n) {
+        components.HostSetContents(bench::ComponentNames(n));
+        MWC.SetDim(components);
+        Z.SetDim(components);
+        for (auto [member, name] : std::initializer_list<std::pair<QX_Containable*, const char*>>{
+                 {&F, "F"}, {&FV, "FV"}, {&H, "H"}, {&MWC, "MWC"}, {&P, "P"}, {&TSTREAM, "TSTREAM"}, {&Z, "Z"}})
+            member->HostAttach(&root, name);
+    }
+    QX_Containable root;
+    QX_STRINGSET components{true};
+    QX_FLOW_MOL_REV F{true};
+    QX_FLOW_VOL_REV FV{true};
+    QX_ENTH_MOL H{true};
+    QX_ARRAY_S<QX_MOLWEIGHT, QX_MOLWEIGHT> MWC;
+    QX_PRESSURE P{true};
+    QX_TEMPERATURE TSTREAM{true};
+    QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION> Z;
+};
+
+// The sensor in a phase case with all eighteen properties requested, the phase properties and the
+// polymer ties included, over the argument's components and two segments; its references linked to
+// the stream, and the host's first rounds run so that the case's submodel is there, with the
+// sensor's components.
+enum class Phases { Vapour, Liquid, LiquidWater, TwoPhase, FreeWater, ThreePhase, Solid };
+template <Phases c>
+void StreamSensor(QX_ModelType& m, const benchmark::State& state) {
+    static const char* const phases[] = {"Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
+                                         "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "Solid-Only"};
+    static std::map<int64_t, std::unique_ptr<Stream>> streams;
+    std::unique_ptr<Stream>& stream = streams[state.range(0)];
+    if (!stream) stream = std::make_unique<Stream>(state.range(0));
+    auto& s = dynamic_cast<QX_STRMSENSOR&>(m);
+    SetComponents(m, state);
+    Fix(s.VALIDPHASES, phases[int(c)]);
+    Fix(s.PROPERTYLIST,
+        "ASTM D1160 Temperature,ASTM D86 Temperature,Cetane Number,Critical Pressure,Critical Temperature,"
+        "Cumulative flows,Dew Temperature,Dynamic Viscosity,Entropy,Heat Capacity,Low Heating Values,pH,"
+        "Reid Vapor Pressure,Specific Gravity (60/60 F),Thermal Conductivity,True Composition,Vapor Pressure,"
+        "Watson UOP K-factor");
+    Fix(s.CALCPHASEPROPS, "Yes");
+    Fix(s.POLYMER_IN_STREAM, "Yes");
+    Fix(s.SEGMENTS, "S1,S2");
+    bench::LinkReferences(s, stream->root);
+    for (int round = 0; round < 2; ++round) {
+        s.SetDims();
+        s.ExecuteAssignments(1, 0);
+    }
+    for (QX_Containable* child : s.HostChildren())
+        for (QX_Containable* element : child->HostChildren())
+            if (auto* sub = dynamic_cast<QX_GENERICMODEL*>(element)) {
+                bench::LinkGlobals(*sub);
+                SetComponents(*sub, state);
+                sub->SetDims();
+                sub->ExecuteAssignments(2, 0);
+            }
+}
 
 BENCHMARK(FullLife<WORKSTREAMFactory>)->Name("WorkStream/FullLife");
 BENCHMARK(FullLife<HEATSTREAMFactory>)->Name("HeatStream/FullLife");
@@ -325,6 +389,15 @@ BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeW
 BENCHMARK(FullLife<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosingByProcedure>)->Name("FreeWaterOnEnclosing/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosing>)->Name("FreeWaterOnEnclosing/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2W_EXTFactory, FreeWaterOnEnclosingByProcedure>)->Name("FreeWaterOnEnclosing/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::Vapour>>)->Name("StreamSensor/Vapour/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::Liquid>>)->Name("StreamSensor/Liquid/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::LiquidWater>>)->Name("StreamSensor/LiquidWater/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::TwoPhase>>)->Name("StreamSensor/TwoPhase/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::FreeWater>>)->Name("StreamSensor/FreeWater/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::ThreePhase>>)->Name("StreamSensor/ThreePhase/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::Solid>>)->Name("StreamSensor/Solid/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<STRMSENSORFactory, StreamSensor<Phases::TwoPhase>>)->Name("StreamSensor/TwoPhase/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 
 }  // namespace
 

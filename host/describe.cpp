@@ -408,7 +408,9 @@ void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType&
             assignments << "#" << a.ordinal;
             assignments.EndCell();
             if (a.pass) assignments << "pass " << *a.pass;
-            if (!a.applied) assignments << (a.pass ? ", " : "") << "not applied: fixed by the user";
+            if (!a.applied)
+                assignments << (a.pass ? ", " : "")
+                            << (a.outranked ? "not applied: given by the model holding it" : "not applied: fixed by the user");
             assignments.EndCell();
             assignments.EndRow();
         }

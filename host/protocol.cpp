@@ -89,12 +89,14 @@ bool ApplySet(QX_Containable& top, const std::string& assignment) {
     return true;
 }
 
-// The container and every container below it, parents first. Children are read afresh after each
-// call, so what a parent's SetDims makes is visited too.
+// The container and every container below it, parents first, with the depth of each below the
+// first. Children are read afresh after each call, so what a parent's SetDims makes is visited too.
 template <class F>
-void ForEachSubmodel(QX_Containable& object, F&& f) {
-    if (auto* submodel = As<QX_ModelType>(object)) f(*submodel);
-    for (size_t i = 0; i < object.HostChildren().size(); ++i) ForEachSubmodel(*object.HostChildren()[i], f);
+void ForEachSubmodel(QX_Containable& object, F&& f, int depth = 0) {
+    const bool model = As<QX_ModelType>(object) != nullptr;
+    if (model) f(*As<QX_ModelType>(object), depth);
+    for (size_t i = 0; i < object.HostChildren().size(); ++i)
+        ForEachSubmodel(*object.HostChildren()[i], f, depth + (model ? 1 : 0));
 }
 
 // The members of every set in the tree below top, in tree order.
@@ -108,6 +110,23 @@ std::vector<KWValue> SetValues(QX_Containable& top) {
     return out;
 }
 
+namespace {
+// The set of an object's component list; null when it has none.
+QX_Set* ComponentSet(QX_Containable& object) {
+    auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(Guard("ComponentList", [&] { return object.ComponentList(); }));
+    return list ? &list->Components() : nullptr;
+}
+
+// A model an array made since the components were given gets those of the nearest model holding it
+// that has any, as a host gives a submodel its holder's list.
+void InheritComponents(QX_Containable& object, const QX_SetValue* held) {
+    QX_Set* own = As<QX_ModelType>(object) ? ComponentSet(object) : nullptr;
+    if (own && held && own->v().members().empty() && !held->members().empty()) own->HostSetContents(*held);
+    const QX_SetValue* passed = own && !own->v().members().empty() ? &own->v() : held;
+    for (size_t i = 0; i < object.HostChildren().size(); ++i) InheritComponents(*object.HostChildren()[i], passed);
+}
+}  // namespace
+
 int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vector<std::string> pending) {
     if (linker) linker->Link(model);
     auto applyPending = [&] { std::erase_if(pending, [&](const std::string& s) { return ApplySet(model, s); }); };
@@ -119,14 +138,17 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vec
         if (linker) linker->SizeAndAssignStructures();
         ztv::ClearAssignments();
         // A host sizes and assigns every model in the tree, the submodels and ports a model holds
-        // included; each parent before what it holds, since its assignments may feed them.
-        Guard("SetDims", [&] { ForEachSubmodel(model, [](QX_ModelType& c) { c.SetDims(); }); });
+        // included; each parent before what it holds, since its assignments may feed them. A value a
+        // model gives a member of a model it holds carries a shallower level than the held model's own
+        // and prevails over it.
+        Guard("SetDims", [&] { ForEachSubmodel(model, [](QX_ModelType& c, int) { c.SetDims(); }); });
+        InheritComponents(model, nullptr);
         if (linker) linker->Link(model);
         applyPending();
         const int32_t assigned = Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
         Guard("ExecuteAssignments", [&] {
-            ForEachSubmodel(model, [&](QX_ModelType& c) {
-                if (&c != &model) c.ExecuteAssignments(1, 0);
+            ForEachSubmodel(model, [&](QX_ModelType& c, int depth) {
+                if (&c != &model) c.ExecuteAssignments(1 + depth, 0);
             });
         });
         if (status) *status = assigned;

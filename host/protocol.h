@@ -84,7 +84,7 @@ public:
     virtual const std::vector<Resolution>& Resolved() const = 0;
     // Sizes and assigns the structures that structure references designate, as a host does before
     // the models that read them; what they assign stays out of the log.
-    virtual void SizeAndAssignStructures() = 0;
+    virtual void SizeAndAssignStructures() {}
 
 protected:
     ~Linker() = default;

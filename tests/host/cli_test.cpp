@@ -760,6 +760,70 @@ TEST(HostDescribe, LiquidSplitsShowTheirCallsAndReferences) {
         }
 }
 
+// The stream sensor with all eighteen properties requested, in every phase case, for every phase, with
+// and without phase properties and polymer: over water, benzene and methane with two segments, and
+// over no components. Under the sanitizers and wine one of the four pairs of the phase-property and
+// polymer flags in turn, which over the phases still meets each phase case with every pair.
+TEST(HostCheck, StreamSensorUnderEveryOption) {
+    const std::string all =
+        "ASTM D1160 Temperature,ASTM D86 Temperature,Cetane Number,Critical Pressure,Critical Temperature,"
+        "Cumulative flows,Dew Temperature,Dynamic Viscosity,Entropy,Heat Capacity,Low Heating Values,pH,"
+        "Reid Vapor Pressure,Specific Gravity (60/60 F),Thermal Conductivity,True Composition,Vapor Pressure,"
+        "Watson UOP K-factor";
+    const std::pair<std::string, std::string> flags[] = {{"Yes", "Yes"}, {"Yes", "No"}, {"No", "Yes"}, {"No", "No"}};
+    const int pairs = TESSEL_FLAG_PAIRS < 3 ? 1 : 4;
+    int k = 0;
+    for (const std::string phases : {"Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
+                                     "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "Solid-Only"})
+        for (const std::string phase : {"Total", "Vapor", "Liquid", "1st liquid", "2nd liquid"}) {
+            ++k;
+            for (int i = 0; i < pairs; ++i) {
+                const auto& [calc, polymer] = flags[(k + i) % 4];
+                std::vector<std::string> args = {"check", "STRMSENSOR", "--components",
+                                                 (k + i) % 5 ? "Water,Benzene,Methane" : "", "--set",
+                                                 "PROPERTYLIST=" + all, "--set", "VALIDPHASES=" + phases, "--set",
+                                                 "PROPPHASE=" + phase, "--set", "CALCPHASEPROPS=" + calc, "--set",
+                                                 "POLYMER_IN_STREAM=" + polymer, "--set", "SEGMENTS=S1,S2"};
+                Result run = Host(args);
+                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                EXPECT_EQ(run.out, "STRMSENSOR: ok\n") << Joined(args);
+            }
+        }
+}
+
+// A viscosity request flashes the stream: the two-phase flash switched on in the second filling of its
+// index set, its flash basis the sensor's (its own assignment recorded, not applied), the ties on the
+// run's components, then the vapour and liquid viscosities.
+TEST(HostDescribe, StreamSensorFlashesForAViscosityRequest) {
+    Result run = Host({"describe", "STRMSENSOR", "--components", "A,B", "--set", "PROPERTYLIST=Dynamic Viscosity",
+                       "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    std::vector<std::string> sets, bases;
+    bool doflash = false;
+    for (const json& a : d["assignments"]) {
+        if (a["target"] == "DOFLASH") doflash = a["value"] == true;
+        if (a["target"] == "QX_PFLASH2_SET1") sets.push_back(a["value"].dump() + " pass " + a["pass"].dump());
+        if (a["target"] == "PFLASH2(1).FLASHBASIS")
+            bases.push_back(a["value"].get<std::string>() + (a["applied"] == true ? "" : " (not applied)"));
+    }
+    EXPECT_TRUE(doflash);
+    EXPECT_THAT(sets, ::testing::ElementsAre("[1] pass 0", "[1] pass 1"));
+    EXPECT_THAT(bases, ::testing::ElementsAre("ProcedurePH", "Equation (not applied)"));
+    std::vector<std::string> names;
+    for (const json& e : d["equations"]) names.push_back(e["name"]);
+    EXPECT_THAT(names, ::testing::ElementsAre("QX_Eqn2", "QX_Eqn3", "QX_Eqn3", "QX_Eqn35", "QX_Eqn36", "QX_Eqn37",
+                                              "QX_Eqn37", "QX_Eqn38", "QX_Eqn38", "QX_Eqn39", "QX_Eqn39", "QX_Eqn40",
+                                              "QX_Eqn41", "QX_Eqn42", "QX_Eqn43", "QX_Eqn44", "QX_Eqn45", "QX_Eqn46",
+                                              "QX_Eqn47", "QX_Eqn48", "QX_Eqn126", "QX_Eqn128"));
+    EXPECT_EQ(d["equations"][5]["program"], "Subtract PFLASH2(1).Z(\"A\") Z(\"A\")");
+    EXPECT_EQ(d["equations"][3]["program"], "Subtract PFLASH2(1).T TFLASH");
+
+    Result text = Host({"describe", "STRMSENSOR", "--components", "A,B", "--set", "PROPERTYLIST=Dynamic Viscosity"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("not applied: given by the model holding it"), std::string::npos);
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {

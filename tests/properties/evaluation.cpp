@@ -74,6 +74,10 @@ double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
 double LiquidS(const Fractions& x, double t, const Mixture& cs) {
     return (Sum(x, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - c.hvap / kTref; }) + Mixing(x)) * 1e-3;
 }
+double HeatCapacity(const Fractions& x, double t, const Mixture& cs) {
+    const double T = Kelvin(t);
+    return Sum(x, cs, [&](const Pure& c) { return c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD)); }) * 1e-3;
+}
 double VapourRho(double t, double p) { return p * 1e5 / (kR * Kelvin(t)); }
 double LiquidRho(const Fractions& x, const Mixture& cs) { return 1 / Sum(x, cs, [](const Pure& c) { return c.vliq; }); }
 double MolWeight(const Fractions& x, const Mixture& cs) { return Sum(x, cs, [](const Pure& c) { return c.mw; }); }

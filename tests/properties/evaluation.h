@@ -37,6 +37,8 @@ double VapourH(const Fractions& y, double t, const Mixture& cs = kMixture);
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidS(const Fractions& x, double t, const Mixture& cs = kMixture);
+// The molar heat capacity of either phase, kJ/kmol/K: the components' ideal-gas heat capacities.
+double HeatCapacity(const Fractions& x, double t, const Mixture& cs = kMixture);
 double VapourRho(double t, double p);
 double LiquidRho(const Fractions& x, const Mixture& cs = kMixture);
 double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
@@ -110,6 +112,22 @@ void SetBoundary(Model& m, const Boundary& b) {
     Set(m.MWL, MolWeight(b.x));
     Set(m.MWV, MolWeight(b.y));
     Set(m.RHOML, LiquidRho(b.x) * MolWeight(b.x));
+}
+
+// The flash at a flashed state. The factor of an absent phase takes up the gap Equilibrium2 leaves
+// between the sums of the compositions; a present phase's factor is 0.
+inline void SetFlashed(QX_PROPS_FLASH2& m, const Flashed& f) {
+    SetBoundary(m, f);
+    SetAll(m.Z, f.z);
+    Set(m.VF, f.vf);
+    Set(m.LF, 1 - f.vf);
+    const double gap = Total(f.x) - Total(f.y);
+    const double vfactor = f.vf == 0 ? gap : 0.0, lfactor = f.vf == 1 ? -gap : 0.0;
+    Set(m.VFACTOR, vfactor);
+    Set(m.LFACTOR, lfactor);
+    Set(m.ZFACTOR, 1.0);
+    Set(m.VFR, f.vf - vfactor + lfactor);
+    Set(m.H, f.vf * VapourH(f.y, f.t) + (1 - f.vf) * LiquidH(f.x, f.t, f.p));
 }
 
 // One variable moved: the equations it must upset, by key; every other must stay satisfied.

@@ -14,22 +14,6 @@ extern "C" QX_Containable* PROPS_FLASH2Factory();
 
 namespace {
 
-// The flash at a flashed state. The factor of an absent phase takes up the gap Equilibrium2 leaves
-// between the sums of the compositions; a present phase's factor is 0.
-void SetFlashed(QX_PROPS_FLASH2& m, const Flashed& f) {
-    SetBoundary(m, f);
-    SetAll(m.Z, f.z);
-    Set(m.VF, f.vf);
-    Set(m.LF, 1 - f.vf);
-    const double gap = Total(f.x) - Total(f.y);
-    const double vfactor = f.vf == 0 ? gap : 0.0, lfactor = f.vf == 1 ? -gap : 0.0;
-    Set(m.VFACTOR, vfactor);
-    Set(m.LFACTOR, lfactor);
-    Set(m.ZFACTOR, 1.0);
-    Set(m.VFR, f.vf - vfactor + lfactor);
-    Set(m.H, f.vf * VapourH(f.y, f.t) + (1 - f.vf) * LiquidH(f.x, f.t, f.p));
-}
-
 struct Feed {
     const char* what;
     Flashed state;

@@ -167,4 +167,20 @@ TEST_F(AllocationSweep, TypesWithProcedureCallsToo) {
     }
 }
 
+// The stream sensor with its flash, every property call and the polymer ties: a procedure object,
+// the submodel or any of its parts that cannot be had ends the life clearly and frees the rest.
+TEST_F(AllocationSweep, StreamSensorWithItsFlashAndEveryCall) {
+    const host::Factory factory = product.library->FindFactory("STRMSENSOR");
+    ASSERT_NE(factory, nullptr);
+    const host::Options options{
+        std::string("A,B"),
+        {"PROPERTYLIST=ASTM D1160 Temperature,ASTM D86 Temperature,Cetane Number,Critical Pressure,"
+         "Critical Temperature,Cumulative flows,Dew Temperature,Dynamic Viscosity,Entropy,Heat Capacity,"
+         "Low Heating Values,pH,Reid Vapor Pressure,Specific Gravity (60/60 F),Thermal Conductivity,"
+         "True Composition,Vapor Pressure,Watson UOP K-factor",
+         "CALCPHASEPROPS=Yes", "POLYMER_IN_STREAM=Yes", "SEGMENTS=S1"},
+        0};
+    Sweep({"STRMSENSOR", factory}, options);
+}
+
 }  // namespace

@@ -155,9 +155,11 @@ const char* AttributeName(QX_AttributeKind kind) {
 namespace {
 QX_AssignStatus AssignAttribute(QX_VarParam* owner, QX_AttributeKind kind, QX_Value* value) {
     if (!value) return -1;
-    bool applied = !owner->IsFixed(kind);
-    RecordAssignment(owner, AttributeName(kind), *value, applied, std::nullopt);
+    const bool outranked = !owner->IsFixed(kind) && owner->Outranked(kind, value->level());
+    const bool applied = !owner->IsFixed(kind) && !outranked;
+    RecordAssignment(owner, AttributeName(kind), *value, applied, std::nullopt, outranked);
     if (applied && !owner->ApplyAttribute(kind, *value)) return -1;
+    if (applied) owner->NoteLevel(kind, value->level());
     return ztv::TestHooks().assignStatus.value_or(0);
 }
 
@@ -193,6 +195,16 @@ QX_AssignStatus QX_VarParam::Assign(QX_Value* value) {
     return status;
 }
 bool QX_VarParam::ApplyAttribute(QX_AttributeKind, const QX_Value&) { return false; }
+bool QX_VarParam::Outranked(QX_AttributeKind kind, unsigned level) const {
+    const unsigned k = unsigned(kind);
+    return k < kAttributeKinds && m_levelRound[k] == ztv::detail::AssignmentRound() && m_level[k] < level;
+}
+void QX_VarParam::NoteLevel(QX_AttributeKind kind, unsigned level) {
+    const unsigned k = unsigned(kind);
+    if (k >= kAttributeKinds) return;
+    m_levelRound[k] = ztv::detail::AssignmentRound();
+    m_level[k] = level;
+}
 bool QX_VarParam::SetFromText(QX_AttributeKind, const char*) { return false; }
 double QX_VarParam::NumericValue() const { return std::nan(""); }
 const char* QX_VarParam::TextValue() const { return nullptr; }

@@ -13,7 +13,10 @@ std::mutex& LogLock() {
     return m;
 }
 const int64_t* g_patternLimit = nullptr;
+std::atomic<uint64_t> g_assignmentRound{1};
 }  // namespace
+
+uint64_t detail::AssignmentRound() { return g_assignmentRound.load(std::memory_order_relaxed); }
 
 Log& Recorder() {
     static Log* log = new Log;   // alive for statics destroyed at unload
@@ -22,10 +25,12 @@ Log& Recorder() {
 void ClearLog() {
     std::lock_guard<std::mutex> g(LogLock());
     Recorder() = Log{};
+    g_assignmentRound.fetch_add(1, std::memory_order_relaxed);
 }
 void ClearAssignments() {
     std::lock_guard<std::mutex> g(LogLock());
     Recorder().assignments.clear();
+    g_assignmentRound.fetch_add(1, std::memory_order_relaxed);
 }
 Hooks& TestHooks() {
     static Hooks hooks;
@@ -143,7 +148,7 @@ void NoteInitialisation(const QX_Containable* object, const char* initialiser) {
     Recorder().initialisations.push_back(Initialisation{object, initialiser});
 }
 void RecordAssignment(const QX_Containable* target, const char* attribute, const QX_Value& value, bool applied,
-                      std::optional<int> pass) {
+                      std::optional<int> pass, bool outranked) {
     Assignment a;
     a.target = target;
     a.attribute = attribute;
@@ -158,6 +163,7 @@ void RecordAssignment(const QX_Containable* target, const char* attribute, const
     a.ordinal = value.ordinal();
     a.pass = pass;
     a.applied = applied;
+    a.outranked = outranked;
     std::lock_guard<std::mutex> g(LogLock());
     Recorder().assignments.push_back(std::move(a));
 }

@@ -11,8 +11,10 @@ void NoteHostPortType(const QX_Containable* member, int32_t type);
 void NoteExternalsMap(const QX_Containable* member, const std::string& map);
 void NoteInitialisation(const QX_Containable* object, const char* initialiser);
 void RecordAssignment(const QX_Containable* target, const char* attribute, const QX_Value& value, bool applied,
-                      std::optional<int> pass);
+                      std::optional<int> pass, bool outranked = false);
 void NoteResize(uint64_t elements);
+// The assignment round: ClearAssignments starts a new one (never 0).
+uint64_t AssignmentRound();
 const int64_t* PatternLimit();
 // Paths made so far may be stale: an object was attached, detached or given keys.
 void PathsChanged();

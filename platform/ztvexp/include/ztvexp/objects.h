@@ -158,6 +158,12 @@ public:
     // The user fixes an attribute: the library's later assignments to it are recorded, not applied.
     void FixAttribute(QX_AttributeKind kind) { m_fixed |= 1u << unsigned(kind); }
     bool IsFixed(QX_AttributeKind kind) const { return (m_fixed >> unsigned(kind)) & 1u; }
+    // Within one assignment round a value from an enclosing model prevails over one from a model it
+    // holds, as a host decides by the level each value carries: the driver gives a model held inside
+    // another a deeper (larger) level. Outranked tells whether the attribute already took a value of a
+    // shallower level this round; NoteLevel records the level of the value it took.
+    bool Outranked(QX_AttributeKind kind, unsigned level) const;
+    void NoteLevel(QX_AttributeKind kind, unsigned level);
     // Sets an attribute from a text (the driver's --set); false when the text does not fit.
     virtual bool SetFromText(QX_AttributeKind kind, const char* text);
     // The current value as a number for the program evaluator (NaN when not numeric).
@@ -176,8 +182,11 @@ public:
     virtual double QX_UPPERValue() const;
 
 private:
+    static constexpr int kAttributeKinds = 6;
     unsigned m_fixed = 0;
     bool m_defaultAssignment = true;
+    uint64_t m_levelRound[kAttributeKinds] = {};
+    unsigned m_level[kAttributeKinds] = {};
 };
 
 class ZTVEXP_API QX_Derivative : public QX_VarParam {

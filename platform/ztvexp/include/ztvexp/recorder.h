@@ -35,7 +35,8 @@ struct Assignment {
     unsigned context = 0, level = 0;
     int32_t ordinal = 0;
     std::optional<int> pass;                 // index sets only
-    bool applied = true;                     // false when the user had fixed the attribute
+    bool applied = true;                     // false when the user had fixed the attribute, or
+    bool outranked = false;                  // when a model holding the target gave it a value (true)
 };
 
 struct Initialisation {

@@ -19,7 +19,8 @@ namespace tessel::ports {
 enum Status : int32_t {
     kUnresolvedReference = -31,   // a reference the host left unlinked, or an element its target lacks
     kCountOutOfRange = -32,       // a count read from an option or parameter is negative or too large
-    kValueOutOfRange = -33,       // a parameter outside the range where what is derived from it means something
+    kMissingSubmodel = -33,       // the options call for a submodel its array does not hold yet
+    kValueOutOfRange = -34,       // a parameter outside the range where what is derived from it means something
 };
 
 // The largest count an option may give for a set of intervals the types build.

@@ -196,6 +196,7 @@ struct Over {
 inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
 inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, int constant) { a.Argument(constant); }
 inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, double constant) { a.Argument(constant); }
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, const char* text) { a.Argument(text); }
 // The current member of a loop: a component's name.
 inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_StringSetIter& member) { a.Argument(member); }
 template <class Array>

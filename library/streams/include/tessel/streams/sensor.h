@@ -1,0 +1,146 @@
+// The stream sensor: the submodel a stream holds to report the properties its user lists. It reads
+// the stream through references, flashes it at its pressure and enthalpy through one of six optional
+// property submodels chosen by the valid phases, and calls property procedures for the rest.
+#pragma once
+#include "tessel/properties/instances.h"
+
+#define QX_SENSOR_ARRAY(M, TYPE, NAME, DESCRIPTION) \
+    M(QX_ARRAY_S<TYPE QX_COMMA TYPE>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
+// An optional submodel: an array over an index set that holds {1} or nothing.
+#define QX_SENSOR_SUBMODEL(M, TYPE, NAME, SET)                                                             \
+    M(QX_ARRAY_I<TYPE QX_COMMA TYPE>, NAME, nullptr, 0, QX_IndexedBy1(SET, NAME.SetDim(SET)))         \
+    M(QX_INTEGERSET, SET, nullptr, 0, QX_IndexSetOption)
+
+#define QX_STRMSENSOR_MEMBERS(M)                                                                               \
+    M(QX_Global<QX_TIMESCALERPARAMETER>, GLOBALTIMESCALER, "Seconds per model time unit", 0)                   \
+    M(QX_External<QX_FLOW_MOL_REV>, F, nullptr, 0)                                                             \
+    M(QX_External<QX_FLOW_VOL_REV>, FV, nullptr, 0)                                                            \
+    M(QX_External<QX_ENTH_MOL>, H, nullptr, 0)                                                                 \
+    M(QX_External<QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>>, MWC, nullptr, 0)                            \
+    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                                 \
+    M(QX_External<QX_TEMPERATURE>, TSTREAM, nullptr, 0)                                                        \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                        \
+    M(QX_TIMESCALERPARAMETER, TIMESCALER, nullptr, 0)                                                          \
+    M(QX_STRINGSET, VALIDPROPERTIES, nullptr, 0)                                                               \
+    M(QX_VALIDFWPHASETYPE, VALIDPHASES, "Valid phases", 0)                                                     \
+    M(QX_YESNO, CALCPHASEPROPS, "Calculate phase properties", 0)                                               \
+    M(QX_STRINGSET, PROPERTYLIST, "Required properties", 0)                                                    \
+    M(QX_PROPPHASETYPE_STRMSENSOR, PROPPHASE, "Calculate properties for phase", 0)                             \
+    M(QX_PRESSURE, PROPPRESSURE, "Property pressure", 0)                                                       \
+    M(QX_PERCENT, PROPLVOLPCDIST, "Property liquid volume % distilled", 0)                                     \
+    M(QX_INTEGERPARAMETER, UOM, "UOM parameter for some procedures, 1 = metric, 2 = US", 0)                    \
+    M(QX_LOGICALPARAMETER, DOFLASH, "Force flash if certain properties are requested", 0)                      \
+    M(QX_REALVARIABLE, SG, "Specific Gravity (60/60F)", 0)                                                     \
+    M(QX_REALVARIABLE, WAT, "Watson UOP K-factor", 0)                                                          \
+    M(QX_REALVARIABLE, CETANENO, "Cetane Number", 0)                                                           \
+    M(QX_PRESSURE, REIDVP, "Reid Vapor Pressure", 0)                                                           \
+    M(QX_TEMPERATURE, D86T, "ASTM D86 Temperature", 0)                                                         \
+    M(QX_TEMPERATURE, D1160T, "ASTM D1160 Temperature", 0)                                                     \
+    M(QX_ENTH_MASS, QVALGRS, "Gross heating value", 0)                                                         \
+    M(QX_ENTH_MASS, QVALNET, "Net heating value", 0)                                                           \
+    M(QX_PH, PH, "pH", 0)                                                                                      \
+    M(QX_TEMPERATURE, TC, "Critical Temperature", 0)                                                           \
+    M(QX_PRESSURE, PC, "Critical Pressure", 0)                                                                 \
+    M(QX_PRESSURE, PVAPOR, "Vapor Pressure", 0)                                                                \
+    M(QX_TEMPERATURE, TDEW, "Dew Temperature", 0)                                                              \
+    M(QX_VISCOSITY, VISC, "Stream viscosity", 0)                                                               \
+    M(QX_VISCOSITY, VISCV, "Vapor viscosity", 0)                                                               \
+    M(QX_VISCOSITY, VISCL, "Liquid viscosity", 0)                                                              \
+    M(QX_VISCOSITY, VISCL1, "Liquid 1 viscosity", 0)                                                           \
+    M(QX_VISCOSITY, VISCL2, "Liquid 2 viscosity", 0)                                                           \
+    M(QX_CP_MOL, CP, "Stream molar heat capacity at constant pressure", 0)                                     \
+    M(QX_CP_MOL, CPV, "Vapor molar heat capacity at constant pressure", 0)                                     \
+    M(QX_CP_MOL, CPL, "Liquid molar heat capacity at constant pressure", 0)                                    \
+    M(QX_CP_MOL, CPL1, "Liquid1 molar heat capacity at constant pressure", 0)                                  \
+    M(QX_CP_MOL, CPL2, "Liquid2 molar heat capacity at constant pressure", 0)                                  \
+    M(QX_CONDUCTIVITY, K, "Stream Thermal Conductivity", 0)                                                    \
+    M(QX_CONDUCTIVITY, KV, "Vapor Thermal Conductivity", 0)                                                    \
+    M(QX_CONDUCTIVITY, KL, "Liquid Thermal Conductivity", 0)                                                   \
+    M(QX_CONDUCTIVITY, KL1, "Liquid 1 Thermal Conductivity", 0)                                                \
+    M(QX_CONDUCTIVITY, KL2, "Liquid 2 Thermal Conductivity", 0)                                                \
+    M(QX_ENTR_MOL, S, "Stream Entropy", 0)                                                                     \
+    M(QX_ENTR_MOL, SV, "Vapor Entropy", 0)                                                                     \
+    M(QX_ENTR_MOL, SL, "Liquid Entropy", 0)                                                                    \
+    M(QX_ENTR_MOL, SL1, "Liquid1 Entropy", 0)                                                                  \
+    M(QX_ENTR_MOL, SL2, "Liquid2 Entropy", 0)                                                                  \
+    QX_SENSOR_ARRAY(M, QX_HOLDUP_MOL, FCCUM, "Cumulative component mole flow")                                    \
+    QX_SENSOR_ARRAY(M, QX_HOLDUP_MASS, FMCCUM, "Cumulative component mass flow")                                  \
+    M(QX_HOLDUP_MOL, FCUM, "Cumulative total mole flow", 0)                                                    \
+    M(QX_HOLDUP_MASS, FMCUM, "Cumulative total mass flow", 0)                                                  \
+    M(QX_VOLUME, FVCUM, "Cumulative total volume flow", 0)                                                     \
+    QX_SENSOR_ARRAY(M, QX_MOLEFRACTION, TRUE_Y, "True vapor phase molefraction")                                  \
+    QX_SENSOR_ARRAY(M, QX_MOLEFRACTION, TRUE_X, "True liquid phase molefraction")                                 \
+    QX_SENSOR_ARRAY(M, QX_MOLEFRACTION, TRUE_S, "True solid phase molefraction")                                  \
+    M(QX_VAPFRACTION, TRUE_VF, "True molar vapor fraction", 0)                                                 \
+    M(QX_SOLFRACTION, TRUE_SF, "True molar solid fraction", 0)                                                 \
+    M(QX_RATIO_, TRUEAPPRATIO, "True to apparent mole ratio", 0)                                               \
+    M(QX_FLOW_MOL_REV, TRUETOTALFLOW, "True total mole flow", 0)                                               \
+    M(QX_FLOW_MOL_REV, TRUETOTALLIQUIDFLOW, "True liquid mole flow", 0)                                        \
+    M(QX_FLOW_MOL_REV, TRUETOTALSOLIDFLOW, "True solid mole flow", 0)                                          \
+    M(QX_FLOW_MOL_REV, TRUETOTALVAPORFLOW, "True vapor mole flow", 0)                                          \
+    QX_SENSOR_ARRAY(M, QX_FLOW_MOL_REV, TRUESOLIDFLOW, "True solid component mole flow")                          \
+    QX_SENSOR_ARRAY(M, QX_FLOW_MOL_REV, TRUELIQUIDFLOW, "True liquid component mole flow")                        \
+    QX_SENSOR_ARRAY(M, QX_FLOW_MOL_REV, TRUEVAPORFLOW, "True vapor component mole flow")                          \
+    QX_SENSOR_ARRAY(M, QX_FLOW_MOL_REV, TRUEFLOW, "True total component mole flow")                               \
+    M(QX_YESNO, POLYMER_IN_STREAM, "Yes if stream contains any polymer", 0)                                    \
+    M(QX_STRINGSET, SEGMENTS, nullptr, 0)                                                                      \
+    M(QX_ZMOM_MASS, ZMOMC, nullptr, 0)                                                                         \
+    M(QX_ARRAY_S<QX_SEG_MASS QX_COMMA QX_SEG_MASS>, SFLOWC, nullptr, 0, QX_SizedBy(SFLOWC.SetDim(SEGMENTS)))    \
+    M(QX_SMOM_MASS, SMOMC, nullptr, 0)                                                                         \
+    M(QX_TEMPERATURE, T, "Temperature", 0)                                                                     \
+    M(QX_TEMPERATURE, TFLASH, nullptr, 0)                                                                      \
+    QX_SENSOR_ARRAY(M, QX_MOLEFRACTION, ZPROPS, nullptr)                                                          \
+    QX_SENSOR_ARRAY(M, QX_MOLEFRACTION, Y, "Vapor mole fraction")                                                 \
+    QX_SENSOR_ARRAY(M, QX_MOLEFRACTION, X, "Liquid mole fraction")                                                \
+    QX_SENSOR_ARRAY(M, QX_MOLEFRACTION, X1, "Liquid 1 mole fraction")                                             \
+    QX_SENSOR_ARRAY(M, QX_MOLEFRACTION, X2, "Liquid 2 mole fraction")                                             \
+    M(QX_FRACTION, VF, "Molar vapor fraction", 0)                                                              \
+    M(QX_FRACTION, LF, "Molar liquid fraction", 0)                                                             \
+    M(QX_FRACTION, LF1, "Molar liquid 1 fraction", 0)                                                          \
+    M(QX_FRACTION, LF2, "Molar liquid 2 fraction", 0)                                                          \
+    M(QX_MOLWEIGHT, MW, "Molar weight", 0)                                                                     \
+    M(QX_DENS_MOL, RHO, "Molar density", 0)                                                                    \
+    M(QX_DENS_MASS, RHOM, "Mass density", 0)                                                                   \
+    M(QX_DENS_MASS_VAP, RHOMV, "Vapor mass density", 0)                                                        \
+    M(QX_DENS_MASS_LIQ, RHOML, "Liquid mass density", 0)                                                       \
+    M(QX_DENS_MASS_LIQ, RHOML1, "Liquid1 mass density", 0)                                                     \
+    M(QX_DENS_MASS_LIQ, RHOML2, "Liquid2 mass density", 0)                                                     \
+    M(QX_ENTH_MOL_VAP, HV, "Vapor molar enthalpy", 0)                                                          \
+    M(QX_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy", 0)                                                         \
+    M(QX_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy", 0)                                                      \
+    M(QX_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy", 0)                                                      \
+    M(QX_DENS_MOL_VAP, RHOV, "Vapor molar density", 0)                                                         \
+    M(QX_DENS_MOL_LIQ, RHOL, "Liquid molar density", 0)                                                        \
+    M(QX_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density", 0)                                                     \
+    M(QX_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density", 0)                                                     \
+    M(QX_MOLWEIGHT, MWV, "Vapor molar weight ", 0)                                                             \
+    M(QX_MOLWEIGHT, MWL, "Liquid molar weight", 0)                                                             \
+    M(QX_MOLWEIGHT, MWL1, "Liquid 1 molar weight", 0)                                                          \
+    M(QX_MOLWEIGHT, MWL2, "Liquid 2 molar weight", 0)                                                          \
+    M(QX_NOTYPE, SOLMODE, nullptr, 0)                                                                          \
+    QX_SENSOR_SUBMODEL(M, QX_PROPS_VAPOR, PVAP, QX_PVAP_SET1)                                                  \
+    QX_SENSOR_SUBMODEL(M, QX_PROPS_LIQUID, PLIQ, QX_PLIQ_SET1)                                                 \
+    QX_SENSOR_SUBMODEL(M, QX_PROPS_LWE, PLIQW, QX_PLIQW_SET1)                                                  \
+    QX_SENSOR_SUBMODEL(M, QX_PROPS_FLASH2, PFLASH2, QX_PFLASH2_SET1)                                           \
+    QX_SENSOR_SUBMODEL(M, QX_PROPS_FLASH2W, PFLASH2W, QX_PFLASH2W_SET1)                                        \
+    QX_SENSOR_SUBMODEL(M, QX_PROPS_FLASH3, PFLASH3, QX_PFLASH3_SET1)
+
+class TESSEL_API QX_STRMSENSOR : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_STRMSENSOR, QX_GENERICMODEL, QX_STRMSENSOR_MEMBERS)
+
+public:
+    // Sums over the components of the current cumulative mole flows (0A00), cumulative mass flows
+    // (0A40), and molar weights times mole fractions of the stream (0A80, 0AC0, 0B00: one for each
+    // option branch that states the mixture's molar weight).
+    double Sigma000000000B2E0A00();
+    double Sigma000000000B2E0A40();
+    double Sigma000000000B2E0A80();
+    double Sigma000000000B2E0AC0();
+    double Sigma000000000B2E0B00();
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void IndexSets(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+};

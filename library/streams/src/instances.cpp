@@ -1,0 +1,6 @@
+// The exported array of sensors, and the reference and replaceable members over the sensor.
+#include "tessel/streams/instances.h"
+
+QX_ARRAY_DEFINE(I, QX_STRMSENSOR)
+template class QX_External<QX_STRMSENSOR>;
+template class QX_Virtual<QX_STRMSENSOR>;

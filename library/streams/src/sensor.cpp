@@ -1,0 +1,666 @@
+#include "tessel/streams/sensor.h"
+
+#include <initializer_list>
+
+#include "tessel/ports/values.h"
+#include "tessel/procedures/electrolyte.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/procedures/entropy.h"
+#include "tessel/procedures/flash.h"
+#include "tessel/procedures/pure.h"
+#include "tessel/procedures/transport.h"
+#include "tessel/procedures/utility.h"
+
+QX_CONTAINER_DEFINE(QX_STRMSENSOR, "Model", "STRMSENSOR", QX_STRMSENSOR_MEMBERS)
+QX_EXPORT_TYPE(QX_STRMSENSOR, STRMSENSOR)
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::ports::kMissingSubmodel;
+using tessel::ports::kUnresolvedReference;
+using tessel::properties::AssignEvenly;
+using tessel::properties::Call;
+using tessel::properties::Components;
+using tessel::properties::Over;
+using tessel::properties::Target;
+using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
+
+namespace {
+
+bool Is(const char* value, const char* text) { return KWValue::CompareCI(text, value) == 0; }
+
+// Whether the options switch the submodel of a phase case on: VALIDPHASES names the case and a flash
+// is wanted.
+bool Selected(const char* phases, bool doflash, const char* text) { return Is(phases, text) && doflash; }
+
+// The phase cases with a submodel, in the order the index sets are filled.
+constexpr const char* kVapour = "Vapor-Only";
+constexpr const char* kLiquid = "Liquid-Only";
+constexpr const char* kLiquidWater = "Liquid-FreeWater";
+constexpr const char* kTwoPhase = "Vapor-Liquid";
+constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
+constexpr const char* kThreePhase = "Vapor-Liquid-Liquid";
+constexpr const char* kTwoLiquids = "Liquid-FreeWater\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"";
+
+// An element of an array over the components as a variable; null when the array lacks it.
+template <class Array>
+QX_VarParam* Element(Array& array, const char* key) {
+    return static_cast<QX_VarParam*>(array.Find(key));
+}
+
+// Each element of an array over a set given the same value, number n.
+template <class Array, class V>
+void AssignEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, const V& value) {
+    for (QX_StringSetIter c(set); c.Next();)
+        if (QX_VarParam* element = Element(array, c.v())) a.set(n, *element, value);
+}
+template <class Array>
+void AssignSpecEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, int32_t spec) {
+    for (QX_StringSetIter c(set); c.Next();)
+        if (auto* element = static_cast<QX_REALVARIABLE*>(array.Find(c.v())))
+            a.set(n, element->SPEC(), QX_SpecType(spec));
+}
+template <class Array>
+void AssignUpperEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, double upper) {
+    for (QX_StringSetIter c(set); c.Next();)
+        if (auto* element = static_cast<QX_REALVARIABLE*>(array.Find(c.v()))) a.set(n, element->UPPER(), upper);
+}
+
+// The ties of one phase case to element 1 of its array: scalar rows and rows per component common to
+// the element's list and the sensor's. A first walk only checks that every element it would name
+// exists, so a case the options call for before its submodel or its arrays are there is refused
+// before any of its equations is written.
+class Ties {
+public:
+    Ties(EquationWriter& e, const QX_SetValue& common) : m_e(e), m_common(common) {}
+    void scalar(int n, int g, QX_VarParam& element, QX_VarParam& sensor) {
+        if (!m_checking) m_e.eq(n, g, Subtract, element, sensor);
+    }
+    template <class ElementArray, class SensorArray>
+    void each(int n, int g, ElementArray& element, SensorArray& sensor) {
+        for (QX_StringSetIter c(m_common); c.Next();) {
+            const char* key = m_e.val(c);
+            QX_VarParam* a = Element(element, key);
+            QX_VarParam* b = Element(sensor, key);
+            if (m_checking) m_complete = m_complete && a && b;
+            else m_e.eq(n, g, Subtract, *a, *b);
+        }
+    }
+    template <class Rows>
+    bool write(Rows&& rows) {
+        m_checking = true;
+        rows(*this);
+        if (!m_complete) return false;
+        m_checking = false;
+        rows(*this);
+        return true;
+    }
+
+private:
+    EquationWriter& m_e;
+    const QX_SetValue& m_common;
+    bool m_checking = false;
+    bool m_complete = true;
+};
+
+// The only element an optional submodel array holds; null when it holds none.
+template <class Sub>
+Sub* ElementOne(QX_ARRAY_I<Sub, Sub>& array) {
+    return static_cast<Sub*>(array.Find(1));
+}
+
+// The ties of a case when the options select it; false when they do and the array has no element 1
+// or an element a row names is missing (the pass has then failed).
+template <class Sub, class Rows>
+bool TieCase(EquationWriter& e, QX_STRMSENSOR& s, const char* text, QX_ARRAY_I<Sub, Sub>& array, Rows&& rows) {
+    if (!Selected(e.val(s.VALIDPHASES), e.val(s.DOFLASH), text)) return true;
+    Sub* sub = ElementOne(array);
+    if (!sub) {
+        e.fail(kMissingSubmodel);
+        return false;
+    }
+    QX_StrSetValue common(Components(*sub, e));
+    common *= Components(s, e);
+    Ties t(e, common);
+    if (!t.write([&](Ties& w) { rows(*sub, w); })) {
+        e.fail(kUnresolvedReference);
+        return false;
+    }
+    return true;
+}
+
+// The ties of a flash with a vapour and two liquids, statements n to n + 18 in groups g to g + 18.
+template <class Flash, class Pressure, class Fractions, class Enthalpy>
+void ThreePhaseTies(QX_STRMSENSOR& s, Flash& m, Ties& t, int n, int g, Pressure& p, Fractions& z, Enthalpy& h) {
+    t.scalar(n, g, m.T, s.TFLASH);
+    t.scalar(n + 1, g + 1, m.P, p);
+    t.each(n + 2, g + 2, m.Z, z);
+    t.each(n + 3, g + 3, m.X1, s.X1);
+    t.each(n + 4, g + 4, m.X2, s.X2);
+    t.each(n + 5, g + 5, m.Y, s.Y);
+    t.scalar(n + 6, g + 6, m.VF, s.VF);
+    t.scalar(n + 7, g + 7, m.LF1, s.LF1);
+    t.scalar(n + 8, g + 8, m.LF2, s.LF2);
+    t.scalar(n + 9, g + 9, m.H, h);
+    t.scalar(n + 10, g + 10, m.HL1, s.HL1);
+    t.scalar(n + 11, g + 11, m.HL2, s.HL2);
+    t.scalar(n + 12, g + 12, m.HV, s.HV);
+    t.scalar(n + 13, g + 13, m.RHOV, s.RHOV);
+    t.scalar(n + 14, g + 14, m.RHOL1, s.RHOL1);
+    t.scalar(n + 15, g + 15, m.RHOL2, s.RHOL2);
+    t.scalar(n + 16, g + 16, m.MWV, s.MWV);
+    t.scalar(n + 17, g + 17, m.MWL1, s.MWL1);
+    t.scalar(n + 18, g + 18, m.MWL2, s.MWL2);
+}
+
+// Where a procedure call stands: statement n, mode 0, the sensor's component list for the classes
+// that take one.
+EquationWriter::Site SiteOf(QX_STRMSENSOR& s, int n) {
+    return {.statement = 182800000 + n, .mode = 0, .flag = 0, .list = &s.m_ComponentList};
+}
+
+// The property calls of one group on a composition at the sensor's T and the stream's P: the vapour
+// and liquid classes, and the liquid's polymer form with the stream's polymer attributes.
+template <class Vapour, class Liquid, class PolymerLiquid>
+struct Requests {
+    EquationWriter& e;
+    QX_STRMSENSOR& s;
+    QX_PRESSURE& p;
+    const Over<QX_ARRAY_S<QX_SEG_MASS, QX_SEG_MASS>>& segments;
+    int g;
+    bool plain;   // POLYMER_IN_STREAM "No"
+
+    void vapour(int n, const Over<Fractions>& x, QX_VarParam& out) {
+        Call<Vapour>(e, n, g, SiteOf(s, n), s.T, p, x, out);
+    }
+    // The plain call as statement n, or the polymer form as statement polymer.
+    void liquid(int n, int polymer, const Over<Fractions>& x, QX_VarParam& out) {
+        if (plain) Call<Liquid>(e, n, g, SiteOf(s, n), s.T, p, x, out);
+        else Call<PolymerLiquid>(e, polymer, g, SiteOf(s, polymer), s.T, p, x, s.ZMOMC, segments, s.SMOMC, out);
+    }
+};
+
+// The compositions the property calls take, each over the sensor's components.
+struct Compositions {
+    Over<Fractions> zprops, z, y, x, x1, x2;
+};
+
+// The heat-capacity and entropy requests: statements n to n + 16 in one group, the results of the
+// stream, its vapour, its liquid and its two liquids, with the mixing equations of the phases.
+template <class R>
+void CaloricRequests(R& r, const Compositions& c, int n, const char* phase, bool calc, const char* phases,
+                     QX_VarParam& total, QX_VarParam& vapour, QX_VarParam& liquid, QX_VarParam& liquid1,
+                     QX_VarParam& liquid2) {
+    EquationWriter& e = r.e;
+    QX_STRMSENSOR& s = r.s;
+    auto in = [&](const char* set) { return TextInSet(phases, QX_StrSetValue(set)) != 0; };
+    if (Is(phase, "Vapor") && calc) return r.vapour(n, c.zprops, total);
+    if (TextInSet(phase, QX_StrSetValue("1st liquid\"2nd liquid\"Liquid\"")) && calc)
+        return r.liquid(n + 1, n + 2, c.zprops, total);
+    if (!Is(phase, "Total")) return;
+    if (in("Vapor-Only\"")) r.vapour(n + 3, c.z, total);
+    else if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(n + 4, c.y, vapour);
+    if (in("Liquid-Only\"")) {
+        r.liquid(n + 5, n + 6, c.z, total);
+    } else if (in("Vapor-Liquid\"")) {
+        r.liquid(n + 7, n + 8, c.x, liquid);
+        // total = VF vapour + (1 - VF) liquid
+        e.eq(n + 9, r.g, Subtract, total, Add, Multiply, s.VF, vapour, Multiply, Subtract, 1, s.VF, liquid);
+    } else if (in(kTwoLiquids)) {
+        r.liquid(n + 10, n + 12, c.x1, liquid1);
+        r.liquid(n + 11, n + 13, c.x2, liquid2);
+        if (in("Liquid-FreeWater\"")) {
+            e.eq(n + 14, r.g, Subtract, total, Add, Multiply, s.LF1, liquid1, Multiply, s.LF2, liquid2);
+        } else {
+            // The liquids' mean, kept finite without liquid.
+            e.eq(n + 15, r.g, Subtract, liquid, Divide, Add, Multiply, s.LF1, liquid1, Multiply, s.LF2, liquid2, Add,
+                 1e-5, Add, s.LF1, s.LF2);
+            e.eq(n + 16, r.g, Subtract, total, Add, Add, Multiply, s.VF, vapour, Multiply, s.LF1, liquid1, Multiply,
+                 s.LF2, liquid2);
+        }
+    }
+}
+
+// The sum of an array's current values over a set; elements it lacks add nothing.
+template <class Array>
+double SumOver(Array& array, const QX_SetValue& set) {
+    double sum = 0.0;
+    for (QX_StringSetIter c(set); c.Next();)
+        if (QX_VarParam* element = Element(array, c.v())) sum += element->NumericValue();
+    return sum;
+}
+// The stream's molar weight from its component weights and mole fractions; 0 while either reference
+// is unlinked.
+double MolarWeight(QX_STRMSENSOR& s) {
+    auto* weights = Target(s.MWC);
+    auto* z = Target(s.Z);
+    double sum = 0.0;
+    if (!weights || !z) return sum;
+    for (QX_StringSetIter c(Components(s)); c.Next();) {
+        QX_VarParam* w = Element(*weights, c.v());
+        QX_VarParam* x = Element(*z, c.v());
+        if (w && x) sum += w->NumericValue() * x->NumericValue();
+    }
+    return sum;
+}
+
+}  // namespace
+
+// ---- assignments --------------------------------------------------------------------------------
+
+void QX_STRMSENSOR::Globals(Assigner& a) {
+    if (QX_TIMESCALERPARAMETER* scaler = Target(GLOBALTIMESCALER)) a.set(1, *scaler, 3600.0);
+    else a.fail(kUnresolvedReference);
+}
+
+// Assignments 2 to 7: the index set of the case the options select holds {1}, the others nothing.
+void QX_STRMSENSOR::IndexSets(Assigner& a) {
+    const char* phases = VALIDPHASES.v();
+    auto fill = [&](int32_t n, QX_INTEGERSET& set, const char* text) {
+        // DOFLASH is read only when the case matches.
+        a.indexSet(n, set, QX_IntSetValue(1, Selected(phases, DOFLASH.v(), text) ? 1 : 0));
+    };
+    fill(2, QX_PVAP_SET1, kVapour);
+    fill(3, QX_PLIQ_SET1, kLiquid);
+    fill(4, QX_PLIQW_SET1, kLiquidWater);
+    fill(5, QX_PFLASH2_SET1, kTwoPhase);
+    fill(6, QX_PFLASH2W_SET1, kFreeWater);
+    fill(7, QX_PFLASH3_SET1, kThreePhase);
+}
+
+void QX_STRMSENSOR::Assignments(Assigner& a) {
+    if (QX_TIMESCALERPARAMETER* scaler = Target(GLOBALTIMESCALER)) a.set(8, TIMESCALER, scaler->v());
+    a.set(9, VALIDPROPERTIES,
+          QX_StrSetValue("ASTM D1160 Temperature\"ASTM D86 Temperature\"Cetane Number\"Critical Pressure\""
+                         "Critical Temperature\"Cumulative flows\"Dew Temperature\"Dynamic Viscosity\"Entropy\""
+                         "Heat Capacity\"Low Heating Values\"pH\"Reid Vapor Pressure\"Specific Gravity (60/60 F)\""
+                         "Thermal Conductivity\"True Composition\"Vapor Pressure\"Watson UOP K-factor\""));
+    a.set(10, CALCPHASEPROPS, "No");
+    a.set(11, PROPPRESSURE.SPEC(), QX_SpecType(4));
+    a.set(12, PROPLVOLPCDIST.SPEC(), QX_SpecType(4));
+    a.set(13, UOM, int32_t(1));
+    a.set(14, D86T.UPPER(), 1e37);
+    a.set(15, D1160T.UPPER(), 1e37);
+    int32_t n = 16;
+    using Bounded = std::initializer_list<QX_REALVARIABLE*>;
+    for (QX_REALVARIABLE* v : Bounded{&VISC, &VISCV, &VISCL, &VISCL1, &VISCL2, &CP, &CPV, &CPL, &CPL1, &CPL2, &K, &KV,
+                                      &KL, &KL1, &KL2})
+        a.set(n++, v->LOWER(), -1.0);
+    const QX_SetValue& components = Components(*this);
+    AssignSpecEach(a, 31, FCCUM, components, 2);
+    AssignEach(a, 32, FCCUM, components, int32_t(0));
+    AssignUpperEach(a, 33, FCCUM, components, 1e20);
+    AssignSpecEach(a, 34, FMCCUM, components, 2);
+    AssignEach(a, 35, FMCCUM, components, int32_t(0));
+    AssignUpperEach(a, 36, FMCCUM, components, 1e20);
+    a.set(37, FCUM, int32_t(0));
+    a.set(38, FCUM.UPPER(), 1e20);
+    a.set(39, FMCUM, int32_t(0));
+    a.set(40, FMCUM.UPPER(), 1e20);
+    a.set(41, FVCUM.SPEC(), QX_SpecType(2));
+    a.set(42, FVCUM, int32_t(0));
+    a.set(43, FVCUM.UPPER(), 1e20);
+    AssignEvenly(a, 44, TRUE_Y, components);
+    AssignEvenly(a, 45, TRUE_X, components);
+    AssignEvenly(a, 46, TRUE_S, components);
+    a.set(47, POLYMER_IN_STREAM, "No");
+    AssignEvenly(a, 48, ZPROPS, components);
+    AssignEvenly(a, 49, Y, components);
+    AssignEvenly(a, 50, X, components);
+    AssignEvenly(a, 51, X1, components);
+    AssignEvenly(a, 52, X2, components);
+
+    // A flash when the phase properties are asked for or a transport or caloric property is.
+    bool doflash = Is(CALCPHASEPROPS.v(), "Yes");
+    if (!doflash) {
+        QX_StrSetValue flashed("Dynamic Viscosity\"Entropy\"Heat Capacity\"Thermal Conductivity\"");
+        flashed *= PROPERTYLIST.v();
+        doflash = SetSizeOf(flashed) > 0;
+    }
+    a.set(53, DOFLASH, doflash);
+
+    // The flash basis of the flash submodel the new DOFLASH switches on. Its element comes with the
+    // host's next sizing, after the second filling of the index sets: until then there is none to
+    // assign to.
+    const char* phases = VALIDPHASES.v();
+    auto basis = [&](int32_t number, auto& array, const char* text) {
+        if (!Selected(phases, DOFLASH.v(), text)) return;
+        if (auto* sub = ElementOne(array)) a.set(number, sub->FLASHBASIS, "ProcedurePH");
+    };
+    basis(54, PFLASH2, kTwoPhase);
+    basis(55, PFLASH2W, kFreeWater);
+    basis(56, PFLASH3, kThreePhase);
+
+    // The polymer flag and segments of the active submodel, by key 1 whatever DOFLASH says; a
+    // submodel not there yet is skipped.
+    if (!Is(POLYMER_IN_STREAM.v(), "Yes") || !Is(CALCPHASEPROPS.v(), "Yes")) return;
+    auto polymer = [&](int32_t number, auto& array) {
+        if (auto* sub = ElementOne(array)) {
+            a.set(number, sub->POLYMERPROP, "yes");
+            a.set(number + 1, sub->SEGMENTS, SEGMENTS.v());
+        }
+    };
+    if (Is(phases, kLiquid)) polymer(57, PLIQ);
+    else if (Is(phases, kLiquidWater)) polymer(59, PLIQW);
+    else if (Is(phases, kTwoPhase)) polymer(61, PFLASH2);
+    else if (Is(phases, kFreeWater)) polymer(63, PFLASH2W);
+    else if (Is(phases, kThreePhase)) polymer(65, PFLASH3);
+}
+
+// ---- equations ----------------------------------------------------------------------------------
+
+void QX_STRMSENSOR::Equations(EquationWriter& e) {
+    auto* f = Target(F);
+    auto* fv = Target(FV);
+    auto* h = Target(H);
+    auto* mwc = Target(MWC);
+    auto* p = Target(P);
+    auto* tstream = Target(TSTREAM);
+    auto* z = Target(Z);
+    if (!f || !fv || !h || !mwc || !p || !tstream || !z) return e.fail(kUnresolvedReference);
+    const QX_SetValue& components = Components(*this, e);
+    for (QX_StringSetIter c(components); c.Next();) {
+        const char* i = e.val(c);
+        const bool complete = z->Find(i) && mwc->Find(i) && ZPROPS.Find(i) && Y.Find(i) && X.Find(i) && X1.Find(i) &&
+                              X2.Find(i) && FCCUM.Find(i) && FMCCUM.Find(i) && TRUE_Y.Find(i) && TRUE_X.Find(i) &&
+                              TRUE_S.Find(i) && TRUESOLIDFLOW.Find(i) && TRUELIQUIDFLOW.Find(i) &&
+                              TRUEVAPORFLOW.Find(i) && TRUEFLOW.Find(i);
+        if (!complete) return e.fail(kUnresolvedReference);
+    }
+    const QX_SetValue& properties = e.val(PROPERTYLIST);
+    auto listed = [&](const char* name) { return TextInSet(name, properties) != 0; };
+    const char* phases = e.val(VALIDPHASES);
+    const char* phase = e.val(PROPPHASE);
+    const bool calc = Is(e.val(CALCPHASEPROPS), "Yes");
+
+    // Group 1: the temperature the properties are taken at.
+    if (calc) e.eq(1, 1, Subtract, T, TFLASH);
+    else e.eq(2, 1, Subtract, T, *tstream);
+
+    // Group 2: the composition the properties are taken for.
+    auto composition = [&](int n, auto&& program) {
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) { program(n, e.val(c)); });
+    };
+    auto copy = [&](auto& from) {
+        return [this, &e, &from](int n, const char* c) { e.eq(n, 2, Subtract, ZPROPS(c), from(c)); };
+    };
+    auto twoLiquids = [&] { return TextInSet(phases, QX_StrSetValue(kTwoLiquids)) != 0; };
+    if (Is(phases, kVapour) || Is(phases, kLiquid) || Is(phase, "Total")) composition(3, copy(*z));
+    else if (Is(phase, "Vapor")) composition(4, copy(Y));
+    else if (Is(phase, "1st liquid") && twoLiquids()) composition(5, copy(X1));
+    else if (Is(phase, "2nd liquid") && twoLiquids()) composition(6, copy(X2));
+    else if (Is(phase, "Liquid") && Is(phases, kTwoPhase)) composition(7, copy(X));
+    else if (Is(phase, "Liquid") && twoLiquids())
+        composition(8, [&](int n, const char* c) {
+            e.eq(n, 2, Subtract, Multiply, Add, LF1, LF2, ZPROPS(c), Add, Multiply, LF1, X1(c), Multiply, LF2, X2(c));
+        });
+
+    // Groups 3 to 80: the ties to the active submodel, which is flashed at the stream's pressure and
+    // enthalpy and gives the sensor its phase results.
+    const bool tied =
+        TieCase(e, *this, kVapour, PVAP,
+                [&](QX_PROPS_VAPOR& m, Ties& t) {
+                    t.scalar(9, 3, m.T, TFLASH);
+                    t.scalar(10, 4, m.P, *p);
+                    t.each(11, 5, m.Y, *z);
+                    t.scalar(12, 6, m.H, *h);
+                    t.scalar(13, 7, m.RHO, RHO);
+                    t.scalar(14, 8, m.MW, MW);
+                }) &&
+        TieCase(e, *this, kLiquid, PLIQ,
+                [&](QX_PROPS_LIQUID& m, Ties& t) {
+                    t.scalar(15, 9, m.T, TFLASH);
+                    t.scalar(16, 10, m.P, *p);
+                    t.each(17, 11, m.X, *z);
+                    t.scalar(18, 12, m.H, *h);
+                    t.scalar(19, 13, m.RHO, RHO);
+                    t.scalar(20, 14, m.MW, MW);
+                }) &&
+        TieCase(e, *this, kLiquidWater, PLIQW,
+                [&](QX_PROPS_LWE& m, Ties& t) {
+                    t.scalar(21, 15, m.T, TFLASH);
+                    t.scalar(22, 16, m.P, *p);
+                    t.each(23, 17, m.Z, *z);
+                    t.each(24, 18, m.X1, X1);
+                    t.each(25, 19, m.X2, X2);
+                    t.scalar(26, 20, m.LF1, LF1);
+                    t.scalar(27, 21, m.LF2, LF2);
+                    t.scalar(28, 22, m.H, *h);
+                    t.scalar(29, 23, m.HL1, HL1);
+                    t.scalar(30, 24, m.HL2, HL2);
+                    t.scalar(31, 25, m.RHOL1, RHOL1);
+                    t.scalar(32, 26, m.RHOL2, RHOL2);
+                    t.scalar(33, 27, m.MWL1, MWL1);
+                    t.scalar(34, 28, m.MWL2, MWL2);
+                }) &&
+        TieCase(e, *this, kTwoPhase, PFLASH2,
+                [&](QX_PROPS_FLASH2& m, Ties& t) {
+                    t.scalar(35, 29, m.T, TFLASH);
+                    t.scalar(36, 30, m.P, *p);
+                    t.each(37, 31, m.Z, *z);
+                    t.each(38, 32, m.X, X);
+                    t.each(39, 33, m.Y, Y);
+                    t.scalar(40, 34, m.VF, VF);
+                    t.scalar(41, 35, m.LF, LF);
+                    t.scalar(42, 36, m.H, *h);
+                    t.scalar(43, 37, m.HL, HL);
+                    t.scalar(44, 38, m.HV, HV);
+                    t.scalar(45, 39, m.RHOV, RHOV);
+                    t.scalar(46, 40, m.RHOL, RHOL);
+                    t.scalar(47, 41, m.MWV, MWV);
+                    t.scalar(48, 42, m.MWL, MWL);
+                }) &&
+        TieCase(e, *this, kFreeWater, PFLASH2W,
+                [&](QX_PROPS_FLASH2W& m, Ties& t) { ThreePhaseTies(*this, m, t, 49, 43, *p, *z, *h); }) &&
+        TieCase(e, *this, kThreePhase, PFLASH3,
+                [&](QX_PROPS_FLASH3& m, Ties& t) { ThreePhaseTies(*this, m, t, 68, 62, *p, *z, *h); });
+    if (!tied) return;
+
+    // Group 81: the mixture's molar weight and density and the phases' mass densities.
+    if (calc) {
+        // MW = sum of MWC(i) Z(i)
+        auto weight = [&](int n) {
+            e.eq(n, 81, Subtract, MW, [&] {
+                e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) {
+                    e.put(Multiply, (*mwc)(e.val(i)), (*z)(e.val(i)));
+                });
+            });
+        };
+        if (Is(phases, kLiquidWater)) {
+            weight(87);
+            // 1 / RHO = LF1 / RHOL1 + (1 - LF1) / RHOL2
+            e.eq(88, 81, Subtract, 1, Multiply, RHO, Add, Divide, LF1, RHOL1, Divide, Subtract, 1, LF1, RHOL2);
+            e.eq(89, 81, Subtract, RHOML1, Multiply, RHOL1, MWL1);
+            e.eq(90, 81, Subtract, RHOML2, Multiply, RHOL2, MWL2);
+        } else if (Is(phases, kTwoPhase)) {
+            weight(91);
+            // 1 / RHO = VF / RHOV + (1 - VF) / RHOL
+            e.eq(92, 81, Subtract, 1, Multiply, RHO, Add, Divide, VF, RHOV, Divide, Subtract, 1, VF, RHOL);
+            e.eq(93, 81, Subtract, RHOML, Multiply, RHOL, MWL);
+            e.eq(94, 81, Subtract, RHOMV, Multiply, RHOV, MWV);
+        } else if (Is(phases, kThreePhase) || Is(phases, kFreeWater)) {
+            weight(95);
+            // 1 / RHO = VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2
+            e.eq(96, 81, Subtract, 1, Multiply, RHO, Add, Add, Divide, VF, RHOV, Divide, LF1, RHOL1, Divide, Subtract,
+                 Subtract, 1, VF, LF1, RHOL2);
+            e.eq(97, 81, Subtract, RHOML1, Multiply, RHOL1, MWL1);
+            e.eq(98, 81, Subtract, RHOML2, Multiply, RHOL2, MWL2);
+            e.eq(99, 81, Subtract, RHOMV, Multiply, RHOV, MWV);
+        }
+        e.eq(100, 81, Subtract, RHOM, Multiply, RHO, MW);
+    }
+
+    // Group 82: the true composition and the true flows.
+    if (listed("True Composition")) {
+        Call<QXProc_PTRUECMPVLS>(e, 101, 82, SiteOf(*this, 101), T, *p, Over<Fractions>{*z, components},
+                                 Over<Fractions>{TRUE_Y, components}, Over<Fractions>{TRUE_X, components},
+                                 Over<Fractions>{TRUE_S, components}, TRUE_VF, TRUE_SF, TRUEAPPRATIO);
+        e.eq(102, 82, Subtract, TRUETOTALFLOW, Multiply, *f, TRUEAPPRATIO);
+        e.eq(103, 82, Subtract, TRUETOTALLIQUIDFLOW, Multiply, TRUETOTALFLOW, Subtract, Subtract, 1, TRUE_SF, TRUE_VF);
+        e.eq(104, 82, Subtract, TRUETOTALSOLIDFLOW, Multiply, TRUETOTALFLOW, TRUE_SF);
+        e.eq(105, 82, Subtract, TRUETOTALVAPORFLOW, Multiply, TRUETOTALFLOW, TRUE_VF);
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+            const char* i = e.val(c);
+            e.eq(106, 82, Subtract, TRUESOLIDFLOW(i), Multiply, Multiply, TRUE_S(i), TRUETOTALFLOW, TRUE_SF);
+            e.eq(107, 82, Subtract, TRUELIQUIDFLOW(i), Multiply, TRUE_X(i), TRUETOTALLIQUIDFLOW);
+            e.eq(108, 82, Subtract, TRUEVAPORFLOW(i), Multiply, Multiply, TRUE_Y(i), TRUETOTALFLOW, TRUE_VF);
+        });
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+            const char* i = e.val(c);
+            e.eq(109, 82, Subtract, TRUEFLOW(i), Add, Add, TRUESOLIDFLOW(i), TRUELIQUIDFLOW(i), TRUEVAPORFLOW(i));
+        });
+    }
+
+    // Groups 83 to 94: petroleum and pure-component properties of the property composition.
+    const Compositions c{{ZPROPS, components}, {*z, components}, {Y, components},
+                         {X, components},      {X1, components}, {X2, components}};
+    const Over<Fractions>& zprops = c.zprops;
+    auto property = [&](const char* name, int n, int g, const char* what, QX_VarParam& out) {
+        if (listed(name)) Call<QXProc_PPROPZ>(e, n, g, SiteOf(*this, n), what, zprops, out);
+    };
+    property("Specific Gravity (60/60 F)", 110, 83, "SG", SG);
+    property("Watson UOP K-factor", 111, 84, "WAT", WAT);
+    property("Cetane Number", 112, 85, "CETANENO", CETANENO);
+    property("Reid Vapor Pressure", 113, 86, "REIDVP", REIDVP);
+    if (listed("Low Heating Values")) {
+        Call<QXProc_PPROPZ>(e, 114, 87, SiteOf(*this, 114), "QVALGRS", zprops, QVALGRS);
+        Call<QXProc_PPROPZ>(e, 115, 87, SiteOf(*this, 115), "QVALNET", zprops, QVALNET);
+    }
+    if (listed("ASTM D86 Temperature"))
+        Call<QXProc_PPROPZPCT>(e, 116, 88, SiteOf(*this, 116), "D86T", zprops, PROPLVOLPCDIST, D86T);
+    if (listed("ASTM D1160 Temperature"))
+        Call<QXProc_PPROPZPPCT>(e, 117, 89, SiteOf(*this, 117), "D1160T", zprops, PROPPRESSURE, PROPLVOLPCDIST,
+                                D1160T);
+    if (listed("pH")) Call<QXProc_PPH>(e, 118, 90, SiteOf(*this, 118), T, *p, zprops, PH);
+    if (listed("Critical Temperature")) Call<QXProc_PCRIT_TEMP>(e, 119, 91, SiteOf(*this, 119), zprops, UOM, TC);
+    if (listed("Critical Pressure")) Call<QXProc_PCRIT_PRESS>(e, 120, 92, SiteOf(*this, 120), zprops, UOM, PC);
+    if (listed("Vapor Pressure")) Call<QXProc_PVAP_PRESSURE>(e, 121, 93, SiteOf(*this, 121), T, zprops, PVAPOR);
+    if (listed("Dew Temperature")) Call<QXProc_PDEWT>(e, 122, 94, SiteOf(*this, 122), *p, zprops, TDEW);
+
+    const Over<QX_ARRAY_S<QX_SEG_MASS, QX_SEG_MASS>> segments{SFLOWC, e.val(SEGMENTS)};
+    const bool plain = Is(e.val(POLYMER_IN_STREAM), "No");
+    auto in = [&](const char* set) { return TextInSet(phases, QX_StrSetValue(set)) != 0; };
+    const bool liquidPhase = TextInSet(phase, QX_StrSetValue("1st liquid\"2nd liquid\"Liquid\"")) != 0;
+
+    // Group 95: viscosities. The polymer switch encloses the whole liquid part.
+    if (listed("Dynamic Viscosity")) {
+        Requests<QXProc_PVISC_VAP, QXProc_PVISC_LIQ, QXProc_PVISC_MOL_LIQP> r{e, *this, *p, segments, 95, plain};
+        if (Is(phase, "Vapor") && calc) {
+            r.vapour(123, zprops, VISC);
+        } else if (liquidPhase && calc) {
+            r.liquid(124, 125, zprops, VISC);
+        } else if (Is(phase, "Total")) {
+            if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(126, c.y, VISCV);
+            else if (in("Vapor-Only\"")) r.vapour(127, c.z, VISC);
+            const int offset = plain ? 0 : 4;
+            if (in("Vapor-Liquid\"")) r.liquid(128 + offset, 128 + offset, c.x, VISCL);
+            else if (in("Liquid-Only\"")) r.liquid(129 + offset, 129 + offset, c.z, VISC);
+            if (in(kTwoLiquids)) {
+                r.liquid(130 + offset, 130 + offset, c.x1, VISCL1);
+                r.liquid(131 + offset, 131 + offset, c.x2, VISCL2);
+            }
+        }
+    }
+
+    // Group 96: heat capacities.
+    if (listed("Heat Capacity")) {
+        Requests<QXProc_PCP_MOL_VAP, QXProc_PCP_MOL_LIQ, QXProc_PCP_MOL_LIQP> r{e, *this, *p, segments, 96, plain};
+        CaloricRequests(r, c, 136, phase, calc, phases, CP, CPV, CPL, CPL1, CPL2);
+    }
+
+    // Group 97: thermal conductivities. The polymer switch lies inside each liquid branch.
+    if (listed("Thermal Conductivity")) {
+        Requests<QXProc_PCOND_VAP, QXProc_PCOND_LIQ, QXProc_PCOND_LIQP> r{e, *this, *p, segments, 97, plain};
+        if (Is(phase, "Vapor") && calc) {
+            r.vapour(153, zprops, K);
+        } else if (liquidPhase && calc) {
+            r.liquid(154, 155, zprops, K);
+        } else if (Is(phase, "Total")) {
+            if (in("Vapor-Only\"")) r.vapour(156, c.z, K);
+            else if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(157, c.y, KV);
+            if (in("Liquid-Only\"")) {
+                r.liquid(158, 159, c.z, K);
+            } else if (in("Vapor-Liquid\"")) {
+                r.liquid(160, 161, c.x, KL);
+            } else if (in(kTwoLiquids)) {
+                r.liquid(162, 164, c.x1, KL1);
+                r.liquid(163, 165, c.x2, KL2);
+            }
+        }
+    }
+
+    // Group 98: entropies.
+    if (listed("Entropy")) {
+        using Entropies = Requests<QXProc_PENTR_MOL_VAP, QXProc_PENTR_MOL_LIQ, QXProc_PENTR_MOL_LIQP>;
+        Entropies r{e, *this, *p, segments, 98, plain};
+        CaloricRequests(r, c, 166, phase, calc, phases, S, SV, SL, SL1, SL2);
+    }
+
+    // Group 99: the cumulative flows, integrated while the host solves in time and decaying in its
+    // solution mode 1.
+    if (listed("Cumulative flows")) {
+        Call<QXProc_PSOLMODE>(e, 183, 99, SiteOf(*this, 183), SOLMODE);
+        e.cond(
+            81,
+            [&] { e.put(Less, Abs, Add, -1.0, SOLMODE, 1e-05); },
+            [&] {
+                e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+                    QX_HOLDUP_MOL& x = FCCUM(e.val(c));
+                    e.eq(184, 99, Add, x.DERIVATIVE(), x);
+                });
+                e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+                    QX_HOLDUP_MASS& x = FMCCUM(e.val(c));
+                    e.eq(185, 99, Add, x.DERIVATIVE(), x);
+                });
+                e.eq(186, 99, Add, FVCUM.DERIVATIVE(), FVCUM);
+            },
+            [&] {
+                // d/dt per model time unit, times 3600 / TIMESCALER: per hour, as the flows are.
+                e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+                    const char* i = e.val(c);
+                    e.eq(187, 99, Subtract, Multiply, FCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply, *f,
+                         (*z)(i));
+                });
+                e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+                    const char* i = e.val(c);
+                    e.eq(188, 99, Subtract, Multiply, FMCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply,
+                         Multiply, *f, (*z)(i), (*mwc)(i));
+                });
+                e.eq(189, 99, Subtract, Multiply, FVCUM.DERIVATIVE(), Divide, 3600, TIMESCALER, *fv);
+            });
+        e.eq(190, 99, Subtract, FCUM, [&] {
+            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FCCUM(e.val(i))); });
+        });
+        e.eq(191, 99, Subtract, FMCUM, [&] {
+            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FMCCUM(e.val(i))); });
+        });
+    }
+
+    // Group 100: the polymer attributes of the active submodel; a submodel not there builds nothing.
+    if (!Is(e.val(POLYMER_IN_STREAM), "Yes") || !calc) return;
+    auto polymer = [&](int n, auto& array) {
+        auto* sub = ElementOne(array);
+        if (!sub) return;
+        QX_StrSetValue shared(e.val(sub->SEGMENTS));
+        shared *= e.val(SEGMENTS);
+        // Segments named since the arrays were keyed refuse the build before any of its ties.
+        for (QX_StringSetIter s(shared); s.Next();)
+            if (!sub->SFLOWC.Find(e.val(s)) || !SFLOWC.Find(e.val(s))) return e.fail(kUnresolvedReference);
+        e.eq(n, 100, Subtract, sub->ZMOMC, ZMOMC);
+        e.forEach<QX_StringSetIter>(shared, [&](QX_StringSetIter& s) {
+            e.eq(n + 1, 100, Subtract, sub->SFLOWC(e.val(s)), SFLOWC(e.val(s)));
+        });
+        e.eq(n + 2, 100, Subtract, sub->SMOMC, SMOMC);
+    };
+    if (Is(phases, kLiquid)) polymer(192, PLIQ);
+    else if (Is(phases, kLiquidWater)) polymer(195, PLIQW);
+    else if (Is(phases, kTwoPhase)) polymer(198, PFLASH2);
+    else if (Is(phases, kFreeWater)) polymer(201, PFLASH2W);
+    else if (Is(phases, kThreePhase)) polymer(204, PFLASH3);
+}
+
+double QX_STRMSENSOR::Sigma000000000B2E0A00() { return SumOver(FCCUM, Components(*this)); }
+double QX_STRMSENSOR::Sigma000000000B2E0A40() { return SumOver(FMCCUM, Components(*this)); }
+double QX_STRMSENSOR::Sigma000000000B2E0A80() { return MolarWeight(*this); }
+double QX_STRMSENSOR::Sigma000000000B2E0AC0() { return MolarWeight(*this); }
+double QX_STRMSENSOR::Sigma000000000B2E0B00() { return MolarWeight(*this); }

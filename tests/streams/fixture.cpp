@@ -1,0 +1,71 @@
+#include "fixture.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace streams_test {
+
+Stream::Stream() {
+    F.HostAttach(&root, "F");
+    FV.HostAttach(&root, "FV");
+    H.HostAttach(&root, "H");
+    MWC.HostAttach(&root, "MWC");
+    P.HostAttach(&root, "P");
+    TSTREAM.HostAttach(&root, "TSTREAM");
+    Z.HostAttach(&root, "Z");
+}
+
+void Stream::Size(const std::vector<const char*>& names) {
+    components.HostSetContents(ports_test::Texts(names));
+    MWC.SetDim(components);
+    Z.SetDim(components);
+}
+
+void SensorTest::TearDown() {
+    for (QX_STRMSENSOR* s : made_) s->Release();
+    made_.clear();
+    stream_.reset();
+    Evaluation::TearDown();
+}
+
+QX_STRMSENSOR& SensorTest::Make() {
+    auto* s = dynamic_cast<QX_STRMSENSOR*>(STRMSENSORFactory());
+    if (!s) throw std::runtime_error("no sensor");
+    made_.push_back(s);
+    return *s;
+}
+
+void SensorTest::Option(QX_VarParam& v, const char* text) {
+    if (dynamic_cast<QX_Set*>(&v)) {
+        KWValue set = QX_StrSetValue(nullptr);
+        std::stringstream in(text);
+        for (std::string name; std::getline(in, name, '|');) set += name.c_str();
+        dynamic_cast<QX_Set&>(v).HostSetContents(set);
+        v.FixAttribute(QX_AttributeKind::Value);
+        return;
+    }
+    Fix(v, text);
+}
+
+int32_t SensorTest::Settle(QX_STRMSENSOR& s, const std::vector<const char*>& components) {
+    ports_test::SetComponents(s.m_ComponentList, components);
+    if (!stream_) stream_.emplace();
+    stream_->Size(components);
+    int32_t status = 0;
+    host::SizeAndAssign(s, this, &status);
+    return status;
+}
+
+void SensorTest::Link(QX_Containable& top) {
+    LinkGlobals(top);
+    if (stream_) LinkReferences(top, stream_->root);
+}
+
+std::vector<std::string> SensorTest::Groups(const QX_ModelType& m, int from, int to) {
+    std::vector<std::string> out;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
+        if (e.group >= from && e.group <= to) out.push_back(e.name + " " + std::to_string(e.group));
+    return out;
+}
+
+}  // namespace streams_test
