@@ -32,6 +32,7 @@ std::unique_ptr<Library> Library::Open(const std::string& path) {
 }
 
 Library::~Library() {
+    ForgetLibraryErrors(this);
     if (m_handle) dlclose(m_handle);
 }
 

@@ -25,7 +25,8 @@ struct LoadError : std::runtime_error {
 
 class Library {
 public:
-    // Loads the library at path, resolving everything at once; throws LoadError.
+    // Loads the library at path, resolving everything at once; throws LoadError. The library's error
+    // report, when it exports one, becomes the one TakeLibraryError reads.
     static std::unique_ptr<Library> Open(const std::string& path);
     ~Library();
     Library(const Library&) = delete;
@@ -38,10 +39,15 @@ public:
     Factory FindFactory(const std::string& type) const;
 
 private:
-    Library(std::string path, void* handle) : m_path(std::move(path)), m_handle(handle) {}
+    Library(std::string path, void* handle);
     std::string m_path;
     void* m_handle;
 };
+
+// The error the loaded library last recorded on this thread (read and forgotten), or "" when there is
+// none or no library with an error report is loaded.
+std::string TakeLibraryError();
+void ForgetLibraryErrors(const Library* library);
 
 // A library file opened for reading its export table: only the ranges asked for are read, by
 // positioned reads. Every offset taken from the file is checked against its size before use, and

@@ -12,11 +12,36 @@ namespace host {
 namespace {
 constexpr std::string_view kFactorySuffix = "Factory";
 
+// The loaded library's error report (TesselLastError): the error it last recorded on the calling
+// thread, which the call forgets.
+using ErrorReport = const char* (*)();
+ErrorReport g_errors = nullptr;
+const Library* g_reporting = nullptr;
+
 void SortUnique(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 }  // namespace
+
+Library::Library(std::string path, void* handle) : m_path(std::move(path)), m_handle(handle) {
+    if (auto report = reinterpret_cast<ErrorReport>(Find("TesselLastError"))) {
+        g_errors = report;
+        g_reporting = this;
+    }
+}
+
+std::string TakeLibraryError() {
+    const char* text = g_errors ? g_errors() : nullptr;
+    return text ? text : "";
+}
+
+// Called as a library closes.
+void ForgetLibraryErrors(const Library* library) {
+    if (g_reporting != library) return;
+    g_errors = nullptr;
+    g_reporting = nullptr;
+}
 
 ExportTable ExportTable::FromNames(const std::vector<std::string>& names) {
     ExportTable table;

@@ -46,6 +46,7 @@ std::unique_ptr<Library> Library::Open(const std::string& path) {
 }
 
 Library::~Library() {
+    ForgetLibraryErrors(this);
     if (m_handle) FreeLibrary(static_cast<HMODULE>(m_handle));
 }
 

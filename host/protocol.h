@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -31,16 +32,27 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Runs one call into the library; whatever it throws becomes a Failure naming the call.
+// An error the library recorded during the call just made becomes a Failure with its text.
+inline void CheckLibraryError() {
+    if (std::string error = TakeLibraryError(); !error.empty()) throw Failure(error);
+}
+
+// Runs one call into the library; whatever it throws, or an error it records, becomes a Failure
+// naming the call.
 template <class F>
 decltype(auto) Guard(const std::string& call, F&& f) {
     try {
-        return f();
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            CheckLibraryError();
+        } else {
+            auto result = f();
+            CheckLibraryError();
+            return result;
+        }
     } catch (const Failure&) {
         throw;
     } catch (const std::exception& e) {
-        throw Failure(call + " threw: " + e.what());
-    } catch (const ztv::InitialisationFailure& e) {
         throw Failure(call + " threw: " + e.what());
     } catch (...) {
         throw Failure(call + " threw an exception");

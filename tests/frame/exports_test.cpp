@@ -1,9 +1,11 @@
 // What the library exports, and what one object costs the host allocator.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "support.h"
+#include "tessel/frame/errors.h"
 #include "tessel/frame/heat.h"
 #include "tessel/frame/resource.h"
 #include "tessel/frame/work.h"
@@ -48,11 +50,17 @@ TEST_F(Exports, FactoryWithoutMemoryReturnsNullAndConstructsNothing) {
     }
 }
 
+// A construction that fails returns the block and no object; the error does not leave the library
+// but stays readable, once.
 TEST_F(Exports, ThrowingConstructionReturnsTheBlock) {
     for (const Factory& f : kFactories) {
         ztv::TestHooks().throwOnInitialisation = 2;
-        EXPECT_THROW(f.make(), ztv::InitialisationFailure) << f.name;
+        QX_Containable* made = nullptr;
+        EXPECT_NO_THROW(made = f.make()) << f.name;
+        EXPECT_EQ(made, nullptr) << f.name;
         EXPECT_EQ(ztv::Allocations().liveBlocks, 0u) << f.name;
+        EXPECT_THAT(std::string(TesselLastError()), ::testing::EndsWith(": host initialisation failed")) << f.name;
+        EXPECT_STREQ(TesselLastError(), "") << f.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "protocol.h"
+#include "tessel/frame/errors.h"
 #include "support.h"
 #include "tessel/frame/work.h"
 #include "tessel/types/types.h"
@@ -257,14 +258,13 @@ TEST_F(Protocol, LibraryExceptionsBecomeOneLineFailures) {
     }
 }
 
+// The factory gives no object and keeps its error, which a driver that loaded the library by name
+// reports (the command-line tests show it); nothing is left allocated.
 TEST_F(Protocol, FailingConstructionIsAFailureAndLeavesNothingAllocated) {
     ztv::TestHooks().throwOnInitialisation = 1;
-    try {
-        host::Create(WORKSTREAMFactory, "WORKSTREAM");
-        ADD_FAILURE() << "construction did not fail";
-    } catch (const host::Failure& e) {
-        EXPECT_STREQ(e.what(), "WORKSTREAMFactory threw: host initialisation failed");
-    }
+    EXPECT_EQ(host::Create(WORKSTREAMFactory, "WORKSTREAM"), nullptr);
+    EXPECT_STREQ(TesselLastError(), "Model WORKSTREAM\tV12: host initialisation failed");
+    EXPECT_EQ(ztv::Allocations().liveBlocks, 0u);
 }
 
 TEST_F(Protocol, NullFactoryResultAndNonModelsAreSeen) {

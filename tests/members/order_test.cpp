@@ -1,5 +1,6 @@
 // The member order: globals first, then references, each sorted by name without regard to case
 // (folded to lower case), then the rest; and the checks of it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "structures.h"
+#include "tessel/frame/errors.h"
 #include "support.h"
 #include "tessel/members/instances.h"
 #include "ztvexp/program.h"
@@ -62,7 +64,9 @@ TEST_F(MemberOrder, RegisteredInRowOrderEachThroughItsOwnBase) {
 
 TEST_F(MemberOrder, SizingReachesThroughLinkedReferences) {
     QX_ORDERED model;
-    EXPECT_THROW(model.SetDims(), ztv::UnlinkedMember) << "not linked yet";
+    // Not linked yet: the sizing stops at the library's edge with the error kept.
+    EXPECT_NO_THROW(model.SetDims());
+    EXPECT_THAT(std::string(TesselLastError()), ::testing::HasSubstr("SetDims of ORDERED"));
     QX_STRINGSET components;
     QX_SetValue names;
     names += "A";

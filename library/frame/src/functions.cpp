@@ -1,6 +1,9 @@
 #include "tessel/frame/functions.h"
 
 #include <cstdio>
+#include <string>
+
+#include "tessel/frame/errors.h"
 
 void* LibraryAllocate(size_t size) { return MyAllocate(size); }
 void LibraryFree(void* block) { MyFree(block); }
@@ -26,3 +29,24 @@ const char* IntToText(int32_t v) {
 
 double MaxOf(double a, double b) { return a >= b ? a : b; }
 double MinOf(double a, double b) { return b >= a ? a : b; }
+
+// ---- errors at the library's edge -----------------------------------------------------------------
+
+namespace {
+// The error not read yet, and the one the last read handed out (its text must outlive the call).
+thread_local std::string t_pending, t_read;
+}  // namespace
+
+void tessel::RecordError(const char* operation, const char* what) noexcept {
+    try {
+        t_pending = std::string(operation ? operation : "") + ": " + (what ? what : "");
+    } catch (...) {
+        t_pending = "";   // no memory for the text: at least no stale one
+    }
+}
+
+extern "C" TESSEL_API const char* TesselLastError() {
+    t_read.swap(t_pending);
+    t_pending.clear();
+    return t_read.c_str();
+}

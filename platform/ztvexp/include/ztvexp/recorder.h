@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,8 +105,8 @@ ZTVEXP_API void ReplayTokens(const Token* begin, const Token* end);
 ZTVEXP_API void SetPatternLimit(const int64_t* end);
 
 // The exception the stand-in throws from a hooked initialisation.
-struct ZTVEXP_API InitialisationFailure {
-    const char* what() const { return "host initialisation failed"; }
+struct ZTVEXP_API InitialisationFailure : std::exception {
+    const char* what() const noexcept override { return "host initialisation failed"; }
 };
 
 }  // namespace ztv

@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "tessel/export.h"
+#include "tessel/frame/errors.h"
 #include "tessel/frame/functions.h"
 #include "ztvexp.h"
 
@@ -508,7 +509,8 @@ struct Access {
     }
 };
 
-// A new object of a model or structure type holding one reference; null when no memory.
+// A new object of a model or structure type holding one reference; null when no memory or when its
+// construction failed, the error recorded.
 template <class T>
 QX_Containable* Factory() {
     void* block = LibraryAllocate(sizeof(T));
@@ -518,7 +520,8 @@ QX_Containable* Factory() {
         object = ::new (block) T(true, nullptr);
     } catch (...) {
         LibraryFree(block);
-        throw;
+        RecordCurrentError(T::QX_ContainerId());
+        return nullptr;
     }
     object->AddRef();
     return object;
@@ -600,16 +603,25 @@ private:                                                                        
         return ::tessel::frame::IsIdentity(id, QX_ContainerId()) || QX_FrameBase::ContainerDerivesFrom(id); \
     }                                                                                              \
     void T::SetDims() {                                                                            \
-        MEMBERS(QX_FRAME_SIZE_MEMBER)                                                              \
-        QX_FrameBase::SetDims();                                                                   \
+        ::tessel::GuardedVoid("SetDims of " NAME, [&] {                                            \
+            MEMBERS(QX_FRAME_SIZE_MEMBER)                                                          \
+            QX_FrameBase::SetDims();                                                               \
+        });                                                                                        \
     }                                                                                              \
     int32_t T::ExecuteAssignments(int level, int context) { return ExecuteAssignments0(level, context, 0); } \
     int32_t T::ExecuteAssignments0(int level, int context, int32_t) {                              \
-        return ::tessel::frame::Access::Assignments<QX_FrameBase>(*this, level, context);          \
+        return ::tessel::Guarded("ExecuteAssignments of " NAME, ::tessel::kLibraryError, [&] {     \
+            return ::tessel::frame::Access::Assignments<QX_FrameBase>(*this, level, context);      \
+        });                                                                                        \
     }                                                                                              \
-    int T::SetUpEquations() { return ::tessel::frame::Access::SetUpEquations<QX_FrameBase>(*this); } \
+    int T::SetUpEquations() {                                                                      \
+        return ::tessel::Guarded("SetUpEquations of " NAME, int(::tessel::kLibraryError),          \
+                                 [&] { return ::tessel::frame::Access::SetUpEquations<QX_FrameBase>(*this); }); \
+    }                                                                                              \
     int T::JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations) {        \
-        return ::tessel::frame::Access::JacPattern<QX_FrameBase>(*this, pattern, pattern2, equations); \
+        return ::tessel::Guarded("JacPattern of " NAME, int(::tessel::kLibraryError), [&] {        \
+            return ::tessel::frame::Access::JacPattern<QX_FrameBase>(*this, pattern, pattern2, equations); \
+        });                                                                                        \
     }                                                                                              \
     int T::Residuals(double*, int, int) { return 0; }                                              \
     int T::Jacobian(double*, int, int) { return 0; }                                               \
