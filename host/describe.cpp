@@ -15,6 +15,20 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// What a negative status of the library's types says, in words.
+const char* StatusWords(int32_t status) {
+    switch (status) {
+        case -5: return "the host had no memory for it";
+        case -6: return "a count read from an option is negative or too large to build";
+        case -20: return "an error inside the library stopped it";
+        case -31: return "a reference or global is not linked, or an element it needs is missing";
+        case -32: return "a count read from an option or parameter is negative or too large";
+        case -33: return "the options call for a submodel its array does not hold yet";
+        case -34: return "a parameter is outside the range where what is derived from it means something";
+        default: return "a refusal of the type's own";
+    }
+}
+
 const char* KindName(QX_ValueKind kind) {
     switch (kind) {
     case QX_ValueKind::Integer: return "int";
@@ -417,7 +431,9 @@ void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType&
         WriteSection(out, "assignments", assignments);
     }
     out << "\nrounds of SetDims and ExecuteAssignments: " << outcome.rounds;
-    if (outcome.assignmentStatus < 0) out << " (the last ExecuteAssignments returned " << outcome.assignmentStatus << ")";
+    if (outcome.assignmentStatus < 0)
+        out << " (the last ExecuteAssignments returned " << outcome.assignmentStatus << ": "
+            << StatusWords(outcome.assignmentStatus) << ")";
     out << "\n";
 
     {

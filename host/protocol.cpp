@@ -1,6 +1,8 @@
 #include "protocol.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace host {
@@ -42,6 +44,8 @@ KWValue ParseComponents(const std::string& text) {
         size_t comma = text.find(',', start);
         std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (name.empty()) throw Failure("--components \"" + text + "\": empty component name");
+        // A host's component list names each component once.
+        if (set >= name.c_str()) throw Failure("--components \"" + text + "\": " + name + " is named twice");
         set += name.c_str();
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -74,6 +78,13 @@ bool ApplySet(QX_Containable& top, const std::string& assignment) {
     }
     auto* variable = dynamic_cast<QX_VarParam*>(target);
     if (!variable) throw Failure(what + ": " + path + " is not a variable or parameter");
+    // No host hands a real member an infinity or a NaN.
+    if (As<QX_REALVARIABLE>(*variable) || As<QX_REALPARAMETER>(*variable)) {
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        if (end != value.c_str() && *end == '\0' && !std::isfinite(number))
+            throw Failure(what + ": \"" + value + "\" is not a finite number");
+    }
     // An option takes only the texts its valid set lists, spelled as listed; without a set, any text.
     if (const auto* option = dynamic_cast<const QX_STRINGPARAMETER*>(variable)) {
         const auto& valid = option->Valid().members();

@@ -864,6 +864,14 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         {{"describe", "MAINPORT", "--components", "A,B", "--set", "Z(\"C\")=0.5"}, "no member Z(\"C\")"},
         {{"describe", "WORKSTREAM", "--set", "IN_WS.IsConnected=2"}, "\"2\""},
         {{"describe", "WORKSTREAM", "--components", ","}, "\",\""},
+        // What no host hands the library: a component named twice, a number that is not finite.
+        {{"describe", "WORKSTREAM", "--components", "A,B,A"}, "A is named twice"},
+        {{"describe", "WORKSTREAM", "--set", "W=1e400"}, "\"1e400\" is not a finite number"},
+        {{"describe", "WORKSTREAM", "--set", "SPEED=nan"}, "\"nan\" is not a finite number"},
+        // An error inside the library ends the operation at its edge; its text is the driver's line.
+        {{"describe", "TIMEDATA", "--set", "TIMESET=1,2"}, "SetUpEquations of TIMEDATA: array X has no element (0)"},
+        {{"describe", "LOGICGATE", "--set", "LOGICGA=OnDelay", "--set", "NINPUTS=0"},
+         "SetUpEquations of LOGICGATE: array INPUT_ has no element (1)"},
         {{"describe", "WORKSTREAM", "--components", "A,"}, "\"A,\""},
         {{"describe", "WORKSTREAM", "--components", ",A"}, "\",A\""},
         // Past these the types' group numbers would overflow.
@@ -965,7 +973,8 @@ TEST(HostPorts, MaterialPortsAndBlocksWithThreeComponentsAndNone) {
     // A count the port cannot build: the status the port returned, in both forms.
     EXPECT_EQ(DescribeJson({"TVPORT", "--set", "PSDNC=-1"})["assignmentStatus"], -32);
     Result text = Host({"describe", "TVPORT", "--set", "PSDNC=-1"});
-    EXPECT_THAT(text.out, HasSubstr("(the last ExecuteAssignments returned -32)"));
+    EXPECT_THAT(text.out, HasSubstr("(the last ExecuteAssignments returned -32: a count read from an option or "
+                                    "parameter is negative or too large)"));
 }
 
 TEST(HostPorts, ComponentNamesReachTheMoleFractionPathsAsTheyAre) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 
+#include "tessel/frame/errors.h"
 #include "tessel/frame/functions.h"
 #include "ztvexp.h"
 #include "ztvexp/procedure.h"
@@ -336,7 +337,17 @@ public:
         return r;
     }
 
+    // The host's two calls stop every library error at the edge, with the error kept.
     int Residuals(double* residuals, int& position) override {
+        return tessel::Guarded(this->ProcedureName(), int(tessel::kLibraryError),
+                               [&] { return ResidualsOf(residuals, position); });
+    }
+    int Jacobian(double* values, int& position) override {
+        return tessel::Guarded(this->ProcedureName(), int(tessel::kLibraryError),
+                               [&] { return JacobianOf(values, position); });
+    }
+
+    int ResidualsOf(double* residuals, int& position) {
         const int r = CallFn(QX_ProcedureType::ResidualCall, true);
         if (r < 0) {
             position += this->nOutputWords;
@@ -350,7 +361,7 @@ public:
 
     // ---- derivatives ---------------------------------------------------------------------------
 
-    int Jacobian(double* values, int& position) override {
+    int JacobianOf(double* values, int& position) {
         int64_t entries = 0;
         if (__builtin_mul_overflow(this->nInputValues, this->nOutputValues, &entries)) entries = -1;
         if (!this->derivCache && entries > 0) this->derivCache = NewWords<double>(entries);
