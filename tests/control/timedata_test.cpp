@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control.h"
+#include "tessel/frame/errors.h"
 
 namespace {
 
@@ -172,6 +173,17 @@ TEST_F(TimeData, CountsOutOfRangeAreRefused) {
     m.NPTS.FixAttribute(QX_AttributeKind::Value);
     EXPECT_EQ(m.ExecuteAssignments(1, 0), tessel::control::kCountOutOfRange);
     EXPECT_TRUE(m.TIMESET.v().members().empty());
+}
+
+// Keys that name no point stop both equation passes at the library's edge with a status, the last
+// error kept for the host to read once.
+TEST_F(TimeData, AnErrorInsideEndsAtTheEdge) {
+    QX_TIMEDATA m;
+    const host::Outcome out = Drive(m, {"TIMESET=1,2"});
+    EXPECT_EQ(out.equationCount, tessel::kLibraryError);
+    EXPECT_EQ(out.written, tessel::kLibraryError);
+    EXPECT_STREQ(TesselLastError(), "JacPattern of TIMEDATA: array X has no element (0)");
+    EXPECT_STREQ(TesselLastError(), "");
 }
 
 }  // namespace

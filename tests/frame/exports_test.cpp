@@ -2,7 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "support.h"
 #include "tessel/frame/errors.h"
@@ -62,6 +66,23 @@ TEST_F(Exports, ThrowingConstructionReturnsTheBlock) {
         EXPECT_THAT(std::string(TesselLastError()), ::testing::EndsWith(": host initialisation failed")) << f.name;
         EXPECT_STREQ(TesselLastError(), "") << f.name;
     }
+}
+
+// The edge's guards: a value a library error stops is a quiet NaN, a status the library's error status,
+// and the error's text, of any kind, waits for one read on its own thread.
+TEST_F(Exports, GuardsKeepTheErrorForOneReadPerThread) {
+    EXPECT_TRUE(std::isnan(tessel::GuardedValue("SigmaX", []() -> double { throw std::out_of_range("no such key"); })));
+    EXPECT_EQ(tessel::Guarded("Step", 7, []() -> int { throw 3; }), 7);
+    std::string other;
+    std::thread([&] {
+        tessel::Guarded("Elsewhere", 0, []() -> int { throw std::bad_alloc(); });
+        other = TesselLastError();
+    }).join();
+    EXPECT_EQ(other, "Elsewhere: out of memory");
+    EXPECT_STREQ(TesselLastError(), "Step: an error of unknown kind");
+    EXPECT_STREQ(TesselLastError(), "");
+    EXPECT_EQ(tessel::Guarded("Fine", 0, [] { return 5; }), 5);
+    EXPECT_STREQ(TesselLastError(), "");
 }
 
 TEST_F(Exports, PropertyInfoAndDataBlocks) {

@@ -63,9 +63,11 @@ void QX_SIGNALSELECTOR::Equations(tessel::frame::EquationWriter& e) {
 }
 
 double QX_SIGNALSELECTOR::Sigma000000000B1D24A0() {
-    double sum = 0.0;
-    const int32_t n = Count(NSIGNAL.v());
-    for (int32_t i = 1; i <= n; ++i)
-        if (QX_Type* s = SIG.Find(i)) sum += static_cast<QX_NOTYPE*>(s)->v();
-    return sum;
+    return ::tessel::GuardedValue("Sigma000000000B1D24A0", [&]() -> double {
+        double sum = 0.0;
+        const int32_t n = Count(NSIGNAL.v());
+        for (int32_t i = 1; i <= n; ++i)
+            if (QX_Type* s = SIG.Find(i)) sum += static_cast<QX_NOTYPE*>(s)->v();
+        return sum;
+    });
 }

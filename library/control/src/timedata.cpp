@@ -1,6 +1,7 @@
 #include "tessel/control/timedata.h"
 
 #include <cmath>
+#include <functional>
 
 using tessel::control::Count;
 
@@ -22,13 +23,25 @@ QX_SetValue& QX_TIMEDATA::Keys(QX_SetValue& into, int32_t last) {
 }
 
 QX_SetValue& QX_TIMEDATA::UnionFn000000000A3496A0() {
-    thread_local QX_SetValue keys(static_cast<short>(8));
-    return Keys(keys, Count(NPTS.v()) - 1);
+    thread_local QX_SetValue failed;   // what a failed call gives: the empty set
+    failed.Clear(0);
+    return ::tessel::Guarded("UnionFn000000000A3496A0", std::ref(failed),
+                             [&]() -> std::reference_wrapper<QX_SetValue> {
+        thread_local QX_SetValue keys(static_cast<short>(8));
+        return Keys(keys, Count(NPTS.v()) - 1);
+    })
+        .get();
 }
 
 QX_SetValue& QX_TIMEDATA::UnionFn000000000A349BE0() {
-    thread_local QX_SetValue starts(static_cast<short>(8));
-    return Keys(starts, Count(NPTS.v()) - 2);
+    thread_local QX_SetValue failed;   // what a failed call gives: the empty set
+    failed.Clear(0);
+    return ::tessel::Guarded("UnionFn000000000A349BE0", std::ref(failed),
+                             [&]() -> std::reference_wrapper<QX_SetValue> {
+        thread_local QX_SetValue starts(static_cast<short>(8));
+        return Keys(starts, Count(NPTS.v()) - 2);
+    })
+        .get();
 }
 
 void QX_TIMEDATA::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
@@ -115,12 +128,16 @@ double Point(QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>& x, int k) {
 }  // namespace
 
 double QX_TIMEDATA::Sigma000000000B1C6820() {
-    return Sum([&](int i, double) { return Point(X, i); });
+    return ::tessel::GuardedValue("Sigma000000000B1C6820", [&]() -> double {
+        return Sum([&](int i, double) { return Point(X, i); });
+    });
 }
 
 double QX_TIMEDATA::Sigma000000000B1C7A60() {
-    return Sum([&](int i, double spacing) {
-        const double f = TIME2.v() / spacing;
-        return (1.0 - f) * Point(X, i) + f * Point(X, i + SAMPLE_TIME.v());
+    return ::tessel::GuardedValue("Sigma000000000B1C7A60", [&]() -> double {
+        return Sum([&](int i, double spacing) {
+            const double f = TIME2.v() / spacing;
+            return (1.0 - f) * Point(X, i) + f * Point(X, i + SAMPLE_TIME.v());
+        });
     });
 }

@@ -97,7 +97,9 @@ void QX_PROPS_DEW2::Equations(EquationWriter& e) {
     BoundaryEquations(*this, e, X, sites);
 }
 
-double QX_PROPS_DEW2::Sigma000000000AFEC720() { return SumOver(*this, X); }
+double QX_PROPS_DEW2::Sigma000000000AFEC720() {
+    return ::tessel::GuardedValue("Sigma000000000AFEC720", [&]() -> double { return SumOver(*this, X); });
+}
 
 void QX_PROPS_BUB2::Assignments(Assigner& a) { BoundaryAssignments(*this, a); }
 
@@ -108,4 +110,6 @@ void QX_PROPS_BUB2::Equations(EquationWriter& e) {
     BoundaryEquations(*this, e, Y, sites);
 }
 
-double QX_PROPS_BUB2::Sigma000000000AFEA5E0() { return SumOver(*this, Y); }
+double QX_PROPS_BUB2::Sigma000000000AFEA5E0() {
+    return ::tessel::GuardedValue("Sigma000000000AFEA5E0", [&]() -> double { return SumOver(*this, Y); });
+}

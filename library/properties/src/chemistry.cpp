@@ -33,26 +33,36 @@ QX_SetValue Named(QX_SetValue set) {
 }  // namespace
 
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70010(QX_IntegerSetIter& r) {
-    const QX_STRINGSET* reactants = ElementOf<QX_STRINGSET>(REAC, r.Integer());
-    return reactants ? TextsOf(R1ARRAY, r.Integer(), reactants->v()) : QX_SetValue();
+    return ::tessel::Guarded("UnionFn00000000C4E70010", QX_SetValue(), [&]() -> QX_SetValue {
+        const QX_STRINGSET* reactants = ElementOf<QX_STRINGSET>(REAC, r.Integer());
+        return reactants ? TextsOf(R1ARRAY, r.Integer(), reactants->v()) : QX_SetValue();
+    });
 }
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70020(QX_IntegerSetIter& r) {
-    const QX_STRINGSET* reactants = ElementOf<QX_STRINGSET>(REAC, r.Integer());
-    return reactants ? TextsOf(R2ARRAY, r.Integer(), reactants->v()) : QX_SetValue();
+    return ::tessel::Guarded("UnionFn00000000C4E70020", QX_SetValue(), [&]() -> QX_SetValue {
+        const QX_STRINGSET* reactants = ElementOf<QX_STRINGSET>(REAC, r.Integer());
+        return reactants ? TextsOf(R2ARRAY, r.Integer(), reactants->v()) : QX_SetValue();
+    });
 }
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70030(QX_IntegerSetIter& r) {
-    const QX_STRINGSET* products = ElementOf<QX_STRINGSET>(PROD, r.Integer());
-    return products ? TextsOf(P1ARRAY, r.Integer(), products->v()) : QX_SetValue();
+    return ::tessel::Guarded("UnionFn00000000C4E70030", QX_SetValue(), [&]() -> QX_SetValue {
+        const QX_STRINGSET* products = ElementOf<QX_STRINGSET>(PROD, r.Integer());
+        return products ? TextsOf(P1ARRAY, r.Integer(), products->v()) : QX_SetValue();
+    });
 }
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70040(QX_IntegerSetIter& r) {
-    const QX_STRINGSET* products = ElementOf<QX_STRINGSET>(PROD, r.Integer());
-    return products ? TextsOf(P2ARRAY, r.Integer(), products->v()) : QX_SetValue();
+    return ::tessel::Guarded("UnionFn00000000C4E70040", QX_SetValue(), [&]() -> QX_SetValue {
+        const QX_STRINGSET* products = ElementOf<QX_STRINGSET>(PROD, r.Integer());
+        return products ? TextsOf(P2ARRAY, r.Integer(), products->v()) : QX_SetValue();
+    });
 }
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70050(QX_StringSetIter& i) {
-    QX_SetValue out;
-    for (QX_IntegerSetIter r(NRXN.v()); r.Next();)
-        if (auto* number = ElementOf<QX_INTEGERPARAMETER>(GENARRAY, r.Integer(), i.v())) out += int32_t(number->v());
-    return out;
+    return ::tessel::Guarded("UnionFn00000000C4E70050", QX_SetValue(), [&]() -> QX_SetValue {
+        QX_SetValue out;
+        for (QX_IntegerSetIter r(NRXN.v()); r.Next();)
+            if (auto* number = ElementOf<QX_INTEGERPARAMETER>(GENARRAY, r.Integer(), i.v())) out += int32_t(number->v());
+        return out;
+    });
 }
 
 // Assignments 15 to 26 for reaction r: the reactants, then the products, of coefficient magnitude 1

@@ -75,7 +75,7 @@ struct Referenced {
 // The product of X(c), or of X(c) squared, over the species c of the chemistry's P1(s), or P2(s),
 // leaving out the one at zero-based position n; NaN for a species X lacks.
 template <class Model>
-double ProductOf(Model& m, int s, int n, bool squared) {
+double ProductOfUnguarded(Model& m, int s, int n, bool squared) {
     QX_CHEMISTRY* chemistry = ChemistryOf(m.CHEM);
     const QX_STRINGSET* species = chemistry ? ElementOf<QX_STRINGSET>(squared ? chemistry->P2 : chemistry->P1, s) : nullptr;
     double product = 1.0;
@@ -88,6 +88,12 @@ double ProductOf(Model& m, int s, int n, bool squared) {
         product *= squared ? v * v : v;
     }
     return product;
+}
+// Every exported product goes through here: NaN, the error kept, when an error stops it.
+template <class Model>
+double ProductOf(Model& m, int s, int n, bool squared) {
+    return tessel::GuardedValue("a product of the electrolyte flash",
+                                [&] { return ProductOfUnguarded(m, s, n, squared); });
 }
 template <class Model>
 double Products(Model& m, int s) {
@@ -518,12 +524,15 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
 
 // ---- sums -----------------------------------------------------------------------------------------
 
-// The sum of term(k) over the members k of a set.
+// The sum of term(k) over the members k of a set; NaN, the error kept, when an error stops it. Every
+// exported sum goes through here.
 template <class Iter, class Term>
 double SumOver(const KWValue& set, Term&& term) {
-    double sum = 0.0;
-    for (Iter k(set); k.Next();) sum += term(k);
-    return sum;
+    return tessel::GuardedValue("a sum of the electrolyte flash", [&] {
+        double sum = 0.0;
+        for (Iter k(set); k.Next();) sum += term(k);
+        return sum;
+    });
 }
 // An element's current value; NaN where the array has none.
 template <class Array, class... Keys>

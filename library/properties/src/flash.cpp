@@ -238,8 +238,12 @@ void QX_PROPS_FLASH2::Equations(EquationWriter& e) {
     FlashEquations(*this, e, State{T, P, X, Y, LF, VF, HL, HV, RHOV, MWV, EFFTYPE}, kFlashSites);
 }
 
-double QX_PROPS_FLASH2::Sigma000000000AD18600() { return SumOf(Y, Components(*this)); }
-double QX_PROPS_FLASH2::Sigma000000000AD18680() { return SumOf(X, Components(*this)); }
+double QX_PROPS_FLASH2::Sigma000000000AD18600() {
+    return ::tessel::GuardedValue("Sigma000000000AD18600", [&]() -> double { return SumOf(Y, Components(*this)); });
+}
+double QX_PROPS_FLASH2::Sigma000000000AD18680() {
+    return ::tessel::GuardedValue("Sigma000000000AD18680", [&]() -> double { return SumOf(X, Components(*this)); });
+}
 
 // ---- the flash on an enclosing model's state ----------------------------------------------------
 
@@ -275,5 +279,9 @@ void QX_PROPS_FLASH2_EXT::Equations(EquationWriter& e) {
     FlashEquations(*this, e, State{*t, *p, *x, *y, *lf, *vf, *hl, *hv, *rhov, *mwv, *efftype}, kFlashExtSites);
 }
 
-double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDDC0() { return SumOf(Y, Components(*this)); }
-double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDF00() { return SumOf(X, Components(*this)); }
+double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDDC0() {
+    return ::tessel::GuardedValue("Sigma000000000ACFDDC0", [&]() -> double { return SumOf(Y, Components(*this)); });
+}
+double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDF00() {
+    return ::tessel::GuardedValue("Sigma000000000ACFDF00", [&]() -> double { return SumOf(X, Components(*this)); });
+}

@@ -348,10 +348,18 @@ void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
     }
 }
 
-double QX_PROPS_FLASH2W::Sigma000000000AF11540() { return SumOf(Y, Components(*this)); }
-double QX_PROPS_FLASH2W::Sigma000000000AF11740() { return SumOf(X2, Components(*this)); }
-double QX_PROPS_FLASH2W::Sigma000000000AF11980() { return SumOf(X1, Components(*this)); }
-double QX_PROPS_FLASH2W::Sigma000000000AF11C00() { return SumOf(Y, Components(*this)); }
+double QX_PROPS_FLASH2W::Sigma000000000AF11540() {
+    return ::tessel::GuardedValue("Sigma000000000AF11540", [&]() -> double { return SumOf(Y, Components(*this)); });
+}
+double QX_PROPS_FLASH2W::Sigma000000000AF11740() {
+    return ::tessel::GuardedValue("Sigma000000000AF11740", [&]() -> double { return SumOf(X2, Components(*this)); });
+}
+double QX_PROPS_FLASH2W::Sigma000000000AF11980() {
+    return ::tessel::GuardedValue("Sigma000000000AF11980", [&]() -> double { return SumOf(X1, Components(*this)); });
+}
+double QX_PROPS_FLASH2W::Sigma000000000AF11C00() {
+    return ::tessel::GuardedValue("Sigma000000000AF11C00", [&]() -> double { return SumOf(Y, Components(*this)); });
+}
 
 // ---- the free-water flash on an enclosing model's state -----------------------------------------
 
@@ -420,7 +428,15 @@ void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
     w.kvalues2("Proc_kvalues2", 184126272);
 }
 
-double QX_PROPS_FLASH2W_EXT::Sigma000000000AF19F40() { return SumOf(X1, Components(*this)); }
-double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A4C0() { return SumOf(Y, Components(*this)); }
-double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A6C0() { return SumOf(Y, Components(*this)); }
-double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A980() { return SumOf(X2, Components(*this)); }
+double QX_PROPS_FLASH2W_EXT::Sigma000000000AF19F40() {
+    return ::tessel::GuardedValue("Sigma000000000AF19F40", [&]() -> double { return SumOf(X1, Components(*this)); });
+}
+double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A4C0() {
+    return ::tessel::GuardedValue("Sigma000000000AF1A4C0", [&]() -> double { return SumOf(Y, Components(*this)); });
+}
+double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A6C0() {
+    return ::tessel::GuardedValue("Sigma000000000AF1A6C0", [&]() -> double { return SumOf(Y, Components(*this)); });
+}
+double QX_PROPS_FLASH2W_EXT::Sigma000000000AF1A980() {
+    return ::tessel::GuardedValue("Sigma000000000AF1A980", [&]() -> double { return SumOf(X2, Components(*this)); });
+}

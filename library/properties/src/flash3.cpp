@@ -245,7 +245,15 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
     weights("Proc_MW_liq1", 181793968, "Proc_MW_liq2", 181791504, "Proc_MW_vap", 181792064);
 }
 
-double QX_PROPS_FLASH3::Sigma000000000AE66E20() { return SumOf(X1, Components(*this)); }
-double QX_PROPS_FLASH3::Sigma000000000AE66E60() { return SumOf(Y, Components(*this)); }
-double QX_PROPS_FLASH3::Sigma000000000AE671A0() { return SumOf(Y, Components(*this)); }
-double QX_PROPS_FLASH3::Sigma000000000AE67420() { return SumOf(X2, Components(*this)); }
+double QX_PROPS_FLASH3::Sigma000000000AE66E20() {
+    return ::tessel::GuardedValue("Sigma000000000AE66E20", [&]() -> double { return SumOf(X1, Components(*this)); });
+}
+double QX_PROPS_FLASH3::Sigma000000000AE66E60() {
+    return ::tessel::GuardedValue("Sigma000000000AE66E60", [&]() -> double { return SumOf(Y, Components(*this)); });
+}
+double QX_PROPS_FLASH3::Sigma000000000AE671A0() {
+    return ::tessel::GuardedValue("Sigma000000000AE671A0", [&]() -> double { return SumOf(Y, Components(*this)); });
+}
+double QX_PROPS_FLASH3::Sigma000000000AE67420() {
+    return ::tessel::GuardedValue("Sigma000000000AE67420", [&]() -> double { return SumOf(X2, Components(*this)); });
+}

@@ -195,12 +195,32 @@ void QX_PROPS_LLE::Equations(EquationWriter& e) {
                                 184210368, 184210480, 184210592});
 }
 
-double QX_PROPS_LLE::Sigma000000000AFFD1E0(QX_StringSetIter&) { return WeightedSumOf(X1, MWC, Components(*this)); }
-double QX_PROPS_LLE::Sigma000000000AFFE3E0(QX_StringSetIter&) { return WeightedSumOf(X2, MWC, Components(*this)); }
-double QX_PROPS_LLE::Sigma000000000AFFE4A0(QX_StringSetIter&) { return WeightedSumOf(X1, VLSTDC, Components(*this)); }
-double QX_PROPS_LLE::Sigma000000000AFFE8E0(QX_StringSetIter&) { return WeightedSumOf(X2, VLSTDC, Components(*this)); }
-double QX_PROPS_LLE::Sigma000000000AFFFA20() { return SumOf(X2, Components(*this)); }
-double QX_PROPS_LLE::Sigma000000000B000060() { return SumOf(X1, Components(*this)); }
+double QX_PROPS_LLE::Sigma000000000AFFD1E0(QX_StringSetIter&) {
+    return ::tessel::GuardedValue("Sigma000000000AFFD1E0", [&]() -> double {
+        return WeightedSumOf(X1, MWC, Components(*this));
+    });
+}
+double QX_PROPS_LLE::Sigma000000000AFFE3E0(QX_StringSetIter&) {
+    return ::tessel::GuardedValue("Sigma000000000AFFE3E0", [&]() -> double {
+        return WeightedSumOf(X2, MWC, Components(*this));
+    });
+}
+double QX_PROPS_LLE::Sigma000000000AFFE4A0(QX_StringSetIter&) {
+    return ::tessel::GuardedValue("Sigma000000000AFFE4A0", [&]() -> double {
+        return WeightedSumOf(X1, VLSTDC, Components(*this));
+    });
+}
+double QX_PROPS_LLE::Sigma000000000AFFE8E0(QX_StringSetIter&) {
+    return ::tessel::GuardedValue("Sigma000000000AFFE8E0", [&]() -> double {
+        return WeightedSumOf(X2, VLSTDC, Components(*this));
+    });
+}
+double QX_PROPS_LLE::Sigma000000000AFFFA20() {
+    return ::tessel::GuardedValue("Sigma000000000AFFFA20", [&]() -> double { return SumOf(X2, Components(*this)); });
+}
+double QX_PROPS_LLE::Sigma000000000B000060() {
+    return ::tessel::GuardedValue("Sigma000000000B000060", [&]() -> double { return SumOf(X1, Components(*this)); });
+}
 
 // ---- the liquid-liquid split on an enclosing model's state --------------------------------------
 
@@ -222,13 +242,29 @@ void QX_PROPS_LLE_EXT::Equations(EquationWriter& e) {
                                 184031184, 184031856, 184030960});
 }
 
-double QX_PROPS_LLE_EXT::Sigma000000000AFE2160(QX_StringSetIter&) { return WeightedSumOf(X1, MWC, Components(*this)); }
+double QX_PROPS_LLE_EXT::Sigma000000000AFE2160(QX_StringSetIter&) {
+    return ::tessel::GuardedValue("Sigma000000000AFE2160", [&]() -> double {
+        return WeightedSumOf(X1, MWC, Components(*this));
+    });
+}
 double QX_PROPS_LLE_EXT::Sigma000000000AFE3220(QX_StringSetIter&) {
-    return WeightedSumOf(X1, VLSTDC, Components(*this));
+    return ::tessel::GuardedValue("Sigma000000000AFE3220", [&]() -> double {
+        return WeightedSumOf(X1, VLSTDC, Components(*this));
+    });
 }
-double QX_PROPS_LLE_EXT::Sigma000000000AFE33E0(QX_StringSetIter&) { return WeightedSumOf(X2, MWC, Components(*this)); }
-double QX_PROPS_LLE_EXT::Sigma000000000AFE4420() { return SumOf(X2, Components(*this)); }
+double QX_PROPS_LLE_EXT::Sigma000000000AFE33E0(QX_StringSetIter&) {
+    return ::tessel::GuardedValue("Sigma000000000AFE33E0", [&]() -> double {
+        return WeightedSumOf(X2, MWC, Components(*this));
+    });
+}
+double QX_PROPS_LLE_EXT::Sigma000000000AFE4420() {
+    return ::tessel::GuardedValue("Sigma000000000AFE4420", [&]() -> double { return SumOf(X2, Components(*this)); });
+}
 double QX_PROPS_LLE_EXT::Sigma000000000AFE4B60(QX_StringSetIter&) {
-    return WeightedSumOf(X2, VLSTDC, Components(*this));
+    return ::tessel::GuardedValue("Sigma000000000AFE4B60", [&]() -> double {
+        return WeightedSumOf(X2, VLSTDC, Components(*this));
+    });
 }
-double QX_PROPS_LLE_EXT::Sigma000000000AFE4EE0() { return SumOf(X1, Components(*this)); }
+double QX_PROPS_LLE_EXT::Sigma000000000AFE4EE0() {
+    return ::tessel::GuardedValue("Sigma000000000AFE4EE0", [&]() -> double { return SumOf(X1, Components(*this)); });
+}

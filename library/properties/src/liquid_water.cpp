@@ -127,8 +127,12 @@ void QX_PROPS_LWE::Equations(EquationWriter& e) {
                                184134896, 184135232});
 }
 
-double QX_PROPS_LWE::Sigma000000000AFF7AA0() { return SumOf(X1, Components(*this)); }
-double QX_PROPS_LWE::Sigma000000000AFF7CE0() { return SumOf(X2, Components(*this)); }
+double QX_PROPS_LWE::Sigma000000000AFF7AA0() {
+    return ::tessel::GuardedValue("Sigma000000000AFF7AA0", [&]() -> double { return SumOf(X1, Components(*this)); });
+}
+double QX_PROPS_LWE::Sigma000000000AFF7CE0() {
+    return ::tessel::GuardedValue("Sigma000000000AFF7CE0", [&]() -> double { return SumOf(X2, Components(*this)); });
+}
 
 // ---- the liquid-water split on an enclosing model's state ----------------------------------------
 
@@ -147,5 +151,9 @@ void QX_PROPS_LWE_EXT::Equations(EquationWriter& e) {
                                184145424, 184144528});
 }
 
-double QX_PROPS_LWE_EXT::Sigma000000000AFFA660() { return SumOf(X1, Components(*this)); }
-double QX_PROPS_LWE_EXT::Sigma000000000AFFAAE0() { return SumOf(X2, Components(*this)); }
+double QX_PROPS_LWE_EXT::Sigma000000000AFFA660() {
+    return ::tessel::GuardedValue("Sigma000000000AFFA660", [&]() -> double { return SumOf(X1, Components(*this)); });
+}
+double QX_PROPS_LWE_EXT::Sigma000000000AFFAAE0() {
+    return ::tessel::GuardedValue("Sigma000000000AFFAAE0", [&]() -> double { return SumOf(X2, Components(*this)); });
+}

@@ -659,8 +659,22 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     else if (Is(phases, kThreePhase)) polymer(204, PFLASH3);
 }
 
-double QX_STRMSENSOR::Sigma000000000B2E0A00() { return SumOver(FCCUM, Components(*this)); }
-double QX_STRMSENSOR::Sigma000000000B2E0A40() { return SumOver(FMCCUM, Components(*this)); }
-double QX_STRMSENSOR::Sigma000000000B2E0A80() { return MolarWeight(*this); }
-double QX_STRMSENSOR::Sigma000000000B2E0AC0() { return MolarWeight(*this); }
-double QX_STRMSENSOR::Sigma000000000B2E0B00() { return MolarWeight(*this); }
+double QX_STRMSENSOR::Sigma000000000B2E0A00() {
+    return ::tessel::GuardedValue("Sigma000000000B2E0A00", [&]() -> double {
+        return SumOver(FCCUM, Components(*this));
+    });
+}
+double QX_STRMSENSOR::Sigma000000000B2E0A40() {
+    return ::tessel::GuardedValue("Sigma000000000B2E0A40", [&]() -> double {
+        return SumOver(FMCCUM, Components(*this));
+    });
+}
+double QX_STRMSENSOR::Sigma000000000B2E0A80() {
+    return ::tessel::GuardedValue("Sigma000000000B2E0A80", [&]() -> double { return MolarWeight(*this); });
+}
+double QX_STRMSENSOR::Sigma000000000B2E0AC0() {
+    return ::tessel::GuardedValue("Sigma000000000B2E0AC0", [&]() -> double { return MolarWeight(*this); });
+}
+double QX_STRMSENSOR::Sigma000000000B2E0B00() {
+    return ::tessel::GuardedValue("Sigma000000000B2E0B00", [&]() -> double { return MolarWeight(*this); });
+}
