@@ -22,26 +22,24 @@ QX_SetValue& QX_TIMEDATA::Keys(QX_SetValue& into, int32_t last) {
     return into;
 }
 
-QX_SetValue& QX_TIMEDATA::UnionFn000000000A3496A0() {
-    thread_local QX_SetValue failed;   // what a failed call gives: the empty set
+namespace {
+// What keys() gives; the empty set, the error kept, when an error stops it.
+QX_SetValue& GuardedKeys(const char* name, const std::function<QX_SetValue&()>& keys) {
+    thread_local QX_SetValue failed;
     failed.Clear(0);
-    return ::tessel::Guarded("UnionFn000000000A3496A0", std::ref(failed),
-                             [&]() -> std::reference_wrapper<QX_SetValue> {
-        thread_local QX_SetValue keys(static_cast<short>(8));
-        return Keys(keys, Count(NPTS.v()) - 1);
-    })
+    return ::tessel::Guarded(name, std::ref(failed), [&]() -> std::reference_wrapper<QX_SetValue> { return keys(); })
         .get();
+}
+}  // namespace
+
+QX_SetValue& QX_TIMEDATA::UnionFn000000000A3496A0() {
+    thread_local QX_SetValue keys(static_cast<short>(8));
+    return GuardedKeys("UnionFn000000000A3496A0", [&]() -> QX_SetValue& { return Keys(keys, Count(NPTS.v()) - 1); });
 }
 
 QX_SetValue& QX_TIMEDATA::UnionFn000000000A349BE0() {
-    thread_local QX_SetValue failed;   // what a failed call gives: the empty set
-    failed.Clear(0);
-    return ::tessel::Guarded("UnionFn000000000A349BE0", std::ref(failed),
-                             [&]() -> std::reference_wrapper<QX_SetValue> {
-        thread_local QX_SetValue starts(static_cast<short>(8));
-        return Keys(starts, Count(NPTS.v()) - 2);
-    })
-        .get();
+    thread_local QX_SetValue starts(static_cast<short>(8));
+    return GuardedKeys("UnionFn000000000A349BE0", [&]() -> QX_SetValue& { return Keys(starts, Count(NPTS.v()) - 2); });
 }
 
 void QX_TIMEDATA::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
