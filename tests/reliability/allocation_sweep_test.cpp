@@ -3,8 +3,8 @@
 //
 // What counts as a clear end of a life whose allocation failed:
 // - a null result: the factory, or the keyed array that builds a port, gave no object;
-// - a Failure from a step (host::Guard turns whatever the library throws, std::bad_alloc from a
-//   library class's operator new among them, into one naming the step);
+// - a Failure from a step, with the error the library kept at its edge (one that crossed the edge,
+//   which host::Guard reports as "threw", is a fault);
 // - a negative status from SetUpEquations or JacPattern;
 // - a life that ends as the clean one does: same programs, same counts, no checker findings (the
 //   host made what was refused in a later sizing round).
@@ -101,6 +101,9 @@ Life Live(const Product& product, const Subject& subject, const host::Options& o
 std::string Fault(const Life& life, const Life& clean) {
     if (life.leftBlocks != 0) return std::to_string(life.leftBlocks) + " blocks left allocated after release";
     if (life.end == Life::NullResult) return "";
+    // The library ends its own errors at its edge; the driver says "threw" only of one that crossed.
+    if (life.end == Life::Failed && life.failure.find(" threw") != std::string::npos)
+        return "an error crossed the library's edge: " + life.failure;
     if (life.end == Life::Failed) return life.failure.empty() ? "a failure with no message" : "";
     if (life.outcome.equationCount < 0 || life.outcome.written < 0) return "";   // a failed status
     if (life.programs != clean.programs || life.outcome.equationCount != clean.outcome.equationCount ||

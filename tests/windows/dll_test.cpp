@@ -53,6 +53,34 @@ TEST_F(Dll, EveryFactoryMakesAnObjectThatReleaseFrees) {
     }
 }
 
+// An error inside the DLL stops at its edge: the equation pass of a time table whose keys name no
+// point returns the library's error status instead of an exception crossing into this program, and
+// the DLL's own report gives the text.
+TEST_F(Dll, AnErrorInsideEndsAtTheEdgeWithItsText) {
+    using Factory = QX_Containable* (*)();
+    using Report = const char* (*)();
+    const auto factory = reinterpret_cast<Factory>(library->Find("TIMEDATAFactory"));
+    const auto report = reinterpret_cast<Report>(library->Find("TesselLastError"));
+    ASSERT_NE(factory, nullptr);
+    ASSERT_NE(report, nullptr);
+    QX_Containable* object = factory();
+    ASSERT_NE(object, nullptr);
+    auto* model = dynamic_cast<QX_ModelType*>(object);
+    ASSERT_NE(model, nullptr);
+    auto* keys = dynamic_cast<QX_VarParam*>(object->FindProperty("TIMESET"));
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(keys->SetFromText(QX_AttributeKind::Value, "1,2"));
+    keys->FixAttribute(QX_AttributeKind::Value);
+    model->SetDims();
+    model->ExecuteAssignments(1, 0);
+    model->SetDims();
+    QX_ModelType::m_stLastGroup = 0;
+    EXPECT_EQ(model->SetUpEquations(), -20);
+    EXPECT_STREQ(report(), "SetUpEquations of TIMEDATA: array X has no element (0)");
+    EXPECT_STREQ(report(), "");
+    object->Release();
+}
+
 TEST_F(Dll, ContentXmlIsThreeCrlfLinesInBritishEnglish) {
     constexpr uint16_t kEnglishUk = 2057;   // MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK)
     EXPECT_THAT(library->ResourceLanguages("CONTENT", "XML"), ::testing::ElementsAre(kEnglishUk));
