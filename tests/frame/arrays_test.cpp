@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "support.h"
+#include "tessel/frame/errors.h"
 #include "tessel/frame/instances.h"
 
 using testing_support::Assignments;
@@ -33,11 +34,13 @@ TEST_F(Arrays, NewElementWithoutMemoryConstructsNothing) {
     EXPECT_TRUE(ztv::Recorder().initialisations.empty());
 }
 
+// A failing construction ends at the library's edge: no element, the block returned, the error kept.
 TEST_F(Arrays, ThrowingElementConstructorReturnsItsBlock) {
     QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE> a;
     ztv::TestHooks().throwOnInitialisation = 1;
-    EXPECT_THROW(a.NewElement(), ztv::InitialisationFailure);
+    EXPECT_EQ(a.NewElement(), nullptr);
     EXPECT_EQ(ztv::Allocations().liveBlocks, 0u);
+    EXPECT_STREQ(TesselLastError(), "NewElement: host initialisation failed");
 }
 
 TEST_F(Arrays, ElementsByKindAllThroughTheHostAllocator) {

@@ -8,6 +8,7 @@
 
 #include "structures.h"
 #include "support.h"
+#include "tessel/frame/errors.h"
 #include "tessel/members/instances.h"
 
 using testing_support::HostTest;
@@ -274,6 +275,8 @@ TEST_F(Members, NoMemoryGivesNullAndConstructsNothing) {
     }
 }
 
+// A failing construction ends at the library's edge: no object, the block returned once, the error
+// kept.
 TEST_F(Members, ThrowingConstructorReturnsTheBlockOnce) {
     Requesters members;
     for (const Request& r : members.All()) {
@@ -281,7 +284,8 @@ TEST_F(Members, ThrowingConstructorReturnsTheBlockOnce) {
         ztv::ResetAllocationCounters();
         const uint64_t live = ztv::Allocations().liveBlocks;
         ztv::TestHooks().throwOnInitialisation = 1;
-        EXPECT_THROW(r.make(), ztv::InitialisationFailure) << r.what;
+        EXPECT_EQ(r.make(), nullptr) << r.what;
+        EXPECT_THAT(std::string(TesselLastError()), ::testing::EndsWith(": host initialisation failed")) << r.what;
         EXPECT_EQ(ztv::Allocations().liveBlocks, live) << r.what;
         EXPECT_EQ(ztv::Allocations().frees, ztv::Allocations().allocations) << r.what;
         ztv::TestHooks().throwOnInitialisation = 0;

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,15 +54,21 @@ struct Life {
     int64_t leftBlocks = 0;    // live blocks after release, less those before the life
 };
 
+// What goes wrong in a life: the host's k-th allocation gives nothing, or its k-th initialisation of a
+// member throws.
+enum class Injected { Allocation, Exception };
+
 // One life of a type as tessel-host check lives it: made, linked, sized and assigned, both passes
-// over its equations, checked, released. Allocation k of it fails (0: none).
-Life Live(const Product& product, const Subject& subject, const host::Options& options, uint64_t k) {
+// over its equations, checked, released. The k-th allocation, or initialisation, fails (0: none).
+Life Live(const Product& product, const Subject& subject, const host::Options& options, uint64_t k,
+          Injected what = Injected::Allocation) {
     const std::string& type = subject.type;
     Life life;
     const uint64_t liveBefore = ztv::Allocations().liveBlocks;
     const uint64_t failuresBefore = ztv::Allocations().failures;
     ztv::ClearLog();
-    ztv::FailAllocationAfter(k);
+    if (what == Injected::Allocation) ztv::FailAllocationAfter(k);
+    else ztv::TestHooks().throwOnInitialisation = int(k);
     try {
         host::Resolver resolver(*product.library, product.exports);   // outlives the subject
         std::unique_ptr<host::Made> made;
@@ -92,7 +99,12 @@ Life Live(const Product& product, const Subject& subject, const host::Options& o
         life.failure = e.what();
     }
     ztv::FailAllocationAfter(0);
-    life.injected = ztv::Allocations().failures - failuresBefore;
+    if (what == Injected::Allocation) {
+        life.injected = ztv::Allocations().failures - failuresBefore;
+    } else {
+        life.injected = k > 0 && ztv::TestHooks().throwOnInitialisation == 0;
+        ztv::TestHooks().throwOnInitialisation = 0;
+    }
     life.leftBlocks = int64_t(ztv::Allocations().liveBlocks) - int64_t(liveBefore);
     return life;
 }
@@ -101,8 +113,12 @@ Life Live(const Product& product, const Subject& subject, const host::Options& o
 std::string Fault(const Life& life, const Life& clean) {
     if (life.leftBlocks != 0) return std::to_string(life.leftBlocks) + " blocks left allocated after release";
     if (life.end == Life::NullResult) return "";
-    // The library ends its own errors at its edge; the driver says "threw" only of one that crossed.
-    if (life.end == Life::Failed && life.failure.find(" threw") != std::string::npos)
+    // The library ends its own errors at its edge; the driver says "threw" only of one that crossed,
+    // of an object of the stand-in host's that the driver built itself ("QX_STRINGPARAMETER threw"), or
+    // of a constructor, which ends a failure by passing it on ("QX_PRESSURE::QX_PRESSURE(bool) threw").
+    static const std::regex hostBuild(R"((^|: )QX_[A-Z_0-9]+(::QX_[A-Z_0-9]+\(bool\))? threw: )");
+    if (life.end == Life::Failed && life.failure.find(" threw") != std::string::npos &&
+        !std::regex_search(life.failure, hostBuild))
         return "an error crossed the library's edge: " + life.failure;
     if (life.end == Life::Failed) return life.failure.empty() ? "a failure with no message" : "";
     if (life.outcome.equationCount < 0 || life.outcome.written < 0) return "";   // a failed status
@@ -119,25 +135,26 @@ constexpr uint64_t kMaxAllocations = 100000;
 class AllocationSweep : public HostTest {
 protected:
     // Sweeps one type; stops at its first fault.
-    void Sweep(const Subject& subject, const host::Options& options) {
+    void Sweep(const Subject& subject, const host::Options& options, Injected what = Injected::Allocation) {
         SCOPED_TRACE(subject.type);
-        const Life clean = Live(product, subject, options, 0);
+        const Life clean = Live(product, subject, options, 0, what);
         ASSERT_EQ(clean.end, Life::Completed) << clean.failure;
         ASSERT_THAT(clean.problems, ::testing::IsEmpty());
         ASSERT_EQ(clean.leftBlocks, 0);
+        const char* kind = what == Injected::Allocation ? "allocation " : "initialisation ";
         for (uint64_t k = 1; k <= kMaxAllocations; ++k) {
-            const Life life = Live(product, subject, options, k);
-            if (life.injected == 0) {   // the life made fewer than k allocations
+            const Life life = Live(product, subject, options, k, what);
+            if (life.injected == 0) {   // the life made fewer than k allocations or initialisations
                 EXPECT_EQ(Fault(life, clean), "") << "with nothing failing";
                 return;
             }
             const std::string fault = Fault(life, clean);
             if (!fault.empty()) {
-                ADD_FAILURE() << "allocation " << k << " failed: " << fault;
+                ADD_FAILURE() << kind << k << " failed: " << fault;
                 return;
             }
         }
-        ADD_FAILURE() << "still failing allocations after " << kMaxAllocations;
+        ADD_FAILURE() << "still failing after " << kMaxAllocations;
     }
 
     Product product;
@@ -157,6 +174,17 @@ TEST_F(AllocationSweep, EveryExportedTypeEndsClearlyAndFreesEverythingWhicheverA
             Sweep({type, factory}, options);
         }
         for (const std::string& type : product.ports) Sweep({type}, options);
+    }
+}
+
+// The same with the host throwing from its k-th initialisation of a member: the exception ends at
+// the library's edge, the life ends clearly and frees everything.
+TEST_F(AllocationSweep, EveryExportedTypeStopsAHostExceptionAtItsEdge) {
+    for (const host::Options& options : kOptionCases) {
+        SCOPED_TRACE(options.components ? "components " + *options.components : "default options");
+        for (const std::string& type : product.factories)
+            Sweep({type, product.library->FindFactory(type)}, options, Injected::Exception);
+        for (const std::string& type : product.ports) Sweep({type}, options, Injected::Exception);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "stratum.h"
 #include "tessel/export.h"
+#include "tessel/frame/errors.h"
 #include "tessel/frame/functions.h"
 #include "ztvexp.h"
 
@@ -84,7 +85,10 @@ QX_Type* NewElement() {
         Name& operator*() { return *this; }                                                     \
         Name& v() { return *this; }                                                             \
         T& operator() PARAMS { return ::tessel::frame::Element<T>(this->Find ARGS, *this, QX_FRAME_UNPACK ARGS); } \
-        QX_Type* NewElement() override { return ::tessel::frame::NewElement<T>(); }             \
+        QX_Type* NewElement() override {                                                        \
+            return ::tessel::Guarded("NewElement", static_cast<QX_Type*>(nullptr),              \
+                                     [] { return ::tessel::frame::NewElement<T>(); });          \
+        }                                                                                       \
         static void* operator new(size_t size) { return ::tessel::AllocateObject(size); }       \
         static void operator delete(void* block) noexcept { LibraryFree(block); }               \
     };                                                                                          \

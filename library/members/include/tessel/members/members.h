@@ -72,7 +72,11 @@ public:
     QX_MEMBER_TEMPLATE_COMMON(QX_Global, QX_GlobalBase)
 
     T& operator*() { return ::tessel::members::Linked<T>(GlobalLink(), *this, "simulation global"); }
-    QX_Containable* CreateDefaultInstance() override { return ::tessel::frame::NewElement<T>(); }
+    // The host's calls end a library error at the edge: no object, the error kept.
+    QX_Containable* CreateDefaultInstance() override {
+        return ::tessel::Guarded("CreateDefaultInstance", static_cast<QX_Containable*>(nullptr),
+                                 [] { return ::tessel::frame::NewElement<T>(); });
+    }
 };
 
 // A string parameter naming a global structure, read as an S.
@@ -85,7 +89,10 @@ public:
 
     S& operator*() { return ::tessel::members::Linked<S>(Dereference(), *this, "global structure reference"); }
     operator S&() { return **this; }
-    QX_ModelType* CreateDummyInstance() override { return ::tessel::frame::Construct<S>(true, nullptr); }
+    QX_ModelType* CreateDummyInstance() override {
+        return ::tessel::Guarded("CreateDummyInstance", static_cast<QX_ModelType*>(nullptr),
+                                 [] { return ::tessel::frame::Construct<S>(true, nullptr); });
+    }
     // Whether the structure is an S or of a structure type derived from S.
     bool CheckCompatibleStructureType(QX_ModelType* structure) override {
         return structure && structure->ContainerDerivesFrom(S::QX_ContainerId());
@@ -102,7 +109,10 @@ public:
     QX_MEMBER_TEMPLATE_COMMON(QX_Virtual, QX_VirtualBase)
 
     T& operator*() { return ::tessel::members::Linked<T>(VirtualLink(), *this, "replaceable member"); }
-    QX_Type* NewDefaultVirtual() override { return ::tessel::frame::NewElement<T>(); }
+    QX_Type* NewDefaultVirtual() override {
+        return ::tessel::Guarded("NewDefaultVirtual", static_cast<QX_Type*>(nullptr),
+                                 [] { return ::tessel::frame::NewElement<T>(); });
+    }
     const char* VirtualBaseType() override { return T::QX_ContainerId(); }
 };
 
