@@ -3,6 +3,10 @@
 # Google Benchmark is native only.
 set(TESSEL_BENCH OFF)
 
+# Line tables only, for every target: a Windows debugger reads no DWARF, and the full information
+# made the compiles and the links slower.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 # GoogleTest compiled from Debian's sources with the cross compiler; it names its targets GTest::*
 # as the native package does. Every program with GoogleTest's main also gets
 # tests/windows/binary_output.cpp.
