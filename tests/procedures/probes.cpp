@@ -1,5 +1,11 @@
 #include "probes.h"
 
+#define QX_PROBE(...)                  \
+    QX_PROCEDURE_DEFINE(__VA_ARGS__)   \
+    template class QX_PROBE_TEMPLATE(__VA_ARGS__);
+#include "probes.def"
+#undef QX_PROBE
+
 namespace procedure_tests {
 
 routines::Log& RoutineLog(const char* library) {

@@ -18,53 +18,15 @@
 #include "tessel/procedures/utility.h"
 
 // ---- procedure classes of the tests, on "testroutines" -------------------------------------------
-//                 class               DLL             entry              in out dims base kind options  list
-QX_PROCEDURE_LOCAL(ProbeQuad,          "testroutines", "TST_quad",         3, 2, 0, F, 1, (),             NoList,
-                   In(Real), In(Real), In(Real), Out(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeQuadArray,     "testroutines", "TST_quad",         1, 1, 1, F, 2, (),             NoList,
-                   In(Real, 1), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeQuadArrayD,    "testroutines", "TST_quad",         1, 1, 1, F, 2, (ReturnsDerivatives), NoList,
-                   In(Real, 1), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeQuad16,        "testroutines", "ZTV13_TST_quad",   3, 1, 0, F, 4, (),             NoList,
-                   In(Real), In(Real), In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeQuad16D,       "testroutines", "ZTV13_TST_quad",   3, 1, 0, F, 4, (ReturnsDerivatives), NoList,
-                   In(Real), In(Real), In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeQuadBack,      "testroutines", "TST_quad",         2, 1, 0, F, 1, (PostsetInputs), NoList,
-                   Marked(Real), Marked(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeMixed,         "testroutines", "TST_count",        6, 1, 2, F, 1, (),             NoList,
-                   In(Integer), In(Real), In(Text), In(Integer, 1), In(Text, 1), In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeMixedC,        "testroutines", "TST_count",        3, 1, 1, C, 1, (),             NoList,
-                   In(Text), In(Text, 1), In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeBack,          "testroutines", "TST_count",        5, 1, 1, F, 1, (PostsetInputs), NoList,
-                   Marked(Integer), Marked(Real), Marked(Text), In(Real), Marked(Real, 1), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeCount,         "testroutines", "TST_count",        1, 1, 0, F, 1, (),             NoList,
-                   In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeCount16,       "testroutines", "ZTV13_TST_count",  1, 1, 0, F, 4, (),             NoList,
-                   In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeAlways,        "testroutines", "TST_count",        1, 1, 0, F, 1, (AlwaysCall),   NoList,
-                   In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeNoInputs,      "testroutines", "TST_count",        0, 1, 0, F, 1, (),             NoList,
-                   Out(Real))
-QX_PROCEDURE_LOCAL(ProbePrePost,       "testroutines", "TST_count",        1, 1, 0, F, 1, (Precall, Postcall), NoList,
-                   In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbePreset,        "testroutines", "TST_count",        1, 2, 0, F, 1, (PresetOutputs), NoList,
-                   In(Real), Out(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeListed,        "testroutines", "TST_count",        1, 1, 0, F, 1, (),             ComponentList,
-                   In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeShapes,        "testroutines", "TST_count",        1, 2, 1, F, 1, (),             NoList,
-                   In(Real), Out(Real), Out(Real, 1))
-QX_PROCEDURE_LOCAL(ProbeArrayFirst,    "testroutines", "TST_count",        1, 2, 1, F, 1, (),             NoList,
-                   In(Real), Out(Real, 1), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeQuadPre,       "testroutines", "TST_quad",         1, 1, 0, F, 1, (ReturnsDerivatives, Precall), NoList,
-                   In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeCTexts,        "testroutines", "TST_ctexts",       2, 1, 2, C, 1, (),             NoList,
-                   In(Text, 1), In(Text, 1), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeNoLibrary,     "nosuchroutines", "TST_count",      1, 1, 0, F, 1, (),             NoList,
-                   In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeNoEntry,       "testroutines", "TST_nosuch",       1, 1, 0, F, 1, (),             NoList,
-                   In(Real), Out(Real))
-QX_PROCEDURE_LOCAL(ProbeOtherCase,     "TestRoutines", "TST_count",        1, 1, 0, F, 1, (),             NoList,
-                   In(Real), Out(Real))
+// Declared here and defined, their template instantiated, once in probes.cpp: every source that uses
+// one would otherwise compile the whole template for each of them, most of the test build's time.
+#define QX_PROBE_TEMPLATE(Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, ...) \
+    QX_ProcedureTemplate<Class, NIn, NOut, NDims, QX_ProcedureType_##Base, Kind>
+#define QX_PROBE(...)                    \
+    QX_PROCEDURE_CLASS(, __VA_ARGS__)    \
+    extern template class QX_PROBE_TEMPLATE(__VA_ARGS__);
+#include "probes.def"
+#undef QX_PROBE
 
 namespace procedure_tests {
 
