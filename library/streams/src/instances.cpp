@@ -1,6 +1,8 @@
-// The exported array of sensors, and the reference and replaceable members over the sensor.
+// The exported array of sensors, and the reference and replaceable members over the streams.
 #include "tessel/streams/instances.h"
 
 QX_ARRAY_DEFINE(I, QX_STRMSENSOR)
 template class QX_External<QX_STRMSENSOR>;
 template class QX_Virtual<QX_STRMSENSOR>;
+template class QX_External<QX_MATERIALSTREAM>;
+template class QX_Virtual<QX_MATERIALSTREAM>;

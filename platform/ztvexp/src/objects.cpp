@@ -252,6 +252,7 @@ QX_REALVARIABLE::~QX_REALVARIABLE() = default;
 QX_Containable* QX_REALVARIABLE::FindProperty(const char* name) {
     if (KWValue::CompareCI(name, "ISCONNECTED") == 0) return &m_isConnected;
     if (KWValue::CompareCI(name, "ISCONNECTEDASOUTPUT") == 0) return &m_isConnectedAsOutput;
+    if (KWValue::CompareCI(name, "ISMATCHED") == 0) return &m_isMatched;
     return QX_Variable::FindProperty(name);
 }
 const char* QX_REALVARIABLE::QX_ContainerId() { return "VarType REALVARIABLE\tV12"; }

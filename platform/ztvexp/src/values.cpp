@@ -174,6 +174,12 @@ QX_IntSetValue::QX_IntSetValue(int32_t from, int32_t to) {
     for (int64_t i = from; i <= to; ++i) m_members.push_back(Member{true, int32_t(i), {}});
 }
 
+QX_IntSetValue::QX_IntSetValue(const char* literal) {
+    // Each element is the integer its text starts with; duplicates name one member.
+    const QX_StrSetValue texts(literal);
+    for (const Member& m : texts.members()) *this += int32_t(std::strtol(m.text.c_str(), nullptr, 10));
+}
+
 QX_Value::QX_Value(int32_t v, unsigned c, unsigned l, int32_t o)
     : m_kind(QX_ValueKind::Integer), m_integer(v), m_context(c), m_level(l), m_ordinal(o) {}
 QX_Value::QX_Value(double v, unsigned c, unsigned l, int32_t o)

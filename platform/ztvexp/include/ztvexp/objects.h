@@ -289,6 +289,8 @@ public:
     // sets them; users reach them by path as ISCONNECTED and ISCONNECTEDASOUTPUT.
     QX_LOGICALPARAMETER& ISCONNECTED() { return m_isConnected; }
     QX_LOGICALPARAMETER& ISCONNECTEDASOUTPUT() { return m_isConnectedAsOutput; }
+    // Whether the host matched the variable with the one connected to it; users reach it as ISMATCHED.
+    QX_LOGICALPARAMETER& ISMATCHED() { return m_isMatched; }
     QX_Containable* FindProperty(const char* name) override;
 
 protected:
@@ -301,6 +303,7 @@ protected:
     QX_Attribute m_recordAttr{this, QX_AttributeKind::Record};
     QX_LOGICALPARAMETER m_isConnected{false};
     QX_LOGICALPARAMETER m_isConnectedAsOutput{false};
+    QX_LOGICALPARAMETER m_isMatched{false};
 };
 
 class ZTVEXP_API QX_REALPARAMETER : public QX_VarParam {

@@ -100,10 +100,11 @@ public:
     QX_StrSetValue(const QX_SetValue& other);
 };
 
-// The integers from..to.
+// The integers from..to, or those of a set literal ("1\"" is {1}); a null literal is the empty set.
 class ZTVEXP_API QX_IntSetValue : public QX_SetValue {
 public:
     QX_IntSetValue(int32_t from, int32_t to);
+    explicit QX_IntSetValue(const char* literal);
 };
 
 // The text value of two texts joined without a separator; a null text counts as empty.

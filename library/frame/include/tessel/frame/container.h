@@ -16,8 +16,9 @@
 // A row is M(class, name, description or nullptr, direction[, option]); the option is
 // QX_HostPort(n) for a port that gets a host port type, QX_SizedBy(statement) for an array,
 // QX_Follows(name) for a member registered with the name of the member it goes with,
-// QX_IndexedBy1(set, statement) for an array over an internal index set, QX_IndexSetOption for the
-// row of that set (right after its array). Optional functions of the type:
+// QX_IndexedBy1(set, statement) for an array over an internal index set (QX_IndexedBy1Mapped(set,
+// map, statement) when the array gets an externals map), QX_IndexSetOption for the row of that set
+// (right after its array). Optional functions of the type:
 //   void Globals(tessel::frame::Assigner&);        assignments to simulation globals, once, first
 //   void IndexSets(tessel::frame::Assigner&);      internal index sets, run at the start of each pass
 //   void Assignments(tessel::frame::Assigner&);    the rest of the assignment pass
@@ -63,6 +64,7 @@ template <class F>
 struct Indexed {
     F size;
     IndexSetRef sets[3];
+    const char* externals = nullptr;   // the externals map the array gets once registered
 };
 template <class F>
 Indexed<F> Option(Indexed<F> s) {
@@ -106,7 +108,8 @@ void Register(M& member, QX_Containable* owner, const char* name, const char* de
               const Indexed<F>& indexed) {
     for (const IndexSetRef& s : indexed.sets)
         if (s.set) s.set->AddProperty(owner, s.name, nullptr, QX_DIRECTION_NONE, false);
-    member.AddProperty(owner, name, description, QX_Direction(direction), false);
+    QX_Type* registered = member.AddProperty(owner, name, description, QX_Direction(direction), false);
+    if (indexed.externals) registered->ExternalsMap(indexed.externals);
 }
 template <class M>
 void Register(M&, QX_Containable*, const char*, const char*, int, IndexSet) {}
@@ -536,6 +539,8 @@ QX_Containable* Factory() {
 #define QX_SizedBy(...) ::tessel::frame::Sizing{[&] { __VA_ARGS__; }}
 // The same for an array over one or two internal index sets, in dimension order.
 #define QX_IndexedBy1(S1, ...) ::tessel::frame::Indexed{[&] { __VA_ARGS__; }, {{&S1, #S1}}}
+// An array over one index set whose elements reach their holder through the externals map MAP.
+#define QX_IndexedBy1Mapped(S1, MAP, ...) ::tessel::frame::Indexed{[&] { __VA_ARGS__; }, {{&S1, #S1}}, MAP}
 #define QX_IndexedBy2(S1, S2, ...) ::tessel::frame::Indexed{[&] { __VA_ARGS__; }, {{&S1, #S1}, {&S2, #S2}}}
 // A member registered with the name of the member it goes with: QX_Follows("Input1"); an array
 // also sized: QX_FollowsSizedBy("output_", X.SetDim(TIMESET)).

@@ -7,7 +7,7 @@
 #define QX_SENSOR_ARRAY(M, TYPE, NAME, DESCRIPTION) \
     M(QX_ARRAY_S<TYPE QX_COMMA TYPE>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
 // An optional submodel: an array over an index set that holds {1} or nothing.
-#define QX_SENSOR_SUBMODEL(M, TYPE, NAME, SET)                                                             \
+#define QX_OPTIONAL_SUBMODEL(M, TYPE, NAME, SET)                                                             \
     M(QX_ARRAY_I<TYPE QX_COMMA TYPE>, NAME, nullptr, 0, QX_IndexedBy1(SET, NAME.SetDim(SET)))         \
     M(QX_INTEGERSET, SET, nullptr, 0, QX_IndexSetOption)
 
@@ -118,12 +118,12 @@
     M(QX_MOLWEIGHT, MWL1, "Liquid 1 molar weight", 0)                                                          \
     M(QX_MOLWEIGHT, MWL2, "Liquid 2 molar weight", 0)                                                          \
     M(QX_NOTYPE, SOLMODE, nullptr, 0)                                                                          \
-    QX_SENSOR_SUBMODEL(M, QX_PROPS_VAPOR, PVAP, QX_PVAP_SET1)                                                  \
-    QX_SENSOR_SUBMODEL(M, QX_PROPS_LIQUID, PLIQ, QX_PLIQ_SET1)                                                 \
-    QX_SENSOR_SUBMODEL(M, QX_PROPS_LWE, PLIQW, QX_PLIQW_SET1)                                                  \
-    QX_SENSOR_SUBMODEL(M, QX_PROPS_FLASH2, PFLASH2, QX_PFLASH2_SET1)                                           \
-    QX_SENSOR_SUBMODEL(M, QX_PROPS_FLASH2W, PFLASH2W, QX_PFLASH2W_SET1)                                        \
-    QX_SENSOR_SUBMODEL(M, QX_PROPS_FLASH3, PFLASH3, QX_PFLASH3_SET1)
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_VAPOR, PVAP, QX_PVAP_SET1)                                                  \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_LIQUID, PLIQ, QX_PLIQ_SET1)                                                 \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_LWE, PLIQW, QX_PLIQW_SET1)                                                  \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2, PFLASH2, QX_PFLASH2_SET1)                                           \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2W, PFLASH2W, QX_PFLASH2W_SET1)                                        \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH3, PFLASH3, QX_PFLASH3_SET1)
 
 class TESSEL_API QX_STRMSENSOR : public QX_GENERICMODEL {
     QX_CONTAINER(QX_STRMSENSOR, QX_GENERICMODEL, QX_STRMSENSOR_MEMBERS)
@@ -144,3 +144,7 @@ private:
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
 };
+
+// The sensor array and the members over the sensor, compiled once in the library.
+QX_ARRAY_EXTERN(I, QX_STRMSENSOR)
+QX_MEMBERS_EXTERN(QX_STRMSENSOR)

@@ -1,0 +1,315 @@
+// The material stream: carries material from its inlet IN_F to its outlet OUT_P, turns a feed's
+// specification into defaults and specification codes, and switches on at most one forward property
+// submodel (open inlet), one reverse one (open outlet under reverse flow) and its stream sensor.
+#pragma once
+#include "tessel/control/script.h"
+#include "tessel/ports/instances.h"
+#include "tessel/properties/instances.h"
+#include "tessel/streams/sensor.h"
+
+// Rows: the 29 simulation globals, the ports, options and sets, flows, compositions, state, the
+// chemistry block, the 20 switched property submodels, assays, blends, the sensor, the solids.
+#define QX_MATERIALSTREAM_MEMBERS(M) \
+    M(QX_Global<QX_STRINGSET>, CAUSR1COMPS, "Components with CAUSR1 attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSR2COMPS, "Components with CAUSR2 attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSR3COMPS, "Components with CAUSR3 attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSR4COMPS, "Components with CAUSR4 attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSR5COMPS, "Components with CAUSR5 attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSRACOMPS, "Components with CAUSRA attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSRATTS, nullptr, 0)                                                                                  \
+    M(QX_Global<QX_STRINGSET>, CAUSRBCOMPS, "Components with CAUSRB attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSRCCOMPS, "Components with CAUSRC attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSRDCOMPS, "Components with CAUSRD attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, CAUSRECOMPS, "Components with CAUSRE attribute", 0)                                                     \
+    M(QX_Global<QX_STRINGSET>, GENANALATTS, nullptr, 0)                                                                                \
+    M(QX_Global<QX_STRINGSET>, GENANALCOMPS, "Components with GENANAL attribute", 0)                                                   \
+    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                                                 \
+    M(QX_Global<QX_LOGICALPARAMETER>, GLOBALPDRIVEN, "Simulation is pressure driven", 0)                                               \
+    M(QX_Global<QX_LOGICALPARAMETER>, GLOBALRFLOW, "Simulation supports reverse flow", 0)                                              \
+    M(QX_Global<QX_COMPONENTS>, GLOBALSTREAMCLASS, "Global Stream Class", 0)                                                           \
+    M(QX_Global<QX_INTEGERPARAMETER>, NINTERVALSCI, "Number of intervals for CI substreams", 0)                                        \
+    M(QX_Global<QX_INTEGERPARAMETER>, NINTERVALSNC, "Number of intervals for NC substreams", 0)                                        \
+    M(QX_Global<QX_STRINGSET>, PROXANALATTS, nullptr, 0)                                                                               \
+    M(QX_Global<QX_STRINGSET>, PROXANALCOMPS, "Components with PROXANAL attribute", 0)                                                 \
+    M(QX_Global<QX_STRINGSET>, STREAMCLASSSET, nullptr, 0)                                                                             \
+    M(QX_Global<QX_STRINGSET>, SULFANALATTS, nullptr, 0)                                                                               \
+    M(QX_Global<QX_STRINGSET>, SULFANALCOMPS, "Components with SULFANAL attribute", 0)                                                 \
+    M(QX_Global<QX_REALPARAMETER>, T_MAX, "Temperature upper limit (C)", 0)                                                            \
+    M(QX_Global<QX_REALPARAMETER>, T_MIN, "Temperature lower limit (C)", 0)                                                            \
+    M(QX_Global<QX_STRINGSET>, ULTANALATTS, nullptr, 0)                                                                                \
+    M(QX_Global<QX_STRINGSET>, ULTANALCOMPS, "Components with ULTANAL attribute", 0)                                                   \
+    M(QX_Global<QX_REALPARAMETER>, UPDATEVERSION, nullptr, 0)                                                                          \
+    M(QX_TVPORT, IN_F, "Input, (Optional)", 4, QX_HostPort(1))                                                                         \
+    M(QX_TVPORT, OUT_P, "Output, (Optional)", 8, QX_HostPort(1))                                                                       \
+    M(QX_VALIDFWPHASETYPE, VALIDPHASES, "Valid phases", 0)                                                                             \
+    M(QX_FLOWBASISVAL_MATERIALSTREAM, FLOWBASIS, "Flow basis", 0)                                                                      \
+    M(QX_COMPBASISVAL_MATERIALSTREAM, COMPBASIS, "Composition basis", 0)                                                               \
+    M(QX_LOGICALPARAMETER, TOTFLOWSPEC, "Normalize component flows", 0)                                                                \
+    M(QX_FEEDSPECTYPE_MATERIALSTREAM, FEEDSPEC, "Default specification for feed stream", 0)                                            \
+    M(QX_LOGICALPARAMETER, PDRIVEN, "Model is pressure driven", 0)                                                                     \
+    M(QX_SOLVENTTYPE_MATERIALSTREAM, SOLVENT, "Component ID of solvent", 0)                                                            \
+    M(QX_LOGICALPARAMETER, ASSAYBLEND, "Use petroleum assays/blends", 0)                                                               \
+    M(QX_STRINGSET, FEEDCOMPS, nullptr, 0)                                                                                             \
+    M(QX_STRINGSET, FEEDINDEX, nullptr, 0)                                                                                             \
+    M(QX_STRINGSET, FEEDINDEX1, nullptr, 0)                                                                                            \
+    M(QX_STRINGSET, VCOMPS, nullptr, 0)                                                                                                \
+    M(QX_STRINGSET, LCOMPS, nullptr, 0)                                                                                                \
+    M(QX_STRINGSET, SCOMPS, nullptr, 0)                                                                                                \
+    M(QX_STRINGSET, L1COMPS, nullptr, 0)                                                                                               \
+    M(QX_STRINGSET, L2COMPS, nullptr, 0)                                                                                               \
+    M(QX_STRINGSET, ASSAYNAMES, nullptr, 0)                                                                                            \
+    M(QX_STRINGSET, BLENDNAMES, nullptr, 0)                                                                                            \
+    M(QX_YESNO, SENSORACTIVE, "Stream sensor is active", 0)                                                                            \
+    M(QX_PASSTHROUGHVAL_MATERIALSTREAM, PASSTHROUGH, "Input to output connection", 0)                                                  \
+    M(QX_LOGICALPARAMETER, TEARSTREAM, "Tear the stream", 0)                                                                           \
+    M(QX_FLASHMODE, FLASHBASIS, "Basis for solving flash", 0)                                                                          \
+    M(QX_FLOW_MOL_REV, F, "Total mole flow", 0)                                                                                        \
+    M(QX_FLOW_MASS_REV, FM, "Total mass flow", 0)                                                                                      \
+    M(QX_FLOW_VOL_REV, FV, "Total volume flow", 0)                                                                                     \
+    M(QX_FLOW_VOL_REV, FVLSTD, "Total std. liq. vol. flow", 0)                                                                         \
+    M(QX_FLOW_MOL_REV, FR, "Specified total molar flow", 0)                                                                            \
+    M(QX_FLOW_MASS_REV, FMR, "Specified total mass flow", 0)                                                                           \
+    M(QX_FLOW_VOL_REV, FVR, "Specified total volume flow", 0)                                                                          \
+    M(QX_FLOW_VOL_REV, FVLSTDR, "Specified total std. liq. vol. flow", 0)                                                              \
+    M(QX_ARRAY_S<QX_MOLEFRACTION_WIDE QX_COMMA QX_MOLEFRACTION_WIDE>, ZR, "Specified mole fraction", 0,                                \
+      QX_SizedBy(ZR.SetDim(FEEDINDEX)))                                                                                                \
+    M(QX_ARRAY_S<QX_MASSFRACTION_WIDE QX_COMMA QX_MASSFRACTION_WIDE>, ZMR, "Specified mass fraction", 0,                               \
+      QX_SizedBy(ZMR.SetDim(FEEDINDEX)))                                                                                               \
+    M(QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>, ZVLSTDR, "Specified std. liq. vol. fraction", 0,                                 \
+      QX_SizedBy(ZVLSTDR.SetDim(FEEDINDEX)))                                                                                           \
+    M(QX_ARRAY_S<QX_FLOW_MOL_REV QX_COMMA QX_FLOW_MOL_REV>, FCR, "Specified component mole flow", 0,                                   \
+      QX_SizedBy(FCR.SetDim(FEEDINDEX)))                                                                                               \
+    M(QX_ARRAY_S<QX_FLOW_MASS_REV QX_COMMA QX_FLOW_MASS_REV>, FMCR, "Specified component mass flow", 0,                                \
+      QX_SizedBy(FMCR.SetDim(FEEDINDEX)))                                                                                              \
+    M(QX_ARRAY_S<QX_FLOW_VOL_REV QX_COMMA QX_FLOW_VOL_REV>, FVLSTDCR, "Specified component std. liq. vol. flow", 0,                    \
+      QX_SizedBy(FVLSTDCR.SetDim(FEEDINDEX)))                                                                                          \
+    M(QX_ARRAY_S<QX_MOLEFRACTION_WIDE QX_COMMA QX_MOLEFRACTION_WIDE>, Z, nullptr, 0,                                                   \
+      QX_SizedBy(Z.SetDim(m_ComponentList)))                                                                                           \
+    M(QX_ARRAY_S<QX_MASSFRACTION_WIDE QX_COMMA QX_MASSFRACTION_WIDE>, ZM, nullptr, 0,                                                  \
+      QX_SizedBy(ZM.SetDim(m_ComponentList)))                                                                                          \
+    M(QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>, ZVLSTD, nullptr, 0,                                                              \
+      QX_SizedBy(ZVLSTD.SetDim(FEEDINDEX1)))                                                                                           \
+    M(QX_ARRAY_S<QX_FLOW_MOL_REV QX_COMMA QX_FLOW_MOL_REV>, FC, nullptr, 0,                                                            \
+      QX_SizedBy(FC.SetDim(m_ComponentList)))                                                                                          \
+    M(QX_ARRAY_S<QX_FLOW_MASS_REV QX_COMMA QX_FLOW_MASS_REV>, FMC, nullptr, 0,                                                         \
+      QX_SizedBy(FMC.SetDim(m_ComponentList)))                                                                                         \
+    M(QX_ARRAY_S<QX_FLOW_VOL_REV QX_COMMA QX_FLOW_VOL_REV>, FVLSTDC, nullptr, 0,                                                       \
+      QX_SizedBy(FVLSTDC.SetDim(FEEDINDEX1)))                                                                                          \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, ZN, "Mole fraction", 0,                                                    \
+      QX_SizedBy(ZN.SetDim(m_ComponentList)))                                                                                          \
+    M(QX_ARRAY_S<QX_MASSFRACTION QX_COMMA QX_MASSFRACTION>, ZMN, "Mass fraction", 0,                                                   \
+      QX_SizedBy(ZMN.SetDim(m_ComponentList)))                                                                                         \
+    M(QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>, ZVLSTDN, "std. liq. vol. fraction", 0,                                             \
+      QX_SizedBy(ZVLSTDN.SetDim(FEEDINDEX1)))                                                                                          \
+    M(QX_ARRAY_S<QX_FLOW_MOL_REV QX_COMMA QX_FLOW_MOL_REV>, FCN, "Component mole flow", 0,                                             \
+      QX_SizedBy(FCN.SetDim(m_ComponentList)))                                                                                         \
+    M(QX_ARRAY_S<QX_FLOW_MASS_REV QX_COMMA QX_FLOW_MASS_REV>, FMCN, "Component mass flow", 0,                                          \
+      QX_SizedBy(FMCN.SetDim(m_ComponentList)))                                                                                        \
+    M(QX_ARRAY_S<QX_FLOW_VOL_REV QX_COMMA QX_FLOW_VOL_REV>, FVLSTDCN, "Component std. liq. vol. flow", 0,                              \
+      QX_SizedBy(FVLSTDCN.SetDim(FEEDINDEX1)))                                                                                         \
+    M(QX_ARRAY_S<QX_CONC_MOLE QX_COMMA QX_CONC_MOLE>, C, "Mole concentration", 0,                                                      \
+      QX_SizedBy(C.SetDim(FEEDINDEX)))                                                                                                 \
+    M(QX_ARRAY_S<QX_CONC_MASS QX_COMMA QX_CONC_MASS>, CM, "Mass concentration", 0,                                                     \
+      QX_SizedBy(CM.SetDim(FEEDINDEX)))                                                                                                \
+    M(QX_TEMPERATURE, T, "Temperature", 0)                                                                                             \
+    M(QX_PRESSURE, P, "Pressure", 0)                                                                                                   \
+    M(QX_NOTYPE, VFR, "Specified molar vapor fraction", 0)                                                                             \
+    M(QX_NOTYPE, VFMR, "Specified mass vapor fraction", 0)                                                                             \
+    M(QX_ENTH_MOL, H, "Molar enthalpy", 0)                                                                                             \
+    M(QX_MOLWEIGHT, MW, "Molar weight", 0)                                                                                             \
+    M(QX_DENS_MOL, RHO, "Molar density", 0)                                                                                            \
+    M(QX_DENS_MASS, RHOM, "Mass density", 0)                                                                                           \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, Y, "Vapor mole fraction", 0,                                               \
+      QX_SizedBy(Y.SetDim(VCOMPS)))                                                                                                    \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, X, "Liquid mole fraction", 0,                                              \
+      QX_SizedBy(X.SetDim(LCOMPS)))                                                                                                    \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, X1, "Liquid 1 mole fraction", 0,                                           \
+      QX_SizedBy(X1.SetDim(L1COMPS)))                                                                                                  \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, X2, "Liquid 2 mole fraction", 0,                                           \
+      QX_SizedBy(X2.SetDim(L2COMPS)))                                                                                                  \
+    M(QX_FRACTION, VF, "Molar vapor fraction", 0)                                                                                      \
+    M(QX_FRACTION, LF, "Molar liquid fraction", 0)                                                                                     \
+    M(QX_FRACTION, LF1, "Molar liquid 1 fraction", 0)                                                                                  \
+    M(QX_FRACTION, LF2, "Molar liquid 2 fraction", 0)                                                                                  \
+    M(QX_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture", 0)                                       \
+    M(QX_ENTH_MOL_VAP, HV, "Vapor molar enthalpy", 0)                                                                                  \
+    M(QX_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy", 0)                                                                                 \
+    M(QX_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy", 0)                                                                              \
+    M(QX_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy", 0)                                                                              \
+    M(QX_DENS_MOL_VAP, RHOV, "Vapor molar density", 0)                                                                                 \
+    M(QX_DENS_MOL_LIQ, RHOL, "Liquid molar density", 0)                                                                                \
+    M(QX_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density", 0)                                                                             \
+    M(QX_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density", 0)                                                                             \
+    M(QX_MOLWEIGHT, MWV, "Vapor molar weight ", 0)                                                                                     \
+    M(QX_MOLWEIGHT, MWL, "Liquid molar weight", 0)                                                                                     \
+    M(QX_MOLWEIGHT, MWL1, "Liquid 1 molar weight", 0)                                                                                  \
+    M(QX_MOLWEIGHT, MWL2, "Liquid 2 molar weight", 0)                                                                                  \
+    M(QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, MWC, "Component molar weight", 0,                                                \
+      QX_SizedBy(MWC.SetDim(m_ComponentList)))                                                                                         \
+    M(QX_ARRAY_S<QX_VOL_MOL_LIQ QX_COMMA QX_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", 0,                                     \
+      QX_SizedBy(VLSTDC.SetDim(m_ComponentList)))                                                                                      \
+    M(QX_NOTYPE, AV_DIFF, "In/Out diff", 0)                                                                                            \
+    M(QX_NOTYPE, F_DIFF, "In/Out diff", 0)                                                                                             \
+    M(QX_NOTYPE, T_DIFF, "In/Out diff", 0)                                                                                             \
+    M(QX_NOTYPE, P_DIFF, "In/Out diff", 0)                                                                                             \
+    M(QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>, Z_DIFF, "In/Out diff", 0,                                                              \
+      QX_SizedBy(Z_DIFF.SetDim(m_ComponentList)))                                                                                      \
+    M(QX_NOTYPE, H_DIFF, "In/Out diff", 0)                                                                                             \
+    M(QX_NOTYPE, V_DIFF, "In/Out diff", 0)                                                                                             \
+    M(QX_NOTYPE, SLIP_DIFF, "In/Out diff", 0)                                                                                          \
+    M(QX_STRINGPARAMETER, CHEMID, nullptr, 0)                                                                                          \
+    M(QX_FLOW_MOL_REV, F_T, "True total mole flow", 0)                                                                                 \
+    M(QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>, GEN, "Electrolyte Chemistry Component Generation", 0,                                  \
+      QX_SizedBy(GEN.SetDim(m_ComponentList)))                                                                                         \
+    M(QX_STRINGSET, GLOBALCHEM, nullptr, 0)                                                                                            \
+    M(QX_MOLWEIGHT, MW_A, "Molar weight of specified feed", 0)                                                                         \
+    M(QX_DENS_MOL_LIQ, RHO_A, "Liquid molar density", 0)                                                                               \
+    M(QX_STRINGSET, SIMAPP, "Simulation approach", 0)                                                                                  \
+    M(QX_STRINGPARAMETER, SSIMAPP, nullptr, 0)                                                                                         \
+    M(QX_YESNO, TRUECOMPS, "Flash uses True Components", 0)                                                                            \
+    M(QX_YESNO, EFLASH, "Flash uses True Components", 0)                                                                               \
+    M(QX_ARRAY_S<QX_MOLEFRACTION_WIDE QX_COMMA QX_MOLEFRACTION_WIDE>, ZR_N, nullptr, 0,                                                \
+      QX_SizedBy(ZR_N.SetDim(m_ComponentList)))                                                                                        \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_CHEMISTRY>, CHEMISTRYNAME, "Name of the Global Structure of Electrolyte Chemistry Information", 0)  \
+    M(QX_YESNO, MIXEDSUBSTREAM, "Mixed substream is present", 0)                                                                       \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_SOLID, PSOL, QX_PSOL_SET1)                                                                        \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_VAPOR, PVAP, QX_PVAP_SET1)                                                                        \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_EFLASH, PEVAP, QX_PEVAP_SET1)                                                                     \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_LIQUID, PLIQ, QX_PLIQ_SET1)                                                                       \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_EFLASH, PELIQ, QX_PELIQ_SET1)                                                                     \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_LWE, PLIQW, QX_PLIQW_SET1)                                                                        \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2, PFLASH2, QX_PFLASH2_SET1)                                                                 \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_EFLASH, PEFLASH2, QX_PEFLASH2_SET1)                                                               \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2W, PFLASH2W, QX_PFLASH2W_SET1)                                                              \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH3, PFLASH3, QX_PFLASH3_SET1)                                                                 \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_SOLID, PSOL_REV, QX_PSOL_REV_SET1)                                                                \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_VAPOR, PVAP_REV, QX_PVAP_REV_SET1)                                                                \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_EFLASH, PEVAP_REV, QX_PEVAP_REV_SET1)                                                             \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_LIQUID, PLIQ_REV, QX_PLIQ_REV_SET1)                                                               \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_EFLASH, PELIQ_REV, QX_PELIQ_REV_SET1)                                                             \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_LWE, PLIQW_REV, QX_PLIQW_REV_SET1)                                                                \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2, PFLASH2_REV, QX_PFLASH2_REV_SET1)                                                         \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_EFLASH, PEFLASH2_REV, QX_PEFLASH2_REV_SET1)                                                       \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2W, PFLASH2W_REV, QX_PFLASH2W_REV_SET1)                                                      \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH3, PFLASH3_REV, QX_PFLASH3_REV_SET1)                                                         \
+    M(QX_ARRAY_S<QX_ASSAY QX_COMMA QX_ASSAY>, ASSAYS, nullptr, 0,                                                                      \
+      QX_SizedBy(ASSAYS.SetDim(ASSAYNAMES)))                                                                                           \
+    M(QX_ARRAY_S<QX_BLEND QX_COMMA QX_BLEND>, BLENDS, nullptr, 0,                                                                      \
+      QX_SizedBy(BLENDS.SetDim(BLENDNAMES)))                                                                                           \
+    M(QX_ARRAY_I<QX_STRMSENSOR QX_COMMA QX_STRMSENSOR>, SSENSOR, nullptr, 0,                                                           \
+      QX_IndexedBy1Mapped(QX_SSENSOR_SET1, "TSTREAM", SSENSOR.SetDim(QX_SSENSOR_SET1)))                                                \
+    M(QX_INTEGERSET, QX_SSENSOR_SET1, nullptr, 0, QX_IndexSetOption)                                                                   \
+    M(QX_COMPONENTS, STREAMCLASS, "Local stream class", 0)                                                                             \
+    M(QX_YESNO, SOLIDSPRESENT, "NC or CI solids present?", 0)                                                                          \
+    M(QX_INTEGERSET, NCSOLID, nullptr, 0)                                                                                              \
+    M(QX_INTEGERSET, CISOLID, nullptr, 0)                                                                                              \
+    M(QX_INTEGERPARAMETER, PSDCI, nullptr, 0)                                                                                          \
+    M(QX_INTEGERPARAMETER, PSDNC, nullptr, 0)                                                                                          \
+    M(QX_COMPONENTLISTNAME, NCSOLIDS, "Componentlist name of NC substream", 0)                                                         \
+    M(QX_COMPONENTLISTNAME, CISOLIDS, "Componentlist name of CI substream", 0)                                                         \
+    M(QX_POS_SMALL, RHOM_NC, nullptr, 0)                                                                                               \
+    M(QX_DENS_MOL, RHO_CI, nullptr, 0)                                                                                                
+
+
+class TESSEL_API QX_MATERIALSTREAM : public QX_GENERICSTREAM {
+    QX_CONTAINER(QX_MATERIALSTREAM, QX_GENERICSTREAM, QX_MATERIALSTREAM_MEMBERS)
+
+public:
+    QX_SCRIPT_DECLARE
+
+    // Sums and maxima over the stream's current values, exported for the host. i is the iterator
+    // the host evaluates them at; the Max methods give the largest component molar weight for index
+    // -1, else whether the weight at that position equals x.
+    double Sigma000000000B2737D0();
+    double Sigma000000000B345470(QX_StringSetIter& i);
+    double Sigma000000000B3458B0(QX_StringSetIter& i);
+    double Sigma000000000B345AB0(QX_StringSetIter& i);
+    double Sigma000000000B345FB0(QX_StringSetIter& i);
+    double Sigma000000000B3462B0(QX_StringSetIter& i);
+    double Sigma000000000B346330(QX_StringSetIter& i);
+    double Sigma000000000B3466F0(QX_StringSetIter& i);
+    double Sigma000000000B346D70(QX_StringSetIter& i);
+    double Sigma000000000B346DB0(QX_StringSetIter& i);
+    double Sigma000000000B347130(QX_StringSetIter& i);
+    double Sigma000000000B347A30(QX_StringSetIter& i);
+    double Sigma000000000B347EB0(QX_StringSetIter& i);
+    double Sigma000000000B3481B0(QX_StringSetIter& i);
+    double Sigma000000000B348B30(QX_StringSetIter& i);
+    double Sigma000000000B348CB0(QX_StringSetIter& i);
+    double Sigma000000000B348FF0(QX_StringSetIter& i);
+    double Sigma000000000B349670(QX_StringSetIter& i);
+    double Sigma000000000B349830(QX_StringSetIter& i);
+    double Sigma000000000B349C70(QX_StringSetIter& i);
+    double Sigma000000000B34A230(QX_StringSetIter& i);
+    double Sigma000000000B34A9B0(QX_StringSetIter& i);
+    double Sigma000000000B34ABB0(QX_StringSetIter& i);
+    double Sigma000000000B34ADB0(QX_StringSetIter& i);
+    double Sigma000000000B34B170(QX_StringSetIter& i);
+    double Sigma000000000B34B4F0();
+    double Sigma000000000B34B5B0(QX_StringSetIter& i);
+    double Sigma000000000B34B9B0(QX_StringSetIter& i);
+    double Sigma000000000B34BE70();
+    double Sigma000000000B34C1B0(QX_StringSetIter& i);
+    double Sigma000000000B34C470(QX_StringSetIter& i);
+    double Sigma000000000B34C670(QX_StringSetIter& i);
+    double Sigma000000000B34C8B0(QX_StringSetIter& i);
+    double Sigma000000000B34CCF0(QX_StringSetIter& i);
+    double Sigma000000000B34CDF0(QX_StringSetIter& i);
+    double Sigma000000000B34D170();
+    double Sigma000000000B34D630(QX_StringSetIter& i);
+    double Sigma000000000B34D870(QX_StringSetIter& i);
+    double Sigma000000000B34DD30();
+    double Sigma000000000B34DFB0(QX_StringSetIter& i);
+    double Sigma000000000B34E1B0(QX_StringSetIter& i);
+    double Sigma000000000B34E1F0(QX_StringSetIter& i);
+    double Sigma000000000B34E3B0(QX_StringSetIter& i);
+    double Sigma000000000B34E4B0(QX_StringSetIter& i);
+    double Sigma000000000B34EF70(QX_StringSetIter& i);
+    double Sigma000000000B34F370(QX_StringSetIter& i);
+    double Sigma000000000B34F670(QX_StringSetIter& i);
+    double Sigma000000000B34FB30();
+    double Sigma000000000B34FCB0();
+    double Sigma000000000B3505B0();
+    double Sigma000000000B350630();
+    double Sigma000000000B351030();
+    double Sigma000000000B351230();
+    double Sigma000000000B3516B0(QX_StringSetIter& i);
+    double Sigma000000000B352870(QX_StringSetIter& i);
+    double Sigma000000000B3530F0(QX_StringSetIter& i);
+    double Sigma000000000B353730(QX_StringSetIter& i);
+    double Sigma000000000B3539B0(QX_StringSetIter& i);
+    double Sigma000000000B353AB0(QX_StringSetIter& i);
+    double Sigma000000000B354070(QX_StringSetIter& i);
+    double Sigma000000000B3547F0(QX_StringSetIter& i);
+    double Sigma000000000B354BF0(QX_StringSetIter& i);
+    double Sigma000000000B354D70(QX_StringSetIter& i);
+    double Sigma000000000B354EF0(QX_StringSetIter& i);
+    double Sigma000000000B3551F0(QX_StringSetIter& i);
+    double Sigma000000000B355270(QX_StringSetIter& i);
+    double Sigma000000000B3552B0(QX_StringSetIter& i);
+    double Sigma000000000B355AB0(QX_StringSetIter& i);
+    double Sigma000000000B355EB0(QX_StringSetIter& i);
+    double Sigma000000000B3564B0(QX_StringSetIter& i);
+    double Sigma000000000B3567B0(QX_StringSetIter& i);
+    double Sigma000000000B356B70(QX_StringSetIter& i);
+    double Sigma000000000B363330();
+    double Sigma000000000B363770();
+    double Sigma000000000B363B30(QX_StringSetIter& i);
+    double Sigma000000000B363FF0(QX_StringSetIter& i);
+    double Sigma000000000B3641B0(QX_StringSetIter& i);
+    double Sigma000000000B3642F0(QX_StringSetIter& i);
+    double Sigma000000000B364730(QX_StringSetIter& i);
+    double Sigma000000000B364BF0(QX_StringSetIter& i);
+    double Sigma000000000B365270(QX_StringSetIter& i);
+    double Sigma000000000B3658F0(QX_StringSetIter& i);
+    double Max000000000B347530(QX_StringSetIter& i, int index, double x);
+    double Max000000000B347D30(QX_StringSetIter& i, int index, double x);
+    double Max000000000B348F30(QX_StringSetIter& i, int index, double x);
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void IndexSets(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Specifications(tessel::frame::Assigner& a);
+    void Solids(tessel::frame::Assigner& a);
+};
