@@ -1,0 +1,332 @@
+// The material stream's object, members and assignments: what it registers, how its arrays are
+// sized, the submodels its options switch on and the settings it hands them, the specifications of
+// a feed, a connected and a reverse-flow stream, and its solid substreams.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+extern "C" QX_Containable* MATERIALSTREAMFactory();
+extern "C" void* MATERIALSTREAMPropertyInfo();
+
+using namespace streams_test;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+namespace {
+
+class MaterialStreamTest : public ports_test::PortTest, private host::Linker {
+protected:
+    void TearDown() override {
+        for (QX_MATERIALSTREAM* s : made_) s->Release();
+        made_.clear();
+        PortTest::TearDown();
+    }
+    QX_MATERIALSTREAM& Make() {
+        auto* s = dynamic_cast<QX_MATERIALSTREAM*>(MATERIALSTREAMFactory());
+        if (!s) throw std::runtime_error("no stream");
+        made_.push_back(s);
+        return *s;
+    }
+    // Components given to the stream, its ports and what it holds, globals linked, user values fixed
+    // ("PATH=VALUE", globals included), then the host's rounds; the stream's last assignment status.
+    int32_t Settle(QX_MATERIALSTREAM& s, const std::vector<const char*>& components,
+                   const std::vector<std::string>& sets = {}) {
+        host::SetComponents(s, ports_test::Texts(components));
+        LinkGlobals(s);
+        for (const std::string& set : sets) EXPECT_TRUE(host::ApplySet(s, set)) << set;
+        int32_t status = 0;
+        host::SizeAndAssign(s, this, &status);
+        return status;
+    }
+
+private:
+    void SetComponents(const KWValue&) override {}
+    void Link(QX_Containable& top) override { LinkGlobals(top); }
+    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
+
+    std::vector<host::Resolution> resolved_;
+    std::vector<QX_MATERIALSTREAM*> made_;
+};
+
+// The assignments of the last round to a target and its attributes: "path.ATTRIBUTE=value@ordinal".
+[[maybe_unused]] std::vector<std::string> To(const std::string& path) {
+    std::vector<std::string> out;
+    for (const std::string& a : testing_support::Assignments())
+        if (a.starts_with(path + "=") || a.starts_with(path + ".") || a.starts_with(path + "(")) out.push_back(a);
+    return out;
+}
+
+// The ordinals the last round used, each once, in order.
+std::vector<int32_t> Ordinals() {
+    std::vector<int32_t> out;
+    for (const ztv::Assignment& a : ztv::Recorder().assignments)
+        if (std::ranges::find(out, a.ordinal) == out.end()) out.push_back(a.ordinal);
+    return out;
+}
+bool Used(int32_t ordinal) { return std::ranges::count(Ordinals(), ordinal) > 0; }
+std::vector<int32_t> UsedWithin(int32_t from, int32_t to) {
+    std::vector<int32_t> out;
+    for (int32_t k : Ordinals())
+        if (k >= from && k <= to) out.push_back(k);
+    std::ranges::sort(out);
+    return out;
+}
+
+TEST_F(MaterialStreamTest, RegistersItsMembersInOrderWithTheirPortTypes) {
+    QX_MATERIALSTREAM& s = Make();
+    // The type's 187 registrations come last, after what its ports registered with themselves and the
+    // base's component list.
+    const std::vector<std::string> expected = {
+        "|CAUSR1COMPS|Components with CAUSR1 attribute|0|-", "|CAUSR2COMPS|Components with CAUSR2 attribute|0|-",
+        "|CAUSR3COMPS|Components with CAUSR3 attribute|0|-", "|CAUSR4COMPS|Components with CAUSR4 attribute|0|-",
+        "|CAUSR5COMPS|Components with CAUSR5 attribute|0|-", "|CAUSRACOMPS|Components with CAUSRA attribute|0|-",
+        "|CAUSRATTS|~|0|-", "|CAUSRBCOMPS|Components with CAUSRB attribute|0|-",
+        "|CAUSRCCOMPS|Components with CAUSRC attribute|0|-", "|CAUSRDCOMPS|Components with CAUSRD attribute|0|-",
+        "|CAUSRECOMPS|Components with CAUSRE attribute|0|-", "|GENANALATTS|~|0|-",
+        "|GENANALCOMPS|Components with GENANAL attribute|0|-",
+        "|GLOBALFLASHBASIS|Global flash calculation method|0|-", "|GLOBALPDRIVEN|Simulation is pressure driven|0|-",
+        "|GLOBALRFLOW|Simulation supports reverse flow|0|-", "|GLOBALSTREAMCLASS|Global Stream Class|0|-",
+        "|NINTERVALSCI|Number of intervals for CI substreams|0|-",
+        "|NINTERVALSNC|Number of intervals for NC substreams|0|-", "|PROXANALATTS|~|0|-",
+        "|PROXANALCOMPS|Components with PROXANAL attribute|0|-", "|STREAMCLASSSET|~|0|-", "|SULFANALATTS|~|0|-",
+        "|SULFANALCOMPS|Components with SULFANAL attribute|0|-", "|T_MAX|Temperature upper limit (C)|0|-",
+        "|T_MIN|Temperature lower limit (C)|0|-", "|ULTANALATTS|~|0|-",
+        "|ULTANALCOMPS|Components with ULTANAL attribute|0|-", "|UPDATEVERSION|~|0|-", "|IN_F|Input, (Optional)|4|1",
+        "|OUT_P|Output, (Optional)|8|1", "|VALIDPHASES|Valid phases|0|-", "|FLOWBASIS|Flow basis|0|-",
+        "|COMPBASIS|Composition basis|0|-", "|TOTFLOWSPEC|Normalize component flows|0|-",
+        "|FEEDSPEC|Default specification for feed stream|0|-", "|PDRIVEN|Model is pressure driven|0|-",
+        "|SOLVENT|Component ID of solvent|0|-", "|ASSAYBLEND|Use petroleum assays/blends|0|-", "|FEEDCOMPS|~|0|-",
+        "|FEEDINDEX|~|0|-", "|FEEDINDEX1|~|0|-", "|VCOMPS|~|0|-", "|LCOMPS|~|0|-", "|SCOMPS|~|0|-", "|L1COMPS|~|0|-",
+        "|L2COMPS|~|0|-", "|ASSAYNAMES|~|0|-", "|BLENDNAMES|~|0|-", "|SENSORACTIVE|Stream sensor is active|0|-",
+        "|PASSTHROUGH|Input to output connection|0|-", "|TEARSTREAM|Tear the stream|0|-",
+        "|FLASHBASIS|Basis for solving flash|0|-", "|F|Total mole flow|0|-", "|FM|Total mass flow|0|-",
+        "|FV|Total volume flow|0|-", "|FVLSTD|Total std. liq. vol. flow|0|-", "|FR|Specified total molar flow|0|-",
+        "|FMR|Specified total mass flow|0|-", "|FVR|Specified total volume flow|0|-",
+        "|FVLSTDR|Specified total std. liq. vol. flow|0|-", "|ZR|Specified mole fraction|0|-",
+        "|ZMR|Specified mass fraction|0|-", "|ZVLSTDR|Specified std. liq. vol. fraction|0|-",
+        "|FCR|Specified component mole flow|0|-", "|FMCR|Specified component mass flow|0|-",
+        "|FVLSTDCR|Specified component std. liq. vol. flow|0|-", "|Z|~|0|-", "|ZM|~|0|-", "|ZVLSTD|~|0|-",
+        "|FC|~|0|-", "|FMC|~|0|-", "|FVLSTDC|~|0|-", "|ZN|Mole fraction|0|-", "|ZMN|Mass fraction|0|-",
+        "|ZVLSTDN|std. liq. vol. fraction|0|-", "|FCN|Component mole flow|0|-", "|FMCN|Component mass flow|0|-",
+        "|FVLSTDCN|Component std. liq. vol. flow|0|-", "|C|Mole concentration|0|-", "|CM|Mass concentration|0|-",
+        "|T|Temperature|0|-", "|P|Pressure|0|-", "|VFR|Specified molar vapor fraction|0|-",
+        "|VFMR|Specified mass vapor fraction|0|-", "|H|Molar enthalpy|0|-", "|MW|Molar weight|0|-",
+        "|RHO|Molar density|0|-", "|RHOM|Mass density|0|-", "|Y|Vapor mole fraction|0|-",
+        "|X|Liquid mole fraction|0|-", "|X1|Liquid 1 mole fraction|0|-", "|X2|Liquid 2 mole fraction|0|-",
+        "|VF|Molar vapor fraction|0|-", "|LF|Molar liquid fraction|0|-", "|LF1|Molar liquid 1 fraction|0|-",
+        "|LF2|Molar liquid 2 fraction|0|-",
+        "|BETA|Molar ratio of the first liquid phase to the total liquid mixture|0|-", "|HV|Vapor molar enthalpy|0|-",
+        "|HL|Liquid molar enthalpy|0|-", "|HL1|Liquid 1 molar enthalpy|0|-", "|HL2|Liquid 2 molar enthalpy|0|-",
+        "|RHOV|Vapor molar density|0|-", "|RHOL|Liquid molar density|0|-", "|RHOL1|Liquid 1 molar density|0|-",
+        "|RHOL2|Liquid 2 molar density|0|-", "|MWV|Vapor molar weight |0|-", "|MWL|Liquid molar weight|0|-",
+        "|MWL1|Liquid 1 molar weight|0|-", "|MWL2|Liquid 2 molar weight|0|-", "|MWC|Component molar weight|0|-",
+        "|VLSTDC|Component std. liq. volume|0|-", "|AV_DIFF|In/Out diff|0|-", "|F_DIFF|In/Out diff|0|-",
+        "|T_DIFF|In/Out diff|0|-", "|P_DIFF|In/Out diff|0|-", "|Z_DIFF|In/Out diff|0|-", "|H_DIFF|In/Out diff|0|-",
+        "|V_DIFF|In/Out diff|0|-", "|SLIP_DIFF|In/Out diff|0|-", "|CHEMID|~|0|-", "|F_T|True total mole flow|0|-",
+        "|GEN|Electrolyte Chemistry Component Generation|0|-", "|GLOBALCHEM|~|0|-",
+        "|MW_A|Molar weight of specified feed|0|-", "|RHO_A|Liquid molar density|0|-",
+        "|SIMAPP|Simulation approach|0|-", "|SSIMAPP|~|0|-", "|TRUECOMPS|Flash uses True Components|0|-",
+        "|EFLASH|Flash uses True Components|0|-", "|ZR_N|~|0|-",
+        "|CHEMISTRYNAME|Name of the Global Structure of Electrolyte Chemistry Information|0|-",
+        "|MIXEDSUBSTREAM|Mixed substream is present|0|-", "|QX_PSOL_SET1|~|0|-", "|PSOL|~|0|-", "|QX_PVAP_SET1|~|0|-",
+        "|PVAP|~|0|-", "|QX_PEVAP_SET1|~|0|-", "|PEVAP|~|0|-", "|QX_PLIQ_SET1|~|0|-", "|PLIQ|~|0|-",
+        "|QX_PELIQ_SET1|~|0|-", "|PELIQ|~|0|-", "|QX_PLIQW_SET1|~|0|-", "|PLIQW|~|0|-", "|QX_PFLASH2_SET1|~|0|-",
+        "|PFLASH2|~|0|-", "|QX_PEFLASH2_SET1|~|0|-", "|PEFLASH2|~|0|-", "|QX_PFLASH2W_SET1|~|0|-", "|PFLASH2W|~|0|-",
+        "|QX_PFLASH3_SET1|~|0|-", "|PFLASH3|~|0|-", "|QX_PSOL_REV_SET1|~|0|-", "|PSOL_REV|~|0|-",
+        "|QX_PVAP_REV_SET1|~|0|-", "|PVAP_REV|~|0|-", "|QX_PEVAP_REV_SET1|~|0|-", "|PEVAP_REV|~|0|-",
+        "|QX_PLIQ_REV_SET1|~|0|-", "|PLIQ_REV|~|0|-", "|QX_PELIQ_REV_SET1|~|0|-", "|PELIQ_REV|~|0|-",
+        "|QX_PLIQW_REV_SET1|~|0|-", "|PLIQW_REV|~|0|-", "|QX_PFLASH2_REV_SET1|~|0|-", "|PFLASH2_REV|~|0|-",
+        "|QX_PEFLASH2_REV_SET1|~|0|-", "|PEFLASH2_REV|~|0|-", "|QX_PFLASH2W_REV_SET1|~|0|-", "|PFLASH2W_REV|~|0|-",
+        "|QX_PFLASH3_REV_SET1|~|0|-", "|PFLASH3_REV|~|0|-", "|ASSAYS|~|0|-", "|BLENDS|~|0|-",
+        "|QX_SSENSOR_SET1|~|0|-", "|SSENSOR|~|0|-", "|STREAMCLASS|Local stream class|0|-",
+        "|SOLIDSPRESENT|NC or CI solids present?|0|-", "|NCSOLID|~|0|-", "|CISOLID|~|0|-", "|PSDCI|~|0|-",
+        "|PSDNC|~|0|-", "|NCSOLIDS|Componentlist name of NC substream|0|-",
+        "|CISOLIDS|Componentlist name of CI substream|0|-", "|RHOM_NC|~|0|-", "|RHO_CI|~|0|-",
+    };
+    const std::vector<std::string> all = testing_support::Registrations();
+    ASSERT_GE(all.size(), expected.size() + 1);
+    EXPECT_EQ(all[all.size() - expected.size() - 1], "|ComponentList|Component list|0|-");
+    EXPECT_THAT(std::vector<std::string>(all.end() - expected.size(), all.end()), ElementsAreArray(expected));
+
+    // Only the sensor array reaches its holder through an externals map.
+    EXPECT_EQ(s.SSENSOR.HostExternalsMap(), "TSTREAM");
+    for (QX_Containable* member : s.HostChildren())
+        if (member != &s.SSENSOR) {
+            EXPECT_EQ(member->HostExternalsMap(), "") << member->HostName();
+        }
+
+    // Each index set is built just after its array and so goes just before it.
+    auto before = [](const void* a, const void* b) { return a < b; };
+    EXPECT_TRUE(before(&s.PSOL, &s.QX_PSOL_SET1));
+    EXPECT_TRUE(before(&s.QX_PSOL_SET1, &s.PVAP));
+    EXPECT_TRUE(before(&s.PFLASH3_REV, &s.QX_PFLASH3_REV_SET1));
+    EXPECT_TRUE(before(&s.QX_PFLASH3_REV_SET1, &s.ASSAYS));
+    EXPECT_TRUE(before(&s.SSENSOR, &s.QX_SSENSOR_SET1));
+    EXPECT_TRUE(before(&s.QX_SSENSOR_SET1, &s.STREAMCLASS));
+
+    // Built with an owner, every member registers with the owner.
+    ztv::ClearLog();
+    QX_Containable flowsheet;
+    QX_GENERICMODEL owner(true, nullptr);
+    owner.HostAttach(&flowsheet, "BLOCK");
+    {
+        QX_MATERIALSTREAM held(true, &owner);
+        const std::vector<std::string> registered = testing_support::Registrations();
+        ASSERT_GE(registered.size(), expected.size());
+        EXPECT_TRUE(std::ranges::all_of(registered.end() - expected.size(), registered.end(),
+                                        [](const std::string& r) { return r.starts_with("BLOCK|"); }));
+        auto withOwner = [] {
+            return std::ranges::count_if(testing_support::Registrations(),
+                                         [](const std::string& r) { return r.starts_with("BLOCK|"); });
+        };
+        const auto before = withOwner();
+        QX_MATERIALSTREAM unregistered(false, &owner);
+        EXPECT_EQ(unregistered.ownerContainer, &owner);
+        EXPECT_EQ(withOwner(), before);
+    }
+}
+
+TEST_F(MaterialStreamTest, IdentityFactoryAndPropertyRecord) {
+    QX_MATERIALSTREAM& s = Make();
+    EXPECT_STREQ(QX_MATERIALSTREAM::QX_ContainerId(), "Model MATERIALSTREAM\tV12");
+    EXPECT_STREQ(s.QX_DefaultDESCRIPTION(), "Model MATERIALSTREAM\tV12");
+    EXPECT_TRUE(s.ContainerDerivesFrom("model materialstream\tv12"));
+    EXPECT_FALSE(s.ContainerDerivesFrom("Model STRMSENSOR\tV12"));
+    EXPECT_FALSE(s.ContainerDerivesFrom(""));
+    EXPECT_EQ(&*s, &s);
+    EXPECT_EQ(s.Residuals(nullptr, 0, 0), 0);
+    EXPECT_EQ(s.Jacobian(nullptr, 0, 0), 0);
+    void* record = MATERIALSTREAMPropertyInfo();
+    ASSERT_NE(record, nullptr);
+    uint64_t word;
+    std::memcpy(&word, record, sizeof word);
+    EXPECT_EQ(word, 0u);
+    QX_Virtual<QX_MATERIALSTREAM> replaceable;
+    EXPECT_STREQ(replaceable.VirtualBaseType(), "Model MATERIALSTREAM\tV12");
+    EXPECT_STREQ(QX_External<QX_MATERIALSTREAM>().ExternalTypeName(), "Model MATERIALSTREAM\tV12");
+}
+
+// The script the host runs on a feed stream: its table, total and the list that answers for it.
+TEST_F(MaterialStreamTest, CarriesTheReconcileScript) {
+    const auto name = ztv::WideText("Reconcile");
+    const unsigned short* text = QX_MATERIALSTREAM::StaticScript(name.data(), 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Make().Script(name.data(), 0), text);
+    std::string narrow;
+    for (const unsigned short* c = text; *c; ++c) narrow += char(*c);
+    const QX_Script* entry = nullptr;
+    for (const QX_Script* e : ztv::ScriptEntries())
+        if (e->Kind() == 0 && e->Text() == narrow) entry = e;
+    ASSERT_NE(entry, nullptr);
+    const char* const* table = entry->Table();
+    EXPECT_STREQ(table[0], "Reconcile");
+    std::vector<size_t> lengths;
+    for (const char* const* line = table + 1; *line; ++line) lengths.push_back(std::strlen(*line));
+    EXPECT_THAT(lengths, ElementsAre(10, 1, 14, 32, 65, 12, 8, 40, 27, 43, 36, 47, 38, 49, 46, 47, 38, 47, 40, 49, 48,
+                                     10, 7, 9));
+    EXPECT_EQ(entry->Total(), 763);
+    EXPECT_STREQ(table[5], "   Application.msg \"Reconcile can only be run on a feed streams\"\n");
+    EXPECT_STREQ(table[24], "End Sub \n");
+    EXPECT_EQ(entry[1].Kind(), -1);
+    EXPECT_EQ(entry[1].Total(), 0);
+}
+
+// The switched arrays: the phase case each serves, the option that picks a plain or electrolyte model
+// of it, and its side; and the submodel options (numbers) the stream hands element 1.
+struct Switched {
+    const char* array;
+    const char* phases;
+    const char* option;   // "EFLASH", "TRUECOMPS" or null
+    const char* value;    // what it must be
+    std::vector<int32_t> options;
+};
+const Switched kSwitched[] = {
+    {"PSOL", "Solid-Only", nullptr, nullptr, {}},
+    {"PVAP", "Vapor-Only", "EFLASH", "No", {}},
+    {"PEVAP", "Vapor-Only", "EFLASH", "Yes", {122, 123}},
+    {"PLIQ", "Liquid-Only", "TRUECOMPS", "No", {}},
+    {"PELIQ", "Liquid-Only", "TRUECOMPS", "Yes", {124, 125}},
+    {"PLIQW", "Liquid-FreeWater", nullptr, nullptr, {126}},
+    {"PFLASH2", "Vapor-Liquid", "TRUECOMPS", "No", {127}},
+    {"PEFLASH2", "Vapor-Liquid", "TRUECOMPS", "Yes", {128, 129}},
+    {"PFLASH2W", "Vapor-Liquid-FreeWater", nullptr, nullptr, {130}},
+    {"PFLASH3", "Vapor-Liquid-Liquid", nullptr, nullptr, {131}},
+};
+
+struct Selection {
+    const char* phases;
+    const char* eflash;
+    const char* truecomps;
+    bool inletConnected, outletConnected, rflow, pdriven;
+    const char* mixed;
+    const char* sensor;
+
+    bool Is(const char* a, const char* b) const { return KWValue::CompareCI(a, b) == 0; }
+    bool Holds(const Switched& w, bool reverse) const {
+        if (!Is(phases, w.phases)) return false;
+        if (reverse ? (outletConnected || !rflow || !pdriven) : inletConnected) return false;
+        if (w.option && !Is(std::strcmp(w.option, "EFLASH") == 0 ? eflash : truecomps, w.value)) return false;
+        return Is(mixed, "Yes");
+    }
+    std::vector<std::string> Sets() const {
+        return {std::string("EFLASH=") + eflash,
+                std::string("TRUECOMPS=") + truecomps,
+                std::string("IN_F.IsConnected=") + (inletConnected ? "true" : "false"),
+                std::string("OUT_P.IsConnected=") + (outletConnected ? "true" : "false"),
+                std::string("GLOBALRFLOW=") + (rflow ? "true" : "false"),
+                std::string("PDRIVEN=") + (pdriven ? "true" : "false"),
+                std::string("MIXEDSUBSTREAM=") + mixed,
+                std::string("SENSORACTIVE=") + sensor};
+    }
+};
+
+// Once the rounds settle, an index set holds {1} exactly where the options select its array, the
+// array holds element 1 exactly then, and the selected elements, and no others, get their options.
+TEST_F(MaterialStreamTest, TheOptionsSwitchOnTheSubmodelsTheySelect) {
+    const char* phases[] = {"Solid-Only",   "Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
+                            "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "vapor-liquid-liquid", "Gas-Only"};
+    const std::pair<const char*, const char*> flags[] = {{"No", "No"}, {"Yes", "Yes"}, {"Yes", "No"}, {"No", "Yes"}};
+    int run = 0;
+    for (const char* p : phases) {
+        for (const auto& [eflash, truecomps] : flags) {
+            // Both sides open under reverse flow, then two more of the 64 port, flow, substream and
+            // sensor settings in turn.
+            for (int j = 0; j < 3; ++j, ++run) {
+                const int c = j == 0 ? 0b001100 : (run * 21 + j * 5) % 64;
+                const Selection sel{p, eflash, truecomps, (c & 1) != 0, (c & 2) != 0, (c & 4) != 0, (c & 8) != 0,
+                                    (c & 16) ? "No" : "Yes", (c & 32) ? "Yes" : "No"};
+                SCOPED_TRACE(std::string(p) + " " + testing::PrintToString(sel.Sets()));
+                QX_MATERIALSTREAM& s = Make();
+                // Fixed as a user would type it, valid or not.
+                Fix(s.VALIDPHASES, p);
+                ASSERT_EQ(Settle(s, {"A", "B"}, sel.Sets()), 0);
+                std::vector<int32_t> options;
+                for (bool reverse : {false, true}) {
+                    for (const Switched& w : kSwitched) {
+                        const std::string array = std::string(w.array) + (reverse ? "_REV" : "");
+                        const bool on = sel.Holds(w, reverse);
+                        auto& set = dynamic_cast<QX_Set&>(Child(s, "QX_" + array + "_SET1"));
+                        EXPECT_EQ(set.v().SetSize(), on ? 1 : 0) << array;
+                        EXPECT_EQ(ztv::FindByPath(&s, array + "(1)") != nullptr, on) << array;
+                        if (on)
+                            for (int32_t k : w.options) options.push_back(k + (reverse ? 10 : 0));
+                    }
+                }
+                const bool sensor = sel.Is(sel.sensor, "Yes");
+                EXPECT_EQ(s.QX_SSENSOR_SET1.v().SetSize(), sensor ? 1 : 0);
+                EXPECT_EQ(s.SSENSOR.Find(1) != nullptr, sensor);
+                EXPECT_EQ(Used(225), sensor);
+                std::ranges::sort(options);
+                EXPECT_THAT(UsedWithin(122, 141), ElementsAreArray(options));
+            }
+        }
+    }
+}
+
+}  // namespace
