@@ -39,9 +39,12 @@ protected:
                    const std::vector<std::string>& sets = {}) {
         host::SetComponents(s, ports_test::Texts(components));
         LinkGlobals(s);
-        for (const std::string& set : sets) EXPECT_TRUE(host::ApplySet(s, set)) << set;
+        // Elements come with the first sizing: values for them wait until then.
+        std::vector<std::string> pending;
+        for (const std::string& set : sets)
+            if (!host::ApplySet(s, set)) pending.push_back(set);
         int32_t status = 0;
-        host::SizeAndAssign(s, this, &status);
+        host::SizeAndAssign(s, this, &status, pending);
         return status;
     }
 
@@ -326,6 +329,160 @@ TEST_F(MaterialStreamTest, TheOptionsSwitchOnTheSubmodelsTheySelect) {
                 EXPECT_THAT(UsedWithin(122, 141), ElementsAreArray(options));
             }
         }
+    }
+}
+
+// The chemistry switches follow the component list's two options; the last member of each decides.
+TEST_F(MaterialStreamTest, TheComponentListsChemistrySwitchesTheElectrolyteModels) {
+    struct Case {
+        const char* chemistry;   // '|' between members; null: the list has no such option
+        const char* trueComp;
+        const char* phases;
+        const char* eflash;
+        const char* truecomps;
+        const char* chemid;
+        const char* selected;
+    } cases[] = {
+        {nullptr, nullptr, "Vapor-Liquid", "No", "No", "", "PFLASH2"},
+        {"<none>", "Yes", "Vapor-Liquid", "No", "No", "Chemistry.<none>", "PFLASH2"},
+        {"", "Yes", "Vapor-Liquid", "No", "No", "", "PFLASH2"},
+        {"GLOBAL|BRINE", "No|Yes", "Vapor-Liquid", "Yes", "Yes", "Chemistry.BRINE", "PEFLASH2"},
+        {"BRINE", "Yes|No", "Vapor-Liquid", "No", "No", "Chemistry.BRINE", "PFLASH2"},
+        {"BRINE", "Yes", "Vapor-Only", "Yes", "No", "Chemistry.BRINE", "PEVAP"},
+        {"BRINE", "Yes", "Liquid-Only", "Yes", "Yes", "Chemistry.BRINE", "PELIQ"},
+        {"BRINE", "Yes", "Vapor-Liquid-Liquid", "Yes", "No", "Chemistry.BRINE", "PFLASH3"},
+    };
+    auto members = [](const char* text) {
+        KWValue set = QX_StrSetValue(nullptr);
+        std::string all(text);
+        for (size_t start = 0; !all.empty() && start <= all.size();) {
+            const size_t bar = std::min(all.find('|', start), all.size());
+            set += all.substr(start, bar - start).c_str();
+            start = bar + 1;
+        }
+        return set;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chemistry ? c.chemistry : "-") + " " + c.phases);
+        QX_MATERIALSTREAM& s = Make();
+        if (c.chemistry) s.m_ComponentList.Options().HostSetOption("CHEMISTRY", members(c.chemistry));
+        if (c.trueComp) s.m_ComponentList.Options().HostSetOption("TRUE-COMP", members(c.trueComp));
+        Fix(s.VALIDPHASES, c.phases);
+        ASSERT_EQ(Settle(s, {"A", "B"}), 0);
+        EXPECT_STREQ(s.EFLASH.v(), c.eflash);
+        EXPECT_STREQ(s.TRUECOMPS.v(), c.truecomps);
+        // An empty chemistry option leaves the name unassigned.
+        auto text = [](const char* t) { return std::string(t ? t : ""); };
+        EXPECT_EQ(text(s.CHEMID.v()), c.chemid);
+        EXPECT_EQ(text(s.CHEMISTRYNAME.v()), c.chemid);
+        EXPECT_STREQ(s.MIXEDSUBSTREAM.v(), "Yes");
+        EXPECT_NE(ztv::FindByPath(&s, std::string(c.selected) + "(1)"), nullptr);
+        // An electrolyte model gets the chemistry's name and the phases.
+        if (auto* e = dynamic_cast<QX_PROPS_EFLASH*>(ztv::FindByPath(&s, std::string(c.selected) + "(1)"))) {
+            EXPECT_EQ(text(e->CHEMISTRYNAME.v()), c.chemid);
+            EXPECT_STREQ(e->VALIDPHASES.v(), c.phases);
+        }
+    }
+}
+
+// What the stream fixes and bounds as a feed, as a connected stream, as a cut stream and under
+// reverse flow: assignments that must be there ("target.ATTRIBUTE=value@number") and numbers that
+// must not be used.
+TEST_F(MaterialStreamTest, SpecificationsOfFeedConnectedCutAndReverseStreams) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sets;
+        std::vector<std::string> present;
+        std::vector<int32_t> absent;
+    } cases[] = {
+        {"default feed", {},
+         {"F.LOWER=0@149", "FVLSTDR.LOWER=0@156", "FC(\"A\").LOWER=0@157", "FCR(\"B\").LOWER=0@163",
+          "FR.SPEC=spec:4@170", "T.SPEC=spec:4@194", "P.SPEC=spec:4@195", "FCR(\"A\").SPEC=spec:4@199",
+          "IN_F.AV.VALUE=1.0@205", "IN_F.AV.SPEC=spec:4@206"},
+         {72, 93, 94, 159, 166, 174, 204, 207, 213, 214, 217, 221}},
+        {"component flows not normalised", {"TOTFLOWSPEC=false"}, {"FR.SPEC=spec:1@166"}, {170}},
+        {"pressure driven", {"PDRIVEN=true"}, {"TOTFLOWSPEC.VALUE=true@72", "FR.SPEC=spec:1@166"}, {170}},
+        {"PV", {"FEEDSPEC=PV"},
+         {"T.SPEC=spec:1@174", "P.SPEC=spec:4@175", "VFR.SPEC=spec:4@176", "VFMR.SPEC=spec:1@177"}, {178, 194}},
+        {"TVm", {"FEEDSPEC=TVm"},
+         {"T.SPEC=spec:4@190", "P.SPEC=spec:1@191", "VFR.SPEC=spec:1@192", "VFMR.SPEC=spec:4@193"}, {174, 194}},
+        {"mass basis", {"FLOWBASIS=Mass", "COMPBASIS=Mass-Frac"},
+         {"FMR.SPEC=spec:4@171", "ZMR(\"A\").SPEC=spec:4@197"}, {170, 199, 204}},
+        {"volume basis", {"FLOWBASIS=Volume", "COMPBASIS=Mole-Frac"},
+         {"FVR.SPEC=spec:4@172", "ZR(\"B\").SPEC=spec:4@196"}, {170, 79}},
+        {"standard volume", {"FLOWBASIS=StdVol", "COMPBASIS=StdVol-Flow"},
+         {"FEEDINDEX1.VALUE={A,B}@79", "FVLSTDC(\"A\").LOWER=0@159", "FVLSTDR.SPEC=spec:4@173",
+          "FVLSTDCR(\"A\").SPEC=spec:4@201", "VLSTDC(\"B\").SPEC=spec:4@204"},
+         {169}},
+        {"concentrations", {"COMPBASIS=Mole-Conc"}, {"FEEDINDEX1.VALUE={A,B}@79", "C(\"A\").SPEC=spec:4@202"}, {204}},
+        {"mass concentrations", {"COMPBASIS=Mass-Conc"}, {"CM(\"B\").SPEC=spec:4@203"}, {202}},
+        {"connected", {"IN_F.IsConnected=true"},
+         {"IN_F.AV.SPEC=spec:4@93", "IN_F.AV.VALUE=1@94", "FR.SPEC=spec:1@166", "P.SPEC=spec:1@214"},
+         {78, 85, 99, 174, 194, 196, 199, 205, 213, 215, 221, 222, 223, 224}},
+        {"connected and matched", {"IN_F.IsConnected=true", "IN_F.AV.ISMATCHED=true", "IN_F.TREV.ISMATCHED=true",
+                                   "IN_F.ZREV(\"B\").ISMATCHED=true"},
+         {"IN_F.TREV.SPEC=spec:4@221", "IN_F.ZREV(\"B\").SPEC=spec:4@223"}, {93, 94, 222, 224}},
+        {"cut", {"IN_F.IsConnected=true", "PASSTHROUGH=Cut"},
+         {"FR.SPEC=spec:1@166", "T.SPEC=spec:4@194", "IN_F.AV.SPEC=spec:4@206", "IN_F.P.SPEC=spec:1@216"},
+         {170, 213, 214, 215}},
+        {"cut, pressure driven", {"IN_F.IsConnected=true", "PASSTHROUGH=Cut", "PDRIVEN=true"},
+         {"IN_F.P.SPEC=spec:4@215"}, {216}},
+        {"reverse flow into an open outlet", {"IN_F.IsConnected=true", "GLOBALRFLOW=true", "PDRIVEN=true",
+                                              "COMPBASIS=Mass-Flow"},
+         {"FEEDINDEX.VALUE={A,B}@96", "ZMR(\"A\").SPEC=spec:4@207", "ZMR(\"B\").VALUE=0.5@208",
+          "OUT_P.TREV.SPEC=spec:4@211", "OUT_P.TREV.VALUE=25.0@212", "P.SPEC=spec:4@213"},
+         {149, 157, 165, 209, 210, 214, 217, 221}},
+        {"reverse flow, mole basis", {"IN_F.IsConnected=true", "GLOBALRFLOW=true", "PDRIVEN=true"},
+         {"ZR(\"A\").SPEC=spec:4@209", "ZR(\"A\").VALUE=0.5@210"}, {207, 208}},
+        {"reverse flow at a connected outlet", {"OUT_P.IsConnected=true", "GLOBALRFLOW=true", "PDRIVEN=true",
+                                                "OUT_P.HREV.ISMATCHED=true", "OUT_P.ZREV(\"A\").ISMATCHED=true"},
+         {"IN_F.ZREV(\"A\").VALUE=0.5@75", "OUT_P.ZREV(\"B\").VALUE=0.5@76", "OUT_P.TREV.SPEC=spec:4@217",
+          "OUT_P.ZREV(\"B\").SPEC=spec:4@218", "OUT_P.AVREV.SPEC=spec:4@220"},
+         {149, 219, 221}},
+        {"reverse flow off in the model", {"GLOBALRFLOW=true", "PDRIVEN=false"}, {"FVLSTDCR(\"A\").LOWER=0@165"}, {75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QX_MATERIALSTREAM& s = Make();
+        ASSERT_EQ(Settle(s, {"A", "B"}, c.sets), 0);
+        const std::vector<std::string> log = testing_support::Assignments();
+        for (const std::string& a : c.present) EXPECT_TRUE(std::ranges::count(log, a) > 0) << a;
+        for (int32_t k : c.absent) EXPECT_FALSE(Used(k)) << k;
+    }
+}
+
+// Without a mixed substream only an open inlet's outlet is fixed, and nothing is bounded.
+TEST_F(MaterialStreamTest, WithoutAMixedSubstreamOnlyAFeedsOutletIsFixed) {
+    for (bool connected : {false, true}) {
+        QX_MATERIALSTREAM& s = Make();
+        std::vector<std::string> sets = {"MIXEDSUBSTREAM=No"};
+        if (connected) sets.push_back("IN_F.IsConnected=true");
+        ASSERT_EQ(Settle(s, {"A", "B"}, sets), 0);
+        if (connected) {
+            EXPECT_THAT(UsedWithin(142, 224), IsEmpty());
+        } else {
+            EXPECT_THAT(UsedWithin(142, 224), ElementsAre(142, 143, 144, 145, 146, 147, 148));
+            EXPECT_THAT(To("OUT_P.Z"), ::testing::IsSupersetOf({"OUT_P.Z(\"A\").VALUE=0.5@74", "OUT_P.Z(\"B\").VALUE=0.5@74",
+                                                   "OUT_P.Z(\"A\").SPEC=spec:4@146", "OUT_P.Z(\"B\").SPEC=spec:4@146"}));
+        }
+        EXPECT_EQ(s.PFLASH2.Find(1), nullptr);
+    }
+}
+
+// Every starting composition gives its set a total of one.
+TEST_F(MaterialStreamTest, StartingCompositionsSumToOne) {
+    QX_MATERIALSTREAM& s = Make();
+    ASSERT_EQ(Settle(s, {"A", "B", "C"}, {"GLOBALRFLOW=true", "PDRIVEN=true", "FLOWBASIS=StdVol"}), 0);
+    std::map<int32_t, double> totals;
+    std::map<int32_t, int> counts;
+    for (const ztv::Assignment& a : ztv::Recorder().assignments)
+        if ((a.ordinal >= 73 && a.ordinal <= 76) || (a.ordinal >= 99 && a.ordinal <= 104)) {
+            totals[a.ordinal] += a.real;
+            ++counts[a.ordinal];
+        }
+    for (int32_t k : {73, 74, 75, 76, 99, 100, 101, 102, 103, 104}) {
+        EXPECT_EQ(counts[k], 3) << k;
+        EXPECT_NEAR(totals[k], 1.0, 1e-15) << k;
     }
 }
 
