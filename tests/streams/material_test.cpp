@@ -2,6 +2,7 @@
 // sized, the submodels its options switch on and the settings it hands them, the specifications of
 // a feed, a connected and a reverse-flow stream, and its solid substreams.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -38,6 +39,8 @@ protected:
     int32_t Settle(QX_MATERIALSTREAM& s, const std::vector<const char*>& components,
                    const std::vector<std::string>& sets = {}) {
         host::SetComponents(s, ports_test::Texts(components));
+        // Each stream its own simulation: what one case fixes in a global stays with its stream.
+        globals_.clear();
         LinkGlobals(s);
         // Elements come with the first sizing: values for them wait until then.
         std::vector<std::string> pending;
@@ -484,6 +487,105 @@ TEST_F(MaterialStreamTest, StartingCompositionsSumToOne) {
         EXPECT_EQ(counts[k], 3) << k;
         EXPECT_NEAR(totals[k], 1.0, 1e-15) << k;
     }
+}
+
+// The index set a pass filled, from the log: its number of members, -1 when the pass did not fill it.
+int FilledIn(const QX_Containable& set, int pass) {
+    int size = -1;
+    for (const ztv::Assignment& a : ztv::Recorder().assignments)
+        if (a.target == &set && a.attribute == "INDEXSET" && a.pass == pass) size = a.set.SetSize();
+    return size;
+}
+int Count(int32_t ordinal) {
+    return int(std::ranges::count_if(ztv::Recorder().assignments,
+                                     [&](const ztv::Assignment& a) { return a.ordinal == ordinal; }));
+}
+
+// A fresh feed's first pass sees the type defaults, which select the electrolyte flash; the defaults
+// then select the plain flash, whose element the host makes only at its next sizing. The options are
+// handed to it then, not to an element that is not there.
+TEST_F(MaterialStreamTest, TheFirstRoundSkipsTheFlashItHasNotMadeYet) {
+    QX_MATERIALSTREAM& s = Make();
+    host::SetComponents(s, ports_test::Texts({"A", "B"}));
+    LinkGlobals(s);
+    s.SetDims();
+    ztv::ClearAssignments();
+    EXPECT_EQ(s.ExecuteAssignments(1, 0), 0);
+    EXPECT_EQ(FilledIn(s.QX_PEFLASH2_SET1, 0), 1);
+    EXPECT_EQ(FilledIn(s.QX_PFLASH2_SET1, 0), 0);
+    EXPECT_EQ(FilledIn(s.QX_PEFLASH2_SET1, 1), 0);
+    EXPECT_EQ(FilledIn(s.QX_PFLASH2_SET1, 1), 1);
+    EXPECT_EQ(s.PFLASH2.Find(1), nullptr);
+    EXPECT_FALSE(Used(127));
+    EXPECT_FALSE(Used(128));
+
+    ASSERT_EQ(Settle(s, {"A", "B"}), 0);
+    EXPECT_THAT(To("PFLASH2(1).FLASHBASIS"), ::testing::Contains("PFLASH2(1).FLASHBASIS.VALUE=\"Equation\"@127"));
+    EXPECT_EQ(s.PEFLASH2.Find(1), nullptr);
+}
+
+// With no components there is no share to give: feed compositions over a non-empty feed index are
+// left alone rather than given 1/0.
+TEST_F(MaterialStreamTest, NoShareOfAnEmptyComponentList) {
+    QX_MATERIALSTREAM& s = Make();
+    ASSERT_EQ(Settle(s, {}, {"ASSAYBLEND=true", "FEEDCOMPS=X"}), 0);
+    EXPECT_TRUE(Used(77));
+    ASSERT_NE(s.ZR.Find("X"), nullptr);
+    for (int32_t k : {73, 74, 99, 100, 101, 102, 103, 104}) EXPECT_FALSE(Used(k)) << k;
+    EXPECT_TRUE(std::isfinite(s.ZR("X").v()));
+}
+
+// The solid substreams: the stream class names the lists and switches the distributions, the
+// settings reach both ports, and an open inlet's solid variables are fixed over every element.
+TEST_F(MaterialStreamTest, SolidSubstreamsByStreamClass) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sets;
+        std::vector<std::string> present;
+        std::map<int32_t, int> counts;   // assignments per number
+    } cases[] = {
+        {"no solids", {}, {"STREAMCLASS.VALUE=\"CONVEN\"@226", "SOLIDSPRESENT.VALUE=\"No\"@228", "PSDNC.VALUE=0@230"},
+         {{231, 0}, {239, 0}, {253, 0}}},
+        {"lists without components", {"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MCINCPSD"},
+         {"NCSOLIDS.VALUE=\"NC1\"@231", "CISOLIDS.VALUE=\"CI1\"@233", "PSDCI.VALUE=1@235", "PSDNC.VALUE=1@236"},
+         {{232, 0}, {234, 0}, {239, 0}, {253, 0}}},
+        {"conventional class with solids", {"SOLIDSPRESENT=Yes", "NCSOLID=1"},
+         {"IN_F.NCSOLID.VALUE={1}@240", "OUT_P.PSDNC.VALUE=0@244", "IN_F.FM_NC(1).SPEC=spec:4@245"},
+         {{231, 0}, {236, 0}, {248, 0}}},
+        {"NC distribution at an open inlet",
+         {"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MIXNCPSD", "NCSOLID=1", "PROXANALCOMPS=COAL,ASH"},
+         {"NCSOLIDS.VALUE=\"NC1\"@231", "PSDNC.VALUE=1@238", "IN_F.NCSOLIDS.VALUE=\"NC1\"@239",
+          "OUT_P.NCSOLID.VALUE={1}@243", "IN_F.PSDNC.VALUE=1@241", "IN_F.T_NC(1).SPEC=spec:4@246",
+          "IN_F.PSD_NC(1,10).SPEC=spec:4@248", "IN_F.PROXANAL(1,\"ASH\",\"VM\").SPEC=spec:4@249"},
+         {{245, 1}, {246, 1}, {248, 10}, {249, 8}, {250, 0}, {251, 0}, {252, 0}, {253, 0}}},
+        {"NC distribution at a connected inlet",
+         {"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MIXNCPSD", "NCSOLID=1", "IN_F.IsConnected=true"},
+         {"OUT_P.PSDNC.VALUE=1@244"}, {{245, 0}, {248, 0}, {249, 0}}},
+        {"CI distribution", {"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MIXCIPSD", "CISOLID=1", "CAUSR1COMPS=COAL"},
+         {"PSDCI.VALUE=1@237", "IN_F.CISOLIDS.VALUE=\"CI1\"@253", "OUT_P.PSDCI.VALUE=1@258",
+          "IN_F.F_CI(1).SPEC=spec:4@259", "IN_F.CAUSR1(1,\"COAL\",\"ELEM9\").SPEC=spec:4@263"},
+         {{239, 0}, {259, 1}, {260, 1}, {262, 10}, {263, 10}, {264, 0}}},
+        {"no distribution without intervals",
+         {"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MIXNCPSD", "NCSOLID=1", "NINTERVALSNC=0"}, {}, {{245, 1}, {248, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QX_MATERIALSTREAM& s = Make();
+        ASSERT_EQ(Settle(s, {"A", "B"}, c.sets), 0);
+        const std::vector<std::string> log = testing_support::Assignments();
+        for (const std::string& a : c.present) EXPECT_TRUE(std::ranges::count(log, a) > 0) << a;
+        for (const auto& [k, n] : c.counts) EXPECT_EQ(Count(k), n) << k;
+    }
+}
+
+// A distribution larger than a port can build is built by neither.
+TEST_F(MaterialStreamTest, ADistributionBeyondThePortsLimitIsRefused) {
+    QX_MATERIALSTREAM& s = Make();
+    EXPECT_EQ(Settle(s, {"A"}, {"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MIXNCPSD", "NCSOLID=1", "NINTERVALSNC=2000000"}),
+              tessel::ports::kCountOutOfRange);
+    EXPECT_TRUE(Used(245));
+    EXPECT_FALSE(Used(248));
+    EXPECT_EQ(s.IN_F.PSD_NC.Find(1, 1), nullptr);
 }
 
 }  // namespace
