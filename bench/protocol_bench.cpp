@@ -4,6 +4,7 @@
 // drives them.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "tessel/properties/flash3.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
+#include "tessel/streams/material.h"
 #include "tessel/streams/sensor.h"
 #include "ztvexp/recorder.h"
 
@@ -45,6 +47,7 @@ extern "C" QX_Containable* PROPS_EFLASHFactory();
 extern "C" QX_Containable* PROPS_EFLASH_EXTFactory();
 extern "C" QX_Containable* PROPS_LLE_EXTFactory();
 extern "C" QX_Containable* STRMSENSORFactory();
+extern "C" QX_Containable* MATERIALSTREAMFactory();
 
 namespace {
 
@@ -398,6 +401,59 @@ BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::FreeWater>>)->Na
 BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::ThreePhase>>)->Name("StreamSensor/ThreePhase/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<STRMSENSORFactory, StreamSensor<Phases::Solid>>)->Name("StreamSensor/Solid/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<STRMSENSORFactory, StreamSensor<Phases::TwoPhase>>)->Name("StreamSensor/TwoPhase/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+
+// The material stream's sizing and assignment rounds as a host runs them: the stream, then every model
+// it holds (its ports and its flash), each sized before any is assigned; components given to every
+// list, globals linked, as the host does for what a round makes.
+void ForEachModel(QX_Containable& object, int depth, const std::function<void(QX_ModelType&, int)>& f) {
+    const bool model = dynamic_cast<QX_ModelType*>(&object) != nullptr;
+    if (model) f(*dynamic_cast<QX_ModelType*>(&object), depth);
+    for (size_t i = 0; i < object.HostChildren().size(); ++i)
+        ForEachModel(*object.HostChildren()[i], depth + (model ? 1 : 0), f);
+}
+void StreamRound(QX_ModelType& stream, const KWValue& names) {
+    ForEachModel(stream, 0, [&](QX_ModelType& m, int) {
+        m.SetDims();
+        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList()); list && list->Components().v().members().empty())
+            list->Components().HostSetContents(names);
+    });
+    bench::LinkGlobals(stream);
+    ForEachModel(stream, 0, [](QX_ModelType& m, int depth) { m.ExecuteAssignments(1 + depth, 0); });
+}
+QX_ModelType& NewStream(const KWValue& names) {
+    auto& s = dynamic_cast<QX_ModelType&>(*MATERIALSTREAMFactory());
+    bench::LinkGlobals(s);
+    ForEachModel(s, 0, [&](QX_ModelType& m, int) {
+        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList())) list->Components().HostSetContents(names);
+    });
+    return s;
+}
+
+// A feed stream over the argument's components: three rounds, as a host settles it, from creation.
+void MaterialStreamSettle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    int64_t i = 0;
+    for (auto _ : state) {
+        QX_ModelType& s = NewStream(names);
+        for (int round = 0; round < 3; ++round) StreamRound(s, names);
+        s.Release();
+        TrimLog(state, ++i);
+    }
+}
+// One more round of a settled feed stream.
+void MaterialStreamRound(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    QX_ModelType& s = NewStream(names);
+    for (int round = 0; round < 3; ++round) StreamRound(s, names);
+    int64_t i = 0;
+    for (auto _ : state) {
+        StreamRound(s, names);
+        TrimLog(state, ++i);
+    }
+    s.Release();
+}
+BENCHMARK(MaterialStreamSettle)->Name("MaterialStream/Settle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(MaterialStreamRound)->Name("MaterialStream/Round")->RangeMultiplier(10)->Range(10, 1000);
 
 }  // namespace
 
