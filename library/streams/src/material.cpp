@@ -1,6 +1,6 @@
 #include "tessel/streams/material.h"
 
-#include "tessel/ports/values.h"
+#include "material_common.h"
 
 QX_CONTAINER_DEFINE(QX_MATERIALSTREAM, "Model", "MATERIALSTREAM", QX_MATERIALSTREAM_MEMBERS)
 QX_EXPORT_TYPE(QX_MATERIALSTREAM, MATERIALSTREAM)
@@ -41,23 +41,11 @@ const char* const kReconcile[] = {
 
 QX_SCRIPT_DEFINE(QX_MATERIALSTREAM, const_cast<const char**>(kReconcile), 763)
 
-using tessel::frame::Assigner;
 using tessel::properties::Components;
 
 namespace {
 
-bool Is(const char* value, const char* text) { return KWValue::CompareCI(value, text) == 0; }
-bool In(const char* value, const char* literal) { return TextInSet(value, QX_StrSetValue(literal)) != 0; }
-bool Empty(const KWValue& set) { return set == QX_SetValue(short(8)); }
-
-// A port is open while nothing is connected to it.
-template <class Port>
-bool Open(Port& port) {
-    return LogicalNot(port.m_IsConnected.v()) != 0;
-}
-
-// Whether the host matched a port variable with the variable connected to it.
-bool Matched(QX_REALVARIABLE& v) { return v.ISMATCHED().v(); }
+using namespace tessel::streams;
 
 QX_Attribute& Spec(QX_Type& v) { return static_cast<QX_Variable&>(v).SPEC(); }
 QX_Attribute& Lower(QX_Type& v) { return static_cast<QX_REALVARIABLE&>(v).LOWER(); }
@@ -106,12 +94,6 @@ constexpr Case kTwoPhase{"Vapor-Liquid", Extra::TrueNo};
 constexpr Case kElectrolyteTwoPhase{"Vapor-Liquid", Extra::TrueYes};
 constexpr Case kFreeWater{"Vapor-Liquid-FreeWater", Extra::None};
 constexpr Case kThreePhase{"Vapor-Liquid-Liquid", Extra::None};
-
-// The submodel element 1 of an array when the array holds it.
-template <class Sub>
-Sub* ElementOne(QX_ARRAY_I<Sub, Sub>& array) {
-    return static_cast<Sub*>(array.Find(1));
-}
 
 // The PSD intervals a port builds for one substream kind; a product beyond what it can build builds
 // nothing.
@@ -582,4 +564,26 @@ void QX_MATERIALSTREAM::Solids(Assigner& a) {
             attributes(272, ci, IN_F.CAUSRE, *CAUSRECOMPS, elements);
         }
     }
+}
+
+// ---- equations -------------------------------------------------------------------------------------
+
+// Without a mixed substream only the short pass-through stands between the ties and the sensor; a
+// feed (an open inlet, or a cut stream) adds its specification block.
+void QX_MATERIALSTREAM::Equations(EquationWriter& e) {
+    ForwardTies(e);
+    ReverseTies(e);
+    if (Is(e.val(MIXEDSUBSTREAM), "No")) {
+        ShortPassThrough(e);
+    } else {
+        PassThrough(e);
+        StreamState(e);
+        if (Open(IN_F, e) || Is(e.val(PASSTHROUGH), "Cut")) {
+            FeedFlows(e);
+            FeedCompositions(e);
+        }
+        ConnectedFlows(e);
+    }
+    SensorTie(e);
+    SolidSubstreams(e);
 }

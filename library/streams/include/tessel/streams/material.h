@@ -312,4 +312,17 @@ private:
     void Assignments(tessel::frame::Assigner& a);
     void Specifications(tessel::frame::Assigner& a);
     void Solids(tessel::frame::Assigner& a);
+
+    // The equations, block by block in the order the host numbers them.
+    void Equations(tessel::frame::EquationWriter& e);
+    void ForwardTies(tessel::frame::EquationWriter& e);        // QX_Eqn1 to 101
+    void ReverseTies(tessel::frame::EquationWriter& e);        // QX_Eqn102 to 143
+    void ShortPassThrough(tessel::frame::EquationWriter& e);   // without a mixed substream
+    void PassThrough(tessel::frame::EquationWriter& e);        // to QX_Eqn187, with the copies
+    void StreamState(tessel::frame::EquationWriter& e);        // QX_Eqn188 to 202
+    void FeedFlows(tessel::frame::EquationWriter& e);          // the feed block, to QX_Eqn251
+    void FeedCompositions(tessel::frame::EquationWriter& e);   // the feed block, to QX_Eqn307
+    void ConnectedFlows(tessel::frame::EquationWriter& e);     // QX_Eqn308 to 340
+    void SensorTie(tessel::frame::EquationWriter& e);          // QX_Eqn341
+    void SolidSubstreams(tessel::frame::EquationWriter& e);    // QX_Eqn342 to 373
 };
