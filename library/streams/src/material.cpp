@@ -77,24 +77,6 @@ void Share(Assigner& a, int32_t k, Array& array, const QX_SetValue& set, int n) 
     if (n > 0) AssignEach(a, k, array, set, 1.0 / n);
 }
 
-// The switched arrays: the phase case each stands for and the option that picks between a plain and
-// an electrolyte model of that case.
-enum class Extra { None, EflashNo, EflashYes, TrueNo, TrueYes };
-struct Case {
-    const char* phases;
-    Extra extra;
-};
-constexpr Case kSolid{"Solid-Only", Extra::None};
-constexpr Case kVapour{"Vapor-Only", Extra::EflashNo};
-constexpr Case kElectrolyteVapour{"Vapor-Only", Extra::EflashYes};
-constexpr Case kLiquid{"Liquid-Only", Extra::TrueNo};
-constexpr Case kElectrolyteLiquid{"Liquid-Only", Extra::TrueYes};
-constexpr Case kLiquidWater{"Liquid-FreeWater", Extra::None};
-constexpr Case kTwoPhase{"Vapor-Liquid", Extra::TrueNo};
-constexpr Case kElectrolyteTwoPhase{"Vapor-Liquid", Extra::TrueYes};
-constexpr Case kFreeWater{"Vapor-Liquid-FreeWater", Extra::None};
-constexpr Case kThreePhase{"Vapor-Liquid-Liquid", Extra::None};
-
 // The PSD intervals a port builds for one substream kind; a product beyond what it can build builds
 // nothing.
 int32_t Intervals(Assigner& a, int32_t psd, int32_t intervals) {
@@ -108,25 +90,6 @@ int32_t Intervals(Assigner& a, int32_t psd, int32_t intervals) {
 }
 
 }  // namespace
-
-// Whether the options select the submodel of a case, forward (open inlet) or reverse (open outlet
-// under reverse flow); tests run in order and stop at the first that fails.
-static bool Selected(QX_MATERIALSTREAM& s, const Case& c, bool reverse) {
-    if (!Is(s.VALIDPHASES.v(), c.phases)) return false;
-    if (reverse) {
-        if (!Open(s.OUT_P) || !(*s.GLOBALRFLOW).v() || !s.PDRIVEN.v()) return false;
-    } else if (!Open(s.IN_F)) {
-        return false;
-    }
-    switch (c.extra) {
-    case Extra::EflashNo: if (!Is(s.EFLASH.v(), "No")) return false; break;
-    case Extra::EflashYes: if (!Is(s.EFLASH.v(), "Yes")) return false; break;
-    case Extra::TrueNo: if (!Is(s.TRUECOMPS.v(), "No")) return false; break;
-    case Extra::TrueYes: if (!Is(s.TRUECOMPS.v(), "Yes")) return false; break;
-    case Extra::None: break;
-    }
-    return Is(s.MIXEDSUBSTREAM.v(), "Yes");
-}
 
 // ---- assignments 1 to 29: the simulation's defaults ---------------------------------------------
 
