@@ -1,7 +1,246 @@
 // The stream's state from its inlet, its molecular weights and density, and a feed's flows.
 #include "material_common.h"
+#include "tessel/procedures/density.h"
+#include "tessel/properties/common.h"
 
 using tessel::frame::EquationWriter;
+using tessel::properties::Call;
+using tessel::properties::Over;
+using namespace tessel::streams;
 
-void QX_MATERIALSTREAM::StreamState(EquationWriter&) {}
-void QX_MATERIALSTREAM::FeedFlows(EquationWriter&) {}
+namespace {
+
+// Every equation of these blocks lies in the stream's group 144.
+constexpr int kGroup = 144;
+
+// Call-site identifiers of the molecular-weight procedures.
+constexpr int32_t kComponentWeightsSite = 185939824;
+constexpr int32_t kMixtureWeightSite = 181851648;
+constexpr int32_t kFeedWeightSite = 187870752;
+
+template <class Array>
+QX_VarParam& At(Array& array, const char* key) {
+    return *static_cast<QX_VarParam*>(array.Find(key));
+}
+
+// Whether every array holds an element at the key. An array sized over a set the loop runs over
+// lacks one only when the host has not sized it yet; such an equation is not built, in either pass,
+// and the pass ends with a negative status rather than reading through a null element.
+template <class... Arrays>
+bool Have(EquationWriter& e, const char* key, Arrays&... arrays) {
+    if ((... && (arrays.Find(key) != nullptr))) return true;
+    e.fail(tessel::ports::kUnresolvedReference);
+    return false;
+}
+// The same for every member of a set, for the terms of a sum.
+template <class... Arrays>
+bool HaveAll(EquationWriter& e, const QX_SetValue& set, Arrays&... arrays) {
+    for (QX_StringSetIter d(set); d.Next();)
+        if (!Have(e, e.val(d), arrays...)) return false;
+    return true;
+}
+
+// A part of a program: SumList over a set, term(key) writing the operand of each member.
+template <class Term>
+auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
+    return [&e, &set, term] {
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& d) { term(e.val(d)); });
+    };
+}
+
+// A statement repeated for every member of a set, body(key) writing it.
+template <class Body>
+void Each(EquationWriter& e, const QX_SetValue& set, Body&& body) {
+    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { body(e.val(c)); });
+}
+
+// A specified flow is given when it is fixed or a control connection feeds it.
+bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
+
+}  // namespace
+
+void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
+    const int g = kGroup;
+    e.eq(188, g, Subtract, F, IN_F.F);
+    e.eq(189, g, Subtract, P, IN_F.P);
+    // An open inlet gives the temperature whatever the direction of flow.
+    if (Open(IN_F, e)) e.eq(190, g, Subtract, T, IN_F.T);
+    else if (ReverseFlow(*this, e))
+        e.cond(29, [&] { e.put(GreaterEqual, F, 0); }, [&] { e.eq(191, g, Subtract, T, IN_F.T); },
+               [&] { e.eq(192, g, Subtract, T, OUT_P.TREV); });
+    else e.eq(193, g, Subtract, T, IN_F.T);
+
+    const QX_SetValue& components = ComponentsOf(*this, e);
+    if (ReverseFlow(*this, e)) {
+        // Both branches share their equations' indices, so both run over the components of both ports.
+        const QX_StrSetValue common = Common(components, ComponentsOf(IN_F, e), ComponentsOf(OUT_P, e));
+        auto ties = [&](int h, int z, QX_VarParam& enthalpy, auto& fractions) {
+            e.eq(h, g, Subtract, H, enthalpy);
+            Each(e, common, [&](const char* c) {
+                if (Have(e, c, ZN, IN_F.Z, OUT_P.ZREV)) e.eq(z, g, Subtract, At(ZN, c), At(fractions, c));
+            });
+        };
+        e.cond(31, [&] { e.put(GreaterEqual, F, 0); }, [&] { ties(194, 195, IN_F.H, IN_F.Z); },
+               [&] { ties(196, 197, OUT_P.HREV, OUT_P.ZREV); });
+    } else {
+        e.eq(198, g, Subtract, H, IN_F.H);
+        Each(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
+            if (Have(e, c, ZN, IN_F.Z)) e.eq(199, g, Subtract, At(ZN, c), At(IN_F.Z, c));
+        });
+    }
+
+    using Site = EquationWriter::Site;
+    Call<QXProc_PMOLWEIGHTS>(e, 200, g, Site{kComponentWeightsSite, 0, 1, &m_ComponentList},
+                             Over<decltype(MWC)>{MWC, components});
+    Call<QXProc_PMOLWEIGHT>(e, 201, g, Site{kMixtureWeightSite, 0, 0, &m_ComponentList},
+                            Over<decltype(ZN)>{ZN, components}, MW);
+    e.eq(202, g, Subtract, RHOM, Multiply, RHO, MW);
+}
+
+void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
+    const int g = kGroup;
+    const QX_SetValue& components = ComponentsOf(*this, e);
+    auto trueComponents = [&] { return Is(e.val(TRUECOMPS), "Yes"); };
+    auto reverse = [&] { return ReverseFlow(*this, e); };
+    // A given flow by its sign: through the inlet's share forward, the outlet's in reverse.
+    auto byDirection = [&](int k, int then, int otherwise, QX_VarParam& flow, QX_VarParam& total,
+                           QX_VarParam& sign) {
+        e.cond(k, [&] { e.put(GreaterEqual, sign, 0); },
+               [&] { e.eq(then, g, Subtract, Multiply, flow, IN_F.AV, total); },
+               [&] { e.eq(otherwise, g, Subtract, Multiply, flow, OUT_P.AVREV, total); });
+    };
+
+    if (Is(e.val(TRUECOMPS), "YES")) {
+        if (HaveAll(e, components, GEN))
+            e.eq(203, g, Subtract, FR, Multiply, F_T, Subtract, 1.0,
+                 Sum(e, components, [&](const char* d) { e.put(At(GEN, d)); }));
+        Each(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
+            if (Have(e, c, ZR_N, IN_F.Z, GEN))
+                e.eq(204, g, Subtract, Multiply, FR, At(ZR_N, c), Multiply, F_T, Subtract, At(IN_F.Z, c),
+                     At(GEN, c));
+        });
+        Call<QXProc_PMOLWEIGHT>(e, 205, g, EquationWriter::Site{kFeedWeightSite, 0, 0, &m_ComponentList},
+                                Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
+    }
+
+    const char* basis = e.val(FLOWBASIS);
+    if (Is(basis, "Mole")) {
+        if (Given(FR, e)) {
+            if (reverse()) {
+                if (trueComponents()) byDirection(54, 206, 207, F_T, F, FR);
+                else byDirection(55, 208, 209, FR, F, FR);
+            } else if (trueComponents()) e.eq(210, g, Subtract, Multiply, F_T, IN_F.AV, F);
+            else e.eq(211, g, Subtract, Multiply, FR, IN_F.AV, F);
+        } else if (trueComponents()) e.eq(212, g, Subtract, F_T, F);
+        else e.eq(213, g, Subtract, FR, F);
+        if (trueComponents() && Is(e.val(COMPBASIS), "Mass-Flow") && !e.val(TOTFLOWSPEC))
+            e.eq(214, g, Subtract, FMR, Multiply, FR, MW_A);
+        else e.eq(215, g, Subtract, FMR, Multiply, FR, MW);
+        e.eq(216, g, Subtract, FR, Multiply, FVR, RHO);
+    } else if (Is(basis, "Mass")) {
+        if (Given(FMR, e)) {
+            if (reverse()) byDirection(62, 217, 218, FMR, FM, FMR);
+            else e.eq(219, g, Subtract, Multiply, FMR, IN_F.AV, FM);
+        } else if (trueComponents()) e.eq(220, g, Subtract, F_T, F);
+        else e.eq(221, g, Subtract, FMR, FM);
+        if (trueComponents()) e.eq(222, g, Subtract, FMR, Multiply, FR, MW_A);
+        else e.eq(223, g, Subtract, FMR, Multiply, FR, MW);
+        e.eq(224, g, Subtract, FR, Multiply, FVR, RHO);
+    } else if (Is(basis, "Volume")) {
+        if (Given(FVR, e)) {
+            // Under reverse flow a given volume flow ties to the flows by its sign, as the other bases do.
+            if (reverse()) byDirection(225, 225, 225, FVR, FV, FVR);
+            else e.eq(225, g, Subtract, Multiply, FVR, IN_F.AV, FV);
+        } else e.eq(226, g, Subtract, FVR, FV);
+        e.eq(227, g, Subtract, FMR, Multiply, FR, MW);
+        e.eq(228, g, Subtract, FR, Multiply, FVR, RHO);
+    } else if (Is(basis, "StdVol")) {
+        if (Given(FVLSTDR, e)) {
+            if (reverse()) {
+                if (trueComponents()) byDirection(72, 229, 230, F_T, F, FVLSTDR);
+                else byDirection(73, 231, 232, FVLSTDR, FVLSTD, FVLSTDR);
+            } else if (trueComponents()) e.eq(233, g, Subtract, Multiply, F_T, IN_F.AV, F);
+            else e.eq(234, g, Subtract, Multiply, FVLSTDR, IN_F.AV, FVLSTD);
+        } else if (trueComponents()) e.eq(235, g, Subtract, F_T, F);
+        else e.eq(236, g, Subtract, FVLSTDR, FVLSTD);
+    }
+
+    // The mixture's molar density from its phases'.
+    const char* phases = e.val(VALIDPHASES);
+    if (Is(phases, "Liquid-FreeWater"))
+        e.eq(237, g, Subtract, 1, Multiply, RHO, Add, Divide, LF1, RHOL1, Divide, Subtract, 1, LF1, RHOL2);
+    else if (Is(phases, "Vapor-Liquid"))
+        e.eq(238, g, Subtract, 1, Multiply, RHO, Add, Divide, VF, RHOV, Divide, Subtract, 1, VF, RHOL);
+    else if (Is(phases, "Vapor-Liquid-FreeWater") || Is(phases, "Vapor-Liquid-Liquid"))
+        e.eq(239, g, Subtract, 1, Multiply, RHO, Add, Add, Divide, VF, RHOV, Divide, LF1, RHOL1, Divide, Subtract,
+             Subtract, 1, VF, LF1, RHOL2);
+    e.eq(240, g, Subtract, 1.0, Multiply, IN_F.V, RHO);
+    e.eq(241, g, Subtract, F, Multiply, FV, RHO);
+    e.eq(242, g, Subtract, FM, Multiply, F, MW);
+
+    auto standardVolume = [&] {
+        return Is(e.val(FLOWBASIS), "StdVol") || In(e.val(COMPBASIS), "StdVol-Flow\"StdVol-Frac\"");
+    };
+    if (standardVolume()) {
+        if (trueComponents()) {
+            if (HaveAll(e, components, ZR_N, VLSTDC))
+                e.eq(243, g, Subtract, FVLSTDR, Multiply, FR,
+                     Sum(e, components, [&](const char* d) { e.put(Multiply, At(ZR_N, d), At(VLSTDC, d)); }));
+            if (Is(e.val(COMPBASIS), "StdVol-Flow") && !e.val(TOTFLOWSPEC) && !e.val(PDRIVEN))
+                e.eq(244, g, Subtract, F, F_T);
+        } else if (HaveAll(e, components, ZN, VLSTDC)) {
+            e.eq(245, g, Subtract, FVLSTD, Multiply, F,
+                 Sum(e, components, [&](const char* d) { e.put(Multiply, At(ZN, d), At(VLSTDC, d)); }));
+        }
+    }
+
+    // Mass fractions; with true components over the mole fractions scaled to sum one.
+    if (trueComponents()) {
+        if (HaveAll(e, components, MWC, ZN))
+            Each(e, components, [&](const char* c) {
+                if (!Have(e, c, ZMN)) return;
+                e.eq(246, g, Subtract, Multiply, At(ZMN, c),
+                     Sum(e, components, [&](const char* d) { e.put(Multiply, At(MWC, d), At(ZN, d)); }), Multiply,
+                     Multiply, Sum(e, components, [&](const char* d) { e.put(At(ZN, d)); }), At(ZN, c), At(MWC, c));
+            });
+    } else {
+        Each(e, components, [&](const char* c) {
+            if (Have(e, c, ZMN, ZN, MWC))
+                e.eq(247, g, Subtract, Multiply, At(ZMN, c), MW, Multiply, At(ZN, c), At(MWC, c));
+        });
+    }
+
+    // Mole fractions from standard-liquid-volume fractions.
+    if (Is(e.val(TRUECOMPS), "No") && standardVolume()) {
+        const QX_SetValue& volumes = e.val(FEEDINDEX1);
+        const QX_StrSetValue terms = Common(volumes, components);
+        if (HaveAll(e, terms, ZVLSTDN, VLSTDC))
+            Each(e, Common(components, volumes), [&](const char* c) {
+                if (!Have(e, c, ZN, VLSTDC, ZVLSTDN)) return;
+                e.eq(248, g, Subtract, Multiply, Multiply, At(ZN, c),
+                     Sum(e, terms, [&](const char* d) { e.put(Divide, At(ZVLSTDN, d), At(VLSTDC, d)); }),
+                     At(VLSTDC, c), Abs, At(ZVLSTDN, c));
+            });
+    }
+
+    // Component mole flows: the composition from specified ones, or else the flows from the composition.
+    if (Is(e.val(COMPBASIS), "Mole-Flow") && !e.val(ASSAYBLEND)) {
+        const QX_SetValue& items = e.val(FEEDINDEX);
+        auto total = Sum(e, items, [&](const char* d) { e.put(At(FCR, d)); });
+        if (HaveAll(e, items, FCR)) {
+            if (trueComponents()) {
+                Each(e, Common(items, components), [&](const char* c) {
+                    if (Have(e, c, ZR_N)) e.eq(249, g, Subtract, At(FCR, c), Multiply, total, At(ZR_N, c));
+                });
+            } else {
+                Each(e, Common(items, ComponentsOf(IN_F, e)), [&](const char* c) {
+                    if (Have(e, c, IN_F.Z)) e.eq(250, g, Subtract, At(FCR, c), Multiply, total, At(IN_F.Z, c));
+                });
+            }
+        }
+    } else {
+        Each(e, components, [&](const char* c) {
+            if (Have(e, c, FCN, ZN)) e.eq(251, g, Subtract, At(FCN, c), Multiply, F, At(ZN, c));
+        });
+    }
+}
