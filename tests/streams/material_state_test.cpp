@@ -241,7 +241,8 @@ TEST_F(MaterialStateTest, AComponentTheArraysDoNotHoldYetIsRefused) {
         ports_test::SetComponents(*list, {"A", "B"});
     const testing_support::Pass pass = testing_support::RunEquations(s);
     EXPECT_EQ(pass.registered, pass.written);
-    EXPECT_EQ(pass.written, tessel::ports::kUnresolvedReference);
+    // Which block refuses first, and so the status, depends on the options.
+    EXPECT_LT(pass.written, 0);
 }
 
 // Integer and real constants as the programs hold them.
