@@ -455,6 +455,51 @@ void MaterialStreamRound(benchmark::State& state) {
 BENCHMARK(MaterialStreamSettle)->Name("MaterialStream/Settle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(MaterialStreamRound)->Name("MaterialStream/Round")->RangeMultiplier(10)->Range(10, 1000);
 
+// The full cycle of a settled stream, a round then both passes over its equations, into a buffer as a
+// minimal host records tokens; the time per token written is the figure to keep flat. A default feed,
+// or a stream whose inlet is connected under reverse flow.
+template <bool connected>
+void MaterialStreamCycle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    auto& s = dynamic_cast<QX_MATERIALSTREAM&>(*MATERIALSTREAMFactory());
+    QX_LOGICALPARAMETER reverse{true};
+    if (connected) {
+        Fix(s.IN_F.m_IsConnected, "true");
+        Fix(s.PDRIVEN, "true");
+        Fix(reverse, "true");
+        s.GLOBALRFLOW.HostLink(&reverse);
+    }
+    bench::LinkGlobals(s);
+    ForEachModel(s, 0, [&](QX_ModelType& m, int) {
+        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList())) list->Components().HostSetContents(names);
+    });
+    for (int round = 0; round < 3; ++round) StreamRound(s, names);
+    std::vector<ztv::Token> buffer(size_t(1) << 24);
+    size_t tokens = 0;
+    int64_t i = 0;
+    for (auto _ : state) {
+        StreamRound(s, names);
+        ztv::TokenSink sink{buffer.data(), buffer.data() + buffer.size(), 0};
+        ztv::SetTokenSink(&sink);
+        QX_ModelType::m_stLastGroup = 0;
+        benchmark::DoNotOptimize(s.SetUpEquations());
+        ztv::SetPatternLimit(g_pattern.data() + g_pattern.size());
+        int64_t* pattern = g_pattern.data();
+        int64_t* pattern2 = nullptr;
+        benchmark::DoNotOptimize(s.JacPattern(pattern, pattern2, nullptr));
+        ztv::SetTokenSink(nullptr);
+        tokens = size_t(sink.next - buffer.data());
+        TrimLog(state, ++i);
+    }
+    state.counters["tokens"] = double(tokens);
+    state.counters["time_per_token"] =
+        benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    s.GLOBALRFLOW.HostLink(nullptr);
+    s.Release();
+}
+BENCHMARK(MaterialStreamCycle<false>)->Name("MaterialStream/Feed/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(MaterialStreamCycle<true>)->Name("MaterialStream/ConnectedReverse/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
 }  // namespace
 
 BENCHMARK_MAIN();
