@@ -1,10 +1,321 @@
 // From inlet to outlet: the pass-through, tear and cut equations, the sensor tie and the solid
 // substreams.
 #include "material_common.h"
+#include "tessel/procedures/density.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/procedures/utility.h"
+#include "tessel/properties/common.h"
 
 using tessel::frame::EquationWriter;
+using tessel::properties::Call;
+using tessel::properties::Over;
+using namespace tessel::streams;
+using Site = EquationWriter::Site;
 
-void QX_MATERIALSTREAM::ShortPassThrough(EquationWriter&) {}
-void QX_MATERIALSTREAM::PassThrough(EquationWriter&) {}
-void QX_MATERIALSTREAM::SensorTie(EquationWriter&) {}
-void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter&) {}
+namespace {
+
+constexpr int kPassGroup = 144, kSensorGroup = 145, kSolidGroup = 146;
+
+// Outlet minus inlet, when both elements exist; an element a port's arrays lack gets no equation,
+// in both passes alike.
+void Tie(EquationWriter& e, int n, int g, QX_Type* out, QX_Type* in) {
+    if (out && in) e.eq(n, g, Subtract, static_cast<QX_VarParam&>(*out), static_cast<QX_VarParam&>(*in));
+}
+
+// A copy of an integer set intersected in place with another.
+QX_SetValue CommonIntegers(const QX_SetValue& a, const QX_SetValue& b) {
+    QX_SetValue out(a);
+    out *= b;
+    return out;
+}
+
+// The PSD intervals of a port, 1 to its PSD count times the simulation's interval count, taken in 64
+// bits: a product the port cannot build has no elements there, so it ties none.
+QX_IntSetValue Intervals(int32_t psd, int32_t intervals) {
+    const int64_t n = int64_t(psd) * int64_t(intervals);
+    return QX_IntSetValue(1, n > 0 && tessel::ports::CountInRange(n) ? int32_t(n) : 0);
+}
+
+// The tear's copy procedures: constructed without a component list, their equations flagged.
+Site Copy(int32_t generator) { return {.statement = generator, .mode = 0, .flag = 1, .list = nullptr}; }
+// The solid property calls, on the stream's substream list.
+Site Solid(int32_t generator, QX_COMPONENTLISTNAME& list) {
+    return {.statement = generator, .mode = 0, .flag = 0, .list = &list};
+}
+
+using Attributes = QX_ARRAY_ISS<QX_COMPONENTATTRIBUTE, QX_COMPONENTATTRIBUTE>;
+
+// An attribute array of substream 1 as a procedure argument: sized by its components and elements,
+// the components varying fastest. An element the array lacks fails the pass rather than being read.
+struct AttributeArgument {
+    Attributes& array;
+    const QX_SetValue& components;
+    const QX_SetValue& elements;
+};
+void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const AttributeArgument& arg) {
+    a.Argument();
+    a.SetDimensionSize(SetSizeOf(arg.components));
+    a.SetDimensionSize(SetSizeOf(arg.elements));
+    QX_StringSetIter c(arg.components);
+    for (QX_StringSetIter d(arg.elements); d.Next();) {
+        c.Reset();
+        while (c.Next()) {
+            QX_Type* element = arg.array.Find(1, e.val(c), e.val(d));
+            if (element) a.Element(static_cast<QX_VarParam&>(*element));
+            else e.fail(tessel::ports::kUnresolvedReference);
+        }
+    }
+}
+
+// The composition of substream 1 over a component list.
+template <class Array>
+struct SubstreamArgument {
+    Array& array;
+    const QX_SetValue& components;
+};
+template <class Array>
+void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const SubstreamArgument<Array>& arg) {
+    a.Argument();
+    a.SetDimensionSize(SetSizeOf(arg.components));
+    for (QX_StringSetIter c(arg.components); c.Next();) {
+        if (QX_Type* element = arg.array.Find(1, e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
+        else e.fail(tessel::ports::kUnresolvedReference);
+    }
+}
+void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
+
+// A call of P whose arguments include those above.
+template <class P, class... Args>
+void SolidCall(EquationWriter& e, int n, const Site& site, Args&&... args) {
+    e.call<P>(n, kSolidGroup, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
+}
+
+// A statement tying an attribute array of the ports over its components and elements, simulation
+// globals of the stream.
+struct AttributeRow {
+    int n;
+    Attributes QX_TVPORT::*array;
+    QX_Global<QX_STRINGSET> QX_MATERIALSTREAM::*components;
+    QX_Global<QX_STRINGSET> QX_MATERIALSTREAM::*elements;
+};
+
+}  // namespace
+
+// Without a mixed substream: the outlet repeats the inlet, at the stream's pressure, without slip.
+void QX_MATERIALSTREAM::ShortPassThrough(EquationWriter& e) {
+    constexpr int g = kPassGroup;
+    e.eq(144, g, Subtract, OUT_P.AV, IN_F.AV);
+    e.eq(145, g, Subtract, OUT_P.F, IN_F.F);
+    e.eq(146, g, Subtract, OUT_P.T, IN_F.T);
+    e.eq(147, g, Subtract, OUT_P.P, IN_F.P);
+    e.eq(148, g, Subtract, OUT_P.P, P);
+    e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
+        Tie(e, 149, g, OUT_P.Z.Find(e.val(c)), IN_F.Z.Find(e.val(c)));
+    });
+    e.eq(150, g, Subtract, OUT_P.H, IN_F.H);
+    e.eq(151, g, Subtract, OUT_P.V, IN_F.V);
+    e.eq(152, g, Add, -1.0, OUT_P.SLIP);
+}
+
+// With a mixed substream: reverse flow ties both directions; otherwise PASSTHROUGH and TEARSTREAM
+// choose the plain tie, the tear's copies or the cut's differences.
+void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
+    constexpr int g = kPassGroup;
+    auto components = [&](int n, auto& out, auto& in) {
+        e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
+            Tie(e, n, g, out.Find(e.val(c)), in.Find(e.val(c)));
+        });
+    };
+    if (ReverseFlow(*this, e)) {
+        e.eq(177, g, Subtract, OUT_P.F, IN_F.F);
+        e.eq(178, g, Subtract, OUT_P.P, IN_F.P);
+        e.eq(179, g, Subtract, OUT_P.T, IN_F.T);
+        components(180, OUT_P.Z, IN_F.Z);
+        e.eq(181, g, Subtract, OUT_P.H, IN_F.H);
+        e.eq(182, g, Subtract, OUT_P.V, IN_F.V);
+        e.eq(183, g, Subtract, OUT_P.AV, IN_F.AV);
+        e.eq(184, g, Subtract, OUT_P.TREV, IN_F.TREV);
+        e.eq(185, g, Subtract, OUT_P.HREV, IN_F.HREV);
+        components(186, OUT_P.ZREV, IN_F.ZREV);
+        e.eq(187, g, Subtract, OUT_P.AVREV, IN_F.AVREV);
+        return;
+    }
+    const char* passThrough = e.val(PASSTHROUGH);
+    if (Is(passThrough, "Normal") && !e.val(TEARSTREAM)) {
+        e.eq(153, g, Subtract, OUT_P.AV, IN_F.AV);
+        e.eq(154, g, Subtract, OUT_P.F, IN_F.F);
+        e.eq(155, g, Subtract, OUT_P.T, IN_F.T);
+        e.eq(156, g, Subtract, OUT_P.P, IN_F.P);
+        components(157, OUT_P.Z, IN_F.Z);
+        e.eq(158, g, Subtract, OUT_P.H, IN_F.H);
+        e.eq(159, g, Subtract, OUT_P.V, IN_F.V);
+    } else if (Is(passThrough, "Tear_ForwardP") || Is(passThrough, "Tear_ReverseP") || e.val(TEARSTREAM)) {
+        // The composition copy takes the components both ports hold, so the two arrays match.
+        const QX_StrSetValue common = Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e));
+        using Fractions = std::remove_reference_t<decltype(IN_F.Z)>;
+        Call<QXProc_PCOPY1>(e, 160, g, Copy(185938368), IN_F.AV, OUT_P.AV);
+        Call<QXProc_PCOPY1>(e, 161, g, Copy(185940048), IN_F.F, OUT_P.F);
+        Call<QXProc_PCOPY1>(e, 162, g, Copy(185934560), IN_F.T, OUT_P.T);
+        Call<QXProc_PCOPYZ>(e, 163, g, Copy(185934784), Over<Fractions>{IN_F.Z, common},
+                            Over<Fractions>{OUT_P.Z, common});
+        Call<QXProc_PCOPY1>(e, 164, g, Copy(185938704), IN_F.H, OUT_P.H);
+        Call<QXProc_PCOPY1>(e, 165, g, Copy(185935232), IN_F.V, OUT_P.V);
+        if (Is(passThrough, "Tear_ForwardP") || e.val(TEARSTREAM))
+            Call<QXProc_PCOPY1>(e, 166, g, Copy(185935792), IN_F.P, OUT_P.P);
+        else
+            Call<QXProc_PCOPY1>(e, 167, g, Copy(185938480), OUT_P.P, IN_F.P);
+    } else {
+        e.eq(168, g, Add, AV_DIFF, Subtract, OUT_P.AV, IN_F.AV);
+        e.eq(169, g, Add, -1.0, OUT_P.AV);
+        e.eq(170, g, Add, F_DIFF, Subtract, OUT_P.F, IN_F.F);
+        e.eq(171, g, Add, T_DIFF, Subtract, OUT_P.T, IN_F.T);
+        e.eq(172, g, Add, P_DIFF, Subtract, OUT_P.P, IN_F.P);
+        e.forEach<QX_StringSetIter>(Common(ComponentsOf(*this, e), ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)),
+                                    [&](QX_StringSetIter& c) {
+                                        const char* k = e.val(c);
+                                        QX_Type *diff = Z_DIFF.Find(k), *out = OUT_P.Z.Find(k), *in = IN_F.Z.Find(k);
+                                        if (diff && out && in)
+                                            e.eq(173, g, Add, static_cast<QX_VarParam&>(*diff), Subtract,
+                                                 static_cast<QX_VarParam&>(*out), static_cast<QX_VarParam&>(*in));
+                                    });
+        e.eq(174, g, Add, H_DIFF, Subtract, OUT_P.H, IN_F.H);
+        e.eq(175, g, Add, V_DIFF, Subtract, OUT_P.V, IN_F.V);
+        e.eq(176, g, Add, SLIP_DIFF, Subtract, OUT_P.SLIP, IN_F.SLIP);
+    }
+}
+
+// A connected stream takes its vapour fraction from an active sensor that computes vapour-liquid
+// phase properties.
+void QX_MATERIALSTREAM::SensorTie(EquationWriter& e) {
+    if (!Is(e.val(SENSORACTIVE), "Yes") || Open(IN_F, e)) return;
+    // The sensor's element comes with the host's next sizing: until then there is nothing to tie.
+    QX_STRMSENSOR* sensor = ElementOne(SSENSOR);
+    if (!sensor) return;
+    if (In(e.val(sensor->VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"") &&
+        Is(e.val(sensor->CALCPHASEPROPS), "Yes"))
+        e.eq(341, kSensorGroup, Subtract, VF, sensor->VF);
+}
+
+// The NC and CI substreams pass from inlet to outlet; a feed's outlet takes its substreams' enthalpy
+// and density from the property routines instead.
+void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
+    if (!Is(e.val(SOLIDSPRESENT), "Yes")) return;
+    constexpr int g = kSolidGroup;
+    const bool open = Open(IN_F, e);
+    auto each = [&](const QX_SetValue& set, auto&& body) {
+        e.forEach<QX_IntegerSetIter>(set, [&](QX_IntegerSetIter& i) { body(e.val(i)); });
+    };
+    // An attribute array copied from inlet to outlet over (i, c, d), each statement over every i.
+    auto attributeTies = [&](const AttributeRow& r, const QX_SetValue& substreams) {
+        QX_STRINGSET &components = *(this->*r.components), &elements = *(this->*r.elements);
+        each(substreams, [&](int i) {
+            e.forEach<QX_StringSetIter>(e.val(components), [&](QX_StringSetIter& c) {
+                e.forEach<QX_StringSetIter>(e.val(elements), [&](QX_StringSetIter& d) {
+                    const char *key = e.val(c), *element = e.val(d);
+                    Tie(e, r.n, g, (OUT_P.*r.array).Find(i, key, element), (IN_F.*r.array).Find(i, key, element));
+                });
+            });
+        });
+    };
+
+    if (!Empty(e.val(NCSOLID))) {
+        // The routines read substream 1 of both ports: without it at either there is nothing to call.
+        if (open && IN_F.T_NC.Find(1) && OUT_P.HM_NC.Find(1)) {
+            auto& t = static_cast<QX_VarParam&>(*IN_F.T_NC.Find(1));
+            const SubstreamArgument<decltype(OUT_P.ZM_NC)> z{OUT_P.ZM_NC, e.val(OUT_P.NCSOLIDS.Components())};
+            auto attributes = [&](Attributes& array, QX_Global<QX_STRINGSET>& components,
+                                  QX_Global<QX_STRINGSET>& elements) {
+                return AttributeArgument{array, e.val(*components), e.val(*elements)};
+            };
+            const AttributeArgument prox = attributes(OUT_P.PROXANAL, PROXANALCOMPS, PROXANALATTS);
+            const AttributeArgument ult = attributes(OUT_P.ULTANAL, ULTANALCOMPS, ULTANALATTS);
+            const AttributeArgument sulf = attributes(OUT_P.SULFANAL, SULFANALCOMPS, SULFANALATTS);
+            const AttributeArgument gen = attributes(OUT_P.GENANAL, GENANALCOMPS, GENANALATTS);
+            SolidCall<QXProc_PENTH_MASS_NCSOLID>(e, 342, Solid(187898304, NCSOLIDS), t, P, z, prox, ult, sulf, gen,
+                                                 static_cast<QX_VarParam&>(*OUT_P.HM_NC.Find(1)));
+            SolidCall<QXProc_PDENS_MASS_NCSOLID>(e, 343, Solid(187899312, NCSOLIDS), t, P, z, prox, ult, sulf, gen,
+                                                 RHOM_NC);
+        }
+        if (open) {
+            each(e.val(OUT_P.NCSOLID), [&](int i) {
+                if (QX_Type* v = OUT_P.VM_NC.Find(i))
+                    e.eq(344, g, Subtract, static_cast<QX_VarParam&>(*v), Divide, 0.001, RHOM_NC);
+            });
+        }
+        const QX_SetValue substreams = CommonIntegers(e.val(OUT_P.NCSOLID), e.val(IN_F.NCSOLID));
+        if (!open) {
+            each(substreams, [&](int i) { Tie(e, 345, g, OUT_P.HM_NC.Find(i), IN_F.HM_NC.Find(i)); });
+            each(substreams, [&](int i) { Tie(e, 346, g, OUT_P.VM_NC.Find(i), IN_F.VM_NC.Find(i)); });
+        }
+        each(substreams, [&](int i) { Tie(e, 347, g, OUT_P.FM_NC.Find(i), IN_F.FM_NC.Find(i)); });
+        each(substreams, [&](int i) { Tie(e, 348, g, OUT_P.T_NC.Find(i), IN_F.T_NC.Find(i)); });
+        each(substreams, [&](int i) {
+            e.forEach<QX_StringSetIter>(
+                Common(e.val(OUT_P.NCSOLIDS.Components()), e.val(IN_F.NCSOLIDS.Components())),
+                [&](QX_StringSetIter& c) {
+                    Tie(e, 349, g, OUT_P.ZM_NC.Find(i, e.val(c)), IN_F.ZM_NC.Find(i, e.val(c)));
+                });
+        });
+        each(substreams, [&](int i) {
+            const int32_t n = e.val(*NINTERVALSNC);
+            each(CommonIntegers(Intervals(e.val(OUT_P.PSDNC), n), Intervals(e.val(IN_F.PSDNC), n)),
+                 [&](int j) { Tie(e, 350, g, OUT_P.PSD_NC.Find(i, j), IN_F.PSD_NC.Find(i, j)); });
+        });
+        // The ties take the analyses in this order, the calls above in theirs.
+        static constexpr AttributeRow kAnalyses[] = {
+            {351, &QX_TVPORT::PROXANAL, &QX_MATERIALSTREAM::PROXANALCOMPS, &QX_MATERIALSTREAM::PROXANALATTS},
+            {352, &QX_TVPORT::ULTANAL, &QX_MATERIALSTREAM::ULTANALCOMPS, &QX_MATERIALSTREAM::ULTANALATTS},
+            {353, &QX_TVPORT::GENANAL, &QX_MATERIALSTREAM::GENANALCOMPS, &QX_MATERIALSTREAM::GENANALATTS},
+            {354, &QX_TVPORT::SULFANAL, &QX_MATERIALSTREAM::SULFANALCOMPS, &QX_MATERIALSTREAM::SULFANALATTS},
+        };
+        for (const AttributeRow& r : kAnalyses) attributeTies(r, substreams);
+    }
+
+    if (!Empty(e.val(CISOLID))) {
+        if (open && IN_F.T_CI.Find(1) && OUT_P.H_CI.Find(1)) {
+            auto& t = static_cast<QX_VarParam&>(*IN_F.T_CI.Find(1));
+            const SubstreamArgument<decltype(OUT_P.Z_CI)> z{OUT_P.Z_CI, e.val(OUT_P.CISOLIDS.Components())};
+            SolidCall<QXProc_PENTH_MOL_CISOL>(e, 355, Solid(187768944, CISOLIDS), t, P, z,
+                                              static_cast<QX_VarParam&>(*OUT_P.H_CI.Find(1)));
+            SolidCall<QXProc_PDENS_MOL_CISOL>(e, 356, Solid(187772304, CISOLIDS), t, P, z, RHO_CI);
+        }
+        if (open) {
+            each(e.val(OUT_P.CISOLID), [&](int i) {
+                if (QX_Type* v = OUT_P.V_CI.Find(i))
+                    e.eq(357, g, Subtract, static_cast<QX_VarParam&>(*v), Divide, 1, RHO_CI);
+            });
+        }
+        const QX_SetValue substreams = CommonIntegers(e.val(OUT_P.CISOLID), e.val(IN_F.CISOLID));
+        if (!open) {
+            each(substreams, [&](int i) { Tie(e, 358, g, OUT_P.H_CI.Find(i), IN_F.H_CI.Find(i)); });
+            each(substreams, [&](int i) { Tie(e, 359, g, OUT_P.V_CI.Find(i), IN_F.V_CI.Find(i)); });
+        }
+        each(substreams, [&](int i) { Tie(e, 360, g, OUT_P.F_CI.Find(i), IN_F.F_CI.Find(i)); });
+        each(substreams, [&](int i) { Tie(e, 361, g, OUT_P.T_CI.Find(i), IN_F.T_CI.Find(i)); });
+        each(substreams, [&](int i) {
+            e.forEach<QX_StringSetIter>(
+                Common(e.val(OUT_P.CISOLIDS.Components()), e.val(IN_F.CISOLIDS.Components())),
+                [&](QX_StringSetIter& c) {
+                    Tie(e, 362, g, OUT_P.Z_CI.Find(i, e.val(c)), IN_F.Z_CI.Find(i, e.val(c)));
+                });
+        });
+        each(substreams, [&](int i) {
+            const int32_t n = e.val(*NINTERVALSCI);
+            each(CommonIntegers(Intervals(e.val(OUT_P.PSDCI), n), Intervals(e.val(IN_F.PSDCI), n)),
+                 [&](int j) { Tie(e, 363, g, OUT_P.PSD_CI.Find(i, j), IN_F.PSD_CI.Find(i, j)); });
+        });
+        static constexpr AttributeRow kAttributes[] = {
+            {364, &QX_TVPORT::CAUSR1, &QX_MATERIALSTREAM::CAUSR1COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {365, &QX_TVPORT::CAUSR2, &QX_MATERIALSTREAM::CAUSR2COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {366, &QX_TVPORT::CAUSR3, &QX_MATERIALSTREAM::CAUSR3COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {367, &QX_TVPORT::CAUSR4, &QX_MATERIALSTREAM::CAUSR4COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {368, &QX_TVPORT::CAUSR5, &QX_MATERIALSTREAM::CAUSR5COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {369, &QX_TVPORT::CAUSRA, &QX_MATERIALSTREAM::CAUSRACOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {370, &QX_TVPORT::CAUSRB, &QX_MATERIALSTREAM::CAUSRBCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {371, &QX_TVPORT::CAUSRC, &QX_MATERIALSTREAM::CAUSRCCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {372, &QX_TVPORT::CAUSRD, &QX_MATERIALSTREAM::CAUSRDCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {373, &QX_TVPORT::CAUSRE, &QX_MATERIALSTREAM::CAUSRECOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+        };
+        for (const AttributeRow& r : kAttributes) attributeTies(r, substreams);
+    }
+}
