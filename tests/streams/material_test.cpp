@@ -44,8 +44,16 @@ protected:
         LinkGlobals(s);
         // Elements come with the first sizing: values for them wait until then.
         std::vector<std::string> pending;
-        for (const std::string& set : sets)
-            if (!host::ApplySet(s, set)) pending.push_back(set);
+        for (const std::string& set : sets) {
+            // A specification fixed as a user fixes it: "NAME.SPEC=code".
+            if (const size_t at = set.find(".SPEC="); at != std::string::npos) {
+                auto& v = dynamic_cast<QX_VarParam&>(*ztv::FindByPath(&s, set.substr(0, at)));
+                EXPECT_TRUE(v.SetFromText(QX_AttributeKind::Spec, set.substr(at + 6).c_str())) << set;
+                v.FixAttribute(QX_AttributeKind::Spec);
+            } else if (!host::ApplySet(s, set)) {
+                pending.push_back(set);
+            }
+        }
         int32_t status = 0;
         host::SizeAndAssign(s, this, &status, pending);
         return status;
@@ -586,6 +594,66 @@ TEST_F(MaterialStreamTest, ADistributionBeyondThePortsLimitIsRefused) {
     EXPECT_TRUE(Used(245));
     EXPECT_FALSE(Used(248));
     EXPECT_EQ(s.IN_F.PSD_NC.Find(1, 1), nullptr);
+}
+
+// Over a table of option settings both passes agree through the checker, and a name always stands in
+// one group: names never depend on options.
+TEST_F(MaterialStreamTest, EveryOptionSettingPassesTheCheckerWithOneGroupPerName) {
+    using Sets = std::vector<std::string>;
+    std::vector<Sets> settings;
+    for (const char* phases : {"Solid-Only", "Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
+                               "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"})
+        for (const char* truecomps : {"No", "Yes"})
+            settings.push_back({std::string("VALIDPHASES=") + phases, std::string("TRUECOMPS=") + truecomps});
+    for (const char* flow : {"Mole", "Mass", "Volume", "StdVol"})
+        for (const char* comp : {"Mole-Frac", "Mass-Frac", "StdVol-Frac", "Mole-Flow", "Mass-Flow", "StdVol-Flow",
+                                 "Mole-Conc", "Mass-Conc"})
+            for (const char* total : {"true", "false"})
+                settings.push_back({std::string("FLOWBASIS=") + flow, std::string("COMPBASIS=") + comp,
+                                    std::string("TOTFLOWSPEC=") + total});
+    for (const char* comp : {"Mole-Frac", "Mass-Frac", "StdVol-Frac", "Mole-Flow", "Mass-Flow", "StdVol-Flow"})
+        settings.push_back({"ASSAYBLEND=true", "FEEDCOMPS=METHANE,ETHANE", std::string("COMPBASIS=") + comp});
+    for (const char* passthrough : {"Normal", "Cut", "Tear_ForwardP", "Tear_ReverseP"})
+        for (const char* tear : {"false", "true"})
+            settings.push_back({"IN_F.IsConnected=true", std::string("PASSTHROUGH=") + passthrough,
+                                std::string("TEARSTREAM=") + tear});
+    const Sets reverse = {"GLOBALRFLOW=true", "PDRIVEN=true"};
+    for (const Sets& ports : {Sets{}, Sets{"IN_F.IsConnected=true"}, Sets{"OUT_P.IsConnected=true"},
+                              Sets{"IN_F.IsConnected=true", "OUT_P.IsConnected=true"}}) {
+        settings.push_back(ports);
+        Sets withReverse = ports;
+        withReverse.insert(withReverse.end(), reverse.begin(), reverse.end());
+        settings.push_back(withReverse);
+        withReverse.push_back("TRUECOMPS=Yes");
+        settings.push_back(withReverse);
+    }
+    const std::pair<const char*, const char*> totals[] = {{"Mole", "FR"}, {"Mass", "FMR"}, {"Volume", "FVR"},
+                                                          {"StdVol", "FVLSTDR"}};
+    for (const auto& [basis, total] : totals)
+        for (const char* given : {".SPEC=4", ".ISCONNECTED=true"})
+            settings.push_back({"IN_F.IsConnected=true", "GLOBALRFLOW=true", "PDRIVEN=true",
+                                std::string("FLOWBASIS=") + basis, std::string(total) + given});
+    settings.push_back({"SENSORACTIVE=Yes"});
+    settings.push_back({"SENSORACTIVE=Yes", "IN_F.IsConnected=true"});
+    settings.push_back({"MIXEDSUBSTREAM=No"});
+    settings.push_back({"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MCINCPSD", "NCSOLID=1", "CISOLID=1"});
+    settings.push_back({"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MCINCPSD", "NCSOLID=1", "CISOLID=1",
+                        "IN_F.IsConnected=true"});
+
+    std::map<std::string, int> groups;
+    for (const Sets& sets : settings) {
+        SCOPED_TRACE(testing::PrintToString(sets));
+        QX_MATERIALSTREAM& s = Make();
+        ASSERT_EQ(Settle(s, {"METHANE", "ETHANE", "PROPANE"}, sets), 0);
+        const testing_support::Pass pass = testing_support::RunEquations(s);
+        EXPECT_THAT(pass.problems, IsEmpty());
+        EXPECT_GT(pass.written, 0);
+        EXPECT_EQ(pass.registered, pass.written);
+        for (const ztv::Equation& e : ztv::ReadPrograms(s.HostEquations()).equations) {
+            const auto [at, added] = groups.emplace(e.name, e.group);
+            EXPECT_EQ(at->second, e.group) << e.name;
+        }
+    }
 }
 
 }  // namespace
