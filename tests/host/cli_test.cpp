@@ -824,6 +824,96 @@ TEST(HostDescribe, StreamSensorFlashesForAViscosityRequest) {
     EXPECT_NE(text.out.find("not applied: given by the model holding it"), std::string::npos);
 }
 
+// The host's named component lists and run-wide options: a list takes the named list's components when
+// it is given the name, whatever --components gives the lists with no name; a submodel that SetDims
+// makes takes its holder's list and sees the run's options.
+json DescribeJsonOf(const std::string& type, std::vector<std::string> args) {
+    args.insert(args.begin(), {"describe", type});
+    args.push_back("--json");
+    Result run = Host(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return json::parse(run.out);
+}
+
+std::vector<std::string> TargetsStarting(const json& d, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const json& a : d["assignments"])
+        if (a["target"].get<std::string>().starts_with(prefix) && a["attribute"] == "VALUE") out.push_back(a["target"]);
+    return out;
+}
+
+TEST(HostDescribe, NamedListsTakeTheHostsListOfTheirName) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> solids, mixture;   // the elements the port assigns over each list
+    } cases[] = {
+        {{}, {}, {"Z(\"A\")", "Z(\"B\")"}},
+        {{"--set", "NCSOLIDS=NC1", "--list", "NC1=COAL,ASH"}, {"ZM_NC(1,\"COAL\")", "ZM_NC(1,\"ASH\")"}, {"Z(\"A\")", "Z(\"B\")"}},
+        {{"--set", "NCSOLIDS=nc1", "--list", "NC1=COAL", "--list", "CI1=NACL"}, {"ZM_NC(1,\"COAL\")"}, {"Z(\"A\")", "Z(\"B\")"}},
+        {{"--set", "NCSOLIDS=NC2", "--list", "NC1=COAL,ASH"}, {}, {"Z(\"A\")", "Z(\"B\")"}},   // no list of that name
+        {{"--set", "NCSOLIDS=NC1", "--list", "NC1="}, {}, {"Z(\"A\")", "Z(\"B\")"}},
+        // The port's own list named: --components does not reach it.
+        {{"--set", "ComponentList=NC1", "--list", "NC1=COAL"}, {}, {"Z(\"COAL\")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        std::vector<std::string> args = {"--components", "A,B", "--set", "NCSOLID=1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const json d = DescribeJsonOf("TVPORT", args);
+        EXPECT_EQ(TargetsStarting(d, "ZM_NC("), c.solids);
+        EXPECT_EQ(TargetsStarting(d, "Z("), c.mixture);
+    }
+    Result check = Host({"check", "TVPORT", "SOLIDPORT", "--components", "A,B", "--set", "ComponentList=NC1", "--list",
+                         "NC1=COAL", "--component-option", "CAUSR1=COAL"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "TVPORT: ok\nSOLIDPORT: ok\n");
+}
+
+TEST(HostDescribe, ComponentOptionsReachEveryListSubmodelsIncluded) {
+    auto IndexSet = [](const json& d, const std::string& target) {
+        json last;
+        for (const json& a : d["assignments"])
+            if (a["target"] == target) last = a["value"];
+        return last;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        json causr1, causr2;
+    } cases[] = {
+        {{}, json::array(), json::array()},
+        {{"--component-option", "CAUSR1=C,A", "--component-option", "causr2="}, {"C", "A"}, json::array()},
+        {{"--component-option", "CAUSR1=A,X", "--component-option", "CAUSR2=B"}, {"A"}, {"B"}},   // as far as it names components
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        std::vector<std::string> args = {"--components", "A,B,C"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const json d = DescribeJsonOf("SOLIDPORT", args);
+        EXPECT_EQ(IndexSet(d, "QX_CAUSR1_SET1"), c.causr1);
+        EXPECT_EQ(IndexSet(d, "QX_CAUSR2_SET1"), c.causr2);
+    }
+    // The sensor's property submodel, made by SetDims, takes the sensor's list, named or not, and the
+    // run's option.
+    struct Sub {
+        std::vector<std::string> args;
+        std::vector<std::string> z;
+        json segments;
+    } subs[] = {
+        {{}, {"PFLASH2(1).Z(\"A\")", "PFLASH2(1).Z(\"B\")"}, json::array()},
+        {{"--component-option", "SEGMENTS=S1,S2"}, {"PFLASH2(1).Z(\"A\")", "PFLASH2(1).Z(\"B\")"}, {"S1", "S2"}},
+        {{"--set", "ComponentList=NC1", "--list", "NC1=COAL"}, {"PFLASH2(1).Z(\"COAL\")"}, json::array()},
+    };
+    for (const Sub& c : subs) {
+        SCOPED_TRACE(Joined(c.args));
+        std::vector<std::string> args = {"--components", "A,B", "--set", "VALIDPHASES=Vapor-Liquid", "--set", "CALCPHASEPROPS=Yes"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const json d = DescribeJsonOf("STRMSENSOR", args);
+        EXPECT_EQ(TargetsStarting(d, "PFLASH2(1).Z("), c.z);
+        EXPECT_EQ(IndexSet(d, "PFLASH2(1).SEGMENTS"), c.segments);
+    }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
@@ -874,6 +964,15 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
          "SetUpEquations of LOGICGATE: array INPUT_ has no element (1)"},
         {{"describe", "WORKSTREAM", "--components", "A,"}, "\"A,\""},
         {{"describe", "WORKSTREAM", "--components", ",A"}, "\",A\""},
+        // Named lists and component options: NAME=A,B,... with each name once.
+        {{"describe", "WORKSTREAM", "--list", "NC1"}, "--list NC1: expected NAME=A,B,..."},
+        {{"describe", "WORKSTREAM", "--list", "=A"}, "--list =A: expected"},
+        {{"describe", "WORKSTREAM", "--list", "NC1=A,A"}, "A is named twice"},
+        {{"describe", "WORKSTREAM", "--list", "NC1=A,,B"}, "empty name"},
+        {{"describe", "WORKSTREAM", "--list", "NC1=A", "--list", "nc1=B"}, "--list nc1=B: nc1 is given twice"},
+        {{"check", "WORKSTREAM", "--component-option", "CHEMISTRY"}, "--component-option CHEMISTRY: expected"},
+        {{"describe", "WORKSTREAM", "--component-option", "CHEMISTRY=A,", "--json"}, "empty name"},
+        {{"describe", "WORKSTREAM", "--component-option", "A=1", "--component-option", "A=2"}, "A is given twice"},
         // Past these the types' group numbers would overflow.
         {{"describe", "WORKSTREAM", "--last-group", "-1"}, "-1"},
         {{"describe", "WORKSTREAM", "--last-group", "2147483647"}, "2147483647"},

@@ -94,6 +94,29 @@ TEST_F(Protocol, RefusedSetsNameTheirPart) {
     }
 }
 
+// A list that names one of the host's lists keeps that list's components whatever --components
+// gives the others; the options reach every list.
+TEST_F(Protocol, NamedListsKeepTheirComponentsAndOptionsReachEveryList) {
+    host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
+    auto& ws = dynamic_cast<QX_WORKSTREAM&>(*made.get());
+    ASSERT_TRUE(ws.IN_WS.m_ComponentList.SetFromText(QX_AttributeKind::Value, "NC1"));   // named before the run
+    host::Options options;
+    options.components = "A,B";
+    options.lists = {"NC1=COAL,ASH", "CI1="};
+    options.componentOptions = {"CHEMISTRY=GLOBAL", "TRUE-COMP="};
+    host::Run(ws, options);
+    EXPECT_THAT(Members(ws.IN_WS.m_ComponentList.Components()), ElementsAreArray({"COAL", "ASH"}));
+    EXPECT_THAT(Members(ws.m_ComponentList.Components()), ElementsAreArray({"A", "B"}));
+    EXPECT_THAT(Members(ws.OUT_WS.m_ComponentList.Components()), ElementsAreArray({"A", "B"}));
+    ASSERT_NE(ztv::FindComponentList("CI1"), nullptr);
+    EXPECT_TRUE(ztv::FindComponentList("CI1")->members().empty());
+    for (QX_COMPONENTLISTNAME* list : {&ws.m_ComponentList, &ws.IN_WS.m_ComponentList, &ws.OUT_WS.m_ComponentList}) {
+        ASSERT_EQ(list->Options()("CHEMISTRY").v().members().size(), 1u);
+        EXPECT_EQ(list->Options()("CHEMISTRY").v().members()[0].text, "GLOBAL");
+        EXPECT_EQ(list->Options()("TRUE-COMP").v().SetSize(), 0);
+    }
+}
+
 // Options of four shapes: a plain valid set, one that lists a blank, one that lists the empty text, none.
 class WithOptions : public QX_ModelType {
 public:
