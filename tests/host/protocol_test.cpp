@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "describe.h"
 #include "protocol.h"
 #include "tessel/frame/errors.h"
 #include "support.h"
@@ -115,6 +116,28 @@ TEST_F(Protocol, NamedListsKeepTheirComponentsAndOptionsReachEveryList) {
         EXPECT_EQ(list->Options()("CHEMISTRY").v().members()[0].text, "GLOBAL");
         EXPECT_EQ(list->Options()("TRUE-COMP").v().SetSize(), 0);
     }
+}
+
+// A member given an externals map shows it, and only that member.
+class WithExternals : public QX_ModelType {
+public:
+    QX_REALVARIABLE F, T;
+    WithExternals() {
+        F.AddProperty(this, "F", nullptr, QX_DIRECTION_NONE, false);
+        F.ExternalsMap("TSTREAM");
+        T.AddProperty(this, "T", nullptr, QX_DIRECTION_NONE, false);
+    }
+};
+
+TEST_F(Protocol, DescriptionsShowAnExternalsMapWhereOneIsSet) {
+    WithExternals model;
+    const host::Outcome outcome = host::Run(model, {});
+    const nlohmann::ordered_json d = host::DescribeJson("WITHEXTERNALS", model, outcome);
+    ASSERT_EQ(d["members"].size(), 2u);
+    EXPECT_EQ(d["members"][0]["name"], "F");
+    EXPECT_EQ(d["members"][0]["externalsMap"], "TSTREAM");
+    EXPECT_FALSE(d["members"][1].contains("externalsMap"));
+    EXPECT_THAT(host::DescribeText("WITHEXTERNALS", model, outcome), ::testing::ContainsRegex("\n  F +externals TSTREAM\n"));
 }
 
 // Options of four shapes: a plain valid set, one that lists a blank, one that lists the empty text, none.
