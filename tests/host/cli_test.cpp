@@ -914,6 +914,33 @@ TEST(HostDescribe, ComponentOptionsReachEveryListSubmodelsIncluded) {
     }
 }
 
+// A user's value for a global wins over the type's own assignment to it, as any --set does; a
+// variable's host-kept flags are reached by path, in arrays and ports held by a model too.
+TEST(HostDescribe, UserValuesReachGlobalsAndHostKeptFlags) {
+    const json fixed = DescribeJsonOf("TVPORT", {"--set", "NCSOLID=1", "--set", "PSDNC=1", "--set", "NINTERVALSNC=3"});
+    std::vector<std::string> intervals;
+    for (const json& a : fixed["assignments"])
+        if (a["target"] == "NINTERVALSNC") intervals.push_back(AssignmentText(a));
+    EXPECT_THAT(intervals, ElementsAre("NINTERVALSNC VALUE int 10 #15 (kept)"));
+    EXPECT_EQ(TargetsStarting(fixed, "PSD_NC("), (std::vector<std::string>{"PSD_NC(1,1)", "PSD_NC(1,2)", "PSD_NC(1,3)"}));
+    for (const json& a : fixed["assignments"]) {
+        if (a["target"].get<std::string>().starts_with("PSD_NC(")) {
+            EXPECT_DOUBLE_EQ(a["value"].get<double>(), 1.0 / 3);
+        }
+    }
+    EXPECT_EQ(TargetsStarting(DescribeJsonOf("TVPORT", {"--set", "NCSOLID=1", "--set", "PSDNC=1"}), "PSD_NC(").size(), 10u);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"MATERIALPORTREV_EXT", "--set", "ZREV(\"A\").ISMATCHED=true", "--set", "F.ISMATCHED=1"},
+          {"TOVANFEED", "--set", "FEED.Z(\"B\").ISMATCHED=true", "--set", "FEED.F.IsMatched=false"}}) {
+        std::vector<std::string> all = {"describe"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.insert(all.end(), {"--components", "A,B"});
+        Result run = Host(all);
+        EXPECT_EQ(run.status, 0) << Joined(all) << "\n" << run.err;
+    }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
@@ -973,6 +1000,10 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         {{"check", "WORKSTREAM", "--component-option", "CHEMISTRY"}, "--component-option CHEMISTRY: expected"},
         {{"describe", "WORKSTREAM", "--component-option", "CHEMISTRY=A,", "--json"}, "empty name"},
         {{"describe", "WORKSTREAM", "--component-option", "A=1", "--component-option", "A=2"}, "A is given twice"},
+        // Host-kept flags take logical values, on elements that exist.
+        {{"describe", "MATERIALPORTREV_EXT", "--components", "A", "--set", "ZREV(\"A\").ISMATCHED=maybe"}, "\"maybe\""},
+        {{"describe", "MATERIALPORTREV_EXT", "--components", "A", "--set", "ZREV(\"B\").ISMATCHED=true"},
+         "no member ZREV(\"B\").ISMATCHED"},
         // Past these the types' group numbers would overflow.
         {{"describe", "WORKSTREAM", "--last-group", "-1"}, "-1"},
         {{"describe", "WORKSTREAM", "--last-group", "2147483647"}, "2147483647"},
