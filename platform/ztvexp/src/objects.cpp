@@ -534,8 +534,12 @@ QX_STRINGSET& QX_COMPONENTLISTNAME::Components() {
 }
 
 bool QX_COMPONENTLISTNAME::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    // Each round assigns the name again: the same name over the same lists changes nothing.
+    const char* was = v();
+    const bool same = m_named && m_namedGeneration == g_listGeneration.load(std::memory_order_relaxed) &&
+                      value.kind() == QX_ValueKind::Text && value.text() && was && std::strcmp(was, value.text()) == 0;
     if (!QX_STRINGPARAMETER::ApplyAttribute(kind, value)) return false;
-    if (kind == QX_AttributeKind::Value) NameChanged();
+    if (kind == QX_AttributeKind::Value && !same) NameChanged();
     return true;
 }
 
