@@ -941,6 +941,17 @@ TEST(HostDescribe, UserValuesReachGlobalsAndHostKeptFlags) {
     }
 }
 
+// The material stream gives its chemistry reference its own empty name every round: the structure the
+// first round linked is found again, so the rounds settle with one structure.
+TEST(HostDescribe, AStructureReferenceNamedEmptyEveryRoundKeepsOneStructure) {
+    const json d = DescribeJsonOf("MATERIALSTREAM", {"--components", "A,B"});
+    std::vector<std::string> structures;
+    for (const json& r : d["resolved"])
+        if (r["kind"] == "structure") structures.push_back(r["member"].get<std::string>() + " " + r["to"].get<std::string>());
+    EXPECT_THAT(structures, ElementsAre("CHEMISTRYNAME QX_CHEMISTRY CHEMISTRYNAME"));
+    EXPECT_LT(d["rounds"].get<int>(), 10);
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
