@@ -155,6 +155,7 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
         else w.Null();
         // The member it goes with, for those registered with one.
         if (r.followed) w.Key("follows").String(*r.followed);
+        if (!r.externalsMap.empty()) w.Key("externalsMap").String(r.externalsMap);
         w.EndObject();
     }
     w.EndArray();
@@ -371,6 +372,8 @@ void MemberRows(const QX_Containable& object, size_t depth, const Follows& follo
             DirectionText(table, Guard("Direction", [&] { return prop->Direction(); }));
             if (prop->HasHostPortType()) table << (table.CellSize() == before ? "" : ", ") << "port type " << int(prop->HostPortType());
             if (auto f = follows.find(child); f != follows.end()) table << (table.CellSize() == before ? "with " : ", with ") << f->second;
+            if (const std::string& map = child->HostExternalsMap(); !map.empty())
+                table << (table.CellSize() == before ? "externals " : ", externals ") << map;
             table.EndCell();
         }
         table.EndRow();

@@ -188,6 +188,11 @@ int main(int argc, char** argv) {
     describe->add_option("TYPE", type, "The type")->required();
     describe->add_option("--components", options.components, "Components of every component list: A,B,C");
     describe->add_option("--set", options.sets, "A user-fixed value: PATH=VALUE (repeatable)")->allow_extra_args(false);
+    describe->add_option("--list", options.lists, "The host's component list of a name: NAME=A,B,C (repeatable)")
+        ->allow_extra_args(false);
+    describe->add_option("--component-option", options.componentOptions,
+                         "An option of every component list: NAME=V1,V2 (repeatable)")
+        ->allow_extra_args(false);
     describe->add_option("--last-group", options.lastGroup, "The last equation group before this type's")
         ->check(CLI::Range(0, host::kMaxLastGroup));
     describe->add_flag("--json", asJson, "One JSON object for scripts");
@@ -198,6 +203,11 @@ int main(int argc, char** argv) {
     host::Options checkOptions;
     check->add_option("--components", checkOptions.components, "Components of every component list of every type checked: A,B,C");
     check->add_option("--set", checkOptions.sets, "A user-fixed value of every type checked: PATH=VALUE (repeatable)")
+        ->allow_extra_args(false);
+    check->add_option("--list", checkOptions.lists, "The host's component list of a name: NAME=A,B,C (repeatable)")
+        ->allow_extra_args(false);
+    check->add_option("--component-option", checkOptions.componentOptions,
+                      "An option of every component list: NAME=V1,V2 (repeatable)")
         ->allow_extra_args(false);
 
     CLI::App* typeCommand = app.add_subcommand("type", "A variable or parameter type's defaults and the class each comes from");

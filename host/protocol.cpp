@@ -36,16 +36,16 @@ QX_Containable* Create(Factory factory, const std::string& type) {
 
 QX_ModelType* AsModel(QX_Containable* object) { return dynamic_cast<QX_ModelType*>(object); }
 
-KWValue ParseComponents(const std::string& text) {
+KWValue ParseComponents(const std::string& text, const std::string& what) {
     KWValue set;
     if (text.empty()) return set;
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
         std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (name.empty()) throw Failure("--components \"" + text + "\": empty component name");
+        if (name.empty()) throw Failure(what + " \"" + text + "\": empty name");
         // A host's component list names each component once.
-        if (set >= name.c_str()) throw Failure("--components \"" + text + "\": " + name + " is named twice");
+        if (set >= name.c_str()) throw Failure(what + " \"" + text + "\": " + name + " is named twice");
         set += name.c_str();
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -55,8 +55,8 @@ KWValue ParseComponents(const std::string& text) {
 
 void SetComponents(QX_Containable& top, const KWValue& components) {
     std::function<void(QX_Containable&)> walk = [&](QX_Containable& object) {
-        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(Guard("ComponentList", [&] { return object.ComponentList(); })))
-            list->Components().HostSetContents(components);
+        auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(Guard("ComponentList", [&] { return object.ComponentList(); }));
+        if (list && !list->HostNamed()) list->Components().HostSetContents(components);
         for (QX_Containable* child : object.HostChildren()) walk(*child);
     };
     walk(top);
@@ -122,18 +122,19 @@ std::vector<KWValue> SetValues(QX_Containable& top) {
 }
 
 namespace {
-// The set of an object's component list; null when it has none.
-QX_Set* ComponentSet(QX_Containable& object) {
-    auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(Guard("ComponentList", [&] { return object.ComponentList(); }));
-    return list ? &list->Components() : nullptr;
+// An object's component list; null when it has none.
+QX_COMPONENTLISTNAME* ListOf(QX_Containable& object) {
+    return dynamic_cast<QX_COMPONENTLISTNAME*>(Guard("ComponentList", [&] { return object.ComponentList(); }));
 }
 
 // A model an array made since the components were given gets those of the nearest model holding it
-// that has any, as a host gives a submodel its holder's list.
+// that has any, as a host gives a submodel its holder's list; a list that names one of the host's
+// keeps that one's.
 void InheritComponents(QX_Containable& object, const QX_SetValue* held) {
-    QX_Set* own = As<QX_ModelType>(object) ? ComponentSet(object) : nullptr;
-    if (own && held && own->v().members().empty() && !held->members().empty()) own->HostSetContents(*held);
-    const QX_SetValue* passed = own && !own->v().members().empty() ? &own->v() : held;
+    QX_COMPONENTLISTNAME* own = As<QX_ModelType>(object) ? ListOf(object) : nullptr;
+    if (own && !own->HostNamed() && held && own->Components().v().members().empty() && !held->members().empty())
+        own->Components().HostSetContents(*held);
+    const QX_SetValue* passed = own && !own->Components().v().members().empty() ? &own->Components().v() : held;
     for (size_t i = 0; i < object.HostChildren().size(); ++i) InheritComponents(*object.HostChildren()[i], passed);
 }
 }  // namespace
@@ -199,7 +200,27 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     return out;
 }
 
+void SetRunLists(const Options& options) {
+    auto each = [](const std::vector<std::string>& given, const std::string& option, auto&& apply) {
+        std::vector<std::string> names;
+        for (const std::string& g : given) {
+            const std::string what = option + " " + g;
+            const size_t eq = g.find('=');
+            if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected NAME=A,B,...");
+            const std::string name = g.substr(0, eq);
+            if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return KWValue::CompareCI(n.c_str(), name.c_str()) == 0; }))
+                throw Failure(what + ": " + name + " is given twice");
+            names.push_back(name);
+            apply(name, ParseComponents(g.substr(eq + 1), what));
+        }
+    };
+    each(options.lists, "--list", [](const std::string& name, const KWValue& members) { ztv::SetComponentList(name.c_str(), members); });
+    each(options.componentOptions, "--component-option",
+         [](const std::string& name, const KWValue& values) { ztv::SetComponentListOption(name.c_str(), values); });
+}
+
 Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {
+    SetRunLists(options);
     if (options.components) {
         const KWValue components = ParseComponents(*options.components);
         SetComponents(model, components);

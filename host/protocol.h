@@ -66,6 +66,8 @@ struct Options {
     std::optional<std::string> components;   // "A,B,C"; the empty text is the empty list
     std::vector<std::string> sets;            // "PATH=VALUE", applied in order
     int lastGroup = 0;
+    std::vector<std::string> lists = {};             // "NAME=A,B,C": the host's component list of that name
+    std::vector<std::string> componentOptions = {};  // "NAME=V1,V2": an option of every component list
 };
 
 // One member the driver linked as a host links it.
@@ -122,8 +124,10 @@ QX_Containable* Create(Factory factory, const std::string& type);
 // The object as a model; null when it is not one.
 QX_ModelType* AsModel(QX_Containable* object);
 
-KWValue ParseComponents(const std::string& text);
-// Gives every object of the tree below top (top included) that has a component list these components.
+// "A,B,C" as a set; what names the option that gave the text in a Failure (each name once, none empty).
+KWValue ParseComponents(const std::string& text, const std::string& what = "--components");
+// Gives every object of the tree below top (top included) that has a component list these components;
+// a list that names one of the host's lists keeps that one's.
 void SetComponents(QX_Containable& top, const KWValue& components);
 // Applies one "PATH=VALUE" as a user-fixed value; false, applying nothing, while no member has the
 // path (it may appear after a SetDims or a link).
@@ -138,6 +142,10 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status
                   std::vector<std::string> pending = {});
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
+
+// Gives the host the named component lists ("NAME=A,B,C") and the options of every component list
+// ("NAME=V1,V2"; "NAME=" the empty set) for the run; Failure on a malformed one or a name given twice.
+void SetRunLists(const Options& options);
 
 // Everything after creation, in protocol order. Without a linker, members a host links stay unlinked.
 Outcome Run(QX_ModelType& model, const Options& options, Linker* linker = nullptr);

@@ -203,6 +203,8 @@ void Resolver::LinkStructure(QX_GlobalStructureRefBase& member) {
     if (name.empty()) {
         name = path;
         member.SetFromText(QX_AttributeKind::Value, name.c_str());
+        // A model that assigns the empty name every round finds the structure the first round made.
+        if (ztv::FindGlobalStructure(name.c_str())) return;
     }
     QX_ModelType* structure = Guard("CreateDummyInstance of " + path, [&] { return member.CreateDummyInstance(); });
     if (!structure) throw Failure("structure reference " + path + ": no memory for its structure");

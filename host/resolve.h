@@ -8,7 +8,8 @@
 //   through its array, a model by its factory. An array with one text key over a variable or
 //   parameter class is sized over the enclosing model's components; other arrays stay empty;
 // - a structure reference whose value names no structure: a new structure of its type
-//   (CreateDummyInstance) named by the value; an empty value is first set to the member's path;
+//   (CreateDummyInstance) named by the value; an empty value is first set to the member's path, and
+//   a structure already so named is linked again;
 // - a replaceable member: a default object of its type (NewDefaultVirtual).
 // Referenced objects print as their names in the enclosing model; globals and structures as their
 // names, a replaceable member's object as the member's path. What is built here stays out of the

@@ -824,6 +824,134 @@ TEST(HostDescribe, StreamSensorFlashesForAViscosityRequest) {
     EXPECT_NE(text.out.find("not applied: given by the model holding it"), std::string::npos);
 }
 
+// The host's named component lists and run-wide options: a list takes the named list's components when
+// it is given the name, whatever --components gives the lists with no name; a submodel that SetDims
+// makes takes its holder's list and sees the run's options.
+json DescribeJsonOf(const std::string& type, std::vector<std::string> args) {
+    args.insert(args.begin(), {"describe", type});
+    args.push_back("--json");
+    Result run = Host(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return json::parse(run.out);
+}
+
+std::vector<std::string> TargetsStarting(const json& d, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const json& a : d["assignments"])
+        if (a["target"].get<std::string>().starts_with(prefix) && a["attribute"] == "VALUE") out.push_back(a["target"]);
+    return out;
+}
+
+TEST(HostDescribe, NamedListsTakeTheHostsListOfTheirName) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> solids, mixture;   // the elements the port assigns over each list
+    } cases[] = {
+        {{}, {}, {"Z(\"A\")", "Z(\"B\")"}},
+        {{"--set", "NCSOLIDS=NC1", "--list", "NC1=COAL,ASH"}, {"ZM_NC(1,\"COAL\")", "ZM_NC(1,\"ASH\")"}, {"Z(\"A\")", "Z(\"B\")"}},
+        {{"--set", "NCSOLIDS=nc1", "--list", "NC1=COAL", "--list", "CI1=NACL"}, {"ZM_NC(1,\"COAL\")"}, {"Z(\"A\")", "Z(\"B\")"}},
+        {{"--set", "NCSOLIDS=NC2", "--list", "NC1=COAL,ASH"}, {}, {"Z(\"A\")", "Z(\"B\")"}},   // no list of that name
+        {{"--set", "NCSOLIDS=NC1", "--list", "NC1="}, {}, {"Z(\"A\")", "Z(\"B\")"}},
+        // The port's own list named: --components does not reach it.
+        {{"--set", "ComponentList=NC1", "--list", "NC1=COAL"}, {}, {"Z(\"COAL\")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        std::vector<std::string> args = {"--components", "A,B", "--set", "NCSOLID=1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const json d = DescribeJsonOf("TVPORT", args);
+        EXPECT_EQ(TargetsStarting(d, "ZM_NC("), c.solids);
+        EXPECT_EQ(TargetsStarting(d, "Z("), c.mixture);
+    }
+    Result check = Host({"check", "TVPORT", "SOLIDPORT", "--components", "A,B", "--set", "ComponentList=NC1", "--list",
+                         "NC1=COAL", "--component-option", "CAUSR1=COAL"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "TVPORT: ok\nSOLIDPORT: ok\n");
+}
+
+TEST(HostDescribe, ComponentOptionsReachEveryListSubmodelsIncluded) {
+    auto IndexSet = [](const json& d, const std::string& target) {
+        json last;
+        for (const json& a : d["assignments"])
+            if (a["target"] == target) last = a["value"];
+        return last;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        json causr1, causr2;
+    } cases[] = {
+        {{}, json::array(), json::array()},
+        {{"--component-option", "CAUSR1=C,A", "--component-option", "causr2="}, {"C", "A"}, json::array()},
+        {{"--component-option", "CAUSR1=A,X", "--component-option", "CAUSR2=B"}, {"A"}, {"B"}},   // as far as it names components
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        std::vector<std::string> args = {"--components", "A,B,C"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const json d = DescribeJsonOf("SOLIDPORT", args);
+        EXPECT_EQ(IndexSet(d, "QX_CAUSR1_SET1"), c.causr1);
+        EXPECT_EQ(IndexSet(d, "QX_CAUSR2_SET1"), c.causr2);
+    }
+    // The sensor's property submodel, made by SetDims, takes the sensor's list, named or not, and the
+    // run's option.
+    struct Sub {
+        std::vector<std::string> args;
+        std::vector<std::string> z;
+        json segments;
+    } subs[] = {
+        {{}, {"PFLASH2(1).Z(\"A\")", "PFLASH2(1).Z(\"B\")"}, json::array()},
+        {{"--component-option", "SEGMENTS=S1,S2"}, {"PFLASH2(1).Z(\"A\")", "PFLASH2(1).Z(\"B\")"}, {"S1", "S2"}},
+        {{"--set", "ComponentList=NC1", "--list", "NC1=COAL"}, {"PFLASH2(1).Z(\"COAL\")"}, json::array()},
+    };
+    for (const Sub& c : subs) {
+        SCOPED_TRACE(Joined(c.args));
+        std::vector<std::string> args = {"--components", "A,B", "--set", "VALIDPHASES=Vapor-Liquid", "--set", "CALCPHASEPROPS=Yes"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const json d = DescribeJsonOf("STRMSENSOR", args);
+        EXPECT_EQ(TargetsStarting(d, "PFLASH2(1).Z("), c.z);
+        EXPECT_EQ(IndexSet(d, "PFLASH2(1).SEGMENTS"), c.segments);
+    }
+}
+
+// A user's value for a global wins over the type's own assignment to it, as any --set does; a
+// variable's host-kept flags are reached by path, in arrays and ports held by a model too.
+TEST(HostDescribe, UserValuesReachGlobalsAndHostKeptFlags) {
+    const json fixed = DescribeJsonOf("TVPORT", {"--set", "NCSOLID=1", "--set", "PSDNC=1", "--set", "NINTERVALSNC=3"});
+    std::vector<std::string> intervals;
+    for (const json& a : fixed["assignments"])
+        if (a["target"] == "NINTERVALSNC") intervals.push_back(AssignmentText(a));
+    EXPECT_THAT(intervals, ElementsAre("NINTERVALSNC VALUE int 10 #15 (kept)"));
+    EXPECT_EQ(TargetsStarting(fixed, "PSD_NC("), (std::vector<std::string>{"PSD_NC(1,1)", "PSD_NC(1,2)", "PSD_NC(1,3)"}));
+    for (const json& a : fixed["assignments"]) {
+        if (a["target"].get<std::string>().starts_with("PSD_NC(")) {
+            EXPECT_DOUBLE_EQ(a["value"].get<double>(), 1.0 / 3);
+        }
+    }
+    EXPECT_EQ(TargetsStarting(DescribeJsonOf("TVPORT", {"--set", "NCSOLID=1", "--set", "PSDNC=1"}), "PSD_NC(").size(), 10u);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"MATERIALPORTREV_EXT", "--set", "ZREV(\"A\").ISMATCHED=true", "--set", "F.ISMATCHED=1"},
+          {"TOVANFEED", "--set", "FEED.Z(\"B\").ISMATCHED=true", "--set", "FEED.F.IsMatched=false"}}) {
+        std::vector<std::string> all = {"describe"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.insert(all.end(), {"--components", "A,B"});
+        Result run = Host(all);
+        EXPECT_EQ(run.status, 0) << Joined(all) << "\n" << run.err;
+    }
+}
+
+// The material stream gives its chemistry reference its own empty name every round: the structure the
+// first round linked is found again, so the rounds settle with one structure.
+TEST(HostDescribe, AStructureReferenceNamedEmptyEveryRoundKeepsOneStructure) {
+    const json d = DescribeJsonOf("MATERIALSTREAM", {"--components", "A,B"});
+    std::vector<std::string> structures;
+    for (const json& r : d["resolved"])
+        if (r["kind"] == "structure") structures.push_back(r["member"].get<std::string>() + " " + r["to"].get<std::string>());
+    EXPECT_THAT(structures, ElementsAre("CHEMISTRYNAME QX_CHEMISTRY CHEMISTRYNAME"));
+    EXPECT_LT(d["rounds"].get<int>(), 10);
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
@@ -874,6 +1002,19 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
          "SetUpEquations of LOGICGATE: array INPUT_ has no element (1)"},
         {{"describe", "WORKSTREAM", "--components", "A,"}, "\"A,\""},
         {{"describe", "WORKSTREAM", "--components", ",A"}, "\",A\""},
+        // Named lists and component options: NAME=A,B,... with each name once.
+        {{"describe", "WORKSTREAM", "--list", "NC1"}, "--list NC1: expected NAME=A,B,..."},
+        {{"describe", "WORKSTREAM", "--list", "=A"}, "--list =A: expected"},
+        {{"describe", "WORKSTREAM", "--list", "NC1=A,A"}, "A is named twice"},
+        {{"describe", "WORKSTREAM", "--list", "NC1=A,,B"}, "empty name"},
+        {{"describe", "WORKSTREAM", "--list", "NC1=A", "--list", "nc1=B"}, "--list nc1=B: nc1 is given twice"},
+        {{"check", "WORKSTREAM", "--component-option", "CHEMISTRY"}, "--component-option CHEMISTRY: expected"},
+        {{"describe", "WORKSTREAM", "--component-option", "CHEMISTRY=A,", "--json"}, "empty name"},
+        {{"describe", "WORKSTREAM", "--component-option", "A=1", "--component-option", "A=2"}, "A is given twice"},
+        // Host-kept flags take logical values, on elements that exist.
+        {{"describe", "MATERIALPORTREV_EXT", "--components", "A", "--set", "ZREV(\"A\").ISMATCHED=maybe"}, "\"maybe\""},
+        {{"describe", "MATERIALPORTREV_EXT", "--components", "A", "--set", "ZREV(\"B\").ISMATCHED=true"},
+         "no member ZREV(\"B\").ISMATCHED"},
         // Past these the types' group numbers would overflow.
         {{"describe", "WORKSTREAM", "--last-group", "-1"}, "-1"},
         {{"describe", "WORKSTREAM", "--last-group", "2147483647"}, "2147483647"},

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "describe.h"
 #include "protocol.h"
 #include "tessel/frame/errors.h"
 #include "support.h"
@@ -92,6 +93,51 @@ TEST_F(Protocol, RefusedSetsNameTheirPart) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+}
+
+// A list that names one of the host's lists keeps that list's components whatever --components
+// gives the others; the options reach every list.
+TEST_F(Protocol, NamedListsKeepTheirComponentsAndOptionsReachEveryList) {
+    host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
+    auto& ws = dynamic_cast<QX_WORKSTREAM&>(*made.get());
+    ASSERT_TRUE(ws.IN_WS.m_ComponentList.SetFromText(QX_AttributeKind::Value, "NC1"));   // named before the run
+    host::Options options;
+    options.components = "A,B";
+    options.lists = {"NC1=COAL,ASH", "CI1="};
+    options.componentOptions = {"CHEMISTRY=GLOBAL", "TRUE-COMP="};
+    host::Run(ws, options);
+    EXPECT_THAT(Members(ws.IN_WS.m_ComponentList.Components()), ElementsAreArray({"COAL", "ASH"}));
+    EXPECT_THAT(Members(ws.m_ComponentList.Components()), ElementsAreArray({"A", "B"}));
+    EXPECT_THAT(Members(ws.OUT_WS.m_ComponentList.Components()), ElementsAreArray({"A", "B"}));
+    ASSERT_NE(ztv::FindComponentList("CI1"), nullptr);
+    EXPECT_TRUE(ztv::FindComponentList("CI1")->members().empty());
+    for (QX_COMPONENTLISTNAME* list : {&ws.m_ComponentList, &ws.IN_WS.m_ComponentList, &ws.OUT_WS.m_ComponentList}) {
+        ASSERT_EQ(list->Options()("CHEMISTRY").v().members().size(), 1u);
+        EXPECT_EQ(list->Options()("CHEMISTRY").v().members()[0].text, "GLOBAL");
+        EXPECT_EQ(list->Options()("TRUE-COMP").v().SetSize(), 0);
+    }
+}
+
+// A member given an externals map shows it, and only that member.
+class WithExternals : public QX_ModelType {
+public:
+    QX_REALVARIABLE F, T;
+    WithExternals() {
+        F.AddProperty(this, "F", nullptr, QX_DIRECTION_NONE, false);
+        F.ExternalsMap("TSTREAM");
+        T.AddProperty(this, "T", nullptr, QX_DIRECTION_NONE, false);
+    }
+};
+
+TEST_F(Protocol, DescriptionsShowAnExternalsMapWhereOneIsSet) {
+    WithExternals model;
+    const host::Outcome outcome = host::Run(model, {});
+    const nlohmann::ordered_json d = host::DescribeJson("WITHEXTERNALS", model, outcome);
+    ASSERT_EQ(d["members"].size(), 2u);
+    EXPECT_EQ(d["members"][0]["name"], "F");
+    EXPECT_EQ(d["members"][0]["externalsMap"], "TSTREAM");
+    EXPECT_FALSE(d["members"][1].contains("externalsMap"));
+    EXPECT_THAT(host::DescribeText("WITHEXTERNALS", model, outcome), ::testing::ContainsRegex("\n  F +externals TSTREAM\n"));
 }
 
 // Options of four shapes: a plain valid set, one that lists a blank, one that lists the empty text, none.

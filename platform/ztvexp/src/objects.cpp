@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "recorder_internal.h"
 #include "ztvexp/objects.h"
@@ -470,8 +472,97 @@ QX_STRINGSET::QX_STRINGSET(bool) {}
 const char* QX_STRINGSET::QX_ContainerId() { return "SetType STRINGSET\tV12"; }
 QX_INTEGERSET::QX_INTEGERSET() = default;
 
+namespace {
+// What the host holds for the run: named lists and the options of every list. Lists are looked up
+// when a list's name changes, not per read: a generation tells a named list to look again.
+struct RunLists {
+    std::mutex lock;
+    std::vector<std::pair<std::string, QX_SetValue>> named;
+    QX_ComponentListOptionArray options;
+};
+RunLists& Run() {
+    static RunLists* run = new RunLists;   // alive for statics destroyed at unload
+    return *run;
+}
+std::atomic<uint64_t> g_listGeneration{1};
+}  // namespace
+
+void ztv::detail::ClearRunLists() {
+    RunLists& run = Run();
+    std::lock_guard<std::mutex> g(run.lock);
+    run.named.clear();
+    run.options.HostClearOptions();
+    g_listGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ztv::SetComponentList(const char* name, const KWValue& components) {
+    RunLists& run = Run();
+    {
+        std::lock_guard<std::mutex> g(run.lock);
+        const std::string key = name ? name : "";
+        auto at = std::find_if(run.named.begin(), run.named.end(),
+                               [&](const auto& list) { return KWValue::CompareCI(list.first.c_str(), key.c_str()) == 0; });
+        if (at != run.named.end()) at->second = QX_SetValue(components);
+        else run.named.emplace_back(key, QX_SetValue(components));
+    }
+    g_listGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+const QX_SetValue* ztv::FindComponentList(const char* name) {
+    if (!name) return nullptr;
+    RunLists& run = Run();
+    std::lock_guard<std::mutex> g(run.lock);
+    for (const auto& [n, list] : run.named)
+        if (KWValue::CompareCI(n.c_str(), name) == 0) return &list;
+    return nullptr;
+}
+
+void ztv::SetComponentListOption(const char* name, const KWValue& value) {
+    RunLists& run = Run();
+    std::lock_guard<std::mutex> g(run.lock);
+    run.options.HostSetOption(name, value);
+}
+
 QX_COMPONENTLISTNAME::QX_COMPONENTLISTNAME(bool initialise) : QX_STRINGPARAMETER(initialise) {
     m_components.HostAttach(nullptr, "Components");
+    NameChanged();
+}
+
+QX_STRINGSET& QX_COMPONENTLISTNAME::Components() {
+    if (m_named && m_namedGeneration != g_listGeneration.load(std::memory_order_relaxed)) NameChanged();
+    return m_components;
+}
+
+bool QX_COMPONENTLISTNAME::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
+    // Each round assigns the name again: the same name over the same lists changes nothing.
+    const char* was = v();
+    const bool same = m_named && m_namedGeneration == g_listGeneration.load(std::memory_order_relaxed) &&
+                      value.kind() == QX_ValueKind::Text && value.text() && was && std::strcmp(was, value.text()) == 0;
+    if (!QX_STRINGPARAMETER::ApplyAttribute(kind, value)) return false;
+    if (kind == QX_AttributeKind::Value && !same) NameChanged();
+    return true;
+}
+
+bool QX_COMPONENTLISTNAME::SetFromText(QX_AttributeKind kind, const char* text) {
+    if (!QX_STRINGPARAMETER::SetFromText(kind, text)) return false;
+    if (kind == QX_AttributeKind::Value) NameChanged();
+    return true;
+}
+
+void QX_COMPONENTLISTNAME::NameChanged() {
+    const char* name = v();
+    const bool named = name && *name;
+    if (named) {
+        if (!m_named) m_unnamed = QX_SetValue(m_components.v());
+        m_namedGeneration = g_listGeneration.load(std::memory_order_relaxed);
+        const QX_SetValue* list = ztv::FindComponentList(name);
+        if (list) m_components.HostSetContents(*list);
+        else m_components.HostSetContents(QX_SetValue());
+    } else if (m_named) {
+        m_components.HostSetContents(m_unnamed);
+        m_unnamed = QX_SetValue();
+    }
+    m_named = named;
 }
 
 namespace {
@@ -496,9 +587,17 @@ const char* ztv::PropertiesComponent(int32_t k) {
     return t_propertiesList->Components().v().members()[size_t(k)].text.c_str();
 }
 
-const QX_ComponentListOption& QX_ComponentListOptionArray::operator()(const char* name) const {
+const QX_ComponentListOption* QX_ComponentListOptionArray::Find(const char* name) const {
     for (const auto& [n, option] : m_options)
-        if (KWValue::CompareCI(n.c_str(), name) == 0) return option;
+        if (KWValue::CompareCI(n.c_str(), name) == 0) return &option;
+    return nullptr;
+}
+
+// The list's own option, else the one every list of the run has.
+const QX_ComponentListOption& QX_ComponentListOptionArray::operator()(const char* name) const {
+    if (const QX_ComponentListOption* own = Find(name)) return *own;
+    if (this != &Run().options)
+        if (const QX_ComponentListOption* run = Run().options.Find(name)) return *run;
     return m_absent;
 }
 

@@ -25,6 +25,7 @@ Log& Recorder() {
 void ClearLog() {
     std::lock_guard<std::mutex> g(LogLock());
     Recorder() = Log{};
+    detail::ClearRunLists();
     g_assignmentRound.fetch_add(1, std::memory_order_relaxed);
 }
 void ClearAssignments() {

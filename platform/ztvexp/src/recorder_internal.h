@@ -16,6 +16,8 @@ void NoteResize(uint64_t elements);
 // The assignment round: ClearAssignments starts a new one (never 0).
 uint64_t AssignmentRound();
 const int64_t* PatternLimit();
+// Forgets the host's named component lists and the run's component-list options.
+void ClearRunLists();
 // Paths made so far may be stale: an object was attached, detached or given keys.
 void PathsChanged();
 

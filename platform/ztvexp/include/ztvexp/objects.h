@@ -452,18 +452,25 @@ public:
     void HostClearOptions() { m_options.clear(); }
 
 private:
+    const QX_ComponentListOption* Find(const char* name) const;
     std::vector<std::pair<std::string, QX_ComponentListOption>> m_options;
     QX_ComponentListOption m_absent;
 };
 
-// The name of a component list; converts to the set of its components.
+// The name of a component list; converts to the set of its components. A name (a text that is not
+// empty) makes the components those of the host's list of that name, none when the host holds no
+// such list; without a name the list keeps the components the host gave it.
 class ZTVEXP_API QX_COMPONENTLISTNAME : public QX_STRINGPARAMETER {
 public:
     explicit QX_COMPONENTLISTNAME(bool initialise = true);
     QX_COMPONENTLISTNAME& operator*() { return *this; }
-    operator QX_STRINGSET&() { return m_components; }
-    QX_STRINGSET& Components() { return m_components; }
+    operator QX_STRINGSET&() { return Components(); }
+    QX_STRINGSET& Components();
     QX_ComponentListOptionArray& Options() { return m_options; }
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
+    bool SetFromText(QX_AttributeKind kind, const char* text) override;
+    // Whether the value names one of the host's lists.
+    bool HostNamed() const { return m_named; }
     // The brackets around a property routine's call; the host counts them. Inside them this list is
     // the one the property routines work on (ztv::PropertiesComponent).
     void BeginPropertiesCall();
@@ -474,10 +481,16 @@ public:
     const PropertiesCalls& HostPropertiesCalls() const { return m_propertiesCalls; }
 
 private:
+    // Follows the value: takes the named list's components, or gives back the unnamed ones.
+    void NameChanged();
+
     QX_STRINGSET m_components{false};
     QX_ComponentListOptionArray m_options;
     PropertiesCalls m_propertiesCalls;
     QX_COMPONENTLISTNAME* m_outerPropertiesList = nullptr;
+    bool m_named = false;
+    uint64_t m_namedGeneration = 0;   // of the host's lists when the named components were taken
+    QX_SetValue m_unnamed;            // the components held before the list was named
 };
 
 namespace ztv {
@@ -486,4 +499,11 @@ namespace ztv {
 // values. No bracket open: a count of -1, and null for every k.
 ZTVEXP_API int32_t PropertiesComponentCount();
 ZTVEXP_API const char* PropertiesComponent(int32_t k);
+
+// The host's lists of components by name (names found without regard to case) and the options every
+// component list of the run has unless it has its own; ClearLog forgets both.
+ZTVEXP_API void SetComponentList(const char* name, const KWValue& components);
+// The named list; null when the host holds none of that name.
+ZTVEXP_API const QX_SetValue* FindComponentList(const char* name);
+ZTVEXP_API void SetComponentListOption(const char* name, const KWValue& value);
 }  // namespace ztv
