@@ -952,6 +952,58 @@ TEST(HostDescribe, AStructureReferenceNamedEmptyEveryRoundKeepsOneStructure) {
     EXPECT_LT(d["rounds"].get<int>(), 10);
 }
 
+// A default feed settles in a few rounds: the second filling of the flash's index set switches the
+// plain flash on, its flash basis comes from the stream, the sensor array keeps its externals map, and
+// the flash's ties and the stream's equations follow.
+TEST(HostDescribe, MaterialStreamFeedSettlesWithItsFlash) {
+    const json d = DescribeJsonOf("MATERIALSTREAM", {"--components", "A,B,C"});
+    EXPECT_LT(d["rounds"].get<int>(), 6);
+    std::vector<std::string> sets, bases;
+    for (const json& a : d["assignments"]) {
+        if (a["target"] == "QX_PFLASH2_SET1") sets.push_back(a["value"].dump() + " pass " + a["pass"].dump());
+        if (a["target"] == "PFLASH2(1).FLASHBASIS" && a["ordinal"] == 127) bases.push_back(a["value"]);
+    }
+    EXPECT_THAT(sets, ::testing::ElementsAre("[1] pass 0", "[1] pass 1"));
+    EXPECT_THAT(bases, ::testing::ElementsAre("Equation"));
+    std::vector<std::string> mapped;
+    for (const json& m : d["members"])
+        if (m.contains("externalsMap")) mapped.push_back(m["name"].get<std::string>() + " " + m["externalsMap"].get<std::string>());
+    EXPECT_THAT(mapped, ::testing::ElementsAre("SSENSOR TSTREAM"));
+    ASSERT_FALSE(d["equations"].empty());
+    EXPECT_EQ(d["equations"][0]["name"], "QX_Eqn40");
+    EXPECT_EQ(d["equations"][0]["program"], "Subtract PFLASH2(1).T T");
+}
+
+// The stream under a table of option values: ports, reverse flow, phases and chemistry, bases, the
+// sensor and the solids, with the host's named lists and list options.
+TEST(HostCheck, MaterialStreamUnderItsOptions) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--set", "IN_F.IsConnected=true"},
+        {"--set", "GLOBALRFLOW=true", "--set", "PDRIVEN=true"},
+        {"--set", "IN_F.IsConnected=true", "--set", "GLOBALRFLOW=true", "--set", "PDRIVEN=true"},
+        {"--set", "OUT_P.IsConnected=true", "--set", "GLOBALRFLOW=true", "--set", "PDRIVEN=true"},
+        {"--set", "VALIDPHASES=Vapor-Liquid-Liquid"},
+        {"--set", "VALIDPHASES=Liquid-FreeWater", "--set", "MIXEDSUBSTREAM=No"},
+        {"--component-option", "CHEMISTRY=BRINE", "--component-option", "TRUE-COMP=Yes"},
+        {"--set", "TRUECOMPS=Yes", "--set", "EFLASH=Yes", "--set", "VALIDPHASES=Vapor-Only"},
+        {"--set", "FEEDSPEC=PV", "--set", "FLOWBASIS=Mass", "--set", "COMPBASIS=Mass-Frac"},
+        {"--set", "FLOWBASIS=StdVol", "--set", "COMPBASIS=StdVol-Flow", "--set", "TOTFLOWSPEC=false"},
+        {"--set", "IN_F.IsConnected=true", "--set", "PASSTHROUGH=Cut", "--set", "COMPBASIS=Mole-Conc"},
+        {"--set", "TEARSTREAM=true"},
+        {"--set", "SENSORACTIVE=Yes"},
+        {"--set", "SOLIDSPRESENT=Yes", "--set", "GLOBALSTREAMCLASS=MCINCPSD", "--list", "NC1=COAL", "--list",
+         "CI1=ASH", "--component-option", "CAUSR1=ASH"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"check", "MATERIALSTREAM", "--components", "METHANE,ETHANE,PROPANE"};
+        args.insert(args.end(), c.begin(), c.end());
+        Result run = Host(args);
+        EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+        EXPECT_EQ(run.out, "MATERIALSTREAM: ok\n") << Joined(args);
+    }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {

@@ -330,6 +330,9 @@ TEST_F(MaterialPassThroughTest, NoSensorTieBeforeTheSensorExists) {
 
 // The NC list {COAL, ASH} and the CI list {CA, CB} at the stream and both ports.
 void SolidLists(QX_MATERIALSTREAM& s) {
+    // The lists the stream names, as the host holds them.
+    ztv::SetComponentList("NC1", ports_test::Texts({"COAL", "ASH"}));
+    ztv::SetComponentList("CI1", ports_test::Texts({"CA", "CB"}));
     for (QX_COMPONENTLISTNAME* list : {&s.NCSOLIDS, &s.IN_F.NCSOLIDS, &s.OUT_P.NCSOLIDS})
         ports_test::SetComponents(*list, {"COAL", "ASH"});
     for (QX_COMPONENTLISTNAME* list : {&s.CISOLIDS, &s.IN_F.CISOLIDS, &s.OUT_P.CISOLIDS})

@@ -656,4 +656,18 @@ TEST_F(MaterialStreamTest, EveryOptionSettingPassesTheCheckerWithOneGroupPerName
     }
 }
 
+// The lists the stream class names, as the host holds them, switch the substreams on themselves: the
+// stream gives the substream set {1}, and the inlet's compositions are fixed over the list.
+TEST_F(MaterialStreamTest, TheHostsNamedListsSwitchTheSubstreamsOn) {
+    ztv::SetComponentList("NC1", ports_test::Texts({"COAL", "ASH"}));
+    QX_MATERIALSTREAM& s = Make();
+    ASSERT_EQ(Settle(s, {"A"}, {"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MIXNCPSD"}), 0);
+    const std::vector<std::string> log = testing_support::Assignments();
+    for (const char* a : {"NCSOLIDS.VALUE=\"NC1\"@231", "NCSOLID.VALUE={1}@232", "IN_F.ZM_NC(1,\"ASH\").SPEC=spec:4@247"})
+        EXPECT_TRUE(std::ranges::count(log, a) > 0) << a;
+    EXPECT_EQ(Count(247), 2);
+    EXPECT_EQ(Count(248), 10);
+    EXPECT_EQ(Count(233), 0);   // no CI list for this class
+}
+
 }  // namespace
