@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixture.h"
@@ -101,6 +102,90 @@ const Mixture& Alkanes() {
     return mixture;
 }
 
+// An array's element at a key set, when the array holds one: a connected stream sizes fewer arrays.
+template <class Array>
+void SetHeld(Array& array, const char* key, double value) {
+    if (auto* element = static_cast<QX_VarParam*>(array.Find(key))) Set(*element, value);
+}
+
+// The stream at a flashed state, every derived value by hand: its state and phases, its flows and
+// fractions on every basis for a specified total fr through a whole share, and the inlet and the
+// outlet it passes to, alike.
+void SetFlashedStream(QX_MATERIALSTREAM& s, const Flashed& f, const Mixture& cs, double fr) {
+    const Fractions& z = f.z;
+    const double t = f.t, p = f.p;
+    const double mw = MolWeight(z, cs), mwv = MolWeight(f.y, cs), mwl = MolWeight(f.x, cs);
+    const double rhov = VapourRho(t, p), rhol = LiquidRho(f.x, cs);
+    const double rho = 1 / (f.vf / rhov + (1 - f.vf) / rhol);
+    const double flow = fr * 1.0;   // FR through the inlet's whole share
+    const double h = f.vf * VapourH(f.y, t, cs) + (1 - f.vf) * LiquidH(f.x, t, p, cs);
+    Fractions zm;
+    for (size_t i = 0; i < cs.size(); ++i) zm.push_back(z[i] * cs[i].mw / mw);
+
+    // The inlet and the outlet it passes to, alike.
+    for (QX_TVPORT* port : {&s.IN_F, &s.OUT_P}) {
+        Set(port->AV, 1.0);
+        Set(port->F, flow);
+        Set(port->T, t);
+        Set(port->P, p);
+        SetAll(port->Z, z, cs);
+        Set(port->H, h);
+        Set(port->V, 1 / rho);
+    }
+    Set(s.OUT_P.SLIP, 1.0);
+
+    // The stream's state and its phases.
+    Set(s.T, t);
+    Set(s.P, p);
+    Set(s.H, h);
+    Set(s.F, flow);
+    SetAll(s.ZN, z, cs);
+    for (size_t i = 0; i < cs.size(); ++i) {
+        SetHeld(s.X, cs[i].name, f.x[i]);
+        SetHeld(s.Y, cs[i].name, f.y[i]);
+    }
+    Set(s.VF, f.vf);
+    Set(s.VFR, f.vf);
+    Set(s.LF, 1 - f.vf);
+    Set(s.RHOV, rhov);
+    Set(s.RHOL, rhol);
+    Set(s.MWV, mwv);
+    Set(s.MWL, mwl);
+    for (const Pure& c : cs) Set(s.MWC(c.name), c.mw);
+    Set(s.MW, mw);
+    Set(s.RHO, rho);
+    Set(s.RHOM, rho * mw);
+
+    // The flows and the fractions on every basis.
+    Set(s.FR, fr);
+    Set(s.FMR, fr * mw);
+    Set(s.FVR, fr / rho);
+    Set(s.FV, flow / rho);
+    Set(s.FM, flow * mw);
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const char* c = cs[i].name;
+        SetHeld(s.FCR, c, fr * z[i]);
+        Set(s.FCN(c), flow * z[i]);
+        Set(s.ZMN(c), zm[i]);
+        Set(s.FMCN(c), flow * mw * zm[i]);
+        SetHeld(s.C, c, z[i] * rho);
+        SetHeld(s.CM, c, zm[i] * rho * mw);
+        SetHeld(s.ZMR, c, zm[i]);
+        SetHeld(s.ZR, c, z[i]);
+    }
+    // The vapour's mass fraction.
+    Set(s.VFMR, f.vf * mwv / mw);
+}
+
+// The numbers of the stream's statements written, each once, in order.
+std::vector<int> Statements(const ztv::Programs& programs) {
+    std::vector<int> numbers;
+    for (const ztv::Equation& e : programs.equations)
+        if (e.name.starts_with("QX_Eqn") && std::ranges::count(numbers, std::stoi(e.name.substr(6))) == 0)
+            numbers.push_back(std::stoi(e.name.substr(6)));
+    return numbers;
+}
+
 // A feed with the stream's defaults (open inlet, two phases, its flow and composition given as a mole
 // flow and component mole flows normalised to it), flashed here at its T and P. Every equation of the
 // stream and of its flash holds; each move upsets the equations that read the value moved, and no
@@ -126,75 +211,13 @@ TEST_F(MaterialEvaluation, AFeedFlashedAtItsTemperatureAndPressure) {
     // The flash at the flashed state.
     SetFlashed(flash, f, cs);
 
-    // The derived values, by hand.
-    const double mw = MolWeight(z, cs), mwv = MolWeight(f.y, cs), mwl = MolWeight(f.x, cs);
-    const double rhov = VapourRho(t, p), rhol = LiquidRho(f.x, cs);
-    const double rho = 1 / (f.vf / rhov + (1 - f.vf) / rhol);
-    const double flow = fr * 1.0;   // FR through the open inlet's whole share
-    const double h = flash.H.v();
-    Fractions zm;
-    for (size_t i = 0; i < cs.size(); ++i) zm.push_back(z[i] * cs[i].mw / mw);
+    SetFlashedStream(s, f, cs, fr);
 
-    // The inlet and the outlet it passes to, alike.
-    for (QX_TVPORT* port : {&s.IN_F, &s.OUT_P}) {
-        Set(port->AV, 1.0);
-        Set(port->F, flow);
-        Set(port->T, t);
-        Set(port->P, p);
-        SetAll(port->Z, z, cs);
-        Set(port->H, h);
-        Set(port->V, 1 / rho);
-    }
-    Set(s.OUT_P.SLIP, 1.0);
-
-    // The stream's state and its phases.
-    Set(s.T, t);
-    Set(s.P, p);
-    Set(s.H, h);
-    Set(s.F, flow);
-    SetAll(s.ZN, z, cs);
-    SetAll(s.X, f.x, cs);
-    SetAll(s.Y, f.y, cs);
-    Set(s.VF, f.vf);
-    Set(s.VFR, f.vf);
-    Set(s.LF, 1 - f.vf);
-    Set(s.RHOV, rhov);
-    Set(s.RHOL, rhol);
-    Set(s.MWV, mwv);
-    Set(s.MWL, mwl);
-    for (const Pure& c : cs) Set(s.MWC(c.name), c.mw);
-    Set(s.MW, mw);
-    Set(s.RHO, rho);
-    Set(s.RHOM, rho * mw);
-
-    // The flows and the fractions on every basis.
-    Set(s.FR, fr);
-    Set(s.FMR, fr * mw);
-    Set(s.FVR, fr / rho);
-    Set(s.FV, flow / rho);
-    Set(s.FM, flow * mw);
-    for (size_t i = 0; i < cs.size(); ++i) {
-        const char* c = cs[i].name;
-        Set(s.FCR(c), fr * z[i]);
-        Set(s.FCN(c), flow * z[i]);
-        Set(s.ZMN(c), zm[i]);
-        Set(s.FMCN(c), flow * mw * zm[i]);
-        Set(s.C(c), z[i] * rho);
-        Set(s.CM(c), zm[i] * rho * mw);
-        Set(s.ZMR(c), zm[i]);
-        Set(s.ZR(c), z[i]);
-    }
-    // The vapour's mass fraction.
-    Set(s.VFMR, f.vf * mwv / mw);
 
     ASSERT_NO_FATAL_FAILURE(WriteBoth(s, flash));
     // The stream's statements, each once: the ties to the flash, the pass to the outlet, the state and
     // the feed's flows and fractions.
-    std::vector<int> numbers;
-    for (const ztv::Equation& e : programs_.equations)
-        if (e.name.starts_with("QX_Eqn") && std::ranges::count(numbers, std::stoi(e.name.substr(6))) == 0)
-            numbers.push_back(std::stoi(e.name.substr(6)));
-    EXPECT_THAT(numbers, ::testing::ElementsAre(40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 153, 154, 155,
+    EXPECT_THAT(Statements(programs_), ::testing::ElementsAre(40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 153, 154, 155,
                                                 156, 157, 158, 159, 188, 189, 190, 198, 199, 200, 201, 202, 211,
                                                 215, 216, 238, 240, 241, 242, 247, 250, 254, 272, 297, 299, 301,
                                                 303, 304, 307));
@@ -220,6 +243,78 @@ TEST_F(MaterialEvaluation, AFeedFlashedAtItsTemperatureAndPressure) {
     });
 }
 
+
+// A connected stream torn or cut, at the flashed state of the feed above. A tear copies the inlet to
+// the outlet through the copy routines; a cut leaves the outlet free, holds its differences from the
+// inlet and takes the feed's specification. Every equation holds; each move upsets the equations that
+// read the value moved, and no other.
+TEST_F(MaterialEvaluation, ATornAndACutStreamAtAFlashedState) {
+    const Mixture& cs = Alkanes();
+    const Flashed f = TPFlash({0.3, 0.3, 0.4}, -40.0, 10.0, cs);
+    const Fractions zOut = {0.2, 0.5, 0.3};
+    struct Case {
+        const char* what;
+        std::vector<std::string> sets;
+        bool cut;
+        std::vector<int> statements;
+        // By path below the stream, as the moves read their variables after the stream is made.
+        std::vector<std::tuple<const char*, double, std::vector<std::string>>> moves;
+    } cases[] = {
+        {"torn",
+         {"IN_F.IsConnected=true", "TEARSTREAM=true"},
+         false,
+         {160, 161, 162, 163, 164, 165, 166, 188, 189, 193, 198, 199, 200, 201, 202, 311, 312, 313, 314, 315, 316,
+          323, 329, 340},
+         {{"IN_F.F", 1.0, {"QX_Eqn161", "QX_Eqn188"}},
+          {"OUT_P.P", 0.5, {"QX_Eqn166"}},
+          {"IN_F.Z(\"METHANE\")", 0.01, {"QX_Eqn163[0]", "QX_Eqn199[0]"}},
+          {"F", 1.0, {"QX_Eqn188", "QX_Eqn311", "QX_Eqn315", "QX_Eqn323"}}}},
+        // A connected inlet gives the composition: the feed's specified one is not keyed.
+        {"cut",
+         {"IN_F.IsConnected=true", "PASSTHROUGH=Cut"},
+         true,
+         {168, 169, 170, 171, 172, 173, 174, 175, 176, 188, 189, 193, 198, 199, 200, 201, 202, 213, 215, 216, 238,
+          240, 241, 242, 247, 254, 272, 304, 306},
+         {{"OUT_P.F", 1.0, {"QX_Eqn170"}},
+          {"IN_F.F", 1.0, {"QX_Eqn170", "QX_Eqn188"}},
+          {"OUT_P.SLIP", 0.1, {"QX_Eqn176", "QX_Eqn306"}},
+          {"IN_F.Z(\"METHANE\")", 0.01, {"QX_Eqn173[0]", "QX_Eqn199[0]", "QX_Eqn304"}},
+          {"FR", 1.0, {"QX_Eqn213", "QX_Eqn215", "QX_Eqn216"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QX_MATERIALSTREAM& s = Make();
+        ASSERT_EQ(Settle(s, ComponentNames(cs), c.sets), 0);
+        ASSERT_NO_FATAL_FAILURE(Write(s));
+        EXPECT_THAT(Statements(programs_), ::testing::ElementsAreArray(c.statements));
+        SetFlashedStream(s, f, cs, 100.0);
+        if (c.cut) {
+            // The outlet apart from the inlet, the differences inlet less outlet.
+            Set(s.OUT_P.F, 80.0);
+            Set(s.OUT_P.T, f.t + 5);
+            Set(s.OUT_P.P, f.p - 1);
+            SetAll(s.OUT_P.Z, zOut, cs);
+            Set(s.OUT_P.H, s.IN_F.H.v() + 0.01);
+            Set(s.OUT_P.V, 0.5);
+            Set(s.IN_F.SLIP, 1.2);
+            Set(s.AV_DIFF, s.IN_F.AV.v() - s.OUT_P.AV.v());
+            Set(s.F_DIFF, s.IN_F.F.v() - s.OUT_P.F.v());
+            Set(s.T_DIFF, s.IN_F.T.v() - s.OUT_P.T.v());
+            Set(s.P_DIFF, s.IN_F.P.v() - s.OUT_P.P.v());
+            Set(s.H_DIFF, s.IN_F.H.v() - s.OUT_P.H.v());
+            Set(s.V_DIFF, s.IN_F.V.v() - s.OUT_P.V.v());
+            Set(s.SLIP_DIFF, s.IN_F.SLIP.v() - s.OUT_P.SLIP.v());
+            for (size_t i = 0; i < cs.size(); ++i) Set(s.Z_DIFF(cs[i].name), f.z[i] - zOut[i]);
+        }
+        std::vector<Move> moves;
+        for (const auto& [path, by, upset] : c.moves) {
+            auto* v = dynamic_cast<QX_VarParam*>(ztv::FindByPath(&s, path));
+            ASSERT_NE(v, nullptr) << path;
+            moves.push_back({path, v, by, upset});
+        }
+        ExpectConsistent(moves);
+    }
+}
 
 // A connected stream under reverse flow, its outlet open: forward it takes the inlet's state, in
 // reverse the outlet's reverse state, whose composition is the feed's specified one normalised. At a
