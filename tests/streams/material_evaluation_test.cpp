@@ -316,6 +316,55 @@ TEST_F(MaterialEvaluation, ATornAndACutStreamAtAFlashedState) {
     }
 }
 
+// A feed given by mole or by mass fractions, at the flashed state: fractions summing to two normalise
+// to the flashed composition, and the whole stream and its flash hold there; a specified fraction
+// moved upsets each normalisation, whose divisor it enters, and nothing else. Fractions summing to
+// almost nothing are divided by the floor instead: 0.01 for mole fractions, 0.01 over the largest
+// molar weight for mass fractions.
+TEST_F(MaterialEvaluation, AFeedByFractionsNormalisesThemWithAFloor) {
+    const Mixture& cs = Alkanes();
+    const Flashed f = TPFlash({0.3, 0.3, 0.4}, -40.0, 10.0, cs);
+    const double mw = MolWeight(f.z, cs), largest = kPropane.mw;
+    struct Case {
+        const char* basis;
+        bool mass;
+        int statement;              // the normalisation's
+        Fractions floored, inlet;   // specified fractions below the floor, the inlet's from them
+    } cases[] = {
+        {"Mole-Frac", false, 261, {0.001, 0.001, 0.002}, {0.1, 0.1, 0.2}},
+        {"Mass-Frac", true, 265, {0.0001, 0.0001, 0.0001},
+         {0.0001 / (cs[0].mw * 0.01 / largest), 0.0001 / (cs[1].mw * 0.01 / largest),
+          0.0001 / (cs[2].mw * 0.01 / largest)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.basis);
+        QX_MATERIALSTREAM& s = Make();
+        ASSERT_EQ(Settle(s, ComponentNames(cs), {"IN_F.IsConnected=false", std::string("COMPBASIS=") + c.basis}), 0);
+        QX_PROPS_FLASH2& flash = s.PFLASH2(1);
+        SetFlashed(flash, f, cs);
+        SetFlashedStream(s, f, cs, 100.0);
+        auto specified = [&](const char* name) -> QX_VarParam& {
+            return c.mass ? static_cast<QX_VarParam&>(s.ZMR(name)) : static_cast<QX_VarParam&>(s.ZR(name));
+        };
+        for (size_t i = 0; i < cs.size(); ++i) Set(specified(cs[i].name), 2 * (c.mass ? f.z[i] * cs[i].mw / mw : f.z[i]));
+        ASSERT_NO_FATAL_FAILURE(WriteBoth(s, flash));
+        const std::string normalisation = "QX_Eqn" + std::to_string(c.statement);
+        ASSERT_EQ(std::ranges::count_if(programs_.equations, [&](const ztv::Equation& e) { return e.name == normalisation; }),
+                  3);
+        ExpectConsistent({{"the specified methane moved", &specified("METHANE"), 0.1, {normalisation}}});
+
+        // Below the floor.
+        for (size_t i = 0; i < cs.size(); ++i) {
+            Set(specified(cs[i].name), c.floored[i]);
+            Set(s.IN_F.Z(cs[i].name), c.inlet[i]);
+        }
+        for (const ztv::Equation& e : programs_.equations) {
+            if (e.name != normalisation) continue;
+            EXPECT_NEAR(ztv::Residual(e), 0.0, kZero) << e.name;
+        }
+    }
+}
+
 // A connected stream under reverse flow, its outlet open: forward it takes the inlet's state, in
 // reverse the outlet's reverse state, whose composition is the feed's specified one normalised. At a
 // forward state every condition holds and the THEN branches vanish; at a reverse state none holds and
