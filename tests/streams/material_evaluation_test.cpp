@@ -102,6 +102,9 @@ const Mixture& Alkanes() {
     return mixture;
 }
 
+// The feed the tests share, flashed at -40 C and 10 bar: two phases on the routines' K-values.
+Flashed TwoPhaseFeed() { return TPFlash({0.3, 0.3, 0.4}, -40.0, 10.0, Alkanes()); }
+
 // An array's element at a key set, when the array holds one: a connected stream sizes fewer arrays.
 template <class Array>
 void SetHeld(Array& array, const char* key, double value) {
@@ -192,9 +195,8 @@ std::vector<int> Statements(const ztv::Programs& programs) {
 // other.
 TEST_F(MaterialEvaluation, AFeedFlashedAtItsTemperatureAndPressure) {
     const Mixture& cs = Alkanes();
-    const Fractions z = {0.3, 0.3, 0.4};
-    const double t = -40.0, p = 10.0, fr = 100.0;
-    const Flashed f = TPFlash(z, t, p, cs);
+    const Flashed f = TwoPhaseFeed();
+    const double fr = 100.0;
     ASSERT_GT(f.vf, 0.1);
     ASSERT_LT(f.vf, 0.9);
 
@@ -213,14 +215,13 @@ TEST_F(MaterialEvaluation, AFeedFlashedAtItsTemperatureAndPressure) {
 
     SetFlashedStream(s, f, cs, fr);
 
-
     ASSERT_NO_FATAL_FAILURE(WriteBoth(s, flash));
     // The stream's statements, each once: the ties to the flash, the pass to the outlet, the state and
     // the feed's flows and fractions.
-    EXPECT_THAT(Statements(programs_), ::testing::ElementsAre(40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 153, 154, 155,
-                                                156, 157, 158, 159, 188, 189, 190, 198, 199, 200, 201, 202, 211,
-                                                215, 216, 238, 240, 241, 242, 247, 250, 254, 272, 297, 299, 301,
-                                                303, 304, 307));
+    EXPECT_THAT(Statements(programs_),
+                ::testing::ElementsAre(40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 153, 154, 155, 156, 157,
+                                       158, 159, 188, 189, 190, 198, 199, 200, 201, 202, 211, 215, 216, 238, 240, 241,
+                                       242, 247, 250, 254, 272, 297, 299, 301, 303, 304, 307));
     ExpectConsistent({
         {"the inlet's methane moved", &s.IN_F.Z("METHANE"), 0.01,
          {"QX_Eqn42[0]", "QX_Eqn157[0]", "QX_Eqn199[0]", "QX_Eqn250[0]", "QX_Eqn304"}},
@@ -243,14 +244,13 @@ TEST_F(MaterialEvaluation, AFeedFlashedAtItsTemperatureAndPressure) {
     });
 }
 
-
 // A connected stream torn or cut, at the flashed state of the feed above. A tear copies the inlet to
 // the outlet through the copy routines; a cut leaves the outlet free, holds its differences from the
 // inlet and takes the feed's specification. Every equation holds; each move upsets the equations that
 // read the value moved, and no other.
 TEST_F(MaterialEvaluation, ATornAndACutStreamAtAFlashedState) {
     const Mixture& cs = Alkanes();
-    const Flashed f = TPFlash({0.3, 0.3, 0.4}, -40.0, 10.0, cs);
+    const Flashed f = TwoPhaseFeed();
     const Fractions zOut = {0.2, 0.5, 0.3};
     struct Case {
         const char* what;
@@ -323,7 +323,7 @@ TEST_F(MaterialEvaluation, ATornAndACutStreamAtAFlashedState) {
 // molar weight for mass fractions.
 TEST_F(MaterialEvaluation, AFeedByFractionsNormalisesThemWithAFloor) {
     const Mixture& cs = Alkanes();
-    const Flashed f = TPFlash({0.3, 0.3, 0.4}, -40.0, 10.0, cs);
+    const Flashed f = TwoPhaseFeed();
     const double mw = MolWeight(f.z, cs), largest = kPropane.mw;
     struct Case {
         const char* basis;
@@ -346,11 +346,11 @@ TEST_F(MaterialEvaluation, AFeedByFractionsNormalisesThemWithAFloor) {
         auto specified = [&](const char* name) -> QX_VarParam& {
             return c.mass ? static_cast<QX_VarParam&>(s.ZMR(name)) : static_cast<QX_VarParam&>(s.ZR(name));
         };
-        for (size_t i = 0; i < cs.size(); ++i) Set(specified(cs[i].name), 2 * (c.mass ? f.z[i] * cs[i].mw / mw : f.z[i]));
+        for (size_t i = 0; i < cs.size(); ++i)
+            Set(specified(cs[i].name), 2 * (c.mass ? f.z[i] * cs[i].mw / mw : f.z[i]));
         ASSERT_NO_FATAL_FAILURE(WriteBoth(s, flash));
         const std::string normalisation = "QX_Eqn" + std::to_string(c.statement);
-        ASSERT_EQ(std::ranges::count_if(programs_.equations, [&](const ztv::Equation& e) { return e.name == normalisation; }),
-                  3);
+        ASSERT_EQ(std::ranges::count(keys_, normalisation + "[2]"), 1);   // one a component
         ExpectConsistent({{"the specified methane moved", &specified("METHANE"), 0.1, {normalisation}}});
 
         // Below the floor.
