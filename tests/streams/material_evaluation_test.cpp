@@ -366,19 +366,29 @@ TEST_F(MaterialEvaluation, AFeedByFractionsNormalisesThemWithAFloor) {
 }
 
 // A connected stream under reverse flow, its outlet open: forward it takes the inlet's state, in
-// reverse the outlet's reverse state, whose composition is the feed's specified one normalised. At a
-// forward state every condition holds and the THEN branches vanish; at a reverse state none holds and
-// the ELSE branches vanish. The state's branches not taken do not hold there, and each move upsets the
-// equations of the direction taken that read it.
+// reverse the outlet's reverse state, a vapour whose composition is the feed's specified one
+// normalised, flashed through the reverse flash. At a forward state every condition holds and the
+// THEN branches vanish; at a reverse state none holds and the ELSE branches vanish; the reverse flash
+// holds in both. The state's branches not taken do not hold there, and each move upsets the equations
+// of the direction taken that read it.
 TEST_F(MaterialEvaluation, AConnectedStreamUnderReverseFlowHoldsInEitherDirection) {
     const Mixture& cs = Alkanes();
     const Fractions in = {0.3, 0.3, 0.4}, back = {0.5, 0.2, 0.3};
-    const double p = 5.0, tIn = 20.0, hIn = -0.08, tBack = 40.0, hBack = -0.05, rho = 4.0;
+    const double p = 5.0, tIn = 20.0, hIn = -0.08, tBack = 40.0, rho = 4.0;
+    // What flows back in: a vapour, flashed here.
+    const Flashed flashedBack = TPFlash(back, tBack, p, cs);
+    ASSERT_EQ(flashedBack.vf, 1.0);
+    const double hBack = VapourH(back, tBack, cs);
 
     QX_MATERIALSTREAM& s = Make();
     ASSERT_EQ(Settle(s, ComponentNames(cs), {"IN_F.IsConnected=true", "GLOBALRFLOW=true", "PDRIVEN=true", "FR.SPEC=4"}),
               0);
     ASSERT_TRUE(s.OUT_P.m_IsConnected.v() == 0);
+    // The reverse flash's equations hold in either direction; the conditions are the stream's alone.
+    QX_PROPS_FLASH2& reverse = s.PFLASH2_REV(1);
+    ASSERT_NO_FATAL_FAILURE(Write(reverse));
+    const ztv::Programs flashPrograms = programs_;
+    const std::vector<std::string> flashKeys = keys_;
     ASSERT_NO_FATAL_FAILURE(Write(s));
     const ztv::Programs all = programs_;
     const std::vector<std::string> allKeys = keys_;
@@ -401,11 +411,7 @@ TEST_F(MaterialEvaluation, AConnectedStreamUnderReverseFlowHoldsInEitherDirectio
         Set(port->AVREV, 1.0);
     }
     Set(s.OUT_P.SLIP, 1.0);
-    QX_PROPS_FLASH2& reverse = s.PFLASH2_REV(1);
-    Set(reverse.T, tBack);
-    Set(reverse.P, p);
-    SetAll(reverse.Z, back, cs);
-    Set(reverse.H, hBack);
+    SetFlashed(reverse, flashedBack, cs);
     for (size_t i = 0; i < cs.size(); ++i) Set(s.ZR(cs[i].name), 2 * back[i]);
     Set(s.P, p);
     Set(s.RHO, rho);
@@ -429,7 +435,9 @@ TEST_F(MaterialEvaluation, AConnectedStreamUnderReverseFlowHoldsInEitherDirectio
           {"the outlet's reverse methane moved", &s.OUT_P.ZREV("METHANE"), 0.01,
            {"QX_Eqn129[0]", "QX_Eqn186[0]", "QX_Eqn197[0]", "QX_Eqn337[0]"}},
           {"the specified methane moved", &s.ZR("METHANE"), 0.01, {"QX_Eqn337"}},
-          {"the specified flow moved", &s.FR, 1.0, {"QX_Eqn320"}}}},
+          {"the specified flow moved", &s.FR, 1.0, {"QX_Eqn320"}},
+          {"the reverse flash's temperature moved", &reverse.T, 1.0,
+           {"QX_Eqn127", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq", "Rig_Equilibrium1a"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,6 +472,9 @@ TEST_F(MaterialEvaluation, AConnectedStreamUnderReverseFlowHoldsInEitherDirectio
             if (e.name == "QX_Eqn318" || e.name == "QX_Eqn320") continue;
             EXPECT_GT(std::fabs(ztv::Residual(e)), kUpset) << e.name;
         }
+        programs_.equations.insert(programs_.equations.begin(), flashPrograms.equations.begin(),
+                                   flashPrograms.equations.end());
+        keys_.insert(keys_.begin(), flashKeys.begin(), flashKeys.end());
         ExpectConsistent(c.moves);
     }
 }
