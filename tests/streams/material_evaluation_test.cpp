@@ -1,10 +1,13 @@
 // The material stream evaluated whole: a methane-ethane-propane feed with the stream's defaults,
 // flashed here at its temperature and pressure by Rachford-Rice on the routines' K-values, every
 // derived value worked out by hand. At that state every equation of the stream and of its two-phase
-// flash holds; moving one value upsets exactly the equations that read it.
+// flash holds; moving one value upsets exactly the equations that read it. The same for a torn and a
+// cut stream, for feeds by mole and by mass fractions (and their floors), and for a connected stream
+// under reverse flow in either direction.
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
