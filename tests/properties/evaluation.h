@@ -97,28 +97,28 @@ T& Of(QX_External<T>& reference) {
     return *reference;
 }
 
-// A model with both phases set to a state, with both phases' properties.
+// A model with both phases set to a state, with both phases' properties over the components of cs.
 template <class Model>
-void SetBoundary(Model& m, const Boundary& b) {
+void SetBoundary(Model& m, const Boundary& b, const Mixture& cs = kMixture) {
     Set(m.T, b.t);
     Set(m.P, b.p);
-    SetAll(m.X, b.x);
-    SetAll(m.Y, b.y);
-    SetAll(m.K, b.k);
-    Set(m.HL, LiquidH(b.x, b.t, b.p));
-    Set(m.HV, VapourH(b.y, b.t));
-    Set(m.RHOL, LiquidRho(b.x));
+    SetAll(m.X, b.x, cs);
+    SetAll(m.Y, b.y, cs);
+    SetAll(m.K, b.k, cs);
+    Set(m.HL, LiquidH(b.x, b.t, b.p, cs));
+    Set(m.HV, VapourH(b.y, b.t, cs));
+    Set(m.RHOL, LiquidRho(b.x, cs));
     Set(m.RHOV, VapourRho(b.t, b.p));
-    Set(m.MWL, MolWeight(b.x));
-    Set(m.MWV, MolWeight(b.y));
-    Set(m.RHOML, LiquidRho(b.x) * MolWeight(b.x));
+    Set(m.MWL, MolWeight(b.x, cs));
+    Set(m.MWV, MolWeight(b.y, cs));
+    Set(m.RHOML, LiquidRho(b.x, cs) * MolWeight(b.x, cs));
 }
 
 // The flash at a flashed state. The factor of an absent phase takes up the gap Equilibrium2 leaves
 // between the sums of the compositions; a present phase's factor is 0.
-inline void SetFlashed(QX_PROPS_FLASH2& m, const Flashed& f) {
-    SetBoundary(m, f);
-    SetAll(m.Z, f.z);
+inline void SetFlashed(QX_PROPS_FLASH2& m, const Flashed& f, const Mixture& cs = kMixture) {
+    SetBoundary(m, f, cs);
+    SetAll(m.Z, f.z, cs);
     Set(m.VF, f.vf);
     Set(m.LF, 1 - f.vf);
     const double gap = Total(f.x) - Total(f.y);
@@ -127,7 +127,7 @@ inline void SetFlashed(QX_PROPS_FLASH2& m, const Flashed& f) {
     Set(m.LFACTOR, lfactor);
     Set(m.ZFACTOR, 1.0);
     Set(m.VFR, f.vf - vfactor + lfactor);
-    Set(m.H, f.vf * VapourH(f.y, f.t) + (1 - f.vf) * LiquidH(f.x, f.t, f.p));
+    Set(m.H, f.vf * VapourH(f.y, f.t, cs) + (1 - f.vf) * LiquidH(f.x, f.t, f.p, cs));
 }
 
 // One variable moved: the equations it must upset, by key; every other must stay satisfied.
