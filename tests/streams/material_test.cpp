@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "routines/routine.h"
 
 extern "C" QX_Containable* MATERIALSTREAMFactory();
 extern "C" void* MATERIALSTREAMPropertyInfo();
@@ -668,6 +669,40 @@ TEST_F(MaterialStreamTest, TheHostsNamedListsSwitchTheSubstreamsOn) {
     EXPECT_EQ(Count(247), 2);
     EXPECT_EQ(Count(248), 10);
     EXPECT_EQ(Count(233), 0);   // no CI list for this class
+}
+
+// The solid substreams' property calls as the routines receive them: the substream's components, then
+// each attribute array component by element, in the order PROXANAL, ULTANAL, SULFANAL, GENANAL for the
+// NC calls; the CI calls take the substream's components only.
+TEST_F(MaterialStreamTest, SolidCallsHandTheRoutinesTheirArraysSizes) {
+    std::string error;
+    void* symbol = ztv::FindRoutineSymbol("jqp", "RoutineCallLog", &error);
+    ASSERT_NE(symbol, nullptr) << error;
+    routines::Log& jqp = *reinterpret_cast<routines::Log* (*)()>(symbol)();
+    ztv::SetComponentList("NC1", ports_test::Texts({"COAL", "ASH", "CHAR"}));
+    ztv::SetComponentList("CI1", ports_test::Texts({"NACL", "KCL"}));
+    QX_MATERIALSTREAM& s = Make();
+    ASSERT_EQ(Settle(s, {"METHANE"}, {"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MCINCPSD", "PROXANALCOMPS=COAL,ASH",
+                                      "SULFANALCOMPS=CHAR"}),
+              0);
+    ASSERT_THAT(testing_support::RunEquations(s).problems, IsEmpty());
+    jqp.Clear();
+    std::set<std::string> called;
+    for (const ztv::Equation& e : ztv::ReadPrograms(s.HostEquations()).equations)
+        if (e.procedure && called.insert(e.name).second) ztv::Residual(e);
+    EXPECT_TRUE(called.count("QX_Eqn342") && called.count("QX_Eqn343") && called.count("QX_Eqn355") &&
+                called.count("QX_Eqn356"));
+    // Components, then (components, elements) of PROXANAL 2 x 4, ULTANAL 0 x 7, SULFANAL 1 x 3, GENANAL
+    // 0 x 20; then the output.
+    const std::vector<int64_t> nc = {3, 2, 4, 0, 7, 1, 3, 0, 20};
+    for (const char* entry : {"ZTV13_jqenth_mass_ncsolid", "ZTV13_jqdens_mass_ncsolid"}) {
+        const auto call = std::ranges::find_if(jqp.calls, [&](const routines::Call& c) { return c.entry == entry; });
+        ASSERT_NE(call, jqp.calls.end()) << entry;
+        EXPECT_EQ(std::vector<int64_t>(call->dims.begin(), call->dims.begin() + call->nInputDims), nc) << entry;
+    }
+    const auto ci = std::ranges::find_if(jqp.calls, [](const routines::Call& c) { return c.entry == "KW55IF_jqisexci"; });
+    ASSERT_NE(ci, jqp.calls.end());
+    EXPECT_EQ(std::vector<int64_t>(ci->dims.begin(), ci->dims.begin() + ci->nInputDims), std::vector<int64_t>{2});
 }
 
 }  // namespace
