@@ -368,6 +368,36 @@ TEST_F(MaterialEvaluation, AFeedByFractionsNormalisesThemWithAFloor) {
     }
 }
 
+// A feed given by standard-liquid-volume fractions, at the flashed state: fractions summing to two,
+// each over its component's standard volume, normalise to the flashed mole fractions; the standard
+// volume totals and fractions follow from the mole fractions. Every equation holds; a specified
+// fraction moved upsets the normalisation, a standard volume everything it enters.
+TEST_F(MaterialEvaluation, AFeedByStandardVolumeFractionsNormalisesThem) {
+    const Mixture& cs = Alkanes();
+    const Flashed f = TwoPhaseFeed();
+    QX_MATERIALSTREAM& s = Make();
+    ASSERT_EQ(Settle(s, ComponentNames(cs), {"COMPBASIS=StdVol-Frac"}), 0);
+    QX_PROPS_FLASH2& flash = s.PFLASH2(1);
+    SetFlashed(flash, f, cs);
+    const double flow = 100.0;
+    SetFlashedStream(s, f, cs, flow);
+    const double v[] = {0.038, 0.046, 0.076};   // standard volumes, m3/kmol, as the user gives them
+    double total = 0;
+    for (size_t i = 0; i < cs.size(); ++i) total += f.z[i] * v[i];
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const char* c = cs[i].name;
+        Set(s.VLSTDC(c), v[i]);
+        Set(s.ZVLSTDR(c), 2 * f.z[i] * v[i] / total);
+        Set(s.ZVLSTDN(c), f.z[i] * v[i] / total);
+        Set(s.FVLSTDCN(c), flow * f.z[i] * v[i]);
+    }
+    Set(s.FVLSTD, flow * total);
+    ASSERT_NO_FATAL_FAILURE(WriteBoth(s, flash));
+    ExpectConsistent({{"the specified methane moved", &s.ZVLSTDR("METHANE"), 0.1, {"QX_Eqn269"}},
+                      {"a standard volume moved", &s.VLSTDC("ETHANE"), 0.001,
+                       {"QX_Eqn245", "QX_Eqn248", "QX_Eqn269"}}});
+}
+
 // A connected stream under reverse flow, its outlet open: forward it takes the inlet's state, in
 // reverse the outlet's reverse state, a vapour whose composition is the feed's specified one
 // normalised, flashed through the reverse flash. At a forward state every condition holds and the
