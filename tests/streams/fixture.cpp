@@ -68,4 +68,39 @@ std::vector<std::string> SensorTest::Groups(const QX_ModelType& m, int from, int
     return out;
 }
 
+void MaterialStreams::TearDown() {
+    for (QX_MATERIALSTREAM* s : made_) s->Release();
+    made_.clear();
+    Evaluation::TearDown();
+}
+
+QX_MATERIALSTREAM& MaterialStreams::Make() {
+    auto* s = dynamic_cast<QX_MATERIALSTREAM*>(MATERIALSTREAMFactory());
+    if (!s) throw std::runtime_error("no stream");
+    made_.push_back(s);
+    return *s;
+}
+
+int32_t MaterialStreams::Settle(QX_MATERIALSTREAM& s, const std::vector<const char*>& components,
+                                const std::vector<std::string>& sets,
+                                const std::function<void(QX_MATERIALSTREAM&)>& prepare) {
+    host::SetComponents(s, ports_test::Texts(components));
+    if (prepare) prepare(s);
+    globals_.clear();
+    LinkGlobals(s);
+    std::vector<std::string> pending;
+    for (const std::string& set : sets) {
+        if (const size_t at = set.find(".SPEC="); at != std::string::npos) {
+            QX_VarParam& v = Member(s, set.substr(0, at));
+            EXPECT_TRUE(v.SetFromText(QX_AttributeKind::Spec, set.substr(at + 6).c_str())) << set;
+            v.FixAttribute(QX_AttributeKind::Spec);
+        } else if (!host::ApplySet(s, set)) {
+            pending.push_back(set);
+        }
+    }
+    int32_t status = 0;
+    host::SizeAndAssign(s, this, &status, pending);
+    return status;
+}
+
 }  // namespace streams_test

@@ -1,6 +1,7 @@
 // What the stream sensor's tests share: the stream a sensor reads through its references, and the
 // host's rounds of sizing and assignments over the sensor and the submodels it makes.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "tessel/streams/instances.h"
 
 extern "C" QX_Containable* STRMSENSORFactory();
+extern "C" QX_Containable* MATERIALSTREAMFactory();
 
 namespace streams_test {
 
@@ -55,6 +57,30 @@ private:
 
     std::vector<host::Resolution> resolved_;
     std::vector<QX_STRMSENSOR*> made_;   // each holding the factory's reference
+};
+
+// Material streams in the fixture's keeping: each made by its factory, given components, its globals
+// linked afresh (what one case fixes in a global stays with its stream), user values fixed, then
+// settled through the host's rounds.
+class MaterialStreams : public Evaluation, private host::Linker {
+protected:
+    void TearDown() override;
+    QX_MATERIALSTREAM& Make();
+    // Components given to the stream, its ports and what it holds, then `prepare` (lists of their
+    // own), globals linked, user values fixed ("PATH=VALUE", globals included, or "NAME.SPEC=code"; a
+    // value for an element the first sizing makes waits until then), then the host's rounds; the
+    // stream's last assignment status.
+    int32_t Settle(QX_MATERIALSTREAM& s, const std::vector<const char*>& components,
+                   const std::vector<std::string>& sets = {},
+                   const std::function<void(QX_MATERIALSTREAM&)>& prepare = {});
+
+private:
+    void SetComponents(const KWValue&) override {}
+    void Link(QX_Containable& top) override { LinkGlobals(top); }
+    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
+
+    std::vector<host::Resolution> resolved_;
+    std::vector<QX_MATERIALSTREAM*> made_;   // each holding the factory's reference
 };
 
 }  // namespace streams_test

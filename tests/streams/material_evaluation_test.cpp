@@ -20,41 +20,8 @@ using namespace streams_test;
 
 namespace {
 
-class MaterialEvaluation : public Evaluation, private host::Linker {
+class MaterialEvaluation : public streams_test::MaterialStreams {
 protected:
-    void TearDown() override {
-        for (QX_MATERIALSTREAM* s : made_) s->Release();
-        made_.clear();
-        Evaluation::TearDown();
-    }
-    QX_MATERIALSTREAM& Make() {
-        auto* s = dynamic_cast<QX_MATERIALSTREAM*>(MATERIALSTREAMFactory());
-        if (!s) throw std::runtime_error("no stream");
-        made_.push_back(s);
-        return *s;
-    }
-    // Components given to the stream and what it holds, globals linked, user values fixed
-    // ("PATH=VALUE", "NAME.SPEC=code"), then the host's rounds; the stream's last assignment status.
-    int32_t Settle(QX_MATERIALSTREAM& s, const std::vector<const char*>& components,
-                   const std::vector<std::string>& sets = {}) {
-        host::SetComponents(s, ports_test::Texts(components));
-        globals_.clear();
-        LinkGlobals(s);
-        std::vector<std::string> pending;
-        for (const std::string& set : sets) {
-            // A specification fixed as a user fixes it: "NAME.SPEC=code".
-            if (const size_t at = set.find(".SPEC="); at != std::string::npos) {
-                QX_VarParam& v = Member(s, set.substr(0, at));
-                EXPECT_TRUE(v.SetFromText(QX_AttributeKind::Spec, set.substr(at + 6).c_str())) << set;
-                v.FixAttribute(QX_AttributeKind::Spec);
-            } else if (!host::ApplySet(s, set)) {
-                pending.push_back(set);
-            }
-        }
-        int32_t status = 0;
-        host::SizeAndAssign(s, this, &status, pending);
-        return status;
-    }
     // The stream's equations and a submodel's, the submodel's first, evaluated together.
     void WriteBoth(QX_MATERIALSTREAM& s, QX_ModelType& submodel) {
         Write(submodel);
@@ -83,13 +50,6 @@ protected:
         return other;
     }
 
-private:
-    void SetComponents(const KWValue&) override {}
-    void Link(QX_Containable& top) override { LinkGlobals(top); }
-    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
-
-    std::vector<host::Resolution> resolved_;
-    std::vector<QX_MATERIALSTREAM*> made_;
 };
 
 // The stream's components, under the routines' names: made on first use, after the shared constants

@@ -18,31 +18,12 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class MaterialFeedTest : public ports_test::PortTest, private host::Linker {
+class MaterialFeedTest : public streams_test::MaterialStreams {
 protected:
-    void TearDown() override {
-        for (QX_MATERIALSTREAM* s : made_) s->Release();
-        made_.clear();
-        PortTest::TearDown();
-    }
-    QX_MATERIALSTREAM& Make() {
-        auto* s = dynamic_cast<QX_MATERIALSTREAM*>(MATERIALSTREAMFactory());
-        if (!s) throw std::runtime_error("no stream");
-        made_.push_back(s);
-        return *s;
-    }
     // Components given, globals linked, user values fixed ("PATH=VALUE"), the host's rounds; then both
     // equation passes.
     void Build(QX_MATERIALSTREAM& s, const std::vector<const char*>& components, const std::vector<std::string>& sets) {
-        host::SetComponents(s, ports_test::Texts(components));
-        globals_.clear();
-        LinkGlobals(s);
-        std::vector<std::string> pending;
-        for (const std::string& set : sets)
-            if (!host::ApplySet(s, set)) pending.push_back(set);
-        int32_t status = 0;
-        host::SizeAndAssign(s, this, &status, pending);
-        ASSERT_EQ(status, 0);
+        ASSERT_EQ(Settle(s, components, sets), 0);
         Run(s);
     }
     // Both equation passes: neither refuses, and the checker finds nothing.
@@ -52,14 +33,6 @@ protected:
         EXPECT_GE(pass.written, 0);
         EXPECT_THAT(pass.problems, IsEmpty());
     }
-
-private:
-    void SetComponents(const KWValue&) override {}
-    void Link(QX_Containable& top) override { LinkGlobals(top); }
-    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
-
-    std::vector<host::Resolution> resolved_;
-    std::vector<QX_MATERIALSTREAM*> made_;
 };
 
 int Number(const std::string& name) { return name.starts_with("QX_Eqn") ? std::stoi(name.substr(6)) : 0; }
@@ -67,7 +40,7 @@ bool Ours(const std::string& name) { return Number(name) >= 252 && Number(name) 
 
 // The block's equations of the last writing pass in order, a run of one name as "N xK"; THEN and
 // ELSE equations both.
-std::vector<std::string> Names(const QX_ModelType& m) {
+std::vector<std::string> WrittenNames(const QX_ModelType& m) {
     std::vector<std::string> out;
     int run = 0;
     std::string last;
@@ -121,7 +94,7 @@ struct Move {
     QX_VarParam* variable;
     std::vector<std::string> upset;
 };
-void ExpectConsistent(const QX_ModelType& m, const std::vector<Move>& moves) {
+void ExpectHolds(const QX_ModelType& m, const std::vector<Move>& moves) {
     const std::map<std::string, double> at = Residuals(m);
     ASSERT_FALSE(at.empty());
     for (const auto& [key, r] : at) EXPECT_NEAR(r, 0.0, 1e-12) << key;
@@ -268,7 +241,7 @@ TEST_F(MaterialFeedTest, EquationsAndNonzerosByOptions) {
         std::vector<std::string> sets = feed;
         sets.insert(sets.end(), c.sets.begin(), c.sets.end());
         Build(s, {"A", "B"}, sets);
-        EXPECT_THAT(Names(s), ElementsAreArray(c.names));
+        EXPECT_THAT(WrittenNames(s), ElementsAreArray(c.names));
         EXPECT_EQ(Nonzeros(s), c.nonzeros);
     }
 }
@@ -364,7 +337,7 @@ TEST_F(MaterialFeedTest, AnAssaysShareIsSpreadByItsComposition) {
     Build(s, {"A", "B"},
           {"ASSAYBLEND=true", "ASSAYNAMES=OIL", "FEEDCOMPS=A,OIL", "COMPBASIS=Mole-Frac", "TRUECOMPS=No",
            "VALIDPHASES=Vapor-Only"});
-    ASSERT_THAT(Names(s), ElementsAre("254 x2", "258 x2", "259 x2", "297", "299", "301", "307"));
+    ASSERT_THAT(WrittenNames(s), ElementsAre("254 x2", "258 x2", "259 x2", "297", "299", "301", "307"));
     QX_ASSAY& oil = s.ASSAYS("OIL");
     using properties_test::Set;
     Set(s.ZR("A"), 0.1);
@@ -389,7 +362,7 @@ TEST_F(MaterialFeedTest, AnAssaysShareIsSpreadByItsComposition) {
     Set(s.ZMR("A"), 0.25);
     Set(s.ZMR("OIL"), 0.75);   // an assay's entry no equation here ties
     Set(s.OUT_P.SLIP, 1);
-    ExpectConsistent(s, {{&s.ZR("A"), {"QX_Eqn258[0]"}},
+    ExpectHolds(s, {{&s.ZR("A"), {"QX_Eqn258[0]"}},
                          {&s.ZR("OIL"), {"QX_Eqn258"}},
                          {&oil.ZN("B"), {"QX_Eqn258[1]"}},
                          {&s.Z("A"), {"QX_Eqn258[0]", "QX_Eqn259"}},
@@ -483,7 +456,7 @@ TEST_F(MaterialFeedTest, AConnectedStreamsFlowsFollowItsStateAndTheSpecifiedTota
     s.FR.SPEC().Assign(&fixed);
     ASSERT_EQ(s.FR.Spec(), 4);
     Run(s);
-    ASSERT_THAT(Names(s), ElementsAre("311 x2", "312 x2", "313 x2", "314", "315", "316", "321", "329", "340"));
+    ASSERT_THAT(WrittenNames(s), ElementsAre("311 x2", "312 x2", "313 x2", "314", "315", "316", "321", "329", "340"));
     using properties_test::Set;
     Set(s.F, 10);
     Set(s.ZN("A"), 0.4);
@@ -504,7 +477,7 @@ TEST_F(MaterialFeedTest, AConnectedStreamsFlowsFollowItsStateAndTheSpecifiedTota
     Set(s.FR, 10);
     Set(s.IN_F.AV, 1);
     Set(s.OUT_P.SLIP, 1);
-    ExpectConsistent(s, {{&s.F, {"QX_Eqn311", "QX_Eqn315", "QX_Eqn321"}},
+    ExpectHolds(s, {{&s.F, {"QX_Eqn311", "QX_Eqn315", "QX_Eqn321"}},
                          {&s.MWC("A"), {"QX_Eqn312", "QX_Eqn313[0]"}},
                          {&s.ZN("B"), {"QX_Eqn311[1]", "QX_Eqn312"}},
                          {&s.FMCN("B"), {"QX_Eqn313[1]", "QX_Eqn314"}},

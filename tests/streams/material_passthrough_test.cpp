@@ -24,43 +24,7 @@ namespace {
 
 using Prepare = std::function<void(QX_MATERIALSTREAM&)>;
 
-class MaterialPassThroughTest : public ports_test::PortTest, private host::Linker {
-protected:
-    void TearDown() override {
-        for (QX_MATERIALSTREAM* s : made_) s->Release();
-        made_.clear();
-        PortTest::TearDown();
-    }
-    QX_MATERIALSTREAM& Make() {
-        auto* s = dynamic_cast<QX_MATERIALSTREAM*>(MATERIALSTREAMFactory());
-        if (!s) throw std::runtime_error("no stream");
-        made_.push_back(s);
-        return *s;
-    }
-    // Components given to the stream and its ports, then `prepare` (lists of their own), globals
-    // linked, user values fixed ("PATH=VALUE"), the host's rounds; the last assignment status.
-    int32_t Settle(QX_MATERIALSTREAM& s, const std::vector<const char*>& components,
-                   const std::vector<std::string>& sets, const Prepare& prepare = {}) {
-        host::SetComponents(s, ports_test::Texts(components));
-        if (prepare) prepare(s);
-        globals_.clear();
-        LinkGlobals(s);
-        std::vector<std::string> pending;
-        for (const std::string& set : sets)
-            if (!host::ApplySet(s, set)) pending.push_back(set);
-        int32_t status = 0;
-        host::SizeAndAssign(s, this, &status, pending);
-        return status;
-    }
-
-private:
-    void SetComponents(const KWValue&) override {}
-    void Link(QX_Containable& top) override { LinkGlobals(top); }
-    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
-
-    std::vector<host::Resolution> resolved_;
-    std::vector<QX_MATERIALSTREAM*> made_;
-};
+class MaterialPassThroughTest : public streams_test::MaterialStreams {};
 
 int Number(const std::string& name) { return std::atoi(name.c_str() + 6); }   // past "QX_Eqn"
 

@@ -26,36 +26,13 @@ bool Ours(const ztv::Equation& e) {
     return n >= kFirst && n <= kLast;
 }
 
-class MaterialStateTest : public PropertyTest, private host::Linker {
+class MaterialStateTest : public streams_test::MaterialStreams {
 protected:
-    void TearDown() override {
-        for (QX_MATERIALSTREAM* s : made_) s->Release();
-        made_.clear();
-        PropertyTest::TearDown();
-    }
     // A stream over A and B with user-fixed values ("PATH=VALUE"), its rounds settled.
     QX_MATERIALSTREAM& Settled(const std::vector<std::string>& sets, std::vector<const char*> components = {"A", "B"}) {
-        auto* s = dynamic_cast<QX_MATERIALSTREAM*>(MATERIALSTREAMFactory());
-        if (!s) throw std::runtime_error("no stream");
-        made_.push_back(s);
-        host::SetComponents(*s, ports_test::Texts(components));
-        globals_.clear();
-        LinkGlobals(*s);
-        std::vector<std::string> pending;
-        for (const std::string& set : sets) {
-            // A specification fixed as a user fixes it: "NAME.SPEC=code".
-            if (const size_t at = set.find(".SPEC="); at != std::string::npos) {
-                QX_VarParam& v = Member(*s, set.substr(0, at));
-                EXPECT_TRUE(v.SetFromText(QX_AttributeKind::Spec, set.substr(at + 6).c_str())) << set;
-                v.FixAttribute(QX_AttributeKind::Spec);
-            } else if (!host::ApplySet(*s, set)) {
-                pending.push_back(set);
-            }
-        }
-        int32_t status = 0;
-        host::SizeAndAssign(*s, this, &status, pending);
-        EXPECT_EQ(status, 0);
-        return *s;
+        QX_MATERIALSTREAM& s = Make();
+        EXPECT_EQ(Settle(s, components, sets), 0);
+        return s;
     }
     // Both passes through the checker; this block's equations in order as "n", k of one name in a row
     // as "n*k", each checked to lie in the stream's group 144.
@@ -91,13 +68,6 @@ protected:
         return out;
     }
 
-private:
-    void SetComponents(const KWValue&) override {}
-    void Link(QX_Containable& top) override { LinkGlobals(top); }
-    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
-
-    std::vector<host::Resolution> resolved_;
-    std::vector<QX_MATERIALSTREAM*> made_;
 };
 
 // Reverse flow on in the simulation and in the model, with further values.

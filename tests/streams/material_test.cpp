@@ -22,52 +22,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class MaterialStreamTest : public ports_test::PortTest, private host::Linker {
-protected:
-    void TearDown() override {
-        for (QX_MATERIALSTREAM* s : made_) s->Release();
-        made_.clear();
-        PortTest::TearDown();
-    }
-    QX_MATERIALSTREAM& Make() {
-        auto* s = dynamic_cast<QX_MATERIALSTREAM*>(MATERIALSTREAMFactory());
-        if (!s) throw std::runtime_error("no stream");
-        made_.push_back(s);
-        return *s;
-    }
-    // Components given to the stream, its ports and what it holds, globals linked, user values fixed
-    // ("PATH=VALUE", globals included), then the host's rounds; the stream's last assignment status.
-    int32_t Settle(QX_MATERIALSTREAM& s, const std::vector<const char*>& components,
-                   const std::vector<std::string>& sets = {}) {
-        host::SetComponents(s, ports_test::Texts(components));
-        // Each stream its own simulation: what one case fixes in a global stays with its stream.
-        globals_.clear();
-        LinkGlobals(s);
-        // Elements come with the first sizing: values for them wait until then.
-        std::vector<std::string> pending;
-        for (const std::string& set : sets) {
-            // A specification fixed as a user fixes it: "NAME.SPEC=code".
-            if (const size_t at = set.find(".SPEC="); at != std::string::npos) {
-                auto& v = dynamic_cast<QX_VarParam&>(*ztv::FindByPath(&s, set.substr(0, at)));
-                EXPECT_TRUE(v.SetFromText(QX_AttributeKind::Spec, set.substr(at + 6).c_str())) << set;
-                v.FixAttribute(QX_AttributeKind::Spec);
-            } else if (!host::ApplySet(s, set)) {
-                pending.push_back(set);
-            }
-        }
-        int32_t status = 0;
-        host::SizeAndAssign(s, this, &status, pending);
-        return status;
-    }
-
-private:
-    void SetComponents(const KWValue&) override {}
-    void Link(QX_Containable& top) override { LinkGlobals(top); }
-    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
-
-    std::vector<host::Resolution> resolved_;
-    std::vector<QX_MATERIALSTREAM*> made_;
-};
+class MaterialStreamTest : public streams_test::MaterialStreams {};
 
 // The assignments of the last round to a target and its attributes: "path.ATTRIBUTE=value@ordinal".
 [[maybe_unused]] std::vector<std::string> To(const std::string& path) {

@@ -20,33 +20,8 @@ namespace {
 constexpr int kLastGroup = 50;   // the host's last group before the stream's
 constexpr int kLastTie = 143;
 
-class MaterialTiesTest : public Evaluation, private host::Linker {
+class MaterialTiesTest : public streams_test::MaterialStreams {
 protected:
-    void TearDown() override {
-        for (QX_MATERIALSTREAM* s : made_) s->Release();
-        made_.clear();
-        Evaluation::TearDown();
-    }
-    QX_MATERIALSTREAM& Make() {
-        auto* s = dynamic_cast<QX_MATERIALSTREAM*>(MATERIALSTREAMFactory());
-        if (!s) throw std::runtime_error("no stream");
-        made_.push_back(s);
-        return *s;
-    }
-    // Components given to the stream and what it holds, globals linked, user values fixed
-    // ("PATH=VALUE"), then the host's rounds; the stream's last assignment status.
-    int32_t Settle(QX_MATERIALSTREAM& s, const std::vector<const char*>& components,
-                   const std::vector<std::string>& sets = {}) {
-        host::SetComponents(s, ports_test::Texts(components));
-        globals_.clear();
-        LinkGlobals(s);
-        std::vector<std::string> pending;
-        for (const std::string& set : sets)
-            if (!host::ApplySet(s, set)) pending.push_back(set);
-        int32_t status = 0;
-        host::SizeAndAssign(s, this, &status, pending);
-        return status;
-    }
     // The ties both passes wrote, "name group: program", in order.
     static std::vector<std::string> Ties(const QX_ModelType& m) {
         std::vector<std::string> out;
@@ -67,13 +42,6 @@ protected:
     }
     static bool IsTie(int group) { return group > kLastGroup && group <= kLastGroup + kLastTie; }
 
-private:
-    void SetComponents(const KWValue&) override {}
-    void Link(QX_Containable& top) override { LinkGlobals(top); }
-    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
-
-    std::vector<host::Resolution> resolved_;
-    std::vector<QX_MATERIALSTREAM*> made_;
 };
 
 // The ties of one submodel, statements first, first + 1, ...: "submodel-member stream-member" each;
