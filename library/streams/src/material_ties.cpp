@@ -1,6 +1,7 @@
 // The ties of the stream's forward and reverse property submodels: each statement n, in group n, makes
 // a variable of element 1 of the selected array equal to one of the stream or its ports.
 #include "material_common.h"
+#include "ties.h"
 
 using tessel::frame::EquationWriter;
 using namespace tessel::streams;
@@ -10,49 +11,20 @@ namespace {
 // The forward solid case keeps its literal in lower case; the comparison ignores case.
 constexpr Case kSolidForward{"solid-Only", Extra::None};
 
-// Element i (always 1) of a component array as a variable; null when the array lacks it.
-template <class Array>
-QX_VarParam* Element(Array& array, const char* key) {
-    return static_cast<QX_VarParam*>(array.Find(key));
-}
-
-// The ties of one submodel element, scalar and per component over the element's list * another set.
-// A first walk only checks that every element a row names exists, so a submodel that is not keyed
-// over what the options and the lists call for is refused before any of its ties is written.
+// The ties of one submodel element, scalar and per component over the element's list * another set;
+// statement n in group n.
 template <class Sub>
-class Ties {
+class Ties : public CheckedTies<Ties<Sub>> {
 public:
-    Ties(EquationWriter& e, Sub& sub) : m_e(e), m_sub(sub) {}
-
-    void scalar(int n, QX_VarParam& submodel, QX_VarParam& stream) {
-        if (!m_checking) m_e.eq(n, n, Subtract, submodel, stream);
-    }
+    Ties(EquationWriter& e, Sub& sub) : CheckedTies<Ties<Sub>>(e), m_sub(sub) {}
+    void scalar(int n, QX_VarParam& submodel, QX_VarParam& stream) { this->tie(n, n, submodel, stream); }
     template <class SubArray, class StreamArray>
     void each(int n, SubArray& submodel, const QX_SetValue& other, StreamArray& stream) {
-        const QX_StrSetValue domain = Common(ComponentsOf(m_sub, m_e), other);
-        for (QX_StringSetIter c(domain); c.Next();) {
-            const char* key = m_e.val(c);
-            QX_VarParam* a = Element(submodel, key);
-            QX_VarParam* b = Element(stream, key);
-            if (m_checking) m_complete = m_complete && a && b;
-            else m_e.eq(n, n, Subtract, *a, *b);
-        }
-    }
-    template <class Rows>
-    bool write(Rows&& rows) {
-        m_checking = true;
-        rows(*this);
-        if (!m_complete) return false;
-        m_checking = false;
-        rows(*this);
-        return true;
+        this->tieEach(n, n, Common(ComponentsOf(m_sub, this->m_e), other), submodel, stream);
     }
 
 private:
-    EquationWriter& m_e;
     Sub& m_sub;
-    bool m_checking = false;
-    bool m_complete = true;
 };
 
 // The ties of a case when the options select it: none otherwise; the pass fails when the array lacks

@@ -10,6 +10,7 @@
 #include "tessel/procedures/pure.h"
 #include "tessel/procedures/transport.h"
 #include "tessel/procedures/utility.h"
+#include "ties.h"
 
 QX_CONTAINER_DEFINE(QX_STRMSENSOR, "Model", "STRMSENSOR", QX_STRMSENSOR_MEMBERS)
 QX_EXPORT_TYPE(QX_STRMSENSOR, STRMSENSOR)
@@ -67,40 +68,18 @@ void AssignUpperEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& se
 }
 
 // The ties of one phase case to element 1 of its array: scalar rows and rows per component common to
-// the element's list and the sensor's. A first walk only checks that every element it would name
-// exists, so a case the options call for before its submodel or its arrays are there is refused
-// before any of its equations is written.
-class Ties {
+// the element's list and the sensor's.
+class Ties : public tessel::streams::CheckedTies<Ties> {
 public:
-    Ties(EquationWriter& e, const QX_SetValue& common) : m_e(e), m_common(common) {}
-    void scalar(int n, int g, QX_VarParam& element, QX_VarParam& sensor) {
-        if (!m_checking) m_e.eq(n, g, Subtract, element, sensor);
-    }
+    Ties(EquationWriter& e, const QX_SetValue& common) : CheckedTies(e), m_common(common) {}
+    void scalar(int n, int g, QX_VarParam& element, QX_VarParam& sensor) { tie(n, g, element, sensor); }
     template <class ElementArray, class SensorArray>
     void each(int n, int g, ElementArray& element, SensorArray& sensor) {
-        for (QX_StringSetIter c(m_common); c.Next();) {
-            const char* key = m_e.val(c);
-            QX_VarParam* a = Element(element, key);
-            QX_VarParam* b = Element(sensor, key);
-            if (m_checking) m_complete = m_complete && a && b;
-            else m_e.eq(n, g, Subtract, *a, *b);
-        }
-    }
-    template <class Rows>
-    bool write(Rows&& rows) {
-        m_checking = true;
-        rows(*this);
-        if (!m_complete) return false;
-        m_checking = false;
-        rows(*this);
-        return true;
+        tieEach(n, g, m_common, element, sensor);
     }
 
 private:
-    EquationWriter& m_e;
     const QX_SetValue& m_common;
-    bool m_checking = false;
-    bool m_complete = true;
 };
 
 // The only element an optional submodel array holds; null when it holds none.
