@@ -86,7 +86,8 @@ const QX_SetValue& ComponentsOf(Model& m, const EquationWriter& e) {
     return e.val(static_cast<QX_STRINGSET&>(m.m_ComponentList));
 }
 
-// A loop domain A * B (* C): a copy of the first set intersected in place with the others, in order.
+// A loop domain A * B (* C): a copy of the first set intersected in place with the others, in order;
+// text and integer sets alike.
 inline QX_StrSetValue Common(const QX_SetValue& a, const QX_SetValue& b) {
     QX_StrSetValue out(a);
     out *= b;

@@ -22,13 +22,6 @@ void Tie(EquationWriter& e, int n, int g, QX_Type* out, QX_Type* in) {
     if (out && in) e.eq(n, g, Subtract, static_cast<QX_VarParam&>(*out), static_cast<QX_VarParam&>(*in));
 }
 
-// A copy of an integer set intersected in place with another.
-QX_SetValue CommonIntegers(const QX_SetValue& a, const QX_SetValue& b) {
-    QX_SetValue out(a);
-    out *= b;
-    return out;
-}
-
 // The PSD intervals of a port, 1 to its PSD count times the simulation's interval count, taken in 64
 // bits: a product the port cannot build has no elements there, so it ties none.
 QX_IntSetValue Intervals(int32_t psd, int32_t intervals) {
@@ -242,7 +235,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
                     e.eq(344, g, Subtract, static_cast<QX_VarParam&>(*v), Divide, 0.001, RHOM_NC);
             });
         }
-        const QX_SetValue substreams = CommonIntegers(e.val(OUT_P.NCSOLID), e.val(IN_F.NCSOLID));
+        const QX_SetValue substreams = Common(e.val(OUT_P.NCSOLID), e.val(IN_F.NCSOLID));
         if (!open) {
             each(substreams, [&](int i) { Tie(e, 345, g, OUT_P.HM_NC.Find(i), IN_F.HM_NC.Find(i)); });
             each(substreams, [&](int i) { Tie(e, 346, g, OUT_P.VM_NC.Find(i), IN_F.VM_NC.Find(i)); });
@@ -258,7 +251,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         });
         each(substreams, [&](int i) {
             const int32_t n = e.val(*NINTERVALSNC);
-            each(CommonIntegers(Intervals(e.val(OUT_P.PSDNC), n), Intervals(e.val(IN_F.PSDNC), n)),
+            each(Common(Intervals(e.val(OUT_P.PSDNC), n), Intervals(e.val(IN_F.PSDNC), n)),
                  [&](int j) { Tie(e, 350, g, OUT_P.PSD_NC.Find(i, j), IN_F.PSD_NC.Find(i, j)); });
         });
         // The ties take the analyses in this order, the calls above in theirs.
@@ -285,7 +278,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
                     e.eq(357, g, Subtract, static_cast<QX_VarParam&>(*v), Divide, 1, RHO_CI);
             });
         }
-        const QX_SetValue substreams = CommonIntegers(e.val(OUT_P.CISOLID), e.val(IN_F.CISOLID));
+        const QX_SetValue substreams = Common(e.val(OUT_P.CISOLID), e.val(IN_F.CISOLID));
         if (!open) {
             each(substreams, [&](int i) { Tie(e, 358, g, OUT_P.H_CI.Find(i), IN_F.H_CI.Find(i)); });
             each(substreams, [&](int i) { Tie(e, 359, g, OUT_P.V_CI.Find(i), IN_F.V_CI.Find(i)); });
@@ -301,7 +294,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         });
         each(substreams, [&](int i) {
             const int32_t n = e.val(*NINTERVALSCI);
-            each(CommonIntegers(Intervals(e.val(OUT_P.PSDCI), n), Intervals(e.val(IN_F.PSDCI), n)),
+            each(Common(Intervals(e.val(OUT_P.PSDCI), n), Intervals(e.val(IN_F.PSDCI), n)),
                  [&](int j) { Tie(e, 363, g, OUT_P.PSD_CI.Find(i, j), IN_F.PSD_CI.Find(i, j)); });
         });
         static constexpr AttributeRow kAttributes[] = {

@@ -6,8 +6,8 @@
 
 #include "tessel/frame/errors.h"
 #include "tessel/frame/functions.h"
+#include "material_common.h"
 #include "tessel/properties/common.h"
-#include "tessel/streams/material.h"
 
 using tessel::properties::Components;
 
@@ -27,13 +27,8 @@ QX_STRINGSET& List(Model& m) {
     return static_cast<QX_STRINGSET&>(m.m_ComponentList);
 }
 
-// The members of A that B holds; B's value is taken first.
-QX_StrSetValue Both(const QX_Set& a, const QX_Set& b) {
-    const QX_SetValue& second = b.v();
-    QX_StrSetValue both(a.v());
-    both *= second;
-    return both;
-}
+// The members of A that B holds.
+QX_StrSetValue Both(const QX_Set& a, const QX_Set& b) { return tessel::streams::Common(a.v(), b.v()); }
 
 // The iterator's text within FEEDINDEX: the text alone when FEEDINDEX holds it, else nothing.
 QX_StrSetValue Only(QX_StringSetIter& i, const QX_Set& feed) {
