@@ -75,7 +75,8 @@ std::string Quoted(const std::string& arg) {
 }
 
 // Runs the program, stdin empty, stdout and stderr into the files; its exit status.
-int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outPath, const std::filesystem::path& errPath) {
+int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outPath, const std::filesystem::path& errPath,
+          std::string& why) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     auto open = [&](const std::filesystem::path& path, DWORD access, DWORD disposition) {
         return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition,
@@ -103,7 +104,11 @@ int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outP
             if (GetExitCodeProcess(process.hProcess, &code)) status = int(code);
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
+        } else {
+            why = "CreateProcess error " + std::to_string(GetLastError());
         }
+    } else {
+        why = "CreateFile error " + std::to_string(GetLastError());
     }
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -111,7 +116,8 @@ int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outP
 }
 #else
 // Runs the program, stdin empty, stdout and stderr into the files; its exit status.
-int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outPath, const std::filesystem::path& errPath) {
+int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outPath, const std::filesystem::path& errPath,
+          std::string& why) {
     std::vector<std::string> args = all;
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -129,6 +135,8 @@ int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outP
         waitpid(pid, &status, 0);
         // A crash shows as a status no exit can give.
         run = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    } else {
+        why = "posix_spawn failed";
     }
     posix_spawn_file_actions_destroy(&actions);
     return run;
@@ -138,17 +146,23 @@ int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outP
 // Runs tessel-host with these arguments, no shell in between, and waits for it.
 Result Host(const std::vector<std::string>& args) {
     const auto dir = std::filesystem::temp_directory_path();
-    const std::string tag = ProcessTag();
+    // A fresh name per run: on Windows a file just removed may still be pending deletion and
+    // refuse to be made again.
+    static int runs = 0;
+    const std::string tag = ProcessTag() + "-" + std::to_string(++runs);
     const auto outPath = dir / ("tessel-host-test-" + tag + ".out");
     const auto errPath = dir / ("tessel-host-test-" + tag + ".err");
 
     std::vector<std::string> all{TESSEL_HOST_PATH};
     all.insert(all.end(), args.begin(), args.end());
     Result run;
-    run.status = Spawn(all, outPath, errPath);
+    std::string why;
+    run.status = Spawn(all, outPath, errPath, why);
     if (run.status != -1) {
         run.out = ReadAll(outPath);
         run.err = ReadAll(errPath);
+    } else {
+        run.err = "could not run " + all[0] + ": " + why;
     }
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
