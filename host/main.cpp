@@ -10,85 +10,29 @@
 #include "describe.h"
 #include "exports.h"
 #include "loader.h"
+#include "product.h"
 #include "protocol.h"
 #include "resolve.h"
+#include "solve.h"
+#include "solve_report.h"
+#include "steady.h"
 #include "types.h"
 #include "ztvexp/program.h"
 
 namespace {
 
+using host::Product;
+using host::Subject;
+
 constexpr int kViolations = 1;
 constexpr int kError = 2;
+constexpr int kUnsolved = 3;
 
 // One line, whatever the message holds.
 void PrintError(std::string message) {
     std::replace(message.begin(), message.end(), '\n', ' ');
     std::cerr << "tessel-host: " << message << "\n";
 }
-
-// What describe and check drive: a model type made by its factory, or a port type built as a member.
-struct Subject {
-    std::unique_ptr<host::Made> made;
-    std::unique_ptr<QX_Type> port;   // deleted through its virtual destructor; its class frees the block
-    QX_ModelType* model = nullptr;
-    std::string problem;             // why there is no model
-
-    void Release() {
-        if (made) made->Release();
-        port.reset();
-    }
-};
-
-// The loaded library with the types it exports.
-struct Product {
-    // Unloaded last, when nothing read alongside it is left to free.
-    std::unique_ptr<host::Library> library;
-    // The export table, read once and before loading: a file that is no library is told as such.
-    // Names are demangled only as lookups need them.
-    host::Exports exports;
-    std::vector<std::string> types;
-
-    explicit Product(const std::string& path) : exports(host::ExportTable(path)), types(host::FactoryTypes(exports.Table())) {
-        library = host::Library::Open(path);
-    }
-
-    bool Exports(const std::string& type) const { return std::binary_search(types.begin(), types.end(), type); }
-
-    host::Factory FactoryOf(const std::string& type) const {
-        if (!Exports(type)) throw host::Failure("unknown type " + type + " (not exported by " + library->Path() + ")");
-        host::Factory factory = library->FindFactory(type);
-        if (!factory) throw host::Failure(type + "Factory is listed but cannot be resolved in " + library->Path());
-        return factory;
-    }
-
-    const std::vector<std::string>& Ports() {
-        if (!m_ports) m_ports = host::ListPortTypes(*library, exports);
-        return *m_ports;
-    }
-    bool IsPort(const std::string& type) { return std::ranges::binary_search(Ports(), type); }
-    void CheckKnown(const std::string& type) {
-        if (!Exports(type) && !IsPort(type)) FactoryOf(type);   // throws naming the type
-    }
-
-    Subject Make(const std::string& type) const {
-        Subject s;
-        if (Exports(type) || exports.Find(host::KeyedArrayConstructor(host::kClassPrefix + type)).empty()) {
-            s.made = std::make_unique<host::Made>(host::Create(FactoryOf(type), type));
-            if (!s.made->get()) s.problem = "the factory returned no object";
-            else if (!(s.model = host::AsModel(s.made->get()))) s.problem = "the factory's object is not a model type";
-            return s;
-        }
-        ztv::ClearLog();
-        s.port.reset(host::NewThroughArray(*library, exports, host::kClassPrefix + type));
-        if (!s.port) s.problem = "no memory for the port";
-        else if (!s.port->IsAPort()) s.problem = "not a model or port type";
-        else s.model = host::AsModel(s.port.get());
-        return s;
-    }
-
-private:
-    std::optional<std::vector<std::string>> m_ports;
-};
 
 int List(const std::string& path) {
     Product product(path);
@@ -124,6 +68,38 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
     }
     subject.Release();
     return 0;
+}
+
+// The steady state of one type: its degrees of freedom, then its solution. A system that is not
+// square, is structurally singular or does not converge is one line on stderr and kUnsolved; the
+// readable report of the degrees of freedom comes first, the JSON only with a solution.
+int Solve(const std::string& path, const std::string& type, const host::Options& options, bool asJson) {
+    if (!host::CanSolve()) throw host::Failure("solve is not available in this build (no SUNDIALS)");
+    Product product(path);
+    host::SteadyState steady(product, type, options);
+    host::EquationSystem& system = steady.System();
+    const host::DegreesOfFreedom dof = system.Dof();
+    if (!asJson) {
+        host::WriteDofText(std::cout, dof);
+        std::cout.flush();
+    }
+    std::string problem = host::Unsolvable(dof);
+    if (problem.empty()) {
+        try {
+            const host::SolveResult result = host::Solve(system);
+            if (asJson) {
+                host::WriteSolveJson(std::cout, type, dof, system, result);
+                std::cout << "\n";
+            } else {
+                host::WriteSolutionText(std::cout, system, result);
+            }
+            return 0;
+        } catch (const host::SolveFailure& e) {
+            problem = e.what();
+        }
+    }
+    PrintError(type + ": " + problem);
+    return kUnsolved;
 }
 
 // The problems of one type, or nothing when it is clean.
@@ -210,6 +186,21 @@ int main(int argc, char** argv) {
                       "An option of every component list: NAME=V1,V2 (repeatable)")
         ->allow_extra_args(false);
 
+    CLI::App* solve = app.add_subcommand(
+        "solve", "Solves one type's steady state; exit status 3 when it is not square, singular or does not converge");
+    std::string solved;
+    host::Options solveOptions;
+    bool solveAsJson = false;
+    solve->add_option("TYPE", solved, "The type")->required();
+    solve->add_option("--components", solveOptions.components, "Components of every component list: A,B,C");
+    solve->add_option("--set", solveOptions.sets, "A user-fixed value: PATH=VALUE (repeatable)")->allow_extra_args(false);
+    solve->add_option("--list", solveOptions.lists, "The host's component list of a name: NAME=A,B,C (repeatable)")
+        ->allow_extra_args(false);
+    solve->add_option("--component-option", solveOptions.componentOptions,
+                      "An option of every component list: NAME=V1,V2 (repeatable)")
+        ->allow_extra_args(false);
+    solve->add_flag("--json", solveAsJson, "One JSON object for scripts");
+
     CLI::App* typeCommand = app.add_subcommand("type", "A variable or parameter type's defaults and the class each comes from");
     std::string variableType;
     bool typeAsJson = false;
@@ -229,6 +220,7 @@ int main(int argc, char** argv) {
         if (list->parsed()) return List(path);
         if (describe->parsed()) return Describe(path, type, options, asJson);
         if (check->parsed()) return Check(path, checked, checkOptions);
+        if (solve->parsed()) return Solve(path, solved, solveOptions, solveAsJson);
         if (typeCommand->parsed()) return ShowType(path, variableType, typeAsJson);
     } catch (const host::Failure& e) {
         PrintError(e.what());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 
 namespace host {
 
@@ -68,6 +69,11 @@ bool ApplySet(QX_Containable& top, const std::string& assignment) {
     if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected PATH=VALUE");
     std::string path = assignment.substr(0, eq);
     std::string value = assignment.substr(eq + 1);
+    // "PATH.SPEC=code" gives a variable its specification, as a user fixes or frees it.
+    constexpr std::string_view kSpec = ".SPEC";
+    const bool spec = path.size() > kSpec.size() &&
+                      KWValue::CompareCI(path.substr(path.size() - kSpec.size()).c_str(), std::string(kSpec).c_str()) == 0;
+    if (spec) path.resize(path.size() - kSpec.size());
     QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, path); });
     if (!target || target == &top) return false;
     // A reference or global takes the value for what it stands for, once linked; a structure
@@ -78,6 +84,16 @@ bool ApplySet(QX_Containable& top, const std::string& assignment) {
     }
     auto* variable = dynamic_cast<QX_VarParam*>(target);
     if (!variable) throw Failure(what + ": " + path + " is not a variable or parameter");
+    if (spec) {
+        char* end = nullptr;
+        const long code = std::strtol(value.c_str(), &end, 10);
+        if (!dynamic_cast<QX_Variable*>(variable)) throw Failure(what + ": " + path + " is not a variable");
+        if (value.empty() || *end != '\0' || code < 0 || code > 1000 ||
+            !variable->SetFromText(QX_AttributeKind::Spec, value.c_str()))
+            throw Failure(what + ": \"" + value + "\" is not a specification code");
+        variable->FixAttribute(QX_AttributeKind::Spec);
+        return true;
+    }
     // No host hands a real member an infinity or a NaN.
     if (As<QX_REALVARIABLE>(*variable) || As<QX_REALPARAMETER>(*variable)) {
         char* end = nullptr;
@@ -198,6 +214,15 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     out.written = Guard("JacPattern", [&] { return model.JacPattern(pattern, pattern2, nullptr); });
     out.patternEntries = pattern - buffer.data();
     return out;
+}
+
+std::vector<QX_ModelType*> WriteSubmodelEquations(QX_ModelType& model) {
+    std::vector<QX_ModelType*> models{&model};
+    ForEachSubmodel(model, [&](QX_ModelType& m, int) {
+        if (&m != &model && !m.IsAPort()) models.push_back(&m);
+    });
+    for (size_t k = 1; k < models.size(); ++k) WriteEquations(*models[k], QX_ModelType::m_stLastGroup);
+    return models;
 }
 
 void SetRunLists(const Options& options) {

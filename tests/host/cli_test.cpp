@@ -1,22 +1,6 @@
-// tessel-host as a user runs it: the built program in a child process, the product loaded from
-// beside it.
+// tessel-host as a user runs it (driver.h).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -28,153 +12,18 @@ extern char** environ;
 #include <string>
 #include <vector>
 
+#include "driver.h"
+
 namespace {
+
+using host_test::Host;
+using host_test::Lines;
+using host_test::ProcessTag;
+using host_test::Result;
 
 using json = nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-// The text as the program wrote it; on Windows its line ends, CR LF, read as LF.
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string ProcessTag() {
-#if defined(_WIN32)
-    return std::to_string(GetCurrentProcessId());
-#else
-    return std::to_string(getpid());
-#endif
-}
-
-#if defined(_WIN32)
-// One argument of a command line, quoted so that the child's C runtime reads it back unchanged.
-std::string Quoted(const std::string& arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
-    std::string out = "\"";
-    size_t backslashes = 0;
-    for (char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(2 * backslashes, '\\');
-    return out + "\"";
-}
-
-// Runs the program, stdin empty, stdout and stderr into the files; its exit status.
-int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outPath, const std::filesystem::path& errPath,
-          std::string& why) {
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    auto open = [&](const std::filesystem::path& path, DWORD access, DWORD disposition) {
-        return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE out = open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
-    HANDLE err = open(errPath, GENERIC_WRITE, CREATE_ALWAYS);
-    int status = -1;
-    if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
-        std::string commandLine;
-        for (const std::string& a : all) commandLine += (commandLine.empty() ? "" : " ") + Quoted(a);
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = in;
-        startup.hStdOutput = out;
-        startup.hStdError = err;
-        PROCESS_INFORMATION process{};
-        if (CreateProcessA(all[0].c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                           &process)) {
-            WaitForSingleObject(process.hProcess, INFINITE);
-            // A crash shows as its exception code, a status no exit of the driver gives.
-            DWORD code = 0;
-            if (GetExitCodeProcess(process.hProcess, &code)) status = int(code);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        } else {
-            why = "CreateProcess error " + std::to_string(GetLastError());
-        }
-    } else {
-        why = "CreateFile error " + std::to_string(GetLastError());
-    }
-    for (HANDLE h : {in, out, err})
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    return status;
-}
-#else
-// Runs the program, stdin empty, stdout and stderr into the files; its exit status.
-int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outPath, const std::filesystem::path& errPath,
-          std::string& why) {
-    std::vector<std::string> args = all;
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int run = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        // A crash shows as a status no exit can give.
-        run = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    } else {
-        why = "posix_spawn failed";
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
-#endif
-
-// Runs tessel-host with these arguments, no shell in between, and waits for it.
-Result Host(const std::vector<std::string>& args) {
-    const auto dir = std::filesystem::temp_directory_path();
-    // A fresh name per run: on Windows a file just removed may still be pending deletion and
-    // refuse to be made again.
-    static int runs = 0;
-    const std::string tag = ProcessTag() + "-" + std::to_string(++runs);
-    const auto outPath = dir / ("tessel-host-test-" + tag + ".out");
-    const auto errPath = dir / ("tessel-host-test-" + tag + ".err");
-
-    std::vector<std::string> all{TESSEL_HOST_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    Result run;
-    std::string why;
-    run.status = Spawn(all, outPath, errPath, why);
-    if (run.status != -1) {
-        run.out = ReadAll(outPath);
-        run.err = ReadAll(errPath);
-    } else {
-        run.err = "could not run " + all[0] + ": " + why;
-    }
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;

@@ -9,72 +9,9 @@
 #include <vector>
 
 #include "fixture.h"
+#include "thermo.h"
 
 namespace properties_test {
-
-// ---- the routines' model -------------------------------------------------------------------------
-
-// The constants of the routines' component table that the models below read.
-struct Pure {
-    const char* name;
-    double mw, cpA, cpB, cpC, cpD, hf, s0, antoineA, antoineB, antoineC, vliq, hvap;
-};
-// The components of a list, in its order.
-using Mixture = std::vector<Pure>;
-// BENZENE, TOLUENE and ETHANOL.
-extern const Mixture kMixture;
-// WATER and METHANE, under the names a flowsheet gives them: "Water" is what WATERID names by default.
-extern const Pure kWater, kMethane;
-// PROPANE, under the table's name.
-extern const Pure kPropane;
-using Fractions = std::vector<double>;
-// The names of a mixture's components, as its list holds them.
-std::vector<const char*> ComponentNames(const Mixture& cs);
-
-// T in C, P in bar; enthalpies in GJ/kmol, entropies in kJ/kmol/K, densities in kmol/m3. Fractions
-// are taken as given, not normalised, as the routines take them, over the components of `cs`.
-double VapourH(const Fractions& y, double t, const Mixture& cs = kMixture);
-double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
-double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
-double LiquidS(const Fractions& x, double t, const Mixture& cs = kMixture);
-// The molar heat capacity of either phase, kJ/kmol/K: the components' ideal-gas heat capacities.
-double HeatCapacity(const Fractions& x, double t, const Mixture& cs = kMixture);
-double VapourRho(double t, double p);
-double LiquidRho(const Fractions& x, const Mixture& cs = kMixture);
-double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
-// ln gamma_i of the regular solution of the liquid: V_i (delta_i - the volume-weighted mean delta)^2 / RT.
-Fractions LnGammas(const Fractions& x, double t, const Mixture& cs = kMixture);
-// K_i = gamma_i(x) Psat_i / P.
-Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
-
-double Total(const Fractions& x);
-// Where f, monotonic in it, changes sign within [lo, hi] (by default a temperature in C): bisection to
-// the last bit.
-double Root(const std::function<double(double)>& f, double lo = -50.0, double hi = 300.0);
-
-// A vapour-liquid state: T, P, the two compositions and the K-values between them.
-struct Boundary {
-    double t, p;
-    Fractions x, y, k;
-};
-// The bubble point of liquid x: y_i = K_i x_i, sum y = 1.
-Boundary BubblePoint(const Fractions& x, double p);
-// The dew point of vapour y: x_i = y_i / K_i(x), sum x = 1.
-Boundary DewPoint(const Fractions& y, double p);
-
-// A feed flashed at its T and P.
-struct Flashed : Boundary {
-    double vf;
-    Fractions z;
-};
-// Rachford-Rice: the vapour fraction of feed z at K-values k, 0 at or below its bubble point and 1 at
-// or above its dew point; and the liquid that leaves.
-double VapourFraction(const Fractions& z, const Fractions& k);
-Fractions Liquid(const Fractions& z, const Fractions& k, double vf);
-// The flash at T and P on the routines' K-values over the liquid, by successive substitution of the
-// liquid's composition from the feed's. A single phase leaves the other at its incipient composition,
-// y = K x, which does not sum to 1.
-Flashed TPFlash(const Fractions& z, double t, double p, const Mixture& cs = kMixture);
 
 // ---- the test frame ------------------------------------------------------------------------------
 

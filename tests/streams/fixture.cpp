@@ -89,15 +89,8 @@ int32_t MaterialStreams::Settle(QX_MATERIALSTREAM& s, const std::vector<const ch
     globals_.clear();
     LinkGlobals(s);
     std::vector<std::string> pending;
-    for (const std::string& set : sets) {
-        if (const size_t at = set.find(".SPEC="); at != std::string::npos) {
-            QX_VarParam& v = Member(s, set.substr(0, at));
-            EXPECT_TRUE(v.SetFromText(QX_AttributeKind::Spec, set.substr(at + 6).c_str())) << set;
-            v.FixAttribute(QX_AttributeKind::Spec);
-        } else if (!host::ApplySet(s, set)) {
-            pending.push_back(set);
-        }
-    }
+    for (const std::string& set : sets)
+        if (!host::ApplySet(s, set)) pending.push_back(set);
     int32_t status = 0;
     host::SizeAndAssign(s, this, &status, pending);
     return status;

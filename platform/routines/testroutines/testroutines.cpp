@@ -5,8 +5,11 @@
 //                              (o + 1) * (i + 1) * x_i. The 16-argument form has one output.
 //   TST_count, ZTV13_TST_count y_o = the number of calls of this library so far, plus o: which call
 //                              wrote the outputs. The 16-argument form has one output.
+//   TST_fail                   y = x; status -1 (failed) whenever x > 1: a routine that refuses some inputs.
+//   TST_nan                    y = NaN: a routine that answers what no equation can use.
 //   TST_ctexts                 every input is a text array under C conventions, read element by
 //                              element through its pointer words; y = the number of characters read
+#include <limits>
 #include <string>
 
 #include "routines/routine.h"
@@ -55,4 +58,16 @@ ROUTINE_API void TST_ctexts(ROUTINE14_PARAMS) {
     for (int j = 0; j < call.Inputs(); ++j)
         for (int64_t k = 0; k < call.InputSize(j); ++k) chars += call.CText(j, k).size();
     call.Output(0, double(chars));
+}
+
+ROUTINE_API void TST_fail(ROUTINE14_PARAMS) {
+    Invocation call("TST_fail", {}, ROUTINE14_ARGS);
+    const double x = call.Word(0);
+    call.Output(0, x);
+    if (x > 1.0) call.Fail();
+}
+
+ROUTINE_API void TST_nan(ROUTINE14_PARAMS) {
+    Invocation call("TST_nan", {}, ROUTINE14_ARGS);
+    call.Output(0, std::numeric_limits<double>::quiet_NaN());
 }

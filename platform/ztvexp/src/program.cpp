@@ -86,6 +86,7 @@ Programs ReadPrograms(const EquationRecord& record) {
             k.name = c.text();
             k.depth = c.group;
             k.index = -1;
+            k.position = out.equations.size();
             out.conditions.push_back(std::move(k));
             target = &out.conditions.back().program;
             break;

@@ -156,7 +156,11 @@ public:
     // Applies a value to one attribute; false when the value's kind does not fit.
     virtual bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value);
     // The user fixes an attribute: the library's later assignments to it are recorded, not applied.
-    void FixAttribute(QX_AttributeKind kind) { m_fixed |= 1u << unsigned(kind); }
+    // A value the user gave is no default assignment.
+    void FixAttribute(QX_AttributeKind kind) {
+        m_fixed |= 1u << unsigned(kind);
+        if (kind == QX_AttributeKind::Value) m_defaultAssignment = false;
+    }
     bool IsFixed(QX_AttributeKind kind) const { return (m_fixed >> unsigned(kind)) & 1u; }
     // Within one assignment round a value from an enclosing model prevails over one from a model it
     // holds, as a host decides by the level each value carries: the driver gives a model held inside

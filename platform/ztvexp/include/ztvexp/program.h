@@ -39,6 +39,7 @@ struct Condition {
     int32_t index = 0;              // the index of EndCondExpress
     std::string name;
     int32_t depth = 0;
+    size_t position = 0;            // the equations written before it: its place among them
     Program program;
 };
 

@@ -1,0 +1,34 @@
+// The steady-state solve of an equation system: Newton's method with a line search (SUNDIALS KINSOL,
+// a sparse direct factorisation of the exact Jacobian each iteration), unknowns scaled by their
+// types' scales and kept within a bound of their types.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "system.h"
+
+namespace host {
+
+// The solve did not end at a solution: one line saying why. The driver exits with status 3.
+struct SolveFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct SolveSettings {
+    double tolerance = 1e-10;   // on the largest residual
+    long maxIterations = 200;
+};
+
+struct SolveResult {
+    long iterations = 0;
+    double residualNorm = 0.0;   // the largest residual at the solution
+};
+
+// Whether this build can solve (SUNDIALS is not built for every platform).
+bool CanSolve();
+
+// Solves the square, structurally nonsingular system from the unknowns' current values and leaves
+// them at the solution; throws SolveFailure, leaving the starting values, when that fails.
+SolveResult Solve(EquationSystem& system, const SolveSettings& settings = {});
+
+}  // namespace host

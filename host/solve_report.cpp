@@ -1,0 +1,85 @@
+#include "solve_report.h"
+
+#include <iomanip>
+
+#include "json_writer.h"
+#include "ztvexp/program.h"
+#include "ztvexp/recorder.h"
+
+namespace host {
+
+namespace {
+
+void WriteNames(std::ostream& out, const char* what, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    out << "  " << what << ":";
+    for (const std::string& n : names) out << " " << n;
+    out << "\n";
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string s;
+    for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+}  // namespace
+
+void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof) {
+    out << "degrees of freedom\n"
+        << "  equations  " << dof.equations << "\n"
+        << "  unknowns   " << dof.unknowns << "\n"
+        << "  fixed      " << dof.fixed << "\n";
+    WriteNames(out, "unmatched equations", dof.unmatchedEquations);
+    WriteNames(out, "unmatched unknowns", dof.unmatchedUnknowns);
+}
+
+void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result) {
+    out << "solved in " << result.iterations << (result.iterations == 1 ? " iteration" : " iterations") << ", largest residual " << ztv::RealText(result.residualNorm)
+        << "\nvalues\n";
+    size_t width = 0;
+    for (size_t c = 0; c < system.Columns(); ++c) width = std::max(width, ztv::PathOf(&system.Unknown(c)).size());
+    for (size_t c = 0; c < system.Columns(); ++c)
+        out << "  " << std::left << std::setw(int(width)) << ztv::PathOf(&system.Unknown(c)) << "  "
+            << ztv::RealText(system.Unknown(c).v()) << "\n";
+}
+
+void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
+                    const EquationSystem& system, const SolveResult& result) {
+    JsonWriter w(out);
+    w.BeginObject();
+    w.Key("type").String(type);
+    w.Key("dof").BeginObject();
+    w.Key("equations").Integer(dof.equations);
+    w.Key("unknowns").Integer(dof.unknowns);
+    w.Key("fixed").Integer(dof.fixed);
+    w.Key("unmatchedEquations").BeginArray();
+    for (const std::string& n : dof.unmatchedEquations) w.String(n);
+    w.EndArray();
+    w.Key("unmatchedUnknowns").BeginArray();
+    for (const std::string& n : dof.unmatchedUnknowns) w.String(n);
+    w.EndArray();
+    w.EndObject();
+    w.Key("unknowns").BeginArray();
+    for (size_t c = 0; c < system.Columns(); ++c) w.String(ztv::PathOf(&system.Unknown(c)));
+    w.EndArray();
+    w.Key("iterations").Integer(result.iterations);
+    w.Key("residualNorm").Real(result.residualNorm);
+    w.Key("values").BeginObject();
+    for (size_t c = 0; c < system.Columns(); ++c) w.Key(ztv::PathOf(&system.Unknown(c))).Real(system.Unknown(c).v());
+    w.EndObject();
+    w.EndObject();
+}
+
+std::string Unsolvable(const DegreesOfFreedom& dof) {
+    if (!dof.Square())
+        return "not square: " + std::to_string(dof.equations) + " equations, " + std::to_string(dof.unknowns) +
+               " unknowns" + (dof.unmatchedEquations.empty() ? "" : "; unmatched equations: " + Joined(dof.unmatchedEquations)) +
+               (dof.unmatchedUnknowns.empty() ? "" : "; unmatched unknowns: " + Joined(dof.unmatchedUnknowns));
+    if (!dof.Solvable())
+        return "structurally singular: unmatched equations: " + Joined(dof.unmatchedEquations) +
+               "; unmatched unknowns: " + Joined(dof.unmatchedUnknowns);
+    return "";
+}
+
+}  // namespace host

@@ -1,0 +1,23 @@
+// What `solve` shows: the degrees of freedom before solving, then the solution, for people and as
+// JSON.
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "solve.h"
+#include "system.h"
+
+namespace host {
+
+// The degrees-of-freedom report, readable.
+void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof);
+// The solution, readable: iterations, the largest residual and each unknown's value.
+void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result);
+// Both as one JSON object: type, dof, unknowns (paths in the solver's order), iterations,
+// residualNorm, values (by path).
+void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
+                    const EquationSystem& system, const SolveResult& result);
+// Why a system cannot be solved as it stands, in one line; "" when it can.
+std::string Unsolvable(const DegreesOfFreedom& dof);
+
+}  // namespace host

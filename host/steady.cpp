@@ -1,0 +1,28 @@
+#include "steady.h"
+
+#include "ztvexp/recorder.h"
+
+namespace host {
+
+SteadyState::SteadyState(const Product& product, const std::string& type, const Options& options)
+    : m_resolver(*product.library, product.exports), m_subject(product.Make(type)) {
+    if (!m_subject.model) throw Failure(type + ": " + m_subject.problem);
+    QX_ModelType& model = *m_subject.model;
+    Run(model, options, &m_resolver);
+    const std::vector<QX_ModelType*> models = WriteSubmodelEquations(model);
+    std::vector<EquationSystem::Part> parts;
+    m_programs.reserve(models.size());   // the parts point into them
+    for (QX_ModelType* m : models) {
+        m_programs.push_back(ztv::ReadPrograms(m->HostEquations()));
+        parts.push_back({&m_programs.back(), m == &model ? "" : ztv::PathOf(m)});
+    }
+    m_system = std::make_unique<EquationSystem>(parts);
+}
+
+SteadyState::~SteadyState() {
+    m_system.reset();
+    m_programs.clear();
+    m_subject.Release();
+}
+
+}  // namespace host

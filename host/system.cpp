@@ -1,0 +1,541 @@
+// Residuals are the programs' values, derivatives come from one backward sweep over each program
+// (reverse accumulation: every node passes its adjoint to its operands), so a row costs the length
+// of its program however many unknowns it reads. A procedure is called once per evaluation, for all
+// the rows of its outputs: row o of its Jacobian is the residual y_o - f_o(x)'s own, (1, -df_o/dx_1, ...).
+#include "system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <unordered_set>
+
+#include "loader.h"
+#include "ztvexp/recorder.h"
+
+namespace host {
+
+namespace {
+
+constexpr int32_t kNumber = -1, kText = -2, kVariable = -3;
+
+bool IsTerm(const ztv::HostCall& c) { return c.kind != ztv::HostCall::AddOp; }
+
+QX_REALVARIABLE* AsUnknown(const QX_VarParamProp* term) {
+    auto* v = dynamic_cast<QX_REALVARIABLE*>(const_cast<QX_VarParamProp*>(term));
+    return v && v->IsSolverVariable() ? v : nullptr;
+}
+
+bool IsFixedVariable(const QX_VarParamProp* term) {
+    auto* v = dynamic_cast<const QX_Variable*>(term);
+    return v && !v->IsSolverVariable();
+}
+
+}  // namespace
+
+EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_parts(parts), m_time(time) {
+    std::unordered_set<const QX_VarParamProp*> fixed;
+    auto note = [&](const QX_VarParamProp* term) {
+        if (IsFixedVariable(term)) fixed.insert(term);
+    };
+    for (size_t part = 0; part < m_parts.size(); ++part)
+        for (size_t k = 0; k < m_parts[part].programs->equations.size(); ++k) {
+            m_equations.push_back(&m_parts[part].programs->equations[k]);
+            m_partOf.push_back(int32_t(part));
+            m_local.push_back(int32_t(k));
+        }
+
+    // Rows by part and index, in that order; each equation's terms; the procedures.
+    std::map<std::pair<int32_t, int32_t>, size_t> rowOf;
+    std::unordered_map<const QX_ProcedureType*, int32_t> callOf;
+    m_tapes.resize(m_equations.size());
+    m_callOf.assign(m_equations.size(), -1);
+    m_termColumns.resize(m_equations.size());
+    for (size_t k = 0; k < m_equations.size(); ++k) rowOf.emplace(std::pair{m_partOf[k], m_equations[k]->index}, 0);
+    m_rows.reserve(rowOf.size());
+    for (auto& [key, row] : rowOf) {
+        row = m_rows.size();
+        m_rows.emplace_back();
+        m_rows.back().part = key.first;
+        m_rows.back().index = key.second;
+    }
+    for (size_t k = 0; k < m_equations.size(); ++k) {
+        const ztv::Equation& e = *m_equations[k];
+        m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
+        std::vector<int32_t>& columns = m_termColumns[k];
+        for (const ztv::HostCall* t : e.program.tokens) {
+            if (t->kind != ztv::HostCall::TermVar) continue;
+            // Steady state: every time derivative is zero.
+            if (auto* d = dynamic_cast<QX_Derivative*>(const_cast<QX_VarParamProp*>(t->var()))) d->SetValue(0.0);
+            note(t->var());
+            columns.push_back(Column(t->var()));
+        }
+        if (e.procedure) {
+            QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
+            auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
+            if (added) {
+                m_calls.emplace_back();
+                m_calls.back().procedure = p;
+                for (int32_t i = 0; p && i < p->HostVarListSize(); ++i) note(p->HostVarList()[i]);
+            }
+            m_callOf[k] = at->second;
+        } else {
+            size_t pos = 0;
+            m_tapes[k].begin = int32_t(m_nodes.size());
+            if (ztv::ParseError(e.program).empty() && !e.program.tokens.empty()) Compile(e.program, pos);
+            m_tapes[k].end = int32_t(m_nodes.size());
+        }
+    }
+    m_fixed = int(fixed.size());
+
+    // Conditional indices: the alternatives and the conditions over the index, in the order written,
+    // are the THEN part, the condition and the ELSE part of each statement in turn, the outermost
+    // condition the shallowest.
+    for (Row& row : m_rows) {
+        if (row.alternatives.size() < 2) continue;
+        const ztv::Programs& programs = *m_parts[size_t(row.part)].programs;
+        std::vector<std::pair<size_t, int32_t>> items;   // (place among the part's equations, alternative or ~condition)
+        for (int32_t a : row.alternatives) items.emplace_back(size_t(m_local[size_t(a)]), a);
+        for (size_t c = 0; c < programs.conditions.size(); ++c) {
+            const ztv::Condition& k = programs.conditions[c];
+            if (k.first <= row.index && row.index <= k.index) items.emplace_back(k.position, ~int32_t(c));
+        }
+        // A condition written after equation p - 1 comes before equation p.
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+            const size_t pa = 2 * a.first + (a.second < 0 ? 0 : 1), pb = 2 * b.first + (b.second < 0 ? 0 : 1);
+            return pa < pb;
+        });
+        row.choice = BuildChoices(programs, items, 0, items.size());
+    }
+
+    // The pattern: every column any alternative of a row reads, so that it holds whichever is active.
+    std::vector<std::vector<int32_t>> rowColumns(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        std::vector<int32_t>& cs = rowColumns[r];
+        for (int32_t a : m_rows[r].alternatives)
+            for (int32_t c : m_termColumns[size_t(a)])
+                if (c >= 0) cs.push_back(c);
+        std::sort(cs.begin(), cs.end());
+        cs.erase(std::unique(cs.begin(), cs.end()), cs.end());
+    }
+    m_columnStarts.assign(m_unknowns.size() + 1, 0);
+    for (const auto& cs : rowColumns)
+        for (int32_t c : cs) ++m_columnStarts[size_t(c) + 1];
+    for (size_t c = 0; c < m_unknowns.size(); ++c) m_columnStarts[c + 1] += m_columnStarts[c];
+    m_rowIndices.resize(size_t(m_columnStarts.back()));
+    m_rowEntries.resize(m_rows.size());
+    std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        for (int32_t c : rowColumns[r]) {
+            const int64_t entry = next[size_t(c)]++;
+            m_rowIndices[size_t(entry)] = int64_t(r);
+            m_rowEntries[r].emplace_back(c, entry);
+        }
+    m_values.resize(m_nodes.size());
+    m_adjoints.resize(m_nodes.size());
+    m_gradient.assign(m_unknowns.size(), 0.0);
+}
+
+int32_t EquationSystem::Column(const QX_VarParamProp* term) {
+    QX_REALVARIABLE* v = AsUnknown(term);
+    if (!v) return -1;
+    auto [at, added] = m_columns.emplace(term, int32_t(m_unknowns.size()));
+    if (added) m_unknowns.push_back(v);
+    return at->second;
+}
+
+// One expression from pos, operands first; the index of its node.
+int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos) {
+    const ztv::HostCall& t = *program.tokens.at(pos++);
+    Node n;
+    if (IsTerm(t)) {
+        switch (t.kind) {
+        case ztv::HostCall::TermReal: n.op = kNumber, n.number = t.real(); break;
+        case ztv::HostCall::TermInt:
+        case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
+        case ztv::HostCall::TermText:
+        case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
+        default:
+            n.op = kVariable;
+            n.var = dynamic_cast<const QX_VarParam*>(t.var());
+            n.column = Column(t.var());
+            break;
+        }
+        m_nodes.push_back(n);
+        return int32_t(m_nodes.size() - 1);
+    }
+    n.op = t.integer;
+    std::vector<int32_t> operands;
+    if (ztv::Arity(n.op) == -1) {
+        while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
+            operands.push_back(Compile(program, pos));
+        ++pos;
+    } else {
+        for (int k = 0; k < ztv::Arity(n.op); ++k) operands.push_back(Compile(program, pos));
+    }
+    n.first = int32_t(m_operands.size());
+    n.count = int32_t(operands.size());
+    m_operands.insert(m_operands.end(), operands.begin(), operands.end());
+    m_nodes.push_back(n);
+    return int32_t(m_nodes.size() - 1);
+}
+
+int32_t EquationSystem::BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
+                                     size_t from, size_t to) {
+    // The shallowest condition of the range splits it; a range without one is a single alternative.
+    size_t split = to;
+    for (size_t i = from; i < to; ++i) {
+        if (items[i].second >= 0) continue;
+        const ztv::Condition& k = programs.conditions[size_t(~items[i].second)];
+        if (split == to || k.depth < programs.conditions[size_t(~items[split].second)].depth) split = i;
+    }
+    Choice c;
+    if (split == to) {
+        c.alternative = from < to ? items[from].second : -1;
+        m_choices.push_back(c);
+        return int32_t(m_choices.size() - 1);
+    }
+    c.condition = &programs.conditions[size_t(~items[split].second)];
+    const int32_t then = BuildChoices(programs, items, from, split);
+    const int32_t otherwise = BuildChoices(programs, items, split + 1, to);
+    c.then = then;
+    c.otherwise = otherwise;
+    m_choices.push_back(c);
+    return int32_t(m_choices.size() - 1);
+}
+
+EquationSystem::Pick EquationSystem::Active(const Row& row) const {
+    int32_t a = row.alternatives.front();
+    if (row.choice >= 0) {
+        const Choice* c = &m_choices[size_t(row.choice)];
+        while (c->condition) c = &m_choices[size_t(ztv::Evaluate(c->condition->program, m_time) != 0.0 ? c->then : c->otherwise)];
+        a = c->alternative;
+    }
+    if (a < 0) return {};
+    return {m_equations[size_t(a)], a};
+}
+
+std::string EquationSystem::RowName(size_t row) const {
+    const Row& r = m_rows.at(row);
+    const std::string& path = m_parts[size_t(r.part)].path;
+    return (path.empty() ? "" : path + ".") + m_equations[size_t(r.alternatives.front())]->name + " #" +
+           std::to_string(r.index);
+}
+
+void EquationSystem::Values(double* x) const {
+    for (size_t c = 0; c < m_unknowns.size(); ++c) x[c] = m_unknowns[c]->v();
+}
+
+void EquationSystem::SetValues(const double* x) {
+    for (size_t c = 0; c < m_unknowns.size(); ++c) m_unknowns[c]->SetCurrentValue(x[c]);
+    for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
+}
+
+bool EquationSystem::Fail(std::string problem) {
+    m_problem = std::move(problem);
+    return false;
+}
+
+double EquationSystem::Forward(const Tape& tape) {
+    for (int32_t i = tape.begin; i < tape.end; ++i) {
+        const Node& n = m_nodes[size_t(i)];
+        double& out = m_values[size_t(i)];
+        const int32_t* args = m_operands.data() + n.first;
+        auto x = [&](int k) { return m_values[size_t(args[k])]; };
+        auto text = [&](int k) -> const char* {
+            const Node& a = m_nodes[size_t(args[k])];
+            return a.op == kText ? a.text : a.op == kVariable && a.var ? a.var->TextValue() : nullptr;
+        };
+        switch (n.op) {
+        case kNumber: out = n.number; break;
+        case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
+        case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
+        case Identity: out = x(0); break;
+        case Negate: out = -x(0); break;
+        case Op17: out = x(0) >= 0.5 ? 1.0 : 0.0; break;
+        case IntPart: out = std::trunc(x(0)); break;
+        case Sqrt: out = std::sqrt(x(0)); break;
+        case Exp: out = std::exp(x(0)); break;
+        case Ln: out = std::log(x(0)); break;
+        case Abs: out = std::fabs(x(0)); break;
+        case Sqr: out = x(0) * x(0); break;
+        case Add: out = x(0) + x(1); break;
+        case Subtract: out = x(0) - x(1); break;
+        case Multiply: out = x(0) * x(1); break;
+        case Divide: out = x(0) / x(1); break;
+        case RaiseToPower: out = std::pow(x(0), x(1)); break;
+        case And: out = x(0) != 0 && x(1) != 0 ? 1.0 : 0.0; break;
+        case Or: out = x(0) != 0 || x(1) != 0 ? 1.0 : 0.0; break;
+        case Equal:
+        case NotEqual: {
+            const char *a = text(0), *b = text(1);
+            const bool same = a || b ? KWValue::CompareCI(a, b) == 0 : x(0) == x(1);
+            out = same == (n.op == Equal) ? 1.0 : 0.0;
+            break;
+        }
+        case Greater: out = x(0) > x(1) ? 1.0 : 0.0; break;
+        case Less: out = x(0) < x(1) ? 1.0 : 0.0; break;
+        case GreaterEqual: out = x(0) >= x(1) ? 1.0 : 0.0; break;
+        case LessEqual: out = x(0) <= x(1) ? 1.0 : 0.0; break;
+        case Delay: out = x(0); break;   // at steady state the delayed value is the value
+        case Max: out = std::fmax(x(0), x(1)); break;
+        case Min: out = std::fmin(x(0), x(1)); break;
+        case SimulationTime: out = m_time; break;
+        case SumList:
+        case ProductList:
+        case MaxList:
+        case MinList:
+            out = n.op == ProductList ? 1.0 : 0.0;
+            for (int k = 0; k < n.count; ++k) {
+                if (n.op == SumList) out += x(k);
+                else if (n.op == ProductList) out *= x(k);
+                else if (n.op == MaxList) out = k == 0 ? x(k) : std::fmax(out, x(k));
+                else out = k == 0 ? x(k) : std::fmin(out, x(k));
+            }
+            break;
+        default: out = std::numeric_limits<double>::quiet_NaN(); break;
+        }
+    }
+    return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
+}
+
+// After Forward: adds d(root)/d(unknown) into gradient.
+void EquationSystem::Backward(const Tape& tape, double* gradient) {
+    if (tape.end == tape.begin) return;
+    std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + tape.end, 0.0);
+    m_adjoints[size_t(tape.end - 1)] = 1.0;
+    for (int32_t i = tape.end - 1; i >= tape.begin; --i) {
+        const Node& n = m_nodes[size_t(i)];
+        const double adj = m_adjoints[size_t(i)];
+        if (adj == 0.0) continue;
+        if (n.op == kVariable) {
+            if (n.column >= 0) gradient[n.column] += adj;
+            continue;
+        }
+        const int32_t* args = m_operands.data() + n.first;
+        auto x = [&](int k) { return m_values[size_t(args[k])]; };
+        auto give = [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; };
+        const double y = m_values[size_t(i)];
+        switch (n.op) {
+        case Identity:
+        case Delay: give(0, 1.0); break;
+        case Negate: give(0, -1.0); break;
+        case Sqrt: give(0, 0.5 / y); break;
+        case Exp: give(0, y); break;
+        case Ln: give(0, 1.0 / x(0)); break;
+        case Abs: give(0, x(0) > 0 ? 1.0 : x(0) < 0 ? -1.0 : 0.0); break;
+        case Sqr: give(0, 2.0 * x(0)); break;
+        case Add: give(0, 1.0), give(1, 1.0); break;
+        case Subtract: give(0, 1.0), give(1, -1.0); break;
+        case Multiply: give(0, x(1)), give(1, x(0)); break;
+        case Divide: give(0, 1.0 / x(1)), give(1, -x(0) / (x(1) * x(1))); break;
+        case RaiseToPower:
+            give(0, x(1) == 0.0 ? 0.0 : x(1) * std::pow(x(0), x(1) - 1.0));
+            give(1, x(0) > 0.0 ? y * std::log(x(0)) : 0.0);
+            break;
+        case Max: give(x(0) >= x(1) ? 0 : 1, 1.0); break;
+        case Min: give(x(0) <= x(1) ? 0 : 1, 1.0); break;
+        case SumList:
+            for (int k = 0; k < n.count; ++k) give(k, 1.0);
+            break;
+        case ProductList: {
+            // The product of the others: prefix times suffix, so a zero operand needs no division.
+            double prefix = 1.0;
+            std::vector<double> suffix(size_t(n.count) + 1, 1.0);
+            for (int k = n.count - 1; k >= 0; --k) suffix[size_t(k)] = suffix[size_t(k) + 1] * x(k);
+            for (int k = 0; k < n.count; ++k) {
+                give(k, prefix * suffix[size_t(k) + 1]);
+                prefix *= x(k);
+            }
+            break;
+        }
+        case MaxList:
+        case MinList:
+            for (int k = 0; k < n.count; ++k)
+                if (x(k) == y) {
+                    give(k, 1.0);
+                    break;
+                }
+            break;
+        default: break;   // comparisons, logic, rounding and time: flat
+        }
+    }
+}
+
+bool EquationSystem::CallResiduals(size_t c) {
+    Call& call = m_calls[c];
+    if (call.residualsDone) return true;
+    if (!call.procedure) return Fail("a procedure equation has no procedure");
+    call.residuals.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)), 0.0);
+    int position = 0;
+    const int status = call.procedure->Residuals(call.residuals.data(), position);
+    if (status < 0) {
+        std::string why = TakeLibraryError();
+        if (why.empty()) why = call.procedure->HostRecord().message;
+        return Fail(std::string("procedure ") + call.procedure->ProcedureName() + " failed (status " +
+                    std::to_string(status) + (why.empty() ? "" : ": " + why) + ")");
+    }
+    call.residualsDone = true;
+    return true;
+}
+
+bool EquationSystem::CallRows(size_t c) {
+    Call& call = m_calls[c];
+    if (call.rowsDone) return true;
+    if (!CallResiduals(c)) return false;
+    const int32_t width = call.procedure->HostSolverInputs() + 1;
+    call.rows.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)) * size_t(width), 0.0);
+    int position = 0;
+    const int status = call.procedure->Jacobian(call.rows.data(), position);
+    if (status < 0) {
+        std::string why = TakeLibraryError();
+        if (why.empty()) why = call.procedure->HostRecord().message;
+        return Fail(std::string("procedure ") + call.procedure->ProcedureName() + " failed on its derivatives (status " +
+                    std::to_string(status) + (why.empty() ? "" : ": " + why) + ")");
+    }
+    call.rowsDone = true;
+    return true;
+}
+
+bool EquationSystem::Residuals(double* f) {
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const Pick pick = Active(m_rows[r]);
+        if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
+        double value;
+        if (pick.equation->procedure) {
+            const size_t c = size_t(m_callOf[size_t(pick.position)]);
+            if (!CallResiduals(c)) return false;
+            const int32_t o = pick.equation->output;
+            if (o < 0 || size_t(o) >= m_calls[c].residuals.size())
+                return Fail("equation " + RowName(r) + " names output " + std::to_string(o) + " its procedure lacks");
+            value = m_calls[c].residuals[size_t(o)];
+        } else {
+            value = Forward(m_tapes[size_t(pick.position)]);
+        }
+        if (!std::isfinite(value)) return Fail("equation " + RowName(r) + " is not finite");
+        f[r] = value;
+    }
+    return true;
+}
+
+bool EquationSystem::Jacobian(double* entries) {
+    std::fill(entries, entries + m_rowIndices.size(), 0.0);
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const Pick pick = Active(m_rows[r]);
+        if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
+        const std::vector<int32_t>& columns = m_termColumns[size_t(pick.position)];
+        if (pick.equation->procedure) {
+            const size_t c = size_t(m_callOf[size_t(pick.position)]);
+            if (!CallRows(c)) return false;
+            const Call& call = m_calls[c];
+            const size_t width = size_t(call.procedure->HostSolverInputs()) + 1;
+            const size_t o = size_t(pick.equation->output);
+            if (columns.size() != width)
+                return Fail("equation " + RowName(r) + " has " + std::to_string(columns.size()) + " terms for " +
+                            std::to_string(width) + " derivatives");
+            for (size_t k = 0; k < width; ++k)
+                if (columns[k] >= 0) m_gradient[size_t(columns[k])] += call.rows[o * width + k];
+        } else {
+            const Tape& tape = m_tapes[size_t(pick.position)];
+            Forward(tape);
+            Backward(tape, m_gradient.data());
+        }
+        for (const auto& [column, entry] : m_rowEntries[r]) {
+            entries[entry] = m_gradient[size_t(column)];
+            m_gradient[size_t(column)] = 0.0;
+        }
+    }
+    for (size_t k = 0; k < m_rowIndices.size(); ++k)
+        if (!std::isfinite(entries[k])) {
+            const size_t column = size_t(std::upper_bound(m_columnStarts.begin(), m_columnStarts.end(), int64_t(k)) -
+                                         m_columnStarts.begin() - 1);
+            return Fail("the derivative of equation " + RowName(size_t(m_rowIndices[k])) + " by " +
+                        ztv::PathOf(m_unknowns[column]) + " is not finite");
+        }
+    return true;
+}
+
+DegreesOfFreedom EquationSystem::Dof() const {
+    DegreesOfFreedom d;
+    d.equations = int(m_rows.size());
+    d.unknowns = int(m_unknowns.size());
+    d.fixed = m_fixed;
+    // Hopcroft-Karp over the pattern: rows on the left, columns on the right.
+    const size_t nr = m_rows.size(), nc = m_unknowns.size();
+    std::vector<std::vector<int32_t>> adjacent(nr);
+    for (size_t r = 0; r < nr; ++r)
+        for (const auto& [column, entry] : m_rowEntries[r]) adjacent[r].push_back(column);
+    constexpr int32_t kNone = -1;
+    constexpr int kFar = std::numeric_limits<int>::max();
+    std::vector<int32_t> rowMate(nr, kNone), columnMate(nc, kNone);
+    std::vector<int> level(nr);
+    auto layers = [&] {
+        std::vector<int32_t> queue;
+        for (size_t r = 0; r < nr; ++r) {
+            level[r] = rowMate[r] == kNone ? 0 : kFar;
+            if (rowMate[r] == kNone) queue.push_back(int32_t(r));
+        }
+        bool found = false;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int32_t r = queue[q];
+            for (int32_t c : adjacent[size_t(r)]) {
+                const int32_t next = columnMate[size_t(c)];
+                if (next == kNone) found = true;
+                else if (level[size_t(next)] == kFar) {
+                    level[size_t(next)] = level[size_t(r)] + 1;
+                    queue.push_back(next);
+                }
+            }
+        }
+        return found;
+    };
+    // Iterative depth-first augmentation along the layers.
+    std::vector<size_t> cursor(nr);
+    auto augment = [&](int32_t start) {
+        std::vector<int32_t> path{start};
+        while (!path.empty()) {
+            const int32_t r = path.back();
+            bool advanced = false;
+            while (cursor[size_t(r)] < adjacent[size_t(r)].size()) {
+                const int32_t c = adjacent[size_t(r)][cursor[size_t(r)]++];
+                const int32_t next = columnMate[size_t(c)];
+                if (next == kNone) {
+                    // Flip the path from its end.
+                    int32_t column = c;
+                    for (size_t k = path.size(); k-- > 0;) {
+                        const int32_t row = path[k];
+                        const int32_t previous = rowMate[size_t(row)];
+                        rowMate[size_t(row)] = column;
+                        columnMate[size_t(column)] = row;
+                        column = previous;
+                    }
+                    return true;
+                }
+                if (level[size_t(next)] == level[size_t(r)] + 1) {
+                    path.push_back(next);
+                    advanced = true;
+                    break;
+                }
+            }
+            if (!advanced) {
+                level[size_t(r)] = kFar;
+                path.pop_back();
+            }
+        }
+        return false;
+    };
+    while (layers()) {
+        std::fill(cursor.begin(), cursor.end(), 0);
+        for (size_t r = 0; r < nr; ++r)
+            if (rowMate[r] == kNone) augment(int32_t(r));
+    }
+    for (size_t r = 0; r < nr; ++r)
+        if (rowMate[r] == kNone) d.unmatchedEquations.push_back(RowName(r));
+        else ++d.matched;
+    for (size_t c = 0; c < nc; ++c)
+        if (columnMate[c] == kNone) d.unmatchedUnknowns.push_back(ztv::PathOf(m_unknowns[c]));
+    return d;
+}
+
+}  // namespace host

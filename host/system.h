@@ -1,0 +1,137 @@
+// The steady-state equation system of one driven type as a host's solver sees it: the unknowns, one
+// row per equation index (the alternative of a conditional equation its conditions pick at the
+// current values), residuals from the programs and from the procedures' own path, and an exact
+// Jacobian over a fixed pattern.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ztvexp.h"
+#include "ztvexp/program.h"
+
+namespace host {
+
+// What a specification means to this host at steady state: 4 fixes the value; 0 (none), 1
+// (calculated), 2 (initial) and 8 (rate initial) leave it to the solver, starting from its value.
+inline bool IsFixed(QX_SpecType spec) { return spec == 4; }
+
+struct DegreesOfFreedom {
+    int equations = 0;   // equation indices
+    int unknowns = 0;
+    int fixed = 0;       // fixed variables the equations and procedure calls read
+    int matched = 0;     // a maximum matching of equations to unknowns over the pattern
+    // What that matching leaves over, by name: "NAME #INDEX" for an equation, the path for an unknown.
+    std::vector<std::string> unmatchedEquations, unmatchedUnknowns;
+    bool Square() const { return equations == unknowns; }
+    bool Solvable() const { return Square() && matched == equations; }
+};
+
+class EquationSystem {
+public:
+    // The equations of one model: its programs and the path its equations' names take.
+    struct Part {
+        const ztv::Programs* programs = nullptr;
+        std::string path;
+    };
+    // Every model's equations together; the programs (and the objects they point into) must outlive
+    // the system.
+    explicit EquationSystem(const std::vector<Part>& parts, double time = 0.0);
+    explicit EquationSystem(const ztv::Programs& programs, double time = 0.0)
+        : EquationSystem(std::vector<Part>{{&programs, ""}}, time) {}
+    EquationSystem(const EquationSystem&) = delete;
+    EquationSystem& operator=(const EquationSystem&) = delete;
+
+    size_t Rows() const { return m_rows.size(); }
+    size_t Columns() const { return m_unknowns.size(); }
+    QX_REALVARIABLE& Unknown(size_t column) const { return *m_unknowns[column]; }
+    std::string RowName(size_t row) const;
+    DegreesOfFreedom Dof() const;
+
+    // The pattern, by column (compressed sparse columns): rows of column c are
+    // RowIndices()[ColumnStarts()[c] ... ColumnStarts()[c + 1] - 1], ascending.
+    const std::vector<int64_t>& ColumnStarts() const { return m_columnStarts; }
+    const std::vector<int64_t>& RowIndices() const { return m_rowIndices; }
+
+    void Values(double* x) const;
+    void SetValues(const double* x);
+
+    // Residuals (one per row) and the Jacobian's entries in pattern order, at the current values.
+    // False when a procedure fails or a value is not finite; Problem() says which, in one line.
+    bool Residuals(double* f);
+    bool Jacobian(double* entries);
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    struct Node {
+        int32_t op = -1;          // an operator; -1 a number, -2 a text, -3 a variable
+        int32_t first = 0;        // operands: m_operands[first ... first + count - 1]
+        int32_t count = 0;
+        int32_t column = -1;      // a variable: its unknown, or -1 when it is a known value
+        const QX_VarParam* var = nullptr;
+        double number = 0.0;
+        const char* text = nullptr;
+    };
+    struct Tape {
+        int32_t begin = 0, end = 0;   // nodes, operands before the operator that takes them; root last
+    };
+    // A choice between alternatives of one index: a leaf (an alternative) or a condition whose
+    // THEN part is `then` and ELSE part `otherwise`.
+    struct Choice {
+        int32_t alternative = -1;   // a leaf: the equation's place in the programs
+        const ztv::Condition* condition = nullptr;
+        int32_t then = -1, otherwise = -1;
+    };
+    struct Row {
+        int32_t part = 0;
+        int32_t index = 0;
+        std::vector<int32_t> alternatives;   // the equations of the index, in the programs' order
+        int32_t choice = -1;                 // the root of its choices; -1 for a single alternative
+    };
+    struct Call {
+        QX_ProcedureType* procedure = nullptr;
+        std::vector<double> residuals, rows;
+        bool residualsDone = false, rowsDone = false;
+    };
+    struct Pick {   // the alternative a row uses now
+        const ztv::Equation* equation = nullptr;
+        int32_t position = -1;
+    };
+
+    int32_t Column(const QX_VarParamProp* term);
+    int32_t Compile(const ztv::Program& program, size_t& pos);
+    int32_t BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
+                         size_t from, size_t to);
+    Pick Active(const Row& row) const;
+    double Forward(const Tape& tape);
+    void Backward(const Tape& tape, double* gradient);
+    bool CallResiduals(size_t call);
+    bool CallRows(size_t call);
+    bool Fail(std::string problem);
+
+    std::vector<Part> m_parts;
+    std::vector<const ztv::Equation*> m_equations;   // every part's, in order
+    std::vector<int32_t> m_partOf, m_local;           // per equation: its part and its place there
+    double m_time;
+    std::vector<QX_REALVARIABLE*> m_unknowns;
+    std::unordered_map<const QX_VarParamProp*, int32_t> m_columns;
+    int m_fixed = 0;
+    std::vector<Row> m_rows;
+    std::vector<Choice> m_choices;
+    std::vector<Tape> m_tapes;                  // per equation of the programs (empty for a procedure's)
+    std::vector<int32_t> m_callOf;              // per equation: its call, or -1
+    std::vector<Call> m_calls;
+    std::vector<Node> m_nodes;
+    std::vector<int32_t> m_operands;
+    std::vector<double> m_values, m_adjoints;   // per node, scratch
+    std::vector<std::vector<int32_t>> m_termColumns;   // per equation: the column of each of its terms
+    std::vector<int64_t> m_columnStarts, m_rowIndices;
+    std::vector<std::vector<std::pair<int32_t, int64_t>>> m_rowEntries;   // per row: (column, entry)
+    std::vector<double> m_gradient;             // per column, scratch
+    std::string m_problem;
+};
+
+}  // namespace host

@@ -1,0 +1,23 @@
+// tessel-host as a user runs it, for the driver's tests: the built program (TESSEL_HOST_PATH) in a
+// child process, the product loaded from beside it.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace host_test {
+
+struct Result {
+    int status = -1;
+    std::string out, err;   // on Windows its line ends, CR LF, read as LF
+};
+
+// Runs tessel-host with these arguments, stdin empty, and waits for it.
+Result Host(const std::vector<std::string>& args);
+
+// This process's number, as a text: part of the names of the files a test makes.
+std::string ProcessTag();
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace host_test

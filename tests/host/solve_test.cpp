@@ -1,0 +1,222 @@
+// tessel-host solve: what it reports, what it refuses, and the models it solves, checked against
+// states worked out here from the property routines' documented model.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../properties/thermo.h"
+#include "driver.h"
+#include "steady.h"
+
+namespace {
+
+using json = nlohmann::json;
+using host_test::Host;
+using host_test::Lines;
+using host_test::Result;
+using ::testing::HasSubstr;
+namespace pt = properties_test;
+
+// The arguments of one run: the command, the type, its options.
+struct Solve {
+    std::vector<std::string> args;
+
+    explicit Solve(const std::string& type, const std::string& components = "") : args{"solve", type} {
+        if (!components.empty()) args.insert(args.end(), {"--components", components});
+    }
+    Solve& Library(const std::string& path) {
+        args.insert(args.end(), {"--library", path});
+        return *this;
+    }
+    Solve& Set(const std::string& path, const std::string& value) {
+        args.insert(args.end(), {"--set", path + "=" + value});
+        return *this;
+    }
+    Solve& Set(const std::string& path, double value) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        return Set(path, std::string(text));
+    }
+    // The user fixes the variable at the value.
+    Solve& Fix(const std::string& path, double value) { return Set(path + ".SPEC", "4").Set(path, value); }
+    Solve& Free(const std::string& path) { return Set(path + ".SPEC", "0"); }
+
+    Result Readable() const { return Host(args); }
+    // The JSON of a solution; the test fails unless there is one.
+    json Solved() const {
+        std::vector<std::string> all = args;
+        all.push_back("--json");
+        Result r = Host(all);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        if (r.status != 0) return json::object({{"values", json::object()}});
+        json s = json::parse(r.out);
+        EXPECT_LE(s["residualNorm"].get<double>(), 1e-10);
+        return s;
+    }
+};
+
+[[maybe_unused]] std::string Element(const std::string& array, const std::string& key) { return array + "(\"" + key + "\")"; }
+
+double Value(const json& solved, const std::string& path) {
+    const json& values = solved["values"];
+    if (!values.contains(path)) {
+        ADD_FAILURE() << path << " is not an unknown of the solution";
+        return NAN;
+    }
+    return values[path].get<double>();
+}
+
+// ---- the solver on types of its own ------------------------------------------------------------
+
+TEST(HostSolve, ReportsTheDegreesOfFreedomThenTheSolution) {
+    const json s = Solve("WORKSTREAM").Set("W", 7.5).Set("SPEED", 1500.0).Solved();
+    EXPECT_EQ(s["type"], "WORKSTREAM");
+    EXPECT_EQ(s["dof"], json::parse(R"({"equations":4,"unknowns":4,"fixed":2,"unmatchedEquations":[],
+                                        "unmatchedUnknowns":[]})"));
+    EXPECT_THAT(s["unknowns"].get<std::vector<std::string>>(),
+                ::testing::UnorderedElementsAre("IN_WS.W", "OUT_WS.W", "IN_WS.SPEED", "OUT_WS.SPEED"));
+    EXPECT_EQ(s["values"], json::parse(R"({"IN_WS.W":7.5,"OUT_WS.W":7.5,"IN_WS.SPEED":1500.0,"OUT_WS.SPEED":1500.0})"));
+    EXPECT_GE(s["iterations"].get<int>(), 0);
+
+    const Result text = Solve("WORKSTREAM").Set("W", 7.5).Readable();
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_THAT(text.out, HasSubstr("degrees of freedom\n  equations  4\n  unknowns   4\n  fixed      2\nsolved in "));
+    EXPECT_THAT(text.out, ::testing::ContainsRegex("\n  OUT_WS.W +7.5\n"));
+}
+
+TEST(HostSolve, ConditionsPickTheEquationOfEachIndex) {
+    struct Case {
+        double x, y;
+    } cases[] = {{10.0, 30.0}, {2.0, 4.0}, {0.5, -0.5}, {-3.0, 3.0}, {-8.0, 16.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const json s = Solve("SOLVE_BRANCHES").Library(TESSEL_SOLVECASES_PATH).Set("X", c.x).Solved();
+        EXPECT_NEAR(Value(s, "Y"), c.y, 1e-12);
+        EXPECT_NEAR(Value(s, "Z"), c.y * c.y, 1e-9);
+    }
+}
+
+TEST(HostSolve, WhatCannotBeSolvedExitsThreeSayingWhy) {
+    struct Case {
+        const char* what;
+        Solve run;
+        const char* line;          // the one line on stderr
+        const char* unmatched;     // what the readable report lists, when it lists anything
+    } cases[] = {
+        {"fewer equations than unknowns", Solve("SOLVE_OPEN"),
+         "SOLVE_OPEN: not square: 1 equations, 2 unknowns; unmatched unknowns: B", "  unmatched unknowns: B\n"},
+        {"square but structurally singular", Solve("SOLVE_SINGULAR"),
+         "SOLVE_SINGULAR: structurally singular: unmatched equations: QX_Eqn2 #1; unmatched unknowns: C",
+         "  unmatched equations: QX_Eqn2 #1\n  unmatched unknowns: C\n"},
+        {"a routine that fails", Solve("SOLVE_FAILING").Set("X", 2.0), "SOLVE_FAILING: procedure TST_fail failed", ""},
+        {"a routine that answers NaN", Solve("SOLVE_NAN"), "SOLVE_NAN: equation QX_Eqn1 #0 is not finite", ""},
+        {"a user's specification that leaves an unknown over", Solve("WORKSTREAM").Free("W"),
+         "WORKSTREAM: not square: 4 equations, 5 unknowns; unmatched unknowns: ", "  unmatched unknowns: "},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.line).rfind("SOLVE_", 0) == 0) c.run.Library(TESSEL_SOLVECASES_PATH);
+        std::vector<std::string> args = c.run.args;
+        args.push_back("--json");
+        const Result quiet = Host(args);
+        EXPECT_EQ(quiet.status, 3);
+        EXPECT_EQ(quiet.out, "");
+        ASSERT_EQ(Lines(quiet.err).size(), 1u) << quiet.err;
+        EXPECT_THAT(quiet.err, HasSubstr("tessel-host: " + std::string(c.line)));
+
+        const Result text = c.run.Readable();
+        EXPECT_EQ(text.status, 3);
+        EXPECT_THAT(text.out, ::testing::StartsWith("degrees of freedom\n"));
+        EXPECT_THAT(text.out, HasSubstr(c.unmatched));
+        EXPECT_THAT(text.out, ::testing::Not(HasSubstr("solved")));
+        EXPECT_EQ(text.err, quiet.err);
+    }
+    // The routine that fails solves where it does not.
+    const json s = Solve("SOLVE_FAILING").Library(TESSEL_SOLVECASES_PATH).Set("X", 0.25).Solved();
+    EXPECT_EQ(Value(s, "Y"), 0.25);
+}
+
+TEST(HostSolve, SpecificationsAreGivenByPathAsCodes) {
+    struct Case {
+        std::string set, error;
+    } cases[] = {
+        {"W.SPEC=fixed", "--set W.SPEC=fixed: \"fixed\" is not a specification code"},
+        {"W.SPEC=", "--set W.SPEC=: \"\" is not a specification code"},
+        {"W.SPEC=-4", "--set W.SPEC=-4: \"-4\" is not a specification code"},
+        {"IN_WS.SPEC=4", "--set IN_WS.SPEC=4: IN_WS is not a variable or parameter"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Host({"describe", "WORKSTREAM", "--set", c.set});
+        EXPECT_EQ(r.status, 2) << c.set;
+        EXPECT_EQ(r.err, "tessel-host: " + c.error + "\n");
+    }
+    const Result r = Host({"describe", "PROPS_FLASH2", "--set", "FLASHBASIS.SPEC=4"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tessel-host: --set FLASHBASIS.SPEC=4: FLASHBASIS is not a variable\n");
+    // A fixed specification stays the user's: the type's own assignment to it is recorded, not applied.
+    const Result kept = Host({"describe", "WORKSTREAM", "--set", "w.spec=1", "--json"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_THAT(kept.out, ::testing::ContainsRegex(R"("target": "W",\s*"attribute": "SPEC",[^}]*"applied": false)"));
+}
+
+// ---- the system the solver sees ------------------------------------------------------------------
+
+// The Jacobian is the residuals' own: against central differences at a point off the solution, over
+// programs (derivatives of the prefix programs) and procedures (the routines' derivatives or the
+// template's differences), conditional equations included.
+TEST(SolveSystem, TheJacobianIsTheResidualsOwn) {
+    struct Case {
+        const char* library;
+        std::string type, components;
+        std::vector<std::string> sets;
+    } cases[] = {
+        {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE",
+         {"T.SPEC=4", "T=95", "P.SPEC=4", "Z(\"BENZENE\").SPEC=4", "Z(\"TOLUENE\").SPEC=4", "X(\"BENZENE\")=0.3",
+          "Y(\"BENZENE\")=0.7", "VF=0.3", "VFACTOR=0.1", "LFACTOR=0.2"}},
+        {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE,ETHANOL",
+         {"FLASHBASIS=SmoothEquation", "T=95", "P.SPEC=4", "Z(\"BENZENE\").SPEC=4", "Z(\"TOLUENE\").SPEC=4",
+          "Z(\"ETHANOL\").SPEC=4", "H.SPEC=4", "VF=0.3"}},
+        {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE", {"FLASHBASIS=Procedure", "T.SPEC=4", "P.SPEC=4"}},
+        {TESSEL_LIBRARY_PATH, "MATERIALSTREAM", "BENZENE,TOLUENE", {}},
+        {TESSEL_SOLVECASES_PATH, "SOLVE_BRANCHES", "", {"X=3", "Y=2", "Z=7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type + " " + (c.sets.empty() ? "" : c.sets.front()));
+        host::Product product(c.library);
+        host::Options options;
+        options.components = c.components;
+        options.sets = c.sets;
+        host::SteadyState steady(product, c.type, options);
+        host::EquationSystem& s = steady.System();
+        const size_t rows = s.Rows(), n = s.Columns();
+        std::vector<double> x(n), entries(s.RowIndices().size()), up(rows), down(rows);
+        s.Values(x.data());
+        ASSERT_TRUE(s.Jacobian(entries.data())) << s.Problem();
+        for (size_t c = 0; c < n; ++c) {
+            const double h = 1e-6 * std::max(1.0, std::fabs(x[c]));
+            std::vector<double> moved = x;
+            moved[c] = x[c] + h;
+            s.SetValues(moved.data());
+            ASSERT_TRUE(s.Residuals(up.data())) << s.Problem();
+            moved[c] = x[c] - h;
+            s.SetValues(moved.data());
+            ASSERT_TRUE(s.Residuals(down.data())) << s.Problem();
+            s.SetValues(x.data());
+            std::vector<double> column(rows, 0.0);
+            for (int64_t e = s.ColumnStarts()[c]; e < s.ColumnStarts()[c + 1]; ++e) column[size_t(s.RowIndices()[size_t(e)])] = entries[size_t(e)];
+            for (size_t r = 0; r < rows; ++r) {
+                const double difference = (up[r] - down[r]) / (2 * h);
+                EXPECT_NEAR(column[r], difference, 1e-5 * (1.0 + std::fabs(difference)))
+                    << s.RowName(r) << " by " << ztv::PathOf(&s.Unknown(c));
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "thermo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace properties_test {
+
+namespace {
+
+constexpr double kR = 8314.462618;   // J/kmol/K
+constexpr double kTref = 298.15;     // K
+constexpr double kPref = 101325.0;   // Pa
+
+double Kelvin(double t) { return t + 273.15; }
+
+// The ideal gas at T (K): the enthalpy (J/kmol) and the entropy at the reference pressure (J/kmol/K).
+double GasH(const Pure& c, double T) {
+    auto integral = [&](double t) {
+        return c.cpA * t + c.cpB / 2 * t * t + c.cpC / 3 * t * t * t + c.cpD / 4 * t * t * t * t;
+    };
+    return c.hf + integral(T) - integral(kTref);
+}
+double GasS(const Pure& c, double T) {
+    auto integral = [&](double t) {
+        return c.cpA * std::log(t) + c.cpB * t + c.cpC / 2 * t * t + c.cpD / 3 * t * t * t;
+    };
+    return c.s0 + integral(T) - integral(kTref);
+}
+
+// sum x_i f(component i)
+double Sum(const Fractions& x, const Mixture& cs, const std::function<double(const Pure&)>& f) {
+    double s = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) s += x[i] * f(cs[i]);
+    return s;
+}
+double Mixing(const Fractions& x) {
+    double s = 0.0;
+    for (double v : x) s -= kR * v * std::log(v);
+    return s;
+}
+
+}  // namespace
+
+const Mixture kMixture = {
+    {"BENZENE", 78.114, -33920, 474.4, -3.02e-1, 7.13e-5, 82.9e6, 269.3e3, 20.7936, 2788.51, -52.36, 0.08940, 33.8e6},
+    {"TOLUENE", 92.141, -24350, 512.5, -2.77e-1, 4.91e-5, 50.0e6, 320.7e3, 20.9065, 3096.52, -53.67, 0.10690, 38.0e6},
+    {"ETHANOL", 46.069, 9014, 214.1, -8.39e-2, 1.37e-6, -234.8e6, 281.6e3, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6},
+};
+const Pure kWater = {"Water", 18.015, 33363, -7.0, 2.7e-2, -9.0e-6, -241.8e6, 188.8e3, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6};
+const Pure kPropane = {"PROPANE", 44.097, -4224, 306.3, -1.59e-1, 3.22e-5, -103.8e6, 270.2e3, 20.6188, 1872.46, -25.16, 0.07590, 18.8e6};
+const Pure kMethane = {"Methane", 16.043, 19250, 52.1, 1.2e-2, -1.13e-5, -74.8e6, 186.3e3, 20.1171, 897.84, -7.16, 0.03790, 8.2e6};
+
+std::vector<const char*> ComponentNames(const Mixture& cs) {
+    std::vector<const char*> names;
+    for (const Pure& c : cs) names.push_back(c.name);
+    return names;
+}
+
+double VapourH(const Fractions& y, double t, const Mixture& cs) {
+    return Sum(y, cs, [&](const Pure& c) { return GasH(c, Kelvin(t)); }) * 1e-9;
+}
+double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
+    return Sum(x, cs, [&](const Pure& c) { return GasH(c, Kelvin(t)) - c.hvap + c.vliq * (p * 1e5 - kPref); }) * 1e-9;
+}
+double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
+    const double pressure = kR * std::log(p * 1e5 / kPref);
+    return (Sum(y, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(y)) * 1e-3;
+}
+double LiquidS(const Fractions& x, double t, const Mixture& cs) {
+    return (Sum(x, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - c.hvap / kTref; }) + Mixing(x)) * 1e-3;
+}
+double HeatCapacity(const Fractions& x, double t, const Mixture& cs) {
+    const double T = Kelvin(t);
+    return Sum(x, cs, [&](const Pure& c) { return c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD)); }) * 1e-3;
+}
+double VapourRho(double t, double p) { return p * 1e5 / (kR * Kelvin(t)); }
+double LiquidRho(const Fractions& x, const Mixture& cs) { return 1 / Sum(x, cs, [](const Pure& c) { return c.vliq; }); }
+double MolWeight(const Fractions& x, const Mixture& cs) { return Sum(x, cs, [](const Pure& c) { return c.mw; }); }
+
+Fractions LnGammas(const Fractions& x, double t, const Mixture& cs) {
+    auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
+    const double mean = Sum(x, cs, [&](const Pure& c) { return c.vliq * delta(c); }) * LiquidRho(x, cs);
+    Fractions out;
+    for (const Pure& c : cs) out.push_back(c.vliq * std::pow(delta(c) - mean, 2) / (kR * Kelvin(t)));
+    return out;
+}
+
+Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
+    const double T = Kelvin(t);
+    const Fractions lnGamma = LnGammas(x, t, cs);
+    Fractions k;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const Pure& c = cs[i];
+        k.push_back(std::exp(lnGamma[i] + c.antoineA - c.antoineB / (T + c.antoineC)) / (p * 1e5));
+    }
+    return k;
+}
+
+double Total(const Fractions& x) { return std::accumulate(x.begin(), x.end(), 0.0); }
+
+double Root(const std::function<double(double)>& f, double lo, double hi) {
+    const bool rising = f(hi) > f(lo);
+    for (int k = 0; k < 200 && lo < hi; ++k) {
+        const double mid = (lo + hi) / 2;
+        if (mid == lo || mid == hi) break;
+        ((f(mid) > 0) == rising ? hi : lo) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+Boundary BubblePoint(const Fractions& x, double p) {
+    auto vapour = [&](double t) {
+        Fractions y = KValues(x, t, p);
+        for (size_t i = 0; i < y.size(); ++i) y[i] *= x[i];
+        return y;
+    };
+    const double t = Root([&](double t) { return Total(vapour(t)) - 1; });
+    return {t, p, x, vapour(t), KValues(x, t, p)};
+}
+
+// By successive substitution of x around the temperature that closes x for the K-values of the last x.
+Boundary DewPoint(const Fractions& y, double p) {
+    Boundary b{0.0, p, y, y, {}};
+    auto incipient = [&](double t) {
+        const Fractions k = KValues(b.x, t, p);
+        Fractions x;
+        for (size_t i = 0; i < y.size(); ++i) x.push_back(y[i] / k[i]);
+        return x;
+    };
+    for (int round = 0; round < 1000; ++round) {
+        b.t = Root([&](double t) { return Total(incipient(t)) - 1; });
+        const Fractions x = incipient(b.t);
+        double change = 0.0;
+        for (size_t i = 0; i < x.size(); ++i) change = std::max(change, std::fabs(x[i] - b.x[i]));
+        b.x = x;
+        if (change < 1e-15) break;
+    }
+    b.k = KValues(b.x, b.t, p);
+    return b;
+}
+
+double VapourFraction(const Fractions& z, const Fractions& k) {
+    // Falling with VF: sum z K - 1 at VF 0, 1 - sum z / K at VF 1.
+    auto rachfordRice = [&](double vf) {
+        double s = 0.0;
+        for (size_t i = 0; i < z.size(); ++i) s += z[i] * (k[i] - 1) / (1 + vf * (k[i] - 1));
+        return s;
+    };
+    if (rachfordRice(0.0) <= 0) return 0.0;
+    if (rachfordRice(1.0) >= 0) return 1.0;
+    return Root(rachfordRice, 0.0, 1.0);
+}
+
+Fractions Liquid(const Fractions& z, const Fractions& k, double vf) {
+    Fractions x;
+    for (size_t i = 0; i < z.size(); ++i) x.push_back(z[i] / (1 + vf * (k[i] - 1)));
+    return x;
+}
+
+Flashed TPFlash(const Fractions& z, double t, double p, const Mixture& cs) {
+    Flashed f{{t, p, z, {}, {}}, 0.0, z};
+    for (int round = 0; round < 1000; ++round) {
+        const Fractions k = KValues(f.x, t, p, cs);
+        f.vf = VapourFraction(z, k);
+        const Fractions x = Liquid(z, k, f.vf);
+        double change = 0.0;
+        for (size_t i = 0; i < x.size(); ++i) change = std::max(change, std::fabs(x[i] - f.x[i]));
+        f.x = x;
+        if (change < 1e-15) break;
+    }
+    f.k = KValues(f.x, t, p, cs);
+    f.y.clear();
+    for (size_t i = 0; i < z.size(); ++i) f.y.push_back(f.k[i] * f.x[i]);
+    return f;
+}
+
+}  // namespace properties_test
