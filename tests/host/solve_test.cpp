@@ -60,7 +60,7 @@ struct Solve {
     }
 };
 
-[[maybe_unused]] std::string Element(const std::string& array, const std::string& key) { return array + "(\"" + key + "\")"; }
+std::string Element(const std::string& array, const std::string& key) { return array + "(\"" + key + "\")"; }
 
 double Value(const json& solved, const std::string& path) {
     const json& values = solved["values"];
@@ -163,6 +163,86 @@ TEST(HostSolve, SpecificationsAreGivenByPathAsCodes) {
     const Result kept = Host({"describe", "WORKSTREAM", "--set", "w.spec=1", "--json"});
     ASSERT_EQ(kept.status, 0) << kept.err;
     EXPECT_THAT(kept.out, ::testing::ContainsRegex(R"("target": "W",\s*"attribute": "SPEC",[^}]*"applied": false)"));
+}
+
+// ---- the two-phase flash -------------------------------------------------------------------------
+
+// Benzene and toluene, half and half, at 1.01325 bar: two phases at 95 C.
+// (Made on first use: the table it draws on is another file's static.)
+const pt::Mixture& Pair() {
+    static const pt::Mixture pair = {pt::kMixture[0], pt::kMixture[1]};
+    return pair;
+}
+const pt::Fractions kHalves = {0.5, 0.5};
+constexpr double kAtmosphere = 1.01325;
+
+// The flash under a basis, its feed fixed, from a start a host might take (not the answer).
+Solve Flash(const std::string& basis) {
+    Solve s("PROPS_FLASH2", "BENZENE,TOLUENE");
+    s.Set("FLASHBASIS", basis).Set("FLASHSMOOTHTOL", 1e-12);
+    for (size_t i = 0; i < Pair().size(); ++i) {
+        s.Fix(Element("Z", Pair()[i].name), kHalves[i]);
+        s.Set(Element("X", Pair()[i].name), i == 0 ? 0.4 : 0.6).Set(Element("Y", Pair()[i].name), i == 0 ? 0.6 : 0.4);
+    }
+    return s;
+}
+
+void ExpectFlashed(const json& s, const pt::Flashed& f, double within) {
+    EXPECT_NEAR(Value(s, "VF"), f.vf, within);
+    for (size_t i = 0; i < Pair().size(); ++i) {
+        EXPECT_NEAR(Value(s, Element("X", Pair()[i].name)), f.x[i], within) << Pair()[i].name;
+        EXPECT_NEAR(Value(s, Element("Y", Pair()[i].name)), f.y[i], within) << Pair()[i].name;
+    }
+}
+
+TEST(HostSolveFlash, EveryBasisFindsTheRachfordRiceSplit) {
+    const pt::Flashed f = pt::TPFlash(kHalves, 95.0, kAtmosphere, Pair());
+    ASSERT_GT(f.vf, 0.1);
+    ASSERT_LT(f.vf, 0.9);
+    json found;
+    for (const char* basis : {"Equation", "SmoothEquation", "Procedure"}) {
+        SCOPED_TRACE(basis);
+        const json s = Flash(basis).Fix("T", 95.0).Fix("P", kAtmosphere).Solved();
+        ExpectFlashed(s, f, 1e-8);
+        if (std::string(basis) == "Procedure") found = s;
+    }
+    // The other procedure bases at the state found, given what it found.
+    const double h = Value(found, "H");
+    struct Case {
+        const char* basis;
+        Solve solve;
+        const char* unknown;
+        double expected;
+    } cases[] = {
+        {"ProcedurePH", Flash("ProcedurePH").Fix("P", kAtmosphere).Fix("H", h).Set("T", 60.0), "T", 95.0},
+        {"ProcedurePV", Flash("ProcedurePV").Fix("P", kAtmosphere).Fix("VF", f.vf).Set("T", 60.0), "T", 95.0},
+        {"ProcedureTV", Flash("ProcedureTV").Fix("T", 95.0).Fix("VF", f.vf).Set("P", 3.0), "P", kAtmosphere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.basis);
+        const json s = c.solve.Solved();
+        EXPECT_NEAR(Value(s, c.unknown), c.expected, 1e-8);
+        if (s["values"].contains("VF")) {
+            EXPECT_NEAR(Value(s, "VF"), f.vf, 1e-8);
+        }
+        for (size_t i = 0; i < Pair().size(); ++i) EXPECT_NEAR(Value(s, Element("X", Pair()[i].name)), f.x[i], 1e-8);
+    }
+}
+
+TEST(HostSolveFlash, OnePhaseStatesEndOnTheirBound) {
+    struct Case {
+        double t, vf;
+    } cases[] = {{20.0, 0.0}, {150.0, 1.0}};
+    for (const Case& c : cases)
+        for (const char* basis : {"Equation", "SmoothEquation", "Procedure"}) {
+            SCOPED_TRACE(std::string(basis) + " at " + std::to_string(c.t));
+            const json s = Flash(basis).Fix("T", c.t).Fix("P", kAtmosphere).Solved();
+            // The smoothed complementarity holds the fraction off its bound by about its tolerance.
+            EXPECT_NEAR(Value(s, "VF"), c.vf, 1e-9);
+            EXPECT_NEAR(Value(s, "LF"), 1.0 - c.vf, 1e-9);
+            const char* phase = c.vf == 0.0 ? "X" : "Y";
+            for (size_t i = 0; i < Pair().size(); ++i) EXPECT_NEAR(Value(s, Element(phase, Pair()[i].name)), kHalves[i], 1e-9);
+        }
 }
 
 // ---- the system the solver sees ------------------------------------------------------------------
