@@ -1,11 +1,22 @@
-// KINSOL sees u, the unknowns measured from a bound of their types: u = x - lower where the lower
-// bound is finite, else u = upper - x where the upper one is, else u = x; the map is affine, so
-// Newton's iterates are those of x. Every trial point of the line search is put back onto the bounds
-// it crossed (u >= 0) before its residuals are evaluated: steps merely shortened to stay inside, as
-// KINSOL's own constraints do, reach a solution that lies on a bound (a vapour fraction of 0) only in
-// the limit and stall short of it. Scaling u by 1/scale of each type makes the steps of unknowns of
-// different sizes comparable. A point a routine refuses is a recoverable failure: the line search
-// steps back from it.
+// Newton's method as KINSOL runs it, on the whole system and, first, block by block.
+//
+// Blocks: a maximum matching pairs each equation with an unknown it determines; the strongly
+// connected parts of the dependencies that gives are solved one after another, each from the values
+// the blocks before it found, as a host initialises a flowsheet. A block that does not solve leaves
+// its values as they were. Then the whole system is solved from there, which the blocks may already
+// have done.
+//
+// Bounds: KINSOL sees u, each unknown measured from a bound of its type (u = x - lower where the
+// lower bound is finite, else u = upper - x where the upper one is, else u = x; the map is affine, so
+// Newton's iterates are those of x). A pass first shortens steps to stay inside the bounds (KINSOL's
+// constraints u >= 0): that keeps a density or a fraction that is small at the solution from being
+// thrown onto its bound on the way. Such steps reach a solution that lies on a bound (a vapour
+// fraction of 0) only in the limit and stall short of it; from there a pass puts every trial point
+// back inside both bounds before its residuals are evaluated, and a last free pass counts only if its
+// solution lies inside them.
+//
+// Scaling u by 1/scale of each type makes steps of unknowns of different sizes comparable. A point a
+// routine refuses is a recoverable failure: the line search steps back from it.
 #include "solve.h"
 
 #include <kinsol/kinsol.h>
@@ -16,7 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "ztvexp/program.h"
@@ -32,47 +45,94 @@ constexpr double kUnbounded = 1e19;   // a bound at or beyond this is none
 struct Shift {
     double origin = 0.0, sign = 1.0;
     bool bounded = false;
+    double width = HUGE_VAL;   // u's upper end: the distance to the other bound, when there is one
 };
 
+enum class Bounds { Shortened, Projected, Free };
+
+// The rows and unknowns one solve works on: a block, or the whole system.
 struct Problem {
     EquationSystem& system;
-    std::vector<Shift> shifts;
-    std::vector<double> x, entries;
+    std::vector<int32_t> rows, columns;
+    std::vector<Shift> shifts;   // per column of the problem
+    std::vector<double> x;
+    // The Jacobian's pattern over the problem's own rows and columns, by column, and where each
+    // entry comes from in the rows' derivatives laid end to end (each row's pattern in order).
+    std::vector<sunindextype> starts, rowIndices;
+    std::vector<size_t> sources;
+    std::vector<double> derivatives;   // the rows' derivatives, end to end
+    std::vector<double> dense;         // one row's derivatives by system column, scratch
     std::string kinsolMessage;
-    bool project = true;   // trial points are put back onto the bounds
+    Bounds bounds = Bounds::Shortened;
+
+    Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c)
+        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()),
+          dense(s.Columns(), 0.0) {
+        std::vector<int32_t> local(s.Columns(), -1);
+        for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
+        std::vector<std::vector<std::pair<int32_t, size_t>>> byColumn(columns.size());   // (row, source)
+        size_t at = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
+                if (local[size_t(column)] >= 0) byColumn[size_t(local[size_t(column)])].emplace_back(int32_t(i), at);
+                ++at;
+            }
+        derivatives.resize(at);
+        starts.push_back(0);
+        for (const auto& entries : byColumn) {
+            for (const auto& [i, source] : entries) {
+                rowIndices.push_back(i);
+                sources.push_back(source);
+            }
+            starts.push_back(sunindextype(rowIndices.size()));
+        }
+    }
 
     void ToX(const double* u) {
         for (size_t k = 0; k < shifts.size(); ++k) x[k] = shifts[k].origin + shifts[k].sign * u[k];
-        system.SetValues(x.data());
+        system.SetValues(columns, x.data());
+    }
+    bool Residuals(double* f) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!system.Residual(size_t(rows[i]), f[i])) return false;
+        return true;
+    }
+    bool Jacobian(double* values) {
+        // Row by row through the dense scratch into the rows' derivatives, then into the entries.
+        size_t at = 0;
+        for (int32_t r : rows) {
+            const bool ok = system.Gradient(size_t(r), dense.data());
+            for (const auto& [column, entry] : system.RowPattern(size_t(r))) {
+                derivatives[at++] = dense[size_t(column)];
+                dense[size_t(column)] = 0.0;
+            }
+            if (!ok) return false;
+        }
+        for (size_t e = 0; e < sources.size(); ++e) values[e] = derivatives[sources[e]];
+        return true;
     }
 };
 
-int Residuals(N_Vector u, N_Vector f, void* data) {
+int ResidualsOf(N_Vector u, N_Vector f, void* data) {
     auto& p = *static_cast<Problem*>(data);
-    // The trial point onto the bounds it crossed: the line search then judges the point the
-    // residuals are of, and it becomes the next iterate.
+    // The trial point back inside the bounds: the line search then judges the point the residuals
+    // are of, and it becomes the next iterate.
     double* v = N_VGetArrayPointer(u);
-    for (size_t k = 0; p.project && k < p.shifts.size(); ++k)
-        if (p.shifts[k].bounded && v[k] < 0.0) v[k] = 0.0;
-    p.ToX(N_VGetArrayPointer(u));
-    // A point a routine refuses is one the line search can step back from.
-    return p.system.Residuals(N_VGetArrayPointer(f)) ? 0 : 1;
+    for (size_t k = 0; p.bounds == Bounds::Projected && k < p.shifts.size(); ++k)
+        if (p.shifts[k].bounded) v[k] = std::clamp(v[k], 0.0, p.shifts[k].width);
+    p.ToX(v);
+    return p.Residuals(N_VGetArrayPointer(f)) ? 0 : 1;
 }
 
-int Jacobian(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector) {
+int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector) {
     auto& p = *static_cast<Problem*>(data);
     p.ToX(N_VGetArrayPointer(u));
-    if (!p.system.Jacobian(p.entries.data())) return -1;
-    // The pattern never changes: columns and rows are copied once, at the first call.
-    sunindextype* starts = SUNSparseMatrix_IndexPointers(j);
-    sunindextype* rows = SUNSparseMatrix_IndexValues(j);
-    const auto& columnStarts = p.system.ColumnStarts();
-    const auto& rowIndices = p.system.RowIndices();
-    std::copy(columnStarts.begin(), columnStarts.end(), starts);
-    std::copy(rowIndices.begin(), rowIndices.end(), rows);
+    std::copy(p.starts.begin(), p.starts.end(), SUNSparseMatrix_IndexPointers(j));
+    std::copy(p.rowIndices.begin(), p.rowIndices.end(), SUNSparseMatrix_IndexValues(j));
     double* values = SUNSparseMatrix_Data(j);
-    for (size_t c = 0; c + 1 < columnStarts.size(); ++c)
-        for (int64_t e = columnStarts[c]; e < columnStarts[c + 1]; ++e) values[e] = p.entries[size_t(e)] * p.shifts[c].sign;
+    if (!p.Jacobian(values)) return -1;
+    for (size_t c = 0; c + 1 < p.starts.size(); ++c)
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) values[e] *= p.shifts[c].sign;
     return 0;
 }
 
@@ -132,10 +192,12 @@ const char* Why(int flag) {
     }
 }
 
+bool Unevaluated(int flag) { return flag == KIN_SYSFUNC_FAIL || flag == KIN_FIRST_SYSFUNC_ERR || flag == KIN_REPTD_SYSFUNC_ERR; }
+
 // The first unknown outside its type's bounds: "T = -300.0, below its lower bound -253.15".
-std::string Outside(const EquationSystem& system, const std::vector<double>& x) {
+std::string Outside(const EquationSystem& system, const std::vector<int32_t>& columns, const std::vector<double>& x) {
     for (size_t k = 0; k < x.size(); ++k) {
-        const QX_REALVARIABLE& v = system.Unknown(k);
+        const QX_REALVARIABLE& v = system.Unknown(size_t(columns[k]));
         const double slack = 1e-12 * std::max(1.0, std::fabs(x[k]));
         const bool below = v.Lower() > -kUnbounded && x[k] < v.Lower() - slack;
         if (below || (v.Upper() < kUnbounded && x[k] > v.Upper() + slack))
@@ -151,53 +213,50 @@ double Largest(const std::vector<double>& f) {
     return m;
 }
 
-}  // namespace
+// How one problem's solve ended.
+struct Outcome {
+    bool solved = false;
+    int flag = 0;              // KINSOL's last word
+    bool evaluated = false;    // the residuals at the end could be evaluated
+    double residualNorm = NAN;
+    long iterations = 0;
+    std::string outside;       // where a solution outside the bounds lies
+};
 
-bool CanSolve() { return true; }
-
-SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
-    const size_t n = system.Columns();
-    if (system.Rows() != n) throw SolveFailure("the system is not square");
-    Problem p{system, std::vector<Shift>(n), std::vector<double>(n), std::vector<double>(system.RowIndices().size()), {}};
-    std::vector<double> start(n), f(n);
-    system.Values(start.data());
-    SolveResult result;
-    if (n == 0) {
-        if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
-        return result;
-    }
-
-    Context context;
-    Vector u(n, context.context), constraints(n, context.context), uScale(n, context.context), fScale(n, context.context);
+// Solves the problem from the unknowns' current values; on success they hold the solution, otherwise
+// the values it started from.
+Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
+    const size_t n = p.columns.size();
+    Outcome out;
+    std::vector<double> start(n), f(p.rows.size());
+    for (size_t k = 0; k < n; ++k) start[k] = p.system.Unknown(size_t(p.columns[k])).v();
+    Vector u(n, context), constraints(n, context), uScale(n, context), fScale(p.rows.size(), context);
     for (size_t k = 0; k < n; ++k) {
-        const QX_REALVARIABLE& v = system.Unknown(k);
+        const QX_REALVARIABLE& v = p.system.Unknown(size_t(p.columns[k]));
         Shift& s = p.shifts[k];
         const double lower = v.Lower(), upper = v.Upper();
         const double x = std::clamp(start[k], lower > -kUnbounded ? lower : start[k], upper < kUnbounded ? upper : start[k]);
-        if (lower > -kUnbounded) s = {lower, 1.0, true};
+        if (lower > -kUnbounded) s = {lower, 1.0, true, upper < kUnbounded ? upper - lower : HUGE_VAL};
         else if (upper < kUnbounded) s = {upper, -1.0, true};
         u.data()[k] = (x - s.origin) * s.sign;
         constraints.data()[k] = s.bounded ? 1.0 : 0.0;
         const double scale = v.Scale();
         uScale.data()[k] = std::isfinite(scale) && scale > 0.0 ? 1.0 / scale : 1.0;
-        fScale.data()[k] = 1.0;
     }
+    std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
 
-    // One pass of Newton's method from u: trial points put back onto the bounds, or steps shortened
-    // to stay inside them, or free.
-    enum class Bounds { Projected, Shortened, Free };
     auto pass = [&](Bounds bounds) {
-        p.project = bounds == Bounds::Projected;
-        Solver solver(context.context);
-        Matrix j(n, system.RowIndices().size(), context.context);
-        Linear linear(u.v, j.m, context.context);
+        p.bounds = bounds;
+        Solver solver(context);
+        Matrix j(n, p.rowIndices.size(), context);
+        Linear linear(u.v, j.m, context);
         void* k = solver.memory;
         auto check = [&](int flag) {
             if (flag < 0)
                 throw SolveFailure("the solver could not be set up" + (p.kinsolMessage.empty() ? "" : ": " + p.kinsolMessage));
         };
         check(KINSetErrHandlerFn(k, KeepMessage, &p));
-        check(KINInit(k, Residuals, u.v));
+        check(KINInit(k, ResidualsOf, u.v));
         check(KINSetUserData(k, &p));
         if (bounds == Bounds::Shortened) check(KINSetConstraints(k, constraints.v));
         check(KINSetFuncNormTol(k, settings.tolerance));
@@ -205,61 +264,108 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
         check(KINSetNumMaxIters(k, settings.maxIterations));
         check(KINSetMaxSetupCalls(k, 1));   // Newton's method: a new Jacobian every iteration
         check(KINSetLinearSolver(k, linear.s, j.m));
-        check(KINSetJacFn(k, Jacobian));
+        check(KINSetJacFn(k, JacobianOf));
         const int flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
         long iterations = 0;
         KINGetNumNonlinSolvIters(k, &iterations);
-        result.iterations += iterations;
+        out.iterations += iterations;
         return flag;
     };
-    // Judged on the residuals at the point a pass ended on, whatever it says.
-    bool evaluated = false;
-    auto converged = [&](int flag) {
+    // Judged on the residuals at the point a pass ended on, whatever KINSOL says.
+    auto judge = [&](int flag) {
         p.ToX(u.data());
-        evaluated = system.Residuals(f.data());
-        result.residualNorm = evaluated ? Largest(f) : NAN;
-        return evaluated && flag >= 0 && result.residualNorm <= settings.tolerance;
-    };
-    auto inside = [&] { return Outside(system, p.x).empty(); };
-    auto unevaluated = [](int flag) {
-        return flag == KIN_SYSFUNC_FAIL || flag == KIN_FIRST_SYSFUNC_ERR || flag == KIN_REPTD_SYSFUNC_ERR;
+        out.evaluated = p.Residuals(f.data());
+        out.residualNorm = out.evaluated ? Largest(f) : NAN;
+        return out.evaluated && flag >= 0 && out.residualNorm <= settings.tolerance;
     };
 
-    // Where a pass ends short of a solution (a singular Jacobian on a bound, a line search that finds
-    // nothing), the next goes on from there: steps shortened to stay inside the bounds, then, where
-    // those stall against a bound, free steps whose solution counts only inside the bounds.
-    int flag = 0;
-    std::string outside;   // where a solution outside the bounds lies
     std::vector<double> last(n);
-    for (Bounds bounds : {Bounds::Projected, Bounds::Shortened, Bounds::Free}) {
+    for (Bounds bounds : {Bounds::Shortened, Bounds::Projected, Bounds::Free}) {
         std::copy(u.data(), u.data() + n, last.begin());
-        const double lastNorm = result.residualNorm;
-        const int status = pass(bounds);
-        if (converged(status)) {
-            if (inside()) return result;
-            outside = Outside(system, p.x);
+        const double lastNorm = out.residualNorm;
+        const int flag = pass(bounds);
+        if (judge(flag)) {
+            out.outside = Outside(p.system, p.columns, p.x);
+            if (out.outside.empty()) {
+                out.solved = true;
+                return out;
+            }
         }
-        if (bounds == Bounds::Free && (unevaluated(status) || !evaluated)) {
-            // What the free pass met is not the answer: the bounded passes' end is.
+        if (bounds == Bounds::Free && (Unevaluated(flag) || !out.evaluated)) {
+            // What the free pass met says nothing of the bounded passes' end.
             std::copy(last.begin(), last.end(), u.data());
-            result.residualNorm = lastNorm;
-            evaluated = true;
+            out.residualNorm = lastNorm;
+            out.evaluated = true;
             break;
         }
-        flag = status;
-        if (unevaluated(status) || !evaluated) break;
+        out.flag = flag;
+        if (Unevaluated(flag) || !out.evaluated) break;
+    }
+    p.system.SetValues(p.columns, start.data());
+    return out;
+}
+
+// The same; where the Jacobian is singular at the start (two phases of one composition, where the
+// split is undetermined), once more from a neighbouring point where it is not.
+Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
+    Outcome out = Attempt(context, p, settings);
+    if (out.solved || out.flag != KIN_LSETUP_FAIL) return out;
+    const size_t n = p.columns.size();
+    std::vector<double> start(n), moved(n);
+    for (size_t k = 0; k < n; ++k) {
+        const QX_REALVARIABLE& v = p.system.Unknown(size_t(p.columns[k]));
+        start[k] = v.v();
+        const double size = std::max(std::fabs(start[k]), v.Scale());
+        moved[k] = start[k] + (k % 2 ? 1e-3 : -1e-3) * (1.0 + double(k % 7) / 7.0) * size;
+    }
+    p.system.SetValues(p.columns, moved.data());
+    const long before = out.iterations;
+    out = Attempt(context, p, settings);
+    out.iterations += before;
+    if (!out.solved) p.system.SetValues(p.columns, start.data());
+    return out;
+}
+
+}  // namespace
+
+bool CanSolve() { return true; }
+
+SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+    const size_t n = system.Columns();
+    if (system.Rows() != n) throw SolveFailure("the system is not square");
+    SolveResult result;
+    std::vector<double> f(n);
+    if (n == 0) {
+        if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
+        return result;
+    }
+    Context context;
+
+    // The blocks in order; one that fails keeps its values, and the whole system goes on from them.
+    for (const EquationSystem::Block& b : system.Blocks()) {
+        if (b.rows.size() == n) break;   // one block: the whole system
+        Problem block(system, b.rows, b.columns);
+        result.blockIterations += Newton(context.context, block, settings).iterations;
+        ++result.blocks;
     }
 
-    system.SetValues(start.data());
-    if (unevaluated(flag) || !evaluated)
+    std::vector<int32_t> all(n);
+    std::iota(all.begin(), all.end(), 0);
+    Problem whole(system, all, all);
+    const Outcome out = Newton(context.context, whole, settings);
+    result.iterations = out.iterations;
+    result.residualNorm = out.residualNorm;
+    if (out.solved) return result;
+
+    if (Unevaluated(out.flag) || !out.evaluated)
         throw SolveFailure(system.Problem().empty() ? "the equations could not be evaluated" : system.Problem());
-    if (!outside.empty()) throw SolveFailure("the solution lies outside the bounds: " + outside);
-    if (flag == KIN_LSETUP_FAIL && !system.Problem().empty()) throw SolveFailure(system.Problem());
+    if (!out.outside.empty()) throw SolveFailure("the solution lies outside the bounds: " + out.outside);
+    if (out.flag == KIN_LSETUP_FAIL && !system.Problem().empty()) throw SolveFailure(system.Problem());
     char norm[32];
-    std::snprintf(norm, sizeof norm, "%.3g", result.residualNorm);
-    throw SolveFailure(std::string("no convergence: ") + (flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(flag)) + " after " +
-                       std::to_string(result.iterations) + (result.iterations == 1 ? " iteration" : " iterations") +
-                       ", largest residual " + norm);
+    std::snprintf(norm, sizeof norm, "%.3g", out.residualNorm);
+    throw SolveFailure(std::string("no convergence: ") + (out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(out.flag)) +
+                       " after " + std::to_string(result.iterations) +
+                       (result.iterations == 1 ? " iteration" : " iterations") + ", largest residual " + norm);
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // The steady-state solve of an equation system: Newton's method with a line search (SUNDIALS KINSOL,
-// a sparse direct factorisation of the exact Jacobian each iteration), unknowns scaled by their
-// types' scales and kept within a bound of their types.
+// a sparse direct factorisation of the exact Jacobian each iteration), first block by block in the
+// order the equations' structure gives, then on the whole; unknowns scaled by their types' scales
+// and kept within their types' bounds.
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,9 @@ struct SolveSettings {
 };
 
 struct SolveResult {
-    long iterations = 0;
+    long iterations = 0;         // Newton's on the whole system
+    long blocks = 0;             // blocks solved first, one after another
+    long blockIterations = 0;    // Newton's on them, in all
     double residualNorm = 0.0;   // the largest residual at the solution
 };
 

@@ -35,8 +35,10 @@ void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof) {
 }
 
 void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result) {
-    out << "solved in " << result.iterations << (result.iterations == 1 ? " iteration" : " iterations") << ", largest residual " << ztv::RealText(result.residualNorm)
-        << "\nvalues\n";
+    out << "solved in " << result.iterations << (result.iterations == 1 ? " iteration" : " iterations");
+    if (result.blocks > 0)
+        out << " after " << result.blockIterations << " in " << result.blocks << (result.blocks == 1 ? " block" : " blocks");
+    out << ", largest residual " << ztv::RealText(result.residualNorm) << "\nvalues\n";
     size_t width = 0;
     for (size_t c = 0; c < system.Columns(); ++c) width = std::max(width, ztv::PathOf(&system.Unknown(c)).size());
     for (size_t c = 0; c < system.Columns(); ++c)
@@ -64,6 +66,8 @@ void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfF
     for (size_t c = 0; c < system.Columns(); ++c) w.String(ztv::PathOf(&system.Unknown(c)));
     w.EndArray();
     w.Key("iterations").Integer(result.iterations);
+    w.Key("blocks").Integer(result.blocks);
+    w.Key("blockIterations").Integer(result.blockIterations);
     w.Key("residualNorm").Real(result.residualNorm);
     w.Key("values").BeginObject();
     for (size_t c = 0; c < system.Columns(); ++c) w.Key(ztv::PathOf(&system.Unknown(c))).Real(system.Unknown(c).v());

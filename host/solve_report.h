@@ -13,8 +13,8 @@ namespace host {
 void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof);
 // The solution, readable: iterations, the largest residual and each unknown's value.
 void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result);
-// Both as one JSON object: type, dof, unknowns (paths in the solver's order), iterations,
-// residualNorm, values (by path).
+// Both as one JSON object: type, dof, unknowns (paths in the solver's order), iterations (on the
+// whole system), blocks and blockIterations (solved first), residualNorm, values (by path).
 void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
                     const EquationSystem& system, const SolveResult& result);
 // Why a system cannot be solved as it stands, in one line; "" when it can.

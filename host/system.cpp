@@ -398,62 +398,71 @@ bool EquationSystem::CallRows(size_t c) {
     return true;
 }
 
-bool EquationSystem::Residuals(double* f) {
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        const Pick pick = Active(m_rows[r]);
-        if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
-        double value;
-        if (pick.equation->procedure) {
-            const size_t c = size_t(m_callOf[size_t(pick.position)]);
-            if (!CallResiduals(c)) return false;
-            const int32_t o = pick.equation->output;
-            if (o < 0 || size_t(o) >= m_calls[c].residuals.size())
-                return Fail("equation " + RowName(r) + " names output " + std::to_string(o) + " its procedure lacks");
-            value = m_calls[c].residuals[size_t(o)];
-        } else {
-            value = Forward(m_tapes[size_t(pick.position)]);
-        }
-        if (!std::isfinite(value)) return Fail("equation " + RowName(r) + " is not finite");
-        f[r] = value;
+bool EquationSystem::Residual(size_t r, double& value) {
+    const Pick pick = Active(m_rows[r]);
+    if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
+    if (pick.equation->procedure) {
+        const size_t c = size_t(m_callOf[size_t(pick.position)]);
+        if (!CallResiduals(c)) return false;
+        const int32_t o = pick.equation->output;
+        if (o < 0 || size_t(o) >= m_calls[c].residuals.size())
+            return Fail("equation " + RowName(r) + " names output " + std::to_string(o) + " its procedure lacks");
+        value = m_calls[c].residuals[size_t(o)];
+    } else {
+        value = Forward(m_tapes[size_t(pick.position)]);
     }
+    if (!std::isfinite(value)) return Fail("equation " + RowName(r) + " is not finite");
+    return true;
+}
+
+bool EquationSystem::Residuals(double* f) {
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (!Residual(r, f[r])) return false;
+    return true;
+}
+
+bool EquationSystem::Gradient(size_t r, double* dense) {
+    const Pick pick = Active(m_rows[r]);
+    if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
+    const std::vector<int32_t>& columns = m_termColumns[size_t(pick.position)];
+    if (pick.equation->procedure) {
+        const size_t c = size_t(m_callOf[size_t(pick.position)]);
+        if (!CallRows(c)) return false;
+        const Call& call = m_calls[c];
+        const size_t width = size_t(call.procedure->HostSolverInputs()) + 1;
+        const size_t o = size_t(pick.equation->output);
+        if (columns.size() != width)
+            return Fail("equation " + RowName(r) + " has " + std::to_string(columns.size()) + " terms for " +
+                        std::to_string(width) + " derivatives");
+        for (size_t k = 0; k < width; ++k)
+            if (columns[k] >= 0) dense[columns[k]] += call.rows[o * width + k];
+    } else {
+        const Tape& tape = m_tapes[size_t(pick.position)];
+        Forward(tape);
+        Backward(tape, dense);
+    }
+    for (const auto& [column, entry] : m_rowEntries[r])
+        if (!std::isfinite(dense[column]))
+            return Fail("the derivative of equation " + RowName(r) + " by " + ztv::PathOf(m_unknowns[size_t(column)]) +
+                        " is not finite");
     return true;
 }
 
 bool EquationSystem::Jacobian(double* entries) {
-    std::fill(entries, entries + m_rowIndices.size(), 0.0);
     for (size_t r = 0; r < m_rows.size(); ++r) {
-        const Pick pick = Active(m_rows[r]);
-        if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
-        const std::vector<int32_t>& columns = m_termColumns[size_t(pick.position)];
-        if (pick.equation->procedure) {
-            const size_t c = size_t(m_callOf[size_t(pick.position)]);
-            if (!CallRows(c)) return false;
-            const Call& call = m_calls[c];
-            const size_t width = size_t(call.procedure->HostSolverInputs()) + 1;
-            const size_t o = size_t(pick.equation->output);
-            if (columns.size() != width)
-                return Fail("equation " + RowName(r) + " has " + std::to_string(columns.size()) + " terms for " +
-                            std::to_string(width) + " derivatives");
-            for (size_t k = 0; k < width; ++k)
-                if (columns[k] >= 0) m_gradient[size_t(columns[k])] += call.rows[o * width + k];
-        } else {
-            const Tape& tape = m_tapes[size_t(pick.position)];
-            Forward(tape);
-            Backward(tape, m_gradient.data());
-        }
+        const bool ok = Gradient(r, m_gradient.data());
         for (const auto& [column, entry] : m_rowEntries[r]) {
             entries[entry] = m_gradient[size_t(column)];
             m_gradient[size_t(column)] = 0.0;
         }
+        if (!ok) return false;
     }
-    for (size_t k = 0; k < m_rowIndices.size(); ++k)
-        if (!std::isfinite(entries[k])) {
-            const size_t column = size_t(std::upper_bound(m_columnStarts.begin(), m_columnStarts.end(), int64_t(k)) -
-                                         m_columnStarts.begin() - 1);
-            return Fail("the derivative of equation " + RowName(size_t(m_rowIndices[k])) + " by " +
-                        ztv::PathOf(m_unknowns[column]) + " is not finite");
-        }
     return true;
+}
+
+void EquationSystem::SetValues(const std::vector<int32_t>& columns, const double* values) {
+    for (size_t k = 0; k < columns.size(); ++k) m_unknowns[size_t(columns[k])]->SetCurrentValue(values[k]);
+    for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
 }
 
 DegreesOfFreedom EquationSystem::Dof() const {
@@ -461,6 +470,17 @@ DegreesOfFreedom EquationSystem::Dof() const {
     d.equations = int(m_rows.size());
     d.unknowns = int(m_unknowns.size());
     d.fixed = m_fixed;
+    const std::vector<int32_t> rowMate = Matching();
+    std::vector<bool> matched(m_unknowns.size(), false);
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (rowMate[r] < 0) d.unmatchedEquations.push_back(RowName(r));
+        else ++d.matched, matched[size_t(rowMate[r])] = true;
+    for (size_t c = 0; c < m_unknowns.size(); ++c)
+        if (!matched[c]) d.unmatchedUnknowns.push_back(ztv::PathOf(m_unknowns[c]));
+    return d;
+}
+
+std::vector<int32_t> EquationSystem::Matching() const {
     // Hopcroft-Karp over the pattern: rows on the left, columns on the right.
     const size_t nr = m_rows.size(), nc = m_unknowns.size();
     std::vector<std::vector<int32_t>> adjacent(nr);
@@ -530,12 +550,69 @@ DegreesOfFreedom EquationSystem::Dof() const {
         for (size_t r = 0; r < nr; ++r)
             if (rowMate[r] == kNone) augment(int32_t(r));
     }
-    for (size_t r = 0; r < nr; ++r)
-        if (rowMate[r] == kNone) d.unmatchedEquations.push_back(RowName(r));
-        else ++d.matched;
-    for (size_t c = 0; c < nc; ++c)
-        if (columnMate[c] == kNone) d.unmatchedUnknowns.push_back(ztv::PathOf(m_unknowns[c]));
-    return d;
+    return rowMate;
+}
+
+std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
+    const size_t n = m_rows.size();
+    if (n != m_unknowns.size()) return {};
+    const std::vector<int32_t> rowMate = Matching();
+    std::vector<int32_t> rowOf(n, -1);   // the row that determines each column
+    for (size_t r = 0; r < n; ++r) {
+        if (rowMate[r] < 0) return {};
+        rowOf[size_t(rowMate[r])] = int32_t(r);
+    }
+    // Tarjan's strongly connected components, without recursion. Row r depends on row s when it reads
+    // the unknown s determines; a component is complete only after every one it depends on, so the
+    // components come out in an order that can be solved.
+    std::vector<Block> blocks;
+    std::vector<int32_t> index(n, -1), low(n, 0), stack;
+    std::vector<bool> onStack(n, false);
+    int32_t counter = 0;
+    struct Frame {
+        int32_t row;
+        size_t next;
+    };
+    std::vector<Frame> frames;
+    for (size_t root = 0; root < n; ++root) {
+        if (index[root] >= 0) continue;
+        frames.push_back({int32_t(root), 0});
+        index[root] = low[root] = counter++;
+        stack.push_back(int32_t(root));
+        onStack[root] = true;
+        while (!frames.empty()) {
+            Frame& f = frames.back();
+            const auto& pattern = m_rowEntries[size_t(f.row)];
+            if (f.next < pattern.size()) {
+                const int32_t s = rowOf[size_t(pattern[f.next++].first)];
+                if (s == f.row) continue;
+                if (index[size_t(s)] < 0) {
+                    index[size_t(s)] = low[size_t(s)] = counter++;
+                    stack.push_back(s);
+                    onStack[size_t(s)] = true;
+                    frames.push_back({s, 0});
+                } else if (onStack[size_t(s)]) {
+                    low[size_t(f.row)] = std::min(low[size_t(f.row)], index[size_t(s)]);
+                }
+                continue;
+            }
+            const int32_t r = f.row;
+            frames.pop_back();
+            if (!frames.empty()) low[size_t(frames.back().row)] = std::min(low[size_t(frames.back().row)], low[size_t(r)]);
+            if (low[size_t(r)] != index[size_t(r)]) continue;
+            Block b;
+            int32_t s;
+            do {
+                s = stack.back();
+                stack.pop_back();
+                onStack[size_t(s)] = false;
+                b.rows.push_back(s);
+                b.columns.push_back(rowMate[size_t(s)]);
+            } while (s != r);
+            blocks.push_back(std::move(b));
+        }
+    }
+    return blocks;
 }
 
 }  // namespace host

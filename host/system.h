@@ -58,6 +58,22 @@ public:
 
     void Values(double* x) const;
     void SetValues(const double* x);
+    // Some unknowns only: values[k] for column columns[k].
+    void SetValues(const std::vector<int32_t>& columns, const double* values);
+
+    // Rows and the unknowns they determine, solved together.
+    struct Block {
+        std::vector<int32_t> rows, columns;
+    };
+    // The rows in the blocks a host solves one after another: the strongly connected parts of the
+    // dependencies a maximum matching gives, each needing only unknowns of the blocks before it.
+    // Empty unless the system is square and structurally nonsingular.
+    std::vector<Block> Blocks() const;
+    // One row's pattern: (column, entry) for every unknown any of its alternatives reads.
+    const std::vector<std::pair<int32_t, int64_t>>& RowPattern(size_t row) const { return m_rowEntries[row]; }
+    // One row's residual; its derivatives added into dense[column] for the unknowns of its pattern.
+    bool Residual(size_t row, double& value);
+    bool Gradient(size_t row, double* dense);
 
     // Residuals (one per row) and the Jacobian's entries in pattern order, at the current values.
     // False when a procedure fails or a value is not finite; Problem() says which, in one line.
@@ -108,6 +124,7 @@ private:
     Pick Active(const Row& row) const;
     double Forward(const Tape& tape);
     void Backward(const Tape& tape, double* gradient);
+    std::vector<int32_t> Matching() const;   // per row, its column in a maximum matching or -1
     bool CallResiduals(size_t call);
     bool CallRows(size_t call);
     bool Fail(std::string problem);
