@@ -245,6 +245,73 @@ TEST(HostSolveFlash, OnePhaseStatesEndOnTheirBound) {
         }
 }
 
+// ---- the material stream -------------------------------------------------------------------------
+
+struct Feed {
+    const char* what;
+    pt::Mixture cs;
+    pt::Fractions z;
+    double t, p;   // a two-phase state, flashed at T and P
+    double vf;     // the vapour fraction the P-VF specification asks for
+};
+
+// A feed stream given its flow and component flows, under its own, default flash.
+Solve Stream(const Feed& f) {
+    std::string names;
+    for (const pt::Pure& c : f.cs) names += (names.empty() ? "" : ",") + std::string(c.name);
+    Solve s("MATERIALSTREAM", names);
+    s.Set("FR", 10.0).Set("P", f.p);
+    for (size_t i = 0; i < f.cs.size(); ++i) s.Set(Element("FCR", f.cs[i].name), 10.0 * f.z[i]);
+    return s;
+}
+
+// What every solution of the stream holds: its flow, its composition, and the phases' balance.
+void ExpectBalanced(const json& s, const Feed& f) {
+    EXPECT_NEAR(Value(s, "F"), 10.0, 1e-10);
+    EXPECT_NEAR(Value(s, "OUT_P.F"), 10.0, 1e-10);
+    const double vf = Value(s, "VF");
+    for (size_t i = 0; i < f.cs.size(); ++i) {
+        const char* c = f.cs[i].name;
+        EXPECT_NEAR(Value(s, Element("OUT_P.Z", c)), f.z[i], 1e-10) << c;
+        EXPECT_NEAR(Value(s, Element("FCN", c)), 10.0 * f.z[i], 1e-10) << c;
+        // An absent phase's composition is its incipient one, which the balance does not weigh.
+        const double x = vf < 1.0 ? Value(s, Element("X", c)) : 0.0, y = vf > 0.0 ? Value(s, Element("Y", c)) : 0.0;
+        EXPECT_NEAR(vf * y + (1.0 - vf) * x, f.z[i], 1e-10) << c;
+    }
+}
+
+TEST(HostSolveStream, AFeedSplitsAsRachfordRiceSays) {
+    const pt::Mixture& table = pt::VolatileTable();
+    const Feed feeds[] = {
+        {"one component", {pt::kMixture[0]}, {1.0}, 100.0, kAtmosphere, 0.5},
+        {"two components", Pair(), {0.4, 0.6}, 100.0, kAtmosphere, 0.5},
+        {"ten components", table, pt::Fractions(10, 0.1), 25.0, 5.0, 0.5},
+        {"a component the table does not know", {pt::kMixture[0], pt::kMixture[1], pt::Unknown("XENOTHANE")},
+         {0.45, 0.45, 0.1}, 100.0, kAtmosphere, 0.5},
+    };
+    for (const Feed& f : feeds) {
+        SCOPED_TRACE(f.what);
+        // At T and P: the test's own flash.
+        const pt::Flashed flashed = pt::TPFlash(f.z, f.t, f.p, f.cs);
+        const json tp = Stream(f).Set("T", f.t).Solved();
+        ExpectBalanced(tp, f);
+        EXPECT_NEAR(Value(tp, "VF"), flashed.vf, 1e-8);
+        for (size_t i = 0; i < f.cs.size() && flashed.vf > 0.0 && flashed.vf < 1.0; ++i) {
+            EXPECT_NEAR(Value(tp, Element("X", f.cs[i].name)), flashed.x[i], 1e-8) << f.cs[i].name;
+            EXPECT_NEAR(Value(tp, Element("Y", f.cs[i].name)), flashed.y[i], 1e-8) << f.cs[i].name;
+        }
+        // At P and a vapour fraction: the temperature at which the test's flash gives that fraction (a
+        // pure component's boiling point).
+        const double t = f.cs.size() == 1
+                             ? pt::Root([&](double t) { return pt::KValues(f.z, t, f.p, f.cs)[0] - 1.0; }, -200.0, 300.0)
+                             : pt::Root([&](double t) { return pt::TPFlash(f.z, t, f.p, f.cs).vf - f.vf; }, -200.0, 300.0);
+        const json pv = Stream(f).Set("FEEDSPEC", "PV").Set("VFR", f.vf).Solved();
+        ExpectBalanced(pv, f);
+        EXPECT_NEAR(Value(pv, "T"), t, 1e-7);
+        EXPECT_NEAR(Value(pv, "VF"), f.vf, 1e-10);
+    }
+}
+
 // ---- the system the solver sees ------------------------------------------------------------------
 
 // The Jacobian is the residuals' own: against central differences at a point off the solution, over

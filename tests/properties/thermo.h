@@ -19,6 +19,11 @@ extern const Mixture kMixture;
 extern const Pure kWater, kMethane;
 // PROPANE, under the table's name.
 extern const Pure kPropane;
+// The ten components of the routines' table that have a vapour pressure, under the table's names:
+// WATER, METHANE, ETHANE, PROPANE, NITROGEN, OXYGEN, CO2, BENZENE, TOLUENE, ETHANOL.
+const Mixture& VolatileTable();
+// A name the table does not know: a light inert gas whose liquid has no vapour pressure to speak of.
+Pure Unknown(const char* name);
 using Fractions = std::vector<double>;
 // The names of a mixture's components, as its list holds them.
 std::vector<const char*> ComponentNames(const Mixture& cs);
