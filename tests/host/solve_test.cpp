@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -310,6 +312,156 @@ TEST(HostSolveStream, AFeedSplitsAsRachfordRiceSays) {
         EXPECT_NEAR(Value(pv, "T"), t, 1e-7);
         EXPECT_NEAR(Value(pv, "VF"), f.vf, 1e-10);
     }
+}
+
+// ---- every type ----------------------------------------------------------------------------------
+
+// The user fixes a composition: each component's element of the array.
+Solve& FixEach(Solve& s, const std::string& array, const std::vector<std::string>& components,
+               const std::vector<double>& values) {
+    for (size_t i = 0; i < components.size(); ++i) s.Fix(Element(array, components[i]), values[i]);
+    return s;
+}
+
+const std::vector<std::string> kBT = {"BENZENE", "TOLUENE"}, kWB = {"WATER", "BENZENE"},
+                                kSalt = {"WATER", "NA+", "CL-", "NACL"};
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
+    return out;
+}
+
+// Every type the library exports solves: under its defaults, or, where those leave it open, under the
+// specifications given here, which a model holding it or a flowsheet would give.
+TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGives) {
+    struct Case {
+        std::string type;
+        std::vector<std::string> components;
+        // Why the defaults leave it open (empty: they do not), and what closes it.
+        const char* open;
+        std::function<void(Solve&)> specify;
+    };
+    auto at = [](double t, const std::string& array, const std::vector<std::string>& cs, const std::vector<double>& z) {
+        return [=](Solve& s) {
+            s.Fix("T", t).Fix("P", kAtmosphere);
+            FixEach(s, array, cs, z);
+        };
+    };
+    const char* state = "a property model: its state (T, P, composition) is its holder's";
+    const char* feedState = "a flash: its feed (T, P, Z) is its holder's";
+    const std::vector<Case> cases = {
+        {"WORKSTREAM", {}, "", nullptr},
+        {"HEATSTREAM", {}, "", nullptr},
+        {"MATERIALSTREAM", kBT, "", nullptr},
+        {"CHEMISTRY", kSalt, "", nullptr},
+        {"LOGICCOMPARE", {}, "", nullptr},
+        {"LOGICGATE", {}, "", nullptr},
+        {"ONOFFCONTROL", {}, "", nullptr},
+        {"SENSOR", {}, "", nullptr},
+        {"SIGNALSELECTOR", {}, "", nullptr},
+        {"TIMEDATA", {}, "", nullptr},
+        {"PROPS_ENTR", kBT, "", nullptr},
+        {"ASSAY", kBT, "the components' mole fractions and weights are the stream's",
+         [](Solve& s) {
+             FixEach(s, "ZN", kBT, {0.5, 0.5});
+             FixEach(s, "MWC", kBT, {78.114, 92.141});
+         }},
+        {"BLEND", kBT, "the components' mole fractions and weights are the stream's",
+         [](Solve& s) {
+             FixEach(s, "ZN", kBT, {0.5, 0.5});
+             FixEach(s, "MWC", kBT, {78.114, 92.141});
+         }},
+        {"PROPS_LIQUID", kBT, state, at(95.0, "X", kBT, {0.5, 0.5})},
+        {"PROPS_LIQUID_EXT", kBT, state, at(95.0, "X", kBT, {0.5, 0.5})},
+        {"PROPS_LIQ_ENTR", kBT, state, at(95.0, "X", kBT, {0.5, 0.5})},
+        {"PROPS_SOLID", kBT, state, at(95.0, "X", kBT, {0.5, 0.5})},
+        {"PROPS_VAPOR", kBT, state, at(95.0, "Y", kBT, {0.5, 0.5})},
+        {"PROPS_VAP_ENTR", kBT, state, at(95.0, "Y", kBT, {0.5, 0.5})},
+        {"PROPS_BUB2", kBT, "a bubble point: its pressure and liquid are its holder's",
+         [](Solve& s) { FixEach(s.Fix("P", kAtmosphere), "X", kBT, {0.5, 0.5}); }},
+        {"PROPS_DEW2", kBT, "a dew point: its pressure and vapour are its holder's",
+         [](Solve& s) { FixEach(s.Fix("P", kAtmosphere), "Y", kBT, {0.5, 0.5}); }},
+        {"PROPS_FLASH2", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
+        {"PROPS_FLASH2_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
+        {"PROPS_FLASH2W", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH2W_EXT", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_LLE", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
+        {"PROPS_LLE_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
+        {"PROPS_EFLASH", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
+         at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02})},
+        {"PROPS_EFLASH_EXT", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
+         at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02})},
+        // From a start near the split: from the types' defaults (equal phases, KLW = 1) Newton runs into
+        // a spurious root of the two-liquid equations where the organic liquid holds the water.
+        {"PROPS_LWE", kWB, feedState,
+         [&](Solve& s) {
+             at(25.0, "Z", kWB, {0.5, 0.5})(s);
+             s.Set(Element("X2", "WATER"), 1.0).Set(Element("X1", "WATER"), 0.0135).Set(Element("X1", "BENZENE"), 0.9865);
+             s.Set("KLW", 74.0);
+         }},
+        {"PROPS_LWE_EXT", kWB, feedState,
+         [&](Solve& s) {
+             at(25.0, "Z", kWB, {0.5, 0.5})(s);
+             s.Set(Element("X2", "WATER"), 1.0).Set(Element("X1", "WATER"), 0.0135).Set(Element("X1", "BENZENE"), 0.9865);
+             s.Set("KLW", 74.0);
+         }},
+        {"STRMSENSOR", kBT, "a sensor: the sensed stream's temperature and composition are the flowsheet's",
+         [](Solve& s) { FixEach(s.Fix("TSTREAM", 50.0), "Z", kBT, {0.5, 0.5}); }},
+        {"TOVANPRODUCT", kBT, "an export: the product it exports is the flowsheet's",
+         [](Solve& s) {
+             s.Fix("PROD.F", 10.0).Fix("PROD.T", 50.0).Fix("PROD.P", 1.0).Fix("PROD.H", 0.01).Fix("PROD.V", 0.1);
+             FixEach(s, "PROD.Z", kBT, {0.5, 0.5});
+         }},
+        // Square, but its exported state's defaults (1 K, 1 Pa) lie below what the feed's types allow.
+        {"TOVANFEED", kBT, "", [](Solve& s) { s.Set("EXPORT.T", 300.0).Set("EXPORT.P", 1e5); }},
+    };
+
+    const Result list = Host({"list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    for (const std::string& line : Lines(list.out)) {
+        if (line.find(' ') != std::string::npos) continue;   // a port type: no equations of its own
+        const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& k) { return k.type == line; });
+        if (c == cases.end()) {
+            ADD_FAILURE() << line << " is not in the table";
+            continue;
+        }
+        SCOPED_TRACE(c->type);
+        if (*c->open) {
+            Solve bare(c->type, Joined(c->components));
+            bare.args.push_back("--json");
+            const Result r = Host(bare.args);
+            EXPECT_EQ(r.status, 3);
+            EXPECT_THAT(r.err, HasSubstr(c->type + ": not square:")) << c->open;
+        }
+        Solve s(c->type, Joined(c->components));
+        if (c->specify) c->specify(s);
+        s.Solved();
+    }
+}
+
+// The bubble point of each pure component of the routines' table at 1.01325 bar is its published
+// normal boiling point (carbon dioxide has none: it sublimes at that pressure).
+TEST(HostSolveTypes, BubblePointsArePublishedBoilingPointsAndDewPointsTheTestsOwn) {
+    struct Case {
+        const char* name;
+        double boils;   // C
+    } cases[] = {{"WATER", 100.0},    {"METHANE", -161.5}, {"ETHANE", -88.6},   {"PROPANE", -42.1},
+                 {"NITROGEN", -195.8}, {"OXYGEN", -183.0}, {"BENZENE", 80.1},   {"TOLUENE", 110.6},
+                 {"ETHANOL", 78.4}};
+    for (const Case& c : cases) {
+        Solve s("PROPS_BUB2", c.name);
+        s.Fix("P", kAtmosphere).Fix(Element("X", c.name), 1.0);
+        EXPECT_NEAR(Value(s.Solved(), "T"), c.boils, 1.0) << c.name;
+    }
+    const pt::Fractions y = {0.3, 0.7};
+    const pt::Boundary dew = pt::DewPoint(y, kAtmosphere);
+    Solve s("PROPS_DEW2", "BENZENE,TOLUENE");
+    FixEach(s.Fix("P", kAtmosphere), "Y", kBT, y);
+    const json solved = s.Solved();
+    EXPECT_NEAR(Value(solved, "T"), dew.t, 1e-8);
+    for (size_t i = 0; i < kBT.size(); ++i) EXPECT_NEAR(Value(solved, Element("X", kBT[i])), dew.x[i], 1e-8);
 }
 
 // ---- the system the solver sees ------------------------------------------------------------------
