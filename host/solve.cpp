@@ -61,14 +61,14 @@ struct Problem {
     std::vector<sunindextype> starts, rowIndices;
     std::vector<size_t> sources;
     std::vector<double> derivatives;   // the rows' derivatives, end to end
-    std::vector<double> dense;         // one row's derivatives by system column, scratch
+    std::vector<double>& dense;        // one row's derivatives by system column, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
 
-    Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c)
-        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()),
-          dense(s.Columns(), 0.0) {
-        std::vector<int32_t> local(s.Columns(), -1);
+    // scratch: a zero per system column, and -1 per system column; both are left as they came.
+    Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, std::vector<double>& zeros,
+            std::vector<int32_t>& local)
+        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()), dense(zeros) {
         for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
         std::vector<std::vector<std::pair<int32_t, size_t>>> byColumn(columns.size());   // (row, source)
         size_t at = 0;
@@ -86,6 +86,7 @@ struct Problem {
             }
             starts.push_back(sunindextype(rowIndices.size()));
         }
+        for (int32_t column : columns) local[size_t(column)] = -1;
     }
 
     void ToX(const double* u) {
@@ -340,18 +341,20 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
         return result;
     }
     Context context;
+    std::vector<double> zeros(n, 0.0);
+    std::vector<int32_t> local(n, -1);
 
     // The blocks in order; one that fails keeps its values, and the whole system goes on from them.
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
-        Problem block(system, b.rows, b.columns);
+        Problem block(system, b.rows, b.columns, zeros, local);
         result.blockIterations += Newton(context.context, block, settings).iterations;
         ++result.blocks;
     }
 
     std::vector<int32_t> all(n);
     std::iota(all.begin(), all.end(), 0);
-    Problem whole(system, all, all);
+    Problem whole(system, all, all, zeros, local);
     const Outcome out = Newton(context.context, whole, settings);
     result.iterations = out.iterations;
     result.residualNorm = out.residualNorm;

@@ -184,6 +184,16 @@ TEST(HostDescribe, EveryTypeTakesNoOneOrManyComponents) {
     }
 }
 
+#if defined(_WIN32)
+// SUNDIALS is not built for MinGW here: the Windows driver says it cannot solve.
+TEST(HostSolve, IsOneLineAndStatusTwoInTheWindowsBuild) {
+    const Result run = Host({"solve", "WORKSTREAM"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tessel-host: solve is not available in this build (no SUNDIALS)\n");
+}
+#endif
+
 // ---- check -----------------------------------------------------------------------------------------
 
 TEST(HostCheck, EveryTypeByDefaultIsOk) {
