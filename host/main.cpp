@@ -145,6 +145,16 @@ int Check(const std::string& path, std::vector<std::string> types, const host::O
     return status;
 }
 
+// The options of a run that describe, check and solve share; scope says what they apply to.
+void AddRunOptions(CLI::App* command, host::Options& o, const std::string& scope) {
+    command->add_option("--components", o.components, "Components of every component list" + scope + ": A,B,C");
+    command->add_option("--set", o.sets, "A user-fixed value" + scope + ": PATH=VALUE (repeatable)")->allow_extra_args(false);
+    command->add_option("--list", o.lists, "The host's component list of a name: NAME=A,B,C (repeatable)")
+        ->allow_extra_args(false);
+    command->add_option("--component-option", o.componentOptions, "An option of every component list: NAME=V1,V2 (repeatable)")
+        ->allow_extra_args(false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,13 +172,7 @@ int main(int argc, char** argv) {
     host::Options options;
     bool asJson = false;
     describe->add_option("TYPE", type, "The type")->required();
-    describe->add_option("--components", options.components, "Components of every component list: A,B,C");
-    describe->add_option("--set", options.sets, "A user-fixed value: PATH=VALUE (repeatable)")->allow_extra_args(false);
-    describe->add_option("--list", options.lists, "The host's component list of a name: NAME=A,B,C (repeatable)")
-        ->allow_extra_args(false);
-    describe->add_option("--component-option", options.componentOptions,
-                         "An option of every component list: NAME=V1,V2 (repeatable)")
-        ->allow_extra_args(false);
+    AddRunOptions(describe, options, "");
     describe->add_option("--last-group", options.lastGroup, "The last equation group before this type's")
         ->check(CLI::Range(0, host::kMaxLastGroup));
     describe->add_flag("--json", asJson, "One JSON object for scripts");
@@ -177,14 +181,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> checked;
     check->add_option("TYPE", checked, "The types (all by default)");
     host::Options checkOptions;
-    check->add_option("--components", checkOptions.components, "Components of every component list of every type checked: A,B,C");
-    check->add_option("--set", checkOptions.sets, "A user-fixed value of every type checked: PATH=VALUE (repeatable)")
-        ->allow_extra_args(false);
-    check->add_option("--list", checkOptions.lists, "The host's component list of a name: NAME=A,B,C (repeatable)")
-        ->allow_extra_args(false);
-    check->add_option("--component-option", checkOptions.componentOptions,
-                      "An option of every component list: NAME=V1,V2 (repeatable)")
-        ->allow_extra_args(false);
+    AddRunOptions(check, checkOptions, " of every type checked");
 
     CLI::App* solve = app.add_subcommand(
         "solve", "Solves one type's steady state; exit status 3 when it is not square, singular or does not converge");
@@ -192,13 +189,7 @@ int main(int argc, char** argv) {
     host::Options solveOptions;
     bool solveAsJson = false;
     solve->add_option("TYPE", solved, "The type")->required();
-    solve->add_option("--components", solveOptions.components, "Components of every component list: A,B,C");
-    solve->add_option("--set", solveOptions.sets, "A user-fixed value: PATH=VALUE (repeatable)")->allow_extra_args(false);
-    solve->add_option("--list", solveOptions.lists, "The host's component list of a name: NAME=A,B,C (repeatable)")
-        ->allow_extra_args(false);
-    solve->add_option("--component-option", solveOptions.componentOptions,
-                      "An option of every component list: NAME=V1,V2 (repeatable)")
-        ->allow_extra_args(false);
+    AddRunOptions(solve, solveOptions, "");
     solve->add_flag("--json", solveAsJson, "One JSON object for scripts");
 
     CLI::App* typeCommand = app.add_subcommand("type", "A variable or parameter type's defaults and the class each comes from");

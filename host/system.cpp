@@ -363,6 +363,14 @@ void EquationSystem::Backward(const Tape& tape, double* gradient) {
     }
 }
 
+// "procedure NAME failed (status -1: why)": the library's error, else the host's record of the check.
+bool EquationSystem::Refused(const Call& call, int status, const char* what) {
+    std::string why = TakeLibraryError();
+    if (why.empty()) why = call.procedure->HostRecord().message;
+    return Fail(std::string("procedure ") + call.procedure->ProcedureName() + " " + what + " (status " +
+                std::to_string(status) + (why.empty() ? "" : ": " + why) + ")");
+}
+
 bool EquationSystem::CallResiduals(size_t c) {
     Call& call = m_calls[c];
     if (call.residualsDone) return true;
@@ -370,12 +378,7 @@ bool EquationSystem::CallResiduals(size_t c) {
     call.residuals.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)), 0.0);
     int position = 0;
     const int status = call.procedure->Residuals(call.residuals.data(), position);
-    if (status < 0) {
-        std::string why = TakeLibraryError();
-        if (why.empty()) why = call.procedure->HostRecord().message;
-        return Fail(std::string("procedure ") + call.procedure->ProcedureName() + " failed (status " +
-                    std::to_string(status) + (why.empty() ? "" : ": " + why) + ")");
-    }
+    if (status < 0) return Refused(call, status, "failed");
     call.residualsDone = true;
     return true;
 }
@@ -388,12 +391,7 @@ bool EquationSystem::CallRows(size_t c) {
     call.rows.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)) * size_t(width), 0.0);
     int position = 0;
     const int status = call.procedure->Jacobian(call.rows.data(), position);
-    if (status < 0) {
-        std::string why = TakeLibraryError();
-        if (why.empty()) why = call.procedure->HostRecord().message;
-        return Fail(std::string("procedure ") + call.procedure->ProcedureName() + " failed on its derivatives (status " +
-                    std::to_string(status) + (why.empty() ? "" : ": " + why) + ")");
-    }
+    if (status < 0) return Refused(call, status, "failed on its derivatives");
     call.rowsDone = true;
     return true;
 }

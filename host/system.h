@@ -126,6 +126,7 @@ private:
     void Backward(const Tape& tape, double* gradient);
     std::vector<int32_t> Matching() const;   // per row, its column in a maximum matching or -1
     bool CallResiduals(size_t call);
+    bool Refused(const Call& call, int status, const char* what);
     bool CallRows(size_t call);
     bool Fail(std::string problem);
 

@@ -348,6 +348,17 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
             FixEach(s, array, cs, z);
         };
     };
+    auto weights = [](Solve& s) {
+        FixEach(s, "ZN", kBT, {0.5, 0.5});
+        FixEach(s, "MWC", kBT, {78.114, 92.141});
+    };
+    // From a start near the split: from the types' defaults (equal phases, KLW = 1) Newton runs into a
+    // spurious root of the two-liquid equations where the organic liquid holds the water.
+    auto nearTheSplit = [&](Solve& s) {
+        at(25.0, "Z", kWB, {0.5, 0.5})(s);
+        s.Set(Element("X2", "WATER"), 1.0).Set(Element("X1", "WATER"), 0.0135).Set(Element("X1", "BENZENE"), 0.9865);
+        s.Set("KLW", 74.0);
+    };
     const char* state = "a property model: its state (T, P, composition) is its holder's";
     const char* feedState = "a flash: its feed (T, P, Z) is its holder's";
     const std::vector<Case> cases = {
@@ -362,16 +373,8 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"SIGNALSELECTOR", {}, "", nullptr},
         {"TIMEDATA", {}, "", nullptr},
         {"PROPS_ENTR", kBT, "", nullptr},
-        {"ASSAY", kBT, "the components' mole fractions and weights are the stream's",
-         [](Solve& s) {
-             FixEach(s, "ZN", kBT, {0.5, 0.5});
-             FixEach(s, "MWC", kBT, {78.114, 92.141});
-         }},
-        {"BLEND", kBT, "the components' mole fractions and weights are the stream's",
-         [](Solve& s) {
-             FixEach(s, "ZN", kBT, {0.5, 0.5});
-             FixEach(s, "MWC", kBT, {78.114, 92.141});
-         }},
+        {"ASSAY", kBT, "the components' mole fractions and weights are the stream's", weights},
+        {"BLEND", kBT, "the components' mole fractions and weights are the stream's", weights},
         {"PROPS_LIQUID", kBT, state, at(95.0, "X", kBT, {0.5, 0.5})},
         {"PROPS_LIQUID_EXT", kBT, state, at(95.0, "X", kBT, {0.5, 0.5})},
         {"PROPS_LIQ_ENTR", kBT, state, at(95.0, "X", kBT, {0.5, 0.5})},
@@ -393,20 +396,8 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
          at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02})},
         {"PROPS_EFLASH_EXT", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
          at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02})},
-        // From a start near the split: from the types' defaults (equal phases, KLW = 1) Newton runs into
-        // a spurious root of the two-liquid equations where the organic liquid holds the water.
-        {"PROPS_LWE", kWB, feedState,
-         [&](Solve& s) {
-             at(25.0, "Z", kWB, {0.5, 0.5})(s);
-             s.Set(Element("X2", "WATER"), 1.0).Set(Element("X1", "WATER"), 0.0135).Set(Element("X1", "BENZENE"), 0.9865);
-             s.Set("KLW", 74.0);
-         }},
-        {"PROPS_LWE_EXT", kWB, feedState,
-         [&](Solve& s) {
-             at(25.0, "Z", kWB, {0.5, 0.5})(s);
-             s.Set(Element("X2", "WATER"), 1.0).Set(Element("X1", "WATER"), 0.0135).Set(Element("X1", "BENZENE"), 0.9865);
-             s.Set("KLW", 74.0);
-         }},
+        {"PROPS_LWE", kWB, feedState, nearTheSplit},
+        {"PROPS_LWE_EXT", kWB, feedState, nearTheSplit},
         {"STRMSENSOR", kBT, "a sensor: the sensed stream's temperature and composition are the flowsheet's",
          [](Solve& s) { FixEach(s.Fix("TSTREAM", 50.0), "Z", kBT, {0.5, 0.5}); }},
         {"TOVANPRODUCT", kBT, "an export: the product it exports is the flowsheet's",
