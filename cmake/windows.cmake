@@ -3,9 +3,9 @@
 # Google Benchmark is native only.
 set(TESSEL_BENCH OFF)
 
-# Line tables only, for every target: a Windows debugger reads no DWARF, and the full information
-# made the compiles and the links slower.
-add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+# No debug information, for every target: a Windows debugger reads no DWARF, nobody debugs this build,
+# and even line tables made the compiles and above all the links slower.
+add_compile_options(-g0)
 
 # GoogleTest compiled from Debian's sources with the cross compiler; it names its targets GTest::*
 # as the native package does. Every program with GoogleTest's main also gets
