@@ -143,7 +143,9 @@ Result Host(const std::vector<std::string>& args) {
     all.insert(all.end(), args.begin(), args.end());
     Result run;
     std::string why;
-    run.status = Spawn(all, outPath, errPath, why);
+    // A driver that could not even be started (wine now and then refuses a CreateProcess under load)
+    // is started again; what a started driver did is never retried.
+    for (int attempt = 0; attempt < 3 && run.status == -1; ++attempt) run.status = Spawn(all, outPath, errPath, why);
     if (run.status != -1) {
         run.out = ReadAll(outPath);
         run.err = ReadAll(errPath);
