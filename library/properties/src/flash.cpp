@@ -196,20 +196,6 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
     Call<QXProc_PMOLWEIGHT>(e, "Proc_MW_vap", 3, site(58), y, s.MWV);
 }
 
-// The three option copies from the globals the property models do not have.
-template <class Model>
-void CopyFlashOptions(Model& m, Assigner& a, int32_t basis, int32_t damping, int32_t tolerance) {
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(basis, m.FLASHBASIS, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(damping, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(tolerance, m.FLASHSMOOTHTOL, g->v());
-}
-
-template <class Model>
-void AssignVfrBounds(Model& m, Assigner& a, int32_t n) {
-    a.set(n, m.VFR.LOWER(), int32_t(-1));
-    a.set(n + 1, m.VFR.UPPER(), int32_t(2));
-}
-
 }  // namespace
 
 // ---- the flash ---------------------------------------------------------------------------------

@@ -28,6 +28,21 @@ void AssignFlashGlobals(Model& m, Assigner& a) {
     if (damping) a.set(3, *damping, "Off");
 }
 
+// The three option copies from the globals the property models do not have.
+template <class Model>
+void CopyFlashOptions(Model& m, Assigner& a, int32_t basis, int32_t damping, int32_t tolerance) {
+    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(basis, m.FLASHBASIS, g->v());
+    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(damping, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(tolerance, m.FLASHSMOOTHTOL, g->v());
+}
+
+// Numbers n and n + 1: the bounds of the required vapour fraction, as integers.
+template <class Model>
+void AssignVfrBounds(Model& m, Assigner& a, int32_t n) {
+    a.set(n, m.VFR.LOWER(), int32_t(-1));
+    a.set(n + 1, m.VFR.UPPER(), int32_t(2));
+}
+
 // A value fixed for every component (number n + 1) with specification 4 (number n): all the
 // specifications first, then all the values.
 // Specification 4 for every component's element, number n.
