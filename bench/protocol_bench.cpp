@@ -19,6 +19,7 @@
 #include "tessel/frame/work.h"
 #include "tessel/properties/boundary.h"
 #include "tessel/properties/flash.h"
+#include "tessel/properties/flash2_entr.h"
 #include "tessel/properties/flash2w.h"
 #include "tessel/properties/electrolyte.h"
 #include "tessel/properties/flash3.h"
@@ -36,6 +37,7 @@ extern "C" QX_Containable* SENSORFactory();
 extern "C" QX_Containable* PROPS_DEW2Factory();
 extern "C" QX_Containable* PROPS_FLASH2Factory();
 extern "C" QX_Containable* PROPS_FLASH2_EXTFactory();
+extern "C" QX_Containable* PROPS_FLASH2_ENTRFactory();
 extern "C" QX_Containable* PROPS_FLASH2WFactory();
 extern "C" QX_Containable* PROPS_FLASH2W_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH3Factory();
@@ -139,6 +141,14 @@ void Flash(QX_ModelType& m, const benchmark::State& state) {
     auto& flash = dynamic_cast<QX_PROPS_FLASH2&>(m);
     if (c == FlashCase::Local) Fix(flash.PROPMODE, "Local");
     if (c == FlashCase::Procedure) Fix(flash.FLASHBASIS, "Procedure");
+}
+
+// The flash with entropies on the basis and in the mode the globals give (its own equations,
+// rigorous) or on the P-H flash routine.
+template <bool procedure>
+void FlashEntropy(QX_ModelType& m, const benchmark::State& state) {
+    SetComponents(m, state);
+    if (procedure) Fix(dynamic_cast<QX_PROPS_FLASH2_ENTR&>(m).FLASHBASIS, "ProcedurePH");
 }
 
 // The free-water flash (M, or its variant) on the T-P flash routine.
@@ -368,6 +378,10 @@ BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Rigorous>>)->Name(
 BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Local>>)->Name("Flash/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2Factory, Flash<FlashCase::Procedure>>)->Name("Flash/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2_EXTFactory, FlashOnEnclosing>)->Name("FlashOnEnclosing/Rigorous/Cycle")->Arg(100);
+BENCHMARK(FullLife<PROPS_FLASH2_ENTRFactory, FlashEntropy<false>>)->Name("FlashEntropy/Equation/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2_ENTRFactory, FlashEntropy<true>>)->Name("FlashEntropy/ProcedurePH/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2_ENTRFactory, FlashEntropy<false>>)->Name("FlashEntropy/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2_ENTRFactory, FlashEntropy<true>>)->Name("FlashEntropy/ProcedurePH/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH2WFactory, FreeWater<false>>)->Name("FreeWater/Equation/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH2WFactory, FreeWater<true>>)->Name("FreeWater/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2WFactory, FreeWater<false>>)->Name("FreeWater/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);

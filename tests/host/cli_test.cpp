@@ -310,6 +310,28 @@ TEST(HostCheck, FlashesUnderEveryOptionAndComponentCount) {
                 }
 }
 
+// The flash with entropies under every basis and property mode over component lists with water
+// among them, without it, of water alone and of none; the polymer switch, efficiency type and damping
+// flag take their eight combinations in turn.
+TEST(HostCheck, EntropyFlashUnderEveryOptionAndComponentList) {
+    int k = 0;
+    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        for (const std::string mode : {"Rigorous", "Local"})
+            for (const char* components : {"Benzene,Water,Toluene", "Benzene,Toluene", "Water", ""}) {
+                // Shifted by one each basis and mode, so that every list meets all eight.
+                const int flags = (k + k / 4) % 8;
+                ++k;
+                const std::vector<std::string> args = {
+                    "check", "PROPS_FLASH2_ENTR", "--components", components, "--set", "FLASHBASIS=" + basis, "--set",
+                    "PROPMODE=" + mode, "--set", flags & 1 ? "POLYMERPROP=Yes" : "POLYMERPROP=No", "--set",
+                    flags & 2 ? "EFFTYPE=Murphree" : "EFFTYPE=Vaporization", "--set",
+                    flags & 4 ? "PROPDAMPING=On" : "PROPDAMPING=Off"};
+                const Result run = Host(args);
+                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                EXPECT_EQ(run.out, "PROPS_FLASH2_ENTR: ok\n") << Joined(args);
+            }
+}
+
 // The free-water flash and its variant over realistic component lists (water among them, no water,
 // water alone, none) under every basis, property mode, polymer flag and efficiency type. The variant,
 // whose efficiency type is its enclosing model's, is checked in the run of the flash with the flags the

@@ -231,6 +231,27 @@ TEST(HostSolveFlash, EveryBasisFindsTheRachfordRiceSplit) {
     }
 }
 
+// The flash with entropies under its defaults and on the T-P flash routine: the split, and the
+// mixture's entropy weighed from the phases' as the routines' documented model gives them.
+TEST(HostSolveFlash, TheEntropyFlashFindsTheSplitAndItsEntropies) {
+    const pt::Flashed f = pt::TPFlash(kHalves, 95.0, kAtmosphere, Pair());
+    const double sv = pt::VapourS(f.y, f.t, f.p, Pair()), sl = pt::LiquidS(f.x, f.t, Pair());
+    for (const char* basis : {"Equation", "Procedure"}) {
+        SCOPED_TRACE(basis);
+        Solve s("PROPS_FLASH2_ENTR", "BENZENE,TOLUENE");
+        s.Set("FLASHBASIS", basis).Fix("T", 95.0).Fix("P", kAtmosphere);
+        for (size_t i = 0; i < Pair().size(); ++i) {
+            s.Fix(Element("Z", Pair()[i].name), kHalves[i]);
+            s.Set(Element("X", Pair()[i].name), i == 0 ? 0.4 : 0.6).Set(Element("Y", Pair()[i].name), i == 0 ? 0.6 : 0.4);
+        }
+        const json solved = s.Solved();
+        ExpectFlashed(solved, f, 1e-8);
+        EXPECT_NEAR(Value(solved, "SV"), sv, 1e-8);
+        EXPECT_NEAR(Value(solved, "SL"), sl, 1e-8);
+        EXPECT_NEAR(Value(solved, "S"), f.vf * sv + (1 - f.vf) * sl, 1e-8);
+    }
+}
+
 TEST(HostSolveFlash, OnePhaseStatesEndOnTheirBound) {
     struct Case {
         double t, vf;
@@ -387,6 +408,7 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
          [](Solve& s) { FixEach(s.Fix("P", kAtmosphere), "Y", kBT, {0.5, 0.5}); }},
         {"PROPS_FLASH2", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH2_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
+        {"PROPS_FLASH2_ENTR", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH2W", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH2W_EXT", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},

@@ -53,7 +53,8 @@ void SetBoundary(Model& m, const Boundary& b, const Mixture& cs = kMixture) {
 
 // The flash at a flashed state. The factor of an absent phase takes up the gap Equilibrium2 leaves
 // between the sums of the compositions; a present phase's factor is 0.
-inline void SetFlashed(QX_PROPS_FLASH2& m, const Flashed& f, const Mixture& cs = kMixture) {
+template <class Flash>
+void SetFlashed(Flash& m, const Flashed& f, const Mixture& cs = kMixture) {
     SetBoundary(m, f, cs);
     SetAll(m.Z, f.z, cs);
     Set(m.VF, f.vf);

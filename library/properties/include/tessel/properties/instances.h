@@ -7,6 +7,7 @@
 #include "tessel/properties/electrolyte.h"
 #include "tessel/properties/entropy.h"
 #include "tessel/properties/flash.h"
+#include "tessel/properties/flash2_entr.h"
 #include "tessel/properties/flash2w.h"
 #include "tessel/properties/flash3.h"
 #include "tessel/properties/liquid_liquid.h"
