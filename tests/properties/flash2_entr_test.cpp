@@ -237,7 +237,7 @@ TEST_F(FlashEntropy, AssignmentsInOneNumberedPass) {
 }
 
 // Every flash basis (and a text naming none), property mode, polymer switch, efficiency type and
-// damping flag over three and no components: the statements in order with their groups, site
+// damping flag over three, one and no components: the statements in order with their groups, site
 // identifiers, flags, labels and modes; the counts of both passes; a stream the checker accepts.
 TEST_F(FlashEntropy, StatementsUnderEveryOptionCombination) {
     const char* bases[] = {"Equation", "SmoothEquation", "ProcedurePH", "ProcedurePV", "ProcedureTV", "Procedure", "Neither"};
@@ -255,7 +255,7 @@ TEST_F(FlashEntropy, StatementsUnderEveryOptionCombination) {
             for (const char* polymer : {"No", "Yes"})
                 for (const char* efficiency : {"Vaporization", "Murphree"})
                     for (const char* damping : {"Off", "On"})
-                        for (size_t n : {3u, 0u}) {
+                        for (size_t n : {3u, 1u, 0u}) {
                             const Options o{basis, mode, polymer, efficiency, damping};
                             SCOPED_TRACE(std::string(basis) + "/" + mode + "/" + polymer + "/" + efficiency + "/" + damping +
                                          " n=" + std::to_string(n));
