@@ -40,6 +40,7 @@ extern "C" QX_Containable* PROPS_FLASH2_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH2_ENTRFactory();
 extern "C" QX_Containable* PROPS_FLASH2WFactory();
 extern "C" QX_Containable* PROPS_FLASH2W_EXTFactory();
+extern "C" QX_Containable* PROPS_FLASH2W_ENTRFactory();
 extern "C" QX_Containable* PROPS_FLASH3Factory();
 extern "C" QX_Containable* PROPS_LWEFactory();
 extern "C" QX_Containable* PROPS_LWE_EXTFactory();
@@ -163,6 +164,14 @@ template <bool procedure>
 void FreeWater(QX_ModelType& m, const benchmark::State& state) {
     SetComponents<true>(m, state);
     if (procedure) ProcedureBasis<QX_PROPS_FLASH2W>(m, state);
+}
+
+// The free-water flash with entropies over water and as many other components as the argument says,
+// under its defaults (its own equations, rigorous) or on the P-H flash routine.
+template <bool procedure>
+void FreeWaterEntropy(QX_ModelType& m, const benchmark::State& state) {
+    SetComponents<true>(m, state);
+    if (procedure) Fix(dynamic_cast<QX_PROPS_FLASH2W_ENTR&>(m).FLASHBASIS, "ProcedurePH");
 }
 
 // The three-phase flash over water and as many other components as the argument says, under the
@@ -386,6 +395,10 @@ BENCHMARK(FullLife<PROPS_FLASH2WFactory, FreeWater<false>>)->Name("FreeWater/Equ
 BENCHMARK(FullLife<PROPS_FLASH2WFactory, FreeWater<true>>)->Name("FreeWater/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2WFactory, FreeWater<false>>)->Name("FreeWater/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH2WFactory, FreeWater<true>>)->Name("FreeWater/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2W_ENTRFactory, FreeWaterEntropy<false>>)->Name("FreeWaterEntropy/Equation/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH2W_ENTRFactory, FreeWaterEntropy<true>>)->Name("FreeWaterEntropy/ProcedurePH/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2W_ENTRFactory, FreeWaterEntropy<false>>)->Name("FreeWaterEntropy/Equation/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH2W_ENTRFactory, FreeWaterEntropy<true>>)->Name("FreeWaterEntropy/ProcedurePH/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Rigorous>>)->Name("ThreePhase/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Name("ThreePhase/Local/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/FullLife")->RangeMultiplier(10)->Range(10, 1000);

@@ -332,12 +332,12 @@ TEST(HostCheck, EntropyFlashUnderEveryOptionAndComponentList) {
             }
 }
 
-// The free-water flash and its variant over realistic component lists (water among them, no water,
-// water alone, none) under every basis, property mode, polymer flag and efficiency type. The variant,
-// whose efficiency type is its enclosing model's, is checked in the run of the flash with the flags the
-// library assigns (polymer "No", efficiency "Vaporization"); the flash then with the other pairs, all
-// of them on every list, or under the sanitizers one in turn, which over the four lists still meets
-// each basis and mode with every pair.
+// The free-water flashes (the plain one, its variant and the one with entropies) over realistic
+// component lists (water among them, no water, water alone, none) under every basis, property mode,
+// polymer flag and efficiency type. The variant, whose efficiency type is its enclosing model's, is
+// checked in the run with the flags the library assigns (polymer "No", efficiency "Vaporization");
+// the other two then with the other pairs, all of them on every list, or under the sanitizers one in
+// turn, which over the four lists still meets each basis and mode with every pair.
 TEST(HostCheck, FreeWaterFlashesUnderEveryOptionAndComponentList) {
     const std::pair<std::string, std::string> others[] = {{"No", "Murphree"}, {"Yes", "Vaporization"}, {"Yes", "Murphree"}};
     int k = 0;
@@ -347,11 +347,13 @@ TEST(HostCheck, FreeWaterFlashesUnderEveryOptionAndComponentList) {
                 const std::vector<std::string> options = {"--components", components, "--set", "FLASHBASIS=" + basis, "--set",
                                                           "PROPMODE=" + mode, "--set", ++k % 2 ? "PROPDAMPING=On" : "PROPDAMPING=Off"};
                 std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
-                    {{"check", "PROPS_FLASH2W", "PROPS_FLASH2W_EXT"}, "PROPS_FLASH2W: ok\nPROPS_FLASH2W_EXT: ok\n"}};
+                    {{"check", "PROPS_FLASH2W", "PROPS_FLASH2W_EXT", "PROPS_FLASH2W_ENTR"},
+                     "PROPS_FLASH2W: ok\nPROPS_FLASH2W_EXT: ok\nPROPS_FLASH2W_ENTR: ok\n"}};
                 for (int i = 0; i < TESSEL_FLAG_PAIRS; ++i) {
                     const auto& [polymer, efficiency] = others[(k + i) % 3];
-                    runs.push_back({{"check", "PROPS_FLASH2W", "--set", "POLYMERPROP=" + polymer, "--set", "EFFTYPE=" + efficiency},
-                                    "PROPS_FLASH2W: ok\n"});
+                    runs.push_back({{"check", "PROPS_FLASH2W", "PROPS_FLASH2W_ENTR", "--set", "POLYMERPROP=" + polymer, "--set",
+                                     "EFFTYPE=" + efficiency},
+                                    "PROPS_FLASH2W: ok\nPROPS_FLASH2W_ENTR: ok\n"});
                 }
                 for (auto& [args, out] : runs) {
                     args.insert(args.end(), options.begin(), options.end());

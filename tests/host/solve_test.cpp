@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../properties/decant.h"
 #include "../properties/thermo.h"
 #include "driver.h"
 #include "steady.h"
@@ -268,6 +269,45 @@ TEST(HostSolveFlash, OnePhaseStatesEndOnTheirBound) {
         }
 }
 
+// ---- the free-water flash with entropies ---------------------------------------------------------
+
+// Methane, water and benzene at 100 C and 10 bar: vapour, a hydrocarbon liquid and free water, found
+// under every kind of basis with the phases' entropies and the mixture's, their sum weighted by the
+// phase fractions. The start is one a host might take (not the answer): a methane-rich vapour, a
+// benzene-rich liquid and pure free water. From equal phases Newton finds no root under the model's
+// own equations, or one without the hydrocarbon liquid.
+TEST(HostSolveFreeWaterEntropy, FindsTheDecantedStateAndItsEntropies) {
+    const pt::Mixture cs = {pt::kMethane, pt::kWater, pt::kMixture[0]};
+    const pt::Decanted d = pt::Decant(cs, {0.3, 0.3, 0.4}, 100.0, 10.0);
+    ASSERT_GT(d.vf, 0.1);
+    ASSERT_GT(d.lf2, 0.1);
+    const double sv = pt::VapourS(d.y, d.t, d.p, cs), sl1 = pt::LiquidS(d.x, d.t, cs),
+                 sl2 = pt::LiquidS(pt::kPure, d.t, pt::kFreeWater);
+    std::string names;
+    for (const pt::Pure& c : cs) names += (names.empty() ? "" : ",") + std::string(c.name);
+    const pt::Fractions y0 = {0.6, 0.2, 0.2}, x0 = {0.05, 0.05, 0.9}, water = {0.0, 1.0, 0.0};
+    for (const char* basis : {"Equation", "SmoothEquation", "Procedure"}) {
+        SCOPED_TRACE(basis);
+        Solve s("PROPS_FLASH2W_ENTR", names);
+        s.Set("FLASHBASIS", basis).Set("FLASHSMOOTHTOL", 1e-12).Fix("T", d.t).Fix("P", d.p);
+        for (size_t i = 0; i < cs.size(); ++i) {
+            s.Fix(Element("Z", cs[i].name), d.z[i]);
+            s.Set(Element("Y", cs[i].name), y0[i]).Set(Element("X1", cs[i].name), x0[i]).Set(Element("X2", cs[i].name), water[i]);
+        }
+        const json solved = s.Solved();
+        EXPECT_NEAR(Value(solved, "VF"), d.vf, 1e-8);
+        EXPECT_NEAR(Value(solved, "LF2"), d.lf2, 1e-8);
+        for (size_t i = 0; i < cs.size(); ++i) {
+            EXPECT_NEAR(Value(solved, Element("Y", cs[i].name)), d.y[i], 1e-8) << cs[i].name;
+            EXPECT_NEAR(Value(solved, Element("X1", cs[i].name)), d.x[i], 1e-8) << cs[i].name;
+        }
+        EXPECT_NEAR(Value(solved, "SV"), sv, 1e-6);
+        EXPECT_NEAR(Value(solved, "SL1"), sl1, 1e-6);
+        EXPECT_NEAR(Value(solved, "SL2"), sl2, 1e-6);
+        EXPECT_NEAR(Value(solved, "S"), d.vf * sv + d.Lf1() * sl1 + d.lf2 * sl2, 1e-6);
+    }
+}
+
 // ---- the material stream -------------------------------------------------------------------------
 
 struct Feed {
@@ -411,6 +451,7 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"PROPS_FLASH2_ENTR", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH2W", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH2W_EXT", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH2W_ENTR", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_LLE", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_LLE_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluation.h"
+#include "decanted.h"
 #include "tessel/properties/flash2w.h"
 
 using namespace properties_test;
@@ -20,128 +20,6 @@ QX_Containable* PROPS_FLASH2W_EXTFactory();
 }
 
 namespace {
-
-// The free water is pure water whatever the list holds.
-const Mixture kFreeWater = {kWater};
-const Fractions kPure = {1.0};
-
-// A feed flashed at T and P with free water: x is the first liquid, k its K-values.
-struct Decanted : Flashed {
-    Mixture cs;
-    size_t water;      // the position of water in cs; cs.size() without it
-    double lf2, kw;    // kw = Psat_W / P, the free water's K-value
-    Fractions x2;      // the free water as the flash holds it
-    double vfactor = 0.0, l1factor = 0.0, l2factor = 0.0;
-    double Lf1() const { return 1 - vf - lf2; }
-};
-
-// Where the liquid of the two-phase flash holds water beyond saturation (y_W = K_W x_W > Psat_W / P),
-// water saturates both the liquid (gamma_W x1_W = 1) and the vapour, and the rest splits as a
-// water-free feed over K'_i = K_i (1 - x1_W) / (1 - y_W), by successive substitution of x1.
-Decanted Decant(const Mixture& cs, const Fractions& z, double t, double p) {
-    const size_t n = z.size();
-    Decanted d{TPFlash(z, t, p, cs), cs, n, 0.0, KValues(kPure, t, p, kFreeWater)[0], Fractions(n, 0.0)};
-    for (size_t i = 0; i < n; ++i)
-        if (std::string(cs[i].name) == kWater.name) d.water = i;
-    if (d.water == n) return d;
-    const size_t w = d.water;
-    d.x2[w] = 1.0;
-    if (d.y[w] < d.kw) return d;
-    Fractions dry = z;
-    for (double& v : dry) v /= 1 - z[w];
-    dry[w] = 0.0;
-    double b = 0.0;
-    for (int round = 0; round < 1000; ++round) {
-        d.k = KValues(d.x, t, p, cs);
-        const double xw = d.kw / d.k[w];
-        Fractions k = d.k;
-        for (double& v : k) v *= (1 - xw) / (1 - d.kw);
-        b = VapourFraction(dry, k);
-        Fractions x = Liquid(dry, k, b);
-        for (double& v : x) v *= 1 - xw;
-        x[w] = xw;
-        double change = 0.0;
-        for (size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(x[i] - d.x[i]));
-        d.x = x;
-        if (change < 1e-15) break;
-    }
-    d.k = KValues(d.x, t, p, cs);
-    for (size_t i = 0; i < n; ++i) d.y[i] = d.k[i] * d.x[i];
-    d.vf = b * (1 - z[w]) / (1 - d.kw);
-    d.lf2 = 1 - d.vf - (1 - b) * (1 - z[w]) / (1 - d.x[w]);
-    return d;
-}
-
-// The state as a basis holds it. The flash routines give an absent free water as the pure water that
-// would form; the equation bases hold it in equilibrium with the vapour, y_W / K2W. The factor of an
-// absent phase takes up the gap its closure leaves; a present phase's factor is 0.
-Decanted AsHeld(Decanted d, bool procedure) {
-    if (!procedure && d.lf2 == 0 && d.water < d.cs.size()) d.x2[d.water] = d.y[d.water] / d.kw;
-    const double y = Total(d.y), x1 = Total(d.x), x2 = Total(d.x2);
-    d.vfactor = d.vf > 0 ? 0.0 : x1 - y;
-    d.l1factor = d.Lf1() > 0 ? 0.0 : y + d.vfactor - x1;
-    d.l2factor = d.lf2 > 0 ? 0.0 : y + d.vfactor - x2;
-    return d;
-}
-
-// The smoothed complementarity F f = tolerance / 4 for every phase: each factor is the gap between
-// its composition's sum and a common closure c, and the fractions then sum to 1 at one c. The
-// compositions stay in equilibrium; the feed is what the new fractions of them make.
-Decanted Smoothed(Decanted d, double tolerance) {
-    const double sums[] = {Total(d.y), Total(d.x), Total(d.x2)};
-    const double top = *std::max_element(std::begin(sums), std::end(sums));
-    const double c = Root(
-        [&](double c) {
-            double f = -1.0;
-            for (double s : sums) f += tolerance / (4 * (c - s));
-            return f;
-        },
-        top, top + 1);
-    d.vfactor = c - sums[0];
-    d.l1factor = c - sums[1];
-    d.l2factor = c - sums[2];
-    d.vf = tolerance / (4 * d.vfactor);
-    d.lf2 = tolerance / (4 * d.l2factor);
-    for (size_t i = 0; i < d.z.size(); ++i) d.z[i] = d.vf * d.y[i] + d.Lf1() * d.x[i] + d.lf2 * d.x2[i];
-    return d;
-}
-
-// The flash at a held state, with the phases' properties from the routines' model and the factor
-// relations satisfied.
-template <class Model>
-void SetDecanted(Model& m, const Decanted& d) {
-    const Mixture& cs = d.cs;
-    const double hv = VapourH(d.y, d.t, cs), hl1 = LiquidH(d.x, d.t, d.p, cs), hl2 = LiquidH(kPure, d.t, d.p, kFreeWater);
-    Set(Of(m.T), d.t);
-    Set(Of(m.P), d.p);
-    SetAll(Of(m.Y), d.y, cs);
-    SetAll(Of(m.X1), d.x, cs);
-    SetAll(Of(m.X2), d.x2, cs);
-    SetAll(m.Z, d.z, cs);
-    SetAll(m.YIN, d.y, cs);
-    SetAll(m.K1, d.k, cs);
-    Set(m.K1W, d.water < cs.size() ? d.k[d.water] : 0.0);
-    Set(m.K2W, d.kw);
-    Set(Of(m.VF), d.vf);
-    Set(Of(m.LF1), d.Lf1());
-    Set(Of(m.LF2), d.lf2);
-    Set(Of(m.HV), hv);
-    Set(Of(m.HL1), hl1);
-    Set(Of(m.HL2), hl2);
-    Set(m.H, d.vf * hv + d.Lf1() * hl1 + d.lf2 * hl2);
-    Set(Of(m.RHOV), VapourRho(d.t, d.p));
-    Set(Of(m.MWV), MolWeight(d.y, cs));
-    Set(m.RHOL1, LiquidRho(d.x, cs));
-    Set(m.MWL1, MolWeight(d.x, cs));
-    Set(m.RHOML1, LiquidRho(d.x, cs) * MolWeight(d.x, cs));
-    Set(m.RHOL2, LiquidRho(kPure, kFreeWater));
-    Set(m.RHOML2, LiquidRho(kPure, kFreeWater) * m.MWL2.v());
-    Set(m.VFACTOR, d.vfactor);
-    Set(m.L1FACTOR, d.l1factor);
-    Set(m.L2FACTOR, d.l2factor);
-    Set(m.ZFACTOR, 1.0);
-    Set(m.VFR, d.vf - d.vfactor + 1000 * d.l1factor * d.l2factor);
-}
 
 struct Case {
     const char* what;

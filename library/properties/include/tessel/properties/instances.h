@@ -9,6 +9,7 @@
 #include "tessel/properties/flash.h"
 #include "tessel/properties/flash2_entr.h"
 #include "tessel/properties/flash2w.h"
+#include "tessel/properties/flash2w_entr.h"
 #include "tessel/properties/flash3.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
