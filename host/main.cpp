@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -155,9 +156,8 @@ void AddRunOptions(CLI::App* command, host::Options& o, const std::string& scope
         ->allow_extra_args(false);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// One invocation, as the command line gives it.
+int Run(int argc, char** argv) {
     CLI::App app{"Loads the model library as the host does and drives its types through the host protocol."};
     app.name("tessel-host");
     app.require_subcommand(1);
@@ -221,4 +221,52 @@ int main(int argc, char** argv) {
         PrintError(e.what());
     }
     return kError;
+}
+
+// Separates the invocations of a batch on both streams; no output of the driver holds it.
+constexpr char kRecordEnd = '\x1e';
+
+// `tessel-host batch FILE`: the invocations of FILE, one per line, arguments separated by tabs (no
+// argument of a batch holds a tab or a line end), each run as if on its own command line. After each, stdout gets the separator and the exit status on a
+// line, stderr the separator and a line end. The library stays loaded from one to the next, so a
+// batch pays the start-up of the program and the library once; every run still sets up its host
+// state afresh. The batch's own status is 0 once the file is read, 2 when it cannot be.
+int Batch(const char* program, const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        PrintError("cannot read the batch " + file);
+        return kError;
+    }
+    // Held for the batch, so that each run's own load finds the library loaded.
+    std::unique_ptr<host::Library> kept;
+    try {
+        kept = host::Library::Open(host::DefaultLibraryPath());
+    } catch (const host::LoadError&) {
+        // Each run then reports it, or names another library.
+    }
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Every tab separates two arguments, so an empty one can be given; an empty line has none.
+        std::vector<std::string> args{program};
+        for (size_t from = 0; !line.empty();) {
+            const size_t tab = line.find('\t', from);
+            args.push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int status = Run(int(args.size()), argv.data());
+        std::cout << kRecordEnd << status << "\n" << std::flush;
+        std::cerr << kRecordEnd << "\n" << std::flush;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "batch") return Batch(argv[0], argv[2]);
+    return Run(argc, argv);
 }

@@ -17,6 +17,7 @@
 namespace {
 
 using host_test::Host;
+using host_test::Hosts;
 using host_test::Lines;
 using host_test::ProcessTag;
 using host_test::Result;
@@ -44,6 +45,17 @@ json DescribeJson(std::vector<std::string> args) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     return json::parse(run.out);   // throws, failing the test, unless stdout is exactly one JSON text
+}
+
+// Runs every invocation in one driver and expects each to exit 0 with exactly its expected output.
+void ExpectEachOk(const std::vector<std::pair<std::vector<std::string>, std::string>>& runs) {
+    std::vector<std::vector<std::string>> args;
+    for (const auto& run : runs) args.push_back(run.first);
+    const std::vector<Result> results = Hosts(args);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(results[i].status, 0) << Joined(runs[i].first) << "\n" << results[i].err;
+        EXPECT_EQ(results[i].out, runs[i].second) << Joined(runs[i].first);
+    }
 }
 
 // ---- list ------------------------------------------------------------------------------------------
@@ -172,15 +184,16 @@ TEST(HostDescribe, ReadableOutputShowsTreeAssignmentsAndInfixEquations) {
 TEST(HostDescribe, EveryTypeTakesNoOneOrManyComponents) {
     Result list = Host({"list"});
     ASSERT_EQ(list.status, 0) << list.err;
-    for (const std::string& line : Lines(list.out)) {
-        const std::string type = line.substr(0, line.find(' '));
-        for (int n : {0, 1, TESSEL_MANY_COMPONENTS}) {
-            SCOPED_TRACE(type + ", " + std::to_string(n) + " components");
-            Result run = Host({"describe", type, "--components", Joined(ManyComponents(n)), "--json"});
-            EXPECT_EQ(run.status, 0) << run.err;
-            EXPECT_EQ(run.err, "");
-            EXPECT_EQ(json::parse(run.out)["type"], type);
-        }
+    std::vector<std::vector<std::string>> runs;
+    for (const std::string& line : Lines(list.out))
+        for (int n : {0, 1, TESSEL_MANY_COMPONENTS})
+            runs.push_back({"describe", line.substr(0, line.find(' ')), "--components", Joined(ManyComponents(n)), "--json"});
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(Joined(runs[i]).substr(0, 80));
+        EXPECT_EQ(results[i].status, 0) << results[i].err;
+        EXPECT_EQ(results[i].err, "");
+        EXPECT_EQ(json::parse(results[i].out)["type"], runs[i][1]);
     }
 }
 
@@ -270,6 +283,7 @@ TEST(HostCheck, PropertyModelsUnderEveryOptionAndComponentCount) {
         for (const char* phases : {"Vapor-Only", "Liquid-Only", "Vapor-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "None"})
             groups[2].sets.push_back({"PROPMODE=" + mode, "VALIDPHASES=" + std::string(phases)});
     }
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     for (const char* components : {"", "A", "A,B,C"})
         for (const Group& g : groups)
             for (const std::vector<std::string>& sets : g.sets) {
@@ -279,14 +293,14 @@ TEST(HostCheck, PropertyModelsUnderEveryOptionAndComponentCount) {
                 std::string expected;
                 for (const std::string& set : sets) args.insert(args.end(), {"--set", set});
                 for (const std::string& type : g.types) expected += type + ": ok\n";
-                Result run = Host(args);
-                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                EXPECT_EQ(run.out, expected) << Joined(args);
+                runs.push_back({args, expected});
             }
+    ExpectEachOk(runs);
 }
 
 // The flash and its variant under every value of their switches, with no, one and several components.
 TEST(HostCheck, FlashesUnderEveryOptionAndComponentCount) {
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     int k = 0;
     for (const char* components : {"", "A", "A,B,C"})
         for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
@@ -303,17 +317,17 @@ TEST(HostCheck, FlashesUnderEveryOptionAndComponentCount) {
                     flash.insert(flash.end(), {"--set", "EFFTYPE=" + efficiency});
                     // The variant's efficiency type is its enclosing model's.
                     args[1] = "PROPS_FLASH2_EXT";
-                    for (const auto& [run, type] : {std::pair{Host(flash), "PROPS_FLASH2"}, std::pair{Host(args), "PROPS_FLASH2_EXT"}}) {
-                        EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                        EXPECT_EQ(run.out, std::string(type) + ": ok\n") << Joined(args);
-                    }
+                    runs.push_back({flash, "PROPS_FLASH2: ok\n"});
+                    runs.push_back({args, "PROPS_FLASH2_EXT: ok\n"});
                 }
+    ExpectEachOk(runs);
 }
 
 // The flash with entropies under every basis and property mode over component lists with water
 // among them, without it, of water alone and of none; the polymer switch, efficiency type and damping
 // flag take their eight combinations in turn.
 TEST(HostCheck, EntropyFlashUnderEveryOptionAndComponentList) {
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     int k = 0;
     for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
         for (const std::string mode : {"Rigorous", "Local"})
@@ -326,10 +340,9 @@ TEST(HostCheck, EntropyFlashUnderEveryOptionAndComponentList) {
                     "PROPMODE=" + mode, "--set", flags & 1 ? "POLYMERPROP=Yes" : "POLYMERPROP=No", "--set",
                     flags & 2 ? "EFFTYPE=Murphree" : "EFFTYPE=Vaporization", "--set",
                     flags & 4 ? "PROPDAMPING=On" : "PROPDAMPING=Off"};
-                const Result run = Host(args);
-                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                EXPECT_EQ(run.out, "PROPS_FLASH2_ENTR: ok\n") << Joined(args);
+                runs.push_back({args, "PROPS_FLASH2_ENTR: ok\n"});
             }
+    ExpectEachOk(runs);
 }
 
 // The free-water flashes (the plain one, its variant and the one with entropies) over realistic
@@ -340,6 +353,7 @@ TEST(HostCheck, EntropyFlashUnderEveryOptionAndComponentList) {
 // turn, which over the four lists still meets each basis and mode with every pair.
 TEST(HostCheck, FreeWaterFlashesUnderEveryOptionAndComponentList) {
     const std::pair<std::string, std::string> others[] = {{"No", "Murphree"}, {"Yes", "Vaporization"}, {"Yes", "Murphree"}};
+    std::vector<std::pair<std::vector<std::string>, std::string>> all;
     int k = 0;
     for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
         for (const std::string mode : {"Rigorous", "Local"})
@@ -357,11 +371,10 @@ TEST(HostCheck, FreeWaterFlashesUnderEveryOptionAndComponentList) {
                 }
                 for (auto& [args, out] : runs) {
                     args.insert(args.end(), options.begin(), options.end());
-                    Result run = Host(args);
-                    EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                    EXPECT_EQ(run.out, out) << Joined(args);
+                    all.push_back({args, out});
                 }
             }
+    ExpectEachOk(all);
 }
 
 // Under the default basis and mode: 3n + n' + 22 statements for n components of which n' are not
@@ -400,6 +413,7 @@ TEST(HostCheck, ThreePhaseFlashUnderEveryOptionAndComponentList) {
         {"--components", "Water,Benzene,Methane"},
         {"--components", "Water,Benzene,Methane", "--set", "KEYCOMPS=Water\"Methane\""},
         {"--components", ""}};
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     int k = 0;
     for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
         for (const std::string mode : {"Rigorous", "Local"})
@@ -413,10 +427,9 @@ TEST(HostCheck, ThreePhaseFlashUnderEveryOptionAndComponentList) {
                                                std::string("PROPDAMPING=") + (k / 4 % 2 ? "On" : "Off"),
                                                std::string("EFFTYPE=") + (k / 8 % 2 ? "Vaporization" : "Murphree")})
                     args.insert(args.end(), {"--set", set});
-                Result run = Host(args);
-                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                EXPECT_EQ(run.out, "PROPS_FLASH3: ok\n") << Joined(args);
+                runs.push_back({args, "PROPS_FLASH3: ok\n"});
             }
+    ExpectEachOk(runs);
 }
 
 // 5n + 23 equations under the defaults and 5n + 20 under a procedure basis; two key components make
@@ -446,6 +459,7 @@ TEST(HostDescribe, ThreePhaseFlashCountsItsEquations) {
 TEST(HostCheck, LiquidSplitsUnderEveryOptionAndComponentList) {
     const char* kllSpecs[] = {"KLL correlation", "Property method", "Property method, rigorous"};
     const char* kllBases[] = {"Mole", "Mass", "StdVol"};
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     int k = 0;
     for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
         for (const std::string mode : {"Rigorous", "Local"})
@@ -461,13 +475,10 @@ TEST(HostCheck, LiquidSplitsUnderEveryOptionAndComponentList) {
                 liquids.insert(liquids.end(), {"--set", std::string("LLSTABILITYCHECK=") + (k / 2 % 2 ? "On" : "Off"),
                                                "--set", std::string("KLLSPEC=") + kllSpecs[k % 3], "--set",
                                                std::string("KLLBASIS=") + kllBases[k / 3 % 3]});
-                for (const auto& [args, out] : {std::pair{water, "PROPS_LWE: ok\nPROPS_LWE_EXT: ok\n"},
-                                                std::pair{liquids, "PROPS_LLE: ok\nPROPS_LLE_EXT: ok\n"}}) {
-                    Result run = Host(args);
-                    EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                    EXPECT_EQ(run.out, out) << Joined(args);
-                }
+                runs.push_back({water, "PROPS_LWE: ok\nPROPS_LWE_EXT: ok\n"});
+                runs.push_back({liquids, "PROPS_LLE: ok\nPROPS_LLE_EXT: ok\n"});
             }
+    ExpectEachOk(runs);
 }
 
 // Both liquid-liquid splits under every combination of the options their statements test: the flash
@@ -482,16 +493,16 @@ TEST(HostCheck, LiquidLiquidSplitsUnderEveryOptionCombination) {
         {"KLLSPEC=KLL correlation", "KLLSPEC=Property method", "KLLSPEC=Property method, rigorous"},
         {"KLLBASIS=Mole", "KLLBASIS=Mass", "KLLBASIS=StdVol"}};
     const int combinations = 2 * 2 * 2 * 2 * 3 * 3, stride = TESSEL_FLAG_PAIRS == 1 ? 5 : 1;
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     for (int k = 0; k < combinations; k += stride) {
         std::vector<std::string> args = {"check", "PROPS_LLE", "PROPS_LLE_EXT", "--components", "ETHANOL,PROPANE"};
         for (int rest = k; const std::vector<std::string>& values : options) {
             args.insert(args.end(), {"--set", values[size_t(rest) % values.size()]});
             rest /= int(values.size());
         }
-        Result run = Host(args);
-        EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-        EXPECT_EQ(run.out, "PROPS_LLE: ok\nPROPS_LLE_EXT: ok\n") << Joined(args);
+        runs.push_back({args, "PROPS_LLE: ok\nPROPS_LLE_EXT: ok\n"});
     }
+    ExpectEachOk(runs);
 }
 
 // The split over ethanol and propane writes 3n + 17 equations in groups 1 to 7, the stability fit's
@@ -669,6 +680,7 @@ TEST(HostCheck, StreamSensorUnderEveryOption) {
         "Watson UOP K-factor";
     const std::pair<std::string, std::string> flags[] = {{"Yes", "Yes"}, {"Yes", "No"}, {"No", "Yes"}, {"No", "No"}};
     const int pairs = TESSEL_FLAG_PAIRS < 3 ? 1 : 4;
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     int k = 0;
     for (const std::string phases : {"Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
                                      "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "Solid-Only"})
@@ -681,11 +693,10 @@ TEST(HostCheck, StreamSensorUnderEveryOption) {
                                                  "PROPERTYLIST=" + all, "--set", "VALIDPHASES=" + phases, "--set",
                                                  "PROPPHASE=" + phase, "--set", "CALCPHASEPROPS=" + calc, "--set",
                                                  "POLYMER_IN_STREAM=" + polymer, "--set", "SEGMENTS=S1,S2"};
-                Result run = Host(args);
-                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                EXPECT_EQ(run.out, "STRMSENSOR: ok\n") << Joined(args);
+                runs.push_back({args, "STRMSENSOR: ok\n"});
             }
         }
+    ExpectEachOk(runs);
 }
 
 // A viscosity request flashes the stream: the two-phase flash switched on in the second filling of its
@@ -892,13 +903,39 @@ TEST(HostCheck, MaterialStreamUnderItsOptions) {
         {"--set", "SOLIDSPRESENT=Yes", "--set", "GLOBALSTREAMCLASS=MCINCPSD", "--list", "NC1=COAL", "--list",
          "CI1=ASH", "--component-option", "CAUSR1=ASH"},
     };
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     for (const auto& c : cases) {
         std::vector<std::string> args = {"check", "MATERIALSTREAM", "--components", "METHANE,ETHANE,PROPANE"};
         args.insert(args.end(), c.begin(), c.end());
-        Result run = Host(args);
-        EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-        EXPECT_EQ(run.out, "MATERIALSTREAM: ok\n") << Joined(args);
+        runs.push_back({args, "MATERIALSTREAM: ok\n"});
     }
+    ExpectEachOk(runs);
+}
+
+// A batch gives each invocation what it gives alone: output, errors and status, an empty argument, one
+// that fails and a library error between others included.
+TEST(HostBatch, EachRunGivesWhatItGivesAlone) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"check", "WORKSTREAM"},
+        {"describe", "NOSUCHTYPE"},
+        {"describe", "HEATSTREAM", "--components", ""},
+        {"describe", "LOGICGATE", "--set", "LOGICGA=OnDelay", "--set", "NINPUTS=0"},
+        {},
+        {"check", "HEATSTREAM", ""},
+        {"describe", "MAINPORT", "--components", "A,B", "--json"},
+    };
+    const std::vector<Result> batch = Hosts(runs);
+    ASSERT_EQ(batch.size(), runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(Joined(runs[i]));
+        const Result alone = Host(runs[i]);
+        EXPECT_EQ(batch[i].status, alone.status);
+        EXPECT_EQ(batch[i].out, alone.out);
+        EXPECT_EQ(batch[i].err, alone.err);
+    }
+    const Result missing = Host({"batch", "/nonexistent/batch"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_THAT(missing.err, HasSubstr("/nonexistent/batch"));
 }
 
 // ---- errors ----------------------------------------------------------------------------------------
@@ -976,9 +1013,13 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         {{"--library", std::filesystem::temp_directory_path().string(), "list"},
          std::filesystem::temp_directory_path().string()},
     };
-    for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> runs;
+    for (const Case& c : cases) runs.push_back(c.args);
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        const Result& run = results[i];
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        Result run = Host(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;

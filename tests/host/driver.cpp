@@ -130,14 +130,20 @@ std::string ProcessTag() {
 #endif
 }
 
-Result Host(const std::vector<std::string>& args) {
-    const auto dir = std::filesystem::temp_directory_path();
-    // A fresh name per run: on Windows a file just removed may still be pending deletion and
-    // refuse to be made again.
+namespace {
+
+// A fresh name per run: on Windows a file just removed may still be pending deletion and refuse to
+// be made again.
+std::filesystem::path Scratch(const std::string& suffix) {
     static int runs = 0;
-    const std::string tag = ProcessTag() + "-" + std::to_string(++runs);
-    const auto outPath = dir / ("tessel-host-test-" + tag + ".out");
-    const auto errPath = dir / ("tessel-host-test-" + tag + ".err");
+    return std::filesystem::temp_directory_path() /
+           ("tessel-host-test-" + ProcessTag() + "-" + std::to_string(++runs) + suffix);
+}
+
+}  // namespace
+
+Result Host(const std::vector<std::string>& args) {
+    const auto outPath = Scratch(".out"), errPath = Scratch(".err");
 
     std::vector<std::string> all{TESSEL_HOST_PATH};
     all.insert(all.end(), args.begin(), args.end());
@@ -155,6 +161,43 @@ Result Host(const std::vector<std::string>& args) {
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
+}
+
+std::vector<Result> Hosts(const std::vector<std::vector<std::string>>& runs) {
+    const auto batchPath = Scratch(".batch");
+    {
+        std::ofstream batch(batchPath, std::ios::binary);
+        for (const std::vector<std::string>& args : runs) {
+            std::string line;
+            for (const std::string& a : args) line += (line.empty() ? "" : "\t") + a;
+            batch << line << "\n";
+        }
+    }
+    const Result whole = Host({"batch", batchPath.string()});
+    std::filesystem::remove(batchPath);
+
+    // Each run's output ends with the separator: on stdout followed by its status and a line end,
+    // on stderr by a line end.
+    std::vector<Result> out(runs.size());
+    size_t o = 0, e = 0;
+    for (Result& run : out) {
+        const size_t outEnd = whole.out.find('\x1e', o), errEnd = whole.err.find('\x1e', e);
+        if (outEnd == std::string::npos || errEnd == std::string::npos) {
+            run.out = whole.out.substr(std::min(o, whole.out.size()));
+            run.err = whole.err.substr(std::min(e, whole.err.size())) + "the batch ended before this run finished (status " +
+                      std::to_string(whole.status) + ")";
+            o = whole.out.size();
+            e = whole.err.size();
+            continue;
+        }
+        const size_t statusEnd = whole.out.find('\n', outEnd);
+        run.out = whole.out.substr(o, outEnd - o);
+        run.err = whole.err.substr(e, errEnd - e);
+        run.status = std::stoi(whole.out.substr(outEnd + 1, statusEnd - outEnd - 1));
+        o = statusEnd + 1;
+        e = whole.err.find('\n', errEnd) + 1;
+    }
+    return out;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

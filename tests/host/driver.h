@@ -14,6 +14,11 @@ struct Result {
 // Runs tessel-host with these arguments, stdin empty, and waits for it.
 Result Host(const std::vector<std::string>& args);
 
+// Runs the invocations in one tessel-host (its batch command) and returns what each gave, as Host
+// would have: a loop over many invocations pays the program's start-up once. When the driver ends
+// before the last, the runs it did not finish have status -1 and say so.
+std::vector<Result> Hosts(const std::vector<std::vector<std::string>>& runs);
+
 // This process's number, as a text: part of the names of the files a test makes.
 std::string ProcessTag();
 

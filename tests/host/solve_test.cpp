@@ -19,6 +19,7 @@ namespace {
 
 using json = nlohmann::json;
 using host_test::Host;
+using host_test::Hosts;
 using host_test::Lines;
 using host_test::Result;
 using ::testing::HasSubstr;
@@ -49,11 +50,15 @@ struct Solve {
     Solve& Free(const std::string& path) { return Set(path + ".SPEC", "0"); }
 
     Result Readable() const { return Host(args); }
-    // The JSON of a solution; the test fails unless there is one.
-    json Solved() const {
+    // The arguments that ask for the solution as JSON.
+    std::vector<std::string> Json() const {
         std::vector<std::string> all = args;
         all.push_back("--json");
-        Result r = Host(all);
+        return all;
+    }
+    // The JSON of a solution; the test fails unless there is one.
+    json Solved() const { return SolvedIn(Host(Json())); }
+    static json SolvedIn(const Result& r) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         if (r.status != 0) return json::object({{"values", json::object()}});
@@ -474,6 +479,10 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
 
     const Result list = Host({"list"});
     ASSERT_EQ(list.status, 0) << list.err;
+    // Each type's runs, all in one driver: the bare one where the defaults leave it open, then the
+    // one under its specifications.
+    std::vector<std::vector<std::string>> runs;
+    std::vector<const Case*> bare;   // the case of a bare run, null for a specified one
     for (const std::string& line : Lines(list.out)) {
         if (line.find(' ') != std::string::npos) continue;   // a port type: no equations of its own
         const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& k) { return k.type == line; });
@@ -481,17 +490,25 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
             ADD_FAILURE() << line << " is not in the table";
             continue;
         }
-        SCOPED_TRACE(c->type);
         if (*c->open) {
-            Solve bare(c->type, Joined(c->components));
-            bare.args.push_back("--json");
-            const Result r = Host(bare.args);
-            EXPECT_EQ(r.status, 3);
-            EXPECT_THAT(r.err, HasSubstr(c->type + ": not square:")) << c->open;
+            runs.push_back(Solve(c->type, Joined(c->components)).Json());
+            bare.push_back(&*c);
         }
         Solve s(c->type, Joined(c->components));
         if (c->specify) c->specify(s);
-        s.Solved();
+        runs.push_back(s.Json());
+        bare.push_back(nullptr);
+    }
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::string& type = runs[i][1];
+        SCOPED_TRACE(type);
+        if (!bare[i]) {
+            Solve::SolvedIn(results[i]);
+            continue;
+        }
+        EXPECT_EQ(results[i].status, 3);
+        EXPECT_THAT(results[i].err, HasSubstr(type + ": not square:")) << bare[i]->open;
     }
 }
 
