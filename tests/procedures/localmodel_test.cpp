@@ -918,16 +918,22 @@ TEST_F(LocalModule, ALocalBranchRegistersAndEvaluatesThroughTheHost) {
     EXPECT_THAT(equations, ElementsAre("Loc_flash2_par [1] flag 1", "Loc_enth_mol_liq [1] flag 0",
                                        "Loc_Equilibrium1a [1] flag 0", "Loc_Equilibrium1a [1] flag 0"));
 
-    // The host evaluates the fit, takes its handle, and then the evaluator gives back the enthalpy it
-    // was fitted to, and the stage relation of each component reads that component's K.
+    // The host evaluates the fit, takes its handle, and the fit, inside the list of its components,
+    // anchors at jqp's values there and writes them back: the evaluator gives back that enthalpy, and
+    // the stage relation of each component reads that component's K (for names the table does not
+    // know, an ideal liquid whose vapour pressure is 1 Pa: K = 1 Pa / P).
     const auto programs = ztv::ReadPrograms(m.HostEquations());
     ASSERT_EQ(programs.equations.size(), 4u);
     const double handle = 1.0 - ztv::Residual(programs.equations[0]);
     ASSERT_GE(handle, kFirstHandle);
     m.DSID.SetCurrentValue(handle);
+    const double k = 1.0 / 2e5;
+    EXPECT_NEAR(m.K("A").v(), k, 1e-18);
+    EXPECT_NEAR(m.K("B").v(), k, 1e-18);
+    EXPECT_NE(m.HL.v(), -0.03);
     EXPECT_NEAR(ztv::Residual(programs.equations[1]), 0.0, 1e-15);
-    EXPECT_NEAR(ztv::Residual(programs.equations[2]), -(0.6 - 2.4 * 0.25), 1e-12);
-    EXPECT_NEAR(ztv::Residual(programs.equations[3]), -(0.4 - 0.5 * 0.75), 1e-12);
+    EXPECT_NEAR(ztv::Residual(programs.equations[2]), -(0.6 - k * 0.25), 1e-12);
+    EXPECT_NEAR(ztv::Residual(programs.equations[3]), -(0.4 - k * 0.75), 1e-12);
     EXPECT_EQ(TextOf(module.calls.back(), 6), "B");   // the name, copied when the iteration stood on it
 }
 

@@ -125,4 +125,34 @@ TEST_F(FlashEntropyEvaluation, LocalModelsFittedAtTheFlashedState) {
     }
 }
 
+// The fit anchors at the routines' own values at the state and writes them back: K-values, enthalpies,
+// the liquid's mass density and the molar weights set off the state take the flashed state's with the
+// fit's first evaluation, and every residual then vanishes. A fit that keeps its data set writes nothing.
+TEST_F(FlashEntropyEvaluation, TheFitWritesTheRoutinesValuesBack) {
+    Made<QX_PROPS_FLASH2_ENTR> m(PROPS_FLASH2_ENTRFactory());
+    ASSERT_NO_FATAL_FAILURE(Start(m, "Equation", "Local"));
+    const Flashed& f = TwoPhases();
+    for (const auto& c : kMixture) Set(m->K(c.name), 1.0);
+    for (QX_VarParam* v : std::initializer_list<QX_VarParam*>{&m->HL, &m->HV, &m->RHOML, &m->MWL, &m->MWV}) Set(*v, 1.0);
+    Solve([](const ztv::Equation& e) {
+        return e.name == "Loc_flash2_par" || e.name == "Loc_entr_liq_par" || e.name == "Loc_entr_vap_par";
+    });
+    for (size_t i = 0; i < kMixture.size(); ++i) EXPECT_NEAR(m->K(kMixture[i].name).v(), f.k[i], 1e-12) << kMixture[i].name;
+    EXPECT_NEAR(m->HL.v(), LiquidH(f.x, f.t, f.p), 1e-14);
+    EXPECT_NEAR(m->HV.v(), VapourH(f.y, f.t), 1e-14);
+    EXPECT_NEAR(m->RHOML.v(), LiquidRho(f.x) * MolWeight(f.x), 1e-9);
+    EXPECT_NEAR(m->MWL.v(), MolWeight(f.x), 1e-12);
+    EXPECT_NEAR(m->MWV.v(), MolWeight(f.y), 1e-12);
+    // Evaluated again, the fit keeps its data set and writes nothing.
+    const char* benzene = kMixture[0].name;
+    Set(m->K(benzene), 1.0);
+    Solve([](const ztv::Equation& e) { return e.name == "Loc_flash2_par"; });
+    EXPECT_EQ(m->K(benzene).v(), 1.0);
+    Set(m->K(benzene), f.k[0]);
+    Solve([](const ztv::Equation& e) { return e.name == "Loc_MW_vap"; });
+    ExpectConsistent({{"T moved", &m->T, 1.0,
+                       {"Loc_Equilibrium1a", "Loc_enth_mol_vap", "Loc_dens_mol_vap", "Loc_enth_mol_liq", "Loc_dens_mass_liq",
+                        "Loc_kvalues", "Loc_entr_mol_vap", "Loc_entr_mol_liq"}}});
+}
+
 }  // namespace

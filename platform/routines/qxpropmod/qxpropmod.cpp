@@ -16,13 +16,25 @@
 //
 // Fits (kinds 0, 1, 2; outputs: the handle, and for the three-phase and liquid-liquid forms the
 // locks of the two liquids, which are always 0: both liquids stable). A fit anchors a data set at
-// its T0, P0: the reference model there, with the properties it was given in place (jql2pf: X, Y, K,
-// HL, HV, RHOML, RHOV, MWL; jql2pw: X1, Y, K1, K2W, HL1, HL2 as water, HV, RHOML1, RHOML2 as water,
-// RHOV, MWL1; jql3pf(kc): X1, X2, Y, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOV, MWL1; jqllle(kc): X1,
-// X2, K as liquid-liquid K, HL1, HL2, RHOML1, RHOML2, MWL1; jqllwe: X1, KLW, HL1, HL2 as water, RHOML1,
-// RHOML2 as water, MWL1). The molar weights are shifted alike so that liquid 1 has the molar weight
-// given. The other inputs (phase fractions, molar densities, MWV, damping, the key-component texts)
-// are read and not used.
+// its T0, P0: the reference model there, with the properties it was given in place (jql3pf(kc): X1,
+// X2, Y, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOV, MWL1; jqllle(kc): X1, X2, K as liquid-liquid K,
+// HL1, HL2, RHOML1, RHOML2, MWL1; jqllwe: X1, KLW, HL1, HL2 as water, RHOML1, RHOML2 as water, MWL1).
+// The molar weights are shifted alike so that liquid 1 has the molar weight given. The other inputs
+// (phase fractions, molar densities, MWV, damping, the key-component texts) are read and not used.
+// The two-phase flash fits are given no properties either: they anchor at jqp's values at T0, P0 and
+// the liquid and vapour they are given (X or X1, and Y), for the components of the list open around
+// the fit, and write them back into their inputs when they anchor (a new data set, or a refit):
+//   jql2pf  K_i = jqid0kx's gamma_i(X) Psat_i / P, HL = jqidlhx(X), HV = jqidvhx(Y), RHOML = the
+//           liquid's mass density, RHOV = jqidvmx(Y), MWL = sum X_i M_i, MWV = sum Y_i M_i, M_i = jqizw0's
+//   jql2pw  the same over X1 (K1, HL1, RHOML1, MWL1), and for the free water, pure water: K2W =
+//           Psat_w / P (the value given where the list names WATER) and HL2 its enthalpy; its density
+//           RHOML2 is anchored as given and not written: the model ties it to the molar density by
+//           its own molar weight of water. RHOL1 and RHOL2 are read and not used
+// So a local flash model fitted at a state agrees there with the rigorous one, and the model's
+// variables hold what its evaluators give there. A call that keeps its data set writes nothing. Called
+// outside a list of as many components, where jqp knows none, they anchor the properties they are given
+// (jql2pf: K, HL, HV, RHOML, RHOV, MWL; jql2pw: K1, K2W, HL1, HL2 as water, HV, RHOML1, RHOML2 as
+// water, RHOV, MWL1) and write nothing back.
 // The single-phase fits are given no properties: in their place they take jqp's, as its entries
 // compute them at T0, P0 and the fit's composition (scaled) for the components of the list whose
 // properties call is open around the fit (jqp/current.h; n neutral ones when none is open):
@@ -31,14 +43,14 @@
 //   water entropy (jqlwsp)   SW = jqidlsw
 // So at T0, P0 and that composition the evaluators give what those entries give (MW what jqi0wx gives
 // at any composition), and elsewhere they move by the local models below. A list of another number of
-// components than the composition, or a liquid of no volume, fails the fit as it fails those entries.
+// components than the composition, or a liquid of no volume, fails the fit as it fails those entries
+// (the flash fits too).
 // The water fit jqlwpr takes the reference model.
 // Every composition a fit but the flash ones (jql2pf, jql2pw, jql3pf, jql3pfkc) gets is scaled to sum
 // 1 (when its sum is positive) and left so in its slots: the classes that write inputs back hand the
-// scaled compositions to the model. The flash fits take their compositions as given, scale none and
-// write nothing back: an absent phase keeps its incipient composition, which does not sum to 1, and
-// the data set is anchored at the compositions the model holds, so that there the evaluators give back
-// the enthalpies it was given.
+// scaled compositions to the model. The flash fits take their compositions as given and scale none:
+// an absent phase keeps its incipient composition, which does not sum to 1, and the data set is
+// anchored at the compositions the model holds.
 // A fit records the names of the components of the list whose properties call is open around it
 // (none when no list of its number of components is open): the local stage relations find a
 // component's K by them.
@@ -129,6 +141,7 @@ public:
         for (int64_t k = 0; k < Size(j); ++k)
             std::memcpy(m_work + (m_offsets[j] - m_offsets[0]) + k, &v[size_t(k)], sizeof(double));
     }
+    void Put(int j, double v) { Put(j, Vector(size_t(Size(j)), v)); }
 
 private:
     Invocation& m_call;
@@ -200,8 +213,12 @@ std::optional<FitPoint> Point(const Args& a, std::initializer_list<int> arrays) 
     return p;
 }
 
-void Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
-    if (!Physical(point.t, point.p) || call.OutputValues() != outputs) return call.Fail();
+// Keeps, makes or refits the data set of the call's handle; true when it anchored one at this point.
+bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
+    if (!Physical(point.t, point.p) || call.OutputValues() != outputs) {
+        call.Fail();
+        return false;
+    }
     Registry& registry = Registry::The();
     std::lock_guard<std::mutex> guard(registry.Lock());
     double handle = call.Real(call.Inputs());   // the last handle, or the preset one
@@ -212,15 +229,22 @@ void Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
         set.names = ListedNames(int64_t(point.n));
         return set;
     };
+    bool anchored = true;
     if (!held) {
         const std::optional<double> made = registry.Add(fitted());
-        if (!made) return call.Fail();
+        if (!made) {
+            call.Fail();
+            return false;
+        }
         handle = *made;
     } else if (call.Kind() == 1 || call.Kind() == 2) {
         *held = fitted();
+    } else {
+        anchored = false;
     }
     call.Output(0, handle);
     for (int o = 1; o < outputs; ++o) call.Output(o, 0.0);
+    return anchored;
 }
 
 // One fitting entry: its input shape, its number of outputs, the arrays over the components, and
@@ -238,19 +262,96 @@ void Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
     }
 #define LIST(...) __VA_ARGS__
 
+// jqp's values of a vapour over a liquid at the point of a flash fit, for the components of the list
+// open around the call: K_i at the liquid (gamma_i(x) Psat_i / P), the enthalpies, the liquid's mass
+// density, the vapour's molar density and the molar weights; with a free-water liquid, pure water's K
+// (Psat_w / P, where the list names WATER) and enthalpy. Nothing where jqp
+// has no values there.
+struct FlashAnchors {
+    Vector k, mw;
+    double hl, hv, rhoml, rhov, mwl = 0, mwv = 0, hw = 0;
+    std::optional<double> kw = std::nullopt;
+};
+std::optional<FlashAnchors> AtJqp(const FitPoint& p, bool freeWater) {
+    if (!Physical(p.t, p.p)) return std::nullopt;
+    const double T = p.t + jqp::kCelsius, P = p.p * jqp::kBar;
+    jqp::Current current;
+    if (!jqp::CurrentComponents(int64_t(p.n), current)) return std::nullopt;
+    const jqp::Components& cs = current.entries;
+    std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, p.x1, p.t, p.p);
+    const std::optional<jqp::Value> rhoml = jqp::CondensedDensity(cs, p.x1, false, true);
+    if (!k || !rhoml) return std::nullopt;
+    FlashAnchors f{.k = std::move(k->k), .mw = Vector(p.n), .hl = jqp::Enthalpy(cs, p.x1, jqp::Phase::Liquid, T, P).v * jqp::kGJ,
+                   .hv = jqp::Enthalpy(cs, p.y, jqp::Phase::Vapour, T, P).v * jqp::kGJ, .rhoml = rhoml->v,
+                   .rhov = jqp::VapourDensity(cs, p.y, T, P, false).v};
+    for (size_t i = 0; i < p.n; ++i) {
+        f.mw[i] = cs[i]->mw;
+        f.mwl += p.x1[i] * f.mw[i];
+        f.mwv += p.y[i] * f.mw[i];
+    }
+    if (!freeWater) return f;
+    const jqp::Components& water = jqp::FreeWater();
+    const jqp::Fractions& pure = jqp::FreeWaterFractions();
+    f.hw = jqp::Enthalpy(water, pure, jqp::Phase::Liquid, T, P).v * jqp::kGJ;
+    if (const int64_t w = jqp::WaterIndex(cs); w >= 0) {
+        const std::optional<jqp::LnPsat> psat = jqp::VapourPressure(*cs[size_t(w)], T);
+        if (!psat) return std::nullopt;
+        f.kw = std::exp(psat->v) / P;
+    }
+    return f;
+}
+
+// Where a flash fit's inputs are: the liquid's and the vapour's compositions, and the inputs that take
+// jqp's values back; the free-water ones -1 in the two-phase fit.
+struct FlashSlots {
+    int x, y, k, hl, hv, rhoml, rhov, mwl, mwv;
+    int kw = -1, hw = -1, rhomw = -1;
+};
+
+void FlashFit(Invocation& call, Args& a, Fit entry, const FlashSlots& s) {
+    std::optional<FitPoint> point = Point(a, {s.x, s.y, s.k});
+    if (!point) return call.Fail();
+    FitPoint& p = *point;
+    p.x1 = a.Vec(s.x), p.y = a.Vec(s.y);
+    const bool freeWater = s.kw >= 0;
+    if (ztv::PropertiesComponentCount() != int32_t(p.n)) {
+        // Outside a list of its components there are none to ask jqp about: the properties given are
+        // anchored.
+        p.k1 = a.Vec(s.k), p.hl1 = a.R(s.hl), p.hv = a.R(s.hv), p.rhol1 = a.R(s.rhoml), p.rhov = a.R(s.rhov);
+        p.mwl1 = a.R(s.mwl);
+        if (freeWater) p.kw = a.R(s.kw), p.hw = a.R(s.hw), p.rhow = a.R(s.rhomw);
+        Finish(call, p, entry, 1);
+        return;
+    }
+    const std::optional<FlashAnchors> f = AtJqp(p, freeWater);
+    if (!f) return call.Fail();
+    p.k1 = f->k, p.mw = f->mw, p.hl1 = f->hl, p.hv = f->hv, p.rhol1 = f->rhoml, p.rhov = f->rhov;
+    if (freeWater) p.kw = f->kw ? *f->kw : a.R(s.kw), p.hw = f->hw, p.rhow = a.R(s.rhomw);
+    if (!Finish(call, p, entry, 1)) return;
+    a.Put(s.k, f->k), a.Put(s.hl, f->hl), a.Put(s.hv, f->hv), a.Put(s.rhoml, f->rhoml), a.Put(s.rhov, f->rhov);
+    a.Put(s.mwl, f->mwl), a.Put(s.mwv, f->mwv);
+    if (freeWater) a.Put(s.kw, *p.kw), a.Put(s.hw, f->hw);
+}
+
 }  // namespace
 
-// T, P, X, Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping
-FIT_ENTRY(KW55IF_jql2pf, "rraararrrrrri", 1, kFlash2, LIST(2, 3, 5), {
-    p.x1 = a.Vec(2), p.y = a.Vec(3), p.k1 = a.Vec(5);
-    p.hl1 = a.R(6), p.hv = a.R(7), p.rhol1 = a.R(8), p.rhov = a.R(9), p.mwl1 = a.R(10);
-})
-// T, P, X1, Y, LF1, LF2, K1, K2W, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWV
-FIT_ENTRY(KW55IF_jql2pw, "rraarrarrrrrrrrrrr", 1, kFlash2W, LIST(2, 3, 6), {
-    p.x1 = a.Vec(2), p.y = a.Vec(3), p.k1 = a.Vec(6), p.kw = a.R(7);
-    p.hl1 = a.R(8), p.hw = a.R(9), p.hv = a.R(10), p.rhol1 = a.R(11), p.rhow = a.R(12), p.rhov = a.R(15);
-    p.mwl1 = a.R(16);
-})
+// T, P, X, Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping.
+ROUTINE_API void KW55IF_jql2pf(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jql2pf", {.outputArgs = 1}, ROUTINE14_ARGS);
+    Args a(call, "rraararrrrrri", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    FlashFit(call, a, kFlash2, {.x = 2, .y = 3, .k = 5, .hl = 6, .hv = 7, .rhoml = 8, .rhov = 9, .mwl = 10, .mwv = 11});
+}
+// T, P, X1, Y, LF1, LF2, K1, K2W, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWV: the free
+// water is pure water, its K given where the list names no WATER.
+ROUTINE_API void KW55IF_jql2pw(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jql2pw", {.outputArgs = 1}, ROUTINE14_ARGS);
+    Args a(call, "rraarrarrrrrrrrrrr", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    FlashFit(call, a, kFlash2W,
+             {.x = 2, .y = 3, .k = 6, .hl = 8, .hv = 10, .rhoml = 11, .rhov = 15, .mwl = 16, .mwv = 17, .kw = 7, .hw = 9,
+              .rhomw = 12});
+}
 
 namespace {
 // T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV
