@@ -146,6 +146,9 @@ TEST_F(PolymerStreamTest, IdentityFactoryAndPropertyRecord) {
     EXPECT_EQ(s.Residuals(nullptr, 0, 0), 0);
     EXPECT_EQ(s.Jacobian(nullptr, 0, 0), 0);
     EXPECT_NE(POLYMERSTREAMPropertyInfo(), nullptr);
+    QX_Virtual<QX_POLYMERSTREAM> replaceable;
+    EXPECT_STREQ(replaceable.VirtualBaseType(), "Model POLYMERSTREAM\tV12");
+    EXPECT_STREQ(QX_External<QX_POLYMERSTREAM>().ExternalTypeName(), "Model POLYMERSTREAM\tV12");
 }
 
 // The script the host asks a stream for: its table, total and the list that answers for it.
