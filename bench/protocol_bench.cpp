@@ -26,6 +26,7 @@
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
 #include "tessel/streams/material.h"
+#include "tessel/streams/polymer.h"
 #include "tessel/streams/sensor.h"
 #include "ztvexp/recorder.h"
 
@@ -51,6 +52,7 @@ extern "C" QX_Containable* PROPS_EFLASH_EXTFactory();
 extern "C" QX_Containable* PROPS_LLE_EXTFactory();
 extern "C" QX_Containable* STRMSENSORFactory();
 extern "C" QX_Containable* MATERIALSTREAMFactory();
+extern "C" QX_Containable* POLYMERSTREAMFactory();
 
 namespace {
 
@@ -528,5 +530,42 @@ BENCHMARK(MaterialStreamCycle<false>)->Name("MaterialStream/Feed/Cycle")->RangeM
 BENCHMARK(MaterialStreamCycle<true>)->Name("MaterialStream/ConnectedReverse/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 }  // namespace
+
+// A polymer feed stream created, registered, sized and assigned as a host settles it: three rounds
+// with the distribution on (100 points), two sites, two segments and attributes of every kind.
+void PolymerStreamSettle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    auto texts = [](std::initializer_list<const char*> items) {
+        KWValue set = QX_StrSetValue(nullptr);
+        for (const char* item : items) set += item;
+        return set;
+    };
+    const KWValue segments = texts({"S1", "S2"});
+    const KWValue sites = texts({"2"});
+    const KWValue polymer =
+        texts({"ZMOM", "SMOM", "SFLOW", "LSFLOW", "LEFLOW", "SZMOM", "SSMOM", "SSFLOW", "LSSFLOW", "LSEFLOW"});
+    const KWValue catalyst = texts({"CPSFLOW", "CVSFLOW"});
+    int64_t i = 0;
+    for (auto _ : state) {
+        auto& s = dynamic_cast<QX_POLYMERSTREAM&>(*POLYMERSTREAMFactory());
+        bench::LinkGlobals(s);
+        Fix(*s.DISTRIBUTION, "On");
+        Fix(s.POLYMER_IN_STREAM, "Yes");
+        QX_ComponentListOptionArray& options = s.m_ComponentList.Options();
+        options.HostSetOption("Segments", segments);
+        options.HostSetOption("SITES", sites);
+        options.HostSetOption("POLY-ATT", polymer);
+        options.HostSetOption("CATA-ATT", catalyst);
+        ForEachModel(s, 0, [&](QX_ModelType& m, int) {
+            if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList())) list->Components().HostSetContents(names);
+        });
+        for (int round = 0; round < 3; ++round) StreamRound(s, names);
+        s.Release();
+        TrimLog(state, ++i);
+    }
+    state.counters["per_component"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PolymerStreamSettle)->Name("PolymerStream/Settle")->RangeMultiplier(10)->Range(10, 1000);
 
 BENCHMARK_MAIN();

@@ -938,6 +938,58 @@ TEST(HostBatch, EachRunGivesWhatItGivesAlone) {
     EXPECT_THAT(missing.err, HasSubstr("/nonexistent/batch"));
 }
 
+// A polymer feed carrying polymer with its distribution on: the two fillings of the points' index set,
+// the points' distinct values, the sites and segments from the component options, the sensor array's
+// externals map.
+TEST(HostDescribe, PolymerStreamShowsItsIndexSetsPointsAndSites) {
+    const json d = DescribeJsonOf("POLYMERSTREAM", {"--components", "A,B,C", "--set", "DISTRIBUTION=On", "--set",
+                                                    "POLYMER_IN_STREAM=Yes", "--set", "NPTSMWD=10",
+                                                    "--component-option", "SITES=2", "--component-option",
+                                                    "Segments=S1,S2"});
+    EXPECT_LT(d["rounds"].get<int>(), 6);
+    std::vector<std::string> points, rset, sites;
+    for (const json& a : d["assignments"]) {
+        if (a["target"] == "QX_RARRAY_SET1") points.push_back(a["value"].dump() + " pass " + a["pass"].dump());
+        if (a["target"] == "RSET" && a["ordinal"] == 253) rset.push_back(a["value"].dump());
+        if (a["target"] == "SITES" && a["ordinal"] == 160) sites.push_back(a["value"].dump());
+    }
+    EXPECT_THAT(points, ElementsAre("[1,2,3,4,5,6,7,8,9,10] pass 0", "[1,2,3,4,5,6,7,8,9,10] pass 1"));
+    EXPECT_THAT(rset, ElementsAre("[3,10,31,100,316,1000,3162,10000,31622,100000]"));
+    EXPECT_THAT(sites, ElementsAre("[1,2]"));
+    std::vector<std::string> mapped;
+    for (const json& m : d["members"])
+        if (m.contains("externalsMap")) mapped.push_back(m["name"].get<std::string>() + " " + m["externalsMap"].get<std::string>());
+    EXPECT_THAT(mapped, ElementsAre("SSENSOR TSTREAM"));
+}
+
+// The polymer stream under a table of option values: phases, the inlet, pass-through, bases, the sensor,
+// polymer and catalyst, sites, attribute selections and the distribution.
+TEST(HostCheck, PolymerStreamUnderItsOptions) {
+    const std::vector<std::string> polymer = {"--set", "POLYMER_IN_STREAM=Yes", "--component-option", "Segments=S1,S2"};
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--set", "IN_F.IsConnected=true"},
+        {"--set", "IN_F.IsConnected=true", "--set", "PASSTHROUGH=Cut", "--set", "PDRIVEN=true"},
+        {"--set", "VALIDPHASES=Vapor-Liquid-Liquid"},
+        {"--set", "VALIDPHASES=Vapor-Only", "--set", "SENSORACTIVE=Yes"},
+        {"--set", "FEEDSPEC=PV", "--set", "FLOWBASIS=StdVol", "--set", "COMPBASIS=Mole-Conc"},
+        {"--set", "CATALYST_IN_STREAM=Yes", "--component-option", "SITES=2", "--component-option",
+         "CATA-ATT=CVSFLOW,CPSFLOW"},
+        {"--component-option", "POLY-ATT=ZMOM,SMOM,SFLOW,LSFLOW,LEFLOW,X"},
+        {"--component-option", "SITES=3", "--component-option", "POLY-ATT=SSFLOW,LSSFLOW,LSEFLOW,SZMOM,SSMOM",
+         "--component-option", "CATA-ATT=CVSFLOW"},
+        {"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "METHANE,ETHANE"};
+        args.insert(args.end(), polymer.begin(), polymer.end());
+        args.insert(args.end(), c.begin(), c.end());
+        Result run = Host(args);
+        EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+        EXPECT_EQ(run.out, "POLYMERSTREAM: ok\n") << Joined(args);
+    }
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {

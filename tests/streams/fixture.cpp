@@ -96,4 +96,32 @@ int32_t MaterialStreams::Settle(QX_MATERIALSTREAM& s, const std::vector<const ch
     return status;
 }
 
+void PolymerStreams::TearDown() {
+    for (QX_POLYMERSTREAM* s : made_) s->Release();
+    made_.clear();
+    Evaluation::TearDown();
+}
+
+QX_POLYMERSTREAM& PolymerStreams::Make() {
+    auto* s = dynamic_cast<QX_POLYMERSTREAM*>(POLYMERSTREAMFactory());
+    if (!s) throw std::runtime_error("no stream");
+    made_.push_back(s);
+    return *s;
+}
+
+int32_t PolymerStreams::Settle(QX_POLYMERSTREAM& s, const std::vector<const char*>& components,
+                               const std::vector<std::string>& sets,
+                               const std::map<std::string, std::vector<const char*>>& options) {
+    host::SetComponents(s, ports_test::Texts(components));
+    for (const auto& [name, values] : options) s.m_ComponentList.Options().HostSetOption(name.c_str(), ports_test::Texts(values));
+    globals_.clear();
+    LinkGlobals(s);
+    std::vector<std::string> pending;
+    for (const std::string& set : sets)
+        if (!host::ApplySet(s, set)) pending.push_back(set);
+    int32_t status = 0;
+    host::SizeAndAssign(s, this, &status, pending);
+    return status;
+}
+
 }  // namespace streams_test

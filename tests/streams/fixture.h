@@ -2,6 +2,7 @@
 // host's rounds of sizing and assignments over the sensor and the submodels it makes.
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 extern "C" QX_Containable* STRMSENSORFactory();
 extern "C" QX_Containable* MATERIALSTREAMFactory();
+extern "C" QX_Containable* POLYMERSTREAMFactory();
 
 namespace streams_test {
 
@@ -81,6 +83,25 @@ private:
 
     std::vector<host::Resolution> resolved_;
     std::vector<QX_MATERIALSTREAM*> made_;   // each holding the factory's reference
+};
+
+// Polymer streams in the fixture's keeping, made and settled as the material streams are; `options`
+// gives the component list's options ("SITES", "POLY-ATT", ...) before the rounds.
+class PolymerStreams : public Evaluation, private host::Linker {
+protected:
+    void TearDown() override;
+    QX_POLYMERSTREAM& Make();
+    int32_t Settle(QX_POLYMERSTREAM& s, const std::vector<const char*>& components,
+                   const std::vector<std::string>& sets = {},
+                   const std::map<std::string, std::vector<const char*>>& options = {});
+
+private:
+    void SetComponents(const KWValue&) override {}
+    void Link(QX_Containable& top) override { LinkGlobals(top); }
+    const std::vector<host::Resolution>& Resolved() const override { return resolved_; }
+
+    std::vector<host::Resolution> resolved_;
+    std::vector<QX_POLYMERSTREAM*> made_;   // each holding the factory's reference
 };
 
 }  // namespace streams_test

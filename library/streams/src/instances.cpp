@@ -6,3 +6,5 @@ template class QX_External<QX_STRMSENSOR>;
 template class QX_Virtual<QX_STRMSENSOR>;
 template class QX_External<QX_MATERIALSTREAM>;
 template class QX_Virtual<QX_MATERIALSTREAM>;
+template class QX_External<QX_POLYMERSTREAM>;
+template class QX_Virtual<QX_POLYMERSTREAM>;

@@ -1,5 +1,6 @@
 #include "tessel/streams/material.h"
 
+#include "assign.h"
 #include "material_common.h"
 
 QX_CONTAINER_DEFINE(QX_MATERIALSTREAM, "Model", "MATERIALSTREAM", QX_MATERIALSTREAM_MEMBERS)
@@ -46,36 +47,6 @@ using tessel::properties::Components;
 namespace {
 
 using namespace tessel::streams;
-
-QX_Attribute& Spec(QX_Type& v) { return static_cast<QX_Variable&>(v).SPEC(); }
-QX_Attribute& Lower(QX_Type& v) { return static_cast<QX_REALVARIABLE&>(v).LOWER(); }
-
-// Every element of an array keyed by the members of a set, as a target; an element the array does not
-// hold yet (its set was filled in this pass) is skipped, and the host's next round reaches it.
-template <class Array, class Visit>
-void Elements(Array& array, const QX_SetValue& set, Visit&& visit) {
-    for (QX_StringSetIter i(set); i.Next();)
-        if (QX_Type* element = array.Find(i.v())) visit(*element, i.v());
-}
-template <class Array, class V>
-void AssignEach(Assigner& a, int32_t k, Array& array, const QX_SetValue& set, const V& value) {
-    Elements(array, set, [&](QX_Type& element, const char*) { a.set(k, element, value); });
-}
-template <class Array>
-void SpecEach(Assigner& a, int32_t k, Array& array, const QX_SetValue& set, int32_t code) {
-    Elements(array, set, [&](QX_Type& element, const char*) { a.set(k, Spec(element), QX_SpecType(code)); });
-}
-template <class Array>
-void LowerEach(Assigner& a, int32_t k, Array& array, const QX_SetValue& set) {
-    Elements(array, set, [&](QX_Type& element, const char*) { a.set(k, Lower(element), int32_t(0)); });
-}
-
-// The 1/n composition over a set: n is the size of the stream's component list, which the set need
-// not be; with no components there is no share to give.
-template <class Array>
-void Share(Assigner& a, int32_t k, Array& array, const QX_SetValue& set, int n) {
-    if (n > 0) AssignEach(a, k, array, set, 1.0 / n);
-}
 
 // The PSD intervals a port builds for one substream kind; a product beyond what it can build builds
 // nothing.

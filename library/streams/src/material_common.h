@@ -1,33 +1,10 @@
-// What the material stream's assignment and equation code share: option tests, port states and the
-// component loops over intersections of sets.
+// What the material stream's assignment and equation code share beyond the streams' common tests:
+// reverse flow and the cases of its switched submodels.
 #pragma once
-#include "tessel/ports/values.h"
+#include "common.h"
 #include "tessel/streams/material.h"
 
 namespace tessel::streams {
-
-using frame::Assigner;
-using frame::EquationWriter;
-
-// Texts compare without regard to case.
-inline bool Is(const char* value, const char* text) { return KWValue::CompareCI(value, text) == 0; }
-// Whether a text is a member of a set literal ("a\"b\"").
-inline bool In(const char* value, const char* literal) { return TextInSet(value, QX_StrSetValue(literal)) != 0; }
-inline bool Empty(const KWValue& set) { return set == QX_SetValue(short(8)); }
-
-// A port is open while nothing is connected to it.
-template <class Port>
-bool Open(Port& port) {
-    return LogicalNot(port.m_IsConnected.v()) != 0;
-}
-// The same, read as the pass reads values.
-template <class Port>
-bool Open(Port& port, const EquationWriter& e) {
-    return LogicalNot(e.val(port.m_IsConnected)) != 0;
-}
-
-// Whether the host matched a port variable with the variable connected to it.
-inline bool Matched(QX_REALVARIABLE& v) { return v.ISMATCHED().v(); }
 
 // Reverse flow: the simulation allows it and the model is pressure driven, tested in that order.
 inline bool ReverseFlow(QX_MATERIALSTREAM& s) { return (*s.GLOBALRFLOW).v() && s.PDRIVEN.v(); }
@@ -84,26 +61,6 @@ inline bool Selected(QX_MATERIALSTREAM& s, const Case& c, bool reverse, const Eq
 template <class Model>
 const QX_SetValue& ComponentsOf(Model& m, const EquationWriter& e) {
     return e.val(static_cast<QX_STRINGSET&>(m.m_ComponentList));
-}
-
-// A loop domain A * B (* C): a copy of the first set intersected in place with the others, in order;
-// text and integer sets alike.
-inline QX_StrSetValue Common(const QX_SetValue& a, const QX_SetValue& b) {
-    QX_StrSetValue out(a);
-    out *= b;
-    return out;
-}
-inline QX_StrSetValue Common(const QX_SetValue& a, const QX_SetValue& b, const QX_SetValue& c) {
-    QX_StrSetValue out(a);
-    out *= b;
-    out *= c;
-    return out;
-}
-
-// The submodel element 1 of an array when the array holds it.
-template <class Sub>
-Sub* ElementOne(QX_ARRAY_I<Sub, Sub>& array) {
-    return static_cast<Sub*>(array.Find(1));
 }
 
 }  // namespace tessel::streams

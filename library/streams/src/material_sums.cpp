@@ -7,84 +7,32 @@
 #include "tessel/frame/errors.h"
 #include "tessel/frame/functions.h"
 #include "material_common.h"
+#include "sums.h"
 #include "tessel/properties/common.h"
 
 using tessel::properties::Components;
 
 namespace {
 
-// The current value of an array's element; none when the array lacks it.
-template <class Array>
-std::optional<double> At(Array& array, const char* key) {
-    auto* element = static_cast<QX_VarParam*>(array.Find(key));
-    if (!element) return std::nullopt;
-    return element->NumericValue();
-}
+using namespace tessel::streams::sums;
 
-// The component list of a model or port as the set member it stands for.
-template <class Model>
-QX_STRINGSET& List(Model& m) {
-    return static_cast<QX_STRINGSET&>(m.m_ComponentList);
-}
-
-// The members of A that B holds.
-QX_StrSetValue Both(const QX_Set& a, const QX_Set& b) { return tessel::streams::Common(a.v(), b.v()); }
-
-// The iterator's text within FEEDINDEX: the text alone when FEEDINDEX holds it, else nothing.
-QX_StrSetValue Only(QX_StringSetIter& i, const QX_Set& feed) {
-    const QX_SetValue& value = feed.v();
-    QX_StrSetValue only(nullptr);
-    only += i.v();
-    only *= value;
-    return only;
-}
-
-// The sum of the summand over the set's members; a member whose summand is missing adds nothing.
-template <class Summand>
-double Sum(const QX_SetValue& set, Summand summand) {
-    double sum = 0.0;
-    for (QX_StringSetIter c(set); c.Next();)
-        if (std::optional<double> v = summand(c.v())) sum += *v;
-    return sum;
-}
-
-// The summands: A(c), A(c) * B(c), A(c) / B(c) (no guard against a zero divisor: the quotient is as
-// the values stand), and A(c) * BLOCKS(c).M(i) for the assay and blend blocks.
+// The summands: A(c), A(c) * B(c), A(c) / B(c), and A(c) * BLOCKS(c).M(i) for the assay and blend
+// blocks.
 template <class A>
 auto Of(A& a) {
     return [&a](const char* c) { return At(a, c); };
 }
 template <class A, class B>
 auto Times(A& a, B& b) {
-    return [&a, &b](const char* c) -> std::optional<double> {
-        const std::optional<double> x = At(a, c);
-        if (!x) return std::nullopt;
-        const std::optional<double> y = At(b, c);
-        if (!y) return std::nullopt;
-        return *x * *y;
-    };
+    return [&a, &b](const char* c) { return Product(At(a, c), At(b, c)); };
 }
 template <class A, class B>
 auto Ratio(A& a, B& b) {
-    return [&a, &b](const char* c) -> std::optional<double> {
-        const std::optional<double> x = At(a, c);
-        if (!x) return std::nullopt;
-        const std::optional<double> y = At(b, c);
-        if (!y) return std::nullopt;
-        return *x / *y;
-    };
+    return [&a, &b](const char* c) { return Quotient(At(a, c), At(b, c)); };
 }
 template <class A, class Block, class Array>
 auto Blended(A& a, QX_ARRAY_S<Block, Block>& blocks, Array Block::*member, QX_StringSetIter& i) {
-    return [&a, &blocks, member, &i](const char* c) -> std::optional<double> {
-        const std::optional<double> x = At(a, c);
-        if (!x) return std::nullopt;
-        auto* block = static_cast<Block*>(blocks.Find(c));
-        if (!block) return std::nullopt;
-        const std::optional<double> y = At(block->*member, i.v());
-        if (!y) return std::nullopt;
-        return *x * *y;
-    };
+    return [&a, &blocks, member, &i](const char* c) { return Product(At(a, c), OfBlock(blocks, member, c, i)); };
 }
 
 // The largest component molar weight for index -1; otherwise 1 when the weight at that position of

@@ -1,0 +1,639 @@
+// The polymer stream: a material stream that also carries the attributes of polymers and catalysts
+// (moments, segment flows, branching, site-based, live, aggregate and dissociated distributions,
+// catalyst sites and a sampled molecular-weight distribution) from its inlet IN_F to its outlet OUT_P.
+// It switches on at most one forward property submodel (open inlet) and its stream sensor.
+#pragma once
+#include "tessel/control/script.h"
+#include "tessel/ports/instances.h"
+#include "tessel/properties/instances.h"
+#include "tessel/streams/sensor.h"
+
+// Rows: the 47 simulation globals, the ports, options and sets, flows, compositions, state and phase
+// results, the property submodels, assays, blends, the sensor, the polymer description, the attribute
+// scales and feed attributes, the composite, site, catalyst and distribution attributes.
+#define QX_POLYMERSTREAM_MEMBERS(M) \
+    M(QX_Global<QX_REALPARAMETER>, ASEFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, ASSFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, ASSMOM_SCALE, nullptr, 0)                                                                  \
+    M(QX_Global<QX_REALPARAMETER>, ASTMOM_SCALE, nullptr, 0)                                                                  \
+    M(QX_Global<QX_STRINGSET>, ATTSET, nullptr, 0)                                                                            \
+    M(QX_Global<QX_STRINGSET>, CATATTSET, nullptr, 0)                                                                         \
+    M(QX_Global<QX_STRINGSET>, CATSITEATTSET, nullptr, 0)                                                                     \
+    M(QX_Global<QX_REALPARAMETER>, CDSFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, CIONFLOW_SCALE, nullptr, 0)                                                                \
+    M(QX_Global<QX_REALPARAMETER>, CIS_FLOW_SCALE, nullptr, 0)                                                                \
+    M(QX_Global<QX_REALPARAMETER>, CISFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, CPSFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, CVSFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_ONOFF>, DISTRIBUTION, "Switch for Polymer MWD", 0)                                                         \
+    M(QX_Global<QX_DISTTYPES>, DISTTYPE, "Distribution plot style: MWD or CLD", 0)                                            \
+    M(QX_Global<QX_REALPARAMETER>, DSEFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, DSSFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, DSSMOM_SCALE, nullptr, 0)                                                                  \
+    M(QX_Global<QX_REALPARAMETER>, DSTMOM_SCALE, nullptr, 0)                                                                  \
+    M(QX_Global<QX_REALPARAMETER>, FRAGFLOW_SCALE, nullptr, 0)                                                                \
+    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                                        \
+    M(QX_Global<QX_NOTYPE>, GLOBALMAX_SITES, nullptr, 0)                                                                      \
+    M(QX_Global<QX_LOGICALPARAMETER>, GLOBALPDRIVEN, "Simulation is pressure driven", 0)                                      \
+    M(QX_Global<QX_REALPARAMETER>, HTHFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, LCB_SCALE, nullptr, 0)                                                                     \
+    M(QX_Global<QX_REALPARAMETER>, LEFLOW_SCALE, nullptr, 0)                                                                  \
+    M(QX_Global<QX_REALPARAMETER>, LSFLOW_SCALE, nullptr, 0)                                                                  \
+    M(QX_Global<QX_REALPARAMETER>, LSMOM_SCALE, nullptr, 0)                                                                   \
+    M(QX_Global<QX_REALPARAMETER>, LSTMOM_SCALE, nullptr, 0)                                                                  \
+    M(QX_Global<QX_INTEGERPARAMETER>, NPTSMWD, "Number of points sampled in calculation of MWD", 0)                           \
+    M(QX_Global<QX_REALPARAMETER>, P0FLOW_SCALE, nullptr, 0)                                                                  \
+    M(QX_Global<QX_YESNO>, POLYMERSTREAMATTS, nullptr, 0)                                                                     \
+    M(QX_Global<QX_REALPARAMETER>, PT0FLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, SATFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, SCB_SCALE, nullptr, 0)                                                                     \
+    M(QX_Global<QX_STRINGSET>, SEGATTSET, nullptr, 0)                                                                         \
+    M(QX_Global<QX_REALPARAMETER>, SFLOW_SCALE, nullptr, 0)                                                                   \
+    M(QX_Global<QX_STRINGSET>, SITEATTSET, nullptr, 0)                                                                        \
+    M(QX_Global<QX_STRINGSET>, SITESEGATTSET, nullptr, 0)                                                                     \
+    M(QX_Global<QX_REALPARAMETER>, SMOM_SCALE, nullptr, 0)                                                                    \
+    M(QX_Global<QX_REALPARAMETER>, TDBFLOW_SCALE, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, TMOM_SCALE, nullptr, 0)                                                                    \
+    M(QX_Global<QX_REALPARAMETER>, TRANSFLO_SCALE, nullptr, 0)                                                                \
+    M(QX_Global<QX_REALPARAMETER>, UPDATEVERSION, nullptr, 0)                                                                 \
+    M(QX_Global<QX_INTEGERPARAMETER>, UPPER, "Upper limit on distribution", 0)                                                \
+    M(QX_Global<QX_REALPARAMETER>, XFLOW_SCALE, nullptr, 0)                                                                   \
+    M(QX_Global<QX_REALPARAMETER>, ZMOM_SCALE, nullptr, 0)                                                                    \
+    M(QX_MATERIALPORTRP, IN_F, "Input, (Optional)", 4, QX_HostPort(1))                                                        \
+    M(QX_MATERIALPORTRP, OUT_P, "Output, (Optional)", 8, QX_HostPort(1))                                                      \
+    M(QX_VALIDFWPHASETYPE, VALIDPHASES, "Valid phases", 0)                                                                    \
+    M(QX_FLOWBASISVAL_POLYMERSTREAM, FLOWBASIS, "Flow basis", 0)                                                              \
+    M(QX_COMPBASISVAL_POLYMERSTREAM, COMPBASIS, "Composition basis", 0)                                                       \
+    M(QX_LOGICALPARAMETER, TOTFLOWSPEC, "Normalize component flows", 0)                                                       \
+    M(QX_FEEDSPECTYPE_POLYMERSTREAM, FEEDSPEC, "Default specification for feed stream", 0)                                    \
+    M(QX_LOGICALPARAMETER, PDRIVEN, "Model is pressure driven", 0)                                                            \
+    M(QX_SOLVENTTYPE_POLYMERSTREAM, SOLVENT, "Component ID of solvent", 0)                                                    \
+    M(QX_LOGICALPARAMETER, ASSAYBLEND, "Use petroleum assays/blends", 0)                                                      \
+    M(QX_STRINGSET, FEEDCOMPS, nullptr, 0)                                                                                    \
+    M(QX_STRINGSET, FEEDINDEX, nullptr, 0)                                                                                    \
+    M(QX_STRINGSET, FEEDINDEX1, nullptr, 0)                                                                                   \
+    M(QX_STRINGSET, VCOMPS, nullptr, 0)                                                                                       \
+    M(QX_STRINGSET, LCOMPS, nullptr, 0)                                                                                       \
+    M(QX_STRINGSET, L1COMPS, nullptr, 0)                                                                                      \
+    M(QX_STRINGSET, L2COMPS, nullptr, 0)                                                                                      \
+    M(QX_STRINGSET, ASSAYNAMES, nullptr, 0)                                                                                   \
+    M(QX_STRINGSET, BLENDNAMES, nullptr, 0)                                                                                   \
+    M(QX_YESNO, SENSORACTIVE, "Stream sensor is active", 0)                                                                   \
+    M(QX_PASSTHROUGHVAL_POLYMERSTREAM, PASSTHROUGH, "Input to output connection", 0)                                          \
+    M(QX_FLASHMODE, FLASHBASIS, "Basis for solving flash", 0)                                                                 \
+    M(QX_FLOW_MOL_REV, F, "Total mole flow", 0)                                                                               \
+    M(QX_FLOW_MASS, FM, "Total mass flow", 0)                                                                                 \
+    M(QX_FLOW_VOL_REV, FV, "Total volume flow", 0)                                                                            \
+    M(QX_FLOW_VOL, FVLSTD, "Total std. liq. vol. flow", 0)                                                                    \
+    M(QX_FLOW_MOL, FR, "Specified total molar flow", 0)                                                                       \
+    M(QX_FLOW_MASS, FMR, "Specified total mass flow", 0)                                                                      \
+    M(QX_FLOW_VOL, FVR, "Specified total volume flow", 0)                                                                     \
+    M(QX_FLOW_VOL, FVLSTDR, "Specified total std. liq. vol. flow", 0)                                                         \
+    M(QX_ARRAY_S<QX_MOLEFRACTION_WIDE QX_COMMA QX_MOLEFRACTION_WIDE>, ZR, "Specified mole fraction", 0,                       \
+      QX_SizedBy(ZR.SetDim(FEEDINDEX)))                                                                                       \
+    M(QX_ARRAY_S<QX_MASSFRACTION_WIDE QX_COMMA QX_MASSFRACTION_WIDE>, ZMR, "Specified mass fraction", 0,                      \
+      QX_SizedBy(ZMR.SetDim(FEEDINDEX)))                                                                                      \
+    M(QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>, ZVLSTDR, "Specified std. liq. vol. fraction", 0,                        \
+      QX_SizedBy(ZVLSTDR.SetDim(FEEDINDEX)))                                                                                  \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, FCR, "Specified component mole flow", 0,                                  \
+      QX_SizedBy(FCR.SetDim(FEEDINDEX)))                                                                                      \
+    M(QX_ARRAY_S<QX_FLOW_MASS QX_COMMA QX_FLOW_MASS>, FMCR, "Specified component mass flow", 0,                               \
+      QX_SizedBy(FMCR.SetDim(FEEDINDEX)))                                                                                     \
+    M(QX_ARRAY_S<QX_FLOW_VOL QX_COMMA QX_FLOW_VOL>, FVLSTDCR, "Specified component std. liq. vol. flow", 0,                   \
+      QX_SizedBy(FVLSTDCR.SetDim(FEEDINDEX)))                                                                                 \
+    M(QX_ARRAY_S<QX_MOLEFRACTION_WIDE QX_COMMA QX_MOLEFRACTION_WIDE>, Z, nullptr, 0,                                          \
+      QX_SizedBy(Z.SetDim(m_ComponentList)))                                                                                  \
+    M(QX_ARRAY_S<QX_MASSFRACTION_WIDE QX_COMMA QX_MASSFRACTION_WIDE>, ZM, nullptr, 0,                                         \
+      QX_SizedBy(ZM.SetDim(m_ComponentList)))                                                                                 \
+    M(QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>, ZVLSTD, nullptr, 0,                                                     \
+      QX_SizedBy(ZVLSTD.SetDim(FEEDINDEX1)))                                                                                  \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, FC, nullptr, 0,                                                           \
+      QX_SizedBy(FC.SetDim(m_ComponentList)))                                                                                 \
+    M(QX_ARRAY_S<QX_FLOW_MASS QX_COMMA QX_FLOW_MASS>, FMC, nullptr, 0,                                                        \
+      QX_SizedBy(FMC.SetDim(m_ComponentList)))                                                                                \
+    M(QX_ARRAY_S<QX_FLOW_VOL QX_COMMA QX_FLOW_VOL>, FVLSTDC, nullptr, 0,                                                      \
+      QX_SizedBy(FVLSTDC.SetDim(FEEDINDEX1)))                                                                                 \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, ZN, "Mole fraction", 0,                                           \
+      QX_SizedBy(ZN.SetDim(m_ComponentList)))                                                                                 \
+    M(QX_ARRAY_S<QX_MASSFRACTION QX_COMMA QX_MASSFRACTION>, ZMN, "Mass fraction", 0,                                          \
+      QX_SizedBy(ZMN.SetDim(m_ComponentList)))                                                                                \
+    M(QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>, ZVLSTDN, "std. liq. vol. fraction", 0,                                    \
+      QX_SizedBy(ZVLSTDN.SetDim(FEEDINDEX1)))                                                                                 \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, FCN, "Component mole flow", 0,                                            \
+      QX_SizedBy(FCN.SetDim(m_ComponentList)))                                                                                \
+    M(QX_ARRAY_S<QX_FLOW_MASS QX_COMMA QX_FLOW_MASS>, FMCN, "Component mass flow", 0,                                         \
+      QX_SizedBy(FMCN.SetDim(m_ComponentList)))                                                                               \
+    M(QX_ARRAY_S<QX_FLOW_VOL QX_COMMA QX_FLOW_VOL>, FVLSTDCN, "Component std. liq. vol. flow", 0,                             \
+      QX_SizedBy(FVLSTDCN.SetDim(FEEDINDEX1)))                                                                                \
+    M(QX_ARRAY_S<QX_CONC_MOLE QX_COMMA QX_CONC_MOLE>, C, "Mole concentration", 0,                                             \
+      QX_SizedBy(C.SetDim(FEEDINDEX1)))                                                                                       \
+    M(QX_ARRAY_S<QX_CONC_MASS QX_COMMA QX_CONC_MASS>, CM, "Mass concentration", 0,                                            \
+      QX_SizedBy(CM.SetDim(FEEDINDEX1)))                                                                                      \
+    M(QX_TEMPERATURE, T, "Temperature", 0)                                                                                    \
+    M(QX_PRESSURE, P, "Pressure", 0)                                                                                          \
+    M(QX_NOTYPE, VFR, "Specified molar vapor fraction", 0)                                                                    \
+    M(QX_NOTYPE, VFMR, "Specified mass vapor fraction", 0)                                                                    \
+    M(QX_ENTH_MOL, H, "Molar enthalpy", 0)                                                                                    \
+    M(QX_MOLWEIGHT, MW, "Molar weight", 0)                                                                                    \
+    M(QX_DENS_MOL, RHO, "Molar density", 0)                                                                                   \
+    M(QX_DENS_MASS, RHOM, "Mass density", 0)                                                                                  \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, Y, "Vapor mole fraction", 0,                                      \
+      QX_SizedBy(Y.SetDim(VCOMPS)))                                                                                           \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, X, "Liquid mole fraction", 0,                                     \
+      QX_SizedBy(X.SetDim(LCOMPS)))                                                                                           \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, X1, "Liquid 1 mole fraction", 0,                                  \
+      QX_SizedBy(X1.SetDim(L1COMPS)))                                                                                         \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, X2, "Liquid 2 mole fraction", 0,                                  \
+      QX_SizedBy(X2.SetDim(L2COMPS)))                                                                                         \
+    M(QX_FRACTION, VF, "Molar vapor fraction", 0)                                                                             \
+    M(QX_FRACTION, LF, "Molar liquid fraction", 0)                                                                            \
+    M(QX_FRACTION, LF1, "Molar liquid 1 fraction", 0)                                                                         \
+    M(QX_FRACTION, LF2, "Molar liquid 2 fraction", 0)                                                                         \
+    M(QX_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture", 0)                              \
+    M(QX_ENTH_MOL_VAP, HV, "Vapor molar enthalpy", 0)                                                                         \
+    M(QX_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy", 0)                                                                        \
+    M(QX_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy", 0)                                                                     \
+    M(QX_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy", 0)                                                                     \
+    M(QX_DENS_MOL_VAP, RHOV, "Vapor molar density", 0)                                                                        \
+    M(QX_DENS_MOL_LIQ, RHOL, "Liquid molar density", 0)                                                                       \
+    M(QX_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density", 0)                                                                    \
+    M(QX_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density", 0)                                                                    \
+    M(QX_MOLWEIGHT, MWV, "Vapor molar weight ", 0)                                                                            \
+    M(QX_MOLWEIGHT, MWL, "Liquid molar weight", 0)                                                                            \
+    M(QX_MOLWEIGHT, MWL1, "Liquid 1 molar weight", 0)                                                                         \
+    M(QX_MOLWEIGHT, MWL2, "Liquid 2 molar weight", 0)                                                                         \
+    M(QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, MWC, "Component molar weight", 0,                                       \
+      QX_SizedBy(MWC.SetDim(m_ComponentList)))                                                                                \
+    M(QX_ARRAY_S<QX_VOL_MOL_LIQ QX_COMMA QX_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", 0,                            \
+      QX_SizedBy(VLSTDC.SetDim(m_ComponentList)))                                                                             \
+    M(QX_NOTYPE, AV_DIFF, "In/Out diff", 0)                                                                                   \
+    M(QX_NOTYPE, F_DIFF, "In/Out diff", 0)                                                                                    \
+    M(QX_NOTYPE, T_DIFF, "In/Out diff", 0)                                                                                    \
+    M(QX_NOTYPE, P_DIFF, "In/Out diff", 0)                                                                                    \
+    M(QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>, Z_DIFF, "In/Out diff", 0,                                                     \
+      QX_SizedBy(Z_DIFF.SetDim(m_ComponentList)))                                                                             \
+    M(QX_NOTYPE, H_DIFF, "In/Out diff", 0)                                                                                    \
+    M(QX_NOTYPE, V_DIFF, "In/Out diff", 0)                                                                                    \
+    M(QX_NOTYPE, SLIP_DIFF, "In/Out diff", 0)                                                                                 \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_VAPOR, PVAP, QX_PVAP_SET1)                                                               \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_LIQUID, PLIQ, QX_PLIQ_SET1)                                                              \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_LWE, PLIQW, QX_PLIQW_SET1)                                                               \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2, PFLASH2, QX_PFLASH2_SET1)                                                        \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2W, PFLASH2W, QX_PFLASH2W_SET1)                                                     \
+    QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH3, PFLASH3, QX_PFLASH3_SET1)                                                        \
+    M(QX_ARRAY_S<QX_ASSAY QX_COMMA QX_ASSAY>, ASSAYS, nullptr, 0,                                                             \
+      QX_SizedBy(ASSAYS.SetDim(ASSAYNAMES)))                                                                                  \
+    M(QX_ARRAY_S<QX_BLEND QX_COMMA QX_BLEND>, BLENDS, nullptr, 0,                                                             \
+      QX_SizedBy(BLENDS.SetDim(BLENDNAMES)))                                                                                  \
+    M(QX_ARRAY_I<QX_STRMSENSOR QX_COMMA QX_STRMSENSOR>, SSENSOR, nullptr, 0,                                                  \
+      QX_IndexedBy1Mapped(QX_SSENSOR_SET1, "TSTREAM", SSENSOR.SetDim(QX_SSENSOR_SET1)))                                       \
+    M(QX_INTEGERSET, QX_SSENSOR_SET1, nullptr, 0, QX_IndexSetOption)                                                          \
+    M(QX_REALPARAMETER, EPS, nullptr, 0)                                                                                      \
+    M(QX_YESNO, POLYMER_IN_STREAM, "Yes if stream contains any polymer", 0)                                                   \
+    M(QX_YESNO, CATALYST_IN_STREAM, "Yes if stream contains any ZN catalyst", 0)                                              \
+    M(QX_YESNO, DERIVEDATTRIBUTES, "Calculate derived polymer attributes?", 0)                                                \
+    M(QX_STRINGSET, POLYMER, nullptr, 0)                                                                                      \
+    M(QX_STRINGSET, CATALYST, nullptr, 0)                                                                                     \
+    M(QX_STRINGSET, SEGMENTS, nullptr, 0)                                                                                     \
+    M(QX_STRINGPARAMETER, ASEG, nullptr, 0)                                                                                   \
+    M(QX_INTEGERPARAMETER, NSITES, nullptr, 0)                                                                                \
+    M(QX_INTEGERSET, SITES, nullptr, 0)                                                                                       \
+    M(QX_STRINGSET, POLYATTSEL, nullptr, 0)                                                                                   \
+    M(QX_STRINGSET, CATATTSEL, nullptr, 0)                                                                                    \
+    M(QX_STRINGSET, ATTS, nullptr, 0)                                                                                         \
+    M(QX_STRINGSET, SEGATTS, nullptr, 0)                                                                                      \
+    M(QX_STRINGSET, SITEATTS, nullptr, 0)                                                                                     \
+    M(QX_STRINGSET, SITESEGATTS, nullptr, 0)                                                                                  \
+    M(QX_STRINGSET, CATATTS, nullptr, 0)                                                                                      \
+    M(QX_STRINGSET, CATSITEATTS, nullptr, 0)                                                                                  \
+    M(QX_STRINGSET, ALLATTS, nullptr, 0)                                                                                      \
+    M(QX_ARRAY_S<QX_REALPARAMETER QX_COMMA QX_REALPARAMETER>, POLSCALES, nullptr, 0,                                          \
+      QX_SizedBy(POLSCALES.SetDim(ALLATTS)))                                                                                  \
+    M(QX_ARRAY_S<QX_POLATTRIBUTES QX_COMMA QX_POLATTRIBUTES>, POLSCALAR, "Scalar atts feed", 0,                               \
+      QX_SizedBy(POLSCALAR.SetDim(ATTS)))                                                                                     \
+    M(QX_ARRAY_SS<QX_POLATTRIBUTES QX_COMMA QX_POLATTRIBUTES>, POLSEG, "Seg atts feed", 0,                                    \
+      QX_SizedBy(POLSEG.SetDim(SEGMENTS, SEGATTS)))                                                                           \
+    M(QX_ARRAY_IS<QX_POLATTRIBUTES QX_COMMA QX_POLATTRIBUTES>, POLSITE, "Scalar atts feed", 0,                                \
+      QX_SizedBy(POLSITE.SetDim(SITES, SITEATTS)))                                                                            \
+    M(QX_ARRAY_SIS<QX_POLATTRIBUTES QX_COMMA QX_POLATTRIBUTES>, POLSITESEG, "Seg atts feed", 0,                               \
+      QX_SizedBy(POLSITESEG.SetDim(SEGMENTS, SITES, SITESEGATTS)))                                                            \
+    M(QX_ARRAY_S<QX_POLATTRIBUTES QX_COMMA QX_POLATTRIBUTES>, CATSCALAR, "Scalar atts feed", 0,                               \
+      QX_SizedBy(CATSCALAR.SetDim(CATATTS)))                                                                                  \
+    M(QX_ARRAY_IS<QX_POLATTRIBUTES QX_COMMA QX_POLATTRIBUTES>, CATSITE, "Scalar atts feed", 0,                                \
+      QX_SizedBy(CATSITE.SetDim(SITES, CATSITEATTS)))                                                                         \
+    M(QX_FLOW_MASS, RATE_POL, "Polymer mass flow", 0)                                                                         \
+    M(QX_FLOW_MASS, RATE_CAT, "Catalyst mass flow", 0)                                                                        \
+    M(QX_FLOW_MOL, ZMOM, "Composite zeroth moment", 0)                                                                        \
+    M(QX_FLOW_MOL, FMOM, "Composite first moment", 0)                                                                         \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, SFLOW, "Composite segment flow", 0,                                       \
+      QX_SizedBy(SFLOW.SetDim(SEGMENTS)))                                                                                     \
+    M(QX_FLOW_MOL, SMOM, "Composite second moment", 0)                                                                        \
+    M(QX_FLOW_MOL, LSMOM, "Composite live second moment", 0)                                                                  \
+    M(QX_FLOW_MOL, TMOM, "Composite third moment", 0)                                                                         \
+    M(QX_ZMOM_MASS, ZMOMC, nullptr, 0)                                                                                        \
+    M(QX_ARRAY_S<QX_SEG_MASS QX_COMMA QX_SEG_MASS>, SFLOWC, nullptr, 0,                                                       \
+      QX_SizedBy(SFLOWC.SetDim(SEGMENTS)))                                                                                    \
+    M(QX_SMOM_MASS, SMOMC, nullptr, 0)                                                                                        \
+    M(QX_TMOM_MASS, TMOMC, nullptr, 0)                                                                                        \
+    M(QX_FLOW_MOL, LCB, "Composite long chain branching", 0)                                                                  \
+    M(QX_FLOW_MOL, SCB, "Composite short chain branching", 0)                                                                 \
+    M(QX_FLOW_MOL, FRAGFLOW, "Undecomposed initiator fragments", 0)                                                           \
+    M(QX_FLOW_MOL, HTHFLOW, "Head-to-head flow", 0)                                                                           \
+    M(QX_MOLEFRACTION, HTHFRAC, "Head-to-head fraction", 0)                                                                   \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, LSFLOW, "Composite live segments", 0,                                     \
+      QX_SizedBy(LSFLOW.SetDim(SEGMENTS)))                                                                                    \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, LEFLOW, "Composite live end segments", 0,                                 \
+      QX_SizedBy(LEFLOW.SetDim(SEGMENTS)))                                                                                    \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, CIS_FLOW, "Cis isomer flow", 0,                                           \
+      QX_SizedBy(CIS_FLOW.SetDim(SEGMENTS)))                                                                                  \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, CIS_FRAC, "Cis isomer fraction", 0,                               \
+      QX_SizedBy(CIS_FRAC.SetDim(SEGMENTS)))                                                                                  \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, TRANSFLO, "Trans isomer", 0,                                              \
+      QX_SizedBy(TRANSFLO.SetDim(SEGMENTS)))                                                                                  \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, TRANSFRA, "Trans isomer fraction", 0,                             \
+      QX_SizedBy(TRANSFRA.SetDim(SEGMENTS)))                                                                                  \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, TDBFLOW, "Terminal double bonds", 0,                                      \
+      QX_SizedBy(TDBFLOW.SetDim(SEGMENTS)))                                                                                   \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, TDBFRAC, "Terminal double bonds fraction", 0,                     \
+      QX_SizedBy(TDBFRAC.SetDim(SEGMENTS)))                                                                                   \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, VINYLFLO, "Vinyl isomer", 0,                                              \
+      QX_SizedBy(VINYLFLO.SetDim(SEGMENTS)))                                                                                  \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, VINYLFRA, "Vinyl isomer fraction", 0,                             \
+      QX_SizedBy(VINYLFRA.SetDim(SEGMENTS)))                                                                                  \
+    M(QX_ARRAY_S<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, XFLOW, "Cross link flow", 0,                                              \
+      QX_SizedBy(XFLOW.SetDim(SEGMENTS)))                                                                                     \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, XDENSITY, "Cross link density", 0,                                \
+      QX_SizedBy(XDENSITY.SetDim(SEGMENTS)))                                                                                  \
+    M(QX_MOLWEIGHT, MWSEG, "Average segment MW", 0)                                                                           \
+    M(QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, MWSEGS, "Segment molweights", 0,                                        \
+      QX_SizedBy(MWSEGS.SetDim(SEGMENTS)))                                                                                    \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, SFRAC, "Segment molefractions", 0,                                \
+      QX_SizedBy(SFRAC.SetDim(SEGMENTS)))                                                                                     \
+    M(QX_MOLWEIGHT, MWN, "Average distribution MW", 0)                                                                        \
+    M(QX_MOLWEIGHT, MWW, "Average distribution MW", 0)                                                                        \
+    M(QX_MOLWEIGHT, MWZ, "Average distribution MW", 0)                                                                        \
+    M(QX_POSITIVE, DPN, "Av degree of polymerization", 0)                                                                     \
+    M(QX_POSITIVE, DPW, "Av degree of polymerization", 0)                                                                     \
+    M(QX_POSITIVE, DPZ, "Av degree of polymerization", 0)                                                                     \
+    M(QX_POSITIVE, PDI, "Polydispersity Index", 0)                                                                            \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, LSFRAC, "Live Segment molefractions (1st)", 0,                    \
+      QX_SizedBy(LSFRAC.SetDim(SEGMENTS)))                                                                                    \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, LEFRAC, "Live End Segment molefractions (0th)", 0,                \
+      QX_SizedBy(LEFRAC.SetDim(SEGMENTS)))                                                                                    \
+    M(QX_MOLWEIGHT, LMWSEG, "Average live segment MW", 0)                                                                     \
+    M(QX_POSITIVE, FLCB, "Long chain branching frequency", 0)                                                                 \
+    M(QX_POSITIVE, FSCB, "Short chain branching frequency", 0)                                                                \
+    M(QX_MOLWEIGHT, LMWN, "Live average distribution MW", 0)                                                                  \
+    M(QX_MOLWEIGHT, LMWW, "Live average distribution MW", 0)                                                                  \
+    M(QX_POSITIVE, LDPN, "Live Av degree of polymerization", 0)                                                               \
+    M(QX_POSITIVE, LDPW, "Live Av degree of polymerization", 0)                                                               \
+    M(QX_POSITIVE, LPDI, "Live Polydispersity Index", 0)                                                                      \
+    M(QX_FLOW_MOL, LZMOM, "Live zeroth moment", 0)                                                                            \
+    M(QX_FLOW_MOL, LFMOM, "Live first moment", 0)                                                                             \
+    M(QX_MOLEFRACTION, LPFRAC, "Fraction of live polymer", 0)                                                                 \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, SZMOM, "Site zeroth moment", 0,                                           \
+      QX_SizedBy(SZMOM.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, SFMOM, "Site first moment", 0,                                            \
+      QX_SizedBy(SFMOM.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_SI<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, SSFLOW, "Site segment flow", 0,                                          \
+      QX_SizedBy(SSFLOW.SetDim(SEGMENTS, SITES)))                                                                             \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, SSMOM, "Site second moment", 0,                                           \
+      QX_SizedBy(SSMOM.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, STMOM, "Site third moment", 0,                                            \
+      QX_SizedBy(STMOM.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, SLCB, "Site long chain branching", 0,                                     \
+      QX_SizedBy(SLCB.SetDim(SITES)))                                                                                         \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, SSCB, "Site short chain branching", 0,                                    \
+      QX_SizedBy(SSCB.SetDim(SITES)))                                                                                         \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, SATFLOW, "Site atactic segment flow", 0,                                  \
+      QX_SizedBy(SATFLOW.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, SATFRAC, "Site atactic segment fraction", 0,                      \
+      QX_SizedBy(SATFRAC.SetDim(SITES)))                                                                                      \
+    M(QX_FLOW_MOL, ATFLOW, "Composite atactic segment flow", 0)                                                               \
+    M(QX_MOLEFRACTION, ATFRAC, "Composite atactic segment fraction", 0)                                                       \
+    M(QX_ARRAY_SI<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, ASEFLOW, "Site aggregate end segments", 0,                               \
+      QX_SizedBy(ASEFLOW.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_SI<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, ASSFLOW, "Site aggregate segments", 0,                                   \
+      QX_SizedBy(ASSFLOW.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, ASSMOM, "Site second moment of aggregate polymer", 0,                     \
+      QX_SizedBy(ASSMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, ASTMOM, "Site third moment of aggregate polymer", 0,                      \
+      QX_SizedBy(ASTMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_SI<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, ASSFRAC, "Site aggregate Segment molefractions (1st)", 0,        \
+      QX_SizedBy(ASSFRAC.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_SI<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, ASEFRAC, "Site aggregate End Segment molefractions (0th)", 0,    \
+      QX_SizedBy(ASEFRAC.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, ASMWSEG, "Site aggregate average  segment MW", 0,                       \
+      QX_SizedBy(ASMWSEG.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, ASMWN, "Site aggregate average distribution MW", 0,                     \
+      QX_SizedBy(ASMWN.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, ASMWW, "Site aggregate average distribution MW", 0,                     \
+      QX_SizedBy(ASMWW.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, ASDPN, "Site aggregate Av degree of polymerization", 0,                   \
+      QX_SizedBy(ASDPN.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, ASDPW, "Site aggregate Av degree of polymerization", 0,                   \
+      QX_SizedBy(ASDPW.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, ASPDI, "Site aggregate Polydispersity Index", 0,                          \
+      QX_SizedBy(ASPDI.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, ASZMOM, "Site aggregate zeroth moment", 0,                                \
+      QX_SizedBy(ASZMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, ASFMOM, "Site aggregate first moment", 0,                                 \
+      QX_SizedBy(ASFMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, ASPFRAC, "Site aggregate fraction of polymer", 0,                 \
+      QX_SizedBy(ASPFRAC.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_SI<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, DSEFLOW, "Site dissociated end segments", 0,                             \
+      QX_SizedBy(DSEFLOW.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_SI<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, DSSFLOW, "Site dissociated segments", 0,                                 \
+      QX_SizedBy(DSSFLOW.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, DSSMOM, "Site second moment of dissociated polymer", 0,                   \
+      QX_SizedBy(DSSMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, DSTMOM, "Site third moment of dissociated polymer", 0,                    \
+      QX_SizedBy(DSTMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_SI<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, DSSFRAC, "Site dissociated Segment molefractions (1st)", 0,      \
+      QX_SizedBy(DSSFRAC.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_SI<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, DSEFRAC, "Site dissociated end Segment molefractions (0th)", 0,  \
+      QX_SizedBy(DSEFRAC.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, DSMWSEG, "Site dissociated average segment MW", 0,                      \
+      QX_SizedBy(DSMWSEG.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, DSMWN, "Site dissociated average distribution MW", 0,                   \
+      QX_SizedBy(DSMWN.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, DSMWW, "Site dissociated average distribution MW", 0,                   \
+      QX_SizedBy(DSMWW.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, DSDPN, "Site dissociated Av degree of polymerization", 0,                 \
+      QX_SizedBy(DSDPN.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, DSDPW, "Site dissociated Av degree of polymerization", 0,                 \
+      QX_SizedBy(DSDPW.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, DSPDI, "Site dissociated Polydispersity Index", 0,                        \
+      QX_SizedBy(DSPDI.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, DSZMOM, "Site dissociated zeroth moment", 0,                              \
+      QX_SizedBy(DSZMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, DSFMOM, "Site dissociated first moment", 0,                               \
+      QX_SizedBy(DSFMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, DSPFRAC, "Site dissociated fraction of polymer", 0,               \
+      QX_SizedBy(DSPFRAC.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_SI<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, LSEFLOW, "Site live end segments", 0,                                    \
+      QX_SizedBy(LSEFLOW.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_SI<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, LSSFLOW, "Site live segments", 0,                                        \
+      QX_SizedBy(LSSFLOW.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, LSSMOM, "Site live second moment", 0,                                     \
+      QX_SizedBy(LSSMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, LSTMOM, "Site live third moment", 0,                                      \
+      QX_SizedBy(LSTMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_SI<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, LSSFRAC, "Live Segment molefractions (1st)", 0,                  \
+      QX_SizedBy(LSSFRAC.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_SI<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, LSEFRAC, "Live End Segment molefractions (0th)", 0,              \
+      QX_SizedBy(LSEFRAC.SetDim(SEGMENTS, SITES)))                                                                            \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, LSMWSEG, "Average live segment MW", 0,                                  \
+      QX_SizedBy(LSMWSEG.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, LSMWN, "Live average distribution MW", 0,                               \
+      QX_SizedBy(LSMWN.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, LSMWW, "Live average distribution MW", 0,                               \
+      QX_SizedBy(LSMWW.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, LSDPN, "Live Av degree of polymerization", 0,                             \
+      QX_SizedBy(LSDPN.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, LSDPW, "Live Av degree of polymerization", 0,                             \
+      QX_SizedBy(LSDPW.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, LSPDI, "Live Polydispersity Index", 0,                                    \
+      QX_SizedBy(LSPDI.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, LSZMOM, "Live zeroth moment", 0,                                          \
+      QX_SizedBy(LSZMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, LSFMOM, "Live first moment", 0,                                           \
+      QX_SizedBy(LSFMOM.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, LSPFRAC, "Fraction of live polymer", 0,                           \
+      QX_SizedBy(LSPFRAC.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, SMWSEG, "Average segment MW", 0,                                        \
+      QX_SizedBy(SMWSEG.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_SI<QX_FRACTION QX_COMMA QX_FRACTION>, SSFRAC, "Segment molefractions", 0,                                      \
+      QX_SizedBy(SSFRAC.SetDim(SEGMENTS, SITES)))                                                                             \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, SMWN, "Average distribution MW", 0,                                     \
+      QX_SizedBy(SMWN.SetDim(SITES)))                                                                                         \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, SMWW, "Average distribution MW", 0,                                     \
+      QX_SizedBy(SMWW.SetDim(SITES)))                                                                                         \
+    M(QX_ARRAY_I<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, SMWZ, "Average distribution MW", 0,                                     \
+      QX_SizedBy(SMWZ.SetDim(SITES)))                                                                                         \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, SDPN, "Av degree of polymerization", 0,                                   \
+      QX_SizedBy(SDPN.SetDim(SITES)))                                                                                         \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, SDPW, "Av degree of polymerization", 0,                                   \
+      QX_SizedBy(SDPW.SetDim(SITES)))                                                                                         \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, SDPZ, "Av degree of polymerization", 0,                                   \
+      QX_SizedBy(SDPZ.SetDim(SITES)))                                                                                         \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, SPDI, "Polydispersity Index", 0,                                          \
+      QX_SizedBy(SPDI.SetDim(SITES)))                                                                                         \
+    M(QX_FLOW_MOL, CPSFLOW, "Catalyst potential sites", 0)                                                                    \
+    M(QX_CAT_FRACTION, CPSFRAC, "Catalyst potential site fraction", 0)                                                        \
+    M(QX_FLOW_MOL, CDSFLOW, "Catalyst dead sites", 0)                                                                         \
+    M(QX_CAT_FRACTION, CDSFRAC, "Catalyst dead site fraction", 0)                                                             \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, CVSFLOW, "Catalyst vacant sites", 0,                                      \
+      QX_SizedBy(CVSFLOW.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_CAT_FRACTION QX_COMMA QX_CAT_FRACTION>, CVSFRAC, "Catalyst vacant site fraction", 0,                      \
+      QX_SizedBy(CVSFRAC.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, CISFLOW, "Catalyst inhibited sites", 0,                                   \
+      QX_SizedBy(CISFLOW.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_CAT_FRACTION QX_COMMA QX_CAT_FRACTION>, CISFRAC, "Catalyst inhibited site fraction", 0,                   \
+      QX_SizedBy(CISFRAC.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, P0FLOW, "Initiator P0 flow", 0,                                           \
+      QX_SizedBy(P0FLOW.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, PT0FLOW, "Initiator PT0 flow", 0,                                         \
+      QX_SizedBy(PT0FLOW.SetDim(SITES)))                                                                                      \
+    M(QX_ARRAY_I<QX_FLOW_MOL QX_COMMA QX_FLOW_MOL>, CIONFLOW, "Initiator counter-ion flow", 0,                                \
+      QX_SizedBy(CIONFLOW.SetDim(SITES)))                                                                                     \
+    M(QX_NOTYPE, MAX_SITES, "Moles of catalytic sites per unit mass of catalyst", 0)                                          \
+    M(QX_ARRAY_I<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, SPFRAC, "Fraction of polymer at this site", 0,                    \
+      QX_SizedBy(SPFRAC.SetDim(SITES)))                                                                                       \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, SFLCB, "Long chain branching frequency", 0,                               \
+      QX_SizedBy(SFLCB.SetDim(SITES)))                                                                                        \
+    M(QX_ARRAY_I<QX_POSITIVE QX_COMMA QX_POSITIVE>, SFSCB, "Short chain branching frequency", 0,                              \
+      QX_SizedBy(SFSCB.SetDim(SITES)))                                                                                        \
+    M(QX_INTEGERSET, RSET, nullptr, 0)                                                                                        \
+    M(QX_ARRAY_I<QX_INTEGERPARAMETER QX_COMMA QX_INTEGERPARAMETER>, RARRAY, nullptr, 0,                                       \
+      QX_IndexedBy1(QX_RARRAY_SET1, RARRAY.SetDim(QX_RARRAY_SET1)))                                                           \
+    M(QX_INTEGERSET, QX_RARRAY_SET1, nullptr, 0, QX_IndexSetOption)                                                           \
+    M(QX_ARRAY_I<QX_POS_LARGE QX_COMMA QX_POS_LARGE>, N, "DPN or MWN", 0,                                                     \
+      QX_SizedBy(N.SetDim(RSET)))                                                                                             
+
+
+class TESSEL_API QX_POLYMERSTREAM : public QX_GENERICSTREAM {
+    QX_CONTAINER(QX_POLYMERSTREAM, QX_GENERICSTREAM, QX_POLYMERSTREAM_MEMBERS)
+
+public:
+    QX_SCRIPT_DECLARE
+
+    // The most sites and distribution points the options may ask for: each site has an element in 59
+    // site arrays and 14 segment-by-site arrays, each point one in RARRAY and N. A count above these
+    // builds nothing and the assignment pass returns a negative status.
+    static constexpr int32_t kMaxSites = 1000;
+    static constexpr int32_t kMaxPoints = 10000;
+
+    // The distinct distribution points of RARRAY, in one result all polymer streams share: valid until
+    // the next call on any of them.
+    QX_SetValue& UnionFn000000000A9778A0();
+
+    // Sums over the stream's current values, exported for the host; c and k are the iterators the
+    // host evaluates them at, read and never moved.
+    double Sigma000000000B4443A0();
+    double Sigma000000000B444720(QX_StringSetIter& c);
+    double Sigma000000000B446B20(QX_IntegerSetIter& k);
+    double Sigma000000000B447F20(QX_IntegerSetIter& k);
+    double Sigma000000000B449FE0();
+    double Sigma000000000B44AAE0();
+    double Sigma000000000B44BDA0(QX_StringSetIter& c);
+    double Sigma000000000B44C1A0(QX_IntegerSetIter& k);
+    double Sigma000000000B44C760();
+    double Sigma000000000B44CB60(QX_StringSetIter& c);
+    double Sigma000000000B44D0A0();
+    double Sigma000000000B44F7E0();
+    double Sigma000000000B44FAE0(QX_StringSetIter& c);
+    double Sigma000000000B4502E0();
+    double Sigma000000000B450420();
+    double Sigma000000000B4509A0();
+    double Sigma000000000B450B60();
+    double Sigma000000000B450C60();
+    double Sigma000000000B451520();
+    double Sigma000000000B451B60();
+    double Sigma000000000B451C20(QX_StringSetIter& c);
+    double Sigma000000000B451CA0();
+    double Sigma000000000B451D20(QX_StringSetIter& c);
+    double Sigma000000000B451F60();
+    double Sigma000000000B452460(QX_IntegerSetIter& k);
+    double Sigma000000000B452D20(QX_IntegerSetIter& k);
+    double Sigma000000000B453120(QX_StringSetIter& c);
+    double Sigma000000000B453520(QX_IntegerSetIter& k, QX_StringSetIter& c);
+    double Sigma000000000B4535A0(QX_IntegerSetIter& k);
+    double Sigma000000000B4535E0(QX_IntegerSetIter& k);
+    double Sigma000000000B453920(QX_IntegerSetIter& k);
+    double Sigma000000000B453BE0(QX_IntegerSetIter& k);
+    double Sigma000000000B4541A0(QX_IntegerSetIter& k);
+    double Sigma000000000B454260(QX_IntegerSetIter& k, QX_StringSetIter& c);
+    double Sigma000000000B4544A0(QX_IntegerSetIter& k);
+    double Sigma000000000B4544E0(QX_IntegerSetIter& k);
+    double Sigma000000000B454660(QX_IntegerSetIter& k, QX_StringSetIter& c);
+    double Sigma000000000B454A20(QX_IntegerSetIter& k);
+    double Sigma000000000B454A60(QX_IntegerSetIter& k);
+    double Sigma000000000B454EA0(QX_IntegerSetIter& k);
+    double Sigma000000000B4554A0(QX_IntegerSetIter& k);
+    double Sigma000000000B455620(QX_IntegerSetIter& k, QX_StringSetIter& c);
+    double Sigma000000000B455660(QX_IntegerSetIter& k);
+    double Sigma000000000B455960(QX_IntegerSetIter& k, QX_StringSetIter& c);
+    double Sigma000000000B455AE0(QX_IntegerSetIter& k);
+    double Sigma000000000B455CA0(QX_IntegerSetIter& k, QX_StringSetIter& c);
+    double Sigma000000000B455E20(QX_IntegerSetIter& k, QX_StringSetIter& c);
+    double Sigma000000000B455EE0(QX_IntegerSetIter& k);
+    double Sigma000000000B4560A0(QX_IntegerSetIter& k);
+    double Sigma000000000B456120(QX_IntegerSetIter& k);
+    double Sigma000000000B456220();
+    double Sigma000000000B4562E0();
+    double Sigma000000000B4563E0(QX_IntegerSetIter& k);
+    double Sigma000000000B4564A0(QX_StringSetIter& c);
+    double Sigma000000000B4564E0(QX_StringSetIter& c);
+    double Sigma000000000B456620();
+    double Sigma000000000B456860();
+    double Sigma000000000B456A20(QX_StringSetIter& c);
+    double Sigma000000000B456A60(QX_IntegerSetIter& k);
+    double Sigma000000000B456F60(QX_StringSetIter& c);
+    double Sigma000000000B4570A0(QX_StringSetIter& c);
+    double Sigma000000000B4570E0(QX_StringSetIter& c);
+    double Sigma000000000B4571E0();
+    double Sigma000000000B4573E0();
+    double Sigma000000000B458EE0();
+    double Sigma000000000B459960();
+    double Sigma000000000B459AE0();
+    double Sigma000000000B45A520();
+    double Sigma000000000B45A660(QX_StringSetIter& c);
+    double Sigma000000000B45A6A0();
+    double Sigma000000000B45A960();
+    double Sigma000000000B45AAA0(QX_IntegerSetIter& k);
+    double Sigma000000000B45AB60();
+    double Sigma000000000B45AF60();
+    double Sigma000000000B45B760(QX_StringSetIter& c);
+    double Sigma000000000B45B7E0(QX_StringSetIter& c);
+    double Sigma000000000B45BB20();
+    double Sigma000000000B45C020(QX_StringSetIter& c);
+    double Sigma000000000B45C160(QX_StringSetIter& c);
+    double Sigma000000000B45C460(QX_StringSetIter& c);
+    double Sigma000000000B45CD60(QX_StringSetIter& c);
+    double Sigma000000000B45D260(QX_StringSetIter& c);
+    double Sigma000000000B45D2A0(QX_StringSetIter& c);
+    double Sigma000000000B45D6A0(QX_StringSetIter& c);
+    double Sigma000000000B45D960(QX_StringSetIter& c);
+    double Sigma000000000B45DCE0(QX_StringSetIter& c);
+    double Sigma000000000B45DD20(QX_StringSetIter& c);
+    double Sigma000000000B45E360(QX_StringSetIter& c);
+    double Sigma000000000B45E7E0(QX_StringSetIter& c);
+    double Sigma000000000B45E9A0(QX_StringSetIter& c);
+    double Sigma000000000B45EA60(QX_StringSetIter& c);
+    double Sigma000000000B45EAE0(QX_StringSetIter& c);
+    double Sigma000000000B45ECA0(QX_StringSetIter& c);
+    double Sigma000000000B45F420(QX_StringSetIter& c);
+    double Sigma000000000B45F4A0(QX_StringSetIter& c);
+    double Sigma000000000B45F5A0(QX_StringSetIter& c);
+    double Sigma000000000B45F660(QX_StringSetIter& c);
+    double Sigma000000000B45F8A0(QX_StringSetIter& c);
+    double Sigma000000000B45FB60(QX_StringSetIter& c);
+    double Sigma000000000B45FDA0(QX_StringSetIter& c);
+    double Sigma000000000B460260();
+    double Sigma000000000B4602A0(QX_StringSetIter& c);
+    double Sigma000000000B460420(QX_StringSetIter& c);
+    double Sigma000000000B4607A0(QX_StringSetIter& c);
+    double Sigma000000000B460DE0(QX_StringSetIter& c);
+    double Sigma000000000B461860(QX_StringSetIter& c);
+    double Sigma000000000B461A60(QX_StringSetIter& c);
+    double Sigma000000000B461AE0(QX_StringSetIter& c);
+    double Sigma000000000B461CA0(QX_StringSetIter& c);
+    double Sigma000000000B461D20(QX_StringSetIter& c);
+    double Sigma000000000B4620E0(QX_StringSetIter& c);
+    double Sigma000000000B4624A0();
+    double Sigma000000000B462520(QX_StringSetIter& c);
+    double Sigma000000000B4625A0(QX_StringSetIter& c);
+    double Sigma000000000B462820(QX_StringSetIter& c);
+    double Sigma000000000B4629A0(QX_StringSetIter& c);
+    double Sigma000000000B463520(QX_StringSetIter& c);
+    double Sigma000000000B463720(QX_StringSetIter& c);
+    double Sigma000000000B463820(QX_StringSetIter& c);
+    double Sigma000000000B463C60(QX_StringSetIter& c);
+    double Sigma000000000B463D60(QX_StringSetIter& c);
+    double Sigma000000000B464720();
+    double Sigma000000000B464AE0();
+    double Sigma000000000B464B60();
+    double Sigma000000000B4D5230();
+    double Sigma000000000B4D5DF0();
+    double Sigma000000000B4D5F30(QX_StringSetIter& c);
+    double Sigma000000000B4EEB70();
+    double Sigma000000000B4EEBB0();
+    double Sigma000000000B4EEDB0(QX_StringSetIter& c);
+    double Sigma000000000B4EF0F0(QX_StringSetIter& c);
+    double Sigma000000000B4EF430();
+    double Sigma000000000B4EF9B0();
+    double Sigma000000000B4EFA30();
+    double Sigma000000000B4EFC70();
+    double Sigma000000000B4EFF70();
+    double Sigma000000000B4F05B0();
+    double Sigma000000000B4F0630();
+    double Sigma000000000B4F08B0();
+    double Sigma000000000B4F0D30();
+    double Sigma000000000B4F1030();
+    double Sigma000000000B4F1130();
+    double Sigma000000000B4F1430();
+    double Sigma000000000B4F14B0();
+    double Sigma000000000B4F18B0();
+    double Sigma000000000B4F1D30();
+    double Sigma000000000B4F27F0(QX_IntegerSetIter& k);
+    double Sigma000000000B4F2D70(QX_IntegerSetIter& k);
+    double Sigma000000000B4F2DB0(QX_IntegerSetIter& k);
+    double Sigma000000000B4F3870(QX_IntegerSetIter& k);
+    double Sigma000000000B4F3A70(QX_IntegerSetIter& k);
+    double Sigma000000000B4F3E70(QX_IntegerSetIter& k);
+    double Sigma000000000B4F44B0(QX_IntegerSetIter& k);
+    double Sigma000000000B4F44F0(QX_IntegerSetIter& k);
+    double Sigma000000000B4F46F0(QX_IntegerSetIter& k);
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void IndexSets(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void FeedSpecifications(tessel::frame::Assigner& a);    // 78 to 149
+    void PolymerDescription(tessel::frame::Assigner& a);    // 150 to 169
+    void ScalesAndInitials(tessel::frame::Assigner& a);     // 170 to 250
+    void DistributionPoints(tessel::frame::Assigner& a);    // 251 to 253
+    void PortAttributes(tessel::frame::Assigner& a);        // 254 to 333
+    void SubmodelSettings(tessel::frame::Assigner& a);      // 334 to 347
+};
