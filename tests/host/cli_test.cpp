@@ -980,14 +980,14 @@ TEST(HostCheck, PolymerStreamUnderItsOptions) {
          "--component-option", "CATA-ATT=CVSFLOW"},
         {"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes"},
     };
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     for (const auto& c : cases) {
         std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "METHANE,ETHANE"};
         args.insert(args.end(), polymer.begin(), polymer.end());
         args.insert(args.end(), c.begin(), c.end());
-        Result run = Host(args);
-        EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-        EXPECT_EQ(run.out, "POLYMERSTREAM: ok\n") << Joined(args);
+        runs.push_back({args, "POLYMERSTREAM: ok\n"});
     }
+    ExpectEachOk(runs);
 }
 
 // ---- errors ----------------------------------------------------------------------------------------
