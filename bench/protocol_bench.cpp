@@ -25,6 +25,7 @@
 #include "tessel/properties/flash3.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
+#include "tessel/reactions/heat.h"
 #include "tessel/streams/material.h"
 #include "tessel/streams/polymer.h"
 #include "tessel/streams/sensor.h"
@@ -53,6 +54,8 @@ extern "C" QX_Containable* PROPS_LLE_EXTFactory();
 extern "C" QX_Containable* STRMSENSORFactory();
 extern "C" QX_Containable* MATERIALSTREAMFactory();
 extern "C" QX_Containable* POLYMERSTREAMFactory();
+extern "C" QX_Containable* ZELRXNCFGFactory();
+extern "C" QX_Containable* CALCDHRXNFactory();
 
 namespace {
 
@@ -305,6 +308,66 @@ void BrineOnEnclosing(QX_ModelType& m, const benchmark::State& state) {
     v.XS.HostLink(&e->xs);
     v.Y.HostLink(&e->y);
 }
+// The heat of reaction of one reaction over every component (the first half reactants, the rest
+// products, each coefficient 1 in size) in a configuration named for the run, one per number of
+// components, with the enclosing model's arrays kept as the globals are; rigorous or simple.
+struct ReactionEnclosing {
+    QX_ARRAY_S<QX_ENTH_MOL, QX_ENTH_MOL> dhrxnref, dhrxncorr, hreaction;
+    QX_ARRAY_SS<QX_ENTH_MOL, QX_ENTH_MOL> corrphase;
+};
+template <bool simple>
+void OneReaction(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, std::pair<QX_ZELRXNCFG*, std::unique_ptr<ReactionEnclosing>>> configurations;
+    const KWValue names = bench::ComponentNames(state.range(0));
+    auto& [c, e] = configurations[state.range(0)];
+    if (!c) {
+        c = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
+        c->m_ComponentList.Components().HostSetContents(names);
+        Fix(c->RXNSET, "R1");
+        std::string reactants, products;
+        const auto& members = names.members();
+        for (size_t k = 0; k < members.size(); ++k)
+            ((k < members.size() / 2 ? reactants : products) += members[k].text) += ",";
+        for (int round = 0; round < 3; ++round) {
+            c->SetDims();
+            c->ExecuteAssignments(1, 0);
+            auto* r = static_cast<QX_ZELRXNPARAMUNION*>(c->RXNPARAM.Find("R1"));
+            if (!r) continue;
+            r->SetDims();
+            Fix(r->REACTANTS, reactants.c_str());
+            Fix(r->PRODUCTS, products.c_str());
+            r->ExecuteAssignments(2, 0);
+            for (size_t k = 0; k < members.size(); ++k)
+                if (auto* s = static_cast<QX_CSTOICHPARAM*>(c->CSTOICH.Find("Vapor", members[k].text.c_str()))) {
+                    Fix(s->ACTIVERXN, "R1");
+                    s->SetDims();
+                    if (auto* nu = static_cast<QX_REALVARIABLE*>(s->COEF.Find("R1")))
+                        nu->SetCurrentValue(k < members.size() / 2 ? -1.0 : 1.0);
+                }
+        }
+        e = std::make_unique<ReactionEnclosing>();
+        for (auto* a : {&e->dhrxnref, &e->dhrxncorr, &e->hreaction}) a->SetDim(c->RXNSET);
+        e->corrphase.SetDim(c->ACTIVEPHASE, c->RXNSET);
+    }
+    const std::string name = "RXNS" + std::to_string(state.range(0));
+    ztv::NameGlobalStructure(name.c_str(), c);
+    auto& h = dynamic_cast<QX_CALCDHRXN&>(m);
+    h.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
+    h.m_ComponentList.Components().HostSetContents(names);
+    h.DHRXNREF.HostLink(&e->dhrxnref);
+    h.DHRXNCORR.HostLink(&e->dhrxncorr);
+    h.HREACTION.HostLink(&e->hreaction);
+    h.DHRXNCORRPHASE.HostLink(&e->corrphase);
+    if (simple) Fix(h.PROPOPTION, "Simple");
+    // The mixtures' fractions and the inerts exist from the second round on.
+    h.SetDims();
+    h.ExecuteAssignments(1, 0);
+}
+BENCHMARK(FullLife<CALCDHRXNFactory, OneReaction<false>>)->Name("HeatOfReaction/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<CALCDHRXNFactory, OneReaction<true>>)->Name("HeatOfReaction/Simple/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<CALCDHRXNFactory, OneReaction<false>>)->Name("HeatOfReaction/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<CALCDHRXNFactory, OneReaction<true>>)->Name("HeatOfReaction/Simple/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
 BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_EFLASH_EXTFactory, BrineOnEnclosing>)->Name("ElectrolyteFlashOnEnclosing/FullLife")->RangeMultiplier(10)->Range(10, 1000);

@@ -121,6 +121,8 @@ void Resolver::SetComponents(const KWValue& components) {
 }
 
 void Resolver::Link(QX_Containable& top) {
+    // A structure driven itself links its records' references as one made for a reference does.
+    if (As<QX_StructureTypeEx>(top)) LinkWithin(top);
     // Collected first: linking must not meet a tree that building changes.
     std::vector<QX_Containable*> tree;
     std::function<void(QX_Containable&)> walk = [&](QX_Containable& object) {
@@ -219,12 +221,61 @@ void Resolver::LinkStructure(QX_GlobalStructureRefBase& member) {
     m_resolved.push_back({path, "structure", type + " " + name});
 }
 
+namespace {
+// The container and every container below it, parents first, with its depth below the first.
+template <class F>
+void ForEachContainer(QX_Containable& object, F&& f, int depth = 0) {
+    auto* model = As<QX_ModelType>(object);
+    if (model) f(*model, depth);
+    for (size_t i = 0; i < object.HostChildren().size(); ++i)
+        ForEachContainer(*object.HostChildren()[i], f, depth + (model ? 1 : 0));
+}
+}  // namespace
+
+void Resolver::LinkWithin(QX_Containable& top) {
+    std::vector<QX_ExternalBase*> unlinked;
+    std::function<void(QX_Containable&)> walk = [&](QX_Containable& object) {
+        if (auto* reference = As<QX_ExternalBase>(object); reference && !reference->ExternalLink())
+            unlinked.push_back(reference);
+        for (QX_Containable* child : object.HostChildren()) walk(*child);
+    };
+    walk(top);
+    const KeepLog keep;
+    for (QX_ExternalBase* reference : unlinked) {
+        QX_Containable* holder = reference->HostParent();
+        for (QX_Containable* above = holder ? holder->HostParent() : nullptr; above && !reference->ExternalLink();
+             above = above == &top ? nullptr : above->HostParent()) {
+            for (QX_Containable* member : above->HostChildren()) {
+                if (member == holder || member->HostName() != reference->HostName() || As<QX_ExternalBase>(*member))
+                    continue;
+                reference->HostLink(member);
+                const std::string path = ztv::PathOf(reference);
+                m_resolved.push_back({path, "reference", ClassName(typeid(*member)) + " " + ztv::PathOf(member)});
+                break;
+            }
+        }
+    }
+}
+
 void Resolver::SizeAndAssignStructures() {
     ztv::Log& log = ztv::Recorder();
     const size_t registrations = log.registrations.size(), assignments = log.assignments.size();
-    for (const auto& [name, structure] : m_structures) {
-        Guard("SetDims of structure " + name, [&] { structure->SetDims(); });
-        Guard("ExecuteAssignments of structure " + name, [&] { return structure->ExecuteAssignments(1, 0); });
+    // Each structure with every record its arrays hold, parents first, as a host drives a global
+    // structure: sized, its records given the run's components and linked (a record's reference to
+    // the member of its name of the nearest object above it that has one), then assigned.
+    // By number: linking a structure's records may make structures for their own references.
+    for (size_t k = 0; k < m_structures.size(); ++k) {
+        const std::string name = m_structures[k].first;
+        QX_ModelType* structure = m_structures[k].second;
+        Guard("SetDims of structure " + name, [&] {
+            ForEachContainer(*structure, [](QX_ModelType& c, int) { c.SetDims(); });
+        });
+        host::SetComponents(*structure, m_components);
+        LinkWithin(*structure);
+        Link(*structure);
+        Guard("ExecuteAssignments of structure " + name, [&] {
+            ForEachContainer(*structure, [](QX_ModelType& c, int depth) { c.ExecuteAssignments(1 + depth, 0); });
+        });
     }
     // Its sizes and sets count towards the rounds; its assignments are not the driven object's.
     if (log.registrations.size() > registrations)

@@ -54,6 +54,9 @@ private:
     };
     void LinkGlobal(QX_GlobalBase& member);
     void LinkReference(QX_ExternalBase& member);
+    // The references below a structure made for a structure reference, each to the member of its
+    // name of the nearest object above it within the structure that has one.
+    void LinkWithin(QX_Containable& top);
     void LinkStructure(QX_GlobalStructureRefBase& member);
     void LinkVirtual(QX_VirtualBase& member);
     QX_Containable* Build(const std::string& type);

@@ -569,6 +569,39 @@ TEST(HostDescribe, ChemistryDerivesItsReactionSetsFromTheGivenReactions) {
 
 // The electrolyte flash over brine with its salt reaction given through its chemistry reference:
 // the salt's own equations; it checks under every value of its options.
+// A configuration filled through --set, driven itself or through a model's structure reference:
+// its records are sized and assigned with it, their references stand for its members (the property
+// option reaches each reaction's record), and a model reads the records' stoichiometry.
+TEST(HostDescribe, ReactionConfigurationIsDrivenWithItsRecords) {
+    Result cfg = Host({"describe", "ZELRXNCFG", "--components", "A", "--set", "RXNSET=R1", "--set", "PROPOPTION=Simple",
+                       "--set", "RXNPARAM(\"R1\").RXNCLASS=Equil", "--set", "RXNPARAM(\"R1\").KEQMETHOD=Rigorous",
+                       "--json"});
+    ASSERT_EQ(cfg.status, 0) << cfg.err;
+    const json c = json::parse(cfg.out);
+    std::set<std::string> resolved;
+    for (const json& r : c["resolved"]) resolved.insert(r["member"].get<std::string>() + " " + r["to"].get<std::string>());
+    EXPECT_TRUE(resolved.contains("RXNPARAM(\"R1\").PROPOPTION QX_PROPMODETYPE PROPOPTION"));
+    std::set<std::string> assigned;
+    for (const json& a : c["assignments"]) assigned.insert(a["target"].get<std::string>() + "@" + std::to_string(a["ordinal"].get<int>()));
+    // The correlation's coefficients exist under the simple option with the rigorous method.
+    EXPECT_TRUE(assigned.contains("RXNPARAM(\"R1\").KEQCOEF(1,4)@34"));
+
+    Result heat = Host({"describe", "CALCDHRXN", "--components", "A,B,C", "--set", "IRXNCFG.RXNSET=R1", "--set",
+                        "IRXNCFG.RXNPARAM(\"R1\").REACTANTS=A,B", "--set", "IRXNCFG.RXNPARAM(\"R1\").PRODUCTS=C",
+                        "--set", "IRXNCFG.CSTOICH(\"Vapor\",\"A\").ACTIVERXN=R1", "--set",
+                        "IRXNCFG.CSTOICH(\"Vapor\",\"B\").ACTIVERXN=R1", "--set",
+                        "IRXNCFG.CSTOICH(\"Vapor\",\"C\").ACTIVERXN=R1", "--set",
+                        "IRXNCFG.CSTOICH(\"Vapor\",\"C\").COEF(\"R1\")=1", "--json"});
+    ASSERT_EQ(heat.status, 0) << heat.err;
+    std::vector<std::string> names;
+    const json h = json::parse(heat.out);
+    for (const json& e : h["equations"]) names.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"QX_Eqn1", "QX_Eqn2", "QX_Eqn3", "QX_Eqn3", "QX_Eqn4", "QX_Eqn5", "QX_Eqn6",
+                                               "QX_Eqn6", "QX_Eqn9", "QX_Eqn10", "QX_Eqn15"}));
+    Result never = Host({"describe", "CALCDHRXN", "--set", "IRXNCFG.RXNPARAM(\"R9\").PHASE=Liquid"});
+    EXPECT_EQ(never.status, 2);
+}
+
 TEST(HostDescribe, ElectrolyteFlashOverBrineWritesTheSaltEquations) {
     const std::vector<std::string> brine = {
         "--components", "WATER,NA+,CL-,NACL", "--set", "CHEM.NRXN=1", "--set", "CHEM.NSRXN=1", "--set",

@@ -29,6 +29,10 @@ TEST(Values, SetLiterals) {
     for (const Case& c : cases) EXPECT_EQ(Texts(QX_StrSetValue(c.literal)), c.members) << (c.literal ? c.literal : "null");
     EXPECT_EQ(Texts(QX_IntSetValue(1, 3)), (std::vector<std::string>{"#1", "#2", "#3"}));
     EXPECT_EQ(QX_IntSetValue(1, 0).SetSize(), 0);
+    // A range literal, and one whose end lies below its start.
+    EXPECT_EQ(Texts(QX_IntSetValue("1\":4\"")), (std::vector<std::string>{"#1", "#2", "#3", "#4"}));
+    EXPECT_EQ(Texts(QX_IntSetValue("1\":2\"")), (std::vector<std::string>{"#1", "#2"}));
+    EXPECT_EQ(Texts(QX_IntSetValue("3\":1\"")), (std::vector<std::string>{"#3"}));
 }
 
 TEST(Values, CompareCIFoldsToLowerCase) {

@@ -96,6 +96,7 @@ TEST_F(ExchangePort, PsdIntervalsAreThePsdCountTimesTheIntervalCount) {
         if (c.intervals) Fix("NINTERVALSNC", c.intervals);
         port_->NCSOLID.HostSetContents(QX_IntSetValue(1, 2));
         port_->PSDNC.SetFromText(QX_AttributeKind::Value, c.psd);
+        port_->PSDCI.SetFromText(QX_AttributeKind::Value, "0");   // the host's own count is 1
         EXPECT_EQ(Settle(*port_), 0);
         EXPECT_EQ(port_->QX_PSD_NC_SET2.v().SetSize(), c.members);
         EXPECT_EQ(port_->PSD_NC.Count(), 2 * c.members);
@@ -123,6 +124,7 @@ TEST_F(ExchangePort, ProductsItCannotBuildAreRefusedNotWrapped) {
         if (c.intervals) Fix("NINTERVALSCI", c.intervals);
         port_->CISOLID.HostSetContents(QX_IntSetValue(1, 1));
         port_->PSDCI.SetFromText(QX_AttributeKind::Value, c.psd);
+        port_->PSDNC.SetFromText(QX_AttributeKind::Value, "0");   // the host's own count is 1
         EXPECT_EQ(Settle(*port_), tessel::ports::kCountOutOfRange);
         EXPECT_EQ(port_->QX_PSD_CI_SET2.v().SetSize(), 0);
         EXPECT_EQ(port_->PSD_CI.Count(), 0);

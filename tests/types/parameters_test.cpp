@@ -65,6 +65,8 @@ TEST_F(Parameters, TheIntegerParameterHoldsTheIntegerZero) {
     EXPECT_EQ(n.v(), 0);
     ASSERT_EQ(ztv::Recorder().initialisations.size(), 1u);
     EXPECT_EQ(ztv::Recorder().initialisations[0].initialiser, "QX_INTEGERPARAMETER");
+    // Where the type gives no value, the host's own is 1.
+    EXPECT_EQ(QX_INTEGERPARAMETER(true).v(), 1);
 }
 
 TEST_F(Parameters, OnlyTheTimeScalerHasADescription) {

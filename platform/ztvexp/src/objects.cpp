@@ -354,7 +354,10 @@ bool QX_REALPARAMETER::SetFromText(QX_AttributeKind kind, const char* text) {
     return true;
 }
 
+// The host's own value for a plain integer parameter is 1: a type that wants 0 says so (as the
+// reaction configuration's counts do).
 QX_INTEGERPARAMETER::QX_INTEGERPARAMETER(bool initialise) {
+    m_value = 1;
     if (initialise) InitializeSystemAttributes();
 }
 QX_INTEGERPARAMETER::~QX_INTEGERPARAMETER() = default;

@@ -175,9 +175,17 @@ QX_IntSetValue::QX_IntSetValue(int32_t from, int32_t to) {
 }
 
 QX_IntSetValue::QX_IntSetValue(const char* literal) {
-    // Each element is the integer its text starts with; duplicates name one member.
+    // Each element is the integer its text starts with, and ":n" continues the member before it up
+    // to n ("1\":4\"" is 1 to 4); duplicates name one member.
     const QX_StrSetValue texts(literal);
-    for (const Member& m : texts.members()) *this += int32_t(std::strtol(m.text.c_str(), nullptr, 10));
+    for (const Member& m : texts.members()) {
+        if (m.text.starts_with(':') && !m_members.empty()) {
+            const int64_t last = std::strtol(m.text.c_str() + 1, nullptr, 10);
+            for (int64_t i = int64_t(m_members.back().number) + 1; i <= last; ++i) *this += int32_t(i);
+        } else {
+            *this += int32_t(std::strtol(m.text.c_str(), nullptr, 10));
+        }
+    }
 }
 
 QX_Value::QX_Value(int32_t v, unsigned c, unsigned l, int32_t o)

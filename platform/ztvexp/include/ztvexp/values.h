@@ -100,7 +100,8 @@ public:
     QX_StrSetValue(const QX_SetValue& other);
 };
 
-// The integers from..to, or those of a set literal ("1\"" is {1}); a null literal is the empty set.
+// The integers from..to, or those of a set literal ("1\"" is {1}, "1\":4\"" the integers 1 to 4); a
+// null literal is the empty set.
 class ZTVEXP_API QX_IntSetValue : public QX_SetValue {
 public:
     QX_IntSetValue(int32_t from, int32_t to);

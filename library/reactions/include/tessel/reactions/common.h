@@ -1,0 +1,29 @@
+// What the reaction structures and models share: case-insensitive option tests, elements that may be
+// missing, and the pressure units a partial-pressure concentration is written in.
+#pragma once
+#include <cstdint>
+
+#include "tessel/frame/container.h"
+
+namespace tessel::reactions {
+
+// Whether an option's text is the literal, ignoring case.
+inline bool Is(const char* value, const char* literal) { return KWValue::CompareCI(literal, value) == 0; }
+
+// An array's element by its keys as its element class; null where the array has none.
+template <class Element, class Array, class... Keys>
+Element* Find(Array& array, Keys... keys) {
+    return static_cast<Element*>(array.Find(keys...));
+}
+
+// A real variable's value, SPEC 4 and bounds, as four assignments from `first` on, all real.
+void Coefficient(tessel::frame::Assigner& a, int32_t first, QX_REALVARIABLE& v, double value, double lower,
+                 double upper);
+
+// The pressure unit's factor (N/sqm in one unit) into `factor` and, for a gauge unit, its offset
+// into `offset`, the units tested in a fixed order from ordinal `first` on; a unit outside the
+// table assigns nothing.
+void PressureUnit(tessel::frame::Assigner& a, int32_t first, const char* unit, QX_REALPARAMETER& factor,
+                  QX_REALPARAMETER& offset);
+
+}  // namespace tessel::reactions

@@ -1,0 +1,264 @@
+#include "tessel/reactions/heat.h"
+
+#include "tessel/ports/values.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/reactions/common.h"
+
+QX_CONTAINER_DEFINE(QX_CALCDHRXN, "Model", "CALCDHRXN", QX_CALCDHRXN_MEMBERS)
+QX_EXPORT_TYPE(QX_CALCDHRXN, CALCDHRXN)
+template class QX_ARRAY_I<QX_CALCDHRXN, QX_CALCDHRXN>;
+template class QX_External<QX_CALCDHRXN>;
+template class QX_Virtual<QX_CALCDHRXN>;
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::reactions::Find;
+using tessel::reactions::Is;
+
+namespace tessel::reactions {
+
+QX_STRINGSET& Reactions(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>& configuration) {
+    thread_local QX_STRINGSET none(true);   // never given a member
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(configuration.Dereference());
+    return cfg ? cfg->RXNSET : none;
+}
+
+}  // namespace tessel::reactions
+
+namespace {
+
+using Enthalpies = QX_ARRAY_S<QX_ENTH_MOL, QX_ENTH_MOL>;
+using Fractions = QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>;
+
+const QX_SetValue& ComponentsOf(QX_CALCDHRXN& m) { return static_cast<QX_STRINGSET&>(m.m_ComponentList).v(); }
+
+// The element of a referenced array; null while the reference or the element is missing.
+template <class Array, class... Keys>
+QX_ENTH_MOL* Referenced(QX_External<Array>& reference, Keys... keys) {
+    auto* array = static_cast<Array*>(reference.ExternalLink());
+    return array ? Find<QX_ENTH_MOL>(*array, keys...) : nullptr;
+}
+
+// The stoichiometric coefficient of component c in reaction i, in the reaction's phase.
+QX_REALVARIABLE* Coefficient(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, const char* i) {
+    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.v(), c);
+    return record ? Find<QX_REALVARIABLE>(record->COEF, i) : nullptr;
+}
+
+// A reaction's mixture as an array argument: its fractions over the model's components.
+struct Mixture {
+    Fractions& z;
+    const char* i;
+    const QX_SetValue& components;
+};
+
+void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
+void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Mixture& m) {
+    a.Argument();
+    a.SetDimensionSize(SetSizeOf(m.components));
+    for (QX_StringSetIter c(m.components); c.Next();) {
+        if (QX_Type* element = m.z.Find(m.i, c.v())) a.Element(static_cast<QX_VarParam&>(*element));
+        else e.fail(tessel::ports::kUnresolvedReference);
+    }
+}
+
+template <class P, class... Args>
+void Call(EquationWriter& e, int n, const EquationWriter::Site& site, Args&&... args) {
+    e.call<P>(n, 2, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
+}
+
+}  // namespace
+
+QX_ZELRXNCFG* QX_CALCDHRXN::Configuration() { return dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference()); }
+
+void QX_CALCDHRXN::Globals(Assigner& a) {
+    if (auto* cToK = static_cast<QX_REALPARAMETER*>(C_TO_K.GlobalLink())) a.set(1, *cToK, 273.15);
+}
+
+void QX_CALCDHRXN::Assignments(Assigner& a) {
+    const QX_SetValue& reactions = tessel::reactions::Reactions(IRXNCFG).v();
+    const QX_SetValue& components = ComponentsOf(*this);
+    for (QX_StringSetIter i(reactions); i.Next();)
+        if (auto* h = Find<QX_ENTH_MOL>(DHPROP, i.v())) a.set(2, h->UPPER(), 10000.0);
+    for (Fractions* z : {&ZREAC, &ZPROD}) {
+        const int32_t n = z == &ZREAC ? 3 : 4;
+        for (QX_StringSetIter i(reactions); i.Next();)
+            for (QX_StringSetIter c(components); c.Next();)
+                if (auto* x = Find<QX_MOLEFRACTION>(*z, i.v(), c.v())) a.set(n, *x, 0.0);
+    }
+    a.set(5, PROPOPTION, "Rigorous");
+    QX_ZELRXNCFG* cfg = Configuration();
+    for (QX_StringSetIter i(reactions); i.Next();) {
+        auto* p = cfg ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, i.v()) : nullptr;
+        auto* inerts = Find<QX_STRINGSET>(INERTS, i.v());
+        if (!p || !inerts) continue;
+        QX_SetValue set(components);
+        set -= p->PRODUCTS.v();
+        set -= p->REACTANTS.v();
+        a.set(6, *inerts, set);
+    }
+}
+
+// A statement needing a record or element the configuration (or the enclosing model) lacks is
+// skipped on its own; the others are written.
+void QX_CALCDHRXN::Equations(EquationWriter& e) {
+    QX_ZELRXNCFG* cfg = Configuration();
+    if (!cfg) return;
+    const QX_SetValue& reactions = e.val(cfg->RXNSET);
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    auto record = [&](const char* i) { return Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, i); };
+    // Every coefficient of a side, or false when one is missing.
+    auto allCoefficients = [&](QX_ZELRXNPARAMUNION& p, const QX_SetValue& side, const char* i) {
+        for (QX_StringSetIter c(side); c.Next();)
+            if (!Coefficient(*cfg, p, c.v(), i)) return false;
+        return true;
+    };
+    auto identity = [&](int n, QX_VarParam* v) {
+        if (v) e.eq(n, 1, Identity, *v);
+    };
+
+    for (QX_StringSetIter at(reactions); at.Next();) {
+        const char* i = at.v();
+        QX_ZELRXNPARAMUNION* p = record(i);
+        if (!p) continue;
+        const QX_SetValue &reactants = e.val(p->REACTANTS), &products = e.val(p->PRODUCTS);
+        auto* sumReac = Find<QX_REALVARIABLE>(SUMREAC, i);
+        auto* sumProd = Find<QX_REALVARIABLE>(SUMPROD, i);
+        auto sum = [&](int n, QX_REALVARIABLE* total, const QX_SetValue& side) {
+            if (!total || !allCoefficients(*p, side, i)) return;
+            e.eq(n, 1, Subtract, *total, [&] {
+                e.list<QX_StringSetIter>(SumList, side, [&](QX_StringSetIter& c) { e.put(*Coefficient(*cfg, *p, c.v(), i)); });
+            });
+        };
+        sum(1, sumReac, reactants);
+        sum(2, sumProd, products);
+        auto fractions = [&](int n, Fractions& z, QX_REALVARIABLE* total, const QX_SetValue& side) {
+            for (QX_StringSetIter c(side); c.Next();) {
+                auto* x = Find<QX_MOLEFRACTION>(z, i, c.v());
+                QX_REALVARIABLE* nu = Coefficient(*cfg, *p, c.v(), i);
+                if (x && nu && total) e.eq(n, 1, Subtract, *x, Divide, *nu, *total);
+            }
+        };
+        auto absent = [&](int n, Fractions& z, const QX_SetValue& from, const QX_SetValue& less) {
+            QX_StrSetValue only(from);
+            only -= less;
+            for (QX_StringSetIter c(only); c.Next();) identity(n, Find<QX_MOLEFRACTION>(z, i, c.v()));
+        };
+        fractions(3, ZREAC, sumReac, reactants);
+        absent(4, ZREAC, products, reactants);
+        fractions(5, ZPROD, sumProd, products);
+        absent(6, ZPROD, reactants, products);
+        if (auto* inerts = Find<QX_STRINGSET>(INERTS, i)) {
+            for (QX_StringSetIter c(e.val(*inerts)); c.Next();) {
+                identity(7, Find<QX_MOLEFRACTION>(ZREAC, i, c.v()));
+                identity(8, Find<QX_MOLEFRACTION>(ZPROD, i, c.v()));
+            }
+        }
+    }
+
+    const bool rigorous = Is(e.val(PROPOPTION), "Rigorous"), simple = Is(e.val(PROPOPTION), "Simple");
+    auto site = [&](int32_t statement) {
+        return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
+    };
+    for (QX_StringSetIter at(reactions); at.Next();) {
+        const char* i = at.v();
+        QX_ZELRXNPARAMUNION* p = record(i);
+        if (!p) continue;
+        auto* hReac = Find<QX_ENTH_MOL>(HREAC, i);
+        auto* hProd = Find<QX_ENTH_MOL>(HPROD, i);
+        auto* dhProp = Find<QX_ENTH_MOL>(DHPROP, i);
+        if (rigorous) {
+            const Mixture reac{ZREAC, i, components}, prod{ZPROD, i, components};
+            if (hReac && hProd && Is(e.val(p->PHASE_DH), "Vapor")) {
+                Call<QXProc_PENTH_MOL_VAP>(e, 9, site(178705760), p->TREF_DH, p->PREF_DH, reac, *hReac);
+                Call<QXProc_PENTH_MOL_VAP>(e, 10, site(178708112), p->TREF_DH, p->PREF_DH, prod, *hProd);
+            } else if (hReac && hProd) {
+                Call<QXProc_PENTH_MOL_LIQ>(e, 11, site(178705312), p->TREF_DH, p->PREF_DH, reac, *hReac);
+                Call<QXProc_PENTH_MOL_LIQ>(e, 12, site(178706880), p->TREF_DH, p->PREF_DH, prod, *hProd);
+            }
+        } else {
+            auto enthalpy = [&](int n, QX_ENTH_MOL* h, Fractions& z) {
+                for (QX_StringSetIter c(components); c.Next();)
+                    if (!Find<QX_MOLEFRACTION>(z, i, c.v()) || !Find<QX_CPMASSPARAM>(CPMC, c.v()) ||
+                        !Find<QX_MOLWEIGHT>(MWC, c.v()))
+                        return;
+                if (!h) return;
+                e.eq(n, 2, Subtract, Multiply, 1000000.0, *h, [&] {
+                    e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& c) {
+                        e.put(Multiply, Multiply, *Find<QX_MOLEFRACTION>(z, i, c.v()), *Find<QX_CPMASSPARAM>(CPMC, c.v()),
+                              Multiply, *Find<QX_MOLWEIGHT>(MWC, c.v()), Subtract, T, p->TREF_DH);
+                    });
+                });
+            };
+            enthalpy(13, hReac, ZREAC);
+            enthalpy(14, hProd, ZPROD);
+        }
+        auto* sumReac = Find<QX_REALVARIABLE>(SUMREAC, i);
+        auto* sumProd = Find<QX_REALVARIABLE>(SUMPROD, i);
+        if (dhProp && hReac && hProd && sumReac && sumProd)
+            e.eq(15, 2, Subtract, *dhProp, Add, Multiply, *hReac, *sumReac, Multiply, *hProd, *sumProd);
+        QX_ENTH_MOL* dhRef = Referenced(DHRXNREF, i);
+        QX_ENTH_MOL* dhCorr = Referenced(DHRXNCORR, i);
+        if (simple) {
+            if (dhRef) e.eq(16, 2, Subtract, *dhRef, p->DHRXNREF);
+            if (QX_ENTH_MOL* h = Referenced(HREACTION, i); h && dhRef && dhProp)
+                e.eq(17, 2, Subtract, *h, Add, *dhRef, *dhProp);
+            if (dhCorr) e.eq(18, 2, Identity, *dhCorr);
+        } else if (Is(e.val(p->DHOPT), "User-Specified")) {
+            if (dhRef) e.eq(19, 2, Subtract, *dhRef, p->DHRXNREF);
+            if (dhCorr && dhRef && dhProp) e.eq(20, 2, Add, *dhCorr, Subtract, *dhRef, *dhProp);
+        } else {
+            if (dhRef && dhProp) e.eq(21, 2, Subtract, *dhRef, *dhProp);
+            if (dhCorr) e.eq(22, 2, Identity, *dhCorr);
+        }
+        const char* phase = e.val(p->PHASE);
+        for (QX_StringSetIter ph(e.val(cfg->ACTIVEPHASE)); ph.Next();) {
+            if (Is(ph.v(), phase)) {
+                QX_ENTH_MOL* own = Referenced(DHRXNCORRPHASE, phase, i);
+                if (own && dhCorr) e.eq(23, 2, Subtract, *own, *dhCorr);
+            } else if (QX_ENTH_MOL* other = Referenced(DHRXNCORRPHASE, ph.v(), i)) {
+                e.eq(24, 2, Identity, *other);
+            }
+        }
+    }
+}
+
+namespace {
+
+// Σ over a side of reaction i of its coefficients; 0 when a record is missing.
+double SideSum(QX_ZELRXNCFG* cfg, const char* i, QX_STRINGSET QX_ZELRXNPARAMUNION::*side) {
+    auto* p = cfg ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, i) : nullptr;
+    double sum = 0.0;
+    if (!p) return sum;
+    for (QX_StringSetIter c((p->*side).v()); c.Next();)
+        if (QX_REALVARIABLE* nu = Coefficient(*cfg, *p, c.v(), i)) sum += nu->v();
+    return sum;
+}
+
+double SensibleSum(QX_CALCDHRXN& m, QX_ZELRXNCFG* cfg, const char* i, Fractions& z) {
+    auto* p = cfg ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, i) : nullptr;
+    double sum = 0.0;
+    if (!p) return sum;
+    for (QX_StringSetIter c(ComponentsOf(m)); c.Next();) {
+        auto* x = Find<QX_MOLEFRACTION>(z, i, c.v());
+        auto* cp = Find<QX_CPMASSPARAM>(m.CPMC, c.v());
+        auto* mw = Find<QX_MOLWEIGHT>(m.MWC, c.v());
+        if (x && cp && mw) sum += x->v() * cp->v() * (mw->v() * (m.T.v() - p->TREF_DH.v()));
+    }
+    return sum;
+}
+
+}  // namespace
+
+double QX_CALCDHRXN::Sigma000000000AB597B0(QX_StringSetIter& i) {
+    return ::tessel::GuardedValue("Sigma000000000AB597B0", [&] { return SideSum(Configuration(), i.v(), &QX_ZELRXNPARAMUNION::REACTANTS); });
+}
+double QX_CALCDHRXN::Sigma000000000AB5A030(QX_StringSetIter& i) {
+    return ::tessel::GuardedValue("Sigma000000000AB5A030", [&] { return SideSum(Configuration(), i.v(), &QX_ZELRXNPARAMUNION::PRODUCTS); });
+}
+double QX_CALCDHRXN::Sigma000000000AB5ABB0(QX_StringSetIter& i) {
+    return ::tessel::GuardedValue("Sigma000000000AB5ABB0", [&] { return SensibleSum(*this, Configuration(), i.v(), ZREAC); });
+}
+double QX_CALCDHRXN::Sigma000000000AB5BCF0(QX_StringSetIter& i) {
+    return ::tessel::GuardedValue("Sigma000000000AB5BCF0", [&] { return SensibleSum(*this, Configuration(), i.v(), ZPROD); });
+}
