@@ -362,6 +362,9 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         // Why the defaults leave it open (empty: they do not), and what closes it.
         const char* open;
         std::function<void(Solve&)> specify;
+        // Why this host cannot solve it (empty: it can): the specifications are then shown to make
+        // it square, and no solution is asked for.
+        const char* unsolved = nullptr;
     };
     auto at = [](double t, const std::string& array, const std::vector<std::string>& cs, const std::vector<double>& z) {
         return [=](Solve& s) {
@@ -412,6 +415,14 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"PROPS_FLASH2W", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH2W_EXT", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH3_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
+        {"PROPS_FLASH4", kBT, "a polymer-phase flash: no feed; its state, polymer attributes and partition are its holder's",
+         [](Solve& s) {
+             s.Fix("T", 95.0).Fix("P", kAtmosphere).Fix("ZMOMC", 0.01).Fix("SMOMC", 10.0).Fix("RHOL1", 9.0).Fix("LF2", 0.0);
+             FixEach(s, "KP2", kBT, {1.0, 1.0});
+             s.args.insert(s.args.end(), {"--list", "Polymer=" + Joined(kBT)});
+         },
+         "local property mode only, and this host's solver does not tear the local fit"},
         {"PROPS_LLE", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_LLE_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_EFLASH", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
@@ -450,6 +461,15 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         }
         Solve s(c->type, Joined(c->components));
         if (c->specify) c->specify(s);
+        if (c->unsolved) {
+            const std::string report = s.Readable().out;
+            const size_t equations = report.find("equations"), unknowns = report.find("unknowns");
+            ASSERT_NE(equations, std::string::npos) << report;
+            ASSERT_NE(unknowns, std::string::npos) << report;
+            EXPECT_EQ(std::stoi(report.substr(equations + 9)), std::stoi(report.substr(unknowns + 8)))
+                << c->unsolved << "\n" << report;
+            continue;
+        }
         s.Solved();
     }
 }
