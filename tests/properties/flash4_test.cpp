@@ -383,6 +383,56 @@ TEST_F(Flash4, ThePolymerPhaseProgramsAndCalls) {
     }
 }
 
+// A polymer phase built by hand: water partitioned with the second liquid at a chosen KP2 (with the
+// lock), benzene a monomer whose vapour fraction follows from a chosen PSAT, CHI and PHIP by the
+// Flory-Huggins relation, styrene the rest. The three equations hold there; each moved variable upsets
+// its own equation alone.
+TEST_F(Flash4, ThePolymerPhaseEquationsHoldAtAStateBuiltByHand) {
+    QX_PROPS_FLASH4& m = Make({.polymer = {"STYRENE"}, .monomers = {"BENZENE"}});
+    ASSERT_THAT(RunEquations(m).problems, IsEmpty());
+    Enclosing& x = *enclosing_;
+    const double lock = 0.02, kp2 = 1.7, mwp = 104.0, mwl2 = 18.0, x2 = 0.001;
+    const double phip = 0.8, chi = 0.4, psat = 1.2, p = 1.01325;
+    const double xpWater = (1 + lock) * kp2 * mwp / mwl2 * x2, xpBenzene = 0.2;
+    Set(m.LOCK2, lock);
+    Set(x.KP2("WATER"), kp2);
+    Set(x.MWP, mwp);
+    Set(x.MWL2, mwl2);
+    Set(x.X2("WATER"), x2);
+    Set(x.XP("WATER"), xpWater);
+    Set(x.XP("BENZENE"), xpBenzene);
+    Set(x.XP("STYRENE"), 1.0 - xpWater - xpBenzene);
+    Set(x.PHIP, phip);
+    Set(x.CHI("BENZENE"), chi);
+    Set(x.PSAT("BENZENE"), psat);
+    Set(x.P, p);
+    Set(x.Y("BENZENE"), psat * (1 - phip) * std::exp(phip + chi * phip * phip) / p);
+    const ztv::Programs programs = ztv::ReadPrograms(m.HostEquations());
+    auto residuals = [&] {
+        std::map<std::string, double> out;
+        for (const ztv::Equation& e : programs.equations)
+            if (e.name == "QX_Eqn29" || e.name == "QX_Eqn30" || e.name == "QX_Eqn31") out[e.name] = ztv::Residual(e);
+        return out;
+    };
+    for (const auto& [name, r] : residuals()) EXPECT_NEAR(r, 0.0, 1e-12) << name;
+    ASSERT_EQ(residuals().size(), 3u);
+    const std::pair<QX_REALVARIABLE*, const char*> moves[] = {
+        {&x.XP("STYRENE"), "QX_Eqn29"}, {&x.KP2("WATER"), "QX_Eqn30"}, {&m.LOCK2, "QX_Eqn30"},
+        {&x.MWL2, "QX_Eqn30"},          {&x.CHI("BENZENE"), "QX_Eqn31"}, {&x.PSAT("BENZENE"), "QX_Eqn31"},
+        {&x.Y("BENZENE"), "QX_Eqn31"}};
+    for (const auto& [variable, upset] : moves) {
+        SCOPED_TRACE(ztv::PathOf(variable));
+        const double was = variable->v();
+        Set(*variable, was * 1.01 + 1e-3);
+        for (const auto& [name, r] : residuals()) EXPECT_EQ(std::fabs(r) > 1e-7, name == upset) << name << " " << r;
+        Set(*variable, was);
+    }
+    // PHIP enters the polymer fraction's activity alone.
+    Set(x.PHIP, 0.7);
+    EXPECT_GT(std::fabs(residuals()["QX_Eqn31"]), 1e-3);
+    EXPECT_NEAR(residuals()["QX_Eqn30"], 0.0, 1e-12);
+}
+
 // ---- what the host may leave undone ---------------------------------------------------------------
 
 // Any one reference the equations read, or the MONSET global, left unlinked: a negative status from
