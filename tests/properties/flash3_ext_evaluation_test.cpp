@@ -1,8 +1,8 @@
 // The three-phase flash on an enclosing model's state, evaluated through the property routines at the
 // vapour-liquid-liquid state of water, benzene and methane solved here: the state and the phase
 // properties held by the enclosing model, the feed, liquid properties and factors by the flash. Under
-// the equation bases, with and without the stability fit, and under every procedure basis, each
-// residual vanishes there and a move upsets exactly what depends on it.
+// the equation bases, with and without the stability fit, under every procedure basis and in the
+// local mode after one fit, each residual vanishes there and a move upsets exactly what depends on it.
 #include <string>
 #include <vector>
 
@@ -123,6 +123,26 @@ TEST_F(Flash3ExtEvaluation, ProcedureBasesReturnTheThreePhaseState) {
         if (std::string(c.basis) != "ProcedurePH") lf2.push_back("Enth_constraint");
         ExpectConsistent({{"the enclosing LF2 moved", &Of(m().LF2), 0.01, lf2}});
     }
+}
+
+// Fitted at the state, the local branch gives back what the fit anchors (the molar weights of liquid 2
+// and of the enclosing model's vapour are the local model's own, and liquid 2's molar density
+// follows), and follows the enclosing T from there.
+TEST_F(Flash3ExtEvaluation, TheLocalBranchHoldsAtTheFitsAnchor) {
+    ASSERT_NO_FATAL_FAILURE(Start3());
+    Options("Equation", "Off");
+    SetState();
+    SetProperties();
+    m().PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
+    Options("Equation", "Off");
+    EXPECT_EQ(FitUnmoved(m(), programs_), 3);
+    EXPECT_EQ(m().LOCK1.v(), 0.0);
+    EXPECT_EQ(m().LOCK2.v(), 0.0);
+    Solve([](const ztv::Equation& e) { return e.name == "Loc_MW_vap" || e.name == "Loc_MW_liq2"; });
+    Set(m().RHOL2, m().RHOML2.v() / m().MWL2.v());
+    ExpectConsistent({{"the enclosing T moved", &Of(m().T), 1.0,
+                       {"Loc_Equilibrium1a", "Loc_Equilibrium2a", "Loc_enth_mol_vap", "Loc_dens_mol_vap", "Loc_enth_mol_liq1",
+                        "Loc_dens_mass_liq1", "Loc_enth_mol_liq2", "Loc_dens_mass_liq2", "Loc_kvalues1", "Loc_kvalues2"}}});
 }
 
 }  // namespace
