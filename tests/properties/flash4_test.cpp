@@ -75,6 +75,7 @@ struct Case {
     std::vector<const char*> monomers = {};
     const char* damping = "Off";
     std::vector<const char*> segments = {"SEG1", "SEG2"};
+    const char* keys = nullptr;
 };
 
 std::string Describe(const Case& c) {
@@ -113,6 +114,7 @@ protected:
         Fix(Global<QX_STRINGSET>("MONSET"), Joined(c.monomers).c_str());
         m.m_ComponentList.Options().HostSetOption("POLYMER", ports_test::Texts(c.polymer));
         m.m_ComponentList.Options().HostSetOption("SEGMENTS", ports_test::Texts(c.segments));
+        if (c.keys) Fix(m.KEYCOMPS, c.keys);
         EXPECT_EQ(Prepare(m, c.components), 0);
         m.PROPDAMPING.SetFromText(QX_AttributeKind::Value, c.damping);
         return m;
@@ -431,6 +433,22 @@ TEST_F(Flash4, ThePolymerPhaseEquationsHoldAtAStateBuiltByHand) {
     Set(x.PHIP, 0.7);
     EXPECT_GT(std::fabs(residuals()["QX_Eqn31"]), 1e-3);
     EXPECT_NEAR(residuals()["QX_Eqn30"], 0.0, 1e-12);
+}
+
+// The fit's key-component argument runs over the keys: its outputs start five words later per key.
+TEST_F(Flash4, TheFitsKeyArgumentHoldsTheKeys) {
+    auto firstOutput = [](const QX_ModelType& m) {
+        for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
+            if (e.procedure && e.name == "Loc_flash3_par") return int64_t(e.call->HostRecord().finalizedOutput);
+        return int64_t(-1);
+    };
+    QX_PROPS_FLASH4& none = Make({});
+    ASSERT_THAT(RunEquations(none).problems, IsEmpty());
+    const int64_t words = firstOutput(none);
+    ASSERT_GT(words, 0);
+    QX_PROPS_FLASH4& two = Make({.keys = "WATER,STYRENE"});
+    ASSERT_THAT(RunEquations(two).problems, IsEmpty());
+    EXPECT_EQ(firstOutput(two), words + 10);
 }
 
 // ---- what the host may leave undone ---------------------------------------------------------------
