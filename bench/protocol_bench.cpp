@@ -23,6 +23,7 @@
 #include "tessel/properties/flash2w.h"
 #include "tessel/properties/electrolyte.h"
 #include "tessel/properties/flash3.h"
+#include "tessel/properties/flash4.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
 #include "tessel/reactions/heat.h"
@@ -44,6 +45,8 @@ extern "C" QX_Containable* PROPS_FLASH2WFactory();
 extern "C" QX_Containable* PROPS_FLASH2W_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH2W_ENTRFactory();
 extern "C" QX_Containable* PROPS_FLASH3Factory();
+extern "C" QX_Containable* PROPS_FLASH3_EXTFactory();
+extern "C" QX_Containable* PROPS_FLASH4Factory();
 extern "C" QX_Containable* PROPS_LWEFactory();
 extern "C" QX_Containable* PROPS_LWE_EXTFactory();
 extern "C" QX_Containable* PROPS_LLEFactory();
@@ -222,6 +225,66 @@ void Liquids(QX_ModelType& m, const benchmark::State& state) {
 constexpr Setup WaterOnEnclosing = OnEnclosing<PROPS_FLASH3Factory, true>;
 constexpr Setup LiquidsOnEnclosing = OnEnclosing<PROPS_FLASH3Factory, true, LiquidBasis<false>>;
 constexpr Setup LiquidsOnEnclosingByMass = OnEnclosing<PROPS_FLASH3Factory, true, LiquidBasis<true>>;
+constexpr Setup ThreePhaseOnEnclosing = OnEnclosing<PROPS_FLASH3Factory, true>;
+
+// What the flash with a polymer phase references: a model holding every member of those names,
+// its arrays over the components (SFLOWC over one segment).
+struct PolymerHolder {
+    template <class T>
+    using Array = QX_ARRAY_S<T, T>;
+    QX_Containable model;
+    QX_STRINGSET segments{true};
+    Array<QX_POS_LARGE> CHI;
+    Array<QX_K_VALUE> KP2;
+    Array<QX_MOLWEIGHT> MWC;
+    Array<QX_PRESSURE> PSAT;
+    Array<QX_SEG_MASS> SFLOWC;
+    Array<QX_MOLEFRACTION> X1, X2, XP, Y;
+    Array<QX_MASSFRACTION> XMA, XMM, XMP;
+    QX_ENTH_MOL_LIQ HL1{true}, HL2{true}, HLP{true};
+    QX_ENTH_MOL_VAP HV{true};
+    QX_LIQFRACTION LF1{true}, LF2{true}, LFP{true};
+    QX_MOLWEIGHT MWL1{true}, MWL2{true}, MWP{true};
+    QX_PRESSURE P{true};
+    QX_YESNO PARTITION{true};
+    QX_FRACTION PHIP{true};
+    QX_DENS_MOL_LIQ RHOL1{true}, RHOL2{true}, RHOLP{true};
+    QX_DENS_MASS_LIQ RHOML1{true};
+    QX_DENS_MOL_VAP RHOV{true};
+    QX_SMOM_MASS SMOMC{true};
+    QX_TEMPERATURE T{true};
+    QX_REALPARAMETER TAU_KPY{true};
+    QX_VAPFRACTION VF{true};
+    QX_ZMOM_MASS ZMOMC{true};
+
+    explicit PolymerHolder(QX_STRINGSET& components) {
+        const std::pair<QX_Containable*, const char*> members[] = {
+            {&CHI, "CHI"}, {&KP2, "KP2"}, {&MWC, "MWC"}, {&PSAT, "PSAT"}, {&SFLOWC, "SFLOWC"}, {&X1, "X1"},
+            {&X2, "X2"}, {&XP, "XP"}, {&Y, "Y"}, {&XMA, "XMA"}, {&XMM, "XMM"}, {&XMP, "XMP"}, {&HL1, "HL1"},
+            {&HL2, "HL2"}, {&HLP, "HLP"}, {&HV, "HV"}, {&LF1, "LF1"}, {&LF2, "LF2"}, {&LFP, "LFP"}, {&MWL1, "MWL1"},
+            {&MWL2, "MWL2"}, {&MWP, "MWP"}, {&P, "P"}, {&PARTITION, "PARTITION"}, {&PHIP, "PHIP"}, {&RHOL1, "RHOL1"},
+            {&RHOL2, "RHOL2"}, {&RHOLP, "RHOLP"}, {&RHOML1, "RHOML1"}, {&RHOV, "RHOV"}, {&SMOMC, "SMOMC"},
+            {&T, "T"}, {&TAU_KPY, "TAU_KPY"}, {&VF, "VF"}, {&ZMOMC, "ZMOMC"}};
+        for (const auto& [member, name] : members) member->HostAttach(&model, name);
+        for (QX_BASE_S* a : std::initializer_list<QX_BASE_S*>{&CHI, &KP2, &MWC, &PSAT, &X1, &X2, &XP, &Y, &XMA, &XMM, &XMP})
+            a->SetDim(components);
+        segments.HostSetContents(bench::ComponentNames(1, {"SEG"}));
+        SFLOWC.SetDim(segments);
+    }
+};
+
+// The flash with a polymer phase, the first component its polymer, on a holder kept for the run.
+void PolymerPhase(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<PolymerHolder>> holders;
+    SetComponents(m, state);
+    auto& flash = dynamic_cast<QX_PROPS_FLASH4&>(m);
+    std::unique_ptr<PolymerHolder>& holder = holders[state.range(0)];
+    if (!holder) holder = std::make_unique<PolymerHolder>(flash.m_ComponentList.Components());
+    flash.m_ComponentList.Options().HostSetOption("POLYMER", bench::ComponentNames(1));
+    flash.m_ComponentList.Options().HostSetOption("SEGMENTS", holder->segments.v());
+    bench::LinkReferences(m, holder->model);
+}
+
 constexpr Setup FreeWaterOnEnclosing = OnEnclosing<PROPS_FLASH2WFactory, true>;
 constexpr Setup FreeWaterOnEnclosingByProcedure = OnEnclosing<PROPS_FLASH2WFactory, true, ProcedureBasis<QX_PROPS_FLASH2W_EXT>>;
 
@@ -470,6 +533,10 @@ BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Rigorous>>)->Name("ThreePhase/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Name("ThreePhase/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3_EXTFactory, ThreePhaseOnEnclosing>)->Name("ThreePhaseOnEnclosing/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3_EXTFactory, ThreePhaseOnEnclosing>)->Name("ThreePhaseOnEnclosing/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH4Factory, PolymerPhase>)->Name("PolymerPhase/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH4Factory, PolymerPhase>)->Name("PolymerPhase/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_LWEFactory, FreeWater<false> >)->Name("LiquidWater/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_LWE_EXTFactory, WaterOnEnclosing>)->Name("LiquidWaterOnEnclosing/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_LLEFactory, Liquids<false>>)->Name("LiquidLiquid/Mole/FullLife")->RangeMultiplier(10)->Range(10, 1000);

@@ -453,6 +453,76 @@ TEST(HostDescribe, ThreePhaseFlashCountsItsEquations) {
         }
 }
 
+// The three-phase flash on an enclosing model's state under every basis, property mode, stability
+// check, damping flag and efficiency type, over three components (two of them keys) and none: its 14
+// references resolve to the stand-in enclosing model, and it counts 5n + 23 equations under the
+// defaults, 5n + 20 under a procedure basis.
+TEST(HostCheck, ThreePhaseFlashOnAnEnclosingModelUnderEveryOption) {
+    int k = 0;
+    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        for (const std::string mode : {"Rigorous", "Local"})
+            for (const char* components : {"Water,Benzene,Methane", ""}) {
+                ++k;
+                std::vector<std::string> args = {"check", "PROPS_FLASH3_EXT", "--components", components, "--set",
+                                                 "FLASHBASIS=" + basis, "--set", "PROPMODE=" + mode};
+                if (*components) args.insert(args.end(), {"--set", "KEYCOMPS=Water\"Methane\""});
+                for (const std::string& set : {std::string("LLSTABILITYCHECK=") + (k % 2 ? "On" : "Off"),
+                                               std::string("PROPDAMPING=") + (k / 2 % 2 ? "On" : "Off"),
+                                               std::string("EFFTYPE=") + (k / 4 % 2 ? "Vaporization" : "Murphree")})
+                    args.insert(args.end(), {"--set", set});
+                Result run = Host(args);
+                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
+                EXPECT_EQ(run.out, "PROPS_FLASH3_EXT: ok\n") << Joined(args);
+            }
+    for (const auto& [basis, count] : {std::pair{"Equation", 38}, {"ProcedurePH", 35}}) {
+        Result run = Host({"describe", "PROPS_FLASH3_EXT", "--components", "Water,Benzene,Methane", "--set",
+                           std::string("FLASHBASIS=") + basis, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json d = json::parse(run.out);
+        EXPECT_EQ(d["equationCount"], count) << basis;
+        int references = 0;
+        for (const json& r : d["resolved"]) references += r["kind"] == "reference";
+        EXPECT_EQ(references, 14);
+    }
+}
+
+// The flash with a polymer phase with its polymer option holding a component, a name that is none
+// and nothing, monomers or none, damping on and off: checked, 5n + 23 equations whichever, the polymer
+// identities for the components among the polymers only, and its 35 references resolved.
+TEST(HostCheck, PolymerPhaseFlashOverItsPolymerAndMonomerSets) {
+    struct Case {
+        const char* polymer;
+        const char* monomers;
+        int identities;
+    } cases[] = {{"Methane", "", 1}, {"Nylon", "Water", 0}, {"", "Benzene,Nylon", 0}, {"Nylon,Methane", "Water", 1}};
+    int k = 0;
+    for (const Case& c : cases)
+        for (const char* components : {"Water,Benzene,Methane", ""}) {
+            ++k;
+            const std::vector<std::string> args = {"--components", components, "--component-option",
+                                                   std::string("POLYMER=") + c.polymer, "--set",
+                                                   std::string("MONSET=") + c.monomers, "--set",
+                                                   std::string("PROPDAMPING=") + (k % 2 ? "On" : "Off")};
+            std::vector<std::string> check = {"check", "PROPS_FLASH4"};
+            check.insert(check.end(), args.begin(), args.end());
+            Result run = Host(check);
+            EXPECT_EQ(run.status, 0) << Joined(check) << "\n" << run.err;
+            EXPECT_EQ(run.out, "PROPS_FLASH4: ok\n") << Joined(check);
+            std::vector<std::string> describe = {"describe", "PROPS_FLASH4", "--json"};
+            describe.insert(describe.end(), args.begin(), args.end());
+            run = Host(describe);
+            ASSERT_EQ(run.status, 0) << Joined(describe) << "\n" << run.err;
+            const json d = json::parse(run.out);
+            const int n = *components ? 3 : 0;
+            EXPECT_EQ(d["equationCount"], 5 * n + 23) << Joined(describe);
+            int identities = 0, references = 0;
+            for (const json& e : d["equations"]) identities += e["name"] == "QX_Eqn12";
+            for (const json& r : d["resolved"]) references += r["kind"] == "reference";
+            EXPECT_EQ(identities, n ? c.identities : 0) << Joined(describe);
+            EXPECT_EQ(references, 35);
+        }
+}
+
 // The liquid-water and liquid-liquid splits and their variants, over lists with water, without it,
 // water alone and none, under every basis and property mode; the polymer flag, and for the
 // liquid-liquid splits the stability check, the K-value option and its basis, take each value in turn.

@@ -407,6 +407,9 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         // Why the defaults leave it open (empty: they do not), and what closes it.
         const char* open;
         std::function<void(Solve&)> specify;
+        // Why this host cannot solve it (empty: it can): the specifications are then shown to make
+        // it square, and no solution is asked for.
+        const char* unsolved = nullptr;
     };
     auto at = [](double t, const std::string& array, const std::vector<std::string>& cs, const std::vector<double>& z) {
         return [=](Solve& s) {
@@ -479,6 +482,14 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"PROPS_FLASH2W_EXT", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH2W_ENTR", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH3_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
+        {"PROPS_FLASH4", kBT, "a polymer-phase flash: no feed; its state, polymer attributes and partition are its holder's",
+         [](Solve& s) {
+             s.Fix("T", 95.0).Fix("P", kAtmosphere).Fix("ZMOMC", 0.01).Fix("SMOMC", 10.0).Fix("RHOL1", 9.0).Fix("LF2", 0.0);
+             FixEach(s, "KP2", kBT, {1.0, 1.0});
+             s.args.insert(s.args.end(), {"--list", "Polymer=" + Joined(kBT)});
+         },
+         "local property mode only, and this host's solver does not tear the local fit"},
         {"PROPS_LLE", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_LLE_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_EFLASH", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
@@ -503,7 +514,9 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
     // Each type's runs, all in one driver: the bare one where the defaults leave it open, then the
     // one under its specifications.
     std::vector<std::vector<std::string>> runs;
-    std::vector<const Case*> bare;   // the case of a bare run, null for a specified one
+    enum class Run { Bare, Solved, Square };
+    std::vector<Run> kinds;
+    std::vector<const Case*> of;
     for (const std::string& line : Lines(list.out)) {
         if (line.find(' ') != std::string::npos) continue;   // a port type: no equations of its own
         const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& k) { return k.type == line; });
@@ -513,23 +526,36 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         }
         if (*c->open) {
             runs.push_back(Solve(c->type, Joined(c->components)).Json());
-            bare.push_back(&*c);
+            kinds.push_back(Run::Bare);
+            of.push_back(&*c);
         }
         Solve s(c->type, Joined(c->components));
         if (c->specify) c->specify(s);
-        runs.push_back(s.Json());
-        bare.push_back(nullptr);
+        // A type this solver cannot solve is shown square under its specifications.
+        runs.push_back(c->unsolved ? s.args : s.Json());
+        kinds.push_back(c->unsolved ? Run::Square : Run::Solved);
+        of.push_back(&*c);
     }
     const std::vector<Result> results = Hosts(runs);
     for (size_t i = 0; i < runs.size(); ++i) {
         const std::string& type = runs[i][1];
         SCOPED_TRACE(type);
-        if (!bare[i]) {
-            Solve::SolvedIn(results[i]);
-            continue;
+        switch (kinds[i]) {
+        case Run::Solved: Solve::SolvedIn(results[i]); break;
+        case Run::Bare:
+            EXPECT_EQ(results[i].status, 3);
+            EXPECT_THAT(results[i].err, HasSubstr(type + ": not square:")) << of[i]->open;
+            break;
+        case Run::Square: {
+            const std::string& report = results[i].out;
+            const size_t equations = report.find("equations"), unknowns = report.find("unknowns");
+            ASSERT_NE(equations, std::string::npos) << report;
+            ASSERT_NE(unknowns, std::string::npos) << report;
+            EXPECT_EQ(std::stoi(report.substr(equations + 9)), std::stoi(report.substr(unknowns + 8)))
+                << of[i]->unsolved << "\n" << report;
+            break;
         }
-        EXPECT_EQ(results[i].status, 3);
-        EXPECT_THAT(results[i].err, HasSubstr(type + ": not square:")) << bare[i]->open;
+        }
     }
 }
 

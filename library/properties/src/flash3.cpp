@@ -14,21 +14,7 @@ using namespace tessel::properties;
 
 // ---- assignments --------------------------------------------------------------------------------
 
-// Assignments 1 to 9, the globals' defaults; a global the host has not linked fails the pass.
-void QX_PROPS_FLASH3::Globals(Assigner& a) {
-    QX_FLASHMODE* basis = Target(GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* stability = Target(GLOBALLLSTABILITYCHECK);
-    QX_ONOFF* damping = Target(GLOBALPROPDAMPING);
-    QX_PROPERTYMODE* mode = Target(GLOBALPROPMODE);
-    if (basis) a.set(1, *basis, "Equation");
-    if (tolerance) a.set(2, *tolerance, 1e-6);
-    if (stability) a.set(3, *stability, "On");
-    if (damping) a.set(4, *damping, "Off");
-    if (mode) a.set(5, *mode, "Rigorous");
-    if (!AssignLimits(*this, a, 6) || !basis || !tolerance || !stability || !damping || !mode)
-        a.fail(tessel::ports::kUnresolvedReference);
-}
+void QX_PROPS_FLASH3::Globals(Assigner& a) { AssignThreePhaseGlobals(*this, a); }
 
 // Assignment 10, before the others and again after them.
 void QX_PROPS_FLASH3::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, KeySet(KEYCOMPS.v())); }

@@ -29,6 +29,36 @@ struct ThreePhaseState {
     QX_EFFICTYPE& EFFTYPE;
 };
 
+// Assignments 1 to 9 of the three-phase flashes, the globals' defaults; a global the host has not
+// linked fails the pass.
+template <class Model>
+void AssignThreePhaseGlobals(Model& m, Assigner& a) {
+    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Target(m.GLOBALLLSTABILITYCHECK);
+    QX_ONOFF* damping = Target(m.GLOBALPROPDAMPING);
+    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
+    if (basis) a.set(1, *basis, "Equation");
+    if (tolerance) a.set(2, *tolerance, 1e-6);
+    if (stability) a.set(3, *stability, "On");
+    if (damping) a.set(4, *damping, "Off");
+    if (mode) a.set(5, *mode, "Rigorous");
+    if (!AssignLimits(m, a, 6) || !basis || !tolerance || !stability || !damping || !mode)
+        a.fail(ports::kUnresolvedReference);
+}
+
+// The copies of the globals' current values into the options, numbers n to n + 5 in the order
+// mode, basis, RIGOR's "FULL", damping, tolerance, stability check.
+template <class Model>
+void CopyThreePhaseOptions(Model& m, Assigner& a, int32_t n) {
+    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(n, m.PROPMODE, g->v());
+    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(n + 1, m.FLASHBASIS, g->v());
+    a.set(n + 2, m.RIGOR, "FULL");
+    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(n + 3, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 4, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(n + 5, m.LLSTABILITYCHECK, g->v());
+}
+
 template <class Model>
 class ThreePhase {
 public:

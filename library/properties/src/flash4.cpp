@@ -1,0 +1,249 @@
+#include "tessel/properties/flash4.h"
+
+#include <array>
+
+#include "tessel/procedures/density.h"
+#include "tessel/procedures/enthalpy.h"
+#include "tessel/procedures/fitting.h"
+#include "tessel/procedures/propmod.h"
+#include "tessel/procedures/stage.h"
+#include "tessel/procedures/utility.h"
+
+#include "three_phase.h"
+
+QX_CONTAINER_DEFINE(QX_PROPS_FLASH4, "Model", "PROPS_FLASH4", QX_PROPS_FLASH4_MEMBERS)
+QX_EXPORT_TYPE(QX_PROPS_FLASH4, PROPS_FLASH4)
+
+using namespace tessel::properties;
+using Site = tessel::frame::EquationWriter::Site;
+
+namespace {
+
+// The statements of the flash's code, numbered from 1 in its order; a statement without a name of
+// its own is written as "QX_Eqn<number>".
+enum Statement : int {
+    kPhaseFractions = 1, kClosure1, kClosure2, kFactorL1, kFactorL2, kFactorV, kFactorsFixed, kFit, kFitDamped,
+    kStage1, kStage2, kNoPolymerY, kNoPolymerX1, kNoPolymerX2, kEnthalpyV, kDensityV, kEnthalpyL1, kMassDensityL1,
+    kWeightL1, kEnthalpyL2, kMassDensityL2, kWeightL2, kMolarDensityL2, kWeightV, kKValues1, kKValues2,
+    kEnthalpyP, kWeightP, kPolymerSum, kPartition, kActivity,
+    kStatements
+};
+static_assert(kNoPolymerY == 12 && kPolymerSum == 29 && kActivity == 31 && kStatements == 32);
+
+// Each statement's group ordinal: its own, but the two fits share one and so do the two equilibria.
+constexpr int Group(Statement n) { return n <= kFit ? n : n == kFitDamped ? Group(kFit) : n <= kStage2 ? Group(kFit) + 1 : n - 2; }
+static_assert(Group(kFitDamped) == 8 && Group(kStage1) == 9 && Group(kStage2) == 9 && Group(kActivity) == 29);
+
+// What the host is told of each call site: its identifier, the mode its procedure is built with and
+// the flag of its equations (1 for the fits). Equations have no entry.
+struct CallSite {
+    int32_t id, mode, flag;
+};
+constexpr std::array<CallSite, kStatements> kCallSites = [] {
+    std::array<CallSite, kStatements> t{};
+    t[kFactorL1] = {184472096, 20, 0};
+    t[kFactorL2] = {184472208, 20, 0};
+    t[kFactorV] = {184472320, 20, 0};
+    t[kFit] = {184472544, 25, 1};
+    t[kFitDamped] = {184472656, 25, 1};
+    t[kStage1] = {184472768, 0, 0};
+    t[kStage2] = {184472880, 0, 0};
+    t[kEnthalpyV] = {184473328, 0, 0};
+    t[kDensityV] = {184473440, 0, 0};
+    t[kEnthalpyL1] = {184473552, 0, 0};
+    t[kMassDensityL1] = {184473664, 0, 0};
+    t[kWeightL1] = {184473776, 0, 0};
+    t[kEnthalpyL2] = {184473888, 0, 0};
+    t[kMassDensityL2] = {184474000, 0, 0};
+    t[kWeightL2] = {184474112, 0, 0};
+    t[kWeightV] = {184474336, 0, 0};
+    t[kKValues1] = {184474448, 0, 0};
+    t[kKValues2] = {184474560, 0, 0};
+    t[kEnthalpyP] = {184474672, 0, 0};
+    t[kWeightP] = {184474784, 0, 0};
+    return t;
+}();
+
+}  // namespace
+
+// ---- assignments --------------------------------------------------------------------------------
+
+// Assignments 1 to 10, the globals' defaults; a global the host has not linked fails the pass.
+void QX_PROPS_FLASH4::Globals(Assigner& a) {
+    QX_FLASHMODE* basis = Target(GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Target(GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Target(GLOBALLLSTABILITYCHECK);
+    QX_ONOFF* damping = Target(GLOBALPROPDAMPING);
+    QX_PROPERTYMODE* mode = Target(GLOBALPROPMODE);
+    QX_STRINGSET* monomers = Target(MONSET);
+    if (basis) a.set(1, *basis, "Equation");
+    if (tolerance) a.set(2, *tolerance, 1e-6);
+    if (stability) a.set(3, *stability, "On");
+    if (damping) a.set(4, *damping, "Off");
+    if (mode) a.set(5, *mode, "Rigorous");
+    if (monomers) a.set(6, *monomers, QX_StrSetValue(nullptr));
+    if (!AssignLimits(*this, a, 7) || !basis || !tolerance || !stability || !damping || !mode || !monomers)
+        a.fail(tessel::ports::kUnresolvedReference);
+}
+
+// Assignment 11, before the others and again after them.
+void QX_PROPS_FLASH4::IndexSets(Assigner& a) { a.indexSet(11, QX_KEYCOMPSA_SET1, KeySet(KEYCOMPS.v())); }
+
+void QX_PROPS_FLASH4::Assignments(Assigner& a) {
+    a.set(12, POLYNRTL, "Polymer");
+    CopyThreePhaseOptions(*this, a, 13);
+    AssignKeys(a, 19, KEYCOMPS, KEYCOMPSA);
+    // The enclosing model's bounds; an unlinked T or P fails the pass.
+    AssignBounds(*this, a, Target(T), Target(P), 21);
+    a.set(25, VFR.LOWER(), int32_t(-1));
+    a.set(26, VFR.UPPER(), int32_t(1001));
+    const QX_SetValue& components = Components(*this);
+    AssignFixed<QX_POS_SMALL>(a, 27, EFF1, components, 1.0);
+    AssignFixed<QX_POS_SMALL>(a, 29, EFF2, components, 1.0);
+    AssignFixed<QX_NOTYPE>(a, 31, RESID, components, 0.0);
+    a.set(33, POLYMER, m_ComponentList.Options()("POLYMER").v());
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* k = static_cast<QX_K_VALUE*>(KPC.Find(c.v()))) a.set(34, k->LOWER(), int32_t(0));
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* k = static_cast<QX_K_VALUE*>(KPC.Find(c.v()))) a.set(35, k->UPPER(), 1e300);
+    a.set(36, SEGMENTS, m_ComponentList.Options()("SEGMENTS").v());
+    a.set(37, TMOMC, int32_t(0));
+    a.set(38, TMOMC.SPEC(), QX_SpecType(4));
+}
+
+// ---- equations ----------------------------------------------------------------------------------
+
+void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
+    QX_TEMPERATURE* t = Target(T);
+    QX_PRESSURE* p = Target(P);
+    QX_VAPFRACTION* vf = Target(VF);
+    QX_LIQFRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
+    Fractions *y = Target(Y), *x1 = Target(X1), *x2 = Target(X2), *xp = Target(XP);
+    QX_ENTH_MOL_VAP* hv = Target(HV);
+    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2), *hlp = Target(HLP);
+    QX_DENS_MOL_VAP* rhov = Target(RHOV);
+    QX_DENS_MOL_LIQ *rhol1 = Target(RHOL1), *rhol2 = Target(RHOL2);
+    QX_DENS_MASS_LIQ* rhoml1 = Target(RHOML1);
+    QX_MOLWEIGHT *mwl1 = Target(MWL1), *mwl2 = Target(MWL2), *mwp = Target(MWP);
+    auto* kp2 = Target(KP2);
+    auto* psat = Target(PSAT);
+    auto* chi = Target(CHI);
+    auto* sflowc = Target(SFLOWC);
+    QX_FRACTION* phip = Target(PHIP);
+    QX_ZMOM_MASS* zmomc = Target(ZMOMC);
+    QX_SMOM_MASS* smomc = Target(SMOMC);
+    QX_STRINGSET* monset = Target(MONSET);
+    if (!t || !p || !vf || !lf1 || !lf2 || !y || !x1 || !x2 || !xp || !hv || !hl1 || !hl2 || !hlp || !rhov || !rhol1 ||
+        !rhol2 || !rhoml1 || !mwl1 || !mwl2 || !mwp || !kp2 || !psat || !chi || !sflowc || !phip || !zmomc || !smomc ||
+        !monset)
+        return e.fail(tessel::ports::kUnresolvedReference);
+
+    const QX_SetValue& components = Components(*this, e);
+    // The sets the loops run over. Polymer components and monomers are taken only where they are
+    // components, in their own sets' order: a name that is none has no element to write.
+    QX_StrSetValue nonPolymers(components), polymers(e.val(POLYMER)), monomers(e.val(*monset));
+    nonPolymers -= e.val(POLYMER);
+    polymers *= components;
+    monomers *= components;
+    QX_StrSetValue partitioned(components);
+    partitioned -= e.val(POLYMER);
+    partitioned -= e.val(*monset);
+    partitioned *= nonPolymers;
+    partitioned *= components;
+    if (!Complete(components, *y, *x1, *x2, *xp, EFF1, EFF2, RESID, K1, K2) || !Complete(partitioned, *kp2) ||
+        !Complete(monomers, *psat, *chi))
+        return e.fail(tessel::ports::kUnresolvedReference);
+
+    auto site = [&](Statement n, QX_COMPONENTLISTNAME* list) {
+        const CallSite& c = kCallSites[n];
+        return Site{.statement = c.id, .mode = c.mode, .flag = c.flag, .list = list};
+    };
+    auto at = [&](Statement n) { return site(n, &m_ComponentList); };
+    auto is = [&](QX_STRINGPARAMETER& option, const char* literal) {
+        return KWValue::CompareCI(literal, e.val(option)) == 0;
+    };
+    auto forEach = [&](const QX_SetValue& set, auto&& each) {
+        e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& i) { each(i, e.val(i)); });
+    };
+    auto sum = [&](Fractions& x) { return SumTerm(e, x, components); };
+    const Over<Fractions> overY{*y, components}, overX1{*x1, components}, overX2{*x2, components},
+        overXp{*xp, components};
+    const Over<decltype(K1)> k1{K1, components}, k2{K2, components};
+    const Over<std::remove_reference_t<decltype(*sflowc)>> segments{*sflowc, e.val(SEGMENTS)};
+    const QX_StrSetValue keySet = KeySet(e.val(KEYCOMPS));
+    const KeyTexts keys{KEYCOMPSA, keySet};
+
+    e.eq("Phase_fractions", Group(kPhaseFractions), Subtract, 1.0, Add, Add, *vf, *lf1, *lf2);
+    // VFACTOR + sum Y = FACTOR + sum X
+    e.eq("Equilibrium3", Group(kClosure1), Subtract, Add, VFACTOR, sum(*y), Add, L1FACTOR, sum(*x1));
+    e.eq("Equilibrium4", Group(kClosure2), Subtract, Add, VFACTOR, sum(*y), Add, L2FACTOR, sum(*x2));
+    Call<QXProc_PPHASEFAC>(e, "Equilibrium5", Group(kFactorL1), at(kFactorL1), *lf1, L1FACTOR, ZFACTOR);
+    Call<QXProc_PPHASEFAC>(e, "Equilibrium6", Group(kFactorL2), at(kFactorL2), *lf2, L2FACTOR, ZFACTOR);
+    Call<QXProc_PPHASEFAC>(e, "Equilibrium7", Group(kFactorV), at(kFactorV), *vf, VFACTOR, ZFACTOR);
+    e.eq("Equilibrium8", Group(kFactorsFixed), Add, -1.0, ZFACTOR);
+
+    // The local model fitted at the current state: its handle and the two liquids' locks.
+    const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
+    const Statement fit = damping ? kFitDamped : kFit;
+    Call<QXProc_PFLASH3KC_PAR>(e, "Loc_flash3_par", Group(fit), at(fit), *t, *p, overX1, overX2, overY, *lf1, *lf2, k1,
+                               k2, *hl1, *hl2, *hv, *rhoml1, RHOML2, *rhol1, *rhol2, *rhov, *mwl1, *mwl2, MWV, damping,
+                               LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+    forEach(nonPolymers, [&](QX_StringSetIter& i, const char* c) {
+        Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", Group(kStage1), at(kStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
+                           *p, i, DSID, 1, RESID(c));
+        Call<QXProc_PYKXL>(e, "Loc_Equilibrium2a", Group(kStage2), at(kStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
+                           *p, i, DSID, 2, RESID(c));
+    });
+    // No polymer in the vapour or either liquid.
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerY, Group(kNoPolymerY), Identity, (*y)(c)); });
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX1, Group(kNoPolymerX1), Identity, (*x1)(c)); });
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX2, Group(kNoPolymerX2), Identity, (*x2)(c)); });
+
+    Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", Group(kEnthalpyV), at(kEnthalpyV), *t, *p, overY, DSID, *hv);
+    Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", Group(kDensityV), at(kDensityV), *t, *p, DSID, *rhov);
+    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", Group(kEnthalpyL1), at(kEnthalpyL1), *t, overX1, DSID, 1, *hl1);
+    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", Group(kMassDensityL1), at(kMassDensityL1), *t, DSID, 1,
+                                 *rhoml1);
+    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", Group(kWeightL1), at(kWeightL1), overX1, DSID, *mwl1);
+    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", Group(kEnthalpyL2), at(kEnthalpyL2), *t, overX2, DSID, 2, *hl2);
+    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", Group(kMassDensityL2), at(kMassDensityL2), *t, DSID, 2,
+                                 RHOML2);
+    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq2", Group(kWeightL2), at(kWeightL2), overX2, DSID, *mwl2);
+    MolarDensity(e, "Loc_mole_dens_liq2", Group(kMolarDensityL2), RHOML2, *mwl2, *rhol2);
+    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", Group(kWeightV), at(kWeightV), overY, DSID, MWV);
+    Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", Group(kKValues1), at(kKValues1), *t, *p, DSID, 1, k1);
+    Call<QXProc_PKVALUESL>(e, "Loc_kvalues2", Group(kKValues2), at(kKValues2), *t, *p, DSID, 2, k2);
+
+    // The polymer phase: its enthalpy over the polymer component list, its weight, its closure.
+    Call<QXProc_PENTH_MOL_LIQP>(e, "hlp_pr", Group(kEnthalpyP), site(kEnthalpyP, &POLYNRTL), *t, *p, overXp, *zmomc,
+                                segments, *smomc, *hlp);
+    Call<QXProc_PMOLWEIGHT>(e, "Mwp_pr", Group(kWeightP), at(kWeightP), overXp, *mwp);
+    e.eq(kPolymerSum, Group(kPolymerSum), Add, -1.0, sum(*xp));
+    // XP = (1 + LOCK2) KP2 MWP / MWL2 X2: the mass-basis partition with the second liquid.
+    forEach(partitioned, [&](QX_StringSetIter&, const char* c) {
+        e.eq(kPartition, Group(kPartition), Subtract, (*xp)(c), Multiply, Divide, Multiply, Multiply, Add, 1, LOCK2,
+             (*kp2)(c), *mwp, *mwl2, (*x2)(c));
+    });
+    // ln(Y P / PSAT / (1 - PHIP)) = PHIP + CHI PHIP^2: a monomer's activity in the polymer phase.
+    forEach(monomers, [&](QX_StringSetIter&, const char* c) {
+        e.eq(kActivity, Group(kActivity), Subtract, Ln, Divide, Divide, Multiply, (*y)(c), *p, (*psat)(c), Subtract, 1,
+             *phip, Add, *phip, Multiply, (*chi)(c), Sqr, *phip);
+    });
+}
+
+// Over the enclosing model's arrays: an unlinked one is an error, kept, and NaN.
+double QX_PROPS_FLASH4::Sigma000000000AFED2E0() {
+    return ::tessel::GuardedValue("Sigma000000000AFED2E0", [&]() -> double { return SumOf(*Y, Components(*this)); });
+}
+double QX_PROPS_FLASH4::Sigma000000000AFED8E0() {
+    return ::tessel::GuardedValue("Sigma000000000AFED8E0", [&]() -> double { return SumOf(*Y, Components(*this)); });
+}
+double QX_PROPS_FLASH4::Sigma000000000AFEDEA0() {
+    return ::tessel::GuardedValue("Sigma000000000AFEDEA0", [&]() -> double { return SumOf(*X1, Components(*this)); });
+}
+double QX_PROPS_FLASH4::Sigma000000000AFEE720() {
+    return ::tessel::GuardedValue("Sigma000000000AFEE720", [&]() -> double { return SumOf(*X2, Components(*this)); });
+}
+double QX_PROPS_FLASH4::Sigma000000000AFF02E0() {
+    return ::tessel::GuardedValue("Sigma000000000AFF02E0", [&]() -> double { return SumOf(*XP, Components(*this)); });
+}
