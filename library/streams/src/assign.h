@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common.h"
 #include "tessel/frame/arrays.h"
 #include "tessel/frame/container.h"
 
@@ -37,6 +38,59 @@ void LowerEach(frame::Assigner& a, int32_t k, Array& array, const QX_SetValue& s
 template <class Array>
 void Share(frame::Assigner& a, int32_t k, Array& array, const QX_SetValue& set, int n) {
     if (n > 0) AssignEach(a, k, array, set, 1.0 / n);
+}
+
+// A stream's feed specifications, numbered from `first` on: the specified total of the flow basis
+// (first to first + 7: free where the flow comes from elsewhere, fixed where the feed gives it), and,
+// for an open inlet or a cut pass-through, the feed's own state by FEEDSPEC (first + 8 to first + 29)
+// and its composition by COMPBASIS (first + 30 to first + 38).
+template <class Stream>
+void AssignFeedSpecifications(Stream& s, frame::Assigner& a, int32_t first, const QX_SetValue& components) {
+    auto spec = [&](int32_t k, QX_Variable& v, int32_t code) { a.set(k, v.SPEC(), QX_SpecType(code)); };
+    const bool free = !Open(s.IN_F) || s.PDRIVEN.v() ||
+                      (!s.TOTFLOWSPEC.v() && In(s.COMPBASIS.v(), "Mass-Flow\"Mole-Flow\"StdVol-Flow\"")) ||
+                      Is(s.PASSTHROUGH.v(), "Cut");
+    const int32_t code = free ? 1 : 4;
+    const int32_t total = first + (free ? 0 : 4);
+    const char* flowBasis = s.FLOWBASIS.v();
+    if (Is(flowBasis, "Mole")) spec(total, s.FR, code);
+    else if (Is(flowBasis, "Mass")) spec(total + 1, s.FMR, code);
+    else if (Is(flowBasis, "Volume")) spec(total + 2, s.FVR, code);
+    else if (Is(flowBasis, "StdVol")) spec(total + 3, s.FVLSTDR, code);
+
+    if (!Open(s.IN_F) && !Is(s.PASSTHROUGH.v(), "Cut")) return;
+    struct Row {
+        const char* spec;
+        int32_t t, p, vfr, vfmr;
+    };
+    static constexpr Row kRows[] = {
+        {"PV", 1, 4, 4, 1}, {"TP", 4, 4, 1, 1}, {"TV", 4, 1, 4, 1}, {"PVm", 1, 4, 1, 4}, {"TVm", 4, 1, 1, 4}};
+    const Row* row = nullptr;
+    for (const Row& r : kRows)
+        if (!row && Is(s.FEEDSPEC.v(), r.spec)) row = &r;
+    if (row) {
+        const int32_t k = first + 8 + 4 * int32_t(row - kRows);
+        spec(k, s.T, row->t);
+        spec(k + 1, s.P, row->p);
+        spec(k + 2, s.VFR, row->vfr);
+        spec(k + 3, s.VFMR, row->vfmr);
+    } else if (s.VFR.Spec() != 4 && s.VFMR.Spec() != 4) {
+        spec(first + 28, s.T, 4);
+        spec(first + 29, s.P, 4);
+    }
+    const char* compBasis = s.COMPBASIS.v();
+    const QX_SetValue& feed = s.FEEDINDEX.v();
+    const int32_t c = first + 30;
+    if (Is(compBasis, "Mole-Frac")) SpecEach(a, c, s.ZR, feed, 4);
+    else if (Is(compBasis, "Mass-Frac")) SpecEach(a, c + 1, s.ZMR, feed, 4);
+    else if (Is(compBasis, "StdVol-Frac")) SpecEach(a, c + 2, s.ZVLSTDR, feed, 4);
+    else if (Is(compBasis, "Mole-Flow")) SpecEach(a, c + 3, s.FCR, feed, 4);
+    else if (Is(compBasis, "Mass-Flow")) SpecEach(a, c + 4, s.FMCR, feed, 4);
+    else if (Is(compBasis, "StdVol-Flow")) SpecEach(a, c + 5, s.FVLSTDCR, feed, 4);
+    else if (Is(compBasis, "Mole-Conc")) SpecEach(a, c + 6, s.C, feed, 4);
+    else if (Is(compBasis, "Mass-Conc")) SpecEach(a, c + 7, s.CM, feed, 4);
+    if (Is(s.FLOWBASIS.v(), "StdVol") || In(s.COMPBASIS.v(), "StdVol-Flow\"StdVol-Frac\""))
+        SpecEach(a, c + 8, s.VLSTDC, components, 4);
 }
 
 }  // namespace tessel::streams

@@ -298,51 +298,9 @@ void QX_MATERIALSTREAM::Specifications(Assigner& a) {
         LowerEach(a, 165, FVLSTDCR, FEEDINDEX.v());
     }
 
-    // The specified total flow of the flow basis: free where the flow comes from elsewhere.
-    const bool free = !Open(IN_F) || PDRIVEN.v() ||
-                      (!TOTFLOWSPEC.v() && In(COMPBASIS.v(), "Mass-Flow\"Mole-Flow\"StdVol-Flow\"")) ||
-                      Is(PASSTHROUGH.v(), "Cut");
-    const int32_t code = free ? 1 : 4;
-    const int32_t offset = free ? 0 : 4;
-    const char* basis = FLOWBASIS.v();
-    if (Is(basis, "Mole")) spec(166 + offset, FR, code);
-    else if (Is(basis, "Mass")) spec(167 + offset, FMR, code);
-    else if (Is(basis, "Volume")) spec(168 + offset, FVR, code);
-    else if (Is(basis, "StdVol")) spec(169 + offset, FVLSTDR, code);
-
-    // A feed's own state and composition.
+    AssignFeedSpecifications(*this, a, 166, components);
+    // A feed's inlet, fixed.
     if (Open(IN_F) || Is(PASSTHROUGH.v(), "Cut")) {
-        struct Row {
-            const char* spec;
-            int32_t t, p, vfr, vfmr;
-        };
-        static constexpr Row kRows[] = {
-            {"PV", 1, 4, 4, 1}, {"TP", 4, 4, 1, 1}, {"TV", 4, 1, 4, 1}, {"PVm", 1, 4, 1, 4}, {"TVm", 4, 1, 1, 4}};
-        const Row* row = nullptr;
-        for (const Row& r : kRows)
-            if (!row && Is(FEEDSPEC.v(), r.spec)) row = &r;
-        if (row) {
-            const int32_t k = 174 + 4 * int32_t(row - kRows);
-            spec(k, T, row->t);
-            spec(k + 1, P, row->p);
-            spec(k + 2, VFR, row->vfr);
-            spec(k + 3, VFMR, row->vfmr);
-        } else if (VFR.Spec() != 4 && VFMR.Spec() != 4) {
-            spec(194, T, 4);
-            spec(195, P, 4);
-        }
-        const char* compbasis = COMPBASIS.v();
-        const QX_SetValue& feed = FEEDINDEX.v();
-        if (Is(compbasis, "Mole-Frac")) SpecEach(a, 196, ZR, feed, 4);
-        else if (Is(compbasis, "Mass-Frac")) SpecEach(a, 197, ZMR, feed, 4);
-        else if (Is(compbasis, "StdVol-Frac")) SpecEach(a, 198, ZVLSTDR, feed, 4);
-        else if (Is(compbasis, "Mole-Flow")) SpecEach(a, 199, FCR, feed, 4);
-        else if (Is(compbasis, "Mass-Flow")) SpecEach(a, 200, FMCR, feed, 4);
-        else if (Is(compbasis, "StdVol-Flow")) SpecEach(a, 201, FVLSTDCR, feed, 4);
-        else if (Is(compbasis, "Mole-Conc")) SpecEach(a, 202, C, feed, 4);
-        else if (Is(compbasis, "Mass-Conc")) SpecEach(a, 203, CM, feed, 4);
-        if (Is(FLOWBASIS.v(), "StdVol") || In(COMPBASIS.v(), "StdVol-Flow\"StdVol-Frac\""))
-            SpecEach(a, 204, VLSTDC, components, 4);
         a.set(205, IN_F.AV, 1.0);
         spec(206, IN_F.AV, 4);
     }

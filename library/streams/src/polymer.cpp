@@ -211,51 +211,7 @@ void QX_POLYMERSTREAM::FeedSpecifications(Assigner& a) {
     basis(105, "Vapor-Liquid-FreeWater", PFLASH2W);
     basis(106, "Vapor-Liquid-Liquid", PFLASH3);
 
-    // The specified total of the flow basis: free where the flow comes from elsewhere.
-    const bool free = !Open(IN_F) || PDRIVEN.v() ||
-                      (!TOTFLOWSPEC.v() && In(COMPBASIS.v(), "Mass-Flow\"Mole-Flow\"StdVol-Flow\"")) ||
-                      Is(PASSTHROUGH.v(), "Cut");
-    const int32_t code = free ? 1 : 4;
-    const int32_t offset = free ? 0 : 4;
-    const char* flowBasis = FLOWBASIS.v();
-    if (Is(flowBasis, "Mole")) spec(107 + offset, FR, code);
-    else if (Is(flowBasis, "Mass")) spec(108 + offset, FMR, code);
-    else if (Is(flowBasis, "Volume")) spec(109 + offset, FVR, code);
-    else if (Is(flowBasis, "StdVol")) spec(110 + offset, FVLSTDR, code);
-
-    if (Open(IN_F) || Is(PASSTHROUGH.v(), "Cut")) {
-        struct Row {
-            const char* spec;
-            int32_t t, p, vfr, vfmr;
-        };
-        static constexpr Row kRows[] = {
-            {"PV", 1, 4, 4, 1}, {"TP", 4, 4, 1, 1}, {"TV", 4, 1, 4, 1}, {"PVm", 1, 4, 1, 4}, {"TVm", 4, 1, 1, 4}};
-        const Row* row = nullptr;
-        for (const Row& r : kRows)
-            if (!row && Is(FEEDSPEC.v(), r.spec)) row = &r;
-        if (row) {
-            const int32_t k = 115 + 4 * int32_t(row - kRows);
-            spec(k, T, row->t);
-            spec(k + 1, P, row->p);
-            spec(k + 2, VFR, row->vfr);
-            spec(k + 3, VFMR, row->vfmr);
-        } else if (VFR.Spec() != 4 && VFMR.Spec() != 4) {
-            spec(135, T, 4);
-            spec(136, P, 4);
-        }
-        const char* compBasis = COMPBASIS.v();
-        const QX_SetValue& feed = FEEDINDEX.v();
-        if (Is(compBasis, "Mole-Frac")) SpecEach(a, 137, ZR, feed, 4);
-        else if (Is(compBasis, "Mass-Frac")) SpecEach(a, 138, ZMR, feed, 4);
-        else if (Is(compBasis, "StdVol-Frac")) SpecEach(a, 139, ZVLSTDR, feed, 4);
-        else if (Is(compBasis, "Mole-Flow")) SpecEach(a, 140, FCR, feed, 4);
-        else if (Is(compBasis, "Mass-Flow")) SpecEach(a, 141, FMCR, feed, 4);
-        else if (Is(compBasis, "StdVol-Flow")) SpecEach(a, 142, FVLSTDCR, feed, 4);
-        else if (Is(compBasis, "Mole-Conc")) SpecEach(a, 143, C, feed, 4);
-        else if (Is(compBasis, "Mass-Conc")) SpecEach(a, 144, CM, feed, 4);
-        if (Is(FLOWBASIS.v(), "StdVol") || In(COMPBASIS.v(), "StdVol-Flow\"StdVol-Frac\""))
-            SpecEach(a, 145, VLSTDC, components, 4);
-    }
+    AssignFeedSpecifications(*this, a, 107, components);
 
     if (!Open(IN_F)) {
         if (!Is(PASSTHROUGH.v(), "Cut")) {
