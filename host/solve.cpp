@@ -327,6 +327,74 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     return out;
 }
 
+[[noreturn]] void Unsolved(EquationSystem& system, const Outcome& out, long iterations) {
+    if (Unevaluated(out.flag) || !out.evaluated)
+        throw SolveFailure(system.Problem().empty() ? "the equations could not be evaluated" : system.Problem());
+    if (!out.outside.empty()) throw SolveFailure("the solution lies outside the bounds: " + out.outside);
+    if (out.flag == KIN_LSETUP_FAIL && !system.Problem().empty()) throw SolveFailure(system.Problem());
+    char norm[32];
+    std::snprintf(norm, sizeof norm, "%.3g", out.residualNorm);
+    throw SolveFailure(std::string("no convergence: ") + (out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(out.flag)) +
+                       " after " + std::to_string(iterations) + (iterations == 1 ? " iteration" : " iterations") +
+                       ", largest residual " + norm);
+}
+
+constexpr int kTornRounds = 60;
+constexpr double kSettled = 1e-9;   // relative change of every unknown over a round
+
+// Torn calls (the fits of local property models) by substitution, as a host does: their outputs take
+// their routines' values, Newton solves the rest with them held, and the fits are refitted at the
+// point it found, round after round, until a round moves nothing.
+SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, const std::vector<EquationSystem::Torn>& torn,
+                      SUNContext context, std::vector<double>& zeros, std::vector<int32_t>& local) {
+    const size_t n = system.Columns();
+    std::vector<bool> tornRow(n, false), tornColumn(n, false);
+    for (const EquationSystem::Torn& t : torn) tornRow[size_t(t.row)] = tornColumn[size_t(t.column)] = true;
+    std::vector<int32_t> rows, columns;
+    for (size_t k = 0; k < n; ++k) {
+        if (!tornRow[k]) rows.push_back(int32_t(k));
+        if (!tornColumn[k]) columns.push_back(int32_t(k));
+    }
+    if (rows.size() != columns.size()) throw SolveFailure("the torn calls do not each determine an unknown of their own");
+    Problem rest(system, rows, columns, zeros, local);
+    const std::vector<EquationSystem::Block> blocks = system.Blocks();
+    SolveResult result;
+    std::vector<double> before(n), after(n), f(n);
+    for (int round = 0; round < kTornRounds; ++round) {
+        if (round > 0 && !system.Refit()) throw SolveFailure(system.Problem());
+        for (const EquationSystem::Torn& t : torn) {
+            double r = 0.0;
+            if (!system.Residual(size_t(t.row), r)) throw SolveFailure(system.Problem());
+            const double v = system.Unknown(size_t(t.column)).v() - r;
+            system.SetValues({t.column}, &v);
+        }
+        system.Values(before.data());
+        // The blocks first, as without torn calls, each less the torn rows and outputs.
+        for (const EquationSystem::Block& b : blocks) {
+            std::vector<int32_t> r, c;
+            for (int32_t row : b.rows)
+                if (!tornRow[size_t(row)]) r.push_back(row);
+            for (int32_t column : b.columns)
+                if (!tornColumn[size_t(column)]) c.push_back(column);
+            if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
+            Problem block(system, r, c, zeros, local);
+            result.blockIterations += Newton(context, block, settings).iterations;
+            ++result.blocks;
+        }
+        const Outcome out = Newton(context, rest, settings);
+        result.iterations += out.iterations;
+        if (!out.solved) Unsolved(system, out, result.iterations);
+        system.Values(after.data());
+        if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
+        result.residualNorm = Largest(f);
+        bool settled = true;
+        for (size_t k = 0; k < n && settled; ++k)
+            settled = std::fabs(after[k] - before[k]) <= kSettled * std::max(1.0, std::fabs(after[k]));
+        if (settled && result.residualNorm <= settings.tolerance) return result;
+    }
+    throw SolveFailure("no convergence: the local models' fits did not settle in " + std::to_string(kTornRounds) + " rounds");
+}
+
 }  // namespace
 
 bool CanSolve() { return true; }
@@ -344,6 +412,9 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     std::vector<double> zeros(n, 0.0);
     std::vector<int32_t> local(n, -1);
 
+    const std::vector<EquationSystem::Torn> torn = system.TornRows();
+    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, zeros, local);
+
     // The blocks in order; one that fails keeps its values, and the whole system goes on from them.
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
@@ -359,16 +430,7 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     result.iterations = out.iterations;
     result.residualNorm = out.residualNorm;
     if (out.solved) return result;
-
-    if (Unevaluated(out.flag) || !out.evaluated)
-        throw SolveFailure(system.Problem().empty() ? "the equations could not be evaluated" : system.Problem());
-    if (!out.outside.empty()) throw SolveFailure("the solution lies outside the bounds: " + out.outside);
-    if (out.flag == KIN_LSETUP_FAIL && !system.Problem().empty()) throw SolveFailure(system.Problem());
-    char norm[32];
-    std::snprintf(norm, sizeof norm, "%.3g", out.residualNorm);
-    throw SolveFailure(std::string("no convergence: ") + (out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(out.flag)) +
-                       " after " + std::to_string(result.iterations) +
-                       (result.iterations == 1 ? " iteration" : " iterations") + ", largest residual " + norm);
+    Unsolved(system, out, result.iterations);
 }
 
 }  // namespace host

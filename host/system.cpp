@@ -458,6 +458,34 @@ bool EquationSystem::Jacobian(double* entries) {
     return true;
 }
 
+std::vector<EquationSystem::Torn> EquationSystem::TornRows() const {
+    std::vector<Torn> torn;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const Row& row = m_rows[r];
+        if (row.alternatives.size() != 1) continue;
+        const size_t k = size_t(row.alternatives[0]);
+        const ztv::Equation& e = *m_equations[k];
+        // The program's first term is the output's.
+        if (e.procedure && e.torn && !m_termColumns[k].empty() && m_termColumns[k][0] >= 0)
+            torn.push_back({int32_t(r), m_termColumns[k][0]});
+    }
+    return torn;
+}
+
+bool EquationSystem::Refit() {
+    std::vector<size_t> calls;
+    for (const Torn& t : TornRows()) {
+        const size_t c = size_t(m_callOf[size_t(m_rows[size_t(t.row)].alternatives[0])]);
+        if (std::find(calls.begin(), calls.end(), c) == calls.end()) calls.push_back(c);
+    }
+    for (size_t c : calls) {
+        QX_ProcedureType* p = m_calls[c].procedure;
+        if (p && p->Precall(true) < 0) return Fail(std::string("the precall of ") + p->Name() + " failed");
+    }
+    for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
+    return true;
+}
+
 void EquationSystem::SetValues(const std::vector<int32_t>& columns, const double* values) {
     for (size_t k = 0; k < columns.size(); ++k) m_unknowns[size_t(columns[k])]->SetCurrentValue(values[k]);
     for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;

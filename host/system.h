@@ -75,6 +75,16 @@ public:
     bool Residual(size_t row, double& value);
     bool Gradient(size_t row, double* dense);
 
+    // The rows of torn procedure calls (the fits of local property models) and the unknown each
+    // one's output is: a host solves them by substitution, outside Newton.
+    struct Torn {
+        int32_t row, column;
+    };
+    std::vector<Torn> TornRows() const;
+    // Runs the torn calls' routines as a host does before an iteration (their precalls): a fit
+    // refits its data set at the current values. False when one fails; Problem() says which.
+    bool Refit();
+
     // Residuals (one per row) and the Jacobian's entries in pattern order, at the current values.
     // False when a procedure fails or a value is not finite; Problem() says which, in one line.
     bool Residuals(double* f);

@@ -214,6 +214,14 @@ TEST(HostSolveFlash, EveryBasisFindsTheRachfordRiceSplit) {
         ExpectFlashed(s, f, 1e-8);
         if (std::string(basis) == "Procedure") found = s;
     }
+    // In the local property mode the fits are torn: refitted where Newton ends until the state stays,
+    // which is where the local models agree with the rigorous ones.
+    for (const char* damping : {"Off", "On"}) {
+        SCOPED_TRACE(std::string("local, damping ") + damping);
+        ExpectFlashed(Flash("Equation").Set("PROPMODE", "Local").Set("PROPDAMPING", damping).Fix("T", 95.0)
+                          .Fix("P", kAtmosphere).Solved(),
+                      f, 1e-8);
+    }
     // The other procedure bases at the state found, given what it found.
     const double h = Value(found, "H");
     struct Case {
@@ -489,7 +497,7 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
              FixEach(s, "KP2", kBT, {1.0, 1.0});
              s.args.insert(s.args.end(), {"--list", "Polymer=" + Joined(kBT)});
          },
-         "local property mode only, and this host's solver does not tear the local fit"},
+         "from these specifications Newton meets a singular Jacobian (not yet examined)"},
         {"PROPS_LLE", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_LLE_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_EFLASH", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
