@@ -458,6 +458,7 @@ TEST(HostDescribe, ThreePhaseFlashCountsItsEquations) {
 // references resolve to the stand-in enclosing model, and it counts 5n + 23 equations under the
 // defaults, 5n + 20 under a procedure basis.
 TEST(HostCheck, ThreePhaseFlashOnAnEnclosingModelUnderEveryOption) {
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     int k = 0;
     for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
         for (const std::string mode : {"Rigorous", "Local"})
@@ -470,10 +471,9 @@ TEST(HostCheck, ThreePhaseFlashOnAnEnclosingModelUnderEveryOption) {
                                                std::string("PROPDAMPING=") + (k / 2 % 2 ? "On" : "Off"),
                                                std::string("EFFTYPE=") + (k / 4 % 2 ? "Vaporization" : "Murphree")})
                     args.insert(args.end(), {"--set", set});
-                Result run = Host(args);
-                EXPECT_EQ(run.status, 0) << Joined(args) << "\n" << run.err;
-                EXPECT_EQ(run.out, "PROPS_FLASH3_EXT: ok\n") << Joined(args);
+                runs.push_back({args, "PROPS_FLASH3_EXT: ok\n"});
             }
+    ExpectEachOk(runs);
     for (const auto& [basis, count] : {std::pair{"Equation", 38}, {"ProcedurePH", 35}}) {
         Result run = Host({"describe", "PROPS_FLASH3_EXT", "--components", "Water,Benzene,Methane", "--set",
                            std::string("FLASHBASIS=") + basis, "--json"});
@@ -495,6 +495,9 @@ TEST(HostCheck, PolymerPhaseFlashOverItsPolymerAndMonomerSets) {
         const char* monomers;
         int identities;
     } cases[] = {{"Methane", "", 1}, {"Nylon", "Water", 0}, {"", "Benzene,Nylon", 0}, {"Nylon,Methane", "Water", 1}};
+    // Each case's check and description, all in one driver.
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::pair<const Case*, int>> of;   // the case and its number of components, per description
     int k = 0;
     for (const Case& c : cases)
         for (const char* components : {"Water,Benzene,Methane", ""}) {
@@ -505,22 +508,30 @@ TEST(HostCheck, PolymerPhaseFlashOverItsPolymerAndMonomerSets) {
                                                    std::string("PROPDAMPING=") + (k % 2 ? "On" : "Off")};
             std::vector<std::string> check = {"check", "PROPS_FLASH4"};
             check.insert(check.end(), args.begin(), args.end());
-            Result run = Host(check);
-            EXPECT_EQ(run.status, 0) << Joined(check) << "\n" << run.err;
-            EXPECT_EQ(run.out, "PROPS_FLASH4: ok\n") << Joined(check);
+            runs.push_back(check);
             std::vector<std::string> describe = {"describe", "PROPS_FLASH4", "--json"};
             describe.insert(describe.end(), args.begin(), args.end());
-            run = Host(describe);
-            ASSERT_EQ(run.status, 0) << Joined(describe) << "\n" << run.err;
-            const json d = json::parse(run.out);
-            const int n = *components ? 3 : 0;
-            EXPECT_EQ(d["equationCount"], 5 * n + 23) << Joined(describe);
-            int identities = 0, references = 0;
-            for (const json& e : d["equations"]) identities += e["name"] == "QX_Eqn12";
-            for (const json& r : d["resolved"]) references += r["kind"] == "reference";
-            EXPECT_EQ(identities, n ? c.identities : 0) << Joined(describe);
-            EXPECT_EQ(references, 35);
+            runs.push_back(describe);
+            of.push_back({&c, *components ? 3 : 0});
         }
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t i = 0; i < of.size(); ++i) {
+        const Case& c = *of[i].first;
+        const int n = of[i].second;
+        const std::vector<std::string>& check = runs[2 * i];
+        const std::vector<std::string>& describe = runs[2 * i + 1];
+        EXPECT_EQ(results[2 * i].status, 0) << Joined(check) << "\n" << results[2 * i].err;
+        EXPECT_EQ(results[2 * i].out, "PROPS_FLASH4: ok\n") << Joined(check);
+        const Result& run = results[2 * i + 1];
+        ASSERT_EQ(run.status, 0) << Joined(describe) << "\n" << run.err;
+        const json d = json::parse(run.out);
+        EXPECT_EQ(d["equationCount"], 5 * n + 23) << Joined(describe);
+        int identities = 0, references = 0;
+        for (const json& e : d["equations"]) identities += e["name"] == "QX_Eqn12";
+        for (const json& r : d["resolved"]) references += r["kind"] == "reference";
+        EXPECT_EQ(identities, n ? c.identities : 0) << Joined(describe);
+        EXPECT_EQ(references, 35);
+    }
 }
 
 // The liquid-water and liquid-liquid splits and their variants, over lists with water, without it,
