@@ -23,6 +23,7 @@
 #include "tessel/properties/flash2w.h"
 #include "tessel/properties/electrolyte.h"
 #include "tessel/properties/flash3.h"
+#include "tessel/properties/flash3_entr.h"
 #include "tessel/properties/flash4.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
@@ -45,6 +46,7 @@ extern "C" QX_Containable* PROPS_FLASH2WFactory();
 extern "C" QX_Containable* PROPS_FLASH2W_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH2W_ENTRFactory();
 extern "C" QX_Containable* PROPS_FLASH3Factory();
+extern "C" QX_Containable* PROPS_FLASH3_ENTRFactory();
 extern "C" QX_Containable* PROPS_FLASH3_EXTFactory();
 extern "C" QX_Containable* PROPS_FLASH4Factory();
 extern "C" QX_Containable* PROPS_LWEFactory();
@@ -191,6 +193,15 @@ void ThreePhase(QX_ModelType& m, const benchmark::State& state) {
     auto& flash = dynamic_cast<QX_PROPS_FLASH3&>(m);
     if (c == FlashCase::Local) Fix(flash.PROPMODE, "Local");
     if (c == FlashCase::Procedure) Fix(flash.FLASHBASIS, "Procedure");
+}
+
+// The three-phase flash with entropies over water and as many other components as the argument says,
+// under its defaults (its own equations, rigorous, with the stability check's fit) or on the
+// key-component P-H flash routine.
+template <bool procedure>
+void ThreePhaseEntropy(QX_ModelType& m, const benchmark::State& state) {
+    SetComponents<true>(m, state);
+    if (procedure) Fix(dynamic_cast<QX_PROPS_FLASH3_ENTR&>(m).FLASHBASIS, "ProcedurePH");
 }
 
 // A variant on a flash of the type that encloses it (Outer), one per number of components, kept for
@@ -533,6 +544,10 @@ BENCHMARK(FullLife<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Rigorous>>)->Name("ThreePhase/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Local>>)->Name("ThreePhase/Local/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH3Factory, ThreePhase<FlashCase::Procedure>>)->Name("ThreePhase/Procedure/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3_ENTRFactory, ThreePhaseEntropy<false>>)->Name("ThreePhaseEntropy/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<PROPS_FLASH3_ENTRFactory, ThreePhaseEntropy<true>>)->Name("ThreePhaseEntropy/ProcedurePH/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3_ENTRFactory, ThreePhaseEntropy<false>>)->Name("ThreePhaseEntropy/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<PROPS_FLASH3_ENTRFactory, ThreePhaseEntropy<true>>)->Name("ThreePhaseEntropy/ProcedurePH/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH3_EXTFactory, ThreePhaseOnEnclosing>)->Name("ThreePhaseOnEnclosing/Rigorous/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_FLASH3_EXTFactory, ThreePhaseOnEnclosing>)->Name("ThreePhaseOnEnclosing/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(FullLife<PROPS_FLASH4Factory, PolymerPhase>)->Name("PolymerPhase/FullLife")->RangeMultiplier(10)->Range(10, 1000);

@@ -486,6 +486,37 @@ TEST(HostCheck, ThreePhaseFlashOnAnEnclosingModelUnderEveryOption) {
     }
 }
 
+// The three-phase flash with entropies under every basis, property mode, polymer form, stability
+// check, damping flag and efficiency type, over three components (two of them keys) and none; it
+// counts 5n + 27 equations under the defaults, 5n + 30 in the local mode, 5n + 24 under a procedure
+// basis.
+TEST(HostCheck, ThreePhaseFlashWithEntropiesUnderEveryOption) {
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
+    int k = 0;
+    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        for (const std::string mode : {"Rigorous", "Local"})
+            for (const char* components : {"Water,Benzene,Methane", ""}) {
+                ++k;
+                std::vector<std::string> args = {"check", "PROPS_FLASH3_ENTR", "--components", components, "--set",
+                                                 "FLASHBASIS=" + basis, "--set", "PROPMODE=" + mode};
+                if (*components) args.insert(args.end(), {"--set", "KEYCOMPS=Water\"Methane\""});
+                for (const std::string& set : {std::string("LLSTABILITYCHECK=") + (k % 2 ? "On" : "Off"),
+                                               std::string("PROPDAMPING=") + (k / 2 % 2 ? "On" : "Off"),
+                                               std::string("EFFTYPE=") + (k / 4 % 2 ? "Vaporization" : "Murphree"),
+                                               std::string("POLYMERPROP=") + (k / 3 % 2 ? "Yes" : "No")})
+                    args.insert(args.end(), {"--set", set});
+                runs.push_back({args, "PROPS_FLASH3_ENTR: ok\n"});
+            }
+    ExpectEachOk(runs);
+    for (const auto& [basis, mode, count] :
+         {std::tuple{"Equation", "Rigorous", 42}, {"Equation", "Local", 45}, {"ProcedurePH", "Rigorous", 39}}) {
+        Result run = Host({"describe", "PROPS_FLASH3_ENTR", "--components", "Water,Benzene,Methane", "--set",
+                           std::string("FLASHBASIS=") + basis, "--set", std::string("PROPMODE=") + mode, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(json::parse(run.out)["equationCount"], count) << basis << " " << mode;
+    }
+}
+
 // The flash with a polymer phase with its polymer option holding a component, a name that is none
 // and nothing, monomers or none, damping on and off: checked, 5n + 23 equations whichever, the polymer
 // identities for the components among the polymers only, and its 35 references resolved.

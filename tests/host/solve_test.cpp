@@ -491,6 +491,7 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"PROPS_FLASH2W_ENTR", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
+        {"PROPS_FLASH3_ENTR", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH4", kBT, "a polymer-phase flash: no feed; its state, polymer attributes and partition are its holder's",
          [](Solve& s) {
              s.Fix("T", 95.0).Fix("P", kAtmosphere).Fix("ZMOMC", 0.01).Fix("SMOMC", 10.0).Fix("RHOL1", 9.0).Fix("LF2", 0.0);

@@ -19,30 +19,7 @@ void QX_PROPS_FLASH3::Globals(Assigner& a) { AssignThreePhaseGlobals(*this, a); 
 // Assignment 10, before the others and again after them.
 void QX_PROPS_FLASH3::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, KeySet(KEYCOMPS.v())); }
 
-void QX_PROPS_FLASH3::Assignments(Assigner& a) {
-    if (QX_PROPERTYMODE* g = Target(GLOBALPROPMODE)) a.set(11, PROPMODE, g->v());
-    a.set(12, EFFTYPE, "Vaporization");
-    if (QX_FLASHMODE* g = Target(GLOBALFLASHBASIS)) a.set(13, FLASHBASIS, g->v());
-    a.set(14, RIGOR, "FULL");
-    if (QX_ONOFF* g = Target(GLOBALPROPDAMPING)) a.set(15, PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(GLOBALFLASHSMOOTHTOL)) a.set(16, FLASHSMOOTHTOL, g->v());
-    if (QX_ONOFF* g = Target(GLOBALLLSTABILITYCHECK)) a.set(17, LLSTABILITYCHECK, g->v());
-    AssignKeys(a, 18, KEYCOMPS, KEYCOMPSA);
-    a.set(20, VALIDPHASES, "Vapor-Liquid-Liquid");
-    AssignBounds(*this, a, &T, &P, 21);
-    const QX_SetValue& components = Components(*this);
-    AssignEvenly(a, 25, X1, components);
-    AssignEvenly(a, 26, X2, components);
-    AssignEvenly(a, 27, Y, components);
-    AssignEvenly(a, 28, Z, components);
-    a.set(29, VFR.LOWER(), int32_t(-1));
-    a.set(30, VFR.UPPER(), int32_t(1001));
-    AssignFixed<QX_POS_SMALL>(a, 31, EFF1, components, 1.0);
-    AssignFixed<QX_POS_SMALL>(a, 33, EFF2, components, 1.0);
-    AssignFixed<QX_NOTYPE>(a, 35, RESID, components, 0.0);
-    a.set(37, POLYMERPROP, "No");
-    if (KWValue::CompareCI("Yes", POLYMERPROP.v()) == 0) a.set(38, PROPMODE, "Rigorous");
-}
+void QX_PROPS_FLASH3::Assignments(Assigner& a) { AssignThreePhaseFlash(*this, a); }
 
 // ---- equations ----------------------------------------------------------------------------------
 

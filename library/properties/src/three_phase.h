@@ -59,6 +59,35 @@ void CopyThreePhaseOptions(Model& m, Assigner& a, int32_t n) {
     if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(n + 5, m.LLSTABILITYCHECK, g->v());
 }
 
+// Assignments 11 to 38 of the flashes that own their three-phase state: the options from the
+// globals, the keys, the bounds, even compositions, fixed efficiencies and residuals, and the
+// rigorous mode a polymer form needs.
+template <class Model>
+void AssignThreePhaseFlash(Model& m, Assigner& a) {
+    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
+    a.set(12, m.EFFTYPE, "Vaporization");
+    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(13, m.FLASHBASIS, g->v());
+    a.set(14, m.RIGOR, "FULL");
+    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(15, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(16, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(17, m.LLSTABILITYCHECK, g->v());
+    AssignKeys(a, 18, m.KEYCOMPS, m.KEYCOMPSA);
+    a.set(20, m.VALIDPHASES, "Vapor-Liquid-Liquid");
+    AssignBounds(m, a, &m.T, &m.P, 21);
+    const QX_SetValue& components = Components(m);
+    AssignEvenly(a, 25, m.X1, components);
+    AssignEvenly(a, 26, m.X2, components);
+    AssignEvenly(a, 27, m.Y, components);
+    AssignEvenly(a, 28, m.Z, components);
+    a.set(29, m.VFR.LOWER(), int32_t(-1));
+    a.set(30, m.VFR.UPPER(), int32_t(1001));
+    AssignFixed<QX_POS_SMALL>(a, 31, m.EFF1, components, 1.0);
+    AssignFixed<QX_POS_SMALL>(a, 33, m.EFF2, components, 1.0);
+    AssignFixed<QX_NOTYPE>(a, 35, m.RESID, components, 0.0);
+    a.set(37, m.POLYMERPROP, "No");
+    if (KWValue::CompareCI("Yes", m.POLYMERPROP.v()) == 0) a.set(38, m.PROPMODE, "Rigorous");
+}
+
 template <class Model>
 class ThreePhase {
 public:

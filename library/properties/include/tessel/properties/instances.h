@@ -11,6 +11,7 @@
 #include "tessel/properties/flash2w.h"
 #include "tessel/properties/flash2w_entr.h"
 #include "tessel/properties/flash3.h"
+#include "tessel/properties/flash3_entr.h"
 #include "tessel/properties/flash3_ext.h"
 #include "tessel/properties/flash4.h"
 #include "tessel/properties/liquid_liquid.h"
