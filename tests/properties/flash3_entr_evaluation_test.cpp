@@ -160,4 +160,52 @@ TEST_F(Flash3EntropyEvaluation, TheLocalBranchHoldsAtTheFitsAnchor) {
                       {"S moved", &m().S, 0.1, {"Entr_constraint"}}});
 }
 
+// The flash's fit anchors at the routines' own values at the state and writes them back: K-values,
+// enthalpies, mass densities and molar weights of both liquids and the vapour set off the state take
+// the state's with the fit's first evaluation, and every residual then vanishes; its locks are 0. A
+// fit that keeps its data set writes nothing.
+TEST_F(Flash3EntropyEvaluation, TheFitWritesTheRoutinesValuesBack) {
+    ASSERT_NO_FATAL_FAILURE(Start3());
+    SetState();
+    m().PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
+    Options("Equation", "Off");
+    QX_PROPS_FLASH3_ENTR& f = m();
+    const ThreePhases& s = State();
+    for (const Pure& c : System()) Set(f.K1(c.name), 1.0), Set(f.K2(c.name), 1.0);
+    for (QX_VarParam* v : std::initializer_list<QX_VarParam*>{&f.HL1, &f.HL2, &f.HV, &f.RHOML1, &f.RHOML2, &f.MWL1,
+                                                              &f.MWL2, &f.MWV, &f.LOCK1, &f.LOCK2})
+        Set(*v, 1.0);
+    Solve([](const ztv::Equation& e) { return e.name.ends_with("_par"); });
+    const Fractions k1 = KValues(s.x1, s.t, s.p, System()), k2 = KValues(s.x2, s.t, s.p, System());
+    for (size_t i = 0; i < kN; ++i) {
+        EXPECT_NEAR(f.K1(System()[i].name).v() / k1[i], 1.0, 1e-12) << i;
+        EXPECT_NEAR(f.K2(System()[i].name).v() / k2[i], 1.0, 1e-12) << i;
+    }
+    EXPECT_NEAR(f.HL1.v(), LiquidH(s.x1, s.t, s.p, System()), 1e-14);
+    EXPECT_NEAR(f.HL2.v(), LiquidH(s.x2, s.t, s.p, System()), 1e-14);
+    EXPECT_NEAR(f.HV.v(), VapourH(s.y, s.t, System()), 1e-14);
+    EXPECT_NEAR(f.RHOML1.v(), LiquidRho(s.x1, System()) * MolWeight(s.x1, System()), 1e-9);
+    EXPECT_NEAR(f.RHOML2.v(), LiquidRho(s.x2, System()) * MolWeight(s.x2, System()), 1e-9);
+    EXPECT_NEAR(f.MWL1.v(), MolWeight(s.x1, System()), 1e-12);
+    EXPECT_NEAR(f.MWL2.v(), MolWeight(s.x2, System()), 1e-12);
+    EXPECT_NEAR(f.MWV.v(), MolWeight(s.y, System()), 1e-12);
+    EXPECT_EQ(f.LOCK1.v(), 0.0);
+    EXPECT_EQ(f.LOCK2.v(), 0.0);
+    // Evaluated again, the fit keeps its data set and writes nothing.
+    const char* water = kWater.name;
+    Set(f.K1(water), 1.0);
+    Solve([](const ztv::Equation& e) { return e.name == "Loc_flash3_par"; });
+    EXPECT_EQ(f.K1(water).v(), 1.0);
+    Set(f.K1(water), k1[0]);
+    Solve([](const ztv::Equation& e) { return e.name.starts_with("Loc_entr_mol") || e.name == "Loc_dens_mol_vap"; });
+    Set(f.RHOL1, f.RHOML1.v() / f.MWL1.v());
+    Set(f.RHOL2, f.RHOML2.v() / f.MWL2.v());
+    Set(f.H, (f.HV.v() + f.HL1.v() + f.HL2.v()) / 3);
+    Set(f.S, (f.SV.v() + f.SL1.v() + f.SL2.v()) / 3);
+    ExpectConsistent({{"T moved", &m().T, 1.0,
+                       {"Loc_Equilibrium1a", "Loc_Equilibrium2a", "Loc_enth_mol_vap", "Loc_entr_mol_vap", "Loc_dens_mol_vap",
+                        "Loc_enth_mol_liq1", "Loc_entr_mol_liq1", "Loc_dens_mass_liq1", "Loc_enth_mol_liq2",
+                        "Loc_entr_mol_liq2", "Loc_dens_mass_liq2", "Loc_kvalues1", "Loc_kvalues2"}}});
+}
+
 }  // namespace

@@ -16,7 +16,7 @@
 //
 // Fits (kinds 0, 1, 2; outputs: the handle, and for the three-phase and liquid-liquid forms the
 // locks of the two liquids, which are always 0: both liquids stable). A fit anchors a data set at
-// its T0, P0: the reference model there, with the properties it was given in place (jql3pf(kc): X1,
+// its T0, P0: the reference model there, with the properties it was given in place (jql3pf: X1,
 // X2, Y, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOV, MWL1; jqllle(kc): X1, X2, K as liquid-liquid K,
 // HL1, HL2, RHOML1, RHOML2, MWL1; jqllwe: X1, KLW, HL1, HL2 as water, RHOML1, RHOML2 as water, MWL1).
 // The molar weights are shifted alike so that liquid 1 has the molar weight given. The other inputs
@@ -30,11 +30,14 @@
 //           Psat_w / P (the value given where the list names WATER) and HL2 its enthalpy; its density
 //           RHOML2 is anchored as given and not written: the model ties it to the molar density by
 //           its own molar weight of water. RHOL1 and RHOL2 are read and not used
+//   jql3pfkc the same for both liquids under the vapour: K1 and K2 at X1 and X2, HL1, HL2, HV,
+//           RHOML1, RHOML2, RHOV, MWL1, MWL2, MWV; RHOL1 and RHOL2 are read and not used. Its locks
+//           are 0 as every fit's
 // So a local flash model fitted at a state agrees there with the rigorous one, and the model's
 // variables hold what its evaluators give there. A call that keeps its data set writes nothing. Called
 // outside a list of as many components, where jqp knows none, they anchor the properties they are given
 // (jql2pf: K, HL, HV, RHOML, RHOV, MWL; jql2pw: K1, K2W, HL1, HL2 as water, HV, RHOML1, RHOML2 as
-// water, RHOV, MWL1) and write nothing back.
+// water, RHOV, MWL1; jql3pfkc as jql3pf) and write nothing back.
 // The single-phase fits are given no properties: in their place they take jqp's, as its entries
 // compute them at T0, P0 and the fit's composition (scaled) for the components of the list whose
 // properties call is open around the fit (jqp/current.h; n neutral ones when none is open):
@@ -367,10 +370,35 @@ void TwoLiquids(Args& a, FitPoint& p) {
 }
 }  // namespace
 
-// The three-phase inputs, the damping switch, and in the key-component form the identification
-// method and the key components.
+// The three-phase inputs and the damping switch.
 FIT_ENTRY(KW55IF_jql3pf, "rraaarraarrrrrrrrrrri", 3, kFlash3, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
-FIT_ENTRY(KW55IF_jql3pfkc, "rraaarraarrrrrrrrrrritT", 3, kFlash3KC, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
+
+// The three-phase inputs, the damping switch, the identification method and the key components:
+// anchored at jqp's values of both liquids under the vapour where the list is open, and those written
+// back, as the two-phase flash fits do.
+ROUTINE_API void KW55IF_jql3pfkc(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jql3pfkc", {.outputArgs = 3}, ROUTINE14_ARGS);
+    Args a(call, "rraaarraarrrrrrrrrrritT", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    std::optional<FitPoint> point = Point(a, {2, 3, 4, 7, 8});
+    if (!point) return call.Fail();
+    FitPoint& p = *point;
+    ThreePhase(a, p);
+    if (ztv::PropertiesComponentCount() != int32_t(p.n)) {
+        Finish(call, p, kFlash3KC, 3);
+        return;
+    }
+    FitPoint second = p;
+    second.x1 = p.x2;
+    const std::optional<FlashAnchors> f1 = AtJqp(p, false), f2 = AtJqp(second, false);
+    if (!f1 || !f2) return call.Fail();
+    p.k1 = f1->k, p.k2 = f2->k, p.mw = f1->mw, p.hl1 = f1->hl, p.hl2 = f2->hl, p.hv = f1->hv;
+    p.rhol1 = f1->rhoml, p.rhol2 = f2->rhoml, p.rhov = f1->rhov, p.mwl1 = f1->mwl;
+    if (!Finish(call, p, kFlash3KC, 3)) return;
+    a.Put(7, f1->k), a.Put(8, f2->k), a.Put(9, f1->hl), a.Put(10, f2->hl), a.Put(11, f1->hv);
+    a.Put(12, f1->rhoml), a.Put(13, f2->rhoml), a.Put(16, f1->rhov), a.Put(17, f1->mwl), a.Put(18, f2->mwl);
+    a.Put(19, f1->mwv);
+}
 // The two-liquid inputs, and in the key-component form the identification method and the key
 // components.
 FIT_ENTRY(KW55IF_jqllle, "rraarrarrrrrrrr", 3, kLle, LIST(2, 3, 6), TwoLiquids(a, p))
