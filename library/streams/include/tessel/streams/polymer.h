@@ -636,4 +636,10 @@ private:
     void DistributionPoints(tessel::frame::Assigner& a);    // 251 to 253
     void PortAttributes(tessel::frame::Assigner& a);        // 254 to 333
     void SubmodelSettings(tessel::frame::Assigner& a);      // 334 to 347
+
+    // The equations, one description run by both passes, block by block in the host's order.
+    void Equations(tessel::frame::EquationWriter& e);           // polymer_equations.cpp
+    void CatalystAttributes(tessel::frame::EquationWriter& e);  // QX_Eqn179 to 198, polymer_attributes.cpp
+    void PolymerAttributes(tessel::frame::EquationWriter& e);   // QX_Eqn199 to 404, polymer_attributes.cpp
+    void MomentTies(tessel::frame::EquationWriter& e);          // QX_Eqn405 to 433, polymer_attributes.cpp
 };
