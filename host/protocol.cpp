@@ -248,6 +248,7 @@ Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {
     SetRunLists(options);
     if (options.components) {
         const KWValue components = ParseComponents(*options.components);
+        ztv::SetRunComponents(components);
         SetComponents(model, components);
         if (linker) linker->SetComponents(components);
     }

@@ -519,7 +519,8 @@ TEST(HostCheck, ThreePhaseFlashWithEntropiesUnderEveryOption) {
 
 // The flash with a polymer phase with its polymer option holding a component, a name that is none
 // and nothing, monomers or none, damping on and off: checked, 5n + 23 equations whichever, the polymer
-// identities for the components among the polymers only, and its 35 references resolved.
+// identities for the components among the polymers only, the polymer enthalpy over the run's
+// components, and its 35 references resolved.
 TEST(HostCheck, PolymerPhaseFlashOverItsPolymerAndMonomerSets) {
     struct Case {
         const char* polymer;
@@ -557,8 +558,14 @@ TEST(HostCheck, PolymerPhaseFlashOverItsPolymerAndMonomerSets) {
         ASSERT_EQ(run.status, 0) << Joined(describe) << "\n" << run.err;
         const json d = json::parse(run.out);
         EXPECT_EQ(d["equationCount"], 5 * n + 23) << Joined(describe);
-        int identities = 0, references = 0;
+        int identities = 0, references = 0, polymerFractions = 0;
         for (const json& e : d["equations"]) identities += e["name"] == "QX_Eqn12";
+        // Its "Polymer" list, which no --list gives, holds the run's components like every list.
+        for (const json& e : d["equations"])
+            if (e["name"] == "hlp_pr")
+                for (size_t at = 0; (at = e["program"].get<std::string>().find("XP(", at)) != std::string::npos; ++at)
+                    ++polymerFractions;
+        EXPECT_EQ(polymerFractions, n) << Joined(describe);
         for (const json& r : d["resolved"]) references += r["kind"] == "reference";
         EXPECT_EQ(identities, n ? c.identities : 0) << Joined(describe);
         EXPECT_EQ(references, 35);
@@ -904,7 +911,7 @@ TEST(HostDescribe, NamedListsTakeTheHostsListOfTheirName) {
         {{}, {}, {"Z(\"A\")", "Z(\"B\")"}},
         {{"--set", "NCSOLIDS=NC1", "--list", "NC1=COAL,ASH"}, {"ZM_NC(1,\"COAL\")", "ZM_NC(1,\"ASH\")"}, {"Z(\"A\")", "Z(\"B\")"}},
         {{"--set", "NCSOLIDS=nc1", "--list", "NC1=COAL", "--list", "CI1=NACL"}, {"ZM_NC(1,\"COAL\")"}, {"Z(\"A\")", "Z(\"B\")"}},
-        {{"--set", "NCSOLIDS=NC2", "--list", "NC1=COAL,ASH"}, {}, {"Z(\"A\")", "Z(\"B\")"}},   // no list of that name
+        {{"--set", "NCSOLIDS=NC2", "--list", "NC1=COAL,ASH"}, {"ZM_NC(1,\"A\")", "ZM_NC(1,\"B\")"}, {"Z(\"A\")", "Z(\"B\")"}},   // no list of that name: the run's components
         {{"--set", "NCSOLIDS=NC1", "--list", "NC1="}, {}, {"Z(\"A\")", "Z(\"B\")"}},
         // The port's own list named: --components does not reach it.
         {{"--set", "ComponentList=NC1", "--list", "NC1=COAL"}, {}, {"Z(\"COAL\")"}},

@@ -54,6 +54,21 @@ TEST_F(ComponentLists, ANameTakesTheHostsListOfThatNameAsItIsAssigned) {
     }
 }
 
+// The run's components stand for every name the host holds no list of its own for; a list the host
+// holds under the name still prevails, and the log forgets the run's components with the lists.
+TEST_F(ComponentLists, ANameWithoutAListOfItsOwnTakesTheRunsComponents) {
+    ztv::SetComponentList("NC1", Set({"COAL"}));
+    QX_COMPONENTLISTNAME polymer, nc;
+    ASSERT_EQ(AssignName(polymer, "Polymer"), 0);
+    ASSERT_EQ(AssignName(nc, "NC1"), 0);
+    EXPECT_TRUE(Texts(polymer.Components().v()).empty());
+    ztv::SetRunComponents(Set({"STYRENE", "PS"}));
+    EXPECT_EQ(Texts(polymer.Components().v()), (std::vector<std::string>{"STYRENE", "PS"}));
+    EXPECT_EQ(Texts(nc.Components().v()), std::vector<std::string>{"COAL"});
+    ztv::ClearLog();
+    EXPECT_TRUE(Texts(polymer.Components().v()).empty());
+}
+
 TEST_F(ComponentLists, ANamedListFollowsTheHostsListsAndForgetsThemWithTheLog) {
     QX_COMPONENTLISTNAME list;
     ASSERT_TRUE(list.SetFromText(QX_AttributeKind::Value, "NC1"));   // the user's --set

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "recorder_internal.h"
 #include "ztvexp/objects.h"
@@ -481,6 +482,7 @@ namespace {
 struct RunLists {
     std::mutex lock;
     std::vector<std::pair<std::string, QX_SetValue>> named;
+    std::optional<QX_SetValue> components;
     QX_ComponentListOptionArray options;
 };
 RunLists& Run() {
@@ -494,6 +496,7 @@ void ztv::detail::ClearRunLists() {
     RunLists& run = Run();
     std::lock_guard<std::mutex> g(run.lock);
     run.named.clear();
+    run.components.reset();
     run.options.HostClearOptions();
     g_listGeneration.fetch_add(1, std::memory_order_relaxed);
 }
@@ -511,13 +514,22 @@ void ztv::SetComponentList(const char* name, const KWValue& components) {
     g_listGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
+void ztv::SetRunComponents(const KWValue& components) {
+    RunLists& run = Run();
+    {
+        std::lock_guard<std::mutex> g(run.lock);
+        run.components = QX_SetValue(components);
+    }
+    g_listGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 const QX_SetValue* ztv::FindComponentList(const char* name) {
     if (!name) return nullptr;
     RunLists& run = Run();
     std::lock_guard<std::mutex> g(run.lock);
     for (const auto& [n, list] : run.named)
         if (KWValue::CompareCI(n.c_str(), name) == 0) return &list;
-    return nullptr;
+    return run.components ? &*run.components : nullptr;
 }
 
 void ztv::SetComponentListOption(const char* name, const KWValue& value) {

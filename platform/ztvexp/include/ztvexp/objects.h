@@ -507,7 +507,10 @@ ZTVEXP_API const char* PropertiesComponent(int32_t k);
 // The host's lists of components by name (names found without regard to case) and the options every
 // component list of the run has unless it has its own; ClearLog forgets both.
 ZTVEXP_API void SetComponentList(const char* name, const KWValue& components);
-// The named list; null when the host holds none of that name.
+// The run's components: what a name the host holds no list of its own for stands for. Not given, such
+// a name stands for no list.
+ZTVEXP_API void SetRunComponents(const KWValue& components);
+// The named list, else the run's components; null when the host holds neither.
 ZTVEXP_API const QX_SetValue* FindComponentList(const char* name);
 ZTVEXP_API void SetComponentListOption(const char* name, const KWValue& value);
 }  // namespace ztv
