@@ -334,9 +334,18 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     if (out.flag == KIN_LSETUP_FAIL && !system.Problem().empty()) throw SolveFailure(system.Problem());
     char norm[32];
     std::snprintf(norm, sizeof norm, "%.3g", out.residualNorm);
+    // Where the largest residual is tells the user which relation the point fails.
+    std::string where;
+    std::vector<double> f(system.Rows());
+    if (system.Residuals(f.data())) {
+        size_t at = 0;
+        for (size_t k = 1; k < f.size(); ++k)
+            if (std::fabs(f[k]) > std::fabs(f[at])) at = k;
+        if (!f.empty()) where = " (" + system.RowName(at) + ")";
+    }
     throw SolveFailure(std::string("no convergence: ") + (out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(out.flag)) +
                        " after " + std::to_string(iterations) + (iterations == 1 ? " iteration" : " iterations") +
-                       ", largest residual " + norm);
+                       ", largest residual " + norm + where);
 }
 
 constexpr int kTornRounds = 60;

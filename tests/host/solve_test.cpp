@@ -492,13 +492,19 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH3_ENTR", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
-        {"PROPS_FLASH4", kBT, "a polymer-phase flash: no feed; its state, polymer attributes and partition are its holder's",
+        {"PROPS_FLASH4", {"WATER", "BENZENE", "STYRENE"},
+         "a polymer-phase flash: no feed; its temperature, phase amounts, polymer attributes and partition are "
+         "its holder's, and so is the scale of its phase compositions, here the water of the water-rich liquid",
          [](Solve& s) {
-             s.Fix("T", 95.0).Fix("P", kAtmosphere).Fix("ZMOMC", 0.01).Fix("SMOMC", 10.0).Fix("RHOL1", 9.0).Fix("LF2", 0.0);
-             FixEach(s, "KP2", kBT, {1.0, 1.0});
-             s.args.insert(s.args.end(), {"--list", "Polymer=" + Joined(kBT)});
-         },
-         "from these specifications Newton meets a singular Jacobian (not yet examined)"},
+             s.Fix("T", 60.0).Fix("VF", 0.2).Fix("LF2", 0.4).Fix("ZMOMC", 0.01).Fix("SMOMC", 10.0).Fix("RHOL1", 9.0);
+             FixEach(s, "KP2", kWB, {0.1, 0.1});
+             s.Fix(Element("X1", "WATER"), 0.999);
+             // A start on the two liquids' sides of the split, and the styrene the polymer.
+             s.Set("P", 0.7).Set(Element("X1", "BENZENE"), 0.001);
+             s.Set(Element("X2", "WATER"), 0.003).Set(Element("X2", "BENZENE"), 0.997);
+             s.Set(Element("Y", "WATER"), 0.3).Set(Element("Y", "BENZENE"), 0.7);
+             s.args.insert(s.args.end(), {"--component-option", "POLYMER=STYRENE"});
+         }},
         {"PROPS_LLE", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_LLE_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_EFLASH", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
