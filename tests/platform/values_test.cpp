@@ -57,6 +57,38 @@ TEST(Values, SetAlgebraKeepsInsertionOrder) {
     EXPECT_EQ(k.SetSize(), 1);
 }
 
+// Large sets take the hashed path: the same members, case folded, integers apart from texts, in the
+// left operand's order, each once.
+TEST(Values, LargeSetAlgebraMatchesTheSmall) {
+    KWValue a, b, ints;
+    std::vector<std::string> evens, odds, all;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "C" + std::to_string(i);
+        a += name.c_str();
+        all.push_back(name);
+        (i % 2 ? odds : evens).push_back(name);
+        if (i % 2 == 0) {
+            std::string lower = name;
+            lower[0] = 'c';
+            b += lower.c_str();
+        }
+        ints += int32_t(i);
+    }
+    b += "EXTRA";
+    EXPECT_EQ(Texts(a * b), evens);
+    EXPECT_EQ(Texts(a - b), odds);
+    std::vector<std::string> joined = all;
+    joined.push_back("EXTRA");
+    EXPECT_EQ(Texts(a + b), joined);
+    EXPECT_EQ((a * ints).SetSize(), 0);   // "C1" is no integer 1
+    KWValue numbers = ints;
+    numbers -= QX_IntSetValue(0, 149);
+    EXPECT_EQ(numbers.SetSize(), 150);
+    KWValue self = a;
+    self -= self;
+    EXPECT_EQ(self.SetSize(), 0);
+}
+
 TEST(Values, ValueKindsStayDistinct) {
     QX_SetValue set;
     KWValue host = KWValue::OfText("t");

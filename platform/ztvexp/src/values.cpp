@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 int FoldLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
@@ -11,6 +14,42 @@ bool SameMember(const KWValue::Member& a, const KWValue::Member& b) {
     if (a.isInteger != b.isInteger) return false;
     return a.isInteger ? a.number == b.number : KWValue::CompareCI(a.text.c_str(), b.text.c_str()) == 0;
 }
+
+// Whether a set holds a member, asked for many members at once: a scan while the sets are small, a
+// hash of the case-folded members once pairwise comparison would grow with the product of the sizes.
+class Membership {
+public:
+    explicit Membership(const std::vector<KWValue::Member>& members, size_t asked) : m_members(members) {
+        if (members.size() * asked <= 256) return;
+        m_indexed = true;
+        for (const KWValue::Member& m : members) Add(m);
+    }
+    bool Holds(const KWValue::Member& m) const {
+        if (!m_indexed) {
+            for (const KWValue::Member& x : m_members)
+                if (SameMember(x, m)) return true;
+            return false;
+        }
+        return m.isInteger ? m_numbers.count(m.number) != 0 : m_texts.count(Folded(m.text)) != 0;
+    }
+    // A member the set has just taken (the union grows the set it asks of).
+    void Add(const KWValue::Member& m) {
+        if (!m_indexed) return;
+        if (m.isInteger) m_numbers.insert(m.number);
+        else m_texts.insert(Folded(m.text));
+    }
+
+private:
+    static std::string Folded(const std::string& text) {
+        std::string out(text);
+        for (char& c : out) c = char(FoldLower(static_cast<unsigned char>(c)));
+        return out;
+    }
+    const std::vector<KWValue::Member>& m_members;
+    bool m_indexed = false;
+    std::unordered_set<std::string> m_texts;
+    std::unordered_set<int32_t> m_numbers;
+};
 }  // namespace
 
 KWValue KWValue::OfInteger(int32_t v) {
@@ -82,23 +121,36 @@ KWValue& KWValue::operator+=(int32_t member) {
 }
 KWValue& KWValue::operator+=(const KWValue& other) {
     m_kind = Kind::Set;
+    if (&other == this) return *this;
+    Membership held(m_members, other.m_members.size());
+    m_members.reserve(m_members.size() + other.m_members.size());
     for (const Member& m : other.m_members)
-        if (!contains(m)) m_members.push_back(m);
+        if (!held.Holds(m)) {
+            m_members.push_back(m);
+            held.Add(m);
+        }
     return *this;
 }
 KWValue& KWValue::operator-=(const KWValue& other) {
     m_kind = Kind::Set;
+    if (&other == this) {
+        m_members.clear();
+        return *this;
+    }
+    const Membership held(other.m_members, m_members.size());
     std::vector<Member> kept;
     for (Member& m : m_members)
-        if (!other.contains(m)) kept.push_back(std::move(m));
+        if (!held.Holds(m)) kept.push_back(std::move(m));
     m_members = std::move(kept);
     return *this;
 }
 KWValue& KWValue::operator*=(const KWValue& other) {
     m_kind = Kind::Set;
+    if (&other == this) return *this;
+    const Membership held(other.m_members, m_members.size());
     std::vector<Member> kept;
     for (Member& m : m_members)
-        if (other.contains(m)) kept.push_back(std::move(m));
+        if (held.Holds(m)) kept.push_back(std::move(m));
     m_members = std::move(kept);
     return *this;
 }
