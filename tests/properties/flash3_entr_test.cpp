@@ -4,7 +4,7 @@
 // global left unlinked or a procedure it cannot allocate.
 #include <map>
 
-#include "fixture.h"
+#include "three_phase_options.h"
 #include "tessel/properties/flash3_entr.h"
 
 using namespace properties_test;
@@ -17,71 +17,12 @@ extern "C" QX_Containable* PROPS_FLASH3_ENTRFactory();
 
 namespace {
 
-struct Options {
-    const char* basis = "Equation";
-    const char* mode = "Rigorous";
-    const char* polymer = "No";
-    const char* stability = "On";
-    const char* damping = "Off";
-    const char* efficiency = "Vaporization";
-};
+using namespace properties_test::three_phase;
 
-std::string Describe(const Options& o) {
-    return std::string(o.basis) + "/" + o.mode + "/" + o.polymer + "/" + o.stability + "/" + o.damping + "/" + o.efficiency;
-}
-
-bool Is(const char* value, const char* literal) { return KWValue::CompareCI(literal, value) == 0; }
-
-const std::vector<const char*> kNames = {"WATER", "BENZENE", "METHANE"};
-
-class Flash3Entr : public PropertyTest {
-protected:
-    // A flash over the first n of kNames, settled, then given the options as a user sets them.
-    QX_PROPS_FLASH3_ENTR& Make(size_t n, const Options& o = {}, const char* keys = nullptr) {
-        ztv::ClearLog();
-        QX_ModelType::m_stLastGroup = 0;
-        made_ = std::make_unique<Made<QX_PROPS_FLASH3_ENTR>>(PROPS_FLASH3_ENTRFactory());
-        QX_PROPS_FLASH3_ENTR& m = **made_;
-        LinkGlobals(m);
-        KWValue list = QX_StrSetValue(nullptr);
-        for (size_t i = 0; i < n; ++i) list += kNames[i];
-        m.m_ComponentList.Components().HostSetContents(list);
-        if (keys) Fix(m.KEYCOMPS, keys);
-        EXPECT_EQ(Settle(m), 0);
-        m.FLASHBASIS.SetFromText(QX_AttributeKind::Value, o.basis);
-        m.PROPMODE.SetFromText(QX_AttributeKind::Value, o.mode);
-        m.POLYMERPROP.SetFromText(QX_AttributeKind::Value, o.polymer);
-        m.LLSTABILITYCHECK.SetFromText(QX_AttributeKind::Value, o.stability);
-        m.PROPDAMPING.SetFromText(QX_AttributeKind::Value, o.damping);
-        m.EFFTYPE.SetFromText(QX_AttributeKind::Value, o.efficiency);
-        return m;
-    }
-    void TearDown() override {
-        made_.reset();
-        PropertyTest::TearDown();
-    }
-    std::unique_ptr<Made<QX_PROPS_FLASH3_ENTR>> made_;
-};
-
-// ---- the statements the branches write, as "name group site torn" ("name group" for an equation) --
-
-struct Site {
-    const char* name;
-    int32_t id;         // 0: an equation of the model's own
-    int fixed, each;    // how many: fixed + each per component
-};
-using Block = std::vector<Site>;
-
-bool Fit(const std::string& name) { return name.starts_with("Loc_") && name.ends_with("_par"); }
+class Flash3Entr : public FlashTest<QX_PROPS_FLASH3_ENTR, PROPS_FLASH3_ENTRFactory> {};
 
 void Put(std::vector<std::string>& out, const Block& block, size_t n) {
-    for (const Site& s : block) {
-        const std::string name = s.name;
-        const int group = name == "Phase_fractions" ? 1 : name == "Required_VF" ? 2 : name == "Entr_constraint" ? 3 : 4;
-        std::string line = name + " " + std::to_string(group);
-        if (s.id) line += " " + std::to_string(s.id) + " " + std::to_string(Fit(name));
-        out.insert(out.end(), size_t(s.fixed) + size_t(s.each) * n, line);
-    }
+    three_phase::Put(out, block, n, {"Phase_fractions", "Required_VF", "Entr_constraint"});
 }
 
 // The branch skeleton, block by block, from the option texts.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "fixture.h"
+#include "three_phase_options.h"
 #include "tessel/properties/flash3_ext.h"
 
 using namespace properties_test;
@@ -19,26 +19,12 @@ extern "C" QX_Containable* PROPS_FLASH3_EXTFactory();
 
 namespace {
 
-struct Options {
-    const char* basis = "Equation";
-    const char* mode = "Rigorous";
-    const char* stability = "On";
-    const char* damping = "Off";
-    const char* efficiency = "Vaporization";
-};
-
-std::string Describe(const Options& o) {
-    return std::string(o.basis) + "/" + o.mode + "/" + o.stability + "/" + o.damping + "/" + o.efficiency;
-}
-
-bool Is(const char* value, const char* literal) { return KWValue::CompareCI(literal, value) == 0; }
+using namespace properties_test::three_phase;
 
 // A keyed array's element by component name.
 QX_VarParam& Element(QX_Containable& m, const char* array, const char* component) {
     return static_cast<QX_VarParam&>(*dynamic_cast<QX_BASE_S&>(Child(m, array)).Find(component));
 }
-
-const std::vector<const char*> kNames = {"WATER", "BENZENE", "METHANE"};
 
 class Flash3Ext : public PropertyTest {
 protected:
@@ -82,22 +68,7 @@ protected:
 
 // ---- the statements, as "name group site torn" ("name group" for an equation of its own) ---------
 
-struct Site {
-    const char* name;
-    int32_t id;       // 0: an equation of the flash's own
-    int fixed, each;  // how many: fixed + each per component
-};
-using Block = std::vector<Site>;
-
-void Put(std::vector<std::string>& out, const Block& block, size_t n) {
-    for (const Site& s : block) {
-        const std::string name = s.name;
-        const int group = name == "Phase_fractions" ? 1 : name == "Required_VF" ? 2 : 3;
-        std::string line = name + " " + std::to_string(group);
-        if (s.id) line += " " + std::to_string(s.id) + " " + std::to_string(name == "Loc_flash3_par");
-        out.insert(out.end(), size_t(s.fixed) + size_t(s.each) * n, line);
-    }
-}
+void Put(std::vector<std::string>& out, const Block& block, size_t n) { three_phase::Put(out, block, n, {"Phase_fractions", "Required_VF"}); }
 
 std::vector<std::string> Expected(const Options& o, size_t n) {
     std::vector<std::string> out;
@@ -277,7 +248,7 @@ TEST_F(Flash3Ext, EveryBranchWritesItsStatementsInOrder) {
         {},
         {.damping = "On"},
         {.stability = "Off"},
-        {"equation", "RIGOROUS", "ON", "off", "vaporization"},
+        {"equation", "RIGOROUS", "No", "ON", "off", "vaporization"},
         {.damping = "x", .efficiency = "Murphree"},
         {.stability = "", .efficiency = "other"},
         {.basis = "SmoothEquation"},

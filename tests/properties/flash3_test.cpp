@@ -3,7 +3,7 @@
 // their sites, torn flags, output labels, programs, nonzeros and the key-component argument.
 #include <map>
 
-#include "fixture.h"
+#include "three_phase_options.h"
 #include "tessel/properties/flash3.h"
 
 using namespace properties_test;
@@ -16,70 +16,11 @@ extern "C" QX_Containable* PROPS_FLASH3Factory();
 
 namespace {
 
-struct Options {
-    const char* basis = "Equation";
-    const char* mode = "Rigorous";
-    const char* polymer = "No";
-    const char* stability = "On";
-    const char* damping = "Off";
-    const char* efficiency = "Vaporization";
-};
+using namespace properties_test::three_phase;
 
-std::string Describe(const Options& o) {
-    return std::string(o.basis) + "/" + o.mode + "/" + o.polymer + "/" + o.stability + "/" + o.damping + "/" + o.efficiency;
-}
+class Flash3 : public FlashTest<QX_PROPS_FLASH3, PROPS_FLASH3Factory> {};
 
-const std::vector<const char*> kNames = {"WATER", "BENZENE", "METHANE"};
-
-class Flash3 : public PropertyTest {
-protected:
-    // A flash over the first n of kNames, settled, then given the options as a user sets them.
-    QX_PROPS_FLASH3& Make(size_t n, const Options& o = {}, const char* keys = nullptr) {
-        ztv::ClearLog();
-        QX_ModelType::m_stLastGroup = 0;
-        made_ = std::make_unique<Made<QX_PROPS_FLASH3>>(PROPS_FLASH3Factory());
-        QX_PROPS_FLASH3& m = **made_;
-        LinkGlobals(m);
-        KWValue list = QX_StrSetValue(nullptr);
-        for (size_t i = 0; i < n; ++i) list += kNames[i];
-        m.m_ComponentList.Components().HostSetContents(list);
-        if (keys) Fix(m.KEYCOMPS, keys);
-        EXPECT_EQ(Settle(m), 0);
-        m.FLASHBASIS.SetFromText(QX_AttributeKind::Value, o.basis);
-        m.PROPMODE.SetFromText(QX_AttributeKind::Value, o.mode);
-        m.POLYMERPROP.SetFromText(QX_AttributeKind::Value, o.polymer);
-        m.LLSTABILITYCHECK.SetFromText(QX_AttributeKind::Value, o.stability);
-        m.PROPDAMPING.SetFromText(QX_AttributeKind::Value, o.damping);
-        m.EFFTYPE.SetFromText(QX_AttributeKind::Value, o.efficiency);
-        return m;
-    }
-    void TearDown() override {
-        made_.reset();
-        PropertyTest::TearDown();
-    }
-    std::unique_ptr<Made<QX_PROPS_FLASH3>> made_;
-};
-
-// ---- the statements the branches write, as "name group site torn" ("name group" for an equation) --
-
-struct Site {
-    const char* name;
-    int32_t id;         // 0: an equation of the model's own
-    int fixed, each;    // how many: fixed + each per component
-};
-using Block = std::vector<Site>;
-
-void Put(std::vector<std::string>& out, const Block& block, size_t n) {
-    for (const Site& s : block) {
-        const std::string name = s.name;
-        const int group = name == "Phase_fractions" ? 1 : name == "Required_VF" ? 2 : 3;
-        std::string line = name + " " + std::to_string(group);
-        if (s.id) line += " " + std::to_string(s.id) + " " + std::to_string(name == "Loc_flash3_par");
-        out.insert(out.end(), size_t(s.fixed) + size_t(s.each) * n, line);
-    }
-}
-
-bool Is(const char* value, const char* literal) { return KWValue::CompareCI(literal, value) == 0; }
+void Put(std::vector<std::string>& out, const Block& block, size_t n) { three_phase::Put(out, block, n, {"Phase_fractions", "Required_VF"}); }
 
 // The branch skeleton, block by block, from the option texts.
 std::vector<std::string> Expected(const Options& o, size_t n) {
