@@ -639,6 +639,11 @@ private:
 
     // The equations, one description run by both passes, block by block in the host's order.
     void Equations(tessel::frame::EquationWriter& e);           // polymer_equations.cpp
+    void SubmodelTies(tessel::frame::EquationWriter& e);        // QX_Eqn1 to 69
+    void PassThrough(tessel::frame::EquationWriter& e);         // QX_Eqn70 to 101
+    void FeedSpecification(tessel::frame::EquationWriter& e);   // QX_Eqn102 to 163, open inlet or cut
+    void ConnectedInlet(tessel::frame::EquationWriter& e);      // QX_Eqn164 to 175
+    void DistributionGrid(tessel::frame::EquationWriter& e);    // QX_Eqn176 to 178
     void CatalystAttributes(tessel::frame::EquationWriter& e);  // QX_Eqn179 to 198, polymer_attributes.cpp
     void PolymerAttributes(tessel::frame::EquationWriter& e);   // QX_Eqn199 to 404, polymer_attributes.cpp
     void MomentTies(tessel::frame::EquationWriter& e);          // QX_Eqn405 to 433, polymer_attributes.cpp
