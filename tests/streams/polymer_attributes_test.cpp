@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -185,11 +186,16 @@ TEST_F(PolymerAttributesTest, ItemsByOptions) {
         {"catalyst only, without sites", {"CATALYST_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes"},
          {{"CATA-ATT", kCatalystAttributes}, {"Catalyst", {"TICL4"}}}, {}},
     };
+    // Every item lands in one group ordinal whatever the case: 82, or 83 for the moment ties.
+    std::map<int, std::set<int>> groups;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Stream& s = Build(c.sets, c.options);
         EXPECT_THAT(WrittenNames(s), ElementsAreArray(c.items));
+        for (const ztv::Equation& e : ztv::ReadPrograms(s.HostEquations()).equations)
+            if (Ours(e.name)) groups[Number(e.name)].insert(e.group - s.firstGroup);
     }
+    for (const auto& [n, in] : groups) EXPECT_THAT(in, ::testing::ElementsAre(n >= 405 ? 83 : 82)) << n;
 }
 
 // ---- a feed without sites, worked out by hand ------------------------------------------------------
