@@ -574,6 +574,53 @@ TEST_F(PolymerAttributesTest, FeedWithTwoSitesHoldsAtItsHandState) {
                    });
 }
 
+// A catalyst without polymer: the feed's site attributes from its fractions and initiator flows, the
+// catalyst's flows per unit catalyst mass.
+TEST_F(PolymerAttributesTest, CatalystFeedHoldsAtItsHandState) {
+    Stream& s = Build({"CATALYST_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes"},
+                      {{"SITES", {"1"}}, {"CATA-ATT", kCatalystAttributes}, {"Catalyst", {"TICL4"}}});
+    auto sc = [&](const char* a) { return s.POLSCALES(a).Real(); };
+    Put(s.IN_F.F, 2.0);
+    Put(s.IN_F.Z("TICL4"), 0.01);
+    Put(s.MWC("TICL4"), 189.68);
+    const double rate = 0.01 * 2.0 * 189.68, per = rate + s.EPS.Real();
+    Put(s.RATE_CAT, rate);
+    Put(s.MAX_SITES, 0.002);
+    const struct {
+        const char* a;
+        QX_VarParam& fraction;
+        QX_VarParam& flow;
+        double value;
+        bool site;
+    } fractions[] = {{"CPSFLOW", s.CPSFRAC, s.CPSFLOW, 0.25, false},
+                     {"CDSFLOW", s.CDSFRAC, s.CDSFLOW, 0.05, false},
+                     {"CVSFLOW", s.CVSFRAC(1), s.CVSFLOW(1), 0.5, true},
+                     {"CISFLOW", s.CISFRAC(1), s.CISFLOW(1), 0.2, true}};
+    for (const auto& f : fractions) {
+        QX_VarParam& port = f.site ? static_cast<QX_VarParam&>(s.IN_F.CATSITE(1, f.a)) : s.IN_F.CATSCALAR(f.a);
+        Put(f.fraction, f.value);
+        Put(port, f.value * 0.002 / sc(f.a));
+        Put(f.flow, port.Real() * per * sc(f.a));
+    }
+    const struct {
+        const char* a;
+        QX_VarParam& flow;
+    } initiators[] = {{"P0FLOW", s.P0FLOW(1)}, {"PT0FLOW", s.PT0FLOW(1)}, {"CIONFLOW", s.CIONFLOW(1)}};
+    for (const auto& f : initiators) {
+        Put(f.flow, 3e-9);
+        Put(s.IN_F.CATSITE(1, f.a), 1e9 * 3e-9);
+    }
+    for (QX_StringSetIter a(s.IN_F.CATATTS.v()); a.Next();)
+        Put(s.OUT_P.CATSCALAR(a.v()), s.IN_F.CATSCALAR(a.v()).Real());
+    for (QX_StringSetIter a(s.IN_F.CATSITEATTS.v()); a.Next();)
+        Put(s.OUT_P.CATSITE(1, a.v()), s.IN_F.CATSITE(1, a.v()).Real());
+    ExpectHolds(s, {
+                       {&s.MAX_SITES, {"183", "184", "185", "186"}},
+                       {&s.RATE_CAT, {"194", "195", "196", "197", "198"}},
+                       {&s.PT0FLOW(1), {"188"}},
+                   });
+}
+
 // ---- mended faults -----------------------------------------------------------------------------
 
 // With nothing selected the scales and port elements of the moments do not exist: the items naming
@@ -586,11 +633,13 @@ TEST_F(PolymerAttributesTest, ItemsNamingMissingElementsAreLeftOut) {
         std::vector<std::string> items;
     };
     const std::vector<Case> cases = {
-        {"feed", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"}, {{"Segments", {"ETHYLENE"}}}, {"214", "215", "222", "414", "415", "416"}},
+        {"feed", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"}, {{"Segments", {"ETHYLENE"}}},
+         {"214", "215", "222", "414", "415", "416"}},
         {"connected, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes", "IN_F.IsConnected=true"},
          {{"Segments", {"ETHYLENE"}}}, {"263", "265", "322", "323"}},
         {"connected sites, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes", "IN_F.IsConnected=true"},
-         {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}}, {"263", "306", "342", "344", "345", "346", "347", "349", "351"}},
+         {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}},
+         {"263", "306", "342", "344", "345", "346", "347", "349", "351"}},
         {"sensor of a connected stream", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=Yes", "IN_F.IsConnected=true"},
          {{"Segments", {"ETHYLENE"}}}, {"423", "424", "425", "429"}},
     };
