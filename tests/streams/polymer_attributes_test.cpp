@@ -574,6 +574,35 @@ TEST_F(PolymerAttributesTest, FeedWithTwoSitesHoldsAtItsHandState) {
                    });
 }
 
+// A connected stream whose inlet holds a site feed's attributes derives each site's averages and
+// fractions back. The sites share one segment make-up: the site's share derived from segment flows is
+// then the share of mass the feed was given.
+TEST_F(PolymerAttributesTest, ConnectedStreamDerivesTheSiteFeedsAverages) {
+    Stream& s = Build({"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes", "IN_F.IsConnected=true"},
+                      {{"Segments", kSegments},
+                       {"SITES", {"2"}},
+                       {"POLY-ATT", {"SZMOM", "SSFLOW", "SSMOM", "STMOM", "SLCB", "LSSFLOW", "LSEFLOW", "LSSMOM",
+                                     "ASSFLOW", "ASEFLOW", "ASSMOM"}},
+                       {"CATA-ATT", {"CPSFLOW", "CVSFLOW", "P0FLOW"}},
+                       {"Polymer", {"HDPE"}},
+                       {"Catalyst", {"TICL4"}}});
+    Put(s.EPS, 0.0);
+    Sites p;
+    p.ssfrac = {{0.8, 0.8}, {0.2, 0.2}};
+    SiteFeedState(s, p);
+    const std::map<std::string, double> r = Residuals(s);
+    int checked = 0;
+    for (const auto& [key, residual] : r) {
+        const int n = std::stoi(key);
+        if ((n >= 283 && n <= 306) || n == 315 || n == 317) {
+            EXPECT_NEAR(residual, 0.0, 1e-14) << key;
+            ++checked;
+        }
+    }
+    // Per site, of 283 to 306 as selected, twelve items once and five per segment; then 315, and 317 per site.
+    EXPECT_EQ(checked, 2 * (12 + 5 * 2) + 1 + 2);
+}
+
 // A catalyst without polymer: the feed's site attributes from its fractions and initiator flows, the
 // catalyst's flows per unit catalyst mass.
 TEST_F(PolymerAttributesTest, CatalystFeedHoldsAtItsHandState) {
