@@ -13,8 +13,6 @@ using tessel::streams::polymer::Unmatched;
 
 namespace {
 
-using Term = Items::Term;
-
 // The segment molecular weights from the property routines: one output element per segment.
 void SegmentWeights(Items& w, int n, int32_t generator) {
     QX_POLYMERSTREAM& s = w.s;
