@@ -713,4 +713,57 @@ void PolymerStreamSettle(benchmark::State& state) {
 }
 BENCHMARK(PolymerStreamSettle)->Name("PolymerStream/Settle")->RangeMultiplier(10)->Range(10, 1000);
 
+// The full cycle of a settled polymer feed with two sites, three segments, every attribute selected,
+// derived attributes and the distribution on: a round, then both passes, tokens into a buffer.
+void PolymerStreamAttributesCycle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0), {"HDPE", "TICL4", "ETHYLENE", "HEXANE"});
+    auto texts = [](std::initializer_list<const char*> items) {
+        KWValue set = QX_StrSetValue(nullptr);
+        for (const char* item : items) set += item;
+        return set;
+    };
+    auto& s = dynamic_cast<QX_POLYMERSTREAM&>(*POLYMERSTREAMFactory());
+    bench::LinkGlobals(s);
+    Fix(*s.DISTRIBUTION, "On");
+    Fix(*s.POLYMERSTREAMATTS, "Yes");
+    Fix(s.POLYMER_IN_STREAM, "Yes");
+    QX_ComponentListOptionArray& options = s.m_ComponentList.Options();
+    options.HostSetOption("Segments", texts({"ETHYLENE", "PROPYLENE", "STYRENE"}));
+    options.HostSetOption("SITES", texts({"2"}));
+    options.HostSetOption("Polymer", texts({"HDPE"}));
+    options.HostSetOption("Catalyst", texts({"TICL4"}));
+    options.HostSetOption(
+        "POLY-ATT", texts({"ZMOM", "SFLOW", "SMOM", "TMOM", "LCB", "SCB", "FRAGFLOW", "HTHFLOW", "LSMOM", "CIS-FLOW",
+                           "TRANSFLO", "TDBFLOW", "XFLOW", "LSFLOW", "LEFLOW", "SZMOM", "SSFLOW", "SSMOM", "STMOM",
+                           "SLCB", "SSCB", "SATFLOW", "LSSFLOW", "LSEFLOW", "LSSMOM", "ASSFLOW", "ASEFLOW", "ASSMOM",
+                           "DSSFLOW", "DSEFLOW", "DSSMOM"}));
+    options.HostSetOption("CATA-ATT", texts({"CPSFLOW", "CDSFLOW", "CVSFLOW", "CISFLOW", "P0FLOW", "PT0FLOW", "CIONFLOW"}));
+    ForEachModel(s, 0, [&](QX_ModelType& m, int) {
+        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList())) list->Components().HostSetContents(names);
+    });
+    for (int round = 0; round < 3; ++round) StreamRound(s, names);
+    std::vector<ztv::Token> buffer(size_t(1) << 24);
+    size_t tokens = 0;
+    int64_t i = 0;
+    for (auto _ : state) {
+        StreamRound(s, names);
+        ztv::TokenSink sink{buffer.data(), buffer.data() + buffer.size(), 0};
+        ztv::SetTokenSink(&sink);
+        QX_ModelType::m_stLastGroup = 0;
+        benchmark::DoNotOptimize(s.SetUpEquations());
+        ztv::SetPatternLimit(g_pattern.data() + g_pattern.size());
+        int64_t* pattern = g_pattern.data();
+        int64_t* pattern2 = nullptr;
+        benchmark::DoNotOptimize(s.JacPattern(pattern, pattern2, nullptr));
+        ztv::SetTokenSink(nullptr);
+        tokens = size_t(sink.next - buffer.data());
+        TrimLog(state, ++i);
+    }
+    state.counters["tokens"] = double(tokens);
+    state.counters["time_per_token"] =
+        benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    s.Release();
+}
+BENCHMARK(PolymerStreamAttributesCycle)->Name("PolymerStream/Attributes/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
 BENCHMARK_MAIN();

@@ -1142,6 +1142,43 @@ TEST(HostCheck, PolymerStreamUnderItsOptions) {
     ExpectEachOk(runs);
 }
 
+// The polymer stream's attribute equations under combinations of selections, derived attributes, the
+// inlet's connection and matching, sites and the catalyst-only branch.
+TEST(HostCheck, PolymerStreamAttributeCombinations) {
+    const std::string all = "POLY-ATT=ZMOM,SFLOW,SMOM,TMOM,LCB,SCB,FRAGFLOW,HTHFLOW,LSMOM,CIS-FLOW,TRANSFLO,TDBFLOW,"
+                            "XFLOW,LSFLOW,LEFLOW";
+    const std::string sites = "POLY-ATT=SZMOM,SSFLOW,SSMOM,STMOM,SLCB,SSCB,SATFLOW,LSSFLOW,LSEFLOW,LSSMOM,ASSFLOW,"
+                              "ASEFLOW,ASSMOM,DSSFLOW,DSEFLOW,DSSMOM";
+    const std::string catalyst = "CATA-ATT=CPSFLOW,CDSFLOW,CVSFLOW,CISFLOW,P0FLOW,PT0FLOW,CIONFLOW";
+    const std::vector<std::vector<std::string>> selections = {
+        {},
+        {"--component-option", all},
+        {"--component-option", "POLY-ATT=TMOM,LSFLOW,XFLOW,LSMOM"},
+        {"--component-option", "SITES=2", "--component-option", sites, "--component-option", catalyst},
+        {"--component-option", "SITES=1", "--component-option", "POLY-ATT=SSMOM,LSSFLOW,ASEFLOW"},
+    };
+    const std::vector<std::vector<std::string>> roads = {
+        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "POLYMERSTREAMATTS=Yes"},
+        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "POLYMERSTREAMATTS=Yes", "--set", "IN_F.IsConnected=true", "--set",
+         "SENSORACTIVE=Yes"},
+        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "IN_F.IsConnected=true", "--set", "DISTRIBUTION=On", "--set",
+         "NPTSMWD=5"},
+        {"--set", "POLYMERSTREAMATTS=Yes", "--set", "CATALYST_IN_STREAM=Yes"},
+    };
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
+    for (const auto& selection : selections)
+        for (const auto& road : roads) {
+            std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "ETHYLENE,HDPE,TICL4",
+                                             "--component-option", "Segments=ETHYLENE,PROPYLENE",
+                                             "--component-option", "Polymer=HDPE", "--component-option",
+                                             "Catalyst=TICL4"};
+            args.insert(args.end(), selection.begin(), selection.end());
+            args.insert(args.end(), road.begin(), road.end());
+            runs.push_back({args, "POLYMERSTREAM: ok\n"});
+        }
+    ExpectEachOk(runs);
+}
+
 // ---- errors ----------------------------------------------------------------------------------------
 
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {

@@ -55,6 +55,10 @@ struct Point {
         QX_SetValue set;
         for (const char* n : names) set += n;
         list.Components().HostSetContents(set);
+        // The segment weights come by the list's segments: two of the table's repeat units and one other.
+        QX_SetValue segments;
+        for (const char* n : {"ETHYLENE", "propylene", "SEG3"}) segments += n;
+        list.Options().HostSetOption("Segments", segments);
         for (double f : fractions) x.push_back(Variable(f));
         for (int k = 0; k < kSegments; ++k) sflow.push_back(Variable(0.1 * (k + 1)));
         for (size_t k = 0; k < std::max<size_t>(fractions.size(), kSegments); ++k) out.push_back(Variable(0.0));
@@ -253,7 +257,7 @@ const std::vector<Row>& Rows() {
         // molecular weights, kg/kmol
         ROW(QXProc_PMOLWEIGHT, "KW55IF_jqi0wx", 1, 1, 1, 2, false, {1, 0}, {1}, F::Weight, {17.029}),
         ROW(QXProc_PMOLWEIGHTS, "KW55IF_jqizw0", 0, 1, 1, 2, false, {1}, {}, F::Weights, {18.015, 16.043}),
-        ROW(QXProc_PMOLWEIGHTS_SEG, "KW55IF_jqizsp", 0, 1, 1, 2, false, {1}, {}, F::Segments, {14.027, 14.027, 14.027}),
+        ROW(QXProc_PMOLWEIGHTS_SEG, "KW55IF_jqizsp", 0, 1, 1, 2, false, {1}, {}, F::Segments, {28.054, 42.081, 14.027}),
         // enthalpies, GJ/kmol (MJ/kg for the nonconventional solid); heat capacities, kJ/kmol/K
         ROW(QXProc_PENTH_MOL_LIQ, "KW55IF_jqidlhx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1844}),
         ROW(QXProc_PENTH_MOL_VAP, "KW55IF_jqidvhx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1583}),
@@ -401,6 +405,25 @@ TEST_F(Properties, CallsRegisterOneEquationPerOutputElement) {
             EXPECT_EQ(got.labels, labels);
         }
     }
+}
+
+// The segment weights answer one element per segment of the open list's "Segments"; any other count,
+// or no open list, is refused rather than answered by position.
+TEST_F(Properties, SegmentWeightsNeedOneOutputPerSegment) {
+    const Row* r = nullptr;
+    for (const Row& row : Rows())
+        if (std::string(row.name) == "QXProc_PMOLWEIGHTS_SEG") r = &row;
+    ASSERT_NE(r, nullptr);
+    for (const std::vector<const char*>& segments : {std::vector<const char*>{}, {"ETHYLENE", "STYRENE"},
+                                                     {"A", "B", "C", "D"}}) {
+        Point point({"WATER", "METHANE"}, 25.0, 1.0, {0.5, 0.5});
+        QX_SetValue set;
+        for (const char* n : segments) set += n;
+        point.list.Options().HostSetOption("Segments", set);
+        EXPECT_LT(r->probe.run(point, Form::Segments, &point.list).status, 0) << segments.size();
+    }
+    Point point({"WATER", "METHANE"}, 25.0, 1.0, {0.5, 0.5});
+    EXPECT_LT(r->probe.run(point, Form::Segments, nullptr).status, 0);
 }
 
 // The nonconventional tables reach the routine with the component fastest.

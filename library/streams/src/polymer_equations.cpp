@@ -7,7 +7,19 @@
 using namespace tessel::streams;
 
 void QX_POLYMERSTREAM::Equations(EquationWriter& e) {
-    CatalystAttributes(e);
-    PolymerAttributes(e);
+    SubmodelTies(e);
+    PassThrough(e);
+    if (Open(IN_F, e) || Is(e.val(PASSTHROUGH), "Cut")) FeedSpecification(e);
+    else ConnectedInlet(e);
+    DistributionGrid(e);
+    // A stream without polymer carries at most catalyst; the two attribute branches exclude each other.
+    if (Is(e.val(POLYMER_IN_STREAM), "No")) CatalystAttributes(e);
+    else PolymerAttributes(e);
     MomentTies(e);
 }
+
+void QX_POLYMERSTREAM::SubmodelTies(EquationWriter&) {}
+void QX_POLYMERSTREAM::PassThrough(EquationWriter&) {}
+void QX_POLYMERSTREAM::FeedSpecification(EquationWriter&) {}
+void QX_POLYMERSTREAM::ConnectedInlet(EquationWriter&) {}
+void QX_POLYMERSTREAM::DistributionGrid(EquationWriter&) {}

@@ -36,6 +36,18 @@ constexpr Component kTable[] = {
     {"NA+",       22.990,  20786,    0.0,      0.0,      0.0,  -240.1e6,   59.0e3, -251.95e6,  0.0,      0.0,   0.0, 0.01660,  0.0,    30.0e3, 1000,  300.0,  50.00e5, 0, 0, 0, 0},
     {"CL-",       35.453,  20786,    0.0,      0.0,      0.0,  -167.2e6,   56.5e3, -121.27e6,  0.0,      0.0,   0.0, 0.01780,  0.0,    30.0e3, 1000,  300.0,  50.00e5, 0, 0, 0, 0},
     {"NACL",      58.443,  37000,    0.0,      0.0,      0.0,  -411.2e6,   72.1e3, -384.1e6,   0.0,      0.0,   0.0, 0.02700,  0.0,    50.5e3, 2165,  300.0,  50.00e5, 0, 0, 0, 0},
+    // Polymerisation: a monomer, a solvent, a catalyst and a polymer. Ethylene is supercritical at Tref:
+    // its heat of vaporisation is the one at its normal boiling point, its Antoine constants the
+    // textbook's (120-182 K). Titanium tetrachloride's Antoine constants are fitted to its normal
+    // boiling point (409.6 K) and its vapour pressure at 25 C (1.65 kPa); its heat of vaporisation is
+    // the difference of the gas's and the liquid's formation enthalpies. The polymer is counted per
+    // repeat unit (C2H4): it has no vapour (as the ions), its gas constants only keep the entry complete,
+    // its liquid volume and solid density from 950 kg/m3, its heat capacities 2.3 (melt) and 1.6
+    // (solid) kJ/kg/K.
+    {"ETHYLENE",  28.054,   3806,  156.6, -8.348e-2, 1.755e-5,   52.3e6,  219.3e3,   68.1e6, 20.4296, 1347.01, -18.15, 0.04940, 13.5e6,  30.0e3,  650,  282.4,  50.40e5, 2, 4, 0, 0},
+    {"HEXANE",    86.178,  -4413,  582.0, -3.119e-1, 6.494e-5, -167.2e6,  388.8e3,   -0.3e6, 20.7294, 2697.55, -48.78, 0.13130, 31.6e6, 195.0e3,  655,  507.5,  30.10e5, 6, 14, 0, 0},
+    {"TICL4",    189.680,  95400,    0.0,      0.0,      0.0,  -763.2e6,  354.9e3, -726.7e6, 20.6890, 3295.00, -50.00, 0.10990, 41.0e6, 145.0e3, 1730,  638.0,  46.60e5, 0, 0, 0, 0},
+    {"HDPE",      28.054,  64500,    0.0,      0.0,      0.0,   -54.0e6,      0.0,      0.0,   0.0,      0.0,   0.0, 0.02953,  0.0,    44.9e3,  950,  300.0,  50.00e5, 2, 4, 0, 0},
     // Nonconventional solids: no vapour to speak of; the gas constants only keep the entries complete.
     {"COAL",      12.011,   8530,    0.0,      0.0,      0.0,       0.0,    5.7e3,      0.0,   0.0,      0.0,   0.0, 0.00924,  0.0,    15.6e3, 1300,    0.0,   0.00e5, 1, 0, 0, 0},
     {"ASH",       60.084,  44600,    0.0,      0.0,      0.0,  -910.9e6,   41.5e3, -856.6e6,   0.0,      0.0,   0.0, 0.02267,  0.0,    44.6e3, 2650,    0.0,   0.00e5, 0, 0, 2, 0},

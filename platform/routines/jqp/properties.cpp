@@ -42,7 +42,10 @@
 //                         ideal-gas Gibbs energy of formation of each component (gf_i at Tr); the
 //                         fractions do not enter
 //   KW55IF_jqi0wx         MW = sum x_i mw_i;   KW55IF_jqizw0  mw_i of every component
-//   KW55IF_jqizsp         every segment 14.027 kg/kmol (a methylene unit): segments are not in the table
+//   KW55IF_jqizsp         the molecular weight of each segment of the list's option "Segments", in its
+//                         order, from its repeat unit: ETHYLENE (C2H4) 28.054, PROPYLENE (C3H6) 42.081,
+//                         STYRENE (C8H8) 104.152 kg/kmol, any other name the methylene unit 14.027; fails
+//                         without an open list or when the output is not one element per segment
 //   polymer forms         (jqipden, jqipdenv, jqipenth, jqipenthv, jqipcp, jqipent) the conventional
 //                         liquid or vapour values of T, P and x; the zeroth moment, segment flows and
 //                         second moment are read but do not enter
@@ -55,11 +58,13 @@
 // ones of what they compute, with respect to t (per K = per C), p (per bar) and each fraction.
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "current.h"
 #include "mixtures.h"
 #include "routines/routine.h"
+#include "ztvexp/objects.h"
 
 using jqp::Component;
 using jqp::Components;
@@ -247,9 +252,23 @@ ROUTINE_API void KW55IF_jqizw0(ROUTINE14_PARAMS) {
     for (size_t i = 0; i < cs.size(); ++i) call.Output(int64_t(i), cs[i]->mw);
 }
 
+// The repeat units of the segments the table knows, found without regard to case.
+double SegmentWeight(const std::string& name) {
+    static constexpr struct {
+        const char* name;
+        double mw;
+    } kUnits[] = {{"ETHYLENE", 28.054}, {"PROPYLENE", 42.081}, {"STYRENE", 104.152}};
+    for (const auto& unit : kUnits)
+        if (jqp::SameName(name, unit.name)) return unit.mw;
+    return kSegmentWeight;
+}
+
 ROUTINE_API void KW55IF_jqizsp(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqizsp", {.outputDims = 1}, ROUTINE14_ARGS);
-    for (int64_t k = 0; k < call.OutputSize(0); ++k) call.Output(k, kSegmentWeight);
+    const QX_SetValue* segments = ztv::PropertiesOption("Segments");
+    if (!segments || call.OutputSize(0) != int64_t(segments->members().size())) return call.Fail();
+    for (size_t k = 0; k < segments->members().size(); ++k)
+        call.Output(int64_t(k), SegmentWeight(segments->members()[k].text));
 }
 
 // ---- enthalpies and heat capacities ---------------------------------------------------------------

@@ -602,6 +602,10 @@ const char* ztv::PropertiesComponent(int32_t k) {
     return t_propertiesList->Components().v().members()[size_t(k)].text.c_str();
 }
 
+const QX_SetValue* ztv::PropertiesOption(const char* name) {
+    return t_propertiesList ? &t_propertiesList->Options()(name).v() : nullptr;
+}
+
 const QX_ComponentListOption* QX_ComponentListOptionArray::Find(const char* name) const {
     for (const auto& [n, option] : m_options)
         if (KWValue::CompareCI(n.c_str(), name) == 0) return &option;

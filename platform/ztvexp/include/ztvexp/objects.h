@@ -503,6 +503,9 @@ namespace ztv {
 // values. No bracket open: a count of -1, and null for every k.
 ZTVEXP_API int32_t PropertiesComponentCount();
 ZTVEXP_API const char* PropertiesComponent(int32_t k);
+// An option of that list (its own, else the run's; one without members when neither has it), or null
+// when no bracket is open.
+ZTVEXP_API const QX_SetValue* PropertiesOption(const char* name);
 
 // The host's lists of components by name (names found without regard to case) and the options every
 // component list of the run has unless it has its own; ClearLog forgets both.

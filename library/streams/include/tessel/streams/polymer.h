@@ -452,6 +452,10 @@
       QX_SizedBy(N.SetDim(RSET)))                                                                                             
 
 
+namespace tessel::streams::polymer {
+class Items;
+}
+
 class TESSEL_API QX_POLYMERSTREAM : public QX_GENERICSTREAM {
     QX_CONTAINER(QX_POLYMERSTREAM, QX_GENERICSTREAM, QX_POLYMERSTREAM_MEMBERS)
 
@@ -639,7 +643,20 @@ private:
 
     // The equations, one description run by both passes, block by block in the host's order.
     void Equations(tessel::frame::EquationWriter& e);           // polymer_equations.cpp
+    void SubmodelTies(tessel::frame::EquationWriter& e);        // QX_Eqn1 to 69
+    void PassThrough(tessel::frame::EquationWriter& e);         // QX_Eqn70 to 101
+    void FeedSpecification(tessel::frame::EquationWriter& e);   // QX_Eqn102 to 163, open inlet or cut
+    void ConnectedInlet(tessel::frame::EquationWriter& e);      // QX_Eqn164 to 175
+    void DistributionGrid(tessel::frame::EquationWriter& e);    // QX_Eqn176 to 178
     void CatalystAttributes(tessel::frame::EquationWriter& e);  // QX_Eqn179 to 198, polymer_attributes.cpp
     void PolymerAttributes(tessel::frame::EquationWriter& e);   // QX_Eqn199 to 404, polymer_attributes.cpp
-    void MomentTies(tessel::frame::EquationWriter& e);          // QX_Eqn405 to 433, polymer_attributes.cpp
+    void MomentTies(tessel::frame::EquationWriter& e);          // QX_Eqn405 to 433, polymer_attributes_other.cpp
+    // Parts of the polymer branch, polymer_attributes.cpp and polymer_attributes_derived.cpp.
+    void FeedAttributes(tessel::streams::polymer::Items& w);         // 215 to 234
+    void FeedSiteAttributes(tessel::streams::polymer::Items& w);     // 235 to 262
+    void CatalystSites(tessel::streams::polymer::Items& w, int n);   // 256 to 259, 315 to 318
+    void DerivedAttributes(tessel::streams::polymer::Items& w);      // 264 to 282
+    void DerivedSiteAttributes(tessel::streams::polymer::Items& w);  // 283 to 318
+    void CompositeAttributes(tessel::streams::polymer::Items& w);    // 319 to 363
+    void SiteAttributes(tessel::streams::polymer::Items& w);         // 364 to 404
 };

@@ -1,0 +1,157 @@
+// What the polymer stream's attribute equations share: the group they sit in and a writer of items
+// whose elements are looked up by key, so that an item naming an element its array lacks is left out.
+#pragma once
+#include "common.h"
+#include "tessel/streams/polymer.h"
+
+namespace tessel::streams::polymer {
+
+constexpr int kAttributeGroup = 82, kMomentGroup = 83;
+
+// The port's and the stream's attribute arrays are sized by sets the user selects: an element a
+// program names may be missing. Each item is therefore walked twice, the first walk only looking its
+// elements up; it is written only when every one exists, in both passes alike.
+class Items {
+public:
+    Items(EquationWriter& e, QX_POLYMERSTREAM& s) : e(e), s(s) {}
+
+    // A term of the item being built; a missing element marks the item incomplete.
+    struct Term {
+        EquationWriter* e;
+        QX_Type* element;
+        void operator()() const { e->put(static_cast<QX_VarParam&>(*element)); }
+    };
+
+    // An item: build(*this) looks its elements up, then, when all exist, writes it.
+    template <class Build>
+    void operator()(Build&& build) {
+        m_checking = true;
+        m_complete = true;
+        build(*this);
+        if (!m_complete) return;
+        m_checking = false;
+        build(*this);
+    }
+
+    template <class... Tokens>
+    void eq(int n, Tokens&&... tokens) {
+        if (!m_checking) e.eq(n, m_group, std::forward<Tokens>(tokens)...);
+    }
+
+    Term at(QX_Type* element) {
+        if (!element) m_complete = false;
+        return {&e, element};
+    }
+    Term scale(const char* a) { return at(s.POLSCALES.Find(a)); }
+    Term scalar(const char* a) { return at(s.IN_F.POLSCALAR.Find(a)); }
+    Term seg(const char* t, const char* a) { return at(s.IN_F.POLSEG.Find(t, a)); }
+    Term site(int i, const char* a) { return at(s.IN_F.POLSITE.Find(i, a)); }
+    Term siteSeg(const char* t, int i, const char* a) { return at(s.IN_F.POLSITESEG.Find(t, i, a)); }
+    Term cat(const char* a) { return at(s.IN_F.CATSCALAR.Find(a)); }
+    Term catSite(int i, const char* a) { return at(s.IN_F.CATSITE.Find(i, a)); }
+
+    // Several tokens as one operand.
+    template <class... Tokens>
+    auto seq(Tokens... tokens) {
+        return [this, tokens...]() { e.put(tokens...); };
+    }
+
+    // k x as Multiply(k, x), or x alone for k 0.
+    template <class X>
+    auto times(double k, X x) {
+        return [this, k, x]() {
+            if (k != 0.0) e.put(Multiply, k);
+            e.put(x);
+        };
+    }
+
+    // SumList, one operand each(member) per member of the set, EndList.
+    template <class Iter, class Each>
+    auto sum(const QX_SetValue& set, Each each) {
+        if (m_checking)
+            for (Iter it(set); it.Next();) each(key(it));
+        return [this, &set, each]() {
+            e.put(SumList);
+            for (Iter it(set); it.Next();) e.put(each(key(it)));
+            e.put(EndList);
+        };
+    }
+    // SumList over the pairs of two sets, the first outer.
+    template <class Outer, class Inner, class Each>
+    auto sum(const QX_SetValue& outer, const QX_SetValue& inner, Each each) {
+        if (m_checking)
+            for (Outer a(outer); a.Next();)
+                for (Inner b(inner); b.Next();) each(key(a), key(b));
+        return [this, &outer, &inner, each]() {
+            e.put(SumList);
+            for (Outer a(outer); a.Next();)
+                for (Inner b(inner); b.Next();) e.put(each(key(a), key(b)));
+            e.put(EndList);
+        };
+    }
+    // The common sums over the segments: of a segment attribute, and of a site's segment attribute.
+    auto segSum(const char* a) {
+        return sum<QX_StringSetIter>(segments(), [this, a](const char* t) { return seg(t, a); });
+    }
+    auto siteSegSum(int i, const char* a) {
+        return sum<QX_StringSetIter>(segments(), [this, i, a](const char* t) { return siteSeg(t, i, a); });
+    }
+    // Over every segment at every site.
+    auto allSiteSegSum(const char* a) {
+        return sum<QX_StringSetIter, QX_IntegerSetIter>(
+            segments(), sites(), [this, a](const char* t, int j) { return siteSeg(t, j, a); });
+    }
+    auto siteSum(const char* a) {
+        return sum<QX_IntegerSetIter>(sites(), [this, a](int j) { return site(j, a); });
+    }
+
+    const QX_SetValue& segments() const { return e.val(s.SEGMENTS); }
+    const QX_SetValue& sites() const { return e.val(s.SITES); }
+    const char* key(QX_StringSetIter& it) const { return e.val(it); }
+    int key(QX_IntegerSetIter& it) const { return e.val(it); }
+
+    void group(int g) { m_group = g; }
+
+    EquationWriter& e;
+    QX_POLYMERSTREAM& s;
+
+private:
+    int m_group = kAttributeGroup;
+    bool m_checking = false;
+    bool m_complete = true;
+};
+
+// Whether a text is a member of one of the stream's sets, read as the pass reads values.
+inline bool Has(const EquationWriter& e, const QX_STRINGSET& set, const char* text) {
+    return TextInSet(text, e.val(set)) != 0;
+}
+
+// Whether the host left an element of the inlet's attributes unmatched; false when it is missing.
+inline bool Unmatched(const EquationWriter& e, QX_Type* element) {
+    return element && LogicalNot(e.val(static_cast<QX_REALVARIABLE*>(element)->ISMATCHED())) != 0;
+}
+
+// The mass flow of the inlet's components of a set: one equation, whatever the number of components
+// (one per component would give one unknown as many contradictory equations). None for no component.
+inline void MassFlow(Items& w, int n, QX_VarParam& rate, const QX_STRINGSET& components) {
+    QX_POLYMERSTREAM& s = w.s;
+    EquationWriter& e = w.e;
+    const QX_StrSetValue common =
+        Common(e.val(components), e.val(static_cast<QX_STRINGSET&>(s.IN_F.m_ComponentList)));
+    const int32_t count = SetSizeOf(common);
+    if (count == 0) return;
+    auto flow = [&w, &s](const char* c) {
+        return w.seq(Multiply, Multiply, w.at(s.IN_F.Z.Find(c)), w.at(&s.IN_F.F), w.at(s.MWC.Find(c)));
+    };
+    w([&](Items& w) {
+        if (count == 1) {
+            QX_StringSetIter c(common);
+            c.Next();
+            w.eq(n, Subtract, rate, flow(e.val(c)));
+        } else {
+            w.eq(n, Subtract, rate, w.sum<QX_StringSetIter>(common, flow));
+        }
+    });
+}
+
+}  // namespace tessel::streams::polymer

@@ -1,0 +1,273 @@
+// The polymer stream's site, live, aggregate and dissociated attributes derived with catalyst sites,
+// the catalyst-only branch, and the moments handed to the property submodel and the sensor.
+#include "polymer_attributes.h"
+
+using namespace tessel::streams;
+using tessel::streams::polymer::Has;
+using tessel::streams::polymer::Items;
+using tessel::streams::polymer::kMomentGroup;
+using tessel::streams::polymer::MassFlow;
+using tessel::streams::polymer::Unmatched;
+
+// With sites, after the composite moments: branching and atactic segments, the live, aggregate and
+// dissociated polymer of each site, and the catalyst's site flows per unit catalyst mass.
+void QX_POLYMERSTREAM::SiteAttributes(Items& w) {
+    EquationWriter& e = w.e;
+    const QX_SetValue& segments = w.segments();
+    const QX_SetValue& sites = w.sites();
+    auto perSite = [&](auto&& item) {
+        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& w) { item(w, e.val(i)); });
+    };
+    auto perPair = [&](auto&& item) {
+        for (QX_StringSetIter t(segments); t.Next();)
+            for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& w) { item(w, e.val(t), e.val(i)); });
+    };
+    auto one = [&](auto&& item) { w([&](Items& w) { item(w); }); };
+    auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
+    auto siteSegmentAttribute = [&](const char* a) { return Has(e, SITESEGATTS, a); };
+    auto overSites = [&](Items& w, auto& y) {
+        return w.sum<QX_IntegerSetIter>(sites, [&w, &y](int j) { return w.at(y.Find(j)); });
+    };
+    // X / (RATE_POL + EPS) / POLSCALES(k) = P.
+    auto perMass = [&](Items& w, int n, auto x, const char* k, auto p) {
+        w.eq(n, Subtract, Divide, Divide, x, Add, RATE_POL, EPS, w.scale(k), p);
+    };
+    // factor X / (RATE_POL + EPS) = P.
+    auto fixed = [&](Items& w, int n, double factor, auto x, auto p) {
+        w.eq(n, Subtract, Divide, Multiply, factor, x, Add, RATE_POL, EPS, p);
+    };
+    auto average = [&](Items& w, int n, auto m, auto weight, auto d) {
+        w.eq(n, Subtract, Divide, Multiply, 0.001, m, Add, weight, EPS, Multiply, 0.001, d);
+    };
+    auto dispersity = [&](Items& w, int n, auto i, auto dn, auto dw) {
+        w.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
+    };
+
+    // Branching and atactic segments: per site, their composite, and the frequency or fraction.
+    auto branching = [&](int n, const char* a, auto& site, QX_VarParam& composite, QX_VarParam& result,
+                         double factor) {
+        if (!siteAttribute(a)) return;
+        perSite([&](Items& w, int i) { perMass(w, n, w.at(site.Find(i)), a, w.site(i, a)); });
+        one([&](Items& w) { w.eq(n + 1, Subtract, composite, overSites(w, site)); });
+        one([&](Items& w) {
+            w.eq(n + 2, Subtract, result, Divide, Multiply, Divide, w.times(factor, w.siteSum(a)), Add, EPS,
+                 w.allSiteSegSum("SSFLOW"), w.scale(a), w.scale("SSFLOW"));
+        });
+    };
+    branching(364, "SLCB", SLCB, LCB, FLCB, 1000.0);
+    branching(367, "SSCB", SSCB, SCB, FSCB, 1000.0);
+    branching(370, "SATFLOW", SATFLOW, ATFLOW, ATFRAC, 0.0);
+
+    // The live, aggregate and dissociated polymer of each site: its second moment, its end-segment
+    // and segment flows, its moments and averages.
+    struct Kind {
+        int n;
+        const char *moment, *segment, *end;
+        QX_ARRAY_I<QX_FLOW_MOL, QX_FLOW_MOL>&secondMoment, &zeroth, &first;
+        QX_ARRAY_I<QX_POSITIVE, QX_POSITIVE>&pdi, &dpn, &dpw;
+        QX_ARRAY_I<QX_MOLWEIGHT, QX_MOLWEIGHT>&mwn, &mww, &mwseg;
+        QX_ARRAY_SI<QX_FLOW_MOL, QX_FLOW_MOL>&endFlow, &segmentFlow;
+        QX_ARRAY_SI<QX_MOLEFRACTION, QX_MOLEFRACTION>& segmentFraction;
+        QX_VarParam* composite;   // the live second moment; the others have no composite
+        double momentFactor, endFactor, segmentFactor;   // 0: by the attribute's scale
+    };
+    const Kind kinds[] = {
+        {373, "LSSMOM", "LSSFLOW", "LSEFLOW", LSSMOM, LSZMOM, LSFMOM, LSPDI, LSDPN, LSDPW, LSMWN, LSMWW, LSMWSEG,
+         LSEFLOW, LSSFLOW, LSSFRAC, &this->LSMOM, 0.0, 0.0, 0.0},
+        {383, "ASSMOM", "ASSFLOW", "ASEFLOW", ASSMOM, ASZMOM, ASFMOM, ASPDI, ASDPN, ASDPW, ASMWN, ASMWW, ASMWSEG,
+         ASEFLOW, ASSFLOW, ASSFRAC, nullptr, 1000.0, 1e9, 1e6},
+        {392, "DSSMOM", "DSSFLOW", "DSEFLOW", DSSMOM, DSZMOM, DSFMOM, DSPDI, DSDPN, DSDPW, DSMWN, DSMWW, DSMWSEG,
+         DSEFLOW, DSSFLOW, DSSFRAC, nullptr, 1000.0, 1e9, 1e6},
+    };
+    for (const Kind& k : kinds) {
+        int n = k.n;
+        if (siteAttribute(k.moment) && siteSegmentAttribute(k.segment) && siteSegmentAttribute(k.end)) {
+            perSite([&](Items& w, int i) {
+                if (k.composite) perMass(w, n, w.at(k.secondMoment.Find(i)), k.moment, w.site(i, k.moment));
+                else fixed(w, n, k.momentFactor, w.at(k.secondMoment.Find(i)), w.site(i, k.moment));
+            });
+            if (k.composite) {
+                one([&](Items& w) { w.eq(n + 1, Subtract, *k.composite, overSites(w, k.secondMoment)); });
+                ++n;
+            }
+            perSite([&](Items& w, int i) {
+                dispersity(w, n + 1, w.at(k.pdi.Find(i)), w.at(k.dpn.Find(i)), w.at(k.dpw.Find(i)));
+            });
+            perSite([&](Items& w, int i) {
+                average(w, n + 2, w.at(k.mww.Find(i)), w.at(k.mwseg.Find(i)), w.at(k.dpw.Find(i)));
+            });
+        } else if (k.composite) {
+            ++n;
+        }
+        n += 3;
+        if (!(siteSegmentAttribute(k.end) && siteSegmentAttribute(k.segment))) continue;
+        perSite([&](Items& w, int i) {
+            average(w, n, w.at(k.mwn.Find(i)), w.at(k.mwseg.Find(i)), w.at(k.dpn.Find(i)));
+        });
+        auto flows = [&](int m, auto& flow, const char* a, double factor) {
+            perPair([&](Items& w, const char* s, int i) {
+                if (factor == 0.0) perMass(w, m, w.at(flow.Find(s, i)), a, w.siteSeg(s, i, a));
+                else fixed(w, m, factor, w.at(flow.Find(s, i)), w.siteSeg(s, i, a));
+            });
+        };
+        flows(n + 1, k.endFlow, k.end, k.endFactor);
+        flows(n + 2, k.segmentFlow, k.segment, k.segmentFactor);
+        for (QX_IntegerSetIter ii(sites); ii.Next();) {
+            const int i = e.val(ii);
+            auto over = [&](Items& w, auto& y) {
+                return w.sum<QX_StringSetIter>(segments, [&w, &y, i](const char* t) { return w.at(y.Find(t, i)); });
+            };
+            w([&](Items& w) { w.eq(n + 3, Subtract, w.at(k.zeroth.Find(i)), over(w, k.endFlow)); });
+            w([&](Items& w) { w.eq(n + 4, Subtract, w.at(k.first.Find(i)), over(w, k.segmentFlow)); });
+            w([&](Items& w) {
+                w.eq(n + 5, Subtract, w.at(k.mwseg.Find(i)), w.sum<QX_StringSetIter>(segments, [&](const char* t) {
+                    return w.seq(Multiply, w.at(k.segmentFraction.Find(t, i)), w.at(MWSEGS.Find(t)));
+                }));
+            });
+        }
+    }
+
+    // The catalyst's sites per unit catalyst mass, scaled.
+    auto catalyst = [&](Items& w, int n, auto x, const char* a, auto p) {
+        w.eq(n, Subtract, Divide, Divide, x, Add, RATE_CAT, EPS, w.scale(a), p);
+    };
+    if (Has(e, CATATTS, "CPSFLOW")) one([&](Items& w) { catalyst(w, 401, w.at(&CPSFLOW), "CPSFLOW", w.cat("CPSFLOW")); });
+    if (Has(e, CATATTS, "CDSFLOW")) one([&](Items& w) { catalyst(w, 402, w.at(&CDSFLOW), "CDSFLOW", w.cat("CDSFLOW")); });
+    if (Has(e, CATSITEATTS, "CVSFLOW"))
+        perSite([&](Items& w, int i) {
+            catalyst(w, 403, w.at(CVSFLOW.Find(i)), "CVSFLOW", w.catSite(i, "CVSFLOW"));
+        });
+    if (Has(e, CATSITEATTS, "CISFLOW"))
+        perSite([&](Items& w, int i) {
+            catalyst(w, 404, w.at(CISFLOW.Find(i)), "CISFLOW", w.catSite(i, "CISFLOW"));
+        });
+}
+
+// A stream of catalyst without polymer: pass-through, the zero attributes of an unmatched inlet, a
+// feed's attributes, and the catalyst's mass flow and site flows.
+void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
+    if (!Is(e.val(CATALYST_IN_STREAM), "Yes") || Empty(e.val(SITES))) return;
+    Items w(e, *this);
+    const QX_SetValue& sites = w.sites();
+    auto text = [&](QX_StringSetIter& it) { return e.val(it); };
+    auto number = [&](QX_IntegerSetIter& it) { return e.val(it); };
+
+    for (QX_StringSetIter a(Common(e.val(OUT_P.CATATTS), e.val(IN_F.CATATTS))); a.Next();)
+        w([&](Items& w) { w.eq(179, Subtract, w.at(OUT_P.CATSCALAR.Find(text(a))), w.cat(text(a))); });
+    for (QX_IntegerSetIter i(Common(e.val(OUT_P.SITES), e.val(IN_F.SITES))); i.Next();)
+        for (QX_StringSetIter a(Common(e.val(OUT_P.CATSITEATTS), e.val(IN_F.CATSITEATTS))); a.Next();)
+            w([&](Items& w) {
+                w.eq(180, Subtract, w.at(OUT_P.CATSITE.Find(number(i), text(a))), w.catSite(number(i), text(a)));
+            });
+
+    const bool connected = e.val(IN_F.m_IsConnected);
+    if (connected) {
+        for (QX_StringSetIter a(e.val(CATATTS)); a.Next();)
+            if (Unmatched(e, IN_F.CATSCALAR.Find(text(a)))) w([&](Items& w) { w.eq(181, Identity, w.cat(text(a))); });
+        for (QX_IntegerSetIter i(sites); i.Next();)
+            for (QX_StringSetIter a(e.val(CATSITEATTS)); a.Next();)
+                if (Unmatched(e, IN_F.CATSITE.Find(number(i), text(a))))
+                    w([&](Items& w) { w.eq(182, Identity, w.catSite(number(i), text(a))); });
+    } else {
+        CatalystSites(w, 183);
+        auto initiator = [&](int n, const char* a, auto& flow) {
+            if (!Has(e, CATSITEATTS, a)) return;
+            for (QX_IntegerSetIter i(sites); i.Next();)
+                w([&](Items& w) {
+                    w.eq(n, Subtract, w.catSite(number(i), a), Multiply, 1e9, w.at(flow.Find(number(i))));
+                });
+        };
+        initiator(187, "P0FLOW", P0FLOW);
+        initiator(188, "PT0FLOW", PT0FLOW);
+        initiator(189, "CIONFLOW", CIONFLOW);
+    }
+
+    if (!Is(e.val(DERIVEDATTRIBUTES), "YES")) return;
+    if (connected) CatalystSites(w, 190);
+    MassFlow(w, 194, RATE_CAT, CATALYST);
+    // Scaled first, then per unit catalyst mass.
+    auto perMass = [&](Items& w, int n, auto x, const char* a, auto p) {
+        w.eq(n, Subtract, Divide, Divide, x, w.scale(a), Add, RATE_CAT, EPS, p);
+    };
+    if (Has(e, CATATTS, "CPSFLOW"))
+        w([&](Items& w) { perMass(w, 195, w.at(&CPSFLOW), "CPSFLOW", w.cat("CPSFLOW")); });
+    if (Has(e, CATATTS, "CDSFLOW"))
+        w([&](Items& w) { perMass(w, 196, w.at(&CDSFLOW), "CDSFLOW", w.cat("CDSFLOW")); });
+    if (Has(e, CATSITEATTS, "CVSFLOW"))
+        for (QX_IntegerSetIter i(sites); i.Next();)
+            w([&](Items& w) {
+                perMass(w, 197, w.at(CVSFLOW.Find(number(i))), "CVSFLOW", w.catSite(number(i), "CVSFLOW"));
+            });
+    if (Has(e, CATSITEATTS, "CISFLOW"))
+        for (QX_IntegerSetIter i(sites); i.Next();)
+            w([&](Items& w) {
+                perMass(w, 198, w.at(CISFLOW.Find(number(i))), "CISFLOW", w.catSite(number(i), "CISFLOW"));
+            });
+}
+
+namespace {
+
+// The stream's moments on a submodel's: the zeroth, the segment flows both carry, the second.
+template <class Sub>
+void MomentsOn(Items& w, int n, Sub& sub) {
+    QX_POLYMERSTREAM& s = w.s;
+    EquationWriter& e = w.e;
+    w([&](Items& w) { w.eq(n, Subtract, sub.ZMOMC, s.ZMOMC); });
+    for (QX_StringSetIter t(Common(e.val(sub.SEGMENTS), e.val(s.SEGMENTS))); t.Next();)
+        w([&](Items& w) { w.eq(n + 1, Subtract, w.at(sub.SFLOWC.Find(e.val(t))), w.at(s.SFLOWC.Find(e.val(t)))); });
+    w([&](Items& w) { w.eq(n + 2, Subtract, sub.SMOMC, s.SMOMC); });
+}
+
+}  // namespace
+
+// The moments handed to the property submodel the valid phases choose and to the sensor; an active
+// sensor on a connected stream has them from the inlet's attributes.
+void QX_POLYMERSTREAM::MomentTies(EquationWriter& e) {
+    if (!Is(e.val(POLYMER_IN_STREAM), "Yes")) return;
+    Items w(e, *this);
+    w.group(kMomentGroup);
+    const char* phases = e.val(VALIDPHASES);
+    const bool open = Open(IN_F, e);
+    auto chosen = [&](const char* text) { return Is(phases, text) && open; };
+    auto tie = [&](int n, auto& array) {
+        if (auto* sub = ElementOne(array)) MomentsOn(w, n, *sub);
+    };
+    if (chosen("Vapor-Only")) tie(405, PVAP);
+    else if (chosen("Liquid-Only")) tie(408, PLIQ);
+    else if (chosen("Liquid-FreeWater")) tie(411, PLIQW);
+    else if (chosen("Vapor-Liquid")) tie(414, PFLASH2);
+    else if (chosen("Vapor-Liquid-FreeWater")) tie(417, PFLASH2W);
+    else if (chosen("Vapor-Liquid-Liquid")) tie(420, PFLASH3);
+
+    if (!Is(e.val(SENSORACTIVE), "Yes")) return;
+    tie(423, SSENSOR);
+    if (open) return;
+    const QX_SetValue& segments = w.segments();
+    if (Empty(e.val(SITES))) {
+        w([&](Items& w) {
+            w.eq(426, Subtract, Divide, Multiply, 0.001, ZMOMC, w.scale("ZMOM"), w.scalar("ZMOM"));
+        });
+        for (QX_StringSetIter t(segments); t.Next();)
+            w([&](Items& w) {
+                w.eq(427, Subtract, Divide, Multiply, 0.001, w.at(SFLOWC.Find(e.val(t))), w.scale("SFLOW"),
+                     w.seg(e.val(t), "SFLOW"));
+            });
+        if (Has(e, ATTS, "SMOM"))
+            w([&](Items& w) { w.eq(428, Subtract, Divide, SMOMC, w.scale("SMOM"), w.scalar("SMOM")); });
+        else w([&](Items& w) { w.eq(429, Identity, SMOMC); });
+    } else {
+        w([&](Items& w) {
+            w.eq(430, Subtract, ZMOMC, Multiply, 1000.0, Multiply, w.siteSum("SZMOM"), w.scale("SZMOM"));
+        });
+        for (QX_StringSetIter t(segments); t.Next();)
+            w([&](Items& w) {
+                const char* s = e.val(t);
+                w.eq(431, Subtract, w.at(SFLOWC.Find(s)), Multiply, 1000.0, Multiply,
+                     w.sum<QX_IntegerSetIter>(w.sites(), [&w, s](int i) { return w.siteSeg(s, i, "SSFLOW"); }),
+                     w.scale("SSFLOW"));
+            });
+        if (Has(e, SITEATTS, "SSMOM"))
+            w([&](Items& w) { w.eq(432, Subtract, SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM")); });
+        else w([&](Items& w) { w.eq(433, Identity, SMOMC); });
+    }
+}
