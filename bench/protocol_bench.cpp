@@ -713,4 +713,42 @@ void PolymerStreamSettle(benchmark::State& state) {
 }
 BENCHMARK(PolymerStreamSettle)->Name("PolymerStream/Settle")->RangeMultiplier(10)->Range(10, 1000);
 
+// The full cycle of a settled polymer stream, a round then both passes, into a token buffer: a feed
+// with the defaults, or a stream whose inlet is connected. The time per token written is the figure
+// to keep flat.
+template <bool connected>
+void PolymerStreamCycle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    auto& s = dynamic_cast<QX_POLYMERSTREAM&>(*POLYMERSTREAMFactory());
+    if (connected) Fix(s.IN_F.m_IsConnected, "true");
+    bench::LinkGlobals(s);
+    ForEachModel(s, 0, [&](QX_ModelType& m, int) {
+        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList())) list->Components().HostSetContents(names);
+    });
+    for (int round = 0; round < 3; ++round) StreamRound(s, names);
+    std::vector<ztv::Token> buffer(size_t(1) << 24);
+    size_t tokens = 0;
+    int64_t i = 0;
+    for (auto _ : state) {
+        StreamRound(s, names);
+        ztv::TokenSink sink{buffer.data(), buffer.data() + buffer.size(), 0};
+        ztv::SetTokenSink(&sink);
+        QX_ModelType::m_stLastGroup = 0;
+        benchmark::DoNotOptimize(s.SetUpEquations());
+        ztv::SetPatternLimit(g_pattern.data() + g_pattern.size());
+        int64_t* pattern = g_pattern.data();
+        int64_t* pattern2 = nullptr;
+        benchmark::DoNotOptimize(s.JacPattern(pattern, pattern2, nullptr));
+        ztv::SetTokenSink(nullptr);
+        tokens = size_t(sink.next - buffer.data());
+        TrimLog(state, ++i);
+    }
+    state.counters["tokens"] = double(tokens);
+    state.counters["time_per_token"] =
+        benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    s.Release();
+}
+BENCHMARK(PolymerStreamCycle<false>)->Name("PolymerStream/Feed/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(PolymerStreamCycle<true>)->Name("PolymerStream/Connected/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
 BENCHMARK_MAIN();
