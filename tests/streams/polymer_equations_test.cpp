@@ -4,6 +4,7 @@
 // the faults mended: copies paired by component, grid points without the elements they name, and a
 // procedure object the host cannot allocate.
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -269,6 +270,42 @@ TEST_F(PolymerEquations, ItemsAndGroupsByOptions) {
     std::map<int, int> planned;
     for (const auto& [n, g] : groups) planned[n] = Plan(n);
     EXPECT_EQ(groups, planned);
+}
+
+// Option texts compare without regard to case: a value in other letters selects what it names.
+TEST_F(PolymerEquations, OptionTextsIgnoreCase) {
+    using Fixing = std::function<void(QX_POLYMERSTREAM&)>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> sets;
+        Fixing before, after;   // before the host's rounds, and after them
+        const char* item;
+    } cases[] = {
+        {"vapour only", {}, [](QX_POLYMERSTREAM& s) { Fix(s.VALIDPHASES, "vapor-only"); }, nullptr, "1"},
+        {"mole fractions", {}, nullptr, [](QX_POLYMERSTREAM& s) { Fix(s.COMPBASIS, "MOLE-FRAC"); }, "128 x3"},
+        {"normal", {"IN_F.IsConnected=true"}, nullptr, [](QX_POLYMERSTREAM& s) { Fix(s.PASSTHROUGH, "normal"); }, "70"},
+        {"pressure backward",
+         {"IN_F.IsConnected=true"},
+         nullptr,
+         [](QX_POLYMERSTREAM& s) { Fix(s.PASSTHROUGH, "tear_reversep"); },
+         "84"},
+        {"cut", {"IN_F.IsConnected=true"}, nullptr, [](QX_POLYMERSTREAM& s) { Fix(s.PASSTHROUGH, "CUT"); }, "162"},
+        {"chain-length grid",
+         {"POLYMER_IN_STREAM=Yes", "DISTRIBUTION=On", "NPTSMWD=2"},
+         nullptr,
+         [](QX_POLYMERSTREAM& s) { Fix(*s.DISTTYPE, "cld"); },
+         "176 x2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QX_POLYMERSTREAM& s = Make();
+        if (c.before) c.before(s);
+        ASSERT_EQ(Settle(s, {"A", "B", "C"}, c.sets), 0);
+        if (c.after) c.after(s);
+        const testing_support::Pass pass = testing_support::RunEquations(s);
+        EXPECT_THAT(pass.problems, IsEmpty());
+        EXPECT_THAT(Items(ztv::ReadPrograms(s.HostEquations())), ::testing::Contains(c.item));
+    }
 }
 
 // Programs as the host reads them back, for items whose operand order or constants matter.
