@@ -713,31 +713,9 @@ void PolymerStreamSettle(benchmark::State& state) {
 }
 BENCHMARK(PolymerStreamSettle)->Name("PolymerStream/Settle")->RangeMultiplier(10)->Range(10, 1000);
 
-// The full cycle of a settled polymer feed with two sites, three segments, every attribute selected,
-// derived attributes and the distribution on: a round, then both passes, tokens into a buffer.
-void PolymerStreamAttributesCycle(benchmark::State& state) {
-    const KWValue names = bench::ComponentNames(state.range(0), {"HDPE", "TICL4", "ETHYLENE", "HEXANE"});
-    auto texts = [](std::initializer_list<const char*> items) {
-        KWValue set = QX_StrSetValue(nullptr);
-        for (const char* item : items) set += item;
-        return set;
-    };
-    auto& s = dynamic_cast<QX_POLYMERSTREAM&>(*POLYMERSTREAMFactory());
-    bench::LinkGlobals(s);
-    Fix(*s.DISTRIBUTION, "On");
-    Fix(*s.POLYMERSTREAMATTS, "Yes");
-    Fix(s.POLYMER_IN_STREAM, "Yes");
-    QX_ComponentListOptionArray& options = s.m_ComponentList.Options();
-    options.HostSetOption("Segments", texts({"ETHYLENE", "PROPYLENE", "STYRENE"}));
-    options.HostSetOption("SITES", texts({"2"}));
-    options.HostSetOption("Polymer", texts({"HDPE"}));
-    options.HostSetOption("Catalyst", texts({"TICL4"}));
-    options.HostSetOption(
-        "POLY-ATT", texts({"ZMOM", "SFLOW", "SMOM", "TMOM", "LCB", "SCB", "FRAGFLOW", "HTHFLOW", "LSMOM", "CIS-FLOW",
-                           "TRANSFLO", "TDBFLOW", "XFLOW", "LSFLOW", "LEFLOW", "SZMOM", "SSFLOW", "SSMOM", "STMOM",
-                           "SLCB", "SSCB", "SATFLOW", "LSSFLOW", "LSEFLOW", "LSSMOM", "ASSFLOW", "ASEFLOW", "ASSMOM",
-                           "DSSFLOW", "DSEFLOW", "DSSMOM"}));
-    options.HostSetOption("CATA-ATT", texts({"CPSFLOW", "CDSFLOW", "CVSFLOW", "CISFLOW", "P0FLOW", "PT0FLOW", "CIONFLOW"}));
+// A settled polymer stream's full cycle: a round, then both passes, tokens into a buffer. The time
+// per token written is the figure to keep flat.
+void PolymerStreamCycleOf(benchmark::State& state, QX_POLYMERSTREAM& s, const KWValue& names) {
     ForEachModel(s, 0, [&](QX_ModelType& m, int) {
         if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList())) list->Components().HostSetContents(names);
     });
@@ -764,6 +742,46 @@ void PolymerStreamAttributesCycle(benchmark::State& state) {
         benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     s.Release();
 }
+
+// The full cycle of a settled polymer feed with two sites, three segments, every attribute selected,
+// derived attributes and the distribution on.
+void PolymerStreamAttributesCycle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0), {"HDPE", "TICL4", "ETHYLENE", "HEXANE"});
+    auto texts = [](std::initializer_list<const char*> items) {
+        KWValue set = QX_StrSetValue(nullptr);
+        for (const char* item : items) set += item;
+        return set;
+    };
+    auto& s = dynamic_cast<QX_POLYMERSTREAM&>(*POLYMERSTREAMFactory());
+    bench::LinkGlobals(s);
+    Fix(*s.DISTRIBUTION, "On");
+    Fix(*s.POLYMERSTREAMATTS, "Yes");
+    Fix(s.POLYMER_IN_STREAM, "Yes");
+    QX_ComponentListOptionArray& options = s.m_ComponentList.Options();
+    options.HostSetOption("Segments", texts({"ETHYLENE", "PROPYLENE", "STYRENE"}));
+    options.HostSetOption("SITES", texts({"2"}));
+    options.HostSetOption("Polymer", texts({"HDPE"}));
+    options.HostSetOption("Catalyst", texts({"TICL4"}));
+    options.HostSetOption(
+        "POLY-ATT", texts({"ZMOM", "SFLOW", "SMOM", "TMOM", "LCB", "SCB", "FRAGFLOW", "HTHFLOW", "LSMOM", "CIS-FLOW",
+                           "TRANSFLO", "TDBFLOW", "XFLOW", "LSFLOW", "LEFLOW", "SZMOM", "SSFLOW", "SSMOM", "STMOM",
+                           "SLCB", "SSCB", "SATFLOW", "LSSFLOW", "LSEFLOW", "LSSMOM", "ASSFLOW", "ASEFLOW", "ASSMOM",
+                           "DSSFLOW", "DSEFLOW", "DSSMOM"}));
+    options.HostSetOption("CATA-ATT", texts({"CPSFLOW", "CDSFLOW", "CVSFLOW", "CISFLOW", "P0FLOW", "PT0FLOW", "CIONFLOW"}));
+    PolymerStreamCycleOf(state, s, names);
+}
+
+// The full cycle of a feed with the defaults, or of a stream whose inlet is connected.
+template <bool connected>
+void PolymerStreamCycle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    auto& s = dynamic_cast<QX_POLYMERSTREAM&>(*POLYMERSTREAMFactory());
+    if (connected) Fix(s.IN_F.m_IsConnected, "true");
+    bench::LinkGlobals(s);
+    PolymerStreamCycleOf(state, s, names);
+}
 BENCHMARK(PolymerStreamAttributesCycle)->Name("PolymerStream/Attributes/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(PolymerStreamCycle<false>)->Name("PolymerStream/Feed/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(PolymerStreamCycle<true>)->Name("PolymerStream/Connected/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -1176,6 +1177,68 @@ TEST(HostCheck, PolymerStreamAttributeCombinations) {
             args.insert(args.end(), road.begin(), road.end());
             runs.push_back({args, "POLYMERSTREAM: ok\n"});
         }
+// A polymer feed on its typical road: the ties to its two-phase flash, the pass to the outlet, the
+// stream from the outlet with its molecular weights, then the feed's specification on its default
+// bases, each statement in its group.
+TEST(HostDescribe, PolymerFeedShowsTheTypicalRoad) {
+    const json d = DescribeJsonOf("POLYMERSTREAM", {"--components", "BENZENE,TOLUENE", "--set", "POLYMER_IN_STREAM=Yes",
+                                                    "--last-group", "0"});
+    std::vector<int> statements;
+    std::map<int, int> groups;
+    for (const json& e : d["equations"]) {
+        const std::string name = e["name"];
+        if (!name.starts_with("QX_Eqn")) continue;
+        const int n = std::stoi(name.substr(6));
+        if (n > 178) continue;
+        if (statements.empty() || statements.back() != n) statements.push_back(n);
+        groups[n] = e["group"];
+    }
+    EXPECT_THAT(statements, ElementsAre(23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 70, 71, 72, 73, 74, 75, 76,
+                                        94, 95, 96, 97, 98, 99, 100, 101, 102, 111, 113, 114, 115, 118, 120, 123, 137,
+                                        160, 163));
+    const int first = groups[23] - 23;
+    EXPECT_EQ(groups[76], first + 70);
+    EXPECT_EQ(groups[97], first + 74);
+    EXPECT_EQ(groups[99], first + 76);
+    EXPECT_EQ(groups[100], first + 77);
+    EXPECT_EQ(groups[101], first + 78);
+    EXPECT_EQ(groups[163], first + 79);
+}
+
+// The polymer stream's own equations under a table of the options that choose them: every phase
+// case, the ways from inlet to outlet, every flow and composition basis with and without assays, and
+// the distribution grid on both scales.
+TEST(HostCheck, PolymerStreamEquationsUnderTheirOptions) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--set", "VALIDPHASES=Vapor-Only"},
+        {"--set", "VALIDPHASES=Liquid-Only"},
+        {"--set", "VALIDPHASES=Liquid-FreeWater"},
+        {"--set", "VALIDPHASES=Vapor-Liquid-FreeWater"},
+        {"--set", "VALIDPHASES=Vapor-Liquid-Liquid"},
+        {"--set", "VALIDPHASES=Solid-Only"},
+        {"--set", "IN_F.IsConnected=true", "--set", "PASSTHROUGH=Tear_ForwardP"},
+        {"--set", "IN_F.IsConnected=true", "--set", "PASSTHROUGH=Tear_ReverseP", "--set", "FR.ISCONNECTED=true"},
+        {"--set", "IN_F.IsConnected=true", "--set", "PASSTHROUGH=Cut", "--set", "IN_F.SLIP.ISMATCHED=true"},
+        {"--set", "FLOWBASIS=Mass", "--set", "COMPBASIS=Mass-Frac"},
+        {"--set", "FLOWBASIS=Volume", "--set", "COMPBASIS=Mole-Conc"},
+        {"--set", "FLOWBASIS=StdVol", "--set", "COMPBASIS=StdVol-Frac"},
+        {"--set", "COMPBASIS=Mass-Flow", "--set", "TOTFLOWSPEC=false"},
+        {"--set", "COMPBASIS=StdVol-Flow", "--set", "TOTFLOWSPEC=false"},
+        {"--set", "COMPBASIS=Mass-Conc"},
+        {"--set", "ASSAYBLEND=true", "--set", "FEEDCOMPS=METHANE,ETHANE", "--set", "COMPBASIS=StdVol-Flow"},
+        {"--set", "ASSAYBLEND=true", "--set", "FEEDCOMPS=METHANE,ETHANE", "--set", "COMPBASIS=Mass-Flow"},
+        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--set", "DISTTYPE=CLD"},
+        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--component-option",
+         "Segments=S1,S2", "--component-option", "POLY-ATT=SFLOW"},
+        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--component-option",
+         "Segments=S1,S2", "--component-option", "SITES=2", "--component-option", "POLY-ATT=SSFLOW"},
+    };
+    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "METHANE,ETHANE"};
+        args.insert(args.end(), c.begin(), c.end());
+        runs.push_back({args, "POLYMERSTREAM: ok\n"});
+    }
     ExpectEachOk(runs);
 }
 

@@ -442,10 +442,7 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"WORKSTREAM", {}, "", nullptr},
         {"HEATSTREAM", {}, "", nullptr},
         {"MATERIALSTREAM", kBT, "", nullptr},
-        {"POLYMERSTREAM", kBT, "no equations of its own yet: nothing ties its flash's feed (T, P, Z) to the stream",
-         [](Solve& s) {
-             FixEach(s.Fix("PFLASH2(1).T", 95.0).Fix("PFLASH2(1).P", kAtmosphere), "PFLASH2(1).Z", kBT, {0.5, 0.5});
-         }},
+        {"POLYMERSTREAM", kBT, "", nullptr},
         {"CHEMISTRY", kSalt, "", nullptr},
         {"ZELRXNATTRDEF", {}, "", nullptr},
         {"RXNCLSDEFSTRUCT", {}, "", nullptr},

@@ -111,9 +111,11 @@ QX_POLYMERSTREAM& PolymerStreams::Make() {
 
 int32_t PolymerStreams::Settle(QX_POLYMERSTREAM& s, const std::vector<const char*>& components,
                                const std::vector<std::string>& sets,
-                               const std::map<std::string, std::vector<const char*>>& options) {
+                               const std::map<std::string, std::vector<const char*>>& options,
+                               const std::function<void(QX_POLYMERSTREAM&)>& prepare) {
     host::SetComponents(s, ports_test::Texts(components));
     for (const auto& [name, values] : options) s.m_ComponentList.Options().HostSetOption(name.c_str(), ports_test::Texts(values));
+    if (prepare) prepare(s);
     globals_.clear();
     LinkGlobals(s);
     std::vector<std::string> pending;

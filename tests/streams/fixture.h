@@ -86,14 +86,16 @@ private:
 };
 
 // Polymer streams in the fixture's keeping, made and settled as the material streams are; `options`
-// gives the component list's options ("SITES", "POLY-ATT", ...) before the rounds.
+// gives the component list's options ("SITES", "POLY-ATT", ...) before the rounds, `prepare` lists of
+// their own.
 class PolymerStreams : public Evaluation, private host::Linker {
 protected:
     void TearDown() override;
     QX_POLYMERSTREAM& Make();
     int32_t Settle(QX_POLYMERSTREAM& s, const std::vector<const char*>& components,
                    const std::vector<std::string>& sets = {},
-                   const std::map<std::string, std::vector<const char*>>& options = {});
+                   const std::map<std::string, std::vector<const char*>>& options = {},
+                   const std::function<void(QX_POLYMERSTREAM&)>& prepare = {});
 
 private:
     void SetComponents(const KWValue&) override {}

@@ -18,8 +18,3 @@ void QX_POLYMERSTREAM::Equations(EquationWriter& e) {
     MomentTies(e);
 }
 
-void QX_POLYMERSTREAM::SubmodelTies(EquationWriter&) {}
-void QX_POLYMERSTREAM::PassThrough(EquationWriter&) {}
-void QX_POLYMERSTREAM::FeedSpecification(EquationWriter&) {}
-void QX_POLYMERSTREAM::ConnectedInlet(EquationWriter&) {}
-void QX_POLYMERSTREAM::DistributionGrid(EquationWriter&) {}

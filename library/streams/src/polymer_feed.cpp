@@ -1,0 +1,333 @@
+// A feed's (or a cut stream's) specification: the total flow on its basis, the molar density from the
+// phases, the basis conversions, the composition on its basis with the assays' and blends' shares,
+// the mass vapour fraction and the outlet's slip.
+#include "common.h"
+#include "tessel/properties/common.h"
+#include "tessel/streams/polymer.h"
+
+using tessel::frame::EquationWriter;
+using tessel::properties::Target;
+using namespace tessel::streams;
+
+namespace {
+
+constexpr int kGroup = 79;
+
+// A statement repeated for every member c of a set.
+template <class Each>
+void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
+    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
+}
+
+// SumList over the members k of a set, term(k) writing each operand. The set outlives the equation
+// the sum is written into.
+template <class Term>
+auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
+    return [&e, &set, term] {
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(e.val(k)); });
+    };
+}
+
+// A total is given when it is fixed, or else when a connection sets it.
+bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
+
+QX_VarParam* At(QX_BASE_S& array, const char* key) { return static_cast<QX_VarParam*>(array.Find(key)); }
+// An element the loop's set guarantees; a missing one is reported as the arrays' own lookup does.
+QX_VarParam& Get(QX_BASE_S& array, const char* key) {
+    return tessel::frame::Element<QX_VarParam>(array.Find(key), array, key);
+}
+
+// Block d's composition element c on a basis, when the array holds the block and the block the component.
+template <class Block, class Basis>
+QX_VarParam* ShareOf(QX_ARRAY_S<Block, Block>& blocks, const char* d, const char* c, Basis basis) {
+    auto* block = static_cast<Block*>(blocks.Find(d));
+    return block ? At(basis(*block), c) : nullptr;
+}
+
+auto MoleFractions = [](auto& block) -> QX_BASE_S& { return block.ZN; };
+auto MassFractions = [](auto& block) -> QX_BASE_S& { return block.ZMN; };
+auto VolumeFractions = [](auto& block) -> QX_BASE_S& { return block.ZVLSTDN; };
+
+// One alternative of the composition chain: the computed, specified and normalised arrays, the
+// assays' and blends' composition on the same basis, the total flow and the loop set of the
+// normalised fractions.
+struct Basis {
+    QX_BASE_S& x;
+    QX_BASE_S& xr;
+    QX_BASE_S& xn;
+    QX_BASE_S& (*y)(QX_ASSAY&);
+    QX_BASE_S& (*yb)(QX_BLEND&);
+    QX_VarParam* total;
+};
+
+struct Feed {
+    QX_POLYMERSTREAM& s;
+    EquationWriter& e;
+    const QX_SetValue& own = e.val(static_cast<QX_STRINGSET&>(s.m_ComponentList));
+    const QX_SetValue& inlet = e.val(static_cast<QX_STRINGSET&>(s.IN_F.m_ComponentList));
+    const QX_SetValue& feed = e.val(s.FEEDINDEX);
+    const QX_SetValue& feed1 = e.val(s.FEEDINDEX1);
+    const char* basis = e.val(s.COMPBASIS);
+    const bool assays = e.val(s.ASSAYBLEND);
+
+    bool stdVol() const {
+        return Is(e.val(s.FLOWBASIS), "StdVol") || In(e.val(s.COMPBASIS), "StdVol-Flow\"StdVol-Frac\"");
+    }
+    bool volume() const { return Is(e.val(s.FLOWBASIS), "Volume") || In(e.val(s.COMPBASIS), "Mass-Conc\"Mole-Conc\""); }
+
+    void Totals();
+    void Conversions();
+    void ComponentFlows();
+    void Chain();
+    void Gross(int n, const Basis& b);
+    void Normalised(int n, const Basis& b, const QX_SetValue& loop);
+    void NormalisedSpecified(int n, const Basis& b, const QX_SetValue& loop);
+    void Scaled(int all, int specified, const Basis& b);
+    void Copied(int all, int specified, int sum, const Basis& b);
+    void Tail();
+};
+
+// The total flow on its basis, the molar density from the phases, and the always-written ties.
+void Feed::Totals() {
+    const char* flowBasis = e.val(s.FLOWBASIS);
+    auto total = [&](int n, QX_REALVARIABLE& specified, QX_VarParam& flow) {
+        if (Given(specified, e)) e.eq(n, kGroup, Subtract, Multiply, specified, s.IN_F.AV, flow);
+        else e.eq(n + 1, kGroup, Subtract, specified, flow);
+    };
+    if (Is(flowBasis, "Mole")) total(102, s.FR, s.F);
+    else if (Is(flowBasis, "Mass")) total(104, s.FMR, s.FM);
+    else if (Is(flowBasis, "Volume")) total(106, s.FVR, s.FV);
+    else if (Is(flowBasis, "StdVol")) total(108, s.FVLSTDR, s.FVLSTD);
+
+    const char* phases = e.val(s.VALIDPHASES);
+    if (Is(phases, "Liquid-FreeWater")) {
+        e.eq(110, kGroup, Subtract, 1, Multiply, s.RHO, Add, Divide, s.LF1, s.RHOL1, Divide, Subtract, 1, s.LF1,
+             s.RHOL2);
+    } else if (Is(phases, "Vapor-Liquid")) {
+        e.eq(111, kGroup, Subtract, 1, Multiply, s.RHO, Add, Divide, s.VF, s.RHOV, Divide, Subtract, 1, s.VF, s.RHOL);
+    } else if (Is(phases, "Vapor-Liquid-FreeWater") || Is(phases, "Vapor-Liquid-Liquid")) {
+        e.eq(112, kGroup, Subtract, 1, Multiply, s.RHO, Add, Add, Divide, s.VF, s.RHOV, Divide, s.LF1, s.RHOL1, Divide,
+             Subtract, Subtract, 1, s.VF, s.LF1, s.RHOL2);
+    }
+
+    e.eq(113, kGroup, Subtract, 1.0, Multiply, s.IN_F.V, s.RHO);
+    e.eq(114, kGroup, Add, -1.0, s.OUT_P.AV);
+    e.eq(115, kGroup, Subtract, s.FM, Multiply, s.F, s.MW);
+}
+
+void Feed::Conversions() {
+    auto liquidVolume = Sum(e, own, [&](const char* k) { e.put(Multiply, s.ZN(k), s.VLSTDC(k)); });
+    if (stdVol()) e.eq(116, kGroup, Subtract, s.FVLSTD, Multiply, s.F, liquidVolume);
+    if (volume()) e.eq(117, kGroup, Subtract, Multiply, s.FV, s.RHO, s.F);
+    ForEach(e, own, [&](const char* c) {
+        e.eq(118, kGroup, Subtract, Multiply, s.ZMN(c), s.MW, Multiply, s.ZN(c), s.MWC(c));
+    });
+    if (stdVol()) {
+        auto fractions = Sum(e, own, [&](const char* k) { e.put(s.ZN(k)); });
+        ForEach(e, Common(feed1, own), [&](const char* c) {
+            e.eq(119, kGroup, Subtract, Multiply, s.ZVLSTDN(c), liquidVolume, Multiply, Multiply, fractions, s.ZN(c),
+                 s.VLSTDC(c));
+        });
+    }
+}
+
+void Feed::ComponentFlows() {
+    if (Is(basis, "Mole-Flow") && !assays) {
+        auto specified = Sum(e, feed, [&](const char* k) { e.put(s.FCR(k)); });
+        ForEach(e, Common(feed, own), [&](const char* c) {
+            e.eq(120, kGroup, Subtract, s.FCR(c), Multiply, specified, s.ZN(c));
+        });
+    } else {
+        ForEach(e, own, [&](const char* c) { e.eq(121, kGroup, Subtract, s.FCN(c), Multiply, s.F, s.ZN(c)); });
+    }
+    if (Is(basis, "Mass-Flow") && !assays) {
+        // The small constant keeps the divisor off zero when every specified flow is.
+        const QX_StrSetValue known = Common(feed, own);
+        auto moles = Sum(e, known, [&](const char* k) { e.put(Divide, s.FMCR(k), s.MWC(k)); });
+        ForEach(e, Common(inlet, feed, own), [&](const char* c) {
+            e.eq(122, kGroup, Subtract, s.IN_F.Z(c), Divide, s.FMCR(c), Multiply, s.MWC(c), Add, 1e-05, moles);
+        });
+    } else {
+        ForEach(e, own, [&](const char* c) { e.eq(123, kGroup, Subtract, s.FMCN(c), Multiply, s.FM, s.ZMN(c)); });
+    }
+    if (!stdVol()) return;
+    if (Is(basis, "StdVol-Flow") && !assays) {
+        auto specified = Sum(e, feed, [&](const char* k) { e.put(s.FVLSTDCR(k)); });
+        ForEach(e, Common(feed, feed1), [&](const char* c) {
+            e.eq(124, kGroup, Subtract, s.FVLSTDCR(c), Multiply, specified, s.ZVLSTDN(c));
+        });
+    } else {
+        ForEach(e, feed1,
+                [&](const char* c) { e.eq(125, kGroup, Subtract, s.FVLSTDCN(c), Multiply, s.FVLSTD, s.ZVLSTDN(c)); });
+    }
+}
+
+// X(c) = XR(c) when c is a feed item, plus XR(d) * Y(c) of every assay and blend d. XR is read at the
+// assay and blend names, which only the user's feed list puts in its index set, and a block need not
+// hold every component: a term whose element is missing is left out, and a component X has no element
+// for gets no equation.
+void Feed::Gross(int n, const Basis& b) {
+    const QX_SetValue& assayNames = e.val(s.ASSAYNAMES);
+    const QX_SetValue& blendNames = e.val(s.BLENDNAMES);
+    ForEach(e, own, [&](const char* c) {
+        QX_VarParam* x = At(b.x, c);
+        if (!x) return;
+        auto itself = [&] {
+            e.put(SumList);
+            if (feed >= c)
+                if (QX_VarParam* specified = At(b.xr, c)) e.put(*specified);
+            e.put(EndList);
+        };
+        auto share = [&](QX_VarParam* y, const char* d) {
+            QX_VarParam* specified = At(b.xr, d);
+            if (specified && y) e.put(Multiply, *specified, *y);
+        };
+        e.eq(n, kGroup, Subtract, *x, Add, Add, itself,
+             Sum(e, assayNames, [&](const char* a) { share(ShareOf(s.ASSAYS, a, c, b.y), a); }),
+             Sum(e, blendNames, [&](const char* d) { share(ShareOf(s.BLENDS, d, c, b.yb), d); }));
+    });
+}
+
+// XN(c) * sum of X over the loop = X(c).
+void Feed::Normalised(int n, const Basis& b, const QX_SetValue& loop) {
+    auto total = Sum(e, loop, [&](const char* k) { e.put(Get(b.x, k)); });
+    ForEach(e, loop, [&](const char* c) { e.eq(n, kGroup, Subtract, Multiply, Get(b.xn, c), total, Get(b.x, c)); });
+}
+
+// XN(c) * sum of XR over the feed items = XR(c), for the items of the loop.
+void Feed::NormalisedSpecified(int n, const Basis& b, const QX_SetValue& loop) {
+    auto total = Sum(e, feed, [&](const char* k) { e.put(Get(b.xr, k)); });
+    ForEach(e, Common(loop, feed),
+            [&](const char* c) { e.eq(n, kGroup, Subtract, Multiply, Get(b.xn, c), total, Get(b.xr, c)); });
+}
+
+// Component flows giving proportions only: each normalised flow is its share of the sum times the
+// magnitude of the total.
+void Feed::Scaled(int all, int specified, const Basis& b) {
+    if (assays) {
+        auto total = Sum(e, own, [&](const char* k) { e.put(Get(b.x, k)); });
+        ForEach(e, own, [&](const char* c) {
+            e.eq(all, kGroup, Subtract, Multiply, Get(b.xn, c), total, Multiply, Get(b.x, c), Abs, *b.total);
+        });
+    } else {
+        auto total = Sum(e, feed, [&](const char* k) { e.put(Get(b.xr, k)); });
+        ForEach(e, Common(own, feed), [&](const char* c) {
+            e.eq(specified, kGroup, Subtract, Multiply, Get(b.xn, c), total, Multiply, Get(b.xr, c), Abs, *b.total);
+        });
+    }
+}
+
+// Component flows taken as they are; the total is their sum.
+void Feed::Copied(int all, int specified, int sum, const Basis& b) {
+    if (assays) ForEach(e, own, [&](const char* c) { e.eq(all, kGroup, Subtract, Get(b.xn, c), Get(b.x, c)); });
+    else
+        ForEach(e, Common(own, feed),
+                [&](const char* c) { e.eq(specified, kGroup, Subtract, Get(b.xn, c), Get(b.xr, c)); });
+    auto total = Sum(e, own, [&](const char* k) { e.put(Get(b.xn, k)); });
+    e.eq(sum, kGroup, Subtract, *b.total, total);
+}
+
+void Feed::Chain() {
+    const bool normalised = e.val(s.TOTFLOWSPEC);
+    auto fractions = [&](int n, const Basis& b, const QX_SetValue& loop) {
+        if (assays) {
+            Gross(n, b);
+            Normalised(n + 1, b, loop);
+        } else {
+            NormalisedSpecified(n + 2, b, loop);
+        }
+    };
+    if (Is(basis, "Mole-Frac")) {
+        fractions(126, {s.Z, s.ZR, s.ZN, MoleFractions, MoleFractions, nullptr}, own);
+    } else if (Is(basis, "Mass-Frac")) {
+        fractions(129, {s.ZM, s.ZMR, s.ZMN, MassFractions, MassFractions, nullptr}, own);
+    } else if (Is(basis, "StdVol-Frac")) {
+        fractions(132, {s.ZVLSTD, s.ZVLSTDR, s.ZVLSTDN, VolumeFractions, VolumeFractions, nullptr}, feed1);
+    } else if (Is(basis, "Mole-Flow")) {
+        const Basis b{s.FC, s.FCR, s.FCN, MoleFractions, MoleFractions, &s.F};
+        if (assays) Gross(normalised ? 135 : 138, b);
+        if (normalised) Scaled(136, 137, b);
+        else Copied(139, 140, 141, b);
+    } else if (Is(basis, "Mass-Flow")) {
+        const Basis b{s.FMC, s.FMCR, s.FMCN, MassFractions, MassFractions, &s.FM};
+        if (assays) Gross(normalised ? 142 : 145, b);
+        if (normalised) Scaled(143, 144, b);
+        else Copied(146, 147, 148, b);
+    } else if (Is(basis, "StdVol-Flow")) {
+        const Basis b{s.FVLSTDC, s.FVLSTDCR, s.FVLSTDCN, VolumeFractions, VolumeFractions, &s.FVLSTD};
+        if (normalised) {
+            if (assays) {
+                Gross(149, b);
+                auto total = Sum(e, feed1, [&](const char* k) { e.put(s.FVLSTDC(k)); });
+                ForEach(e, feed1, [&](const char* c) {
+                    e.eq(150, kGroup, Subtract, Multiply, s.FVLSTDCN(c), total, Multiply, s.FVLSTDC(c), Abs, s.FVLSTD);
+                });
+            } else {
+                auto total = Sum(e, feed, [&](const char* k) { e.put(s.FVLSTDCR(k)); });
+                ForEach(e, Common(feed1, feed), [&](const char* c) {
+                    e.eq(151, kGroup, Subtract, Multiply, s.FVLSTDCN(c), total, Multiply, s.FVLSTDCR(c), Abs,
+                         s.FVLSTD);
+                });
+            }
+        } else {
+            if (assays) {
+                Gross(152, b);
+                ForEach(e, feed1, [&](const char* c) { e.eq(153, kGroup, Subtract, s.FVLSTDCN(c), s.FVLSTDC(c)); });
+            } else {
+                ForEach(e, Common(feed1, feed),
+                        [&](const char* c) { e.eq(154, kGroup, Subtract, s.FVLSTDCN(c), s.FVLSTDCR(c)); });
+            }
+            auto total = Sum(e, feed1, [&](const char* k) { e.put(s.FVLSTDCN(k)); });
+            e.eq(155, kGroup, Subtract, s.FVLSTD, total);
+        }
+    } else if (Is(basis, "Mole-Conc")) {
+        ForEach(e, Common(feed1, own), [&](const char* c) { e.eq(156, kGroup, Subtract, Multiply, s.C(c), s.FV, s.FCN(c)); });
+    } else if (Is(basis, "Mass-Conc")) {
+        ForEach(e, Common(feed1, own),
+                [&](const char* c) { e.eq(157, kGroup, Subtract, Multiply, s.CM(c), s.FV, s.FMCN(c)); });
+    }
+}
+
+// The assays' and blends' liquid volumes, the mass vapour fraction and the outlet's slip.
+void Feed::Tail() {
+    if (assays && (Is(e.val(s.FLOWBASIS), "StdVol") || In(basis, "StdVol-Flow\"StdVol-Frac\""))) {
+        // A block whose volumes are not linked yet, or lack a component, gets no tie for it.
+        auto volumes = [&]<class Block>(int n, QX_ARRAY_S<Block, Block>& blocks, const QX_SetValue& names) {
+            ForEach(e, names, [&](const char* d) {
+                auto* block = blocks.Find(d);
+                auto* linked = block ? Target(static_cast<Block&>(*block).VLSTDC) : nullptr;
+                ForEach(e, own, [&](const char* c) {
+                    if (QX_VarParam* v = linked ? At(*linked, c) : nullptr)
+                        e.eq(n, kGroup, Subtract, *v, s.VLSTDC(c));
+                });
+            });
+        };
+        volumes(158, s.ASSAYS, e.val(s.ASSAYNAMES));
+        volumes(159, s.BLENDS, e.val(s.BLENDNAMES));
+    }
+
+    if (In(e.val(s.VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) {
+        const QX_StrSetValue shared = Common(own, inlet);
+        e.eq(160, kGroup, Subtract, Multiply, s.VFMR,
+             Sum(e, shared, [&](const char* k) { e.put(Multiply, s.MWC(k), s.IN_F.Z(k)); }), Multiply, Multiply, s.VFR,
+             s.MWV, Sum(e, inlet, [&](const char* k) { e.put(s.IN_F.Z(k)); }));
+    }
+
+    if (!Open(s.IN_F, e)) {
+        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(161, kGroup, Subtract, s.OUT_P.SLIP, s.IN_F.SLIP);
+        else e.eq(162, kGroup, Add, -1.0, s.OUT_P.SLIP);
+    } else {
+        e.eq(163, kGroup, Add, -1.0, s.OUT_P.SLIP);
+    }
+}
+
+}  // namespace
+
+void QX_POLYMERSTREAM::FeedSpecification(EquationWriter& e) {
+    Feed feed{*this, e};
+    feed.Totals();
+    feed.Conversions();
+    feed.ComponentFlows();
+    feed.Chain();
+    feed.Tail();
+}

@@ -1,0 +1,90 @@
+// From inlet to outlet: the plain tie, the tear's copies or the cut's differences; the stream's state
+// from its outlet, its molecular weights and its mass density.
+#include "common.h"
+#include "tessel/procedures/density.h"
+#include "tessel/procedures/utility.h"
+#include "tessel/properties/common.h"
+#include "tessel/streams/polymer.h"
+
+using tessel::frame::EquationWriter;
+using tessel::properties::Call;
+using tessel::properties::Over;
+using namespace tessel::streams;
+using Site = EquationWriter::Site;
+
+namespace {
+
+constexpr int kPassGroup = 70;
+
+// The tear's copy procedures: constructed without a component list, their equations flagged.
+Site Copy(int32_t generator) { return {.statement = generator, .mode = 0, .flag = 1, .list = nullptr}; }
+
+// Both elements when both exist; an element a port's arrays lack gets no equation, in both passes alike.
+bool Both(QX_Type* a, QX_Type* b) { return a && b; }
+QX_VarParam& V(QX_Type* t) { return static_cast<QX_VarParam&>(*t); }
+
+}  // namespace
+
+void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
+    constexpr int g = kPassGroup;
+    const QX_SetValue& own = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    const QX_SetValue& inlet = e.val(static_cast<QX_STRINGSET&>(IN_F.m_ComponentList));
+    const QX_SetValue& outlet = e.val(static_cast<QX_STRINGSET&>(OUT_P.m_ComponentList));
+    const char* passThrough = e.val(PASSTHROUGH);
+
+    if (Is(passThrough, "Normal")) {
+        e.eq(70, g, Subtract, OUT_P.AV, IN_F.AV);
+        e.eq(71, g, Subtract, OUT_P.F, IN_F.F);
+        e.eq(72, g, Subtract, OUT_P.T, IN_F.T);
+        e.eq(73, g, Subtract, OUT_P.P, IN_F.P);
+        e.forEach<QX_StringSetIter>(Common(outlet, inlet), [&](QX_StringSetIter& c) {
+            QX_Type *out = OUT_P.Z.Find(e.val(c)), *in = IN_F.Z.Find(e.val(c));
+            if (Both(out, in)) e.eq(74, g, Subtract, V(out), V(in));
+        });
+        e.eq(75, g, Subtract, OUT_P.H, IN_F.H);
+        e.eq(76, g, Subtract, OUT_P.V, IN_F.V);
+    } else if (Is(passThrough, "Tear_ForwardP") || Is(passThrough, "Tear_ReverseP")) {
+        // The composition copy takes the components both ports hold, in the same order, so the copy
+        // pairs each outlet element with the inlet element of the same component.
+        const QX_StrSetValue common = Common(outlet, inlet);
+        using Fractions = std::remove_reference_t<decltype(IN_F.Z)>;
+        Call<QXProc_PCOPY1>(e, 77, g, Copy(187777680), IN_F.AV, OUT_P.AV);
+        Call<QXProc_PCOPY1>(e, 78, g, Copy(187780592), IN_F.F, OUT_P.F);
+        Call<QXProc_PCOPY1>(e, 79, g, Copy(187777792), IN_F.T, OUT_P.T);
+        Call<QXProc_PCOPYZ>(e, 80, g, Copy(187778464), Over<Fractions>{IN_F.Z, common},
+                            Over<Fractions>{OUT_P.Z, common});
+        Call<QXProc_PCOPY1>(e, 81, g, Copy(187789440), IN_F.H, OUT_P.H);
+        Call<QXProc_PCOPY1>(e, 82, g, Copy(187786192), IN_F.V, OUT_P.V);
+        if (Is(passThrough, "Tear_ForwardP")) Call<QXProc_PCOPY1>(e, 83, g, Copy(187788432), IN_F.P, OUT_P.P);
+        else Call<QXProc_PCOPY1>(e, 84, g, Copy(187784176), OUT_P.P, IN_F.P);
+    } else {
+        e.eq(85, g, Add, AV_DIFF, Subtract, OUT_P.AV, IN_F.AV);
+        e.eq(86, g, Add, -1.0, OUT_P.AV);
+        e.eq(87, g, Add, F_DIFF, Subtract, OUT_P.F, IN_F.F);
+        e.eq(88, g, Add, T_DIFF, Subtract, OUT_P.T, IN_F.T);
+        e.eq(89, g, Add, P_DIFF, Subtract, OUT_P.P, IN_F.P);
+        e.forEach<QX_StringSetIter>(Common(own, outlet, inlet), [&](QX_StringSetIter& c) {
+            const char* k = e.val(c);
+            QX_Type *diff = Z_DIFF.Find(k), *out = OUT_P.Z.Find(k), *in = IN_F.Z.Find(k);
+            if (diff && out && in) e.eq(90, g, Add, V(diff), Subtract, V(out), V(in));
+        });
+        e.eq(91, g, Add, H_DIFF, Subtract, OUT_P.H, IN_F.H);
+        e.eq(92, g, Add, V_DIFF, Subtract, OUT_P.V, IN_F.V);
+        e.eq(93, g, Add, SLIP_DIFF, Subtract, OUT_P.SLIP, IN_F.SLIP);
+    }
+
+    e.eq(94, 71, Subtract, F, OUT_P.F);
+    e.eq(95, 72, Subtract, T, OUT_P.T);
+    e.eq(96, 73, Subtract, P, OUT_P.P);
+    e.forEach<QX_StringSetIter>(Common(own, outlet), [&](QX_StringSetIter& c) {
+        QX_Type *z = ZN.Find(e.val(c)), *out = OUT_P.Z.Find(e.val(c));
+        if (Both(z, out)) e.eq(97, 74, Subtract, V(z), V(out));
+    });
+    e.eq(98, 75, Subtract, H, OUT_P.H);
+
+    Call<QXProc_PMOLWEIGHTS>(e, 99, 76, Site{.statement = 187784400, .mode = 0, .flag = 1, .list = &m_ComponentList},
+                             Over<decltype(MWC)>{MWC, own});
+    Call<QXProc_PMOLWEIGHT>(e, 100, 77, Site{.statement = 187785632, .mode = 0, .flag = 0, .list = &m_ComponentList},
+                            Over<decltype(ZN)>{ZN, own}, MW);
+    e.eq(101, 78, Subtract, RHOM, Multiply, RHO, MW);
+}
