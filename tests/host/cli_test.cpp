@@ -1177,6 +1177,9 @@ TEST(HostCheck, PolymerStreamAttributeCombinations) {
             args.insert(args.end(), road.begin(), road.end());
             runs.push_back({args, "POLYMERSTREAM: ok\n"});
         }
+    ExpectEachOk(runs);
+}
+
 // A polymer feed on its typical road: the ties to its two-phase flash, the pass to the outlet, the
 // stream from the outlet with its molecular weights, then the feed's specification on its default
 // bases, each statement in its group.

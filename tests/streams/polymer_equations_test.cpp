@@ -717,6 +717,31 @@ TEST_F(PolymerEquations, GridPointsNamingMissingElementsAreNotBuilt) {
     }
 }
 
+// An assay's standard volumes tie to the stream's only where they are another variable: linked, as a
+// host links them, to the stream's own VLSTDC the tie would be an empty row, and is not written.
+TEST_F(PolymerEquations, AnAssaysVolumesTieOnlyWhenTheyAreItsOwn) {
+    QX_POLYMERSTREAM& s = Make();
+    ASSERT_EQ(Settle(s, {"A", "B"}, {"ASSAYBLEND=true", "ASSAYNAMES=A1", "FEEDCOMPS=A,B", "COMPBASIS=StdVol-Frac"}), 0);
+    auto* assay = s.ASSAYS.Find("A1");
+    ASSERT_NE(assay, nullptr);
+    auto& reference = dynamic_cast<QX_ExternalBase&>(Child(*assay, "VLSTDC"));
+    reference.HostLink(&s.VLSTDC);   // as a host links it: the enclosing stream's member of its name
+    auto ties = [&] {
+        std::vector<std::string> out;
+        EXPECT_THAT(testing_support::RunEquations(s).problems, IsEmpty());
+        for (const std::string& t : testing_support::ProgramTexts(s))
+            if (t.starts_with("QX_Eqn158@")) out.push_back(t.substr(t.find(':') + 2));
+        return out;
+    };
+    EXPECT_THAT(ties(), IsEmpty());
+    QX_ARRAY_S<QX_VOL_MOL_LIQ, QX_VOL_MOL_LIQ> own;
+    own.HostAttach(assay, "VLSTDC");
+    own.SetDim(s.m_ComponentList);
+    reference.HostLink(&own);
+    EXPECT_EQ(ties().size(), 2u);
+    reference.HostLink(&s.VLSTDC);
+}
+
 // A procedure object the host cannot allocate (the first call's): the writing pass ends with a
 // negative status, and that call registers no equation.
 TEST_F(PolymerEquations, AnUnallocatableCallEndsThePassNegative) {

@@ -291,14 +291,16 @@ void Feed::Chain() {
 // The assays' and blends' liquid volumes, the mass vapour fraction and the outlet's slip.
 void Feed::Tail() {
     if (assays && (Is(e.val(s.FLOWBASIS), "StdVol") || In(basis, "StdVol-Flow\"StdVol-Frac\""))) {
-        // A block whose volumes are not linked yet, or lack a component, gets no tie for it.
+        // A block whose volumes are not linked yet, or lack a component, gets no tie for it. A block
+        // whose volumes are the stream's own (its reference links to the stream's member) gets none
+        // either: the tie would say VLSTDC(c) = VLSTDC(c), an empty row that leaves the system singular.
         auto volumes = [&]<class Block>(int n, QX_ARRAY_S<Block, Block>& blocks, const QX_SetValue& names) {
             ForEach(e, names, [&](const char* d) {
                 auto* block = blocks.Find(d);
                 auto* linked = block ? Target(static_cast<Block&>(*block).VLSTDC) : nullptr;
                 ForEach(e, own, [&](const char* c) {
-                    if (QX_VarParam* v = linked ? At(*linked, c) : nullptr)
-                        e.eq(n, kGroup, Subtract, *v, s.VLSTDC(c));
+                    QX_VarParam* v = linked ? At(*linked, c) : nullptr;
+                    if (v && v != At(s.VLSTDC, c)) e.eq(n, kGroup, Subtract, *v, s.VLSTDC(c));
                 });
             });
         };
