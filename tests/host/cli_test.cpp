@@ -1426,4 +1426,50 @@ TEST(HostType, ReadableOutputShowsDefaultsSourcesAndHostValues) {
     EXPECT_THAT(lines[8], ::testing::MatchesRegex("  scale +none +from QX_REALVARIABLE +host has 1\\.0"));
 }
 
+// ---- reaction framework ------------------------------------------------------------------------------
+
+// The framework's configuration and base reaction models over a configuration given through --set,
+// and alone: each checks; the configuration model ties its heat-of-reaction submodel under the simple
+// option, and a configuration the submodel refuses (the base configuration the driver makes for a
+// reference typed on it) is reported, not passed over.
+TEST(HostDescribe, ReactionFrameworkModelsOverAConfiguration) {
+    const std::vector<std::string> cfg = {"--components", "A,B,C", "--set", "IRXNCFG.RXNSET=R1,R2", "--set",
+                                          "IRXNCFG.ACTIVEPHASE=Vapor", "--set", "IRXNCFG.PROPOPTION=Simple"};
+    const std::string all = "ZELRXNBASECFGMODEL: ok\nZELRXNCFGMODEL: ok\nZELRXNBASEMODEL: ok\n";
+    std::vector<std::string> configured = {"check", "ZELRXNBASECFGMODEL", "ZELRXNCFGMODEL", "ZELRXNBASEMODEL"};
+    configured.insert(configured.end(), cfg.begin(), cfg.end());
+    ExpectEachOk({{{"check", "ZELRXNBASECFGMODEL", "ZELRXNCFGMODEL", "ZELRXNBASEMODEL"}, all}, {configured, all}});
+
+    std::vector<std::vector<std::string>> runs;
+    for (const char* heat : {"No", "Yes"}) {
+        std::vector<std::string> args = {"describe", "ZELRXNCFGMODEL", "--json", "--set",
+                                         std::string("IRXNCFG.CALCHEATOFREACTION=") + heat};
+        args.insert(args.end(), cfg.begin(), cfg.end());
+        runs.push_back(args);
+    }
+    runs.push_back({"describe", "ZELRXNBASEMODEL", "--json", "--components", "A,B", "--set", "IRXNCFG.RXNSET=R1",
+                    "--set", "IRXNCFG.ACTIVEPHASE=Vapor,Liquid"});
+    const std::vector<Result> results = Hosts(runs);
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    auto names = [](const json& d) {
+        std::vector<std::string> out;
+        for (const json& e : d["equations"]) out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()));
+        return out;
+    };
+    const json off = json::parse(results[0].out), on = json::parse(results[1].out), base = json::parse(results[2].out);
+    EXPECT_EQ(off["assignmentStatus"], 0);
+    EXPECT_EQ(names(off), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1"}));
+    EXPECT_EQ(on["assignmentStatus"], -31);
+    EXPECT_EQ(names(on), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2",
+                                                   "QX_Eqn3 2"}));
+    std::set<std::string> assigned;
+    for (const json& a : base["assignments"])
+        assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                        std::to_string(a["ordinal"].get<int>()));
+    for (const char* a : {"Z(\"Liquid\",\"B\").VALUE@1", "HOLDUP(\"Vapor\").UPPER@3", "KEQ(\"R1\").LOWER@7",
+                          "QREACTION.SPEC@17"})
+        EXPECT_TRUE(assigned.contains(a)) << a;
+    EXPECT_TRUE(base["equations"].empty());
+}
+
 }  // namespace

@@ -464,6 +464,10 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"CUSTOMVARSTRUCT", kBT, "", nullptr},
         {"CSTOICHPARAM", {}, "", nullptr},
         {"CALCDHRXN", kBT, "", nullptr},
+        // reaction framework
+        {"ZELRXNBASECFGMODEL", kBT, "", nullptr},
+        {"ZELRXNCFGMODEL", kBT, "", nullptr},
+        {"ZELRXNBASEMODEL", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},
