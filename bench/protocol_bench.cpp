@@ -27,6 +27,7 @@
 #include "tessel/properties/flash4.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
+#include "tessel/reactions/concentration.h"
 #include "tessel/reactions/heat.h"
 #include "tessel/streams/material.h"
 #include "tessel/streams/polymer.h"
@@ -61,6 +62,8 @@ extern "C" QX_Containable* MATERIALSTREAMFactory();
 extern "C" QX_Containable* POLYMERSTREAMFactory();
 extern "C" QX_Containable* ZELRXNCFGFactory();
 extern "C" QX_Containable* CALCDHRXNFactory();
+// Concentration bases.
+extern "C" QX_Containable* MF2CONCFactory();
 
 namespace {
 
@@ -441,6 +444,45 @@ BENCHMARK(FullLife<CALCDHRXNFactory, OneReaction<false>>)->Name("HeatOfReaction/
 BENCHMARK(FullLife<CALCDHRXNFactory, OneReaction<true>>)->Name("HeatOfReaction/Simple/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<CALCDHRXNFactory, OneReaction<false>>)->Name("HeatOfReaction/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<CALCDHRXNFactory, OneReaction<true>>)->Name("HeatOfReaction/Simple/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- concentration bases ----
+// What a reaction model gives its concentration submodel: the configuration model ICFG names, with
+// the molar weights of the argument's components, and the state; one per number of components.
+struct ConcentrationEnclosing {
+    explicit ConcentrationEnclosing(const KWValue& names) {
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        models.SetDim(one);
+        QX_ZELRXNCFGMODEL& cfg = models(1);
+        cfg.m_ComponentList.Components().HostSetContents(names);
+        cfg.SetDims();
+    }
+    QX_INTEGERPARAMETER icfg{true};
+    QX_INTEGERSET one;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+    QX_PRESSURE p{true};
+    QX_TEMPERATURE t{true};
+};
+// The liquid's concentrations in the basis given, water the first component.
+template <const char* basis>
+void Concentrations(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<ConcentrationEnclosing>> enclosing;
+    const KWValue names = bench::ComponentNames(state.range(0), {"Water"});
+    std::unique_ptr<ConcentrationEnclosing>& e = enclosing[state.range(0)];
+    if (!e) e = std::make_unique<ConcentrationEnclosing>(names);
+    auto& c = dynamic_cast<QX_MF2CONC&>(m);
+    c.m_ComponentList.Components().HostSetContents(names);
+    c.ICFG.HostLink(&e->icfg);
+    c.IRXNCFGMODEL.HostLink(&e->models);
+    c.P.HostLink(&e->p);
+    c.T.HostLink(&e->t);
+    Fix(c.CBASIS, basis);
+    Fix(c.PHASE, "Liquid");
+}
+constexpr char kMoleGamma[] = "Mole gamma", kMolality[] = "Molality";
+BENCHMARK(FullLife<MF2CONCFactory, Concentrations<kMoleGamma>>)->Name("Concentration/MoleGamma/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<MF2CONCFactory, Concentrations<kMolality>>)->Name("Concentration/Molality/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<MF2CONCFactory, Concentrations<kMoleGamma>>)->Name("Concentration/MoleGamma/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<MF2CONCFactory, Concentrations<kMolality>>)->Name("Concentration/Molality/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);

@@ -714,6 +714,53 @@ TEST(HostDescribe, ReactionConfigurationIsDrivenWithItsRecords) {
     EXPECT_EQ(never.status, 2);
 }
 
+// The concentration submodels described alone: a path into an element the stand-in array of a
+// reference lacks adds it (the configuration model of ICFG, the reaction model's phase data and the
+// concentration submodels), so the molality pairs find the water's molar weight and the phase data
+// model finds its phase's values; a path into an element nothing adds is refused. They check under
+// every basis.
+TEST(HostDescribe, ConcentrationModelsOverStandInElements) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"describe", "MF2CONC", "--components", "Water,A", "--set", "CBASIS=Molality", "--set",
+         "IRXNCFGMODEL(1).MWS(\"Water\")=18.015", "--json"},
+        {"describe", "CALCCONC", "--components", "A,B", "--set", "IRXNCFG.NCONCTYPE=2", "--set",
+         "IRXNCFG.ACTIVECONCTYPE(1,1)=Vapor", "--set", "IRXNCFG.ACTIVECONCTYPE(1,2)=Molarity", "--set",
+         "IRXNCFG.ACTIVECONCTYPE(2,1)=Liquid", "--set", "IRXNCFG.ACTIVECONCTYPE(2,2)=Mole gamma", "--set",
+         "DRVFORCE(1).CBASIS=Molarity", "--set", "DRVFORCE(2).CBASIS=Mole gamma", "--set", "RHO(\"Vapor\")=0.04",
+         "--set", "RHO(\"Liquid\")=9", "--set", "MW(\"Vapor\")=30", "--set", "MW(\"Liquid\")=60", "--set",
+         "Z(\"Vapor\",\"A\")=0.5", "--set", "Z(\"Liquid\",\"A\")=0.1", "--set", "Z(\"Vapor\",\"B\")=0.5",
+         "--json"},
+        {"describe", "MF2CONC", "--components", "Water,A", "--set", "CBASIS=Molality", "--set",
+         "IRXNCFGMODEL(1).MWS(\"Q\")=1"},
+    };
+    const std::vector<Result> results = Hosts(runs);
+    auto names = [](const Result& r) {
+        std::vector<std::string> out;
+        const json d = json::parse(r.out);
+        for (const json& e : d["equations"]) out.push_back(e["name"].get<std::string>());
+        return out;
+    };
+    ASSERT_EQ(results[0].status, 0) << results[0].err;
+    EXPECT_EQ(names(results[0]), (std::vector<std::string>{"QX_Eqn4", "QX_Eqn5", "QX_Eqn4", "QX_Eqn5"}));
+    ASSERT_EQ(results[1].status, 0) << results[1].err;
+    EXPECT_EQ(names(results[1]), (std::vector<std::string>{"QX_Eqn1", "QX_Eqn2", "QX_Eqn2", "QX_Eqn3", "QX_Eqn1",
+                                                           "QX_Eqn2", "QX_Eqn2", "QX_Eqn3"}));
+    EXPECT_EQ(results[2].status, 2);
+    EXPECT_THAT(results[2].err, HasSubstr("no member IRXNCFGMODEL(1).MWS(\"Q\")"));
+
+    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    for (const char* basis : {"Mole fraction", "Mass fraction", "Molarity", "Molality", "Partial pressure",
+                              "Mass concentration", "Mole gamma", "Molal gamma", "Fugacity", "Activity"})
+        for (const char* phase : {"Vapor", "Liquid"})
+            checks.push_back({{"check", "MF2CONC", "--components", "Water,A", "--set", std::string("CBASIS=") + basis,
+                               "--set", std::string("PHASE=") + phase, "--set", "IRXNCFGMODEL(1).MWS(\"A\")=40"},
+                              "MF2CONC: ok\n"});
+    checks.push_back({{"check", "CALCCONC", "--components", "A,B", "--set", "IRXNCFG.NCONCTYPE=1", "--set",
+                       "DRVFORCE(1).CBASIS=Molarity"},
+                      "CALCCONC: ok\n"});
+    ExpectEachOk(checks);
+}
+
 TEST(HostDescribe, ElectrolyteFlashOverBrineWritesTheSaltEquations) {
     const std::vector<std::string> brine = {
         "--components", "WATER,NA+,CL-,NACL", "--set", "CHEM.NRXN=1", "--set", "CHEM.NSRXN=1", "--set",

@@ -468,6 +468,14 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"ZELRXNBASECFGMODEL", kBT, "", nullptr},
         {"ZELRXNCFGMODEL", kBT, "", nullptr},
         {"ZELRXNBASEMODEL", kBT, "", nullptr},
+        // Concentration bases, phase data and equilibrium constants: without a basis, concentration
+        // types or a reaction they write nothing; the cases give what a reaction model would.
+        {"MF2CONC", kBT, "",
+         [](Solve& s) {
+             s.Set("CBASIS", "Mole gamma").Fix("T", 60.0).Fix("P", kAtmosphere);
+             FixEach(s, "Z", kBT, {0.3, 0.7});
+         }},
+        {"CALCCONC", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},
