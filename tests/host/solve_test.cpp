@@ -468,6 +468,11 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"ZELRXNBASECFGMODEL", kBT, "", nullptr},
         {"ZELRXNCFGMODEL", kBT, "", nullptr},
         {"ZELRXNBASEMODEL", kBT, "", nullptr},
+        // Concentration bases and phase data: without a basis or concentration types they write nothing.
+        {"MF2CONC", kBT, "", nullptr},
+        {"CALCCONC", kBT, "", nullptr},
+        {"GLHHWCLSDIST", kBT, "", nullptr},
+        {"ZELCLSDISTUNION", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},
