@@ -1519,4 +1519,26 @@ TEST(HostDescribe, ReactionFrameworkModelsOverAConfiguration) {
     EXPECT_TRUE(base["equations"].empty());
 }
 
+// The GLHHW class model and the per-class holder check alone and with a configuration; alone (a
+// configuration without classes) the class model has no record to read: only its scales are given,
+// and no equation is written; the holder makes no class model.
+TEST(HostDescribe, GlhhwClassModelAndHolderWithoutAClass) {
+    const std::string both = "GLHHWCLSDIST: ok\nZELCLSDISTUNION: ok\n";
+    ExpectEachOk({{{"check", "GLHHWCLSDIST", "ZELCLSDISTUNION"}, both},
+                  {{"check", "GLHHWCLSDIST", "ZELCLSDISTUNION", "--components", "A,B", "--set", "IRXNCFG.NCLS=1"}, both}});
+    const std::vector<Result> results = Hosts({{"describe", "GLHHWCLSDIST", "--json", "--components", "A,B"},
+                                               {"describe", "ZELCLSDISTUNION", "--json", "--components", "A,B"}});
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    const json m = json::parse(results[0].out), h = json::parse(results[1].out);
+    std::vector<std::string> assigned;
+    for (const json& a : m["assignments"])
+        assigned.push_back(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                           std::to_string(a["ordinal"].get<int>()));
+    EXPECT_EQ(assigned, (std::vector<std::string>{"BAR_TO_N_M2.VALUE@1", "C_TO_K.VALUE@2", "ADSSCALE.SPEC@7",
+                                                  "ADSSCALE.VALUE@8", "ADSSCALE.VALUE@19"}));
+    EXPECT_TRUE(m["equations"].empty());
+    EXPECT_TRUE(h["equations"].empty());
+    EXPECT_TRUE(h["assignments"].empty());
+}
+
 }  // namespace

@@ -476,6 +476,8 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
              FixEach(s, "Z", kBT, {0.3, 0.7});
          }},
         {"CALCCONC", kBT, "", nullptr},
+        {"GLHHWCLSDIST", kBT, "", nullptr},
+        {"ZELCLSDISTUNION", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},
