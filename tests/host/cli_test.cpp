@@ -1541,4 +1541,58 @@ TEST(HostDescribe, GlhhwClassModelAndHolderWithoutAClass) {
     EXPECT_TRUE(h["assignments"].empty());
 }
 
+// A GLHHW class through --set (two adsorption terms, a vapour molarity concentration type) and the
+// concentration and configuration models a reaction model would hold: the class model writes its
+// adsorption constants, concentrations, factors (through the power procedure when asked) and
+// expression; the holder makes one class model per subclass and hands each its number.
+TEST(HostDescribe, GlhhwClassModelAndHolderOverAConfiguredClass) {
+    const std::string g = "IRXNCFG.CLSPARAM(1).GLHHW(1).";
+    const std::vector<std::string> cfg = {
+        "--components", "A,B,C", "--set", "IRXNCFG.NCLS=1", "--set", "IRXNCFG.ACTIVECLS(1)=GLHHW", "--set",
+        "IRXNCFG.NCONCTYPE=1", "--set", "IRXNCFG.ACTIVECONCTYPE(1,1)=Vapor", "--set",
+        "IRXNCFG.ACTIVECONCTYPE(1,2)=Molarity", "--set", g + "NADSTERM=2", "--set", g + "ADSPARAM(1).ACTIVECOMPS=A,B",
+        "--set", g + "ADSPARAM(2).ACTIVECOMPS=A", "--set", "DRVFORCE(1).CBASIS=Molarity"};
+    std::vector<std::vector<std::string>> runs;
+    for (const char* method : {"Standard", "Procedure"}) {
+        std::vector<std::string> args = {"describe", "GLHHWCLSDIST", "--json", "--set",
+                                         std::string("IRXNCFGMODEL(1).POWMETHOD=") + method};
+        args.insert(args.end(), cfg.begin(), cfg.end());
+        runs.push_back(args);
+    }
+    std::vector<std::string> holder = {"describe", "ZELCLSDISTUNION", "--json", "--set", "IRXNCFG.CLSPARAM(1).NSUBCLS=2"};
+    holder.insert(holder.end(), cfg.begin(), cfg.end());
+    runs.push_back(holder);
+    std::vector<std::string> check = {"check", "GLHHWCLSDIST", "ZELCLSDISTUNION"};
+    check.insert(check.end(), cfg.begin(), cfg.end());
+    runs.push_back(check);
+    const std::vector<Result> results = Hosts(runs);
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(results[3].out, "GLHHWCLSDIST: ok\nZELCLSDISTUNION: ok\n");
+    auto names = [](const json& d) {
+        std::vector<std::string> out;
+        for (const json& e : d["equations"])
+            out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()) +
+                          (e.contains("site") ? " " + std::to_string(e["site"].get<int>()) : ""));
+        return out;
+    };
+    const std::vector<std::string> adsorption = {"LnKadsTerm 1", "KadsTerm 1", "LnKadsTerm 1", "KadsTerm 1",
+                                                 "QX_Eqn3 2", "QX_Eqn3 2"};
+    auto with = [&](const std::string& factor) {
+        std::vector<std::string> out = adsorption;
+        out.insert(out.end(), {factor, factor, factor, "AdsExpressTerm 4"});
+        return out;
+    };
+    EXPECT_EQ(names(json::parse(results[0].out)), with("QX_Eqn4 3"));
+    EXPECT_EQ(names(json::parse(results[1].out)), with("QX_Eqn5 3 178722000"));
+    const json h = json::parse(results[2].out);
+    std::set<std::string> assigned;
+    for (const json& a : h["assignments"])
+        assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                        std::to_string(a["ordinal"].get<int>()));
+    for (const char* a : {"QX_GLHHW_SET1.INDEXSET@1", "GLHHW(1).ISUBCLS.VALUE@3", "GLHHW(2).ISUBCLS.VALUE@3"})
+        EXPECT_TRUE(assigned.contains(a)) << a;
+    EXPECT_EQ(h["assignmentStatus"], 0);
+    EXPECT_TRUE(h["equations"].empty());
+}
+
 }  // namespace
