@@ -205,7 +205,7 @@ public:
     }
     int32_t status() const { return m_status; }
 
-    // The host's status back; the Parts leave most of them unexamined.
+    // The host's status back, for the statements that examine it.
     template <class V>
     QX_AssignStatus set(int32_t ordinal, QX_VarParamProp& target, const V& value) {
         QX_Value v(value, m_context, m_level, ordinal);
