@@ -342,3 +342,26 @@ TEST_F(Concentration, MissingMolarWeightsSkipTheirStatementsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// No block for the activity call's procedure object: the pass ends with the host's out-of-memory
+// status, the per-component equations still written.
+TEST_F(Concentration, MissingProcedureObjectIsANegativeStatus) {
+    QX_MF2CONC& m = Make(kLiquid, "Mole gamma", "Liquid");
+    QX_ModelType::m_stLastGroup = 0;
+    ASSERT_EQ(m.SetUpEquations(), 6);
+    std::vector<int64_t> pattern(64);
+    int64_t *p = pattern.data(), *q = pattern.data();
+    ztv::SetPatternLimit(pattern.data() + pattern.size());
+    ztv::FailAllocationAfter(1);
+    const int status = m.JacPattern(p, q, nullptr);
+    ztv::FailAllocationAfter(0);
+    ztv::SetPatternLimit(nullptr);
+    EXPECT_EQ(status, ztv::kHostOutOfMemory);
+    std::vector<std::string> names;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);
+    EXPECT_THAT(names, ElementsAre("QX_Eqn9", "QX_Eqn9", "QX_Eqn9"));
+}
+
+}  // namespace
