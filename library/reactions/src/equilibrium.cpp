@@ -164,6 +164,8 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
                 Pass(a, e, *keq);
             });
     }
+    // In the ions route KEQ is the routine's, and this is LNKEQ's only equation: once KEQ reaches
+    // 1e15 it no longer determines LNKEQ.
     capped(nullptr, 10);
 }
 
