@@ -761,6 +761,30 @@ TEST(HostDescribe, ConcentrationModelsOverStandInElements) {
     ExpectEachOk(checks);
 }
 
+// The equilibrium constant described alone: the reaction's name and its configuration through
+// --set, its constants added to the stand-in arrays; it checks under each route.
+TEST(HostDescribe, EquilibriumConstantOverAStandInReaction) {
+    Result run = Host({"describe", "CALCKEQ", "--components", "A,B", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1",
+                       "--set", "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=Equil", "--set", "KEQ(\"R1\")=2", "--set",
+                       "LNKEQ(\"R1\")=0.7", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names;
+    const json d = json::parse(run.out);
+    for (const json& e : d["equations"]) names.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"QX_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}));
+
+    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    for (const char* method : {"Correlation", "Rigorous"})
+        for (const char* ions : {"No", "Yes"})
+            checks.push_back({{"check", "CALCKEQ", "--components", "A,B", "--set", "IRXN=R1", "--set",
+                               "IRXNCFG.RXNSET=R1", "--set", "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=Equil", "--set",
+                               std::string("IRXNCFG.RXNPARAM(\"R1\").KEQMETHOD=") + method, "--set",
+                               std::string("IRXNCFG.RXNPARAM(\"R1\").HASIONS=") + ions, "--set", "KEQ(\"R1\")=2",
+                               "--set", "LNKEQ(\"R1\")=0.7"},
+                              "CALCKEQ: ok\n"});
+    ExpectEachOk(checks);
+}
+
 TEST(HostDescribe, ElectrolyteFlashOverBrineWritesTheSaltEquations) {
     const std::vector<std::string> brine = {
         "--components", "WATER,NA+,CL-,NACL", "--set", "CHEM.NRXN=1", "--set", "CHEM.NSRXN=1", "--set",

@@ -476,6 +476,12 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
              FixEach(s, "Z", kBT, {0.3, 0.7});
          }},
         {"CALCCONC", kBT, "", nullptr},
+        {"CALCKEQ", kBT, "",
+         [](Solve& s) {
+             s.Set("IRXN", "R1").Set("IRXNCFG.RXNSET", "R1").Set("IRXNCFG.RXNPARAM(\"R1\").RXNCLASS", "Equil");
+             s.Set("IRXNCFG.RXNPARAM(\"R1\").KEQCOEF(1,1)", 2.0).Set("KEQ(\"R1\")", 1.0).Set("LNKEQ(\"R1\")", 0.0);
+             s.Fix("T", 60.0);
+         }},
         {"GLHHWCLSDIST", kBT, "", nullptr},
         {"ZELCLSDISTUNION", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},

@@ -23,8 +23,15 @@ namespace {
 
 using Models = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>;
 
-const Mixture kLiquid = {properties_test::kWater, properties_test::kMixture[0], properties_test::kMixture[2]};
-const Mixture kDry = {properties_test::kMixture[0], properties_test::kMixture[2]};
+// Made on first use: the table's components are another file's statics.
+const Mixture& Liquid() {
+    static const Mixture m = {properties_test::kWater, properties_test::kMixture[0], properties_test::kMixture[2]};
+    return m;
+}
+const Mixture& Dry() {
+    static const Mixture m = {properties_test::kMixture[0], properties_test::kMixture[2]};
+    return m;
+}
 
 class Concentration : public ReactionTest {
 protected:
@@ -116,7 +123,7 @@ TEST_F(Concentration, MembersAndAssignments) {
     EXPECT_THAT(testing_support::Registrations()[9], ::testing::EndsWith("|PHASE|Phase of Conc|0|-"));
     EXPECT_THAT(testing_support::Registrations()[10], ::testing::EndsWith("|CBASIS|Concentration basis used in Conc|0|-"));
 
-    QX_MF2CONC& m = Make(kDry, "Mole fraction", "Vapor");
+    QX_MF2CONC& m = Make(Dry(), "Mole fraction", "Vapor");
     EXPECT_THAT(testing_support::Assignments(),
                 ElementsAre("BAR_TO_N_M2.VALUE=1e+05@1", "KMOLE_TO_MOLE.VALUE=1000.0@2", "WATERID.VALUE=\"Water\"@3",
                             ::testing::EndsWith("P_REF.VALUE=1.01325@4"),
@@ -154,21 +161,21 @@ TEST_F(Concentration, EquationsByBasis) {
         const char* condition;
     };
     const Case cases[] = {
-        {"Mole fraction", "Vapor", &kLiquid, each("QX_Eqn1"), nullptr},
-        {"MASS FRACTION", "Vapor", &kLiquid, each("QX_Eqn2"), nullptr},
-        {"molarity", "Liquid", &kLiquid, each("QX_Eqn3"), nullptr},
-        {"Molarity ", "Liquid", &kLiquid, {}, nullptr},
-        {"Molality", "Liquid", &kLiquid, pairs("QX_Eqn4", "QX_Eqn5"), "QX_If5"},
-        {"Molality", "Liquid", &kDry, {}, nullptr},
-        {"Partial pressure", "Vapor", &kLiquid, each("QX_Eqn6"), nullptr},
-        {"Mass concentration", "Liquid", &kLiquid, each("QX_Eqn7"), nullptr},
-        {"Mole gamma", "Liquid", &kLiquid, call("QX_Eqn8", 178714384, each("QX_Eqn9")), nullptr},
-        {"Molal gamma", "Liquid", &kLiquid, call("QX_Eqn10", 178714496, pairs("QX_Eqn11", "QX_Eqn12")), "QX_If10"},
-        {"Molal gamma", "Liquid", &kDry, {}, nullptr},
-        {"Fugacity", "vapor", &kLiquid, call("QX_Eqn13", 178714160, each("QX_Eqn14")), nullptr},
-        {"Fugacity", "Liquid1", &kLiquid, call("QX_Eqn15", 178712816, each("QX_Eqn16")), nullptr},
-        {"Activity", "VAPOR", &kLiquid, call("QX_Eqn17", 178712032, each("QX_Eqn18")), nullptr},
-        {"Activity", "", &kLiquid, call("QX_Eqn19", 178713824, each("QX_Eqn20")), nullptr},
+        {"Mole fraction", "Vapor", &Liquid(), each("QX_Eqn1"), nullptr},
+        {"MASS FRACTION", "Vapor", &Liquid(), each("QX_Eqn2"), nullptr},
+        {"molarity", "Liquid", &Liquid(), each("QX_Eqn3"), nullptr},
+        {"Molarity ", "Liquid", &Liquid(), {}, nullptr},
+        {"Molality", "Liquid", &Liquid(), pairs("QX_Eqn4", "QX_Eqn5"), "QX_If5"},
+        {"Molality", "Liquid", &Dry(), {}, nullptr},
+        {"Partial pressure", "Vapor", &Liquid(), each("QX_Eqn6"), nullptr},
+        {"Mass concentration", "Liquid", &Liquid(), each("QX_Eqn7"), nullptr},
+        {"Mole gamma", "Liquid", &Liquid(), call("QX_Eqn8", 178714384, each("QX_Eqn9")), nullptr},
+        {"Molal gamma", "Liquid", &Liquid(), call("QX_Eqn10", 178714496, pairs("QX_Eqn11", "QX_Eqn12")), "QX_If10"},
+        {"Molal gamma", "Liquid", &Dry(), {}, nullptr},
+        {"Fugacity", "vapor", &Liquid(), call("QX_Eqn13", 178714160, each("QX_Eqn14")), nullptr},
+        {"Fugacity", "Liquid1", &Liquid(), call("QX_Eqn15", 178712816, each("QX_Eqn16")), nullptr},
+        {"Activity", "VAPOR", &Liquid(), call("QX_Eqn17", 178712032, each("QX_Eqn18")), nullptr},
+        {"Activity", "", &Liquid(), call("QX_Eqn19", 178713824, each("QX_Eqn20")), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.basis) + " / " + c.phase + " / " + std::to_string(c.mixture->size()));
@@ -216,7 +223,7 @@ TEST_F(Concentration, ProgramsOfTheMolalityAndPressureBases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.basis) + " / " + c.phase);
-        Make(kLiquid, c.basis, c.phase);
+        Make(Liquid(), c.basis, c.phase);
         std::string text;
         for (const ztv::Equation& e : programs_.equations)
             if (!e.procedure) {
@@ -231,11 +238,11 @@ TEST_F(Concentration, ProgramsOfTheMolalityAndPressureBases) {
 TEST_F(Concentration, EachBasisAgainstItsHandValue) {
     const double t = 60.0, p = 2.0, rho = 30.0;
     const Fractions z = {0.5, 0.2, 0.3};
-    const Fractions lnGamma = properties_test::LnGammas(z, t, kLiquid);
+    const Fractions lnGamma = properties_test::LnGammas(z, t, Liquid());
     double mw = 0.0;
-    for (size_t k = 0; k < z.size(); ++k) mw += z[k] * kLiquid[k].mw;
+    for (size_t k = 0; k < z.size(); ++k) mw += z[k] * Liquid()[k].mw;
     auto psat = [&](const properties_test::Pure& c) { return std::exp(c.antoineA - c.antoineB / (t + 273.15 + c.antoineC)); };
-    const double waterMass = z[0] * kLiquid[0].mw;
+    const double waterMass = z[0] * Liquid()[0].mw;
     struct Case {
         const char* basis;
         const char* phase;
@@ -257,20 +264,20 @@ TEST_F(Concentration, EachBasisAgainstItsHandValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.basis) + " / " + c.phase);
-        QX_MF2CONC& m = Make(kLiquid, c.basis, c.phase);
+        QX_MF2CONC& m = Make(Liquid(), c.basis, c.phase);
         t_.SetCurrentValue(t);
         p_.SetCurrentValue(p);
         m.RHO.SetCurrentValue(rho);
         m.MW.SetCurrentValue(mw);
         scale_ = 0.0;
         for (size_t k = 0; k < z.size(); ++k) {
-            const char* name = kLiquid[k].name;
-            const double gamma = std::exp(lnGamma[k]), ps = psat(kLiquid[k]);
+            const char* name = Liquid()[k].name;
+            const double gamma = std::exp(lnGamma[k]), ps = psat(Liquid()[k]);
             m.Z(name).SetCurrentValue(z[k]);
             m.GAMMA(name).SetCurrentValue(gamma);
             m.FUGA_COEFF_VAP(name).SetCurrentValue(1.0);
             m.FUGA_COEFF_LIQ(name).SetCurrentValue(gamma * ps / (p * 1e5));
-            const double conc = c.conc(z[k], gamma, ps, kLiquid[k].mw, mw, rho, p, waterMass);
+            const double conc = c.conc(z[k], gamma, ps, Liquid()[k].mw, mw, rho, p, waterMass);
             m.CONC(name).SetCurrentValue(conc);
             scale_ = std::max(scale_, conc);
         }
@@ -294,12 +301,12 @@ TEST_F(Concentration, MolalityFallsBackWithoutWater) {
     for (const char* basis : {"Molality", "Molal gamma"}) {
         SCOPED_TRACE(basis);
         const bool activity = std::string(basis) == "Molal gamma";
-        QX_MF2CONC& m = Make(kLiquid, basis, "Liquid");
+        QX_MF2CONC& m = Make(Liquid(), basis, "Liquid");
         m.RHO.SetCurrentValue(rho);
         for (size_t k = 0; k < z.size(); ++k) {
-            m.Z(kLiquid[k].name).SetCurrentValue(z[k]);
-            m.GAMMA(kLiquid[k].name).SetCurrentValue(gamma[k]);
-            m.CONC(kLiquid[k].name).SetCurrentValue(activity ? z[k] * gamma[k] : z[k] * rho);
+            m.Z(Liquid()[k].name).SetCurrentValue(z[k]);
+            m.GAMMA(Liquid()[k].name).SetCurrentValue(gamma[k]);
+            m.CONC(Liquid()[k].name).SetCurrentValue(activity ? z[k] * gamma[k] : z[k] * rho);
         }
         for (const ztv::Condition& k : programs_.conditions) EXPECT_EQ(ztv::Evaluate(k.program), 0.0);
         for (const ztv::Equation& e : programs_.equations)
@@ -330,7 +337,7 @@ TEST_F(Concentration, MissingMolarWeightsSkipTheirStatementsAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.basis) + " ICFG " + c.icfg);
-        Make(kLiquid, c.basis, "Liquid", &weighed);
+        Make(Liquid(), c.basis, "Liquid", &weighed);
         icfg_.SetFromText(QX_AttributeKind::Value, c.icfg);
         ztv::ClearLog();
         QX_MF2CONC& m = *dynamic_cast<QX_MF2CONC*>(made_.back());
@@ -339,6 +346,29 @@ TEST_F(Concentration, MissingMolarWeightsSkipTheirStatementsAlone) {
         programs_ = ztv::ReadPrograms(m.HostEquations());
         EXPECT_THAT(Names(), ElementsAreArray(c.equations));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// No block for the activity call's procedure object: the pass ends with the host's out-of-memory
+// status, the per-component equations still written.
+TEST_F(Concentration, MissingProcedureObjectIsANegativeStatus) {
+    QX_MF2CONC& m = Make(Liquid(), "Mole gamma", "Liquid");
+    QX_ModelType::m_stLastGroup = 0;
+    ASSERT_EQ(m.SetUpEquations(), 6);
+    std::vector<int64_t> pattern(64);
+    int64_t *p = pattern.data(), *q = pattern.data();
+    ztv::SetPatternLimit(pattern.data() + pattern.size());
+    ztv::FailAllocationAfter(1);
+    const int status = m.JacPattern(p, q, nullptr);
+    ztv::FailAllocationAfter(0);
+    ztv::SetPatternLimit(nullptr);
+    EXPECT_EQ(status, ztv::kHostOutOfMemory);
+    std::vector<std::string> names;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);
+    EXPECT_THAT(names, ElementsAre("QX_Eqn9", "QX_Eqn9", "QX_Eqn9"));
 }
 
 }  // namespace
