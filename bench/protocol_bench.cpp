@@ -27,6 +27,8 @@
 #include "tessel/properties/flash4.h"
 #include "tessel/properties/liquid_liquid.h"
 #include "tessel/properties/liquid_water.h"
+#include "tessel/reactions/classes.h"
+#include "tessel/reactions/concentration.h"
 #include "tessel/reactions/heat.h"
 #include "tessel/streams/material.h"
 #include "tessel/streams/polymer.h"
@@ -61,6 +63,10 @@ extern "C" QX_Containable* MATERIALSTREAMFactory();
 extern "C" QX_Containable* POLYMERSTREAMFactory();
 extern "C" QX_Containable* ZELRXNCFGFactory();
 extern "C" QX_Containable* CALCDHRXNFactory();
+// Concentration bases.
+extern "C" QX_Containable* MF2CONCFactory();
+// GLHHW class adsorption model.
+extern "C" QX_Containable* GLHHWCLSDISTFactory();
 
 namespace {
 
@@ -441,6 +447,114 @@ BENCHMARK(FullLife<CALCDHRXNFactory, OneReaction<false>>)->Name("HeatOfReaction/
 BENCHMARK(FullLife<CALCDHRXNFactory, OneReaction<true>>)->Name("HeatOfReaction/Simple/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<CALCDHRXNFactory, OneReaction<false>>)->Name("HeatOfReaction/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<CALCDHRXNFactory, OneReaction<true>>)->Name("HeatOfReaction/Simple/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- concentration bases ----
+// What a reaction model gives its concentration submodel: the configuration model ICFG names, with
+// the molar weights of the argument's components, and the state; one per number of components.
+struct ConcentrationEnclosing {
+    explicit ConcentrationEnclosing(const KWValue& names) {
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        models.SetDim(one);
+        QX_ZELRXNCFGMODEL& cfg = models(1);
+        cfg.m_ComponentList.Components().HostSetContents(names);
+        cfg.SetDims();
+    }
+    QX_INTEGERPARAMETER icfg{true};
+    QX_INTEGERSET one;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+    QX_PRESSURE p{true};
+    QX_TEMPERATURE t{true};
+};
+// The liquid's concentrations in the basis given, water the first component.
+template <const char* basis>
+void Concentrations(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<ConcentrationEnclosing>> enclosing;
+    const KWValue names = bench::ComponentNames(state.range(0), {"Water"});
+    std::unique_ptr<ConcentrationEnclosing>& e = enclosing[state.range(0)];
+    if (!e) e = std::make_unique<ConcentrationEnclosing>(names);
+    auto& c = dynamic_cast<QX_MF2CONC&>(m);
+    c.m_ComponentList.Components().HostSetContents(names);
+    c.ICFG.HostLink(&e->icfg);
+    c.IRXNCFGMODEL.HostLink(&e->models);
+    c.P.HostLink(&e->p);
+    c.T.HostLink(&e->t);
+    Fix(c.CBASIS, basis);
+    Fix(c.PHASE, "Liquid");
+}
+constexpr char kMoleGamma[] = "Mole gamma", kMolality[] = "Molality";
+BENCHMARK(FullLife<MF2CONCFactory, Concentrations<kMoleGamma>>)->Name("Concentration/MoleGamma/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(FullLife<MF2CONCFactory, Concentrations<kMolality>>)->Name("Concentration/Molality/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<MF2CONCFactory, Concentrations<kMoleGamma>>)->Name("Concentration/MoleGamma/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<MF2CONCFactory, Concentrations<kMolality>>)->Name("Concentration/Molality/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- GLHHW class adsorption model ----
+// A configuration with one GLHHW class of two adsorption terms, each over every component, and what
+// a reaction model gives the class model: the class's concentration model and the configuration
+// model ICFG names; one per number of components.
+struct ClassEnclosing {
+    explicit ClassEnclosing(const KWValue& names) {
+        std::string all;
+        for (const KWValue::Member& m : names.members()) (all += m.text) += ",";
+        cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
+        cfg->m_ComponentList.Components().HostSetContents(names);
+        Fix(cfg->NCLS, "1");
+        Fix(cfg->NCONCTYPE, "1");
+        // The records appear round by round, each sized and assigned after the one holding it.
+        std::function<void(QX_Containable&, bool)> each = [&](QX_Containable& o, bool assign) {
+            if (auto* m = dynamic_cast<QX_ModelType*>(&o)) assign ? (void)m->ExecuteAssignments(1, 0) : m->SetDims();
+            for (size_t i = 0; i < o.HostChildren().size(); ++i) each(*o.HostChildren()[i], assign);
+        };
+        for (int round = 0; round < 6; ++round) {
+            each(*cfg, false);
+            if (auto* t = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECLS.Find(1))) Fix(*t, "GLHHW");
+            if (auto* p = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECONCTYPE.Find(1, 1))) Fix(*p, "Vapor");
+            if (auto* b = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECONCTYPE.Find(1, 2))) Fix(*b, "Molarity");
+            auto* cls = static_cast<QX_ZELCLSPARAMUNION*>(cfg->CLSPARAM.Find(1));
+            auto* g = cls ? static_cast<QX_GLHHWCLSPARAM*>(cls->GLHHW.Find(1)) : nullptr;
+            if (g) {
+                Fix(g->NADSTERM, "2");
+                for (int i = 1; i <= 2; ++i)
+                    if (auto* term = static_cast<QX_ADSPARAM*>(g->ADSPARAM.Find(i))) Fix(term->ACTIVECOMPS, all.c_str());
+            }
+            each(*cfg, true);
+        }
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        drvforce.SetDim(one);
+        drvforce(1).m_ComponentList.Components().HostSetContents(names);
+        drvforce(1).SetDims();
+        models.SetDim(one);
+        icfg.SetCurrentValue(1);
+        icls.SetCurrentValue(1);
+    }
+    ~ClassEnclosing() { cfg->Release(); }
+    QX_ZELRXNCFG* cfg;
+    QX_INTEGERPARAMETER icfg{true}, icls{true};
+    QX_INTEGERSET one;
+    QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC> drvforce;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+    QX_TEMPERATURE t{true};
+};
+void AdsorptionClass(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<ClassEnclosing>> enclosing;
+    const KWValue names = bench::ComponentNames(state.range(0));
+    std::unique_ptr<ClassEnclosing>& e = enclosing[state.range(0)];
+    if (!e) e = std::make_unique<ClassEnclosing>(names);
+    const std::string name = "GLHHWCLASS" + std::to_string(state.range(0));
+    ztv::NameGlobalStructure(name.c_str(), e->cfg);
+    auto& c = dynamic_cast<QX_GLHHWCLSDIST&>(m);
+    c.m_ComponentList.Components().HostSetContents(names);
+    c.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
+    c.DRVFORCE.HostLink(&e->drvforce);
+    c.IRXNCFGMODEL.HostLink(&e->models);
+    c.ICFG.HostLink(&e->icfg);
+    c.ICLS.HostLink(&e->icls);
+    c.T.HostLink(&e->t);
+    // The terms and active components exist from the second round on.
+    c.SetDims();
+    c.ExecuteAssignments(1, 0);
+}
+BENCHMARK(FullLife<GLHHWCLSDISTFactory, AdsorptionClass>)->Name("GlhhwClass/TwoTerms/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<GLHHWCLSDISTFactory, AdsorptionClass>)->Name("GlhhwClass/TwoTerms/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);

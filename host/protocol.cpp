@@ -157,10 +157,24 @@ void InheritComponents(QX_Containable& object, const QX_SetValue* held) {
 
 int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vector<std::string> pending) {
     if (linker) linker->Link(model);
-    auto applyPending = [&] { std::erase_if(pending, [&](const std::string& s) { return ApplySet(model, s); }); };
+    // A path into a missing element of an array made for a reference adds that element.
+    auto apply = [&](const std::string& s) {
+        if (ApplySet(model, s)) return true;
+        while (linker && linker->AddElement(model, s.substr(0, s.find('='))))
+            if (ApplySet(model, s)) return true;
+        return false;
+    };
+    auto applyPending = [&] { std::erase_if(pending, apply); };
     applyPending();
     int rounds = 0;
-    std::vector<KWValue> sets = SetValues(model);
+    // The structures' sets count too: a count a structure turns into an index set sizes its arrays
+    // in the next round.
+    auto allSets = [&] {
+        std::vector<KWValue> out = SetValues(model);
+        if (linker) linker->AppendStructureSets(out);
+        return out;
+    };
+    std::vector<KWValue> sets = allSets();
     while (rounds < kMaxRounds) {
         const uint64_t before = ztv::Recorder().resizes;
         if (linker) linker->SizeAndAssignStructures();
@@ -183,7 +197,7 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vec
         ++rounds;
         // Sets the assignments refilled size arrays at the next SetDims; a set the assignments empty
         // and fill again within a round has not changed.
-        std::vector<KWValue> now = SetValues(model);
+        std::vector<KWValue> now = allSets();
         const bool settled = ztv::Recorder().resizes == before && now == sets;
         sets = std::move(now);
         if (settled) break;

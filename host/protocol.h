@@ -99,6 +99,11 @@ public:
     // Sizes and assigns the structures that structure references designate, as a host does before
     // the models that read them; what they assign stays out of the log.
     virtual void SizeAndAssignStructures() {}
+    // Adds to an array the linker made for a reference the first element the path names that the
+    // array lacks; false when the path reaches no such array or its elements all exist.
+    virtual bool AddElement(QX_Containable&, const std::string&) { return false; }
+    // Appends the members of every set of the structures it made, in tree order.
+    virtual void AppendStructureSets(std::vector<KWValue>&) {}
 
 protected:
     ~Linker() = default;
@@ -129,6 +134,8 @@ KWValue ParseComponents(const std::string& text, const std::string& what = "--co
 // Gives every object of the tree below top (top included) that has a component list these components;
 // a list that names one of the host's lists keeps that one's.
 void SetComponents(QX_Containable& top, const KWValue& components);
+// The members of every set in the tree below top, in tree order.
+std::vector<KWValue> SetValues(QX_Containable& top);
 // Applies one "PATH=VALUE" as a user-fixed value; false, applying nothing, while no member has the
 // path (it may appear after a SetDims or a link).
 bool ApplySet(QX_Containable& top, const std::string& assignment);
@@ -136,6 +143,7 @@ bool ApplySet(QX_Containable& top, const std::string& assignment);
 // held after the round before; the log keeps the last round's assignments. With a linker, members are
 // linked before the first SetDims and, as arrays of submodels make new ones, after every SetDims, and
 // the structures they designate are sized and assigned first in every round.
+// A round settles only when the linker's structures' sets held still too.
 // Values whose path had no member yet are applied as soon as it has one, after a round's SetDims and
 // before its assignments; one that never finds its member is refused at the end.
 int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status = nullptr,

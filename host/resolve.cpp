@@ -1,5 +1,8 @@
 #include "resolve.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <type_traits>
 
@@ -191,6 +194,7 @@ void Resolver::LinkReference(QX_ExternalBase& member) {
                 Guard("SetDim", [&] { array->SetDim(Enclosing().m_ComponentList.Components()); });
             }
         }
+        if (auto* keyed = dynamic_cast<QX_KeyedBase*>(object)) m_arrays.push_back(keyed);
         at = m_references.emplace(name, Named{type, object}).first;
     } else if (at->second.type != type) {
         throw Failure("reference " + path + " is to a " + type + ", but " + name + " is a " + at->second.type);
@@ -282,6 +286,105 @@ void Resolver::SizeAndAssignStructures() {
         log.registrations.erase(log.registrations.begin() + std::ptrdiff_t(registrations), log.registrations.end());
     if (log.assignments.size() > assignments)
         log.assignments.erase(log.assignments.begin() + std::ptrdiff_t(assignments), log.assignments.end());
+}
+
+namespace {
+// The keys of a path's key text ("R1", 1, "Vapor","A"); false when one is neither quoted nor a number.
+bool ParseKeys(const std::string& text, std::vector<KWValue::Member>& keys) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        KWValue::Member key;
+        if (pos < text.size() && text[pos] == '"') {
+            const size_t close = text.find('"', pos + 1);
+            if (close == std::string::npos) return false;
+            key.text = text.substr(pos + 1, close - pos - 1);
+            pos = close + 1;
+        } else {
+            const size_t comma = std::min(text.find(',', pos), text.size());
+            const std::string number = text.substr(pos, comma - pos);
+            char* end = nullptr;
+            const long value = std::strtol(number.c_str(), &end, 10);
+            if (number.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
+            key.isInteger = true;
+            key.number = int32_t(value);
+            pos = comma;
+        }
+        keys.push_back(std::move(key));
+        if (pos == text.size()) return true;
+        if (text[pos] != ',') return false;
+        ++pos;
+    }
+    return false;
+}
+
+// The array sized over one set per key: those its elements hold, each extended by `added`.
+bool Extend(QX_KeyedBase& array, const std::vector<KWValue::Member>& added) {
+    std::vector<KWValue> sets(added.size());
+    std::vector<std::vector<std::string>> seen(added.size());
+    auto add = [&](size_t d, const KWValue::Member& key) {
+        const std::string text = ztv::KeyText({key});
+        if (std::find(seen[d].begin(), seen[d].end(), text) != seen[d].end()) return;
+        seen[d].push_back(text);
+        if (key.isInteger) sets[d] += key.number;
+        else sets[d] += key.text.c_str();
+    };
+    for (int i = 0; i < array.Count(); ++i) {
+        const std::vector<KWValue::Member>& keys = array.KeysAt(i);
+        if (keys.size() != added.size()) return false;
+        for (size_t d = 0; d < keys.size(); ++d) add(d, keys[d]);
+    }
+    for (size_t d = 0; d < added.size(); ++d) add(d, added[d]);
+    std::vector<std::unique_ptr<QX_STRINGSET>> held;
+    for (const KWValue& set : sets) {
+        held.push_back(std::make_unique<QX_STRINGSET>(true));
+        held.back()->HostSetContents(set);
+    }
+    if (held.size() == 1) {
+        if (auto* s = dynamic_cast<QX_BASE_S*>(&array)) return s->SetDim(*held[0]), true;
+        if (auto* i = dynamic_cast<QX_BASE_I*>(&array)) return i->SetDim(*held[0]), true;
+    } else if (held.size() == 2) {
+        if (auto* ss = dynamic_cast<QX_BASE_SS*>(&array)) return ss->SetDim(*held[0], *held[1]), true;
+        if (auto* si = dynamic_cast<QX_BASE_SI*>(&array)) return si->SetDim(*held[0], *held[1]), true;
+        if (auto* is = dynamic_cast<QX_BASE_IS*>(&array)) return is->SetDim(*held[0], *held[1]), true;
+        if (auto* ii = dynamic_cast<QX_BASE_II*>(&array)) return ii->SetDim(*held[0], *held[1]), true;
+    }
+    return false;
+}
+}  // namespace
+
+bool Resolver::AddElement(QX_Containable& top, const std::string& path) {
+    bool quoted = false;
+    for (size_t open = 0; open < path.size(); ++open) {
+        if (path[open] == '"') quoted = !quoted;
+        if (quoted || path[open] != '(') continue;
+        const size_t close = path.find(')', open);
+        if (close == std::string::npos) return false;
+        QX_Containable* at = ztv::Through(ztv::FindByPath(&top, path.substr(0, open)));
+        auto* array = dynamic_cast<QX_KeyedBase*>(at);
+        if (!array || std::find(m_arrays.begin(), m_arrays.end(), array) == m_arrays.end() ||
+            ztv::FindByPath(&top, path.substr(0, close + 1)))
+            continue;
+        std::vector<KWValue::Member> keys;
+        if (!ParseKeys(path.substr(open + 1, close - open - 1), keys)) return false;
+        const KeepLog keep;
+        // Sized over what it holds from now on, not over the components alone.
+        std::erase(m_componentArrays, dynamic_cast<QX_BASE_S*>(array));
+        if (!Guard("SetDim", [&] { return Extend(*array, keys); })) return false;
+        for (int i = 0; i < array->Count(); ++i) {
+            QX_Containable* element = array->ElementAt(i);
+            if (!element) continue;
+            host::SetComponents(*element, m_components);
+            Guard("SetDims", [&] { ForEachContainer(*element, [](QX_ModelType& c, int) { c.SetDims(); }); });
+        }
+        Link(*array);
+        return true;
+    }
+    return false;
+}
+
+void Resolver::AppendStructureSets(std::vector<KWValue>& out) {
+    for (const auto& [name, structure] : m_structures)
+        for (KWValue& v : SetValues(*structure)) out.push_back(std::move(v));
 }
 
 void Resolver::LinkVirtual(QX_VirtualBase& member) {

@@ -40,6 +40,12 @@ public:
     void Link(QX_Containable& top) override;
     const std::vector<Resolution>& Resolved() const override { return m_resolved; }
     void SizeAndAssignStructures() override;
+    // The element a path names in an array made for a reference, made when missing: keys as paths
+    // write them ("R1", 1, "Vapor","A"), the array sized over the keys it holds and these (so a second
+    // key set adds the element for every first key held), the element given the run's components,
+    // sized and linked.
+    bool AddElement(QX_Containable& top, const std::string& path) override;
+    void AppendStructureSets(std::vector<KWValue>& out) override;
 
     // The stand-in model that holds the referenced objects.
     QX_GENERICMODEL& Enclosing();
@@ -69,6 +75,7 @@ private:
     std::map<std::string, Named> m_globals;         // by name
     std::map<std::string, Named> m_references;      // by name
     std::vector<QX_BASE_S*> m_componentArrays;
+    std::vector<QX_KeyedBase*> m_arrays;            // made for references
     std::vector<std::pair<std::string, QX_ModelType*>> m_structures;   // as named in the registry
     std::vector<std::shared_ptr<void>> m_made;      // freed last made first
     std::vector<Resolution> m_resolved;

@@ -722,6 +722,77 @@ TEST(HostDescribe, ReactionConfigurationIsDrivenWithItsRecords) {
     EXPECT_EQ(never.status, 2);
 }
 
+// The concentration submodels described alone: a path into an element the stand-in array of a
+// reference lacks adds it (the configuration model of ICFG, the reaction model's phase data and the
+// concentration submodels), so the molality pairs find the water's molar weight and the phase data
+// model finds its phase's values; a path into an element nothing adds is refused. They check under
+// every basis.
+TEST(HostDescribe, ConcentrationModelsOverStandInElements) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"describe", "MF2CONC", "--components", "Water,A", "--set", "CBASIS=Molality", "--set",
+         "IRXNCFGMODEL(1).MWS(\"Water\")=18.015", "--json"},
+        {"describe", "CALCCONC", "--components", "A,B", "--set", "IRXNCFG.NCONCTYPE=2", "--set",
+         "IRXNCFG.ACTIVECONCTYPE(1,1)=Vapor", "--set", "IRXNCFG.ACTIVECONCTYPE(1,2)=Molarity", "--set",
+         "IRXNCFG.ACTIVECONCTYPE(2,1)=Liquid", "--set", "IRXNCFG.ACTIVECONCTYPE(2,2)=Mole gamma", "--set",
+         "DRVFORCE(1).CBASIS=Molarity", "--set", "DRVFORCE(2).CBASIS=Mole gamma", "--set", "RHO(\"Vapor\")=0.04",
+         "--set", "RHO(\"Liquid\")=9", "--set", "MW(\"Vapor\")=30", "--set", "MW(\"Liquid\")=60", "--set",
+         "Z(\"Vapor\",\"A\")=0.5", "--set", "Z(\"Liquid\",\"A\")=0.1", "--set", "Z(\"Vapor\",\"B\")=0.5",
+         "--json"},
+        {"describe", "MF2CONC", "--components", "Water,A", "--set", "CBASIS=Molality", "--set",
+         "IRXNCFGMODEL(1).MWS(\"Q\")=1"},
+    };
+    const std::vector<Result> results = Hosts(runs);
+    auto names = [](const Result& r) {
+        std::vector<std::string> out;
+        const json d = json::parse(r.out);
+        for (const json& e : d["equations"]) out.push_back(e["name"].get<std::string>());
+        return out;
+    };
+    ASSERT_EQ(results[0].status, 0) << results[0].err;
+    EXPECT_EQ(names(results[0]), (std::vector<std::string>{"QX_Eqn4", "QX_Eqn5", "QX_Eqn4", "QX_Eqn5"}));
+    ASSERT_EQ(results[1].status, 0) << results[1].err;
+    EXPECT_EQ(names(results[1]), (std::vector<std::string>{"QX_Eqn1", "QX_Eqn2", "QX_Eqn2", "QX_Eqn3", "QX_Eqn1",
+                                                           "QX_Eqn2", "QX_Eqn2", "QX_Eqn3"}));
+    EXPECT_EQ(results[2].status, 2);
+    EXPECT_THAT(results[2].err, HasSubstr("no member IRXNCFGMODEL(1).MWS(\"Q\")"));
+
+    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    for (const char* basis : {"Mole fraction", "Mass fraction", "Molarity", "Molality", "Partial pressure",
+                              "Mass concentration", "Mole gamma", "Molal gamma", "Fugacity", "Activity"})
+        for (const char* phase : {"Vapor", "Liquid"})
+            checks.push_back({{"check", "MF2CONC", "--components", "Water,A", "--set", std::string("CBASIS=") + basis,
+                               "--set", std::string("PHASE=") + phase, "--set", "IRXNCFGMODEL(1).MWS(\"A\")=40"},
+                              "MF2CONC: ok\n"});
+    checks.push_back({{"check", "CALCCONC", "--components", "A,B", "--set", "IRXNCFG.NCONCTYPE=1", "--set",
+                       "DRVFORCE(1).CBASIS=Molarity"},
+                      "CALCCONC: ok\n"});
+    ExpectEachOk(checks);
+}
+
+// The equilibrium constant described alone: the reaction's name and its configuration through
+// --set, its constants added to the stand-in arrays; it checks under each route.
+TEST(HostDescribe, EquilibriumConstantOverAStandInReaction) {
+    Result run = Host({"describe", "CALCKEQ", "--components", "A,B", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1",
+                       "--set", "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=Equil", "--set", "KEQ(\"R1\")=2", "--set",
+                       "LNKEQ(\"R1\")=0.7", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names;
+    const json d = json::parse(run.out);
+    for (const json& e : d["equations"]) names.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"QX_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}));
+
+    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    for (const char* method : {"Correlation", "Rigorous"})
+        for (const char* ions : {"No", "Yes"})
+            checks.push_back({{"check", "CALCKEQ", "--components", "A,B", "--set", "IRXN=R1", "--set",
+                               "IRXNCFG.RXNSET=R1", "--set", "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=Equil", "--set",
+                               std::string("IRXNCFG.RXNPARAM(\"R1\").KEQMETHOD=") + method, "--set",
+                               std::string("IRXNCFG.RXNPARAM(\"R1\").HASIONS=") + ions, "--set", "KEQ(\"R1\")=2",
+                               "--set", "LNKEQ(\"R1\")=0.7"},
+                              "CALCKEQ: ok\n"});
+    ExpectEachOk(checks);
+}
+
 TEST(HostDescribe, ElectrolyteFlashOverBrineWritesTheSaltEquations) {
     const std::vector<std::string> brine = {
         "--components", "WATER,NA+,CL-,NACL", "--set", "CHEM.NRXN=1", "--set", "CHEM.NSRXN=1", "--set",
@@ -1534,6 +1605,128 @@ TEST(HostType, ReadableOutputShowsDefaultsSourcesAndHostValues) {
     EXPECT_THAT(lines[4], ::testing::MatchesRegex("  quantity +\"MoleFraction\" +from QX_MOLEFRACTION +host has \"MoleFraction\""));
     EXPECT_THAT(lines[6], ::testing::MatchesRegex("  row +85 +from QX_MOLEFRACTION"));
     EXPECT_THAT(lines[8], ::testing::MatchesRegex("  scale +none +from QX_REALVARIABLE +host has 1\\.0"));
+}
+
+// ---- reaction framework ------------------------------------------------------------------------------
+
+// The framework's configuration and base reaction models over a configuration given through --set,
+// and alone: each checks; the configuration model ties its heat-of-reaction submodel under the simple
+// option, and a configuration the submodel refuses (the base configuration the driver makes for a
+// reference typed on it) is reported, not passed over.
+TEST(HostDescribe, ReactionFrameworkModelsOverAConfiguration) {
+    const std::vector<std::string> cfg = {"--components", "A,B,C", "--set", "IRXNCFG.RXNSET=R1,R2", "--set",
+                                          "IRXNCFG.ACTIVEPHASE=Vapor", "--set", "IRXNCFG.PROPOPTION=Simple"};
+    const std::string all = "ZELRXNBASECFGMODEL: ok\nZELRXNCFGMODEL: ok\nZELRXNBASEMODEL: ok\n";
+    std::vector<std::string> configured = {"check", "ZELRXNBASECFGMODEL", "ZELRXNCFGMODEL", "ZELRXNBASEMODEL"};
+    configured.insert(configured.end(), cfg.begin(), cfg.end());
+    ExpectEachOk({{{"check", "ZELRXNBASECFGMODEL", "ZELRXNCFGMODEL", "ZELRXNBASEMODEL"}, all}, {configured, all}});
+
+    std::vector<std::vector<std::string>> runs;
+    for (const char* heat : {"No", "Yes"}) {
+        std::vector<std::string> args = {"describe", "ZELRXNCFGMODEL", "--json", "--set",
+                                         std::string("IRXNCFG.CALCHEATOFREACTION=") + heat};
+        args.insert(args.end(), cfg.begin(), cfg.end());
+        runs.push_back(args);
+    }
+    runs.push_back({"describe", "ZELRXNBASEMODEL", "--json", "--components", "A,B", "--set", "IRXNCFG.RXNSET=R1",
+                    "--set", "IRXNCFG.ACTIVEPHASE=Vapor,Liquid"});
+    const std::vector<Result> results = Hosts(runs);
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    auto names = [](const json& d) {
+        std::vector<std::string> out;
+        for (const json& e : d["equations"]) out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()));
+        return out;
+    };
+    const json off = json::parse(results[0].out), on = json::parse(results[1].out), base = json::parse(results[2].out);
+    EXPECT_EQ(off["assignmentStatus"], 0);
+    EXPECT_EQ(names(off), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1"}));
+    EXPECT_EQ(on["assignmentStatus"], -31);
+    EXPECT_EQ(names(on), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2",
+                                                   "QX_Eqn3 2"}));
+    std::set<std::string> assigned;
+    for (const json& a : base["assignments"])
+        assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                        std::to_string(a["ordinal"].get<int>()));
+    for (const char* a : {"Z(\"Liquid\",\"B\").VALUE@1", "HOLDUP(\"Vapor\").UPPER@3", "KEQ(\"R1\").LOWER@7",
+                          "QREACTION.SPEC@17"})
+        EXPECT_TRUE(assigned.contains(a)) << a;
+    EXPECT_TRUE(base["equations"].empty());
+}
+
+// The GLHHW class model and the per-class holder check alone and with a configuration; alone (a
+// configuration without classes) the class model has no record to read: only its scales are given,
+// and no equation is written; the holder makes no class model.
+TEST(HostDescribe, GlhhwClassModelAndHolderWithoutAClass) {
+    const std::string both = "GLHHWCLSDIST: ok\nZELCLSDISTUNION: ok\n";
+    ExpectEachOk({{{"check", "GLHHWCLSDIST", "ZELCLSDISTUNION"}, both},
+                  {{"check", "GLHHWCLSDIST", "ZELCLSDISTUNION", "--components", "A,B", "--set", "IRXNCFG.NCLS=1"}, both}});
+    const std::vector<Result> results = Hosts({{"describe", "GLHHWCLSDIST", "--json", "--components", "A,B"},
+                                               {"describe", "ZELCLSDISTUNION", "--json", "--components", "A,B"}});
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    const json m = json::parse(results[0].out), h = json::parse(results[1].out);
+    std::vector<std::string> assigned;
+    for (const json& a : m["assignments"])
+        assigned.push_back(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                           std::to_string(a["ordinal"].get<int>()));
+    EXPECT_EQ(assigned, (std::vector<std::string>{"BAR_TO_N_M2.VALUE@1", "C_TO_K.VALUE@2", "ADSSCALE.SPEC@7",
+                                                  "ADSSCALE.VALUE@8", "ADSSCALE.VALUE@19"}));
+    EXPECT_TRUE(m["equations"].empty());
+    EXPECT_TRUE(h["equations"].empty());
+    EXPECT_TRUE(h["assignments"].empty());
+}
+
+// A GLHHW class through --set (two adsorption terms, a vapour molarity concentration type) and the
+// concentration and configuration models a reaction model would hold: the class model writes its
+// adsorption constants, concentrations, factors (through the power procedure when asked) and
+// expression; the holder makes one class model per subclass and hands each its number.
+TEST(HostDescribe, GlhhwClassModelAndHolderOverAConfiguredClass) {
+    const std::string g = "IRXNCFG.CLSPARAM(1).GLHHW(1).";
+    const std::vector<std::string> cfg = {
+        "--components", "A,B,C", "--set", "IRXNCFG.NCLS=1", "--set", "IRXNCFG.ACTIVECLS(1)=GLHHW", "--set",
+        "IRXNCFG.NCONCTYPE=1", "--set", "IRXNCFG.ACTIVECONCTYPE(1,1)=Vapor", "--set",
+        "IRXNCFG.ACTIVECONCTYPE(1,2)=Molarity", "--set", g + "NADSTERM=2", "--set", g + "ADSPARAM(1).ACTIVECOMPS=A,B",
+        "--set", g + "ADSPARAM(2).ACTIVECOMPS=A", "--set", "DRVFORCE(1).CBASIS=Molarity"};
+    std::vector<std::vector<std::string>> runs;
+    for (const char* method : {"Standard", "Procedure"}) {
+        std::vector<std::string> args = {"describe", "GLHHWCLSDIST", "--json", "--set",
+                                         std::string("IRXNCFGMODEL(1).POWMETHOD=") + method};
+        args.insert(args.end(), cfg.begin(), cfg.end());
+        runs.push_back(args);
+    }
+    std::vector<std::string> holder = {"describe", "ZELCLSDISTUNION", "--json", "--set", "IRXNCFG.CLSPARAM(1).NSUBCLS=2"};
+    holder.insert(holder.end(), cfg.begin(), cfg.end());
+    runs.push_back(holder);
+    std::vector<std::string> check = {"check", "GLHHWCLSDIST", "ZELCLSDISTUNION"};
+    check.insert(check.end(), cfg.begin(), cfg.end());
+    runs.push_back(check);
+    const std::vector<Result> results = Hosts(runs);
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(results[3].out, "GLHHWCLSDIST: ok\nZELCLSDISTUNION: ok\n");
+    auto names = [](const json& d) {
+        std::vector<std::string> out;
+        for (const json& e : d["equations"])
+            out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()) +
+                          (e.contains("site") ? " " + std::to_string(e["site"].get<int>()) : ""));
+        return out;
+    };
+    const std::vector<std::string> adsorption = {"LnKadsTerm 1", "KadsTerm 1", "LnKadsTerm 1", "KadsTerm 1",
+                                                 "QX_Eqn3 2", "QX_Eqn3 2"};
+    auto with = [&](const std::string& factor) {
+        std::vector<std::string> out = adsorption;
+        out.insert(out.end(), {factor, factor, factor, "AdsExpressTerm 4"});
+        return out;
+    };
+    EXPECT_EQ(names(json::parse(results[0].out)), with("QX_Eqn4 3"));
+    EXPECT_EQ(names(json::parse(results[1].out)), with("QX_Eqn5 3 178722000"));
+    const json h = json::parse(results[2].out);
+    std::set<std::string> assigned;
+    for (const json& a : h["assignments"])
+        assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                        std::to_string(a["ordinal"].get<int>()));
+    for (const char* a : {"QX_GLHHW_SET1.INDEXSET@1", "GLHHW(1).ISUBCLS.VALUE@3", "GLHHW(2).ISUBCLS.VALUE@3"})
+        EXPECT_TRUE(assigned.contains(a)) << a;
+    EXPECT_EQ(h["assignmentStatus"], 0);
+    EXPECT_TRUE(h["equations"].empty());
 }
 
 }  // namespace

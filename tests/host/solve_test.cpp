@@ -461,6 +461,26 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"CUSTOMVARSTRUCT", kBT, "", nullptr},
         {"CSTOICHPARAM", {}, "", nullptr},
         {"CALCDHRXN", kBT, "", nullptr},
+        // reaction framework
+        {"ZELRXNBASECFGMODEL", kBT, "", nullptr},
+        {"ZELRXNCFGMODEL", kBT, "", nullptr},
+        {"ZELRXNBASEMODEL", kBT, "", nullptr},
+        // Concentration bases, phase data and equilibrium constants: without a basis, concentration
+        // types or a reaction they write nothing; the cases give what a reaction model would.
+        {"MF2CONC", kBT, "",
+         [](Solve& s) {
+             s.Set("CBASIS", "Mole gamma").Fix("T", 60.0).Fix("P", kAtmosphere);
+             FixEach(s, "Z", kBT, {0.3, 0.7});
+         }},
+        {"CALCCONC", kBT, "", nullptr},
+        {"CALCKEQ", kBT, "",
+         [](Solve& s) {
+             s.Set("IRXN", "R1").Set("IRXNCFG.RXNSET", "R1").Set("IRXNCFG.RXNPARAM(\"R1\").RXNCLASS", "Equil");
+             s.Set("IRXNCFG.RXNPARAM(\"R1\").KEQCOEF(1,1)", 2.0).Set("KEQ(\"R1\")", 1.0).Set("LNKEQ(\"R1\")", 0.0);
+             s.Fix("T", 60.0);
+         }},
+        {"GLHHWCLSDIST", kBT, "", nullptr},
+        {"ZELCLSDISTUNION", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},

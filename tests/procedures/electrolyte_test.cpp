@@ -21,22 +21,30 @@ namespace {
 
 class Electrolyte : public JqpTest {};
 
-// ln K of a reaction over table components at T (C): formation Gibbs energies with constant formation
-// enthalpies.
+// ln K of a reaction over table components at T (C): the standard ideal-gas Gibbs energies of
+// formation, gf at 298.15 K carried to T by the heat capacity a + bT + cT^2 + dT^3 (J/kmol/K),
+// G = H(T) - T ((hf - gf) / Tr + S(T) - s0).
 double LnK(std::initializer_list<const char*> names, std::vector<double> nu, double t) {
     struct Entry {
         const char* name;
-        double hf, gf;
+        double a, b, c, d, hf, s0, gf;
     };
-    static const Entry table[] = {{"BENZENE", 82.9e6, 129.7e6}, {"TOLUENE", 50.0e6, 122.0e6},
-                                  {"NACL", -411.2e6, -384.1e6},  {"NA+", -240.1e6, -251.95e6},
-                                  {"CL-", -167.2e6, -121.27e6}};
-    const double tk = t + 273.15;
+    static const Entry table[] = {{"BENZENE", -33920, 474.4, -3.02e-1, 7.13e-5, 82.9e6, 269.3e3, 129.7e6},
+                                  {"TOLUENE", -24350, 512.5, -2.77e-1, 4.91e-5, 50.0e6, 320.7e3, 122.0e6},
+                                  {"NACL", 37000, 0, 0, 0, -411.2e6, 72.1e3, -384.1e6},
+                                  {"NA+", 20786, 0, 0, 0, -240.1e6, 59.0e3, -251.95e6},
+                                  {"CL-", 20786, 0, 0, 0, -167.2e6, 56.5e3, -121.27e6}};
+    const double tk = t + 273.15, tr = 298.15;
+    auto gibbs = [&](const Entry& e) {
+        auto h = [&](double x) { return e.a * x + e.b / 2 * x * x + e.c / 3 * x * x * x + e.d / 4 * x * x * x * x; };
+        auto s = [&](double x) { return e.a * std::log(x) + e.b * x + e.c / 2 * x * x + e.d / 3 * x * x * x; };
+        return e.hf + h(tk) - h(tr) - tk * ((e.hf - e.gf) / tr + s(tk) - s(tr));
+    };
     double g = 0.0;
     size_t i = 0;
     for (const char* n : names) {
         for (const Entry& e : table)
-            if (std::string(n) == e.name) g += nu[i] * (e.hf + (e.gf - e.hf) * tk / 298.15);
+            if (std::string(n) == e.name) g += nu[i] * gibbs(e);
         ++i;
     }
     return -g / (8314.462618 * tk);

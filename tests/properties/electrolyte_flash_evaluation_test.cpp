@@ -24,7 +24,8 @@ namespace {
 constexpr double kR = 8314.462618, kTref = 298.15;
 
 // K of NACL = NA+ + CL- at T (C), from the formation enthalpies and Gibbs energies (J/kmol) of the
-// routines' table, each Gibbs energy taken with a constant formation enthalpy.
+// routines' table, each Gibbs energy taken with a constant formation enthalpy: the routines' value at
+// 25 C, where their heat-capacity terms vanish.
 double SaltConstant(double t) {
     const double tk = t + 273.15;
     auto g = [&](double hf, double gf) { return hf + (gf - hf) * tk / kTref; };

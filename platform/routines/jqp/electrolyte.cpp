@@ -4,9 +4,11 @@
 // list open every element is the neutral component (gf = hf = 0).
 //
 // Equilibrium constant of a reaction with coefficients nu_i (products positive) over the n components:
-//   ln K(T) = -sum_i nu_i g_i(T) / (R T_K),  g_i(T) = hf_i + (gf_i - hf_i) T_K / Tref
-// the ideal-gas Gibbs energy of formation taken with a constant formation enthalpy (van 't Hoff), so
-// that it is the table's gf_i at Tref = 298.15 K. P does not enter.
+//   ln K(T) = -sum_i nu_i g_i(T) / (R T_K)
+// g_i(T) the standard ideal-gas Gibbs energy of formation of KW55IF_jqizgx_idlgas (properties.cpp),
+// the table's gf_i at Tref = 298.15 K and carried to T by the component's ideal-gas heat capacity, so
+// that a reaction's constant here is exp(-sum_i nu_i G_i / (R T_K)) with the G_i that routine
+// returns (GJ/kmol there, J/kmol and R in J/kmol/K here). P does not enter.
 //
 //   KW55IF_jqpEqResid   (T, P, x[n], types[m], nu[n] -> r)   the ideal-solution law of mass action,
 //                       r = sum_i nu_i ln a_i - ln K; a_i = x_i, and a_i = 1 for a component typed "Salt"
@@ -41,6 +43,7 @@
 #include "components.h"
 #include "current.h"
 #include "flashing.h"
+#include "mixtures.h"
 #include "routines/routine.h"
 
 using routines::Invocation;
@@ -62,7 +65,8 @@ std::optional<double> LnK(const Invocation& call, int t, int nu, int64_t n) {
         const double v = call.Real(nu, i);
         if (v == 0) continue;
         const jqp::Component& c = *cs.entries[size_t(i)];
-        g += v * (c.hf + (c.gf - c.hf) * tk / jqp::kTref);
+        const jqp::Gas gas = jqp::GasAt(c, tk);
+        g += v * (gas.h - tk * ((c.hf - c.gf) / jqp::kTref + gas.s - c.s0));
     }
     const double lnK = -g / (jqp::kR * tk);
     if (!std::isfinite(lnK)) return std::nullopt;

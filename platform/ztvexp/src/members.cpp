@@ -56,8 +56,13 @@ QX_GlobalStructureRefBase* QX_GlobalStructureRefBase::AddProperty(QX_Containable
     return this;
 }
 QX_ModelType* QX_GlobalStructureRefBase::Dereference() const {
-    if (QX_ModelType* named = ztv::FindGlobalStructure(v())) return named;
-    return m_structure;
+    QX_ModelType* named = ztv::FindGlobalStructure(v());
+    if (!named) return m_structure;
+    // A structure assigned another one's name stands for that one.
+    auto* structure = dynamic_cast<QX_StructureType*>(named);
+    if (structure && KWValue::CompareCI(structure->v(), v()) != 0)
+        if (QX_ModelType* other = ztv::FindGlobalStructure(structure->v())) return other;
+    return named;
 }
 void QX_GlobalStructureRefBase::RemoveActivityAndCancelDependencyForPropertiesControlledBy(QX_IncrementalUpdate*) {}
 
@@ -125,6 +130,8 @@ void NameGlobalStructure(const char* name, QX_ModelType* structure) {
     Structures& s = TheStructures();
     std::lock_guard<std::mutex> g(s.lock);
     if (!name) return;
+    if (auto* instance = dynamic_cast<QX_StructureType*>(structure); instance && !*instance->v())
+        instance->HostInstanceName(name);
     if (structure) s.named[name] = structure;
     else s.named.erase(name);
 }

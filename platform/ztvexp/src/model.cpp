@@ -6,6 +6,7 @@
 
 #include "recorder_internal.h"
 #include "ztvexp/alloc.h"
+#include "ztvexp/members.h"
 #include "ztvexp/model.h"
 #include "ztvexp/procedure.h"
 
@@ -312,6 +313,10 @@ bool QX_StructureType::IsStructureType() const { return true; }
 QX_AssignStatus QX_StructureType::Assign(QX_Value* value) {
     if (!value) return -1;
     ztv::detail::RecordAssignment(this, "STRUCTURE", *value, true, std::nullopt);
-    if (value->kind() == QX_ValueKind::Text) m_structureName = value->text() ? value->text() : "";
+    if (value->kind() == QX_ValueKind::Text) {
+        QX_ModelType* named = ztv::FindGlobalStructure(value->text());
+        if (!named || !named->ContainerDerivesFrom(QX_DefaultDESCRIPTION())) return -1;
+        m_structureName = value->text();
+    }
     return ztv::TestHooks().assignStatus.value_or(0);
 }

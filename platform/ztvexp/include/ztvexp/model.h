@@ -242,8 +242,15 @@ public:
 class ZTVEXP_API QX_StructureType : public QX_ModelType {
 public:
     bool IsStructureType() const override;
+    // A text names the global structure this one stands for from then on (a reference naming this
+    // one dereferences to that one); a name no global structure of this type, or of a type derived
+    // from it, has is refused (-1) and changes nothing.
     QX_AssignStatus Assign(QX_Value* value) override;
+    // The instance's name: the first it was registered under, or the one assigned last.
     const char* v() const { return m_structureName.c_str(); }
+
+    // What the registry gives a structure it names first (ztv::NameGlobalStructure).
+    void HostInstanceName(const char* name) { m_structureName = name ? name : ""; }
 
 protected:
     std::string m_structureName;

@@ -205,10 +205,11 @@ public:
     }
     int32_t status() const { return m_status; }
 
+    // The host's status back, for the statements that examine it.
     template <class V>
-    void set(int32_t ordinal, QX_VarParamProp& target, const V& value) {
+    QX_AssignStatus set(int32_t ordinal, QX_VarParamProp& target, const V& value) {
         QX_Value v(value, m_context, m_level, ordinal);
-        target.Assign(&v);
+        return target.Assign(&v);
     }
     void indexSet(int32_t ordinal, QX_Set& set, const QX_SetValue& elements) {
         QX_Value v(elements, m_context, m_level, ordinal);

@@ -1,0 +1,302 @@
+#include "tessel/reactions/classes.h"
+
+#include <cmath>
+
+#include "tessel/ports/values.h"
+#include "tessel/procedures/utility.h"
+#include "tessel/reactions/common.h"
+
+QX_CONTAINER_DEFINE(QX_GLHHWCLSDIST, "Model", "GLHHWCLSDIST", QX_GLHHWCLSDIST_MEMBERS)
+QX_EXPORT_TYPE(QX_GLHHWCLSDIST, GLHHWCLSDIST)
+QX_CONTAINER_DEFINE(QX_ZELCLSDISTUNION, "Model", "ZELCLSDISTUNION", QX_ZELCLSDISTUNION_MEMBERS)
+QX_EXPORT_TYPE(QX_ZELCLSDISTUNION, ZELCLSDISTUNION)
+template class QX_ARRAY_I<QX_GLHHWCLSDIST, QX_GLHHWCLSDIST>;
+template class QX_External<QX_GLHHWCLSDIST>;
+template class QX_Virtual<QX_GLHHWCLSDIST>;
+template class QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>;
+template class QX_External<QX_ZELCLSDISTUNION>;
+template class QX_Virtual<QX_ZELCLSDISTUNION>;
+template class QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>>;
+template class QX_Virtual<QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>>;
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::reactions::Find;
+using tessel::reactions::Is;
+
+namespace {
+
+QX_ZELRXNCFG* ConfigurationOf(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>& reference) {
+    return dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
+}
+
+// What a reference stands for; null while the host has not linked it.
+template <class T>
+T* Linked(QX_External<T>& reference) {
+    return static_cast<T*>(reference.ExternalLink());
+}
+QX_REALPARAMETER* Linked(QX_Global<QX_REALPARAMETER>& global) {
+    return static_cast<QX_REALPARAMETER*>(global.GlobalLink());
+}
+
+// The product over a term's active components of f(c), leaving out the one at 0-based position n.
+template <class F>
+double TermProduct(QX_ADSPARAM* term, int n, F&& f) {
+    double product = 1.0;
+    if (!term) return product;
+    int skip = n;
+    for (QX_StringSetIter c(term->ACTIVECOMPS.v()); c.Next(); --skip)
+        if (skip != 0) product *= f(c.v());
+    return product;
+}
+
+}  // namespace
+
+// ---- GLHHW class adsorption model --------------------------------------------------------------
+
+QX_GLHHWCLSPARAM* QX_GLHHWCLSDIST::Record() {
+    QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+    QX_INTEGERPARAMETER* icls = Linked(ICLS);
+    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, icls->v()) : nullptr;
+    return cls ? Find<QX_GLHHWCLSPARAM>(cls->GLHHW, ISUBCLS.v()) : nullptr;
+}
+
+QX_SetValue& QX_GLHHWCLSDIST::UnionFn0000000009A2F230() {
+    thread_local QX_SetValue value;
+    value = QX_SetValue();
+    ::tessel::GuardedVoid("UnionFn0000000009A2F230", [&] {
+        QX_GLHHWCLSPARAM* gc = Record();
+        if (!gc) return;
+        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
+            if (auto* term = Find<QX_ADSPARAM>(gc->ADSPARAM, i.Integer())) value += term->ACTIVECOMPS.v();
+    });
+    return value;
+}
+
+double QX_GLHHWCLSDIST::Prod0000000009A29030(QX_IntegerSetIter& i, int n) {
+    return ::tessel::GuardedValue("Prod0000000009A29030", [&] {
+        QX_GLHHWCLSPARAM* gc = Record();
+        QX_ADSPARAM* term = gc ? Find<QX_ADSPARAM>(gc->ADSPARAM, i.Integer()) : nullptr;
+        return TermProduct(term, n, [&](const char* c) {
+            auto* e = Find<QX_REALVARIABLE>(term->EXPONENT, c);
+            return e ? std::pow((*BAR_TO_N_M2).v(), e->v()) : 1.0;
+        });
+    });
+}
+
+double QX_GLHHWCLSDIST::Sigma0000000009A28770() {
+    return ::tessel::GuardedValue("Sigma0000000009A28770", [&] {
+        double sum = 0.0;
+        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
+            if (auto* scale = Find<QX_REALVARIABLE>(KADTERMSCALE, i.Integer()))
+                sum += scale->v() * Prod0000000009A29030(i, -1);
+        return sum;
+    });
+}
+
+double QX_GLHHWCLSDIST::Prod000000000AB5F5F0(QX_IntegerSetIter& i, int n) {
+    return ::tessel::GuardedValue("Prod000000000AB5F5F0", [&] {
+        QX_GLHHWCLSPARAM* gc = Record();
+        QX_ADSPARAM* term = gc ? Find<QX_ADSPARAM>(gc->ADSPARAM, i.Integer()) : nullptr;
+        return TermProduct(term, n, [&](const char* c) {
+            auto* f = Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), c);
+            return f ? f->v() : 1.0;
+        });
+    });
+}
+
+double QX_GLHHWCLSDIST::Sigma000000000AB5EFF0() {
+    return ::tessel::GuardedValue("Sigma000000000AB5EFF0", [&] {
+        double sum = 0.0;
+        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
+            if (auto* k = Find<QX_REALVARIABLE>(KADS, i.Integer())) sum += k->v() * Prod000000000AB5F5F0(i, -1);
+        return sum;
+    });
+}
+
+void QX_GLHHWCLSDIST::Globals(Assigner& a) {
+    if (QX_REALPARAMETER* bar = Linked(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
+    if (QX_REALPARAMETER* cToK = Linked(C_TO_K)) a.set(2, *cToK, 273.15);
+}
+
+// A statement needing a record or element the configuration lacks is skipped on its own.
+void QX_GLHHWCLSDIST::Assignments(Assigner& a) {
+    QX_GLHHWCLSPARAM* gc = Record();
+    if (gc) {
+        if (gc->NADSTERM.v() > tessel::ports::kMaxCount) a.fail(tessel::ports::kCountOutOfRange);
+        else a.set(3, ADSTERMSET, QX_IntSetValue(1, gc->NADSTERM.v()));
+        a.set(4, ACTIVECOMPS, UnionFn0000000009A2F230());
+    }
+    const QX_SetValue& terms = ADSTERMSET.v();
+    const QX_SetValue& components = static_cast<QX_STRINGSET&>(m_ComponentList).v();
+    auto eachComponent = [&](auto&& statement) {
+        for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();)
+            if (auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v())) statement(*x);
+    };
+    auto eachTerm = [&](QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>& array, auto&& statement) {
+        for (QX_IntegerSetIter i(terms); i.Next();)
+            if (auto* x = Find<QX_REALVARIABLE>(array, i.Integer())) statement(*x, i.Integer());
+    };
+    auto eachFactor = [&](auto&& statement) {
+        for (QX_IntegerSetIter i(terms); i.Next();)
+            for (QX_StringSetIter c(components); c.Next();)
+                if (auto* f = Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), c.v())) statement(*f);
+    };
+    eachComponent([&](QX_REALVARIABLE& x) { a.set(5, x.LOWER(), int32_t(0)); });
+    QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+    if (gc && cfg)
+        for (QX_IntegerSetIter k(cfg->CONCTYPESET.v()); k.Next();) {
+            auto* phase = Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, k.Integer(), 1);
+            if (!phase || !Is(phase->v(), gc->PHASE.v())) continue;
+            auto* basis = Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, k.Integer(), 2);
+            if (basis && Is(basis->v(), gc->CBASIS.v())) a.set(6, ICLSCONCTYPE, int32_t(k.Integer()));
+        }
+    a.set(7, ADSSCALE.SPEC(), QX_SpecType(4));
+    a.set(8, ADSSCALE, 1.0);
+    eachTerm(KADTERMSCALE, [&](QX_REALVARIABLE& s, int) { a.set(9, s.SPEC(), QX_SpecType(4)); });
+    eachTerm(KADTERMSCALE, [&](QX_REALVARIABLE& s, int) { a.set(10, s, 1.0); });
+    eachFactor([&](QX_REALVARIABLE& f) { a.set(11, f.SPEC(), QX_SpecType(4)); });
+    eachFactor([&](QX_REALVARIABLE& f) { a.set(12, f, 1.0); });
+    eachFactor([&](QX_REALVARIABLE& f) { a.set(13, f.LOWER(), int32_t(0)); });
+    if (!gc) {
+        a.set(19, ADSSCALE, 1.0);
+        return;
+    }
+    const bool pressure = Is(gc->CBASIS.v(), "Partial pressure");
+    const bool pascal = pressure && Is(gc->PRESUNIT.v(), "N/sqm");
+    QX_REALPARAMETER* cToK = Linked(C_TO_K);
+    eachTerm(KADTERMSCALE, [&](QX_REALVARIABLE& s, int i) {
+        if (!pascal) {
+            a.set(15, s, int32_t(1));
+            return;
+        }
+        QX_REALVARIABLE* k[4];
+        for (int j = 0; j < 4; ++j)
+            if (!(k[j] = Find<QX_REALVARIABLE>(gc->KADSCOEF, i, j + 1))) return;
+        if (!cToK) return;
+        const double tr = 25.0 + cToK->v();
+        a.set(14, s, std::exp((k[0]->v() + k[1]->v() / tr) + (k[2]->v() * std::log(tr) + k[3]->v() * tr)));
+    });
+    if (pressure && gc->CONCUNITCONV2.v() > 0.001) {
+        const double lower = (-1.0 * gc->CONCUNITCONV2.v()) / gc->CONCUNITCONV1.v();
+        eachComponent([&](QX_REALVARIABLE& x) { a.set(16, x.LOWER(), lower); });
+    }
+    for (QX_IntegerSetIter i(terms); i.Next();)
+        if (auto* term = Find<QX_ADSPARAM>(gc->ADSPARAM, i.Integer()))
+            for (QX_StringSetIter c(term->ACTIVECOMPS.v()); c.Next();)
+                if (auto* f = Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), c.v()))
+                    a.set(17, f->SPEC(), QX_SpecType(1));
+    if (pascal && gc->NADSTERM.v() >= 1) a.set(18, ADSSCALE, std::pow(Sigma0000000009A28770(), gc->ADS_POWER.v()));
+    else a.set(19, ADSSCALE, 1.0);
+}
+
+// A statement needing an element the configuration, the enclosing model or this model lacks is
+// skipped on its own. Concentrations come only from a concentration type of the class's phase and
+// basis: without one, the pass ends with a negative status rather than reading another type's.
+void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
+    QX_GLHHWCLSPARAM* gc = Record();
+    QX_TEMPERATURE* t = Linked(T);
+    QX_REALPARAMETER* cToK = Linked(C_TO_K);
+    const QX_SetValue& terms = e.val(ADSTERMSET);
+    for (QX_IntegerSetIter i(terms); i.Next();) {
+        auto* lnk = Find<QX_REALVARIABLE>(LNKADS, i.Integer());
+        auto* kads = Find<QX_REALVARIABLE>(KADS, i.Integer());
+        QX_REALVARIABLE* a[4] = {};
+        bool coefficients = gc != nullptr;
+        for (int j = 0; coefficients && j < 4; ++j)
+            coefficients = (a[j] = Find<QX_REALVARIABLE>(gc->KADSCOEF, i.Integer(), j + 1)) != nullptr;
+        if (lnk && coefficients && t && cToK)
+            e.eq("LnKadsTerm", 1, Subtract, *lnk, Add, Add, *a[0], Divide, *a[1], Add, *t, *cToK, Add, Multiply, *a[2],
+                 Ln, Add, *t, *cToK, Multiply, *a[3], Add, *t, *cToK);
+        if (kads && lnk) e.eq("KadsTerm", 1, Subtract, *kads, Exp, *lnk);
+    }
+
+    const QX_SetValue& active = e.val(ACTIVECOMPS);
+    QX_MF2CONC* source = nullptr;
+    if (gc && SetSizeOf(active) > 0) {
+        const int k = e.val(ICLSCONCTYPE);
+        QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+        auto* phase = cfg ? Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, k, 1) : nullptr;
+        auto* basis = cfg ? Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, k, 2) : nullptr;
+        auto* types = Linked(DRVFORCE);
+        if (!phase || !basis || !Is(e.val(*phase), e.val(gc->PHASE)) || !Is(e.val(*basis), e.val(gc->CBASIS)))
+            e.fail(tessel::ports::kUnresolvedReference);
+        else if (types)
+            source = Find<QX_MF2CONC>(*types, k);
+    }
+    for (QX_StringSetIter s(active); s.Next();) {
+        auto* user = Find<QX_REALVARIABLE>(CONCUSER, s.v());
+        auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, s.v()) : nullptr;
+        if (user && conc)
+            e.eq(3, 2, Subtract, *user, Divide, Subtract, *conc, gc->CONCUNITCONV2, gc->CONCUNITCONV1);
+    }
+
+    QX_INTEGERPARAMETER* icfg = Linked(ICFG);
+    auto* models = Linked(IRXNCFGMODEL);
+    QX_ZELRXNCFGMODEL* cm = icfg && models ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
+    auto term = [&](int i) { return gc ? Find<QX_ADSPARAM>(gc->ADSPARAM, i) : nullptr; };
+    for (QX_IntegerSetIter i(terms); i.Next();) {
+        QX_ADSPARAM* ads = term(i.Integer());
+        if (!ads) continue;
+        for (QX_StringSetIter s(e.val(ads->ACTIVECOMPS)); s.Next();) {
+            auto* f = Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), s.v());
+            auto* user = Find<QX_REALVARIABLE>(CONCUSER, s.v());
+            auto* exponent = Find<QX_REALVARIABLE>(ads->EXPONENT, s.v());
+            if (!f || !user || !exponent || !cm) continue;
+            if (Is(e.val(cm->POWMETHOD), "Standard"))
+                e.eq(4, 3, Subtract, 1, Divide, *f, RaiseToPower, Max, *user, 1e-35, *exponent);
+            else
+                e.call<QXProc_PPOW>(5, 3, {.statement = 178722000}, [&](QX_DynamicProcExtensions& a) {
+                    a.Argument(*user);
+                    a.Argument(*exponent);
+                    a.Argument(cm->EPSPOW);
+                    a.Argument(*f);
+                });
+        }
+    }
+
+    if (!gc) return;
+    // No terms, or a count below one: the expression is 1, not an empty sum to a power.
+    if (e.val(gc->NADSTERM) < 1) return e.eq(6, 4, Add, -1.0, ADSEXPRESS);
+    for (QX_IntegerSetIter i(terms); i.Next();) {
+        QX_ADSPARAM* ads = term(i.Integer());
+        if (!ads || !Find<QX_REALVARIABLE>(KADS, i.Integer())) return;
+        for (QX_StringSetIter s(e.val(ads->ACTIVECOMPS)); s.Next();)
+            if (!Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), s.v())) return;
+    }
+    e.eq("AdsExpressTerm", 4, Subtract, ADSEXPRESS, Multiply, Divide, 1.0, ADSSCALE, RaiseToPower, [&] {
+        e.list<QX_IntegerSetIter>(SumList, terms, [&](QX_IntegerSetIter& i) {
+            QX_ADSPARAM* ads = term(i.Integer());
+            e.put(Multiply, *Find<QX_REALVARIABLE>(KADS, i.Integer()), [&] {
+                e.list<QX_StringSetIter>(ProductList, e.val(ads->ACTIVECOMPS), [&](QX_StringSetIter& s) {
+                    e.put(*Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), s.v()));
+                });
+            });
+        });
+    }, gc->ADS_POWER);
+}
+
+// ---- per-class holder --------------------------------------------------------------------------
+
+int QX_ZELCLSDISTUNION::Subclasses() {
+    QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+    auto* cls = cfg ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, ICLS.v()) : nullptr;
+    if (!cls) return -1;
+    return Is(cls->RXNCLASS.v(), "GLHHW") ? cls->NSUBCLS.v() : 0;
+}
+
+void QX_ZELCLSDISTUNION::IndexSets(Assigner& a) {
+    const int n = Subclasses();
+    if (n > tessel::ports::kMaxCount) return a.fail(tessel::ports::kCountOutOfRange);
+    if (n >= 0) a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, n));
+}
+
+void QX_ZELCLSDISTUNION::Assignments(Assigner& a) {
+    const int n = Subclasses();
+    if (n > tessel::ports::kMaxCount) return;
+    const QX_IntSetValue subclasses(1, n);
+    for (QX_IntegerSetIter j(subclasses); j.Next();)
+        if (auto* m = Find<QX_GLHHWCLSDIST>(GLHHW, j.Integer())) tessel::reactions::HandDown(a, 2, IRXNCFG, m->IRXNCFG);
+    for (QX_IntegerSetIter j(subclasses); j.Next();)
+        if (auto* m = Find<QX_GLHHWCLSDIST>(GLHHW, j.Integer())) a.set(3, m->ISUBCLS, int32_t(j.Integer()));
+}

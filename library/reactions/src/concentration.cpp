@@ -1,0 +1,204 @@
+#include "tessel/reactions/concentration.h"
+
+#include <type_traits>
+
+#include "tessel/ports/values.h"
+#include "tessel/procedures/kvalues.h"
+#include "tessel/reactions/common.h"
+
+QX_CONTAINER_DEFINE(QX_MF2CONC, "Model", "MF2CONC", QX_MF2CONC_MEMBERS)
+QX_EXPORT_TYPE(QX_MF2CONC, MF2CONC)
+template class QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>;
+template class QX_External<QX_MF2CONC>;
+template class QX_Virtual<QX_MF2CONC>;
+template class QX_External<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>;
+template class QX_Virtual<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>;
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::reactions::Find;
+using tessel::reactions::Is;
+
+namespace {
+
+// What a reference or a global stands for; null while the host has not linked it.
+template <class T, class M>
+T* Linked(M& member) {
+    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return static_cast<T*>(member.GlobalLink());
+    else return static_cast<T*>(member.ExternalLink());
+}
+
+// A component array as a procedure argument: its elements in the order of the components.
+template <class Array>
+struct Over {
+    Array& array;
+    const QX_SetValue& components;
+};
+
+void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
+template <class Array>
+void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
+    a.Argument();
+    a.SetDimensionSize(SetSizeOf(over.components));
+    for (QX_StringSetIter c(over.components); c.Next();) {
+        if (QX_Type* element = over.array.Find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
+        else e.fail(tessel::ports::kUnresolvedReference);
+    }
+}
+
+}  // namespace
+
+void QX_MF2CONC::Globals(Assigner& a) {
+    if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
+    if (auto* kmole = Linked<QX_REALPARAMETER>(KMOLE_TO_MOLE)) a.set(2, *kmole, 1000.0);
+    if (auto* water = Linked<QX_STRINGPARAMETER>(WATERID)) a.set(3, *water, "Water");
+}
+
+void QX_MF2CONC::Assignments(Assigner& a) {
+    a.set(4, P_REF, 1.01325);
+    const QX_SetValue& components = static_cast<QX_STRINGSET&>(m_ComponentList).v();
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* phi = Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c.v())) a.set(5, phi->UPPER(), 1000000.0);
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* phi = Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c.v())) a.set(6, phi->UPPER(), 1000000.0);
+}
+
+// The first basis CBASIS names (ignoring case) picks the equations; a statement needing what the
+// host has not linked, or an element the configuration model lacks (its MWS of a component), is
+// skipped on its own, and a molality pair as a whole.
+void QX_MF2CONC::Equations(EquationWriter& e) {
+    const char* basis = e.val(CBASIS);
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    auto* waterId = Linked<QX_STRINGPARAMETER>(WATERID);
+    const char* w = waterId ? e.val(*waterId) : nullptr;
+    const bool water = w && TextInSet(w, components);
+    auto* kmole = Linked<QX_REALPARAMETER>(KMOLE_TO_MOLE);
+    auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
+    auto* p = Linked<QX_PRESSURE>(P);
+    auto* t = Linked<QX_TEMPERATURE>(T);
+    // IRXNCFGMODEL(ICFG).MWS(c): the configuration model's molar weight of c.
+    auto mws = [&](const char* c) -> QX_MOLWEIGHT* {
+        auto* models = Linked<QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL);
+        auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+        auto* model = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
+        return model && c ? Find<QX_MOLWEIGHT>(model->MWS, c) : nullptr;
+    };
+    auto z = [&](const char* c) { return Find<QX_MOLEFRACTION>(Z, c); };
+    // One equation per component, each written by f(c, CONC(c), Z(c)) when both exist.
+    auto each = [&](auto&& f) {
+        for (QX_StringSetIter c(components); c.Next();)
+            if (auto* conc = Find<QX_POS_LARGE>(CONC, c.v()); conc && z(c.v())) f(c.v(), *conc, *z(c.v()));
+    };
+    auto site = [&](int32_t statement) {
+        return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
+    };
+    // The property call n filling `out` over the components from T, P and Z.
+    auto call = [&](auto proc, int n, int32_t statement, auto& out) {
+        using Proc = typename decltype(proc)::type;
+        if (!t || !p) return;
+        e.call<Proc>(n, 1, site(statement), [&](QX_DynamicProcExtensions& a) {
+            Pass(a, e, *t);
+            Pass(a, e, *p);
+            Pass(a, e, Over<decltype(Z)>{Z, components});
+            Pass(a, e, Over<std::remove_reference_t<decltype(out)>>{out, components});
+        });
+    };
+    // The pair of if-statement k per component: molality (with GAMMA: its activity) while Z(w) > 0,
+    // else molarity (with GAMMA: the mole-fraction activity).
+    auto molality = [&](int k, bool gamma) {
+        QX_MOLEFRACTION* zw = z(w);
+        QX_MOLWEIGHT* mw = mws(w);
+        each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
+            auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c);
+            if (!zw || !mw || !kmole || (gamma && !g)) return;
+            e.cond(
+                k, [&] { e.put(Greater, *zw, 0); },
+                [&] {
+                    if (gamma) e.eq(11, 1, Subtract, conc, Divide, Multiply, *g, Multiply, zc, *kmole, Multiply, *zw, *mw);
+                    else e.eq(4, 1, Subtract, conc, Divide, Multiply, zc, *kmole, Multiply, *zw, *mw);
+                },
+                [&] {
+                    if (gamma) e.eq(12, 1, Subtract, conc, Multiply, zc, *g);
+                    else e.eq(5, 1, Subtract, conc, Multiply, zc, RHO);
+                });
+        });
+    };
+    using Activity = std::type_identity<QXProc_PACT_COEFF_LIQ>;
+
+    if (Is(basis, "Mole fraction")) {
+        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(1, 1, Subtract, conc, zc); });
+    } else if (Is(basis, "Mass fraction")) {
+        each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
+            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(2, 1, Subtract, conc, Divide, Multiply, zc, *mw, MW);
+        });
+    } else if (Is(basis, "Molarity")) {
+        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(3, 1, Subtract, conc, Multiply, zc, RHO); });
+    } else if (Is(basis, "Molality") && water) {
+        molality(5, false);
+    } else if (Is(basis, "Partial pressure")) {
+        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
+            if (p && bar) e.eq(6, 1, Subtract, conc, Multiply, Multiply, zc, *p, *bar);
+        });
+    } else if (Is(basis, "Mass concentration")) {
+        each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
+            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(7, 1, Subtract, conc, Multiply, Multiply, zc, RHO, *mw);
+        });
+    } else if (Is(basis, "Mole gamma")) {
+        call(Activity{}, 8, 178714384, GAMMA);
+        each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
+            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq(9, 1, Subtract, conc, Multiply, zc, *g);
+        });
+    } else if (Is(basis, "Molal gamma") && water) {
+        call(Activity{}, 10, 178714496, GAMMA);
+        // Written inside a loop over the one-element set {ICFG}: the same configuration model.
+        molality(10, true);
+    } else if (Is(basis, "Fugacity") || Is(basis, "Activity")) {
+        const bool fugacity = Is(basis, "Fugacity"), vapour = Is(e.val(PHASE), "Vapor");
+        if (vapour)
+            call(std::type_identity<QXProc_PFUGA_VAP>{}, fugacity ? 13 : 17, fugacity ? 178714160 : 178712032,
+                 FUGA_COEFF_VAP);
+        else
+            call(std::type_identity<QXProc_PFUGA_LIQ>{}, fugacity ? 15 : 19, fugacity ? 178712816 : 178713824,
+                 FUGA_COEFF_LIQ);
+        each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
+            QX_VarParam* phi = vapour ? static_cast<QX_VarParam*>(Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c))
+                                      : static_cast<QX_VarParam*>(Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c));
+            if (!phi || !p) return;
+            if (fugacity && vapour && bar) e.eq(14, 1, Subtract, conc, Multiply, Multiply, *phi, *p, Multiply, zc, *bar);
+            else if (fugacity && bar) e.eq(16, 1, Subtract, conc, Multiply, Multiply, *phi, zc, Multiply, *p, *bar);
+            else if (!fugacity && vapour) e.eq(18, 1, Subtract, conc, Divide, Multiply, Multiply, *phi, *p, zc, P_REF);
+            else if (!fugacity) e.eq(20, 1, Subtract, conc, Divide, Multiply, Multiply, *phi, zc, *p, P_REF);
+        });
+    }
+}
+
+QX_CONTAINER_DEFINE(QX_CALCCONC, "Model", "CALCCONC", QX_CALCCONC_MEMBERS)
+QX_EXPORT_TYPE(QX_CALCCONC, CALCCONC)
+template class QX_External<QX_CALCCONC>;
+template class QX_Virtual<QX_CALCCONC>;
+
+// For each concentration type i, with ph its phase: DRVFORCE(i)'s RHO, Z(c) and MW equal the reaction
+// model's for ph. A statement whose element is missing (a phase that is not an active one, an index
+// DRVFORCE lacks) is skipped on its own.
+void QX_CALCCONC::Equations(EquationWriter& e) {
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    auto* drvforce = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
+    if (!cfg || !drvforce) return;
+    auto* rho = Linked<QX_ARRAY_S<QX_DENS_MOL, QX_DENS_MOL>>(RHO);
+    auto* mw = Linked<QX_ARRAY_S<QX_MOLWEIGHT, QX_MOLWEIGHT>>(MW);
+    auto* z = Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    for (QX_IntegerSetIter i(e.val(cfg->CONCTYPESET)); i.Next();) {
+        auto* type = Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, int(i.v()), 1);
+        auto* conc = Find<QX_MF2CONC>(*drvforce, int(i.v()));
+        if (!type || !conc) continue;
+        const char* ph = e.val(*type);
+        if (auto* r = rho ? Find<QX_DENS_MOL>(*rho, ph) : nullptr) e.eq(1, 1, Subtract, conc->RHO, *r);
+        for (QX_StringSetIter c(components); c.Next();) {
+            auto* own = Find<QX_MOLEFRACTION>(conc->Z, c.v());
+            auto* phase = z ? Find<QX_MOLEFRACTION>(*z, ph, c.v()) : nullptr;
+            if (own && phase) e.eq(2, 1, Subtract, *own, *phase);
+        }
+        if (auto* m = mw ? Find<QX_MOLWEIGHT>(*mw, ph) : nullptr) e.eq(3, 1, Subtract, conc->MW, *m);
+    }
+}

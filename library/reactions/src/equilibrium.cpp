@@ -1,0 +1,188 @@
+#include "tessel/reactions/equilibrium.h"
+
+#include <type_traits>
+
+#include "tessel/ports/values.h"
+#include "tessel/procedures/electrolyte.h"
+#include "tessel/procedures/entropy.h"
+#include "tessel/reactions/common.h"
+
+QX_CONTAINER_DEFINE(QX_CALCKEQ, "Model", "CALCKEQ", QX_CALCKEQ_MEMBERS)
+QX_EXPORT_TYPE(QX_CALCKEQ, CALCKEQ)
+template class QX_ARRAY_I<QX_CALCKEQ, QX_CALCKEQ>;
+template class QX_External<QX_CALCKEQ>;
+template class QX_Virtual<QX_CALCKEQ>;
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::reactions::Find;
+using tessel::reactions::Is;
+
+namespace {
+
+template <class T, class M>
+T* Linked(M& member) {
+    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return static_cast<T*>(member.GlobalLink());
+    else return static_cast<T*>(member.ExternalLink());
+}
+
+using Values = QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>;
+
+// The element of a referenced array at the reaction's name; null while either is missing.
+QX_NOTYPE* At(QX_External<Values>& reference, const char* reaction) {
+    auto* array = Linked<Values>(reference);
+    return array && reaction ? Find<QX_NOTYPE>(*array, reaction) : nullptr;
+}
+
+// The coefficient of component c in reaction r in the reaction's phase, CSTOICH(PHASE, c).COEF(r).
+QX_REALVARIABLE* Nu(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, const char* r) {
+    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.v(), c);
+    return record && r ? Find<QX_REALVARIABLE>(record->COEF, r) : nullptr;
+}
+
+// A component array as a procedure argument.
+template <class Array>
+struct Over {
+    Array& array;
+    const QX_SetValue& components;
+};
+void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
+template <class Array>
+void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
+    a.Argument();
+    a.SetDimensionSize(SetSizeOf(over.components));
+    for (QX_StringSetIter c(over.components); c.Next();) {
+        if (QX_Type* element = over.array.Find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
+        else e.fail(tessel::ports::kUnresolvedReference);
+    }
+}
+
+}  // namespace
+
+QX_ZELRXNPARAMUNION* QX_CALCKEQ::Record() {
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+}
+
+void QX_CALCKEQ::Globals(Assigner& a) {
+    if (auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K)) a.set(1, *cToK, 273.15);
+    if (auto* gjToKj = Linked<QX_REALPARAMETER>(GJ_TO_KJ)) a.set(2, *gjToKj, 1000000.0);
+    if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
+    if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
+}
+
+void QX_CALCKEQ::Assignments(Assigner& a) {
+    a.set(5, P_REF, 1.01325);
+    a.set(6, EPS, 1e-8);
+    const QX_SetValue& components = static_cast<QX_STRINGSET&>(m_ComponentList).v();
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* z = Find<QX_MOLEFRACTION>(ZEQ, c.v())) a.set(7, z->SPEC(), QX_SpecType(4));
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* nu = Find<QX_NOTYPE>(STOIC_COEF, c.v())) a.set(8, nu->SPEC(), QX_SpecType(1));
+    for (QX_StringSetIter c(components); c.Next();)
+        if (auto* nu = Find<QX_NOTYPE>(STOIC_COEF, c.v())) a.set(9, *nu, 0.0);
+    if (auto* t = Linked<QX_TEMPERATURE>(T)) a.set(10, TEQ, t->v());
+    QX_ZELRXNPARAMUNION* p = Record();
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    if (!p || !cfg) return;
+    if (!Is(p->KEQMETHOD.v(), "Correlation") && !Is(cfg->PROPOPTION.v(), "Simple") && Is(p->KEQMETHOD.v(), "Rigorous")) {
+        const double share = 1.0 / SetSizeOf(components);
+        for (QX_StringSetIter c(components); c.Next();)
+            if (auto* z = Find<QX_MOLEFRACTION>(ZEQ, c.v())) a.set(11, *z, share);
+    }
+}
+
+// The route follows KEQMETHOD, HASIONS and the configuration's PROPOPTION. A statement needing
+// what the configuration lacks (the reaction's record, DTEQ(1), KEQCOEF(1, k), a coefficient) or the
+// host has not linked is skipped on its own.
+void QX_CALCKEQ::Equations(EquationWriter& e) {
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    QX_ZELRXNPARAMUNION* p = Record();
+    if (!cfg || !p) return;
+    const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
+    auto* t = Linked<QX_TEMPERATURE>(T);
+    auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
+    auto* gjToKj = Linked<QX_REALPARAMETER>(GJ_TO_KJ);
+    auto* r = Linked<QX_REALPARAMETER>(R);
+    QX_NOTYPE* keq = At(KEQ, reaction);
+    QX_NOTYPE* lnkeq = At(LNKEQ, reaction);
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+
+    if (auto* dteq = Find<QX_TEMP_DIFF>(p->DTEQ, 1); dteq && t) e.eq(1, 1, Subtract, TEQ, Add, *t, *dteq);
+    auto capped = [&](const char* name, int n) {
+        if (!keq || !lnkeq) return;
+        if (name) e.eq(name, 2, Subtract, *keq, Min, Exp, *lnkeq, 1e15);
+        else e.eq(n, 2, Subtract, *keq, Min, Exp, *lnkeq, 1e15);
+    };
+    const char* method = e.val(p->KEQMETHOD);
+    if (Is(method, "Correlation") || Is(e.val(cfg->PROPOPTION), "Simple")) {
+        QX_REALVARIABLE* k[4];
+        bool all = lnkeq && cToK;
+        for (int i = 0; i < 4; ++i) all = (k[i] = Find<QX_REALVARIABLE>(p->KEQCOEF, 1, i + 1)) && all;
+        if (all)
+            e.eq("LnKeqTermCorr", 2, Subtract, *lnkeq, Min, Add, Add, *k[0], Divide, *k[1], Add, TEQ, *cToK, Add, Multiply,
+                 *k[2], Ln, Add, TEQ, *cToK, Multiply, *k[3], Add, TEQ, *cToK, 35);
+        capped("KeqTermCorr", 0);
+        return;
+    }
+    if (!Is(method, "Rigorous")) return;
+    QX_SetValue reacting(e.val(p->REACTANTS));
+    reacting += e.val(p->PRODUCTS);
+    auto site = [&](int32_t statement) {
+        return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
+    };
+    if (Is(e.val(p->HASIONS), "No")) {
+        e.call<QXProc_PGIBBS_MOL_IDLGAS>(4, 2, site(178722112), [&](QX_DynamicProcExtensions& a) {
+            Pass(a, e, TEQ);
+            Pass(a, e, Over<decltype(ZEQ)>{ZEQ, components});
+            Pass(a, e, Over<decltype(G_0)>{G_0, components});
+        });
+        bool all = true;
+        for (QX_StringSetIter c(reacting); c.Next() && all;)
+            all = Find<QX_GIBBS_MOL_VAP>(G_0, c.v()) && Nu(*cfg, *p, c.v(), reaction);
+        if (all)
+            e.eq(5, 2, Subtract, DG_0, [&] {
+                e.list<QX_StringSetIter>(SumList, reacting, [&](QX_StringSetIter& c) {
+                    e.put(Multiply, *Find<QX_GIBBS_MOL_VAP>(G_0, c.v()), *Nu(*cfg, *p, c.v(), reaction));
+                });
+            });
+        if (lnkeq && gjToKj && r && cToK)
+            e.eq("LnKeqTermRig", 2, Subtract, *lnkeq, Min, Negate, Divide, Multiply, DG_0, *gjToKj, Multiply, *r, Add,
+                 TEQ, *cToK, 35);
+    } else {
+        for (QX_StringSetIter c(components); c.Next();) {
+            auto* nu = Find<QX_NOTYPE>(STOIC_COEF, c.v());
+            if (!nu) continue;
+            if (!TextInSet(c.v(), reacting)) e.eq(8, 2, Identity, *nu);
+            else if (QX_REALVARIABLE* coefficient = Nu(*cfg, *p, c.v(), reaction)) e.eq(7, 2, Subtract, *nu, *coefficient);
+        }
+        if (keq)
+            e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), [&](QX_DynamicProcExtensions& a) {
+                Pass(a, e, TEQ);
+                Pass(a, e, Over<decltype(STOIC_COEF)>{STOIC_COEF, components});
+                Pass(a, e, *keq);
+            });
+    }
+    // In the ions route KEQ is the routine's, and this is LNKEQ's only equation: once KEQ reaches
+    // 1e15 it no longer determines LNKEQ.
+    capped(nullptr, 10);
+}
+
+double QX_CALCKEQ::Sigma000000000AB60C70() {
+    return ::tessel::GuardedValue("Sigma000000000AB60C70", [&] {
+        auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+        QX_ZELRXNPARAMUNION* p = Record();
+        double sum = 0.0;
+        if (!cfg || !p) return sum;
+        const char* reaction = Linked<QX_STRINGPARAMETER>(IRXN)->v();
+        QX_SetValue reacting(p->REACTANTS.v());
+        reacting += p->PRODUCTS.v();
+        for (QX_StringSetIter c(reacting); c.Next();) {
+            auto* g = Find<QX_GIBBS_MOL_VAP>(G_0, c.v());
+            QX_REALVARIABLE* nu = Nu(*cfg, *p, c.v(), reaction);
+            if (g && nu) sum += g->v() * nu->v();
+        }
+        return sum;
+    });
+}
