@@ -706,6 +706,22 @@ TEST(HostDescribe, ReactionConfigurationIsDrivenWithItsRecords) {
     // The correlation's coefficients exist under the simple option with the rigorous method.
     EXPECT_TRUE(assigned.contains("RXNPARAM(\"R1\").KEQCOEF(1,4)@34"));
 
+    // A concentration type and the stoichiometry given too: the active phases and the concentration
+    // types follow from them, the reactions are counted.
+    Result full = Host({"describe", "ZELRXNCFG", "--components", "A,B", "--set", "RXNSET=R1", "--set",
+                        "RXNPARAM(\"R1\").RXNCLASS=PowerLaw", "--set", "RXNPARAM(\"R1\").REACTANTS=A", "--set",
+                        "RXNPARAM(\"R1\").PRODUCTS=B", "--set", "NCONCTYPE=1", "--set", "ACTIVECONCTYPE(1,1)=Vapor",
+                        "--set", "ACTIVECONCTYPE(1,2)=Molarity", "--set", "CSTOICH(\"Vapor\",\"A\").ACTIVERXN=R1", "--set",
+                        "CSTOICH(\"Vapor\",\"B\").ACTIVERXN=R1", "--set", "CSTOICH(\"Vapor\",\"A\").COEF(\"R1\")=-1",
+                        "--set", "CSTOICH(\"Vapor\",\"B\").COEF(\"R1\")=1", "--json"});
+    ASSERT_EQ(full.status, 0) << full.err;
+    std::map<std::string, json> last;
+    const json f = json::parse(full.out);
+    for (const json& a : f["assignments"]) last[a["target"].get<std::string>()] = a["value"];
+    EXPECT_EQ(last["ACTIVEPHASE"], json::array({"Vapor"}));
+    EXPECT_EQ(last["CONCTYPESET"], json::array({1}));
+    EXPECT_EQ(last["NRXN"], 1);
+
     Result heat = Host({"describe", "CALCDHRXN", "--components", "A,B,C", "--set", "IRXNCFG.RXNSET=R1", "--set",
                         "IRXNCFG.RXNPARAM(\"R1\").REACTANTS=A,B", "--set", "IRXNCFG.RXNPARAM(\"R1\").PRODUCTS=C",
                         "--set", "IRXNCFG.CSTOICH(\"Vapor\",\"A\").ACTIVERXN=R1", "--set",
