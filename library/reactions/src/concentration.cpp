@@ -1,7 +1,6 @@
 #include "tessel/reactions/concentration.h"
 
-#include <type_traits>
-
+#include "calls.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
 #include "tessel/reactions/common.h"
@@ -17,36 +16,10 @@ template class QX_Virtual<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>;
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
+using tessel::reactions::Linked;
+using tessel::reactions::Over;
+using tessel::reactions::Pass;
 using tessel::reactions::Is;
-
-namespace {
-
-// What a reference or a global stands for; null while the host has not linked it.
-template <class T, class M>
-T* Linked(M& member) {
-    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return static_cast<T*>(member.GlobalLink());
-    else return static_cast<T*>(member.ExternalLink());
-}
-
-// A component array as a procedure argument: its elements in the order of the components.
-template <class Array>
-struct Over {
-    Array& array;
-    const QX_SetValue& components;
-};
-
-void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
-template <class Array>
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(over.components));
-    for (QX_StringSetIter c(over.components); c.Next();) {
-        if (QX_Type* element = over.array.Find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(tessel::ports::kUnresolvedReference);
-    }
-}
-
-}  // namespace
 
 void QX_MF2CONC::Globals(Assigner& a) {
     if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);

@@ -1,7 +1,6 @@
 #include "tessel/reactions/equilibrium.h"
 
-#include <type_traits>
-
+#include "calls.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/electrolyte.h"
 #include "tessel/procedures/entropy.h"
@@ -16,15 +15,12 @@ template class QX_Virtual<QX_CALCKEQ>;
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
+using tessel::reactions::Linked;
+using tessel::reactions::Over;
+using tessel::reactions::Pass;
 using tessel::reactions::Is;
 
 namespace {
-
-template <class T, class M>
-T* Linked(M& member) {
-    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return static_cast<T*>(member.GlobalLink());
-    else return static_cast<T*>(member.ExternalLink());
-}
 
 using Values = QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>;
 
@@ -38,23 +34,6 @@ QX_NOTYPE* At(QX_External<Values>& reference, const char* reaction) {
 QX_REALVARIABLE* Nu(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, const char* r) {
     auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.v(), c);
     return record && r ? Find<QX_REALVARIABLE>(record->COEF, r) : nullptr;
-}
-
-// A component array as a procedure argument.
-template <class Array>
-struct Over {
-    Array& array;
-    const QX_SetValue& components;
-};
-void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
-template <class Array>
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(over.components));
-    for (QX_StringSetIter c(over.components); c.Next();) {
-        if (QX_Type* element = over.array.Find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(tessel::ports::kUnresolvedReference);
-    }
 }
 
 }  // namespace

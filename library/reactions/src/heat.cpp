@@ -2,6 +2,7 @@
 
 #include "tessel/ports/values.h"
 #include "tessel/procedures/enthalpy.h"
+#include "calls.h"
 #include "tessel/reactions/common.h"
 
 QX_CONTAINER_DEFINE(QX_CALCDHRXN, "Model", "CALCDHRXN", QX_CALCDHRXN_MEMBERS)
@@ -52,7 +53,7 @@ struct Mixture {
     const QX_SetValue& components;
 };
 
-void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
+using tessel::reactions::Pass;
 void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Mixture& m) {
     a.Argument();
     a.SetDimensionSize(SetSizeOf(m.components));

@@ -2,6 +2,7 @@
 // missing, and the pressure units a partial-pressure concentration is written in.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "tessel/frame/container.h"
 
@@ -14,6 +15,13 @@ inline bool Is(const char* value, const char* literal) { return KWValue::Compare
 template <class Element, class Array, class... Keys>
 Element* Find(Array& array, Keys... keys) {
     return static_cast<Element*>(array.Find(keys...));
+}
+
+// What a reference or a global stands for; null while the host has not linked it.
+template <class T, class M>
+T* Linked(M& member) {
+    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return static_cast<T*>(member.GlobalLink());
+    else return static_cast<T*>(member.ExternalLink());
 }
 
 // A real variable's value, SPEC 4 and bounds, as four assignments from `first` on, all real.
