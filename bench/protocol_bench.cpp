@@ -743,21 +743,9 @@ void MaterialStreamRound(benchmark::State& state) {
 BENCHMARK(MaterialStreamSettle)->Name("MaterialStream/Settle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(MaterialStreamRound)->Name("MaterialStream/Round")->RangeMultiplier(10)->Range(10, 1000);
 
-// The full cycle of a settled stream, a round then both passes over its equations, into a buffer as a
-// minimal host records tokens; the time per token written is the figure to keep flat. A default feed,
-// or a stream whose inlet is connected under reverse flow.
-template <bool connected>
-void MaterialStreamCycle(benchmark::State& state) {
-    const KWValue names = bench::ComponentNames(state.range(0));
-    auto& s = dynamic_cast<QX_MATERIALSTREAM&>(*MATERIALSTREAMFactory());
-    QX_LOGICALPARAMETER reverse{true};
-    if (connected) {
-        Fix(s.IN_F.m_IsConnected, "true");
-        Fix(s.PDRIVEN, "true");
-        Fix(reverse, "true");
-        s.GLOBALRFLOW.HostLink(&reverse);
-    }
-    bench::LinkGlobals(s);
+// A settled stream's full cycle, a round then both passes over its equations, into a buffer as a
+// minimal host records tokens; the time per token written is the figure to keep flat.
+void StreamCycle(benchmark::State& state, QX_ModelType& s, const KWValue& names) {
     ForEachModel(s, 0, [&](QX_ModelType& m, int) {
         if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList())) list->Components().HostSetContents(names);
     });
@@ -782,6 +770,22 @@ void MaterialStreamCycle(benchmark::State& state) {
     state.counters["tokens"] = double(tokens);
     state.counters["time_per_token"] =
         benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A default feed, or a stream whose inlet is connected under reverse flow.
+template <bool connected>
+void MaterialStreamCycle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    auto& s = dynamic_cast<QX_MATERIALSTREAM&>(*MATERIALSTREAMFactory());
+    QX_LOGICALPARAMETER reverse{true};
+    if (connected) {
+        Fix(s.IN_F.m_IsConnected, "true");
+        Fix(s.PDRIVEN, "true");
+        Fix(reverse, "true");
+        s.GLOBALRFLOW.HostLink(&reverse);
+    }
+    bench::LinkGlobals(s);
+    StreamCycle(state, s, names);
     s.GLOBALRFLOW.HostLink(nullptr);
     s.Release();
 }
@@ -827,36 +831,6 @@ void PolymerStreamSettle(benchmark::State& state) {
 }
 BENCHMARK(PolymerStreamSettle)->Name("PolymerStream/Settle")->RangeMultiplier(10)->Range(10, 1000);
 
-// A settled polymer stream's full cycle: a round, then both passes, tokens into a buffer. The time
-// per token written is the figure to keep flat.
-void PolymerStreamCycleOf(benchmark::State& state, QX_POLYMERSTREAM& s, const KWValue& names) {
-    ForEachModel(s, 0, [&](QX_ModelType& m, int) {
-        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(m.ComponentList())) list->Components().HostSetContents(names);
-    });
-    for (int round = 0; round < 3; ++round) StreamRound(s, names);
-    std::vector<ztv::Token> buffer(size_t(1) << 24);
-    size_t tokens = 0;
-    int64_t i = 0;
-    for (auto _ : state) {
-        StreamRound(s, names);
-        ztv::TokenSink sink{buffer.data(), buffer.data() + buffer.size(), 0};
-        ztv::SetTokenSink(&sink);
-        QX_ModelType::m_stLastGroup = 0;
-        benchmark::DoNotOptimize(s.SetUpEquations());
-        ztv::SetPatternLimit(g_pattern.data() + g_pattern.size());
-        int64_t* pattern = g_pattern.data();
-        int64_t* pattern2 = nullptr;
-        benchmark::DoNotOptimize(s.JacPattern(pattern, pattern2, nullptr));
-        ztv::SetTokenSink(nullptr);
-        tokens = size_t(sink.next - buffer.data());
-        TrimLog(state, ++i);
-    }
-    state.counters["tokens"] = double(tokens);
-    state.counters["time_per_token"] =
-        benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    s.Release();
-}
-
 // The full cycle of a settled polymer feed with two sites, three segments, every attribute selected,
 // derived attributes and the distribution on.
 void PolymerStreamAttributesCycle(benchmark::State& state) {
@@ -882,7 +856,8 @@ void PolymerStreamAttributesCycle(benchmark::State& state) {
                            "SLCB", "SSCB", "SATFLOW", "LSSFLOW", "LSEFLOW", "LSSMOM", "ASSFLOW", "ASEFLOW", "ASSMOM",
                            "DSSFLOW", "DSEFLOW", "DSSMOM"}));
     options.HostSetOption("CATA-ATT", texts({"CPSFLOW", "CDSFLOW", "CVSFLOW", "CISFLOW", "P0FLOW", "PT0FLOW", "CIONFLOW"}));
-    PolymerStreamCycleOf(state, s, names);
+    StreamCycle(state, s, names);
+    s.Release();
 }
 
 // The full cycle of a feed with the defaults, or of a stream whose inlet is connected.
@@ -892,7 +867,8 @@ void PolymerStreamCycle(benchmark::State& state) {
     auto& s = dynamic_cast<QX_POLYMERSTREAM&>(*POLYMERSTREAMFactory());
     if (connected) Fix(s.IN_F.m_IsConnected, "true");
     bench::LinkGlobals(s);
-    PolymerStreamCycleOf(state, s, names);
+    StreamCycle(state, s, names);
+    s.Release();
 }
 BENCHMARK(PolymerStreamAttributesCycle)->Name("PolymerStream/Attributes/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(PolymerStreamCycle<false>)->Name("PolymerStream/Feed/Cycle")->RangeMultiplier(10)->Range(10, 1000);
