@@ -559,4 +559,51 @@ TEST_F(PowerLaw, ProductsLeaveOneOut) {
     EXPECT_EQ(dft_("R1").v(), 1.0);
 }
 
+// The programs as written, constants in their kinds (reals with a point or an exponent, integers
+// without): the scaled reference-temperature constant, the partial-pressure power term, the
+// user-specified constants and the rate per catalyst weight.
+TEST_F(PowerLaw, ProgramsKeepTheirTermsAndConstantKinds) {
+    Options o;
+    o.kmethod = "Reference";
+    o.cbasis = "Partial pressure";
+    o.presunit = "N/sqm";
+    o.reversible = "Yes";
+    o.revparamcalc = "User-Specified";
+    o.rbasis = "Cat-Wt";
+    o.forward = "A";
+    QX_POWERLAWRXNRATE& m = Make(o);
+    EXPECT_THAT(testing_support::ProgramTexts(m),
+                ElementsAre(
+                            "RateConstantP@0: Subtract Divide K(\"R1\") Add 1e-35 RXNPARAM(\"R1\").PRE_EXP Multiply "
+                            "RaiseToPower Divide Add T C_TO_K Add RXNPARAM(\"R1\").TREF C_TO_K "
+                            "RXNPARAM(\"R1\").TEMP_EXP Exp Negate Multiply Divide Multiply 1e+06 "
+                            "RXNPARAM(\"R1\").ACT_ENERGY R Subtract Divide 1 Add T C_TO_K Divide 1 Add "
+                            "RXNPARAM(\"R1\").TREF C_TO_K",
+                            "QX_Eqn6@1: Subtract CONCUSER(\"A\") Divide Subtract DRVFORCE(1).CONC(\"A\") "
+                            "RXNPARAM(\"R1\").CONCUNITCONV2 RXNPARAM(\"R1\").CONCUNITCONV1",
+                            "QX_Eqn6@2: Subtract CONCUSER(\"C\") Divide Subtract DRVFORCE(1).CONC(\"C\") "
+                            "RXNPARAM(\"R1\").CONCUNITCONV2 RXNPARAM(\"R1\").CONCUNITCONV1",
+                            "QX_Eqn7@3: Negate Multiply 0.001 Multiply RXNPARAM(\"R1\").CONCUNITCONV1 Subtract "
+                            "COMPDRVFORCETERM(\"A\") RaiseToPower Max CONCUSER(\"A\") 1e-35 "
+                            "RXNPARAM(\"R1\").EXPONENT(\"A\")",
+                            "DFTerm@4: Subtract DRVFORCETERM(\"R1\") Multiply Multiply Divide 1.0 DRVSCALE DFC ProductList COMPDRVFORCETERM(\"A\") EndList",
+                            "DFConst@5: Subtract DFC Exp Add Add RXNPARAM(\"R1\").POWERLAW(1).AF Divide "
+                            "RXNPARAM(\"R1\").POWERLAW(1).BF Add T C_TO_K Add Multiply "
+                            "RXNPARAM(\"R1\").POWERLAW(1).CF Ln Add T C_TO_K Multiply RXNPARAM(\"R1\").POWERLAW(1).DF "
+                            "Add T C_TO_K",
+                            "DFConstRev@6: Subtract DFCREV Exp Add Add RXNPARAM(\"R1\").POWERLAW(1).AR Divide "
+                            "RXNPARAM(\"R1\").POWERLAW(1).BR Add T C_TO_K Add Multiply "
+                            "RXNPARAM(\"R1\").POWERLAW(1).CR Ln Add T C_TO_K Multiply RXNPARAM(\"R1\").POWERLAW(1).DR "
+                            "Add T C_TO_K",
+                            "RateConstantRev@7: Subtract KREV(\"R1\") K(\"R1\")",
+                            "QX_Eqn17@8: Subtract 1 Divide COMPDRVFORCETERMREV(\"C\") RaiseToPower Max "
+                            "CONCUSER(\"C\") 1e-35 RXNPARAM(\"R1\").EXPONENTREV(\"C\")",
+                            "DFTermrev@9: Subtract DRVFORCETERMREV(\"R1\") Multiply Multiply Divide 1.0 DRVSCALE DFCREV ProductList COMPDRVFORCETERMREV(\"C\") EndList",
+                            "ReactionRate@10: Subtract Multiply RATE(\"R1\") HOLDUP(\"Liquid\") Multiply Multiply "
+                            "HR_TO_S RXNPARAM(\"R1\").RATEUNITCONV Multiply Multiply DRVSCALE Subtract 1.0 "
+                            "IRXNCFGMODEL(1).BEDVOIDAGE Multiply Multiply IRXNCFGMODEL(1).CATDENSITY "
+                            "CATEFF(\"Liquid\") Subtract Multiply K(\"R1\") DRVFORCETERM(\"R1\") Multiply "
+                            "KREV(\"R1\") DRVFORCETERMREV(\"R1\")"));
+}
+
 }  // namespace
