@@ -30,6 +30,7 @@
 #include "tessel/reactions/classes.h"
 #include "tessel/reactions/concentration.h"
 #include "tessel/reactions/heat.h"
+#include "tessel/reactions/power_law.h"
 #include "tessel/streams/material.h"
 #include "tessel/streams/polymer.h"
 #include "tessel/streams/sensor.h"
@@ -67,6 +68,8 @@ extern "C" QX_Containable* CALCDHRXNFactory();
 extern "C" QX_Containable* MF2CONCFactory();
 // GLHHW class adsorption model.
 extern "C" QX_Containable* GLHHWCLSDISTFactory();
+// Power-law and LHHW kinetics.
+extern "C" QX_Containable* POWERLAWRXNRATEFactory();
 
 namespace {
 
@@ -555,6 +558,80 @@ void AdsorptionClass(QX_ModelType& m, const benchmark::State& state) {
 }
 BENCHMARK(FullLife<GLHHWCLSDISTFactory, AdsorptionClass>)->Name("GlhhwClass/TwoTerms/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<GLHHWCLSDISTFactory, AdsorptionClass>)->Name("GlhhwClass/TwoTerms/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- power-law rate ----
+// A configuration with one reversible power-law reaction whose forward and reverse sides run over
+// every component, and what a reaction model gives the rate model; one per number of components.
+struct PowerLawEnclosing {
+    explicit PowerLawEnclosing(const KWValue& names) {
+        std::string all;
+        for (const KWValue::Member& m : names.members()) (all += m.text) += ",";
+        cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
+        cfg->m_ComponentList.Components().HostSetContents(names);
+        Fix(cfg->RXNSET, "R1");
+        std::function<void(QX_Containable&, bool)> each = [&](QX_Containable& o, bool assign) {
+            if (auto* m = dynamic_cast<QX_ModelType*>(&o)) assign ? (void)m->ExecuteAssignments(1, 0) : m->SetDims();
+            for (size_t i = 0; i < o.HostChildren().size(); ++i) each(*o.HostChildren()[i], assign);
+        };
+        for (int round = 0; round < 4; ++round) {
+            each(*cfg, false);
+            if (auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find("R1"))) {
+                Fix(r->ACTIVECOMPS, all.c_str());
+                Fix(r->REVERSIBLE, "Yes");
+                Fix(r->REVPARAMCALC, "User-Specified");
+            }
+            each(*cfg, true);
+        }
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        drvforce.SetDim(one);
+        drvforce(1).m_ComponentList.Components().HostSetContents(names);
+        drvforce(1).SetDims();
+        models.SetDim(one);
+        models(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, "Standard");
+        for (auto* a : {&k, &krev, &dft, &dftrev}) a->SetDim(cfg->RXNSET);
+        rate.SetDim(cfg->RXNSET);
+        irxn.SetFromText(QX_AttributeKind::Value, "R1");
+        icfg.SetCurrentValue(1);
+        itype.SetCurrentValue(1);
+    }
+    ~PowerLawEnclosing() { cfg->Release(); }
+    QX_ZELRXNCFG* cfg;
+    QX_STRINGPARAMETER irxn{true};
+    QX_INTEGERPARAMETER icfg{true}, itype{true};
+    QX_INTEGERSET one;
+    QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC> drvforce;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+    QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE> k, krev, dft, dftrev;
+    QX_ARRAY_S<QX_REACTION, QX_REACTION> rate;
+    QX_TEMPERATURE t{true};
+};
+void PowerLawReaction(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<PowerLawEnclosing>> enclosing;
+    const KWValue names = bench::ComponentNames(state.range(0));
+    std::unique_ptr<PowerLawEnclosing>& e = enclosing[state.range(0)];
+    if (!e) e = std::make_unique<PowerLawEnclosing>(names);
+    const std::string name = "POWERLAW" + std::to_string(state.range(0));
+    ztv::NameGlobalStructure(name.c_str(), e->cfg);
+    auto& r = dynamic_cast<QX_POWERLAWRXNRATE&>(m);
+    r.m_ComponentList.Components().HostSetContents(names);
+    r.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
+    r.IRXN.HostLink(&e->irxn);
+    r.ICFG.HostLink(&e->icfg);
+    r.IRXNCONCTYPE.HostLink(&e->itype);
+    r.DRVFORCE.HostLink(&e->drvforce);
+    r.IRXNCFGMODEL.HostLink(&e->models);
+    r.K.HostLink(&e->k);
+    r.KREV.HostLink(&e->krev);
+    r.DRVFORCETERM.HostLink(&e->dft);
+    r.DRVFORCETERMREV.HostLink(&e->dftrev);
+    r.RATE.HostLink(&e->rate);
+    r.T.HostLink(&e->t);
+    // The power terms and the concentrations in user units exist from the second round on.
+    r.SetDims();
+    r.ExecuteAssignments(1, 0);
+}
+BENCHMARK(FullLife<POWERLAWRXNRATEFactory, PowerLawReaction>)->Name("PowerLaw/Reversible/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<POWERLAWRXNRATEFactory, PowerLawReaction>)->Name("PowerLaw/Reversible/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);

@@ -809,6 +809,56 @@ TEST(HostDescribe, EquilibriumConstantOverAStandInReaction) {
     ExpectEachOk(checks);
 }
 
+// The power-law rate described alone: the reaction, its configuration, the configuration model's
+// power method and the reaction model's elements through --set. It shows the rate constant, power,
+// driving-force, reverse and rate equations and starts CONCUSER from the concentration given; it
+// checks under each option.
+TEST(HostDescribe, PowerLawRateOverAStandInReaction) {
+    const std::vector<std::string> reaction = {
+        "--components", "A,B,C", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1", "--set",
+        "IRXNCFG.RXNPARAM(\"R1\").ACTIVECOMPS=A,B", "--set", "IRXNCFG.RXNPARAM(\"R1\").PRODUCTS=C", "--set", "ICFG=1",
+        "--set", "IRXNCONCTYPE=1", "--set", "DRVFORCE(1).CONC(\"A\")=2", "--set", "K(\"R1\")=1", "--set", "KREV(\"R1\")=0",
+        "--set", "KEQ(\"R1\")=2", "--set", "LNKEQ(\"R1\")=0.7", "--set", "DRVFORCETERM(\"R1\")=1", "--set",
+        "DRVFORCETERMREV(\"R1\")=0", "--set", "RATE(\"R1\")=0", "--set", "HOLDUP(\"Vapor\")=0.5", "--set",
+        "CATEFF(\"Vapor\")=1"};
+    auto with = [&](std::vector<std::string> head, const std::vector<std::string>& options) {
+        head.insert(head.end(), reaction.begin(), reaction.end());
+        head.insert(head.end(), options.begin(), options.end());
+        return head;
+    };
+    Result run = Host(with({"describe", "POWERLAWRXNRATE"},
+                           {"--set", "IRXNCFG.RXNPARAM(\"R1\").REVERSIBLE=Yes", "--set",
+                            "IRXNCFGMODEL(1).POWMETHOD=Standard", "--json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    std::vector<std::string> names;
+    for (const json& e : d["equations"]) names.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"RateConstant", "QX_Eqn6", "QX_Eqn6", "QX_Eqn6", "QX_Eqn8", "QX_Eqn8",
+                                               "DFTerm", "QX_Eqn14", "QX_Eqn15", "QX_Eqn16", "QX_Eqn17", "QX_Eqn17",
+                                               "QX_Eqn17", "DFTermrev", "ReactionRate"}));
+    bool started = false;
+    for (const json& a : d["assignments"])
+        started = started || (a["target"] == "CONCUSER(\"A\")" && a["attribute"] == "VALUE" && a["ordinal"] == 19 &&
+                               a["value"] == 2.0 && a["applied"] == true);
+    EXPECT_TRUE(started);
+
+    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    for (const char* method : {"Standard", "Procedure"})
+        for (const char* reversible : {"No", "Yes"})
+            for (const char* reverse : {"Automatic", "User-Specified"})
+                checks.push_back({with({"check", "POWERLAWRXNRATE"},
+                                       {"--set", std::string("IRXNCFGMODEL(1).POWMETHOD=") + method, "--set",
+                                        std::string("IRXNCFG.RXNPARAM(\"R1\").REVERSIBLE=") + reversible, "--set",
+                                        std::string("IRXNCFG.RXNPARAM(\"R1\").REVPARAMCALC=") + reverse}),
+                                  "POWERLAWRXNRATE: ok\n"});
+    checks.push_back({with({"check", "POWERLAWRXNRATE"},
+                           {"--set", "IRXNCFG.RXNPARAM(\"R1\").CBASIS=Partial pressure", "--set",
+                            "IRXNCFG.RXNPARAM(\"R1\").PRESUNIT=N/sqm", "--set", "IRXNCFG.RXNPARAM(\"R1\").RBASIS=Cat-Wt",
+                            "--set", "IRXNCFG.RXNPARAM(\"R1\").PHASE=Vapor"}),
+                      "POWERLAWRXNRATE: ok\n"});
+    ExpectEachOk(checks);
+}
+
 TEST(HostDescribe, ElectrolyteFlashOverBrineWritesTheSaltEquations) {
     const std::vector<std::string> brine = {
         "--components", "WATER,NA+,CL-,NACL", "--set", "CHEM.NRXN=1", "--set", "CHEM.NSRXN=1", "--set",

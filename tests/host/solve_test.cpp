@@ -479,6 +479,17 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
              s.Set("IRXNCFG.RXNPARAM(\"R1\").KEQCOEF(1,1)", 2.0).Set("KEQ(\"R1\")", 1.0).Set("LNKEQ(\"R1\")", 0.0);
              s.Fix("T", 60.0);
          }},
+        // Power-law and LHHW kinetics: without a reaction they write nothing; the case gives what a
+        // reaction model would (its elements, concentrations and temperature).
+        {"POWERLAWRXNRATE", kBT, "",
+         [](Solve& s) {
+             s.Set("IRXN", "R1").Set("IRXNCFG.RXNSET", "R1").Set("IRXNCFG.RXNPARAM(\"R1\").ACTIVECOMPS", "BENZENE,TOLUENE");
+             s.Set("IRXNCFG.RXNPARAM(\"R1\").PRE_EXP", 50.0).Set("IRXNCFG.RXNPARAM(\"R1\").REVERSIBLE", "Yes");
+             s.Set("IRXNCFG.RXNPARAM(\"R1\").REVPARAMCALC", "User-Specified").Set("ICFG", 1).Set("IRXNCONCTYPE", 1);
+             s.Set("IRXNCFGMODEL(1).POWMETHOD", "Standard");
+             for (const char* e : {"K", "KREV", "DRVFORCETERM", "DRVFORCETERMREV", "RATE"}) s.Set(std::string(e) + "(\"R1\")", 1.0);
+             s.Fix("T", 60.0).Fix("DRVFORCE(1).CONC(\"BENZENE\")", 2.0).Fix("DRVFORCE(1).CONC(\"TOLUENE\")", 0.5);
+         }},
         {"GLHHWCLSDIST", kBT, "", nullptr},
         {"ZELCLSDISTUNION", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},

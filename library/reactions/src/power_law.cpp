@@ -1,0 +1,413 @@
+#include "tessel/reactions/power_law.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "tessel/procedures/utility.h"
+#include "tessel/reactions/common.h"
+
+QX_CONTAINER_DEFINE(QX_POWERLAWRXNRATE, "Model", "POWERLAWRXNRATE", QX_POWERLAWRXNRATE_MEMBERS)
+QX_EXPORT_TYPE(QX_POWERLAWRXNRATE, POWERLAWRXNRATE)
+template class QX_ARRAY_I<QX_POWERLAWRXNRATE, QX_POWERLAWRXNRATE>;
+template class QX_External<QX_POWERLAWRXNRATE>;
+template class QX_Virtual<QX_POWERLAWRXNRATE>;
+template class QX_External<QX_ARRAY_I<QX_POWERLAWRXNRATE, QX_POWERLAWRXNRATE>>;
+template class QX_Virtual<QX_ARRAY_I<QX_POWERLAWRXNRATE, QX_POWERLAWRXNRATE>>;
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::reactions::Find;
+using tessel::reactions::Is;
+
+namespace {
+
+// What a reference or a global stands for; null while the host has not linked it.
+template <class T, class M>
+T* Linked(M& member) {
+    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return static_cast<T*>(member.GlobalLink());
+    else return static_cast<T*>(member.ExternalLink());
+}
+
+// The element of a referenced array at `key`; null while either is missing.
+template <class Element, class Array, class Reference, class Key>
+Element* At(Reference& reference, Key key) {
+    auto* array = Linked<Array>(reference);
+    return array ? Find<Element>(*array, key) : nullptr;
+}
+using Large = QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE>;
+using Fractions = QX_ARRAY_S<QX_FRACTION, QX_FRACTION>;
+
+// The starting value of a power term: a negative concentration (a gauge unit's) starts like 0.
+double Power(double conc, double exponent) { return std::pow(std::max(conc, 0.0) + 1e-35, exponent); }
+
+// The product of factor(c) over `set`, leaving out the member at 0-based position n.
+template <class Factor>
+double Product(const QX_SetValue& set, int n, Factor&& factor) {
+    double product = 1.0;
+    int skip = n;
+    for (QX_StringSetIter c(set); c.Next(); --skip)
+        if (skip != 0) product *= factor(c.v());
+    return product;
+}
+
+}  // namespace
+
+namespace tessel::reactions {
+
+QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_ExternalBase& reaction,
+                          QX_STRINGSET QX_ZELRXNPARAMUNION::*set) {
+    thread_local QX_STRINGSET none(true);   // never given a member
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
+    auto* name = static_cast<QX_STRINGPARAMETER*>(reaction.ExternalLink());
+    auto* record = cfg && name && name->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, name->v()) : nullptr;
+    return record ? record->*set : none;
+}
+
+}  // namespace tessel::reactions
+
+QX_ZELRXNPARAMUNION* QX_POWERLAWRXNRATE::Record() {
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+}
+
+void QX_POWERLAWRXNRATE::Globals(Assigner& a) {
+    if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
+    if (auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K)) a.set(2, *cToK, 273.15);
+    if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
+    if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
+}
+
+namespace {
+// EQUILCALC's keys: {1} for a reversible reaction whose reverse constants follow from KEQ.
+QX_IntSetValue Automatic(QX_ZELRXNPARAMUNION* p) {
+    return QX_IntSetValue(1, p && Is(p->REVERSIBLE.v(), "Yes") && Is(p->REVPARAMCALC.v(), "Automatic") ? 1 : 0);
+}
+}  // namespace
+
+void QX_POWERLAWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, Automatic(Record())); }
+
+// Starting values computed as the equations compute them. A statement needing an element the
+// configuration or the enclosing model lacks is skipped on its own.
+void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
+    QX_ZELRXNPARAMUNION* p = Record();
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    const char* reaction = irxn ? irxn->v() : nullptr;
+    auto atReaction = [&](auto& reference) -> QX_POS_LARGE* {
+        return reaction ? At<QX_POS_LARGE, Large>(reference, reaction) : nullptr;
+    };
+    auto* t = Linked<QX_TEMPERATURE>(T);
+    auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
+    auto* r = Linked<QX_REALPARAMETER>(R);
+    auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
+    QX_POS_LARGE* k = atReaction(K);
+    QX_POS_LARGE* krev = atReaction(KREV);
+    QX_POS_LARGE* dft = atReaction(DRVFORCETERM);
+    QX_POS_LARGE* dftrev = atReaction(DRVFORCETERMREV);
+    auto* keq = reaction ? At<QX_NOTYPE, QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(KEQ, reaction) : nullptr;
+    auto* rate = reaction ? At<QX_REACTION, QX_ARRAY_S<QX_REACTION, QX_REACTION>>(RATE, reaction) : nullptr;
+    auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+    auto* cfgm = icfg ? At<QX_ZELRXNCFGMODEL, QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL, int(icfg->v()))
+                      : nullptr;
+    auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
+    auto* conc = itype ? At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(itype->v())) : nullptr;
+    const double tk = t && cToK ? t->v() + cToK->v() : 0.0;
+    const bool temperature = t && cToK;
+
+    a.set(6, DFC, 1.0);
+    a.set(7, DFCREV, 0.0);
+    for (QX_IntegerSetIter i(Automatic(p)); i.Next();)
+        if (auto* m = Find<QX_CALCKEQ>(EQUILCALC, int(i.v()))) tessel::reactions::HandDown(a, 8, IRXNCFG, m->IRXNCFG);
+    if (p) {
+        for (QX_StringSetIter c(p->ACTIVECOMPS.v()); c.Next();)
+            if (auto* x = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c.v())) a.set(9, x->LOWER(), int32_t(0));
+        for (QX_StringSetIter c(p->ACTIVECOMPSREV.v()); c.Next();)
+            if (auto* x = Find<QX_REALVARIABLE>(COMPDRVFORCETERMREV, c.v())) a.set(10, x->LOWER(), int32_t(0));
+        QX_SetValue both(p->ACTIVECOMPS.v());
+        both += p->ACTIVECOMPSREV.v();
+        a.set(11, ACTIVECOMPS, both);
+    }
+    for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();)
+        if (auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v())) a.set(12, x->LOWER(), int32_t(0));
+    a.set(13, DRVSCALE.SPEC(), QX_SpecType(4));
+    a.set(14, DRVSCALE, 1.0);
+    if (!p) return;
+
+    if (k) {
+        if (Is(p->KMETHOD.v(), "Standard")) {
+            if (temperature && r)
+                a.set(15, *k, p->PRE_EXP.v() * std::pow(tk, p->TEMP_EXP.v()) * std::exp(-1000000.0 * p->ACT_ENERGY.v() / (r->v() * tk)));
+        } else if (Is(p->KMETHOD.v(), "Reference")) {
+            if (temperature && r) {
+                const double tref = p->TREF.v() + cToK->v();
+                a.set(16, *k, p->PRE_EXP.v() * std::pow(tk / tref, p->TEMP_EXP.v()) *
+                                  std::exp(-(1000000.0 * p->ACT_ENERGY.v() / r->v() * (1 / tk - 1 / tref))));
+            }
+        } else {
+            a.set(17, *k, int32_t(0));
+        }
+    }
+    const double conv1 = p->CONCUNITCONV1.v(), conv2 = p->CONCUNITCONV2.v();
+    if (Is(p->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
+        for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();)
+            if (auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v())) a.set(18, x->LOWER(), -1 * conv2 / conv1);
+    if (conc)
+        for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();) {
+            auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v());
+            auto* cc = Find<QX_POS_LARGE>(conc->CONC, c.v());
+            if (x && cc) a.set(19, *x, (cc->v() - conv2) / conv1);
+        }
+    auto powers = [&](int32_t ordinal, const QX_SetValue& set, auto& terms, auto& exponents) {
+        for (QX_StringSetIter c(set); c.Next();) {
+            auto* x = Find<QX_REALVARIABLE>(terms, c.v());
+            auto* u = Find<QX_REALVARIABLE>(CONCUSER, c.v());
+            auto* e = Find<QX_REALVARIABLE>(exponents, c.v());
+            if (x && u && e) a.set(ordinal, *x, Power(u->v(), e->v()));
+        }
+    };
+    powers(20, p->ACTIVECOMPS.v(), COMPDRVFORCETERM, p->EXPONENT);
+    if (Is(p->CBASIS.v(), "Partial pressure") && Is(p->PRESUNIT.v(), "N/sqm")) {
+        if (Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(21, DRVSCALE, Prod0000000009ABC930(-1));
+    } else {
+        a.set(22, DRVSCALE, 1.0);
+    }
+    if (dft) a.set(23, *dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009ABD1F0(-1));
+    const bool reversible = Is(p->REVERSIBLE.v(), "Yes");
+    if (reversible) {
+        if (Is(p->REVPARAMCALC.v(), "User-Specified")) {
+            auto* pl = Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1);
+            if (pl && temperature) {
+                a.set(24, DFC, std::exp(pl->AF.v() + pl->BF.v() / tk + (pl->CF.v() * std::log(tk) + pl->DF.v() * tk)));
+                a.set(25, DFCREV, std::exp(pl->AR.v() + pl->BR.v() / tk + (pl->CR.v() * std::log(tk) + pl->DR.v() * tk)));
+            }
+            if (krev && k) a.set(26, *krev, k->v());
+        } else {
+            a.set(27, DFC, 1.0);
+            a.set(28, DFCREV, 1.0);
+            if (krev && k && keq) a.set(29, *krev, k->v() / (1e-5 + keq->v()));
+        }
+        powers(30, p->ACTIVECOMPSREV.v(), COMPDRVFORCETERMREV, p->EXPONENTREV);
+        if (dftrev) a.set(31, *dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AA2F30(-1));
+    } else {
+        a.set(32, DFC, 1.0);
+        if (dftrev) a.set(33, *dftrev, 0.0);
+        if (krev) a.set(34, *krev, 0.0);
+    }
+    if (!rate || !hrToS || !k || !krev || !dft || !dftrev) return;
+    const double net = k->v() * dft->v() - krev->v() * dftrev->v();
+    const double conv = p->RATEUNITCONV.v();
+    if (Is(p->RBASIS.v(), "Reac-Vol")) {
+        a.set(35, *rate, hrToS->v() * conv * (DRVSCALE.v() * net));
+    } else if (Is(p->RBASIS.v(), "Cat-Wt")) {
+        const char* ph = p->PHASE.v();
+        auto* holdup = ph ? At<QX_FRACTION, Fractions>(HOLDUP, ph) : nullptr;
+        auto* cateff = ph ? At<QX_FRACTION, Fractions>(CATEFF, ph) : nullptr;
+        if (holdup && cateff && cfgm)
+            a.set(36, *rate, 1 / (1e-5 + holdup->v()) * hrToS->v() * (conv * DRVSCALE.v()) *
+                                 ((1 - cfgm->BEDVOIDAGE.v()) * cfgm->CATDENSITY.v()) * cateff->v() * net);
+    }
+}
+
+// The branches follow the reaction's options and the configuration model's POWMETHOD. A statement
+// needing an element the configuration or the enclosing model lacks is skipped on its own.
+void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
+    QX_ZELRXNPARAMUNION* p = Record();
+    if (!p) return;
+    const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
+    QX_POS_LARGE* k = At<QX_POS_LARGE, Large>(K, reaction);
+    QX_POS_LARGE* krev = At<QX_POS_LARGE, Large>(KREV, reaction);
+    QX_POS_LARGE* dft = At<QX_POS_LARGE, Large>(DRVFORCETERM, reaction);
+    QX_POS_LARGE* dftrev = At<QX_POS_LARGE, Large>(DRVFORCETERMREV, reaction);
+    auto* keq = At<QX_NOTYPE, QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(KEQ, reaction);
+    auto* rate = At<QX_REACTION, QX_ARRAY_S<QX_REACTION, QX_REACTION>>(RATE, reaction);
+    auto* t = Linked<QX_TEMPERATURE>(T);
+    auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
+    auto* r = Linked<QX_REALPARAMETER>(R);
+    auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
+    auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+    auto* cfgm = icfg ? At<QX_ZELRXNCFGMODEL, QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL, int(e.val(*icfg)))
+                      : nullptr;
+    auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
+    const bool temperature = t && cToK;
+    const auto tk = [&] { e.put(Add, *t, *cToK); };
+
+    // Group 1, the rate constant.
+    const bool scaled = Is(e.val(p->CBASIS), "Partial pressure") && Is(e.val(p->PRESUNIT), "N/sqm");
+    const char* kmethod = e.val(p->KMETHOD);
+    if (Is(kmethod, "Standard")) {
+        if (k && temperature && r) {
+            const auto arrhenius = [&] {
+                e.put(Multiply, RaiseToPower, tk, p->TEMP_EXP, Exp, Divide, Multiply, -1000000.0, p->ACT_ENERGY, Multiply,
+                      *r, tk);
+            };
+            if (scaled) e.eq("RateConstantP", 1, Subtract, Divide, *k, Add, 1.0e-35, p->PRE_EXP, arrhenius);
+            else
+                e.eq("RateConstant", 1, Subtract, *k, Multiply, Multiply, p->PRE_EXP, RaiseToPower, tk, p->TEMP_EXP, Exp,
+                     Divide, Multiply, -1000000.0, p->ACT_ENERGY, Multiply, *r, tk);
+        }
+    } else if (Is(kmethod, "Reference")) {
+        if (k && temperature && r) {
+            const auto tref = [&] { e.put(Add, p->TREF, *cToK); };
+            const auto ratio = [&] { e.put(RaiseToPower, Divide, tk, tref, p->TEMP_EXP); };
+            const auto exponential = [&] {
+                e.put(Exp, Negate, Multiply, Divide, Multiply, 1000000.0, p->ACT_ENERGY, *r, Subtract, Divide, 1, tk, Divide,
+                      1, tref);
+            };
+            if (scaled) e.eq("RateConstantP", 1, Subtract, Divide, *k, Add, 1.0e-35, p->PRE_EXP, Multiply, ratio, exponential);
+            else e.eq("RateConstant", 1, Subtract, *k, Multiply, Multiply, p->PRE_EXP, ratio, exponential);
+        }
+    } else if (k) {
+        e.eq("RateConstant", 1, Identity, *k);
+    }
+
+    // Group 2, the concentrations in the rate expression's units.
+    const QX_SetValue& active = e.val(ACTIVECOMPS);
+    if (itype) {
+        QX_IntSetValue types(1, 0);   // {IRXNCONCTYPE}
+        types += int32_t(e.val(*itype));
+        for (QX_StringSetIter i(active); i.Next();)
+            for (QX_IntegerSetIter j(types); j.Next();) {
+                auto* user = Find<QX_REALVARIABLE>(CONCUSER, i.v());
+                auto* m = At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(j.v()));
+                auto* conc = m ? Find<QX_POS_LARGE>(m->CONC, i.v()) : nullptr;
+                if (user && conc)
+                    e.eq(6, 2, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
+            }
+    }
+
+    // The power terms of a side: explicit, or the power procedure's.
+    const bool standard = cfgm && Is(e.val(cfgm->POWMETHOD), "Standard");
+    const bool pressure = Is(e.val(p->CBASIS), "Partial pressure") || Is(e.val(p->CBASIS), "Fugacity");
+    const auto powers = [&](const QX_SetValue& set, auto& terms, auto& exponents, int g, auto&& explicitForm, int call,
+                            int32_t statement) {
+        for (QX_StringSetIter i(set); i.Next();) {
+            auto* x = Find<QX_REALVARIABLE>(terms, i.v());
+            auto* u = Find<QX_REALVARIABLE>(CONCUSER, i.v());
+            auto* ex = Find<QX_REALVARIABLE>(exponents, i.v());
+            if (!x || !u || !ex || !cfgm) continue;
+            if (standard) explicitForm(*x, *u, *ex);
+            else
+                e.call<QXProc_PPOW>(call, g, EquationWriter::Site{.statement = statement}, [&](QX_DynamicProcExtensions& a) {
+                    a.Argument(*u);
+                    a.Argument(*ex);
+                    a.Argument(cfgm->EPSPOW);
+                    a.Argument(*x);
+                });
+        }
+    };
+    const auto product = [&e](const QX_SetValue& set, auto& terms) {
+        return [&e, set = &set, terms = &terms] {
+            e.list<QX_StringSetIter>(ProductList, *set,
+                                     [&](QX_StringSetIter& i) { e.put(*Find<QX_REALVARIABLE>(*terms, i.v())); });
+        };
+    };
+    const auto complete = [&](const QX_SetValue& set, auto& terms) {
+        for (QX_StringSetIter i(set); i.Next();)
+            if (!Find<QX_REALVARIABLE>(terms, i.v())) return false;
+        return true;
+    };
+
+    // Group 3, the forward power terms; group 4, the forward driving force.
+    const QX_SetValue& forward = e.val(p->ACTIVECOMPS);
+    powers(forward, COMPDRVFORCETERM, p->EXPONENT, 3,
+           [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
+               if (pressure)
+                   e.eq(7, 3, Negate, Multiply, 0.001, Multiply, p->CONCUNITCONV1, Subtract, x, RaiseToPower, Max, u, 1.0e-35, ex);
+               else e.eq(8, 3, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35, ex);
+           },
+           9, 178732192);
+    if (dft && complete(forward, COMPDRVFORCETERM))
+        e.eq("DFTerm", 4, Subtract, *dft, Multiply, Multiply, Divide, 1.0, DRVSCALE, DFC, product(forward, COMPDRVFORCETERM));
+
+    // Group 5, the reverse side.
+    // exp(a + b/Tk + c ln Tk + d Tk)
+    const auto tkOf = [&](QX_REALVARIABLE& a0, QX_REALVARIABLE& b, QX_REALVARIABLE& c, QX_REALVARIABLE& d) {
+        return [&e, tk, a0 = &a0, b = &b, c = &c, d = &d] {
+            e.put(Exp, Add, Add, *a0, Divide, *b, tk, Add, Multiply, *c, Ln, tk, Multiply, *d, tk);
+        };
+    };
+    if (Is(e.val(p->REVERSIBLE), "Yes")) {
+        if (Is(e.val(p->REVPARAMCALC), "User-Specified")) {
+            if (auto* pl = Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1); pl && temperature) {
+                e.eq("DFConst", 5, Subtract, DFC, tkOf(pl->AF, pl->BF, pl->CF, pl->DF));
+                e.eq("DFConstRev", 5, Subtract, DFCREV, tkOf(pl->AR, pl->BR, pl->CR, pl->DR));
+            }
+            if (krev && k) e.eq("RateConstantRev", 5, Subtract, *krev, *k);
+        } else {
+            e.eq(14, 5, Add, -1.0, DFC);
+            e.eq(15, 5, Add, -1.0, DFCREV);
+            if (krev && keq && k) e.eq(16, 5, Subtract, Multiply, *krev, *keq, *k);
+        }
+        const QX_SetValue& reverse = e.val(p->ACTIVECOMPSREV);
+        powers(reverse, COMPDRVFORCETERMREV, p->EXPONENTREV, 5,
+               [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
+                   e.eq(17, 5, Subtract, 1, Divide, x, RaiseToPower, Max, u, 1.0e-35, ex);
+               },
+               18, 178730400);
+        if (dftrev && complete(reverse, COMPDRVFORCETERMREV))
+            e.eq("DFTermrev", 5, Subtract, *dftrev, Multiply, Multiply, Divide, 1.0, DRVSCALE, DFCREV,
+                 product(reverse, COMPDRVFORCETERMREV));
+    } else {
+        e.eq(20, 5, Add, -1.0, DFC);
+        if (dftrev) e.eq(21, 5, Identity, *dftrev);
+        if (krev) e.eq(22, 5, Identity, *krev);
+    }
+
+    // Group 6, the rate.
+    if (!rate || !hrToS || !k || !krev || !dft || !dftrev) return;
+    const auto net = [&] { e.put(Subtract, Multiply, *k, *dft, Multiply, *krev, *dftrev); };
+    const char* rbasis = e.val(p->RBASIS);
+    if (Is(rbasis, "Reac-Vol")) {
+        e.eq("ReactionRate", 6, Subtract, *rate, Multiply, Multiply, *hrToS, p->RATEUNITCONV, Multiply, DRVSCALE, net);
+    } else if (Is(rbasis, "Cat-Wt")) {
+        const char* ph = e.val(p->PHASE);
+        auto* holdup = ph ? At<QX_FRACTION, Fractions>(HOLDUP, ph) : nullptr;
+        auto* cateff = ph ? At<QX_FRACTION, Fractions>(CATEFF, ph) : nullptr;
+        if (holdup && cateff && cfgm)
+            e.eq("ReactionRate", 6, Subtract, Multiply, *rate, *holdup, Multiply, Multiply, *hrToS, p->RATEUNITCONV, Multiply,
+                 Multiply, DRVSCALE, Subtract, 1.0, cfgm->BEDVOIDAGE, Multiply, Multiply, cfgm->CATDENSITY, *cateff, net);
+    }
+}
+
+double QX_POWERLAWRXNRATE::Prod0000000009ABC930(int n) {
+    return ::tessel::GuardedValue("Prod0000000009ABC930", [&] {
+        QX_ZELRXNPARAMUNION* p = Record();
+        auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
+        if (!p || !bar) return 1.0;
+        return Product(p->ACTIVECOMPS.v(), n, [&](const char* c) {
+            auto* ex = Find<QX_REALVARIABLE>(p->EXPONENT, c);
+            return ex ? std::pow(bar->v(), ex->v()) : 1.0;
+        });
+    });
+}
+
+namespace {
+template <class Array>
+double Terms(QX_ZELRXNPARAMUNION* p, QX_STRINGSET QX_ZELRXNPARAMUNION::*set, Array& terms, int n) {
+    if (!p) return 1.0;
+    return Product((p->*set).v(), n, [&](const char* c) {
+        auto* x = Find<QX_REALVARIABLE>(terms, c);
+        return x ? x->v() : 1.0;
+    });
+}
+}  // namespace
+
+double QX_POWERLAWRXNRATE::Prod0000000009ABD1F0(int n) {
+    return ::tessel::GuardedValue("Prod0000000009ABD1F0",
+                                  [&] { return Terms(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPS, COMPDRVFORCETERM, n); });
+}
+double QX_POWERLAWRXNRATE::Prod0000000009AA2F30(int n) {
+    return ::tessel::GuardedValue("Prod0000000009AA2F30", [&] {
+        return Terms(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPSREV, COMPDRVFORCETERMREV, n);
+    });
+}
+double QX_POWERLAWRXNRATE::Prod000000000AB43E30(int n) {
+    return ::tessel::GuardedValue("Prod000000000AB43E30",
+                                  [&] { return Terms(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPS, COMPDRVFORCETERM, n); });
+}
+double QX_POWERLAWRXNRATE::Prod000000000AB44F70(int n) {
+    return ::tessel::GuardedValue("Prod000000000AB44F70", [&] {
+        return Terms(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPSREV, COMPDRVFORCETERMREV, n);
+    });
+}
