@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "tessel/procedures/utility.h"
 #include "tessel/reactions/common.h"
@@ -19,15 +18,9 @@ using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
+using tessel::reactions::Linked;
 
 namespace {
-
-// What a reference or a global stands for; null while the host has not linked it.
-template <class T, class M>
-T* Linked(M& member) {
-    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return static_cast<T*>(member.GlobalLink());
-    else return static_cast<T*>(member.ExternalLink());
-}
 
 // The element of a referenced array at `key`; null while either is missing.
 template <class Element, class Array, class Reference, class Key>
