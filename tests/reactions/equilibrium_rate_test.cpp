@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "../properties/thermo.h"
 #include "fixture.h"
 #include "tessel/reactions/equilibrium_rate.h"
 
@@ -18,8 +19,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const std::vector<const char*> kComponents = {"A", "B", "C"};
 const double kRateFactor = 2.5, kKeq = 3.0;
+const properties_test::Fractions kY = {0.2, 0.5, 0.3};   // the reaction phase's composition
 
 struct Options {
     const char* keqmethod = "Correlation";
@@ -39,7 +40,7 @@ class EquilRate : public ReactionTest {
 protected:
     QX_ZELRXNCFG& Configuration(const Options& o) {
         QX_ZELRXNCFG& c = Make<QX_ZELRXNCFG>("ZELRXNCFG");
-        ports_test::SetComponents(c.m_ComponentList, kComponents);
+        ports_test::SetComponents(c.m_ComponentList, names_);
         EXPECT_EQ(Drive(c, [&] {
                       Fix(c.RXNSET, "R1");
                       Fix(c.NCLS, "1");
@@ -56,16 +57,16 @@ protected:
                       Fix(r->PHASE, o.phase);
                       Fix(r->KEQMETHOD, o.keqmethod);
                       Fix(r->HASIONS, o.hasions);
-                      Fix(r->REACTANTS, "A");
-                      Fix(r->PRODUCTS, "B");
+                      Fix(r->REACTANTS, names_[0]);
+                      Fix(r->PRODUCTS, names_[1]);
                       if (auto* k = At<QX_REALVARIABLE>(r->KEQCOEF, 1, 1)) {
                           char text[32];
                           std::snprintf(text, sizeof text, "%.17g", std::log(kKeq));
                           Fix(*k, text);
                       }
                       const double nu[] = {-1.0, 1.0, 0.0};
-                      for (size_t k = 0; k < kComponents.size(); ++k)
-                          if (auto* s = At<QX_CSTOICHPARAM>(c.CSTOICH, o.phase, kComponents[k])) {
+                      for (size_t k = 0; k < names_.size(); ++k)
+                          if (auto* s = At<QX_CSTOICHPARAM>(c.CSTOICH, o.phase, names_[k])) {
                               Fix(s->ACTIVERXN, "R1");
                               if (auto* n = At<QX_REALVARIABLE>(s->COEF, "R1")) n->SetCurrentValue(nu[k]);
                           }
@@ -82,17 +83,17 @@ protected:
     QX_EQUILRXNRATE& Model(const Options& o) {
         Configuration(o);
         QX_EQUILRXNRATE& m = Make<QX_EQUILRXNRATE>("EQUILRXNRATE");
-        ports_test::SetComponents(m.m_ComponentList, kComponents);
+        ports_test::SetComponents(m.m_ComponentList, names_);
         LinkGlobals(m);
         one_.SetFromText(QX_AttributeKind::Value, "1");
         phases_.SetFromText(QX_AttributeKind::Value, "Liquid,Vapor");
-        components_.SetFromText(QX_AttributeKind::Value, "A,B,C");
+        components_.HostSetContents(ports_test::Texts(names_));
         keq_.SetDim(cfg_->RXNSET);
         lnkeq_.SetDim(cfg_->RXNSET);
         rate_.SetDim(cfg_->RXNSET);
         z_.SetDim(phases_, components_);
         drvforce_.SetDim(one_);
-        ports_test::SetComponents(drvforce_(1).m_ComponentList, kComponents);
+        ports_test::SetComponents(drvforce_(1).m_ComponentList, names_);
         drvforce_(1).SetDims();
         models_.SetDim(one_);
         models_(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, o.powmethod);
@@ -102,10 +103,9 @@ protected:
         t_.SetCurrentValue(60.0);
         p_.SetCurrentValue(2.0);
         keq_("R1").SetCurrentValue(kKeq);
-        drvforce_(1).CONC("A").SetCurrentValue(0.4);
-        drvforce_(1).CONC("B").SetCurrentValue(0.6);
-        const double y[] = {0.2, 0.5, 0.3};
-        for (size_t k = 0; k < kComponents.size(); ++k) z_(o.phase, kComponents[k]).SetCurrentValue(y[k]);
+        drvforce_(1).CONC(names_[0]).SetCurrentValue(0.4);
+        drvforce_(1).CONC(names_[1]).SetCurrentValue(0.6);
+        for (size_t k = 0; k < names_.size(); ++k) z_(o.phase, names_[k]).SetCurrentValue(kY[k]);
         const std::initializer_list<std::pair<QX_Containable*, const char*>> standIns = {
             {&drvforce_, "DRVFORCE"}, {&icfg_, "ICFG"}, {&icls_, "ICLS"}, {&irxn_, "IRXN"}, {&models_, "IRXNCFGMODEL"},
             {&itype_, "IRXNCONCTYPE"}, {&isubcls_, "ISUBCLS"}, {&keq_, "KEQ"}, {&lnkeq_, "LNKEQ"}, {&p_, "P"},
@@ -150,6 +150,7 @@ protected:
         return out;
     }
 
+    std::vector<const char*> names_ = {"A", "B", "C"};
     QX_ZELRXNCFG* cfg_ = nullptr;
     QX_Containable enclosing_;
     QX_INTEGERSET one_;
@@ -359,6 +360,61 @@ TEST_F(EquilRate, ResidualsOfTheConcentrationForm) {
             m.CONCUSER("B").SetCurrentValue(b * 1.1);
             EXPECT_THAT(upset(0), ElementsAre("QX_Eqn2", "QX_Eqn3"));
         }
+    }
+}
+
+// The activity form over components the property routines know, at 60 C and 2 bar: vapour
+// activities y P / P_REF (the vapour routine's phi is 1), liquid x gamma Psat / P_REF, electrolyte
+// gamma x, each with the routine's own coefficients; the dynamic rate over them by hand.
+TEST_F(EquilRate, ActivitiesByHand) {
+    namespace pt = properties_test;
+    names_ = pt::ComponentNames(pt::kMixture);
+    struct Case {
+        const char* phase;
+        const char* hasions;
+        const char* call;
+        const char* activity;
+    };
+    const Case cases[] = {
+        {"Vapor", "No", "VapFugCoef", "VapAct"}, {"Liquid", "No", "LiqFugCoef", "LiqAct"}, {"Liquid", "Yes", "ActCoeff", "ElecAct"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.activity);
+        QX_EQUILRXNRATE& m = Model({.keqmethod = "Rigorous", .phase = c.phase, .hasions = c.hasions});
+        testing_support::RunEquations(m);
+        const ztv::Programs programs = ztv::ReadPrograms(m.HostEquations());
+        const double t = t_.v(), p = p_.v(), pref = 1.01325;
+        const pt::Fractions k = pt::KValues(kY, t, p), lnGamma = pt::LnGammas(kY, t);
+        std::vector<double> a(names_.size());
+        for (size_t i = 0; i < names_.size(); ++i) {
+            const char* n = names_[i];
+            m.ZEQ(n).SetCurrentValue(kY[i]);
+            m.FUGA_COEFF_VAP(n).SetCurrentValue(1.0);
+            m.FUGA_COEFF_LIQ(n).SetCurrentValue(k[i]);
+            m.GAMMA(n).SetCurrentValue(std::exp(lnGamma[i]));
+            const std::string phase = c.phase;
+            a[i] = phase == "Vapor" ? kY[i] * p / pref : std::string(c.hasions) == "No" ? kY[i] * k[i] * p / pref
+                                                                                       : std::exp(lnGamma[i]) * kY[i];
+            m.A(n).SetCurrentValue(a[i]);
+        }
+        const double concprod = a[1] / a[0];
+        m.CONCPROD.SetCurrentValue(concprod);
+        rate_("R1").SetCurrentValue(kRateFactor * (kKeq - concprod) / kKeq);
+        ztv::SetSolutionMode(0);
+        m.SOLMODE.SetCurrentValue(0.0);
+        auto upset = [&] {
+            std::vector<std::string> out;
+            for (const ztv::Equation& e : programs.equations) {
+                if (e.group == 3 && e.alternative == 0) continue;   // the steady relation: not this mode's
+                if (!(std::fabs(ztv::Residual(e)) <= 1e-9)) out.push_back(e.name);
+            }
+            return out;
+        };
+        EXPECT_THAT(upset(), IsEmpty());
+        // The routine's coefficients follow the composition; the activities read it too.
+        m.ZEQ(names_[1]).SetCurrentValue(kY[1] * 1.1);
+        const std::vector<std::string> moved = upset();
+        EXPECT_THAT(moved, ::testing::Contains(c.activity));
+        EXPECT_EQ(std::count(moved.begin(), moved.end(), std::string(c.call)) > 0, std::string(c.call) != "VapFugCoef");
     }
 }
 
