@@ -20,6 +20,7 @@ namespace {
 
 const std::vector<const char*> kComponents = {"A", "B", "C"};
 const double kPreExp = 2.5, kActEnergy = 0.01, kTempExp = 0.5, kTref = 40.0, kExpA = 1.5, kExpB = 1.0;
+const double kKeqStandIn = 4.0;   // KEQ("R1") as the enclosing model holds it
 const double kDf[8] = {0.2, -150.0, 0.01, 0.0005, -0.1, 80.0, 0.02, -0.0004};   // AF..DF, AR..DR
 
 // The reaction's options as the user gives them.
@@ -464,6 +465,106 @@ TEST_F(GlhhwRate, WithoutARecordNothingIsRead) {
     EXPECT_EQ(testing_support::RunEquations(m).registered, 0);
     EXPECT_EQ(m.Prod0000000009AECED0(-1), 1.0);
     EXPECT_EQ(m.EQUILCALC.Count(), 0);
+}
+
+// The rate over the expression its class model computes: the configuration given a GLHHW class of
+// two adsorption terms (A and B to 1 and 2, A to 0.5, squared) on the reaction's concentration type,
+// both models' residuals vanish at one state worked out here, and moving a concentration upsets the
+// class's equations with the rate's.
+TEST_F(GlhhwRate, RateOverTheClassModelsExpression) {
+    QX_GLHHWRXNRATE& m = Model({});
+    EXPECT_EQ(Drive(*cfg_, [&] {
+                  Fix(cfg_->NCLS, "1");
+                  Fix(cfg_->NCONCTYPE, "1");
+                  if (auto* t = At<QX_STRINGPARAMETER>(cfg_->ACTIVECLS, 1)) Fix(*t, "GLHHW");
+                  if (auto* p = At<QX_STRINGPARAMETER>(cfg_->ACTIVECONCTYPE, 1, 1)) Fix(*p, "Liquid");
+                  if (auto* b = At<QX_STRINGPARAMETER>(cfg_->ACTIVECONCTYPE, 1, 2)) Fix(*b, "Molarity");
+                  auto* cls = At<QX_ZELCLSPARAMUNION>(cfg_->CLSPARAM, 1);
+                  auto* g = cls ? At<QX_GLHHWCLSPARAM>(cls->GLHHW, 1) : nullptr;
+                  if (!g) return;
+                  Fix(g->PHASE, "Liquid");
+                  Fix(g->CBASIS, "Molarity");
+                  Fix(g->NADSTERM, "2");
+                  Fix(g->ADS_POWER, "2");
+                  const char* active[] = {"A,B", "A"};
+                  const char* exponents[2][2] = {{"1", "2"}, {"0.5", ""}};
+                  const char* coefficients[2][4] = {{"-1.5", "400", "0.1", "-0.001"}, {"0.3", "-250", "0", "0.002"}};
+                  for (int i = 1; i <= 2; ++i) {
+                      for (int j = 1; j <= 4; ++j)
+                          if (auto* k = At<QX_REALVARIABLE>(g->KADSCOEF, i, j)) Fix(*k, coefficients[i - 1][j - 1]);
+                      auto* term = At<QX_ADSPARAM>(g->ADSPARAM, i);
+                      if (!term) continue;
+                      Fix(term->ACTIVECOMPS, active[i - 1]);
+                      int n = 0;
+                      for (QX_StringSetIter c(term->ACTIVECOMPS.v()); c.Next(); ++n)
+                          if (auto* e = At<QX_REALVARIABLE>(term->EXPONENT, c.v())) Fix(*e, exponents[i - 1][n]);
+                  }
+              }),
+              0);
+    QX_GLHHWCLSDIST& cd = ClassModel();
+    ports_test::SetComponents(cd.m_ComponentList, kComponents);
+    LinkGlobals(cd);
+    cd.DRVFORCE.HostLink(&drvforce_);
+    cd.IRXNCFGMODEL.HostLink(&models_);
+    cd.ICLS.HostLink(&icls_);
+    cd.ICFG.HostLink(&icfg_);
+    cd.T.HostLink(&t_);
+    cd.IRXNCFG.SetFromText(QX_AttributeKind::Value, "RXNS");
+    cd.ISUBCLS.SetCurrentValue(1);
+    EXPECT_EQ(Drive(cd), 0);
+    testing_support::RunEquations(m);
+    testing_support::RunEquations(cd);
+    const ztv::Programs rate = ztv::ReadPrograms(m.HostEquations()), adsorption = ztv::ReadPrograms(cd.HostEquations());
+
+    // The state: both models' variables by hand at T, CONC(A), CONC(B).
+    const double t = 80.0, tk = t + 273.15, ca = 0.3, cb = 0.7;
+    t_.SetCurrentValue(t);
+    drvforce_(1).CONC("A").SetCurrentValue(ca);
+    drvforce_(1).CONC("B").SetCurrentValue(cb);
+    const double a[2][4] = {{-1.5, 400, 0.1, -0.001}, {0.3, -250, 0, 0.002}};
+    double kads[2];
+    for (int i = 0; i < 2; ++i) {
+        const double lnk = (a[i][0] + a[i][1] / tk) + (a[i][2] * std::log(tk) + a[i][3] * tk);
+        kads[i] = std::exp(lnk);
+        cd.LNKADS(i + 1).SetCurrentValue(lnk);
+        cd.KADS(i + 1).SetCurrentValue(kads[i]);
+    }
+    for (auto [c, v] : {std::pair{"A", ca}, std::pair{"B", cb}}) {
+        cd.CONCUSER(c).SetCurrentValue(v);
+        m.CONCUSER(c).SetCurrentValue(v);
+    }
+    cd.ADSCOMPDRVFORCETERM(1, "A").SetCurrentValue(ca);
+    cd.ADSCOMPDRVFORCETERM(1, "B").SetCurrentValue(cb * cb);
+    cd.ADSCOMPDRVFORCETERM(2, "A").SetCurrentValue(std::sqrt(ca));
+    const double sum = kads[0] * ca * cb * cb + kads[1] * std::sqrt(ca), ads = sum * sum;
+    cd.ADSEXPRESS.SetCurrentValue(ads);
+    EXPECT_EQ(cd.ADSSCALE.v(), 1.0);
+    const double k = RateConstant("Standard", t), fa = std::pow(ca, kExpA), fb = std::pow(cb, kExpB);
+    k_("R1").SetCurrentValue(k);
+    krev_("R1").SetCurrentValue(k / kKeqStandIn);
+    m.COMPDRVFORCETERM("A").SetCurrentValue(fa);
+    m.COMPDRVFORCETERMREV("B").SetCurrentValue(fb);
+    m.DFC.SetCurrentValue(1.0);
+    m.DFCREV.SetCurrentValue(1.0);
+    term_("R1").SetCurrentValue(fa);
+    termrev_("R1").SetCurrentValue(fb);
+    // The power-law rate by hand, over the class's expression.
+    const double r = 3600.0 * 0.5 * (k * fa - k / kKeqStandIn * fb) / ads;
+    rate_("R1").SetCurrentValue(r);
+    auto upset = [&] {
+        std::vector<std::string> out;
+        for (const ztv::Programs* programs : {&adsorption, &rate})
+            for (const ztv::Equation& e : programs->equations)
+                if (!(std::fabs(ztv::Residual(e)) <= 1e-10 * std::max(1.0, std::fabs(e.name == "ReactionRate" ? r * ads : 1.0))))
+                    out.push_back(e.name);
+        return out;
+    };
+    EXPECT_THAT(upset(), IsEmpty());
+    drvforce_(1).CONC("B").SetCurrentValue(cb * 1.1);
+    EXPECT_THAT(upset(), ElementsAre("QX_Eqn3", "ConcU"));   // the class's and the rate's concentration of B
+    drvforce_(1).CONC("B").SetCurrentValue(cb);
+    cd.ADSCOMPDRVFORCETERM(2, "A").SetCurrentValue(std::sqrt(ca) * 1.1);
+    EXPECT_THAT(upset(), ElementsAre("QX_Eqn4", "AdsExpressTerm"));
 }
 
 }  // namespace
