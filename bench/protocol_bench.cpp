@@ -29,6 +29,7 @@
 #include "tessel/properties/liquid_water.h"
 #include "tessel/reactions/classes.h"
 #include "tessel/reactions/concentration.h"
+#include "tessel/reactions/equilibrium_rate.h"
 #include "tessel/reactions/heat.h"
 #include "tessel/reactions/power_law.h"
 #include "tessel/streams/material.h"
@@ -70,6 +71,8 @@ extern "C" QX_Containable* MF2CONCFactory();
 extern "C" QX_Containable* GLHHWCLSDISTFactory();
 // Power-law and LHHW kinetics.
 extern "C" QX_Containable* POWERLAWRXNRATEFactory();
+// GLHHW, equilibrium and custom kinetics.
+extern "C" QX_Containable* EQUILRXNRATEFactory();
 
 namespace {
 
@@ -632,6 +635,88 @@ void PowerLawReaction(QX_ModelType& m, const benchmark::State& state) {
 }
 BENCHMARK(FullLife<POWERLAWRXNRATEFactory, PowerLawReaction>)->Name("PowerLaw/Reversible/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<POWERLAWRXNRATEFactory, PowerLawReaction>)->Name("PowerLaw/Reversible/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- GLHHW, equilibrium and custom kinetics ----
+// An equilibrium reaction of the first two components in the vapour, in the activity form: the
+// phase's composition and the fugacity call run over every component; one configuration per
+// number of components.
+struct EquilibriumEnclosing {
+    explicit EquilibriumEnclosing(const KWValue& names) {
+        const std::string a = names.members().at(0).text, b = names.members().at(1).text;
+        cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
+        cfg->m_ComponentList.Components().HostSetContents(names);
+        Fix(cfg->RXNSET, "R1");
+        Fix(cfg->NCLS, "1");
+        std::function<void(QX_Containable&, bool)> each = [&](QX_Containable& o, bool assign) {
+            if (auto* m = dynamic_cast<QX_ModelType*>(&o)) assign ? (void)m->ExecuteAssignments(1, 0) : m->SetDims();
+            for (size_t i = 0; i < o.HostChildren().size(); ++i) each(*o.HostChildren()[i], assign);
+        };
+        for (int round = 0; round < 6; ++round) {
+            each(*cfg, false);
+            if (auto* t = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECLS.Find(1))) Fix(*t, "Equil");
+            if (auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find("R1"))) {
+                Fix(r->RXNCLASS, "Equil");
+                Fix(r->KEQMETHOD, "Rigorous");
+                Fix(r->REACTANTS, a.c_str());
+                Fix(r->PRODUCTS, b.c_str());
+            }
+            for (const std::string& c : {a, b})
+                if (auto* s = static_cast<QX_CSTOICHPARAM*>(cfg->CSTOICH.Find("Vapor", c.c_str()))) Fix(s->ACTIVERXN, "R1");
+            each(*cfg, true);
+        }
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        models.SetDim(one);
+        phases.HostSetContents(QX_StrSetValue("Vapor\""));
+        components.HostSetContents(names);
+        z.SetDim(phases, components);
+        keq.SetDim(cfg->RXNSET);
+        rate.SetDim(cfg->RXNSET);
+        irxn.SetFromText(QX_AttributeKind::Value, "R1");
+        for (QX_INTEGERPARAMETER* i : {&icfg, &icls, &itype}) i->SetCurrentValue(1);
+    }
+    ~EquilibriumEnclosing() {
+        z = QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>();
+        cfg->Release();
+    }
+    QX_ZELRXNCFG* cfg;
+    QX_STRINGPARAMETER irxn{true};
+    QX_INTEGERPARAMETER icfg{true}, icls{true}, itype{true};
+    QX_INTEGERSET one;
+    QX_STRINGSET phases, components;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+    QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION> z;
+    QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE> keq;
+    QX_ARRAY_S<QX_REACTION, QX_REACTION> rate;
+    QX_TEMPERATURE t{true};
+    QX_PRESSURE p{true};
+};
+void EquilibriumReaction(QX_ModelType& m, const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<EquilibriumEnclosing>> enclosing;
+    const KWValue names = bench::ComponentNames(state.range(0));
+    std::unique_ptr<EquilibriumEnclosing>& e = enclosing[state.range(0)];
+    if (!e) e = std::make_unique<EquilibriumEnclosing>(names);
+    const std::string name = "EQUILRXN" + std::to_string(state.range(0));
+    ztv::NameGlobalStructure(name.c_str(), e->cfg);
+    auto& r = dynamic_cast<QX_EQUILRXNRATE&>(m);
+    r.m_ComponentList.Components().HostSetContents(names);
+    r.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
+    r.IRXN.HostLink(&e->irxn);
+    r.ICFG.HostLink(&e->icfg);
+    r.ICLS.HostLink(&e->icls);
+    r.IRXNCONCTYPE.HostLink(&e->itype);
+    r.IRXNCFGMODEL.HostLink(&e->models);
+    r.Z.HostLink(&e->z);
+    r.KEQ.HostLink(&e->keq);
+    r.RATE.HostLink(&e->rate);
+    r.T.HostLink(&e->t);
+    r.P.HostLink(&e->p);
+    // The reaction's components exist from the second round on.
+    r.SetDims();
+    r.ExecuteAssignments(1, 0);
+}
+BENCHMARK(FullLife<EQUILRXNRATEFactory, EquilibriumReaction>)->Name("EquilibriumRate/Activities/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<EQUILRXNRATEFactory, EquilibriumReaction>)->Name("EquilibriumRate/Activities/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
 
 BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);

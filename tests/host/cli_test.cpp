@@ -1795,4 +1795,74 @@ TEST(HostDescribe, GlhhwClassModelAndHolderOverAConfiguredClass) {
     EXPECT_TRUE(h["equations"].empty());
 }
 
+// The GLHHW and equilibrium rate models check alone and over a reaction given through --set: the
+// equilibrium model shows its solution-mode call, its concentrations, the concentration product and
+// the conditional pair with its condition, and the rate relation its form picks; the GLHHW model
+// its rate constant, concentrations, factors (through the power procedure when asked) and reverse
+// part.
+TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
+    const std::string r = "IRXNCFG.RXNPARAM(\"R1\").", s = "IRXNCFG.CSTOICH(\"Vapor\",\"";
+    const std::vector<std::string> reaction = {
+        "--components", "A,B", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1", "--set", "ICLS=1", "--set", "ICFG=1",
+        "--set", "IRXNCONCTYPE=1", "--set", "DRVFORCE(1).CBASIS=Molarity", "--set", "KEQ(\"R1\")=2", "--set",
+        "RATE(\"R1\")=0"};
+    std::vector<std::string> equil = reaction;
+    for (const std::string& v :
+         {r + "RXNCLASS=Equil", r + "REACTANTS=A", r + "PRODUCTS=B", std::string("IRXNCFG.NCLS=1"),
+          std::string("IRXNCFG.ACTIVECLS(1)=Equil"), s + "A\").ACTIVERXN=R1", s + "B\").ACTIVERXN=R1",
+          s + "A\").COEF(\"R1\")=-1", s + "B\").COEF(\"R1\")=1", std::string("IRXNCFGMODEL(1).POWMETHOD=Standard")})
+        equil.insert(equil.end(), {"--set", v});
+    std::vector<std::string> glhhw = reaction;
+    for (const std::string& v :
+         {r + "RXNCLASS=GLHHW", r + "ACTIVECOMPS=A", r + "REVERSIBLE=Yes", r + "ACTIVECOMPSREV=B",
+          std::string("K(\"R1\")=1"), std::string("KREV(\"R1\")=1"), std::string("DRVFORCETERM(\"R1\")=1"),
+          std::string("DRVFORCETERMREV(\"R1\")=1"), std::string("IRXNCFGMODEL(1).POWMETHOD=Procedure")})
+        glhhw.insert(glhhw.end(), {"--set", v});
+    auto run = [](std::vector<std::string> head, const std::vector<std::string>& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::string both = "GLHHWRXNRATE: ok\nEQUILRXNRATE: ok\n";
+    ExpectEachOk({{{"check", "GLHHWRXNRATE", "EQUILRXNRATE"}, both},
+                  {run({"check", "EQUILRXNRATE"}, equil), "EQUILRXNRATE: ok\n"},
+                  {run({"check", "GLHHWRXNRATE"}, glhhw), "GLHHWRXNRATE: ok\n"}});
+    const std::vector<Result> results =
+        Hosts({run({"describe", "EQUILRXNRATE", "--json"}, equil),
+               run({"describe", "EQUILRXNRATE", "--json", "--set", r + "KEQMETHOD=Rigorous", "--set",
+                    "IRXNCFG.PROPOPTION=Simple", "--set", "IRXNCFG.CLSPARAM(1).EQUIL(1).USECONCPRODUCT=false"},
+                   equil),
+               run({"describe", "GLHHWRXNRATE", "--json"}, glhhw)});
+    for (const Result& result : results) ASSERT_EQ(result.status, 0) << result.err;
+    auto names = [](const json& d) {
+        std::vector<std::string> out;
+        for (const json& e : d["equations"])
+            out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()) +
+                          (e.contains("site") ? " " + std::to_string(e["site"].get<int>()) : ""));
+        return out;
+    };
+    const json product = json::parse(results[0].out), simple = json::parse(results[1].out),
+               g = json::parse(results[2].out);
+    EXPECT_EQ(names(product), (std::vector<std::string>{"QX_Eqn1 1 178753472", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn3 2",
+                                                        "SSEquilRate 3", "DynEquilRate 3"}));
+    EXPECT_EQ(product["equations"][3]["program"],
+              "Subtract CONCPROD ProductList RaiseToPower Max CONCUSER(\"A\") 1e-35 IRXNCFG.CSTOICH(\"Vapor\",\"A\")"
+              ".COEF(\"R1\") RaiseToPower Max CONCUSER(\"B\") 1e-35 IRXNCFG.CSTOICH(\"Vapor\",\"B\").COEF(\"R1\") EndList");
+    ASSERT_EQ(product["conditions"].size(), 1u);
+    EXPECT_EQ(product["conditions"][0]["name"], "QX_If11");
+    EXPECT_EQ(product["conditions"][0]["program"], "Less Abs Add -1.0 SOLMODE 1e-05");
+    // Simple properties take the concentration form, and its rate relation over CONCUSER.
+    EXPECT_EQ(names(simple), (std::vector<std::string>{"QX_Eqn1 1 178753472", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn20 3",
+                                                       "EquilRate 3"}));
+    EXPECT_EQ(simple["conditions"][0]["name"], "QX_If14");
+    EXPECT_EQ(names(g), (std::vector<std::string>{"RateConstant 1", "ConcU 2", "ConcU 2", "QX_Eqn8 3 178741264",
+                                                  "DFTerm 4", "QX_Eqn13 5", "QX_Eqn14 5", "QX_Eqn15 5",
+                                                  "QX_Eqn17 5 178742384", "DFTermrev 5"}));
+    std::set<std::string> assigned;
+    for (const json& a : g["assignments"])
+        assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                        std::to_string(a["ordinal"].get<int>()));
+    for (const char* a : {"QX_EQUILCALC_SET1.INDEXSET@5", "KREV(\"R1\").VALUE@28", "DRVFORCETERMREV(\"R1\").VALUE@30"})
+        EXPECT_TRUE(assigned.contains(a)) << a;
+}
+
 }  // namespace

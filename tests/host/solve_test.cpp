@@ -492,6 +492,10 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
          }},
         {"GLHHWCLSDIST", kBT, "", nullptr},
         {"ZELCLSDISTUNION", kBT, "", nullptr},
+        // GLHHW, equilibrium and custom kinetics: without a reaction the GLHHW rate writes nothing, the
+        // equilibrium rate only its solution-mode call.
+        {"GLHHWRXNRATE", kBT, "", nullptr},
+        {"EQUILRXNRATE", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},

@@ -1,0 +1,82 @@
+// The rate model of one reaction of a GLHHW kinetic class: the power-law rate (a rate constant times
+// the product of user-unit concentrations to their exponents, forward minus reverse) divided by the
+// adsorption expression its class model holds.
+#pragma once
+#include "tessel/reactions/equilibrium.h"
+
+#define QX_REACTIONS_REACTION_ARRAY(T) QX_External<QX_ARRAY_S<T QX_COMMA T>>
+
+#define QX_GLHHWRXNRATE_MEMBERS(M)                                                                           \
+    M(QX_Global<QX_REALPARAMETER>, BAR_TO_N_M2, nullptr, 0)                                                  \
+    M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                       \
+    M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                      \
+    M(QX_Global<QX_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)", 0)                                   \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_FRACTION), CATEFF, nullptr, 0)                                          \
+    M(QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION QX_COMMA QX_ZELCLSDISTUNION>>, CLSDIST, nullptr, 0)          \
+    M(QX_External<QX_ARRAY_I<QX_MF2CONC QX_COMMA QX_MF2CONC>>, DRVFORCE, nullptr, 0)                         \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_POS_LARGE), DRVFORCETERM, nullptr, 0)                                   \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_POS_LARGE), DRVFORCETERMREV, nullptr, 0)                                \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_FRACTION), HOLDUP, nullptr, 0)                                          \
+    M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                    \
+    M(QX_External<QX_INTEGERPARAMETER>, ICLS, nullptr, 0)                                                    \
+    M(QX_External<QX_STRINGPARAMETER>, IRXN, nullptr, 0)                                                     \
+    M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)       \
+    M(QX_External<QX_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr, 0)                                            \
+    M(QX_External<QX_INTEGERPARAMETER>, ISUBCLS, nullptr, 0)                                                 \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_POS_LARGE), K, nullptr, 0)                                              \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_NOTYPE), KEQ, nullptr, 0)                                               \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_POS_LARGE), KREV, nullptr, 0)                                           \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_NOTYPE), LNKEQ, nullptr, 0)                                             \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_MOLWEIGHT), MW, nullptr, 0)                                             \
+    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                               \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_REACTION), RATE, nullptr, 0)                                            \
+    M(QX_REACTIONS_REACTION_ARRAY(QX_DENS_MOL), RHO, nullptr, 0)                                             \
+    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                            \
+    M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                     \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                          \
+    M(QX_REALVARIABLE, DFC, "Driving force constant for forward reaction", 0)                                \
+    M(QX_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction", 0)                             \
+    M(QX_REACTIONS_REAL_ARRAY_S, COMPDRVFORCETERM, "Driving force contribution of a component", 0,           \
+      QX_SizedBy(COMPDRVFORCETERM.SetDim(RecordSet(&QX_ZELRXNPARAMUNION::ACTIVECOMPS))))                     \
+    M(QX_REACTIONS_REAL_ARRAY_S, COMPDRVFORCETERMREV, "Reverse driving force contribution of a component", 0, \
+      QX_SizedBy(COMPDRVFORCETERMREV.SetDim(RecordSet(&QX_ZELRXNPARAMUNION::ACTIVECOMPSREV))))               \
+    M(QX_STRINGSET, ACTIVECOMPS, nullptr, 0)                                                                 \
+    M(QX_REACTIONS_REAL_ARRAY_S, CONCUSER, "Concentration in user-specified units", 0,                       \
+      QX_SizedBy(CONCUSER.SetDim(ACTIVECOMPS)))                                                              \
+    M(QX_REALVARIABLE, DRVSCALE, "Scaling factor for driving force", 0)                                      \
+    M(QX_ARRAY_I<QX_CALCKEQ QX_COMMA QX_CALCKEQ>, EQUILCALC, nullptr, 0,                                     \
+      QX_IndexedBy1(QX_EQUILCALC_SET1, EQUILCALC.SetDim(QX_EQUILCALC_SET1)))                                 \
+    M(QX_INTEGERSET, QX_EQUILCALC_SET1, nullptr, 0, QX_IndexSetOption)
+
+class TESSEL_API QX_GLHHWRXNRATE : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_GLHHWRXNRATE, QX_GENERICMODEL, QX_GLHHWRXNRATE_MEMBERS)
+
+public:
+    // Products over the reaction's forward (ACTIVECOMPS) or reverse (ACTIVECOMPSREV) components from
+    // current values, leaving out the one at 0-based position n (none for a negative n); a factor
+    // whose element is missing counts 1.
+    // BAR_TO_N_M2 to each forward exponent: the forward product with every component at 1 bar.
+    double Prod0000000009AECED0(int n);
+    // COMPDRVFORCETERM over the forward components (AB4D5F0 is the same product).
+    double Prod0000000009AEDB50(int n);
+    // COMPDRVFORCETERMREV over the reverse components (AB4EB70 is the same product).
+    double Prod0000000009AF3E50(int n);
+    double Prod000000000AB4D5F0(int n);
+    double Prod000000000AB4EB70(int n);
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void IndexSets(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+    // The reaction's record; null while any step of the path is missing.
+    QX_ZELRXNPARAMUNION* Record();
+    // A set of the reaction's record; an empty set, never given a member, while there is none.
+    QX_STRINGSET& RecordSet(QX_STRINGSET QX_ZELRXNPARAMUNION::*set);
+    // The class model of the reaction's class and subclass; null while any step is missing.
+    QX_GLHHWCLSDIST* ClassModel();
+    // Whether the reverse parameters come from the equilibrium constant (EQUILCALC holds its model).
+    bool Automatic();
+};
+QX_ARRAY_EXTERN(I, QX_GLHHWRXNRATE)
+QX_MEMBERS_EXTERN(QX_GLHHWRXNRATE)

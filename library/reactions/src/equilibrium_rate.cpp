@@ -1,0 +1,354 @@
+#include "tessel/reactions/equilibrium_rate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tessel/ports/values.h"
+#include "tessel/procedures/kvalues.h"
+#include "tessel/procedures/utility.h"
+#include "tessel/reactions/common.h"
+#include "tessel/reactions/framework.h"
+
+QX_CONTAINER_DEFINE(QX_EQUILRXNRATE, "Model", "EQUILRXNRATE", QX_EQUILRXNRATE_MEMBERS)
+QX_EXPORT_TYPE(QX_EQUILRXNRATE, EQUILRXNRATE)
+template class QX_ARRAY_I<QX_EQUILRXNRATE, QX_EQUILRXNRATE>;
+template class QX_External<QX_EQUILRXNRATE>;
+template class QX_Virtual<QX_EQUILRXNRATE>;
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::reactions::Find;
+using tessel::reactions::Is;
+using tessel::reactions::Linked;
+
+namespace {
+
+template <class T>
+T* At(QX_External<QX_ARRAY_S<T, T>>& reference, const char* key) {
+    auto* array = Linked<QX_ARRAY_S<T, T>>(reference);
+    return array && key ? Find<T>(*array, key) : nullptr;
+}
+
+// The reactants and then the products, each member once.
+QX_SetValue Both(QX_ZELRXNPARAMUNION& rp) {
+    QX_SetValue both(rp.REACTANTS.v());
+    both += rp.PRODUCTS.v();
+    return both;
+}
+
+// statement(element, c) for each member c of the set the array holds.
+template <class T, class F>
+void Each(QX_ARRAY_S<T, T>& array, const QX_SetValue& set, F&& statement) {
+    for (QX_StringSetIter c(set); c.Next();)
+        if (auto* x = Find<T>(array, c.v())) statement(*x, c.v());
+}
+
+QX_ZELRXNCFG* ConfigurationOf(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>& reference) {
+    return dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
+}
+
+}  // namespace
+
+QX_ZELRXNPARAMUNION* QX_EQUILRXNRATE::Record() {
+    QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+}
+
+QX_EQUILCLSPARAM* QX_EQUILRXNRATE::ClassRecord() {
+    QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+    auto* icls = Linked<QX_INTEGERPARAMETER>(ICLS);
+    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, icls->v()) : nullptr;
+    return cls ? Find<QX_EQUILCLSPARAM>(cls->EQUIL, 1) : nullptr;
+}
+
+QX_REALVARIABLE* QX_EQUILRXNRATE::Nu(const char* c) {
+    QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+    QX_ZELRXNPARAMUNION* rp = Record();
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    auto* record = cfg && rp ? Find<QX_CSTOICHPARAM>(cfg->CSTOICH, rp->PHASE.v(), c) : nullptr;
+    return record && irxn ? Find<QX_REALVARIABLE>(record->COEF, irxn->v()) : nullptr;
+}
+
+double QX_EQUILRXNRATE::Product(const char* name, Walk walk, Factor factor, int n) {
+    return ::tessel::GuardedValue(name, [&] {
+        QX_ZELRXNPARAMUNION* rp = Record();
+        if (!rp) return 1.0;
+        const QX_SetValue set = walk == Walk::Both ? Both(*rp) : walk == Walk::Reactants ? rp->REACTANTS.v() : rp->PRODUCTS.v();
+        const double sign = walk == Walk::Reactants ? -1.0 : 1.0;
+        double product = 1.0;
+        int skip = n;
+        for (QX_StringSetIter c(set); c.Next(); --skip) {
+            if (skip == 0) continue;
+            if (factor == Factor::Term) {
+                if (auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c.v())) product *= f->v();
+                continue;
+            }
+            QX_NOTYPE* activity = factor == Factor::Activity ? Find<QX_NOTYPE>(A, c.v()) : nullptr;
+            QX_REALVARIABLE* conc = factor == Factor::Concentration ? Find<QX_REALVARIABLE>(CONCUSER, c.v()) : nullptr;
+            QX_REALVARIABLE* nu = Nu(c.v());
+            if ((activity || conc) && nu)
+                product *= std::pow(MaxOf(activity ? activity->v() : conc->v(), 1e-35), sign * nu->v());
+        }
+        return product;
+    });
+}
+
+#define QX_EQUILRXNRATE_PRODUCT(ID, WALK, FACTOR) \
+    double QX_EQUILRXNRATE::Prod##ID(int n) { return Product("Prod" #ID, Walk::WALK, Factor::FACTOR, n); }
+QX_EQUILRXNRATE_PRODUCT(0000000009B72940, Both, Activity)
+QX_EQUILRXNRATE_PRODUCT(0000000009B74500, Both, Term)
+QX_EQUILRXNRATE_PRODUCT(0000000009B8D800, Both, Concentration)
+QX_EQUILRXNRATE_PRODUCT(0000000009B8F7C0, Both, Term)
+QX_EQUILRXNRATE_PRODUCT(000000000AB4FA70, Both, Concentration)
+QX_EQUILRXNRATE_PRODUCT(000000000AB50570, Both, Term)
+QX_EQUILRXNRATE_PRODUCT(000000000AB50D70, Both, Activity)
+QX_EQUILRXNRATE_PRODUCT(000000000AB51A30, Both, Term)
+QX_EQUILRXNRATE_PRODUCT(000000000AB51CF0, Products, Activity)
+QX_EQUILRXNRATE_PRODUCT(000000000AB52470, Reactants, Activity)
+QX_EQUILRXNRATE_PRODUCT(000000000AD03A80, Reactants, Activity)
+QX_EQUILRXNRATE_PRODUCT(000000000AD03B80, Products, Activity)
+QX_EQUILRXNRATE_PRODUCT(000000000AD04980, Reactants, Concentration)
+QX_EQUILRXNRATE_PRODUCT(000000000AD04A80, Products, Concentration)
+QX_EQUILRXNRATE_PRODUCT(000000000AD05A80, Reactants, Concentration)
+QX_EQUILRXNRATE_PRODUCT(000000000AD05D00, Products, Concentration)
+#undef QX_EQUILRXNRATE_PRODUCT
+
+// A statement needing a record, element or link that is missing is skipped on its own.
+void QX_EQUILRXNRATE::Assignments(Assigner& a) {
+    a.set(1, P_REF, 1.01325);
+    a.set(2, EPS, 1e-8);
+    const QX_SetValue& components = static_cast<QX_STRINGSET&>(m_ComponentList).v();
+    auto each = [&](auto& array, const QX_SetValue& set, auto&& statement) { Each(array, set, statement); };
+    each(ZEQ, components, [&](auto& x, const char*) { a.set(3, x, 0.0); });
+    each(FUGA_COEFF_VAP, components, [&](auto& x, const char*) { a.set(4, x, 1.0); });
+    each(FUGA_COEFF_LIQ, components, [&](auto& x, const char*) { a.set(5, x, 1.0); });
+    each(A, components, [&](auto& x, const char*) { a.set(6, x, 0.0); });
+    each(A, components, [&](auto& x, const char*) { a.set(7, x.SPEC(), QX_SpecType(1)); });
+    each(GAMMA, components, [&](auto& x, const char*) { a.set(8, x, 1.0); });
+    QX_ZELRXNPARAMUNION* rp = Record();
+    if (rp) a.set(9, ACTIVECOMPS, Both(*rp));
+    const QX_SetValue& active = ACTIVECOMPS.v();
+    each(COMPDRVFORCETERM, active, [&](auto& x, const char*) { a.set(10, x.LOWER(), int32_t(0)); });
+    each(CONCUSER, active, [&](auto& x, const char*) { a.set(11, x.LOWER(), int32_t(0)); });
+    tessel::reactions::HandDown(a, 12, IRXNCFG, EQUILCALC.IRXNCFG);
+    a.set(13, CONCPROD.LOWER(), int32_t(0));
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    QX_NOTYPE* keq = irxn ? At(KEQ, irxn->v()) : nullptr;
+    if (keq) a.set(14, CONCPROD, keq->v());
+    QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+    if (!rp || !cfg) return;
+
+    QX_EQUILCLSPARAM* cp = ClassRecord();
+    const bool product = cp && cp->USECONCPRODUCT.v();
+    auto* models = Linked<QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL);
+    auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+    QX_ZELRXNCFGMODEL* cm = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, icfg->v()) : nullptr;
+    if (Is(rp->KEQMETHOD.v(), "Correlation") || Is(cfg->PROPOPTION.v(), "Simple")) {
+        const double conv1 = rp->CONCUNITCONV1.v(), conv2 = rp->CONCUNITCONV2.v();
+        if (Is(rp->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
+            each(CONCUSER, active, [&](auto& x, const char*) { a.set(15, x.LOWER(), (-1.0 * conv2) / conv1); });
+        auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
+        auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
+        if (QX_MF2CONC* source = types && type ? Find<QX_MF2CONC>(*types, type->v()) : nullptr)
+            each(CONCUSER, active, [&](auto& x, const char* c) {
+                if (auto* conc = Find<QX_POS_LARGE>(source->CONC, c)) a.set(16, x, (conc->v() - conv2) / conv1);
+            });
+        if (!product || !cm) return;
+        if (Is(cm->POWMETHOD.v(), "Standard")) return void(a.set(17, CONCPROD, Prod0000000009B8D800(-1)));
+        // The base kept off zero and off the negative values gauge units allow.
+        each(COMPDRVFORCETERM, active, [&](auto& f, const char* c) {
+            auto* x = Find<QX_REALVARIABLE>(CONCUSER, c);
+            QX_REALVARIABLE* nu = Nu(c);
+            if (x && nu) a.set(18, f, std::pow(std::max(x->v(), 0.0) + 1e-35, nu->v()));
+        });
+        a.set(19, CONCPROD, Prod0000000009B8F7C0(-1));
+    } else if (Is(rp->KEQMETHOD.v(), "Rigorous")) {
+        auto* z = Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
+        for (QX_StringSetIter c(components); c.Next();) {
+            auto* zc = z ? Find<QX_MOLEFRACTION>(*z, rp->PHASE.v(), c.v()) : nullptr;
+            if (!zc) continue;
+            if (auto* x = Find<QX_NOTYPE>(A, c.v())) a.set(20, *x, zc->v());
+            if (auto* x = Find<QX_MOLEFRACTION>(ZEQ, c.v())) a.set(21, *x, zc->v());
+        }
+        if (!product || !cm) return;
+        if (Is(cm->POWMETHOD.v(), "Standard")) a.set(22, CONCPROD, Prod0000000009B72940(-1));
+        else a.set(23, CONCPROD, Prod0000000009B74500(-1));
+    }
+}
+
+// The form follows KEQMETHOD and the configuration's PROPOPTION, the rate relation the form: the
+// concentration form's over CONCUSER, the activity form's over A. A statement needing an element
+// the configuration, the enclosing model or this model lacks is skipped on its own (a conditional
+// pair as a whole).
+void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
+    e.call<QXProc_PSOLMODE>(1, 1, {.statement = 178753472}, [&](QX_DynamicProcExtensions& a) { a.Argument(SOLMODE); });
+    QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
+    QX_ZELRXNPARAMUNION* rp = Record();
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    if (!cfg || !rp || !irxn) return;
+    const char* reaction = e.val(*irxn);
+    const char* phase = e.val(rp->PHASE);
+    QX_EQUILCLSPARAM* cp = ClassRecord();
+    auto* models = Linked<QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL);
+    auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+    QX_ZELRXNCFGMODEL* cm = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
+    auto nu = [&](const char* c) {
+        auto* record = Find<QX_CSTOICHPARAM>(cfg->CSTOICH, phase, c);
+        return record ? Find<QX_REALVARIABLE>(record->COEF, reaction) : nullptr;
+    };
+    QX_SetValue both(e.val(rp->REACTANTS));
+    both += e.val(rp->PRODUCTS);
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    const bool product = cp && e.val(cp->USECONCPRODUCT);
+    const char* method = e.val(rp->KEQMETHOD);
+    const bool concentrations = Is(method, "Correlation") || Is(e.val(cfg->PROPOPTION), "Simple");
+    const bool activities = !concentrations && Is(method, "Rigorous");
+    // x(i) of the form: CONCUSER(i) or A(i); null where missing.
+    auto x = [&](bool activity, const char* c) -> QX_VarParam* {
+        return activity ? static_cast<QX_VarParam*>(Find<QX_NOTYPE>(A, c)) : Find<QX_REALVARIABLE>(CONCUSER, c);
+    };
+    // Whether every member of the set has its x and its coefficient (and a factor, for the calls).
+    auto complete = [&](bool activity, const QX_SetValue& set, bool terms) {
+        for (QX_StringSetIter c(set); c.Next();)
+            if (!x(activity, c.v()) || !nu(c.v()) || (terms && !Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c.v())))
+                return false;
+        return true;
+    };
+    // The product list of max(x, 1e-35)^(+-nu) over a set.
+    auto powers = [&](bool activity, const QX_SetValue& set, bool negate) {
+        e.list<QX_StringSetIter>(ProductList, set, [&](QX_StringSetIter& i) {
+            e.put(RaiseToPower, Max, *x(activity, i.v()), 1e-35);
+            if (negate) e.put(Negate);
+            e.put(*nu(i.v()));
+        });
+    };
+    // CONCPROD explicitly (standard) or from one power call per member of `calls` and their product.
+    auto concentrationProduct = [&](bool activity, const QX_SetValue& calls, int standard, int call, int32_t site,
+                                    int total) {
+        if (!product || !cm) return;
+        if (Is(e.val(cm->POWMETHOD), "Standard")) {
+            if (complete(activity, both, false)) e.eq(standard, 2, Subtract, CONCPROD, [&] { powers(activity, both, false); });
+            return;
+        }
+        for (QX_StringSetIter i(calls); i.Next();) {
+            QX_VarParam* base = x(activity, i.v());
+            QX_REALVARIABLE* exponent = nu(i.v());
+            auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, i.v());
+            if (!base || !exponent || !f) continue;
+            e.call<QXProc_PPOW>(call, 2, {.statement = site}, [&](QX_DynamicProcExtensions& a) {
+                a.Argument(*base);
+                a.Argument(*exponent);
+                a.Argument(cm->EPSPOW);
+                a.Argument(*f);
+            });
+        }
+        for (QX_StringSetIter c(both); c.Next();)
+            if (!Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c.v())) return;
+        e.eq(total, 2, Subtract, CONCPROD, [&] {
+            e.list<QX_StringSetIter>(ProductList, both, [&](QX_StringSetIter& i) {
+                e.put(*Find<QX_REALVARIABLE>(COMPDRVFORCETERM, i.v()));
+            });
+        });
+    };
+
+    if (concentrations) {
+        const QX_SetValue& active = e.val(ACTIVECOMPS);
+        auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
+        auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
+        QX_MF2CONC* source = types && type ? Find<QX_MF2CONC>(*types, e.val(*type)) : nullptr;
+        for (QX_StringSetIter i(active); i.Next();) {
+            auto* user = Find<QX_REALVARIABLE>(CONCUSER, i.v());
+            auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, i.v()) : nullptr;
+            if (user && conc)
+                e.eq(2, 2, Subtract, *user, Divide, Subtract, *conc, rp->CONCUNITCONV2, rp->CONCUNITCONV1);
+        }
+        concentrationProduct(false, active, 3, 4, 178751680, 5);
+    } else if (activities) {
+        auto* z = Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
+        for (QX_StringSetIter i(components); i.Next();) {
+            auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, i.v());
+            auto* zc = z ? Find<QX_MOLEFRACTION>(*z, phase, i.v()) : nullptr;
+            if (zeq && zc) e.eq(6, 2, Subtract, *zeq, *zc);
+        }
+        auto* t = Linked<QX_TEMPERATURE>(T);
+        auto* p = Linked<QX_PRESSURE>(P);
+        // The property call filling `out` over the components from T, P and ZEQ.
+        auto call = [&](auto proc, const char* name, int32_t statement, auto& out) {
+            using Proc = typename decltype(proc)::type;
+            if (!t || !p) return;
+            const EquationWriter::Site site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
+            e.call<Proc>(name, 2, site, [&](QX_DynamicProcExtensions& a) {
+                a.Argument(*t);
+                a.Argument(*p);
+                auto over = [&](auto& array) {
+                    a.Argument();
+                    a.SetDimensionSize(SetSizeOf(components));
+                    for (QX_StringSetIter c(components); c.Next();) {
+                        if (QX_Type* element = array.Find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
+                        else e.fail(tessel::ports::kUnresolvedReference);
+                    }
+                };
+                over(ZEQ);
+                over(out);
+            });
+        };
+        auto activity = [&](auto&& write) {
+            for (QX_StringSetIter i(both); i.Next();) {
+                auto* ai = Find<QX_NOTYPE>(A, i.v());
+                auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, i.v());
+                if (ai && zeq) write(*ai, *zeq, i.v());
+            }
+        };
+        if (Is(e.val(rp->HASIONS), "No")) {
+            if (Is(phase, "Vapor")) {
+                call(std::type_identity<QXProc_PFUGA_VAP>{}, "VapFugCoef", 178753136, FUGA_COEFF_VAP);
+                activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
+                    auto* phi = Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c);
+                    if (phi && p) e.eq("VapAct", 2, Subtract, ai, Divide, Multiply, Multiply, *phi, *p, zeq, P_REF);
+                });
+            } else {
+                call(std::type_identity<QXProc_PFUGA_LIQ>{}, "LiqFugCoef", 178754480, FUGA_COEFF_LIQ);
+                activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
+                    auto* phi = Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c);
+                    if (phi && p) e.eq("LiqAct", 2, Subtract, ai, Divide, Multiply, Multiply, *phi, zeq, *p, P_REF);
+                });
+            }
+        } else {
+            call(std::type_identity<QXProc_PACT_COEFF_LIQ>{}, "ActCoeff", 178749888, GAMMA);
+            activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
+                if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq("ElecAct", 2, Subtract, ai, Multiply, *g, zeq);
+            });
+        }
+        concentrationProduct(true, both, 13, 14, 178751568, 15);
+    }
+
+    // The rate relation: the THEN equation holds while the host solves a steady state (SOLMODE 1).
+    QX_NOTYPE* keq = At(KEQ, reaction);
+    QX_REACTION* rate = At(RATE, reaction);
+    if (!cp || !keq || !rate) return;
+    auto steady = [&] { e.put(Less, Abs, Add, -1.0, SOLMODE, 1e-5); };
+    if (product) {
+        e.cond(
+            11, steady, [&] { e.eq("SSEquilRate", 3, Subtract, *keq, CONCPROD); },
+            [&] {
+                e.eq("DynEquilRate", 3, Subtract, *rate, Divide, Multiply, cp->K, Subtract, *keq, CONCPROD, Max, *keq,
+                     1e-5);
+            });
+        return;
+    }
+    const QX_SetValue& reactants = e.val(rp->REACTANTS);
+    const QX_SetValue& products = e.val(rp->PRODUCTS);
+    const bool activity = activities;
+    if (!complete(activity, reactants, false) || !complete(activity, products, false)) return;
+    auto equilibrium = [&](int n) {
+        e.eq(n, 3, Subtract, Divide, [&] { powers(activity, products, false); }, Max, *keq, 1e-5,
+             [&] { powers(activity, reactants, true); });
+    };
+    auto dynamic = [&](const char* name) {
+        e.eq(name, 3, Subtract, *rate, Multiply, cp->K, Subtract, [&] { powers(activity, reactants, true); }, Divide,
+             [&] { powers(activity, products, false); }, Max, *keq, 1e-5);
+    };
+    if (activity) e.cond(13, steady, [&] { equilibrium(18); }, [&] { dynamic("EquilRateRig"); });
+    else e.cond(14, steady, [&] { equilibrium(20); }, [&] { dynamic("EquilRate"); });
+}

@@ -1,0 +1,373 @@
+#include "tessel/reactions/glhhw_rate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tessel/procedures/utility.h"
+#include "tessel/reactions/common.h"
+#include "tessel/reactions/framework.h"
+
+QX_CONTAINER_DEFINE(QX_GLHHWRXNRATE, "Model", "GLHHWRXNRATE", QX_GLHHWRXNRATE_MEMBERS)
+QX_EXPORT_TYPE(QX_GLHHWRXNRATE, GLHHWRXNRATE)
+template class QX_ARRAY_I<QX_GLHHWRXNRATE, QX_GLHHWRXNRATE>;
+template class QX_External<QX_GLHHWRXNRATE>;
+template class QX_Virtual<QX_GLHHWRXNRATE>;
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::reactions::Find;
+using tessel::reactions::Is;
+using tessel::reactions::Linked;
+
+namespace {
+
+// The element of a referenced text-keyed array at `key`; null while either is missing.
+template <class T>
+T* At(QX_External<QX_ARRAY_S<T, T>>& reference, const char* key) {
+    auto* array = Linked<QX_ARRAY_S<T, T>>(reference);
+    return array && key ? Find<T>(*array, key) : nullptr;
+}
+
+// The product over a set of f(c), leaving out the member at 0-based position n.
+template <class F>
+double Product(const QX_SetValue& set, int n, F&& f) {
+    double product = 1.0;
+    int skip = n;
+    for (QX_StringSetIter c(set); c.Next(); --skip)
+        if (skip != 0) product *= f(c.v());
+    return product;
+}
+
+// A starting value c^e, the base kept off zero and off the negative values gauge units allow.
+double Power(double c, double e) { return std::pow(std::max(c, 0.0) + 1e-35, e); }
+
+}  // namespace
+
+QX_ZELRXNPARAMUNION* QX_GLHHWRXNRATE::Record() {
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+}
+
+QX_STRINGSET& QX_GLHHWRXNRATE::RecordSet(QX_STRINGSET QX_ZELRXNPARAMUNION::*set) {
+    thread_local QX_STRINGSET none(true);   // never given a member
+    QX_ZELRXNPARAMUNION* rp = Record();
+    return rp ? rp->*set : none;
+}
+
+QX_GLHHWCLSDIST* QX_GLHHWRXNRATE::ClassModel() {
+    auto* classes = Linked<QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>>(CLSDIST);
+    auto* icls = Linked<QX_INTEGERPARAMETER>(ICLS);
+    auto* isubcls = Linked<QX_INTEGERPARAMETER>(ISUBCLS);
+    auto* holder = classes && icls ? Find<QX_ZELCLSDISTUNION>(*classes, icls->v()) : nullptr;
+    return holder && isubcls ? Find<QX_GLHHWCLSDIST>(holder->GLHHW, isubcls->v()) : nullptr;
+}
+
+bool QX_GLHHWRXNRATE::Automatic() {
+    QX_ZELRXNPARAMUNION* rp = Record();
+    return rp && Is(rp->REVERSIBLE.v(), "Yes") && Is(rp->REVPARAMCALC.v(), "Automatic");
+}
+
+double QX_GLHHWRXNRATE::Prod0000000009AECED0(int n) {
+    return ::tessel::GuardedValue("Prod0000000009AECED0", [&] {
+        QX_ZELRXNPARAMUNION* rp = Record();
+        auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
+        if (!rp || !bar) return 1.0;
+        return Product(rp->ACTIVECOMPS.v(), n, [&](const char* c) {
+            auto* e = Find<QX_REALVARIABLE>(rp->EXPONENT, c);
+            return e ? std::pow(bar->v(), e->v()) : 1.0;
+        });
+    });
+}
+
+double QX_GLHHWRXNRATE::Prod0000000009AEDB50(int n) {
+    return ::tessel::GuardedValue("Prod0000000009AEDB50", [&] {
+        QX_ZELRXNPARAMUNION* rp = Record();
+        if (!rp) return 1.0;
+        return Product(rp->ACTIVECOMPS.v(), n, [&](const char* c) {
+            auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c);
+            return f ? f->v() : 1.0;
+        });
+    });
+}
+
+double QX_GLHHWRXNRATE::Prod0000000009AF3E50(int n) {
+    return ::tessel::GuardedValue("Prod0000000009AF3E50", [&] {
+        QX_ZELRXNPARAMUNION* rp = Record();
+        if (!rp) return 1.0;
+        return Product(rp->ACTIVECOMPSREV.v(), n, [&](const char* c) {
+            auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERMREV, c);
+            return f ? f->v() : 1.0;
+        });
+    });
+}
+
+double QX_GLHHWRXNRATE::Prod000000000AB4D5F0(int n) { return Prod0000000009AEDB50(n); }
+double QX_GLHHWRXNRATE::Prod000000000AB4EB70(int n) { return Prod0000000009AF3E50(n); }
+
+void QX_GLHHWRXNRATE::Globals(Assigner& a) {
+    if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
+    if (auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K)) a.set(2, *cToK, 273.15);
+    if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
+    if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
+}
+
+void QX_GLHHWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, QX_IntSetValue(1, Automatic() ? 1 : 0)); }
+
+// A statement needing a record, element or link that is missing is skipped on its own.
+void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
+    a.set(6, DFC, 1.0);
+    a.set(7, DFCREV, 0.0);
+    QX_ZELRXNPARAMUNION* rp = Record();
+    const QX_SetValue& forward = RecordSet(&QX_ZELRXNPARAMUNION::ACTIVECOMPS).v();
+    const QX_SetValue& reverse = RecordSet(&QX_ZELRXNPARAMUNION::ACTIVECOMPSREV).v();
+    auto each = [](QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>& array, const QX_SetValue& set, auto&& statement) {
+        for (QX_StringSetIter c(set); c.Next();)
+            if (auto* x = Find<QX_REALVARIABLE>(array, c.v())) statement(*x, c.v());
+    };
+    each(COMPDRVFORCETERM, forward, [&](QX_REALVARIABLE& x, const char*) { a.set(8, x.LOWER(), int32_t(0)); });
+    each(COMPDRVFORCETERMREV, reverse, [&](QX_REALVARIABLE& x, const char*) { a.set(9, x.LOWER(), int32_t(0)); });
+    if (rp) {
+        QX_SetValue both(forward);
+        both += reverse;
+        a.set(10, ACTIVECOMPS, both);
+    }
+    const QX_SetValue& active = ACTIVECOMPS.v();
+    each(CONCUSER, active, [&](QX_REALVARIABLE& x, const char*) { a.set(11, x.LOWER(), int32_t(0)); });
+    a.set(12, DRVSCALE.SPEC(), QX_SpecType(4));
+    a.set(13, DRVSCALE, 1.0);
+    for (QX_IntegerSetIter i(QX_IntSetValue(1, Automatic() ? 1 : 0)); i.Next();)
+        if (auto* m = Find<QX_CALCKEQ>(EQUILCALC, i.Integer())) tessel::reactions::HandDown(a, 14, IRXNCFG, m->IRXNCFG);
+    if (!rp) return;
+
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    const char* reaction = irxn->v();
+    auto* t = Linked<QX_TEMPERATURE>(T);
+    auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
+    auto* r = Linked<QX_REALPARAMETER>(R);
+    QX_POS_LARGE* k = At(K, reaction);
+    QX_POS_LARGE* krev = At(KREV, reaction);
+    QX_NOTYPE* keq = At(KEQ, reaction);
+    QX_POS_LARGE* term = At(DRVFORCETERM, reaction);
+    QX_POS_LARGE* termrev = At(DRVFORCETERMREV, reaction);
+    const bool temperature = t && cToK;
+    const double tk = temperature ? t->v() + cToK->v() : 0.0;
+    if (k) {
+        if (Is(rp->KMETHOD.v(), "Standard")) {
+            if (temperature && r)
+                a.set(15, *k, rp->PRE_EXP.v() * std::pow(tk, rp->TEMP_EXP.v()) *
+                                  std::exp((-1e6 * rp->ACT_ENERGY.v()) / (r->v() * tk)));
+        } else if (Is(rp->KMETHOD.v(), "Reference")) {
+            if (temperature && r) {
+                const double tr = rp->TREF.v() + cToK->v();
+                a.set(16, *k, rp->PRE_EXP.v() * std::pow(tk / tr, rp->TEMP_EXP.v()) *
+                                  std::exp(-((1e6 * rp->ACT_ENERGY.v() / r->v()) * (1 / tk - 1 / tr))));
+            }
+        } else {
+            a.set(17, *k, int32_t(0));
+        }
+    }
+    const double conv1 = rp->CONCUNITCONV1.v(), conv2 = rp->CONCUNITCONV2.v();
+    if (Is(rp->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
+        each(CONCUSER, active, [&](QX_REALVARIABLE& x, const char*) { a.set(18, x.LOWER(), (-1.0 * conv2) / conv1); });
+    auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
+    auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
+    QX_MF2CONC* source = types && type ? Find<QX_MF2CONC>(*types, type->v()) : nullptr;
+    if (source)
+        each(CONCUSER, active, [&](QX_REALVARIABLE& x, const char* c) {
+            if (auto* conc = Find<QX_POS_LARGE>(source->CONC, c)) a.set(19, x, (conc->v() - conv2) / conv1);
+        });
+    each(COMPDRVFORCETERM, forward, [&](QX_REALVARIABLE& f, const char* c) {
+        auto* x = Find<QX_REALVARIABLE>(CONCUSER, c);
+        auto* e = Find<QX_REALVARIABLE>(rp->EXPONENT, c);
+        if (x && e) a.set(20, f, Power(x->v(), e->v()));
+    });
+    if (Is(rp->CBASIS.v(), "Partial pressure") && Is(rp->PRESUNIT.v(), "N/sqm"))
+        a.set(21, DRVSCALE, Prod0000000009AECED0(-1));
+    if (term) a.set(22, *term, (1.0 / DRVSCALE.v()) * DFC.v() * Prod0000000009AEDB50(-1));
+
+    if (Is(rp->REVERSIBLE.v(), "Yes")) {
+        if (Is(rp->REVPARAMCALC.v(), "User-Specified")) {
+            if (auto* gr = Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1); gr && temperature) {
+                a.set(23, DFC, std::exp((gr->AF.v() + gr->BF.v() / tk) + (gr->CF.v() * std::log(tk) + gr->DF.v() * tk)));
+                a.set(24, DFCREV,
+                      std::exp((gr->AR.v() + gr->BR.v() / tk) + (gr->CR.v() * std::log(tk) + gr->DR.v() * tk)));
+            }
+            if (krev && k) a.set(25, *krev, k->v());
+        } else {
+            a.set(26, DFC, 1.0);
+            a.set(27, DFCREV, 1.0);
+            if (krev && k && keq) a.set(28, *krev, k->v() / (1e-5 + keq->v()));
+        }
+        each(COMPDRVFORCETERMREV, reverse, [&](QX_REALVARIABLE& f, const char* c) {
+            auto* x = Find<QX_REALVARIABLE>(CONCUSER, c);
+            auto* e = Find<QX_REALVARIABLE>(rp->EXPONENTREV, c);
+            if (x && e) a.set(29, f, Power(x->v(), e->v()));
+        });
+        if (termrev) a.set(30, *termrev, (1.0 / DRVSCALE.v()) * DFCREV.v() * Prod0000000009AF3E50(-1));
+    } else {
+        a.set(31, DFC, 1.0);
+        if (termrev) a.set(32, *termrev, 0.0);
+        if (krev) a.set(33, *krev, 0.0);
+    }
+
+    QX_GLHHWCLSDIST* cd = ClassModel();
+    QX_REACTION* rate = At(RATE, reaction);
+    auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
+    if (!cd || !rate || !hrToS || !k || !krev || !term || !termrev) return;
+    const double d = k->v() * term->v() - krev->v() * termrev->v();
+    const double scale = DRVSCALE.v() / cd->ADSSCALE.v();
+    if (Is(rp->RBASIS.v(), "Reac-Vol")) {
+        a.set(34, *rate, ((1.0 / (1e-5 + cd->ADSEXPRESS.v())) * scale) * ((hrToS->v() * rp->RATEUNITCONV.v()) * d));
+    } else if (Is(rp->RBASIS.v(), "Cat-Wt")) {
+        auto* models = Linked<QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL);
+        auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+        QX_ZELRXNCFGMODEL* cm = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, icfg->v()) : nullptr;
+        QX_FRACTION* holdup = At(HOLDUP, rp->PHASE.v());
+        QX_FRACTION* cateff = At(CATEFF, rp->PHASE.v());
+        if (cm && holdup && cateff)
+            a.set(35, *rate,
+                  ((1.0 / (1e-5 + cd->ADSEXPRESS.v() * holdup->v())) * scale) *
+                      ((hrToS->v() * rp->RATEUNITCONV.v()) *
+                       (((1.0 - cm->BEDVOIDAGE.v()) * cm->CATDENSITY.v()) * (cateff->v() * d))));
+    }
+}
+
+// The items follow the record's options; a statement needing an element the configuration, the
+// enclosing model or this model lacks is skipped on its own.
+void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
+    QX_ZELRXNPARAMUNION* rp = Record();
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    if (!rp || !irxn) return;
+    const char* reaction = e.val(*irxn);
+    auto* t = Linked<QX_TEMPERATURE>(T);
+    auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
+    auto* r = Linked<QX_REALPARAMETER>(R);
+    auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
+    QX_POS_LARGE* k = At(K, reaction);
+    QX_POS_LARGE* krev = At(KREV, reaction);
+    QX_NOTYPE* keq = At(KEQ, reaction);
+    QX_POS_LARGE* term = At(DRVFORCETERM, reaction);
+    QX_POS_LARGE* termrev = At(DRVFORCETERMREV, reaction);
+    auto* models = Linked<QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL);
+    auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+    QX_ZELRXNCFGMODEL* cm = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
+
+    // Rate constant, absolute or referred, divided by PRE_EXP for a pressure basis in N/sqm.
+    const bool divided = Is(e.val(rp->CBASIS), "Partial pressure") && Is(e.val(rp->PRESUNIT), "N/sqm");
+    const char* kmethod = e.val(rp->KMETHOD);
+    if (k && t && cToK && r) {
+        auto arrhenius = [&] {
+            e.put(Exp, Divide, Multiply, -1000000.0, rp->ACT_ENERGY, Multiply, *r, Add, *t, *cToK);
+        };
+        auto referred = [&] {
+            e.put(RaiseToPower, Divide, Add, *t, *cToK, Add, rp->TREF, *cToK, rp->TEMP_EXP, Exp, Negate, Multiply,
+                  Divide, Multiply, 1000000.0, rp->ACT_ENERGY, *r, Subtract, Divide, 1, Add, *t, *cToK, Divide, 1,
+                  Add, rp->TREF, *cToK);
+        };
+        if (Is(kmethod, "Standard")) {
+            if (divided)
+                e.eq("RateConstantP", 1, Subtract, Divide, *k, Add, 1e-35, rp->PRE_EXP, Multiply, RaiseToPower, Add, *t,
+                     *cToK, rp->TEMP_EXP, arrhenius);
+            else
+                e.eq("RateConstant", 1, Subtract, *k, Multiply, Multiply, rp->PRE_EXP, RaiseToPower, Add, *t, *cToK,
+                     rp->TEMP_EXP, arrhenius);
+        } else if (Is(kmethod, "Reference")) {
+            if (divided) e.eq("RateConstantP", 1, Subtract, Divide, *k, Add, 1e-35, rp->PRE_EXP, Multiply, referred);
+            else e.eq("RateConstant", 1, Subtract, *k, Multiply, Multiply, rp->PRE_EXP, referred);
+        }
+    }
+    if (k && !Is(kmethod, "Standard") && !Is(kmethod, "Reference")) e.eq("RateConstant", 1, Identity, *k);
+
+    // Concentrations in the user's units, from the reaction's concentration type.
+    auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
+    auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
+    QX_MF2CONC* source = types && type ? Find<QX_MF2CONC>(*types, e.val(*type)) : nullptr;
+    for (QX_StringSetIter i(e.val(ACTIVECOMPS)); i.Next();) {
+        auto* user = Find<QX_REALVARIABLE>(CONCUSER, i.v());
+        auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, i.v()) : nullptr;
+        if (user && conc)
+            e.eq("ConcU", 2, Subtract, *user, Divide, Subtract, *conc, rp->CONCUNITCONV2, rp->CONCUNITCONV1);
+    }
+
+    // Driving-force factors: c^e explicitly or through the power routine; the site keeps its number.
+    auto factors = [&](QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>& out, QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>& exponents,
+                       const QX_SetValue& set, int explicitItem, int callItem, int g, int32_t site) {
+        for (QX_StringSetIter i(set); i.Next();) {
+            auto* f = Find<QX_REALVARIABLE>(out, i.v());
+            auto* user = Find<QX_REALVARIABLE>(CONCUSER, i.v());
+            auto* exponent = Find<QX_REALVARIABLE>(exponents, i.v());
+            if (!f || !user || !exponent || !cm) continue;
+            if (Is(e.val(cm->POWMETHOD), "Standard"))
+                e.eq(explicitItem, g, Subtract, 1, Divide, *f, RaiseToPower, Max, *user, 1e-35, *exponent);
+            else
+                e.call<QXProc_PPOW>(callItem, g, {.statement = site}, [&](QX_DynamicProcExtensions& a) {
+                    a.Argument(*user);
+                    a.Argument(*exponent);
+                    a.Argument(cm->EPSPOW);
+                    a.Argument(*f);
+                });
+        }
+    };
+    // (1 / DRVSCALE) DFC times the product of the factors, written only when every factor exists.
+    auto drivingTerm = [&](const char* name, QX_POS_LARGE& target, QX_REALVARIABLE& constant,
+                           QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>& factor, const QX_SetValue& set, int g) {
+        for (QX_StringSetIter i(set); i.Next();)
+            if (!Find<QX_REALVARIABLE>(factor, i.v())) return;
+        e.eq(name, g, Subtract, target, Multiply, Multiply, Divide, 1.0, DRVSCALE, constant, [&] {
+            e.list<QX_StringSetIter>(ProductList, set, [&](QX_StringSetIter& i) {
+                e.put(*Find<QX_REALVARIABLE>(factor, i.v()));
+            });
+        });
+    };
+    const QX_SetValue& forward = e.val(rp->ACTIVECOMPS);
+    factors(COMPDRVFORCETERM, rp->EXPONENT, forward, 7, 8, 3, 178741264);
+    if (term) drivingTerm("DFTerm", *term, DFC, COMPDRVFORCETERM, forward, 4);
+
+    // Reverse part.
+    if (Is(e.val(rp->REVERSIBLE), "Yes")) {
+        if (Is(e.val(rp->REVPARAMCALC), "User-Specified")) {
+            auto* gr = Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1);
+            auto constant = [&](const char* name, QX_REALVARIABLE& target, QX_REALVARIABLE& a, QX_REALVARIABLE& b,
+                                QX_REALVARIABLE& c, QX_REALVARIABLE& d) {
+                e.eq(name, 5, Subtract, target, Exp, Add, Add, a, Divide, b, Add, *t, *cToK, Add, Multiply, c, Ln, Add,
+                     *t, *cToK, Multiply, d, Add, *t, *cToK);
+            };
+            if (gr && t && cToK) {
+                constant("DFConst", DFC, gr->AF, gr->BF, gr->CF, gr->DF);
+                constant("DFConstRev", DFCREV, gr->AR, gr->BR, gr->CR, gr->DR);
+            }
+            if (krev && k) e.eq("RateConstantRev", 5, Subtract, *krev, *k);
+        } else {
+            e.eq(13, 5, Add, -1.0, DFC);
+            e.eq(14, 5, Add, -1.0, DFCREV);
+            if (krev && keq && k) e.eq(15, 5, Subtract, Multiply, *krev, *keq, *k);
+        }
+        const QX_SetValue& reverse = e.val(rp->ACTIVECOMPSREV);
+        factors(COMPDRVFORCETERMREV, rp->EXPONENTREV, reverse, 16, 17, 5, 178742384);
+        if (termrev) drivingTerm("DFTermrev", *termrev, DFCREV, COMPDRVFORCETERMREV, reverse, 5);
+    } else {
+        e.eq(19, 5, Add, -1.0, DFC);
+        if (termrev) e.eq(20, 5, Identity, *termrev);
+        if (krev) e.eq(21, 5, Identity, *krev);
+    }
+
+    // Rate times the class's adsorption expression.
+    QX_GLHHWCLSDIST* cd = ClassModel();
+    QX_REACTION* rate = At(RATE, reaction);
+    if (!cd || !rate || !hrToS || !k || !krev || !term || !termrev) return;
+    auto difference = [&] { e.put(Subtract, Multiply, *k, *term, Multiply, *krev, *termrev); };
+    const char* rbasis = e.val(rp->RBASIS);
+    if (Is(rbasis, "Reac-Vol")) {
+        e.eq("ReactionRate", 6, Subtract, Multiply, *rate, cd->ADSEXPRESS, Multiply, Multiply, Divide, DRVSCALE,
+             cd->ADSSCALE, *hrToS, Multiply, rp->RATEUNITCONV, difference);
+    } else if (Is(rbasis, "Cat-Wt")) {
+        const char* phase = e.val(rp->PHASE);
+        QX_FRACTION* holdup = At(HOLDUP, phase);
+        QX_FRACTION* cateff = At(CATEFF, phase);
+        if (!cm || !holdup || !cateff) return;
+        e.eq("ReactionRate", 6, Subtract, Multiply, Multiply, *rate, cd->ADSEXPRESS, *holdup, Multiply, Multiply, Divide,
+             DRVSCALE, cd->ADSSCALE, *hrToS, Multiply, Multiply, rp->RATEUNITCONV, Subtract, 1.0, cm->BEDVOIDAGE,
+             Multiply, Multiply, cm->CATDENSITY, *cateff, difference);
+    }
+}
