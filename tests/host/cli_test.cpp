@@ -987,7 +987,8 @@ TEST(HostDescribe, EveryModelOfTheTreeWritesItsEquationsUnderItsPath) {
     int flashGroups = 0;
     for (const json& g : d["groups"]) flashGroups += g.value("model", "") == "PFLASH2(1)";
     EXPECT_GT(flashGroups, 0);
-    EXPECT_THAT(results[1].out, ::testing::ContainsRegex("\nequations of PFLASH2\\(1\\) \\(SetUpEquations returned [0-9]+\\)\n"));
+    EXPECT_THAT(results[1].out, ::testing::HasSubstr("\nequations of PFLASH2(1) (SetUpEquations returned " +
+                                                     std::to_string(flash) + ")\n"));
     EXPECT_EQ(results[2].out, "STRMSENSOR: ok\n");
 }
 
