@@ -94,8 +94,7 @@ void WritePrefix(JsonWriter& w, const ztv::Program& program) {
 }
 
 // The groups of the registration pass, each with the nonzeros added while it was open.
-void WriteGroups(JsonWriter& w, const QX_ModelType& model) {
-    w.BeginArray();
+void WriteGroups(JsonWriter& w, const QX_ModelType& model, const std::string& path) {
     bool open = false;
     char number[16];
     for (const ztv::HostCall& c : model.HostEquations().registration) {
@@ -106,6 +105,7 @@ void WriteGroups(JsonWriter& w, const QX_ModelType& model) {
                 w.EndObject();
             }
             w.BeginObject();
+            if (!path.empty()) w.Key("model").String(path);
             w.Key("group").Integer(c.group);
             w.Key("nonzeros").BeginArray();
             open = true;
@@ -129,14 +129,22 @@ void WriteGroups(JsonWriter& w, const QX_ModelType& model) {
         w.EndArray();
         w.EndObject();
     }
-    w.EndArray();
+}
+
+// The driven type alone, or the tree it was written with.
+std::vector<TreeModel> ModelsOf(QX_ModelType& model, const Outcome& outcome, const std::vector<TreeModel>* tree) {
+    if (tree && !tree->empty()) return *tree;
+    return {{&model, "", outcome}};
 }
 
 }  // namespace
 
-void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome) {
+void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome,
+                       const std::vector<TreeModel>* tree) {
     const std::string id = Identity(model);
-    const ztv::Programs programs = ztv::ReadPrograms(model.HostEquations());
+    const std::vector<TreeModel> models = ModelsOf(model, outcome, tree);
+    std::vector<ztv::Programs> programs;
+    for (const TreeModel& m : models) programs.push_back(ztv::ReadPrograms(m.model->HostEquations()));
 
     JsonWriter w(out);
     w.BeginObject();
@@ -176,33 +184,41 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
     }
     w.EndArray();
 
-    WriteGroups(w.Key("groups"), model);
+    w.Key("groups").BeginArray();
+    for (const TreeModel& m : models) WriteGroups(w, *m.model, m.path);
+    w.EndArray();
 
     w.Key("equations").BeginArray();
-    for (const ztv::Equation& e : programs.equations) {
-        w.BeginObject();
-        w.Key("index").Integer(e.index);
-        w.Key("name").String(e.name);
-        w.Key("group").Integer(e.group);
-        WritePrefix(w.Key("program"), e.program);
-        if (e.procedure) {
-            w.Key("call").String(ztv::ProcedureText(e));
-            w.Key("site").Integer(e.site);
-            w.Key("torn").Integer(e.torn);
+    for (size_t m = 0; m < models.size(); ++m) {
+        for (const ztv::Equation& e : programs[m].equations) {
+            w.BeginObject();
+            if (!models[m].path.empty()) w.Key("model").String(models[m].path);
+            w.Key("index").Integer(e.index);
+            w.Key("name").String(e.name);
+            w.Key("group").Integer(e.group);
+            WritePrefix(w.Key("program"), e.program);
+            if (e.procedure) {
+                w.Key("call").String(ztv::ProcedureText(e));
+                w.Key("site").Integer(e.site);
+                w.Key("torn").Integer(e.torn);
+            }
+            w.EndObject();
         }
-        w.EndObject();
     }
     w.EndArray();
 
     w.Key("conditions").BeginArray();
-    for (const ztv::Condition& k : programs.conditions) {
-        w.BeginObject();
-        w.Key("first").Integer(k.first);
-        w.Key("index").Integer(k.index);
-        w.Key("name").String(k.name);
-        w.Key("depth").Integer(k.depth);
-        WritePrefix(w.Key("program"), k.program);
-        w.EndObject();
+    for (size_t m = 0; m < models.size(); ++m) {
+        for (const ztv::Condition& k : programs[m].conditions) {
+            w.BeginObject();
+            if (!models[m].path.empty()) w.Key("model").String(models[m].path);
+            w.Key("first").Integer(k.first);
+            w.Key("index").Integer(k.index);
+            w.Key("name").String(k.name);
+            w.Key("depth").Integer(k.depth);
+            WritePrefix(w.Key("program"), k.program);
+            w.EndObject();
+        }
     }
     w.EndArray();
 
@@ -224,7 +240,7 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
 
 json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& outcome) {
     std::ostringstream out;
-    WriteDescribeJson(out, type, model, outcome);
+    WriteDescribeJson(out, type, model, outcome, nullptr);
     return json::parse(out.str());
 }
 
@@ -391,10 +407,49 @@ void WriteSection(std::ostream& out, std::string_view title, const Table& table)
     table.Write(out, "  ");
 }
 
+// One model's equations and conditions; `of` names a submodel in the section titles.
+void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const std::string& of, int count) {
+    {
+        Table equations;
+        for (const ztv::Equation& e : programs.equations) {
+            equations << e.index;
+            equations.EndCell();
+            equations << e.name;
+            equations.EndCell();
+            equations << "group " << e.group;
+            equations.EndCell();
+            if (e.procedure) equations << "site " << e.site << " torn " << e.torn;
+            equations.EndCell();
+            equations << (e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program));
+            equations.EndCell();
+            equations.EndRow();
+        }
+        WriteSection(out, "equations" + of + " (SetUpEquations returned " + std::to_string(count) + ")", equations);
+    }
+
+    if (!programs.conditions.empty()) {
+        Table conditions;
+        for (const ztv::Condition& k : programs.conditions) {
+            conditions << k.name;
+            conditions.EndCell();
+            conditions << "equations " << k.first << ".." << k.index;
+            conditions.EndCell();
+            conditions << "depth " << k.depth;
+            conditions.EndCell();
+            conditions << ztv::Infix(k.program);
+            conditions.EndCell();
+            conditions.EndRow();
+        }
+        WriteSection(out, "conditions" + of, conditions);
+    }
+}
+
 }  // namespace
 
-void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome) {
+void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome,
+                       const std::vector<TreeModel>* tree) {
     const std::string id = Identity(model);
+    const std::vector<TreeModel> models = ModelsOf(model, outcome, tree);
     Table members;
     {
         Follows follows;
@@ -402,7 +457,6 @@ void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType&
             if (r.followed) follows[r.member] = *r.followed;
         MemberRows(model, 0, follows, members);
     }
-    const ztv::Programs programs = ztv::ReadPrograms(model.HostEquations());
 
     out << type << "  " << Escaped(id) << "\n";
     WriteSection(out, "members", members);
@@ -439,44 +493,17 @@ void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType&
             << StatusWords(outcome.assignmentStatus) << ")";
     out << "\n";
 
-    {
-        Table equations;
-        for (const ztv::Equation& e : programs.equations) {
-            equations << e.index;
-            equations.EndCell();
-            equations << e.name;
-            equations.EndCell();
-            equations << "group " << e.group;
-            equations.EndCell();
-            if (e.procedure) equations << "site " << e.site << " torn " << e.torn;
-            equations.EndCell();
-            equations << (e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program));
-            equations.EndCell();
-            equations.EndRow();
-        }
-        WriteSection(out, "equations (SetUpEquations returned " + std::to_string(outcome.equationCount) + ")", equations);
-    }
-
-    if (!programs.conditions.empty()) {
-        Table conditions;
-        for (const ztv::Condition& k : programs.conditions) {
-            conditions << k.name;
-            conditions.EndCell();
-            conditions << "equations " << k.first << ".." << k.index;
-            conditions.EndCell();
-            conditions << "depth " << k.depth;
-            conditions.EndCell();
-            conditions << ztv::Infix(k.program);
-            conditions.EndCell();
-            conditions.EndRow();
-        }
-        WriteSection(out, "conditions", conditions);
+    // The type's own, then each submodel's that writes any in a section of its own.
+    for (const TreeModel& m : models) {
+        const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
+        if (!m.path.empty() && programs.equations.empty()) continue;
+        WriteEquationsText(out, programs, m.path.empty() ? "" : " of " + m.path, m.written.equationCount);
     }
 }
 
 std::string DescribeText(const std::string& type, QX_ModelType& model, const Outcome& outcome) {
     std::ostringstream out;
-    WriteDescribeText(out, type, model, outcome);
+    WriteDescribeText(out, type, model, outcome, nullptr);
     return out.str();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,9 +11,13 @@
 
 namespace host {
 
-// One JSON object; what might throw is called before anything is written.
-void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome);
-void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome);
+// One JSON object; what might throw is called before anything is written. With the tree the type
+// was written with (WriteSubmodelEquations), the groups, equations and conditions of every model of
+// it, a submodel's with its path as `model` (in the text, a section per submodel).
+void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome,
+                       const std::vector<TreeModel>* tree = nullptr);
+void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType& model, const Outcome& outcome,
+                       const std::vector<TreeModel>* tree = nullptr);
 
 // The same, whole.
 nlohmann::ordered_json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& outcome);

@@ -60,12 +60,13 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
     if (!subject.model) throw host::Failure(type + ": " + subject.problem);
     QX_ModelType* model = subject.model;
     const host::Outcome outcome = host::Run(*model, options, &resolver);
+    const std::vector<host::TreeModel> tree = host::WriteSubmodelEquations(*model, outcome);
     // Written as it is read, while the object lives: the recorder points into it.
     if (asJson) {
-        host::WriteDescribeJson(std::cout, type, *model, outcome);
+        host::WriteDescribeJson(std::cout, type, *model, outcome, &tree);
         std::cout << "\n";
     } else {
-        host::WriteDescribeText(std::cout, type, *model, outcome);
+        host::WriteDescribeText(std::cout, type, *model, outcome, &tree);
     }
     subject.Release();
     return 0;
@@ -111,7 +112,11 @@ std::vector<std::string> CheckOne(const Product& product, const std::string& typ
     if (!subject.model) return {subject.problem};
     QX_ModelType* model = subject.model;
     const host::Outcome outcome = host::Run(*model, options, &resolver);
-    std::vector<std::string> problems = ztv::CheckModel(*model, outcome.equationCount, outcome.written, outcome.patternEntries);
+    // Every model of the tree, a submodel's problems under its path.
+    std::vector<std::string> problems;
+    for (const host::TreeModel& m : host::WriteSubmodelEquations(*model, outcome))
+        for (std::string& p : ztv::CheckModel(*m.model, m.written.equationCount, m.written.written, m.written.patternEntries))
+            problems.push_back(m.path.empty() ? std::move(p) : m.path + ": " + p);
     for (std::string& p : ztv::CheckMemberOrder(*model)) problems.push_back(std::move(p));
     subject.Release();
     resolver.Release();

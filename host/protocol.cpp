@@ -230,12 +230,13 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     return out;
 }
 
-std::vector<QX_ModelType*> WriteSubmodelEquations(QX_ModelType& model) {
-    std::vector<QX_ModelType*> models{&model};
+std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own) {
+    std::vector<TreeModel> models{{&model, "", own}};
     ForEachSubmodel(model, [&](QX_ModelType& m, int) {
-        if (&m != &model && !m.IsAPort()) models.push_back(&m);
+        if (&m != &model && !m.IsAPort()) models.push_back({&m, ztv::PathOf(&m), {}});
     });
-    for (size_t k = 1; k < models.size(); ++k) WriteEquations(*models[k], QX_ModelType::m_stLastGroup);
+    for (size_t k = 1; k < models.size(); ++k)
+        models[k].written = WriteEquations(*models[k].model, QX_ModelType::m_stLastGroup);
     return models;
 }
 

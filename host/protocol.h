@@ -151,10 +151,18 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
 
-// Both passes over the equations of every model the type holds (its submodels, not its ports, which
-// have none), parents first, each model's groups after the last one handed out; the models, the type
-// first, as a solver takes them together.
-std::vector<QX_ModelType*> WriteSubmodelEquations(QX_ModelType& model);
+// One model of a driven tree and what writing its equations returned.
+struct TreeModel {
+    QX_ModelType* model;
+    std::string path;   // within the driven type; empty for the type itself
+    Outcome written;
+};
+
+// Both passes over the equations of every model the type holds (its submodels, a replaceable
+// member's instance and the elements of its arrays of models, not its ports, which have none),
+// parents first, each model's groups after the last one handed out. The type's own were written
+// before (`own`); the models, the type first, as a host and its solver take them together.
+std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own = {});
 
 // Gives the host the named component lists ("NAME=A,B,C") and the options of every component list
 // ("NAME=V1,V2"; "NAME=" the empty set) for the run; Failure on a malformed one or a name given twice.

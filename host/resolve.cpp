@@ -126,24 +126,27 @@ void Resolver::SetComponents(const KWValue& components) {
 void Resolver::Link(QX_Containable& top) {
     // A structure driven itself links its records' references as one made for a reference does.
     if (As<QX_StructureTypeEx>(top)) LinkWithin(top);
-    // Collected first: linking must not meet a tree that building changes.
-    std::vector<QX_Containable*> tree;
-    std::function<void(QX_Containable&)> walk = [&](QX_Containable& object) {
-        tree.push_back(&object);
-        for (QX_Containable* child : object.HostChildren()) walk(*child);
-    };
-    walk(top);
-
     const KeepLog keep;
-    for (QX_Containable* object : tree) {
-        if (auto* global = As<QX_GlobalBase>(*object)) {
-            if (!global->GlobalLink()) LinkGlobal(*global);
-        } else if (auto* reference = As<QX_ExternalBase>(*object)) {
-            if (!reference->ExternalLink()) LinkReference(*reference);
-        } else if (auto* structure = As<QX_GlobalStructureRefBase>(*object)) {
-            if (!structure->Dereference()) LinkStructure(*structure);
-        } else if (auto* replaceable = As<QX_VirtualBase>(*object)) {
-            if (!replaceable->VirtualLink()) LinkVirtual(*replaceable);
+    // A replaceable member's new instance joins the tree: the walk goes again over what it holds.
+    for (bool grown = true; grown;) {
+        grown = false;
+        // Collected first: linking must not meet a tree that building changes.
+        std::vector<QX_Containable*> tree;
+        std::function<void(QX_Containable&)> walk = [&](QX_Containable& object) {
+            tree.push_back(&object);
+            for (QX_Containable* child : object.HostChildren()) walk(*child);
+        };
+        walk(top);
+        for (QX_Containable* object : tree) {
+            if (auto* global = As<QX_GlobalBase>(*object)) {
+                if (!global->GlobalLink()) LinkGlobal(*global);
+            } else if (auto* reference = As<QX_ExternalBase>(*object)) {
+                if (!reference->ExternalLink()) LinkReference(*reference, top);
+            } else if (auto* structure = As<QX_GlobalStructureRefBase>(*object)) {
+                if (!structure->Dereference()) LinkStructure(*structure);
+            } else if (auto* replaceable = As<QX_VirtualBase>(*object)) {
+                if (!replaceable->VirtualLink()) grown |= LinkVirtual(*replaceable);
+            }
         }
     }
 }
@@ -172,11 +175,46 @@ void Resolver::LinkGlobal(QX_GlobalBase& member) {
     m_resolved.push_back({path, "global", type + " " + name});
 }
 
-void Resolver::LinkReference(QX_ExternalBase& member) {
+QX_Containable* Resolver::Answer(QX_ExternalBase& member, QX_Containable& top, const std::string& type) {
+    const std::string& name = member.HostName();
+    QX_Containable* below = member.HostParent();
+    for (QX_Containable* above = below && below != &top ? below->HostParent() : nullptr; above;
+         below = above, above = above == &top ? nullptr : above->HostParent()) {
+        // An array's elements are not members of a model.
+        if (!As<QX_ModelType>(*above) || above->IsAnArray()) continue;
+        for (QX_Containable* candidate : above->HostChildren()) {
+            if (candidate == below || candidate->HostName() != name || !candidate->HostKeys().empty()) continue;
+            const std::string path = ztv::PathOf(candidate);
+            // A reference answers with what it stands for, linked first if need be.
+            if (auto* reference = As<QX_ExternalBase>(*candidate)) {
+                if (!reference->ExternalLink()) LinkReference(*reference, top);
+            } else if (auto* global = As<QX_GlobalBase>(*candidate)) {
+                if (!global->GlobalLink()) LinkGlobal(*global);
+            }
+            QX_Containable* target = ztv::Through(candidate);
+            if (!target) throw Failure("reference " + ztv::PathOf(&member) + ": " + path + " stands for nothing");
+            // The library casts the link to the class it names, so only that class or one derived from
+            // it fits; a member of another class (a stream's wide fractions for a sensor's) answers not.
+            const std::vector<const std::type_info*> lineage = Lineage(typeid(*target));
+            if (std::any_of(lineage.begin(), lineage.end(), [&](const std::type_info* t) { return ClassName(*t) == type; }))
+                return target;
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void Resolver::LinkReference(QX_ExternalBase& member, QX_Containable& top) {
     const std::string name = member.HostName();
     const std::string path = ztv::PathOf(&member);
     const std::string type = ArgumentOf(typeid(member), "QX_External");
     if (type.empty()) throw Failure("reference " + path + ": " + ClassName(typeid(member)) + " names no referenced class");
+    // A model held in the driven one is answered by the nearest model above it with a member of the name.
+    if (QX_Containable* target = Answer(member, top, type)) {
+        member.HostLink(target);
+        m_resolved.push_back({path, "reference", type + " " + ztv::PathOf(target)});
+        return;
+    }
     auto at = m_references.find(name);
     if (at == m_references.end()) {
         QX_Containable* object;
@@ -387,16 +425,24 @@ void Resolver::AppendStructureSets(std::vector<KWValue>& out) {
         for (KWValue& v : SetValues(*structure)) out.push_back(std::move(v));
 }
 
-void Resolver::LinkVirtual(QX_VirtualBase& member) {
+bool Resolver::LinkVirtual(QX_VirtualBase& member) {
     const std::string path = ztv::PathOf(&member);
     QX_Type* object = Guard("NewDefaultVirtual of " + path, [&] { return member.NewDefaultVirtual(); });
     if (!object) throw Failure("replaceable member " + path + ": no memory for its object");
     m_made.push_back(std::shared_ptr<QX_Type>(object));
-    object->HostAttach(&m_simulation, path.c_str());
+    // Held beside its member under the member's name, the instance is driven as a submodel of the
+    // model holding it (paths reach it through the member); a member of no model keeps it aside.
+    if (QX_Containable* holder = member.HostParent()) {
+        object->HostAttach(holder, member.HostName().c_str());
+        host::SetComponents(*object, m_components);
+    } else {
+        object->HostAttach(&m_simulation, path.c_str());
+    }
     member.HostLink(object);
     std::string type = ArgumentOf(typeid(member), "QX_Virtual");
     if (type.empty()) type = ClassName(typeid(*object));
     m_resolved.push_back({path, "virtual", type + " " + path});
+    return member.HostParent() != nullptr;
 }
 
 QX_Containable* Resolver::Build(const std::string& type) {

@@ -10,7 +10,8 @@
 // - a structure reference whose value names no structure: a new structure of its type
 //   (CreateDummyInstance) named by the value; an empty value is first set to the member's path, and
 //   a structure already so named is linked again;
-// - a replaceable member: a default object of its type (NewDefaultVirtual).
+// - a replaceable member: a default object of its type (NewDefaultVirtual), held beside the member
+//   under its name, with the run's components, so that the instance is driven as a submodel.
 // Referenced objects print as their names in the enclosing model; globals and structures as their
 // names, a replaceable member's object as the member's path. What is built here stays out of the
 // recorder's log, which belongs to the object the driver drives.
@@ -59,12 +60,17 @@ private:
         QX_Containable* object;
     };
     void LinkGlobal(QX_GlobalBase& member);
-    void LinkReference(QX_ExternalBase& member);
+    // To the member of its name of the nearest model above it within top, else to the stand-in object of its name.
+    void LinkReference(QX_ExternalBase& member, QX_Containable& top);
+    // What the nearest model above the member within top that has a member of its name and of the
+    // referenced class (or one derived from it) stands for there; null when none has.
+    QX_Containable* Answer(QX_ExternalBase& member, QX_Containable& top, const std::string& type);
     // The references below a structure made for a structure reference, each to the member of its
     // name of the nearest object above it within the structure that has one.
     void LinkWithin(QX_Containable& top);
     void LinkStructure(QX_GlobalStructureRefBase& member);
-    void LinkVirtual(QX_VirtualBase& member);
+    // True when the instance joined the tree beside the member.
+    bool LinkVirtual(QX_VirtualBase& member);
     QX_Containable* Build(const std::string& type);
 
     const Library& m_library;

@@ -8,13 +8,13 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
     : m_resolver(*product.library, product.exports), m_subject(product.Make(type)) {
     if (!m_subject.model) throw Failure(type + ": " + m_subject.problem);
     QX_ModelType& model = *m_subject.model;
-    Run(model, options, &m_resolver);
-    const std::vector<QX_ModelType*> models = WriteSubmodelEquations(model);
+    const Outcome own = Run(model, options, &m_resolver);
+    const std::vector<TreeModel> models = WriteSubmodelEquations(model, own);
     std::vector<EquationSystem::Part> parts;
     m_programs.reserve(models.size());   // the parts point into them
-    for (QX_ModelType* m : models) {
-        m_programs.push_back(ztv::ReadPrograms(m->HostEquations()));
-        parts.push_back({&m_programs.back(), m == &model ? "" : ztv::PathOf(m)});
+    for (const TreeModel& m : models) {
+        m_programs.push_back(ztv::ReadPrograms(m.model->HostEquations()));
+        parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
 }

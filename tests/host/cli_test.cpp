@@ -1009,7 +1009,8 @@ TEST(HostDescribe, StreamSensorFlashesForAViscosityRequest) {
     EXPECT_THAT(sets, ::testing::ElementsAre("[1] pass 0", "[1] pass 1"));
     EXPECT_THAT(bases, ::testing::ElementsAre("ProcedurePH", "Equation (not applied)"));
     std::vector<std::string> names;
-    for (const json& e : d["equations"]) names.push_back(e["name"]);
+    for (const json& e : d["equations"])
+        if (!e.contains("model")) names.push_back(e["name"]);
     EXPECT_THAT(names, ::testing::ElementsAre("QX_Eqn2", "QX_Eqn3", "QX_Eqn3", "QX_Eqn35", "QX_Eqn36", "QX_Eqn37",
                                               "QX_Eqn37", "QX_Eqn38", "QX_Eqn38", "QX_Eqn39", "QX_Eqn39", "QX_Eqn40",
                                               "QX_Eqn41", "QX_Eqn42", "QX_Eqn43", "QX_Eqn44", "QX_Eqn45", "QX_Eqn46",
@@ -1020,6 +1021,41 @@ TEST(HostDescribe, StreamSensorFlashesForAViscosityRequest) {
     Result text = Host({"describe", "STRMSENSOR", "--components", "A,B", "--set", "PROPERTYLIST=Dynamic Viscosity"});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("not applied: given by the model holding it"), std::string::npos);
+}
+
+// Every model of the tree writes its equations, the type first: the flash a viscosity request switches
+// on follows the sensor's own under its path, its groups after the sensor's; the readable form gives it
+// a section, and check checks it too.
+TEST(HostDescribe, EveryModelOfTheTreeWritesItsEquationsUnderItsPath) {
+    const std::vector<std::string> args = {"STRMSENSOR", "--components", "A,B", "--set", "PROPERTYLIST=Dynamic Viscosity"};
+    std::vector<std::vector<std::string>> runs = {{"describe", "--json"}, {"describe"}, {"check"}};
+    for (auto& run : runs) run.insert(run.begin() + 1, args.begin(), args.end());
+    const std::vector<Result> results = Hosts(runs);
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    const json d = json::parse(results[0].out);
+    int ownLast = 0, flashFirst = INT32_MAX, own = 0, flash = 0;
+    bool ownFirst = true;
+    for (const json& e : d["equations"]) {
+        if (!e.contains("model")) {
+            EXPECT_TRUE(ownFirst) << "the type's own come first";
+            ownLast = std::max(ownLast, e["group"].get<int>());
+            ++own;
+            continue;
+        }
+        ownFirst = false;
+        EXPECT_EQ(e["model"], "PFLASH2(1)");
+        flashFirst = std::min(flashFirst, e["group"].get<int>());
+        ++flash;
+    }
+    EXPECT_EQ(own, d["equationCount"]);
+    EXPECT_GT(flash, 0);
+    EXPECT_GT(flashFirst, ownLast) << "groups continue";
+    int flashGroups = 0;
+    for (const json& g : d["groups"]) flashGroups += g.value("model", "") == "PFLASH2(1)";
+    EXPECT_GT(flashGroups, 0);
+    EXPECT_THAT(results[1].out, ::testing::HasSubstr("\nequations of PFLASH2(1) (SetUpEquations returned " +
+                                                     std::to_string(flash) + ")\n"));
+    EXPECT_EQ(results[2].out, "STRMSENSOR: ok\n");
 }
 
 // The host's named component lists and run-wide options: a list takes the named list's components when
@@ -1327,7 +1363,7 @@ TEST(HostDescribe, PolymerFeedShowsTheTypicalRoad) {
     std::map<int, int> groups;
     for (const json& e : d["equations"]) {
         const std::string name = e["name"];
-        if (!name.starts_with("QX_Eqn")) continue;
+        if (!name.starts_with("QX_Eqn") || e.contains("model")) continue;
         const int n = std::stoi(name.substr(6));
         if (n > 178) continue;
         if (statements.empty() || statements.back() != n) statements.push_back(n);
@@ -1759,7 +1795,8 @@ TEST(HostDescribe, GlhhwClassModelAndHolderOverAConfiguredClass) {
         args.insert(args.end(), cfg.begin(), cfg.end());
         runs.push_back(args);
     }
-    std::vector<std::string> holder = {"describe", "ZELCLSDISTUNION", "--json", "--set", "IRXNCFG.CLSPARAM(1).NSUBCLS=2"};
+    std::vector<std::string> holder = {"describe", "ZELCLSDISTUNION", "--json", "--set", "IRXNCFG.CLSPARAM(1).NSUBCLS=2",
+                                       "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard"};
     holder.insert(holder.end(), cfg.begin(), cfg.end());
     runs.push_back(holder);
     std::vector<std::string> check = {"check", "GLHHWCLSDIST", "ZELCLSDISTUNION"};
@@ -1792,7 +1829,47 @@ TEST(HostDescribe, GlhhwClassModelAndHolderOverAConfiguredClass) {
     for (const char* a : {"QX_GLHHW_SET1.INDEXSET@1", "GLHHW(1).ISUBCLS.VALUE@3", "GLHHW(2).ISUBCLS.VALUE@3"})
         EXPECT_TRUE(assigned.contains(a)) << a;
     EXPECT_EQ(h["assignmentStatus"], 0);
-    EXPECT_TRUE(h["equations"].empty());
+    // The holder writes none of its own; each class model it holds writes its own under its path, the
+    // first subclass what the class model writes alone over the record given (the second has none),
+    // the second's groups after the first's.
+    std::map<std::string, std::vector<std::string>> held;
+    std::map<std::string, std::pair<int, int>> groups;   // lowest, highest
+    for (const json& e : h["equations"]) {
+        ASSERT_TRUE(e.contains("model")) << e.dump();
+        const std::string model = e["model"];
+        held[model].push_back(e["name"].get<std::string>());
+        const int g = e["group"];
+        auto [at, added] = groups.try_emplace(model, g, g);
+        at->second = {std::min(at->second.first, g), std::max(at->second.second, g)};
+    }
+    ASSERT_EQ(held.size(), 2u);
+    std::vector<std::string> alone;
+    for (const std::string& n : with("QX_Eqn4 3")) alone.push_back(n.substr(0, n.find(' ')));
+    EXPECT_EQ(held["GLHHW(1)"], alone);
+    EXPECT_EQ(held["GLHHW(2)"], (std::vector<std::string>{"LnKadsTerm", "KadsTerm", "AdsExpressTerm"}));
+    EXPECT_GT(groups["GLHHW(2)"].first, groups["GLHHW(1)"].second);
+}
+
+// The class models a holder makes read the holder's class number, not a stand-in's: with the GLHHW
+// class in the second slot and ICLS 2 on the holder, each reads that class's record.
+TEST(HostDescribe, HeldModelsReadTheMembersOfTheModelHoldingThem) {
+    const std::string g = "IRXNCFG.CLSPARAM(2).GLHHW(1).";
+    const std::vector<Result> results = Hosts({{"describe", "ZELCLSDISTUNION", "--json", "--components", "A,B,C", "--set",
+                                                "IRXNCFG.NCLS=2", "--set", "IRXNCFG.ACTIVECLS(1)=PowerLaw", "--set",
+                                                "IRXNCFG.ACTIVECLS(2)=GLHHW", "--set", "IRXNCFG.CLSPARAM(2).NSUBCLS=2",
+                                                "--set", g + "NADSTERM=2", "--set", g + "ADSPARAM(1).ACTIVECOMPS=A,B",
+                                                "--set", "ICLS=2"}});
+    ASSERT_EQ(results[0].status, 0) << results[0].err;
+    const json d = json::parse(results[0].out);
+    std::set<std::string> assigned;
+    for (const json& a : d["assignments"])
+        assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "=" + a["value"].dump());
+    for (const char* a : {"GLHHW(1).ADSTERMSET.VALUE=[1,2]", "GLHHW(1).ACTIVECOMPS.VALUE=[\"A\",\"B\"]"})
+        EXPECT_TRUE(assigned.contains(a)) << a;
+    std::map<std::string, std::string> to;
+    for (const json& r : d["resolved"]) to[r["member"].get<std::string>()] = r["to"].get<std::string>();
+    EXPECT_EQ(to["GLHHW(2).ICLS"], "QX_INTEGERPARAMETER ICLS");
+    EXPECT_EQ(to["GLHHW(1).T"], "QX_TEMPERATURE T");
 }
 
 // The GLHHW and equilibrium rate models check alone and over a reaction given through --set: the

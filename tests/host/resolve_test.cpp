@@ -87,6 +87,45 @@ class QX_RESOLVECLASH : public QX_GENERICMODEL {
 };
 QX_CONTAINER_DEFINE(QX_RESOLVECLASH, "Model", "RESOLVECLASH", QX_RESOLVECLASH_MEMBERS)
 
+// A tree whose parts are answered by the models above them: K by the top's own parameter, W by the
+// middle's reference (itself answered by the stand-in), LONE by no model.
+#define QX_RESOLVEINNER_MEMBERS(M)                          \
+    M(QX_External<QX_REALPARAMETER>, K,    nullptr, 0)      \
+    M(QX_External<QX_REALPARAMETER>, LONE, nullptr, 0)      \
+    M(QX_External<QX_POWER>,         W,    nullptr, 0)
+class QX_RESOLVEINNER : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_RESOLVEINNER, QX_GENERICMODEL, QX_RESOLVEINNER_MEMBERS)
+};
+QX_CONTAINER_DEFINE(QX_RESOLVEINNER, "Model", "RESOLVEINNER", QX_RESOLVEINNER_MEMBERS)
+
+#define QX_RESOLVEMIDDLE_MEMBERS(M)                                                        \
+    M(QX_External<QX_POWER>, W,      nullptr, 0)                                           \
+    M(QX_RESOLVEINNER,       INNER,  nullptr, 0)                                           \
+    M(QX_ARRAY_S<QX_RESOLVEINNER QX_COMMA QX_RESOLVEINNER>, INNERS, nullptr, 0,            \
+      QX_SizedBy(INNERS.SetDim(m_ComponentList)))
+class QX_RESOLVEMIDDLE : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_RESOLVEMIDDLE, QX_GENERICMODEL, QX_RESOLVEMIDDLE_MEMBERS)
+};
+QX_CONTAINER_DEFINE(QX_RESOLVEMIDDLE, "Model", "RESOLVEMIDDLE", QX_RESOLVEMIDDLE_MEMBERS)
+
+#define QX_RESOLVENEST_MEMBERS(M)                     \
+    M(QX_External<QX_POWER>, W,      nullptr, 0)      \
+    M(QX_RESOLVEMIDDLE,      MIDDLE, nullptr, 0)      \
+    M(QX_REALPARAMETER,      K,      nullptr, 0)
+class QX_RESOLVENEST : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_RESOLVENEST, QX_GENERICMODEL, QX_RESOLVENEST_MEMBERS)
+};
+QX_CONTAINER_DEFINE(QX_RESOLVENEST, "Model", "RESOLVENEST", QX_RESOLVENEST_MEMBERS)
+
+// The same middle part as a replaceable member's default instance.
+#define QX_RESOLVESWAP_MEMBERS(M)                              \
+    M(QX_REALPARAMETER,              K,  nullptr, 0)           \
+    M(QX_Virtual<QX_RESOLVEMIDDLE>,  VM, nullptr, 0)
+class QX_RESOLVESWAP : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_RESOLVESWAP, QX_GENERICMODEL, QX_RESOLVESWAP_MEMBERS)
+};
+QX_CONTAINER_DEFINE(QX_RESOLVESWAP, "Model", "RESOLVESWAP", QX_RESOLVESWAP_MEMBERS)
+
 // ---- helpers --------------------------------------------------------------------------------------
 
 // The product as the driver loads it.
@@ -228,6 +267,62 @@ TEST_F(Resolve, ReferencesReachObjectsOfTheirClassInTheEnclosingModel) {
         }
         EXPECT_THAT(elements, ElementsAreArray(c.elements));
     }
+}
+
+// A reference of a model held in the driven one stands for the member of its name of the nearest
+// model above it that has one, through that member's own link when it is a reference, whichever
+// depth it sits at; only what no model above answers goes to the stand-in.
+TEST_F(Resolve, ReferencesOfHeldModelsStandForTheNearestEnclosingMember) {
+    host::Resolver resolver = NewResolver();
+    host::Made made(tessel::frame::Factory<QX_RESOLVENEST>());
+    auto& nest = Of<QX_RESOLVENEST>(made);
+    host::Options options = WithComponents("A,B");
+    options.sets = {"K=3"};
+    const host::Outcome outcome = host::Run(nest, options, &resolver);
+
+    QX_Containable* w = nest.W.ExternalLink();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->HostParent(), &resolver.Enclosing());
+    EXPECT_EQ(nest.MIDDLE.W.ExternalLink(), w);
+    std::vector<QX_RESOLVEINNER*> inners{&nest.MIDDLE.INNER};
+    for (const char* c : {"A", "B"}) inners.push_back(&dynamic_cast<QX_RESOLVEINNER&>(*nest.MIDDLE.INNERS.Find(c)));
+    for (QX_RESOLVEINNER* inner : inners) {
+        SCOPED_TRACE(ztv::PathOf(inner));
+        EXPECT_EQ(inner->K.ExternalLink(), &nest.K);
+        EXPECT_EQ((*inner->K).v(), 3.0);
+        EXPECT_EQ(inner->W.ExternalLink(), w);
+        ASSERT_NE(inner->LONE.ExternalLink(), nullptr);
+        EXPECT_EQ(inner->LONE.ExternalLink()->HostParent(), &resolver.Enclosing());
+    }
+    EXPECT_EQ(inners[1]->LONE.ExternalLink(), inners[0]->LONE.ExternalLink()) << "one stand-in per name";
+    EXPECT_THAT(Texts(outcome.resolved),
+                testing::IsSupersetOf({"MIDDLE.INNER.K|reference|QX_REALPARAMETER K",
+                                       "MIDDLE.INNER.W|reference|QX_POWER W", "MIDDLE.W|reference|QX_POWER W",
+                                       "MIDDLE.INNERS(\"B\").K|reference|QX_REALPARAMETER K", "W|reference|QX_POWER W"}));
+}
+
+// A replaceable member's instance is a submodel of the model holding it: sized with the run's
+// components, its references answered by that model, and reached by paths through the member.
+TEST_F(Resolve, ReplaceableInstancesAreDrivenAsSubmodels) {
+    host::Resolver resolver = NewResolver();
+    host::Made made(tessel::frame::Factory<QX_RESOLVESWAP>());
+    auto& swap = Of<QX_RESOLVESWAP>(made);
+    host::Options options = WithComponents("A,B");
+    options.sets = {"VM.INNER.LONE=4", "K=2"};
+    const host::Outcome outcome = host::Run(swap, options, &resolver);
+
+    auto* middle = dynamic_cast<QX_RESOLVEMIDDLE*>(swap.VM.VirtualLink());
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(ztv::PathOf(middle), "VM");
+    EXPECT_EQ(middle->HostParent(), &swap);
+    ASSERT_EQ(middle->INNERS.Count(), 2) << "sized over the run's components";
+    for (QX_Containable* inner : {static_cast<QX_Containable*>(&middle->INNER), static_cast<QX_Containable*>(middle->INNERS.Find("B"))}) {
+        auto& part = dynamic_cast<QX_RESOLVEINNER&>(*inner);
+        EXPECT_EQ(part.K.ExternalLink(), &swap.K) << ztv::PathOf(inner);
+    }
+    EXPECT_EQ((*middle->INNER.LONE).v(), 4.0);
+    EXPECT_THAT(Texts(outcome.resolved), testing::Contains(testing::AllOf(testing::StartsWith("VM|virtual|"), testing::EndsWith("QX_RESOLVEMIDDLE VM"))));
+    EXPECT_THAT(Texts(outcome.resolved), testing::Contains("VM.INNERS(\"A\").K|reference|QX_REALPARAMETER K"));
 }
 
 TEST_F(Resolve, StructureReferencesNameAStructureOfTheirTypeUntilReleased) {

@@ -83,6 +83,7 @@ QX_Containable* Through(QX_Containable* at) {
     if (auto* reference = dynamic_cast<QX_ExternalBase*>(at)) return reference->ExternalLink();
     if (auto* global = dynamic_cast<QX_GlobalBase*>(at)) return global->GlobalLink();
     if (auto* structure = dynamic_cast<QX_GlobalStructureRefBase*>(at)) return structure->Dereference();
+    if (auto* replaceable = dynamic_cast<QX_VirtualBase*>(at)) return replaceable->VirtualLink();
     return at;
 }
 
