@@ -1805,10 +1805,12 @@ TEST(HostDescribe, GlhhwClassModelAndHolderOverAConfiguredClass) {
     const std::vector<Result> results = Hosts(runs);
     for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(results[3].out, "GLHHWCLSDIST: ok\nZELCLSDISTUNION: ok\n");
+    // The rate model's own equations; its equilibrium-constant submodel's follow under its path.
     auto names = [](const json& d) {
         std::vector<std::string> out;
         for (const json& e : d["equations"])
-            out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()) +
+            if (!e.contains("model"))
+                out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()) +
                           (e.contains("site") ? " " + std::to_string(e["site"].get<int>()) : ""));
         return out;
     };
@@ -1910,10 +1912,12 @@ TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
                    equil),
                run({"describe", "GLHHWRXNRATE", "--json"}, glhhw)});
     for (const Result& result : results) ASSERT_EQ(result.status, 0) << result.err;
+    // The rate model's own equations; its equilibrium-constant submodel's follow under its path.
     auto names = [](const json& d) {
         std::vector<std::string> out;
         for (const json& e : d["equations"])
-            out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()) +
+            if (!e.contains("model"))
+                out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()) +
                           (e.contains("site") ? " " + std::to_string(e["site"].get<int>()) : ""));
         return out;
     };
