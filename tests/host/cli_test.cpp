@@ -831,11 +831,15 @@ TEST(HostDescribe, PowerLawRateOverAStandInReaction) {
                             "IRXNCFGMODEL(1).POWMETHOD=Standard", "--json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const json d = json::parse(run.out);
-    std::vector<std::string> names;
-    for (const json& e : d["equations"]) names.push_back(e["name"].get<std::string>());
+    // Its own equations, then its equilibrium-constant submodel's under that model's path.
+    std::vector<std::string> names, submodel;
+    for (const json& e : d["equations"])
+        (e.contains("model") ? submodel : names).push_back(e.value("model", "") + e["name"].get<std::string>());
     EXPECT_EQ(names, (std::vector<std::string>{"RateConstant", "QX_Eqn6", "QX_Eqn6", "QX_Eqn6", "QX_Eqn8", "QX_Eqn8",
                                                "DFTerm", "QX_Eqn14", "QX_Eqn15", "QX_Eqn16", "QX_Eqn17", "QX_Eqn17",
                                                "QX_Eqn17", "DFTermrev", "ReactionRate"}));
+    EXPECT_EQ(submodel, (std::vector<std::string>{"EQUILCALC(1)QX_Eqn1", "EQUILCALC(1)LnKeqTermCorr",
+                                                  "EQUILCALC(1)KeqTermCorr"}));
     bool started = false;
     for (const json& a : d["assignments"])
         started = started || (a["target"] == "CONCUSER(\"A\")" && a["attribute"] == "VALUE" && a["ordinal"] == 19 &&
