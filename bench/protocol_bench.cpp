@@ -454,6 +454,26 @@ BENCHMARK(FullLife<CALCDHRXNFactory, OneReaction<true>>)->Name("HeatOfReaction/S
 BENCHMARK(RepeatedCycle<CALCDHRXNFactory, OneReaction<false>>)->Name("HeatOfReaction/Rigorous/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<CALCDHRXNFactory, OneReaction<true>>)->Name("HeatOfReaction/Simple/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
+// A reaction configuration's records appear round by round, each sized and assigned after the one
+// holding it: the whole tree below a structure sized, then assigned.
+void SizeTree(QX_Containable& o) {
+    if (auto* m = dynamic_cast<QX_ModelType*>(&o)) m->SetDims();
+    for (size_t i = 0; i < o.HostChildren().size(); ++i) SizeTree(*o.HostChildren()[i]);
+}
+void AssignTree(QX_Containable& o) {
+    if (auto* m = dynamic_cast<QX_ModelType*>(&o)) (void)m->ExecuteAssignments(1, 0);
+    for (size_t i = 0; i < o.HostChildren().size(); ++i) AssignTree(*o.HostChildren()[i]);
+}
+
+// What an enclosing model gives a reaction submodel, made once per number of components.
+template <class Enclosing>
+Enclosing& EnclosingFor(const benchmark::State& state, const KWValue& names) {
+    static std::map<int64_t, std::unique_ptr<Enclosing>> enclosing;
+    std::unique_ptr<Enclosing>& e = enclosing[state.range(0)];
+    if (!e) e = std::make_unique<Enclosing>(names);
+    return *e;
+}
+
 // ---- concentration bases ----
 // What a reaction model gives its concentration submodel: the configuration model ICFG names, with
 // the molar weights of the argument's components, and the state; one per number of components.
@@ -474,10 +494,8 @@ struct ConcentrationEnclosing {
 // The liquid's concentrations in the basis given, water the first component.
 template <const char* basis>
 void Concentrations(QX_ModelType& m, const benchmark::State& state) {
-    static std::map<int64_t, std::unique_ptr<ConcentrationEnclosing>> enclosing;
     const KWValue names = bench::ComponentNames(state.range(0), {"Water"});
-    std::unique_ptr<ConcentrationEnclosing>& e = enclosing[state.range(0)];
-    if (!e) e = std::make_unique<ConcentrationEnclosing>(names);
+    ConcentrationEnclosing* e = &EnclosingFor<ConcentrationEnclosing>(state, names);
     auto& c = dynamic_cast<QX_MF2CONC&>(m);
     c.m_ComponentList.Components().HostSetContents(names);
     c.ICFG.HostLink(&e->icfg);
@@ -505,13 +523,8 @@ struct ClassEnclosing {
         cfg->m_ComponentList.Components().HostSetContents(names);
         Fix(cfg->NCLS, "1");
         Fix(cfg->NCONCTYPE, "1");
-        // The records appear round by round, each sized and assigned after the one holding it.
-        std::function<void(QX_Containable&, bool)> each = [&](QX_Containable& o, bool assign) {
-            if (auto* m = dynamic_cast<QX_ModelType*>(&o)) assign ? (void)m->ExecuteAssignments(1, 0) : m->SetDims();
-            for (size_t i = 0; i < o.HostChildren().size(); ++i) each(*o.HostChildren()[i], assign);
-        };
         for (int round = 0; round < 6; ++round) {
-            each(*cfg, false);
+            SizeTree(*cfg);
             if (auto* t = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECLS.Find(1))) Fix(*t, "GLHHW");
             if (auto* p = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECONCTYPE.Find(1, 1))) Fix(*p, "Vapor");
             if (auto* b = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECONCTYPE.Find(1, 2))) Fix(*b, "Molarity");
@@ -522,7 +535,7 @@ struct ClassEnclosing {
                 for (int i = 1; i <= 2; ++i)
                     if (auto* term = static_cast<QX_ADSPARAM*>(g->ADSPARAM.Find(i))) Fix(term->ACTIVECOMPS, all.c_str());
             }
-            each(*cfg, true);
+            AssignTree(*cfg);
         }
         one.HostSetContents(QX_IntSetValue(1, 1));
         drvforce.SetDim(one);
@@ -541,10 +554,8 @@ struct ClassEnclosing {
     QX_TEMPERATURE t{true};
 };
 void AdsorptionClass(QX_ModelType& m, const benchmark::State& state) {
-    static std::map<int64_t, std::unique_ptr<ClassEnclosing>> enclosing;
     const KWValue names = bench::ComponentNames(state.range(0));
-    std::unique_ptr<ClassEnclosing>& e = enclosing[state.range(0)];
-    if (!e) e = std::make_unique<ClassEnclosing>(names);
+    ClassEnclosing* e = &EnclosingFor<ClassEnclosing>(state, names);
     const std::string name = "GLHHWCLASS" + std::to_string(state.range(0));
     ztv::NameGlobalStructure(name.c_str(), e->cfg);
     auto& c = dynamic_cast<QX_GLHHWCLSDIST&>(m);
@@ -572,18 +583,14 @@ struct PowerLawEnclosing {
         cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
         cfg->m_ComponentList.Components().HostSetContents(names);
         Fix(cfg->RXNSET, "R1");
-        std::function<void(QX_Containable&, bool)> each = [&](QX_Containable& o, bool assign) {
-            if (auto* m = dynamic_cast<QX_ModelType*>(&o)) assign ? (void)m->ExecuteAssignments(1, 0) : m->SetDims();
-            for (size_t i = 0; i < o.HostChildren().size(); ++i) each(*o.HostChildren()[i], assign);
-        };
         for (int round = 0; round < 4; ++round) {
-            each(*cfg, false);
+            SizeTree(*cfg);
             if (auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find("R1"))) {
                 Fix(r->ACTIVECOMPS, all.c_str());
                 Fix(r->REVERSIBLE, "Yes");
                 Fix(r->REVPARAMCALC, "User-Specified");
             }
-            each(*cfg, true);
+            AssignTree(*cfg);
         }
         one.HostSetContents(QX_IntSetValue(1, 1));
         drvforce.SetDim(one);
@@ -609,10 +616,8 @@ struct PowerLawEnclosing {
     QX_TEMPERATURE t{true};
 };
 void PowerLawReaction(QX_ModelType& m, const benchmark::State& state) {
-    static std::map<int64_t, std::unique_ptr<PowerLawEnclosing>> enclosing;
     const KWValue names = bench::ComponentNames(state.range(0));
-    std::unique_ptr<PowerLawEnclosing>& e = enclosing[state.range(0)];
-    if (!e) e = std::make_unique<PowerLawEnclosing>(names);
+    PowerLawEnclosing* e = &EnclosingFor<PowerLawEnclosing>(state, names);
     const std::string name = "POWERLAW" + std::to_string(state.range(0));
     ztv::NameGlobalStructure(name.c_str(), e->cfg);
     auto& r = dynamic_cast<QX_POWERLAWRXNRATE&>(m);
@@ -647,12 +652,8 @@ struct EquilibriumEnclosing {
         cfg->m_ComponentList.Components().HostSetContents(names);
         Fix(cfg->RXNSET, "R1");
         Fix(cfg->NCLS, "1");
-        std::function<void(QX_Containable&, bool)> each = [&](QX_Containable& o, bool assign) {
-            if (auto* m = dynamic_cast<QX_ModelType*>(&o)) assign ? (void)m->ExecuteAssignments(1, 0) : m->SetDims();
-            for (size_t i = 0; i < o.HostChildren().size(); ++i) each(*o.HostChildren()[i], assign);
-        };
         for (int round = 0; round < 6; ++round) {
-            each(*cfg, false);
+            SizeTree(*cfg);
             if (auto* t = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECLS.Find(1))) Fix(*t, "Equil");
             if (auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find("R1"))) {
                 Fix(r->RXNCLASS, "Equil");
@@ -662,7 +663,7 @@ struct EquilibriumEnclosing {
             }
             for (const std::string& c : {a, b})
                 if (auto* s = static_cast<QX_CSTOICHPARAM*>(cfg->CSTOICH.Find("Vapor", c.c_str()))) Fix(s->ACTIVERXN, "R1");
-            each(*cfg, true);
+            AssignTree(*cfg);
         }
         one.HostSetContents(QX_IntSetValue(1, 1));
         models.SetDim(one);
@@ -691,10 +692,8 @@ struct EquilibriumEnclosing {
     QX_PRESSURE p{true};
 };
 void EquilibriumReaction(QX_ModelType& m, const benchmark::State& state) {
-    static std::map<int64_t, std::unique_ptr<EquilibriumEnclosing>> enclosing;
     const KWValue names = bench::ComponentNames(state.range(0));
-    std::unique_ptr<EquilibriumEnclosing>& e = enclosing[state.range(0)];
-    if (!e) e = std::make_unique<EquilibriumEnclosing>(names);
+    EquilibriumEnclosing* e = &EnclosingFor<EquilibriumEnclosing>(state, names);
     const std::string name = "EQUILRXN" + std::to_string(state.range(0));
     ztv::NameGlobalStructure(name.c_str(), e->cfg);
     auto& r = dynamic_cast<QX_EQUILRXNRATE&>(m);
