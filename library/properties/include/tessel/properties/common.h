@@ -65,28 +65,32 @@
     M(QX_ARRAY_S<TYPE QX_COMMA TYPE>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
 #define QX_PROPERTY_COMPOSITION(M, NAME) QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, NAME, nullptr)
 
-// The state of a flash with a vapour and two liquids.
-#define QX_PROPERTY_THREE_PHASES(M)                 \
-    M(QX_TEMPERATURE, T, nullptr, 0)                \
-    M(QX_PRESSURE, P, nullptr, 0)                   \
-    QX_PROPERTY_COMPOSITION(M, X1)                  \
-    QX_PROPERTY_COMPOSITION(M, X2)                  \
-    QX_PROPERTY_COMPOSITION(M, Y)                   \
-    QX_PROPERTY_COMPOSITION(M, Z)                   \
-    M(QX_LIQFRACTION, LF1, nullptr, 0)              \
-    M(QX_LIQFRACTION, LF2, nullptr, 0)              \
-    M(QX_VAPFRACTION, VF, nullptr, 0)               \
-    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)         \
-    M(QX_ENTH_MOL, H, nullptr, 0)                   \
-    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0)             \
-    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)             \
-    M(QX_ENTH_MOL_VAP, HV, nullptr, 0)              \
-    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)           \
-    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)           \
-    M(QX_DENS_MOL_VAP, RHOV, nullptr, 0)            \
-    M(QX_MOLWEIGHT, MWL1, nullptr, 0)               \
-    M(QX_MOLWEIGHT, MWL2, nullptr, 0)               \
+// The state of a flash with a vapour and two liquids: the split, then the phases' properties.
+#define QX_THREE_PHASE_SPLIT(M)             \
+    M(QX_TEMPERATURE, T, nullptr, 0)        \
+    M(QX_PRESSURE, P, nullptr, 0)           \
+    QX_PROPERTY_COMPOSITION(M, X1)          \
+    QX_PROPERTY_COMPOSITION(M, X2)          \
+    QX_PROPERTY_COMPOSITION(M, Y)           \
+    QX_PROPERTY_COMPOSITION(M, Z)           \
+    M(QX_LIQFRACTION, LF1, nullptr, 0)      \
+    M(QX_LIQFRACTION, LF2, nullptr, 0)      \
+    M(QX_VAPFRACTION, VF, nullptr, 0)       \
+    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)
+#define QX_THREE_PHASE_PROPERTIES(M)      \
+    M(QX_ENTH_MOL, H, nullptr, 0)         \
+    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0)   \
+    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)   \
+    M(QX_ENTH_MOL_VAP, HV, nullptr, 0)    \
+    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0) \
+    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0) \
+    M(QX_DENS_MOL_VAP, RHOV, nullptr, 0)  \
+    M(QX_MOLWEIGHT, MWL1, nullptr, 0)     \
+    M(QX_MOLWEIGHT, MWL2, nullptr, 0)     \
     M(QX_MOLWEIGHT, MWV, nullptr, 0)
+#define QX_PROPERTY_THREE_PHASES(M) \
+    QX_THREE_PHASE_SPLIT(M)         \
+    QX_THREE_PHASE_PROPERTIES(M)
 
 namespace tessel::properties {
 
