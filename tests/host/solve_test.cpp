@@ -496,6 +496,8 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         // equilibrium rate only its solution-mode call.
         {"GLHHWRXNRATE", kBT, "", nullptr},
         {"EQUILRXNRATE", kBT, "", nullptr},
+        // the custom rate model: without a reaction it writes nothing
+        {"CUSTOMRXNRATE", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},
