@@ -33,7 +33,17 @@ struct Options {
     const char* forward = "A";
     const char* reverse = "B";
     std::vector<Variable> variables = {};
+    const char* kmethod = "Standard";
+    const char* cbasis = "Molarity";
+    const char* presunit = "N/sqm";
+    const char* rbasis = "Reac-Vol";
+    const char* powmethod = "Standard";
+    const char* phase = "Liquid";
 };
+
+const double kPreExp = 2.5, kActEnergy = 0.01, kTempExp = 0.5, kTref = 40.0, kRateConv = 0.5;
+// The forward exponents, by component.
+const std::pair<const char*, double> kExponents[] = {{"A", 1.5}, {"B", 2.0}, {"C", 0.5}};
 
 template <class T, class Array, class... Keys>
 T* At(Array& array, Keys... keys) {
@@ -60,11 +70,23 @@ protected:
                       auto* r = At<QX_ZELRXNPARAMUNION>(c.RXNPARAM, "R1");
                       if (!r) return;
                       Fix(r->RXNCLASS, o.rxnclass);
-                      Fix(r->PHASE, "Liquid");
+                      Fix(r->PHASE, o.phase);
                       Fix(r->ACTIVECOMPS, o.forward);
                       Fix(r->ACTIVECOMPSREV, o.reverse);
+                      Fix(r->KMETHOD, o.kmethod);
+                      Fix(r->CBASIS, o.cbasis);
+                      Fix(r->PRESUNIT, o.presunit);
+                      Fix(r->RBASIS, o.rbasis);
+                      Fix(r->PRE_EXP, std::to_string(kPreExp).c_str());
+                      Fix(r->ACT_ENERGY, std::to_string(kActEnergy).c_str());
+                      Fix(r->TEMP_EXP, std::to_string(kTempExp).c_str());
+                      Fix(r->TREF, std::to_string(kTref).c_str());
+                      Fix(r->RATEUNITCONV, std::to_string(kRateConv).c_str());
+                      for (auto [c, e] : kExponents)
+                          if (auto* x = At<QX_REALVARIABLE>(r->EXPONENT, c)) Fix(*x, std::to_string(e).c_str());
                       auto* custom = At<QX_CUSTOMRXNPARAM>(r->CUSTOM, 1);
                       if (!custom) return;
+                      Fix(custom->OUTPUTVARNAME, "RATEOUT");
                       std::string names;
                       for (const Variable& v : o.variables) names += std::string(names.empty() ? "" : ",") + v.name;
                       Fix(custom->VARNAMELIST, names.c_str());
@@ -90,6 +112,18 @@ protected:
         one_.SetFromText(QX_AttributeKind::Value, "1");
         for (Keyed<QX_POS_LARGE>* a : {&k_, &krev_, &term_, &termrev_}) a->SetDim(cfg_->RXNSET);
         rate_.SetDim(cfg_->RXNSET);
+        phases_.SetFromText(QX_AttributeKind::Value, "Liquid,Liquid1");
+        holdup_.SetDim(phases_);
+        cateff_.SetDim(phases_);
+        holdup_("Liquid").SetCurrentValue(0.6);
+        cateff_("Liquid").SetCurrentValue(0.9);
+        holdup_("Liquid1").SetCurrentValue(0.3);
+        cateff_("Liquid1").SetCurrentValue(0.8);
+        models_.SetDim(one_);
+        models_(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, o.powmethod);
+        models_(1).EPSPOW.SetCurrentValue(1e-4);
+        models_(1).BEDVOIDAGE.SetCurrentValue(0.4);
+        models_(1).CATDENSITY.SetCurrentValue(1200.0);
         drvforce_.SetDim(one_);
         ports_test::SetComponents(drvforce_(1).m_ComponentList, kComponents);
         drvforce_(1).SetDims();
@@ -99,10 +133,11 @@ protected:
         p_.SetCurrentValue(2.0);
         drvforce_(1).CONC("A").SetCurrentValue(0.3);
         drvforce_(1).CONC("B").SetCurrentValue(0.7);
+        drvforce_(1).CONC("C").SetCurrentValue(0.2);
         const std::initializer_list<std::pair<QX_Containable*, const char*>> standIns = {
-            {&drvforce_, "DRVFORCE"}, {&term_, "DRVFORCETERM"}, {&termrev_, "DRVFORCETERMREV"}, {&icfg_, "ICFG"},
-            {&irxn_, "IRXN"}, {&itype_, "IRXNCONCTYPE"}, {&k_, "K"}, {&krev_, "KREV"}, {&p_, "P"},
-            {&rate_, "RATE"}, {&t_, "T"}};
+            {&cateff_, "CATEFF"}, {&drvforce_, "DRVFORCE"}, {&term_, "DRVFORCETERM"}, {&termrev_, "DRVFORCETERMREV"},
+            {&holdup_, "HOLDUP"}, {&icfg_, "ICFG"}, {&irxn_, "IRXN"}, {&models_, "IRXNCFGMODEL"}, {&itype_, "IRXNCONCTYPE"},
+            {&k_, "K"}, {&krev_, "KREV"}, {&p_, "P"}, {&rate_, "RATE"}, {&t_, "T"}};
         for (auto [object, name] : standIns) {
             if (!object->HostParent()) object->HostAttach(&enclosing_, name);
             if (auto* reference = dynamic_cast<QX_ExternalBase*>(Child(m, name))) reference->HostLink(object);
@@ -117,6 +152,9 @@ protected:
         if (named_) ztv::NameGlobalStructure("RXNS", nullptr);
         for (Keyed<QX_POS_LARGE>* a : {&k_, &krev_, &term_, &termrev_}) *a = Keyed<QX_POS_LARGE>();
         rate_ = Keyed<QX_REACTION>();
+        holdup_ = Keyed<QX_FRACTION>();
+        cateff_ = Keyed<QX_FRACTION>();
+        models_ = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>();
         drvforce_ = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>();
         ReactionTest::TearDown();
     }
@@ -125,13 +163,16 @@ protected:
     bool named_ = false;
     QX_Containable enclosing_;
     QX_INTEGERSET one_;
+    QX_STRINGSET phases_;
     QX_STRINGPARAMETER irxn_{true};
     QX_INTEGERPARAMETER icfg_{true}, itype_{true};
     QX_TEMPERATURE t_{true};
     QX_PRESSURE p_{true};
     Keyed<QX_POS_LARGE> k_, krev_, term_, termrev_;
     Keyed<QX_REACTION> rate_;
+    Keyed<QX_FRACTION> holdup_, cateff_;
     QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC> drvforce_;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models_;
     int32_t status_ = 0;
 };
 
@@ -202,9 +243,126 @@ TEST_F(CustomRate, ArraysFollowTheirSets) {
         };
         for (const QX_KeyedBase* a : std::initializer_list<const QX_KeyedBase*>{&m.PSAT, &m.GAMMASL, &m.FUGV, &m.CONCMV, &m.TRUEMOLARCONCL2})
             EXPECT_THAT(keys(*a), ElementsAre("A", "B", "C"));
+        EXPECT_THAT(keys(m.CONCUSER), ElementsAreArray(c.concuser));
         EXPECT_THAT(keys(m.COMPDRVFORCETERM), ElementsAreArray(c.forward));
         EXPECT_THAT(keys(m.COMPDRVFORCETERMREV), ElementsAreArray(c.reverse));
+        EXPECT_THAT(keys(m.CUSTOMVARS), ElementsAreArray(c.customvars));
     }
+}
+
+// The rate constant by hand at T (C): absolute, or referred to TREF.
+double RateConstant(const std::string& kmethod, double t) {
+    const double tk = t + 273.15, tr = kTref + 273.15, r = 8.31433;
+    if (kmethod == "Reference")
+        return kPreExp * std::pow(tk / tr, kTempExp) * std::exp(-(1e6 * kActEnergy / r) * (1 / tk - 1 / tr));
+    return kPreExp * std::pow(tk, kTempExp) * std::exp(-1e6 * kActEnergy / (r * tk));
+}
+double Exponent(const char* c) {
+    for (auto [name, e] : kExponents)
+        if (std::string(name) == c) return e;
+    return 0.0;
+}
+
+// What the record's options give the starting values: the user-unit concentrations and their bounds,
+// the rate constant's law, the power terms and their scale, the driving force and the reverse side
+// held at zero; a reaction of another class gets none of the reaction's values.
+TEST_F(CustomRate, AssignmentsFollowTheRecord) {
+    struct Case {
+        const char* label;
+        Options options;
+        double conc;   // CONC(A) and CONC(B) as the concentration type gives them
+        double lower, scale;
+    };
+    const double psig = 6894.7573;
+    const Case cases[] = {
+        {"standard", {}, 0.3, 0.0, 1.0},
+        {"referred, class in lower case", {.rxnclass = "custom", .kmethod = "Reference"}, 0.3, 0.0, 1.0},
+        {"in N/sqm", {.forward = "A,B", .cbasis = "Partial pressure"}, 0.3e5, 0.0, std::pow(1e5, 1.5 + 2.0)},
+        {"in psig below the atmosphere", {.cbasis = "Partial pressure", .presunit = "psig"}, 0.3e5, -1e5 / psig, 1.0},
+        {"in bar", {.cbasis = "Partial pressure", .presunit = "bar"}, 0.3e5, 0.0, 1.0},
+        {"of another class", {.rxnclass = "PowerLaw"}, 0.3, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QX_CUSTOMRXNRATE& m = Model(c.options);
+        for (Keyed<QX_POS_LARGE>* a : {&k_, &krev_, &term_, &termrev_}) (*a)("R1").SetCurrentValue(7.0);
+        drvforce_(1).CONC("A").SetCurrentValue(c.conc);
+        drvforce_(1).CONC("B").SetCurrentValue(c.conc);
+        EXPECT_EQ(Drive(m), 0);
+        const QX_ZELRXNPARAMUNION& rp = Record();
+        const double conv1 = rp.CONCUNITCONV1.v(), conv2 = rp.CONCUNITCONV2.v();
+        const double user = (c.conc - conv2) / conv1;
+        EXPECT_THAT(Members(m.ACTIVECOMPS.v()), ElementsAre("A", "B"));
+        for (const char* comp : {"A", "B"}) {
+            EXPECT_NEAR(m.CONCUSER(comp).v(), user, 1e-12 * std::fabs(user)) << comp;
+            EXPECT_NEAR(m.CONCUSER(comp).Lower(), c.lower, 1e-12) << comp;
+        }
+        for (auto* gammas : {&m.GAMMA, &m.GAMMA1, &m.GAMMA2, &m.GAMMASL}) EXPECT_EQ((*gammas)("C").v(), 1.0);
+        EXPECT_EQ(m.DRVSCALE.Spec(), 4);
+        EXPECT_EQ(m.CUSTOMTERM.Spec(), 4);
+        EXPECT_EQ(m.CUSTOMTERM.v(), 1.0);
+        EXPECT_EQ(m.DFC.v(), 1.0);
+        EXPECT_EQ(m.DFCREV.v(), 0.0);
+        if (std::string(c.options.rxnclass) == "PowerLaw") {
+            for (Keyed<QX_POS_LARGE>* a : {&k_, &krev_, &term_, &termrev_}) EXPECT_EQ((*a)("R1").v(), 7.0);
+            continue;
+        }
+        const double k = RateConstant(c.options.kmethod, 80.0);
+        EXPECT_NEAR(k_("R1").v(), k, 1e-12 * k);
+        // A concentration below a gauge unit's zero starts its power term like a zero one.
+        double product = 1.0;
+        for (QX_StringSetIter f(rp.ACTIVECOMPS.v()); f.Next();) {
+            const double term = std::pow(std::max(user, 0.0) + 1e-35, Exponent(f.v()));
+            EXPECT_NEAR(m.COMPDRVFORCETERM(f.v()).v(), term, 1e-12 * term) << f.v();
+            product *= term;
+        }
+        EXPECT_NEAR(m.DRVSCALE.v(), c.scale, 1e-12 * c.scale);
+        EXPECT_NEAR(term_("R1").v(), product / c.scale, 1e-12 * product / c.scale);
+        EXPECT_EQ(termrev_("R1").v(), 0.0);
+        EXPECT_EQ(krev_("R1").v(), 0.0);
+    }
+}
+
+// The user expression's variables come over from the custom record; with no custom record (a
+// reaction of another class) nothing of it is read and the rest still assigned.
+TEST_F(CustomRate, VariablesCopiedFromTheCustomRecord) {
+    QX_CUSTOMRXNRATE& m = Model({.variables = {{"PA", "Partial Pressure", "Vapor"}, {"XB", "Mole Fraction", "Liquid"}}});
+    QX_CUSTOMRXNPARAM& custom = Record().CUSTOM(1);
+    EXPECT_THAT(Members(m.VARNAMELIST.v()), ElementsAre("PA", "XB"));
+    EXPECT_STREQ(m.OUTPUTVARNAME.v(), "RATEOUT");
+    for (const char* v : {"PA", "XB"}) {
+        EXPECT_STREQ(m.CUSTOMVARS(v).VARTYPE.v(), custom.CUSTOMVARS(v).VARTYPE.v());
+        EXPECT_STREQ(m.CUSTOMVARS(v).VARPHASE.v(), custom.CUSTOMVARS(v).VARPHASE.v());
+        EXPECT_STREQ(m.CUSTOMVARS(v).VARUNITS.v(), custom.CUSTOMVARS(v).VARUNITS.v());
+    }
+    EXPECT_STREQ(m.CUSTOMVARS("PA").VARTYPE.v(), "Partial Pressure");
+    EXPECT_STREQ(m.CUSTOMVARS("XB").VARPHASE.v(), "Liquid");
+
+    QX_CUSTOMRXNRATE& other = Model({.rxnclass = "PowerLaw"});
+    EXPECT_EQ(status_, 0);
+    EXPECT_EQ(Record().CUSTOM.Count(), 0);
+    EXPECT_THAT(Members(other.VARNAMELIST.v()), IsEmpty());
+    EXPECT_DOUBLE_EQ(other.CONCUSER("A").v(), 0.3);
+}
+
+// The products leave out the member at the position given, none for a negative one or one past the
+// end, and read the record's forward set afresh.
+TEST_F(CustomRate, ProductsLeaveOneOut) {
+    QX_CUSTOMRXNRATE& m = Model({.forward = "A,B,C"});
+    const double a = 2.0, b = 3.0, c = 5.0;
+    m.COMPDRVFORCETERM("A").SetCurrentValue(a);
+    m.COMPDRVFORCETERM("B").SetCurrentValue(b);
+    m.COMPDRVFORCETERM("C").SetCurrentValue(c);
+    const std::pair<int, double> cases[] = {{-1, a * b * c}, {0, b * c}, {1, a * c}, {2, a * b}, {5, a * b * c}};
+    for (auto [n, product] : cases) {
+        EXPECT_DOUBLE_EQ(m.Prod0000000009BC9050(n), product) << n;
+        EXPECT_DOUBLE_EQ(m.Prod000000000AD0AD80(n), product) << n;
+    }
+    EXPECT_DOUBLE_EQ(m.Prod0000000009BC7C10(-1), std::pow(1e5, 1.5 + 2.0 + 0.5));
+    EXPECT_DOUBLE_EQ(m.Prod0000000009BC7C10(1), std::pow(1e5, 1.5 + 0.5));
+    irxn_.SetFromText(QX_AttributeKind::Value, "R9");   // no such reaction: nothing to multiply
+    EXPECT_EQ(m.Prod0000000009BC9050(-1), 1.0);
+    EXPECT_EQ(m.Prod0000000009BC7C10(-1), 1.0);
 }
 
 }  // namespace

@@ -130,6 +130,19 @@ public:
     double Prod0000000009BC7C10(int n);   // BAR_TO_N_M2 ^ EXPONENT(c)
     double Prod0000000009BC9050(int n);   // COMPDRVFORCETERM(c)
     double Prod000000000AD0AD80(int n);   // COMPDRVFORCETERM(c)
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+    void PhaseProperties(tessel::frame::EquationWriter& e, QX_CUSTOMRXNPARAM& custom, const QX_SetValue& components,
+                         QX_TEMPERATURE* t, QX_PRESSURE* p);
+    void Rate(tessel::frame::EquationWriter& e, QX_ZELRXNPARAMUNION& p);
+    // The reaction's record; null while any step of the path is missing.
+    QX_ZELRXNPARAMUNION* Record();
+    // The record's custom element 1; null while there is none (a reaction of another class).
+    QX_CUSTOMRXNPARAM* CustomRecord();
+    double Terms(int n);
 };
 QX_ARRAY_EXTERN(I, QX_CUSTOMRXNRATE)
 QX_MEMBERS_EXTERN(QX_CUSTOMRXNRATE)
