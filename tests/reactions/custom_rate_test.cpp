@@ -43,7 +43,8 @@ struct Options {
 
 const double kPreExp = 2.5, kActEnergy = 0.01, kTempExp = 0.5, kTref = 40.0, kRateConv = 0.5;
 // The forward exponents, by component.
-const std::pair<const char*, double> kExponents[] = {{"A", 1.5}, {"B", 2.0}, {"C", 0.5}};
+// The forward exponents and the starting concentrations, by the component's position in the list.
+const double kExponents[] = {1.5, 2.0, 0.5}, kConc[] = {0.3, 0.7, 0.2};
 
 template <class T, class Array, class... Keys>
 T* At(Array& array, Keys... keys) {
@@ -64,7 +65,7 @@ class CustomRate : public ReactionTest {
 protected:
     QX_ZELRXNCFG& Configuration(const Options& o) {
         QX_ZELRXNCFG& c = Make<QX_ZELRXNCFG>("ZELRXNCFG");
-        ports_test::SetComponents(c.m_ComponentList, kComponents);
+        ports_test::SetComponents(c.m_ComponentList, names_);
         EXPECT_EQ(Drive(c, [&] {
                       Fix(c.RXNSET, "R1");
                       auto* r = At<QX_ZELRXNPARAMUNION>(c.RXNPARAM, "R1");
@@ -82,8 +83,9 @@ protected:
                       Fix(r->TEMP_EXP, std::to_string(kTempExp).c_str());
                       Fix(r->TREF, std::to_string(kTref).c_str());
                       Fix(r->RATEUNITCONV, std::to_string(kRateConv).c_str());
-                      for (auto [c, e] : kExponents)
-                          if (auto* x = At<QX_REALVARIABLE>(r->EXPONENT, c)) Fix(*x, std::to_string(e).c_str());
+                      for (size_t i = 0; i < names_.size(); ++i)
+                          if (auto* x = At<QX_REALVARIABLE>(r->EXPONENT, names_[i]))
+                              Fix(*x, std::to_string(kExponents[i]).c_str());
                       auto* custom = At<QX_CUSTOMRXNPARAM>(r->CUSTOM, 1);
                       if (!custom) return;
                       Fix(custom->OUTPUTVARNAME, "RATEOUT");
@@ -107,7 +109,7 @@ protected:
     QX_CUSTOMRXNRATE& Model(const Options& o) {
         Configuration(o);
         QX_CUSTOMRXNRATE& m = Make<QX_CUSTOMRXNRATE>("CUSTOMRXNRATE");
-        ports_test::SetComponents(m.m_ComponentList, kComponents);
+        ports_test::SetComponents(m.m_ComponentList, names_);
         LinkGlobals(m);
         one_.SetFromText(QX_AttributeKind::Value, "1");
         for (Keyed<QX_POS_LARGE>* a : {&k_, &krev_, &term_, &termrev_}) a->SetDim(cfg_->RXNSET);
@@ -125,15 +127,13 @@ protected:
         models_(1).BEDVOIDAGE.SetCurrentValue(0.4);
         models_(1).CATDENSITY.SetCurrentValue(1200.0);
         drvforce_.SetDim(one_);
-        ports_test::SetComponents(drvforce_(1).m_ComponentList, kComponents);
+        ports_test::SetComponents(drvforce_(1).m_ComponentList, names_);
         drvforce_(1).SetDims();
         irxn_.SetFromText(QX_AttributeKind::Value, "R1");
         for (QX_INTEGERPARAMETER* i : {&icfg_, &itype_}) i->SetCurrentValue(1);
         t_.SetCurrentValue(80.0);
         p_.SetCurrentValue(2.0);
-        drvforce_(1).CONC("A").SetCurrentValue(0.3);
-        drvforce_(1).CONC("B").SetCurrentValue(0.7);
-        drvforce_(1).CONC("C").SetCurrentValue(0.2);
+        for (size_t i = 0; i < names_.size(); ++i) drvforce_(1).CONC(names_[i]).SetCurrentValue(kConc[i]);
         const std::initializer_list<std::pair<QX_Containable*, const char*>> standIns = {
             {&cateff_, "CATEFF"}, {&drvforce_, "DRVFORCE"}, {&term_, "DRVFORCETERM"}, {&termrev_, "DRVFORCETERMREV"},
             {&holdup_, "HOLDUP"}, {&icfg_, "ICFG"}, {&irxn_, "IRXN"}, {&models_, "IRXNCFGMODEL"}, {&itype_, "IRXNCONCTYPE"},
@@ -147,6 +147,18 @@ protected:
         return m;
     }
     QX_ZELRXNPARAMUNION& Record() { return cfg_->RXNPARAM("R1"); }
+    // Each equation as "name group", a procedure equation's with its call site.
+    std::vector<std::string> Names(const QX_ModelType& m) const {
+        std::vector<std::string> out;
+        for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
+            out.push_back(e.name + " " + std::to_string(e.group) + (e.procedure ? " " + std::to_string(e.site) : ""));
+        return out;
+    }
+    double Exponent(const std::string& c) const {
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (c == names_[i]) return kExponents[i];
+        return 0.0;
+    }
 
     void TearDown() override {
         if (named_) ztv::NameGlobalStructure("RXNS", nullptr);
@@ -159,6 +171,7 @@ protected:
         ReactionTest::TearDown();
     }
 
+    std::vector<const char*> names_ = kComponents;
     QX_ZELRXNCFG* cfg_ = nullptr;
     bool named_ = false;
     QX_Containable enclosing_;
@@ -256,11 +269,6 @@ double RateConstant(const std::string& kmethod, double t) {
     if (kmethod == "Reference")
         return kPreExp * std::pow(tk / tr, kTempExp) * std::exp(-(1e6 * kActEnergy / r) * (1 / tk - 1 / tr));
     return kPreExp * std::pow(tk, kTempExp) * std::exp(-1e6 * kActEnergy / (r * tk));
-}
-double Exponent(const char* c) {
-    for (auto [name, e] : kExponents)
-        if (std::string(name) == c) return e;
-    return 0.0;
 }
 
 // What the record's options give the starting values: the user-unit concentrations and their bounds,
@@ -363,6 +371,123 @@ TEST_F(CustomRate, ProductsLeaveOneOut) {
     irxn_.SetFromText(QX_AttributeKind::Value, "R9");   // no such reaction: nothing to multiply
     EXPECT_EQ(m.Prod0000000009BC9050(-1), 1.0);
     EXPECT_EQ(m.Prod0000000009BC7C10(-1), 1.0);
+}
+
+// `item` n times.
+std::vector<std::string> Times(int n, const std::string& item) { return std::vector<std::string>(size_t(n), item); }
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// The items the custom record's flags switch on, with their names' gaps: the user-unit
+// concentrations always (two active components), each requested property in each requested phase
+// that has it (three components), then the rate half.
+TEST_F(CustomRate, PhasePropertiesFollowTheFlags) {
+    const std::vector<std::string> conc = Times(2, "QX_Eqn1 1");
+    const std::vector<std::string> rate = {"RateConstant 7", "QX_Eqn31 7", "DFTerm 7", "QX_Eqn34 7", "QX_Eqn35 7",
+                                           "QX_Eqn36 7", "ReactionRate 7"};
+    auto call = [](int item, int g, int32_t site, int n = 3) {
+        return Times(n, "QX_Eqn" + std::to_string(item) + " " + std::to_string(g) + " " + std::to_string(site));
+    };
+    auto each = [](int item, int g) { return Times(3, "QX_Eqn" + std::to_string(item) + " " + std::to_string(g)); };
+    struct Case {
+        const char* label;
+        std::vector<Variable> variables;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"no variable", {}, Joined({conc, rate})},
+        {"a phase without a property", {{"M", "Molarity", "Liquid"}}, Joined({conc, rate})},
+        {"saturation pressures", {{"S", "Saturation Pressure", "Liquid"}}, Joined({conc, call(2, 2, 178759744), rate})},
+        // A partial pressure asks for the vapour phase too, which a fugacity then takes up.
+        {"partial pressures", {{"PP", "Partial Pressure", "Vapor"}}, Joined({conc, each(3, 3), rate})},
+        {"and vapour fugacities",
+         {{"PP", "Partial Pressure", "Vapor"}, {"F", "Fugacity", "Liquid1"}},
+         Joined({conc, each(3, 3), call(6, 4, 178760752), each(7, 4), call(12, 4, 178761312), each(13, 4), rate})},
+        {"no vapour activity", {{"G", "Mole-Gamma", "Vapor"}}, Joined({conc, rate})},
+        {"no liquid-solid pH", {{"H", "pH", "Liquid+Solid"}}, Joined({conc, rate})},
+        {"liquid 1 pH", {{"H", "pH", "Liquid1"}}, Joined({conc, call(23, 6, 178766576, 1), rate})},
+        {"liquid-solid activities", {{"G", "Mole-Gamma", "Liquid+Solid"}},
+         Joined({conc, call(20, 5, 178767024), each(21, 5), rate})},
+        {"everything",
+         {{"S", "Saturation Pressure", "Liquid"},
+          {"PP", "Partial Pressure", "Vapor"},
+          {"F", "Fugacity", "Liquid"},
+          {"G", "Mole-Gamma", "Liquid1"},
+          {"H", "pH", "Liquid2"},
+          {"M", "Molarity", "Liquid+Solid"}},
+         Joined({conc, call(2, 2, 178759744), each(3, 3), call(4, 4, 178760640), each(5, 4), call(6, 4, 178760752),
+                 each(7, 4), call(8, 4, 178758848), each(9, 4), call(10, 4, 178760976), each(11, 4),
+                 call(12, 4, 178761312), each(13, 4), call(14, 5, 178766912), each(15, 5), call(16, 5, 178762992),
+                 each(17, 5), call(18, 5, 178768480), each(19, 5), call(20, 5, 178767024), each(21, 5),
+                 call(22, 6, 178767136, 1), call(23, 6, 178766576, 1), call(24, 6, 178768704, 1), rate})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QX_CUSTOMRXNRATE& m = Model({.variables = c.variables});
+        const testing_support::Pass pass = testing_support::RunEquations(m);
+        EXPECT_THAT(pass.problems, IsEmpty());
+        EXPECT_EQ(pass.registered, int(c.names.size()));
+        EXPECT_EQ(pass.written, int(c.names.size()));
+        EXPECT_THAT(Names(m), ElementsAreArray(c.names));
+    }
+}
+
+// The rate half by the record's options: the rate constant's form, the power terms' (explicit, scaled
+// for a pressure basis, or the power routine's), the rate's basis; nothing of it for another class.
+TEST_F(CustomRate, RateEquationsByOptions) {
+    struct Case {
+        const char* label;
+        Options options;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> conc = Times(2, "QX_Eqn1 1");
+    const std::vector<std::string> fixed = {"QX_Eqn34 7", "QX_Eqn35 7", "QX_Eqn36 7"};
+    auto half = [&](const char* k, std::vector<std::string> terms, const char* rate = "ReactionRate 7") {
+        std::vector<std::string> out = Joined({conc, {k}, terms, {"DFTerm 7"}, fixed});
+        if (rate) out.push_back(rate);
+        return out;
+    };
+    const Case cases[] = {
+        {"three components", {.forward = "A,B,C", .reverse = ""}, Joined({Times(3, "QX_Eqn1 1"), {"RateConstant 7"},
+                                                                         Times(3, "QX_Eqn31 7"), {"DFTerm 7"}, fixed,
+                                                                         {"ReactionRate 7"}})},
+        {"power routine", {.forward = "A,B", .powmethod = "Procedure"}, half("RateConstant 7", Times(2, "QX_Eqn32 7 178765456"))},
+        {"N/sqm", {.cbasis = "Partial pressure"}, half("RateConstantP 7", {"QX_Eqn30 7"})},
+        {"bar", {.cbasis = "Partial pressure", .presunit = "bar"}, half("RateConstant 7", {"QX_Eqn30 7"})},
+        {"fugacity, referred", {.kmethod = "Reference", .cbasis = "Fugacity"}, half("RateConstant 7", {"QX_Eqn30 7"})},
+        {"per catalyst weight in liquid 1", {.rbasis = "Cat-Wt", .phase = "Liquid1"}, half("RateConstant 7", {"QX_Eqn31 7"})},
+        {"no forward component", {.forward = ""}, Joined({Times(1, "QX_Eqn1 1"), {"RateConstant 7", "DFTerm 7"}, fixed,
+                                                        {"ReactionRate 7"}})},
+        {"class in lower case", {.rxnclass = "custom"}, half("RateConstant 7", {"QX_Eqn31 7"})},
+        {"another class", {.rxnclass = "PowerLaw"}, conc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QX_CUSTOMRXNRATE& m = Model(c.options);
+        const testing_support::Pass pass = testing_support::RunEquations(m);
+        EXPECT_THAT(pass.problems, IsEmpty());
+        EXPECT_EQ(pass.written, int(c.names.size()));
+        EXPECT_THAT(Names(m), ElementsAreArray(c.names));
+    }
+    // The programs where the operand order is easy to get wrong.
+    QX_CUSTOMRXNRATE& m = Model({.forward = "A,B", .rbasis = "Cat-Wt"});
+    testing_support::RunEquations(m);
+    const std::vector<std::string> programs = testing_support::ProgramTexts(m);
+    const std::string rp = "RXNPARAM(\"R1\").";
+    EXPECT_EQ(programs.at(2), "RateConstant@2: Subtract K(\"R1\") Multiply Multiply " + rp + "PRE_EXP RaiseToPower Add T "
+                              "C_TO_K " + rp + "TEMP_EXP Exp Divide Multiply -1e+06 " + rp + "ACT_ENERGY Multiply R Add "
+                              "T C_TO_K");
+    EXPECT_EQ(programs.at(3), "QX_Eqn31@3: Negate Multiply 100 Subtract COMPDRVFORCETERM(\"A\") RaiseToPower Max "
+                              "CONCUSER(\"A\") 1e-35 " + rp + "EXPONENT(\"A\")");
+    EXPECT_EQ(programs.at(5), "DFTerm@5: Subtract DRVFORCETERM(\"R1\") Multiply Multiply Divide 1.0 DRVSCALE DFC "
+                              "ProductList COMPDRVFORCETERM(\"A\") COMPDRVFORCETERM(\"B\") EndList");
+    EXPECT_EQ(programs.back(),
+              "ReactionRate@9: Subtract Multiply RATE(\"R1\") HOLDUP(\"Liquid\") Multiply Multiply HR_TO_S " + rp +
+              "RATEUNITCONV Multiply Multiply DRVSCALE Subtract 1.0 IRXNCFGMODEL(1).BEDVOIDAGE Multiply Multiply "
+              "IRXNCFGMODEL(1).CATDENSITY CATEFF(\"Liquid\") Multiply Multiply K(\"R1\") DRVFORCETERM(\"R1\") CUSTOMTERM");
 }
 
 }  // namespace
