@@ -138,7 +138,8 @@ protected:
         for (size_t i = 0; i < names_.size(); ++i) drvforce_(1).CONC(names_[i]).SetCurrentValue(kConc[i]);
         const std::initializer_list<std::pair<QX_Containable*, const char*>> standIns = {
             {&cateff_, "CATEFF"}, {&drvforce_, "DRVFORCE"}, {&term_, "DRVFORCETERM"}, {&termrev_, "DRVFORCETERMREV"},
-            {&holdup_, "HOLDUP"}, {&icfg_, "ICFG"}, {&irxn_, "IRXN"}, {&models_, "IRXNCFGMODEL"}, {&itype_, "IRXNCONCTYPE"},
+            {&holdup_, "HOLDUP"}, {&icfg_, "ICFG"}, {&irxn_, "IRXN"}, {&models_, "IRXNCFGMODEL"},
+            {&itype_, "IRXNCONCTYPE"},
             {&k_, "K"}, {&krev_, "KREV"}, {&p_, "P"}, {&rate_, "RATE"}, {&t_, "T"}};
         for (auto [object, name] : standIns) {
             if (!object->HostParent()) object->HostAttach(&enclosing_, name);
@@ -216,7 +217,8 @@ TEST_F(CustomRate, MembersAndRegistrationOrder) {
     EXPECT_THAT(r[4], ::testing::EndsWith("|R|Ideal gas constant (kJ/kmol/k)|0|-"));
     EXPECT_THAT(r[34], ::testing::EndsWith("|GAMMA|liquid phase activity|0|-"));
     EXPECT_THAT(r[70], ::testing::EndsWith("|CONCMSL|Mass concentration of components in liquid-solid phase|0|-"));
-    EXPECT_THAT(r[74], ::testing::EndsWith("|TRUEMOLARCONCL1|True molar concentration of components in liquid 1 phase|0|-"));
+    EXPECT_THAT(r[74],
+                ::testing::EndsWith("|TRUEMOLARCONCL1|True molar concentration of components in liquid 1 phase|0|-"));
     EXPECT_THAT(r[88], ::testing::EndsWith("|MOLARFLOWV|Molar flow of vapor phase|0|-"));
     EXPECT_THAT(r[100], ::testing::EndsWith("|CONCUSER|Concentration in user-specified units|0|-"));
     EXPECT_THAT(r[103], ::testing::EndsWith("|COMPDRVFORCETERM|Driving force contribution for a component|0|-"));
@@ -256,7 +258,9 @@ TEST_F(CustomRate, ArraysFollowTheirSets) {
             for (int i = 0; i < array.Count(); ++i) out.push_back(array.KeysAt(i).at(0).text);
             return out;
         };
-        for (const QX_KeyedBase* a : std::initializer_list<const QX_KeyedBase*>{&m.PSAT, &m.GAMMASL, &m.FUGV, &m.CONCMV, &m.TRUEMOLARCONCL2})
+        const std::initializer_list<const QX_KeyedBase*> lists = {&m.PSAT, &m.GAMMASL, &m.FUGV, &m.CONCMV,
+                                                                  &m.TRUEMOLARCONCL2};
+        for (const QX_KeyedBase* a : lists)
             EXPECT_THAT(keys(*a), ElementsAre("A", "B", "C"));
         EXPECT_THAT(keys(m.CONCUSER), ElementsAreArray(c.concuser));
         EXPECT_THAT(keys(m.COMPDRVFORCETERM), ElementsAreArray(c.forward));
@@ -336,7 +340,8 @@ TEST_F(CustomRate, AssignmentsFollowTheRecord) {
 // The user expression's variables come over from the custom record; with no custom record (a
 // reaction of another class) nothing of it is read and the rest still assigned.
 TEST_F(CustomRate, VariablesCopiedFromTheCustomRecord) {
-    QX_CUSTOMRXNRATE& m = Model({.variables = {{"PA", "Partial Pressure", "Vapor"}, {"XB", "Mole Fraction", "Liquid"}}});
+    QX_CUSTOMRXNRATE& m =
+        Model({.variables = {{"PA", "Partial Pressure", "Vapor"}, {"XB", "Mole Fraction", "Liquid"}}});
     QX_CUSTOMRXNPARAM& custom = Record().CUSTOM(1);
     EXPECT_THAT(Members(m.VARNAMELIST.v()), ElementsAre("PA", "XB"));
     EXPECT_STREQ(m.OUTPUTVARNAME.v(), "RATEOUT");
@@ -456,11 +461,13 @@ TEST_F(CustomRate, RateEquationsByOptions) {
         {"three components", {.forward = "A,B,C", .reverse = ""}, Joined({Times(3, "QX_Eqn1 1"), {"RateConstant 7"},
                                                                          Times(3, "QX_Eqn31 7"), {"DFTerm 7"}, fixed,
                                                                          {"ReactionRate 7"}})},
-        {"power routine", {.forward = "A,B", .powmethod = "Procedure"}, half("RateConstant 7", Times(2, "QX_Eqn32 7 178765456"))},
+        {"power routine", {.forward = "A,B", .powmethod = "Procedure"},
+         half("RateConstant 7", Times(2, "QX_Eqn32 7 178765456"))},
         {"N/sqm", {.cbasis = "Partial pressure"}, half("RateConstantP 7", {"QX_Eqn30 7"})},
         {"bar", {.cbasis = "Partial pressure", .presunit = "bar"}, half("RateConstant 7", {"QX_Eqn30 7"})},
         {"fugacity, referred", {.kmethod = "Reference", .cbasis = "Fugacity"}, half("RateConstant 7", {"QX_Eqn30 7"})},
-        {"per catalyst weight in liquid 1", {.rbasis = "Cat-Wt", .phase = "Liquid1"}, half("RateConstant 7", {"QX_Eqn31 7"})},
+        {"per catalyst weight in liquid 1", {.rbasis = "Cat-Wt", .phase = "Liquid1"},
+         half("RateConstant 7", {"QX_Eqn31 7"})},
         {"no forward component", {.forward = ""}, Joined({Times(1, "QX_Eqn1 1"), {"RateConstant 7", "DFTerm 7"}, fixed,
                                                         {"ReactionRate 7"}})},
         {"class in lower case", {.rxnclass = "custom"}, half("RateConstant 7", {"QX_Eqn31 7"})},
