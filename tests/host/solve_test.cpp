@@ -508,8 +508,10 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
              s.Set(c + "PP\").VARTYPE", "Partial Pressure").Set(c + "PP\").VARPHASE", "Vapor");
              s.Set(c + "G\").VARTYPE", "Mole-Gamma").Set(c + "G\").VARPHASE", "Liquid");
              s.Set(c + "F\").VARTYPE", "Fugacity").Set(c + "F\").VARPHASE", "Liquid");
-             for (const char* e : {"K", "KREV", "DRVFORCETERM", "DRVFORCETERMREV", "RATE"}) s.Set(std::string(e) + "(\"R1\")", 1.0);
-             s.Fix("T", 60.0).Fix("P", kAtmosphere).Fix("DRVFORCE(1).CONC(\"BENZENE\")", 2.0).Fix("DRVFORCE(1).CONC(\"TOLUENE\")", 0.5);
+             for (const char* e : {"K", "KREV", "DRVFORCETERM", "DRVFORCETERMREV", "RATE"})
+                 s.Set(std::string(e) + "(\"R1\")", 1.0);
+             s.Fix("T", 60.0).Fix("P", kAtmosphere);
+             FixEach(s, "DRVFORCE(1).CONC", kBT, {2.0, 0.5});
              FixEach(s, "X", kBT, {0.4, 0.6});
              FixEach(s, "Y", kBT, {0.6, 0.4});
          }},
