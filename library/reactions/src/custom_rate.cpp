@@ -193,7 +193,7 @@ QX_VarParam* Element(QX_BASE_S& array, const char* key) { return static_cast<QX_
 void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& custom, const QX_SetValue& components,
                                        QX_TEMPERATURE* t, QX_PRESSURE* p) {
     const auto on = [&](QX_LOGICALPARAMETER& flag) { return bool(e.val(flag)); };
-    // Equation n in group g per component with an element in each array: write(elements).
+    // write(elements) for each component with an element in every array.
     const auto each = [&](auto&& write, auto&... arrays) {
         for (QX_StringSetIter c(components); c.Next();) {
             QX_VarParam* x[] = {Element(arrays, c.v())...};
