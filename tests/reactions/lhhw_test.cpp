@@ -425,4 +425,41 @@ TEST_F(Lhhw, ProductsSumsAndUnion) {
     EXPECT_THAT(Members(n.UnionFn0000000009AA8DB0()), IsEmpty());
 }
 
+// The programs as written, constants in their kinds (reals with a point or an exponent, integers
+// without): one term over A, a partial pressure in N/sqm, per catalyst weight.
+TEST_F(Lhhw, ProgramsKeepTheirTermsAndConstantKinds) {
+    Options o;
+    o.cbasis = "Partial pressure";
+    o.presunit = "N/sqm";
+    o.rbasis = "Cat-Wt";
+    o.forward = "A";
+    QX_LHHWRXNRATE& m = Make(o, 1);
+    const std::string lhhw = "RXNPARAM(\"R1\").LHHW(1).";
+    EXPECT_THAT(
+        testing_support::ProgramTexts(m),
+        ElementsAre(
+            "QX_Eqn1@0: Subtract CONCUSER(\"A\") Divide Subtract DRVFORCE(1).CONC(\"A\") RXNPARAM(\"R1\").CONCUNITCONV2 "
+            "RXNPARAM(\"R1\").CONCUNITCONV1",
+            "LnKadsTerm@1: Subtract LNKADS(1) Add Add " + lhhw + "KADSCOEF(1,1) Divide " + lhhw +
+                "KADSCOEF(1,2) Add T C_TO_K Add Multiply " + lhhw + "KADSCOEF(1,3) Ln Add T C_TO_K Multiply " + lhhw +
+                "KADSCOEF(1,4) Add T C_TO_K",
+            "KadsTerm@2: Subtract KADS(1) Exp LNKADS(1)",
+            "QX_Eqn4@3: Subtract 1 Divide ADSCOMPDRVFORCETERM(1,\"A\") RaiseToPower Max CONCUSER(\"A\") 1e-35 " + lhhw +
+                "ADSPARAM(1).EXPONENT(\"A\")",
+            "AdsExpressTerm@4: Subtract ADSEXPRESS Multiply Divide 1.0 ADSSCALE RaiseToPower SumList Multiply KADS(1) "
+            "ProductList ADSCOMPDRVFORCETERM(1,\"A\") EndList EndList " + lhhw + "ADS_POWER",
+            "RateConstantP@5: Subtract Divide K(\"R1\") Add 1e-35 RXNPARAM(\"R1\").PRE_EXP Multiply RaiseToPower Add T "
+            "C_TO_K RXNPARAM(\"R1\").TEMP_EXP Exp Divide Multiply -1e+06 RXNPARAM(\"R1\").ACT_ENERGY Multiply R Add T C_TO_K",
+            "QX_Eqn13@6: Subtract 1 Divide COMPDRVFORCETERM(\"A\") RaiseToPower Max CONCUSER(\"A\") 1e-35 "
+            "RXNPARAM(\"R1\").EXPONENT(\"A\")",
+            "DFTerm@7: Subtract DRVFORCETERM(\"R1\") Multiply Multiply Divide 1.0 DRVSCALE DFC ProductList "
+            "COMPDRVFORCETERM(\"A\") EndList",
+            "QX_Eqn25@8: Add -1.0 DFC", "QX_Eqn26@9: Identity DFCREV", "QX_Eqn27@10: Identity DRVFORCETERMREV(\"R1\")",
+            "QX_Eqn28@11: Identity KREV(\"R1\")",
+            "ReactionRate@12: Subtract Multiply Multiply RATE(\"R1\") ADSEXPRESS HOLDUP(\"Liquid\") Multiply Multiply "
+            "Divide DRVSCALE ADSSCALE HR_TO_S Multiply Multiply RXNPARAM(\"R1\").RATEUNITCONV Subtract 1.0 "
+            "IRXNCFGMODEL(1).BEDVOIDAGE Multiply Multiply IRXNCFGMODEL(1).CATDENSITY CATEFF(\"Liquid\") Subtract "
+            "Multiply K(\"R1\") DRVFORCETERM(\"R1\") Multiply KREV(\"R1\") DRVFORCETERMREV(\"R1\")"));
+}
+
 }  // namespace
