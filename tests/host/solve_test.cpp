@@ -519,6 +519,8 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
              s.Fix("Z(\"Vapor\",\"BENZENE\")", 0.4).Fix("Z(\"Vapor\",\"TOLUENE\")", 0.6);
              s.Fix("IRXNCFGMODEL(1).MWS(\"BENZENE\")", 78.11).Fix("IRXNCFGMODEL(1).MWS(\"TOLUENE\")", 92.14);
          }},
+        // the custom rate model: without a reaction it writes nothing
+        {"CUSTOMRXNRATE", kBT, "", nullptr},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},
