@@ -1975,9 +1975,13 @@ TEST(HostDescribe, ReactionModelAndPerReactionHolder) {
     for (const json& a : alone["assignments"])
         assigned.push_back(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
                            std::to_string(a["ordinal"].get<int>()));
-    EXPECT_THAT(assigned, ElementsAre("QX_POWERLAW_SET1.INDEXSET@1", "QX_GLHHW_SET1.INDEXSET@3", "QX_EQUIL_SET1.INDEXSET@4",
-                                      "RXNCLASS.VALUE@7", "QX_POWERLAW_SET1.INDEXSET@1", "QX_GLHHW_SET1.INDEXSET@3",
-                                      "QX_EQUIL_SET1.INDEXSET@4"));
+    const std::vector<std::string> sets = {"QX_POWERLAW_SET1.INDEXSET@1", "QX_LHHW_SET1.INDEXSET@2",
+                                           "QX_GLHHW_SET1.INDEXSET@3", "QX_EQUIL_SET1.INDEXSET@4",
+                                           "QX_CUSTOM_SET1.INDEXSET@5"};
+    std::vector<std::string> passes = sets;
+    passes.push_back("RXNCLASS.VALUE@7");
+    passes.insert(passes.end(), sets.begin(), sets.end());
+    EXPECT_EQ(assigned, passes);
     const std::vector<std::string> own = {"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2"};
     std::vector<std::string> no = own, yes = own;
     no.insert(no.end(), {"QX_Eqn5 3", "QX_Eqn5 3", "QX_Eqn6 3"});

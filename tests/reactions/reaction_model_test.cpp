@@ -172,7 +172,7 @@ TEST_F(ReactionModel, MembersIdentitiesAndRegistrationOrders) {
          {std::string("IRXN|") + kInternal, std::string("RXNCLASS|~"), std::string("ICLS|") + kInternal,
           std::string("ISUBCLS|") + kInternal, std::string("IRXNCONCTYPE|") + kInternal})
         holder.push_back(m);
-    for (const char* k : {"POWERLAW", "GLHHW", "EQUIL"}) {
+    for (const char* k : {"POWERLAW", "LHHW", "GLHHW", "EQUIL", "CUSTOM"}) {
         holder.push_back(std::string("QX_") + k + "_SET1|~");
         holder.push_back(std::string(k) + "|~");
     }
@@ -230,11 +230,12 @@ TEST_F(ReactionModel, HolderSwitchesOnOneRateModelByClassAndStatuses) {
         const char* status;  // the reaction model's RXNSTATUS("R1")
         bool zeroRate;       // "QX_Eqn1" registered
     };
-    const char* const arrays[] = {"POWERLAW", "GLHHW", "EQUIL"};
+    const char* const arrays[] = {"POWERLAW", "LHHW", "GLHHW", "EQUIL", "CUSTOM"};
     std::vector<Case> cases;
     for (auto [cls, array] : {std::pair{"PowerLaw", "POWERLAW"}, std::pair{"powerlaw", "POWERLAW"},
-                              std::pair{"GLHHW", "GLHHW"}, std::pair{"glhhw", "GLHHW"}, std::pair{"Equil", "EQUIL"},
-                              std::pair{"EQUIL", "EQUIL"}}) {
+                              std::pair{"LHHW", "LHHW"}, std::pair{"Lhhw", "LHHW"}, std::pair{"GLHHW", "GLHHW"},
+                              std::pair{"glhhw", "GLHHW"}, std::pair{"Equil", "EQUIL"}, std::pair{"EQUIL", "EQUIL"},
+                              std::pair{"Custom", "CUSTOM"}, std::pair{"CUSTOM", "CUSTOM"}}) {
         cases.push_back({cls, AllOn, array, "On", false});
         cases.push_back({cls, ConfigurationOff, nullptr, "On", true});
         cases.push_back({cls, ModelOff, nullptr, "On", true});
@@ -462,7 +463,7 @@ TEST_F(ReactionModel, MissingElementsAreSkippedAlone) {
     QX_ZELRXNDISTUNION& r2 = m.RXNDIST("R2");
     EXPECT_FALSE(r2.IRXN.v() && *r2.IRXN.v());
     EXPECT_STREQ(r2.RXNCLASS.v(), "");
-    EXPECT_EQ(r2.POWERLAW.Count() + r2.GLHHW.Count() + r2.EQUIL.Count(), 0);
+    EXPECT_EQ(r2.POWERLAW.Count() + r2.LHHW.Count() + r2.GLHHW.Count() + r2.EQUIL.Count() + r2.CUSTOM.Count(), 0);
     EXPECT_EQ(testing_support::RunEquations(r2).written, 0);
     EXPECT_EQ(m.RXNDIST("R1").POWERLAW.Count(), 1);
 

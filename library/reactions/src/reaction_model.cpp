@@ -50,7 +50,7 @@ QX_ZELRXNCFGMODEL* ConfigurationModelOf(QX_External<Models>& models, int icfg) {
 }
 
 // The kinetic classes in the order of the holder's arrays.
-constexpr const char* kClasses[] = {"PowerLaw", "GLHHW", "Equil"};
+constexpr const char* kClasses[] = {"PowerLaw", "LHHW", "GLHHW", "Equil", "Custom"};
 
 }  // namespace
 
@@ -94,9 +94,8 @@ int Selected(QX_ZELRXNDISTUNION& h, const char* cls) {
 }  // namespace
 
 void QX_ZELRXNDISTUNION::IndexSets(Assigner& a) {
-    QX_INTEGERSET* sets[] = {&QX_POWERLAW_SET1, &QX_GLHHW_SET1, &QX_EQUIL_SET1};
-    const int32_t ordinals[] = {1, 3, 4};
-    for (int k = 0; k < 3; ++k) a.indexSet(ordinals[k], *sets[k], QX_IntSetValue(1, Selected(*this, kClasses[k])));
+    QX_INTEGERSET* sets[] = {&QX_POWERLAW_SET1, &QX_LHHW_SET1, &QX_GLHHW_SET1, &QX_EQUIL_SET1, &QX_CUSTOM_SET1};
+    for (int k = 0; k < 5; ++k) a.indexSet(k + 1, *sets[k], QX_IntSetValue(1, Selected(*this, kClasses[k])));
 }
 
 // A statement needing an element that is missing (no reaction named, a reaction the configuration
@@ -119,8 +118,10 @@ void QX_ZELRXNDISTUNION::Assignments(Assigner& a) {
             if (auto* m = Find<Element>(array, j.Integer())) HandDown(a, ordinal, IRXNCFG, m->IRXNCFG);
     };
     handDown(10, POWERLAW, "PowerLaw");
+    handDown(11, LHHW, "LHHW");
     handDown(12, GLHHW, "GLHHW");
     handDown(13, EQUIL, "Equil");
+    handDown(14, CUSTOM, "Custom");
 }
 
 // The reaction off in any of the three places holds its rate at zero; a place whose element is

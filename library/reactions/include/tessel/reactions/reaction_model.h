@@ -2,8 +2,10 @@
 // one holder per kinetic class and one per reaction, the latter switching on the reaction's rate
 // model, and the component generation rates and heat terms combined from the rates.
 #pragma once
+#include "tessel/reactions/custom_rate.h"
 #include "tessel/reactions/equilibrium_rate.h"
 #include "tessel/reactions/glhhw_rate.h"
+#include "tessel/reactions/lhhw.h"
 #include "tessel/reactions/power_law.h"
 
 namespace tessel::reactions {
@@ -43,8 +45,10 @@ QX_INTEGERSET& ConfigurationIntegerSet(QX_GlobalStructureRefBase& reference, QX_
     M(QX_INTEGERPARAMETER, ISUBCLS, "ZEL internal parameter; do not modify.", 0)                             \
     M(QX_INTEGERPARAMETER, IRXNCONCTYPE, "ZEL internal parameter; do not modify.", 0)                        \
     QX_REACTIONS_RATE_ARRAY(M, QX_POWERLAWRXNRATE, POWERLAW, QX_POWERLAW_SET1)                                  \
+    QX_REACTIONS_RATE_ARRAY(M, QX_LHHWRXNRATE, LHHW, QX_LHHW_SET1)                                              \
     QX_REACTIONS_RATE_ARRAY(M, QX_GLHHWRXNRATE, GLHHW, QX_GLHHW_SET1)                                           \
-    QX_REACTIONS_RATE_ARRAY(M, QX_EQUILRXNRATE, EQUIL, QX_EQUIL_SET1)
+    QX_REACTIONS_RATE_ARRAY(M, QX_EQUILRXNRATE, EQUIL, QX_EQUIL_SET1)                                           \
+    QX_REACTIONS_RATE_ARRAY(M, QX_CUSTOMRXNRATE, CUSTOM, QX_CUSTOM_SET1)
 
 // The holder of one reaction of a reaction model: the reaction's rate model, by its class, while the
 // reaction is on in the configuration, in the configuration model and in the reaction model; the
