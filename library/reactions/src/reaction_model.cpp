@@ -1,5 +1,7 @@
 #include "tessel/reactions/reaction_model.h"
 
+#include <type_traits>
+
 #include "tessel/reactions/common.h"
 
 QX_CONTAINER_DEFINE(QX_ZELRXNDISTUNION, "Model", "ZELRXNDISTUNION", QX_ZELRXNDISTUNION_MEMBERS)
