@@ -281,6 +281,26 @@ TEST_F(ReactionModel, HolderSwitchesOnOneRateModelByClassAndStatuses) {
     }
 }
 
+// A class the configuration changes on a model already built: the holder drops the old rate model,
+// makes the new one and hands it the configuration; switched off, it drops it and holds the rate.
+TEST_F(ReactionModel, ChangingTheClassOrStatusSwapsTheRateModel) {
+    QX_ZELRXNMODEL& m = Model(Given{});
+    ASSERT_EQ(m.RXNDIST("R1").POWERLAW.Count(), 1);
+    auto& record = *At<QX_ZELRXNPARAMUNION>(cfg_->RXNPARAM, "R1");
+    Fix(record.RXNCLASS, "Equil");
+    EXPECT_EQ(DriveTree(m), 0);
+    QX_ZELRXNDISTUNION& h = m.RXNDIST("R1");
+    EXPECT_STREQ(h.RXNCLASS.v(), "Equil");
+    EXPECT_EQ(h.POWERLAW.Count(), 0);
+    ASSERT_EQ(h.EQUIL.Count(), 1);
+    EXPECT_EQ(h.EQUIL(1).IRXNCFG.Dereference(), cfg_);
+    EXPECT_EQ(testing_support::RunEquations(h).written, 0);
+    Fix(record.STATUS, "off");
+    EXPECT_EQ(DriveTree(m), 0);
+    EXPECT_EQ(h.EQUIL.Count(), 0);
+    EXPECT_EQ(testing_support::RunEquations(h).written, 1);
+}
+
 // The equations in both heat branches, the option in any letter case; the generation rates component
 // by component over the phases.
 TEST_F(ReactionModel, EquationsByHeatOption) {
