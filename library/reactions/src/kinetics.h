@@ -27,10 +27,12 @@ Element* At(Reference& reference, Key key) {
 // while any step is missing.
 QX_ZELRXNPARAMUNION* ReactionRecord(QX_GlobalStructureRefBase& reference, QX_ExternalBase& reaction);
 
-// EQUILCALC's keys: {1} for a reversible reaction whose reverse constants follow from KEQ.
-inline QX_IntSetValue Automatic(QX_ZELRXNPARAMUNION* p) {
-    return QX_IntSetValue(1, p && Is(p->REVERSIBLE.v(), "Yes") && Is(p->REVPARAMCALC.v(), "Automatic") ? 1 : 0);
+// Whether the reaction is reversible with its reverse constants following from KEQ.
+inline bool AutomaticReverse(QX_ZELRXNPARAMUNION* p) {
+    return p && Is(p->REVERSIBLE.v(), "Yes") && Is(p->REVPARAMCALC.v(), "Automatic");
 }
+// EQUILCALC's keys: {1} for such a reaction, else none.
+inline QX_IntSetValue Automatic(QX_ZELRXNPARAMUNION* p) { return QX_IntSetValue(1, AutomaticReverse(p) ? 1 : 0); }
 
 // The starting value of a power term: a negative concentration (a gauge unit's) starts like 0.
 inline double Power(double conc, double exponent) { return std::pow(std::max(conc, 0.0) + 1e-35, exponent); }
