@@ -47,6 +47,12 @@ double Product(const QX_SetValue& set, int n, Factor&& factor) {
     return product;
 }
 
+// The product over adsorption term `term`'s active components of factor(c); 1 without a term.
+template <class Factor>
+double TermProduct(QX_ADSPARAM* term, int n, Factor&& factor) {
+    return term ? Product(term->ACTIVECOMPS.v(), n, factor) : 1.0;
+}
+
 // The product over the record's forward or reverse components of their factors in `terms`.
 inline double TermsProduct(QX_ZELRXNPARAMUNION* p, QX_STRINGSET QX_ZELRXNPARAMUNION::*set, RealsS& terms, int n) {
     if (!p) return 1.0;

@@ -21,7 +21,7 @@ using tessel::reactions::Is;
 using tessel::reactions::Linked;
 using tessel::reactions::At;
 using tessel::reactions::Power;
-using tessel::reactions::Product;
+using tessel::reactions::TermProduct;
 
 namespace tessel::reactions {
 
@@ -51,14 +51,6 @@ void QX_LHHWRXNRATE::Globals(Assigner& a) {
     if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
     if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
 }
-
-namespace {
-// The product over adsorption term `term`'s active components of factor(c).
-template <class Factor>
-double TermProduct(QX_ADSPARAM* term, int n, Factor&& factor) {
-    return term ? Product(term->ACTIVECOMPS.v(), n, factor) : 1.0;
-}
-}  // namespace
 
 void QX_LHHWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, tessel::reactions::Automatic(Record())); }
 
