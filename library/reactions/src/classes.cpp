@@ -23,6 +23,7 @@ using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::TermProduct;
+using tessel::reactions::TermsSum;
 
 namespace {
 
@@ -75,11 +76,7 @@ double QX_GLHHWCLSDIST::Prod0000000009A29030(QX_IntegerSetIter& i, int n) {
 
 double QX_GLHHWCLSDIST::Sigma0000000009A28770() {
     return ::tessel::GuardedValue("Sigma0000000009A28770", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* scale = Find<QX_REALVARIABLE>(KADTERMSCALE, i.Integer()))
-                sum += scale->v() * Prod0000000009A29030(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADTERMSCALE, [&](QX_IntegerSetIter& i) { return Prod0000000009A29030(i, -1); });
     });
 }
 
@@ -87,19 +84,13 @@ double QX_GLHHWCLSDIST::Prod000000000AB5F5F0(QX_IntegerSetIter& i, int n) {
     return ::tessel::GuardedValue("Prod000000000AB5F5F0", [&] {
         QX_GLHHWCLSPARAM* gc = Record();
         QX_ADSPARAM* term = gc ? Find<QX_ADSPARAM>(gc->ADSPARAM, i.Integer()) : nullptr;
-        return TermProduct(term, n, [&](const char* c) {
-            auto* f = Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), c);
-            return f ? f->v() : 1.0;
-        });
+        return tessel::reactions::FactorsProduct(term, ADSCOMPDRVFORCETERM, i.Integer(), n);
     });
 }
 
 double QX_GLHHWCLSDIST::Sigma000000000AB5EFF0() {
     return ::tessel::GuardedValue("Sigma000000000AB5EFF0", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* k = Find<QX_REALVARIABLE>(KADS, i.Integer())) sum += k->v() * Prod000000000AB5F5F0(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADS, [&](QX_IntegerSetIter& i) { return Prod000000000AB5F5F0(i, -1); });
     });
 }
 

@@ -53,6 +53,24 @@ double TermProduct(QX_ADSPARAM* term, int n, Factor&& factor) {
     return term ? Product(term->ACTIVECOMPS.v(), n, factor) : 1.0;
 }
 
+// The product over adsorption term i's active components of their factors in `factors`.
+inline double FactorsProduct(QX_ADSPARAM* term, RealsIS& factors, int i, int n) {
+    return TermProduct(term, n, [&](const char* c) {
+        auto* x = Find<QX_REALVARIABLE>(factors, i, c);
+        return x ? x->v() : 1.0;
+    });
+}
+
+// The sum over the adsorption terms of coefficients(i) times product(an iterator at i); 0 without
+// terms.
+template <class Product>
+double TermsSum(const QX_SetValue& terms, RealsI& coefficients, Product&& product) {
+    double sum = 0.0;
+    for (QX_IntegerSetIter i(terms); i.Next();)
+        if (auto* c = Find<QX_REALVARIABLE>(coefficients, i.Integer())) sum += c->v() * product(i);
+    return sum;
+}
+
 // The product over the record's forward or reverse components of their factors in `terms`.
 inline double TermsProduct(QX_ZELRXNPARAMUNION* p, QX_STRINGSET QX_ZELRXNPARAMUNION::*set, RealsS& terms, int n) {
     if (!p) return 1.0;

@@ -21,7 +21,9 @@ using tessel::reactions::Is;
 using tessel::reactions::Linked;
 using tessel::reactions::At;
 using tessel::reactions::Power;
+using tessel::reactions::FactorsProduct;
 using tessel::reactions::TermProduct;
+using tessel::reactions::TermsSum;
 
 namespace tessel::reactions {
 
@@ -65,22 +67,13 @@ double QX_LHHWRXNRATE::Prod0000000009AB4070(QX_IntegerSetIter& i, int n) {
     });
 }
 
-namespace {
-double Factors(QX_ADSPARAM* term, QX_ARRAY_IS<QX_REALVARIABLE, QX_REALVARIABLE>& factors, int i, int n) {
-    return TermProduct(term, n, [&](const char* c) {
-        auto* x = Find<QX_REALVARIABLE>(factors, i, c);
-        return x ? x->v() : 1.0;
-    });
-}
-}  // namespace
-
 double QX_LHHWRXNRATE::Prod0000000009AB5470(QX_IntegerSetIter& i, int n) {
     return ::tessel::GuardedValue("Prod0000000009AB5470",
-                                  [&] { return Factors(Term(i.Integer()), ADSCOMPDRVFORCETERM, i.Integer(), n); });
+                                  [&] { return FactorsProduct(Term(i.Integer()), ADSCOMPDRVFORCETERM, i.Integer(), n); });
 }
 double QX_LHHWRXNRATE::Prod000000000AB46D30(QX_IntegerSetIter& i, int n) {
     return ::tessel::GuardedValue("Prod000000000AB46D30",
-                                  [&] { return Factors(Term(i.Integer()), ADSCOMPDRVFORCETERM, i.Integer(), n); });
+                                  [&] { return FactorsProduct(Term(i.Integer()), ADSCOMPDRVFORCETERM, i.Integer(), n); });
 }
 
 double QX_LHHWRXNRATE::Prod0000000009AF62D0(int n) {
@@ -111,27 +104,17 @@ double QX_LHHWRXNRATE::Prod000000000AB4A670(int n) {
 
 double QX_LHHWRXNRATE::Sigma0000000009AB31B0() {
     return ::tessel::GuardedValue("Sigma0000000009AB31B0", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* scale = Find<QX_REALVARIABLE>(KADTERMSCALE, i.Integer()))
-                sum += scale->v() * Prod0000000009AB4070(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADTERMSCALE, [&](QX_IntegerSetIter& i) { return Prod0000000009AB4070(i, -1); });
     });
 }
 double QX_LHHWRXNRATE::Sigma0000000009AB54B0() {
     return ::tessel::GuardedValue("Sigma0000000009AB54B0", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* k = Find<QX_REALVARIABLE>(KADS, i.Integer())) sum += k->v() * Prod0000000009AB5470(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADS, [&](QX_IntegerSetIter& i) { return Prod0000000009AB5470(i, -1); });
     });
 }
 double QX_LHHWRXNRATE::Sigma000000000AB46130() {
     return ::tessel::GuardedValue("Sigma000000000AB46130", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* k = Find<QX_REALVARIABLE>(KADS, i.Integer())) sum += k->v() * Prod000000000AB46D30(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADS, [&](QX_IntegerSetIter& i) { return Prod000000000AB46D30(i, -1); });
     });
 }
 
