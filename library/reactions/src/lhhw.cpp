@@ -16,10 +16,10 @@ template class QX_Virtual<QX_ARRAY_I<QX_LHHWRXNRATE, QX_LHHWRXNRATE>>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::reactions::At;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
-using tessel::reactions::At;
 using tessel::reactions::Power;
 using tessel::reactions::FactorsProduct;
 using tessel::reactions::TermProduct;
