@@ -283,7 +283,8 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
         });
         if (dftrev) a.set(47, *dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AFD710(-1));
     }
-    if (!rate || !hrToS || !k || !krev || !dft || !dftrev) return;
+    // Without the LHHW record there is no adsorption expression to divide by.
+    if (!rate || !hrToS || !k || !krev || !dft || !dftrev || !lhhw) return;
     const double net = k->v() * dft->v() - krev->v() * dftrev->v();
     const double scale = DRVSCALE.v() / ADSSCALE.v(), conv = hrToS->v() * p->RATEUNITCONV.v();
     if (Is(p->RBASIS.v(), "Reac-Vol")) {
@@ -369,8 +370,8 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
         if (krev) e.eq(28, 8, Identity, *krev);
     }
 
-    // Group 9, the rate times the adsorption expression.
-    if (!rate || !hrToS || !k || !krev || !dft || !dftrev) return;
+    // Group 9, the rate times the adsorption expression, which needs the LHHW record.
+    if (!rate || !hrToS || !k || !krev || !dft || !dftrev || !ads.NADSTERM) return;
     const auto net = [&] { e.put(Subtract, Multiply, *k, *dft, Multiply, *krev, *dftrev); };
     const auto scale = [&] { e.put(Multiply, Divide, DRVSCALE, ADSSCALE, *hrToS); };
     const char* rbasis = e.val(p->RBASIS);
