@@ -353,6 +353,16 @@ TEST_F(Lhhw, MissingElementsSkipTheirStatementsAlone) {
     Write(n);
     EXPECT_EQ(count_, 19);
     EXPECT_EQ(Names().back(), "QX_Eqn28 8");
+
+    // A reaction of another class has no LHHW record: no adsorption terms or expression, and no rate
+    // over an expression that cannot be formed; the power-law part stays.
+    Options other;
+    other.rxnclass = "PowerLaw";
+    rate_("R1").SetCurrentValue(7.0);
+    MakeRate<QX_LHHWRXNRATE>("LHHWRXNRATE", other);
+    EXPECT_THAT(Names(), ElementsAre("QX_Eqn1 1", "QX_Eqn1 1", "RateConstant 5", "QX_Eqn13 6", "QX_Eqn13 6", "DFTerm 7",
+                                     "QX_Eqn25 8", "QX_Eqn26 8", "QX_Eqn27 8", "QX_Eqn28 8"));
+    EXPECT_TRUE(std::isfinite(rate_("R1").v()));
 }
 
 TEST_F(Lhhw, MissingProcedureObjectIsANegativeStatus) {

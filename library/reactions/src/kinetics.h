@@ -27,10 +27,12 @@ Element* At(Reference& reference, Key key) {
 // while any step is missing.
 QX_ZELRXNPARAMUNION* ReactionRecord(QX_GlobalStructureRefBase& reference, QX_ExternalBase& reaction);
 
-// EQUILCALC's keys: {1} for a reversible reaction whose reverse constants follow from KEQ.
-inline QX_IntSetValue Automatic(QX_ZELRXNPARAMUNION* p) {
-    return QX_IntSetValue(1, p && Is(p->REVERSIBLE.v(), "Yes") && Is(p->REVPARAMCALC.v(), "Automatic") ? 1 : 0);
+// Whether the reaction is reversible with its reverse constants following from KEQ.
+inline bool AutomaticReverse(QX_ZELRXNPARAMUNION* p) {
+    return p && Is(p->REVERSIBLE.v(), "Yes") && Is(p->REVPARAMCALC.v(), "Automatic");
 }
+// EQUILCALC's keys: {1} for such a reaction, else none.
+inline QX_IntSetValue Automatic(QX_ZELRXNPARAMUNION* p) { return QX_IntSetValue(1, AutomaticReverse(p) ? 1 : 0); }
 
 // The starting value of a power term: a negative concentration (a gauge unit's) starts like 0.
 inline double Power(double conc, double exponent) { return std::pow(std::max(conc, 0.0) + 1e-35, exponent); }
@@ -43,6 +45,30 @@ double Product(const QX_SetValue& set, int n, Factor&& factor) {
     for (QX_StringSetIter c(set); c.Next(); --skip)
         if (skip != 0) product *= factor(c.v());
     return product;
+}
+
+// The product over adsorption term `term`'s active components of factor(c); 1 without a term.
+template <class Factor>
+double TermProduct(QX_ADSPARAM* term, int n, Factor&& factor) {
+    return term ? Product(term->ACTIVECOMPS.v(), n, factor) : 1.0;
+}
+
+// The product over adsorption term i's active components of their factors in `factors`.
+inline double FactorsProduct(QX_ADSPARAM* term, RealsIS& factors, int i, int n) {
+    return TermProduct(term, n, [&](const char* c) {
+        auto* x = Find<QX_REALVARIABLE>(factors, i, c);
+        return x ? x->v() : 1.0;
+    });
+}
+
+// The sum over the adsorption terms of coefficients(i) times product(an iterator at i); 0 without
+// terms.
+template <class Product>
+double TermsSum(const QX_SetValue& terms, RealsI& coefficients, Product&& product) {
+    double sum = 0.0;
+    for (QX_IntegerSetIter i(terms); i.Next();)
+        if (auto* c = Find<QX_REALVARIABLE>(coefficients, i.Integer())) sum += c->v() * product(i);
+    return sum;
 }
 
 // The product over the record's forward or reverse components of their factors in `terms`.

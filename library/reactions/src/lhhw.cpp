@@ -16,12 +16,14 @@ template class QX_Virtual<QX_ARRAY_I<QX_LHHWRXNRATE, QX_LHHWRXNRATE>>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::reactions::At;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
-using tessel::reactions::At;
 using tessel::reactions::Power;
-using tessel::reactions::Product;
+using tessel::reactions::FactorsProduct;
+using tessel::reactions::TermProduct;
+using tessel::reactions::TermsSum;
 
 namespace tessel::reactions {
 
@@ -52,14 +54,6 @@ void QX_LHHWRXNRATE::Globals(Assigner& a) {
     if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
 }
 
-namespace {
-// The product over adsorption term `term`'s active components of factor(c).
-template <class Factor>
-double TermProduct(QX_ADSPARAM* term, int n, Factor&& factor) {
-    return term ? Product(term->ACTIVECOMPS.v(), n, factor) : 1.0;
-}
-}  // namespace
-
 void QX_LHHWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, tessel::reactions::Automatic(Record())); }
 
 double QX_LHHWRXNRATE::Prod0000000009AB4070(QX_IntegerSetIter& i, int n) {
@@ -73,22 +67,13 @@ double QX_LHHWRXNRATE::Prod0000000009AB4070(QX_IntegerSetIter& i, int n) {
     });
 }
 
-namespace {
-double Factors(QX_ADSPARAM* term, QX_ARRAY_IS<QX_REALVARIABLE, QX_REALVARIABLE>& factors, int i, int n) {
-    return TermProduct(term, n, [&](const char* c) {
-        auto* x = Find<QX_REALVARIABLE>(factors, i, c);
-        return x ? x->v() : 1.0;
-    });
-}
-}  // namespace
-
 double QX_LHHWRXNRATE::Prod0000000009AB5470(QX_IntegerSetIter& i, int n) {
     return ::tessel::GuardedValue("Prod0000000009AB5470",
-                                  [&] { return Factors(Term(i.Integer()), ADSCOMPDRVFORCETERM, i.Integer(), n); });
+                                  [&] { return FactorsProduct(Term(i.Integer()), ADSCOMPDRVFORCETERM, i.Integer(), n); });
 }
 double QX_LHHWRXNRATE::Prod000000000AB46D30(QX_IntegerSetIter& i, int n) {
     return ::tessel::GuardedValue("Prod000000000AB46D30",
-                                  [&] { return Factors(Term(i.Integer()), ADSCOMPDRVFORCETERM, i.Integer(), n); });
+                                  [&] { return FactorsProduct(Term(i.Integer()), ADSCOMPDRVFORCETERM, i.Integer(), n); });
 }
 
 double QX_LHHWRXNRATE::Prod0000000009AF62D0(int n) {
@@ -119,27 +104,17 @@ double QX_LHHWRXNRATE::Prod000000000AB4A670(int n) {
 
 double QX_LHHWRXNRATE::Sigma0000000009AB31B0() {
     return ::tessel::GuardedValue("Sigma0000000009AB31B0", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* scale = Find<QX_REALVARIABLE>(KADTERMSCALE, i.Integer()))
-                sum += scale->v() * Prod0000000009AB4070(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADTERMSCALE, [&](QX_IntegerSetIter& i) { return Prod0000000009AB4070(i, -1); });
     });
 }
 double QX_LHHWRXNRATE::Sigma0000000009AB54B0() {
     return ::tessel::GuardedValue("Sigma0000000009AB54B0", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* k = Find<QX_REALVARIABLE>(KADS, i.Integer())) sum += k->v() * Prod0000000009AB5470(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADS, [&](QX_IntegerSetIter& i) { return Prod0000000009AB5470(i, -1); });
     });
 }
 double QX_LHHWRXNRATE::Sigma000000000AB46130() {
     return ::tessel::GuardedValue("Sigma000000000AB46130", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* k = Find<QX_REALVARIABLE>(KADS, i.Integer())) sum += k->v() * Prod000000000AB46D30(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADS, [&](QX_IntegerSetIter& i) { return Prod000000000AB46D30(i, -1); });
     });
 }
 
@@ -308,7 +283,8 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
         });
         if (dftrev) a.set(47, *dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AFD710(-1));
     }
-    if (!rate || !hrToS || !k || !krev || !dft || !dftrev) return;
+    // Without the LHHW record there is no adsorption expression to divide by.
+    if (!rate || !hrToS || !k || !krev || !dft || !dftrev || !lhhw) return;
     const double net = k->v() * dft->v() - krev->v() * dftrev->v();
     const double scale = DRVSCALE.v() / ADSSCALE.v(), conv = hrToS->v() * p->RATEUNITCONV.v();
     if (Is(p->RBASIS.v(), "Reac-Vol")) {
@@ -394,8 +370,8 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
         if (krev) e.eq(28, 8, Identity, *krev);
     }
 
-    // Group 9, the rate times the adsorption expression.
-    if (!rate || !hrToS || !k || !krev || !dft || !dftrev) return;
+    // Group 9, the rate times the adsorption expression, which needs the LHHW record.
+    if (!rate || !hrToS || !k || !krev || !dft || !dftrev || !ads.NADSTERM) return;
     const auto net = [&] { e.put(Subtract, Multiply, *k, *dft, Multiply, *krev, *dftrev); };
     const auto scale = [&] { e.put(Multiply, Divide, DRVSCALE, ADSSCALE, *hrToS); };
     const char* rbasis = e.val(p->RBASIS);

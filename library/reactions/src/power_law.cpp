@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tessel/procedures/utility.h"
 #include "kinetics.h"
+#include "tessel/procedures/utility.h"
 
 QX_CONTAINER_DEFINE(QX_POWERLAWRXNRATE, "Model", "POWERLAWRXNRATE", QX_POWERLAWRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_POWERLAWRXNRATE, POWERLAWRXNRATE)
@@ -16,10 +16,10 @@ template class QX_Virtual<QX_ARRAY_I<QX_POWERLAWRXNRATE, QX_POWERLAWRXNRATE>>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::reactions::At;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
-using tessel::reactions::At;
 using tessel::reactions::Power;
 using tessel::reactions::TermsProduct;
 
@@ -47,7 +47,6 @@ void QX_POWERLAWRXNRATE::Globals(Assigner& a) {
     if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
     if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
 }
-
 
 void QX_POWERLAWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, tessel::reactions::Automatic(Record())); }
 
