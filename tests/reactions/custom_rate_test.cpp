@@ -1,6 +1,7 @@
 // The custom rate model over a configuration with one reaction R1 (phase Liquid): members and
 // registration order, array sizes, the assignments each option picks, the phase-property items the
 // custom record's flags switch on, the rate half, and the residuals at states worked out here.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../properties/thermo.h"
 #include "fixture.h"
 #include "tessel/reactions/custom_rate.h"
 
@@ -136,7 +138,8 @@ protected:
         for (size_t i = 0; i < names_.size(); ++i) drvforce_(1).CONC(names_[i]).SetCurrentValue(kConc[i]);
         const std::initializer_list<std::pair<QX_Containable*, const char*>> standIns = {
             {&cateff_, "CATEFF"}, {&drvforce_, "DRVFORCE"}, {&term_, "DRVFORCETERM"}, {&termrev_, "DRVFORCETERMREV"},
-            {&holdup_, "HOLDUP"}, {&icfg_, "ICFG"}, {&irxn_, "IRXN"}, {&models_, "IRXNCFGMODEL"}, {&itype_, "IRXNCONCTYPE"},
+            {&holdup_, "HOLDUP"}, {&icfg_, "ICFG"}, {&irxn_, "IRXN"}, {&models_, "IRXNCFGMODEL"},
+            {&itype_, "IRXNCONCTYPE"},
             {&k_, "K"}, {&krev_, "KREV"}, {&p_, "P"}, {&rate_, "RATE"}, {&t_, "T"}};
         for (auto [object, name] : standIns) {
             if (!object->HostParent()) object->HostAttach(&enclosing_, name);
@@ -214,7 +217,8 @@ TEST_F(CustomRate, MembersAndRegistrationOrder) {
     EXPECT_THAT(r[4], ::testing::EndsWith("|R|Ideal gas constant (kJ/kmol/k)|0|-"));
     EXPECT_THAT(r[34], ::testing::EndsWith("|GAMMA|liquid phase activity|0|-"));
     EXPECT_THAT(r[70], ::testing::EndsWith("|CONCMSL|Mass concentration of components in liquid-solid phase|0|-"));
-    EXPECT_THAT(r[74], ::testing::EndsWith("|TRUEMOLARCONCL1|True molar concentration of components in liquid 1 phase|0|-"));
+    EXPECT_THAT(r[74],
+                ::testing::EndsWith("|TRUEMOLARCONCL1|True molar concentration of components in liquid 1 phase|0|-"));
     EXPECT_THAT(r[88], ::testing::EndsWith("|MOLARFLOWV|Molar flow of vapor phase|0|-"));
     EXPECT_THAT(r[100], ::testing::EndsWith("|CONCUSER|Concentration in user-specified units|0|-"));
     EXPECT_THAT(r[103], ::testing::EndsWith("|COMPDRVFORCETERM|Driving force contribution for a component|0|-"));
@@ -254,7 +258,9 @@ TEST_F(CustomRate, ArraysFollowTheirSets) {
             for (int i = 0; i < array.Count(); ++i) out.push_back(array.KeysAt(i).at(0).text);
             return out;
         };
-        for (const QX_KeyedBase* a : std::initializer_list<const QX_KeyedBase*>{&m.PSAT, &m.GAMMASL, &m.FUGV, &m.CONCMV, &m.TRUEMOLARCONCL2})
+        const std::initializer_list<const QX_KeyedBase*> lists = {&m.PSAT, &m.GAMMASL, &m.FUGV, &m.CONCMV,
+                                                                  &m.TRUEMOLARCONCL2};
+        for (const QX_KeyedBase* a : lists)
             EXPECT_THAT(keys(*a), ElementsAre("A", "B", "C"));
         EXPECT_THAT(keys(m.CONCUSER), ElementsAreArray(c.concuser));
         EXPECT_THAT(keys(m.COMPDRVFORCETERM), ElementsAreArray(c.forward));
@@ -334,7 +340,8 @@ TEST_F(CustomRate, AssignmentsFollowTheRecord) {
 // The user expression's variables come over from the custom record; with no custom record (a
 // reaction of another class) nothing of it is read and the rest still assigned.
 TEST_F(CustomRate, VariablesCopiedFromTheCustomRecord) {
-    QX_CUSTOMRXNRATE& m = Model({.variables = {{"PA", "Partial Pressure", "Vapor"}, {"XB", "Mole Fraction", "Liquid"}}});
+    QX_CUSTOMRXNRATE& m =
+        Model({.variables = {{"PA", "Partial Pressure", "Vapor"}, {"XB", "Mole Fraction", "Liquid"}}});
     QX_CUSTOMRXNPARAM& custom = Record().CUSTOM(1);
     EXPECT_THAT(Members(m.VARNAMELIST.v()), ElementsAre("PA", "XB"));
     EXPECT_STREQ(m.OUTPUTVARNAME.v(), "RATEOUT");
@@ -454,11 +461,13 @@ TEST_F(CustomRate, RateEquationsByOptions) {
         {"three components", {.forward = "A,B,C", .reverse = ""}, Joined({Times(3, "QX_Eqn1 1"), {"RateConstant 7"},
                                                                          Times(3, "QX_Eqn31 7"), {"DFTerm 7"}, fixed,
                                                                          {"ReactionRate 7"}})},
-        {"power routine", {.forward = "A,B", .powmethod = "Procedure"}, half("RateConstant 7", Times(2, "QX_Eqn32 7 178765456"))},
+        {"power routine", {.forward = "A,B", .powmethod = "Procedure"},
+         half("RateConstant 7", Times(2, "QX_Eqn32 7 178765456"))},
         {"N/sqm", {.cbasis = "Partial pressure"}, half("RateConstantP 7", {"QX_Eqn30 7"})},
         {"bar", {.cbasis = "Partial pressure", .presunit = "bar"}, half("RateConstant 7", {"QX_Eqn30 7"})},
         {"fugacity, referred", {.kmethod = "Reference", .cbasis = "Fugacity"}, half("RateConstant 7", {"QX_Eqn30 7"})},
-        {"per catalyst weight in liquid 1", {.rbasis = "Cat-Wt", .phase = "Liquid1"}, half("RateConstant 7", {"QX_Eqn31 7"})},
+        {"per catalyst weight in liquid 1", {.rbasis = "Cat-Wt", .phase = "Liquid1"},
+         half("RateConstant 7", {"QX_Eqn31 7"})},
         {"no forward component", {.forward = ""}, Joined({Times(1, "QX_Eqn1 1"), {"RateConstant 7", "DFTerm 7"}, fixed,
                                                         {"ReactionRate 7"}})},
         {"class in lower case", {.rxnclass = "custom"}, half("RateConstant 7", {"QX_Eqn31 7"})},
@@ -488,6 +497,155 @@ TEST_F(CustomRate, RateEquationsByOptions) {
               "ReactionRate@9: Subtract Multiply RATE(\"R1\") HOLDUP(\"Liquid\") Multiply Multiply HR_TO_S " + rp +
               "RATEUNITCONV Multiply Multiply DRVSCALE Subtract 1.0 IRXNCFGMODEL(1).BEDVOIDAGE Multiply Multiply "
               "IRXNCFGMODEL(1).CATDENSITY CATEFF(\"Liquid\") Multiply Multiply K(\"R1\") DRVFORCETERM(\"R1\") CUSTOMTERM");
+}
+
+// The names of the equations whose residual is off by more than `tolerance` times their scale, each
+// once, in program order.
+std::vector<std::string> Upset(const ztv::Programs& programs, double scale) {
+    std::vector<std::string> out;
+    for (const ztv::Equation& e : programs.equations)
+        if (!(std::fabs(ztv::Residual(e)) <= 1e-9 * scale) && std::find(out.begin(), out.end(), e.name) == out.end())
+            out.push_back(e.name);
+    return out;
+}
+
+// Every phase property at 60 C and 2 bar over components the property routines know, by hand:
+// saturation pressures (Antoine, in bar), partial pressures y P, fugacities phi P x with the
+// liquid's phi = gamma Psat / P and the vapour's 1, activities x gamma, the neutral pH pKw / 2; then
+// the rate RATE = 3600 RATEUNITCONV K C^e CUSTOMTERM. Moving one input upsets the items that read it.
+TEST_F(CustomRate, PhasePropertiesAndRateByHand) {
+    namespace pt = properties_test;
+    names_ = pt::ComponentNames(pt::kMixture);
+    QX_CUSTOMRXNRATE& m = Model({.forward = "BENZENE",
+                                 .reverse = "TOLUENE",
+                                 .variables = {{"S", "Saturation Pressure", "Liquid"},
+                                               {"PP", "Partial Pressure", "Vapor"},
+                                               {"F", "Fugacity", "Liquid"},
+                                               {"G", "Mole-Gamma", "Liquid1"},
+                                               {"H", "pH", "Liquid2"},
+                                               {"M", "Molarity", "Liquid+Solid"}}});
+    testing_support::RunEquations(m);
+    const ztv::Programs programs = ztv::ReadPrograms(m.HostEquations());
+    const double t = 60.0, p = 2.0, tk = t + 273.15;
+    t_.SetCurrentValue(t);
+    p_.SetCurrentValue(p);
+    // One composition per phase, so that a call reading the wrong phase shows.
+    const pt::Fractions xs[] = {{0.2, 0.5, 0.3}, {0.6, 0.3, 0.1}, {0.1, 0.1, 0.8}, {0.3, 0.3, 0.4}};
+    const pt::Fractions y = {0.5, 0.4, 0.1};
+    QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>* fractions[] = {&m.X, &m.X1, &m.X2, &m.XSL};
+    QX_ARRAY_S<QX_FUGA_LIQ, QX_FUGA_LIQ>* phis[] = {&m.PHIL, &m.PHIL1, &m.PHIL2, &m.PHISL};
+    QX_ARRAY_S<QX_PRESSURE, QX_PRESSURE>* fugacities[] = {&m.FUGL, &m.FUGL1, &m.FUGL2, &m.FUGSL};
+    QX_ARRAY_S<QX_ACT_COEFF_LIQ, QX_ACT_COEFF_LIQ>* coefficients[] = {&m.ACT_COEFF, &m.ACT_COEFFL1, &m.ACT_COEFFL2,
+                                                                      &m.ACT_COEFFSL};
+    QX_ARRAY_S<QX_ACT_COEFF_LIQ, QX_ACT_COEFF_LIQ>* activities[] = {&m.GAMMA, &m.GAMMA1, &m.GAMMA2, &m.GAMMASL};
+    for (size_t i = 0; i < names_.size(); ++i) {
+        const char* c = names_[i];
+        const pt::Pure& pure = pt::kMixture[i];
+        m.PSAT(c).SetCurrentValue(std::exp(pure.antoineA - pure.antoineB / (tk + pure.antoineC)) / 1e5);
+        m.Y(c).SetCurrentValue(y[i]);
+        m.PARTIALPRESSURE(c).SetCurrentValue(y[i] * p);
+        m.PHIV(c).SetCurrentValue(1.0);
+        m.FUGV(c).SetCurrentValue(p * y[i]);
+        for (int ph = 0; ph < 4; ++ph) {
+            const pt::Fractions k = pt::KValues(xs[ph], t, p), lnGamma = pt::LnGammas(xs[ph], t);
+            (*fractions[ph])(c).SetCurrentValue(xs[ph][i]);
+            (*phis[ph])(c).SetCurrentValue(k[i]);
+            (*fugacities[ph])(c).SetCurrentValue(k[i] * p * xs[ph][i]);
+            (*coefficients[ph])(c).SetCurrentValue(std::exp(lnGamma[i]));
+            (*activities[ph])(c).SetCurrentValue(xs[ph][i] * std::exp(lnGamma[i]));
+        }
+    }
+    const double ph = (4470.99 / tk - 6.0875 + 0.01706 * tk) / 2;
+    for (QX_PH* v : {&m.PH_L, &m.PH_L1, &m.PH_L2}) v->SetCurrentValue(ph);
+    const double conc = kConc[0], e = kExponents[0], k = RateConstant("Standard", t), custom = 1.7;
+    m.CONCUSER("BENZENE").SetCurrentValue(conc);
+    m.CONCUSER("TOLUENE").SetCurrentValue(kConc[1]);
+    m.COMPDRVFORCETERM("BENZENE").SetCurrentValue(std::pow(conc, e));
+    k_("R1").SetCurrentValue(k);
+    term_("R1").SetCurrentValue(std::pow(conc, e));
+    for (Keyed<QX_POS_LARGE>* zero : {&krev_, &termrev_}) (*zero)("R1").SetCurrentValue(0.0);
+    m.DFC.SetCurrentValue(1.0);
+    m.CUSTOMTERM.SetCurrentValue(custom);
+    const double rate = 3600.0 * kRateConv * k * std::pow(conc, e) * custom;
+    rate_("R1").SetCurrentValue(rate);
+    EXPECT_THAT(Upset(programs, rate), IsEmpty());
+
+    struct Move {
+        QX_VarParam* v;
+        std::vector<std::string> upset;
+    };
+    const Move moves[] = {
+        {&m.CUSTOMTERM, {"ReactionRate"}},
+        {&drvforce_(1).CONC("BENZENE"), {"QX_Eqn1"}},
+        {&m.Y("BENZENE"), {"QX_Eqn3", "QX_Eqn13"}},   // the vapour's phi is 1 whatever its composition
+        {&m.X1("TOLUENE"), {"QX_Eqn6", "QX_Eqn7", "QX_Eqn16", "QX_Eqn17"}},
+        {&m.XSL("ETHANOL"), {"QX_Eqn10", "QX_Eqn11", "QX_Eqn20", "QX_Eqn21"}},
+        {&m.PH_L2, {"QX_Eqn24"}},
+        {&p_, {"QX_Eqn3", "QX_Eqn4", "QX_Eqn5", "QX_Eqn6", "QX_Eqn7", "QX_Eqn8", "QX_Eqn9", "QX_Eqn10", "QX_Eqn11",
+               "QX_Eqn13"}},
+        {&m.COMPDRVFORCETERM("BENZENE"), {"QX_Eqn31", "DFTerm"}},
+    };
+    for (const Move& move : moves) {
+        auto& v = static_cast<QX_REALVARIABLE&>(*move.v);
+        const double was = v.v();
+        v.SetCurrentValue(was * 1.1 + 0.01);
+        EXPECT_THAT(Upset(programs, rate), ElementsAreArray(move.upset)) << ztv::PathOf(move.v);
+        v.SetCurrentValue(was);
+    }
+}
+
+// The rate by hand on each basis and with the power routine: RATE = 3600 RATEUNITCONV K prod
+// max(C, 1e-35)^e CUSTOMTERM per reactor volume (DRVSCALE cancels), times the catalyst per holdup per
+// catalyst weight; every residual vanishes there, and the rate follows CUSTOMTERM alone.
+TEST_F(CustomRate, RateByHand) {
+    struct Case {
+        const char* label;
+        Options options;
+        double conc;   // the scale of the concentrations: kmol/m3, or N/sqm
+    };
+    const Case cases[] = {
+        {"molarity", {.forward = "A,B", .reverse = ""}, 1.0},
+        {"N/sqm, referred, per catalyst weight",
+         {.forward = "A,B", .reverse = "", .kmethod = "Reference", .cbasis = "Partial pressure", .rbasis = "Cat-Wt"},
+         1e5},
+        {"power routine, per catalyst weight in liquid 1",
+         {.forward = "A,B", .reverse = "", .rbasis = "Cat-Wt", .powmethod = "Procedure", .phase = "Liquid1"},
+         1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QX_CUSTOMRXNRATE& m = Model(c.options);
+        testing_support::RunEquations(m);
+        const ztv::Programs programs = ztv::ReadPrograms(m.HostEquations());
+        const double t = 65.0, eps = 1e-4, custom = 0.8;
+        t_.SetCurrentValue(t);
+        const bool routine = std::string(c.options.powmethod) == "Procedure";
+        // The power routine smooths c^e as (c^2 + eps^2)^(e/2).
+        auto power = [&](double x, double e) { return routine ? std::pow(x * x + eps * eps, e / 2) : std::pow(x, e); };
+        double product = 1.0;
+        for (int i = 0; i < 2; ++i) {
+            const double x = kConc[i] * c.conc;
+            drvforce_(1).CONC(names_[i]).SetCurrentValue(x);
+            m.CONCUSER(names_[i]).SetCurrentValue(x);
+            m.COMPDRVFORCETERM(names_[i]).SetCurrentValue(power(x, kExponents[i]));
+            product *= power(x, kExponents[i]);
+        }
+        const double k = RateConstant(c.options.kmethod, t), scale = m.DRVSCALE.v();
+        k_("R1").SetCurrentValue(k);
+        term_("R1").SetCurrentValue(product / scale);
+        m.CUSTOMTERM.SetCurrentValue(custom);
+        double rate = 3600.0 * kRateConv * k * product * custom;
+        if (std::string(c.options.rbasis) == "Cat-Wt") {
+            const double holdup = holdup_(c.options.phase).v(), cateff = cateff_(c.options.phase).v();
+            rate *= (1.0 - 0.4) * 1200.0 * cateff / holdup;
+        }
+        rate_("R1").SetCurrentValue(rate);
+        EXPECT_THAT(Upset(programs, std::max(1.0, rate)), IsEmpty());
+        m.CUSTOMTERM.SetCurrentValue(custom * 1.1);
+        EXPECT_THAT(Upset(programs, std::max(1.0, rate)), ElementsAre("ReactionRate"));
+        rate_("R1").SetCurrentValue(rate * 1.1);
+        EXPECT_THAT(Upset(programs, std::max(1.0, rate)), IsEmpty());
+    }
 }
 
 }  // namespace

@@ -122,11 +122,12 @@ void QX_CUSTOMRXNRATE::Assignments(Assigner& a) {
 
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     const char* reaction = irxn ? irxn->v() : nullptr;
-    tessel::reactions::StartRateConstant(
-        a, 27, {*p, At<QX_POS_LARGE>(K, reaction), Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K),
-                Linked<QX_REALPARAMETER>(R)});
+    tessel::reactions::StartRateConstant(a, 27,
+                                         {*p, At<QX_POS_LARGE>(K, reaction), Linked<QX_TEMPERATURE>(T),
+                                          Linked<QX_REALPARAMETER>(C_TO_K), Linked<QX_REALPARAMETER>(R)});
     tessel::reactions::StartPowers(a, 30, p->ACTIVECOMPS.v(), COMPDRVFORCETERM, CONCUSER, p->EXPONENT);
-    if (Is(p->CBASIS.v(), "Partial pressure") && Is(p->PRESUNIT.v(), "N/sqm")) a.set(31, DRVSCALE, Prod0000000009BC7C10(-1));
+    if (Is(p->CBASIS.v(), "Partial pressure") && Is(p->PRESUNIT.v(), "N/sqm"))
+        a.set(31, DRVSCALE, Prod0000000009BC7C10(-1));
     else a.set(32, DRVSCALE, 1.0);
     if (auto* dft = At<QX_POS_LARGE>(DRVFORCETERM, reaction))
         a.set(33, *dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009BC9050(-1));
@@ -155,7 +156,8 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
                 auto* user = Find<QX_REALVARIABLE>(CONCUSER, c.v());
                 auto* model = At<QX_MF2CONC>(DRVFORCE, itype, int(i.v()));
                 auto* conc = model ? Find<QX_POS_LARGE>(model->CONC, c.v()) : nullptr;
-                if (user && conc) e.eq(1, 1, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
+                if (user && conc)
+                    e.eq(1, 1, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
             }
     }
 
@@ -191,7 +193,7 @@ QX_VarParam* Element(QX_BASE_S& array, const char* key) { return static_cast<QX_
 void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& custom, const QX_SetValue& components,
                                        QX_TEMPERATURE* t, QX_PRESSURE* p) {
     const auto on = [&](QX_LOGICALPARAMETER& flag) { return bool(e.val(flag)); };
-    // Equation n in group g per component with an element in each array: write(elements).
+    // write(elements) for each component with an element in every array.
     const auto each = [&](auto&& write, auto&... arrays) {
         for (QX_StringSetIter c(components); c.Next();) {
             QX_VarParam* x[] = {Element(arrays, c.v())...};
@@ -236,15 +238,18 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
             if (&ph.x == &Y)
                 Call<QXProc_PFUGA_VAP>(e, ph.fugItem, 4, ph.fugId, m_ComponentList, components, *t, p, &ph.x, ph.phi);
             else Call<QXProc_PFUGA_LIQ>(e, ph.fugItem, 4, ph.fugId, m_ComponentList, components, *t, p, &ph.x, ph.phi);
-            each([&](QX_VarParam** v) { e.eq(ph.fugItem + 1, 4, Subtract, *v[0], Multiply, Multiply, *v[1], *p, *v[2]); },
-                 ph.fug, ph.phi, ph.x);
+            each(
+                [&](QX_VarParam** v) {
+                    e.eq(ph.fugItem + 1, 4, Subtract, *v[0], Multiply, Multiply, *v[1], *p, *v[2]);
+                },
+                ph.fug, ph.phi, ph.x);
         }
     if (on(custom.CALCULATEGAMMA))
         for (const Phase& ph : phases) {
             if (!ph.act || !on(ph.flag)) continue;
             Call<QXProc_PACT_COEFF_LIQ>(e, ph.actItem, 5, ph.actId, m_ComponentList, components, *t, p, &ph.x, *ph.act);
-            each([&](QX_VarParam** v) { e.eq(ph.actItem + 1, 5, Subtract, *v[0], Multiply, *v[1], *v[2]); }, *ph.gamma, ph.x,
-                 *ph.act);
+            each([&](QX_VarParam** v) { e.eq(ph.actItem + 1, 5, Subtract, *v[0], Multiply, *v[1], *v[2]); }, *ph.gamma,
+                 ph.x, *ph.act);
         }
     if (on(custom.CALCULATEPH))
         for (const Phase& ph : phases)
@@ -277,7 +282,9 @@ void QX_CUSTOMRXNRATE::Rate(EquationWriter& e, QX_ZELRXNPARAMUNION& p) {
                                       if (pressure)
                                           e.eq(30, 7, Negate, Multiply, 0.001, Multiply, p.CONCUNITCONV1, Subtract, x,
                                                RaiseToPower, Max, u, 1.0e-35, ex);
-                                      else e.eq(31, 7, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35, ex);
+                                      else
+                                          e.eq(31, 7, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35,
+                                               ex);
                                   });
     if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 7, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
     e.eq(34, 7, Add, -1.0, DFC);
@@ -287,16 +294,16 @@ void QX_CUSTOMRXNRATE::Rate(EquationWriter& e, QX_ZELRXNPARAMUNION& p) {
     if (!rate || !hrToS || !k || !dft) return;
     const char* rbasis = e.val(p.RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 7, Subtract, *rate, Multiply, Multiply, *hrToS, p.RATEUNITCONV, Multiply, Multiply, DRVSCALE,
-             Multiply, *k, *dft, CUSTOMTERM);
+        e.eq("ReactionRate", 7, Subtract, *rate, Multiply, Multiply, *hrToS, p.RATEUNITCONV, Multiply, Multiply,
+             DRVSCALE, Multiply, *k, *dft, CUSTOMTERM);
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* phase = e.val(p.PHASE);
         auto* holdup = At<QX_FRACTION>(HOLDUP, phase);
         auto* cateff = At<QX_FRACTION>(CATEFF, phase);
         if (holdup && cateff && cfgm)
-            e.eq("ReactionRate", 7, Subtract, Multiply, *rate, *holdup, Multiply, Multiply, *hrToS, p.RATEUNITCONV, Multiply,
-                 Multiply, DRVSCALE, Subtract, 1.0, cfgm->BEDVOIDAGE, Multiply, Multiply, cfgm->CATDENSITY, *cateff, Multiply,
-                 Multiply, *k, *dft, CUSTOMTERM);
+            e.eq("ReactionRate", 7, Subtract, Multiply, *rate, *holdup, Multiply, Multiply, *hrToS, p.RATEUNITCONV,
+                 Multiply, Multiply, DRVSCALE, Subtract, 1.0, cfgm->BEDVOIDAGE, Multiply, Multiply, cfgm->CATDENSITY,
+                 *cateff, Multiply, Multiply, *k, *dft, CUSTOMTERM);
     }
 }
 

@@ -35,12 +35,15 @@ inline void StartRateConstant(frame::Assigner& a, int32_t first, const Arrhenius
     if (Is(p.KMETHOD.v(), "Standard")) {
         if (!in.complete()) return;
         const double tk = in.t->v() + in.cToK->v();
-        a.set(first, *in.k, p.PRE_EXP.v() * std::pow(tk, p.TEMP_EXP.v()) * std::exp(-1000000.0 * p.ACT_ENERGY.v() / (in.r->v() * tk)));
+        a.set(
+            first, *in.k,
+            p.PRE_EXP.v() * std::pow(tk, p.TEMP_EXP.v()) * std::exp(-1000000.0 * p.ACT_ENERGY.v() / (in.r->v() * tk)));
     } else if (Is(p.KMETHOD.v(), "Reference")) {
         if (!in.complete()) return;
         const double tk = in.t->v() + in.cToK->v(), tref = p.TREF.v() + in.cToK->v();
-        a.set(first + 1, *in.k, p.PRE_EXP.v() * std::pow(tk / tref, p.TEMP_EXP.v()) *
-                                    std::exp(-(1000000.0 * p.ACT_ENERGY.v() / in.r->v() * (1 / tk - 1 / tref))));
+        a.set(first + 1, *in.k,
+              p.PRE_EXP.v() * std::pow(tk / tref, p.TEMP_EXP.v()) *
+                  std::exp(-(1000000.0 * p.ACT_ENERGY.v() / in.r->v() * (1 / tk - 1 / tref))));
     } else {
         a.set(first + 2, *in.k, int32_t(0));
     }
@@ -73,18 +76,20 @@ inline void RateConstant(frame::EquationWriter& e, int g, const Arrhenius& in) {
     const auto tk = [&] { e.put(Add, *in.t, *in.cToK); };
     if (Is(kmethod, "Standard")) {
         const auto arrhenius = [&] {
-            e.put(Multiply, RaiseToPower, tk, p.TEMP_EXP, Exp, Divide, Multiply, -1000000.0, p.ACT_ENERGY, Multiply, *in.r, tk);
+            e.put(Multiply, RaiseToPower, tk, p.TEMP_EXP, Exp, Divide, Multiply, -1000000.0, p.ACT_ENERGY, Multiply,
+                  *in.r, tk);
         };
         if (scaled) e.eq("RateConstantP", g, Subtract, Divide, k, Add, 1.0e-35, p.PRE_EXP, arrhenius);
         else
-            e.eq("RateConstant", g, Subtract, k, Multiply, Multiply, p.PRE_EXP, RaiseToPower, tk, p.TEMP_EXP, Exp, Divide,
-                 Multiply, -1000000.0, p.ACT_ENERGY, Multiply, *in.r, tk);
+            e.eq("RateConstant", g, Subtract, k, Multiply, Multiply, p.PRE_EXP, RaiseToPower, tk, p.TEMP_EXP, Exp,
+                 Divide, Multiply, -1000000.0, p.ACT_ENERGY, Multiply, *in.r, tk);
         return;
     }
     const auto tref = [&] { e.put(Add, p.TREF, *in.cToK); };
     const auto ratio = [&] { e.put(RaiseToPower, Divide, tk, tref, p.TEMP_EXP); };
     const auto exponential = [&] {
-        e.put(Exp, Negate, Multiply, Divide, Multiply, 1000000.0, p.ACT_ENERGY, *in.r, Subtract, Divide, 1, tk, Divide, 1, tref);
+        e.put(Exp, Negate, Multiply, Divide, Multiply, 1000000.0, p.ACT_ENERGY, *in.r, Subtract, Divide, 1, tk, Divide,
+              1, tref);
     };
     if (scaled) e.eq("RateConstantP", g, Subtract, Divide, k, Add, 1.0e-35, p.PRE_EXP, Multiply, ratio, exponential);
     else e.eq("RateConstant", g, Subtract, k, Multiply, Multiply, p.PRE_EXP, ratio, exponential);
@@ -94,8 +99,8 @@ inline void RateConstant(frame::EquationWriter& e, int g, const Arrhenius& in) {
 // configuration model's POWMETHOD "Standard", else a call of the power routine per component, item
 // `call` at `site`. A component lacking an element is skipped.
 template <class Explicit>
-void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& terms, Reals& concuser, Reals& exponents,
-                QX_ZELRXNCFGMODEL* cfgm, int call, int32_t site, Explicit&& explicitForm) {
+void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& terms, Reals& concuser,
+                Reals& exponents, QX_ZELRXNCFGMODEL* cfgm, int call, int32_t site, Explicit&& explicitForm) {
     if (!cfgm) return;
     const bool standard = Is(e.val(cfgm->POWMETHOD), "Standard");
     for (QX_StringSetIter i(set); i.Next();) {
@@ -105,23 +110,25 @@ void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& 
         if (!x || !u || !ex) continue;
         if (standard) explicitForm(*x, *u, *ex);
         else
-            e.call<QXProc_PPOW>(call, g, frame::EquationWriter::Site{.statement = site}, [&](QX_DynamicProcExtensions& a) {
-                a.Argument(*u);
-                a.Argument(*ex);
-                a.Argument(cfgm->EPSPOW);
-                a.Argument(*x);
-            });
+            e.call<QXProc_PPOW>(call, g, frame::EquationWriter::Site{.statement = site},
+                                [&](QX_DynamicProcExtensions& a) {
+                                    a.Argument(*u);
+                                    a.Argument(*ex);
+                                    a.Argument(cfgm->EPSPOW);
+                                    a.Argument(*x);
+                                });
     }
 }
 
 // A driving force `target` = DFC / DRVSCALE times the product of the terms over `set`, written only
 // when every term exists.
-inline void DrivingForce(frame::EquationWriter& e, const char* name, int g, QX_POS_LARGE& target, QX_REALVARIABLE& scale,
-                         QX_REALVARIABLE& constant, Reals& terms, const QX_SetValue& set) {
+inline void DrivingForce(frame::EquationWriter& e, const char* name, int g, QX_POS_LARGE& target,
+                         QX_REALVARIABLE& scale, QX_REALVARIABLE& constant, Reals& terms, const QX_SetValue& set) {
     for (QX_StringSetIter i(set); i.Next();)
         if (!Find<QX_REALVARIABLE>(terms, i.v())) return;
     e.eq(name, g, Subtract, target, Multiply, Multiply, Divide, 1.0, scale, constant, [&] {
-        e.list<QX_StringSetIter>(ProductList, set, [&](QX_StringSetIter& i) { e.put(*Find<QX_REALVARIABLE>(terms, i.v())); });
+        e.list<QX_StringSetIter>(ProductList, set,
+                                 [&](QX_StringSetIter& i) { e.put(*Find<QX_REALVARIABLE>(terms, i.v())); });
     });
 }
 
