@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@
 #include "tessel/reactions/equilibrium_rate.h"
 #include "tessel/reactions/heat.h"
 #include "tessel/reactions/power_law.h"
+#include "tessel/reactions/lhhw.h"
+#include "tessel/reactions/reaction_model.h"
 #include "tessel/streams/material.h"
 #include "tessel/streams/polymer.h"
 #include "tessel/streams/sensor.h"
@@ -72,8 +75,11 @@ extern "C" QX_Containable* MF2CONCFactory();
 extern "C" QX_Containable* GLHHWCLSDISTFactory();
 // Power-law and LHHW kinetics.
 extern "C" QX_Containable* POWERLAWRXNRATEFactory();
+extern "C" QX_Containable* LHHWRXNRATEFactory();
 // GLHHW, equilibrium and custom kinetics.
 extern "C" QX_Containable* EQUILRXNRATEFactory();
+// Reaction model.
+extern "C" QX_Containable* ZELRXNMODELFactory();
 // The custom rate model.
 extern "C" QX_Containable* CUSTOMRXNRATEFactory();
 
@@ -579,19 +585,22 @@ BENCHMARK(RepeatedCycle<GLHHWCLSDISTFactory, AdsorptionClass>)->Name("GlhhwClass
 // ---- power-law rate ----
 // A configuration with one reversible power-law reaction whose forward and reverse sides run over
 // every component, and what a reaction model gives the rate model; one per number of components.
+// `more` gives the reaction's record what another kind of rate model reads, each round.
 struct PowerLawEnclosing {
-    explicit PowerLawEnclosing(const KWValue& names) {
+    explicit PowerLawEnclosing(const KWValue& names,
+                               const std::function<void(QX_ZELRXNPARAMUNION&, const std::string&)>& more = {}) {
         std::string all;
         for (const KWValue::Member& m : names.members()) (all += m.text) += ",";
         cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
         cfg->m_ComponentList.Components().HostSetContents(names);
         Fix(cfg->RXNSET, "R1");
-        for (int round = 0; round < 4; ++round) {
+        for (int round = 0; round < (more ? 6 : 4); ++round) {
             SizeTree(*cfg);
             if (auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find("R1"))) {
                 Fix(r->ACTIVECOMPS, all.c_str());
                 Fix(r->REVERSIBLE, "Yes");
                 Fix(r->REVPARAMCALC, "User-Specified");
+                if (more) more(*r, all);
             }
             AssignTree(*cfg);
         }
@@ -618,12 +627,15 @@ struct PowerLawEnclosing {
     QX_ARRAY_S<QX_REACTION, QX_REACTION> rate;
     QX_TEMPERATURE t{true};
 };
-void PowerLawReaction(QX_ModelType& m, const benchmark::State& state) {
+// A rate model of type Model over the enclosing setup of its kind, its configuration named `prefix`
+// and the number of components.
+template <class Model, class Enclosing>
+void RateReaction(QX_ModelType& m, const benchmark::State& state, const char* prefix) {
     const KWValue names = bench::ComponentNames(state.range(0));
-    PowerLawEnclosing* e = &EnclosingFor<PowerLawEnclosing>(state, names);
-    const std::string name = "POWERLAW" + std::to_string(state.range(0));
+    Enclosing* e = &EnclosingFor<Enclosing>(state, names);
+    const std::string name = prefix + std::to_string(state.range(0));
     ztv::NameGlobalStructure(name.c_str(), e->cfg);
-    auto& r = dynamic_cast<QX_POWERLAWRXNRATE&>(m);
+    auto& r = dynamic_cast<Model&>(m);
     r.m_ComponentList.Components().HostSetContents(names);
     r.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
     r.IRXN.HostLink(&e->irxn);
@@ -637,12 +649,39 @@ void PowerLawReaction(QX_ModelType& m, const benchmark::State& state) {
     r.DRVFORCETERMREV.HostLink(&e->dftrev);
     r.RATE.HostLink(&e->rate);
     r.T.HostLink(&e->t);
-    // The power terms and the concentrations in user units exist from the second round on.
-    r.SetDims();
-    r.ExecuteAssignments(1, 0);
+    // The power terms and the concentrations in user units exist from the second round on (LHHW's
+    // adsorption factors from the third).
+    for (int round = 0; round < (std::is_same_v<Model, QX_POWERLAWRXNRATE> ? 1 : 2); ++round) {
+        r.SetDims();
+        r.ExecuteAssignments(1, 0);
+    }
+}
+void PowerLawReaction(QX_ModelType& m, const benchmark::State& state) {
+    RateReaction<QX_POWERLAWRXNRATE, PowerLawEnclosing>(m, state, "POWERLAW");
 }
 BENCHMARK(FullLife<POWERLAWRXNRATEFactory, PowerLawReaction>)->Name("PowerLaw/Reversible/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<POWERLAWRXNRATEFactory, PowerLawReaction>)->Name("PowerLaw/Reversible/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- LHHW rate ----
+// The power-law setup with the reaction of class LHHW and two adsorption terms, each over every
+// component.
+struct LhhwEnclosing : PowerLawEnclosing {
+    explicit LhhwEnclosing(const KWValue& names)
+        : PowerLawEnclosing(names, [](QX_ZELRXNPARAMUNION& r, const std::string& all) {
+              Fix(r.RXNCLASS, "LHHW");
+              auto* l = static_cast<QX_LHHWRXNPARAM*>(r.LHHW.Find(1));
+              if (!l) return;
+              Fix(l->NADSTERM, "2");
+              Fix(l->ADS_POWER, "2");
+              for (int i = 1; i <= 2; ++i)
+                  if (auto* term = static_cast<QX_ADSPARAM*>(l->ADSPARAM.Find(i))) Fix(term->ACTIVECOMPS, all.c_str());
+          }) {}
+};
+void LhhwReaction(QX_ModelType& m, const benchmark::State& state) {
+    RateReaction<QX_LHHWRXNRATE, LhhwEnclosing>(m, state, "LHHW");
+}
+BENCHMARK(FullLife<LHHWRXNRATEFactory, LhhwReaction>)->Name("Lhhw/TwoTerms/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<LHHWRXNRATEFactory, LhhwReaction>)->Name("Lhhw/TwoTerms/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 // ---- GLHHW, equilibrium and custom kinetics ----
 // An equilibrium reaction of the first two components in the vapour, in the activity form: the
@@ -718,6 +757,64 @@ void EquilibriumReaction(QX_ModelType& m, const benchmark::State& state) {
 }
 BENCHMARK(FullLife<EQUILRXNRATEFactory, EquilibriumReaction>)->Name("EquilibriumRate/Activities/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<EQUILRXNRATEFactory, EquilibriumReaction>)->Name("EquilibriumRate/Activities/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- reaction model ----
+// A configuration with one power-law reaction in the vapour in which every component takes part, and
+// the configuration model over it that the reaction model reads; one per number of components.
+struct ReactionModelEnclosing {
+    explicit ReactionModelEnclosing(const KWValue& names)
+        : name("RXNMODEL" + std::to_string(names.members().size())) {
+        cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
+        cfg->m_ComponentList.Components().HostSetContents(names);
+        Fix(cfg->RXNSET, "R1");
+        Fix(cfg->NCLS, "1");
+        for (int round = 0; round < 6; ++round) {
+            SizeTree(*cfg);
+            if (auto* t = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECLS.Find(1))) Fix(*t, "PowerLaw");
+            if (auto* l = static_cast<QX_STRINGPARAMETER*>(cfg->RXNLIST.Find(1))) Fix(*l, "R1");
+            if (auto* k = static_cast<QX_INTEGERPARAMETER*>(cfg->RXNCLS.Find("R1", 1))) Fix(*k, "1");
+            if (auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find("R1"))) Fix(r->PHASE, "Vapor");
+            int i = 0;
+            for (const KWValue::Member& c : names.members()) {
+                auto* st = static_cast<QX_CSTOICHPARAM*>(cfg->CSTOICH.Find("Vapor", c.text.c_str()));
+                if (!st) continue;
+                Fix(st->ACTIVERXN, "R1");
+                if (auto* nu = static_cast<QX_REALVARIABLE*>(st->COEF.Find("R1"))) Fix(*nu, i++ % 2 ? "1" : "-1");
+            }
+            AssignTree(*cfg);
+        }
+        ztv::NameGlobalStructure(name.c_str(), cfg);
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        models.SetDim(one);
+        QX_ZELRXNCFGMODEL& m = models(1);
+        m.m_ComponentList.Components().HostSetContents(names);
+        m.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
+        m.SetDims();
+        (void)m.ExecuteAssignments(1, 0);
+        m.SetDims();
+    }
+    ~ReactionModelEnclosing() {
+        models = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>();
+        cfg->Release();
+    }
+    std::string name;
+    QX_ZELRXNCFG* cfg;
+    QX_INTEGERSET one;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+};
+void ReactionModel(QX_ModelType& m, const benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    ReactionModelEnclosing* e = &EnclosingFor<ReactionModelEnclosing>(state, names);
+    auto& r = dynamic_cast<QX_ZELRXNMODEL&>(m);
+    r.m_ComponentList.Components().HostSetContents(names);
+    r.IRXNCFG.SetFromText(QX_AttributeKind::Value, e->name.c_str());
+    r.IRXNCFGMODEL.HostLink(&e->models);
+    // The holders exist from the second round on.
+    r.SetDims();
+    (void)r.ExecuteAssignments(1, 0);
+}
+BENCHMARK(FullLife<ZELRXNMODELFactory, ReactionModel>)->Name("ReactionModel/OneReaction/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<ZELRXNMODELFactory, ReactionModel>)->Name("ReactionModel/OneReaction/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 // ---- the custom rate model ----
 // A custom reaction over every component whose expression names a property of each kind in each

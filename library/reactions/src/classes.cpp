@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "tessel/ports/values.h"
-#include "tessel/procedures/utility.h"
-#include "tessel/reactions/common.h"
+#include "kinetics.h"
 
 QX_CONTAINER_DEFINE(QX_GLHHWCLSDIST, "Model", "GLHHWCLSDIST", QX_GLHHWCLSDIST_MEMBERS)
 QX_EXPORT_TYPE(QX_GLHHWCLSDIST, GLHHWCLSDIST)
@@ -23,6 +22,8 @@ using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
+using tessel::reactions::TermProduct;
+using tessel::reactions::TermsSum;
 
 namespace {
 
@@ -37,17 +38,6 @@ T* Linked(QX_External<T>& reference) {
 }
 QX_REALPARAMETER* Linked(QX_Global<QX_REALPARAMETER>& global) {
     return static_cast<QX_REALPARAMETER*>(global.GlobalLink());
-}
-
-// The product over a term's active components of f(c), leaving out the one at 0-based position n.
-template <class F>
-double TermProduct(QX_ADSPARAM* term, int n, F&& f) {
-    double product = 1.0;
-    if (!term) return product;
-    int skip = n;
-    for (QX_StringSetIter c(term->ACTIVECOMPS.v()); c.Next(); --skip)
-        if (skip != 0) product *= f(c.v());
-    return product;
 }
 
 }  // namespace
@@ -86,11 +76,7 @@ double QX_GLHHWCLSDIST::Prod0000000009A29030(QX_IntegerSetIter& i, int n) {
 
 double QX_GLHHWCLSDIST::Sigma0000000009A28770() {
     return ::tessel::GuardedValue("Sigma0000000009A28770", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* scale = Find<QX_REALVARIABLE>(KADTERMSCALE, i.Integer()))
-                sum += scale->v() * Prod0000000009A29030(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADTERMSCALE, [&](QX_IntegerSetIter& i) { return Prod0000000009A29030(i, -1); });
     });
 }
 
@@ -98,19 +84,13 @@ double QX_GLHHWCLSDIST::Prod000000000AB5F5F0(QX_IntegerSetIter& i, int n) {
     return ::tessel::GuardedValue("Prod000000000AB5F5F0", [&] {
         QX_GLHHWCLSPARAM* gc = Record();
         QX_ADSPARAM* term = gc ? Find<QX_ADSPARAM>(gc->ADSPARAM, i.Integer()) : nullptr;
-        return TermProduct(term, n, [&](const char* c) {
-            auto* f = Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), c);
-            return f ? f->v() : 1.0;
-        });
+        return tessel::reactions::FactorsProduct(term, ADSCOMPDRVFORCETERM, i.Integer(), n);
     });
 }
 
 double QX_GLHHWCLSDIST::Sigma000000000AB5EFF0() {
     return ::tessel::GuardedValue("Sigma000000000AB5EFF0", [&] {
-        double sum = 0.0;
-        for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
-            if (auto* k = Find<QX_REALVARIABLE>(KADS, i.Integer())) sum += k->v() * Prod000000000AB5F5F0(i, -1);
-        return sum;
+        return TermsSum(ADSTERMSET.v(), KADS, [&](QX_IntegerSetIter& i) { return Prod000000000AB5F5F0(i, -1); });
     });
 }
 
@@ -170,12 +150,9 @@ void QX_GLHHWCLSDIST::Assignments(Assigner& a) {
             a.set(15, s, int32_t(1));
             return;
         }
-        QX_REALVARIABLE* k[4];
-        for (int j = 0; j < 4; ++j)
-            if (!(k[j] = Find<QX_REALVARIABLE>(gc->KADSCOEF, i, j + 1))) return;
-        if (!cToK) return;
-        const double tr = 25.0 + cToK->v();
-        a.set(14, s, std::exp((k[0]->v() + k[1]->v() / tr) + (k[2]->v() * std::log(tr) + k[3]->v() * tr)));
+        double lnk = 0.0;
+        if (cToK && tessel::reactions::AdsorptionLog(tessel::reactions::AdsorptionOf(gc), i, 25.0 + cToK->v(), lnk))
+            a.set(14, s, std::exp(lnk));
     });
     if (pressure && gc->CONCUNITCONV2.v() > 0.001) {
         const double lower = (-1.0 * gc->CONCUNITCONV2.v()) / gc->CONCUNITCONV1.v();
@@ -198,18 +175,8 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
     QX_TEMPERATURE* t = Linked(T);
     QX_REALPARAMETER* cToK = Linked(C_TO_K);
     const QX_SetValue& terms = e.val(ADSTERMSET);
-    for (QX_IntegerSetIter i(terms); i.Next();) {
-        auto* lnk = Find<QX_REALVARIABLE>(LNKADS, i.Integer());
-        auto* kads = Find<QX_REALVARIABLE>(KADS, i.Integer());
-        QX_REALVARIABLE* a[4] = {};
-        bool coefficients = gc != nullptr;
-        for (int j = 0; coefficients && j < 4; ++j)
-            coefficients = (a[j] = Find<QX_REALVARIABLE>(gc->KADSCOEF, i.Integer(), j + 1)) != nullptr;
-        if (lnk && coefficients && t && cToK)
-            e.eq("LnKadsTerm", 1, Subtract, *lnk, Add, Add, *a[0], Divide, *a[1], Add, *t, *cToK, Add, Multiply, *a[2],
-                 Ln, Add, *t, *cToK, Multiply, *a[3], Add, *t, *cToK);
-        if (kads && lnk) e.eq("KadsTerm", 1, Subtract, *kads, Exp, *lnk);
-    }
+    const tessel::reactions::Adsorption ads = tessel::reactions::AdsorptionOf(gc);
+    tessel::reactions::AdsorptionConstants(e, 1, ads, terms, LNKADS, KADS, t, cToK);
 
     const QX_SetValue& active = e.val(ACTIVECOMPS);
     QX_MF2CONC* source = nullptr;
@@ -234,46 +201,8 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
     QX_INTEGERPARAMETER* icfg = Linked(ICFG);
     auto* models = Linked(IRXNCFGMODEL);
     QX_ZELRXNCFGMODEL* cm = icfg && models ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
-    auto term = [&](int i) { return gc ? Find<QX_ADSPARAM>(gc->ADSPARAM, i) : nullptr; };
-    for (QX_IntegerSetIter i(terms); i.Next();) {
-        QX_ADSPARAM* ads = term(i.Integer());
-        if (!ads) continue;
-        for (QX_StringSetIter s(e.val(ads->ACTIVECOMPS)); s.Next();) {
-            auto* f = Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), s.v());
-            auto* user = Find<QX_REALVARIABLE>(CONCUSER, s.v());
-            auto* exponent = Find<QX_REALVARIABLE>(ads->EXPONENT, s.v());
-            if (!f || !user || !exponent || !cm) continue;
-            if (Is(e.val(cm->POWMETHOD), "Standard"))
-                e.eq(4, 3, Subtract, 1, Divide, *f, RaiseToPower, Max, *user, 1e-35, *exponent);
-            else
-                e.call<QXProc_PPOW>(5, 3, {.statement = 178722000}, [&](QX_DynamicProcExtensions& a) {
-                    a.Argument(*user);
-                    a.Argument(*exponent);
-                    a.Argument(cm->EPSPOW);
-                    a.Argument(*f);
-                });
-        }
-    }
-
-    if (!gc) return;
-    // No terms, or a count below one: the expression is 1, not an empty sum to a power.
-    if (e.val(gc->NADSTERM) < 1) return e.eq(6, 4, Add, -1.0, ADSEXPRESS);
-    for (QX_IntegerSetIter i(terms); i.Next();) {
-        QX_ADSPARAM* ads = term(i.Integer());
-        if (!ads || !Find<QX_REALVARIABLE>(KADS, i.Integer())) return;
-        for (QX_StringSetIter s(e.val(ads->ACTIVECOMPS)); s.Next();)
-            if (!Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), s.v())) return;
-    }
-    e.eq("AdsExpressTerm", 4, Subtract, ADSEXPRESS, Multiply, Divide, 1.0, ADSSCALE, RaiseToPower, [&] {
-        e.list<QX_IntegerSetIter>(SumList, terms, [&](QX_IntegerSetIter& i) {
-            QX_ADSPARAM* ads = term(i.Integer());
-            e.put(Multiply, *Find<QX_REALVARIABLE>(KADS, i.Integer()), [&] {
-                e.list<QX_StringSetIter>(ProductList, e.val(ads->ACTIVECOMPS), [&](QX_StringSetIter& s) {
-                    e.put(*Find<QX_REALVARIABLE>(ADSCOMPDRVFORCETERM, i.Integer(), s.v()));
-                });
-            });
-        });
-    }, gc->ADS_POWER);
+    tessel::reactions::AdsorptionFactors(e, 3, 178722000, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER, cm);
+    tessel::reactions::AdsorptionExpression(e, 4, ads, terms, KADS, ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
 }
 
 // ---- per-class holder --------------------------------------------------------------------------

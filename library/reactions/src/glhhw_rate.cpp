@@ -1,10 +1,6 @@
 #include "tessel/reactions/glhhw_rate.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "tessel/procedures/utility.h"
-#include "tessel/reactions/common.h"
+#include "kinetics.h"
 #include "tessel/reactions/framework.h"
 
 QX_CONTAINER_DEFINE(QX_GLHHWRXNRATE, "Model", "GLHHWRXNRATE", QX_GLHHWRXNRATE_MEMBERS)
@@ -24,30 +20,12 @@ namespace {
 // The element of a referenced text-keyed array at `key`; null while either is missing.
 template <class T>
 T* At(QX_External<QX_ARRAY_S<T, T>>& reference, const char* key) {
-    auto* array = Linked<QX_ARRAY_S<T, T>>(reference);
-    return array && key ? Find<T>(*array, key) : nullptr;
+    return key ? tessel::reactions::At<T, QX_ARRAY_S<T, T>>(reference, key) : nullptr;
 }
-
-// The product over a set of f(c), leaving out the member at 0-based position n.
-template <class F>
-double Product(const QX_SetValue& set, int n, F&& f) {
-    double product = 1.0;
-    int skip = n;
-    for (QX_StringSetIter c(set); c.Next(); --skip)
-        if (skip != 0) product *= f(c.v());
-    return product;
-}
-
-// A starting value c^e, the base kept off zero and off the negative values gauge units allow.
-double Power(double c, double e) { return std::pow(std::max(c, 0.0) + 1e-35, e); }
 
 }  // namespace
 
-QX_ZELRXNPARAMUNION* QX_GLHHWRXNRATE::Record() {
-    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
-    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
-}
+QX_ZELRXNPARAMUNION* QX_GLHHWRXNRATE::Record() { return tessel::reactions::ReactionRecord(IRXNCFG, IRXN); }
 
 QX_STRINGSET& QX_GLHHWRXNRATE::RecordSet(QX_STRINGSET QX_ZELRXNPARAMUNION::*set) {
     thread_local QX_STRINGSET none(true);   // never given a member
@@ -63,42 +41,23 @@ QX_GLHHWCLSDIST* QX_GLHHWRXNRATE::ClassModel() {
     return holder && isubcls ? Find<QX_GLHHWCLSDIST>(holder->GLHHW, isubcls->v()) : nullptr;
 }
 
-bool QX_GLHHWRXNRATE::Automatic() {
-    QX_ZELRXNPARAMUNION* rp = Record();
-    return rp && Is(rp->REVERSIBLE.v(), "Yes") && Is(rp->REVPARAMCALC.v(), "Automatic");
-}
+bool QX_GLHHWRXNRATE::Automatic() { return tessel::reactions::AutomaticReverse(Record()); }
 
 double QX_GLHHWRXNRATE::Prod0000000009AECED0(int n) {
     return ::tessel::GuardedValue("Prod0000000009AECED0", [&] {
-        QX_ZELRXNPARAMUNION* rp = Record();
-        auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
-        if (!rp || !bar) return 1.0;
-        return Product(rp->ACTIVECOMPS.v(), n, [&](const char* c) {
-            auto* e = Find<QX_REALVARIABLE>(rp->EXPONENT, c);
-            return e ? std::pow(bar->v(), e->v()) : 1.0;
-        });
+        return tessel::reactions::ScaleProduct(Record(), Linked<QX_REALPARAMETER>(BAR_TO_N_M2), n);
     });
 }
 
 double QX_GLHHWRXNRATE::Prod0000000009AEDB50(int n) {
     return ::tessel::GuardedValue("Prod0000000009AEDB50", [&] {
-        QX_ZELRXNPARAMUNION* rp = Record();
-        if (!rp) return 1.0;
-        return Product(rp->ACTIVECOMPS.v(), n, [&](const char* c) {
-            auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c);
-            return f ? f->v() : 1.0;
-        });
+        return tessel::reactions::TermsProduct(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPS, COMPDRVFORCETERM, n);
     });
 }
 
 double QX_GLHHWRXNRATE::Prod0000000009AF3E50(int n) {
     return ::tessel::GuardedValue("Prod0000000009AF3E50", [&] {
-        QX_ZELRXNPARAMUNION* rp = Record();
-        if (!rp) return 1.0;
-        return Product(rp->ACTIVECOMPSREV.v(), n, [&](const char* c) {
-            auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERMREV, c);
-            return f ? f->v() : 1.0;
-        });
+        return tessel::reactions::TermsProduct(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPSREV, COMPDRVFORCETERMREV, n);
     });
 }
 
@@ -152,21 +111,7 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
     QX_POS_LARGE* termrev = At(DRVFORCETERMREV, reaction);
     const bool temperature = t && cToK;
     const double tk = temperature ? t->v() + cToK->v() : 0.0;
-    if (k) {
-        if (Is(rp->KMETHOD.v(), "Standard")) {
-            if (temperature && r)
-                a.set(15, *k, rp->PRE_EXP.v() * std::pow(tk, rp->TEMP_EXP.v()) *
-                                  std::exp((-1e6 * rp->ACT_ENERGY.v()) / (r->v() * tk)));
-        } else if (Is(rp->KMETHOD.v(), "Reference")) {
-            if (temperature && r) {
-                const double tr = rp->TREF.v() + cToK->v();
-                a.set(16, *k, rp->PRE_EXP.v() * std::pow(tk / tr, rp->TEMP_EXP.v()) *
-                                  std::exp(-((1e6 * rp->ACT_ENERGY.v() / r->v()) * (1 / tk - 1 / tr))));
-            }
-        } else {
-            a.set(17, *k, int32_t(0));
-        }
-    }
+    if (k) tessel::reactions::RateConstantStart(a, 15, *rp, *k, {t, cToK, r});
     const double conv1 = rp->CONCUNITCONV1.v(), conv2 = rp->CONCUNITCONV2.v();
     if (Is(rp->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
         each(CONCUSER, active, [&](QX_REALVARIABLE& x, const char*) { a.set(18, x.LOWER(), (-1.0 * conv2) / conv1); });
@@ -180,7 +125,7 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
     each(COMPDRVFORCETERM, forward, [&](QX_REALVARIABLE& f, const char* c) {
         auto* x = Find<QX_REALVARIABLE>(CONCUSER, c);
         auto* e = Find<QX_REALVARIABLE>(rp->EXPONENT, c);
-        if (x && e) a.set(20, f, Power(x->v(), e->v()));
+        if (x && e) a.set(20, f, tessel::reactions::Power(x->v(), e->v()));
     });
     if (Is(rp->CBASIS.v(), "Partial pressure") && Is(rp->PRESUNIT.v(), "N/sqm"))
         a.set(21, DRVSCALE, Prod0000000009AECED0(-1));
@@ -189,9 +134,9 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
     if (Is(rp->REVERSIBLE.v(), "Yes")) {
         if (Is(rp->REVPARAMCALC.v(), "User-Specified")) {
             if (auto* gr = Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1); gr && temperature) {
-                a.set(23, DFC, std::exp((gr->AF.v() + gr->BF.v() / tk) + (gr->CF.v() * std::log(tk) + gr->DF.v() * tk)));
-                a.set(24, DFCREV,
-                      std::exp((gr->AR.v() + gr->BR.v() / tk) + (gr->CR.v() * std::log(tk) + gr->DR.v() * tk)));
+                const tessel::reactions::DrivingConstants c = tessel::reactions::DrivingConstantsOf(*gr);
+                a.set(23, DFC, tessel::reactions::DrivingConstant(c.forward, tk));
+                a.set(24, DFCREV, tessel::reactions::DrivingConstant(c.reverse, tk));
             }
             if (krev && k) a.set(25, *krev, k->v());
         } else {
@@ -202,7 +147,7 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
         each(COMPDRVFORCETERMREV, reverse, [&](QX_REALVARIABLE& f, const char* c) {
             auto* x = Find<QX_REALVARIABLE>(CONCUSER, c);
             auto* e = Find<QX_REALVARIABLE>(rp->EXPONENTREV, c);
-            if (x && e) a.set(29, f, Power(x->v(), e->v()));
+            if (x && e) a.set(29, f, tessel::reactions::Power(x->v(), e->v()));
         });
         if (termrev) a.set(30, *termrev, (1.0 / DRVSCALE.v()) * DFCREV.v() * Prod0000000009AF3E50(-1));
     } else {
@@ -254,30 +199,7 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNCFGMODEL* cm = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
 
     // Rate constant, absolute or referred, divided by PRE_EXP for a pressure basis in N/sqm.
-    const bool divided = Is(e.val(rp->CBASIS), "Partial pressure") && Is(e.val(rp->PRESUNIT), "N/sqm");
-    const char* kmethod = e.val(rp->KMETHOD);
-    if (k && t && cToK && r) {
-        auto arrhenius = [&] {
-            e.put(Exp, Divide, Multiply, -1000000.0, rp->ACT_ENERGY, Multiply, *r, Add, *t, *cToK);
-        };
-        auto referred = [&] {
-            e.put(RaiseToPower, Divide, Add, *t, *cToK, Add, rp->TREF, *cToK, rp->TEMP_EXP, Exp, Negate, Multiply,
-                  Divide, Multiply, 1000000.0, rp->ACT_ENERGY, *r, Subtract, Divide, 1, Add, *t, *cToK, Divide, 1,
-                  Add, rp->TREF, *cToK);
-        };
-        if (Is(kmethod, "Standard")) {
-            if (divided)
-                e.eq("RateConstantP", 1, Subtract, Divide, *k, Add, 1e-35, rp->PRE_EXP, Multiply, RaiseToPower, Add, *t,
-                     *cToK, rp->TEMP_EXP, arrhenius);
-            else
-                e.eq("RateConstant", 1, Subtract, *k, Multiply, Multiply, rp->PRE_EXP, RaiseToPower, Add, *t, *cToK,
-                     rp->TEMP_EXP, arrhenius);
-        } else if (Is(kmethod, "Reference")) {
-            if (divided) e.eq("RateConstantP", 1, Subtract, Divide, *k, Add, 1e-35, rp->PRE_EXP, Multiply, referred);
-            else e.eq("RateConstant", 1, Subtract, *k, Multiply, Multiply, rp->PRE_EXP, referred);
-        }
-    }
-    if (k && !Is(kmethod, "Standard") && !Is(kmethod, "Reference")) e.eq("RateConstant", 1, Identity, *k);
+    if (k) tessel::reactions::RateConstantEquation(e, 1, *rp, *k, {t, cToK, r});
 
     // Concentrations in the user's units, from the reaction's concentration type.
     auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
@@ -290,53 +212,17 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
             e.eq("ConcU", 2, Subtract, *user, Divide, Subtract, *conc, rp->CONCUNITCONV2, rp->CONCUNITCONV1);
     }
 
-    // Driving-force factors: c^e explicitly or through the power routine; the site keeps its number.
-    auto factors = [&](QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>& out, QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>& exponents,
-                       const QX_SetValue& set, int explicitItem, int callItem, int g, int32_t site) {
-        for (QX_StringSetIter i(set); i.Next();) {
-            auto* f = Find<QX_REALVARIABLE>(out, i.v());
-            auto* user = Find<QX_REALVARIABLE>(CONCUSER, i.v());
-            auto* exponent = Find<QX_REALVARIABLE>(exponents, i.v());
-            if (!f || !user || !exponent || !cm) continue;
-            if (Is(e.val(cm->POWMETHOD), "Standard"))
-                e.eq(explicitItem, g, Subtract, 1, Divide, *f, RaiseToPower, Max, *user, 1e-35, *exponent);
-            else
-                e.call<QXProc_PPOW>(callItem, g, {.statement = site}, [&](QX_DynamicProcExtensions& a) {
-                    a.Argument(*user);
-                    a.Argument(*exponent);
-                    a.Argument(cm->EPSPOW);
-                    a.Argument(*f);
-                });
-        }
-    };
-    // (1 / DRVSCALE) DFC times the product of the factors, written only when every factor exists.
-    auto drivingTerm = [&](const char* name, QX_POS_LARGE& target, QX_REALVARIABLE& constant,
-                           QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>& factor, const QX_SetValue& set, int g) {
-        for (QX_StringSetIter i(set); i.Next();)
-            if (!Find<QX_REALVARIABLE>(factor, i.v())) return;
-        e.eq(name, g, Subtract, target, Multiply, Multiply, Divide, 1.0, DRVSCALE, constant, [&] {
-            e.list<QX_StringSetIter>(ProductList, set, [&](QX_StringSetIter& i) {
-                e.put(*Find<QX_REALVARIABLE>(factor, i.v()));
-            });
-        });
-    };
     const QX_SetValue& forward = e.val(rp->ACTIVECOMPS);
-    factors(COMPDRVFORCETERM, rp->EXPONENT, forward, 7, 8, 3, 178741264);
-    if (term) drivingTerm("DFTerm", *term, DFC, COMPDRVFORCETERM, forward, 4);
+    // Driving-force factors: c^e explicitly or through the power routine; the site keeps its number.
+    tessel::reactions::PowerFactors(e, 7, 3, 178741264, cm, forward, COMPDRVFORCETERM, CONCUSER, rp->EXPONENT);
+    if (term) tessel::reactions::DrivingTerm(e, "DFTerm", 4, *term, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
     // Reverse part.
     if (Is(e.val(rp->REVERSIBLE), "Yes")) {
         if (Is(e.val(rp->REVPARAMCALC), "User-Specified")) {
-            auto* gr = Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1);
-            auto constant = [&](const char* name, QX_REALVARIABLE& target, QX_REALVARIABLE& a, QX_REALVARIABLE& b,
-                                QX_REALVARIABLE& c, QX_REALVARIABLE& d) {
-                e.eq(name, 5, Subtract, target, Exp, Add, Add, a, Divide, b, Add, *t, *cToK, Add, Multiply, c, Ln, Add,
-                     *t, *cToK, Multiply, d, Add, *t, *cToK);
-            };
-            if (gr && t && cToK) {
-                constant("DFConst", DFC, gr->AF, gr->BF, gr->CF, gr->DF);
-                constant("DFConstRev", DFCREV, gr->AR, gr->BR, gr->CR, gr->DR);
-            }
+            if (auto* gr = Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1); gr && t && cToK)
+                tessel::reactions::DrivingConstantEquations(e, 5, DFC, DFCREV, tessel::reactions::DrivingConstantsOf(*gr),
+                                                            *t, *cToK);
             if (krev && k) e.eq("RateConstantRev", 5, Subtract, *krev, *k);
         } else {
             e.eq(13, 5, Add, -1.0, DFC);
@@ -344,8 +230,9 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
             if (krev && keq && k) e.eq(15, 5, Subtract, Multiply, *krev, *keq, *k);
         }
         const QX_SetValue& reverse = e.val(rp->ACTIVECOMPSREV);
-        factors(COMPDRVFORCETERMREV, rp->EXPONENTREV, reverse, 16, 17, 5, 178742384);
-        if (termrev) drivingTerm("DFTermrev", *termrev, DFCREV, COMPDRVFORCETERMREV, reverse, 5);
+        tessel::reactions::PowerFactors(e, 16, 5, 178742384, cm, reverse, COMPDRVFORCETERMREV, CONCUSER, rp->EXPONENTREV);
+        if (termrev)
+            tessel::reactions::DrivingTerm(e, "DFTermrev", 5, *termrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
         e.eq(19, 5, Add, -1.0, DFC);
         if (termrev) e.eq(20, 5, Identity, *termrev);

@@ -2,40 +2,10 @@
 // the product of user-unit concentrations to their exponents, forward minus reverse) divided by the
 // adsorption expression its class model holds.
 #pragma once
-#include "tessel/reactions/equilibrium.h"
-
-#define QX_REACTIONS_REACTION_ARRAY(T) QX_External<QX_ARRAY_S<T QX_COMMA T>>
+#include "tessel/reactions/power_law.h"
 
 #define QX_GLHHWRXNRATE_MEMBERS(M)                                                                           \
-    M(QX_Global<QX_REALPARAMETER>, BAR_TO_N_M2, nullptr, 0)                                                  \
-    M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                       \
-    M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                      \
-    M(QX_Global<QX_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)", 0)                                   \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_FRACTION), CATEFF, nullptr, 0)                                          \
-    M(QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION QX_COMMA QX_ZELCLSDISTUNION>>, CLSDIST, nullptr, 0)          \
-    M(QX_External<QX_ARRAY_I<QX_MF2CONC QX_COMMA QX_MF2CONC>>, DRVFORCE, nullptr, 0)                         \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_POS_LARGE), DRVFORCETERM, nullptr, 0)                                   \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_POS_LARGE), DRVFORCETERMREV, nullptr, 0)                                \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_FRACTION), HOLDUP, nullptr, 0)                                          \
-    M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                    \
-    M(QX_External<QX_INTEGERPARAMETER>, ICLS, nullptr, 0)                                                    \
-    M(QX_External<QX_STRINGPARAMETER>, IRXN, nullptr, 0)                                                     \
-    M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)       \
-    M(QX_External<QX_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr, 0)                                            \
-    M(QX_External<QX_INTEGERPARAMETER>, ISUBCLS, nullptr, 0)                                                 \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_POS_LARGE), K, nullptr, 0)                                              \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_NOTYPE), KEQ, nullptr, 0)                                               \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_POS_LARGE), KREV, nullptr, 0)                                           \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_NOTYPE), LNKEQ, nullptr, 0)                                             \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_MOLWEIGHT), MW, nullptr, 0)                                             \
-    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                               \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_REACTION), RATE, nullptr, 0)                                            \
-    M(QX_REACTIONS_REACTION_ARRAY(QX_DENS_MOL), RHO, nullptr, 0)                                             \
-    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                            \
-    M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                     \
-    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                          \
-    M(QX_REALVARIABLE, DFC, "Driving force constant for forward reaction", 0)                                \
-    M(QX_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction", 0)                             \
+    QX_REACTIONS_RATE_MEMBERS(M)                                                                             \
     M(QX_REACTIONS_REAL_ARRAY_S, COMPDRVFORCETERM, "Driving force contribution of a component", 0,           \
       QX_SizedBy(COMPDRVFORCETERM.SetDim(RecordSet(&QX_ZELRXNPARAMUNION::ACTIVECOMPS))))                     \
     M(QX_REACTIONS_REAL_ARRAY_S, COMPDRVFORCETERMREV, "Reverse driving force contribution of a component", 0, \

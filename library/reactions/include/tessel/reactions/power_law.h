@@ -14,7 +14,9 @@ TESSEL_API QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_Ex
 
 #define QX_REACTIONS_RECORD_SET(SET) tessel::reactions::ReactionSet(IRXNCFG, IRXN, &QX_ZELRXNPARAMUNION::SET)
 
-#define QX_POWERLAWRXNRATE_MEMBERS(M)                                                                          \
+// The members every rate model of one reaction starts with: the unit globals, the references to
+// its enclosing reaction model, the configuration and the driving-force constants.
+#define QX_REACTIONS_RATE_MEMBERS(M)                                                                           \
     M(QX_Global<QX_REALPARAMETER>, BAR_TO_N_M2, nullptr, 0)                                                    \
     M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                         \
     M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                        \
@@ -43,7 +45,10 @@ TESSEL_API QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_Ex
     M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                       \
     M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                            \
     M(QX_REALVARIABLE, DFC, "Driving force constant for forward reaction", 0)                                  \
-    M(QX_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction", 0)                               \
+    M(QX_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction", 0)
+
+#define QX_POWERLAWRXNRATE_MEMBERS(M)                                                                          \
+    QX_REACTIONS_RATE_MEMBERS(M)                                                                               \
     M(QX_ARRAY_I<QX_CALCKEQ QX_COMMA QX_CALCKEQ>, EQUILCALC, nullptr, 0,                                       \
       QX_IndexedBy1(QX_EQUILCALC_SET1, EQUILCALC.SetDim(QX_EQUILCALC_SET1)))                                   \
     M(QX_INTEGERSET, QX_EQUILCALC_SET1, nullptr, 0, QX_IndexSetOption)                                         \
