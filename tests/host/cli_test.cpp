@@ -863,6 +863,66 @@ TEST(HostDescribe, PowerLawRateOverAStandInReaction) {
     ExpectEachOk(checks);
 }
 
+// LHHW kinetics: the rate described alone over a stand-in reaction with two adsorption terms (A; B
+// and C). It shows the concentration, adsorption, rate constant, power, driving-force, reverse and
+// rate equations and starts the adsorption factors from the concentrations given; it checks under
+// each option, without terms included.
+TEST(HostDescribe, LhhwRateOverAStandInReaction) {
+    const std::string r = "IRXNCFG.RXNPARAM(\"R1\").", l = r + "LHHW(1).";
+    const std::vector<std::string> reaction = {
+        "--components", "A,B,C", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1", "--set", r + "RXNCLASS=LHHW",
+        "--set", r + "ACTIVECOMPS=A,B", "--set", r + "PRODUCTS=C", "--set", "ICFG=1", "--set", "IRXNCONCTYPE=1",
+        "--set", "DRVFORCE(1).CONC(\"A\")=2", "--set", "DRVFORCE(1).CONC(\"B\")=0.5", "--set",
+        "DRVFORCE(1).CONC(\"C\")=0.25", "--set", "K(\"R1\")=1", "--set", "KREV(\"R1\")=0", "--set", "KEQ(\"R1\")=2",
+        "--set", "LNKEQ(\"R1\")=0.7", "--set", "DRVFORCETERM(\"R1\")=1", "--set", "DRVFORCETERMREV(\"R1\")=0", "--set",
+        "RATE(\"R1\")=0", "--set", "HOLDUP(\"Vapor\")=0.5", "--set", "CATEFF(\"Vapor\")=1", "--set",
+        l + "ADS_POWER=2"};
+    const std::vector<std::string> two = {
+        "--set", l + "NADSTERM=2", "--set", l + "ADSPARAM(1).ACTIVECOMPS=A", "--set", l + "ADSPARAM(1).EXPONENT(\"A\")=1",
+        "--set", l + "ADSPARAM(2).ACTIVECOMPS=B,C", "--set", l + "ADSPARAM(2).EXPONENT(\"B\")=2", "--set",
+        l + "ADSPARAM(2).EXPONENT(\"C\")=1"};
+    auto with = [&](std::vector<std::string> head, const std::vector<std::string>& terms,
+                    const std::vector<std::string>& options) {
+        for (const auto* part : {&reaction, &terms, &options}) head.insert(head.end(), part->begin(), part->end());
+        return head;
+    };
+    Result run = Host(with({"describe", "LHHWRXNRATE"}, two,
+                           {"--set", r + "REVERSIBLE=Yes", "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard", "--json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    std::vector<std::string> names, submodel;
+    for (const json& e : d["equations"])
+        (e.contains("model") ? submodel : names).push_back(e.value("model", "") + e["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"QX_Eqn1", "QX_Eqn1", "QX_Eqn1", "LnKadsTerm", "KadsTerm", "LnKadsTerm",
+                                               "KadsTerm", "QX_Eqn4", "QX_Eqn4", "QX_Eqn4", "AdsExpressTerm",
+                                               "RateConstant", "QX_Eqn13", "QX_Eqn13", "DFTerm", "QX_Eqn19", "QX_Eqn20",
+                                               "QX_Eqn21", "QX_Eqn22", "QX_Eqn22", "QX_Eqn22", "DFTermrev",
+                                               "ReactionRate"}));
+    EXPECT_EQ(submodel, (std::vector<std::string>{"EQUILCALC(1)QX_Eqn1", "EQUILCALC(1)LnKeqTermCorr",
+                                                  "EQUILCALC(1)KeqTermCorr"}));
+    // B^2 of term 2 from CONC("B") 0.5.
+    bool started = false;
+    for (const json& a : d["assignments"])
+        started = started || (a["target"] == "ADSCOMPDRVFORCETERM(2,\"B\")" && a["attribute"] == "VALUE" &&
+                               a["ordinal"] == 29 && a["value"] == 0.25 && a["applied"] == true);
+    EXPECT_TRUE(started);
+
+    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    for (const char* method : {"Standard", "Procedure"})
+        for (const char* reversible : {"No", "Yes"})
+            for (const char* reverse : {"Automatic", "User-Specified"})
+                checks.push_back({with({"check", "LHHWRXNRATE"}, two,
+                                       {"--set", std::string("IRXNCFGMODEL(1).POWMETHOD=") + method, "--set",
+                                        r + "REVERSIBLE=" + reversible, "--set", r + "REVPARAMCALC=" + reverse}),
+                                  "LHHWRXNRATE: ok\n"});
+    const std::vector<std::string> scaled = {"--set", r + "CBASIS=Partial pressure", "--set", r + "PRESUNIT=N/sqm",
+                                             "--set", r + "RBASIS=Cat-Wt", "--set", r + "PHASE=Vapor"};
+    const std::vector<std::vector<std::string>> counts = {two, {"--set", l + "NADSTERM=0"}, {"--set", l + "NADSTERM=-1"}};
+    for (const std::vector<std::string>& terms : counts)
+        checks.push_back({with({"check", "LHHWRXNRATE"}, terms, scaled), "LHHWRXNRATE: ok\n"});
+    ExpectEachOk(checks);
+}
+
 TEST(HostDescribe, ElectrolyteFlashOverBrineWritesTheSaltEquations) {
     const std::vector<std::string> brine = {
         "--components", "WATER,NA+,CL-,NACL", "--set", "CHEM.NRXN=1", "--set", "CHEM.NSRXN=1", "--set",
@@ -1876,6 +1936,60 @@ TEST(HostDescribe, HeldModelsReadTheMembersOfTheModelHoldingThem) {
     for (const json& r : d["resolved"]) to[r["member"].get<std::string>()] = r["to"].get<std::string>();
     EXPECT_EQ(to["GLHHW(2).ICLS"], "QX_INTEGERPARAMETER ICLS");
     EXPECT_EQ(to["GLHHW(1).T"], "QX_TEMPERATURE T");
+}
+
+// The per-reaction holder and the reaction model check alone and over a configuration. The holder of
+// a reaction the configuration switches off holds its rate at zero; one naming no reaction writes
+// nothing. The reaction model over the base configuration the driver makes for its reference writes
+// its own equations by the heat option (those needing what the configuration model lacks left out),
+// and its submodels, which need the full configuration, refusing it is reported.
+TEST(HostDescribe, ReactionModelAndPerReactionHolder) {
+    const std::string both = "ZELRXNDISTUNION: ok\nZELRXNMODEL: ok\n";
+    ExpectEachOk({{{"check", "ZELRXNDISTUNION", "ZELRXNMODEL"}, both},
+                  {{"check", "ZELRXNDISTUNION", "ZELRXNMODEL", "--components", "A,B", "--set", "IRXNCFG.RXNSET=R1,R2",
+                    "--set", "IRXNCFG.ACTIVEPHASE=Vapor,Liquid"},
+                   both}});
+    const std::vector<std::string> model = {"describe", "ZELRXNMODEL", "--json", "--components", "A,B", "--set",
+                                            "IRXNCFG.RXNSET=R1,R2", "--set", "IRXNCFG.ACTIVEPHASE=Vapor,Liquid"};
+    std::vector<std::vector<std::string>> runs = {
+        {"describe", "ZELRXNDISTUNION", "--json", "--components", "A,B", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1",
+         "--set", "IRXNCFG.RXNPARAM(\"R1\").STATUS=Off", "--set", "RATE(\"R1\")=0"},
+        {"describe", "ZELRXNDISTUNION", "--json", "--components", "A,B"}};
+    for (const char* heat : {"No", "Yes"}) {
+        runs.push_back(model);
+        runs.back().insert(runs.back().end(), {"--set", std::string("IRXNCFGMODEL(1).CALCHEATOFREACTION=") + heat});
+    }
+    const std::vector<Result> results = Hosts(runs);
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    auto names = [](const json& d) {
+        std::vector<std::string> out;
+        for (const json& e : d["equations"]) out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()));
+        return out;
+    };
+    const json off = json::parse(results[0].out), alone = json::parse(results[1].out);
+    EXPECT_EQ(names(off), (std::vector<std::string>{"QX_Eqn1 1"}));
+    EXPECT_EQ(off["equations"][0]["program"], "Identity RATE(\"R1\")");
+    EXPECT_EQ(off["assignmentStatus"], 0);
+    EXPECT_TRUE(alone["equations"].empty());
+    std::vector<std::string> assigned;
+    for (const json& a : alone["assignments"])
+        assigned.push_back(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                           std::to_string(a["ordinal"].get<int>()));
+    const std::vector<std::string> sets = {"QX_POWERLAW_SET1.INDEXSET@1", "QX_LHHW_SET1.INDEXSET@2",
+                                           "QX_GLHHW_SET1.INDEXSET@3", "QX_EQUIL_SET1.INDEXSET@4",
+                                           "QX_CUSTOM_SET1.INDEXSET@5"};
+    std::vector<std::string> passes = sets;
+    passes.push_back("RXNCLASS.VALUE@7");
+    passes.insert(passes.end(), sets.begin(), sets.end());
+    EXPECT_EQ(assigned, passes);
+    const std::vector<std::string> own = {"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2"};
+    std::vector<std::string> no = own, yes = own;
+    no.insert(no.end(), {"QX_Eqn5 3", "QX_Eqn5 3", "QX_Eqn6 3"});
+    yes.push_back("QX_Eqn4 3");
+    const json withoutHeat = json::parse(results[2].out), withHeat = json::parse(results[3].out);
+    EXPECT_EQ(names(withoutHeat), no);
+    EXPECT_EQ(names(withHeat), yes);
+    EXPECT_EQ(withoutHeat["assignmentStatus"], -31);
 }
 
 // The GLHHW and equilibrium rate models check alone and over a reaction given through --set: the

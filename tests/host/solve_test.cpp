@@ -490,12 +490,37 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
              for (const char* e : {"K", "KREV", "DRVFORCETERM", "DRVFORCETERMREV", "RATE"}) s.Set(std::string(e) + "(\"R1\")", 1.0);
              s.Fix("T", 60.0).Fix("DRVFORCE(1).CONC(\"BENZENE\")", 2.0).Fix("DRVFORCE(1).CONC(\"TOLUENE\")", 0.5);
          }},
+        // LHHW kinetics: the power-law case with two adsorption terms, benzene and toluene squared.
+        {"LHHWRXNRATE", kBT, "",
+         [](Solve& s) {
+             const std::string r = "IRXNCFG.RXNPARAM(\"R1\").", l = r + "LHHW(1).";
+             s.Set("IRXN", "R1").Set("IRXNCFG.RXNSET", "R1").Set(r + "RXNCLASS", "LHHW").Set(r + "ACTIVECOMPS", "BENZENE,TOLUENE");
+             s.Set(r + "PRE_EXP", 50.0).Set(r + "REVERSIBLE", "Yes").Set(r + "REVPARAMCALC", "User-Specified");
+             s.Set("ICFG", 1).Set("IRXNCONCTYPE", 1).Set("IRXNCFGMODEL(1).POWMETHOD", "Standard");
+             s.Set(l + "NADSTERM", 2).Set(l + "ADS_POWER", 2.0).Set(l + "KADSCOEF(1,1)", 0.5).Set(l + "KADSCOEF(2,2)", 100.0);
+             s.Set(l + "ADSPARAM(1).ACTIVECOMPS", "BENZENE").Set(l + "ADSPARAM(1).EXPONENT(\"BENZENE\")", 1.0);
+             s.Set(l + "ADSPARAM(2).ACTIVECOMPS", "TOLUENE").Set(l + "ADSPARAM(2).EXPONENT(\"TOLUENE\")", 2.0);
+             for (const char* e : {"K", "KREV", "DRVFORCETERM", "DRVFORCETERMREV", "RATE"}) s.Set(std::string(e) + "(\"R1\")", 1.0);
+             s.Fix("T", 60.0).Fix("DRVFORCE(1).CONC(\"BENZENE\")", 2.0).Fix("DRVFORCE(1).CONC(\"TOLUENE\")", 0.5);
+         }},
         {"GLHHWCLSDIST", kBT, "", nullptr},
         {"ZELCLSDISTUNION", kBT, "", nullptr},
         // GLHHW, equilibrium and custom kinetics: without a reaction the GLHHW rate writes nothing, the
         // equilibrium rate only its solution-mode call.
         {"GLHHWRXNRATE", kBT, "", nullptr},
         {"EQUILRXNRATE", kBT, "", nullptr},
+        // Reaction model and per-reaction holder: without a configuration model or a reaction they
+        // write nothing; the case gives a phase and what a configuration model and a reactor would.
+        {"ZELRXNDISTUNION", kBT, "", nullptr},
+        {"ZELRXNMODEL", kBT, "",
+         [](Solve& s) {
+             s.Set("IRXNCFG.ACTIVEPHASE", "Vapor").Set("IRXNCFGMODEL(1).CALCHEATOFREACTION", "No");
+             s.Fix("HOLDUP(\"Vapor\")", 0.5).Fix("IRXNCFGMODEL(1).HOMFRACREAC", 1.0);
+             s.Fix("Z(\"Vapor\",\"BENZENE\")", 0.4).Fix("Z(\"Vapor\",\"TOLUENE\")", 0.6);
+             s.Fix("IRXNCFGMODEL(1).MWS(\"BENZENE\")", 78.11).Fix("IRXNCFGMODEL(1).MWS(\"TOLUENE\")", 92.14);
+         }},
+        // the custom rate model: without a reaction it writes nothing
+        {"CUSTOMRXNRATE", kBT, "", nullptr},
         // Reaction container and rate entry models: an entry's reacting state (T, P, Z) is its reactor's.
         {"ZELRXNCONTAINER", kBT, "", nullptr},
         {"ZELRXNRATECUSTOM", kBT, "a rate entry: the reacting phase's state is its reactor's",

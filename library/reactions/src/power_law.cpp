@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tessel/procedures/utility.h"
-#include "tessel/reactions/common.h"
+#include "kinetics.h"
 
 QX_CONTAINER_DEFINE(QX_POWERLAWRXNRATE, "Model", "POWERLAWRXNRATE", QX_POWERLAWRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_POWERLAWRXNRATE, POWERLAWRXNRATE)
@@ -19,31 +19,13 @@ using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
+using tessel::reactions::At;
+using tessel::reactions::Power;
+using tessel::reactions::TermsProduct;
 
 namespace {
-
-// The element of a referenced array at `key`; null while either is missing.
-template <class Element, class Array, class Reference, class Key>
-Element* At(Reference& reference, Key key) {
-    auto* array = Linked<Array>(reference);
-    return array ? Find<Element>(*array, key) : nullptr;
-}
 using Large = QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE>;
 using Fractions = QX_ARRAY_S<QX_FRACTION, QX_FRACTION>;
-
-// The starting value of a power term: a negative concentration (a gauge unit's) starts like 0.
-double Power(double conc, double exponent) { return std::pow(std::max(conc, 0.0) + 1e-35, exponent); }
-
-// The product of factor(c) over `set`, leaving out the member at 0-based position n.
-template <class Factor>
-double Product(const QX_SetValue& set, int n, Factor&& factor) {
-    double product = 1.0;
-    int skip = n;
-    for (QX_StringSetIter c(set); c.Next(); --skip)
-        if (skip != 0) product *= factor(c.v());
-    return product;
-}
-
 }  // namespace
 
 namespace tessel::reactions {
@@ -51,19 +33,13 @@ namespace tessel::reactions {
 QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_ExternalBase& reaction,
                           QX_STRINGSET QX_ZELRXNPARAMUNION::*set) {
     thread_local QX_STRINGSET none(true);   // never given a member
-    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
-    auto* name = static_cast<QX_STRINGPARAMETER*>(reaction.ExternalLink());
-    auto* record = cfg && name && name->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, name->v()) : nullptr;
+    QX_ZELRXNPARAMUNION* record = ReactionRecord(reference, reaction);
     return record ? record->*set : none;
 }
 
 }  // namespace tessel::reactions
 
-QX_ZELRXNPARAMUNION* QX_POWERLAWRXNRATE::Record() {
-    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
-    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
-}
+QX_ZELRXNPARAMUNION* QX_POWERLAWRXNRATE::Record() { return tessel::reactions::ReactionRecord(IRXNCFG, IRXN); }
 
 void QX_POWERLAWRXNRATE::Globals(Assigner& a) {
     if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
@@ -72,14 +48,8 @@ void QX_POWERLAWRXNRATE::Globals(Assigner& a) {
     if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
 }
 
-namespace {
-// EQUILCALC's keys: {1} for a reversible reaction whose reverse constants follow from KEQ.
-QX_IntSetValue Automatic(QX_ZELRXNPARAMUNION* p) {
-    return QX_IntSetValue(1, p && Is(p->REVERSIBLE.v(), "Yes") && Is(p->REVPARAMCALC.v(), "Automatic") ? 1 : 0);
-}
-}  // namespace
 
-void QX_POWERLAWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, Automatic(Record())); }
+void QX_POWERLAWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, tessel::reactions::Automatic(Record())); }
 
 // Starting values computed as the equations compute them. A statement needing an element the
 // configuration or the enclosing model lacks is skipped on its own.
@@ -110,7 +80,7 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
 
     a.set(6, DFC, 1.0);
     a.set(7, DFCREV, 0.0);
-    for (QX_IntegerSetIter i(Automatic(p)); i.Next();)
+    for (QX_IntegerSetIter i(tessel::reactions::Automatic(p)); i.Next();)
         if (auto* m = Find<QX_CALCKEQ>(EQUILCALC, int(i.v()))) tessel::reactions::HandDown(a, 8, IRXNCFG, m->IRXNCFG);
     if (p) {
         for (QX_StringSetIter c(p->ACTIVECOMPS.v()); c.Next();)
@@ -127,20 +97,7 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
     a.set(14, DRVSCALE, 1.0);
     if (!p) return;
 
-    if (k) {
-        if (Is(p->KMETHOD.v(), "Standard")) {
-            if (temperature && r)
-                a.set(15, *k, p->PRE_EXP.v() * std::pow(tk, p->TEMP_EXP.v()) * std::exp(-1000000.0 * p->ACT_ENERGY.v() / (r->v() * tk)));
-        } else if (Is(p->KMETHOD.v(), "Reference")) {
-            if (temperature && r) {
-                const double tref = p->TREF.v() + cToK->v();
-                a.set(16, *k, p->PRE_EXP.v() * std::pow(tk / tref, p->TEMP_EXP.v()) *
-                                  std::exp(-(1000000.0 * p->ACT_ENERGY.v() / r->v() * (1 / tk - 1 / tref))));
-            }
-        } else {
-            a.set(17, *k, int32_t(0));
-        }
-    }
+    if (k) tessel::reactions::RateConstantStart(a, 15, *p, *k, {t, cToK, r});
     const double conv1 = p->CONCUNITCONV1.v(), conv2 = p->CONCUNITCONV2.v();
     if (Is(p->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
         for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();)
@@ -171,8 +128,9 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
         if (Is(p->REVPARAMCALC.v(), "User-Specified")) {
             auto* pl = Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1);
             if (pl && temperature) {
-                a.set(24, DFC, std::exp(pl->AF.v() + pl->BF.v() / tk + (pl->CF.v() * std::log(tk) + pl->DF.v() * tk)));
-                a.set(25, DFCREV, std::exp(pl->AR.v() + pl->BR.v() / tk + (pl->CR.v() * std::log(tk) + pl->DR.v() * tk)));
+                const tessel::reactions::DrivingConstants c = tessel::reactions::DrivingConstantsOf(*pl);
+                a.set(24, DFC, tessel::reactions::DrivingConstant(c.forward, tk));
+                a.set(25, DFCREV, tessel::reactions::DrivingConstant(c.reverse, tk));
             }
             if (krev && k) a.set(26, *krev, k->v());
         } else {
@@ -223,36 +181,9 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
                       : nullptr;
     auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
     const bool temperature = t && cToK;
-    const auto tk = [&] { e.put(Add, *t, *cToK); };
 
     // Group 1, the rate constant.
-    const bool scaled = Is(e.val(p->CBASIS), "Partial pressure") && Is(e.val(p->PRESUNIT), "N/sqm");
-    const char* kmethod = e.val(p->KMETHOD);
-    if (Is(kmethod, "Standard")) {
-        if (k && temperature && r) {
-            const auto arrhenius = [&] {
-                e.put(Multiply, RaiseToPower, tk, p->TEMP_EXP, Exp, Divide, Multiply, -1000000.0, p->ACT_ENERGY, Multiply,
-                      *r, tk);
-            };
-            if (scaled) e.eq("RateConstantP", 1, Subtract, Divide, *k, Add, 1.0e-35, p->PRE_EXP, arrhenius);
-            else
-                e.eq("RateConstant", 1, Subtract, *k, Multiply, Multiply, p->PRE_EXP, RaiseToPower, tk, p->TEMP_EXP, Exp,
-                     Divide, Multiply, -1000000.0, p->ACT_ENERGY, Multiply, *r, tk);
-        }
-    } else if (Is(kmethod, "Reference")) {
-        if (k && temperature && r) {
-            const auto tref = [&] { e.put(Add, p->TREF, *cToK); };
-            const auto ratio = [&] { e.put(RaiseToPower, Divide, tk, tref, p->TEMP_EXP); };
-            const auto exponential = [&] {
-                e.put(Exp, Negate, Multiply, Divide, Multiply, 1000000.0, p->ACT_ENERGY, *r, Subtract, Divide, 1, tk, Divide,
-                      1, tref);
-            };
-            if (scaled) e.eq("RateConstantP", 1, Subtract, Divide, *k, Add, 1.0e-35, p->PRE_EXP, Multiply, ratio, exponential);
-            else e.eq("RateConstant", 1, Subtract, *k, Multiply, Multiply, p->PRE_EXP, ratio, exponential);
-        }
-    } else if (k) {
-        e.eq("RateConstant", 1, Identity, *k);
-    }
+    if (k) tessel::reactions::RateConstantEquation(e, 1, *p, *k, {t, cToK, r});
 
     // Group 2, the concentrations in the rate expression's units.
     const QX_SetValue& active = e.val(ACTIVECOMPS);
@@ -280,27 +211,9 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
             auto* ex = Find<QX_REALVARIABLE>(exponents, i.v());
             if (!x || !u || !ex || !cfgm) continue;
             if (standard) explicitForm(*x, *u, *ex);
-            else
-                e.call<QXProc_PPOW>(call, g, EquationWriter::Site{.statement = statement}, [&](QX_DynamicProcExtensions& a) {
-                    a.Argument(*u);
-                    a.Argument(*ex);
-                    a.Argument(cfgm->EPSPOW);
-                    a.Argument(*x);
-                });
+            else tessel::reactions::PowerCall(e, call, g, statement, *cfgm, *x, *u, *ex);
         }
     };
-    const auto product = [&e](const QX_SetValue& set, auto& terms) {
-        return [&e, set = &set, terms = &terms] {
-            e.list<QX_StringSetIter>(ProductList, *set,
-                                     [&](QX_StringSetIter& i) { e.put(*Find<QX_REALVARIABLE>(*terms, i.v())); });
-        };
-    };
-    const auto complete = [&](const QX_SetValue& set, auto& terms) {
-        for (QX_StringSetIter i(set); i.Next();)
-            if (!Find<QX_REALVARIABLE>(terms, i.v())) return false;
-        return true;
-    };
-
     // Group 3, the forward power terms; group 4, the forward driving force.
     const QX_SetValue& forward = e.val(p->ACTIVECOMPS);
     powers(forward, COMPDRVFORCETERM, p->EXPONENT, 3,
@@ -310,22 +223,14 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
                else e.eq(8, 3, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35, ex);
            },
            9, 178732192);
-    if (dft && complete(forward, COMPDRVFORCETERM))
-        e.eq("DFTerm", 4, Subtract, *dft, Multiply, Multiply, Divide, 1.0, DRVSCALE, DFC, product(forward, COMPDRVFORCETERM));
+    if (dft) tessel::reactions::DrivingTerm(e, "DFTerm", 4, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
     // Group 5, the reverse side.
-    // exp(a + b/Tk + c ln Tk + d Tk)
-    const auto tkOf = [&](QX_REALVARIABLE& a0, QX_REALVARIABLE& b, QX_REALVARIABLE& c, QX_REALVARIABLE& d) {
-        return [&e, tk, a0 = &a0, b = &b, c = &c, d = &d] {
-            e.put(Exp, Add, Add, *a0, Divide, *b, tk, Add, Multiply, *c, Ln, tk, Multiply, *d, tk);
-        };
-    };
     if (Is(e.val(p->REVERSIBLE), "Yes")) {
         if (Is(e.val(p->REVPARAMCALC), "User-Specified")) {
-            if (auto* pl = Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1); pl && temperature) {
-                e.eq("DFConst", 5, Subtract, DFC, tkOf(pl->AF, pl->BF, pl->CF, pl->DF));
-                e.eq("DFConstRev", 5, Subtract, DFCREV, tkOf(pl->AR, pl->BR, pl->CR, pl->DR));
-            }
+            if (auto* pl = Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1); pl && temperature)
+                tessel::reactions::DrivingConstantEquations(e, 5, DFC, DFCREV, tessel::reactions::DrivingConstantsOf(*pl),
+                                                            *t, *cToK);
             if (krev && k) e.eq("RateConstantRev", 5, Subtract, *krev, *k);
         } else {
             e.eq(14, 5, Add, -1.0, DFC);
@@ -333,14 +238,8 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
             if (krev && keq && k) e.eq(16, 5, Subtract, Multiply, *krev, *keq, *k);
         }
         const QX_SetValue& reverse = e.val(p->ACTIVECOMPSREV);
-        powers(reverse, COMPDRVFORCETERMREV, p->EXPONENTREV, 5,
-               [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
-                   e.eq(17, 5, Subtract, 1, Divide, x, RaiseToPower, Max, u, 1.0e-35, ex);
-               },
-               18, 178730400);
-        if (dftrev && complete(reverse, COMPDRVFORCETERMREV))
-            e.eq("DFTermrev", 5, Subtract, *dftrev, Multiply, Multiply, Divide, 1.0, DRVSCALE, DFCREV,
-                 product(reverse, COMPDRVFORCETERMREV));
+        tessel::reactions::PowerFactors(e, 17, 5, 178730400, cfgm, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV);
+        if (dftrev) tessel::reactions::DrivingTerm(e, "DFTermrev", 5, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
         e.eq(20, 5, Add, -1.0, DFC);
         if (dftrev) e.eq(21, 5, Identity, *dftrev);
@@ -365,42 +264,27 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
 
 double QX_POWERLAWRXNRATE::Prod0000000009ABC930(int n) {
     return ::tessel::GuardedValue("Prod0000000009ABC930", [&] {
-        QX_ZELRXNPARAMUNION* p = Record();
-        auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
-        if (!p || !bar) return 1.0;
-        return Product(p->ACTIVECOMPS.v(), n, [&](const char* c) {
-            auto* ex = Find<QX_REALVARIABLE>(p->EXPONENT, c);
-            return ex ? std::pow(bar->v(), ex->v()) : 1.0;
-        });
+        return tessel::reactions::ScaleProduct(Record(), Linked<QX_REALPARAMETER>(BAR_TO_N_M2), n);
     });
 }
-
-namespace {
-template <class Array>
-double Terms(QX_ZELRXNPARAMUNION* p, QX_STRINGSET QX_ZELRXNPARAMUNION::*set, Array& terms, int n) {
-    if (!p) return 1.0;
-    return Product((p->*set).v(), n, [&](const char* c) {
-        auto* x = Find<QX_REALVARIABLE>(terms, c);
-        return x ? x->v() : 1.0;
-    });
-}
-}  // namespace
 
 double QX_POWERLAWRXNRATE::Prod0000000009ABD1F0(int n) {
-    return ::tessel::GuardedValue("Prod0000000009ABD1F0",
-                                  [&] { return Terms(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPS, COMPDRVFORCETERM, n); });
+    return ::tessel::GuardedValue("Prod0000000009ABD1F0", [&] {
+        return TermsProduct(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPS, COMPDRVFORCETERM, n);
+    });
 }
 double QX_POWERLAWRXNRATE::Prod0000000009AA2F30(int n) {
     return ::tessel::GuardedValue("Prod0000000009AA2F30", [&] {
-        return Terms(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPSREV, COMPDRVFORCETERMREV, n);
+        return TermsProduct(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPSREV, COMPDRVFORCETERMREV, n);
     });
 }
 double QX_POWERLAWRXNRATE::Prod000000000AB43E30(int n) {
-    return ::tessel::GuardedValue("Prod000000000AB43E30",
-                                  [&] { return Terms(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPS, COMPDRVFORCETERM, n); });
+    return ::tessel::GuardedValue("Prod000000000AB43E30", [&] {
+        return TermsProduct(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPS, COMPDRVFORCETERM, n);
+    });
 }
 double QX_POWERLAWRXNRATE::Prod000000000AB44F70(int n) {
     return ::tessel::GuardedValue("Prod000000000AB44F70", [&] {
-        return Terms(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPSREV, COMPDRVFORCETERMREV, n);
+        return TermsProduct(Record(), &QX_ZELRXNPARAMUNION::ACTIVECOMPSREV, COMPDRVFORCETERMREV, n);
     });
 }
