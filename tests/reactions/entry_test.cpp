@@ -2,9 +2,11 @@
 // and registration orders, the index sets and hand-downs of the assignments, and the equations each
 // writes, its submodels being the instances its members hold (replaceable ones given the defaults
 // a host gives them).
+#include <algorithm>
 #include <memory>
 
 #include "fixture.h"
+#include "tessel/ports/values.h"
 #include "tessel/reactions/entry.h"
 
 using namespace reactions_test;
@@ -55,7 +57,7 @@ protected:
             named_.push_back(path);
         }
         if (auto* v = dynamic_cast<QX_VirtualBase*>(&object); v && !v->VirtualLink()) {
-            held_.emplace_back(v->NewDefaultVirtual());
+            held_.emplace_back(replace_ ? replace_(*v) : v->NewDefaultVirtual());
             held_.back()->HostAttach(v->HostParent(), v->HostName().c_str());
             v->HostLink(held_.back().get());
         }
@@ -100,15 +102,19 @@ protected:
     }
 
     int32_t status_ = 0;
+    // The instance a replaceable member gets in place of its default, where set.
+    std::function<QX_Type*(QX_VirtualBase&)> replace_;
     std::vector<std::unique_ptr<QX_ModelType>> dummies_;
     std::vector<std::unique_ptr<QX_Type>> held_;
     std::vector<std::string> named_;
 };
 
-// Registered names with descriptions ("~" for none), in order.
+// The names the type registers on itself with their descriptions ("~" for none), in order; not
+// those of the submodels it builds.
 std::vector<std::string> RegisteredNames() {
     std::vector<std::string> out;
     for (const std::string& r : testing_support::Registrations()) {
+        if (r.empty() || r[0] != '|') continue;
         const size_t bar = r.find('|', 1);
         out.push_back(r.substr(1, bar - 1) + "|" + r.substr(bar + 1, r.find('|', bar + 1) - bar - 1));
     }
@@ -122,6 +128,22 @@ TEST_F(Entry, MembersIdentitiesAndRegistrationOrders) {
     };
     const Case cases[] = {
         {"ZELRXNCONTAINER", {"QX_IRXNCFGMODEL_SET1|~", "IRXNCFGMODEL|~", "IRXNMODEL|~", "IMAXCFGS|~"}},
+        {"ZELRXNRATE",
+         {"IRXNCFG|~", "PHASE|Phase in which reaction occurs", "T|Temperature", "P|Pressure",
+          "Z|Mole fractions in specified phase", "MWS|~", "RHO|Molar density in specified phase",
+          "SOLIDCATALYSTPRESENT|Are solid-catalyzed reactions taking place?", "BEDVOIDAGE|Bed voidage",
+          "CATDENSITY|Catalyst mass density", "RATE|Component generation rates per unit phase volume",
+          "DHRXNREF|Heat of reaction at reference conditions", "QRXNCORR|~", "QX_IRXNCFGMODEL_SET1|~",
+          "IRXNCFGMODEL|~", "IRXNMODEL|~"}},
+        {"ZELPLUGRXNRATE",
+         {"IRXNCFG|~", "NPOINTS|Number of points at which rates are calculated", "PHASE|Phase in which reaction occurs",
+          "QX_T_SET1|~", "T|Temperature at each point", "QX_P_SET1|~", "P|Pressure at each point", "QX_Z_SET2|~",
+          "Z|Mole fractions in specified phase", "MWS|~", "QX_RHO_SET1|~",
+          "RHO|Molar density of specified phase at each point",
+          "SOLIDCATALYSTPRESENT|Are solid-catalyzed reactions taking place?", "BEDVOIDAGE|Reactor bed voidage",
+          "CATDENSITY|Catalyst mass density", "QX_RATE_SET2|~",
+          "RATE|Component generation rates per unit phase volume at each point", "DHRXNREF|~", "QX_QRXNCORR_SET1|~",
+          "QRXNCORR|~", "QX_IRXNCFGMODEL_SET1|~", "IRXNCFGMODEL|~", "QX_IRXNMODEL_SET1|~", "IRXNMODEL|~"}},
         {"ZELRXNRATECUSTOM",
          {"QX_IRXNCFGMODEL_SET1|~", "IRXNCFGMODEL|~", "IRXNMODEL|~", "IRXNCFG|~", "PHASE|~", "T|Temperature",
           "P|Pressure", "Z|Mole fractions in specified phase", "MWS|~", "RHO|Molar density",
@@ -148,9 +170,10 @@ TEST_F(Entry, MembersIdentitiesAndRegistrationOrders) {
         EXPECT_TRUE(m.ContainerDerivesFrom(("model " + std::string(c.name) + "\tv12").c_str()));
         EXPECT_FALSE(m.ContainerDerivesFrom("Model ZELRXNRATE\tV12x"));
         // Replaceable members register as such, the configuration reference as a structure reference.
+        const bool replaceable = std::string(c.name) != "ZELRXNRATE" && std::string(c.name) != "ZELPLUGRXNRATE";
         for (const ztv::Registration& r : ztv::Recorder().registrations) {
             if (r.name == "IRXNCFGMODEL" || r.name == "IRXNMODEL") {
-                EXPECT_EQ(r.registrar, "QX_VirtualBase") << r.name;
+                EXPECT_EQ(r.registrar == "QX_VirtualBase", replaceable) << r.name;
             }
             if (r.name == "IRXNCFG") {
                 EXPECT_EQ(r.registrar, "QX_GlobalStructureRefBase");
@@ -277,6 +300,75 @@ TEST_F(Entry, PointsWithReplaceableSubmodels) {
         for (int i = 0; i < c.points; ++i) sites.push_back(181840784);
         EXPECT_THAT(Sites(m), ElementsAreArray(sites));
     }
+}
+
+
+// Every entry's reaction model reads the configuration model its entry holds under the key 1: no
+// entry gives ICFG a value, and the host's default for it is 1. The replaceable entries hold full
+// models here, as a user names them.
+TEST_F(Entry, ReactionModelsReadTheConfigurationModelOfKeyOne) {
+    Configuration();
+    replace_ = [](QX_VirtualBase& v) -> QX_Type* {
+        const std::string base = v.VirtualBaseType();
+        if (v.HostName() == "IRXNCFGMODEL") return new QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>();
+        if (base == QX_ZELRXNBASEMODEL::QX_ContainerId()) return new QX_ZELRXNMODEL(true, nullptr);
+        return new QX_ARRAY_I<QX_ZELRXNMODEL, QX_ZELRXNMODEL>();
+    };
+    auto reads = [&](QX_ZELRXNBASEMODEL& r) {
+        EXPECT_EQ(r.ICFG.v(), 1);
+        EXPECT_THAT(AssignmentsTo(ztv::PathOf(&r.ICFG)), IsEmpty());
+        testing_support::RunEquations(r);
+        const std::vector<std::string> texts = testing_support::ProgramTexts(r);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.find("IRXNCFGMODEL(1).MWS(\"A\")") != std::string::npos;
+        })) << ztv::PathOf(&r);
+    };
+    reads(Model<QX_ZELRXNRATE>("ZELRXNRATE").IRXNMODEL);
+    EXPECT_EQ(status_, 0);
+    reads((Model<QX_ZELPLUGRXNRATE>("ZELPLUGRXNRATE").IRXNMODEL)(1));
+    EXPECT_EQ(status_, 0);
+    reads(dynamic_cast<QX_ZELRXNMODEL&>(*Model<QX_ZELRXNRATECUSTOM>("ZELRXNRATECUSTOM").IRXNMODEL));
+    EXPECT_EQ(status_, 0);
+    reads(dynamic_cast<QX_ZELRXNMODEL&>((*Model<QX_ZELPLUGRXNRATECUSTOM>("ZELPLUGRXNRATECUSTOM").IRXNMODEL)(1)));
+    EXPECT_EQ(status_, 0);
+}
+
+// The one-point entry with replaceable submodels takes a base configuration, but full models under
+// it need the full one: their refusal is the assignments' negative status, not passed over, and
+// nothing unresolved is read.
+TEST_F(Entry, ABaseConfigurationFullModelsRefuseIsReported) {
+    Configuration("ZELRXNBASECFG", "BASE");
+    replace_ = [](QX_VirtualBase& v) -> QX_Type* {
+        if (v.HostName() == "IRXNCFGMODEL") return new QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>();
+        return new QX_ZELRXNMODEL(true, nullptr);
+    };
+    auto& m = Model<QX_ZELRXNRATECUSTOM>("ZELRXNRATECUSTOM", {}, "BASE");
+    auto& r = dynamic_cast<QX_ZELRXNMODEL&>(*m.IRXNMODEL);
+    EXPECT_EQ(r.ExecuteAssignments(2, 0), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(r.IRXNCFG.Dereference(), ztv::FindGlobalStructure("BASE"));
+    EXPECT_EQ(testing_support::RunEquations(r).problems, std::vector<std::string>{});
+    EXPECT_THAT(testing_support::RunEquations(m).problems, IsEmpty());
+}
+
+// With their default base instances the replaceable entries write what the plain ones write: the
+// same programs (over the same paths), only named and grouped their own way.
+TEST_F(Entry, ReplaceableEntriesWriteThePlainOnesPrograms) {
+    Configuration();
+    auto bodies = [](const QX_ModelType& m) {
+        std::vector<std::string> out;
+        for (const std::string& t : testing_support::ProgramTexts(m)) out.push_back(t.substr(t.find(':')));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto written = [&](QX_ModelType& m) {
+        EXPECT_EQ(status_, 0);
+        EXPECT_THAT(testing_support::RunEquations(m).problems, IsEmpty());
+        return bodies(m);
+    };
+    EXPECT_EQ(written(Model<QX_ZELRXNRATE>("ZELRXNRATE")), written(Model<QX_ZELRXNRATECUSTOM>("ZELRXNRATECUSTOM")));
+    auto points = [](auto& m) { Fix(m.NPOINTS, "2"); };
+    EXPECT_EQ(written(Model<QX_ZELPLUGRXNRATE>("ZELPLUGRXNRATE", points)),
+              written(Model<QX_ZELPLUGRXNRATECUSTOM>("ZELPLUGRXNRATECUSTOM", points)));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // ties its submodels to its state and returns the component generation rates and the
 // heat-of-reaction correction.
 #pragma once
-#include "tessel/reactions/framework.h"
+#include "tessel/reactions/reaction_model.h"
 
 namespace tessel::reactions {
 // Sizes the array a replaceable member holds by `set` (whatever its element type); nothing while it
@@ -110,6 +110,84 @@ private:
 // of the types the user names.
 class TESSEL_API QX_ZELPLUGRXNRATECUSTOM : public QX_GENERICMODEL {
     QX_CONTAINER(QX_ZELPLUGRXNRATECUSTOM, QX_GENERICMODEL, QX_ZELPLUGRXNRATECUSTOM_MEMBERS)
+
+private:
+    void IndexSets(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+};
+
+#define QX_ZELRXNRATE_MEMBERS(M)                                                                              \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                           \
+    M(QX_PHASETYPE_ZELRXNRATE, PHASE, "Phase in which reaction occurs", 0)                                    \
+    M(QX_TEMPERATURE, T, "Temperature", 0)                                                                    \
+    M(QX_PRESSURE, P, "Pressure", 0)                                                                          \
+    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, Z, "Mole fractions in specified phase", 0,        \
+      QX_REACTIONS_BY_LIST(Z))                                                                                \
+    M(QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, MWS, nullptr, 0, QX_REACTIONS_BY_LIST(MWS))             \
+    M(QX_DENS_MOL, RHO, "Molar density in specified phase", 0)                                                \
+    M(QX_YESNO, SOLIDCATALYSTPRESENT, "Are solid-catalyzed reactions taking place?", 0)                       \
+    M(QX_FRACTION, BEDVOIDAGE, "Bed voidage", 0)                                                              \
+    M(QX_DENS_MASS, CATDENSITY, "Catalyst mass density", 0)                                                   \
+    M(QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>, RATE, "Component generation rates per unit phase volume", \
+      0, QX_REACTIONS_BY_LIST(RATE))                                                                          \
+    M(QX_ARRAY_S<QX_ENTH_MOL QX_COMMA QX_ENTH_MOL>, DHRXNREF, "Heat of reaction at reference conditions", 0,  \
+      QX_REACTIONS_BY_RXNSET(DHRXNREF))                                                                       \
+    M(QX_HEAT_REACT, QRXNCORR, nullptr, 0)                                                                    \
+    M(QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>, IRXNCFGMODEL, nullptr, 0,                     \
+      QX_IndexedBy1(QX_IRXNCFGMODEL_SET1, IRXNCFGMODEL.SetDim(QX_IRXNCFGMODEL_SET1)))                         \
+    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)                                     \
+    M(QX_ZELRXNMODEL, IRXNMODEL, nullptr, 0)
+
+// Rates at one point: the entry a reactor holds, with its own configuration and reaction models.
+class TESSEL_API QX_ZELRXNRATE : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_ZELRXNRATE, QX_GENERICMODEL, QX_ZELRXNRATE_MEMBERS)
+
+private:
+    void IndexSets(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+};
+
+#define QX_ZELPLUGRXNRATE_MEMBERS(M)                                                                          \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                           \
+    M(QX_INTEGERPARAMETER, NPOINTS, "Number of points at which rates are calculated", 0)                      \
+    M(QX_PHASETYPE_ZELPLUGRXNRATE, PHASE, "Phase in which reaction occurs", 0)                                \
+    M(QX_ARRAY_I<QX_TEMPERATURE QX_COMMA QX_TEMPERATURE>, T, "Temperature at each point", 0,                  \
+      QX_REACTIONS_POINTS(T, QX_T_SET1))                                                                      \
+    M(QX_INTEGERSET, QX_T_SET1, nullptr, 0, QX_IndexSetOption)                                                \
+    M(QX_ARRAY_I<QX_PRESSURE QX_COMMA QX_PRESSURE>, P, "Pressure at each point", 0,                           \
+      QX_REACTIONS_POINTS(P, QX_P_SET1))                                                                      \
+    M(QX_INTEGERSET, QX_P_SET1, nullptr, 0, QX_IndexSetOption)                                                \
+    M(QX_ARRAY_SI<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, Z, "Mole fractions in specified phase", 0,       \
+      QX_REACTIONS_POINTS_BY_LIST(Z, QX_Z_SET2))                                                              \
+    M(QX_INTEGERSET, QX_Z_SET2, nullptr, 0, QX_IndexSetOption)                                                \
+    M(QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, MWS, nullptr, 0, QX_REACTIONS_BY_LIST(MWS))             \
+    M(QX_ARRAY_I<QX_DENS_MOL QX_COMMA QX_DENS_MOL>, RHO, "Molar density of specified phase at each point", 0, \
+      QX_REACTIONS_POINTS(RHO, QX_RHO_SET1))                                                                  \
+    M(QX_INTEGERSET, QX_RHO_SET1, nullptr, 0, QX_IndexSetOption)                                              \
+    M(QX_YESNO, SOLIDCATALYSTPRESENT, "Are solid-catalyzed reactions taking place?", 0)                       \
+    M(QX_FRACTION, BEDVOIDAGE, "Reactor bed voidage", 0)                                                      \
+    M(QX_DENS_MASS, CATDENSITY, "Catalyst mass density", 0)                                                   \
+    M(QX_ARRAY_SI<QX_REACTION QX_COMMA QX_REACTION>, RATE,                                                    \
+      "Component generation rates per unit phase volume at each point", 0,                                    \
+      QX_REACTIONS_POINTS_BY_LIST(RATE, QX_RATE_SET2))                                                        \
+    M(QX_INTEGERSET, QX_RATE_SET2, nullptr, 0, QX_IndexSetOption)                                             \
+    M(QX_ARRAY_S<QX_ENTH_MOL QX_COMMA QX_ENTH_MOL>, DHRXNREF, nullptr, 0, QX_REACTIONS_BY_RXNSET(DHRXNREF))    \
+    M(QX_ARRAY_I<QX_HEAT_REACT QX_COMMA QX_HEAT_REACT>, QRXNCORR, nullptr, 0,                                 \
+      QX_REACTIONS_POINTS(QRXNCORR, QX_QRXNCORR_SET1))                                                        \
+    M(QX_INTEGERSET, QX_QRXNCORR_SET1, nullptr, 0, QX_IndexSetOption)                                         \
+    M(QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>, IRXNCFGMODEL, nullptr, 0,                     \
+      QX_IndexedBy1(QX_IRXNCFGMODEL_SET1, IRXNCFGMODEL.SetDim(QX_IRXNCFGMODEL_SET1)))                         \
+    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)                                     \
+    M(QX_ARRAY_I<QX_ZELRXNMODEL QX_COMMA QX_ZELRXNMODEL>, IRXNMODEL, nullptr, 0,                              \
+      QX_IndexedBy1(QX_IRXNMODEL_SET1, IRXNMODEL.SetDim(QX_IRXNMODEL_SET1)))                                  \
+    M(QX_INTEGERSET, QX_IRXNMODEL_SET1, nullptr, 0, QX_IndexSetOption)
+
+// Rates at each of NPOINTS points of a plug-flow reactor: one configuration model shared by the
+// points and one reaction model per point.
+class TESSEL_API QX_ZELPLUGRXNRATE : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_ZELPLUGRXNRATE, QX_GENERICMODEL, QX_ZELPLUGRXNRATE_MEMBERS)
 
 private:
     void IndexSets(tessel::frame::Assigner& a);
