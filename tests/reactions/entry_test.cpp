@@ -3,8 +3,10 @@
 // writes, its submodels being the instances its members hold (replaceable ones given the defaults
 // a host gives them).
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "../properties/thermo.h"
 #include "fixture.h"
 #include "tessel/ports/values.h"
 #include "tessel/reactions/entry.h"
@@ -369,6 +371,76 @@ TEST_F(Entry, ReplaceableEntriesWriteThePlainOnesPrograms) {
     auto points = [](auto& m) { Fix(m.NPOINTS, "2"); };
     EXPECT_EQ(written(Model<QX_ZELPLUGRXNRATE>("ZELPLUGRXNRATE", points)),
               written(Model<QX_ZELPLUGRXNRATECUSTOM>("ZELPLUGRXNRATECUSTOM", points)));
+}
+
+// The one-point entry's own equations, property calls included, vanish at a state worked out here
+// (the routines' weights of names their table lacks, the ideal-gas density) with its submodels at
+// the entry's values; moving one variable upsets exactly the equations that read it.
+TEST_F(Entry, OnePointResidualsVanishAtAHandState) {
+    Configuration();
+    auto& m = Model<QX_ZELRXNRATE>("ZELRXNRATE");
+    ASSERT_EQ(status_, 0);
+    ASSERT_THAT(testing_support::RunEquations(m).problems, IsEmpty());
+    const ztv::Programs programs = ztv::ReadPrograms(m.HostEquations());
+    QX_ZELRXNCFGMODEL& cm = m.IRXNCFGMODEL(1);
+    QX_ZELRXNMODEL& r = m.IRXNMODEL;
+    const double t = 200.0, p = 2.0, z[] = {0.5, 0.3, 0.2}, rate[] = {-3.0, -3.0, 3.0}, q = 0.25;
+    const double mw = properties_test::Unknown("A").mw, rho = properties_test::VapourRho(t, p);
+    m.T.SetCurrentValue(t);
+    r.T.SetCurrentValue(t);
+    m.P.SetCurrentValue(p);
+    r.P.SetCurrentValue(p);
+    m.RHO.SetCurrentValue(rho);
+    r.RHO("Vapor").SetCurrentValue(rho);
+    for (int c = 0; c < 3; ++c) {
+        m.Z(kComponents[c]).SetCurrentValue(z[c]);
+        r.Z("Vapor", kComponents[c]).SetCurrentValue(z[c]);
+        m.MWS(kComponents[c]).SetCurrentValue(mw);
+        cm.MWS(kComponents[c]).SetCurrentValue(mw);
+        m.RATE(kComponents[c]).SetCurrentValue(rate[c]);
+        r.COMPRATE("Vapor", kComponents[c]).SetCurrentValue(rate[c]);
+    }
+    for (const char* ph : {"Vapor", "Liquid"}) r.HOLDUP(ph).SetCurrentValue(1.0);
+    for (const char* rx : {"R1", "R2"}) {
+        m.DHRXNREF(rx).SetCurrentValue(-0.05);
+        cm.DHRXNREF(rx).SetCurrentValue(-0.05);
+    }
+    m.QRXNCORR.SetCurrentValue(q);
+    r.QRXNCORRPHASE("Vapor").SetCurrentValue(q);
+    auto upset = [&] {
+        std::vector<std::string> out;
+        for (const ztv::Equation& e : programs.equations)
+            if (!(std::fabs(ztv::Residual(e)) <= 1e-12)) out.push_back(e.name + "@" + std::to_string(e.index));
+        return out;
+    };
+    EXPECT_THAT(upset(), IsEmpty());
+    // QX_Eqn1 A@0 B@1 C@2, QX_Eqn2 @3-5, QX_Eqn5@6, QX_Eqn6@7, QX_Eqn7 Vapor@8 Liquid@9, QX_Eqn9@10,
+    // QX_Eqn10 @11-13, QX_Eqn11@14, QX_Eqn12 @15-17, QX_Eqn13 R1@18 R2@19, QX_Eqn14@20.
+    struct Move {
+        QX_REALVARIABLE* v;
+        double by;
+        std::vector<std::string> upset;
+    };
+    const Move moves[] = {
+        {&m.T, 1.0, {"QX_Eqn5@6", "QX_Eqn9@10"}},
+        {&m.Z("B"), 0.1, {"QX_Eqn10@12"}},   // the ideal-gas density reads no fraction
+        {&m.P, 0.1, {"QX_Eqn6@7", "QX_Eqn9@10"}},
+        {&m.MWS("B"), 1.0, {"QX_Eqn1@1", "QX_Eqn2@4"}},
+        {&cm.MWS("C"), 1.0, {"QX_Eqn2@5"}},
+        {&r.HOLDUP("Liquid"), 0.1, {"QX_Eqn7@9"}},
+        {&r.RHO("Vapor"), 0.1, {"QX_Eqn11@14"}},
+        {&r.COMPRATE("Vapor", "A"), 1.0, {"QX_Eqn12@15"}},
+        {&r.COMPRATE("Liquid", "A"), 1.0, {}},
+        {&cm.DHRXNREF("R2"), 0.01, {"QX_Eqn13@19"}},
+        {&r.QRXNCORRPHASE("Vapor"), 0.1, {"QX_Eqn14@20"}},
+        {&m.BEDVOIDAGE, 0.1, {}},
+    };
+    for (const Move& move : moves) {
+        const double was = move.v->v();
+        move.v->SetCurrentValue(was + move.by);
+        EXPECT_THAT(upset(), ElementsAreArray(move.upset)) << ztv::PathOf(move.v);
+        move.v->SetCurrentValue(was);
+    }
 }
 
 }  // namespace
