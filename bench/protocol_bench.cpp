@@ -36,6 +36,7 @@
 #include "tessel/reactions/power_law.h"
 #include "tessel/reactions/lhhw.h"
 #include "tessel/reactions/reaction_model.h"
+#include "tessel/reactions/entry.h"
 #include "tessel/streams/material.h"
 #include "tessel/streams/polymer.h"
 #include "tessel/streams/sensor.h"
@@ -82,6 +83,9 @@ extern "C" QX_Containable* EQUILRXNRATEFactory();
 extern "C" QX_Containable* ZELRXNMODELFactory();
 // The custom rate model.
 extern "C" QX_Containable* CUSTOMRXNRATEFactory();
+// Rate entry models.
+extern "C" QX_Containable* ZELRXNRATEFactory();
+extern "C" QX_Containable* ZELPLUGRXNRATEFactory();
 
 namespace {
 
@@ -897,6 +901,175 @@ void CustomReaction(QX_ModelType& m, const benchmark::State& state) {
 BENCHMARK(FullLife<CUSTOMRXNRATEFactory, CustomReaction>)->Name("CustomRate/EveryProperty/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<CUSTOMRXNRATEFactory, CustomReaction>)->Name("CustomRate/EveryProperty/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
+
+// ---- rate entry models ----
+// The entries with their whole trees: configuration model, heat-of-reaction submodel, reaction
+// model(s), concentration model, feeder, holders and rate models, each sized, linked, assigned and
+// written as a host drives a tree. The configuration holds three reactions in the vapour over every
+// component, one kinetic class each (power law, LHHW, equilibrium), the first half of the
+// components reacting to the second; one per number of components.
+struct EntryConfiguration {
+    explicit EntryConfiguration(const KWValue& names) : name("RXNENTRY" + std::to_string(names.members().size())) {
+        cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
+        cfg->m_ComponentList.Components().HostSetContents(names);
+        const char* reactions[] = {"R1", "R2", "R3"};
+        const char* classes[] = {"PowerLaw", "LHHW", "Equil"};
+        std::string reactants, products;
+        const size_t n = names.members().size();
+        for (size_t i = 0; i < n; ++i) (i < n / 2 ? reactants : products) += (i % (n / 2) ? "," : "") + names.members()[i].text;
+        Fix(cfg->RXNSET, "R1,R2,R3");
+        Fix(cfg->ACTIVEPHASE, "Vapor");
+        Fix(cfg->NCLS, "3");
+        Fix(cfg->NCONCTYPE, "1");
+        for (int round = 0; round < 6; ++round) {
+            SizeTree(*cfg);
+            if (auto* p = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECONCTYPE.Find(1, 1))) Fix(*p, "Vapor");
+            if (auto* p = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECONCTYPE.Find(1, 2))) Fix(*p, "Molarity");
+            for (int k = 1; k <= 3; ++k) {
+                const std::string number = std::to_string(k);
+                if (auto* t = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECLS.Find(k))) Fix(*t, classes[k - 1]);
+                if (auto* t = static_cast<QX_INTEGERPARAMETER*>(cfg->CLSCONCTYPE.Find(k))) Fix(*t, "1");
+                if (auto* c = static_cast<QX_ZELCLSPARAMUNION*>(cfg->CLSPARAM.Find(k))) Fix(c->NSUBCLS, "1");
+                if (auto* l = static_cast<QX_STRINGPARAMETER*>(cfg->RXNLIST.Find(k))) Fix(*l, reactions[k - 1]);
+                if (auto* c = static_cast<QX_INTEGERPARAMETER*>(cfg->RXNCLS.Find(reactions[k - 1], 1)))
+                    Fix(*c, number.c_str());
+                if (auto* c = static_cast<QX_INTEGERPARAMETER*>(cfg->RXNCLS.Find(reactions[k - 1], 2))) Fix(*c, "1");
+                if (auto* c = static_cast<QX_INTEGERPARAMETER*>(cfg->RXNCONCTYPE.Find(reactions[k - 1]))) Fix(*c, "1");
+                if (auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find(reactions[k - 1]))) {
+                    Fix(r->RXNCLASS, classes[k - 1]);
+                    Fix(r->PHASE, "Vapor");
+                    Fix(r->REACTANTS, reactants.c_str());
+                    Fix(r->PRODUCTS, products.c_str());
+                    Fix(r->ACTIVECOMPS, reactants.c_str());
+                }
+            }
+            for (size_t i = 0; i < n; ++i) {
+                auto* st = static_cast<QX_CSTOICHPARAM*>(cfg->CSTOICH.Find("Vapor", names.members()[i].text.c_str()));
+                if (!st) continue;
+                Fix(st->ACTIVERXN, "R1,R2,R3");
+                for (const char* r : reactions)
+                    if (auto* nu = static_cast<QX_REALVARIABLE*>(st->COEF.Find(r))) Fix(*nu, i < n / 2 ? "-1" : "1");
+            }
+            AssignTree(*cfg);
+        }
+        ztv::NameGlobalStructure(name.c_str(), cfg);
+    }
+    ~EntryConfiguration() { cfg->Release(); }
+    std::string name;
+    QX_ZELRXNCFG* cfg;
+};
+
+// What a host gives the models of an entry's tree each round: the run's components to every model
+// that has none, a structure of its type to every structure reference naming none (held here), and
+// to every reference the member of its name of the nearest model above that has one (what that
+// member stands for, when it is a reference itself).
+struct EntryTree {
+    explicit EntryTree(const KWValue& components) : names(components) {}
+    const KWValue& names;
+    std::vector<std::unique_ptr<QX_ModelType>> structures;
+    std::vector<std::string> named;
+
+    ~EntryTree() {
+        for (const std::string& n : named) ztv::NameGlobalStructure(n.c_str(), nullptr);
+    }
+    void Link(QX_Containable& o) {
+        if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&o); m && m->m_ComponentList.Components().v().members().empty())
+            m->m_ComponentList.Components().HostSetContents(names);
+        if (auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&o); r && !r->Dereference()) {
+            const std::string path = ztv::PathOf(r);
+            r->SetFromText(QX_AttributeKind::Value, path.c_str());
+            structures.emplace_back(r->CreateDummyInstance());
+            ztv::NameGlobalStructure(path.c_str(), structures.back().get());
+            named.push_back(path);
+        }
+        if (auto* r = dynamic_cast<QX_ExternalBase*>(&o); r && !r->ExternalLink()) {
+            for (QX_Containable* above = o.HostParent() ? o.HostParent()->HostParent() : nullptr; above && !r->ExternalLink();
+                 above = above->HostParent())
+                for (QX_Containable* member : above->HostChildren())
+                    if (member != &o && member->HostName() == o.HostName()) {
+                        auto* through = dynamic_cast<QX_ExternalBase*>(member);
+                        if (QX_Containable* target = through ? through->ExternalLink() : member) r->HostLink(target);
+                        break;
+                    }
+        }
+        for (size_t i = 0; i < o.HostChildren().size(); ++i) Link(*o.HostChildren()[i]);
+    }
+    // One round: every model sized, linked, then assigned one level below the model holding it.
+    void Round(QX_ModelType& top) {
+        SizeTree(top);
+        bench::LinkGlobals(top);
+        Link(top);
+        Assign(top, 1);
+    }
+    static void Assign(QX_Containable& o, int level) {
+        auto* m = dynamic_cast<QX_ModelType*>(&o);
+        if (m) (void)m->ExecuteAssignments(level, 0);
+        for (size_t i = 0; i < o.HostChildren().size(); ++i) Assign(*o.HostChildren()[i], level + (m ? 1 : 0));
+    }
+    // Both equation passes on every model of the tree, parents first.
+    static void Write(QX_ModelType& top) {
+        QX_ModelType::m_stLastGroup = 0;
+        Each(top, [](QX_ModelType& m) { benchmark::DoNotOptimize(m.SetUpEquations()); });
+        ztv::SetPatternLimit(g_pattern.data() + g_pattern.size());
+        Each(top, [](QX_ModelType& m) {
+            int64_t* pattern = g_pattern.data();
+            int64_t* pattern2 = nullptr;
+            benchmark::DoNotOptimize(m.JacPattern(pattern, pattern2, nullptr));
+        });
+    }
+    template <class F>
+    static void Each(QX_Containable& o, const F& f) {
+        if (auto* m = dynamic_cast<QX_ModelType*>(&o)) f(*m);
+        for (size_t i = 0; i < o.HostChildren().size(); ++i) Each(*o.HostChildren()[i], f);
+    }
+};
+
+// An entry over the configuration, at three points for the distributed one, built round by round
+// until its tree is complete.
+template <QX_Containable* (*Factory)()>
+QX_ModelType& MakeEntry(const benchmark::State& state, const KWValue& names, EntryTree& tree) {
+    const EntryConfiguration& c = EnclosingFor<EntryConfiguration>(state, names);
+    auto& m = *dynamic_cast<QX_GENERICMODEL*>(Factory());
+    m.m_ComponentList.Components().HostSetContents(names);
+    if (auto* one = dynamic_cast<QX_ZELRXNRATE*>(&m)) one->IRXNCFG.SetFromText(QX_AttributeKind::Value, c.name.c_str());
+    if (auto* plug = dynamic_cast<QX_ZELPLUGRXNRATE*>(&m)) {
+        plug->IRXNCFG.SetFromText(QX_AttributeKind::Value, c.name.c_str());
+        Fix(plug->NPOINTS, "3");
+    }
+    for (int round = 0; round < 6; ++round) tree.Round(m);
+    return m;
+}
+
+template <QX_Containable* (*Factory)()>
+void EntryFullLife(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    int64_t i = 0;
+    for (auto _ : state) {
+        EntryTree tree(names);
+        QX_ModelType& m = MakeEntry<Factory>(state, names, tree);
+        EntryTree::Write(m);
+        m.Release();
+        TrimLog(state, ++i);
+    }
+}
+
+template <QX_Containable* (*Factory)()>
+void EntryCycle(benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    EntryTree tree(names);
+    QX_ModelType& m = MakeEntry<Factory>(state, names, tree);
+    int64_t i = 0;
+    for (auto _ : state) {
+        tree.Round(m);
+        EntryTree::Write(m);
+        TrimLog(state, ++i);
+    }
+    m.Release();
+}
+BENCHMARK(EntryFullLife<ZELRXNRATEFactory>)->Name("RateEntry/OnePoint/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(EntryCycle<ZELRXNRATEFactory>)->Name("RateEntry/OnePoint/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(EntryFullLife<ZELPLUGRXNRATEFactory>)->Name("RateEntry/ThreePoints/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(EntryCycle<ZELPLUGRXNRATEFactory>)->Name("RateEntry/ThreePoints/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/Cycle")->RangeMultiplier(10)->Range(10, 1000);

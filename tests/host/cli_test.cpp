@@ -1992,6 +1992,58 @@ TEST(HostDescribe, ReactionModelAndPerReactionHolder) {
     EXPECT_EQ(withoutHeat["assignmentStatus"], -31);
 }
 
+// ---- reaction container and rate entry models ----------------------------------------------------
+
+// The framework's eleven types check alone, and those whose reference names the full configuration
+// over a one-reaction power-law configuration given through --set. The one-point entry over it
+// writes its own equations, then those of every model it holds,
+// each under its path: the configuration model and its heat-of-reaction submodel, the reaction
+// model, its concentration model and feeder, and the power-law model its holder switched on.
+TEST(HostDescribe, RateEntryWritesTheWholeTree) {
+    std::vector<std::string> all = {"check"};
+    std::string ok;
+    for (const char* type : {"ZELRXNBASECFGMODEL", "ZELRXNCFGMODEL", "ZELRXNBASEMODEL", "ZELCLSDISTUNION",
+                             "ZELRXNDISTUNION", "ZELRXNMODEL", "ZELRXNCONTAINER", "ZELRXNRATE", "ZELRXNRATECUSTOM",
+                             "ZELPLUGRXNRATE", "ZELPLUGRXNRATECUSTOM"}) {
+        all.push_back(type);
+        ok += std::string(type) + ": ok\n";
+    }
+    std::vector<std::string> reaction = {"--components", "A,B,C"};
+    for (const char* s : {"IRXNCFG.RXNSET=R1", "IRXNCFG.ACTIVEPHASE=Vapor", "IRXNCFG.NCLS=1", "IRXNCFG.NCONCTYPE=1",
+                          "IRXNCFG.ACTIVECLS(1)=PowerLaw", "IRXNCFG.CLSCONCTYPE(1)=1", "IRXNCFG.CLSPARAM(1).NSUBCLS=1",
+                          "IRXNCFG.ACTIVECONCTYPE(1,1)=Vapor", "IRXNCFG.ACTIVECONCTYPE(1,2)=Molarity",
+                          "IRXNCFG.RXNLIST(1)=R1", "IRXNCFG.RXNCLS(\"R1\",1)=1", "IRXNCFG.RXNCLS(\"R1\",2)=1",
+                          "IRXNCFG.RXNCONCTYPE(\"R1\")=1", "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=PowerLaw",
+                          "IRXNCFG.RXNPARAM(\"R1\").PHASE=Vapor", "IRXNCFG.RXNPARAM(\"R1\").REACTANTS=A,B",
+                          "IRXNCFG.RXNPARAM(\"R1\").PRODUCTS=C", "IRXNCFG.RXNPARAM(\"R1\").ACTIVECOMPS=A,B"})
+        reaction.insert(reaction.end(), {"--set", s});
+    std::vector<std::string> checked = {"check", "ZELCLSDISTUNION", "ZELRXNDISTUNION", "ZELRXNRATE", "ZELPLUGRXNRATE",
+                                        "ZELPLUGRXNRATECUSTOM"};
+    std::string configured;
+    for (size_t k = 1; k < checked.size(); ++k) configured += checked[k] + ": ok\n";
+    checked.insert(checked.end(), reaction.begin(), reaction.end());
+    ExpectEachOk({{all, ok}, {checked, configured}});
+
+    std::vector<std::string> describe = {"describe", "ZELRXNRATE", "--json"};
+    describe.insert(describe.end(), reaction.begin(), reaction.end());
+    const Result run = Host(describe);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    EXPECT_EQ(d["assignmentStatus"], 0);
+    std::vector<std::string> models, own;
+    for (const json& e : d["equations"]) {
+        const std::string model = e.value("model", "");
+        if (models.empty() || models.back() != model) models.push_back(model);
+        if (model.empty()) own.push_back(e["name"].get<std::string>());
+    }
+    EXPECT_EQ(models, (std::vector<std::string>{"", "IRXNCFGMODEL(1)", "IRXNCFGMODEL(1).CALCDHRXN(1)", "IRXNMODEL",
+                                                "IRXNMODEL.DRVFORCE(1)", "IRXNMODEL.IDRVFORCE",
+                                                "IRXNMODEL.RXNDIST(\"R1\").POWERLAW(1)"}));
+    EXPECT_EQ(own, (std::vector<std::string>{"QX_Eqn1", "QX_Eqn1", "QX_Eqn1", "QX_Eqn2", "QX_Eqn2", "QX_Eqn2", "QX_Eqn5",
+                                             "QX_Eqn6", "QX_Eqn7", "QX_Eqn9", "QX_Eqn10", "QX_Eqn10", "QX_Eqn10",
+                                             "QX_Eqn11", "QX_Eqn12", "QX_Eqn12", "QX_Eqn12", "QX_Eqn13", "QX_Eqn14"}));
+}
+
 // The GLHHW and equilibrium rate models check alone and over a reaction given through --set: the
 // equilibrium model shows its solution-mode call, its concentrations, the concentration product and
 // the conditional pair with its condition, and the rate relation its form picks; the GLHHW model

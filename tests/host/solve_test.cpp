@@ -538,6 +538,22 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
              FixEach(s, "X", kBT, {0.4, 0.6});
              FixEach(s, "Y", kBT, {0.6, 0.4});
          }},
+        // Reaction container and rate entry models: an entry's reacting state (T, P, Z) is its reactor's.
+        {"ZELRXNCONTAINER", kBT, "", nullptr},
+        {"ZELRXNRATE", kBT, "a rate entry: the reacting phase's state is its reactor's",
+         [](Solve& s) { FixEach(s.Fix("T", 60.0).Fix("P", kAtmosphere), "Z", kBT, {0.5, 0.5}); }},
+        {"ZELPLUGRXNRATE", kBT, "a rate entry: the reacting phase's state at each point is its reactor's",
+         [](Solve& s) {
+             s.Fix("T(1)", 60.0).Fix("P(1)", kAtmosphere);
+             for (const std::string& c : kBT) s.Fix("Z(\"" + c + "\",1)", 0.5);
+         }},
+        {"ZELRXNRATECUSTOM", kBT, "a rate entry: the reacting phase's state is its reactor's",
+         [](Solve& s) { FixEach(s.Fix("T", 60.0).Fix("P", kAtmosphere), "Z", kBT, {0.5, 0.5}); }},
+        {"ZELPLUGRXNRATECUSTOM", kBT, "a rate entry: the reacting phase's state at each point is its reactor's",
+         [](Solve& s) {
+             s.Fix("T(1)", 60.0).Fix("P(1)", kAtmosphere);
+             for (const std::string& c : kBT) s.Fix("Z(\"" + c + "\",1)", 0.5);
+         }},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},

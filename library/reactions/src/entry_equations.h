@@ -1,0 +1,247 @@
+// The equations the rate entry models share, over whichever configuration and reaction models they
+// reach: the molecular-weight and density calls, the ties of the submodels to the entry's state, and
+// the rates and heat terms returned. The one-point entries differ only in their call sites and in
+// the order of the last two statements; the distributed ones in their call sites and in whether the
+// catalyst is tied (without it, the later statements and groups come earlier).
+//
+// The equations are written once the host has sized everything: an element the sets say exists but
+// the array lacks (its allocation refused), or a submodel not there, fails the pass with the
+// unresolved-reference status. A statement whose keys the submodel's sets lack (a phase its
+// configuration does not list) is left out on its own.
+#pragma once
+#include <optional>
+
+#include "calls.h"
+#include "tessel/procedures/density.h"
+#include "tessel/reactions/common.h"
+#include "tessel/reactions/framework.h"
+
+namespace tessel::reactions::entry {
+
+struct Sites {
+    int32_t weights, liquid, vapour;
+};
+
+// Which of the one-point heat statements comes first: the reference heats or the correction.
+enum class Tail { HeatFirst, CorrectionFirst };
+// Whether the distributed entry ties the catalyst data to the configuration model.
+enum class Catalyst { Tied, Untied };
+
+// What the sets say exists: null fails the pass.
+template <class T>
+T* Must(frame::EquationWriter& e, T* element) {
+    if (!element) e.fail(ports::kUnresolvedReference);
+    return element;
+}
+
+// Whether a set holds the text exactly, as an array's key matches it.
+inline bool Holds(const QX_SetValue& set, const char* text) {
+    for (const KWValue::Member& m : set.members())
+        if (!m.isInteger && text && m.text == text) return true;
+    return false;
+}
+
+inline const QX_SetValue& ListOf(frame::EquationWriter& e, QX_GENERICMODEL& m) {
+    return e.val(static_cast<QX_STRINGSET&>(m.m_ComponentList));
+}
+
+inline bool IsLiquid(const char* phase) {
+    static const QX_StrSetValue liquids("Liquid\"Liquid1\"Liquid2\"");
+    return phase && TextInSet(phase, liquids);
+}
+
+// Whether the configuration a reference names asks for the heats of reaction.
+inline bool HeatAsked(frame::EquationWriter& e, QX_GlobalStructureRefBase& reference) {
+    auto* cfg = dynamic_cast<QX_ZELRXNBASECFG*>(reference.Dereference());
+    return cfg && Is(e.val(cfg->CALCHEATOFREACTION), "Yes");
+}
+
+// The molecular weights from their procedure, and the configuration model's tied to them over the
+// components both lists hold.
+template <class Entry>
+void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, int32_t site) {
+    const QX_SetValue& components = ListOf(e, m);
+    e.call<QXProc_PMOLWEIGHTS>(1, 1, {.statement = site, .mode = 0, .flag = 0, .list = &m.m_ComponentList},
+                               [&](QX_DynamicProcExtensions& a) { Pass(a, e, Over<decltype(m.MWS)>{m.MWS, components}); });
+    if (!Must(e, cfgModel)) return;
+    QX_StrSetValue common(ListOf(e, *cfgModel));
+    common *= components;
+    for (QX_StringSetIter c(common); c.Next();) {
+        auto* theirs = Must(e, Find<QX_MOLWEIGHT>(cfgModel->MWS, c.v()));
+        auto* ours = Must(e, Find<QX_MOLWEIGHT>(m.MWS, c.v()));
+        if (theirs && ours) e.eq(2, 2, Subtract, *theirs, *ours);
+    }
+}
+
+// The reference heats of the reactions both configurations hold, statement n in group g.
+template <class Entry>
+void ReferenceHeats(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, int n, int g) {
+    if (!cfgModel || !HeatAsked(e, m.IRXNCFG)) return;
+    QX_StrSetValue common(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::RXNSET)));
+    common *= e.val(ConfigurationSet(cfgModel->IRXNCFG, &QX_ZELRXNBASECFG::RXNSET));
+    for (QX_StringSetIter r(common); r.Next();) {
+        auto* ours = Must(e, Find<QX_ENTH_MOL>(m.DHRXNREF, r.v()));
+        auto* theirs = Must(e, Find<QX_ENTH_MOL>(cfgModel->DHRXNREF, r.v()));
+        if (ours && theirs) e.eq(n, g, Subtract, *ours, *theirs);
+    }
+}
+
+// The density call of statement n (the liquid one when the phase is a liquid, the vapour one
+// when it is "Vapor", none otherwise) from T, P and Z (z(c) the element of component c) into RHO.
+template <class Entry, class Fraction>
+void Density(Entry& m, frame::EquationWriter& e, const Sites& sites, int liquid, int g, QX_VarParam& t,
+             QX_VarParam& p, Fraction&& z, QX_VarParam& rho) {
+    const QX_SetValue& components = ListOf(e, m);
+    const char* phase = e.val(m.PHASE);
+    auto arguments = [&](QX_DynamicProcExtensions& a) {
+        a.Argument(t);
+        a.Argument(p);
+        a.Argument();
+        a.SetDimensionSize(SetSizeOf(components));
+        for (QX_StringSetIter c(components); c.Next();) {
+            if (QX_VarParam* element = Must(e, z(c.v()))) a.Element(*element);
+        }
+        a.Argument(rho);
+    };
+    const frame::EquationWriter::Site site{.statement = 0, .mode = 0, .flag = 0, .list = &m.m_ComponentList};
+    if (IsLiquid(phase)) {
+        auto s = site;
+        s.statement = sites.liquid;
+        e.call<QXProc_PDENS_MOL_LIQ>(liquid, g, s, arguments);
+    } else if (Is(phase, "Vapor")) {
+        auto s = site;
+        s.statement = sites.vapour;
+        e.call<QXProc_PDENS_MOL_VAP>(liquid + 1, g, s, arguments);
+    }
+}
+
+// A reaction model's rows of the reacting phase: what the entry reads of them, where it has them.
+struct Rows {
+    QX_ZELRXNBASEMODEL& model;
+    const char* phase;
+    bool present;   // the phase is one its configuration lists
+
+    Rows(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& m, const char* phase)
+        : model(m), phase(phase),
+          present(Holds(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE)), phase)) {}
+    // Its element of component c; null (the pass failed) where its sets say there is one but it is
+    // missing, null (nothing failed) where they say there is none.
+    template <class T, class Array>
+    T* Of(frame::EquationWriter& e, Array& array, const char* c) {
+        if (!present || !Holds(ListOf(e, model), c)) return nullptr;
+        return Must(e, Find<T>(array, phase, c));
+    }
+    template <class T, class Array>
+    T* Of(frame::EquationWriter& e, Array& array) {
+        return present ? Must(e, Find<T>(array, phase)) : nullptr;
+    }
+};
+
+// Every active phase's holdup of a reaction model is 1: statement n, group g.
+inline void Holdups(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& r, int n, int g) {
+    for (QX_StringSetIter ph(e.val(ConfigurationSet(r.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))); ph.Next();)
+        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, ph.v()))) e.eq(n, g, Add, -1.0, *h);
+}
+
+// The one-point entries.
+template <class Entry>
+void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, QX_ZELRXNBASEMODEL* rxn,
+           const Sites& sites, Tail tail) {
+    const QX_SetValue& components = ListOf(e, m);
+    Weights(m, e, cfgModel, sites.weights);
+    if (cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
+        e.eq(3, 3, Subtract, cfgModel->CATDENSITY, m.CATDENSITY);
+        e.eq(4, 3, Subtract, cfgModel->BEDVOIDAGE, m.BEDVOIDAGE);
+    }
+    if (Must(e, rxn)) {
+        e.eq(5, 4, Subtract, rxn->T, m.T);
+        e.eq(6, 5, Subtract, rxn->P, m.P);
+        Holdups(e, *rxn, 7, 6);
+    }
+    Density(m, e, sites, 8, 7, m.T, m.P, [&](const char* c) { return Find<QX_MOLEFRACTION>(m.Z, c); }, m.RHO);
+    std::optional<Rows> rows;
+    if (rxn) rows.emplace(e, *rxn, e.val(m.PHASE));
+    if (rows) {
+        for (QX_StringSetIter c(components); c.Next();) {
+            auto* ours = Must(e, Find<QX_MOLEFRACTION>(m.Z, c.v()));
+            if (auto* theirs = rows->Of<QX_MOLEFRACTION>(e, rxn->Z, c.v()); theirs && ours)
+                e.eq(10, 8, Subtract, *theirs, *ours);
+        }
+        if (auto* rho = rows->Of<QX_DENS_MOL>(e, rxn->RHO)) e.eq(11, 9, Subtract, *rho, m.RHO);
+        for (QX_StringSetIter c(components); c.Next();) {
+            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, c.v()));
+            if (auto* theirs = rows->Of<QX_REACTION>(e, rxn->COMPRATE, c.v()); theirs && ours)
+                e.eq(12, 10, Subtract, *ours, *theirs);
+        }
+    }
+    auto correction = [&](int n, int g) {
+        if (!rows) return;
+        if (auto* q = rows->Of<QX_HEAT_REACT>(e, rxn->QRXNCORRPHASE)) e.eq(n, g, Subtract, m.QRXNCORR, *q);
+    };
+    if (tail == Tail::HeatFirst) {
+        ReferenceHeats(m, e, cfgModel, 13, 11);
+        correction(14, 12);
+    } else {
+        correction(13, 11);
+        ReferenceHeats(m, e, cfgModel, 14, 12);
+    }
+}
+
+// The distributed entries: rxn(i) is point i's reaction model, null when there is none.
+template <class Entry, class Reaction>
+void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, Reaction&& rxn, const Sites& sites,
+            Catalyst catalyst) {
+    const QX_SetValue& components = ListOf(e, m);
+    const char* phase = e.val(m.PHASE);
+    const bool tied = catalyst == Catalyst::Tied;
+    // Statement k and group k as the entry that ties the catalyst numbers them.
+    auto n = [&](int k) { return tied || k < 5 ? k : k - 2; };
+    auto g = [&](int k) { return tied || k < 4 ? k : k - 1; };
+    Weights(m, e, cfgModel, sites.weights);
+    if (tied && cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
+        e.eq(3, 3, Subtract, cfgModel->CATDENSITY, m.CATDENSITY);
+        e.eq(4, 3, Subtract, cfgModel->BEDVOIDAGE, m.BEDVOIDAGE);
+    }
+    const QX_IntSetValue points(1, e.val(m.NPOINTS));
+    for (QX_IntegerSetIter it(points); it.Next();) {
+        const int i = it.Integer();
+        auto* t = Must(e, Find<QX_TEMPERATURE>(m.T, i));
+        auto* p = Must(e, Find<QX_PRESSURE>(m.P, i));
+        auto* rho = Must(e, Find<QX_DENS_MOL>(m.RHO, i));
+        auto z = [&](const char* c) { return Find<QX_MOLEFRACTION>(m.Z, c, i); };
+        if (t && p && rho) Density(m, e, sites, n(5), g(4), *t, *p, z, *rho);
+        QX_ZELRXNBASEMODEL* r = Must(e, rxn(i));
+        if (!r) continue;
+        Rows rows(e, *r, phase);
+        if (t) e.eq(n(7), g(4), Subtract, r->T, *t);
+        if (p) e.eq(n(8), g(4), Subtract, r->P, *p);
+        for (QX_StringSetIter c(components); c.Next();) {
+            auto* ours = Must(e, z(c.v()));
+            if (auto* theirs = rows.Of<QX_MOLEFRACTION>(e, r->Z, c.v()); theirs && ours)
+                e.eq(n(9), g(4), Subtract, *theirs, *ours);
+        }
+        if (auto* theirs = rows.Of<QX_DENS_MOL>(e, r->RHO); theirs && rho) e.eq(n(10), g(4), Subtract, *theirs, *rho);
+        Holdups(e, *r, n(11), g(4));
+    }
+    for (QX_IntegerSetIter it(points); it.Next();) {
+        QX_ZELRXNBASEMODEL* r = rxn(it.Integer());
+        if (!r) continue;
+        Rows rows(e, *r, phase);
+        for (QX_StringSetIter c(components); c.Next();) {
+            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, c.v(), it.Integer()));
+            if (auto* theirs = rows.Of<QX_REACTION>(e, r->COMPRATE, c.v()); theirs && ours)
+                e.eq(n(12), g(5), Subtract, *ours, *theirs);
+        }
+    }
+    ReferenceHeats(m, e, cfgModel, n(13), g(6));
+    for (QX_IntegerSetIter it(points); it.Next();) {
+        QX_ZELRXNBASEMODEL* r = rxn(it.Integer());
+        auto* ours = Must(e, Find<QX_HEAT_REACT>(m.QRXNCORR, it.Integer()));
+        if (!r) continue;
+        Rows rows(e, *r, phase);
+        if (auto* theirs = rows.Of<QX_HEAT_REACT>(e, r->QRXNCORRPHASE); theirs && ours)
+            e.eq(n(14), g(7), Subtract, *ours, *theirs);
+    }
+}
+
+}  // namespace tessel::reactions::entry
