@@ -30,6 +30,7 @@
 #include "tessel/properties/liquid_water.h"
 #include "tessel/reactions/classes.h"
 #include "tessel/reactions/concentration.h"
+#include "tessel/reactions/custom_rate.h"
 #include "tessel/reactions/equilibrium_rate.h"
 #include "tessel/reactions/heat.h"
 #include "tessel/reactions/power_law.h"
@@ -76,6 +77,8 @@ extern "C" QX_Containable* POWERLAWRXNRATEFactory();
 extern "C" QX_Containable* LHHWRXNRATEFactory();
 // GLHHW, equilibrium and custom kinetics.
 extern "C" QX_Containable* EQUILRXNRATEFactory();
+// The custom rate model.
+extern "C" QX_Containable* CUSTOMRXNRATEFactory();
 
 namespace {
 
@@ -751,6 +754,87 @@ void EquilibriumReaction(QX_ModelType& m, const benchmark::State& state) {
 }
 BENCHMARK(FullLife<EQUILRXNRATEFactory, EquilibriumReaction>)->Name("EquilibriumRate/Activities/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<EQUILRXNRATEFactory, EquilibriumReaction>)->Name("EquilibriumRate/Activities/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- the custom rate model ----
+// A custom reaction over every component whose expression names a property of each kind in each
+// phase, so that every flag and phase flag is set; one configuration per number of components.
+struct CustomEnclosing {
+    explicit CustomEnclosing(const KWValue& names) {
+        std::string all;
+        for (const KWValue::Member& m : names.members()) (all += m.text) += ",";
+        const std::pair<const char*, const char*> variables[] = {
+            {"Saturation Pressure", "Liquid"}, {"Partial Pressure", "Vapor"}, {"Fugacity", "Liquid"},
+            {"Mole-Gamma", "Liquid1"},         {"pH", "Liquid2"},             {"Molarity", "Liquid+Solid"}};
+        cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
+        cfg->m_ComponentList.Components().HostSetContents(names);
+        Fix(cfg->RXNSET, "R1");
+        for (int round = 0; round < 5; ++round) {
+            SizeTree(*cfg);
+            auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find("R1"));
+            if (r) {
+                Fix(r->RXNCLASS, "Custom");
+                Fix(r->ACTIVECOMPS, all.c_str());
+            }
+            if (auto* c = r ? static_cast<QX_CUSTOMRXNPARAM*>(r->CUSTOM.Find(1)) : nullptr) {
+                Fix(c->VARNAMELIST, "V0,V1,V2,V3,V4,V5");
+                for (int i = 0; i < 6; ++i)
+                    if (auto* v = static_cast<QX_CUSTOMVARSTRUCT*>(c->CUSTOMVARS.Find(("V" + std::to_string(i)).c_str()))) {
+                        Fix(v->VARTYPE, variables[i].first);
+                        Fix(v->VARPHASE, variables[i].second);
+                    }
+            }
+            AssignTree(*cfg);
+        }
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        drvforce.SetDim(one);
+        drvforce(1).m_ComponentList.Components().HostSetContents(names);
+        drvforce(1).SetDims();
+        models.SetDim(one);
+        models(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, "Standard");
+        for (auto* a : {&k, &krev, &dft, &dftrev}) a->SetDim(cfg->RXNSET);
+        rate.SetDim(cfg->RXNSET);
+        irxn.SetFromText(QX_AttributeKind::Value, "R1");
+        icfg.SetCurrentValue(1);
+        itype.SetCurrentValue(1);
+    }
+    ~CustomEnclosing() { cfg->Release(); }
+    QX_ZELRXNCFG* cfg;
+    QX_STRINGPARAMETER irxn{true};
+    QX_INTEGERPARAMETER icfg{true}, itype{true};
+    QX_INTEGERSET one;
+    QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC> drvforce;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+    QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE> k, krev, dft, dftrev;
+    QX_ARRAY_S<QX_REACTION, QX_REACTION> rate;
+    QX_TEMPERATURE t{true};
+    QX_PRESSURE p{true};
+};
+void CustomReaction(QX_ModelType& m, const benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    CustomEnclosing* e = &EnclosingFor<CustomEnclosing>(state, names);
+    const std::string name = "CUSTOMRXN" + std::to_string(state.range(0));
+    ztv::NameGlobalStructure(name.c_str(), e->cfg);
+    auto& r = dynamic_cast<QX_CUSTOMRXNRATE&>(m);
+    r.m_ComponentList.Components().HostSetContents(names);
+    r.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
+    r.IRXN.HostLink(&e->irxn);
+    r.ICFG.HostLink(&e->icfg);
+    r.IRXNCONCTYPE.HostLink(&e->itype);
+    r.DRVFORCE.HostLink(&e->drvforce);
+    r.IRXNCFGMODEL.HostLink(&e->models);
+    r.K.HostLink(&e->k);
+    r.KREV.HostLink(&e->krev);
+    r.DRVFORCETERM.HostLink(&e->dft);
+    r.DRVFORCETERMREV.HostLink(&e->dftrev);
+    r.RATE.HostLink(&e->rate);
+    r.T.HostLink(&e->t);
+    r.P.HostLink(&e->p);
+    // The concentrations in user units, the power terms and the variables exist from the second round on.
+    r.SetDims();
+    r.ExecuteAssignments(1, 0);
+}
+BENCHMARK(FullLife<CUSTOMRXNRATEFactory, CustomReaction>)->Name("CustomRate/EveryProperty/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<CUSTOMRXNRATEFactory, CustomReaction>)->Name("CustomRate/EveryProperty/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 
 BENCHMARK(FullLife<PROPS_EFLASHFactory, Brine>)->Name("ElectrolyteFlash/FullLife")->RangeMultiplier(10)->Range(10, 1000);

@@ -2010,4 +2010,50 @@ TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
         EXPECT_TRUE(assigned.contains(a)) << a;
 }
 
+// The custom rate model checks alone and over a custom reaction given through --set whose
+// expression names partial pressures and liquid activities: it shows the user-unit
+// concentrations, those properties' items (the names jumping over the ones not asked for, the
+// activity coefficients through their procedure call) and the rate half, CUSTOMTERM a factor of the
+// rate.
+TEST(HostDescribe, CustomRateModelOverAGivenReaction) {
+    const std::string r = "IRXNCFG.RXNPARAM(\"R1\").", c = r + "CUSTOM(1).";
+    std::vector<std::string> custom = {"--components", "A,B", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1",
+                                       "--set", "ICFG=1", "--set", "IRXNCONCTYPE=1", "--set",
+                                       "DRVFORCE(1).CBASIS=Molarity", "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard"};
+    for (const std::string& v :
+         {r + "RXNCLASS=Custom", r + "ACTIVECOMPS=A", c + "VARNAMELIST=PP,G", c + "CUSTOMVARS(\"PP\").VARTYPE=Partial Pressure",
+          c + "CUSTOMVARS(\"PP\").VARPHASE=Vapor", c + "CUSTOMVARS(\"G\").VARTYPE=Mole-Gamma",
+          c + "CUSTOMVARS(\"G\").VARPHASE=Liquid", std::string("K(\"R1\")=1"), std::string("KREV(\"R1\")=1"),
+          std::string("DRVFORCETERM(\"R1\")=1"), std::string("DRVFORCETERMREV(\"R1\")=1"), std::string("RATE(\"R1\")=0")})
+        custom.insert(custom.end(), {"--set", v});
+    auto run = [&](std::vector<std::string> head) {
+        head.insert(head.end(), custom.begin(), custom.end());
+        return head;
+    };
+    ExpectEachOk({{{"check", "CUSTOMRXNRATE"}, "CUSTOMRXNRATE: ok\n"},
+                  {run({"check", "CUSTOMRXNRATE"}), "CUSTOMRXNRATE: ok\n"}});
+    const std::vector<Result> results = Hosts({run({"describe", "CUSTOMRXNRATE", "--json"})});
+    ASSERT_EQ(results[0].status, 0) << results[0].err;
+    const json d = json::parse(results[0].out);
+    std::vector<std::string> names;
+    for (const json& e : d["equations"])
+        names.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()) +
+                        (e.contains("site") ? " " + std::to_string(e["site"].get<int>()) : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn3 3", "QX_Eqn3 3", "QX_Eqn14 5 178766912",
+                                               "QX_Eqn14 5 178766912", "QX_Eqn15 5", "QX_Eqn15 5", "RateConstant 7",
+                                               "QX_Eqn31 7", "DFTerm 7", "QX_Eqn34 7", "QX_Eqn35 7", "QX_Eqn36 7",
+                                               "ReactionRate 7"}));
+    EXPECT_EQ(d["equations"][1]["program"], "Subtract PARTIALPRESSURE(\"A\") Multiply Y(\"A\") P");
+    EXPECT_EQ(d["equations"].back()["program"],
+              "Subtract RATE(\"R1\") Multiply Multiply HR_TO_S " + r + "RATEUNITCONV Multiply Multiply DRVSCALE "
+              "Multiply K(\"R1\") DRVFORCETERM(\"R1\") CUSTOMTERM");
+    std::set<std::string> assigned;
+    for (const json& a : d["assignments"])
+        assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                        std::to_string(a["ordinal"].get<int>()));
+    for (const char* a : {"CUSTOMTERM.SPEC@15", "VARNAMELIST.VALUE@19", "CUSTOMVARS(\"PP\").VARTYPE.VALUE@21",
+                          "KREV(\"R1\").VALUE@36"})
+        EXPECT_TRUE(assigned.contains(a)) << a;
+}
+
 }  // namespace

@@ -509,6 +509,25 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         // equilibrium rate only its solution-mode call.
         {"GLHHWRXNRATE", kBT, "", nullptr},
         {"EQUILRXNRATE", kBT, "", nullptr},
+        // the custom rate model: without a reaction it writes nothing; the case gives a custom reaction
+        // whose expression names partial pressures, liquid fugacities and activities, and what a
+        // reaction model and the reactor would give it (the state of both phases among them)
+        {"CUSTOMRXNRATE", kBT, "",
+         [](Solve& s) {
+             const std::string r = "IRXNCFG.RXNPARAM(\"R1\").", c = r + "CUSTOM(1).CUSTOMVARS(\"";
+             s.Set("IRXN", "R1").Set("IRXNCFG.RXNSET", "R1").Set(r + "RXNCLASS", "Custom");
+             s.Set(r + "ACTIVECOMPS", "BENZENE,TOLUENE").Set(r + "PRE_EXP", 50.0).Set("ICFG", 1).Set("IRXNCONCTYPE", 1);
+             s.Set("IRXNCFGMODEL(1).POWMETHOD", "Standard").Set(r + "CUSTOM(1).VARNAMELIST", "PP,G,F");
+             s.Set(c + "PP\").VARTYPE", "Partial Pressure").Set(c + "PP\").VARPHASE", "Vapor");
+             s.Set(c + "G\").VARTYPE", "Mole-Gamma").Set(c + "G\").VARPHASE", "Liquid");
+             s.Set(c + "F\").VARTYPE", "Fugacity").Set(c + "F\").VARPHASE", "Liquid");
+             for (const char* e : {"K", "KREV", "DRVFORCETERM", "DRVFORCETERMREV", "RATE"})
+                 s.Set(std::string(e) + "(\"R1\")", 1.0);
+             s.Fix("T", 60.0).Fix("P", kAtmosphere);
+             FixEach(s, "DRVFORCE(1).CONC", kBT, {2.0, 0.5});
+             FixEach(s, "X", kBT, {0.4, 0.6});
+             FixEach(s, "Y", kBT, {0.6, 0.4});
+         }},
         {"LOGICCOMPARE", {}, "", nullptr},
         {"LOGICGATE", {}, "", nullptr},
         {"ONOFFCONTROL", {}, "", nullptr},

@@ -65,28 +65,32 @@
     M(QX_ARRAY_S<TYPE QX_COMMA TYPE>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
 #define QX_PROPERTY_COMPOSITION(M, NAME) QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, NAME, nullptr)
 
-// The state of a flash with a vapour and two liquids.
-#define QX_PROPERTY_THREE_PHASES(M)                 \
-    M(QX_TEMPERATURE, T, nullptr, 0)                \
-    M(QX_PRESSURE, P, nullptr, 0)                   \
-    QX_PROPERTY_COMPOSITION(M, X1)                  \
-    QX_PROPERTY_COMPOSITION(M, X2)                  \
-    QX_PROPERTY_COMPOSITION(M, Y)                   \
-    QX_PROPERTY_COMPOSITION(M, Z)                   \
-    M(QX_LIQFRACTION, LF1, nullptr, 0)              \
-    M(QX_LIQFRACTION, LF2, nullptr, 0)              \
-    M(QX_VAPFRACTION, VF, nullptr, 0)               \
-    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)         \
-    M(QX_ENTH_MOL, H, nullptr, 0)                   \
-    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0)             \
-    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)             \
-    M(QX_ENTH_MOL_VAP, HV, nullptr, 0)              \
-    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)           \
-    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)           \
-    M(QX_DENS_MOL_VAP, RHOV, nullptr, 0)            \
-    M(QX_MOLWEIGHT, MWL1, nullptr, 0)               \
-    M(QX_MOLWEIGHT, MWL2, nullptr, 0)               \
+// The state of a flash with a vapour and two liquids: the split, then the phases' properties.
+#define QX_THREE_PHASE_SPLIT(M)             \
+    M(QX_TEMPERATURE, T, nullptr, 0)        \
+    M(QX_PRESSURE, P, nullptr, 0)           \
+    QX_PROPERTY_COMPOSITION(M, X1)          \
+    QX_PROPERTY_COMPOSITION(M, X2)          \
+    QX_PROPERTY_COMPOSITION(M, Y)           \
+    QX_PROPERTY_COMPOSITION(M, Z)           \
+    M(QX_LIQFRACTION, LF1, nullptr, 0)      \
+    M(QX_LIQFRACTION, LF2, nullptr, 0)      \
+    M(QX_VAPFRACTION, VF, nullptr, 0)       \
+    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)
+#define QX_THREE_PHASE_PROPERTIES(M)      \
+    M(QX_ENTH_MOL, H, nullptr, 0)         \
+    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0)   \
+    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)   \
+    M(QX_ENTH_MOL_VAP, HV, nullptr, 0)    \
+    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0) \
+    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0) \
+    M(QX_DENS_MOL_VAP, RHOV, nullptr, 0)  \
+    M(QX_MOLWEIGHT, MWL1, nullptr, 0)     \
+    M(QX_MOLWEIGHT, MWL2, nullptr, 0)     \
     M(QX_MOLWEIGHT, MWV, nullptr, 0)
+#define QX_PROPERTY_THREE_PHASES(M) \
+    QX_THREE_PHASE_SPLIT(M)         \
+    QX_THREE_PHASE_PROPERTIES(M)
 
 namespace tessel::properties {
 
@@ -217,3 +221,37 @@ void Call(EquationWriter& e, Name name, int g, const EquationWriter::Site& site,
 }
 
 }  // namespace tessel::properties
+
+// The three-phase flashes' global options, their options from the rigour to the liquid
+// identification, and their feed, liquid properties, K-values, locks and phase factors.
+#define QX_FLASH3_GLOBALS(M)                                                                                           \
+    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                                 \
+    M(QX_Global<QX_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash", 0)              \
+    M(QX_Global<QX_ONOFF>, GLOBALLLSTABILITYCHECK, "Check for liquid-liquid stability - requires tearing = Update", 0) \
+    M(QX_Global<QX_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients", 0)
+#define QX_FLASH3_OPTIONS(M)                                                             \
+    M(QX_STRINGPARAMETER, RIGOR, nullptr, 0)                                             \
+    M(QX_ONOFF, PROPDAMPING, "Local property damping flag", 0)                           \
+    M(QX_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash", 0)        \
+    M(QX_ONOFF, LLSTABILITYCHECK, "Check for liquid-liquid stability", 0)                \
+    M(QX_STRINGSET, KEYCOMPS, "Key components", 0)                                       \
+    M(QX_ARRAY_S<QX_STRINGPARAMETER QX_COMMA QX_STRINGPARAMETER>, KEYCOMPSA, nullptr, 0, \
+      QX_IndexedBy1(QX_KEYCOMPSA_SET1, KEYCOMPSA.SetDim(QX_KEYCOMPSA_SET1)))             \
+    M(QX_STRINGSET, QX_KEYCOMPSA_SET1, nullptr, 0, QX_IndexSetOption)                    \
+    M(QX_LIQIDMETHODPARAM, LIQIDMETHOD, "Liquid phase identification method", 0)
+#define QX_FLASH3_TAIL(M)                                                     \
+    QX_PROPERTY_ARRAY(M, QX_POS_SMALL, EFF1, "Liquid 1 component efficiency") \
+    QX_PROPERTY_ARRAY(M, QX_POS_SMALL, EFF2, "Liquid 2 component efficiency") \
+    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, YIN, nullptr)                       \
+    QX_PROPERTY_ARRAY(M, QX_NOTYPE, RESID, nullptr)                           \
+    QX_PROPERTY_ARRAY(M, QX_K_VALUE, K1, nullptr)                             \
+    QX_PROPERTY_ARRAY(M, QX_K_VALUE, K2, nullptr)                             \
+    M(QX_DENS_MASS_LIQ, RHOML1, nullptr, 0)                                   \
+    M(QX_DENS_MASS_LIQ, RHOML2, nullptr, 0)                                   \
+    M(QX_NOTYPE, LOCK1, nullptr, 0)                                           \
+    M(QX_NOTYPE, LOCK2, nullptr, 0)                                           \
+    M(QX_PHASEFACTOR, VFACTOR, nullptr, 0)                                    \
+    M(QX_PHASEFACTOR, L1FACTOR, nullptr, 0)                                   \
+    M(QX_PHASEFACTOR, L2FACTOR, nullptr, 0)                                   \
+    M(QX_NOTYPE, ZFACTOR, nullptr, 0)                                         \
+    M(QX_NOTYPE, DSID, nullptr, 0)

@@ -11,30 +11,12 @@
     M(QX_PROPERTYMODE, PROPMODE, "Property calculation method", 0) \
     M(QX_EFFICTYPE, EFFTYPE, "Efficiency type", 0)                 \
     QX_FREEWATER_OPTIONS(M)                                        \
-    M(QX_TEMPERATURE, T, nullptr, 0)                               \
-    M(QX_PRESSURE, P, nullptr, 0)                                  \
-    QX_PROPERTY_COMPOSITION(M, X1)                                 \
-    QX_PROPERTY_COMPOSITION(M, X2)                                 \
-    QX_PROPERTY_COMPOSITION(M, Y)                                  \
-    QX_PROPERTY_COMPOSITION(M, Z)                                  \
-    M(QX_LIQFRACTION, LF1, nullptr, 0)                             \
-    M(QX_LIQFRACTION, LF2, nullptr, 0)                             \
-    M(QX_VAPFRACTION, VF, nullptr, 0)                              \
-    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                        \
+    QX_THREE_PHASE_SPLIT(M)                                        \
     M(QX_ENTR_MOL, S, nullptr, 0)                                  \
     M(QX_ENTR_MOL_LIQ, SL1, nullptr, 0)                            \
     M(QX_ENTR_MOL_LIQ, SL2, nullptr, 0)                            \
     M(QX_ENTR_MOL_VAP, SV, nullptr, 0)                             \
-    M(QX_ENTH_MOL, H, nullptr, 0)                                  \
-    M(QX_ENTH_MOL_LIQ, HL1, nullptr, 0)                            \
-    M(QX_ENTH_MOL_LIQ, HL2, nullptr, 0)                            \
-    M(QX_ENTH_MOL_VAP, HV, nullptr, 0)                             \
-    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)                          \
-    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)                          \
-    M(QX_DENS_MOL_VAP, RHOV, nullptr, 0)                           \
-    M(QX_MOLWEIGHT, MWL1, nullptr, 0)                              \
-    M(QX_MOLWEIGHT, MWL2, nullptr, 0)                              \
-    M(QX_MOLWEIGHT, MWV, nullptr, 0)                               \
+    QX_THREE_PHASE_PROPERTIES(M)                                   \
     QX_FREEWATER_TAIL(M)                                           \
     M(QX_NOTYPE, DSID_ENTR_VAP, nullptr, 0)                        \
     M(QX_NOTYPE, DSID_ENTR_LIQ1, nullptr, 0)                       \

@@ -5,60 +5,35 @@
 #pragma once
 #include "tessel/properties/common.h"
 
-#define QX_PROPS_FLASH3_EXT_MEMBERS(M)                                                                                 \
-    M(QX_Global<QX_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method", 0)                                 \
-    M(QX_Global<QX_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash", 0)              \
-    M(QX_Global<QX_ONOFF>, GLOBALLLSTABILITYCHECK, "Check for liquid-liquid stability - requires tearing = Update", 0) \
-    M(QX_Global<QX_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients", 0)                       \
-    QX_PROPERTY_GLOBALS(M)                                                                                             \
-    M(QX_External<QX_EFFICTYPE>, EFFTYPE, nullptr, 0)                                                                  \
-    M(QX_External<QX_ENTH_MOL_LIQ>, HL1, nullptr, 0)                                                                   \
-    M(QX_External<QX_ENTH_MOL_LIQ>, HL2, nullptr, 0)                                                                   \
-    M(QX_External<QX_ENTH_MOL_VAP>, HV, nullptr, 0)                                                                    \
-    M(QX_External<QX_LIQFRACTION>, LF1, nullptr, 0)                                                                    \
-    M(QX_External<QX_LIQFRACTION>, LF2, nullptr, 0)                                                                    \
-    M(QX_External<QX_MOLWEIGHT>, MWV, nullptr, 0)                                                                      \
-    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                                         \
-    M(QX_External<QX_DENS_MOL_VAP>, RHOV, nullptr, 0)                                                                  \
-    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                                      \
-    M(QX_External<QX_VAPFRACTION>, VF, nullptr, 0)                                                                     \
-    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X1, nullptr, 0)                               \
-    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X2, nullptr, 0)                               \
-    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Y, nullptr, 0)                                \
-    M(QX_PROPERTYMODE, PROPMODE, "Property calculation method", 0)                                                     \
-    M(QX_FLASHMODE, FLASHBASIS, "Basis for solving flash", 0)                                                          \
-    M(QX_STRINGPARAMETER, RIGOR, nullptr, 0)                                                                           \
-    M(QX_ONOFF, PROPDAMPING, "Local property damping flag", 0)                                                         \
-    M(QX_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash", 0)                                      \
-    M(QX_ONOFF, LLSTABILITYCHECK, "Check for liquid-liquid stability", 0)                                              \
-    M(QX_STRINGSET, KEYCOMPS, "Key components", 0)                                                                     \
-    M(QX_ARRAY_S<QX_STRINGPARAMETER QX_COMMA QX_STRINGPARAMETER>, KEYCOMPSA, nullptr, 0,                               \
-      QX_IndexedBy1(QX_KEYCOMPSA_SET1, KEYCOMPSA.SetDim(QX_KEYCOMPSA_SET1)))                                           \
-    M(QX_STRINGSET, QX_KEYCOMPSA_SET1, nullptr, 0, QX_IndexSetOption)                                                  \
-    M(QX_LIQIDMETHODPARAM, LIQIDMETHOD, "Liquid phase identification method", 0)                                       \
-    M(QX_STRINGPARAMETER, VALIDPHASES, nullptr, 0)                                                                     \
-    QX_PROPERTY_COMPOSITION(M, Z)                                                                                      \
-    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                                                                            \
-    M(QX_ENTH_MOL, H, nullptr, 0)                                                                                      \
-    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)                                                                              \
-    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)                                                                              \
-    M(QX_MOLWEIGHT, MWL1, nullptr, 0)                                                                                  \
-    M(QX_MOLWEIGHT, MWL2, nullptr, 0)                                                                                  \
-    QX_PROPERTY_ARRAY(M, QX_POS_SMALL, EFF1, "Liquid 1 component efficiency")                                          \
-    QX_PROPERTY_ARRAY(M, QX_POS_SMALL, EFF2, "Liquid 2 component efficiency")                                          \
-    QX_PROPERTY_ARRAY(M, QX_MOLEFRACTION, YIN, nullptr)                                                                \
-    QX_PROPERTY_ARRAY(M, QX_NOTYPE, RESID, nullptr)                                                                    \
-    QX_PROPERTY_ARRAY(M, QX_K_VALUE, K1, nullptr)                                                                      \
-    QX_PROPERTY_ARRAY(M, QX_K_VALUE, K2, nullptr)                                                                      \
-    M(QX_DENS_MASS_LIQ, RHOML1, nullptr, 0)                                                                            \
-    M(QX_DENS_MASS_LIQ, RHOML2, nullptr, 0)                                                                            \
-    M(QX_NOTYPE, LOCK1, nullptr, 0)                                                                                    \
-    M(QX_NOTYPE, LOCK2, nullptr, 0)                                                                                    \
-    M(QX_PHASEFACTOR, VFACTOR, nullptr, 0)                                                                             \
-    M(QX_PHASEFACTOR, L1FACTOR, nullptr, 0)                                                                            \
-    M(QX_PHASEFACTOR, L2FACTOR, nullptr, 0)                                                                            \
-    M(QX_NOTYPE, ZFACTOR, nullptr, 0)                                                                                  \
-    M(QX_NOTYPE, DSID, nullptr, 0)
+#define QX_PROPS_FLASH3_EXT_MEMBERS(M)                                                   \
+    QX_FLASH3_GLOBALS(M)                                                                 \
+    QX_PROPERTY_GLOBALS(M)                                                               \
+    M(QX_External<QX_EFFICTYPE>, EFFTYPE, nullptr, 0)                                    \
+    M(QX_External<QX_ENTH_MOL_LIQ>, HL1, nullptr, 0)                                     \
+    M(QX_External<QX_ENTH_MOL_LIQ>, HL2, nullptr, 0)                                     \
+    M(QX_External<QX_ENTH_MOL_VAP>, HV, nullptr, 0)                                      \
+    M(QX_External<QX_LIQFRACTION>, LF1, nullptr, 0)                                      \
+    M(QX_External<QX_LIQFRACTION>, LF2, nullptr, 0)                                      \
+    M(QX_External<QX_MOLWEIGHT>, MWV, nullptr, 0)                                        \
+    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                           \
+    M(QX_External<QX_DENS_MOL_VAP>, RHOV, nullptr, 0)                                    \
+    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                        \
+    M(QX_External<QX_VAPFRACTION>, VF, nullptr, 0)                                       \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X1, nullptr, 0) \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, X2, nullptr, 0) \
+    M(QX_External<QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Y, nullptr, 0)  \
+    M(QX_PROPERTYMODE, PROPMODE, "Property calculation method", 0)                       \
+    M(QX_FLASHMODE, FLASHBASIS, "Basis for solving flash", 0)                            \
+    QX_FLASH3_OPTIONS(M)                                                                 \
+    M(QX_STRINGPARAMETER, VALIDPHASES, nullptr, 0)                                       \
+    QX_PROPERTY_COMPOSITION(M, Z)                                                        \
+    M(QX_VAPFRACTION_WIDE, VFR, nullptr, 0)                                              \
+    M(QX_ENTH_MOL, H, nullptr, 0)                                                        \
+    M(QX_DENS_MOL_LIQ, RHOL1, nullptr, 0)                                                \
+    M(QX_DENS_MOL_LIQ, RHOL2, nullptr, 0)                                                \
+    M(QX_MOLWEIGHT, MWL1, nullptr, 0)                                                    \
+    M(QX_MOLWEIGHT, MWL2, nullptr, 0)                                                    \
+    QX_FLASH3_TAIL(M)
 
 class TESSEL_API QX_PROPS_FLASH3_EXT : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_FLASH3_EXT, QX_GENERICMODEL, QX_PROPS_FLASH3_EXT_MEMBERS)

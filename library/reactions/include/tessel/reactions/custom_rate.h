@@ -1,0 +1,153 @@
+// The rate model of one reaction whose rate the user writes as an expression: the per-phase
+// quantities such an expression may name (saturation and partial pressures, fugacities, activities,
+// pH), the concentrations in the user's unit, and the power-law rate constant, driving force and
+// rate, in which the user's expression enters as the one factor CUSTOMTERM.
+#pragma once
+#include "tessel/reactions/power_law.h"
+
+// An own array over the model's component list.
+#define QX_CUSTOM_COMPONENTS(M, T, NAME, DESCRIPTION) \
+    M(QX_ARRAY_S<T QX_COMMA T>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
+
+#define QX_CUSTOMRXNRATE_MEMBERS(M)                                                                                    \
+    M(QX_Global<QX_REALPARAMETER>, BAR_TO_N_M2, nullptr, 0)                                                            \
+    M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                                 \
+    M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                                \
+    M(QX_Global<QX_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)", 0)                                             \
+    M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, CATEFF, nullptr, 0)                                   \
+    M(QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION QX_COMMA QX_ZELCLSDISTUNION>>, CLSDIST, nullptr, 0)                    \
+    M(QX_External<QX_ARRAY_I<QX_MF2CONC QX_COMMA QX_MF2CONC>>, DRVFORCE, nullptr, 0)                                   \
+    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, DRVFORCETERM, nullptr, 0)                           \
+    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, DRVFORCETERMREV, nullptr, 0)                        \
+    M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, HOLDUP, nullptr, 0)                                   \
+    M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                              \
+    M(QX_External<QX_INTEGERPARAMETER>, ICLS, nullptr, 0)                                                              \
+    M(QX_External<QX_STRINGPARAMETER>, IRXN, nullptr, 0)                                                               \
+    M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)                 \
+    M(QX_External<QX_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr, 0)                                                      \
+    M(QX_External<QX_INTEGERPARAMETER>, ISUBCLS, nullptr, 0)                                                           \
+    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, K, nullptr, 0)                                      \
+    M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, KEQ, nullptr, 0)                                          \
+    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, KREV, nullptr, 0)                                   \
+    M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, LNKEQ, nullptr, 0)                                        \
+    M(QX_External<QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>>, MW, nullptr, 0)                                     \
+    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                                         \
+    M(QX_External<QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>>, RATE, nullptr, 0)                                     \
+    M(QX_External<QX_ARRAY_S<QX_DENS_MOL QX_COMMA QX_DENS_MOL>>, RHO, nullptr, 0)                                      \
+    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                                      \
+    M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                               \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                                    \
+    QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, PSAT, nullptr)                                                                \
+    QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, PARTIALPRESSURE, nullptr)                                                     \
+    QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, ACT_COEFF, "Activity coefficient of components in liquid phase")         \
+    QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, ACT_COEFFL1, "Activity coefficient of components in liquid 1 phase")     \
+    QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, ACT_COEFFL2, "Activity coefficient of components in liquid 2 phase")     \
+    QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, ACT_COEFFSL, "Activity coefficient of components in liquid-solid phase") \
+    QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, GAMMA, "liquid phase activity")                                          \
+    QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, GAMMA1, "liquid 1 phase activity")                                       \
+    QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, GAMMA2, "liquid 2 phase activity")                                       \
+    QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, GAMMASL, "liquid-solid phase activity")                                  \
+    QX_CUSTOM_COMPONENTS(M, QX_FUGA_LIQ, PHIL, "Fugacity coefficient of components in liquid phase")                   \
+    QX_CUSTOM_COMPONENTS(M, QX_FUGA_LIQ, PHIL1, "Fugacity coefficient of components in liquid 1 phase")                \
+    QX_CUSTOM_COMPONENTS(M, QX_FUGA_LIQ, PHIL2, "Fugacity coefficient of components in liquid 2 phase")                \
+    QX_CUSTOM_COMPONENTS(M, QX_FUGA_LIQ, PHISL, "Fugacity coefficient of components in liquid-solid phase")            \
+    QX_CUSTOM_COMPONENTS(M, QX_FUGA_VAP, PHIV, "Fugacity coefficient of components in vapor phase")                    \
+    QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, FUGL, "Fugacity of components in liquid phase")                               \
+    QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, FUGL1, "Fugacity of components in liquid 1 phase")                            \
+    QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, FUGL2, "Fugacity of components in liquid 2 phase")                            \
+    QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, FUGSL, "Fugacity of components in liquid-solid phase")                        \
+    QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, FUGV, "Fugacity of components in vapor phase")                                \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLEFRACTION, X, nullptr)                                                               \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLEFRACTION, X1, nullptr)                                                              \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLEFRACTION, X2, nullptr)                                                              \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLEFRACTION, XSL, nullptr)                                                             \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLEFRACTION, Y, nullptr)                                                               \
+    QX_CUSTOM_COMPONENTS(M, QX_MASSFRACTION, XM, nullptr)                                                              \
+    QX_CUSTOM_COMPONENTS(M, QX_MASSFRACTION, XM1, nullptr)                                                             \
+    QX_CUSTOM_COMPONENTS(M, QX_MASSFRACTION, XM2, nullptr)                                                             \
+    QX_CUSTOM_COMPONENTS(M, QX_MASSFRACTION, XMSL, nullptr)                                                            \
+    QX_CUSTOM_COMPONENTS(M, QX_MASSFRACTION, YM, nullptr)                                                              \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MOLE, CONCL, "Molarity of components in liquid phase")                             \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MOLE, CONCL1, "Molarity of components in liquid 1 phase")                          \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MOLE, CONCL2, "Molarity of components in liquid 2 phase")                          \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MOLE, CONCSL, "Molarity of components in liquid-solid phase")                      \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MOLE, CONCV, "Molarity of components in vapor phase")                              \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLALITY, MOLALL, "Molality of components in liquid phase")                             \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLALITY, MOLALL1, "Molality of components in liquid 1 phase")                          \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLALITY, MOLALL2, "Molality of components in liquid 2 phase")                          \
+    QX_CUSTOM_COMPONENTS(M, QX_MOLALITY, MOLALSL, "Molality of components in liquid-solid phase")                      \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MASS, CONCML, "Mass concentration of components in liquid phase")                  \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MASS, CONCML1, "Mass concentration of components in liquid 1 phase")               \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MASS, CONCML2, "Mass concentration of components in liquid 2 phase")               \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MASS, CONCMSL, "Mass concentration of components in liquid-solid phase")           \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MASS, CONCMV, "Mass concentration of components in vapor phase")                   \
+    M(QX_MASS, CATALYSTMASS, nullptr, 0)                                                                               \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MOLE, TRUEMOLARCONCL, "True molar concentration of components in liquid phase")    \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MOLE, TRUEMOLARCONCL1, "True molar concentration of components in liquid 1 phase") \
+    QX_CUSTOM_COMPONENTS(M, QX_CONC_MOLE, TRUEMOLARCONCL2, "True molar concentration of components in liquid 2 phase") \
+    M(QX_PH, PH_L, "pH value of liquid phase", 0)                                                                      \
+    M(QX_PH, PH_L1, "pH value of liquid 1 phase", 0)                                                                   \
+    M(QX_PH, PH_L2, "pH value of liquid 2 phase", 0)                                                                   \
+    M(QX_AREA, XAREA, "Cross area", 0)                                                                                 \
+    M(QX_TIME_, REACTIME, "Time", 0)                                                                                   \
+    M(QX_FLOW_MASS, MASSFLOWL, "Mass flow of liquid phase", 0)                                                         \
+    M(QX_FLOW_MASS, MASSFLOWL1, "Mass flow of liquid 1 phase", 0)                                                      \
+    M(QX_FLOW_MASS, MASSFLOWL2, "Mass flow of liquid 2 phase", 0)                                                      \
+    M(QX_FLOW_MASS, MASSFLOWV, "Mass flow of vapor phase", 0)                                                          \
+    M(QX_FLOW_MOL_LIQ, MOLARFLOWL, "Molar flow of liquid phase", 0)                                                    \
+    M(QX_FLOW_MOL_LIQ, MOLARFLOWL1, "Molar flow of liquid 1 phase", 0)                                                 \
+    M(QX_FLOW_MOL_LIQ, MOLARFLOWL2, "Molar flow of liquid 2 phase", 0)                                                 \
+    M(QX_FLOW_MOL_VAP, MOLARFLOWV, "Molar flow of vapor phase", 0)                                                     \
+    M(QX_FLOW_VOL, VOLUMEFLOWL, "Volume flow of liquid phase", 0)                                                      \
+    M(QX_FLOW_VOL, VOLUMEFLOWL1, "Volume flow of liquid 1 phase", 0)                                                   \
+    M(QX_FLOW_VOL, VOLUMEFLOWL2, "Volume flow of liquid 2 phase", 0)                                                   \
+    M(QX_FLOW_VOL, VOLUMEFLOWV, "Volume flow of vapor phase", 0)                                                       \
+    M(QX_VOLUME, VOLUMEHOLDUPL, "Volume holdup of liquid phase", 0)                                                    \
+    M(QX_VOLUME, VOLUMEHOLDUPL1, "Volume holdup of liquid 1 phase", 0)                                                 \
+    M(QX_VOLUME, VOLUMEHOLDUPL2, "Volume holdup of liquid 2 phase", 0)                                                 \
+    M(QX_VOLUME, VOLUMEHOLDUPV, "Volume holdup of vapor phase", 0)                                                     \
+    M(QX_REALVARIABLE, DFC, "Driving force constant for forward reaction", 0)                                          \
+    M(QX_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction", 0)                                       \
+    M(QX_STRINGSET, ACTIVECOMPS, nullptr, 0)                                                                           \
+    M(QX_REACTIONS_REAL_ARRAY_S, CONCUSER, "Concentration in user-specified units", 0,                                 \
+      QX_SizedBy(CONCUSER.SetDim(ACTIVECOMPS)))                                                                        \
+    M(QX_REALVARIABLE, DRVSCALE, "Scaling factor for driving force", 0)                                                \
+    M(QX_REALVARIABLE, CUSTOMTERM, nullptr, 0)                                                                         \
+    M(QX_REACTIONS_REAL_ARRAY_S, COMPDRVFORCETERM, "Driving force contribution for a component", 0,                    \
+      QX_SizedBy(COMPDRVFORCETERM.SetDim(QX_REACTIONS_RECORD_SET(ACTIVECOMPS))))                                       \
+    M(QX_REACTIONS_REAL_ARRAY_S, COMPDRVFORCETERMREV, "Reverse driving force contribution for a component", 0,         \
+      QX_SizedBy(COMPDRVFORCETERMREV.SetDim(QX_REACTIONS_RECORD_SET(ACTIVECOMPSREV))))                                 \
+    M(QX_STRINGSET, VARNAMELIST, nullptr, 0)                                                                           \
+    M(QX_STRINGPARAMETER, OUTPUTVARNAME, nullptr, 0)                                                                   \
+    M(QX_ARRAY_S<QX_CUSTOMVARSTRUCT QX_COMMA QX_CUSTOMVARSTRUCT>, CUSTOMVARS, nullptr, 0,                              \
+      QX_SizedBy(CUSTOMVARS.SetDim(VARNAMELIST)))
+
+// The element of a per-reaction holder's CUSTOM array for a reaction of class "Custom".
+class TESSEL_API QX_CUSTOMRXNRATE : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_CUSTOMRXNRATE, QX_GENERICMODEL, QX_CUSTOMRXNRATE_MEMBERS)
+
+public:
+    // Products over the reaction's forward components (its record's ACTIVECOMPS) from current
+    // values, leaving out the one at 0-based position n (none for a negative n or one past the end);
+    // 1 for an empty set or a reaction the configuration lacks. A factor whose element is missing
+    // counts 1.
+    double Prod0000000009BC7C10(int n);   // BAR_TO_N_M2 ^ EXPONENT(c)
+    double Prod0000000009BC9050(int n);   // COMPDRVFORCETERM(c)
+    double Prod000000000AD0AD80(int n);   // COMPDRVFORCETERM(c)
+
+private:
+    void Globals(tessel::frame::Assigner& a);
+    void Assignments(tessel::frame::Assigner& a);
+    void Equations(tessel::frame::EquationWriter& e);
+    void PhaseProperties(tessel::frame::EquationWriter& e, QX_CUSTOMRXNPARAM& custom, const QX_SetValue& components,
+                         QX_TEMPERATURE* t, QX_PRESSURE* p);
+    void Rate(tessel::frame::EquationWriter& e, QX_ZELRXNPARAMUNION& p);
+    // The reaction's record; null while any step of the path is missing.
+    QX_ZELRXNPARAMUNION* Record();
+    // The record's custom element 1; null while there is none (a reaction of another class).
+    QX_CUSTOMRXNPARAM* CustomRecord();
+    double Terms(int n);
+};
+QX_ARRAY_EXTERN(I, QX_CUSTOMRXNRATE)
+QX_MEMBERS_EXTERN(QX_CUSTOMRXNRATE)
+QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_CUSTOMRXNRATE, QX_CUSTOMRXNRATE>)

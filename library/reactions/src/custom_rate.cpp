@@ -1,0 +1,346 @@
+#include "tessel/reactions/custom_rate.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "calls.h"
+#include "power_terms.h"
+#include "tessel/procedures/kvalues.h"
+#include "tessel/procedures/pure.h"
+
+QX_CONTAINER_DEFINE(QX_CUSTOMRXNRATE, "Model", "CUSTOMRXNRATE", QX_CUSTOMRXNRATE_MEMBERS)
+QX_EXPORT_TYPE(QX_CUSTOMRXNRATE, CUSTOMRXNRATE)
+template class QX_ARRAY_I<QX_CUSTOMRXNRATE, QX_CUSTOMRXNRATE>;
+template class QX_External<QX_CUSTOMRXNRATE>;
+template class QX_Virtual<QX_CUSTOMRXNRATE>;
+template class QX_External<QX_ARRAY_I<QX_CUSTOMRXNRATE, QX_CUSTOMRXNRATE>>;
+template class QX_Virtual<QX_ARRAY_I<QX_CUSTOMRXNRATE, QX_CUSTOMRXNRATE>>;
+
+using tessel::frame::Assigner;
+using tessel::frame::EquationWriter;
+using tessel::reactions::Find;
+using tessel::reactions::Is;
+using tessel::reactions::Linked;
+using tessel::reactions::Over;
+using tessel::reactions::Pass;
+using tessel::reactions::Reals;
+
+namespace {
+
+// The element of a referenced array at `key`; null while either is missing.
+template <class T>
+T* At(QX_External<QX_ARRAY_S<T, T>>& reference, const char* key) {
+    auto* array = Linked<QX_ARRAY_S<T, T>>(reference);
+    return array && key ? Find<T>(*array, key) : nullptr;
+}
+template <class T>
+T* At(QX_External<QX_ARRAY_I<T, T>>& reference, QX_INTEGERPARAMETER* key, int value) {
+    auto* array = Linked<QX_ARRAY_I<T, T>>(reference);
+    return array && key ? Find<T>(*array, value) : nullptr;
+}
+
+// A text parameter's value as an assignment hands it on: an unset one as the empty text.
+const char* Text(const QX_STRINGPARAMETER& p) { return p.v() ? p.v() : ""; }
+
+}  // namespace
+
+QX_ZELRXNPARAMUNION* QX_CUSTOMRXNRATE::Record() {
+    auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+}
+
+QX_CUSTOMRXNPARAM* QX_CUSTOMRXNRATE::CustomRecord() {
+    QX_ZELRXNPARAMUNION* p = Record();
+    return p ? Find<QX_CUSTOMRXNPARAM>(p->CUSTOM, 1) : nullptr;
+}
+
+void QX_CUSTOMRXNRATE::Globals(Assigner& a) {
+    if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
+    if (auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K)) a.set(2, *cToK, 273.15);
+    if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
+    if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
+}
+
+// Starting values computed as the equations compute them. A statement needing an element the
+// configuration or the enclosing model lacks is skipped on its own.
+void QX_CUSTOMRXNRATE::Assignments(Assigner& a) {
+    const QX_SetValue& components = static_cast<QX_STRINGSET&>(m_ComponentList).v();
+    int32_t ordinal = 5;
+    for (auto* activities : {&GAMMA, &GAMMA1, &GAMMA2, &GAMMASL}) {
+        for (QX_StringSetIter c(components); c.Next();)
+            if (auto* x = Find<QX_ACT_COEFF_LIQ>(*activities, c.v())) a.set(ordinal, *x, 1.0);
+        ++ordinal;
+    }
+    a.set(9, DFC, 1.0);
+    a.set(10, DFCREV, 0.0);
+    QX_ZELRXNPARAMUNION* p = Record();
+    if (p) {
+        QX_SetValue both(p->ACTIVECOMPS.v());
+        both += p->ACTIVECOMPSREV.v();
+        a.set(11, ACTIVECOMPS, both);
+    }
+    for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();)
+        if (auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v())) a.set(12, x->LOWER(), int32_t(0));
+    a.set(13, DRVSCALE.SPEC(), QX_SpecType(4));
+    a.set(14, DRVSCALE, 1.0);
+    a.set(15, CUSTOMTERM.SPEC(), QX_SpecType(4));
+    a.set(16, CUSTOMTERM, int32_t(1));
+    if (!p) return;
+    for (QX_StringSetIter c(p->ACTIVECOMPS.v()); c.Next();)
+        if (auto* x = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c.v())) a.set(17, x->LOWER(), int32_t(0));
+    for (QX_StringSetIter c(p->ACTIVECOMPSREV.v()); c.Next();)
+        if (auto* x = Find<QX_REALVARIABLE>(COMPDRVFORCETERMREV, c.v())) a.set(18, x->LOWER(), int32_t(0));
+
+    // The user expression's variables, as the custom record describes them.
+    if (QX_CUSTOMRXNPARAM* custom = CustomRecord()) {
+        a.set(19, VARNAMELIST, custom->VARNAMELIST.v());
+        a.set(20, OUTPUTVARNAME, Text(custom->OUTPUTVARNAME));
+        for (QX_StringSetIter v(VARNAMELIST.v()); v.Next();) {
+            auto* to = Find<QX_CUSTOMVARSTRUCT>(CUSTOMVARS, v.v());
+            auto* from = Find<QX_CUSTOMVARSTRUCT>(custom->CUSTOMVARS, v.v());
+            if (!to || !from) continue;
+            a.set(21, to->VARTYPE, Text(from->VARTYPE));
+            a.set(22, to->VARCOMP, Text(from->VARCOMP));
+            a.set(23, to->VARPHASE, Text(from->VARPHASE));
+            a.set(24, to->VARUNITS, Text(from->VARUNITS));
+        }
+    }
+
+    const double conv1 = p->CONCUNITCONV1.v(), conv2 = p->CONCUNITCONV2.v();
+    if (Is(p->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
+        for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();)
+            if (auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v())) a.set(25, x->LOWER(), -1 * conv2 / conv1);
+    auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
+    if (auto* conc = At<QX_MF2CONC>(DRVFORCE, itype, itype ? int(itype->v()) : 0))
+        for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();) {
+            auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v());
+            auto* cc = Find<QX_POS_LARGE>(conc->CONC, c.v());
+            if (x && cc) a.set(26, *x, (cc->v() - conv2) / conv1);
+        }
+    if (!Is(p->RXNCLASS.v(), "Custom")) return;
+
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    const char* reaction = irxn ? irxn->v() : nullptr;
+    tessel::reactions::StartRateConstant(a, 27,
+                                         {*p, At<QX_POS_LARGE>(K, reaction), Linked<QX_TEMPERATURE>(T),
+                                          Linked<QX_REALPARAMETER>(C_TO_K), Linked<QX_REALPARAMETER>(R)});
+    tessel::reactions::StartPowers(a, 30, p->ACTIVECOMPS.v(), COMPDRVFORCETERM, CONCUSER, p->EXPONENT);
+    if (Is(p->CBASIS.v(), "Partial pressure") && Is(p->PRESUNIT.v(), "N/sqm"))
+        a.set(31, DRVSCALE, Prod0000000009BC7C10(-1));
+    else a.set(32, DRVSCALE, 1.0);
+    if (auto* dft = At<QX_POS_LARGE>(DRVFORCETERM, reaction))
+        a.set(33, *dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009BC9050(-1));
+    a.set(34, DFC, 1.0);
+    if (auto* dftrev = At<QX_POS_LARGE>(DRVFORCETERMREV, reaction)) a.set(35, *dftrev, 0.0);
+    if (auto* krev = At<QX_POS_LARGE>(KREV, reaction)) a.set(36, *krev, 0.0);
+}
+
+// The concentrations in the user's unit, then the phase properties the user's variables call for
+// (the custom record's flags), then, for a reaction of class "Custom", the rate constant, the
+// driving force and the rate in which CUSTOMTERM stands for the user's expression. A statement
+// needing an element the configuration or the enclosing model lacks is skipped on its own.
+void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
+    QX_ZELRXNPARAMUNION* p = Record();
+    if (!p) return;
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    auto* t = Linked<QX_TEMPERATURE>(T);
+    auto* pressure = Linked<QX_PRESSURE>(P);
+
+    // Group 1, the concentrations in the user's unit, from the reaction's concentration type.
+    if (auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE)) {
+        QX_IntSetValue types(1, 0);   // {IRXNCONCTYPE}
+        types += int32_t(e.val(*itype));
+        for (QX_StringSetIter c(e.val(ACTIVECOMPS)); c.Next();)
+            for (QX_IntegerSetIter i(types); i.Next();) {
+                auto* user = Find<QX_REALVARIABLE>(CONCUSER, c.v());
+                auto* model = At<QX_MF2CONC>(DRVFORCE, itype, int(i.v()));
+                auto* conc = model ? Find<QX_POS_LARGE>(model->CONC, c.v()) : nullptr;
+                if (user && conc)
+                    e.eq(1, 1, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
+            }
+    }
+
+    if (QX_CUSTOMRXNPARAM* custom = CustomRecord()) PhaseProperties(e, *custom, components, t, pressure);
+    if (Is(e.val(p->RXNCLASS), "Custom")) Rate(e, *p);
+}
+
+namespace {
+
+// Call n of procedure class Proc in group g: T, then P and a phase's mole fractions `x` when given,
+// then the output, an array over the components or one value.
+template <class Proc, class Out>
+void Call(EquationWriter& e, int n, int g, int32_t statement, QX_COMPONENTLISTNAME& list, const QX_SetValue& components,
+          QX_TEMPERATURE& t, QX_PRESSURE* p, QX_BASE_S* x, Out& out) {
+    const EquationWriter::Site site{.statement = statement, .mode = 0, .flag = 0, .list = &list};
+    e.call<Proc>(n, g, site, [&](QX_DynamicProcExtensions& a) {
+        Pass(a, e, t);
+        if (p && x) {
+            Pass(a, e, *p);
+            Pass(a, e, Over<QX_BASE_S>{*x, components});
+        }
+        if constexpr (std::is_base_of_v<QX_BASE_S, Out>) Pass(a, e, Over<QX_BASE_S>{out, components});
+        else Pass(a, e, out);
+    });
+}
+
+QX_VarParam* Element(QX_BASE_S& array, const char* key) { return static_cast<QX_VarParam*>(array.Find(key)); }
+
+}  // namespace
+
+// Groups 2 to 6: saturation and partial pressures, then per phase the fugacities, the activities and
+// the pH, each procedure call ahead of the equations over its output.
+void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& custom, const QX_SetValue& components,
+                                       QX_TEMPERATURE* t, QX_PRESSURE* p) {
+    const auto on = [&](QX_LOGICALPARAMETER& flag) { return bool(e.val(flag)); };
+    // write(elements) for each component with an element in every array.
+    const auto each = [&](auto&& write, auto&... arrays) {
+        for (QX_StringSetIter c(components); c.Next();) {
+            QX_VarParam* x[] = {Element(arrays, c.v())...};
+            bool all = true;
+            for (QX_VarParam* v : x) all = all && v;
+            if (all) write(x);
+        }
+    };
+    if (t && on(custom.CALCULATEPSAT))
+        Call<QXProc_PVAP_PRESSURES>(e, 2, 2, 178759744, m_ComponentList, components, *t, nullptr, nullptr, PSAT);
+    if (p && on(custom.CALCULATEPP))
+        each([&](QX_VarParam** x) { e.eq(3, 3, Subtract, *x[0], Multiply, *x[1], *p); }, PARTIALPRESSURE, Y);
+    if (!t || !p) return;
+
+    // The phases in their fixed order: flag, mole fractions, fugacity coefficients and fugacities
+    // with their items and call ids, then the same for activities and pH where the phase has them.
+    struct Phase {
+        QX_LOGICALPARAMETER& flag;
+        QX_BASE_S& x;
+        QX_BASE_S& phi;
+        QX_BASE_S& fug;
+        int fugItem;
+        int32_t fugId;
+        QX_BASE_S* act;
+        QX_BASE_S* gamma;
+        int actItem;
+        int32_t actId;
+        QX_PH* ph;
+        int phItem;
+        int32_t phId;
+    };
+    const Phase phases[] = {
+        {custom.LIQUIDPHASE, X, PHIL, FUGL, 4, 178760640, &ACT_COEFF, &GAMMA, 14, 178766912, &PH_L, 22, 178767136},
+        {custom.L1PHASE, X1, PHIL1, FUGL1, 6, 178760752, &ACT_COEFFL1, &GAMMA1, 16, 178762992, &PH_L1, 23, 178766576},
+        {custom.L2PHASE, X2, PHIL2, FUGL2, 8, 178758848, &ACT_COEFFL2, &GAMMA2, 18, 178768480, &PH_L2, 24, 178768704},
+        {custom.SLPHASE, XSL, PHISL, FUGSL, 10, 178760976, &ACT_COEFFSL, &GAMMASL, 20, 178767024, nullptr, 0, 0},
+        {custom.VAPORPHASE, Y, PHIV, FUGV, 12, 178761312, nullptr, nullptr, 0, 0, nullptr, 0, 0},
+    };
+    if (on(custom.CALCULATEPHI))
+        for (const Phase& ph : phases) {
+            if (!on(ph.flag)) continue;
+            if (&ph.x == &Y)
+                Call<QXProc_PFUGA_VAP>(e, ph.fugItem, 4, ph.fugId, m_ComponentList, components, *t, p, &ph.x, ph.phi);
+            else Call<QXProc_PFUGA_LIQ>(e, ph.fugItem, 4, ph.fugId, m_ComponentList, components, *t, p, &ph.x, ph.phi);
+            each(
+                [&](QX_VarParam** v) {
+                    e.eq(ph.fugItem + 1, 4, Subtract, *v[0], Multiply, Multiply, *v[1], *p, *v[2]);
+                },
+                ph.fug, ph.phi, ph.x);
+        }
+    if (on(custom.CALCULATEGAMMA))
+        for (const Phase& ph : phases) {
+            if (!ph.act || !on(ph.flag)) continue;
+            Call<QXProc_PACT_COEFF_LIQ>(e, ph.actItem, 5, ph.actId, m_ComponentList, components, *t, p, &ph.x, *ph.act);
+            each([&](QX_VarParam** v) { e.eq(ph.actItem + 1, 5, Subtract, *v[0], Multiply, *v[1], *v[2]); }, *ph.gamma,
+                 ph.x, *ph.act);
+        }
+    if (on(custom.CALCULATEPH))
+        for (const Phase& ph : phases)
+            if (ph.ph && on(ph.flag))
+                Call<QXProc_PPH>(e, ph.phItem, 6, ph.phId, m_ComponentList, components, *t, p, &ph.x, *ph.ph);
+}
+
+// Group 7, for a reaction of class "Custom": the rate constant, the power terms of the forward
+// concentrations, the driving force, the reverse side held at zero and the rate, of which CUSTOMTERM
+// is a factor.
+void QX_CUSTOMRXNRATE::Rate(EquationWriter& e, QX_ZELRXNPARAMUNION& p) {
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    const char* reaction = irxn ? e.val(*irxn) : nullptr;
+    QX_POS_LARGE* k = At<QX_POS_LARGE>(K, reaction);
+    QX_POS_LARGE* krev = At<QX_POS_LARGE>(KREV, reaction);
+    QX_POS_LARGE* dft = At<QX_POS_LARGE>(DRVFORCETERM, reaction);
+    QX_POS_LARGE* dftrev = At<QX_POS_LARGE>(DRVFORCETERMREV, reaction);
+    QX_REACTION* rate = At<QX_REACTION>(RATE, reaction);
+    auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
+    auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+    auto* cfgm = At<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, icfg, icfg ? int(e.val(*icfg)) : 0);
+
+    tessel::reactions::RateConstant(
+        e, 7, {p, k, Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K), Linked<QX_REALPARAMETER>(R)});
+    const char* cbasis = e.val(p.CBASIS);
+    const bool pressure = Is(cbasis, "Partial pressure") || Is(cbasis, "Fugacity");
+    const QX_SetValue& forward = e.val(p.ACTIVECOMPS);
+    tessel::reactions::PowerTerms(e, 7, forward, COMPDRVFORCETERM, CONCUSER, p.EXPONENT, cfgm, 32, 178765456,
+                                  [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
+                                      if (pressure)
+                                          e.eq(30, 7, Negate, Multiply, 0.001, Multiply, p.CONCUNITCONV1, Subtract, x,
+                                               RaiseToPower, Max, u, 1.0e-35, ex);
+                                      else
+                                          e.eq(31, 7, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35,
+                                               ex);
+                                  });
+    if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 7, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
+    e.eq(34, 7, Add, -1.0, DFC);
+    if (dftrev) e.eq(35, 7, Identity, *dftrev);
+    if (krev) e.eq(36, 7, Identity, *krev);
+
+    if (!rate || !hrToS || !k || !dft) return;
+    const char* rbasis = e.val(p.RBASIS);
+    if (Is(rbasis, "Reac-Vol")) {
+        e.eq("ReactionRate", 7, Subtract, *rate, Multiply, Multiply, *hrToS, p.RATEUNITCONV, Multiply, Multiply,
+             DRVSCALE, Multiply, *k, *dft, CUSTOMTERM);
+    } else if (Is(rbasis, "Cat-Wt")) {
+        const char* phase = e.val(p.PHASE);
+        auto* holdup = At<QX_FRACTION>(HOLDUP, phase);
+        auto* cateff = At<QX_FRACTION>(CATEFF, phase);
+        if (holdup && cateff && cfgm)
+            e.eq("ReactionRate", 7, Subtract, Multiply, *rate, *holdup, Multiply, Multiply, *hrToS, p.RATEUNITCONV,
+                 Multiply, Multiply, DRVSCALE, Subtract, 1.0, cfgm->BEDVOIDAGE, Multiply, Multiply, cfgm->CATDENSITY,
+                 *cateff, Multiply, Multiply, *k, *dft, CUSTOMTERM);
+    }
+}
+
+namespace {
+
+// The product of factor(record, c) over the reaction's forward components, leaving out the member
+// at 0-based position n.
+template <class Factor>
+double Forward(QX_ZELRXNPARAMUNION* p, int n, Factor&& factor) {
+    if (!p) return 1.0;
+    double product = 1.0;
+    int skip = n;
+    for (QX_StringSetIter c(p->ACTIVECOMPS.v()); c.Next(); --skip)
+        if (skip != 0) product *= factor(*p, c.v());
+    return product;
+}
+
+}  // namespace
+
+double QX_CUSTOMRXNRATE::Prod0000000009BC7C10(int n) {
+    return ::tessel::GuardedValue("Prod0000000009BC7C10", [&] {
+        auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
+        return Forward(Record(), n, [&](QX_ZELRXNPARAMUNION& p, const char* c) {
+            auto* e = Find<QX_REALVARIABLE>(p.EXPONENT, c);
+            return bar && e ? std::pow(bar->v(), e->v()) : 1.0;
+        });
+    });
+}
+double QX_CUSTOMRXNRATE::Terms(int n) {
+    return Forward(Record(), n, [&](QX_ZELRXNPARAMUNION&, const char* c) {
+        auto* x = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c);
+        return x ? x->v() : 1.0;
+    });
+}
+double QX_CUSTOMRXNRATE::Prod0000000009BC9050(int n) {
+    return ::tessel::GuardedValue("Prod0000000009BC9050", [&] { return Terms(n); });
+}
+double QX_CUSTOMRXNRATE::Prod000000000AD0AD80(int n) {
+    return ::tessel::GuardedValue("Prod000000000AD0AD80", [&] { return Terms(n); });
+}
