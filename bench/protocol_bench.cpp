@@ -35,6 +35,7 @@
 #include "tessel/reactions/heat.h"
 #include "tessel/reactions/power_law.h"
 #include "tessel/reactions/lhhw.h"
+#include "tessel/reactions/reaction_model.h"
 #include "tessel/streams/material.h"
 #include "tessel/streams/polymer.h"
 #include "tessel/streams/sensor.h"
@@ -77,6 +78,8 @@ extern "C" QX_Containable* POWERLAWRXNRATEFactory();
 extern "C" QX_Containable* LHHWRXNRATEFactory();
 // GLHHW, equilibrium and custom kinetics.
 extern "C" QX_Containable* EQUILRXNRATEFactory();
+// Reaction model.
+extern "C" QX_Containable* ZELRXNMODELFactory();
 // The custom rate model.
 extern "C" QX_Containable* CUSTOMRXNRATEFactory();
 
@@ -754,6 +757,64 @@ void EquilibriumReaction(QX_ModelType& m, const benchmark::State& state) {
 }
 BENCHMARK(FullLife<EQUILRXNRATEFactory, EquilibriumReaction>)->Name("EquilibriumRate/Activities/FullLife")->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(RepeatedCycle<EQUILRXNRATEFactory, EquilibriumReaction>)->Name("EquilibriumRate/Activities/Cycle")->RangeMultiplier(10)->Range(10, 1000);
+
+// ---- reaction model ----
+// A configuration with one power-law reaction in the vapour in which every component takes part, and
+// the configuration model over it that the reaction model reads; one per number of components.
+struct ReactionModelEnclosing {
+    explicit ReactionModelEnclosing(const KWValue& names)
+        : name("RXNMODEL" + std::to_string(names.members().size())) {
+        cfg = dynamic_cast<QX_ZELRXNCFG*>(ZELRXNCFGFactory());
+        cfg->m_ComponentList.Components().HostSetContents(names);
+        Fix(cfg->RXNSET, "R1");
+        Fix(cfg->NCLS, "1");
+        for (int round = 0; round < 6; ++round) {
+            SizeTree(*cfg);
+            if (auto* t = static_cast<QX_STRINGPARAMETER*>(cfg->ACTIVECLS.Find(1))) Fix(*t, "PowerLaw");
+            if (auto* l = static_cast<QX_STRINGPARAMETER*>(cfg->RXNLIST.Find(1))) Fix(*l, "R1");
+            if (auto* k = static_cast<QX_INTEGERPARAMETER*>(cfg->RXNCLS.Find("R1", 1))) Fix(*k, "1");
+            if (auto* r = static_cast<QX_ZELRXNPARAMUNION*>(cfg->RXNPARAM.Find("R1"))) Fix(r->PHASE, "Vapor");
+            int i = 0;
+            for (const KWValue::Member& c : names.members()) {
+                auto* st = static_cast<QX_CSTOICHPARAM*>(cfg->CSTOICH.Find("Vapor", c.text.c_str()));
+                if (!st) continue;
+                Fix(st->ACTIVERXN, "R1");
+                if (auto* nu = static_cast<QX_REALVARIABLE*>(st->COEF.Find("R1"))) Fix(*nu, i++ % 2 ? "1" : "-1");
+            }
+            AssignTree(*cfg);
+        }
+        ztv::NameGlobalStructure(name.c_str(), cfg);
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        models.SetDim(one);
+        QX_ZELRXNCFGMODEL& m = models(1);
+        m.m_ComponentList.Components().HostSetContents(names);
+        m.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
+        m.SetDims();
+        (void)m.ExecuteAssignments(1, 0);
+        m.SetDims();
+    }
+    ~ReactionModelEnclosing() {
+        models = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>();
+        cfg->Release();
+    }
+    std::string name;
+    QX_ZELRXNCFG* cfg;
+    QX_INTEGERSET one;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+};
+void ReactionModel(QX_ModelType& m, const benchmark::State& state) {
+    const KWValue names = bench::ComponentNames(state.range(0));
+    ReactionModelEnclosing* e = &EnclosingFor<ReactionModelEnclosing>(state, names);
+    auto& r = dynamic_cast<QX_ZELRXNMODEL&>(m);
+    r.m_ComponentList.Components().HostSetContents(names);
+    r.IRXNCFG.SetFromText(QX_AttributeKind::Value, e->name.c_str());
+    r.IRXNCFGMODEL.HostLink(&e->models);
+    // The holders exist from the second round on.
+    r.SetDims();
+    (void)r.ExecuteAssignments(1, 0);
+}
+BENCHMARK(FullLife<ZELRXNMODELFactory, ReactionModel>)->Name("ReactionModel/OneReaction/FullLife")->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(RepeatedCycle<ZELRXNMODELFactory, ReactionModel>)->Name("ReactionModel/OneReaction/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 // ---- the custom rate model ----
 // A custom reaction over every component whose expression names a property of each kind in each

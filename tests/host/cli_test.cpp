@@ -1938,6 +1938,60 @@ TEST(HostDescribe, HeldModelsReadTheMembersOfTheModelHoldingThem) {
     EXPECT_EQ(to["GLHHW(1).T"], "QX_TEMPERATURE T");
 }
 
+// The per-reaction holder and the reaction model check alone and over a configuration. The holder of
+// a reaction the configuration switches off holds its rate at zero; one naming no reaction writes
+// nothing. The reaction model over the base configuration the driver makes for its reference writes
+// its own equations by the heat option (those needing what the configuration model lacks left out),
+// and its submodels, which need the full configuration, refusing it is reported.
+TEST(HostDescribe, ReactionModelAndPerReactionHolder) {
+    const std::string both = "ZELRXNDISTUNION: ok\nZELRXNMODEL: ok\n";
+    ExpectEachOk({{{"check", "ZELRXNDISTUNION", "ZELRXNMODEL"}, both},
+                  {{"check", "ZELRXNDISTUNION", "ZELRXNMODEL", "--components", "A,B", "--set", "IRXNCFG.RXNSET=R1,R2",
+                    "--set", "IRXNCFG.ACTIVEPHASE=Vapor,Liquid"},
+                   both}});
+    const std::vector<std::string> model = {"describe", "ZELRXNMODEL", "--json", "--components", "A,B", "--set",
+                                            "IRXNCFG.RXNSET=R1,R2", "--set", "IRXNCFG.ACTIVEPHASE=Vapor,Liquid"};
+    std::vector<std::vector<std::string>> runs = {
+        {"describe", "ZELRXNDISTUNION", "--json", "--components", "A,B", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1",
+         "--set", "IRXNCFG.RXNPARAM(\"R1\").STATUS=Off", "--set", "RATE(\"R1\")=0"},
+        {"describe", "ZELRXNDISTUNION", "--json", "--components", "A,B"}};
+    for (const char* heat : {"No", "Yes"}) {
+        runs.push_back(model);
+        runs.back().insert(runs.back().end(), {"--set", std::string("IRXNCFGMODEL(1).CALCHEATOFREACTION=") + heat});
+    }
+    const std::vector<Result> results = Hosts(runs);
+    for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
+    auto names = [](const json& d) {
+        std::vector<std::string> out;
+        for (const json& e : d["equations"]) out.push_back(e["name"].get<std::string>() + " " + std::to_string(e["group"].get<int>()));
+        return out;
+    };
+    const json off = json::parse(results[0].out), alone = json::parse(results[1].out);
+    EXPECT_EQ(names(off), (std::vector<std::string>{"QX_Eqn1 1"}));
+    EXPECT_EQ(off["equations"][0]["program"], "Identity RATE(\"R1\")");
+    EXPECT_EQ(off["assignmentStatus"], 0);
+    EXPECT_TRUE(alone["equations"].empty());
+    std::vector<std::string> assigned;
+    for (const json& a : alone["assignments"])
+        assigned.push_back(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
+                           std::to_string(a["ordinal"].get<int>()));
+    const std::vector<std::string> sets = {"QX_POWERLAW_SET1.INDEXSET@1", "QX_LHHW_SET1.INDEXSET@2",
+                                           "QX_GLHHW_SET1.INDEXSET@3", "QX_EQUIL_SET1.INDEXSET@4",
+                                           "QX_CUSTOM_SET1.INDEXSET@5"};
+    std::vector<std::string> passes = sets;
+    passes.push_back("RXNCLASS.VALUE@7");
+    passes.insert(passes.end(), sets.begin(), sets.end());
+    EXPECT_EQ(assigned, passes);
+    const std::vector<std::string> own = {"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2"};
+    std::vector<std::string> no = own, yes = own;
+    no.insert(no.end(), {"QX_Eqn5 3", "QX_Eqn5 3", "QX_Eqn6 3"});
+    yes.push_back("QX_Eqn4 3");
+    const json withoutHeat = json::parse(results[2].out), withHeat = json::parse(results[3].out);
+    EXPECT_EQ(names(withoutHeat), no);
+    EXPECT_EQ(names(withHeat), yes);
+    EXPECT_EQ(withoutHeat["assignmentStatus"], -31);
+}
+
 // The GLHHW and equilibrium rate models check alone and over a reaction given through --set: the
 // equilibrium model shows its solution-mode call, its concentrations, the concentration product and
 // the conditional pair with its condition, and the rate relation its form picks; the GLHHW model

@@ -509,6 +509,16 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         // equilibrium rate only its solution-mode call.
         {"GLHHWRXNRATE", kBT, "", nullptr},
         {"EQUILRXNRATE", kBT, "", nullptr},
+        // Reaction model and per-reaction holder: without a configuration model or a reaction they
+        // write nothing; the case gives a phase and what a configuration model and a reactor would.
+        {"ZELRXNDISTUNION", kBT, "", nullptr},
+        {"ZELRXNMODEL", kBT, "",
+         [](Solve& s) {
+             s.Set("IRXNCFG.ACTIVEPHASE", "Vapor").Set("IRXNCFGMODEL(1).CALCHEATOFREACTION", "No");
+             s.Fix("HOLDUP(\"Vapor\")", 0.5).Fix("IRXNCFGMODEL(1).HOMFRACREAC", 1.0);
+             s.Fix("Z(\"Vapor\",\"BENZENE\")", 0.4).Fix("Z(\"Vapor\",\"TOLUENE\")", 0.6);
+             s.Fix("IRXNCFGMODEL(1).MWS(\"BENZENE\")", 78.11).Fix("IRXNCFGMODEL(1).MWS(\"TOLUENE\")", 92.14);
+         }},
         // the custom rate model: without a reaction it writes nothing; the case gives a custom reaction
         // whose expression names partial pressures, liquid fugacities and activities, and what a
         // reaction model and the reactor would give it (the state of both phases among them)

@@ -34,13 +34,17 @@ void Walk(QX_Containable& object, F&& f, int depth = 0) {
     for (size_t i = 0; i < object.HostChildren().size(); ++i) Walk(*object.HostChildren()[i], f, depth + (model ? 1 : 0));
 }
 
-// Each unlinked reference to the member of its name of the nearest object above it holding one.
+// Each unlinked reference to the member of its name of the nearest object above it holding one,
+// through that member's own link when it is a reference (parents are linked first).
 void LinkReferences(QX_Containable& object) {
     if (auto* reference = dynamic_cast<QX_ExternalBase*>(&object); reference && !reference->ExternalLink()) {
         for (QX_Containable* above = object.HostParent() ? object.HostParent()->HostParent() : nullptr; above;
              above = above->HostParent()) {
-            for (QX_Containable* member : above->HostChildren())
-                if (member != &object && member->HostName() == reference->HostName()) reference->HostLink(member);
+            for (QX_Containable* member : above->HostChildren()) {
+                if (member == &object || member->HostName() != reference->HostName()) continue;
+                auto* chained = dynamic_cast<QX_ExternalBase*>(member);
+                reference->HostLink(chained ? chained->ExternalLink() : member);
+            }
             if (reference->ExternalLink()) break;
         }
     }
