@@ -11,6 +11,7 @@ template class QX_Virtual<QX_GLHHWRXNRATE>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::reactions::DrivingConstantsOf;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
@@ -111,7 +112,7 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
     QX_POS_LARGE* termrev = At(DRVFORCETERMREV, reaction);
     const bool temperature = t && cToK;
     const double tk = temperature ? t->v() + cToK->v() : 0.0;
-    if (k) tessel::reactions::RateConstantStart(a, 15, *rp, *k, {t, cToK, r});
+    tessel::reactions::StartRateConstant(a, 15, {*rp, k, t, cToK, r});
     const double conv1 = rp->CONCUNITCONV1.v(), conv2 = rp->CONCUNITCONV2.v();
     if (Is(rp->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
         each(CONCUSER, active, [&](QX_REALVARIABLE& x, const char*) { a.set(18, x.LOWER(), (-1.0 * conv2) / conv1); });
@@ -122,33 +123,16 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
         each(CONCUSER, active, [&](QX_REALVARIABLE& x, const char* c) {
             if (auto* conc = Find<QX_POS_LARGE>(source->CONC, c)) a.set(19, x, (conc->v() - conv2) / conv1);
         });
-    each(COMPDRVFORCETERM, forward, [&](QX_REALVARIABLE& f, const char* c) {
-        auto* x = Find<QX_REALVARIABLE>(CONCUSER, c);
-        auto* e = Find<QX_REALVARIABLE>(rp->EXPONENT, c);
-        if (x && e) a.set(20, f, tessel::reactions::Power(x->v(), e->v()));
-    });
+    tessel::reactions::StartPowers(a, 20, forward, COMPDRVFORCETERM, CONCUSER, rp->EXPONENT);
     if (Is(rp->CBASIS.v(), "Partial pressure") && Is(rp->PRESUNIT.v(), "N/sqm"))
         a.set(21, DRVSCALE, Prod0000000009AECED0(-1));
     if (term) a.set(22, *term, (1.0 / DRVSCALE.v()) * DFC.v() * Prod0000000009AEDB50(-1));
 
     if (Is(rp->REVERSIBLE.v(), "Yes")) {
-        if (Is(rp->REVPARAMCALC.v(), "User-Specified")) {
-            if (auto* gr = Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1); gr && temperature) {
-                const tessel::reactions::DrivingConstants c = tessel::reactions::DrivingConstantsOf(*gr);
-                a.set(23, DFC, tessel::reactions::DrivingConstant(c.forward, tk));
-                a.set(24, DFCREV, tessel::reactions::DrivingConstant(c.reverse, tk));
-            }
-            if (krev && k) a.set(25, *krev, k->v());
-        } else {
-            a.set(26, DFC, 1.0);
-            a.set(27, DFCREV, 1.0);
-            if (krev && k && keq) a.set(28, *krev, k->v() / (1e-5 + keq->v()));
-        }
-        each(COMPDRVFORCETERMREV, reverse, [&](QX_REALVARIABLE& f, const char* c) {
-            auto* x = Find<QX_REALVARIABLE>(CONCUSER, c);
-            auto* e = Find<QX_REALVARIABLE>(rp->EXPONENTREV, c);
-            if (x && e) a.set(29, f, tessel::reactions::Power(x->v(), e->v()));
-        });
+        tessel::reactions::StartReverseConstants(
+            a, 23, *rp, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1))},
+            temperature ? &tk : nullptr);
+        tessel::reactions::StartPowers(a, 29, reverse, COMPDRVFORCETERMREV, CONCUSER, rp->EXPONENTREV);
         if (termrev) a.set(30, *termrev, (1.0 / DRVSCALE.v()) * DFCREV.v() * Prod0000000009AF3E50(-1));
     } else {
         a.set(31, DFC, 1.0);
@@ -199,7 +183,7 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNCFGMODEL* cm = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
 
     // Rate constant, absolute or referred, divided by PRE_EXP for a pressure basis in N/sqm.
-    if (k) tessel::reactions::RateConstantEquation(e, 1, *rp, *k, {t, cToK, r});
+    tessel::reactions::RateConstant(e, 1, {*rp, k, t, cToK, r});
 
     // Concentrations in the user's units, from the reaction's concentration type.
     auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
@@ -214,25 +198,19 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
 
     const QX_SetValue& forward = e.val(rp->ACTIVECOMPS);
     // Driving-force factors: c^e explicitly or through the power routine; the site keeps its number.
-    tessel::reactions::PowerFactors(e, 7, 3, 178741264, cm, forward, COMPDRVFORCETERM, CONCUSER, rp->EXPONENT);
-    if (term) tessel::reactions::DrivingTerm(e, "DFTerm", 4, *term, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
+    tessel::reactions::PowerTerms(e, 3, forward, COMPDRVFORCETERM, CONCUSER, rp->EXPONENT, cm, 8, 178741264,
+                                  tessel::reactions::ExplicitPower(e, 7, 3));
+    if (term) tessel::reactions::DrivingForce(e, "DFTerm", 4, *term, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
     // Reverse part.
     if (Is(e.val(rp->REVERSIBLE), "Yes")) {
-        if (Is(e.val(rp->REVPARAMCALC), "User-Specified")) {
-            if (auto* gr = Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1); gr && t && cToK)
-                tessel::reactions::DrivingConstantEquations(e, 5, DFC, DFCREV, tessel::reactions::DrivingConstantsOf(*gr),
-                                                            *t, *cToK);
-            if (krev && k) e.eq("RateConstantRev", 5, Subtract, *krev, *k);
-        } else {
-            e.eq(13, 5, Add, -1.0, DFC);
-            e.eq(14, 5, Add, -1.0, DFCREV);
-            if (krev && keq && k) e.eq(15, 5, Subtract, Multiply, *krev, *keq, *k);
-        }
+        tessel::reactions::ReverseConstants(
+            e, 5, 13, *rp, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1))}, t, cToK);
         const QX_SetValue& reverse = e.val(rp->ACTIVECOMPSREV);
-        tessel::reactions::PowerFactors(e, 16, 5, 178742384, cm, reverse, COMPDRVFORCETERMREV, CONCUSER, rp->EXPONENTREV);
+        tessel::reactions::PowerTerms(e, 5, reverse, COMPDRVFORCETERMREV, CONCUSER, rp->EXPONENTREV, cm, 17, 178742384,
+                                      tessel::reactions::ExplicitPower(e, 16, 5));
         if (termrev)
-            tessel::reactions::DrivingTerm(e, "DFTermrev", 5, *termrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
+            tessel::reactions::DrivingForce(e, "DFTermrev", 5, *termrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
         e.eq(19, 5, Add, -1.0, DFC);
         if (termrev) e.eq(20, 5, Identity, *termrev);

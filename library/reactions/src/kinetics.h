@@ -1,18 +1,17 @@
-// What the kinetic rate models compute alike: elements of the enclosing model's arrays that may be
-// missing, the rate constant, power factors, driving-force terms and constants, the adsorption
-// terms, and the leave-one-out products of their starting values. Each writer skips what needs an
-// element that is missing.
+// What the kinetic rate models compute alike beyond the power terms (power_terms.h): elements of
+// the enclosing model's arrays that may be missing, the driving-force constants, the adsorption
+// terms, and the leave-one-out products and sums of their starting values. Each writer skips what
+// needs an element that is missing.
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "tessel/procedures/utility.h"
-#include "tessel/reactions/common.h"
+#include "power_terms.h"
 #include "tessel/reactions/equilibrium.h"
 
 namespace tessel::reactions {
 
-using RealsS = QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>;
 using RealsI = QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>;
 using RealsIS = QX_ARRAY_IS<QX_REALVARIABLE, QX_REALVARIABLE>;
 
@@ -33,9 +32,6 @@ inline bool AutomaticReverse(QX_ZELRXNPARAMUNION* p) {
 }
 // EQUILCALC's keys: {1} for such a reaction, else none.
 inline QX_IntSetValue Automatic(QX_ZELRXNPARAMUNION* p) { return QX_IntSetValue(1, AutomaticReverse(p) ? 1 : 0); }
-
-// The starting value of a power term: a negative concentration (a gauge unit's) starts like 0.
-inline double Power(double conc, double exponent) { return std::pow(std::max(conc, 0.0) + 1e-35, exponent); }
 
 // The product of factor(c) over `set`, leaving out the member at 0-based position n.
 template <class Factor>
@@ -72,7 +68,7 @@ double TermsSum(const QX_SetValue& terms, RealsI& coefficients, Product&& produc
 }
 
 // The product over the record's forward or reverse components of their factors in `terms`.
-inline double TermsProduct(QX_ZELRXNPARAMUNION* p, QX_STRINGSET QX_ZELRXNPARAMUNION::*set, RealsS& terms, int n) {
+inline double TermsProduct(QX_ZELRXNPARAMUNION* p, QX_STRINGSET QX_ZELRXNPARAMUNION::*set, Reals& terms, int n) {
     if (!p) return 1.0;
     return Product((p->*set).v(), n, [&](const char* c) {
         auto* x = Find<QX_REALVARIABLE>(terms, c);
@@ -89,53 +85,51 @@ inline double ScaleProduct(QX_ZELRXNPARAMUNION* p, QX_REALPARAMETER* bar, int n)
     });
 }
 
-// What a rate model reads of its temperature and the globals.
-struct Thermal {
-    QX_TEMPERATURE* t;
-    QX_REALPARAMETER* cToK;
-    QX_REALPARAMETER* r;
-    bool ready() const { return t && cToK && r; }
-};
-
-// K's starting value by the record's KMETHOD: `first` for "Standard", first + 1 for "Reference",
-// first + 2 (K = 0) for any other text.
-void RateConstantStart(tessel::frame::Assigner& a, int32_t first, QX_ZELRXNPARAMUNION& p, QX_POS_LARGE& k,
-                       const Thermal& th);
-// The rate constant's equation in group g: "RateConstantP" for a partial pressure in N/sqm,
-// "RateConstant" otherwise, K = 0 for an unknown KMETHOD.
-void RateConstantEquation(tessel::frame::EquationWriter& e, int g, QX_ZELRXNPARAMUNION& p, QX_POS_LARGE& k,
-                          const Thermal& th);
-
 // The coefficients AF..DF and AR..DR of a reaction's kinetic record.
 struct DrivingConstants {
     QX_REALVARIABLE* forward[4];
     QX_REALVARIABLE* reverse[4];
 };
+// Those of `r` (none while it is missing).
 template <class Record>
-DrivingConstants DrivingConstantsOf(Record& r) {
-    return {{&r.AF, &r.BF, &r.CF, &r.DF}, {&r.AR, &r.BR, &r.CR, &r.DR}};
+std::optional<DrivingConstants> DrivingConstantsOf(Record* r) {
+    if (!r) return std::nullopt;
+    return DrivingConstants{{&r->AF, &r->BF, &r->CF, &r->DF}, {&r->AR, &r->BR, &r->CR, &r->DR}};
 }
 // exp(a + b/Tk + c ln Tk + d Tk) of the four coefficients at Tk.
 double DrivingConstant(QX_REALVARIABLE* const (&c)[4], double tk);
-// "DFConst" and "DFConstRev" in group g.
-void DrivingConstantEquations(tessel::frame::EquationWriter& e, int g, QX_REALVARIABLE& dfc, QX_REALVARIABLE& dfcrev,
-                              const DrivingConstants& c, QX_TEMPERATURE& t, QX_REALPARAMETER& cToK);
 
-// The power procedure's call `site` in group g: out = u ^ ex with the configuration model's EPSPOW.
-void PowerCall(tessel::frame::EquationWriter& e, int site, int g, int32_t statement, QX_ZELRXNCFGMODEL& cm,
-               QX_REALVARIABLE& out, QX_REALVARIABLE& u, QX_REALVARIABLE& ex);
-// One power factor in group g: 1 = out / max(u, 1e-35) ^ ex as equation `site` when the
-// configuration model's POWMETHOD is "Standard", else the call `site` + 1.
+// What the constants of a reversible reaction's reverse side are: DFC, DFCREV, and K, KREV and KEQ
+// of the enclosing model (null where it lacks them), from the kinetic record's coefficients.
+struct ReverseSide {
+    QX_REALVARIABLE& dfc;
+    QX_REALVARIABLE& dfcrev;
+    QX_POS_LARGE* k;
+    QX_POS_LARGE* krev;
+    QX_NOTYPE* keq;
+    std::optional<DrivingConstants> coefficients;
+};
+// Starting values from ordinal `first` on: under REVPARAMCALC "User-Specified" DFC and DFCREV at Tk
+// (tk null: no temperature) and KREV = K; under any other text DFC = DFCREV = 1 and KREV = K /
+// (1e-5 + KEQ).
+void StartReverseConstants(tessel::frame::Assigner& a, int32_t first, QX_ZELRXNPARAMUNION& p, const ReverseSide& r,
+                           const double* tk);
+// Their equations in group g: "DFConst", "DFConstRev" and "RateConstantRev", or equations `first`
+// to first + 2: DFC = 1, DFCREV = 1 and KREV KEQ = K.
+void ReverseConstants(tessel::frame::EquationWriter& e, int g, int first, QX_ZELRXNPARAMUNION& p, const ReverseSide& r,
+                      QX_TEMPERATURE* t, QX_REALPARAMETER* cToK);
+
+// The explicit power factor 1 = x / max(u, 1e-35) ^ ex as equation `site` in group g, in the form
+// PowerTerms takes.
+inline auto ExplicitPower(tessel::frame::EquationWriter& e, int site, int g) {
+    return [&e, site, g](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
+        e.eq(site, g, Subtract, 1, Divide, x, RaiseToPower, Max, u, 1.0e-35, ex);
+    };
+}
+// One power factor out = u ^ ex: the explicit equation `site` under the configuration model's
+// POWMETHOD "Standard", else the power procedure's call `site` + 1.
 void PowerFactor(tessel::frame::EquationWriter& e, int site, int g, int32_t statement, QX_ZELRXNCFGMODEL& cm,
                  QX_REALVARIABLE& out, QX_REALVARIABLE& u, QX_REALVARIABLE& ex);
-// The power factors of the members c of `set` with an element in each array (and a configuration
-// model): out(c) = CONCUSER(c) ^ exponents(c), as PowerFactor writes them.
-void PowerFactors(tessel::frame::EquationWriter& e, int site, int g, int32_t statement, QX_ZELRXNCFGMODEL* cm,
-                  const QX_SetValue& set, RealsS& out, RealsS& concuser, RealsS& exponents);
-// `target` = (1 / scale) constant times the product of `factors` over `set`, written only when
-// every factor exists.
-void DrivingTerm(tessel::frame::EquationWriter& e, const char* name, int g, QX_POS_LARGE& target, QX_REALVARIABLE& scale,
-                 QX_REALVARIABLE& constant, RealsS& factors, const QX_SetValue& set);
 
 // What the adsorption terms of an LHHW reaction or a GLHHW subclass are read from.
 struct Adsorption {
@@ -157,7 +151,7 @@ void AdsorptionConstants(tessel::frame::EquationWriter& e, int g, const Adsorpti
                          RealsI& lnkads, RealsI& kads, QX_TEMPERATURE* t, QX_REALPARAMETER* cToK);
 // Per term and active component: the power factor (equation 4 or call 5) in group g.
 void AdsorptionFactors(tessel::frame::EquationWriter& e, int g, int32_t statement, const Adsorption& ads,
-                       const QX_SetValue& terms, RealsIS& factors, RealsS& concuser, QX_ZELRXNCFGMODEL* cm);
+                       const QX_SetValue& terms, RealsIS& factors, Reals& concuser, QX_ZELRXNCFGMODEL* cm);
 // The adsorption expression in group g: ADSEXPRESS = 1 (equation 6) without terms (a count below
 // 1), else "AdsExpressTerm", written only when every constant and factor exists.
 void AdsorptionExpression(tessel::frame::EquationWriter& e, int g, const Adsorption& ads, const QX_SetValue& terms,

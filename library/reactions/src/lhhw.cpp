@@ -17,6 +17,7 @@ template class QX_Virtual<QX_ARRAY_I<QX_LHHWRXNRATE, QX_LHHWRXNRATE>>;
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::At;
+using tessel::reactions::DrivingConstantsOf;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
@@ -144,8 +145,10 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
     auto atReaction = [&](auto& reference) -> QX_POS_LARGE* {
         return reaction ? At<QX_POS_LARGE, Large>(reference, reaction) : nullptr;
     };
-    const tessel::reactions::Thermal th{Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K),
-                                        Linked<QX_REALPARAMETER>(R)};
+    struct {
+        QX_TEMPERATURE* t;
+        QX_REALPARAMETER *cToK, *r;
+    } const th{Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K), Linked<QX_REALPARAMETER>(R)};
     auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
     auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
     QX_POS_LARGE* k = atReaction(K);
@@ -251,12 +254,8 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
     }
     if (terms) a.set(32, ADSEXPRESS, 1 / ADSSCALE.v() * std::pow(Sigma0000000009AB54B0(), lhhw->ADS_POWER.v()));
     else if (lhhw) a.set(32, ADSEXPRESS, 1.0);
-    if (k) tessel::reactions::RateConstantStart(a, 33, *p, *k, th);
-    each(COMPDRVFORCETERM, forward, [&](QX_REALVARIABLE& x, const char* c) {
-        auto* u = Find<QX_REALVARIABLE>(CONCUSER, c);
-        auto* ex = Find<QX_REALVARIABLE>(p->EXPONENT, c);
-        if (u && ex) a.set(36, x, Power(u->v(), ex->v()));
-    });
+    tessel::reactions::StartRateConstant(a, 33, {*p, k, th.t, th.cToK, th.r});
+    tessel::reactions::StartPowers(a, 36, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT);
     if (pascal) {
         if (bar) a.set(37, DRVSCALE, Prod0000000009AF62D0(-1));
     } else {
@@ -264,23 +263,9 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
     }
     if (dft) a.set(39, *dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009AF78D0(-1));
     if (Is(p->REVERSIBLE.v(), "Yes")) {
-        if (Is(p->REVPARAMCALC.v(), "User-Specified")) {
-            if (lhhw && temperature) {
-                const tessel::reactions::DrivingConstants c = tessel::reactions::DrivingConstantsOf(*lhhw);
-                a.set(40, DFC, tessel::reactions::DrivingConstant(c.forward, tk));
-                a.set(41, DFCREV, tessel::reactions::DrivingConstant(c.reverse, tk));
-            }
-            if (krev && k) a.set(42, *krev, k->v());
-        } else {
-            a.set(43, DFC, 1.0);
-            a.set(44, DFCREV, 1.0);
-            if (krev && k && keq) a.set(45, *krev, k->v() / (1e-5 + keq->v()));
-        }
-        each(COMPDRVFORCETERMREV, reverse, [&](QX_REALVARIABLE& x, const char* c) {
-            auto* u = Find<QX_REALVARIABLE>(CONCUSER, c);
-            auto* ex = Find<QX_REALVARIABLE>(p->EXPONENTREV, c);
-            if (u && ex) a.set(46, x, Power(u->v(), ex->v()));
-        });
+        tessel::reactions::StartReverseConstants(a, 40, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(lhhw)},
+                                                 temperature ? &tk : nullptr);
+        tessel::reactions::StartPowers(a, 46, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV);
         if (dftrev) a.set(47, *dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AFD710(-1));
     }
     // Without the LHHW record there is no adsorption expression to divide by.
@@ -313,8 +298,10 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
     QX_POS_LARGE* dftrev = At<QX_POS_LARGE, Large>(DRVFORCETERMREV, reaction);
     auto* keq = At<QX_NOTYPE, QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(KEQ, reaction);
     auto* rate = At<QX_REACTION, QX_ARRAY_S<QX_REACTION, QX_REACTION>>(RATE, reaction);
-    const tessel::reactions::Thermal th{Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K),
-                                        Linked<QX_REALPARAMETER>(R)};
+    struct {
+        QX_TEMPERATURE* t;
+        QX_REALPARAMETER *cToK, *r;
+    } const th{Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K), Linked<QX_REALPARAMETER>(R)};
     auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
     auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
     auto* cfgm = icfg ? At<QX_ZELRXNCFGMODEL, QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL, int(e.val(*icfg)))
@@ -341,28 +328,22 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
     tessel::reactions::AdsorptionExpression(e, 4, ads, terms, KADS, ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
 
     // Group 5, the rate constant.
-    if (k) tessel::reactions::RateConstantEquation(e, 5, *p, *k, th);
+    tessel::reactions::RateConstant(e, 5, {*p, k, th.t, th.cToK, th.r});
 
     // Groups 6 and 7, the forward factors and driving force.
     const QX_SetValue& forward = e.val(p->ACTIVECOMPS);
-    tessel::reactions::PowerFactors(e, 13, 6, 178737344, cfgm, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT);
-    if (dft) tessel::reactions::DrivingTerm(e, "DFTerm", 7, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
+    tessel::reactions::PowerTerms(e, 6, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, 14, 178737344,
+                                  tessel::reactions::ExplicitPower(e, 13, 6));
+    if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 7, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
     // Group 8, the reverse side.
     if (Is(e.val(p->REVERSIBLE), "Yes")) {
-        if (Is(e.val(p->REVPARAMCALC), "User-Specified")) {
-            if (auto* lhhw = Lhhw(); lhhw && th.t && th.cToK)
-                tessel::reactions::DrivingConstantEquations(e, 8, DFC, DFCREV, tessel::reactions::DrivingConstantsOf(*lhhw),
-                                                            *th.t, *th.cToK);
-            if (krev && k) e.eq("RateConstantRev", 8, Subtract, *krev, *k);
-        } else {
-            e.eq(19, 8, Add, -1.0, DFC);
-            e.eq(20, 8, Add, -1.0, DFCREV);
-            if (krev && keq && k) e.eq(21, 8, Subtract, Multiply, *krev, *keq, *k);
-        }
+        tessel::reactions::ReverseConstants(e, 8, 19, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Lhhw())}, th.t,
+                                            th.cToK);
         const QX_SetValue& reverse = e.val(p->ACTIVECOMPSREV);
-        tessel::reactions::PowerFactors(e, 22, 8, 178738352, cfgm, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV);
-        if (dftrev) tessel::reactions::DrivingTerm(e, "DFTermrev", 8, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
+        tessel::reactions::PowerTerms(e, 8, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV, cfgm, 23, 178738352,
+                                      tessel::reactions::ExplicitPower(e, 22, 8));
+        if (dftrev) tessel::reactions::DrivingForce(e, "DFTermrev", 8, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
         e.eq(25, 8, Add, -1.0, DFC);
         e.eq(26, 8, Identity, DFCREV);

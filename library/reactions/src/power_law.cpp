@@ -17,6 +17,7 @@ template class QX_Virtual<QX_ARRAY_I<QX_POWERLAWRXNRATE, QX_POWERLAWRXNRATE>>;
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::At;
+using tessel::reactions::DrivingConstantsOf;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
@@ -96,7 +97,7 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
     a.set(14, DRVSCALE, 1.0);
     if (!p) return;
 
-    if (k) tessel::reactions::RateConstantStart(a, 15, *p, *k, {t, cToK, r});
+    tessel::reactions::StartRateConstant(a, 15, {*p, k, t, cToK, r});
     const double conv1 = p->CONCUNITCONV1.v(), conv2 = p->CONCUNITCONV2.v();
     if (Is(p->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
         for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();)
@@ -107,15 +108,7 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
             auto* cc = Find<QX_POS_LARGE>(conc->CONC, c.v());
             if (x && cc) a.set(19, *x, (cc->v() - conv2) / conv1);
         }
-    auto powers = [&](int32_t ordinal, const QX_SetValue& set, auto& terms, auto& exponents) {
-        for (QX_StringSetIter c(set); c.Next();) {
-            auto* x = Find<QX_REALVARIABLE>(terms, c.v());
-            auto* u = Find<QX_REALVARIABLE>(CONCUSER, c.v());
-            auto* e = Find<QX_REALVARIABLE>(exponents, c.v());
-            if (x && u && e) a.set(ordinal, *x, Power(u->v(), e->v()));
-        }
-    };
-    powers(20, p->ACTIVECOMPS.v(), COMPDRVFORCETERM, p->EXPONENT);
+    tessel::reactions::StartPowers(a, 20, p->ACTIVECOMPS.v(), COMPDRVFORCETERM, CONCUSER, p->EXPONENT);
     if (Is(p->CBASIS.v(), "Partial pressure") && Is(p->PRESUNIT.v(), "N/sqm")) {
         if (Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(21, DRVSCALE, Prod0000000009ABC930(-1));
     } else {
@@ -124,20 +117,10 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
     if (dft) a.set(23, *dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009ABD1F0(-1));
     const bool reversible = Is(p->REVERSIBLE.v(), "Yes");
     if (reversible) {
-        if (Is(p->REVPARAMCALC.v(), "User-Specified")) {
-            auto* pl = Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1);
-            if (pl && temperature) {
-                const tessel::reactions::DrivingConstants c = tessel::reactions::DrivingConstantsOf(*pl);
-                a.set(24, DFC, tessel::reactions::DrivingConstant(c.forward, tk));
-                a.set(25, DFCREV, tessel::reactions::DrivingConstant(c.reverse, tk));
-            }
-            if (krev && k) a.set(26, *krev, k->v());
-        } else {
-            a.set(27, DFC, 1.0);
-            a.set(28, DFCREV, 1.0);
-            if (krev && k && keq) a.set(29, *krev, k->v() / (1e-5 + keq->v()));
-        }
-        powers(30, p->ACTIVECOMPSREV.v(), COMPDRVFORCETERMREV, p->EXPONENTREV);
+        tessel::reactions::StartReverseConstants(
+            a, 24, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1))},
+            temperature ? &tk : nullptr);
+        tessel::reactions::StartPowers(a, 30, p->ACTIVECOMPSREV.v(), COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV);
         if (dftrev) a.set(31, *dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AA2F30(-1));
     } else {
         a.set(32, DFC, 1.0);
@@ -179,10 +162,9 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     auto* cfgm = icfg ? At<QX_ZELRXNCFGMODEL, QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL, int(e.val(*icfg)))
                       : nullptr;
     auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
-    const bool temperature = t && cToK;
 
     // Group 1, the rate constant.
-    if (k) tessel::reactions::RateConstantEquation(e, 1, *p, *k, {t, cToK, r});
+    tessel::reactions::RateConstant(e, 1, {*p, k, t, cToK, r});
 
     // Group 2, the concentrations in the rate expression's units.
     const QX_SetValue& active = e.val(ACTIVECOMPS);
@@ -199,46 +181,28 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
             }
     }
 
-    // The power terms of a side: explicit, or the power procedure's.
-    const bool standard = cfgm && Is(e.val(cfgm->POWMETHOD), "Standard");
+    // Group 3, the forward power terms, explicit or the power procedure's; group 4, the forward
+    // driving force.
     const bool pressure = Is(e.val(p->CBASIS), "Partial pressure") || Is(e.val(p->CBASIS), "Fugacity");
-    const auto powers = [&](const QX_SetValue& set, auto& terms, auto& exponents, int g, auto&& explicitForm, int call,
-                            int32_t statement) {
-        for (QX_StringSetIter i(set); i.Next();) {
-            auto* x = Find<QX_REALVARIABLE>(terms, i.v());
-            auto* u = Find<QX_REALVARIABLE>(CONCUSER, i.v());
-            auto* ex = Find<QX_REALVARIABLE>(exponents, i.v());
-            if (!x || !u || !ex || !cfgm) continue;
-            if (standard) explicitForm(*x, *u, *ex);
-            else tessel::reactions::PowerCall(e, call, g, statement, *cfgm, *x, *u, *ex);
-        }
-    };
-    // Group 3, the forward power terms; group 4, the forward driving force.
     const QX_SetValue& forward = e.val(p->ACTIVECOMPS);
-    powers(forward, COMPDRVFORCETERM, p->EXPONENT, 3,
-           [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
-               if (pressure)
-                   e.eq(7, 3, Negate, Multiply, 0.001, Multiply, p->CONCUNITCONV1, Subtract, x, RaiseToPower, Max, u, 1.0e-35, ex);
-               else e.eq(8, 3, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35, ex);
-           },
-           9, 178732192);
-    if (dft) tessel::reactions::DrivingTerm(e, "DFTerm", 4, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
+    tessel::reactions::PowerTerms(e, 3, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, 9, 178732192,
+                                  [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
+                                      if (pressure)
+                                          e.eq(7, 3, Negate, Multiply, 0.001, Multiply, p->CONCUNITCONV1, Subtract, x,
+                                               RaiseToPower, Max, u, 1.0e-35, ex);
+                                      else e.eq(8, 3, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35, ex);
+                                  });
+    if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 4, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
     // Group 5, the reverse side.
     if (Is(e.val(p->REVERSIBLE), "Yes")) {
-        if (Is(e.val(p->REVPARAMCALC), "User-Specified")) {
-            if (auto* pl = Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1); pl && temperature)
-                tessel::reactions::DrivingConstantEquations(e, 5, DFC, DFCREV, tessel::reactions::DrivingConstantsOf(*pl),
-                                                            *t, *cToK);
-            if (krev && k) e.eq("RateConstantRev", 5, Subtract, *krev, *k);
-        } else {
-            e.eq(14, 5, Add, -1.0, DFC);
-            e.eq(15, 5, Add, -1.0, DFCREV);
-            if (krev && keq && k) e.eq(16, 5, Subtract, Multiply, *krev, *keq, *k);
-        }
+        tessel::reactions::ReverseConstants(
+            e, 5, 14, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1))}, t,
+            cToK);
         const QX_SetValue& reverse = e.val(p->ACTIVECOMPSREV);
-        tessel::reactions::PowerFactors(e, 17, 5, 178730400, cfgm, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV);
-        if (dftrev) tessel::reactions::DrivingTerm(e, "DFTermrev", 5, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
+        tessel::reactions::PowerTerms(e, 5, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV, cfgm, 18, 178730400,
+                                      tessel::reactions::ExplicitPower(e, 17, 5));
+        if (dftrev) tessel::reactions::DrivingForce(e, "DFTermrev", 5, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
         e.eq(20, 5, Add, -1.0, DFC);
         if (dftrev) e.eq(21, 5, Identity, *dftrev);
