@@ -233,4 +233,49 @@ TEST(RateEntrySolve, EveryPointGivesTheRatesOfItsState) {
     }
 }
 
+// A GLHHW reaction BENZENE -> TOLUENE through the whole tree: the holder makes the class model
+// CLSDIST(1).GLHHW(1) with two adsorption terms, and the rate model divides the rate by its
+// expression, (K1 cB cT + K2 cB^2)^2 with K1 = e^0.5 and K2 = e^(100/Tk).
+TEST(RateEntrySolve, GlhhwReactionDividesByItsClassAdsorption) {
+    const double t = 200.0, p = 2.0, zb = 0.6, zt = 0.4;
+    std::vector<std::string> args = {"solve", "ZELRXNRATE", "--components", "BENZENE,TOLUENE"};
+    auto set = [&](const std::string& path, const std::string& value) {
+        args.insert(args.end(), {"--set", path + "=" + value});
+    };
+    const std::string c = "IRXNCFG.", r = c + "RXNPARAM(\"R1\").", g = c + "CLSPARAM(1).GLHHW(1).";
+    for (const auto& [path, value] : std::vector<std::pair<std::string, std::string>>{
+             {"RXNSET", "R1"}, {"ACTIVEPHASE", "Vapor"}, {"CALCHEATOFREACTION", "No"}, {"NCLS", "1"},
+             {"NCONCTYPE", "1"}, {"ACTIVECLS(1)", "GLHHW"}, {"CLSCONCTYPE(1)", "1"}, {"CLSPARAM(1).NSUBCLS", "1"},
+             {"ACTIVECONCTYPE(1,1)", "Vapor"}, {"ACTIVECONCTYPE(1,2)", "Molarity"}, {"RXNLIST(1)", "R1"},
+             {"RXNCLS(\"R1\",1)", "1"}, {"RXNCLS(\"R1\",2)", "1"}, {"RXNCONCTYPE(\"R1\")", "1"},
+             {"CSTOICH(\"Vapor\",\"BENZENE\").ACTIVERXN", "R1"}, {"CSTOICH(\"Vapor\",\"BENZENE\").COEF(\"R1\")", "-1"},
+             {"CSTOICH(\"Vapor\",\"TOLUENE\").ACTIVERXN", "R1"}, {"CSTOICH(\"Vapor\",\"TOLUENE\").COEF(\"R1\")", "1"}})
+        set(c + path, value);
+    for (const auto& [path, value] : std::vector<std::pair<std::string, std::string>>{
+             {"RXNCLASS", "GLHHW"}, {"PHASE", "Vapor"}, {"CBASIS", "Molarity"}, {"RBASIS", "Reac-Vol"},
+             {"REACTANTS", "BENZENE"}, {"PRODUCTS", "TOLUENE"}, {"ACTIVECOMPS", "BENZENE"},
+             {"PRE_EXP", std::to_string(kPreExp)}})
+        set(r + path, value);
+    for (const auto& [path, value] : std::vector<std::pair<std::string, std::string>>{
+             {"NADSTERM", "2"}, {"ADS_POWER", "2"}, {"KADSCOEF(1,1)", "0.5"}, {"KADSCOEF(2,2)", "100"},
+             {"ADSPARAM(1).ACTIVECOMPS", "BENZENE,TOLUENE"}, {"ADSPARAM(2).ACTIVECOMPS", "BENZENE"},
+             {"ADSPARAM(1).EXPONENT(\"BENZENE\")", "1"}, {"ADSPARAM(1).EXPONENT(\"TOLUENE\")", "1"},
+             {"ADSPARAM(2).EXPONENT(\"BENZENE\")", "2"}})
+        set(g + path, value);
+    Fix(args, "T", t);
+    Fix(args, "P", p);
+    Fix(args, "Z(\"BENZENE\")", zb);
+    Fix(args, "Z(\"TOLUENE\")", zt);
+    args.push_back("--json");
+    const json s = Solved(host_test::Host(args));
+
+    const double rho = pt::VapourRho(t, p), cb = zb * rho, ct = zt * rho, tk = t + kC2K;
+    const double ads = std::pow(std::exp(0.5) * cb * ct + std::exp(100.0 / tk) * cb * cb, 2);
+    const double rate = 3600.0 * kPreExp * cb / ads;
+    EXPECT_NEAR(Value(s, "IRXNMODEL.CLSDIST(1).GLHHW(1).ADSEXPRESS"), ads, 1e-12 * ads);
+    EXPECT_NEAR(Value(s, "IRXNMODEL.RATE(\"R1\")"), rate, 1e-9 * rate);
+    EXPECT_NEAR(Value(s, "RATE(\"BENZENE\")"), -rate, 1e-9 * rate);
+    EXPECT_NEAR(Value(s, "RATE(\"TOLUENE\")"), rate, 1e-9 * rate);
+}
+
 }  // namespace
