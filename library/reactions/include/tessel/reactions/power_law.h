@@ -14,9 +14,9 @@ TESSEL_API QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_Ex
 
 #define QX_REACTIONS_RECORD_SET(SET) tessel::reactions::ReactionSet(IRXNCFG, IRXN, &QX_ZELRXNPARAMUNION::SET)
 
-// The members every rate model of one reaction starts with: the unit globals, the references to
-// its enclosing reaction model, the configuration and the driving-force constants.
-#define QX_REACTIONS_RATE_MEMBERS(M)                                                                           \
+// The unit globals and the references to the enclosing reaction model and the configuration that
+// every rate model of one reaction starts with.
+#define QX_REACTIONS_RATE_REFERENCES(M)                                                                        \
     M(QX_Global<QX_REALPARAMETER>, BAR_TO_N_M2, nullptr, 0)                                                    \
     M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                         \
     M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                        \
@@ -43,9 +43,15 @@ TESSEL_API QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_Ex
     M(QX_External<QX_ARRAY_S<QX_DENS_MOL QX_COMMA QX_DENS_MOL>>, RHO, nullptr, 0)                              \
     M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                              \
     M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                       \
-    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                            \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)
+
+// The driving-force constants; the custom model has its own members between these and the references.
+#define QX_REACTIONS_DRIVING_FORCE_CONSTANTS(M)                                                                \
     M(QX_REALVARIABLE, DFC, "Driving force constant for forward reaction", 0)                                  \
     M(QX_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction", 0)
+
+// The leading members of the power-law, LHHW and GLHHW rate models.
+#define QX_REACTIONS_RATE_MEMBERS(M) QX_REACTIONS_RATE_REFERENCES(M) QX_REACTIONS_DRIVING_FORCE_CONSTANTS(M)
 
 #define QX_POWERLAWRXNRATE_MEMBERS(M)                                                                          \
     QX_REACTIONS_RATE_MEMBERS(M)                                                                               \
