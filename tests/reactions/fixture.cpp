@@ -19,6 +19,17 @@ std::vector<std::string> Members(const KWValue& set) {
     return out;
 }
 
+int PatternStatusOutOfMemory(QX_ModelType& m, size_t slots) {
+    std::vector<int64_t> pattern(slots);
+    int64_t *p = pattern.data(), *q = pattern.data();
+    ztv::SetPatternLimit(pattern.data() + pattern.size());
+    ztv::FailAllocationAfter(1);
+    const int status = m.JacPattern(p, q, nullptr);
+    ztv::FailAllocationAfter(0);
+    ztv::SetPatternLimit(nullptr);
+    return status;
+}
+
 void ReactionTest::TearDown() {
     for (QX_Containable* m : made_) m->Release();
     made_.clear();

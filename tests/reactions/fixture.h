@@ -16,6 +16,9 @@ void Fix(QX_VarParam& v, const char* text);
 QX_Containable* Child(QX_Containable& object, const std::string& name);
 // A set's members as texts ("#n" for an integer member).
 std::vector<std::string> Members(const KWValue& set);
+// The status of writing the Jacobian pattern of `m`, its equations set up, into `slots` entries
+// while every allocation after the first fails.
+int PatternStatusOutOfMemory(QX_ModelType& m, size_t slots);
 
 class ReactionTest : public ports_test::PortTest {
 protected:
