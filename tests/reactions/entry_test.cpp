@@ -51,13 +51,7 @@ protected:
         if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object);
             m && m->HostParent() && m->m_ComponentList.Components().v().members().empty())
             ports_test::SetComponents(m->m_ComponentList, kComponents);
-        if (auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&object); r && !r->Dereference()) {
-            const std::string path = ztv::PathOf(r);
-            r->SetFromText(QX_AttributeKind::Value, path.c_str());
-            dummies_.emplace_back(r->CreateDummyInstance());
-            ztv::NameGlobalStructure(path.c_str(), dummies_.back().get());
-            named_.push_back(path);
-        }
+        NameDummyStructure(object, dummies_, named_);
         if (auto* v = dynamic_cast<QX_VirtualBase*>(&object); v && !v->VirtualLink()) {
             held_.emplace_back(replace_ ? replace_(*v) : v->NewDefaultVirtual());
             held_.back()->HostAttach(v->HostParent(), v->HostName().c_str());

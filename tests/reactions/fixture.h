@@ -2,6 +2,7 @@
 // configuration, every record its arrays make included, with the user's values given each round.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ void Fix(QX_VarParam& v, const char* text);
 QX_Containable* Child(QX_Containable& object, const std::string& name);
 // A set's members as texts ("#n" for an integer member).
 std::vector<std::string> Members(const KWValue& set);
+// What the driver does for a structure reference that names nothing: a structure of its type, kept
+// in `dummies`, named by the reference's path, which `named` records. Anything else is left alone.
+void NameDummyStructure(QX_Containable& object, std::vector<std::unique_ptr<QX_ModelType>>& dummies,
+                        std::vector<std::string>& named);
 // The status of writing the Jacobian pattern of `m`, its equations set up, into `slots` entries
 // while every allocation after the first fails.
 int PatternStatusOutOfMemory(QX_ModelType& m, size_t slots);

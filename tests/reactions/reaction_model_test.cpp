@@ -100,13 +100,7 @@ protected:
         if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object);
             m && m->HostParent() && m->m_ComponentList.Components().v().members().empty())
             ports_test::SetComponents(m->m_ComponentList, kComponents);
-        if (auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&object); r && !r->Dereference()) {
-            const std::string path = ztv::PathOf(r);
-            r->SetFromText(QX_AttributeKind::Value, path.c_str());
-            dummies_.emplace_back(r->CreateDummyInstance());
-            ztv::NameGlobalStructure(path.c_str(), dummies_.back().get());
-            named_.push_back(path);
-        }
+        NameDummyStructure(object, dummies_, named_);
         for (size_t i = 0; i < object.HostChildren().size(); ++i) LinkStructures(*object.HostChildren()[i]);
     }
     template <class T>
