@@ -48,9 +48,7 @@ protected:
     // components of the model holding it for each submodel, and the default instance of each
     // replaceable member, held beside it under its name.
     void Link(QX_Containable& object) {
-        if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object);
-            m && m->HostParent() && m->m_ComponentList.Components().v().members().empty())
-            ports_test::SetComponents(m->m_ComponentList, kComponents);
+        GiveComponents(object, kComponents);
         NameDummyStructure(object, dummies_, named_);
         if (auto* v = dynamic_cast<QX_VirtualBase*>(&object); v && !v->VirtualLink()) {
             held_.emplace_back(replace_ ? replace_(*v) : v->NewDefaultVirtual());

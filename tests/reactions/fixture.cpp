@@ -19,6 +19,12 @@ std::vector<std::string> Members(const KWValue& set) {
     return out;
 }
 
+void GiveComponents(QX_Containable& object, const std::vector<const char*>& components) {
+    if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object);
+        m && m->HostParent() && m->m_ComponentList.Components().v().members().empty())
+        ports_test::SetComponents(m->m_ComponentList, components);
+}
+
 void NameDummyStructure(QX_Containable& object, std::vector<std::unique_ptr<QX_ModelType>>& dummies,
                         std::vector<std::string>& named) {
     auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&object);

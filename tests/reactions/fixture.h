@@ -17,6 +17,9 @@ void Fix(QX_VarParam& v, const char* text);
 QX_Containable* Child(QX_Containable& object, const std::string& name);
 // A set's members as texts ("#n" for an integer member).
 std::vector<std::string> Members(const KWValue& set);
+// A submodel (an object with a holder) still without components takes `components`, those of the
+// model holding it, as the driver gives them; anything else is left alone.
+void GiveComponents(QX_Containable& object, const std::vector<const char*>& components);
 // What the driver does for a structure reference that names nothing: a structure of its type, kept
 // in `dummies`, named by the reference's path, which `named` records. Anything else is left alone.
 void NameDummyStructure(QX_Containable& object, std::vector<std::unique_ptr<QX_ModelType>>& dummies,
