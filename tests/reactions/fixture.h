@@ -28,6 +28,17 @@ void NameDummyStructure(QX_Containable& object, std::vector<std::unique_ptr<QX_M
 // while every allocation after the first fails.
 int PatternStatusOutOfMemory(QX_ModelType& m, size_t slots);
 
+// The one configuration model a rate model's tests stand in for the enclosing model's, over the
+// integer set `one`, with the power method given and the tests' bed and catalyst.
+template <class Models>
+void StandInConfigurationModel(Models& models, QX_INTEGERSET& one, const char* powmethod) {
+    models.SetDim(one);
+    models(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, powmethod);
+    models(1).EPSPOW.SetCurrentValue(1e-4);
+    models(1).BEDVOIDAGE.SetCurrentValue(0.4);
+    models(1).CATDENSITY.SetCurrentValue(1200.0);
+}
+
 class ReactionTest : public ports_test::PortTest {
 protected:
     void TearDown() override;

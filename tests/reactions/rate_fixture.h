@@ -125,12 +125,7 @@ protected:
         conc_.SetDim(one_);
         ports_test::SetComponents(conc_(1).m_ComponentList, kComponents);
         conc_(1).SetDims();
-        models_.SetDim(one_);
-        QX_ZELRXNCFGMODEL& cm = models_(1);
-        cm.POWMETHOD.SetFromText(QX_AttributeKind::Value, powmethod);
-        cm.EPSPOW.SetCurrentValue(1e-4);
-        cm.BEDVOIDAGE.SetCurrentValue(0.4);
-        cm.CATDENSITY.SetCurrentValue(1200.0);
+        StandInConfigurationModel(models_, one_, powmethod);
         holdup_("Liquid").SetCurrentValue(0.6);
         cateff_("Liquid").SetCurrentValue(0.9);
         Concentrations({2.0, 0.5, 0.1});
