@@ -587,10 +587,60 @@ BENCHMARK(FullLife<GLHHWCLSDISTFactory, AdsorptionClass>)->Name("GlhhwClass/TwoT
 BENCHMARK(RepeatedCycle<GLHHWCLSDISTFactory, AdsorptionClass>)->Name("GlhhwClass/TwoTerms/Cycle")->RangeMultiplier(10)->Range(10, 1000);
 
 // ---- power-law rate ----
+// What a reaction model gives the rate model of the configuration's reaction R1, the configuration
+// made by the derived setup, which then calls Enclose.
+struct RateEnclosing {
+    RateEnclosing() = default;
+    RateEnclosing(const RateEnclosing&) = delete;
+    RateEnclosing& operator=(const RateEnclosing&) = delete;
+    ~RateEnclosing() {
+        if (cfg) cfg->Release();
+    }
+    void Enclose(const KWValue& names) {
+        one.HostSetContents(QX_IntSetValue(1, 1));
+        drvforce.SetDim(one);
+        drvforce(1).m_ComponentList.Components().HostSetContents(names);
+        drvforce(1).SetDims();
+        models.SetDim(one);
+        models(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, "Standard");
+        for (auto* a : {&k, &krev, &dft, &dftrev}) a->SetDim(cfg->RXNSET);
+        rate.SetDim(cfg->RXNSET);
+        irxn.SetFromText(QX_AttributeKind::Value, "R1");
+        icfg.SetCurrentValue(1);
+        itype.SetCurrentValue(1);
+    }
+    // Names the configuration `name` and links a rate model over `names` to this setup.
+    template <class Model>
+    void Link(Model& r, const KWValue& names, const std::string& name) {
+        ztv::NameGlobalStructure(name.c_str(), cfg);
+        r.m_ComponentList.Components().HostSetContents(names);
+        r.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
+        r.IRXN.HostLink(&irxn);
+        r.ICFG.HostLink(&icfg);
+        r.IRXNCONCTYPE.HostLink(&itype);
+        r.DRVFORCE.HostLink(&drvforce);
+        r.IRXNCFGMODEL.HostLink(&models);
+        r.K.HostLink(&k);
+        r.KREV.HostLink(&krev);
+        r.DRVFORCETERM.HostLink(&dft);
+        r.DRVFORCETERMREV.HostLink(&dftrev);
+        r.RATE.HostLink(&rate);
+        r.T.HostLink(&t);
+    }
+    QX_ZELRXNCFG* cfg = nullptr;
+    QX_STRINGPARAMETER irxn{true};
+    QX_INTEGERPARAMETER icfg{true}, itype{true};
+    QX_INTEGERSET one;
+    QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC> drvforce;
+    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
+    QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE> k, krev, dft, dftrev;
+    QX_ARRAY_S<QX_REACTION, QX_REACTION> rate;
+    QX_TEMPERATURE t{true};
+};
 // A configuration with one reversible power-law reaction whose forward and reverse sides run over
 // every component, and what a reaction model gives the rate model; one per number of components.
 // `more` gives the reaction's record what another kind of rate model reads, each round.
-struct PowerLawEnclosing {
+struct PowerLawEnclosing : RateEnclosing {
     explicit PowerLawEnclosing(const KWValue& names,
                                const std::function<void(QX_ZELRXNPARAMUNION&, const std::string&)>& more = {}) {
         std::string all;
@@ -608,28 +658,8 @@ struct PowerLawEnclosing {
             }
             AssignTree(*cfg);
         }
-        one.HostSetContents(QX_IntSetValue(1, 1));
-        drvforce.SetDim(one);
-        drvforce(1).m_ComponentList.Components().HostSetContents(names);
-        drvforce(1).SetDims();
-        models.SetDim(one);
-        models(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, "Standard");
-        for (auto* a : {&k, &krev, &dft, &dftrev}) a->SetDim(cfg->RXNSET);
-        rate.SetDim(cfg->RXNSET);
-        irxn.SetFromText(QX_AttributeKind::Value, "R1");
-        icfg.SetCurrentValue(1);
-        itype.SetCurrentValue(1);
+        Enclose(names);
     }
-    ~PowerLawEnclosing() { cfg->Release(); }
-    QX_ZELRXNCFG* cfg;
-    QX_STRINGPARAMETER irxn{true};
-    QX_INTEGERPARAMETER icfg{true}, itype{true};
-    QX_INTEGERSET one;
-    QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC> drvforce;
-    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
-    QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE> k, krev, dft, dftrev;
-    QX_ARRAY_S<QX_REACTION, QX_REACTION> rate;
-    QX_TEMPERATURE t{true};
 };
 // A rate model of type Model over the enclosing setup of its kind, its configuration named `prefix`
 // and the number of components.
@@ -638,21 +668,8 @@ void RateReaction(QX_ModelType& m, const benchmark::State& state, const char* pr
     const KWValue names = bench::ComponentNames(state.range(0));
     Enclosing* e = &EnclosingFor<Enclosing>(state, names);
     const std::string name = prefix + std::to_string(state.range(0));
-    ztv::NameGlobalStructure(name.c_str(), e->cfg);
     auto& r = dynamic_cast<Model&>(m);
-    r.m_ComponentList.Components().HostSetContents(names);
-    r.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
-    r.IRXN.HostLink(&e->irxn);
-    r.ICFG.HostLink(&e->icfg);
-    r.IRXNCONCTYPE.HostLink(&e->itype);
-    r.DRVFORCE.HostLink(&e->drvforce);
-    r.IRXNCFGMODEL.HostLink(&e->models);
-    r.K.HostLink(&e->k);
-    r.KREV.HostLink(&e->krev);
-    r.DRVFORCETERM.HostLink(&e->dft);
-    r.DRVFORCETERMREV.HostLink(&e->dftrev);
-    r.RATE.HostLink(&e->rate);
-    r.T.HostLink(&e->t);
+    e->Link(r, names, name);
     // The power terms and the concentrations in user units exist from the second round on (LHHW's
     // adsorption factors from the third).
     for (int round = 0; round < (std::is_same_v<Model, QX_POWERLAWRXNRATE> ? 1 : 2); ++round) {
@@ -823,7 +840,7 @@ BENCHMARK(RepeatedCycle<ZELRXNMODELFactory, ReactionModel>)->Name("ReactionModel
 // ---- the custom rate model ----
 // A custom reaction over every component whose expression names a property of each kind in each
 // phase, so that every flag and phase flag is set; one configuration per number of components.
-struct CustomEnclosing {
+struct CustomEnclosing : RateEnclosing {
     explicit CustomEnclosing(const KWValue& names) {
         std::string all;
         for (const KWValue::Member& m : names.members()) (all += m.text) += ",";
@@ -850,49 +867,16 @@ struct CustomEnclosing {
             }
             AssignTree(*cfg);
         }
-        one.HostSetContents(QX_IntSetValue(1, 1));
-        drvforce.SetDim(one);
-        drvforce(1).m_ComponentList.Components().HostSetContents(names);
-        drvforce(1).SetDims();
-        models.SetDim(one);
-        models(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, "Standard");
-        for (auto* a : {&k, &krev, &dft, &dftrev}) a->SetDim(cfg->RXNSET);
-        rate.SetDim(cfg->RXNSET);
-        irxn.SetFromText(QX_AttributeKind::Value, "R1");
-        icfg.SetCurrentValue(1);
-        itype.SetCurrentValue(1);
+        Enclose(names);
     }
-    ~CustomEnclosing() { cfg->Release(); }
-    QX_ZELRXNCFG* cfg;
-    QX_STRINGPARAMETER irxn{true};
-    QX_INTEGERPARAMETER icfg{true}, itype{true};
-    QX_INTEGERSET one;
-    QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC> drvforce;
-    QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL> models;
-    QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE> k, krev, dft, dftrev;
-    QX_ARRAY_S<QX_REACTION, QX_REACTION> rate;
-    QX_TEMPERATURE t{true};
     QX_PRESSURE p{true};
 };
 void CustomReaction(QX_ModelType& m, const benchmark::State& state) {
     const KWValue names = bench::ComponentNames(state.range(0));
     CustomEnclosing* e = &EnclosingFor<CustomEnclosing>(state, names);
     const std::string name = "CUSTOMRXN" + std::to_string(state.range(0));
-    ztv::NameGlobalStructure(name.c_str(), e->cfg);
     auto& r = dynamic_cast<QX_CUSTOMRXNRATE&>(m);
-    r.m_ComponentList.Components().HostSetContents(names);
-    r.IRXNCFG.SetFromText(QX_AttributeKind::Value, name.c_str());
-    r.IRXN.HostLink(&e->irxn);
-    r.ICFG.HostLink(&e->icfg);
-    r.IRXNCONCTYPE.HostLink(&e->itype);
-    r.DRVFORCE.HostLink(&e->drvforce);
-    r.IRXNCFGMODEL.HostLink(&e->models);
-    r.K.HostLink(&e->k);
-    r.KREV.HostLink(&e->krev);
-    r.DRVFORCETERM.HostLink(&e->dft);
-    r.DRVFORCETERMREV.HostLink(&e->dftrev);
-    r.RATE.HostLink(&e->rate);
-    r.T.HostLink(&e->t);
+    e->Link(r, names, name);
     r.P.HostLink(&e->p);
     // The concentrations in user units, the power terms and the variables exist from the second round on.
     r.SetDims();

@@ -358,14 +358,7 @@ TEST_F(Concentration, MissingProcedureObjectIsANegativeStatus) {
     QX_MF2CONC& m = Make(Liquid(), "Mole gamma", "Liquid");
     QX_ModelType::m_stLastGroup = 0;
     ASSERT_EQ(m.SetUpEquations(), 6);
-    std::vector<int64_t> pattern(64);
-    int64_t *p = pattern.data(), *q = pattern.data();
-    ztv::SetPatternLimit(pattern.data() + pattern.size());
-    ztv::FailAllocationAfter(1);
-    const int status = m.JacPattern(p, q, nullptr);
-    ztv::FailAllocationAfter(0);
-    ztv::SetPatternLimit(nullptr);
-    EXPECT_EQ(status, ztv::kHostOutOfMemory);
+    EXPECT_EQ(PatternStatusOutOfMemory(m, 64), ztv::kHostOutOfMemory);
     std::vector<std::string> names;
     for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);
     EXPECT_THAT(names, ElementsAre("QX_Eqn9", "QX_Eqn9", "QX_Eqn9"));

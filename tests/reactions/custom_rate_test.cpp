@@ -123,11 +123,7 @@ protected:
         cateff_("Liquid").SetCurrentValue(0.9);
         holdup_("Liquid1").SetCurrentValue(0.3);
         cateff_("Liquid1").SetCurrentValue(0.8);
-        models_.SetDim(one_);
-        models_(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, o.powmethod);
-        models_(1).EPSPOW.SetCurrentValue(1e-4);
-        models_(1).BEDVOIDAGE.SetCurrentValue(0.4);
-        models_(1).CATDENSITY.SetCurrentValue(1200.0);
+        StandInConfigurationModel(models_, one_, o.powmethod);
         drvforce_.SetDim(one_);
         ports_test::SetComponents(drvforce_(1).m_ComponentList, names_);
         drvforce_(1).SetDims();

@@ -48,16 +48,8 @@ protected:
     // components of the model holding it for each submodel, and the default instance of each
     // replaceable member, held beside it under its name.
     void Link(QX_Containable& object) {
-        if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object);
-            m && m->HostParent() && m->m_ComponentList.Components().v().members().empty())
-            ports_test::SetComponents(m->m_ComponentList, kComponents);
-        if (auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&object); r && !r->Dereference()) {
-            const std::string path = ztv::PathOf(r);
-            r->SetFromText(QX_AttributeKind::Value, path.c_str());
-            dummies_.emplace_back(r->CreateDummyInstance());
-            ztv::NameGlobalStructure(path.c_str(), dummies_.back().get());
-            named_.push_back(path);
-        }
+        GiveComponents(object, kComponents);
+        NameDummyStructure(object, dummies_, named_);
         if (auto* v = dynamic_cast<QX_VirtualBase*>(&object); v && !v->VirtualLink()) {
             held_.emplace_back(replace_ ? replace_(*v) : v->NewDefaultVirtual());
             held_.back()->HostAttach(v->HostParent(), v->HostName().c_str());

@@ -19,6 +19,34 @@ std::vector<std::string> Members(const KWValue& set) {
     return out;
 }
 
+void GiveComponents(QX_Containable& object, const std::vector<const char*>& components) {
+    if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object);
+        m && m->HostParent() && m->m_ComponentList.Components().v().members().empty())
+        ports_test::SetComponents(m->m_ComponentList, components);
+}
+
+void NameDummyStructure(QX_Containable& object, std::vector<std::unique_ptr<QX_ModelType>>& dummies,
+                        std::vector<std::string>& named) {
+    auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&object);
+    if (!r || r->Dereference()) return;
+    const std::string path = ztv::PathOf(r);
+    r->SetFromText(QX_AttributeKind::Value, path.c_str());
+    dummies.emplace_back(r->CreateDummyInstance());
+    ztv::NameGlobalStructure(path.c_str(), dummies.back().get());
+    named.push_back(path);
+}
+
+int PatternStatusOutOfMemory(QX_ModelType& m, size_t slots) {
+    std::vector<int64_t> pattern(slots);
+    int64_t *p = pattern.data(), *q = pattern.data();
+    ztv::SetPatternLimit(pattern.data() + pattern.size());
+    ztv::FailAllocationAfter(1);
+    const int status = m.JacPattern(p, q, nullptr);
+    ztv::FailAllocationAfter(0);
+    ztv::SetPatternLimit(nullptr);
+    return status;
+}
+
 void ReactionTest::TearDown() {
     for (QX_Containable* m : made_) m->Release();
     made_.clear();

@@ -47,19 +47,12 @@ protected:
     static T* Find(Array& array, const char* key) {
         return static_cast<T*>(array.Find(key));
     }
-    // What the driver does for a structure reference that names nothing: a structure of its type
-    // named by the reference's path.
+    // What the driver does for a structure reference that names nothing (a structure of its type
+    // named by the reference's path), and the components a submodel an array makes takes from its
+    // holder.
     void LinkStructures(QX_Containable& object) {
-        // A submodel an array makes takes the components of the model holding it.
-        if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object); m && m->HostParent() && m->m_ComponentList.Components().v().members().empty())
-            ports_test::SetComponents(m->m_ComponentList, kComponents);
-        if (auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&object); r && !r->Dereference()) {
-            const std::string path = ztv::PathOf(r);
-            r->SetFromText(QX_AttributeKind::Value, path.c_str());
-            dummies_.emplace_back(r->CreateDummyInstance());
-            ztv::NameGlobalStructure(path.c_str(), dummies_.back().get());
-            named_.push_back(path);
-        }
+        GiveComponents(object, kComponents);
+        NameDummyStructure(object, dummies_, named_);
         for (size_t i = 0; i < object.HostChildren().size(); ++i) LinkStructures(*object.HostChildren()[i]);
     }
     // A model over the configuration named "RXNS", driven with its submodels.

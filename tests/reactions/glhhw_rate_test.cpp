@@ -100,11 +100,7 @@ protected:
         drvforce_.SetDim(one_);
         ports_test::SetComponents(drvforce_(1).m_ComponentList, kComponents);
         drvforce_(1).SetDims();
-        models_.SetDim(one_);
-        models_(1).POWMETHOD.SetFromText(QX_AttributeKind::Value, o.powmethod);
-        models_(1).EPSPOW.SetCurrentValue(1e-4);
-        models_(1).BEDVOIDAGE.SetCurrentValue(0.4);
-        models_(1).CATDENSITY.SetCurrentValue(1200.0);
+        StandInConfigurationModel(models_, one_, o.powmethod);
         classes_.SetDim(one_);
         classes_(1).GLHHW.SetDim(one_);
         irxn_.SetFromText(QX_AttributeKind::Value, "R1");

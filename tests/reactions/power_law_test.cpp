@@ -323,14 +323,7 @@ TEST_F(PowerLaw, MissingProcedureObjectIsANegativeStatus) {
     QX_POWERLAWRXNRATE& m = Make(o);
     QX_ModelType::m_stLastGroup = 0;
     ASSERT_EQ(m.SetUpEquations(), 10);
-    std::vector<int64_t> pattern(256);
-    int64_t *p = pattern.data(), *q = pattern.data();
-    ztv::SetPatternLimit(pattern.data() + pattern.size());
-    ztv::FailAllocationAfter(1);
-    const int status = m.JacPattern(p, q, nullptr);
-    ztv::FailAllocationAfter(0);
-    ztv::SetPatternLimit(nullptr);
-    EXPECT_EQ(status, ztv::kHostOutOfMemory);
+    EXPECT_EQ(PatternStatusOutOfMemory(m, 256), ztv::kHostOutOfMemory);
 }
 
 // The products leave out the member at the position given: none for a negative one or one past the

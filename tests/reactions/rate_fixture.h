@@ -125,12 +125,7 @@ protected:
         conc_.SetDim(one_);
         ports_test::SetComponents(conc_(1).m_ComponentList, kComponents);
         conc_(1).SetDims();
-        models_.SetDim(one_);
-        QX_ZELRXNCFGMODEL& cm = models_(1);
-        cm.POWMETHOD.SetFromText(QX_AttributeKind::Value, powmethod);
-        cm.EPSPOW.SetCurrentValue(1e-4);
-        cm.BEDVOIDAGE.SetCurrentValue(0.4);
-        cm.CATDENSITY.SetCurrentValue(1200.0);
+        StandInConfigurationModel(models_, one_, powmethod);
         holdup_("Liquid").SetCurrentValue(0.6);
         cateff_("Liquid").SetCurrentValue(0.9);
         Concentrations({2.0, 0.5, 0.1});
@@ -152,13 +147,7 @@ protected:
             if (auto at = stand_.find(r->HostName()); at != stand_.end()) r->HostLink(at->second);
         if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object); m && m->m_ComponentList.Components().v().members().empty())
             ports_test::SetComponents(m->m_ComponentList, kComponents);
-        if (auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&object); r && !r->Dereference()) {
-            const std::string path = ztv::PathOf(r);
-            r->SetFromText(QX_AttributeKind::Value, path.c_str());
-            dummies_.emplace_back(r->CreateDummyInstance());
-            ztv::NameGlobalStructure(path.c_str(), dummies_.back().get());
-            named_.push_back(path);
-        }
+        NameDummyStructure(object, dummies_, named_);
         for (size_t i = 0; i < object.HostChildren().size(); ++i) Link(*object.HostChildren()[i]);
     }
     // The equations of the model and then of its submodel, if it has one.

@@ -97,16 +97,8 @@ protected:
     // What the driver does for a structure reference that names nothing (a structure of its type
     // named by its path), and the components a submodel an array makes takes from its holder.
     void LinkStructures(QX_Containable& object) {
-        if (auto* m = dynamic_cast<QX_GENERICMODEL*>(&object);
-            m && m->HostParent() && m->m_ComponentList.Components().v().members().empty())
-            ports_test::SetComponents(m->m_ComponentList, kComponents);
-        if (auto* r = dynamic_cast<QX_GlobalStructureRefBase*>(&object); r && !r->Dereference()) {
-            const std::string path = ztv::PathOf(r);
-            r->SetFromText(QX_AttributeKind::Value, path.c_str());
-            dummies_.emplace_back(r->CreateDummyInstance());
-            ztv::NameGlobalStructure(path.c_str(), dummies_.back().get());
-            named_.push_back(path);
-        }
+        GiveComponents(object, kComponents);
+        NameDummyStructure(object, dummies_, named_);
         for (size_t i = 0; i < object.HostChildren().size(); ++i) LinkStructures(*object.HostChildren()[i]);
     }
     template <class T>

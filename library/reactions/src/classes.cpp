@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tessel/ports/values.h"
+#include "array_instances.h"
 #include "kinetics.h"
 
 QX_CONTAINER_DEFINE(QX_GLHHWCLSDIST, "Model", "GLHHWCLSDIST", QX_GLHHWCLSDIST_MEMBERS)
@@ -12,11 +13,7 @@ QX_EXPORT_TYPE(QX_ZELCLSDISTUNION, ZELCLSDISTUNION)
 template class QX_ARRAY_I<QX_GLHHWCLSDIST, QX_GLHHWCLSDIST>;
 template class QX_External<QX_GLHHWCLSDIST>;
 template class QX_Virtual<QX_GLHHWCLSDIST>;
-template class QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>;
-template class QX_External<QX_ZELCLSDISTUNION>;
-template class QX_Virtual<QX_ZELCLSDISTUNION>;
-template class QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>>;
-template class QX_Virtual<QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>>;
+QX_REACTIONS_ARRAY_INSTANCES(I, QX_ZELCLSDISTUNION)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "array_instances.h"
 #include "calls.h"
 #include "power_terms.h"
 #include "tessel/procedures/kvalues.h"
@@ -10,11 +11,7 @@
 
 QX_CONTAINER_DEFINE(QX_CUSTOMRXNRATE, "Model", "CUSTOMRXNRATE", QX_CUSTOMRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_CUSTOMRXNRATE, CUSTOMRXNRATE)
-template class QX_ARRAY_I<QX_CUSTOMRXNRATE, QX_CUSTOMRXNRATE>;
-template class QX_External<QX_CUSTOMRXNRATE>;
-template class QX_Virtual<QX_CUSTOMRXNRATE>;
-template class QX_External<QX_ARRAY_I<QX_CUSTOMRXNRATE, QX_CUSTOMRXNRATE>>;
-template class QX_Virtual<QX_ARRAY_I<QX_CUSTOMRXNRATE, QX_CUSTOMRXNRATE>>;
+QX_REACTIONS_ARRAY_INSTANCES(I, QX_CUSTOMRXNRATE)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "array_instances.h"
 #include "tessel/ports/values.h"
 #include "tessel/reactions/common.h"
 
@@ -12,15 +13,9 @@ QX_EXPORT_TYPE(QX_ZELRXNCFGMODEL, ZELRXNCFGMODEL)
 QX_CONTAINER_DEFINE(QX_ZELRXNBASEMODEL, "Model", "ZELRXNBASEMODEL", QX_ZELRXNBASEMODEL_MEMBERS)
 QX_EXPORT_TYPE(QX_ZELRXNBASEMODEL, ZELRXNBASEMODEL)
 
-#define QX_REACTIONS_FRAMEWORK_INSTANCES(T)                   \
-    template class QX_ARRAY_I<T, T>;                           \
-    template class QX_External<T>;                             \
-    template class QX_Virtual<T>;                              \
-    template class QX_External<QX_ARRAY_I<T, T>>;              \
-    template class QX_Virtual<QX_ARRAY_I<T, T>>;
-QX_REACTIONS_FRAMEWORK_INSTANCES(QX_ZELRXNBASECFGMODEL)
-QX_REACTIONS_FRAMEWORK_INSTANCES(QX_ZELRXNCFGMODEL)
-QX_REACTIONS_FRAMEWORK_INSTANCES(QX_ZELRXNBASEMODEL)
+QX_REACTIONS_ARRAY_INSTANCES(I, QX_ZELRXNBASECFGMODEL)
+QX_REACTIONS_ARRAY_INSTANCES(I, QX_ZELRXNCFGMODEL)
+QX_REACTIONS_ARRAY_INSTANCES(I, QX_ZELRXNBASEMODEL)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "array_instances.h"
 #include "kinetics.h"
 #include "tessel/procedures/utility.h"
 
 QX_CONTAINER_DEFINE(QX_POWERLAWRXNRATE, "Model", "POWERLAWRXNRATE", QX_POWERLAWRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_POWERLAWRXNRATE, POWERLAWRXNRATE)
-template class QX_ARRAY_I<QX_POWERLAWRXNRATE, QX_POWERLAWRXNRATE>;
-template class QX_External<QX_POWERLAWRXNRATE>;
-template class QX_Virtual<QX_POWERLAWRXNRATE>;
-template class QX_External<QX_ARRAY_I<QX_POWERLAWRXNRATE, QX_POWERLAWRXNRATE>>;
-template class QX_Virtual<QX_ARRAY_I<QX_POWERLAWRXNRATE, QX_POWERLAWRXNRATE>>;
+QX_REACTIONS_ARRAY_INSTANCES(I, QX_POWERLAWRXNRATE)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

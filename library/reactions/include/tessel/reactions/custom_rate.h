@@ -10,33 +10,7 @@
     M(QX_ARRAY_S<T QX_COMMA T>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
 
 #define QX_CUSTOMRXNRATE_MEMBERS(M)                                                                                    \
-    M(QX_Global<QX_REALPARAMETER>, BAR_TO_N_M2, nullptr, 0)                                                            \
-    M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                                 \
-    M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                                \
-    M(QX_Global<QX_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)", 0)                                             \
-    M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, CATEFF, nullptr, 0)                                   \
-    M(QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION QX_COMMA QX_ZELCLSDISTUNION>>, CLSDIST, nullptr, 0)                    \
-    M(QX_External<QX_ARRAY_I<QX_MF2CONC QX_COMMA QX_MF2CONC>>, DRVFORCE, nullptr, 0)                                   \
-    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, DRVFORCETERM, nullptr, 0)                           \
-    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, DRVFORCETERMREV, nullptr, 0)                        \
-    M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, HOLDUP, nullptr, 0)                                   \
-    M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                              \
-    M(QX_External<QX_INTEGERPARAMETER>, ICLS, nullptr, 0)                                                              \
-    M(QX_External<QX_STRINGPARAMETER>, IRXN, nullptr, 0)                                                               \
-    M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)                 \
-    M(QX_External<QX_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr, 0)                                                      \
-    M(QX_External<QX_INTEGERPARAMETER>, ISUBCLS, nullptr, 0)                                                           \
-    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, K, nullptr, 0)                                      \
-    M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, KEQ, nullptr, 0)                                          \
-    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, KREV, nullptr, 0)                                   \
-    M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, LNKEQ, nullptr, 0)                                        \
-    M(QX_External<QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>>, MW, nullptr, 0)                                     \
-    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                                         \
-    M(QX_External<QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>>, RATE, nullptr, 0)                                     \
-    M(QX_External<QX_ARRAY_S<QX_DENS_MOL QX_COMMA QX_DENS_MOL>>, RHO, nullptr, 0)                                      \
-    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                                      \
-    M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                               \
-    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                                    \
+    QX_REACTIONS_RATE_REFERENCES(M)                                                                                    \
     QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, PSAT, nullptr)                                                                \
     QX_CUSTOM_COMPONENTS(M, QX_PRESSURE, PARTIALPRESSURE, nullptr)                                                     \
     QX_CUSTOM_COMPONENTS(M, QX_ACT_COEFF_LIQ, ACT_COEFF, "Activity coefficient of components in liquid phase")         \
@@ -106,8 +80,7 @@
     M(QX_VOLUME, VOLUMEHOLDUPL1, "Volume holdup of liquid 1 phase", 0)                                                 \
     M(QX_VOLUME, VOLUMEHOLDUPL2, "Volume holdup of liquid 2 phase", 0)                                                 \
     M(QX_VOLUME, VOLUMEHOLDUPV, "Volume holdup of vapor phase", 0)                                                     \
-    M(QX_REALVARIABLE, DFC, "Driving force constant for forward reaction", 0)                                          \
-    M(QX_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction", 0)                                       \
+    QX_REACTIONS_DRIVING_FORCE_CONSTANTS(M)                                                                            \
     M(QX_STRINGSET, ACTIVECOMPS, nullptr, 0)                                                                           \
     M(QX_REACTIONS_REAL_ARRAY_S, CONCUSER, "Concentration in user-specified units", 0,                                 \
       QX_SizedBy(CONCUSER.SetDim(ACTIVECOMPS)))                                                                        \

@@ -18,10 +18,18 @@ inline void SizeHeld(QX_VirtualBase& member, QX_Set& set) {
 #define QX_REACTIONS_CFGMODELS_BASE QX_ARRAY_I<QX_ZELRXNBASECFGMODEL QX_COMMA QX_ZELRXNBASECFGMODEL>
 #define QX_REACTIONS_VIRTUAL_BY(NAME, SET) QX_IndexedBy1(SET, tessel::reactions::SizeHeld(NAME, SET))
 
-#define QX_ZELRXNCONTAINER_MEMBERS(M)                                                                         \
+// The configuration models an entry holds: replaceable ones (of the types a user names) or its own.
+#define QX_REACTIONS_CFGMODELS_VIRTUAL(M)                                                                     \
     M(QX_Virtual<QX_REACTIONS_CFGMODELS_BASE>, IRXNCFGMODEL, nullptr, 0,                                      \
       QX_REACTIONS_VIRTUAL_BY(IRXNCFGMODEL, QX_IRXNCFGMODEL_SET1))                                            \
-    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)                                     \
+    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)
+#define QX_REACTIONS_CFGMODELS_OWN(M)                                                                         \
+    M(QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>, IRXNCFGMODEL, nullptr, 0,                     \
+      QX_IndexedBy1(QX_IRXNCFGMODEL_SET1, IRXNCFGMODEL.SetDim(QX_IRXNCFGMODEL_SET1)))                         \
+    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)
+
+#define QX_ZELRXNCONTAINER_MEMBERS(M)                                                                         \
+    QX_REACTIONS_CFGMODELS_VIRTUAL(M)                                                                         \
     M(QX_Virtual<QX_ZELRXNBASEMODEL>, IRXNMODEL, nullptr, 0)                                                  \
     M(QX_INTEGERPARAMETER, IMAXCFGS, nullptr, 0)
 
@@ -37,26 +45,37 @@ private:
 #define QX_REACTIONS_BY_LIST(NAME) QX_SizedBy(NAME.SetDim(m_ComponentList))
 #define QX_REACTIONS_BY_RXNSET(NAME) QX_SizedBy(NAME.SetDim(QX_REACTIONS_CFG_SET(RXNSET)))
 
-#define QX_ZELRXNRATECUSTOM_MEMBERS(M)                                                                        \
-    M(QX_Virtual<QX_REACTIONS_CFGMODELS_BASE>, IRXNCFGMODEL, nullptr, 0,                                      \
-      QX_REACTIONS_VIRTUAL_BY(IRXNCFGMODEL, QX_IRXNCFGMODEL_SET1))                                            \
-    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)                                     \
-    M(QX_Virtual<QX_ZELRXNBASEMODEL>, IRXNMODEL, nullptr, 0)                                                  \
-    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNBASECFG>, IRXNCFG, nullptr, 0)                                       \
-    M(QX_PHASETYPE_ZELRXNRATECUSTOM, PHASE, nullptr, 0)                                                       \
+// The state and rates of a one-point entry, and the rates of a plug-flow one.
+#define QX_REACTIONS_POINT_STATE(M)                                                                           \
     M(QX_TEMPERATURE, T, "Temperature", 0)                                                                    \
     M(QX_PRESSURE, P, "Pressure", 0)                                                                          \
     M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, Z, "Mole fractions in specified phase", 0,        \
       QX_REACTIONS_BY_LIST(Z))                                                                                \
-    M(QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, MWS, nullptr, 0, QX_REACTIONS_BY_LIST(MWS))             \
+    M(QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, MWS, nullptr, 0, QX_REACTIONS_BY_LIST(MWS))
+#define QX_REACTIONS_POINT_RATES(M)                                                                           \
+    M(QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>, RATE, "Component generation rates per unit phase volume", \
+      0, QX_REACTIONS_BY_LIST(RATE))                                                                          \
+    M(QX_ARRAY_S<QX_ENTH_MOL QX_COMMA QX_ENTH_MOL>, DHRXNREF, "Heat of reaction at reference conditions", 0,  \
+      QX_REACTIONS_BY_RXNSET(DHRXNREF))
+#define QX_REACTIONS_POINTS_RATES(M)                                                                          \
+    M(QX_FRACTION, BEDVOIDAGE, "Reactor bed voidage", 0)                                                      \
+    M(QX_DENS_MASS, CATDENSITY, "Catalyst mass density", 0)                                                   \
+    M(QX_ARRAY_SI<QX_REACTION QX_COMMA QX_REACTION>, RATE,                                                    \
+      "Component generation rates per unit phase volume at each point", 0,                                    \
+      QX_REACTIONS_POINTS_BY_LIST(RATE, QX_RATE_SET2))                                                        \
+    M(QX_INTEGERSET, QX_RATE_SET2, nullptr, 0, QX_IndexSetOption)
+
+#define QX_ZELRXNRATECUSTOM_MEMBERS(M)                                                                        \
+    QX_REACTIONS_CFGMODELS_VIRTUAL(M)                                                                         \
+    M(QX_Virtual<QX_ZELRXNBASEMODEL>, IRXNMODEL, nullptr, 0)                                                  \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNBASECFG>, IRXNCFG, nullptr, 0)                                       \
+    M(QX_PHASETYPE_ZELRXNRATECUSTOM, PHASE, nullptr, 0)                                                       \
+    QX_REACTIONS_POINT_STATE(M)                                                                               \
     M(QX_DENS_MOL, RHO, "Molar density", 0)                                                                   \
     M(QX_YESNO, SOLIDCATALYSTPRESENT, "Are solid-catalyzed reactions taking place?", 0)                       \
     M(QX_FRACTION, BEDVOIDAGE, "Reactor bed voidage", 0)                                                      \
     M(QX_DENS_MASS, CATDENSITY, "Catalyst mass density", 0)                                                   \
-    M(QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>, RATE, "Component generation rates per unit phase volume", \
-      0, QX_REACTIONS_BY_LIST(RATE))                                                                          \
-    M(QX_ARRAY_S<QX_ENTH_MOL QX_COMMA QX_ENTH_MOL>, DHRXNREF, "Heat of reaction at reference conditions", 0,  \
-      QX_REACTIONS_BY_RXNSET(DHRXNREF))                                                                       \
+    QX_REACTIONS_POINT_RATES(M)                                                                               \
     M(QX_HEAT_REACT, QRXNCORR, "Heat of reaction correction to duty", 0)
 
 // Rates at one point through configuration and reaction models of the types the user names.
@@ -73,9 +92,7 @@ private:
 #define QX_REACTIONS_POINTS_BY_LIST(NAME, SET) QX_IndexedBy1(SET, NAME.SetDim(m_ComponentList, SET))
 
 #define QX_ZELPLUGRXNRATECUSTOM_MEMBERS(M)                                                                    \
-    M(QX_Virtual<QX_REACTIONS_CFGMODELS_BASE>, IRXNCFGMODEL, nullptr, 0,                                      \
-      QX_REACTIONS_VIRTUAL_BY(IRXNCFGMODEL, QX_IRXNCFGMODEL_SET1))                                            \
-    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)                                     \
+    QX_REACTIONS_CFGMODELS_VIRTUAL(M)                                                                         \
     M(QX_Virtual<QX_ARRAY_I<QX_ZELRXNBASEMODEL QX_COMMA QX_ZELRXNBASEMODEL>>, IRXNMODEL, nullptr, 0,          \
       QX_REACTIONS_VIRTUAL_BY(IRXNMODEL, QX_IRXNMODEL_SET1))                                                  \
     M(QX_INTEGERSET, QX_IRXNMODEL_SET1, nullptr, 0, QX_IndexSetOption)                                        \
@@ -94,12 +111,7 @@ private:
       QX_REACTIONS_POINTS(RHO, QX_RHO_SET1))                                                                  \
     M(QX_INTEGERSET, QX_RHO_SET1, nullptr, 0, QX_IndexSetOption)                                              \
     M(QX_YESNO, SOLIDCATALYSTPRESENT, nullptr, 0)                                                             \
-    M(QX_FRACTION, BEDVOIDAGE, "Reactor bed voidage", 0)                                                      \
-    M(QX_DENS_MASS, CATDENSITY, "Catalyst mass density", 0)                                                   \
-    M(QX_ARRAY_SI<QX_REACTION QX_COMMA QX_REACTION>, RATE,                                                    \
-      "Component generation rates per unit phase volume at each point", 0,                                    \
-      QX_REACTIONS_POINTS_BY_LIST(RATE, QX_RATE_SET2))                                                        \
-    M(QX_INTEGERSET, QX_RATE_SET2, nullptr, 0, QX_IndexSetOption)                                             \
+    QX_REACTIONS_POINTS_RATES(M)                                                                              \
     M(QX_ARRAY_S<QX_ENTH_MOL QX_COMMA QX_ENTH_MOL>, DHRXNREF, "Heat of reaction at reference conditions", 0,  \
       QX_REACTIONS_BY_RXNSET(DHRXNREF))                                                                       \
     M(QX_ARRAY_I<QX_HEAT_REACT QX_COMMA QX_HEAT_REACT>, QRXNCORR, "Heat of reaction correction to duty", 0,    \
@@ -120,23 +132,14 @@ private:
 #define QX_ZELRXNRATE_MEMBERS(M)                                                                              \
     M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                           \
     M(QX_PHASETYPE_ZELRXNRATE, PHASE, "Phase in which reaction occurs", 0)                                    \
-    M(QX_TEMPERATURE, T, "Temperature", 0)                                                                    \
-    M(QX_PRESSURE, P, "Pressure", 0)                                                                          \
-    M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, Z, "Mole fractions in specified phase", 0,        \
-      QX_REACTIONS_BY_LIST(Z))                                                                                \
-    M(QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>, MWS, nullptr, 0, QX_REACTIONS_BY_LIST(MWS))             \
+    QX_REACTIONS_POINT_STATE(M)                                                                               \
     M(QX_DENS_MOL, RHO, "Molar density in specified phase", 0)                                                \
     M(QX_YESNO, SOLIDCATALYSTPRESENT, "Are solid-catalyzed reactions taking place?", 0)                       \
     M(QX_FRACTION, BEDVOIDAGE, "Bed voidage", 0)                                                              \
     M(QX_DENS_MASS, CATDENSITY, "Catalyst mass density", 0)                                                   \
-    M(QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>, RATE, "Component generation rates per unit phase volume", \
-      0, QX_REACTIONS_BY_LIST(RATE))                                                                          \
-    M(QX_ARRAY_S<QX_ENTH_MOL QX_COMMA QX_ENTH_MOL>, DHRXNREF, "Heat of reaction at reference conditions", 0,  \
-      QX_REACTIONS_BY_RXNSET(DHRXNREF))                                                                       \
+    QX_REACTIONS_POINT_RATES(M)                                                                               \
     M(QX_HEAT_REACT, QRXNCORR, nullptr, 0)                                                                    \
-    M(QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>, IRXNCFGMODEL, nullptr, 0,                     \
-      QX_IndexedBy1(QX_IRXNCFGMODEL_SET1, IRXNCFGMODEL.SetDim(QX_IRXNCFGMODEL_SET1)))                         \
-    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)                                     \
+    QX_REACTIONS_CFGMODELS_OWN(M)                                                                             \
     M(QX_ZELRXNMODEL, IRXNMODEL, nullptr, 0)
 
 // Rates at one point: the entry a reactor holds, with its own configuration and reaction models.
@@ -167,19 +170,12 @@ private:
       QX_REACTIONS_POINTS(RHO, QX_RHO_SET1))                                                                  \
     M(QX_INTEGERSET, QX_RHO_SET1, nullptr, 0, QX_IndexSetOption)                                              \
     M(QX_YESNO, SOLIDCATALYSTPRESENT, "Are solid-catalyzed reactions taking place?", 0)                       \
-    M(QX_FRACTION, BEDVOIDAGE, "Reactor bed voidage", 0)                                                      \
-    M(QX_DENS_MASS, CATDENSITY, "Catalyst mass density", 0)                                                   \
-    M(QX_ARRAY_SI<QX_REACTION QX_COMMA QX_REACTION>, RATE,                                                    \
-      "Component generation rates per unit phase volume at each point", 0,                                    \
-      QX_REACTIONS_POINTS_BY_LIST(RATE, QX_RATE_SET2))                                                        \
-    M(QX_INTEGERSET, QX_RATE_SET2, nullptr, 0, QX_IndexSetOption)                                             \
+    QX_REACTIONS_POINTS_RATES(M)                                                                              \
     M(QX_ARRAY_S<QX_ENTH_MOL QX_COMMA QX_ENTH_MOL>, DHRXNREF, nullptr, 0, QX_REACTIONS_BY_RXNSET(DHRXNREF))    \
     M(QX_ARRAY_I<QX_HEAT_REACT QX_COMMA QX_HEAT_REACT>, QRXNCORR, nullptr, 0,                                 \
       QX_REACTIONS_POINTS(QRXNCORR, QX_QRXNCORR_SET1))                                                        \
     M(QX_INTEGERSET, QX_QRXNCORR_SET1, nullptr, 0, QX_IndexSetOption)                                         \
-    M(QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>, IRXNCFGMODEL, nullptr, 0,                     \
-      QX_IndexedBy1(QX_IRXNCFGMODEL_SET1, IRXNCFGMODEL.SetDim(QX_IRXNCFGMODEL_SET1)))                         \
-    M(QX_INTEGERSET, QX_IRXNCFGMODEL_SET1, nullptr, 0, QX_IndexSetOption)                                     \
+    QX_REACTIONS_CFGMODELS_OWN(M)                                                                             \
     M(QX_ARRAY_I<QX_ZELRXNMODEL QX_COMMA QX_ZELRXNMODEL>, IRXNMODEL, nullptr, 0,                              \
       QX_IndexedBy1(QX_IRXNMODEL_SET1, IRXNMODEL.SetDim(QX_IRXNMODEL_SET1)))                                  \
     M(QX_INTEGERSET, QX_IRXNMODEL_SET1, nullptr, 0, QX_IndexSetOption)

@@ -4,18 +4,27 @@
 #pragma once
 #include "tessel/reactions/classes.h"
 
+// The references every submodel of one reaction takes from its enclosing model: which reaction,
+// class, configuration model and concentration basis; and the state and the configuration.
+#define QX_REACTIONS_REACTION_INDICES(M)                                                                      \
+    M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                     \
+    M(QX_External<QX_INTEGERPARAMETER>, ICLS, nullptr, 0)                                                     \
+    M(QX_External<QX_STRINGPARAMETER>, IRXN, nullptr, 0)                                                      \
+    M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)        \
+    M(QX_External<QX_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr, 0)                                             \
+    M(QX_External<QX_INTEGERPARAMETER>, ISUBCLS, nullptr, 0)
+#define QX_REACTIONS_STATE_REFERENCES(M)                                                                      \
+    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                             \
+    M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                      \
+    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)
+
 #define QX_CALCKEQ_MEMBERS(M)                                                                                 \
     M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                        \
     M(QX_Global<QX_REALPARAMETER>, GJ_TO_KJ, nullptr, 0)                                                      \
     M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                       \
     M(QX_Global<QX_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)", 0)                                    \
     M(QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION QX_COMMA QX_ZELCLSDISTUNION>>, CLSDIST, nullptr, 0)           \
-    M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                     \
-    M(QX_External<QX_INTEGERPARAMETER>, ICLS, nullptr, 0)                                                     \
-    M(QX_External<QX_STRINGPARAMETER>, IRXN, nullptr, 0)                                                      \
-    M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)        \
-    M(QX_External<QX_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr, 0)                                             \
-    M(QX_External<QX_INTEGERPARAMETER>, ISUBCLS, nullptr, 0)                                                  \
+    QX_REACTIONS_REACTION_INDICES(M)                                                                          \
     M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, KEQ, nullptr, 0)                                 \
     M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, LNKEQ, nullptr, 0)                               \
     M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                             \

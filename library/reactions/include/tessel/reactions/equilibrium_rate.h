@@ -7,20 +7,13 @@
 #define QX_EQUILRXNRATE_MEMBERS(M)                                                                           \
     M(QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION QX_COMMA QX_ZELCLSDISTUNION>>, CLSDIST, nullptr, 0)          \
     M(QX_External<QX_ARRAY_I<QX_MF2CONC QX_COMMA QX_MF2CONC>>, DRVFORCE, nullptr, 0)                         \
-    M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                    \
-    M(QX_External<QX_INTEGERPARAMETER>, ICLS, nullptr, 0)                                                    \
-    M(QX_External<QX_STRINGPARAMETER>, IRXN, nullptr, 0)                                                     \
-    M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)       \
-    M(QX_External<QX_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr, 0)                                            \
-    M(QX_External<QX_INTEGERPARAMETER>, ISUBCLS, nullptr, 0)                                                 \
+    QX_REACTIONS_REACTION_INDICES(M)                                                                         \
     M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, KEQ, nullptr, 0)                                \
     M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, LNKEQ, nullptr, 0)                              \
     M(QX_External<QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>>, MW, nullptr, 0)                           \
     M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                               \
     M(QX_External<QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>>, RATE, nullptr, 0)                           \
-    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                            \
-    M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                     \
-    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                          \
+    QX_REACTIONS_STATE_REFERENCES(M)                                                                         \
     M(QX_REALPARAMETER, P_REF, nullptr, 0)                                                                   \
     M(QX_REALPARAMETER, EPS, nullptr, 0)                                                                     \
     M(QX_ARRAY_S<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>, ZEQ, nullptr, 0,                                 \

@@ -14,25 +14,16 @@ TESSEL_API QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_Ex
 
 #define QX_REACTIONS_RECORD_SET(SET) tessel::reactions::ReactionSet(IRXNCFG, IRXN, &QX_ZELRXNPARAMUNION::SET)
 
-// The members every rate model of one reaction starts with: the unit globals, the references to
-// its enclosing reaction model, the configuration and the driving-force constants.
-#define QX_REACTIONS_RATE_MEMBERS(M)                                                                           \
-    M(QX_Global<QX_REALPARAMETER>, BAR_TO_N_M2, nullptr, 0)                                                    \
-    M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                         \
-    M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                        \
-    M(QX_Global<QX_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)", 0)                                     \
+// The enclosing reaction model's class distributions, concentration submodels, driving-force terms
+// and holdups, and its rate and equilibrium constants, molar weights, pressure, rates and density.
+#define QX_REACTIONS_DRIVING_REFERENCES(M)                                                                     \
     M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, CATEFF, nullptr, 0)                           \
     M(QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION QX_COMMA QX_ZELCLSDISTUNION>>, CLSDIST, nullptr, 0)            \
     M(QX_External<QX_ARRAY_I<QX_MF2CONC QX_COMMA QX_MF2CONC>>, DRVFORCE, nullptr, 0)                           \
     M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, DRVFORCETERM, nullptr, 0)                   \
     M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, DRVFORCETERMREV, nullptr, 0)                \
-    M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, HOLDUP, nullptr, 0)                           \
-    M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                      \
-    M(QX_External<QX_INTEGERPARAMETER>, ICLS, nullptr, 0)                                                      \
-    M(QX_External<QX_STRINGPARAMETER>, IRXN, nullptr, 0)                                                       \
-    M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)         \
-    M(QX_External<QX_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr, 0)                                              \
-    M(QX_External<QX_INTEGERPARAMETER>, ISUBCLS, nullptr, 0)                                                   \
+    M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, HOLDUP, nullptr, 0)
+#define QX_REACTIONS_CONSTANT_REFERENCES(M)                                                                    \
     M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, K, nullptr, 0)                              \
     M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, KEQ, nullptr, 0)                                  \
     M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, KREV, nullptr, 0)                           \
@@ -40,12 +31,27 @@ TESSEL_API QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_Ex
     M(QX_External<QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>>, MW, nullptr, 0)                             \
     M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                                 \
     M(QX_External<QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>>, RATE, nullptr, 0)                             \
-    M(QX_External<QX_ARRAY_S<QX_DENS_MOL QX_COMMA QX_DENS_MOL>>, RHO, nullptr, 0)                              \
-    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                              \
-    M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                       \
-    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                            \
+    M(QX_External<QX_ARRAY_S<QX_DENS_MOL QX_COMMA QX_DENS_MOL>>, RHO, nullptr, 0)
+
+// The unit globals and the references to the enclosing reaction model and the configuration that
+// every rate model of one reaction starts with.
+#define QX_REACTIONS_RATE_REFERENCES(M)                                                                        \
+    M(QX_Global<QX_REALPARAMETER>, BAR_TO_N_M2, nullptr, 0)                                                    \
+    M(QX_Global<QX_REALPARAMETER>, C_TO_K, nullptr, 0)                                                         \
+    M(QX_Global<QX_REALPARAMETER>, HR_TO_S, nullptr, 0)                                                        \
+    M(QX_Global<QX_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)", 0)                                     \
+    QX_REACTIONS_DRIVING_REFERENCES(M)                                                                         \
+    QX_REACTIONS_REACTION_INDICES(M)                                                                           \
+    QX_REACTIONS_CONSTANT_REFERENCES(M)                                                                        \
+    QX_REACTIONS_STATE_REFERENCES(M)
+
+// The driving-force constants; the custom model has its own members between these and the references.
+#define QX_REACTIONS_DRIVING_FORCE_CONSTANTS(M)                                                                \
     M(QX_REALVARIABLE, DFC, "Driving force constant for forward reaction", 0)                                  \
     M(QX_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction", 0)
+
+// The leading members of the power-law, LHHW and GLHHW rate models.
+#define QX_REACTIONS_RATE_MEMBERS(M) QX_REACTIONS_RATE_REFERENCES(M) QX_REACTIONS_DRIVING_FORCE_CONSTANTS(M)
 
 #define QX_POWERLAWRXNRATE_MEMBERS(M)                                                                          \
     QX_REACTIONS_RATE_MEMBERS(M)                                                                               \

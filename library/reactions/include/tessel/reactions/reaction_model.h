@@ -19,26 +19,12 @@ QX_INTEGERSET& ConfigurationIntegerSet(QX_GlobalStructureRefBase& reference, QX_
     M(QX_INTEGERSET, SET, nullptr, 0, QX_IndexSetOption)
 
 #define QX_ZELRXNDISTUNION_MEMBERS(M)                                                                        \
-    M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, CATEFF, nullptr, 0)                         \
-    M(QX_External<QX_ARRAY_I<QX_ZELCLSDISTUNION QX_COMMA QX_ZELCLSDISTUNION>>, CLSDIST, nullptr, 0)          \
-    M(QX_External<QX_ARRAY_I<QX_MF2CONC QX_COMMA QX_MF2CONC>>, DRVFORCE, nullptr, 0)                         \
-    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, DRVFORCETERM, nullptr, 0)                 \
-    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, DRVFORCETERMREV, nullptr, 0)              \
-    M(QX_External<QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>>, HOLDUP, nullptr, 0)                         \
+    QX_REACTIONS_DRIVING_REFERENCES(M)                                                                       \
     M(QX_External<QX_INTEGERPARAMETER>, ICFG, nullptr, 0)                                                    \
     M(QX_External<QX_ARRAY_I<QX_ZELRXNCFGMODEL QX_COMMA QX_ZELRXNCFGMODEL>>, IRXNCFGMODEL, nullptr, 0)       \
-    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, K, nullptr, 0)                            \
-    M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, KEQ, nullptr, 0)                                \
-    M(QX_External<QX_ARRAY_S<QX_POS_LARGE QX_COMMA QX_POS_LARGE>>, KREV, nullptr, 0)                         \
-    M(QX_External<QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>>, LNKEQ, nullptr, 0)                              \
-    M(QX_External<QX_ARRAY_S<QX_MOLWEIGHT QX_COMMA QX_MOLWEIGHT>>, MW, nullptr, 0)                           \
-    M(QX_External<QX_PRESSURE>, P, nullptr, 0)                                                               \
-    M(QX_External<QX_ARRAY_S<QX_REACTION QX_COMMA QX_REACTION>>, RATE, nullptr, 0)                           \
-    M(QX_External<QX_ARRAY_S<QX_DENS_MOL QX_COMMA QX_DENS_MOL>>, RHO, nullptr, 0)                            \
+    QX_REACTIONS_CONSTANT_REFERENCES(M)                                                                      \
     M(QX_External<QX_ARRAY_S<QX_ZELRXNSTATUS QX_COMMA QX_ZELRXNSTATUS>>, RXNSTATUS, nullptr, 0)              \
-    M(QX_External<QX_TEMPERATURE>, T, nullptr, 0)                                                            \
-    M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                     \
-    M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)                                          \
+    QX_REACTIONS_STATE_REFERENCES(M)                                                                         \
     M(QX_STRINGPARAMETER, IRXN, "ZEL internal parameter; do not modify.", 0)                                 \
     M(QX_STRINGPARAMETER, RXNCLASS, nullptr, 0)                                                              \
     M(QX_INTEGERPARAMETER, ICLS, "ZEL internal parameter; do not modify.", 0)                                \
