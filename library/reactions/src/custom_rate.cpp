@@ -52,12 +52,7 @@ QX_CUSTOMRXNPARAM* QX_CUSTOMRXNRATE::CustomRecord() {
     return p ? Find<QX_CUSTOMRXNPARAM>(p->CUSTOM, 1) : nullptr;
 }
 
-void QX_CUSTOMRXNRATE::Globals(Assigner& a) {
-    if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
-    if (auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K)) a.set(2, *cToK, 273.15);
-    if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
-    if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
-}
+void QX_CUSTOMRXNRATE::Globals(Assigner& a) { tessel::reactions::UnitGlobals(a, *this); }
 
 // Starting values computed as the equations compute them. A statement needing an element the
 // configuration or the enclosing model lacks is skipped on its own.

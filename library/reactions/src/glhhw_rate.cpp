@@ -65,12 +65,7 @@ double QX_GLHHWRXNRATE::Prod0000000009AF3E50(int n) {
 double QX_GLHHWRXNRATE::Prod000000000AB4D5F0(int n) { return Prod0000000009AEDB50(n); }
 double QX_GLHHWRXNRATE::Prod000000000AB4EB70(int n) { return Prod0000000009AF3E50(n); }
 
-void QX_GLHHWRXNRATE::Globals(Assigner& a) {
-    if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
-    if (auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K)) a.set(2, *cToK, 273.15);
-    if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
-    if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
-}
+void QX_GLHHWRXNRATE::Globals(Assigner& a) { tessel::reactions::UnitGlobals(a, *this); }
 
 void QX_GLHHWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, QX_IntSetValue(1, Automatic() ? 1 : 0)); }
 

@@ -45,12 +45,7 @@ QX_ADSPARAM* QX_LHHWRXNRATE::Term(int i) {
     return l ? Find<QX_ADSPARAM>(l->ADSPARAM, i) : nullptr;
 }
 
-void QX_LHHWRXNRATE::Globals(Assigner& a) {
-    if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
-    if (auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K)) a.set(2, *cToK, 273.15);
-    if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
-    if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
-}
+void QX_LHHWRXNRATE::Globals(Assigner& a) { tessel::reactions::UnitGlobals(a, *this); }
 
 void QX_LHHWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, tessel::reactions::Automatic(Record())); }
 

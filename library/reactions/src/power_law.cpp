@@ -39,12 +39,7 @@ QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_ExternalBase&
 
 QX_ZELRXNPARAMUNION* QX_POWERLAWRXNRATE::Record() { return tessel::reactions::ReactionRecord(IRXNCFG, IRXN); }
 
-void QX_POWERLAWRXNRATE::Globals(Assigner& a) {
-    if (auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
-    if (auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K)) a.set(2, *cToK, 273.15);
-    if (auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S)) a.set(3, *hrToS, 3600.0);
-    if (auto* r = Linked<QX_REALPARAMETER>(R)) a.set(4, *r, 8.31433);
-}
+void QX_POWERLAWRXNRATE::Globals(Assigner& a) { tessel::reactions::UnitGlobals(a, *this); }
 
 void QX_POWERLAWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET1, tessel::reactions::Automatic(Record())); }
 

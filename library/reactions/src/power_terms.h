@@ -24,6 +24,16 @@ struct Arrhenius {
     bool complete() const { return k && t && cToK && r; }
 };
 
+// The unit globals every rate model links: bar to N/m2, C to K, hours to seconds and R (kJ/kmol/K),
+// assignments 1 to 4; an unlinked one is left alone.
+template <class Model>
+void UnitGlobals(tessel::frame::Assigner& a, Model& m) {
+    if (auto* bar = Linked<QX_REALPARAMETER>(m.BAR_TO_N_M2)) a.set(1, *bar, 100000.0);
+    if (auto* cToK = Linked<QX_REALPARAMETER>(m.C_TO_K)) a.set(2, *cToK, 273.15);
+    if (auto* hrToS = Linked<QX_REALPARAMETER>(m.HR_TO_S)) a.set(3, *hrToS, 3600.0);
+    if (auto* r = Linked<QX_REALPARAMETER>(m.R)) a.set(4, *r, 8.31433);
+}
+
 // The starting value of a power term: a negative concentration (a gauge unit's) starts like 0.
 inline double Power(double conc, double exponent) { return std::pow(std::max(conc, 0.0) + 1e-35, exponent); }
 
