@@ -83,18 +83,18 @@ std::vector<std::string> Expected(const Options& o, size_t n) {
         else
             put({{"Equilibrium5", 0, 1, 0}, {"Equilibrium6", 0, 1, 0}, {"Equilibrium7", 0, 1, 0}});
         if (Is(o.mode, "Rigorous")) {
-            if (Is(o.stability, "On")) put({{"Loc_flash3_par", damped ? 182060432 : 182060320, 3, 0}});
+            if (Is(o.stability, "On")) put({{"Loc_flash3_par", damped ? 181803488 : 181797888, 3, 0}});
             else put({{"QX_Eqn16", 0, 1, 0}, {"QX_Eqn17", 0, 1, 0}});
             if (vaporization) put({{"Rig_Equilibrium1a", 182060768, 0, 1}, {"Rig_Equilibrium2a", 182060880, 0, 1}});
             else put({{"Rig_Equilibrium1b", 182060992, 0, 1}, {"Rig_Equilibrium2b", 182061104, 0, 1}});
-            put({{"Rig_enth_mol_vap", 182061216, 1, 0}, {"Rig_dens_mol_vap", 182061328, 1, 0},
-                 {"Rig_enth_mol_liq1", 182061440, 1, 0}, {"Rig_dens_mol_liq1", 182061552, 1, 0},
-                 {"Rig_mole_dens_liq1", 0, 1, 0}, {"Rig_enth_mol_liq2", 182061776, 1, 0},
+            put({{"Rig_enth_mol_vap", 181798000, 1, 0}, {"Rig_dens_mol_vap", 182061328, 1, 0},
+                 {"Rig_enth_mol_liq1", 181800576, 1, 0}, {"Rig_dens_mol_liq1", 182061552, 1, 0},
+                 {"Rig_mole_dens_liq1", 0, 1, 0}, {"Rig_enth_mol_liq2", 181800128, 1, 0},
                  {"Rig_dens_mol_liq2", 182061888, 1, 0}, {"Rig_mole_dens_liq2", 0, 1, 0},
-                 {"Rig_kvalues1", 182062112, 0, 1}, {"Rig_kvalues2", 182062224, 0, 1}, {"Rig_MW_liq1", 182062336, 1, 0},
+                 {"Rig_kvalues1", 181801024, 0, 1}, {"Rig_kvalues2", 181797776, 0, 1}, {"Rig_MW_liq1", 182062336, 1, 0},
                  {"Rig_MW_liq2", 182062448, 1, 0}, {"Rig_MW_vap", 182062560, 1, 0}});
         } else {
-            put({{"Loc_flash3_par", damped ? 182062784 : 182062672, 3, 0}});
+            put({{"Loc_flash3_par", damped ? 181799232 : 181800352, 3, 0}});
             for (size_t i = 0; i < n; ++i)
                 Put(out,
                     vaporization ? Block{{"Loc_Equilibrium1a", 182062896, 1, 0}, {"Loc_Equilibrium2a", 182063008, 1, 0}}
@@ -116,8 +116,8 @@ std::vector<std::string> Expected(const Options& o, size_t n) {
     else if (Is(o.basis, "Procedure")) put({{"Enth_constraint", 0, 1, 0}, {"QX_Eqn64", 182065920, 5, 3}});
     put({{"Proc_dens_mol_vap", 182066032, 1, 0}, {"Proc_dens_mol_liq1", 182066144, 1, 0}, {"Proc_mole_dens_liq1", 0, 1, 0},
          {"Proc_dens_mol_liq2", 182066368, 1, 0}, {"Proc_mole_dens_liq2", 0, 1, 0}, {"Proc_MW_liq1", 182066592, 1, 0},
-         {"Proc_MW_liq2", 182066704, 1, 0}, {"Proc_MW_vap", 182066816, 1, 0}, {"Proc_kvalues1", 182066928, 0, 1},
-         {"Proc_kvalues2", 182067040, 0, 1}});
+         {"Proc_MW_liq2", 182066704, 1, 0}, {"Proc_MW_vap", 182066816, 1, 0}, {"Proc_kvalues1", 181809984, 0, 1},
+         {"Proc_kvalues2", 181809312, 0, 1}});
     return out;
 }
 

@@ -154,7 +154,7 @@ std::vector<std::string> Expected(const Case& c) {
     put("Equilibrium6", 5, 184472208);
     put("Equilibrium7", 6, 184472320);
     put("Equilibrium8", 7);
-    put("Loc_flash3_par", 8, KWValue::CompareCI("Off", c.damping) == 0 ? 184472544 : 184472656, 3);
+    put("Loc_flash3_par", 8, KWValue::CompareCI("Off", c.damping) == 0 ? 184048208 : 184047984, 3);
     for (size_t k = 0; k < nonPolymers.size(); ++k) {
         put("Loc_Equilibrium1a", 9, 184472768);
         put("Loc_Equilibrium2a", 9, 184472880);
@@ -174,7 +174,7 @@ std::vector<std::string> Expected(const Case& c) {
     put("Loc_MW_vap", 22, 184474336);
     put("Loc_kvalues1", 23, 184474448, n);
     put("Loc_kvalues2", 24, 184474560, n);
-    put("hlp_pr", 25, 184474672);
+    put("hlp_pr", 25, 184045520);
     put("Mwp_pr", 26, 184474784);
     put("QX_Eqn29", 27);
     put("QX_Eqn30", 28, 0, partitioned.size());

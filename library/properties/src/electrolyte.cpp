@@ -294,6 +294,18 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     });
 }
 
+// The identifiers of the calls, by statement, of the twin and of the variant (0: none); a call
+// without one is told the host as 184300000 (variant 184400000) + 16 n.
+struct CallId {
+    int n;
+    int32_t twin, variant;
+};
+constexpr CallId kCallIds[] = {
+    {15, 184086064, 184067360}, {16, 184085168, 0},         {26, 184084720, 184064560}, {27, 184089424, 184067024},
+    {31, 184088304, 184069376}, {32, 184087408, 184063664}, {40, 184091104, 184065232}, {41, 184090544, 184065904},
+    {57, 184095584, 184066800}, {60, 184095360, 184071056},
+};
+
 // The statements: 63 of the twin, 62 of the variant. Loops over salt reactions run over those of the own
 // set that every salt array holds; an equation or call whose element the chemistry data names is
 // missing is left out in both passes.
@@ -314,7 +326,10 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
     };
     auto typed = [&](const char* type, const char* literal) { return type && KWValue::CompareCI(literal, type) == 0; };
     auto site = [&](int n, int32_t mode = 0) {
-        return EquationWriter::Site{.statement = (variant ? 184400000 : 184300000) + 16 * n, .mode = mode, .list = &m.m_ComponentList};
+        int32_t id = (variant ? 184400000 : 184300000) + 16 * n;
+        for (const CallId& k : kCallIds)
+            if (k.n == n && (variant ? k.variant : k.twin)) id = variant ? k.variant : k.twin;
+        return EquationWriter::Site{.statement = id, .mode = mode, .list = &m.m_ComponentList};
     };
     auto each = [&](auto&& body) {
         e.template forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { body(e.val(i)); });

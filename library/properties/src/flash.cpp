@@ -37,9 +37,24 @@ struct State {
     QX_EFFICTYPE& EFFTYPE;
 };
 
-// The site identifier of statement n; each type has its own 42.
-int32_t SiteId(int32_t base, int n) { return base + 16 * n; }
 constexpr int32_t kFlashSites = 186000000, kFlashExtSites = 186001000;
+
+// The identifiers known of the calls, by statement, of the flash and of its variant.
+struct CallId {
+    int n;
+    int32_t flash, variant;
+};
+constexpr CallId kCallIds[] = {
+    {11, 181886592, 181894432}, {16, 181889056, 181893088}, {20, 181886144, 181895216},
+    {22, 181887040, 181890736}, {52, 181892304, 181897232}, {54, 181894544, 181900032},
+};
+
+// The site identifier of statement n: the known one, else one of our own from the type's base.
+int32_t SiteId(int32_t base, int n) {
+    for (const CallId& c : kCallIds)
+        if (c.n == n) return base == kFlashSites ? c.flash : c.variant;
+    return base + 16 * n;
+}
 
 // The 58 statements of both flash types, in order, each numbered as its place among them.
 template <class Model>

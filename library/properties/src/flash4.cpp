@@ -44,8 +44,8 @@ constexpr std::array<CallSite, kStatements> kCallSites = [] {
     t[kFactorL1] = {184472096, 20, 0};
     t[kFactorL2] = {184472208, 20, 0};
     t[kFactorV] = {184472320, 20, 0};
-    t[kFit] = {184472544, 25, 1};
-    t[kFitDamped] = {184472656, 25, 1};
+    t[kFit] = {184048208, 25, 1};
+    t[kFitDamped] = {184047984, 25, 1};
     t[kStage1] = {184472768, 0, 0};
     t[kStage2] = {184472880, 0, 0};
     t[kEnthalpyV] = {184473328, 0, 0};
@@ -59,7 +59,7 @@ constexpr std::array<CallSite, kStatements> kCallSites = [] {
     t[kWeightV] = {184474336, 0, 0};
     t[kKValues1] = {184474448, 0, 0};
     t[kKValues2] = {184474560, 0, 0};
-    t[kEnthalpyP] = {184474672, 0, 0};
+    t[kEnthalpyP] = {184045520, 0, 0};
     t[kWeightP] = {184474784, 0, 0};
     return t;
 }();

@@ -132,10 +132,41 @@ void ThreePhaseTies(QX_STRMSENSOR& s, Flash& m, Ties& t, int n, int g, Pressure&
     t.scalar(n + 18, g + 18, m.MWL2, s.MWL2);
 }
 
+// The identifiers of the sensor's procedure calls, by statement number; a call without an entry is
+// told the host as 182800000 + n.
+struct CallId {
+    int n;
+    int32_t id;
+};
+constexpr CallId kCallIds[] = {
+    {101, 185897712}, {110, 185903760}, {111, 185901072}, {112, 185901296}, {113, 185901408}, {114, 185900512},
+    {115, 185901968}, {116, 185899728}, {117, 185904768}, {118, 185899952}, {119, 185900288}, {120, 185897824},
+    {121, 185898048},
+    // viscosity
+    {123, 185906224}, {124, 185905440}, {125, 185910256}, {126, 185905328}, {127, 185905888}, {128, 185906672},
+    {129, 185907008}, {130, 185906896}, {131, 185907792}, {132, 185908912}, {133, 185910480}, {134, 185905776},
+    {135, 185911712},
+    // heat capacity
+    {136, 185906336}, {137, 185911264}, {138, 185904880}, {139, 185911376}, {140, 185910144}, {141, 185910368},
+    {142, 185904992}, {143, 185911824}, {144, 185907456}, {146, 185909136}, {147, 185905664}, {148, 185905104},
+    {149, 185909248},
+    // thermal conductivity
+    {153, 185908128}, {154, 185908464}, {155, 185908576}, {156, 185917424}, {157, 185913392}, {158, 185918432},
+    {159, 185919104}, {160, 185918544}, {161, 185917200}, {162, 185916192}, {163, 185913504}, {164, 185918768},
+    {165, 185912384},
+    // entropy
+    {166, 185918320}, {167, 185915744}, {168, 185914624}, {169, 185915968}, {170, 185918656}, {171, 185917088},
+    {172, 185916416}, {173, 185916080}, {174, 185917536}, {176, 185916640}, {177, 185913616}, {178, 185918992},
+    {179, 185912496},
+};
+
 // Where a procedure call stands: statement n, mode 0, the sensor's component list for the classes
 // that take one.
 EquationWriter::Site SiteOf(QX_STRMSENSOR& s, int n) {
-    return {.statement = 182800000 + n, .mode = 0, .flag = 0, .list = &s.m_ComponentList};
+    int32_t id = 182800000 + n;
+    for (const CallId& c : kCallIds)
+        if (c.n == n) id = c.id;
+    return {.statement = id, .mode = 0, .flag = 0, .list = &s.m_ComponentList};
 }
 
 // The property calls of one group on a composition at the sensor's T and the stream's P: the vapour
