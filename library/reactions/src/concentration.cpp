@@ -1,6 +1,7 @@
 #include "tessel/reactions/concentration.h"
 
 #include "calls.h"
+#include "tessel/frame/refusal.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
 #include "tessel/reactions/common.h"
@@ -43,8 +44,9 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
     const char* basis = e.val(CBASIS);
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto* waterId = Linked<QX_STRINGPARAMETER>(WATERID);
-    const char* w = waterId ? e.val(*waterId) : nullptr;
-    const bool water = w && TextInSet(w, components);
+    // The water component as the list spells it, whatever the case WATERID gives it in.
+    const char* w = waterId ? tessel::frame::MemberNamed(components, e.val(*waterId)) : nullptr;
+    const bool water = w != nullptr;
     auto* kmole = Linked<QX_REALPARAMETER>(KMOLE_TO_MOLE);
     auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
     auto* p = Linked<QX_PRESSURE>(P);
