@@ -846,6 +846,10 @@ TEST(HostCheck, WhatAModelCannotWriteIsRefusedByName) {
         {with({"check", "ZELRXNRATE", "--set", "IRXNCFG.ACTIVEPHASE=Liquid"}, reactions),
          with({"check", "ZELRXNRATE", "--set", "IRXNCFG.ACTIVEPHASE=vapor"}, reactions)},
         {"PHASE \"Vapor\" is not an active phase of the reaction configuration", ""});
+    ExpectEachOkOrRefused("ZELPLUGRXNRATE",
+                          {with({"check", "ZELPLUGRXNRATE", "--set", "IRXNCFG.ACTIVEPHASE=Liquid1"}, reactions),
+                           with({"check", "ZELPLUGRXNRATE", "--set", "IRXNCFG.ACTIVEPHASE=Liquid1,VAPOR"}, reactions)},
+                          {"PHASE \"Vapor\" is not an active phase of the reaction configuration", ""});
     const std::vector<std::string> solids = {"check", "MATERIALSTREAM", "--components", "A,B", "--set", "SOLIDSPRESENT=Yes"};
     ExpectEachOkOrRefused("MATERIALSTREAM",
                           {with(solids, {"--set", "STREAMCLASS=MIXNC", "--set", "NCSOLID=2"}),
