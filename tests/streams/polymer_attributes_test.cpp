@@ -690,6 +690,25 @@ TEST_F(PolymerAttributesTest, ItemsNamingMissingElementsAreLeftOut) {
     }
 }
 
+// Attributes selected in any case are the ones the kinds list: the stream's sets hold the kinds'
+// spelling, and the same items are written as for the selection spelled as listed.
+TEST_F(PolymerAttributesTest, AttributesSelectedInAnyCaseAreTheListedOnes) {
+    const std::vector<std::string> derived = {"POLYMER_IN_STREAM=Yes", "VALIDPHASES=Liquid-Only", "POLYMERSTREAMATTS=Yes",
+                                              "IN_F.IsConnected=true", "SENSORACTIVE=Yes"};
+    Stream& listed = Build(derived, {{"Segments", kSegments}, {"POLY-ATT", {"ZMOM", "SFLOW", "SMOM", "LCB"}}});
+    const std::vector<std::string> items = WrittenNames(listed);
+    Stream& mixed = Build(derived, {{"Segments", kSegments}, {"POLY-ATT", {"zmom", "Sflow", "sMoM", "lcb"}}});
+    auto texts = [](const KWValue& set) {
+        std::vector<std::string> out;
+        for (const KWValue::Member& m : set.members()) out.push_back(m.text);
+        return out;
+    };
+    EXPECT_THAT(texts(mixed.ATTS.v()), ::testing::ElementsAre("ZMOM", "SMOM", "LCB"));
+    EXPECT_THAT(texts(mixed.SEGATTS.v()), ::testing::ElementsAre("SFLOW"));
+    EXPECT_THAT(WrittenNames(mixed), ElementsAreArray(items));
+    EXPECT_THAT(items, ::testing::IsSupersetOf({"320", "321 x2", "324", "329", "426", "427 x2", "428"}));
+}
+
 // Two polymer (catalyst) components give their mass flows one equation, summed; one gives the plain
 // product; none gives none.
 TEST_F(PolymerAttributesTest, OneMassFlowEquationWhateverTheComponents) {
