@@ -9,6 +9,7 @@
 
 #include "../properties/thermo.h"
 #include "fixture.h"
+#include "tessel/ports/values.h"
 #include "tessel/reactions/concentration.h"
 
 using namespace reactions_test;
@@ -375,29 +376,34 @@ TEST_F(Concentration, MolalityFindsTheWaterWhateverItsCase) {
         }
 }
 
-// A molar weight the configuration model lacks (or a configuration model ICFG does not name) skips
-// the statements needing it, each on its own.
-TEST_F(Concentration, MissingMolarWeightsSkipTheirStatementsAlone) {
+// A molar weight the configuration model lacks, or a configuration model ICFG does not name: a basis
+// reading them refuses both passes, naming it, and registers nothing; a basis reading none writes on.
+TEST_F(Concentration, MissingMolarWeightsAreRefusedByName) {
     const Mixture weighed = {properties_test::kWater, properties_test::kMixture[2]};
     struct Case {
         const char* basis;
         const char* icfg;
+        const char* missing;   // null: written, with `equations`
         std::vector<std::string> equations;
     };
     const Case cases[] = {
-        {"Mass fraction", "1", {"QX_Eqn2 1", "QX_Eqn2 1"}},
-        {"Mass concentration", "1", {"QX_Eqn7 1", "QX_Eqn7 1"}},
-        {"Molality", "1", {"QX_Eqn4 1", "else QX_Eqn5 1", "QX_Eqn4 1", "else QX_Eqn5 1", "QX_Eqn4 1", "else QX_Eqn5 1"}},
-        {"Mass fraction", "2", {}},
-        {"Molality", "2", {}},
-        {"Molarity", "2", {"QX_Eqn3 1", "QX_Eqn3 1", "QX_Eqn3 1"}},
+        {"Mass fraction", "1", "IRXNCFGMODEL(1).MWS has no element \"BENZENE\"", {}},
+        {"Mass concentration", "1", "IRXNCFGMODEL(1).MWS has no element \"BENZENE\"", {}},
+        {"Molality", "1", nullptr, {"QX_Eqn4 1", "else QX_Eqn5 1", "QX_Eqn4 1", "else QX_Eqn5 1", "QX_Eqn4 1", "else QX_Eqn5 1"}},
+        {"Mass fraction", "2", "IRXNCFGMODEL has no element 2", {}},
+        {"Molal gamma", "2", "IRXNCFGMODEL has no element 2", {}},
+        {"Molarity", "2", nullptr, {"QX_Eqn3 1", "QX_Eqn3 1", "QX_Eqn3 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.basis) + " ICFG " + c.icfg);
         Make(Liquid(), c.basis, "Liquid", &weighed);
         icfg_.SetFromText(QX_AttributeKind::Value, c.icfg);
-        ztv::ClearLog();
         QX_MF2CONC& m = *dynamic_cast<QX_MF2CONC*>(made_.back());
+        if (c.missing) {
+            EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "MF2CONC", c.missing), IsEmpty());
+            continue;
+        }
+        ztv::ClearLog();
         const testing_support::Pass pass = testing_support::RunEquations(m);
         EXPECT_THAT(pass.problems, IsEmpty());
         programs_ = ztv::ReadPrograms(m.HostEquations());
