@@ -59,6 +59,22 @@ void ExpectEachOk(const std::vector<std::pair<std::vector<std::string>, std::str
     }
 }
 
+// Runs every invocation of `check TYPE ...` in one driver: where refusals[i] is empty it must check
+// clean, else exit 2 with the refusal of TYPE's equations naming refusals[i].
+void ExpectEachOkOrRefused(const std::string& type, const std::vector<std::vector<std::string>>& runs,
+                           const std::vector<std::string>& refusals) {
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (refusals[i].empty()) {
+            EXPECT_EQ(results[i].status, 0) << Joined(runs[i]) << "\n" << results[i].err;
+            EXPECT_EQ(results[i].out, type + ": ok\n") << Joined(runs[i]);
+            continue;
+        }
+        EXPECT_EQ(results[i].status, 2) << Joined(runs[i]);
+        EXPECT_THAT(results[i].err, HasSubstr(type + ": SetUpEquations of " + type + ": " + refusals[i])) << Joined(runs[i]);
+    }
+}
+
 // ---- list ------------------------------------------------------------------------------------------
 
 TEST(HostList, ShowsTheExportedTypesSortedFromTheDefaultOrAGivenLibrary) {
@@ -518,6 +534,34 @@ TEST(HostCheck, ThreePhaseFlashWithEntropiesUnderEveryOption) {
     }
 }
 
+// The flash with a polymer phase swept over segment, polymer and monomer options, names in any case:
+// where the enclosing model holds every segment's flow it checks; where it lacks one, both passes
+// refuse, naming it, and the driver says so.
+TEST(HostCheck, PolymerPhaseFlashOverSegmentPolymerAndMonomerOptions) {
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> refusals;   // "" where the run checks
+    for (const std::string segments : {"", "S1", "S1,S2,S3"})
+        for (const char* polymer : {"", "methane"})
+            for (const char* monomers : {"", "WATER"})
+                for (const bool given : {true, false}) {
+                    if (!given && segments.empty()) continue;
+                    std::vector<std::string> args = {"check", "PROPS_FLASH4", "--components", "Water,Methane,Benzene",
+                                                     "--component-option", "Segments=" + segments,
+                                                     "--component-option", std::string("POLYMER=") + polymer, "--set",
+                                                     std::string("MONSET=") + monomers};
+                    std::string rest = segments;
+                    for (size_t at = 0; given && !rest.empty();) {
+                        const size_t comma = rest.find(',', at);
+                        args.insert(args.end(), {"--set", "SFLOWC(\"" + rest.substr(at, comma - at) + "\")=1"});
+                        if (comma == std::string::npos) break;
+                        at = comma + 1;
+                    }
+                    runs.push_back(args);
+                    refusals.push_back(given ? "" : "SFLOWC has no element \"S1\"");
+                }
+    ExpectEachOkOrRefused("PROPS_FLASH4", runs, refusals);
+}
+
 // The flash with a polymer phase with its polymer option holding a component, a name that is none
 // and nothing, monomers or none, damping on and off: checked, 5n + 23 equations whichever, the polymer
 // identities for the components among the polymers only, the polymer enthalpy over the run's
@@ -783,6 +827,42 @@ TEST(HostDescribe, ConcentrationModelsOverStandInElements) {
                        "DRVFORCE(1).CBASIS=Molarity"},
                       "CALCCONC: ok\n"});
     ExpectEachOk(checks);
+}
+
+// What the models' data lack is told, not passed over: a reaction named without a record, a rate
+// entry's phase its configuration does not list, a solid feed without the substream its property
+// calls read. Each is refused in both passes, naming what is missing; the water of the molality basis
+// is found whatever its case.
+TEST(HostCheck, WhatAModelCannotWriteIsRefusedByName) {
+    const std::vector<std::string> reactions = {"--components", "A,B,C", "--set", "IRXNCFG.RXNSET=R1"};
+    auto with = [](std::vector<std::string> head, const std::vector<std::string>& more) {
+        head.insert(head.end(), more.begin(), more.end());
+        return head;
+    };
+    ExpectEachOkOrRefused("CALCKEQ", {with({"check", "CALCKEQ", "--set", "IRXN=R2"}, reactions)},
+                          {"IRXNCFG.RXNPARAM has no element \"R2\": IRXN names no reaction record"});
+    ExpectEachOkOrRefused(
+        "ZELRXNRATE",
+        {with({"check", "ZELRXNRATE", "--set", "IRXNCFG.ACTIVEPHASE=Liquid"}, reactions),
+         with({"check", "ZELRXNRATE", "--set", "IRXNCFG.ACTIVEPHASE=vapor"}, reactions)},
+        {"PHASE \"Vapor\" is not an active phase of the reaction configuration", ""});
+    ExpectEachOkOrRefused("ZELPLUGRXNRATE",
+                          {with({"check", "ZELPLUGRXNRATE", "--set", "IRXNCFG.ACTIVEPHASE=Liquid1"}, reactions),
+                           with({"check", "ZELPLUGRXNRATE", "--set", "IRXNCFG.ACTIVEPHASE=Liquid1,VAPOR"}, reactions)},
+                          {"PHASE \"Vapor\" is not an active phase of the reaction configuration", ""});
+    const std::vector<std::string> solids = {"check", "MATERIALSTREAM", "--components", "A,B", "--set", "SOLIDSPRESENT=Yes"};
+    ExpectEachOkOrRefused("MATERIALSTREAM",
+                          {with(solids, {"--set", "STREAMCLASS=MIXNC", "--set", "NCSOLID=2"}),
+                           with(solids, {"--set", "STREAMCLASS=MIXCISLD", "--set", "CISOLID=2"}),
+                           with(solids, {"--set", "STREAMCLASS=MIXCINC"})},
+                          {"IN_F.T_NC has no element 1", "IN_F.T_CI has no element 1", ""});
+    const Result molality = Host({"describe", "MF2CONC", "--components", "WATER,ETHANOL,PROPANE", "--set", "CBASIS=Molality",
+                                  "--set", "IRXNCFGMODEL(1).MWS(\"WATER\")=18.015", "--json"});
+    ASSERT_EQ(molality.status, 0) << molality.err;
+    std::vector<std::string> names;
+    const json d = json::parse(molality.out);
+    for (const json& e : d["equations"]) names.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"QX_Eqn4", "QX_Eqn5", "QX_Eqn4", "QX_Eqn5", "QX_Eqn4", "QX_Eqn5"}));
 }
 
 // The equilibrium constant described alone: the reaction's name and its configuration through
@@ -1335,7 +1415,7 @@ TEST(HostDescribe, PolymerStreamShowsItsIndexSetsPointsAndSites) {
     const json d = DescribeJsonOf("POLYMERSTREAM", {"--components", "A,B,C", "--set", "DISTRIBUTION=On", "--set",
                                                     "POLYMER_IN_STREAM=Yes", "--set", "NPTSMWD=10",
                                                     "--component-option", "SITES=2", "--component-option",
-                                                    "Segments=S1,S2"});
+                                                    "Segments=S1,S2", "--component-option", "POLY-ATT=SSFLOW"});
     EXPECT_LT(d["rounds"].get<int>(), 6);
     std::vector<std::string> points, rset, sites;
     for (const json& a : d["assignments"]) {
@@ -1368,7 +1448,8 @@ TEST(HostCheck, PolymerStreamUnderItsOptions) {
         {"--component-option", "POLY-ATT=ZMOM,SMOM,SFLOW,LSFLOW,LEFLOW,X"},
         {"--component-option", "SITES=3", "--component-option", "POLY-ATT=SSFLOW,LSSFLOW,LSEFLOW,SZMOM,SSMOM",
          "--component-option", "CATA-ATT=CVSFLOW"},
-        {"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes"},
+        {"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes", "--component-option",
+         "POLY-ATT=SFLOW"},
     };
     std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     for (const auto& c : cases) {
@@ -1381,7 +1462,9 @@ TEST(HostCheck, PolymerStreamUnderItsOptions) {
 }
 
 // The polymer stream's attribute equations under combinations of selections, derived attributes, the
-// inlet's connection and matching, sites and the catalyst-only branch.
+// inlet's connection and matching, sites and the catalyst-only branch. A combination whose selection
+// lacks what its options read (the zeroth moment for a connected inlet's sensor, the segment flows
+// for the molecular-weight grid) is refused, naming it; every other one checks.
 TEST(HostCheck, PolymerStreamAttributeCombinations) {
     const std::string all = "POLY-ATT=ZMOM,SFLOW,SMOM,TMOM,LCB,SCB,FRAGFLOW,HTHFLOW,LSMOM,CIS-FLOW,TRANSFLO,TDBFLOW,"
                             "XFLOW,LSFLOW,LEFLOW";
@@ -1403,18 +1486,28 @@ TEST(HostCheck, PolymerStreamAttributeCombinations) {
          "NPTSMWD=5"},
         {"--set", "POLYMERSTREAMATTS=Yes", "--set", "CATALYST_IN_STREAM=Yes"},
     };
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    for (const auto& selection : selections)
-        for (const auto& road : roads) {
+    // Per selection and road: "" where it checks, else what the refusal names.
+    const std::vector<std::vector<std::string>> refused = {
+        {"", "IN_F.POLSCALAR has no element \"ZMOM\"", "POLSCALES has no element \"SFLOW\"", ""},
+        {"", "", "", ""},
+        {"", "IN_F.POLSCALAR has no element \"ZMOM\"", "POLSCALES has no element \"SFLOW\"", ""},
+        {"", "", "", ""},
+        {"", "", "POLSCALES has no element \"SSFLOW\"", ""},
+    };
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < selections.size(); ++i)
+        for (size_t k = 0; k < roads.size(); ++k) {
             std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "ETHYLENE,HDPE,TICL4",
                                              "--component-option", "Segments=ETHYLENE,PROPYLENE",
                                              "--component-option", "Polymer=HDPE", "--component-option",
                                              "Catalyst=TICL4"};
-            args.insert(args.end(), selection.begin(), selection.end());
-            args.insert(args.end(), road.begin(), road.end());
-            runs.push_back({args, "POLYMERSTREAM: ok\n"});
+            args.insert(args.end(), selections[i].begin(), selections[i].end());
+            args.insert(args.end(), roads[k].begin(), roads[k].end());
+            runs.push_back(args);
+            expected.push_back(refused[i][k]);
         }
-    ExpectEachOk(runs);
+    ExpectEachOkOrRefused("POLYMERSTREAM", runs, expected);
 }
 
 // A polymer feed on its typical road: the ties to its two-phase flash, the pass to the outlet, the

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "fixture.h"
+#include "tessel/ports/values.h"
 #include "tessel/properties/flash4.h"
 
 using namespace properties_test;
@@ -87,9 +88,10 @@ std::string Describe(const Case& c) {
     return out + c.damping;
 }
 
+// Membership as the host's sets have it: without regard to case.
 bool Contains(const std::vector<const char*>& set, const char* name) {
     for (const char* s : set)
-        if (std::string(s) == name) return true;
+        if (KWValue::CompareCI(s, name) == 0) return true;
     return false;
 }
 
@@ -313,6 +315,8 @@ TEST_F(Flash4, TheStatementsFollowThePolymerAndMonomerSets) {
         {.polymer = {"STYRENE", "WATER"}, .monomers = {"BENZENE", "WATER"}, .damping = "x"},
         {.components = {}, .polymer = {"STYRENE"}, .monomers = {"WATER"}},
         {.components = {"WATER"}, .segments = {}},
+        {.polymer = {"styrene"}, .monomers = {"Benzene"}, .segments = {"SEG1"}},
+        {.polymer = {"NYLON"}, .monomers = {"water", "BENZENE"}, .segments = {"SEG1", "SEG2", "SEG3"}},
     };
     for (const Case& c : rows) {
         SCOPED_TRACE(Describe(c));
@@ -328,6 +332,32 @@ TEST_F(Flash4, TheStatementsFollowThePolymerAndMonomerSets) {
     // Three components, one a polymer, no monomer.
     Make({.polymer = {"STYRENE"}});
     EXPECT_EQ(RunEquations(**made_).registered, 38);
+}
+
+// Polymer and monomer names in another case than the list's: the loops index the list's own
+// components. A segment whose flow the enclosing model lacks refuses both passes, naming it, before
+// anything registers; given the flow, the polymer enthalpy passes every segment's.
+TEST_F(Flash4, PolymersMonomersAndSegmentsWhateverTheirSpelling) {
+    QX_PROPS_FLASH4& m = Make({.polymer = {"styrene"}, .monomers = {"benzene"}, .segments = {"SEG1", "SEG2"}});
+    ASSERT_THAT(RunEquations(m).problems, IsEmpty());
+    std::vector<std::string> noPolymer, activity;
+    for (const std::string& t : testing_support::ProgramTexts(m)) {
+        if (t.rfind("QX_Eqn12@", 0) == 0) noPolymer.push_back(t.substr(t.find(": ") + 2));
+        if (t.rfind("QX_Eqn31@", 0) == 0) activity.push_back(t.substr(t.find(": ") + 2));
+    }
+    EXPECT_THAT(noPolymer, ElementsAre("Identity Y(\"STYRENE\")"));
+    EXPECT_THAT(activity, ElementsAre(::testing::StartsWith("Subtract Ln Divide Divide Multiply Y(\"BENZENE\")")));
+
+    QX_STRINGSET one(true);
+    one.HostSetContents(ports_test::Texts({"SEG1"}));
+    enclosing_->SFLOWC.SetDim(one);
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "PROPS_FLASH4",
+                                         "SFLOWC has no element \"SEG2\""),
+                IsEmpty());
+    QX_STRINGSET three(true);
+    three.HostSetContents(ports_test::Texts({"SEG2", "SEG1", "SEG3"}));
+    enclosing_->SFLOWC.SetDim(three);
+    EXPECT_THAT(RunEquations(m).problems, IsEmpty());
 }
 
 // The programs of the polymer phase's own equations over the enclosing model's variables, the loops

@@ -347,6 +347,18 @@ TEST_F(Models, UnlinkedMembersAndMissingElementsAreRefused) {
     int64_t pattern[256];
     int64_t *p = pattern, *q = pattern;
     EXPECT_EQ(short_->JacPattern(p, q, nullptr), tessel::ports::kUnresolvedReference);
+    // Refused before any call registers, in every branch (rigorous, polymer, local), the missing
+    // component named.
+    auto refused = [&] {
+        return testing_support::Refusal(*short_, tessel::ports::kUnresolvedReference, "PROPS_LIQUID_EXT",
+                                        "X has no element \"C\"");
+    };
+    EXPECT_THAT(refused(), IsEmpty());
+    short_->POLYMERPROP.SetFromText(QX_AttributeKind::Value, "Yes");
+    EXPECT_THAT(refused(), IsEmpty());
+    short_->POLYMERPROP.SetFromText(QX_AttributeKind::Value, "No");
+    short_->PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
+    EXPECT_THAT(refused(), IsEmpty());
 
     // Linked with every component: the bounds and fractions land on the enclosing model's members.
     Made<QX_PROPS_LIQUID_EXT> linked(PROPS_LIQUID_EXTFactory());

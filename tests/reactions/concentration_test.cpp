@@ -9,6 +9,7 @@
 
 #include "../properties/thermo.h"
 #include "fixture.h"
+#include "tessel/ports/values.h"
 #include "tessel/reactions/concentration.h"
 
 using namespace reactions_test;
@@ -318,29 +319,91 @@ TEST_F(Concentration, MolalityFallsBackWithoutWater) {
     }
 }
 
-// A molar weight the configuration model lacks (or a configuration model ICFG does not name) skips
-// the statements needing it, each on its own.
-TEST_F(Concentration, MissingMolarWeightsSkipTheirStatementsAlone) {
+// The water is the list's component whatever the case the list and WATERID spell it in: over
+// WATER, ETHANOL and PROPANE the three pairs stand under "QX_If5" (after the activity call, under
+// "QX_If10") and read Z("WATER"); at a liquid worked out here every pair's THEN equation, the one in
+// force, holds at 1000 z / (z_w MW_w), and a concentration off it upsets its own equation alone.
+TEST_F(Concentration, MolalityFindsTheWaterWhateverItsCase) {
+    const Mixture listed = {properties_test::VolatileTable()[0], properties_test::VolatileTable()[9], properties_test::kPropane};
+    ASSERT_STREQ(listed[0].name, "WATER");
+    ASSERT_STREQ(listed[1].name, "ETHANOL");
+    const double t = 40.0, p = 1.5;
+    const Fractions z = {0.7, 0.2, 0.1};
+    const Fractions lnGamma = properties_test::LnGammas(z, t, listed);
+    const double waterMass = z[0] * listed[0].mw;   // kg of water per kmol of liquid
+    for (const char* waterId : {"Water", "WATER", "wAtEr"})
+        for (const char* basis : {"Molality", "Molal gamma"}) {
+            SCOPED_TRACE(std::string(basis) + " / WATERID " + waterId);
+            const bool activity = std::string(basis) == "Molal gamma";
+            QX_MF2CONC& m = Make(listed, basis, "Liquid");
+            Fix(Global<QX_STRINGPARAMETER>("WATERID"), waterId);
+            ASSERT_EQ(Drive(m), 0);
+            ztv::ClearLog();
+            const testing_support::Pass pass = testing_support::RunEquations(m);
+            EXPECT_THAT(pass.problems, IsEmpty());
+            programs_ = ztv::ReadPrograms(m.HostEquations());
+            std::vector<std::string> expected;
+            if (activity) expected.assign(3, "QX_Eqn10 1 178714496");
+            for (int c = 0; c < 3; ++c) {
+                expected.push_back(activity ? "QX_Eqn11 1" : "QX_Eqn4 1");
+                expected.push_back(activity ? "else QX_Eqn12 1" : "else QX_Eqn5 1");
+            }
+            EXPECT_THAT(Names(), ElementsAreArray(expected));
+            EXPECT_EQ(m.localEqnCount, activity ? 6 : 3);
+            ASSERT_EQ(programs_.conditions.size(), 3u);
+            for (const ztv::Condition& k : programs_.conditions) {
+                EXPECT_EQ(k.name, activity ? "QX_If10" : "QX_If5");
+                EXPECT_EQ(ztv::PrefixText(k.program), "Greater Z(\"WATER\") 0");
+            }
+
+            t_.SetCurrentValue(t);
+            p_.SetCurrentValue(p);
+            m.RHO.SetCurrentValue(25.0);
+            scale_ = 0.0;
+            for (size_t k = 0; k < listed.size(); ++k) {
+                const double gamma = std::exp(lnGamma[k]);
+                const double conc = (activity ? gamma : 1.0) * 1000.0 * z[k] / waterMass;
+                m.Z(listed[k].name).SetCurrentValue(z[k]);
+                m.GAMMA(listed[k].name).SetCurrentValue(gamma);
+                m.CONC(listed[k].name).SetCurrentValue(conc);
+                scale_ = std::max(scale_, conc);
+            }
+            for (const ztv::Condition& k : programs_.conditions) EXPECT_EQ(ztv::Evaluate(k.program), 1.0);
+            EXPECT_THAT(Upset(), IsEmpty());
+            const double was = m.CONC("PROPANE").v();
+            m.CONC("PROPANE").SetCurrentValue(was * 1.001);
+            EXPECT_THAT(Upset(), ElementsAre(activity ? "QX_Eqn11" : "QX_Eqn4"));
+        }
+}
+
+// A molar weight the configuration model lacks, or a configuration model ICFG does not name: a basis
+// reading them refuses both passes, naming it, and registers nothing; a basis reading none writes on.
+TEST_F(Concentration, MissingMolarWeightsAreRefusedByName) {
     const Mixture weighed = {properties_test::kWater, properties_test::kMixture[2]};
     struct Case {
         const char* basis;
         const char* icfg;
+        const char* missing;   // null: written, with `equations`
         std::vector<std::string> equations;
     };
     const Case cases[] = {
-        {"Mass fraction", "1", {"QX_Eqn2 1", "QX_Eqn2 1"}},
-        {"Mass concentration", "1", {"QX_Eqn7 1", "QX_Eqn7 1"}},
-        {"Molality", "1", {"QX_Eqn4 1", "else QX_Eqn5 1", "QX_Eqn4 1", "else QX_Eqn5 1", "QX_Eqn4 1", "else QX_Eqn5 1"}},
-        {"Mass fraction", "2", {}},
-        {"Molality", "2", {}},
-        {"Molarity", "2", {"QX_Eqn3 1", "QX_Eqn3 1", "QX_Eqn3 1"}},
+        {"Mass fraction", "1", "IRXNCFGMODEL(1).MWS has no element \"BENZENE\"", {}},
+        {"Mass concentration", "1", "IRXNCFGMODEL(1).MWS has no element \"BENZENE\"", {}},
+        {"Molality", "1", nullptr, {"QX_Eqn4 1", "else QX_Eqn5 1", "QX_Eqn4 1", "else QX_Eqn5 1", "QX_Eqn4 1", "else QX_Eqn5 1"}},
+        {"Mass fraction", "2", "IRXNCFGMODEL has no element 2", {}},
+        {"Molal gamma", "2", "IRXNCFGMODEL has no element 2", {}},
+        {"Molarity", "2", nullptr, {"QX_Eqn3 1", "QX_Eqn3 1", "QX_Eqn3 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.basis) + " ICFG " + c.icfg);
         Make(Liquid(), c.basis, "Liquid", &weighed);
         icfg_.SetFromText(QX_AttributeKind::Value, c.icfg);
-        ztv::ClearLog();
         QX_MF2CONC& m = *dynamic_cast<QX_MF2CONC*>(made_.back());
+        if (c.missing) {
+            EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "MF2CONC", c.missing), IsEmpty());
+            continue;
+        }
+        ztv::ClearLog();
         const testing_support::Pass pass = testing_support::RunEquations(m);
         EXPECT_THAT(pass.problems, IsEmpty());
         programs_ = ztv::ReadPrograms(m.HostEquations());

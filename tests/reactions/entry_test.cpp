@@ -216,14 +216,15 @@ TEST_F(Entry, OnePointWithReplaceableSubmodels) {
     const auto head = Joined({Repeat("QX_Eqn1 1", 3), Repeat("QX_Eqn2 2", 3)});
     const auto ties = Joined({{"QX_Eqn5 4", "QX_Eqn6 5"}, Repeat("QX_Eqn7 6", 2)});
     const auto tail = Joined({Repeat("QX_Eqn10 8", 3), {"QX_Eqn11 9"}, Repeat("QX_Eqn12 10", 3), {"QX_Eqn13 11"}});
-    // A phase the configuration does not list has no rows in the reaction model: what reads them is
-    // left out.
+    // The phase is found among the configuration's whatever its case; one the configuration does not
+    // list has no rows in the reaction model, and both passes refuse (no names here).
     const Case cases[] = {
         {"Vapor", nullptr, "Yes", Joined({head, ties, {"QX_Eqn9 7"}, tail, Repeat("QX_Eqn14 12", 2)})},
         {"Vapor", nullptr, "No", Joined({head, ties, {"QX_Eqn9 7"}, tail})},
-        {"vapor", nullptr, "No", Joined({head, ties, {"QX_Eqn9 7"}})},
-        {"Liquid2", "yes", "Yes",
-         Joined({head, {"QX_Eqn3 3", "QX_Eqn4 3"}, ties, {"QX_Eqn8 7"}, Repeat("QX_Eqn14 12", 2)})},
+        {"vapor", nullptr, "No", Joined({head, ties, {"QX_Eqn9 7"}, tail})},
+        {"Liquid", "yes", "Yes",
+         Joined({head, {"QX_Eqn3 3", "QX_Eqn4 3"}, ties, {"QX_Eqn8 7"}, tail, Repeat("QX_Eqn14 12", 2)})},
+        {"Liquid2", "yes", "Yes", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.phase) + " " + c.heat);
@@ -242,6 +243,12 @@ TEST_F(Entry, OnePointWithReplaceableSubmodels) {
         for (const ztv::Assignment& a : ztv::Recorder().assignments)
             if (a.attribute == "STRUCTURE" && a.text == "RXNS") handed.push_back(a.ordinal);
         EXPECT_THAT(handed, ElementsAre(4, 5));
+        if (c.names.empty()) {
+            EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "ZELRXNRATECUSTOM",
+                                                 "PHASE \"Liquid2\" is not an active phase"),
+                        IsEmpty());
+            continue;
+        }
         const testing_support::Pass pass = testing_support::RunEquations(m);
         EXPECT_THAT(pass.problems, IsEmpty());
         EXPECT_THAT(Names(m), ElementsAreArray(c.names));

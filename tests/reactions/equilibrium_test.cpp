@@ -8,6 +8,8 @@
 
 #include "../properties/thermo.h"
 #include "fixture.h"
+#include "tessel/frame/errors.h"
+#include "tessel/ports/values.h"
 #include "tessel/reactions/equilibrium.h"
 
 using namespace reactions_test;
@@ -271,6 +273,40 @@ TEST_F(Equilibrium, GibbsRouteCapsBothResults) {
         if (e.name == "LnKeqTermRig" || e.name == "QX_Eqn10") {
             EXPECT_EQ(ztv::Residual(e), 0.0) << e.name;
         }
+}
+
+// A reaction named that the configuration holds no record of: both passes refuse, naming it, and
+// register nothing; before any reaction is named there is nothing to write, and nothing is refused.
+TEST_F(Equilibrium, AReactionWithoutARecordIsRefused) {
+    QX_CALCKEQ& m = Make("Correlation", "No");
+    irxn_.SetFromText(QX_AttributeKind::Value, "R2");
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "CALCKEQ",
+                                         "IRXNCFG.RXNPARAM has no element \"R2\""),
+                IsEmpty());
+    irxn_.SetFromText(QX_AttributeKind::Value, "");
+    const testing_support::Pass unnamed = testing_support::RunEquations(m);
+    EXPECT_EQ(unnamed.registered, 0);
+    EXPECT_EQ(unnamed.written, 0);
+    EXPECT_THAT(unnamed.problems, IsEmpty());
+    EXPECT_STREQ(TesselLastError(), "");
+    irxn_.SetFromText(QX_AttributeKind::Value, "R1");
+    EXPECT_EQ(testing_support::RunEquations(m).registered, 3);
+}
+
+// The reactants and products are found in the component list whatever their case: the Gibbs sum
+// reads G_0 and the coefficients under the list's spelling.
+TEST_F(Equilibrium, TheGibbsSumFindsItsComponentsWhateverTheirCase) {
+    QX_CALCKEQ& m = Make("Rigorous", "No");
+    Fix(Record().REACTANTS, "benzene");
+    Fix(Record().PRODUCTS, "Toluene");
+    const testing_support::Pass pass = testing_support::RunEquations(m);
+    EXPECT_THAT(pass.problems, IsEmpty());
+    std::string sum;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
+        if (e.name == "QX_Eqn5") sum = ztv::PrefixText(e.program);
+    EXPECT_THAT(sum, ::testing::StartsWith("Subtract DG_0 SumList Multiply G_0(\"BENZENE\") "));
+    EXPECT_THAT(sum, ::testing::HasSubstr("\"BENZENE\").COEF(\"R1\") Multiply G_0(\"TOLUENE\") "));
+    EXPECT_THAT(sum, ::testing::EndsWith("\"TOLUENE\").COEF(\"R1\") EndList"));
 }
 
 // A statement needing what the configuration lacks is skipped alone: without DTEQ(1) (a reaction

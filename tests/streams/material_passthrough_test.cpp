@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "tessel/ports/values.h"
 
 extern "C" QX_Containable* MATERIALSTREAMFactory();
 
@@ -324,7 +325,6 @@ TEST_F(MaterialPassThroughTest, SolidSubstreamsByInletAndSets) {
     } cases[] = {
         {"NC feed", nc, Join({{call(342, 187898304), call(343, 187899312), eq(344)}, ncCopies}), 46},
         {"NC, inlet connected", plus(nc, {"IN_F.IsConnected=true"}), Join({{eq(345), eq(346)}, ncCopies}), 48},
-        {"NC feed, inlet without the substream", plus(nc, {"IN_F.NCSOLID="}), {eq(344)}, 2},
         {"NC feed, no distribution at the inlet", plus(nc, {"IN_F.PSDNC=0"}),
          Join({{call(342, 187898304), call(343, 187899312), eq(344), eq(347), eq(348)}, Times(2, eq(349)),
                Times(8, eq(351))}),
@@ -347,6 +347,23 @@ TEST_F(MaterialPassThroughTest, SolidSubstreamsByInletAndSets) {
         EXPECT_THAT(pass.problems, IsEmpty());
         EXPECT_THAT(Block(s, 342, 373), ElementsAreArray(c.equations));
         EXPECT_EQ(NonZerosIn(s, 146).size(), size_t(c.nonzeros));
+    }
+    // A feed whose inlet lacks substream 1: the calls cannot read it, and the outlet's volumes would
+    // hang on a density nothing gives. Both passes refuse, naming it, and register nothing.
+    const struct {
+        std::vector<std::string> sets;
+        const char* what;
+    } refused[] = {
+        {plus(nc, {"IN_F.NCSOLID="}), "IN_F.T_NC has no element 1"},
+        {{"SOLIDSPRESENT=Yes", "GLOBALSTREAMCLASS=MIXCIPSD", "IN_F.CISOLID="}, "IN_F.T_CI has no element 1"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        QX_MATERIALSTREAM& s = Make();
+        std::vector<std::string> sets = r.sets;
+        sets.push_back("MIXEDSUBSTREAM=No");
+        Settle(s, kStream, sets, SolidLists);
+        EXPECT_THAT(testing_support::Refusal(s, tessel::ports::kUnresolvedReference, "MATERIALSTREAM", r.what), IsEmpty());
     }
 }
 

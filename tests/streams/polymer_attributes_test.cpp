@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "tessel/ports/values.h"
 #include "tessel/procedures/density.h"
 #include "ztvexp/alloc.h"
 
@@ -653,7 +654,9 @@ TEST_F(PolymerAttributesTest, CatalystFeedHoldsAtItsHandState) {
 // ---- mended faults -----------------------------------------------------------------------------
 
 // With nothing selected the scales and port elements of the moments do not exist: the items naming
-// them are left out, in both passes alike, where reading them would fail the stream.
+// them are left out, in both passes alike, where reading them would fail the stream. Where a
+// connected inlet would so leave the stream's composite moments or the sensor's without equations,
+// both passes refuse instead, naming the zeroth moment, and register nothing (no items here).
 TEST_F(PolymerAttributesTest, ItemsNamingMissingElementsAreLeftOut) {
     struct Case {
         const char* what;
@@ -665,18 +668,45 @@ TEST_F(PolymerAttributesTest, ItemsNamingMissingElementsAreLeftOut) {
         {"feed", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"}, {{"Segments", {"ETHYLENE"}}},
          {"214", "215", "222", "414", "415", "416"}},
         {"connected, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes", "IN_F.IsConnected=true"},
-         {{"Segments", {"ETHYLENE"}}}, {"263", "265", "322", "323"}},
+         {{"Segments", {"ETHYLENE"}}}, {}},
         {"connected sites, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes", "IN_F.IsConnected=true"},
          {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}},
          {"263", "306", "342", "344", "345", "346", "347", "349", "351"}},
         {"sensor of a connected stream", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=Yes", "IN_F.IsConnected=true"},
-         {{"Segments", {"ETHYLENE"}}}, {"423", "424", "425", "429"}},
+         {{"Segments", {"ETHYLENE"}}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.items.empty()) {
+            Stream& s = Make();
+            EXPECT_EQ(Settle(s, kComponents, c.sets, c.options), 0);
+            EXPECT_THAT(testing_support::Refusal(s, tessel::ports::kUnresolvedReference, "POLYMERSTREAM",
+                                                 "IN_F.POLSCALAR has no element \"ZMOM\""),
+                        IsEmpty());
+            continue;
+        }
         Stream& s = Build(c.sets, c.options);
         EXPECT_THAT(WrittenNames(s), ElementsAreArray(c.items));
     }
+}
+
+// Attributes selected in any case are the ones the kinds list: the stream's sets hold the kinds'
+// spelling, and the same items are written as for the selection spelled as listed.
+TEST_F(PolymerAttributesTest, AttributesSelectedInAnyCaseAreTheListedOnes) {
+    const std::vector<std::string> derived = {"POLYMER_IN_STREAM=Yes", "VALIDPHASES=Liquid-Only", "POLYMERSTREAMATTS=Yes",
+                                              "IN_F.IsConnected=true", "SENSORACTIVE=Yes"};
+    Stream& listed = Build(derived, {{"Segments", kSegments}, {"POLY-ATT", {"ZMOM", "SFLOW", "SMOM", "LCB"}}});
+    const std::vector<std::string> items = WrittenNames(listed);
+    Stream& mixed = Build(derived, {{"Segments", kSegments}, {"POLY-ATT", {"zmom", "Sflow", "sMoM", "lcb"}}});
+    auto texts = [](const KWValue& set) {
+        std::vector<std::string> out;
+        for (const KWValue::Member& m : set.members()) out.push_back(m.text);
+        return out;
+    };
+    EXPECT_THAT(texts(mixed.ATTS.v()), ::testing::ElementsAre("ZMOM", "SMOM", "LCB"));
+    EXPECT_THAT(texts(mixed.SEGATTS.v()), ::testing::ElementsAre("SFLOW"));
+    EXPECT_THAT(WrittenNames(mixed), ElementsAreArray(items));
+    EXPECT_THAT(items, ::testing::IsSupersetOf({"320", "321 x2", "324", "329", "426", "427 x2", "428"}));
 }
 
 // Two polymer (catalyst) components give their mass flows one equation, summed; one gives the plain

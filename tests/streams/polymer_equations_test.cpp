@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "tessel/ports/values.h"
 
 using namespace streams_test;
 using ::testing::DoubleNear;
@@ -692,16 +693,18 @@ TEST_F(PolymerEquations, GridValuesHoldOnBothScales) {
 
 // ---- faults mended -------------------------------------------------------------------------------
 
-// A molecular-weight grid point whose equation would name an element the arrays lack (the scale of
-// an attribute not selected, or the inlet's segment flows) is not built, in either pass; the passes
-// still agree.
-TEST_F(PolymerEquations, GridPointsNamingMissingElementsAreNotBuilt) {
+// A molecular-weight grid whose values would name an element the arrays lack (the scale of an
+// attribute not selected, or the inlet's segment flows) would leave N without equations: both passes
+// refuse, naming the element, and register nothing.
+TEST_F(PolymerEquations, GridPointsNamingMissingElementsAreRefused) {
     struct Case {
         const char* what;
         std::map<std::string, std::vector<const char*>> options;
+        const char* missing;
     } cases[] = {
-        {"no attribute selected", {{"Segments", {"S1"}}}},
-        {"segment flows without their site form", {{"Segments", {"S1"}}, {"SITES", {"1"}}, {"POLY-ATT", {"SFLOW"}}}},
+        {"no attribute selected", {{"Segments", {"S1"}}}, "POLSCALES has no element \"SFLOW\""},
+        {"segment flows without their site form", {{"Segments", {"S1"}}, {"SITES", {"1"}}, {"POLY-ATT", {"SFLOW"}}},
+         "POLSCALES has no element \"SSFLOW\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -710,10 +713,7 @@ TEST_F(PolymerEquations, GridPointsNamingMissingElementsAreNotBuilt) {
                          c.options),
                   0);
         ASSERT_EQ(SetSizeOf(s.RSET.v()), 3);
-        const testing_support::Pass pass = testing_support::RunEquations(s);
-        EXPECT_THAT(pass.problems, IsEmpty());
-        EXPECT_EQ(pass.registered, pass.written);
-        for (const std::string& line : Equations(s)) EXPECT_FALSE(Number(line) >= 176 && Number(line) <= 178) << line;
+        EXPECT_THAT(testing_support::Refusal(s, tessel::ports::kUnresolvedReference, "POLYMERSTREAM", c.missing), IsEmpty());
     }
 }
 

@@ -142,4 +142,34 @@ Pass RunEquations(QX_ModelType& m, int lastGroup) {
     return p;
 }
 
+std::vector<std::string> Refusal(QX_ModelType& m, int32_t status, const std::string& type, const std::string& what) {
+    std::vector<std::string> out;
+    auto lastError = reinterpret_cast<const char* (*)()>(Exported("TesselLastError"));
+    if (!lastError) return {"the library exports no TesselLastError"};
+    lastError();   // nothing left over from before
+    auto expect = [&](const char* pass, int returned, size_t calls) {
+        const std::string text = lastError();
+        const std::string operation = std::string(pass) + " of " + type + ": ";
+        if (returned != status) out.push_back(std::string(pass) + " returned " + std::to_string(returned));
+        if (calls) out.push_back(std::string(pass) + " made " + std::to_string(calls) + " host calls");
+        if (text.rfind(operation, 0) != 0 || text.find(what) == std::string::npos)
+            out.push_back(std::string(pass) + " left the error \"" + text + "\"");
+    };
+    ztv::ClearLog();
+    QX_ModelType::m_stLastGroup = 0;
+    const int registered = m.SetUpEquations();
+    expect("SetUpEquations", registered, m.HostEquations().registration.size());
+    std::vector<int64_t> buffer(64);
+    ztv::SetPatternLimit(buffer.data() + buffer.size());
+    int64_t* pattern = buffer.data();
+    int64_t* pattern2 = nullptr;
+    const int written = m.JacPattern(pattern, pattern2, nullptr);
+    ztv::SetPatternLimit(nullptr);
+    size_t writing = 0;   // the host's own ResetExpressions is the one call a refusing pass still makes
+    for (const ztv::HostCall& c : m.HostEquations().writing)
+        if (c.kind != ztv::HostCall::ResetExpressions) ++writing;
+    expect("JacPattern", written, writing + size_t(pattern - buffer.data()));
+    return out;
+}
+
 }  // namespace testing_support

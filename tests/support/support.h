@@ -37,6 +37,11 @@ std::vector<std::string> WritingCalls(const QX_ModelType& m);
 // The programs, one per equation: "<name>@<index>: <prefix tokens>".
 std::vector<std::string> ProgramTexts(const QX_ModelType& m);
 
+// Both passes of a model its data leave unable to write an equation: each must return `status`,
+// register and write nothing, and leave "SetUpEquations of TYPE: <what>" (then "JacPattern of ...")
+// for TesselLastError, `what` a part of the text. Returns what went otherwise; empty when all held.
+std::vector<std::string> Refusal(QX_ModelType& m, int32_t status, const std::string& type, const std::string& what);
+
 // Runs SetUpEquations and JacPattern with a pattern buffer; returns the checker's findings.
 struct Pass {
     int registered = 0;

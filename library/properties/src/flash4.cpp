@@ -9,6 +9,7 @@
 #include "tessel/procedures/stage.h"
 #include "tessel/procedures/utility.h"
 
+#include "tessel/frame/refusal.h"
 #include "three_phase.h"
 
 QX_CONTAINER_DEFINE(QX_PROPS_FLASH4, "Model", "PROPS_FLASH4", QX_PROPS_FLASH4_MEMBERS)
@@ -16,6 +17,10 @@ QX_EXPORT_TYPE(QX_PROPS_FLASH4, PROPS_FLASH4)
 
 using namespace tessel::properties;
 using Site = tessel::frame::EquationWriter::Site;
+using tessel::frame::FirstMissing;
+using tessel::frame::MembersNamed;
+using tessel::frame::NoElement;
+using tessel::frame::Refuse;
 
 namespace {
 
@@ -136,23 +141,37 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     if (!t || !p || !vf || !lf1 || !lf2 || !y || !x1 || !x2 || !xp || !hv || !hl1 || !hl2 || !hlp || !rhov || !rhol1 ||
         !rhol2 || !rhoml1 || !mwl1 || !mwl2 || !mwp || !kp2 || !psat || !chi || !sflowc || !phip || !zmomc || !smomc ||
         !monset)
-        return e.fail(tessel::ports::kUnresolvedReference);
+        return Refuse(e, *this, tessel::ports::kUnresolvedReference, "a reference or global is not linked");
 
     const QX_SetValue& components = Components(*this, e);
     // The sets the loops run over. Polymer components and monomers are taken only where they are
-    // components, in their own sets' order: a name that is none has no element to write.
-    QX_StrSetValue nonPolymers(components), polymers(e.val(POLYMER)), monomers(e.val(*monset));
+    // components, in their own sets' order and whatever their case: a name that is none has no
+    // element to write.
+    QX_StrSetValue nonPolymers(components);
     nonPolymers -= e.val(POLYMER);
-    polymers *= components;
-    monomers *= components;
+    const QX_StrSetValue polymers = MembersNamed(e.val(POLYMER), components);
+    const QX_StrSetValue monomers = MembersNamed(e.val(*monset), components);
     QX_StrSetValue partitioned(components);
     partitioned -= e.val(POLYMER);
     partitioned -= e.val(*monset);
     partitioned *= nonPolymers;
     partitioned *= components;
-    if (!Complete(components, *y, *x1, *x2, *xp, EFF1, EFF2, RESID, K1, K2) || !Complete(partitioned, *kp2) ||
-        !Complete(monomers, *psat, *chi))
-        return e.fail(tessel::ports::kUnresolvedReference);
+    // Every element the statements index, the polymer enthalpy's segment flows among them: one the
+    // enclosing model lacks refuses both passes before anything is registered.
+    const QX_SetValue& segmentNames = e.val(SEGMENTS);
+    struct Indexed {
+        const char* name;
+        const QX_SetValue& keys;
+        const QX_BASE_S& array;
+    };
+    const Indexed indexed[] = {{"Y", components, *y},          {"X1", components, *x1},   {"X2", components, *x2},
+                               {"XP", components, *xp},        {"EFF1", components, EFF1}, {"EFF2", components, EFF2},
+                               {"RESID", components, RESID},   {"K1", components, K1},    {"K2", components, K2},
+                               {"KP2", partitioned, *kp2},     {"PSAT", monomers, *psat}, {"CHI", monomers, *chi},
+                               {"SFLOWC", segmentNames, *sflowc}};
+    for (const Indexed& a : indexed)
+        if (const char* key = FirstMissing(a.keys, a.array))
+            return Refuse(e, *this, tessel::ports::kUnresolvedReference, NoElement(a.name, key));
 
     auto site = [&](Statement n, QX_COMPONENTLISTNAME* list) {
         const CallSite& c = kCallSites[n];

@@ -1,5 +1,7 @@
 #include "tessel/properties/phases.h"
 
+#include "tessel/frame/refusal.h"
+
 #include "tessel/procedures/density.h"
 #include "tessel/procedures/enthalpy.h"
 #include "tessel/procedures/entropy.h"
@@ -151,7 +153,12 @@ void QX_PROPS_LIQUID_EXT::Equations(EquationWriter& e) {
     QX_TEMPERATURE* t = Target(T);
     QX_PRESSURE* p = Target(P);
     auto* x = Target(X);
-    if (!t || !p || !x) return e.fail(tessel::ports::kUnresolvedReference);
+    using tessel::frame::Refuse;
+    if (!t || !p || !x)
+        return Refuse(e, *this, tessel::ports::kUnresolvedReference, !t ? "T is not linked" : !p ? "P is not linked" : "X is not linked");
+    // The enclosing model sized X: a component it lacks refuses both passes before any call registers.
+    if (const char* c = tessel::frame::FirstMissing(Components(*this, e), *x))
+        return Refuse(e, *this, tessel::ports::kUnresolvedReference, tessel::frame::NoElement("X", c));
     LiquidEquations(*this, e, sites, *t, *p, *x);
 }
 

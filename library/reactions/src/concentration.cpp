@@ -1,6 +1,7 @@
 #include "tessel/reactions/concentration.h"
 
 #include "calls.h"
+#include "tessel/frame/refusal.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
 #include "tessel/reactions/common.h"
@@ -37,14 +38,16 @@ void QX_MF2CONC::Assignments(Assigner& a) {
 }
 
 // The first basis CBASIS names (ignoring case) picks the equations; a statement needing what the
-// host has not linked, or an element the configuration model lacks (its MWS of a component), is
-// skipped on its own, and a molality pair as a whole.
+// host has not linked is skipped on its own. A basis by mass, or by the water's mass, whose molar
+// weights the configuration model lacks (or no configuration model at ICFG) would leave CONC without
+// equations: both passes refuse, naming what is missing.
 void QX_MF2CONC::Equations(EquationWriter& e) {
     const char* basis = e.val(CBASIS);
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto* waterId = Linked<QX_STRINGPARAMETER>(WATERID);
-    const char* w = waterId ? e.val(*waterId) : nullptr;
-    const bool water = w && TextInSet(w, components);
+    // The water component as the list spells it, whatever the case WATERID gives it in.
+    const char* w = waterId ? tessel::frame::MemberNamed(components, e.val(*waterId)) : nullptr;
+    const bool water = w != nullptr;
     auto* kmole = Linked<QX_REALPARAMETER>(KMOLE_TO_MOLE);
     auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
     auto* p = Linked<QX_PRESSURE>(P);
@@ -56,6 +59,23 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
         auto* model = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
         return model && c ? Find<QX_MOLWEIGHT>(model->MWS, c) : nullptr;
     };
+    const bool byMass = Is(basis, "Mass fraction") || Is(basis, "Mass concentration");
+    const bool byWater = water && (Is(basis, "Molality") || Is(basis, "Molal gamma"));
+    if (byMass || byWater) {
+        using tessel::frame::NoElement;
+        auto* models = Linked<QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL);
+        auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
+        const int k = icfg ? int(e.val(*icfg)) : 0;
+        auto refuse = [&](const std::string& what) {
+            tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, what);
+        };
+        if (!models || !icfg) return refuse("ICFG or IRXNCFGMODEL is not linked");
+        if (!Find<QX_ZELRXNCFGMODEL>(*models, k)) return refuse(NoElement("IRXNCFGMODEL", k));
+        const std::string weights = "IRXNCFGMODEL(" + std::to_string(k) + ").MWS";
+        if (byWater && !mws(w)) return refuse(NoElement(weights.c_str(), w));
+        for (QX_StringSetIter c(components); byMass && c.Next();)
+            if (!mws(c.v())) return refuse(NoElement(weights.c_str(), c.v()));
+    }
     auto z = [&](const char* c) { return Find<QX_MOLEFRACTION>(Z, c); };
     // One equation per component, each written by f(c, CONC(c), Z(c)) when both exist.
     auto each = [&](auto&& f) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "calls.h"
+#include "tessel/frame/refusal.h"
 #include "tessel/procedures/density.h"
 #include "tessel/reactions/common.h"
 #include "tessel/reactions/framework.h"
@@ -32,13 +33,6 @@ template <class T>
 T* Must(frame::EquationWriter& e, T* element) {
     if (!element) e.fail(ports::kUnresolvedReference);
     return element;
-}
-
-// Whether a set holds the text exactly, as an array's key matches it.
-inline bool Holds(const QX_SetValue& set, const char* text) {
-    for (const KWValue::Member& m : set.members())
-        if (!m.isInteger && text && m.text == text) return true;
-    return false;
 }
 
 inline const QX_SetValue& ListOf(frame::EquationWriter& e, QX_GENERICMODEL& m) {
@@ -116,26 +110,42 @@ void Density(Entry& m, frame::EquationWriter& e, const Sites& sites, int liquid,
 }
 
 // A reaction model's rows of the reacting phase: what the entry reads of them, where it has them.
+// The phase and the components are found in its sets whatever their case, and read under the
+// sets' spelling, the keys of its arrays.
 struct Rows {
     QX_ZELRXNBASEMODEL& model;
-    const char* phase;
-    bool present;   // the phase is one its configuration lists
+    const QX_SetValue& active;   // the phases its configuration lists
+    const char* phase;           // the reacting phase as listed there; null when it is not
+    bool present;
 
     Rows(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& m, const char* phase)
-        : model(m), phase(phase),
-          present(Holds(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE)), phase)) {}
+        : model(m), active(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))),
+          phase(frame::MemberNamed(active, phase)), present(this->phase != nullptr) {}
     // Its element of component c; null (the pass failed) where its sets say there is one but it is
     // missing, null (nothing failed) where they say there is none.
     template <class T, class Array>
     T* Of(frame::EquationWriter& e, Array& array, const char* c) {
-        if (!present || !Holds(ListOf(e, model), c)) return nullptr;
-        return Must(e, Find<T>(array, phase, c));
+        const char* listed = present ? frame::MemberNamed(ListOf(e, model), c) : nullptr;
+        return listed ? Must(e, Find<T>(array, phase, listed)) : nullptr;
     }
     template <class T, class Array>
     T* Of(frame::EquationWriter& e, Array& array) {
         return present ? Must(e, Find<T>(array, phase)) : nullptr;
     }
 };
+
+// A configuration that lists reacting phases but not the entry's PHASE leaves the ties of Z, RHO,
+// the rates and the heat correction without their rows: both passes refuse before registering
+// anything. A configuration listing no phase at all has no reaction set up yet, and ties nothing.
+template <class Entry>
+bool PhaseMissing(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASEMODEL& rxn) {
+    const char* phase = e.val(m.PHASE);
+    const Rows rows(e, rxn, phase);
+    if (rows.present || SetSizeOf(rows.active) == 0) return false;
+    frame::Refuse(e, m, ports::kUnresolvedReference,
+                  std::string("PHASE \"") + (phase ? phase : "") + "\" is not an active phase of the reaction configuration");
+    return true;
+}
 
 // Every active phase's holdup of a reaction model is 1: statement n, group g.
 inline void Holdups(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& r, int n, int g) {
@@ -148,6 +158,7 @@ template <class Entry>
 void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, QX_ZELRXNBASEMODEL* rxn,
            const Sites& sites, Tail tail) {
     const QX_SetValue& components = ListOf(e, m);
+    if (rxn && PhaseMissing(m, e, *rxn)) return;
     Weights(m, e, cfgModel, sites.weights);
     if (cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
         e.eq(3, 3, Subtract, cfgModel->CATDENSITY, m.CATDENSITY);
@@ -197,12 +208,14 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
     // Statement k and group k as the entry that ties the catalyst numbers them.
     auto n = [&](int k) { return tied || k < 5 ? k : k - 2; };
     auto g = [&](int k) { return tied || k < 4 ? k : k - 1; };
+    const QX_IntSetValue points(1, e.val(m.NPOINTS));
+    for (QX_IntegerSetIter it(points); it.Next();)
+        if (QX_ZELRXNBASEMODEL* r = rxn(it.Integer()); r && PhaseMissing(m, e, *r)) return;
     Weights(m, e, cfgModel, sites.weights);
     if (tied && cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
         e.eq(3, 3, Subtract, cfgModel->CATDENSITY, m.CATDENSITY);
         e.eq(4, 3, Subtract, cfgModel->BEDVOIDAGE, m.BEDVOIDAGE);
     }
-    const QX_IntSetValue points(1, e.val(m.NPOINTS));
     for (QX_IntegerSetIter it(points); it.Next();) {
         const int i = it.Integer();
         auto* t = Must(e, Find<QX_TEMPERATURE>(m.T, i));

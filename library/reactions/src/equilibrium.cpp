@@ -1,6 +1,7 @@
 #include "tessel/reactions/equilibrium.h"
 
 #include "calls.h"
+#include "tessel/frame/refusal.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/electrolyte.h"
 #include "tessel/procedures/entropy.h"
@@ -14,6 +15,7 @@ template class QX_Virtual<QX_CALCKEQ>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::frame::Refuse;
 using tessel::reactions::Find;
 using tessel::reactions::Linked;
 using tessel::reactions::Over;
@@ -72,14 +74,23 @@ void QX_CALCKEQ::Assignments(Assigner& a) {
     }
 }
 
-// The route follows KEQMETHOD, HASIONS and the configuration's PROPOPTION. A statement needing
-// what the configuration lacks (the reaction's record, DTEQ(1), KEQCOEF(1, k), a coefficient) or the
-// host has not linked is skipped on its own.
+// The route follows KEQMETHOD, HASIONS and the configuration's PROPOPTION. A reaction named that
+// the configuration holds no record of refuses both passes: KEQ, LNKEQ and TEQ would be left without
+// equations. Before any reaction is named (IRXN empty, as the owner has not set it yet) there is
+// nothing to write. A statement needing what the record lacks (DTEQ(1), KEQCOEF(1, k), a
+// coefficient) or the host has not linked is skipped on its own.
 void QX_CALCKEQ::Equations(EquationWriter& e) {
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     QX_ZELRXNPARAMUNION* p = Record();
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    const char* named = irxn ? e.val(*irxn) : nullptr;
+    if ((!cfg || !p) && named && *named) {
+        if (!cfg) return Refuse(e, *this, tessel::ports::kUnresolvedReference, "IRXNCFG names no reaction configuration");
+        return Refuse(e, *this, tessel::ports::kUnresolvedReference,
+                      tessel::frame::NoElement("IRXNCFG.RXNPARAM", named) + ": IRXN names no reaction record");
+    }
     if (!cfg || !p) return;
-    const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
+    const char* reaction = named;
     auto* t = Linked<QX_TEMPERATURE>(T);
     auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
     auto* gjToKj = Linked<QX_REALPARAMETER>(GJ_TO_KJ);
@@ -117,13 +128,18 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
             Pass(a, e, Over<decltype(ZEQ)>{ZEQ, components});
             Pass(a, e, Over<decltype(G_0)>{G_0, components});
         });
+        // The reactants and products are found in the component list whatever their case, as the
+        // membership test finds them; G_0 and the coefficients are keyed by the list's spelling.
+        auto listed = [&](QX_StringSetIter& c) { return tessel::frame::MemberNamed(components, c.v()); };
         bool all = true;
-        for (QX_StringSetIter c(reacting); c.Next() && all;)
-            all = Find<QX_GIBBS_MOL_VAP>(G_0, c.v()) && Nu(*cfg, *p, c.v(), reaction);
+        for (QX_StringSetIter c(reacting); c.Next() && all;) {
+            const char* k = listed(c);
+            all = k && Find<QX_GIBBS_MOL_VAP>(G_0, k) && Nu(*cfg, *p, k, reaction);
+        }
         if (all)
             e.eq(5, 2, Subtract, DG_0, [&] {
                 e.list<QX_StringSetIter>(SumList, reacting, [&](QX_StringSetIter& c) {
-                    e.put(Multiply, *Find<QX_GIBBS_MOL_VAP>(G_0, c.v()), *Nu(*cfg, *p, c.v(), reaction));
+                    e.put(Multiply, *Find<QX_GIBBS_MOL_VAP>(G_0, listed(c)), *Nu(*cfg, *p, listed(c), reaction));
                 });
             });
         if (lnkeq && gjToKj && r && cToK)
@@ -157,9 +173,11 @@ double QX_CALCKEQ::Sigma000000000AB60C70() {
         const char* reaction = Linked<QX_STRINGPARAMETER>(IRXN)->v();
         QX_SetValue reacting(p->REACTANTS.v());
         reacting += p->PRODUCTS.v();
+        const QX_SetValue& components = static_cast<QX_STRINGSET&>(m_ComponentList).v();
         for (QX_StringSetIter c(reacting); c.Next();) {
-            auto* g = Find<QX_GIBBS_MOL_VAP>(G_0, c.v());
-            QX_REALVARIABLE* nu = Nu(*cfg, *p, c.v(), reaction);
+            const char* k = tessel::frame::MemberNamed(components, c.v());
+            auto* g = k ? Find<QX_GIBBS_MOL_VAP>(G_0, k) : nullptr;
+            QX_REALVARIABLE* nu = k ? Nu(*cfg, *p, k, reaction) : nullptr;
             if (g && nu) sum += g->v() * nu->v();
         }
         return sum;

@@ -2,6 +2,7 @@
 
 #include "assign.h"
 #include "material_common.h"
+#include "tessel/frame/refusal.h"
 
 QX_CONTAINER_DEFINE(QX_MATERIALSTREAM, "Model", "MATERIALSTREAM", QX_MATERIALSTREAM_MEMBERS)
 QX_EXPORT_TYPE(QX_MATERIALSTREAM, MATERIALSTREAM)
@@ -460,9 +461,32 @@ void QX_MATERIALSTREAM::Solids(Assigner& a) {
 
 // ---- equations -------------------------------------------------------------------------------------
 
+namespace {
+
+// A feed's NC and CI property calls read substream 1 of its inlet and outlet, and every outlet
+// substream takes its volume from the density they give: without that substream the density would be
+// left undetermined. What is missing, or null when nothing is.
+const char* MissingSolidSubstream(QX_MATERIALSTREAM& m, const EquationWriter& e) {
+    if (!Is(e.val(m.SOLIDSPRESENT), "Yes") || !Open(m.IN_F, e)) return nullptr;
+    if (!Empty(e.val(m.NCSOLID))) {
+        if (!m.IN_F.T_NC.Find(1)) return "IN_F.T_NC has no element 1, which the NC substream's property calls read";
+        if (!m.OUT_P.HM_NC.Find(1)) return "OUT_P.HM_NC has no element 1, which the NC substream's enthalpy call gives";
+    }
+    if (!Empty(e.val(m.CISOLID))) {
+        if (!m.IN_F.T_CI.Find(1)) return "IN_F.T_CI has no element 1, which the CI substream's property calls read";
+        if (!m.OUT_P.H_CI.Find(1)) return "OUT_P.H_CI has no element 1, which the CI substream's enthalpy call gives";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 // Without a mixed substream only the short pass-through stands between the ties and the sensor; a
-// feed (an open inlet, or a cut stream) adds its specification block.
+// feed (an open inlet, or a cut stream) adds its specification block. A feed whose solid substream
+// cannot be called refuses both passes before anything is registered.
 void QX_MATERIALSTREAM::Equations(EquationWriter& e) {
+    if (const char* missing = MissingSolidSubstream(*this, e))
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     ForwardTies(e);
     ReverseTies(e);
     if (Is(e.val(MIXEDSUBSTREAM), "No")) {

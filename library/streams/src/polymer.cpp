@@ -5,6 +5,7 @@
 
 #include "assign.h"
 #include "common.h"
+#include "tessel/frame/refusal.h"
 #include "tessel/ports/values.h"
 #include "tessel/properties/common.h"
 
@@ -250,19 +251,30 @@ void QX_POLYMERSTREAM::PolymerDescription(Assigner& a) {
     a.set(160, SITES, QX_IntSetValue(1, sites));
     a.set(161, POLYATTSEL, options("POLY-ATT").v());
     a.set(162, CATATTSEL, options("CATA-ATT").v());
-    auto both = [](const QX_SetValue& x, const QX_SetValue& y) {
-        QX_StrSetValue out(x);
-        out *= y;
-        return out;
-    };
+    // The attributes selected that each kind lists, in the selection's order and the kind's spelling:
+    // the equations read them under the kind's names whatever the case they were selected in.
+    auto both = [](const QX_SetValue& x, const QX_SetValue& y) { return tessel::frame::MembersNamed(x, y); };
     a.set(163, ATTS, both(POLYATTSEL.v(), (*ATTSET).v()));
     a.set(164, SEGATTS, both(POLYATTSEL.v(), (*SEGATTSET).v()));
     a.set(165, SITEATTS, both(POLYATTSEL.v(), (*SITEATTSET).v()));
     a.set(166, SITESEGATTS, both(POLYATTSEL.v(), (*SITESEGATTSET).v()));
     a.set(167, CATATTS, both(CATATTSEL.v(), (*CATATTSET).v()));
     a.set(168, CATSITEATTS, both(CATATTSEL.v(), (*CATSITEATTSET).v()));
-    QX_StrSetValue all(POLYATTSEL.v());
-    all += CATATTSEL.v();
+    // Every name selected, those a kind lists in its spelling, so that the scales are keyed as read.
+    QX_StrSetValue all(nullptr);
+    auto spelled = [&](const QX_SetValue& selected, std::initializer_list<const QX_SetValue*> kinds) {
+        for (const KWValue::Member& m : selected.members()) {
+            const char* name = m.text.c_str();
+            for (const QX_SetValue* kind : kinds)
+                if (const char* listed = tessel::frame::MemberNamed(*kind, m.text.c_str())) {
+                    name = listed;
+                    break;
+                }
+            all += name;
+        }
+    };
+    spelled(POLYATTSEL.v(), {&(*ATTSET).v(), &(*SEGATTSET).v(), &(*SITEATTSET).v(), &(*SITESEGATTSET).v()});
+    spelled(CATATTSEL.v(), {&(*CATATTSET).v(), &(*CATSITEATTSET).v()});
     a.set(169, ALLATTS, all);
 }
 

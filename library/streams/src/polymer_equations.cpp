@@ -2,11 +2,68 @@
 // compositions, the connected inlet and the distribution grid; the attribute blocks are in
 // polymer_attributes.cpp.
 #include "common.h"
+#include "tessel/frame/refusal.h"
 #include "tessel/streams/polymer.h"
 
 using namespace tessel::streams;
 
+namespace {
+
+std::string NoPair(const char* array, const char* a, const char* b) {
+    return std::string(array) + " has no element \"" + a + "\",\"" + b + "\"";
+}
+
+// What the distribution grid's values need and the stream lacks: on the molecular-weight grid every
+// point's value comes from the inlet's segment flows, composite or per site. Empty when nothing is.
+std::string MissingForGrid(QX_POLYMERSTREAM& s, const EquationWriter& e) {
+    const QX_SetValue& points = e.val(s.RSET);
+    if (Empty(points)) return {};
+    for (QX_IntegerSetIter i(points); i.Next();)
+        if (!s.N.Find(e.val(i))) return tessel::frame::NoElement("N", e.val(i));
+    if (Is(e.val(*s.DISTTYPE), "CLD")) return {};
+    const QX_SetValue& sites = e.val(s.SITES);
+    const bool composite = Empty(sites);
+    const char* flow = composite ? "SFLOW" : "SSFLOW";
+    if (!s.POLSCALES.Find(flow)) return tessel::frame::NoElement("POLSCALES", flow);
+    for (QX_StringSetIter t(e.val(s.SEGMENTS)); t.Next();) {
+        if (composite) {
+            if (!s.IN_F.POLSEG.Find(e.val(t), flow)) return NoPair("IN_F.POLSEG", e.val(t), flow);
+            continue;
+        }
+        for (QX_IntegerSetIter j(sites); j.Next();)
+            if (!s.IN_F.POLSITESEG.Find(e.val(t), e.val(j), flow))
+                return "IN_F.POLSITESEG has no element \"" + std::string(e.val(t)) + "\"," + std::to_string(e.val(j)) +
+                       ",\"" + flow + "\"";
+    }
+    return {};
+}
+
+// What a connected inlet without sites must carry where the stream's composite moment and segment
+// flows (the derived attributes) or the sensor's take theirs from it: its zeroth moment and every
+// segment's flow. Without them those would be left without equations. (The zero attributes of an
+// inlet the host has not matched need no more: with no zeroth moment there is no match to ask
+// about, and the inlet's attributes are its connection's.)
+std::string MissingAtInlet(QX_POLYMERSTREAM& s, const EquationWriter& e) {
+    if (Is(e.val(s.POLYMER_IN_STREAM), "No") || !e.val(s.IN_F.m_IsConnected) || !Empty(e.val(s.SITES))) return {};
+    const bool derived = Is(e.val(s.DERIVEDATTRIBUTES), "YES");
+    const bool sensed = Is(e.val(s.POLYMER_IN_STREAM), "Yes") && Is(e.val(s.SENSORACTIVE), "Yes");
+    if (!derived && !sensed) return {};
+    if (!s.IN_F.POLSCALAR.Find("ZMOM")) return tessel::frame::NoElement("IN_F.POLSCALAR", "ZMOM");
+    for (QX_StringSetIter t(e.val(s.SEGMENTS)); t.Next();)
+        if (!s.IN_F.POLSEG.Find(e.val(t), "SFLOW")) return NoPair("IN_F.POLSEG", e.val(t), "SFLOW");
+    return {};
+}
+
+}  // namespace
+
+// An attribute the options call for but the selections leave out would leave the grid values or the
+// polymer's moments without equations: both passes refuse, naming it, before anything is registered.
 void QX_POLYMERSTREAM::Equations(EquationWriter& e) {
+    std::string missing = MissingForGrid(*this, e);
+    if (missing.empty()) missing = MissingAtInlet(*this, e);
+    if (!missing.empty())
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference,
+                                     missing + ": select the attribute, or the options that need it off");
     SubmodelTies(e);
     PassThrough(e);
     if (Open(IN_F, e) || Is(e.val(PASSTHROUGH), "Cut")) FeedSpecification(e);
