@@ -94,7 +94,8 @@ void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>
             const unsigned char type = E::Type(sym.st_info);
             if (sym.st_shndx == SHN_UNDEF || !(type == STT_FUNC || type == STT_OBJECT)) continue;
             const unsigned char bind = E::Bind(sym.st_info);
-            if (bind != STB_GLOBAL && bind != STB_WEAK) continue;
+            // A unique global (a static of an inline function) is exported like any other.
+            if (bind != STB_GLOBAL && bind != STB_WEAK && bind != STB_GNU_UNIQUE) continue;
             const std::optional<std::string_view> name = nameBytes.TextAt(names.sh_offset + sym.st_name);
             if (!name) image.Bad(sym.st_name >= names.sh_size ? "name outside its table" : "unterminated name");
             entries.push_back({*name, type == STT_FUNC});

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "export_walk.h"
 #include "exports.h"
 
 namespace {
@@ -102,6 +103,29 @@ TEST(HostExports, LookupsFindWhatDemanglingTheWholeTableFinds) {
         if (i++ % 97 == 0) {
             EXPECT_EQ(exports.Find(name), mangled) << name;
         }
+}
+
+// The export lists walked over the product's own table: each family names what is missing.
+TEST(HostExports, EveryInstanceOfTheExportListsIsExported) {
+    const export_walk::Walk walk(host::ListExports(TESSEL_LIBRARY_PATH));
+    EXPECT_THAT(walk.Problems(), ::testing::IsEmpty());
+    RecordProperty("checked", std::to_string(walk.Checked()));
+}
+
+// The walk fails on a table that lacks one instance of a list, and on a table without inputs' tables
+// that holds one.
+TEST(HostExports, TheWalkFindsAMissingInstance) {
+    std::vector<std::string> names = host::ListExports(TESSEL_LIBRARY_PATH);
+    const size_t all = names.size();
+    std::erase_if(names, [](const std::string& n) { return n == "_ZTV11QX_ExternalI13QX_ZELRXNRATEE"; });
+    names.push_back("_ZZN15QXProc_PSOLMODE15IsVariableInputEiE6bIsVar");
+    ASSERT_EQ(names.size(), all);
+    std::vector<std::string> missing;
+    const export_walk::Walk walk(names);
+    for (const export_walk::Family& f : walk.Families())
+        missing.insert(missing.end(), f.missing.begin(), f.missing.end());
+    EXPECT_THAT(missing, ::testing::UnorderedElementsAre("vtable for QX_External<QX_ZELRXNRATE>",
+                                                         "(must not be exported) QXProc_PSOLMODE::IsVariableInput(int)::bIsVar"));
 }
 
 }  // namespace

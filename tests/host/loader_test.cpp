@@ -85,6 +85,14 @@ TEST_F(HostLoader, ReadsTheDefinedGlobalFunctionsAndDataOnce) {
     EXPECT_THAT(host::ListExports(path.string()), ElementsAre("AFactory", "data"));
 }
 
+// The statics of inline functions are unique globals, exported as any other data.
+TEST_F(HostLoader, ReadsUniqueGlobalData) {
+    ElfFile file;
+    file.symbols[4].st_info = ELF64_ST_INFO(STB_GNU_UNIQUE, STT_OBJECT);
+    Save(file);
+    EXPECT_THAT(host::ListExports(path.string()), ElementsAre("AFactory", "data"));
+}
+
 TEST_F(HostLoader, DamageIsToldByName) {
     struct Case {
         const char* why;

@@ -5,6 +5,14 @@
 #include <iterator>
 #include <string>
 
+#if !defined(_WIN32)
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#endif
+
 #include "probes.h"
 
 using namespace procedure_tests;
@@ -64,6 +72,46 @@ TEST_F(Declarations, UtilityRowsMatchTheirRoutines) {
         EXPECT_NE(ztv::FindRoutineSymbol(r.dll, r.entry), nullptr) << r.name;
     }
 }
+
+#if !defined(_WIN32)
+// Whether the address lies in a mapping of this process that may be written.
+bool Writable(const void* at) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream in(line);
+        uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::string mode;
+        in >> std::hex >> from >> dash >> to >> mode;
+        const auto address = reinterpret_cast<uintptr_t>(at);
+        if (address >= from && address < to) return mode.size() > 1 && mode[1] == 'w';
+    }
+    return false;
+}
+
+// The argument tables are data of their own, under the names of the accessors' statics, in writable
+// memory, and hold what the accessors answer; a class without inputs has no write-back table.
+TEST_F(Declarations, ArgumentTablesAreExportedWritableData) {
+    struct Table {
+        const char* symbol;
+        std::vector<int> entries;
+    } const tables[] = {
+        {"_ZZN12QXProc_PMANW10DimensionsEiE5nDims", std::vector<int>(15, 0)},
+        {"_ZZN12QXProc_PMANW4TypeEiE6iTypes", {5, 5, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 4, 4, 4}},
+        {"_ZZN12QXProc_PMANW15IsVariableInputEiE6bIsVar", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}},
+        {"_ZZN13QXProc_PCOPYZ10DimensionsEiE5nDims", {1, 1}},
+        {"_ZZN15QXProc_PSOLMODE4TypeEiE6iTypes", {4}},
+    };
+    for (const Table& t : tables) {
+        const auto* bytes = static_cast<const uint8_t*>(dlsym(RTLD_DEFAULT, t.symbol));
+        ASSERT_NE(bytes, nullptr) << t.symbol;
+        EXPECT_TRUE(Writable(bytes)) << t.symbol;
+        EXPECT_EQ(std::vector<int>(bytes, bytes + t.entries.size()), t.entries) << t.symbol;
+    }
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "_ZZN15QXProc_PSOLMODE15IsVariableInputEiE6bIsVar"), nullptr);
+    EXPECT_FALSE(QXProc_PSOLMODE::IsVariableInput(0));
+}
+#endif
 
 // Every one of the eighteen names an entry its routine library exports.
 template <class P>

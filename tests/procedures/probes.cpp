@@ -1,8 +1,7 @@
 #include "probes.h"
 
-#define QX_PROBE(...)                  \
-    QX_PROCEDURE_DEFINE(__VA_ARGS__)   \
-    template class QX_PROBE_TEMPLATE(__VA_ARGS__);
+// The definitions compile the template instance too.
+#define QX_PROBE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
 #include "probes.def"
 #undef QX_PROBE
 

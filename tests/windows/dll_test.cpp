@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "export_walk.h"
 #include "module.h"
 #include "ztvexp.h"
 
@@ -36,6 +37,14 @@ TEST_F(Dll, EveryTypeExportsItsFourNamesUndecorated) {
     for (const std::string& type : types)
         for (const std::string& name : {type + "Factory", type + "PropertyInfo", "_Compatibility" + type, "_JacData" + type})
             EXPECT_NE(library->Find(name), nullptr) << name;
+}
+
+// The export lists walked over the DLL's export table. GCC exports no inline member of a template
+// instance from a DLL, so those the walk leaves out here; the rest must be there by name.
+TEST_F(Dll, EveryInstanceOfTheExportListsIsExported) {
+    const export_walk::Walk walk(library->ExportNames(), {.inlineTemplateMembers = false});
+    EXPECT_THAT(walk.Problems(), ::testing::IsEmpty());
+    RecordProperty("checked", std::to_string(walk.Checked()));
 }
 
 TEST_F(Dll, EveryFactoryMakesAnObjectThatReleaseFrees) {

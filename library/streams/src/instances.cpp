@@ -2,6 +2,8 @@
 #include "tessel/streams/instances.h"
 
 QX_ARRAY_DEFINE(I, QX_STRMSENSOR)
+template class QX_External<QX_ARRAY_I<QX_STRMSENSOR, QX_STRMSENSOR>>;
+template class QX_Virtual<QX_ARRAY_I<QX_STRMSENSOR, QX_STRMSENSOR>>;
 template class QX_External<QX_STRMSENSOR>;
 template class QX_Virtual<QX_STRMSENSOR>;
 template class QX_External<QX_MATERIALSTREAM>;

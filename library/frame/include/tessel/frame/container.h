@@ -571,7 +571,7 @@ public:                                                                         
     QX_Container* ownerContainer;                                                                  \
     explicit T(bool initialise = true, QX_Container* owner = nullptr);                             \
     ~T() override;                                                                                 \
-    T& operator*() { return *this; }                                                               \
+    T& operator*();                                                                                \
     static const char* QX_ContainerId();                                                           \
     void Construct();                                                                              \
     const char* QX_DefaultDESCRIPTION() const override;                                            \
@@ -598,6 +598,7 @@ private:                                                                        
         if (initialise) Construct();                                                               \
     }                                                                                              \
     T::~T() = default;                                                                             \
+    [[maybe_unused]] T& T::operator*() { return *this; }                                           \
     const char* T::QX_ContainerId() { return Kind " " NAME "\tV12"; }                              \
     void T::Construct() {                                                                          \
         QX_FrameBase::Construct();                                                                 \

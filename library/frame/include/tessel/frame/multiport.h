@@ -12,7 +12,7 @@ public:
         CONNECTION.AddProperty(this, "CONNECTION", "Active Multiport connections", QX_DIRECTION_NONE, false);
         CONNECTION.SetDim(ConnectionSet());
     }
-    ~QX_MULTIPORT() override = default;
+    ~QX_MULTIPORT() override;
     QX_MULTIPORT& operator*() { return *this; }
 
     void DumpStructure() override { QX_PortType::DumpStructure(); }
@@ -42,6 +42,10 @@ public:
     static void operator delete(void* block) noexcept { LibraryFree(block); }
 };
 
+// Out of the class, so that the explicit instances compile and export it.
+template <class P>
+QX_MULTIPORT<P>::~QX_MULTIPORT() = default;
+
 // QX_MULTIPORT_CLASSES(WORKPORT): the multiport over QX_WORKPORT and QX_QX_MIWORKPORT,
 // QX_QX_MOWORKPORT and QX_QX_MIOWORKPORT, which differ from it by their class alone.
 #define QX_MULTIPORT_DIRECTION_CLASS(Class, P)                \
@@ -49,18 +53,21 @@ public:
     public:                                                   \
         Class();                                              \
         ~Class() override;                                    \
-        Class& operator*() { return *this; }                  \
+        Class& operator*();                                   \
     };
 #define QX_MULTIPORT_CLASSES(NAME)                                    \
     TESSEL_EXTERN_TEMPLATE(class TESSEL_API QX_MULTIPORT<QX_##NAME>)  \
     QX_MULTIPORT_DIRECTION_CLASS(QX_QX_MI##NAME, QX_##NAME)           \
     QX_MULTIPORT_DIRECTION_CLASS(QX_QX_MO##NAME, QX_##NAME)           \
     QX_MULTIPORT_DIRECTION_CLASS(QX_QX_MIO##NAME, QX_##NAME)
-#define QX_MULTIPORT_CLASSES_DEFINE(NAME)                             \
-    template class QX_MULTIPORT<QX_##NAME>;                           \
-    QX_QX_MI##NAME::QX_QX_MI##NAME() = default;                       \
-    QX_QX_MI##NAME::~QX_QX_MI##NAME() = default;                      \
-    QX_QX_MO##NAME::QX_QX_MO##NAME() = default;                       \
-    QX_QX_MO##NAME::~QX_QX_MO##NAME() = default;                      \
-    QX_QX_MIO##NAME::QX_QX_MIO##NAME() = default;                     \
-    QX_QX_MIO##NAME::~QX_QX_MIO##NAME() = default;
+#define QX_MULTIPORT_CLASSES_DEFINE(NAME)                           \
+    template class QX_MULTIPORT<QX_##NAME>;                         \
+    QX_QX_MI##NAME::QX_QX_MI##NAME() = default;                     \
+    QX_QX_MI##NAME::~QX_QX_MI##NAME() = default;                    \
+    QX_QX_MI##NAME& QX_QX_MI##NAME::operator*() { return *this; }   \
+    QX_QX_MO##NAME::QX_QX_MO##NAME() = default;                     \
+    QX_QX_MO##NAME::~QX_QX_MO##NAME() = default;                    \
+    QX_QX_MO##NAME& QX_QX_MO##NAME::operator*() { return *this; }   \
+    QX_QX_MIO##NAME::QX_QX_MIO##NAME() = default;                   \
+    QX_QX_MIO##NAME::~QX_QX_MIO##NAME() = default;                  \
+    QX_QX_MIO##NAME& QX_QX_MIO##NAME::operator*() { return *this; }

@@ -97,26 +97,26 @@ constexpr bool KnownCodes(const std::array<Arg, N>& args) {
 
 #define QX_PROC_OPTION(name) QX_PROC_OPTION_##name
 #define QX_PROC_OPTION_AlwaysCall \
-    static bool AlwaysCall() { return true; }
-#define QX_PROC_OPTION_ReturnsDerivatives                      \
-    static bool ReturnsDerivatives() { return true; }          \
-    void CreateDerivatives() { this->HandleDerivatives(false); } \
-    void NegateDerivatives() { this->HandleDerivatives(true); }
+    TESSEL_INLINE_API static bool AlwaysCall() { return true; }
+#define QX_PROC_OPTION_ReturnsDerivatives                                        \
+    TESSEL_INLINE_API static bool ReturnsDerivatives() { return true; }          \
+    TESSEL_INLINE_API void CreateDerivatives() { this->HandleDerivatives(false); } \
+    TESSEL_INLINE_API void NegateDerivatives() { this->HandleDerivatives(true); }
 #define QX_PROC_OPTION_PresetOutputs \
-    bool PresetOutputs() { return true; }
+    TESSEL_INLINE_API bool PresetOutputs() { return true; }
 #define QX_PROC_OPTION_PostsetInputs \
-    static bool PostsetInputs() { return true; }
+    TESSEL_INLINE_API static bool PostsetInputs() { return true; }
 #define QX_PROC_OPTION_Precall \
-    int Precall(bool flag) override { return this->CallFn(QX_ProcedureType::PreCall, flag); }
+    TESSEL_INLINE_API int Precall(bool flag) override { return this->CallFn(QX_ProcedureType::PreCall, flag); }
 #define QX_PROC_OPTION_Postcall \
-    int Postcall(bool flag) override { return this->CallFn(QX_ProcedureType::PostCall, flag); }
+    TESSEL_INLINE_API int Postcall(bool flag) override { return this->CallFn(QX_ProcedureType::PostCall, flag); }
 
 // ---- the constructor, with or without a component list -------------------------------------------
 
 #define QX_PROC_LIST_NoList(Class) Class(bool flag, int mode);
 #define QX_PROC_LIST_ComponentList(Class)                                                    \
     Class(bool flag, int mode, QX_COMPONENTLISTNAME* list);                                  \
-    QX_COMPONENTLISTNAME* ComponentListName() const override { return m_componentList; }     \
+    TESSEL_INLINE_API QX_COMPONENTLISTNAME* ComponentListName() const override { return m_componentList; } \
                                                                                              \
 private:                                                                                     \
     QX_COMPONENTLISTNAME* m_componentList;                                                   \
@@ -154,17 +154,22 @@ public:
         ~Class() override;                                                                                  \
         const char* DLLName() const override;                                                               \
         const char* ProcedureName() const override;                                                         \
-        static int Dimensions(int i) {                                                                      \
-            static constexpr auto nDims = ::tessel::procedures::DimsOf(kArguments);                         \
+        /* The tables are the accessors' own statics, exported as data under their names. */             \
+        TESSEL_INLINE_API static int Dimensions(int i) {                                                    \
+            constinit static auto nDims = ::tessel::procedures::DimsOf(kArguments);                         \
             return nDims[size_t(i)];                                                                        \
         }                                                                                                   \
-        static int Type(int i) {                                                                            \
-            static constexpr auto iTypes = ::tessel::procedures::TypesOf(kArguments);                       \
+        TESSEL_INLINE_API static int Type(int i) {                                                          \
+            constinit static auto iTypes = ::tessel::procedures::TypesOf(kArguments);                       \
             return iTypes[size_t(i)];                                                                       \
         }                                                                                                   \
-        static bool IsVariableInput(int i) {                                                                \
-            static constexpr auto bIsVar = ::tessel::procedures::MarksOf<NIn>(kArguments);                  \
-            return size_t(i) < size_t(NIn) && bIsVar[size_t(i)];                                            \
+        TESSEL_INLINE_API static bool IsVariableInput(int i) {                                              \
+            if constexpr (NIn == 0) {                                                                       \
+                return false;                                                                               \
+            } else {                                                                                        \
+                constinit static auto bIsVar = ::tessel::procedures::MarksOf<NIn>(kArguments);              \
+                return size_t(i) < size_t(NIn) && bIsVar[size_t(i)];                                        \
+            }                                                                                               \
         }                                                                                                   \
         QX_PROC_FOR_EACH(QX_PROC_OPTION, QX_PROC_UNPAREN Options)                                           \
     };                                                                                                      \
@@ -183,7 +188,48 @@ public:
     Prefix const char* Class::DLLName() const { return Dll; }                                                \
     Prefix const char* Class::ProcedureName() const { return Entry; }
 
-#define QX_PROCEDURE_DEFINE(...) QX_PROCEDURE_DEFINITIONS(, __VA_ARGS__)
+// The library's classes: besides the definitions, the template instance compiled whole, so that it is
+// exported with its class (the inline accessors and options are, through TESSEL_INLINE_API).
+#define QX_PROCEDURE_DEFINE(...)               \
+    QX_PROCEDURE_DEFINITIONS(, __VA_ARGS__)    \
+    QX_PROCEDURE_INSTANCE(__VA_ARGS__)
+
+#define QX_PROCEDURE_INSTANCE(Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, Options, List, ...)              \
+    template class QX_ProcedureTemplate<Class, NIn, NOut, NDims, QX_ProcedureType_##Base, Kind>;             \
+    QX_PROC_WINDOWS_EXPORTS(Class, NIn, List, QX_PROC_UNPAREN Options)
 #define QX_PROCEDURE_LOCAL(...)           \
     QX_PROCEDURE_CLASS(, __VA_ARGS__)     \
     QX_PROCEDURE_DEFINITIONS(inline, __VA_ARGS__)
+
+// GCC exports no inline member from a DLL: there the export directives name the accessors, their
+// tables and the options, as their mangled names spell them.
+#if defined(_WIN32) && defined(TESSEL_BUILD)
+#  define QX_PROC_WINDOWS_EXPORTS(Class, NIn, List, ...)                                   \
+    TESSEL_EXPORT_MEMBER(Class, "N", "10DimensionsEi", false)                               \
+    TESSEL_EXPORT_MEMBER(Class, "ZN", "10DimensionsEiE5nDims", true)                        \
+    TESSEL_EXPORT_MEMBER(Class, "N", "4TypeEi", false)                                      \
+    TESSEL_EXPORT_MEMBER(Class, "ZN", "4TypeEiE6iTypes", true)                              \
+    TESSEL_EXPORT_MEMBER(Class, "N", "15IsVariableInputEi", false)                          \
+    TESSEL_EXPORT_MEMBER_IF(NIn != 0, Class, "ZN", "15IsVariableInputEiE6bIsVar", true)      \
+    QX_PROC_EXPORT_LIST_##List(Class)                                                      \
+    QX_PROC_FOR_EACH_OF(Class, QX_PROC_EXPORT_OPTION, __VA_ARGS__)
+#  define QX_PROC_EXPORT_LIST_NoList(Class)
+#  define QX_PROC_EXPORT_LIST_ComponentList(Class) TESSEL_EXPORT_MEMBER(Class, "NK", "17ComponentListNameEv", false)
+#  define QX_PROC_EXPORT_OPTION(Class, name) QX_PROC_EXPORT_OPTION_##name(Class)
+#  define QX_PROC_EXPORT_OPTION_AlwaysCall(Class) TESSEL_EXPORT_MEMBER(Class, "N", "10AlwaysCallEv", false)
+#  define QX_PROC_EXPORT_OPTION_ReturnsDerivatives(Class)                      \
+    TESSEL_EXPORT_MEMBER(Class, "N", "18ReturnsDerivativesEv", false)           \
+    TESSEL_EXPORT_MEMBER(Class, "N", "17CreateDerivativesEv", false)            \
+    TESSEL_EXPORT_MEMBER(Class, "N", "17NegateDerivativesEv", false)
+#  define QX_PROC_EXPORT_OPTION_PresetOutputs(Class) TESSEL_EXPORT_MEMBER(Class, "N", "13PresetOutputsEv", false)
+#  define QX_PROC_EXPORT_OPTION_PostsetInputs(Class) TESSEL_EXPORT_MEMBER(Class, "N", "13PostsetInputsEv", false)
+#  define QX_PROC_EXPORT_OPTION_Precall(Class) TESSEL_EXPORT_MEMBER(Class, "N", "7PrecallEb", false)
+#  define QX_PROC_EXPORT_OPTION_Postcall(Class) TESSEL_EXPORT_MEMBER(Class, "N", "8PostcallEb", false)
+#  define QX_PROC_FOR_EACH_OF(Class, macro, ...) \
+    __VA_OPT__(QX_PROC_EXPAND(QX_PROC_FOR_EACH_OF_STEP(Class, macro, __VA_ARGS__)))
+#  define QX_PROC_FOR_EACH_OF_STEP(Class, macro, first, ...) \
+    macro(Class, first) __VA_OPT__(QX_PROC_FOR_EACH_OF_AGAIN QX_PROC_PARENS(Class, macro, __VA_ARGS__))
+#  define QX_PROC_FOR_EACH_OF_AGAIN() QX_PROC_FOR_EACH_OF_STEP
+#else
+#  define QX_PROC_WINDOWS_EXPORTS(...)
+#endif

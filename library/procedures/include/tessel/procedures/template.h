@@ -39,7 +39,7 @@ inline constexpr unsigned kValueFlags = 0x3E000000u;
 }  // namespace tessel::procedures
 
 template <class TProc, int nInputs, int nOutputs, int nDimensions, class TBase, int InterfaceKind>
-class QX_ProcedureTemplate : public TBase, public QX_DynamicProcExtensions {
+class TESSEL_TEMPLATE_API QX_ProcedureTemplate : public TBase, public QX_DynamicProcExtensions {
     static_assert(nInputs >= 0 && nOutputs >= 1 && nDimensions >= 0);
     static_assert(InterfaceKind == 1 || InterfaceKind == 2 || InterfaceKind == 4);
     static constexpr int kTotal = nInputs + nOutputs;

@@ -23,6 +23,9 @@
 #undef QX_ARRAY_INSTANCE
 
 #define QX_MEMBER_TYPE QX_MEMBERS_EXTERN
+#define QX_ARRAY_INSTANCE QX_MEMBERS_OF_ARRAY
+#include "tessel/properties/arrays.def"
+#undef QX_ARRAY_INSTANCE
 // The structure references are declared with their structures.
 #define QX_STRUCTURE_TYPE(S)
 #define QX_CONTAINER_TYPE QX_MEMBERS_OF_CONTAINER

@@ -67,6 +67,7 @@ private:
 };
 QX_ARRAY_EXTERN(I, QX_GLHHWCLSDIST)
 QX_MEMBERS_EXTERN(QX_GLHHWCLSDIST)
+QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_GLHHWCLSDIST, QX_GLHHWCLSDIST>)
 
 #define QX_ZELCLSDISTUNION_MEMBERS(M)                                                                        \
     QX_REACTIONS_CLASS_REFERENCES_A(M)                                                                       \

@@ -148,3 +148,4 @@ private:
 // The sensor array and the members over the sensor, compiled once in the library.
 QX_ARRAY_EXTERN(I, QX_STRMSENSOR)
 QX_MEMBERS_EXTERN(QX_STRMSENSOR)
+QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_STRMSENSOR, QX_STRMSENSOR>)

@@ -31,7 +31,7 @@ constexpr bool Given(const V&) {
     public:                                                                                \
         explicit T(bool initialise = true);                                                \
         ~T() override;                                                                     \
-        T& operator*() { return *this; }                                                   \
+        T& operator*();                                                                    \
         static void* operator new(size_t size) { return ::tessel::AllocateObject(size); } \
         static void operator delete(void* block) noexcept;
 
@@ -42,6 +42,7 @@ constexpr bool Given(const V&) {
         if (initialise) INITIALISER::InitializeSystemAttributes();                         \
     }                                                                                      \
     T::~T() = default;                                                                     \
+    [[maybe_unused]] T& T::operator*() { return *this; }                                   \
     void T::operator delete(void* block) noexcept { LibraryFree(block); }
 
 // A default held in a function-local static, built on first use from the cell in the given form
