@@ -576,9 +576,12 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"PROPS_FLASH2", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH2_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH2_ENTR", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
-        {"PROPS_FLASH2W", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
-        {"PROPS_FLASH2W_EXT", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
-        {"PROPS_FLASH2W_ENTR", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
+        // All vapour, well above the dew point: near it water and benzene have three incipient liquids
+        // (benzene-rich, water-rich and the unstable one between), and Newton from the defaults meets
+        // the turning point between them.
+        {"PROPS_FLASH2W", kWB, feedState, at(110.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH2W_EXT", kWB, feedState, at(110.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH2W_ENTR", kWB, feedState, at(110.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},
         {"PROPS_FLASH3_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH3_ENTR", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
