@@ -178,4 +178,14 @@ TEST(Physics, WaterAndEthanolBoilAsPublished) {
     EXPECT_NEAR(y50, 0.656, 0.03);
 }
 
+// The ions and the salt have no vapour: in a brine their K-values are far below the water's.
+TEST(Physics, IonsAndTheSaltDoNotEvaporate) {
+    const Components cs{&Find("WATER"), &Find("NA+"), &Find("CL-"), &Find("NACL")};
+    for (double t : {25.0, 100.0}) {
+        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, {0.9, 0.05, 0.05, 0.0}, t, 1.0);
+        ASSERT_TRUE(k);
+        for (size_t i = 1; i < cs.size(); ++i) EXPECT_LT(k->k[i], 1e-15 * k->k[0]) << cs[i]->name << " at " << t;
+    }
+}
+
 }  // namespace

@@ -41,15 +41,16 @@ constexpr Component kTable[] = {
     {"BENZENE",   78.114, -33920,  474.4, -3.02e-1,  7.13e-5,    82.9e6,  269.3e3,  129.7e6, 20.7936, 2788.51, -52.36, 0.08940, 33.8e6, 120.0e3,  876,  562.0,  48.98e5, 6, 6, 0, 0, 353.24, 30.72e6, 0.412, 0.2698, kRackett},
     {"TOLUENE",   92.141, -24350,  512.5, -2.77e-1,  4.91e-5,    50.0e6,  320.7e3,  122.0e6, 20.9065, 3096.52, -53.67, 0.10690, 38.0e6, 140.0e3,  867,  591.8,  41.06e5, 7, 8, 0, 0, 383.78, 33.18e6, 0.394, 0.2644, kRackett},
     {"ETHANOL",   46.069,   9014,  214.1, -8.39e-2,  1.37e-6,  -234.8e6,  281.6e3, -167.9e6, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6,  80.0e3,  789,  513.9,  61.48e5, 2, 6, 1, 0, 351.44, 38.56e6, 0.328, 0.2502, kRackett},
-    // Aqueous sodium chloride: the ions and the solid salt, without vapour pressure (Psat = 1 Pa) or heat
+    // Aqueous sodium chloride: the ions and the solid salt, without vapour pressure (Psat = exp(-50) Pa,
+    // 2e-22 Pa: their K-values 1e-20 of water's and less) or heat
     // of vaporisation; the ions' gas constants, solid data and critical point only keep the entries
     // complete. Formation enthalpies and Gibbs energies are the textbook's for Na+(aq), Cl-(aq) and
     // NaCl(s); the ions' Gibbs energies are moved from the molality to the mole-fraction standard state
     // (+ R Tref ln 55.51 = +9.957e6 J/kmol), so that the salt's equilibrium constant, exp(-10.9e6 /
     // (R Tref)) = 0.0122, saturates water at x(NA+) = x(CL-) = 0.11 at 25 C.
-    {"NA+",       22.990,  20786,    0.0,      0.0,      0.0,  -240.1e6,   59.0e3, -251.95e6,  0.0,      0.0,   0.0, 0.01660,  0.0,    30.0e3, 1000,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},
-    {"CL-",       35.453,  20786,    0.0,      0.0,      0.0,  -167.2e6,   56.5e3, -121.27e6,  0.0,      0.0,   0.0, 0.01780,  0.0,    30.0e3, 1000,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},
-    {"NACL",      58.443,  37000,    0.0,      0.0,      0.0,  -411.2e6,   72.1e3, -384.1e6,   0.0,      0.0,   0.0, 0.02700,  0.0,    50.5e3, 2165,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},
+    {"NA+",       22.990,  20786,    0.0,      0.0,      0.0,  -240.1e6,   59.0e3, -251.95e6,  -50.0,      0.0,   0.0, 0.01660,  0.0,    30.0e3, 1000,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},
+    {"CL-",       35.453,  20786,    0.0,      0.0,      0.0,  -167.2e6,   56.5e3, -121.27e6,  -50.0,      0.0,   0.0, 0.01780,  0.0,    30.0e3, 1000,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},
+    {"NACL",      58.443,  37000,    0.0,      0.0,      0.0,  -411.2e6,   72.1e3, -384.1e6,   -50.0,      0.0,   0.0, 0.02700,  0.0,    50.5e3, 2165,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},
     // Polymerisation: a monomer, a solvent, a catalyst and a polymer. Ethylene is supercritical at Tref:
     // its heat of vaporisation is the one at its normal boiling point, its Antoine constants the
     // textbook's (120-182 K). Titanium tetrachloride's Antoine constants are fitted to its normal
