@@ -433,8 +433,9 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
     // spurious root of the two-liquid equations where the organic liquid holds the water.
     auto nearTheSplit = [&](Solve& s) {
         at(25.0, "Z", kWB, {0.5, 0.5})(s);
-        s.Set(Element("X2", "WATER"), 1.0).Set(Element("X1", "WATER"), 0.0135).Set(Element("X1", "BENZENE"), 0.9865);
-        s.Set("KLW", 74.0);
+        // Benzene holds water at x = 2.7e-3 at 25 C, as published.
+        s.Set(Element("X2", "WATER"), 1.0).Set(Element("X1", "WATER"), 0.0027).Set(Element("X1", "BENZENE"), 0.9973);
+        s.Set("KLW", 370.0);
     };
     const char* state = "a property model: its state (T, P, composition) is its holder's";
     const char* feedState = "a flash: its feed (T, P, Z) is its holder's";
@@ -576,10 +577,21 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"PROPS_FLASH2", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH2_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH2_ENTR", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
-        {"PROPS_FLASH2W", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
-        {"PROPS_FLASH2W_EXT", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
-        {"PROPS_FLASH2W_ENTR", kWB, feedState, at(95.0, "Z", kWB, {0.5, 0.5})},
-        {"PROPS_FLASH3", kWB, feedState, at(60.0, "Z", kWB, {0.5, 0.5})},
+        // All vapour, well above the dew point: near it water and benzene have three incipient liquids
+        // (benzene-rich, water-rich and the unstable one between), and Newton from the defaults meets
+        // the turning point between them.
+        {"PROPS_FLASH2W", kWB, feedState, at(110.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH2W_EXT", kWB, feedState, at(110.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_FLASH2W_ENTR", kWB, feedState, at(110.0, "Z", kWB, {0.5, 0.5})},
+        // Below the two liquids' boiling point (69 C): no vapour, the two liquids as published. From a
+        // start on the split's sides: the defaults' empty phases are compositions the routines refuse.
+        {"PROPS_FLASH3", kWB, feedState,
+         [&](Solve& s) {
+             at(60.0, "Z", kWB, {0.5, 0.5})(s);
+             s.Set(Element("Y", "WATER"), 0.3).Set(Element("Y", "BENZENE"), 0.7);
+             s.Set(Element("X1", "WATER"), 0.003).Set(Element("X1", "BENZENE"), 0.997);
+             s.Set(Element("X2", "WATER"), 0.9995).Set(Element("X2", "BENZENE"), 0.0005);
+         }},
         {"PROPS_FLASH3_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH3_ENTR", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_FLASH4", {"WATER", "BENZENE", "STYRENE"},
@@ -588,9 +600,11 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
          [](Solve& s) {
              s.Fix("T", 60.0).Fix("VF", 0.2).Fix("LF2", 0.4).Fix("ZMOMC", 0.01).Fix("SMOMC", 10.0).Fix("RHOL1", 9.0);
              FixEach(s, "KP2", kWB, {0.1, 0.1});
-             s.Fix(Element("X1", "WATER"), 0.999);
+             // The scale: the benzene-rich liquid's benzene comes to 1.006 times the water-rich liquid's
+             // water, which must keep it below 1.
+             s.Fix(Element("X1", "WATER"), 0.99);
              // A start on the two liquids' sides of the split, and the styrene the polymer.
-             s.Set("P", 0.7).Set(Element("X1", "BENZENE"), 0.001);
+             s.Set("P", 0.7).Set(Element("X1", "BENZENE"), 0.0008);
              s.Set(Element("X2", "WATER"), 0.003).Set(Element("X2", "BENZENE"), 0.997);
              s.Set(Element("Y", "WATER"), 0.3).Set(Element("Y", "BENZENE"), 0.7);
              s.args.insert(s.args.end(), {"--component-option", "POLYMER=STYRENE"});

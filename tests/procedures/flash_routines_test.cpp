@@ -283,7 +283,7 @@ TEST_F(FlashRoutines, DifferencesOfTheFlashAreItsDerivatives) {
     const size_t columns = c.inputs.size() + 1;
     for (size_t j = 0; j < c.inputs.size(); ++j) {
         QX_REALVARIABLE& v = *c.inputs[j];
-        const double v0 = v.Real(), h = 1e-3 * std::fmax(1.0, std::fabs(v0)) * (j == 1 ? 0.1 : 1.0);
+        const double v0 = v.Real(), h = 1e-4 * std::fmax(1.0, std::fabs(v0)) * (j == 1 ? 0.1 : 1.0);
         v.SetCurrentValue(v0 + h);
         const std::vector<double> up = c.Values();
         v.SetCurrentValue(v0 - h);

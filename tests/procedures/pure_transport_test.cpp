@@ -260,7 +260,7 @@ TEST_F(PureAndTransport, SurfaceTensionsFromTheParachors) {
     EXPECT_EQ(Status<QXProc_PSURF_TENSY>({S(60), S(2), V({0.4, 0.6}), V({1.0}), O()}, list), -1);
 }
 
-// Parameters by name against the component table, the regular-solution energy against the activity
+// Parameters by name against the component table, the NRTL energies against the activity
 // coefficient at infinite dilution, and the names, data sets and sizes that are refused.
 TEST_F(PureAndTransport, ParametersByName) {
     QX_COMPONENTLISTNAME* list = List({"WATER", "BENZENE"});
@@ -275,8 +275,11 @@ TEST_F(PureAndTransport, ParametersByName) {
     const std::vector<double> energy = Values<QXProc_PPARAMBIN>({Tx("RSIJ"), I(1), OM(2, 2)}, list);
     EXPECT_EQ(energy[0], 0.0);
     EXPECT_EQ(energy[3], 0.0);
+    // Benzene dilute in water on the NRTL liquid: ln gamma = tau_WB + tau_BW exp(-alpha tau_BW), the pair's
+    // alpha 0.2.
     const std::vector<double> gamma = Values<QXProc_PACT_COEFF_LIQ>({S(50), S(1), V({1.0, 0.0}), OV(2)}, list);
-    EXPECT_NEAR(std::log(gamma[1]), energy[1 + 2 * 0] / (8314.462618 * tk), 1e-9);   // benzene in water
+    const double tauBW = energy[1 + 2 * 0] / (8314.462618 * tk), tauWB = energy[0 + 2 * 1] / (8314.462618 * tk);
+    EXPECT_NEAR(std::log(gamma[1]), tauWB + tauBW * std::exp(-0.2 * tauBW), 1e-9);
     const std::vector<double> byT = Values<QXProc_PPARAMBINT>({Tx("RSIJT"), I(1), OM(2, 2, 2)}, list);
     EXPECT_NEAR(byT[1], energy[1] / 8314.462618, 1e-9);
     EXPECT_EQ(byT[4 + 1], 0.0);

@@ -26,13 +26,13 @@ TEST_F(Evaluation, LiquidRigorous) {
     Set(m->P, p);
     SetAll(m->X, x);
     Set(m->H, LiquidH(x, t, p));
-    Set(m->RHO, LiquidRho(x));
+    Set(m->RHO, LiquidRho(x, t));
     Set(m->MW, MolWeight(x));
-    Set(m->RHOM, LiquidRho(x) * MolWeight(x));
+    Set(m->RHOM, LiquidRho(x, t) * MolWeight(x));
     ASSERT_EQ(programs_.equations.size(), 4u);
-    // The liquid's volume does not follow T.
+    // The liquid's volume follows T.
     ExpectConsistent({
-        {"T moved", &m->T, 5.0, {"Rig_enth_mol_liq"}},
+        {"T moved", &m->T, 5.0, {"Rig_enth_mol_liq", "Rig_dens_mol_liq"}},
         {"X(ETHANOL) moved", &m->X("ETHANOL"), 0.05, {"Rig_enth_mol_liq", "Rig_dens_mol_liq", "Rig_molweight"}},
     });
 }
@@ -54,7 +54,7 @@ protected:
         };
         // Equilibrium1[k] is component k's.
         ExpectConsistent({
-            {"T moved", &m.T, 2.0, {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq1", "Rig_kvalues"}},
+            {"T moved", &m.T, 2.0, {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq1", "Rig_kvalues", "Rig_dens_mol_liq"}},
             {"Y(BENZENE) moved", &m.Y("BENZENE"), 0.05,
              andClosure(Closing::Vapour, {"Equilibrium1[0]", "Rig_enth_mol_vap", "Rig_molweight2"})},
             {"X(TOLUENE) moved", &m.X("TOLUENE"), 0.05,

@@ -66,7 +66,9 @@ TEST_F(FlashEntropyEvaluation, EquationBasesHoldAtTheFlashedState) {
                 const std::string liquidH = plain ? "Rig_enth_mol_liq" : "QX_Eqn22";
                 const std::string liquidS = plain ? "Rig_entr_mol_liq" : "QX_Eqn24";
                 const std::string stage = murphree ? "Rig_Equilibrium1b" : "Rig_Equilibrium1a";
-                std::vector<std::string> tMoved = {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_entr_mol_vap", liquidH, liquidS};
+                const std::string liquidRho = plain ? "Rig_dens_mol_liq" : "QX_Eqn23";
+                std::vector<std::string> tMoved = {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_entr_mol_vap", liquidH, liquidS,
+                                                   liquidRho};
                 // The polymer K-values follow T, and the explicit Murphree relation only them.
                 if (!plain) tMoved.push_back("QX_Eqn25");
                 if (plain || !murphree) tMoved.push_back(stage);
@@ -82,7 +84,8 @@ TEST_F(FlashEntropyEvaluation, EquationBasesHoldAtTheFlashedState) {
 // The outside flash routines at the same state: their results are the state. Given VF, the P-V and
 // T-V flashes give T or P back.
 TEST_F(FlashEntropyEvaluation, ProcedureBasesHoldAtTheFlashedState) {
-    const std::vector<std::string> properties = {"Proc_kvalues", "Proc_dens_mol_vap", "Proc_entr_mol_liq", "Proc_entr_mol_vap"};
+    const std::vector<std::string> properties = {"Proc_kvalues", "Proc_dens_mol_vap", "Proc_entr_mol_liq", "Proc_entr_mol_vap",
+                                                 "Proc_dens_mol_liq"};
     const struct {
         const char* basis;
         std::vector<std::string> flashFollowsT;
@@ -140,7 +143,7 @@ TEST_F(FlashEntropyEvaluation, TheFitWritesTheRoutinesValuesBack) {
     for (size_t i = 0; i < kMixture.size(); ++i) EXPECT_NEAR(m->K(kMixture[i].name).v(), f.k[i], 1e-12) << kMixture[i].name;
     EXPECT_NEAR(m->HL.v(), LiquidH(f.x, f.t, f.p), 1e-14);
     EXPECT_NEAR(m->HV.v(), VapourH(f.y, f.t), 1e-14);
-    EXPECT_NEAR(m->RHOML.v(), LiquidRho(f.x) * MolWeight(f.x), 1e-9);
+    EXPECT_NEAR(m->RHOML.v(), LiquidRho(f.x, f.t) * MolWeight(f.x), 1e-9);
     EXPECT_NEAR(m->MWL.v(), MolWeight(f.x), 1e-12);
     EXPECT_NEAR(m->MWV.v(), MolWeight(f.y), 1e-12);
     // Evaluated again, the fit keeps its data set and writes nothing.

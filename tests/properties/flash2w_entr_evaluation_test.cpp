@@ -122,7 +122,8 @@ private:
                     "Loc_enth_mol_liq2", "Loc_dens_mass_liq2", "Loc_kvalues1", "Loc_kvalues2"};
         // The liquids' volumes do not follow T; every entropy does.
         return {Stage(o), "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq1", "Rig_enth_mol_liq2",
-                "Rig_kvalues1", "Rig_kvalues2", "Rig_entr_mol_vap", "Rig_entr_mol_liq1", "Rig_entr_mol_liq2"};
+                "Rig_kvalues1", "Rig_kvalues2", "Rig_entr_mol_vap", "Rig_entr_mol_liq1", "Rig_entr_mol_liq2",
+                "Rig_dens_mol_liq1", "Rig_dens_mol_liq2"};
     }
 };
 

@@ -139,15 +139,16 @@ protected:
                 if (d.lf2 == 0) staying.push_back(&Of(m.LF2));
                 upset = RoutineOutputs(o, [&](const QX_VarParam* v) { return std::ranges::find(staying, v) == staying.end(); });
             }
-            upset.insert(upset.end(), {"Proc_dens_mol_vap", "Proc_kvalues1", "Proc_kvalues2"});
+            upset.insert(upset.end(), {"Proc_dens_mol_vap", "Proc_kvalues1", "Proc_kvalues2", "Proc_dens_mol_liq1",
+                                       "Proc_dens_mol_liq2"});
             return upset;
         }
         if (o.Local())
             return {Stage(o), "Loc_enth_mol_vap", "Loc_dens_mol_vap", "Loc_enth_mol_liq1", "Loc_dens_mass_liq1",
                     "Loc_enth_mol_liq2", "Loc_dens_mass_liq2", "Loc_kvalues1", "Loc_kvalues2"};
-        // The liquids' volumes do not follow T.
+        // The liquids' volumes follow T.
         return {Stage(o), "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq1", "Rig_enth_mol_liq2",
-                "Rig_kvalues1", "Rig_kvalues2"};
+                "Rig_kvalues1", "Rig_kvalues2", "Rig_dens_mol_liq1", "Rig_dens_mol_liq2"};
     }
 
 private:

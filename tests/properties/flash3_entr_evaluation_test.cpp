@@ -85,11 +85,13 @@ TEST_F(Flash3EntropyEvaluation, EquationBasesHoldAtTheThreePhaseState) {
     const std::vector<std::string> tMoved = {"Rig_enth_mol_vap",  "Rig_entr_mol_vap",  "Rig_dens_mol_vap",
                                              "Rig_enth_mol_liq1", "Rig_entr_mol_liq1", "Rig_enth_mol_liq2",
                                              "Rig_entr_mol_liq2", "Rig_kvalues1",      "Rig_kvalues2",
-                                             "Rig_Equilibrium1a", "Rig_Equilibrium2a"};
+                                             "Rig_Equilibrium1a", "Rig_Equilibrium2a", "Rig_dens_mol_liq1",
+                                             "Rig_dens_mol_liq2"};
     ExpectConsistent({
         {"T moved", &m().T, 1.0, tMoved},
         {"S moved", &m().S, 0.1, {"Entr_constraint"}},
-        {"LF2 moved", &m().LF2, 0.01, {"Phase_fractions", "Entr_constraint", "Enth_constraint", "Comp_constraint[0]"}},
+        // Benzene dissolves in the aqueous liquid (mole fraction near 5e-4) and methane (near 1e-5) as well.
+        {"LF2 moved", &m().LF2, 0.1, {"Phase_fractions", "Entr_constraint", "Enth_constraint", "Comp_constraint"}},
         {"SL1 moved", &m().SL1, 0.1, {"Entr_constraint", "Rig_entr_mol_liq1"}},
     });
 
@@ -105,7 +107,8 @@ TEST_F(Flash3EntropyEvaluation, EquationBasesHoldAtTheThreePhaseState) {
     Options("Equation", "On");
     ExpectConsistent({{"T moved", &m().T, 1.0,
                        {"Rig_enth_mol_vap", "Rig_entr_mol_vap", "Rig_dens_mol_vap", "QX_Eqn39", "QX_Eqn40", "QX_Eqn42",
-                        "QX_Eqn43", "QX_Eqn45", "QX_Eqn46", "Rig_Equilibrium1a", "Rig_Equilibrium2a"}}});
+                        "QX_Eqn43", "QX_Eqn45", "QX_Eqn46", "Rig_Equilibrium1a", "Rig_Equilibrium2a", "QX_Eqn41",
+                        "QX_Eqn44"}}});
     SetAll(m().YIN, Feed(), System());
     m().EFFTYPE.SetFromText(QX_AttributeKind::Value, "Murphree");
     Options("Equation", "On");
@@ -184,8 +187,8 @@ TEST_F(Flash3EntropyEvaluation, TheFitWritesTheRoutinesValuesBack) {
     EXPECT_NEAR(f.HL1.v(), LiquidH(s.x1, s.t, s.p, System()), 1e-14);
     EXPECT_NEAR(f.HL2.v(), LiquidH(s.x2, s.t, s.p, System()), 1e-14);
     EXPECT_NEAR(f.HV.v(), VapourH(s.y, s.t, System()), 1e-14);
-    EXPECT_NEAR(f.RHOML1.v(), LiquidRho(s.x1, System()) * MolWeight(s.x1, System()), 1e-9);
-    EXPECT_NEAR(f.RHOML2.v(), LiquidRho(s.x2, System()) * MolWeight(s.x2, System()), 1e-9);
+    EXPECT_NEAR(f.RHOML1.v(), LiquidRho(s.x1, s.t, System()) * MolWeight(s.x1, System()), 1e-9);
+    EXPECT_NEAR(f.RHOML2.v(), LiquidRho(s.x2, s.t, System()) * MolWeight(s.x2, System()), 1e-9);
     EXPECT_NEAR(f.MWL1.v(), MolWeight(s.x1, System()), 1e-12);
     EXPECT_NEAR(f.MWL2.v(), MolWeight(s.x2, System()), 1e-12);
     EXPECT_NEAR(f.MWV.v(), MolWeight(s.y, System()), 1e-12);

@@ -102,12 +102,14 @@ TEST_F(Flash3Evaluation, EquationBasesHoldAtTheThreePhaseState) {
     SetState(0.0);
     SetProperties();
     const std::vector<std::string> tMoved = {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq1", "Rig_enth_mol_liq2",
-                                             "Rig_kvalues1", "Rig_kvalues2", "Rig_Equilibrium1a", "Rig_Equilibrium2a"};
-    // Only water has a share in the aqueous liquid that a move of its fraction shows.
-    const std::vector<std::string> balances = {"Phase_fractions", "Enth_constraint", "Comp_constraint[0]"};
+                                             "Rig_kvalues1", "Rig_kvalues2", "Rig_Equilibrium1a", "Rig_Equilibrium2a",
+                                             "Rig_dens_mol_liq1", "Rig_dens_mol_liq2"};
+    // Every component has a share in the aqueous liquid that a move of its fraction shows: benzene
+    // dissolves in water (mole fraction near 5e-4), and methane (near 1e-5).
+    const std::vector<std::string> balances = {"Phase_fractions", "Enth_constraint", "Comp_constraint"};
     ExpectConsistent({
         {"T moved", &m().T, 1.0, tMoved},
-        {"LF2 moved", &m().LF2, 0.01, balances},
+        {"LF2 moved", &m().LF2, 0.1, balances},
         {"the vapour's methane moved", &m().Y(kMethane.name), 0.01,
          {"Comp_constraint[2]", "Equilibrium3", "Equilibrium4", "Rig_enth_mol_vap", "Rig_MW_vap", "Rig_Equilibrium1a[2]",
           "Rig_Equilibrium2a[2]"}},
@@ -174,7 +176,7 @@ TEST_F(Flash3Evaluation, MurphreeAndPolymerFormsHoldAtTheThreePhaseState) {
     Options("Equation", "On");
     ExpectConsistent({{"T moved", &m().T, 1.0,
                        {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "QX_Eqn35", "QX_Eqn37", "QX_Eqn39", "QX_Eqn40",
-                        "Rig_Equilibrium1a", "Rig_Equilibrium2a"}}});
+                        "Rig_Equilibrium1a", "Rig_Equilibrium2a", "QX_Eqn36", "QX_Eqn38"}}});
 
     m().EFFTYPE.SetFromText(QX_AttributeKind::Value, "Murphree");
     Options("Equation", "On");
@@ -231,7 +233,7 @@ TEST_F(Flash3Evaluation, AnAbsentSecondLiquidLeavesItsFactorTheGap) {
     SetProperties();
     Set(f.H, (f.HV.v() + f.HL1.v()) / 2);
     ExpectConsistent({
-        {"liquid 2 appears", &f.LF2, 0.01, {"Phase_fractions", "Enth_constraint", "Comp_constraint[0]", "Equilibrium6"}},
+        {"liquid 2 appears", &f.LF2, 0.1, {"Phase_fractions", "Enth_constraint", "Comp_constraint", "Equilibrium6"}},
         {"its factor moved", &f.L2FACTOR, 0.01, {"Equilibrium4"}},
     });
 }

@@ -83,10 +83,12 @@ TEST_F(Flash3ExtEvaluation, EquationBasesHoldAtTheThreePhaseState) {
     SetState();
     SetProperties();
     const std::vector<std::string> tMoved = {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq1", "Rig_enth_mol_liq2",
-                                             "Rig_kvalues1", "Rig_kvalues2", "Rig_Equilibrium1a", "Rig_Equilibrium2a"};
+                                             "Rig_kvalues1", "Rig_kvalues2", "Rig_Equilibrium1a", "Rig_Equilibrium2a",
+                                             "Rig_dens_mol_liq1", "Rig_dens_mol_liq2"};
     ExpectConsistent({
         {"the enclosing T moved", &Of(m().T), 1.0, tMoved},
-        {"the enclosing LF2 moved", &Of(m().LF2), 0.01, {"Phase_fractions", "Enth_constraint", "Comp_constraint[0]"}},
+        // Benzene dissolves in the aqueous liquid (mole fraction near 5e-4) and methane (near 1e-5) as well.
+        {"the enclosing LF2 moved", &Of(m().LF2), 0.1, {"Phase_fractions", "Enth_constraint", "Comp_constraint"}},
         {"the enclosing vapour's methane moved", &Of(m().Y)(kMethane.name), 0.01,
          {"Comp_constraint[2]", "Equilibrium3", "Equilibrium4", "Rig_enth_mol_vap", "Rig_MW_vap", "Rig_Equilibrium1a[2]",
           "Rig_Equilibrium2a[2]"}},

@@ -81,13 +81,14 @@ protected:
 TEST_F(FlashEvaluation, EquationBasesHoldAtFlashedStates) {
     for (const char* basis : {"Equation", "SmoothEquation"})
         for (const Feed& feed : Feeds())
-            ExpectFlashed(basis, feed, {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq", "Rig_Equilibrium1a"});
+            ExpectFlashed(basis, feed,
+                          {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq", "Rig_Equilibrium1a", "Rig_dens_mol_liq"});
 }
 
 // The outside flash routines at the same states. Given VF, the P-V and T-V flashes give the boiling
 // point at VF 0 or 1, not a state beyond it: those two hold at the two-phase feed alone.
 TEST_F(FlashEvaluation, ProcedureBasesHoldAtFlashedStates) {
-    const std::vector<std::string> properties = {"Proc_kvalues", "Proc_dens_mol_vap"};
+    const std::vector<std::string> properties = {"Proc_kvalues", "Proc_dens_mol_vap", "Proc_dens_mol_liq"};
     auto with = [&](std::vector<std::string> flash) {
         flash.insert(flash.end(), properties.begin(), properties.end());
         return flash;
@@ -115,7 +116,11 @@ TEST_F(FlashEvaluation, LocalBranchFittedAtFlashedStates) {
         m->PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
         ASSERT_NO_FATAL_FAILURE(Write(*m));
         EXPECT_EQ(FitUnmoved(*m, programs_), 1);
-        Solve([](const ztv::Equation& e) { return e.name == "Loc_MW_vap"; });
+        // The local model weighs the fractions as given: an absent liquid's molar weight and molar
+        // density are its own, not the normalised composition's the routines give.
+        const bool absentLiquid = feed.state.vf == 1;
+        Solve([&](const ztv::Equation& e) { return e.name == "Loc_MW_vap" || (absentLiquid && e.name == "Loc_MW_liq1"); });
+        if (absentLiquid) Set(m->RHOL, m->RHOML.v() / m->MWL.v());
         ExpectConsistent({
             {"T moved", &m->T, 1.0,
              {"Loc_Equilibrium1a", "Loc_enth_mol_vap", "Loc_dens_mol_vap", "Loc_enth_mol_liq", "Loc_dens_mass_liq",

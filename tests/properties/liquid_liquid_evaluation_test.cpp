@@ -75,12 +75,12 @@ void SetSplit(QX_PROPS_LLE_EXT& m, const Split& s) {
     for (const Pure& c : kMixture) mw.push_back(c.mw), vl.push_back(c.vliq);
     SetAll(m.MWC, mw);
     SetAll(m.VLSTDC, vl);
-    Set(m.RHOL1, LiquidRho(s.x1));
-    Set(m.RHOL2, LiquidRho(s.x2));
+    Set(m.RHOL1, LiquidRho(s.x1, s.t));
+    Set(m.RHOL2, LiquidRho(s.x2, s.t));
     Set(m.MWL1, MolWeight(s.x1));
     Set(m.MWL2, MolWeight(s.x2));
-    Set(m.RHOML1, LiquidRho(s.x1) * MolWeight(s.x1));
-    Set(m.RHOML2, LiquidRho(s.x2) * MolWeight(s.x2));
+    Set(m.RHOML1, LiquidRho(s.x1, s.t) * MolWeight(s.x1));
+    Set(m.RHOML2, LiquidRho(s.x2, s.t) * MolWeight(s.x2));
     Set(m.LOCK1, 0.0);
     Set(m.LOCK2, 0.0);
     Set(m.L1FACTOR, 0.0);
@@ -141,7 +141,8 @@ TEST_F(LiquidLiquidEvaluation, TheSplitHoldsOnEveryBasis) {
                 {"K moved", &m.K(first), 0.1, {"Equilibrium1[0]", "Poly_kllvalues[0]"}},
                 {"A moved", &m.KLL_A(first), 0.1, {"Poly_kllvalues[0]"}},
                 {"LOCK1 moved", &m.LOCK1, 0.1, {"Equilibrium1", "QX_Eqn14"}},
-                {"T moved", &*m.T, 1.0, {"Poly_kllvalues", "Rig_enth_mol_liq1", "Rig_enth_mol_liq2"}},
+                {"T moved", &*m.T, 1.0,
+                 {"Poly_kllvalues", "Rig_enth_mol_liq1", "Rig_enth_mol_liq2", "Rig_dens_mol_liq1", "Rig_dens_mol_liq2"}},
             });
         }
 }
@@ -222,12 +223,12 @@ void SetLiquids(QX_PROPS_LLE& m, const Liquids& s) {
     for (const Pure& c : cs) mw.push_back(c.mw), vl.push_back(c.vliq);
     SetAll(m.MWC, mw, cs);
     SetAll(m.VLSTDC, vl, cs);
-    Set(m.RHOL1, LiquidRho(s.x1, cs));
-    Set(m.RHOL2, LiquidRho(s.x2, cs));
+    Set(m.RHOL1, LiquidRho(s.x1, s.t, cs));
+    Set(m.RHOL2, LiquidRho(s.x2, s.t, cs));
     Set(m.MWL1, MolWeight(s.x1, cs));
     Set(m.MWL2, MolWeight(s.x2, cs));
-    Set(m.RHOML1, LiquidRho(s.x1, cs) * MolWeight(s.x1, cs));
-    Set(m.RHOML2, LiquidRho(s.x2, cs) * MolWeight(s.x2, cs));
+    Set(m.RHOML1, LiquidRho(s.x1, s.t, cs) * MolWeight(s.x1, cs));
+    Set(m.RHOML2, LiquidRho(s.x2, s.t, cs) * MolWeight(s.x2, cs));
     for (QX_VarParam* zero : std::initializer_list<QX_VarParam*>{&m.LOCK1, &m.LOCK2, &m.L1FACTOR, &m.L2FACTOR})
         Set(*zero, 0.0);
     Set(m.ZFACTOR, 1.0);
@@ -262,9 +263,9 @@ protected:
 
 TEST_F(LiquidLiquidSplit, TheSolvedSplitHoldsUnderTheDefaults) {
     const Liquids s = Split();
-    // A sharp split: ethanol stays in liquid 1, propane goes to liquid 2, both liquids present.
-    ASSERT_NEAR(s.k[0], 0.062, 0.005);
-    ASSERT_NEAR(s.k[1], 42.0, 1.0);
+    // A split: ethanol mostly in liquid 1, propane mostly in liquid 2, both liquids present.
+    ASSERT_NEAR(s.k[0], 0.231, 0.005);
+    ASSERT_NEAR(s.k[1], 4.32, 0.1);
     ASSERT_GT(s.lf2, 0.3);
     ASSERT_LT(s.lf2, 0.7);
     for (size_t i = 0; i < 2; ++i) {
@@ -279,7 +280,7 @@ TEST_F(LiquidLiquidSplit, TheSolvedSplitHoldsUnderTheDefaults) {
     EXPECT_NE(m.DSID.v(), 0.0);
     const char *ethanol = "ETHANOL", *propane = "PROPANE";
     ExpectConsistent({
-        {"T moved", &m.T, 1.0, {"Rig_enth_mol_liq1", "Rig_enth_mol_liq2", "Rig_kllvalues"}},
+        {"T moved", &m.T, 1.0, {"Rig_enth_mol_liq1", "Rig_enth_mol_liq2", "Rig_kllvalues", "Rig_dens_mol_liq1", "Rig_dens_mol_liq2"}},
         {"H moved", &m.H, 0.01, {"Enth_constraint"}},
         {"LF2 moved", &m.LF2, 0.01, {"Comp_constraint", "Enth_constraint", "Phase_fractions"}},
         {"K moved", &m.K(propane), 0.1, {"Equilibrium1[1]", "Rig_kllvalues[1]"}},

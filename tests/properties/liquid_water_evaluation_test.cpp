@@ -67,11 +67,11 @@ void SetSplit(Model& m, const Split& s, double mww) {
     Set(Of(m.HL2), hl2);
     Set(m.H, s.lf1 * hl1 + (1 - s.lf1) * hl2);
     Set(m.KLW, s.klw);
-    Set(m.RHOL1, LiquidRho(s.x1, s.cs));
+    Set(m.RHOL1, LiquidRho(s.x1, s.t, s.cs));
     Set(m.MWL1, MolWeight(s.x1, s.cs));
-    Set(m.RHOML1, LiquidRho(s.x1, s.cs) * MolWeight(s.x1, s.cs));
-    Set(m.RHOL2, LiquidRho(kPure, kFreeWater));
-    Set(m.RHOML2, LiquidRho(kPure, kFreeWater) * mww);
+    Set(m.RHOML1, LiquidRho(s.x1, s.t, s.cs) * MolWeight(s.x1, s.cs));
+    Set(m.RHOL2, LiquidRho(kPure, s.t, kFreeWater));
+    Set(m.RHOML2, LiquidRho(kPure, s.t, kFreeWater) * mww);
     Set(m.L1FACTOR, 0.0);
     Set(m.L2FACTOR, 0.0);
     Set(m.ZFACTOR, 1.0);
@@ -109,7 +109,8 @@ protected:
             {"T moved", &Of(m.T), 1.0,
              local ? std::vector<std::string>{"Loc_enth_mol_liq1", "Loc_dens_mass_liq1", "Loc_enth_mol_liq2",
                                               "Loc_dens_mass_liq2", "Loc_klwvalues"}
-                   : std::vector<std::string>{"Rig_enth_mol_liq2", "Rig_enth_mol_liq1", "Rig_klwvalues"}},
+                   : std::vector<std::string>{"Rig_enth_mol_liq2", "Rig_enth_mol_liq1", "Rig_klwvalues", "Rig_dens_mol_liq1",
+                                              "Rig_dens_mol_liq2"}},
         });
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace properties_test {
 
@@ -39,27 +40,66 @@ double Mixing(const Fractions& x) {
     for (double v : x) s -= kR * v * std::log(v);
     return s;
 }
+Fractions Normalised(const Fractions& x) {
+    Fractions u = x;
+    const double total = std::accumulate(x.begin(), x.end(), 0.0);
+    for (double& v : u) v /= total;
+    return u;
+}
 
+// Watson's heat of vaporisation from the normal boiling point, 0 from Tc; the table's constant
+// without a boiling point.
+double Hvap(const Pure& c, double T) {
+    if (!(c.tb > 0)) return c.hvap;
+    return T < c.tc ? c.hvapB * std::pow((c.tc - T) / (c.tc - c.tb), c.watson) : 0.0;
+}
+// Rackett's saturated liquid volume; the table's constant without his compressibility.
+double Volume(const Pure& c, double T) {
+    if (!(c.zra > 0)) return c.vliq;
+    return kR * c.tc / c.pc * std::pow(c.zra, 1 + std::pow(std::max(1 - T / c.tc, 0.0), c.rackett));
+}
+// The integral of Watson's Hvap / T^2 from the normal boiling point, by Simpson's rule in
+// w = ((Tc - T) / (Tc - tb))^n, where the integrand is smooth.
+double WatsonIntegral(const Pure& c, double T) {
+    const double span = c.tc - c.tb, n = c.watson;
+    const double top = T < c.tc ? std::pow((c.tc - T) / span, n) : 0.0;
+    auto f = [&](double w) {
+        const double t = c.tc - span * std::pow(w, 1 / n);
+        return std::pow(w, 1 / n) / (t * t);
+    };
+    const int steps = 4000;
+    const double h = (1 - top) / steps;
+    double sum = f(top) + f(1.0);
+    for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(top + i * h);
+    return c.hvapB * span / n * sum * h / 3;
+}
+// The pure liquid: the gas less the heat of vaporisation; its entropy the one its heat capacity gives
+// from the normal boiling point (the components without one: the gas's at Pref less hvap / Tref).
+double PureLiquidH(const Pure& c, double T, double P) { return GasH(c, T) - Hvap(c, T) + c.vliq * (P - kPref); }
+double PureLiquidS(const Pure& c, double T) {
+    if (!(c.tb > 0)) return GasS(c, T) - c.hvap / kTref;
+    return GasS(c, T) - Hvap(c, T) / T - WatsonIntegral(c, T);
+}
 }  // namespace
 
 const Mixture kMixture = {
-    {"BENZENE", 78.114, -33920, 474.4, -3.02e-1, 7.13e-5, 82.9e6, 269.3e3, 20.7936, 2788.51, -52.36, 0.08940, 33.8e6},
-    {"TOLUENE", 92.141, -24350, 512.5, -2.77e-1, 4.91e-5, 50.0e6, 320.7e3, 20.9065, 3096.52, -53.67, 0.10690, 38.0e6},
-    {"ETHANOL", 46.069, 9014, 214.1, -8.39e-2, 1.37e-6, -234.8e6, 281.6e3, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6},
+    {"BENZENE", 78.114, -33920, 474.4, -3.02e-1, 7.13e-5, 82.9e6, 269.3e3, 20.7936, 2788.51, -52.36, 0.08940, 33.8e6, 562.0, 48.98e5, 353.24, 30.72e6, 0.412, 0.2698, kRackett},
+    {"TOLUENE", 92.141, -24350, 512.5, -2.77e-1, 4.91e-5, 50.0e6, 320.7e3, 20.9065, 3096.52, -53.67, 0.10690, 38.0e6, 591.8, 41.06e5, 383.78, 33.18e6, 0.394, 0.2644, kRackett},
+    {"ETHANOL", 46.069, 9014, 214.1, -8.39e-2, 1.37e-6, -234.8e6, 281.6e3, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6, 513.9, 61.48e5, 351.44, 38.56e6, 0.328, 0.2502, kRackett},
 };
-const Pure kWater = {"Water", 18.015, 33363, -7.0, 2.7e-2, -9.0e-6, -241.8e6, 188.8e3, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6};
-const Pure kPropane = {"PROPANE", 44.097, -4224, 306.3, -1.59e-1, 3.22e-5, -103.8e6, 270.2e3, 20.6188, 1872.46, -25.16, 0.07590, 18.8e6};
-const Pure kMethane = {"Methane", 16.043, 19250, 52.1, 1.2e-2, -1.13e-5, -74.8e6, 186.3e3, 20.1171, 897.84, -7.16, 0.03790, 8.2e6};
+const Pure kWater = {"Water", 18.015, 33363, -7.0, 2.7e-2, -9.0e-6, -241.8e6, 188.8e3, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6, 647.1, 220.64e5, 373.15, 40.65e6, 0.326, 0.2452, 0.2263};
+const Pure kPropane = {"PROPANE", 44.097, -4224, 306.3, -1.59e-1, 3.22e-5, -103.8e6, 270.2e3, 20.6188, 1872.46, -25.16, 0.07590, 18.8e6, 369.8, 42.48e5, 231.10, 19.04e6, 0.380, 0.2766, kRackett};
+const Pure kMethane = {"Methane", 16.043, 19250, 52.1, 1.2e-2, -1.13e-5, -74.8e6, 186.3e3, 20.1171, 897.84, -7.16, 0.03790, 8.2e6, 190.6, 45.99e5, 111.66, 8.19e6, 0.380, 0.2892, kRackett};
 
 const Mixture& VolatileTable() {
     static const Mixture table = {
-        {"WATER", 18.015, 33363, -7.0, 2.7e-2, -9.0e-6, -241.8e6, 188.8e3, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6},
-        {"METHANE", 16.043, 19250, 52.1, 1.2e-2, -1.13e-5, -74.8e6, 186.3e3, 20.1171, 897.84, -7.16, 0.03790, 8.2e6},
-        {"ETHANE", 30.070, 5409, 178.1, -6.9e-2, 8.71e-6, -84.7e6, 229.2e3, 20.5565, 1511.42, -17.16, 0.05520, 14.7e6},
-        {"PROPANE", 44.097, -4224, 306.3, -1.59e-1, 3.22e-5, -103.8e6, 270.2e3, 20.6188, 1872.46, -25.16, 0.07590, 18.8e6},
-        {"NITROGEN", 28.013, 31150, -13.6, 2.7e-2, -1.17e-5, 0.0, 191.6e3, 19.8470, 588.72, -6.60, 0.03470, 5.6e6},
-        {"OXYGEN", 31.999, 28110, -0.0, 1.7e-2, -1.07e-5, 0.0, 205.1e3, 20.3003, 734.55, -6.45, 0.02800, 6.8e6},
-        {"CO2", 44.010, 19800, 73.4, -5.6e-2, 1.72e-5, -393.5e6, 213.8e3, 22.2182, 1922.75, -4.30, 0.03700, 16.7e6},
+        {"WATER", 18.015, 33363, -7.0, 2.7e-2, -9.0e-6, -241.8e6, 188.8e3, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6, 647.1, 220.64e5, 373.15, 40.65e6, 0.326, 0.2452, 0.2263},
+        {"METHANE", 16.043, 19250, 52.1, 1.2e-2, -1.13e-5, -74.8e6, 186.3e3, 20.1171, 897.84, -7.16, 0.03790, 8.2e6, 190.6, 45.99e5, 111.66, 8.19e6, 0.380, 0.2892, kRackett},
+        {"ETHANE", 30.070, 5409, 178.1, -6.9e-2, 8.71e-6, -84.7e6, 229.2e3, 20.5565, 1511.42, -17.16, 0.05520, 14.7e6, 305.3, 48.72e5, 184.60, 14.69e6, 0.380, 0.2808, kRackett},
+        {"PROPANE", 44.097, -4224, 306.3, -1.59e-1, 3.22e-5, -103.8e6, 270.2e3, 20.6188, 1872.46, -25.16, 0.07590, 18.8e6, 369.8, 42.48e5, 231.10, 19.04e6, 0.380, 0.2766, kRackett},
+        {"NITROGEN", 28.013, 31150, -13.6, 2.7e-2, -1.17e-5, 0.0, 191.6e3, 19.8470, 588.72, -6.60, 0.03470, 5.6e6, 126.2, 33.98e5, 77.35, 5.57e6, 0.380, 0.2893, kRackett},
+        {"OXYGEN", 31.999, 28110, -0.0, 1.7e-2, -1.07e-5, 0.0, 205.1e3, 20.3003, 734.55, -6.45, 0.02800, 6.8e6, 154.6, 50.43e5, 90.19, 6.82e6, 0.380, 0.2890, kRackett},
+        {"CO2", 44.010, 19800, 73.4, -5.6e-2, 1.72e-5, -393.5e6, 213.8e3, 22.2182, 1922.75, -4.30, 0.03700, 16.7e6, 304.1, 73.83e5, 216.58, 15.33e6, 0.380, 0.2722, kRackett},
         kMixture[0],
         kMixture[1],
         kMixture[2],
@@ -67,7 +107,7 @@ const Mixture& VolatileTable() {
     return table;
 }
 
-Pure Unknown(const char* name) { return {name, 1.0, 29100, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.018, 0.0}; }
+Pure Unknown(const char* name) { return {name, 1.0, 29100, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.018, 0.0, 300.0, 50.0e5}; }
 
 std::vector<const char*> ComponentNames(const Mixture& cs) {
     std::vector<const char*> names;
@@ -76,31 +116,81 @@ std::vector<const char*> ComponentNames(const Mixture& cs) {
 }
 
 double VapourH(const Fractions& y, double t, const Mixture& cs) {
-    return Sum(y, cs, [&](const Pure& c) { return GasH(c, Kelvin(t)); }) * 1e-9;
+    return Sum(Normalised(y), cs, [&](const Pure& c) { return GasH(c, Kelvin(t)); }) * 1e-9;
 }
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
-    return Sum(x, cs, [&](const Pure& c) { return GasH(c, Kelvin(t)) - c.hvap + c.vliq * (p * 1e5 - kPref); }) * 1e-9;
+    return Sum(Normalised(x), cs, [&](const Pure& c) { return PureLiquidH(c, Kelvin(t), p * 1e5); }) * 1e-9;
 }
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
     const double pressure = kR * std::log(p * 1e5 / kPref);
-    return (Sum(y, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(y)) * 1e-3;
+    const Fractions u = Normalised(y);
+    return (Sum(u, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(u)) * 1e-3;
 }
 double LiquidS(const Fractions& x, double t, const Mixture& cs) {
-    return (Sum(x, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - c.hvap / kTref; }) + Mixing(x)) * 1e-3;
+    const Fractions u = Normalised(x);
+    return (Sum(u, cs, [&](const Pure& c) { return PureLiquidS(c, Kelvin(t)); }) + Mixing(u)) * 1e-3;
 }
 double HeatCapacity(const Fractions& x, double t, const Mixture& cs) {
     const double T = Kelvin(t);
-    return Sum(x, cs, [&](const Pure& c) { return c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD)); }) * 1e-3;
+    return Sum(Normalised(x), cs, [&](const Pure& c) { return c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD)); }) * 1e-3;
+}
+double LiquidHeatCapacity(const Fractions& x, double t, [[maybe_unused]] double p, const Mixture& cs) {
+    const double T = Kelvin(t);
+    return Sum(Normalised(x), cs, [&](const Pure& c) {
+        double cp = c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD));
+        if (c.tb > 0 && T < c.tc) cp += c.watson * Hvap(c, T) / (c.tc - T);
+        return cp;
+    }) * 1e-3;
 }
 double VapourRho(double t, double p) { return p * 1e5 / (kR * Kelvin(t)); }
-double LiquidRho(const Fractions& x, const Mixture& cs) { return 1 / Sum(x, cs, [](const Pure& c) { return c.vliq; }); }
-double MolWeight(const Fractions& x, const Mixture& cs) { return Sum(x, cs, [](const Pure& c) { return c.mw; }); }
+double LiquidRho(const Fractions& x, double t, const Mixture& cs) {
+    return 1 / Sum(Normalised(x), cs, [&](const Pure& c) { return Volume(c, Kelvin(t)); });
+}
+double MolWeight(const Fractions& x, const Mixture& cs) { return Sum(Normalised(x), cs, [](const Pure& c) { return c.mw; }); }
+
+namespace {
+bool Named(const Pure& c, const char* name) {
+    const std::string a = c.name;
+    const std::string b = name;
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char u, char v) { return std::toupper(u) == std::toupper(v); });
+}
+}  // namespace
 
 Fractions LnGammas(const Fractions& x, double t, const Mixture& cs) {
+    const size_t n = cs.size();
+    const double T = Kelvin(t);
     auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
-    const double mean = Sum(x, cs, [&](const Pure& c) { return c.vliq * delta(c); }) * LiquidRho(x, cs);
+    // NRTL: the published pairs, and the regular solution's mean for every other pair.
+    struct Own {
+        const char *i, *j;
+        double bij, bji, alpha;
+    };
+    static const Own kOwn[] = {{"WATER", "ETHANOL", 543.39, -2.913, 0.3}, {"WATER", "BENZENE", 1789.87, 1240.72, 0.2}};
+    std::vector<double> tau(n * n, 0.0), g(n * n, 1.0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) {
+            if (i == j) continue;
+            const double d = delta(cs[i]) - delta(cs[j]);
+            double b = std::min(cs[i].vliq, cs[j].vliq) * d * d / (2 * kR), alpha = 0.3;
+            for (const Own& o : kOwn) {
+                if (Named(cs[i], o.i) && Named(cs[j], o.j)) b = o.bij, alpha = o.alpha;
+                if (Named(cs[i], o.j) && Named(cs[j], o.i)) b = o.bji, alpha = o.alpha;
+            }
+            tau[i * n + j] = b / T;
+            g[i * n + j] = std::exp(-alpha * tau[i * n + j]);
+        }
+    std::vector<double> sum(n, 0.0), mean(n, 0.0);
+    for (size_t j = 0; j < n; ++j) {
+        for (size_t k = 0; k < n; ++k) sum[j] += x[k] * g[k * n + j], mean[j] += x[k] * tau[k * n + j] * g[k * n + j];
+        mean[j] /= sum[j];
+    }
     Fractions out;
-    for (const Pure& c : cs) out.push_back(c.vliq * std::pow(delta(c) - mean, 2) / (kR * Kelvin(t)));
+    for (size_t i = 0; i < n; ++i) {
+        double v = mean[i];
+        for (size_t j = 0; j < n; ++j) v += x[j] * g[i * n + j] * (tau[i * n + j] - mean[j]) / sum[j];
+        out.push_back(v);
+    }
     return out;
 }
 

@@ -10,7 +10,11 @@ namespace properties_test {
 struct Pure {
     const char* name;
     double mw, cpA, cpB, cpC, cpD, hf, s0, antoineA, antoineB, antoineC, vliq, hvap;
+    // Critical point; normal boiling point, the heat of vaporisation there and Watson's exponent;
+    // Rackett's compressibility and exponent (0 where the table has none).
+    double tc = 0, pc = 0, tb = 0, hvapB = 0, watson = 0, zra = 0, rackett = 0;
 };
+inline constexpr double kRackett = 2.0 / 7.0;
 // The components of a list, in its order.
 using Mixture = std::vector<Pure>;
 // BENZENE, TOLUENE and ETHANOL.
@@ -29,17 +33,20 @@ using Fractions = std::vector<double>;
 std::vector<const char*> ComponentNames(const Mixture& cs);
 
 // T in C, P in bar; enthalpies in GJ/kmol, entropies in kJ/kmol/K, densities in kmol/m3. Fractions
-// are taken as given, not normalised, as the routines take them, over the components of `cs`.
+// are divided by their sum, as the routines take them, over the components of `cs`. The liquid:
+// Watson's heat of vaporisation, Rackett's volume, its entropy the gas's at Psat less Hvap / T.
 double VapourH(const Fractions& y, double t, const Mixture& cs = kMixture);
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidS(const Fractions& x, double t, const Mixture& cs = kMixture);
-// The molar heat capacity of either phase, kJ/kmol/K: the components' ideal-gas heat capacities.
+// The molar heat capacity of the vapour, kJ/kmol/K: the components' ideal-gas heat capacities.
 double HeatCapacity(const Fractions& x, double t, const Mixture& cs = kMixture);
+// The liquid's, dH/dT.
+double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourRho(double t, double p);
-double LiquidRho(const Fractions& x, const Mixture& cs = kMixture);
+double LiquidRho(const Fractions& x, double t, const Mixture& cs = kMixture);
 double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
-// ln gamma_i of the regular solution of the liquid: V_i (delta_i - the volume-weighted mean delta)^2 / RT.
+// ln gamma_i of the NRTL liquid (kvalues.cpp of the routines).
 Fractions LnGammas(const Fractions& x, double t, const Mixture& cs = kMixture);
 // K_i = gamma_i(x) Psat_i / P.
 Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs = kMixture);

@@ -83,13 +83,13 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
                                Pair{&s.RHOL, &flash.RHOL}, Pair{&s.MWV, &flash.MWV}, Pair{&s.MWL, &flash.MWL}})
         Set(*sensor, own->v());
     const double mw = MolWeight(z, benzeneToluene);
-    const double rho = 1 / (f.vf / VapourRho(t, p) + (1 - f.vf) / LiquidRho(f.x, benzeneToluene));
+    const double rho = 1 / (f.vf / VapourRho(t, p) + (1 - f.vf) / LiquidRho(f.x, t, benzeneToluene));
     Set(s.MW, mw);
     Set(s.RHO, rho);
     Set(s.RHOM, rho * mw);
-    Set(s.RHOML, LiquidRho(f.x, benzeneToluene) * MolWeight(f.x, benzeneToluene));
+    Set(s.RHOML, LiquidRho(f.x, t, benzeneToluene) * MolWeight(f.x, benzeneToluene));
     Set(s.RHOMV, VapourRho(t, p) * MolWeight(f.y, benzeneToluene));
-    const double cpv = HeatCapacity(f.y, t, benzeneToluene), cpl = HeatCapacity(f.x, t, benzeneToluene);
+    const double cpv = HeatCapacity(f.y, t, benzeneToluene), cpl = LiquidHeatCapacity(f.x, t, p, benzeneToluene);
     const double sv = VapourS(f.y, t, p, benzeneToluene), sl = LiquidS(f.x, t, benzeneToluene);
     Set(s.CPV, cpv);
     Set(s.CPL, cpl);
@@ -137,9 +137,9 @@ TEST_F(SensorEvaluation, LiquidStreamAtItsPressureAndEnthalpy) {
     Set(liquid.P, p);
     SetAll(liquid.X, z);
     Set(liquid.H, LiquidH(z, t, p, benzeneToluene));
-    Set(liquid.RHO, LiquidRho(z, benzeneToluene));
+    Set(liquid.RHO, LiquidRho(z, t, benzeneToluene));
     Set(liquid.MW, MolWeight(z, benzeneToluene));
-    Set(liquid.RHOM, LiquidRho(z, benzeneToluene) * MolWeight(z, benzeneToluene));
+    Set(liquid.RHOM, LiquidRho(z, t, benzeneToluene) * MolWeight(z, benzeneToluene));
 
     Set(s.TFLASH, t);
     Set(s.T, t);
@@ -147,7 +147,7 @@ TEST_F(SensorEvaluation, LiquidStreamAtItsPressureAndEnthalpy) {
     Set(s.RHO, liquid.RHO.v());
     Set(s.MW, liquid.MW.v());
     Set(s.RHOM, liquid.RHOM.v());
-    Set(s.CP, HeatCapacity(z, t, benzeneToluene));
+    Set(s.CP, LiquidHeatCapacity(z, t, p, benzeneToluene));
     Set(s.S, LiquidS(z, t, benzeneToluene));
 
     ASSERT_NO_FATAL_FAILURE(WriteBoth(s, liquid));
@@ -156,7 +156,7 @@ TEST_F(SensorEvaluation, LiquidStreamAtItsPressureAndEnthalpy) {
         EXPECT_TRUE(std::ranges::count(keys_, name) || std::ranges::count(keys_, std::string(name) + "[0]")) << name;
     ExpectConsistent({
         {"the stream's enthalpy moved", &stream.H, 0.001, {"QX_Eqn18"}},
-        {"the liquid's temperature moved", &liquid.T, 1.0, {"QX_Eqn15", "Rig_enth_mol_liq"}},
+        {"the liquid's temperature moved", &liquid.T, 1.0, {"QX_Eqn15", "Rig_enth_mol_liq", "Rig_dens_mol_liq"}},
         {"the property temperature moved", &s.T, 1.0, {"QX_Eqn1", "QX_Eqn141", "QX_Eqn171"}},
         // The whole stream's properties of a liquid-only stream are taken on its own composition.
         {"the stream's toluene moved", &stream.Z("TOLUENE"), 0.01,

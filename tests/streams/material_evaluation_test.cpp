@@ -58,9 +58,7 @@ const Mixture& Alkanes() {
     static const Mixture mixture = [] {
         Pure methane = kMethane;
         methane.name = "METHANE";
-        const Pure ethane = {"ETHANE", 30.070,  5409,    178.1,  -6.9e-2, 8.71e-6, -84.7e6,
-                             229.2e3,  20.5565, 1511.42, -17.16, 0.05520, 14.7e6};
-        return Mixture{methane, ethane, kPropane};
+        return Mixture{methane, VolatileTable()[2], kPropane};
     }();
     return mixture;
 }
@@ -81,7 +79,7 @@ void SetFlashedStream(QX_MATERIALSTREAM& s, const Flashed& f, const Mixture& cs,
     const Fractions& z = f.z;
     const double t = f.t, p = f.p;
     const double mw = MolWeight(z, cs), mwv = MolWeight(f.y, cs), mwl = MolWeight(f.x, cs);
-    const double rhov = VapourRho(t, p), rhol = LiquidRho(f.x, cs);
+    const double rhov = VapourRho(t, p), rhol = LiquidRho(f.x, t, cs);
     const double rho = 1 / (f.vf / rhov + (1 - f.vf) / rhol);
     const double flow = fr * 1.0;   // FR through the inlet's whole share
     const double h = f.vf * VapourH(f.y, t, cs) + (1 - f.vf) * LiquidH(f.x, t, p, cs);
@@ -203,7 +201,7 @@ TEST_F(MaterialEvaluation, AFeedFlashedAtItsTemperatureAndPressure) {
          {"QX_Eqn43[0]", "Comp_constraint[0]", "Equilibrium2", "Rig_MW_liq", "Rig_enth_mol_liq", "Rig_dens_mol_liq",
           "Rig_Equilibrium1a"}},
         {"the flash's temperature moved", &flash.T, 1.0,
-         {"QX_Eqn40", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq", "Rig_Equilibrium1a"}},
+         {"QX_Eqn40", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq", "Rig_Equilibrium1a", "Rig_dens_mol_liq"}},
     });
 }
 
@@ -430,7 +428,8 @@ TEST_F(MaterialEvaluation, AConnectedStreamUnderReverseFlowHoldsInEitherDirectio
           {"the specified methane moved", &s.ZR("METHANE"), 0.01, {"QX_Eqn337"}},
           {"the specified flow moved", &s.FR, 1.0, {"QX_Eqn320"}},
           {"the reverse flash's temperature moved", &reverse.T, 1.0,
-           {"QX_Eqn127", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq", "Rig_Equilibrium1a"}}}},
+           {"QX_Eqn127", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq", "Rig_Equilibrium1a",
+            "Rig_dens_mol_liq"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

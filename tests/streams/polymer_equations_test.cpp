@@ -397,7 +397,7 @@ void SetState(QX_POLYMERSTREAM& s, const Flashed& f, double fr) {
     const Fractions& z = f.z;
     const double t = f.t, p = f.p;
     const double mw = MolWeight(z, cs), mwv = MolWeight(f.y, cs), mwl = MolWeight(f.x, cs);
-    const double rhov = VapourRho(t, p), rhol = LiquidRho(f.x, cs);
+    const double rhov = VapourRho(t, p), rhol = LiquidRho(f.x, t, cs);
     const double rho = 1 / (f.vf / rhov + (1 - f.vf) / rhol);
     const double h = f.vf * VapourH(f.y, t, cs) + (1 - f.vf) * LiquidH(f.x, t, p, cs);
     if (auto* flash = static_cast<QX_PROPS_FLASH2*>(s.PFLASH2.Find(1))) SetFlashed(*flash, f, cs);
@@ -559,8 +559,8 @@ TEST_F(PolymerEquations, ConnectedAndCutStreamsHoldAtAState) {
     }
 }
 
-// The mixture molar weight's call: its row is 1 for MW and minus each component's molar weight for
-// its mole fraction, the exact derivatives of the sum.
+// The mixture molar weight's call: its row is 1 for MW and, for each mole fraction, minus the
+// derivative of the normalised composition's molar weight, (mw_k - MW) / sum z.
 TEST_F(PolymerEquations, MixtureMolarWeightRowsAreItsExactDerivatives) {
     const Mixture& cs = kMixture;
     QX_POLYMERSTREAM& s = Make();
@@ -575,9 +575,10 @@ TEST_F(PolymerEquations, MixtureMolarWeightRowsAreItsExactDerivatives) {
     int position = 0;
     ASSERT_EQ(const_cast<QX_ProcedureType*>(call->call)->Jacobian(rows.data(), position), 0);
     EXPECT_EQ(position, 4);
+    const double mw = MolWeight({0.2, 0.5, 0.3}, cs);
     EXPECT_THAT(std::vector<double>(rows.begin(), rows.begin() + 4),
-                ElementsAre(1.0, DoubleNear(-cs[0].mw, 1e-6 * cs[0].mw), DoubleNear(-cs[1].mw, 1e-6 * cs[1].mw),
-                            DoubleNear(-cs[2].mw, 1e-6 * cs[2].mw)));
+                ElementsAre(1.0, DoubleNear(mw - cs[0].mw, 1e-6 * cs[0].mw), DoubleNear(mw - cs[1].mw, 1e-6 * cs[1].mw),
+                            DoubleNear(mw - cs[2].mw, 1e-6 * cs[2].mw)));
 }
 
 // A torn stream's copies hold where the outlet repeats the inlet, the pressure copied backward under

@@ -4,7 +4,12 @@
 //   ideal-gas enthalpy         H(T)  = Hf + integral of Cp from 298.15 K   [J/kmol]
 //   ideal-gas entropy          S(T,P)= S0 + integral of Cp/T - R ln(P/Pref) [J/kmol/K]
 //   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C)
-//   liquid molar volume        constant                                    [m3/kmol]
+//   liquid molar volume        Rackett's form, where the entry has one (zra > 0):
+//                              V(T) = (R Tc / Pc) zra^(1 + (1 - T/Tc)^m), T/Tc capped at 1;
+//                              otherwise the constant vliq                  [m3/kmol]
+//   heat of vaporisation       Watson's relation from the normal boiling point, where the entry
+//                              has one (tb > 0): Hvap(T) = hvapB ((Tc - T) / (Tc - tb))^n, 0 at and
+//                              above Tc; otherwise the constant hvap        [J/kmol]
 //   critical temperature and pressure                                      [K, Pa]
 //   atom counts C, H, O, N
 // A name not in the table gets the neutral entry (Neutral()), documented with its values there.
@@ -31,7 +36,13 @@ struct Component {
     double rhoSolid;              // solid mass density [kg/m3]
     double tc, pc;                // critical temperature [K] and pressure [Pa]
     int carbon, hydrogen, oxygen, nitrogen;   // atoms in the molecule
+    double tb;                    // normal boiling point [K]; 0 for no vapour curve
+    double hvapB;                 // heat of vaporisation at tb [J/kmol]
+    double watson;                // Watson's exponent n
+    double zra, rackett;          // Rackett's compressibility and exponent m; zra 0 for none
 };
+
+inline constexpr double kRackett = 2.0 / 7.0;   // Rackett's own exponent
 
 // The entry of a name (case-insensitive; surrounding blanks ignored), or the neutral entry.
 const Component& Find(std::string_view name);

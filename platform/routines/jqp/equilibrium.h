@@ -1,5 +1,5 @@
 // The vapour-liquid K-value model of "jqp" (formulas: the comment at the top of kvalues.cpp): Antoine
-// vapour pressures, the regular-solution activity coefficients of the liquid and
+// vapour pressures, the NRTL activity coefficients of the liquid and
 // K_i = gamma_i(x) Psat_i(T) / P, with their derivatives. The routines of K-values and of the flash are
 // written over it, and the local property module can anchor at the same numbers.
 //
@@ -22,6 +22,7 @@ std::optional<LnPsat> VapourPressure(const Component& c, double tk);
 struct KModel {
     double tk = 0.0, p = 0.0;   // K, bar
     std::vector<double> lnPsat, dLnPsat, volume, delta;
+    std::vector<double> b, alpha;   // NRTL tau_ij = b_ij / T_K and alpha_ij, at i * n + j
 };
 // Nothing when T_K <= 0, P <= 0 or T_K + C_i <= 0 for a component.
 std::optional<KModel> KModelAt(const Components& cs, double t, double p);
@@ -29,10 +30,11 @@ std::optional<KModel> KModelAt(const Components& cs, double t, double p);
 struct Activity {
     std::vector<double> ln;   // ln gamma_i
     std::vector<double> dx;   // d ln gamma_i / dx_k at i * n + k
+    std::vector<double> dT;   // d ln gamma_i / dT_K
 };
-// Over x as given (not normalised): the coefficients depend on its proportions only. Without
-// `derivatives`, dx stays empty.
-Activity RegularSolution(const KModel& m, const Fractions& x, bool derivatives = true);
+// The NRTL liquid over x as given (not normalised): the coefficients depend on its proportions only.
+// Without `derivatives`, dx and dT stay empty.
+Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives = true);
 
 struct KValues {
     std::vector<double> k;

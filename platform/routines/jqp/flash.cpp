@@ -1,6 +1,6 @@
 // Two-phase flashes and boiling points of the stand-in "jqp", on its own K-values: K_i = gamma_i(x)
 // Psat_i(T) / P exactly as KW55IF_jqid0kx gives them (equilibrium.h), an ideal vapour over a
-// regular-solution liquid. Units as at every entry: T in C, P in bar, H in GJ/kmol. The components are
+// NRTL liquid. Units as at every entry: T in C, P in bar, H in GJ/kmol. The components are
 // those of the list in whose bracket the call runs (current.h).
 //
 //   KW55IF_jqi2fe   (T, P, Z -> Y, X, VF, HV, HL)       the flash at T and P

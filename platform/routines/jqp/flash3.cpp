@@ -105,20 +105,28 @@ State3 FromTwoPhase(const jqp::flashing::State& two, Fractions x2, double x2Sum)
 // ---- free water --------------------------------------------------------------------------------------
 
 std::optional<State3> Decant(const Feed& feed, double t, double p) {
-    const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p);
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
-    if (!two || !m) return std::nullopt;
+    if (!m) return std::nullopt;
     const size_t n = feed.z.size();
     const int64_t w = WaterOf(feed);
-    if (w < 0) return FromTwoPhase(*two, Fractions(n, 0.0), 0.0);
+    if (w < 0) {
+        const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p);
+        if (!two) return std::nullopt;
+        return FromTwoPhase(*two, Fractions(n, 0.0), 0.0);
+    }
     const size_t W = size_t(w);
     const double ys = std::exp(m->lnPsat[W]) / (p * jqp::kBar), zw = feed.z[W];
     Fractions pure(n, 0.0);
     pure[W] = 1.0;
+    // The water-free feed: where no free water forms, the two-phase flash from it, so that liquid 1 is
+    // the hydrocarbon liquid and not a water-rich one that would be the free water itself.
+    Fractions zr(n);
+    for (size_t i = 0; i < n; ++i) zr[i] = i == W ? 0.0 : zw < 1 ? feed.z[i] / (1 - zw) : 0.0;
+    std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p, zw < 1 ? &zr : nullptr);
+    if (!two) two = jqp::flashing::FlashTP(feed, t, p);
+    if (!two) return std::nullopt;
     State3 fallback = FromTwoPhase(*two, pure, ys > 0 ? zw / ys : 0.0);
     if (!(ys < 1) || !(zw > 0) || !(zw < 1)) return fallback;
-    Fractions zr(n);
-    for (size_t i = 0; i < n; ++i) zr[i] = i == W ? 0.0 : feed.z[i] / (1 - zw);
     // x1 from x1: the water that saturates it, the rest a water-free two-phase split.
     struct Split {
         Fractions x1, k;
@@ -136,8 +144,10 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
         for (size_t i = 0; i < n; ++i) s.x1[i] = i == W ? s.xw : xr[i] * (1 - s.xw);
         return s;
     };
+    // From the water-free feed: the two-phase flash's liquid may be one that would itself split (a
+    // water-rich liquid over a few hydrocarbons), far from the hydrocarbon liquid sought.
     const std::optional<Fractions> x = jqp::flashing::FixedPoint(
-        two->x, [&](const Fractions& x) -> std::optional<Fractions> {
+        zr, [&](const Fractions& x) -> std::optional<Fractions> {
             std::optional<Split> s = split(x);
             if (!s) return std::nullopt;
             return std::move(s->x1);
@@ -218,13 +228,14 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
 }
 
 // Whether liquid u should be liquid 2 rather than liquid v.
-bool SecondLiquid(const Feed& feed, const Options& o, const Fractions& u, const Fractions& v) {
+bool SecondLiquid(const Feed& feed, const Options& o, const Fractions& u, const Fractions& v, double tk) {
     if (o.byKeys && !o.keys.empty()) {
         double su = 0.0, sv = 0.0;
         for (size_t i : o.keys) su += u[i], sv += v[i];
         return su > sv;
     }
-    const auto du = jqp::CondensedDensity(feed.cs, u, false, true), dv = jqp::CondensedDensity(feed.cs, v, false, true);
+    const auto du = jqp::CondensedDensity(feed.cs, u, false, true, tk),
+               dv = jqp::CondensedDensity(feed.cs, v, false, true, tk);
     return du && dv && du->v > dv->v;
 }
 
@@ -268,7 +279,7 @@ std::optional<State3> Full(const Feed& feed, const Options& o, double t, double 
         if (!(apart > kDistinct)) continue;
         State3 r{t, p, s->f.vf, s->f.lf2, Fractions(n), s->x1, s->x2};
         for (size_t i = 0; i < n; ++i) r.y[i] = s->k[i] * s->x1[i];
-        if (SecondLiquid(feed, o, r.x1, r.x2)) {
+        if (SecondLiquid(feed, o, r.x1, r.x2, t + jqp::kCelsius)) {
             std::swap(r.x1, r.x2);
             r.lf2 = 1 - r.vf - r.lf2;
         }

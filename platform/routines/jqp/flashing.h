@@ -140,14 +140,24 @@ inline std::optional<Fractions> FixedPoint(Fractions x, Map&& next) {
     const size_t n = x.size();
     double damping = 1.0, last = std::numeric_limits<double>::infinity();
     std::optional<Fractions> f;
+    Fractions previous(n, 0.0);
     for (int it = 0; it < kSubstitutions; ++it) {
         if (!(f = next(x))) return std::nullopt;
         const Step step = Measure(x, *f);
         if (std::isnan(step.largest)) return std::nullopt;
         if (step.largest <= kTight || (step.largest <= kNoiseFloor && step.largest >= last)) return f;
-        if (step.largest > last) damping = std::fmax(damping / 2, kLeastDamping);
+        // Halved where the step grew and turned back (an oscillation), won back while it shrinks: a
+        // liquid drifting away from a composition where it is unstable, towards the split that holds,
+        // steps on undamped.
+        double turn = 0.0;
+        for (size_t i = 0; i < n; ++i) turn += ((*f)[i] - x[i]) * previous[i];
+        if (step.largest > last && turn < 0) damping = std::fmax(damping / 2, kLeastDamping);
+        else if (step.largest < last) damping = std::fmin(damping * 2, 1.0);
         last = step.largest;
-        for (size_t i = 0; i < n; ++i) x[i] += damping * ((*f)[i] - x[i]);
+        for (size_t i = 0; i < n; ++i) {
+            previous[i] = (*f)[i] - x[i];
+            x[i] += damping * previous[i];
+        }
     }
     if (!(f = next(x))) return std::nullopt;
     Step step = Measure(x, *f);
@@ -201,10 +211,12 @@ inline State Finish(const Feed& feed, double t, double p, double vf, Fractions x
     return s;
 }
 
-inline std::optional<State> FlashTP(const Feed& feed, double t, double p) {
+// From the feed's composition, or from `start`: where the liquid would split, the substitution can
+// end at either liquid, and the start chooses.
+inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     if (!m) return std::nullopt;
-    const std::optional<Fractions> x = FixedPoint(feed.z, [&](const Fractions& x) -> std::optional<Fractions> {
+    const std::optional<Fractions> x = FixedPoint(start ? *start : feed.z, [&](const Fractions& x) -> std::optional<Fractions> {
         const std::optional<Fractions> k = KAt(*m, x);
         if (!k) return std::nullopt;
         return Liquid(feed.z, *k, VapourFraction(feed.z, *k));

@@ -8,11 +8,22 @@
 //   solubility parameter   delta_i = sqrt(max(Hvap_i - R Tref, 0) / V_i)                [Pa^0.5]
 //                          (Hvap at Tref and the liquid molar volume V of the table; the neutral
 //                          component has delta 0 and Psat 1 Pa)
-// Liquid: a regular solution, volume fractions taken from x as given (not normalised):
-//   S = sum_j x_j V_j,  dbar = sum_j x_j V_j delta_j / S
-//   ln gamma_i = V_i (delta_i - dbar)^2 / (R T_K)             ideal (all 0) when S <= 0
-//   d ln gamma_i / dx_k = -2 V_i (delta_i - dbar) V_k (delta_k - dbar) / (S R T_K)
-//   d ln gamma_i / dT   = -ln gamma_i / T_K
+// Liquid: NRTL over x as given (its proportions enter only), ideal when x does not sum to a positive
+// number; tau_ij = b_ij / T_K, G_ij = exp(-alpha_ij tau_ij), S_j = sum_k x_k G_kj,
+// e_j = sum_k x_k tau_kj G_kj / S_j:
+//   ln gamma_i = e_i + sum_j x_j G_ij (tau_ij - e_j) / S_j
+// The pairs with parameters of their own, fitted here for the table's Antoine pressures to published
+// equilibria (the data: a standard property-data textbook's vapour-liquid tables; the IUPAC-NIST
+// solubility data series):
+//   water-ethanol   b = 543.39 K (water-ethanol), -2.913 K (ethanol-water), alpha 0.3: the azeotrope at
+//                   1 atm, 78.15 C and x(ethanol) = 0.894 (the fit also gives 79.8 C at 0.5, published
+//                   79.8 C, and 87.5 C at 0.1, published 86.7 C at 0.097)
+//   water-benzene   b = 1789.87 K, 1240.72 K, alpha 0.2: the mutual solubilities at 25 C, benzene in
+//                   water x = 4.1e-4, water in benzene x = 2.7e-3
+// Every other pair: b_ij = b_ji = min(V_i, V_j) (delta_i - delta_j)^2 / (2 R), alpha 0.3: near the
+// regular solution's infinite-dilution coefficient of the smaller molecule, so like liquids stay near
+// ideal (and water's with the light gases come within a factor 2-4 of their Henry's constants).
+// Derivatives by x and T: complex steps through the same expressions (exact to rounding).
 // Vapour: ideal gas. Liquid fugacity without a pressure correction: f_i = x_i gamma_i Psat_i.
 //
 //   KW55IF_jqid0kx   (T, P, x, y -> K)      K_i = gamma_i(x) Psat_i / P; y does not enter
@@ -34,8 +45,8 @@
 //                    components; G = sum_i x_i ln gamma_i (= G^E / RT) of the normalised x (0 when the
 //                    sum of x is not positive, which leaves x as it is)
 //   KW55IF_jqiluax   (T, P, x, solutes -> gamma*)  unsymmetric convention: for a component the text array
-//                    names (any case), gamma*_i = gamma_i / gamma_i^inf, gamma_i^inf the regular-solution
-//                    value at infinite dilution in the other components at their proportions; gamma_i
+//                    names (any case), gamma*_i = gamma_i / gamma_i^inf, gamma_i^inf the NRTL value at
+//                    infinite dilution in the other components at their proportions; gamma_i
 //                    for the others
 //   KW55IF_jqipful   (T, P, x, Z, s, M -> f)  f_i = x_i gamma_i Psat_i                  [bar]
 //   KW55IF_jqipfuv   (T, P, y, Z, s, M -> f)  f_i = y_i P                               [bar]
@@ -101,7 +112,7 @@ std::vector<double> Values(const Invocation& call, int arg, int64_t n) {
 }
 
 using jqp::Activity;
-using jqp::RegularSolution;
+using jqp::LiquidActivity;
 
 int64_t Water(const Mixture& m) { return jqp::WaterIndex(m.components.entries); }
 
@@ -131,8 +142,8 @@ void LiquidLiquidK(Invocation& call, int x2Arg, int x2Array, int64_t x2Start) {
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n || call.InputSize(x2Array) != n) return call.Fail();
-    const Activity a1 = RegularSolution(m, Values(call, 2, n));
-    const Activity a2 = RegularSolution(m, Values(call, x2Arg, n));
+    const Activity a1 = LiquidActivity(m, Values(call, 2, n));
+    const Activity a2 = LiquidActivity(m, Values(call, x2Arg, n));
     std::vector<double> k(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         k[size_t(i)] = std::exp(a1.ln[size_t(i)] - a2.ln[size_t(i)]);
@@ -140,7 +151,7 @@ void LiquidLiquidK(Invocation& call, int x2Arg, int x2Array, int64_t x2Start) {
     }
     call.Derivatives([&](int64_t o, int64_t in) {
         const size_t i = size_t(o), nn = size_t(n);
-        if (in == 0) return -k[i] * (a1.ln[i] - a2.ln[i]) / m.tk;
+        if (in == 0) return k[i] * (a1.dT[i] - a2.dT[i]);
         if (in >= 2 && in < 2 + n) return k[i] * a1.dx[i * nn + size_t(in - 2)];
         if (in >= x2Start && in < x2Start + n) return -k[i] * a2.dx[i * nn + size_t(in - x2Start)];
         return 0.0;
@@ -154,7 +165,7 @@ void WaterK(Invocation& call, int yArray) {
     if (!Prepare(call, 0, 1, n, m)) return;
     const int64_t w = Water(m);
     if (w < 0 || call.InputSize(yArray) != n) return call.Fail();
-    const Activity a = RegularSolution(m, Values(call, 2, n));
+    const Activity a = LiquidActivity(m, Values(call, 2, n));
     const double psat = std::exp(m.lnPsat[size_t(w)]) / (m.p * kPaPerBar);
     call.Output(0, std::exp(a.ln[size_t(w)]) * psat);
     call.Output(1, psat);
@@ -167,7 +178,7 @@ void LiquidWaterK(Invocation& call) {
     if (!Prepare(call, 0, 1, n, m)) return;
     const int64_t w = Water(m);
     if (w < 0) return call.Fail();
-    call.Output(0, std::exp(RegularSolution(m, Values(call, 2, n)).ln[size_t(w)]));
+    call.Output(0, std::exp(LiquidActivity(m, Values(call, 2, n)).ln[size_t(w)]));
 }
 
 // f_i of a phase whose composition is at argument 2: liquid x_i gamma_i Psat_i, solid x_i Psat_i, vapour y_i P.
@@ -178,7 +189,7 @@ void Fugacities(Invocation& call, Phase phase) {
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n) return call.Fail();
     const std::vector<double> x = Values(call, 2, n);
-    const Activity a = phase == Phase::Liquid ? RegularSolution(m, x) : Activity{std::vector<double>(size_t(n), 0.0), {}};
+    const Activity a = phase == Phase::Liquid ? LiquidActivity(m, x) : Activity{std::vector<double>(size_t(n), 0.0), {}, {}};
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = size_t(i);
         call.Output(i, phase == Phase::Vapour ? x[k] * m.p : x[k] * std::exp(a.ln[k] + m.lnPsat[k]) / kPaPerBar);
@@ -260,7 +271,7 @@ ROUTINE_API void KW55IF_jqilax(ROUTINE14_PARAMS) {
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n) return call.Fail();
-    const Activity a = RegularSolution(m, Values(call, 2, n));
+    const Activity a = LiquidActivity(m, Values(call, 2, n));
     for (int64_t i = 0; i < n; ++i) call.Output(i, std::exp(a.ln[size_t(i)]));
 }
 
@@ -284,7 +295,7 @@ ROUTINE_API void KW55IF_jqiluaxini(ROUTINE14_PARAMS) {
     for (double v : x) sum += v;
     if (!(sum > 0)) return call.Output(0, 0.0);
     for (int64_t k = 0; k < n; ++k) call.SetReal(0, k, x[size_t(k)] /= sum);
-    const Activity a = RegularSolution(m, x);
+    const Activity a = LiquidActivity(m, x);
     for (int64_t k = 0; k < std::min(n, call.InputSize(1)); ++k) call.SetReal(3, k, std::exp(a.ln[size_t(k)]));
     const std::vector<std::string>& names = m.components.names;
     for (int64_t k = 0; k < std::min(int64_t(names.size()), call.InputSize(2)); ++k) call.SetText(4, k, names[size_t(k)]);
@@ -306,25 +317,20 @@ ROUTINE_API void KW55IF_jqiluax(ROUTINE14_PARAMS) {
         for (size_t k = 0; k < m.components.names.size(); ++k)
             if (jqp::SameName(m.components.names[k], name)) solute[k] = true;
     }
-    // The solvent: the other components at their proportions.
-    double s = 0.0, d = 0.0;
-    bool anySolute = false;
+    // The solvent: the other components at their proportions, the solutes at infinite dilution.
+    std::vector<double> solvent = x;
+    bool anySolute = false, anySolvent = false;
     for (size_t j = 0; j < size_t(n); ++j) {
         anySolute = anySolute || solute[j];
-        if (solute[j]) continue;
-        s += x[j] * m.volume[j];
-        d += x[j] * m.volume[j] * m.delta[j];
+        if (solute[j]) solvent[j] = 0.0;
+        else anySolvent = anySolvent || x[j] > 0;
     }
-    if (anySolute && !(s > 0)) return call.Fail();
-    const Activity a = RegularSolution(m, x);
+    if (anySolute && !anySolvent) return call.Fail();
+    const Activity a = LiquidActivity(m, x, false);
+    const Activity infinite = LiquidActivity(m, solvent, false);
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = size_t(i);
-        double lnInfinite = 0.0;
-        if (solute[k]) {
-            const double di = m.delta[k] - d / s;
-            lnInfinite = m.volume[k] * di * di / (jqp::kR * m.tk);
-        }
-        call.Output(i, std::exp(a.ln[k] - lnInfinite));
+        call.Output(i, std::exp(a.ln[k] - (solute[k] ? infinite.ln[k] : 0.0)));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "mixtures.h"
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "equilibrium.h"
 
@@ -14,12 +16,84 @@ Gas GasAt(const Component& c, double T) {
             c.s0 + c.cpA * std::log(T / Tr) + c.cpB * (T - Tr) + c.cpC / 2 * (T2 - r2) + c.cpD / 3 * (T3 - r3)};
 }
 
+Vaporisation HeatOfVaporisation(const Component& c, double T) {
+    if (!(c.tb > 0)) return {c.hvap, 0.0, 0.0};
+    if (!(T < c.tc)) return {0.0, 0.0, 0.0};
+    const double d = c.tc - T, h = c.hvapB * std::pow(d / (c.tc - c.tb), c.watson);
+    return {h, -c.watson * h / d, c.watson * (c.watson - 1) * h / (d * d)};
+}
+
+Volume LiquidVolume(const Component& c, double T) {
+    if (!(c.zra > 0)) return {c.vliq, 0.0, 0.0};
+    const double tau = 1 - T / c.tc, lnZ = std::log(c.zra), m = c.rackett;
+    if (!(tau > 0)) return {kR * c.tc / c.pc * c.zra, 0.0, 0.0};
+    const double g = std::pow(tau, m), dg = -m * g / tau / c.tc, ddg = m * (m - 1) * g / (tau * tau) / (c.tc * c.tc);
+    const double v = kR * c.tc / c.pc * std::exp((1 + g) * lnZ);
+    return {v, v * lnZ * dg, v * (lnZ * dg * lnZ * dg + lnZ * ddg)};
+}
+
 namespace {
 
-// One pure component in a phase: H, S with their T and P derivatives, and Cp (= dH/dT).
+// One pure component in a phase: H, S and Cp (= dH/dT) with their T and P derivatives.
 struct Pure {
-    double h, dhT, dhP, s, dsT, dsP;
+    double h, dhT, dhP, s, dsT, dsP, cp, dcpT, dcpP;
 };
+
+// Gauss-Legendre nodes and weights on [0, 1], found once by Newton's method on P_n.
+struct Quadrature {
+    static constexpr int kN = 20;
+    double x[kN], w[kN];
+    Quadrature() {
+        for (int i = 0; i < kN; ++i) {
+            double z = std::cos(std::numbers::pi * (i + 0.75) / (kN + 0.5)), dp = 0.0;
+            for (int it = 0; it < 100; ++it) {
+                double p0 = 1.0, p1 = z;
+                for (int k = 2; k <= kN; ++k) {
+                    const double p2 = ((2 * k - 1) * z * p1 - (k - 1) * p0) / k;
+                    p0 = p1, p1 = p2;
+                }
+                dp = kN * (z * p1 - p0) / (z * z - 1);
+                const double step = p1 / dp;
+                z -= step;
+                if (std::fabs(step) < 1e-16) break;
+            }
+            x[i] = (1 - z) / 2;
+            w[i] = 1 / ((1 - z * z) * dp * dp);
+        }
+    }
+};
+
+// J(T) = integral from tb to T of Hvap / T'^2, Watson's Hvap: in w = ((Tc - T') / (Tc - tb))^n the
+// integrand, hvapB w^(1/n) / T'(w)^2 (Tc - tb) / n, is smooth up to the critical point (w = 0), where
+// J stops growing.
+double WatsonIntegral(const Component& c, double T) {
+    static const Quadrature q;
+    const double span = c.tc - c.tb, n = c.watson;
+    const double top = T < c.tc ? std::pow((c.tc - T) / span, n) : 0.0;
+    double sum = 0.0;
+    for (int i = 0; i < Quadrature::kN; ++i) {
+        const double w = top + (1 - top) * q.x[i], t = c.tc - span * std::pow(w, 1 / n);
+        sum += q.w[i] * std::pow(w, 1 / n) / (t * t);
+    }
+    return c.hvapB * span / n * (1 - top) * sum;
+}
+
+// The liquid of a component with a vapour curve: the gas less Watson's heat of vaporisation, and the
+// entropy that dS = Cp / T dT gives from the normal boiling point, where it is the gas's less Hvap / T:
+//   S = Sg(T, Pref) - Hvap / T - J(T)
+// (by parts, the integral of (Cp_gas - dHvap/dT) / T). The pressure term is the table's constant
+// volume, as the entropy has none: Rackett's volume serves the densities.
+Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
+    const double Pr = kPref;
+    const Vaporisation hv = HeatOfVaporisation(c, T);
+    Pure p{g.h - hv.h + c.vliq * (P - Pr), g.cp - hv.dT, c.vliq, 0, 0, 0, 0, 0, 0};
+    p.cp = p.dhT;
+    p.dcpT = g.dcp - hv.dTT;
+    p.s = g.s - hv.h / T - WatsonIntegral(c, T);
+    p.dsT = p.cp / T;
+    return p;
+}
+
 Pure PureAt(const Component& c, Phase phase, double T, double P) {
     if (phase == Phase::Stable) {
         const std::optional<LnPsat> lnPsat = VapourPressure(c, T);
@@ -30,20 +104,26 @@ Pure PureAt(const Component& c, Phase phase, double T, double P) {
     if (phase == Phase::Solid) {
         const double vs = c.mw / c.rhoSolid;
         return {c.hf - c.hvap + c.cpSolid * (T - Tr) + vs * (P - Pr), c.cpSolid, vs,
-                c.s0 - c.hvap / Tr + c.cpSolid * std::log(T / Tr), c.cpSolid / T, 0.0};
+                c.s0 - c.hvap / Tr + c.cpSolid * std::log(T / Tr), c.cpSolid / T, 0.0, c.cpSolid, 0.0, 0.0};
     }
     const Gas g = GasAt(c, T);
-    if (phase == Phase::Vapour) return {g.h, g.cp, 0.0, g.s - kR * std::log(P / Pr), g.cp / T, -kR / P};
-    return {g.h - c.hvap + c.vliq * (P - Pr), g.cp, c.vliq, g.s - c.hvap / Tr, g.cp / T, 0.0};
+    if (phase == Phase::Vapour)
+        return {g.h, g.cp, 0.0, g.s - kR * std::log(P / Pr), g.cp / T, -kR / P, g.cp, g.dcp, 0.0};
+    if (c.tb > 0) return LiquidAt(c, g, T, P);
+    return {g.h - c.hvap + c.vliq * (P - Pr), g.cp, c.vliq, g.s - c.hvap / Tr, g.cp / T, 0.0, g.cp, g.dcp, 0.0};
 }
 
-// -R sum x ln x, added to an entropy.
+// -R sum u ln u of u = x / sum x, added to an entropy, with its derivatives by x as given:
+// d/dx_k = -R (ln u_k - sum_j u_j ln u_j) / sum x.
 void AddMixing(Value& s, const Fractions& x) {
+    double total = 0.0, mean = 0.0;
+    for (double v : x) total += v;
+    if (!(total > 0)) return;
+    for (double v : x)
+        if (v > 0) mean += v / total * std::log(v / total);
+    s.v -= kR * mean;
     for (size_t i = 0; i < x.size(); ++i)
-        if (x[i] > 0) {
-            s.v -= kR * x[i] * std::log(x[i]);
-            s.dx[i] -= kR * (std::log(x[i]) + 1);
-        }
+        if (x[i] > 0) s.dx[i] -= kR * (std::log(x[i] / total) - mean) / total;
 }
 
 }  // namespace
@@ -52,6 +132,13 @@ Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, 
     return Weighted(cs, x, [&](const Component& c) {
         const Pure p = PureAt(c, phase, T, P);
         return Value{p.h, p.dhT, p.dhP, {}};
+    });
+}
+
+Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
+    return Weighted(cs, x, [&](const Component& c) {
+        const Pure p = PureAt(c, phase, T, P);
+        return Value{p.cp, p.dcpT, p.dcpP, {}};
     });
 }
 
@@ -66,20 +153,26 @@ Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, d
 
 // The molar volume sum v = sum x_i v_i of a condensed phase, and the mass sum m = sum x_i mw_i:
 // the molar density 1 / v or the mass density m / v.
-std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass) {
-    double v = 0.0, m = 0.0;
+std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass, double T) {
+    // Over u = x / sum x: rho(u) = rho(x) sum x, so d/dx_k = (d rho(x) / dx_k) sum x + rho(x).
+    double v = 0.0, m = 0.0, dv = 0.0, total = 0.0;
     std::vector<double> vi(cs.size());
     for (size_t i = 0; i < cs.size(); ++i) {
-        vi[i] = solid ? cs[i]->mw / cs[i]->rhoSolid : cs[i]->vliq;
+        const Volume l = solid ? Volume{cs[i]->mw / cs[i]->rhoSolid, 0.0, 0.0} : LiquidVolume(*cs[i], T);
+        vi[i] = l.v;
         v += x[i] * vi[i];
+        dv += x[i] * l.dT;
         m += x[i] * cs[i]->mw;
+        total += x[i];
     }
-    if (!(v > 0)) return std::nullopt;
+    if (!(v > 0) || !(total > 0)) return std::nullopt;
     Value r;
-    r.v = mass ? m / v : 1 / v;
+    const double raw = mass ? m / v : 1 / v;
+    r.v = mass ? raw : raw * total;
+    r.dT = -r.v * dv / v;
     r.dx.resize(cs.size());
     for (size_t i = 0; i < cs.size(); ++i)
-        r.dx[i] = mass ? cs[i]->mw / v - m * vi[i] / (v * v) : -vi[i] / (v * v);
+        r.dx[i] = mass ? cs[i]->mw / v - m * vi[i] / (v * v) : (-vi[i] / (v * v)) * total + raw;
     return r;
 }
 
@@ -87,11 +180,13 @@ Value VapourDensity(const Components& cs, const Fractions& x, double T, double P
     double m = 1.0;
     std::vector<double> dm(cs.size(), 0.0);
     if (mass) {
+        // The molar weight of u = x / sum x.
+        double total = 0.0;
         m = 0.0;
-        for (size_t i = 0; i < cs.size(); ++i) {
-            m += x[i] * cs[i]->mw;
-            dm[i] = cs[i]->mw;
-        }
+        for (size_t i = 0; i < cs.size(); ++i) total += x[i], m += x[i] * cs[i]->mw;
+        const double scale = total > 0 ? 1 / total : 1.0;
+        m *= scale;
+        for (size_t i = 0; i < cs.size(); ++i) dm[i] = total > 0 ? (cs[i]->mw - m) * scale : cs[i]->mw;
     }
     const double rho = P / (kR * T);
     Value r{rho * m, -rho / T * m, m / (kR * T), {}};

@@ -32,25 +32,48 @@ Gas GasAt(const Component& c, double T);
 
 enum class Phase { Vapour, Liquid, Solid, Stable };
 
-// Sum over the components of x_i times f(i) for a pure-component value with T and P derivatives.
+// A pure component's heat of vaporisation and liquid molar volume at T, each with its first and
+// second derivatives by T (the table's constants where the entry has no Watson or Rackett data).
+struct Vaporisation {
+    double h, dT, dTT;
+};
+Vaporisation HeatOfVaporisation(const Component& c, double T);
+struct Volume {
+    double v, dT, dTT;
+};
+Volume LiquidVolume(const Component& c, double T);
+
+// Sum over the components of u_i f(i), u = x / sum x (an absent phase's fractions need not sum to
+// one: its values are those of its incipient composition), for a pure-component value with T and P
+// derivatives; the fraction derivatives are by x as given, d/dx_k = (f(k) - sum u_j f(j)) / sum x.
+// Fractions that do not sum to a positive number are taken as they stand.
 template <class F>
 Value Weighted(const Components& cs, const Fractions& x, F&& f) {
+    double total = 0.0;
+    for (double v : x) total += v;
+    const double scale = total > 0 ? 1 / total : 1.0;
     Value r;
     r.dx.resize(cs.size());
     for (size_t i = 0; i < cs.size(); ++i) {
         const Value p = f(*cs[i]);
-        r.v += x[i] * p.v;
-        r.dT += x[i] * p.dT;
-        r.dP += x[i] * p.dP;
+        const double u = x[i] * scale;
+        r.v += u * p.v;
+        r.dT += u * p.dT;
+        r.dP += u * p.dP;
         r.dx[i] = p.v;
     }
+    if (total > 0)
+        for (double& d : r.dx) d = (d - r.v) * scale;
     return r;
 }
 
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P);
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P);
-// The molar (or, with `mass`, mass) density of a condensed phase; nothing when its volume sum <= 0.
-std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass);
+// Cp = dH/dT of the phase (Vapour, Liquid or Solid).
+Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P);
+// The molar (or, with `mass`, mass) density of a condensed phase at T, of x / sum x; nothing when its
+// volume sum or fraction sum <= 0.
+std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass, double T);
 Value VapourDensity(const Components& cs, const Fractions& x, double T, double P, bool mass);
 
 // Free water: the liquid of pure WATER, whatever the list holds.

@@ -9,9 +9,9 @@
 //                             point in C, T_K = B / (A - ln 101325) - C of the vapour-pressure constants
 //   KW55IF_jqippt  [n, 3]     "ANTOINE": A, B, C of ln(Psat / Pa) = A - B / (T_K + C)
 //                  [n, 4]     "CPIG": a, b, c, d of the ideal-gas Cp [J/kmol/K] = a + b T_K + c T_K^2 + d T_K^3
-//   KW55IF_jqipb   [n, n]     "RSIJ": V_i (delta_i - delta_j)^2 [J/kmol], the regular-solution energy of i
-//                             dilute in j (ln gamma_i = RSIJ / (R T_K) there; delta, V as in kvalues.cpp)
-//   KW55IF_jqipbt  [n, n, 2]  "RSIJT": ln gamma_i of i dilute in j as a / T_K + b, a = RSIJ / R [K], b = 0
+//   KW55IF_jqipb   [n, n]     "RSIJ": R b_ij [J/kmol], the interaction energy of the NRTL liquid's
+//                             tau_ij = b_ij / T_K (kvalues.cpp), 0 on the diagonal
+//   KW55IF_jqipbt  [n, n, 2]  "RSIJT": tau_ij as a / T_K + b, a = RSIJ / R [K], b = 0
 // Property sets (name, z[n], ... -> value):
 //   KW55IF_jqipz   "SG"        specific gravity at 60 F against water: (sum z M / sum z V) / (M_w / V_w),
 //                              the table's liquid volumes added ideally
@@ -88,10 +88,8 @@ bool Parameter(const std::string& name, const jqp::Current& cs, const std::vecto
         model = jqp::KModelAt(cs.entries, 25.0, 1.0);
         return model.has_value();
     };
-    auto energy = [&](int64_t i, int64_t j) {
-        const double d = model->delta[size_t(i)] - model->delta[size_t(j)];
-        return model->volume[size_t(i)] * d * d;
-    };
+    // R b_ij of the NRTL liquid, tau_ij = b_ij / T_K.
+    auto energy = [&](int64_t i, int64_t j) { return jqp::kR * model->b[size_t(i) * size_t(n) + size_t(j)]; };
     if (dims == 1 && sizes[0] == n) {
         for (int64_t i = 0; i < n; ++i) {
             const jqp::Component& c = *cs.entries[size_t(i)];
@@ -234,7 +232,7 @@ std::optional<double> HeatingValue(const Feed& f, bool liquidWater) {
 std::optional<double> Bubble(const Feed& f, double t) {
     std::optional<jqp::KModel> m = jqp::KModelAt(f.cs.entries, t, 1.0);
     if (!m) return std::nullopt;
-    const jqp::Activity a = jqp::RegularSolution(*m, f.z, false);
+    const jqp::Activity a = jqp::LiquidActivity(*m, f.z, false);
     double p = 0.0;
     for (size_t i = 0; i < f.n; ++i) p += f.z[i] * std::exp(a.ln[i] + m->lnPsat[i]);
     return p / jqp::kBar;

@@ -1,6 +1,6 @@
 // Stand-in of the physical-property library "jqp": densities, molecular weights, enthalpies, heat
-// capacities, entropies and Gibbs energies from the component table (components.h), ideal-gas and
-// ideal-solution style. Simple and coherent, not accurate.
+// capacities, entropies and Gibbs energies from the component table (components.h): an ideal gas,
+// and a liquid whose heat of vaporisation and volume follow published correlations of temperature.
 //
 // Components. A routine works on the components of the list whose properties call the host has open
 // around it (CallComponents), in the list's order; the composition array must have one element per
@@ -8,7 +8,8 @@
 // plausible nonsense. Names the table does not know get its neutral entry.
 //
 // Units. Inputs come in the base units of the variables: temperature t in C (T = t + 273.15 K), pressure
-// p in bar (P = 1e5 p Pa), fractions as given (never normalised). Outputs: densities in kmol/m3 (molar)
+// p in bar (P = 1e5 p Pa), fractions divided by their sum (a sum that is not positive fails), so that
+// an absent phase's values are those of its incipient composition. Outputs: densities in kmol/m3 (molar)
 // or kg/m3 (mass; kg/L for the nonconventional solid), molecular weights in kg/kmol, molar enthalpies
 // and Gibbs energies in GJ/kmol, mass enthalpies in MJ/kg, heat capacities and entropies in kJ/kmol/K.
 // T <= 0 K fails, and so does P <= 0 where a logarithm of it is taken.
@@ -16,17 +17,20 @@
 // Pure component i at T (Tr = 298.15 K, Pr = 101325 Pa, Cp_i = a + bT + cT^2 + dT^3):
 //   ideal gas   Hg_i = hf_i + int(Tr..T) Cp_i dT
 //               Sg_i = s0_i + int(Tr..T) Cp_i / T dT - R ln(P / Pr)
-//   liquid      Hl_i = Hg_i(T) - hvap_i + vliq_i (P - Pr)        (constant heat of vaporisation, an
-//               Sl_i = Sg_i(T, Pr) - hvap_i / Tr                  incompressible liquid of Cp_i)
+//   liquid      Hl_i = Hg_i(T) - Hvap_i(T) + vliq_i (P - Pr)
+//               Sl_i = Sg_i(T, Pr) - Hvap_i(T) / T - J_i(T),  J_i = int(tb_i..T) Hvap_i / T^2 dT
+//               Cpl_i = dHl_i / dT = Cp_i - dHvap_i / dT, so that dSl = Cpl / T dT
+//               with Hvap_i Watson's (components.h): the liquid's entropy is the one its heat capacity
+//               gives from the normal boiling point, where Sg_i - Sl_i = Hvap_i / T; its density uses
+//               Rackett's V_i(T); a component without a vapour curve keeps the table's constant hvap_i:
+//               Hl_i = Hg_i - hvap_i + vliq_i (P - Pr), Sl_i = Sg_i(T, Pr) - hvap_i / Tr, Cpl_i = Cp_i
 //   solid       Hs_i = hf_i - hvap_i + cs_i (T - Tr) + vs_i (P - Pr),  vs_i = mw_i / rhoSolid_i
 //               Ss_i = s0_i - hvap_i / Tr + cs_i ln(T / Tr)
-// so that dH = Cp dT + v dP and dS = Cp / T dT - (R / P for the gas) dP in every phase.
-//
 // Mixtures of fractions x_i:
 //   vapour      H = sum x_i Hg_i;  S = sum x_i Sg_i - R sum x_i ln x_i;  Cp = sum x_i Cp_i;
 //               Cv = sum x_i (Cp_i - R);  rho = P / (R T);  rho_mass = rho sum x_i mw_i
-//   liquid      H = sum x_i Hl_i;  S = sum x_i Sl_i - R sum x_i ln x_i;  Cp = Cv = sum x_i Cp_i;
-//               rho = 1 / sum x_i vliq_i;  rho_mass = sum x_i mw_i / sum x_i vliq_i
+//   liquid      H = sum x_i Hl_i;  S = sum x_i Sl_i - R sum x_i ln x_i;  Cp = Cv = sum x_i Cpl_i;
+//               rho = 1 / sum x_i V_i;  rho_mass = sum x_i mw_i / sum x_i V_i
 //   free water  the liquid of pure WATER (no mixing term), whatever the list holds
 //   solid       the components do not mix: H = sum x_i Hs_i, S = sum x_i Ss_i,
 //               rho = 1 / sum x_i vs_i, rho_mass = sum x_i mw_i / sum x_i vs_i (KW55IF_jqisex and
@@ -89,12 +93,14 @@ Value Gibbs(const Components& cs, const std::vector<double>& x, Phase phase, dou
     return g;
 }
 
-// Cp (less R per mole for Cv of the gas) of a fluid mixture.
-Value HeatCapacity(const Components& cs, const std::vector<double>& x, double T, bool lessR) {
-    return jqp::Weighted(cs, x, [&](const Component& c) {
-        const Gas g = GasAt(c, T);
-        return Value{lessR ? g.cp - jqp::kR : g.cp, g.dcp, 0.0, {}};
-    });
+// Cp of a fluid phase, dH/dT (less R per mole for Cv of the gas).
+Value HeatCapacity(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P, bool lessR) {
+    Value cp = jqp::HeatCapacity(cs, x, phase, T, P);
+    if (lessR) {
+        cp.v -= jqp::kR;
+        for (double& d : cp.dx) d -= jqp::kR;
+    }
+    return cp;
 }
 
 // A property of temperature, pressure and (unless the phase is free water) the fractions.
@@ -109,25 +115,35 @@ bool Conditions(Invocation& call, double T, double P, bool logOfP) {
     return true;
 }
 
-// The fractions of argument `arg` (array number `array` among the inputs), one per call component.
-bool Fractions(Invocation& call, int arg, int array, const Components& cs, std::vector<double>& x) {
-    if (call.InputSize(array) != int64_t(cs.size())) {
+// The fractions of argument `arg` (array number `array` among the inputs), one per call component,
+// divided by their sum (returned): an absent phase's fractions need not sum to one, and its
+// properties are those of its incipient composition. A sum that is not positive fails the call, but
+// for no components at all (whose sums are 0).
+bool Fractions(Invocation& call, int arg, int array, const Components& cs, std::vector<double>& x, double& sum) {
+    sum = cs.empty() ? 1.0 : 0.0;
+    if (call.InputSize(array) == int64_t(cs.size())) {
+        x.resize(cs.size());
+        for (size_t i = 0; i < cs.size(); ++i) sum += x[i] = call.Real(arg, int64_t(i));
+    }
+    if (call.InputSize(array) != int64_t(cs.size()) || !(sum > 0) || !std::isfinite(sum)) {
         call.Fail();
         return false;
     }
-    x.resize(cs.size());
-    for (size_t i = 0; i < cs.size(); ++i) x[i] = call.Real(arg, int64_t(i));
+    for (double& v : x) v /= sum;
     return true;
 }
 
 // Writes the value, scaled to the output unit, and its derivatives by input value: t, p, then the
-// fractions (the polymer forms take no derivatives, so their further inputs never reach here).
-void Put(Invocation& call, const Value& r, double scale, bool fractions) {
+// fractions as given (the property is one of u = x / sum x, so d/dx_k = (d/du_k - sum_j u_j d/du_j) /
+// sum x; the polymer forms take no derivatives, so their further inputs never reach here).
+void Put(Invocation& call, const Value& r, double scale, const std::vector<double>* u, double sum) {
     call.Output(0, r.v * scale);
+    double mean = 0.0;
+    for (size_t j = 0; u && j < u->size(); ++j) mean += (*u)[j] * r.dx[j];
     call.Derivatives([&](int64_t, int64_t i) {
         if (i == 0) return r.dT * scale;
         if (i == 1) return r.dP * kBar * scale;
-        if (fractions && size_t(i - 2) < r.dx.size()) return r.dx[size_t(i - 2)] * scale;
+        if (u && size_t(i - 2) < r.dx.size()) return (r.dx[size_t(i - 2)] - mean) / sum * scale;
         return 0.0;
     });
 }
@@ -139,10 +155,11 @@ void Mixture(const char* entry, Property property, double scale, bool logOfP, RO
     const double T = call.Real(0) + kCelsius, P = call.Real(1) * kBar;
     const Components cs = jqp::CallComponents();
     std::vector<double> x;
-    if (!Conditions(call, T, P, logOfP) || !Fractions(call, 2, 0, cs, x)) return;
+    double sum = 0.0;
+    if (!Conditions(call, T, P, logOfP) || !Fractions(call, 2, 0, cs, x, sum)) return;
     const std::optional<Value> r = property(cs, x, T, P);
     if (!r) return call.Fail();
-    Put(call, *r, scale, true);
+    Put(call, *r, scale, &x, sum);
 }
 
 // T and P: the free-water entries, on pure WATER.
@@ -152,7 +169,7 @@ void Water(const char* entry, Property property, double scale, ROUTINE14_PARAMS)
     if (!Conditions(call, T, P, false)) return;
     const std::optional<Value> r = property(jqp::FreeWater(), jqp::FreeWaterFractions(), T, P);
     if (!r) return call.Fail();
-    Put(call, *r, scale, false);
+    Put(call, *r, scale, nullptr, 1.0);
 }
 
 // The properties, one per phase and kind.
@@ -168,17 +185,22 @@ template <Phase phase>
 std::optional<Value> G(const Components& cs, const std::vector<double>& x, double T, double P) {
     return Gibbs(cs, x, phase, T, P);
 }
-template <bool lessR>
-std::optional<Value> Cp(const Components& cs, const std::vector<double>& x, double T, double) {
-    return HeatCapacity(cs, x, T, lessR);
+std::optional<Value> CpLiquid(const Components& cs, const std::vector<double>& x, double T, double P) {
+    return HeatCapacity(cs, x, Phase::Liquid, T, P, false);
+}
+std::optional<Value> CpVapour(const Components& cs, const std::vector<double>& x, double T, double P) {
+    return HeatCapacity(cs, x, Phase::Vapour, T, P, false);
+}
+std::optional<Value> CvVapour(const Components& cs, const std::vector<double>& x, double T, double P) {
+    return HeatCapacity(cs, x, Phase::Vapour, T, P, true);
 }
 template <bool mass>
-std::optional<Value> RhoLiquid(const Components& cs, const std::vector<double>& x, double, double) {
-    return jqp::CondensedDensity(cs, x, false, mass);
+std::optional<Value> RhoLiquid(const Components& cs, const std::vector<double>& x, double T, double) {
+    return jqp::CondensedDensity(cs, x, false, mass, T);
 }
 template <bool mass>
-std::optional<Value> RhoSolid(const Components& cs, const std::vector<double>& x, double, double) {
-    return jqp::CondensedDensity(cs, x, true, mass);
+std::optional<Value> RhoSolid(const Components& cs, const std::vector<double>& x, double T, double) {
+    return jqp::CondensedDensity(cs, x, true, mass, T);
 }
 template <bool mass>
 std::optional<Value> RhoVapour(const Components& cs, const std::vector<double>& x, double T, double P) {
@@ -200,7 +222,8 @@ void Nonconventional(const char* entry, F&& f, ROUTINE16_PARAMS) {
     const double T = call.Real(0) + kCelsius;
     const Components cs = jqp::CallComponents();
     std::vector<double> w;
-    if (!Conditions(call, T, 1.0, false) || !Fractions(call, 2, 0, cs, w)) return;
+    double sum = 0.0;
+    if (!Conditions(call, T, 1.0, false) || !Fractions(call, 2, 0, cs, w, sum)) return;
     const std::optional<double> r = f(cs, w, T);
     if (!r) return call.Fail();
     call.Output(0, *r);
@@ -239,9 +262,11 @@ ROUTINE_API void ZTV13_jqdens_mass_ncsolid(ROUTINE16_PARAMS) {
 ROUTINE_API void KW55IF_jqi0wx(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqi0wx", {}, ROUTINE14_ARGS);
     const Components cs = jqp::CallComponents();
-    if (call.InputSize(0) != int64_t(cs.size())) return call.Fail();
+    std::vector<double> x;
+    double sum = 0.0;
+    if (!Fractions(call, 0, 0, cs, x, sum)) return;
     double mw = 0.0;
-    for (size_t i = 0; i < cs.size(); ++i) mw += call.Real(0, int64_t(i)) * cs[i]->mw;
+    for (size_t i = 0; i < cs.size(); ++i) mw += x[i] * cs[i]->mw;
     call.Output(0, mw);
 }
 
@@ -277,13 +302,13 @@ JQP_MIXTURE(KW55IF_jqidlhx, H<Phase::Liquid>, kGJ, false)
 JQP_MIXTURE(KW55IF_jqidvhx, H<Phase::Vapour>, kGJ, false)
 JQP_WATER(KW55IF_jqidlhw, H<Phase::Liquid>, kGJ)
 JQP_MIXTURE(KW55IF_jqi2ex, H<Phase::Stable>, kGJ, false)
-JQP_MIXTURE(KW55IF_jqidlcp, Cp<false>, kkJ, false)
-JQP_MIXTURE(KW55IF_jqidvcp, Cp<false>, kkJ, false)
-JQP_MIXTURE(KW55IF_jqidlcv, Cp<false>, kkJ, false)
-JQP_MIXTURE(KW55IF_jqidvcv, Cp<true>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqidlcp, CpLiquid, kkJ, false)
+JQP_MIXTURE(KW55IF_jqidvcp, CpVapour, kkJ, false)
+JQP_MIXTURE(KW55IF_jqidlcv, CpLiquid, kkJ, false)
+JQP_MIXTURE(KW55IF_jqidvcv, CvVapour, kkJ, false)
 JQP_MIXTURE(KW55IF_jqipenth, H<Phase::Liquid>, kGJ, false)
 JQP_MIXTURE(KW55IF_jqipenthv, H<Phase::Vapour>, kGJ, false)
-JQP_MIXTURE(KW55IF_jqipcp, Cp<false>, kkJ, false)
+JQP_MIXTURE(KW55IF_jqipcp, CpLiquid, kkJ, false)
 JQP_MIXTURE(KW55IF_jqisex, H<Phase::Solid>, kGJ, false)
 JQP_MIXTURE(KW55IF_jqisexci, H<Phase::Solid>, kGJ, false)
 

@@ -282,7 +282,7 @@ std::optional<FlashAnchors> AtJqp(const FitPoint& p, bool freeWater) {
     if (!jqp::CurrentComponents(int64_t(p.n), current)) return std::nullopt;
     const jqp::Components& cs = current.entries;
     std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, p.x1, p.t, p.p);
-    const std::optional<jqp::Value> rhoml = jqp::CondensedDensity(cs, p.x1, false, true);
+    const std::optional<jqp::Value> rhoml = jqp::CondensedDensity(cs, p.x1, false, true, T);
     if (!k || !rhoml) return std::nullopt;
     FlashAnchors f{.k = std::move(k->k), .mw = Vector(p.n), .hl = jqp::Enthalpy(cs, p.x1, jqp::Phase::Liquid, T, P).v * jqp::kGJ,
                    .hv = jqp::Enthalpy(cs, p.y, jqp::Phase::Vapour, T, P).v * jqp::kGJ, .rhoml = rhoml->v,
@@ -433,7 +433,7 @@ bool AtJqp(FitPoint& p, Side side) {
         p.sv = jqp::Entropy(cs, p.y, Phase::Vapour, T, P).v * jqp::kkJ;
         return true;
     }
-    const std::optional<jqp::Value> rho = jqp::CondensedDensity(cs, p.x1, false, true);
+    const std::optional<jqp::Value> rho = jqp::CondensedDensity(cs, p.x1, false, true, T);
     if (!rho) return false;
     p.hl1 = jqp::Enthalpy(cs, p.x1, Phase::Liquid, T, P).v * jqp::kGJ;
     p.rhol1 = rho->v;

@@ -1,0 +1,191 @@
+// The physical-property stand-in's models against published data no one here wrote.
+// Sources: heats of vaporisation at the normal boiling point, saturated liquid densities and the
+// virial correlation of the vapour (B Pc / R Tc = 0.083 - 0.422 / Tr^1.6 + w (0.139 - 0.172 / Tr^4.2))
+// from a standard property-data textbook; liquid water (heat capacity 75.3 kJ/kmol/K, entropy 69.95
+// kJ/kmol/K at 25 C, saturated density 958.4 kg/m3 at 100 C) from the steam tables; the water-ethanol
+// azeotrope at 1 atm (78.15 C, x = 0.894) from the same textbook's vapour-liquid tables; mutual
+// solubilities of benzene and water at 25 C from the IUPAC-NIST solubility data series.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "jqp/components.h"
+#include "jqp/equilibrium.h"
+#include "jqp/mixtures.h"
+
+namespace {
+
+using jqp::Components;
+using jqp::Find;
+using jqp::Fractions;
+using jqp::kR;
+using jqp::Phase;
+
+double Psat(const jqp::Component& c, double T) { return std::exp(jqp::VapourPressure(c, T)->v); }
+
+// The heat of vaporisation the routines give at saturation: H(vapour) - H(liquid) at Psat.
+double Hvap(const jqp::Component& c, double T) {
+    const Components cs{&c};
+    const Fractions x{1.0};
+    const double p = Psat(c, T);
+    return jqp::Enthalpy(cs, x, Phase::Vapour, T, p).v - jqp::Enthalpy(cs, x, Phase::Liquid, T, p).v;
+}
+
+TEST(Physics, HeatsOfVaporisationAtTheNormalBoilingPoint) {
+    const struct {
+        const char* name;
+        double tb, kJPerMol;
+    } published[] = {{"WATER", 373.15, 40.65},  {"BENZENE", 353.24, 30.72}, {"TOLUENE", 383.78, 33.18},
+                     {"ETHANOL", 351.44, 38.56}, {"HEXANE", 341.88, 28.85},  {"TICL4", 409.6, 36.2},
+                     {"PROPANE", 231.1, 19.04}};
+    for (const auto& p : published) {
+        const jqp::Component& c = Find(p.name);
+        EXPECT_NEAR(Hvap(c, p.tb) / 1e6, p.kJPerMol, 0.03 * p.kJPerMol) << p.name;
+        // Watson's relation vanishes at the critical point.
+        EXPECT_EQ(jqp::HeatOfVaporisation(c, c.tc).h, 0.0) << p.name;
+        EXPECT_EQ(jqp::HeatOfVaporisation(c, c.tc + 10).h, 0.0) << p.name;
+    }
+}
+
+// Clapeyron: Hvap = R T^2 dlnPsat/dT (Zv - Zl), the vapour's Z from the virial correlation and the
+// liquid's from its own volume. Within 5% to 0.7 Tc and 6% at 0.8 Tc (methane, whose Antoine
+// constants hold to 120 K = 0.63 Tc); at 0.9 Tc the second-virial vapour is itself past its range (Pr
+// near 0.5), and 15% is what the correlation holds there. Carbon dioxide's liquid curve below its
+// triple point (0.71 Tc) is an extrapolation; TiCl4's vapour curve is fitted to two points only.
+TEST(Physics, HeatsOfVaporisationFollowTheVapourPressureCurve) {
+    for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
+                             "ETHANOL", "ETHYLENE", "HEXANE"}) {
+        const jqp::Component& c = Find(name);
+        const double omega = -std::log10(Psat(c, 0.7 * c.tc) / c.pc) - 1;
+        for (double tr : {0.5, 0.6, 0.7, 0.8, 0.9}) {
+            const double T = tr * c.tc;
+            if (std::string(name) == "CO2" && T < 216.58) continue;
+            const double p = Psat(c, T), b = 0.083 - 0.422 / std::pow(tr, 1.6) + omega * (0.139 - 0.172 / std::pow(tr, 4.2));
+            const double zv = 1 + b * (p / c.pc) / tr, zl = p * jqp::LiquidVolume(c, T).v / (kR * T);
+            const double clapeyron = kR * T * T * jqp::VapourPressure(c, T)->dT * (zv - zl);
+            EXPECT_NEAR(jqp::HeatOfVaporisation(c, T).h / clapeyron, 1.0, tr < 0.75 ? 0.05 : tr < 0.85 ? 0.06 : 0.15) << name << " at " << tr;
+        }
+    }
+}
+
+TEST(Physics, LiquidWaterAt25C) {
+    const Components water{&Find("WATER")};
+    const Fractions x{1.0};
+    const double T = 298.15, P = 101325;
+    EXPECT_NEAR(jqp::HeatCapacity(water, x, Phase::Liquid, T, P).v / 1e3, 75.3, 0.05 * 75.3);
+    // The mean over 25-75 C, what a heater on liquid water takes.
+    const double mean = (jqp::Enthalpy(water, x, Phase::Liquid, T + 50, P).v - jqp::Enthalpy(water, x, Phase::Liquid, T, P).v) / 50;
+    EXPECT_NEAR(mean / 1e3, 75.4, 0.05 * 75.4);
+    EXPECT_NEAR(jqp::Entropy(water, x, Phase::Liquid, T, P).v / 1e3, 69.95, 0.03 * 69.95);
+}
+
+// At the normal boiling point the two phases' Gibbs energies meet: S(vapour) - S(liquid) = (H(vapour) -
+// H(liquid)) / T. Away from it the liquid's entropy is what its heat capacity gives (dS = Cp / T dT):
+// there the difference follows Watson's heat of vaporisation against the ideal vapour's
+// Clausius-Clapeyron slope (no model can meet both with an ideal vapour and these vapour pressures):
+// 0.1% at the boiling point, 0.4% at 0.85 of it (TiCl4, whose vapour curve is fitted to two points, 0.6%).
+TEST(Physics, EntropiesOfVaporisationAreTheEnthalpiesOverT) {
+    for (const char* name : {"WATER", "BENZENE", "TOLUENE", "ETHANOL", "HEXANE", "PROPANE", "METHANE", "TICL4"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        const Fractions x{1.0};
+        for (double T : {c.tb, 0.85 * c.tb}) {
+            const double p = Psat(c, T);
+            const double ds = jqp::Entropy(cs, x, Phase::Vapour, T, p).v - jqp::Entropy(cs, x, Phase::Liquid, T, p).v;
+            EXPECT_NEAR(ds * T / Hvap(c, T), 1.0, T == c.tb ? 1e-3 : 6e-3) << name << " at " << T;
+        }
+    }
+}
+
+TEST(Physics, SaturatedLiquidDensities) {
+    const struct {
+        const char* name;
+        double T, kgPerM3;
+    } published[] = {{"PROPANE", 298.15, 493.5}, {"PROPANE", 231.1, 581.0}, {"WATER", 373.15, 958.4},
+                     {"WATER", 473.15, 864.7},   {"WATER", 573.15, 712.1},  {"WATER", 582.4, 691.0},
+                     {"BENZENE", 293.15, 876.0}, {"BENZENE", 353.24, 814.0}, {"TOLUENE", 293.15, 867.0},
+                     {"TOLUENE", 383.78, 780.0}, {"HEXANE", 293.15, 659.4},  {"ETHANOL", 293.15, 789.3},
+                     {"METHANE", 111.66, 422.6}, {"NITROGEN", 77.35, 806.1}, {"OXYGEN", 90.19, 1141.0},
+                     {"ETHANE", 184.6, 544.0},   {"CO2", 273.15, 927.0},     {"TICL4", 293.15, 1726.0}};
+    for (const auto& p : published) {
+        const jqp::Component& c = Find(p.name);
+        const std::optional<jqp::Value> rho = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T);
+        ASSERT_TRUE(rho) << p.name;
+        EXPECT_NEAR(rho->v, p.kgPerM3, 0.03 * p.kgPerM3) << p.name << " at " << p.T;
+    }
+}
+
+// The liquid's T derivatives against differences: Cp of H, and of the entropy and the density.
+TEST(Physics, LiquidDerivativesMatchDifferences) {
+    const Components cs{&Find("WATER"), &Find("BENZENE"), &Find("PROPANE"), &Find("NA+")};
+    const Fractions x{0.4, 0.3, 0.2, 0.1};
+    for (double T : {280.0, 350.0, 450.0}) {
+        const double P = 3e5, h = 1e-3;
+        auto d = [&](auto f) { return (f(T + h) - f(T - h)) / (2 * h); };
+        const double cp = jqp::HeatCapacity(cs, x, Phase::Liquid, T, P).v;
+        EXPECT_NEAR(cp, d([&](double t) { return jqp::Enthalpy(cs, x, Phase::Liquid, t, P).v; }), 1e-6 * cp) << T;
+        const jqp::Value s = jqp::Entropy(cs, x, Phase::Liquid, T, P);
+        EXPECT_NEAR(s.dT, d([&](double t) { return jqp::Entropy(cs, x, Phase::Liquid, t, P).v; }), 1e-6 * std::fabs(s.dT)) << T;
+        const jqp::Value c = jqp::HeatCapacity(cs, x, Phase::Liquid, T, P);
+        EXPECT_NEAR(c.dT, d([&](double t) { return jqp::HeatCapacity(cs, x, Phase::Liquid, t, P).v; }), 1e-5 * std::fabs(c.dT)) << T;
+        const double rho = jqp::CondensedDensity(cs, x, false, false, T)->dT;
+        EXPECT_NEAR(rho, d([&](double t) { return jqp::CondensedDensity(cs, x, false, false, t)->v; }), 1e-6 * std::fabs(rho)) << T;
+    }
+}
+
+// The liquid activity coefficients at a state, and the K-values they give.
+Fractions LnGamma(const Components& cs, const Fractions& x, double T) {
+    return jqp::LiquidActivity(*jqp::KModelAt(cs, T - jqp::kCelsius, 1.0), x, false).ln;
+}
+
+TEST(Physics, BenzeneAndWaterDissolveEachOtherAsPublished) {
+    // The two liquids at 25 C: iso-activity solved from the published solubilities' neighbourhood.
+    const Components cs{&Find("WATER"), &Find("BENZENE")};
+    const double T = 298.15;
+    double xb = 1e-4, xw = 1e-3;   // benzene in the water, water in the benzene
+    for (int it = 0; it < 200; ++it) {
+        const Fractions g1 = LnGamma(cs, {1 - xb, xb}, T), g2 = LnGamma(cs, {xw, 1 - xw}, T);
+        // x_i gamma_i alike in both liquids: each dilute fraction from the other liquid's activity.
+        xb = (1 - xw) * std::exp(g2[1] - g1[1]);
+        xw = (1 - xb) * std::exp(g1[0] - g2[0]);
+    }
+    EXPECT_NEAR(std::log(xb / 4.1e-4), 0.0, std::log(1.5)) << xb;
+    EXPECT_NEAR(std::log(xw / 2.7e-3), 0.0, std::log(1.5)) << xw;
+}
+
+TEST(Physics, WaterAndEthanolBoilAsPublished) {
+    const Components cs{&Find("WATER"), &Find("ETHANOL")};
+    // The bubble point at 1 atm of liquid x(ethanol), and the vapour it gives.
+    auto bubble = [&](double xe) {
+        double T = 350;
+        double ye = 0;
+        for (int it = 0; it < 200; ++it) {
+            const Fractions g = LnGamma(cs, {1 - xe, xe}, T);
+            const double pw = (1 - xe) * std::exp(g[0]) * Psat(*cs[0], T), pe = xe * std::exp(g[1]) * Psat(*cs[1], T);
+            ye = pe / (pw + pe);
+            T *= 1 + 0.05 * std::log(101325 / (pw + pe));
+        }
+        return std::pair{T - jqp::kCelsius, ye};
+    };
+    const auto [t, y] = bubble(0.894);
+    EXPECT_NEAR(t, 78.15, 1.0);
+    EXPECT_NEAR(y, 0.894, 0.01);   // the azeotrope: the vapour is the liquid
+    // A 50/50 liquid boils at 79.8 C with y = 0.656, and is liquid at 70 C.
+    const auto [t50, y50] = bubble(0.5);
+    EXPECT_NEAR(t50, 79.8, 1.0);
+    EXPECT_NEAR(y50, 0.656, 0.03);
+}
+
+// The ions and the salt have no vapour: in a brine their K-values are far below the water's.
+TEST(Physics, IonsAndTheSaltDoNotEvaporate) {
+    const Components cs{&Find("WATER"), &Find("NA+"), &Find("CL-"), &Find("NACL")};
+    for (double t : {25.0, 100.0}) {
+        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, {0.9, 0.05, 0.05, 0.0}, t, 1.0);
+        ASSERT_TRUE(k);
+        for (size_t i = 1; i < cs.size(); ++i) EXPECT_LT(k->k[i], 1e-15 * k->k[0]) << cs[i]->name << " at " << t;
+    }
+}
+
+}  // namespace
