@@ -202,7 +202,7 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         e.eq(3, 3, Subtract, cfgModel->CATDENSITY, m.CATDENSITY);
         e.eq(4, 3, Subtract, cfgModel->BEDVOIDAGE, m.BEDVOIDAGE);
     }
-    const QX_IntSetValue points(1, e.val(m.NPOINTS));
+    const QX_IntSetValue points(1, tessel::BoundedCount(e.val(m.NPOINTS)));
     for (QX_IntegerSetIter it(points); it.Next();) {
         const int i = it.Integer();
         auto* t = Must(e, Find<QX_TEMPERATURE>(m.T, i));

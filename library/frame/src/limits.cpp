@@ -1,0 +1,43 @@
+#include "tessel/frame/limits.h"
+
+#include <cstdio>
+#include <string>
+
+#include "tessel/frame/container.h"
+#include "tessel/frame/errors.h"
+#include "tessel/frame/functions.h"
+
+namespace {
+
+// "OPERATION of NAME" from the container's identity "Kind NAME\tV12".
+std::string OperationOf(QX_Container& container, const char* operation) {
+    std::string id = container.QX_DefaultDESCRIPTION() ? container.QX_DefaultDESCRIPTION() : "";
+    const size_t space = id.find(' ');
+    id = id.substr(space == std::string::npos ? 0 : space + 1);
+    id = id.substr(0, id.find('\t'));
+    return std::string(operation) + " of " + id;
+}
+
+}  // namespace
+
+int32_t tessel::CheckedCount(frame::Assigner& a, const char* what, int64_t n, int32_t status, int64_t max) {
+    if (n >= 0 && n <= max) return int32_t(n);
+    a.fail(status);
+    char text[200];
+    std::snprintf(text, sizeof text, "%s is %lld: %s (0 to %lld)", what, static_cast<long long>(n),
+                  kCountOutOfRangeWords, static_cast<long long>(max));
+    RecordError(OperationOf(a.owner(), "ExecuteAssignments").c_str(), text);
+    return 0;
+}
+
+bool tessel::TooManyComponents(QX_Container& container, const char* operation) {
+    auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(container.ComponentList());
+    if (!list) return false;
+    const int n = SetSizeOf(list->Components().v());
+    if (n <= kMaxComponents) return false;
+    char text[200];
+    std::snprintf(text, sizeof text, "%d components: more than the %lld a model can be sized over", n,
+                  static_cast<long long>(kMaxComponents));
+    RecordError(OperationOf(container, operation).c_str(), text);
+    return true;
+}
