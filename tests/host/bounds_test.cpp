@@ -145,7 +145,8 @@ std::vector<std::string> Types() {
 }
 
 // In the sanitizer leg (TESSEL_EXTREMES): every type is its own test, run in parallel.
-INSTANTIATE_TEST_SUITE_P(EveryType, HostExtremes, ::testing::ValuesIn(Types()));
+INSTANTIATE_TEST_SUITE_P(EveryType, HostExtremes, ::testing::ValuesIn(Types()),
+                         [](const ::testing::TestParamInfo<std::string>& type) { return type.param; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HostExtremes);
 
 }  // namespace
