@@ -1,6 +1,5 @@
 #include "tessel/frame/limits.h"
 
-#include <cstdio>
 #include <string>
 
 #include "tessel/frame/container.h"
@@ -23,10 +22,9 @@ std::string OperationOf(QX_Container& container, const char* operation) {
 int32_t tessel::CheckedCount(frame::Assigner& a, const char* what, int64_t n, int32_t status, int64_t max) {
     if (n >= 0 && n <= max) return int32_t(n);
     a.fail(status);
-    char text[200];
-    std::snprintf(text, sizeof text, "%s is %lld: %s (0 to %lld)", what, static_cast<long long>(n),
-                  kCountOutOfRangeWords, static_cast<long long>(max));
-    RecordError(OperationOf(a.owner(), "ExecuteAssignments").c_str(), text);
+    const std::string text = std::string(what) + " is " + std::to_string(n) + ": " + kCountOutOfRangeWords + " (0 to " +
+                             std::to_string(max) + ")";
+    RecordError(OperationOf(a.owner(), "ExecuteAssignments").c_str(), text.c_str());
     return 0;
 }
 
@@ -35,9 +33,8 @@ bool tessel::TooManyComponents(QX_Container& container, const char* operation) {
     if (!list) return false;
     const int n = SetSizeOf(list->Components().v());
     if (n <= kMaxComponents) return false;
-    char text[200];
-    std::snprintf(text, sizeof text, "%d components: more than the %lld a model can be sized over", n,
-                  static_cast<long long>(kMaxComponents));
-    RecordError(OperationOf(container, operation).c_str(), text);
+    const std::string text =
+        std::to_string(n) + " components: more than the " + std::to_string(kMaxComponents) + " a model can be sized over";
+    RecordError(OperationOf(container, operation).c_str(), text.c_str());
     return true;
 }
