@@ -187,3 +187,24 @@ TEST_F(TimeData, AnErrorInsideEndsAtTheEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start the user fixed at the end of the int range: the point after it lies past the range and
+// reads as none, whatever the spacing (under the sanitizers a sum that wrapped would abort).
+TEST_F(TimeData, AStartAtTheEndOfTheIntRangeHasNoPointAfterIt) {
+    QX_TIMEDATA m;
+    Drive(m, {"NPTS=3"});
+    Points(m);
+    Set(m.TIMESET2, "2147483647");
+    Set(m.TIME1, "2147483647");
+    Set(m.TIME2, "18");
+    for (const char* spacing : {"36", "2147483647"}) {
+        SCOPED_TRACE(spacing);
+        Set(m.SAMPLE_TIME, spacing);
+        EXPECT_EQ(m.Sigma000000000B1C7A60(), 0.0);
+        EXPECT_EQ(m.Sigma000000000B1C6820(), 0.0);
+    }
+}
+
+}  // namespace

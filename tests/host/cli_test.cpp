@@ -1738,11 +1738,7 @@ TEST(HostPorts, MaterialPortsAndBlocksWithThreeComponentsAndNone) {
     }
     Result check = Host({"check", "MATERIALPORTREV_EXT", "TVPORT", "SOLIDPORT", "ASSAY", "BLEND", "TOVANFEED"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
-    // A count the port cannot build: the status the port returned, in both forms.
-    EXPECT_EQ(DescribeJson({"TVPORT", "--set", "PSDNC=-1"})["assignmentStatus"], -32);
-    Result text = Host({"describe", "TVPORT", "--set", "PSDNC=-1"});
-    EXPECT_THAT(text.out, HasSubstr("(the last ExecuteAssignments returned -32: a count read from an option or "
-                                    "parameter is negative or too large)"));
+    // A count the port cannot build ends the run with its refusal (bounds_test.cpp).
 }
 
 TEST(HostPorts, ComponentNamesReachTheMoleFractionPathsAsTheyAre) {

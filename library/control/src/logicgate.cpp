@@ -49,14 +49,14 @@ QX_SCRIPT_DEFINE(QX_LOGICGATE, kInitialize, 585)
 void QX_LOGICGATE::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
 
 void QX_LOGICGATE::IndexSets(tessel::frame::Assigner& a) {
-    a.indexSet(2, QX_INPUT__SET1, QX_IntSetValue(1, Count(NINPUTS.v(), &a)));
+    a.indexSet(2, QX_INPUT__SET1, QX_IntSetValue(1, Count(NINPUTS.v(), &a, "NINPUTS")));
 }
 
 void QX_LOGICGATE::Assignments(tessel::frame::Assigner& a) {
     a.set(3, TIMESCALER, (*GLOBALTIMESCALER).v());
     a.set(4, NINPUTS.LOWER(), 1);
     // Inputs the array does not hold yet get theirs in the host's next round.
-    const int32_t n = Count(NINPUTS.v(), &a);
+    const int32_t n = Count(NINPUTS.v(), &a, "NINPUTS");
     for (int32_t i = 1; i <= n; ++i)
         if (QX_Type* input = INPUT_.Find(i)) a.set(5, static_cast<QX_CONTROL_SIGNAL*>(input)->SPEC(), QX_SpecType(4));
     for (int32_t i = 1; i <= n; ++i)

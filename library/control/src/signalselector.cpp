@@ -30,7 +30,7 @@ const char* kInitialize[] = {
 QX_SCRIPT_DEFINE(QX_SIGNALSELECTOR, kInitialize, 346)
 
 void QX_SIGNALSELECTOR::IndexSets(tessel::frame::Assigner& a) {
-    const int32_t n = Count(NSIGNAL.v(), &a);
+    const int32_t n = Count(NSIGNAL.v(), &a, "NSIGNAL");
     a.indexSet(1, QX_INPUT__SET1, QX_IntSetValue(1, n));
     a.indexSet(2, QX_SIG_SET1, QX_IntSetValue(1, n));
 }
@@ -42,7 +42,7 @@ void QX_SIGNALSELECTOR::Assignments(tessel::frame::Assigner& a) {
     a.set(6, SELSIG.LOWER(), 1);
     a.set(7, SELSIG.UPPER(), NSIGNAL.v());
     // Inputs the array does not hold yet (NSIGNAL just grew) get theirs in the host's next round.
-    const int32_t n = Count(NSIGNAL.v(), &a);
+    const int32_t n = Count(NSIGNAL.v(), &a, "NSIGNAL");
     for (int32_t i = 1; i <= n; ++i)
         if (QX_Type* input = INPUT_.Find(i)) a.set(8, static_cast<QX_CONTROL_SIGNAL*>(input)->SPEC(), QX_SpecType(4));
     for (int32_t i = 1; i <= n; ++i)

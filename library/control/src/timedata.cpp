@@ -1,6 +1,9 @@
 #include "tessel/control/timedata.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <functional>
 
 using tessel::control::Count;
@@ -23,6 +26,13 @@ QX_SetValue& QX_TIMEDATA::Keys(QX_SetValue& into, int32_t last) {
 }
 
 namespace {
+// A key reached by adding to a key taken from a set the user may have fixed, in 64 bits: one past
+// the int range is held to its end, which names no point either (the keys lie within 0 to
+// 32766 * 32767), so the lookup reports a missing point instead of the sum wrapping.
+int32_t KeyAfter(int64_t key, int64_t step) {
+    return int32_t(std::clamp<int64_t>(key + step, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 // What keys() gives; the empty set, the error kept, when an error stops it.
 QX_SetValue& GuardedKeys(const char* name, const std::function<QX_SetValue&()>& keys) {
     thread_local QX_SetValue failed;
@@ -54,8 +64,8 @@ void QX_TIMEDATA::Assignments(tessel::frame::Assigner& a) {
     a.set(8, MODE.VALID(), QX_StrSetValue("Ramp\"Step\""));
     a.set(9, MODE, "Ramp");
     // Counts beyond their bounds build no keys and make the pass report the refusal.
-    Count(NPTS.v(), &a);
-    Count(SAMPLE_TIME.v(), &a);
+    Count(NPTS.v(), &a, "NPTS");
+    Count(SAMPLE_TIME.v(), &a, "SAMPLE_TIME");
     a.set(10, TIMESET, UnionFn000000000A3496A0());
     a.set(11, TIMESET2, UnionFn000000000A349BE0());
     a.set(12, ACTIVE, "On");
@@ -102,7 +112,7 @@ void QX_TIMEDATA::Equations(tessel::frame::EquationWriter& e) {
     else
         output(7, [&](int i) {
             e.put(Add, Multiply, Subtract, 1, Divide, TIME2, SAMPLE_TIME, X(i), Multiply, Divide, TIME2, SAMPLE_TIME,
-                  X(i + spacing));
+                  X(KeyAfter(i, spacing)));
         });
 }
 
@@ -135,7 +145,7 @@ double QX_TIMEDATA::Sigma000000000B1C7A60() {
     return ::tessel::GuardedValue("Sigma000000000B1C7A60", [&]() -> double {
         return Sum([&](int i, double spacing) {
             const double f = TIME2.v() / spacing;
-            return (1.0 - f) * Point(X, i) + f * Point(X, i + SAMPLE_TIME.v());
+            return (1.0 - f) * Point(X, i) + f * Point(X, KeyAfter(i, SAMPLE_TIME.v()));
         });
     });
 }

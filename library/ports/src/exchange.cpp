@@ -10,11 +10,8 @@ namespace {
 // taken in 64 bits; a product the port cannot build, or a negative factor, is refused and gives none.
 int32_t PsdIntervals(int32_t psd, int32_t intervals, tessel::frame::Assigner& a) {
     const int64_t n = int64_t(psd) * int64_t(intervals);
-    if (psd < 0 || intervals < 0 || !tessel::ports::CountInRange(n)) {
-        a.fail(tessel::ports::kCountOutOfRange);
-        return 0;
-    }
-    return int32_t(n);
+    if (psd < 0 || intervals < 0) return tessel::CheckedCount(a, "a PSD count or interval count", psd < 0 ? psd : intervals);
+    return tessel::CheckedCount(a, "the number of PSD intervals", n);
 }
 
 }  // namespace

@@ -68,14 +68,10 @@ void QX_SOLIDPORT::Assignments(tessel::frame::Assigner& a) {
         // A count the port cannot build is refused, not taken: the port stays without intervals.
         const int n = ValueAsInt(Option(list, QX_Concat(PSDNAME.v(), "_INTERVALS").String()));
         if (CountInRange(n)) a.set(24, NINTERVALS, int32_t(n));
-        else a.fail(kCountOutOfRange);
+        else tessel::CheckedCount(a, "the PSD's intervals", n);
     }
     // The parameter may hold a value the user fixed: it is checked as it stands.
-    int32_t count = NINTERVALS.v();
-    if (!CountInRange(count)) {
-        a.fail(kCountOutOfRange);
-        count = 0;
-    }
+    const int32_t count = tessel::CheckedCount(a, "NINTERVALS", NINTERVALS.v());
     a.set(25, INTERVALS, QX_IntSetValue(1, count));
     a.set(26, INTERVALS1, QX_IntSetValue(1, count + 1));
 

@@ -102,8 +102,7 @@ void QX_GLHHWCLSDIST::Globals(Assigner& a) {
 void QX_GLHHWCLSDIST::Assignments(Assigner& a) {
     QX_GLHHWCLSPARAM* gc = Record();
     if (gc) {
-        if (gc->NADSTERM.v() > tessel::ports::kMaxCount) a.fail(tessel::ports::kCountOutOfRange);
-        else a.set(3, ADSTERMSET, QX_IntSetValue(1, gc->NADSTERM.v()));
+        a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", gc->NADSTERM.v())));
         a.set(4, ACTIVECOMPS, UnionFn0000000009A2F230());
     }
     const QX_SetValue& terms = ADSTERMSET.v();
@@ -215,8 +214,7 @@ int QX_ZELCLSDISTUNION::Subclasses() {
 
 void QX_ZELCLSDISTUNION::IndexSets(Assigner& a) {
     const int n = Subclasses();
-    if (n > tessel::ports::kMaxCount) return a.fail(tessel::ports::kCountOutOfRange);
-    if (n >= 0) a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, n));
+    if (n >= 0) a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NSUBCLS", n)));
 }
 
 void QX_ZELCLSDISTUNION::Assignments(Assigner& a) {

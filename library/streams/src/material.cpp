@@ -54,11 +54,7 @@ using namespace tessel::streams;
 int32_t Intervals(Assigner& a, int32_t psd, int32_t intervals) {
     const int64_t n = int64_t(psd) * int64_t(intervals);
     if (n <= 0) return 0;
-    if (!tessel::ports::CountInRange(n)) {
-        a.fail(tessel::ports::kCountOutOfRange);
-        return 0;
-    }
-    return int32_t(n);
+    return tessel::CheckedCount(a, "the number of PSD intervals", n);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ int32_t PointCount(QX_POLYMERSTREAM& s, Assigner* a) {
     const int32_t points = (*s.NPTSMWD).v();
     if (!on) return 0;
     if (points > QX_POLYMERSTREAM::kMaxPoints) {
-        if (a) a->fail(tessel::ports::kCountOutOfRange);
+        if (a) tessel::CheckedCount(*a, "NPTSMWD", points, tessel::kCountOutOfRange, QX_POLYMERSTREAM::kMaxPoints);
         return 0;
     }
     return points;
@@ -244,10 +244,7 @@ void QX_POLYMERSTREAM::PolymerDescription(Assigner& a) {
     // One element per site in each of the site arrays: a count above what the stream builds builds
     // nothing and is refused.
     int32_t sites = NSITES.v();
-    if (sites > kMaxSites) {
-        a.fail(tessel::ports::kCountOutOfRange);
-        sites = 0;
-    }
+    if (sites > kMaxSites) sites = tessel::CheckedCount(a, "NSITES", sites, tessel::kCountOutOfRange, kMaxSites);
     a.set(160, SITES, QX_IntSetValue(1, sites));
     a.set(161, POLYATTSEL, options("POLY-ATT").v());
     a.set(162, CATATTSEL, options("CATA-ATT").v());

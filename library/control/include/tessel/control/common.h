@@ -6,6 +6,7 @@
 #include "stratum.h"
 #include "tessel/control/script.h"
 #include "tessel/frame/container.h"
+#include "tessel/frame/limits.h"
 #include "tessel/frame/type_arrays.h"
 #include "tessel/members/members.h"
 #include "tessel/types/types.h"
@@ -17,10 +18,11 @@ inline constexpr int32_t kMaxCount = 32767;
 // ExecuteAssignments's status when it refused a count.
 inline constexpr int32_t kCountOutOfRange = -6;
 
-// n when 0 <= n <= kMaxCount; otherwise 0, and the assignment pass, when given, reports the refusal.
-inline int32_t Count(int32_t n, tessel::frame::Assigner* a = nullptr) {
+// n when 0 <= n <= kMaxCount; otherwise 0, and the assignment pass, when given, reports the refusal
+// of the count `what`.
+inline int32_t Count(int32_t n, tessel::frame::Assigner* a = nullptr, const char* what = "a count") {
     if (n >= 0 && n <= kMaxCount) return n;
-    if (a) a->fail(kCountOutOfRange);
+    if (a) tessel::CheckedCount(*a, what, n, kCountOutOfRange, kMaxCount);
     return 0;
 }
 

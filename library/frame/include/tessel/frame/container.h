@@ -34,6 +34,7 @@
 #include "tessel/export.h"
 #include "tessel/frame/errors.h"
 #include "tessel/frame/functions.h"
+#include "tessel/frame/limits.h"
 #include "ztvexp.h"
 
 namespace tessel::frame {
@@ -197,6 +198,7 @@ public:
         : m_owner(owner), m_level(unsigned(level)), m_context(unsigned(context)) {}
 
     int pass() const { return m_pass; }
+    QX_Container& owner() const { return m_owner; }
     void setPass(int pass) { m_pass = pass; }
     // A refusal of the type's own (a negative status): the pass goes on, and ExecuteAssignments hands
     // the host the first such status unless the base's was already negative.
@@ -463,6 +465,8 @@ struct Access {
 
     template <class Base, class T>
     static int32_t Assignments(T& self, int level, int context) {
+        // Nothing was sized over a component list past the limit: nothing is assigned over it.
+        if (TooManyComponents(self, "ExecuteAssignments")) return kCountOutOfRange;
         const int32_t status = self.Base::ExecuteAssignments(level - 1, context);
         Assigner a(self, level, context);
         if constexpr (OwnGlobals<T>()) self.Globals(a);
@@ -611,6 +615,7 @@ private:                                                                        
     }                                                                                              \
     void T::SetDims() {                                                                            \
         ::tessel::GuardedVoid("SetDims of " NAME, [&] {                                            \
+            if (::tessel::TooManyComponents(*this, "SetDims")) return;                             \
             MEMBERS(QX_FRAME_SIZE_MEMBER)                                                          \
             QX_FrameBase::SetDims();                                                               \
         });                                                                                        \

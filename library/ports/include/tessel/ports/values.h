@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "tessel/export.h"
+#include "tessel/frame/limits.h"
 #include "ztvexp.h"
 
 // A text reads through its longest decimal prefix; one outside the int range reads as the nearest
@@ -18,15 +19,13 @@ namespace tessel::ports {
 // Statuses of the types' own refusals.
 enum Status : int32_t {
     kUnresolvedReference = -31,   // a reference the host left unlinked, or an element its target lacks
-    kCountOutOfRange = -32,       // a count read from an option or parameter is negative or too large
+    kCountOutOfRange = tessel::kCountOutOfRange,   // a count read from an option or parameter is negative or too large
     kMissingSubmodel = -33,       // the options call for a submodel its array does not hold yet
     kValueOutOfRange = -34,       // a parameter outside the range where what is derived from it means something
 };
 
-// The largest count an option may give for a set of intervals the types build.
-inline constexpr int64_t kMaxCount = 1000000;
-
-// Whether a count can size a set: 0 to kMaxCount.
-constexpr bool CountInRange(int64_t n) { return n >= 0 && n <= kMaxCount; }
+// The library's one bound on counts (tessel/frame/limits.h).
+using tessel::CountInRange;
+using tessel::kMaxCount;
 
 }  // namespace tessel::ports

@@ -1,0 +1,40 @@
+#include "tessel/frame/limits.h"
+
+#include <string>
+
+#include "tessel/frame/container.h"
+#include "tessel/frame/errors.h"
+#include "tessel/frame/functions.h"
+
+namespace {
+
+// "OPERATION of NAME" from the container's identity "Kind NAME\tV12".
+std::string OperationOf(QX_Container& container, const char* operation) {
+    std::string id = container.QX_DefaultDESCRIPTION() ? container.QX_DefaultDESCRIPTION() : "";
+    const size_t space = id.find(' ');
+    id = id.substr(space == std::string::npos ? 0 : space + 1);
+    id = id.substr(0, id.find('\t'));
+    return std::string(operation) + " of " + id;
+}
+
+}  // namespace
+
+int32_t tessel::CheckedCount(frame::Assigner& a, const char* what, int64_t n, int32_t status, int64_t max) {
+    if (n >= 0 && n <= max) return int32_t(n);
+    a.fail(status);
+    const std::string text = std::string(what) + " is " + std::to_string(n) + ": " + kCountOutOfRangeWords + " (0 to " +
+                             std::to_string(max) + ")";
+    RecordError(OperationOf(a.owner(), "ExecuteAssignments").c_str(), text.c_str());
+    return 0;
+}
+
+bool tessel::TooManyComponents(QX_Container& container, const char* operation) {
+    auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(container.ComponentList());
+    if (!list) return false;
+    const int n = SetSizeOf(list->Components().v());
+    if (n <= kMaxComponents) return false;
+    const std::string text =
+        std::to_string(n) + " components: more than the " + std::to_string(kMaxComponents) + " a model can be sized over";
+    RecordError(OperationOf(container, operation).c_str(), text.c_str());
+    return true;
+}
