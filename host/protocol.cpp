@@ -209,7 +209,13 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vec
     return rounds;
 }
 
-Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
+std::mutex& EquationPasses() {
+    static std::mutex passes;
+    return passes;
+}
+
+namespace {
+Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
     Outcome out;
     QX_ModelType::m_stLastGroup = lastGroup;
     out.equationCount = Guard("SetUpEquations", [&] { return model.SetUpEquations(); });
@@ -229,14 +235,22 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     out.patternEntries = pattern - buffer.data();
     return out;
 }
+}  // namespace
+
+Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
+    const std::lock_guard<std::mutex> held(EquationPasses());
+    return WriteEquationsHeld(model, lastGroup);
+}
 
 std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own) {
     std::vector<TreeModel> models{{&model, "", own}};
     ForEachSubmodel(model, [&](QX_ModelType& m, int) {
         if (&m != &model && !m.IsAPort()) models.push_back({&m, ztv::PathOf(&m), {}});
     });
+    // The tree's groups follow one another, each model's after the one before.
+    const std::lock_guard<std::mutex> held(EquationPasses());
     for (size_t k = 1; k < models.size(); ++k)
-        models[k].written = WriteEquations(*models[k].model, QX_ModelType::m_stLastGroup);
+        models[k].written = WriteEquationsHeld(*models[k].model, QX_ModelType::m_stLastGroup);
     return models;
 }
 

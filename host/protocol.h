@@ -2,6 +2,7 @@
 // assignment rounds, and the two passes over the equations.
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,7 +22,7 @@ namespace host {
 // thousands of variables of a few classes, and a cast through a deep chain of bases is dear.
 template <class T>
 T* As(QX_Containable& object) {
-    static std::unordered_map<const std::type_info*, bool> matches;   // by class
+    thread_local std::unordered_map<const std::type_info*, bool> matches;   // by class
     auto [at, added] = matches.try_emplace(&typeid(object), false);
     if (added) at->second = dynamic_cast<T*>(&object) != nullptr;
     return at->second ? dynamic_cast<T*>(&object) : nullptr;
@@ -148,6 +149,11 @@ bool ApplySet(QX_Containable& top, const std::string& assignment);
 // before its assignments; one that never finds its member is refused at the end.
 int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status = nullptr,
                   std::vector<std::string> pending = {});
+// The passes over the equations read and raise the host's last group number
+// (QX_ModelType::m_stLastGroup), which every model of the process shares: a host driving models on
+// several threads runs one pass at a time, holding this lock from setting the number to the end of
+// the pass. WriteEquations and WriteSubmodelEquations hold it.
+std::mutex& EquationPasses();
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
 

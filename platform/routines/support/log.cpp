@@ -6,7 +6,7 @@
 namespace routines {
 
 Log& TheLog() {
-    static Log log;
+    thread_local Log log;
     return log;
 }
 

@@ -81,7 +81,8 @@ public:
 };
 
 namespace stratum {
-// What the generic bases answer, for tests; unset means the normal answer (status 0, count 0).
+// What the generic bases answer, for tests; unset means the normal answer (status 0, count 0). Each
+// thread has its own hooks: they act on the calls that thread makes.
 struct Hooks {
     std::optional<int> setUpEquations;
     std::optional<int> jacPattern;

@@ -1,8 +1,9 @@
 #include "stratum.h"
 
 namespace stratum {
+// The calling thread's: a test sets and reads the hooks of the objects its own thread drives.
 Hooks& TestHooks() {
-    static Hooks hooks;
+    thread_local Hooks hooks;
     return hooks;
 }
 }  // namespace stratum

@@ -1,8 +1,9 @@
 #include "ztvexp/members.h"
 
 #include <map>
-#include <mutex>
 #include <string>
+
+#include "recorder_internal.h"
 
 // ---- references and globals -------------------------------------------------------------------------
 
@@ -116,37 +117,28 @@ struct Caseless {
         return KWValue::CompareCI(a.c_str(), b.c_str()) < 0;
     }
 };
-struct Structures {
-    std::mutex lock;
-    std::map<std::string, QX_ModelType*, Caseless> named;
-};
-Structures& TheStructures() {
-    static Structures* s = new Structures;   // alive for statics destroyed at unload
-    return *s;
-}
+// The structures of the run a thread drives.
+using Structures = std::map<std::string, QX_ModelType*, Caseless>;
+Structures& TheStructures() { return detail::PerThread<Structures>::Get(); }
 }  // namespace
 
 void NameGlobalStructure(const char* name, QX_ModelType* structure) {
-    Structures& s = TheStructures();
-    std::lock_guard<std::mutex> g(s.lock);
     if (!name) return;
+    Structures& s = TheStructures();
     if (auto* instance = dynamic_cast<QX_StructureType*>(structure); instance && !*instance->v())
         instance->HostInstanceName(name);
-    if (structure) s.named[name] = structure;
-    else s.named.erase(name);
+    if (structure) s[name] = structure;
+    else s.erase(name);
 }
 
 QX_ModelType* FindGlobalStructure(const char* name) {
     if (!name || !*name) return nullptr;
-    Structures& s = TheStructures();
-    std::lock_guard<std::mutex> g(s.lock);
-    auto it = s.named.find(name);
-    return it == s.named.end() ? nullptr : it->second;
+    const Structures& s = TheStructures();
+    auto it = s.find(name);
+    return it == s.end() ? nullptr : it->second;
 }
 
 void ClearGlobalStructures() {
-    Structures& s = TheStructures();
-    std::lock_guard<std::mutex> g(s.lock);
-    s.named.clear();
+    TheStructures().clear();
 }
 }  // namespace ztv

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <optional>
 
 #include "recorder_internal.h"
@@ -477,24 +476,20 @@ const char* QX_STRINGSET::QX_ContainerId() { return "SetType STRINGSET\tV12"; }
 QX_INTEGERSET::QX_INTEGERSET() = default;
 
 namespace {
-// What the host holds for the run: named lists and the options of every list. Lists are looked up
-// when a list's name changes, not per read: a generation tells a named list to look again.
+// What the host holds for the run a thread drives: named lists and the options of every list. Lists
+// are looked up when a list's name changes, not per read: a generation, shared by every thread, tells
+// a named list to look again.
 struct RunLists {
-    std::mutex lock;
     std::vector<std::pair<std::string, QX_SetValue>> named;
     std::optional<QX_SetValue> components;
     QX_ComponentListOptionArray options;
 };
-RunLists& Run() {
-    static RunLists* run = new RunLists;   // alive for statics destroyed at unload
-    return *run;
-}
+RunLists& Run() { return ztv::detail::PerThread<RunLists>::Get(); }
 std::atomic<uint64_t> g_listGeneration{1};
 }  // namespace
 
 void ztv::detail::ClearRunLists() {
     RunLists& run = Run();
-    std::lock_guard<std::mutex> g(run.lock);
     run.named.clear();
     run.components.reset();
     run.options.HostClearOptions();
@@ -503,40 +498,28 @@ void ztv::detail::ClearRunLists() {
 
 void ztv::SetComponentList(const char* name, const KWValue& components) {
     RunLists& run = Run();
-    {
-        std::lock_guard<std::mutex> g(run.lock);
-        const std::string key = name ? name : "";
-        auto at = std::find_if(run.named.begin(), run.named.end(),
-                               [&](const auto& list) { return KWValue::CompareCI(list.first.c_str(), key.c_str()) == 0; });
-        if (at != run.named.end()) at->second = QX_SetValue(components);
-        else run.named.emplace_back(key, QX_SetValue(components));
-    }
+    const std::string key = name ? name : "";
+    auto at = std::find_if(run.named.begin(), run.named.end(),
+                           [&](const auto& list) { return KWValue::CompareCI(list.first.c_str(), key.c_str()) == 0; });
+    if (at != run.named.end()) at->second = QX_SetValue(components);
+    else run.named.emplace_back(key, QX_SetValue(components));
     g_listGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ztv::SetRunComponents(const KWValue& components) {
-    RunLists& run = Run();
-    {
-        std::lock_guard<std::mutex> g(run.lock);
-        run.components = QX_SetValue(components);
-    }
+    Run().components = QX_SetValue(components);
     g_listGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 const QX_SetValue* ztv::FindComponentList(const char* name) {
     if (!name) return nullptr;
     RunLists& run = Run();
-    std::lock_guard<std::mutex> g(run.lock);
     for (const auto& [n, list] : run.named)
         if (KWValue::CompareCI(n.c_str(), name) == 0) return &list;
     return run.components ? &*run.components : nullptr;
 }
 
-void ztv::SetComponentListOption(const char* name, const KWValue& value) {
-    RunLists& run = Run();
-    std::lock_guard<std::mutex> g(run.lock);
-    run.options.HostSetOption(name, value);
-}
+void ztv::SetComponentListOption(const char* name, const KWValue& value) { Run().options.HostSetOption(name, value); }
 
 QX_COMPONENTLISTNAME::QX_COMPONENTLISTNAME(bool initialise) : QX_STRINGPARAMETER(initialise) {
     m_components.HostAttach(nullptr, "Components");

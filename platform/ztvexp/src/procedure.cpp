@@ -2,16 +2,17 @@
 
 #include <cstring>
 
+#include "recorder_internal.h"
 #include "routines.h"
 #include "ztvexp/alloc.h"
 
 namespace {
 
+// What the host tells every procedure: set before the procedures run, not while they run.
 struct HostState {
     int64_t solutionMode = 1;      // 1: steady state
     double reals[1] = {0.0};       // the simulation time
     QX_IncrementalUpdate* controller = nullptr;
-    std::vector<std::string> messages;
 };
 HostState& State() {
     static HostState* state = new HostState;
@@ -123,7 +124,7 @@ int QX_ProcedureType::TypeSize(int code) {
 void QX_ProcedureType::NoteFailure(std::string message) {
     const char* entry = ProcedureName();
     m_record.message = std::move(message);
-    State().messages.push_back(std::string("procedure ") + (entry ? entry : "?") + ": " + m_record.message);
+    ztv::ProcedureMessages().push_back(std::string("procedure ") + (entry ? entry : "?") + ": " + m_record.message);
 }
 
 // A negative status word is a failure; 0, the untouched 1 and larger values are not. The kind is
@@ -310,7 +311,7 @@ namespace ztv {
 void SetSolutionMode(int64_t mode) { State().solutionMode = mode; }
 void SetSimulationTime(double time) { State().reals[0] = time; }
 void SetUpdateController(QX_IncrementalUpdate* controller) { State().controller = controller; }
-std::vector<std::string>& ProcedureMessages() { return State().messages; }
+std::vector<std::string>& ProcedureMessages() { return detail::PerThread<std::vector<std::string>>::Get(); }
 
 void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error) {
     std::string why;

@@ -1,5 +1,4 @@
 #include <atomic>
-#include <mutex>
 
 #include "recorder_internal.h"
 #include "ztvexp/arrays.h"
@@ -8,40 +7,35 @@
 
 namespace ztv {
 namespace {
-std::mutex& LogLock() {
-    static std::mutex m;
-    return m;
-}
-const int64_t* g_patternLimit = nullptr;
-std::atomic<uint64_t> g_assignmentRound{1};
+// Rounds are numbered across threads, so that an object assigned on one thread and then on another
+// starts a round there.
+std::atomic<uint64_t> g_nextRound{1};
+ZTV_TLS_MODEL constinit thread_local uint64_t t_assignmentRound = 0;
+ZTV_TLS_MODEL constinit thread_local const int64_t* t_patternLimit = nullptr;
+void NewAssignmentRound() { t_assignmentRound = g_nextRound.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
-uint64_t detail::AssignmentRound() { return g_assignmentRound.load(std::memory_order_relaxed); }
-
-Log& Recorder() {
-    static Log* log = new Log;   // alive for statics destroyed at unload
-    return *log;
+uint64_t detail::AssignmentRound() {
+    if (!t_assignmentRound) NewAssignmentRound();
+    return t_assignmentRound;
 }
+
+Log& Recorder() { return detail::PerThread<Log>::Get(); }
 void ClearLog() {
-    std::lock_guard<std::mutex> g(LogLock());
     Recorder() = Log{};
     detail::ClearRunLists();
-    g_assignmentRound.fetch_add(1, std::memory_order_relaxed);
+    NewAssignmentRound();
 }
 void ClearAssignments() {
-    std::lock_guard<std::mutex> g(LogLock());
     Recorder().assignments.clear();
-    g_assignmentRound.fetch_add(1, std::memory_order_relaxed);
+    NewAssignmentRound();
 }
-Hooks& TestHooks() {
-    static Hooks hooks;
-    return hooks;
-}
-void SetPatternLimit(const int64_t* end) { g_patternLimit = end; }
-void SetTokenSink(TokenSink* sink) { detail::g_sink = sink; }
+Hooks& TestHooks() { return detail::PerThread<Hooks>::Get(); }
+void SetPatternLimit(const int64_t* end) { t_patternLimit = end; }
+void SetTokenSink(TokenSink* sink) { detail::t_sink = sink; }
 void ReplayTokens(const Token* begin, const Token* end) {
-    if (!detail::g_sink) return;
-    for (const Token* t = begin; t != end; ++t) detail::Append(*detail::g_sink, *t);
+    if (!detail::t_sink) return;
+    for (const Token* t = begin; t != end; ++t) detail::Append(*detail::t_sink, *t);
 }
 
 std::string KeyText(const std::vector<KWValue::Member>& keys) {
@@ -114,7 +108,7 @@ QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
 }
 
 namespace detail {
-TokenSink* g_sink = nullptr;
+ZTV_TLS_MODEL constinit thread_local TokenSink* t_sink = nullptr;
 void PathsChanged() { g_pathGeneration.fetch_add(1, std::memory_order_relaxed); }
 // Out of line, as a host's own bookkeeping would be.
 __attribute__((noinline)) void Append(TokenSink& sink, const Token& token) {
@@ -122,11 +116,9 @@ __attribute__((noinline)) void Append(TokenSink& sink, const Token& token) {
     else ++sink.dropped;
 }
 void Record(Registration&& r) {
-    std::lock_guard<std::mutex> g(LogLock());
     Recorder().registrations.push_back(std::move(r));
 }
 void NoteHostPortType(const QX_Containable* member, int32_t type) {
-    std::lock_guard<std::mutex> g(LogLock());
     auto& regs = Recorder().registrations;
     for (auto it = regs.rbegin(); it != regs.rend(); ++it)
         if (it->member == member) {
@@ -135,7 +127,6 @@ void NoteHostPortType(const QX_Containable* member, int32_t type) {
         }
 }
 void NoteExternalsMap(const QX_Containable* member, const std::string& map) {
-    std::lock_guard<std::mutex> g(LogLock());
     auto& regs = Recorder().registrations;
     for (auto it = regs.rbegin(); it != regs.rend(); ++it)
         if (it->member == member) {
@@ -146,7 +137,6 @@ void NoteExternalsMap(const QX_Containable* member, const std::string& map) {
 void NoteInitialisation(const QX_Containable* object, const char* initialiser) {
     Hooks& h = TestHooks();
     if (h.throwOnInitialisation > 0 && --h.throwOnInitialisation == 0) throw InitialisationFailure{};
-    std::lock_guard<std::mutex> g(LogLock());
     Recorder().initialisations.push_back(Initialisation{object, initialiser});
 }
 void RecordAssignment(const QX_Containable* target, const char* attribute, const QX_Value& value, bool applied,
@@ -166,13 +156,11 @@ void RecordAssignment(const QX_Containable* target, const char* attribute, const
     a.pass = pass;
     a.applied = applied;
     a.outranked = outranked;
-    std::lock_guard<std::mutex> g(LogLock());
     Recorder().assignments.push_back(std::move(a));
 }
 void NoteResize(uint64_t elements) {
-    std::lock_guard<std::mutex> g(LogLock());
     Recorder().resizes += elements;
 }
-const int64_t* PatternLimit() { return g_patternLimit; }
+const int64_t* PatternLimit() { return t_patternLimit; }
 }  // namespace detail
 }  // namespace ztv

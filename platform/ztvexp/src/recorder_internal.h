@@ -5,7 +5,39 @@
 #include <type_traits>
 #include "ztvexp/recorder.h"
 
+// The host framework is loaded with the program that hosts the product: its thread-locals can live in
+// the static block, read without a call (the token path reads one per token).
+#if defined(__ELF__)
+#  define ZTV_TLS_MODEL [[gnu::tls_model("initial-exec")]]
+#else
+#  define ZTV_TLS_MODEL
+#endif
+
 namespace ztv::detail {
+// One T per thread: what a host keeps for the run a thread drives. Made on first use and freed when
+// the thread ends; one asked for while the thread ends (by a static destroyed then) is made again
+// and kept to the end of the process.
+template <class T>
+class PerThread {
+public:
+    static T& Get() {
+        if (T* object = t_object) return *object;
+        t_object = new T;
+        thread_local Reclaim reclaim;   // from the first use on, frees it at the thread's end
+        (void)reclaim;
+        return *t_object;
+    }
+
+private:
+    struct Reclaim {
+        ~Reclaim() {
+            delete t_object;
+            t_object = nullptr;
+        }
+    };
+    ZTV_TLS_MODEL static inline thread_local T* t_object = nullptr;
+};
+
 void Record(Registration&& r);
 void NoteHostPortType(const QX_Containable* member, int32_t type);
 void NoteExternalsMap(const QX_Containable* member, const std::string& map);
@@ -13,20 +45,22 @@ void NoteInitialisation(const QX_Containable* object, const char* initialiser);
 void RecordAssignment(const QX_Containable* target, const char* attribute, const QX_Value& value, bool applied,
                       std::optional<int> pass, bool outranked = false);
 void NoteResize(uint64_t elements);
-// The assignment round: ClearAssignments starts a new one (never 0).
+// The calling thread's assignment round: ClearAssignments starts a new one, never 0 and never one
+// another thread had.
 uint64_t AssignmentRound();
 const int64_t* PatternLimit();
-// Forgets the host's named component lists and the run's component-list options.
+// Forgets the calling thread's named component lists and the run's component-list options.
 void ClearRunLists();
 // Paths made so far may be stale: an object was attached, detached or given keys.
 void PathsChanged();
 
-extern TokenSink* g_sink;
+// The calling thread's token sink, read on every call the sink takes.
+ZTV_TLS_MODEL extern constinit thread_local TokenSink* t_sink;
 void Append(TokenSink& sink, const Token& token);
 // With a token sink set: appends the call to it and answers true; otherwise false.
 template <class Payload = double>
 inline bool Sunk(HostCall::Kind kind, int32_t index, int32_t integer, Payload payload = Payload{}) {
-    TokenSink* sink = g_sink;
+    TokenSink* sink = t_sink;
     if (!sink) return false;
     Token t;
     t.kind = kind;

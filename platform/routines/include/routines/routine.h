@@ -1,5 +1,6 @@
 // What the stand-in routine libraries share: the two entry forms, a view of the work array as a
-// routine reads it, and the log of calls that tests read through the exported RoutineCallLog().
+// routine reads it, and the log of calls that tests read through the exported RoutineCallLog(), one
+// per thread.
 //
 // Layout a routine relies on: every argument has a slot of whole 8-byte words, inputs then outputs;
 // argument j starts at word offsets[j] less the base index, and the base index is offsets[0] (the first
@@ -82,7 +83,8 @@ struct Log {
     }
 };
 
-// This library's log.
+// This library's log of the calls made on the calling thread, with that thread's controls: a test
+// reads the calls its own thread made.
 Log& TheLog();
 
 // What a routine knows of its own outputs. The 16-argument form does not pass the numbers of output
@@ -166,5 +168,5 @@ private:
 
 }  // namespace routines
 
-// The log of the library that exports it.
+// The log of the library that exports it, the calling thread's.
 ROUTINE_API routines::Log* RoutineCallLog();

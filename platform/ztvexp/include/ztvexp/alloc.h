@@ -9,7 +9,9 @@ ZTVEXP_API void MyFree(void* block);
 
 namespace ztv {
 
-// Ledger of the allocator, for tests and the driver.
+// Ledger of the allocator, for tests and the driver: one for the process, locked, since a block may
+// be freed on another thread than the one it was made on. Its counts and the failure injection below
+// take every thread's allocations.
 struct AllocationStats {
     uint64_t allocations = 0;   // successful MyAllocate calls
     uint64_t frees = 0;         // MyFree calls with a non-null block

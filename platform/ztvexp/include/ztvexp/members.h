@@ -122,7 +122,8 @@ public:
 };
 
 // The host's named global structures, found by name without regard to case. The registry holds
-// no reference; naming null removes the name.
+// no reference; naming null removes the name. Each thread drives a run of its own: the names are the
+// calling thread's.
 ZTVEXP_API void NameGlobalStructure(const char* name, QX_ModelType* structure);
 ZTVEXP_API QX_ModelType* FindGlobalStructure(const char* name);
 ZTVEXP_API void ClearGlobalStructures();

@@ -508,7 +508,8 @@ ZTVEXP_API const char* PropertiesComponent(int32_t k);
 ZTVEXP_API const QX_SetValue* PropertiesOption(const char* name);
 
 // The host's lists of components by name (names found without regard to case) and the options every
-// component list of the run has unless it has its own; ClearLog forgets both.
+// component list of the run has unless it has its own; ClearLog forgets both. Each thread drives a
+// run of its own: these are the calling thread's.
 ZTVEXP_API void SetComponentList(const char* name, const KWValue& components);
 // The run's components: what a name the host holds no list of its own for stands for. Not given, such
 // a name stands for no list.

@@ -269,11 +269,12 @@ enum ProcedureStatus : int32_t {
 };
 
 // Host state that the routines receive: the solution mode (through the routine word) and the
-// simulation time (the first host real).
+// simulation time (the first host real). One for the process: set it before procedures run on other
+// threads.
 ZTVEXP_API void SetSolutionMode(int64_t mode);
 ZTVEXP_API void SetSimulationTime(double time);
 ZTVEXP_API void SetUpdateController(QX_IncrementalUpdate* controller);
-// Every failure message of the procedure services, in order.
+// Every failure message of the procedure services on the calling thread, in order.
 ZTVEXP_API std::vector<std::string>& ProcedureMessages();
 // An exported symbol of an outside routine library, found as the procedures find their entries; null
 // with the reason in *error when there is none.

@@ -1,4 +1,6 @@
 // What the host saw: the recorder that tests and the driver read, and the stand-in's test hooks.
+// Each thread has its own log, hooks, token sink and pattern limit: a thread reads what the calls
+// it made recorded, and a hook it sets acts on its own calls only.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -53,7 +55,10 @@ struct Log {
     uint64_t setChanges = 0;                 // assignments that changed the members of a set
 };
 
+// The calling thread's log.
 ZTVEXP_API Log& Recorder();
+// Clears the calling thread's log, its run's component lists (ztv::SetComponentList) and its
+// assignment round.
 ZTVEXP_API void ClearLog();
 ZTVEXP_API void ClearAssignments();
 
@@ -69,7 +74,7 @@ ZTVEXP_API QX_Containable* Through(QX_Containable* object);
 // structure references into what they stand for; null when there is none.
 ZTVEXP_API QX_Containable* FindByPath(QX_Containable* top, const std::string& path);
 
-// Test hooks of the stand-in.
+// Test hooks of the stand-in, the calling thread's.
 struct Hooks {
     std::optional<QX_AssignStatus> assignStatus;   // Assign returns this instead of 0
     int throwOnInitialisation = 0;                 // the n-th InitializeSystemAttributes from now throws

@@ -1,0 +1,64 @@
+// What the host stand-in keeps for the run a thread drives: a thread records into its own log, its
+// hooks act on its own calls, and the lists and structures it names are its own.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support.h"
+
+namespace {
+
+using testing_support::HostTest;
+
+class PerThread : public HostTest {};
+
+// What a thread's host holds after it made an object and named a list and a structure.
+struct Seen {
+    size_t registrations = 0;
+    bool hooked = false, listed = false, named = false;
+    QX_AssignStatus status = 0;
+};
+
+Seen Look(QX_GENERICSTRUCTURE& structure) {
+    Seen s;
+    s.registrations = ztv::Recorder().registrations.size();
+    s.hooked = ztv::TestHooks().assignStatus.has_value() || stratum::TestHooks().setUpEquations.has_value();
+    s.listed = ztv::FindComponentList("MINE") != nullptr;
+    s.named = ztv::FindGlobalStructure("MINE") == &structure;
+    QX_Value value(2.0, 0u);
+    QX_REALVARIABLE variable(true);
+    s.status = variable.Assign(&value);
+    return s;
+}
+
+TEST_F(PerThread, EachThreadHasItsOwnLogHooksListsAndStructures) {
+    QX_GENERICSTRUCTURE mine(true, nullptr);   // registers its component list on this thread
+    ztv::TestHooks().assignStatus = -3;
+    stratum::TestHooks().setUpEquations = 5;
+    KWValue components;
+    components += "A";
+    ztv::SetComponentList("MINE", components);
+    ztv::NameGlobalStructure("MINE", &mine);
+
+    Seen other;
+    std::thread([&] {
+        QX_GENERICSTRUCTURE theirs(true, nullptr);
+        other = Look(mine);
+        ztv::ClearLog();   // the other thread's only
+    }).join();
+    EXPECT_EQ(other.registrations, 1u);   // its own structure's component list, none of this thread's
+    EXPECT_FALSE(other.hooked);
+    EXPECT_FALSE(other.listed);
+    EXPECT_FALSE(other.named);
+    EXPECT_EQ(other.status, 0);
+
+    const Seen here = Look(mine);
+    EXPECT_EQ(here.registrations, 1u);
+    EXPECT_TRUE(here.hooked);
+    EXPECT_TRUE(here.listed);
+    EXPECT_TRUE(here.named);
+    EXPECT_EQ(here.status, -3);
+    ztv::NameGlobalStructure("MINE", nullptr);
+}
+
+}  // namespace
