@@ -319,12 +319,16 @@ int SweepJacobian(routines::Log& log, int nIn, int nOut, List*... list) {
 // The 14- and 16-argument forms, two outputs, a class that writes inputs back (its routine moving an
 // input on every call) and one that opens a properties call on its component list.
 TEST_F(Faults, EveryFailureInsideTheJacobianLeavesTheHostAsItFoundIt) {
-    EXPECT_GT(SweepJacobian<ProbeQuad>(log, 3, 2), 10);
-    EXPECT_GT(SweepJacobian<ProbeQuad16>(log, 3, 1), 10);
+    int faults = SweepJacobian<ProbeQuad>(log, 3, 2);
+    faults += SweepJacobian<ProbeQuad16>(log, 3, 1);
     const double moved = 2.5;   // into the second input's slot
     log.controls.pokes = {{8, std::string(reinterpret_cast<const char*>(&moved), 8)}};
-    EXPECT_GT(SweepJacobian<ProbeQuadBack>(log, 2, 1), 5);
+    faults += SweepJacobian<ProbeQuadBack>(log, 2, 1);
     log.controls.pokes.clear();
     QX_COMPONENTLISTNAME list(true);
-    EXPECT_GT(SweepJacobian<ProbeQuadListed>(log, 2, 1, &list), 5);
+    faults += SweepJacobian<ProbeQuadListed>(log, 2, 1, &list);
+    // Per class two allocations (the cache, the saved outputs), each failing both ways; per column
+    // (10 in all) one routine call and three host calls around it.
+    EXPECT_EQ(faults, 4 * 2 * 2 + 10 + 10 * 3);
+    RecordProperty("faults", faults);
 }

@@ -186,6 +186,7 @@ protected:
                                                                   : "initialisation ";
         for (uint64_t k = 1; k <= kMaxAllocations; ++k) {
             const Life life = Live(product, subject, options, k, what);
+            ++lives;
             if (life.injected == 0) {   // the life made fewer than k allocations or initialisations
                 EXPECT_EQ(Fault(life, clean), "") << "with nothing failing";
                 return;
@@ -199,7 +200,14 @@ protected:
         ADD_FAILURE() << "still failing after " << kMaxAllocations;
     }
 
+    // The lives swept, for the test's record (--gtest_output=xml).
+    void TearDown() override {
+        RecordProperty("lives", std::to_string(lives));
+        HostTest::TearDown();
+    }
+
     Product product;
+    uint64_t lives = 0;
 };
 
 const host::Options kOptionCases[] = {{}, {std::string("A,B,C"), {}, 0}};
