@@ -31,6 +31,7 @@
 #include "protocol.h"
 #include "resolve.h"
 #include "support.h"
+#include "tessel/reactions/configuration.h"
 #include "test_types.h"
 
 namespace {
@@ -232,6 +233,24 @@ TEST_P(EveryAllocator, EveryExportedTypeEndsClearlyAndFreesEverythingWhicheverAl
 INSTANTIATE_TEST_SUITE_P(Allocators, EveryAllocator, ::testing::Values(Injected::Allocation, Injected::ThrowingAllocation),
                          [](const auto& info) { return info.param == Injected::Allocation ? "Null" : "Throwing"; });
 
+// A factory whose block the host allocator refuses, by a null block or by throwing: no object, and
+// the error's text, for every factory type.
+TEST_P(EveryAllocator, EveryFactoryWithoutItsBlockGivesNullAndTheText) {
+    const ztv::AllocationFailure kind =
+        GetParam() == Injected::Allocation ? ztv::AllocationFailure::Null : ztv::AllocationFailure::Throw;
+    for (const std::string& type : product.factories) {
+        const host::Factory factory = product.library->FindFactory(type);
+        ztv::SetAllocationFailure(kind);
+        ztv::FailAllocationAfter(1);
+        QX_Containable* object = nullptr;
+        EXPECT_NO_THROW(object = factory()) << type;
+        ztv::FailAllocationAfter(0);
+        ztv::SetAllocationFailure(ztv::AllocationFailure::Null);
+        EXPECT_EQ(object, nullptr) << type;
+        EXPECT_THAT(std::string(TesselLastError()), ::testing::EndsWith(type + "\tV12: out of memory")) << type;
+    }
+}
+
 // The same with the host throwing from its k-th initialisation of a member: the exception ends at
 // the library's edge, the life ends clearly and frees everything.
 TEST_F(AllocationSweep, EveryExportedTypeStopsAHostExceptionAtItsEdge) {
@@ -268,5 +287,41 @@ TEST_F(AllocationSweep, StreamSensorWithItsFlashAndEveryCall) {
         0};
     Sweep({"STRMSENSOR", factory}, options);
 }
+
+}  // namespace
+
+namespace {
+
+class RefusedSubmodel : public HostTest, public ::testing::WithParamInterface<ztv::AllocationFailure> {};
+
+// A submodel its array cannot have: the holder's next passes refuse with the out-of-memory status and
+// the array's name, and go on once the host's next sizing could make it.
+TEST_P(RefusedSubmodel, IsAStatusWithTheArraysNameNeverASilentGap) {
+    QX_ZELRXNPARAMUNION u;
+    ASSERT_TRUE(u.RXNCLASS.SetFromText(QX_AttributeKind::Value, "PowerLaw"));
+    u.RXNCLASS.FixAttribute(QX_AttributeKind::Value);
+    u.SetDims();
+    ASSERT_GE(u.ExecuteAssignments(1, 0), 0);   // the index set now holds 1: the next sizing makes POWERLAW(1)
+    ztv::SetAllocationFailure(GetParam());
+    ztv::FailAllocationAfter(1);
+    u.SetDims();
+    ztv::FailAllocationAfter(0);
+    ztv::SetAllocationFailure(ztv::AllocationFailure::Null);
+    TesselLastError();
+    ASSERT_EQ(u.POWERLAW.Count(), 0);
+    EXPECT_EQ(u.ExecuteAssignments(1, 0), ztv::kHostOutOfMemory);
+    EXPECT_STREQ(TesselLastError(), "ExecuteAssignments of ZELRXNPARAMUNION: POWERLAW: 1 element could not be made");
+    QX_ModelType::m_stLastGroup = 0;
+    EXPECT_EQ(u.SetUpEquations(), ztv::kHostOutOfMemory);
+    EXPECT_STREQ(TesselLastError(), "SetUpEquations of ZELRXNPARAMUNION: POWERLAW: 1 element could not be made");
+    u.SetDims();
+    EXPECT_EQ(u.POWERLAW.Count(), 1);
+    EXPECT_GE(u.ExecuteAssignments(1, 0), 0);
+    EXPECT_GE(u.SetUpEquations(), 0);
+    EXPECT_STREQ(TesselLastError(), "");
+}
+INSTANTIATE_TEST_SUITE_P(Allocators, RefusedSubmodel,
+                         ::testing::Values(ztv::AllocationFailure::Null, ztv::AllocationFailure::Throw),
+                         [](const auto& info) { return info.param == ztv::AllocationFailure::Null ? "Null" : "Throwing"; });
 
 }  // namespace
