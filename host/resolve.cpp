@@ -113,6 +113,16 @@ QX_GENERICMODEL& Resolver::Enclosing() {
     return *m_enclosing;
 }
 
+namespace {
+// Sizes an array the host made for a reference over the components; a host that could not make
+// every element says so rather than hand the models an array short of some.
+void SizeOverComponents(QX_BASE_S& array, QX_Set& components) {
+    Guard("SetDim", [&] { array.SetDim(components); });
+    if (size_t(array.Count()) < components.v().members().size())
+        throw Failure("reference " + ztv::PathOf(&array) + ": no memory for all its elements");
+}
+}  // namespace
+
 void Resolver::SetComponents(const KWValue& components) {
     const KeepLog keep;
     m_components = components;
@@ -120,7 +130,7 @@ void Resolver::SetComponents(const KWValue& components) {
     if (!m_enclosing) return;
     QX_STRINGSET& list = m_enclosing->m_ComponentList.Components();
     list.HostSetContents(components);
-    for (QX_BASE_S* array : m_componentArrays) Guard("SetDim", [&] { array->SetDim(list); });
+    for (QX_BASE_S* array : m_componentArrays) SizeOverComponents(*array, list);
 }
 
 void Resolver::Link(QX_Containable& top) {
@@ -229,7 +239,7 @@ void Resolver::LinkReference(QX_ExternalBase& member, QX_Containable& top) {
             const std::string element = type.substr(type.find('<') + 1, type.find(',') - type.find('<') - 1);
             if (FindHostClass(element) || !m_exports.Find(element + "::" + element + "(bool)").empty()) {
                 m_componentArrays.push_back(array);
-                Guard("SetDim", [&] { array->SetDim(Enclosing().m_ComponentList.Components()); });
+                SizeOverComponents(*array, Enclosing().m_ComponentList.Components());
             }
         }
         if (auto* keyed = dynamic_cast<QX_KeyedBase*>(object)) m_arrays.push_back(keyed);

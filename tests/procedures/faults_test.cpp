@@ -202,3 +202,133 @@ TEST_F(Faults, PatternWithoutMemoryForTheProcedure) {
 }
 
 }  // namespace
+
+// ---- a failure inside a finite-difference Jacobian leaves the host as it found it -----------------
+
+namespace {
+
+// Where the Jacobian request fails: the k-th allocation it makes gives no block or throws, the k-th
+// routine call it makes reports a failed status, or the k-th of the host's calls around a routine
+// call (loading, the entry, the status check) throws.
+enum class Site { None, NullAllocation, ThrowingAllocation, RoutineStatus, HostThrows };
+
+const char* SiteName(Site s) {
+    switch (s) {
+    case Site::None: return "none";
+    case Site::NullAllocation: return "allocation";
+    case Site::ThrowingAllocation: return "throwing allocation";
+    case Site::RoutineStatus: return "routine call";
+    case Site::HostThrows: return "host call";
+    }
+    return "?";
+}
+
+// What the host sees of one life of a procedure: the base point, the Jacobian request with the fault,
+// then a move of the first input and a clean residual and Jacobian request.
+struct ProcedureLife {
+    bool hit = false;               // the fault happened
+    int status = 0;                 // of the request with the fault
+    bool inputsKept = false;        // right after it, every input at its base-point value
+    bool listClosed = false;        // and no properties call left open
+    bool textKept = false;          // an error the edge stopped has its text
+    std::vector<double> residuals, rows, inputs;
+};
+
+template <class P, class... List>
+ProcedureLife LiveProcedure(routines::Log& log, int nIn, int nOut, Site site, uint64_t k, List*... list) {
+    std::vector<std::unique_ptr<QX_REALVARIABLE>> vars;
+    std::vector<Scalar> args;
+    for (int i = 0; i < nIn + nOut; ++i) {
+        vars.push_back(Variable(i < nIn ? 0.5 + 0.75 * i : 0.0));
+        args.push_back(vars.back().get());
+    }
+    auto inputs = [&] {
+        std::vector<double> out;
+        for (int i = 0; i < nIn; ++i) out.push_back(vars[size_t(i)]->Real());
+        return out;
+    };
+    Made<P> p(Scalars(args), 0, list...);
+    p.Residuals();
+    const std::vector<double> base = inputs();
+
+    const uint64_t failures = ztv::Allocations().failures, calls = log.total;
+    switch (site) {
+    case Site::None: break;
+    case Site::NullAllocation:
+    case Site::ThrowingAllocation:
+        ztv::SetAllocationFailure(site == Site::ThrowingAllocation ? ztv::AllocationFailure::Throw
+                                                                   : ztv::AllocationFailure::Null);
+        ztv::FailAllocationAfter(k);
+        break;
+    case Site::RoutineStatus: log.controls.failCalls = {calls + k}; break;
+    case Site::HostThrows: ztv::TestHooks().throwOnProcedureCall = int(k); break;
+    }
+    ProcedureLife life;
+    p.Jacobian(&life.status);
+    switch (site) {
+    case Site::None: break;
+    case Site::NullAllocation:
+    case Site::ThrowingAllocation: life.hit = ztv::Allocations().failures > failures; break;
+    case Site::RoutineStatus: life.hit = log.total >= calls + k; break;
+    case Site::HostThrows: life.hit = ztv::TestHooks().throwOnProcedureCall == 0; break;
+    }
+    ztv::FailAllocationAfter(0);
+    ztv::SetAllocationFailure(ztv::AllocationFailure::Null);
+    ztv::TestHooks().throwOnProcedureCall = 0;
+    log.controls.failCalls.clear();
+    // An error stopped at the edge keeps its text.
+    const std::string error = TesselLastError();
+    life.textKept = life.status != tessel::kLibraryError || !error.empty();
+    life.inputsKept = inputs() == base;
+    life.listClosed = ztv::PropertiesComponentCount() == -1;
+
+    vars[0]->SetCurrentValue(vars[0]->Real() + 0.25);
+    life.residuals = p.Residuals();
+    life.rows = p.Jacobian();
+    life.inputs = inputs();
+    return life;
+}
+
+// Fails every site of each kind in turn, k = 1, 2, ... until a request has no k-th; each life must
+// end as the clean one does. Returns the number of faults made.
+template <class P, class... List>
+int SweepJacobian(routines::Log& log, int nIn, int nOut, List*... list) {
+    const ProcedureLife clean = LiveProcedure<P>(log, nIn, nOut, Site::None, 0, list...);
+    int faults = 0;
+    for (Site site : {Site::NullAllocation, Site::ThrowingAllocation, Site::RoutineStatus, Site::HostThrows}) {
+        for (uint64_t k = 1;; ++k) {
+            SCOPED_TRACE(std::string(SiteName(site)) + " " + std::to_string(k));
+            const ProcedureLife life = LiveProcedure<P>(log, nIn, nOut, site, k, list...);
+            if (!life.hit) break;
+            ++faults;
+            EXPECT_LT(life.status, 0);
+            EXPECT_TRUE(life.inputsKept);
+            EXPECT_TRUE(life.listClosed);
+            EXPECT_TRUE(life.textKept);
+            EXPECT_EQ(life.residuals, clean.residuals);
+            EXPECT_EQ(life.rows, clean.rows);
+            EXPECT_EQ(life.inputs, clean.inputs);
+            if (::testing::Test::HasFailure()) return faults;
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+// The 14- and 16-argument forms, two outputs, a class that writes inputs back (its routine moving an
+// input on every call) and one that opens a properties call on its component list.
+TEST_F(Faults, EveryFailureInsideTheJacobianLeavesTheHostAsItFoundIt) {
+    int faults = SweepJacobian<ProbeQuad>(log, 3, 2);
+    faults += SweepJacobian<ProbeQuad16>(log, 3, 1);
+    const double moved = 2.5;   // into the second input's slot
+    log.controls.pokes = {{8, std::string(reinterpret_cast<const char*>(&moved), 8)}};
+    faults += SweepJacobian<ProbeQuadBack>(log, 2, 1);
+    log.controls.pokes.clear();
+    QX_COMPONENTLISTNAME list(true);
+    faults += SweepJacobian<ProbeQuadListed>(log, 2, 1, &list);
+    // Per class two allocations (the cache, the saved outputs), each failing both ways; per column
+    // (10 in all) one routine call and three host calls around it.
+    EXPECT_EQ(faults, 4 * 2 * 2 + 10 + 10 * 3);
+    RecordProperty("faults", faults);
+}

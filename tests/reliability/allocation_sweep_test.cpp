@@ -1,17 +1,24 @@
 // Every type the library exports, driven through the driver's steps while the k-th host allocation of
-// its life fails, for k = 1, 2, ... until a life runs with nothing left to fail.
+// its life fails, for k = 1, 2, ... until a life runs with nothing left to fail. The host allocator
+// fails either way one may: by a null block, or by throwing std::bad_alloc.
+//
+// A life is the whole tree's, as tessel-host check lives it: the type and every model it holds (plain
+// submodels, the elements of its arrays, the instances of its replaceable members), each through both
+// passes over its equations and the checker.
 //
 // What counts as a clear end of a life whose allocation failed:
 // - a null result: the factory, or the keyed array that builds a port, gave no object;
 // - a Failure from a step, with the error the library kept at its edge (one that crossed the edge,
 //   which host::Guard reports as "threw", is a fault);
-// - a negative status from SetUpEquations or JacPattern;
-// - a life that ends as the clean one does: same programs, same counts, no checker findings (the
-//   host made what was refused in a later sizing round).
+// - a negative status from SetUpEquations or JacPattern of a model of the tree, with its error text
+//   (which makes it a Failure);
+// - a life that ends as the clean one does: the same models, objects, programs and counts over the
+//   whole tree, no checker findings (the host made what was refused in a later sizing round).
 // Whichever it is, releasing the object leaves the allocator's ledger as it was before the life.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -24,6 +31,7 @@
 #include "protocol.h"
 #include "resolve.h"
 #include "support.h"
+#include "tessel/reactions/configuration.h"
 #include "test_types.h"
 
 namespace {
@@ -47,16 +55,42 @@ struct Subject {
 struct Life {
     enum End { Completed, NullResult, Failed } end = Completed;
     std::string failure;
-    host::Outcome outcome;
-    std::vector<std::string> programs;
-    std::vector<std::string> problems;
+    std::string refused;                  // the first model of the tree that gave a negative status
+    std::vector<std::string> tree;        // per model: its path, counts and programs
+    size_t objects = 0;                   // objects of the tree, members and elements included
+    std::vector<std::string> problems;    // the checker's, under each model's path
     uint64_t injected = 0;     // allocations made to fail
     int64_t leftBlocks = 0;    // live blocks after release, less those before the life
 };
 
-// What goes wrong in a life: the host's k-th allocation gives nothing, or its k-th initialisation of a
-// member throws.
-enum class Injected { Allocation, Exception };
+// What goes wrong in a life: the host's k-th allocation gives nothing, or throws, or its k-th
+// initialisation of a member throws.
+enum class Injected { Allocation, ThrowingAllocation, Exception };
+
+size_t CountObjects(const QX_Containable& object) {
+    size_t n = 1;
+    for (const QX_Containable* child : object.HostChildren()) n += CountObjects(*child);
+    return n;
+}
+
+// Every model of the tree through both passes, the type's own first: their counts and programs, the
+// checker's findings, and whether any refused.
+void WriteTree(QX_ModelType& model, const host::Outcome& own, Life& life) {
+    for (const host::TreeModel& m : host::WriteSubmodelEquations(model, own)) {
+        const host::Outcome& w = m.written;
+        const std::string at = m.path.empty() ? "" : m.path + ": ";
+        if ((w.equationCount < 0 || w.written < 0) && life.refused.empty())
+            life.refused = (m.path.empty() ? "the type" : m.path) + " (" + std::to_string(w.equationCount) + ", " +
+                           std::to_string(w.written) + ")";
+        life.tree.push_back(at + std::to_string(w.equationCount) + " " + std::to_string(w.written) + " " +
+                            std::to_string(w.patternEntries));
+        for (std::string& text : testing_support::ProgramTexts(*m.model)) life.tree.push_back(at + text);
+        if (!life.refused.empty()) continue;
+        for (std::string& problem : ztv::CheckModel(*m.model, w.equationCount, w.written, w.patternEntries))
+            life.problems.push_back(at + problem);
+    }
+    life.objects = CountObjects(model);
+}
 
 // One life of a type as tessel-host check lives it: made, linked, sized and assigned, both passes
 // over its equations, checked, released. The k-th allocation, or initialisation, fails (0: none).
@@ -67,7 +101,10 @@ Life Live(const Product& product, const Subject& subject, const host::Options& o
     const uint64_t liveBefore = ztv::Allocations().liveBlocks;
     const uint64_t failuresBefore = ztv::Allocations().failures;
     ztv::ClearLog();
-    if (what == Injected::Allocation) ztv::FailAllocationAfter(k);
+    const bool allocation = what != Injected::Exception;
+    ztv::SetAllocationFailure(what == Injected::ThrowingAllocation ? ztv::AllocationFailure::Throw
+                                                                   : ztv::AllocationFailure::Null);
+    if (allocation) ztv::FailAllocationAfter(k);
     else ztv::TestHooks().throwOnInitialisation = int(k);
     try {
         host::Resolver resolver(*product.library, product.exports);   // outlives the subject
@@ -86,10 +123,7 @@ Life Live(const Product& product, const Subject& subject, const host::Options& o
         } else {
             QX_ModelType* model = host::AsModel(object);
             if (!model) throw host::Failure(type + " is not a model or port type");
-            life.outcome = host::Run(*model, options, &resolver);
-            life.programs = testing_support::ProgramTexts(*model);
-            life.problems =
-                ztv::CheckModel(*model, life.outcome.equationCount, life.outcome.written, life.outcome.patternEntries);
+            WriteTree(*model, host::Run(*model, options, &resolver), life);
             if (made) made->Release();
             built.reset();
         }
@@ -99,7 +133,8 @@ Life Live(const Product& product, const Subject& subject, const host::Options& o
         life.failure = e.what();
     }
     ztv::FailAllocationAfter(0);
-    if (what == Injected::Allocation) {
+    ztv::SetAllocationFailure(ztv::AllocationFailure::Null);
+    if (allocation) {
         life.injected = ztv::Allocations().failures - failuresBefore;
     } else {
         life.injected = k > 0 && ztv::TestHooks().throwOnInitialisation == 0;
@@ -121,10 +156,16 @@ std::string Fault(const Life& life, const Life& clean) {
         !std::regex_search(life.failure, hostBuild))
         return "an error crossed the library's edge: " + life.failure;
     if (life.end == Life::Failed) return life.failure.empty() ? "a failure with no message" : "";
-    if (life.outcome.equationCount < 0 || life.outcome.written < 0) return "";   // a failed status
-    if (life.programs != clean.programs || life.outcome.equationCount != clean.outcome.equationCount ||
-        life.outcome.written != clean.outcome.written || life.outcome.patternEntries != clean.outcome.patternEntries)
-        return "a refused allocation changed the result unannounced";
+    // A status the library kept an error for ends as a Failure with that text: one without is mute.
+    if (!life.refused.empty()) return "a negative status with no error text: " + life.refused;
+    if (life.objects != clean.objects)
+        return "a refused allocation left " + std::to_string(clean.objects) + " objects " +
+               std::to_string(life.objects) + ", unannounced";
+    if (life.tree != clean.tree) {
+        const auto [a, b] = std::mismatch(life.tree.begin(), life.tree.end(), clean.tree.begin(), clean.tree.end());
+        return "a refused allocation changed the result unannounced: \"" + (a == life.tree.end() ? "" : *a) +
+               "\" where a clean life has \"" + (b == clean.tree.end() ? "" : *b) + "\"";
+    }
     if (!life.problems.empty()) return "checker: " + life.problems.front();
     return "";
 }
@@ -141,9 +182,12 @@ protected:
         ASSERT_EQ(clean.end, Life::Completed) << clean.failure;
         ASSERT_THAT(clean.problems, ::testing::IsEmpty());
         ASSERT_EQ(clean.leftBlocks, 0);
-        const char* kind = what == Injected::Allocation ? "allocation " : "initialisation ";
+        const char* kind = what == Injected::Allocation           ? "allocation "
+                           : what == Injected::ThrowingAllocation ? "throwing allocation "
+                                                                  : "initialisation ";
         for (uint64_t k = 1; k <= kMaxAllocations; ++k) {
             const Life life = Live(product, subject, options, k, what);
+            ++lives;
             if (life.injected == 0) {   // the life made fewer than k allocations or initialisations
                 EXPECT_EQ(Fault(life, clean), "") << "with nothing failing";
                 return;
@@ -157,12 +201,22 @@ protected:
         ADD_FAILURE() << "still failing after " << kMaxAllocations;
     }
 
+    // The lives swept, for the test's record (--gtest_output=xml).
+    void TearDown() override {
+        RecordProperty("lives", std::to_string(lives));
+        HostTest::TearDown();
+    }
+
     Product product;
+    uint64_t lives = 0;
 };
 
 const host::Options kOptionCases[] = {{}, {std::string("A,B,C"), {}, 0}};
 
-TEST_F(AllocationSweep, EveryExportedTypeEndsClearlyAndFreesEverythingWhicheverAllocationFails) {
+// Both kinds of failing allocator, over both option cases: a null block, and std::bad_alloc.
+class EveryAllocator : public AllocationSweep, public ::testing::WithParamInterface<Injected> {};
+
+TEST_P(EveryAllocator, EveryExportedTypeEndsClearlyAndFreesEverythingWhicheverAllocationFails) {
     // Without the lists there is nothing to sweep; both kinds of type must be found.
     ASSERT_THAT(product.factories, ::testing::Not(::testing::IsEmpty()));
     ASSERT_THAT(product.ports, ::testing::Not(::testing::IsEmpty()));
@@ -171,9 +225,29 @@ TEST_F(AllocationSweep, EveryExportedTypeEndsClearlyAndFreesEverythingWhicheverA
         for (const std::string& type : product.factories) {
             const host::Factory factory = product.library->FindFactory(type);
             ASSERT_NE(factory, nullptr) << type;
-            Sweep({type, factory}, options);
+            Sweep({type, factory}, options, GetParam());
         }
-        for (const std::string& type : product.ports) Sweep({type}, options);
+        for (const std::string& type : product.ports) Sweep({type}, options, GetParam());
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Allocators, EveryAllocator, ::testing::Values(Injected::Allocation, Injected::ThrowingAllocation),
+                         [](const auto& info) { return info.param == Injected::Allocation ? "Null" : "Throwing"; });
+
+// A factory whose block the host allocator refuses, by a null block or by throwing: no object, and
+// the error's text, for every factory type.
+TEST_P(EveryAllocator, EveryFactoryWithoutItsBlockGivesNullAndTheText) {
+    const ztv::AllocationFailure kind =
+        GetParam() == Injected::Allocation ? ztv::AllocationFailure::Null : ztv::AllocationFailure::Throw;
+    for (const std::string& type : product.factories) {
+        const host::Factory factory = product.library->FindFactory(type);
+        ztv::SetAllocationFailure(kind);
+        ztv::FailAllocationAfter(1);
+        QX_Containable* object = nullptr;
+        EXPECT_NO_THROW(object = factory()) << type;
+        ztv::FailAllocationAfter(0);
+        ztv::SetAllocationFailure(ztv::AllocationFailure::Null);
+        EXPECT_EQ(object, nullptr) << type;
+        EXPECT_THAT(std::string(TesselLastError()), ::testing::EndsWith(type + "\tV12: out of memory")) << type;
     }
 }
 
@@ -213,5 +287,41 @@ TEST_F(AllocationSweep, StreamSensorWithItsFlashAndEveryCall) {
         0};
     Sweep({"STRMSENSOR", factory}, options);
 }
+
+}  // namespace
+
+namespace {
+
+class RefusedSubmodel : public HostTest, public ::testing::WithParamInterface<ztv::AllocationFailure> {};
+
+// A submodel its array cannot have: the holder's next passes refuse with the out-of-memory status and
+// the array's name, and go on once the host's next sizing could make it.
+TEST_P(RefusedSubmodel, IsAStatusWithTheArraysNameNeverASilentGap) {
+    QX_ZELRXNPARAMUNION u;
+    ASSERT_TRUE(u.RXNCLASS.SetFromText(QX_AttributeKind::Value, "PowerLaw"));
+    u.RXNCLASS.FixAttribute(QX_AttributeKind::Value);
+    u.SetDims();
+    ASSERT_GE(u.ExecuteAssignments(1, 0), 0);   // the index set now holds 1: the next sizing makes POWERLAW(1)
+    ztv::SetAllocationFailure(GetParam());
+    ztv::FailAllocationAfter(1);
+    u.SetDims();
+    ztv::FailAllocationAfter(0);
+    ztv::SetAllocationFailure(ztv::AllocationFailure::Null);
+    TesselLastError();
+    ASSERT_EQ(u.POWERLAW.Count(), 0);
+    EXPECT_EQ(u.ExecuteAssignments(1, 0), ztv::kHostOutOfMemory);
+    EXPECT_STREQ(TesselLastError(), "ExecuteAssignments of ZELRXNPARAMUNION: POWERLAW: 1 element could not be made");
+    QX_ModelType::m_stLastGroup = 0;
+    EXPECT_EQ(u.SetUpEquations(), ztv::kHostOutOfMemory);
+    EXPECT_STREQ(TesselLastError(), "SetUpEquations of ZELRXNPARAMUNION: POWERLAW: 1 element could not be made");
+    u.SetDims();
+    EXPECT_EQ(u.POWERLAW.Count(), 1);
+    EXPECT_GE(u.ExecuteAssignments(1, 0), 0);
+    EXPECT_GE(u.SetUpEquations(), 0);
+    EXPECT_STREQ(TesselLastError(), "");
+}
+INSTANTIATE_TEST_SUITE_P(Allocators, RefusedSubmodel,
+                         ::testing::Values(ztv::AllocationFailure::Null, ztv::AllocationFailure::Throw),
+                         [](const auto& info) { return info.param == ztv::AllocationFailure::Null ? "Null" : "Throwing"; });
 
 }  // namespace

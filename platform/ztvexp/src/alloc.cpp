@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace {
@@ -13,6 +14,7 @@ struct Ledger {
     uint64_t calls = 0;
     uint64_t failAfter = 0;     // countdown; 0 = off
     size_t failFrom = 0;        // 0 = off
+    ztv::AllocationFailure failure = ztv::AllocationFailure::Null;
 };
 Ledger& TheLedger() {
     static Ledger* ledger = new Ledger;   // outlives every static that frees at unload
@@ -34,6 +36,7 @@ void* MyAllocate(size_t size) {
     void* block = fail ? nullptr : std::malloc(size ? size : 1);
     if (!block) {
         ++l.stats.failures;
+        if (l.failure == ztv::AllocationFailure::Throw) throw std::bad_alloc();
         return nullptr;
     }
     l.live.emplace(block, size);
@@ -80,6 +83,10 @@ void FailAllocationAfter(uint64_t k) {
 void FailAllocationsFrom(size_t bytes) {
     std::lock_guard<std::mutex> guard(TheLedger().lock);
     TheLedger().failFrom = bytes;
+}
+void SetAllocationFailure(AllocationFailure kind) {
+    std::lock_guard<std::mutex> guard(TheLedger().lock);
+    TheLedger().failure = kind;
 }
 uint64_t AllocationCalls() {
     std::lock_guard<std::mutex> guard(TheLedger().lock);

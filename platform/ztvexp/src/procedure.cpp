@@ -1,10 +1,12 @@
 #include "ztvexp/procedure.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "recorder_internal.h"
 #include "routines.h"
 #include "ztvexp/alloc.h"
+#include "ztvexp/recorder.h"
 
 namespace {
 
@@ -121,6 +123,14 @@ int QX_ProcedureType::TypeSize(int code) {
     }
 }
 
+namespace {
+// A host call that fails as a host's may: by an exception (TestHooks().throwOnProcedureCall).
+void ThrowIfHooked() {
+    int& n = ztv::TestHooks().throwOnProcedureCall;
+    if (n > 0 && --n == 0) throw std::runtime_error("the host failed a procedure call");
+}
+}  // namespace
+
 void QX_ProcedureType::NoteFailure(std::string message) {
     const char* entry = ProcedureName();
     m_record.message = std::move(message);
@@ -130,6 +140,7 @@ void QX_ProcedureType::NoteFailure(std::string message) {
 // A negative status word is a failure; 0, the untouched 1 and larger values are not. The kind is
 // recorded either way: it is the kind of the call that ran.
 int QX_ProcedureType::CheckIFailAndOutputs(int64_t status, CallType kind, bool flag) {
+    ThrowIfHooked();
     ++m_record.checks;
     m_record.lastStatus = status;
     m_record.lastFlag = flag;
@@ -140,6 +151,7 @@ int QX_ProcedureType::CheckIFailAndOutputs(int64_t status, CallType kind, bool f
 }
 
 int QX_ProcedureType::EnsureCompatibleDLLLoaded(int interfaceKind) {
+    ThrowIfHooked();
     ++m_record.ensures;
     routineWord = State().solutionMode;
     if (interfaceKind != 1 && interfaceKind != 2 && interfaceKind != 4) {
@@ -168,10 +180,12 @@ int QX_ProcedureType::EnsureCompatibleDLLLoaded(int interfaceKind) {
 }
 
 QX_Routine14 QX_ProcedureType::GetProcedureAddress(DLLFunction* function) const {
+    ThrowIfHooked();
     if (!function || function->interfaceKind == 4) return nullptr;
     return reinterpret_cast<QX_Routine14>(function->entry);
 }
 QX_Routine16 QX_ProcedureType::GetProcedure13Address(DLLFunction* function) const {
+    ThrowIfHooked();
     if (!function || function->interfaceKind != 4) return nullptr;
     return reinterpret_cast<QX_Routine16>(function->entry);
 }

@@ -29,6 +29,10 @@ ZTVEXP_API void ResetAllocationCounters();   // keeps the live blocks
 ZTVEXP_API void FailAllocationAfter(uint64_t k);
 // Every MyAllocate of at least this many bytes fails (SIZE_MAX: only the all-ones request). 0 turns it off.
 ZTVEXP_API void FailAllocationsFrom(size_t bytes);
+// How an injected failure shows: a null block (the default), or std::bad_alloc thrown, as an
+// allocator built on operator new fails.
+enum class AllocationFailure { Null, Throw };
+ZTVEXP_API void SetAllocationFailure(AllocationFailure kind);
 // Calls of MyAllocate since the counters were reset, whether they failed or not.
 ZTVEXP_API uint64_t AllocationCalls();
 

@@ -78,6 +78,9 @@ ZTVEXP_API QX_Containable* FindByPath(QX_Containable* top, const std::string& pa
 struct Hooks {
     std::optional<QX_AssignStatus> assignStatus;   // Assign returns this instead of 0
     int throwOnInitialisation = 0;                 // the n-th InitializeSystemAttributes from now throws
+    // The n-th of a procedure's calls of the host around its routine (EnsureCompatibleDLLLoaded, the
+    // entry's lookup, CheckIFailAndOutputs) from now throws.
+    int throwOnProcedureCall = 0;
 };
 ZTVEXP_API Hooks& TestHooks();
 

@@ -1,6 +1,8 @@
 // Keyed arrays: one element of T per key, or per combination of keys, of the array's index sets.
 // The base keeps the elements; the template makes them (NewElement) and finds them (operator()).
 #pragma once
+#include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -19,6 +21,11 @@ public:
     using std::out_of_range::out_of_range;
 };
 [[noreturn]] TESSEL_API void ReportMissingElement(const QX_Containable& array, const std::string& keys);
+
+// How many of the elements the sets call for (one per combination of their members) an array of
+// `count` elements lacks after its sizing: those NewElement could not make.
+TESSEL_API int32_t Shortfall(int count, std::initializer_list<const KWValue*> sets);
+inline const KWValue* SetOf(QX_Set& set) { return &set.v(); }
 
 inline std::string KeyText(const char* key) { return key ? "\"" + std::string(key) + "\"" : "null"; }
 inline std::string KeyText(int key) { return std::to_string(key); }
@@ -89,8 +96,19 @@ QX_Type* NewElement() {
             return ::tessel::Guarded("NewElement", static_cast<QX_Type*>(nullptr),              \
                                      [] { return ::tessel::frame::NewElement<T>(); });          \
         }                                                                                       \
+        /* Sizes through the base, one set per key, and notes the elements it could not make: */ \
+        /* the owner's next pass reports them rather than go on without them. */                \
+        template <class... Sets>                                                                \
+        void SetDim(Sets&... sets) {                                                            \
+            Base::SetDim(sets...);                                                              \
+            m_refused = ::tessel::frame::Shortfall(this->Count(), {::tessel::frame::SetOf(sets)...}); \
+        }                                                                                       \
+        int32_t RefusedElements() const { return m_refused; }                                   \
         static void* operator new(size_t size) { return ::tessel::AllocateObject(size); }       \
         static void operator delete(void* block) noexcept { LibraryFree(block); }               \
+                                                                                                \
+    private:                                                                                    \
+        int32_t m_refused = 0;                                                                  \
     };                                                                                          \
     /* Defined out of the class, so that every listed instance compiles and exports them: the */ \
     /* driver, for one, builds port types, which have no factory, through their array. */      \

@@ -227,6 +227,9 @@ private:
 
 // ---- equations -------------------------------------------------------------------------------
 
+// Records "NAME: its procedure failed with status S", the words of no memory for that status.
+TESSEL_API void RecordRefusedCall(const char* name, int status);
+
 // Walks a type's equation statements in one of two passes. In the registration pass it opens each
 // equation's group and adds the variables its program uses; in the writing pass it registers each
 // equation and writes its program. Statement numbers, group ordinals and if-numbers are the type's.
@@ -364,7 +367,7 @@ public:
             return;
         }
         void* block = LibraryAllocate(sizeof(P));
-        if (!block) return failed(ztv::kHostOutOfMemory);
+        if (!block) return refused(name, ztv::kHostOutOfMemory);
         P* procedure;
         try {
             if constexpr (listed) procedure = ::new (block) P(false, site.mode, site.list);
@@ -389,13 +392,19 @@ public:
         else
             a.CreateEquationsAndSetGroup(group, site.statement, *m_pattern, *m_pattern2, m_count,
                                          dynamic_cast<QX_ModelTypeEx*>(&m_model), name, site.flag);
-        if (procedure->Status() < 0) failed(procedure->Status());
+        if (procedure->Status() < 0) refused(name, procedure->Status());
     }
 
 private:
     int index() const { return m_count - 1; }
     void failed(int status) {
         if (m_status >= 0) m_status = status;
+    }
+    // A call whose procedure could not be made or described: the status, and the text for the host.
+    void refused(const char* name, int status) {
+        const bool first = m_status >= 0;
+        failed(status);
+        if (first) RecordRefusedCall(name, status);
     }
 
     void put1(EOp op) {
@@ -436,6 +445,20 @@ private:
     bool m_inCondition = false;
     int m_status = 0;
 };
+
+// ---- elements the host could not give ----------------------------------------------------------
+
+// Records "operation: ARRAY: n elements could not be made" and gives the out-of-memory status.
+TESSEL_API int32_t ReportRefusal(const char* operation, const char* array, int32_t missing);
+// For an array member whose last sizing lacked elements, that refusal; 0 for every other member.
+// (A replaceable member that holds an array answers for it.)
+template <class M>
+int32_t Refusal(const M& member, const char* name, const char* operation) {
+    if constexpr (requires { member.RefusedElements(); }) {
+        if (const int32_t missing = member.RefusedElements(); missing > 0) return ReportRefusal(operation, name, missing);
+    }
+    return 0;
+}
 
 // ---- the fixed method bodies -------------------------------------------------------------------
 
@@ -517,22 +540,27 @@ struct Access {
     }
 };
 
-// A new object of a model or structure type holding one reference; null when no memory or when its
-// construction failed, the error recorded.
+// A new object of a model or structure type holding one reference; null, the error recorded, when the
+// host allocator gives no block or throws, or when construction fails.
 template <class T>
 QX_Containable* Factory() {
-    void* block = LibraryAllocate(sizeof(T));
-    if (!block) return nullptr;
-    T* object;
+    void* block = nullptr;
+    T* object = nullptr;
     try {
+        block = LibraryAllocate(sizeof(T));
+        if (!block) {
+            RecordError(T::QX_ContainerId(), "out of memory");
+            return nullptr;
+        }
         object = ::new (block) T(true, nullptr);
+        object->AddRef();
+        return object;
     } catch (...) {
-        LibraryFree(block);
+        if (object) delete object;   // its operator delete returns the block
+        else if (block) LibraryFree(block);
         RecordCurrentError(T::QX_ContainerId());
         return nullptr;
     }
-    object->AddRef();
-    return object;
 }
 
 }  // namespace tessel::frame
@@ -562,6 +590,17 @@ QX_Containable* Factory() {
     ::tessel::frame::Size(Name, ::tessel::frame::Option(__VA_ARGS__));
 #define QX_FRAME_MEMBER_ROW(Type, Name, Description, Direction, ...) \
     ::tessel::frame::MemberRow{::tessel::frame::GroupOf<decltype(Name)>(), #Name},
+#define QX_FRAME_REFUSED_MEMBER(Type, Name, Description, Direction, ...) \
+    if (refused_ >= 0) refused_ = ::tessel::frame::Refusal(Name, #Name, operation_);
+// The first array member of the type that lacks elements since its sizing: the status for the host.
+#define QX_FRAME_REFUSALS(MEMBERS, OPERATION)   \
+    [&] {                                       \
+        const char* operation_ = OPERATION;     \
+        int32_t refused_ = 0;                   \
+        MEMBERS(QX_FRAME_REFUSED_MEMBER)        \
+        (void)operation_;                       \
+        return refused_;                        \
+    }()
 
 // Inside the class body of a container type T with generated or generic base Base.
 #define QX_CONTAINER(T, Base, MEMBERS)                                                             \
@@ -623,12 +662,18 @@ private:                                                                        
     int32_t T::ExecuteAssignments(int level, int context) { return ExecuteAssignments0(level, context, 0); } \
     int32_t T::ExecuteAssignments0(int level, int context, int32_t) {                              \
         return ::tessel::Guarded("ExecuteAssignments of " NAME, ::tessel::kLibraryError, [&] {     \
-            return ::tessel::frame::Access::Assignments<QX_FrameBase>(*this, level, context);      \
+            const int32_t status = ::tessel::frame::Access::Assignments<QX_FrameBase>(*this, level, context); \
+            if (status < 0) return status;                                                         \
+            const int32_t refused = QX_FRAME_REFUSALS(MEMBERS, "ExecuteAssignments of " NAME);     \
+            return refused < 0 ? refused : status;                                                 \
         });                                                                                        \
     }                                                                                              \
     int T::SetUpEquations() {                                                                      \
-        return ::tessel::Guarded("SetUpEquations of " NAME, int(::tessel::kLibraryError),          \
-                                 [&] { return ::tessel::frame::Access::SetUpEquations<QX_FrameBase>(*this); }); \
+        return ::tessel::Guarded("SetUpEquations of " NAME, int(::tessel::kLibraryError), [&] {    \
+            if (const int32_t refused = QX_FRAME_REFUSALS(MEMBERS, "SetUpEquations of " NAME); refused < 0) \
+                return int(refused);                                                               \
+            return ::tessel::frame::Access::SetUpEquations<QX_FrameBase>(*this);                   \
+        });                                                                                        \
     }                                                                                              \
     int T::JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations) {        \
         return ::tessel::Guarded("JacPattern of " NAME, int(::tessel::kLibraryError), [&] {        \

@@ -109,11 +109,17 @@ public:
     QX_MEMBER_TEMPLATE_COMMON(QX_Virtual, QX_VirtualBase)
 
     T& operator*() { return ::tessel::members::Linked<T>(VirtualLink(), *this, "replaceable member"); }
+    // Elements the array it holds lacked after its holder last sized it (the holder notes them).
+    int32_t RefusedElements() const { return m_refusedElements; }
+    void NoteRefusedElements(int32_t missing) { m_refusedElements = missing; }
     QX_Type* NewDefaultVirtual() override {
         return ::tessel::Guarded("NewDefaultVirtual", static_cast<QX_Type*>(nullptr),
                                  [] { return ::tessel::frame::NewElement<T>(); });
     }
     const char* VirtualBaseType() override { return T::QX_ContainerId(); }
+
+private:
+    int32_t m_refusedElements = 0;
 };
 
 // Instances, compiled once in the library: QX_MEMBERS_EXTERN(T) declares the exported reference and

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "tessel/frame/errors.h"
 #include "tessel/frame/functions.h"
@@ -35,6 +36,32 @@ inline constexpr double kOverflowBound = 1.79769313486231e308;
 static_assert(std::bit_cast<uint64_t>(kOverflowBound) == 0x7FEFFFFFFFFFFFE2ull);
 // Flag word of the value object through which default-assigned variables take new values.
 inline constexpr unsigned kValueFlags = 0x3E000000u;
+
+// Runs its action when the scope ends, however it ends: at Now() on the ordinary way, where a
+// failure of the action still reaches the caller, else while an error unwinds the scope, where a
+// second failure has nowhere to go and is dropped.
+template <class F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F action) : m_action(std::move(action)) {}
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+    ~ScopeExit() {
+        if (!m_armed) return;
+        try {
+            m_action();
+        } catch (...) {
+        }
+    }
+    void Now() {
+        m_armed = false;
+        m_action();
+    }
+
+private:
+    F m_action;
+    bool m_armed = true;
+};
 
 }  // namespace tessel::procedures
 
@@ -318,8 +345,14 @@ public:
         int r = this->EnsureCompatibleDLLLoaded(InterfaceKind);
         if (r < 0) return r;
         if (QX_COMPONENTLISTNAME* list = this->ComponentListName()) list->BeginPropertiesCall();
-        r = Invoke(kindWord, status, nReals);
-        if (QX_COMPONENTLISTNAME* list = this->ComponentListName()) list->EndPropertiesCall();
+        {
+            // The properties call ends however the routine's call ends.
+            tessel::procedures::ScopeExit close([&] {
+                if (QX_COMPONENTLISTNAME* list = this->ComponentListName()) list->EndPropertiesCall();
+            });
+            r = Invoke(kindWord, status, nReals);
+            close.Now();
+        }
         if (r < 0) return r;
 
         r = this->CheckIFailAndOutputs(status, kind, flag);
@@ -605,6 +638,15 @@ private:
         bool complete = true;
         int column = 0;
         m_perturbing = true;
+        // However the evaluation ends, the work array goes back to the base point (its inputs in the
+        // slots, its outputs after them) and the flags to what they were.
+        tessel::procedures::ScopeExit basePoint([&] {
+            m_perturbing = false;
+            PackInputVars();
+            int64_t* outputs = SlotOf(nInputs);
+            for (int o = 0; o < nOut; ++o) WriteReal(outputs + o, savedOutputs[o]);
+            m_mustCall = mustCall;
+        });
         WalkInputs([&](QX_VarParam& v, int64_t index) {
             if (!v.IsSolverVariable()) return;
             const int col = column++;
@@ -621,6 +663,8 @@ private:
                 for (int o = 0; o < nOut; ++o) put(o, 0.0);
                 return;
             }
+            // The input takes its value back however the perturbed call ends.
+            tessel::procedures::ScopeExit restore([&] { v.SetCurrentValue(x); });
             if (v.IsDefaultAssignment()) {
                 value.ResetValue(moved);
                 v.Assign(&value);
@@ -628,7 +672,7 @@ private:
                 v.SetCurrentValue(moved);
             }
             const int r = CallFn(QX_ProcedureType::ResidualCall, true);
-            v.SetCurrentValue(x);
+            restore.Now();
             if (r < 0) {
                 // The column is neither written nor cached, and the next request computes it again.
                 if (result >= 0) result = r;
@@ -637,16 +681,10 @@ private:
             }
             for (int o = 0; o < nOut; ++o) put(o, Quotient(ReadReal(out + o) - savedOutputs[o], h));
         });
-        m_perturbing = false;
         for (int col = column; col < this->nSolverInputs; ++col)
             for (int o = 0; o < nOut; ++o) values[position + o * width + 1 + col] = 0.0;
         for (int o = 0; o < nOut; ++o) values[position + o * width] = 1.0;
-
-        // Back to the base point: its inputs in the slots and its outputs after them.
-        PackInputVars();
-        int64_t* outputs = SlotOf(nInputs);
-        for (int o = 0; o < nOut; ++o) WriteReal(outputs + o, savedOutputs[o]);
-        m_mustCall = mustCall;
+        basePoint.Now();
         if (column != this->nSolverInputs) {
             complete = false;
             if (result >= 0) result = tessel::procedures::kPatternChanged;

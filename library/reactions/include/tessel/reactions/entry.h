@@ -10,8 +10,12 @@
 namespace tessel::reactions {
 // Sizes the array a replaceable member holds by `set` (whatever its element type); nothing while it
 // holds no array with one integer key.
-inline void SizeHeld(QX_VirtualBase& member, QX_Set& set) {
-    if (auto* held = dynamic_cast<QX_BASE_I*>(member.VirtualLink())) held->SetDim(set);
+template <class Member>
+void SizeHeld(Member& member, QX_Set& set) {
+    auto* held = dynamic_cast<QX_BASE_I*>(member.VirtualLink());
+    if (held) held->SetDim(set);
+    // Elements it could not make are the holder's to report.
+    member.NoteRefusedElements(held ? tessel::frame::Shortfall(held->Count(), {&set.v()}) : 0);
 }
 }  // namespace tessel::reactions
 
