@@ -15,6 +15,10 @@
 // back inside both bounds before its residuals are evaluated, and a last free pass counts only if its
 // solution lies inside them.
 //
+// A converged solution that lies outside a bound by less than 1e-6 of the unknown's scale (where a
+// smoothed switch leaves a fraction, or rounding a vapour fraction of 0) is held on the bound and
+// reported so; one further out is refused.
+//
 // Scaling u by 1/scale of each type makes steps of unknowns of different sizes comparable. A point a
 // routine refuses is a recoverable failure: the line search steps back from it.
 #include "solve.h"
@@ -208,6 +212,31 @@ std::string Outside(const EquationSystem& system, const std::vector<int32_t>& co
     return "";
 }
 
+// How far outside a bound a converged solution may put an unknown and be held on it: what a
+// smoothed equation's tolerance can move a fraction by, and well above rounding.
+constexpr double kBoundReach = 1e-6;
+
+// Moves the unknowns that lie outside their bounds by less than the reach onto them, noting each;
+// false (nothing moved) when one lies further out.
+bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& columns, std::vector<double>& x,
+                std::vector<MovedOntoBound>& moved) {
+    std::vector<MovedOntoBound> found;
+    for (size_t k = 0; k < x.size(); ++k) {
+        const QX_REALVARIABLE& v = system.Unknown(size_t(columns[k]));
+        const double bound = v.Lower() > -kUnbounded && x[k] < v.Lower() ? v.Lower()
+                           : v.Upper() < kUnbounded && x[k] > v.Upper() ? v.Upper()
+                                                                         : x[k];
+        if (bound == x[k]) continue;
+        const double scale = std::isfinite(v.Scale()) && v.Scale() > 0.0 ? v.Scale() : 1.0;
+        if (std::fabs(x[k] - bound) > kBoundReach * scale) return false;
+        found.push_back({size_t(columns[k]), x[k], bound});
+    }
+    for (const MovedOntoBound& m : found)
+        x[size_t(std::find(columns.begin(), columns.end(), int32_t(m.column)) - columns.begin())] = m.bound;
+    moved.insert(moved.end(), found.begin(), found.end());
+    return true;
+}
+
 double Largest(const std::vector<double>& f) {
     double m = 0.0;
     for (double v : f) m = std::max(m, std::fabs(v));
@@ -222,6 +251,7 @@ struct Outcome {
     double residualNorm = NAN;
     long iterations = 0;
     std::string outside;       // where a solution outside the bounds lies
+    std::vector<MovedOntoBound> moved;   // unknowns the solution was held on their bounds
 };
 
 // Solves the problem from the unknowns' current values; on success they hold the solution, otherwise
@@ -280,6 +310,15 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         return out.evaluated && flag >= 0 && out.residualNorm <= settings.tolerance;
     };
 
+    // A start that already solves the problem needs no factorisation: the blocks before it (or
+    // the start values) may have solved it, and a large system's Jacobian costs more than all of them.
+    if (judge(0)) {
+        out.outside = Outside(p.system, p.columns, p.x);
+        if (out.outside.empty()) {
+            out.solved = true;
+            return out;
+        }
+    }
     std::vector<double> last(n);
     for (Bounds bounds : {Bounds::Shortened, Bounds::Projected, Bounds::Free}) {
         std::copy(u.data(), u.data() + n, last.begin());
@@ -287,7 +326,9 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         const int flag = pass(bounds);
         if (judge(flag)) {
             out.outside = Outside(p.system, p.columns, p.x);
-            if (out.outside.empty()) {
+            if (out.outside.empty() || OntoBounds(p.system, p.columns, p.x, out.moved)) {
+                p.system.SetValues(p.columns, p.x.data());
+                out.outside.clear();
                 out.solved = true;
                 return out;
             }
@@ -348,6 +389,18 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
                        ", largest residual " + norm + where);
 }
 
+// The unknowns the solves held on a bound that are on it still, each once (the last solve's record).
+void StillOnBounds(const EquationSystem& system, std::vector<MovedOntoBound>& moved) {
+    std::vector<MovedOntoBound> kept;
+    for (size_t i = moved.size(); i-- > 0;) {
+        const MovedOntoBound& m = moved[i];
+        const bool seen = std::any_of(kept.begin(), kept.end(), [&](const MovedOntoBound& k) { return k.column == m.column; });
+        if (!seen && system.Unknown(m.column).v() == m.bound) kept.push_back(m);
+    }
+    std::sort(kept.begin(), kept.end(), [](const MovedOntoBound& a, const MovedOntoBound& b) { return a.column < b.column; });
+    moved = std::move(kept);
+}
+
 constexpr int kTornRounds = 60;
 constexpr double kSettled = 1e-9;   // relative change of every unknown over a round
 
@@ -387,19 +440,28 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
                 if (!tornColumn[size_t(column)]) c.push_back(column);
             if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
             Problem block(system, r, c, zeros, local);
-            result.blockIterations += Newton(context, block, settings).iterations;
+            const Outcome solved = Newton(context, block, settings);
+            result.blockIterations += solved.iterations;
+            result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
         }
         const Outcome out = Newton(context, rest, settings);
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
+        result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         system.Values(after.data());
         if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
-        result.residualNorm = Largest(f);
+        // Newton judged the rest at the point it found (before any unknown was held on a bound);
+        // the torn rows say whether the fits agree with it.
+        result.residualNorm = out.residualNorm;
+        for (const EquationSystem::Torn& t : torn) result.residualNorm = std::max(result.residualNorm, std::fabs(f[size_t(t.row)]));
         bool settled = true;
         for (size_t k = 0; k < n && settled; ++k)
             settled = std::fabs(after[k] - before[k]) <= kSettled * std::max(1.0, std::fabs(after[k]));
-        if (settled && result.residualNorm <= settings.tolerance) return result;
+        if (settled && result.residualNorm <= settings.tolerance) {
+            StillOnBounds(system, result.movedOntoBounds);
+            return result;
+        }
     }
     throw SolveFailure("no convergence: the local models' fits did not settle in " + std::to_string(kTornRounds) + " rounds");
 }
@@ -428,7 +490,9 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
         Problem block(system, b.rows, b.columns, zeros, local);
-        result.blockIterations += Newton(context.context, block, settings).iterations;
+        const Outcome out = Newton(context.context, block, settings);
+        result.blockIterations += out.iterations;
+        result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         ++result.blocks;
     }
 
@@ -438,6 +502,8 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     const Outcome out = Newton(context.context, whole, settings);
     result.iterations = out.iterations;
     result.residualNorm = out.residualNorm;
+    result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
+    StillOnBounds(system, result.movedOntoBounds);
     if (out.solved) return result;
     Unsolved(system, out, result.iterations);
 }
