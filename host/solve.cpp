@@ -26,7 +26,9 @@
 #include <kinsol/kinsol.h>
 #include <nvector/nvector_serial.h>
 #include <sundials/sundials_context.h>
+#include <klu.h>
 #include <sunlinsol/sunlinsol_klu.h>
+#include <sunlinsol/sunlinsol_spgmr.h>
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "ztvexp/program.h"
@@ -54,6 +57,10 @@ struct Shift {
 
 enum class Bounds { Shortened, Projected, Free };
 
+constexpr int32_t kWide = 64;         // a row reading more unknowns is a wide one
+constexpr double kNegligible = 1e-3;  // a wide row's entry below this part of its largest (weighed by
+                                      // the unknowns' scales) is left out of the preconditioner
+
 // The rows and unknowns one solve works on: a block, or the whole system.
 struct Problem {
     EquationSystem& system;
@@ -68,6 +75,19 @@ struct Problem {
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
+    // Rows that read many of the problem's unknowns (a flash's equilibrium over every composition)
+    // make a direct factorisation's cost grow as the cube of their number; a problem with any is
+    // solved by Krylov steps preconditioned with the factors of its Jacobian less the small entries
+    // of those rows (their derivatives by the other components' amounts).
+    std::vector<bool> wide;            // per row of the problem
+    bool anyWide = false;
+    std::vector<double> jacobian;      // in the pattern's order, at the last preconditioner set-up
+    std::vector<double> inverseScale;  // per column: 1 / scale, as KINSOL weighs steps
+    std::vector<sunindextype> pStarts, pRows;
+    std::vector<double> pValues;
+    klu_l_common common{};
+    klu_l_symbolic* symbolic = nullptr;
+    klu_l_numeric* numeric = nullptr;
 
     // scratch: a zero per system column, and -1 per system column; both are left as they came.
     Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, std::vector<double>& zeros,
@@ -91,6 +111,36 @@ struct Problem {
             starts.push_back(sunindextype(rowIndices.size()));
         }
         for (int32_t column : columns) local[size_t(column)] = -1;
+        wide.assign(rows.size(), false);
+        std::vector<int32_t> counts(rows.size(), 0);
+        for (sunindextype i : rowIndices) ++counts[size_t(i)];
+        for (size_t i = 0; i < rows.size(); ++i) wide[i] = counts[i] > kWide;
+        anyWide = std::find(wide.begin(), wide.end(), true) != wide.end();
+        klu_l_defaults(&common);
+    }
+    ~Problem() { Unfactor(); }
+    Problem(const Problem&) = delete;
+    Problem& operator=(const Problem&) = delete;
+    void Unfactor() {
+        if (numeric) klu_l_free_numeric(&numeric, &common);
+        if (symbolic) klu_l_free_symbolic(&symbolic, &common);
+    }
+    // Factorises the pattern's entries that keep(column, entry) chooses; false when singular.
+    template <class Keep>
+    bool Factor(Keep&& keep) {
+        Unfactor();
+        pStarts.assign(1, 0);
+        pRows.clear();
+        pValues.clear();
+        for (size_t c = 0; c + 1 < starts.size(); ++c) {
+            for (sunindextype e = starts[c]; e < starts[c + 1]; ++e)
+                if (keep(c, e)) pRows.push_back(rowIndices[size_t(e)]), pValues.push_back(jacobian[size_t(e)]);
+            pStarts.push_back(sunindextype(pRows.size()));
+        }
+        const auto n = sunindextype(columns.size());
+        symbolic = klu_l_analyze(n, pStarts.data(), pRows.data(), &common);
+        if (symbolic) numeric = klu_l_factor(pStarts.data(), pRows.data(), pValues.data(), symbolic, &common);
+        return numeric && common.status == KLU_OK;
     }
 
     void ToX(const double* u) {
@@ -141,6 +191,48 @@ int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector
     return 0;
 }
 
+// The preconditioner of a problem with wide rows, at the current iterate: the Jacobian, factorised
+// less the wide rows' negligible entries; the whole where that is singular.
+int PreconditionerOf(N_Vector u, N_Vector, N_Vector, N_Vector, void* data) {
+    auto& p = *static_cast<Problem*>(data);
+    p.ToX(N_VGetArrayPointer(u));
+    p.jacobian.resize(p.rowIndices.size());
+    if (!p.Jacobian(p.jacobian.data())) return -1;
+    std::vector<double> largest(p.rows.size(), 0.0);
+    for (size_t c = 0; c + 1 < p.starts.size(); ++c)
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) {
+            double& v = p.jacobian[size_t(e)];
+            v *= p.shifts[c].sign;
+            double& m = largest[size_t(p.rowIndices[size_t(e)])];
+            m = std::max(m, std::fabs(v) / p.inverseScale[c]);
+        }
+    const bool factored = p.Factor([&](size_t c, sunindextype e) {
+        const auto i = size_t(p.rowIndices[size_t(e)]);
+        return !p.wide[i] || std::fabs(p.jacobian[size_t(e)]) / p.inverseScale[c] >= kNegligible * largest[i];
+    });
+    // Where the entries left out were what kept it regular, the whole: slow, but the step is Newton's.
+    return factored || p.Factor([](size_t, sunindextype) { return true; }) ? 0 : 1;
+}
+
+int PreconditionedSolve(N_Vector, N_Vector, N_Vector, N_Vector, N_Vector v, void* data) {
+    auto& p = *static_cast<Problem*>(data);
+    const auto n = sunindextype(p.columns.size());
+    return klu_l_solve(p.symbolic, p.numeric, n, 1, N_VGetArrayPointer(v), &p.common) ? 0 : 1;
+}
+
+// The Jacobian the preconditioner was set up with (at the same iterate) times v.
+int JacobianTimes(N_Vector v, N_Vector jv, N_Vector, booleantype* fresh, void* data) {
+    auto& p = *static_cast<Problem*>(data);
+    *fresh = SUNFALSE;
+    const double* in = N_VGetArrayPointer(v);
+    double* out = N_VGetArrayPointer(jv);
+    std::fill(out, out + p.rows.size(), 0.0);
+    for (size_t c = 0; c + 1 < p.starts.size(); ++c)
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e)
+            out[p.rowIndices[size_t(e)]] += p.jacobian[size_t(e)] * in[c];
+    return 0;
+}
+
 void KeepMessage(int, const char*, const char*, char* message, void* data) {
     static_cast<Problem*>(data)->kinsolMessage = message ? message : "";
 }
@@ -178,7 +270,8 @@ struct Matrix {
 };
 struct Linear {
     SUNLinearSolver s;
-    Linear(N_Vector v, SUNMatrix m, SUNContext c) : s(SUNLinSol_KLU(v, m, c)) {
+    // KLU on the Jacobian, or, without a matrix, GMRES preconditioned on the right.
+    Linear(N_Vector v, SUNMatrix m, SUNContext c) : s(m ? SUNLinSol_KLU(v, m, c) : SUNLinSol_SPGMR(v, SUN_PREC_RIGHT, 50, c)) {
         if (!s) throw SolveFailure("no memory for the solver");
     }
     ~Linear() { SUNLinSolFree(s); }
@@ -273,14 +366,18 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         constraints.data()[k] = s.bounded ? 1.0 : 0.0;
         const double scale = v.Scale();
         uScale.data()[k] = std::isfinite(scale) && scale > 0.0 ? 1.0 / scale : 1.0;
+        p.inverseScale.resize(n);
+        p.inverseScale[k] = uScale.data()[k];
     }
     std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
 
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
         Solver solver(context);
-        Matrix j(n, p.rowIndices.size(), context);
-        Linear linear(u.v, j.m, context);
+        std::optional<Matrix> j;
+        if (!p.anyWide) j.emplace(n, p.rowIndices.size(), context);
+        Linear linear(u.v, j ? j->m : nullptr, context);
+        if (p.anyWide) SUNLinSol_SPGMRSetMaxRestarts(linear.s, 4);
         void* k = solver.memory;
         auto check = [&](int flag) {
             if (flag < 0)
@@ -294,8 +391,15 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         check(KINSetScaledStepTol(k, 1e-15));
         check(KINSetNumMaxIters(k, settings.maxIterations));
         check(KINSetMaxSetupCalls(k, 1));   // Newton's method: a new Jacobian every iteration
-        check(KINSetLinearSolver(k, linear.s, j.m));
-        check(KINSetJacFn(k, JacobianOf));
+        check(KINSetLinearSolver(k, linear.s, j ? j->m : nullptr));
+        if (j) {
+            check(KINSetJacFn(k, JacobianOf));
+        } else {
+            check(KINSetPreconditioner(k, PreconditionerOf, PreconditionedSolve));
+            check(KINSetJacTimesVecFn(k, JacobianTimes));
+            check(KINSetEtaForm(k, KIN_ETACONSTANT));   // steps as exact as a direct solve's
+            check(KINSetEtaConstValue(k, 1e-9));
+        }
         const int flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
         long iterations = 0;
         KINGetNumNonlinSolvIters(k, &iterations);

@@ -389,9 +389,26 @@ void ExpectBalanced(const json& s, const Feed& f) {
     }
 }
 
+// Ten components of the table and traces of 25 it does not know: every equilibrium row reads more
+// unknowns than a row the solver factorises directly.
+Feed WithTraces() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 10; i < 35; ++i) n.push_back("TRACE" + std::to_string(i));
+        return n;
+    }();
+    Feed f{"ten components and 25 traces", pt::VolatileTable(), pt::Fractions(10, 0.1 * (1.0 - 25 * 1e-4)), 25.0, 5.0, 0.5};
+    for (const std::string& n : names) {
+        f.cs.push_back(pt::Unknown(n.c_str()));
+        f.z.push_back(1e-4);
+    }
+    return f;
+}
+
 TEST(HostSolveStream, AFeedSplitsAsRachfordRiceSays) {
     const pt::Mixture& table = pt::VolatileTable();
     const Feed feeds[] = {
+        WithTraces(),
         {"one component", {pt::kMixture[0]}, {1.0}, 100.0, kAtmosphere, 0.5},
         {"two components", Pair(), {0.4, 0.6}, 100.0, kAtmosphere, 0.5},
         {"ten components", table, pt::Fractions(10, 0.1), 25.0, 5.0, 0.5},
