@@ -1,5 +1,6 @@
 // tessel-host solve's cost on the material stream with its flash: ten components that boil and, past
-// ten, traces of components the property table does not know, fed at 25 C and 5 bar. Each run drives
+// ten, traces of components the property table does not know (or equal amounts of every one), fed at
+// 25 C and 5 bar. Each run drives
 // the type as describe does (made, sized, assigned, both equation passes on it and its flash), then
 // solves it; the counters give the Newton iterations (on the blocks first, then on the whole) and the
 // ratio of the whole run's time to the driving alone.
@@ -17,13 +18,14 @@ namespace {
 const char* const kBoiling[] = {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN",
                                 "OXYGEN", "CO2", "BENZENE", "TOLUENE", "ETHANOL"};
 
-host::Options Feed(int n) {
+// The feed: n components, those past ten as traces, or all in equal amounts.
+host::Options Feed(int n, bool equal) {
     host::Options o;
     std::string names;
     for (int i = 0; i < n; ++i) {
         const std::string name = i < 10 ? kBoiling[i] : "TRACE" + std::to_string(i);
         names += (names.empty() ? "" : ",") + name;
-        o.sets.push_back("FCR(\"" + name + "\")=" + (i < 10 ? "1" : "0.001"));
+        o.sets.push_back("FCR(\"" + name + "\")=" + (i < 10 || equal ? "1" : "0.001"));
     }
     o.components = names;
     o.sets.insert(o.sets.end(), {"T=25", "P=5"});
@@ -33,7 +35,7 @@ host::Options Feed(int n) {
 void SolveStream(benchmark::State& state) {
     const int n = int(state.range(0));
     const host::Product product(TESSEL_LIBRARY_PATH);
-    const host::Options options = Feed(n);
+    const host::Options options = Feed(n, state.range(1) != 0);
     double driving = 0.0, solving = 0.0;
     host::SolveResult last;
     size_t unknowns = 0;
@@ -42,7 +44,12 @@ void SolveStream(benchmark::State& state) {
         const auto start = Clock::now();
         host::SteadyState steady(product, "MATERIALSTREAM", options);
         const auto driven = Clock::now();
-        last = host::Solve(steady.System());
+        try {
+            last = host::Solve(steady.System());
+        } catch (const host::SolveFailure& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
         const auto solved = Clock::now();
         driving += std::chrono::duration<double>(driven - start).count();
         solving += std::chrono::duration<double>(solved - driven).count();
@@ -54,7 +61,15 @@ void SolveStream(benchmark::State& state) {
     state.counters["blockIterations"] = double(last.blockIterations);
     state.counters["solve/describe"] = (driving + solving) / driving;
 }
-BENCHMARK(SolveStream)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Arguments: the components, and 1 for equal amounts of them all.
+BENCHMARK(SolveStream)
+    ->ArgNames({"components", "equal"})
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

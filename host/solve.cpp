@@ -15,6 +15,10 @@
 // back inside both bounds before its residuals are evaluated, and a last free pass counts only if its
 // solution lies inside them.
 //
+// A converged solution that lies outside a bound by less than 1e-6 of the unknown's scale (where a
+// smoothed switch leaves a fraction, or rounding a vapour fraction of 0) is held on the bound and
+// reported so; one further out is refused.
+//
 // Scaling u by 1/scale of each type makes steps of unknowns of different sizes comparable. A point a
 // routine refuses is a recoverable failure: the line search steps back from it.
 #include "solve.h"
@@ -22,7 +26,9 @@
 #include <kinsol/kinsol.h>
 #include <nvector/nvector_serial.h>
 #include <sundials/sundials_context.h>
+#include <klu.h>
 #include <sunlinsol/sunlinsol_klu.h>
+#include <sunlinsol/sunlinsol_spgmr.h>
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
@@ -30,6 +36,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "ztvexp/program.h"
@@ -50,6 +57,10 @@ struct Shift {
 
 enum class Bounds { Shortened, Projected, Free };
 
+constexpr int32_t kWide = 64;         // a row reading more unknowns is a wide one
+constexpr double kNegligible = 1e-3;  // a wide row's entry below this part of its largest (weighed by
+                                      // the unknowns' scales) is left out of the preconditioner
+
 // The rows and unknowns one solve works on: a block, or the whole system.
 struct Problem {
     EquationSystem& system;
@@ -64,6 +75,19 @@ struct Problem {
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
+    // Rows that read many of the problem's unknowns (a flash's equilibrium over every composition)
+    // make a direct factorisation's cost grow as the cube of their number; a problem with any is
+    // solved by Krylov steps preconditioned with the factors of its Jacobian less the small entries
+    // of those rows (their derivatives by the other components' amounts).
+    std::vector<bool> wide;            // per row of the problem
+    bool anyWide = false;
+    std::vector<double> jacobian;      // in the pattern's order, at the last preconditioner set-up
+    std::vector<double> inverseScale;  // per column: 1 / scale, as KINSOL weighs steps
+    std::vector<sunindextype> pStarts, pRows;
+    std::vector<double> pValues;
+    klu_l_common common{};
+    klu_l_symbolic* symbolic = nullptr;
+    klu_l_numeric* numeric = nullptr;
 
     // scratch: a zero per system column, and -1 per system column; both are left as they came.
     Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, std::vector<double>& zeros,
@@ -87,6 +111,36 @@ struct Problem {
             starts.push_back(sunindextype(rowIndices.size()));
         }
         for (int32_t column : columns) local[size_t(column)] = -1;
+        wide.assign(rows.size(), false);
+        std::vector<int32_t> counts(rows.size(), 0);
+        for (sunindextype i : rowIndices) ++counts[size_t(i)];
+        for (size_t i = 0; i < rows.size(); ++i) wide[i] = counts[i] > kWide;
+        anyWide = std::find(wide.begin(), wide.end(), true) != wide.end();
+        klu_l_defaults(&common);
+    }
+    ~Problem() { Unfactor(); }
+    Problem(const Problem&) = delete;
+    Problem& operator=(const Problem&) = delete;
+    void Unfactor() {
+        if (numeric) klu_l_free_numeric(&numeric, &common);
+        if (symbolic) klu_l_free_symbolic(&symbolic, &common);
+    }
+    // Factorises the pattern's entries that keep(column, entry) chooses; false when singular.
+    template <class Keep>
+    bool Factor(Keep&& keep) {
+        Unfactor();
+        pStarts.assign(1, 0);
+        pRows.clear();
+        pValues.clear();
+        for (size_t c = 0; c + 1 < starts.size(); ++c) {
+            for (sunindextype e = starts[c]; e < starts[c + 1]; ++e)
+                if (keep(c, e)) pRows.push_back(rowIndices[size_t(e)]), pValues.push_back(jacobian[size_t(e)]);
+            pStarts.push_back(sunindextype(pRows.size()));
+        }
+        const auto n = sunindextype(columns.size());
+        symbolic = klu_l_analyze(n, pStarts.data(), pRows.data(), &common);
+        if (symbolic) numeric = klu_l_factor(pStarts.data(), pRows.data(), pValues.data(), symbolic, &common);
+        return numeric && common.status == KLU_OK;
     }
 
     void ToX(const double* u) {
@@ -137,6 +191,48 @@ int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector
     return 0;
 }
 
+// The preconditioner of a problem with wide rows, at the current iterate: the Jacobian, factorised
+// less the wide rows' negligible entries; the whole where that is singular.
+int PreconditionerOf(N_Vector u, N_Vector, N_Vector, N_Vector, void* data) {
+    auto& p = *static_cast<Problem*>(data);
+    p.ToX(N_VGetArrayPointer(u));
+    p.jacobian.resize(p.rowIndices.size());
+    if (!p.Jacobian(p.jacobian.data())) return -1;
+    std::vector<double> largest(p.rows.size(), 0.0);
+    for (size_t c = 0; c + 1 < p.starts.size(); ++c)
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) {
+            double& v = p.jacobian[size_t(e)];
+            v *= p.shifts[c].sign;
+            double& m = largest[size_t(p.rowIndices[size_t(e)])];
+            m = std::max(m, std::fabs(v) / p.inverseScale[c]);
+        }
+    const bool factored = p.Factor([&](size_t c, sunindextype e) {
+        const auto i = size_t(p.rowIndices[size_t(e)]);
+        return !p.wide[i] || std::fabs(p.jacobian[size_t(e)]) / p.inverseScale[c] >= kNegligible * largest[i];
+    });
+    // Where the entries left out were what kept it regular, the whole: slow, but the step is Newton's.
+    return factored || p.Factor([](size_t, sunindextype) { return true; }) ? 0 : 1;
+}
+
+int PreconditionedSolve(N_Vector, N_Vector, N_Vector, N_Vector, N_Vector v, void* data) {
+    auto& p = *static_cast<Problem*>(data);
+    const auto n = sunindextype(p.columns.size());
+    return klu_l_solve(p.symbolic, p.numeric, n, 1, N_VGetArrayPointer(v), &p.common) ? 0 : 1;
+}
+
+// The Jacobian the preconditioner was set up with (at the same iterate) times v.
+int JacobianTimes(N_Vector v, N_Vector jv, N_Vector, booleantype* fresh, void* data) {
+    auto& p = *static_cast<Problem*>(data);
+    *fresh = SUNFALSE;
+    const double* in = N_VGetArrayPointer(v);
+    double* out = N_VGetArrayPointer(jv);
+    std::fill(out, out + p.rows.size(), 0.0);
+    for (size_t c = 0; c + 1 < p.starts.size(); ++c)
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e)
+            out[p.rowIndices[size_t(e)]] += p.jacobian[size_t(e)] * in[c];
+    return 0;
+}
+
 void KeepMessage(int, const char*, const char*, char* message, void* data) {
     static_cast<Problem*>(data)->kinsolMessage = message ? message : "";
 }
@@ -174,7 +270,8 @@ struct Matrix {
 };
 struct Linear {
     SUNLinearSolver s;
-    Linear(N_Vector v, SUNMatrix m, SUNContext c) : s(SUNLinSol_KLU(v, m, c)) {
+    // KLU on the Jacobian, or, without a matrix, GMRES preconditioned on the right.
+    Linear(N_Vector v, SUNMatrix m, SUNContext c) : s(m ? SUNLinSol_KLU(v, m, c) : SUNLinSol_SPGMR(v, SUN_PREC_RIGHT, 50, c)) {
         if (!s) throw SolveFailure("no memory for the solver");
     }
     ~Linear() { SUNLinSolFree(s); }
@@ -208,6 +305,31 @@ std::string Outside(const EquationSystem& system, const std::vector<int32_t>& co
     return "";
 }
 
+// How far outside a bound a converged solution may put an unknown and be held on it: what a
+// smoothed equation's tolerance can move a fraction by, and well above rounding.
+constexpr double kBoundReach = 1e-6;
+
+// Moves the unknowns that lie outside their bounds by less than the reach onto them, noting each;
+// false (nothing moved) when one lies further out.
+bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& columns, std::vector<double>& x,
+                std::vector<MovedOntoBound>& moved) {
+    std::vector<MovedOntoBound> found;
+    for (size_t k = 0; k < x.size(); ++k) {
+        const QX_REALVARIABLE& v = system.Unknown(size_t(columns[k]));
+        const double bound = v.Lower() > -kUnbounded && x[k] < v.Lower() ? v.Lower()
+                           : v.Upper() < kUnbounded && x[k] > v.Upper() ? v.Upper()
+                                                                         : x[k];
+        if (bound == x[k]) continue;
+        const double scale = std::isfinite(v.Scale()) && v.Scale() > 0.0 ? v.Scale() : 1.0;
+        if (std::fabs(x[k] - bound) > kBoundReach * scale) return false;
+        found.push_back({size_t(columns[k]), x[k], bound});
+    }
+    for (const MovedOntoBound& m : found)
+        x[size_t(std::find(columns.begin(), columns.end(), int32_t(m.column)) - columns.begin())] = m.bound;
+    moved.insert(moved.end(), found.begin(), found.end());
+    return true;
+}
+
 double Largest(const std::vector<double>& f) {
     double m = 0.0;
     for (double v : f) m = std::max(m, std::fabs(v));
@@ -222,6 +344,7 @@ struct Outcome {
     double residualNorm = NAN;
     long iterations = 0;
     std::string outside;       // where a solution outside the bounds lies
+    std::vector<MovedOntoBound> moved;   // unknowns the solution was held on their bounds
 };
 
 // Solves the problem from the unknowns' current values; on success they hold the solution, otherwise
@@ -243,14 +366,18 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         constraints.data()[k] = s.bounded ? 1.0 : 0.0;
         const double scale = v.Scale();
         uScale.data()[k] = std::isfinite(scale) && scale > 0.0 ? 1.0 / scale : 1.0;
+        p.inverseScale.resize(n);
+        p.inverseScale[k] = uScale.data()[k];
     }
     std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
 
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
         Solver solver(context);
-        Matrix j(n, p.rowIndices.size(), context);
-        Linear linear(u.v, j.m, context);
+        std::optional<Matrix> j;
+        if (!p.anyWide) j.emplace(n, p.rowIndices.size(), context);
+        Linear linear(u.v, j ? j->m : nullptr, context);
+        if (p.anyWide) SUNLinSol_SPGMRSetMaxRestarts(linear.s, 4);
         void* k = solver.memory;
         auto check = [&](int flag) {
             if (flag < 0)
@@ -264,8 +391,15 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         check(KINSetScaledStepTol(k, 1e-15));
         check(KINSetNumMaxIters(k, settings.maxIterations));
         check(KINSetMaxSetupCalls(k, 1));   // Newton's method: a new Jacobian every iteration
-        check(KINSetLinearSolver(k, linear.s, j.m));
-        check(KINSetJacFn(k, JacobianOf));
+        check(KINSetLinearSolver(k, linear.s, j ? j->m : nullptr));
+        if (j) {
+            check(KINSetJacFn(k, JacobianOf));
+        } else {
+            check(KINSetPreconditioner(k, PreconditionerOf, PreconditionedSolve));
+            check(KINSetJacTimesVecFn(k, JacobianTimes));
+            check(KINSetEtaForm(k, KIN_ETACONSTANT));   // steps as exact as a direct solve's
+            check(KINSetEtaConstValue(k, 1e-9));
+        }
         const int flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
         long iterations = 0;
         KINGetNumNonlinSolvIters(k, &iterations);
@@ -280,6 +414,15 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         return out.evaluated && flag >= 0 && out.residualNorm <= settings.tolerance;
     };
 
+    // A start that already solves the problem needs no factorisation: the blocks before it (or
+    // the start values) may have solved it, and a large system's Jacobian costs more than all of them.
+    if (judge(0)) {
+        out.outside = Outside(p.system, p.columns, p.x);
+        if (out.outside.empty()) {
+            out.solved = true;
+            return out;
+        }
+    }
     std::vector<double> last(n);
     for (Bounds bounds : {Bounds::Shortened, Bounds::Projected, Bounds::Free}) {
         std::copy(u.data(), u.data() + n, last.begin());
@@ -287,7 +430,9 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         const int flag = pass(bounds);
         if (judge(flag)) {
             out.outside = Outside(p.system, p.columns, p.x);
-            if (out.outside.empty()) {
+            if (out.outside.empty() || OntoBounds(p.system, p.columns, p.x, out.moved)) {
+                p.system.SetValues(p.columns, p.x.data());
+                out.outside.clear();
                 out.solved = true;
                 return out;
             }
@@ -348,6 +493,18 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
                        ", largest residual " + norm + where);
 }
 
+// The unknowns the solves held on a bound that are on it still, each once (the last solve's record).
+void StillOnBounds(const EquationSystem& system, std::vector<MovedOntoBound>& moved) {
+    std::vector<MovedOntoBound> kept;
+    for (size_t i = moved.size(); i-- > 0;) {
+        const MovedOntoBound& m = moved[i];
+        const bool seen = std::any_of(kept.begin(), kept.end(), [&](const MovedOntoBound& k) { return k.column == m.column; });
+        if (!seen && system.Unknown(m.column).v() == m.bound) kept.push_back(m);
+    }
+    std::sort(kept.begin(), kept.end(), [](const MovedOntoBound& a, const MovedOntoBound& b) { return a.column < b.column; });
+    moved = std::move(kept);
+}
+
 constexpr int kTornRounds = 60;
 constexpr double kSettled = 1e-9;   // relative change of every unknown over a round
 
@@ -387,19 +544,28 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
                 if (!tornColumn[size_t(column)]) c.push_back(column);
             if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
             Problem block(system, r, c, zeros, local);
-            result.blockIterations += Newton(context, block, settings).iterations;
+            const Outcome solved = Newton(context, block, settings);
+            result.blockIterations += solved.iterations;
+            result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
         }
         const Outcome out = Newton(context, rest, settings);
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
+        result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         system.Values(after.data());
         if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
-        result.residualNorm = Largest(f);
+        // Newton judged the rest at the point it found (before any unknown was held on a bound);
+        // the torn rows say whether the fits agree with it.
+        result.residualNorm = out.residualNorm;
+        for (const EquationSystem::Torn& t : torn) result.residualNorm = std::max(result.residualNorm, std::fabs(f[size_t(t.row)]));
         bool settled = true;
         for (size_t k = 0; k < n && settled; ++k)
             settled = std::fabs(after[k] - before[k]) <= kSettled * std::max(1.0, std::fabs(after[k]));
-        if (settled && result.residualNorm <= settings.tolerance) return result;
+        if (settled && result.residualNorm <= settings.tolerance) {
+            StillOnBounds(system, result.movedOntoBounds);
+            return result;
+        }
     }
     throw SolveFailure("no convergence: the local models' fits did not settle in " + std::to_string(kTornRounds) + " rounds");
 }
@@ -428,7 +594,9 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
         Problem block(system, b.rows, b.columns, zeros, local);
-        result.blockIterations += Newton(context.context, block, settings).iterations;
+        const Outcome out = Newton(context.context, block, settings);
+        result.blockIterations += out.iterations;
+        result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         ++result.blocks;
     }
 
@@ -438,6 +606,8 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     const Outcome out = Newton(context.context, whole, settings);
     result.iterations = out.iterations;
     result.residualNorm = out.residualNorm;
+    result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
+    StillOnBounds(system, result.movedOntoBounds);
     if (out.solved) return result;
     Unsolved(system, out, result.iterations);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "system.h"
 
@@ -20,11 +21,20 @@ struct SolveSettings {
     long maxIterations = 200;
 };
 
+// An unknown a converged solution put just outside a bound of its type, by less than the smoothing
+// tolerance's reach (1e-6 of its scale): the solution holds it on the bound.
+struct MovedOntoBound {
+    size_t column = 0;
+    double solved = 0.0;   // where the solution had it
+    double bound = 0.0;    // where it is now
+};
+
 struct SolveResult {
     long iterations = 0;         // Newton's on the whole system
     long blocks = 0;             // blocks solved first, one after another
     long blockIterations = 0;    // Newton's on them, in all
     double residualNorm = 0.0;   // the largest residual at the solution
+    std::vector<MovedOntoBound> movedOntoBounds;   // by column
 };
 
 // Whether this build can solve (SUNDIALS is not built for every platform).

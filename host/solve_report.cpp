@@ -38,7 +38,12 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
     out << "solved in " << result.iterations << (result.iterations == 1 ? " iteration" : " iterations");
     if (result.blocks > 0)
         out << " after " << result.blockIterations << " in " << result.blocks << (result.blocks == 1 ? " block" : " blocks");
-    out << ", largest residual " << ztv::RealText(result.residualNorm) << "\nvalues\n";
+    out << ", largest residual " << ztv::RealText(result.residualNorm) << "\n";
+    if (!result.movedOntoBounds.empty()) out << "held on their bounds\n";
+    for (const MovedOntoBound& m : result.movedOntoBounds)
+        out << "  " << ztv::PathOf(&system.Unknown(m.column)) << "  " << ztv::RealText(m.bound) << " (solved at "
+            << ztv::RealText(m.solved) << ")\n";
+    out << "values\n";
     size_t width = 0;
     for (size_t c = 0; c < system.Columns(); ++c) width = std::max(width, ztv::PathOf(&system.Unknown(c)).size());
     for (size_t c = 0; c < system.Columns(); ++c)
@@ -69,6 +74,15 @@ void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfF
     w.Key("blocks").Integer(result.blocks);
     w.Key("blockIterations").Integer(result.blockIterations);
     w.Key("residualNorm").Real(result.residualNorm);
+    w.Key("movedOntoBounds").BeginArray();
+    for (const MovedOntoBound& m : result.movedOntoBounds) {
+        w.BeginObject();
+        w.Key("unknown").String(ztv::PathOf(&system.Unknown(m.column)));
+        w.Key("bound").Real(m.bound);
+        w.Key("solved").Real(m.solved);
+        w.EndObject();
+    }
+    w.EndArray();
     w.Key("values").BeginObject();
     for (size_t c = 0; c < system.Columns(); ++c) w.Key(ztv::PathOf(&system.Unknown(c))).Real(system.Unknown(c).v());
     w.EndObject();

@@ -14,7 +14,8 @@ void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof);
 // The solution, readable: iterations, the largest residual and each unknown's value.
 void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result);
 // Both as one JSON object: type, dof, unknowns (paths in the solver's order), iterations (on the
-// whole system), blocks and blockIterations (solved first), residualNorm, values (by path).
+// whole system), blocks and blockIterations (solved first), residualNorm, movedOntoBounds (the
+// unknowns held on a bound: {unknown, bound, solved}), values (by path).
 void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
                     const EquationSystem& system, const SolveResult& result);
 // Why a system cannot be solved as it stands, in one line; "" when it can.

@@ -110,6 +110,39 @@ TEST(HostSolve, ConditionsPickTheEquationOfEachIndex) {
     }
 }
 
+// A solution just outside a bound (a smoothed switch's fraction above 1, rounding's vapour fraction
+// below 0) is held on the bound and said to be; one further out than 1e-6 of the scale is refused.
+// (A point within the tolerance of the bound, as -1.3e-12, solves inside it.)
+TEST(HostSolve, ASolutionJustOutsideABoundIsHeldOnIt) {
+    struct Case {
+        double x;
+        double f;   // F's value, NAN: refused
+    } cases[] = {{1.0 + 1.2e-7, 1.0}, {-1.3e-8, 0.0}, {1.0 - 1e-7, 1.0 - 1e-7}, {1.0 + 2e-6, NAN}, {-0.01, NAN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const Solve run = Solve("SOLVE_FRACTION").Library(TESSEL_SOLVECASES_PATH).Set("X", c.x);
+        if (std::isnan(c.f)) {
+            const Result r = Host(run.Json());
+            EXPECT_EQ(r.status, 3);
+            EXPECT_THAT(r.err, HasSubstr("the solution lies outside the bounds: F = "));
+            continue;
+        }
+        const json s = run.Solved();
+        EXPECT_EQ(Value(s, "F"), c.f);
+        if (c.f == c.x) {
+            EXPECT_EQ(s["movedOntoBounds"], json::array());
+            continue;
+        }
+        ASSERT_EQ(s["movedOntoBounds"].size(), 1u);
+        EXPECT_EQ(s["movedOntoBounds"][0]["unknown"], "F");
+        EXPECT_EQ(s["movedOntoBounds"][0]["bound"].get<double>(), c.f);
+        EXPECT_NEAR(s["movedOntoBounds"][0]["solved"].get<double>(), c.x, 1e-15);
+        const Result text = run.Readable();
+        EXPECT_THAT(text.out, ::testing::ContainsRegex("\nheld on their bounds\n  F  " + std::string(c.f == 1.0 ? "1" : "0") +
+                                                       "(\\.0)? \\(solved at [-0-9.e]+\\)\n"));
+    }
+}
+
 TEST(HostSolve, WhatCannotBeSolvedExitsThreeSayingWhy) {
     struct Case {
         const char* what;
@@ -356,9 +389,26 @@ void ExpectBalanced(const json& s, const Feed& f) {
     }
 }
 
+// Ten components of the table and traces of 25 it does not know: every equilibrium row reads more
+// unknowns than a row the solver factorises directly.
+Feed WithTraces() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 10; i < 35; ++i) n.push_back("TRACE" + std::to_string(i));
+        return n;
+    }();
+    Feed f{"ten components and 25 traces", pt::VolatileTable(), pt::Fractions(10, 0.1 * (1.0 - 25 * 1e-4)), 25.0, 5.0, 0.5};
+    for (const std::string& n : names) {
+        f.cs.push_back(pt::Unknown(n.c_str()));
+        f.z.push_back(1e-4);
+    }
+    return f;
+}
+
 TEST(HostSolveStream, AFeedSplitsAsRachfordRiceSays) {
     const pt::Mixture& table = pt::VolatileTable();
     const Feed feeds[] = {
+        WithTraces(),
         {"one component", {pt::kMixture[0]}, {1.0}, 100.0, kAtmosphere, 0.5},
         {"two components", Pair(), {0.4, 0.6}, 100.0, kAtmosphere, 0.5},
         {"ten components", table, pt::Fractions(10, 0.1), 25.0, 5.0, 0.5},

@@ -1,7 +1,7 @@
 // Types for the solver's own tests, in a library of their own that the driver loads with --library:
 // one with fewer equations than unknowns, one that is square but structurally singular, conditional
 // equations nested on both sides, and procedure calls on a routine that refuses some inputs and on
-// one that answers NaN.
+// one that answers NaN, and a fraction a fixed input may put outside its bounds.
 #include "stratum.h"
 #include "tessel/frame/container.h"
 #include "tessel/procedures/declare.h"
@@ -85,6 +85,17 @@ class TESSEL_API QX_SOLVE_NAN : public QX_GENERICMODEL {
     void Equations(EquationWriter& e) { RoutineCall<SolveProbeNan>(e, X, Y); }
 };
 
+#define QX_SOLVE_FRACTION_MEMBERS(M) \
+    M(QX_POWER, X, "Fixed input", 0)  \
+    M(QX_FRACTION, F, "A fraction, 0 to 1", 0)
+
+// F = X, X fixed: a solution outside F's bounds when X is.
+class TESSEL_API QX_SOLVE_FRACTION : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_SOLVE_FRACTION, QX_GENERICMODEL, QX_SOLVE_FRACTION_MEMBERS)
+    void Assignments(Assigner& a) { a.set(1, X.SPEC(), QX_SpecType(4)); }
+    void Equations(EquationWriter& e) { e.eq(1, 1, Subtract, F, X); }
+};
+
 QX_CONTAINER_DEFINE(QX_SOLVE_OPEN, "Model", "SOLVE_OPEN", QX_SOLVE_OPEN_MEMBERS)
 QX_EXPORT_TYPE(QX_SOLVE_OPEN, SOLVE_OPEN)
 QX_CONTAINER_DEFINE(QX_SOLVE_SINGULAR, "Model", "SOLVE_SINGULAR", QX_SOLVE_SINGULAR_MEMBERS)
@@ -95,3 +106,5 @@ QX_CONTAINER_DEFINE(QX_SOLVE_FAILING, "Model", "SOLVE_FAILING", QX_SOLVE_ROUTINE
 QX_EXPORT_TYPE(QX_SOLVE_FAILING, SOLVE_FAILING)
 QX_CONTAINER_DEFINE(QX_SOLVE_NAN, "Model", "SOLVE_NAN", QX_SOLVE_ROUTINE_MEMBERS)
 QX_EXPORT_TYPE(QX_SOLVE_NAN, SOLVE_NAN)
+QX_CONTAINER_DEFINE(QX_SOLVE_FRACTION, "Model", "SOLVE_FRACTION", QX_SOLVE_FRACTION_MEMBERS)
+QX_EXPORT_TYPE(QX_SOLVE_FRACTION, SOLVE_FRACTION)
