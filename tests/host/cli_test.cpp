@@ -2141,13 +2141,13 @@ TEST(HostDescribe, RateEntryWritesTheWholeTree) {
 // equilibrium model shows its solution-mode call, its concentrations, the concentration product and
 // the conditional pair with its condition, and the rate relation its form picks; the GLHHW model
 // its rate constant, concentrations, factors (through the power procedure when asked) and reverse
-// part.
+// part. The reaction model sizes KEQ and LNKEQ over one reaction set, so both hold R1 here.
 TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
     const std::string r = "IRXNCFG.RXNPARAM(\"R1\").", s = "IRXNCFG.CSTOICH(\"Vapor\",\"";
     const std::vector<std::string> reaction = {
         "--components", "A,B", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1", "--set", "ICLS=1", "--set", "ICFG=1",
         "--set", "IRXNCONCTYPE=1", "--set", "DRVFORCE(1).CBASIS=Molarity", "--set", "KEQ(\"R1\")=2", "--set",
-        "RATE(\"R1\")=0"};
+        "LNKEQ(\"R1\")=0.69", "--set", "RATE(\"R1\")=0"};
     std::vector<std::string> equil = reaction;
     for (const std::string& v :
          {r + "RXNCLASS=Equil", r + "REACTANTS=A", r + "PRODUCTS=B", std::string("IRXNCFG.NCLS=1"),
