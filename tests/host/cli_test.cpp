@@ -1463,8 +1463,9 @@ TEST(HostCheck, PolymerStreamUnderItsOptions) {
 
 // The polymer stream's attribute equations under combinations of selections, derived attributes, the
 // inlet's connection and matching, sites and the catalyst-only branch. A combination whose selection
-// lacks what its options read (the zeroth moment for a connected inlet's sensor, the segment flows
-// for the molecular-weight grid) is refused, naming it; every other one checks.
+// lacks what its options read (the zeroth moment, composite or per site, for the derived attributes
+// of a feed or a connected inlet and for a connected inlet's sensor, the segment flows for the
+// molecular-weight grid) is refused, naming it; every other one checks.
 TEST(HostCheck, PolymerStreamAttributeCombinations) {
     const std::string all = "POLY-ATT=ZMOM,SFLOW,SMOM,TMOM,LCB,SCB,FRAGFLOW,HTHFLOW,LSMOM,CIS-FLOW,TRANSFLO,TDBFLOW,"
                             "XFLOW,LSFLOW,LEFLOW";
@@ -1487,12 +1488,13 @@ TEST(HostCheck, PolymerStreamAttributeCombinations) {
         {"--set", "POLYMERSTREAMATTS=Yes", "--set", "CATALYST_IN_STREAM=Yes"},
     };
     // Per selection and road: "" where it checks, else what the refusal names.
+    const std::string zmom = "IN_F.POLSCALAR has no element \"ZMOM\"", szmom = "IN_F.POLSITE has no element 1,\"SZMOM\"";
     const std::vector<std::vector<std::string>> refused = {
-        {"", "IN_F.POLSCALAR has no element \"ZMOM\"", "POLSCALES has no element \"SFLOW\"", ""},
+        {zmom, zmom, "POLSCALES has no element \"SFLOW\"", ""},
         {"", "", "", ""},
-        {"", "IN_F.POLSCALAR has no element \"ZMOM\"", "POLSCALES has no element \"SFLOW\"", ""},
+        {zmom, zmom, "POLSCALES has no element \"SFLOW\"", ""},
         {"", "", "", ""},
-        {"", "", "POLSCALES has no element \"SSFLOW\"", ""},
+        {szmom, szmom, "POLSCALES has no element \"SSFLOW\"", ""},
     };
     std::vector<std::vector<std::string>> runs;
     std::vector<std::string> expected;
@@ -2137,13 +2139,13 @@ TEST(HostDescribe, RateEntryWritesTheWholeTree) {
 // equilibrium model shows its solution-mode call, its concentrations, the concentration product and
 // the conditional pair with its condition, and the rate relation its form picks; the GLHHW model
 // its rate constant, concentrations, factors (through the power procedure when asked) and reverse
-// part.
+// part. The reaction model sizes KEQ and LNKEQ over one reaction set, so both hold R1 here.
 TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
     const std::string r = "IRXNCFG.RXNPARAM(\"R1\").", s = "IRXNCFG.CSTOICH(\"Vapor\",\"";
     const std::vector<std::string> reaction = {
         "--components", "A,B", "--set", "IRXN=R1", "--set", "IRXNCFG.RXNSET=R1", "--set", "ICLS=1", "--set", "ICFG=1",
         "--set", "IRXNCONCTYPE=1", "--set", "DRVFORCE(1).CBASIS=Molarity", "--set", "KEQ(\"R1\")=2", "--set",
-        "RATE(\"R1\")=0"};
+        "LNKEQ(\"R1\")=0.69", "--set", "RATE(\"R1\")=0"};
     std::vector<std::string> equil = reaction;
     for (const std::string& v :
          {r + "RXNCLASS=Equil", r + "REACTANTS=A", r + "PRODUCTS=B", std::string("IRXNCFG.NCLS=1"),

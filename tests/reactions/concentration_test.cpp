@@ -2,7 +2,7 @@
 // equations each basis picks (the molality pairs among them), and, evaluated at a liquid worked out
 // here, every basis against its hand value: activities from the regular solution, fugacities from
 // the Antoine vapour pressures, molality over the water's mass and its fall-back to molarity without
-// water. Statements needing a missing molar weight are skipped alone.
+// water. What a basis reads and the data or the host lack is refused by name.
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -408,6 +408,43 @@ TEST_F(Concentration, MissingMolarWeightsAreRefusedByName) {
         EXPECT_THAT(pass.problems, IsEmpty());
         programs_ = ztv::ReadPrograms(m.HostEquations());
         EXPECT_THAT(Names(), ElementsAreArray(c.equations));
+    }
+}
+
+// A reference or global a basis reads and the host has not linked: both passes refuse, naming it; a
+// basis that reads none of them writes on.
+TEST_F(Concentration, UnlinkedReferencesABasisReadsAreRefusedByName) {
+    struct Case {
+        const char* basis;
+        const char* unlinked;   // the member left without its link
+        const char* phase;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Partial pressure", "P", "Vapor", true},     {"Partial pressure", "BAR_TO_N_M2", "Vapor", true},
+        {"Fugacity", "BAR_TO_N_M2", "Liquid", true},  {"Activity", "T", "Vapor", true},
+        {"Mole gamma", "P", "Liquid", true},          {"Molality", "KMOLE_TO_MOLE", "Liquid", true},
+        {"Molal gamma", "WATERID", "Liquid", true},   {"Activity", "BAR_TO_N_M2", "Liquid", false},
+        {"Molarity", "P", "Liquid", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.basis) + " without " + c.unlinked);
+        QX_MF2CONC& m = Make(Liquid(), c.basis, c.phase);
+        const std::string name = c.unlinked;
+        if (name == "P") m.P.HostLink(nullptr);
+        if (name == "T") m.T.HostLink(nullptr);
+        if (name == "BAR_TO_N_M2") m.BAR_TO_N_M2.HostLink(nullptr);
+        if (name == "KMOLE_TO_MOLE") m.KMOLE_TO_MOLE.HostLink(nullptr);
+        if (name == "WATERID") m.WATERID.HostLink(nullptr);
+        if (c.refused) {
+            EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "MF2CONC", name + " is not linked"),
+                        IsEmpty());
+            continue;
+        }
+        ztv::ClearLog();
+        const testing_support::Pass pass = testing_support::RunEquations(m);
+        EXPECT_THAT(pass.problems, IsEmpty());
+        EXPECT_GE(pass.registered, 3);
     }
 }
 

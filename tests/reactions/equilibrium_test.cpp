@@ -3,6 +3,7 @@
 // out here, the correlation at TEQ = T + DTEQ with its cap at 35, the Gibbs route from the component
 // table's formation data, and the ions route, whose routine must give the same constant.
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -118,6 +119,7 @@ protected:
     QX_STRINGPARAMETER irxn_{true};
     QX_TEMPERATURE t_{true};
     Values keq_, lnkeq_;
+    QX_STRINGSET none_;   // no reaction
     int count_ = 0;
     ztv::Programs programs_;
 };
@@ -309,9 +311,32 @@ TEST_F(Equilibrium, TheGibbsSumFindsItsComponentsWhateverTheirCase) {
     EXPECT_THAT(sum, ::testing::EndsWith("\"TOLUENE\").COEF(\"R1\") EndList"));
 }
 
-// A statement needing what the configuration lacks is skipped alone: without DTEQ(1) (a reaction
-// that is not of the equilibrium kind) the approach equation goes, the route stays.
-TEST_F(Equilibrium, MissingApproachSkipsItsEquationAlone) {
+// What a route reads and the data lack is refused in both passes, naming it, with nothing
+// registered: the approach of a reaction that is not of the equilibrium kind (its record holds no
+// DTEQ), the constants at the reaction, a coefficient the reaction's phase has none of, a reaction's
+// component the model's list lacks.
+TEST_F(Equilibrium, WhatARouteReadsAndTheDataLackIsRefusedByName) {
+    struct Case {
+        const char* keqmethod;
+        const char* hasions;
+        std::function<void()> lack;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"Correlation", "No", [this] { keq_.SetDim(none_); }, "KEQ has no element \"R1\""},
+        {"Rigorous", "No", [this] { lnkeq_.SetDim(none_); }, "LNKEQ has no element \"R1\""},
+        {"Rigorous", "Yes", [this] { Fix(Record().PHASE, "Liquid"); },
+         "IRXNCFG.CSTOICH(\"Liquid\",\"BENZENE\") does not exist"},
+        {"Rigorous", "No", [this] { Fix(Record().PRODUCTS, "XYLENE"); }, "G_0 has no element \"XYLENE\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QX_CALCKEQ& m = Make(c.keqmethod, c.hasions);
+        c.lack();
+        EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "CALCKEQ", c.missing), IsEmpty());
+    }
+
+    // A rigorous reaction of the power-law kind, not reversible: no equilibrium data in its record.
     QX_ZELRXNCFG& c = Make<QX_ZELRXNCFG>("ZELRXNCFG");
     ports_test::SetComponents(c.m_ComponentList, properties_test::ComponentNames(kMixture));
     Drive(c, [&] {
@@ -333,12 +358,9 @@ TEST_F(Equilibrium, MissingApproachSkipsItsEquationAlone) {
     m.KEQ.HostLink(&keq_);
     m.LNKEQ.HostLink(&lnkeq_);
     EXPECT_EQ(Drive(m), 0);
-    const testing_support::Pass pass = testing_support::RunEquations(m);
-    EXPECT_THAT(pass.problems, IsEmpty());
-    programs_ = ztv::ReadPrograms(m.HostEquations());
-    // The reaction's components are none: the Gibbs sum is empty.
-    EXPECT_THAT(Names(), ElementsAre("QX_Eqn4 2 178722112", "QX_Eqn4 2 178722112", "QX_Eqn4 2 178722112", "QX_Eqn5 2",
-                                     "LnKeqTermRig 2", "QX_Eqn10 2"));
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "CALCKEQ",
+                                         "IRXNCFG.RXNPARAM(\"R1\").DTEQ has no element 1"),
+                IsEmpty());
 }
 
 }  // namespace

@@ -654,34 +654,43 @@ TEST_F(PolymerAttributesTest, CatalystFeedHoldsAtItsHandState) {
 // ---- mended faults -----------------------------------------------------------------------------
 
 // With nothing selected the scales and port elements of the moments do not exist: the items naming
-// them are left out, in both passes alike, where reading them would fail the stream. Where a
-// connected inlet would so leave the stream's composite moments or the sensor's without equations,
-// both passes refuse instead, naming the zeroth moment, and register nothing (no items here).
+// them are left out, in both passes alike, where reading them would fail the stream. Where the
+// derived attributes (of a feed or of a connected inlet) or a connected inlet's sensor would so leave
+// the stream's composite or per-site moments without equations, both passes refuse instead, naming
+// the zeroth moment, and register nothing.
 TEST_F(PolymerAttributesTest, ItemsNamingMissingElementsAreLeftOut) {
     struct Case {
         const char* what;
         std::vector<std::string> sets;
         Options options;
         std::vector<std::string> items;
+        const char* refused = nullptr;   // what the refusal names, instead of items
     };
+    const char* zmom = "IN_F.POLSCALAR has no element \"ZMOM\"";
+    const char* szmom = "IN_F.POLSITE has no element 1,\"SZMOM\"";
     const std::vector<Case> cases = {
         {"feed", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"}, {{"Segments", {"ETHYLENE"}}},
          {"214", "215", "222", "414", "415", "416"}},
+        {"feed, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes"}, {{"Segments", {"ETHYLENE"}}}, {}, zmom},
+        {"feed sites, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes"},
+         {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}}, {}, szmom},
         {"connected, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes", "IN_F.IsConnected=true"},
-         {{"Segments", {"ETHYLENE"}}}, {}},
+         {{"Segments", {"ETHYLENE"}}}, {}, zmom},
         {"connected sites, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes", "IN_F.IsConnected=true"},
-         {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}},
-         {"263", "306", "342", "344", "345", "346", "347", "349", "351"}},
+         {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}}, {}, szmom},
+        {"connected sites, derived, no segment flows",
+         {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes", "IN_F.IsConnected=true"},
+         {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}, {"POLY-ATT", {"SZMOM"}}}, {},
+         "IN_F.POLSITESEG has no element \"ETHYLENE\",1,\"SSFLOW\""},
         {"sensor of a connected stream", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=Yes", "IN_F.IsConnected=true"},
-         {{"Segments", {"ETHYLENE"}}}, {}},
+         {{"Segments", {"ETHYLENE"}}}, {}, zmom},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.items.empty()) {
+        if (c.refused) {
             Stream& s = Make();
             EXPECT_EQ(Settle(s, kComponents, c.sets, c.options), 0);
-            EXPECT_THAT(testing_support::Refusal(s, tessel::ports::kUnresolvedReference, "POLYMERSTREAM",
-                                                 "IN_F.POLSCALAR has no element \"ZMOM\""),
+            EXPECT_THAT(testing_support::Refusal(s, tessel::ports::kUnresolvedReference, "POLYMERSTREAM", c.refused),
                         IsEmpty());
             continue;
         }
@@ -725,7 +734,11 @@ TEST_F(PolymerAttributesTest, OneMassFlowEquationWhateverTheComponents) {
     };
     for (const Case& c : cases) {
         Stream& s = Build({"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes"},
-                          {{"Segments", kSegments}, {"Polymer", c.polymer}, {"SITES", {"1"}}, {"Catalyst", c.polymer}});
+                          {{"Segments", kSegments},
+                           {"Polymer", c.polymer},
+                           {"SITES", {"1"}},
+                           {"Catalyst", c.polymer},
+                           {"POLY-ATT", {"SZMOM", "SSFLOW"}}});
         EXPECT_THAT(Programs(s, "QX_Eqn319"), ElementsAreArray(c.programs));
         std::vector<std::string> catalyst;
         for (std::string p : c.programs) catalyst.push_back(p.replace(p.find("RATE_POL"), 8, "RATE_CAT"));
@@ -733,7 +746,7 @@ TEST_F(PolymerAttributesTest, OneMassFlowEquationWhateverTheComponents) {
     }
     // Components the inlet does not carry add nothing.
     Stream& s = Build({"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes"},
-                      {{"Segments", kSegments}, {"Polymer", {"PVC"}}});
+                      {{"Segments", kSegments}, {"Polymer", {"PVC"}}, {"POLY-ATT", {"ZMOM", "SFLOW"}}});
     EXPECT_THAT(Programs(s, "QX_Eqn319"), IsEmpty());
 }
 

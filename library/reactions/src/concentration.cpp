@@ -37,8 +37,8 @@ void QX_MF2CONC::Assignments(Assigner& a) {
         if (auto* phi = Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c.v())) a.set(6, phi->UPPER(), 1000000.0);
 }
 
-// The first basis CBASIS names (ignoring case) picks the equations; a statement needing what the
-// host has not linked is skipped on its own. A basis by mass, or by the water's mass, whose molar
+// The first basis CBASIS names (ignoring case) picks the equations. A reference or global the basis
+// reads that the host has not linked, or a basis by mass, or by the water's mass, whose molar
 // weights the configuration model lacks (or no configuration model at ICFG) would leave CONC without
 // equations: both passes refuse, naming what is missing.
 void QX_MF2CONC::Equations(EquationWriter& e) {
@@ -75,6 +75,22 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
         if (byWater && !mws(w)) return refuse(NoElement(weights.c_str(), w));
         for (QX_StringSetIter c(components); byMass && c.Next();)
             if (!mws(c.v())) return refuse(NoElement(weights.c_str(), c.v()));
+    }
+    // The references and globals the basis reads: one the host has not linked would leave CONC (or
+    // the call's outputs) without equations.
+    {
+        const bool molal = Is(basis, "Molality") || Is(basis, "Molal gamma");
+        const bool called = Is(basis, "Mole gamma") || Is(basis, "Molal gamma") || Is(basis, "Fugacity") ||
+                            Is(basis, "Activity");
+        const char* unlinked = molal && !waterId                                   ? "WATERID"
+                               : byWater && !kmole                                 ? "KMOLE_TO_MOLE"
+                               : (called || Is(basis, "Partial pressure")) && !p ? "P"
+                               : called && !t                                      ? "T"
+                               : (Is(basis, "Partial pressure") || Is(basis, "Fugacity")) && !bar ? "BAR_TO_N_M2"
+                                                                                                  : nullptr;
+        if (unlinked)
+            return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference,
+                                         std::string(unlinked) + " is not linked");
     }
     auto z = [&](const char* c) { return Find<QX_MOLEFRACTION>(Z, c); };
     // One equation per component, each written by f(c, CONC(c), Z(c)) when both exist.

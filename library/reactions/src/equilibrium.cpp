@@ -76,55 +76,96 @@ void QX_CALCKEQ::Assignments(Assigner& a) {
     }
 }
 
-// The route follows KEQMETHOD, HASIONS and the configuration's PROPOPTION. A reaction named that
-// the configuration holds no record of refuses both passes: KEQ, LNKEQ and TEQ would be left without
-// equations. Before any reaction is named (IRXN empty, as the owner has not set it yet) there is
-// nothing to write. A statement needing what the record lacks (DTEQ(1), KEQCOEF(1, k), a
-// coefficient) or the host has not linked is skipped on its own.
-void QX_CALCKEQ::Equations(EquationWriter& e) {
+// The route follows KEQMETHOD, HASIONS and the configuration's PROPOPTION. Before any reaction is
+// named (IRXN empty, as the owner has not set it yet) there is nothing to write. Anything else the
+// route reads and the host or the configuration lacks (the reaction's record, DTEQ(1), KEQCOEF(1, k),
+// a coefficient, KEQ or LNKEQ at the reaction, an unlinked reference or global) would leave TEQ, KEQ,
+// LNKEQ, DG_0 or a STOIC_COEF without its equation: both passes refuse, naming it, before anything
+// is registered.
+std::string QX_CALCKEQ::Missing(const EquationWriter& e) {
+    using tessel::frame::NoElement;
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    if (!cfg) return "IRXNCFG names no reaction configuration";
+    const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
     QX_ZELRXNPARAMUNION* p = Record();
-    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    const char* named = irxn ? e.val(*irxn) : nullptr;
-    if ((!cfg || !p) && named && *named) {
-        if (!cfg) return Refuse(e, *this, tessel::ports::kUnresolvedReference, "IRXNCFG names no reaction configuration");
-        return Refuse(e, *this, tessel::ports::kUnresolvedReference,
-                      tessel::frame::NoElement("IRXNCFG.RXNPARAM", named) + ": IRXN names no reaction record");
-    }
-    if (!cfg || !p) return;
-    const char* reaction = named;
-    auto* t = Linked<QX_TEMPERATURE>(T);
-    auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
-    auto* gjToKj = Linked<QX_REALPARAMETER>(GJ_TO_KJ);
-    auto* r = Linked<QX_REALPARAMETER>(R);
-    QX_NOTYPE* keq = At(KEQ, reaction);
-    QX_NOTYPE* lnkeq = At(LNKEQ, reaction);
-    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
-
-    if (auto* dteq = Find<QX_TEMP_DIFF>(p->DTEQ, 1); dteq && t) e.eq(1, 1, Subtract, TEQ, Add, *t, *dteq);
-    auto capped = [&](const char* name, int n) {
-        if (!keq || !lnkeq) return;
-        if (name) e.eq(name, 2, Subtract, *keq, Min, Exp, *lnkeq, 1e15);
-        else e.eq(n, 2, Subtract, *keq, Min, Exp, *lnkeq, 1e15);
-    };
+    if (!p) return NoElement("IRXNCFG.RXNPARAM", reaction) + ": IRXN names no reaction record";
+    const std::string record = "IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\")";
+    if (!Linked<QX_TEMPERATURE>(T)) return "T is not linked";
+    if (!Find<QX_TEMP_DIFF>(p->DTEQ, 1))
+        return NoElement((record + ".DTEQ").c_str(), 1) + ": the reaction's equilibrium data are off";
     const char* method = e.val(p->KEQMETHOD);
-    if (Is(method, "Correlation") || Is(e.val(cfg->PROPOPTION), "Simple")) {
+    const bool correlation = Is(method, "Correlation") || Is(e.val(cfg->PROPOPTION), "Simple");
+    if (!correlation && !Is(method, "Rigorous")) return {};   // the approach alone
+    if (!At(KEQ, reaction)) return Linked<Values>(KEQ) ? NoElement("KEQ", reaction) : "KEQ is not linked";
+    if (!At(LNKEQ, reaction)) return Linked<Values>(LNKEQ) ? NoElement("LNKEQ", reaction) : "LNKEQ is not linked";
+    if (!Linked<QX_REALPARAMETER>(C_TO_K) && (correlation || Is(e.val(p->HASIONS), "No"))) return "C_TO_K is not linked";
+    if (correlation) {
+        for (int k = 1; k <= 4; ++k)
+            if (!Find<QX_REALVARIABLE>(p->KEQCOEF, 1, k))
+                return record + ".KEQCOEF has no element 1," + std::to_string(k) + ": the reaction's correlation is off";
+        return {};
+    }
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    const char* phase = e.val(p->PHASE);
+    auto coefficient = [&](const char* c) -> std::string {
+        if (Nu(*cfg, *p, c, reaction)) return {};
+        return "IRXNCFG.CSTOICH(\"" + std::string(phase ? phase : "") + "\",\"" + c + "\")" +
+               (Find<QX_CSTOICHPARAM>(cfg->CSTOICH, phase, c) ? ".COEF has no element \"" + std::string(reaction) + "\""
+                                                               : " does not exist");
+    };
+    QX_SetValue reacting(e.val(p->REACTANTS));
+    reacting += e.val(p->PRODUCTS);
+    if (Is(e.val(p->HASIONS), "No")) {
+        if (!Linked<QX_REALPARAMETER>(GJ_TO_KJ)) return "GJ_TO_KJ is not linked";
+        if (!Linked<QX_REALPARAMETER>(R)) return "R is not linked";
+        for (QX_StringSetIter c(reacting); c.Next();) {
+            const char* k = tessel::frame::MemberNamed(components, c.v());
+            if (!k || !Find<QX_GIBBS_MOL_VAP>(G_0, k))
+                return NoElement("G_0", c.v()) + ": the reaction's component is not in the component list";
+            if (std::string missing = coefficient(k); !missing.empty()) return missing;
+        }
+        return {};
+    }
+    for (QX_StringSetIter c(components); c.Next();)
+        if (TextInSet(c.v(), reacting))
+            if (std::string missing = coefficient(c.v()); !missing.empty()) return missing;
+    return {};
+}
+
+void QX_CALCKEQ::Equations(EquationWriter& e) {
+    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
+    const char* reaction = irxn ? e.val(*irxn) : nullptr;
+    if (!reaction || !*reaction) return;
+    if (const std::string missing = Missing(e); !missing.empty())
+        return Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
+    auto& cfg = *dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    QX_ZELRXNPARAMUNION& p = *Record();
+    e.eq(1, 1, Subtract, TEQ, Add, *Linked<QX_TEMPERATURE>(T), *Find<QX_TEMP_DIFF>(p.DTEQ, 1));
+    const char* method = e.val(p.KEQMETHOD);
+    const bool correlation = Is(method, "Correlation") || Is(e.val(cfg.PROPOPTION), "Simple");
+    if (!correlation && !Is(method, "Rigorous")) return;
+    QX_NOTYPE& keq = *At(KEQ, reaction);
+    QX_NOTYPE& lnkeq = *At(LNKEQ, reaction);
+    auto capped = [&](const char* name, int n) {
+        if (name) e.eq(name, 2, Subtract, keq, Min, Exp, lnkeq, 1e15);
+        else e.eq(n, 2, Subtract, keq, Min, Exp, lnkeq, 1e15);
+    };
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    if (correlation) {
+        auto& cToK = *Linked<QX_REALPARAMETER>(C_TO_K);
         QX_REALVARIABLE* k[4];
-        bool all = lnkeq && cToK;
-        for (int i = 0; i < 4; ++i) all = (k[i] = Find<QX_REALVARIABLE>(p->KEQCOEF, 1, i + 1)) && all;
-        if (all)
-            e.eq("LnKeqTermCorr", 2, Subtract, *lnkeq, Min, Add, Add, *k[0], Divide, *k[1], Add, TEQ, *cToK, Add, Multiply,
-                 *k[2], Ln, Add, TEQ, *cToK, Multiply, *k[3], Add, TEQ, *cToK, 35);
+        for (int i = 0; i < 4; ++i) k[i] = Find<QX_REALVARIABLE>(p.KEQCOEF, 1, i + 1);
+        e.eq("LnKeqTermCorr", 2, Subtract, lnkeq, Min, Add, Add, *k[0], Divide, *k[1], Add, TEQ, cToK, Add, Multiply,
+             *k[2], Ln, Add, TEQ, cToK, Multiply, *k[3], Add, TEQ, cToK, 35);
         capped("KeqTermCorr", 0);
         return;
     }
-    if (!Is(method, "Rigorous")) return;
-    QX_SetValue reacting(e.val(p->REACTANTS));
-    reacting += e.val(p->PRODUCTS);
+    QX_SetValue reacting(e.val(p.REACTANTS));
+    reacting += e.val(p.PRODUCTS);
     auto site = [&](int32_t statement) {
         return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
     };
-    if (Is(e.val(p->HASIONS), "No")) {
+    if (Is(e.val(p.HASIONS), "No")) {
         e.call<QXProc_PGIBBS_MOL_IDLGAS>(4, 2, site(178722112), [&](QX_DynamicProcExtensions& a) {
             Pass(a, e, TEQ);
             Pass(a, e, Over<decltype(ZEQ)>{ZEQ, components});
@@ -133,33 +174,26 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
         // The reactants and products are found in the component list whatever their case, as the
         // membership test finds them; G_0 and the coefficients are keyed by the list's spelling.
         auto listed = [&](QX_StringSetIter& c) { return tessel::frame::MemberNamed(components, c.v()); };
-        bool all = true;
-        for (QX_StringSetIter c(reacting); c.Next() && all;) {
-            const char* k = listed(c);
-            all = k && Find<QX_GIBBS_MOL_VAP>(G_0, k) && Nu(*cfg, *p, k, reaction);
-        }
-        if (all)
-            e.eq(5, 2, Subtract, DG_0, [&] {
-                e.list<QX_StringSetIter>(SumList, reacting, [&](QX_StringSetIter& c) {
-                    e.put(Multiply, *Find<QX_GIBBS_MOL_VAP>(G_0, listed(c)), *Nu(*cfg, *p, listed(c), reaction));
-                });
+        e.eq(5, 2, Subtract, DG_0, [&] {
+            e.list<QX_StringSetIter>(SumList, reacting, [&](QX_StringSetIter& c) {
+                e.put(Multiply, *Find<QX_GIBBS_MOL_VAP>(G_0, listed(c)), *Nu(cfg, p, listed(c), reaction));
             });
-        if (lnkeq && gjToKj && r && cToK)
-            e.eq("LnKeqTermRig", 2, Subtract, *lnkeq, Min, Negate, Divide, Multiply, DG_0, *gjToKj, Multiply, *r, Add,
-                 TEQ, *cToK, 35);
+        });
+        auto& cToK = *Linked<QX_REALPARAMETER>(C_TO_K);
+        e.eq("LnKeqTermRig", 2, Subtract, lnkeq, Min, Negate, Divide, Multiply, DG_0, *Linked<QX_REALPARAMETER>(GJ_TO_KJ),
+             Multiply, *Linked<QX_REALPARAMETER>(R), Add, TEQ, cToK, 35);
     } else {
         for (QX_StringSetIter c(components); c.Next();) {
             auto* nu = Find<QX_NOTYPE>(STOIC_COEF, c.v());
-            if (!nu) continue;
+            if (!nu) continue;   // sized over the list: every member has one
             if (!TextInSet(c.v(), reacting)) e.eq(8, 2, Identity, *nu);
-            else if (QX_REALVARIABLE* coefficient = Nu(*cfg, *p, c.v(), reaction)) e.eq(7, 2, Subtract, *nu, *coefficient);
+            else e.eq(7, 2, Subtract, *nu, *Nu(cfg, p, c.v(), reaction));
         }
-        if (keq)
-            e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), [&](QX_DynamicProcExtensions& a) {
-                Pass(a, e, TEQ);
-                Pass(a, e, Over<decltype(STOIC_COEF)>{STOIC_COEF, components});
-                Pass(a, e, *keq);
-            });
+        e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), [&](QX_DynamicProcExtensions& a) {
+            Pass(a, e, TEQ);
+            Pass(a, e, Over<decltype(STOIC_COEF)>{STOIC_COEF, components});
+            Pass(a, e, keq);
+        });
     }
     // In the ions route KEQ is the routine's, and this is LNKEQ's only equation: once KEQ reaches
     // 1e15 it no longer determines LNKEQ.

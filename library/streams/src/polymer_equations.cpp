@@ -38,19 +38,37 @@ std::string MissingForGrid(QX_POLYMERSTREAM& s, const EquationWriter& e) {
     return {};
 }
 
-// What a connected inlet without sites must carry where the stream's composite moment and segment
-// flows (the derived attributes) or the sensor's take theirs from it: its zeroth moment and every
-// segment's flow. Without them those would be left without equations. (The zero attributes of an
-// inlet the host has not matched need no more: with no zeroth moment there is no match to ask
-// about, and the inlet's attributes are its connection's.)
+// What the inlet must carry where the stream's polymer attributes take their moments from it: the
+// derived attributes (of a feed or a connected inlet) and a connected inlet's sensor moments read its
+// zeroth moment and every segment's flow, composite without sites, per site with them, and their
+// scales. Without them the stream's moments, segment flows and averages would be left without
+// equations. (The zero attributes of an inlet the host has not matched need no more: with no zeroth
+// moment there is no match to ask about, and the inlet's attributes are its connection's.)
 std::string MissingAtInlet(QX_POLYMERSTREAM& s, const EquationWriter& e) {
-    if (Is(e.val(s.POLYMER_IN_STREAM), "No") || !e.val(s.IN_F.m_IsConnected) || !Empty(e.val(s.SITES))) return {};
+    if (Is(e.val(s.POLYMER_IN_STREAM), "No")) return {};
+    const bool connected = e.val(s.IN_F.m_IsConnected);
     const bool derived = Is(e.val(s.DERIVEDATTRIBUTES), "YES");
-    const bool sensed = Is(e.val(s.POLYMER_IN_STREAM), "Yes") && Is(e.val(s.SENSORACTIVE), "Yes");
+    const bool sensed = connected && Is(e.val(s.POLYMER_IN_STREAM), "Yes") && Is(e.val(s.SENSORACTIVE), "Yes");
     if (!derived && !sensed) return {};
-    if (!s.IN_F.POLSCALAR.Find("ZMOM")) return tessel::frame::NoElement("IN_F.POLSCALAR", "ZMOM");
-    for (QX_StringSetIter t(e.val(s.SEGMENTS)); t.Next();)
-        if (!s.IN_F.POLSEG.Find(e.val(t), "SFLOW")) return NoPair("IN_F.POLSEG", e.val(t), "SFLOW");
+    const QX_SetValue& sites = e.val(s.SITES);
+    const bool composite = Empty(sites);
+    const char* moment = composite ? "ZMOM" : "SZMOM";
+    const char* flow = composite ? "SFLOW" : "SSFLOW";
+    if (composite) {
+        if (!s.IN_F.POLSCALAR.Find(moment)) return tessel::frame::NoElement("IN_F.POLSCALAR", moment);
+        for (QX_StringSetIter t(e.val(s.SEGMENTS)); t.Next();)
+            if (!s.IN_F.POLSEG.Find(e.val(t), flow)) return NoPair("IN_F.POLSEG", e.val(t), flow);
+    }
+    for (QX_IntegerSetIter j(sites); j.Next();) {
+        if (!s.IN_F.POLSITE.Find(e.val(j), moment))
+            return "IN_F.POLSITE has no element " + std::to_string(e.val(j)) + ",\"" + moment + "\"";
+        for (QX_StringSetIter t(e.val(s.SEGMENTS)); t.Next();)
+            if (!s.IN_F.POLSITESEG.Find(e.val(t), e.val(j), flow))
+                return "IN_F.POLSITESEG has no element \"" + std::string(e.val(t)) + "\"," + std::to_string(e.val(j)) +
+                       ",\"" + flow + "\"";
+    }
+    for (const char* scale : {moment, flow})
+        if (!s.POLSCALES.Find(scale)) return tessel::frame::NoElement("POLSCALES", scale);
     return {};
 }
 

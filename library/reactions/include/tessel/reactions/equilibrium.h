@@ -2,6 +2,8 @@
 // configuration's correlation, or rigorously from the components' ideal-gas Gibbs energies of
 // formation, or, for a reaction with ions, from the electrolyte routine.
 #pragma once
+#include <string>
+
 #include "tessel/reactions/classes.h"
 
 // The references every submodel of one reaction takes from its enclosing model: which reaction,
@@ -52,6 +54,8 @@ private:
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
     QX_ZELRXNPARAMUNION* Record();
+    // What the equations need and the data lack, as the refusal names it; empty when nothing is.
+    std::string Missing(const tessel::frame::EquationWriter& e);
 };
 QX_ARRAY_EXTERN(I, QX_CALCKEQ)
 QX_MEMBERS_EXTERN(QX_CALCKEQ)
