@@ -79,6 +79,13 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
     if (!host::CanSolve()) throw host::Failure("solve is not available in this build (no SUNDIALS)");
     Product product(path);
     host::SteadyState steady(product, type, options);
+    // A model that refused an operation has no equations worth solving.
+    if (const std::vector<host::Refusal>& refusals = steady.Refusals(); !refusals.empty()) {
+        const size_t more = refusals.size() - 1;
+        PrintError(type + ": " + host::RefusalText(refusals.front(), type) +
+                   (more ? " (and " + std::to_string(more) + (more == 1 ? " more failure)" : " more failures)") : ""));
+        return kUnsolved;
+    }
     host::EquationSystem& system = steady.System();
     const host::DegreesOfFreedom dof = system.Dof();
     if (!asJson) {
@@ -114,7 +121,9 @@ std::vector<std::string> CheckOne(const Product& product, const std::string& typ
     const host::Outcome outcome = host::Run(*model, options, &resolver);
     // Every model of the tree, a submodel's problems under its path.
     std::vector<std::string> problems;
-    for (const host::TreeModel& m : host::WriteSubmodelEquations(*model, outcome))
+    const std::vector<host::TreeModel> tree = host::WriteSubmodelEquations(*model, outcome);
+    for (const host::Refusal& r : host::Refusals(tree, outcome)) problems.push_back(host::RefusalText(r, type));
+    for (const host::TreeModel& m : tree)
         for (std::string& p : ztv::CheckModel(*m.model, m.written.equationCount, m.written.written, m.written.patternEntries))
             problems.push_back(m.path.empty() ? std::move(p) : m.path + ": " + p);
     for (std::string& p : ztv::CheckMemberOrder(*model)) problems.push_back(std::move(p));

@@ -16,6 +16,24 @@ constexpr int kMaxRounds = 10;
 constexpr size_t kPatternSlack = 1024;
 }  // namespace
 
+const char* StatusWords(int32_t status) {
+    switch (status) {
+        case -5: return "the host had no memory for it";
+        case -6: return "a count read from an option is negative or too large to build";
+        case -20: return "an error inside the library stopped it";
+        case -31: return "a reference or global is not linked, or an element it needs is missing";
+        case -32: return "a count read from an option or parameter is negative or too large";
+        case -33: return "the options call for a submodel its array does not hold yet";
+        case -34: return "a parameter is outside the range where what is derived from it means something";
+        default: return "a refusal of the type's own";
+    }
+}
+
+std::string RefusalText(const Refusal& refusal, const std::string& type) {
+    return refusal.operation + " of " + (refusal.model.empty() ? type : refusal.model) + " returned " +
+           std::to_string(refusal.status) + ": " + StatusWords(refusal.status);
+}
+
 Made::~Made() {
     try {
         Release();
@@ -155,7 +173,8 @@ void InheritComponents(QX_Containable& object, const QX_SetValue* held) {
 }
 }  // namespace
 
-int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vector<std::string> pending) {
+int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vector<std::string> pending,
+                  std::vector<std::pair<const QX_ModelType*, int32_t>>* statuses) {
     if (linker) linker->Link(model);
     // A path into a missing element of an array made for a reference adds that element.
     auto apply = [&](const std::string& s) {
@@ -188,9 +207,12 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vec
         if (linker) linker->Link(model);
         applyPending();
         const int32_t assigned = Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
+        if (statuses) statuses->assign(1, {&model, assigned});
         Guard("ExecuteAssignments", [&] {
             ForEachSubmodel(model, [&](QX_ModelType& c, int depth) {
-                if (&c != &model) c.ExecuteAssignments(1 + depth, 0);
+                if (&c == &model) return;
+                const int32_t s = c.ExecuteAssignments(1 + depth, 0);
+                if (statuses) statuses->emplace_back(&c, s);
             });
         });
         if (status) *status = assigned;
@@ -231,13 +253,33 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
 }
 
 std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own) {
-    std::vector<TreeModel> models{{&model, "", own}};
+    auto assigned = [&](const QX_ModelType& m) {
+        for (const auto& [at, status] : own.assignmentStatuses)
+            if (at == &m) return status;
+        return &m == &model ? own.assignmentStatus : 0;
+    };
+    std::vector<TreeModel> models{{&model, "", own, assigned(model)}};
     ForEachSubmodel(model, [&](QX_ModelType& m, int) {
-        if (&m != &model && !m.IsAPort()) models.push_back({&m, ztv::PathOf(&m), {}});
+        if (&m != &model && !m.IsAPort()) models.push_back({&m, ztv::PathOf(&m), {}, assigned(m)});
     });
     for (size_t k = 1; k < models.size(); ++k)
         models[k].written = WriteEquations(*models[k].model, QX_ModelType::m_stLastGroup);
     return models;
+}
+
+std::vector<Refusal> Refusals(const std::vector<TreeModel>& tree, const Outcome& own) {
+    std::vector<Refusal> out;
+    // Ports hold no equations, but their assignments count.
+    for (const auto& [model, status] : own.assignmentStatuses)
+        if (status < 0) out.push_back({model == (tree.empty() ? nullptr : tree.front().model) ? "" : ztv::PathOf(model),
+                                       "ExecuteAssignments", status});
+    if (own.assignmentStatuses.empty() && own.assignmentStatus < 0) out.push_back({"", "ExecuteAssignments", own.assignmentStatus});
+    for (const TreeModel& m : tree) {
+        if (m.written.equationCount < 0) out.push_back({m.path, "SetUpEquations", m.written.equationCount});
+        if (m.written.written < 0) out.push_back({m.path, "JacPattern", m.written.written});
+    }
+    out.insert(out.end(), own.structureRefusals.begin(), own.structureRefusals.end());
+    return out;
 }
 
 void SetRunLists(const Options& options) {
@@ -271,11 +313,16 @@ Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {
     for (const std::string& s : options.sets)
         if (!ApplySet(model, s)) pending.push_back(s);
     int32_t assignmentStatus = 0;
-    const int rounds = SizeAndAssign(model, linker, &assignmentStatus, std::move(pending));
+    std::vector<std::pair<const QX_ModelType*, int32_t>> statuses;
+    const int rounds = SizeAndAssign(model, linker, &assignmentStatus, std::move(pending), &statuses);
     Outcome out = WriteEquations(model, options.lastGroup);
     out.rounds = rounds;
     out.assignmentStatus = assignmentStatus;
-    if (linker) out.resolved = linker->Resolved();
+    out.assignmentStatuses = std::move(statuses);
+    if (linker) {
+        out.resolved = linker->Resolved();
+        out.structureRefusals = linker->StructureRefusals();
+    }
     return out;
 }
 

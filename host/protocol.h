@@ -77,9 +77,25 @@ struct Resolution {
     std::string to;       // what it now stands for: "CLASS NAME", the name as paths show it
 };
 
+// A negative status one operation of one model of the tree returned: the run failed there.
+struct Refusal {
+    std::string model;       // its path within the driven type; empty for the type itself
+    std::string operation;   // "ExecuteAssignments", "SetUpEquations" or "JacPattern"
+    int32_t status = 0;
+};
+
+// What a negative status of the library's types says, in words.
+const char* StatusWords(int32_t status);
+// "ExecuteAssignments of PATH returned -31: what that means", the type's own under its name.
+std::string RefusalText(const Refusal& refusal, const std::string& type);
+
 struct Outcome {
     int rounds = 0;              // sizing and assignment rounds run
     int32_t assignmentStatus = 0;  // what the last ExecuteAssignments returned
+    // What the last round's ExecuteAssignments returned on each model of the tree, the type first,
+    // and the refusals of the structures the linker assigned in it.
+    std::vector<std::pair<const QX_ModelType*, int32_t>> assignmentStatuses;
+    std::vector<Refusal> structureRefusals;
     int equationCount = 0;       // what SetUpEquations returned
     int written = 0;             // what JacPattern returned
     int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor
@@ -104,6 +120,8 @@ public:
     virtual bool AddElement(QX_Containable&, const std::string&) { return false; }
     // Appends the members of every set of the structures it made, in tree order.
     virtual void AppendStructureSets(std::vector<KWValue>&) {}
+    // The negative statuses the structures' assignments returned in the last SizeAndAssignStructures.
+    virtual std::vector<Refusal> StructureRefusals() const { return {}; }
 
 protected:
     ~Linker() = default;
@@ -146,8 +164,10 @@ bool ApplySet(QX_Containable& top, const std::string& assignment);
 // A round settles only when the linker's structures' sets held still too.
 // Values whose path had no member yet are applied as soon as it has one, after a round's SetDims and
 // before its assignments; one that never finds its member is refused at the end.
+// The last round's status of every model's ExecuteAssignments goes to statuses.
 int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status = nullptr,
-                  std::vector<std::string> pending = {});
+                  std::vector<std::string> pending = {},
+                  std::vector<std::pair<const QX_ModelType*, int32_t>>* statuses = nullptr);
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
 
@@ -156,6 +176,7 @@ struct TreeModel {
     QX_ModelType* model;
     std::string path;   // within the driven type; empty for the type itself
     Outcome written;
+    int32_t assigned = 0;   // what its last ExecuteAssignments returned
 };
 
 // Both passes over the equations of every model the type holds (its submodels, a replaceable
@@ -163,6 +184,10 @@ struct TreeModel {
 // parents first, each model's groups after the last one handed out. The type's own were written
 // before (`own`); the models, the type first, as a host and its solver take them together.
 std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own = {});
+
+// Every negative status of the run: each model's assignments, equations and pattern, in tree order,
+// then the structures'. A host takes any of them as a failure of the run.
+std::vector<Refusal> Refusals(const std::vector<TreeModel>& tree, const Outcome& own);
 
 // Gives the host the named component lists ("NAME=A,B,C") and the options of every component list
 // ("NAME=V1,V2"; "NAME=" the empty set) for the run; Failure on a malformed one or a name given twice.

@@ -38,7 +38,7 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
     out << "solved in " << result.iterations << (result.iterations == 1 ? " iteration" : " iterations");
     if (result.blocks > 0)
         out << " after " << result.blockIterations << " in " << result.blocks << (result.blocks == 1 ? " block" : " blocks");
-    out << ", largest residual " << ztv::RealText(result.residualNorm) << "\nvalues\n";
+    out << ", largest scaled residual " << ztv::RealText(result.residualNorm) << "\nvalues\n";
     size_t width = 0;
     for (size_t c = 0; c < system.Columns(); ++c) width = std::max(width, ztv::PathOf(&system.Unknown(c)).size());
     for (size_t c = 0; c < system.Columns(); ++c)

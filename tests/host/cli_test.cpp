@@ -82,8 +82,8 @@ TEST(HostDescribe, JsonHasExactlyTheScriptKeys) {
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
-    EXPECT_THAT(keys, ElementsAre("assignmentStatus", "assignments", "conditions", "equationCount", "equations", "groups", "id", "members",
-                                  "resolved", "rounds", "type"));
+    EXPECT_THAT(keys, ElementsAre("assignmentStatus", "assignments", "conditions", "equationCount", "equations", "failures", "groups",
+                                  "id", "members", "resolved", "rounds", "type"));
     EXPECT_EQ(d["type"], "WORKSTREAM");
     EXPECT_EQ(d["rounds"], 1);
     EXPECT_EQ(d["id"], "Model WORKSTREAM\tV12");
@@ -217,6 +217,80 @@ TEST(HostCheck, EveryTypeByDefaultIsOk) {
     std::vector<std::string> lines = Lines(run.out);
     EXPECT_THAT(lines, ::testing::IsSupersetOf({"HEATSTREAM: ok", "WORKSTREAM: ok", "MAINPORT: ok", "WORKPORT: ok"}));
     EXPECT_THAT(lines, ::testing::Each(::testing::EndsWith(": ok")));
+}
+
+// Every type holds its statuses non-negative under its defaults and with components: the references
+// the driver links are what the types take (a configuration model's base configuration is the complete
+// one the models it holds need).
+TEST(HostCheck, EveryTypeWithComponentsIsOk) {
+    for (const Result& run : Hosts({{"check", "--components", "WATER,BENZENE,TOLUENE"}, {"check", "--components", "WATER,NA+,CL-,NACL"}})) {
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_THAT(Lines(run.out), ::testing::Each(::testing::EndsWith(": ok")));
+    }
+}
+
+// A negative status from any operation of any model of the tree is a failure: check names the model,
+// the operation and the status in words and exits 1; solve exits 3 before solving, saying the same;
+// describe shows each, in its text and per model in its JSON, and exits 0.
+TEST(HostCheck, ANegativeStatusOfAnyModelIsAFailure) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<json> failures;   // {model, operation, status}
+    } cases[] = {
+        {{"LOGICGATE", "--set", "NINPUTS=-1"}, {{{"model", ""}, {"operation", "ExecuteAssignments"}, {"status", -6}}}},
+        // The ports a stream holds.
+        {{"MATERIALSTREAM", "--components", "A,B", "--set", "NINTERVALSNC=-1"},
+         {{{"model", "IN_F"}, {"operation", "ExecuteAssignments"}, {"status", -32}},
+          {{"model", "OUT_P"}, {"operation", "ExecuteAssignments"}, {"status", -32}}}},
+    };
+    const std::map<int, std::string> words = {
+        {-6, "a count read from an option is negative or too large to build"},
+        {-32, "a count read from an option or parameter is negative or too large"}};
+    std::vector<std::vector<std::string>> runs;
+    for (const Case& c : cases)
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"check"}, {"solve"}, {"describe"}, {"describe", "--json"}}) {
+            runs.push_back({command[0]});
+            runs.back().insert(runs.back().end(), c.args.begin(), c.args.end());
+            runs.back().insert(runs.back().end(), command.begin() + 1, command.end());
+        }
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(Joined(c.args));
+        const std::string& type = c.args[0];
+        std::vector<std::string> texts;
+        for (const json& f : c.failures) {
+            const std::string model = f["model"].get<std::string>();
+            texts.push_back(f["operation"].get<std::string>() + " of " + (model.empty() ? type : model) + " returned " +
+                            std::to_string(f["status"].get<int>()) + ": " + words.at(f["status"].get<int>()));
+        }
+        const Result& check = results[4 * i];
+        EXPECT_EQ(check.status, 1) << check.err;
+        EXPECT_EQ(check.err, "");
+        std::vector<std::string> lines;
+        for (const std::string& t : texts) lines.push_back(type + ": " + t);
+        EXPECT_EQ(Lines(check.out), lines);
+
+        const Result& solve = results[4 * i + 1];
+        EXPECT_EQ(solve.status, 3);
+        EXPECT_EQ(solve.out, "");   // nothing solved, no degrees of freedom counted
+        EXPECT_EQ(Lines(solve.err).size(), 1u) << solve.err;
+        EXPECT_THAT(solve.err, HasSubstr(type + ": " + texts[0]));
+
+        const Result& text = results[4 * i + 2];
+        EXPECT_EQ(text.status, 0) << text.err;
+        const std::string section = text.out.substr(std::min(text.out.size(), text.out.find("\nfailures\n")));
+        for (const std::string& t : texts) EXPECT_THAT(section, HasSubstr("\n  " + t + "\n"));
+
+        const Result& described = results[4 * i + 3];
+        ASSERT_EQ(described.status, 0) << described.err;
+        json found = json::parse(described.out)["failures"];
+        for (json& f : found) {
+            EXPECT_EQ(f["meaning"], words.at(f["status"].get<int>()));
+            f.erase("meaning");
+        }
+        EXPECT_EQ(found, json(c.failures));
+    }
 }
 
 TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
@@ -1777,8 +1851,8 @@ TEST(HostType, ReadableOutputShowsDefaultsSourcesAndHostValues) {
 
 // The framework's configuration and base reaction models over a configuration given through --set,
 // and alone: each checks; the configuration model ties its heat-of-reaction submodel under the simple
-// option, and a configuration the submodel refuses (the base configuration the driver makes for a
-// reference typed on it) is reported, not passed over.
+// option; the configuration the driver makes for a reference typed on the base configuration is the
+// complete one, which the submodels take.
 TEST(HostDescribe, ReactionFrameworkModelsOverAConfiguration) {
     const std::vector<std::string> cfg = {"--components", "A,B,C", "--set", "IRXNCFG.RXNSET=R1,R2", "--set",
                                           "IRXNCFG.ACTIVEPHASE=Vapor", "--set", "IRXNCFG.PROPOPTION=Simple"};
@@ -1806,9 +1880,16 @@ TEST(HostDescribe, ReactionFrameworkModelsOverAConfiguration) {
     const json off = json::parse(results[0].out), on = json::parse(results[1].out), base = json::parse(results[2].out);
     EXPECT_EQ(off["assignmentStatus"], 0);
     EXPECT_EQ(names(off), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1"}));
-    EXPECT_EQ(on["assignmentStatus"], -31);
-    EXPECT_EQ(names(on), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2",
-                                                   "QX_Eqn3 2"}));
+    // The configuration the driver makes is the complete one the heat-of-reaction submodel takes.
+    EXPECT_EQ(on["assignmentStatus"], 0);
+    EXPECT_EQ(on["failures"], json::array());
+    json own = json::array(), held = json::array();
+    for (const json& e : on["equations"]) (e.contains("model") ? held : own).push_back(e);
+    EXPECT_EQ(names(json{{"equations", own}}), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2",
+                                                                        "QX_Eqn2 2", "QX_Eqn3 2"}));
+    ASSERT_FALSE(held.empty());
+    for (const json& e : held) EXPECT_EQ(e["model"], "CALCDHRXN(1)");
+    EXPECT_THAT(on["resolved"], ::testing::Contains(json{{"member", "IRXNCFG"}, {"kind", "structure"}, {"to", "QX_ZELRXNCFG IRXNCFG"}}));
     std::set<std::string> assigned;
     for (const json& a : base["assignments"])
         assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
@@ -1940,9 +2021,9 @@ TEST(HostDescribe, HeldModelsReadTheMembersOfTheModelHoldingThem) {
 
 // The per-reaction holder and the reaction model check alone and over a configuration. The holder of
 // a reaction the configuration switches off holds its rate at zero; one naming no reaction writes
-// nothing. The reaction model over the base configuration the driver makes for its reference writes
+// nothing. The reaction model over the configuration the driver makes for its reference writes
 // its own equations by the heat option (those needing what the configuration model lacks left out),
-// and its submodels, which need the full configuration, refusing it is reported.
+// and its submodels take the complete configuration the driver makes.
 TEST(HostDescribe, ReactionModelAndPerReactionHolder) {
     const std::string both = "ZELRXNDISTUNION: ok\nZELRXNMODEL: ok\n";
     ExpectEachOk({{{"check", "ZELRXNDISTUNION", "ZELRXNMODEL"}, both},
@@ -1989,7 +2070,8 @@ TEST(HostDescribe, ReactionModelAndPerReactionHolder) {
     const json withoutHeat = json::parse(results[2].out), withHeat = json::parse(results[3].out);
     EXPECT_EQ(names(withoutHeat), no);
     EXPECT_EQ(names(withHeat), yes);
-    EXPECT_EQ(withoutHeat["assignmentStatus"], -31);
+    EXPECT_EQ(withoutHeat["assignmentStatus"], 0);
+    EXPECT_EQ(withoutHeat["failures"], json::array());
 }
 
 // ---- reaction container and rate entry models ----------------------------------------------------
