@@ -248,7 +248,11 @@ json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& o
 namespace {
 
 // Rows of cells printed in aligned columns; the last cell of a row is not padded. The cells are
-// kept in one text.
+// kept in one text. A column aligns on its cells up to kAligned characters wide: a longer one (a set
+// of a thousand components) only moves the rest of its own row, so the text stays linear in what it
+// shows.
+constexpr size_t kAligned = 48;
+
 class Table {
 public:
     // Appends to the cell being written.
@@ -279,7 +283,7 @@ public:
         ForEachRow([&](size_t first, size_t last) {
             for (size_t c = first; c < last; ++c) {
                 if (widths.size() <= c - first) widths.push_back(0);
-                widths[c - first] = std::max(widths[c - first], Cell(c).size());
+                widths[c - first] = std::max(widths[c - first], std::min(Cell(c).size(), kAligned));
             }
         });
         std::string line;
@@ -288,7 +292,7 @@ public:
             for (size_t c = first; c < last; ++c) {
                 const std::string_view cell = Cell(c);
                 line.append(cell);
-                if (c + 1 < last) line.append(widths[c - first] - cell.size() + 2, ' ');
+                if (c + 1 < last) line.append(std::max(widths[c - first], cell.size()) - cell.size() + 2, ' ');
             }
             line.erase(line.find_last_not_of(' ') + 1);
             line += '\n';

@@ -2,6 +2,7 @@
 #include "loader.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <elf.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ std::string DlError() {
 }  // namespace
 
 std::unique_ptr<Library> Library::Open(const std::string& path) {
+    CheckPlainFile(path, "library");
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw LoadError("cannot load library: " + DlError());
@@ -39,7 +41,32 @@ Library::~Library() {
 void* Library::Find(const std::string& symbol) const { return dlsym(m_handle, symbol.c_str()); }
 
 Factory Library::FindFactory(const std::string& type) const {
-    return reinterpret_cast<Factory>(Find(type + kFactorySuffix));
+    return reinterpret_cast<Factory>(FindFunction(type + kFactorySuffix));
+}
+
+std::vector<Library::Range> Library::Ranges(void* handle) {
+    // The loaded object's segments, found by its load address.
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return {};
+    struct Search {
+        ElfW(Addr) base;
+        const char* name;
+        std::vector<Range> ranges;
+    } search{map->l_addr, map->l_name ? map->l_name : "", {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& s = *static_cast<Search*>(data);
+            if (info->dlpi_addr != s.base || std::strcmp(info->dlpi_name ? info->dlpi_name : "", s.name) != 0) return 0;
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = info->dlpi_phdr[i];
+                if (h.p_type != PT_LOAD) continue;
+                const uintptr_t begin = info->dlpi_addr + h.p_vaddr;
+                s.ranges.push_back({begin, begin + h.p_memsz, (h.p_flags & PF_X) != 0});
+            }
+            return s.ranges.empty() ? 0 : 1;
+        },
+        &search);
+    return search.ranges;
 }
 
 namespace {

@@ -30,6 +30,7 @@ std::string SystemMessage(DWORD code) {
 }  // namespace
 
 std::unique_ptr<Library> Library::Open(const std::string& path) {
+    CheckPlainFile(path, "library");
     // With a full path the library's own folder is searched for what it links against (the
     // stand-ins beside it), as with $ORIGIN on Linux.
     char full[MAX_PATH * 4];
@@ -55,7 +56,24 @@ void* Library::Find(const std::string& symbol) const {
 }
 
 Factory Library::FindFactory(const std::string& type) const {
-    return reinterpret_cast<Factory>(Find(type + kFactorySuffix));
+    return reinterpret_cast<Factory>(FindFunction(type + kFactorySuffix));
+}
+
+std::vector<Library::Range> Library::Ranges(void* handle) {
+    // The loaded image's sections, from its headers in memory.
+    const auto base = reinterpret_cast<uintptr_t>(handle);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return {};
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + uintptr_t(dos->e_lfanew));
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return {};
+    std::vector<Range> ranges;
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        const uintptr_t begin = base + section->VirtualAddress;
+        const DWORD size = std::max<DWORD>(section->Misc.VirtualSize, section->SizeOfRawData);
+        ranges.push_back({begin, begin + size, (section->Characteristics & IMAGE_SCN_MEM_EXECUTE) != 0});
+    }
+    return ranges;
 }
 
 namespace {

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string_view>
+
+#include "ztvexp/program.h"
 
 namespace host {
 
@@ -81,34 +84,76 @@ void SetComponents(QX_Containable& top, const KWValue& components) {
     walk(top);
 }
 
-bool ApplySet(QX_Containable& top, const std::string& assignment) {
+namespace {
+// What one "PATH=VALUE" names: the variable or parameter (null while no member has the path), the
+// value, and whether it is the variable's specification ("PATH.SPEC=code").
+struct SetTarget {
+    QX_VarParam* variable = nullptr;
+    std::string path, value;
+    bool spec = false;
+};
+
+SetTarget FindSetTarget(QX_Containable& top, const std::string& assignment) {
     const std::string what = "--set " + assignment;
-    size_t eq = assignment.find('=');
+    const size_t eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected PATH=VALUE");
-    std::string path = assignment.substr(0, eq);
-    std::string value = assignment.substr(eq + 1);
+    SetTarget t{nullptr, assignment.substr(0, eq), assignment.substr(eq + 1), false};
     // "PATH.SPEC=code" gives a variable its specification, as a user fixes or frees it.
     constexpr std::string_view kSpec = ".SPEC";
-    const bool spec = path.size() > kSpec.size() &&
-                      KWValue::CompareCI(path.substr(path.size() - kSpec.size()).c_str(), std::string(kSpec).c_str()) == 0;
-    if (spec) path.resize(path.size() - kSpec.size());
-    QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, path); });
-    if (!target || target == &top) return false;
+    t.spec = t.path.size() > kSpec.size() &&
+             KWValue::CompareCI(t.path.substr(t.path.size() - kSpec.size()).c_str(), std::string(kSpec).c_str()) == 0;
+    if (t.spec) t.path.resize(t.path.size() - kSpec.size());
+    QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, t.path); });
+    if (!target || target == &top) return t;
     // A reference or global takes the value for what it stands for, once linked; a structure
     // reference's own value is the structure's name.
     if (As<QX_ExternalBase>(*target) || As<QX_GlobalBase>(*target)) {
         target = ztv::Through(target);
-        if (!target) return false;
+        if (!target) return t;
     }
-    auto* variable = dynamic_cast<QX_VarParam*>(target);
-    if (!variable) throw Failure(what + ": " + path + " is not a variable or parameter");
-    if (spec) {
+    t.variable = dynamic_cast<QX_VarParam*>(target);
+    if (!t.variable) throw Failure(what + ": " + t.path + " is not a variable or parameter");
+    return t;
+}
+
+// The specification codes a host knows: none, calculated, initial, fixed, rate initial.
+constexpr int32_t kSpecCodes[] = {0, 1, 2, 4, 8};
+
+// A numeric value the user gave inside its member's bounds as they stand when it is applied (its
+// type's, before the first round); a Failure naming them otherwise. Bounds the assignments give later
+// are the type's to hold: a count it cannot build from is its refusal, reported as such.
+void CheckBounds(const std::string& assignment, const SetTarget& t) {
+    std::string lower, upper;
+    bool inside = true;
+    if (auto* real = As<QX_REALVARIABLE>(*t.variable)) {
+        inside = real->v() >= real->Lower() && real->v() <= real->Upper();
+        lower = ztv::RealText(real->Lower()), upper = ztv::RealText(real->Upper());
+    } else if (auto* parameter = As<QX_REALPARAMETER>(*t.variable)) {
+        inside = parameter->v() >= parameter->Lower() && parameter->v() <= parameter->Upper();
+        lower = ztv::RealText(parameter->Lower()), upper = ztv::RealText(parameter->Upper());
+    } else if (auto* integer = As<QX_INTEGERPARAMETER>(*t.variable)) {
+        inside = integer->v() >= integer->Lower() && integer->v() <= integer->Upper();
+        lower = std::to_string(integer->Lower()), upper = std::to_string(integer->Upper());
+    }
+    if (!inside)
+        throw Failure("--set " + assignment + ": " + t.value + " is outside the bounds of " + t.path + " (" + lower + " to " + upper + ")");
+}
+}  // namespace
+
+bool ApplySet(QX_Containable& top, const std::string& assignment) {
+    const std::string what = "--set " + assignment;
+    const SetTarget t = FindSetTarget(top, assignment);
+    QX_VarParam* variable = t.variable;
+    const std::string& path = t.path;
+    const std::string& value = t.value;
+    if (!variable) return false;
+    if (t.spec) {
         char* end = nullptr;
         const long code = std::strtol(value.c_str(), &end, 10);
         if (!dynamic_cast<QX_Variable*>(variable)) throw Failure(what + ": " + path + " is not a variable");
-        if (value.empty() || *end != '\0' || code < 0 || code > 1000 ||
+        if (value.empty() || *end != '\0' || std::find(std::begin(kSpecCodes), std::end(kSpecCodes), code) == std::end(kSpecCodes) ||
             !variable->SetFromText(QX_AttributeKind::Spec, value.c_str()))
-            throw Failure(what + ": \"" + value + "\" is not a specification code");
+            throw Failure(what + ": \"" + value + "\" is not a specification code (0, 1, 2, 4 or 8)");
         variable->FixAttribute(QX_AttributeKind::Spec);
         return true;
     }
@@ -131,6 +176,7 @@ bool ApplySet(QX_Containable& top, const std::string& assignment) {
     if (!Guard("SetFromText", [&] { return variable->SetFromText(QX_AttributeKind::Value, value.c_str()); }))
         throw Failure(what + ": \"" + value + "\" is not a valid value for " + path);
     variable->FixAttribute(QX_AttributeKind::Value);
+    CheckBounds(assignment, t);
     return true;
 }
 
@@ -282,23 +328,37 @@ std::vector<Refusal> Refusals(const std::vector<TreeModel>& tree, const Outcome&
     return out;
 }
 
+namespace {
+// Each NAME=A,B,... of an option parsed, each name once, and handed to apply.
+void ForEachList(const std::vector<std::string>& given, const std::string& option,
+                 const std::function<void(const std::string&, const KWValue&)>& apply) {
+    std::vector<std::string> names;
+    for (const std::string& g : given) {
+        const std::string what = option + " " + g;
+        const size_t eq = g.find('=');
+        if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected NAME=A,B,...");
+        const std::string name = g.substr(0, eq);
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return KWValue::CompareCI(n.c_str(), name.c_str()) == 0; }))
+            throw Failure(what + ": " + name + " is given twice");
+        names.push_back(name);
+        apply(name, ParseComponents(g.substr(eq + 1), what));
+    }
+}
+}  // namespace
+
+void CheckOptions(const Options& options) {
+    if (options.components) ParseComponents(*options.components);
+    auto none = [](const std::string&, const KWValue&) {};
+    ForEachList(options.lists, "--list", none);
+    ForEachList(options.componentOptions, "--component-option", none);
+    for (const std::string& s : options.sets)
+        if (const size_t eq = s.find('='); eq == std::string::npos || eq == 0) throw Failure("--set " + s + ": expected PATH=VALUE");
+}
+
 void SetRunLists(const Options& options) {
-    auto each = [](const std::vector<std::string>& given, const std::string& option, auto&& apply) {
-        std::vector<std::string> names;
-        for (const std::string& g : given) {
-            const std::string what = option + " " + g;
-            const size_t eq = g.find('=');
-            if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected NAME=A,B,...");
-            const std::string name = g.substr(0, eq);
-            if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return KWValue::CompareCI(n.c_str(), name.c_str()) == 0; }))
-                throw Failure(what + ": " + name + " is given twice");
-            names.push_back(name);
-            apply(name, ParseComponents(g.substr(eq + 1), what));
-        }
-    };
-    each(options.lists, "--list", [](const std::string& name, const KWValue& members) { ztv::SetComponentList(name.c_str(), members); });
-    each(options.componentOptions, "--component-option",
-         [](const std::string& name, const KWValue& values) { ztv::SetComponentListOption(name.c_str(), values); });
+    ForEachList(options.lists, "--list", [](const std::string& name, const KWValue& members) { ztv::SetComponentList(name.c_str(), members); });
+    ForEachList(options.componentOptions, "--component-option",
+                [](const std::string& name, const KWValue& values) { ztv::SetComponentListOption(name.c_str(), values); });
 }
 
 Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {

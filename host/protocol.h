@@ -2,6 +2,8 @@
 // assignment rounds, and the two passes over the equations.
 #pragma once
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +34,26 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the driver is doing, named while it does it, so that running out of memory there is reported
+// as "out of memory while <step>". A step that an exception leaves keeps its name until caught.
+class Step {
+public:
+    explicit Step(const char* what) : m_previous(s_current), m_exceptions(std::uncaught_exceptions()) { s_current = what; }
+    ~Step() {
+        if (std::uncaught_exceptions() == m_exceptions) s_current = m_previous;
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+    static const char* Current() { return s_current; }
+    // Forgets a step an exception left named.
+    static void Reset() { s_current = "starting"; }
+
+private:
+    inline static thread_local const char* s_current = "starting";
+    const char* m_previous;
+    int m_exceptions;
+};
+
 // An error the library recorded during the call just made becomes a Failure with its text.
 inline void CheckLibraryError() {
     if (std::string error = TakeLibraryError(); !error.empty()) throw Failure(error);
@@ -51,6 +73,9 @@ decltype(auto) Guard(const std::string& call, F&& f) {
             return result;
         }
     } catch (const Failure&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        // The driver's own: the library ends its operations at their edge whatever it meets.
         throw;
     } catch (const std::exception& e) {
         throw Failure(call + " threw: " + e.what());
@@ -155,8 +180,10 @@ void SetComponents(QX_Containable& top, const KWValue& components);
 // The members of every set in the tree below top, in tree order.
 std::vector<KWValue> SetValues(QX_Containable& top);
 // Applies one "PATH=VALUE" as a user-fixed value; false, applying nothing, while no member has the
-// path (it may appear after a SetDims or a link).
+// path (it may appear after a SetDims or a link). A Failure when the value lies outside the member's
+// bounds as they stand.
 bool ApplySet(QX_Containable& top, const std::string& assignment);
+
 // Rounds of SetDims and ExecuteAssignments until no array changes size and every set holds what it
 // held after the round before; the log keeps the last round's assignments. With a linker, members are
 // linked before the first SetDims and, as arrays of submodels make new ones, after every SetDims, and
@@ -192,6 +219,9 @@ std::vector<Refusal> Refusals(const std::vector<TreeModel>& tree, const Outcome&
 // Gives the host the named component lists ("NAME=A,B,C") and the options of every component list
 // ("NAME=V1,V2"; "NAME=" the empty set) for the run; Failure on a malformed one or a name given twice.
 void SetRunLists(const Options& options);
+// Refuses, as Run would, what is malformed in the options whatever type they go to: the components,
+// the lists and options, and a --set that is no PATH=VALUE.
+void CheckOptions(const Options& options);
 
 // Everything after creation, in protocol order. Without a linker, members a host links stay unlinked.
 Outcome Run(QX_ModelType& model, const Options& options, Linker* linker = nullptr);

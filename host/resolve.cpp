@@ -250,7 +250,7 @@ std::string Resolver::CompleteStructure(const std::string& type) {
         const std::string name = kClassPrefix + factoryType;
         if (name == type) continue;
         const std::string& info = m_exports.Find("typeinfo for " + name);
-        const auto* typeInfo = info.empty() ? nullptr : static_cast<const std::type_info*>(m_library.Find(info));
+        const auto* typeInfo = info.empty() ? nullptr : static_cast<const std::type_info*>(m_library.FindData(info));
         if (!typeInfo) continue;
         std::vector<std::string> line;
         for (const std::type_info* t : Lineage(*typeInfo)) {

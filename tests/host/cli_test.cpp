@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +16,14 @@
 #include <vector>
 
 #include "driver.h"
+
+#if defined(__linux__)
+#include <elf.h>
+#endif
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -308,6 +318,37 @@ TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "");
     }
+}
+
+// An assignment of a base class runs one level below the class deriving from it: a port three
+// classes deep assigns its mole fractions below level 0, printed as the negative numbers they are.
+TEST(HostDescribe, NegativeAssignmentLevelsAreNegativeNumbers) {
+    const Result run = Host({"describe", "MATERIALPORT", "--components", "A,B", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    int negative = 0;
+    for (const json& a : d["assignments"]) {
+        ASSERT_TRUE(a["level"].is_number_integer()) << a.dump();
+        EXPECT_GT(a["level"].get<int64_t>(), -100) << a.dump();
+        EXPECT_LT(a["level"].get<int64_t>(), 100) << a.dump();
+        negative += a["level"].get<int64_t>() < 0;
+    }
+    EXPECT_GT(negative, 0);
+}
+
+// The readable form aligns its columns without padding every row to the widest cell: a set of
+// three hundred components in one assignment leaves the other rows as they are, and the text stays
+// smaller than the JSON of the same (it was half as large again).
+TEST(HostDescribe, ReadableOutputIsLinearInWhatItShows) {
+    const std::string components = Joined(ManyComponents(300));
+    const std::vector<Result> runs = Hosts({{"describe", "MATERIALSTREAM", "--components", components},
+                                            {"describe", "MATERIALSTREAM", "--components", components, "--json"}});
+    ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+    ASSERT_EQ(runs[1].status, 0) << runs[1].err;
+    EXPECT_LT(runs[0].out.size(), runs[1].out.size());
+    size_t longest = 0;
+    for (const std::string& line : Lines(runs[0].out)) longest = std::max(longest, line.size());
+    EXPECT_GT(longest, 300u * 5);   // the set is shown whole
 }
 
 TEST(HostDescribe, MembersShowTheMemberTheyGoWith) {
@@ -1402,6 +1443,24 @@ TEST(HostBatch, EachRunGivesWhatItGivesAlone) {
     EXPECT_THAT(missing.err, HasSubstr("/nonexistent/batch"));
 }
 
+// What each line of a batch recorded is released with it: two thousand `list` lines need no more
+// memory than a hundred (each recorded every port it built, some 150 kB a line). Peak sizes of the
+// driver read from the system; the sanitizers keep what is freed for a while and are left out.
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+TEST(HostBatch, ListLinesReleaseWhatTheyRecorded) {
+    auto peakAfter = [](size_t lines) {
+        const std::vector<Result> runs = Hosts(std::vector<std::vector<std::string>>(lines, {"list"}));
+        EXPECT_EQ(runs.back().status, 0) << runs.back().err;
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);   // the largest child so far, in kB
+        return usage.ru_maxrss;
+    };
+    const long few = peakAfter(100);
+    const long many = peakAfter(2000);
+    EXPECT_LT(many, few + 16 * 1024) << few << " kB after 100 lines";
+}
+#endif
+
 // A polymer feed carrying polymer with its distribution on: the two fillings of the points' index set,
 // the points' distinct values, the sites and segments from the component options, the sensor array's
 // externals map.
@@ -1561,10 +1620,19 @@ TEST(HostCheck, PolymerStreamEquationsUnderTheirOptions) {
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
     const auto notLibrary = std::filesystem::temp_directory_path() / ("tessel-host-test-" + ProcessTag() + ".so");
     std::ofstream(notLibrary) << "not a library\n";
+#if !defined(_WIN32)
+    const auto pipe = std::filesystem::temp_directory_path() / ("tessel-host-test-" + ProcessTag() + ".fifo");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+#endif
+    // Most run in one batch; a line holding a NUL is refused by the batch reading it, so it is the
+    // only line of its own; what concerns the batch itself runs alone.
+    enum How { Batched, OwnBatch, Alone };
     struct Case {
         std::vector<std::string> args;
         std::string named;
-    } cases[] = {
+        How how = Batched;
+    };
+    std::vector<Case> cases = {
         {{"describe", "NOSUCHTYPE"}, "NOSUCHTYPE"},
         {{"check", "WORKSTREAM", "NOSUCHTYPE"}, "NOSUCHTYPE"},
         {{"describe", "WORKSTREAM", "--set", "IN_WS.NOPE=1"}, "IN_WS.NOPE"},
@@ -1629,14 +1697,43 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         {{"--library", notLibrary.string(), "list"}, notLibrary.string()},
         {{"--library", notLibrary.string(), "check"}, notLibrary.string()},
         {{"--library", std::filesystem::temp_directory_path().string(), "list"},
-         std::filesystem::temp_directory_path().string()},
+         std::filesystem::temp_directory_path().string() + ": is a folder"},
+        // A value outside the bounds of its parameter or variable, as the type and its assignments give them.
+        {{"describe", "PROPS_FLASH2", "--set", "FLASHSMOOTHTOL=-1"}, "-1 is outside the bounds of FLASHSMOOTHTOL (0.0 to 0.1)"},
+        {{"check", "PROPS_FLASH2", "--set", "VF=2"}, "2 is outside the bounds of VF (0.0 to 1.0)"},
+        {{"describe", "PROPS_FLASH2", "--components", "A", "--set", "X(\"A\")=-0.5"}, "outside the bounds of X(\"A\")"},
+        // Specification codes are those a host knows.
+        {{"describe", "WORKSTREAM", "--set", "W.SPEC=3"}, "\"3\" is not a specification code (0, 1, 2, 4 or 8)"},
+        {{"describe", "WORKSTREAM", "--set", "W.SPEC=16"}, "\"16\" is not a specification code"},
+        {{"describe", "WORKSTREAM", "--components", "A", "--components", "B"}, "--components: given 2 times"},
+        // Said once for every type checked.
+        {{"check", "--components", "WATER,WATER"}, "--components \"WATER,WATER\": WATER is named twice"},
+        {{"check", "--set", "NOEQUALS"}, "--set NOEQUALS: expected PATH=VALUE"},
+        {{"nope"}, "unknown subcommand \"nope\""},
+        {{"--library", TESSEL_LIBRARY_PATH, "describes", "WORKSTREAM"}, "unknown subcommand \"describes\""},
+        {{"batch", "FILE"}, "batch takes one FILE"},
+        // No argument of a command line holds a NUL; in a batch line one would cut it unseen.
+        {{"describe", std::string("WORK\0STREAM", 11)}, "line 1: an argument holds a NUL byte", OwnBatch},
+        {{"describe", "WORKSTREAM", "--set", std::string("W=1\0" "5", 5)}, "holds a NUL byte", OwnBatch},
+        // The batch's file a folder, a device or a pipe (which would block the reader until a writer
+        // came): refused at once.
+        {{"batch", std::filesystem::temp_directory_path().string()}, ": is a folder", Alone},
+        {{"batch"}, "batch takes one FILE", Alone},
+        {{"batch", "/nonexistent/batch"}, "cannot read the batch /nonexistent/batch", Alone},
+#if !defined(_WIN32)
+        {{"batch", "/dev/zero"}, "cannot read the batch /dev/zero: is a character device", Alone},
+        {{"batch", pipe.string()}, pipe.string() + ": is a pipe", Alone},
+        {{"--library", pipe.string(), "list"}, "cannot read library " + pipe.string() + ": is a pipe", Alone},
+        {{"--library", "/dev/zero", "check"}, "cannot read library /dev/zero: is a character device", Alone},
+#endif
     };
-    std::vector<std::vector<std::string>> runs;
-    for (const Case& c : cases) runs.push_back(c.args);
-    const std::vector<Result> results = Hosts(runs);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const Case& c = cases[i];
-        const Result& run = results[i];
+    std::vector<std::vector<std::string>> batched;
+    for (const Case& c : cases)
+        if (c.how == Batched) batched.push_back(c.args);
+    const std::vector<Result> inBatch = Hosts(batched);
+    size_t next = 0;
+    for (const Case& c : cases) {
+        const Result run = c.how == Batched ? inBatch[next++] : c.how == OwnBatch ? Hosts({c.args}).front() : Host(c.args);
         SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
@@ -1645,7 +1742,57 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         EXPECT_THAT(run.err, HasSubstr(c.named));
     }
     std::filesystem::remove(notLibrary);
+#if !defined(_WIN32)
+    std::filesystem::remove(pipe);
+#endif
 }
+
+#if defined(__linux__)
+// A library whose symbol table puts the constructor of a keyed array the driver builds ports through
+// outside its code (here: on its ELF header): the driver refuses it, naming the symbol, rather than
+// calling there. The copy sits beside the product, where what it links against is.
+TEST(HostErrors, ASymbolOutsideTheLibrarysCodeIsRefusedNotCalled) {
+    const std::filesystem::path original = TESSEL_LIBRARY_PATH;
+    const auto copy = original.parent_path() / ("Tessel380_1-corrupt-" + ProcessTag() + ".so");
+    std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+    int corrupted = 0;
+    {
+        std::ifstream in(copy, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Elf64_Ehdr header;
+        std::memcpy(&header, bytes.data(), sizeof header);
+        auto section = [&](size_t i) {
+            Elf64_Shdr s;
+            std::memcpy(&s, bytes.data() + header.e_shoff + i * sizeof s, sizeof s);
+            return s;
+        };
+        for (size_t i = 0; i < header.e_shnum; ++i) {
+            const Elf64_Shdr symbols = section(i);
+            if (symbols.sh_type != SHT_DYNSYM) continue;
+            const Elf64_Shdr names = section(symbols.sh_link);
+            for (size_t at = symbols.sh_offset; at + sizeof(Elf64_Sym) <= symbols.sh_offset + symbols.sh_size; at += sizeof(Elf64_Sym)) {
+                Elf64_Sym sym;
+                std::memcpy(&sym, bytes.data() + at, sizeof sym);
+                const std::string_view name(bytes.data() + names.sh_offset + sym.st_name);
+                // QX_ARRAY_S<QX_MAINPORT, QX_MAINPORT>::QX_ARRAY_S(), both constructors.
+                if (name.find("10QX_ARRAY_SI11QX_MAINPORTS0_EC") == std::string_view::npos || !name.ends_with("Ev")) continue;
+                sym.st_value = 0x40;
+                std::memcpy(bytes.data() + at, &sym, sizeof sym);
+                ++corrupted;
+            }
+        }
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    ASSERT_GT(corrupted, 0);
+    const Result run = Host({"--library", copy.string(), "list"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("QX_MAINPORT"));
+    EXPECT_THAT(run.err, HasSubstr("outside the library's code"));
+    std::filesystem::remove(copy);
+}
+#endif
 
 // ---- port types: no factory, built as a member through their keyed array -----------------------------
 

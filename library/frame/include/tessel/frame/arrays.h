@@ -20,14 +20,22 @@ public:
 };
 [[noreturn]] TESSEL_API void ReportMissingElement(const QX_Containable& array, const std::string& keys);
 
-inline std::string KeyText(const char* key) { return key ? "\"" + std::string(key) + "\"" : "null"; }
+// Appended piece by piece: prepending to a string (a text + a string) draws a false -Wrestrict from
+// GCC 12 at -O3 once inlined.
+inline std::string KeyText(const char* key) {
+    if (!key) return "null";
+    std::string text(1, '"');
+    text += key;
+    text += '"';
+    return text;
+}
 inline std::string KeyText(int key) { return std::to_string(key); }
 
 template <class T, class... Keys>
 T& Element(QX_Type* found, const QX_Containable& array, const Keys&... keys) {
     if (!found) [[unlikely]] {
         std::string text;
-        ((text += (text.empty() ? "" : ",") + KeyText(keys)), ...);
+        ((text += text.empty() ? "" : ",", text += KeyText(keys)), ...);
         ReportMissingElement(array, text);
     }
     return *static_cast<T*>(found);
