@@ -3,34 +3,15 @@
 // object and the linker are gone the stand-in's registry names no structure, and the next life runs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "loader.h"
 #include "product.h"
 #include "protocol.h"
+#include "replaced_new.h"
 #include "resolve.h"
 #include "ztvexp/members.h"
-
-// Every operator new of the process; the armed one throws.
-namespace {
-std::atomic<int64_t> g_newsLeft{-1};   // news until one throws; -1: none does
-void* Allocate(size_t size) {
-    if (g_newsLeft.load(std::memory_order_relaxed) >= 0 && g_newsLeft.fetch_sub(1, std::memory_order_relaxed) == 0)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -52,14 +33,14 @@ TEST(LinkFailure, AStructureLinkingThatFailsLeavesTheRegistryNamingNothing) {
             host::Resolver resolver(*product.library, product.exports);   // outlives the subject
             host::Subject subject = product.Make("ZELRXNCFGMODEL");
             ASSERT_NE(subject.model, nullptr) << subject.problem;
-            g_newsLeft = k;
+            testing_support::g_newsUntilThrow = k;
             resolver.Link(*subject.model);
             host::Run(*subject.model, options, &resolver);
-            g_newsLeft = -1;
+            testing_support::g_newsUntilThrow = -1;
             completed = true;
             subject.Release();
         } catch (...) {
-            g_newsLeft = -1;
+            testing_support::g_newsUntilThrow = -1;
         }
         for (const char* name : names) EXPECT_EQ(ztv::FindGlobalStructure(name), nullptr) << name;
         if (::testing::Test::HasFailure()) break;
