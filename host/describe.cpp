@@ -288,7 +288,8 @@ public:
         });
         std::string line;
         ForEachRow([&](size_t first, size_t last) {
-            line.assign(indent);
+            line.clear();   // then appended: assigning draws a false -Wrestrict from GCC 12 at -O3
+            line.append(indent);
             for (size_t c = first; c < last; ++c) {
                 const std::string_view cell = Cell(c);
                 line.append(cell);

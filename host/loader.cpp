@@ -44,29 +44,31 @@ Factory Library::FindFactory(const std::string& type) const {
     return reinterpret_cast<Factory>(FindFunction(type + kFactorySuffix));
 }
 
-std::vector<Library::Range> Library::Ranges(void* handle) {
-    // The loaded object's segments, found by its load address.
+bool Library::Mapped(const void* address, bool code) {
+    // The loaded object holding the address, then its segments.
+    Dl_info info{};
     link_map* map = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return {};
+    if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return false;
     struct Search {
         ElfW(Addr) base;
         const char* name;
-        std::vector<Range> ranges;
-    } search{map->l_addr, map->l_name ? map->l_name : "", {}};
+        uintptr_t address;
+        bool code, found;
+    } search{map->l_addr, map->l_name ? map->l_name : "", reinterpret_cast<uintptr_t>(address), code, false};
     dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
+        [](dl_phdr_info* object, size_t, void* data) {
             auto& s = *static_cast<Search*>(data);
-            if (info->dlpi_addr != s.base || std::strcmp(info->dlpi_name ? info->dlpi_name : "", s.name) != 0) return 0;
-            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& h = info->dlpi_phdr[i];
-                if (h.p_type != PT_LOAD) continue;
-                const uintptr_t begin = info->dlpi_addr + h.p_vaddr;
-                s.ranges.push_back({begin, begin + h.p_memsz, (h.p_flags & PF_X) != 0});
+            if (object->dlpi_addr != s.base || std::strcmp(object->dlpi_name ? object->dlpi_name : "", s.name) != 0) return 0;
+            for (ElfW(Half) i = 0; i < object->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = object->dlpi_phdr[i];
+                const uintptr_t begin = object->dlpi_addr + h.p_vaddr;
+                if (h.p_type == PT_LOAD && (!s.code || (h.p_flags & PF_X)) && s.address >= begin && s.address - begin < h.p_memsz)
+                    s.found = true;
             }
-            return s.ranges.empty() ? 0 : 1;
+            return 1;
         },
         &search);
-    return search.ranges;
+    return search.found;
 }
 
 namespace {

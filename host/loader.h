@@ -45,17 +45,13 @@ public:
     void* FindData(const std::string& symbol) const;
 
 private:
-    struct Range {
-        uintptr_t begin, end;   // [begin, end)
-        bool code;              // executable
-    };
     Library(std::string path, void* handle);
-    // The loaded image's segments (loader.cpp, loader_windows.cpp).
-    static std::vector<Range> Ranges(void* handle);
+    // Whether the address lies in the code (or, code false, the image) of a loaded library: this one
+    // or one it links against, where a lookup in it also looks (loader.cpp, loader_windows.cpp).
+    static bool Mapped(const void* address, bool code);
     void* FindWithin(const std::string& symbol, bool code) const;
     std::string m_path;
     void* m_handle;
-    std::vector<Range> m_ranges;
 };
 
 // The error the loaded library last recorded on this thread (read and forgotten), or "" when there is

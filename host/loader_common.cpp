@@ -26,17 +26,14 @@ void SortUnique(std::vector<std::string>& names) {
 
 void* Library::FindWithin(const std::string& symbol, bool code) const {
     void* address = Find(symbol);
-    if (!address) return nullptr;
-    const auto at = reinterpret_cast<uintptr_t>(address);
-    for (const Range& r : m_ranges)
-        if (at >= r.begin && at < r.end && (r.code || !code)) return address;
+    if (!address || Mapped(address, code)) return address;
     throw LoadError(m_path + ": the symbol table puts " + symbol + " outside the library's " + (code ? "code" : "image"));
 }
 
 void* Library::FindFunction(const std::string& symbol) const { return FindWithin(symbol, true); }
 void* Library::FindData(const std::string& symbol) const { return FindWithin(symbol, false); }
 
-Library::Library(std::string path, void* handle) : m_path(std::move(path)), m_handle(handle), m_ranges(Ranges(handle)) {
+Library::Library(std::string path, void* handle) : m_path(std::move(path)), m_handle(handle) {
     if (auto report = reinterpret_cast<ErrorReport>(FindFunction("TesselLastError"))) {
         g_errors = report;
         g_reporting = this;

@@ -59,21 +59,26 @@ Factory Library::FindFactory(const std::string& type) const {
     return reinterpret_cast<Factory>(FindFunction(type + kFactorySuffix));
 }
 
-std::vector<Library::Range> Library::Ranges(void* handle) {
-    // The loaded image's sections, from its headers in memory.
-    const auto base = reinterpret_cast<uintptr_t>(handle);
+bool Library::Mapped(const void* address, bool code) {
+    // The loaded module holding the address, then its sections, from its headers in memory.
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &module))
+        return false;
+    const auto base = reinterpret_cast<uintptr_t>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return {};
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + uintptr_t(dos->e_lfanew));
-    if (nt->Signature != IMAGE_NT_SIGNATURE) return {};
-    std::vector<Range> ranges;
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return false;
+    if (!code) return true;
+    const auto at = reinterpret_cast<uintptr_t>(address);
     const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
     for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
         const uintptr_t begin = base + section->VirtualAddress;
         const DWORD size = std::max<DWORD>(section->Misc.VirtualSize, section->SizeOfRawData);
-        ranges.push_back({begin, begin + size, (section->Characteristics & IMAGE_SCN_MEM_EXECUTE) != 0});
+        if ((section->Characteristics & IMAGE_SCN_MEM_EXECUTE) && at >= begin && at - begin < size) return true;
     }
-    return ranges;
+    return false;
 }
 
 namespace {

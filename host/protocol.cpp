@@ -119,21 +119,26 @@ SetTarget FindSetTarget(QX_Containable& top, const std::string& assignment) {
 // The specification codes a host knows: none, calculated, initial, fixed, rate initial.
 constexpr int32_t kSpecCodes[] = {0, 1, 2, 4, 8};
 
-// A numeric value the user gave inside its member's bounds as they stand when it is applied (its
-// type's, before the first round); a Failure naming them otherwise. Bounds the assignments give later
-// are the type's to hold: a count it cannot build from is its refusal, reported as such.
+// A numeric value the user gave inside its member's type's bounds (the defaults its class gives);
+// a Failure naming them otherwise. Bounds the assignments give follow the other values of a round
+// and are the type's to hold: a count it cannot build from is its refusal, reported as such.
 void CheckBounds(const std::string& assignment, const SetTarget& t) {
     std::string lower, upper;
     bool inside = true;
-    if (auto* real = As<QX_REALVARIABLE>(*t.variable)) {
-        inside = real->v() >= real->Lower() && real->v() <= real->Upper();
-        lower = ztv::RealText(real->Lower()), upper = ztv::RealText(real->Upper());
-    } else if (auto* parameter = As<QX_REALPARAMETER>(*t.variable)) {
-        inside = parameter->v() >= parameter->Lower() && parameter->v() <= parameter->Upper();
-        lower = ztv::RealText(parameter->Lower()), upper = ztv::RealText(parameter->Upper());
-    } else if (auto* integer = As<QX_INTEGERPARAMETER>(*t.variable)) {
-        inside = integer->v() >= integer->Lower() && integer->v() <= integer->Upper();
-        lower = std::to_string(integer->Lower()), upper = std::to_string(integer->Upper());
+    // The default the class gives, as the host adopts it; the host's own where it gives none.
+    auto bound = [](const QX_Value* given, double host) { return given ? given->number() : host; };
+    auto real = [&](double value, double low, double high) {
+        inside = value >= low && value <= high;
+        lower = ztv::RealText(low), upper = ztv::RealText(high);
+    };
+    if (auto* v = As<QX_REALVARIABLE>(*t.variable)) {
+        real(v->v(), bound(v->QX_DefaultLOWER(), -1e20), bound(v->QX_DefaultUPPER(), 1e20));
+    } else if (auto* p = As<QX_REALPARAMETER>(*t.variable)) {
+        real(p->v(), bound(p->QX_DefaultLOWER(), -1e20), bound(p->QX_DefaultUPPER(), 1e20));
+    } else if (auto* i = As<QX_INTEGERPARAMETER>(*t.variable)) {
+        const double low = bound(i->QX_DefaultLOWER(), INT32_MIN), high = bound(i->QX_DefaultUPPER(), INT32_MAX);
+        inside = i->v() >= low && i->v() <= high;
+        lower = std::to_string(int64_t(low)), upper = std::to_string(int64_t(high));
     }
     if (!inside)
         throw Failure("--set " + assignment + ": " + t.value + " is outside the bounds of " + t.path + " (" + lower + " to " + upper + ")");

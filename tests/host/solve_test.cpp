@@ -154,9 +154,9 @@ TEST(HostSolve, SpecificationsAreGivenByPathAsCodes) {
     struct Case {
         std::string set, error;
     } cases[] = {
-        {"W.SPEC=fixed", "--set W.SPEC=fixed: \"fixed\" is not a specification code"},
-        {"W.SPEC=", "--set W.SPEC=: \"\" is not a specification code"},
-        {"W.SPEC=-4", "--set W.SPEC=-4: \"-4\" is not a specification code"},
+        {"W.SPEC=fixed", "--set W.SPEC=fixed: \"fixed\" is not a specification code (0, 1, 2, 4 or 8)"},
+        {"W.SPEC=", "--set W.SPEC=: \"\" is not a specification code (0, 1, 2, 4 or 8)"},
+        {"W.SPEC=-4", "--set W.SPEC=-4: \"-4\" is not a specification code (0, 1, 2, 4 or 8)"},
         {"IN_WS.SPEC=4", "--set IN_WS.SPEC=4: IN_WS is not a variable or parameter"},
     };
     for (const Case& c : cases) {
