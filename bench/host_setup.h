@@ -34,7 +34,8 @@ inline void LinkReferences(QX_Containable& object, QX_Containable& enclosing) {
 inline KWValue ComponentNames(int64_t n, std::initializer_list<const char*> first = {}) {
     KWValue names;
     for (int64_t i = 0; i < n; ++i) {
-        const std::string name = i < int64_t(first.size()) ? first.begin()[i] : "C" + std::to_string(i);
+        // Appended, not prepended: "C" + text draws a false -Wrestrict from GCC 12 at -O3.
+        const std::string name = i < int64_t(first.size()) ? first.begin()[i] : std::string("C").append(std::to_string(i));
         names += name.c_str();
     }
     return names;

@@ -860,7 +860,7 @@ struct CustomEnclosing : RateEnclosing {
             if (auto* c = r ? static_cast<QX_CUSTOMRXNPARAM*>(r->CUSTOM.Find(1)) : nullptr) {
                 Fix(c->VARNAMELIST, "V0,V1,V2,V3,V4,V5");
                 for (int i = 0; i < 6; ++i)
-                    if (auto* v = static_cast<QX_CUSTOMVARSTRUCT*>(c->CUSTOMVARS.Find(("V" + std::to_string(i)).c_str()))) {
+                    if (auto* v = static_cast<QX_CUSTOMVARSTRUCT*>(c->CUSTOMVARS.Find(std::string("V").append(std::to_string(i)).c_str()))) {
                         Fix(v->VARTYPE, variables[i].first);
                         Fix(v->VARPHASE, variables[i].second);
                     }

@@ -62,11 +62,11 @@ BuiltType::BuiltType(const Library& library, const Exports& exports, const std::
     const std::string& infoSymbol = exports.Find("typeinfo for " + type);
     if (constructorSymbol.empty() || infoSymbol.empty())
         throw Failure("unknown variable or parameter type " + type + " (not exported by " + library.Path() + ")");
-    const auto* info = static_cast<const std::type_info*>(library.Find(infoSymbol));
+    const auto* info = static_cast<const std::type_info*>(library.FindData(infoSymbol));
     if (!info) throw Failure("typeinfo for " + type + " is listed but cannot be resolved in " + library.Path());
     const HostClass* host = HostClassOf(*info);
     if (!host) throw Failure(type + " is not a variable or parameter type");
-    auto construct = reinterpret_cast<TypeConstructor>(library.Find(constructorSymbol));
+    auto construct = reinterpret_cast<TypeConstructor>(library.FindFunction(constructorSymbol));
     if (!construct) throw Failure(constructor + " is listed but cannot be resolved in " + library.Path());
     Guard(constructor, [&] { construct(m_buffer, true); });
     m_object = host->at(m_buffer);
@@ -85,7 +85,7 @@ BuiltArray::BuiltArray(const Library& library, const Exports& exports, const std
     const std::string constructor = array + "::" + array.substr(0, array.find('<')) + "()";
     const std::string& symbol = exports.Find(constructor);
     if (symbol.empty()) throw Failure(library.Path() + " exports no " + constructor);
-    auto construct = reinterpret_cast<DefaultConstructor>(library.Find(symbol));
+    auto construct = reinterpret_cast<DefaultConstructor>(library.FindFunction(symbol));
     if (!construct) throw Failure(constructor + " is listed but cannot be resolved in " + library.Path());
     Guard(constructor, [&] { construct(m_buffer); });
     // Every base on the way is single and at offset zero.

@@ -15,20 +15,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// What a negative status of the library's types says, in words.
-const char* StatusWords(int32_t status) {
-    switch (status) {
-        case -5: return "the host had no memory for it";
-        case -6: return "a count read from an option is negative or too large to build";
-        case -20: return "an error inside the library stopped it";
-        case -31: return "a reference or global is not linked, or an element it needs is missing";
-        case -32: return "a count read from an option or parameter is negative or too large";
-        case -33: return "the options call for a submodel its array does not hold yet";
-        case -34: return "a parameter is outside the range where what is derived from it means something";
-        default: return "a refusal of the type's own";
-    }
-}
-
 const char* KindName(QX_ValueKind kind) {
     switch (kind) {
     case QX_ValueKind::Integer: return "int";
@@ -176,7 +162,9 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
         w.Key("kind").String(KindName(a.kind));
         WriteValue(w.Key("value"), a);
         w.Key("context").Unsigned(a.context);
-        w.Key("level").Unsigned(a.level);
+        // The level is the int the library's ExecuteAssignments was given, less one per base class
+        // above the type: below zero for a type three classes deep.
+        w.Key("level").Integer(static_cast<int32_t>(a.level));
         w.Key("ordinal").Integer(a.ordinal);
         if (a.pass) w.Key("pass").Integer(*a.pass);
         w.Key("applied").Bool(a.applied);
@@ -226,6 +214,18 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
     w.Key("rounds").Integer(outcome.rounds);
     w.Key("assignmentStatus").Integer(outcome.assignmentStatus);
 
+    w.Key("failures").BeginArray();
+    for (const Refusal& r : Refusals(models, outcome)) {
+        w.BeginObject();
+        w.Key("model").String(r.model);
+        w.Key("operation").String(r.operation);
+        w.Key("status").Integer(r.status);
+        w.Key("meaning").String(StatusWords(r.status));
+        if (!r.text.empty()) w.Key("text").String(r.text);
+        w.EndObject();
+    }
+    w.EndArray();
+
     w.Key("resolved").BeginArray();
     for (const Resolution& r : outcome.resolved) {
         w.BeginObject();
@@ -249,7 +249,11 @@ json DescribeJson(const std::string& type, QX_ModelType& model, const Outcome& o
 namespace {
 
 // Rows of cells printed in aligned columns; the last cell of a row is not padded. The cells are
-// kept in one text.
+// kept in one text. A column aligns on its cells up to kAligned characters wide: a longer one (a set
+// of a thousand components) only moves the rest of its own row, so the text stays linear in what it
+// shows.
+constexpr size_t kAligned = 48;
+
 class Table {
 public:
     // Appends to the cell being written.
@@ -280,16 +284,17 @@ public:
         ForEachRow([&](size_t first, size_t last) {
             for (size_t c = first; c < last; ++c) {
                 if (widths.size() <= c - first) widths.push_back(0);
-                widths[c - first] = std::max(widths[c - first], Cell(c).size());
+                widths[c - first] = std::max(widths[c - first], std::min(Cell(c).size(), kAligned));
             }
         });
         std::string line;
         ForEachRow([&](size_t first, size_t last) {
-            line.assign(indent);
+            line.clear();   // then appended: assigning draws a false -Wrestrict from GCC 12 at -O3
+            line.append(indent);
             for (size_t c = first; c < last; ++c) {
                 const std::string_view cell = Cell(c);
                 line.append(cell);
-                if (c + 1 < last) line.append(widths[c - first] - cell.size() + 2, ' ');
+                if (c + 1 < last) line.append(std::max(widths[c - first], cell.size()) - cell.size() + 2, ' ');
             }
             line.erase(line.find_last_not_of(' ') + 1);
             line += '\n';
@@ -424,7 +429,9 @@ void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const 
             equations.EndCell();
             equations.EndRow();
         }
-        WriteSection(out, "equations" + of + " (SetUpEquations returned " + std::to_string(count) + ")", equations);
+        WriteSection(out, "equations" + of + " (SetUpEquations returned " + std::to_string(count) +
+                              (count < 0 ? std::string(": ") + StatusWords(count) : std::string()) + ")",
+                     equations);
     }
 
     if (!programs.conditions.empty()) {
@@ -492,6 +499,10 @@ void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType&
         out << " (the last ExecuteAssignments returned " << outcome.assignmentStatus << ": "
             << StatusWords(outcome.assignmentStatus) << ")";
     out << "\n";
+    if (const std::vector<Refusal> refusals = Refusals(models, outcome); !refusals.empty()) {
+        out << "\nfailures\n";
+        for (const Refusal& r : refusals) out << "  " << RefusalText(r, type) << "\n";
+    }
 
     // The type's own, then each submodel's that writes any in a section of its own.
     for (const TreeModel& m : models) {

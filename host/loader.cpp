@@ -2,6 +2,7 @@
 #include "loader.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <elf.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ std::string DlError() {
 }  // namespace
 
 std::unique_ptr<Library> Library::Open(const std::string& path) {
+    CheckPlainFile(path, "library");
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw LoadError("cannot load library: " + DlError());
@@ -39,7 +41,34 @@ Library::~Library() {
 void* Library::Find(const std::string& symbol) const { return dlsym(m_handle, symbol.c_str()); }
 
 Factory Library::FindFactory(const std::string& type) const {
-    return reinterpret_cast<Factory>(Find(type + kFactorySuffix));
+    return reinterpret_cast<Factory>(FindFunction(type + kFactorySuffix));
+}
+
+bool Library::Mapped(const void* address, bool code) {
+    // The loaded object holding the address, then its segments.
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return false;
+    struct Search {
+        ElfW(Addr) base;
+        const char* name;
+        uintptr_t address;
+        bool code, found;
+    } search{map->l_addr, map->l_name ? map->l_name : "", reinterpret_cast<uintptr_t>(address), code, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* object, size_t, void* data) {
+            auto& s = *static_cast<Search*>(data);
+            if (object->dlpi_addr != s.base || std::strcmp(object->dlpi_name ? object->dlpi_name : "", s.name) != 0) return 0;
+            for (ElfW(Half) i = 0; i < object->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = object->dlpi_phdr[i];
+                const uintptr_t begin = object->dlpi_addr + h.p_vaddr;
+                if (h.p_type == PT_LOAD && (!s.code || (h.p_flags & PF_X)) && s.address >= begin && s.address - begin < h.p_memsz)
+                    s.found = true;
+            }
+            return 1;
+        },
+        &search);
+    return search.found;
 }
 
 namespace {

@@ -35,11 +35,21 @@ public:
     const std::string& Path() const { return m_path; }
     // The address of an exported symbol; null when the library has none of that name.
     void* Find(const std::string& symbol) const;
-    // The factory of a type, from its export "<TYPE>Factory"; null when there is none.
+    // The factory of a type, from its export "<TYPE>Factory"; null when there is none. Failure (a
+    // LoadError) when the table gives an address outside the library's code.
     Factory FindFactory(const std::string& type) const;
+    // The address of an exported function, checked to lie in the library's code, and of exported data,
+    // checked to lie in its image: a corrupt symbol table must not send the driver elsewhere. Null
+    // when there is no such symbol; LoadError naming it when its address lies outside.
+    void* FindFunction(const std::string& symbol) const;
+    void* FindData(const std::string& symbol) const;
 
 private:
     Library(std::string path, void* handle);
+    // Whether the address lies in the code (or, code false, the image) of a loaded library: this one
+    // or one it links against, where a lookup in it also looks (loader.cpp, loader_windows.cpp).
+    static bool Mapped(const void* address, bool code);
+    void* FindWithin(const std::string& symbol, bool code) const;
     std::string m_path;
     void* m_handle;
 };
@@ -109,6 +119,10 @@ private:
     mutable std::ifstream m_in;
     uint64_t m_size = 0;
 };
+
+// Throws LoadError ("cannot read WHAT PATH: ...") unless path is a plain file (or a link to one): a
+// folder, a device or a pipe would be read for ever or block before giving a byte.
+void CheckPlainFile(const std::string& path, const std::string& what);
 
 // The names in a library file's export table as written there (C++ names mangled), in table order,
 // each with whether it is a function (or data). Read once, without loading the file; the names point

@@ -24,8 +24,17 @@ void SortUnique(std::vector<std::string>& names) {
 }
 }  // namespace
 
+void* Library::FindWithin(const std::string& symbol, bool code) const {
+    void* address = Find(symbol);
+    if (!address || Mapped(address, code)) return address;
+    throw LoadError(m_path + ": the symbol table puts " + symbol + " outside the library's " + (code ? "code" : "image"));
+}
+
+void* Library::FindFunction(const std::string& symbol) const { return FindWithin(symbol, true); }
+void* Library::FindData(const std::string& symbol) const { return FindWithin(symbol, false); }
+
 Library::Library(std::string path, void* handle) : m_path(std::move(path)), m_handle(handle) {
-    if (auto report = reinterpret_cast<ErrorReport>(Find("TesselLastError"))) {
+    if (auto report = reinterpret_cast<ErrorReport>(FindFunction("TesselLastError"))) {
         g_errors = report;
         g_reporting = this;
     }
@@ -78,9 +87,26 @@ std::vector<std::string> ListExports(const std::string& path) {
     return names;
 }
 
-LibraryImage::LibraryImage(const std::string& path, const char* format) : m_path(path), m_format(format) {
+void CheckPlainFile(const std::string& path, const std::string& what) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw LoadError("cannot read library " + path + ": is a folder");
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const char* kind = nullptr;
+    switch (status.type()) {
+    case std::filesystem::file_type::regular: return;
+    case std::filesystem::file_type::not_found: return;   // opening it says so
+    case std::filesystem::file_type::none: return;        // nor could the status be read: opening says why
+    case std::filesystem::file_type::directory: kind = "a folder"; break;
+    case std::filesystem::file_type::fifo: kind = "a pipe"; break;
+    case std::filesystem::file_type::character: kind = "a character device"; break;
+    case std::filesystem::file_type::block: kind = "a block device"; break;
+    case std::filesystem::file_type::socket: kind = "a socket"; break;
+    default: kind = "not a plain file"; break;
+    }
+    throw LoadError("cannot read " + what + " " + path + ": " + (std::string_view(kind).starts_with("a ") ? "is " : "") + kind);
+}
+
+LibraryImage::LibraryImage(const std::string& path, const char* format) : m_path(path), m_format(format) {
+    CheckPlainFile(path, "library");
     m_in.open(path, std::ios::binary);
     if (!m_in) throw LoadError("cannot read library " + path + ": " + std::strerror(errno));
     m_in.seekg(0, std::ios::end);

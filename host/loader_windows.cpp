@@ -30,6 +30,7 @@ std::string SystemMessage(DWORD code) {
 }  // namespace
 
 std::unique_ptr<Library> Library::Open(const std::string& path) {
+    CheckPlainFile(path, "library");
     // With a full path the library's own folder is searched for what it links against (the
     // stand-ins beside it), as with $ORIGIN on Linux.
     char full[MAX_PATH * 4];
@@ -55,7 +56,29 @@ void* Library::Find(const std::string& symbol) const {
 }
 
 Factory Library::FindFactory(const std::string& type) const {
-    return reinterpret_cast<Factory>(Find(type + kFactorySuffix));
+    return reinterpret_cast<Factory>(FindFunction(type + kFactorySuffix));
+}
+
+bool Library::Mapped(const void* address, bool code) {
+    // The loaded module holding the address, then its sections, from its headers in memory.
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &module))
+        return false;
+    const auto base = reinterpret_cast<uintptr_t>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + uintptr_t(dos->e_lfanew));
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return false;
+    if (!code) return true;
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        const uintptr_t begin = base + section->VirtualAddress;
+        const DWORD size = std::max<DWORD>(section->Misc.VirtualSize, section->SizeOfRawData);
+        if ((section->Characteristics & IMAGE_SCN_MEM_EXECUTE) && at >= begin && at - begin < size) return true;
+    }
+    return false;
 }
 
 namespace {

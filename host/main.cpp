@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "steady.h"
 #include "types.h"
 #include "ztvexp/program.h"
+#include "ztvexp/recorder.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ void PrintError(std::string message) {
 }
 
 int List(const std::string& path) {
+    const host::Step step("loading the library and its port types");
     Product product(path);
     std::vector<std::pair<std::string, bool>> entries;   // name, whether a port
     for (const std::string& type : product.types) entries.emplace_back(type, false);
@@ -46,7 +50,9 @@ int List(const std::string& path) {
 }
 
 int ShowType(const std::string& path, const std::string& type, bool asJson) {
+    host::Step step("loading the library");
     Product product(path);
+    const host::Step reading("reading the type's defaults");
     const host::TypeDefaults defaults = host::ReadTypeDefaults(*product.library, product.exports, type);
     std::cout << (asJson ? host::TypeDefaultsJson(defaults).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"
                          : host::TypeDefaultsText(defaults));
@@ -54,13 +60,20 @@ int ShowType(const std::string& path, const std::string& type, bool asJson) {
 }
 
 int Describe(const std::string& path, const std::string& type, const host::Options& options, bool asJson) {
+    std::optional<host::Step> step(std::in_place, "loading the library");
     Product product(path);
     host::Resolver resolver(*product.library, product.exports);   // outlives the subject
+    step.emplace("driving the type through the protocol");
     Subject subject = product.Make(type);
     if (!subject.model) throw host::Failure(type + ": " + subject.problem);
     QX_ModelType* model = subject.model;
     const host::Outcome outcome = host::Run(*model, options, &resolver);
+    step.emplace("writing the equations of the models it holds");
     const std::vector<host::TreeModel> tree = host::WriteSubmodelEquations(*model, outcome);
+    // A count out of range built nothing to describe: the refusal alone, as for any bad input.
+    for (const host::Refusal& r : host::Refusals(tree, outcome))
+        if (host::RefusedACount(r)) throw host::Failure(r.text.empty() ? type + ": " + host::RefusalText(r, type) : r.text);
+    step.emplace("writing the description");
     // Written as it is read, while the object lives: the recorder points into it.
     if (asJson) {
         host::WriteDescribeJson(std::cout, type, *model, outcome, &tree);
@@ -77,9 +90,19 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
 // readable report of the degrees of freedom comes first, the JSON only with a solution.
 int Solve(const std::string& path, const std::string& type, const host::Options& options, bool asJson) {
     if (!host::CanSolve()) throw host::Failure("solve is not available in this build (no SUNDIALS)");
+    std::optional<host::Step> step(std::in_place, "loading the library");
     Product product(path);
+    step.emplace("driving the type and writing the equations of its tree");
     host::SteadyState steady(product, type, options);
+    // A model that refused an operation has no equations worth solving.
+    if (const std::vector<host::Refusal>& refusals = steady.Refusals(); !refusals.empty()) {
+        const size_t more = refusals.size() - 1;
+        PrintError(type + ": " + host::RefusalText(refusals.front(), type) +
+                   (more ? " (and " + std::to_string(more) + (more == 1 ? " more failure)" : " more failures)") : ""));
+        return kUnsolved;
+    }
     host::EquationSystem& system = steady.System();
+    step.emplace("counting the degrees of freedom");
     const host::DegreesOfFreedom dof = system.Dof();
     if (!asJson) {
         host::WriteDofText(std::cout, dof);
@@ -88,7 +111,9 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
     std::string problem = host::Unsolvable(dof);
     if (problem.empty()) {
         try {
+            step.emplace("solving the steady state");
             const host::SolveResult result = host::Solve(system);
+            step.emplace("writing the solution");
             if (asJson) {
                 host::WriteSolveJson(std::cout, type, dof, system, result);
                 std::cout << "\n";
@@ -114,7 +139,9 @@ std::vector<std::string> CheckOne(const Product& product, const std::string& typ
     const host::Outcome outcome = host::Run(*model, options, &resolver);
     // Every model of the tree, a submodel's problems under its path.
     std::vector<std::string> problems;
-    for (const host::TreeModel& m : host::WriteSubmodelEquations(*model, outcome))
+    const std::vector<host::TreeModel> tree = host::WriteSubmodelEquations(*model, outcome);
+    for (const host::Refusal& r : host::Refusals(tree, outcome)) problems.push_back(host::RefusalText(r, type));
+    for (const host::TreeModel& m : tree)
         for (std::string& p : ztv::CheckModel(*m.model, m.written.equationCount, m.written.written, m.written.patternEntries))
             problems.push_back(m.path.empty() ? std::move(p) : m.path + ": " + p);
     for (std::string& p : ztv::CheckMemberOrder(*model)) problems.push_back(std::move(p));
@@ -127,6 +154,10 @@ std::vector<std::string> CheckOne(const Product& product, const std::string& typ
 }
 
 int Check(const std::string& path, std::vector<std::string> types, const host::Options& options) {
+    // What is wrong with the options themselves is said once, not once per type.
+    std::optional<host::Step> step(std::in_place, "reading the options");
+    host::CheckOptions(options);
+    step.emplace("loading the library and its port types");
     Product product(path);
     if (types.empty()) {
         types = product.types;
@@ -135,6 +166,7 @@ int Check(const std::string& path, std::vector<std::string> types, const host::O
     for (const std::string& type : types) product.CheckKnown(type);   // every name is known before any runs
 
     int status = 0;
+    step.emplace("checking the types");
     for (const std::string& type : types) {
         try {
             const std::vector<std::string> problems = CheckOne(product, type, options);
@@ -153,7 +185,17 @@ int Check(const std::string& path, std::vector<std::string> types, const host::O
 
 // The options of a run that describe, check and solve share; scope says what they apply to.
 void AddRunOptions(CLI::App* command, host::Options& o, const std::string& scope) {
-    command->add_option("--components", o.components, "Components of every component list" + scope + ": A,B,C");
+    command
+        ->add_option_function<std::vector<std::string>>(
+            "--components",
+            [&o](const std::vector<std::string>& given) {
+                if (given.size() > 1)
+                    throw CLI::ValidationError("--components", "given " + std::to_string(given.size()) +
+                                                                   " times; name every component in one list, A,B,C");
+                o.components = given.front();
+            },
+            "Components of every component list" + scope + ": A,B,C")
+        ->allow_extra_args(false);
     command->add_option("--set", o.sets, "A user-fixed value" + scope + ": PATH=VALUE (repeatable)")->allow_extra_args(false);
     command->add_option("--list", o.lists, "The host's component list of a name: NAME=A,B,C (repeatable)")
         ->allow_extra_args(false);
@@ -161,8 +203,27 @@ void AddRunOptions(CLI::App* command, host::Options& o, const std::string& scope
         ->allow_extra_args(false);
 }
 
+constexpr const char* kSubcommands[] = {"list", "describe", "check", "solve", "type", "batch"};
+
+// The first argument that is no option of the program's own: the subcommand; null when there is none.
+const char* SubcommandOf(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--library") ++i;
+        else if (!a.starts_with("-")) return argv[i];
+    }
+    return nullptr;
+}
+
 // One invocation, as the command line gives it.
 int Run(int argc, char** argv) {
+    host::Step::Reset();
+    const host::Step parsing("reading the command line");
+    if (const char* given = SubcommandOf(argc, argv);
+        given && std::none_of(std::begin(kSubcommands), std::end(kSubcommands), [&](const char* s) { return std::string_view(s) == given; })) {
+        PrintError(std::string("unknown subcommand \"") + given + "\" (one of list, describe, check, solve, type, batch)");
+        return kError;
+    }
     CLI::App app{"Loads the model library as the host does and drives its types through the host protocol."};
     app.name("tessel-host");
     app.require_subcommand(1);
@@ -197,6 +258,11 @@ int Run(int argc, char** argv) {
     AddRunOptions(solve, solveOptions, "");
     solve->add_flag("--json", solveAsJson, "One JSON object for scripts");
 
+    // Run by main; here only when its FILE is missing or not alone.
+    CLI::App* batch = app.add_subcommand("batch", "Runs the invocations of FILE, one per line, arguments separated by tabs");
+    std::vector<std::string> batchFiles;
+    batch->add_option("FILE", batchFiles, "The file of invocations");
+
     CLI::App* typeCommand = app.add_subcommand("type", "A variable or parameter type's defaults and the class each comes from");
     std::string variableType;
     bool typeAsJson = false;
@@ -218,6 +284,10 @@ int Run(int argc, char** argv) {
         if (check->parsed()) return Check(path, checked, checkOptions);
         if (solve->parsed()) return Solve(path, solved, solveOptions, solveAsJson);
         if (typeCommand->parsed()) return ShowType(path, variableType, typeAsJson);
+        if (batch->parsed()) throw host::Failure("batch takes one FILE and nothing else (tessel-host batch FILE)");
+    } catch (const std::bad_alloc&) {
+        // Said without making anything: what the step was is text the program holds.
+        std::cerr << "tessel-host: out of memory while " << host::Step::Current() << "\n";
     } catch (const host::Failure& e) {
         PrintError(e.what());
     } catch (const host::LoadError& e) {
@@ -237,9 +307,16 @@ constexpr char kRecordEnd = '\x1e';
 // batch pays the start-up of the program and the library once; every run still sets up its host
 // state afresh. The batch's own status is 0 once the file is read, 2 when it cannot be.
 int Batch(const char* program, const std::string& file) {
-    std::ifstream in(file);
+    // A folder, a device or a pipe would read nothing, or for ever, or block before the first line.
+    try {
+        host::CheckPlainFile(file, "the batch");
+    } catch (const host::LoadError& e) {
+        PrintError(e.what());
+        return kError;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        PrintError("cannot read the batch " + file);
+        PrintError("cannot read the batch " + file + ": " + std::strerror(errno));
         return kError;
     }
     // Held for the batch, so that each run's own load finds the library loaded.
@@ -249,8 +326,20 @@ int Batch(const char* program, const std::string& file) {
     } catch (const host::LoadError&) {
         // Each run then reports it, or names another library.
     }
+    auto ended = [](int status) {
+        std::cout << kRecordEnd << status << "\n" << std::flush;
+        std::cerr << kRecordEnd << "\n" << std::flush;
+    };
+    size_t number = 0;
     for (std::string line; std::getline(in, line);) {
+        ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // No argument of a command line holds a NUL: one would end it early, unseen.
+        if (line.find('\0') != std::string::npos) {
+            PrintError("batch " + file + " line " + std::to_string(number) + ": an argument holds a NUL byte");
+            ended(kError);
+            continue;
+        }
         // Every tab separates two arguments, so an empty one can be given; an empty line has none.
         std::vector<std::string> args{program};
         for (size_t from = 0; !line.empty();) {
@@ -263,8 +352,15 @@ int Batch(const char* program, const std::string& file) {
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         const int status = Run(int(args.size()), argv.data());
-        std::cout << kRecordEnd << status << "\n" << std::flush;
-        std::cerr << kRecordEnd << "\n" << std::flush;
+        // What the run recorded goes with it: a long batch holds no more than its largest run, and no
+        // name of a structure the run made outlives it.
+        ztv::ClearLog();
+        ztv::ClearGlobalStructures();
+        ended(status);
+    }
+    if (in.bad()) {
+        PrintError("cannot read the batch " + file + " past line " + std::to_string(number));
+        return kError;
     }
     return 0;
 }

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string_view>
+
+#include "ztvexp/program.h"
 
 namespace host {
 
@@ -15,6 +18,27 @@ constexpr int kMaxRounds = 10;
 // that writes more terms than it registered is left to the checker.
 constexpr size_t kPatternSlack = 1024;
 }  // namespace
+
+const char* StatusWords(int32_t status) {
+    switch (status) {
+        case -5: return "the host had no memory for it";
+        case -6: return "a count read from an option is negative or too large to build";
+        case -20: return "an error inside the library stopped it";
+        case -31: return "a reference or global is not linked, or an element it needs is missing";
+        case -32: return "a count read from an option or parameter is negative or too large";
+        case -33: return "the options call for a submodel its array does not hold yet";
+        case -34: return "a parameter is outside the range where what is derived from it means something";
+        default: return "a refusal of the type's own";
+    }
+}
+
+std::string RefusalText(const Refusal& refusal, const std::string& type) {
+    return refusal.operation + " of " + (refusal.model.empty() ? type : refusal.model) + " returned " +
+           std::to_string(refusal.status) + ": " + StatusWords(refusal.status) +
+           (refusal.text.empty() ? "" : " (" + refusal.text + ")");
+}
+
+bool RefusedACount(const Refusal& refusal) { return refusal.status == -6 || refusal.status == -32; }
 
 Made::~Made() {
     try {
@@ -63,34 +87,81 @@ void SetComponents(QX_Containable& top, const KWValue& components) {
     walk(top);
 }
 
-bool ApplySet(QX_Containable& top, const std::string& assignment) {
+namespace {
+// What one "PATH=VALUE" names: the variable or parameter (null while no member has the path), the
+// value, and whether it is the variable's specification ("PATH.SPEC=code").
+struct SetTarget {
+    QX_VarParam* variable = nullptr;
+    std::string path, value;
+    bool spec = false;
+};
+
+SetTarget FindSetTarget(QX_Containable& top, const std::string& assignment) {
     const std::string what = "--set " + assignment;
-    size_t eq = assignment.find('=');
+    const size_t eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected PATH=VALUE");
-    std::string path = assignment.substr(0, eq);
-    std::string value = assignment.substr(eq + 1);
+    SetTarget t{nullptr, assignment.substr(0, eq), assignment.substr(eq + 1), false};
     // "PATH.SPEC=code" gives a variable its specification, as a user fixes or frees it.
     constexpr std::string_view kSpec = ".SPEC";
-    const bool spec = path.size() > kSpec.size() &&
-                      KWValue::CompareCI(path.substr(path.size() - kSpec.size()).c_str(), std::string(kSpec).c_str()) == 0;
-    if (spec) path.resize(path.size() - kSpec.size());
-    QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, path); });
-    if (!target || target == &top) return false;
+    t.spec = t.path.size() > kSpec.size() &&
+             KWValue::CompareCI(t.path.substr(t.path.size() - kSpec.size()).c_str(), std::string(kSpec).c_str()) == 0;
+    if (t.spec) t.path.resize(t.path.size() - kSpec.size());
+    QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, t.path); });
+    if (!target || target == &top) return t;
     // A reference or global takes the value for what it stands for, once linked; a structure
     // reference's own value is the structure's name.
     if (As<QX_ExternalBase>(*target) || As<QX_GlobalBase>(*target)) {
         target = ztv::Through(target);
-        if (!target) return false;
+        if (!target) return t;
     }
-    auto* variable = dynamic_cast<QX_VarParam*>(target);
-    if (!variable) throw Failure(what + ": " + path + " is not a variable or parameter");
-    if (spec) {
+    t.variable = dynamic_cast<QX_VarParam*>(target);
+    if (!t.variable) throw Failure(what + ": " + t.path + " is not a variable or parameter");
+    return t;
+}
+
+// The specification codes a host knows: none, calculated, initial, fixed, rate initial.
+constexpr int32_t kSpecCodes[] = {0, 1, 2, 4, 8};
+
+// A numeric value the user gave inside its member's type's bounds (the defaults its class gives);
+// a Failure naming them otherwise. Bounds the assignments give follow the other values of a round
+// and are the type's to hold: a count it cannot build from is its refusal, reported as such.
+void CheckBounds(const std::string& assignment, const SetTarget& t) {
+    std::string lower, upper;
+    bool inside = true;
+    // The default the class gives, as the host adopts it; the host's own where it gives none.
+    auto bound = [](const QX_Value* given, double host) { return given ? given->number() : host; };
+    auto real = [&](double value, double low, double high) {
+        inside = value >= low && value <= high;
+        lower = ztv::RealText(low), upper = ztv::RealText(high);
+    };
+    if (auto* v = As<QX_REALVARIABLE>(*t.variable)) {
+        real(v->v(), bound(v->QX_DefaultLOWER(), -1e20), bound(v->QX_DefaultUPPER(), 1e20));
+    } else if (auto* p = As<QX_REALPARAMETER>(*t.variable)) {
+        real(p->v(), bound(p->QX_DefaultLOWER(), -1e20), bound(p->QX_DefaultUPPER(), 1e20));
+    } else if (auto* i = As<QX_INTEGERPARAMETER>(*t.variable)) {
+        const double low = bound(i->QX_DefaultLOWER(), INT32_MIN), high = bound(i->QX_DefaultUPPER(), INT32_MAX);
+        inside = i->v() >= low && i->v() <= high;
+        lower = std::to_string(int64_t(low)), upper = std::to_string(int64_t(high));
+    }
+    if (!inside)
+        throw Failure("--set " + assignment + ": " + t.value + " is outside the bounds of " + t.path + " (" + lower + " to " + upper + ")");
+}
+}  // namespace
+
+bool ApplySet(QX_Containable& top, const std::string& assignment) {
+    const std::string what = "--set " + assignment;
+    const SetTarget t = FindSetTarget(top, assignment);
+    QX_VarParam* variable = t.variable;
+    const std::string& path = t.path;
+    const std::string& value = t.value;
+    if (!variable) return false;
+    if (t.spec) {
         char* end = nullptr;
         const long code = std::strtol(value.c_str(), &end, 10);
         if (!dynamic_cast<QX_Variable*>(variable)) throw Failure(what + ": " + path + " is not a variable");
-        if (value.empty() || *end != '\0' || code < 0 || code > 1000 ||
+        if (value.empty() || *end != '\0' || std::find(std::begin(kSpecCodes), std::end(kSpecCodes), code) == std::end(kSpecCodes) ||
             !variable->SetFromText(QX_AttributeKind::Spec, value.c_str()))
-            throw Failure(what + ": \"" + value + "\" is not a specification code");
+            throw Failure(what + ": \"" + value + "\" is not a specification code (0, 1, 2, 4 or 8)");
         variable->FixAttribute(QX_AttributeKind::Spec);
         return true;
     }
@@ -113,6 +184,7 @@ bool ApplySet(QX_Containable& top, const std::string& assignment) {
     if (!Guard("SetFromText", [&] { return variable->SetFromText(QX_AttributeKind::Value, value.c_str()); }))
         throw Failure(what + ": \"" + value + "\" is not a valid value for " + path);
     variable->FixAttribute(QX_AttributeKind::Value);
+    CheckBounds(assignment, t);
     return true;
 }
 
@@ -155,7 +227,8 @@ void InheritComponents(QX_Containable& object, const QX_SetValue* held) {
 }
 }  // namespace
 
-int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vector<std::string> pending) {
+int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vector<std::string> pending,
+                  std::vector<AssignmentStatus>* statuses) {
     if (linker) linker->Link(model);
     // A path into a missing element of an array made for a reference adds that element.
     auto apply = [&](const std::string& s) {
@@ -187,10 +260,16 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vec
         InheritComponents(model, nullptr);
         if (linker) linker->Link(model);
         applyPending();
-        const int32_t assigned = Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
+        std::string text;
+        const int32_t assigned = statuses ? GuardStatus("ExecuteAssignments", text, [&] { return model.ExecuteAssignments(1, 0); })
+                                          : Guard("ExecuteAssignments", [&] { return model.ExecuteAssignments(1, 0); });
+        if (statuses) statuses->assign(1, {&model, assigned, std::move(text)});
         Guard("ExecuteAssignments", [&] {
             ForEachSubmodel(model, [&](QX_ModelType& c, int depth) {
-                if (&c != &model) c.ExecuteAssignments(1 + depth, 0);
+                if (&c == &model) return;
+                const int32_t s = c.ExecuteAssignments(1 + depth, 0);
+                // Each model's words are taken as it refuses: the library keeps only the last.
+                if (statuses) statuses->push_back({&c, s, RefusalWords(s)});
             });
         });
         if (status) *status = assigned;
@@ -218,7 +297,7 @@ namespace {
 Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
     Outcome out;
     QX_ModelType::m_stLastGroup = lastGroup;
-    out.equationCount = Guard("SetUpEquations", [&] { return model.SetUpEquations(); });
+    out.equationCount = GuardStatus("SetUpEquations", out.equationText, [&] { return model.SetUpEquations(); });
 
     size_t nonzeros = size_t(std::max(model.nonZeroCount, 0));   // announced by procedure calls
     for (const ztv::HostCall& c : model.HostEquations().registration)
@@ -231,7 +310,7 @@ Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
         explicit LimitScope(const int64_t* end) { ztv::SetPatternLimit(end); }
         ~LimitScope() { ztv::SetPatternLimit(nullptr); }
     } limit(buffer.data() + buffer.size());
-    out.written = Guard("JacPattern", [&] { return model.JacPattern(pattern, pattern2, nullptr); });
+    out.written = GuardStatus("JacPattern", out.writtenText, [&] { return model.JacPattern(pattern, pattern2, nullptr); });
     out.patternEntries = pattern - buffer.data();
     return out;
 }
@@ -243,9 +322,16 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
 }
 
 std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own) {
-    std::vector<TreeModel> models{{&model, "", own}};
+    auto assigned = [&](const QX_ModelType& m) {
+        for (const AssignmentStatus& a : own.assignmentStatuses)
+            if (a.model == &m) return a.status;
+        return &m == &model ? own.assignmentStatus : 0;
+    };
+    std::vector<TreeModel> models{{&model, "", own, assigned(model)}};
+    for (const AssignmentStatus& a : own.assignmentStatuses)
+        if (RefusedACount({"", "", a.status, {}})) return models;   // nothing built to write over
     ForEachSubmodel(model, [&](QX_ModelType& m, int) {
-        if (&m != &model && !m.IsAPort()) models.push_back({&m, ztv::PathOf(&m), {}});
+        if (&m != &model && !m.IsAPort()) models.push_back({&m, ztv::PathOf(&m), {}, assigned(m)});
     });
     // The tree's groups follow one another, each model's after the one before.
     const std::lock_guard<std::mutex> held(EquationPasses());
@@ -254,23 +340,52 @@ std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome
     return models;
 }
 
+std::vector<Refusal> Refusals(const std::vector<TreeModel>& tree, const Outcome& own) {
+    std::vector<Refusal> out;
+    // Ports hold no equations, but their assignments count.
+    for (const AssignmentStatus& a : own.assignmentStatuses)
+        if (a.status < 0) out.push_back({a.model == (tree.empty() ? nullptr : tree.front().model) ? "" : ztv::PathOf(a.model),
+                                         "ExecuteAssignments", a.status, a.text});
+    if (own.assignmentStatuses.empty() && own.assignmentStatus < 0) out.push_back({"", "ExecuteAssignments", own.assignmentStatus, {}});
+    for (const TreeModel& m : tree) {
+        if (m.written.equationCount < 0) out.push_back({m.path, "SetUpEquations", m.written.equationCount, m.written.equationText});
+        if (m.written.written < 0) out.push_back({m.path, "JacPattern", m.written.written, m.written.writtenText});
+    }
+    out.insert(out.end(), own.structureRefusals.begin(), own.structureRefusals.end());
+    return out;
+}
+
+namespace {
+// Each NAME=A,B,... of an option parsed, each name once, and handed to apply.
+void ForEachList(const std::vector<std::string>& given, const std::string& option,
+                 const std::function<void(const std::string&, const KWValue&)>& apply) {
+    std::vector<std::string> names;
+    for (const std::string& g : given) {
+        const std::string what = option + " " + g;
+        const size_t eq = g.find('=');
+        if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected NAME=A,B,...");
+        const std::string name = g.substr(0, eq);
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return KWValue::CompareCI(n.c_str(), name.c_str()) == 0; }))
+            throw Failure(what + ": " + name + " is given twice");
+        names.push_back(name);
+        apply(name, ParseComponents(g.substr(eq + 1), what));
+    }
+}
+}  // namespace
+
+void CheckOptions(const Options& options) {
+    if (options.components) ParseComponents(*options.components);
+    auto none = [](const std::string&, const KWValue&) {};
+    ForEachList(options.lists, "--list", none);
+    ForEachList(options.componentOptions, "--component-option", none);
+    for (const std::string& s : options.sets)
+        if (const size_t eq = s.find('='); eq == std::string::npos || eq == 0) throw Failure("--set " + s + ": expected PATH=VALUE");
+}
+
 void SetRunLists(const Options& options) {
-    auto each = [](const std::vector<std::string>& given, const std::string& option, auto&& apply) {
-        std::vector<std::string> names;
-        for (const std::string& g : given) {
-            const std::string what = option + " " + g;
-            const size_t eq = g.find('=');
-            if (eq == std::string::npos || eq == 0) throw Failure(what + ": expected NAME=A,B,...");
-            const std::string name = g.substr(0, eq);
-            if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return KWValue::CompareCI(n.c_str(), name.c_str()) == 0; }))
-                throw Failure(what + ": " + name + " is given twice");
-            names.push_back(name);
-            apply(name, ParseComponents(g.substr(eq + 1), what));
-        }
-    };
-    each(options.lists, "--list", [](const std::string& name, const KWValue& members) { ztv::SetComponentList(name.c_str(), members); });
-    each(options.componentOptions, "--component-option",
-         [](const std::string& name, const KWValue& values) { ztv::SetComponentListOption(name.c_str(), values); });
+    ForEachList(options.lists, "--list", [](const std::string& name, const KWValue& members) { ztv::SetComponentList(name.c_str(), members); });
+    ForEachList(options.componentOptions, "--component-option",
+                [](const std::string& name, const KWValue& values) { ztv::SetComponentListOption(name.c_str(), values); });
 }
 
 Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {
@@ -285,11 +400,20 @@ Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {
     for (const std::string& s : options.sets)
         if (!ApplySet(model, s)) pending.push_back(s);
     int32_t assignmentStatus = 0;
-    const int rounds = SizeAndAssign(model, linker, &assignmentStatus, std::move(pending));
-    Outcome out = WriteEquations(model, options.lastGroup);
+    std::vector<AssignmentStatus> statuses;
+    const int rounds = SizeAndAssign(model, linker, &assignmentStatus, std::move(pending), &statuses);
+    // A count out of range built nothing to write equations over.
+    const bool counted = std::any_of(statuses.begin(), statuses.end(), [](const AssignmentStatus& a) {
+        return RefusedACount({"", "", a.status, {}});
+    });
+    Outcome out = counted ? Outcome{} : WriteEquations(model, options.lastGroup);
     out.rounds = rounds;
     out.assignmentStatus = assignmentStatus;
-    if (linker) out.resolved = linker->Resolved();
+    out.assignmentStatuses = std::move(statuses);
+    if (linker) {
+        out.resolved = linker->Resolved();
+        out.structureRefusals = linker->StructureRefusals();
+    }
     return out;
 }
 

@@ -2,7 +2,9 @@
 // assignment rounds, and the two passes over the equations.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +35,26 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the driver is doing, named while it does it, so that running out of memory there is reported
+// as "out of memory while <step>". A step that an exception leaves keeps its name until caught.
+class Step {
+public:
+    explicit Step(const char* what) : m_previous(s_current), m_exceptions(std::uncaught_exceptions()) { s_current = what; }
+    ~Step() {
+        if (std::uncaught_exceptions() == m_exceptions) s_current = m_previous;
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+    static const char* Current() { return s_current; }
+    // Forgets a step an exception left named.
+    static void Reset() { s_current = "starting"; }
+
+private:
+    inline static thread_local const char* s_current = "starting";
+    const char* m_previous;
+    int m_exceptions;
+};
+
 // An error the library recorded during the call just made becomes a Failure with its text.
 inline void CheckLibraryError() {
     if (std::string error = TakeLibraryError(); !error.empty()) throw Failure(error);
@@ -53,11 +75,31 @@ decltype(auto) Guard(const std::string& call, F&& f) {
         }
     } catch (const Failure&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        // The driver's own: the library ends its operations at their edge whatever it meets.
+        throw;
     } catch (const std::exception& e) {
         throw Failure(call + " threw: " + e.what());
     } catch (...) {
         throw Failure(call + " threw an exception");
     }
+}
+
+// An error raised inside the library ends its operation with this status.
+inline constexpr int32_t kLibraryError = -20;
+
+// A refusal's words: what the library recorded with a negative status other than an error of its
+// own, taken so that the refusal is reported with the model it concerns (an error stays a Failure).
+inline std::string RefusalWords(int32_t status) { return status < 0 && status != kLibraryError ? TakeLibraryError() : ""; }
+
+// Guard for an operation that returns a status: a refusal's words go to text instead of failing the call.
+template <class F>
+int32_t GuardStatus(const std::string& call, std::string& text, F&& f) {
+    return Guard(call, [&] {
+        const int32_t status = f();
+        text = RefusalWords(status);
+        return status;
+    });
 }
 
 // The types add their group ordinals to the last group; below this they cannot overflow an int.
@@ -78,11 +120,39 @@ struct Resolution {
     std::string to;       // what it now stands for: "CLASS NAME", the name as paths show it
 };
 
+// A negative status one operation of one model of the tree returned: the run failed there.
+struct Refusal {
+    std::string model;       // its path within the driven type; empty for the type itself
+    std::string operation;   // "ExecuteAssignments", "SetUpEquations" or "JacPattern"
+    int32_t status = 0;
+    std::string text;        // the library's own words for it, where it gave any
+};
+
+// A count out of range: the model refused before building anything.
+bool RefusedACount(const Refusal& refusal);
+
+// What one model's ExecuteAssignments returned in the last round, with the library's words for a refusal.
+struct AssignmentStatus {
+    const QX_ModelType* model = nullptr;
+    int32_t status = 0;
+    std::string text;
+};
+
+// What a negative status of the library's types says, in words.
+const char* StatusWords(int32_t status);
+// "ExecuteAssignments of PATH returned -31: what that means", the type's own under its name.
+std::string RefusalText(const Refusal& refusal, const std::string& type);
+
 struct Outcome {
     int rounds = 0;              // sizing and assignment rounds run
     int32_t assignmentStatus = 0;  // what the last ExecuteAssignments returned
+    // What the last round's ExecuteAssignments returned on each model of the tree, the type first,
+    // and the refusals of the structures the linker assigned in it.
+    std::vector<AssignmentStatus> assignmentStatuses;
+    std::vector<Refusal> structureRefusals;
     int equationCount = 0;       // what SetUpEquations returned
     int written = 0;             // what JacPattern returned
+    std::string equationText, writtenText;   // the library's words for a refusal of either pass
     int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor
     std::vector<Resolution> resolved;
 };
@@ -105,6 +175,8 @@ public:
     virtual bool AddElement(QX_Containable&, const std::string&) { return false; }
     // Appends the members of every set of the structures it made, in tree order.
     virtual void AppendStructureSets(std::vector<KWValue>&) {}
+    // The negative statuses the structures' assignments returned in the last SizeAndAssignStructures.
+    virtual std::vector<Refusal> StructureRefusals() const { return {}; }
 
 protected:
     ~Linker() = default;
@@ -138,8 +210,10 @@ void SetComponents(QX_Containable& top, const KWValue& components);
 // The members of every set in the tree below top, in tree order.
 std::vector<KWValue> SetValues(QX_Containable& top);
 // Applies one "PATH=VALUE" as a user-fixed value; false, applying nothing, while no member has the
-// path (it may appear after a SetDims or a link).
+// path (it may appear after a SetDims or a link). A Failure when the value lies outside the member's
+// bounds as they stand.
 bool ApplySet(QX_Containable& top, const std::string& assignment);
+
 // Rounds of SetDims and ExecuteAssignments until no array changes size and every set holds what it
 // held after the round before; the log keeps the last round's assignments. With a linker, members are
 // linked before the first SetDims and, as arrays of submodels make new ones, after every SetDims, and
@@ -147,8 +221,10 @@ bool ApplySet(QX_Containable& top, const std::string& assignment);
 // A round settles only when the linker's structures' sets held still too.
 // Values whose path had no member yet are applied as soon as it has one, after a round's SetDims and
 // before its assignments; one that never finds its member is refused at the end.
+// The last round's status of every model's ExecuteAssignments goes to statuses.
 int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status = nullptr,
-                  std::vector<std::string> pending = {});
+                  std::vector<std::string> pending = {},
+                  std::vector<AssignmentStatus>* statuses = nullptr);
 // The passes over the equations read and raise the host's last group number
 // (QX_ModelType::m_stLastGroup), which every model of the process shares: a host driving models on
 // several threads runs one pass at a time, holding this lock from setting the number to the end of
@@ -162,6 +238,7 @@ struct TreeModel {
     QX_ModelType* model;
     std::string path;   // within the driven type; empty for the type itself
     Outcome written;
+    int32_t assigned = 0;   // what its last ExecuteAssignments returned
 };
 
 // Both passes over the equations of every model the type holds (its submodels, a replaceable
@@ -170,9 +247,16 @@ struct TreeModel {
 // before (`own`); the models, the type first, as a host and its solver take them together.
 std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own = {});
 
+// Every negative status of the run: each model's assignments, equations and pattern, in tree order,
+// then the structures'. A host takes any of them as a failure of the run.
+std::vector<Refusal> Refusals(const std::vector<TreeModel>& tree, const Outcome& own);
+
 // Gives the host the named component lists ("NAME=A,B,C") and the options of every component list
 // ("NAME=V1,V2"; "NAME=" the empty set) for the run; Failure on a malformed one or a name given twice.
 void SetRunLists(const Options& options);
+// Refuses, as Run would, what is malformed in the options whatever type they go to: the components,
+// the lists and options, and a --set that is no PATH=VALUE.
+void CheckOptions(const Options& options);
 
 // Everything after creation, in protocol order. Without a linker, members a host links stay unlinked.
 Outcome Run(QX_ModelType& model, const Options& options, Linker* linker = nullptr);

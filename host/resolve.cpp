@@ -251,6 +251,34 @@ void Resolver::LinkReference(QX_ExternalBase& member, QX_Containable& top) {
     m_resolved.push_back({path, "reference", type + " " + name});
 }
 
+std::string Resolver::CompleteStructure(const std::string& type) {
+    auto [at, added] = m_complete.try_emplace(type, type);
+    if (!added) return at->second;
+    // The exported structure types derived from it, each with its line of bases up to it.
+    std::vector<std::vector<std::string>> derived;
+    for (const std::string& factoryType : FactoryTypes(m_exports.Table())) {
+        const std::string name = kClassPrefix + factoryType;
+        if (name == type) continue;
+        const std::string& info = m_exports.Find("typeinfo for " + name);
+        const auto* typeInfo = info.empty() ? nullptr : static_cast<const std::type_info*>(m_library.FindData(info));
+        if (!typeInfo) continue;
+        std::vector<std::string> line;
+        for (const std::type_info* t : Lineage(*typeInfo)) {
+            line.push_back(ClassName(*t));
+            if (line.back() == type) {
+                derived.push_back(std::move(line));
+                break;
+            }
+        }
+    }
+    if (derived.empty()) return type;
+    // One line: the longest holds every other one's most derived class.
+    const auto deepest = std::max_element(derived.begin(), derived.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    for (const std::vector<std::string>& line : derived)
+        if (std::find(deepest->begin(), deepest->end(), line.front()) == deepest->end()) return type;
+    return at->second = deepest->front();
+}
+
 void Resolver::LinkStructure(QX_GlobalStructureRefBase& member) {
     const std::string path = ztv::PathOf(&member);
     std::string name = member.v() ? member.v() : "";
@@ -260,17 +288,36 @@ void Resolver::LinkStructure(QX_GlobalStructureRefBase& member) {
         // A model that assigns the empty name every round finds the structure the first round made.
         if (ztv::FindGlobalStructure(name.c_str())) return;
     }
-    QX_ModelType* structure = Guard("CreateDummyInstance of " + path, [&] { return member.CreateDummyInstance(); });
-    if (!structure) throw Failure("structure reference " + path + ": no memory for its structure");
-    m_made.push_back(std::shared_ptr<QX_ModelType>(structure));
+    std::string type = ArgumentOf(typeid(member), "QX_GLOBALSTRUCTUREREFNAME");
+    // A flowsheet's configuration is a complete one: where the structure types derived from the one
+    // referenced form one line, the structure is of the most derived, so that the models a holder
+    // hands it down to (typed on a derived one) take it.
+    const std::string complete = type.empty() ? type : CompleteStructure(type);
+    QX_ModelType* structure = nullptr;
+    if (complete != type) {
+        const std::string factoryType = complete.substr(kClassPrefix.size());
+        Factory factory = m_library.FindFactory(factoryType);
+        if (!factory) throw Failure("structure reference " + path + ": " + factoryType + "Factory cannot be resolved");
+        QX_Containable* object = Guard(factoryType + "Factory", [&] { return factory(); });
+        if (!object) throw Failure("structure reference " + path + ": no memory for its structure");
+        // The factory's reference is given back, not the object deleted.
+        m_made.push_back(std::shared_ptr<QX_Containable>(object, [](QX_Containable* o) { o->Release(); }));
+        structure = AsModel(object);
+        if (!structure) throw Failure("structure reference " + path + ": a " + complete + " is not a structure");
+    } else {
+        structure = Guard("CreateDummyInstance of " + path, [&] { return member.CreateDummyInstance(); });
+        if (!structure) throw Failure("structure reference " + path + ": no memory for its structure");
+        m_made.push_back(std::shared_ptr<QX_ModelType>(structure));
+    }
     structure->HostAttach(&m_simulation, name.c_str());
-    ztv::NameGlobalStructure(name.c_str(), structure);
+    // Held here before the registry names it, so that whatever fails from here on, Release takes the
+    // name back before the structure goes.
     m_structures.emplace_back(name, structure);
+    ztv::NameGlobalStructure(name.c_str(), structure);
     // A structure describes the run's components as the models that read it do.
     host::SetComponents(*structure, m_components);
-    std::string type = ArgumentOf(typeid(member), "QX_GLOBALSTRUCTUREREFNAME");
-    if (type.empty()) type = ClassName(typeid(*structure));
-    m_resolved.push_back({path, "structure", type + " " + name});
+    if (complete.empty()) type = ClassName(typeid(*structure));
+    m_resolved.push_back({path, "structure", (complete.empty() ? type : complete) + " " + name});
 }
 
 namespace {
@@ -312,6 +359,7 @@ void Resolver::LinkWithin(QX_Containable& top) {
 void Resolver::SizeAndAssignStructures() {
     ztv::Log& log = ztv::Recorder();
     const size_t registrations = log.registrations.size(), assignments = log.assignments.size();
+    std::vector<Refusal> refusals;
     // Each structure with every record its arrays hold, parents first, as a host drives a global
     // structure: sized, its records given the run's components and linked (a record's reference to
     // the member of its name of the nearest object above it that has one), then assigned.
@@ -326,9 +374,14 @@ void Resolver::SizeAndAssignStructures() {
         LinkWithin(*structure);
         Link(*structure);
         Guard("ExecuteAssignments of structure " + name, [&] {
-            ForEachContainer(*structure, [](QX_ModelType& c, int depth) { c.ExecuteAssignments(1 + depth, 0); });
+            ForEachContainer(*structure, [&](QX_ModelType& c, int depth) {
+                if (const int32_t status = c.ExecuteAssignments(1 + depth, 0); status < 0)
+                    refusals.push_back({"structure " + (&c == structure ? name : ztv::PathOf(&c)), "ExecuteAssignments", status,
+                                        RefusalWords(status)});
+            });
         });
     }
+    m_structureRefusals = std::move(refusals);
     // Its sizes and sets count towards the rounds; its assignments are not the driven object's.
     if (log.registrations.size() > registrations)
         log.registrations.erase(log.registrations.begin() + std::ptrdiff_t(registrations), log.registrations.end());

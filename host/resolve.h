@@ -47,6 +47,7 @@ public:
     // sized and linked.
     bool AddElement(QX_Containable& top, const std::string& path) override;
     void AppendStructureSets(std::vector<KWValue>& out) override;
+    std::vector<Refusal> StructureRefusals() const override { return m_structureRefusals; }
 
     // The stand-in model that holds the referenced objects.
     QX_GENERICMODEL& Enclosing();
@@ -69,6 +70,8 @@ private:
     // name of the nearest object above it within the structure that has one.
     void LinkWithin(QX_Containable& top);
     void LinkStructure(QX_GlobalStructureRefBase& member);
+    // The class a structure made for a reference to type is of (LinkStructure).
+    std::string CompleteStructure(const std::string& type);
     // True when the instance joined the tree beside the member.
     bool LinkVirtual(QX_VirtualBase& member);
     QX_Containable* Build(const std::string& type);
@@ -85,6 +88,8 @@ private:
     std::vector<std::pair<std::string, QX_ModelType*>> m_structures;   // as named in the registry
     std::vector<std::shared_ptr<void>> m_made;      // freed last made first
     std::vector<Resolution> m_resolved;
+    std::vector<Refusal> m_structureRefusals;   // of the last SizeAndAssignStructures
+    std::map<std::string, std::string> m_complete;   // CompleteStructure's answers
 };
 
 }  // namespace host

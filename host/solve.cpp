@@ -21,6 +21,10 @@
 //
 // Scaling u by 1/scale of each type makes steps of unknowns of different sizes comparable. A point a
 // routine refuses is a recoverable failure: the line search steps back from it.
+//
+// Convergence: each residual is divided by its row's size (RowSize: the largest of 1 and its terms'
+// |df/dx x|), and a point where the largest of these is within the tolerance is a solution, whatever
+// KINSOL's line search said of it.
 #include "solve.h"
 
 #include <kinsol/kinsol.h>
@@ -47,6 +51,7 @@ namespace host {
 namespace {
 
 constexpr double kUnbounded = 1e19;   // a bound at or beyond this is none
+constexpr double kNearBound = 1e3;    // a bound beyond this many times a value's size bounds its steps not
 
 // The map between x and u for one unknown: x = origin + sign * u.
 struct Shift {
@@ -60,6 +65,41 @@ enum class Bounds { Shortened, Projected, Free };
 constexpr int32_t kWide = 64;         // a row reading more unknowns is a wide one
 constexpr double kNegligible = 1e-3;  // a wide row's entry below this part of its largest (weighed by
                                       // the unknowns' scales) is left out of the preconditioner
+
+// A row's size: the largest of 1 and its terms' sizes |df/dx x| over the unknowns it reads (those of
+// other blocks included), at the current values. A residual is judged against it, so that a flow of
+// 100 kg/s balances to the same relative digits as a fraction does. dense: a zero per column, left so.
+bool RowSize(EquationSystem& system, size_t row, double* dense, double& size) {
+    size = 1.0;
+    const bool ok = system.Gradient(row, dense);
+    for (const auto& [column, entry] : system.RowPattern(row)) {
+        const double term = std::fabs(dense[size_t(column)] * system.Unknown(size_t(column)).v());
+        if (std::isfinite(term)) size = std::max(size, term);
+        dense[size_t(column)] = 0.0;
+    }
+    return ok;
+}
+
+// Every row's residual divided by its size, at the current values.
+bool ScaledResiduals(EquationSystem& system, std::vector<double>& f) {
+    f.resize(system.Rows());
+    std::vector<double> dense(system.Columns(), 0.0);
+    if (!system.Residuals(f.data())) return false;
+    for (size_t r = 0; r < f.size(); ++r) {
+        double size = 1.0;
+        if (!RowSize(system, r, dense.data(), size)) return false;
+        f[r] /= size;
+    }
+    return true;
+}
+
+// Where the largest residual is, each divided by its row's size (0 for none).
+size_t LargestScaled(const std::vector<double>& f, const std::vector<double>& sizes) {
+    size_t at = 0;
+    for (size_t i = 1; i < f.size(); ++i)
+        if (std::fabs(f[i]) / sizes[i] > std::fabs(f[at]) / sizes[at]) at = i;
+    return at;
+}
 
 // The rows and unknowns one solve works on: a block, or the whole system.
 struct Problem {
@@ -150,6 +190,12 @@ struct Problem {
     bool Residuals(double* f) {
         for (size_t i = 0; i < rows.size(); ++i)
             if (!system.Residual(size_t(rows[i]), f[i])) return false;
+        return true;
+    }
+    bool Sizes(std::vector<double>& sizes) {
+        sizes.resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!RowSize(system, size_t(rows[i]), dense.data(), sizes[i])) return false;
         return true;
     }
     bool Jacobian(double* values) {
@@ -330,12 +376,6 @@ bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& column
     return true;
 }
 
-double Largest(const std::vector<double>& f) {
-    double m = 0.0;
-    for (double v : f) m = std::max(m, std::fabs(v));
-    return m;
-}
-
 // How one problem's solve ended.
 struct Outcome {
     bool solved = false;
@@ -345,6 +385,7 @@ struct Outcome {
     long iterations = 0;
     std::string outside;       // where a solution outside the bounds lies
     std::vector<MovedOntoBound> moved;   // unknowns the solution was held on their bounds
+    int32_t worst = -1;        // the row of the largest scaled residual at the end
 };
 
 // Solves the problem from the unknowns' current values; on success they hold the solution, otherwise
@@ -360,8 +401,15 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         Shift& s = p.shifts[k];
         const double lower = v.Lower(), upper = v.Upper();
         const double x = std::clamp(start[k], lower > -kUnbounded ? lower : start[k], upper < kUnbounded ? upper : start[k]);
-        if (lower > -kUnbounded) s = {lower, 1.0, true, upper < kUnbounded ? upper - lower : HUGE_VAL};
-        else if (upper < kUnbounded) s = {upper, -1.0, true};
+        // u carries the digits of x only to |origin| times the precision: a bound far beyond the
+        // value's size (a flow's -1e8) would blur it past the tolerance, and bounds nothing that
+        // matters; it is taken as none.
+        const double reach = kNearBound * std::max({1.0, std::fabs(x), std::isfinite(v.Scale()) ? std::fabs(v.Scale()) : 1.0});
+        const bool nearLower = lower > -kUnbounded && std::fabs(lower) <= reach;
+        const bool nearUpper = upper < kUnbounded && std::fabs(upper) <= reach;
+        s = {};
+        if (nearLower) s = {lower, 1.0, true, nearUpper ? upper - lower : HUGE_VAL};
+        else if (nearUpper) s = {upper, -1.0, true};
         u.data()[k] = (x - s.origin) * s.sign;
         constraints.data()[k] = s.bounded ? 1.0 : 0.0;
         const double scale = v.Scale();
@@ -369,7 +417,10 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         p.inverseScale.resize(n);
         p.inverseScale[k] = uScale.data()[k];
     }
+    // KINSOL's line search works on the plain residuals (scaled by the rows' sizes it fares worse on
+    // the three-phase flashes); they are judged scaled.
     std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
+    std::vector<double> sizes;
 
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
@@ -406,17 +457,24 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         out.iterations += iterations;
         return flag;
     };
-    // Judged on the residuals at the point a pass ended on, whatever KINSOL says.
-    auto judge = [&](int flag) {
+    // Judged on the scaled residuals at the point a pass ended on, whatever KINSOL and its line search
+    // say: a point where every one is within the tolerance is a solution.
+    auto judge = [&] {
         p.ToX(u.data());
-        out.evaluated = p.Residuals(f.data());
-        out.residualNorm = out.evaluated ? Largest(f) : NAN;
-        return out.evaluated && flag >= 0 && out.residualNorm <= settings.tolerance;
+        out.evaluated = p.Residuals(f.data()) && p.Sizes(sizes);
+        if (out.evaluated && !f.empty()) {
+            const size_t at = LargestScaled(f, sizes);
+            out.residualNorm = std::fabs(f[at]) / sizes[at];
+            out.worst = p.rows[at];
+        } else {
+            out.residualNorm = out.evaluated ? 0.0 : NAN;
+        }
+        return out.evaluated && out.residualNorm <= settings.tolerance;
     };
 
     // A start that already solves the problem needs no factorisation: the blocks before it (or
     // the start values) may have solved it, and a large system's Jacobian costs more than all of them.
-    if (judge(0)) {
+    if (judge()) {
         out.outside = Outside(p.system, p.columns, p.x);
         if (out.outside.empty()) {
             out.solved = true;
@@ -427,8 +485,9 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
     for (Bounds bounds : {Bounds::Shortened, Bounds::Projected, Bounds::Free}) {
         std::copy(u.data(), u.data() + n, last.begin());
         const double lastNorm = out.residualNorm;
+        const int32_t lastWorst = out.worst;
         const int flag = pass(bounds);
-        if (judge(flag)) {
+        if (judge()) {
             out.outside = Outside(p.system, p.columns, p.x);
             if (out.outside.empty() || OntoBounds(p.system, p.columns, p.x, out.moved)) {
                 p.system.SetValues(p.columns, p.x.data());
@@ -441,6 +500,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
             // What the free pass met says nothing of the bounded passes' end.
             std::copy(last.begin(), last.end(), u.data());
             out.residualNorm = lastNorm;
+            out.worst = lastWorst;
             out.evaluated = true;
             break;
         }
@@ -480,17 +540,10 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     char norm[32];
     std::snprintf(norm, sizeof norm, "%.3g", out.residualNorm);
     // Where the largest residual is tells the user which relation the point fails.
-    std::string where;
-    std::vector<double> f(system.Rows());
-    if (system.Residuals(f.data())) {
-        size_t at = 0;
-        for (size_t k = 1; k < f.size(); ++k)
-            if (std::fabs(f[k]) > std::fabs(f[at])) at = k;
-        if (!f.empty()) where = " (" + system.RowName(at) + ")";
-    }
+    const std::string where = out.worst >= 0 ? " (" + system.RowName(size_t(out.worst)) + ")" : "";
     throw SolveFailure(std::string("no convergence: ") + (out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(out.flag)) +
                        " after " + std::to_string(iterations) + (iterations == 1 ? " iteration" : " iterations") +
-                       ", largest residual " + norm + where);
+                       ", largest scaled residual " + norm + where);
 }
 
 // The unknowns the solves held on a bound that are on it still, each once (the last solve's record).
@@ -554,7 +607,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (!out.solved) Unsolved(system, out, result.iterations);
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         system.Values(after.data());
-        if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
+        if (!ScaledResiduals(system, f)) throw SolveFailure(system.Problem());
         // Newton judged the rest at the point it found (before any unknown was held on a bound);
         // the torn rows say whether the fits agree with it.
         result.residualNorm = out.residualNorm;

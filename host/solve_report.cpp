@@ -38,7 +38,7 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
     out << "solved in " << result.iterations << (result.iterations == 1 ? " iteration" : " iterations");
     if (result.blocks > 0)
         out << " after " << result.blockIterations << " in " << result.blocks << (result.blocks == 1 ? " block" : " blocks");
-    out << ", largest residual " << ztv::RealText(result.residualNorm) << "\n";
+    out << ", largest scaled residual " << ztv::RealText(result.residualNorm) << "\n";
     if (!result.movedOntoBounds.empty()) out << "held on their bounds\n";
     for (const MovedOntoBound& m : result.movedOntoBounds)
         out << "  " << ztv::PathOf(&system.Unknown(m.column)) << "  " << ztv::RealText(m.bound) << " (solved at "

@@ -21,14 +21,19 @@ public:
     SteadyState(const SteadyState&) = delete;
     SteadyState& operator=(const SteadyState&) = delete;
 
-    EquationSystem& System() { return *m_system; }
+    // Failure when a model refused an operation (Refusals).
+    EquationSystem& System();
     QX_ModelType& Model() { return *m_subject.model; }
+    // The negative statuses of the run (protocol.h): with any, the system is not the type's.
+    const std::vector<Refusal>& Refusals() const { return m_refusals; }
 
 private:
     Resolver m_resolver;   // outlives the subject
     Subject m_subject;
     std::vector<ztv::Programs> m_programs;
     std::unique_ptr<EquationSystem> m_system;
+    std::vector<Refusal> m_refusals;
+    std::string m_type;
 };
 
 }  // namespace host

@@ -122,7 +122,7 @@ const Kind kKinds[] = {
 
 std::string Shown(const json& v) {
     if (v.is_null()) return "none";
-    if (v.is_string()) return "\"" + v.get<std::string>() + "\"";
+    if (v.is_string()) return std::string(1, '"').append(v.get<std::string>()).append(1, '"');
     if (v.is_number_float()) return ztv::RealText(v.get<double>());
     if (v.is_array()) {
         std::string s;

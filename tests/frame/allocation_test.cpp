@@ -12,27 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "replaced_new.h"
 #include "tessel/ports/assay.h"
 #include "ztvexp/alloc.h"
 #include "ztvexp/members.h"
 #include "ztvexp/recorder.h"
-
-// Every operator new of the process, counted while counting is on.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<uint64_t> g_news{0};
-void* Allocate(size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 extern "C" QX_Containable* WORKSTREAMFactory();
 extern "C" QX_Containable* HEATSTREAMFactory();
@@ -114,17 +98,18 @@ Counts WriteTwice(QX_Containable* (*factory)(), int n) {
     for (int pass = 0; pass < 2; ++pass) {
         ztv::TokenSink sink{buffer.data(), buffer.data() + buffer.size(), 0};
         ztv::SetTokenSink(&sink);
-        const uint64_t newsBefore = g_news.load();
+        const uint64_t newsBefore = testing_support::g_news.load();
         const uint64_t hostBefore = ztv::AllocationCalls();
-        g_counting = true;
+        testing_support::g_countingNews = true;
         QX_ModelType::m_stLastGroup = 0;
         model.SetUpEquations();
         int64_t* p = pattern.data();
         int64_t* p2 = nullptr;
         model.JacPattern(p, p2, nullptr);
-        g_counting = false;
+        testing_support::g_countingNews = false;
         ztv::SetTokenSink(nullptr);
-        counts = {g_news.load() - newsBefore, ztv::AllocationCalls() - hostBefore, uint64_t(sink.next - buffer.data())};
+        counts = {testing_support::g_news.load() - newsBefore, ztv::AllocationCalls() - hostBefore,
+                  uint64_t(sink.next - buffer.data())};
         EXPECT_EQ(sink.dropped, 0u);
     }
     object->Release();

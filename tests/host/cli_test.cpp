@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +16,14 @@
 #include <vector>
 
 #include "driver.h"
+
+#if defined(__linux__)
+#include <elf.h>
+#endif
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -60,7 +70,7 @@ void ExpectEachOk(const std::vector<std::pair<std::vector<std::string>, std::str
 }
 
 // Runs every invocation of `check TYPE ...` in one driver: where refusals[i] is empty it must check
-// clean, else exit 2 with the refusal of TYPE's equations naming refusals[i].
+// clean, else fail (exit 1) with the refusal of TYPE's equations, in the library's words naming refusals[i].
 void ExpectEachOkOrRefused(const std::string& type, const std::vector<std::vector<std::string>>& runs,
                            const std::vector<std::string>& refusals) {
     const std::vector<Result> results = Hosts(runs);
@@ -70,8 +80,9 @@ void ExpectEachOkOrRefused(const std::string& type, const std::vector<std::vecto
             EXPECT_EQ(results[i].out, type + ": ok\n") << Joined(runs[i]);
             continue;
         }
-        EXPECT_EQ(results[i].status, 2) << Joined(runs[i]);
-        EXPECT_THAT(results[i].err, HasSubstr(type + ": SetUpEquations of " + type + ": " + refusals[i])) << Joined(runs[i]);
+        EXPECT_EQ(results[i].status, 1) << Joined(runs[i]) << "\n" << results[i].err;
+        EXPECT_THAT(results[i].out, HasSubstr(type + ": SetUpEquations of " + type + " returned -31: ")) << Joined(runs[i]);
+        EXPECT_THAT(results[i].out, HasSubstr("(SetUpEquations of " + type + ": " + refusals[i])) << Joined(runs[i]);
     }
 }
 
@@ -98,8 +109,8 @@ TEST(HostDescribe, JsonHasExactlyTheScriptKeys) {
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
-    EXPECT_THAT(keys, ElementsAre("assignmentStatus", "assignments", "conditions", "equationCount", "equations", "groups", "id", "members",
-                                  "resolved", "rounds", "type"));
+    EXPECT_THAT(keys, ElementsAre("assignmentStatus", "assignments", "conditions", "equationCount", "equations", "failures", "groups",
+                                  "id", "members", "resolved", "rounds", "type"));
     EXPECT_EQ(d["type"], "WORKSTREAM");
     EXPECT_EQ(d["rounds"], 1);
     EXPECT_EQ(d["id"], "Model WORKSTREAM\tV12");
@@ -235,6 +246,98 @@ TEST(HostCheck, EveryTypeByDefaultIsOk) {
     EXPECT_THAT(lines, ::testing::Each(::testing::EndsWith(": ok")));
 }
 
+// Every type holds its statuses non-negative under its defaults and with components: the references
+// the driver links are what the types take (a configuration model's base configuration is the complete
+// one the models it holds need).
+TEST(HostCheck, EveryTypeWithComponentsIsOk) {
+    for (const Result& run : Hosts({{"check", "--components", "WATER,BENZENE,TOLUENE"}, {"check", "--components", "WATER,NA+,CL-,NACL"}})) {
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_THAT(Lines(run.out), ::testing::Each(::testing::EndsWith(": ok")));
+    }
+}
+
+// A negative status from any operation of any model of the tree is a failure: check names the model,
+// the operation and the status in words and exits 1; solve exits 3 before solving, saying the same;
+// describe shows each, in its text and per model in its JSON, and exits 0; a count out of range built
+// nothing to describe, so describe ends with the library's words alone, as for any bad input.
+TEST(HostCheck, ANegativeStatusOfAnyModelIsAFailure) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<json> failures;   // {model, operation, status}
+    } cases[] = {
+        {{"LOGICGATE", "--set", "NINPUTS=-1"}, {{{"model", ""}, {"operation", "ExecuteAssignments"}, {"status", -6}}}},
+        // The ports a stream holds.
+        {{"MATERIALSTREAM", "--components", "A,B", "--set", "NINTERVALSNC=-1"},
+         {{{"model", "IN_F"}, {"operation", "ExecuteAssignments"}, {"status", -32}},
+          {{"model", "OUT_P"}, {"operation", "ExecuteAssignments"}, {"status", -32}}}},
+        // Both passes of a model that lacks an element it needs.
+        {{"PROPS_FLASH4", "--components", "WATER,METHANE", "--component-option", "Segments=S1"},
+         {{{"model", ""}, {"operation", "SetUpEquations"}, {"status", -31}},
+          {{"model", ""}, {"operation", "JacPattern"}, {"status", -31}}}},
+    };
+    const std::map<int, std::string> words = {
+        {-6, "a count read from an option is negative or too large to build"},
+        {-31, "a reference or global is not linked, or an element it needs is missing"},
+        {-32, "a count read from an option or parameter is negative or too large"}};
+    std::vector<std::vector<std::string>> runs;
+    for (const Case& c : cases)
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"check"}, {"solve"}, {"describe"}, {"describe", "--json"}}) {
+            runs.push_back({command[0]});
+            runs.back().insert(runs.back().end(), c.args.begin(), c.args.end());
+            runs.back().insert(runs.back().end(), command.begin() + 1, command.end());
+        }
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(Joined(c.args));
+        const std::string& type = c.args[0];
+        std::vector<std::string> texts;
+        for (const json& f : c.failures) {
+            const std::string model = f["model"].get<std::string>();
+            texts.push_back(f["operation"].get<std::string>() + " of " + (model.empty() ? type : model) + " returned " +
+                            std::to_string(f["status"].get<int>()) + ": " + words.at(f["status"].get<int>()));
+        }
+        const Result& check = results[4 * i];
+        EXPECT_EQ(check.status, 1) << check.err;
+        EXPECT_EQ(check.err, "");
+        // Each line names the refusal, then gives the library's own words for it.
+        const std::vector<std::string> lines = Lines(check.out);
+        ASSERT_EQ(lines.size(), texts.size()) << check.out;
+        for (size_t k = 0; k < texts.size(); ++k) EXPECT_THAT(lines[k], ::testing::StartsWith(type + ": " + texts[k] + " ("));
+
+        const Result& solve = results[4 * i + 1];
+        EXPECT_EQ(solve.status, 3);
+        EXPECT_EQ(solve.out, "");   // nothing solved, no degrees of freedom counted
+        EXPECT_EQ(Lines(solve.err).size(), 1u) << solve.err;
+        EXPECT_THAT(solve.err, HasSubstr(type + ": " + texts[0]));
+
+        const Result& text = results[4 * i + 2];
+        const Result& described = results[4 * i + 3];
+        if (c.failures.front()["status"] != -31) {
+            for (const Result* r : {&text, &described}) {
+                EXPECT_EQ(r->status, 2);
+                EXPECT_EQ(r->out, "");
+                EXPECT_EQ(Lines(r->err).size(), 1u) << r->err;
+                EXPECT_THAT(r->err, HasSubstr(words.at(-32)));
+            }
+            continue;
+        }
+        EXPECT_EQ(text.status, 0) << text.err;
+        const std::string section = text.out.substr(std::min(text.out.size(), text.out.find("\nfailures\n")));
+        for (const std::string& t : texts) EXPECT_THAT(section, HasSubstr("\n  " + t + " ("));
+
+        ASSERT_EQ(described.status, 0) << described.err;
+        json found = json::parse(described.out)["failures"];
+        for (json& f : found) {
+            EXPECT_EQ(f["meaning"], words.at(f["status"].get<int>()));
+            EXPECT_THAT(f["text"].get<std::string>(), HasSubstr("SFLOWC has no element"));
+            f.erase("meaning");
+            f.erase("text");
+        }
+        EXPECT_EQ(found, json(c.failures));
+    }
+}
+
 TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
     struct Case {
         std::vector<std::string> args;
@@ -250,6 +353,37 @@ TEST(HostCheck, NamedTypesAreCheckedInTheOrderGiven) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "");
     }
+}
+
+// An assignment of a base class runs one level below the class deriving from it: a port three
+// classes deep assigns its mole fractions below level 0, printed as the negative numbers they are.
+TEST(HostDescribe, NegativeAssignmentLevelsAreNegativeNumbers) {
+    const Result run = Host({"describe", "MATERIALPORT", "--components", "A,B", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json d = json::parse(run.out);
+    int negative = 0;
+    for (const json& a : d["assignments"]) {
+        ASSERT_TRUE(a["level"].is_number_integer()) << a.dump();
+        EXPECT_GT(a["level"].get<int64_t>(), -100) << a.dump();
+        EXPECT_LT(a["level"].get<int64_t>(), 100) << a.dump();
+        negative += a["level"].get<int64_t>() < 0;
+    }
+    EXPECT_GT(negative, 0);
+}
+
+// The readable form aligns its columns without padding every row to the widest cell: a set of
+// three hundred components in one assignment leaves the other rows as they are, and the text stays
+// smaller than the JSON of the same (it was half as large again).
+TEST(HostDescribe, ReadableOutputIsLinearInWhatItShows) {
+    const std::string components = Joined(ManyComponents(300));
+    const std::vector<Result> runs = Hosts({{"describe", "MATERIALSTREAM", "--components", components},
+                                            {"describe", "MATERIALSTREAM", "--components", components, "--json"}});
+    ASSERT_EQ(runs[0].status, 0) << runs[0].err;
+    ASSERT_EQ(runs[1].status, 0) << runs[1].err;
+    EXPECT_LT(runs[0].out.size(), runs[1].out.size());
+    size_t longest = 0;
+    for (const std::string& line : Lines(runs[0].out)) longest = std::max(longest, line.size());
+    EXPECT_GT(longest, 300u * 5);   // the set is shown whole
 }
 
 TEST(HostDescribe, MembersShowTheMemberTheyGoWith) {
@@ -1408,6 +1542,24 @@ TEST(HostBatch, EachRunGivesWhatItGivesAlone) {
     EXPECT_THAT(missing.err, HasSubstr("/nonexistent/batch"));
 }
 
+// What each line of a batch recorded is released with it: two thousand `list` lines need no more
+// memory than a hundred (each recorded every port it built, some 150 kB a line). Peak sizes of the
+// driver read from the system; the sanitizers keep what is freed for a while and are left out.
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+TEST(HostBatch, ListLinesReleaseWhatTheyRecorded) {
+    auto peakAfter = [](size_t lines) {
+        const std::vector<Result> runs = Hosts(std::vector<std::vector<std::string>>(lines, {"list"}));
+        EXPECT_EQ(runs.back().status, 0) << runs.back().err;
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);   // the largest child so far, in kB
+        return usage.ru_maxrss;
+    };
+    const long few = peakAfter(100);
+    const long many = peakAfter(2000);
+    EXPECT_LT(many, few + 16 * 1024) << few << " kB after 100 lines";
+}
+#endif
+
 // A polymer feed carrying polymer with its distribution on: the two fillings of the points' index set,
 // the points' distinct values, the sites and segments from the component options, the sensor array's
 // externals map.
@@ -1582,10 +1734,19 @@ TEST(HostCheck, PolymerStreamEquationsUnderTheirOptions) {
 TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
     const auto notLibrary = std::filesystem::temp_directory_path() / ("tessel-host-test-" + ProcessTag() + ".so");
     std::ofstream(notLibrary) << "not a library\n";
+#if !defined(_WIN32)
+    const auto pipe = std::filesystem::temp_directory_path() / ("tessel-host-test-" + ProcessTag() + ".fifo");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+#endif
+    // Most run in one batch; a line holding a NUL is refused by the batch reading it, so it is the
+    // only line of its own; what concerns the batch itself runs alone.
+    enum How { Batched, OwnBatch, Alone };
     struct Case {
         std::vector<std::string> args;
         std::string named;
-    } cases[] = {
+        How how = Batched;
+    };
+    std::vector<Case> cases = {
         {{"describe", "NOSUCHTYPE"}, "NOSUCHTYPE"},
         {{"check", "WORKSTREAM", "NOSUCHTYPE"}, "NOSUCHTYPE"},
         {{"describe", "WORKSTREAM", "--set", "IN_WS.NOPE=1"}, "IN_WS.NOPE"},
@@ -1650,14 +1811,43 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         {{"--library", notLibrary.string(), "list"}, notLibrary.string()},
         {{"--library", notLibrary.string(), "check"}, notLibrary.string()},
         {{"--library", std::filesystem::temp_directory_path().string(), "list"},
-         std::filesystem::temp_directory_path().string()},
+         std::filesystem::temp_directory_path().string() + ": is a folder"},
+        // A value outside the bounds of its parameter or variable, as the type and its assignments give them.
+        {{"describe", "PROPS_FLASH2", "--set", "FLASHSMOOTHTOL=-1"}, "-1 is outside the bounds of FLASHSMOOTHTOL (0.0 to 0.1)"},
+        {{"check", "PROPS_FLASH2", "--set", "VF=2"}, "2 is outside the bounds of VF (0.0 to 1.0)"},
+        {{"describe", "PROPS_FLASH2", "--components", "A", "--set", "X(\"A\")=-0.5"}, "outside the bounds of X(\"A\")"},
+        // Specification codes are those a host knows.
+        {{"describe", "WORKSTREAM", "--set", "W.SPEC=3"}, "\"3\" is not a specification code (0, 1, 2, 4 or 8)"},
+        {{"describe", "WORKSTREAM", "--set", "W.SPEC=16"}, "\"16\" is not a specification code"},
+        {{"describe", "WORKSTREAM", "--components", "A", "--components", "B"}, "--components: given 2 times"},
+        // Said once for every type checked.
+        {{"check", "--components", "WATER,WATER"}, "--components \"WATER,WATER\": WATER is named twice"},
+        {{"check", "--set", "NOEQUALS"}, "--set NOEQUALS: expected PATH=VALUE"},
+        {{"nope"}, "unknown subcommand \"nope\""},
+        {{"--library", TESSEL_LIBRARY_PATH, "describes", "WORKSTREAM"}, "unknown subcommand \"describes\""},
+        {{"batch", "FILE"}, "batch takes one FILE"},
+        // No argument of a command line holds a NUL; in a batch line one would cut it unseen.
+        {{"describe", std::string("WORK\0STREAM", 11)}, "line 1: an argument holds a NUL byte", OwnBatch},
+        {{"describe", "WORKSTREAM", "--set", std::string("W=1\0" "5", 5)}, "holds a NUL byte", OwnBatch},
+        // The batch's file a folder, a device or a pipe (which would block the reader until a writer
+        // came): refused at once.
+        {{"batch", std::filesystem::temp_directory_path().string()}, ": is a folder", Alone},
+        {{"batch"}, "batch takes one FILE", Alone},
+        {{"batch", "/nonexistent/batch"}, "cannot read the batch /nonexistent/batch", Alone},
+#if !defined(_WIN32)
+        {{"batch", "/dev/zero"}, "cannot read the batch /dev/zero: is a character device", Alone},
+        {{"batch", pipe.string()}, pipe.string() + ": is a pipe", Alone},
+        {{"--library", pipe.string(), "list"}, "cannot read library " + pipe.string() + ": is a pipe", Alone},
+        {{"--library", "/dev/zero", "check"}, "cannot read library /dev/zero: is a character device", Alone},
+#endif
     };
-    std::vector<std::vector<std::string>> runs;
-    for (const Case& c : cases) runs.push_back(c.args);
-    const std::vector<Result> results = Hosts(runs);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const Case& c = cases[i];
-        const Result& run = results[i];
+    std::vector<std::vector<std::string>> batched;
+    for (const Case& c : cases)
+        if (c.how == Batched) batched.push_back(c.args);
+    const std::vector<Result> inBatch = Hosts(batched);
+    size_t next = 0;
+    for (const Case& c : cases) {
+        const Result run = c.how == Batched ? inBatch[next++] : c.how == OwnBatch ? Hosts({c.args}).front() : Host(c.args);
         SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
@@ -1666,7 +1856,57 @@ TEST(HostErrors, BadInvocationsExitTwoWithOneLineNamingTheCulprit) {
         EXPECT_THAT(run.err, HasSubstr(c.named));
     }
     std::filesystem::remove(notLibrary);
+#if !defined(_WIN32)
+    std::filesystem::remove(pipe);
+#endif
 }
+
+#if defined(__linux__)
+// A library whose symbol table puts the constructor of a keyed array the driver builds ports through
+// outside its code (here: on its ELF header): the driver refuses it, naming the symbol, rather than
+// calling there. The copy sits beside the product, where what it links against is.
+TEST(HostErrors, ASymbolOutsideTheLibrarysCodeIsRefusedNotCalled) {
+    const std::filesystem::path original = TESSEL_LIBRARY_PATH;
+    const auto copy = original.parent_path() / ("Tessel380_1-corrupt-" + ProcessTag() + ".so");
+    std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+    int corrupted = 0;
+    {
+        std::ifstream in(copy, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Elf64_Ehdr header;
+        std::memcpy(&header, bytes.data(), sizeof header);
+        auto section = [&](size_t i) {
+            Elf64_Shdr s;
+            std::memcpy(&s, bytes.data() + header.e_shoff + i * sizeof s, sizeof s);
+            return s;
+        };
+        for (size_t i = 0; i < header.e_shnum; ++i) {
+            const Elf64_Shdr symbols = section(i);
+            if (symbols.sh_type != SHT_DYNSYM) continue;
+            const Elf64_Shdr names = section(symbols.sh_link);
+            for (size_t at = symbols.sh_offset; at + sizeof(Elf64_Sym) <= symbols.sh_offset + symbols.sh_size; at += sizeof(Elf64_Sym)) {
+                Elf64_Sym sym;
+                std::memcpy(&sym, bytes.data() + at, sizeof sym);
+                const std::string_view name(bytes.data() + names.sh_offset + sym.st_name);
+                // QX_ARRAY_S<QX_MAINPORT, QX_MAINPORT>::QX_ARRAY_S(), both constructors.
+                if (name.find("10QX_ARRAY_SI11QX_MAINPORTS0_EC") == std::string_view::npos || !name.ends_with("Ev")) continue;
+                sym.st_value = 0x40;
+                std::memcpy(bytes.data() + at, &sym, sizeof sym);
+                ++corrupted;
+            }
+        }
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    ASSERT_GT(corrupted, 0);
+    const Result run = Host({"--library", copy.string(), "list"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("QX_MAINPORT"));
+    EXPECT_THAT(run.err, HasSubstr("outside the library's code"));
+    std::filesystem::remove(copy);
+}
+#endif
 
 // ---- port types: no factory, built as a member through their keyed array -----------------------------
 
@@ -1868,8 +2108,8 @@ TEST(HostType, ReadableOutputShowsDefaultsSourcesAndHostValues) {
 
 // The framework's configuration and base reaction models over a configuration given through --set,
 // and alone: each checks; the configuration model ties its heat-of-reaction submodel under the simple
-// option, and a configuration the submodel refuses (the base configuration the driver makes for a
-// reference typed on it) is reported, not passed over.
+// option; the configuration the driver makes for a reference typed on the base configuration is the
+// complete one, which the submodels take.
 TEST(HostDescribe, ReactionFrameworkModelsOverAConfiguration) {
     const std::vector<std::string> cfg = {"--components", "A,B,C", "--set", "IRXNCFG.RXNSET=R1,R2", "--set",
                                           "IRXNCFG.ACTIVEPHASE=Vapor", "--set", "IRXNCFG.PROPOPTION=Simple"};
@@ -1897,9 +2137,16 @@ TEST(HostDescribe, ReactionFrameworkModelsOverAConfiguration) {
     const json off = json::parse(results[0].out), on = json::parse(results[1].out), base = json::parse(results[2].out);
     EXPECT_EQ(off["assignmentStatus"], 0);
     EXPECT_EQ(names(off), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1"}));
-    EXPECT_EQ(on["assignmentStatus"], -31);
-    EXPECT_EQ(names(on), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn2 2",
-                                                   "QX_Eqn3 2"}));
+    // The configuration the driver makes is the complete one the heat-of-reaction submodel takes.
+    EXPECT_EQ(on["assignmentStatus"], 0);
+    EXPECT_EQ(on["failures"], json::array());
+    json own = json::array(), held = json::array();
+    for (const json& e : on["equations"]) (e.contains("model") ? held : own).push_back(e);
+    EXPECT_EQ(names(json{{"equations", own}}), (std::vector<std::string>{"QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn2 2", "QX_Eqn2 2",
+                                                                        "QX_Eqn2 2", "QX_Eqn3 2"}));
+    ASSERT_FALSE(held.empty());
+    for (const json& e : held) EXPECT_EQ(e["model"], "CALCDHRXN(1)");
+    EXPECT_THAT(on["resolved"], ::testing::Contains(json{{"member", "IRXNCFG"}, {"kind", "structure"}, {"to", "QX_ZELRXNCFG IRXNCFG"}}));
     std::set<std::string> assigned;
     for (const json& a : base["assignments"])
         assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +
@@ -2031,9 +2278,9 @@ TEST(HostDescribe, HeldModelsReadTheMembersOfTheModelHoldingThem) {
 
 // The per-reaction holder and the reaction model check alone and over a configuration. The holder of
 // a reaction the configuration switches off holds its rate at zero; one naming no reaction writes
-// nothing. The reaction model over the base configuration the driver makes for its reference writes
+// nothing. The reaction model over the configuration the driver makes for its reference writes
 // its own equations by the heat option (those needing what the configuration model lacks left out),
-// and its submodels, which need the full configuration, refusing it is reported.
+// and its submodels take the complete configuration the driver makes.
 TEST(HostDescribe, ReactionModelAndPerReactionHolder) {
     const std::string both = "ZELRXNDISTUNION: ok\nZELRXNMODEL: ok\n";
     ExpectEachOk({{{"check", "ZELRXNDISTUNION", "ZELRXNMODEL"}, both},
@@ -2080,7 +2327,8 @@ TEST(HostDescribe, ReactionModelAndPerReactionHolder) {
     const json withoutHeat = json::parse(results[2].out), withHeat = json::parse(results[3].out);
     EXPECT_EQ(names(withoutHeat), no);
     EXPECT_EQ(names(withHeat), yes);
-    EXPECT_EQ(withoutHeat["assignmentStatus"], -31);
+    EXPECT_EQ(withoutHeat["assignmentStatus"], 0);
+    EXPECT_EQ(withoutHeat["failures"], json::array());
 }
 
 // ---- reaction container and rate entry models ----------------------------------------------------

@@ -1,6 +1,7 @@
 // The driver's protocol steps on real and made-up types, where the command line cannot see the effect.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "describe.h"
@@ -45,6 +46,29 @@ TEST_F(Protocol, ComponentsReachEveryComponentListOfTheTree) {
         EXPECT_THAT(Members(ws.IN_WS.m_ComponentList.Components()), ElementsAreArray(c.members));
         EXPECT_THAT(Members(ws.OUT_WS.m_ComponentList.Components()), ElementsAreArray(c.members));
     }
+}
+
+// Running out of memory in the driver is told by the step it was in: an exhausted allocation passes
+// through a guarded call unchanged (it is no error of the library's), and the step it left stays
+// named until the driver reports it; a step that ends normally gives its name back.
+TEST_F(Protocol, OutOfMemoryKeepsTheStepItHappenedIn) {
+    host::Step::Reset();
+    const host::Step outer("loading the library");
+    {
+        const host::Step inner("writing the description");
+        EXPECT_STREQ(host::Step::Current(), "writing the description");
+    }
+    EXPECT_STREQ(host::Step::Current(), "loading the library");
+    try {
+        const host::Step inner("driving the type through the protocol");
+        host::Guard("SetDims", [] { throw std::bad_alloc(); });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::bad_alloc&) {
+        EXPECT_STREQ(host::Step::Current(), "driving the type through the protocol");
+    }
+    // Another exception from the library's side is still its call's failure.
+    EXPECT_THROW(host::Guard("SetDims", [] { throw std::length_error("too long"); }), host::Failure);
+    host::Step::Reset();
 }
 
 TEST_F(Protocol, WithoutComponentsTheListsAreLeftAlone) {

@@ -187,9 +187,9 @@ TEST(HostSolve, SpecificationsAreGivenByPathAsCodes) {
     struct Case {
         std::string set, error;
     } cases[] = {
-        {"W.SPEC=fixed", "--set W.SPEC=fixed: \"fixed\" is not a specification code"},
-        {"W.SPEC=", "--set W.SPEC=: \"\" is not a specification code"},
-        {"W.SPEC=-4", "--set W.SPEC=-4: \"-4\" is not a specification code"},
+        {"W.SPEC=fixed", "--set W.SPEC=fixed: \"fixed\" is not a specification code (0, 1, 2, 4 or 8)"},
+        {"W.SPEC=", "--set W.SPEC=: \"\" is not a specification code (0, 1, 2, 4 or 8)"},
+        {"W.SPEC=-4", "--set W.SPEC=-4: \"-4\" is not a specification code (0, 1, 2, 4 or 8)"},
         {"IN_WS.SPEC=4", "--set IN_WS.SPEC=4: IN_WS is not a variable or parameter"},
     };
     for (const Case& c : cases) {
@@ -266,11 +266,17 @@ TEST(HostSolveFlash, EveryBasisFindsTheRachfordRiceSplit) {
         {"ProcedurePH", Flash("ProcedurePH").Fix("P", kAtmosphere).Fix("H", h).Set("T", 60.0), "T", 95.0},
         {"ProcedurePV", Flash("ProcedurePV").Fix("P", kAtmosphere).Fix("VF", f.vf).Set("T", 60.0), "T", 95.0},
         {"ProcedureTV", Flash("ProcedureTV").Fix("T", 95.0).Fix("VF", f.vf).Set("P", 3.0), "P", kAtmosphere},
+        // The enthalpy at a fixed temperature: its last step leaves nothing the line search can better,
+        // and the residuals are within the tolerance all the same.
+        {"ProcedurePH", Flash("ProcedurePH").Fix("P", kAtmosphere).Fix("T", 95.0), "VF", f.vf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.basis);
         const json s = c.solve.Solved();
         EXPECT_NEAR(Value(s, c.unknown), c.expected, 1e-8);
+        if (s["values"].contains("H")) {
+            EXPECT_NEAR(Value(s, "H"), h, 1e-9 * std::max(1.0, std::fabs(h)));
+        }
         if (s["values"].contains("VF")) {
             EXPECT_NEAR(Value(s, "VF"), f.vf, 1e-8);
         }
@@ -435,6 +441,35 @@ TEST(HostSolveStream, AFeedSplitsAsRachfordRiceSays) {
         ExpectBalanced(pv, f);
         EXPECT_NEAR(Value(pv, "T"), t, 1e-7);
         EXPECT_NEAR(Value(pv, "VF"), f.vf, 1e-10);
+    }
+}
+
+// Converged is every residual, scaled by the size of its terms, within the tolerance, whatever the
+// line search made of the last steps: a flow of 100 kg/s (or m3/s) of methane, ethane and propane at
+// -60 C and 5 bar, where the cold liquid and the gas both hold all three, solves on either basis.
+// Molar masses: NIST Chemistry WebBook (methane 16.043, ethane 30.070, propane 44.097 kg/kmol).
+TEST(HostSolveStream, MassAndVolumeFlowBasesConverge) {
+    const double mw[] = {16.043, 30.070, 44.097};
+    const char* names[] = {"METHANE", "ETHANE", "PROPANE"};
+    for (const char* basis : {"Mass", "Volume"}) {
+        SCOPED_TRACE(basis);
+        Solve s("MATERIALSTREAM", "METHANE,ETHANE,PROPANE");
+        s.Set("T", -60.0).Set("P", 5.0).Set("FLOWBASIS", basis).Set(std::string(basis) == "Mass" ? "FMR" : "FVR", 100.0);
+        const json solved = s.Solved();
+        const double f = Value(solved, "F"), vf = Value(solved, "VF");
+        double weight = 0.0;
+        for (size_t i = 0; i < 3; ++i) {
+            const double z = Value(solved, Element("ZN", names[i]));
+            EXPECT_NEAR(z, 1.0 / 3.0, 1e-12);
+            weight += z * mw[i];
+            EXPECT_NEAR(vf * Value(solved, Element("Y", names[i])) + (1.0 - vf) * Value(solved, Element("X", names[i])), z, 1e-10);
+        }
+        EXPECT_GT(vf, 0.05);
+        EXPECT_LT(vf, 0.95);
+        EXPECT_NEAR(Value(solved, "MW"), weight, 1e-3);
+        if (std::string(basis) == "Mass") EXPECT_NEAR(f * Value(solved, "MW"), 100.0, 1e-8);
+        else EXPECT_NEAR(Value(solved, "FV") * Value(solved, "RHO"), f, 1e-8 * f);
+        EXPECT_NEAR(Value(solved, "OUT_P.F"), f, 1e-10 * f);
     }
 }
 

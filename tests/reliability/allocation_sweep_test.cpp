@@ -76,16 +76,23 @@ size_t CountObjects(const QX_Containable& object) {
 // Every model of the tree through both passes, the type's own first: their counts and programs, the
 // checker's findings, and whether any refused.
 void WriteTree(QX_ModelType& model, const host::Outcome& own, Life& life) {
-    for (const host::TreeModel& m : host::WriteSubmodelEquations(model, own)) {
+    const std::vector<host::TreeModel> tree = host::WriteSubmodelEquations(model, own);
+    // A refusal the library gave its words for ends the life as the driver ends it; one without is mute.
+    for (const host::Refusal& r : host::Refusals(tree, own)) {
+        if (!r.text.empty() && life.end != Life::Failed) {
+            life.end = Life::Failed;
+            life.failure = r.text;
+        }
+        if (r.text.empty() && life.refused.empty())
+            life.refused = r.operation + " of " + (r.model.empty() ? "the type" : r.model) + " (" + std::to_string(r.status) + ")";
+    }
+    for (const host::TreeModel& m : tree) {
         const host::Outcome& w = m.written;
         const std::string at = m.path.empty() ? "" : m.path + ": ";
-        if ((w.equationCount < 0 || w.written < 0) && life.refused.empty())
-            life.refused = (m.path.empty() ? "the type" : m.path) + " (" + std::to_string(w.equationCount) + ", " +
-                           std::to_string(w.written) + ")";
         life.tree.push_back(at + std::to_string(w.equationCount) + " " + std::to_string(w.written) + " " +
                             std::to_string(w.patternEntries));
         for (std::string& text : testing_support::ProgramTexts(*m.model)) life.tree.push_back(at + text);
-        if (!life.refused.empty()) continue;
+        if (!life.refused.empty() || life.end == Life::Failed) continue;
         for (std::string& problem : ztv::CheckModel(*m.model, w.equationCount, w.written, w.patternEntries))
             life.problems.push_back(at + problem);
     }

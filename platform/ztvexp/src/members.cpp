@@ -112,9 +112,15 @@ ZTV_HOST_EXTERNAL_DEFINE(QX_STRINGSET)
 
 namespace ztv {
 namespace {
+// Looked up by the caller's text as it is: finding or forgetting a name makes nothing, so a host
+// short of memory can still take its names back.
 struct Caseless {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return KWValue::CompareCI(a.c_str(), b.c_str()) < 0;
+    using is_transparent = void;
+    static const char* Text(const std::string& s) { return s.c_str(); }
+    static const char* Text(const char* s) { return s; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return KWValue::CompareCI(Text(a), Text(b)) < 0;
     }
 };
 // The structures of the run a thread drives.
@@ -128,7 +134,7 @@ void NameGlobalStructure(const char* name, QX_ModelType* structure) {
     if (auto* instance = dynamic_cast<QX_StructureType*>(structure); instance && !*instance->v())
         instance->HostInstanceName(name);
     if (structure) s[name] = structure;
-    else s.erase(name);
+    else if (auto it = s.find(name); it != s.end()) s.erase(it);
 }
 
 QX_ModelType* FindGlobalStructure(const char* name) {

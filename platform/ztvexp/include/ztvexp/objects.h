@@ -364,6 +364,8 @@ public:
     QX_Attribute& UPPER() { return m_upperAttr; }
     int v() const { return m_value; }
     int fv() const { return m_value; }
+    int32_t Lower() const { return m_lower; }
+    int32_t Upper() const { return m_upper; }
 
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
     bool SetFromText(QX_AttributeKind kind, const char* text) override;

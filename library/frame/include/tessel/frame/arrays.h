@@ -27,14 +27,22 @@ public:
 TESSEL_API int32_t Shortfall(int count, std::initializer_list<const KWValue*> sets);
 inline const KWValue* SetOf(QX_Set& set) { return &set.v(); }
 
-inline std::string KeyText(const char* key) { return key ? "\"" + std::string(key) + "\"" : "null"; }
+// Appended piece by piece: prepending to a string (a text + a string) draws a false -Wrestrict from
+// GCC 12 at -O3 once inlined.
+inline std::string KeyText(const char* key) {
+    if (!key) return "null";
+    std::string text(1, '"');
+    text += key;
+    text += '"';
+    return text;
+}
 inline std::string KeyText(int key) { return std::to_string(key); }
 
 template <class T, class... Keys>
 T& Element(QX_Type* found, const QX_Containable& array, const Keys&... keys) {
     if (!found) [[unlikely]] {
         std::string text;
-        ((text += (text.empty() ? "" : ",") + KeyText(keys)), ...);
+        ((text += text.empty() ? "" : ",", text += KeyText(keys)), ...);
         ReportMissingElement(array, text);
     }
     return *static_cast<T*>(found);
