@@ -379,32 +379,6 @@ void TwoLiquids(Args& a, FitPoint& p) {
 // The three-phase inputs and the damping switch.
 FIT_ENTRY(KW55IF_jql3pf, "rraaarraarrrrrrrrrrri", 3, kFlash3, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
 
-// The three-phase inputs, the damping switch, the identification method and the key components:
-// anchored at jqp's values of both liquids under the vapour where the list is open, and those written
-// back, as the two-phase flash fits do.
-ROUTINE_API void KW55IF_jql3pfkc(ROUTINE14_PARAMS) {
-    Invocation call("KW55IF_jql3pfkc", {.outputArgs = 3}, ROUTINE14_ARGS);
-    Args a(call, "rraaarraarrrrrrrrrrritT", in, offsets);
-    if (!a.Ok()) return call.Fail();
-    std::optional<FitPoint> point = Point(a, {2, 3, 4, 7, 8});
-    if (!point) return call.Fail();
-    FitPoint& p = *point;
-    ThreePhase(a, p);
-    if (ztv::PropertiesComponentCount() != int32_t(p.n)) {
-        Finish(call, p, kFlash3KC, 3);
-        return;
-    }
-    FitPoint second = p;
-    second.x1 = p.x2;
-    const std::optional<FlashAnchors> f1 = AtJqp(p, false), f2 = AtJqp(second, false);
-    if (!f1 || !f2) return call.Fail();
-    p.k1 = f1->k, p.k2 = f2->k, p.mw = f1->mw, p.hl1 = f1->hl, p.hl2 = f2->hl, p.hv = f1->hv;
-    p.rhol1 = f1->rhoml, p.rhol2 = f2->rhoml, p.rhov = f1->rhov, p.mwl1 = f1->mwl;
-    if (!Finish(call, p, kFlash3KC, 3)) return;
-    a.Put(7, f1->k), a.Put(8, f2->k), a.Put(9, f1->hl), a.Put(10, f2->hl), a.Put(11, f1->hv);
-    a.Put(12, f1->rhoml), a.Put(13, f2->rhoml), a.Put(16, f1->rhov), a.Put(17, f1->mwl), a.Put(18, f2->mwl);
-    a.Put(19, f1->mwv);
-}
 namespace {
 
 // ---- the liquid-liquid split of jqp's NRTL liquid -------------------------------------------------
@@ -422,6 +396,7 @@ struct LiquidSplit {
 constexpr double kApart = 1e-6;        // liquids closer than this are one
 constexpr double kUnstable = 1e-9;     // a tangent-plane distance below -this: the liquid splits
 constexpr double kHeld = 0.9;          // what an absent liquid's fractions sum to at most
+constexpr double kAbsent = 1e-4;       // a phase fraction at most this: the liquid is absent
 
 double Apart(const Vector& a, const Vector& b) {
     double d = 0.0;
@@ -548,11 +523,13 @@ void LiquidLiquidFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     std::optional<FitPoint> point = Point(a, {2, 3, 6});
     if (!point) return call.Fail();
     FitPoint& p = *point;
-    TwoLiquids(a, p);
     if (ztv::PropertiesComponentCount() != int32_t(p.n)) {
+        TwoLiquids(a, p);
         Finish(call, p, entry, 3);
         return;
     }
+    // Taken as given: an absent liquid's incipient composition does not sum to 1.
+    p.x1 = a.Vec(2), p.x2 = a.Vec(3);
     if (!Physical(p.t, p.p)) return call.Fail();
     jqp::Current current;
     if (!jqp::CurrentComponents(int64_t(p.n), current)) return call.Fail();
@@ -625,6 +602,52 @@ ROUTINE_API void KW55IF_jqlllekc(ROUTINE14_PARAMS) {
     if (!a.Ok()) return call.Fail();
     LiquidLiquidFit(call, a, kLleKC, true);
 }
+
+// The three-phase inputs, the damping switch, the identification method and the key components:
+// anchored at jqp's values of both liquids under the vapour where the list is open, and those written
+// back, as the two-phase flash fits do.
+ROUTINE_API void KW55IF_jql3pfkc(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jql3pfkc", {.outputArgs = 3}, ROUTINE14_ARGS);
+    Args a(call, "rraaarraarrrrrrrrrrritT", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    std::optional<FitPoint> point = Point(a, {2, 3, 4, 7, 8});
+    if (!point) return call.Fail();
+    FitPoint& p = *point;
+    ThreePhase(a, p);
+    if (ztv::PropertiesComponentCount() != int32_t(p.n)) {
+        Finish(call, p, kFlash3KC, 3);
+        return;
+    }
+    FitPoint second = p;
+    second.x1 = p.x2;
+    const std::optional<FlashAnchors> f1 = AtJqp(p, false), f2 = AtJqp(second, false);
+    if (!f1 || !f2) return call.Fail();
+    p.k1 = f1->k, p.k2 = f2->k, p.mw = f1->mw, p.hl1 = f1->hl, p.hl2 = f2->hl, p.hv = f1->hv;
+    p.rhol1 = f1->rhoml, p.rhol2 = f2->rhoml, p.rhov = f1->rhov, p.mwl1 = f1->mwl;
+    // Two liquids present and apart: both locks 0 (each is at the edge of stability against the other,
+    // so no test is asked). Otherwise the stability test of the liquid present: where it finds it
+    // stable, the other liquid is held absent by the lock of its stage relation Y = (1 + LOCK) K X,
+    // which takes its incipient composition W = Y / K (the stationary point's, at equilibrium with the
+    // vapour) to a sum of at most kHeld; where it finds it unstable, both locks are 0.
+    double locks[2] = {0.0, 0.0};
+    Vector n1 = p.x1, n2 = p.x2;
+    const bool both = a.R(5) > kAbsent && a.R(6) > kAbsent && Normalise(n1) && Normalise(n2) && Apart(n1, n2) > kApart;
+    if (!both) {
+        const bool first = a.R(5) >= a.R(6);
+        Vector x = first ? p.x1 : p.x2;
+        jqp::Current current;
+        const std::optional<jqp::KModel> m =
+            Normalise(x) && jqp::CurrentComponents(int64_t(p.n), current) ? jqp::KModelAt(current.entries, p.t, p.p)
+                                                                            : std::nullopt;
+        const std::optional<Stationary> test = m ? TangentPlane(*m, x) : std::nullopt;
+        if (!test) return call.Fail();
+        if (!(test->sum > 1 + kUnstable)) locks[first ? 1 : 0] = std::fmax(0.0, test->sum / kHeld - 1);
+    }
+    if (!Finish(call, p, kFlash3KC, 3, locks[0], locks[1])) return;
+    a.Put(7, f1->k), a.Put(8, f2->k), a.Put(9, f1->hl), a.Put(10, f2->hl), a.Put(11, f1->hv);
+    a.Put(12, f1->rhoml), a.Put(13, f2->rhoml), a.Put(16, f1->rhov), a.Put(17, f1->mwl), a.Put(18, f2->mwl);
+    a.Put(19, f1->mwv);
+}
 namespace {
 
 // Liquid 1 of feed z over free water (pure water, component w): all the water in liquid 1 where its
@@ -663,7 +686,8 @@ std::optional<OverWater> LiquidOverWater(const jqp::Components& cs, const Vector
 // T, P, X1, LF1, LF2, KLW, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1. In a list of its components
 // that names WATER the fit splits the feed LF1 X1 + LF2 (free water) into jqp's liquid over pure water
 // (the X1 and phase fractions given are the first guess), anchors the data set there and writes it
-// back; elsewhere it anchors what it is given.
+// back; elsewhere it anchors what it is given. The free water's density is anchored as given and
+// not written (as in jql2pw): the model ties it to the molar density by its own molar weight of water.
 ROUTINE_API void KW55IF_jqllwe(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqllwe", {.outputArgs = 1}, ROUTINE14_ARGS);
     Args a(call, "rrarrrrrrrrrr", in, offsets);
@@ -690,19 +714,17 @@ ROUTINE_API void KW55IF_jqllwe(ROUTINE14_PARAMS) {
     if (!Normalise(z)) return call.Fail();
     const std::optional<OverWater> o = LiquidOverWater(cs, z, size_t(w), p.t, p.p);
     const double tk = Kelvin(p.t), P = p.p * jqp::kBar;
-    const std::optional<jqp::Value> rho1 = o ? jqp::CondensedDensity(cs, o->x1, false, true, tk) : std::nullopt,
-                                    rhow = jqp::CondensedDensity(jqp::FreeWater(), jqp::FreeWaterFractions(), false, true, tk);
-    if (!rho1 || !rhow) return call.Fail();
+    const std::optional<jqp::Value> rho1 = o ? jqp::CondensedDensity(cs, o->x1, false, true, tk) : std::nullopt;
+    if (!rho1) return call.Fail();
     double mw1 = 0.0;
     p.mw = Vector(p.n);
     for (size_t i = 0; i < p.n; ++i) (*p.mw)[i] = cs[i]->mw, mw1 += o->x1[i] * cs[i]->mw;
-    p.x1 = o->x1, p.klw = o->klw, p.mwl1 = std::nullopt, p.rhol1 = rho1->v, p.rhow = rhow->v;
+    p.x1 = o->x1, p.klw = o->klw, p.mwl1 = std::nullopt, p.rhol1 = rho1->v;
     p.hl1 = jqp::Enthalpy(cs, o->x1, jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
     p.hw = jqp::Enthalpy(jqp::FreeWater(), jqp::FreeWaterFractions(), jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
     if (!Finish(call, p, kLwe, 1)) return;
     a.Put(2, o->x1), a.Put(3, total * o->lf1), a.Put(4, total * (1 - o->lf1)), a.Put(5, o->klw), a.Put(6, *p.hl1);
-    a.Put(7, *p.hw), a.Put(8, rho1->v), a.Put(9, rhow->v), a.Put(10, rho1->v / mw1), a.Put(11, rhow->v / cs[size_t(w)]->mw);
-    a.Put(12, mw1);
+    a.Put(7, *p.hw), a.Put(8, rho1->v), a.Put(10, rho1->v / mw1), a.Put(12, mw1);
 }
 
 namespace {
