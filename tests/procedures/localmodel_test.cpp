@@ -591,6 +591,44 @@ TEST_F(LocalModule, LiquidLiquidFitsSplitRigorouslyAndLockAStableLiquidsPartner)
     }
 }
 
+// The three-phase fit tests the liquid present for stability: a stable one (water with ethanol)
+// locks out its partner, by at most what takes a sum of 1 to 0.9; an unstable one (water in benzene
+// past its solubility), or two liquids present apart, leave both locks 0.
+TEST_F(LocalModule, ThreePhaseFitLocksOutTheLiquidAStableLiquidDoesNotForm) {
+    const Names waterEthanol{"WATER", "ETHANOL"}, waterBenzene{"WATER", "BENZENE"};
+    struct Case {
+        const char* what;
+        const Names& names;
+        std::vector<double> x1, x2;
+        double lf1, lf2;
+        int locked;   // the liquid held absent, 0 for none
+    };
+    const Case cases[] = {
+        {"water with ethanol, liquid 2 absent", waterEthanol, {0.5, 0.5}, {0.5, 0.5}, 0.8, 0.0, 2},
+        {"water with ethanol, liquid 1 absent", waterEthanol, {0.5, 0.5}, {0.5, 0.5}, 0.0, 0.8, 1},
+        {"benzene with more water than it dissolves", waterBenzene, {0.3, 0.7}, {0.3, 0.7}, 0.8, 0.0, 0},
+        {"water and benzene, both liquids", waterBenzene, {0.003, 0.997}, {0.9995, 0.0005}, 0.4, 0.4, 0},
+    };
+    for (const Case& c : cases) {
+        // T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV
+        Bound<QXProc_PFLASH3KC_PAR> fit({25.0, 1.01325, c.x1, c.x2, std::vector<double>{0.3, 0.7}, c.lf1, c.lf2,
+                                         std::vector<double>{1.0, 1.0}, std::vector<double>{1.0, 1.0}, -0.03, -0.02,
+                                         0.01, 700.0, 900.0, 9.0, 40.0, 0.07, 50.0, 30.0, 40.0, 1, "Density",
+                                         Texts{"WATER"}},
+                                        2, c.names);
+        const std::vector<double> out = fit.Values();
+        for (int liquid = 1; liquid <= 2; ++liquid) {
+            const double lock = out[size_t(liquid)];
+            if (liquid == c.locked) {
+                EXPECT_GT(lock, 0.0) << c.what;
+                EXPECT_LE(lock, 1 / 0.9 - 1 + 1e-12) << c.what;
+            } else {
+                EXPECT_EQ(lock, 0.0) << c.what << " " << liquid;
+            }
+        }
+    }
+}
+
 // Handed a wrong first guess, the liquid-water fit puts into liquid 1 the water it dissolves at
 // activity 1 and the rest into free water, and writes that back; KLW = X2_w / X1_w. Water with
 // ethanol forms no free water: all in liquid 1, and KLW X1_w < 1 keeps the free water absent.

@@ -15,7 +15,7 @@
 //   SL = -100 + 150 ln(TK/298.15),  SV = 40 ln(TK/298.15) - R ln(P/1.01325),  SW = -160 + 75 ln(TK/298.15)
 //
 // Fits (kinds 0, 1, 2; outputs: the handle, and for the three-phase and liquid-liquid forms the
-// locks of the two liquids, which are always 0: both liquids stable). A fit anchors a data set at
+// locks of the two liquids, below; a call that keeps its data set returns the locks it was fitted with). A fit anchors a data set at
 // its T0, P0: the reference model there, with the properties it was given in place (jql3pf: X1,
 // X2, Y, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOV, MWL1; jqllle(kc): X1, X2, K as liquid-liquid K,
 // HL1, HL2, RHOML1, RHOML2, MWL1; jqllwe: X1, KLW, HL1, HL2 as water, RHOML1, RHOML2 as water, MWL1).
@@ -31,8 +31,31 @@
 //           RHOML2 is anchored as given and not written: the model ties it to the molar density by
 //           its own molar weight of water. RHOL1 and RHOL2 are read and not used
 //   jql3pfkc the same for both liquids under the vapour: K1 and K2 at X1 and X2, HL1, HL2, HV,
-//           RHOML1, RHOML2, RHOV, MWL1, MWL2, MWV; RHOL1 and RHOL2 are read and not used. Its locks
-//           are 0 as every fit's
+//           RHOML1, RHOML2, RHOV, MWL1, MWL2, MWV; RHOL1 and RHOL2 are read and not used. Its locks:
+//           0 where both liquids are present (LF > 1e-4) and apart; else the tangent-plane test of
+//           the liquid present (stationary points W_i = x_i gamma_i(x) / gamma_i(w), w = W / sum W,
+//           from liquids rich in each component) and, where it finds it stable (sum W <= 1), the
+//           absent liquid's lock max(0, sum W / 0.9 - 1), which in Y = (1 + LOCK) K X takes the
+//           incipient liquid's sum to at most 0.9, so the model's phase factors keep it at no amount;
+//           0 where unstable. The split itself is not solved: the model's equations find it
+// The liquid-liquid fits (jqllle, jqlllekc) in a list of their components split the feed
+// z = (LF1 X1 + LF2 X2) / (LF1 + LF2) into jqp's NRTL liquids at T0, P0 (the X given are the first
+// guess): substitution on x2_i = r_i x1_i, r_i = gamma_i(x1) / gamma_i(x2), with the liquid-2
+// fraction of the Rachford-Rice split at r, from the guess, then where the tangent-plane test of z
+// finds it unstable from its stationary point and liquids rich in each component. Two liquids: liquid
+// 2 the denser by mass, or in jqlllekc with "Key components" the richer in the keys; locks 0. One
+// liquid: liquid 1 = z, liquid 2 absent (LF2 = 0) of the incipient composition r z / (1 + LOCK2),
+// LOCK2 = max(0, sum r_i z_i / 0.9 - 1), LOCK1 = 0. They anchor K = r, HL1, HL2 (jqidlhx), RHOML1,
+// RHOML2 (mass densities), M_i = jqizw0's, and write back X1, X2, LF1, LF2 (of the same total), K,
+// HL1, HL2, RHOML1, RHOML2, RHOL1 = RHOML1 / MWL1, RHOL2, MWL1, MWL2. An unstable feed they cannot
+// split fails the fit.
+// The liquid-water fit (jqllwe) in a list of its components that names WATER takes the feed
+// LF1 X1 + LF2 (pure water) and puts into liquid 1 all the water where its activity there stays at
+// most 1, else water of activity x1_w gamma_w(x1) = 1 (bisection on x1_w), the rest free water;
+// KLW = gamma_w(X1) (= X2_w / X1_w where free water forms). It anchors KLW, HL1, HL2 = pure water's
+// enthalpy, RHOML1, M_i = jqizw0's, RHOML2 as given, and writes back X1, LF1, LF2, KLW, HL1, HL2,
+// RHOML1, RHOL1, MWL1 (not the free water's densities: the model ties them by its own molar weight
+// of water).
 // So a local flash model fitted at a state agrees there with the rigorous one, and the model's
 // variables hold what its evaluators give there. A call that keeps its data set writes nothing. Called
 // outside a list of as many components, where jqp knows none, they anchor the properties they are given
@@ -49,8 +72,9 @@
 // components than the composition, or a liquid of no volume, fails the fit as it fails those entries
 // (the flash fits too).
 // The water fit jqlwpr takes the reference model.
-// Every composition a fit but the flash ones (jql2pf, jql2pw, jql3pf, jql3pfkc) gets is scaled to sum
-// 1 (when its sum is positive) and left so in its slots: the classes that write inputs back hand the
+// Every composition a fit but the flash ones (jql2pf, jql2pw, jql3pf, jql3pfkc) and the liquid-liquid
+// ones in a list of their components (whose absent liquid keeps its incipient composition) gets is
+// scaled to sum 1 (when its sum is positive) and left so in its slots: the classes that write inputs back hand the
 // scaled compositions to the model. The flash fits take their compositions as given and scale none:
 // an absent phase keeps its incipient composition, which does not sum to 1, and the data set is
 // anchored at the compositions the model holds.
