@@ -1,7 +1,9 @@
 // The local property module's procedures against its stand-in "QXPropMod": the descriptors, the
 // stage-equilibrium relations, the fits that make local-model data sets with their precall, postcall
 // and write-back, and the evaluators that read the data sets, against jqp's entries where the
-// single-phase fits anchor at them.
+// single-phase fits anchor at them. The liquid-liquid fits against the evaluated mutual solubilities
+// of water and benzene at 25 C (x benzene in water 4.1e-4, x water in benzene 2.7e-3, IUPAC-NIST
+// Solubility Data Series), and water with ethanol, miscible in all proportions.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -512,6 +514,152 @@ TEST_F(LocalModule, WaterAndLiquidLiquidEvaluatorsReadTheirFits) {
     const double kw = 0.15 * Arrhenius(5000, 60, 70) * 2 / 3;
     EXPECT_THAT(Bound<QXProc_PKVALUES_WATL>({70.0, 3.0, Handle{flash2w.Values()[0]}}).Values(),
                 ElementsAre(DoubleNear(kw, 1e-14)));
+}
+
+// A liquid-liquid fit over the named components: T, P, X1, X2, LF1, LF2, K, HL1, HL2, RHOML1, RHOML2,
+// RHOL1, RHOL2, MWL1, MWL2 (input values 0-1, 2-3, 4-5, 6, 7, 8-9, 10, ..., 17), the key-component form
+// with "Key components" and its keys. The guess: liquids of the wrong compositions.
+template <class P>
+Bound<P> LiquidLiquid(const Names& names, const std::vector<double>& x1, const std::vector<double>& x2,
+                      const Texts& keys = {}) {
+    std::vector<In> in{25.0, 1.01325, x1, x2, 0.5, 0.5, std::vector<double>{1.0, 1.0}, -0.03, -0.04, 800.0, 950.0,
+                       12.0, 45.0, 40.0, 20.0};
+    if constexpr (std::is_same_v<P, QXProc_PLLEKC_PAR>) in.insert(in.end(), {In{"Key components"}, In{keys}});
+    return Bound<P>(in, 2, names);
+}
+
+// Handed a wrong first guess, the liquid-liquid fits split the feed it implies (LF1 X1 + LF2 X2) into
+// jqp's two liquids, write the split back and release both locks; on a liquid that the tangent-plane
+// test finds stable they keep one liquid and lock the other out.
+TEST_F(LocalModule, LiquidLiquidFitsSplitRigorouslyAndLockAStableLiquidsPartner) {
+    const Names waterBenzene{"WATER", "BENZENE"};
+    const double t = 25, p = 1.01325;
+    const auto k = [&](const Names& names, const std::vector<double>& x) {
+        return ValuesOf<QXProc_PKVALUES>({t, p, x, x}, 2, names);
+    };
+    const auto slice = [](const std::vector<double>& v, size_t at, size_t n) {
+        return std::vector<double>(v.begin() + long(at), v.begin() + long(at + n));
+    };
+    {
+        auto lle = LiquidLiquid<QXProc_PLLE_PAR>(waterBenzene, {0.6, 0.4}, {0.4, 0.6});
+        const std::vector<double> out = lle.Values(), v = lle.InputValues();
+        const std::vector<double> x1 = slice(v, 2, 2), x2 = slice(v, 4, 2);
+        const double lf1 = v[6], lf2 = v[7];
+        // Liquid 2 the denser, the water; each within a factor 1.5 of the published solubility.
+        EXPECT_GT(x1[0], 2.7e-3 / 1.5);
+        EXPECT_LT(x1[0], 2.7e-3 * 1.5);
+        EXPECT_GT(x2[1], 4.1e-4 / 1.5);
+        EXPECT_LT(x2[1], 4.1e-4 * 1.5);
+        // The feed 0.5 / 0.5 split, the activities equal in both liquids.
+        const std::vector<double> k1 = k(waterBenzene, x1), k2 = k(waterBenzene, x2);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(lf1 * x1[i] + lf2 * x2[i], 0.5, 1e-12) << i;
+            EXPECT_NEAR(k1[i] * x1[i] / (k2[i] * x2[i]), 1.0, 1e-8) << i;
+            EXPECT_NEAR(v[8 + i], x2[i] / x1[i], 1e-9 * v[8 + i]) << i;
+        }
+        EXPECT_NEAR(lf1 + lf2, 1.0, 1e-14);
+        EXPECT_EQ(out[1], 0.0);
+        EXPECT_EQ(out[2], 0.0);
+        // The data set's liquid-liquid K are those written back, HL1 jqp's at X1, MWL1 jqp's.
+        const Handle h{out[0]};
+        EXPECT_THAT(Bound<QXProc_PKLLVALUESL>({t, h}, 2).Values(),
+                    ElementsAre(DoubleNear(v[8], 1e-12 * v[8]), DoubleNear(v[9], 1e-12 * v[9])));
+        EXPECT_DOUBLE_EQ(ValuesOf<QXProc_PENTH_MOL_LIQ>({t, p, x1}, 1, waterBenzene)[0], v[10]);
+        EXPECT_DOUBLE_EQ(ValuesOf<QXProc_PMOLWEIGHT>({x2}, 1, waterBenzene)[0], v[17]);
+        EXPECT_NEAR(v[15], v[13] / v[17], 1e-12 * v[15]);
+    }
+    {
+        // The key-component form: liquid 2 is the one richer in benzene.
+        auto kc = LiquidLiquid<QXProc_PLLEKC_PAR>(waterBenzene, {0.6, 0.4}, {0.4, 0.6}, {"BENZENE"});
+        kc.Values();
+        const std::vector<double> v = kc.InputValues();
+        EXPECT_LT(v[3], 4.1e-4 * 1.5);   // benzene in liquid 1, the water
+        EXPECT_LT(v[4], 2.7e-3 * 1.5);   // water in liquid 2, the benzene
+    }
+    {
+        // Water and ethanol: one liquid, the feed; liquid 2 absent, its fractions summing to below 1
+        // under the lock, and the equilibrium relation X2 (1 + LOCK2) = K X1 holding.
+        auto lle = LiquidLiquid<QXProc_PLLE_PAR>({"WATER", "ETHANOL"}, {0.9, 0.1}, {0.1, 0.9});
+        const std::vector<double> out = lle.Values(), v = lle.InputValues();
+        EXPECT_THAT(slice(v, 2, 2), Pointwise(DoubleNear(1e-14), std::vector<double>{0.5, 0.5}));
+        EXPECT_NEAR(v[6], 1.0, 1e-14);
+        EXPECT_EQ(v[7], 0.0);
+        EXPECT_EQ(out[1], 0.0);
+        EXPECT_GT(out[2], 0.0);
+        EXPECT_LE(v[4] + v[5], 0.9 + 1e-12);
+        for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(v[4 + i] * (1 + out[2]), v[8 + i] * v[2 + i], 1e-12) << i;
+    }
+}
+
+// The three-phase fit tests the liquid present for stability: a stable one (water with ethanol)
+// locks out its partner, by at most what takes a sum of 1 to 0.9; an unstable one (water in benzene
+// past its solubility), or two liquids present apart, leave both locks 0.
+TEST_F(LocalModule, ThreePhaseFitLocksOutTheLiquidAStableLiquidDoesNotForm) {
+    const Names waterEthanol{"WATER", "ETHANOL"}, waterBenzene{"WATER", "BENZENE"};
+    struct Case {
+        const char* what;
+        const Names& names;
+        std::vector<double> x1, x2;
+        double lf1, lf2;
+        int locked;   // the liquid held absent, 0 for none
+    };
+    const Case cases[] = {
+        {"water with ethanol, liquid 2 absent", waterEthanol, {0.5, 0.5}, {0.5, 0.5}, 0.8, 0.0, 2},
+        {"water with ethanol, liquid 1 absent", waterEthanol, {0.5, 0.5}, {0.5, 0.5}, 0.0, 0.8, 1},
+        {"benzene with more water than it dissolves", waterBenzene, {0.3, 0.7}, {0.3, 0.7}, 0.8, 0.0, 0},
+        {"water and benzene, both liquids", waterBenzene, {0.003, 0.997}, {0.9995, 0.0005}, 0.4, 0.4, 0},
+    };
+    for (const Case& c : cases) {
+        // T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV
+        Bound<QXProc_PFLASH3KC_PAR> fit({25.0, 1.01325, c.x1, c.x2, std::vector<double>{0.3, 0.7}, c.lf1, c.lf2,
+                                         std::vector<double>{1.0, 1.0}, std::vector<double>{1.0, 1.0}, -0.03, -0.02,
+                                         0.01, 700.0, 900.0, 9.0, 40.0, 0.07, 50.0, 30.0, 40.0, 1, "Density",
+                                         Texts{"WATER"}},
+                                        2, c.names);
+        const std::vector<double> out = fit.Values();
+        for (int liquid = 1; liquid <= 2; ++liquid) {
+            const double lock = out[size_t(liquid)];
+            if (liquid == c.locked) {
+                EXPECT_GT(lock, 0.0) << c.what;
+                EXPECT_LE(lock, 1 / 0.9 - 1 + 1e-12) << c.what;
+            } else {
+                EXPECT_EQ(lock, 0.0) << c.what << " " << liquid;
+            }
+        }
+    }
+}
+
+// Handed a wrong first guess, the liquid-water fit puts into liquid 1 the water it dissolves at
+// activity 1 and the rest into free water, and writes that back; KLW = X2_w / X1_w. Water with
+// ethanol forms no free water: all in liquid 1, and KLW X1_w < 1 keeps the free water absent.
+TEST_F(LocalModule, LiquidWaterFitSplitsOffTheFreeWaterRigorously) {
+    const double t = 25, p = 1.01325;
+    // T, P, X1, LF1, LF2, KLW, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1: feed 0.7 water, 0.3 other
+    const auto fit = [&](const Names& names) {
+        Bound<QXProc_PLWE_PAR> lwe({t, p, std::vector<double>{0.5, 0.5}, 0.6, 0.4, 0.02, -0.03, -0.045, 750.0, 990.0,
+                                    10.0, 55.0, 40.0},
+                                   1, names);
+        lwe.Values();
+        return lwe.InputValues();
+    };
+    const Names waterBenzene{"WATER", "BENZENE"};
+    const std::vector<double> v = fit(waterBenzene);
+    EXPECT_GT(v[2], 2.7e-3 / 1.5);
+    EXPECT_LT(v[2], 2.7e-3 * 1.5);
+    // Water's activity 1 in liquid 1: K_w(X1) X1_w is pure water's K.
+    const std::vector<double> x1{v[2], v[3]}, pure{1.0, 0.0};
+    EXPECT_NEAR(ValuesOf<QXProc_PKVALUES>({t, p, x1, x1}, 2, waterBenzene)[0] * x1[0],
+                ValuesOf<QXProc_PKVALUES>({t, p, pure, pure}, 2, waterBenzene)[0], 1e-9);
+    EXPECT_NEAR(v[4] * x1[1], 0.3, 1e-12);
+    EXPECT_NEAR(v[4] + v[5], 1.0, 1e-14);
+    EXPECT_NEAR(v[6] * x1[0], 1.0, 1e-9);
+    EXPECT_NEAR(v[11], v[9] / v[13], 1e-12 * v[11]);
+
+    const std::vector<double> miscible = fit({"WATER", "ETHANOL"});
+    EXPECT_NEAR(miscible[2], 0.7, 1e-14);
+    EXPECT_NEAR(miscible[4], 1.0, 1e-14);
+    EXPECT_EQ(miscible[5], 0.0);
+    EXPECT_LT(miscible[6] * miscible[2], 1.0);
 }
 
 // The handle of a single-phase fit at t, p and composition z (none: the water form) over the named

@@ -44,6 +44,7 @@ struct DataSet {
     double rhol1 = 0, rhol2 = 0, rhow = 0, rhov = 0;   // kg/m3 (liquids), kmol/m3 (vapour)
     double sl1 = 0, sl2 = 0, sv = 0, sw = 0;           // entropies, kJ/kmol/K
     std::vector<std::string> names;                    // the components the fit ran over; may be none
+    double lock1 = 0, lock2 = 0;                       // the stability locks the fit returned
     size_t Size() const { return x1.size(); }
 };
 

@@ -15,7 +15,7 @@
 //   SL = -100 + 150 ln(TK/298.15),  SV = 40 ln(TK/298.15) - R ln(P/1.01325),  SW = -160 + 75 ln(TK/298.15)
 //
 // Fits (kinds 0, 1, 2; outputs: the handle, and for the three-phase and liquid-liquid forms the
-// locks of the two liquids, which are always 0: both liquids stable). A fit anchors a data set at
+// locks of the two liquids, below; a call that keeps its data set returns the locks it was fitted with). A fit anchors a data set at
 // its T0, P0: the reference model there, with the properties it was given in place (jql3pf: X1,
 // X2, Y, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOV, MWL1; jqllle(kc): X1, X2, K as liquid-liquid K,
 // HL1, HL2, RHOML1, RHOML2, MWL1; jqllwe: X1, KLW, HL1, HL2 as water, RHOML1, RHOML2 as water, MWL1).
@@ -31,8 +31,31 @@
 //           RHOML2 is anchored as given and not written: the model ties it to the molar density by
 //           its own molar weight of water. RHOL1 and RHOL2 are read and not used
 //   jql3pfkc the same for both liquids under the vapour: K1 and K2 at X1 and X2, HL1, HL2, HV,
-//           RHOML1, RHOML2, RHOV, MWL1, MWL2, MWV; RHOL1 and RHOL2 are read and not used. Its locks
-//           are 0 as every fit's
+//           RHOML1, RHOML2, RHOV, MWL1, MWL2, MWV; RHOL1 and RHOL2 are read and not used. Its locks:
+//           0 where both liquids are present (LF > 1e-4) and apart; else the tangent-plane test of
+//           the liquid present (stationary points W_i = x_i gamma_i(x) / gamma_i(w), w = W / sum W,
+//           from liquids rich in each component) and, where it finds it stable (sum W <= 1), the
+//           absent liquid's lock max(0, sum W / 0.9 - 1), which in Y = (1 + LOCK) K X takes the
+//           incipient liquid's sum to at most 0.9, so the model's phase factors keep it at no amount;
+//           0 where unstable. The split itself is not solved: the model's equations find it
+// The liquid-liquid fits (jqllle, jqlllekc) in a list of their components split the feed
+// z = (LF1 X1 + LF2 X2) / (LF1 + LF2) into jqp's NRTL liquids at T0, P0 (the X given are the first
+// guess): substitution on x2_i = r_i x1_i, r_i = gamma_i(x1) / gamma_i(x2), with the liquid-2
+// fraction of the Rachford-Rice split at r, from the guess, then where the tangent-plane test of z
+// finds it unstable from its stationary point and liquids rich in each component. Two liquids: liquid
+// 2 the denser by mass, or in jqlllekc with "Key components" the richer in the keys; locks 0. One
+// liquid: liquid 1 = z, liquid 2 absent (LF2 = 0) of the incipient composition r z / (1 + LOCK2),
+// LOCK2 = max(0, sum r_i z_i / 0.9 - 1), LOCK1 = 0. They anchor K = r, HL1, HL2 (jqidlhx), RHOML1,
+// RHOML2 (mass densities), M_i = jqizw0's, and write back X1, X2, LF1, LF2 (of the same total), K,
+// HL1, HL2, RHOML1, RHOML2, RHOL1 = RHOML1 / MWL1, RHOL2, MWL1, MWL2. An unstable feed they cannot
+// split fails the fit.
+// The liquid-water fit (jqllwe) in a list of its components that names WATER takes the feed
+// LF1 X1 + LF2 (pure water) and puts into liquid 1 all the water where its activity there stays at
+// most 1, else water of activity x1_w gamma_w(x1) = 1 (bisection on x1_w), the rest free water;
+// KLW = gamma_w(X1) (= X2_w / X1_w where free water forms). It anchors KLW, HL1, HL2 = pure water's
+// enthalpy, RHOML1, M_i = jqizw0's, RHOML2 as given, and writes back X1, LF1, LF2, KLW, HL1, HL2,
+// RHOML1, RHOL1, MWL1 (not the free water's densities: the model ties them by its own molar weight
+// of water).
 // So a local flash model fitted at a state agrees there with the rigorous one, and the model's
 // variables hold what its evaluators give there. A call that keeps its data set writes nothing. Called
 // outside a list of as many components, where jqp knows none, they anchor the properties they are given
@@ -49,8 +72,9 @@
 // components than the composition, or a liquid of no volume, fails the fit as it fails those entries
 // (the flash fits too).
 // The water fit jqlwpr takes the reference model.
-// Every composition a fit but the flash ones (jql2pf, jql2pw, jql3pf, jql3pfkc) gets is scaled to sum
-// 1 (when its sum is positive) and left so in its slots: the classes that write inputs back hand the
+// Every composition a fit but the flash ones (jql2pf, jql2pw, jql3pf, jql3pfkc) and the liquid-liquid
+// ones in a list of their components (whose absent liquid keeps its incipient composition) gets is
+// scaled to sum 1 (when its sum is positive) and left so in its slots: the classes that write inputs back hand the
 // scaled compositions to the model. The flash fits take their compositions as given and scale none:
 // an absent phase keeps its incipient composition, which does not sum to 1, and the data set is
 // anchored at the compositions the model holds.
@@ -102,6 +126,7 @@
 
 #include "jqp/current.h"
 #include "jqp/equilibrium.h"
+#include "jqp/flashing.h"
 #include "jqp/mixtures.h"
 #include "localmodel.h"
 #include "routines/routine.h"
@@ -217,7 +242,8 @@ std::optional<FitPoint> Point(const Args& a, std::initializer_list<int> arrays) 
 }
 
 // Keeps, makes or refits the data set of the call's handle; true when it anchored one at this point.
-bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
+// The locks go with the data set: a call that keeps it returns the locks it was fitted with.
+bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs, double lock1 = 0.0, double lock2 = 0.0) {
     if (!Physical(point.t, point.p) || call.OutputValues() != outputs) {
         call.Fail();
         return false;
@@ -230,6 +256,7 @@ bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
     const auto fitted = [&] {
         DataSet set = Anchor(point, entry);
         set.names = ListedNames(int64_t(point.n));
+        set.lock1 = lock1, set.lock2 = lock2;
         return set;
     };
     bool anchored = true;
@@ -246,7 +273,10 @@ bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
         anchored = false;
     }
     call.Output(0, handle);
-    for (int o = 1; o < outputs; ++o) call.Output(o, 0.0);
+    if (outputs == 3) {
+        const DataSet* set = registry.Find(handle);
+        call.Output(1, set->lock1), call.Output(2, set->lock2);
+    }
     return anchored;
 }
 
@@ -373,6 +403,230 @@ void TwoLiquids(Args& a, FitPoint& p) {
 // The three-phase inputs and the damping switch.
 FIT_ENTRY(KW55IF_jql3pf, "rraaarraarrrrrrrrrrri", 3, kFlash3, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
 
+namespace {
+
+// ---- the liquid-liquid split of jqp's NRTL liquid -------------------------------------------------
+
+// A split of feed z into liquid 1 and liquid 2 (fraction beta of the feed) at the liquid-liquid
+// K-values r_i = gamma_i(x1) / gamma_i(x2), so that x2_i = r_i x1_i: gamma_i x_i, the activity, is
+// the same in both liquids. With one liquid, x2 is the incipient liquid the stability test found
+// and beta = 0.
+struct LiquidSplit {
+    Vector x1, x2, r;
+    double beta = 0.0;
+    bool two = false;
+};
+
+constexpr double kApart = 1e-6;        // liquids closer than this are one
+constexpr double kUnstable = 1e-9;     // a tangent-plane distance below -this: the liquid splits
+constexpr double kHeld = 0.9;          // what an absent liquid's fractions sum to at most
+constexpr double kAbsent = 1e-4;       // a phase fraction at most this: the liquid is absent
+
+double Apart(const Vector& a, const Vector& b) {
+    double d = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) d = std::fmax(d, std::fabs(a[i] - b[i]));
+    return d;
+}
+
+Vector Ratio(const jqp::KModel& m, const Vector& x1, const Vector& x2) {
+    const std::vector<double> g1 = jqp::LiquidActivity(m, x1, false).ln, g2 = jqp::LiquidActivity(m, x2, false).ln;
+    Vector r(x1.size());
+    for (size_t i = 0; i < r.size(); ++i) r[i] = std::exp(g1[i] - g2[i]);
+    return r;
+}
+
+// Two present liquids of different compositions reached from (x1, x2) by substitution on the
+// Rachford-Rice split at r; nothing where the iteration falls to one liquid or fails.
+std::optional<LiquidSplit> TwoLiquidsFrom(const jqp::KModel& m, const Vector& z, const Vector& x1, const Vector& x2) {
+    const size_t n = z.size();
+    auto step = [&](const Vector& v) -> std::optional<LiquidSplit> {
+        LiquidSplit s{Vector(v.begin(), v.begin() + long(n)), Vector(v.begin() + long(n), v.end()), {}, 0.0, true};
+        if (!Normalise(s.x1) || !Normalise(s.x2)) return std::nullopt;
+        s.r = Ratio(m, s.x1, s.x2);
+        for (double k : s.r)
+            if (!std::isfinite(k)) return std::nullopt;
+        s.beta = jqp::flashing::VapourFraction(z, s.r);
+        s.x1 = jqp::flashing::Liquid(z, s.r, s.beta);
+        for (size_t i = 0; i < n; ++i) s.x2[i] = s.r[i] * s.x1[i];
+        return s;
+    };
+    Vector start = x1;
+    start.insert(start.end(), x2.begin(), x2.end());
+    const std::optional<Vector> v = jqp::flashing::FixedPoint(start, [&](const Vector& v) -> std::optional<Vector> {
+        std::optional<LiquidSplit> s = step(v);
+        if (!s) return std::nullopt;
+        s->x1.insert(s->x1.end(), s->x2.begin(), s->x2.end());
+        return std::move(s->x1);
+    });
+    std::optional<LiquidSplit> s = v ? step(*v) : std::nullopt;
+    if (!s || !(s->beta > 0 && s->beta < 1) || !(Apart(s->x1, s->x2) > kApart)) return std::nullopt;
+    return s;
+}
+
+// The tangent-plane test of liquid z: the stationary points W_i = z_i gamma_i(z) / gamma_i(w),
+// w = W / sum W, reached from liquids rich in each component in turn. The one of the largest sum W
+// (tangent-plane distance 1 - sum W); nothing where no iteration converged.
+struct Stationary {
+    Vector w;
+    double sum = 0.0;
+};
+std::optional<Stationary> TangentPlane(const jqp::KModel& m, const Vector& z) {
+    const size_t n = z.size();
+    const std::vector<double> lnz = jqp::LiquidActivity(m, z, false).ln;
+    auto W = [&](const Vector& w) {
+        const std::vector<double> lnw = jqp::LiquidActivity(m, w, false).ln;
+        Vector v(n);
+        for (size_t i = 0; i < n; ++i) v[i] = z[i] * std::exp(lnz[i] - lnw[i]);
+        return v;
+    };
+    std::optional<Stationary> best;
+    for (size_t j = 0; j < n; ++j) {
+        Vector start(n);
+        for (size_t i = 0; i < n; ++i) start[i] = 0.01 * z[i] + (i == j ? 0.99 : 0.0);
+        const std::optional<Vector> w = jqp::flashing::FixedPoint(start, [&](const Vector& w) -> std::optional<Vector> {
+            Vector v = W(w);
+            if (!Normalise(v)) return std::nullopt;
+            return v;
+        });
+        if (!w) continue;
+        double sum = 0.0;
+        for (double v : W(*w)) sum += v;
+        if (!std::isfinite(sum)) continue;
+        // The trivial point w = z, sum 1, stands only where no other was found.
+        const bool trivial = !(Apart(*w, z) > kApart);
+        if (!best || (!trivial && (sum > best->sum || !(Apart(best->w, z) > kApart)))) best = Stationary{*w, sum};
+    }
+    return best;
+}
+
+// The liquids of feed z at t, p: two where the guess (x1, x2), liquids rich in each component or the
+// stability test's incipient liquid lead to two; else the one liquid z with the incipient liquid.
+std::optional<LiquidSplit> SplitLiquids(const jqp::Components& cs, const Vector& z, double t, double p,
+                                        const Vector& x1, const Vector& x2) {
+    const std::optional<jqp::KModel> m = jqp::KModelAt(cs, t, p);
+    if (!m) return std::nullopt;
+    const size_t n = z.size();
+    if (Apart(x1, x2) > kApart)
+        if (std::optional<LiquidSplit> s = TwoLiquidsFrom(*m, z, x1, x2)) return s;
+    const std::optional<Stationary> test = TangentPlane(*m, z);
+    if (!test) return std::nullopt;
+    if (test->sum > 1 + kUnstable) {
+        if (std::optional<LiquidSplit> s = TwoLiquidsFrom(*m, z, z, test->w)) return s;
+        for (size_t j = 0; j < n; ++j) {
+            Vector rich(n);
+            for (size_t i = 0; i < n; ++i) rich[i] = 0.1 * z[i] + (i == j ? 0.9 : 0.0);
+            if (std::optional<LiquidSplit> s = TwoLiquidsFrom(*m, z, z, rich)) return s;
+        }
+        return std::nullopt;   // unstable, and no split found: no state to fit
+    }
+    LiquidSplit one{z, test->w, Ratio(*m, z, test->w), 0.0, false};
+    return one;
+}
+
+// Which liquid is liquid 2: the one richer in the key components where the identification method
+// names them ("Key components") and some are listed, else the denser by mass.
+struct Identify {
+    bool byKeys = false;
+    std::vector<size_t> keys;
+};
+bool SwapLiquids(const jqp::Components& cs, const Identify& id, const LiquidSplit& s, double tk) {
+    if (id.byKeys && !id.keys.empty()) {
+        double k1 = 0.0, k2 = 0.0;
+        for (size_t i : id.keys) k1 += s.x1[i], k2 += s.x2[i];
+        return k1 > k2;
+    }
+    const auto d1 = jqp::CondensedDensity(cs, s.x1, false, true, tk), d2 = jqp::CondensedDensity(cs, s.x2, false, true, tk);
+    return d1 && d2 && d1->v > d2->v;
+}
+
+// T, P, X1, X2, LF1, LF2, K, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1, MWL2 [, method, keys]. In a
+// list of its components the fit splits the feed LF1 X1 + LF2 X2 into jqp's liquids (the X given
+// are the first guess), anchors the data set there and writes the split and its properties back;
+// outside one it anchors what it is given.
+void LiquidLiquidFit(Invocation& call, Args& a, Fit entry, bool keyed) {
+    std::optional<FitPoint> point = Point(a, {2, 3, 6});
+    if (!point) return call.Fail();
+    FitPoint& p = *point;
+    if (ztv::PropertiesComponentCount() != int32_t(p.n)) {
+        TwoLiquids(a, p);
+        Finish(call, p, entry, 3);
+        return;
+    }
+    // Taken as given: an absent liquid's incipient composition does not sum to 1.
+    p.x1 = a.Vec(2), p.x2 = a.Vec(3);
+    if (!Physical(p.t, p.p)) return call.Fail();
+    jqp::Current current;
+    if (!jqp::CurrentComponents(int64_t(p.n), current)) return call.Fail();
+    const jqp::Components& cs = current.entries;
+    const double lf1 = a.R(4), lf2 = a.R(5), total = lf1 + lf2;
+    if (!(lf1 >= 0 && lf2 >= 0 && total > 0)) return call.Fail();
+    Vector z(p.n);
+    for (size_t i = 0; i < p.n; ++i) z[i] = (lf1 * p.x1[i] + lf2 * p.x2[i]) / total;
+    if (!Normalise(z)) return call.Fail();
+    Identify id;
+    if (keyed) {
+        id.byKeys = jqp::SameName(call.Text(15), "Key components");
+        for (int64_t k = 0; k < a.Size(16); ++k) {
+            const std::string key = call.Text(16, k);
+            for (size_t i = 0; i < current.names.size(); ++i)
+                if (!key.empty() && jqp::SameName(current.names[i], key)) id.keys.push_back(i);
+        }
+    }
+    std::optional<LiquidSplit> s = SplitLiquids(cs, z, p.t, p.p, p.x1, p.x2);
+    if (!s) return call.Fail();
+    const double tk = Kelvin(p.t), P = p.p * jqp::kBar;
+    if (s->two && SwapLiquids(cs, id, *s, tk)) {
+        std::swap(s->x1, s->x2);
+        for (double& r : s->r) r = 1 / r;
+        s->beta = 1 - s->beta;
+    }
+    // One liquid: liquid 2 is absent, of the incipient composition K X1 / (1 + LOCK2). The model's
+    // complementarity keeps a liquid whose fractions sum to less than 1 at no amount, so the lock
+    // scales the incipient liquid's sum (at most 1 where the test found the liquid stable, and 1 at
+    // the trivial stationary point) to at most kHeld. Two liquids: no lock.
+    double lock2 = 0.0;
+    if (!s->two) {
+        double sum = 0.0;
+        for (size_t i = 0; i < p.n; ++i) sum += s->r[i] * s->x1[i];
+        lock2 = std::fmax(0.0, sum / kHeld - 1);
+        for (size_t i = 0; i < p.n; ++i) s->x2[i] = s->r[i] * s->x1[i] / (1 + lock2);
+    }
+    const std::optional<jqp::Value> rho1 = jqp::CondensedDensity(cs, s->x1, false, true, tk),
+                                    rho2 = jqp::CondensedDensity(cs, s->x2, false, true, tk);
+    if (!rho1 || !rho2) return call.Fail();
+    double mw1 = 0.0, mw2 = 0.0;
+    p.mw = Vector(p.n);
+    for (size_t i = 0; i < p.n; ++i) {
+        (*p.mw)[i] = cs[i]->mw;
+        mw1 += s->x1[i] * cs[i]->mw, mw2 += s->x2[i] * cs[i]->mw;
+    }
+    p.x1 = s->x1, p.x2 = s->x2, p.kll = s->r, p.mwl1 = std::nullopt;
+    p.hl1 = jqp::Enthalpy(cs, s->x1, jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
+    p.hl2 = jqp::Enthalpy(cs, s->x2, jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
+    p.rhol1 = rho1->v, p.rhol2 = rho2->v;
+    if (!Finish(call, p, entry, 3, 0.0, lock2)) return;
+    a.Put(2, s->x1), a.Put(3, s->x2), a.Put(4, total * (1 - s->beta)), a.Put(5, total * s->beta), a.Put(6, s->r);
+    a.Put(7, *p.hl1), a.Put(8, *p.hl2), a.Put(9, rho1->v), a.Put(10, rho2->v), a.Put(11, rho1->v / mw1);
+    a.Put(12, rho2->v / mw2), a.Put(13, mw1), a.Put(14, mw2);
+}
+
+}  // namespace
+
+// The two-liquid inputs, and in the key-component form the identification method and the key
+// components.
+ROUTINE_API void KW55IF_jqllle(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqllle", {.outputArgs = 3}, ROUTINE14_ARGS);
+    Args a(call, "rraarrarrrrrrrr", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    LiquidLiquidFit(call, a, kLle, false);
+}
+ROUTINE_API void KW55IF_jqlllekc(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqlllekc", {.outputArgs = 3}, ROUTINE14_ARGS);
+    Args a(call, "rraarrarrrrrrrrtT", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    LiquidLiquidFit(call, a, kLleKC, true);
+}
+
 // The three-phase inputs, the damping switch, the identification method and the key components:
 // anchored at jqp's values of both liquids under the vapour where the list is open, and those written
 // back, as the two-phase flash fits do.
@@ -394,20 +648,108 @@ ROUTINE_API void KW55IF_jql3pfkc(ROUTINE14_PARAMS) {
     if (!f1 || !f2) return call.Fail();
     p.k1 = f1->k, p.k2 = f2->k, p.mw = f1->mw, p.hl1 = f1->hl, p.hl2 = f2->hl, p.hv = f1->hv;
     p.rhol1 = f1->rhoml, p.rhol2 = f2->rhoml, p.rhov = f1->rhov, p.mwl1 = f1->mwl;
-    if (!Finish(call, p, kFlash3KC, 3)) return;
+    // Two liquids present and apart: both locks 0 (each is at the edge of stability against the other,
+    // so no test is asked). Otherwise the stability test of the liquid present: where it finds it
+    // stable, the other liquid is held absent by the lock of its stage relation Y = (1 + LOCK) K X,
+    // which takes its incipient composition W = Y / K (the stationary point's, at equilibrium with the
+    // vapour) to a sum of at most kHeld; where it finds it unstable, both locks are 0.
+    double locks[2] = {0.0, 0.0};
+    Vector n1 = p.x1, n2 = p.x2;
+    const bool both = a.R(5) > kAbsent && a.R(6) > kAbsent && Normalise(n1) && Normalise(n2) && Apart(n1, n2) > kApart;
+    if (!both) {
+        const bool first = a.R(5) >= a.R(6);
+        Vector x = first ? p.x1 : p.x2;
+        jqp::Current current;
+        const std::optional<jqp::KModel> m =
+            Normalise(x) && jqp::CurrentComponents(int64_t(p.n), current) ? jqp::KModelAt(current.entries, p.t, p.p)
+                                                                            : std::nullopt;
+        const std::optional<Stationary> test = m ? TangentPlane(*m, x) : std::nullopt;
+        if (!test) return call.Fail();
+        if (!(test->sum > 1 + kUnstable)) locks[first ? 1 : 0] = std::fmax(0.0, test->sum / kHeld - 1);
+    }
+    if (!Finish(call, p, kFlash3KC, 3, locks[0], locks[1])) return;
     a.Put(7, f1->k), a.Put(8, f2->k), a.Put(9, f1->hl), a.Put(10, f2->hl), a.Put(11, f1->hv);
     a.Put(12, f1->rhoml), a.Put(13, f2->rhoml), a.Put(16, f1->rhov), a.Put(17, f1->mwl), a.Put(18, f2->mwl);
     a.Put(19, f1->mwv);
 }
-// The two-liquid inputs, and in the key-component form the identification method and the key
-// components.
-FIT_ENTRY(KW55IF_jqllle, "rraarrarrrrrrrr", 3, kLle, LIST(2, 3, 6), TwoLiquids(a, p))
-FIT_ENTRY(KW55IF_jqlllekc, "rraarrarrrrrrrrtT", 3, kLleKC, LIST(2, 3, 6), TwoLiquids(a, p))
-// T, P, X1, LF1, LF2, KLW, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1
-FIT_ENTRY(KW55IF_jqllwe, "rrarrrrrrrrrr", 1, kLwe, LIST(2), {
+namespace {
+
+// Liquid 1 of feed z over free water (pure water, component w): all the water in liquid 1 where its
+// activity there stays at most 1; else liquid 1 holds the other components and water of activity
+// x1_w gamma_w(x1) = 1, found by bisection on x1_w in (0, z_w), the rest free water. KLW =
+// X2_w / X1_w = gamma_w(X1) either way, so that X2_w = KLW X1_w sums to below 1 where no free water
+// forms. Nothing where jqp has no liquid there.
+struct OverWater {
+    Vector x1;
+    double lf1 = 1.0, klw = 0.0;
+};
+std::optional<OverWater> LiquidOverWater(const jqp::Components& cs, const Vector& z, size_t w, double t, double p) {
+    const std::optional<jqp::KModel> m = jqp::KModelAt(cs, t, p);
+    if (!m) return std::nullopt;
+    const auto liquid = [&](double xw) {
+        OverWater o{z, xw < 1 ? (1 - z[w]) / (1 - xw) : 1.0, 0.0};
+        for (size_t i = 0; i < z.size(); ++i) o.x1[i] = i == w ? xw : z[i] / o.lf1;
+        o.klw = std::exp(jqp::LiquidActivity(*m, o.x1, false).ln[w]);
+        return o;
+    };
+    OverWater all = liquid(z[w]);
+    if (!std::isfinite(all.klw)) return std::nullopt;
+    if (all.klw * z[w] <= 1 || !(z[w] < 1)) return all;
+    double lo = 0.0, hi = z[w];
+    for (int it = 0; it < 200 && hi - lo > 1e-15 * hi; ++it) {
+        const double mid = lo + (hi - lo) / 2;
+        const OverWater o = liquid(mid);
+        if (!std::isfinite(o.klw)) return std::nullopt;
+        (o.klw * mid < 1 ? lo : hi) = mid;
+    }
+    return liquid(lo + (hi - lo) / 2);
+}
+
+}  // namespace
+
+// T, P, X1, LF1, LF2, KLW, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1. In a list of its components
+// that names WATER the fit splits the feed LF1 X1 + LF2 (free water) into jqp's liquid over pure water
+// (the X1 and phase fractions given are the first guess), anchors the data set there and writes it
+// back; elsewhere it anchors what it is given. The free water's density is anchored as given and
+// not written (as in jql2pw): the model ties it to the molar density by its own molar weight of water.
+ROUTINE_API void KW55IF_jqllwe(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jqllwe", {.outputArgs = 1}, ROUTINE14_ARGS);
+    Args a(call, "rrarrrrrrrrrr", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    std::optional<FitPoint> point = Point(a, {2});
+    if (!point) return call.Fail();
+    FitPoint& p = *point;
     p.x1 = Composition(a, 2), p.klw = a.R(5), p.hl1 = a.R(6), p.hw = a.R(7), p.rhol1 = a.R(8), p.rhow = a.R(9);
     p.mwl1 = a.R(12);
-})
+    jqp::Current current;
+    const int64_t w = ztv::PropertiesComponentCount() == int32_t(p.n) && jqp::CurrentComponents(int64_t(p.n), current)
+                          ? jqp::WaterIndex(current.entries)
+                          : -1;
+    if (w < 0) {
+        Finish(call, p, kLwe, 1);
+        return;
+    }
+    if (!Physical(p.t, p.p)) return call.Fail();
+    const jqp::Components& cs = current.entries;
+    const double lf1 = a.R(3), lf2 = a.R(4), total = lf1 + lf2;
+    if (!(lf1 >= 0 && lf2 >= 0 && total > 0)) return call.Fail();
+    Vector z = p.x1;
+    for (size_t i = 0; i < p.n; ++i) z[i] = (lf1 * z[i] + (int64_t(i) == w ? lf2 : 0.0)) / total;
+    if (!Normalise(z)) return call.Fail();
+    const std::optional<OverWater> o = LiquidOverWater(cs, z, size_t(w), p.t, p.p);
+    const double tk = Kelvin(p.t), P = p.p * jqp::kBar;
+    const std::optional<jqp::Value> rho1 = o ? jqp::CondensedDensity(cs, o->x1, false, true, tk) : std::nullopt;
+    if (!rho1) return call.Fail();
+    double mw1 = 0.0;
+    p.mw = Vector(p.n);
+    for (size_t i = 0; i < p.n; ++i) (*p.mw)[i] = cs[i]->mw, mw1 += o->x1[i] * cs[i]->mw;
+    p.x1 = o->x1, p.klw = o->klw, p.mwl1 = std::nullopt, p.rhol1 = rho1->v;
+    p.hl1 = jqp::Enthalpy(cs, o->x1, jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
+    p.hw = jqp::Enthalpy(jqp::FreeWater(), jqp::FreeWaterFractions(), jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
+    if (!Finish(call, p, kLwe, 1)) return;
+    a.Put(2, o->x1), a.Put(3, total * o->lf1), a.Put(4, total * (1 - o->lf1)), a.Put(5, o->klw), a.Put(6, *p.hl1);
+    a.Put(7, *p.hw), a.Put(8, rho1->v), a.Put(10, rho1->v / mw1), a.Put(12, mw1);
+}
 
 namespace {
 
