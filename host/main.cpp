@@ -88,7 +88,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
     std::string problem = host::Unsolvable(dof);
     if (problem.empty()) {
         try {
-            const host::SolveResult result = host::Solve(system);
+            const host::SolveResult result = steady.Solve();
             if (asJson) {
                 host::WriteSolveJson(std::cout, type, dof, system, result);
                 std::cout << "\n";

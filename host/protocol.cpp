@@ -242,11 +242,16 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     return WriteEquationsHeld(model, lastGroup);
 }
 
-std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own) {
+std::vector<TreeModel> TreeModels(QX_ModelType& model, const Outcome& own) {
     std::vector<TreeModel> models{{&model, "", own}};
     ForEachSubmodel(model, [&](QX_ModelType& m, int) {
         if (&m != &model && !m.IsAPort()) models.push_back({&m, ztv::PathOf(&m), {}});
     });
+    return models;
+}
+
+std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own) {
+    std::vector<TreeModel> models = TreeModels(model, own);
     // The tree's groups follow one another, each model's after the one before.
     const std::lock_guard<std::mutex> held(EquationPasses());
     for (size_t k = 1; k < models.size(); ++k)
