@@ -829,7 +829,9 @@ TEST(SolveSystem, TheJacobianIsTheResidualsOwn) {
          {"FLASHBASIS=SmoothEquation", "T=95", "P.SPEC=4", "Z(\"BENZENE\").SPEC=4", "Z(\"TOLUENE\").SPEC=4",
           "Z(\"ETHANOL\").SPEC=4", "H.SPEC=4", "VF=0.3"}},
         {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE", {"FLASHBASIS=Procedure", "T.SPEC=4", "P.SPEC=4"}},
-        {TESSEL_LIBRARY_PATH, "MATERIALSTREAM", "BENZENE,TOLUENE", {}},
+        // Two phases: the stream's flash starts on its routine's answer, and one phase would put it
+        // on the kink of the phase factors' smoothing.
+        {TESSEL_LIBRARY_PATH, "MATERIALSTREAM", "BENZENE,TOLUENE", {"T=95", "P=1.01325"}},
         {TESSEL_SOLVECASES_PATH, "SOLVE_BRANCHES", "", {"X=3", "Y=2", "Z=7"}},
     };
     for (const Case& c : cases) {
