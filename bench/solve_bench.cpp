@@ -45,7 +45,7 @@ void SolveStream(benchmark::State& state) {
         host::SteadyState steady(product, "MATERIALSTREAM", options);
         const auto driven = Clock::now();
         try {
-            last = host::Solve(steady.System());
+            last = steady.Solve();
         } catch (const host::SolveFailure& e) {
             state.SkipWithError(e.what());
             break;

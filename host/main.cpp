@@ -112,7 +112,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
     if (problem.empty()) {
         try {
             step.emplace("solving the steady state");
-            const host::SolveResult result = host::Solve(system);
+            const host::SolveResult result = steady.Solve();
             step.emplace("writing the solution");
             if (asJson) {
                 host::WriteSolveJson(std::cout, type, dof, system, result);

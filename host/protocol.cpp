@@ -321,7 +321,7 @@ Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     return WriteEquationsHeld(model, lastGroup);
 }
 
-std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own) {
+std::vector<TreeModel> TreeModels(QX_ModelType& model, const Outcome& own) {
     auto assigned = [&](const QX_ModelType& m) {
         for (const AssignmentStatus& a : own.assignmentStatuses)
             if (a.model == &m) return a.status;
@@ -333,6 +333,11 @@ std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome
     ForEachSubmodel(model, [&](QX_ModelType& m, int) {
         if (&m != &model && !m.IsAPort()) models.push_back({&m, ztv::PathOf(&m), {}, assigned(m)});
     });
+    return models;
+}
+
+std::vector<TreeModel> WriteSubmodelEquations(QX_ModelType& model, const Outcome& own) {
+    std::vector<TreeModel> models = TreeModels(model, own);
     // The tree's groups follow one another, each model's after the one before.
     const std::lock_guard<std::mutex> held(EquationPasses());
     for (size_t k = 1; k < models.size(); ++k)

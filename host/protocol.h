@@ -241,6 +241,9 @@ struct TreeModel {
     int32_t assigned = 0;   // what its last ExecuteAssignments returned
 };
 
+// The type and every model it holds, in the order WriteSubmodelEquations takes them; nothing written.
+std::vector<TreeModel> TreeModels(QX_ModelType& model, const Outcome& own = {});
+
 // Both passes over the equations of every model the type holds (its submodels, a replaceable
 // member's instance and the elements of its arrays of models, not its ports, which have none),
 // parents first, each model's groups after the last one handed out. The type's own were written

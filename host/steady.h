@@ -3,11 +3,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "product.h"
 #include "protocol.h"
 #include "resolve.h"
+#include "solve.h"
 #include "system.h"
 #include "ztvexp/program.h"
 
@@ -15,7 +17,8 @@ namespace host {
 
 class SteadyState {
 public:
-    // Failure when the type cannot be made or driven.
+    // Failure when the type cannot be made or driven. Each flash model of the tree on an equation
+    // basis starts from its own routine's answer at its current specification, as a host starts it.
     SteadyState(const Product& product, const std::string& type, const Options& options);
     ~SteadyState();
     SteadyState(const SteadyState&) = delete;
@@ -23,6 +26,19 @@ public:
 
     // Failure when a model refused an operation (Refusals).
     EquationSystem& System();
+    // Solves from the start the flashes' own routines gave (see the constructor); where Newton fails
+    // from there, once more from the type's own start values, so nothing the defaults solved is lost.
+    SolveResult Solve(const SolveSettings& settings = {}) {
+        try {
+            return host::Solve(System(), settings);
+        } catch (const SolveFailure&) {
+            if (m_typeStart.empty()) throw;
+        }
+        // Latest first: a variable two flashes share ends at the value it had before either.
+        for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at) at->first->SetCurrentValue(at->second);
+        m_typeStart.clear();
+        return host::Solve(System(), settings);
+    }
     QX_ModelType& Model() { return *m_subject.model; }
     // The negative statuses of the run (protocol.h): with any, the system is not the type's.
     const std::vector<Refusal>& Refusals() const { return m_refusals; }
@@ -34,6 +50,7 @@ private:
     std::unique_ptr<EquationSystem> m_system;
     std::vector<Refusal> m_refusals;
     std::string m_type;
+    std::vector<std::pair<QX_REALVARIABLE*, double>> m_typeStart;   // what the routines' answers replaced
 };
 
 }  // namespace host

@@ -458,7 +458,7 @@ bool EquationSystem::Jacobian(double* entries) {
     return true;
 }
 
-std::vector<EquationSystem::Torn> EquationSystem::TornRows() const {
+std::vector<EquationSystem::Torn> EquationSystem::Outputs(bool tornOnly) const {
     std::vector<Torn> torn;
     for (size_t r = 0; r < m_rows.size(); ++r) {
         const Row& row = m_rows[r];
@@ -466,10 +466,18 @@ std::vector<EquationSystem::Torn> EquationSystem::TornRows() const {
         const size_t k = size_t(row.alternatives[0]);
         const ztv::Equation& e = *m_equations[k];
         // The program's first term is the output's.
-        if (e.procedure && e.torn && !m_termColumns[k].empty() && m_termColumns[k][0] >= 0)
+        if (e.procedure && (e.torn || !tornOnly) && !m_termColumns[k].empty() && m_termColumns[k][0] >= 0)
             torn.push_back({int32_t(r), m_termColumns[k][0]});
     }
     return torn;
+}
+
+std::vector<EquationSystem::Torn> EquationSystem::TornRows() const { return Outputs(true); }
+std::vector<EquationSystem::Torn> EquationSystem::OutputRows() const { return Outputs(false); }
+
+bool EquationSystem::IsCall(size_t row) const {
+    const Pick pick = Active(m_rows[row]);
+    return pick.equation && pick.equation->procedure;
 }
 
 bool EquationSystem::Refit() {

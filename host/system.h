@@ -81,6 +81,10 @@ public:
         int32_t row, column;
     };
     std::vector<Torn> TornRows() const;
+    // Every row that is one output of a procedure call, torn or not, and that output's unknown.
+    std::vector<Torn> OutputRows() const;
+    // Whether the row is a procedure call's.
+    bool IsCall(size_t row) const;
     // Runs the torn calls' routines as a host does before an iteration (their precalls): a fit
     // refits its data set at the current values. False when one fails; Problem() says which.
     bool Refit();
@@ -134,6 +138,7 @@ private:
     Pick Active(const Row& row) const;
     double Forward(const Tape& tape);
     void Backward(const Tape& tape, double* gradient);
+    std::vector<Torn> Outputs(bool tornOnly) const;
     std::vector<int32_t> Matching() const;   // per row, its column in a maximum matching or -1
     bool CallResiduals(size_t call);
     bool Refused(const Call& call, int status, const char* what);

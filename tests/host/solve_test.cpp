@@ -491,6 +491,66 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// ---- where the flashes start ---------------------------------------------------------------------
+
+// A flash on an equation basis starts from its own routine's flash at its specification, so the
+// three-phase flashes find the routine's vapour and two liquids, not the root with one liquid twice.
+// Water's solubility in benzene, about 3.3e-3 (mole fraction) at 40 C, is that of the IUPAC-NIST
+// Solubility Data Series, vol. 81 (hydrocarbons with water).
+TEST(HostSolveStart, TheThreePhaseFlashesAgreeWithTheirRoutineOnEveryBasis) {
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "METHANE"};
+    const std::vector<double> z = {0.3, 0.3, 0.4};
+    for (const char* type : {"PROPS_FLASH3", "PROPS_FLASH3_ENTR"}) {
+        auto run = [&](const char* basis) {
+            Solve s(type, Joined(cs));
+            // The smoothed basis off the routine's answer by no more than its tolerance's reach.
+            s.Set("FLASHBASIS", basis).Set("FLASHSMOOTHTOL", 1e-12).Fix("T", 40.0).Fix("P", 5.0);
+            return FixEach(s, "Z", cs, z).Solved();
+        };
+        SCOPED_TRACE(type);
+        const json routine = run("Procedure");
+        EXPECT_GT(Value(routine, "VF"), 0.3);
+        EXPECT_GT(Value(routine, "LF1"), 0.2);
+        EXPECT_GT(Value(routine, "LF2"), 0.2);
+        EXPECT_GT(Value(routine, Element("X2", "WATER")), 0.999);
+        EXPECT_GT(Value(routine, Element("Y", "METHANE")), 0.9);
+        const double water = Value(routine, Element("X1", "WATER"));
+        EXPECT_GT(water, 2.5e-3);
+        EXPECT_LT(water, 4.5e-3);
+        for (const char* basis : {"Equation", "SmoothEquation"}) {
+            SCOPED_TRACE(basis);
+            const json s = run(basis);
+            for (const char* v : {"VF", "LF1", "LF2"}) EXPECT_NEAR(Value(s, v), Value(routine, v), 1e-8) << v;
+            for (const std::string& c : cs)
+                for (const char* phase : {"Y", "X1", "X2"})
+                    EXPECT_NEAR(Value(s, Element(phase, c)), Value(routine, Element(phase, c)), 1e-8) << phase << c;
+            // It starts on the routine's answer: Newton has little left to do.
+            EXPECT_LE(s["iterations"].get<int>() + s["blockIterations"].get<int>(), 10);
+        }
+    }
+}
+
+// Water, benzene and toluene in equal amounts at 25 C and 1 atm under the stream's defaults: liquid,
+// and with free water two liquids, the water decanted pure and the aromatics holding little of it.
+TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
+    Solve liquid("MATERIALSTREAM", Joined(cs));
+    const json l = liquid.Set("T", 25.0).Set("P", kAtmosphere).Solved();
+    EXPECT_NEAR(Value(l, "VF"), 0.0, 1e-9);
+    for (const std::string& c : cs) EXPECT_NEAR(Value(l, Element("X", c)), 1.0 / 3.0, 1e-9) << c;
+
+    Solve decanting("MATERIALSTREAM", Joined(cs));
+    const json w = decanting.Set("T", 25.0).Set("P", kAtmosphere).Set("VALIDPHASES", "Vapor-Liquid-FreeWater").Solved();
+    EXPECT_NEAR(Value(w, "VF"), 0.0, 1e-9);
+    const double lf1 = Value(w, "LF1"), lf2 = Value(w, "LF2"), x1 = Value(w, Element("X1", "WATER"));
+    EXPECT_NEAR(Value(w, Element("X2", "WATER")), 1.0, 1e-9);
+    EXPECT_GT(x1, 1e-3);
+    EXPECT_LT(x1, 1e-2);
+    EXPECT_NEAR(lf1 + lf2, 1.0, 1e-9);
+    EXPECT_NEAR(lf1 * x1 + lf2, 1.0 / 3.0, 1e-9);   // the water's balance
+    EXPECT_NEAR(Value(w, Element("X1", "BENZENE")), Value(w, Element("X1", "TOLUENE")), 1e-9);
+}
+
 // Every type the library exports solves: under its defaults, or, where those leave it open, under the
 // specifications given here, which a model holding it or a flowsheet would give.
 TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGives) {
@@ -804,7 +864,9 @@ TEST(SolveSystem, TheJacobianIsTheResidualsOwn) {
          {"FLASHBASIS=SmoothEquation", "T=95", "P.SPEC=4", "Z(\"BENZENE\").SPEC=4", "Z(\"TOLUENE\").SPEC=4",
           "Z(\"ETHANOL\").SPEC=4", "H.SPEC=4", "VF=0.3"}},
         {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE", {"FLASHBASIS=Procedure", "T.SPEC=4", "P.SPEC=4"}},
-        {TESSEL_LIBRARY_PATH, "MATERIALSTREAM", "BENZENE,TOLUENE", {}},
+        // Two phases: the stream's flash starts on its routine's answer, and one phase would put it
+        // on the kink of the phase factors' smoothing.
+        {TESSEL_LIBRARY_PATH, "MATERIALSTREAM", "BENZENE,TOLUENE", {"T=95", "P=1.01325"}},
         {TESSEL_SOLVECASES_PATH, "SOLVE_BRANCHES", "", {"X=3", "Y=2", "Z=7"}},
     };
     for (const Case& c : cases) {
