@@ -938,7 +938,7 @@ TEST(HostDescribe, PowerLawRateOverAStandInReaction) {
     checks.push_back({with({"check", "POWERLAWRXNRATE"},
                            {"--set", "IRXNCFG.RXNPARAM(\"R1\").CBASIS=Partial pressure", "--set",
                             "IRXNCFG.RXNPARAM(\"R1\").PRESUNIT=N/sqm", "--set", "IRXNCFG.RXNPARAM(\"R1\").RBASIS=Cat-Wt",
-                            "--set", "IRXNCFG.RXNPARAM(\"R1\").PHASE=Vapor"}),
+                            "--set", "IRXNCFG.RXNPARAM(\"R1\").PHASE=Vapor", "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard"}),
                       "POWERLAWRXNRATE: ok\n"});
     ExpectEachOk(checks);
 }
@@ -996,7 +996,8 @@ TEST(HostDescribe, LhhwRateOverAStandInReaction) {
                                         r + "REVERSIBLE=" + reversible, "--set", r + "REVPARAMCALC=" + reverse}),
                                   "LHHWRXNRATE: ok\n"});
     const std::vector<std::string> scaled = {"--set", r + "CBASIS=Partial pressure", "--set", r + "PRESUNIT=N/sqm",
-                                             "--set", r + "RBASIS=Cat-Wt", "--set", r + "PHASE=Vapor"};
+                                             "--set", r + "RBASIS=Cat-Wt", "--set", r + "PHASE=Vapor",
+                                             "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard"};
     const std::vector<std::vector<std::string>> counts = {two, {"--set", l + "NADSTERM=0"}, {"--set", l + "NADSTERM=-1"}};
     for (const std::vector<std::string>& terms : counts)
         checks.push_back({with({"check", "LHHWRXNRATE"}, terms, scaled), "LHHWRXNRATE: ok\n"});
