@@ -2107,7 +2107,10 @@ TEST(HostDescribe, RateEntryWritesTheWholeTree) {
                           "IRXNCFG.RXNLIST(1)=R1", "IRXNCFG.RXNCLS(\"R1\",1)=1", "IRXNCFG.RXNCLS(\"R1\",2)=1",
                           "IRXNCFG.RXNCONCTYPE(\"R1\")=1", "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=PowerLaw",
                           "IRXNCFG.RXNPARAM(\"R1\").PHASE=Vapor", "IRXNCFG.RXNPARAM(\"R1\").REACTANTS=A,B",
-                          "IRXNCFG.RXNPARAM(\"R1\").PRODUCTS=C", "IRXNCFG.RXNPARAM(\"R1\").ACTIVECOMPS=A,B"})
+                          "IRXNCFG.RXNPARAM(\"R1\").PRODUCTS=C", "IRXNCFG.RXNPARAM(\"R1\").ACTIVECOMPS=A,B",
+                          "IRXNCFG.CSTOICH(\"Vapor\",\"A\").ACTIVERXN=R1", "IRXNCFG.CSTOICH(\"Vapor\",\"B\").ACTIVERXN=R1",
+                          "IRXNCFG.CSTOICH(\"Vapor\",\"C\").ACTIVERXN=R1", "IRXNCFG.CSTOICH(\"Vapor\",\"A\").COEF(\"R1\")=-1",
+                          "IRXNCFG.CSTOICH(\"Vapor\",\"B\").COEF(\"R1\")=-1", "IRXNCFG.CSTOICH(\"Vapor\",\"C\").COEF(\"R1\")=1"})
         reaction.insert(reaction.end(), {"--set", s});
     std::vector<std::string> checked = {"check", "ZELCLSDISTUNION", "ZELRXNDISTUNION", "ZELRXNRATE", "ZELPLUGRXNRATE",
                                         "ZELPLUGRXNRATECUSTOM"};
