@@ -1072,7 +1072,7 @@ TEST(HostDescribe, PowerLawRateOverAStandInReaction) {
     checks.push_back({with({"check", "POWERLAWRXNRATE"},
                            {"--set", "IRXNCFG.RXNPARAM(\"R1\").CBASIS=Partial pressure", "--set",
                             "IRXNCFG.RXNPARAM(\"R1\").PRESUNIT=N/sqm", "--set", "IRXNCFG.RXNPARAM(\"R1\").RBASIS=Cat-Wt",
-                            "--set", "IRXNCFG.RXNPARAM(\"R1\").PHASE=Vapor"}),
+                            "--set", "IRXNCFG.RXNPARAM(\"R1\").PHASE=Vapor", "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard"}),
                       "POWERLAWRXNRATE: ok\n"});
     ExpectEachOk(checks);
 }
@@ -1130,7 +1130,8 @@ TEST(HostDescribe, LhhwRateOverAStandInReaction) {
                                         r + "REVERSIBLE=" + reversible, "--set", r + "REVPARAMCALC=" + reverse}),
                                   "LHHWRXNRATE: ok\n"});
     const std::vector<std::string> scaled = {"--set", r + "CBASIS=Partial pressure", "--set", r + "PRESUNIT=N/sqm",
-                                             "--set", r + "RBASIS=Cat-Wt", "--set", r + "PHASE=Vapor"};
+                                             "--set", r + "RBASIS=Cat-Wt", "--set", r + "PHASE=Vapor",
+                                             "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard"};
     const std::vector<std::vector<std::string>> counts = {two, {"--set", l + "NADSTERM=0"}, {"--set", l + "NADSTERM=-1"}};
     for (const std::vector<std::string>& terms : counts)
         checks.push_back({with({"check", "LHHWRXNRATE"}, terms, scaled), "LHHWRXNRATE: ok\n"});
@@ -2354,7 +2355,10 @@ TEST(HostDescribe, RateEntryWritesTheWholeTree) {
                           "IRXNCFG.RXNLIST(1)=R1", "IRXNCFG.RXNCLS(\"R1\",1)=1", "IRXNCFG.RXNCLS(\"R1\",2)=1",
                           "IRXNCFG.RXNCONCTYPE(\"R1\")=1", "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=PowerLaw",
                           "IRXNCFG.RXNPARAM(\"R1\").PHASE=Vapor", "IRXNCFG.RXNPARAM(\"R1\").REACTANTS=A,B",
-                          "IRXNCFG.RXNPARAM(\"R1\").PRODUCTS=C", "IRXNCFG.RXNPARAM(\"R1\").ACTIVECOMPS=A,B"})
+                          "IRXNCFG.RXNPARAM(\"R1\").PRODUCTS=C", "IRXNCFG.RXNPARAM(\"R1\").ACTIVECOMPS=A,B",
+                          "IRXNCFG.CSTOICH(\"Vapor\",\"A\").ACTIVERXN=R1", "IRXNCFG.CSTOICH(\"Vapor\",\"B\").ACTIVERXN=R1",
+                          "IRXNCFG.CSTOICH(\"Vapor\",\"C\").ACTIVERXN=R1", "IRXNCFG.CSTOICH(\"Vapor\",\"A\").COEF(\"R1\")=-1",
+                          "IRXNCFG.CSTOICH(\"Vapor\",\"B\").COEF(\"R1\")=-1", "IRXNCFG.CSTOICH(\"Vapor\",\"C\").COEF(\"R1\")=1"})
         reaction.insert(reaction.end(), {"--set", s});
     std::vector<std::string> checked = {"check", "ZELCLSDISTUNION", "ZELRXNDISTUNION", "ZELRXNRATE", "ZELPLUGRXNRATE",
                                         "ZELPLUGRXNRATECUSTOM"};

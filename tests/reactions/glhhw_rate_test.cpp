@@ -463,6 +463,23 @@ TEST_F(GlhhwRate, WithoutARecordNothingIsRead) {
     EXPECT_EQ(m.EQUILCALC.Count(), 0);
 }
 
+// An element of the enclosing model the equations read that is absent: both passes refuse by name
+// and register nothing.
+TEST_F(GlhhwRate, MissingElementsAreRefusedByName) {
+    const std::vector<std::pair<std::function<void()>, const char*>> cases = {
+        {[&] { k_ = Keyed<QX_POS_LARGE>(); }, "K has no element \"R1\""},
+        {[&] { drvforce_ = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>(); }, "DRVFORCE has no element 1"},
+        {[&] { rate_ = Keyed<QX_REACTION>(); }, "RATE has no element \"R1\""},
+    };
+    for (const auto& [lack, missing] : cases) {
+        SCOPED_TRACE(missing);
+        QX_GLHHWRXNRATE& m = Model({});
+        ASSERT_GT(testing_support::RunEquations(m).registered, 0);
+        lack();
+        EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWRXNRATE", missing), IsEmpty());
+    }
+}
+
 // The rate over the expression its class model computes: the configuration given a GLHHW class of
 // two adsorption terms (A and B to 1 and 2, A to 0.5, squared) on the reaction's concentration type,
 // both models' residuals vanish at one state worked out here, and moving a concentration upsets the

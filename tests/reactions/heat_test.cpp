@@ -3,7 +3,9 @@
 // heat of reaction as the coefficient-weighted sum of the pure components' enthalpies at the
 // reference state (the routines mix ideally) and the simple one as the heat-capacity integral.
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "../properties/thermo.h"
 #include "fixture.h"
@@ -212,6 +214,29 @@ TEST_F(Heat, NoReactionsNoEquations) {
     const testing_support::Pass pass = testing_support::RunEquations(m);
     EXPECT_THAT(pass.problems, IsEmpty());
     EXPECT_EQ(pass.written, 0);
+}
+
+// A reactant or product without a coefficient in the reaction's phase: both passes refuse by name
+// rather than drop the coefficient sum, the fractions over it and the heat terms.
+TEST_F(Heat, AComponentWithoutACoefficientIsRefused) {
+    struct Case {
+        const char* products;
+        std::function<void()> lack;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {"TOLUENE", [&] { cfg_->CSTOICH("Vapor", "TOLUENE").COEF = QX_ARRAY_S<QX_REALVARIABLE, QX_REALVARIABLE>(); },
+         "IRXNCFG.CSTOICH(\"Vapor\",\"TOLUENE\").COEF has no element \"R1\""},
+        {"TOLUENE,NOPE", [] {}, "IRXNCFG.CSTOICH(\"Vapor\",\"NOPE\") does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QX_CALCDHRXN& m = Make("Vapor", "Calculated", "Rigorous");
+        ASSERT_FALSE(programs_.equations.empty());
+        Fix(cfg_->RXNPARAM("R1").PRODUCTS, c.products);
+        c.lack();
+        EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "CALCDHRXN", c.missing), IsEmpty());
+    }
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ TEST_F(Lhhw, GaugeUnitsStartNegativeConcentrationsAtZero) {
 
 // Without a configuration, or without the enclosing model's elements, each statement that needs one
 // is skipped alone.
-TEST_F(Lhhw, MissingElementsSkipTheirStatementsAlone) {
+TEST_F(Lhhw, MissingElementsAreSkippedOrRefusedByName) {
     auto& m = Make<QX_LHHWRXNRATE>("LHHWRXNRATE");
     LinkGlobals(m);
     ports_test::SetComponents(m.m_ComponentList, kComponents);
@@ -344,25 +344,28 @@ TEST_F(Lhhw, MissingElementsSkipTheirStatementsAlone) {
     EXPECT_THAT(pass.problems, IsEmpty());
     EXPECT_EQ(pass.registered, 0);
 
-    // A configuration, but no HOLDUP of the reaction's phase: only the rate goes.
-    Options o;
-    o.rbasis = "Cat-Wt";
-    QX_LHHWRXNRATE& n = Make(o);
-    ASSERT_EQ(count_, 20);
-    holdup_ = Keyed<QX_FRACTION>();
-    Write(n);
-    EXPECT_EQ(count_, 19);
-    EXPECT_EQ(Names().back(), "QX_Eqn28 8");
-
-    // A reaction of another class has no LHHW record: no adsorption terms or expression, and no rate
-    // over an expression that cannot be formed; the power-law part stays.
-    Options other;
-    other.rxnclass = "PowerLaw";
-    rate_("R1").SetCurrentValue(7.0);
-    MakeRate<QX_LHHWRXNRATE>("LHHWRXNRATE", other);
-    EXPECT_THAT(Names(), ElementsAre("QX_Eqn1 1", "QX_Eqn1 1", "RateConstant 5", "QX_Eqn13 6", "QX_Eqn13 6", "DFTerm 7",
-                                     "QX_Eqn25 8", "QX_Eqn26 8", "QX_Eqn27 8", "QX_Eqn28 8"));
-    EXPECT_TRUE(std::isfinite(rate_("R1").v()));
+    // An element of the enclosing model the equations read, or the reaction's LHHW record that the
+    // adsorption expression and the rate over it need: both passes refuse by name.
+    struct Case {
+        const char* rxnclass;
+        std::function<void()> lack;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {"LHHW", [&] { holdup_ = Keyed<QX_FRACTION>(); }, "HOLDUP has no element \"Liquid\""},
+        {"LHHW", [&] { models_ = Models(); }, "IRXNCFGMODEL has no element 1"},
+        {"LHHW", [&] { dft_ = Keyed<QX_POS_LARGE>(); }, "DRVFORCETERM has no element \"R1\""},
+        {"PowerLaw", [] {}, "IRXNCFG.RXNPARAM(\"R1\").LHHW has no element 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Options o;
+        o.rbasis = "Cat-Wt";
+        o.rxnclass = c.rxnclass;
+        QX_LHHWRXNRATE& n = std::string(c.rxnclass) == "LHHW" ? Make(o) : MakeRate<QX_LHHWRXNRATE>("LHHWRXNRATE", o);
+        c.lack();
+        EXPECT_THAT(testing_support::Refusal(n, tessel::ports::kUnresolvedReference, "LHHWRXNRATE", c.missing), IsEmpty());
+    }
 }
 
 TEST_F(Lhhw, MissingProcedureObjectIsANegativeStatus) {

@@ -291,9 +291,10 @@ TEST_F(PowerLaw, GaugeUnitsStartNegativeConcentrationsAtZero) {
     EXPECT_FALSE(std::isnan(rate_("R1").v()));
 }
 
-// Without a configuration, or without the enclosing model's elements, each statement that needs one
-// is skipped alone.
-TEST_F(PowerLaw, MissingElementsSkipTheirStatementsAlone) {
+// Without a configuration each starting value that needs one is skipped alone and there is nothing to
+// write; an element of the enclosing model the equations read that is absent refuses both passes by
+// name, registering nothing.
+TEST_F(PowerLaw, MissingElementsAreSkippedOrRefusedByName) {
     auto& m = Make<QX_POWERLAWRXNRATE>("POWERLAWRXNRATE");
     LinkGlobals(m);
     ports_test::SetComponents(m.m_ComponentList, kComponents);
@@ -306,15 +307,33 @@ TEST_F(PowerLaw, MissingElementsSkipTheirStatementsAlone) {
     EXPECT_THAT(pass.problems, IsEmpty());
     EXPECT_EQ(pass.registered, 0);
 
-    // A configuration, but no HOLDUP of the reaction's phase: only the rate goes.
-    Options o;
-    o.rbasis = "Cat-Wt";
-    QX_POWERLAWRXNRATE& n = Make(o);
-    ASSERT_EQ(count_, 10);
-    holdup_ = Keyed<QX_FRACTION>();
-    Write(n);
-    EXPECT_EQ(count_, 9);
-    EXPECT_EQ(Names().back(), "QX_Eqn22 5");
+    struct Case {
+        const char* rbasis;
+        const char* reversible;
+        std::function<void()> lack;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {"Cat-Wt", "No", [&] { holdup_ = Keyed<QX_FRACTION>(); }, "HOLDUP has no element \"Liquid\""},
+        {"Cat-Wt", "No", [&] { cateff_ = Keyed<QX_FRACTION>(); }, "CATEFF has no element \"Liquid\""},
+        {"Reac-Vol", "No", [&] { models_ = Models(); }, "IRXNCFGMODEL has no element 1"},
+        {"Reac-Vol", "No", [&] { conc_ = ConcModels(); }, "DRVFORCE has no element 1"},
+        {"Reac-Vol", "No", [&] { k_ = Keyed<QX_POS_LARGE>(); }, "K has no element \"R1\""},
+        {"Reac-Vol", "No", [&] { dftrev_ = Keyed<QX_POS_LARGE>(); }, "DRVFORCETERMREV has no element \"R1\""},
+        {"Reac-Vol", "No", [&] { rate_ = Keyed<QX_REACTION>(); }, "RATE has no element \"R1\""},
+        {"Reac-Vol", "Yes", [&] { keq_ = Keyed<QX_NOTYPE>(); }, "KEQ has no element \"R1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Options o;
+        o.rbasis = c.rbasis;
+        o.reversible = c.reversible;
+        QX_POWERLAWRXNRATE& n = Make(o);
+        ASSERT_GT(count_, 0);
+        c.lack();
+        EXPECT_THAT(testing_support::Refusal(n, tessel::ports::kUnresolvedReference, "POWERLAWRXNRATE", c.missing),
+                    IsEmpty());
+    }
 }
 
 TEST_F(PowerLaw, MissingProcedureObjectIsANegativeStatus) {

@@ -1,6 +1,7 @@
 #include "tessel/reactions/glhhw_rate.h"
 
 #include "kinetics.h"
+#include "tessel/ports/values.h"
 #include "tessel/reactions/framework.h"
 
 QX_CONTAINER_DEFINE(QX_GLHHWRXNRATE, "Model", "GLHHWRXNRATE", QX_GLHHWRXNRATE_MEMBERS)
@@ -159,13 +160,15 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
     }
 }
 
-// The items follow the record's options; a statement needing an element the configuration, the
-// enclosing model or this model lacks is skipped on its own.
+// The items follow the record's options. Without a reaction record there is nothing to write; an
+// element of the enclosing model that is absent refuses the pass by name.
 void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNPARAMUNION* rp = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     if (!rp || !irxn) return;
     const char* reaction = e.val(*irxn);
+    if (const std::string missing = tessel::reactions::MissingForRate(e, *this, *rp, reaction); !missing.empty())
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     auto* t = Linked<QX_TEMPERATURE>(T);
     auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
     auto* r = Linked<QX_REALPARAMETER>(R);

@@ -3,6 +3,7 @@
 #include "tessel/ports/values.h"
 #include "tessel/procedures/enthalpy.h"
 #include "calls.h"
+#include "tessel/frame/refusal.h"
 #include "tessel/reactions/common.h"
 
 QX_CONTAINER_DEFINE(QX_CALCDHRXN, "Model", "CALCDHRXN", QX_CALCDHRXN_MEMBERS)
@@ -46,6 +47,25 @@ QX_ENTH_MOL* Referenced(QX_External<Array>& reference, Keys... keys) {
 QX_REALVARIABLE* Coefficient(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, const char* i) {
     auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.v(), c);
     return record ? Find<QX_REALVARIABLE>(record->COEF, i) : nullptr;
+}
+
+// The first reaction of `reactions` without a record, or reactant or product without a coefficient
+// in the reaction's phase, as a refusal names it; empty when every one is there.
+std::string Missing(const EquationWriter& e, QX_ZELRXNCFG& cfg, const QX_SetValue& reactions) {
+    for (QX_StringSetIter at(reactions); at.Next();) {
+        const char* i = at.v();
+        auto* p = Find<QX_ZELRXNPARAMUNION>(cfg.RXNPARAM, i);
+        if (!p) return tessel::frame::NoElement("IRXNCFG.RXNPARAM", i);
+        for (const QX_STRINGSET* side : {&p->REACTANTS, &p->PRODUCTS})
+            for (QX_StringSetIter c(e.val(*side)); c.Next();) {
+                if (Coefficient(cfg, *p, c.v(), i)) continue;
+                const char* phase = p->PHASE.v();
+                const std::string record = "IRXNCFG.CSTOICH(\"" + std::string(phase ? phase : "") + "\",\"" + c.v() + "\")";
+                return Find<QX_CSTOICHPARAM>(cfg.CSTOICH, phase, c.v()) ? tessel::frame::NoElement((record + ".COEF").c_str(), i)
+                                                                        : record + " does not exist";
+            }
+    }
+    return {};
 }
 
 // A reaction's mixture as an array argument: its fractions over the model's components.
@@ -108,6 +128,8 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
     QX_ZELRXNCFG* cfg = Configuration();
     if (!cfg) return;
     const QX_SetValue& reactions = e.val(cfg->RXNSET);
+    if (const std::string missing = Missing(e, *cfg, reactions); !missing.empty())
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto record = [&](const char* i) { return Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, i); };
     // Every coefficient of a side, or false when one is missing.

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "power_terms.h"
+#include "tessel/frame/refusal.h"
 #include "tessel/reactions/equilibrium.h"
 
 namespace tessel::reactions {
@@ -20,6 +23,67 @@ template <class Element, class Array, class Reference, class Key>
 Element* At(Reference& reference, Key key) {
     auto* array = Linked<Array>(reference);
     return array ? Find<Element>(*array, key) : nullptr;
+}
+
+// "NAME is not linked" or `NAME has no element KEY` while the referenced array lacks `key`; empty
+// when the element is there.
+template <class Array, class Reference, class Key>
+std::string Absent(Reference& reference, const char* name, Key key) {
+    auto* array = Linked<Array>(reference);
+    if (!array) return std::string(name) + " is not linked";
+    return array->Find(key) ? std::string() : frame::NoElement(name, key);
+}
+
+// The first element a power-law-family rate model's equations read of its enclosing model and find
+// absent, as its refusal names it: the rate constants, driving forces and rate of the reaction, the
+// globals, the concentration type's CONC over the active components, the configuration model, and
+// HOLDUP and CATEFF at the reaction's phase on a catalyst-weight basis. Empty when all are there.
+template <class Model>
+std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPARAMUNION& p, const char* reaction) {
+    using Large = QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE>;
+    using Fractions = QX_ARRAY_S<QX_FRACTION, QX_FRACTION>;
+    std::string missing;
+    auto any = [&](std::string text) { return !(missing = std::move(text)).empty(); };
+    auto linked = [&](auto& member, const char* name) {
+        return any(Linked<QX_Containable>(member) ? std::string() : std::string(name) + " is not linked");
+    };
+    const char* kmethod = e.val(p.KMETHOD);
+    if (any(Absent<Large>(m.K, "K", reaction))) return missing;
+    if ((Is(kmethod, "Standard") || Is(kmethod, "Reference")) &&
+        (linked(m.T, "T") || linked(m.C_TO_K, "C_TO_K") || linked(m.R, "R")))
+        return missing;
+    if (linked(m.IRXNCONCTYPE, "IRXNCONCTYPE")) return missing;
+    const int type = int(e.val(*Linked<QX_INTEGERPARAMETER>(m.IRXNCONCTYPE)));
+    using Concs = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>;
+    if (any(Absent<Concs>(m.DRVFORCE, "DRVFORCE", type))) return missing;
+    QX_MF2CONC& conc = *Find<QX_MF2CONC>(*Linked<Concs>(m.DRVFORCE), type);
+    for (QX_StringSetIter c(e.val(m.ACTIVECOMPS)); c.Next();)
+        if (!Find<QX_POS_LARGE>(conc.CONC, c.v()))
+            return frame::NoElement(("DRVFORCE(" + std::to_string(type) + ").CONC").c_str(), c.v());
+    if (linked(m.ICFG, "ICFG")) return missing;
+    using CfgModels = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>;
+    const int icfg = int(e.val(*Linked<QX_INTEGERPARAMETER>(m.ICFG)));
+    if (any(Absent<CfgModels>(m.IRXNCFGMODEL, "IRXNCFGMODEL", icfg))) return missing;
+    if (any(Absent<Large>(m.DRVFORCETERM, "DRVFORCETERM", reaction)) ||
+        any(Absent<Large>(m.DRVFORCETERMREV, "DRVFORCETERMREV", reaction)) ||
+        any(Absent<Large>(m.KREV, "KREV", reaction)))
+        return missing;
+    if (Is(e.val(p.REVERSIBLE), "Yes")) {
+        if (Is(e.val(p.REVPARAMCALC), "User-Specified")) {
+            if (linked(m.T, "T") || linked(m.C_TO_K, "C_TO_K")) return missing;
+        } else if (any(Absent<QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(m.KEQ, "KEQ", reaction))) {
+            return missing;
+        }
+    }
+    if (any(Absent<QX_ARRAY_S<QX_REACTION, QX_REACTION>>(m.RATE, "RATE", reaction)) || linked(m.HR_TO_S, "HR_TO_S"))
+        return missing;
+    if (Is(e.val(p.RBASIS), "Cat-Wt")) {
+        const char* phase = e.val(p.PHASE);
+        phase = phase ? phase : "";
+        if (any(Absent<Fractions>(m.HOLDUP, "HOLDUP", phase)) || any(Absent<Fractions>(m.CATEFF, "CATEFF", phase)))
+            return missing;
+    }
+    return {};
 }
 
 // The record of the reaction `reaction` names in the configuration `reference` stands for; null

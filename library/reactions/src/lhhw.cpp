@@ -276,14 +276,19 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
     }
 }
 
-// The sites keep their numbers whatever the options; a statement needing an element the
-// configuration, the enclosing model or this model lacks is skipped on its own.
+// The sites keep their numbers whatever the options. Without a reaction record there is nothing to
+// write; an element of the enclosing model, or the LHHW record the rate's adsorption expression
+// needs, that is absent refuses the pass by name.
 void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNPARAMUNION* p = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     if (!p || !irxn) return;
     const tessel::reactions::Adsorption ads = tessel::reactions::AdsorptionOf(Lhhw());
     const char* reaction = e.val(*irxn);
+    std::string missing = tessel::reactions::MissingForRate(e, *this, *p, reaction);
+    if (missing.empty() && !ads.NADSTERM)   // the adsorption expression the rate is over
+        missing = tessel::frame::NoElement(("IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\").LHHW").c_str(), 1);
+    if (!missing.empty()) return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     QX_POS_LARGE* k = At<QX_POS_LARGE, Large>(K, reaction);
     QX_POS_LARGE* krev = At<QX_POS_LARGE, Large>(KREV, reaction);
     QX_POS_LARGE* dft = At<QX_POS_LARGE, Large>(DRVFORCETERM, reaction);

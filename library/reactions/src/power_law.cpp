@@ -5,6 +5,7 @@
 
 #include "array_instances.h"
 #include "kinetics.h"
+#include "tessel/ports/values.h"
 #include "tessel/procedures/utility.h"
 
 QX_CONTAINER_DEFINE(QX_POWERLAWRXNRATE, "Model", "POWERLAWRXNRATE", QX_POWERLAWRXNRATE_MEMBERS)
@@ -134,12 +135,15 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
     }
 }
 
-// The branches follow the reaction's options and the configuration model's POWMETHOD. A statement
-// needing an element the configuration or the enclosing model lacks is skipped on its own.
+// The branches follow the reaction's options and the configuration model's POWMETHOD. Without a
+// reaction record there is nothing to write; an element of the enclosing model that is absent
+// refuses the pass by name.
 void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNPARAMUNION* p = Record();
     if (!p) return;
     const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
+    if (const std::string missing = tessel::reactions::MissingForRate(e, *this, *p, reaction); !missing.empty())
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     QX_POS_LARGE* k = At<QX_POS_LARGE, Large>(K, reaction);
     QX_POS_LARGE* krev = At<QX_POS_LARGE, Large>(KREV, reaction);
     QX_POS_LARGE* dft = At<QX_POS_LARGE, Large>(DRVFORCETERM, reaction);
