@@ -9,7 +9,8 @@
 // at saturation, the solubility 6.15 mol/kg) from Robinson and Stokes' tables of electrolyte
 // solutions, and the standard Gibbs energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1,
 // -261.9 and -131.2 kJ/mol on the molality scale, from the NBS tables of chemical thermodynamic
-// properties.
+// properties; the normal boiling point of saturated brine, 108.7 C, from a chemical engineers'
+// handbook.
 #include <gtest/gtest.h>
 
 #include <cmath>
