@@ -4,7 +4,13 @@
 // from a standard property-data textbook; liquid water (heat capacity 75.3 kJ/kmol/K, entropy 69.95
 // kJ/kmol/K at 25 C, saturated density 958.4 kg/m3 at 100 C) from the steam tables; the water-ethanol
 // azeotrope at 1 atm (78.15 C, x = 0.894) from the same textbook's vapour-liquid tables; mutual
-// solubilities of benzene and water at 25 C from the IUPAC-NIST solubility data series.
+// solubilities of benzene and water at 25 C from the IUPAC-NIST solubility data series; aqueous
+// sodium chloride at 25 C (osmotic and mean activity coefficients to 6 mol/kg, water's activity 0.753
+// at saturation, the solubility 6.15 mol/kg) from Robinson and Stokes' tables of electrolyte
+// solutions, and the standard Gibbs energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1,
+// -261.9 and -131.2 kJ/mol on the molality scale, from the NBS tables of chemical thermodynamic
+// properties; the normal boiling point of saturated brine, 108.7 C, from a chemical engineers'
+// handbook.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,6 +191,92 @@ TEST(Physics, IonsAndTheSaltDoNotEvaporate) {
         const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, {0.9, 0.05, 0.05, 0.0}, t, 1.0);
         ASSERT_TRUE(k);
         for (size_t i = 1; i < cs.size(); ++i) EXPECT_LT(k->k[i], 1e-15 * k->k[0]) << cs[i]->name << " at " << t;
+    }
+}
+
+// Brine of m mol/kg NaCl in water (WATER, NA+, CL-, NACL), as mole fractions.
+constexpr double kMw = 0.018015;   // kg/mol
+Fractions Brine(double m) {
+    const double total = 1 + 2 * m * kMw;
+    return {1 / total, m * kMw / total, m * kMw / total, 0.0};
+}
+const Components kBrine{&Find("WATER"), &Find("NA+"), &Find("CL-"), &Find("NACL")};
+
+TEST(Physics, BrineActivitiesAsPublished) {
+    const struct {
+        double m, phi, gamma;   // mol/kg; osmotic and mean activity coefficient
+    } published[] = {{0.1, 0.9324, 0.778}, {0.5, 0.9209, 0.681}, {1.0, 0.9355, 0.657}, {2.0, 0.9833, 0.668},
+                     {3.0, 1.0453, 0.714}, {4.0, 1.1158, 0.783}, {5.0, 1.1916, 0.874}, {6.0, 1.2706, 0.986}};
+    for (const auto& p : published) {
+        const Fractions x = Brine(p.m), g = LnGamma(kBrine, x, 298.15);
+        const double aw = x[0] * std::exp(g[0]), published = std::exp(-2 * p.m * kMw * p.phi);
+        EXPECT_NEAR(-std::log(aw) / (2 * p.m * kMw), p.phi, 0.01 * p.phi) << p.m;
+        EXPECT_NEAR(aw, published, 1e-3) << p.m;
+        // The ions on the mole-fraction scale: ln gamma_i = ln gamma_i(molal) - ln x_w.
+        const double mean = std::exp((g[1] + g[2]) / 2 + std::log(x[0]));
+        EXPECT_NEAR(mean, p.gamma, 0.01 * p.gamma) << p.m;
+    }
+    const Fractions x1 = Brine(1.0), x6 = Brine(6.15);
+    EXPECT_NEAR(x1[0] * std::exp(LnGamma(kBrine, x1, 298.15)[0]), 0.967, 0.001);
+    EXPECT_NEAR(x6[0] * std::exp(LnGamma(kBrine, x6, 298.15)[0]), 0.753, 0.003);
+}
+
+// NaCl saturates water where a(NA+) a(CL-) = K, K from the published formation Gibbs energies on the
+// molality scale, which is the table's constant on the ions' mole-fraction scale (a_x = a_m M_w).
+TEST(Physics, SaltDissolvesAsPublished) {
+    const double tk = 298.15, lnK = -(-261.9e6 - 131.2e6 + 384.1e6) / (kR * tk) + 2 * std::log(kMw);
+    auto excess = [&](double m) {   // ln Q - ln K
+        const Fractions x = Brine(m), g = LnGamma(kBrine, x, tk);
+        return std::log(x[1]) + g[1] + std::log(x[2]) + g[2] - lnK;
+    };
+    double lo = 1, hi = 12;
+    ASSERT_LT(excess(lo), 0);
+    ASSERT_GT(excess(hi), 0);
+    for (int it = 0; it < 60; ++it) (excess((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+    EXPECT_NEAR(lo, 6.15, 0.05 * 6.15);
+}
+
+// A saturated brine boils near 108.7 C at 1 atm (published), 8 K above water: its water's K-value
+// times its fraction reaches 1 there, the ions adding nothing.
+TEST(Physics, SaturatedBrineBoilsAboveWater) {
+    const Fractions x = Brine(6.15);
+    auto bubble = [&](double t) {
+        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(kBrine, x, t, 1.01325);
+        double s = 0;
+        for (size_t i = 0; i < x.size(); ++i) s += x[i] * k->k[i];
+        return s - 1;
+    };
+    double lo = 90, hi = 130;
+    for (int it = 0; it < 60; ++it) (bubble((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+    EXPECT_NEAR(lo, 108.7, 1.5);
+}
+
+// The liquid's activity derivatives against differences, in a brine with a second solvent, and at a
+// brine without salt (the ions absent).
+TEST(Physics, BrineActivityDerivativesMatchDifferences) {
+    const Components cs{&Find("WATER"), &Find("NA+"), &Find("CL-"), &Find("NACL"), &Find("ETHANOL")};
+    for (const Fractions& x : {Fractions{0.8, 0.05, 0.05, 0.01, 0.09}, Fractions{0.7, 0.0005, 0.0006, 0.0, 0.2989},
+                               Fractions{0.9, 0.0, 0.0, 0.0, 0.1}}) {
+        const double T = 330.0;
+        const jqp::KModel m = *jqp::KModelAt(cs, T - jqp::kCelsius, 1.0);
+        const jqp::Activity a = jqp::LiquidActivity(m, x);
+        const size_t n = x.size();
+        for (size_t k = 0; k < n; ++k) {
+            const double h = 1e-7;
+            Fractions up = x, down = x;
+            up[k] += h;
+            down[k] = std::fmax(down[k] - h, 0.0);
+            const Fractions gu = jqp::LiquidActivity(m, up, false).ln, gd = jqp::LiquidActivity(m, down, false).ln;
+            for (size_t i = 0; i < n; ++i) {
+                if (x[k] == 0 && (i == 1 || i == 2)) continue;   // the ions' Debye-Hueckel slope at I = 0 is infinite
+                // From an absent ion the difference is one-sided, off by the I^1.5 term's sqrt(h).
+                const double d = (gu[i] - gd[i]) / (up[k] - down[k]), tol = x[k] == 0 ? 5e-3 : 1e-5;
+                EXPECT_NEAR(a.dx[i * n + k], d, tol * std::fmax(1.0, std::fabs(d))) << i << " by " << k << " at " << x[1];
+            }
+        }
+        const jqp::KModel mu = *jqp::KModelAt(cs, T + 1e-3 - jqp::kCelsius, 1.0), md = *jqp::KModelAt(cs, T - 1e-3 - jqp::kCelsius, 1.0);
+        const Fractions gu = jqp::LiquidActivity(mu, x, false).ln, gd = jqp::LiquidActivity(md, x, false).ln;
+        for (size_t i = 0; i < n; ++i) EXPECT_NEAR(a.dT[i], (gu[i] - gd[i]) / 2e-3, 1e-6) << i;
     }
 }
 

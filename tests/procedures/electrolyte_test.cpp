@@ -12,6 +12,7 @@
 #include "probes.h"
 #include "tessel/procedures/electrolyte.h"
 #include "tessel/procedures/flash.h"
+#include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/solids.h"
 #include "test_types.h"
 
@@ -185,35 +186,54 @@ TEST_F(Electrolyte, MassActionAndSaltSaturation) {
     EXPECT_NEAR(Values<QXProc_PKRXN_ELEC>({S(t), S(7), V(nu), O()}, list)[0], k, 1e-12 * k);
     EXPECT_GT(std::fabs(lnK), 1.0);
 
+    // The law of mass action on the liquid's activities, a_i = x_i gamma_i: gamma from the activity
+    // routine over the same liquid; the salt's activity is 1.
     const Arg types = T({"Ion", "Ion", "salt"});
+    auto lnGammaRatio = [&](const std::vector<double>& x) {
+        const std::vector<double> g = Values<QXProc_PACT_COEFF_LIQ>({S(t), S(1), V(x), OV(3)}, list);
+        return std::log(g[1] / g[0]);
+    };
     auto residual = [&](double ratio) {
         const std::vector<double> x = {0.2, 0.2 * ratio, 0.1};
-        return Values<QXProc_PEQRESID>({S(t), S(1), V(x), types, V(nu), O()}, list)[0];
+        return Values<QXProc_PEQRESID>({S(t), S(1), V(x), types, V(nu), O()}, list)[0] - lnGammaRatio(x);
     };
+    EXPECT_GT(std::fabs(lnGammaRatio({0.2, 0.2 * k, 0.1})), 1e-6);   // the activities do enter
     EXPECT_NEAR(residual(k), 0.0, 1e-12);
     EXPECT_NEAR(residual(2 * k), std::log(2.0), 1e-12);
     // Salt slack: 0 at saturation, 1 - Q / K below it.
     auto salt = [&](double ratio, double slack) {
         const std::vector<double> x = {0.2, 0.2 * ratio, 0.0};
-        return Values<QXProc_PSALTRESID>({S(t), S(1), V(x), types, V(nu), S(slack), O()}, list)[0];
+        const double q = ratio * std::exp(ratio > 0 ? lnGammaRatio(x) : 0.0) / k;
+        return Values<QXProc_PSALTRESID>({S(t), S(1), V(x), types, V(nu), S(slack), O()}, list)[0] - (q - 1 + slack);
     };
     EXPECT_NEAR(salt(k, 0.0), 0.0, 1e-12);
     EXPECT_NEAR(salt(k / 4, 0.75), 0.0, 1e-12);
-    EXPECT_NEAR(salt(k / 4, 0.0), -0.75, 1e-12);
+    EXPECT_NEAR(salt(k / 4, 0.0), 0.0, 1e-12);
     // A product that is absent: Q = 0, undersaturated by the whole constant.
     EXPECT_NEAR(salt(0.0, 1.0), 0.0, 1e-12);
     EXPECT_EQ(Status<QXProc_PEQRESID>({S(t), S(1), V({0.2, 0.0, 0.1}), types, V(nu), O()}, list), -1);
 
-    // Sodium chloride saturates water near x(NA+) = x(CL-) = 0.11 at 25 C.
+    // Sodium chloride's constant is 0.0122 on the ions' mole-fraction scale at 25 C; with their
+    // activities it saturates water near 6.15 mol/kg (published), where the ideal solution would take
+    // x(NA+) = x(CL-) = 0.11 (7.9 mol/kg).
     QX_COMPONENTLISTNAME* brine = List({"WATER", "NA+", "CL-", "NACL"});
     const std::vector<double> dissolving = {0.0, 1.0, 1.0, -1.0};
     const double kSalt = std::exp(LnK({"WATER", "NA+", "CL-", "NACL"}, dissolving, 25.0));
     EXPECT_NEAR(std::sqrt(kSalt), 0.11, 0.005);
+    auto saturation = [&](double molality) {
+        const double ion = molality * 0.018015 / (1 + 2 * molality * 0.018015);
+        return Values<QXProc_PSALTRESID>({S(25.0), S(1), V({1 - 2 * ion, ion, ion, 0.0}), T({"VLE", "Ion", "Ion", "Salt"}),
+                                          V(dissolving), S(0.0), O()},
+                                         brine)[0];
+    };
+    EXPECT_NEAR(saturation(6.15), 0.0, 0.1);   // 5% in the molality is 10% in Q
+    EXPECT_LT(saturation(5.8), 0.0);
+    EXPECT_GT(saturation(6.5), 0.0);
     const double q = std::sqrt(kSalt);
-    EXPECT_NEAR(Values<QXProc_PSALTRESID>({S(25.0), S(1), V({1 - 2 * q, q, q, 0.0}), T({"VLE", "Ion", "Ion", "Salt"}),
-                                           V(dissolving), S(0.0), O()},
-                                          brine)[0],
-                0.0, 1e-9);
+    EXPECT_GT(Values<QXProc_PSALTRESID>({S(25.0), S(1), V({1 - 2 * q, q, q, 0.0}), T({"VLE", "Ion", "Ion", "Salt"}),
+                                         V(dissolving), S(0.0), O()},
+                                        brine)[0],
+              0.3);
     // Types that do not pair with the components make no salt: its fraction 0 then fails.
     EXPECT_EQ(Status<QXProc_PEQRESID>({S(t), S(1), V({0.2, 0.2, 0.0}), T({"Ion", "Salt"}), V(nu), O()}, list), -1);
     EXPECT_EQ(Status<QXProc_PEQRESID>({S(t), S(1), V({0.0, 0.2, 0.1}), types, V(nu), O()}, list), -1);

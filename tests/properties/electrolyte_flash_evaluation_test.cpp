@@ -1,7 +1,9 @@
 // The electrolyte flash evaluated through the property routines at brines worked out here: sodium
 // chloride in water at 25 C, the liquid alone beside the salt phase, with the material and energy
-// balances. The salt saturates the liquid when x(NA+) x(CL-) = K, K from the formation Gibbs energies
-// of the routines' table (the ions on the mole-fraction scale): with 0.2 of salt in the feed one
+// balances. The salt saturates the liquid when a(NA+) a(CL-) = K, K from the formation Gibbs energies
+// of the routines' table (the ions on the mole-fraction scale, a_i = m_i gamma_i M_w with Pitzer's
+// mean activity coefficient of NaCl at 25 C: beta0 0.0765, beta1 0.2664, Cphi 0.00127, A_phi 0.3915,
+// b 1.2, alpha 2, from Pitzer and Mayorga's 1973 tables): with 0.2 of salt in the feed one
 // extent dissolves what saturates the liquid and the rest stays solid; with 0.05 all of it dissolves
 // and the salt's slack is 1 - Q / K. Every residual vanishes there under the phase-factor routine and
 // under the smoothed slack, and a move upsets what depends on it. Without reactions the flash is a
@@ -32,6 +34,14 @@ double SaltConstant(double t) {
     return std::exp(-(g(-240.1e6, -251.95e6) + g(-167.2e6, -121.27e6) - g(-411.2e6, -384.1e6)) / (kR * tk));
 }
 
+// ln(a(NA+) a(CL-)) on the mole-fraction scale of a liquid of WATER with ion fractions x each.
+double LnIonProduct(double x) {
+    const double mw = 0.018015, m = x / ((1 - 2 * x) * mw), r = std::sqrt(m), u = 2.0 * r;
+    const double f = -0.3915 * (r / (1 + 1.2 * r) + 2 / 1.2 * std::log(1 + 1.2 * r));
+    const double bg = 2 * 0.0765 + 2 * 0.2664 / (u * u) * (1 - (1 + u - u * u / 2) * std::exp(-u));
+    return 2 * (std::log(m * mw) + f + m * bg + m * m * 1.5 * 0.00127);
+}
+
 // The brine over WATER, NA+, CL-, NACL from one mole of true mixture: the extent, the feed fraction,
 // the salt phase, the liquid and its composition, and the salt's slack.
 struct Brine {
@@ -41,7 +51,10 @@ struct Brine {
 Brine Dissolve(double z, double t) {
     Brine b;
     b.z = z;
-    const double k = SaltConstant(t), q = std::sqrt(k);
+    const double lnK = std::log(SaltConstant(t));
+    double lo = 1e-6, hi = 0.3;   // the saturated liquid's ion fraction q
+    for (int it = 0; it < 100; ++it) (LnIonProduct((lo + hi) / 2) < lnK ? lo : hi) = (lo + hi) / 2;
+    const double q = lo;
     // Saturated: ext / lf = q with lf = 1 - ff z + ext and ff = 1 - ext; else all of it dissolves.
     const double saturated = q * (1 - z) / (1 - q * (1 + z));
     b.ext = std::min(saturated, z / (1 + z));
@@ -53,7 +66,7 @@ Brine Dissolve(double z, double t) {
     b.gen = {0.0, b.ext, b.ext, -b.ext};
     const std::vector<double> zf = {1 - z, 0.0, 0.0, z};
     for (size_t i = 0; i < 4; ++i) b.zt.push_back(b.ff * zf[i] + b.gen[i]);
-    b.slack = b.sf > 0 ? 0.0 : 1 - ion * ion / k;
+    b.slack = b.sf > 0 ? 0.0 : 1 - std::exp(LnIonProduct(ion) - lnK);
     return b;
 }
 
@@ -144,7 +157,8 @@ protected:
 TEST_F(ElectrolyteFlashEvaluation, SaturatedBrineBesideItsSalt) {
     const Brine b = Dissolve(0.2, 25.0);
     ASSERT_GT(b.sf, 0.05);
-    ASSERT_NEAR(b.x[1], 0.11, 0.005);
+    // 6.15 mol/kg published.
+    ASSERT_NEAR(b.x[1] / (b.x[0] * 0.018015), 6.15, 0.05 * 6.15);
     ASSERT_NEAR(b.x[0] + b.x[1] + b.x[2], 1.0, 1e-12);
     for (const char* basis : {"Equation", "SmoothEquation"}) {
         SCOPED_TRACE(basis);

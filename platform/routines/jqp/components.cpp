@@ -47,7 +47,8 @@ constexpr Component kTable[] = {
     // complete. Formation enthalpies and Gibbs energies are the textbook's for Na+(aq), Cl-(aq) and
     // NaCl(s); the ions' Gibbs energies are moved from the molality to the mole-fraction standard state
     // (+ R Tref ln 55.51 = +9.957e6 J/kmol), so that the salt's equilibrium constant, exp(-10.9e6 /
-    // (R Tref)) = 0.0122, saturates water at x(NA+) = x(CL-) = 0.11 at 25 C.
+    // (R Tref)) = 0.0122 = a(NA+) a(CL-), saturates water at 6.1 mol/kg at 25 C with the liquid's Pitzer
+    // activities (equilibrium.cpp).
     {"NA+",       22.990,  20786,    0.0,      0.0,      0.0,  -240.1e6,   59.0e3, -251.95e6,  -50.0,      0.0,   0.0, 0.01660,  0.0,    30.0e3, 1000,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},
     {"CL-",       35.453,  20786,    0.0,      0.0,      0.0,  -167.2e6,   56.5e3, -121.27e6,  -50.0,      0.0,   0.0, 0.01780,  0.0,    30.0e3, 1000,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},
     {"NACL",      58.443,  37000,    0.0,      0.0,      0.0,  -411.2e6,   72.1e3, -384.1e6,   -50.0,      0.0,   0.0, 0.02700,  0.0,    50.5e3, 2165,  300.0,  50.00e5, 0, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0},

@@ -10,11 +10,13 @@
 // that a reaction's constant here is exp(-sum_i nu_i G_i / (R T_K)) with the G_i that routine
 // returns (GJ/kmol there, J/kmol and R in J/kmol/K here). P does not enter.
 //
-//   KW55IF_jqpEqResid   (T, P, x[n], types[m], nu[n] -> r)   the ideal-solution law of mass action,
-//                       r = sum_i nu_i ln a_i - ln K; a_i = x_i, and a_i = 1 for a component typed "Salt"
-//                       (any case); the types pair with the components by position when m = n, and
+//   KW55IF_jqpEqResid   (T, P, x[n], types[m], nu[n] -> r)   the law of mass action in the liquid,
+//                       r = sum_i nu_i ln a_i - ln K; a_i = x_i gamma_i of the liquid's activity model
+//                       (equilibrium.cpp: Pitzer's ions on the mole-fraction scale, water's activity
+//                       from the osmotic coefficient), and a_i = 1 for a component typed "Salt" (any
+//                       case); the types pair with the components by position when m = n, and
 //                       otherwise none is a salt
-//   KW55IF_jqpSaltResid (T, P, x[n], types[m], nu[n], s -> r)  r = Q / K - 1 + s, Q = prod_i x_i^nu_i over
+//   KW55IF_jqpSaltResid (T, P, x[n], types[m], nu[n], s -> r)  r = Q / K - 1 + s, Q = prod_i a_i^nu_i over
 //                       the components not typed "Salt": 0 at saturation (Q = K) with the slack s = 0, and
 //                       below it (Q < K) with s = 1 - Q / K; a product absent (x_i = 0, nu_i > 0) gives Q = 0
 //   KW55IF_jqikeq_elec  (T, nu[n] -> K)              K = exp(ln K), so that a composition obeying it zeroes
@@ -31,8 +33,8 @@
 //   KW55IF_jqitru       (T, P, z[n] -> z'[n], ratio, M)   z' = z normalised, ratio = 1, M = sum z'_i M_i
 //                       the mean molar mass of the true species [kg/kmol]
 // Failures (status -1): T_K <= 0; an array whose size is not the open list's (x and nu, the output
-// arrays); x_i <= 0 for a component with nu_i != 0 whose activity is x_i (but a product's 0 in the salt
-// residual); K or ln K not finite; for
+// arrays); x_i <= 0 for a component with nu_i != 0 whose activity enters (but a product's 0 in the
+// salt residual); K, ln K or ln Q not finite; for
 // the true compositions, what fails the flash (a composition with a negative or no positive element,
 // P <= 0, no convergence).
 #include <cctype>
@@ -42,6 +44,7 @@
 
 #include "components.h"
 #include "current.h"
+#include "equilibrium.h"
 #include "flashing.h"
 #include "mixtures.h"
 #include "routines/routine.h"
@@ -84,15 +87,21 @@ std::optional<MassAction> Reaction(const Invocation& call, bool emptyAllowed = f
     if (call.InputSize(2) != n) return std::nullopt;
     const std::optional<double> lnK = LnK(call, 0, 4, n);
     if (!lnK) return std::nullopt;
+    jqp::Current cs;
+    jqp::CurrentComponents(n, cs);   // LnK has checked the list
+    jqp::Fractions x(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) x[size_t(i)] = call.Real(2, i);
+    const jqp::Activity a = jqp::LiquidActivity(jqp::LiquidModel(cs.entries, call.Real(0) + jqp::kCelsius), x, false);
     MassAction r{0.0, *lnK};
     for (int64_t i = 0; i < n; ++i) {
         const double nu = call.Real(4, i);
         if (nu == 0 || (m == n && IsSalt(call.Text(3, i)))) continue;
-        const double x = call.Real(2, i);
-        if (x == 0 && nu > 0 && emptyAllowed) r.empty = true;
-        else if (!(x > 0)) return std::nullopt;
-        else r.lnQ += nu * std::log(x);
+        const double xi = x[size_t(i)];
+        if (xi == 0 && nu > 0 && emptyAllowed) r.empty = true;
+        else if (!(xi > 0)) return std::nullopt;
+        else r.lnQ += nu * (std::log(xi) + a.ln[size_t(i)]);
     }
+    if (!std::isfinite(r.lnQ)) return std::nullopt;
     return r;
 }
 

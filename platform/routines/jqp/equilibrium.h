@@ -23,17 +23,25 @@ struct KModel {
     double tk = 0.0, p = 0.0;   // K, bar
     std::vector<double> lnPsat, dLnPsat, volume, delta;
     std::vector<double> b, alpha;   // NRTL tau_ij = b_ij / T_K and alpha_ij, at i * n + j
+    // The aqueous ions: charges (0 for the molecular components), the index of WATER (-1 for none)
+    // and Pitzer's beta0, beta1 and Cphi of each cation-anion pair at i * n + j.
+    std::vector<int> charge;
+    int water = -1;
+    std::vector<double> beta0, beta1, cphi;
 };
 // Nothing when T_K <= 0, P <= 0 or T_K + C_i <= 0 for a component.
 std::optional<KModel> KModelAt(const Components& cs, double t, double p);
+// The liquid's part of the model alone (no vapour pressures, P unset), at T_K > 0.
+KModel LiquidModel(const Components& cs, double tk);
 
 struct Activity {
     std::vector<double> ln;   // ln gamma_i
     std::vector<double> dx;   // d ln gamma_i / dx_k at i * n + k
     std::vector<double> dT;   // d ln gamma_i / dT_K
 };
-// The NRTL liquid over x as given (not normalised): the coefficients depend on its proportions only.
-// Without `derivatives`, dx and dT stay empty.
+// The liquid over x as given (not normalised): the coefficients depend on its proportions only. NRTL
+// without ions; with ions and water, NRTL over the molecular components and Pitzer's electrolyte
+// (equilibrium.cpp). Without `derivatives`, dx and dT stay empty.
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives = true);
 
 struct KValues {

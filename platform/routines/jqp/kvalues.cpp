@@ -23,6 +23,8 @@
 // Every other pair: b_ij = b_ji = min(V_i, V_j) (delta_i - delta_j)^2 / (2 R), alpha 0.3: near the
 // regular solution's infinite-dilution coefficient of the smaller molecule, so like liquids stay near
 // ideal (and water's with the light gases come within a factor 2-4 of their Henry's constants).
+// With ions (NA+, CL-) and water the liquid is NRTL over the molecular components with Pitzer's ions
+// and water's osmotic term (the comment at the top of equilibrium.cpp).
 // Derivatives by x and T: complex steps through the same expressions (exact to rounding).
 // Vapour: ideal gas. Liquid fugacity without a pressure correction: f_i = x_i gamma_i Psat_i.
 //
