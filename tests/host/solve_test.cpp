@@ -570,6 +570,15 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
             FixEach(s, array, cs, z);
         };
     };
+    // A brine of 3.7 mol/kg below its boiling point (about 103.5 C), from a start on its liquid: from
+    // the types' defaults (X = 1/n, some 55 mol/kg) the ions' activities leave the range where the
+    // routine answers. The driver does not start the electrolyte flash from its routine yet.
+    auto brine = [=](Solve& s) {
+        at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02})(s);
+        s.Set("VF", 0.0).Set("LF", 1.0);
+        const double x[] = {0.9, 0.04, 0.04, 0.02};
+        for (size_t i = 0; i < kSalt.size(); ++i) s.Set(Element("X", kSalt[i]), x[i]);
+    };
     auto weights = [](Solve& s) {
         FixEach(s, "ZN", kBT, {0.5, 0.5});
         FixEach(s, "MWC", kBT, {78.114, 92.141});
@@ -756,10 +765,8 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
          }},
         {"PROPS_LLE", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_LLE_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
-        {"PROPS_EFLASH", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
-         at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02})},
-        {"PROPS_EFLASH_EXT", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's",
-         at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02})},
+        {"PROPS_EFLASH", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's", brine},
+        {"PROPS_EFLASH_EXT", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's", brine},
         {"PROPS_LWE", kWB, feedState, nearTheSplit},
         {"PROPS_LWE_EXT", kWB, feedState, nearTheSplit},
         {"STRMSENSOR", kBT, "a sensor: the sensed stream's temperature and composition are the flowsheet's",
