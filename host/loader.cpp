@@ -45,27 +45,24 @@ Factory Library::FindFactory(const std::string& type) const {
 }
 
 bool Library::Mapped(const void* address, bool code) {
-    // The loaded object holding the address, then its segments.
-    Dl_info info{};
-    link_map* map = nullptr;
-    if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map) return false;
+    // A loaded segment holding the address, executable for code. The segments are walked directly:
+    // dladdr would also look for the nearest symbol, a scan of the whole symbol table per call.
     struct Search {
-        ElfW(Addr) base;
-        const char* name;
         uintptr_t address;
         bool code, found;
-    } search{map->l_addr, map->l_name ? map->l_name : "", reinterpret_cast<uintptr_t>(address), code, false};
+    } search{reinterpret_cast<uintptr_t>(address), code, false};
     dl_iterate_phdr(
         [](dl_phdr_info* object, size_t, void* data) {
             auto& s = *static_cast<Search*>(data);
-            if (object->dlpi_addr != s.base || std::strcmp(object->dlpi_name ? object->dlpi_name : "", s.name) != 0) return 0;
             for (ElfW(Half) i = 0; i < object->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& h = object->dlpi_phdr[i];
                 const uintptr_t begin = object->dlpi_addr + h.p_vaddr;
-                if (h.p_type == PT_LOAD && (!s.code || (h.p_flags & PF_X)) && s.address >= begin && s.address - begin < h.p_memsz)
+                if (h.p_type == PT_LOAD && (!s.code || (h.p_flags & PF_X)) && s.address >= begin && s.address - begin < h.p_memsz) {
                     s.found = true;
+                    return 1;
+                }
             }
-            return 1;
+            return 0;
         },
         &search);
     return search.found;
