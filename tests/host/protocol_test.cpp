@@ -340,6 +340,8 @@ TEST_F(Protocol, FailingConstructionIsAFailureAndLeavesNothingAllocated) {
 TEST_F(Protocol, NullFactoryResultAndNonModelsAreSeen) {
     ztv::FailAllocationAfter(1);
     EXPECT_EQ(host::Create(WORKSTREAMFactory, "WORKSTREAM"), nullptr);
+    // The factory keeps its words for the caller (read here: the tests after this one share the thread).
+    EXPECT_THAT(std::string(TesselLastError()), ::testing::HasSubstr("WORKSTREAM\tV12: out of memory"));
     QX_REALPARAMETER notAModel;
     EXPECT_EQ(host::AsModel(&notAModel), nullptr);
 }

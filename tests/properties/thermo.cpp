@@ -157,8 +157,11 @@ bool Named(const Pure& c, const char* name) {
 }
 }  // namespace
 
-Fractions LnGammas(const Fractions& x, double t, const Mixture& cs) {
+Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     const size_t n = cs.size();
+    // Fractions for the first components of the mixture: the rest are absent.
+    Fractions x = given;
+    x.resize(n, 0.0);
     const double T = Kelvin(t);
     auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
     // NRTL: the published pairs, and the regular solution's mean for every other pair.
