@@ -306,10 +306,14 @@ TEST(HostCheck, ANegativeStatusOfAnyModelIsAFailure) {
         for (size_t k = 0; k < texts.size(); ++k) EXPECT_THAT(lines[k], ::testing::StartsWith(type + ": " + texts[k] + " ("));
 
         const Result& solve = results[4 * i + 1];
+#if !defined(_WIN32)   // the Windows driver has no solver
         EXPECT_EQ(solve.status, 3);
         EXPECT_EQ(solve.out, "");   // nothing solved, no degrees of freedom counted
         EXPECT_EQ(Lines(solve.err).size(), 1u) << solve.err;
         EXPECT_THAT(solve.err, HasSubstr(type + ": " + texts[0]));
+#else
+        EXPECT_EQ(solve.status, 2);
+#endif
 
         const Result& text = results[4 * i + 2];
         const Result& described = results[4 * i + 3];

@@ -105,7 +105,9 @@ TEST(HostExports, LookupsFindWhatDemanglingTheWholeTableFinds) {
         }
 }
 
-// The export lists walked over the product's own table: each family names what is missing.
+#if !defined(_WIN32)
+// The export lists walked over the product's own table: each family names what is missing. A DLL
+// exports no inline member of a template instance: tests/windows walks it by the instances' tables.
 TEST(HostExports, EveryInstanceOfTheExportListsIsExported) {
     const export_walk::Walk walk(host::ListExports(TESSEL_LIBRARY_PATH));
     EXPECT_THAT(walk.Problems(), ::testing::IsEmpty());
@@ -127,5 +129,6 @@ TEST(HostExports, TheWalkFindsAMissingInstance) {
     EXPECT_THAT(missing, ::testing::UnorderedElementsAre("vtable for QX_External<QX_ZELRXNRATE>",
                                                          "(must not be exported) QXProc_PSOLMODE::IsVariableInput(int)::bIsVar"));
 }
+#endif
 
 }  // namespace

@@ -18,6 +18,8 @@ namespace {
 // No linking of the type comes near this many allocations; past it the sweep would not end.
 constexpr int64_t kMaxNews = 200000;
 
+// A program's replaced operator new does not reach the DLLs of a Windows process: native only.
+#if !defined(_WIN32)
 TEST(LinkFailure, AStructureLinkingThatFailsLeavesTheRegistryNamingNothing) {
     const host::Product product(TESSEL_LIBRARY_PATH);
     // The configuration model's reference and the one its heat-of-reaction submodel gets, as the
@@ -48,5 +50,6 @@ TEST(LinkFailure, AStructureLinkingThatFailsLeavesTheRegistryNamingNothing) {
     EXPECT_TRUE(completed) << "the linking did not complete within " << kMaxNews << " allocations";
     EXPECT_GT(k, 10);   // it failed somewhere first
 }
+#endif
 
 }  // namespace
