@@ -293,7 +293,6 @@ std::mutex& EquationPasses() {
     return passes;
 }
 
-namespace {
 Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
     Outcome out;
     QX_ModelType::m_stLastGroup = lastGroup;
@@ -314,7 +313,6 @@ Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
     out.patternEntries = pattern - buffer.data();
     return out;
 }
-}  // namespace
 
 Outcome WriteEquations(QX_ModelType& model, int lastGroup) {
     const std::lock_guard<std::mutex> held(EquationPasses());

@@ -232,6 +232,8 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status
 std::mutex& EquationPasses();
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
+// The same, for a caller that holds EquationPasses().
+Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup);
 
 // One model of a driven tree and what writing its equations returned.
 struct TreeModel {

@@ -1,6 +1,7 @@
 #include "steady.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "ztvexp/recorder.h"
 
@@ -70,6 +71,8 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, std::vector<std::pair<QX_REA
 bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
                                    std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
     bool own = false;
+    // The host's last group number is every thread's: read, raised and put back under the passes' lock.
+    const std::lock_guard<std::mutex> held(EquationPasses());
     const int lastGroup = QX_ModelType::m_stLastGroup;
     for (const TreeModel& m : tree) {
         QX_STRINGPARAMETER* basis = EquationBasis(*m.model);
@@ -77,7 +80,7 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
         const std::string asked = basis->v();
         if (!basis->SetFromText(QX_AttributeKind::Value, kStartBasis)) continue;
         try {
-            WriteEquations(*m.model, lastGroup);
+            WriteEquationsHeld(*m.model, lastGroup);
             const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
             EquationSystem system(programs);
             TakeTheRoutinesAnswers(system, before);   // a refusal leaves Newton the values it reached
