@@ -102,18 +102,21 @@ bool Prepare(Invocation& call, Point& p) {
     return true;
 }
 
-// A value with its derivatives by T and by each composition element.
+// A value with its derivatives by T, P and each composition element: of x, then of y where a vapour
+// composition follows it.
 struct Value {
-    double v = 0.0, dT = 0.0;
-    std::vector<double> dx;
+    double v = 0.0, dT = 0.0, dP = 0.0;
+    std::vector<double> dx, dy;
 };
 
 void Deliver(Invocation& call, const Value& r) {
     call.Output(0, r.v);
     call.Derivatives([&](int64_t, int64_t in) {
         if (in == 0) return r.dT;
-        const int64_t k = in - 2;
-        return k >= 0 && size_t(k) < r.dx.size() ? r.dx[size_t(k)] : 0.0;
+        if (in == 1) return r.dP;
+        const size_t k = size_t(in - 2), n = r.dx.size();
+        if (k < n) return r.dx[k];
+        return k - n < r.dy.size() ? r.dy[k - n] : 0.0;
     });
 }
 
@@ -337,6 +340,14 @@ std::optional<Value> SurfaceTension(const Point& p, const std::vector<double>& y
     r.dT = 4 * cube * dSum;
     for (size_t k = 0; k < p.n; ++k)
         r.dx[k] = 4 * cube * (parachor[k].v * rhoL - liquid * p.cs.entries[k]->vliq * rhoL * rhoL);
+    // The vapour's density P / (R T) and composition, where one is given.
+    if (y.empty()) return r;
+    double vapour = 0.0;
+    for (size_t k = 0; k < p.n; ++k) {
+        vapour += parachor[k].v * y[k];
+        r.dy.push_back(-4 * cube * parachor[k].v * rhoV);
+    }
+    r.dP = -4 * cube * vapour * rhoV / pBar;
     return r;
 }
 
