@@ -157,11 +157,19 @@ ROUTINE_API void KW55IF_splmtd(ROUTINE14_PARAMS) {
     const double a = cocurrent ? hotIn - coldIn : hotIn - coldOut;
     const double b = cocurrent ? hotOut - coldOut : hotOut - coldIn;
     if (!(a > 0) || !(b > 0)) return call.Fail();
-    const double ln = std::log(a / b);
-    const bool even = std::fabs(a - b) <= 1e-9 * std::fmax(a, b);
-    call.Output(0, even ? (a + b) / 2 : (a - b) / ln);
-    const double da = even ? 0.5 : (ln - (a - b) / a) / (ln * ln);
-    const double db = even ? 0.5 : ((a - b) / b - ln) / (ln * ln);
+    // LMTD = b g(e), g(e) = (exp(e) - 1) / e of e = ln(a / b); dLMTD/da = g'(e) b / a, dLMTD/db = g - g'.
+    // Near e = 0 the closed forms cancel (g' to eps / e^2): there their series, exact to rounding.
+    const double e = std::log(a / b);
+    double g, dg;
+    if (std::fabs(e) < 1e-2) {
+        g = 1 + e * (1.0 / 2 + e * (1.0 / 6 + e * (1.0 / 24 + e * (1.0 / 120 + e / 720))));
+        dg = 1.0 / 2 + e * (1.0 / 3 + e * (1.0 / 8 + e * (1.0 / 30 + e * (1.0 / 144 + e / 840))));
+    } else {
+        g = (a / b - 1) / e;
+        dg = (a / b * (e - 1) + 1) / (e * e);
+    }
+    call.Output(0, b * g);
+    const double da = dg * b / a, db = g - dg;
     // a and b in terms of the four temperatures, by input number.
     const double byInput[5] = {da, db, cocurrent ? -da : -db, cocurrent ? -db : -da, 0.0};
     call.Derivatives([&](int64_t, int64_t i) { return i < 5 ? byInput[i] : 0.0; });
