@@ -1,0 +1,635 @@
+// Every derivative the stand-in routine libraries return (jqp, QXPropMod, tessel, and the procedure
+// template's test routine) against central differences of the same routine's own values, called by
+// name as the host calls them, inside a properties call over the row's components.
+//
+// The difference: Richardson's extrapolation of central differences, D = (4 D(h/2) - D(h)) / 3, with
+// h = 1e-4 max(|v|, floor) for an input value v (temperatures: floor 100 K, so steps of 0.01 K near
+// ambient; pressures, fractions and the other inputs: relative steps). Its truncation error is
+// O((h / L)^4) for a function smooth on the scale L of its input: below 1e-12 of the derivative
+// wherever L exceeds 1e-2 of the value (the Debye-Hueckel terms of a 5e-4 ion fraction have L near the
+// fraction itself, still 1e-11). Its rounding error is about 3 eps |f| / h. So a row compares
+//   |analytic - difference| <= rtol |difference| + 1e3 eps max(|f|, scale) / h
+// with rtol 1e-7 for the closed forms (1e4 times the truncation bound, far below any wrong term) and
+// 1e-6 where a routine's value is itself a converged iteration (the boiling points and flashes below:
+// their roots and compositions converge to 1e-13 relative, which against the change a step of 1e-4
+// makes in them can reach 1e-8 of the derivative); `scale` is the size of the terms of an output that
+// can cancel to a small value (the stage residuals, the formation Gibbs energies over T). An input value of 0 is not moved: a fraction's derivative there can be one-sided (the
+// mixing term's x ln x, an absent ion's square root). Kinks (the limiter's bounds, the phase factor's
+// f = F = 0, a phase's change in the stable-phase entries) are kept away from.
+//
+// The flash, equilibrium-constant and electrolyte routines return no derivatives. Their values are
+// checked against the derivatives of the routines they rest on: the bubble point's slopes against
+// the K-values' (sum x K = 1), a single-phase flash's against the K-values' and the heat
+// capacities', an equilibrium constant's T slope against the enthalpies (van 't Hoff, and
+// Gibbs-Helmholtz for the formation Gibbs energies), and the electrolyte residual's slopes against
+// the activity coefficients' (through jqidkll) and the enthalpies.
+//
+// Published values, where cheap (the physics tests check them at length): the standard enthalpy of
+// combustion of methane to water vapour, -802.3 kJ/mol, and of reaction of NaCl(s) to its aqueous ions,
+// +3.9 kJ/mol, from the NBS tables of chemical thermodynamic properties; liquid water's heat capacity at
+// 25 C, 75.3 kJ/kmol/K, from the steam tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "routines/routine.h"
+#include "ztvexp/objects.h"
+#include "ztvexp/procedure.h"
+
+namespace {
+
+using Fractions = std::vector<double>;
+using Names = std::vector<const char*>;
+using Entry14 = void (*)(ROUTINE14_PARAMS);
+using Entry16 = void (*)(ROUTINE16_PARAMS);
+
+constexpr double kStep = 1e-4;
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+
+// One input argument of a call.
+struct Arg {
+    enum Kind { Real, Reals, Integer, Text, Texts } kind = Real;
+    std::vector<double> v = {};        // the real values
+    double floor = 0.0;                // h = kStep max(|v|, floor)
+    bool moved = true;                 // false: a handle or a selector, not a variable
+    int64_t integer = 0;
+    std::vector<std::string> texts = {};
+    int64_t Values() const { return kind == Reals ? int64_t(v.size()) : kind == Texts ? int64_t(texts.size()) : 1; }
+};
+Arg T(double c) { return {.kind = Arg::Real, .v = {c}, .floor = 100.0}; }
+Arg R(double v) { return {.kind = Arg::Real, .v = {v}}; }
+Arg X(const Fractions& x) { return {.kind = Arg::Reals, .v = x}; }
+Arg Fixed(double v) { return {.kind = Arg::Real, .v = {v}, .moved = false}; }
+Arg Int(int64_t i) { return {.kind = Arg::Integer, .moved = false, .integer = i}; }
+Arg Txt(const std::string& s) { return {.kind = Arg::Text, .moved = false, .texts = {s}}; }
+Arg Txts(const std::vector<std::string>& s) { return {.kind = Arg::Texts, .moved = false, .texts = s}; }
+using Args = std::vector<Arg>;
+
+// The outputs: the sizes of each output argument (none for a scalar).
+using Outputs = std::vector<std::vector<int64_t>>;
+const Outputs kScalar{{}};
+Outputs PerComponent(size_t n) { return {{int64_t(n)}}; }
+
+// The host's component list around a call, as a properties call brackets it.
+class Listed {
+public:
+    explicit Listed(const Names& names) : m_open(!names.empty()) {
+        KWValue set;
+        for (const char* n : names) set += n;
+        m_list.Components().HostSetContents(set);
+        if (m_open) m_list.BeginPropertiesCall();
+    }
+    ~Listed() {
+        if (m_open) m_list.EndPropertiesCall();
+    }
+
+private:
+    QX_COMPONENTLISTNAME m_list;
+    bool m_open;
+};
+
+struct Result {
+    int64_t status = 0;
+    std::vector<double> out;
+    std::vector<double> d;   // d(output o)/d(input value i) at o * inputs + i
+    Args written;            // the inputs as the routine left them
+};
+
+// Calls a routine by name as the procedure template does: one work array of 8-byte words, inputs then
+// outputs, offsets from a base index of 1, sizes of the array inputs then of the outputs.
+Result Call(const char* library, const char* entry, int form, const Args& args, const Outputs& outputs, bool derivatives) {
+    std::vector<double> work;
+    std::vector<int64_t> offsets, dims;
+    int64_t nIn = 0, nOut = 0;
+    auto word = [&](const void* bytes) {
+        double w;
+        std::memcpy(&w, bytes, 8);
+        work.push_back(w);
+    };
+    for (const Arg& a : args) {
+        offsets.push_back(int64_t(work.size()) + 1);
+        nIn += a.Values();
+        if (a.kind == Arg::Reals) dims.push_back(int64_t(a.v.size()));
+        if (a.kind == Arg::Texts) dims.push_back(int64_t(a.texts.size()));
+        if (a.kind == Arg::Real || a.kind == Arg::Reals) work.insert(work.end(), a.v.begin(), a.v.end());
+        if (a.kind == Arg::Integer) word(&a.integer);
+        if (a.kind == Arg::Text || a.kind == Arg::Texts)
+            for (const std::string& s : a.texts) {
+                char field[40];
+                std::memset(field, ' ', 40);
+                std::memcpy(field, s.data(), std::min<size_t>(s.size(), 40));
+                for (int k = 0; k < 5; ++k) word(field + 8 * k);
+            }
+    }
+    const size_t firstOutputDim = dims.size();
+    for (const auto& o : outputs) {
+        offsets.push_back(int64_t(work.size()) + 1);
+        int64_t count = 1;
+        for (int64_t s : o) dims.push_back(s), count *= s;
+        nOut += count;
+        work.resize(work.size() + size_t(count), 0.0);
+    }
+    dims.push_back(0);   // a valid address when no argument has a size
+    std::string error;
+    void* symbol = ztv::FindRoutineSymbol(library, entry, &error);
+    EXPECT_TRUE(symbol) << error;
+    Result r;
+    r.status = -99;
+    if (!symbol) return r;
+    int64_t kind = derivatives ? 4 : 0, status = 0, routineWord = 1, nReals = 1;
+    double reals[1] = {0.0};
+    std::vector<double> d(size_t(nOut * nIn), std::nan(""));
+    const size_t nInputs = args.size();
+    if (form == 16) {
+        std::vector<int64_t> rows, cols;
+        for (int64_t o = 0; o < nOut; ++o)
+            for (int64_t i = 0; i < nIn; ++i) rows.push_back(o + 1), cols.push_back(i + 1);
+        int64_t count = int64_t(rows.size()), scratch = 0;
+        reinterpret_cast<Entry16>(symbol)(&kind, work.data(), dims.data(), work.data(), &dims[firstOutputDim], offsets.data(),
+                                          &offsets[nInputs], &routineWord, reals, &nReals, &count, rows.data(),
+                                          cols.data(), &scratch, d.data(), &status);
+    } else {
+        reinterpret_cast<Entry14>(symbol)(work.data(), dims.data(), work.data(), &dims[firstOutputDim], offsets.data(),
+                                          &offsets[nInputs], &status, &routineWord, reals, &nReals, d.data(), &nOut,
+                                          &nIn, &kind);
+    }
+    r.status = status;
+    r.out.assign(work.begin() + (offsets[nInputs] - 1), work.end());
+    r.d = std::move(d);
+    r.written = args;
+    for (size_t j = 0; j < nInputs; ++j)
+        if (args[j].kind == Arg::Real || args[j].kind == Arg::Reals)
+            for (size_t k = 0; k < args[j].v.size(); ++k) r.written[j].v[k] = work[size_t(offsets[j] - 1) + k];
+    return r;
+}
+
+// ---- the table --------------------------------------------------------------------------------------
+
+struct Case {
+    std::string label;
+    Args args;
+};
+
+struct Row {
+    const char* library;
+    const char* entry;
+    Names components;   // none: no list open
+    Outputs outputs;
+    std::vector<Case> cases;
+    double rtol = 1e-7;
+    double scale = 0.0;   // of an output's terms that may cancel
+    int form = 14;
+};
+
+// States of a phase: T (C), P (bar), a composition and a second one.
+struct State {
+    const char* label;
+    double t, p;
+    Fractions x, x2;
+};
+
+const Names kOrganics{"BENZENE", "TOLUENE", "ETHANOL"};
+const Names kAir{"NITROGEN", "OXYGEN", "WATER", "CO2"};
+const Names kLight{"METHANE", "PROPANE"};
+const Names kBrine{"WATER", "NA+", "CL-", "NACL", "ETHANOL"};
+const Names kAqueous{"WATER", "BENZENE"};
+
+// A liquid, a vapour, and the incipient phase of a two-phase state (fractions that do not sum to 1),
+// of each mixture.
+const std::vector<State> kOrganicStates{{"organic liquid", 25.0, 1.0, {0.3, 0.5, 0.2}, {0.1, 0.1, 0.8}},
+                                        {"organic vapour", 150.0, 2.0, {0.3, 0.5, 0.2}, {0.6, 0.3, 0.1}},
+                                        {"organic incipient", 95.0, 1.0, {0.5, 0.2, 0.45}, {0.2, 0.7, 0.05}}};
+const std::vector<State> kAirStates{{"humid air", 150.0, 1.0, {0.7, 0.18, 0.1, 0.02}, {0.75, 0.2, 0.03, 0.02}},
+                                    {"aerated water", 25.0, 5.0, {1e-5, 5e-6, 0.99998, 5e-6}, {2e-5, 1e-5, 0.99996, 1e-5}}};
+// Propane at 0.9 of its critical temperature, where Watson's and Rackett's terms curve most.
+const std::vector<State> kLightStates{{"propane near Tc", 60.0, 20.0, {0.05, 0.95}, {0.2, 0.8}}};
+const std::vector<State> kBrineStates{{"brine", 25.0, 1.0, {0.8, 0.05, 0.05, 0.01, 0.09}, {0.9, 0.02, 0.03, 0.0, 0.05}},
+                                      {"dilute brine", 60.0, 1.0, {0.7, 5e-4, 6e-4, 1e-4, 0.2989}, {0.95, 1e-3, 1e-3, 0.0, 0.048}}};
+const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
+                                        {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
+
+// The argument lists of the entries' shapes, at each state.
+using Shape = std::function<Args(const State&)>;
+const Shape kTPx = [](const State& s) { return Args{T(s.t), R(s.p), X(s.x)}; };
+const Shape kTPxy = [](const State& s) { return Args{T(s.t), R(s.p), X(s.x), X(s.x2)}; };
+const Shape kTP = [](const State& s) { return Args{T(s.t), R(s.p)}; };
+// The polymer forms: zeroth moment, segment flows and second moment after the composition.
+const Shape kPolymer = [](const State& s) { return Args{T(s.t), R(s.p), X(s.x), R(0.01), X({0.3, 0.2}), R(2.0)}; };
+const Shape kPolymerY = [](const State& s) {
+    return Args{T(s.t), R(s.p), X(s.x), R(0.01), X({0.3, 0.2}), R(2.0), X(s.x2)};
+};
+
+std::vector<Case> Cases(const std::vector<State>& states, const Shape& shape) {
+    std::vector<Case> cases;
+    for (const State& s : states) cases.push_back({s.label, shape(s)});
+    return cases;
+}
+
+// Rows of one entry over every mixture's states.
+struct Mixtures {
+    Names components;
+    const std::vector<State>* states;
+};
+std::vector<Row> Over(const char* library, const char* entry, const std::vector<Mixtures>& mixtures, const Shape& shape,
+                      bool perComponent = false, double rtol = 1e-7) {
+    std::vector<Row> rows;
+    for (const Mixtures& m : mixtures)
+        rows.push_back({library, entry, m.components, perComponent ? PerComponent(m.components.size()) : kScalar,
+                        Cases(*m.states, shape), rtol});
+    return rows;
+}
+
+const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates}};
+const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates},
+                                     {kBrine, &kBrineStates}, {kAqueous, &kAqueousStates}};
+const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
+                                          {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
+const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};
+
+std::vector<Row> Table() {
+    std::vector<Row> rows;
+    auto add = [&](std::vector<Row> more) { rows.insert(rows.end(), more.begin(), more.end()); };
+    // jqp's phase properties: densities, enthalpies, heat capacities, entropies, Gibbs energies.
+    for (const char* e : {"KW55IF_jqidlmx", "KW55IF_jqidldx", "KW55IF_jqidlhx", "KW55IF_jqidlcp", "KW55IF_jqidlcv",
+                          "KW55IF_jqidlsx", "KW55IF_jqidlgx"})
+        add(Over("jqp", e, kLiquids, kTPx));
+    for (const char* e : {"KW55IF_jqidvmx", "KW55IF_jqidvdx", "KW55IF_jqidvhx", "KW55IF_jqidvcp", "KW55IF_jqidvcv",
+                          "KW55IF_jqidvsx", "KW55IF_jqidvgx"})
+        add(Over("jqp", e, kFluids, kTPx));
+    // Each component in its own stable phase, away from where one changes phase.
+    for (const char* e : {"KW55IF_jqi2ex", "KW55IF_jqi2sx"}) add(Over("jqp", e, {{kOrganics, &kOrganicStates}}, kTPx));
+    for (const char* e : {"KW55IF_jqismx", "KW55IF_jqismxci", "KW55IF_jqisdx", "KW55IF_jqisex", "KW55IF_jqisexci",
+                          "KW55IF_jqissx", "KW55IF_jqisgx"})
+        add(Over("jqp", e, kSolids, kTPx));
+    for (const char* e : {"KW55IF_jqipden", "KW55IF_jqipenth", "KW55IF_jqipcp", "KW55IF_jqipent", "KW55IF_jqipdenv",
+                          "KW55IF_jqipenthv"})
+        add(Over("jqp", e, {{kOrganics, &kOrganicStates}}, kPolymer));
+    // Free water, whatever the list.
+    const std::vector<State> water{{"cold water", 5.0, 1.0, {}, {}}, {"hot water", 180.0, 12.0, {}, {}}};
+    for (const char* e : {"KW55IF_jqidlmw", "KW55IF_jqidlhw", "KW55IF_jqidlsw"}) add(Over("jqp", e, {{kAir, &water}}, kTP));
+    // K-values, fugacity coefficients and liquid-liquid K-values; the activity model is a black box
+    // through them, brines included.
+    add(Over("jqp", "KW55IF_jqid0kx", kLiquids, kTPxy, true));
+    add(Over("jqp", "KW55IF_jqidlfu", kLiquids, kTPx, true));
+    add(Over("jqp", "KW55IF_jqidvfu", kFluids, kTPx, true));
+    add(Over("jqp", "KW55IF_jqidkll", kLiquids, kTPxy, true));
+    add(Over("jqp", "KW55IF_jqipkvl", {{kOrganics, &kOrganicStates}, {kBrine, &kBrineStates}}, kPolymerY, true));
+    add(Over("jqp", "KW55IF_jqipkll", {{kAqueous, &kAqueousStates}, {kBrine, &kBrineStates}}, kPolymerY, true));
+    // Transport.
+    for (const char* e : {"KW55IF_jqidlvx", "KW55IF_jqidlkx", "KW55IF_jqidltx"}) add(Over("jqp", e, kLiquids, kTPx));
+    for (const char* e : {"KW55IF_jqidvvx", "KW55IF_jqidvkx"}) add(Over("jqp", e, kFluids, kTPx));
+    for (const char* e : {"KW55IF_jqipvisc", "KW55IF_JQIPLKX"}) add(Over("jqp", e, {{kOrganics, &kOrganicStates}}, kPolymer));
+    add(Over("jqp", "KW55IF_jqiltxy", {{kOrganics, &kOrganicStates}, {kLight, &kLightStates}}, kTPxy));
+    add(Over("jqp", "KW55IF_jqidldc", {{kOrganics, &kOrganicStates}, {kAqueous, &kAqueousStates}}, kTPx, true));
+    add(Over("jqp", "KW55IF_jqidvdc", kFluids, kTPx, true));
+    // Solids splits: amounts and the number of solids.
+    rows.push_back({"jqp", "KW55IF_sasolfrac", {}, kScalar,
+                    {{"two solids of four", {X({2.0, 1.0, 3.0, 0.5}), Int(2)}}, {"all solid", {X({2.0, 1.0}), Int(2)}}}});
+    rows.push_back({"jqp", "KW55IF_sasolsplt", {}, {{2}, {2}, {}}, {{"two solids of four", {X({2.0, 1.0, 3.0, 0.5}), Int(2)}}}});
+    rows.push_back({"jqp", "KW55IF_sasolsplt", {}, {{1}, {2}, {}}, {{"one solid of three", {X({0.2, 1.0, 3.0}), Int(1)}}}});
+    // tessel's utilities, away from their kinks.
+    rows.push_back({"tessel", "KW55IF_spphasef", {}, kScalar,
+                    {{"both present", {R(0.3), R(0.5)}}, {"one negative", {R(-0.2), R(0.7)}}, {"one absent", {R(0.4), R(1e-3)}}}});
+    rows.push_back({"tessel", "ZTV13_spPow", {}, kScalar,
+                    {{"c > eps", {R(2.0), R(1.5), R(1e-2)}}, {"c < eps", {R(-1e-3), R(0.7), R(1e-2)}}}, 1e-7, 0.0, 16});
+    rows.push_back({"tessel", "KW55IF_splim", {}, kScalar,
+                    {{"inside", {R(0.5), R(0.1), R(0.9)}}, {"below", {R(-0.5), R(0.1), R(0.9)}}, {"above", {R(1.5), R(0.1), R(0.9)}}}});
+    rows.push_back({"tessel", "KW55IF_splmtd", {}, kScalar,
+                    {{"countercurrent", {R(150.0), R(90.0), R(20.0), R(60.0), Txt("Countercurrent")}},
+                     {"cocurrent", {R(150.0), R(90.0), R(20.0), R(60.0), Txt("Cocurrent")}},
+                     {"nearly even", {R(150.0), R(100.0), R(50.0), R(100.0 + 1e-3), Txt("Countercurrent")}},
+                     {"even to 1e-7", {R(150.0), R(100.0), R(50.0), R(100.0 + 5e-6), Txt("Countercurrent")}},
+                     {"even", {R(150.0), R(100.0), R(50.0), R(100.0), Txt("Countercurrent")}}}});
+    // The procedure template's own test routine: every input a real.
+    rows.push_back({"testroutines", "TST_quad", {}, {{}, {}}, {{"three inputs", {R(0.5), R(-2.0), R(3.0)}}}});
+    // QXPropMod's evaluators over the reference data set (a handle that names none), off its anchor.
+    const Names three{"A", "B", "C"};
+    auto local = [&](const char* e, Outputs outputs, std::function<Args(double t, double p, const Fractions& x)> shape) {
+        Row row{"QXPropMod", e, three, outputs, {}};
+        for (auto [t, p] : {std::pair{80.0, 3.0}, {-20.0, 0.5}}) row.cases.push_back({"local model", shape(t, p, {0.2, 0.3, 0.5})});
+        rows.push_back(row);
+    };
+    const double none = 0.0;
+    local("KW55IF_jqpldx", kScalar, [&](double t, double, const Fractions&) { return Args{T(t), Fixed(none), Int(2)}; });
+    local("KW55IF_jqpwdx", kScalar, [&](double t, double, const Fractions&) { return Args{T(t), Fixed(none)}; });
+    local("KW55IF_jqpvmx", kScalar, [&](double t, double p, const Fractions&) { return Args{T(t), R(p), Fixed(none)}; });
+    local("KW55IF_jqp0wx", kScalar, [&](double, double, const Fractions& x) { return Args{X(x), Fixed(none)}; });
+    local("KW55IF_jqplex", kScalar, [&](double t, double, const Fractions& x) { return Args{T(t), X(x), Fixed(none), Int(1)}; });
+    local("KW55IF_jqpvex", kScalar, [&](double t, double p, const Fractions& x) { return Args{T(t), R(p), X(x), Fixed(none)}; });
+    local("KW55IF_jqpwex", kScalar, [&](double t, double, const Fractions&) { return Args{T(t), Fixed(none)}; });
+    local("KW55IF_jqplsx", kScalar, [&](double t, double, const Fractions& x) { return Args{T(t), X(x), Fixed(none)}; });
+    local("KW55IF_jqpvsx", kScalar, [&](double t, double p, const Fractions& x) { return Args{T(t), R(p), X(x), Fixed(none)}; });
+    local("KW55IF_jqpwsx", kScalar, [&](double t, double, const Fractions&) { return Args{T(t), Fixed(none)}; });
+    local("KW55IF_jqp0kx", PerComponent(3), [&](double t, double p, const Fractions&) { return Args{T(t), R(p), Fixed(none), Int(2)}; });
+    local("KW55IF_jqp0kw", kScalar, [&](double t, double p, const Fractions&) { return Args{T(t), R(p), Fixed(none)}; });
+    local("KW55IF_jqpkll", PerComponent(3), [&](double t, double, const Fractions&) { return Args{T(t), Fixed(none)}; });
+    local("KW55IF_jqpklw", kScalar, [&](double t, double, const Fractions&) { return Args{T(t), Fixed(none)}; });
+    // The stage relations: on jqp's K-values (array forms) and on the data set's (local forms).
+    for (const auto& [names, states] : {Mixtures{kOrganics, &kOrganicStates}, Mixtures{kBrine, &kBrineStates}}) {
+        const size_t n = names.size();
+        const Fractions eff(n, 0.9), yin(n, 0.1);
+        Row d{"QXPropMod", "KW55IF_spykxD", names, PerComponent(n), {}, 1e-7, 1.0};
+        Row w{"QXPropMod", "KW55IF_spykxw", names, PerComponent(n), {}, 1e-7, 1.0};
+        Row md{"QXPropMod", "KW55IF_spykx_murphreeD", names, PerComponent(n), {}, 1e-7, 1.0};
+        Row mw{"QXPropMod", "KW55IF_spykx_murphreew", names, PerComponent(n), {}, 1e-7, 1.0};
+        for (const State& s : *states) {
+            d.cases.push_back({s.label, {X(s.x2), X(s.x), X(eff), R(0.05), T(s.t), R(s.p), Txt("VL")}});
+            w.cases.push_back({s.label, {X(s.x2), X(s.x), X(eff), T(s.t), R(s.p)}});
+            md.cases.push_back({s.label, {X(s.x2), X(s.x), X(eff), R(0.05), X(yin), T(s.t), R(s.p), Txt("VL")}});
+            mw.cases.push_back({s.label, {X(s.x2), X(s.x), X(eff), X(yin), T(s.t), R(s.p)}});
+        }
+        rows.insert(rows.end(), {d, w, md, mw});
+    }
+    rows.push_back({"QXPropMod", "KW55IF_spykxl", three, kScalar,
+                    {{"local stage", {R(0.4), R(0.3), R(0.8), R(0.1), T(60.0), R(2.0), Txt("b"), Fixed(none), Int(1)}}}, 1e-7, 1.0});
+    rows.push_back({"QXPropMod", "KW55IF_spykx_murphreel", three, kScalar,
+                    {{"local stage", {R(0.4), R(0.3), R(0.8), R(0.1), R(0.05), T(60.0), R(2.0), Txt("C"), Fixed(none), Int(2)}}},
+                    1e-7, 1.0});
+    return rows;
+}
+
+std::string Describe(const Row& row, const Case& c) { return std::string(row.library) + " " + row.entry + " at " + c.label; }
+
+TEST(RoutineDerivatives, MatchDifferencesOfTheRoutinesOwnValues) {
+    for (const Row& row : Table()) {
+        const Listed list(row.components);
+        for (const Case& c : row.cases) {
+            const std::string where = Describe(row, c);
+            const Result at = Call(row.library, row.entry, row.form, c.args, row.outputs, true);
+            ASSERT_EQ(at.status, 0) << where;
+            const size_t nOut = at.out.size(), nIn = at.d.size() / std::max<size_t>(nOut, 1);
+            int64_t value = 0;
+            for (size_t j = 0; j < c.args.size(); ++j) {
+                const Arg& a = c.args[j];
+                for (int64_t k = 0; k < a.Values(); ++k, ++value) {
+                    if (!a.moved || (a.kind != Arg::Real && a.kind != Arg::Reals)) continue;
+                    const double v = a.v[size_t(k)], h = kStep * std::fmax(std::fabs(v), a.floor);
+                    if (h == 0) continue;
+                    auto values = [&](double step) {
+                        Args moved = c.args;
+                        moved[j].v[size_t(k)] = v + step;
+                        const Result r = Call(row.library, row.entry, row.form, moved, row.outputs, false);
+                        EXPECT_EQ(r.status, 0) << where << " moved " << j << "," << k;
+                        return r.out;
+                    };
+                    const std::vector<double> up = values(h), down = values(-h), up2 = values(h / 2), down2 = values(-h / 2);
+                    for (size_t o = 0; o < nOut; ++o) {
+                        const double coarse = (up[o] - down[o]) / (2 * h), fine = (up2[o] - down2[o]) / h;
+                        const double difference = (4 * fine - coarse) / 3;
+                        const double analytic = at.d[o * nIn + size_t(value)];
+                        const double size = std::max({std::fabs(up[o]), std::fabs(down[o]), row.scale});
+                        const double tolerance = row.rtol * std::fabs(difference) + 1e3 * kEps * size / h;
+                        EXPECT_NEAR(analytic, difference, tolerance)
+                            << where << ": d(output " << o << ")/d(input " << j << "[" << k << "] = " << v << ")";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// ---- the routines without derivatives, against those of the routines they rest on -----------------
+
+constexpr double kR = 8314.462618;   // J/kmol/K
+constexpr double kGJ = 1e9;          // J per GJ
+
+// Output o of a call's values.
+double Value(const char* library, const char* entry, const Args& args, const Outputs& outputs, size_t o = 0) {
+    const Result r = Call(library, entry, 14, args, outputs, false);
+    EXPECT_EQ(r.status, 0) << library << " " << entry;
+    return o < r.out.size() ? r.out[o] : std::nan("");
+}
+
+// The Richardson-extrapolated central difference of f at v, as the table's rows take it, with its
+// rounding floor (`scale`: the size of terms of f that cancel).
+struct Slope {
+    double d, noise;
+};
+Slope Difference(const std::function<double(double)>& f, double v, double floor = 0.0, double scale = 0.0) {
+    const double h = kStep * std::fmax(std::fabs(v), floor);
+    const double up = f(v + h), down = f(v - h);
+    const double d = (4 * (f(v + h / 2) - f(v - h / 2)) / h - (up - down) / (2 * h)) / 3;
+    return {d, 1e3 * kEps * std::max({std::fabs(up), std::fabs(down), scale}) / h};
+}
+
+// A derivative of a converged iteration's result (rtol 1e-6, as the header says) or of closed forms.
+void ExpectSlope(double analytic, const Slope& difference, double rtol, const std::string& what) {
+    EXPECT_NEAR(analytic, difference.d, rtol * std::fabs(difference.d) + difference.noise) << what;
+}
+
+Fractions Unit(size_t n, size_t i) {
+    Fractions e(n, 0.0);
+    e[i] = 1.0;
+    return e;
+}
+
+// The ideal-gas enthalpy of each pure component at t (J/kmol), as jqidvhx gives it.
+Fractions GasEnthalpies(size_t n, double t) {
+    Fractions h(n);
+    for (size_t i = 0; i < n; ++i) h[i] = Value("jqp", "KW55IF_jqidvhx", {T(t), R(1.0), X(Unit(n, i))}, kScalar) * kGJ;
+    return h;
+}
+
+// van 't Hoff: d ln K / dT = dH / (R T^2), dH the reaction's enthalpy from the enthalpy entry; and
+// Gibbs-Helmholtz for the formation Gibbs energies, d(G_i / T) / dT = -H_i / T^2.
+TEST(RoutineDerivatives, EquilibriumConstantsFollowTheEnthalpies) {
+    const struct {
+        Names components;
+        Fractions nu;
+        std::vector<double> temperatures;
+        double kJPerMolAt25;   // published
+    } reactions[] = {{{"METHANE", "OXYGEN", "CO2", "WATER"}, {-1, -2, 1, 2}, {25.0, 500.0, 1000.0}, -802.3},
+                     {{"NACL", "NA+", "CL-"}, {-1, 1, 1}, {25.0, 80.0}, 3.9}};
+    for (const auto& r : reactions) {
+        const Listed list(r.components);
+        const size_t n = r.nu.size();
+        for (double t : r.temperatures) {
+            const std::string where = std::string(r.components[0]) + " reaction at " + std::to_string(t) + " C";
+            const double tk = t + 273.15;
+            const Fractions h = GasEnthalpies(n, t);
+            double dh = 0.0;
+            for (size_t i = 0; i < n; ++i) dh += r.nu[i] * h[i];
+            auto lnK = [&](double tt) { return std::log(Value("jqp", "KW55IF_jqikeq_elec", {T(tt), X(r.nu)}, kScalar)); };
+            ExpectSlope(dh / (kR * tk * tk), Difference(lnK, t, 100.0), 1e-7, where);
+            // The other forms give the same constant; the initialiser writes its logarithm back.
+            const double k = std::exp(lnK(t));
+            EXPECT_DOUBLE_EQ(Value("jqp", "KW55IF_jqikrxn_elec", {T(t), R(0.5), X(r.nu)}, kScalar), k) << where;
+            const Result init = Call("jqp", "KW55IF_jqikrxn_init", 14, {T(t), R(0.5), R(0.0), X(r.nu)}, kScalar, false);
+            EXPECT_DOUBLE_EQ(init.out[0], k) << where;
+            EXPECT_DOUBLE_EQ(init.written[2].v[0], std::log(k)) << where;
+            for (size_t i = 0; i < n; ++i) {
+                auto g = [&](double tt) {
+                    return Value("jqp", "KW55IF_jqizgx_idlgas", {T(tt), X(Fractions(n, 1.0))}, PerComponent(n), i) * kGJ / (tt + 273.15);
+                };
+                // G / T is H / T less an entropy difference: terms near 1e6 J/kmol/K cancel.
+                ExpectSlope(-h[i] / (tk * tk), Difference(g, t, 100.0, 1e6), 1e-7, where + ", G of " + r.components[i]);
+            }
+            if (t == 25.0) {
+                EXPECT_NEAR(dh / 1e6, r.kJPerMolAt25, 0.2) << where;
+            }
+        }
+    }
+}
+
+// The law of mass action in a brine, r = sum nu_i ln(x_i gamma_i) - ln K (and the salt's Q / K - 1 + s),
+// moved by T and each fraction: the activity coefficients' slopes from jqidkll against pure water
+// (whose coefficients are 1 at every T), ln K's from the enthalpies.
+TEST(RoutineDerivatives, ElectrolyteResidualsFollowTheActivitiesAndEnthalpies) {
+    const Names brine{"WATER", "NA+", "CL-", "NACL", "ETHANOL"};
+    const Listed list(brine);
+    const size_t n = brine.size();
+    const std::vector<std::string> types{"Solvent", "Cation", "Anion", "Salt", "Solvent"};
+    const Fractions nu{0.0, 1.0, 1.0, -1.0, 0.0}, water = Unit(n, 0);
+    for (const State& s : kBrineStates) {
+        const Result kll = Call("jqp", "KW55IF_jqidkll", 14, {T(s.t), R(s.p), X(s.x), X(water)}, PerComponent(n), true);
+        ASSERT_EQ(kll.status, 0) << s.label;
+        const size_t nIn = 2 + 2 * n;
+        auto dLnGamma = [&](size_t j, size_t input) { return kll.d[j * nIn + input] / kll.out[j]; };
+        const Fractions h = GasEnthalpies(n, s.t);
+        double dh = 0.0, byT = 0.0;
+        for (size_t i = 0; i < n; ++i) dh += nu[i] * h[i];
+        const double tk = s.t + 273.15;
+        for (size_t j = 0; j < n; ++j)
+            if (nu[j] != 0 && j != 3) byT += nu[j] * dLnGamma(j, 0);
+        byT -= dh / (kR * tk * tk);
+        for (const bool salt : {false, true}) {
+            const char* entry = salt ? "KW55IF_jqpSaltResid" : "KW55IF_jqpEqResid";
+            const double slack = 0.2;
+            auto residual = [&](double t, const Fractions& x, double sl) {
+                Args a{T(t), R(s.p), X(x), Txts(types), X(nu)};
+                if (salt) a.push_back(R(sl));
+                return Value("jqp", entry, a, kScalar);
+            };
+            const double r = residual(s.t, s.x, slack);
+            // d(Q / K - 1 + s) = (Q / K) d ln(Q / K)
+            const double chain = salt ? r + 1 - slack : 1.0;
+            const std::string where = std::string(entry) + " at " + s.label;
+            ExpectSlope(chain * byT, Difference([&](double t) { return residual(t, s.x, slack); }, s.t, 100.0), 1e-7, where + " by T");
+            for (size_t k = 0; k < n; ++k) {
+                if (s.x[k] == 0) continue;
+                double analytic = 0.0;
+                for (size_t j = 0; j < n; ++j)
+                    if (nu[j] != 0 && j != 3) analytic += nu[j] * ((j == k ? 1 / s.x[j] : 0.0) + dLnGamma(j, 2 + k));
+                auto moved = [&](double v) {
+                    Fractions x = s.x;
+                    x[k] = v;
+                    return residual(s.t, x, slack);
+                };
+                ExpectSlope(chain * analytic, Difference(moved, s.x[k]), 1e-7, where + " by x" + std::to_string(k));
+            }
+            if (salt) {
+                ExpectSlope(1.0, Difference([&](double sl) { return residual(s.t, s.x, sl); }, slack), 1e-7, where + " by s");
+            }
+        }
+    }
+}
+
+// The bubble point of a liquid u (x normalised): sum u_i K_i(T, P, u) = 1, so dT = -dF / F_T with the
+// K-values' own derivatives. A liquid well below its bubble point flashes to itself: Y = K X, and HV and
+// HL move as the enthalpy entries' derivatives say. An enthalpy flash in one phase moves T by dH / Cp.
+TEST(RoutineDerivatives, BoilingPointsAndFlashesFollowTheKValuesAndEnthalpies) {
+    const struct {
+        Names components;
+        Fractions x;
+        std::vector<double> pressures;
+    } liquids[] = {{kOrganics, {0.3, 0.5, 0.2}, {1.0, 3.0}}, {{"WATER", "ETHANOL"}, {0.6, 0.4}, {1.0}}};
+    for (const auto& l : liquids) {
+        const Listed list(l.components);
+        const size_t n = l.x.size(), nIn = 2 + 2 * n;
+        double total = 0.0;
+        for (double v : l.x) total += v;
+        Fractions u = l.x;
+        for (double& v : u) v /= total;
+        for (double p : l.pressures) {
+            const std::string where = std::string(l.components[0]) + " liquid at " + std::to_string(p) + " bar";
+            auto bubble = [&](double pp, const Fractions& x) { return Value("jqp", "KW55IF_jqibtx", {R(pp), X(x)}, kScalar); };
+            const double tb = bubble(p, l.x);
+            const Result k = Call("jqp", "KW55IF_jqid0kx", 14, {T(tb), R(p), X(u), X(u)}, PerComponent(n), true);
+            double fT = 0.0, fP = 0.0, sum = 0.0;
+            Fractions fu(n, 0.0);
+            for (size_t i = 0; i < n; ++i) {
+                fT += u[i] * k.d[i * nIn];
+                fP += u[i] * k.d[i * nIn + 1];
+                sum += u[i] * k.out[i];
+                fu[i] += k.out[i];
+                for (size_t m = 0; m < n; ++m) fu[m] += u[i] * k.d[i * nIn + 2 + m];
+            }
+            EXPECT_NEAR(sum, 1.0, 1e-9) << where;
+            ExpectSlope(-fP / fT, Difference([&](double pp) { return bubble(pp, l.x); }, p), 1e-6, where + ": dTb/dP");
+            for (size_t j = 0; j < n; ++j) {
+                double df = 0.0;
+                for (size_t m = 0; m < n; ++m) df += fu[m] * ((m == j ? 1.0 : 0.0) - u[m]) / total;
+                auto moved = [&](double v) {
+                    Fractions x = l.x;
+                    x[j] = v;
+                    return bubble(p, x);
+                };
+                ExpectSlope(-df / fT, Difference(moved, l.x[j]), 1e-6, where + ": dTb/dx" + std::to_string(j));
+            }
+            // 40 K below the bubble point: the flash at T and P is the liquid itself.
+            const double t = tb - 40.0;
+            const Outputs flash{{int64_t(n)}, {int64_t(n)}, {}, {}, {}};
+            auto fe = [&](double tt, double pp, size_t o) { return Value("jqp", "KW55IF_jqi2fe", {T(tt), R(pp), X(l.x)}, flash, o); };
+            ASSERT_EQ(fe(t, p, 2 * n), 0.0) << where;
+            const Result kl = Call("jqp", "KW55IF_jqid0kx", 14, {T(t), R(p), X(u), X(u)}, PerComponent(n), true);
+            Fractions y(n);
+            for (size_t i = 0; i < n; ++i) y[i] = kl.out[i] * u[i];
+            const Result hl = Call("jqp", "KW55IF_jqidlhx", 14, {T(t), R(p), X(u)}, kScalar, true);
+            const Result hv = Call("jqp", "KW55IF_jqidvhx", 14, {T(t), R(p), X(y)}, kScalar, true);
+            for (size_t by : {0, 1}) {   // T, then P
+                auto along = [&](size_t o) {
+                    return [&, o](double v) { return by == 0 ? fe(v, p, o) : fe(t, v, o); };
+                };
+                const double at = by == 0 ? t : p, floor = by == 0 ? 100.0 : 0.0;
+                const std::string what = where + (by == 0 ? ", flashed liquid by T: " : ", flashed liquid by P: ");
+                double dhv = hv.d[by];
+                for (size_t i = 0; i < n; ++i) {
+                    const double dy = u[i] * kl.d[i * nIn + by];
+                    ExpectSlope(dy, Difference(along(i), at, floor), 1e-6, what + "Y" + std::to_string(i));
+                    dhv += hv.d[2 + i] * dy;
+                }
+                ExpectSlope(dhv, Difference(along(2 * n + 1), at, floor), 1e-6, what + "HV");
+                ExpectSlope(hl.d[by], Difference(along(2 * n + 2), at, floor), 1e-6, what + "HL");
+            }
+            // The enthalpy flash of the liquid at t, and of the vapour 40 K above the dew point.
+            const double dew = Value("jqp", "KW55IF_jqidtx", {R(p), X(l.x)}, kScalar);
+            for (const auto& [phase, tt, entry] : {std::tuple{"liquid", t, "KW55IF_jqidlhx"}, {"vapour", dew + 40.0, "KW55IF_jqidvhx"}}) {
+                const Result hr = Call("jqp", entry, 14, {T(tt), R(p), X(l.x)}, kScalar, true);
+                const Outputs ph{{}, {}, {int64_t(n)}, {int64_t(n)}, {}, {}};
+                auto flashT = [&](double pp, double hh, const Fractions& z) { return Value("jqp", "KW55IF_jqi2ph", {R(pp), R(hh), X(z)}, ph); };
+                const double h = hr.out[0];
+                const std::string at = where + ", enthalpy flash of the " + phase;
+                ASSERT_NEAR(flashT(p, h, l.x), tt, 1e-9) << at;
+                ExpectSlope(1 / hr.d[0], Difference([&](double hh) { return flashT(p, hh, l.x); }, h), 1e-6, at + ": dT/dH");
+                ExpectSlope(-hr.d[1] / hr.d[0], Difference([&](double pp) { return flashT(pp, h, l.x); }, p), 1e-6, at + ": dT/dP");
+                for (size_t j = 0; j < n; ++j) {
+                    auto moved = [&](double v) {
+                        Fractions z = l.x;
+                        z[j] = v;
+                        return flashT(p, h, z);
+                    };
+                    ExpectSlope(-hr.d[2 + j] / hr.d[0], Difference(moved, l.x[j]), 1e-6, at + ": dT/dz" + std::to_string(j));
+                }
+            }
+        }
+    }
+}
+
+// Published values through the routines' interface, where a row above already has the state.
+TEST(RoutineDerivatives, LiquidWaterTakesItsPublishedHeatCapacity) {
+    const Listed list({"WATER"});
+    const Result cp = Call("jqp", "KW55IF_jqidlcp", 14, {T(25.0), R(1.01325), X({1.0})}, kScalar, true);
+    EXPECT_NEAR(cp.out[0], 75.3, 0.05 * 75.3);
+    const Result h = Call("jqp", "KW55IF_jqidlhx", 14, {T(25.0), R(1.01325), X({1.0})}, kScalar, true);
+    EXPECT_NEAR(h.d[0] * 1e6, cp.out[0], 1e-9 * cp.out[0]);   // GJ/kmol/K as kJ/kmol/K
+}
+
+}  // namespace
