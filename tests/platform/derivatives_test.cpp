@@ -40,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "jqp/flashing.h"
 #include "routines/routine.h"
 #include "ztvexp/objects.h"
 #include "ztvexp/procedure.h"
@@ -619,6 +620,84 @@ TEST(RoutineDerivatives, BoilingPointsAndFlashesFollowTheKValuesAndEnthalpies) {
                     ExpectSlope(-hr.d[2 + j] / hr.d[0], Difference(moved, l.x[j]), 1e-6, at + ": dT/dz" + std::to_string(j));
                 }
             }
+        }
+    }
+}
+
+// In two phases the flash at T and P solves F_i = x_i (1 + VF (K_i(x) - 1)) - u_i = 0 and F_n = sum_i
+// x_i (K_i(x) - 1) = 0 (u the feed normalised, y = K x): its outputs move as the implicit function of
+// those equations says, dw = -J^-1 dF for w = (x, VF), with the K-values' and the enthalpies' own
+// derivatives. Midway between the bubble and the dew point.
+TEST(RoutineDerivatives, TwoPhaseFlashesFollowTheKValuesAndEnthalpies) {
+    const struct {
+        Names components;
+        Fractions z;
+        double p;
+    } feeds[] = {{kOrganics, {0.3, 0.5, 0.2}, 1.0}, {{"WATER", "ETHANOL"}, {0.6, 0.4}, 2.0}};
+    for (const auto& f : feeds) {
+        const Listed list(f.components);
+        const size_t n = f.z.size(), nIn = 2 + 2 * n;
+        const std::string where = std::string(f.components[0]) + " feed in two phases";
+        const double t = (Value("jqp", "KW55IF_jqibtx", {R(f.p), X(f.z)}, kScalar) +
+                          Value("jqp", "KW55IF_jqidtx", {R(f.p), X(f.z)}, kScalar)) / 2;
+        const Outputs flash{{int64_t(n)}, {int64_t(n)}, {}, {}, {}};
+        auto fe = [&](double tt, double pp, const Fractions& z, size_t o) {
+            return Value("jqp", "KW55IF_jqi2fe", {T(tt), R(pp), X(z)}, flash, o);
+        };
+        const Result s = Call("jqp", "KW55IF_jqi2fe", 14, {T(t), R(f.p), X(f.z)}, flash, false);
+        const Fractions y(s.out.begin(), s.out.begin() + long(n)), x(s.out.begin() + long(n), s.out.begin() + long(2 * n));
+        const double vf = s.out[2 * n];
+        ASSERT_GT(vf, 0.05) << where;
+        ASSERT_LT(vf, 0.95) << where;
+        const Result k = Call("jqp", "KW55IF_jqid0kx", 14, {T(t), R(f.p), X(x), X(x)}, PerComponent(n), true);
+        const Result hl = Call("jqp", "KW55IF_jqidlhx", 14, {T(t), R(f.p), X(x)}, kScalar, true);
+        const Result hv = Call("jqp", "KW55IF_jqidvhx", 14, {T(t), R(f.p), X(y)}, kScalar, true);
+        auto dK = [&](size_t i, size_t input) { return k.d[i * nIn + input]; };
+        double total = 0.0;
+        for (double v : f.z) total += v;
+        // J of (F_0 .. F_n) by (x_0 .. x_n-1, VF), row-major.
+        std::vector<double> jacobian((n + 1) * (n + 1), 0.0);
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = 0; j < n; ++j) {
+                jacobian[i * (n + 1) + j] = (i == j ? 1 + vf * (k.out[i] - 1) : 0.0) + x[i] * vf * dK(i, 2 + j);
+                jacobian[n * (n + 1) + j] += x[i] * dK(i, 2 + j) + (i == j ? k.out[i] - 1 : 0.0);
+            }
+            jacobian[i * (n + 1) + n] = x[i] * (k.out[i] - 1);
+        }
+        // The inputs: T, P, then each z_k.
+        for (size_t by = 0; by < 2 + n; ++by) {
+            std::vector<double> a = jacobian, dw(n + 1, 0.0);
+            for (size_t i = 0; i < n; ++i) {
+                if (by < 2) {
+                    dw[i] = -x[i] * vf * dK(i, by);
+                    dw[n] -= x[i] * dK(i, by);
+                } else {
+                    dw[i] = ((i == by - 2 ? 1.0 : 0.0) - f.z[i] / total) / total;
+                }
+            }
+            ASSERT_TRUE(jqp::flashing::Solve(a, dw)) << where;
+            const std::string what = where + " by input " + std::to_string(by) + ": ";
+            auto along = [&](size_t o) {
+                return [&, o](double v) {
+                    Fractions z = f.z;
+                    if (by >= 2) z[by - 2] = v;
+                    return fe(by == 0 ? v : t, by == 1 ? v : f.p, z, o);
+                };
+            };
+            const double at = by == 0 ? t : by == 1 ? f.p : f.z[by - 2], floor = by == 0 ? 100.0 : 0.0;
+            double dhl = by < 2 ? hl.d[by] : 0.0, dhv = by < 2 ? hv.d[by] : 0.0;
+            for (size_t i = 0; i < n; ++i) {
+                double dk = by < 2 ? dK(i, by) : 0.0;
+                for (size_t j = 0; j < n; ++j) dk += dK(i, 2 + j) * dw[j];
+                const double dy = dk * x[i] + k.out[i] * dw[i];
+                ExpectSlope(dy, Difference(along(i), at, floor), 1e-6, what + "Y" + std::to_string(i));
+                ExpectSlope(dw[i], Difference(along(n + i), at, floor), 1e-6, what + "X" + std::to_string(i));
+                dhl += hl.d[2 + i] * dw[i];
+                dhv += hv.d[2 + i] * dy;
+            }
+            ExpectSlope(dw[n], Difference(along(2 * n), at, floor), 1e-6, what + "VF");
+            ExpectSlope(dhv, Difference(along(2 * n + 1), at, floor), 1e-6, what + "HV");
+            ExpectSlope(dhl, Difference(along(2 * n + 2), at, floor), 1e-6, what + "HL");
         }
     }
 }
