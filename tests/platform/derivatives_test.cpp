@@ -19,10 +19,11 @@
 //
 // The flash, equilibrium-constant and electrolyte routines return no derivatives. Their values are
 // checked against the derivatives of the routines they rest on: the bubble point's slopes against
-// the K-values' (sum x K = 1), a single-phase flash's against the K-values' and the heat
-// capacities', an equilibrium constant's T slope against the enthalpies (van 't Hoff, and
-// Gibbs-Helmholtz for the formation Gibbs energies), and the electrolyte residual's slopes against
-// the activity coefficients' (through jqidkll) and the enthalpies.
+// the K-values' (sum x K = 1), a single-phase flash's against the K-values' and the enthalpies', a
+// two-phase flash's as the implicit function of its equations in them, an equilibrium constant's T
+// slope against the enthalpies (van 't Hoff, and Gibbs-Helmholtz for the formation Gibbs energies),
+// and the electrolyte residuals' slopes against the activity coefficients' (through jqidkll) and the
+// enthalpies.
 //
 // Published values, where cheap (the physics tests check them at length): the standard enthalpy of
 // combustion of methane to water vapour, -802.3 kJ/mol, and of reaction of NaCl(s) to its aqueous ions,
@@ -202,6 +203,7 @@ const Names kAir{"NITROGEN", "OXYGEN", "WATER", "CO2"};
 const Names kLight{"METHANE", "PROPANE"};
 const Names kBrine{"WATER", "NA+", "CL-", "NACL", "ETHANOL"};
 const Names kAqueous{"WATER", "BENZENE"};
+const Names kAlcohol{"WATER", "ETHANOL", "HEXANE"};
 
 // A liquid, a vapour, and the incipient phase of a two-phase state (fractions that do not sum to 1),
 // of each mixture.
@@ -214,6 +216,9 @@ const std::vector<State> kAirStates{{"humid air", 150.0, 1.0, {0.7, 0.18, 0.1, 0
 const std::vector<State> kLightStates{{"propane near Tc", 60.0, 20.0, {0.05, 0.95}, {0.2, 0.8}}};
 const std::vector<State> kBrineStates{{"brine", 25.0, 1.0, {0.8, 0.05, 0.05, 0.01, 0.09}, {0.9, 0.02, 0.03, 0.0, 0.05}},
                                       {"dilute brine", 60.0, 1.0, {0.7, 5e-4, 6e-4, 1e-4, 0.2989}, {0.95, 1e-3, 1e-3, 0.0, 0.048}}};
+// Water with ethanol (the fitted pair) and a little hexane (the regular-solution pairs, far from ideal).
+const std::vector<State> kAlcoholStates{{"aqueous ethanol", 80.0, 1.0, {0.5, 0.49, 0.01}, {0.35, 0.6, 0.05}},
+                                        {"near the azeotrope", 78.0, 1.0, {0.1, 0.894, 0.006}, {0.11, 0.88, 0.01}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -249,8 +254,8 @@ std::vector<Row> Over(const char* library, const char* entry, const std::vector<
 }
 
 const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates}};
-const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates},
-                                     {kBrine, &kBrineStates}, {kAqueous, &kAqueousStates}};
+const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates},   {kLight, &kLightStates},
+                                     {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};
