@@ -39,15 +39,6 @@ bool Offers(QX_STRINGPARAMETER& parameter, const char* value) {
 constexpr const char* kSplitByTheirFit[] = {"PROPS_LLE", "PROPS_LLE_EXT", "PROPS_LWE", "PROPS_LWE_EXT"};
 constexpr const char* kOnTheTrueComposition[] = {"PROPS_EFLASH", "PROPS_EFLASH_EXT"};
 
-// The type's name, from its identity text "Model NAME\tVn".
-std::string TypeName(QX_ModelType& model) {
-    const char* id = Guard("QX_DefaultDESCRIPTION", [&] { return model.QX_DefaultDESCRIPTION(); });
-    std::string name = id ? id : "";
-    if (const size_t space = name.find(' '); space != std::string::npos) name.erase(0, space + 1);
-    if (const size_t tab = name.find('\t'); tab != std::string::npos) name.resize(tab);
-    return name;
-}
-
 template <size_t N>
 bool OneOf(const std::string& name, const char* const (&names)[N]) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
@@ -201,6 +192,15 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
 }
 
 }  // namespace
+
+// The type's name, from its identity text "Model NAME\tVn".
+std::string TypeName(QX_ModelType& model) {
+    const char* id = Guard("QX_DefaultDESCRIPTION", [&] { return model.QX_DefaultDESCRIPTION(); });
+    std::string name = id ? id : "";
+    if (const size_t space = name.find(' '); space != std::string::npos) name.erase(0, space + 1);
+    if (const size_t tab = name.find('\t'); tab != std::string::npos) name.resize(tab);
+    return name;
+}
 
 SteadyState::SteadyState(const Product& product, const std::string& type, const Options& options)
     : m_resolver(*product.library, product.exports), m_subject(product.Make(type)), m_type(type) {

@@ -24,6 +24,7 @@ using host_test::Hosts;
 using host_test::Lines;
 using host_test::Result;
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace pt = properties_test;
 
 // The arguments of one run: the command, the type, its options.
@@ -599,6 +600,58 @@ TEST(HostSolveStart, BrineAt25CIsLiquidWithItsSaltDissolved) {
         const double water = Value(b, Element("Y", "WATER")) * kAtmosphere * 100.0 / 3.1699;
         EXPECT_NEAR(water, 0.9165, 0.005);
     }
+}
+
+// ---- whether the solution is the stable state ----------------------------------------------------
+
+// A converged state the stand-in routines would split further is reported, in words and in the JSON,
+// and still exits 0: water, benzene and toluene at 25 C held in one liquid split into a water-rich
+// liquid of about the water's third (water dissolves in aromatics to a few 1e-3 only; IUPAC-NIST
+// Solubility Data Series, vol. 81); a liquid-liquid split of benzene and toluene at 95 C, past their
+// bubble point at 1 atm, boils into the vapour of the test's own flash. The same streams with free
+// water, or two phases at 95 C, are stable; a liquid of more than 20 components is not tested.
+TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
+    auto stream = [&](bool freeWater) {
+        Solve s("MATERIALSTREAM", Joined(cs));
+        s.Set("T", 25.0).Set("P", kAtmosphere);
+        if (freeWater) s.Set("VALIDPHASES", "Vapor-Liquid-FreeWater");
+        return s;
+    };
+    const json one = stream(false).Solved();
+    ASSERT_EQ(one["unstable"].size(), 1u) << one["unstable"];
+    const json& split = one["unstable"][0];
+    EXPECT_EQ(split["liquid"], "PFLASH2(1).X");
+    EXPECT_EQ(split["model"], "PFLASH2(1)");
+    EXPECT_EQ(split["forms"], "a second liquid");
+    EXPECT_GT(split["amount"].get<double>(), 0.32);
+    EXPECT_LT(split["amount"].get<double>(), 1.0 / 3.0);
+    EXPECT_EQ(one["stabilityUntested"], json::array());
+    const Result text = stream(false).Readable();
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("\nnot stable: the stand-in routines make another phase of a liquid, flashed at the "
+                                    "solved T and P\n  PFLASH2(1).X  would form a second liquid, 0.3"));
+
+    const json decanted = stream(true).Solved();
+    EXPECT_EQ(decanted["unstable"], json::array());
+    EXPECT_EQ(decanted["stabilityUntested"], json::array());
+    EXPECT_THAT(stream(true).Readable().out, Not(HasSubstr("stab")));
+
+    const pt::Flashed boiled = pt::TPFlash(kHalves, 95.0, kAtmosphere, Pair());
+    Solve lle("PROPS_LLE", "BENZENE,TOLUENE");
+    const json l = FixEach(lle.Fix("T", 95.0).Fix("P", kAtmosphere), "Z", kBT, kHalves).Solved();
+    ASSERT_GE(l["unstable"].size(), 1u);
+    EXPECT_EQ(l["unstable"][0]["forms"], "a vapour");
+    EXPECT_NEAR(l["unstable"][0]["amount"].get<double>(), boiled.vf, 1e-6);
+
+    Solve twoPhases("MATERIALSTREAM", "BENZENE,TOLUENE");
+    EXPECT_EQ(twoPhases.Set("T", 95.0).Set("P", kAtmosphere).Solved()["unstable"], json::array());
+
+    std::string many = "BENZENE,TOLUENE";
+    for (int i = 1; i <= 19; ++i) many += ",TRACE" + std::to_string(i);
+    Solve wide("MATERIALSTREAM", many);
+    const json w = wide.Set("T", 95.0).Set("P", kAtmosphere).Solved();
+    EXPECT_EQ(w["stabilityUntested"], json::parse(R"j([{"model":"PFLASH2(1)","why":"more than 20 components"}])j"));
 }
 
 // Every type the library exports solves: under its defaults, or, where those leave it open, under the
