@@ -75,9 +75,12 @@ void Record(EquationSystem& system, std::vector<std::pair<QX_REALVARIABLE*, doub
 // The electrolyte flash starts on the liquid at its feed: X its true composition ZT, no vapour (VF
 // 0), all liquid (LF 1), and the vapour the incipient one over that liquid: each call row that reads
 // the vapour's fractions and moves with one of them alone (the equilibrium Y_i - K_i X_i) takes one
-// Newton step on it. From the type's own start (X = 1/n: the ions at some 55 mol/kg) Newton ends on
-// a vapour that boiled the brine away, or nowhere. Only unknowns move.
-void StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
+// Newton step on it, and below its bubble point the phase factors close the flash's sums there. From the type's own start
+// (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour that boiled the brine away, or
+// nowhere. Only unknowns move.
+// Returns the columns it gave values, per column.
+std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
+    std::vector<char> set(system.Columns(), 0);
     auto variable = [&](const std::string& member) {
         return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, member)));
     };
@@ -95,7 +98,7 @@ void StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, Equation
         else if (u == lf) v = 1.0;
         else if (starts(at, liquid))
             if (const QX_REALVARIABLE* z = variable("ZT" + at.substr(liquid.size() - 1))) v = z->v();
-        if (std::isfinite(v)) system.SetValues({int32_t(c)}, &v);
+        if (std::isfinite(v)) system.SetValues({int32_t(c)}, &v), set[c] = 1;
     }
     std::vector<double> dense(system.Columns(), 0.0);
     for (size_t r = 0; r < system.Rows(); ++r) {
@@ -111,8 +114,21 @@ void StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, Equation
         for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
         if (!ok || count != 1 || !std::isfinite(value)) continue;
         const double v = system.Unknown(size_t(own)).v() - value / slope;
-        if (std::isfinite(v)) system.SetValues({own}, &v);
+        if (std::isfinite(v)) system.SetValues({own}, &v), set[size_t(own)] = 1;
     }
+    // Below the bubble point (sum Y <= 1), the phase factors that close the flash's sums there:
+    // sum Y + VFACTOR = sum X + LFACTOR, the liquid present (LFACTOR 0).
+    double sumY = 0.0;
+    for (size_t c = 0; c < system.Columns(); ++c)
+        if (inVapour[c]) sumY += system.Unknown(c).v();
+    const QX_REALVARIABLE* vfactor = variable("VFACTOR");
+    const QX_REALVARIABLE* lfactor = variable("LFACTOR");
+    for (size_t c = 0; c < system.Columns(); ++c) {
+        const QX_REALVARIABLE* u = &system.Unknown(c);
+        const double v = sumY > 1.0 ? NAN : u == vfactor ? 1.0 - sumY : u == lfactor ? 0.0 : NAN;
+        if (std::isfinite(v)) system.SetValues({int32_t(c)}, &v), set[c] = 1;
+    }
+    return set;
 }
 
 // The outputs of the model's procedure calls take their routines' answers at the current inputs
@@ -120,7 +136,8 @@ void StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, Equation
 // answer); then each other equation left with one unknown the calls did not give (a phase fraction
 // from its complement) takes one Newton step on it. False, the values partly moved, when a routine
 // refuses the point.
-bool TakeTheRoutinesAnswers(EquationSystem& system) {
+// set: per column, whether the start has given it its value already (none where empty).
+bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set = {}) {
     const size_t n = system.Columns();
     if (system.Rows() == 0 || n == 0) return true;
     const std::vector<EquationSystem::Torn> outputs = system.OutputRows();
@@ -132,7 +149,12 @@ bool TakeTheRoutinesAnswers(EquationSystem& system) {
         system.SetValues(x.data());
     }
     std::vector<bool> given(n, false);
-    for (size_t r = 0; r < system.Rows(); ++r)
+    // The calls' unknowns: where the start set values, their outputs only (an input the start left, a
+    // phase fraction the feed's liquid determines, is the equations' to give); else all they read.
+    for (size_t c = 0; c < set.size() && c < n; ++c) given[c] = set[c] != 0;
+    if (!set.empty())
+        for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
+    for (size_t r = 0; r < system.Rows() && set.empty(); ++r)
         if (system.IsCall(r))
             for (const auto& [column, entry] : system.RowPattern(r)) given[size_t(column)] = true;
     std::vector<double> dense(n, 0.0);
@@ -179,8 +201,13 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
             EquationSystem system(programs);
             Record(system, before);
-            if (start->fromTheFeedLiquid) StartOnTheFeedLiquid(*m.model, m.path, system);
-            TakeTheRoutinesAnswers(system);   // a refusal leaves Newton the values it reached
+            if (start->fromTheFeedLiquid) {
+                // Twice: the calls then answer at the fractions the first pass's equations gave.
+                const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system);
+                if (TakeTheRoutinesAnswers(system, set)) TakeTheRoutinesAnswers(system, set);
+            } else {
+                TakeTheRoutinesAnswers(system);   // a refusal leaves Newton the values it reached
+            }
         } catch (...) {
             restore();
             throw;

@@ -583,23 +583,27 @@ TEST(HostSolveStart, WaterAndBenzeneSplitIntoTheirPublishedLiquids) {
 }
 
 // The electrolyte flash starts on the liquid at its feed, with the vapour that would form over it:
-// a brine at 25 C and 1 atm is liquid, its salt dissolved (2.5 mol/kg of sodium chloride's ions, far
-// below the 6.15 mol/kg of saturation), its water at the activity published for 2.47 mol/kg, 0.9165
-// (Robinson and Stokes, Electrolyte Solutions, osmotic coefficient 0.981), over water's vapour
-// pressure of 3.1699 kPa (the NIST Chemistry WebBook). From the type's own start (equal fractions,
-// the ions at some 55 mol/kg) Newton ended on a brine 80% boiled away, or nowhere.
-TEST(HostSolveStart, BrineAt25CIsLiquidWithItsSaltDissolved) {
+// a brine at 1 atm below its boiling point (about 103.5 C) is liquid, its salt dissolved (2.5 mol/kg
+// of sodium chloride's ions, far below the 6.15 mol/kg of saturation at 25 C), and at 25 C its water
+// is at the activity published for 2.47 mol/kg, 0.9165 (Robinson and Stokes, Electrolyte Solutions,
+// osmotic coefficient 0.981), over water's vapour pressure of 3.1699 kPa (the NIST Chemistry
+// WebBook). From the type's own start (equal fractions, the ions at some 55 mol/kg) Newton ended on a
+// brine 80% boiled away, or nowhere.
+TEST(HostSolveStart, BrineBelowItsBoilingPointIsLiquidWithItsSaltDissolved) {
     const std::vector<double> zt = {0.9, 0.04, 0.04, 0.02};
-    for (const char* type : {"PROPS_EFLASH", "PROPS_EFLASH_EXT"}) {
-        SCOPED_TRACE(type);
-        Solve s(type, Joined(kSalt));
-        const json b = FixEach(s.Fix("T", 25.0).Fix("P", kAtmosphere), "ZT", kSalt, zt).Solved();
-        EXPECT_NEAR(Value(b, "VF"), 0.0, 1e-9);
-        EXPECT_NEAR(Value(b, "LF"), 1.0, 1e-9);
-        for (size_t i = 0; i < kSalt.size(); ++i) EXPECT_NEAR(Value(b, Element("X", kSalt[i])), zt[i], 1e-9) << kSalt[i];
-        const double water = Value(b, Element("Y", "WATER")) * kAtmosphere * 100.0 / 3.1699;
-        EXPECT_NEAR(water, 0.9165, 0.005);
-    }
+    for (const char* type : {"PROPS_EFLASH", "PROPS_EFLASH_EXT"})
+        for (double t : {5.0, 25.0, 40.0, 90.0}) {
+            SCOPED_TRACE(std::string(type) + " at " + std::to_string(t));
+            Solve s(type, Joined(kSalt));
+            const json b = FixEach(s.Fix("T", t).Fix("P", kAtmosphere), "ZT", kSalt, zt).Solved();
+            EXPECT_NEAR(Value(b, "VF"), 0.0, 1e-9);
+            EXPECT_NEAR(Value(b, "LF"), 1.0, 1e-9);
+            for (size_t i = 0; i < kSalt.size(); ++i)
+                EXPECT_NEAR(Value(b, Element("X", kSalt[i])), zt[i], 1e-9) << kSalt[i];
+            if (t == 25.0) {
+                EXPECT_NEAR(Value(b, Element("Y", "WATER")) * kAtmosphere * 100.0 / 3.1699, 0.9165, 0.005);
+            }
+        }
 }
 
 // ---- whether the solution is the stable state ----------------------------------------------------
