@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <optional>
 
@@ -46,7 +46,7 @@ bool OneOf(const std::string& name, const char* const (&names)[N]) {
 
 // How a flash on an equation basis starts from its routine: its equations written once with a text
 // member switched (to the Procedure basis, or to the property mode whose fit splits the feed), or as
-// they are, from the liquid at its feed where its calls refuse the type's start.
+// they are (the electrolyte flash: from the liquid at its feed, StartOnTheFeedLiquid).
 struct FlashStart {
     QX_STRINGPARAMETER* member = nullptr;   // switched for the start; none: written as they are
     const char* value = nullptr;
@@ -75,58 +75,55 @@ void Record(EquationSystem& system, std::vector<std::pair<QX_REALVARIABLE*, doub
 // The electrolyte flash starts on the liquid at its feed: X its true composition ZT, no vapour (VF
 // 0), all liquid (LF 1), and the vapour the incipient one over that liquid: each call row that reads
 // the vapour's fractions and moves with one of them alone (the equilibrium Y_i - K_i X_i) takes one
-// Newton step on it, and below its bubble point the phase factors close the flash's sums there. From the type's own start
+// Newton step on it; below its bubble point (sum Y <= 1) the phase factors then close the flash's
+// sums, sum Y + VFACTOR = sum X + LFACTOR, the liquid present (LFACTOR 0). From the type's own start
 // (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour that boiled the brine away, or
-// nowhere. Only unknowns move.
-// Returns the columns it gave values, per column.
+// nowhere. Only unknowns move; returns, per column, whether it gave the column its value.
 std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
-    std::vector<char> set(system.Columns(), 0);
+    const size_t n = system.Columns();
+    std::vector<char> set(n, 0);
     auto variable = [&](const std::string& member) {
         return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, member)));
     };
-    const QX_REALVARIABLE* vf = variable("VF");
-    const QX_REALVARIABLE* lf = variable("LF");
+    auto put = [&](size_t column, double v) {
+        if (!std::isfinite(v)) return;
+        system.SetValues({int32_t(column)}, &v);
+        set[column] = 1;
+    };
+    const QX_REALVARIABLE *vf = variable("VF"), *lf = variable("LF");
     const std::string prefix = path.empty() ? "" : path + ".", liquid = prefix + "X(", vapour = prefix + "Y(";
     auto starts = [](const std::string& text, const std::string& with) { return text.compare(0, with.size(), with) == 0; };
-    std::vector<char> inVapour(system.Columns(), 0);
-    for (size_t c = 0; c < system.Columns(); ++c) {
+    std::vector<char> inVapour(n, 0);
+    for (size_t c = 0; c < n; ++c) {
         const QX_REALVARIABLE* u = &system.Unknown(c);
         const std::string& at = ztv::PathOf(u);
         inVapour[c] = starts(at, vapour);
-        double v = NAN;
-        if (u == vf) v = 0.0;
-        else if (u == lf) v = 1.0;
+        if (u == vf) put(c, 0.0);
+        else if (u == lf) put(c, 1.0);
         else if (starts(at, liquid))
-            if (const QX_REALVARIABLE* z = variable("ZT" + at.substr(liquid.size() - 1))) v = z->v();
-        if (std::isfinite(v)) system.SetValues({int32_t(c)}, &v), set[c] = 1;
+            if (const QX_REALVARIABLE* z = variable("ZT" + at.substr(liquid.size() - 1))) put(c, z->v());
     }
-    std::vector<double> dense(system.Columns(), 0.0);
+    std::vector<double> dense(n, 0.0);
     for (size_t r = 0; r < system.Rows(); ++r) {
         if (!system.IsCall(r)) continue;
         double value = 0.0;
         const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
         int32_t own = -1;
         int count = 0;
-        for (const auto& [column, entry] : system.RowPattern(r)) {
+        for (const auto& [column, entry] : system.RowPattern(r))
             if (inVapour[size_t(column)] && dense[size_t(column)] != 0.0) own = column, ++count;
-        }
         const double slope = own >= 0 ? dense[size_t(own)] : 0.0;
         for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
-        if (!ok || count != 1 || !std::isfinite(value)) continue;
-        const double v = system.Unknown(size_t(own)).v() - value / slope;
-        if (std::isfinite(v)) system.SetValues({own}, &v), set[size_t(own)] = 1;
+        if (ok && count == 1) put(size_t(own), system.Unknown(size_t(own)).v() - value / slope);
     }
-    // Below the bubble point (sum Y <= 1), the phase factors that close the flash's sums there:
-    // sum Y + VFACTOR = sum X + LFACTOR, the liquid present (LFACTOR 0).
     double sumY = 0.0;
-    for (size_t c = 0; c < system.Columns(); ++c)
+    for (size_t c = 0; c < n; ++c)
         if (inVapour[c]) sumY += system.Unknown(c).v();
-    const QX_REALVARIABLE* vfactor = variable("VFACTOR");
-    const QX_REALVARIABLE* lfactor = variable("LFACTOR");
-    for (size_t c = 0; c < system.Columns(); ++c) {
-        const QX_REALVARIABLE* u = &system.Unknown(c);
-        const double v = sumY > 1.0 ? NAN : u == vfactor ? 1.0 - sumY : u == lfactor ? 0.0 : NAN;
-        if (std::isfinite(v)) system.SetValues({int32_t(c)}, &v), set[c] = 1;
+    if (sumY > 1.0) return set;
+    const QX_REALVARIABLE *vfactor = variable("VFACTOR"), *lfactor = variable("LFACTOR");
+    for (size_t c = 0; c < n; ++c) {
+        if (&system.Unknown(c) == vfactor) put(c, 1.0 - sumY);
+        else if (&system.Unknown(c) == lfactor) put(c, 0.0);
     }
     return set;
 }
