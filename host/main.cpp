@@ -18,6 +18,7 @@
 #include "resolve.h"
 #include "solve.h"
 #include "solve_report.h"
+#include "stability.h"
 #include "steady.h"
 #include "types.h"
 #include "ztvexp/program.h"
@@ -113,12 +114,14 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
         try {
             step.emplace("solving the steady state");
             const host::SolveResult result = steady.Solve();
+            step.emplace("testing the stability of the solution's liquids");
+            const host::Stability stability = host::TestStability(product, steady.Model(), options);
             step.emplace("writing the solution");
             if (asJson) {
-                host::WriteSolveJson(std::cout, type, dof, system, result);
+                host::WriteSolveJson(std::cout, type, dof, system, result, stability);
                 std::cout << "\n";
             } else {
-                host::WriteSolutionText(std::cout, system, result);
+                host::WriteSolutionText(std::cout, system, result, stability);
             }
             return 0;
         } catch (const host::SolveFailure& e) {

@@ -17,6 +17,9 @@ void WriteNames(std::ostream& out, const char* what, const std::vector<std::stri
     out << "\n";
 }
 
+// A liquid's path: its flash's, then its composition's array.
+std::string LiquidPath(const Instability& i) { return (i.model.empty() ? "" : i.model + ".") + i.liquid; }
+
 std::string Joined(const std::vector<std::string>& names) {
     std::string s;
     for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
@@ -34,7 +37,8 @@ void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof) {
     WriteNames(out, "unmatched unknowns", dof.unmatchedUnknowns);
 }
 
-void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result) {
+void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result,
+                       const Stability& stability) {
     out << "solved in " << result.iterations << (result.iterations == 1 ? " iteration" : " iterations");
     if (result.blocks > 0)
         out << " after " << result.blockIterations << " in " << result.blocks << (result.blocks == 1 ? " block" : " blocks");
@@ -43,6 +47,12 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
     for (const MovedOntoBound& m : result.movedOntoBounds)
         out << "  " << ztv::PathOf(&system.Unknown(m.column)) << "  " << ztv::RealText(m.bound) << " (solved at "
             << ztv::RealText(m.solved) << ")\n";
+    if (!stability.unstable.empty())
+        out << "not stable: the stand-in routines make another phase of a liquid, flashed at the solved T and P\n";
+    for (const Instability& i : stability.unstable)
+        out << "  " << LiquidPath(i) << "  would form " << i.forms << ", " << ztv::RealText(i.amount) << " of it\n";
+    if (!stability.untested.empty()) out << "stability not tested\n";
+    for (const Untested& u : stability.untested) out << "  " << (u.model.empty() ? "the type" : u.model) << ": " << u.why << "\n";
     out << "values\n";
     size_t width = 0;
     for (size_t c = 0; c < system.Columns(); ++c) width = std::max(width, ztv::PathOf(&system.Unknown(c)).size());
@@ -52,7 +62,7 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
 }
 
 void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
-                    const EquationSystem& system, const SolveResult& result) {
+                    const EquationSystem& system, const SolveResult& result, const Stability& stability) {
     JsonWriter w(out);
     w.BeginObject();
     w.Key("type").String(type);
@@ -80,6 +90,24 @@ void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfF
         w.Key("unknown").String(ztv::PathOf(&system.Unknown(m.column)));
         w.Key("bound").Real(m.bound);
         w.Key("solved").Real(m.solved);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("unstable").BeginArray();
+    for (const Instability& i : stability.unstable) {
+        w.BeginObject();
+        w.Key("liquid").String(LiquidPath(i));
+        w.Key("model").String(i.model);
+        w.Key("forms").String(i.forms);
+        w.Key("amount").Real(i.amount);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("stabilityUntested").BeginArray();
+    for (const Untested& u : stability.untested) {
+        w.BeginObject();
+        w.Key("model").String(u.model);
+        w.Key("why").String(u.why);
         w.EndObject();
     }
     w.EndArray();

@@ -1,7 +1,11 @@
 #include "steady.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <optional>
 
 #include "ztvexp/recorder.h"
 
@@ -11,15 +15,117 @@ namespace {
 
 // The flash basis a host starts the model's flash from: its own routine's T-P flash.
 constexpr const char* kStartBasis = "Procedure";
+// Where a flash has no such basis, the property mode whose fit splits its feed (the liquid-liquid
+// and liquid-water splits' local models: the routine fits them to its own split of the feed).
+constexpr const char* kSplittingMode = "Local";
 
-// The model's flash basis, when it is a flash with an equation basis its routine can start.
-QX_STRINGPARAMETER* EquationBasis(QX_ModelType& model) {
-    QX_Containable* member = ztv::FindByPath(&model, "FLASHBASIS");
-    auto* basis = member ? dynamic_cast<QX_STRINGPARAMETER*>(member) : nullptr;
-    if (!basis || !basis->v() || std::strncmp(basis->v(), "Procedure", 9) == 0) return nullptr;
-    for (const KWValue::Member& m : basis->Valid().members())
-        if (m.text == kStartBasis) return basis;
-    return nullptr;
+bool Is(const char* value, const char* literal) { return value && KWValue::CompareCI(value, literal) == 0; }
+
+QX_STRINGPARAMETER* TextMember(QX_ModelType& model, const char* path) {
+    QX_Containable* member = ztv::FindByPath(&model, path);
+    return member ? dynamic_cast<QX_STRINGPARAMETER*>(member) : nullptr;
+}
+
+bool Offers(QX_STRINGPARAMETER& parameter, const char* value) {
+    for (const KWValue::Member& m : parameter.Valid().members())
+        if (Is(m.text.c_str(), value)) return true;
+    return false;
+}
+
+// The flashes that have no routine flash of their own: the liquid-liquid and liquid-water splits,
+// whose local models' fits split the feed, and the electrolyte flash, on its true composition ZT.
+// (Their flash basis takes Procedure too, but their writers have no Procedure basis: every basis
+// but Equation is the smoothed one.)
+constexpr const char* kSplitByTheirFit[] = {"PROPS_LLE", "PROPS_LLE_EXT", "PROPS_LWE", "PROPS_LWE_EXT"};
+constexpr const char* kOnTheTrueComposition[] = {"PROPS_EFLASH", "PROPS_EFLASH_EXT"};
+
+template <size_t N>
+bool OneOf(const std::string& name, const char* const (&names)[N]) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// How a flash on an equation basis starts from its routine: its equations written once with a text
+// member switched (to the Procedure basis, or to the property mode whose fit splits the feed), or as
+// they are (the electrolyte flash: from the liquid at its feed, StartOnTheFeedLiquid).
+struct FlashStart {
+    QX_STRINGPARAMETER* member = nullptr;   // switched for the start; none: written as they are
+    const char* value = nullptr;
+    bool fromTheFeedLiquid = false;
+};
+
+std::optional<FlashStart> StartOf(QX_ModelType& model) {
+    QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
+    if (!basis || !basis->v() || Is(basis->v(), kStartBasis)) return std::nullopt;
+    const std::string type = TypeName(model);
+    if (OneOf(type, kOnTheTrueComposition)) return FlashStart{nullptr, nullptr, true};
+    if (OneOf(type, kSplitByTheirFit)) {
+        QX_STRINGPARAMETER* mode = TextMember(model, "PROPMODE");
+        if (!mode || !Offers(*mode, kSplittingMode)) return std::nullopt;
+        return Is(mode->v(), kSplittingMode) ? FlashStart{} : FlashStart{mode, kSplittingMode};
+    }
+    if (Offers(*basis, kStartBasis)) return FlashStart{basis, kStartBasis};
+    return std::nullopt;
+}
+
+// The unknowns' values, to be put back should Newton fail from the routines' start.
+void Record(EquationSystem& system, std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
+    for (size_t c = 0; c < system.Columns(); ++c) before.emplace_back(&system.Unknown(c), system.Unknown(c).v());
+}
+
+// The electrolyte flash starts on the liquid at its feed: X its true composition ZT, no vapour (VF
+// 0), all liquid (LF 1), and the vapour the incipient one over that liquid: each call row that reads
+// the vapour's fractions and moves with one of them alone (the equilibrium Y_i - K_i X_i) takes one
+// Newton step on it; below its bubble point (sum Y <= 1) the phase factors then close the flash's
+// sums, sum Y + VFACTOR = sum X + LFACTOR, the liquid present (LFACTOR 0). From the type's own start
+// (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour that boiled the brine away, or
+// nowhere. Only unknowns move; returns, per column, whether it gave the column its value.
+std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
+    const size_t n = system.Columns();
+    std::vector<char> set(n, 0);
+    auto variable = [&](const std::string& member) {
+        return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, member)));
+    };
+    auto put = [&](size_t column, double v) {
+        if (!std::isfinite(v)) return;
+        system.SetValues({int32_t(column)}, &v);
+        set[column] = 1;
+    };
+    const QX_REALVARIABLE *vf = variable("VF"), *lf = variable("LF");
+    const std::string prefix = path.empty() ? "" : path + ".", liquid = prefix + "X(", vapour = prefix + "Y(";
+    auto starts = [](const std::string& text, const std::string& with) { return text.compare(0, with.size(), with) == 0; };
+    std::vector<char> inVapour(n, 0);
+    for (size_t c = 0; c < n; ++c) {
+        const QX_REALVARIABLE* u = &system.Unknown(c);
+        const std::string& at = ztv::PathOf(u);
+        inVapour[c] = starts(at, vapour);
+        if (u == vf) put(c, 0.0);
+        else if (u == lf) put(c, 1.0);
+        else if (starts(at, liquid))
+            if (const QX_REALVARIABLE* z = variable("ZT" + at.substr(liquid.size() - 1))) put(c, z->v());
+    }
+    std::vector<double> dense(n, 0.0);
+    for (size_t r = 0; r < system.Rows(); ++r) {
+        if (!system.IsCall(r)) continue;
+        double value = 0.0;
+        const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
+        int32_t own = -1;
+        int count = 0;
+        for (const auto& [column, entry] : system.RowPattern(r))
+            if (inVapour[size_t(column)] && dense[size_t(column)] != 0.0) own = column, ++count;
+        const double slope = own >= 0 ? dense[size_t(own)] : 0.0;
+        for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
+        if (ok && count == 1) put(size_t(own), system.Unknown(size_t(own)).v() - value / slope);
+    }
+    double sumY = 0.0;
+    for (size_t c = 0; c < n; ++c)
+        if (inVapour[c]) sumY += system.Unknown(c).v();
+    if (sumY > 1.0) return set;
+    const QX_REALVARIABLE *vfactor = variable("VFACTOR"), *lfactor = variable("LFACTOR");
+    for (size_t c = 0; c < n; ++c) {
+        if (&system.Unknown(c) == vfactor) put(c, 1.0 - sumY);
+        else if (&system.Unknown(c) == lfactor) put(c, 0.0);
+    }
+    return set;
 }
 
 // The outputs of the model's procedure calls take their routines' answers at the current inputs
@@ -27,13 +133,12 @@ QX_STRINGPARAMETER* EquationBasis(QX_ModelType& model) {
 // answer); then each other equation left with one unknown the calls did not give (a phase fraction
 // from its complement) takes one Newton step on it. False, the values partly moved, when a routine
 // refuses the point.
-bool TakeTheRoutinesAnswers(EquationSystem& system, std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
+// set: per column, whether the start has given it its value already (none where empty).
+bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set = {}) {
     const size_t n = system.Columns();
     if (system.Rows() == 0 || n == 0) return true;
     const std::vector<EquationSystem::Torn> outputs = system.OutputRows();
     std::vector<double> f(system.Rows()), x(n);
-    system.Values(x.data());
-    for (size_t c = 0; c < n; ++c) before.emplace_back(&system.Unknown(c), x[c]);
     for (int pass = 0; pass < 2; ++pass) {
         if (!system.Residuals(f.data())) return false;
         system.Values(x.data());
@@ -41,7 +146,12 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, std::vector<std::pair<QX_REA
         system.SetValues(x.data());
     }
     std::vector<bool> given(n, false);
-    for (size_t r = 0; r < system.Rows(); ++r)
+    // The calls' unknowns: where the start set values, their outputs only (an input the start left, a
+    // phase fraction the feed's liquid determines, is the equations' to give); else all they read.
+    for (size_t c = 0; c < set.size() && c < n; ++c) given[c] = set[c] != 0;
+    if (!set.empty())
+        for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
+    for (size_t r = 0; r < system.Rows() && set.empty(); ++r)
         if (system.IsCall(r))
             for (const auto& [column, entry] : system.RowPattern(r)) given[size_t(column)] = true;
     std::vector<double> dense(n, 0.0);
@@ -65,9 +175,9 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, std::vector<std::pair<QX_REA
     return true;
 }
 
-// Each flash of the tree on an equation basis starts where its own routine's flash puts it at its
-// current specification: written once on the routine's basis, its calls answer, and the basis asked
-// for is restored. True when the type itself is such a flash (its equations are to be written again).
+// Each flash of the tree on an equation basis starts where its own routine puts it at its current
+// specification (StartOf): written once for the start, its calls answer, and what was switched is
+// restored. True when the type itself is such a flash (its equations are to be written again).
 bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
                                    std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
     bool own = false;
@@ -75,28 +185,46 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
     const std::lock_guard<std::mutex> held(EquationPasses());
     const int lastGroup = QX_ModelType::m_stLastGroup;
     for (const TreeModel& m : tree) {
-        QX_STRINGPARAMETER* basis = EquationBasis(*m.model);
-        if (!basis) continue;
-        const std::string asked = basis->v();
-        if (!basis->SetFromText(QX_AttributeKind::Value, kStartBasis)) continue;
+        const std::optional<FlashStart> start = StartOf(*m.model);
+        if (!start) continue;
+        const std::string asked = start->member ? start->member->v() : "";
+        if (start->member && !start->member->SetFromText(QX_AttributeKind::Value, start->value)) continue;
+        auto restore = [&] {
+            if (start->member) start->member->SetFromText(QX_AttributeKind::Value, asked.c_str());
+            QX_ModelType::m_stLastGroup = lastGroup;
+        };
         try {
             WriteEquationsHeld(*m.model, lastGroup);
             const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
             EquationSystem system(programs);
-            TakeTheRoutinesAnswers(system, before);   // a refusal leaves Newton the values it reached
+            Record(system, before);
+            if (start->fromTheFeedLiquid) {
+                // Twice: the calls then answer at the fractions the first pass's equations gave.
+                const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system);
+                if (TakeTheRoutinesAnswers(system, set)) TakeTheRoutinesAnswers(system, set);
+            } else {
+                TakeTheRoutinesAnswers(system);   // a refusal leaves Newton the values it reached
+            }
         } catch (...) {
-            basis->SetFromText(QX_AttributeKind::Value, asked.c_str());
-            QX_ModelType::m_stLastGroup = lastGroup;
+            restore();
             throw;
         }
-        basis->SetFromText(QX_AttributeKind::Value, asked.c_str());
-        QX_ModelType::m_stLastGroup = lastGroup;
+        restore();
         own = own || m.path.empty();
     }
     return own;
 }
 
 }  // namespace
+
+// The type's name, from its identity text "Model NAME\tVn".
+std::string TypeName(QX_ModelType& model) {
+    const char* id = Guard("QX_DefaultDESCRIPTION", [&] { return model.QX_DefaultDESCRIPTION(); });
+    std::string name = id ? id : "";
+    if (const size_t space = name.find(' '); space != std::string::npos) name.erase(0, space + 1);
+    if (const size_t tab = name.find('\t'); tab != std::string::npos) name.resize(tab);
+    return name;
+}
 
 SteadyState::SteadyState(const Product& product, const std::string& type, const Options& options)
     : m_resolver(*product.library, product.exports), m_subject(product.Make(type)), m_type(type) {

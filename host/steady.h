@@ -15,6 +15,9 @@
 
 namespace host {
 
+// The model's type name, from its identity text "Model NAME\tVn".
+std::string TypeName(QX_ModelType& model);
+
 class SteadyState {
 public:
     // Failure when the type cannot be made or driven. Each flash model of the tree on an equation

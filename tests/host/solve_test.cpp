@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../properties/decant.h"
@@ -23,6 +24,7 @@ using host_test::Hosts;
 using host_test::Lines;
 using host_test::Result;
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace pt = properties_test;
 
 // The arguments of one run: the command, the type, its options.
@@ -551,6 +553,111 @@ TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {
     EXPECT_NEAR(Value(w, Element("X1", "BENZENE")), Value(w, Element("X1", "TOLUENE")), 1e-9);
 }
 
+// The flashes without a routine flash of their own start from the stand-in routines' split: the
+// liquid-liquid and liquid-water splits from their local models' fits, on every basis and whatever
+// their stability check, so water and benzene at 25 C part into two liquids, not into the trivial
+// root of one liquid twice. Mutual solubilities at 25 C: benzene in water 4.1e-4, water in benzene
+// 2.7e-3 (mole fractions; IUPAC-NIST Solubility Data Series, vol. 81).
+TEST(HostSolveStart, WaterAndBenzeneSplitIntoTheirPublishedLiquids) {
+    struct Case {
+        const char* type;
+        std::vector<std::pair<std::string, std::string>> sets;
+        double benzeneInWater;   // the liquid-water split's water liquid is pure water
+    } cases[] = {
+        {"PROPS_LLE", {}, 4.1e-4},
+        {"PROPS_LLE", {{"LLSTABILITYCHECK", "Off"}, {"KLLSPEC", "Property method"}}, 4.1e-4},
+        {"PROPS_LLE_EXT", {{"FLASHBASIS", "SmoothEquation"}}, 4.1e-4},
+        {"PROPS_LWE", {}, 0.0},
+        {"PROPS_LWE_EXT", {{"FLASHBASIS", "SmoothEquation"}}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.sets.empty() ? "" : " " + c.sets.front().first));
+        Solve s(c.type, Joined(kWB));
+        for (const auto& [path, value] : c.sets) s.Set(path, value);
+        const json l = FixEach(s.Fix("T", 25.0).Fix("P", kAtmosphere), "Z", kWB, {0.5, 0.5}).Solved();
+        EXPECT_NEAR(Value(l, Element("X1", "WATER")), 2.7e-3, 0.3e-3);
+        EXPECT_NEAR(Value(l, Element("X2", "BENZENE")), c.benzeneInWater, 0.5e-4);
+        EXPECT_NEAR(Value(l, "LF1") + Value(l, "LF2"), 1.0, 1e-9);
+        EXPECT_GT(Value(l, "LF2"), 0.45);
+    }
+}
+
+// The electrolyte flash starts on the liquid at its feed, with the vapour that would form over it:
+// a brine at 1 atm below its boiling point (about 103.5 C) is liquid, its salt dissolved (2.5 mol/kg
+// of sodium chloride's ions, far below the 6.15 mol/kg of saturation at 25 C), and at 25 C its water
+// is at the activity published for 2.47 mol/kg, 0.9165 (Robinson and Stokes, Electrolyte Solutions,
+// osmotic coefficient 0.981), over water's vapour pressure of 3.1699 kPa (the NIST Chemistry
+// WebBook). From the type's own start (equal fractions, the ions at some 55 mol/kg) Newton ended on a
+// brine 80% boiled away, or nowhere.
+TEST(HostSolveStart, BrineBelowItsBoilingPointIsLiquidWithItsSaltDissolved) {
+    const std::vector<double> zt = {0.9, 0.04, 0.04, 0.02};
+    for (const char* type : {"PROPS_EFLASH", "PROPS_EFLASH_EXT"})
+        for (double t : {5.0, 25.0, 40.0, 90.0}) {
+            SCOPED_TRACE(std::string(type) + " at " + std::to_string(t));
+            Solve s(type, Joined(kSalt));
+            const json b = FixEach(s.Fix("T", t).Fix("P", kAtmosphere), "ZT", kSalt, zt).Solved();
+            EXPECT_NEAR(Value(b, "VF"), 0.0, 1e-9);
+            EXPECT_NEAR(Value(b, "LF"), 1.0, 1e-9);
+            for (size_t i = 0; i < kSalt.size(); ++i)
+                EXPECT_NEAR(Value(b, Element("X", kSalt[i])), zt[i], 1e-9) << kSalt[i];
+            if (t == 25.0) {
+                EXPECT_NEAR(Value(b, Element("Y", "WATER")) * kAtmosphere * 100.0 / 3.1699, 0.9165, 0.005);
+            }
+        }
+}
+
+// ---- whether the solution is the stable state ----------------------------------------------------
+
+// A converged state the stand-in routines would split further is reported, in words and in the JSON,
+// and still exits 0: water, benzene and toluene at 25 C held in one liquid split into a water-rich
+// liquid of about the water's third (water dissolves in aromatics to a few 1e-3 only; IUPAC-NIST
+// Solubility Data Series, vol. 81); a liquid-liquid split of benzene and toluene at 95 C, past their
+// bubble point at 1 atm, boils into the vapour of the test's own flash. The same streams with free
+// water, or two phases at 95 C, are stable; a liquid of more than 20 components is not tested.
+TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
+    auto stream = [&](bool freeWater) {
+        Solve s("MATERIALSTREAM", Joined(cs));
+        s.Set("T", 25.0).Set("P", kAtmosphere);
+        if (freeWater) s.Set("VALIDPHASES", "Vapor-Liquid-FreeWater");
+        return s;
+    };
+    const json one = stream(false).Solved();
+    ASSERT_EQ(one["unstable"].size(), 1u) << one["unstable"];
+    const json& split = one["unstable"][0];
+    EXPECT_EQ(split["liquid"], "PFLASH2(1).X");
+    EXPECT_EQ(split["model"], "PFLASH2(1)");
+    EXPECT_EQ(split["forms"], "a second liquid");
+    EXPECT_GT(split["amount"].get<double>(), 0.32);
+    EXPECT_LT(split["amount"].get<double>(), 1.0 / 3.0);
+    EXPECT_EQ(one["stabilityUntested"], json::array());
+    const Result text = stream(false).Readable();
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("\nnot stable: the stand-in routines make another phase of a liquid, flashed at the "
+                                    "solved T and P\n  PFLASH2(1).X  would form a second liquid, 0.3"));
+
+    const json decanted = stream(true).Solved();
+    EXPECT_EQ(decanted["unstable"], json::array());
+    EXPECT_EQ(decanted["stabilityUntested"], json::array());
+    EXPECT_THAT(stream(true).Readable().out, Not(HasSubstr("stab")));
+
+    const pt::Flashed boiled = pt::TPFlash(kHalves, 95.0, kAtmosphere, Pair());
+    Solve lle("PROPS_LLE", "BENZENE,TOLUENE");
+    const json l = FixEach(lle.Fix("T", 95.0).Fix("P", kAtmosphere), "Z", kBT, kHalves).Solved();
+    ASSERT_GE(l["unstable"].size(), 1u);
+    EXPECT_EQ(l["unstable"][0]["forms"], "a vapour");
+    EXPECT_NEAR(l["unstable"][0]["amount"].get<double>(), boiled.vf, 1e-6);
+
+    Solve twoPhases("MATERIALSTREAM", "BENZENE,TOLUENE");
+    EXPECT_EQ(twoPhases.Set("T", 95.0).Set("P", kAtmosphere).Solved()["unstable"], json::array());
+
+    std::string many = "BENZENE,TOLUENE";
+    for (int i = 1; i <= 19; ++i) many += ",TRACE" + std::to_string(i);
+    Solve wide("MATERIALSTREAM", many);
+    const json w = wide.Set("T", 95.0).Set("P", kAtmosphere).Solved();
+    EXPECT_EQ(w["stabilityUntested"], json::parse(R"j([{"model":"PFLASH2(1)","why":"more than 20 components"}])j"));
+}
+
 // Every type the library exports solves: under its defaults, or, where those leave it open, under the
 // specifications given here, which a model holding it or a flowsheet would give.
 TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGives) {
@@ -570,26 +677,11 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
             FixEach(s, array, cs, z);
         };
     };
-    // A brine of 3.7 mol/kg below its boiling point (about 103.5 C), from a start on its liquid: from
-    // the types' defaults (X = 1/n, some 55 mol/kg) the ions' activities leave the range where the
-    // routine answers. The driver does not start the electrolyte flash from its routine yet.
-    auto brine = [=](Solve& s) {
-        at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02})(s);
-        s.Set("VF", 0.0).Set("LF", 1.0);
-        const double x[] = {0.9, 0.04, 0.04, 0.02};
-        for (size_t i = 0; i < kSalt.size(); ++i) s.Set(Element("X", kSalt[i]), x[i]);
-    };
+    // A brine below its boiling point (about 103.5 C): the driver starts it on its liquid.
+    auto brine = at(95.0, "ZT", kSalt, {0.9, 0.04, 0.04, 0.02});
     auto weights = [](Solve& s) {
         FixEach(s, "ZN", kBT, {0.5, 0.5});
         FixEach(s, "MWC", kBT, {78.114, 92.141});
-    };
-    // From a start near the split: from the types' defaults (equal phases, KLW = 1) Newton runs into a
-    // spurious root of the two-liquid equations where the organic liquid holds the water.
-    auto nearTheSplit = [&](Solve& s) {
-        at(25.0, "Z", kWB, {0.5, 0.5})(s);
-        // Benzene holds water at x = 2.7e-3 at 25 C, as published.
-        s.Set(Element("X2", "WATER"), 1.0).Set(Element("X1", "WATER"), 0.0027).Set(Element("X1", "BENZENE"), 0.9973);
-        s.Set("KLW", 370.0);
     };
     const char* state = "a property model: its state (T, P, composition) is its holder's";
     const char* feedState = "a flash: its feed (T, P, Z) is its holder's";
@@ -767,8 +859,8 @@ TEST(HostSolveTypes, EveryTypeSolvesUnderItsDefaultsOrTheSpecificationsAHolderGi
         {"PROPS_LLE_EXT", kBT, feedState, at(95.0, "Z", kBT, {0.5, 0.5})},
         {"PROPS_EFLASH", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's", brine},
         {"PROPS_EFLASH_EXT", kSalt, "a flash: its feed (T, P, true composition ZT) is its holder's", brine},
-        {"PROPS_LWE", kWB, feedState, nearTheSplit},
-        {"PROPS_LWE_EXT", kWB, feedState, nearTheSplit},
+        {"PROPS_LWE", kWB, feedState, at(25.0, "Z", kWB, {0.5, 0.5})},
+        {"PROPS_LWE_EXT", kWB, feedState, at(25.0, "Z", kWB, {0.5, 0.5})},
         {"STRMSENSOR", kBT, "a sensor: the sensed stream's temperature and composition are the flowsheet's",
          [](Solve& s) { FixEach(s.Fix("TSTREAM", 50.0), "Z", kBT, {0.5, 0.5}); }},
         {"TOVANPRODUCT", kBT, "an export: the product it exports is the flowsheet's",

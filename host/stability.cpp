@@ -1,0 +1,139 @@
+#include "stability.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "steady.h"
+#include "ztvexp/recorder.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kApart = 1e-6;   // liquids closer than this are one
+
+QX_REALVARIABLE* Real(QX_ModelType& model, const std::string& path) {
+    return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, path)));
+}
+
+std::string Number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+std::string Element(const std::string& array, const std::string& key) { return array + "(\"" + key + "\")"; }
+
+struct Feed {
+    double t = 0.0, p = 0.0;
+    std::vector<double> z;
+};
+
+// The stand-in routines' flash of the feed at its T and P: the type made with them fixed, started
+// from its routine (SteadyState), and solved where `solve` says so; else its routines' start is
+// the answer, and a routine that refuses it fails the test.
+std::unique_ptr<SteadyState> Flashed(const Product& product, const char* type, const Feed& feed,
+                                     const std::vector<std::string>& names, const Options& run,
+                                     std::vector<std::string> sets, bool solve) {
+    Options o = run;
+    sets.insert(sets.end(), {"T.SPEC=4", "T=" + Number(feed.t), "P.SPEC=4", "P=" + Number(feed.p)});
+    for (size_t i = 0; i < names.size(); ++i) {
+        sets.push_back(Element("Z", names[i]) + ".SPEC=4");
+        sets.push_back(Element("Z", names[i]) + "=" + Number(feed.z[i]));
+    }
+    o.sets = std::move(sets);
+    auto flashed = std::make_unique<SteadyState>(product, type, o);
+    if (!flashed->Refusals().empty()) throw Failure(std::string(type) + ": " + RefusalText(flashed->Refusals().front(), type));
+    if (solve) {
+        flashed->Solve();
+        return flashed;
+    }
+    EquationSystem& system = flashed->System();
+    std::vector<double> f(system.Rows());
+    if (!system.Residuals(f.data())) throw Failure(std::string(type) + ": " + system.Problem());
+    return flashed;
+}
+
+double ValueOf(SteadyState& s, const std::string& path) {
+    const QX_REALVARIABLE* v = Real(s.Model(), path);
+    if (!v) throw Failure("the stand-in's flash has no " + path);
+    return v->v();
+}
+
+// What the routines make of one liquid as a feed: a vapour (their two-phase flash, solved on its
+// Procedure basis), or else a second liquid (the liquid-liquid split's fit: their tangent-plane test,
+// and the split it finds; taken as the fit gives it, since Newton on the split's equations need not
+// converge where the liquid is on the edge of splitting).
+void TestLiquid(const Product& product, const Feed& feed, const std::vector<std::string>& names, const Options& run,
+                Instability found, Stability& into) {
+    std::unique_ptr<SteadyState> vapour = Flashed(product, "PROPS_FLASH2", feed, names, run, {"FLASHBASIS=Procedure"}, true);
+    if (const double vf = ValueOf(*vapour, "VF"); vf > kAnotherPhase) {
+        found.forms = "a vapour";
+        found.amount = vf;
+        into.unstable.push_back(found);
+        return;
+    }
+    vapour.reset();
+    // The fit splits the feed its liquids hold: both start as the liquid tested.
+    std::vector<std::string> start;
+    for (size_t i = 0; i < names.size(); ++i)
+        for (const char* x : {"X1", "X2"}) start.push_back(Element(x, names[i]) + "=" + Number(feed.z[i]));
+    std::unique_ptr<SteadyState> liquids = Flashed(product, "PROPS_LLE", feed, names, run, std::move(start), false);
+    const double lf1 = ValueOf(*liquids, "LF1"), lf2 = ValueOf(*liquids, "LF2");
+    double apart = 0.0;
+    for (const std::string& c : names)
+        apart = std::max(apart, std::fabs(ValueOf(*liquids, Element("X1", c)) - ValueOf(*liquids, Element("X2", c))));
+    const double amount = std::min(lf1, lf2) / (lf1 + lf2);
+    if (amount > kAnotherPhase && apart > kApart) {
+        found.forms = "a second liquid";
+        found.amount = amount;
+        into.unstable.push_back(found);
+    }
+}
+
+}  // namespace
+
+Stability TestStability(const Product& product, QX_ModelType& type, const Options& options) {
+    Stability report;
+    if (!options.components || options.components->empty()) return report;
+    std::vector<std::string> names;
+    for (size_t at = 0; at <= options.components->size();) {
+        const size_t comma = std::min(options.components->find(',', at), options.components->size());
+        names.push_back(options.components->substr(at, comma - at));
+        at = comma + 1;
+    }
+    struct Liquid {
+        const char *composition, *fraction;
+    };
+    constexpr Liquid kLiquids[] = {{"X", "LF"}, {"X1", "LF1"}, {"X2", "LF2"}};
+    for (const TreeModel& m : TreeModels(type)) {
+        const std::string name = TypeName(*m.model);
+        if (name.rfind("PROPS_", 0) != 0 || name.rfind("PROPS_EFLASH", 0) == 0 || !ztv::FindByPath(m.model, "FLASHBASIS"))
+            continue;
+        const QX_REALVARIABLE *t = Real(*m.model, "T"), *p = Real(*m.model, "P");
+        if (!t || !p) continue;
+        try {
+            for (const Liquid& l : kLiquids) {
+                const QX_REALVARIABLE* fraction = Real(*m.model, l.fraction);
+                if (!fraction || !(fraction->v() > kAnotherPhase)) continue;
+                Feed feed{t->v(), p->v(), {}};
+                for (const std::string& c : names)
+                    if (const QX_REALVARIABLE* x = Real(*m.model, Element(l.composition, c))) feed.z.push_back(x->v());
+                if (feed.z.size() != names.size()) continue;
+                if (names.size() > size_t(kStabilityComponents)) {
+                    report.untested.push_back({m.path, "more than " + std::to_string(kStabilityComponents) + " components"});
+                    break;
+                }
+                TestLiquid(product, feed, names, options, {m.path, l.composition, "", 0.0}, report);
+            }
+        } catch (const std::exception& e) {
+            report.untested.push_back({m.path, e.what()});
+        }
+    }
+    return report;
+}
+
+}  // namespace host
