@@ -285,7 +285,7 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
     if (!p || !irxn) return;
     const tessel::reactions::Adsorption ads = tessel::reactions::AdsorptionOf(Lhhw());
     const char* reaction = e.val(*irxn);
-    std::string missing = tessel::reactions::MissingForRate(e, *this, *p, reaction);
+    std::string missing = tessel::reactions::MissingForRate(e, *this, *p, reaction, ads.NADSTERM ? nullptr : "LHHW");
     if (missing.empty() && !ads.NADSTERM)   // the adsorption expression the rate is over
         missing = tessel::frame::NoElement(("IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\").LHHW").c_str(), 1);
     if (!missing.empty()) return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
