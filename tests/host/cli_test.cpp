@@ -1604,29 +1604,41 @@ TEST(HostDescribe, PolymerStreamShowsItsIndexSetsPointsAndSites) {
 // polymer and catalyst, sites, attribute selections and the distribution.
 TEST(HostCheck, PolymerStreamUnderItsOptions) {
     const std::vector<std::string> polymer = {"--set", "POLYMER_IN_STREAM=Yes", "--component-option", "Segments=S1,S2"};
+    // A polymer feed's moment and segment flows, which its attributes always read.
+    const std::vector<std::string> feed = {"--component-option", "POLY-ATT=ZMOM,SFLOW"};
+    auto fed = [&](std::vector<std::string> c) {
+        c.insert(c.end(), feed.begin(), feed.end());
+        return c;
+    };
     const std::vector<std::vector<std::string>> cases = {
-        {},
+        fed({}),
         {"--set", "IN_F.IsConnected=true"},
         {"--set", "IN_F.IsConnected=true", "--set", "PASSTHROUGH=Cut", "--set", "PDRIVEN=true"},
-        {"--set", "VALIDPHASES=Vapor-Liquid-Liquid"},
-        {"--set", "VALIDPHASES=Vapor-Only", "--set", "SENSORACTIVE=Yes"},
-        {"--set", "FEEDSPEC=PV", "--set", "FLOWBASIS=StdVol", "--set", "COMPBASIS=Mole-Conc"},
+        fed({"--set", "VALIDPHASES=Vapor-Liquid-Liquid"}),
+        fed({"--set", "VALIDPHASES=Vapor-Only", "--set", "SENSORACTIVE=Yes"}),
+        fed({"--set", "FEEDSPEC=PV", "--set", "FLOWBASIS=StdVol", "--set", "COMPBASIS=Mole-Conc"}),
         {"--set", "CATALYST_IN_STREAM=Yes", "--component-option", "SITES=2", "--component-option",
-         "CATA-ATT=CVSFLOW,CPSFLOW"},
+         "CATA-ATT=CVSFLOW,CPSFLOW", "--component-option", "POLY-ATT=SZMOM,SSFLOW"},
         {"--component-option", "POLY-ATT=ZMOM,SMOM,SFLOW,LSFLOW,LEFLOW,X"},
         {"--component-option", "SITES=3", "--component-option", "POLY-ATT=SSFLOW,LSSFLOW,LSEFLOW,SZMOM,SSMOM",
          "--component-option", "CATA-ATT=CVSFLOW"},
-        {"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes", "--component-option",
-         "POLY-ATT=SFLOW"},
+        fed({"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes"}),
     };
     std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    for (const auto& c : cases) {
+    auto check = [&](const std::vector<std::string>& c) {
         std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "METHANE,ETHANE"};
         args.insert(args.end(), polymer.begin(), polymer.end());
         args.insert(args.end(), c.begin(), c.end());
-        runs.push_back({args, "POLYMERSTREAM: ok\n"});
-    }
+        return args;
+    };
+    for (const auto& c : cases) runs.push_back({check(c), "POLYMERSTREAM: ok\n"});
     ExpectEachOk(runs);
+    // A feed whose selections leave out its moment, its segment flows or (with sites) a site's moment.
+    ExpectEachOkOrRefused("POLYMERSTREAM",
+                          {check({}), check({"--component-option", "POLY-ATT=ZMOM"}),
+                           check({"--component-option", "SITES=2", "--component-option", "POLY-ATT=SSFLOW"})},
+                          {"IN_F.POLSCALAR has no element \"ZMOM\"", "IN_F.POLSEG has no element \"S1\",\"SFLOW\"",
+                           "IN_F.POLSITE has no element 1,\"SZMOM\""});
 }
 
 // The polymer stream's attribute equations under combinations of selections, derived attributes, the
@@ -1685,7 +1697,7 @@ TEST(HostCheck, PolymerStreamAttributeCombinations) {
 // bases, each statement in its group.
 TEST(HostDescribe, PolymerFeedShowsTheTypicalRoad) {
     const json d = DescribeJsonOf("POLYMERSTREAM", {"--components", "BENZENE,TOLUENE", "--set", "POLYMER_IN_STREAM=Yes",
-                                                    "--last-group", "0"});
+                                                    "--component-option", "POLY-ATT=ZMOM", "--last-group", "0"});
     std::vector<int> statements;
     std::map<int, int> groups;
     for (const json& e : d["equations"]) {
@@ -1730,11 +1742,13 @@ TEST(HostCheck, PolymerStreamEquationsUnderTheirOptions) {
         {"--set", "COMPBASIS=Mass-Conc"},
         {"--set", "ASSAYBLEND=true", "--set", "FEEDCOMPS=METHANE,ETHANE", "--set", "COMPBASIS=StdVol-Flow"},
         {"--set", "ASSAYBLEND=true", "--set", "FEEDCOMPS=METHANE,ETHANE", "--set", "COMPBASIS=Mass-Flow"},
-        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--set", "DISTTYPE=CLD"},
+        // A polymer feed with its moment and segment flows (per site with sites) selected.
+        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--set", "DISTTYPE=CLD",
+         "--component-option", "POLY-ATT=ZMOM"},
         {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--component-option",
-         "Segments=S1,S2", "--component-option", "POLY-ATT=SFLOW"},
+         "Segments=S1,S2", "--component-option", "POLY-ATT=ZMOM,SFLOW"},
         {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--component-option",
-         "Segments=S1,S2", "--component-option", "SITES=2", "--component-option", "POLY-ATT=SSFLOW"},
+         "Segments=S1,S2", "--component-option", "SITES=2", "--component-option", "POLY-ATT=SZMOM,SSFLOW"},
     };
     std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     for (const auto& c : cases) {
