@@ -312,16 +312,18 @@ TEST_F(Classes, EquationsByPowerMethodAndTermCount) {
     }
 }
 
-// Concentrations only from a type of the class's phase and basis: none is a negative status and no
-// concentration equation, not a read of another type's; a missing concentration model skips only its
-// equations.
+// Concentrations only from a type of the class's phase and basis: none refuses both passes, naming
+// the type, with nothing registered, not a read of another type's; a missing concentration model
+// skips only its equations.
 TEST_F(Classes, NoConcentrationTypeOfTheClassIsANegativeStatus) {
     ClassRecord r;
     QX_GLHHWCLSDIST& m = Model(r);
     m.ICLSCONCTYPE.SetCurrentValue(1);   // stale: the vapour type
-    EXPECT_EQ(m.SetUpEquations(), tessel::ports::kUnresolvedReference);
+    const char* named = "ICLSCONCTYPE 1 names no concentration type of the class's phase \"Liquid\" and basis \"Molarity\"";
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST", named), IsEmpty());
     m.ICLSCONCTYPE.SetCurrentValue(7);   // no such type
-    EXPECT_EQ(m.SetUpEquations(), tessel::ports::kUnresolvedReference);
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST", "ICLSCONCTYPE 7 names"),
+                IsEmpty());
     m.ICLSCONCTYPE.SetCurrentValue(2);
     EXPECT_EQ(m.SetUpEquations(), 10);
     // The type's concentration model not made yet: its equations wait, nothing else does.
