@@ -2231,9 +2231,14 @@ TEST(HostDescribe, GlhhwClassModelAndHolderOverAConfiguredClass) {
                                        "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard"};
     holder.insert(holder.end(), cfg.begin(), cfg.end());
     runs.push_back(holder);
-    std::vector<std::string> check = {"check", "GLHHWCLSDIST", "ZELCLSDISTUNION"};
+    std::vector<std::string> check = {"check", "GLHHWCLSDIST", "ZELCLSDISTUNION", "--set",
+                                      "IRXNCFGMODEL(1).POWMETHOD=Standard"};
     check.insert(check.end(), cfg.begin(), cfg.end());
     runs.push_back(check);
+    // Without the configuration model the factors' equations have no form to take.
+    std::vector<std::string> modelless = {"check", "GLHHWCLSDIST"};
+    modelless.insert(modelless.end(), cfg.begin(), cfg.end());
+    ExpectEachOkOrRefused("GLHHWCLSDIST", {modelless}, {"IRXNCFGMODEL has no element 1"});
     const std::vector<Result> results = Hosts(runs);
     for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(results[3].out, "GLHHWCLSDIST: ok\nZELCLSDISTUNION: ok\n");

@@ -192,6 +192,21 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
         }
         if (types) source = Find<QX_MF2CONC>(*types, k);
     }
+    QX_INTEGERPARAMETER* icfg = Linked(ICFG);
+    auto* models = Linked(IRXNCFGMODEL);
+    QX_ZELRXNCFGMODEL* cm = icfg && models ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
+    // What the adsorption terms read: absent, it would leave ADSEXPRESS without its equation.
+    const std::string record = "IRXNCFG.CLSPARAM(" + std::to_string(gc ? e.val(*Linked(ICLS)) : 0) + ").GLHHW(" +
+                               std::to_string(e.val(ISUBCLS)) + ")";
+    const std::string noModel = cm       ? std::string()
+                                : !icfg  ? std::string("ICFG is not linked")
+                                : !models ? std::string("IRXNCFGMODEL is not linked")
+                                          : tessel::frame::NoElement("IRXNCFGMODEL", int(e.val(*icfg)));
+    if (const std::string missing =
+            tessel::reactions::MissingAdsorption(e, ads, record, terms, LNKADS, KADS, ADSCOMPDRVFORCETERM, CONCUSER, t,
+                                                 cToK, cm ? nullptr : noModel.c_str());
+        !missing.empty())
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     tessel::reactions::AdsorptionConstants(e, 1, ads, terms, LNKADS, KADS, t, cToK);
     for (QX_StringSetIter s(active); s.Next();) {
         auto* user = Find<QX_REALVARIABLE>(CONCUSER, s.v());
@@ -200,9 +215,6 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
             e.eq(3, 2, Subtract, *user, Divide, Subtract, *conc, gc->CONCUNITCONV2, gc->CONCUNITCONV1);
     }
 
-    QX_INTEGERPARAMETER* icfg = Linked(ICFG);
-    auto* models = Linked(IRXNCFGMODEL);
-    QX_ZELRXNCFGMODEL* cm = icfg && models ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
     tessel::reactions::AdsorptionFactors(e, 3, 178722000, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER, cm);
     tessel::reactions::AdsorptionExpression(e, 4, ads, terms, KADS, ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
 }

@@ -209,8 +209,8 @@ std::string QX_EQUILRXNRATE::Missing(EquationWriter& e, QX_ZELRXNPARAMUNION& rp,
         for (QX_StringSetIter c(set); c.Next();) {
             auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, phase, c.v());
             if (!record) return any("CSTOICH has no element (\"" + std::string(phase) + "\", \"" + c.v() + "\")");
-            if (any(in(record->COEF, ("CSTOICH(\"" + std::string(phase) + "\", \"" + c.v() + "\").COEF").c_str(), reaction)))
-                return true;
+            if (!record->COEF.Find(reaction))
+                return any(NoElement(("CSTOICH(\"" + std::string(phase) + "\", \"" + c.v() + "\").COEF").c_str(), reaction));
         }
         return false;
     };

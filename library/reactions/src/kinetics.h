@@ -246,6 +246,15 @@ Adsorption AdsorptionOf(Record* r) {
     if (!r) return {};
     return {&r->NADSTERM, &r->KADSCOEF, &r->ADS_POWER, &r->ADSPARAM};
 }
+// The first element or link the adsorption terms' constants, factors and expression read and find
+// absent, as a refusal names it (`record`: the path of the record ads is read from): per term of
+// `terms` its LNKADS and KADS, T and C_TO_K, the four KADSCOEF, the ADSPARAM term, and per component
+// of the term its factor, CONCUSER and EXPONENT, and the configuration model the factors are written
+// by (`noModel`: what names it missing, null while it is there). Empty when all are there, or without
+// a record.
+std::string MissingAdsorption(const tessel::frame::EquationWriter& e, const Adsorption& ads, const std::string& record,
+                              const QX_SetValue& terms, RealsI& lnkads, RealsI& kads, RealsIS& factors, Reals& concuser,
+                              QX_TEMPERATURE* t, QX_REALPARAMETER* cToK, const char* noModel);
 // ln Kads(i) = c1 + c2/Tk + c3 ln Tk + c4 Tk at Tk; false while a coefficient is missing.
 bool AdsorptionLog(const Adsorption& ads, int i, double tk, double& value);
 // Per term of `terms`: "LnKadsTerm" and "KadsTerm" in group g.
