@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "tessel/frame/refusal.h"
+#include "kinetics.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/utility.h"
@@ -199,10 +199,7 @@ std::string QX_EQUILRXNRATE::Missing(EquationWriter& e, QX_ZELRXNPARAMUNION& rp,
     auto any = [&](std::string text) { return !(missing = std::move(text)).empty(); };
     // Each member c of `set` keys every array of `arrays` (name, array).
     auto each = [&](const QX_SetValue& set, std::initializer_list<std::pair<const char*, QX_BASE_S*>> arrays) {
-        for (QX_StringSetIter c(set); c.Next();)
-            for (auto [name, array] : arrays)
-                if (any(in(*array, name, c.v()))) return true;
-        return false;
+        return any(tessel::reactions::MissingTerms(set, arrays));
     };
     // The reaction's coefficient of each member of `set`.
     auto coefficients = [&](const QX_SetValue& set) {
