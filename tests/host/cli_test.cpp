@@ -961,10 +961,21 @@ TEST(HostDescribe, ConcentrationModelsOverStandInElements) {
             checks.push_back({{"check", "MF2CONC", "--components", "Water,A", "--set", std::string("CBASIS=") + basis,
                                "--set", std::string("PHASE=") + phase, "--set", "IRXNCFGMODEL(1).MWS(\"A\")=40"},
                               "MF2CONC: ok\n"});
-    checks.push_back({{"check", "CALCCONC", "--components", "A,B", "--set", "IRXNCFG.NCONCTYPE=1", "--set",
-                       "DRVFORCE(1).CBASIS=Molarity"},
-                      "CALCCONC: ok\n"});
+    const std::vector<std::string> vapour = {"check", "CALCCONC", "--components", "A,B", "--set", "IRXNCFG.NCONCTYPE=1",
+                                             "--set", "DRVFORCE(1).CBASIS=Molarity", "--set", "RHO(\"Vapor\")=0.04",
+                                             "--set", "MW(\"Vapor\")=30", "--set", "Z(\"Vapor\",\"A\")=0.5",
+                                             "--set", "Z(\"Vapor\",\"B\")=0.5"};
+    auto with = [&](std::vector<std::string> tail) {
+        std::vector<std::string> run = vapour;
+        run.insert(run.end(), tail.begin(), tail.end());
+        return run;
+    };
+    checks.push_back({with({"--set", "IRXNCFG.ACTIVECONCTYPE(1,1)=Vapor"}), "CALCCONC: ok\n"});
     ExpectEachOk(checks);
+    // A concentration type with no phase, or one the reaction model's arrays do not hold, leaves its
+    // submodel's phase data to nothing: the check fails with the library's words.
+    ExpectEachOkOrRefused("CALCCONC", {vapour, with({"--set", "IRXNCFG.ACTIVECONCTYPE(1,1)=Liquid"})},
+                          {"RHO has no element \"\"", "RHO has no element \"Liquid\""});
 }
 
 // What the models' data lack is told, not passed over: a reaction named without a record, a rate
@@ -1593,29 +1604,41 @@ TEST(HostDescribe, PolymerStreamShowsItsIndexSetsPointsAndSites) {
 // polymer and catalyst, sites, attribute selections and the distribution.
 TEST(HostCheck, PolymerStreamUnderItsOptions) {
     const std::vector<std::string> polymer = {"--set", "POLYMER_IN_STREAM=Yes", "--component-option", "Segments=S1,S2"};
+    // A polymer feed's moment and segment flows, which its attributes always read.
+    const std::vector<std::string> feed = {"--component-option", "POLY-ATT=ZMOM,SFLOW"};
+    auto fed = [&](std::vector<std::string> c) {
+        c.insert(c.end(), feed.begin(), feed.end());
+        return c;
+    };
     const std::vector<std::vector<std::string>> cases = {
-        {},
+        fed({}),
         {"--set", "IN_F.IsConnected=true"},
         {"--set", "IN_F.IsConnected=true", "--set", "PASSTHROUGH=Cut", "--set", "PDRIVEN=true"},
-        {"--set", "VALIDPHASES=Vapor-Liquid-Liquid"},
-        {"--set", "VALIDPHASES=Vapor-Only", "--set", "SENSORACTIVE=Yes"},
-        {"--set", "FEEDSPEC=PV", "--set", "FLOWBASIS=StdVol", "--set", "COMPBASIS=Mole-Conc"},
+        fed({"--set", "VALIDPHASES=Vapor-Liquid-Liquid"}),
+        fed({"--set", "VALIDPHASES=Vapor-Only", "--set", "SENSORACTIVE=Yes"}),
+        fed({"--set", "FEEDSPEC=PV", "--set", "FLOWBASIS=StdVol", "--set", "COMPBASIS=Mole-Conc"}),
         {"--set", "CATALYST_IN_STREAM=Yes", "--component-option", "SITES=2", "--component-option",
-         "CATA-ATT=CVSFLOW,CPSFLOW"},
+         "CATA-ATT=CVSFLOW,CPSFLOW", "--component-option", "POLY-ATT=SZMOM,SSFLOW"},
         {"--component-option", "POLY-ATT=ZMOM,SMOM,SFLOW,LSFLOW,LEFLOW,X"},
         {"--component-option", "SITES=3", "--component-option", "POLY-ATT=SSFLOW,LSSFLOW,LSEFLOW,SZMOM,SSMOM",
          "--component-option", "CATA-ATT=CVSFLOW"},
-        {"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes", "--component-option",
-         "POLY-ATT=SFLOW"},
+        fed({"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes"}),
     };
     std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    for (const auto& c : cases) {
+    auto check = [&](const std::vector<std::string>& c) {
         std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "METHANE,ETHANE"};
         args.insert(args.end(), polymer.begin(), polymer.end());
         args.insert(args.end(), c.begin(), c.end());
-        runs.push_back({args, "POLYMERSTREAM: ok\n"});
-    }
+        return args;
+    };
+    for (const auto& c : cases) runs.push_back({check(c), "POLYMERSTREAM: ok\n"});
     ExpectEachOk(runs);
+    // A feed whose selections leave out its moment, its segment flows or (with sites) a site's moment.
+    ExpectEachOkOrRefused("POLYMERSTREAM",
+                          {check({}), check({"--component-option", "POLY-ATT=ZMOM"}),
+                           check({"--component-option", "SITES=2", "--component-option", "POLY-ATT=SSFLOW"})},
+                          {"IN_F.POLSCALAR has no element \"ZMOM\"", "IN_F.POLSEG has no element \"S1\",\"SFLOW\"",
+                           "IN_F.POLSITE has no element 1,\"SZMOM\""});
 }
 
 // The polymer stream's attribute equations under combinations of selections, derived attributes, the
@@ -1674,7 +1697,7 @@ TEST(HostCheck, PolymerStreamAttributeCombinations) {
 // bases, each statement in its group.
 TEST(HostDescribe, PolymerFeedShowsTheTypicalRoad) {
     const json d = DescribeJsonOf("POLYMERSTREAM", {"--components", "BENZENE,TOLUENE", "--set", "POLYMER_IN_STREAM=Yes",
-                                                    "--last-group", "0"});
+                                                    "--component-option", "POLY-ATT=ZMOM", "--last-group", "0"});
     std::vector<int> statements;
     std::map<int, int> groups;
     for (const json& e : d["equations"]) {
@@ -1719,11 +1742,13 @@ TEST(HostCheck, PolymerStreamEquationsUnderTheirOptions) {
         {"--set", "COMPBASIS=Mass-Conc"},
         {"--set", "ASSAYBLEND=true", "--set", "FEEDCOMPS=METHANE,ETHANE", "--set", "COMPBASIS=StdVol-Flow"},
         {"--set", "ASSAYBLEND=true", "--set", "FEEDCOMPS=METHANE,ETHANE", "--set", "COMPBASIS=Mass-Flow"},
-        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--set", "DISTTYPE=CLD"},
+        // A polymer feed with its moment and segment flows (per site with sites) selected.
+        {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--set", "DISTTYPE=CLD",
+         "--component-option", "POLY-ATT=ZMOM"},
         {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--component-option",
-         "Segments=S1,S2", "--component-option", "POLY-ATT=SFLOW"},
+         "Segments=S1,S2", "--component-option", "POLY-ATT=ZMOM,SFLOW"},
         {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--component-option",
-         "Segments=S1,S2", "--component-option", "SITES=2", "--component-option", "POLY-ATT=SSFLOW"},
+         "Segments=S1,S2", "--component-option", "SITES=2", "--component-option", "POLY-ATT=SZMOM,SSFLOW"},
     };
     std::vector<std::pair<std::vector<std::string>, std::string>> runs;
     for (const auto& c : cases) {
@@ -2206,9 +2231,14 @@ TEST(HostDescribe, GlhhwClassModelAndHolderOverAConfiguredClass) {
                                        "--set", "IRXNCFGMODEL(1).POWMETHOD=Standard"};
     holder.insert(holder.end(), cfg.begin(), cfg.end());
     runs.push_back(holder);
-    std::vector<std::string> check = {"check", "GLHHWCLSDIST", "ZELCLSDISTUNION"};
+    std::vector<std::string> check = {"check", "GLHHWCLSDIST", "ZELCLSDISTUNION", "--set",
+                                      "IRXNCFGMODEL(1).POWMETHOD=Standard"};
     check.insert(check.end(), cfg.begin(), cfg.end());
     runs.push_back(check);
+    // Without the configuration model the factors' equations have no form to take.
+    std::vector<std::string> modelless = {"check", "GLHHWCLSDIST"};
+    modelless.insert(modelless.end(), cfg.begin(), cfg.end());
+    ExpectEachOkOrRefused("GLHHWCLSDIST", {modelless}, {"IRXNCFGMODEL has no element 1"});
     const std::vector<Result> results = Hosts(runs);
     for (const Result& r : results) ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(results[3].out, "GLHHWCLSDIST: ok\nZELCLSDISTUNION: ok\n");
@@ -2420,8 +2450,10 @@ TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
     };
     const std::string both = "GLHHWRXNRATE: ok\nEQUILRXNRATE: ok\n";
     ExpectEachOk({{{"check", "GLHHWRXNRATE", "EQUILRXNRATE"}, both},
-                  {run({"check", "EQUILRXNRATE"}, equil), "EQUILRXNRATE: ok\n"},
-                  {run({"check", "GLHHWRXNRATE"}, glhhw), "GLHHWRXNRATE: ok\n"}});
+                  {run({"check", "EQUILRXNRATE"}, equil), "EQUILRXNRATE: ok\n"}});
+    // The stand-in holds no class model for the GLHHW reaction's class: its rate has no adsorption
+    // expression to be written over, and the check says so in the library's words.
+    ExpectEachOkOrRefused("GLHHWRXNRATE", {run({"check", "GLHHWRXNRATE"}, glhhw)}, {"CLSDIST has no element 1"});
     const std::vector<Result> results =
         Hosts({run({"describe", "EQUILRXNRATE", "--json"}, equil),
                run({"describe", "EQUILRXNRATE", "--json", "--set", r + "KEQMETHOD=Rigorous", "--set",
@@ -2452,9 +2484,9 @@ TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
     EXPECT_EQ(names(simple), (std::vector<std::string>{"QX_Eqn1 1 178753472", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn20 3",
                                                        "EquilRate 3"}));
     EXPECT_EQ(simple["conditions"][0]["name"], "QX_If14");
-    EXPECT_EQ(names(g), (std::vector<std::string>{"RateConstant 1", "ConcU 2", "ConcU 2", "QX_Eqn8 3 178741264",
-                                                  "DFTerm 4", "QX_Eqn13 5", "QX_Eqn14 5", "QX_Eqn15 5",
-                                                  "QX_Eqn17 5 178742384", "DFTermrev 5"}));
+    EXPECT_THAT(names(g), ::testing::IsEmpty());
+    ASSERT_EQ(g["failures"].size(), 2u);
+    EXPECT_EQ(g["failures"][1]["text"], "JacPattern of GLHHWRXNRATE: CLSDIST has no element 1");
     std::set<std::string> assigned;
     for (const json& a : g["assignments"])
         assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +

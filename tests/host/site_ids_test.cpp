@@ -54,17 +54,24 @@ const Options kSaltChemistry = {
     "CHEM.CTYPE(\"H+\")=Ion", "CHEM.CTYPE(\"OH-\")=Ion", "CHEM.CSALT(\"NACL\")=1"};
 // A stream with a conventional-solid substream and no inlet.
 const Options kSolidSubstream = {"SOLIDSPRESENT=Yes", "CISOLID=1"};
-// A custom reaction asking for the saturation pressures, or for the pH of its three liquids.
-const Options kSaturationPressures = {"IRXN=R1", "IRXNCFG.RXNSET=R1", "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=Custom",
-                                      "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).CALCULATEPSAT=1"};
-const Options kPhValues = {"IRXN=R1",
-                           "IRXNCFG.RXNSET=R1",
-                           "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=Custom",
-                           "IRXNCFG.RXNPARAM(\"R1\").PHASE=Liquid",
-                           "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).CALCULATEPH=1",
-                           "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).LIQUIDPHASE=1",
-                           "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).L1PHASE=1",
-                           "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).L2PHASE=1"};
+// A custom reaction asking for the saturation pressures, or for the pH of its three liquids, with the
+// reaction model's elements its rate reads.
+const Options kCustomRate = {"IRXN=R1",
+                             "IRXNCFG.RXNSET=R1",
+                             "IRXNCFG.RXNPARAM(\"R1\").RXNCLASS=Custom",
+                             "ICFG=1",
+                             "IRXNCFGMODEL(1).POWMETHOD=Standard",
+                             "K(\"R1\")=1",
+                             "KREV(\"R1\")=0",
+                             "DRVFORCETERM(\"R1\")=1",
+                             "DRVFORCETERMREV(\"R1\")=0",
+                             "RATE(\"R1\")=0"};
+const Options kSaturationPressures = With(kCustomRate, {"IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).CALCULATEPSAT=1"});
+const Options kPhValues = With(kCustomRate, {"IRXNCFG.RXNPARAM(\"R1\").PHASE=Liquid",
+                                             "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).CALCULATEPH=1",
+                                             "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).LIQUIDPHASE=1",
+                                             "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).L1PHASE=1",
+                                             "IRXNCFG.RXNPARAM(\"R1\").CUSTOM(1).L2PHASE=1"});
 
 // Describes each type once per set of options, in one driver, and checks each row's site.
 void ExpectSites(const std::vector<Row>& rows) {

@@ -4,6 +4,7 @@
 // term count, evaluated at a state worked out here, and the holder's subclasses with the
 // configuration handed down.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "fixture.h"
@@ -312,21 +313,56 @@ TEST_F(Classes, EquationsByPowerMethodAndTermCount) {
     }
 }
 
-// Concentrations only from a type of the class's phase and basis: none is a negative status and no
-// concentration equation, not a read of another type's; a missing concentration model skips only its
-// equations.
+// Concentrations only from a type of the class's phase and basis: none refuses both passes, naming
+// the type, with nothing registered, not a read of another type's; a missing concentration model
+// skips only its equations.
 TEST_F(Classes, NoConcentrationTypeOfTheClassIsANegativeStatus) {
     ClassRecord r;
     QX_GLHHWCLSDIST& m = Model(r);
     m.ICLSCONCTYPE.SetCurrentValue(1);   // stale: the vapour type
-    EXPECT_EQ(m.SetUpEquations(), tessel::ports::kUnresolvedReference);
+    const char* named = "ICLSCONCTYPE 1 names no concentration type of the class's phase \"Liquid\" and basis \"Molarity\"";
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST", named), IsEmpty());
     m.ICLSCONCTYPE.SetCurrentValue(7);   // no such type
-    EXPECT_EQ(m.SetUpEquations(), tessel::ports::kUnresolvedReference);
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST", "ICLSCONCTYPE 7 names"),
+                IsEmpty());
     m.ICLSCONCTYPE.SetCurrentValue(2);
     EXPECT_EQ(m.SetUpEquations(), 10);
     // The type's concentration model not made yet: its equations wait, nothing else does.
     drvforce_.SetDim(one_);
     EXPECT_EQ(m.SetUpEquations(), 8);
+}
+
+// What an adsorption term's constant, factors or expression read and find absent (the configuration
+// model, T, a coefficient, a term or an exponent of its record) refuses both passes by name.
+TEST_F(Classes, MissingAdsorptionDataIsRefusedByName) {
+    QX_STRINGSET none{true};
+    QX_INTEGERSET three;
+    three.HostSetContents(QX_IntSetValue(1, 3));
+    auto record = [](QX_GLHHWCLSDIST& m) -> QX_GLHHWCLSPARAM& {
+        auto& cfg = *dynamic_cast<QX_ZELRXNCFG*>(m.IRXNCFG.Dereference());
+        return *At<QX_GLHHWCLSPARAM>(At<QX_ZELCLSPARAMUNION>(cfg.CLSPARAM, 1)->GLHHW, 1);
+    };
+    struct Case {
+        std::function<void(QX_GLHHWCLSDIST&)> lack;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {[&](QX_GLHHWCLSDIST&) { models_ = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>(); },
+         "IRXNCFGMODEL has no element 1"},
+        {[](QX_GLHHWCLSDIST& m) { m.T.HostLink(nullptr); }, "T is not linked"},
+        {[&](QX_GLHHWCLSDIST& m) { record(m).KADSCOEF.SetDim(one_, three); },
+         "IRXNCFG.CLSPARAM(1).GLHHW(1).KADSCOEF has no element (1, 4)"},
+        {[&](QX_GLHHWCLSDIST& m) { record(m).ADSPARAM.SetDim(one_); }, "IRXNCFG.CLSPARAM(1).GLHHW(1).ADSPARAM has no element 2"},
+        {[&](QX_GLHHWCLSDIST& m) { record(m).ADSPARAM(1).EXPONENT.SetDim(none); },
+         "IRXNCFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT has no element \"A\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QX_GLHHWCLSDIST& m = Model(ClassRecord{});
+        ASSERT_GT(testing_support::RunEquations(m).registered, 0);
+        c.lack(m);
+        EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST", c.missing), IsEmpty());
+    }
 }
 
 // Every residual vanishes at the state worked out here, explicit and procedure forms alike, and

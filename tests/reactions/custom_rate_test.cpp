@@ -3,6 +3,7 @@
 // custom record's flags switch on, the rate half, and the residuals at states worked out here.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -642,6 +643,54 @@ TEST_F(CustomRate, RateByHand) {
         rate_("R1").SetCurrentValue(rate * 1.1);
         EXPECT_THAT(Upset(programs, std::max(1.0, rate)), IsEmpty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An element or link that the concentrations, the properties asked for or (for a "Custom" class)
+// the rate half read and find absent: both passes refuse by name and register nothing. A reaction of
+// another class reads only what its concentrations need.
+TEST_F(CustomRate, MissingElementsAreRefusedByName) {
+    QX_STRINGSET none{true};
+    const Options catwt{.rbasis = "Cat-Wt"}, power{.rxnclass = "PowerLaw"};
+    // K held at zero, so that only the properties read T (and P).
+    const Options saturation{.variables = {{"S", "Saturation Pressure", "Liquid"}}, .kmethod = "Other"};
+    const Options fugacity{.variables = {{"F", "Fugacity", "Liquid1"}}};
+    struct Case {
+        Options o;
+        std::function<void(QX_CUSTOMRXNRATE&)> lack;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {{}, [&](QX_CUSTOMRXNRATE&) { k_ = Keyed<QX_POS_LARGE>(); }, "K has no element \"R1\""},
+        {{}, [&](QX_CUSTOMRXNRATE&) { rate_ = Keyed<QX_REACTION>(); }, "RATE has no element \"R1\""},
+        {{}, [&](QX_CUSTOMRXNRATE&) { termrev_ = Keyed<QX_POS_LARGE>(); }, "DRVFORCETERMREV has no element \"R1\""},
+        {{}, [&](QX_CUSTOMRXNRATE&) { models_ = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>(); },
+         "IRXNCFGMODEL has no element 1"},
+        {{}, [&](QX_CUSTOMRXNRATE&) { Record().EXPONENT.SetDim(none); }, "IRXNCFG.RXNPARAM(\"R1\").EXPONENT has no element \"A\""},
+        {catwt, [&](QX_CUSTOMRXNRATE&) { cateff_ = Keyed<QX_FRACTION>(); }, "CATEFF has no element \"Liquid\""},
+        {{}, [&](QX_CUSTOMRXNRATE&) { drvforce_ = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>(); }, "DRVFORCE has no element 1"},
+        {power, [&](QX_CUSTOMRXNRATE&) { drvforce_(1).CONC.SetDim(none); }, "DRVFORCE(1).CONC has no element \"A\""},
+        {saturation, [](QX_CUSTOMRXNRATE& m) { m.T.HostLink(nullptr); }, "T is not linked"},
+        {fugacity, [](QX_CUSTOMRXNRATE& m) { m.P.HostLink(nullptr); }, "P is not linked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QX_CUSTOMRXNRATE& m = Model(c.o);
+        ASSERT_EQ(status_, 0);
+        ASSERT_GT(testing_support::RunEquations(m).registered, 0);
+        c.lack(m);
+        EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "CUSTOMRXNRATE", c.missing), IsEmpty());
+    }
+    // A reaction of another class writes its concentrations alone, whatever the rate half would lack.
+    QX_CUSTOMRXNRATE& m = Model(power);
+    k_ = Keyed<QX_POS_LARGE>();
+    models_ = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>();
+    const testing_support::Pass pass = testing_support::RunEquations(m);
+    EXPECT_THAT(pass.problems, IsEmpty());
+    EXPECT_EQ(pass.registered, 2);
 }
 
 }  // namespace

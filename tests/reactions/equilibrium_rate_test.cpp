@@ -4,6 +4,7 @@
 // with the host's solution mode choosing the steady-state or the dynamic relation.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -415,6 +416,48 @@ TEST_F(EquilRate, ActivitiesByHand) {
         const std::vector<std::string> moved = upset();
         EXPECT_THAT(moved, ::testing::Contains(c.activity));
         EXPECT_EQ(std::count(moved.begin(), moved.end(), std::string(c.call)) > 0, std::string(c.call) != "VapFugCoef");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A record, element or link the items of the form taken and the rate relation read that is absent
+// (the class record, the configuration model, a coefficient, the concentration model or its CONC,
+// the reaction phase's composition, KEQ or RATE, T): both passes refuse by name and register
+// nothing, not even the solution-mode call.
+TEST_F(EquilRate, MissingElementsAreRefusedByName) {
+    QX_STRINGSET none{true}, liquid{true};
+    liquid.HostSetContents(ports_test::Texts({"Liquid"}));
+    const Options activities{.keqmethod = "Rigorous"}, noProduct{.product = "false"};
+    struct Case {
+        Options o;
+        std::function<void(QX_EQUILRXNRATE&)> lack;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {{}, [&](QX_EQUILRXNRATE&) { icls_.SetCurrentValue(2); }, "CLSPARAM has no element 2"},
+        {{}, [&](QX_EQUILRXNRATE&) { models_ = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>(); },
+         "IRXNCFGMODEL has no element 1"},
+        {{}, [&](QX_EQUILRXNRATE&) { drvforce_ = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>(); }, "DRVFORCE has no element 1"},
+        {{}, [&](QX_EQUILRXNRATE&) { drvforce_(1).CONC.SetDim(none); }, "DRVFORCE(1).CONC has no element \"A\""},
+        {{}, [&](QX_EQUILRXNRATE&) { cfg_->CSTOICH("Vapor", "B").COEF.SetDim(none); },
+         "CSTOICH(\"Vapor\", \"B\").COEF has no element \"R1\""},
+        {noProduct, [&](QX_EQUILRXNRATE&) { cfg_->CSTOICH("Vapor", "A").COEF.SetDim(none); },
+         "CSTOICH(\"Vapor\", \"A\").COEF has no element \"R1\""},
+        {{}, [&](QX_EQUILRXNRATE&) { keq_ = QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>(); }, "KEQ has no element \"R1\""},
+        {noProduct, [&](QX_EQUILRXNRATE&) { rate_ = QX_ARRAY_S<QX_REACTION, QX_REACTION>(); }, "RATE has no element \"R1\""},
+        {activities, [&](QX_EQUILRXNRATE&) { z_.SetDim(liquid, components_); }, "Z has no element (\"Vapor\", \"A\")"},
+        {activities, [](QX_EQUILRXNRATE& m) { m.T.HostLink(nullptr); }, "T is not linked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QX_EQUILRXNRATE& m = Model(c.o);
+        ASSERT_EQ(status_, 0);
+        ASSERT_GT(testing_support::RunEquations(m).registered, 1);
+        c.lack(m);
+        EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "EQUILRXNRATE", c.missing), IsEmpty());
     }
 }
 

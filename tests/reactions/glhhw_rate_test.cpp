@@ -463,17 +463,31 @@ TEST_F(GlhhwRate, WithoutARecordNothingIsRead) {
     EXPECT_EQ(m.EQUILCALC.Count(), 0);
 }
 
-// An element of the enclosing model the equations read that is absent: both passes refuse by name
-// and register nothing.
+// An element of the enclosing model, of the record or of the class's model the equations read that
+// is absent (the rate's class model, the kinetic record whose coefficients user-specified reverse
+// constants take, a power term's exponent): both passes refuse by name and register nothing.
 TEST_F(GlhhwRate, MissingElementsAreRefusedByName) {
-    const std::vector<std::pair<std::function<void()>, const char*>> cases = {
-        {[&] { k_ = Keyed<QX_POS_LARGE>(); }, "K has no element \"R1\""},
-        {[&] { drvforce_ = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>(); }, "DRVFORCE has no element 1"},
-        {[&] { rate_ = Keyed<QX_REACTION>(); }, "RATE has no element \"R1\""},
+    QX_STRINGSET none{true};
+    QX_INTEGERSET noNumber;
+    const Options user{.revparamcalc = "User-Specified"};
+    struct Case {
+        Options o;
+        std::function<void()> lack;
+        const char* missing;
     };
-    for (const auto& [lack, missing] : cases) {
+    const std::vector<Case> cases = {
+        {{}, [&] { k_ = Keyed<QX_POS_LARGE>(); }, "K has no element \"R1\""},
+        {{}, [&] { drvforce_ = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>(); }, "DRVFORCE has no element 1"},
+        {{}, [&] { rate_ = Keyed<QX_REACTION>(); }, "RATE has no element \"R1\""},
+        {{}, [&] { classes_(1).GLHHW.SetDim(noNumber); }, "CLSDIST(1).GLHHW has no element 1"},
+        {{}, [&] { classes_ = QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>(); }, "CLSDIST has no element 1"},
+        {user, [&] { Record().GLHHW.SetDim(noNumber); }, "IRXNCFG.RXNPARAM(\"R1\").GLHHW has no element 1"},
+        {{}, [&] { Record().EXPONENT.SetDim(none); }, "IRXNCFG.RXNPARAM(\"R1\").EXPONENT has no element \"A\""},
+        {{}, [&] { Record().EXPONENTREV.SetDim(none); }, "IRXNCFG.RXNPARAM(\"R1\").EXPONENTREV has no element \"B\""},
+    };
+    for (const auto& [o, lack, missing] : cases) {
         SCOPED_TRACE(missing);
-        QX_GLHHWRXNRATE& m = Model({});
+        QX_GLHHWRXNRATE& m = Model(o);
         ASSERT_GT(testing_support::RunEquations(m).registered, 0);
         lack();
         EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWRXNRATE", missing), IsEmpty());

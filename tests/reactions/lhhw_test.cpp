@@ -344,8 +344,14 @@ TEST_F(Lhhw, MissingElementsAreSkippedOrRefusedByName) {
     EXPECT_THAT(pass.problems, IsEmpty());
     EXPECT_EQ(pass.registered, 0);
 
-    // An element of the enclosing model the equations read, or the reaction's LHHW record that the
-    // adsorption expression and the rate over it need: both passes refuse by name.
+    // An element of the enclosing model the equations read, the reaction's LHHW record that the
+    // adsorption expression and the rate over it need, or what an adsorption term's constant or
+    // factors read of it: both passes refuse by name.
+    QX_STRINGSET none{true};
+    QX_INTEGERSET one, three;
+    one.HostSetContents(QX_IntSetValue(1, 1));
+    three.HostSetContents(QX_IntSetValue(1, 3));
+    auto lhhw = [&]() -> QX_LHHWRXNPARAM& { return *Find<QX_LHHWRXNPARAM>(Record().LHHW, 1); };
     struct Case {
         const char* rxnclass;
         std::function<void()> lack;
@@ -356,6 +362,10 @@ TEST_F(Lhhw, MissingElementsAreSkippedOrRefusedByName) {
         {"LHHW", [&] { models_ = Models(); }, "IRXNCFGMODEL has no element 1"},
         {"LHHW", [&] { dft_ = Keyed<QX_POS_LARGE>(); }, "DRVFORCETERM has no element \"R1\""},
         {"PowerLaw", [] {}, "IRXNCFG.RXNPARAM(\"R1\").LHHW has no element 1"},
+        {"LHHW", [&] { lhhw().KADSCOEF.SetDim(one, three); }, "IRXNCFG.RXNPARAM(\"R1\").LHHW(1).KADSCOEF has no element (1, 4)"},
+        {"LHHW", [&] { lhhw().ADSPARAM(2).EXPONENT.SetDim(none); },
+         "IRXNCFG.RXNPARAM(\"R1\").LHHW(1).ADSPARAM(2).EXPONENT has no element \"B\""},
+        {"LHHW", [&] { lhhw().ADSPARAM.SetDim(one); }, "IRXNCFG.RXNPARAM(\"R1\").LHHW(1).ADSPARAM has no element 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);

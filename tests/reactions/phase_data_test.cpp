@@ -2,6 +2,7 @@
 // concentration submodel's density, mole fractions and molar weight to the reaction model's values
 // of the type's phase. The equations by concentration types and phases, and the ties evaluated.
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -21,14 +22,16 @@ class PhaseData : public ReactionTest {
 protected:
     // The model over a configuration with one concentration type per phase given, its references
     // linked to a reaction model's stand-ins keyed by the phases "Vapor" and "Liquid".
-    QX_CALCCONC& Make(const std::vector<const char*>& phases) {
+    // A null phase is left unset. `run`: the equations run and checked.
+    QX_CALCCONC& Make(const std::vector<const char*>& phases, bool run = true) {
         const std::vector<const char*> names = properties_test::ComponentNames(properties_test::kMixture);
         QX_ZELRXNCFG& c = ReactionTest::Make<QX_ZELRXNCFG>("ZELRXNCFG");
         ports_test::SetComponents(c.m_ComponentList, names);
         EXPECT_EQ(Drive(c, [&] {
                       Fix(c.NCONCTYPE, std::to_string(phases.size()).c_str());
                       for (size_t i = 0; i < phases.size(); ++i)
-                          if (auto* ph = Find<QX_STRINGPARAMETER>(c.ACTIVECONCTYPE, int(i + 1), 1)) Fix(*ph, phases[i]);
+                          if (auto* ph = Find<QX_STRINGPARAMETER>(c.ACTIVECONCTYPE, int(i + 1), 1); ph && phases[i])
+                              Fix(*ph, phases[i]);
                   }),
                   0);
         ztv::NameGlobalStructure("RXNS", &c);
@@ -55,6 +58,7 @@ protected:
         m.MW.HostLink(&mw_);
         m.Z.HostLink(&z_);
         EXPECT_EQ(Drive(m), 0);
+        if (!run) return m;
         const testing_support::Pass pass = testing_support::RunEquations(m);
         EXPECT_THAT(pass.problems, IsEmpty());
         count_ = pass.registered;
@@ -95,8 +99,7 @@ protected:
     ztv::Programs programs_;
 };
 
-// Three equations of one type's ties come before the next type's; a phase that is no key of the
-// reaction model's arrays skips its ties alone.
+// Three equations of one type's ties come before the next type's.
 TEST_F(PhaseData, TiesPerConcentrationType) {
     auto ties = [](int i, const char* ph) {
         const std::string conc = "DRVFORCE(" + std::to_string(i) + ").";
@@ -118,7 +121,6 @@ TEST_F(PhaseData, TiesPerConcentrationType) {
         {{}, {}},
         {{"Vapor", "Liquid"}, join(ties(1, "Vapor"), ties(2, "Liquid"))},
         {{"Liquid", "Liquid"}, join(ties(1, "Liquid"), ties(2, "Liquid"))},
-        {{"Liquid2", "Vapor"}, ties(2, "Vapor")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phases.size());
@@ -126,6 +128,38 @@ TEST_F(PhaseData, TiesPerConcentrationType) {
         EXPECT_THAT(Programs(), ElementsAreArray(c.programs));
         EXPECT_EQ(count_, int(c.programs.size()));
         EXPECT_EQ(m.localEqnCount, count_);
+    }
+}
+
+// A type whose phase is no key of the reaction model's arrays (not an active phase, or none given),
+// or an element of the submodels or of those arrays that is missing, would leave a submodel's phase
+// data undetermined: both passes refuse, naming it.
+TEST_F(PhaseData, MissingPhaseDataIsRefusedByName) {
+    QX_STRINGSET vapour{true}, two{true};
+    vapour.HostSetContents(ports_test::Texts({"Vapor"}));
+    two.HostSetContents(ports_test::Texts({"BENZENE", "ETHANOL"}));
+    QX_INTEGERSET first;
+    first.SetFromText(QX_AttributeKind::Value, "1");
+    struct Case {
+        std::vector<const char*> phases;
+        std::function<void(QX_CALCCONC&)> lack;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {{"Liquid2", "Vapor"}, [](QX_CALCCONC&) {}, "RHO has no element \"Liquid2\""},
+        {{"Vapor", nullptr}, [](QX_CALCCONC&) {}, "RHO has no element \"\""},
+        {{"Vapor", "Liquid"}, [&](QX_CALCCONC&) { mw_.SetDim(vapour); }, "MW has no element \"Liquid\""},
+        {{"Vapor", "Liquid"},
+         [&](QX_CALCCONC&) { z_.SetDim(phases_, two); },
+         "Z has no element (\"Vapor\", \"TOLUENE\")"},
+        {{"Vapor", "Liquid"}, [&](QX_CALCCONC&) { drvforce_.SetDim(first); }, "DRVFORCE has no element 2"},
+        {{"Vapor", "Liquid"}, [](QX_CALCCONC& m) { m.RHO.HostLink(nullptr); }, "RHO is not linked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QX_CALCCONC& m = Make(c.phases, false);
+        c.lack(m);
+        EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "CALCCONC", c.missing), IsEmpty());
     }
 }
 

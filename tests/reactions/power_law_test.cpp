@@ -307,11 +307,16 @@ TEST_F(PowerLaw, MissingElementsAreSkippedOrRefusedByName) {
     EXPECT_THAT(pass.problems, IsEmpty());
     EXPECT_EQ(pass.registered, 0);
 
+    QX_STRINGSET onlyA{true};
+    onlyA.HostSetContents(ports_test::Texts({"A"}));
+    QX_STRINGSET none{true};
+    QX_INTEGERSET noNumber;
     struct Case {
         const char* rbasis;
         const char* reversible;
         std::function<void()> lack;
         const char* missing;
+        const char* revparamcalc = "Automatic";
     };
     const std::vector<Case> cases = {
         {"Cat-Wt", "No", [&] { holdup_ = Keyed<QX_FRACTION>(); }, "HOLDUP has no element \"Liquid\""},
@@ -322,12 +327,20 @@ TEST_F(PowerLaw, MissingElementsAreSkippedOrRefusedByName) {
         {"Reac-Vol", "No", [&] { dftrev_ = Keyed<QX_POS_LARGE>(); }, "DRVFORCETERMREV has no element \"R1\""},
         {"Reac-Vol", "No", [&] { rate_ = Keyed<QX_REACTION>(); }, "RATE has no element \"R1\""},
         {"Reac-Vol", "Yes", [&] { keq_ = Keyed<QX_NOTYPE>(); }, "KEQ has no element \"R1\""},
+        // The power terms' exponents, and the kinetic record whose coefficients give user-specified
+        // reverse constants.
+        {"Reac-Vol", "No", [&] { Record().EXPONENT.SetDim(onlyA); }, "IRXNCFG.RXNPARAM(\"R1\").EXPONENT has no element \"B\""},
+        {"Reac-Vol", "Yes", [&] { Record().EXPONENTREV.SetDim(none); },
+         "IRXNCFG.RXNPARAM(\"R1\").EXPONENTREV has no element \"C\""},
+        {"Reac-Vol", "Yes", [&] { Record().POWERLAW.SetDim(noNumber); },
+         "IRXNCFG.RXNPARAM(\"R1\").POWERLAW has no element 1", "User-Specified"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
         Options o;
         o.rbasis = c.rbasis;
         o.reversible = c.reversible;
+        o.revparamcalc = c.revparamcalc;
         QX_POWERLAWRXNRATE& n = Make(o);
         ASSERT_GT(count_, 0);
         c.lack();

@@ -132,7 +132,8 @@ TEST_F(PolymerAttributesTest, ItemsByOptions) {
     const std::vector<std::string> derived = with(feed, {"POLYMERSTREAMATTS=Yes"});
     const std::vector<std::string> connected = with(derived, {"IN_F.IsConnected=true"});
     const std::vector<std::string> matched = with(connected, {"IN_F.POLSCALAR(\"ZMOM\").ISMATCHED=true"});
-    const Options segments = {{"Segments", kSegments}};
+    // The least a feed carries: its zeroth moment and segment flows.
+    const Options segments = {{"Segments", kSegments}, {"POLY-ATT", {"ZMOM", "SFLOW"}}};
     const Options all = {{"Segments", kSegments}, {"POLY-ATT", kAllAttributes}, {"Polymer", {"HDPE"}}};
     const Options sites = {{"Segments", kSegments},
                            {"SITES", {"2"}},
@@ -147,8 +148,9 @@ TEST_F(PolymerAttributesTest, ItemsByOptions) {
         std::vector<std::string> items;
     };
     const std::vector<Case> cases = {
-        // Nothing selected: only what names no attribute element; group 83 ties the liquid submodel.
-        {"feed, nothing selected", feed, segments, {"214 x2", "215", "222", "408", "409 x2", "410"}},
+        // Only the moment and flows: no optional attribute; group 83 ties the liquid submodel.
+        {"feed, moment and flows", feed, segments,
+         {"199", "200 x2", "214 x2", "215", "216", "217 x2", "218", "219 x2", "222", "408", "409 x2", "410"}},
         {"feed, every attribute", feed, all,
          {"199 x8", "200 x14", "214 x2", "215", "216", "217 x2", "218", "219 x2", "220", "221", "223", "224", "225",
           "226", "227", "228 x2", "229 x2", "230 x2", "231 x2", "232 x2", "233 x2", "234", "408", "409 x2", "410"}},
@@ -653,12 +655,12 @@ TEST_F(PolymerAttributesTest, CatalystFeedHoldsAtItsHandState) {
 
 // ---- mended faults -----------------------------------------------------------------------------
 
-// With nothing selected the scales and port elements of the moments do not exist: the items naming
-// them are left out, in both passes alike, where reading them would fail the stream. Where the
-// derived attributes (of a feed or of a connected inlet) or a connected inlet's sensor would so leave
-// the stream's composite or per-site moments without equations, both passes refuse instead, naming
-// the zeroth moment, and register nothing.
-TEST_F(PolymerAttributesTest, ItemsNamingMissingElementsAreLeftOut) {
+// With nothing selected the scales and port elements of the moments do not exist. Where a feed's
+// attributes, the derived attributes of a connected inlet or a connected inlet's sensor would so leave
+// the stream's composite or per-site moments without equations, both passes refuse, naming the
+// zeroth moment (or the segment flow), and register nothing; with them selected the feed writes its
+// moment and flows.
+TEST_F(PolymerAttributesTest, MomentsTheSelectionsLeaveOutAreRefused) {
     struct Case {
         const char* what;
         std::vector<std::string> sets;
@@ -669,8 +671,14 @@ TEST_F(PolymerAttributesTest, ItemsNamingMissingElementsAreLeftOut) {
     const char* zmom = "IN_F.POLSCALAR has no element \"ZMOM\"";
     const char* szmom = "IN_F.POLSITE has no element 1,\"SZMOM\"";
     const std::vector<Case> cases = {
-        {"feed", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"}, {{"Segments", {"ETHYLENE"}}},
-         {"214", "215", "222", "414", "415", "416"}},
+        {"feed", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"}, {{"Segments", {"ETHYLENE"}}}, {}, zmom},
+        {"feed, no segment flows", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"},
+         {{"Segments", {"ETHYLENE"}}, {"POLY-ATT", {"ZMOM"}}}, {}, "IN_F.POLSEG has no element \"ETHYLENE\",\"SFLOW\""},
+        {"feed sites", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"}, {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}}, {},
+         szmom},
+        {"feed, moment and flows", {"POLYMER_IN_STREAM=Yes", "SENSORACTIVE=No"},
+         {{"Segments", {"ETHYLENE"}}, {"POLY-ATT", {"ZMOM", "SFLOW"}}},
+         {"199", "200", "214", "215", "216", "217", "218", "219", "222", "414", "415", "416"}},
         {"feed, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes"}, {{"Segments", {"ETHYLENE"}}}, {}, zmom},
         {"feed sites, derived", {"POLYMER_IN_STREAM=Yes", "POLYMERSTREAMATTS=Yes"},
          {{"Segments", {"ETHYLENE"}}, {"SITES", {"1"}}}, {}, szmom},
@@ -753,7 +761,8 @@ TEST_F(PolymerAttributesTest, OneMassFlowEquationWhateverTheComponents) {
 // A segment-weight call whose procedure cannot be allocated fails the writing pass.
 TEST_F(PolymerAttributesTest, UnallocatableCallFailsThePass) {
     Stream& s = Make();
-    ASSERT_EQ(Settle(s, kComponents, {"POLYMER_IN_STREAM=Yes"}, {{"Segments", kSegments}}), 0);
+    ASSERT_EQ(Settle(s, kComponents, {"POLYMER_IN_STREAM=Yes"}, {{"Segments", kSegments}, {"POLY-ATT", {"ZMOM", "SFLOW"}}}),
+              0);
     ASSERT_GE(s.SetUpEquations(), 0);
     ztv::FailAllocationsFrom(sizeof(QXProc_PMOLWEIGHTS_SEG));
     int64_t buffer[4096];

@@ -301,7 +301,7 @@ TEST_F(PolymerEquations, OptionTextsIgnoreCase) {
         SCOPED_TRACE(c.what);
         QX_POLYMERSTREAM& s = Make();
         if (c.before) c.before(s);
-        ASSERT_EQ(Settle(s, {"A", "B", "C"}, c.sets), 0);
+        ASSERT_EQ(Settle(s, {"A", "B", "C"}, c.sets, {{"POLY-ATT", {"ZMOM"}}}), 0);   // a polymer feed's moment
         if (c.after) c.after(s);
         const testing_support::Pass pass = testing_support::RunEquations(s);
         EXPECT_THAT(pass.problems, IsEmpty());
@@ -630,7 +630,8 @@ TEST_F(PolymerEquations, TearCopiesPairEachComponentWithItself) {
 TEST_F(PolymerEquations, GridValuesHoldOnBothScales) {
     {
         QX_POLYMERSTREAM& s = Make();
-        ASSERT_EQ(Settle(s, {"A"}, {"POLYMER_IN_STREAM=Yes", "DISTRIBUTION=On", "NPTSMWD=2", "UPPER=100", "DISTTYPE=CLD"}),
+        ASSERT_EQ(Settle(s, {"A"}, {"POLYMER_IN_STREAM=Yes", "DISTRIBUTION=On", "NPTSMWD=2", "UPPER=100", "DISTTYPE=CLD"},
+                         {{"POLY-ATT", {"ZMOM"}}}),
                   0);
         Set(s.N(10), 10.0);
         Set(s.N(100), 100.0);

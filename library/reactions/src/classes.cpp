@@ -167,14 +167,13 @@ void QX_GLHHWCLSDIST::Assignments(Assigner& a) {
 
 // A statement needing an element the configuration, the enclosing model or this model lacks is
 // skipped on its own. Concentrations come only from a concentration type of the class's phase and
-// basis: without one, the pass ends with a negative status rather than reading another type's.
+// basis: without one, both passes refuse, naming the type, rather than read another type's.
 void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
     QX_GLHHWCLSPARAM* gc = Record();
     QX_TEMPERATURE* t = Linked(T);
     QX_REALPARAMETER* cToK = Linked(C_TO_K);
     const QX_SetValue& terms = e.val(ADSTERMSET);
     const tessel::reactions::Adsorption ads = tessel::reactions::AdsorptionOf(gc);
-    tessel::reactions::AdsorptionConstants(e, 1, ads, terms, LNKADS, KADS, t, cToK);
 
     const QX_SetValue& active = e.val(ACTIVECOMPS);
     QX_MF2CONC* source = nullptr;
@@ -184,11 +183,31 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
         auto* phase = cfg ? Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, k, 1) : nullptr;
         auto* basis = cfg ? Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, k, 2) : nullptr;
         auto* types = Linked(DRVFORCE);
-        if (!phase || !basis || !Is(e.val(*phase), e.val(gc->PHASE)) || !Is(e.val(*basis), e.val(gc->CBASIS)))
-            e.fail(tessel::ports::kUnresolvedReference);
-        else if (types)
-            source = Find<QX_MF2CONC>(*types, k);
+        if (!phase || !basis || !Is(e.val(*phase), e.val(gc->PHASE)) || !Is(e.val(*basis), e.val(gc->CBASIS))) {
+            const auto text = [](const char* v) { return std::string(v ? v : ""); };
+            return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference,
+                                         "ICLSCONCTYPE " + std::to_string(k) +
+                                             " names no concentration type of the class's phase \"" +
+                                             text(e.val(gc->PHASE)) + "\" and basis \"" + text(e.val(gc->CBASIS)) + "\"");
+        }
+        if (types) source = Find<QX_MF2CONC>(*types, k);
     }
+    QX_INTEGERPARAMETER* icfg = Linked(ICFG);
+    auto* models = Linked(IRXNCFGMODEL);
+    QX_ZELRXNCFGMODEL* cm = icfg && models ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
+    // What the adsorption terms read: absent, it would leave ADSEXPRESS without its equation.
+    const std::string record = "IRXNCFG.CLSPARAM(" + std::to_string(gc ? e.val(*Linked(ICLS)) : 0) + ").GLHHW(" +
+                               std::to_string(e.val(ISUBCLS)) + ")";
+    const std::string noModel = cm       ? std::string()
+                                : !icfg  ? std::string("ICFG is not linked")
+                                : !models ? std::string("IRXNCFGMODEL is not linked")
+                                          : tessel::frame::NoElement("IRXNCFGMODEL", int(e.val(*icfg)));
+    if (const std::string missing =
+            tessel::reactions::MissingAdsorption(e, ads, record, terms, LNKADS, KADS, ADSCOMPDRVFORCETERM, CONCUSER, t,
+                                                 cToK, cm ? nullptr : noModel.c_str());
+        !missing.empty())
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
+    tessel::reactions::AdsorptionConstants(e, 1, ads, terms, LNKADS, KADS, t, cToK);
     for (QX_StringSetIter s(active); s.Next();) {
         auto* user = Find<QX_REALVARIABLE>(CONCUSER, s.v());
         auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, s.v()) : nullptr;
@@ -196,9 +215,6 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
             e.eq(3, 2, Subtract, *user, Divide, Subtract, *conc, gc->CONCUNITCONV2, gc->CONCUNITCONV1);
     }
 
-    QX_INTEGERPARAMETER* icfg = Linked(ICFG);
-    auto* models = Linked(IRXNCFGMODEL);
-    QX_ZELRXNCFGMODEL* cm = icfg && models ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
     tessel::reactions::AdsorptionFactors(e, 3, 178722000, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER, cm);
     tessel::reactions::AdsorptionExpression(e, 4, ads, terms, KADS, ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
 }

@@ -187,27 +187,51 @@ template class QX_External<QX_CALCCONC>;
 template class QX_Virtual<QX_CALCCONC>;
 
 // For each concentration type i, with ph its phase: DRVFORCE(i)'s RHO, Z(c) and MW equal the reaction
-// model's for ph. A statement whose element is missing (a phase that is not an active one, an index
-// DRVFORCE lacks) is skipped on its own.
+// model's for ph. Without a configuration there is nothing to tie. A type whose phase is not an
+// active one of the reaction model (no key of RHO, Z or MW), or an index DRVFORCE lacks, would leave
+// that submodel's phase data undetermined: both passes refuse, naming the element.
 void QX_CALCCONC::Equations(EquationWriter& e) {
+    using tessel::frame::NoElement;
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
+    if (!cfg) return;
+    const QX_SetValue& types = e.val(cfg->CONCTYPESET);
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto* drvforce = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
-    if (!cfg || !drvforce) return;
     auto* rho = Linked<QX_ARRAY_S<QX_DENS_MOL, QX_DENS_MOL>>(RHO);
     auto* mw = Linked<QX_ARRAY_S<QX_MOLWEIGHT, QX_MOLWEIGHT>>(MW);
     auto* z = Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
-    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
-    for (QX_IntegerSetIter i(e.val(cfg->CONCTYPESET)); i.Next();) {
-        auto* type = Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, int(i.v()), 1);
-        auto* conc = Find<QX_MF2CONC>(*drvforce, int(i.v()));
-        if (!type || !conc) continue;
-        const char* ph = e.val(*type);
-        if (auto* r = rho ? Find<QX_DENS_MOL>(*rho, ph) : nullptr) e.eq(1, 1, Subtract, conc->RHO, *r);
-        for (QX_StringSetIter c(components); c.Next();) {
-            auto* own = Find<QX_MOLEFRACTION>(conc->Z, c.v());
-            auto* phase = z ? Find<QX_MOLEFRACTION>(*z, ph, c.v()) : nullptr;
-            if (own && phase) e.eq(2, 1, Subtract, *own, *phase);
+    auto phase = [&](int i) -> const char* {
+        auto* type = Find<QX_STRINGPARAMETER>(cfg->ACTIVECONCTYPE, i, 1);
+        return type ? (e.val(*type) ? e.val(*type) : "") : nullptr;   // an unset phase names none
+    };
+    // The first element a tie reads and finds absent; empty when all are there.
+    auto missing = [&]() -> std::string {
+        if (SetSizeOf(types) == 0) return {};
+        for (auto [linked, name] : {std::pair<bool, const char*>{drvforce, "DRVFORCE"}, {rho, "RHO"}, {z, "Z"}, {mw, "MW"}})
+            if (!linked) return std::string(name) + " is not linked";
+        for (QX_IntegerSetIter i(types); i.Next();) {
+            const int n = int(i.v());
+            const char* ph = phase(n);
+            if (!ph) return "ACTIVECONCTYPE has no element (" + std::to_string(n) + ", 1)";
+            QX_MF2CONC* conc = Find<QX_MF2CONC>(*drvforce, n);
+            if (!conc) return NoElement("DRVFORCE", n);
+            if (!rho->Find(ph)) return NoElement("RHO", ph);
+            for (QX_StringSetIter c(components); c.Next();) {
+                if (!conc->Z.Find(c.v())) return NoElement(("DRVFORCE(" + std::to_string(n) + ").Z").c_str(), c.v());
+                if (!z->Find(ph, c.v())) return "Z has no element (\"" + std::string(ph) + "\", \"" + c.v() + "\")";
+            }
+            if (!mw->Find(ph)) return NoElement("MW", ph);
         }
-        if (auto* m = mw ? Find<QX_MOLWEIGHT>(*mw, ph) : nullptr) e.eq(3, 1, Subtract, conc->MW, *m);
+        return {};
+    };
+    if (const std::string what = missing(); !what.empty())
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, what);
+    for (QX_IntegerSetIter i(types); i.Next();) {
+        const char* ph = phase(int(i.v()));
+        QX_MF2CONC& conc = *Find<QX_MF2CONC>(*drvforce, int(i.v()));
+        e.eq(1, 1, Subtract, conc.RHO, *Find<QX_DENS_MOL>(*rho, ph));
+        for (QX_StringSetIter c(components); c.Next();)
+            e.eq(2, 1, Subtract, *Find<QX_MOLEFRACTION>(conc.Z, c.v()), *Find<QX_MOLEFRACTION>(*z, ph, c.v()));
+        e.eq(3, 1, Subtract, conc.MW, *Find<QX_MOLWEIGHT>(*mw, ph));
     }
 }

@@ -5,7 +5,8 @@
 
 #include "array_instances.h"
 #include "calls.h"
-#include "power_terms.h"
+#include "kinetics.h"
+#include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/pure.h"
 
@@ -130,14 +131,29 @@ void QX_CUSTOMRXNRATE::Assignments(Assigner& a) {
 
 // The concentrations in the user's unit, then the phase properties the user's variables call for
 // (the custom record's flags), then, for a reaction of class "Custom", the rate constant, the
-// driving force and the rate in which CUSTOMTERM stands for the user's expression. A statement
-// needing an element the configuration or the enclosing model lacks is skipped on its own.
+// driving force and the rate in which CUSTOMTERM stands for the user's expression. Without a
+// reaction record there is nothing to write; an element or link those items read that is absent
+// refuses the pass by name.
 void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNPARAMUNION* p = Record();
     if (!p) return;
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto* t = Linked<QX_TEMPERATURE>(T);
     auto* pressure = Linked<QX_PRESSURE>(P);
+    const bool custom = Is(e.val(p->RXNCLASS), "Custom");
+    std::string missing = custom ? tessel::reactions::MissingForRate(e, *this, *p, e.val(*Linked<QX_STRINGPARAMETER>(IRXN)))
+                                 : tessel::reactions::MissingConcentrations(e, *this);
+    if (QX_CUSTOMRXNPARAM* r = CustomRecord(); r && missing.empty()) {
+        // The properties asked for: saturation pressures read T, partial pressures P, and a phase's
+        // fugacities, activities or pH both.
+        const auto on = [&](QX_LOGICALPARAMETER& flag) { return bool(e.val(flag)); };
+        const bool liquid = on(r->LIQUIDPHASE) || on(r->L1PHASE) || on(r->L2PHASE);
+        const bool perPhase = (on(r->CALCULATEPHI) && (liquid || on(r->SLPHASE) || on(r->VAPORPHASE))) ||
+                              (on(r->CALCULATEGAMMA) && (liquid || on(r->SLPHASE))) || (on(r->CALCULATEPH) && liquid);
+        if (!t && (on(r->CALCULATEPSAT) || perPhase)) missing = "T is not linked";
+        else if (!pressure && (on(r->CALCULATEPP) || perPhase)) missing = "P is not linked";
+    }
+    if (!missing.empty()) return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
 
     // Group 1, the concentrations in the user's unit, from the reaction's concentration type.
     if (auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE)) {
@@ -153,8 +169,8 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
             }
     }
 
-    if (QX_CUSTOMRXNPARAM* custom = CustomRecord()) PhaseProperties(e, *custom, components, t, pressure);
-    if (Is(e.val(p->RXNCLASS), "Custom")) Rate(e, *p);
+    if (QX_CUSTOMRXNPARAM* record = CustomRecord()) PhaseProperties(e, *record, components, t, pressure);
+    if (custom) Rate(e, *p);
 }
 
 namespace {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
+#include "kinetics.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/utility.h"
@@ -179,16 +183,109 @@ void QX_EQUILRXNRATE::Assignments(Assigner& a) {
     }
 }
 
+std::string QX_EQUILRXNRATE::Missing(EquationWriter& e, QX_ZELRXNPARAMUNION& rp, bool concentrations,
+                                     bool activities) {
+    using tessel::frame::NoElement;
+    QX_ZELRXNCFG& cfg = *ConfigurationOf(IRXNCFG);
+    const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
+    const char* phase = e.val(rp.PHASE) ? e.val(rp.PHASE) : "";
+    auto linked = [](QX_ExternalBase& member, const char* name) {
+        return member.ExternalLink() ? std::string() : std::string(name) + " is not linked";
+    };
+    auto in = [](QX_BASE_S& array, const char* name, const char* key) {
+        return array.Find(key) ? std::string() : NoElement(name, key);
+    };
+    std::string missing;
+    auto any = [&](std::string text) { return !(missing = std::move(text)).empty(); };
+    // Each member c of `set` keys every array of `arrays` (name, array).
+    auto each = [&](const QX_SetValue& set, std::initializer_list<std::pair<const char*, QX_BASE_S*>> arrays) {
+        return any(tessel::reactions::MissingTerms(set, arrays));
+    };
+    // The reaction's coefficient of each member of `set`.
+    auto coefficients = [&](const QX_SetValue& set) {
+        for (QX_StringSetIter c(set); c.Next();) {
+            auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, phase, c.v());
+            if (!record) return any("CSTOICH has no element (\"" + std::string(phase) + "\", \"" + c.v() + "\")");
+            if (!record->COEF.Find(reaction))
+                return any(NoElement(("CSTOICH(\"" + std::string(phase) + "\", \"" + c.v() + "\").COEF").c_str(), reaction));
+        }
+        return false;
+    };
+
+    // The class record: USECONCPRODUCT chooses the items, K is a term of the rate relation.
+    if (any(linked(ICLS, "ICLS"))) return missing;
+    const int icls = int(e.val(*Linked<QX_INTEGERPARAMETER>(ICLS)));
+    auto* cls = Find<QX_ZELCLSPARAMUNION>(cfg.CLSPARAM, icls);
+    if (!cls) return NoElement("CLSPARAM", icls);
+    QX_EQUILCLSPARAM* cp = Find<QX_EQUILCLSPARAM>(cls->EQUIL, 1);
+    if (!cp) return NoElement(("CLSPARAM(" + std::to_string(icls) + ").EQUIL").c_str(), 1);
+    const bool product = e.val(cp->USECONCPRODUCT);
+    QX_SetValue both(e.val(rp.REACTANTS));
+    both += e.val(rp.PRODUCTS);
+    const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
+    // The factor of the products: CONCUSER or A, by the form (the rate relation's over A only in the
+    // activity form).
+    QX_BASE_S& x = activities ? static_cast<QX_BASE_S&>(A) : static_cast<QX_BASE_S&>(CONCUSER);
+    const char* xName = activities ? "A" : "CONCUSER";
+    // CONCPROD over `calls`' power terms or explicitly, in a form that writes it.
+    auto concentrationProduct = [&](const QX_SetValue& calls) {
+        if (!product) return false;
+        if (any(linked(ICFG, "ICFG")) || any(linked(IRXNCFGMODEL, "IRXNCFGMODEL"))) return true;
+        const int icfg = int(e.val(*Linked<QX_INTEGERPARAMETER>(ICFG)));
+        auto* cm = Find<QX_ZELRXNCFGMODEL>(*Linked<QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL), icfg);
+        if (!cm) return any(NoElement("IRXNCFGMODEL", icfg));
+        if (Is(e.val(cm->POWMETHOD), "Standard")) return each(both, {{xName, &x}}) || coefficients(both);
+        return each(calls, {{xName, &x}, {"COMPDRVFORCETERM", &COMPDRVFORCETERM}}) || coefficients(calls) ||
+               each(both, {{"COMPDRVFORCETERM", &COMPDRVFORCETERM}});
+    };
+
+    if (concentrations) {
+        const QX_SetValue& active = e.val(ACTIVECOMPS);
+        if (SetSizeOf(active) > 0) {
+            if (any(linked(IRXNCONCTYPE, "IRXNCONCTYPE")) || any(linked(DRVFORCE, "DRVFORCE"))) return missing;
+            const int type = int(e.val(*Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE)));
+            QX_MF2CONC* source = Find<QX_MF2CONC>(*Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE), type);
+            if (!source) return NoElement("DRVFORCE", type);
+            const std::string conc = "DRVFORCE(" + std::to_string(type) + ").CONC";
+            if (each(active, {{"CONCUSER", &CONCUSER}, {conc.c_str(), &source->CONC}})) return missing;
+        }
+        if (concentrationProduct(active)) return missing;
+    } else if (activities) {
+        if (any(linked(Z, "Z")) || any(linked(T, "T")) || any(linked(P, "P"))) return missing;
+        auto& z = *Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
+        for (QX_StringSetIter c(components); c.Next();) {
+            if (any(in(ZEQ, "ZEQ", c.v()))) return missing;
+            if (!z.Find(phase, c.v()))
+                return "Z has no element (\"" + std::string(phase) + "\", \"" + c.v() + "\")";
+        }
+        const bool vapour = Is(phase, "Vapor"), ions = !Is(e.val(rp.HASIONS), "No");
+        QX_BASE_S& out = ions ? static_cast<QX_BASE_S&>(GAMMA)
+                              : vapour ? static_cast<QX_BASE_S&>(FUGA_COEFF_VAP) : static_cast<QX_BASE_S&>(FUGA_COEFF_LIQ);
+        const char* outName = ions ? "GAMMA" : vapour ? "FUGA_COEFF_VAP" : "FUGA_COEFF_LIQ";
+        if (each(components, {{outName, &out}}) || each(both, {{"A", &A}})) return missing;
+        if (concentrationProduct(both)) return missing;
+    }
+
+    // The rate relation.
+    if (any(linked(KEQ, "KEQ")) || any(linked(RATE, "RATE"))) return missing;
+    if (!Linked<QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(KEQ)->Find(reaction)) return NoElement("KEQ", reaction);
+    if (!Linked<QX_ARRAY_S<QX_REACTION, QX_REACTION>>(RATE)->Find(reaction)) return NoElement("RATE", reaction);
+    if (!product && (each(both, {{xName, &x}}) || coefficients(both))) return missing;
+    return {};
+}
+
 // The form follows KEQMETHOD and the configuration's PROPOPTION, the rate relation the form: the
-// concentration form's over CONCUSER, the activity form's over A. A statement needing an element
-// the configuration, the enclosing model or this model lacks is skipped on its own (a conditional
-// pair as a whole).
+// concentration form's over CONCUSER, the activity form's over A. Without a reaction record there is
+// only the solution mode to write. A record, element or link the items taken read and find absent
+// would leave a variable of the rate without its equation: both passes refuse, naming it.
 void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
-    e.call<QXProc_PSOLMODE>(1, 1, {.statement = 178753472}, [&](QX_DynamicProcExtensions& a) { a.Argument(SOLMODE); });
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     QX_ZELRXNPARAMUNION* rp = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    if (!cfg || !rp || !irxn) return;
+    const auto solutionMode = [&] {
+        e.call<QXProc_PSOLMODE>(1, 1, {.statement = 178753472}, [&](QX_DynamicProcExtensions& a) { a.Argument(SOLMODE); });
+    };
+    if (!cfg || !rp || !irxn) return solutionMode();
     const char* reaction = e.val(*irxn);
     const char* phase = e.val(rp->PHASE);
     QX_EQUILCLSPARAM* cp = ClassRecord();
@@ -206,6 +303,9 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     const char* method = e.val(rp->KEQMETHOD);
     const bool concentrations = Is(method, "Correlation") || Is(e.val(cfg->PROPOPTION), "Simple");
     const bool activities = !concentrations && Is(method, "Rigorous");
+    if (const std::string what = Missing(e, *rp, concentrations, activities); !what.empty())
+        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, what);
+    solutionMode();
     // x(i) of the form: CONCUSER(i) or A(i); null where missing.
     auto x = [&](bool activity, const char* c) -> QX_VarParam* {
         return activity ? static_cast<QX_VarParam*>(Find<QX_NOTYPE>(A, c)) : Find<QX_REALVARIABLE>(CONCUSER, c);

@@ -45,6 +45,19 @@ QX_GLHHWCLSDIST* QX_GLHHWRXNRATE::ClassModel() {
     return holder && isubcls ? Find<QX_GLHHWCLSDIST>(holder->GLHHW, isubcls->v()) : nullptr;
 }
 
+std::string QX_GLHHWRXNRATE::MissingClassModel(EquationWriter& e) {
+    auto* classes = Linked<QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>>(CLSDIST);
+    auto* icls = Linked<QX_INTEGERPARAMETER>(ICLS);
+    auto* isubcls = Linked<QX_INTEGERPARAMETER>(ISUBCLS);
+    if (!classes || !icls || !isubcls) return std::string(!classes ? "CLSDIST" : !icls ? "ICLS" : "ISUBCLS") + " is not linked";
+    const int cls = int(e.val(*icls)), sub = int(e.val(*isubcls));
+    auto* holder = Find<QX_ZELCLSDISTUNION>(*classes, cls);
+    if (!holder) return tessel::frame::NoElement("CLSDIST", cls);
+    if (!Find<QX_GLHHWCLSDIST>(holder->GLHHW, sub))
+        return tessel::frame::NoElement(("CLSDIST(" + std::to_string(cls) + ").GLHHW").c_str(), sub);
+    return {};
+}
+
 bool QX_GLHHWRXNRATE::Automatic() { return tessel::reactions::AutomaticReverse(Record()); }
 
 double QX_GLHHWRXNRATE::Prod0000000009AECED0(int n) {
@@ -167,8 +180,11 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     if (!rp || !irxn) return;
     const char* reaction = e.val(*irxn);
-    if (const std::string missing = tessel::reactions::MissingForRate(e, *this, *rp, reaction); !missing.empty())
-        return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
+    std::string missing = tessel::reactions::MissingForRate(
+        e, *this, *rp, reaction, Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1) ? nullptr : "GLHHW");
+    const bool rated = Is(e.val(rp->RBASIS), "Reac-Vol") || Is(e.val(rp->RBASIS), "Cat-Wt");
+    if (missing.empty() && rated) missing = MissingClassModel(e);   // the adsorption expression the rate is over
+    if (!missing.empty()) return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     auto* t = Linked<QX_TEMPERATURE>(T);
     auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
     auto* r = Linked<QX_REALPARAMETER>(R);

@@ -69,6 +69,32 @@ bool Coefficients(const Adsorption& ads, int i, QX_REALVARIABLE* (&c)[4]) {
 }
 }  // namespace
 
+std::string MissingAdsorption(const EquationWriter& e, const Adsorption& ads, const std::string& record,
+                              const QX_SetValue& terms, RealsI& lnkads, RealsI& kads, RealsIS& factors, Reals& concuser,
+                              QX_TEMPERATURE* t, QX_REALPARAMETER* cToK, const char* noModel) {
+    using frame::NoElement;
+    if (!ads.NADSTERM) return {};
+    const auto pair = [](int i, const std::string& b) { return " has no element (" + std::to_string(i) + ", " + b + ")"; };
+    for (QX_IntegerSetIter n(terms); n.Next();) {
+        const int i = n.Integer();
+        if (!lnkads.Find(i)) return NoElement("LNKADS", i);
+        if (!kads.Find(i)) return NoElement("KADS", i);
+        if (!t || !cToK) return std::string(!t ? "T" : "C_TO_K") + " is not linked";
+        for (int j = 1; j <= 4; ++j)
+            if (!ads.KADSCOEF->Find(i, j)) return record + ".KADSCOEF" + pair(i, std::to_string(j));
+        QX_ADSPARAM* term = ads.term(i);
+        if (!term) return NoElement((record + ".ADSPARAM").c_str(), i);
+        for (QX_StringSetIter c(e.val(term->ACTIVECOMPS)); c.Next();) {
+            if (!factors.Find(i, c.v())) return "ADSCOMPDRVFORCETERM" + pair(i, "\"" + std::string(c.v()) + "\"");
+            if (!concuser.Find(c.v())) return NoElement("CONCUSER", c.v());
+            if (!term->EXPONENT.Find(c.v()))
+                return NoElement((record + ".ADSPARAM(" + std::to_string(i) + ").EXPONENT").c_str(), c.v());
+            if (noModel) return noModel;
+        }
+    }
+    return {};
+}
+
 bool AdsorptionLog(const Adsorption& ads, int i, double tk, double& value) {
     QX_REALVARIABLE* c[4];
     if (!Coefficients(ads, i, c)) return false;

@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,12 +35,43 @@ std::string Absent(Reference& reference, const char* name, Key key) {
     return array->Find(key) ? std::string() : frame::NoElement(name, key);
 }
 
-// The first element a power-law-family rate model's equations read of its enclosing model and find
-// absent, as its refusal names it: the rate constants, driving forces and rate of the reaction, the
-// globals, the concentration type's CONC over the active components, the configuration model, and
-// HOLDUP and CATEFF at the reaction's phase on a catalyst-weight basis. Empty when all are there.
+// The first member of `set` that one of `arrays` (name, array) has no element for, as its refusal
+// names it; empty when every array has them all.
+inline std::string MissingTerms(const QX_SetValue& set, std::initializer_list<std::pair<const char*, QX_BASE_S*>> arrays) {
+    for (QX_StringSetIter c(set); c.Next();)
+        for (auto [name, array] : arrays)
+            if (!array->Find(c.v())) return frame::NoElement(name, c.v());
+    return {};
+}
+
+// What the concentrations in the user's units read, over the model's ACTIVECOMPS: IRXNCONCTYPE, the
+// concentration model DRVFORCE at it, its CONC and the model's own CONCUSER. Empty when all are
+// there.
 template <class Model>
-std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPARAMUNION& p, const char* reaction) {
+std::string MissingConcentrations(const frame::EquationWriter& e, Model& m) {
+    const QX_SetValue& active = e.val(m.ACTIVECOMPS);
+    if (SetSizeOf(active) == 0) return {};
+    auto* itype = Linked<QX_INTEGERPARAMETER>(m.IRXNCONCTYPE);
+    if (!itype) return "IRXNCONCTYPE is not linked";
+    const int type = int(e.val(*itype));
+    using Concs = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>;
+    if (std::string missing = Absent<Concs>(m.DRVFORCE, "DRVFORCE", type); !missing.empty()) return missing;
+    QX_MF2CONC& conc = *Find<QX_MF2CONC>(*Linked<Concs>(m.DRVFORCE), type);
+    const std::string name = "DRVFORCE(" + std::to_string(type) + ").CONC";
+    return MissingTerms(active, {{"CONCUSER", &m.CONCUSER}, {name.c_str(), &conc.CONC}});
+}
+
+// The first element a power-law-family rate model's equations read of its enclosing model, of its
+// reaction record p or of its own and find absent, as its refusal names it: the rate constants,
+// driving forces and rate of the reaction, the globals, the concentrations, the configuration model,
+// the power terms of each side (with their EXPONENT or EXPONENTREV), and HOLDUP and CATEFF at the
+// reaction's phase on a catalyst-weight basis. A model with a reverse side (one with KEQ) reads it
+// under REVERSIBLE "Yes"; there `kinetic` names the kinetic record of p (element 1 of that array)
+// when it is absent, whose coefficients give user-specified reverse constants. Empty when all are
+// there.
+template <class Model>
+std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPARAMUNION& p, const char* reaction,
+                           const char* kinetic = nullptr) {
     using Large = QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE>;
     using Fractions = QX_ARRAY_S<QX_FRACTION, QX_FRACTION>;
     std::string missing;
@@ -47,32 +79,38 @@ std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPA
     auto linked = [&](auto& member, const char* name) {
         return any(Linked<QX_Containable>(member) ? std::string() : std::string(name) + " is not linked");
     };
+    const std::string record = "IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\")";
     const char* kmethod = e.val(p.KMETHOD);
     if (any(Absent<Large>(m.K, "K", reaction))) return missing;
     if ((Is(kmethod, "Standard") || Is(kmethod, "Reference")) &&
         (linked(m.T, "T") || linked(m.C_TO_K, "C_TO_K") || linked(m.R, "R")))
         return missing;
-    if (linked(m.IRXNCONCTYPE, "IRXNCONCTYPE")) return missing;
-    const int type = int(e.val(*Linked<QX_INTEGERPARAMETER>(m.IRXNCONCTYPE)));
-    using Concs = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>;
-    if (any(Absent<Concs>(m.DRVFORCE, "DRVFORCE", type))) return missing;
-    QX_MF2CONC& conc = *Find<QX_MF2CONC>(*Linked<Concs>(m.DRVFORCE), type);
-    for (QX_StringSetIter c(e.val(m.ACTIVECOMPS)); c.Next();)
-        if (!Find<QX_POS_LARGE>(conc.CONC, c.v()))
-            return frame::NoElement(("DRVFORCE(" + std::to_string(type) + ").CONC").c_str(), c.v());
+    if (any(MissingConcentrations(e, m))) return missing;
     if (linked(m.ICFG, "ICFG")) return missing;
     using CfgModels = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>;
     const int icfg = int(e.val(*Linked<QX_INTEGERPARAMETER>(m.ICFG)));
     if (any(Absent<CfgModels>(m.IRXNCFGMODEL, "IRXNCFGMODEL", icfg))) return missing;
+    const std::string exponents = record + ".EXPONENT";
+    if (any(MissingTerms(e.val(p.ACTIVECOMPS),
+                         {{"COMPDRVFORCETERM", &m.COMPDRVFORCETERM}, {"CONCUSER", &m.CONCUSER}, {exponents.c_str(), &p.EXPONENT}})))
+        return missing;
     if (any(Absent<Large>(m.DRVFORCETERM, "DRVFORCETERM", reaction)) ||
         any(Absent<Large>(m.DRVFORCETERMREV, "DRVFORCETERMREV", reaction)) ||
         any(Absent<Large>(m.KREV, "KREV", reaction)))
         return missing;
-    if (Is(e.val(p.REVERSIBLE), "Yes")) {
-        if (Is(e.val(p.REVPARAMCALC), "User-Specified")) {
-            if (linked(m.T, "T") || linked(m.C_TO_K, "C_TO_K")) return missing;
-        } else if (any(Absent<QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(m.KEQ, "KEQ", reaction))) {
-            return missing;
+    if constexpr (requires { m.KEQ; }) {
+        if (Is(e.val(p.REVERSIBLE), "Yes")) {
+            if (Is(e.val(p.REVPARAMCALC), "User-Specified")) {
+                if (linked(m.T, "T") || linked(m.C_TO_K, "C_TO_K")) return missing;
+                if (kinetic) return frame::NoElement((record + "." + kinetic).c_str(), 1);
+            } else if (any(Absent<QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(m.KEQ, "KEQ", reaction))) {
+                return missing;
+            }
+            const std::string reverse = record + ".EXPONENTREV";
+            if (any(MissingTerms(e.val(p.ACTIVECOMPSREV), {{"COMPDRVFORCETERMREV", &m.COMPDRVFORCETERMREV},
+                                                           {"CONCUSER", &m.CONCUSER},
+                                                           {reverse.c_str(), &p.EXPONENTREV}})))
+                return missing;
         }
     }
     if (any(Absent<QX_ARRAY_S<QX_REACTION, QX_REACTION>>(m.RATE, "RATE", reaction)) || linked(m.HR_TO_S, "HR_TO_S"))
@@ -208,6 +246,15 @@ Adsorption AdsorptionOf(Record* r) {
     if (!r) return {};
     return {&r->NADSTERM, &r->KADSCOEF, &r->ADS_POWER, &r->ADSPARAM};
 }
+// The first element or link the adsorption terms' constants, factors and expression read and find
+// absent, as a refusal names it (`record`: the path of the record ads is read from): per term of
+// `terms` its LNKADS and KADS, T and C_TO_K, the four KADSCOEF, the ADSPARAM term, and per component
+// of the term its factor, CONCUSER and EXPONENT, and the configuration model the factors are written
+// by (`noModel`: what names it missing, null while it is there). Empty when all are there, or without
+// a record.
+std::string MissingAdsorption(const tessel::frame::EquationWriter& e, const Adsorption& ads, const std::string& record,
+                              const QX_SetValue& terms, RealsI& lnkads, RealsI& kads, RealsIS& factors, Reals& concuser,
+                              QX_TEMPERATURE* t, QX_REALPARAMETER* cToK, const char* noModel);
 // ln Kads(i) = c1 + c2/Tk + c3 ln Tk + c4 Tk at Tk; false while a coefficient is missing.
 bool AdsorptionLog(const Adsorption& ads, int i, double tk, double& value);
 // Per term of `terms`: "LnKadsTerm" and "KadsTerm" in group g.

@@ -285,9 +285,14 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
     if (!p || !irxn) return;
     const tessel::reactions::Adsorption ads = tessel::reactions::AdsorptionOf(Lhhw());
     const char* reaction = e.val(*irxn);
-    std::string missing = tessel::reactions::MissingForRate(e, *this, *p, reaction);
+    std::string missing = tessel::reactions::MissingForRate(e, *this, *p, reaction, ads.NADSTERM ? nullptr : "LHHW");
+    const std::string record = "IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\").LHHW";
     if (missing.empty() && !ads.NADSTERM)   // the adsorption expression the rate is over
-        missing = tessel::frame::NoElement(("IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\").LHHW").c_str(), 1);
+        missing = tessel::frame::NoElement(record.c_str(), 1);
+    if (missing.empty())   // the configuration model is there: MissingForRate asks for it
+        missing = tessel::reactions::MissingAdsorption(e, ads, record + "(1)", e.val(ADSTERMSET), LNKADS, KADS,
+                                                       ADSCOMPDRVFORCETERM, CONCUSER, Linked<QX_TEMPERATURE>(T),
+                                                       Linked<QX_REALPARAMETER>(C_TO_K), nullptr);
     if (!missing.empty()) return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     QX_POS_LARGE* k = At<QX_POS_LARGE, Large>(K, reaction);
     QX_POS_LARGE* krev = At<QX_POS_LARGE, Large>(KREV, reaction);

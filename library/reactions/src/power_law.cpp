@@ -142,7 +142,9 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNPARAMUNION* p = Record();
     if (!p) return;
     const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
-    if (const std::string missing = tessel::reactions::MissingForRate(e, *this, *p, reaction); !missing.empty())
+    if (const std::string missing = tessel::reactions::MissingForRate(
+            e, *this, *p, reaction, Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1) ? nullptr : "POWERLAW");
+        !missing.empty())
         return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     QX_POS_LARGE* k = At<QX_POS_LARGE, Large>(K, reaction);
     QX_POS_LARGE* krev = At<QX_POS_LARGE, Large>(KREV, reaction);

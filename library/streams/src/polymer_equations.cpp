@@ -38,8 +38,8 @@ std::string MissingForGrid(QX_POLYMERSTREAM& s, const EquationWriter& e) {
     return {};
 }
 
-// What the inlet must carry where the stream's polymer attributes take their moments from it: the
-// derived attributes (of a feed or a connected inlet) and a connected inlet's sensor moments read its
+// What the inlet must carry where the stream's polymer attributes take their moments from it: a
+// feed's attributes, the derived attributes of a connected inlet and its sensor moments read its
 // zeroth moment and every segment's flow, composite without sites, per site with them, and their
 // scales. Without them the stream's moments, segment flows and averages would be left without
 // equations. (The zero attributes of an inlet the host has not matched need no more: with no zeroth
@@ -49,7 +49,7 @@ std::string MissingAtInlet(QX_POLYMERSTREAM& s, const EquationWriter& e) {
     const bool connected = e.val(s.IN_F.m_IsConnected);
     const bool derived = Is(e.val(s.DERIVEDATTRIBUTES), "YES");
     const bool sensed = connected && Is(e.val(s.POLYMER_IN_STREAM), "Yes") && Is(e.val(s.SENSORACTIVE), "Yes");
-    if (!derived && !sensed) return {};
+    if (connected && !derived && !sensed) return {};   // a feed's moments and segment flows always read them
     const QX_SetValue& sites = e.val(s.SITES);
     const bool composite = Empty(sites);
     const char* moment = composite ? "ZMOM" : "SZMOM";
@@ -67,8 +67,9 @@ std::string MissingAtInlet(QX_POLYMERSTREAM& s, const EquationWriter& e) {
                 return "IN_F.POLSITESEG has no element \"" + std::string(e.val(t)) + "\"," + std::to_string(e.val(j)) +
                        ",\"" + flow + "\"";
     }
+    const bool segments = !Empty(e.val(s.SEGMENTS));   // the flows' scale is read per segment
     for (const char* scale : {moment, flow})
-        if (!s.POLSCALES.Find(scale)) return tessel::frame::NoElement("POLSCALES", scale);
+        if ((scale == moment || segments) && !s.POLSCALES.Find(scale)) return tessel::frame::NoElement("POLSCALES", scale);
     return {};
 }
 

@@ -2,6 +2,7 @@
 // concentrations or activities to their coefficients held at the equilibrium constant in a steady
 // state, or driven towards it at the class's rate otherwise.
 #pragma once
+#include <string>
 #include "tessel/reactions/equilibrium.h"
 
 #define QX_EQUILRXNRATE_MEMBERS(M)                                                                           \
@@ -67,6 +68,11 @@ private:
     QX_EQUILCLSPARAM* ClassRecord();
     // The reaction's coefficient of component c; null while any step is missing.
     QX_REALVARIABLE* Nu(const char* c);
+    // The first record, element or link the items of the form taken (concentrations, activities or
+    // neither) and the rate relation read of reaction record rp and find absent; empty when all are
+    // there.
+    std::string Missing(tessel::frame::EquationWriter& e, QX_ZELRXNPARAMUNION& rp, bool concentrations,
+                        bool activities);
     enum class Walk { Both, Reactants, Products };
     enum class Factor { Activity, Concentration, Term };
     double Product(const char* name, Walk walk, Factor factor, int n);

@@ -2,6 +2,7 @@
 // the product of user-unit concentrations to their exponents, forward minus reverse) divided by the
 // adsorption expression its class model holds.
 #pragma once
+#include <string>
 #include "tessel/reactions/power_law.h"
 
 #define QX_GLHHWRXNRATE_MEMBERS(M)                                                                           \
@@ -45,6 +46,9 @@ private:
     QX_STRINGSET& RecordSet(QX_STRINGSET QX_ZELRXNPARAMUNION::*set);
     // The class model of the reaction's class and subclass; null while any step is missing.
     QX_GLHHWCLSDIST* ClassModel();
+    // What ClassModel finds absent on its way ("CLSDIST is not linked", `CLSDIST(1).GLHHW has no
+    // element 1`); empty when the class model is there.
+    std::string MissingClassModel(tessel::frame::EquationWriter& e);
     // Whether the reverse parameters come from the equilibrium constant (EQUILCALC holds its model).
     bool Automatic();
 };
