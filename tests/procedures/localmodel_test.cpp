@@ -642,7 +642,8 @@ ThreePhaseState FitThree(const Names& names, const std::vector<In>& in) {
 // Water, benzene and methane at 40 C and 5 bar, feed 0.3, 0.3, 0.4: a vapour over a benzene-rich and a
 // water-rich liquid. Both three-phase fits, handed guesses near and far of that feed, split it as
 // jqp's own three-phase flash does, write the split and jqp's properties of it back and release both
-// locks. Liquids the guess tells apart keep their slots; else liquid 2 is the denser, the water.
+// locks. Liquids the guess tells apart keep their slots; else liquid 2 is the denser, the water. The
+// phases come at the scale of the feed the guess makes.
 template <class P>
 void ExpectThreePhaseFitSplitsAsJqpsFlash(const char* entry) {
     const Names names{"WATER", "BENZENE", "METHANE"};
@@ -662,6 +663,11 @@ void ExpectThreePhaseFitSplitsAsJqpsFlash(const char* entry) {
         std::vector<double> x1, x2, y;
         double lf1, lf2;
         bool waterFirst;   // the water-rich liquid in liquid 1
+        double scale = 1;  // of every composition
+    };
+    const auto scaled = [](std::vector<double> x, double by) {
+        for (double& v : x) v *= by;
+        return x;
     };
     const Guess guesses[] = {
         {"every phase of the feed's composition", z, z, z, 1.0 / 3, 1.0 / 3, false},
@@ -669,15 +675,17 @@ void ExpectThreePhaseFitSplitsAsJqpsFlash(const char* entry) {
         {"the liquids the other way round", water, benzene, gas, 0.25, 0.25, true},
         {"one liquid of the feed's composition", z, z, {0.0, 0.0, 1.0}, 1.0, 0.0, false},
         {"all vapour, pure liquids apart", {0.0, 1.0, 0.0}, {1.0, 0.0, 0.0}, z, 0.0, 0.0, false},
+        {"compositions that sum to 0.99", scaled(benzene, 0.99), scaled(water, 0.99), scaled(gas, 0.99), 0.25, 0.25,
+         false, 0.99},
     };
     for (const Guess& g : guesses) {
         SCOPED_TRACE(std::string(entry) + ": " + g.what);
         const ThreePhaseState s = FitThree<P>(names, ThreePhaseInputs<P>(t, p, g.x1, g.x2, g.y, g.lf1, g.lf2));
-        const std::vector<double>& x1 = g.waterFirst ? aqueous : organic;
-        const std::vector<double>& x2 = g.waterFirst ? organic : aqueous;
+        const std::vector<double> x1 = scaled(g.waterFirst ? aqueous : organic, g.scale);
+        const std::vector<double> x2 = scaled(g.waterFirst ? organic : aqueous, g.scale);
         EXPECT_THAT(s.x1, Pointwise(DoubleNear(1e-9), x1));
         EXPECT_THAT(s.x2, Pointwise(DoubleNear(1e-9), x2));
-        EXPECT_THAT(s.y, Pointwise(DoubleNear(1e-9), y));
+        EXPECT_THAT(s.y, Pointwise(DoubleNear(1e-9), scaled(y, g.scale)));
         EXPECT_NEAR(s.lf1, g.waterFirst ? lf2 : 1 - vf - lf2, 1e-9);
         EXPECT_NEAR(s.lf2, g.waterFirst ? 1 - vf - lf2 : lf2, 1e-9);
         EXPECT_EQ(s.lock1, 0.0);
@@ -693,7 +701,8 @@ void ExpectThreePhaseFitSplitsAsJqpsFlash(const char* entry) {
         }
         EXPECT_DOUBLE_EQ(s.hl2, ValuesOf<QXProc_PENTH_MOL_LIQ>({t, p, s.x2}, 1, names)[0]);
         EXPECT_DOUBLE_EQ(s.hv, ValuesOf<QXProc_PENTH_MOL_VAP>({t, p, s.y}, 1, names)[0]);
-        EXPECT_DOUBLE_EQ(s.mwl1, ValuesOf<QXProc_PMOLWEIGHT>({s.x1}, 1, names)[0]);
+        // MWL1 = sum X1_i M_i, jqp's molar weight of the liquid at the phases' scale.
+        EXPECT_NEAR(s.mwl1, g.scale * ValuesOf<QXProc_PMOLWEIGHT>({s.x1}, 1, names)[0], 1e-12 * s.mwl1);
         EXPECT_THAT(ValuesOf<QXProc_PKVALUESL>({t, p, Handle{s.handle}, 2}, 3),
                     Pointwise(DoubleNear(1e-9), s.k2));   // K of the water-rich liquid: tens of thousands
         EXPECT_NEAR(ValuesOf<QXProc_PDENS_MASS_LIQL>({t, Handle{s.handle}, 1})[0], s.rhoml1, 1e-9);

@@ -31,10 +31,13 @@
 //           RHOML2 is anchored as given and not written: the model ties it to the molar density by
 //           its own molar weight of water. RHOL1 and RHOL2 are read and not used
 // The three-phase fits (jql3pf, jql3pfkc) in a list of their components split the feed
-// z = LF1 X1 + LF2 X2 + (1 - LF1 - LF2) Y (negative fractions and elements taken as none, z scaled to
-// sum 1) into jqp's vapour and two liquids at T0, P0 by the split of jqp's three-phase flash (the
-// X1, X2 given are its first guess; jqp/threephase.h), liquid 2 the denser by mass, or in jql3pfkc
-// with "Key components" the richer in the keys; locks 0. Where no start splits the liquids the state
+// z = LF1 X1 + LF2 X2 + (1 - LF1 - LF2) Y (negative fractions and elements taken as none) into jqp's
+// vapour and two liquids at T0, P0 by the split of jqp's three-phase flash (the X1, X2 given are its
+// first guess; jqp/threephase.h), the phases' compositions at the feed's own scale (sum z, 1 for
+// fractions: the split is linear in the feed). Two liquids: where the X1, X2 given are apart, each
+// found liquid takes the slot of the one given it is nearer (a model's liquids do not change places
+// under it), else liquid 2 is the denser by mass, or in jql3pfkc with "Key components" the richer in
+// the keys, as in jqp's flash; locks 0. Where no start splits the liquids the state
 // is jqp's two-phase flash, and the tangent-plane test of its liquid x: where unstable the fit fails
 // (no state to fit); where stable x stays in the slot of the liquid the guess holds the more of
 // (liquid 1 on a tie), its partner absent (LF 0) of the incipient composition r x / (1 + LOCK),
