@@ -745,7 +745,8 @@ TEST_F(LocalModule, ThreePhaseFitsSplitWaterAndBenzeneAsPublished) {
 // ethanol, with or without its vapour) stays in the slot of the liquid the guess holds the more of and
 // locks out its partner, which is absent of the incipient composition that the stage relation
 // Y = (1 + LOCK) K X gives, summing to at most 0.9; benzene with more water than it dissolves splits
-// into two liquids, and two liquids present stay split, with both locks 0.
+// into two liquids, and two liquids present stay split, with both locks 0; a vapour alone leaves both
+// liquids absent.
 template <class P>
 void ExpectThreePhaseFitLocksOutAStableLiquidsPartner(const char* entry) {
     const Names waterEthanol{"WATER", "ETHANOL"}, waterBenzene{"WATER", "BENZENE"};
@@ -790,6 +791,22 @@ void ExpectThreePhaseFitLocksOutAStableLiquidsPartner(const char* entry) {
             EXPECT_NEAR((*ks[present])[i] * (*xs[present])[i] / s.y[i], 1.0, 1e-12) << i;
             EXPECT_NEAR((1 + locks[absent]) * (*ks[absent])[i] * (*xs[absent])[i] / s.y[i], 1.0, 1e-8) << i;
         }
+    }
+    // Water and benzene as vapour above its dew point: no liquid, each of the two absent of its own
+    // incipient composition in equilibrium with the vapour, the benzene-rich one and the water-rich
+    // one the test finds, both summing to less than 1.
+    SCOPED_TRACE(std::string(entry) + ": water and benzene vapour");
+    const ThreePhaseState s =
+        FitThree<P>(waterBenzene, ThreePhaseInputs<P>(90, 1.01325, {0.5, 0.5}, {0.5, 0.5}, {0.3, 0.7}, 0.0, 0.0));
+    EXPECT_EQ(s.lf1, 0.0);
+    EXPECT_EQ(s.lf2, 0.0);
+    EXPECT_THAT(s.y, Pointwise(DoubleNear(1e-14), std::vector<double>{0.3, 0.7}));
+    EXPECT_GT(s.x1[1], 0.99 * (s.x1[0] + s.x1[1]));
+    EXPECT_GT(s.x2[0], 0.99 * (s.x2[0] + s.x2[1]));
+    for (const std::vector<double>* x : {&s.x1, &s.x2}) EXPECT_LT((*x)[0] + (*x)[1], 0.9);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR((1 + s.lock1) * s.k1[i] * s.x1[i] / s.y[i], 1.0, 1e-12) << i;
+        EXPECT_NEAR((1 + s.lock2) * s.k2[i] * s.x2[i] / s.y[i], 1.0, 1e-8) << i;
     }
 }
 

@@ -37,16 +37,17 @@
 // fractions: the split is linear in the feed). Two liquids: where the X1, X2 given are apart, each
 // found liquid takes the slot of the one given it is nearer (a model's liquids do not change places
 // under it), else liquid 2 is the denser by mass, or in jql3pfkc with "Key components" the richer in
-// the keys, as in jqp's flash; locks 0. Where no start splits the liquids the state
-// is jqp's two-phase flash, and the tangent-plane test of its liquid x: where unstable the fit fails
-// (no state to fit); where stable x stays in the slot of the liquid the guess holds the more of
+// the keys, as in jqp's flash; locks 0. Where no start splits the liquids the state is jqp's
+// two-phase flash, and the tangent-plane test of its liquid x: where x is present and unstable the
+// fit fails (no state to fit); else x stays in the slot of the liquid the guess holds the more of
 // (liquid 1 on a tie), its partner absent (LF 0) of the incipient composition r x / (1 + LOCK),
 // r_i = gamma_i(x) / gamma_i(w) at the test's stationary point w, and its lock LOCK = max(0,
 // sum r_i x_i / 0.9 - 1), which in Y = (1 + LOCK) K X takes the incipient liquid's sum to at most 0.9,
-// so the model's phase factors keep it at no amount; the present liquid's lock 0. An absent vapour is
-// y = K(x1) x1, summing to at most 1. They anchor K1, K2 at X1 and X2 (jqid0kx), HL1, HL2, HV,
-// RHOML1, RHOML2, RHOV and M_i = jqizw0's, and write back X1, X2, Y, LF1, LF2 (VF = 1 - LF1 - LF2), K1,
-// K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1 = RHOML1 / MWL1, RHOL2 = RHOML2 / MWL2, RHOV, MWL1, MWL2, MWV.
+// so the model's phase factors keep it at no amount; the present liquid's lock 0 (under a vapour alone
+// both liquids are incipient). An absent vapour is y = K(x1) x1, summing to at most 1. They anchor
+// K1, K2 at X1 and X2 (jqid0kx), HL1, HL2, HV, RHOML1, RHOML2, RHOV and M_i = jqizw0's, and write back
+// X1, X2, Y, LF1, LF2 (VF = 1 - LF1 - LF2), K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1 = RHOML1 /
+// MWL1, RHOL2 = RHOML2 / MWL2, RHOV, MWL1, MWL2, MWV.
 // The liquid-liquid fits (jqllle, jqlllekc) in a list of their components split the feed
 // z = (LF1 X1 + LF2 X2) / (LF1 + LF2) into jqp's NRTL liquids at T0, P0 (the X given are the first
 // guess): substitution on x2_i = r_i x1_i, r_i = gamma_i(x1) / gamma_i(x2), with the liquid-2
@@ -636,11 +637,12 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     // W = r x (r_i = gamma_i(x) / gamma_i(w), w the test's stationary point: the activities of both
     // liquids agree) scaled by 1 / (1 + LOCK), LOCK = max(0, sum W / kHeld - 1), so that in the stage
     // relation Y = (1 + LOCK) K X the absent liquid sums to at most kHeld and the model's phase factors
-    // keep it at no amount. An unstable liquid that no start splits leaves no state to fit.
+    // keep it at no amount. An unstable liquid that no start splits leaves no state to fit; under a
+    // vapour alone both liquids are incipient, and the test's point is the second one.
     double locks[2] = {0.0, 0.0};
     if (!s) {
         const std::optional<Stationary> test = TangentPlane(*m, two->x);
-        if (!test || test->sum > 1 + kUnstable) return call.Fail();
+        if (!test || (test->sum > 1 + kUnstable && two->vf < 1)) return call.Fail();
         const Vector r = Ratio(*m, two->x, test->w);
         double sum = 0.0;
         for (size_t i = 0; i < p.n; ++i) sum += r[i] * two->x[i];
