@@ -1,9 +1,10 @@
 // The local property module's procedures against its stand-in "QXPropMod": the descriptors, the
 // stage-equilibrium relations, the fits that make local-model data sets with their precall, postcall
 // and write-back, and the evaluators that read the data sets, against jqp's entries where the
-// single-phase fits anchor at them. The liquid-liquid fits against the evaluated mutual solubilities
-// of water and benzene at 25 C (x benzene in water 4.1e-4, x water in benzene 2.7e-3, IUPAC-NIST
-// Solubility Data Series), and water with ethanol, miscible in all proportions.
+// single-phase fits anchor at them. The liquid-liquid and three-phase fits against the evaluated
+// mutual solubilities of water and benzene at 25 C (x benzene in water 4.1e-4, x water in benzene
+// 2.7e-3, IUPAC-NIST Solubility Data Series), and water with ethanol, miscible in all proportions; the
+// three-phase fits of water, benzene and methane against jqp's own three-phase flash.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "tessel/procedures/enthalpy.h"
 #include "tessel/procedures/entropy.h"
 #include "tessel/procedures/fitting.h"
+#include "tessel/procedures/flash.h"
 #include "tessel/procedures/kvalues.h"
 #include "tessel/procedures/propmod.h"
 #include "tessel/procedures/stage.h"
@@ -371,15 +373,35 @@ TEST_F(LocalModule, StageRelationsOfTheArrayForms) {
     EXPECT_EQ(module.calls.back().kind, 0);
 }
 
-// A three-phase fit over METHANE, ETHANE and PROPANE whose two liquids have different K-values, at
-// 80 C and 2 bar.
+// The inputs of a three-phase fit at t, p: the phases' compositions and the liquids' fractions
+// (T, P, X1, X2, Y, LF1, LF2 at input values 0-1, 2-4, 5-7, 8-10, 11, 12 for three components), then
+// K1, K2 (13-15, 16-18), HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV (19-29) of
+// no state, the damping switch, and in the key-component form the identification method and keys.
+template <class P>
+std::vector<In> ThreePhaseInputs(double t, double p, const std::vector<double>& x1, const std::vector<double>& x2,
+                                 const std::vector<double>& y, double lf1, double lf2, const char* method = "Density",
+                                 const Texts& keys = {"WATER"}) {
+    const std::vector<double> k(x1.size(), 1.0);
+    std::vector<In> in{t, p, x1, x2, y, lf1, lf2, k, k, -0.03, -0.02, 0.01, 700.0, 900.0, 9.0, 40.0, 0.07, 50.0,
+                       30.0, 40.0, 1};
+    if constexpr (std::is_same_v<P, QXProc_PFLASH3KC_PAR>) in.insert(in.end(), {In{method}, In{keys}});
+    return in;
+}
+
+std::vector<double> Slice(const std::vector<double>& v, size_t at, size_t n) {
+    return std::vector<double>(v.begin() + long(at), v.begin() + long(at + n));
+}
+
+// A three-phase fit over WATER, BENZENE and METHANE at 40 C and 5 bar, handed a rough guess of the
+// three phases: it splits the feed into a vapour and two liquids of different K-values, which it
+// writes back.
 struct ThreePhaseFit {
-    std::vector<double> k1{3.0, 1.0, 0.2}, k2{6.0, 0.5, 0.1};
-    Bound<QXProc_PFLASH3_PAR> fit{{80.0, 2.0, std::vector<double>{0.2, 0.3, 0.5}, std::vector<double>{0.6, 0.3, 0.1},
-                                   std::vector<double>{0.5, 0.3, 0.2}, 0.4, 0.3, k1, k2, -0.03, -0.02, 0.01, 700.0,
-                                   900.0, 9.0, 40.0, 0.07, 50.0, 30.0, 40.0, 1},
-                                  1, {"METHANE", "ETHANE", "PROPANE"}};
+    static constexpr double t = 40.0, p = 5.0;
+    Bound<QXProc_PFLASH3_PAR> fit{ThreePhaseInputs<QXProc_PFLASH3_PAR>(t, p, {0.1, 0.8, 0.1}, {0.8, 0.1, 0.1},
+                                                                       {0.1, 0.1, 0.8}, 0.3, 0.3),
+                                  3, {"WATER", "BENZENE", "METHANE"}};
     double handle = fit.Values()[0];
+    std::vector<double> k1 = Slice(fit.InputValues(), 13, 3), k2 = Slice(fit.InputValues(), 16, 3);
 };
 
 // The local forms take one component and its own K in the numbered liquid of the data set, found by
@@ -387,15 +409,19 @@ struct ThreePhaseFit {
 TEST_F(LocalModule, LocalStageRelationReadsTheNamedComponentsK) {
     ThreePhaseFit fit;
     ASSERT_GE(fit.handle, kFirstHandle);
-    const double move = Arrhenius(3000, 80, 60) * 2.0 / 1.5;
+    const double move = Arrhenius(3000, fit.t, 60) * fit.p / 1.5;
+    ASSERT_GT(std::fabs(fit.k1[1] / fit.k2[1] - 1), 0.5);
     struct Case {
         const char* name;
         int liquid;
         double k;   // at the fit point
     };
-    for (const Case& c : {Case{"METHANE", 1, 3.0}, {"METHANE", 2, 6.0}, {"ETHANE", 1, 1.0}, {"propane", 2, 0.1}}) {
+    for (const Case& c : {Case{"METHANE", 1, fit.k1[2]}, {"METHANE", 2, fit.k2[2]}, {"BENZENE", 1, fit.k1[1]},
+                          {"water", 2, fit.k2[0]}}) {
         const std::vector<In> in{0.5, 0.2, 0.9, Constant{0.1}, 60.0, 1.5, c.name, Handle{fit.handle}, c.liquid};
-        EXPECT_NEAR(ValuesOf<QXProc_PYKXL>(in)[0], 0.5 - 0.9 * 1.1 * c.k * move * 0.2, 1e-12) << c.name << " " << c.liquid;
+        const double expected = 0.5 - 0.9 * 1.1 * c.k * move * 0.2;
+        EXPECT_NEAR(ValuesOf<QXProc_PYKXL>(in)[0], expected, 1e-12 * std::fmax(1.0, std::fabs(expected)))
+            << c.name << " " << c.liquid;
     }
     // A handle that names no data set: the reference data set over the list around the call.
     const std::vector<In> reference{0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "B", Handle{1.0}, 1};
@@ -411,7 +437,9 @@ TEST_F(LocalModule, LocalStageRelationReadsTheNamedComponentsK) {
         Names list;
     };
     const Failing failing[] = {
-        {"a name the fit did not record", {0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "WATER", Handle{fit.handle}, 1}, {}},
+        {"a name the fit did not record",
+         {0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "ETHANE", Handle{fit.handle}, 1},
+         {}},
         {"a third liquid", {0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "METHANE", Handle{fit.handle}, 3}, {}},
         {"a fit outside a list of its components", {0.5, 0.2, 0.9, Constant{0.0}, 60.0, 1.5, "A", outsideAList, 1},
          {"A", "B"}},
@@ -446,8 +474,10 @@ TEST_F(LocalModule, LocalStageRelationTakesTheIteratedName) {
             a.Argument(*resid);
         },
         0, &list);
-    const double k = 6.0 * Arrhenius(3000, 80, 60) * 2.0 / 1.5;
-    EXPECT_THAT(local.Residuals(), ElementsAre(DoubleNear(-(0.5 - 0.3 - 0.9 * (k * 0.2 - 0.3)), 1e-12)));   // RESID less it
+    const double k = fit.k2[2] * Arrhenius(3000, fit.t, 60) * fit.p / 1.5;
+    const double r = 0.5 - 0.3 - 0.9 * (k * 0.2 - 0.3);
+    // RESID less it
+    EXPECT_THAT(local.Residuals(), ElementsAre(DoubleNear(-r, 1e-12 * std::fmax(1.0, std::fabs(r)))));
     EXPECT_EQ(TextOf(module.calls.back(), 7), "METHANE");
     EXPECT_EQ(list.HostPropertiesCalls().begun, 1u);   // the list brackets the call
 }
@@ -591,42 +621,198 @@ TEST_F(LocalModule, LiquidLiquidFitsSplitRigorouslyAndLockAStableLiquidsPartner)
     }
 }
 
-// The three-phase fit tests the liquid present for stability: a stable one (water with ethanol)
-// locks out its partner, by at most what takes a sum of 1 to 0.9; an unstable one (water in benzene
-// past its solubility), or two liquids present apart, leave both locks 0.
-TEST_F(LocalModule, ThreePhaseFitLocksOutTheLiquidAStableLiquidDoesNotForm) {
+// The state a three-phase fit wrote back: T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2,
+// RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV, and its outputs.
+struct ThreePhaseState {
+    std::vector<double> x1, x2, y, k1, k2;
+    double lf1, lf2, hl1, hl2, hv, rhoml1, mwl1;
+    double handle, lock1, lock2;
+};
+template <class P>
+ThreePhaseState FitThree(const Names& names, const std::vector<In>& in) {
+    const size_t n = names.size();
+    Bound<P> fit(in, int(n), names);
+    const std::vector<double> out = fit.Values(), v = fit.InputValues();
+    const size_t tail = 2 + 5 * n;
+    return {Slice(v, 2, n), Slice(v, 2 + n, n), Slice(v, 2 + 2 * n, n), Slice(v, 4 + 3 * n, n), Slice(v, 4 + 4 * n, n),
+            v[2 + 3 * n], v[3 + 3 * n], v[tail + 2], v[tail + 3], v[tail + 4], v[tail + 5], v[tail + 10],
+            out[0], out[1], out[2]};
+}
+
+// Water, benzene and methane at 40 C and 5 bar, feed 0.3, 0.3, 0.4: a vapour over a benzene-rich and a
+// water-rich liquid. Both three-phase fits, handed guesses near and far of that feed, split it as
+// jqp's own three-phase flash does, write the split and jqp's properties of it back and release both
+// locks. Liquids the guess tells apart keep their slots; else liquid 2 is the denser, the water. The
+// phases come at the scale of the feed the guess makes.
+template <class P>
+void ExpectThreePhaseFitSplitsAsJqpsFlash(const char* entry) {
+    const Names names{"WATER", "BENZENE", "METHANE"};
+    const double t = 40, p = 5;
+    const std::vector<double> z{0.3, 0.3, 0.4};
+    const std::vector<double> flash = ValuesOf<QXProc_PFLASH3>({t, p, z, "FULL"}, 3, names);
+    const std::vector<double> y = Slice(flash, 0, 3), organic = Slice(flash, 3, 3), aqueous = Slice(flash, 6, 3);
+    const double vf = flash[9], lf2 = flash[10];
+    ASSERT_NEAR(vf, 0.424, 1e-3);
+    ASSERT_NEAR(1 - vf - lf2, 0.283, 1e-3);
+    ASSERT_NEAR(lf2, 0.293, 1e-3);
+    ASSERT_GT(aqueous[0], 0.99);
+    // The guesses' phases make the feed z: LF1 X1 + LF2 X2 + (1 - LF1 - LF2) Y.
+    const std::vector<double> water{0.98, 0.01, 0.01}, benzene{0.01, 0.98, 0.01}, gas{0.105, 0.105, 0.79};
+    struct Guess {
+        const char* what;
+        std::vector<double> x1, x2, y;
+        double lf1, lf2;
+        bool waterFirst;   // the water-rich liquid in liquid 1
+        double scale = 1;  // of every composition
+    };
+    const auto scaled = [](std::vector<double> x, double by) {
+        for (double& v : x) v *= by;
+        return x;
+    };
+    const Guess guesses[] = {
+        {"every phase of the feed's composition", z, z, z, 1.0 / 3, 1.0 / 3, false},
+        {"the liquids on their sides", benzene, water, gas, 0.25, 0.25, false},
+        {"the liquids the other way round", water, benzene, gas, 0.25, 0.25, true},
+        {"one liquid of the feed's composition", z, z, {0.0, 0.0, 1.0}, 1.0, 0.0, false},
+        {"all vapour, pure liquids apart", {0.0, 1.0, 0.0}, {1.0, 0.0, 0.0}, z, 0.0, 0.0, false},
+        {"compositions that sum to 0.99", scaled(benzene, 0.99), scaled(water, 0.99), scaled(gas, 0.99), 0.25, 0.25,
+         false, 0.99},
+    };
+    for (const Guess& g : guesses) {
+        SCOPED_TRACE(std::string(entry) + ": " + g.what);
+        const ThreePhaseState s = FitThree<P>(names, ThreePhaseInputs<P>(t, p, g.x1, g.x2, g.y, g.lf1, g.lf2));
+        const std::vector<double> x1 = scaled(g.waterFirst ? aqueous : organic, g.scale);
+        const std::vector<double> x2 = scaled(g.waterFirst ? organic : aqueous, g.scale);
+        EXPECT_THAT(s.x1, Pointwise(DoubleNear(1e-9), x1));
+        EXPECT_THAT(s.x2, Pointwise(DoubleNear(1e-9), x2));
+        EXPECT_THAT(s.y, Pointwise(DoubleNear(1e-9), scaled(y, g.scale)));
+        EXPECT_NEAR(s.lf1, g.waterFirst ? lf2 : 1 - vf - lf2, 1e-9);
+        EXPECT_NEAR(s.lf2, g.waterFirst ? 1 - vf - lf2 : lf2, 1e-9);
+        EXPECT_EQ(s.lock1, 0.0);
+        EXPECT_EQ(s.lock2, 0.0);
+        // jqp's K-values of each liquid and properties, also from the data set's evaluators.
+        const std::vector<double> k1 = ValuesOf<QXProc_PKVALUES>({t, p, s.x1, s.x1}, 3, names),
+                                  k2 = ValuesOf<QXProc_PKVALUES>({t, p, s.x2, s.x2}, 3, names);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(s.k1[i] / k1[i], 1.0, 1e-12) << i;
+            EXPECT_NEAR(s.k2[i] / k2[i], 1.0, 1e-12) << i;
+            EXPECT_NEAR(k1[i] * s.x1[i] / (k2[i] * s.x2[i]), 1.0, 1e-8) << i;
+            EXPECT_NEAR(k1[i] * s.x1[i] / s.y[i], 1.0, 1e-8) << i;
+        }
+        EXPECT_DOUBLE_EQ(s.hl2, ValuesOf<QXProc_PENTH_MOL_LIQ>({t, p, s.x2}, 1, names)[0]);
+        EXPECT_DOUBLE_EQ(s.hv, ValuesOf<QXProc_PENTH_MOL_VAP>({t, p, s.y}, 1, names)[0]);
+        // MWL1 = sum X1_i M_i, jqp's molar weight of the liquid at the phases' scale.
+        EXPECT_NEAR(s.mwl1, g.scale * ValuesOf<QXProc_PMOLWEIGHT>({s.x1}, 1, names)[0], 1e-12 * s.mwl1);
+        EXPECT_THAT(ValuesOf<QXProc_PKVALUESL>({t, p, Handle{s.handle}, 2}, 3),
+                    Pointwise(DoubleNear(1e-9), s.k2));   // K of the water-rich liquid: tens of thousands
+        EXPECT_NEAR(ValuesOf<QXProc_PDENS_MASS_LIQL>({t, Handle{s.handle}, 1})[0], s.rhoml1, 1e-9);
+    }
+}
+
+TEST_F(LocalModule, ThreePhaseFitsSplitAsJqpsFlashFromNearAndFarGuesses) {
+    ExpectThreePhaseFitSplitsAsJqpsFlash<QXProc_PFLASH3_PAR>("jql3pf");
+    ExpectThreePhaseFitSplitsAsJqpsFlash<QXProc_PFLASH3KC_PAR>("jql3pfkc");
+}
+
+// Water and benzene at 25 C and 1 atm, below the boiling point of the two liquids: the three-phase
+// fits find no vapour (its incipient composition, K X1, sums to less than 1) and the two liquids of
+// the published mutual solubilities, within a factor 1.5.
+TEST_F(LocalModule, ThreePhaseFitsSplitWaterAndBenzeneAsPublished) {
+    const Names names{"WATER", "BENZENE"};
+    const std::vector<double> z{0.5, 0.5};
+    const auto check = [&](const ThreePhaseState& s) {
+        EXPECT_GT(s.x1[0], 2.7e-3 / 1.5);   // water in benzene, liquid 1 the lighter
+        EXPECT_LT(s.x1[0], 2.7e-3 * 1.5);
+        EXPECT_GT(s.x2[1], 4.1e-4 / 1.5);   // benzene in water
+        EXPECT_LT(s.x2[1], 4.1e-4 * 1.5);
+        EXPECT_NEAR(s.lf1 + s.lf2, 1.0, 1e-14);
+        EXPECT_LT(s.y[0] + s.y[1], 1.0);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(s.lf1 * s.x1[i] + s.lf2 * s.x2[i], z[i], 1e-12) << i;
+            EXPECT_NEAR(s.k1[i] * s.x1[i] / s.y[i], 1.0, 1e-12) << i;
+            EXPECT_NEAR(s.k2[i] * s.x2[i] / s.y[i], 1.0, 1e-8) << i;
+        }
+        EXPECT_EQ(s.lock1, 0.0);
+        EXPECT_EQ(s.lock2, 0.0);
+    };
+    const double t = 25, p = 1.01325;
+    check(FitThree<QXProc_PFLASH3_PAR>(names, ThreePhaseInputs<QXProc_PFLASH3_PAR>(t, p, z, z, z, 0.5, 0.5)));
+    check(FitThree<QXProc_PFLASH3KC_PAR>(
+        names, ThreePhaseInputs<QXProc_PFLASH3KC_PAR>(t, p, z, z, z, 0.5, 0.5, "Key components", {"WATER"})));
+}
+
+// Where the three-phase fits find one liquid they test it for stability: a stable one (water with
+// ethanol, with or without its vapour) stays in the slot of the liquid the guess holds the more of and
+// locks out its partner, which is absent of the incipient composition that the stage relation
+// Y = (1 + LOCK) K X gives, summing to at most 0.9; benzene with more water than it dissolves splits
+// into two liquids, and two liquids present stay split, with both locks 0; a vapour alone leaves both
+// liquids absent.
+template <class P>
+void ExpectThreePhaseFitLocksOutAStableLiquidsPartner(const char* entry) {
     const Names waterEthanol{"WATER", "ETHANOL"}, waterBenzene{"WATER", "BENZENE"};
     struct Case {
         const char* what;
         const Names& names;
+        double t;
         std::vector<double> x1, x2;
         double lf1, lf2;
         int locked;   // the liquid held absent, 0 for none
     };
     const Case cases[] = {
-        {"water with ethanol, liquid 2 absent", waterEthanol, {0.5, 0.5}, {0.5, 0.5}, 0.8, 0.0, 2},
-        {"water with ethanol, liquid 1 absent", waterEthanol, {0.5, 0.5}, {0.5, 0.5}, 0.0, 0.8, 1},
-        {"benzene with more water than it dissolves", waterBenzene, {0.3, 0.7}, {0.3, 0.7}, 0.8, 0.0, 0},
-        {"water and benzene, both liquids", waterBenzene, {0.003, 0.997}, {0.9995, 0.0005}, 0.4, 0.4, 0},
+        {"water with ethanol, liquid 2 absent", waterEthanol, 25, {0.5, 0.5}, {0.5, 0.5}, 0.8, 0.0, 2},
+        {"water with ethanol, liquid 1 absent", waterEthanol, 25, {0.5, 0.5}, {0.5, 0.5}, 0.0, 0.8, 1},
+        {"water with ethanol over its vapour", waterEthanol, 80, {0.5, 0.5}, {0.5, 0.5}, 0.5, 0.0, 2},
+        {"benzene with more water than it dissolves", waterBenzene, 25, {0.3, 0.7}, {0.3, 0.7}, 0.8, 0.0, 0},
+        {"water and benzene, both liquids", waterBenzene, 25, {0.003, 0.997}, {0.9995, 0.0005}, 0.4, 0.4, 0},
     };
     for (const Case& c : cases) {
-        // T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV
-        Bound<QXProc_PFLASH3KC_PAR> fit({25.0, 1.01325, c.x1, c.x2, std::vector<double>{0.3, 0.7}, c.lf1, c.lf2,
-                                         std::vector<double>{1.0, 1.0}, std::vector<double>{1.0, 1.0}, -0.03, -0.02,
-                                         0.01, 700.0, 900.0, 9.0, 40.0, 0.07, 50.0, 30.0, 40.0, 1, "Density",
-                                         Texts{"WATER"}},
-                                        2, c.names);
-        const std::vector<double> out = fit.Values();
-        for (int liquid = 1; liquid <= 2; ++liquid) {
-            const double lock = out[size_t(liquid)];
-            if (liquid == c.locked) {
-                EXPECT_GT(lock, 0.0) << c.what;
-                EXPECT_LE(lock, 1 / 0.9 - 1 + 1e-12) << c.what;
-            } else {
-                EXPECT_EQ(lock, 0.0) << c.what << " " << liquid;
-            }
+        SCOPED_TRACE(std::string(entry) + ": " + c.what);
+        const ThreePhaseState s =
+            FitThree<P>(c.names, ThreePhaseInputs<P>(c.t, 1.01325, c.x1, c.x2, {0.3, 0.7}, c.lf1, c.lf2));
+        const double locks[2] = {s.lock1, s.lock2}, lfs[2] = {s.lf1, s.lf2};
+        const std::vector<double>* xs[2] = {&s.x1, &s.x2};
+        const std::vector<double>* ks[2] = {&s.k1, &s.k2};
+        if (!c.locked) {
+            EXPECT_EQ(s.lock1, 0.0);
+            EXPECT_EQ(s.lock2, 0.0);
+            EXPECT_GT(s.lf1, 0.0);
+            EXPECT_GT(s.lf2, 0.0);
+            continue;
+        }
+        const size_t absent = size_t(c.locked - 1), present = 1 - absent;
+        EXPECT_EQ(locks[present], 0.0);
+        EXPECT_GT(locks[absent], 0.0);
+        EXPECT_LE(locks[absent], 1 / 0.9 - 1 + 1e-12);
+        EXPECT_EQ(lfs[absent], 0.0);
+        EXPECT_GT(lfs[present], 0.0);
+        EXPECT_LE((*xs[absent])[0] + (*xs[absent])[1], 0.9 + 1e-12);
+        EXPECT_NEAR((*xs[present])[0] + (*xs[present])[1], 1.0, 1e-12);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR((*ks[present])[i] * (*xs[present])[i] / s.y[i], 1.0, 1e-12) << i;
+            EXPECT_NEAR((1 + locks[absent]) * (*ks[absent])[i] * (*xs[absent])[i] / s.y[i], 1.0, 1e-8) << i;
         }
     }
+    // Water and benzene as vapour above its dew point: no liquid, each of the two absent of its own
+    // incipient composition in equilibrium with the vapour, the benzene-rich one and the water-rich
+    // one the test finds, both summing to less than 1.
+    SCOPED_TRACE(std::string(entry) + ": water and benzene vapour");
+    const ThreePhaseState s =
+        FitThree<P>(waterBenzene, ThreePhaseInputs<P>(90, 1.01325, {0.5, 0.5}, {0.5, 0.5}, {0.3, 0.7}, 0.0, 0.0));
+    EXPECT_EQ(s.lf1, 0.0);
+    EXPECT_EQ(s.lf2, 0.0);
+    EXPECT_THAT(s.y, Pointwise(DoubleNear(1e-14), std::vector<double>{0.3, 0.7}));
+    EXPECT_GT(s.x1[1], 0.99 * (s.x1[0] + s.x1[1]));
+    EXPECT_GT(s.x2[0], 0.99 * (s.x2[0] + s.x2[1]));
+    for (const std::vector<double>* x : {&s.x1, &s.x2}) EXPECT_LT((*x)[0] + (*x)[1], 0.9);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR((1 + s.lock1) * s.k1[i] * s.x1[i] / s.y[i], 1.0, 1e-12) << i;
+        EXPECT_NEAR((1 + s.lock2) * s.k2[i] * s.x2[i] / s.y[i], 1.0, 1e-8) << i;
+    }
+}
+
+TEST_F(LocalModule, ThreePhaseFitsLockOutTheLiquidAStableLiquidDoesNotForm) {
+    ExpectThreePhaseFitLocksOutAStableLiquidsPartner<QXProc_PFLASH3_PAR>("jql3pf");
+    ExpectThreePhaseFitLocksOutAStableLiquidsPartner<QXProc_PFLASH3KC_PAR>("jql3pfkc");
 }
 
 // Handed a wrong first guess, the liquid-water fit puts into liquid 1 the water it dissolves at

@@ -20,12 +20,9 @@
 // LF2 = 1 - VF - LF1, iterated on x1 to a fixed point. Free water is there where LF2 > 0 (which needs
 // Psat_W < P); elsewhere the state is the two-phase flash of flash.cpp and X2 the pure water that
 // would form.
-// "FULL" (and any other text): y_i = K_i(x1) x1_i = K_i(x2) x2_i. With K1 = K(x1), R = K(x1) / K(x2),
-// VF and LF2 minimise -sum z_i ln(1 + VF (K1_i - 1) + LF2 (R_i - 1)) over VF, LF2 >= 0, VF + LF2 <= 1
-// (convex: the phases absent at the minimum are those whose compositions sum to at most 1), then
-// x1 = z / (1 + VF (K1 - 1) + LF2 (R - 1)), x2 = R x1, iterated on (x1, x2) from x1 the two-phase
-// liquid and x2 mostly one component, each component in turn: the first start that ends in two present
-// liquids of different compositions gives them. Without one the state is the two-phase flash and
+// "FULL" (and any other text): y_i = K_i(x1) x1_i = K_i(x2) x2_i, the rigorous split of threephase.h
+// (shared with the local property module's three-phase fits) from the two-phase flash's liquid. Where
+// no start ends in two present liquids of different compositions the state is the two-phase flash and
 // X2 = X1. Liquid 2 is the denser by mass ("Density") or the one richer in the key components ("Key
 // components"; texts that are blank or name no component are left out; with none, density decides).
 // HV, HL1 and HL2 are what jqp's vapour and liquid entries give at T, P and Y, X1, X2.
@@ -48,6 +45,7 @@
 #include <vector>
 
 #include "flashing.h"
+#include "threephase.h"
 
 using jqp::Fractions;
 using jqp::flashing::Feed;
@@ -57,12 +55,9 @@ using routines::Invocation;
 
 namespace {
 
-constexpr double kDistinct = 1e-6;   // liquids closer than this are one
-
 struct Options {
     bool decant = false;
-    bool byKeys = false;
-    std::vector<size_t> keys;
+    jqp::flashing::LiquidOrder order;
 };
 
 struct State3 {
@@ -165,128 +160,15 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
 
 // ---- two liquids -------------------------------------------------------------------------------------
 
-// VF and LF2 minimising -sum z_i ln D_i, D_i = 1 + VF (k_i - 1) + LF2 (r_i - 1), on the triangle
-// VF, LF2 >= 0, VF + LF2 <= 1.
-struct Fractions3 {
-    double vf, lf2;
-};
-Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r) {
-    const size_t n = z.size();
-    auto D = [&](double a, double b, size_t i) { return (1 - a - b) + a * k[i] + b * r[i]; };
-    auto Q = [&](double a, double b) {
-        double q = 0.0;
-        for (size_t i = 0; i < n; ++i)
-            if (z[i] > 0) q -= z[i] * std::log(D(a, b, i));
-        return q;
-    };
-    // The minimum on the segment from (a0, b0) to (a1, b1): its slope rises along it.
-    auto edge = [&](double a0, double b0, double a1, double b1) {
-        auto slope = [&](double s) {
-            const double a = a0 + s * (a1 - a0), b = b0 + s * (b1 - b0);
-            double g = 0.0;
-            for (size_t i = 0; i < n; ++i)
-                if (z[i] > 0) g -= z[i] * (D(a1, b1, i) - D(a0, b0, i)) / D(a, b, i);
-            return g;
-        };
-        double lo = 0.0, hi = 1.0;
-        if (slope(0.0) >= 0) hi = 0.0;
-        else if (slope(1.0) <= 0) lo = 1.0;
-        while (hi - lo > 4 * std::numeric_limits<double>::epsilon()) {
-            const double mid = lo + (hi - lo) / 2;
-            if (mid == lo || mid == hi) break;
-            (slope(mid) < 0 ? lo : hi) = mid;
-        }
-        const double s = lo + (hi - lo) / 2;
-        return Fractions3{a0 + s * (a1 - a0), b0 + s * (b1 - b0)};
-    };
-    Fractions3 best = edge(0, 0, 1, 0);
-    double bestQ = Q(best.vf, best.lf2);
-    for (const Fractions3& c : {edge(0, 0, 0, 1), edge(1, 0, 0, 1)})
-        if (Q(c.vf, c.lf2) < bestQ) best = c, bestQ = Q(c.vf, c.lf2);
-    // Inside: Newton from the centre, kept inside and descending.
-    double a = 1.0 / 3, b = 1.0 / 3;
-    for (int it = 0; it < 100; ++it) {
-        double ga = 0, gb = 0, haa = 0, hab = 0, hbb = 0;
-        for (size_t i = 0; i < n; ++i) {
-            if (!(z[i] > 0)) continue;
-            const double d = D(a, b, i), u = (k[i] - 1) / d, v = (r[i] - 1) / d;
-            ga -= z[i] * u, gb -= z[i] * v;
-            haa += z[i] * u * u, hab += z[i] * u * v, hbb += z[i] * v * v;
-        }
-        const double det = haa * hbb - hab * hab;
-        if (!(det > 1e-300 * (haa * hbb))) break;
-        const double da = -(hbb * ga - hab * gb) / det, db = -(haa * gb - hab * ga) / det;
-        if (!(a + da > 0 && b + db > 0 && a + da + b + db < 1)) break;
-        const bool small = std::fabs(da) + std::fabs(db) <= 1e-15;
-        a += da, b += db;
-        if (small) {
-            if (Q(a, b) <= bestQ) best = {a, b};
-            break;
-        }
-    }
-    return best;
-}
-
-// Whether liquid u should be liquid 2 rather than liquid v.
-bool SecondLiquid(const Feed& feed, const Options& o, const Fractions& u, const Fractions& v, double tk) {
-    if (o.byKeys && !o.keys.empty()) {
-        double su = 0.0, sv = 0.0;
-        for (size_t i : o.keys) su += u[i], sv += v[i];
-        return su > sv;
-    }
-    const auto du = jqp::CondensedDensity(feed.cs, u, false, true, tk),
-               dv = jqp::CondensedDensity(feed.cs, v, false, true, tk);
-    return du && dv && du->v > dv->v;
-}
-
 std::optional<State3> Full(const Feed& feed, const Options& o, double t, double p) {
     const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p);
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     if (!two || !m) return std::nullopt;
-    const size_t n = feed.z.size();
-    struct Step3 {
-        Fractions x1, x2, k;
-        Fractions3 f;
-    };
-    auto step = [&](const Fractions& v) -> std::optional<Step3> {
-        const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.end());
-        const std::optional<Fractions> k1 = jqp::flashing::KAt(*m, x1), k2 = jqp::flashing::KAt(*m, x2);
-        if (!k1 || !k2) return std::nullopt;
-        Fractions r(n);
-        for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
-        Step3 s{Fractions(n), Fractions(n), *k1, ThreeSplit(feed.z, *k1, r)};
-        for (size_t i = 0; i < n; ++i) {
-            const double d = (1 - s.f.vf - s.f.lf2) + s.f.vf * (*k1)[i] + s.f.lf2 * r[i];
-            s.x1[i] = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
-            s.x2[i] = r[i] * s.x1[i];
-        }
-        return s;
-    };
-    for (size_t j = 0; j < n; ++j) {
-        if (!(feed.z[j] > 0)) continue;
-        Fractions start = two->x;
-        for (size_t i = 0; i < n; ++i) start.push_back(0.1 * feed.z[i] + (i == j ? 0.9 : 0.0));
-        const std::optional<Fractions> v = jqp::flashing::FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
-            std::optional<Step3> s = step(v);
-            if (!s) return std::nullopt;
-            s->x1.insert(s->x1.end(), s->x2.begin(), s->x2.end());
-            return std::move(s->x1);
-        });
-        std::optional<Step3> s = v ? step(*v) : std::nullopt;
-        if (!s || !(s->f.lf2 > 0) || !(1 - s->f.vf - s->f.lf2 > 0)) continue;
-        double apart = 0.0;
-        for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(s->x1[i] - s->x2[i]));
-        if (!(apart > kDistinct)) continue;
-        State3 r{t, p, s->f.vf, s->f.lf2, Fractions(n), s->x1, s->x2};
-        for (size_t i = 0; i < n; ++i) r.y[i] = s->k[i] * s->x1[i];
-        if (SecondLiquid(feed, o, r.x1, r.x2, t + jqp::kCelsius)) {
-            std::swap(r.x1, r.x2);
-            r.lf2 = 1 - r.vf - r.lf2;
-        }
-        if (r.vf == 0) r.excess = Sum(r.y) - 1;
-        return r;
-    }
-    return FromTwoPhase(*two, two->x, Sum(two->x));
+    const std::optional<jqp::flashing::Split3> s = jqp::flashing::SplitThree(feed, *m, two->x, o.order);
+    if (!s) return FromTwoPhase(*two, two->x, Sum(two->x));
+    State3 r{t, p, s->vf, s->lf2, s->y, s->x1, s->x2};
+    if (r.vf == 0) r.excess = Sum(r.y) - 1;
+    return r;
 }
 
 std::optional<State3> FlashTP3(const Feed& feed, const Options& o, double t, double p) {
@@ -355,15 +237,16 @@ std::optional<Options> ReadOptions(Invocation& call, Form form) {
     if (form == Form::Polymer) return o;
     o.decant = SameName(Trimmed(call.Text(3)), "DECANT");
     if (form == Form::Plain) return o;
-    o.byKeys = SameName(Trimmed(call.Text(4)), "Key components");
+    o.order.byKeys = SameName(Trimmed(call.Text(4)), "Key components");
     jqp::Current current;
     if (!jqp::CurrentComponents(int64_t(call.InputSize(0)), current)) return std::nullopt;
     for (int64_t k = 0; k < call.InputSize(1); ++k) {
         const std::string key = Trimmed(call.Text(5, k));
         if (key.empty()) continue;
         for (size_t i = 0; i < current.names.size(); ++i)
-            if (SameName(Trimmed(current.names[i]), key) && std::find(o.keys.begin(), o.keys.end(), i) == o.keys.end())
-                o.keys.push_back(i);
+            if (SameName(Trimmed(current.names[i]), key) &&
+                std::find(o.order.keys.begin(), o.order.keys.end(), i) == o.order.keys.end())
+                o.order.keys.push_back(i);
     }
     return o;
 }

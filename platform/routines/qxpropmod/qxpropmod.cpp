@@ -16,7 +16,7 @@
 //
 // Fits (kinds 0, 1, 2; outputs: the handle, and for the three-phase and liquid-liquid forms the
 // locks of the two liquids, below; a call that keeps its data set returns the locks it was fitted with). A fit anchors a data set at
-// its T0, P0: the reference model there, with the properties it was given in place (jql3pf: X1,
+// its T0, P0: the reference model there, with the properties it was given in place (jql3pf(kc): X1,
 // X2, Y, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOV, MWL1; jqllle(kc): X1, X2, K as liquid-liquid K,
 // HL1, HL2, RHOML1, RHOML2, MWL1; jqllwe: X1, KLW, HL1, HL2 as water, RHOML1, RHOML2 as water, MWL1).
 // The molar weights are shifted alike so that liquid 1 has the molar weight given. The other inputs
@@ -30,14 +30,24 @@
 //           Psat_w / P (the value given where the list names WATER) and HL2 its enthalpy; its density
 //           RHOML2 is anchored as given and not written: the model ties it to the molar density by
 //           its own molar weight of water. RHOL1 and RHOL2 are read and not used
-//   jql3pfkc the same for both liquids under the vapour: K1 and K2 at X1 and X2, HL1, HL2, HV,
-//           RHOML1, RHOML2, RHOV, MWL1, MWL2, MWV; RHOL1 and RHOL2 are read and not used. Its locks:
-//           0 where both liquids are present (LF > 1e-4) and apart; else the tangent-plane test of
-//           the liquid present (stationary points W_i = x_i gamma_i(x) / gamma_i(w), w = W / sum W,
-//           from liquids rich in each component) and, where it finds it stable (sum W <= 1), the
-//           absent liquid's lock max(0, sum W / 0.9 - 1), which in Y = (1 + LOCK) K X takes the
-//           incipient liquid's sum to at most 0.9, so the model's phase factors keep it at no amount;
-//           0 where unstable. The split itself is not solved: the model's equations find it
+// The three-phase fits (jql3pf, jql3pfkc) in a list of their components split the feed
+// z = LF1 X1 + LF2 X2 + (1 - LF1 - LF2) Y (negative fractions and elements taken as none) into jqp's
+// vapour and two liquids at T0, P0 by the split of jqp's three-phase flash (the X1, X2 given are its
+// first guess; jqp/threephase.h), the phases' compositions at the feed's own scale (sum z, 1 for
+// fractions: the split is linear in the feed). Two liquids: where the X1, X2 given are apart, each
+// found liquid takes the slot of the one given it is nearer (a model's liquids do not change places
+// under it), else liquid 2 is the denser by mass, or in jql3pfkc with "Key components" the richer in
+// the keys, as in jqp's flash; locks 0. Where no start splits the liquids the state is jqp's
+// two-phase flash, and the tangent-plane test of its liquid x: where x is present and unstable the
+// fit fails (no state to fit); else x stays in the slot of the liquid the guess holds the more of
+// (liquid 1 on a tie), its partner absent (LF 0) of the incipient composition r x / (1 + LOCK),
+// r_i = gamma_i(x) / gamma_i(w) at the test's stationary point w, and its lock LOCK = max(0,
+// sum r_i x_i / 0.9 - 1), which in Y = (1 + LOCK) K X takes the incipient liquid's sum to at most 0.9,
+// so the model's phase factors keep it at no amount; the present liquid's lock 0 (under a vapour alone
+// both liquids are incipient). An absent vapour is y = K(x1) x1, summing to at most 1. They anchor
+// K1, K2 at X1 and X2 (jqid0kx), HL1, HL2, HV, RHOML1, RHOML2, RHOV and M_i = jqizw0's, and write back
+// X1, X2, Y, LF1, LF2 (VF = 1 - LF1 - LF2), K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1 = RHOML1 /
+// MWL1, RHOL2 = RHOML2 / MWL2, RHOV, MWL1, MWL2, MWV.
 // The liquid-liquid fits (jqllle, jqlllekc) in a list of their components split the feed
 // z = (LF1 X1 + LF2 X2) / (LF1 + LF2) into jqp's NRTL liquids at T0, P0 (the X given are the first
 // guess): substitution on x2_i = r_i x1_i, r_i = gamma_i(x1) / gamma_i(x2), with the liquid-2
@@ -128,6 +138,7 @@
 #include "jqp/equilibrium.h"
 #include "jqp/flashing.h"
 #include "jqp/mixtures.h"
+#include "jqp/threephase.h"
 #include "localmodel.h"
 #include "routines/routine.h"
 #include "ztvexp/objects.h"
@@ -400,9 +411,6 @@ void TwoLiquids(Args& a, FitPoint& p) {
 }
 }  // namespace
 
-// The three-phase inputs and the damping switch.
-FIT_ENTRY(KW55IF_jql3pf, "rraaarraarrrrrrrrrrri", 3, kFlash3, LIST(2, 3, 4, 7, 8), ThreePhase(a, p))
-
 namespace {
 
 // ---- the liquid-liquid split of jqp's NRTL liquid -------------------------------------------------
@@ -417,16 +425,10 @@ struct LiquidSplit {
     bool two = false;
 };
 
-constexpr double kApart = 1e-6;        // liquids closer than this are one
-constexpr double kUnstable = 1e-9;     // a tangent-plane distance below -this: the liquid splits
-constexpr double kHeld = 0.9;          // what an absent liquid's fractions sum to at most
-constexpr double kAbsent = 1e-4;       // a phase fraction at most this: the liquid is absent
-
-double Apart(const Vector& a, const Vector& b) {
-    double d = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) d = std::fmax(d, std::fabs(a[i] - b[i]));
-    return d;
-}
+using jqp::flashing::Apart;
+constexpr double kApart = jqp::flashing::kDistinct;     // liquids closer than this are one
+constexpr double kUnstable = jqp::flashing::kUnstable;  // a tangent-plane distance below -this: the liquid splits
+constexpr double kHeld = 0.9;                           // what an absent liquid's fractions sum to at most
 
 Vector Ratio(const jqp::KModel& m, const Vector& x1, const Vector& x2) {
     const std::vector<double> g1 = jqp::LiquidActivity(m, x1, false).ln, g2 = jqp::LiquidActivity(m, x2, false).ln;
@@ -463,41 +465,8 @@ std::optional<LiquidSplit> TwoLiquidsFrom(const jqp::KModel& m, const Vector& z,
     return s;
 }
 
-// The tangent-plane test of liquid z: the stationary points W_i = z_i gamma_i(z) / gamma_i(w),
-// w = W / sum W, reached from liquids rich in each component in turn. The one of the largest sum W
-// (tangent-plane distance 1 - sum W); nothing where no iteration converged.
-struct Stationary {
-    Vector w;
-    double sum = 0.0;
-};
-std::optional<Stationary> TangentPlane(const jqp::KModel& m, const Vector& z) {
-    const size_t n = z.size();
-    const std::vector<double> lnz = jqp::LiquidActivity(m, z, false).ln;
-    auto W = [&](const Vector& w) {
-        const std::vector<double> lnw = jqp::LiquidActivity(m, w, false).ln;
-        Vector v(n);
-        for (size_t i = 0; i < n; ++i) v[i] = z[i] * std::exp(lnz[i] - lnw[i]);
-        return v;
-    };
-    std::optional<Stationary> best;
-    for (size_t j = 0; j < n; ++j) {
-        Vector start(n);
-        for (size_t i = 0; i < n; ++i) start[i] = 0.01 * z[i] + (i == j ? 0.99 : 0.0);
-        const std::optional<Vector> w = jqp::flashing::FixedPoint(start, [&](const Vector& w) -> std::optional<Vector> {
-            Vector v = W(w);
-            if (!Normalise(v)) return std::nullopt;
-            return v;
-        });
-        if (!w) continue;
-        double sum = 0.0;
-        for (double v : W(*w)) sum += v;
-        if (!std::isfinite(sum)) continue;
-        // The trivial point w = z, sum 1, stands only where no other was found.
-        const bool trivial = !(Apart(*w, z) > kApart);
-        if (!best || (!trivial && (sum > best->sum || !(Apart(best->w, z) > kApart)))) best = Stationary{*w, sum};
-    }
-    return best;
-}
+using jqp::flashing::Stationary;
+using jqp::flashing::TangentPlane;
 
 // The liquids of feed z at t, p: two where the guess (x1, x2), liquids rich in each component or the
 // stability test's incipient liquid lead to two; else the one liquid z with the incipient liquid.
@@ -523,20 +492,18 @@ std::optional<LiquidSplit> SplitLiquids(const jqp::Components& cs, const Vector&
     return one;
 }
 
-// Which liquid is liquid 2: the one richer in the key components where the identification method
-// names them ("Key components") and some are listed, else the denser by mass.
-struct Identify {
-    bool byKeys = false;
-    std::vector<size_t> keys;
-};
-bool SwapLiquids(const jqp::Components& cs, const Identify& id, const LiquidSplit& s, double tk) {
-    if (id.byKeys && !id.keys.empty()) {
-        double k1 = 0.0, k2 = 0.0;
-        for (size_t i : id.keys) k1 += s.x1[i], k2 += s.x2[i];
-        return k1 > k2;
+// Which liquid is liquid 2, by the identification method and the key components at inputs `method`
+// and `keys` (none: by density).
+jqp::flashing::LiquidOrder OrderOf(Invocation& call, const Args& a, const jqp::Current& current, int method, int keys) {
+    jqp::flashing::LiquidOrder order;
+    if (method < 0) return order;
+    order.byKeys = jqp::SameName(call.Text(method), "Key components");
+    for (int64_t k = 0; k < a.Size(keys); ++k) {
+        const std::string key = call.Text(keys, k);
+        for (size_t i = 0; i < current.names.size(); ++i)
+            if (!key.empty() && jqp::SameName(current.names[i], key)) order.keys.push_back(i);
     }
-    const auto d1 = jqp::CondensedDensity(cs, s.x1, false, true, tk), d2 = jqp::CondensedDensity(cs, s.x2, false, true, tk);
-    return d1 && d2 && d1->v > d2->v;
+    return order;
 }
 
 // T, P, X1, X2, LF1, LF2, K, HL1, HL2, RHOML1, RHOML2, RHOL1, RHOL2, MWL1, MWL2 [, method, keys]. In a
@@ -563,19 +530,11 @@ void LiquidLiquidFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     Vector z(p.n);
     for (size_t i = 0; i < p.n; ++i) z[i] = (lf1 * p.x1[i] + lf2 * p.x2[i]) / total;
     if (!Normalise(z)) return call.Fail();
-    Identify id;
-    if (keyed) {
-        id.byKeys = jqp::SameName(call.Text(15), "Key components");
-        for (int64_t k = 0; k < a.Size(16); ++k) {
-            const std::string key = call.Text(16, k);
-            for (size_t i = 0; i < current.names.size(); ++i)
-                if (!key.empty() && jqp::SameName(current.names[i], key)) id.keys.push_back(i);
-        }
-    }
+    const jqp::flashing::LiquidOrder order = OrderOf(call, a, current, keyed ? 15 : -1, 16);
     std::optional<LiquidSplit> s = SplitLiquids(cs, z, p.t, p.p, p.x1, p.x2);
     if (!s) return call.Fail();
     const double tk = Kelvin(p.t), P = p.p * jqp::kBar;
-    if (s->two && SwapLiquids(cs, id, *s, tk)) {
+    if (s->two && jqp::flashing::SecondLiquid(cs, order, s->x1, s->x2, tk)) {
         std::swap(s->x1, s->x2);
         for (double& r : s->r) r = 1 / r;
         s->beta = 1 - s->beta;
@@ -627,51 +586,108 @@ ROUTINE_API void KW55IF_jqlllekc(ROUTINE14_PARAMS) {
     LiquidLiquidFit(call, a, kLleKC, true);
 }
 
-// The three-phase inputs, the damping switch, the identification method and the key components:
-// anchored at jqp's values of both liquids under the vapour where the list is open, and those written
-// back, as the two-phase flash fits do.
-ROUTINE_API void KW55IF_jql3pfkc(ROUTINE14_PARAMS) {
-    Invocation call("KW55IF_jql3pfkc", {.outputArgs = 3}, ROUTINE14_ARGS);
-    Args a(call, "rraaarraarrrrrrrrrrritT", in, offsets);
-    if (!a.Ok()) return call.Fail();
+namespace {
+
+// T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
+// damping [, method, keys]. In a list of its components the fit splits the feed the phases given make
+// into jqp's vapour and liquids, from the liquids given, anchors the data set there and writes the
+// state back; outside one it anchors what it is given.
+void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     std::optional<FitPoint> point = Point(a, {2, 3, 4, 7, 8});
     if (!point) return call.Fail();
     FitPoint& p = *point;
     ThreePhase(a, p);
     if (ztv::PropertiesComponentCount() != int32_t(p.n)) {
-        Finish(call, p, kFlash3KC, 3);
+        Finish(call, p, entry, 3);
         return;
     }
+    jqp::Current current;
+    const std::optional<jqp::KModel> m = Physical(p.t, p.p) && jqp::CurrentComponents(int64_t(p.n), current)
+                                             ? jqp::KModelAt(current.entries, p.t, p.p)
+                                             : std::nullopt;
+    if (!m) return call.Fail();
+    jqp::flashing::Feed feed{current.entries, Vector(p.n, 0.0)};
+    // The feed: each phase by its fraction (the vapour's 1 - LF1 - LF2), a negative fraction or
+    // element as none, so that a guess off its bounds still names a feed.
+    const double weight[3] = {std::fmax(a.R(5), 0.0), std::fmax(a.R(6), 0.0), std::fmax(1 - a.R(5) - a.R(6), 0.0)};
+    for (size_t i = 0; i < p.n; ++i) {
+        const double x[3] = {p.x1[i], p.x2[i], p.y[i]};
+        for (int k = 0; k < 3; ++k) feed.z[i] += weight[k] * std::fmax(x[k], 0.0);
+    }
+    double scale = 0.0;
+    for (double z : feed.z) scale += z;
+    if (!Normalise(feed.z)) return call.Fail();
+    const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, p.t, p.p);
+    if (!two) return call.Fail();
+    const jqp::flashing::LiquidOrder order = OrderOf(call, a, current, keyed ? 21 : -1, 22);
+    const jqp::flashing::Liquids guess{p.x1, p.x2};
+    std::optional<jqp::flashing::Split3> s = jqp::flashing::SplitThree(feed, *m, two->x, order, &guess);
+    // Liquids the guess tells apart keep their slots: a model's liquid does not change places under it.
+    Vector g1 = p.x1, g2 = p.x2;
+    if (s && Normalise(g1) && Normalise(g2) && Apart(g1, g2) > kApart) {
+        double kept = 0.0, crossed = 0.0;
+        for (size_t i = 0; i < p.n; ++i) {
+            kept += std::pow(s->x1[i] - g1[i], 2) + std::pow(s->x2[i] - g2[i], 2);
+            crossed += std::pow(s->x1[i] - g2[i], 2) + std::pow(s->x2[i] - g1[i], 2);
+        }
+        if (crossed < kept) std::swap(s->x1, s->x2), s->lf2 = s->Lf1();
+    }
+    // One liquid, or none: the flash's, in the slot of the liquid the guess holds the more of, where
+    // the tangent-plane test finds it stable; its partner absent, of the incipient composition
+    // W = r x (r_i = gamma_i(x) / gamma_i(w), w the test's stationary point: the activities of both
+    // liquids agree) scaled by 1 / (1 + LOCK), LOCK = max(0, sum W / kHeld - 1), so that in the stage
+    // relation Y = (1 + LOCK) K X the absent liquid sums to at most kHeld and the model's phase factors
+    // keep it at no amount. An unstable liquid that no start splits leaves no state to fit; under a
+    // vapour alone both liquids are incipient, and the test's point is the second one.
+    double locks[2] = {0.0, 0.0};
+    if (!s) {
+        const std::optional<Stationary> test = TangentPlane(*m, two->x);
+        if (!test || (test->sum > 1 + kUnstable && two->vf < 1)) return call.Fail();
+        const Vector r = Ratio(*m, two->x, test->w);
+        double sum = 0.0;
+        for (size_t i = 0; i < p.n; ++i) sum += r[i] * two->x[i];
+        const bool second = a.R(6) > a.R(5);
+        double& lock = locks[second ? 0 : 1];
+        lock = std::fmax(0.0, sum / kHeld - 1);
+        Vector absent(p.n);
+        for (size_t i = 0; i < p.n; ++i) absent[i] = r[i] * two->x[i] / (1 + lock);
+        s = jqp::flashing::Split3{two->vf, 0.0, two->y, two->x, absent};
+        if (second) std::swap(s->x1, s->x2), s->lf2 = 1 - two->vf;
+    }
+    // The phases at the feed's own scale (1 for fractions): the split is linear in the feed.
+    for (Vector* x : {&s->x1, &s->x2, &s->y})
+        for (double& v : *x) v *= scale;
+    p.x1 = s->x1, p.x2 = s->x2, p.y = s->y;
     FitPoint second = p;
     second.x1 = p.x2;
     const std::optional<FlashAnchors> f1 = AtJqp(p, false), f2 = AtJqp(second, false);
     if (!f1 || !f2) return call.Fail();
     p.k1 = f1->k, p.k2 = f2->k, p.mw = f1->mw, p.hl1 = f1->hl, p.hl2 = f2->hl, p.hv = f1->hv;
-    p.rhol1 = f1->rhoml, p.rhol2 = f2->rhoml, p.rhov = f1->rhov, p.mwl1 = f1->mwl;
-    // Two liquids present and apart: both locks 0 (each is at the edge of stability against the other,
-    // so no test is asked). Otherwise the stability test of the liquid present: where it finds it
-    // stable, the other liquid is held absent by the lock of its stage relation Y = (1 + LOCK) K X,
-    // which takes its incipient composition W = Y / K (the stationary point's, at equilibrium with the
-    // vapour) to a sum of at most kHeld; where it finds it unstable, both locks are 0.
-    double locks[2] = {0.0, 0.0};
-    Vector n1 = p.x1, n2 = p.x2;
-    const bool both = a.R(5) > kAbsent && a.R(6) > kAbsent && Normalise(n1) && Normalise(n2) && Apart(n1, n2) > kApart;
-    if (!both) {
-        const bool first = a.R(5) >= a.R(6);
-        Vector x = first ? p.x1 : p.x2;
-        jqp::Current current;
-        const std::optional<jqp::KModel> m =
-            Normalise(x) && jqp::CurrentComponents(int64_t(p.n), current) ? jqp::KModelAt(current.entries, p.t, p.p)
-                                                                            : std::nullopt;
-        const std::optional<Stationary> test = m ? TangentPlane(*m, x) : std::nullopt;
-        if (!test) return call.Fail();
-        if (!(test->sum > 1 + kUnstable)) locks[first ? 1 : 0] = std::fmax(0.0, test->sum / kHeld - 1);
-    }
-    if (!Finish(call, p, kFlash3KC, 3, locks[0], locks[1])) return;
+    p.rhol1 = f1->rhoml, p.rhol2 = f2->rhoml, p.rhov = f1->rhov, p.mwl1 = std::nullopt;
+    if (!Finish(call, p, entry, 3, locks[0], locks[1])) return;
+    a.Put(2, s->x1), a.Put(3, s->x2), a.Put(4, s->y), a.Put(5, s->Lf1()), a.Put(6, s->lf2);
     a.Put(7, f1->k), a.Put(8, f2->k), a.Put(9, f1->hl), a.Put(10, f2->hl), a.Put(11, f1->hv);
-    a.Put(12, f1->rhoml), a.Put(13, f2->rhoml), a.Put(16, f1->rhov), a.Put(17, f1->mwl), a.Put(18, f2->mwl);
-    a.Put(19, f1->mwv);
+    a.Put(12, f1->rhoml), a.Put(13, f2->rhoml), a.Put(14, f1->rhoml / f1->mwl), a.Put(15, f2->rhoml / f2->mwl);
+    a.Put(16, f1->rhov), a.Put(17, f1->mwl), a.Put(18, f2->mwl), a.Put(19, f1->mwv);
 }
+
+}  // namespace
+
+// The three-phase inputs and the damping switch; in the key-component form the identification method
+// and the key components after them.
+ROUTINE_API void KW55IF_jql3pf(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jql3pf", {.outputArgs = 3}, ROUTINE14_ARGS);
+    Args a(call, "rraaarraarrrrrrrrrrri", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    ThreePhaseFit(call, a, kFlash3, false);
+}
+ROUTINE_API void KW55IF_jql3pfkc(ROUTINE14_PARAMS) {
+    Invocation call("KW55IF_jql3pfkc", {.outputArgs = 3}, ROUTINE14_ARGS);
+    Args a(call, "rraaarraarrrrrrrrrrritT", in, offsets);
+    if (!a.Ok()) return call.Fail();
+    ThreePhaseFit(call, a, kFlash3KC, true);
+}
+
 namespace {
 
 // Liquid 1 of feed z over free water (pure water, component w): all the water in liquid 1 where its

@@ -1,0 +1,185 @@
+#include "threephase.h"
+
+#include <cmath>
+#include <limits>
+
+namespace jqp::flashing {
+
+double Apart(const Fractions& a, const Fractions& b) {
+    double d = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) d = std::fmax(d, std::fabs(a[i] - b[i]));
+    return d;
+}
+
+namespace {
+
+bool Scaled(Fractions& x) {
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    if (!(sum > 0) || !std::isfinite(sum)) return false;
+    for (double& v : x) v /= sum;
+    return true;
+}
+
+}  // namespace
+
+bool SecondLiquid(const Components& cs, const LiquidOrder& order, const Fractions& u, const Fractions& v, double tk) {
+    if (order.byKeys && !order.keys.empty()) {
+        double su = 0.0, sv = 0.0;
+        for (size_t i : order.keys) su += u[i], sv += v[i];
+        return su > sv;
+    }
+    const auto du = CondensedDensity(cs, u, false, true, tk), dv = CondensedDensity(cs, v, false, true, tk);
+    return du && dv && du->v > dv->v;
+}
+
+Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r) {
+    const size_t n = z.size();
+    auto D = [&](double a, double b, size_t i) { return (1 - a - b) + a * k[i] + b * r[i]; };
+    auto Q = [&](double a, double b) {
+        double q = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            if (z[i] > 0) q -= z[i] * std::log(D(a, b, i));
+        return q;
+    };
+    // The minimum on the segment from (a0, b0) to (a1, b1): its slope rises along it.
+    auto edge = [&](double a0, double b0, double a1, double b1) {
+        auto slope = [&](double s) {
+            const double a = a0 + s * (a1 - a0), b = b0 + s * (b1 - b0);
+            double g = 0.0;
+            for (size_t i = 0; i < n; ++i)
+                if (z[i] > 0) g -= z[i] * (D(a1, b1, i) - D(a0, b0, i)) / D(a, b, i);
+            return g;
+        };
+        double lo = 0.0, hi = 1.0;
+        if (slope(0.0) >= 0) hi = 0.0;
+        else if (slope(1.0) <= 0) lo = 1.0;
+        while (hi - lo > 4 * std::numeric_limits<double>::epsilon()) {
+            const double mid = lo + (hi - lo) / 2;
+            if (mid == lo || mid == hi) break;
+            (slope(mid) < 0 ? lo : hi) = mid;
+        }
+        const double s = lo + (hi - lo) / 2;
+        return Fractions3{a0 + s * (a1 - a0), b0 + s * (b1 - b0)};
+    };
+    Fractions3 best = edge(0, 0, 1, 0);
+    double bestQ = Q(best.vf, best.lf2);
+    for (const Fractions3& c : {edge(0, 0, 0, 1), edge(1, 0, 0, 1)})
+        if (Q(c.vf, c.lf2) < bestQ) best = c, bestQ = Q(c.vf, c.lf2);
+    // Inside: Newton from the centre, kept inside and descending.
+    double a = 1.0 / 3, b = 1.0 / 3;
+    for (int it = 0; it < 100; ++it) {
+        double ga = 0, gb = 0, haa = 0, hab = 0, hbb = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (!(z[i] > 0)) continue;
+            const double d = D(a, b, i), u = (k[i] - 1) / d, v = (r[i] - 1) / d;
+            ga -= z[i] * u, gb -= z[i] * v;
+            haa += z[i] * u * u, hab += z[i] * u * v, hbb += z[i] * v * v;
+        }
+        const double det = haa * hbb - hab * hab;
+        if (!(det > 1e-300 * (haa * hbb))) break;
+        const double da = -(hbb * ga - hab * gb) / det, db = -(haa * gb - hab * ga) / det;
+        if (!(a + da > 0 && b + db > 0 && a + da + b + db < 1)) break;
+        const bool small = std::fabs(da) + std::fabs(db) <= 1e-15;
+        a += da, b += db;
+        if (small) {
+            if (Q(a, b) <= bestQ) best = {a, b};
+            break;
+        }
+    }
+    return best;
+}
+
+std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
+    const size_t n = z.size();
+    Fractions u = z;
+    if (!Scaled(u)) return std::nullopt;
+    const std::vector<double> lnz = LiquidActivity(m, u, false).ln;
+    auto W = [&](const Fractions& w) {
+        const std::vector<double> lnw = LiquidActivity(m, w, false).ln;
+        Fractions v(n);
+        for (size_t i = 0; i < n; ++i) v[i] = u[i] * std::exp(lnz[i] - lnw[i]);
+        return v;
+    };
+    std::optional<Stationary> best;
+    for (size_t j = 0; j < n; ++j) {
+        Fractions start(n);
+        for (size_t i = 0; i < n; ++i) start[i] = 0.01 * u[i] + (i == j ? 0.99 : 0.0);
+        const std::optional<Fractions> w = FixedPoint(start, [&](const Fractions& w) -> std::optional<Fractions> {
+            Fractions v = W(w);
+            if (!Scaled(v)) return std::nullopt;
+            return v;
+        });
+        if (!w) continue;
+        double sum = 0.0;
+        for (double v : W(*w)) sum += v;
+        if (!std::isfinite(sum)) continue;
+        // The trivial point w = z stands only where no other was found.
+        const bool trivial = !(Apart(*w, u) > kDistinct);
+        if (!best || (!trivial && (sum > best->sum || !(Apart(best->w, u) > kDistinct)))) best = Stationary{*w, sum};
+    }
+    return best;
+}
+
+std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fractions& liquid, const LiquidOrder& order,
+                                 const Liquids* guess) {
+    const size_t n = feed.z.size();
+    struct Step3 {
+        Fractions x1, x2, k;
+        Fractions3 f;
+    };
+    auto step = [&](const Fractions& v) -> std::optional<Step3> {
+        const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.end());
+        const std::optional<Fractions> k1 = KAt(m, x1), k2 = KAt(m, x2);
+        if (!k1 || !k2) return std::nullopt;
+        Fractions r(n);
+        for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
+        Step3 s{Fractions(n), Fractions(n), *k1, ThreeSplit(feed.z, *k1, r)};
+        for (size_t i = 0; i < n; ++i) {
+            const double d = (1 - s.f.vf - s.f.lf2) + s.f.vf * (*k1)[i] + s.f.lf2 * r[i];
+            s.x1[i] = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
+            s.x2[i] = r[i] * s.x1[i];
+        }
+        return s;
+    };
+    auto from = [&](const Fractions& x1, const Fractions& x2) -> std::optional<Split3> {
+        Fractions start = x1;
+        start.insert(start.end(), x2.begin(), x2.end());
+        const std::optional<Fractions> v = FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
+            std::optional<Step3> s = step(v);
+            if (!s) return std::nullopt;
+            s->x1.insert(s->x1.end(), s->x2.begin(), s->x2.end());
+            return std::move(s->x1);
+        });
+        std::optional<Step3> s = v ? step(*v) : std::nullopt;
+        if (!s || !(s->f.lf2 > 0) || !(1 - s->f.vf - s->f.lf2 > 0) || !(Apart(s->x1, s->x2) > kDistinct))
+            return std::nullopt;
+        Split3 r{s->f.vf, s->f.lf2, Fractions(n), s->x1, s->x2};
+        for (size_t i = 0; i < n; ++i) r.y[i] = s->k[i] * s->x1[i];
+        if (SecondLiquid(feed.cs, order, r.x1, r.x2, m.tk)) {
+            std::swap(r.x1, r.x2);
+            r.lf2 = r.Lf1();
+        }
+        return r;
+    };
+    // A guess of two liquids apart, its fractions taken as they stand (an absent liquid's need not sum
+    // to 1) and its negative ones as none.
+    if (guess && guess->x1.size() == n && guess->x2.size() == n) {
+        Fractions x1 = guess->x1, x2 = guess->x2;
+        for (Fractions* x : {&x1, &x2})
+            for (double& v : *x) v = std::isfinite(v) ? std::fmax(v, 0.0) : 0.0;
+        if (Apart(x1, x2) > kDistinct)
+            if (std::optional<Split3> s = from(x1, x2)) return s;
+    }
+    for (size_t j = 0; j < n; ++j) {
+        if (!(feed.z[j] > 0)) continue;
+        Fractions rich(n);
+        for (size_t i = 0; i < n; ++i) rich[i] = 0.1 * feed.z[i] + (i == j ? 0.9 : 0.0);
+        if (std::optional<Split3> s = from(liquid, rich)) return s;
+    }
+    const std::optional<Stationary> test = TangentPlane(m, liquid);
+    if (test && test->sum > 1 + kUnstable) return from(liquid, test->w);
+    return std::nullopt;
+}
+
+}  // namespace jqp::flashing

@@ -1,0 +1,72 @@
+// The rigorous vapour-liquid-liquid split of "jqp" at T and P, and the tangent-plane test of a liquid's
+// stability: one piece of code for jqp's three-phase flashes (flash3.cpp) and the local property
+// module's fits, so that a fit's split is the flash's.
+//
+// The split: y_i = K_i(x1) x1_i = K_i(x2) x2_i on the K-values of equilibrium.h. With K1 = K(x1) and
+// R = K(x1) / K(x2), VF and LF2 minimise -sum z_i ln(1 + VF (K1_i - 1) + LF2 (R_i - 1)) over VF, LF2 >= 0,
+// VF + LF2 <= 1 (convex: the phases absent at the minimum are those whose compositions sum to at most
+// 1), then x1 = z / (1 + VF (K1 - 1) + LF2 (R - 1)), x2 = R x1, iterated on (x1, x2) to a fixed point
+// (flashing.h). The starts, in turn: a guess where one is given; liquid 1 the two-phase liquid and
+// liquid 2 mostly one component (0.1 z + 0.9 of that component), each component in turn; then, where
+// the tangent-plane test finds the two-phase liquid unstable, liquid 2 its stationary point. The
+// first start that ends in two present liquids of different compositions gives them. Liquid 2 is the
+// denser by mass, or the one richer in the key components where those are asked for.
+//
+// The tangent-plane test of liquid z (scaled to sum 1): the stationary points
+// W_i = z_i gamma_i(z) / gamma_i(w), w = W / sum W, by substitution from liquids rich in each component
+// in turn (0.01 z + 0.99 of it); the one of the largest sum W, whose tangent-plane distance is
+// 1 - sum W: z is unstable where sum W > 1. Where every start falls back to w = z, the trivial point
+// (sum W = 1) stands.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "equilibrium.h"
+#include "flashing.h"
+#include "mixtures.h"
+
+namespace jqp::flashing {
+
+inline constexpr double kDistinct = 1e-6;    // liquids closer than this are one
+inline constexpr double kUnstable = 1e-9;    // a tangent-plane distance below -this: the liquid splits
+
+// The largest difference of two compositions' elements.
+double Apart(const Fractions& a, const Fractions& b);
+
+// Which liquid is liquid 2.
+struct LiquidOrder {
+    bool byKeys = false;        // the one richer in `keys` (where some are given), else the denser
+    std::vector<size_t> keys;   // positions among the components
+};
+// Whether liquid u rather than liquid v is liquid 2, at T_K.
+bool SecondLiquid(const Components& cs, const LiquidOrder& order, const Fractions& u, const Fractions& v, double tk);
+
+// VF and LF2 of feed z at K-values k (of liquid 1) and r = K(x1) / K(x2), minimising the function above.
+struct Fractions3 {
+    double vf, lf2;
+};
+Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r);
+
+// The largest-sum stationary point of the tangent-plane test of liquid z / sum z; nothing where z
+// sums to no positive number or no iteration converged.
+struct Stationary {
+    Fractions w;
+    double sum = 0.0;
+};
+std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z);
+
+// Two liquids, both present and apart, under a vapour present (VF > 0) or absent (y sums to at most 1).
+struct Split3 {
+    double vf = 0.0, lf2 = 0.0;
+    Fractions y, x1, x2;
+    double Lf1() const { return 1 - vf - lf2; }
+};
+struct Liquids {
+    Fractions x1, x2;
+};
+// The split of the feed at the model's T and P from the starts above; `liquid` is the two-phase
+// flash's. Nothing where no start ends in two liquids.
+std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fractions& liquid, const LiquidOrder& order,
+                                 const Liquids* guess = nullptr);
+
+}  // namespace jqp::flashing
