@@ -28,7 +28,7 @@ for my $object (@objects) {
     if ($machine == 0x8664) {
         (undef, undef, undef, $symbols, $count, my $optional) = unpack('v v V V V v', $data);
         ($size, $table) = (18, 20 + $optional);
-    } elsif ($machine == 0 && $sections == 0xFFFF && unpack('x4 v', $data) == 0x8664) {
+    } elsif ($machine == 0 && $sections == 0xFFFF && unpack('x6 v', $data) == 0x8664) {
         ($sections, $symbols, $count) = unpack('x44 V V V', $data);
         ($size, $table) = (20, 56);
     } else {
