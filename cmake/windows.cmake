@@ -55,3 +55,19 @@ function(tessel_add_resource target rc)
     COMMENT "Compiling the resources of ${target}")
   target_sources(${target} PRIVATE ${object})
 endfunction()
+
+# GCC exports no inline member of a template instance from a DLL, and the library's instances have
+# little else. Just before the link, a module-definition file written from the objects' own symbols
+# exports the rest of what they define of those instances (cmake/template-exports.pl says which).
+find_program(TESSEL_PERL perl REQUIRED)
+function(tessel_export_template_instances target)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/template-exports.pl)
+  set(def ${CMAKE_CURRENT_BINARY_DIR}/${target}-templates.def)
+  add_custom_command(TARGET ${target} PRE_LINK
+    COMMAND ${TESSEL_PERL} ${script} ${def} $<TARGET_OBJECTS:${target}>
+    COMMENT "Listing the template instances ${target} exports"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  target_link_options(${target} PRIVATE ${def})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()

@@ -106,8 +106,8 @@ TEST(HostExports, LookupsFindWhatDemanglingTheWholeTableFinds) {
 }
 
 #if !defined(_WIN32)
-// The export lists walked over the product's own table: each family names what is missing. A DLL
-// exports no inline member of a template instance: tests/windows walks it by the instances' tables.
+// The export lists walked over the product's own table: each family names what is missing. The
+// Windows test walks the DLL's table alike.
 TEST(HostExports, EveryInstanceOfTheExportListsIsExported) {
     const export_walk::Walk walk(host::ListExports(TESSEL_LIBRARY_PATH));
     EXPECT_THAT(walk.Problems(), ::testing::IsEmpty());

@@ -33,15 +33,9 @@ struct Family {
     std::vector<std::string> missing;   // or, for names that must not be there, present
 };
 
-struct Options {
-    // The template-instance operations of the procedure classes and the multiports' inline members:
-    // compiled inline, which one toolchain exports and the other does not.
-    bool inlineTemplateMembers = true;
-};
-
 class Walk {
 public:
-    explicit Walk(const std::vector<std::string>& mangled, Options options = {}) : m_options(options) {
+    explicit Walk(const std::vector<std::string>& mangled) {
         for (const std::string& m : mangled) {
             std::string name = Demangle(m);
             if (name.starts_with("QX_ProcedureTemplate<")) m_templates.push_back(name);
@@ -100,7 +94,7 @@ private:
                                                        std::end(export_lists::kProceduresWithoutInputs));
         Family& tables = Open("procedure argument tables");
         Family& accessors = Open("procedure classes");
-        Family* instance = m_options.inlineTemplateMembers ? &Open("procedure template instances") : nullptr;
+        Family& instance = Open("procedure template instances");
         Family& options = Open("procedure overrides");
         for (const std::string c : export_lists::kFittingProcedures)
             for (const char* op : {"::ComponentListName() const", "::Precall(bool)", "::Postcall(bool)"}) Expect(options, c + op);
@@ -115,11 +109,9 @@ private:
                 Expect(accessors, c + op);
             Expect(accessors, c + "::~" + c + "()");
             Expect(accessors, "vtable for " + c);
-            if (instance) {
-                for (const char* op : {"Residuals(double*, int&)", "Jacobian(double*, int&)", "LastArgument()",
-                                       "Argument(QX_VarParam&)", "InputArgs()", "TotalArgs()", "ByReference(int) const"})
-                    ExpectTemplate(*instance, c, op);
-            }
+            for (const char* op : {"Residuals(double*, int&)", "Jacobian(double*, int&)", "LastArgument()",
+                                   "Argument(QX_VarParam&)", "InputArgs()", "TotalArgs()", "ByReference(int) const"})
+                ExpectTemplate(instance, c, op);
         }
     }
 
@@ -175,10 +167,8 @@ private:
             const std::string m = "QX_MULTIPORT<" + p + ">";
             Expect(f, m + "::~QX_MULTIPORT()");
             Expect(f, "vtable for " + m);
-            if (m_options.inlineTemplateMembers) {
-                Expect(f, m + "::operator*()");
-                Expect(f, m + "::CreateConnectionPort(char const*, unsigned int)");
-            }
+            Expect(f, m + "::operator*()");
+            Expect(f, m + "::CreateConnectionPort(char const*, unsigned int)");
         }
         for (const std::string& d : DirectionClasses()) {
             Expect(f, d + "::" + d + "()");
@@ -199,21 +189,18 @@ private:
         for (const std::string& t : all) {
             Expect(external, "vtable for QX_External<" + t + ">");
             Expect(replaceable, "vtable for QX_Virtual<" + t + ">");
-            if (m_options.inlineTemplateMembers) {
-                Expect(external, "QX_External<" + t + ">::ExternalTypeName()");
-                Expect(external, "QX_External<" + t + ">::operator*()");
-                Expect(replaceable, "QX_Virtual<" + t + ">::NewDefaultVirtual()");
-                Expect(replaceable, "QX_Virtual<" + t + ">::VirtualBaseType()");
-                Expect(replaceable, "QX_Virtual<" + t + ">::operator*()");
-            }
+            Expect(external, "QX_External<" + t + ">::ExternalTypeName()");
+            Expect(external, "QX_External<" + t + ">::operator*()");
+            Expect(replaceable, "QX_Virtual<" + t + ">::NewDefaultVirtual()");
+            Expect(replaceable, "QX_Virtual<" + t + ">::VirtualBaseType()");
+            Expect(replaceable, "QX_Virtual<" + t + ">::operator*()");
         }
         for (const std::string& a : KeyedArrays()) {
             Expect(arrays, "vtable for " + a);
-            if (m_options.inlineTemplateMembers) Expect(arrays, a + "::NewElement()");
+            Expect(arrays, a + "::NewElement()");
         }
     }
 
-    Options m_options;
     std::set<std::string> m_names;
     std::vector<std::string> m_templates;
     std::deque<Family> m_families;

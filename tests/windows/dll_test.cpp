@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "export_walk.h"
 #include "module.h"
@@ -39,12 +42,37 @@ TEST_F(Dll, EveryTypeExportsItsFourNamesUndecorated) {
             EXPECT_NE(library->Find(name), nullptr) << name;
 }
 
-// The export lists walked over the DLL's export table. GCC exports no inline member of a template
-// instance from a DLL, so those the walk leaves out here; the rest must be there by name.
+// The export lists walked over the DLL's export table by demangled name, as over the native library's.
 TEST_F(Dll, EveryInstanceOfTheExportListsIsExported) {
-    const export_walk::Walk walk(library->ExportNames(), {.inlineTemplateMembers = false});
+    const export_walk::Walk walk(library->ExportNames());
     EXPECT_THAT(walk.Problems(), ::testing::IsEmpty());
     RecordProperty("checked", std::to_string(walk.Checked()));
+}
+
+// The template instances' inline members reach the table through a list written at link time: the
+// walk fails on a table that lacks one of them, family by family.
+TEST_F(Dll, TheWalkFindsAMissingInlineMemberOfAnInstance) {
+    const std::string residuals = "QX_ProcedureTemplate<QXProc_PLIMIT, ...>::Residuals(double*, int&)";
+    const std::set<std::string> removed{
+        "QX_External<QX_ZELRXNRATE>::operator*()",
+        "QX_Virtual<QX_ARRAY_I<QX_STRMSENSOR, QX_STRMSENSOR>>::NewDefaultVirtual()",
+        "QX_ARRAY_I<QX_PROPS_FLASH2, QX_PROPS_FLASH2>::NewElement()",
+        "QX_MULTIPORT<QX_HEATPORT>::CreateConnectionPort(char const*, unsigned int)",
+    };
+    std::vector<std::string> names = library->ExportNames();
+    const size_t all = names.size();
+    std::erase_if(names, [&](const std::string& mangled) {
+        const std::string name = export_walk::Demangle(mangled);
+        return removed.contains(name) ||
+               (name.starts_with("QX_ProcedureTemplate<QXProc_PLIMIT, ") && name.ends_with(">::Residuals(double*, int&)"));
+    });
+    ASSERT_EQ(names.size(), all - removed.size() - 1);
+    std::vector<std::string> missing;
+    const export_walk::Walk walk(names);
+    for (const export_walk::Family& f : walk.Families()) missing.insert(missing.end(), f.missing.begin(), f.missing.end());
+    std::vector<std::string> expected(removed.begin(), removed.end());
+    expected.push_back(residuals);
+    EXPECT_THAT(missing, ::testing::UnorderedElementsAreArray(expected));
 }
 
 TEST_F(Dll, EveryFactoryMakesAnObjectThatReleaseFrees) {

@@ -12,8 +12,8 @@
 
 // An explicit instantiation that the library compiles once, as its users declare it:
 //   TESSEL_EXTERN_TEMPLATE(class TESSEL_API QX_ARRAY_S<T, T>)
-// GCC on Windows exports no inline member function from a DLL, and these templates' members are all
-// inline: there a user instantiates what it uses itself, or it would link to functions nobody exports.
+// GCC on Windows imports no inline member function from a DLL, and these templates' members are all
+// inline: there a user instantiates what it uses itself.
 #if defined(_WIN32) && !defined(TESSEL_BUILD)
 #  define TESSEL_EXTERN_TEMPLATE(...)
 #else
@@ -22,8 +22,8 @@
 
 // An inline member exported with its class. GCC compiles it wherever its class is seen and, on
 // Windows, exports it only through TESSEL_EXPORT_MEMBER.
-// A class template whose instances over exported classes are exported (on Windows, through
-// TESSEL_EXPORT_MEMBER, where the members are inline).
+// A class template whose instances over exported classes are exported (on Windows, where the members
+// are inline, through the list of the instances' members written at link time: cmake/windows.cmake).
 #if defined(_WIN32)
 #  define TESSEL_TEMPLATE_API
 #else
