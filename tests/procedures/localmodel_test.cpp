@@ -741,6 +741,49 @@ TEST_F(LocalModule, ThreePhaseFitsSplitWaterAndBenzeneAsPublished) {
         names, ThreePhaseInputs<QXProc_PFLASH3KC_PAR>(t, p, z, z, z, 0.5, 0.5, "Key components", {"WATER"})));
 }
 
+// Water and benzene at 60 C at their three-phase pressure P* (where the liquids' vapour sums to 1; the
+// liquids do not depend on P), handed their own three phases, the water-rich in liquid 1 at X1_w = 0.99
+// (a scale other than 1), and P within rounding of P*: a binary's three phases lie at one P, where the
+// feed does not determine the phases' amounts, and on either side of it jqp's split has one liquid or
+// no vapour. A state that already is the split stands: the fits write back the phases and amounts
+// given, both locks 0, and MWL1 what the local model's molar weight gives of X1.
+template <class P>
+void ExpectThreePhaseFitKeepsABinarysThreePhases(const char* entry) {
+    const Names names{"WATER", "BENZENE"};
+    const double t = 60;
+    const std::vector<double> flash = ValuesOf<QXProc_PFLASH3>({t, 1.01325, std::vector<double>{0.5, 0.5}, "FULL"}, 2, names);
+    const std::vector<double> organic = Slice(flash, 2, 2), aqueous = Slice(flash, 4, 2);
+    ASSERT_EQ(flash[6], 0.0);   // no vapour at 1 atm
+    ASSERT_GT(aqueous[0], 0.99);
+    const std::vector<double> k = ValuesOf<QXProc_PKVALUES>({t, 1.01325, organic, organic}, 2, names);
+    const double star = 1.01325 * (k[0] * organic[0] + k[1] * organic[1]);
+    ASSERT_NEAR(star, 0.72, 0.02);   // about the sum of the pure vapour pressures
+    const double scale = 0.99 / aqueous[0];
+    std::vector<double> x1(2), x2(2), y(2);
+    for (size_t i = 0; i < 2; ++i) {
+        x1[i] = scale * aqueous[i];
+        x2[i] = scale * organic[i];
+        y[i] = scale * k[i] * organic[i] * 1.01325 / star;
+    }
+    for (const double p : {star, star * (1 + 1e-13), star * (1 - 1e-13)}) {
+        SCOPED_TRACE(std::string(entry) + " at P* " + (p == star ? "" : p > star ? "+ 1e-13" : "- 1e-13"));
+        const ThreePhaseState s = FitThree<P>(names, ThreePhaseInputs<P>(t, p, x1, x2, y, 0.4, 0.4));
+        EXPECT_THAT(s.x1, Pointwise(DoubleNear(1e-10), x1));
+        EXPECT_THAT(s.x2, Pointwise(DoubleNear(1e-10), x2));
+        EXPECT_THAT(s.y, Pointwise(DoubleNear(1e-10), y));
+        EXPECT_NEAR(s.lf1, 0.4, 1e-12);
+        EXPECT_NEAR(s.lf2, 0.4, 1e-12);
+        EXPECT_EQ(s.lock1, 0.0);
+        EXPECT_EQ(s.lock2, 0.0);
+        EXPECT_NEAR(s.mwl1, ValuesOf<QXProc_PMOLWEIGHTL>({s.x1, Handle{s.handle}})[0], 1e-12 * s.mwl1);
+    }
+}
+
+TEST_F(LocalModule, ThreePhaseFitsKeepABinarysThreePhasesAtItsThreePhasePressure) {
+    ExpectThreePhaseFitKeepsABinarysThreePhases<QXProc_PFLASH3_PAR>("jql3pf");
+    ExpectThreePhaseFitKeepsABinarysThreePhases<QXProc_PFLASH3KC_PAR>("jql3pfkc");
+}
+
 // Where the three-phase fits find one liquid they test it for stability: a stable one (water with
 // ethanol, with or without its vapour) stays in the slot of the liquid the guess holds the more of and
 // locks out its partner, which is absent of the incipient composition that the stage relation

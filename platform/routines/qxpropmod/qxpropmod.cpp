@@ -34,13 +34,16 @@
 // z = LF1 X1 + LF2 X2 + (1 - LF1 - LF2) Y (negative fractions and elements taken as none) into jqp's
 // vapour and two liquids at T0, P0 by the split of jqp's three-phase flash (the X1, X2 given are its
 // first guess; jqp/threephase.h), the phases' compositions at the feed's own scale (sum z, 1 for
-// fractions: the split is linear in the feed). Two liquids: where the X1, X2 given are apart, each
-// found liquid takes the slot of the one given it is nearer (a model's liquids do not change places
-// under it), else liquid 2 is the denser by mass, or in jql3pfkc with "Key components" the richer in
-// the keys, as in jqp's flash; locks 0. Where no start splits the liquids the state is jqp's
-// two-phase flash, and the tangent-plane test of its liquid x: where x is present and unstable the
-// fit fails (no state to fit); else x stays in the slot of the liquid the guess holds the more of
-// (liquid 1 on a tie), its partner absent (LF 0) of the incipient composition r x / (1 + LOCK),
+// fractions: the split is linear in the feed). A state given that already is that split (three phases
+// present, of one scale, y = K(x1) x1 = K(x2) x2 to 1e-10) stands with its amounts: a binary's three
+// phases at one T lie at one P, where the feed does not determine them. Two liquids: where the X1,
+// X2 given are apart, each found liquid takes the slot of the one given it is nearer (a model's
+// liquids do not change places under it), else liquid 2 is the denser by mass, or in jql3pfkc with
+// "Key components" the richer in the keys, as in jqp's flash; locks 0. Where no start splits the
+// liquids the state is jqp's two-phase flash, and the tangent-plane test of its liquid x: where x is
+// present and unstable the fit fails (no state to fit); else x stays in the slot of the liquid the
+// guess holds the more of (liquid 1 on a tie), its partner absent (LF 0) of the incipient
+// composition r x / (1 + LOCK),
 // r_i = gamma_i(x) / gamma_i(w) at the test's stationary point w, and its lock LOCK = max(0,
 // sum r_i x_i / 0.9 - 1), which in Y = (1 + LOCK) K X takes the incipient liquid's sum to at most 0.9,
 // so the model's phase factors keep it at no amount; the present liquid's lock 0 (under a vapour alone
@@ -588,6 +591,35 @@ ROUTINE_API void KW55IF_jqlllekc(ROUTINE14_PARAMS) {
 
 namespace {
 
+// The state given, where it already is jqp's split at T and P: three phases present, of one scale,
+// their elements not negative, the liquids apart and y = K(x1) x1 = K(x2) x2 to within kStands of
+// each phase's sum; the phases scaled to sum 1. A binary's three phases at one T lie at one P, where
+// the feed does not determine their amounts, and on either side of it, by the rounding of P, the
+// split from the feed has one liquid or no vapour: a state the model converged to there must stand,
+// or each refit moves it off and the next puts it back.
+constexpr double kStands = 1e-10;
+std::optional<jqp::flashing::Split3> Standing(const jqp::KModel& m, const FitPoint& p, double lf1, double lf2) {
+    const double vf = 1 - lf1 - lf2;
+    if (!(lf1 > 0 && lf2 > 0 && vf > 0)) return std::nullopt;
+    jqp::flashing::Split3 s{vf, lf2, p.y, p.x1, p.x2};
+    double sums[3] = {0.0, 0.0, 0.0};
+    const Vector* phases[3] = {&s.x1, &s.x2, &s.y};
+    for (int k = 0; k < 3; ++k)
+        for (double v : *phases[k]) {
+            if (!(v >= 0)) return std::nullopt;
+            sums[k] += v;
+        }
+    for (int k = 1; k < 3; ++k)
+        if (!(std::fabs(sums[k] - sums[0]) <= kStands * sums[0])) return std::nullopt;
+    if (!Normalise(s.x1) || !Normalise(s.x2) || !Normalise(s.y) || !(Apart(s.x1, s.x2) > kApart)) return std::nullopt;
+    const std::optional<Vector> k1 = jqp::flashing::KAt(m, s.x1), k2 = jqp::flashing::KAt(m, s.x2);
+    if (!k1 || !k2) return std::nullopt;
+    for (size_t i = 0; i < s.y.size(); ++i)
+        if (!(std::fabs(s.y[i] - (*k1)[i] * s.x1[i]) <= kStands && std::fabs(s.y[i] - (*k2)[i] * s.x2[i]) <= kStands))
+            return std::nullopt;
+    return s;
+}
+
 // T, P, X1, X2, Y, LF1, LF2, K1, K2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
 // damping [, method, keys]. In a list of its components the fit splits the feed the phases given make
 // into jqp's vapour and liquids, from the liquids given, anchors the data set there and writes the
@@ -621,7 +653,8 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     if (!two) return call.Fail();
     const jqp::flashing::LiquidOrder order = OrderOf(call, a, current, keyed ? 21 : -1, 22);
     const jqp::flashing::Liquids guess{p.x1, p.x2};
-    std::optional<jqp::flashing::Split3> s = jqp::flashing::SplitThree(feed, *m, two->x, order, &guess);
+    std::optional<jqp::flashing::Split3> s = Standing(*m, p, a.R(5), a.R(6));
+    if (!s) s = jqp::flashing::SplitThree(feed, *m, two->x, order, &guess);
     // Liquids the guess tells apart keep their slots: a model's liquid does not change places under it.
     Vector g1 = p.x1, g2 = p.x2;
     if (s && Normalise(g1) && Normalise(g2) && Apart(g1, g2) > kApart) {
