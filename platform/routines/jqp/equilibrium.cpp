@@ -161,14 +161,18 @@ void Pitzer(const KModel& m, const std::vector<S>& x, std::vector<S>& el) {
     const size_t n = x.size(), nk = m.kinds;
     const double mw = 0.018015;   // kg/mol
     const S xw = x[size_t(m.water)];
-    std::vector<S> mol(n, S(0.0));
+    // The molalities by kind: the pairs' sums over like ions collapse as the liquid's do.
+    std::vector<S> mol(nk, S(0.0));
+    std::vector<int> charge(nk, 0);
     S ionic = 0.0, z = 0.0, sum = 0.0;
     for (size_t i = 0; i < n; ++i) {
+        charge[m.kind[i]] = m.charge[i];
         if (m.charge[i] == 0 || std::real(x[i]) < 0) continue;   // a negative fraction counts as none
-        mol[i] = x[i] / (xw * mw);
-        ionic += 0.5 * mol[i] * double(m.charge[i] * m.charge[i]);
-        z += mol[i] * double(std::abs(m.charge[i]));
-        sum += mol[i];
+        const S mi = x[i] / (xw * mw);
+        mol[m.kind[i]] += mi;
+        ionic += 0.5 * mi * double(m.charge[i] * m.charge[i]);
+        z += mi * double(std::abs(m.charge[i]));
+        sum += mi;
     }
     S root = 0.0, g = 1.0, dg = 0.0;
     if (std::real(ionic) > 0) {
@@ -178,16 +182,16 @@ void Pitzer(const KModel& m, const std::vector<S>& x, std::vector<S>& el) {
     S f = std::real(ionic) > 0 ? S(-kAphi * (root / (1.0 + kPitzerB * root) + 2.0 / kPitzerB * std::log(1.0 + kPitzerB * root)))
                                : S(0.0);
     S osmotic = -kAphi * ionic * root / (1.0 + kPitzerB * root), cc = 0.0;
-    std::vector<S> own(n, S(0.0));   // sum over the counter-ions of m_j (2 B_ij + Z C_ij)
-    for (size_t c = 0; c < n; ++c) {
-        if (m.charge[c] <= 0) continue;
-        for (size_t a = 0; a < n; ++a) {
-            if (m.charge[a] >= 0) continue;
-            const size_t ca = m.kind[c] * nk + m.kind[a];
+    std::vector<S> own(nk, S(0.0));   // sum over the counter-ions of m_j (2 B_ij + Z C_ij)
+    for (size_t c = 0; c < nk; ++c) {
+        if (charge[c] <= 0) continue;
+        for (size_t a = 0; a < nk; ++a) {
+            if (charge[a] >= 0) continue;
+            const size_t ca = c * nk + a;
             const double beta1 = m.beta1[ca];
             const S bphi = m.beta0[ca] + beta1 * std::exp(-kPitzerAlpha * root);
             const S bgamma = m.beta0[ca] + beta1 * g;
-            const double cca = m.cphi[ca] / (2 * std::sqrt(double(std::abs(m.charge[c] * m.charge[a]))));
+            const double cca = m.cphi[ca] / (2 * std::sqrt(double(std::abs(charge[c] * charge[a]))));
             const S pair = mol[c] * mol[a];
             if (std::real(ionic) > 0) f += pair * beta1 * dg / ionic;
             osmotic += pair * (bphi + z * cca);
@@ -199,7 +203,7 @@ void Pitzer(const KModel& m, const std::vector<S>& x, std::vector<S>& el) {
     el.assign(n, S(0.0));
     for (size_t i = 0; i < n; ++i) {
         const double zi = double(m.charge[i]);
-        if (zi != 0) el[i] = zi * zi * f + own[i] + std::fabs(zi) * cc;
+        if (zi != 0) el[i] = zi * zi * f + own[m.kind[i]] + std::fabs(zi) * cc;
     }
     el[size_t(m.water)] = -mw * (sum + 2.0 * osmotic);
 }
