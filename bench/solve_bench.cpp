@@ -2,8 +2,8 @@
 // ten, traces of components the property table does not know (or equal amounts of every one), fed at
 // 25 C and 5 bar. Each run drives
 // the type as describe does (made, sized, assigned, both equation passes on it and its flash), then
-// solves it; the counters give the Newton iterations (on the blocks first, then on the whole) and the
-// ratio of the whole run's time to the driving alone.
+// solves it; the counters give the Newton iterations (on the blocks first, then on the whole), the
+// seconds of the driving and of the solving, and the ratio of the whole run's time to the driving alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,12 +60,16 @@ void SolveStream(benchmark::State& state) {
     state.counters["blocks"] = double(last.blocks);
     state.counters["blockIterations"] = double(last.blockIterations);
     state.counters["solve/describe"] = (driving + solving) / driving;
+    // Seconds per run: the driving alone, and the solving after it.
+    state.counters["describe_s"] = benchmark::Counter(driving, benchmark::Counter::kAvgIterations);
+    state.counters["solving_s"] = benchmark::Counter(solving, benchmark::Counter::kAvgIterations);
 }
 // Arguments: the components, and 1 for equal amounts of them all.
 BENCHMARK(SolveStream)
     ->ArgNames({"components", "equal"})
     ->Args({10, 0})
     ->Args({100, 0})
+    ->Args({300, 0})
     ->Args({1000, 0})
     ->Args({100, 1})
     ->Args({1000, 1})

@@ -251,6 +251,35 @@ TEST(Physics, SaturatedBrineBoilsAboveWater) {
     EXPECT_NEAR(lo, 108.7, 1.5);
 }
 
+// A liquid with traces of a name the table does not know and one entry twice: like molecules are one
+// component, so its activities are those of the liquid with each entry's amounts taken together; its
+// derivatives by x and T match differences.
+TEST(Physics, LiquidOfLikeComponents) {
+    const jqp::Component &trace = Find("TRACE1"), &water = Find("WATER"), &benzene = Find("BENZENE"), &ethanol = Find("ETHANOL");
+    const Components cs{&water, &trace, &benzene, &trace, &ethanol, &benzene, &trace};
+    const Fractions x{0.5, 1e-3, 0.2, 2e-3, 0.25, 0.1, 3e-3};
+    const size_t at[] = {0, 1, 2, 1, 3, 2, 1};   // each component's place in the liquid taken together
+    const double T = 330.0;
+    const Fractions together = LnGamma({&water, &trace, &benzene, &ethanol}, {0.5, 6e-3, 0.3, 0.25}, T);
+    const jqp::KModel m = *jqp::KModelAt(cs, T - jqp::kCelsius, 1.0);
+    const jqp::Activity a = jqp::LiquidActivity(m, x);
+    const size_t n = x.size();
+    for (size_t i = 0; i < n; ++i) EXPECT_NEAR(a.ln[i], together[at[i]], 1e-12) << i;
+    for (size_t k = 0; k < n; ++k) {
+        const double h = 1e-7;
+        Fractions up = x, down = x;
+        up[k] += h;
+        down[k] -= h;
+        const Fractions gu = jqp::LiquidActivity(m, up, false).ln, gd = jqp::LiquidActivity(m, down, false).ln;
+        for (size_t i = 0; i < n; ++i) {
+            const double d = (gu[i] - gd[i]) / (2 * h);
+            EXPECT_NEAR(a.dx[i * n + k], d, 1e-6 * std::fmax(1.0, std::fabs(d))) << i << " by " << k;
+        }
+    }
+    const Fractions gu = LnGamma(cs, x, T + 1e-3), gd = LnGamma(cs, x, T - 1e-3);
+    for (size_t i = 0; i < n; ++i) EXPECT_NEAR(a.dT[i], (gu[i] - gd[i]) / 2e-3, 1e-6) << i;
+}
+
 // The liquid's activity derivatives against differences, in a brine with a second solvent, and at a
 // brine without salt (the ions absent).
 TEST(Physics, BrineActivityDerivativesMatchDifferences) {

@@ -74,28 +74,64 @@ int Charge(const Component& c) {
 
 bool Is(const Component& c, const char* name) { return std::string_view(c.name) == name; }
 
-// ln gamma_i of the NRTL liquid over x as given (the proportions enter only) at T_K; ideal when the
-// fractions do not sum to a positive number. S is double, or complex for the derivatives.
-template <class S>
-void Nrtl(const KModel& m, const std::vector<S>& x, S tk, std::vector<S>& ln) {
-    const size_t n = x.size();
-    S total = 0.0;
-    for (const S& v : x) total += v;
-    ln.assign(n, S(0.0));
-    if (!(std::real(total) > 0)) return;
-    std::vector<S> tau(n * n), g(n * n), sum(n, S(0.0)), mean(n, S(0.0));
-    for (size_t k = 0; k < n; ++k)
-        for (size_t j = 0; j < n; ++j) {
-            tau[k * n + j] = m.b[k * n + j] / tk;
-            g[k * n + j] = std::exp(-m.alpha[k * n + j] * tau[k * n + j]);
-            sum[j] += x[k] * g[k * n + j];
-            mean[j] += x[k] * tau[k * n + j] * g[k * n + j];
+// ln gamma of each kind of the NRTL liquid whose kinds have the totals X (the proportions enter only),
+// at the model's T_K; ideal when they do not sum to a positive number. In kinds, with S_d = sum_c X_c
+// G_cd, e_d = sum_c X_c tau_cd G_cd / S_d and R_cd = G_cd (tau_cd - e_d) / S_d:
+//   L_c = e_c + sum_d X_d R_cd
+//   dL_c/dX_k = R_kc + R_ck - sum_d X_d (G_cd R_kd + R_cd G_kd) / S_d    (de_d/dX_k = R_kd)
+// and by T_K through tau' = -tau / T_K, G' = -alpha G tau'. With `derivatives`, dx[c * kinds + k] and
+// dT[c] hold them.
+struct KindActivity {
+    std::vector<double> ln, dx, dT;
+};
+void Nrtl(const KModel& m, const std::vector<double>& X, bool derivatives, KindActivity& r) {
+    const size_t nk = m.kinds;
+    r.ln.assign(nk, 0.0);
+    if (derivatives) r.dx.assign(nk * nk, 0.0), r.dT.assign(nk, 0.0);
+    double total = 0.0;
+    for (double v : X) total += v;
+    if (!(total > 0)) return;
+    std::vector<double> tau(nk * nk), g(nk * nk), rr(nk * nk), s(nk, 0.0), e(nk, 0.0);
+    for (size_t c = 0; c < nk; ++c)
+        for (size_t d = 0; d < nk; ++d) {
+            const size_t cd = c * nk + d;
+            tau[cd] = m.b[cd] / m.tk;
+            g[cd] = std::exp(-m.alpha[cd] * tau[cd]);
+            s[d] += X[c] * g[cd];
+            e[d] += X[c] * tau[cd] * g[cd];
         }
-    for (size_t j = 0; j < n; ++j) mean[j] /= sum[j];
-    for (size_t i = 0; i < n; ++i) {
-        S v = mean[i];
-        for (size_t j = 0; j < n; ++j) v += x[j] * g[i * n + j] * (tau[i * n + j] - mean[j]) / sum[j];
-        ln[i] = v;
+    for (size_t d = 0; d < nk; ++d) e[d] /= s[d];
+    for (size_t c = 0; c < nk; ++c)
+        for (size_t d = 0; d < nk; ++d) rr[c * nk + d] = g[c * nk + d] * (tau[c * nk + d] - e[d]) / s[d];
+    for (size_t c = 0; c < nk; ++c) {
+        double v = e[c];
+        for (size_t d = 0; d < nk; ++d) v += X[d] * rr[c * nk + d];
+        r.ln[c] = v;
+    }
+    if (!derivatives) return;
+    for (size_t c = 0; c < nk; ++c)
+        for (size_t k = 0; k < nk; ++k) {
+            double v = rr[k * nk + c] + rr[c * nk + k];
+            for (size_t d = 0; d < nk; ++d) v -= X[d] * (g[c * nk + d] * rr[k * nk + d] + rr[c * nk + d] * g[k * nk + d]) / s[d];
+            r.dx[c * nk + k] = v;
+        }
+    std::vector<double> ds(nk, 0.0), de(nk, 0.0);
+    auto dTau = [&](size_t cd) { return -tau[cd] / m.tk; };
+    auto dG = [&](size_t cd) { return -m.alpha[cd] * g[cd] * dTau(cd); };
+    for (size_t c = 0; c < nk; ++c)
+        for (size_t d = 0; d < nk; ++d) {
+            const size_t cd = c * nk + d;
+            ds[d] += X[c] * dG(cd);
+            de[d] += X[c] * (dTau(cd) * g[cd] + tau[cd] * dG(cd));
+        }
+    for (size_t d = 0; d < nk; ++d) de[d] = (de[d] - e[d] * ds[d]) / s[d];
+    for (size_t c = 0; c < nk; ++c) {
+        double v = de[c];
+        for (size_t d = 0; d < nk; ++d) {
+            const size_t cd = c * nk + d;
+            v += X[d] * ((dG(cd) * (tau[cd] - e[d]) + g[cd] * (dTau(cd) - de[d])) / s[d] - rr[cd] * ds[d] / s[d]);
+        }
+        r.dT[c] = v;
     }
 }
 
@@ -113,31 +149,30 @@ void PitzerG(S u, S& g, S& dg) {
     dg = -2.0 * (1.0 - (1.0 + u + u * u / 2.0) * e) / (u * u);
 }
 
-// The liquid: NRTL alone, or NRTL over the molecular components with Pitzer's ions (top of the file).
+bool WithIons(const KModel& m, const Fractions& x) {
+    return m.water >= 0 && x[size_t(m.water)] > 0 && std::any_of(m.charge.begin(), m.charge.end(), [](int z) { return z != 0; });
+}
+
+// Pitzer's part of the liquid with ions and water (top of the file): for an ion ln gamma_i^m, for
+// water ln a_w^el, 0 for the other molecular components. It depends on the ions' and water's fractions
+// alone. S is double, or complex for the derivatives.
 template <class S>
-void Liquid(const KModel& m, const std::vector<S>& x, S tk, std::vector<S>& ln) {
-    const size_t n = x.size();
-    const bool ions = m.water >= 0 && std::real(x[size_t(m.water)]) > 0 &&
-                      std::any_of(m.charge.begin(), m.charge.end(), [](int z) { return z != 0; });
-    if (!ions) return Nrtl<S>(m, x, tk, ln);
-    std::vector<S> molecular(x);
-    S total = 0.0, kept = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        total += x[i];
-        if (m.charge[i] != 0) molecular[i] = 0.0;
-        else kept += x[i];
-    }
-    Nrtl<S>(m, molecular, tk, ln);
+void Pitzer(const KModel& m, const std::vector<S>& x, std::vector<S>& el) {
+    const size_t n = x.size(), nk = m.kinds;
     const double mw = 0.018015;   // kg/mol
     const S xw = x[size_t(m.water)];
-    std::vector<S> mol(n, S(0.0));
+    // The molalities by kind: the pairs' sums over like ions collapse as the liquid's do.
+    std::vector<S> mol(nk, S(0.0));
+    std::vector<int> charge(nk, 0);
     S ionic = 0.0, z = 0.0, sum = 0.0;
     for (size_t i = 0; i < n; ++i) {
+        charge[m.kind[i]] = m.charge[i];
         if (m.charge[i] == 0 || std::real(x[i]) < 0) continue;   // a negative fraction counts as none
-        mol[i] = x[i] / (xw * mw);
-        ionic += 0.5 * mol[i] * double(m.charge[i] * m.charge[i]);
-        z += mol[i] * double(std::abs(m.charge[i]));
-        sum += mol[i];
+        const S mi = x[i] / (xw * mw);
+        mol[m.kind[i]] += mi;
+        ionic += 0.5 * mi * double(m.charge[i] * m.charge[i]);
+        z += mi * double(std::abs(m.charge[i]));
+        sum += mi;
     }
     S root = 0.0, g = 1.0, dg = 0.0;
     if (std::real(ionic) > 0) {
@@ -147,16 +182,16 @@ void Liquid(const KModel& m, const std::vector<S>& x, S tk, std::vector<S>& ln) 
     S f = std::real(ionic) > 0 ? S(-kAphi * (root / (1.0 + kPitzerB * root) + 2.0 / kPitzerB * std::log(1.0 + kPitzerB * root)))
                                : S(0.0);
     S osmotic = -kAphi * ionic * root / (1.0 + kPitzerB * root), cc = 0.0;
-    std::vector<S> own(n, S(0.0));   // sum over the counter-ions of m_j (2 B_ij + Z C_ij)
-    for (size_t c = 0; c < n; ++c) {
-        if (m.charge[c] <= 0) continue;
-        for (size_t a = 0; a < n; ++a) {
-            if (m.charge[a] >= 0) continue;
-            const size_t ca = c * n + a;
+    std::vector<S> own(nk, S(0.0));   // sum over the counter-ions of m_j (2 B_ij + Z C_ij)
+    for (size_t c = 0; c < nk; ++c) {
+        if (charge[c] <= 0) continue;
+        for (size_t a = 0; a < nk; ++a) {
+            if (charge[a] >= 0) continue;
+            const size_t ca = c * nk + a;
             const double beta1 = m.beta1[ca];
             const S bphi = m.beta0[ca] + beta1 * std::exp(-kPitzerAlpha * root);
             const S bgamma = m.beta0[ca] + beta1 * g;
-            const double cca = m.cphi[ca] / (2 * std::sqrt(double(std::abs(m.charge[c] * m.charge[a]))));
+            const double cca = m.cphi[ca] / (2 * std::sqrt(double(std::abs(charge[c] * charge[a]))));
             const S pair = mol[c] * mol[a];
             if (std::real(ionic) > 0) f += pair * beta1 * dg / ionic;
             osmotic += pair * (bphi + z * cca);
@@ -165,12 +200,12 @@ void Liquid(const KModel& m, const std::vector<S>& x, S tk, std::vector<S>& ln) 
             own[a] += mol[c] * (2.0 * bgamma + z * cca);
         }
     }
+    el.assign(n, S(0.0));
     for (size_t i = 0; i < n; ++i) {
         const double zi = double(m.charge[i]);
-        if (zi != 0) ln[i] = zi * zi * f + own[i] + std::fabs(zi) * cc - std::log(xw / total);
-        else ln[i] += std::log(total / kept);
+        if (zi != 0) el[i] = zi * zi * f + own[m.kind[i]] + std::fabs(zi) * cc;
     }
-    ln[size_t(m.water)] += -mw * (sum + 2.0 * osmotic);
+    el[size_t(m.water)] = -mw * (sum + 2.0 * osmotic);
 }
 
 }  // namespace
@@ -178,31 +213,35 @@ void Liquid(const KModel& m, const std::vector<S>& x, S tk, std::vector<S>& ln) 
 KModel LiquidModel(const Components& cs, double tk) {
     KModel m;
     m.tk = tk;
-    const size_t n = cs.size();
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<const Component*> kinds;   // a component of each kind
+    for (size_t i = 0; i < cs.size(); ++i) {
         const Component* c = cs[i];
-        m.volume.push_back(c->vliq);
-        m.delta.push_back(std::sqrt(std::fmax(c->hvap - kR * kTref, 0.0) / c->vliq));
+        const auto seen = std::find(kinds.begin(), kinds.end(), c);
+        m.kind.push_back(size_t(seen - kinds.begin()));
+        if (seen == kinds.end()) kinds.push_back(c);
         m.charge.push_back(Charge(*c));
         if (m.water < 0 && Is(*c, "WATER")) m.water = int(i);
     }
-    m.b.assign(n * n, 0.0);
-    m.alpha.assign(n * n, kAlpha);
-    m.beta0.assign(n * n, 0.0);
-    m.beta1.assign(n * n, 0.0);
-    m.cphi.assign(n * n, 0.0);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < n; ++j) {
+    const size_t nk = m.kinds = kinds.size();
+    m.b.assign(nk * nk, 0.0);
+    m.alpha.assign(nk * nk, kAlpha);
+    m.beta0.assign(nk * nk, 0.0);
+    m.beta1.assign(nk * nk, 0.0);
+    m.cphi.assign(nk * nk, 0.0);
+    std::vector<double> delta;
+    for (const Component* c : kinds) delta.push_back(std::sqrt(std::fmax(c->hvap - kR * kTref, 0.0) / c->vliq));
+    for (size_t i = 0; i < nk; ++i)
+        for (size_t j = 0; j < nk; ++j) {
             if (i == j) continue;
-            const double d = m.delta[i] - m.delta[j];
-            m.b[i * n + j] = std::fmin(m.volume[i], m.volume[j]) * d * d / (2 * kR);
+            const double d = delta[i] - delta[j];
+            m.b[i * nk + j] = std::fmin(kinds[i]->vliq, kinds[j]->vliq) * d * d / (2 * kR);
             for (const Pair& pr : kPairs) {
-                if (Is(*cs[i], pr.i) && Is(*cs[j], pr.j)) m.b[i * n + j] = pr.bij, m.alpha[i * n + j] = pr.alpha;
-                if (Is(*cs[i], pr.j) && Is(*cs[j], pr.i)) m.b[i * n + j] = pr.bji, m.alpha[i * n + j] = pr.alpha;
+                if (Is(*kinds[i], pr.i) && Is(*kinds[j], pr.j)) m.b[i * nk + j] = pr.bij, m.alpha[i * nk + j] = pr.alpha;
+                if (Is(*kinds[i], pr.j) && Is(*kinds[j], pr.i)) m.b[i * nk + j] = pr.bji, m.alpha[i * nk + j] = pr.alpha;
             }
             for (const Salt& s : kSalts)
-                if (Is(*cs[i], s.cation) && Is(*cs[j], s.anion))
-                    m.beta0[i * n + j] = s.beta0, m.beta1[i * n + j] = s.beta1, m.cphi[i * n + j] = s.cphi;
+                if (Is(*kinds[i], s.cation) && Is(*kinds[j], s.anion))
+                    m.beta0[i * nk + j] = s.beta0, m.beta1[i * nk + j] = s.beta1, m.cphi[i * nk + j] = s.cphi;
         }
     return m;
 }
@@ -222,37 +261,68 @@ std::optional<KModel> KModelAt(const Components& cs, double t, double p) {
 }
 
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
-    const size_t n = x.size();
+    const size_t n = x.size(), nk = m.kinds;
+    const bool ions = WithIons(m, x);
+    // NRTL over the molecular components, by kind; with ions they are left out.
+    auto nrtl = [&](size_t i) { return !ions || m.charge[i] == 0; };
+    std::vector<double> X(nk, 0.0);
+    for (size_t i = 0; i < n; ++i)
+        if (nrtl(i)) X[m.kind[i]] += x[i];
+    KindActivity r;
+    Nrtl(m, X, derivatives, r);
     Activity a;
-    Liquid<double>(m, x, m.tk, a.ln);
+    a.ln.resize(n);
+    for (size_t i = 0; i < n; ++i) a.ln[i] = r.ln[m.kind[i]];
+    if (derivatives) {
+        a.dx.assign(n * n, 0.0);
+        a.dT.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            a.dT[i] = nrtl(i) ? r.dT[m.kind[i]] : 0.0;
+            if (!nrtl(i)) continue;
+            const double* row = &r.dx[m.kind[i] * nk];
+            for (size_t k = 0; k < n; ++k)
+                if (nrtl(k)) a.dx[i * n + k] = row[m.kind[k]];
+        }
+    }
+    if (!ions) return a;
+    // The salt-free basis of the molecular components and the ions' mole-fraction scale, then Pitzer's
+    // terms, whose derivatives by the ions' and water's fractions (the only ones they have) are complex
+    // steps.
+    const size_t w = size_t(m.water);
+    double total = 0.0, kept = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        total += x[i];
+        if (nrtl(i)) kept += x[i];
+    }
+    std::vector<double> el;
+    Pitzer<double>(m, x, el);
+    for (size_t i = 0; i < n; ++i) a.ln[i] = nrtl(i) ? a.ln[i] + std::log(total / kept) + el[i] : el[i] - std::log(x[w] / total);
     if (!derivatives) return a;
-    // Complex steps: exact to rounding, the model written once.
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < n; ++k) a.dx[i * n + k] += 1.0 / total - (nrtl(i) ? (nrtl(k) ? 1.0 / kept : 0.0) : (k == w ? 1.0 / x[w] : 0.0));
     using C = std::complex<double>;
     constexpr double h = 1e-30;
-    a.dx.assign(n * n, 0.0);
-    a.dT.assign(n, 0.0);
-    std::vector<C> xc(x.begin(), x.end()), ln;
+    std::vector<C> xc(x.begin(), x.end()), elc;
     for (size_t k = 0; k < n; ++k) {
+        if (nrtl(k) && k != w) continue;
         xc[k] += C(0.0, h);
-        Liquid<C>(m, xc, C(m.tk), ln);
-        for (size_t i = 0; i < n; ++i) a.dx[i * n + k] = ln[i].imag() / h;
+        Pitzer<C>(m, xc, elc);
+        for (size_t i = 0; i < n; ++i) a.dx[i * n + k] += elc[i].imag() / h;
         xc[k] = x[k];
     }
-    Liquid<C>(m, xc, C(m.tk, h), ln);
-    for (size_t i = 0; i < n; ++i) a.dT[i] = ln[i].imag() / h;
     return a;
 }
 
 KValues VapourLiquidK(const KModel& m, const Fractions& x, bool derivatives) {
-    const size_t n = m.volume.size();
-    const Activity a = LiquidActivity(m, x, derivatives);
-    KValues r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::vector<double>(a.dx.size())};
+    const size_t n = m.lnPsat.size();
+    Activity a = LiquidActivity(m, x, derivatives);
+    KValues r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::move(a.dx)};
     for (size_t i = 0; i < n; ++i) {
         const double k = std::exp(a.ln[i] + m.lnPsat[i]) / (m.p * kBar);
         r.k[i] = k;
         r.dT[i] = k * (m.dLnPsat[i] + (derivatives ? a.dT[i] : 0.0));
         r.dP[i] = -k / m.p;
-        for (size_t j = 0; j < n && derivatives; ++j) r.dx[i * n + j] = k * a.dx[i * n + j];
+        for (size_t j = 0; j < n && derivatives; ++j) r.dx[i * n + j] *= k;
     }
     return r;
 }

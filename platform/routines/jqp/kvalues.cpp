@@ -25,7 +25,8 @@
 // ideal (and water's with the light gases come within a factor 2-4 of their Henry's constants).
 // With ions (NA+, CL-) and water the liquid is NRTL over the molecular components with Pitzer's ions
 // and water's osmotic term (the comment at the top of equilibrium.cpp).
-// Derivatives by x and T: complex steps through the same expressions (exact to rounding).
+// Derivatives by x and T: NRTL's analytic ones, Pitzer's by complex steps through the same
+// expressions (equilibrium.cpp); both exact to rounding.
 // Vapour: ideal gas. Liquid fugacity without a pressure correction: f_i = x_i gamma_i Psat_i.
 //
 //   KW55IF_jqid0kx   (T, P, x, y -> K)      K_i = gamma_i(x) Psat_i / P; y does not enter
