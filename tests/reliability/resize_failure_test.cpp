@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "replaced_new.h"
+#include "tessel/frame/errors.h"
 #include "tessel/frame/instances.h"
 #include "ztvexp/alloc.h"
 
@@ -55,6 +56,7 @@ TEST(ResizeFailure, AResizeThatThrowsKeepsTheElementsItHad) {
             }
         }
         EXPECT_EQ(ztv::Allocations().liveBlocks, baseline);
+        TesselLastError();   // an element the allocator refused left its error: forgotten for the next life
         if (::testing::Test::HasFailure()) break;
     }
     EXPECT_TRUE(completed) << "the sizing did not complete within " << kMaxNews << " allocations";
