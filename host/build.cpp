@@ -68,8 +68,16 @@ BuiltType::BuiltType(const Library& library, const Exports& exports, const std::
     if (!host) throw Failure(type + " is not a variable or parameter type");
     auto construct = reinterpret_cast<TypeConstructor>(library.FindFunction(constructorSymbol));
     if (!construct) throw Failure(constructor + " is listed but cannot be resolved in " + library.Path());
-    Guard(constructor, [&] { construct(m_buffer, true); });
-    m_object = host->at(m_buffer);
+    try {
+        Guard(constructor, [&] {
+            construct(m_buffer, true);
+            m_object = host->at(m_buffer);
+        });
+    } catch (...) {
+        // Built, but the check after the call failed: no destructor of this object runs.
+        if (m_object) m_object->~QX_VarParam();
+        throw;
+    }
 }
 
 BuiltType::~BuiltType() {
@@ -87,9 +95,17 @@ BuiltArray::BuiltArray(const Library& library, const Exports& exports, const std
     if (symbol.empty()) throw Failure(library.Path() + " exports no " + constructor);
     auto construct = reinterpret_cast<DefaultConstructor>(library.FindFunction(symbol));
     if (!construct) throw Failure(constructor + " is listed but cannot be resolved in " + library.Path());
-    Guard(constructor, [&] { construct(m_buffer); });
-    // Every base on the way is single and at offset zero.
-    m_object = std::launder(reinterpret_cast<QX_KeyedBase*>(m_buffer));
+    try {
+        Guard(constructor, [&] {
+            construct(m_buffer);
+            // Every base on the way is single and at offset zero.
+            m_object = std::launder(reinterpret_cast<QX_KeyedBase*>(m_buffer));
+        });
+    } catch (...) {
+        // Built, but the check after the call failed: no destructor of this object runs.
+        if (m_object) m_object->~QX_KeyedBase();
+        throw;
+    }
 }
 
 BuiltArray::~BuiltArray() {
@@ -98,7 +114,10 @@ BuiltArray::~BuiltArray() {
 
 QX_Type* NewThroughArray(const Library& library, const Exports& exports, const std::string& element) {
     const BuiltArray array(library, exports, "QX_ARRAY_S<" + element + ", " + element + ">");
-    return Guard(element + " NewElement", [&] { return array.object().NewElement(); });
+    // Held while the error check after the call runs, which may throw.
+    std::unique_ptr<QX_Type> made;
+    Guard(element + " NewElement", [&] { made.reset(array.object().NewElement()); });
+    return made.release();
 }
 
 std::vector<std::string> ListPortTypes(const Library& library, const Exports& exports) {

@@ -161,6 +161,23 @@ void Resolver::Link(QX_Containable& top) {
     }
 }
 
+namespace {
+constexpr auto kDelete = [](auto* object) { delete object; };
+// A factory's reference is given back, not the object deleted.
+constexpr auto kRelease = [](QX_Containable* object) { object->Release(); };
+}  // namespace
+
+template <class Make, class Drop>
+auto Resolver::Keep(const std::string& call, Make&& make, Drop drop) {
+    m_made.reserve(m_made.size() + 1);
+    return Guard(call, [&] {
+        auto* object = make();
+        // Room is reserved; should the shared pointer's own block fail, it drops the object.
+        if (object) m_made.emplace_back(object, drop);
+        return object;
+    });
+}
+
 void Resolver::LinkGlobal(QX_GlobalBase& member) {
     const std::string name = member.HostName();
     const std::string path = ztv::PathOf(&member);
@@ -168,9 +185,9 @@ void Resolver::LinkGlobal(QX_GlobalBase& member) {
     if (type.empty()) type = ClassName(typeid(member));
     auto at = m_globals.find(name);
     if (at == m_globals.end()) {
-        QX_Containable* object = Guard("CreateDefaultInstance of " + path, [&] { return member.CreateDefaultInstance(); });
+        QX_Containable* object =
+            Keep("CreateDefaultInstance of " + path, [&] { return member.CreateDefaultInstance(); }, kDelete);
         if (!object) throw Failure("global " + path + ": no memory for its object");
-        m_made.push_back(std::shared_ptr<QX_Containable>(object));
         object->HostAttach(&m_simulation, name.c_str());
         if (const char* value = DefaultOf(name)) {
             auto* variable = dynamic_cast<QX_VarParam*>(object);
@@ -298,16 +315,13 @@ void Resolver::LinkStructure(QX_GlobalStructureRefBase& member) {
         const std::string factoryType = complete.substr(kClassPrefix.size());
         Factory factory = m_library.FindFactory(factoryType);
         if (!factory) throw Failure("structure reference " + path + ": " + factoryType + "Factory cannot be resolved");
-        QX_Containable* object = Guard(factoryType + "Factory", [&] { return factory(); });
+        QX_Containable* object = Keep(factoryType + "Factory", [&] { return factory(); }, kRelease);
         if (!object) throw Failure("structure reference " + path + ": no memory for its structure");
-        // The factory's reference is given back, not the object deleted.
-        m_made.push_back(std::shared_ptr<QX_Containable>(object, [](QX_Containable* o) { o->Release(); }));
         structure = AsModel(object);
         if (!structure) throw Failure("structure reference " + path + ": a " + complete + " is not a structure");
     } else {
-        structure = Guard("CreateDummyInstance of " + path, [&] { return member.CreateDummyInstance(); });
+        structure = Keep("CreateDummyInstance of " + path, [&] { return member.CreateDummyInstance(); }, kDelete);
         if (!structure) throw Failure("structure reference " + path + ": no memory for its structure");
-        m_made.push_back(std::shared_ptr<QX_ModelType>(structure));
     }
     structure->HostAttach(&m_simulation, name.c_str());
     // Held here before the registry names it, so that whatever fails from here on, Release takes the
@@ -490,9 +504,8 @@ void Resolver::AppendStructureSets(std::vector<KWValue>& out) {
 
 bool Resolver::LinkVirtual(QX_VirtualBase& member) {
     const std::string path = ztv::PathOf(&member);
-    QX_Type* object = Guard("NewDefaultVirtual of " + path, [&] { return member.NewDefaultVirtual(); });
+    QX_Type* object = Keep("NewDefaultVirtual of " + path, [&] { return member.NewDefaultVirtual(); }, kDelete);
     if (!object) throw Failure("replaceable member " + path + ": no memory for its object");
-    m_made.push_back(std::shared_ptr<QX_Type>(object));
     // Held beside its member under the member's name, the instance is driven as a submodel of the
     // model holding it (paths reach it through the member); a member of no model keeps it aside.
     if (QX_Containable* holder = member.HostParent()) {
@@ -510,9 +523,7 @@ bool Resolver::LinkVirtual(QX_VirtualBase& member) {
 
 QX_Containable* Resolver::Build(const std::string& type) {
     if (const HostClass* host = FindHostClass(type)) {
-        QX_Containable* object = Guard(type, [&] { return host->make(); });
-        m_made.push_back(std::shared_ptr<QX_Containable>(object));
-        return object;
+        return Keep(type, [&] { return host->make(); }, kDelete);
     }
     if (type.find('<') != std::string::npos) {
         auto array = std::make_shared<BuiltArray>(m_library, m_exports, type);
@@ -526,10 +537,8 @@ QX_Containable* Resolver::Build(const std::string& type) {
     }
     const std::string model = type.starts_with("QX_") ? type.substr(3) : "";
     if (Factory factory = model.empty() ? nullptr : m_library.FindFactory(model)) {
-        QX_Containable* object = Guard(model + "Factory", [&] { return factory(); });
+        QX_Containable* object = Keep(model + "Factory", [&] { return factory(); }, kRelease);
         if (!object) throw Failure("no memory for a " + type);
-        // The factory's reference is given back, not the object deleted.
-        m_made.push_back(std::shared_ptr<QX_Containable>(object, [](QX_Containable* o) { o->Release(); }));
         return object;
     }
     if (!m_exports.Find(KeyedArrayConstructor(type)).empty()) {

@@ -75,6 +75,11 @@ private:
     // True when the instance joined the tree beside the member.
     bool LinkVirtual(QX_VirtualBase& member);
     QX_Containable* Build(const std::string& type);
+    // The object make() gives through the guarded call, held in m_made (drop frees it) before the call
+    // ends: whatever fails once it exists, the error check after the call among them, frees it with
+    // the rest.
+    template <class Make, class Drop>
+    auto Keep(const std::string& call, Make&& make, Drop drop);
 
     const Library& m_library;
     const Exports& m_exports;

@@ -208,9 +208,11 @@ TEST_F(Faults, PatternWithoutMemoryForTheProcedure) {
 namespace {
 
 // Where the Jacobian request fails: the k-th allocation it makes gives no block or throws, the k-th
-// routine call it makes reports a failed status, or the k-th of the host's calls around a routine
-// call (loading, the entry, the status check) throws.
-enum class Site { None, NullAllocation, ThrowingAllocation, RoutineStatus, HostThrows };
+// routine call it makes reports a failed status, the k-th of the host's calls around a routine call
+// (loading, the entry, the status check) throws, or the host throws as it hears of the k-th value a
+// write-back changed (the value is in then; a value refused before it goes in is a case of the write-back
+// tests).
+enum class Site { None, NullAllocation, ThrowingAllocation, RoutineStatus, HostThrows, WriteBackHeard };
 
 const char* SiteName(Site s) {
     switch (s) {
@@ -219,36 +221,52 @@ const char* SiteName(Site s) {
     case Site::ThrowingAllocation: return "throwing allocation";
     case Site::RoutineStatus: return "routine call";
     case Site::HostThrows: return "host call";
+    case Site::WriteBackHeard: return "write-back heard";
     }
     return "?";
 }
 
+// The arguments of a life: nIn inputs, then nOut outputs; with `moved` every input moves off the base
+// point before the request, so that the request calls the routine (and a class that writes inputs back
+// writes them) before its finite differences.
+struct Shape {
+    int nIn, nOut;
+    bool moved = false;
+};
+
 // What the host sees of one life of a procedure: the base point, the Jacobian request with the fault,
-// then a move of the first input and a clean residual and Jacobian request.
+// the same request again without it, then a move of the first input and a clean residual and Jacobian
+// request.
 struct ProcedureLife {
     bool hit = false;               // the fault happened
     int status = 0;                 // of the request with the fault
-    bool inputsKept = false;        // right after it, every input at its base-point value
+    bool inputsKept = false;        // right after it, every input as the request found it
     bool listClosed = false;        // and no properties call left open
     bool textKept = false;          // an error the edge stopped has its text
+    std::vector<double> first, firstInputs;   // the rows of the first request and the inputs after it
+    std::vector<double> again, againInputs;   // the same of the request made again
     std::vector<double> residuals, rows, inputs;
 };
 
 template <class P, class... List>
-ProcedureLife LiveProcedure(routines::Log& log, int nIn, int nOut, Site site, uint64_t k, List*... list) {
+ProcedureLife LiveProcedure(routines::Log& log, Shape shape, Site site, uint64_t k, List*... list) {
     std::vector<std::unique_ptr<QX_REALVARIABLE>> vars;
     std::vector<Scalar> args;
-    for (int i = 0; i < nIn + nOut; ++i) {
-        vars.push_back(Variable(i < nIn ? 0.5 + 0.75 * i : 0.0));
+    for (int i = 0; i < shape.nIn + shape.nOut; ++i) {
+        vars.push_back(Variable(i < shape.nIn ? 0.5 + 0.75 * i : 0.0));
         args.push_back(vars.back().get());
     }
     auto inputs = [&] {
         std::vector<double> out;
-        for (int i = 0; i < nIn; ++i) out.push_back(vars[size_t(i)]->Real());
+        for (int i = 0; i < shape.nIn; ++i) out.push_back(vars[size_t(i)]->Real());
         return out;
     };
+    TrippingController controller;
+    ztv::SetUpdateController(&controller);
     Made<P> p(Scalars(args), 0, list...);
     p.Residuals();
+    if (shape.moved)
+        for (int i = 0; i < shape.nIn; ++i) vars[size_t(i)]->SetCurrentValue(vars[size_t(i)]->Real() + 0.125);
     const std::vector<double> base = inputs();
 
     const uint64_t failures = ztv::Allocations().failures, calls = log.total;
@@ -262,49 +280,65 @@ ProcedureLife LiveProcedure(routines::Log& log, int nIn, int nOut, Site site, ui
         break;
     case Site::RoutineStatus: log.controls.failCalls = {calls + k}; break;
     case Site::HostThrows: ztv::TestHooks().throwOnProcedureCall = int(k); break;
+    case Site::WriteBackHeard:
+        // Values refused also come from the finite differences' moves, whose taking back would fail.
+        hostValuesCount = false;
+        hostWritesUntilThrow = int64_t(k);
+        break;
     }
     ProcedureLife life;
-    p.Jacobian(&life.status);
+    life.first = p.Jacobian(&life.status);
     switch (site) {
     case Site::None: break;
     case Site::NullAllocation:
     case Site::ThrowingAllocation: life.hit = ztv::Allocations().failures > failures; break;
     case Site::RoutineStatus: life.hit = log.total >= calls + k; break;
     case Site::HostThrows: life.hit = ztv::TestHooks().throwOnProcedureCall == 0; break;
+    case Site::WriteBackHeard: life.hit = hostWritesUntilThrow == 0; break;
     }
     ztv::FailAllocationAfter(0);
     ztv::SetAllocationFailure(ztv::AllocationFailure::Null);
     ztv::TestHooks().throwOnProcedureCall = 0;
+    hostWritesUntilThrow = 0;
+    hostValuesCount = true;
     log.controls.failCalls.clear();
     // An error stopped at the edge keeps its text.
     const std::string error = TesselLastError();
     life.textKept = life.status != tessel::kLibraryError || !error.empty();
-    life.inputsKept = inputs() == base;
+    life.firstInputs = inputs();
+    life.inputsKept = life.firstInputs == base;
     life.listClosed = ztv::PropertiesComponentCount() == -1;
 
+    life.again = p.Jacobian();
+    life.againInputs = inputs();
     vars[0]->SetCurrentValue(vars[0]->Real() + 0.25);
     life.residuals = p.Residuals();
     life.rows = p.Jacobian();
     life.inputs = inputs();
+    ztv::SetUpdateController(nullptr);
     return life;
 }
 
 // Fails every site of each kind in turn, k = 1, 2, ... until a request has no k-th; each life must
-// end as the clean one does. Returns the number of faults made.
+// end as the clean one does, the failed request made again giving what the clean one gave. Returns
+// the number of faults made.
 template <class P, class... List>
-int SweepJacobian(routines::Log& log, int nIn, int nOut, List*... list) {
-    const ProcedureLife clean = LiveProcedure<P>(log, nIn, nOut, Site::None, 0, list...);
+int SweepJacobian(routines::Log& log, Shape shape, List*... list) {
+    const ProcedureLife clean = LiveProcedure<P>(log, shape, Site::None, 0, list...);
     int faults = 0;
-    for (Site site : {Site::NullAllocation, Site::ThrowingAllocation, Site::RoutineStatus, Site::HostThrows}) {
+    for (Site site : {Site::NullAllocation, Site::ThrowingAllocation, Site::RoutineStatus, Site::HostThrows,
+                      Site::WriteBackHeard}) {
         for (uint64_t k = 1;; ++k) {
             SCOPED_TRACE(std::string(SiteName(site)) + " " + std::to_string(k));
-            const ProcedureLife life = LiveProcedure<P>(log, nIn, nOut, site, k, list...);
+            const ProcedureLife life = LiveProcedure<P>(log, shape, site, k, list...);
             if (!life.hit) break;
             ++faults;
             EXPECT_LT(life.status, 0);
             EXPECT_TRUE(life.inputsKept);
             EXPECT_TRUE(life.listClosed);
             EXPECT_TRUE(life.textKept);
+            EXPECT_EQ(life.again, clean.first);
+            EXPECT_EQ(life.againInputs, clean.firstInputs);
             EXPECT_EQ(life.residuals, clean.residuals);
             EXPECT_EQ(life.rows, clean.rows);
             EXPECT_EQ(life.inputs, clean.inputs);
@@ -316,19 +350,22 @@ int SweepJacobian(routines::Log& log, int nIn, int nOut, List*... list) {
 
 }  // namespace
 
-// The 14- and 16-argument forms, two outputs, a class that writes inputs back (its routine moving an
-// input on every call) and one that opens a properties call on its component list.
+// The 14- and 16-argument forms, two outputs, a class that writes inputs back (its routine moving both
+// inputs on every call, the request finding them moved) and one that opens a properties call on its
+// component list.
 TEST_F(Faults, EveryFailureInsideTheJacobianLeavesTheHostAsItFoundIt) {
-    int faults = SweepJacobian<ProbeQuad>(log, 3, 2);
-    faults += SweepJacobian<ProbeQuad16>(log, 3, 1);
-    const double moved = 2.5;   // into the second input's slot
-    log.controls.pokes = {{8, std::string(reinterpret_cast<const char*>(&moved), 8)}};
-    faults += SweepJacobian<ProbeQuadBack>(log, 2, 1);
+    int faults = SweepJacobian<ProbeQuad>(log, {3, 2});
+    faults += SweepJacobian<ProbeQuad16>(log, {3, 1});
+    const double moved[] = {1.75, 2.5};   // into the inputs' slots
+    log.controls.pokes = {{0, std::string(reinterpret_cast<const char*>(&moved[0]), 8)},
+                          {8, std::string(reinterpret_cast<const char*>(&moved[1]), 8)}};
+    faults += SweepJacobian<ProbeQuadBack>(log, {2, 1, true});
     log.controls.pokes.clear();
     QX_COMPONENTLISTNAME list(true);
-    faults += SweepJacobian<ProbeQuadListed>(log, 2, 1, &list);
-    // Per class two allocations (the cache, the saved outputs), each failing both ways; per column
-    // (10 in all) one routine call and three host calls around it.
-    EXPECT_EQ(faults, 4 * 2 * 2 + 10 + 10 * 3);
+    faults += SweepJacobian<ProbeQuadListed>(log, {2, 1}, &list);
+    // Per class two allocations (the cache, the saved outputs), each failing both ways; per routine
+    // call (10 columns, and the call the moved inputs ask for) the call and three host calls around
+    // it; the two values written back, each heard.
+    EXPECT_EQ(faults, 4 * 2 * 2 + 11 + 11 * 3 + 2);
     RecordProperty("faults", faults);
 }

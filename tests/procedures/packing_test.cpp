@@ -2,6 +2,7 @@
 // back the inputs a routine changed.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -166,17 +167,16 @@ protected:
     void Poke(int64_t word, int64_t value) { log.controls.pokes.emplace_back(word * 8, std::string(reinterpret_cast<char*>(&value), 8)); }
     void PokeText(const std::string& field) { log.controls.pokes.emplace_back(2 * 8, field); }
     Made<ProbeBack> Make() { return Make(t); }
-    Made<ProbeBack> Make(QX_VarParam& text) {
-        return Made<ProbeBack>([&](QX_DynamicProcExtensions& a) {
-            a.Argument(n);
-            a.Argument(*x);
-            a.Argument(text);
-            a.Argument(*unmarked);
+    Made<ProbeBack> Make(QX_VarParam& text) { return Make({&n, x.get(), &text, unmarked.get(), z0.get(), z1.get(), y.get()}); }
+    // ProbeBack on these variables, in argument order, the array's two elements fifth and sixth.
+    static Made<ProbeBack> Make(std::array<QX_VarParam*, 7> v) {
+        return Made<ProbeBack>([v](QX_DynamicProcExtensions& a) {
+            for (int i = 0; i < 4; ++i) a.Argument(*v[size_t(i)]);
             a.Argument();
             a.SetDimensionSize(2);
-            a.Element(*z0);
-            a.Element(*z1);
-            a.Argument(*y);
+            a.Element(*v[4]);
+            a.Element(*v[5]);
+            a.Argument(*v[6]);
         });
     }
     void SetUp() override {
@@ -275,6 +275,86 @@ TEST_F(WriteBack, DefaultAssignedVariablesTakeTheValueThroughAssign) {
     EXPECT_EQ(x->Real(), 2.5);
     ASSERT_EQ(ztv::Recorder().assignments.size(), before + 1);
     EXPECT_EQ(ztv::Recorder().assignments.back().real, 2.5);
+}
+
+// A write-back whose k-th host write fails, by a value refused before it goes in or by a change the
+// host throws on hearing of, for every k: the request fails, every value written goes back (texts,
+// an integer input and a default-assigned element among them) with each variable assigned as it was,
+// the controller hears of each taking back, the last first; the request made again ends as a clean one.
+TEST_F(WriteBack, AFailedHostWriteTakesBackEveryValueWritten) {
+    struct TextVariable : Tripping<QX_STRINGPARAMETER> {
+        TextVariable() : Tripping<QX_STRINGPARAMETER>(true) {}
+        bool IsSolverVariable() const override { return true; }
+    };
+    auto poke = [&] {
+        Poke(0, 42);
+        Poke(1, Word(2.5));
+        PokeText(Padded("new"));
+        Poke(8, Word(6.0));
+        Poke(9, Word(6.5));
+    };
+    struct Life {
+        bool hit = false, assignedAsBefore = false;
+        int status = 0;
+        std::vector<std::string> before, first, again;   // the inputs, bit for bit
+        std::vector<double> firstResiduals, againResiduals;
+        std::vector<QX_VarParam*> told;
+    };
+    auto live = [&](int64_t k) {
+        auto i = Variable(1.0), x = Variable(1.0), unmarked = Variable(3.0), z0 = Variable(4.0), z1 = Variable(5.0),
+             y = Variable(0.0);
+        TextVariable text;
+        text.SetCurrentValue("old");
+        QX_Value initial(4.0, 0u), given(1.0, 0u, 1u, 1);
+        z0->Assign(&initial);   // default-assigned: written back through Assign
+        x->Assign(&given);      // given: written back directly
+        TrippingController heard;
+        ztv::SetUpdateController(&heard);
+        auto p = Make({i.get(), x.get(), &text, unmarked.get(), z0.get(), z1.get(), y.get()});
+        auto inputs = [&] {
+            std::vector<std::string> out{text.String()};
+            for (auto* v : {i.get(), x.get(), unmarked.get(), z0.get(), z1.get()})
+                out.push_back(std::to_string(std::bit_cast<uint64_t>(v->Real())));
+            return out;
+        };
+        Life life;
+        life.before = inputs();
+        log.Clear();
+        poke();
+        hostWritesUntilThrow = k;
+        life.firstResiduals = p.Residuals(&life.status);
+        life.hit = k > 0 && hostWritesUntilThrow == 0;
+        hostWritesUntilThrow = 0;
+        life.first = inputs();
+        life.assignedAsBefore = z0->IsDefaultAssignment() && !x->IsDefaultAssignment();
+        life.told = heard.told;
+        log.Clear();
+        poke();
+        life.againResiduals = p.Residuals();
+        life.again = inputs();
+        ztv::SetUpdateController(&controller);
+        return life;
+    };
+    const Life clean = live(0);
+    ASSERT_EQ(clean.first, (std::vector<std::string>{"new", std::to_string(std::bit_cast<uint64_t>(42.0)),
+                                                     std::to_string(std::bit_cast<uint64_t>(2.5)), clean.before[3],
+                                                     std::to_string(std::bit_cast<uint64_t>(6.0)),
+                                                     std::to_string(std::bit_cast<uint64_t>(6.5))}));
+    int64_t k = 1;
+    for (;; ++k) {
+        SCOPED_TRACE("host write " + std::to_string(k));
+        const Life life = live(k);
+        if (!life.hit) break;
+        EXPECT_EQ(life.status, tessel::kLibraryError);
+        EXPECT_EQ(life.first, life.before);
+        EXPECT_TRUE(life.assignedAsBefore);
+        EXPECT_FALSE(life.told.empty());
+        EXPECT_TRUE(std::equal(life.told.begin(), life.told.end(), life.told.rbegin()));
+        EXPECT_EQ(life.againResiduals, clean.firstResiduals);
+        EXPECT_EQ(life.again, clean.first);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(k - 1, 5 * 2);   // five values written back, each taken in and heard of
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::function<void(QX_DynamicProcExtensions&)> Scalars(std::vector<Scalar> argum
 }
 
 std::unique_ptr<QX_REALVARIABLE> Variable(double value, double lower, double upper) {
-    auto v = std::make_unique<QX_REALVARIABLE>(true);
+    std::unique_ptr<QX_REALVARIABLE> v = std::make_unique<Tripping<QX_REALVARIABLE>>(true);
     v->SetCurrentValue(value);
     v->ApplyAttribute(QX_AttributeKind::Lower, QX_Value(lower, 0u));
     v->ApplyAttribute(QX_AttributeKind::Upper, QX_Value(upper, 0u));
@@ -36,6 +36,8 @@ void Reset() {
     for (const char* library : {"testroutines", "tessel", "Vantorif"}) RoutineLog(library).Clear();
     ztv::ProcedureMessages().clear();
     ztv::SetUpdateController(nullptr);
+    hostWritesUntilThrow = 0;
+    hostValuesCount = true;
     ztv::SetSolutionMode(1);
     ztv::SetSimulationTime(0.0);
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -169,7 +170,33 @@ std::function<void(QX_DynamicProcExtensions&)> Scalars(std::vector<Scalar> argum
 // The log of a routine library, reached as a test reaches it: by name through the host's loader.
 routines::Log& RoutineLog(const char* library);
 
-// A real variable with a value and, when given, bounds.
+// Host writes that fail as a host's may, by an exception: while hostWritesUntilThrow is positive it
+// counts the values given to Tripping variables (unless hostValuesCount is false) and the changes a
+// TrippingController hears, and the write that brings it to 0 throws. A value throws before the
+// variable takes it, a change after.
+inline int64_t hostWritesUntilThrow = 0;
+inline bool hostValuesCount = true;
+inline void CountHostWrite() {
+    if (hostWritesUntilThrow > 0 && --hostWritesUntilThrow == 0) throw std::runtime_error("the host refused a write");
+}
+template <class V>
+struct Tripping : V {
+    using V::V;
+    bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override {
+        if (kind == QX_AttributeKind::Value && hostValuesCount) CountHostWrite();
+        return V::ApplyAttribute(kind, value);
+    }
+};
+struct TrippingController : QX_IncrementalUpdate {
+    std::vector<QX_VarParam*> told;
+    int VariableChanged(QX_VarParam* v, int) override {
+        told.push_back(v);
+        CountHostWrite();
+        return 0;
+    }
+};
+
+// A real variable, Tripping, with a value and, when given, bounds.
 std::unique_ptr<QX_REALVARIABLE> Variable(double value, double lower = -1e20, double upper = 1e20);
 
 // Resets the host's procedure state and the routine logs around each test.

@@ -39,7 +39,13 @@ void* MyAllocate(size_t size) {
         if (l.failure == ztv::AllocationFailure::Throw) throw std::bad_alloc();
         return nullptr;
     }
-    l.live.emplace(block, size);
+    // The ledger's entry comes from operator new: when that throws, the block goes back first.
+    try {
+        l.live.emplace(block, size);
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
     ++l.stats.allocations;
     ++l.stats.liveBlocks;
     l.stats.liveBytes += size;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 const char* QX_Matrix::QX_ContainerId() { return "Matrix ARRAY\tV12"; }
@@ -39,6 +40,15 @@ size_t HashKeys(const K* keys, size_t n) {
     }
     return h;
 }
+
+// Slots by the hash of their keys, built whole before it replaces an index.
+template <class Slots>
+std::unordered_multimap<size_t, size_t> IndexOf(const Slots& slots) {
+    std::unordered_multimap<size_t, size_t> index;
+    index.reserve(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) index.emplace(HashKeys(slots[i].keys.data(), slots[i].keys.size()), i);
+    return index;
+}
 }  // namespace
 
 QX_KeyedBase::QX_KeyedBase(const QX_KeyedBase& other) : QX_Matrix(other) {}
@@ -63,12 +73,7 @@ void QX_KeyedBase::Adopt(std::vector<Slot>&& slots) {
     Reindex();
 }
 
-void QX_KeyedBase::Reindex() {
-    m_index.clear();
-    m_index.reserve(m_elements.size());
-    for (size_t i = 0; i < m_elements.size(); ++i)
-        m_index.emplace(HashKeys(m_elements[i].keys.data(), m_elements[i].keys.size()), i);
-}
+void QX_KeyedBase::Reindex() { m_index = IndexOf(m_elements); }
 
 int QX_KeyedBase::NewElements() { return Count(); }
 
@@ -119,33 +124,44 @@ void QX_KeyedBase::Resize(std::initializer_list<const KWValue*> sets) {
             }
         combos = std::move(next);
     }
+    // Until the new slots and their index are complete the array is untouched, and the elements made
+    // for it are owned here: an exception on the way leaves the array as it was and nothing lost.
     uint64_t changes = 0;
     std::vector<Slot> kept;
     kept.reserve(combos.size());
+    std::vector<std::unique_ptr<QX_Type>> made;
+    made.reserve(combos.size());
+    std::vector<size_t> taken;   // the slots of m_elements whose elements stay
+    taken.reserve(combos.size());
     for (auto& keys : combos) {
-        // An existing element with these keys is kept (the index still points into m_elements).
-        Slot* existing = nullptr;
+        // An existing element with these keys is kept.
+        const Slot* existing = nullptr;
         auto [first, last] = m_index.equal_range(HashKeys(keys.data(), keys.size()));
         for (; first != last && !existing; ++first) {
-            Slot& s = m_elements[first->second];
+            const Slot& s = m_elements[first->second];
             if (s.element && SameKeys(s.keys, keys.data(), keys.size())) existing = &s;
         }
         if (existing) {
-            kept.push_back(std::move(*existing));
-            existing->element = nullptr;
+            kept.push_back(Slot{std::move(keys), existing->element});
+            taken.push_back(size_t(existing - m_elements.data()));
             continue;
         }
-        QX_Type* element = NewElement();
+        std::unique_ptr<QX_Type> element(NewElement());
         if (!element) continue;   // the allocator refused: the element stays missing
         element->HostAttach(this, m_hostName.c_str());
         element->SetHostKeys(keys);
-        kept.push_back(Slot{std::move(keys), element});
+        kept.push_back(Slot{std::move(keys), element.get()});
+        made.push_back(std::move(element));
         ++changes;
     }
+    std::unordered_multimap<size_t, size_t> index = IndexOf(kept);
+    // Nothing from here on throws.
+    for (size_t t : taken) m_elements[t].element = nullptr;
+    for (std::unique_ptr<QX_Type>& element : made) static_cast<void>(element.release());
     for (const Slot& s : m_elements) changes += s.element != nullptr;
     Clear();
     m_elements = std::move(kept);
-    Reindex();
+    m_index = std::move(index);
     if (changes) ztv::detail::NoteResize(changes);
 }
 

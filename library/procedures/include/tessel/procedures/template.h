@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "tessel/frame/errors.h"
@@ -57,6 +58,8 @@ public:
         m_armed = false;
         m_action();
     }
+    // The action is not needed after all.
+    void Dismiss() { m_armed = false; }
 
 private:
     F m_action;
@@ -76,6 +79,7 @@ public:
     QX_ProcedureTemplate() = default;
     ~QX_ProcedureTemplate() override {
         LibraryFreeArray(savedOutputs);
+        if (heldInputs) LibraryFreeArray(heldInputs);
         if (derivRows) LibraryFreeArray(derivRows);
         if (derivCols) LibraryFreeArray(derivCols);
     }
@@ -112,6 +116,7 @@ public:
         if (m_status >= 0) {
             const int r = this->FinalizeConstruction(int(GetOffset(nInputs)), wordCount);
             if (r < 0) Fail(r);
+            else if (P()->PostsetInputs()) HoldInputsRoom();
         }
         m_countedInputVars = this->nInputVars;
         this->nInputValues = 0;
@@ -264,6 +269,9 @@ public:
     void UnpackInputVars() {
         QX_Value value(0.0, tessel::procedures::kValueFlags);
         char text[ConstProcValue::kTextCapacity + 1];
+        // A host write that fails takes back every value this pass wrote: the host keeps its inputs.
+        m_heldWords = 0;
+        tessel::procedures::ScopeExit undo([&] { TakeBackWriteBack(); });
         nDimSizes = 0;
         this->varCursor = this->varList;
         for (argPos = 0; argPos < nInputs; ++argPos) {
@@ -279,7 +287,8 @@ public:
             for (int64_t k = 0; k < c; ++k) {
                 QX_VarParam& v = **this->varCursor++;
                 if (type == 2 || type == 3) {
-                    if (v.IsSolverVariable() && int64_t(v.Integer()) != slot[k]) WriteBack(v, double(slot[k]), value);
+                    if (v.IsSolverVariable() && int64_t(v.Integer()) != slot[k])
+                        WriteBack(v, double(slot[k]), value);
                 } else if (type == 4) {
                     const double w = ReadReal(slot + k);
                     if (v.IsSolverVariable() && !(v.Real() == w)) WriteBack(v, w, value);
@@ -290,6 +299,7 @@ public:
                 }
             }
         }
+        undo.Dismiss();   // every value went back; the request may still take them back
         nDimSizes = 0;
         argPos = 0;
     }
@@ -394,18 +404,32 @@ public:
 
     // ---- derivatives ---------------------------------------------------------------------------
 
+    // A request that fails takes back what its own routine call wrote back: the host keeps its inputs.
     int JacobianOf(double* values, int& position) {
+        m_heldWords = 0;
+        tessel::procedures::ScopeExit undo([&] { TakeBackWriteBack(); });
+        const int result = JacobianRows(values, position);
+        if (result >= 0) undo.Dismiss();
+        else undo.Now();
+        return result;
+    }
+
+    int JacobianRows(double* values, int& position) {
         int64_t entries = 0;
         if (__builtin_mul_overflow(this->nInputValues, this->nOutputValues, &entries)) entries = -1;
         if (!this->derivCache && entries > 0) this->derivCache = NewWords<double>(entries);
+        // Without the arrays of the finite differences the request fails before the routine runs: a
+        // call that wrote inputs back would change the host under a failed request.
+        if (!P()->ReturnsDerivatives() && !DifferenceArrays(entries)) {
+            int result = tessel::procedures::kNoMemory;
+            CachedRows(values, position, result);
+            return result;
+        }
         int result = CallFn(QX_ProcedureType::JacobianCall, true);
-        if (result >= 0 && !P()->ReturnsDerivatives() && inputsChanged) {
-            if (entries != 0 && !this->derivCache) {
-                result = tessel::procedures::kNoMemory;
-            } else if (FiniteDifferences(values, position, result)) {
-                position += this->nOutputWords * (this->nSolverInputs + 1);
-                return result;
-            }
+        if (result >= 0 && !P()->ReturnsDerivatives() && inputsChanged &&
+            FiniteDifferences(values, position, result)) {
+            position += this->nOutputWords * (this->nSolverInputs + 1);
+            return result;
         }
         CachedRows(values, position, result);
         return result;
@@ -451,6 +475,11 @@ protected:
     int64_t* derivRows = nullptr;
     int64_t* derivCols = nullptr;
     bool inputsChanged = true;
+    // Room, made once the arguments are counted, for the old value of every element a write-back may
+    // change: entries of heldEntryWords words, the element's place in varList and then its value (a
+    // real's bits, or a text of up to 40 characters with its NUL).
+    int64_t* heldInputs = nullptr;
+    int64_t heldEntryWords = 0;
 
 private:
     TProc* P() { return static_cast<TProc*>(this); }
@@ -517,8 +546,73 @@ private:
         return n > 0;
     }
 
+    static constexpr int64_t kHeldTextWords = (ConstProcValue::kTextCapacity + 1 + 7) / 8;
+
+    // Room for the old values of the marked elements of the inputs, whichever of them the host passes
+    // by reference; with none there is nothing a write-back can change.
+    void HoldInputsRoom() {
+        int64_t elements = 0, d = 0;
+        bool texts = false;
+        for (int i = 0; i < nInputs; ++i) {
+            int64_t c = 1;
+            for (int k = 0; k < TProc::Dimensions(i); ++k) c *= dimSizes[d++];
+            if (!TProc::IsVariableInput(i)) continue;
+            elements += c;
+            texts |= TProc::Type(i) == 5;
+        }
+        if (elements == 0) return;
+        heldEntryWords = 1 + (texts ? kHeldTextWords : 1);
+        heldInputs = NewWords<int64_t>(elements * heldEntryWords);
+        if (!heldInputs) {
+            this->NoteFailure("no memory to hold the " + std::to_string(elements) + " inputs the routine may change");
+            Fail(tessel::procedures::kNoMemory);
+        }
+    }
+
+    // Notes the value of v, the variable just taken from varCursor, before a write-back changes it.
+    // The first word of its entry is its place in varList, doubled, plus 1 for a text.
+    void Hold(const QX_VarParam& v, bool isText) {
+        int64_t* entry = heldInputs + m_heldWords;
+        entry[0] = (this->varCursor - 1 - this->varList) * 2 + isText;
+        if (isText) {
+            // A text comes back as wide as the field it reached the routine in.
+            std::memset(entry + 1, 0, size_t(kHeldTextWords) * 8);
+            std::memcpy(entry + 1, v.String(), strnlen(v.String(), ConstProcValue::kTextCapacity));
+        } else {
+            WriteReal(entry + 1, v.Real());
+        }
+        m_heldWords += heldEntryWords;
+    }
+
+    // Takes back the values the last write-back wrote, if it is still held; the input slots then
+    // hold what the host's inputs no longer do, so the next request calls.
+    void TakeBackWriteBack() {
+        if (m_heldWords == 0) return;
+        UndoWriteBack(m_heldWords);
+        m_heldWords = 0;
+        m_mustCall = true;
+    }
+
+    // Puts the held values back, the last written first, so that a variable written twice ends at the
+    // value it had before the first write; the controller hears of each. A value that cannot go back
+    // does not stop the others: the failure that started the undoing is the one reported.
+    void UndoWriteBack(int64_t held) {
+        QX_IncrementalUpdate* controller = this->UpdateController();
+        for (int64_t e = held - heldEntryWords; e >= 0; e -= heldEntryWords) {
+            const int64_t* entry = heldInputs + e;
+            QX_VarParam& v = *this->varList[entry[0] / 2];
+            try {
+                if (entry[0] % 2) v.SetCurrentValue(reinterpret_cast<const char*>(entry + 1));
+                else v.SetCurrentValue(ReadReal(entry + 1));
+                if (controller) controller->VariableChanged(&v, 0);
+            } catch (...) {
+            }
+        }
+    }
+
     template <class X>
     void WriteBack(QX_VarParam& v, X x, QX_Value& value) {
+        Hold(v, std::is_same_v<X, const char*>);
         if (v.IsDefaultAssignment()) {
             value.ResetValue(x);
             v.Assign(&value);
@@ -618,16 +712,21 @@ private:
         return (h < 0) == (d < 0) ? -kOverflowBound : kOverflowBound;
     }
 
+    // The derivative cache of `entries` values and the saved outputs: whether both are there, the
+    // saved outputs made when missing.
+    bool DifferenceArrays(int64_t entries) {
+        if (entries != 0 && !this->derivCache) return false;
+        if (!savedOutputs && this->nOutputWords > 0) savedOutputs = NewWords<double>(this->nOutputWords);
+        return savedOutputs || this->nOutputWords == 0;
+    }
+
     // One column per solver input, each from one perturbed call; false when it could not start.
     bool FiniteDifferences(double* values, int position, int& result) {
         const int width = this->nSolverInputs + 1;
         const int nOut = this->nOutputWords;
-        if (!savedOutputs && nOut > 0) {
-            savedOutputs = NewWords<double>(nOut);
-            if (!savedOutputs) {
-                result = tessel::procedures::kNoMemory;
-                return false;
-            }
+        if (!savedOutputs && nOut > 0) {   // the request made it before it called
+            result = tessel::procedures::kNoMemory;
+            return false;
         }
         const int64_t* out = SlotOf(nInputs);
         for (int o = 0; o < nOut; ++o) savedOutputs[o] = ReadReal(out + o);
@@ -771,4 +870,5 @@ private:
     int m_status = 0;
     bool m_mustCall = false;      // a failure after packing: the next request calls the routine
     bool m_perturbing = false;    // inside the finite differences
+    int64_t m_heldWords = 0;      // words of heldInputs the last write-back filled
 };
