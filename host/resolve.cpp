@@ -343,6 +343,12 @@ void ForEachContainer(QX_Containable& object, F&& f, int depth = 0) {
     for (size_t i = 0; i < object.HostChildren().size(); ++i)
         ForEachContainer(*object.HostChildren()[i], f, depth + (model ? 1 : 0));
 }
+// Whether the object is a model or holds one.
+bool HoldsModels(QX_Containable& object) {
+    bool models = false;
+    ForEachContainer(object, [&](QX_ModelType&, int) { models = true; });
+    return models;
+}
 }  // namespace
 
 void Resolver::LinkWithin(QX_Containable& top) {
@@ -392,6 +398,25 @@ void Resolver::SizeAndAssignStructures() {
                 if (const int32_t status = c.ExecuteAssignments(1 + depth, 0); status < 0)
                     refusals.push_back({"structure " + (&c == structure ? name : ztv::PathOf(&c)), "ExecuteAssignments", status,
                                         RefusalWords(status)});
+            });
+        });
+    }
+    // Then each object made for a reference that holds models, as the host drives the submodels of
+    // the model it stands for: sized, its elements given the components and linked, then assigned,
+    // so that what an element's assignments make (a holder's own array of submodels) exists too.
+    std::vector<std::pair<std::string, QX_Containable*>> made;
+    for (const auto& [name, named] : m_references) made.emplace_back(name, named.object);
+    for (const auto& [name, object] : made) {
+        if (!HoldsModels(*object)) continue;
+        Guard("SetDims of reference " + name, [&] {
+            ForEachContainer(*object, [](QX_ModelType& c, int) { c.SetDims(); });
+        });
+        host::SetComponents(*object, m_components);
+        Link(*object);
+        Guard("ExecuteAssignments of reference " + name, [&] {
+            ForEachContainer(*object, [&](QX_ModelType& c, int depth) {
+                if (const int32_t status = c.ExecuteAssignments(1 + depth, 0); status < 0)
+                    refusals.push_back({"reference " + ztv::PathOf(&c), "ExecuteAssignments", status, RefusalWords(status)});
             });
         });
     }
@@ -500,6 +525,9 @@ bool Resolver::AddElement(QX_Containable& top, const std::string& path) {
 void Resolver::AppendStructureSets(std::vector<KWValue>& out) {
     for (const auto& [name, structure] : m_structures)
         for (KWValue& v : SetValues(*structure)) out.push_back(std::move(v));
+    for (const auto& [name, named] : m_references)
+        if (HoldsModels(*named.object))
+            for (KWValue& v : SetValues(*named.object)) out.push_back(std::move(v));
 }
 
 bool Resolver::LinkVirtual(QX_VirtualBase& member) {

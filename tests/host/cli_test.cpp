@@ -2424,8 +2424,8 @@ TEST(HostDescribe, RateEntryWritesTheWholeTree) {
 // The GLHHW and equilibrium rate models check alone and over a reaction given through --set: the
 // equilibrium model shows its solution-mode call, its concentrations, the concentration product and
 // the conditional pair with its condition, and the rate relation its form picks; the GLHHW model
-// its rate constant, concentrations, factors (through the power procedure when asked) and reverse
-// part. The reaction model sizes KEQ and LNKEQ over one reaction set, so both hold R1 here.
+// its rate constant, concentrations, factors (through the power procedure when asked), reverse
+// part and its rate over the class model's adsorption expression. The reaction model sizes KEQ and LNKEQ over one reaction set, so both hold R1 here.
 TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
     const std::string r = "IRXNCFG.RXNPARAM(\"R1\").", s = "IRXNCFG.CSTOICH(\"Vapor\",\"";
     const std::vector<std::string> reaction = {
@@ -2451,9 +2451,14 @@ TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
     const std::string both = "GLHHWRXNRATE: ok\nEQUILRXNRATE: ok\n";
     ExpectEachOk({{{"check", "GLHHWRXNRATE", "EQUILRXNRATE"}, both},
                   {run({"check", "EQUILRXNRATE"}, equil), "EQUILRXNRATE: ok\n"}});
-    // The stand-in holds no class model for the GLHHW reaction's class: its rate has no adsorption
-    // expression to be written over, and the check says so in the library's words.
+    // Without a class model for the GLHHW reaction's class its rate has no adsorption expression to
+    // be written over, and the check says so in the library's words. The class's holder given what a
+    // reaction model gives it (its class and configuration) makes the class model by its own
+    // assignments, and the rate is written over that model's expression.
     ExpectEachOkOrRefused("GLHHWRXNRATE", {run({"check", "GLHHWRXNRATE"}, glhhw)}, {"CLSDIST has no element 1"});
+    for (const char* v : {"CLSDIST(1).ICLS=1", "CLSDIST(1).IRXNCFG=IRXNCFG", "IRXNCFG.NCLS=1", "IRXNCFG.ACTIVECLS(1)=GLHHW"})
+        glhhw.insert(glhhw.end(), {"--set", v});
+    ExpectEachOk({{run({"check", "GLHHWRXNRATE"}, glhhw), "GLHHWRXNRATE: ok\n"}});
     const std::vector<Result> results =
         Hosts({run({"describe", "EQUILRXNRATE", "--json"}, equil),
                run({"describe", "EQUILRXNRATE", "--json", "--set", r + "KEQMETHOD=Rigorous", "--set",
@@ -2484,9 +2489,14 @@ TEST(HostDescribe, GlhhwAndEquilibriumRateModelsOverAGivenReaction) {
     EXPECT_EQ(names(simple), (std::vector<std::string>{"QX_Eqn1 1 178753472", "QX_Eqn2 2", "QX_Eqn2 2", "QX_Eqn20 3",
                                                        "EquilRate 3"}));
     EXPECT_EQ(simple["conditions"][0]["name"], "QX_If14");
-    EXPECT_THAT(names(g), ::testing::IsEmpty());
-    ASSERT_EQ(g["failures"].size(), 2u);
-    EXPECT_EQ(g["failures"][1]["text"], "JacPattern of GLHHWRXNRATE: CLSDIST has no element 1");
+    EXPECT_EQ(names(g), (std::vector<std::string>{"RateConstant 1", "ConcU 2", "ConcU 2", "QX_Eqn8 3 178741264",
+                                                  "DFTerm 4", "QX_Eqn13 5", "QX_Eqn14 5", "QX_Eqn15 5",
+                                                  "QX_Eqn17 5 178742384", "DFTermrev 5", "ReactionRate 6"}));
+    EXPECT_THAT(g["failures"], ::testing::IsEmpty());
+    EXPECT_EQ(g["equations"][10]["program"],
+              "Subtract Multiply RATE(\"R1\") CLSDIST(1).GLHHW(1).ADSEXPRESS Multiply Multiply Divide DRVSCALE "
+              "CLSDIST(1).GLHHW(1).ADSSCALE HR_TO_S Multiply IRXNCFG.RXNPARAM(\"R1\").RATEUNITCONV Subtract Multiply "
+              "K(\"R1\") DRVFORCETERM(\"R1\") Multiply KREV(\"R1\") DRVFORCETERMREV(\"R1\")");
     std::set<std::string> assigned;
     for (const json& a : g["assignments"])
         assigned.insert(a["target"].get<std::string>() + "." + a["attribute"].get<std::string>() + "@" +

@@ -314,8 +314,8 @@ TEST_F(Classes, EquationsByPowerMethodAndTermCount) {
 }
 
 // Concentrations only from a type of the class's phase and basis: none refuses both passes, naming
-// the type, with nothing registered, not a read of another type's; a missing concentration model
-// skips only its equations.
+// the type, with nothing registered, not a read of another type's; so does a missing concentration
+// model of that type or a component's concentration it lacks.
 TEST_F(Classes, NoConcentrationTypeOfTheClassIsANegativeStatus) {
     ClassRecord r;
     QX_GLHHWCLSDIST& m = Model(r);
@@ -327,9 +327,14 @@ TEST_F(Classes, NoConcentrationTypeOfTheClassIsANegativeStatus) {
                 IsEmpty());
     m.ICLSCONCTYPE.SetCurrentValue(2);
     EXPECT_EQ(m.SetUpEquations(), 10);
-    // The type's concentration model not made yet: its equations wait, nothing else does.
+    QX_STRINGSET none{true};
+    drvforce_(2).CONC.SetDim(none);
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST",
+                                         "DRVFORCE(2).CONC has no element \"A\""),
+                IsEmpty());
     drvforce_.SetDim(one_);
-    EXPECT_EQ(m.SetUpEquations(), 8);
+    EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST", "DRVFORCE has no element 2"),
+                IsEmpty());
 }
 
 // What an adsorption term's constant, factors or expression read and find absent (the configuration

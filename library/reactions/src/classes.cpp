@@ -190,7 +190,12 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
                                              " names no concentration type of the class's phase \"" +
                                              text(e.val(gc->PHASE)) + "\" and basis \"" + text(e.val(gc->CBASIS)) + "\"");
         }
-        if (types) source = Find<QX_MF2CONC>(*types, k);
+        // The concentrations are always written from the type's model: without it, or without a
+        // component's CONC, the pass refuses by name rather than leave CONCUSER undetermined.
+        if (const std::string missing = tessel::reactions::MissingConcentrationsAt(active, DRVFORCE, CONCUSER, k);
+            !missing.empty())
+            return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
+        source = Find<QX_MF2CONC>(*types, k);
     }
     QX_INTEGERPARAMETER* icfg = Linked(ICFG);
     auto* models = Linked(IRXNCFGMODEL);

@@ -44,6 +44,17 @@ inline std::string MissingTerms(const QX_SetValue& set, std::initializer_list<st
     return {};
 }
 
+// The same over `active` at concentration type `type`: the concentration model DRVFORCE(type), its
+// CONC and CONCUSER of each component. Empty when all are there.
+template <class Reference>
+std::string MissingConcentrationsAt(const QX_SetValue& active, Reference& drvforce, QX_BASE_S& concuser, int type) {
+    using Concs = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>;
+    if (std::string missing = Absent<Concs>(drvforce, "DRVFORCE", type); !missing.empty()) return missing;
+    QX_MF2CONC& conc = *Find<QX_MF2CONC>(*Linked<Concs>(drvforce), type);
+    const std::string name = "DRVFORCE(" + std::to_string(type) + ").CONC";
+    return MissingTerms(active, {{"CONCUSER", &concuser}, {name.c_str(), &conc.CONC}});
+}
+
 // What the concentrations in the user's units read, over the model's ACTIVECOMPS: IRXNCONCTYPE, the
 // concentration model DRVFORCE at it, its CONC and the model's own CONCUSER. Empty when all are
 // there.
@@ -53,12 +64,7 @@ std::string MissingConcentrations(const frame::EquationWriter& e, Model& m) {
     if (SetSizeOf(active) == 0) return {};
     auto* itype = Linked<QX_INTEGERPARAMETER>(m.IRXNCONCTYPE);
     if (!itype) return "IRXNCONCTYPE is not linked";
-    const int type = int(e.val(*itype));
-    using Concs = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>;
-    if (std::string missing = Absent<Concs>(m.DRVFORCE, "DRVFORCE", type); !missing.empty()) return missing;
-    QX_MF2CONC& conc = *Find<QX_MF2CONC>(*Linked<Concs>(m.DRVFORCE), type);
-    const std::string name = "DRVFORCE(" + std::to_string(type) + ").CONC";
-    return MissingTerms(active, {{"CONCUSER", &m.CONCUSER}, {name.c_str(), &conc.CONC}});
+    return MissingConcentrationsAt(active, m.DRVFORCE, m.CONCUSER, int(e.val(*itype)));
 }
 
 // The first element a power-law-family rate model's equations read of its enclosing model, of its
