@@ -10,7 +10,7 @@
 //   heat of vaporisation       Watson's relation from the normal boiling point, where the entry
 //                              has one (tb > 0): Hvap(T) = hvapB ((Tc - T) / (Tc - tb))^n, 0 at and
 //                              above Tc; otherwise the constant hvap        [J/kmol]
-//   critical temperature and pressure                                      [K, Pa]
+//   critical temperature and pressure, acentric factor                     [K, Pa, -]
 //   atom counts C, H, O, N
 // A name not in the table gets the neutral entry (Neutral()), documented with its values there.
 #pragma once
@@ -40,6 +40,7 @@ struct Component {
     double hvapB;                 // heat of vaporisation at tb [J/kmol]
     double watson;                // Watson's exponent n
     double zra, rackett;          // Rackett's compressibility and exponent m; zra 0 for none
+    double omega;                 // acentric factor; 0 for none
 };
 
 inline constexpr double kRackett = 2.0 / 7.0;   // Rackett's own exponent
