@@ -2,7 +2,9 @@
 // Sources: heats of vaporisation at the normal boiling point, saturated liquid densities, acentric
 // factors and Peng and Robinson's cubic equation of state from a standard property-data textbook;
 // liquid water (heat capacity 75.3 kJ/kmol/K, entropy 69.95 kJ/kmol/K at 25 C, saturated density
-// 958.4 kg/m3 at 100 C) from the steam tables; the water-ethanol azeotrope at 1 atm (78.15 C, x =
+// 958.4 kg/m3 at 100 C) and its saturation pressures at 300 and 320 C (8.588 and 11.284 MPa) from
+// the steam tables; ethanol's vapour pressure at 100 C (225.8 kPa) from a chemical engineers'
+// handbook; the water-ethanol azeotrope at 1 atm (78.15 C, x =
 // 0.894) from the same textbook's vapour-liquid tables; mutual solubilities of benzene and water at
 // 25 C from the IUPAC-NIST solubility data series; aqueous sodium chloride at 25 C (osmotic and
 // mean activity coefficients to 6 mol/kg, water's activity 0.753 at saturation, the solubility 6.15
@@ -73,12 +75,10 @@ double VapourZ(const jqp::Component& c, double T, double p) {
 }
 
 // Clapeyron: Hvap = R T^2 dlnPsat/dT (Zv - Zl), the vapour's Z from the cubic above and the liquid's
-// from the stand-in's own (Rackett) volume. Within 5% from 0.5 to 0.9 Tc, but for two curves that do
-// not hold there: ethanol's Antoine constants are fitted to 369 K (0.72 Tc), and at 0.9 Tc their
-// slope is 5% above the published (Wagner) curve's, which puts Watson's value 6.2% above the
-// Clapeyron one; TiCl4's curve is fitted to two points (25 C and its boiling point), and its slope
-// holds its published heat of vaporisation at the boiling point only to 6%, at every T. Carbon
-// dioxide's liquid curve below its triple point (0.71 Tc) is an extrapolation, left out.
+// from the stand-in's own (Rackett) volume. Within 5% from 0.5 to 0.9 Tc, but for TiCl4, whose curve
+// is fitted to two points (25 C and its boiling point): its slope holds its published heat of
+// vaporisation at the boiling point only to 6%, at every T. Carbon dioxide's liquid curve below its
+// triple point (0.71 Tc) is an extrapolation, left out.
 TEST(Physics, HeatsOfVaporisationFollowTheVapourPressureCurve) {
     for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
                              "ETHANOL", "ETHYLENE", "HEXANE", "TICL4"}) {
@@ -90,9 +90,26 @@ TEST(Physics, HeatsOfVaporisationFollowTheVapourPressureCurve) {
             ASSERT_LT(zv, 1.0) << name << " at " << tr;
             ASSERT_GT(zv, zl) << name << " at " << tr;
             const double clapeyron = kR * T * T * jqp::VapourPressure(c, T)->dT * (zv - zl);
-            const double bound = std::string(name) == "TICL4" ? 0.065 : std::string(name) == "ETHANOL" && tr > 0.85 ? 0.07 : 0.05;
+            const double bound = std::string(name) == "TICL4" ? 0.065 : 0.05;
             EXPECT_NEAR(jqp::HeatOfVaporisation(c, T).h / clapeyron, 1.0, bound) << name << " at " << tr;
         }
+    }
+}
+
+// Toward the critical point, where the Clapeyron check above looks at the curves' slopes: water from
+// the steam tables (0.89 and 0.92 Tc), ethanol at 100 C, where its curve leaves the Antoine
+// expression. Its slope (the K-values' T derivative) against differences through that blend and
+// past Tc.
+TEST(Physics, VapourPressuresTowardTheCriticalPoint) {
+    const struct {
+        const char* name;
+        double T, pa, tol;
+    } published[] = {{"WATER", 573.15, 8.588e6, 0.02}, {"WATER", 593.15, 11.284e6, 0.02}, {"ETHANOL", 373.15, 225.8e3, 0.01}};
+    for (const auto& p : published) EXPECT_NEAR(Psat(Find(p.name), p.T) / p.pa, 1.0, p.tol) << p.name << " at " << p.T;
+    for (double T : {360.0, 369.5, 375.0, 380.0, 389.5, 400.0, 500.0, 513.0, 520.0}) {
+        const jqp::Component& c = Find("ETHANOL");
+        const double h = 1e-4, d = (jqp::VapourPressure(c, T + h)->v - jqp::VapourPressure(c, T - h)->v) / (2 * h);
+        EXPECT_NEAR(jqp::VapourPressure(c, T)->dT, d, 1e-6 * d) << T;
     }
 }
 

@@ -26,8 +26,12 @@ namespace {
 // benzene 30.72, toluene 33.18, ethanol 38.56, ethylene 13.53, hexane 28.85, TiCl4 36.2; CO2 15.33 at
 // its triple point). Watson's exponent is his 0.38, except where the component is a liquid at Tref:
 // there it is fitted to hvap at Tref and hvapB at tb (water 0.326 from 43.99 kJ/mol, benzene 0.412,
-// toluene 0.394, ethanol 0.328, hexane 0.383, TiCl4 0.313), so that the liquid's heat capacity near
-// Tref, Cp(gas) - dHvap/dT, is a liquid's (water 74.6 against 75.3 kJ/kmol/K).
+// toluene 0.394, hexane 0.383, TiCl4 0.313), so that the liquid's heat capacity near Tref, Cp(gas) -
+// dHvap/dT, is a liquid's (water 74.6 against 75.3 kJ/kmol/K). Ethanol keeps 0.38: the published
+// heats of vaporisation from Tref to 0.9 Tc (Majer and Svoboda's compilation: 42.32 kJ/mol at Tref,
+// 23.9 at 0.9 Tc) follow it within 4% (42.96 at Tref), while the exponent of the two end points,
+// 0.328, is 10% high at 0.9 Tc. Ethanol's vapour curve leaves these Antoine constants above their
+// range for a published Wagner curve (equilibrium.cpp).
 // Rackett compressibilities zra: the same textbook's tables; TiCl4's fitted to its density at 20 C
 // (1726 kg/m3), and water's zra with its exponent m fitted to its saturated densities at 100 C and
 // 300 C (958.4 and 712.1 kg/m3) because Rackett's 2/7 misses water by 5% at 0.9 Tc. The constant
@@ -43,7 +47,7 @@ constexpr Component kTable[] = {
     {"CO2",       44.010,  19800,   73.4,  -5.6e-2,  1.72e-5,  -393.5e6,  213.8e3, -394.4e6, 22.2182, 1922.75,  -4.30, 0.03700, 16.7e6,  45.0e3, 1560,  304.1,  73.83e5, 1, 0, 2, 0, 216.58, 15.33e6, 0.380, 0.2722, kRackett, 0.225},
     {"BENZENE",   78.114, -33920,  474.4, -3.02e-1,  7.13e-5,    82.9e6,  269.3e3,  129.7e6, 20.7936, 2788.51, -52.36, 0.08940, 33.8e6, 120.0e3,  876,  562.0,  48.98e5, 6, 6, 0, 0, 353.24, 30.72e6, 0.412, 0.2698, kRackett, 0.210},
     {"TOLUENE",   92.141, -24350,  512.5, -2.77e-1,  4.91e-5,    50.0e6,  320.7e3,  122.0e6, 20.9065, 3096.52, -53.67, 0.10690, 38.0e6, 140.0e3,  867,  591.8,  41.06e5, 7, 8, 0, 0, 383.78, 33.18e6, 0.394, 0.2644, kRackett, 0.264},
-    {"ETHANOL",   46.069,   9014,  214.1, -8.39e-2,  1.37e-6,  -234.8e6,  281.6e3, -167.9e6, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6,  80.0e3,  789,  513.9,  61.48e5, 2, 6, 1, 0, 351.44, 38.56e6, 0.328, 0.2502, kRackett, 0.649},
+    {"ETHANOL",   46.069,   9014,  214.1, -8.39e-2,  1.37e-6,  -234.8e6,  281.6e3, -167.9e6, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6,  80.0e3,  789,  513.9,  61.48e5, 2, 6, 1, 0, 351.44, 38.56e6, 0.380, 0.2502, kRackett, 0.649},
     // Aqueous sodium chloride: the ions and the solid salt, without vapour pressure (Psat = exp(-50) Pa,
     // 2e-22 Pa: their K-values 1e-20 of water's and less) or heat
     // of vaporisation; the ions' gas constants, solid data and critical point only keep the entries

@@ -69,13 +69,22 @@ std::vector<int64_t> Sizes(const Invocation& call, int dims) {
     return s;
 }
 
-// The boiling point [K] of a component at P [Pa], from ln Psat = A - B / (T_K + C).
+// The boiling point [K] of a component at P [Pa]: ln Psat = A - B / (T_K + C) inverted, then Newton's
+// method on the vapour curve, which leaves the Antoine expression above its range for some components.
 std::optional<double> Boiling(const jqp::Component& c, double pa) {
     const double gap = c.antoineA - std::log(pa);
     if (!(c.antoineB > 0) || !(gap > 0)) return std::nullopt;
-    const double tk = c.antoineB / gap - c.antoineC;
+    double tk = c.antoineB / gap - c.antoineC;
     if (!(tk > 0)) return std::nullopt;
-    return tk;
+    for (int it = 0; it < 50; ++it) {
+        const std::optional<jqp::LnPsat> psat = jqp::VapourPressure(c, tk);
+        if (!psat || !(psat->dT > 0)) return std::nullopt;
+        const double step = (psat->v - std::log(pa)) / psat->dT;
+        tk -= step;
+        if (!(tk > 0)) return std::nullopt;
+        if (std::fabs(step) < 1e-10 * tk) return tk;
+    }
+    return std::nullopt;
 }
 
 // The parameters of the call's components by name, dimensions `dims`; false when not known there.
