@@ -3,7 +3,8 @@
 //   ideal-gas heat capacity    Cp(T) = a + b T + c T^2 + d T^3            [J/kmol/K]
 //   ideal-gas enthalpy         H(T)  = Hf + integral of Cp from 298.15 K   [J/kmol]
 //   ideal-gas entropy          S(T,P)= S0 + integral of Cp/T - R ln(P/Pref) [J/kmol/K]
-//   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C)
+//   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C); ethanol's leaves it above its fitted
+//                              range for a Wagner curve (equilibrium.cpp)
 //   liquid molar volume        Rackett's form, where the entry has one (zra > 0):
 //                              V(T) = (R Tc / Pc) zra^(1 + (1 - T/Tc)^m), T/Tc capped at 1;
 //                              otherwise the constant vliq                  [m3/kmol]

@@ -6,7 +6,8 @@
 //
 // Parameters (name, data set -> result); the data set must be 1:
 //   KW55IF_jqipp   [n]        "MW" kg/kmol, "TC" C, "PC" bar, "VLIQ" m3/kmol, "TB" the normal boiling
-//                             point in C, T_K = B / (A - ln 101325) - C of the vapour-pressure constants
+//                             point in C, where the vapour curve (Antoine's constants, from whose
+//                             inversion B / (A - ln 101325) - C Newton's method starts) is 1 atm
 //   KW55IF_jqippt  [n, 3]     "ANTOINE": A, B, C of ln(Psat / Pa) = A - B / (T_K + C)
 //                  [n, 4]     "CPIG": a, b, c, d of the ideal-gas Cp [J/kmol/K] = a + b T_K + c T_K^2 + d T_K^3
 //   KW55IF_jqipb   [n, n]     "RSIJ": R b_ij [J/kmol], the interaction energy of the NRTL liquid's
