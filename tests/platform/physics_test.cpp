@@ -1,16 +1,17 @@
 // The physical-property stand-in's models against published data no one here wrote.
-// Sources: heats of vaporisation at the normal boiling point, saturated liquid densities and the
-// virial correlation of the vapour (B Pc / R Tc = 0.083 - 0.422 / Tr^1.6 + w (0.139 - 0.172 / Tr^4.2))
-// from a standard property-data textbook; liquid water (heat capacity 75.3 kJ/kmol/K, entropy 69.95
-// kJ/kmol/K at 25 C, saturated density 958.4 kg/m3 at 100 C) from the steam tables; the water-ethanol
-// azeotrope at 1 atm (78.15 C, x = 0.894) from the same textbook's vapour-liquid tables; mutual
-// solubilities of benzene and water at 25 C from the IUPAC-NIST solubility data series; aqueous
-// sodium chloride at 25 C (osmotic and mean activity coefficients to 6 mol/kg, water's activity 0.753
-// at saturation, the solubility 6.15 mol/kg) from Robinson and Stokes' tables of electrolyte
-// solutions, and the standard Gibbs energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1,
-// -261.9 and -131.2 kJ/mol on the molality scale, from the NBS tables of chemical thermodynamic
-// properties; the normal boiling point of saturated brine, 108.7 C, from a chemical engineers'
-// handbook.
+// Sources: heats of vaporisation at the normal boiling point, saturated liquid densities, acentric
+// factors and Peng and Robinson's cubic equation of state from a standard property-data textbook;
+// liquid water (heat capacity 75.3 kJ/kmol/K, entropy 69.95 kJ/kmol/K at 25 C, saturated density
+// 958.4 kg/m3 at 100 C) and its saturation pressures at 300 and 320 C (8.588 and 11.284 MPa) from
+// the steam tables; ethanol's vapour pressure at 100 C (225.8 kPa) from a chemical engineers'
+// handbook; the water-ethanol azeotrope at 1 atm (78.15 C, x =
+// 0.894) from the same textbook's vapour-liquid tables; mutual solubilities of benzene and water at
+// 25 C from the IUPAC-NIST solubility data series; aqueous sodium chloride at 25 C (osmotic and
+// mean activity coefficients to 6 mol/kg, water's activity 0.753 at saturation, the solubility 6.15
+// mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
+// energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
+// molality scale, from the NBS tables of chemical thermodynamic properties; the normal boiling
+// point of saturated brine, 108.7 C, from a chemical engineers' handbook.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,24 +56,60 @@ TEST(Physics, HeatsOfVaporisationAtTheNormalBoilingPoint) {
     }
 }
 
-// Clapeyron: Hvap = R T^2 dlnPsat/dT (Zv - Zl), the vapour's Z from the virial correlation and the
-// liquid's from its own volume. Within 5% to 0.7 Tc and 6% at 0.8 Tc (methane, whose Antoine
-// constants hold to 120 K = 0.63 Tc); at 0.9 Tc the second-virial vapour is itself past its range (Pr
-// near 0.5), and 15% is what the correlation holds there. Carbon dioxide's liquid curve below its
-// triple point (0.71 Tc) is an extrapolation; TiCl4's vapour curve is fitted to two points only.
+// The saturated vapour's compressibility from Peng and Robinson's cubic equation of state with the
+// table's Tc, Pc and omega: the largest root of Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2
+// - B^3) = 0, A = a P / (R T)^2, B = b P / (R T), a = 0.45724 (R Tc)^2 / Pc (1 + k (1 - sqrt Tr))^2,
+// b = 0.07780 R Tc / Pc, k = 0.37464 + 1.54226 omega - 0.26992 omega^2. Below 1 at saturation, so
+// Newton's method from Z = 1 descends on it (the cubic is convex and rising there).
+double VapourZ(const jqp::Component& c, double T, double p) {
+    const double k = 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, s = 1 + k * (1 - std::sqrt(T / c.tc));
+    const double A = 0.45724 * c.tc * c.tc / c.pc * s * s * p / (T * T), B = 0.07780 * c.tc / c.pc * p / T;
+    const double c2 = -(1 - B), c1 = A - 3 * B * B - 2 * B, c0 = -(A * B - B * B - B * B * B);
+    double z = 1.0;
+    for (int it = 0; it < 100; ++it) {
+        const double f = ((z + c2) * z + c1) * z + c0, step = f / ((3 * z + 2 * c2) * z + c1);
+        z -= step;
+        if (std::fabs(step) < 1e-14) break;
+    }
+    return z;
+}
+
+// Clapeyron: Hvap = R T^2 dlnPsat/dT (Zv - Zl), the vapour's Z from the cubic above and the liquid's
+// from the stand-in's own (Rackett) volume. Within 5% from 0.5 to 0.9 Tc, but for TiCl4, whose curve
+// is fitted to two points (25 C and its boiling point): its slope holds its published heat of
+// vaporisation at the boiling point only to 6%, at every T. Carbon dioxide's liquid curve below its
+// triple point (0.71 Tc) is an extrapolation, left out.
 TEST(Physics, HeatsOfVaporisationFollowTheVapourPressureCurve) {
     for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
-                             "ETHANOL", "ETHYLENE", "HEXANE"}) {
+                             "ETHANOL", "ETHYLENE", "HEXANE", "TICL4"}) {
         const jqp::Component& c = Find(name);
-        const double omega = -std::log10(Psat(c, 0.7 * c.tc) / c.pc) - 1;
         for (double tr : {0.5, 0.6, 0.7, 0.8, 0.9}) {
             const double T = tr * c.tc;
             if (std::string(name) == "CO2" && T < 216.58) continue;
-            const double p = Psat(c, T), b = 0.083 - 0.422 / std::pow(tr, 1.6) + omega * (0.139 - 0.172 / std::pow(tr, 4.2));
-            const double zv = 1 + b * (p / c.pc) / tr, zl = p * jqp::LiquidVolume(c, T).v / (kR * T);
+            const double p = Psat(c, T), zv = VapourZ(c, T, p), zl = p * jqp::LiquidVolume(c, T).v / (kR * T);
+            ASSERT_LT(zv, 1.0) << name << " at " << tr;
+            ASSERT_GT(zv, zl) << name << " at " << tr;
             const double clapeyron = kR * T * T * jqp::VapourPressure(c, T)->dT * (zv - zl);
-            EXPECT_NEAR(jqp::HeatOfVaporisation(c, T).h / clapeyron, 1.0, tr < 0.75 ? 0.05 : tr < 0.85 ? 0.06 : 0.15) << name << " at " << tr;
+            const double bound = std::string(name) == "TICL4" ? 0.065 : 0.05;
+            EXPECT_NEAR(jqp::HeatOfVaporisation(c, T).h / clapeyron, 1.0, bound) << name << " at " << tr;
         }
+    }
+}
+
+// Toward the critical point, where the Clapeyron check above looks at the curves' slopes: water from
+// the steam tables (0.89 and 0.92 Tc), ethanol at 100 C, where its curve leaves the Antoine
+// expression. Its slope (the K-values' T derivative) against differences through that blend and
+// past Tc.
+TEST(Physics, VapourPressuresTowardTheCriticalPoint) {
+    const struct {
+        const char* name;
+        double T, pa, tol;
+    } published[] = {{"WATER", 573.15, 8.588e6, 0.02}, {"WATER", 593.15, 11.284e6, 0.02}, {"ETHANOL", 373.15, 225.8e3, 0.01}};
+    for (const auto& p : published) EXPECT_NEAR(Psat(Find(p.name), p.T) / p.pa, 1.0, p.tol) << p.name << " at " << p.T;
+    for (double T : {360.0, 369.5, 375.0, 380.0, 389.5, 400.0, 500.0, 513.0, 520.0}) {
+        const jqp::Component& c = Find("ETHANOL");
+        const double h = 1e-4, d = (jqp::VapourPressure(c, T + h)->v - jqp::VapourPressure(c, T - h)->v) / (2 * h);
+        EXPECT_NEAR(jqp::VapourPressure(c, T)->dT, d, 1e-6 * d) << T;
     }
 }
 

@@ -85,7 +85,7 @@ double PureLiquidS(const Pure& c, double T) {
 const Mixture kMixture = {
     {"BENZENE", 78.114, -33920, 474.4, -3.02e-1, 7.13e-5, 82.9e6, 269.3e3, 20.7936, 2788.51, -52.36, 0.08940, 33.8e6, 562.0, 48.98e5, 353.24, 30.72e6, 0.412, 0.2698, kRackett},
     {"TOLUENE", 92.141, -24350, 512.5, -2.77e-1, 4.91e-5, 50.0e6, 320.7e3, 20.9065, 3096.52, -53.67, 0.10690, 38.0e6, 591.8, 41.06e5, 383.78, 33.18e6, 0.394, 0.2644, kRackett},
-    {"ETHANOL", 46.069, 9014, 214.1, -8.39e-2, 1.37e-6, -234.8e6, 281.6e3, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6, 513.9, 61.48e5, 351.44, 38.56e6, 0.328, 0.2502, kRackett},
+    {"ETHANOL", 46.069, 9014, 214.1, -8.39e-2, 1.37e-6, -234.8e6, 281.6e3, 23.8047, 3803.98, -41.68, 0.05870, 42.3e6, 513.9, 61.48e5, 351.44, 38.56e6, 0.380, 0.2502, kRackett},
 };
 const Pure kWater = {"Water", 18.015, 33363, -7.0, 2.7e-2, -9.0e-6, -241.8e6, 188.8e3, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6, 647.1, 220.64e5, 373.15, 40.65e6, 0.326, 0.2452, 0.2263};
 const Pure kPropane = {"PROPANE", 44.097, -4224, 306.3, -1.59e-1, 3.22e-5, -103.8e6, 270.2e3, 20.6188, 1872.46, -25.16, 0.07590, 18.8e6, 369.8, 42.48e5, 231.10, 19.04e6, 0.380, 0.2766, kRackett};
@@ -197,13 +197,29 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     return out;
 }
 
+namespace {
+
+// ln Psat [Pa] at T [K]: Antoine's expression; ethanol's leaves it for Wagner's curve from 369 to
+// 390 K (the weight 3 u^2 - 2 u^3 between them), Tc 513.9 K, Pc 61.4 bar.
+double LnPsat(const Pure& c, double T) {
+    const double antoine = c.antoineA - c.antoineB / (T + c.antoineC);
+    if (std::string(c.name) != "ETHANOL" || T <= 369.0) return antoine;
+    const double t = 1 - T / 513.9;
+    const double wagner = std::log(61.4e5) + (t > 0 ? -8.51838 * t + 0.34163 * std::pow(t, 1.5) - 5.73683 * std::pow(t, 3) + 8.32581 * std::pow(t, 6) : -8.51838 * t) * 513.9 / T;
+    if (T >= 390.0) return wagner;
+    const double u = (T - 369.0) / 21.0;
+    return antoine + u * u * (3 - 2 * u) * (wagner - antoine);
+}
+
+}  // namespace
+
 Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
     const Fractions lnGamma = LnGammas(x, t, cs);
     Fractions k;
     for (size_t i = 0; i < cs.size(); ++i) {
         const Pure& c = cs[i];
-        k.push_back(std::exp(lnGamma[i] + c.antoineA - c.antoineB / (T + c.antoineC)) / (p * 1e5));
+        k.push_back(std::exp(lnGamma[i] + LnPsat(c, T)) / (p * 1e5));
     }
     return k;
 }

@@ -3,14 +3,15 @@
 //   ideal-gas heat capacity    Cp(T) = a + b T + c T^2 + d T^3            [J/kmol/K]
 //   ideal-gas enthalpy         H(T)  = Hf + integral of Cp from 298.15 K   [J/kmol]
 //   ideal-gas entropy          S(T,P)= S0 + integral of Cp/T - R ln(P/Pref) [J/kmol/K]
-//   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C)
+//   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C); ethanol's leaves it above its fitted
+//                              range for a Wagner curve (equilibrium.cpp)
 //   liquid molar volume        Rackett's form, where the entry has one (zra > 0):
 //                              V(T) = (R Tc / Pc) zra^(1 + (1 - T/Tc)^m), T/Tc capped at 1;
 //                              otherwise the constant vliq                  [m3/kmol]
 //   heat of vaporisation       Watson's relation from the normal boiling point, where the entry
 //                              has one (tb > 0): Hvap(T) = hvapB ((Tc - T) / (Tc - tb))^n, 0 at and
 //                              above Tc; otherwise the constant hvap        [J/kmol]
-//   critical temperature and pressure                                      [K, Pa]
+//   critical temperature and pressure, acentric factor                     [K, Pa, -]
 //   atom counts C, H, O, N
 // A name not in the table gets the neutral entry (Neutral()), documented with its values there.
 #pragma once
@@ -40,6 +41,7 @@ struct Component {
     double hvapB;                 // heat of vaporisation at tb [J/kmol]
     double watson;                // Watson's exponent n
     double zra, rackett;          // Rackett's compressibility and exponent m; zra 0 for none
+    double omega;                 // acentric factor; 0 for none
 };
 
 inline constexpr double kRackett = 2.0 / 7.0;   // Rackett's own exponent

@@ -34,10 +34,44 @@
 
 namespace jqp {
 
+namespace {
+
+// Vapour curves that leave the Antoine expression above its fitted range for Wagner's form,
+// ln(P / Pc) = (a t + b t^1.5 + c t^3 + d t^6) / Tr, t = 1 - Tr, with its own Tc and Pc; between
+// `from` and `to` the two are blended (weight s = 3 u^2 - 2 u^3, u = (T - from) / (to - from)) so
+// that ln Psat and its slope stay continuous. Above Tc Wagner's form continues as a t / Tr (its value
+// and slope at Tc). Ethanol: the textbook's Wagner constants (its Tc 513.9 K, Pc 61.4 bar), which
+// its Antoine constants (fitted to 369 K) leave by 5% in slope at 0.9 Tc, where the published heat
+// of vaporisation and Clapeyron's equation on the Wagner curve agree.
+struct Wagner {
+    const char* name;
+    double from, to, tc, pc, a, b, c, d;
+};
+constexpr Wagner kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581}};
+
+LnPsat WagnerAt(const Wagner& w, double tk) {
+    const double t = 1 - tk / w.tc, inv = w.tc / tk;
+    if (!(t > 0)) return {std::log(w.pc) + w.a * t * inv, -w.a / tk - w.a * t * inv / tk};
+    const double r = std::sqrt(t), t3 = t * t * t;
+    const double f = w.a * t + w.b * t * r + w.c * t3 + w.d * t3 * t3;
+    const double df = w.a + 1.5 * w.b * r + 3 * w.c * t * t + 6 * w.d * t3 * t * t;   // d/dt
+    return {std::log(w.pc) + f * inv, -df / w.tc * inv - f * inv / tk};
+}
+
+}  // namespace
+
 std::optional<LnPsat> VapourPressure(const Component& c, double tk) {
     const double d = tk + c.antoineC;
     if (!(d > 0)) return std::nullopt;
-    return LnPsat{c.antoineA - c.antoineB / d, c.antoineB / (d * d)};
+    const LnPsat antoine{c.antoineA - c.antoineB / d, c.antoineB / (d * d)};
+    for (const Wagner& w : kWagner) {
+        if (std::string_view(c.name) != w.name || !(tk > w.from)) continue;
+        const LnPsat wagner = WagnerAt(w, tk);
+        if (!(tk < w.to)) return wagner;
+        const double u = (tk - w.from) / (w.to - w.from), s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / (w.to - w.from);
+        return LnPsat{antoine.v + s * (wagner.v - antoine.v), antoine.dT + s * (wagner.dT - antoine.dT) + ds * (wagner.v - antoine.v)};
+    }
+    return antoine;
 }
 
 namespace {

@@ -6,7 +6,8 @@
 //
 // Parameters (name, data set -> result); the data set must be 1:
 //   KW55IF_jqipp   [n]        "MW" kg/kmol, "TC" C, "PC" bar, "VLIQ" m3/kmol, "TB" the normal boiling
-//                             point in C, T_K = B / (A - ln 101325) - C of the vapour-pressure constants
+//                             point in C, where the vapour curve (Antoine's constants, from whose
+//                             inversion B / (A - ln 101325) - C Newton's method starts) is 1 atm
 //   KW55IF_jqippt  [n, 3]     "ANTOINE": A, B, C of ln(Psat / Pa) = A - B / (T_K + C)
 //                  [n, 4]     "CPIG": a, b, c, d of the ideal-gas Cp [J/kmol/K] = a + b T_K + c T_K^2 + d T_K^3
 //   KW55IF_jqipb   [n, n]     "RSIJ": R b_ij [J/kmol], the interaction energy of the NRTL liquid's
@@ -69,13 +70,22 @@ std::vector<int64_t> Sizes(const Invocation& call, int dims) {
     return s;
 }
 
-// The boiling point [K] of a component at P [Pa], from ln Psat = A - B / (T_K + C).
+// The boiling point [K] of a component at P [Pa]: ln Psat = A - B / (T_K + C) inverted, then Newton's
+// method on the vapour curve, which leaves the Antoine expression above its range for some components.
 std::optional<double> Boiling(const jqp::Component& c, double pa) {
     const double gap = c.antoineA - std::log(pa);
     if (!(c.antoineB > 0) || !(gap > 0)) return std::nullopt;
-    const double tk = c.antoineB / gap - c.antoineC;
+    double tk = c.antoineB / gap - c.antoineC;
     if (!(tk > 0)) return std::nullopt;
-    return tk;
+    for (int it = 0; it < 50; ++it) {
+        const std::optional<jqp::LnPsat> psat = jqp::VapourPressure(c, tk);
+        if (!psat || !(psat->dT > 0)) return std::nullopt;
+        const double step = (psat->v - std::log(pa)) / psat->dT;
+        tk -= step;
+        if (!(tk > 0)) return std::nullopt;
+        if (std::fabs(step) < 1e-10 * tk) return tk;
+    }
+    return std::nullopt;
 }
 
 // The parameters of the call's components by name, dimensions `dims`; false when not known there.
