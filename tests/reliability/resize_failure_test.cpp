@@ -13,6 +13,8 @@
 
 namespace {
 
+// A program's replaced operator new does not reach the DLLs of a Windows process: native only.
+#if !defined(_WIN32)
 constexpr int64_t kMaxNews = 10000;
 
 void Fill(QX_Set& set, std::initializer_list<const char*> names) {
@@ -21,8 +23,6 @@ void Fill(QX_Set& set, std::initializer_list<const char*> names) {
     set.HostSetContents(v);
 }
 
-// A program's replaced operator new does not reach the DLLs of a Windows process: native only.
-#if !defined(_WIN32)
 TEST(ResizeFailure, AResizeThatThrowsKeepsTheElementsItHad) {
     QX_STRINGSET two, four;
     Fill(two, {"a", "b"});
