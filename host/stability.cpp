@@ -15,10 +15,6 @@ namespace {
 
 constexpr double kApart = 1e-6;   // liquids closer than this are one
 
-QX_REALVARIABLE* Real(QX_ModelType& model, const std::string& path) {
-    return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, path)));
-}
-
 std::string Number(double v) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", v);
@@ -58,7 +54,7 @@ std::unique_ptr<SteadyState> Flashed(const Product& product, const char* type, c
 }
 
 double ValueOf(SteadyState& s, const std::string& path) {
-    const QX_REALVARIABLE* v = Real(s.Model(), path);
+    const QX_REALVARIABLE* v = RealAt(s.Model(), path);
     if (!v) throw Failure("the stand-in's flash has no " + path);
     return v->v();
 }
@@ -100,11 +96,8 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
     Stability report;
     if (!options.components || options.components->empty()) return report;
     std::vector<std::string> names;
-    for (size_t at = 0; at <= options.components->size();) {
-        const size_t comma = std::min(options.components->find(',', at), options.components->size());
-        names.push_back(options.components->substr(at, comma - at));
-        at = comma + 1;
-    }
+    const KWValue components = ParseComponents(*options.components);
+    for (const KWValue::Member& c : components.members()) names.push_back(c.text);
     struct Liquid {
         const char *composition, *fraction;
     };
@@ -113,15 +106,15 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
         const std::string name = TypeName(*m.model);
         if (name.rfind("PROPS_", 0) != 0 || name.rfind("PROPS_EFLASH", 0) == 0 || !ztv::FindByPath(m.model, "FLASHBASIS"))
             continue;
-        const QX_REALVARIABLE *t = Real(*m.model, "T"), *p = Real(*m.model, "P");
+        const QX_REALVARIABLE *t = RealAt(*m.model, "T"), *p = RealAt(*m.model, "P");
         if (!t || !p) continue;
         try {
             for (const Liquid& l : kLiquids) {
-                const QX_REALVARIABLE* fraction = Real(*m.model, l.fraction);
+                const QX_REALVARIABLE* fraction = RealAt(*m.model, l.fraction);
                 if (!fraction || !(fraction->v() > kAnotherPhase)) continue;
                 Feed feed{t->v(), p->v(), {}};
                 for (const std::string& c : names)
-                    if (const QX_REALVARIABLE* x = Real(*m.model, Element(l.composition, c))) feed.z.push_back(x->v());
+                    if (const QX_REALVARIABLE* x = RealAt(*m.model, Element(l.composition, c))) feed.z.push_back(x->v());
                 if (feed.z.size() != names.size()) continue;
                 if (names.size() > size_t(kStabilityComponents)) {
                     report.untested.push_back({m.path, "more than " + std::to_string(kStabilityComponents) + " components"});

@@ -82,9 +82,7 @@ void Record(EquationSystem& system, std::vector<std::pair<QX_REALVARIABLE*, doub
 std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
     const size_t n = system.Columns();
     std::vector<char> set(n, 0);
-    auto variable = [&](const std::string& member) {
-        return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, member)));
-    };
+    auto variable = [&](const std::string& member) { return RealAt(model, member); };
     auto put = [&](size_t column, double v) {
         if (!std::isfinite(v)) return;
         system.SetValues({int32_t(column)}, &v);
@@ -216,6 +214,10 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
 }
 
 }  // namespace
+
+QX_REALVARIABLE* RealAt(QX_ModelType& model, const std::string& path) {
+    return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, path)));
+}
 
 // The type's name, from its identity text "Model NAME\tVn".
 std::string TypeName(QX_ModelType& model) {

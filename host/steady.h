@@ -17,6 +17,8 @@ namespace host {
 
 // The model's type name, from its identity text "Model NAME\tVn".
 std::string TypeName(QX_ModelType& model);
+// The real variable at path below the model, through a replaceable member; null when there is none.
+QX_REALVARIABLE* RealAt(QX_ModelType& model, const std::string& path);
 
 class SteadyState {
 public:
