@@ -625,7 +625,7 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     const json one = stream(false).Solved();
     ASSERT_EQ(one["unstable"].size(), 1u) << one["unstable"];
     const json& split = one["unstable"][0];
-    EXPECT_EQ(split["liquid"], "PFLASH2(1).X");
+    EXPECT_EQ(split["phase"], "PFLASH2(1).X");
     EXPECT_EQ(split["model"], "PFLASH2(1)");
     EXPECT_EQ(split["forms"], "a second liquid");
     EXPECT_GT(split["amount"].get<double>(), 0.32);
@@ -633,7 +633,7 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     EXPECT_EQ(one["stabilityUntested"], json::array());
     const Result text = stream(false).Readable();
     EXPECT_EQ(text.status, 0) << text.err;
-    EXPECT_THAT(text.out, HasSubstr("\nnot stable: the stand-in routines make another phase of a liquid, flashed at the "
+    EXPECT_THAT(text.out, HasSubstr("\nnot stable: the stand-in routines split a phase, flashed on its own at the "
                                     "solved T and P\n  PFLASH2(1).X  would form a second liquid, 0.3"));
 
     const json decanted = stream(true).Solved();
@@ -656,6 +656,62 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     Solve wide("MATERIALSTREAM", many);
     const json w = wide.Set("T", 95.0).Set("P", kAtmosphere).Solved();
     EXPECT_EQ(w["stabilityUntested"], json::parse(R"j([{"model":"PFLASH2(1)","why":"more than 20 components"}])j"));
+}
+
+// At a phase boundary the state is stable: water boiling at 1 atm (its normal boiling point 99.97 C,
+// the NIST Chemistry WebBook) as saturated liquid, two phases or saturated vapour, and benzene with
+// toluene at their bubble and dew points, on the equation bases (the smoothed one puts a phase of a
+// few 1e-4 a hundredth of a kelvin past its boundary). A vapour that holds more water than saturation
+// allows is not: water, benzene and toluene 0.4/0.3/0.3 at 58.75 C and 0.5 bar on Vapor-Liquid leave a
+// vapour of y(WATER) about 0.46 where water's vapour pressure there, 18.80 kPa (the NIST Chemistry
+// WebBook), allows 0.376; on every basis, in the flash and in the stream, readable and JSON.
+TEST(HostSolveStability, SaturatedPhasesAreStableAndASupersaturatedVapourIsNot) {
+    struct Saturated {
+        std::vector<std::string> cs;
+        std::vector<double> z;
+        double vfr;
+    };
+    const Saturated saturated[] = {
+        {{"WATER"}, {1.0}, 0.0}, {{"WATER"}, {1.0}, 0.5}, {{"WATER"}, {1.0}, 1.0}, {kBT, kHalves, 0.0}, {kBT, kHalves, 1.0},
+    };
+    for (const char* basis : {"Equation", "SmoothEquation"})
+        for (const Saturated& c : saturated) {
+            SCOPED_TRACE(std::string(basis) + " " + Joined(c.cs) + " VFR " + std::to_string(c.vfr));
+            Solve s("PROPS_FLASH2", Joined(c.cs));
+            s.Set("FLASHBASIS", basis).Fix("VFR", c.vfr).Fix("P", kAtmosphere).Free("T");
+            const json b = FixEach(s, "Z", c.cs, c.z).Solved();
+            EXPECT_EQ(b["unstable"], json::array());
+            EXPECT_EQ(b["stabilityUntested"], json::array());
+            if (c.cs.size() == 1) {
+                EXPECT_NEAR(Value(b, "T"), 99.97, 0.05);
+            }
+        }
+
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.3, 0.3};
+    constexpr double kSaturatedWater = 18.80 / 50.0;   // its vapour pressure over P
+    auto expectFlagged = [&](const json& solved, const std::string& model) {
+        EXPECT_GT(Value(solved, Element(model.empty() ? "Y" : model + ".Y", "WATER")), kSaturatedWater + 0.05);
+        const json& unstable = solved["unstable"];
+        const auto vapour = std::find_if(unstable.begin(), unstable.end(), [](const json& u) { return u["forms"] == "a liquid"; });
+        ASSERT_NE(vapour, unstable.end()) << unstable;
+        EXPECT_EQ((*vapour)["phase"], (model.empty() ? "" : model + ".") + "Y");
+        EXPECT_EQ((*vapour)["model"], model);
+        EXPECT_GT((*vapour)["amount"].get<double>(), 0.1);
+    };
+    for (const char* basis : {"Equation", "SmoothEquation", "Procedure"}) {
+        SCOPED_TRACE(basis);
+        Solve s("PROPS_FLASH2", Joined(cs));
+        FixEach(s.Set("FLASHBASIS", basis).Fix("T", 58.75).Fix("P", 0.5), "Z", cs, z);
+        expectFlagged(s.Solved(), "");
+    }
+    Solve stream("MATERIALSTREAM", Joined(cs));
+    stream.Set("FR", 10.0).Set("T", 58.75).Set("P", 0.5);
+    for (size_t i = 0; i < cs.size(); ++i) stream.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+    expectFlagged(stream.Solved(), "PFLASH2(1)");
+    const Result text = stream.Readable();
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("\n  PFLASH2(1).Y  would form a liquid, 0."));
 }
 
 // Every type the library exports solves: under its defaults, or, where those leave it open, under the
