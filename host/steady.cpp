@@ -35,7 +35,7 @@ bool Offers(QX_STRINGPARAMETER& parameter, const char* value) {
 // The flashes that have no routine flash of their own: the liquid-liquid and liquid-water splits,
 // whose local models' fits split the feed, and the electrolyte flash, on its true composition ZT.
 // (Their flash basis takes Procedure too, but their writers have no Procedure basis: every basis
-// but Equation is the smoothed one.)
+// but Equation is the smoothed one, which starts as the others do.)
 constexpr const char* kSplitByTheirFit[] = {"PROPS_LLE", "PROPS_LLE_EXT", "PROPS_LWE", "PROPS_LWE_EXT"};
 constexpr const char* kOnTheTrueComposition[] = {"PROPS_EFLASH", "PROPS_EFLASH_EXT"};
 
@@ -55,7 +55,7 @@ struct FlashStart {
 
 std::optional<FlashStart> StartOf(QX_ModelType& model) {
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
-    if (!basis || !basis->v() || Is(basis->v(), kStartBasis)) return std::nullopt;
+    if (!basis || !basis->v()) return std::nullopt;
     const std::string type = TypeName(model);
     if (OneOf(type, kOnTheTrueComposition)) return FlashStart{nullptr, nullptr, true};
     if (OneOf(type, kSplitByTheirFit)) {
@@ -63,6 +63,7 @@ std::optional<FlashStart> StartOf(QX_ModelType& model) {
         if (!mode || !Offers(*mode, kSplittingMode)) return std::nullopt;
         return Is(mode->v(), kSplittingMode) ? FlashStart{} : FlashStart{mode, kSplittingMode};
     }
+    if (Is(basis->v(), kStartBasis)) return std::nullopt;   // the routine's flash is the model's own
     if (Offers(*basis, kStartBasis)) return FlashStart{basis, kStartBasis};
     return std::nullopt;
 }
@@ -72,7 +73,8 @@ void Record(EquationSystem& system, std::vector<std::pair<QX_REALVARIABLE*, doub
     for (size_t c = 0; c < system.Columns(); ++c) before.emplace_back(&system.Unknown(c), system.Unknown(c).v());
 }
 
-// The electrolyte flash starts on the liquid at its feed: X its true composition ZT, no vapour (VF
+// The electrolyte flash starts on the liquid at its feed: ZT, where it is an unknown, its feed ZF; X
+// its true composition ZT, no vapour (VF
 // 0), all liquid (LF 1), and the vapour the incipient one over that liquid: each call row that reads
 // the vapour's fractions and moves with one of them alone (the equilibrium Y_i - K_i X_i) takes one
 // Newton step on it; below its bubble point (sum Y <= 1) the phase factors then close the flash's
@@ -89,8 +91,14 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
         set[column] = 1;
     };
     const QX_REALVARIABLE *vf = variable("VF"), *lf = variable("LF");
-    const std::string prefix = path.empty() ? "" : path + ".", liquid = prefix + "X(", vapour = prefix + "Y(";
+    const std::string prefix = path.empty() ? "" : path + ".", liquid = prefix + "X(", vapour = prefix + "Y(",
+                      trueFeed = prefix + "ZT(";
     auto starts = [](const std::string& text, const std::string& with) { return text.compare(0, with.size(), with) == 0; };
+    // The true composition first, where the model's balances make it an unknown: its feed's, as the
+    // balances give it before any reaction has run (the type's own 1/n puts the ions at some 55 mol/kg).
+    for (size_t c = 0; c < n; ++c)
+        if (const std::string& at = ztv::PathOf(&system.Unknown(c)); starts(at, trueFeed))
+            if (const QX_REALVARIABLE* zf = variable("ZF" + at.substr(trueFeed.size() - 1))) put(c, zf->v());
     std::vector<char> inVapour(n, 0);
     for (size_t c = 0; c < n; ++c) {
         const QX_REALVARIABLE* u = &system.Unknown(c);

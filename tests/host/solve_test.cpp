@@ -556,7 +556,8 @@ TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {
 // The flashes without a routine flash of their own start from the stand-in routines' split: the
 // liquid-liquid and liquid-water splits from their local models' fits, on every basis and whatever
 // their stability check, so water and benzene at 25 C part into two liquids, not into the trivial
-// root of one liquid twice. Mutual solubilities at 25 C: benzene in water 4.1e-4, water in benzene
+// root of one liquid twice (on the Procedure basis too, which gave no start: 221 iterations and no
+// convergence). Mutual solubilities at 25 C: benzene in water 4.1e-4, water in benzene
 // 2.7e-3 (mole fractions; IUPAC-NIST Solubility Data Series, vol. 81).
 TEST(HostSolveStart, WaterAndBenzeneSplitIntoTheirPublishedLiquids) {
     struct Case {
@@ -569,6 +570,10 @@ TEST(HostSolveStart, WaterAndBenzeneSplitIntoTheirPublishedLiquids) {
         {"PROPS_LLE_EXT", {{"FLASHBASIS", "SmoothEquation"}}, 4.1e-4},
         {"PROPS_LWE", {}, 0.0},
         {"PROPS_LWE_EXT", {{"FLASHBASIS", "SmoothEquation"}}, 0.0},
+        // The Procedure basis is the smoothed one of these writers, and starts as it does.
+        {"PROPS_LLE", {{"FLASHBASIS", "Procedure"}}, 4.1e-4},
+        {"PROPS_LWE", {{"FLASHBASIS", "Procedure"}}, 0.0},
+        {"PROPS_LWE_EXT", {{"FLASHBASIS", "Procedure"}}, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + (c.sets.empty() ? "" : " " + c.sets.front().first));
@@ -604,6 +609,48 @@ TEST(HostSolveStart, BrineBelowItsBoilingPointIsLiquidWithItsSaltDissolved) {
                 EXPECT_NEAR(Value(b, Element("Y", "WATER")) * kAtmosphere * 100.0 / 3.1699, 0.9165, 0.005);
             }
         }
+}
+
+// Brine fed as water and its salt starts on the liquid of its feed, the true composition ZT from ZF
+// (from the type's own 1/n, the ions at some 55 mol/kg, Newton found a singular Jacobian), and solves
+// on every basis and both phase sets: below saturation all the salt dissolves, above it the solid
+// lies beside a liquid at the published solubility, 6.15 mol/kg at 25 C and 6.58 at 90 C (26.45 and
+// 27.78% by mass, the CRC Handbook of Chemistry and Physics, aqueous solubilities of inorganic
+// compounds). Molar masses: water 18.015, sodium chloride 58.44 kg/kmol.
+TEST(HostSolveStart, BrineFedAsItsSaltDissolvesOrSaturatesBesideIt) {
+    const std::vector<std::string> chemistry = {
+        "CHEM.NRXN=1", "CHEM.NSRXN=1", "CHEM.RXN_TYPE(1)=Salt", "CHEM.REAC(1)=NACL", "CHEM.PROD(1)=NA+,CL-",
+        "CHEM.STOIC(1,\"NACL\")=-1", "CHEM.STOIC(1,\"NA+\")=1", "CHEM.STOIC(1,\"CL-\")=1", "CHEM.CTYPE(\"NACL\")=Salt",
+        "CHEM.CTYPE(\"NA+\")=Ion", "CHEM.CTYPE(\"CL-\")=Ion", "CHEM.CSALT(\"NACL\")=1"};
+    struct Saturation {
+        double t, molality;
+    };
+    constexpr Saturation kSaturated[] = {{25.0, 6.15}, {90.0, 6.58}};
+    for (const char* phases : {"Vapor-Liquid", "Liquid-Only"})
+        for (const char* basis : {"Equation", "SmoothEquation", "ProcedurePV"})
+            for (const Saturation& at : kSaturated)
+                for (double salt : {0.02, 0.3}) {
+                    SCOPED_TRACE(std::string(phases) + " " + basis + " at " + std::to_string(at.t) + ", salt " +
+                                 std::to_string(salt));
+                    Solve s("PROPS_EFLASH", Joined(kSalt));
+                    for (const std::string& c : chemistry) s.args.insert(s.args.end(), {"--set", c});
+                    s.Set("VALIDPHASES", phases).Set("FLASHBASIS", basis).Set("MATERIALBALANCE", "Yes");
+                    FixEach(s.Fix("T", at.t).Fix("P", kAtmosphere), "ZF", kSalt, {1.0 - salt, 0.0, 0.0, salt});
+                    const json b = s.Solved();
+                    const double molality = Value(b, Element("X", "NA+")) / (Value(b, Element("X", "WATER")) * 0.018015);
+                    EXPECT_NEAR(Value(b, Element("X", "NA+")), Value(b, Element("X", "CL-")), 1e-12);
+                    // The smoothed bases leave a few 1e-7 of an absent phase.
+                    if (salt == 0.02) {
+                        EXPECT_NEAR(Value(b, "SF(1)"), 0.0, 1e-6);
+                        EXPECT_NEAR(molality, salt / ((1.0 - salt) * 0.018015), 1e-4);
+                    } else {
+                        EXPECT_GT(Value(b, "SF(1)"), 0.1);
+                        EXPECT_NEAR(molality, at.molality, 0.03 * at.molality);
+                    }
+                    if (std::string(phases) == "Vapor-Liquid") {
+                        EXPECT_NEAR(Value(b, "VF"), 0.0, 1e-6);
+                    }
+                }
 }
 
 // ---- whether the solution is the stable state ----------------------------------------------------
