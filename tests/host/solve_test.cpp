@@ -553,6 +553,22 @@ TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {
     EXPECT_NEAR(Value(w, Element("X1", "BENZENE")), Value(w, Element("X1", "TOLUENE")), 1e-9);
 }
 
+// A flash that solves from neither start (an enthalpy no phase reaches) says how each attempt ended;
+// the second, from the type's own values, keeps the data sets of the local models' fits (the type's
+// own handle names none).
+TEST(HostSolveStart, AFlashSolvedFromNeitherStartSaysHowEachEnded) {    for (const char* type : {"PROPS_LLE", "PROPS_FLASH2"}) {
+        SCOPED_TRACE(type);
+        Solve flash(type, Joined(kWB));
+        flash.Set("PROPMODE", "Local").Free("T").Fix("H", 5.0).Fix("P", kAtmosphere);
+        const Result r = FixEach(flash, "Z", kWB, {0.5, 0.5}).Readable();
+        EXPECT_EQ(r.status, 3);
+        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(std::string("tessel-host: ") + type + ": from the flashes' routines' start: no convergence: "));
+        EXPECT_THAT(r.err, HasSubstr("; from the type's own start values: no convergence: "));
+        EXPECT_THAT(r.err, Not(HasSubstr("failed")));
+    }
+}
+
 // The flashes without a routine flash of their own start from the stand-in routines' split: the
 // liquid-liquid and liquid-water splits from their local models' fits, on every basis and whatever
 // their stability check, so water and benzene at 25 C part into two liquids, not into the trivial
