@@ -221,6 +221,27 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
     return own;
 }
 
+// What the property routines need that the run does not give, in words ("" for nothing): any
+// components at all, and the free-water flashes' water (the component WATERID names; their routines'
+// water K-values refuse a list without it at every point).
+std::string Missing(const std::vector<TreeModel>& models, const Options& options) {
+    const KWValue components = options.components ? ParseComponents(*options.components) : KWValue();
+    for (const TreeModel& m : models) {
+        const std::string type = TypeName(*m.model);
+        if (type.rfind("PROPS_", 0) != 0) continue;
+        if (components.members().empty()) return "no components: the property routines' calls need some (--components)";
+        if (type.rfind("PROPS_FLASH2W", 0) != 0 && type.rfind("PROPS_LWE", 0) != 0) continue;
+        QX_Containable* id = ztv::Through(ztv::FindByPath(m.model, "WATERID"));
+        const auto* water = id ? dynamic_cast<QX_STRINGPARAMETER*>(id) : nullptr;
+        if (!water || !water->v()) continue;
+        const auto& listed = components.members();
+        if (std::none_of(listed.begin(), listed.end(), [&](const KWValue::Member& c) { return Is(c.text.c_str(), water->v()); }))
+            return (m.path.empty() ? "" : m.path + ": ") + "no component " + water->v() +
+                   " (WATERID), its free water, in the list: its routines' water K-values refuse the list";
+    }
+    return "";
+}
+
 }  // namespace
 
 QX_REALVARIABLE* RealAt(QX_ModelType& model, const std::string& path) {
@@ -239,6 +260,7 @@ std::string TypeName(QX_ModelType& model) {
 SteadyState::SteadyState(const Product& product, const std::string& type, const Options& options)
     : m_resolver(*product.library, product.exports), m_subject(product.Make(type)), m_type(type) {
     if (!m_subject.model) throw Failure(type + ": " + m_subject.problem);
+
     QX_ModelType& model = *m_subject.model;
     Outcome own = Run(model, options, &m_resolver);
     if (StartFlashesFromTheirRoutines(TreeModels(model, own), m_typeStart)) {
@@ -250,6 +272,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         own.writtenText = again.writtenText;
     }
     const std::vector<TreeModel> models = WriteSubmodelEquations(model, own);
+    m_missing = Missing(models, options);
     m_refusals = host::Refusals(models, own);
     if (!m_refusals.empty()) return;
     std::vector<EquationSystem::Part> parts;
@@ -259,6 +282,11 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
+}
+
+std::string SteadyState::Named(const std::string& failure) const {
+    if (m_missing.empty() || failure.find("procedure ") == std::string::npos) return failure;
+    return m_missing + "; " + failure;
 }
 
 EquationSystem& SteadyState::System() {

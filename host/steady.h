@@ -43,6 +43,10 @@ public:
     const std::vector<Refusal>& Refusals() const { return m_refusals; }
 
 private:
+    // A solve's failure as said: where a routine failed and the run lacks what the property routines
+    // need (no components; no water for a free-water flash), that first.
+    std::string Named(const std::string& failure) const;
+
     Resolver m_resolver;   // outlives the subject
     Subject m_subject;
     std::vector<ztv::Programs> m_programs;
@@ -50,6 +54,7 @@ private:
     std::vector<Refusal> m_refusals;
     std::string m_type;
     std::vector<std::pair<QX_REALVARIABLE*, double>> m_typeStart;   // what the routines' answers replaced
+    std::string m_missing;   // what the property routines need that the run does not give
 };
 
 inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
@@ -57,7 +62,7 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
     try {
         return host::Solve(System(), settings);
     } catch (const SolveFailure& e) {
-        if (m_typeStart.empty()) throw;
+        if (m_typeStart.empty()) throw SolveFailure(Named(e.what()));
         first = e.what();
     }
     // The torn calls' outputs (the fits' data-set handles) keep what the routines gave: each round
@@ -71,7 +76,8 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
     try {
         return host::Solve(*m_system, settings);
     } catch (const SolveFailure& e) {
-        throw SolveFailure("from the flashes' routines' start: " + first + "; from the type's own start values: " + e.what());
+        if (first == e.what()) throw SolveFailure(Named("from either start: " + first));
+        throw SolveFailure(Named("from the flashes' routines' start: " + first + "; from the type's own start values: " + e.what()));
     }
 }
 

@@ -569,6 +569,38 @@ TEST(HostSolveStart, AFlashSolvedFromNeitherStartSaysHowEachEnded) {    for (con
     }
 }
 
+// What the routines cannot flash fails in one line that first names what is missing: the free-water
+// flashes over a list without their water (the routines' water K-values refuse such a list at every
+// point), and a stream over no components at all.
+TEST(HostSolveStart, AFlashWithoutWhatItNeedsIsRefusedByName) {
+    const std::string noWater = "no component Water (WATERID), its free water, in the list: its routines' water K-values "
+                                "refuse the list; from either start: procedure ";
+    auto flash = [](const char* type) {
+        Solve s(type, Joined(kBT));
+        return FixEach(s.Fix("T", 95.0).Fix("P", kAtmosphere), "Z", kBT, kHalves);
+    };
+    struct Case {
+        Solve run;
+        std::string line;
+    } cases[] = {
+        {flash("PROPS_FLASH2W"), "PROPS_FLASH2W: " + noWater + "KW55IF_jqikvw failed"},
+        {flash("PROPS_FLASH2W_ENTR"), "PROPS_FLASH2W_ENTR: " + noWater + "KW55IF_jqikvw failed"},
+        {flash("PROPS_FLASH2W_EXT"), "PROPS_FLASH2W_EXT: " + noWater + "KW55IF_jqikvw failed"},
+        {flash("PROPS_LWE"), "PROPS_LWE: " + noWater + "KW55IF_jqiklw failed"},
+        {flash("PROPS_LWE_EXT"), "PROPS_LWE_EXT: " + noWater + "KW55IF_jqiklw failed"},
+        {Solve("MATERIALSTREAM", Joined(kBT)).Set("VALIDPHASES", "Vapor-Liquid-FreeWater"),
+         "MATERIALSTREAM: PFLASH2W(1): " + noWater + "KW55IF_jqikvw failed"},
+        {Solve("MATERIALSTREAM"), "MATERIALSTREAM: no components: the property routines' calls need some (--components); "},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Result r = c.run.Readable();
+        EXPECT_EQ(r.status, 3);
+        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("tessel-host: " + c.line));
+    }
+}
+
 // The flashes without a routine flash of their own start from the stand-in routines' split: the
 // liquid-liquid and liquid-water splits from their local models' fits, on every basis and whatever
 // their stability check, so water and benzene at 25 C part into two liquids, not into the trivial
