@@ -51,7 +51,28 @@ struct FlashStart {
     QX_STRINGPARAMETER* member = nullptr;   // switched for the start; none: written as they are
     const char* value = nullptr;
     bool fromTheFeedLiquid = false;
+    // The specification the start's flash reads (H, or the required VF), and the model's own unknown
+    // that takes its value first (H, or VF within [0, 1]).
+    const QX_REALVARIABLE* given = nullptr;
+    const char* seeded = nullptr;
 };
+
+bool Given(const QX_REALVARIABLE* v) { return v && IsFixed(v->Spec()); }
+
+// The variable of the name that the user fixed: the model's own, or that of the nearest model above
+// it that has one (a stream's VFR or H, which its flash's equal by an equation of the stream).
+const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name) {
+    for (QX_Containable* at = &model; at; at = at->HostParent()) {
+        auto* holder = dynamic_cast<QX_ModelType*>(at);
+        if (!holder || holder->IsAnArray()) continue;
+        if (const QX_REALVARIABLE* v = RealAt(*holder, name)) {
+            if (Given(v)) return v;
+            if (holder == &model) continue;
+            return nullptr;   // the holder's own is the specification, and it is not given
+        }
+    }
+    return nullptr;
+}
 
 std::optional<FlashStart> StartOf(QX_ModelType& model) {
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
@@ -63,8 +84,19 @@ std::optional<FlashStart> StartOf(QX_ModelType& model) {
         if (!mode || !Offers(*mode, kSplittingMode)) return std::nullopt;
         return Is(mode->v(), kSplittingMode) ? FlashStart{} : FlashStart{mode, kSplittingMode};
     }
-    if (Is(basis->v(), kStartBasis)) return std::nullopt;   // the routine's flash is the model's own
-    if (Offers(*basis, kStartBasis)) return FlashStart{basis, kStartBasis};
+    // The routine's flash at the specification: at T where T is given, else from H (its PH flash, so
+    // that the start lies at the T the routines' enthalpy gives, not at a root beyond where their
+    // enthalpy turns back) or from the required VF (its PV flash: a three-phase dew or bubble point
+    // from the three-phase routine).
+    const QX_REALVARIABLE* t = RealAt(model, "T");
+    const bool byT = !t || Given(t);
+    const QX_REALVARIABLE *h = byT ? nullptr : GivenAt(model, "H"), *vfr = byT || h ? nullptr : GivenAt(model, "VFR");
+    FlashStart start{basis, kStartBasis};
+    if (h && Offers(*basis, "ProcedurePH")) start = {basis, "ProcedurePH", false, h, "H"};
+    else if (vfr && Offers(*basis, "ProcedurePV")) start = {basis, "ProcedurePV", false, vfr, "VF"};
+    // The routine's flash is the model's own: written as it is, from the specification.
+    if (Is(basis->v(), start.value)) return start.given ? std::optional(FlashStart{nullptr, nullptr, false, start.given, start.seeded}) : std::nullopt;
+    if (Offers(*basis, start.value)) return start;
     return std::nullopt;
 }
 
@@ -152,32 +184,40 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set
         system.SetValues(x.data());
     }
     std::vector<bool> given(n, false);
-    // The calls' unknowns: where the start set values, their outputs only (an input the start left, a
-    // phase fraction the feed's liquid determines, is the equations' to give); else all they read.
+    // The calls' outputs, and what the start set. An input of the calls that no other equation reads
+    // (T, where H is given) is theirs; one that another equation reads (a phase fraction, which
+    // Phase_fractions gives from the routine's VF, and the enthalpy balance then reads) is the
+    // equations' to give.
     for (size_t c = 0; c < set.size() && c < n; ++c) given[c] = set[c] != 0;
-    if (!set.empty())
-        for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
+    for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
+    std::vector<bool> readByEquations(n, false);
+    for (size_t r = 0; r < system.Rows(); ++r)
+        if (!system.IsCall(r))
+            for (const auto& [column, entry] : system.RowPattern(r)) readByEquations[size_t(column)] = true;
     for (size_t r = 0; r < system.Rows() && set.empty(); ++r)
         if (system.IsCall(r))
-            for (const auto& [column, entry] : system.RowPattern(r)) given[size_t(column)] = true;
+            for (const auto& [column, entry] : system.RowPattern(r))
+                if (!readByEquations[size_t(column)]) given[size_t(column)] = true;
     std::vector<double> dense(n, 0.0);
-    for (size_t r = 0; r < system.Rows(); ++r) {
-        if (system.IsCall(r)) continue;
-        int32_t open = -1;
-        int count = 0;
-        for (const auto& [column, entry] : system.RowPattern(r))
-            if (!given[size_t(column)]) open = column, ++count;
-        if (count != 1) continue;
-        double value = 0.0;
-        const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
-        const double slope = dense[size_t(open)];
-        for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
-        if (!ok) return false;
-        if (slope == 0.0) continue;
-        const double v = system.Unknown(size_t(open)).v() - value / slope;
-        system.SetValues({open}, &v);
-        given[size_t(open)] = true;
-    }
+    // Twice over the rows: an equation may read what one after it gives.
+    for (int sweep = 0; sweep < 2; ++sweep)
+        for (size_t r = 0; r < system.Rows(); ++r) {
+            if (system.IsCall(r)) continue;
+            int32_t open = -1;
+            int count = 0;
+            for (const auto& [column, entry] : system.RowPattern(r))
+                if (!given[size_t(column)]) open = column, ++count;
+            if (count != 1) continue;
+            double value = 0.0;
+            const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
+            const double slope = dense[size_t(open)];
+            for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
+            if (!ok) return false;
+            if (slope == 0.0) continue;
+            const double v = system.Unknown(size_t(open)).v() - value / slope;
+            system.SetValues({open}, &v);
+            given[size_t(open)] = true;
+        }
     return true;
 }
 
@@ -204,6 +244,14 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
             EquationSystem system(programs);
             Record(system, before);
+            if (start->given)
+                if (const QX_REALVARIABLE* seeded = RealAt(*m.model, start->seeded))
+                    for (size_t c = 0; c < system.Columns(); ++c)
+                        if (&system.Unknown(c) == seeded) {
+                            const double v = start->given->v();
+                            const double at = Is(start->seeded, "VF") ? std::clamp(v, 0.0, 1.0) : v;
+                            system.SetValues({int32_t(c)}, &at);
+                        }
             if (start->fromTheFeedLiquid) {
                 // Twice: the calls then answer at the fractions the first pass's equations gave.
                 const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system);

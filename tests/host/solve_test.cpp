@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -701,6 +703,137 @@ TEST(HostSolveStart, BrineFedAsItsSaltDissolvesOrSaturatesBesideIt) {
                 }
 }
 
+// ---- the roots of H and VF specifications --------------------------------------------------------
+
+// Over a grid of states, a flash given H or the required VF (T free) reaches the state the routines'
+// documented model gives at that T, and one given T on the PH basis the H and VF there: judged
+// against the flash written here (thermo.h, on the component table's published constants), every
+// single-phase point and at least 95% of the two-phase ones on every basis. The start is the
+// routines' own PH or PV flash: from the type's start, the extrapolated ideal-gas heat capacity's
+// enthalpy turns back above some 2000 C, and nitrogen, oxygen and water given the H of 14.18 C on the
+// Procedure basis landed at 3708 C; the PH basis given T met its routine's refusal at the type's H.
+TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
+    auto pick = [](std::vector<std::string> names) {
+        pt::Mixture cs;
+        for (const std::string& n : names)
+            for (const pt::Pure& c : pt::VolatileTable())
+                if (n == c.name) cs.push_back(c);
+        return cs;
+    };
+    struct Mix {
+        pt::Mixture cs;
+        pt::Fractions z;
+    };
+    const Mix mixes[] = {{pick({"WATER", "ETHANOL"}), {0.5, 0.5}},
+                         {pick({"NITROGEN", "OXYGEN", "WATER"}), {0.3, 0.1, 0.6}},
+                         {pick(kBT), kHalves}};
+    struct Tally {
+        int right = 0, all = 0;
+    };
+    std::map<std::string, std::array<Tally, 2>> tally;   // by specification and basis; single, two phases
+    for (const Mix& mix : mixes) {
+        std::vector<std::string> names;
+        for (const pt::Pure& c : mix.cs) names.push_back(c.name);
+        for (double t : {20.0, 50.0, 80.0, 95.0, 110.0, 140.0})
+            for (double p : {kAtmosphere, 5.0}) {
+                const pt::Flashed truth = pt::TPFlash(mix.z, t, p, mix.cs);
+                const bool two = truth.vf > 0.0 && truth.vf < 1.0;
+                const double h = truth.vf == 1.0   ? pt::VapourH(mix.z, t, mix.cs)
+                                 : truth.vf == 0.0 ? pt::LiquidH(mix.z, t, p, mix.cs)
+                                                   : truth.vf * pt::VapourH(truth.y, t, mix.cs) +
+                                                         (1.0 - truth.vf) * pt::LiquidH(truth.x, t, p, mix.cs);
+                auto judge = [&](const std::string& spec, const char* basis, Solve& s, bool byT) {
+                    s.Set("FLASHBASIS", basis).Fix("P", p);
+                    const Result r = Host(FixEach(s, "Z", names, mix.z).Json());
+                    bool right = r.status == 0;
+                    std::string got = r.err;
+                    if (right) {
+                        const json v = json::parse(r.out)["values"];
+                        got = v.dump();
+                        // The smoothed basis keeps some 1e-6 of an absent phase, which moves T by 1e-3 K.
+                        const bool smoothed = std::string(basis) == "SmoothEquation";
+                        right = std::fabs(v["VF"].get<double>() - truth.vf) < (smoothed ? 1e-3 : 1e-6) &&
+                                (byT ? std::fabs(v["H"].get<double>() - h) < 1e-6 * std::fabs(h)
+                                     : std::fabs(v["T"].get<double>() - t) < (smoothed ? 1e-2 : 1e-3));
+                    }
+                    Tally& k = tally[spec + " on " + basis][two];
+                    ++k.all;
+                    k.right += right;
+                    if (!right && !two) ADD_FAILURE() << spec << " on " << basis << " at " << t << " C, " << p << " bar: " << got;
+                };
+                for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH"}) {
+                    Solve s("PROPS_FLASH2", Joined(names));
+                    judge("PH", basis, s.Free("T").Fix("H", h), false);
+                }
+                Solve tp("PROPS_FLASH2", Joined(names));
+                judge("TP", "ProcedurePH", tp.Fix("T", t).Free("H"), true);
+                if (two)
+                    for (const char* basis : {"Equation", "ProcedurePV"}) {
+                        Solve s("PROPS_FLASH2", Joined(names));
+                        judge("PV", basis, s.Free("T").Fix("VFR", truth.vf), false);
+                    }
+            }
+    }
+    for (const auto& [what, k] : tally) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(k[0].right, k[0].all);
+        EXPECT_GE(k[1].right, 0.95 * k[1].all);
+        EXPECT_GT(k[0].all + k[1].all, 0);
+    }
+    EXPECT_GE(tally["PH on Procedure"][1].all, 8);   // the grid holds two-phase states
+}
+
+// Three phases: water, benzene and toluene 0.4/0.3/0.3 given VFR 1 on Vapor-Liquid-Liquid have their
+// dew point where the first of their liquids forms, the water or the aromatics', as good as
+// immiscible: at 1 atm the aromatics' (about 82.3 C by Raoult's law on their published vapour
+// pressures; the water's 76.3 C), at 10 bar likewise; the stream reported 72.7 and 145.7 C and a
+// vapour that condenses. And a flash given the H of a state returns that state's T: nitrogen, oxygen
+// and water 0.3/0.1/0.6 at 5 bar on the free-water flash's Procedure basis at 14.18 C (it landed at
+// 3708 C, beyond where the routines' enthalpy turns back).
+TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.3, 0.3};
+    pt::Mixture table;
+    for (const std::string& n : cs)
+        for (const pt::Pure& c : pt::VolatileTable())
+            if (n == c.name) table.push_back(c);
+    // Each pure liquid's vapour pressure, bar: its K-value at 1 bar.
+    auto psat = [&](size_t i, double t) {
+        pt::Fractions pure(cs.size(), 0.0);
+        pure[i] = 1.0;
+        return pt::KValues(pure, t, 1.0, table)[i];
+    };
+    for (double p : {kAtmosphere, 10.0}) {
+        SCOPED_TRACE(p);
+        const double water = pt::Root([&](double t) { return psat(0, t) - z[0] * p; }, 0.0, 300.0);
+        const double aromatics =
+            pt::Root([&](double t) { return 1.0 - z[1] * p / psat(1, t) - z[2] * p / psat(2, t); }, 0.0, 300.0);
+        Solve s("MATERIALSTREAM", Joined(cs));
+        s.Set("FEEDSPEC", "PV").Set("VFR", 1.0).Set("P", p).Set("VALIDPHASES", "Vapor-Liquid-Liquid").Set("FR", 10.0);
+        for (size_t i = 0; i < cs.size(); ++i) s.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+        const json d = s.Solved();
+        EXPECT_NEAR(Value(d, "T"), std::max(water, aromatics), 1.0);
+        EXPECT_NEAR(Value(d, "VF"), 1.0, 1e-9);
+        EXPECT_EQ(d["unstable"], json::array());
+        if (p == kAtmosphere) {
+            EXPECT_NEAR(aromatics, 82.3, 0.3);
+            EXPECT_NEAR(water, 76.3, 0.3);
+        }
+    }
+
+    const std::vector<std::string> air = {"NITROGEN", "OXYGEN", "WATER"};
+    const std::vector<double> za = {0.3, 0.1, 0.6};
+    Solve tp("PROPS_FLASH2W", Joined(air));
+    const json at = FixEach(tp.Set("FLASHBASIS", "Procedure").Fix("T", 14.18).Fix("P", 5.0), "Z", air, za).Solved();
+    for (const char* basis : {"Procedure", "Equation", "ProcedurePH"}) {
+        SCOPED_TRACE(basis);
+        Solve ph("PROPS_FLASH2W", Joined(air));
+        const json d = FixEach(ph.Set("FLASHBASIS", basis).Free("T").Fix("H", Value(at, "H")).Fix("P", 5.0), "Z", air, za).Solved();
+        EXPECT_NEAR(Value(d, "T"), 14.18, 1e-6);
+        EXPECT_NEAR(Value(d, "VF"), Value(at, "VF"), 1e-9);
+    }
+}
+
 // ---- whether the solution is the stable state ----------------------------------------------------
 
 // A converged state the stand-in routines would split further is reported, in words and in the JSON,
@@ -1112,7 +1245,7 @@ TEST(SolveSystem, TheJacobianIsTheResidualsOwn) {
           "Y(\"BENZENE\")=0.7", "VF=0.3", "VFACTOR=0.1", "LFACTOR=0.2"}},
         {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE,ETHANOL",
          {"FLASHBASIS=SmoothEquation", "T=95", "P.SPEC=4", "Z(\"BENZENE\").SPEC=4", "Z(\"TOLUENE\").SPEC=4",
-          "Z(\"ETHANOL\").SPEC=4", "H.SPEC=4", "VF=0.3"}},
+          "Z(\"ETHANOL\").SPEC=4", "H.SPEC=4", "H=-0.0492", "VF=0.3"}},   // H: two phases, at some 80 C
         {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE", {"FLASHBASIS=Procedure", "T.SPEC=4", "P.SPEC=4"}},
         // Two phases: the stream's flash starts on its routine's answer, and one phase would put it
         // on the kink of the phase factors' smoothing.
