@@ -11,7 +11,9 @@
 // mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
 // energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
 // molality scale, from the NBS tables of chemical thermodynamic properties; the normal boiling
-// point of saturated brine, 108.7 C, from a chemical engineers' handbook.
+// point of saturated brine, 108.7 C, from a chemical engineers' handbook. Normal boiling points of
+// the light ends and solvents and their saturated liquid densities at 25 C from a chemistry and
+// physics handbook's tables (H2S's boiling point: the NIST chemistry webbook's).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +58,20 @@ TEST(Physics, HeatsOfVaporisationAtTheNormalBoilingPoint) {
     }
 }
 
+// The table's vapour curves through published normal boiling points no fit here used.
+TEST(Physics, NormalBoilingPoints) {
+    const struct {
+        const char* name;
+        double tb;
+    } published[] = {{"N-BUTANE", 272.65}, {"ISOBUTANE", 261.45}, {"N-PENTANE", 309.21}, {"ISOPENTANE", 300.95},
+                     {"N-HEPTANE", 371.55}, {"N-OCTANE", 398.75}, {"HYDROGEN", 20.39}, {"CO", 81.65},
+                     {"H2S", 212.85},      {"AMMONIA", 239.82},  {"METHANOL", 337.85}, {"ACETONE", 329.2}};
+    for (const auto& p : published) {
+        ASSERT_TRUE(jqp::Known(p.name)) << p.name;
+        EXPECT_NEAR(Psat(Find(p.name), p.tb) / 101325.0, 1.0, 0.02) << p.name;
+    }
+}
+
 // The saturated vapour's compressibility from Peng and Robinson's cubic equation of state with the
 // table's Tc, Pc and omega: the largest root of Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2
 // - B^3) = 0, A = a P / (R T)^2, B = b P / (R T), a = 0.45724 (R Tc)^2 / Pc (1 + k (1 - sqrt Tr))^2,
@@ -81,7 +97,8 @@ double VapourZ(const jqp::Component& c, double T, double p) {
 // triple point (0.71 Tc) is an extrapolation, left out.
 TEST(Physics, HeatsOfVaporisationFollowTheVapourPressureCurve) {
     for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
-                             "ETHANOL", "ETHYLENE", "HEXANE", "TICL4"}) {
+                             "ETHANOL", "ETHYLENE", "HEXANE", "TICL4", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
+                             "N-HEPTANE", "N-OCTANE", "HYDROGEN", "CO", "H2S", "AMMONIA", "METHANOL", "ACETONE"}) {
         const jqp::Component& c = Find(name);
         for (double tr : {0.5, 0.6, 0.7, 0.8, 0.9}) {
             const double T = tr * c.tc;
@@ -151,7 +168,10 @@ TEST(Physics, SaturatedLiquidDensities) {
                      {"BENZENE", 293.15, 876.0}, {"BENZENE", 353.24, 814.0}, {"TOLUENE", 293.15, 867.0},
                      {"TOLUENE", 383.78, 780.0}, {"HEXANE", 293.15, 659.4},  {"ETHANOL", 293.15, 789.3},
                      {"METHANE", 111.66, 422.6}, {"NITROGEN", 77.35, 806.1}, {"OXYGEN", 90.19, 1141.0},
-                     {"ETHANE", 184.6, 544.0},   {"CO2", 273.15, 927.0},     {"TICL4", 293.15, 1726.0}};
+                     {"ETHANE", 184.6, 544.0},   {"CO2", 273.15, 927.0},     {"TICL4", 293.15, 1726.0},
+                     {"N-BUTANE", 298.15, 573.0}, {"ISOBUTANE", 298.15, 550.6}, {"N-PENTANE", 298.15, 621.4},
+                     {"N-HEPTANE", 298.15, 679.5}, {"N-OCTANE", 298.15, 698.6}, {"METHANOL", 298.15, 786.6},
+                     {"ACETONE", 298.15, 784.5}, {"AMMONIA", 298.15, 602.8}};
     for (const auto& p : published) {
         const jqp::Component& c = Find(p.name);
         const std::optional<jqp::Value> rho = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T);
