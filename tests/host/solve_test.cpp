@@ -188,6 +188,15 @@ TEST(HostSolve, WhatCannotBeSolvedExitsThreeSayingWhy) {
     EXPECT_EQ(Value(s, "Y"), 0.25);
 }
 
+// A routine that refuses the points Newton's first steps reach is a rejected step, not a failed solve:
+// the line search shortens the step until the routine answers (SOLVE_STEPPED: the first step puts U at
+// 810, where TST_fail refuses everything above 1; the root is U = V = 0.9).
+TEST(HostSolve, ARoutineThatRefusesNewtonsTrialPointsShortensTheStep) {
+    const json s = Solve("SOLVE_STEPPED").Library(TESSEL_SOLVECASES_PATH).Set("U", 0.0).Set("V", 0.0).Solved();
+    EXPECT_NEAR(Value(s, "U"), 0.9, 1e-10);
+    EXPECT_NEAR(Value(s, "V"), 0.9, 1e-10);
+}
+
 TEST(HostSolve, SpecificationsAreGivenByPathAsCodes) {
     struct Case {
         std::string set, error;
