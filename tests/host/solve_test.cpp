@@ -797,7 +797,8 @@ TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
 // dew point where the first of their liquids forms, the water or the aromatics', as good as
 // immiscible: at 1 atm the aromatics' (about 82.3 C by Raoult's law on their published vapour
 // pressures; the water's 76.3 C), at 10 bar likewise; the stream reported 72.7 and 145.7 C and a
-// vapour that condenses. And a flash given the H of a state returns that state's T: nitrogen, oxygen
+// vapour that condenses. And a flash given the H of a state returns that state's T: the stream's two
+// liquids at 61.62 C, and nitrogen, oxygen
 // and water 0.3/0.1/0.6 at 5 bar on the free-water flash's Procedure basis at 14.18 C (it landed at
 // 3708 C, beyond where the routines' enthalpy turns back).
 TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
@@ -830,6 +831,19 @@ TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
             EXPECT_NEAR(water, 76.3, 0.3);
         }
     }
+
+    // The same stream given the H it has at 61.62 C (two liquids) returns 61.62 C, stable (it returned
+    // 55.24 C, a state that would split).
+    auto stream = [&] {
+        Solve s("MATERIALSTREAM", Joined(cs));
+        s.Set("VALIDPHASES", "Vapor-Liquid-Liquid").Set("P", kAtmosphere).Set("FR", 10.0);
+        for (size_t i = 0; i < cs.size(); ++i) s.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+        return s;
+    };
+    const json liquids = stream().Set("T", 61.62).Solved();
+    const json byH = stream().Set("FEEDSPEC", " ").Free("T").Fix("H", Value(liquids, "H")).Solved();
+    EXPECT_NEAR(Value(byH, "T"), 61.62, 1e-6);
+    EXPECT_EQ(byH["unstable"], json::array());
 
     const std::vector<std::string> air = {"NITROGEN", "OXYGEN", "WATER"};
     const std::vector<double> za = {0.3, 0.1, 0.6};
