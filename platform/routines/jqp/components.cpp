@@ -1,6 +1,8 @@
 #include "components.h"
 
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
 
 namespace jqp {
 namespace {
@@ -115,17 +117,19 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// The table by its names, made once.
 const Component* Lookup(std::string_view name) {
+    static const std::unordered_map<std::string_view, const Component*> index = [] {
+        std::unordered_map<std::string_view, const Component*> made;
+        for (const Component& c : kTable) made.emplace(c.name, &c);
+        return made;
+    }();
     name = Trim(name);
-    for (const Component& c : kTable) {
-        std::string_view n = c.name;
-        if (n.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < n.size() && same; ++i)
-            same = std::toupper(static_cast<unsigned char>(name[i])) == n[i];
-        if (same) return &c;
-    }
-    return nullptr;
+    char upper[32];   // every table name is shorter
+    if (name.size() > sizeof upper) return nullptr;
+    for (size_t i = 0; i < name.size(); ++i) upper[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
+    const auto at = index.find(std::string_view(upper, name.size()));
+    return at == index.end() ? nullptr : at->second;
 }
 
 }  // namespace
