@@ -93,13 +93,6 @@ bool ScaledResiduals(EquationSystem& system, std::vector<double>& f) {
     return true;
 }
 
-// Where the largest residual is, each divided by its row's size (0 for none).
-size_t LargestScaled(const std::vector<double>& f, const std::vector<double>& sizes) {
-    size_t at = 0;
-    for (size_t i = 1; i < f.size(); ++i)
-        if (std::fabs(f[i]) / sizes[i] > std::fabs(f[at]) / sizes[at]) at = i;
-    return at;
-}
 
 // The rows and unknowns one solve works on: a block, or the whole system.
 struct Problem {
@@ -113,6 +106,7 @@ struct Problem {
     std::vector<size_t> sources;
     std::vector<double> derivatives;   // the rows' derivatives, end to end
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
+    std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
     // Rows that read many of the problem's unknowns (a flash's equilibrium over every composition)
@@ -192,10 +186,23 @@ struct Problem {
             if (!system.Residual(size_t(rows[i]), f[i])) return false;
         return true;
     }
-    bool Sizes(std::vector<double>& sizes) {
-        sizes.resize(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (!RowSize(system, size_t(rows[i]), dense.data(), sizes[i])) return false;
+    // The largest residual divided by its row's size, and the first row where it is (f nonempty). A
+    // size is at least 1, so |f| bounds a row's scaled residual: sizes are found in the order of |f|
+    // until no row left can reach the largest found. At a converged point few rows need one, and
+    // a size costs the row's derivatives (a call's whole Jacobian).
+    bool Largest(const std::vector<double>& f, double& largest, size_t& at) {
+        order.resize(f.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(f[a]) > std::fabs(f[b]); });
+        largest = -1.0;
+        at = 0;
+        for (size_t i : order) {
+            if (std::fabs(f[i]) < largest) break;
+            double size = 1.0;
+            if (!RowSize(system, size_t(rows[i]), dense.data(), size)) return false;
+            const double scaled = std::fabs(f[i]) / size;
+            if (scaled > largest || (scaled == largest && i < at)) largest = scaled, at = i;
+        }
         return true;
     }
     bool Jacobian(double* values) {
@@ -420,7 +427,6 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
     // KINSOL's line search works on the plain residuals (scaled by the rows' sizes it fares worse on
     // the three-phase flashes); they are judged scaled.
     std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
-    std::vector<double> sizes;
 
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
@@ -461,10 +467,9 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
     // say: a point where every one is within the tolerance is a solution.
     auto judge = [&] {
         p.ToX(u.data());
-        out.evaluated = p.Residuals(f.data()) && p.Sizes(sizes);
+        size_t at = 0;
+        out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
         if (out.evaluated && !f.empty()) {
-            const size_t at = LargestScaled(f, sizes);
-            out.residualNorm = std::fabs(f[at]) / sizes[at];
             out.worst = p.rows[at];
         } else {
             out.residualNorm = out.evaluated ? 0.0 : NAN;
