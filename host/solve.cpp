@@ -128,22 +128,29 @@ struct Problem {
             std::vector<int32_t>& local)
         : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()), dense(zeros) {
         for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
-        std::vector<std::vector<std::pair<int32_t, size_t>>> byColumn(columns.size());   // (row, source)
+        // Counted first, then placed: a large problem's pattern is its largest part, made at its size.
+        starts.assign(columns.size() + 1, 0);
         size_t at = 0;
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
-                if (local[size_t(column)] >= 0) byColumn[size_t(local[size_t(column)])].emplace_back(int32_t(i), at);
+        for (int32_t r : rows)
+            for (const auto& [column, entry] : s.RowPattern(size_t(r))) {
+                if (local[size_t(column)] >= 0) ++starts[size_t(local[size_t(column)]) + 1];
                 ++at;
             }
+        for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
         derivatives.resize(at);
-        starts.push_back(0);
-        for (const auto& entries : byColumn) {
-            for (const auto& [i, source] : entries) {
-                rowIndices.push_back(i);
-                sources.push_back(source);
+        rowIndices.resize(size_t(starts.back()));
+        sources.resize(rowIndices.size());
+        std::vector<sunindextype> next(starts.begin(), starts.end() - 1);
+        at = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
+                if (const int32_t k = local[size_t(column)]; k >= 0) {
+                    const auto e = size_t(next[size_t(k)]++);
+                    rowIndices[e] = sunindextype(i);
+                    sources[e] = at;
+                }
+                ++at;
             }
-            starts.push_back(sunindextype(rowIndices.size()));
-        }
         for (int32_t column : columns) local[size_t(column)] = -1;
         wide.assign(rows.size(), false);
         std::vector<int32_t> counts(rows.size(), 0);
@@ -580,7 +587,9 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (!tornColumn[k]) columns.push_back(int32_t(k));
     }
     if (rows.size() != columns.size()) throw SolveFailure("the torn calls do not each determine an unknown of their own");
-    Problem rest(system, rows, columns, zeros, local);
+    // The rest is made after the first round's blocks, whose problems are then gone: the largest
+    // block's and the rest's never live together.
+    std::optional<Problem> rest;
     const std::vector<EquationSystem::Block> blocks = system.Blocks();
     SolveResult result;
     std::vector<double> before(n), after(n), f(n);
@@ -607,7 +616,8 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
         }
-        const Outcome out = Newton(context, rest, settings);
+        if (!rest) rest.emplace(system, rows, columns, zeros, local);
+        const Outcome out = Newton(context, *rest, settings);
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
