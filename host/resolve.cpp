@@ -406,7 +406,10 @@ void Resolver::SizeAndAssignStructures() {
     // so that what an element's assignments make (a holder's own array of submodels) exists too.
     std::vector<std::pair<std::string, QX_Containable*>> made;
     for (const auto& [name, named] : m_references) made.emplace_back(name, named.object);
-    for (const auto& [name, object] : made) {
+    for (const auto& entry : made) {
+        // Named, not a structured binding: the lambdas below capture them, which Clang 14 refuses.
+        const std::string& name = entry.first;
+        QX_Containable* const object = entry.second;
         if (!HoldsModels(*object)) continue;
         Guard("SetDims of reference " + name, [&] {
             ForEachContainer(*object, [](QX_ModelType& c, int) { c.SetDims(); });

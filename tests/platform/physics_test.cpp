@@ -452,7 +452,8 @@ TEST(Physics, RealVapourCoolsThroughAThrottle) {
 // derivatives (exact, through dual numbers) against differences.
 TEST(Physics, RealVapourIsOneThermodynamicModel) {
     const Components cs = NaturalGas();
-    for (const auto& [T, P] : {std::pair{283.15, 50e5}, {250.0, 20e5}, {400.0, 100e5}, {1500.0, 1e5}}) {
+    for (const auto& point : {std::pair{283.15, 50e5}, {250.0, 20e5}, {400.0, 100e5}, {1500.0, 1e5}}) {
+        const double T = point.first, P = point.second;   // the lambdas capture them: no structured binding
         const jqp::Departure d = jqp::VapourDeparture(cs, kNaturalGas, T, P);
         const jqp::LnPhi phi = jqp::VapourLnPhi(cs, kNaturalGas, T, P);
         double g = 0.0;

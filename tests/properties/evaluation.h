@@ -4,6 +4,7 @@
 // equations that depend on it.
 #pragma once
 #include <functional>
+#include <numeric>
 #include <ranges>
 #include <string>
 #include <vector>
@@ -95,7 +96,12 @@ protected:
     std::vector<std::string> keys_;
 
 private:
-    std::ranges::iota_view<size_t, size_t> Indices() const { return std::views::iota(size_t(0), keys_.size()); }
+    // The equations' numbers. (A view of them does not compile with Clang 14 over GCC 12's library.)
+    std::vector<size_t> Indices() const {
+        std::vector<size_t> k(keys_.size());
+        std::iota(k.begin(), k.end(), size_t(0));
+        return k;
+    }
     // Whether a move's entry names equation k: its key, or its name for all of that name.
     bool Names(const std::string& entry, size_t k) const;
     void Check(const std::string& context, const std::vector<std::string>& upset);

@@ -173,7 +173,9 @@ TEST_F(Records, CustomVariableUnitsFollowItsKind) {
     const std::pair<const char*, const char*> cases[] = {
         {"Temperature", "C"}, {"Pressure", "bar"}, {"Partial Pressure", "bar"}, {"Saturation Pressure", "bar"},
         {"Molarity", ""},     {"Reaction Parameter", ""}};
-    for (const auto& [type, units] : cases) {
+    for (const auto& c : cases) {
+        const char* const type = c.first;   // captured below: no structured binding (Clang 14)
+        const char* const units = c.second;
         auto& v = Make<QX_CUSTOMVARSTRUCT>("CUSTOMVARSTRUCT");
         ports_test::SetComponents(v.m_ComponentList, {"A", "B"});
         Drive(v, [&] { Fix(v.VARTYPE, type); });

@@ -252,9 +252,11 @@ void ExpectResiduals(QX_MATERIALSTREAM& s, const std::vector<Move>& moves) {
     };
     check("the state", {});
     for (const Move& m : moves) {
-        for (const std::string& u : m.upset)
-            EXPECT_TRUE(std::ranges::any_of(std::views::iota(size_t(0), ours.size()), [&](size_t k) { return names(u, k); }))
-                << m.what << ": no equation " << u;
+        for (const std::string& u : m.upset) {
+            bool named = false;
+            for (size_t k = 0; k < ours.size() && !named; ++k) named = names(u, k);
+            EXPECT_TRUE(named) << m.what << ": no equation " << u;
+        }
         const double was = m.variable->Real();
         Set(*m.variable, was + m.by);
         check(m.what, m.upset);

@@ -79,7 +79,9 @@ void ExpectHolds(const QX_ModelType& m, const std::vector<Move>& moves) {
     for (const Move& move : moves) {
         const double was = move.variable->Real();
         properties_test::Set(*move.variable, was * 1.25 + 0.125);
-        for (const auto& [key, r] : Residuals(m)) {
+        for (const auto& entry : Residuals(m)) {
+            const std::string& key = entry.first;   // captured below: no structured binding (Clang 14)
+            const double r = entry.second;
             const bool listed = std::ranges::any_of(move.upset, [&](const std::string& u) {
                 return u == key || u == key.substr(0, key.find('['));
             });

@@ -52,6 +52,9 @@ template <class F>
 struct Sizing {
     F size;
 };
+// Spelled out for compilers that deduce no aggregate's arguments (Clang before 17).
+template <class F>
+Sizing(F) -> Sizing<F>;
 constexpr Plain Option() { return {}; }
 constexpr HostPort Option(HostPort p) { return p; }
 template <class F>
@@ -69,6 +72,10 @@ struct Indexed {
     IndexSetRef sets[3];
     const char* externals = nullptr;   // the externals map the array gets once registered
 };
+template <class F>
+Indexed(F, const IndexSetRef (&)[3]) -> Indexed<F>;
+template <class F>
+Indexed(F, const IndexSetRef (&)[3], const char*) -> Indexed<F>;
 template <class F>
 Indexed<F> Option(Indexed<F> s) {
     return s;
@@ -124,6 +131,8 @@ struct Follows {
     const char* name;
     Inner inner{};
 };
+template <class Inner>
+Follows(const char*, Inner) -> Follows<Inner>;
 template <class Inner>
 Follows<Inner> Option(Follows<Inner> f) {
     return f;
