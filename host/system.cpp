@@ -49,10 +49,10 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
         const ztv::Equation& e = *m_equations[k];
         m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
         std::vector<int32_t>& columns = m_termColumns[k];
-        for (const ztv::HostCall* t : e.program.tokens) {
+        columns.reserve(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
+                                             [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
+        for (const ztv::HostCall* t : e.program.tokens)
             if (t->kind == ztv::HostCall::TermVar) columns.push_back(Column(t->var()));
-        columns.shrink_to_fit();
-        }
         if (e.procedure) {
             QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
             auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
