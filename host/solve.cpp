@@ -103,7 +103,7 @@ struct Problem {
     // The Jacobian's pattern over the problem's own rows and columns, by column, and where each
     // entry comes from in the rows' derivatives laid end to end (each row's pattern in order).
     std::vector<sunindextype> starts, rowIndices;
-    std::vector<size_t> sources;
+    std::vector<uint32_t> sources;    // fewer than 2^31 (the system's entries)
     std::vector<double> derivatives;   // the rows' derivatives, end to end
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     std::vector<size_t> order;         // rows by their residuals, scratch
@@ -147,7 +147,7 @@ struct Problem {
                 if (const int32_t k = local[size_t(column)]; k >= 0) {
                     const auto e = size_t(next[size_t(k)]++);
                     rowIndices[e] = sunindextype(i);
-                    sources[e] = at;
+                    sources[e] = uint32_t(at);
                 }
                 ++at;
             }

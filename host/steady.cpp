@@ -255,6 +255,10 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
+    // The system has compiled the equations' tokens into its own tapes; it keeps reading the
+    // conditions' and the equations' names, outputs and calls, not their tokens.
+    for (ztv::Programs& p : m_programs)
+        for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
 }
 
 EquationSystem& SteadyState::System() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 
 #include "loader.h"
 #include "ztvexp/recorder.h"
@@ -106,6 +107,8 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     for (const auto& cs : rowColumns)
         for (int32_t c : cs) ++m_columnStarts[size_t(c) + 1];
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_columnStarts[c + 1] += m_columnStarts[c];
+    if (m_columnStarts.back() > std::numeric_limits<int32_t>::max())
+        throw std::length_error("the equations have more than 2^31 entries in their pattern");
     m_rowIndices.resize(size_t(m_columnStarts.back()));
     m_rowEntries.resize(m_rows.size());
     std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
@@ -114,7 +117,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
         for (int32_t c : rowColumns[r]) {
             const int64_t entry = next[size_t(c)]++;
             m_rowIndices[size_t(entry)] = int64_t(r);
-            m_rowEntries[r].emplace_back(c, entry);
+            m_rowEntries[r].emplace_back(c, int32_t(entry));
         }
     }
     // Grown by doubling while the programs were read: a large system would hold up to twice its nodes.
