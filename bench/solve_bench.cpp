@@ -3,10 +3,16 @@
 // 25 C and 5 bar. Each run drives
 // the type as describe does (made, sized, assigned, both equation passes on it and its flash), then
 // solves it; the counters give the Newton iterations (on the blocks first, then on the whole), the
-// seconds of the driving and of the solving, and the ratio of the whole run's time to the driving alone.
+// seconds of the driving and of the solving, the ratio of the whole run's time to the driving alone
+// (solve/describe), and the exponent of its growth from the count before (growth). Both ratios in
+// instructions, which do not vary with the machine's load: bench/instructions.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -61,6 +67,14 @@ void SolveStream(benchmark::State& state) {
     state.counters["blocks"] = double(last.blocks);
     state.counters["blockIterations"] = double(last.blockIterations);
     state.counters["solve/describe"] = (driving + solving) / driving;
+    // How a run's time grows with the components: the exponent e of n^e from the largest smaller
+    // count of the same feed run before (300 -> 1000 among the arguments below).
+    static std::map<std::pair<bool, int>, double> perRun;
+    const double run = (driving + solving) / double(state.iterations());
+    const std::pair<bool, int> key{state.range(1) != 0, n};
+    perRun[key] = run;
+    if (auto at = perRun.find(key); at != perRun.begin() && std::prev(at)->first.first == key.first)
+        state.counters["growth"] = std::log(run / std::prev(at)->second) / std::log(double(n) / std::prev(at)->first.second);
     // Seconds per run: the driving alone, and the solving after it.
     state.counters["describe_s"] = benchmark::Counter(driving, benchmark::Counter::kAvgIterations);
     state.counters["solving_s"] = benchmark::Counter(solving, benchmark::Counter::kAvgIterations);

@@ -16,12 +16,14 @@
 #include "product.h"
 #include "protocol.h"
 #include "resolve.h"
+#include "routines/routine.h"
 #include "solve.h"
 #include "solve_report.h"
 #include "stability.h"
 #include "steady.h"
 #include "types.h"
 #include "ztvexp/notices.h"
+#include "ztvexp/procedure.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"
 
@@ -87,6 +89,14 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
     return 0;
 }
 
+// The stand-in routine libraries keep every call they answer for the tests that read them; a run
+// of the driver reads none, and at a thousand components they came to tens of megabytes.
+void RoutinesKeepNoCalls() {
+    for (const char* library : {"jqp", "QXPropMod", "tessel", "Vantorif"})
+        if (auto* log = reinterpret_cast<routines::Log* (*)()>(ztv::FindRoutineSymbol(library, "RoutineCallLog")))
+            log()->controls.record = false;
+}
+
 // The steady state of one type: its degrees of freedom, then its solution. A system that is not
 // square, is structurally singular or does not converge is one line on stderr and kUnsolved; the
 // readable report of the degrees of freedom comes first, the JSON only with a solution.
@@ -94,6 +104,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
     if (!host::CanSolve()) throw host::Failure("solve is not available in this build (no SUNDIALS)");
     std::optional<host::Step> step(std::in_place, "loading the library");
     Product product(path);
+    RoutinesKeepNoCalls();
     step.emplace("driving the type and writing the equations of its tree");
     host::SteadyState steady(product, type, options);
     // A model that refused an operation has no equations worth solving.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 #include "ztvexp/program.h"
@@ -301,16 +302,18 @@ Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
     size_t nonzeros = size_t(std::max(model.nonZeroCount, 0));   // announced by procedure calls
     for (const ztv::HostCall& c : model.HostEquations().registration)
         if (c.kind == ztv::HostCall::AddNonZero || c.kind == ztv::HostCall::AddNonZeroIter) ++nonzeros;
-    std::vector<int64_t> buffer(nonzeros + kPatternSlack), buffer2(buffer.size());
-    int64_t* pattern = buffer.data();
-    int64_t* pattern2 = buffer2.data();
+    // Not cleared: a page no entry is written to is never touched, and the slack costs nothing.
+    const size_t size = nonzeros + kPatternSlack;
+    const auto buffer = std::make_unique_for_overwrite<int64_t[]>(size), buffer2 = std::make_unique_for_overwrite<int64_t[]>(size);
+    int64_t* pattern = buffer.get();
+    int64_t* pattern2 = buffer2.get();
 
     struct LimitScope {
         explicit LimitScope(const int64_t* end) { ztv::SetPatternLimit(end); }
         ~LimitScope() { ztv::SetPatternLimit(nullptr); }
-    } limit(buffer.data() + buffer.size());
+    } limit(buffer.get() + size);
     out.written = GuardStatus("JacPattern", out.writtenText, [&] { return model.JacPattern(pattern, pattern2, nullptr); });
-    out.patternEntries = pattern - buffer.data();
+    out.patternEntries = pattern - buffer.get();
     return out;
 }
 

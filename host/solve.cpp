@@ -103,7 +103,7 @@ struct Problem {
     // The Jacobian's pattern over the problem's own rows and columns, by column, and where each
     // entry comes from in the rows' derivatives laid end to end (each row's pattern in order).
     std::vector<sunindextype> starts, rowIndices;
-    std::vector<size_t> sources;
+    std::vector<uint32_t> sources;    // fewer than 2^31 (the system's entries)
     std::vector<double> derivatives;   // the rows' derivatives, end to end
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     std::vector<size_t> order;         // rows by their residuals, scratch
@@ -147,7 +147,7 @@ struct Problem {
                 if (const int32_t k = local[size_t(column)]; k >= 0) {
                     const auto e = size_t(next[size_t(k)]++);
                     rowIndices[e] = sunindextype(i);
-                    sources[e] = at;
+                    sources[e] = uint32_t(at);
                 }
                 ++at;
             }
@@ -602,9 +602,6 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (!tornColumn[k]) columns.push_back(int32_t(k));
     }
     if (rows.size() != columns.size()) throw SolveFailure("the torn calls do not each determine an unknown of their own");
-    // The rest is made after the first round's blocks, whose problems are then gone: the largest
-    // block's and the rest's never live together.
-    std::optional<Problem> rest;
     const std::vector<EquationSystem::Block> blocks = system.Blocks();
     SolveResult result;
     std::vector<double> before(n), after(n), f(n);
@@ -631,8 +628,11 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
         }
-        if (!rest) rest.emplace(system, rows, columns, zeros, local);
+        // The rest is made after each round's blocks, whose problems are gone by then: the largest
+        // block's and the rest's never live together.
+        std::optional<Problem> rest(std::in_place, system, rows, columns, zeros, local);
         const Outcome out = Newton(context, *rest, settings);
+        rest.reset();
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());

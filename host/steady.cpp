@@ -78,6 +78,9 @@ std::optional<FlashStart> StartOf(QX_ModelType& model) {
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
     if (!basis || !basis->v()) return std::nullopt;
     const std::string type = TypeName(model);
+    // A model that only hands its basis down (a stream to its flash) writes no equation by it: its
+    // own calls answer as its equations stand.
+    if (type.rfind("PROPS_", 0) != 0) return FlashStart{};
     if (OneOf(type, kOnTheTrueComposition)) return FlashStart{nullptr, nullptr, true};
     if (OneOf(type, kSplitByTheirFit)) {
         QX_STRINGPARAMETER* mode = TextMember(model, "PROPMODE");
@@ -240,7 +243,8 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             QX_ModelType::m_stLastGroup = lastGroup;
         };
         try {
-            WriteEquationsHeld(*m.model, lastGroup);
+            // The type's own equations, unswitched, stand as the run wrote them.
+            if (start->member || !m.path.empty()) WriteEquationsHeld(*m.model, lastGroup);
             const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
             EquationSystem system(programs);
             Record(system, before);
@@ -264,7 +268,7 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             throw;
         }
         restore();
-        own = own || m.path.empty();
+        own = own || (m.path.empty() && start->member);
     }
     return own;
 }
@@ -330,6 +334,10 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
+    // The system has compiled the equations' tokens into its own tapes; it keeps reading the
+    // conditions' and the equations' names, outputs and calls, not their tokens.
+    for (ztv::Programs& p : m_programs)
+        for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
 }
 
 std::string SteadyState::Named(const std::string& failure) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 
 #include "loader.h"
 #include "ztvexp/recorder.h"
@@ -49,10 +50,10 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
         const ztv::Equation& e = *m_equations[k];
         m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
         std::vector<int32_t>& columns = m_termColumns[k];
-        for (const ztv::HostCall* t : e.program.tokens) {
+        columns.reserve(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
+                                             [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
+        for (const ztv::HostCall* t : e.program.tokens)
             if (t->kind == ztv::HostCall::TermVar) columns.push_back(Column(t->var()));
-        columns.shrink_to_fit();
-        }
         if (e.procedure) {
             QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
             auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
@@ -106,6 +107,8 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     for (const auto& cs : rowColumns)
         for (int32_t c : cs) ++m_columnStarts[size_t(c) + 1];
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_columnStarts[c + 1] += m_columnStarts[c];
+    if (m_columnStarts.back() > std::numeric_limits<int32_t>::max())
+        throw std::length_error("the equations have more than 2^31 entries in their pattern");
     m_rowIndices.resize(size_t(m_columnStarts.back()));
     m_rowEntries.resize(m_rows.size());
     std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
@@ -114,7 +117,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
         for (int32_t c : rowColumns[r]) {
             const int64_t entry = next[size_t(c)]++;
             m_rowIndices[size_t(entry)] = int64_t(r);
-            m_rowEntries[r].emplace_back(c, entry);
+            m_rowEntries[r].emplace_back(c, int32_t(entry));
         }
     }
     // Grown by doubling while the programs were read: a large system would hold up to twice its nodes.

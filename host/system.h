@@ -69,8 +69,9 @@ public:
     // dependencies a maximum matching gives, each needing only unknowns of the blocks before it.
     // Empty unless the system is square and structurally nonsingular.
     std::vector<Block> Blocks() const;
-    // One row's pattern: (column, entry) for every unknown any of its alternatives reads.
-    const std::vector<std::pair<int32_t, int64_t>>& RowPattern(size_t row) const { return m_rowEntries[row]; }
+    // One row's pattern: (column, entry) for every unknown any of its alternatives reads. A system
+    // has fewer than 2^31 entries (the constructor throws std::length_error otherwise).
+    const std::vector<std::pair<int32_t, int32_t>>& RowPattern(size_t row) const { return m_rowEntries[row]; }
     // One row's residual; its derivatives added into dense[column] for the unknowns of its pattern.
     bool Residual(size_t row, double& value);
     bool Gradient(size_t row, double* dense);
@@ -175,7 +176,7 @@ private:
     std::vector<double> m_values, m_adjoints;   // per node, scratch
     std::vector<std::vector<int32_t>> m_termColumns;   // per equation: the column of each of its terms
     std::vector<int64_t> m_columnStarts, m_rowIndices;
-    std::vector<std::vector<std::pair<int32_t, int64_t>>> m_rowEntries;   // per row: (column, entry)
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> m_rowEntries;   // per row: (column, entry)
     std::vector<double> m_gradient;             // per column, scratch
     std::string m_problem;
 };
