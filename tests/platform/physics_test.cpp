@@ -497,3 +497,22 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
     EXPECT_NEAR(sat(T).dT, (sat(T + dt).v - sat(T - dt).v) / (2 * dt), 1e-8);
     EXPECT_LT(sat(T).v, 0.0);
 }
+
+// An absent vapour of a subcooled liquid (pure water at 25 C above its 3.17 kPa) stays a vapour: its
+// compressibility and enthalpy run on smoothly past the pressure where the cubic's vapour root ends,
+// and its enthalpy stays within 1% of the heat of vaporisation from the saturated vapour's.
+TEST(Physics, AnAbsentVapourStaysAVapour) {
+    const Components water{&Find("WATER")};
+    const Fractions x{1.0};
+    const double T = 298.15, hvap = Hvap(Find("WATER"), T);
+    const double hsat = jqp::Enthalpy(water, x, Phase::Vapour, T, Psat(Find("WATER"), T)).v;
+    double last = hsat;
+    for (double p = 0.04e5; p <= 3e5; p += 0.01e5) {
+        const jqp::Departure d = jqp::VapourDeparture(water, x, T, p, false);
+        const double h = jqp::Enthalpy(water, x, Phase::Vapour, T, p).v;
+        ASSERT_GT(d.z, 0.5) << p;
+        ASSERT_LT(std::fabs(h - last), 1e-3 * hvap) << p;
+        ASSERT_LT(std::fabs(h - hsat), 0.01 * hvap) << p;
+        last = h;
+    }
+}

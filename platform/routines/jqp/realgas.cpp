@@ -54,16 +54,22 @@ Constants ConstantsOf(const Component& c) {
 
 // The largest real root of z^3 + c2 z^2 + c1 z + c0 above B, where f(B) = -2 B^2 < 0: beyond the
 // cubic's local minimum when that lies below 0 (three roots, or one there), else left of its local
-// maximum (the one root); Newton's method kept inside the bracket by bisection.
-double LargestRoot(double c2, double c1, double c0, double B) {
+// maximum (the one root); Newton's method kept inside the bracket by bisection. `pseudo` is set (and
+// nothing solved) where the cubic has a local minimum above B that lies above 0: there the vapour's
+// root has merged with the middle one and left, and only the liquid's remains.
+double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
+    pseudo = false;
     auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
     auto df = [&](double z) { return (3 * z + 2 * c2) * z + c1; };
     double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
     const double disc = c2 * c2 - 3 * c1;
     if (disc > 0) {
-        const double zmax = (-c2 - std::sqrt(disc)) / 3, zmin = (-c2 + std::sqrt(disc)) / 3;
+        const double zmin = (-c2 + std::sqrt(disc)) / 3;
         if (zmin > lo && f(zmin) < 0) lo = zmin;
-        else if (zmax > lo && f(zmax) >= 0) hi = zmax;
+        else if (zmin > lo) {
+            pseudo = true;
+            return zmin;
+        }
     }
     double z = hi;
     for (int it = 0; it < 200; ++it) {
@@ -113,9 +119,17 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
     const S a = root * root, da = 2.0 * root * droot, RT = kR * T;
     const S A = a * P / (RT * RT), B = b * P / RT;
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
-    S z = LargestRoot(Real(c2), Real(c1), Real(c0), Real(B));
-    for (int step = 0; step < 2; ++step)   // carries the derivatives into the root
-        z = z - (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
+    bool pseudo = false;
+    S z = LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo);
+    if (pseudo) {
+        // A vapour asked for where it cannot exist (the absent vapour of a subcooled liquid): the
+        // cubic's local minimum, where its vapour root was last, continues it instead of the
+        // liquid's root.
+        z = (sqrt(c2 * c2 - 3.0 * c1) - c2) / 3.0;
+    } else {
+        for (int step = 0; step < 2; ++step)   // carries the derivatives into the root
+            z = z - (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
+    }
     const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
     r.z = z;
     r.h = RT * (z - 1.0) + (T * da - a) / (2 * kSqrt2 * b) * L;

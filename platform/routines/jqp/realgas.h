@@ -6,7 +6,10 @@
 //   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
 //   a = (sum u_i sqrt(a_i))^2, b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2, B = b P / (R T)
 //   Z: the largest real root of Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2 - B^3) = 0 (a
-//      vapour's, or the only root where the cubic has one)
+//      vapour's, or the only root of a supercritical fluid); where the vapour cannot exist (past
+//      its spinodal: the cubic's local minimum lies above 0 and only the liquid's root is left) the
+//      local minimum's Z, where the vapour's root left, so that an absent vapour's properties stay a
+//      vapour's
 //   L = ln((Z + (1 + sqrt 2) B) / (Z + (1 - sqrt 2) B))
 //   H - H_ig = R T (Z - 1) + (T da/dT - a) / (2 sqrt2 b) L
 //   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
