@@ -404,17 +404,10 @@ public:
 
     // ---- derivatives ---------------------------------------------------------------------------
 
-    // A request that fails takes back what its own routine call wrote back: the host keeps its inputs.
+    // A base call whose status check passed keeps its write-back even when a perturbed call fails
+    // later: only the perturbed input itself goes back, and a write-back that fails partway undoes
+    // itself.
     int JacobianOf(double* values, int& position) {
-        m_heldWords = 0;
-        tessel::procedures::ScopeExit undo([&] { TakeBackWriteBack(); });
-        const int result = JacobianRows(values, position);
-        if (result >= 0) undo.Dismiss();
-        else undo.Now();
-        return result;
-    }
-
-    int JacobianRows(double* values, int& position) {
         int64_t entries = 0;
         if (__builtin_mul_overflow(this->nInputValues, this->nOutputValues, &entries)) entries = -1;
         if (!this->derivCache && entries > 0) this->derivCache = NewWords<double>(entries);
