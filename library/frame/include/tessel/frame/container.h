@@ -684,6 +684,14 @@ private:                                                                        
     int T::Jacobian(double*, int, int) { return 0; }                                               \
     void T::operator delete(void* block) noexcept { LibraryFree(block); }
 
+// A type's two data blocks: the host finds the pattern block right after the compatibility block.
+// Alone in a section of their own and kept in the order written, the two lie back to back.
+#if defined(_WIN32)
+#  define TESSEL_BLOCKS(NAME) __attribute__((section(".bss$tessel_" #NAME), no_reorder, aligned(16)))
+#else
+#  define TESSEL_BLOCKS(NAME) __attribute__((section(".bss.tessel." #NAME), no_reorder, aligned(16)))
+#endif
+
 // Exports of a model or structure type: factory, property-info word, compatibility and pattern blocks.
 #define QX_EXPORT_TYPE(T, NAME)                                                                    \
     extern "C" TESSEL_API QX_Containable* NAME##Factory() { return ::tessel::frame::Factory<T>(); } \
@@ -692,6 +700,6 @@ private:                                                                        
         return &word;                                                                              \
     }                                                                                              \
     extern "C" {                                                                                   \
-    TESSEL_API unsigned char _Compatibility##NAME[16] = {};                                        \
-    TESSEL_API unsigned char _JacData##NAME[16] = {};                                              \
+    TESSEL_API TESSEL_BLOCKS(NAME) unsigned char _Compatibility##NAME[16] = {};                    \
+    TESSEL_API TESSEL_BLOCKS(NAME) unsigned char _JacData##NAME[16] = {};                          \
     }
