@@ -450,12 +450,15 @@ private:
 
 // Records "operation: ARRAY: n elements could not be made" and gives the out-of-memory status.
 TESSEL_API int32_t ReportRefusal(const char* operation, const char* array, int32_t missing);
-// For an array member whose last sizing lacked elements, that refusal; 0 for every other member.
+// For an array member whose last sizing met a set past its limit, or lacked elements, that refusal;
+// 0 for every other member.
 // (A replaceable member that holds an array answers for it.)
 template <class M>
 int32_t Refusal(const M& member, const char* name, const char* operation) {
     if constexpr (requires { member.RefusedElements(); }) {
-        if (const int32_t missing = member.RefusedElements(); missing > 0) return ReportRefusal(operation, name, missing);
+        const int32_t missing = member.RefusedElements();
+        if (missing > 0) return ReportRefusal(operation, name, missing);
+        if (missing < 0) return ReportOversizedSet(operation, name, -int64_t(missing), member.MostPerSet());
     }
     return 0;
 }
