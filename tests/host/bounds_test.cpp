@@ -106,12 +106,12 @@ TEST(HostBounds, TheTableOfLimitsHolds) {
         {{"TIMEDATA", "--set", "NPTS=32768"}, 2, "NPTS is 32768: "},
         {{"TIMEDATA", "--set", "NPTS=32767"}, 0, ""},
         // the members of a set sizing records or submodels, and the counts that build submodels
-        {{"ZELRXNCFG", "--set", "RXNSET=" + Names("R", 4097)}, 2, "RXNPARAM is sized over 4097 members: "},
-        {{"CUSTOMRXNPARAM", "--set", "VARNAMELIST=" + Names("V", 4097)}, 2, "CUSTOMVARS is sized over 4097 members: "},
-        {{"CUSTOMRXNPARAM", "--set", "VARNAMELIST=" + Names("V", 4096)}, 0, ""},
-        {{"ZELPLUGRXNRATE", "--set", "NPOINTS=4097"}, 2, "ZELPLUGRXNRATE: NPOINTS is 4097: "},
-        {{"ZELPLUGRXNRATECUSTOM", "--set", "NPOINTS=4097"}, 2, "NPOINTS is 4097: "},
-        {{"ZELRXNCONTAINER", "--set", "IMAXCFGS=4097"}, 2, "IMAXCFGS is 4097: "},
+        {{"ZELRXNCFG", "--set", "RXNSET=" + Names("R", 2049)}, 2, "RXNPARAM is sized over 2049 members: "},
+        {{"CUSTOMRXNPARAM", "--set", "VARNAMELIST=" + Names("V", 2049)}, 2, "CUSTOMVARS is sized over 2049 members: "},
+        {{"CUSTOMRXNPARAM", "--set", "VARNAMELIST=" + Names("V", 2048)}, 0, ""},
+        {{"ZELPLUGRXNRATE", "--set", "NPOINTS=2049"}, 2, "ZELPLUGRXNRATE: NPOINTS is 2049: "},
+        {{"ZELPLUGRXNRATECUSTOM", "--set", "NPOINTS=2049"}, 2, "NPOINTS is 2049: "},
+        {{"ZELRXNCONTAINER", "--set", "IMAXCFGS=2049"}, 2, "IMAXCFGS is 2049: "},
         // a polymer stream's segments
         {{"POLYMERSTREAM", "--components", "WATER", "--component-option", "Segments=" + Names("S", 4097)}, 2,
          "the segments is 4097: "},

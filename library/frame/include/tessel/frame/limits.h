@@ -27,8 +27,9 @@ inline constexpr int32_t kControlCountOutOfRange = -6;
 inline constexpr int64_t kMaxCount = 32767;
 // The most members one set may give an array of records or submodels (a reaction configuration's
 // reactions, a custom rate's variables, a plug-flow reactor's points): each costs 15 to 170 KB in
-// the driver, so that 4096 of the largest hold about 700 MB.
-inline constexpr int64_t kMaxRecords = 4096;
+// the driver, so that 2048 of the largest hold about 350 MB (4096 took 4 s unloaded, 23 s on a busy
+// machine); it stays above the most components, over which a model may hold submodels.
+inline constexpr int64_t kMaxRecords = 2048;
 // The most components a model is sized over. A material stream over 2000 components holds about
 // 1.2 GB in the driver and its arrays grow with the square of the count (10,000 took 24 GB); 1000,
 // the benches' case, stays well inside.
