@@ -70,9 +70,10 @@ KWValue ParseComponents(const std::string& text, const std::string& what) {
         size_t comma = text.find(',', start);
         std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (name.empty()) throw Failure(what + " \"" + text + "\": empty name");
-        // A host's component list names each component once.
-        if (set >= name.c_str()) throw Failure(what + " \"" + text + "\": " + name + " is named twice");
+        // A host's component list names each component once: a name the set already holds adds none.
+        const int held = set.SetSize();
         set += name.c_str();
+        if (set.SetSize() == held) throw Failure(what + " \"" + text + "\": " + name + " is named twice");
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

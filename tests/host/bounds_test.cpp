@@ -22,6 +22,26 @@ using ::testing::HasSubstr;
 
 constexpr char kCountWords[] = "a count read from an option or parameter is negative or too large";
 
+// Each case's arguments described, in one batch.
+template <class Case>
+std::vector<Result> Describe(const std::vector<Case>& cases) {
+    std::vector<std::vector<std::string>> runs;
+    for (const Case& c : cases) {
+        runs.push_back({"describe"});
+        runs.back().insert(runs.back().end(), c.args.begin(), c.args.end());
+    }
+    return Hosts(runs);
+}
+
+// A count refused: status 2, nothing described, one line saying `says` and the words.
+void ExpectRefusal(const Result& r, const std::string& says) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(says));
+    EXPECT_THAT(r.err, HasSubstr(kCountWords));
+}
+
 std::string Components(int n) {
     std::string out;
     for (int i = 1; i <= n; ++i) out += (i > 1 ? ",C" : "C") + std::to_string(i);
@@ -55,19 +75,55 @@ TEST(HostBounds, CountsPastTheirBoundAreRefusedInOneLine) {
         {{"LOGICGATE", "--set", "NINPUTS=32768"}, "NINPUTS is 32768"},
         {{"SIGNALSELECTOR", "--set", "NSIGNAL=-5"}, "NSIGNAL is -5"},
     };
-    std::vector<std::vector<std::string>> runs;
-    for (const Case& c : cases) {
-        runs.push_back({"describe"});
-        runs.back().insert(runs.back().end(), c.args.begin(), c.args.end());
-    }
-    const std::vector<Result> results = Hosts(runs);
+    const std::vector<Result> results = Describe(cases);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].says);
-        EXPECT_EQ(results[i].status, 2);
-        EXPECT_EQ(results[i].out, "");
-        EXPECT_EQ(Lines(results[i].err).size(), 1u) << results[i].err;
-        EXPECT_THAT(results[i].err, HasSubstr(cases[i].says));
-        EXPECT_THAT(results[i].err, HasSubstr(kCountWords));
+        ExpectRefusal(results[i], cases[i].says);
+    }
+}
+
+// n names PREFIX1, PREFIX2, ... separated by commas.
+std::string Names(const char* prefix, int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) out += (i > 1 ? "," : "") + std::string(prefix) + std::to_string(i);
+    return out;
+}
+
+// The library's table of limits, a row per bound and a case per row: one past the bound ends the run
+// with status 2 and one line naming what was refused, its size, the words and the bound, and builds
+// nothing; at the bound, where the run is short, the type is described. A set that sizes records or
+// submodels is held to their bound, as a count building them is.
+TEST(HostBounds, TheTableOfLimitsHolds) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;   // on a refusal, besides the words
+    };
+    const std::vector<Case> cases = {
+        // a count that sizes an index set
+        {{"ZELRXNBASECFG", "--set", "NCLS=32768"}, 2, "NCLS is 32768: "},
+        // a control model's count, with its own status
+        {{"TIMEDATA", "--set", "NPTS=32768"}, 2, "NPTS is 32768: "},
+        {{"TIMEDATA", "--set", "NPTS=32767"}, 0, ""},
+        // the members of a set sizing records or submodels, and the counts that build submodels
+        {{"ZELRXNCFG", "--set", "RXNSET=" + Names("R", 2049)}, 2, "RXNPARAM is sized over 2049 members: "},
+        {{"CUSTOMRXNPARAM", "--set", "VARNAMELIST=" + Names("V", 2049)}, 2, "CUSTOMVARS is sized over 2049 members: "},
+        {{"CUSTOMRXNPARAM", "--set", "VARNAMELIST=" + Names("V", 2048)}, 0, ""},
+        {{"ZELPLUGRXNRATE", "--set", "NPOINTS=2049"}, 2, "ZELPLUGRXNRATE: NPOINTS is 2049: "},
+        {{"ZELPLUGRXNRATECUSTOM", "--set", "NPOINTS=2049"}, 2, "NPOINTS is 2049: "},
+        {{"ZELRXNCONTAINER", "--set", "IMAXCFGS=2049"}, 2, "IMAXCFGS is 2049: "},
+        // a polymer stream's segments
+        {{"POLYMERSTREAM", "--components", "WATER", "--component-option", "Segments=" + Names("S", 4097)}, 2,
+         "the segments is 4097: "},
+    };
+    const std::vector<Result> results = Describe(cases);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].args[0] + " " + cases[i].args.back().substr(0, 40));
+        if (cases[i].status == 0) {
+            EXPECT_EQ(results[i].status, 0) << results[i].err;
+        } else {
+            ExpectRefusal(results[i], cases[i].says);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "export_walk.h"
 #include "exports.h"
+#include "loader.h"
 
 namespace {
 
@@ -108,6 +109,19 @@ TEST(HostExports, LookupsFindWhatDemanglingTheWholeTableFinds) {
 #if !defined(_WIN32)
 // The export lists walked over the product's own table: each family names what is missing. The
 // Windows test walks the DLL's table alike.
+// The host finds each type's pattern block right after its compatibility block.
+TEST(HostExports, EachPatternBlockLiesRightAfterItsCompatibilityBlock) {
+    const std::unique_ptr<host::Library> library = host::Library::Open(TESSEL_LIBRARY_PATH);
+    const std::vector<std::string> types = host::ListFactoryTypes(TESSEL_LIBRARY_PATH);
+    EXPECT_THAT(types, ::testing::IsSupersetOf({"HEATSTREAM", "WORKSTREAM", "ZELRXNCFG"}));
+    for (const std::string& type : types) {
+        const auto* compatibility = static_cast<const unsigned char*>(library->FindData("_Compatibility" + type));
+        const auto* pattern = static_cast<const unsigned char*>(library->FindData("_JacData" + type));
+        ASSERT_NE(compatibility, nullptr) << type;
+        EXPECT_EQ(pattern, compatibility + 16) << type;
+    }
+}
+
 TEST(HostExports, EveryInstanceOfTheExportListsIsExported) {
     const export_walk::Walk walk(host::ListExports(TESSEL_LIBRARY_PATH));
     EXPECT_THAT(walk.Problems(), ::testing::IsEmpty());

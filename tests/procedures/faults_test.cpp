@@ -203,7 +203,7 @@ TEST_F(Faults, PatternWithoutMemoryForTheProcedure) {
 
 }  // namespace
 
-// ---- a failure inside a finite-difference Jacobian leaves the host as it found it -----------------
+// ---- a failure inside a finite-difference Jacobian: the base call keeps its write-back --------
 
 namespace {
 
@@ -240,7 +240,7 @@ struct Shape {
 struct ProcedureLife {
     bool hit = false;               // the fault happened
     int status = 0;                 // of the request with the fault
-    bool inputsKept = false;        // right after it, every input as the request found it
+    std::vector<double> base;       // the inputs as the request found them
     bool listClosed = false;        // and no properties call left open
     bool textKept = false;          // an error the edge stopped has its text
     std::vector<double> first, firstInputs;   // the rows of the first request and the inputs after it
@@ -306,7 +306,7 @@ ProcedureLife LiveProcedure(routines::Log& log, Shape shape, Site site, uint64_t
     const std::string error = TesselLastError();
     life.textKept = life.status != tessel::kLibraryError || !error.empty();
     life.firstInputs = inputs();
-    life.inputsKept = life.firstInputs == base;
+    life.base = base;
     life.listClosed = ztv::PropertiesComponentCount() == -1;
 
     life.again = p.Jacobian();
@@ -334,7 +334,11 @@ int SweepJacobian(routines::Log& log, Shape shape, List*... list) {
             if (!life.hit) break;
             ++faults;
             EXPECT_LT(life.status, 0);
-            EXPECT_TRUE(life.inputsKept);
+            // A failure before the base call's write-back is through leaves every input as the request
+            // found it; one after keeps what that call wrote back, as the clean request does: a
+            // perturbed input alone goes back. The first routine call is the base call.
+            if (site == Site::RoutineStatus) EXPECT_EQ(life.firstInputs, k == 1 ? life.base : clean.firstInputs);
+            else EXPECT_THAT(life.firstInputs, ::testing::AnyOf(life.base, clean.firstInputs));
             EXPECT_TRUE(life.listClosed);
             EXPECT_TRUE(life.textKept);
             EXPECT_EQ(life.again, clean.first);
@@ -353,7 +357,7 @@ int SweepJacobian(routines::Log& log, Shape shape, List*... list) {
 // The 14- and 16-argument forms, two outputs, a class that writes inputs back (its routine moving both
 // inputs on every call, the request finding them moved) and one that opens a properties call on its
 // component list.
-TEST_F(Faults, EveryFailureInsideTheJacobianLeavesTheHostAsItFoundIt) {
+TEST_F(Faults, AFailureInsideTheJacobianKeepsOnlyTheBaseCallsWriteBack) {
     int faults = SweepJacobian<ProbeQuad>(log, {3, 2});
     faults += SweepJacobian<ProbeQuad16>(log, {3, 1});
     const double moved[] = {1.75, 2.5};   // into the inputs' slots

@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "probes.h"
+#include "replaced_new.h"
 #include "tessel/frame/container.h"
 #include "tessel/procedures/density.h"
 #include "tessel/procedures/enthalpy.h"
@@ -1193,6 +1194,69 @@ TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
     ExpectJacobianLeavesTheModel<QXProc_PLLEKC_PAR>();
     ExpectJacobianLeavesTheModel<QXProc_PLWE_PAR>();
 }
+
+// A program's replaced operator new does not reach the DLLs of a Windows process: native only.
+#if !defined(_WIN32)
+// The fit's precall, then its postcall after a precall, while the k-th operator new of the process
+// throws, for k = 1, 2, ... until the call completes: no exception leaves the call, which ends with
+// the library's error status and its text (or the routine's own failed status), and the call that
+// completes answers as the call made without a fault. Returns the number of faults made.
+template <class P>
+int SweepFitCalls() {
+    using testing_support::g_newsUntilThrow;
+    int faults = 0;
+    for (const bool post : {false, true}) {
+        const auto call = [&](Bound<P>& fit) { return post ? (*fit.made)->Postcall(true) : (*fit.made)->Precall(true); };
+        const auto made = [&] {
+            auto fit = std::make_unique<Bound<P>>(Generic<P>());
+            if (post) (*fit->made)->Precall(true);
+            return fit;
+        };
+        const std::unique_ptr<Bound<P>> first = made();
+        const std::string name = (*first->made)->ProcedureName();
+        const int clean = call(*first);
+        for (int64_t k = 0;; ++k) {
+            SCOPED_TRACE(name + (post ? " postcall" : " precall") + ", new " + std::to_string(k) + " throws");
+            const std::unique_ptr<Bound<P>> fit = made();
+            TesselLastError();
+            int status = 0;
+            bool escaped = false;
+            g_newsUntilThrow = k;
+            try {
+                status = call(*fit);
+            } catch (...) {
+                escaped = true;
+            }
+            const bool fired = g_newsUntilThrow < 0;
+            g_newsUntilThrow = -1;
+            EXPECT_FALSE(escaped);
+            if (!fired) {
+                EXPECT_EQ(status, clean);
+                break;
+            }
+            ++faults;
+            EXPECT_LT(status, 0);
+            if (status == tessel::kLibraryError) {
+                EXPECT_STRNE(TesselLastError(), "");
+            }
+            if (::testing::Test::HasFailure()) break;
+        }
+    }
+    return faults;
+}
+
+TEST_F(LocalModule, NoErrorLeavesAFitsPrecallOrPostcall) {
+    const int faults = SweepFitCalls<QXProc_PFLASH2_PAR>() + SweepFitCalls<QXProc_PFLASH2W_PAR>() +
+                       SweepFitCalls<QXProc_PFLASH3_PAR>() + SweepFitCalls<QXProc_PFLASH3KC_PAR>() +
+                       SweepFitCalls<QXProc_PLLE_PAR>() + SweepFitCalls<QXProc_PLLEKC_PAR>() +
+                       SweepFitCalls<QXProc_PLWE_PAR>() + SweepFitCalls<QXProc_PLIQUID_PAR>() +
+                       SweepFitCalls<QXProc_PVAPOR_PAR>() + SweepFitCalls<QXProc_PWAT_PAR>() +
+                       SweepFitCalls<QXProc_PLIQ_ENTR_PAR>() + SweepFitCalls<QXProc_PVAP_ENTR_PAR>() +
+                       SweepFitCalls<QXProc_PWAT_ENTR_PAR>();
+    EXPECT_GT(faults, 0);
+    RecordProperty("faults", faults);
+}
+#endif
 
 
 }  // namespace

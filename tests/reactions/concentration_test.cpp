@@ -319,6 +319,26 @@ TEST_F(Concentration, MolalityFallsBackWithoutWater) {
     }
 }
 
+// Without the water in the list the molal bases write no equation and call nothing, and so read
+// nothing: with P, T, the configuration model and the unit globals unlinked both passes succeed.
+TEST_F(Concentration, MolalBasesWithoutWaterReadNothing) {
+    for (const char* basis : {"Molality", "Molal gamma"}) {
+        SCOPED_TRACE(basis);
+        QX_MF2CONC& m = Make(Dry(), basis, "Liquid");
+        for (QX_ExternalBase* link : std::initializer_list<QX_ExternalBase*>{&m.P, &m.T, &m.ICFG, &m.IRXNCFGMODEL})
+            link->HostLink(nullptr);
+        for (QX_GlobalBase* global : std::initializer_list<QX_GlobalBase*>{&m.KMOLE_TO_MOLE, &m.BAR_TO_N_M2})
+            global->HostLink(nullptr);
+        ztv::ClearLog();
+        const testing_support::Pass pass = testing_support::RunEquations(m);
+        EXPECT_THAT(pass.problems, IsEmpty());
+        EXPECT_EQ(pass.registered, 0);
+        EXPECT_EQ(m.localEqnCount, 0);
+        EXPECT_THAT(ztv::ReadPrograms(m.HostEquations()).equations, IsEmpty());
+        EXPECT_STREQ(TesselLastError(), "");
+    }
+}
+
 // The water is the list's component whatever the case the list and WATERID spell it in: over
 // WATER, ETHANOL and PROPANE the three pairs stand under "QX_If5" (after the activity call, under
 // "QX_If10") and read Z("WATER"); at a liquid worked out here every pair's THEN equation, the one in

@@ -42,6 +42,8 @@ struct Options {
     const char* rbasis = "Reac-Vol";
     const char* powmethod = "Standard";
     const char* phase = "Liquid";
+    const char* reversible = "No";
+    const char* revparamcalc = "Automatic";
 };
 
 const double kPreExp = 2.5, kActEnergy = 0.01, kTempExp = 0.5, kTref = 40.0, kRateConv = 0.5;
@@ -75,6 +77,8 @@ protected:
                       if (!r) return;
                       Fix(r->RXNCLASS, o.rxnclass);
                       Fix(r->PHASE, o.phase);
+                      Fix(r->REVERSIBLE, o.reversible);
+                      Fix(r->REVPARAMCALC, o.revparamcalc);
                       Fix(r->ACTIVECOMPS, o.forward);
                       Fix(r->ACTIVECOMPSREV, o.reverse);
                       Fix(r->KMETHOD, o.kmethod);
@@ -468,6 +472,11 @@ TEST_F(CustomRate, RateEquationsByOptions) {
         {"no forward component", {.forward = ""}, Joined({Times(1, "QX_Eqn1 1"), {"RateConstant 7", "DFTerm 7"}, fixed,
                                                         {"ReactionRate 7"}})},
         {"class in lower case", {.rxnclass = "custom"}, half("RateConstant 7", {"QX_Eqn31 7"})},
+        // The model holds its reverse side at zero: a reversible reaction reads no KEQ (none is linked
+        // here) and no reverse exponent, whichever way its reverse constants are given.
+        {"reversible, reverse from KEQ", {.reversible = "Yes"}, half("RateConstant 7", {"QX_Eqn31 7"})},
+        {"reversible, reverse by the user", {.reversible = "Yes", .revparamcalc = "User-Specified"},
+         half("RateConstant 7", {"QX_Eqn31 7"})},
         {"another class", {.rxnclass = "PowerLaw"}, conc},
     };
     for (const Case& c : cases) {

@@ -42,6 +42,16 @@ TEST_F(Dll, EveryTypeExportsItsFourNamesUndecorated) {
             EXPECT_NE(library->Find(name), nullptr) << name;
 }
 
+// The host finds each type's pattern block right after its compatibility block.
+TEST_F(Dll, EachPatternBlockLiesRightAfterItsCompatibilityBlock) {
+    for (const std::string& type : FactoryTypes()) {
+        const auto* compatibility = static_cast<const unsigned char*>(library->Find("_Compatibility" + type));
+        const auto* pattern = static_cast<const unsigned char*>(library->Find("_JacData" + type));
+        ASSERT_NE(compatibility, nullptr) << type;
+        EXPECT_EQ(pattern, compatibility + 16) << type;
+    }
+}
+
 // The export lists walked over the DLL's export table by demangled name, as over the native library's.
 TEST_F(Dll, EveryInstanceOfTheExportListsIsExported) {
     const export_walk::Walk walk(library->ExportNames());

@@ -28,6 +28,13 @@ int32_t tessel::CheckedCount(frame::Assigner& a, const char* what, int64_t n, in
     return 0;
 }
 
+int32_t tessel::ReportOversizedSet(const char* operation, const char* array, int64_t n, int64_t most) {
+    const std::string text = std::string(array) + " is sized over " + std::to_string(n) + " members: " +
+                             kCountOutOfRangeWords + " (0 to " + std::to_string(most) + ")";
+    RecordError(operation, text.c_str());
+    return kCountOutOfRange;
+}
+
 bool tessel::TooManyComponents(QX_Container& container, const char* operation) {
     auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(container.ComponentList());
     if (!list) return false;

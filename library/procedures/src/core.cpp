@@ -432,15 +432,10 @@ int ProcedureCore::ResidualsOf(double* residuals, int& position) {
 
 // ---- derivatives -------------------------------------------------------------------------------
 
-// A request that fails takes back what its own routine call wrote back: the host keeps its inputs.
-int ProcedureCore::JacobianOf(double* values, int& position) {
-    m_heldWords = 0;
-    ScopeExit undo([&] { TakeBackWriteBack(); });
-    const int result = JacobianRows(values, position);
-    if (result >= 0) undo.Dismiss();
-    else undo.Now();
-    return result;
-}
+// A base call whose status check passed keeps its write-back even when a perturbed call fails
+// later: only the perturbed input itself goes back, and a write-back that fails partway undoes
+// itself.
+int ProcedureCore::JacobianOf(double* values, int& position) { return JacobianRows(values, position); }
 
 int ProcedureCore::JacobianRows(double* values, int& position) {
     int64_t entries = 0;

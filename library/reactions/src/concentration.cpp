@@ -80,7 +80,8 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
     // the call's outputs) without equations.
     {
         const bool molal = Is(basis, "Molality") || Is(basis, "Molal gamma");
-        const bool called = Is(basis, "Mole gamma") || Is(basis, "Molal gamma") || Is(basis, "Fugacity") ||
+        // Without the water in the list the molal activity basis writes nothing and calls nothing.
+        const bool called = Is(basis, "Mole gamma") || (byWater && Is(basis, "Molal gamma")) || Is(basis, "Fugacity") ||
                             Is(basis, "Activity");
         const char* unlinked = molal && !waterId                                   ? "WATERID"
                                : byWater && !kmole                                 ? "KMOLE_TO_MOLE"

@@ -141,7 +141,7 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
     auto* t = Linked<QX_TEMPERATURE>(T);
     auto* pressure = Linked<QX_PRESSURE>(P);
     const bool custom = Is(e.val(p->RXNCLASS), "Custom");
-    std::string missing = custom ? tessel::reactions::MissingForRate(e, *this, *p, e.val(*Linked<QX_STRINGPARAMETER>(IRXN)))
+    std::string missing = custom ? tessel::reactions::MissingForRate<false>(e, *this, *p, e.val(*Linked<QX_STRINGPARAMETER>(IRXN)))
                                  : tessel::reactions::MissingConcentrations(e, *this);
     if (QX_CUSTOMRXNPARAM* r = CustomRecord(); r && missing.empty()) {
         // The properties asked for: saturation pressures read T, partial pressures P, and a phase's

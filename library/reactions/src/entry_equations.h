@@ -208,7 +208,8 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
     // Statement k and group k as the entry that ties the catalyst numbers them.
     auto n = [&](int k) { return tied || k < 5 ? k : k - 2; };
     auto g = [&](int k) { return tied || k < 4 ? k : k - 1; };
-    const QX_IntSetValue points(1, tessel::BoundedCount(e.val(m.NPOINTS)));
+    const int64_t count = e.val(m.NPOINTS);
+    const QX_IntSetValue points(1, count <= tessel::kMaxRecords ? tessel::BoundedCount(count) : 0);
     for (QX_IntegerSetIter it(points); it.Next();)
         if (QX_ZELRXNBASEMODEL* r = rxn(it.Integer()); r && PhaseMissing(m, e, *r)) return;
     Weights(m, e, cfgModel, sites.weights);

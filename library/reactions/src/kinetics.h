@@ -71,11 +71,11 @@ std::string MissingConcentrations(const frame::EquationWriter& e, Model& m) {
 // reaction record p or of its own and find absent, as its refusal names it: the rate constants,
 // driving forces and rate of the reaction, the globals, the concentrations, the configuration model,
 // the power terms of each side (with their EXPONENT or EXPONENTREV), and HOLDUP and CATEFF at the
-// reaction's phase on a catalyst-weight basis. A model with a reverse side (one with KEQ) reads it
-// under REVERSIBLE "Yes"; there `kinetic` names the kinetic record of p (element 1 of that array)
-// when it is absent, whose coefficients give user-specified reverse constants. Empty when all are
-// there.
-template <class Model>
+// reaction's phase on a catalyst-weight basis. A model whose equations read a reverse side (Reverse
+// true; the user-expression model's fix KREV and DRVFORCETERMREV at zero instead) reads it under
+// REVERSIBLE "Yes"; there `kinetic` names the kinetic record of p (element 1 of that array) when it
+// is absent, whose coefficients give user-specified reverse constants. Empty when all are there.
+template <bool Reverse = true, class Model>
 std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPARAMUNION& p, const char* reaction,
                            const char* kinetic = nullptr) {
     using Large = QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE>;
@@ -104,7 +104,7 @@ std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPA
         any(Absent<Large>(m.DRVFORCETERMREV, "DRVFORCETERMREV", reaction)) ||
         any(Absent<Large>(m.KREV, "KREV", reaction)))
         return missing;
-    if constexpr (requires { m.KEQ; }) {
+    if constexpr (Reverse) {
         if (Is(e.val(p.REVERSIBLE), "Yes")) {
             if (Is(e.val(p.REVPARAMCALC), "User-Specified")) {
                 if (linked(m.T, "T") || linked(m.C_TO_K, "C_TO_K")) return missing;

@@ -238,8 +238,19 @@ void QX_POLYMERSTREAM::PolymerDescription(Assigner& a) {
     QX_ComponentListOptionArray& options = m_ComponentList.Options();
     a.set(155, POLYMER, options("Polymer").v());
     a.set(156, CATALYST, options("Catalyst").v());
-    a.set(157, SEGMENTS, options("Segments").v());
-    for (QX_StringSetIter s(SEGMENTS.v()); s.Next();) a.set(158, ASEG, s.v());
+    // Each segment has an element in some forty arrays of the stream, its ports and substreams: more
+    // segments than the stream builds, from the options or fixed by the user, build nothing and are
+    // refused.
+    const QX_SetValue& segments = options("Segments").v();
+    bool admitted = SetSizeOf(segments) <= tessel::kMaxPolymerSegments;
+    if (admitted) a.set(157, SEGMENTS, segments);
+    else tessel::CheckedCount(a, "the segments", SetSizeOf(segments), tessel::kCountOutOfRange, tessel::kMaxPolymerSegments);
+    if (admitted && SetSizeOf(SEGMENTS.v()) > tessel::kMaxPolymerSegments) {
+        tessel::CheckedCount(a, "SEGMENTS", SetSizeOf(SEGMENTS.v()), tessel::kCountOutOfRange, tessel::kMaxPolymerSegments);
+        admitted = false;
+    }
+    if (admitted)
+        for (QX_StringSetIter s(SEGMENTS.v()); s.Next();) a.set(158, ASEG, s.v());
     a.set(159, NSITES, int32_t(ValueAsInt(options("SITES").v())));
     // One element per site in each of the site arrays: a count above what the stream builds builds
     // nothing and is refused.

@@ -15,6 +15,12 @@ bool SameMember(const KWValue::Member& a, const KWValue::Member& b) {
     return a.isInteger ? a.number == b.number : KWValue::CompareCI(a.text.c_str(), b.text.c_str()) == 0;
 }
 
+std::string Folded(const std::string& text) {
+    std::string out(text);
+    for (char& c : out) c = char(FoldLower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 // Whether a set holds a member, asked for many members at once: a scan while the sets are small, a
 // hash of the case-folded members once pairwise comparison would grow with the product of the sizes.
 class Membership {
@@ -32,18 +38,11 @@ public:
         }
         return m.isInteger ? m_numbers.count(m.number) != 0 : m_texts.count(Folded(m.text)) != 0;
     }
-    // A member the set has just taken (the union grows the set it asks of).
-    void Add(const KWValue::Member& m) {
-        if (!m_indexed) return;
-        if (m.isInteger) m_numbers.insert(m.number);
-        else m_texts.insert(Folded(m.text));
-    }
 
 private:
-    static std::string Folded(const std::string& text) {
-        std::string out(text);
-        for (char& c : out) c = char(FoldLower(static_cast<unsigned char>(c)));
-        return out;
+    void Add(const KWValue::Member& m) {
+        if (m.isInteger) m_numbers.insert(m.number);
+        else m_texts.insert(Folded(m.text));
     }
     const std::vector<KWValue::Member>& m_members;
     bool m_indexed = false;
@@ -51,6 +50,47 @@ private:
     std::unordered_set<int32_t> m_numbers;
 };
 }  // namespace
+
+// The case-folded members of a set; inserting tells whether the member was new.
+struct KWValue::Index {
+    std::unordered_set<std::string> texts;
+    std::unordered_set<int32_t> numbers;
+    bool Insert(const Member& m) { return m.isInteger ? numbers.insert(m.number).second : texts.insert(Folded(m.text)).second; }
+};
+
+KWValue::KWValue() = default;
+KWValue::KWValue(const KWValue& o)
+    : m_kind(o.m_kind), m_integer(o.m_integer), m_real(o.m_real), m_text(o.m_text), m_members(o.m_members) {}
+KWValue::KWValue(KWValue&& o) noexcept = default;
+KWValue& KWValue::operator=(const KWValue& o) {
+    if (&o == this) return *this;
+    m_kind = o.m_kind;
+    m_integer = o.m_integer;
+    m_real = o.m_real;
+    m_text = o.m_text;
+    m_members = o.m_members;
+    m_index.reset();
+    return *this;
+}
+KWValue& KWValue::operator=(KWValue&& o) noexcept = default;
+KWValue::~KWValue() = default;
+
+void KWValue::add(Member m) {
+    // Below this size a scan is cheaper than keeping the index.
+    constexpr size_t kIndexedFrom = 32;
+    if (!m_index && m_members.size() >= kIndexedFrom) {
+        auto index = std::make_unique<Index>();
+        for (const Member& x : m_members) index->Insert(x);
+        m_index = std::move(index);
+    }
+    if (m_index ? !m_index->Insert(m) : contains(m)) return;
+    try {
+        m_members.push_back(std::move(m));
+    } catch (...) {
+        m_index.reset();   // the index holds a member the set does not
+        throw;
+    }
+}
 
 KWValue KWValue::OfInteger(int32_t v) {
     KWValue k;
@@ -81,6 +121,7 @@ int KWValue::CompareCI(const char* a, const char* b) {
 
 void KWValue::Clear(int) {
     m_members.clear();
+    m_index.reset();
     m_integer = 0;
     m_real = 0.0;
     m_text.clear();
@@ -109,32 +150,25 @@ bool KWValue::contains(const Member& m) const {
 
 KWValue& KWValue::operator+=(const char* text) {
     m_kind = Kind::Set;
-    Member m{false, 0, text ? text : ""};
-    if (!contains(m)) m_members.push_back(std::move(m));
+    add(Member{false, 0, text ? text : ""});
     return *this;
 }
 KWValue& KWValue::operator+=(int32_t member) {
     m_kind = Kind::Set;
-    Member m{true, member, {}};
-    if (!contains(m)) m_members.push_back(std::move(m));
+    add(Member{true, member, {}});
     return *this;
 }
 KWValue& KWValue::operator+=(const KWValue& other) {
     m_kind = Kind::Set;
     if (&other == this) return *this;
-    Membership held(m_members, other.m_members.size());
-    m_members.reserve(m_members.size() + other.m_members.size());
-    for (const Member& m : other.m_members)
-        if (!held.Holds(m)) {
-            m_members.push_back(m);
-            held.Add(m);
-        }
+    for (const Member& m : other.m_members) add(m);
     return *this;
 }
 KWValue& KWValue::operator-=(const KWValue& other) {
     m_kind = Kind::Set;
     if (&other == this) {
         m_members.clear();
+        m_index.reset();
         return *this;
     }
     const Membership held(other.m_members, m_members.size());
@@ -142,6 +176,7 @@ KWValue& KWValue::operator-=(const KWValue& other) {
     for (Member& m : m_members)
         if (!held.Holds(m)) kept.push_back(std::move(m));
     m_members = std::move(kept);
+    m_index.reset();
     return *this;
 }
 KWValue& KWValue::operator*=(const KWValue& other) {
@@ -152,6 +187,7 @@ KWValue& KWValue::operator*=(const KWValue& other) {
     for (Member& m : m_members)
         if (held.Holds(m)) kept.push_back(std::move(m));
     m_members = std::move(kept);
+    m_index.reset();
     return *this;
 }
 KWValue operator+(const KWValue& a, const KWValue& b) { KWValue r(a); r += b; return r; }

@@ -1,6 +1,7 @@
 // Host values: set values, the assignment and default value object, set iteration, enumerations.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,13 @@ public:
         std::string text;
     };
 
-    KWValue() = default;
+    KWValue();
+    // A copy builds its own index of members when it needs one.
+    KWValue(const KWValue& other);
+    KWValue(KWValue&& other) noexcept;
+    KWValue& operator=(const KWValue& other);
+    KWValue& operator=(KWValue&& other) noexcept;
+    ~KWValue();
     static KWValue OfInteger(int32_t v);
     static KWValue OfReal(double v);
     static KWValue OfText(const char* v);
@@ -75,11 +82,17 @@ public:
 
 protected:
     bool contains(const Member& m) const;
+    // Adds m unless the set holds it; a large set keeps an index of its members, so that a set grown
+    // one member at a time grows in linear time.
+    void add(Member m);
+    struct Index;
     Kind m_kind = Kind::Empty;
     int32_t m_integer = 0;
     double m_real = 0.0;
     std::string m_text;
     std::vector<Member> m_members;
+    // Of the members, while only add changes them; dropped by every other change.
+    std::unique_ptr<Index> m_index;
 };
 
 class ZTVEXP_API QX_SetValue : public KWValue {

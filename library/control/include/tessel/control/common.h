@@ -14,9 +14,9 @@
 namespace tessel::control {
 
 // Counts that size index sets (signals, inputs, data points) are refused beyond this or below zero.
-inline constexpr int32_t kMaxCount = 32767;
+inline constexpr int32_t kMaxCount = int32_t(tessel::kMaxCount);
 // ExecuteAssignments's status when it refused a count.
-inline constexpr int32_t kCountOutOfRange = -6;
+inline constexpr int32_t kCountOutOfRange = tessel::kControlCountOutOfRange;
 
 // n when 0 <= n <= kMaxCount; otherwise 0, and the assignment pass, when given, reports the refusal
 // of the count `what`.

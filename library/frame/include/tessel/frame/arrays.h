@@ -11,6 +11,7 @@
 #include "tessel/export.h"
 #include "tessel/frame/errors.h"
 #include "tessel/frame/functions.h"
+#include "tessel/frame/limits.h"
 #include "ztvexp.h"
 
 namespace tessel::frame {
@@ -26,6 +27,11 @@ public:
 // `count` elements lacks after its sizing: those NewElement could not make.
 TESSEL_API int32_t Shortfall(int count, std::initializer_list<const KWValue*> sets);
 inline const KWValue* SetOf(QX_Set& set) { return &set.v(); }
+// Whether the set's members may size an array of T.
+template <class T>
+bool Admits(QX_Set& set) {
+    return SetSizeOf(set.v()) <= MaxSetMembers<T>();
+}
 
 // Appended piece by piece: prepending to a string (a text + a string) draws a false -Wrestrict from
 // GCC 12 at -O3 once inlined.
@@ -105,17 +111,30 @@ QX_Type* NewElement() {
                                      [] { return ::tessel::frame::NewElement<T>(); });          \
         }                                                                                       \
         /* Sizes through the base, one set per key, and notes the elements it could not make: */ \
-        /* the owner's next pass reports them rather than go on without them. */                \
+        /* the owner's next pass reports them rather than go on without them. A set past the */ \
+        /* most an array of T may take sizes nothing, noted as its size less than zero: the */  \
+        /* owner's next pass refuses it. */                                                     \
         template <class... Sets>                                                                \
         void SetDim(Sets&... sets) {                                                            \
+            int32_t past = 0;                                                                   \
+            const auto check = [&past](QX_Set& set) {                                           \
+                if (!past && !::tessel::frame::Admits<T>(set)) past = SetSizeOf(set.v());       \
+            };                                                                                  \
+            (check(sets), ...);                                                                 \
+            if (past) {                                                                         \
+                m_refused = -past;                                                              \
+                return;                                                                         \
+            }                                                                                   \
             Base::SetDim(sets...);                                                              \
             m_refused = ::tessel::frame::Shortfall(this->Count(), {::tessel::frame::SetOf(sets)...}); \
         }                                                                                       \
         int32_t RefusedElements() const { return m_refused; }                                   \
+        static constexpr int64_t MostPerSet() { return ::tessel::MaxSetMembers<T>(); }          \
         static void* operator new(size_t size) { return ::tessel::AllocateObject(size); }       \
         static void operator delete(void* block) noexcept { LibraryFree(block); }               \
                                                                                                 \
     private:                                                                                    \
+        /* The elements the last sizing lacked; less than zero, the size of a set past the limit. */ \
         int32_t m_refused = 0;                                                                  \
     };                                                                                          \
     /* Defined out of the class, so that every listed instance compiles and exports them: the */ \

@@ -499,12 +499,15 @@ private:
 
 // Records "operation: ARRAY: n elements could not be made" and gives the out-of-memory status.
 TESSEL_API int32_t ReportRefusal(const char* operation, const char* array, int32_t missing);
-// For an array member whose last sizing lacked elements, that refusal; 0 for every other member.
+// For an array member whose last sizing met a set past its limit, or lacked elements, that refusal;
+// 0 for every other member.
 // (A replaceable member that holds an array answers for it.)
 template <class M>
 int32_t Refusal(const M& member, const char* name, const char* operation) {
     if constexpr (requires { member.RefusedElements(); }) {
-        if (const int32_t missing = member.RefusedElements(); missing > 0) return ReportRefusal(operation, name, missing);
+        const int32_t missing = member.RefusedElements();
+        if (missing > 0) return ReportRefusal(operation, name, missing);
+        if (missing < 0) return ReportOversizedSet(operation, name, -int64_t(missing), member.MostPerSet());
     }
     return 0;
 }
@@ -733,6 +736,14 @@ private:                                                                        
     int T::Jacobian(double*, int, int) { return 0; }                                               \
     void T::operator delete(void* block) noexcept { LibraryFree(block); }
 
+// A type's two data blocks: the host finds the pattern block right after the compatibility block.
+// Alone in a section of their own and kept in the order written, the two lie back to back.
+#if defined(_WIN32)
+#  define TESSEL_BLOCKS(NAME) __attribute__((section(".bss$tessel_" #NAME), no_reorder, aligned(16)))
+#else
+#  define TESSEL_BLOCKS(NAME) __attribute__((section(".bss.tessel." #NAME), no_reorder, aligned(16)))
+#endif
+
 // Exports of a model or structure type: factory, property-info word, compatibility and pattern blocks.
 #define QX_EXPORT_TYPE(T, NAME)                                                                    \
     extern "C" TESSEL_API QX_Containable* NAME##Factory() { return ::tessel::frame::Factory<T>(); } \
@@ -741,6 +752,6 @@ private:                                                                        
         return &word;                                                                              \
     }                                                                                              \
     extern "C" {                                                                                   \
-    TESSEL_API unsigned char _Compatibility##NAME[16] = {};                                        \
-    TESSEL_API unsigned char _JacData##NAME[16] = {};                                              \
+    TESSEL_API TESSEL_BLOCKS(NAME) unsigned char _Compatibility##NAME[16] = {};                    \
+    TESSEL_API TESSEL_BLOCKS(NAME) unsigned char _JacData##NAME[16] = {};                          \
     }

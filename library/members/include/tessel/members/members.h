@@ -112,6 +112,8 @@ public:
     // Elements the array it holds lacked after its holder last sized it (the holder notes them).
     int32_t RefusedElements() const { return m_refusedElements; }
     void NoteRefusedElements(int32_t missing) { m_refusedElements = missing; }
+    // Less than zero, the size of a set past the limit of the submodels it holds.
+    static constexpr int64_t MostPerSet() { return ::tessel::kMaxRecords; }
     QX_Type* NewDefaultVirtual() override {
         return ::tessel::Guarded("NewDefaultVirtual", static_cast<QX_Type*>(nullptr),
                                  [] { return ::tessel::frame::NewElement<T>(); });

@@ -106,10 +106,17 @@ constexpr bool KnownCodes(const std::array<Arg, N>& args) {
     TESSEL_INLINE_API bool PresetOutputs() { return true; }
 #define QX_PROC_OPTION_PostsetInputs \
     TESSEL_INLINE_API static bool PostsetInputs() { return true; }
-#define QX_PROC_OPTION_Precall \
-    TESSEL_INLINE_API int Precall(bool flag) override { return this->CallFn(QX_ProcedureType::PreCall, flag); }
-#define QX_PROC_OPTION_Postcall \
-    TESSEL_INLINE_API int Postcall(bool flag) override { return this->CallFn(QX_ProcedureType::PostCall, flag); }
+// The host calls these two as it calls the residuals: no library error may leave them.
+#define QX_PROC_OPTION_Precall                                                                  \
+    TESSEL_INLINE_API int Precall(bool flag) override {                                         \
+        return tessel::Guarded(this->ProcedureName(), int(tessel::kLibraryError),               \
+                               [&] { return this->CallFn(QX_ProcedureType::PreCall, flag); });  \
+    }
+#define QX_PROC_OPTION_Postcall                                                                 \
+    TESSEL_INLINE_API int Postcall(bool flag) override {                                        \
+        return tessel::Guarded(this->ProcedureName(), int(tessel::kLibraryError),               \
+                               [&] { return this->CallFn(QX_ProcedureType::PostCall, flag); }); \
+    }
 
 // ---- the constructor, with or without a component list -------------------------------------------
 

@@ -13,8 +13,11 @@ namespace tessel::reactions {
 template <class Member>
 void SizeHeld(Member& member, QX_Set& set) {
     auto* held = dynamic_cast<QX_BASE_I*>(member.VirtualLink());
+    // It holds submodels: a set past their limit sizes nothing, and the holder refuses it as it
+    // reports the elements it could not make.
+    const int32_t n = SetSizeOf(set.v());
+    if (held && n > tessel::kMaxRecords) return member.NoteRefusedElements(-n);
     if (held) held->SetDim(set);
-    // Elements it could not make are the holder's to report.
     member.NoteRefusedElements(held ? tessel::frame::Shortfall(held->Count(), {&set.v()}) : 0);
 }
 }  // namespace tessel::reactions

@@ -465,8 +465,8 @@ public:
     // The most sites and distribution points the options may ask for: each site has an element in 59
     // site arrays and 14 segment-by-site arrays, each point one in RARRAY and N. A count above these
     // builds nothing and the assignment pass returns a negative status.
-    static constexpr int32_t kMaxSites = 1000;
-    static constexpr int32_t kMaxPoints = 10000;
+    static constexpr int32_t kMaxSites = int32_t(tessel::kMaxPolymerSites);
+    static constexpr int32_t kMaxPoints = int32_t(tessel::kMaxPolymerPoints);
 
     // The distinct distribution points of RARRAY, in one result all polymer streams share: valid until
     // the next call on any of them.
