@@ -1,9 +1,11 @@
 // The physical-property stand-in's models against published data no one here wrote.
 // Sources: heats of vaporisation at the normal boiling point, saturated liquid densities, acentric
 // factors and Peng and Robinson's cubic equation of state from a standard property-data textbook;
-// liquid water (heat capacity 75.3 kJ/kmol/K, entropy 69.95 kJ/kmol/K at 25 C, saturated density
-// 958.4 kg/m3 at 100 C) and its saturation pressures at 300 and 320 C (8.588 and 11.284 MPa) from
-// the steam tables; ethanol's vapour pressure at 100 C (225.8 kPa) from a chemical engineers'
+// liquid water (heat capacities from 0 to 200 C, entropy 69.95 kJ/kmol/K at 25 C, saturated
+// densities from 0 to 300 C, the enthalpy of the saturated liquid at 25 and 200 C) and its saturation
+// pressures at 300 and 320 C (8.588 and 11.284 MPa) from the steam tables; water's isothermal
+// compressibility from Kell's tables; liquid heat capacities of the other components and compressed
+// propane from the NIST Chemistry WebBook; ethanol's vapour pressure at 100 C (225.8 kPa) from a chemical engineers'
 // handbook; the water-ethanol azeotrope at 1 atm (78.15 C, x =
 // 0.894) from the same textbook's vapour-liquid tables; mutual solubilities of benzene and water at
 // 25 C from the IUPAC-NIST solubility data series; aqueous sodium chloride at 25 C (osmotic and
@@ -11,7 +13,9 @@
 // mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
 // energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
 // molality scale, from the NBS tables of chemical thermodynamic properties; the normal boiling
-// point of saturated brine, 108.7 C, from a chemical engineers' handbook.
+// point of saturated brine, 108.7 C, from a chemical engineers' handbook; saturation pressures of
+// nitrogen (7.78 and 25.1 bar at 100 and 120 K) and methane (10.4 bar at 150 K) from the NIST
+// Chemistry WebBook's fluid tables.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,19 +102,28 @@ TEST(Physics, HeatsOfVaporisationFollowTheVapourPressureCurve) {
 
 // Toward the critical point, where the Clapeyron check above looks at the curves' slopes: water from
 // the steam tables (0.89 and 0.92 Tc), ethanol at 100 C, where its curve leaves the Antoine
-// expression. Its slope (the K-values' T derivative) against differences through that blend and
-// past Tc.
+// expression, nitrogen and methane past their Antoine ranges. The slopes (the K-values' T
+// derivatives) against differences through the blends and past Tc.
 TEST(Physics, VapourPressuresTowardTheCriticalPoint) {
     const struct {
         const char* name;
         double T, pa, tol;
-    } published[] = {{"WATER", 573.15, 8.588e6, 0.02}, {"WATER", 593.15, 11.284e6, 0.02}, {"ETHANOL", 373.15, 225.8e3, 0.01}};
+    } published[] = {{"WATER", 573.15, 8.588e6, 0.02},   {"WATER", 593.15, 11.284e6, 0.02}, {"ETHANOL", 373.15, 225.8e3, 0.01},
+                     {"NITROGEN", 77.35, 1.01325e5, 0.01}, {"NITROGEN", 100.0, 7.78e5, 0.02},   {"NITROGEN", 120.0, 25.1e5, 0.02},
+                     {"METHANE", 111.66, 1.01325e5, 0.01}, {"METHANE", 150.0, 10.4e5, 0.02}};
     for (const auto& p : published) EXPECT_NEAR(Psat(Find(p.name), p.T) / p.pa, 1.0, p.tol) << p.name << " at " << p.T;
-    for (double T : {360.0, 369.5, 375.0, 380.0, 389.5, 400.0, 500.0, 513.0, 520.0}) {
-        const jqp::Component& c = Find("ETHANOL");
-        const double h = 1e-4, d = (jqp::VapourPressure(c, T + h)->v - jqp::VapourPressure(c, T - h)->v) / (2 * h);
-        EXPECT_NEAR(jqp::VapourPressure(c, T)->dT, d, 1e-6 * d) << T;
-    }
+    const struct {
+        const char* name;
+        std::vector<double> T;
+    } blends[] = {{"ETHANOL", {360.0, 369.5, 375.0, 380.0, 389.5, 400.0, 500.0, 513.0, 520.0}},
+                  {"NITROGEN", {84.0, 85.5, 90.0, 94.5, 96.0, 126.5}},
+                  {"METHANE", {114.0, 115.5, 120.0, 124.5, 126.0, 191.0}}};
+    for (const auto& b : blends)
+        for (double T : b.T) {
+            const jqp::Component& c = Find(b.name);
+            const double h = 1e-4, d = (jqp::VapourPressure(c, T + h)->v - jqp::VapourPressure(c, T - h)->v) / (2 * h);
+            EXPECT_NEAR(jqp::VapourPressure(c, T)->dT, d, 1e-6 * d) << b.name << " at " << T;
+        }
 }
 
 TEST(Physics, LiquidWaterAt25C) {
@@ -122,6 +135,27 @@ TEST(Physics, LiquidWaterAt25C) {
     const double mean = (jqp::Enthalpy(water, x, Phase::Liquid, T + 50, P).v - jqp::Enthalpy(water, x, Phase::Liquid, T, P).v) / 50;
     EXPECT_NEAR(mean / 1e3, 75.4, 0.05 * 75.4);
     EXPECT_NEAR(jqp::Entropy(water, x, Phase::Liquid, T, P).v / 1e3, 69.95, 0.03 * 69.95);
+}
+
+// Liquid heat capacities within 5% where the component's correlation holds (from the steam tables for
+// water, the NIST Chemistry WebBook elsewhere), and the heat that takes water from 25 to 200 C (747.5
+// kJ/kg on the steam tables' saturated liquid) within 2%.
+TEST(Physics, LiquidHeatCapacities) {
+    const struct {
+        const char* name;
+        double T, kJPerKmolK;
+    } published[] = {{"WATER", 273.16, 76.0},    {"WATER", 298.15, 75.3},    {"WATER", 373.15, 75.95},   {"WATER", 423.15, 77.65},
+                     {"WATER", 473.15, 81.0},    {"ETHANOL", 298.15, 112.3}, {"BENZENE", 298.15, 135.7}, {"TOLUENE", 298.15, 157.1},
+                     {"HEXANE", 298.15, 195.6},  {"TICL4", 298.15, 145.2},   {"NITROGEN", 77.35, 57.2},  {"OXYGEN", 90.19, 54.4},
+                     {"METHANE", 111.66, 55.8},  {"ETHANE", 184.6, 73.1},    {"PROPANE", 231.1, 99.0}};
+    for (const auto& p : published) {
+        const jqp::Component& c = Find(p.name);
+        const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, p.T, std::fmax(Psat(c, p.T), 101325)).v / 1e3;
+        EXPECT_NEAR(cp, p.kJPerKmolK, 0.05 * p.kJPerKmolK) << p.name << " at " << p.T;
+    }
+    const Components water{&Find("WATER")};
+    const double heat = jqp::Enthalpy(water, {1.0}, Phase::Liquid, 473.15, 20e5).v - jqp::Enthalpy(water, {1.0}, Phase::Liquid, 298.15, 20e5).v;
+    EXPECT_NEAR(heat / 18.015 / 1e3, 747.5, 0.02 * 747.5);
 }
 
 // At the normal boiling point the two phases' Gibbs energies meet: S(vapour) - S(liquid) = (H(vapour) -
@@ -145,26 +179,46 @@ TEST(Physics, EntropiesOfVaporisationAreTheEnthalpiesOverT) {
 TEST(Physics, SaturatedLiquidDensities) {
     const struct {
         const char* name;
-        double T, kgPerM3;
-    } published[] = {{"PROPANE", 298.15, 493.5}, {"PROPANE", 231.1, 581.0}, {"WATER", 373.15, 958.4},
-                     {"WATER", 473.15, 864.7},   {"WATER", 573.15, 712.1},  {"WATER", 582.4, 691.0},
-                     {"BENZENE", 293.15, 876.0}, {"BENZENE", 353.24, 814.0}, {"TOLUENE", 293.15, 867.0},
-                     {"TOLUENE", 383.78, 780.0}, {"HEXANE", 293.15, 659.4},  {"ETHANOL", 293.15, 789.3},
-                     {"METHANE", 111.66, 422.6}, {"NITROGEN", 77.35, 806.1}, {"OXYGEN", 90.19, 1141.0},
-                     {"ETHANE", 184.6, 544.0},   {"CO2", 273.15, 927.0},     {"TICL4", 293.15, 1726.0}};
+        double T, kgPerM3, tol;
+    } published[] = {{"PROPANE", 298.15, 493.5, 0.03},  {"PROPANE", 231.1, 581.0, 0.03},  {"WATER", 273.16, 999.79, 0.005},
+                     {"WATER", 298.15, 997.05, 0.005},  {"WATER", 323.15, 988.03, 0.005}, {"WATER", 348.15, 974.84, 0.005},
+                     {"WATER", 373.15, 958.35, 0.005},  {"WATER", 423.15, 917.01, 0.01},  {"WATER", 473.15, 864.66, 0.01},
+                     {"WATER", 523.15, 798.89, 0.01},   {"WATER", 573.15, 712.14, 0.01},  {"WATER", 582.4, 691.0, 0.03},
+                     {"BENZENE", 293.15, 876.0, 0.03},  {"BENZENE", 353.24, 814.0, 0.03}, {"TOLUENE", 293.15, 867.0, 0.03},
+                     {"TOLUENE", 383.78, 780.0, 0.03},  {"HEXANE", 293.15, 659.4, 0.03},  {"ETHANOL", 293.15, 789.3, 0.03},
+                     {"METHANE", 111.66, 422.6, 0.03},  {"NITROGEN", 77.35, 806.1, 0.03}, {"OXYGEN", 90.19, 1141.0, 0.03},
+                     {"ETHANE", 184.6, 544.0, 0.03},    {"CO2", 273.15, 927.0, 0.03},     {"TICL4", 293.15, 1726.0, 0.03}};
     for (const auto& p : published) {
         const jqp::Component& c = Find(p.name);
-        const std::optional<jqp::Value> rho = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T);
+        const std::optional<jqp::Value> rho = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T, Psat(c, p.T));
         ASSERT_TRUE(rho) << p.name;
-        EXPECT_NEAR(rho->v, p.kgPerM3, 0.03 * p.kgPerM3) << p.name << " at " << p.T;
+        EXPECT_NEAR(rho->v, p.kgPerM3, p.tol * p.kgPerM3) << p.name << " at " << p.T;
     }
 }
 
-// The liquid's T derivatives against differences: Cp of H, and of the entropy and the density.
+// Compressed liquids: water at 50 bar from its published compressibility (Kell's, 4.52e-10 1/Pa at
+// 25 C, 4.90e-10 at 100 C: 999.26 and 960.65 kg/m3), propane at 50 bar and 25 C (505 kg/m3) from the
+// fluid tables. The rise from the saturated liquid is what the test holds: water's is 0.2%.
+TEST(Physics, CompressedLiquidDensities) {
+    const struct {
+        const char* name;
+        double T, P, kgPerM3, riseTol;   // the tolerance on the rise from saturation, as a fraction of it
+    } published[] = {{"WATER", 298.15, 50e5, 999.26, 0.1}, {"WATER", 373.15, 50e5, 960.65, 0.15}, {"PROPANE", 298.15, 50e5, 505.0, 0.3}};
+    for (const auto& p : published) {
+        const jqp::Component& c = Find(p.name);
+        const double sat = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T, Psat(c, p.T))->v;
+        const double at = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T, p.P)->v;
+        const double published = p.kgPerM3 - sat;   // against the saturated value the routine gives
+        EXPECT_NEAR(at - sat, published, p.riseTol * published) << p.name << " at " << p.T;
+    }
+}
+
+// The liquid's T derivatives against differences: Cp of H, and of the entropy and the density (its P
+// derivative too), below, inside, across the top of and above the heat-capacity correlations' ranges.
 TEST(Physics, LiquidDerivativesMatchDifferences) {
     const Components cs{&Find("WATER"), &Find("BENZENE"), &Find("PROPANE"), &Find("NA+")};
     const Fractions x{0.4, 0.3, 0.2, 0.1};
-    for (double T : {280.0, 350.0, 450.0}) {
+    for (double T : {250.0, 280.0, 325.0, 350.0, 450.0, 520.0}) {
         const double P = 3e5, h = 1e-3;
         auto d = [&](auto f) { return (f(T + h) - f(T - h)) / (2 * h); };
         const double cp = jqp::HeatCapacity(cs, x, Phase::Liquid, T, P).v;
@@ -173,8 +227,10 @@ TEST(Physics, LiquidDerivativesMatchDifferences) {
         EXPECT_NEAR(s.dT, d([&](double t) { return jqp::Entropy(cs, x, Phase::Liquid, t, P).v; }), 1e-6 * std::fabs(s.dT)) << T;
         const jqp::Value c = jqp::HeatCapacity(cs, x, Phase::Liquid, T, P);
         EXPECT_NEAR(c.dT, d([&](double t) { return jqp::HeatCapacity(cs, x, Phase::Liquid, t, P).v; }), 1e-5 * std::fabs(c.dT)) << T;
-        const double rho = jqp::CondensedDensity(cs, x, false, false, T)->dT;
-        EXPECT_NEAR(rho, d([&](double t) { return jqp::CondensedDensity(cs, x, false, false, t)->v; }), 1e-6 * std::fabs(rho)) << T;
+        const jqp::Value rho = *jqp::CondensedDensity(cs, x, false, false, T, P);
+        EXPECT_NEAR(rho.dT, d([&](double t) { return jqp::CondensedDensity(cs, x, false, false, t, P)->v; }), 1e-6 * std::fabs(rho.dT)) << T;
+        const double dP = (jqp::CondensedDensity(cs, x, false, false, T, P + 1e2)->v - jqp::CondensedDensity(cs, x, false, false, T, P - 1e2)->v) / 2e2;
+        EXPECT_NEAR(rho.dP, dP, 1e-6 * std::fabs(rho.dP)) << T;
     }
 }
 

@@ -53,10 +53,70 @@ double Hvap(const Pure& c, double T) {
     if (!(c.tb > 0)) return c.hvap;
     return T < c.tc ? c.hvapB * std::pow((c.tc - T) / (c.tc - c.tb), c.watson) : 0.0;
 }
-// Rackett's saturated liquid volume; the table's constant without his compressibility.
-double Volume(const Pure& c, double T) {
-    if (!(c.zra > 0)) return c.vliq;
-    return kR * c.tc / c.pc * std::pow(c.zra, 1 + std::pow(std::max(1 - T / c.tc, 0.0), c.rackett));
+bool Named(const Pure& c, const char* name) {
+    const std::string a = c.name;
+    const std::string b = name;
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char u, char v) { return std::toupper(u) == std::toupper(v); });
+}
+
+// ln Psat [Pa] at T [K]: Antoine's expression; ethanol's, nitrogen's and methane's leave it for
+// Wagner's curves above their Antoine ranges, blended in between (the weight 3 u^2 - 2 u^3).
+double LnPsat(const Pure& c, double T) {
+    static const struct {
+        const char* name;
+        double from, to, tc, pc, a, b, c, d;
+    } kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581},
+                   {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, -6.09676, 1.13670, -1.04072, -1.93306},
+                   {"METHANE", 115.0, 125.0, 190.4, 46.0e5, -6.00435, 1.18850, -0.83408, -1.22833}};
+    const double antoine = c.antoineA - c.antoineB / (T + c.antoineC);
+    for (const auto& w : kWagner) {
+        if (!Named(c, w.name) || T <= w.from) continue;
+        const double t = 1 - T / w.tc;
+        const double wagner = std::log(w.pc) + (t > 0 ? w.a * t + w.b * std::pow(t, 1.5) + w.c * std::pow(t, 3) + w.d * std::pow(t, 6) : w.a * t) * w.tc / T;
+        if (T >= w.to) return wagner;
+        const double u = (T - w.from) / (w.to - w.from);
+        return antoine + u * u * (3 - 2 * u) * (wagner - antoine);
+    }
+    return antoine;
+}
+
+// The acentric factors of the table's components with Rackett's constants.
+double Omega(const Pure& c) {
+    static const struct {
+        const char* name;
+        double omega;
+    } kOmega[] = {{"WATER", 0.345}, {"METHANE", 0.011}, {"ETHANE", 0.099}, {"PROPANE", 0.152}, {"NITROGEN", 0.037},
+                  {"OXYGEN", 0.022}, {"CO2", 0.225},    {"BENZENE", 0.210}, {"TOLUENE", 0.264}, {"ETHANOL", 0.649}};
+    for (const auto& o : kOmega)
+        if (Named(c, o.name)) return o.omega;
+    return 0.0;
+}
+// The saturated liquid volume: water's from the IAPWS saturated-liquid density equation, the others
+// Rackett's (the table's constant without his compressibility); compressed from Psat (at most Pc) to
+// P by Tait's form with the generalised COSTALD constants, water's own c and its beta scaled by
+// 1 - 1.675 tau^2.
+double Volume(const Pure& c, double T, double P) {
+    double v = c.vliq;
+    const bool water = Named(c, "WATER");
+    if (water) {
+        const double tau = std::max(1 - T / 647.096, 0.0);
+        const double b[] = {1.99274064, 1.09965342, -0.510839303, -1.75493479, -45.5170352, -6.74694450e5};
+        const double e[] = {1.0 / 3, 2.0 / 3, 5.0 / 3, 16.0 / 3, 43.0 / 3, 110.0 / 3};
+        double f = 1.0;
+        for (int k = 0; k < 6; ++k) f += b[k] * std::pow(tau, e[k]);
+        v = c.mw / (322.0 * f);
+    } else if (c.zra > 0) {
+        v = kR * c.tc / c.pc * std::pow(c.zra, 1 + std::pow(std::max(1 - T / c.tc, 0.0), c.rackett));
+    } else {
+        return v;
+    }
+    const double w = Omega(c), tau = std::max(1 - T / c.tc, 0.1), e = std::exp(4.79594 + 0.250047 * w + 1.14188 * w * w);
+    double beta = c.pc * (-1 - 9.070217 * std::cbrt(tau) + 62.45326 * std::pow(tau, 2.0 / 3) - 135.1102 * tau + e * std::pow(tau, 4.0 / 3));
+    double cc = 0.0861488 + 0.0344483 * w;
+    if (water) beta *= 1 - 1.675 * tau * tau, cc = 0.1368;
+    const double ps = std::min(std::exp(LnPsat(c, T)), c.pc);
+    return v * (1 - cc * std::log((beta + P) / (beta + ps)));
 }
 // The integral of Watson's Hvap / T^2 from the normal boiling point, by Simpson's rule in
 // w = ((Tc - T) / (Tc - tb))^n, where the integrand is smooth.
@@ -73,12 +133,89 @@ double WatsonIntegral(const Pure& c, double T) {
     for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(top + i * h);
     return c.hvapB * span / n * sum * h / 3;
 }
-// The pure liquid: the gas less the heat of vaporisation; its entropy the one its heat capacity gives
+// Watson's liquid: the gas less the heat of vaporisation; its entropy the one its heat capacity gives
 // from the normal boiling point (the components without one: the gas's at Pref less hvap / Tref).
-double PureLiquidH(const Pure& c, double T, double P) { return GasH(c, T) - Hvap(c, T) + c.vliq * (P - kPref); }
-double PureLiquidS(const Pure& c, double T) {
+double WatsonH(const Pure& c, double T) { return GasH(c, T) - Hvap(c, T); }
+double WatsonS(const Pure& c, double T) {
     if (!(c.tb > 0)) return GasS(c, T) - c.hvap / kTref;
     return GasS(c, T) - Hvap(c, T) / T - WatsonIntegral(c, T);
+}
+double WatsonCp(const Pure& c, double T) {
+    double cp = c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD));
+    if (c.tb > 0 && T < c.tc) cp += c.watson * Hvap(c, T) / (c.tc - T);
+    return cp;
+}
+// The published liquid heat capacities: polynomials in T, or in tau = 1 - T / Tc for the light gases
+// (Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 - D^2 tau^5 / 5), within
+// [tmin, tmax]; below at their value at tmin, above Watson's, blended over the top 0.04 Tc.
+struct OwnCp {
+    const char* name;
+    double tmin, tmax;
+    bool inTau;
+    double k[5];
+    double tc;
+};
+const OwnCp* Correlation(const Pure& c) {
+    static const OwnCp kCp[] = {
+        {"WATER", 273.16, 582.4, false, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6}, 0},
+        {"BENZENE", 278.68, 353.24, false, {129440, -169.5, 0.64781, 0, 0}, 0},
+        {"TOLUENE", 178.18, 500.0, false, {140140, -152.3, 0.695, 0, 0}, 0},
+        {"ETHANOL", 159.05, 390.0, false, {102640, -139.63, -0.030341, 0.0020386, 0}, 0},
+        {"NITROGEN", 63.15, 112.0, false, {281970, -12281, 248, -2.2182, 0.0074902}, 0},
+        {"OXYGEN", 54.36, 139.0, false, {175430, -6152.3, 113.92, -0.92382, 0.0027963}, 0},
+        {"METHANE", 90.69, 171.5, true, {65.708, 38883, -257.95, 614.07, 0}, 190.56},
+        {"ETHANE", 92.0, 274.8, true, {44.009, 89718, 918.77, -1886, 0}, 305.32},
+        {"PROPANE", 85.47, 332.8, true, {62.983, 113630, 633.21, -873.46, 0}, 369.83}};
+    for (const OwnCp& o : kCp)
+        if (Named(c, o.name)) return &o;
+    return nullptr;
+}
+double Own(const OwnCp& o, double T) {
+    if (!o.inTau) return o.k[0] + T * (o.k[1] + T * (o.k[2] + T * (o.k[3] + T * o.k[4])));
+    const double t = 1 - T / o.tc, a = o.k[0], b = o.k[1], cc = o.k[2], d = o.k[3];
+    return a * a / t + b - 2 * a * cc * t - a * d * t * t - cc * cc * std::pow(t, 3) / 3 - cc * d * std::pow(t, 4) / 2 - d * d * std::pow(t, 5) / 5;
+}
+double LiquidCp(const Pure& c, double T) {
+    const OwnCp* o = Correlation(c);
+    if (!o) return WatsonCp(c, T);
+    if (T < o->tmin) return Own(*o, o->tmin);
+    if (T >= o->tmax) return WatsonCp(c, T);
+    const double from = std::max(o->tmin, o->tmax - 0.04 * c.tc);
+    if (T <= from) return Own(*o, T);
+    const double u = (T - from) / (o->tmax - from), s = u * u * (3 - 2 * u);
+    return (1 - s) * Own(*o, T) + s * WatsonCp(c, T);
+}
+// Simpson's rule of f from a to b, in pieces between the heat capacity's breaks (where its second
+// derivative jumps).
+double Simpson(const std::function<double(double)>& f, double a, double b, const OwnCp& o, double tc) {
+    auto piece = [&](double lo, double hi) {
+        const int steps = 2000;
+        const double h = (hi - lo) / steps;
+        double sum = f(lo) + f(hi);
+        for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(lo + i * h);
+        return sum * h / 3;
+    };
+    const double sign = a < b ? 1.0 : -1.0, lo = std::min(a, b), hi = std::max(a, b);
+    double sum = 0.0, at = lo;
+    for (double brk : {o.tmin, std::max(o.tmin, o.tmax - 0.04 * tc)})
+        if (brk > at && brk < hi) sum += piece(at, brk), at = brk;
+    return sign * (sum + piece(at, hi));
+}
+// The liquid with a correlation: Watson's at the normal boiling point, the integrals of its heat
+// capacity elsewhere (Watson's own differences above tmax).
+double PureLiquidH(const Pure& c, double T, double P) {
+    const OwnCp* o = Correlation(c);
+    if (!o) return WatsonH(c, T) + c.vliq * (P - kPref);
+    const double top = std::min(T, o->tmax);
+    const double h = WatsonH(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t); }, c.tb, top, *o, c.tc);
+    return h + (T > o->tmax ? WatsonH(c, T) - WatsonH(c, o->tmax) : 0.0) + c.vliq * (P - kPref);
+}
+double PureLiquidS(const Pure& c, double T) {
+    const OwnCp* o = Correlation(c);
+    if (!o) return WatsonS(c, T);
+    const double top = std::min(T, o->tmax);
+    const double s = WatsonS(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t) / t; }, c.tb, top, *o, c.tc);
+    return s + (T > o->tmax ? WatsonS(c, T) - WatsonS(c, o->tmax) : 0.0);
 }
 }  // namespace
 
@@ -135,27 +272,13 @@ double HeatCapacity(const Fractions& x, double t, const Mixture& cs) {
     return Sum(Normalised(x), cs, [&](const Pure& c) { return c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD)); }) * 1e-3;
 }
 double LiquidHeatCapacity(const Fractions& x, double t, [[maybe_unused]] double p, const Mixture& cs) {
-    const double T = Kelvin(t);
-    return Sum(Normalised(x), cs, [&](const Pure& c) {
-        double cp = c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD));
-        if (c.tb > 0 && T < c.tc) cp += c.watson * Hvap(c, T) / (c.tc - T);
-        return cp;
-    }) * 1e-3;
+    return Sum(Normalised(x), cs, [&](const Pure& c) { return LiquidCp(c, Kelvin(t)); }) * 1e-3;
 }
 double VapourRho(double t, double p) { return p * 1e5 / (kR * Kelvin(t)); }
-double LiquidRho(const Fractions& x, double t, const Mixture& cs) {
-    return 1 / Sum(Normalised(x), cs, [&](const Pure& c) { return Volume(c, Kelvin(t)); });
+double LiquidRho(const Fractions& x, double t, double p, const Mixture& cs) {
+    return 1 / Sum(Normalised(x), cs, [&](const Pure& c) { return Volume(c, Kelvin(t), p * 1e5); });
 }
 double MolWeight(const Fractions& x, const Mixture& cs) { return Sum(Normalised(x), cs, [](const Pure& c) { return c.mw; }); }
-
-namespace {
-bool Named(const Pure& c, const char* name) {
-    const std::string a = c.name;
-    const std::string b = name;
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char u, char v) { return std::toupper(u) == std::toupper(v); });
-}
-}  // namespace
 
 Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     const size_t n = cs.size();
@@ -196,22 +319,6 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     }
     return out;
 }
-
-namespace {
-
-// ln Psat [Pa] at T [K]: Antoine's expression; ethanol's leaves it for Wagner's curve from 369 to
-// 390 K (the weight 3 u^2 - 2 u^3 between them), Tc 513.9 K, Pc 61.4 bar.
-double LnPsat(const Pure& c, double T) {
-    const double antoine = c.antoineA - c.antoineB / (T + c.antoineC);
-    if (std::string(c.name) != "ETHANOL" || T <= 369.0) return antoine;
-    const double t = 1 - T / 513.9;
-    const double wagner = std::log(61.4e5) + (t > 0 ? -8.51838 * t + 0.34163 * std::pow(t, 1.5) - 5.73683 * std::pow(t, 3) + 8.32581 * std::pow(t, 6) : -8.51838 * t) * 513.9 / T;
-    if (T >= 390.0) return wagner;
-    const double u = (T - 369.0) / 21.0;
-    return antoine + u * u * (3 - 2 * u) * (wagner - antoine);
-}
-
-}  // namespace
 
 Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);

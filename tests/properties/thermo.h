@@ -33,8 +33,9 @@ using Fractions = std::vector<double>;
 std::vector<const char*> ComponentNames(const Mixture& cs);
 
 // T in C, P in bar; enthalpies in GJ/kmol, entropies in kJ/kmol/K, densities in kmol/m3. Fractions
-// are divided by their sum, as the routines take them, over the components of `cs`. The liquid:
-// Watson's heat of vaporisation, Rackett's volume, its entropy the gas's at Psat less Hvap / T.
+// are divided by their sum, as the routines take them, over the components of `cs`. The liquid: the
+// published heat capacities where the table has them, else Watson's heat of vaporisation; Rackett's
+// volume (water's own saturated density) compressed to P by Tait's form.
 double VapourH(const Fractions& y, double t, const Mixture& cs = kMixture);
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
@@ -44,7 +45,7 @@ double HeatCapacity(const Fractions& x, double t, const Mixture& cs = kMixture);
 // The liquid's, dH/dT.
 double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourRho(double t, double p);
-double LiquidRho(const Fractions& x, double t, const Mixture& cs = kMixture);
+double LiquidRho(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
 // ln gamma_i of the NRTL liquid (kvalues.cpp of the routines).
 Fractions LnGammas(const Fractions& x, double t, const Mixture& cs = kMixture);

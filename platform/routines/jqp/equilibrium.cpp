@@ -42,12 +42,16 @@ namespace {
 // that ln Psat and its slope stay continuous. Above Tc Wagner's form continues as a t / Tr (its value
 // and slope at Tc). Ethanol: the textbook's Wagner constants (its Tc 513.9 K, Pc 61.4 bar), which
 // its Antoine constants (fitted to 369 K) leave by 5% in slope at 0.9 Tc, where the published heat
-// of vaporisation and Clapeyron's equation on the Wagner curve agree.
+// of vaporisation and Clapeyron's equation on the Wagner curve agree. Nitrogen and methane: the same
+// textbook's Wagner constants, past their Antoine ranges (90 and 120 K), toward the critical point,
+// where the Antoine expressions fall 2% short (published 7.78 bar at 100 K and 10.4 bar at 150 K).
 struct Wagner {
     const char* name;
     double from, to, tc, pc, a, b, c, d;
 };
-constexpr Wagner kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581}};
+constexpr Wagner kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581},
+                              {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, -6.09676, 1.13670, -1.04072, -1.93306},
+                              {"METHANE", 115.0, 125.0, 190.4, 46.0e5, -6.00435, 1.18850, -0.83408, -1.22833}};
 
 LnPsat WagnerAt(const Wagner& w, double tk) {
     const double t = 1 - tk / w.tc, inv = w.tc / tk;

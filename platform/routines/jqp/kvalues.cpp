@@ -5,7 +5,8 @@
 //
 // Pure components:
 //   vapour pressure        ln Psat_i = A_i - B_i / (T_K + C_i)                          [Pa]
-//                          (ethanol's Wagner curve above 369 K: equilibrium.cpp)
+//                          (Wagner curves above the Antoine ranges of ethanol, nitrogen and
+//                          methane: equilibrium.cpp)
 //   solubility parameter   delta_i = sqrt(max(Hvap_i - R Tref, 0) / V_i)                [Pa^0.5]
 //                          (Hvap at Tref and the liquid molar volume V of the table; the neutral
 //                          component has delta 0 and Psat 1 Pa)
