@@ -7,8 +7,10 @@
 // compressibility from Kell's tables; liquid heat capacities of the other components and compressed
 // propane from the NIST Chemistry WebBook; ethanol's vapour pressure at 100 C (225.8 kPa) from a chemical engineers'
 // handbook; the water-ethanol azeotrope at 1 atm (78.15 C, x =
-// 0.894) from the same textbook's vapour-liquid tables; mutual solubilities of benzene and water at
-// 25 C from the IUPAC-NIST solubility data series; aqueous sodium chloride at 25 C (osmotic and
+// 0.894) from the same textbook's vapour-liquid tables; mutual solubilities of benzene, toluene and
+// hexane with water at 25 C from the IUPAC-NIST solubility data series; heteroazeotropes of water and
+// azeotropes of ethanol with hydrocarbons at 1 atm from a chemical engineers' handbook's azeotrope
+// tables; Henry's constants of gases in water from the same handbook and a compilation of them; aqueous sodium chloride at 25 C (osmotic and
 // mean activity coefficients to 6 mol/kg, water's activity 0.753 at saturation, the solubility 6.15
 // mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
 // energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
@@ -252,6 +254,94 @@ TEST(Physics, BenzeneAndWaterDissolveEachOtherAsPublished) {
     }
     EXPECT_NEAR(std::log(xb / 4.1e-4), 0.0, std::log(1.5)) << xb;
     EXPECT_NEAR(std::log(xw / 2.7e-3), 0.0, std::log(1.5)) << xw;
+}
+
+// The two liquids of water and a hydrocarbon at T: iso-activity from the dilute side, each dilute
+// fraction from the other liquid's activity. Returns the hydrocarbon in the water and the water in it.
+std::pair<double, double> MutualSolubilities(const char* name, double T) {
+    const Components cs{&Find("WATER"), &Find(name)};
+    double xh = 1e-6, xw = 1e-3;
+    for (int it = 0; it < 200; ++it) {
+        const Fractions g1 = LnGamma(cs, {1 - xh, xh}, T), g2 = LnGamma(cs, {xw, 1 - xw}, T);
+        xh = (1 - xw) * std::exp(g2[1] - g1[1]);
+        xw = (1 - xh) * std::exp(g1[0] - g2[0]);
+    }
+    return {xh, xw};
+}
+
+// Toluene and hexane with water at 25 C, within a factor 2 (the IUPAC-NIST solubility data series);
+// the three-phase boiling points at 1 atm, where the two nearly pure liquids' partial pressures make
+// P (published heteroazeotropes: benzene 69.3 C, toluene 84.1 C, hexane 61.6 C), within 1 K.
+TEST(Physics, WaterAndHydrocarbonsDissolveEachOtherAsPublished) {
+    const struct {
+        const char* name;
+        double inWater, waterIn, heteroazeotrope;
+    } published[] = {{"BENZENE", 4.1e-4, 2.7e-3, 69.3}, {"TOLUENE", 1.02e-4, 2.3e-3, 84.1}, {"HEXANE", 2.0e-6, 4.8e-4, 61.6}};
+    for (const auto& p : published) {
+        const auto [xh, xw] = MutualSolubilities(p.name, 298.15);
+        EXPECT_NEAR(std::log(xh / p.inWater), 0.0, std::log(2.0)) << p.name << " in water: " << xh;
+        EXPECT_NEAR(std::log(xw / p.waterIn), 0.0, std::log(2.0)) << "water in " << p.name << ": " << xw;
+        const Components cs{&Find("WATER"), &Find(p.name)};
+        auto pressure = [&](double T) {
+            const auto [h, w] = MutualSolubilities(p.name, T);
+            const Fractions g = LnGamma(cs, {1 - h, h}, T);   // either liquid: their activities agree
+            return (1 - h) * std::exp(g[0]) * Psat(*cs[0], T) + h * std::exp(g[1]) * Psat(*cs[1], T) - 101325;
+        };
+        double lo = 300, hi = 373;
+        for (int it = 0; it < 30; ++it) (pressure((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+        EXPECT_NEAR(lo - jqp::kCelsius, p.heteroazeotrope, 1.0) << p.name;
+    }
+}
+
+// Ethanol's minimum-boiling azeotropes at 1 atm with benzene (67.9 C, x(ethanol) 0.448), toluene (76.7
+// C, 0.81) and hexane (58.7 C, 0.332), from the azeotrope tables of a chemical engineers' handbook:
+// the minimum of the bubble point over x, within 1.5 K and 0.03.
+TEST(Physics, EthanolAzeotropesWithHydrocarbons) {
+    const struct {
+        const char* name;
+        double t, x;
+    } published[] = {{"BENZENE", 67.9, 0.448}, {"TOLUENE", 76.7, 0.81}, {"HEXANE", 58.7, 0.332}};
+    for (const auto& p : published) {
+        const Components cs{&Find("ETHANOL"), &Find(p.name)};
+        auto bubble = [&](double xe) {
+            double lo = 300, hi = 400;
+            for (int it = 0; it < 50; ++it) {
+                const double T = (lo + hi) / 2;
+                const Fractions g = LnGamma(cs, {xe, 1 - xe}, T);
+                const double sum = xe * std::exp(g[0]) * Psat(*cs[0], T) + (1 - xe) * std::exp(g[1]) * Psat(*cs[1], T);
+                (sum < 101325 ? lo : hi) = T;
+            }
+            return lo;
+        };
+        double best = 1e9, at = 0;
+        for (int k = 1; k < 1000; ++k)
+            if (const double T = bubble(k / 1000.0); T < best) best = T, at = k / 1000.0;
+        EXPECT_NEAR(best - jqp::kCelsius, p.t, 1.5) << p.name;
+        EXPECT_NEAR(at, p.x, 0.03) << p.name;
+    }
+}
+
+// Henry's constants of the light gases in water from 0 to 80 C (a chemical engineers' handbook's
+// table, 1e4 atm) and at 25 C from a compilation of Henry's constants (oxygen 44.1 kbar, carbon dioxide
+// 1.65 kbar, propane 36.9 kbar), within 20%: the gas's infinite-dilution fugacity in water, gamma Psat.
+TEST(Physics, GasesDissolveInWaterAsPublished) {
+    const struct {
+        const char* name;
+        std::vector<double> tenThousandAtm;   // at 0, 20, 40, 60, 80 C (CO2 to 60 C)
+    } table[] = {{"NITROGEN", {5.29, 8.04, 10.4, 12.0, 12.6}}, {"OXYGEN", {2.55, 4.01, 5.35, 6.29, 6.87}},
+                 {"METHANE", {2.24, 3.76, 5.20, 6.26, 6.82}},  {"ETHANE", {1.26, 2.63, 4.23, 5.65, 6.61}},
+                 {"CO2", {0.0728, 0.142, 0.233, 0.341}}};
+    auto henry = [](const char* name, double T) {
+        const Components cs{&Find("WATER"), &Find(name)};
+        return std::exp(LnGamma(cs, {1.0, 1e-12}, T)[1]) * Psat(*cs[1], T);
+    };
+    for (const auto& g : table)
+        for (size_t k = 0; k < g.tenThousandAtm.size(); ++k) {
+            const double T = 273.15 + 20.0 * double(k), published = g.tenThousandAtm[k] * 1e4 * 101325;
+            EXPECT_NEAR(henry(g.name, T) / published, 1.0, 0.2) << g.name << " at " << T;
+        }
+    for (const auto& [name, bar] : {std::pair{"OXYGEN", 4.41e4}, {"CO2", 1.65e3}, {"PROPANE", 3.69e4}})
+        EXPECT_NEAR(henry(name, 298.15) / (bar * 1e5), 1.0, 0.2) << name;
 }
 
 TEST(Physics, WaterAndEthanolBoilAsPublished) {

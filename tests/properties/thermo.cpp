@@ -287,23 +287,55 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     x.resize(n, 0.0);
     const double T = Kelvin(t);
     auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
-    // NRTL: the published pairs, and the regular solution's mean for every other pair.
+    // NRTL: the published pairs (tau = a + b / T), water with the gases of Henry's table (tau from water
+    // ln H - ln Psat, to water 0) and with the hydrocarbons of published mutual solubilities (b / T
+    // whose infinite-dilution coefficients give them at 25 C), the regular solution's mean for every
+    // other pair.
     struct Own {
         const char *i, *j;
-        double bij, bji, alpha;
+        double aij, aji, bij, bji, alpha;
     };
-    static const Own kOwn[] = {{"WATER", "ETHANOL", 543.39, -2.913, 0.3}, {"WATER", "BENZENE", 1789.87, 1240.72, 0.2}};
+    static const Own kOwn[] = {{"WATER", "ETHANOL", 0, 0, 543.39, -2.913, 0.3},     {"WATER", "BENZENE", 0, 0, 1789.87, 1240.72, 0.2},
+                               {"ETHANOL", "BENZENE", 0.7453, 1.5427, 0, 0, 0.47}, {"ETHANOL", "TOLUENE", 1.0349, 1.2032, 0, 0, 0.47},
+                               {"ETHANOL", "HEXANE", 1.3524, 2.2177, 0, 0, 0.47}};
+    static const struct {
+        const char* name;
+        double a, b, c;
+    } kHenry[] = {{"NITROGEN", 178.286, -8029.38, -22.5464}, {"OXYGEN", 178.745, -8197.5, -22.6485},
+                  {"METHANE", 201.572, -9381.65, -25.9678},  {"ETHANE", 257.377, -12510.3, -33.9757},
+                  {"PROPANE", 258.64, -12829.9, -33.9757},   {"CO2", 146.965, -7728.22, -17.924}};
+    static const struct {
+        const char* name;
+        double inWater, waterIn;
+    } kSolubility[] = {{"TOLUENE", 1.02e-4, 2.3e-3}, {"HEXANE", 2.0e-6, 4.8e-4}};
     std::vector<double> tau(n * n, 0.0), g(n * n, 1.0);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j) {
             if (i == j) continue;
             const double d = delta(cs[i]) - delta(cs[j]);
-            double b = std::min(cs[i].vliq, cs[j].vliq) * d * d / (2 * kR), alpha = 0.3;
+            double a = 0.0, b = std::min(cs[i].vliq, cs[j].vliq) * d * d / (2 * kR), alpha = 0.3;
+            bool own = false;
             for (const Own& o : kOwn) {
-                if (Named(cs[i], o.i) && Named(cs[j], o.j)) b = o.bij, alpha = o.alpha;
-                if (Named(cs[i], o.j) && Named(cs[j], o.i)) b = o.bji, alpha = o.alpha;
+                if (Named(cs[i], o.i) && Named(cs[j], o.j)) a = o.aij, b = o.bij, alpha = o.alpha, own = true;
+                if (Named(cs[i], o.j) && Named(cs[j], o.i)) a = o.aji, b = o.bji, alpha = o.alpha, own = true;
             }
-            tau[i * n + j] = b / T;
+            const bool fromWater = Named(cs[i], "WATER"), toWater = Named(cs[j], "WATER");
+            const Pure& other = fromWater ? cs[j] : cs[i];
+            if (!own && (fromWater || toWater)) {
+                for (const auto& h : kHenry)
+                    if (Named(other, h.name)) a = fromWater ? h.a + h.b / T + h.c * std::log(T) - LnPsat(other, T) : 0.0, b = 0.0;
+                for (const auto& sol : kSolubility)
+                    if (Named(other, sol.name)) {
+                        // ln(1 / x_h) = tau_wh + tau_hw exp(-0.2 tau_hw), ln(1 / x_w) alike, solved by substitution.
+                        double wh = -std::log(sol.inWater), hw = -std::log(sol.waterIn);
+                        for (int it = 0; it < 60; ++it) {
+                            wh = -std::log(sol.inWater) - hw * std::exp(-0.2 * hw);
+                            hw = -std::log(sol.waterIn) - wh * std::exp(-0.2 * wh);
+                        }
+                        a = 0.0, b = (fromWater ? wh : hw) * kTref, alpha = 0.2;
+                    }
+            }
+            tau[i * n + j] = a + b / T;
             g[i * n + j] = std::exp(-alpha * tau[i * n + j]);
         }
     std::vector<double> sum(n, 0.0), mean(n, 0.0);
