@@ -169,7 +169,10 @@ TEST(Physics, LiquidHeatCapacities) {
     } published[] = {{"WATER", 273.16, 76.0},    {"WATER", 298.15, 75.3},    {"WATER", 373.15, 75.95},   {"WATER", 423.15, 77.65},
                      {"WATER", 473.15, 81.0},    {"ETHANOL", 298.15, 112.3}, {"BENZENE", 298.15, 135.7}, {"TOLUENE", 298.15, 157.1},
                      {"HEXANE", 298.15, 195.6},  {"TICL4", 298.15, 145.2},   {"NITROGEN", 77.35, 57.2},  {"OXYGEN", 90.19, 54.4},
-                     {"METHANE", 111.66, 55.8},  {"ETHANE", 184.6, 73.1},    {"PROPANE", 231.1, 99.0}};
+                     {"METHANE", 111.66, 55.8},  {"ETHANE", 184.6, 73.1},    {"PROPANE", 231.1, 99.0},
+                     {"N-BUTANE", 298.15, 140.9}, {"ISOBUTANE", 298.15, 141.8}, {"N-PENTANE", 298.15, 167.2}, {"ISOPENTANE", 298.15, 164.8},
+                     {"N-HEPTANE", 298.15, 224.7}, {"N-OCTANE", 298.15, 254.6}, {"METHANOL", 298.15, 81.1},  {"ACETONE", 298.15, 126.3},
+                     {"AMMONIA", 239.8, 75.8}};
     for (const auto& p : published) {
         const jqp::Component& c = Find(p.name);
         const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, p.T, std::fmax(Psat(c, p.T), 101325)).v / 1e3;
@@ -300,6 +303,10 @@ TEST(Physics, WaterAndHydrocarbonsDissolveEachOtherAsPublished) {
         const char* name;
         double inWater, waterIn, heteroazeotrope;
     } published[] = {{"BENZENE", 4.1e-4, 2.7e-3, 69.3}, {"TOLUENE", 1.02e-4, 2.3e-3, 84.1}, {"HEXANE", 2.0e-6, 4.8e-4, 61.6}};
+    // The alkanes without data of their own, from the estimate: within a factor 10 of the published
+    // solubilities in water.
+    for (const auto& [name, inWater] : {std::pair{"N-PENTANE", 9.5e-6}, {"ISOPENTANE", 1.2e-5}, {"N-HEPTANE", 5.3e-7}, {"N-OCTANE", 1.0e-7}})
+        EXPECT_NEAR(std::log(MutualSolubilities(name, 298.15).first / inWater), 0.0, std::log(10.0)) << name;
     for (const auto& p : published) {
         const auto [xh, xw] = MutualSolubilities(p.name, 298.15);
         EXPECT_NEAR(std::log(xh / p.inWater), 0.0, std::log(2.0)) << p.name << " in water: " << xh;
@@ -313,6 +320,22 @@ TEST(Physics, WaterAndHydrocarbonsDissolveEachOtherAsPublished) {
         double lo = 300, hi = 373;
         for (int it = 0; it < 30; ++it) (pressure((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
         EXPECT_NEAR(lo - jqp::kCelsius, p.heteroazeotrope, 1.0) << p.name;
+    }
+}
+
+// Methanol, acetone and ammonia mix with water in every proportion at 25 C: the liquid's Gibbs energy
+// of mixing curves upward everywhere.
+TEST(Physics, PolarLiquidsMixWithWater) {
+    for (const char* name : {"ETHANOL", "METHANOL", "ACETONE", "AMMONIA"}) {
+        const Components cs{&Find("WATER"), &Find(name)};
+        auto g = [&](double x) {
+            const Fractions l = LnGamma(cs, {1 - x, x}, 298.15);
+            return x * std::log(x) + (1 - x) * std::log(1 - x) + x * l[1] + (1 - x) * l[0];
+        };
+        for (int k = 1; k < 100; ++k) {
+            const double x = k / 100.0, h = 1e-3;
+            EXPECT_GT(g(x + h) - 2 * g(x) + g(x - h), 0.0) << name << " at " << x;
+        }
     }
 }
 
@@ -346,14 +369,14 @@ TEST(Physics, EthanolAzeotropesWithHydrocarbons) {
 
 // Henry's constants of the light gases in water from 0 to 80 C (a chemical engineers' handbook's
 // table, 1e4 atm) and at 25 C from a compilation of Henry's constants (oxygen 44.1 kbar, carbon dioxide
-// 1.65 kbar, propane 36.9 kbar), within 20%: the gas's infinite-dilution fugacity in water, gamma Psat.
+// 1.65 kbar, propane 36.9 kbar, ammonia 0.94 bar), within 20%: the gas's infinite-dilution fugacity in water, gamma Psat.
 TEST(Physics, GasesDissolveInWaterAsPublished) {
     const struct {
         const char* name;
         std::vector<double> tenThousandAtm;   // at 0, 20, 40, 60, 80 C (CO2 to 60 C)
     } table[] = {{"NITROGEN", {5.29, 8.04, 10.4, 12.0, 12.6}}, {"OXYGEN", {2.55, 4.01, 5.35, 6.29, 6.87}},
                  {"METHANE", {2.24, 3.76, 5.20, 6.26, 6.82}},  {"ETHANE", {1.26, 2.63, 4.23, 5.65, 6.61}},
-                 {"CO2", {0.0728, 0.142, 0.233, 0.341}}};
+                 {"CO2", {0.0728, 0.142, 0.233, 0.341}},        {"H2S", {0.0268, 0.0483, 0.0745, 0.103, 0.135}}};
     auto henry = [](const char* name, double T) {
         const Components cs{&Find("WATER"), &Find(name)};
         return std::exp(LnGamma(cs, {1.0, 1e-12}, T)[1]) * Psat(*cs[1], T);
@@ -363,7 +386,7 @@ TEST(Physics, GasesDissolveInWaterAsPublished) {
             const double T = 273.15 + 20.0 * double(k), published = g.tenThousandAtm[k] * 1e4 * 101325;
             EXPECT_NEAR(henry(g.name, T) / published, 1.0, 0.2) << g.name << " at " << T;
         }
-    for (const auto& [name, bar] : {std::pair{"OXYGEN", 4.41e4}, {"CO2", 1.65e3}, {"PROPANE", 3.69e4}})
+    for (const auto& [name, bar] : {std::pair{"OXYGEN", 4.41e4}, {"CO2", 1.65e3}, {"PROPANE", 3.69e4}, {"AMMONIA", 0.94}})
         EXPECT_NEAR(henry(name, 298.15) / (bar * 1e5), 1.0, 0.2) << name;
 }
 

@@ -102,14 +102,21 @@ constexpr double kAlpha = 0.3;
 struct Solubility {
     const char* name;
     double inWater, waterIn;
+    double alpha = 0.2;
 };
-constexpr Solubility kSolubilities[] = {{"TOLUENE", 1.02e-4, 2.3e-3}, {"HEXANE", 2.0e-6, 4.8e-4}};
-constexpr double kSolubilityAlpha = 0.2;
+// Methanol and acetone, which mix with water, alike from their published infinite-dilution activity
+// coefficients at 25 C (methanol in water 1.6, water in methanol 1.7; acetone 7.0, water in it 4.0; a
+// compilation of infinite-dilution activity coefficients), x = 1 / gamma^inf, alpha 0.3.
+constexpr Solubility kSolubilities[] = {{"TOLUENE", 1.02e-4, 2.3e-3},
+                                        {"HEXANE", 2.0e-6, 4.8e-4},
+                                        {"METHANOL", 1 / 1.6, 1 / 1.7, 0.3},
+                                        {"ACETONE", 1 / 7.0, 1 / 4.0, 0.3}};
 
 // Gases in water: Henry's constants ln(H / Pa) = A + B / T_K + C ln T_K on the mole-fraction scale,
 // fitted to a chemical engineers' handbook's table of them from 0 to 80 C (within 1%); propane's at
 // 25 C and its slope from a compilation of Henry's constants (36.9 kbar, d ln H / d(1/T) = -2700 K),
-// with ethane's curvature. A gas and water take tau_wg = ln H - ln Psat_g (its vapour curve, past its
+// with ethane's curvature; ammonia's from the same compilation (0.94 bar, -4200 K), which dissolves
+// far more than Raoult's law says (gamma^inf 0.09). A gas and water take tau_wg = ln H - ln Psat_g (its vapour curve, past its
 // critical point an extrapolation) and tau_gw = 0, so that the gas's infinite-dilution fugacity in
 // water, gamma^inf Psat, is H.
 struct Henry {
@@ -119,7 +126,7 @@ struct Henry {
 constexpr Henry kHenry[] = {{"NITROGEN", 178.286, -8029.38, -22.5464}, {"OXYGEN", 178.745, -8197.5, -22.6485},
                             {"METHANE", 201.572, -9381.65, -25.9678},  {"ETHANE", 257.377, -12510.3, -33.9757},
                             {"PROPANE", 258.64, -12829.9, -33.9757},   {"CO2", 146.965, -7728.22, -17.924},
-                            {"H2S", 116.201, -6156.67, -13.643}};
+                            {"H2S", 116.201, -6156.67, -13.643},       {"AMMONIA", 25.536, -4200.0, 0.0}};
 
 // The hydrocarbons without data: ln x of each in the other at 25 C from the carbon count N, after the
 // published solubilities of the n-alkanes (pentane to octane: -4.12 - 1.5 N in water, water 5e-4 in
@@ -128,16 +135,16 @@ constexpr Henry kHenry[] = {{"NITROGEN", 178.286, -8029.38, -22.5464}, {"OXYGEN"
 bool Hydrocarbon(const Component& c) { return c.carbon > 0 && c.hydrogen > 0 && c.oxygen == 0 && c.nitrogen == 0; }
 Solubility Estimated(const Component& c) {
     const bool aromatic = c.carbon >= 6 && c.hydrogen < 2 * c.carbon;
-    return aromatic ? Solubility{c.name, std::exp(0.54 - 1.39 * c.carbon), 2.5e-3}
-                    : Solubility{c.name, std::exp(-4.12 - 1.5 * c.carbon), 5e-4};
+    return aromatic ? Solubility{c.name, std::exp(0.54 - 1.39 * c.carbon), 2.5e-3, 0.2}
+                    : Solubility{c.name, std::exp(-4.12 - 1.5 * c.carbon), 5e-4, 0.2};
 }
 // tau_wh, tau_hw at 25 C from the two solubilities (the fixed point converges: tau G changes slowly).
 std::pair<double, double> FromSolubilities(const Solubility& s) {
     const double l1 = -std::log(s.inWater), l2 = -std::log(s.waterIn);
     double wh = l1, hw = l2;
-    for (int it = 0; it < 60; ++it) {
-        wh = l1 - hw * std::exp(-kSolubilityAlpha * hw);
-        hw = l2 - wh * std::exp(-kSolubilityAlpha * wh);
+    for (int it = 0; it < 100; ++it) {
+        wh = l1 - hw * std::exp(-s.alpha * hw);
+        hw = l2 - wh * std::exp(-s.alpha * wh);
     }
     return {wh, hw};
 }
@@ -312,13 +319,14 @@ void WaterPair(const Component& i, const Component& j, double tk, double& tau, d
         dtau = from ? -h.b / (tk * tk) + h.c / tk - psat->dT : 0.0;
         return;
     }
-    if (!Hydrocarbon(other)) return;
-    Solubility s = Estimated(other);
-    for (const Solubility& own : kSolubilities)
-        if (Is(other, own.name)) s = own;
+    const Solubility* own = nullptr;
+    for (const Solubility& o : kSolubilities)
+        if (Is(other, o.name)) own = &o;
+    if (!own && !Hydrocarbon(other)) return;
+    const Solubility s = own ? *own : Estimated(other);
     const auto [wh, hw] = FromSolubilities(s);
     const double b = (from ? wh : hw) * kTref;
-    tau = b / tk, dtau = -b / (tk * tk), alpha = kSolubilityAlpha;
+    tau = b / tk, dtau = -b / (tk * tk), alpha = s.alpha;
 }
 
 }  // namespace

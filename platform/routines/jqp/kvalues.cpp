@@ -31,8 +31,10 @@
 //   water-toluene, water-hexane  alpha 0.2, b from the mutual solubilities at 25 C (toluene in water
 //                   1.02e-4, water in toluene 2.3e-3; hexane 2.0e-6, water 4.8e-4): tau_wh + tau_hw G_hw
 //                   = -ln x_h and tau_hw + tau_wh G_wh = -ln x_w, b = tau 298.15 K (equilibrium.cpp)
+//   water-methanol, water-acetone  alike from their published infinite-dilution activity coefficients
+//                   at 25 C (x = 1 / gamma^inf), alpha 0.3: both mix with water in every proportion
 //   water and a gas of Henry's table (nitrogen, oxygen, methane, ethane, propane, carbon dioxide,
-//                   hydrogen sulphide): tau_wg = ln H_g(T) - ln Psat_g(T), tau_gw = 0, so that
+//                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T), tau_gw = 0, so that
 //                   gamma_g^inf Psat_g = H_g, the published Henry's constant from 0 to 80 C within 1%
 //                   (equilibrium.cpp)
 //   water and any other hydrocarbon: as toluene's, from solubilities estimated from its carbon count

@@ -18,7 +18,8 @@
 // to 100 C (4.52e-10 1/Pa at 25 C; within 7%).
 //
 // Liquid heat capacities [J/kmol/K] between the limits of their fits (K), from a chemical engineers'
-// handbook's table of liquid heat capacities (its polynomials in T, and its form in tau = 1 - T / Tc
+// handbook's table of liquid heat capacities (heptane and octane have none here: Watson's liquid holds
+// their published values at 25 C within 2%) (its polynomials in T, and its form in tau = 1 - T / Tc
 // for the light gases, Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 -
 // D^2 tau^5 / 5, written here as a polynomial in T and a pole at Tc). The upper limits are held to
 // 0.9 Tc, above which Watson's liquid (mixtures.cpp) takes over; water's polynomial, fitted to 533 K,
@@ -83,6 +84,13 @@ constexpr NamedCp kCp[] = {
     {"METHANE", InTau(65.708, 38883, -257.95, 614.07, 190.56, 90.69, 171.5)},
     {"ETHANE", InTau(44.009, 89718, 918.77, -1886, 305.32, 92.0, 274.8)},
     {"PROPANE", InTau(62.983, 113630, 633.21, -873.46, 369.83, 85.47, 332.8)},
+    {"N-BUTANE", {134.86, 382.7, {191030, -1675, 12.5, -0.03874, 4.6121e-5, 0}, 0, 0}},
+    {"ISOBUTANE", {113.54, 367.4, {172370, -1783.9, 14.759, -0.047909, 5.805e-5, 0}, 0, 0}},
+    {"N-PENTANE", {143.42, 390.0, {159080, -270.5, 0.99537, 0, 0, 0}, 0, 0}},
+    {"ISOPENTANE", {113.25, 310.0, {108300, 146, -0.292, 0.00151, 0, 0}, 0, 0}},
+    {"METHANOL", {175.47, 400.0, {105800, -362.23, 0.9379, 0, 0, 0}, 0, 0}},
+    {"ACETONE", {178.45, 329.2, {135600, -177, 0.2837, 0.000689, 0, 0}, 0, 0}},
+    {"AMMONIA", InTau(61.289, 80925, 799.4, -2651, 405.65, 203.15, 365.0)},
 };
 
 template <class T, size_t N>
