@@ -1,16 +1,17 @@
 // The physical-property stand-in's models against published data no one here wrote.
 // Sources: heats of vaporisation at the normal boiling point, saturated liquid densities, acentric
 // factors and Peng and Robinson's cubic equation of state from a standard property-data textbook;
-// liquid water (heat capacities from 0 to 200 C, entropy 69.95 kJ/kmol/K at 25 C, saturated
+// liquid water (heat capacities from 0 to 300 C, entropy 69.95 kJ/kmol/K at 25 C, saturated
 // densities from 0 to 300 C, the enthalpy of the saturated liquid at 25 and 200 C) and its saturation
 // pressures at 300 and 320 C (8.588 and 11.284 MPa) from the steam tables; water's isothermal
 // compressibility from Kell's tables; liquid heat capacities of the other components and compressed
-// propane from the NIST Chemistry WebBook; ethanol's vapour pressure at 100 C (225.8 kPa) from a chemical engineers'
-// handbook; the water-ethanol azeotrope at 1 atm (78.15 C, x =
-// 0.894) from the same textbook's vapour-liquid tables; mutual solubilities of benzene, toluene and
-// hexane with water at 25 C from the IUPAC-NIST solubility data series; heteroazeotropes of water and
-// azeotropes of ethanol with hydrocarbons at 1 atm from a chemical engineers' handbook's azeotrope
-// tables; Henry's constants of gases in water from the same handbook and a compilation of them; aqueous sodium chloride at 25 C (osmotic and
+// propane from the NIST Chemistry WebBook; ethanol's vapour pressure at 100 C (225.8 kPa) from a
+// chemical engineers' handbook; the water-ethanol azeotrope at 1 atm (78.15 C, x = 0.894) from the
+// same textbook's vapour-liquid tables; mutual solubilities of benzene, toluene, hexane and the
+// other alkanes with water at 25 C from the IUPAC-NIST solubility data series; heteroazeotropes of
+// water and azeotropes of ethanol with hydrocarbons at 1 atm from a chemical engineers' handbook's
+// azeotrope tables; Henry's constants of gases in water from the same handbook and a compilation of
+// them; aqueous sodium chloride at 25 C (osmotic and
 // mean activity coefficients to 6 mol/kg, water's activity 0.753 at saturation, the solubility 6.15
 // mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
 // energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
@@ -160,14 +161,14 @@ TEST(Physics, LiquidWaterAt25C) {
 }
 
 // Liquid heat capacities within 5% where the component's correlation holds (from the steam tables for
-// water, the NIST Chemistry WebBook elsewhere), and the heat that takes water from 25 to 200 C (747.5
-// kJ/kg on the steam tables' saturated liquid) within 2%.
+// water to 300 C, the NIST Chemistry WebBook elsewhere), and the heat that takes water from 25 to
+// 200 C (747.5 kJ/kg on the steam tables' saturated liquid) within 2%.
 TEST(Physics, LiquidHeatCapacities) {
     const struct {
         const char* name;
         double T, kJPerKmolK;
     } published[] = {{"WATER", 273.16, 76.0},    {"WATER", 298.15, 75.3},    {"WATER", 373.15, 75.95},   {"WATER", 423.15, 77.65},
-                     {"WATER", 473.15, 81.0},    {"ETHANOL", 298.15, 112.3}, {"BENZENE", 298.15, 135.7}, {"TOLUENE", 298.15, 157.1},
+                     {"WATER", 473.15, 81.0},    {"WATER", 523.15, 87.7},    {"WATER", 573.15, 103.6},   {"ETHANOL", 298.15, 112.3}, {"BENZENE", 298.15, 135.7}, {"TOLUENE", 298.15, 157.1},
                      {"HEXANE", 298.15, 195.6},  {"TICL4", 298.15, 145.2},   {"NITROGEN", 77.35, 57.2},  {"OXYGEN", 90.19, 54.4},
                      {"METHANE", 111.66, 55.8},  {"ETHANE", 184.6, 73.1},    {"PROPANE", 231.1, 99.0},
                      {"N-BUTANE", 298.15, 140.9}, {"ISOBUTANE", 298.15, 141.8}, {"N-PENTANE", 298.15, 167.2}, {"ISOPENTANE", 298.15, 164.8},

@@ -23,8 +23,9 @@
 // for the light gases, Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 -
 // D^2 tau^5 / 5, written here as a polynomial in T and a pole at Tc). The upper limits are held to
 // 0.9 Tc, above which Watson's liquid (mixtures.cpp) takes over; water's polynomial, fitted to 533 K,
-// holds the steam tables to 0.9 Tc (87.7 and 103.6 kJ/kmol/K at 250 and 300 C within 3%) and serves
-// there. Titanium tetrachloride's is its published heat capacity at 25 C (145.2 J/mol/K), held constant.
+// holds the steam tables to 300 C (87.7 and 103.6 kJ/kmol/K at 250 and 300 C within 3%) and serves to
+// 0.95 Tc, as Watson's liquid runs 35% high already at 0.9 Tc. Titanium tetrachloride's is its
+// published heat capacity at 25 C (145.2 J/mol/K), held constant.
 #include "liquid.h"
 
 #include <cmath>
@@ -73,7 +74,7 @@ struct NamedCp {
     LiquidCp cp;
 };
 constexpr NamedCp kCp[] = {
-    {"WATER", {273.16, 582.4, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6, 0}, 0, 0}},
+    {"WATER", {273.16, 614.7, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6, 0}, 0, 0}},
     {"BENZENE", {278.68, 353.24, {129440, -169.5, 0.64781, 0, 0, 0}, 0, 0}},
     {"TOLUENE", {178.18, 500.0, {140140, -152.3, 0.695, 0, 0, 0}, 0, 0}},
     {"ETHANOL", {159.05, 390.0, {102640, -139.63, -0.030341, 0.0020386, 0, 0}, 0, 0}},
