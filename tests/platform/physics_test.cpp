@@ -173,7 +173,7 @@ TEST(Physics, LiquidHeatCapacities) {
                      {"METHANE", 111.66, 55.8},  {"ETHANE", 184.6, 73.1},    {"PROPANE", 231.1, 99.0},
                      {"N-BUTANE", 298.15, 140.9}, {"ISOBUTANE", 298.15, 141.8}, {"N-PENTANE", 298.15, 167.2}, {"ISOPENTANE", 298.15, 164.8},
                      {"N-HEPTANE", 298.15, 224.7}, {"N-OCTANE", 298.15, 254.6}, {"METHANOL", 298.15, 81.1},  {"ACETONE", 298.15, 126.3},
-                     {"AMMONIA", 239.8, 75.8}};
+                     {"AMMONIA", 239.8, 75.8},    {"ETHYLENE", 169.4, 67.9}};
     for (const auto& p : published) {
         const jqp::Component& c = Find(p.name);
         const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, p.T, std::fmax(Psat(c, p.T), 101325)).v / 1e3;
