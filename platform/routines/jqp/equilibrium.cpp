@@ -143,8 +143,10 @@ std::pair<double, double> FromSolubilities(const Solubility& s) {
     const double l1 = -std::log(s.inWater), l2 = -std::log(s.waterIn);
     double wh = l1, hw = l2;
     for (int it = 0; it < 100; ++it) {
+        const double before = wh;
         wh = l1 - hw * std::exp(-s.alpha * hw);
         hw = l2 - wh * std::exp(-s.alpha * wh);
+        if (std::fabs(wh - before) < 1e-15 * std::fabs(wh)) break;
     }
     return {wh, hw};
 }
