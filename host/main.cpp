@@ -21,6 +21,7 @@
 #include "stability.h"
 #include "steady.h"
 #include "types.h"
+#include "ztvexp/notices.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"
 
@@ -365,6 +366,7 @@ int Batch(const char* program, const std::string& file) {
         // name of a structure the run made outlives it.
         ztv::ClearLog();
         ztv::ClearGlobalStructures();
+        ztv::ForgetNotices();
         ended(status);
     }
     if (in.bad()) {

@@ -448,6 +448,52 @@ TEST(HostSolveStream, AFeedSplitsAsRachfordRiceSays) {
     }
 }
 
+// A name the property table has no data for is said once, on stderr, with the data it is given
+// instead; however many routines read it, in one line per run (a batch's runs each say theirs); the
+// benchmarks, whose names are made up, quiet it through the environment.
+TEST(HostSolveStream, AComponentWithoutDataIsSaidOnceWithWhatItGets) {
+    auto notices = [](const std::string& err) {
+        std::vector<std::string> said;
+        for (const std::string& line : Lines(err))
+            if (line.rfind("jqp: ", 0) == 0) said.push_back(line);
+        return said;
+    };
+    const std::string gets = " as a light inert gas: molar weight 1 kg/kmol, ideal-gas Cp 29.1 kJ/kmol/K, vapour "
+                             "pressure 1 Pa, liquid volume 0.018 m3/kmol, critical point 300 K and 50 bar";
+    std::string many = "BENZENE";
+    for (int i = 1; i <= 12; ++i) many += ",TRACE" + std::to_string(i);
+    struct Case {
+        std::string components, said;
+    } cases[] = {
+        {"BENZENE,TOLUENE", ""},
+        {"BENZENE,XENOTHANE", "jqp: no data for component XENOTHANE; it is taken" + gets},
+        {"XENOTHANE,BENZENE,novane", "jqp: no data for components XENOTHANE, novane; each is taken" + gets},
+        {many, "jqp: no data for components TRACE1, TRACE2, TRACE3, TRACE4, TRACE5, TRACE6, TRACE7, TRACE8, TRACE9, "
+               "TRACE10 and 2 more; each is taken" + gets},
+    };
+    struct Said {   // for these runs only, whatever ends them
+        Said() { host_test::QuietNotices(false); }
+        ~Said() { host_test::QuietNotices(true); }
+    };
+    const Said said;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.components);
+        Solve run("MATERIALSTREAM", c.components);
+        run.Set("T", 95.0).Set("P", kAtmosphere);
+        const std::vector<Result> batch = Hosts({run.args, run.args});
+        ASSERT_EQ(batch.size(), 2u);
+        for (const Result& r : batch) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(notices(r.err), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        }
+    }
+    host_test::QuietNotices(true);
+    const Result quiet = Host(Solve("MATERIALSTREAM", "BENZENE,XENOTHANE").Set("T", 95.0).args);
+    host_test::QuietNotices(false);
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(notices(quiet.err), std::vector<std::string>{});
+}
+
 // Converged is every residual, scaled by the size of its terms, within the tolerance, whatever the
 // line search made of the last steps: a flow of 100 kg/s (or m3/s) of methane, ethane and propane at
 // -60 C and 5 bar, where the cold liquid and the gas both hold all three, solves on either basis.
