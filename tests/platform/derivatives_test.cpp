@@ -204,6 +204,7 @@ const Names kLight{"METHANE", "PROPANE"};
 const Names kBrine{"WATER", "NA+", "CL-", "NACL", "ETHANOL"};
 const Names kAqueous{"WATER", "BENZENE"};
 const Names kAlcohol{"WATER", "ETHANOL", "HEXANE"};
+const Names kSolvents{"WATER", "METHANOL", "ACETONE", "AMMONIA", "N-PENTANE", "H2S"};
 
 // A liquid, a vapour, and the incipient phase of a two-phase state (fractions that do not sum to 1),
 // of each mixture.
@@ -219,6 +220,10 @@ const std::vector<State> kBrineStates{{"brine", 25.0, 1.0, {0.8, 0.05, 0.05, 0.0
 // Water with ethanol (the fitted pair) and a little hexane (the regular-solution pairs, far from ideal).
 const std::vector<State> kAlcoholStates{{"aqueous ethanol", 80.0, 1.0, {0.5, 0.49, 0.01}, {0.35, 0.6, 0.05}},
                                         {"near the azeotrope", 78.0, 1.0, {0.1, 0.894, 0.006}, {0.11, 0.88, 0.01}}};
+// Water with solvents it mixes with, a dissolved gas and an alkane of the estimated pairs, in and
+// across the top of the heat-capacity correlations' ranges (pentane's 390 K, acetone's 329 K).
+const std::vector<State> kSolventStates{{"aqueous solvents", 40.0, 3.0, {0.6, 0.15, 0.15, 0.05, 1e-4, 0.0499}, {0.3, 0.2, 0.2, 0.2, 0.05, 0.05}},
+                                        {"hot solvents", 115.0, 20.0, {0.5, 0.2, 0.2, 0.05, 0.03, 0.02}, {0.4, 0.2, 0.2, 0.1, 0.05, 0.05}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -255,7 +260,8 @@ std::vector<Row> Over(const char* library, const char* entry, const std::vector<
 
 const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates}};
 const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates},   {kLight, &kLightStates},
-                                     {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates}};
+                                     {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates},
+                                     {kSolvents, &kSolventStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};

@@ -1,19 +1,26 @@
 // The physical-property stand-in's models against published data no one here wrote.
 // Sources: heats of vaporisation at the normal boiling point, saturated liquid densities, acentric
 // factors and Peng and Robinson's cubic equation of state from a standard property-data textbook;
-// liquid water (heat capacity 75.3 kJ/kmol/K, entropy 69.95 kJ/kmol/K at 25 C, saturated density
-// 958.4 kg/m3 at 100 C) and its saturation pressures at 300 and 320 C (8.588 and 11.284 MPa) from
-// the steam tables; ethanol's vapour pressure at 100 C (225.8 kPa) from a chemical engineers'
-// handbook; the water-ethanol azeotrope at 1 atm (78.15 C, x =
-// 0.894) from the same textbook's vapour-liquid tables; mutual solubilities of benzene and water at
-// 25 C from the IUPAC-NIST solubility data series; aqueous sodium chloride at 25 C (osmotic and
+// liquid water (heat capacities from 0 to 300 C, entropy 69.95 kJ/kmol/K at 25 C, saturated
+// densities from 0 to 300 C, the enthalpy of the saturated liquid at 25 and 200 C) and its saturation
+// pressures at 300 and 320 C (8.588 and 11.284 MPa) from the steam tables; water's isothermal
+// compressibility from Kell's tables; liquid heat capacities of the other components and compressed
+// propane from the NIST Chemistry WebBook; ethanol's vapour pressure at 100 C (225.8 kPa) from a
+// chemical engineers' handbook; the water-ethanol azeotrope at 1 atm (78.15 C, x = 0.894) from the
+// same textbook's vapour-liquid tables; mutual solubilities of benzene, toluene, hexane and the
+// other alkanes with water at 25 C from the IUPAC-NIST solubility data series; heteroazeotropes of
+// water and azeotropes of ethanol with hydrocarbons at 1 atm from a chemical engineers' handbook's
+// azeotrope tables; Henry's constants of gases in water from the same handbook and a compilation of
+// them; aqueous sodium chloride at 25 C (osmotic and
 // mean activity coefficients to 6 mol/kg, water's activity 0.753 at saturation, the solubility 6.15
 // mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
 // energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
 // molality scale, from the NBS tables of chemical thermodynamic properties; the normal boiling
-// point of saturated brine, 108.7 C, from a chemical engineers' handbook. Normal boiling points of
-// the light ends and solvents and their saturated liquid densities at 25 C from a chemistry and
-// physics handbook's tables (H2S's boiling point: the NIST chemistry webbook's).
+// point of saturated brine, 108.7 C, from a chemical engineers' handbook; saturation pressures of
+// nitrogen (7.78 and 25.1 bar at 100 and 120 K) and methane (10.4 bar at 150 K) from the NIST
+// Chemistry WebBook's fluid tables. Normal boiling points of the light ends and solvents and their
+// saturated liquid densities at 25 C from a chemistry and physics handbook's tables (H2S's boiling
+// point: the NIST chemistry webbook's).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,19 +126,28 @@ TEST(Physics, HeatsOfVaporisationFollowTheVapourPressureCurve) {
 
 // Toward the critical point, where the Clapeyron check above looks at the curves' slopes: water from
 // the steam tables (0.89 and 0.92 Tc), ethanol at 100 C, where its curve leaves the Antoine
-// expression. Its slope (the K-values' T derivative) against differences through that blend and
-// past Tc.
+// expression, nitrogen and methane past their Antoine ranges. The slopes (the K-values' T
+// derivatives) against differences through the blends and past Tc.
 TEST(Physics, VapourPressuresTowardTheCriticalPoint) {
     const struct {
         const char* name;
         double T, pa, tol;
-    } published[] = {{"WATER", 573.15, 8.588e6, 0.02}, {"WATER", 593.15, 11.284e6, 0.02}, {"ETHANOL", 373.15, 225.8e3, 0.01}};
+    } published[] = {{"WATER", 573.15, 8.588e6, 0.02},   {"WATER", 593.15, 11.284e6, 0.02}, {"ETHANOL", 373.15, 225.8e3, 0.01},
+                     {"NITROGEN", 77.35, 1.01325e5, 0.01}, {"NITROGEN", 100.0, 7.78e5, 0.02},   {"NITROGEN", 120.0, 25.1e5, 0.02},
+                     {"METHANE", 111.66, 1.01325e5, 0.01}, {"METHANE", 150.0, 10.4e5, 0.02}};
     for (const auto& p : published) EXPECT_NEAR(Psat(Find(p.name), p.T) / p.pa, 1.0, p.tol) << p.name << " at " << p.T;
-    for (double T : {360.0, 369.5, 375.0, 380.0, 389.5, 400.0, 500.0, 513.0, 520.0}) {
-        const jqp::Component& c = Find("ETHANOL");
-        const double h = 1e-4, d = (jqp::VapourPressure(c, T + h)->v - jqp::VapourPressure(c, T - h)->v) / (2 * h);
-        EXPECT_NEAR(jqp::VapourPressure(c, T)->dT, d, 1e-6 * d) << T;
-    }
+    const struct {
+        const char* name;
+        std::vector<double> T;
+    } blends[] = {{"ETHANOL", {360.0, 369.5, 375.0, 380.0, 389.5, 400.0, 500.0, 513.0, 520.0}},
+                  {"NITROGEN", {84.0, 85.5, 90.0, 94.5, 96.0, 126.5}},
+                  {"METHANE", {114.0, 115.5, 120.0, 124.5, 126.0, 191.0}}};
+    for (const auto& b : blends)
+        for (double T : b.T) {
+            const jqp::Component& c = Find(b.name);
+            const double h = 1e-4, d = (jqp::VapourPressure(c, T + h)->v - jqp::VapourPressure(c, T - h)->v) / (2 * h);
+            EXPECT_NEAR(jqp::VapourPressure(c, T)->dT, d, 1e-6 * d) << b.name << " at " << T;
+        }
 }
 
 TEST(Physics, LiquidWaterAt25C) {
@@ -143,6 +159,30 @@ TEST(Physics, LiquidWaterAt25C) {
     const double mean = (jqp::Enthalpy(water, x, Phase::Liquid, T + 50, P).v - jqp::Enthalpy(water, x, Phase::Liquid, T, P).v) / 50;
     EXPECT_NEAR(mean / 1e3, 75.4, 0.05 * 75.4);
     EXPECT_NEAR(jqp::Entropy(water, x, Phase::Liquid, T, P).v / 1e3, 69.95, 0.03 * 69.95);
+}
+
+// Liquid heat capacities within 5% where the component's correlation holds (from the steam tables for
+// water to 300 C, the NIST Chemistry WebBook elsewhere), and the heat that takes water from 25 to
+// 200 C (747.5 kJ/kg on the steam tables' saturated liquid) within 2%.
+TEST(Physics, LiquidHeatCapacities) {
+    const struct {
+        const char* name;
+        double T, kJPerKmolK;
+    } published[] = {{"WATER", 273.16, 76.0},    {"WATER", 298.15, 75.3},    {"WATER", 373.15, 75.95},   {"WATER", 423.15, 77.65},
+                     {"WATER", 473.15, 81.0},    {"WATER", 523.15, 87.7},    {"WATER", 573.15, 103.6},   {"ETHANOL", 298.15, 112.3}, {"BENZENE", 298.15, 135.7}, {"TOLUENE", 298.15, 157.1},
+                     {"HEXANE", 298.15, 195.6},  {"TICL4", 298.15, 145.2},   {"NITROGEN", 77.35, 57.2},  {"OXYGEN", 90.19, 54.4},
+                     {"METHANE", 111.66, 55.8},  {"ETHANE", 184.6, 73.1},    {"PROPANE", 231.1, 99.0},
+                     {"N-BUTANE", 298.15, 140.9}, {"ISOBUTANE", 298.15, 141.8}, {"N-PENTANE", 298.15, 167.2}, {"ISOPENTANE", 298.15, 164.8},
+                     {"N-HEPTANE", 298.15, 224.7}, {"N-OCTANE", 298.15, 254.6}, {"METHANOL", 298.15, 81.1},  {"ACETONE", 298.15, 126.3},
+                     {"AMMONIA", 239.8, 75.8},    {"ETHYLENE", 169.4, 67.9}};
+    for (const auto& p : published) {
+        const jqp::Component& c = Find(p.name);
+        const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, p.T, std::fmax(Psat(c, p.T), 101325)).v / 1e3;
+        EXPECT_NEAR(cp, p.kJPerKmolK, 0.05 * p.kJPerKmolK) << p.name << " at " << p.T;
+    }
+    const Components water{&Find("WATER")};
+    const double heat = jqp::Enthalpy(water, {1.0}, Phase::Liquid, 473.15, 20e5).v - jqp::Enthalpy(water, {1.0}, Phase::Liquid, 298.15, 20e5).v;
+    EXPECT_NEAR(heat / 18.015 / 1e3, 747.5, 0.02 * 747.5);
 }
 
 // The liquid is built on the ideal gas (Watson's heat of vaporisation from it); against that gas, at
@@ -167,29 +207,49 @@ TEST(Physics, EntropiesOfVaporisationAreTheEnthalpiesOverT) {
 TEST(Physics, SaturatedLiquidDensities) {
     const struct {
         const char* name;
-        double T, kgPerM3;
-    } published[] = {{"PROPANE", 298.15, 493.5}, {"PROPANE", 231.1, 581.0}, {"WATER", 373.15, 958.4},
-                     {"WATER", 473.15, 864.7},   {"WATER", 573.15, 712.1},  {"WATER", 582.4, 691.0},
-                     {"BENZENE", 293.15, 876.0}, {"BENZENE", 353.24, 814.0}, {"TOLUENE", 293.15, 867.0},
-                     {"TOLUENE", 383.78, 780.0}, {"HEXANE", 293.15, 659.4},  {"ETHANOL", 293.15, 789.3},
-                     {"METHANE", 111.66, 422.6}, {"NITROGEN", 77.35, 806.1}, {"OXYGEN", 90.19, 1141.0},
-                     {"ETHANE", 184.6, 544.0},   {"CO2", 273.15, 927.0},     {"TICL4", 293.15, 1726.0},
-                     {"N-BUTANE", 298.15, 573.0}, {"ISOBUTANE", 298.15, 550.6}, {"N-PENTANE", 298.15, 621.4},
-                     {"N-HEPTANE", 298.15, 679.5}, {"N-OCTANE", 298.15, 698.6}, {"METHANOL", 298.15, 786.6},
-                     {"ACETONE", 298.15, 784.5}, {"AMMONIA", 298.15, 602.8}};
+        double T, kgPerM3, tol;
+    } published[] = {{"PROPANE", 298.15, 493.5, 0.03},   {"PROPANE", 231.1, 581.0, 0.03},   {"WATER", 273.16, 999.79, 0.005},
+                     {"WATER", 298.15, 997.05, 0.005},   {"WATER", 323.15, 988.03, 0.005},  {"WATER", 348.15, 974.84, 0.005},
+                     {"WATER", 373.15, 958.35, 0.005},   {"WATER", 423.15, 917.01, 0.01},   {"WATER", 473.15, 864.66, 0.01},
+                     {"WATER", 523.15, 798.89, 0.01},    {"WATER", 573.15, 712.14, 0.01},   {"WATER", 582.4, 691.0, 0.03},
+                     {"BENZENE", 293.15, 876.0, 0.03},   {"BENZENE", 353.24, 814.0, 0.03},  {"TOLUENE", 293.15, 867.0, 0.03},
+                     {"TOLUENE", 383.78, 780.0, 0.03},   {"HEXANE", 293.15, 659.4, 0.03},   {"ETHANOL", 293.15, 789.3, 0.03},
+                     {"METHANE", 111.66, 422.6, 0.03},   {"NITROGEN", 77.35, 806.1, 0.03},  {"OXYGEN", 90.19, 1141.0, 0.03},
+                     {"ETHANE", 184.6, 544.0, 0.03},     {"CO2", 273.15, 927.0, 0.03},      {"TICL4", 293.15, 1726.0, 0.03},
+                     {"N-BUTANE", 298.15, 573.0, 0.03},  {"ISOBUTANE", 298.15, 550.6, 0.03}, {"N-PENTANE", 298.15, 621.4, 0.03},
+                     {"N-HEPTANE", 298.15, 679.5, 0.03}, {"N-OCTANE", 298.15, 698.6, 0.03}, {"METHANOL", 298.15, 786.6, 0.03},
+                     {"ACETONE", 298.15, 784.5, 0.03},   {"AMMONIA", 298.15, 602.8, 0.03}};
     for (const auto& p : published) {
         const jqp::Component& c = Find(p.name);
-        const std::optional<jqp::Value> rho = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T);
+        const std::optional<jqp::Value> rho = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T, Psat(c, p.T));
         ASSERT_TRUE(rho) << p.name;
-        EXPECT_NEAR(rho->v, p.kgPerM3, 0.03 * p.kgPerM3) << p.name << " at " << p.T;
+        EXPECT_NEAR(rho->v, p.kgPerM3, p.tol * p.kgPerM3) << p.name << " at " << p.T;
     }
 }
 
-// The liquid's T derivatives against differences: Cp of H, and of the entropy and the density.
+// Compressed liquids: water at 50 bar from its published compressibility (Kell's, 4.52e-10 1/Pa at
+// 25 C, 4.90e-10 at 100 C: 999.26 and 960.65 kg/m3), propane at 50 bar and 25 C (505 kg/m3) from the
+// fluid tables. The rise from the saturated liquid is what the test holds: water's is 0.2%.
+TEST(Physics, CompressedLiquidDensities) {
+    const struct {
+        const char* name;
+        double T, P, kgPerM3, riseTol;   // the tolerance on the rise from saturation, as a fraction of it
+    } published[] = {{"WATER", 298.15, 50e5, 999.26, 0.1}, {"WATER", 373.15, 50e5, 960.65, 0.15}, {"PROPANE", 298.15, 50e5, 505.0, 0.3}};
+    for (const auto& p : published) {
+        const jqp::Component& c = Find(p.name);
+        const double sat = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T, Psat(c, p.T))->v;
+        const double at = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T, p.P)->v;
+        const double published = p.kgPerM3 - sat;   // against the saturated value the routine gives
+        EXPECT_NEAR(at - sat, published, p.riseTol * published) << p.name << " at " << p.T;
+    }
+}
+
+// The liquid's T derivatives against differences: Cp of H, and of the entropy and the density (its P
+// derivative too), below, inside, across the top of and above the heat-capacity correlations' ranges.
 TEST(Physics, LiquidDerivativesMatchDifferences) {
     const Components cs{&Find("WATER"), &Find("BENZENE"), &Find("PROPANE"), &Find("NA+")};
     const Fractions x{0.4, 0.3, 0.2, 0.1};
-    for (double T : {280.0, 350.0, 450.0}) {
+    for (double T : {250.0, 280.0, 325.0, 350.0, 450.0, 520.0}) {
         const double P = 3e5, h = 1e-3;
         auto d = [&](auto f) { return (f(T + h) - f(T - h)) / (2 * h); };
         const double cp = jqp::HeatCapacity(cs, x, Phase::Liquid, T, P).v;
@@ -198,8 +258,10 @@ TEST(Physics, LiquidDerivativesMatchDifferences) {
         EXPECT_NEAR(s.dT, d([&](double t) { return jqp::Entropy(cs, x, Phase::Liquid, t, P).v; }), 1e-6 * std::fabs(s.dT)) << T;
         const jqp::Value c = jqp::HeatCapacity(cs, x, Phase::Liquid, T, P);
         EXPECT_NEAR(c.dT, d([&](double t) { return jqp::HeatCapacity(cs, x, Phase::Liquid, t, P).v; }), 1e-5 * std::fabs(c.dT)) << T;
-        const double rho = jqp::CondensedDensity(cs, x, false, false, T)->dT;
-        EXPECT_NEAR(rho, d([&](double t) { return jqp::CondensedDensity(cs, x, false, false, t)->v; }), 1e-6 * std::fabs(rho)) << T;
+        const jqp::Value rho = *jqp::CondensedDensity(cs, x, false, false, T, P);
+        EXPECT_NEAR(rho.dT, d([&](double t) { return jqp::CondensedDensity(cs, x, false, false, t, P)->v; }), 1e-6 * std::fabs(rho.dT)) << T;
+        const double dP = (jqp::CondensedDensity(cs, x, false, false, T, P + 1e2)->v - jqp::CondensedDensity(cs, x, false, false, T, P - 1e2)->v) / 2e2;
+        EXPECT_NEAR(rho.dP, dP, 1e-6 * std::fabs(rho.dP)) << T;
     }
 }
 
@@ -221,6 +283,114 @@ TEST(Physics, BenzeneAndWaterDissolveEachOtherAsPublished) {
     }
     EXPECT_NEAR(std::log(xb / 4.1e-4), 0.0, std::log(1.5)) << xb;
     EXPECT_NEAR(std::log(xw / 2.7e-3), 0.0, std::log(1.5)) << xw;
+}
+
+// The two liquids of water and a hydrocarbon at T: iso-activity from the dilute side, each dilute
+// fraction from the other liquid's activity. Returns the hydrocarbon in the water and the water in it.
+std::pair<double, double> MutualSolubilities(const char* name, double T) {
+    const Components cs{&Find("WATER"), &Find(name)};
+    double xh = 1e-6, xw = 1e-3;
+    for (int it = 0; it < 200; ++it) {
+        const Fractions g1 = LnGamma(cs, {1 - xh, xh}, T), g2 = LnGamma(cs, {xw, 1 - xw}, T);
+        xh = (1 - xw) * std::exp(g2[1] - g1[1]);
+        xw = (1 - xh) * std::exp(g1[0] - g2[0]);
+    }
+    return {xh, xw};
+}
+
+// Toluene and hexane with water at 25 C, within a factor 2 (the IUPAC-NIST solubility data series);
+// the three-phase boiling points at 1 atm, where the two nearly pure liquids' partial pressures make
+// P (published heteroazeotropes: benzene 69.3 C, toluene 84.1 C, hexane 61.6 C), within 1 K.
+TEST(Physics, WaterAndHydrocarbonsDissolveEachOtherAsPublished) {
+    const struct {
+        const char* name;
+        double inWater, waterIn, heteroazeotrope;
+    } published[] = {{"BENZENE", 4.1e-4, 2.7e-3, 69.3}, {"TOLUENE", 1.02e-4, 2.3e-3, 84.1}, {"HEXANE", 2.0e-6, 4.8e-4, 61.6}};
+    // The alkanes without data of their own, from the estimate: within a factor 10 of the published
+    // solubilities in water.
+    for (const auto& [name, inWater] : {std::pair{"N-PENTANE", 9.5e-6}, {"ISOPENTANE", 1.2e-5}, {"N-HEPTANE", 5.3e-7}, {"N-OCTANE", 1.0e-7}})
+        EXPECT_NEAR(std::log(MutualSolubilities(name, 298.15).first / inWater), 0.0, std::log(10.0)) << name;
+    for (const auto& p : published) {
+        const auto [xh, xw] = MutualSolubilities(p.name, 298.15);
+        EXPECT_NEAR(std::log(xh / p.inWater), 0.0, std::log(2.0)) << p.name << " in water: " << xh;
+        EXPECT_NEAR(std::log(xw / p.waterIn), 0.0, std::log(2.0)) << "water in " << p.name << ": " << xw;
+        const Components cs{&Find("WATER"), &Find(p.name)};
+        auto pressure = [&](double T) {
+            const auto [h, w] = MutualSolubilities(p.name, T);
+            const Fractions g = LnGamma(cs, {1 - h, h}, T);   // either liquid: their activities agree
+            return (1 - h) * std::exp(g[0]) * Psat(*cs[0], T) + h * std::exp(g[1]) * Psat(*cs[1], T) - 101325;
+        };
+        double lo = 300, hi = 373;
+        for (int it = 0; it < 30; ++it) (pressure((lo + hi) / 2) < 0 ? lo : hi) = (lo + hi) / 2;
+        EXPECT_NEAR(lo - jqp::kCelsius, p.heteroazeotrope, 1.0) << p.name;
+    }
+}
+
+// Methanol, acetone and ammonia mix with water in every proportion at 25 C: the liquid's Gibbs energy
+// of mixing curves upward everywhere.
+TEST(Physics, PolarLiquidsMixWithWater) {
+    for (const char* name : {"ETHANOL", "METHANOL", "ACETONE", "AMMONIA"}) {
+        const Components cs{&Find("WATER"), &Find(name)};
+        auto g = [&](double x) {
+            const Fractions l = LnGamma(cs, {1 - x, x}, 298.15);
+            return x * std::log(x) + (1 - x) * std::log(1 - x) + x * l[1] + (1 - x) * l[0];
+        };
+        for (int k = 1; k < 100; ++k) {
+            const double x = k / 100.0, h = 1e-3;
+            EXPECT_GT(g(x + h) - 2 * g(x) + g(x - h), 0.0) << name << " at " << x;
+        }
+    }
+}
+
+// Ethanol's minimum-boiling azeotropes at 1 atm with benzene (67.9 C, x(ethanol) 0.448), toluene (76.7
+// C, 0.81) and hexane (58.7 C, 0.332), from the azeotrope tables of a chemical engineers' handbook:
+// the minimum of the bubble point over x, within 1.5 K and 0.03.
+TEST(Physics, EthanolAzeotropesWithHydrocarbons) {
+    const struct {
+        const char* name;
+        double t, x;
+    } published[] = {{"BENZENE", 67.9, 0.448}, {"TOLUENE", 76.7, 0.81}, {"HEXANE", 58.7, 0.332}};
+    for (const auto& p : published) {
+        const Components cs{&Find("ETHANOL"), &Find(p.name)};
+        auto bubble = [&](double xe) {
+            double lo = 300, hi = 400;
+            for (int it = 0; it < 50; ++it) {
+                const double T = (lo + hi) / 2;
+                const Fractions g = LnGamma(cs, {xe, 1 - xe}, T);
+                const double sum = xe * std::exp(g[0]) * Psat(*cs[0], T) + (1 - xe) * std::exp(g[1]) * Psat(*cs[1], T);
+                (sum < 101325 ? lo : hi) = T;
+            }
+            return lo;
+        };
+        double best = 1e9, at = 0;
+        for (int k = 1; k < 1000; ++k)
+            if (const double T = bubble(k / 1000.0); T < best) best = T, at = k / 1000.0;
+        EXPECT_NEAR(best - jqp::kCelsius, p.t, 1.5) << p.name;
+        EXPECT_NEAR(at, p.x, 0.03) << p.name;
+    }
+}
+
+// Henry's constants of the light gases in water from 0 to 80 C (a chemical engineers' handbook's
+// table, 1e4 atm) and at 25 C from a compilation of Henry's constants (oxygen 44.1 kbar, carbon dioxide
+// 1.65 kbar, propane 36.9 kbar, ammonia 0.94 bar), within 20%: the gas's infinite-dilution fugacity in water, gamma Psat.
+TEST(Physics, GasesDissolveInWaterAsPublished) {
+    const struct {
+        const char* name;
+        std::vector<double> tenThousandAtm;   // at 0, 20, 40, 60, 80 C (CO2 to 60 C)
+    } table[] = {{"NITROGEN", {5.29, 8.04, 10.4, 12.0, 12.6}}, {"OXYGEN", {2.55, 4.01, 5.35, 6.29, 6.87}},
+                 {"METHANE", {2.24, 3.76, 5.20, 6.26, 6.82}},  {"ETHANE", {1.26, 2.63, 4.23, 5.65, 6.61}},
+                 {"CO2", {0.0728, 0.142, 0.233, 0.341}},        {"H2S", {0.0268, 0.0483, 0.0745, 0.103, 0.135}}};
+    auto henry = [](const char* name, double T) {
+        const Components cs{&Find("WATER"), &Find(name)};
+        return std::exp(LnGamma(cs, {1.0, 1e-12}, T)[1]) * Psat(*cs[1], T);
+    };
+    for (const auto& g : table)
+        for (size_t k = 0; k < g.tenThousandAtm.size(); ++k) {
+            const double T = 273.15 + 20.0 * double(k), published = g.tenThousandAtm[k] * 1e4 * 101325;
+            EXPECT_NEAR(henry(g.name, T) / published, 1.0, 0.2) << g.name << " at " << T;
+        }
+    for (const auto& [name, bar] : {std::pair{"OXYGEN", 4.41e4}, {"CO2", 1.65e3}, {"PROPANE", 3.69e4}, {"AMMONIA", 0.94}})
+        EXPECT_NEAR(henry(name, 298.15) / (bar * 1e5), 1.0, 0.2) << name;
 }
 
 TEST(Physics, WaterAndEthanolBoilAsPublished) {

@@ -653,8 +653,8 @@ void ExpectThreePhaseFitSplitsAsJqpsFlash(const char* entry) {
     const std::vector<double> flash = ValuesOf<QXProc_PFLASH3>({t, p, z, "FULL"}, 3, names);
     const std::vector<double> y = Slice(flash, 0, 3), organic = Slice(flash, 3, 3), aqueous = Slice(flash, 6, 3);
     const double vf = flash[9], lf2 = flash[10];
-    ASSERT_NEAR(vf, 0.424, 1e-3);
-    ASSERT_NEAR(1 - vf - lf2, 0.283, 1e-3);
+    ASSERT_NEAR(vf, 0.425, 1e-3);
+    ASSERT_NEAR(1 - vf - lf2, 0.282, 1e-3);
     ASSERT_NEAR(lf2, 0.293, 1e-3);
     ASSERT_GT(aqueous[0], 0.99);
     // The guesses' phases make the feed z: LF1 X1 + LF2 X2 + (1 - LF1 - LF2) Y.

@@ -30,11 +30,11 @@ void SetDecanted(Model& m, const Decanted& d) {
     Set(m.H, d.vf * hv + d.Lf1() * hl1 + d.lf2 * hl2);
     Set(Of(m.RHOV), VapourRho(d.y, d.t, d.p, cs));
     Set(Of(m.MWV), MolWeight(d.y, cs));
-    Set(m.RHOL1, LiquidRho(d.x, d.t, cs));
+    Set(m.RHOL1, LiquidRho(d.x, d.t, d.p, cs));
     Set(m.MWL1, MolWeight(d.x, cs));
-    Set(m.RHOML1, LiquidRho(d.x, d.t, cs) * MolWeight(d.x, cs));
-    Set(m.RHOL2, LiquidRho(kPure, d.t, kFreeWater));
-    Set(m.RHOML2, LiquidRho(kPure, d.t, kFreeWater) * m.MWL2.v());
+    Set(m.RHOML1, LiquidRho(d.x, d.t, d.p, cs) * MolWeight(d.x, cs));
+    Set(m.RHOL2, LiquidRho(kPure, d.t, d.p, kFreeWater));
+    Set(m.RHOML2, LiquidRho(kPure, d.t, d.p, kFreeWater) * m.MWL2.v());
     Set(m.VFACTOR, d.vfactor);
     Set(m.L1FACTOR, d.l1factor);
     Set(m.L2FACTOR, d.l2factor);

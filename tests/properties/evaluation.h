@@ -45,11 +45,11 @@ void SetBoundary(Model& m, const Boundary& b, const Mixture& cs = kMixture) {
     SetAll(m.K, b.k, cs);
     Set(m.HL, LiquidH(b.x, b.t, b.p, cs));
     Set(m.HV, VapourH(b.y, b.t, b.p, cs));
-    Set(m.RHOL, LiquidRho(b.x, b.t, cs));
+    Set(m.RHOL, LiquidRho(b.x, b.t, b.p, cs));
     Set(m.RHOV, VapourRho(b.y, b.t, b.p, cs));
     Set(m.MWL, MolWeight(b.x, cs));
     Set(m.MWV, MolWeight(b.y, cs));
-    Set(m.RHOML, LiquidRho(b.x, b.t, cs) * MolWeight(b.x, cs));
+    Set(m.RHOML, LiquidRho(b.x, b.t, b.p, cs) * MolWeight(b.x, cs));
 }
 
 // The flash at a flashed state. The factor of an absent phase takes up the gap Equilibrium2 leaves

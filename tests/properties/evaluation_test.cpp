@@ -26,9 +26,9 @@ TEST_F(Evaluation, LiquidRigorous) {
     Set(m->P, p);
     SetAll(m->X, x);
     Set(m->H, LiquidH(x, t, p));
-    Set(m->RHO, LiquidRho(x, t));
+    Set(m->RHO, LiquidRho(x, t, p));
     Set(m->MW, MolWeight(x));
-    Set(m->RHOM, LiquidRho(x, t) * MolWeight(x));
+    Set(m->RHOM, LiquidRho(x, t, p) * MolWeight(x));
     ASSERT_EQ(programs_.equations.size(), 4u);
     // The liquid's volume follows T.
     ExpectConsistent({

@@ -144,7 +144,7 @@ TEST_F(FlashEntropyEvaluation, TheFitWritesTheRoutinesValuesBack) {
     for (size_t i = 0; i < kMixture.size(); ++i) EXPECT_NEAR(m->K(kMixture[i].name).v(), f.k[i], 1e-12) << kMixture[i].name;
     EXPECT_NEAR(m->HL.v(), LiquidH(f.x, f.t, f.p), 1e-14);
     EXPECT_NEAR(m->HV.v(), VapourH(f.y, f.t, f.p), 1e-14);
-    EXPECT_NEAR(m->RHOML.v(), LiquidRho(f.x, f.t) * MolWeight(f.x), 1e-9);
+    EXPECT_NEAR(m->RHOML.v(), LiquidRho(f.x, f.t, f.p) * MolWeight(f.x), 1e-9);
     EXPECT_NEAR(m->MWL.v(), MolWeight(f.x), 1e-12);
     EXPECT_NEAR(m->MWV.v(), MolWeight(f.y), 1e-12);
     // Evaluated again, the fit keeps its data set and writes nothing.

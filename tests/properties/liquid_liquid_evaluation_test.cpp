@@ -75,12 +75,12 @@ void SetSplit(QX_PROPS_LLE_EXT& m, const Split& s) {
     for (const Pure& c : kMixture) mw.push_back(c.mw), vl.push_back(c.vliq);
     SetAll(m.MWC, mw);
     SetAll(m.VLSTDC, vl);
-    Set(m.RHOL1, LiquidRho(s.x1, s.t));
-    Set(m.RHOL2, LiquidRho(s.x2, s.t));
+    Set(m.RHOL1, LiquidRho(s.x1, s.t, s.p));
+    Set(m.RHOL2, LiquidRho(s.x2, s.t, s.p));
     Set(m.MWL1, MolWeight(s.x1));
     Set(m.MWL2, MolWeight(s.x2));
-    Set(m.RHOML1, LiquidRho(s.x1, s.t) * MolWeight(s.x1));
-    Set(m.RHOML2, LiquidRho(s.x2, s.t) * MolWeight(s.x2));
+    Set(m.RHOML1, LiquidRho(s.x1, s.t, s.p) * MolWeight(s.x1));
+    Set(m.RHOML2, LiquidRho(s.x2, s.t, s.p) * MolWeight(s.x2));
     Set(m.LOCK1, 0.0);
     Set(m.LOCK2, 0.0);
     Set(m.L1FACTOR, 0.0);
@@ -223,12 +223,12 @@ void SetLiquids(QX_PROPS_LLE& m, const Liquids& s) {
     for (const Pure& c : cs) mw.push_back(c.mw), vl.push_back(c.vliq);
     SetAll(m.MWC, mw, cs);
     SetAll(m.VLSTDC, vl, cs);
-    Set(m.RHOL1, LiquidRho(s.x1, s.t, cs));
-    Set(m.RHOL2, LiquidRho(s.x2, s.t, cs));
+    Set(m.RHOL1, LiquidRho(s.x1, s.t, s.p, cs));
+    Set(m.RHOL2, LiquidRho(s.x2, s.t, s.p, cs));
     Set(m.MWL1, MolWeight(s.x1, cs));
     Set(m.MWL2, MolWeight(s.x2, cs));
-    Set(m.RHOML1, LiquidRho(s.x1, s.t, cs) * MolWeight(s.x1, cs));
-    Set(m.RHOML2, LiquidRho(s.x2, s.t, cs) * MolWeight(s.x2, cs));
+    Set(m.RHOML1, LiquidRho(s.x1, s.t, s.p, cs) * MolWeight(s.x1, cs));
+    Set(m.RHOML2, LiquidRho(s.x2, s.t, s.p, cs) * MolWeight(s.x2, cs));
     for (QX_VarParam* zero : std::initializer_list<QX_VarParam*>{&m.LOCK1, &m.LOCK2, &m.L1FACTOR, &m.L2FACTOR})
         Set(*zero, 0.0);
     Set(m.ZFACTOR, 1.0);

@@ -67,11 +67,11 @@ void SetSplit(Model& m, const Split& s, double mww) {
     Set(Of(m.HL2), hl2);
     Set(m.H, s.lf1 * hl1 + (1 - s.lf1) * hl2);
     Set(m.KLW, s.klw);
-    Set(m.RHOL1, LiquidRho(s.x1, s.t, s.cs));
+    Set(m.RHOL1, LiquidRho(s.x1, s.t, s.p, s.cs));
     Set(m.MWL1, MolWeight(s.x1, s.cs));
-    Set(m.RHOML1, LiquidRho(s.x1, s.t, s.cs) * MolWeight(s.x1, s.cs));
-    Set(m.RHOL2, LiquidRho(kPure, s.t, kFreeWater));
-    Set(m.RHOML2, LiquidRho(kPure, s.t, kFreeWater) * mww);
+    Set(m.RHOML1, LiquidRho(s.x1, s.t, s.p, s.cs) * MolWeight(s.x1, s.cs));
+    Set(m.RHOL2, LiquidRho(kPure, s.t, s.p, kFreeWater));
+    Set(m.RHOML2, LiquidRho(kPure, s.t, s.p, kFreeWater) * mww);
     Set(m.L1FACTOR, 0.0);
     Set(m.L2FACTOR, 0.0);
     Set(m.ZFACTOR, 1.0);

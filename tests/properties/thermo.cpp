@@ -55,10 +55,70 @@ double Hvap(const Pure& c, double T) {
     if (!(c.tb > 0)) return c.hvap;
     return T < c.tc ? c.hvapB * std::pow((c.tc - T) / (c.tc - c.tb), c.watson) : 0.0;
 }
-// Rackett's saturated liquid volume; the table's constant without his compressibility.
-double Volume(const Pure& c, double T) {
-    if (!(c.zra > 0)) return c.vliq;
-    return kR * c.tc / c.pc * std::pow(c.zra, 1 + std::pow(std::max(1 - T / c.tc, 0.0), c.rackett));
+bool Named(const Pure& c, const char* name) {
+    const std::string a = c.name;
+    const std::string b = name;
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char u, char v) { return std::toupper(u) == std::toupper(v); });
+}
+
+// ln Psat [Pa] at T [K]: Antoine's expression; ethanol's, nitrogen's and methane's leave it for
+// Wagner's curves above their Antoine ranges, blended in between (the weight 3 u^2 - 2 u^3).
+double LnPsat(const Pure& c, double T) {
+    static const struct {
+        const char* name;
+        double from, to, tc, pc, a, b, c, d;
+    } kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581},
+                   {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, -6.09676, 1.13670, -1.04072, -1.93306},
+                   {"METHANE", 115.0, 125.0, 190.4, 46.0e5, -6.00435, 1.18850, -0.83408, -1.22833}};
+    const double antoine = c.antoineA - c.antoineB / (T + c.antoineC);
+    for (const auto& w : kWagner) {
+        if (!Named(c, w.name) || T <= w.from) continue;
+        const double t = 1 - T / w.tc;
+        const double wagner = std::log(w.pc) + (t > 0 ? w.a * t + w.b * std::pow(t, 1.5) + w.c * std::pow(t, 3) + w.d * std::pow(t, 6) : w.a * t) * w.tc / T;
+        if (T >= w.to) return wagner;
+        const double u = (T - w.from) / (w.to - w.from);
+        return antoine + u * u * (3 - 2 * u) * (wagner - antoine);
+    }
+    return antoine;
+}
+
+// The acentric factors of the table's components with Rackett's constants.
+double Omega(const Pure& c) {
+    static const struct {
+        const char* name;
+        double omega;
+    } kOmega[] = {{"WATER", 0.345}, {"METHANE", 0.011}, {"ETHANE", 0.099}, {"PROPANE", 0.152}, {"NITROGEN", 0.037},
+                  {"OXYGEN", 0.022}, {"CO2", 0.225},    {"BENZENE", 0.210}, {"TOLUENE", 0.264}, {"ETHANOL", 0.649}};
+    for (const auto& o : kOmega)
+        if (Named(c, o.name)) return o.omega;
+    return 0.0;
+}
+// The saturated liquid volume: water's from the IAPWS saturated-liquid density equation, the others
+// Rackett's (the table's constant without his compressibility); compressed from Psat (at most Pc) to
+// P by Tait's form with the generalised COSTALD constants, water's own c and its beta scaled by
+// 1 - 1.675 tau^2.
+double Volume(const Pure& c, double T, double P) {
+    double v = c.vliq;
+    const bool water = Named(c, "WATER");
+    if (water) {
+        const double tau = std::max(1 - T / 647.096, 0.0);
+        const double b[] = {1.99274064, 1.09965342, -0.510839303, -1.75493479, -45.5170352, -6.74694450e5};
+        const double e[] = {1.0 / 3, 2.0 / 3, 5.0 / 3, 16.0 / 3, 43.0 / 3, 110.0 / 3};
+        double f = 1.0;
+        for (int k = 0; k < 6; ++k) f += b[k] * std::pow(tau, e[k]);
+        v = c.mw / (322.0 * f);
+    } else if (c.zra > 0) {
+        v = kR * c.tc / c.pc * std::pow(c.zra, 1 + std::pow(std::max(1 - T / c.tc, 0.0), c.rackett));
+    } else {
+        return v;
+    }
+    const double w = Omega(c), tau = std::max(1 - T / c.tc, 0.1), e = std::exp(4.79594 + 0.250047 * w + 1.14188 * w * w);
+    double beta = c.pc * (-1 - 9.070217 * std::cbrt(tau) + 62.45326 * std::pow(tau, 2.0 / 3) - 135.1102 * tau + e * std::pow(tau, 4.0 / 3));
+    double cc = 0.0861488 + 0.0344483 * w;
+    if (water) beta *= 1 - 1.675 * tau * tau, cc = 0.1368;
+    const double ps = std::min(std::exp(LnPsat(c, T)), c.pc);
+    return v * (1 - cc * std::log((beta + P) / (beta + ps)));
 }
 // The integral of Watson's Hvap / T^2 from the normal boiling point, by Simpson's rule in
 // w = ((Tc - T) / (Tc - tb))^n, where the integrand is smooth.
@@ -75,12 +135,89 @@ double WatsonIntegral(const Pure& c, double T) {
     for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(top + i * h);
     return c.hvapB * span / n * sum * h / 3;
 }
-// The pure liquid: the gas less the heat of vaporisation; its entropy the one its heat capacity gives
+// Watson's liquid: the gas less the heat of vaporisation; its entropy the one its heat capacity gives
 // from the normal boiling point (the components without one: the gas's at Pref less hvap / Tref).
-double PureLiquidH(const Pure& c, double T, double P) { return GasH(c, T) - Hvap(c, T) + c.vliq * (P - kPref); }
-double PureLiquidS(const Pure& c, double T) {
+double WatsonH(const Pure& c, double T) { return GasH(c, T) - Hvap(c, T); }
+double WatsonS(const Pure& c, double T) {
     if (!(c.tb > 0)) return GasS(c, T) - c.hvap / kTref;
     return GasS(c, T) - Hvap(c, T) / T - WatsonIntegral(c, T);
+}
+double WatsonCp(const Pure& c, double T) {
+    double cp = c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD));
+    if (c.tb > 0 && T < c.tc) cp += c.watson * Hvap(c, T) / (c.tc - T);
+    return cp;
+}
+// The published liquid heat capacities: polynomials in T, or in tau = 1 - T / Tc for the light gases
+// (Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 - D^2 tau^5 / 5), within
+// [tmin, tmax]; below at their value at tmin, above Watson's, blended over the top 0.04 Tc.
+struct OwnCp {
+    const char* name;
+    double tmin, tmax;
+    bool inTau;
+    double k[5];
+    double tc;
+};
+const OwnCp* Correlation(const Pure& c) {
+    static const OwnCp kCp[] = {
+        {"WATER", 273.16, 614.7, false, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6}, 0},
+        {"BENZENE", 278.68, 353.24, false, {129440, -169.5, 0.64781, 0, 0}, 0},
+        {"TOLUENE", 178.18, 500.0, false, {140140, -152.3, 0.695, 0, 0}, 0},
+        {"ETHANOL", 159.05, 390.0, false, {102640, -139.63, -0.030341, 0.0020386, 0}, 0},
+        {"NITROGEN", 63.15, 112.0, false, {281970, -12281, 248, -2.2182, 0.0074902}, 0},
+        {"OXYGEN", 54.36, 139.0, false, {175430, -6152.3, 113.92, -0.92382, 0.0027963}, 0},
+        {"METHANE", 90.69, 171.5, true, {65.708, 38883, -257.95, 614.07, 0}, 190.56},
+        {"ETHANE", 92.0, 274.8, true, {44.009, 89718, 918.77, -1886, 0}, 305.32},
+        {"PROPANE", 85.47, 332.8, true, {62.983, 113630, 633.21, -873.46, 0}, 369.83}};
+    for (const OwnCp& o : kCp)
+        if (Named(c, o.name)) return &o;
+    return nullptr;
+}
+double Own(const OwnCp& o, double T) {
+    if (!o.inTau) return o.k[0] + T * (o.k[1] + T * (o.k[2] + T * (o.k[3] + T * o.k[4])));
+    const double t = 1 - T / o.tc, a = o.k[0], b = o.k[1], cc = o.k[2], d = o.k[3];
+    return a * a / t + b - 2 * a * cc * t - a * d * t * t - cc * cc * std::pow(t, 3) / 3 - cc * d * std::pow(t, 4) / 2 - d * d * std::pow(t, 5) / 5;
+}
+double LiquidCp(const Pure& c, double T) {
+    const OwnCp* o = Correlation(c);
+    if (!o) return WatsonCp(c, T);
+    if (T < o->tmin) return Own(*o, o->tmin);
+    if (T >= o->tmax) return WatsonCp(c, T);
+    const double from = std::max(o->tmin, o->tmax - 0.04 * c.tc);
+    if (T <= from) return Own(*o, T);
+    const double u = (T - from) / (o->tmax - from), s = u * u * (3 - 2 * u);
+    return (1 - s) * Own(*o, T) + s * WatsonCp(c, T);
+}
+// Simpson's rule of f from a to b, in pieces between the heat capacity's breaks (where its second
+// derivative jumps).
+double Simpson(const std::function<double(double)>& f, double a, double b, const OwnCp& o, double tc) {
+    auto piece = [&](double lo, double hi) {
+        const int steps = 2000;
+        const double h = (hi - lo) / steps;
+        double sum = f(lo) + f(hi);
+        for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(lo + i * h);
+        return sum * h / 3;
+    };
+    const double sign = a < b ? 1.0 : -1.0, lo = std::min(a, b), hi = std::max(a, b);
+    double sum = 0.0, at = lo;
+    for (double brk : {o.tmin, std::max(o.tmin, o.tmax - 0.04 * tc)})
+        if (brk > at && brk < hi) sum += piece(at, brk), at = brk;
+    return sign * (sum + piece(at, hi));
+}
+// The liquid with a correlation: Watson's at the normal boiling point, the integrals of its heat
+// capacity elsewhere (Watson's own differences above tmax).
+double PureLiquidH(const Pure& c, double T, double P) {
+    const OwnCp* o = Correlation(c);
+    if (!o) return WatsonH(c, T) + c.vliq * (P - kPref);
+    const double top = std::min(T, o->tmax);
+    const double h = WatsonH(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t); }, c.tb, top, *o, c.tc);
+    return h + (T > o->tmax ? WatsonH(c, T) - WatsonH(c, o->tmax) : 0.0) + c.vliq * (P - kPref);
+}
+double PureLiquidS(const Pure& c, double T) {
+    const OwnCp* o = Correlation(c);
+    if (!o) return WatsonS(c, T);
+    const double top = std::min(T, o->tmax);
+    const double s = WatsonS(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t) / t; }, c.tb, top, *o, c.tc);
+    return s + (T > o->tmax ? WatsonS(c, T) - WatsonS(c, o->tmax) : 0.0);
 }
 }  // namespace
 
@@ -148,29 +285,15 @@ double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
     return (ideal + Departure(x, t, p, cs).cp.v) * 1e-3;
 }
 double LiquidHeatCapacity(const Fractions& x, double t, [[maybe_unused]] double p, const Mixture& cs) {
-    const double T = Kelvin(t);
-    return Sum(Normalised(x), cs, [&](const Pure& c) {
-        double cp = c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD));
-        if (c.tb > 0 && T < c.tc) cp += c.watson * Hvap(c, T) / (c.tc - T);
-        return cp;
-    }) * 1e-3;
+    return Sum(Normalised(x), cs, [&](const Pure& c) { return LiquidCp(c, Kelvin(t)); }) * 1e-3;
 }
 double VapourRho(const Fractions& y, double t, double p, const Mixture& cs) {
     return p * 1e5 / (Departure(y, t, p, cs).z * kR * Kelvin(t));
 }
-double LiquidRho(const Fractions& x, double t, const Mixture& cs) {
-    return 1 / Sum(Normalised(x), cs, [&](const Pure& c) { return Volume(c, Kelvin(t)); });
+double LiquidRho(const Fractions& x, double t, double p, const Mixture& cs) {
+    return 1 / Sum(Normalised(x), cs, [&](const Pure& c) { return Volume(c, Kelvin(t), p * 1e5); });
 }
 double MolWeight(const Fractions& x, const Mixture& cs) { return Sum(Normalised(x), cs, [](const Pure& c) { return c.mw; }); }
-
-namespace {
-bool Named(const Pure& c, const char* name) {
-    const std::string a = c.name;
-    const std::string b = name;
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char u, char v) { return std::toupper(u) == std::toupper(v); });
-}
-}  // namespace
 
 Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     const size_t n = cs.size();
@@ -179,23 +302,55 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     x.resize(n, 0.0);
     const double T = Kelvin(t);
     auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
-    // NRTL: the published pairs, and the regular solution's mean for every other pair.
+    // NRTL: the published pairs (tau = a + b / T), water with the gases of Henry's table (tau from water
+    // ln H - ln Psat, to water 0) and with the hydrocarbons of published mutual solubilities (b / T
+    // whose infinite-dilution coefficients give them at 25 C), the regular solution's mean for every
+    // other pair.
     struct Own {
         const char *i, *j;
-        double bij, bji, alpha;
+        double aij, aji, bij, bji, alpha;
     };
-    static const Own kOwn[] = {{"WATER", "ETHANOL", 543.39, -2.913, 0.3}, {"WATER", "BENZENE", 1789.87, 1240.72, 0.2}};
+    static const Own kOwn[] = {{"WATER", "ETHANOL", 0, 0, 543.39, -2.913, 0.3},     {"WATER", "BENZENE", 0, 0, 1789.87, 1240.72, 0.2},
+                               {"ETHANOL", "BENZENE", 0.7453, 1.5427, 0, 0, 0.47}, {"ETHANOL", "TOLUENE", 1.0349, 1.2032, 0, 0, 0.47},
+                               {"ETHANOL", "HEXANE", 1.3524, 2.2177, 0, 0, 0.47}};
+    static const struct {
+        const char* name;
+        double a, b, c;
+    } kHenry[] = {{"NITROGEN", 178.286, -8029.38, -22.5464}, {"OXYGEN", 178.745, -8197.5, -22.6485},
+                  {"METHANE", 201.572, -9381.65, -25.9678},  {"ETHANE", 257.377, -12510.3, -33.9757},
+                  {"PROPANE", 258.64, -12829.9, -33.9757},   {"CO2", 146.965, -7728.22, -17.924}};
+    static const struct {
+        const char* name;
+        double inWater, waterIn;
+    } kSolubility[] = {{"TOLUENE", 1.02e-4, 2.3e-3}, {"HEXANE", 2.0e-6, 4.8e-4}};
     std::vector<double> tau(n * n, 0.0), g(n * n, 1.0);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j) {
             if (i == j) continue;
             const double d = delta(cs[i]) - delta(cs[j]);
-            double b = std::min(cs[i].vliq, cs[j].vliq) * d * d / (2 * kR), alpha = 0.3;
+            double a = 0.0, b = std::min(cs[i].vliq, cs[j].vliq) * d * d / (2 * kR), alpha = 0.3;
+            bool own = false;
             for (const Own& o : kOwn) {
-                if (Named(cs[i], o.i) && Named(cs[j], o.j)) b = o.bij, alpha = o.alpha;
-                if (Named(cs[i], o.j) && Named(cs[j], o.i)) b = o.bji, alpha = o.alpha;
+                if (Named(cs[i], o.i) && Named(cs[j], o.j)) a = o.aij, b = o.bij, alpha = o.alpha, own = true;
+                if (Named(cs[i], o.j) && Named(cs[j], o.i)) a = o.aji, b = o.bji, alpha = o.alpha, own = true;
             }
-            tau[i * n + j] = b / T;
+            const bool fromWater = Named(cs[i], "WATER"), toWater = Named(cs[j], "WATER");
+            const Pure& other = fromWater ? cs[j] : cs[i];
+            if (!own && (fromWater || toWater)) {
+                for (const auto& h : kHenry)
+                    if (Named(other, h.name)) a = fromWater ? h.a + h.b / T + h.c * std::log(T) - LnPsat(other, T) : 0.0, b = 0.0;
+                for (const auto& sol : kSolubility)
+                    if (Named(other, sol.name)) {
+                        // ln(1 / x_h) = tau_wh + tau_hw exp(-0.2 tau_hw), ln(1 / x_w) alike, solved by substitution.
+                        double wh = -std::log(sol.inWater), hw = -std::log(sol.waterIn);
+                        for (int it = 0; it < 60; ++it) {
+                            wh = -std::log(sol.inWater) - hw * std::exp(-0.2 * hw);
+                            hw = -std::log(sol.waterIn) - wh * std::exp(-0.2 * wh);
+                        }
+                        a = 0.0, b = (fromWater ? wh : hw) * kTref, alpha = 0.2;
+                    }
+            }
+            tau[i * n + j] = a + b / T;
             g[i * n + j] = std::exp(-alpha * tau[i * n + j]);
         }
     std::vector<double> sum(n, 0.0), mean(n, 0.0);
@@ -211,22 +366,6 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     }
     return out;
 }
-
-namespace {
-
-// ln Psat [Pa] at T [K]: Antoine's expression; ethanol's leaves it for Wagner's curve from 369 to
-// 390 K (the weight 3 u^2 - 2 u^3 between them), Tc 513.9 K, Pc 61.4 bar.
-double LnPsat(const Pure& c, double T) {
-    const double antoine = c.antoineA - c.antoineB / (T + c.antoineC);
-    if (std::string(c.name) != "ETHANOL" || T <= 369.0) return antoine;
-    const double t = 1 - T / 513.9;
-    const double wagner = std::log(61.4e5) + (t > 0 ? -8.51838 * t + 0.34163 * std::pow(t, 1.5) - 5.73683 * std::pow(t, 3) + 8.32581 * std::pow(t, 6) : -8.51838 * t) * 513.9 / T;
-    if (T >= 390.0) return wagner;
-    const double u = (T - 369.0) / 21.0;
-    return antoine + u * u * (3 - 2 * u) * (wagner - antoine);
-}
-
-}  // namespace
 
 Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);

@@ -33,10 +33,11 @@ using Fractions = std::vector<double>;
 std::vector<const char*> ComponentNames(const Mixture& cs);
 
 // T in C, P in bar; enthalpies in GJ/kmol, entropies in kJ/kmol/K, densities in kmol/m3. Fractions
-// are divided by their sum, as the routines take them, over the components of `cs`. The liquid:
-// Watson's heat of vaporisation, Rackett's volume, its entropy the gas's at Psat less Hvap / T.
-// The vapour: the ideal gas with the real gas's departures from it, which the stand-in's cubic
-// equation of state gives (its own tests check it against published states).
+// are divided by their sum, as the routines take them, over the components of `cs`. The liquid: the
+// published heat capacities where the table has them, else Watson's heat of vaporisation; Rackett's
+// volume (water's own saturated density) compressed to P by Tait's form. The vapour: the ideal gas
+// with the real gas's departures from it, which the stand-in's cubic equation of state gives (its
+// own tests check it against published states).
 double VapourH(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
@@ -47,7 +48,7 @@ double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs = 
 // The liquid's, dH/dT.
 double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourRho(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
-double LiquidRho(const Fractions& x, double t, const Mixture& cs = kMixture);
+double LiquidRho(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
 // ln gamma_i of the NRTL liquid (kvalues.cpp of the routines).
 Fractions LnGammas(const Fractions& x, double t, const Mixture& cs = kMixture);

@@ -83,11 +83,11 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
                                Pair{&s.RHOL, &flash.RHOL}, Pair{&s.MWV, &flash.MWV}, Pair{&s.MWL, &flash.MWL}})
         Set(*sensor, own->v());
     const double mw = MolWeight(z, benzeneToluene);
-    const double rho = 1 / (f.vf / VapourRho(f.y, t, p, benzeneToluene) + (1 - f.vf) / LiquidRho(f.x, t, benzeneToluene));
+    const double rho = 1 / (f.vf / VapourRho(f.y, t, p, benzeneToluene) + (1 - f.vf) / LiquidRho(f.x, t, p, benzeneToluene));
     Set(s.MW, mw);
     Set(s.RHO, rho);
     Set(s.RHOM, rho * mw);
-    Set(s.RHOML, LiquidRho(f.x, t, benzeneToluene) * MolWeight(f.x, benzeneToluene));
+    Set(s.RHOML, LiquidRho(f.x, t, p, benzeneToluene) * MolWeight(f.x, benzeneToluene));
     Set(s.RHOMV, VapourRho(f.y, t, p, benzeneToluene) * MolWeight(f.y, benzeneToluene));
     const double cpv = HeatCapacity(f.y, t, p, benzeneToluene), cpl = LiquidHeatCapacity(f.x, t, p, benzeneToluene);
     const double sv = VapourS(f.y, t, p, benzeneToluene), sl = LiquidS(f.x, t, benzeneToluene);
@@ -137,9 +137,9 @@ TEST_F(SensorEvaluation, LiquidStreamAtItsPressureAndEnthalpy) {
     Set(liquid.P, p);
     SetAll(liquid.X, z);
     Set(liquid.H, LiquidH(z, t, p, benzeneToluene));
-    Set(liquid.RHO, LiquidRho(z, t, benzeneToluene));
+    Set(liquid.RHO, LiquidRho(z, t, p, benzeneToluene));
     Set(liquid.MW, MolWeight(z, benzeneToluene));
-    Set(liquid.RHOM, LiquidRho(z, t, benzeneToluene) * MolWeight(z, benzeneToluene));
+    Set(liquid.RHOM, LiquidRho(z, t, p, benzeneToluene) * MolWeight(z, benzeneToluene));
 
     Set(s.TFLASH, t);
     Set(s.T, t);

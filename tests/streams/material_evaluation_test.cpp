@@ -79,7 +79,7 @@ void SetFlashedStream(QX_MATERIALSTREAM& s, const Flashed& f, const Mixture& cs,
     const Fractions& z = f.z;
     const double t = f.t, p = f.p;
     const double mw = MolWeight(z, cs), mwv = MolWeight(f.y, cs), mwl = MolWeight(f.x, cs);
-    const double rhov = VapourRho(f.y, t, p, cs), rhol = LiquidRho(f.x, t, cs);
+    const double rhov = VapourRho(f.y, t, p, cs), rhol = LiquidRho(f.x, t, p, cs);
     const double rho = 1 / (f.vf / rhov + (1 - f.vf) / rhol);
     const double flow = fr * 1.0;   // FR through the inlet's whole share
     const double h = f.vf * VapourH(f.y, t, p, cs) + (1 - f.vf) * LiquidH(f.x, t, p, cs);

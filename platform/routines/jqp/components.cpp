@@ -35,9 +35,9 @@ namespace {
 // 0.328, is 10% high at 0.9 Tc. Ethanol's vapour curve leaves these Antoine constants above their
 // range for a published Wagner curve (equilibrium.cpp).
 // Rackett compressibilities zra: the same textbook's tables; TiCl4's fitted to its density at 20 C
-// (1726 kg/m3), and water's zra with its exponent m fitted to its saturated densities at 100 C and
-// 300 C (958.4 and 712.1 kg/m3) because Rackett's 2/7 misses water by 5% at 0.9 Tc. The constant
-// vliq stays the volume of the components without zra and the volume of the regular solution.
+// (1726 kg/m3). Water's volume is its own saturated-density equation (liquid.cpp); its zra and m
+// (fitted to 958.4 and 712.1 kg/m3 at 100 and 300 C) only mark it as a liquid that compresses. The
+// constant vliq stays the volume of the components without zra and the volume of the regular solution.
 //                 name        mw       cpA      cpB     cpC       cpD       hf         s0       gf         A       B        C        vliq    hvap     cpSolid  rhoSolid  Tc      Pc       C  H  O  N   tb      hvapB   watson  zra     rackett   omega
 constexpr Component kTable[] = {
     {"WATER",     18.015,  33363,   -7.0,   2.7e-2,  -9.0e-6,  -241.8e6,  188.8e3, -228.6e6, 23.1964, 3816.44, -46.13, 0.01807, 44.0e6,  37.0e3,  917,  647.1, 220.64e5, 0, 2, 1, 0, 373.15, 40.65e6, 0.326, 0.2452, 0.2263, 0.345},

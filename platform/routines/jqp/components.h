@@ -7,11 +7,13 @@
 //                              Cp stays positive and H(T) rises at every T
 //   ideal-gas enthalpy         H(T)  = Hf + integral of Cp from 298.15 K   [J/kmol]
 //   ideal-gas entropy          S(T,P)= S0 + integral of Cp/T - R ln(P/Pref) [J/kmol/K]
-//   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C); ethanol's leaves it above its fitted
-//                              range for a Wagner curve (equilibrium.cpp)
+//   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C); ethanol's, nitrogen's
+//                              and methane's leave it above their fitted ranges for Wagner
+//                              curves (equilibrium.cpp)
 //   liquid molar volume        Rackett's form, where the entry has one (zra > 0):
 //                              V(T) = (R Tc / Pc) zra^(1 + (1 - T/Tc)^m), T/Tc capped at 1;
 //                              otherwise the constant vliq                  [m3/kmol]
+//                              (water's own saturated density and the compressed liquid: liquid.h)
 //   heat of vaporisation       Watson's relation from the normal boiling point, where the entry
 //                              has one (tb > 0): Hvap(T) = hvapB ((Tc - T) / (Tc - tb))^n, 0 at and
 //                              above Tc; otherwise the constant hvap        [J/kmol]

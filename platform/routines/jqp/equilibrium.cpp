@@ -31,6 +31,7 @@
 #include <cmath>
 #include <complex>
 #include <string_view>
+#include <utility>
 
 namespace jqp {
 
@@ -42,12 +43,16 @@ namespace {
 // that ln Psat and its slope stay continuous. Above Tc Wagner's form continues as a t / Tr (its value
 // and slope at Tc). Ethanol: the textbook's Wagner constants (its Tc 513.9 K, Pc 61.4 bar), which
 // its Antoine constants (fitted to 369 K) leave by 5% in slope at 0.9 Tc, where the published heat
-// of vaporisation and Clapeyron's equation on the Wagner curve agree.
+// of vaporisation and Clapeyron's equation on the Wagner curve agree. Nitrogen and methane: the same
+// textbook's Wagner constants, past their Antoine ranges (90 and 120 K), toward the critical point,
+// where the Antoine expressions fall 2% short (published 7.78 bar at 100 K and 10.4 bar at 150 K).
 struct Wagner {
     const char* name;
     double from, to, tc, pc, a, b, c, d;
 };
-constexpr Wagner kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581}};
+constexpr Wagner kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581},
+                              {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, -6.09676, 1.13670, -1.04072, -1.93306},
+                              {"METHANE", 115.0, 125.0, 190.4, 46.0e5, -6.00435, 1.18850, -0.83408, -1.22833}};
 
 LnPsat WagnerAt(const Wagner& w, double tk) {
     const double t = 1 - tk / w.tc, inv = w.tc / tk;
@@ -76,17 +81,75 @@ std::optional<LnPsat> VapourPressure(const Component& c, double tk) {
 
 namespace {
 
-// NRTL pairs with their own parameters, tau_ij = b_ij / T_K: fitted for this table's vapour pressures
-// to published equilibria (header comment of kvalues.cpp).
+// NRTL pairs with their own parameters, tau_ij = a_ij + b_ij / T_K: fitted for this table's vapour
+// pressures to published equilibria (header comment of kvalues.cpp).
 struct Pair {
     const char *i, *j;
-    double bij, bji, alpha;   // K, K, -
+    double aij, aji, bij, bji, alpha;   // -, -, K, K, -
 };
 constexpr Pair kPairs[] = {
-    {"WATER", "ETHANOL", 543.39, -2.913, 0.3},
-    {"WATER", "BENZENE", 1789.87, 1240.72, 0.2},
+    {"WATER", "ETHANOL", 0, 0, 543.39, -2.913, 0.3},
+    {"WATER", "BENZENE", 0, 0, 1789.87, 1240.72, 0.2},
+    {"ETHANOL", "BENZENE", 0.7453, 1.5427, 0, 0, 0.47},
+    {"ETHANOL", "TOLUENE", 1.0349, 1.2032, 0, 0, 0.47},
+    {"ETHANOL", "HEXANE", 1.3524, 2.2177, 0, 0, 0.47},
 };
 constexpr double kAlpha = 0.3;
+
+// Mutual solubilities of water and hydrocarbons at 25 C (mole fractions; the IUPAC-NIST solubility
+// data series): NRTL with alpha 0.2 and tau = b / T_K whose infinite-dilution coefficients give them,
+// ln gamma_h(in water) = tau_wh + tau_hw G_hw = -ln x_h, ln gamma_w(in h) = tau_hw + tau_wh G_wh = -ln x_w.
+struct Solubility {
+    const char* name;
+    double inWater, waterIn;
+    double alpha = 0.2;
+};
+// Methanol and acetone, which mix with water, alike from their published infinite-dilution activity
+// coefficients at 25 C (methanol in water 1.6, water in methanol 1.7; acetone 7.0, water in it 4.0; a
+// compilation of infinite-dilution activity coefficients), x = 1 / gamma^inf, alpha 0.3.
+constexpr Solubility kSolubilities[] = {{"TOLUENE", 1.02e-4, 2.3e-3},
+                                        {"HEXANE", 2.0e-6, 4.8e-4},
+                                        {"METHANOL", 1 / 1.6, 1 / 1.7, 0.3},
+                                        {"ACETONE", 1 / 7.0, 1 / 4.0, 0.3}};
+
+// Gases in water: Henry's constants ln(H / Pa) = A + B / T_K + C ln T_K on the mole-fraction scale,
+// fitted to a chemical engineers' handbook's table of them from 0 to 80 C (within 1%); propane's at
+// 25 C and its slope from a compilation of Henry's constants (36.9 kbar, d ln H / d(1/T) = -2700 K),
+// with ethane's curvature; ammonia's from the same compilation (0.94 bar, -4200 K), which dissolves
+// far more than Raoult's law says (gamma^inf 0.09). A gas and water take tau_wg = ln H - ln Psat_g (its vapour curve, past its
+// critical point an extrapolation) and tau_gw = 0, so that the gas's infinite-dilution fugacity in
+// water, gamma^inf Psat, is H.
+struct Henry {
+    const char* name;
+    double a, b, c;
+};
+constexpr Henry kHenry[] = {{"NITROGEN", 178.286, -8029.38, -22.5464}, {"OXYGEN", 178.745, -8197.5, -22.6485},
+                            {"METHANE", 201.572, -9381.65, -25.9678},  {"ETHANE", 257.377, -12510.3, -33.9757},
+                            {"PROPANE", 258.64, -12829.9, -33.9757},   {"CO2", 146.965, -7728.22, -17.924},
+                            {"H2S", 116.201, -6156.67, -13.643},       {"AMMONIA", 25.536, -4200.0, 0.0}};
+
+// The hydrocarbons without data: ln x of each in the other at 25 C from the carbon count N, after the
+// published solubilities of the n-alkanes (pentane to octane: -4.12 - 1.5 N in water, water 5e-4 in
+// them) and of benzene and toluene (0.54 - 1.39 N, water 2.5e-3); a molecule with fewer hydrogens
+// than twice its carbons and six carbons or more counts as aromatic.
+bool Hydrocarbon(const Component& c) { return c.carbon > 0 && c.hydrogen > 0 && c.oxygen == 0 && c.nitrogen == 0; }
+Solubility Estimated(const Component& c) {
+    const bool aromatic = c.carbon >= 6 && c.hydrogen < 2 * c.carbon;
+    return aromatic ? Solubility{c.name, std::exp(0.54 - 1.39 * c.carbon), 2.5e-3, 0.2}
+                    : Solubility{c.name, std::exp(-4.12 - 1.5 * c.carbon), 5e-4, 0.2};
+}
+// tau_wh, tau_hw at 25 C from the two solubilities (the fixed point converges: tau G changes slowly).
+std::pair<double, double> FromSolubilities(const Solubility& s) {
+    const double l1 = -std::log(s.inWater), l2 = -std::log(s.waterIn);
+    double wh = l1, hw = l2;
+    for (int it = 0; it < 100; ++it) {
+        const double before = wh;
+        wh = l1 - hw * std::exp(-s.alpha * hw);
+        hw = l2 - wh * std::exp(-s.alpha * wh);
+        if (std::fabs(wh - before) < 1e-15 * std::fabs(wh)) break;
+    }
+    return {wh, hw};
+}
 
 struct Salt {
     const char *cation, *anion;
@@ -129,7 +192,7 @@ void Nrtl(const KModel& m, const std::vector<double>& X, bool derivatives, KindA
     for (size_t c = 0; c < nk; ++c)
         for (size_t d = 0; d < nk; ++d) {
             const size_t cd = c * nk + d;
-            tau[cd] = m.b[cd] / m.tk;
+            tau[cd] = m.tau[cd];
             g[cd] = std::exp(-m.alpha[cd] * tau[cd]);
             s[d] += X[c] * g[cd];
             e[d] += X[c] * tau[cd] * g[cd];
@@ -150,7 +213,7 @@ void Nrtl(const KModel& m, const std::vector<double>& X, bool derivatives, KindA
             r.dx[c * nk + k] = v;
         }
     std::vector<double> ds(nk, 0.0), de(nk, 0.0);
-    auto dTau = [&](size_t cd) { return -tau[cd] / m.tk; };
+    auto dTau = [&](size_t cd) { return m.dtau[cd]; };
     auto dG = [&](size_t cd) { return -m.alpha[cd] * g[cd] * dTau(cd); };
     for (size_t c = 0; c < nk; ++c)
         for (size_t d = 0; d < nk; ++d) {
@@ -242,6 +305,32 @@ void Pitzer(const KModel& m, const std::vector<S>& x, std::vector<S>& el) {
     el[size_t(m.water)] = -mw * (sum + 2.0 * osmotic);
 }
 
+// The pairs of water with a gas of Henry's table or a hydrocarbon other than the fitted ones: tau from
+// water (i) to the other (j), or from the other to water, and its T derivative.
+void WaterPair(const Component& i, const Component& j, double tk, double& tau, double& dtau, double& alpha) {
+    const bool from = Is(i, "WATER");
+    const Component& other = from ? j : i;
+    if (!from && !Is(j, "WATER")) return;
+    for (const Pair& pr : kPairs)
+        if ((Is(i, pr.i) && Is(j, pr.j)) || (Is(i, pr.j) && Is(j, pr.i))) return;
+    for (const Henry& h : kHenry) {
+        if (!Is(other, h.name)) continue;
+        const std::optional<LnPsat> psat = VapourPressure(other, tk);
+        if (!psat) return;
+        tau = from ? h.a + h.b / tk + h.c * std::log(tk) - psat->v : 0.0;
+        dtau = from ? -h.b / (tk * tk) + h.c / tk - psat->dT : 0.0;
+        return;
+    }
+    const Solubility* own = nullptr;
+    for (const Solubility& o : kSolubilities)
+        if (Is(other, o.name)) own = &o;
+    if (!own && !Hydrocarbon(other)) return;
+    const Solubility s = own ? *own : Estimated(other);
+    const auto [wh, hw] = FromSolubilities(s);
+    const double b = (from ? wh : hw) * kTref;
+    tau = b / tk, dtau = -b / (tk * tk), alpha = s.alpha;
+}
+
 }  // namespace
 
 KModel LiquidModel(const Components& cs, double tk) {
@@ -257,7 +346,8 @@ KModel LiquidModel(const Components& cs, double tk) {
         if (m.water < 0 && Is(*c, "WATER")) m.water = int(i);
     }
     const size_t nk = m.kinds = kinds.size();
-    m.b.assign(nk * nk, 0.0);
+    m.tau.assign(nk * nk, 0.0);
+    m.dtau.assign(nk * nk, 0.0);
     m.alpha.assign(nk * nk, kAlpha);
     m.beta0.assign(nk * nk, 0.0);
     m.beta1.assign(nk * nk, 0.0);
@@ -267,12 +357,16 @@ KModel LiquidModel(const Components& cs, double tk) {
     for (size_t i = 0; i < nk; ++i)
         for (size_t j = 0; j < nk; ++j) {
             if (i == j) continue;
+            const size_t ij = i * nk + j;
             const double d = delta[i] - delta[j];
-            m.b[i * nk + j] = std::fmin(kinds[i]->vliq, kinds[j]->vliq) * d * d / (2 * kR);
+            double a = 0.0, b = std::fmin(kinds[i]->vliq, kinds[j]->vliq) * d * d / (2 * kR);
             for (const Pair& pr : kPairs) {
-                if (Is(*kinds[i], pr.i) && Is(*kinds[j], pr.j)) m.b[i * nk + j] = pr.bij, m.alpha[i * nk + j] = pr.alpha;
-                if (Is(*kinds[i], pr.j) && Is(*kinds[j], pr.i)) m.b[i * nk + j] = pr.bji, m.alpha[i * nk + j] = pr.alpha;
+                if (Is(*kinds[i], pr.i) && Is(*kinds[j], pr.j)) a = pr.aij, b = pr.bij, m.alpha[ij] = pr.alpha;
+                if (Is(*kinds[i], pr.j) && Is(*kinds[j], pr.i)) a = pr.aji, b = pr.bji, m.alpha[ij] = pr.alpha;
             }
+            m.tau[ij] = a + b / tk;
+            m.dtau[ij] = -b / (tk * tk);
+            WaterPair(*kinds[i], *kinds[j], tk, m.tau[ij], m.dtau[ij], m.alpha[ij]);
             for (const Salt& s : kSalts)
                 if (Is(*kinds[i], s.cation) && Is(*kinds[j], s.anion))
                     m.beta0[i * nk + j] = s.beta0, m.beta1[i * nk + j] = s.beta1, m.cphi[i * nk + j] = s.cphi;

@@ -19,15 +19,16 @@ struct LnPsat {
 std::optional<LnPsat> VapourPressure(const Component& c, double tk);
 
 // What the K-values of the components take at one T and P whatever the liquid's composition.
-// The liquid's parameters are held by kind: the components of one table entry have the same parameters
-// with every other and none between themselves (tau 0, G 1), so that the liquid's sums over them
-// collapse into their total and a thousand traces of one entry cost what one does.
+// The liquid's parameters are held by kind (tau and its T slope at the model's T_K): the components
+// of one table entry have the same parameters with every other and none between themselves (tau 0,
+// G 1), so that the liquid's sums over them collapse into their total and a thousand traces of one
+// entry cost what one does.
 struct KModel {
     double tk = 0.0, p = 0.0;   // K, bar
     std::vector<double> lnPsat, dLnPsat;
     std::vector<size_t> kind;   // of each component, in 0 .. kinds - 1
     size_t kinds = 0;
-    std::vector<double> b, alpha;   // NRTL tau = b / T_K and alpha from kind c to kind d, at c * kinds + d
+    std::vector<double> tau, dtau, alpha;   // NRTL tau at T_K, its T derivative and alpha from kind c to kind d, at c * kinds + d
     // The aqueous ions: charges (0 for the molecular components), the index of WATER (-1 for none)
     // and Pitzer's beta0, beta1 and Cphi of each cation-anion pair of kinds at c * kinds + d.
     std::vector<int> charge;

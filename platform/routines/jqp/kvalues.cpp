@@ -5,12 +5,14 @@
 //
 // Pure components:
 //   vapour pressure        ln Psat_i = A_i - B_i / (T_K + C_i)                          [Pa]
-//                          (ethanol's Wagner curve above 369 K: equilibrium.cpp)
+//                          (Wagner curves above the Antoine ranges of ethanol, nitrogen and
+//                          methane: equilibrium.cpp)
 //   solubility parameter   delta_i = sqrt(max(Hvap_i - R Tref, 0) / V_i)                [Pa^0.5]
 //                          (Hvap at Tref and the liquid molar volume V of the table; the neutral
 //                          component has delta 0 and Psat 1 Pa)
 // Liquid: NRTL over x as given (its proportions enter only), ideal when x does not sum to a positive
-// number; tau_ij = b_ij / T_K, G_ij = exp(-alpha_ij tau_ij), S_j = sum_k x_k G_kj,
+// number; tau_ij = a_ij + b_ij / T_K (but water's with the gases below), G_ij = exp(-alpha_ij tau_ij),
+// S_j = sum_k x_k G_kj,
 // e_j = sum_k x_k tau_kj G_kj / S_j:
 //   ln gamma_i = e_i + sum_j x_j G_ij (tau_ij - e_j) / S_j
 // The pairs with parameters of their own, fitted here for the table's Antoine pressures to published
@@ -21,9 +23,25 @@
 //                   79.8 C, and 87.5 C at 0.1, published 86.7 C at 0.097)
 //   water-benzene   b = 1789.87 K, 1240.72 K, alpha 0.2: the mutual solubilities at 25 C, benzene in
 //                   water x = 4.1e-4, water in benzene x = 2.7e-3
+//   ethanol-benzene, -toluene, -hexane  a = 0.7453, 1.5427; 1.0349, 1.2032; 1.3524, 2.2177 (ethanol to
+//                   the hydrocarbon first), b = 0, alpha 0.47: their minimum-boiling azeotropes at 1 atm
+//                   (67.9 C at x(ethanol) 0.448, 76.7 C at 0.81, 58.7 C at 0.332; a chemical engineers'
+//                   handbook's azeotrope tables), held constant in T so that hexane and ethanol stay
+//                   miscible at 25 C as published
+//   water-toluene, water-hexane  alpha 0.2, b from the mutual solubilities at 25 C (toluene in water
+//                   1.02e-4, water in toluene 2.3e-3; hexane 2.0e-6, water 4.8e-4): tau_wh + tau_hw G_hw
+//                   = -ln x_h and tau_hw + tau_wh G_wh = -ln x_w, b = tau 298.15 K (equilibrium.cpp)
+//   water-methanol, water-acetone  alike from their published infinite-dilution activity coefficients
+//                   at 25 C (x = 1 / gamma^inf), alpha 0.3: both mix with water in every proportion
+//   water and a gas of Henry's table (nitrogen, oxygen, methane, ethane, propane, carbon dioxide,
+//                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T), tau_gw = 0, so that
+//                   gamma_g^inf Psat_g = H_g, the published Henry's constant from 0 to 80 C within 1%
+//                   (equilibrium.cpp)
+//   water and any other hydrocarbon: as toluene's, from solubilities estimated from its carbon count
+//                   (equilibrium.cpp), within a factor 10 for the n-alkanes and aromatics
 // Every other pair: b_ij = b_ji = min(V_i, V_j) (delta_i - delta_j)^2 / (2 R), alpha 0.3: near the
 // regular solution's infinite-dilution coefficient of the smaller molecule, so like liquids stay near
-// ideal (and water's with the light gases come within a factor 2-4 of their Henry's constants).
+// ideal.
 // With ions (NA+, CL-) and water the liquid is NRTL over the molecular components with Pitzer's ions
 // and water's osmotic term (the comment at the top of equilibrium.cpp).
 // Derivatives by x and T: NRTL's analytic ones, Pitzer's by complex steps through the same

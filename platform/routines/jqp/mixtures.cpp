@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <optional>
 
 #include "equilibrium.h"
+#include "liquid.h"
 #include "realgas.h"
 
 namespace jqp {
@@ -68,6 +70,7 @@ Vaporisation HeatOfVaporisation(const Component& c, double T) {
 }
 
 Volume LiquidVolume(const Component& c, double T) {
+    if (const std::optional<SaturatedVolume> own = OwnSaturatedVolume(c, T)) return {own->v, own->dT, own->dTT};
     if (!(c.zra > 0)) return {c.vliq, 0.0, 0.0};
     const double tau = 1 - T / c.tc, lnZ = std::log(c.zra), m = c.rackett;
     if (!(tau > 0)) return {kR * c.tc / c.pc * c.zra, 0.0, 0.0};
@@ -122,20 +125,77 @@ double WatsonIntegral(const Component& c, double T) {
     return c.hvapB * span / n * (1 - top) * sum;
 }
 
-// The liquid of a component with a vapour curve: the gas less Watson's heat of vaporisation, and the
-// entropy that dS = Cp / T dT gives from the normal boiling point, where it is the gas's less Hvap / T:
+// Watson's liquid of a component with a vapour curve: the gas less Watson's heat of vaporisation, and
+// the entropy that dS = Cp / T dT gives from the normal boiling point, where it is the gas's less
+// Hvap / T:
 //   S = Sg(T, Pref) - Hvap / T - J(T)
-// (by parts, the integral of (Cp_gas - dHvap/dT) / T). The pressure term is the table's constant
-// volume, as the entropy has none: Rackett's volume serves the densities.
-Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
-    const double Pr = kPref;
+// (by parts, the integral of (Cp_gas - dHvap/dT) / T), at Pref.
+struct Watson {
+    double h, s, cp, dcp;
+};
+Watson WatsonLiquid(const Component& c, const Gas& g, double T) {
     const Vaporisation hv = HeatOfVaporisation(c, T);
-    Pure p{g.h - hv.h + c.vliq * (P - Pr), g.cp - hv.dT, c.vliq, 0, 0, 0, 0, 0, 0};
-    p.cp = p.dhT;
-    p.dcpT = g.dcp - hv.dTT;
-    p.s = g.s - hv.h / T - WatsonIntegral(c, T);
-    p.dsT = p.cp / T;
-    return p;
+    return {g.h - hv.h, g.s - hv.h / T - WatsonIntegral(c, T), g.cp - hv.dT, g.dcp - hv.dTT};
+}
+
+// The liquid heat capacity of a component with a published correlation (liquid.h), continued past the
+// correlation's range: below it at its value at tmin, above it by Watson's liquid, to which it is
+// blended over the top 0.04 Tc of the range (weight s = 3 u^2 - 2 u^3) so that Cp stays continuous.
+// Its enthalpy and entropy are Watson's liquid's at the normal boiling point and its integrals
+// elsewhere: the heat of vaporisation holds there, and dS = Cp / T dT everywhere.
+struct OwnHeat {
+    const Component& c;
+    const LiquidCp& k;
+    double from() const { return std::fmax(k.tmin, k.tmax - 0.04 * c.tc); }
+    // Cp and dCp/dT at T.
+    std::pair<double, double> Cp(double T) const {
+        if (T < k.tmin) return {k.At(k.tmin), 0.0};
+        const double a = from();
+        if (!(T > a)) return {k.At(T), k.Slope(T)};
+        const Watson w = WatsonLiquid(c, GasAt(c, T), T);
+        if (!(T < k.tmax)) return {w.cp, w.dcp};
+        const double u = (T - a) / (k.tmax - a), s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / (k.tmax - a);
+        const double own = k.At(T);
+        return {own + s * (w.cp - own), k.Slope(T) + s * (w.dcp - k.Slope(T)) + ds * (w.cp - own)};
+    }
+    // The integrals of Cp and of Cp / T from tmin to T.
+    std::pair<double, double> Integrals(double T) const {
+        static const Quadrature q;
+        if (!(T > k.tmin)) {
+            const double cp = k.At(k.tmin);
+            return {cp * (T - k.tmin), cp * std::log(T / k.tmin)};
+        }
+        const double a = from(), b = std::fmin(T, a);
+        double h = k.Integral(k.tmin, b), s = k.IntegralOverT(k.tmin, b);
+        if (!(T > a)) return {h, s};
+        const double top = std::fmin(T, k.tmax);
+        for (int i = 0; i < Quadrature::kN; ++i) {
+            const double t = a + (top - a) * q.x[i], cp = Cp(t).first;
+            h += (top - a) * q.w[i] * cp;
+            s += (top - a) * q.w[i] * cp / t;
+        }
+        if (!(T > k.tmax)) return {h, s};
+        const Watson hi = WatsonLiquid(c, GasAt(c, T), T), lo = WatsonLiquid(c, GasAt(c, k.tmax), k.tmax);
+        return {h + hi.h - lo.h, s + hi.s - lo.s};
+    }
+};
+
+// The liquid of a component with a vapour curve: with a published heat capacity, its continuation
+// above; otherwise Watson's liquid. The pressure term is the table's constant volume, as the entropy
+// has none: the volume of the densities depends on T and P.
+Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
+    const double dp = c.vliq * (P - kPref);
+    if (const LiquidCp* k = OwnLiquidCp(c)) {
+        const OwnHeat l{c, *k};
+        const double t0 = std::fmin(std::fmax(c.tb, k->tmin), k->tmax);
+        const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0);
+        const auto [i0, j0] = l.Integrals(t0);
+        const auto [i, j] = l.Integrals(T);
+        const auto [cp, dcp] = l.Cp(T);
+        return {w0.h + i - i0 + dp, cp, c.vliq, w0.s + j - j0, cp / T, 0.0, cp, dcp, 0.0};
+    }
+    const Watson w = WatsonLiquid(c, g, T);
+    return {w.h + dp, w.cp, c.vliq, w.s, w.cp / T, 0.0, w.cp, w.dcp, 0.0};
 }
 
 Pure PureAt(const Component& c, Phase phase, double T, double P) {
@@ -214,15 +274,22 @@ Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, d
 
 // The molar volume sum v = sum x_i v_i of a condensed phase, and the mass sum m = sum x_i mw_i:
 // the molar density 1 / v or the mass density m / v.
-std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass, double T) {
+std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass, double T, double P) {
     // Over u = x / sum x: rho(u) = rho(x) sum x, so d/dx_k = (d rho(x) / dx_k) sum x + rho(x).
-    double v = 0.0, m = 0.0, dv = 0.0, total = 0.0;
+    double v = 0.0, m = 0.0, dv = 0.0, dvP = 0.0, total = 0.0;
     std::vector<double> vi(cs.size());
     for (size_t i = 0; i < cs.size(); ++i) {
-        const Volume l = solid ? Volume{cs[i]->mw / cs[i]->rhoSolid, 0.0, 0.0} : LiquidVolume(*cs[i], T);
-        vi[i] = l.v;
+        double dT = 0.0, dP = 0.0;
+        if (solid) {
+            vi[i] = cs[i]->mw / cs[i]->rhoSolid;
+        } else {
+            const Volume l = LiquidVolume(*cs[i], T);
+            const Compression r = LiquidCompression(*cs[i], T, P);
+            vi[i] = l.v * r.r, dT = l.dT * r.r + l.v * r.dT, dP = l.v * r.dP;
+        }
         v += x[i] * vi[i];
-        dv += x[i] * l.dT;
+        dv += x[i] * dT;
+        dvP += x[i] * dP;
         m += x[i] * cs[i]->mw;
         total += x[i];
     }
@@ -231,6 +298,7 @@ std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, 
     const double raw = mass ? m / v : 1 / v;
     r.v = mass ? raw : raw * total;
     r.dT = -r.v * dv / v;
+    r.dP = -r.v * dvP / v;
     r.dx.resize(cs.size());
     for (size_t i = 0; i < cs.size(); ++i)
         r.dx[i] = mass ? cs[i]->mw / v - m * vi[i] / (v * v) : (-vi[i] / (v * v)) * total + raw;

@@ -34,8 +34,9 @@ Gas GasAt(const Component& c, double T);
 // read; IdealGas the ideal gas it departs from.
 enum class Phase { Vapour, Liquid, Solid, Stable, IdealGas };
 
-// A pure component's heat of vaporisation and liquid molar volume at T, each with its first and
-// second derivatives by T (the table's constants where the entry has no Watson or Rackett data).
+// A pure component's heat of vaporisation and saturated liquid molar volume at T, each with its first
+// and second derivatives by T (the table's constants where the entry has no Watson or Rackett data;
+// water's volume its own saturated-density equation, liquid.h).
 struct Vaporisation {
     double h, dT, dTT;
 };
@@ -73,9 +74,10 @@ Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, 
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P);
 // Cp = dH/dT of the phase (Vapour, Liquid or Solid).
 Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P);
-// The molar (or, with `mass`, mass) density of a condensed phase at T, of x / sum x; nothing when its
-// volume sum or fraction sum <= 0.
-std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass, double T);
+// The molar (or, with `mass`, mass) density of a condensed phase at T and P, of x / sum x; nothing when
+// its volume sum or fraction sum <= 0. The liquid's volumes are the saturated ones compressed from
+// each component's vapour pressure to P (liquid.h); the solids' do not depend on T or P.
+std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass, double T, double P);
 // The vapour's density P / (Z R T) with the cubic's Z, or with `ideal` P / (R T).
 Value VapourDensity(const Components& cs, const Fractions& x, double T, double P, bool mass, bool ideal = false);
 

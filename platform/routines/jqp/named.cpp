@@ -10,9 +10,10 @@
 //                             inversion B / (A - ln 101325) - C Newton's method starts) is 1 atm
 //   KW55IF_jqippt  [n, 3]     "ANTOINE": A, B, C of ln(Psat / Pa) = A - B / (T_K + C)
 //                  [n, 4]     "CPIG": a, b, c, d of the ideal-gas Cp [J/kmol/K] = a + b T_K + c T_K^2 + d T_K^3
-//   KW55IF_jqipb   [n, n]     "RSIJ": R b_ij [J/kmol], the interaction energy of the NRTL liquid's
-//                             tau_ij = b_ij / T_K (kvalues.cpp), 0 on the diagonal
-//   KW55IF_jqipbt  [n, n, 2]  "RSIJT": tau_ij as a / T_K + b, a = RSIJ / R [K], b = 0
+//   KW55IF_jqipb   [n, n]     "RSIJ": R a_ij [J/kmol], the interaction energy of the NRTL liquid's
+//                             tau_ij (kvalues.cpp) written as a_ij / T_K + b_ij with its value and
+//                             slope at 25 C, 0 on the diagonal
+//   KW55IF_jqipbt  [n, n, 2]  "RSIJT": those a_ij [K] and b_ij (0 for the pairs whose tau is a / T_K)
 // Property sets (name, z[n], ... -> value):
 //   KW55IF_jqipz   "SG"        specific gravity at 60 F against water: (sum z M / sum z V) / (M_w / V_w),
 //                              the table's liquid volumes added ideally
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components.h"
@@ -98,8 +100,14 @@ bool Parameter(const std::string& name, const jqp::Current& cs, const std::vecto
         model = jqp::KModelAt(cs.entries, 25.0, 1.0);
         return model.has_value();
     };
-    // R b_ij of the NRTL liquid, tau_ij = b_ij / T_K.
-    auto energy = [&](int64_t i, int64_t j) { return jqp::kR * model->b[size_t(i) * size_t(n) + size_t(j)]; };
+    // The NRTL liquid's tau_ij as a_ij / T_K + b_ij with the value and slope it has at 25 C (tau = a / T_K
+    // alone where the pair's is).
+    auto local = [&](int64_t i, int64_t j) {
+        const size_t at = model->kind[size_t(i)] * model->kinds + model->kind[size_t(j)];
+        const double tk = model->tk, a = -model->dtau[at] * tk * tk;
+        return std::pair{a, model->tau[at] - a / tk};
+    };
+    auto energy = [&](int64_t i, int64_t j) { return jqp::kR * local(i, j).first; };
     if (dims == 1 && sizes[0] == n) {
         for (int64_t i = 0; i < n; ++i) {
             const jqp::Component& c = *cs.entries[size_t(i)];
@@ -137,8 +145,8 @@ bool Parameter(const std::string& name, const jqp::Current& cs, const std::vecto
     if (dims == 3 && sizes[0] == n && sizes[1] == n && sizes[2] == 2 && Is(name, "RSIJT") && pairs()) {
         for (int64_t j = 0; j < n; ++j)
             for (int64_t i = 0; i < n; ++i) {
-                put(i + n * j, energy(i, j) / jqp::kR);
-                put(i + n * j + n * n, 0.0);
+                put(i + n * j, local(i, j).first);
+                put(i + n * j + n * n, local(i, j).second);
             }
         return true;
     }

@@ -22,8 +22,13 @@
 //               Sl_i = Sg_i(T, Pr) - Hvap_i(T) / T - J_i(T),  J_i = int(tb_i..T) Hvap_i / T^2 dT
 //               Cpl_i = dHl_i / dT = Cp_i - dHvap_i / dT, so that dSl = Cpl / T dT
 //               with Hvap_i Watson's (components.h): the liquid's entropy is the one its heat capacity
-//               gives from the normal boiling point, where Sg_i - Sl_i = Hvap_i / T; its density uses
-//               Rackett's V_i(T); a component without a vapour curve keeps the table's constant hvap_i:
+//               gives from the normal boiling point, where Sg_i - Sl_i = Hvap_i / T. A component with
+//               a published liquid heat capacity (liquid.h) takes it instead, within its range (held
+//               at its lower limit below, blended into Cpl_i above over 0.04 Tc): Hl_i and Sl_i are
+//               the integrals of it and of it over T from the normal boiling point, where they are
+//               the values above. The density: the saturated volume V_i(T) (Rackett's, water's own
+//               equation) compressed from Psat_i to P by Tait's form (liquid.cpp). A component without
+//               a vapour curve keeps the table's constant hvap_i:
 //               Hl_i = Hg_i - hvap_i + vliq_i (P - Pr), Sl_i = Sg_i(T, Pr) - hvap_i / Tr, Cpl_i = Cp_i
 //   solid       Hs_i = hf_i - hvap_i + cs_i (T - Tr) + vs_i (P - Pr),  vs_i = mw_i / rhoSolid_i
 //               Ss_i = s0_i - hvap_i / Tr + cs_i ln(T / Tr)
@@ -32,7 +37,7 @@
 //               with the cubic's departures from it (realgas.h): H + H_dep, S + S_dep, Cp + dH_dep/dT;
 //               Cv = Cp - R (the ideal gas's relation);  rho = P / (Z R T);  rho_mass = rho sum x_i mw_i
 //   liquid      H = sum x_i Hl_i;  S = sum x_i Sl_i - R sum x_i ln x_i;  Cp = Cv = sum x_i Cpl_i;
-//               rho = 1 / sum x_i V_i;  rho_mass = sum x_i mw_i / sum x_i V_i
+//               rho = 1 / sum x_i V_i(T, P);  rho_mass = sum x_i mw_i / sum x_i V_i(T, P)
 //   free water  the liquid of pure WATER (no mixing term), whatever the list holds
 //   solid       the components do not mix: H = sum x_i Hs_i, S = sum x_i Ss_i,
 //               rho = 1 / sum x_i vs_i, rho_mass = sum x_i mw_i / sum x_i vs_i (KW55IF_jqisex and
@@ -197,12 +202,12 @@ std::optional<Value> CvVapour(const Components& cs, const std::vector<double>& x
     return HeatCapacity(cs, x, Phase::Vapour, T, P, true);
 }
 template <bool mass>
-std::optional<Value> RhoLiquid(const Components& cs, const std::vector<double>& x, double T, double) {
-    return jqp::CondensedDensity(cs, x, false, mass, T);
+std::optional<Value> RhoLiquid(const Components& cs, const std::vector<double>& x, double T, double P) {
+    return jqp::CondensedDensity(cs, x, false, mass, T, P);
 }
 template <bool mass>
 std::optional<Value> RhoSolid(const Components& cs, const std::vector<double>& x, double T, double) {
-    return jqp::CondensedDensity(cs, x, true, mass, T);
+    return jqp::CondensedDensity(cs, x, true, mass, T, 0.0);
 }
 template <bool mass>
 std::optional<Value> RhoVapour(const Components& cs, const std::vector<double>& x, double T, double P) {

@@ -29,7 +29,7 @@ bool SecondLiquid(const Components& cs, const LiquidOrder& order, const Fraction
         for (size_t i : order.keys) su += u[i], sv += v[i];
         return su > sv;
     }
-    const auto du = CondensedDensity(cs, u, false, true, tk), dv = CondensedDensity(cs, v, false, true, tk);
+    const auto du = CondensedDensity(cs, u, false, true, tk, kPref), dv = CondensedDensity(cs, v, false, true, tk, kPref);
     return du && dv && du->v > dv->v;
 }
 

@@ -326,7 +326,7 @@ std::optional<FlashAnchors> AtJqp(const FitPoint& p, bool freeWater) {
     if (!jqp::CurrentComponents(int64_t(p.n), current)) return std::nullopt;
     const jqp::Components& cs = current.entries;
     std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, p.x1, p.t, p.p);
-    const std::optional<jqp::Value> rhoml = jqp::CondensedDensity(cs, p.x1, false, true, T);
+    const std::optional<jqp::Value> rhoml = jqp::CondensedDensity(cs, p.x1, false, true, T, P);
     if (!k || !rhoml) return std::nullopt;
     FlashAnchors f{.k = std::move(k->k), .mw = Vector(p.n), .hl = jqp::Enthalpy(cs, p.x1, jqp::Phase::Liquid, T, P).v * jqp::kGJ,
                    .hv = jqp::Enthalpy(cs, p.y, jqp::Phase::Vapour, T, P).v * jqp::kGJ, .rhoml = rhoml->v,
@@ -553,8 +553,8 @@ void LiquidLiquidFit(Invocation& call, Args& a, Fit entry, bool keyed) {
         lock2 = std::fmax(0.0, sum / kHeld - 1);
         for (size_t i = 0; i < p.n; ++i) s->x2[i] = s->r[i] * s->x1[i] / (1 + lock2);
     }
-    const std::optional<jqp::Value> rho1 = jqp::CondensedDensity(cs, s->x1, false, true, tk),
-                                    rho2 = jqp::CondensedDensity(cs, s->x2, false, true, tk);
+    const std::optional<jqp::Value> rho1 = jqp::CondensedDensity(cs, s->x1, false, true, tk, P),
+                                    rho2 = jqp::CondensedDensity(cs, s->x2, false, true, tk, P);
     if (!rho1 || !rho2) return call.Fail();
     double mw1 = 0.0, mw2 = 0.0;
     p.mw = Vector(p.n);
@@ -787,7 +787,7 @@ ROUTINE_API void KW55IF_jqllwe(ROUTINE14_PARAMS) {
     if (!Normalise(z)) return call.Fail();
     const std::optional<OverWater> o = LiquidOverWater(cs, z, size_t(w), p.t, p.p);
     const double tk = Kelvin(p.t), P = p.p * jqp::kBar;
-    const std::optional<jqp::Value> rho1 = o ? jqp::CondensedDensity(cs, o->x1, false, true, tk) : std::nullopt;
+    const std::optional<jqp::Value> rho1 = o ? jqp::CondensedDensity(cs, o->x1, false, true, tk, P) : std::nullopt;
     if (!rho1) return call.Fail();
     double mw1 = 0.0;
     p.mw = Vector(p.n);
@@ -824,7 +824,7 @@ bool AtJqp(FitPoint& p, Side side) {
         p.sv = jqp::Entropy(cs, p.y, Phase::Vapour, T, P).v * jqp::kkJ;
         return true;
     }
-    const std::optional<jqp::Value> rho = jqp::CondensedDensity(cs, p.x1, false, true, T);
+    const std::optional<jqp::Value> rho = jqp::CondensedDensity(cs, p.x1, false, true, T, P);
     if (!rho) return false;
     p.hl1 = jqp::Enthalpy(cs, p.x1, Phase::Liquid, T, P).v * jqp::kGJ;
     p.rhol1 = rho->v;

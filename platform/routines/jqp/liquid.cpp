@@ -1,0 +1,176 @@
+// The liquid correlations of "jqp" (liquid.h).
+//
+// Water's saturated density: Wagner and Pruss's saturated-liquid equation of the IAPWS (1992
+// supplementary release), rho / rho_c = 1 + sum b_k tau^e_k, tau = 1 - T / Tc, Tc 647.096 K, rho_c 322
+// kg/m3; within 0.1% of the steam tables from 0 C to the critical point, where Rackett's form misses
+// by 2-4% below 100 C. Held at rho_c above Tc.
+//
+// The compressed liquid: Tait's form with the generalised constants of Thomson, Brobst and
+// Hankinson (the compressed-liquid extension of the COSTALD correlation):
+//   V = Vs (1 - c ln((beta + P) / (beta + Ps))),  Ps = min(Psat, Pc)
+//   beta = Pc (-1 + a tau^(1/3) + b tau^(2/3) + d tau + e tau^(4/3)),  e = exp(f + g w + h w^2),
+//   c = j + k w,  w the acentric factor, tau = 1 - T / Tc held at 0.1 and above (beta stays positive
+//   to the critical point, where the correlation no longer holds)
+//   a -9.070217, b 62.45326, d -135.1102, f 4.79594, g 0.250047, h 1.14188, j 0.0861488, k 0.0344483.
+// Published for hydrocarbons within 1-2%; water, outside its data, comes out 2.7 times too stiff: its
+// c is Tait's own constant for water (0.3150 of the decadic form, 0.1368 of this one) and its beta the
+// generalised one times 1 - 1.675 tau^2, fitted to Kell's published compressibilities of water from 0
+// to 100 C (4.52e-10 1/Pa at 25 C; within 7%).
+//
+// Liquid heat capacities [J/kmol/K] between the limits of their fits (K), from a chemical engineers'
+// handbook's table of liquid heat capacities (heptane and octane have none here: Watson's liquid holds
+// their published values at 25 C within 2%) (its polynomials in T, and its form in tau = 1 - T / Tc
+// for the light gases, Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 -
+// D^2 tau^5 / 5, written here as a polynomial in T and a pole at Tc). The upper limits are held to
+// 0.9 Tc, above which Watson's liquid (mixtures.cpp) takes over; water's polynomial, fitted to 533 K,
+// holds the steam tables to 300 C (87.7 and 103.6 kJ/kmol/K at 250 and 300 C within 3%) and serves to
+// 0.95 Tc, as Watson's liquid runs 35% high already at 0.9 Tc. Titanium tetrachloride's is its
+// published heat capacity at 25 C (145.2 J/mol/K), held constant.
+#include "liquid.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "equilibrium.h"
+
+namespace jqp {
+
+namespace {
+
+struct OwnVolume {
+    const char* name;
+    double tc, rhoc;   // K, kg/m3
+    double b[6], e[6];
+};
+constexpr OwnVolume kVolumes[] = {
+    {"WATER", 647.096, 322.0, {1.99274064, 1.09965342, -0.510839303, -1.75493479, -45.5170352, -6.74694450e5},
+     {1.0 / 3, 2.0 / 3, 5.0 / 3, 16.0 / 3, 43.0 / 3, 110.0 / 3}}};
+
+// Tait's constants of a component that has its own: c, and the generalised beta scaled by 1 - k tau^2.
+struct OwnTait {
+    const char* name;
+    double c, k;
+};
+constexpr OwnTait kTait[] = {{"WATER", 0.1368, 1.675}};
+
+constexpr double C(int n, int k) {
+    double r = 1.0;
+    for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+    return r;
+}
+
+// The form in tau of the light gases as a polynomial in T and a pole at Tc.
+constexpr LiquidCp InTau(double a, double b, double c, double d, double tc, double tmin, double tmax) {
+    const double t[6] = {b, -2 * a * c, -a * d, -c * c / 3, -c * d / 2, -d * d / 5};   // by powers of tau
+    LiquidCp r{tmin, tmax, {0, 0, 0, 0, 0, 0}, a * a * tc, tc};
+    double u = 1.0;   // (-1 / Tc)^j
+    for (int j = 0; j < 6; ++j, u *= -1 / tc)
+        for (int k = j; k < 6; ++k) r.p[j] += t[k] * C(k, j) * u;
+    return r;
+}
+
+struct NamedCp {
+    const char* name;
+    LiquidCp cp;
+};
+constexpr NamedCp kCp[] = {
+    {"WATER", {273.16, 614.7, {276370, -2090.1, 8.125, -0.014116, 9.3701e-6, 0}, 0, 0}},
+    {"BENZENE", {278.68, 353.24, {129440, -169.5, 0.64781, 0, 0, 0}, 0, 0}},
+    {"TOLUENE", {178.18, 500.0, {140140, -152.3, 0.695, 0, 0, 0}, 0, 0}},
+    {"ETHANOL", {159.05, 390.0, {102640, -139.63, -0.030341, 0.0020386, 0, 0}, 0, 0}},
+    {"HEXANE", {177.83, 450.0, {172120, -183.78, 0.88734, 0, 0, 0}, 0, 0}},
+    {"NITROGEN", {63.15, 112.0, {281970, -12281, 248, -2.2182, 0.0074902, 0}, 0, 0}},
+    {"OXYGEN", {54.36, 139.0, {175430, -6152.3, 113.92, -0.92382, 0.0027963, 0}, 0, 0}},
+    {"TICL4", {250.0, 409.6, {145200, 0, 0, 0, 0, 0}, 0, 0}},
+    {"ETHYLENE", {104.0, 252.0, {247390, -4428, 40.936, -0.1697, 2.6816e-4, 0}, 0, 0}},
+    {"METHANE", InTau(65.708, 38883, -257.95, 614.07, 190.56, 90.69, 171.5)},
+    {"ETHANE", InTau(44.009, 89718, 918.77, -1886, 305.32, 92.0, 274.8)},
+    {"PROPANE", InTau(62.983, 113630, 633.21, -873.46, 369.83, 85.47, 332.8)},
+    {"N-BUTANE", {134.86, 382.7, {191030, -1675, 12.5, -0.03874, 4.6121e-5, 0}, 0, 0}},
+    {"ISOBUTANE", {113.54, 367.4, {172370, -1783.9, 14.759, -0.047909, 5.805e-5, 0}, 0, 0}},
+    {"N-PENTANE", {143.42, 390.0, {159080, -270.5, 0.99537, 0, 0, 0}, 0, 0}},
+    {"ISOPENTANE", {113.25, 310.0, {108300, 146, -0.292, 0.00151, 0, 0}, 0, 0}},
+    {"METHANOL", {175.47, 400.0, {105800, -362.23, 0.9379, 0, 0, 0}, 0, 0}},
+    {"ACETONE", {178.45, 329.2, {135600, -177, 0.2837, 0.000689, 0, 0}, 0, 0}},
+    {"AMMONIA", InTau(61.289, 80925, 799.4, -2651, 405.65, 203.15, 365.0)},
+};
+
+template <class T, size_t N>
+const T* Named(const T (&table)[N], const Component& c) {
+    for (const T& e : table)
+        if (std::string_view(e.name) == c.name) return &e;
+    return nullptr;
+}
+
+constexpr double kTaitA = -9.070217, kTaitB = 62.45326, kTaitD = -135.1102, kTaitF = 4.79594, kTaitG = 0.250047,
+                 kTaitH = 1.14188, kTaitJ = 0.0861488, kTaitK = 0.0344483;
+
+}  // namespace
+
+std::optional<SaturatedVolume> OwnSaturatedVolume(const Component& c, double T) {
+    const OwnVolume* o = Named(kVolumes, c);
+    if (!o) return std::nullopt;
+    const double tau = 1 - T / o->tc;
+    if (!(tau > 0)) return SaturatedVolume{c.mw / o->rhoc, 0.0, 0.0};
+    double f = 1.0, df = 0.0, ddf = 0.0;   // rho / rho_c and its tau derivatives
+    for (int k = 0; k < 6; ++k) {
+        const double p = std::pow(tau, o->e[k]);
+        f += o->b[k] * p;
+        df += o->b[k] * o->e[k] * p / tau;
+        ddf += o->b[k] * o->e[k] * (o->e[k] - 1) * p / (tau * tau);
+    }
+    // By T: d tau / dT = -1 / Tc. V = mw / (rho_c f).
+    const double dfT = -df / o->tc, ddfT = ddf / (o->tc * o->tc), v = c.mw / (o->rhoc * f);
+    return SaturatedVolume{v, -v * dfT / f, v * (2 * dfT * dfT / (f * f) - ddfT / f)};
+}
+
+Compression LiquidCompression(const Component& c, double T, double P) {
+    if (!(c.zra > 0) && !Named(kVolumes, c)) return {1.0, 0.0, 0.0};
+    const OwnTait* own = Named(kTait, c);
+    const double w = c.omega, cc = own ? own->c : kTaitJ + kTaitK * w;
+    const double e = std::exp(kTaitF + kTaitG * w + kTaitH * w * w);
+    const double raw = 1 - T / c.tc, tau = std::fmax(raw, 0.1), dtau = raw > 0.1 ? -1 / c.tc : 0.0;
+    const double t3 = std::cbrt(tau), scale = own ? 1 - own->k * tau * tau : 1.0, dscale = own ? -2 * own->k * tau * dtau : 0.0;
+    const double general = c.pc * (-1 + kTaitA * t3 + kTaitB * t3 * t3 + kTaitD * tau + e * tau * t3);
+    const double dgeneral = c.pc * (kTaitA / (3 * t3 * t3) + 2 * kTaitB / (3 * t3) + kTaitD + 4 * e * t3 / 3) * dtau;
+    const double beta = scale * general, dbeta = scale * dgeneral + dscale * general;
+    double ps = 0.0, dps = 0.0;
+    if (const std::optional<LnPsat> s = VapourPressure(c, T)) {
+        ps = std::exp(s->v), dps = ps * s->dT;
+        if (ps > c.pc) ps = c.pc, dps = 0.0;
+    }
+    const double l = std::log((beta + P) / (beta + ps));
+    const double dl = dbeta / (beta + P) - (dbeta + dps) / (beta + ps);
+    return {1 - cc * l, -cc * dl, -cc / (beta + P)};
+}
+
+double LiquidCp::At(double T) const {
+    double v = 0.0;
+    for (int k = 5; k >= 0; --k) v = v * T + p[k];
+    return v + (q != 0 ? q / (pole - T) : 0.0);
+}
+
+double LiquidCp::Slope(double T) const {
+    double v = 0.0;
+    for (int k = 5; k >= 1; --k) v = v * T + k * p[k];
+    return v + (q != 0 ? q / ((pole - T) * (pole - T)) : 0.0);
+}
+
+double LiquidCp::Integral(double a, double b) const {
+    double v = 0.0, an = a, bn = b;
+    for (int k = 0; k < 6; ++k, an *= a, bn *= b) v += p[k] * (bn - an) / (k + 1);
+    return v + (q != 0 ? q * std::log((pole - a) / (pole - b)) : 0.0);
+}
+
+double LiquidCp::IntegralOverT(double a, double b) const {
+    double v = p[0] * std::log(b / a), an = a, bn = b;
+    for (int k = 1; k < 6; ++k, an *= a, bn *= b) v += p[k] * (bn - an) / k;
+    return v + (q != 0 ? q / pole * std::log(b * (pole - a) / (a * (pole - b))) : 0.0);
+}
+
+const LiquidCp* OwnLiquidCp(const Component& c) {
+    const NamedCp* n = Named(kCp, c);
+    return n ? &n->cp : nullptr;
+}
+
+}  // namespace jqp
