@@ -115,7 +115,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
         try {
             step.emplace("solving the steady state");
             const host::SolveResult result = steady.Solve();
-            step.emplace("testing the stability of the solution's liquids");
+            step.emplace("testing the stability of the solution's phases");
             const host::Stability stability = host::TestStability(product, steady.Model(), options);
             step.emplace("writing the solution");
             if (asJson) {
