@@ -15,6 +15,15 @@ die "usage: $0 OUTPUT.def OBJECT...\n" unless defined $output && @objects;
 # Mangled names of members (const or not) of the families' instances.
 my $families = qr/^_ZNK?(?:20QX_ProcedureTemplate|11QX_External|10QX_Virtual|25QX_GLOBALSTRUCTUREREFNAME|12QX_MULTIPORT|\d+QX_ARRAY_[SI]+)I/;
 
+# Of the procedure template's instances, the operations their documentation lists, by what follows the
+# template arguments (whose last is the interface kind, "Li1E", "Li2E" or "Li4E"): the constructor,
+# the destructor, the argument statics, the argument and registration operations, the two requests.
+# Their other members are the template's own helpers and stay inside the DLL, as natively.
+my $procedure = qr/^_ZNK?20QX_ProcedureTemplateI.*?Li[124]EE/;
+my $listed = qr/^(?:C[12]E|D[012]E|9InputArgsE|10OutputArgsE|9TotalArgsE|11ByReferenceE|1PE|18InitializeCStringsE|
+                    8ArgumentE|12LastArgumentE|16SetDimensionSizeE|7ElementE|20NZAndEqnContributionE|
+                    26CreateEquationsAndSetGroupE|9ResidualsE|8JacobianE)/x;
+
 my (%names, %exported);
 for my $object (@objects) {
     open(my $in, '<:raw', $object) or die "$object: $!\n";
@@ -61,6 +70,7 @@ for my $object (@objects) {
             ($name) = unpack('Z8', substr($data, $at, 8));
         }
         next unless $name =~ $families;
+        next if $name =~ $procedure && substr($name, $+[0]) !~ $listed;
         my $code = unpack('V', substr($data, $table + ($section - 1) * 40 + 36, 4)) & 0x20;
         $names{$name} = $code ? '' : ' DATA';
     }

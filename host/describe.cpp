@@ -282,6 +282,18 @@ public:
     size_t CellSize() const { return m_text.size() - (m_cellEnds.empty() ? 0 : m_cellEnds.back()); }
 
     void Write(std::ostream& out, std::string_view indent) const {
+        Write(out, indent, false, [](size_t, std::string&) {});
+    }
+    // The same with one more cell at the end of each row, appended to the row's line by last(row,
+    // line) as it is written: a large last column (the equations' text) is never held whole.
+    template <class Last>
+    void Write(std::ostream& out, std::string_view indent, Last&& last) const {
+        Write(out, indent, true, last);
+    }
+
+private:
+    template <class Last>
+    void Write(std::ostream& out, std::string_view indent, bool more, Last&& last) const {
         std::vector<size_t> widths;
         ForEachRow([&](size_t first, size_t last) {
             for (size_t c = first; c < last; ++c) {
@@ -290,21 +302,22 @@ public:
             }
         });
         std::string line;
-        ForEachRow([&](size_t first, size_t last) {
+        size_t row = 0;
+        ForEachRow([&](size_t first, size_t end) {
             line.clear();   // then appended: assigning draws a false -Wrestrict from GCC 12 at -O3
             line.append(indent);
-            for (size_t c = first; c < last; ++c) {
+            for (size_t c = first; c < end; ++c) {
                 const std::string_view cell = Cell(c);
                 line.append(cell);
-                if (c + 1 < last) line.append(std::max(widths[c - first], cell.size()) - cell.size() + 2, ' ');
+                if (more || c + 1 < end) line.append(std::max(widths[c - first], cell.size()) - cell.size() + 2, ' ');
             }
+            last(row++, line);
             line.erase(line.find_last_not_of(' ') + 1);
             line += '\n';
             out.write(line.data(), std::streamsize(line.size()));
         });
     }
 
-private:
     std::string_view Cell(size_t c) const {
         const size_t begin = c ? m_cellEnds[c - 1] : 0;
         return std::string_view(m_text).substr(begin, m_cellEnds[c] - begin);
@@ -404,19 +417,22 @@ void MemberRows(const QX_Containable& object, size_t depth, const Follows& follo
     }
 }
 
-void WriteSection(std::ostream& out, std::string_view title, const Table& table) {
+// last: none, or what Table::Write takes to append each row's last cell.
+template <class... Last>
+void WriteSection(std::ostream& out, std::string_view title, const Table& table, Last&&... last) {
     out << "\n" << title;
     if (table.Empty()) {
         out << ": none\n";
         return;
     }
     out << "\n";
-    table.Write(out, "  ");
+    table.Write(out, "  ", last...);
 }
 
 // One model's equations and conditions; `of` names a submodel in the section titles.
 void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const std::string& of, int count) {
     {
+        // The equations' text is the bulk of a large model's: written row by row, never held.
         Table equations;
         for (const ztv::Equation& e : programs.equations) {
             equations << e.index;
@@ -427,13 +443,14 @@ void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const 
             equations.EndCell();
             if (e.procedure) equations << "site " << e.site << " torn " << e.torn;
             equations.EndCell();
-            equations << (e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program));
-            equations.EndCell();
             equations.EndRow();
         }
         WriteSection(out, "equations" + of + " (SetUpEquations returned " + std::to_string(count) +
                               (count < 0 ? std::string(": ") + StatusWords(count) : std::string()) + ")",
-                     equations);
+                     equations, [&](size_t row, std::string& line) {
+                         const ztv::Equation& e = programs.equations[row];
+                         line.append(e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program));
+                     });
     }
 
     if (!programs.conditions.empty()) {

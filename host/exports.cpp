@@ -95,16 +95,9 @@ std::string KeyWord(std::string_view name) {
     return std::string(best);
 }
 
-// A hash of a name for the index: its length and its last 24 bytes, where names of one class or
-// template differ, taken as three words and mixed by multiplication.
-size_t NameHash(std::string_view name) {
-    uint64_t words[3] = {};
-    if (name.size() >= sizeof words) std::memcpy(words, name.data() + name.size() - sizeof words, sizeof words);
-    else std::memcpy(words, name.data(), name.size());
-    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
-    for (uint64_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    return size_t(h ^ (h >> 32));
-}
+// A hash of a name for the index, over all of it: names of one template's instances share long
+// endings, and a hash of the ending alone gave thousands of them one key.
+size_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
 // Whether a mangled name is that of a constructor without parameters: "...C1Ev" (variants 1 to 5).
 bool IsDefaultConstructor(std::string_view mangled) {

@@ -197,6 +197,12 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
                 host::WriteSolveJson(std::cout, type, dof, system, result, stability);
                 std::cout << "\n";
             } else {
+                std::vector<std::string> names;
+                if (options.components) {
+                    const KWValue listed = host::ParseComponents(*options.components);
+                    for (const KWValue::Member& c : listed.members()) names.push_back(c.text);
+                }
+                host::WriteFlashStates(std::cout, steady.Model(), names, stability);
                 host::WriteSolutionText(std::cout, system, result, stability);
             }
             return 0;

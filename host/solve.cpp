@@ -267,7 +267,7 @@ int PreconditionedSolve(N_Vector, N_Vector, N_Vector, N_Vector, N_Vector v, void
 }
 
 // The Jacobian the preconditioner was set up with (at the same iterate) times v.
-int JacobianTimes(N_Vector v, N_Vector jv, N_Vector, booleantype* fresh, void* data) {
+int JacobianTimes(N_Vector v, N_Vector jv, N_Vector, sunbooleantype* fresh, void* data) {
     auto& p = *static_cast<Problem*>(data);
     *fresh = SUNFALSE;
     const double* in = N_VGetArrayPointer(v);
@@ -279,15 +279,30 @@ int JacobianTimes(N_Vector v, N_Vector jv, N_Vector, booleantype* fresh, void* d
     return 0;
 }
 
+// SUNDIALS 7 reports errors through the context's handlers, where 6 had one per solver.
+#if SUNDIALS_VERSION_MAJOR >= 7
+void KeepMessage(int, const char*, const char*, const char* message, SUNErrCode, void* data, SUNContext) {
+    static_cast<Problem*>(data)->kinsolMessage = message ? message : "";
+}
+// In place of the default handler, which prints.
+int KeepMessages(void*, SUNContext context, Problem& p) {
+    if (SUNContext_ClearErrHandlers(context) != SUN_SUCCESS) return -1;
+    return SUNContext_PushErrHandler(context, KeepMessage, &p) == SUN_SUCCESS ? 0 : -1;
+}
+SUNComm NoCommunicator() { return SUN_COMM_NULL; }
+#else
 void KeepMessage(int, const char*, const char*, char* message, void* data) {
     static_cast<Problem*>(data)->kinsolMessage = message ? message : "";
 }
+int KeepMessages(void* solver, SUNContext, Problem& p) { return KINSetErrHandlerFn(solver, KeepMessage, &p); }
+void* NoCommunicator() { return nullptr; }
+#endif
 
 // Owners of the SUNDIALS objects: whatever happens, nothing is left behind.
 struct Context {
     SUNContext context = nullptr;
     Context() {
-        if (SUNContext_Create(nullptr, &context) != 0) throw SolveFailure("the solver could not start");
+        if (SUNContext_Create(NoCommunicator(), &context) != 0) throw SolveFailure("the solver could not start");
     }
     ~Context() { SUNContext_Free(&context); }
 };
@@ -434,7 +449,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
             if (flag < 0)
                 throw SolveFailure("the solver could not be set up" + (p.kinsolMessage.empty() ? "" : ": " + p.kinsolMessage));
         };
-        check(KINSetErrHandlerFn(k, KeepMessage, &p));
+        check(KeepMessages(k, context, p));
         check(KINInit(k, ResidualsOf, u.v));
         check(KINSetUserData(k, &p));
         if (bounds == Bounds::Shortened) check(KINSetConstraints(k, constraints.v));

@@ -1,8 +1,10 @@
 #include "solve_report.h"
 
+#include <cstdio>
 #include <iomanip>
 
 #include "json_writer.h"
+#include "steady.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"
 
@@ -26,7 +28,73 @@ std::string Joined(const std::vector<std::string>& names) {
     return s;
 }
 
+// A number as a table shows it: six digits.
+std::string Short(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+std::string Short(const QX_REALVARIABLE* v) { return v ? Short(v->v()) : "-"; }
+
+std::string WithUnit(const QX_REALVARIABLE* v) {
+    return Short(v) + (v && !v->BaseUnit().empty() ? " " + v->BaseUnit() : "");
+}
+
+struct Phase {
+    const char *name, *fraction, *composition;
+};
+constexpr Phase kPhases[] = {{"vapour", "VF", "Y"}, {"liquid", "LF", "X"}, {"liquid 1", "LF1", "X1"}, {"liquid 2", "LF2", "X2"}};
+
+// What the stability test says of one flash.
+std::string Verdict(const std::string& model, const std::string& type, const Stability& stability, bool tested) {
+    std::string verdict;
+    for (const Instability& i : stability.unstable)
+        if (i.model == model)
+            verdict += (verdict.empty() ? "not stable: " : "; ") + i.liquid + " would form " + i.forms + ", " + Short(i.amount) + " of it";
+    for (const Untested& u : stability.untested)
+        if (u.model == model) verdict += (verdict.empty() ? "not tested: " : "; not tested: ") + u.why;
+    if (!verdict.empty()) return verdict;
+    if (!tested || type.rfind("PROPS_EFLASH", 0) == 0) return "not tested";
+    return "stable";
+}
+
 }  // namespace
+
+void WriteFlashStates(std::ostream& out, QX_ModelType& type, const std::vector<std::string>& components,
+                      const Stability& stability) {
+    for (const TreeModel& m : TreeModels(type)) {
+        const std::string name = TypeName(*m.model);
+        if (name.rfind("PROPS_", 0) != 0 || !ztv::FindByPath(m.model, "FLASHBASIS")) continue;
+        std::vector<const Phase*> phases;
+        for (const Phase& p : kPhases)
+            if (RealAt(*m.model, p.fraction)) phases.push_back(&p);
+        // Rows of cells: the phases' names, their fractions, then a row per component.
+        std::vector<std::vector<std::string>> rows;
+        rows.push_back({"phase"});
+        rows.push_back({"fraction"});
+        for (const Phase* p : phases) {
+            rows[0].push_back(p->name);
+            rows[1].push_back(Short(RealAt(*m.model, p->fraction)));
+        }
+        for (const std::string& c : components) {
+            rows.push_back({c});
+            for (const Phase* p : phases)
+                rows.back().push_back(Short(RealAt(*m.model, std::string(p->composition) + "(\"" + c + "\")")));
+        }
+        std::vector<size_t> widths(phases.size() + 1, 0);
+        for (const auto& row : rows)
+            for (size_t k = 0; k < row.size(); ++k) widths[k] = std::max(widths[k], row[k].size());
+        out << "flash " << (m.path.empty() ? name + " (the type)" : m.path + " (" + name + ")") << ": T "
+            << WithUnit(RealAt(*m.model, "T")) << ", P " << WithUnit(RealAt(*m.model, "P")) << "\n";
+        for (const auto& row : rows) {
+            std::string line = " ";
+            for (size_t k = 0; k < row.size(); ++k) line += " " + row[k] + std::string(widths[k] - row[k].size() + 2, ' ');
+            line.erase(line.find_last_not_of(' ') + 1);
+            out << line << "\n";
+        }
+        out << "  stability  " << Verdict(m.path, name, stability, !components.empty()) << "\n";
+    }
+}
 
 void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof) {
     out << "degrees of freedom\n"

@@ -3,6 +3,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "solve.h"
 #include "stability.h"
@@ -12,6 +13,11 @@ namespace host {
 
 // The degrees-of-freedom report, readable.
 void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof);
+// Each flash model of the driven type's tree (PROPS_* with a flash basis) at the solution, readable,
+// as a user reads it first: its T and P, its phases side by side (each one's fraction, then its
+// composition over the run's components) and the stability test's verdict on it.
+void WriteFlashStates(std::ostream& out, QX_ModelType& type, const std::vector<std::string>& components,
+                      const Stability& stability);
 // The solution, readable: iterations, the largest residual, the liquids that are not stable and the
 // flashes not tested, and each unknown's value.
 void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result,

@@ -9,7 +9,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <unordered_set>
 
 #include "loader.h"
 #include "ztvexp/recorder.h"
@@ -22,23 +21,9 @@ constexpr int32_t kNumber = -1, kText = -2, kVariable = -3;
 
 bool IsTerm(const ztv::HostCall& c) { return c.kind != ztv::HostCall::AddOp; }
 
-QX_REALVARIABLE* AsUnknown(const QX_VarParamProp* term) {
-    auto* v = dynamic_cast<QX_REALVARIABLE*>(const_cast<QX_VarParamProp*>(term));
-    return v && v->IsSolverVariable() ? v : nullptr;
-}
-
-bool IsFixedVariable(const QX_VarParamProp* term) {
-    auto* v = dynamic_cast<const QX_Variable*>(term);
-    return v && !v->IsSolverVariable();
-}
-
 }  // namespace
 
 EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_parts(parts), m_time(time) {
-    std::unordered_set<const QX_VarParamProp*> fixed;
-    auto note = [&](const QX_VarParamProp* term) {
-        if (IsFixedVariable(term)) fixed.insert(term);
-    };
     for (size_t part = 0; part < m_parts.size(); ++part)
         for (size_t k = 0; k < m_parts[part].programs->equations.size(); ++k) {
             m_equations.push_back(&m_parts[part].programs->equations[k]);
@@ -65,11 +50,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
         m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
         std::vector<int32_t>& columns = m_termColumns[k];
         for (const ztv::HostCall* t : e.program.tokens) {
-            if (t->kind != ztv::HostCall::TermVar) continue;
-            // Steady state: every time derivative is zero.
-            if (auto* d = dynamic_cast<QX_Derivative*>(const_cast<QX_VarParamProp*>(t->var()))) d->SetValue(0.0);
-            note(t->var());
-            columns.push_back(Column(t->var()));
+            if (t->kind == ztv::HostCall::TermVar) columns.push_back(Column(t->var()));
         }
         if (e.procedure) {
             QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
@@ -77,7 +58,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
             if (added) {
                 m_calls.emplace_back();
                 m_calls.back().procedure = p;
-                for (int32_t i = 0; p && i < p->HostVarListSize(); ++i) note(p->HostVarList()[i]);
+                for (int32_t i = 0; p && i < p->HostVarListSize(); ++i) Classify(p->HostVarList()[i]);
             }
             m_callOf[k] = at->second;
         } else {
@@ -87,7 +68,8 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
             m_tapes[k].end = int32_t(m_nodes.size());
         }
     }
-    m_fixed = int(fixed.size());
+    for (const auto& [object, term] : m_terms) m_fixed += term.fixed ? 1 : 0;
+    std::unordered_map<const QX_VarParamProp*, Term>().swap(m_terms);
 
     // Conditional indices: the alternatives and the conditions over the index, in the order written,
     // are the THEN part, the condition and the ELSE part of each statement in turn, the outermost
@@ -137,12 +119,34 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     m_gradient.assign(m_unknowns.size(), 0.0);
 }
 
-int32_t EquationSystem::Column(const QX_VarParamProp* term) {
-    QX_REALVARIABLE* v = AsUnknown(term);
-    if (!v) return -1;
-    auto [at, added] = m_columns.emplace(term, int32_t(m_unknowns.size()));
-    if (added) m_unknowns.push_back(v);
-    return at->second;
+EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object) {
+    auto [at, added] = m_terms.try_emplace(object);
+    Term& term = at->second;
+    if (!added || !object) return term;
+    auto* mutableObject = const_cast<QX_VarParamProp*>(object);
+    term.var = dynamic_cast<const QX_VarParam*>(object);
+    if (!term.var) return term;
+    // Steady state: every time derivative is zero.
+    if (auto* d = dynamic_cast<QX_Derivative*>(mutableObject)) {
+        d->SetValue(0.0);
+        return term;
+    }
+    if (!dynamic_cast<const QX_Variable*>(object)) return term;
+    if (!object->IsSolverVariable()) {
+        term.fixed = true;
+        return term;
+    }
+    term.unknown = dynamic_cast<QX_REALVARIABLE*>(mutableObject);
+    return term;
+}
+
+int32_t EquationSystem::Column(const QX_VarParamProp* object) {
+    Term& term = Classify(object);
+    if (term.unknown && term.column < 0) {
+        term.column = int32_t(m_unknowns.size());
+        m_unknowns.push_back(term.unknown);
+    }
+    return term.column;
 }
 
 // One expression from pos, operands first; the index of its node.
@@ -158,7 +162,7 @@ int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos) {
         case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
         default:
             n.op = kVariable;
-            n.var = dynamic_cast<const QX_VarParam*>(t.var());
+            n.var = Classify(t.var()).var;
             n.column = Column(t.var());
             break;
         }

@@ -96,14 +96,26 @@ public:
     const std::string& Problem() const { return m_problem; }
 
 private:
+    // A large system has millions: what only one kind of node carries shares one slot.
     struct Node {
         int32_t op = -1;          // an operator; -1 a number, -2 a text, -3 a variable
         int32_t first = 0;        // operands: m_operands[first ... first + count - 1]
         int32_t count = 0;
         int32_t column = -1;      // a variable: its unknown, or -1 when it is a known value
+        union {
+            const QX_VarParam* var;   // a variable (null for a term that is no variable or parameter)
+            double number;
+            const char* text;
+        };
+        Node() : number(0.0) {}
+    };
+    // What a term's object is to the system, found once per object: its casts are a large system's
+    // most frequent operation otherwise.
+    struct Term {
         const QX_VarParam* var = nullptr;
-        double number = 0.0;
-        const char* text = nullptr;
+        QX_REALVARIABLE* unknown = nullptr;   // a solver variable
+        int32_t column = -1;                  // its unknown's, once a term of an equation reads it
+        bool fixed = false;                   // a variable the solver does not determine
     };
     struct Tape {
         int32_t begin = 0, end = 0;   // nodes, operands before the operator that takes them; root last
@@ -131,6 +143,7 @@ private:
         int32_t position = -1;
     };
 
+    Term& Classify(const QX_VarParamProp* term);
     int32_t Column(const QX_VarParamProp* term);
     int32_t Compile(const ztv::Program& program, size_t& pos);
     int32_t BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
@@ -150,7 +163,7 @@ private:
     std::vector<int32_t> m_partOf, m_local;           // per equation: its part and its place there
     double m_time;
     std::vector<QX_REALVARIABLE*> m_unknowns;
-    std::unordered_map<const QX_VarParamProp*, int32_t> m_columns;
+    std::unordered_map<const QX_VarParamProp*, Term> m_terms;   // while the system is built
     int m_fixed = 0;
     std::vector<Row> m_rows;
     std::vector<Choice> m_choices;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -639,7 +641,9 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     const json decanted = stream(true).Solved();
     EXPECT_EQ(decanted["unstable"], json::array());
     EXPECT_EQ(decanted["stabilityUntested"], json::array());
-    EXPECT_THAT(stream(true).Readable().out, Not(HasSubstr("stab")));
+    const std::string decantedText = stream(true).Readable().out;
+    EXPECT_THAT(decantedText, Not(HasSubstr("not stable")));
+    EXPECT_THAT(decantedText, Not(HasSubstr("not tested")));
 
     const pt::Flashed boiled = pt::TPFlash(kHalves, 95.0, kAtmosphere, Pair());
     Solve lle("PROPS_LLE", "BENZENE,TOLUENE");
@@ -656,6 +660,84 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     Solve wide("MATERIALSTREAM", many);
     const json w = wide.Set("T", 95.0).Set("P", kAtmosphere).Solved();
     EXPECT_EQ(w["stabilityUntested"], json::parse(R"j([{"model":"PFLASH2(1)","why":"more than 20 components"}])j"));
+}
+
+// The readable solution opens with each flash's state: T and P, its phases side by side (their
+// fractions, then each component's), and the stability test's verdict; then Newton's account and
+// every unknown. The numbers are the solution's (the JSON's) to the six digits shown.
+TEST(HostSolveReport, TheSolutionOpensWithEachFlashsStateAndVerdict) {
+    std::string traces = "BENZENE,TOLUENE";
+    for (int i = 1; i <= 19; ++i) traces += ",TRACE" + std::to_string(i);
+    struct Case {
+        const char* what;
+        Solve run;
+        std::string t;
+        std::vector<std::string> components, phases;
+        std::string verdict, model = "PFLASH2(1)", type = "PROPS_FLASH2";
+    } cases[] = {
+        {"two phases, stable", Solve("MATERIALSTREAM", "BENZENE,TOLUENE").Set("T", 95.0).Set("P", kAtmosphere), "95",
+         {"BENZENE", "TOLUENE"}, {"vapour", "liquid"}, "stable"},
+        {"a liquid that would split", Solve("MATERIALSTREAM", "WATER,BENZENE,TOLUENE").Set("T", 25.0).Set("P", kAtmosphere), "25",
+         {"WATER", "BENZENE", "TOLUENE"}, {"vapour", "liquid"}, "not stable: X would form a second liquid, 0.3"},
+        {"too many to test", Solve("MATERIALSTREAM", traces).Set("T", 95.0).Set("P", kAtmosphere), "95",
+         {"BENZENE", "TRACE19"}, {"vapour", "liquid"}, "not tested: more than 20 components"},
+        {"three phases", Solve("MATERIALSTREAM", "WATER,BENZENE,TOLUENE").Set("T", 25.0).Set("P", kAtmosphere)
+                             .Set("VALIDPHASES", "Vapor-Liquid-Liquid"),
+         "25", {"WATER", "TOLUENE"}, {"vapour", "liquid 1", "liquid 2"}, "stable", "PFLASH3(1)", "PROPS_FLASH3"},
+    };
+    const std::map<std::string, std::string> arrays = {
+        {"vapour", "Y"}, {"liquid", "X"}, {"liquid 1", "X1"}, {"liquid 2", "X2"}};
+    const std::map<std::string, std::string> fractions = {
+        {"vapour", "VF"}, {"liquid", "LF"}, {"liquid 1", "LF1"}, {"liquid 2", "LF2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const json solved = c.run.Solved();
+        const Result text = c.run.Readable();
+        ASSERT_EQ(text.status, 0) << text.err;
+        const std::vector<std::string> lines = Lines(text.out);
+        const auto head = std::find(lines.begin(), lines.end(), "flash " + c.model + " (" + c.type + "): T " + c.t + " C, P 1.01325 bar");
+        ASSERT_NE(head, lines.end()) << text.out;
+        const auto solvedIn = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("solved in ", 0) == 0; });
+        ASSERT_LT(head, solvedIn) << "the state comes before Newton's account";
+        // The rows by their first cell.
+        std::map<std::string, std::vector<std::string>> rows;
+        for (auto at = head + 1; at != solvedIn; ++at) {
+            std::istringstream cells(*at);
+            std::string first, cell;
+            cells >> first;
+            if (first == "stability") {
+                rows[first] = {at->substr(at->find(first) + first.size() + 2)};
+                continue;
+            }
+            // A phase's name may be two words ("liquid 1"): the header row is split on two blanks.
+            std::vector<std::string> rest;
+            if (first == "phase") {
+                std::string line = at->substr(at->find("phase") + 5);
+                for (size_t from = line.find_first_not_of(' '); from != std::string::npos;) {
+                    const size_t end = line.find("  ", from);
+                    rest.push_back(line.substr(from, end == std::string::npos ? end : end - from));
+                    from = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+                }
+            } else {
+                while (cells >> cell) rest.push_back(cell);
+            }
+            rows[first] = rest;
+        }
+        EXPECT_EQ(rows["phase"], c.phases);
+        ASSERT_EQ(rows["stability"].size(), 1u);
+        EXPECT_THAT(rows["stability"][0], ::testing::StartsWith(c.verdict));
+        auto near = [](const std::string& shown, double value) {
+            EXPECT_NEAR(std::stod(shown), value, 5e-6 * std::max(1.0, std::fabs(value))) << shown;
+        };
+        ASSERT_EQ(rows["fraction"].size(), c.phases.size());
+        for (size_t k = 0; k < c.phases.size(); ++k) {
+            near(rows["fraction"][k], Value(solved, c.model + "." + fractions.at(c.phases[k])));
+            for (const std::string& component : c.components) {
+                ASSERT_EQ(rows[component].size(), c.phases.size()) << component;
+                near(rows[component][k], Value(solved, c.model + "." + Element(arrays.at(c.phases[k]), component)));
+            }
+        }
+    }
 }
 
 // Every type the library exports solves: under its defaults, or, where those leave it open, under the

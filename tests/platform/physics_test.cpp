@@ -11,16 +11,20 @@
 // mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
 // energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
 // molality scale, from the NBS tables of chemical thermodynamic properties; the normal boiling
-// point of saturated brine, 108.7 C, from a chemical engineers' handbook.
+// point of saturated brine, 108.7 C, from a chemical engineers' handbook. Normal boiling points of
+// the light ends and solvents and their saturated liquid densities at 25 C from a chemistry and
+// physics handbook's tables (H2S's boiling point: the NIST chemistry webbook's).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jqp/components.h"
 #include "jqp/equilibrium.h"
 #include "jqp/mixtures.h"
+#include "jqp/realgas.h"
 
 namespace {
 
@@ -56,6 +60,20 @@ TEST(Physics, HeatsOfVaporisationAtTheNormalBoilingPoint) {
     }
 }
 
+// The table's vapour curves through published normal boiling points no fit here used.
+TEST(Physics, NormalBoilingPoints) {
+    const struct {
+        const char* name;
+        double tb;
+    } published[] = {{"N-BUTANE", 272.65}, {"ISOBUTANE", 261.45}, {"N-PENTANE", 309.21}, {"ISOPENTANE", 300.95},
+                     {"N-HEPTANE", 371.55}, {"N-OCTANE", 398.75}, {"HYDROGEN", 20.39}, {"CO", 81.65},
+                     {"H2S", 212.85},      {"AMMONIA", 239.82},  {"METHANOL", 337.85}, {"ACETONE", 329.2}};
+    for (const auto& p : published) {
+        ASSERT_TRUE(jqp::Known(p.name)) << p.name;
+        EXPECT_NEAR(Psat(Find(p.name), p.tb) / 101325.0, 1.0, 0.02) << p.name;
+    }
+}
+
 // The saturated vapour's compressibility from Peng and Robinson's cubic equation of state with the
 // table's Tc, Pc and omega: the largest root of Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2
 // - B^3) = 0, A = a P / (R T)^2, B = b P / (R T), a = 0.45724 (R Tc)^2 / Pc (1 + k (1 - sqrt Tr))^2,
@@ -78,10 +96,12 @@ double VapourZ(const jqp::Component& c, double T, double p) {
 // from the stand-in's own (Rackett) volume. Within 5% from 0.5 to 0.9 Tc, but for TiCl4, whose curve
 // is fitted to two points (25 C and its boiling point): its slope holds its published heat of
 // vaporisation at the boiling point only to 6%, at every T. Carbon dioxide's liquid curve below its
-// triple point (0.71 Tc) is an extrapolation, left out.
+// triple point (0.71 Tc) is an extrapolation, left out; so is hydrogen, a quantum fluid that the
+// cubic's corresponding states do not describe (7% off at 0.5 and 0.9 Tc).
 TEST(Physics, HeatsOfVaporisationFollowTheVapourPressureCurve) {
     for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
-                             "ETHANOL", "ETHYLENE", "HEXANE", "TICL4"}) {
+                             "ETHANOL", "ETHYLENE", "HEXANE", "TICL4", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
+                             "N-HEPTANE", "N-OCTANE", "CO", "H2S", "AMMONIA", "METHANOL", "ACETONE"}) {
         const jqp::Component& c = Find(name);
         for (double tr : {0.5, 0.6, 0.7, 0.8, 0.9}) {
             const double T = tr * c.tc;
@@ -151,7 +171,10 @@ TEST(Physics, SaturatedLiquidDensities) {
                      {"BENZENE", 293.15, 876.0}, {"BENZENE", 353.24, 814.0}, {"TOLUENE", 293.15, 867.0},
                      {"TOLUENE", 383.78, 780.0}, {"HEXANE", 293.15, 659.4},  {"ETHANOL", 293.15, 789.3},
                      {"METHANE", 111.66, 422.6}, {"NITROGEN", 77.35, 806.1}, {"OXYGEN", 90.19, 1141.0},
-                     {"ETHANE", 184.6, 544.0},   {"CO2", 273.15, 927.0},     {"TICL4", 293.15, 1726.0}};
+                     {"ETHANE", 184.6, 544.0},   {"CO2", 273.15, 927.0},     {"TICL4", 293.15, 1726.0},
+                     {"N-BUTANE", 298.15, 573.0}, {"ISOBUTANE", 298.15, 550.6}, {"N-PENTANE", 298.15, 621.4},
+                     {"N-HEPTANE", 298.15, 679.5}, {"N-OCTANE", 298.15, 698.6}, {"METHANOL", 298.15, 786.6},
+                     {"ACETONE", 298.15, 784.5}, {"AMMONIA", 298.15, 602.8}};
     for (const auto& p : published) {
         const jqp::Component& c = Find(p.name);
         const std::optional<jqp::Value> rho = jqp::CondensedDensity({&c}, {1.0}, false, true, p.T);
@@ -347,3 +370,127 @@ TEST(Physics, BrineActivityDerivativesMatchDifferences) {
 }
 
 }  // namespace
+
+// ---- the ideal gas past its fitted range, and the real vapour --------------------------------------
+
+// Every component's ideal-gas Cp positive and H(T) rising over the temperature variables' bounds
+// (-246 to 5000 C), with Cp continuous where the polynomials are continued; past their fits (1500 K)
+// within 20% of the JANAF tables (J/mol/K at 2000 and 3000 K), where the polynomials at their own end
+// are already up to 13% off.
+TEST(Physics, IdealGasHeatCapacitiesHoldPastTheirFits) {
+    const char* names[] = {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
+                           "ETHANOL", "NA+", "CL-", "NACL", "ETHYLENE", "HEXANE", "TICL4", "HDPE", "COAL", "ASH",
+                           "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE", "N-HEPTANE", "N-OCTANE", "HYDROGEN", "CO",
+                           "H2S", "AMMONIA", "METHANOL", "ACETONE", "UNKNOWN"};
+    for (const char* name : names) {
+        const jqp::Component& c = Find(name);
+        jqp::Gas last = jqp::GasAt(c, 26.15);
+        for (double T = 27.15; T <= 5273.15; T += 1.0) {
+            const jqp::Gas g = jqp::GasAt(c, T);
+            ASSERT_GT(g.cp, 0.0) << name << " at " << T;
+            ASSERT_GT(g.h, last.h) << name << " at " << T;
+            // Over a 1 K step, Cp moves by its mean slope: no jump in it or in its slope.
+            ASSERT_NEAR(g.cp, last.cp + (last.dcp + g.dcp) / 2, 1e-3 * g.cp) << name << " at " << T;
+            last = g;
+        }
+    }
+    const struct {
+        const char* name;
+        double T, jPerMolK;
+    } janaf[] = {{"NITROGEN", 2000, 36.00}, {"NITROGEN", 3000, 37.03}, {"WATER", 2000, 51.18}, {"WATER", 3000, 55.74},
+                 {"CO2", 2000, 60.44},      {"CO2", 3000, 62.23},      {"METHANE", 2000, 94.40}, {"OXYGEN", 2000, 37.74},
+                 {"OXYGEN", 3000, 39.88},   {"CO", 2000, 36.25},       {"CO", 3000, 37.22}};
+    for (const auto& p : janaf)
+        EXPECT_NEAR(jqp::GasAt(Find(p.name), p.T).cp / 1e3, p.jPerMolK, 0.2 * p.jPerMolK) << p.name << " at " << p.T;
+}
+
+Components NaturalGas() { return {&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("CO2")}; }
+const Fractions kNaturalGas{0.90, 0.06, 0.03, 0.01};
+
+// The cubic's vapour against published states: natural gas (the composition above) at 10 C and
+// 50 bar, about 44 kg/m3 from the GERG-2008 reference equation for natural gases; methane's
+// compressibility at 25 C and 50 bar, 0.918 from Setzmann and Wagner's reference equation; steam at
+// 200 C and 10 bar, 4.854 kg/m3 from the IAPWS-IF97 steam tables; nitrogen at 20 C and 1 bar, 1.1496
+// kg/m3 from Span's reference equation.
+// Peng and Robinson's equation overstates methane's attraction at 1.5 Tc (its second virial
+// coefficient at 25 C is -55 cm3/mol against the published -43): its Z falls 2% short there.
+TEST(Physics, RealVapourDensitiesAsPublished) {
+    const struct {
+        const char* what;
+        Components cs;
+        Fractions y;
+        double T, P, kgPerM3, tol;
+    } published[] = {{"natural gas", NaturalGas(), kNaturalGas, 283.15, 50e5, 44.0, 0.03},
+                     {"methane", {&Find("METHANE")}, {1.0}, 298.15, 50e5, 50e5 * 16.043 / (0.918 * kR * 298.15), 0.025},
+                     {"steam", {&Find("WATER")}, {1.0}, 473.15, 10e5, 4.854, 0.02},
+                     {"nitrogen", {&Find("NITROGEN")}, {1.0}, 293.15, 1e5, 1.1496, 0.003}};
+    for (const auto& p : published) {
+        const double rho = jqp::VapourDensity(p.cs, p.y, p.T, p.P, true, false).v;
+        EXPECT_NEAR(rho / p.kgPerM3, 1.0, p.tol) << p.what;
+    }
+}
+
+// A throttle keeps H: natural gas from 10 C and 50 bar to 5 bar cools, published about to -15 C (the
+// GERG-2008 equation); the cubic, whose attraction at 1.5 Tc is too strong (above), cools it to -21 C.
+// The ideal gas would keep 10 C.
+TEST(Physics, RealVapourCoolsThroughAThrottle) {
+    const Components cs = NaturalGas();
+    const double h = jqp::Enthalpy(cs, kNaturalGas, Phase::RealVapour, 283.15, 50e5).v;
+    double lo = 200.0, hi = 300.0;
+    for (int it = 0; it < 100; ++it) {
+        const double mid = (lo + hi) / 2;
+        (jqp::Enthalpy(cs, kNaturalGas, Phase::RealVapour, mid, 5e5).v > h ? hi : lo) = mid;
+    }
+    EXPECT_NEAR(lo - 273.15, -15.0, 7.0);
+    EXPECT_LT(lo - 273.15, -15.0);
+}
+
+// The departures and fugacity coefficients agree with each other as thermodynamics says: G_dep / RT =
+// sum y ln phi = (H_dep - T S_dep) / RT, and dH_dep/dP = V - T dV/dT (V = Z R T / P); and their
+// derivatives (exact, through dual numbers) against differences.
+TEST(Physics, RealVapourIsOneThermodynamicModel) {
+    const Components cs = NaturalGas();
+    for (const auto& [T, P] : {std::pair{283.15, 50e5}, {250.0, 20e5}, {400.0, 100e5}, {1500.0, 1e5}}) {
+        const jqp::Departure d = jqp::VapourDeparture(cs, kNaturalGas, T, P);
+        const jqp::LnPhi phi = jqp::VapourLnPhi(cs, kNaturalGas, T, P);
+        double g = 0.0;
+        for (size_t i = 0; i < cs.size(); ++i) g += kNaturalGas[i] * phi.v[i];
+        EXPECT_NEAR(g, (d.h.v - T * d.s.v) / (kR * T), 1e-10) << T << " K, " << P << " Pa";
+        auto v = [&](double t) { return jqp::VapourDeparture(cs, kNaturalGas, t, P, false).z * kR * t / P; };
+        const double dt = 1e-4 * T, dvdt = (v(T + dt) - v(T - dt)) / (2 * dt);
+        EXPECT_NEAR(d.h.dP, v(T) - T * dvdt, 1e-6 * std::fabs(d.h.dP)) << T << " K, " << P << " Pa";
+        // Richardson's extrapolation of central differences.
+        auto diff = [&](auto f, double at, double step) {
+            const double coarse = (f(at + step) - f(at - step)) / (2 * step), fine = (f(at + step / 2) - f(at - step / 2)) / step;
+            return (4 * fine - coarse) / 3;
+        };
+        const auto dep = [&](double t, double p, Fractions y) { return jqp::VapourDeparture(cs, y, t, p, false); };
+        EXPECT_NEAR(d.cp.v, diff([&](double t) { return dep(t, P, kNaturalGas).h.v; }, T, dt), 1e-6 * std::fabs(d.cp.v));
+        EXPECT_NEAR(d.cp.dT, diff([&](double t) { return dep(t, P, kNaturalGas).cp.v; }, T, dt), 1e-5 * std::fabs(d.cp.dT) + 1e-6);
+        EXPECT_NEAR(d.s.dP, diff([&](double p) { return dep(T, p, kNaturalGas).s.v; }, P, 1e-4 * P), 1e-6 * std::fabs(d.s.dP));
+        for (size_t k = 0; k < cs.size(); ++k) {
+            auto moved = [&](double yk) {
+                Fractions y = kNaturalGas;
+                y[k] = yk;
+                return y;
+            };
+            const double h = 1e-4;
+            EXPECT_NEAR(d.h.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).h.v; }, kNaturalGas[k], h),
+                        1e-6 * std::fabs(d.h.dx[k]) + 1e-6) << k;
+            EXPECT_NEAR(d.zv.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).z; }, kNaturalGas[k], h), 1e-8) << k;
+            for (size_t i = 0; i < cs.size(); ++i)
+                EXPECT_NEAR(phi.dy[i * cs.size() + k],
+                            diff([&](double yk) { return jqp::VapourLnPhi(cs, moved(yk), T, P, false).v[i]; }, kNaturalGas[k], h),
+                            1e-8) << i << " by " << k;
+        }
+    }
+    // A pure vapour at its vapour pressure: ln phi along the curve and its slope.
+    const jqp::Component& water = Find("WATER");
+    const double T = 453.15, dt = 1e-3;
+    auto sat = [&](double t) {
+        const jqp::LnPsat l = *jqp::VapourPressure(water, t);
+        return jqp::SaturatedLnPhi(water, t, l.v, l.dT);
+    };
+    EXPECT_NEAR(sat(T).dT, (sat(T + dt).v - sat(T - dt).v) / (2 * dt), 1e-8);
+    EXPECT_LT(sat(T).v, 0.0);
+}

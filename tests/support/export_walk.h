@@ -88,6 +88,13 @@ private:
         });
         if (!found) f.missing.push_back(prefix + "...>::" + operation);
     }
+    void AbsentTemplate(Family& f, const std::string& procedure, const std::string& operation) {
+        ++f.checked;
+        const std::string prefix = "QX_ProcedureTemplate<" + procedure + ", ";
+        const std::string suffix = ">::" + operation;
+        for (const std::string& n : m_templates)
+            if (n.starts_with(prefix) && n.ends_with(suffix)) return f.missing.push_back("(must not be exported) " + n);
+    }
 
     void Procedures() {
         const std::set<std::string_view> withoutInputs(std::begin(export_lists::kProceduresWithoutInputs),
@@ -96,6 +103,7 @@ private:
         Family& accessors = Open("procedure classes");
         Family& instance = Open("procedure template instances");
         Family& options = Open("procedure overrides");
+        Family& helpers = Open("procedure template helpers");
         for (const std::string c : export_lists::kFittingProcedures)
             for (const char* op : {"::ComponentListName() const", "::Precall(bool)", "::Postcall(bool)"}) Expect(options, c + op);
         for (const std::string c : export_lists::kPropertyProcedures) Expect(options, c + "::ComponentListName() const");
@@ -112,6 +120,10 @@ private:
             for (const char* op : {"Residuals(double*, int&)", "Jacobian(double*, int&)", "LastArgument()",
                                    "Argument(QX_VarParam&)", "InputArgs()", "TotalArgs()", "ByReference(int) const"})
                 ExpectTemplate(instance, c, op);
+            // The template's own helpers, which no list names, stay inside the library.
+            for (const char* op : {"CallFn(QX_ProcedureType::CallType, bool)", "PackInputVars()", "GetOffset(int) const",
+                                   "Status() const"})
+                AbsentTemplate(helpers, c, op);
         }
     }
 

@@ -1,6 +1,8 @@
 #include "components.h"
 
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
 
 namespace jqp {
 namespace {
@@ -74,6 +76,33 @@ constexpr Component kTable[] = {
     // Nonconventional solids: no vapour to speak of; the gas constants only keep the entries complete.
     {"COAL",      12.011,   8530,    0.0,      0.0,      0.0,       0.0,    5.7e3,      0.0,   0.0,      0.0,   0.0, 0.00924,  0.0,    15.6e3, 1300,    0.0,   0.00e5, 1, 0, 0, 0,   0.00,     0.0, 0.000, 0.0,    0.0, 0.0},
     {"ASH",       60.084,  44600,    0.0,      0.0,      0.0,  -910.9e6,   41.5e3, -856.6e6,   0.0,      0.0,   0.0, 0.02267,  0.0,    44.6e3, 2650,    0.0,   0.00e5, 0, 0, 2, 0,   0.00,     0.0, 0.000, 0.0,    0.0, 0.0},
+    // Natural gas, light ends and solvents. Molar weights, critical constants, acentric factors, normal
+    // boiling points with their heats of vaporisation, ideal-gas Cp (J/mol/K: a, b, c, d, as above),
+    // formation enthalpies and Gibbs energies of the gas, Antoine constants (fitted ranges, K: n-butane
+    // 195-290, isobutane 187-280, n-pentane 220-330, isopentane 216-322, n-heptane 270-400, n-octane
+    // 292-425, hydrogen 14-25, CO 63-108, H2S 190-230, ammonia 179-261, methanol 257-364, acetone
+    // 241-350) and liquid densities: the same textbook's tables. Ideal-gas entropies at 25 C: the
+    // standard thermochemical tables. Heats of vaporisation at 25 C of the liquids at Tref: Majer and
+    // Svoboda's compilation (kJ/mol: n-pentane 26.43, isopentane 24.85, n-heptane 36.57, n-octane
+    // 41.49, methanol 37.43, acetone 30.99); their Watson exponents are fitted to it and hvapB, as
+    // above; the gases at Tref keep 0.38 and hvap = hvapB. Rackett's zra is fitted to the textbook's
+    // liquid density at one temperature (kg/m3: n-butane 579, isobutane 557, n-pentane 626, isopentane
+    // 620, n-heptane 684, n-octane 703, methanol 791, acetone 790 at 20 C; hydrogen 71 at 20.3 K, CO 803
+    // at 81.7 K, H2S 993 at 214 K, ammonia 639 at 0 C), and vliq is the volume there. The solids'
+    // constants (Cp the gas's at Tref, density a tenth above the liquid's) only keep the entries
+    // complete.
+    {"N-BUTANE",    58.124,     9487,     331.3,   -0.1108, -2.822e-06,  -126.2e6,  310.2e3,   -17.2e6, 20.5710, 2154.90, -34.42, 0.10039, 22.44e6,    98e3,  640, 425.2,  38.00e5, 4, 10, 0, 0, 272.70, 22.440e6, 0.380, 0.2732, kRackett, 0.199},
+    {"ISOBUTANE",   58.124,    -1390,     384.7,   -0.1846,  2.895e-05,  -134.6e6,  294.6e3,   -20.9e6, 20.4309, 2032.73, -33.15, 0.10435, 21.30e6,    98e3,  610, 408.2,  36.50e5, 4, 10, 0, 0, 261.30, 21.300e6, 0.380, 0.2754, kRackett, 0.183},
+    {"N-PENTANE",   72.151,    -3626,     487.3,    -0.258,  5.305e-05,  -146.5e6,  349.6e3,    -8.4e6, 20.7261, 2477.07, -39.94, 0.11526, 26.43e6,   120e3,  690, 469.7,  33.70e5, 5, 12, 0, 0, 309.20, 25.790e6, 0.368, 0.2687, kRackett, 0.251},
+    {"ISOPENTANE",  72.151,    -9525,     506.6,   -0.2729,  5.723e-05,  -154.6e6,  343.7e3,   -14.7e6, 20.5266, 2348.67, -40.05, 0.11637, 24.85e6,   119e3,  680, 460.4,  33.90e5, 5, 12, 0, 0, 301.00, 24.690e6, 0.364, 0.2727, kRackett, 0.227},
+    {"N-HEPTANE",  100.205,    -5146,     676.2,   -0.3651,  7.658e-05,  -187.9e6,  428.0e3,     8.0e6, 20.7665, 2911.32, -56.51, 0.14650, 36.57e6,   166e3,  750, 540.3,  27.40e5, 7, 16, 0, 0, 371.60, 31.770e6, 0.389, 0.2613, kRackett, 0.349},
+    {"N-OCTANE",   114.232,    -6096,     771.2,   -0.4195,  8.855e-05,  -208.6e6,  466.8e3,    16.7e6, 20.8354, 3120.29, -63.63, 0.16249, 41.49e6,   189e3,  770, 568.8,  24.90e5, 8, 18, 0, 0, 398.80, 34.410e6, 0.402, 0.2577, kRackett, 0.398},
+    {"HYDROGEN",     2.016,    27140,     9.274,  -0.01381,  7.645e-06,     0.0e6,  130.7e3,     0.0e6, 18.5261,  164.90,   3.19, 0.02839,  0.90e6,    29e3,   80,  33.2,  13.00e5, 0, 2, 0, 0,  20.30, 0.904e6, 0.380, 0.3195, kRackett, -0.218},
+    {"CO",          28.010,    30870,    -12.85,   0.02789, -1.272e-05,  -110.6e6,  197.7e3,  -137.4e6, 19.2614,  530.22, -13.15, 0.03488,  6.04e6,    29e3,  880, 132.9,  35.00e5, 1, 0, 1, 0,  81.70, 6.040e6, 0.380, 0.2863, kRackett, 0.066},
+    {"H2S",         34.080,    31940,     1.436,   0.02432, -1.176e-05,   -20.2e6,  205.8e3,   -33.1e6, 20.9968, 1768.69, -26.06, 0.03432, 18.67e6,    34e3, 1090, 373.2,  89.40e5, 0, 2, 0, 0, 212.80, 18.670e6, 0.380, 0.2733, kRackett, 0.100},
+    {"AMMONIA",     17.031,    27310,     23.83,   0.01707, -1.185e-05,   -45.7e6,  192.8e3,   -16.4e6, 21.8409, 2132.50, -32.98, 0.02665, 23.35e6,    36e3,  700, 405.6, 112.80e5, 0, 3, 0, 1, 239.70, 23.350e6, 0.380, 0.2465, kRackett, 0.250},
+    {"METHANOL",    32.042,    21150,     70.92,   0.02587, -2.852e-05,  -201.3e6,  239.9e3,  -162.6e6, 23.4803, 3626.55, -34.29, 0.04051, 37.43e6,    44e3,  870, 512.6,  80.90e5, 1, 4, 1, 0, 337.70, 35.210e6, 0.300, 0.2375, kRackett, 0.556},
+    {"ACETONE",     58.080,     6301,     260.6,   -0.1253,  2.038e-05,  -217.7e6,  295.3e3,  -153.2e6, 21.5441, 2940.46, -35.93, 0.07352, 30.99e6,    73e3,  870, 508.1,  47.00e5, 3, 6, 1, 0, 329.20, 29.140e6, 0.385, 0.2454, kRackett, 0.304},
 };
 
 // Unknown names: a light inert ideal gas with a liquid of water-like volume and no vapour pressure
@@ -88,17 +117,19 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// The table by its names, made once.
 const Component* Lookup(std::string_view name) {
+    static const std::unordered_map<std::string_view, const Component*> index = [] {
+        std::unordered_map<std::string_view, const Component*> made;
+        for (const Component& c : kTable) made.emplace(c.name, &c);
+        return made;
+    }();
     name = Trim(name);
-    for (const Component& c : kTable) {
-        std::string_view n = c.name;
-        if (n.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < n.size() && same; ++i)
-            same = std::toupper(static_cast<unsigned char>(name[i])) == n[i];
-        if (same) return &c;
-    }
-    return nullptr;
+    char upper[32];   // every table name is shorter
+    if (name.size() > sizeof upper) return nullptr;
+    for (size_t i = 0; i < name.size(); ++i) upper[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
+    const auto at = index.find(std::string_view(upper, name.size()));
+    return at == index.end() ? nullptr : at->second;
 }
 
 }  // namespace

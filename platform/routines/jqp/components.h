@@ -1,6 +1,10 @@
 // The built-in component table of the physical-property stand-in "jqp". Each entry holds the few
 // constants the simple models need:
 //   ideal-gas heat capacity    Cp(T) = a + b T + c T^2 + d T^3            [J/kmol/K]
+//                              within the range of the fits (to kCpHighest) and down to
+//                              min(kCpLowest Tc, Tref); past either end continued with its value
+//                              and slope, levelling off where it would fall (mixtures.cpp), so that
+//                              Cp stays positive and H(T) rises at every T
 //   ideal-gas enthalpy         H(T)  = Hf + integral of Cp from 298.15 K   [J/kmol]
 //   ideal-gas entropy          S(T,P)= S0 + integral of Cp/T - R ln(P/Pref) [J/kmol/K]
 //   vapour pressure (Antoine)  ln(Psat / Pa) = A - B / (T + C); ethanol's leaves it above its fitted
@@ -43,6 +47,10 @@ struct Component {
     double zra, rackett;          // Rackett's compressibility and exponent m; zra 0 for none
     double omega;                 // acentric factor; 0 for none
 };
+
+// The ideal-gas polynomials are fitted from 273 to 1500 K; the cryogens' liquids use them below, to a
+// quarter of Tc, where every entry's Cp is still positive and smooth.
+inline constexpr double kCpLowest = 0.25, kCpHighest = 1500.0;   // -, K
 
 inline constexpr double kRackett = 2.0 / 7.0;   // Rackett's own exponent
 

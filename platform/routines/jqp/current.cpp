@@ -7,6 +7,32 @@
 
 namespace jqp {
 
+namespace {
+
+// The open list's components with their table entries, found once per list: a routine runs many
+// times over one list, and finding a thousand names in the table each time cost more than the
+// routine. Checked against the list's names at every call (no allocation), looked up again when any
+// differs.
+const Current& Listed(int32_t listed) {
+    thread_local Current cached;
+    bool same = cached.names.size() == size_t(listed);
+    for (int32_t k = 0; k < listed && same; ++k) {
+        const char* name = ztv::PropertiesComponent(k);
+        same = cached.names[size_t(k)] == (name ? name : "");
+    }
+    if (same) return cached;
+    cached.names.clear();
+    cached.entries.clear();
+    for (int32_t k = 0; k < listed; ++k) {
+        const char* name = ztv::PropertiesComponent(k);
+        cached.names.emplace_back(name ? name : "");
+        cached.entries.push_back(&Find(cached.names.back()));
+    }
+    return cached;
+}
+
+}  // namespace
+
 bool CurrentComponents(int64_t n, Current& out) {
     out.entries.clear();
     out.names.clear();
@@ -16,11 +42,9 @@ bool CurrentComponents(int64_t n, Current& out) {
         out.entries.assign(size_t(n), &Neutral());
         return true;
     }
-    for (int32_t k = 0; k < listed; ++k) {
-        const char* name = ztv::PropertiesComponent(k);
-        out.names.emplace_back(name ? name : "");
-        out.entries.push_back(&Find(out.names.back()));
-    }
+    const Current& components = Listed(listed);
+    out.entries = components.entries;
+    out.names = components.names;
     return true;
 }
 
@@ -38,10 +62,9 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 std::vector<const Component*> CallComponents() {
-    Current current;
     const int32_t n = ztv::PropertiesComponentCount();
-    if (n < 0 || !CurrentComponents(n, current)) return {};
-    return std::move(current.entries);
+    if (n < 0) return {};
+    return Listed(n).entries;
 }
 
 }  // namespace jqp

@@ -5,15 +5,59 @@
 #include <optional>
 
 #include "equilibrium.h"
+#include "realgas.h"
 
 namespace jqp {
 
-Gas GasAt(const Component& c, double T) {
+namespace {
+
+// The polynomial's Cp, dCp/dT and the integrals of Cp and Cp / T from Tref.
+struct Polynomial {
+    double cp, dcp, h, s;
+};
+Polynomial PolynomialAt(const Component& c, double T) {
     const double Tr = kTref, T2 = T * T, T3 = T2 * T, r2 = Tr * Tr, r3 = r2 * Tr;
-    return {c.cpA + c.cpB * T + c.cpC * T2 + c.cpD * T3,
-            c.cpB + 2 * c.cpC * T + 3 * c.cpD * T2,
-            c.hf + c.cpA * (T - Tr) + c.cpB / 2 * (T2 - r2) + c.cpC / 3 * (T3 - r3) + c.cpD / 4 * (T3 * T - r3 * Tr),
-            c.s0 + c.cpA * std::log(T / Tr) + c.cpB * (T - Tr) + c.cpC / 2 * (T2 - r2) + c.cpD / 3 * (T3 - r3)};
+    return {c.cpA + c.cpB * T + c.cpC * T2 + c.cpD * T3, c.cpB + 2 * c.cpC * T + 3 * c.cpD * T2,
+            c.cpA * (T - Tr) + c.cpB / 2 * (T2 - r2) + c.cpC / 3 * (T3 - r3) + c.cpD / 4 * (T3 * T - r3 * Tr),
+            c.cpA * std::log(T / Tr) + c.cpB * (T - Tr) + c.cpC / 2 * (T2 - r2) + c.cpD / 3 * (T3 - r3)};
+}
+
+// Past an end T0 of its range, Cp = alpha + beta (T / T0)^m with Cp and its slope s matched at T0:
+// beta = s T0 / m, alpha = Cp(T0) - beta. Above the range (T / T0)^m decays (m <= -2, |beta| at most a
+// quarter of Cp(T0)): Cp levels off at alpha, as an ideal gas's does toward its classical limit,
+// where the polynomial's own growth would run away. Below it, where Cp grows downward, m = 1 (a
+// straight line); where it falls downward, m >= 2 and Cp levels off at alpha >= 3/4 Cp(T0) > 0.
+Polynomial Continued(const Polynomial& at, double T0, double T, bool above) {
+    const double s = at.dcp;
+    double m = 1.0;
+    if (above) m = -std::fmax(2.0, 4 * std::fabs(s) * T0 / at.cp);
+    else if (s > 0) m = std::fmax(2.0, 4 * s * T0 / at.cp);
+    const double beta = s * T0 / m, alpha = at.cp - beta, r = T / T0, rm = std::pow(r, m);
+    return {alpha + beta * rm, beta * m / T0 * rm / r, at.h + alpha * (T - T0) + beta * T0 / (m + 1) * (rm * r - 1),
+            at.s + alpha * std::log(r) + beta / m * (rm - 1)};
+}
+
+// The upper end of a polynomial's use: its fitted end, or below it the first maximum of Cp above Tref
+// (some polynomials turn down before their end, as no ideal gas's Cp does), past which Cp is held.
+double UpperEnd(const Component& c) {
+    const double qa = 3 * c.cpD, qb = 2 * c.cpC, qc = c.cpB, disc = qb * qb - 4 * qa * qc;
+    double end = kCpHighest;
+    if (qa == 0 || disc < 0) return end;
+    for (double sign : {-1.0, 1.0}) {
+        const double t = (-qb + sign * std::sqrt(disc)) / (2 * qa);
+        if (t > kTref && t < end && 2 * c.cpC + 6 * c.cpD * t < 0) end = t;
+    }
+    return end;
+}
+
+}  // namespace
+
+Gas GasAt(const Component& c, double T) {
+    const double lo = std::fmin(kCpLowest * c.tc, kTref), hi = UpperEnd(c);
+    const Polynomial p = T < lo ? Continued(PolynomialAt(c, lo), lo, T, false)
+                         : T > hi ? Continued(PolynomialAt(c, hi), hi, T, true)
+                                  : PolynomialAt(c, T);
+    return {p.cp, p.dcp, c.hf + p.h, c.s0 + p.s};
 }
 
 Vaporisation HeatOfVaporisation(const Component& c, double T) {
@@ -107,8 +151,13 @@ Pure PureAt(const Component& c, Phase phase, double T, double P) {
                 c.s0 - c.hvap / Tr + c.cpSolid * std::log(T / Tr), c.cpSolid / T, 0.0, c.cpSolid, 0.0, 0.0};
     }
     const Gas g = GasAt(c, T);
-    if (phase == Phase::Vapour)
-        return {g.h, g.cp, 0.0, g.s - kR * std::log(P / Pr), g.cp / T, -kR / P, g.cp, g.dcp, 0.0};
+    if (phase == Phase::Vapour) return {g.h, g.cp, 0.0, g.s - kR * std::log(P / Pr), g.cp / T, -kR / P, g.cp, g.dcp, 0.0};
+    if (phase == Phase::RealVapour) {
+        // The pure real gas: the ideal one and its departures.
+        const Departure d = VapourDeparture({&c}, {1.0}, T, P);
+        return {g.h + d.h.v, g.cp + d.h.dT, d.h.dP, g.s - kR * std::log(P / Pr) + d.s.v, (g.cp + d.h.dT) / T,
+                -kR / P + d.s.dP, g.cp + d.cp.v, g.dcp + d.cp.dT, d.cp.dP};
+    }
     if (c.tb > 0) return LiquidAt(c, g, T, P);
     return {g.h - c.hvap + c.vliq * (P - Pr), g.cp, c.vliq, g.s - c.hvap / Tr, g.cp / T, 0.0, g.cp, g.dcp, 0.0};
 }
@@ -126,28 +175,40 @@ void AddMixing(Value& s, const Fractions& x) {
         if (x[i] > 0) s.dx[i] -= kR * (std::log(x[i] / total) - mean) / total;
 }
 
+// The real vapour: the ideal gas's value and the cubic's departure `of` it.
+void AddDeparture(Value& v, const Value& of) {
+    v.v += of.v, v.dT += of.dT, v.dP += of.dP;
+    for (size_t i = 0; i < v.dx.size() && i < of.dx.size(); ++i) v.dx[i] += of.dx[i];
+}
+Phase IdealOf(Phase phase) { return phase == Phase::RealVapour ? Phase::Vapour : phase; }
+
 }  // namespace
 
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
-    return Weighted(cs, x, [&](const Component& c) {
-        const Pure p = PureAt(c, phase, T, P);
+    Value h = Weighted(cs, x, [&](const Component& c) {
+        const Pure p = PureAt(c, IdealOf(phase), T, P);
         return Value{p.h, p.dhT, p.dhP, {}};
     });
+    if (phase == Phase::RealVapour) AddDeparture(h, VapourDeparture(cs, x, T, P).h);
+    return h;
 }
 
 Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
-    return Weighted(cs, x, [&](const Component& c) {
-        const Pure p = PureAt(c, phase, T, P);
+    Value cp = Weighted(cs, x, [&](const Component& c) {
+        const Pure p = PureAt(c, IdealOf(phase), T, P);
         return Value{p.cp, p.dcpT, p.dcpP, {}};
     });
+    if (phase == Phase::RealVapour) AddDeparture(cp, VapourDeparture(cs, x, T, P).cp);
+    return cp;
 }
 
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
     Value s = Weighted(cs, x, [&](const Component& c) {
-        const Pure p = PureAt(c, phase, T, P);
+        const Pure p = PureAt(c, IdealOf(phase), T, P);
         return Value{p.s, p.dsT, p.dsP, {}};
     });
     if (phase != Phase::Solid) AddMixing(s, x);
+    if (phase == Phase::RealVapour) AddDeparture(s, VapourDeparture(cs, x, T, P).s);
     return s;
 }
 
@@ -176,7 +237,7 @@ std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, 
     return r;
 }
 
-Value VapourDensity(const Components& cs, const Fractions& x, double T, double P, bool mass) {
+Value VapourDensity(const Components& cs, const Fractions& x, double T, double P, bool mass, bool ideal) {
     double m = 1.0;
     std::vector<double> dm(cs.size(), 0.0);
     if (mass) {
@@ -188,9 +249,17 @@ Value VapourDensity(const Components& cs, const Fractions& x, double T, double P
         m *= scale;
         for (size_t i = 0; i < cs.size(); ++i) dm[i] = total > 0 ? (cs[i]->mw - m) * scale : cs[i]->mw;
     }
-    const double rho = P / (kR * T);
-    Value r{rho * m, -rho / T * m, m / (kR * T), {}};
-    for (double d : dm) r.dx.push_back(rho * d);
+    if (ideal) {
+        const double rho = P / (kR * T);
+        Value r{rho * m, -rho / T * m, m / (kR * T), {}};
+        for (double d : dm) r.dx.push_back(rho * d);
+        return r;
+    }
+    // rho = P / (Z R T) of the cubic's Z.
+    const Value z = VapourDeparture(cs, x, T, P).zv;
+    const double rho = P / (z.v * kR * T);
+    Value r{rho * m, -rho * (1 / T + z.dT / z.v) * m, (1 / (z.v * kR * T) - rho * z.dP / z.v) * m, {}};
+    for (size_t i = 0; i < dm.size(); ++i) r.dx.push_back(rho * dm[i] - rho * z.dx[i] / z.v * m);
     return r;
 }
 

@@ -90,11 +90,11 @@ public:
     bool ByReference(int i) const { return byRef[i]; }
 
     // Objects come from the host allocator and go back to it.
-    static void* operator new(size_t size) { return tessel::AllocateObject(size); }
-    static void operator delete(void* block) noexcept { LibraryFree(block); }
+    TESSEL_LOCAL static void* operator new(size_t size) { return tessel::AllocateObject(size); }
+    TESSEL_LOCAL static void operator delete(void* block) noexcept { LibraryFree(block); }
 
     // The first failure of this object's own checks (negative), or 0.
-    int Status() const { return m_status; }
+    TESSEL_LOCAL int Status() const { return m_status; }
 
     // ---- argument description ------------------------------------------------------------------
 
@@ -161,7 +161,7 @@ public:
         }
     }
 
-    void SetArg(bool byReference) {
+    TESSEL_LOCAL void SetArg(bool byReference) {
         if (countingPass) CheckArgumentComplete();
         if (++argPos >= kTotal) return Fail(tessel::procedures::kProtocol);
         byRef[argPos] = byReference;
@@ -179,12 +179,12 @@ public:
         if (argPos == nInputs) firstOutputDim = nDimSizes;
     }
 
-    void SetOffset(int words) { slotOffsets[argPos] = int32_t(words + TBase::LanguageBaseIndex()); }
-    int64_t GetOffset(int i) const { return slotOffsets[i] - TBase::LanguageBaseIndex(); }
-    const int64_t* GetOffsets(int i) const { return &slotOffsets[i]; }
-    int GetIntegerArg(int i) const { return constValues[i].Integer(); }
-    double GetRealArg(int i) const { return constValues[i].Real(); }
-    const char* GetStringArg(int i) const { return constValues[i].String(); }
+    TESSEL_LOCAL void SetOffset(int words) { slotOffsets[argPos] = int32_t(words + TBase::LanguageBaseIndex()); }
+    TESSEL_LOCAL int64_t GetOffset(int i) const { return slotOffsets[i] - TBase::LanguageBaseIndex(); }
+    TESSEL_LOCAL const int64_t* GetOffsets(int i) const { return &slotOffsets[i]; }
+    TESSEL_LOCAL int GetIntegerArg(int i) const { return constValues[i].Integer(); }
+    TESSEL_LOCAL double GetRealArg(int i) const { return constValues[i].Real(); }
+    TESSEL_LOCAL const char* GetStringArg(int i) const { return constValues[i].String(); }
 
     // ---- equation registration -----------------------------------------------------------------
 
@@ -205,7 +205,7 @@ public:
 
     // ---- packing and write-back ----------------------------------------------------------------
 
-    bool PackVal(int value) {
+    TESSEL_LOCAL bool PackVal(int value) {
         int64_t* slot = SlotOf(argPos++);
         const int64_t word = value;
         if (*slot != word) {
@@ -214,7 +214,7 @@ public:
         }
         return this->callNeeded;
     }
-    bool PackVal(double value) {
+    TESSEL_LOCAL bool PackVal(double value) {
         int64_t* slot = SlotOf(argPos++);
         if (!(ReadReal(slot) == value)) {   // a NaN always counts as changed; -0.0 equals +0.0
             WriteReal(slot, value);
@@ -222,23 +222,23 @@ public:
         }
         return this->callNeeded;
     }
-    bool PackVal(const char* text) { return this->PackStr(reinterpret_cast<char*>(SlotOf(argPos++)), text); }
+    TESSEL_LOCAL bool PackVal(const char* text) { return this->PackStr(reinterpret_cast<char*>(SlotOf(argPos++)), text); }
 
-    bool PackVarInteger() {
+    TESSEL_LOCAL bool PackVarInteger() {
         const int n = TProc::Dimensions(argPos);
         if (n == 0) return PackVal((*this->varCursor++)->Integer());
         this->PackIntegerArray(SlotOf(argPos++), n, &dimSizes[nDimSizes]);
         nDimSizes += n;
         return this->callNeeded;
     }
-    bool PackVarReal() {
+    TESSEL_LOCAL bool PackVarReal() {
         const int n = TProc::Dimensions(argPos);
         if (n == 0) return PackVal((*this->varCursor++)->Real());
         this->PackRealArray(reinterpret_cast<double*>(SlotOf(argPos++)), n, &dimSizes[nDimSizes]);
         nDimSizes += n;
         return this->callNeeded;
     }
-    bool PackVarString() {
+    TESSEL_LOCAL bool PackVarString() {
         const int n = TProc::Dimensions(argPos);
         if (n == 0) return PackVal((*this->varCursor++)->String());
         this->PackStringArray(reinterpret_cast<char*>(SlotOf(argPos++)), n, &dimSizes[nDimSizes]);
@@ -246,7 +246,7 @@ public:
         return this->callNeeded;
     }
 
-    void PackInputVars() {
+    TESSEL_LOCAL void PackInputVars() {
         nDimSizes = 0;
         argPos = 0;
         this->varCursor = this->varList;
@@ -261,12 +261,12 @@ public:
         }
     }
 
-    void PackOutputVars() {
+    TESSEL_LOCAL void PackOutputVars() {
         int64_t* out = SlotOf(nInputs);
         for (int i = 0; i < this->nOutputWords; ++i) WriteReal(out + i, (*this->varCursor++)->Real());
     }
 
-    void UnpackInputVars() {
+    TESSEL_LOCAL void UnpackInputVars() {
         QX_Value value(0.0, tessel::procedures::kValueFlags);
         char text[ConstProcValue::kTextCapacity + 1];
         // A host write that fails takes back every value this pass wrote: the host keeps its inputs.
@@ -305,7 +305,7 @@ public:
     }
 
     // Whether every real slot that UnpackInputVars would write into a solver variable holds a finite value.
-    bool WrittenBackFinite() {
+    TESSEL_LOCAL bool WrittenBackFinite() {
         const QX_VarParam* const* cursor = this->varList;
         int32_t d = 0;
         for (int i = 0; i < nInputs; ++i) {
@@ -322,7 +322,7 @@ public:
 
     // ---- calling the routine -------------------------------------------------------------------
 
-    int CallFn(CallType kind, bool flag) {
+    TESSEL_LOCAL int CallFn(CallType kind, bool flag) {
         if (kind == QX_ProcedureType::ResidualCall || kind == QX_ProcedureType::JacobianCall)
             kind = P()->ReturnsDerivatives() ? QX_ProcedureType::DerivativeCall : QX_ProcedureType::ResidualCall;
         switch (kind) {
@@ -390,7 +390,7 @@ public:
                                [&] { return JacobianOf(values, position); });
     }
 
-    int ResidualsOf(double* residuals, int& position) {
+    TESSEL_LOCAL int ResidualsOf(double* residuals, int& position) {
         const int r = CallFn(QX_ProcedureType::ResidualCall, true);
         if (r < 0) {
             position += this->nOutputWords;
@@ -405,7 +405,7 @@ public:
     // ---- derivatives ---------------------------------------------------------------------------
 
     // A request that fails takes back what its own routine call wrote back: the host keeps its inputs.
-    int JacobianOf(double* values, int& position) {
+    TESSEL_LOCAL int JacobianOf(double* values, int& position) {
         m_heldWords = 0;
         tessel::procedures::ScopeExit undo([&] { TakeBackWriteBack(); });
         const int result = JacobianRows(values, position);
@@ -414,7 +414,7 @@ public:
         return result;
     }
 
-    int JacobianRows(double* values, int& position) {
+    TESSEL_LOCAL int JacobianRows(double* values, int& position) {
         int64_t entries = 0;
         if (__builtin_mul_overflow(this->nInputValues, this->nOutputValues, &entries)) entries = -1;
         if (!this->derivCache && entries > 0) this->derivCache = NewWords<double>(entries);
@@ -485,12 +485,12 @@ private:
     TProc* P() { return static_cast<TProc*>(this); }
     const TProc* P() const { return static_cast<const TProc*>(this); }
 
-    void Fail(int status) {
+    TESSEL_LOCAL void Fail(int status) {
         if (m_status >= 0) m_status = status;
     }
 
     // A call needs the work array and a storing pass that gave the counting pass's variables.
-    int Ready() const {
+    TESSEL_LOCAL int Ready() const {
         if (m_status < 0) return m_status;
         if (!this->workArray || countingPass) return tessel::procedures::kNotReady;
         if (this->nInputVars != m_countedInputVars ||
@@ -500,7 +500,7 @@ private:
     }
 
     template <class V>
-    void SetConstant(V value) {
+    TESSEL_LOCAL void SetConstant(V value) {
         SetArg(false);
         ++this->nInputValues;
         if (argPos < 0 || argPos >= nInputs) return Fail(tessel::procedures::kProtocol);   // constants are inputs
@@ -508,16 +508,16 @@ private:
     }
 
     // The elements given for the current argument are all it holds.
-    void CheckArgumentComplete() {
+    TESSEL_LOCAL void CheckArgumentComplete() {
         if (argPos >= 0 && argPos < kTotal && (curDimsLeft > 0 || m_elementsLeft != 0))
             Fail(tessel::procedures::kProtocol);
     }
-    void CheckCountingPass() {
+    TESSEL_LOCAL void CheckCountingPass() {
         CheckArgumentComplete();
         if (argPos != kTotal - 1) Fail(tessel::procedures::kProtocol);
     }
 
-    bool StoreVariable(int64_t index, QX_VarParam& v) {
+    TESSEL_LOCAL bool StoreVariable(int64_t index, QX_VarParam& v) {
         if (!this->varList || index >= this->HostVarListSize()) {
             Fail(tessel::procedures::kProtocol);
             return false;
@@ -526,19 +526,19 @@ private:
         return true;
     }
 
-    int64_t* SlotOf(int i) const { return this->workArray + GetOffset(i); }
-    static double ReadReal(const int64_t* word) { return std::bit_cast<double>(*word); }
-    static void WriteReal(int64_t* word, double v) { *word = std::bit_cast<int64_t>(v); }
+    TESSEL_LOCAL int64_t* SlotOf(int i) const { return this->workArray + GetOffset(i); }
+    TESSEL_LOCAL static double ReadReal(const int64_t* word) { return std::bit_cast<double>(*word); }
+    TESSEL_LOCAL static void WriteReal(int64_t* word, double v) { *word = std::bit_cast<int64_t>(v); }
 
     template <class T>
-    static T* NewWords(int64_t n) {
+    TESSEL_LOCAL static T* NewWords(int64_t n) {
         T* block = static_cast<T*>(LibraryAllocateArray(WordArrayBytes(uint64_t(n))));
         if (block) std::memset(block, 0, size_t(n) * 8);
         return block;
     }
 
     // A returned 40-character text without its trailing NULs and blanks; false when nothing is left.
-    static bool ReturnedText(const char* field, char (&text)[ConstProcValue::kTextCapacity + 1]) {
+    TESSEL_LOCAL static bool ReturnedText(const char* field, char (&text)[ConstProcValue::kTextCapacity + 1]) {
         std::memset(text, 0, sizeof text);
         for (int i = 0; i < ConstProcValue::kTextCapacity && field[i]; ++i) text[i] = field[i];
         int n = int(std::strlen(text));
@@ -550,7 +550,7 @@ private:
 
     // Room for the old values of the marked elements of the inputs, whichever of them the host passes
     // by reference; with none there is nothing a write-back can change.
-    void HoldInputsRoom() {
+    TESSEL_LOCAL void HoldInputsRoom() {
         int64_t elements = 0, d = 0;
         bool texts = false;
         for (int i = 0; i < nInputs; ++i) {
@@ -571,7 +571,7 @@ private:
 
     // Notes the value of v, the variable just taken from varCursor, before a write-back changes it.
     // The first word of its entry is its place in varList, doubled, plus 1 for a text.
-    void Hold(const QX_VarParam& v, bool isText) {
+    TESSEL_LOCAL void Hold(const QX_VarParam& v, bool isText) {
         int64_t* entry = heldInputs + m_heldWords;
         entry[0] = (this->varCursor - 1 - this->varList) * 2 + isText;
         if (isText) {
@@ -586,7 +586,7 @@ private:
 
     // Takes back the values the last write-back wrote, if it is still held; the input slots then
     // hold what the host's inputs no longer do, so the next request calls.
-    void TakeBackWriteBack() {
+    TESSEL_LOCAL void TakeBackWriteBack() {
         if (m_heldWords == 0) return;
         UndoWriteBack(m_heldWords);
         m_heldWords = 0;
@@ -596,7 +596,7 @@ private:
     // Puts the held values back, the last written first, so that a variable written twice ends at the
     // value it had before the first write; the controller hears of each. A value that cannot go back
     // does not stop the others: the failure that started the undoing is the one reported.
-    void UndoWriteBack(int64_t held) {
+    TESSEL_LOCAL void UndoWriteBack(int64_t held) {
         QX_IncrementalUpdate* controller = this->UpdateController();
         for (int64_t e = held - heldEntryWords; e >= 0; e -= heldEntryWords) {
             const int64_t* entry = heldInputs + e;
@@ -611,7 +611,7 @@ private:
     }
 
     template <class X>
-    void WriteBack(QX_VarParam& v, X x, QX_Value& value) {
+    TESSEL_LOCAL void WriteBack(QX_VarParam& v, X x, QX_Value& value) {
         Hold(v, std::is_same_v<X, const char*>);
         if (v.IsDefaultAssignment()) {
             value.ResetValue(x);
@@ -623,7 +623,7 @@ private:
     }
 
     // The 16-argument index lists: one (output, input) pair per derivative, 1-based, outputs outer.
-    int EnsureIndexLists() {
+    TESSEL_LOCAL int EnsureIndexLists() {
         int64_t pairs = 0;
         if (__builtin_mul_overflow(this->nOutputValues, this->nInputValues, &pairs) || pairs != this->derivCount) {
             this->NoteFailure("derivative count " + std::to_string(this->derivCount) + " is not " +
@@ -649,7 +649,7 @@ private:
         return 0;
     }
 
-    int Invoke(int64_t& kindWord, int64_t& status, int64_t& nReals) {
+    TESSEL_LOCAL int Invoke(int64_t& kindWord, int64_t& status, int64_t& nReals) {
         double* work = reinterpret_cast<double*>(this->workArray);
         if constexpr (InterfaceKind == 4) {
             if (this->derivCount != 0)
@@ -673,7 +673,7 @@ private:
     // Calls each(variable, cacheIndex) for every input element passed by reference, in argument order;
     // the cache index counts constants as one input value each.
     template <class Each>
-    void WalkInputs(Each&& each) const {
+    TESSEL_LOCAL void WalkInputs(Each&& each) const {
         if (!this->varList) return;
         QX_VarParam* const* cursor = this->varList;
         int64_t index = 0;
@@ -691,7 +691,7 @@ private:
 
     // The step within [lo, hi]: forward, else backward, else to the farther bound (the upper on a tie).
     // h becomes the signed step taken.
-    static double Perturbed(double x, double lo, double hi, double& h) {
+    TESSEL_LOCAL static double Perturbed(double x, double lo, double hi, double& h) {
         h = std::fabs(x) > 1 ? tessel::procedures::kStepFactor * std::fabs(x) : tessel::procedures::kStepFactor;
         auto inside = [&](double y) { return lo <= y && y <= hi; };
         if (inside(x + h)) return x + h;
@@ -706,7 +706,7 @@ private:
     }
 
     // -d/h, clamped to the overflow bound where the quotient could overflow (a NaN d counts as >= 0).
-    static double Quotient(double d, double h) {
+    TESSEL_LOCAL static double Quotient(double d, double h) {
         using tessel::procedures::kOverflowBound;
         if (std::fabs(h) > 1 || std::fabs(d) <= std::fabs(h) * kOverflowBound) return -d / h;
         return (h < 0) == (d < 0) ? -kOverflowBound : kOverflowBound;
@@ -714,14 +714,14 @@ private:
 
     // The derivative cache of `entries` values and the saved outputs: whether both are there, the
     // saved outputs made when missing.
-    bool DifferenceArrays(int64_t entries) {
+    TESSEL_LOCAL bool DifferenceArrays(int64_t entries) {
         if (entries != 0 && !this->derivCache) return false;
         if (!savedOutputs && this->nOutputWords > 0) savedOutputs = NewWords<double>(this->nOutputWords);
         return savedOutputs || this->nOutputWords == 0;
     }
 
     // One column per solver input, each from one perturbed call; false when it could not start.
-    bool FiniteDifferences(double* values, int position, int& result) {
+    TESSEL_LOCAL bool FiniteDifferences(double* values, int position, int& result) {
         const int width = this->nSolverInputs + 1;
         const int nOut = this->nOutputWords;
         if (!savedOutputs && nOut > 0) {   // the request made it before it called
@@ -792,7 +792,7 @@ private:
         return true;
     }
 
-    void CachedRows(double* values, int& position, int& result) const {
+    TESSEL_LOCAL void CachedRows(double* values, int& position, int& result) const {
         const int64_t nIn = this->nInputValues;
         for (int o = 0; o < this->nOutputWords; ++o) {
             values[position] = 1.0;
@@ -811,7 +811,7 @@ private:
     }
 
     template <class Owner>
-    int Contribution(Owner* owner, int group, int& count) {
+    TESSEL_LOCAL int Contribution(Owner* owner, int group, int& count) {
         if (countingPass) CheckCountingPass();
         if (!owner) {
             Fail(tessel::procedures::kProtocol);
@@ -824,7 +824,7 @@ private:
     }
 
     template <class Owner>
-    void CreateEquations(int group, int statementId, int64_t*& p, int64_t*& q, int& count, Owner* owner,
+    TESSEL_LOCAL void CreateEquations(int group, int statementId, int64_t*& p, int64_t*& q, int& count, Owner* owner,
                          const char* eqnName, int eqnFlag) {
         // Registration needs a complete storing pass that agrees with the counting pass.
         if (!owner || argPos != kTotal - 1 || Ready() < 0) Fail(tessel::procedures::kProtocol);

@@ -1,0 +1,229 @@
+#include "realgas.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace jqp {
+namespace {
+
+// A forward dual number v + d e (e^2 = 0) over S: S double for first derivatives, Dual<double> for
+// the second ones the heat capacity's derivatives need.
+template <class S>
+struct Dual {
+    S v{}, d{};
+    Dual() = default;
+    Dual(double c) : v(c), d(0.0) {}
+    Dual(S value, S slope) : v(value), d(slope) {}
+};
+template <class S> Dual<S> operator+(const Dual<S>& a, const Dual<S>& b) { return {a.v + b.v, a.d + b.d}; }
+template <class S> Dual<S> operator-(const Dual<S>& a, const Dual<S>& b) { return {a.v - b.v, a.d - b.d}; }
+template <class S> Dual<S> operator-(const Dual<S>& a) { return {-a.v, -a.d}; }
+template <class S> Dual<S> operator*(const Dual<S>& a, const Dual<S>& b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
+template <class S> Dual<S> operator/(const Dual<S>& a, const Dual<S>& b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
+template <class S> Dual<S> operator+(const Dual<S>& a, double b) { return {a.v + b, a.d}; }
+template <class S> Dual<S> operator-(const Dual<S>& a, double b) { return {a.v - b, a.d}; }
+template <class S> Dual<S> operator-(double a, const Dual<S>& b) { return {a - b.v, -b.d}; }
+template <class S> Dual<S> operator*(double a, const Dual<S>& b) { return {a * b.v, a * b.d}; }
+template <class S> Dual<S> operator*(const Dual<S>& a, double b) { return {a.v * b, a.d * b}; }
+template <class S> Dual<S> operator/(const Dual<S>& a, double b) { return {a.v / b, a.d / b}; }
+template <class S> Dual<S> operator/(double a, const Dual<S>& b) { return {a / b.v, -a * b.d / (b.v * b.v)}; }
+template <class S> Dual<S> sqrt(const Dual<S>& a) {
+    using std::sqrt;
+    const S r = sqrt(a.v);
+    return {r, a.d / (2.0 * r)};
+}
+template <class S> Dual<S> log(const Dual<S>& a) {
+    using std::log;
+    return {log(a.v), a.d / a.v};
+}
+
+double Real(double v) { return v; }
+template <class S> double Real(const Dual<S>& a) { return Real(a.v); }
+
+constexpr double kSqrt2 = std::numbers::sqrt2;
+
+// A component's constants: sqrt(a_c) (a at Tc), k, Tc and b; all 0 without critical constants.
+struct Constants {
+    double rootAc = 0.0, k = 0.0, tc = 1.0, b = 0.0;
+};
+Constants ConstantsOf(const Component& c) {
+    if (!(c.tc > 0) || !(c.pc > 0)) return {};
+    return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
+            0.07780 * kR * c.tc / c.pc};
+}
+
+// The largest real root of z^3 + c2 z^2 + c1 z + c0 above B, where f(B) = -2 B^2 < 0: beyond the
+// cubic's local minimum when that lies below 0 (three roots, or one there), else left of its local
+// maximum (the one root); Newton's method kept inside the bracket by bisection.
+double LargestRoot(double c2, double c1, double c0, double B) {
+    auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
+    auto df = [&](double z) { return (3 * z + 2 * c2) * z + c1; };
+    double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
+    const double disc = c2 * c2 - 3 * c1;
+    if (disc > 0) {
+        const double zmax = (-c2 - std::sqrt(disc)) / 3, zmin = (-c2 + std::sqrt(disc)) / 3;
+        if (zmin > lo && f(zmin) < 0) lo = zmin;
+        else if (zmax > lo && f(zmax) >= 0) hi = zmax;
+    }
+    double z = hi;
+    for (int it = 0; it < 200; ++it) {
+        const double v = f(z);
+        if (v == 0) break;
+        (v > 0 ? hi : lo) = z;
+        const double d = df(z);
+        double next = d != 0 ? z - v / d : lo;
+        if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+        if (std::fabs(next - z) <= 1e-15 * z) {
+            z = next;
+            break;
+        }
+        z = next;
+    }
+    return z;
+}
+
+// The vapour's state at T, P over normalised fractions u in any scalar S.
+template <class S>
+struct State {
+    S z, h, s;             // Z and the departures
+    std::vector<S> lnPhi;  // with `phi`
+};
+template <class S>
+State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
+    using std::log;
+    using std::sqrt;
+    const size_t n = k.size();
+    S root = 0.0, droot = 0.0, b = 0.0;   // sum u sqrt(a_i), its T derivative, b
+    std::vector<S> ra;
+    if (phi) ra.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (k[i].b == 0) {
+            if (phi) ra[i] = 0.0;
+            continue;
+        }
+        const S st = sqrt(T / k[i].tc), r = k[i].rootAc * (1.0 - k[i].k * (st - 1.0));
+        if (phi) ra[i] = r;
+        root = root + u[i] * r;
+        droot = droot - u[i] * (k[i].rootAc * k[i].k * 0.5) * st / T;
+        b = b + u[i] * k[i].b;
+    }
+    State<S> r{1.0, 0.0, 0.0, {}};
+    if (phi) r.lnPhi.assign(n, S(0.0));
+    if (!(Real(b) > 0)) return r;
+    const S a = root * root, da = 2.0 * root * droot, RT = kR * T;
+    const S A = a * P / (RT * RT), B = b * P / RT;
+    const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
+    S z = LargestRoot(Real(c2), Real(c1), Real(c0), Real(B));
+    for (int step = 0; step < 2; ++step)   // carries the derivatives into the root
+        z = z - (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
+    const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
+    r.z = z;
+    r.h = RT * (z - 1.0) + (T * da - a) / (2 * kSqrt2 * b) * L;
+    r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
+    if (phi)
+        for (size_t i = 0; i < n; ++i)
+            r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb - A / (2 * kSqrt2 * B) * (2.0 * ra[i] / root - k[i].b / b) * L;
+    return r;
+}
+
+std::vector<Constants> ConstantsOf(const Components& cs) {
+    std::vector<Constants> k;
+    k.reserve(cs.size());
+    for (const Component* c : cs) k.push_back(ConstantsOf(*c));
+    return k;
+}
+
+// u = x / sum x; x as it stands when it does not sum to a positive number.
+Fractions Normalised(const Fractions& x, double& total) {
+    total = 0.0;
+    for (double v : x) total += v;
+    Fractions u(x);
+    if (total > 0)
+        for (double& v : u) v /= total;
+    return u;
+}
+
+// Derivatives by u_k as independent to those by x as given: (d/du_k - sum_j u_j d/du_j) / sum x.
+void Project(std::vector<double>& d, const Fractions& u, double total) {
+    if (!(total > 0)) return;
+    double mean = 0.0;
+    for (size_t j = 0; j < u.size(); ++j) mean += u[j] * d[j];
+    for (double& v : d) v = (v - mean) / total;
+}
+
+}  // namespace
+
+Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    const std::vector<Constants> k = ConstantsOf(cs);
+    double total = 0.0;
+    const Fractions u = Normalised(x, total);
+    const size_t n = cs.size();
+    using D1 = Dual<double>;
+    using D2 = Dual<D1>;
+    Departure r;
+    // The inner dual runs along T (Cp = dH/dT); the outer along each input in turn.
+    auto at = [&](size_t q) {   // q: 0 T, 1 P, 2 + k the fraction u_k
+        std::vector<D2> ud(n);
+        for (size_t i = 0; i < n; ++i) ud[i] = D2(D1(u[i], 0.0), D1(q == 2 + i ? 1.0 : 0.0, 0.0));
+        const D2 t(D1(T, 1.0), D1(q == 0 ? 1.0 : 0.0, 0.0)), p(D1(P, 0.0), D1(q == 1 ? 1.0 : 0.0, 0.0));
+        return Evaluate<D2>(k, t, p, ud, false);
+    };
+    const State<D2> s0 = at(0);
+    r.z = s0.z.v.v;
+    r.zv = {s0.z.v.v, s0.z.d.v, 0.0, {}};
+    r.h = {s0.h.v.v, s0.h.v.d, 0.0, {}};
+    r.s = {s0.s.v.v, s0.s.v.d, 0.0, {}};
+    r.cp = {s0.h.v.d, s0.h.d.d, 0.0, {}};
+    if (!derivatives) return r;
+    const State<D2> sp = at(1);
+    r.zv.dP = sp.z.d.v, r.h.dP = sp.h.d.v, r.s.dP = sp.s.d.v, r.cp.dP = sp.h.d.d;
+    for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) v->dx.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const State<D2> si = at(2 + i);
+        r.zv.dx[i] = si.z.d.v, r.h.dx[i] = si.h.d.v, r.s.dx[i] = si.s.d.v, r.cp.dx[i] = si.h.d.d;
+    }
+    for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) Project(v->dx, u, total);
+    return r;
+}
+
+LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives) {
+    const std::vector<Constants> k = ConstantsOf(cs);
+    double total = 0.0;
+    const Fractions u = Normalised(y, total);
+    const size_t n = cs.size();
+    LnPhi r;
+    if (!derivatives) {
+        r.v = Evaluate<double>(k, T, P, u, true).lnPhi;
+        return r;
+    }
+    using D1 = Dual<double>;
+    auto at = [&](size_t q) {
+        std::vector<D1> ud(n);
+        for (size_t i = 0; i < n; ++i) ud[i] = D1(u[i], q == 2 + i ? 1.0 : 0.0);
+        return Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true);
+    };
+    r.v.resize(n), r.dT.resize(n), r.dP.resize(n), r.dy.assign(n * n, 0.0);
+    const State<D1> st = at(0), sp = at(1);
+    for (size_t i = 0; i < n; ++i) r.v[i] = st.lnPhi[i].v, r.dT[i] = st.lnPhi[i].d, r.dP[i] = sp.lnPhi[i].d;
+    for (size_t j = 0; j < n; ++j) {
+        const State<D1> sj = at(2 + j);
+        for (size_t i = 0; i < n; ++i) r.dy[i * n + j] = sj.lnPhi[i].d;
+    }
+    std::vector<double> row(n);
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) row[j] = r.dy[i * n + j];
+        Project(row, u, total);
+        for (size_t j = 0; j < n; ++j) r.dy[i * n + j] = row[j];
+    }
+    return r;
+}
+
+LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat) {
+    const std::vector<Constants> k{ConstantsOf(c)};
+    using D1 = Dual<double>;
+    const double p = std::exp(lnPsat);
+    const State<D1> s = Evaluate<D1>(k, D1(T, 1.0), D1(p, p * dLnPsat), {D1(1.0)}, true);
+    return {s.lnPhi[0].v, s.lnPhi[0].d};
+}
+
+}  // namespace jqp

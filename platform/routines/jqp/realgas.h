@@ -1,0 +1,47 @@
+// The real-gas vapour of "jqp": Peng and Robinson's cubic equation of state with the table's Tc, Pc
+// and acentric factors, van der Waals' one-fluid mixing and no binary parameters (kij = 0: none is
+// published for most pairs of the table, and those that are move a natural gas's density by less than
+// the equation's own error). In SI units (T in K, P in Pa, J/kmol):
+//   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2,
+//   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
+//   a = (sum u_i sqrt(a_i))^2, b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2, B = b P / (R T)
+//   Z: the largest real root of Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2 - B^3) = 0 (a
+//      vapour's, or the only root where the cubic has one)
+//   L = ln((Z + (1 + sqrt 2) B) / (Z + (1 - sqrt 2) B))
+//   H - H_ig = R T (Z - 1) + (T da/dT - a) / (2 sqrt2 b) L
+//   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
+//   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sqrt(a_i) / sqrt(a) - b_i / b) L
+// A component without critical constants (the nonconventional solids) adds nothing to a or b; a
+// vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same expressions
+// by forward dual numbers (the cubic's root by Newton steps in them from its converged value).
+#pragma once
+#include <vector>
+
+#include "mixtures.h"
+
+namespace jqp {
+
+// The departures of the vapour of fractions x (normalised inside) from the ideal gas, with their
+// derivatives by T, P and x as given (the convention of Weighted, mixtures.h); with `derivatives`
+// false only the values are set.
+struct Departure {
+    double z = 1.0;
+    Value zv, h, s, cp;   // zv: Z with its derivatives
+};
+Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+
+// ln phi_i of each component in the vapour u = y / sum y at T, P, and, with `derivatives`, d ln phi_i
+// / dT at dT[i], / dP at dP[i], / dy_k (y as given) at dy[i * n + k].
+struct LnPhi {
+    std::vector<double> v, dT, dP, dy;
+};
+LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives = true);
+
+// ln phi of the pure saturated vapour of a component at T and its vapour pressure exp(lnPsat) [Pa],
+// and its total derivative by T along the curve (dLnPsat its slope).
+struct LnPhiSat {
+    double v, dT;
+};
+LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat);
+
+}  // namespace jqp
