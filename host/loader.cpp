@@ -180,8 +180,24 @@ void CheckSegments(const LibraryImage& image) {
     if (header.e_phnum == 0) image.Bad("no program headers");
     if (header.e_phentsize != sizeof(Phdr)) image.Bad("unexpected program header size");
     if (header.e_phnum == PN_XNUM) image.Bad("too many program headers");
-    image.CheckRange(header.e_phoff, uint64_t(header.e_phnum) * sizeof(Phdr), "program headers outside the file");
-    const LibraryImage::Block table = image.Read(header.e_phoff, uint64_t(header.e_phnum) * sizeof(Phdr));
+    const uint64_t tableSize = uint64_t(header.e_phnum) * sizeof(Phdr);
+    image.CheckRange(header.e_phoff, tableSize, "program headers outside the file");
+    // A count raised past the table reads the sections' bytes as headers: no section overlaps it.
+    if (header.e_shoff && header.e_shentsize == sizeof(typename E::Shdr) &&
+        Fits(header.e_shoff, uint64_t(header.e_shnum) * sizeof(typename E::Shdr), image.Size())) {
+        const uint64_t sectionsSize = uint64_t(header.e_shnum) * sizeof(typename E::Shdr);
+        const LibraryImage::Block sections = image.Read(header.e_shoff, sectionsSize);
+        auto overlaps = [&](uint64_t begin, uint64_t size) {
+            return size && begin < header.e_phoff + tableSize && header.e_phoff < begin + size;
+        };
+        if (overlaps(header.e_shoff, sectionsSize)) image.Bad("program headers overlap the sections");
+        for (uint64_t i = 0; i < header.e_shnum; ++i) {
+            const auto s = sections.At<typename E::Shdr>(header.e_shoff + i * sizeof(typename E::Shdr));
+            if (s.sh_type != SHT_NULL && s.sh_type != SHT_NOBITS && overlaps(s.sh_offset, s.sh_size))
+                image.Bad("program headers overlap the sections");
+        }
+    }
+    const LibraryImage::Block table = image.Read(header.e_phoff, tableSize);
     std::vector<Phdr> loads;
     std::optional<Phdr> dynamic;
     for (uint64_t i = 0; i < header.e_phnum; ++i) {

@@ -269,7 +269,7 @@ TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
         {{"batch", twoLists}, Out::Full, 2, "cannot write the output: No space left on device"},
         {{"batch", twoLists}, Out::GoneReader, 2, "cannot write the output: Broken pipe"},
         // Library files the system loader must not see.
-        {{"--library", manyHeaders.Path(), "list"}, Out::File, 2, "not a usable ELF library"},
+        {{"--library", manyHeaders.Path(), "list"}, Out::File, 2, "program headers overlap the sections"},
         {{"--library", dynamicOutside.Path(), "list"}, Out::File, 2, "segment outside the file"},
         {{"--library", stringsOutside.Path(), "list"}, Out::File, 2, "dynamic strings outside the loaded segments"},
         {{"--library", neededOutside.Path(), "list"}, Out::File, 2, "dynamic name outside its strings"},
