@@ -1,6 +1,7 @@
 // What the benchmarks do to a type before driving it, as a host does: its simulation globals and
 // references linked, and component lists of any length.
 #pragma once
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -9,6 +10,10 @@
 #include "ztvexp/members.h"
 
 namespace bench {
+
+// The benchmarks' component names are made up on purpose: the property routines' notice of names
+// they have no data for is not said for them.
+[[maybe_unused]] inline const bool kQuietNotices = setenv("TESSEL_QUIET_NOTICES", "1", 1) == 0;
 
 // Links the simulation globals below the object, one object per name for the whole run.
 inline void LinkGlobals(QX_Containable& object) {

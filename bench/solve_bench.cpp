@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host_setup.h"
 #include "solve.h"
 #include "steady.h"
 

@@ -51,11 +51,13 @@ struct Holder {
 // One type made, linked and settled as a host settles it, with its recorded token stream.
 struct Subject {
     QX_Containable* object = nullptr;
+    QX_ModelType* model = nullptr;
     std::unique_ptr<Holder> holder;
     std::vector<ztv::Token> buffer, recorded;
     std::vector<int64_t> pattern;
 
-    Subject(QX_Containable* (*factory)(), int components) : object(factory()) {
+    Subject(QX_Containable* (*factory)(), int components)
+        : object(factory()), model(dynamic_cast<QX_ModelType*>(object)) {
         bench::LinkGlobals(*object);
         if (auto* assay = dynamic_cast<QX_ASSAY*>(object)) {
             holder = std::make_unique<Holder>(components);
@@ -73,7 +75,8 @@ struct Subject {
         recorded.assign(buffer.data(), sink.next);
     }
     ~Subject() { object->Release(); }
-    QX_ModelType& Model() { return *dynamic_cast<QX_ModelType*>(object); }
+    // Found once, as a host holds the type it made: a cast per pass would be timed with the library.
+    QX_ModelType& Model() { return *model; }
 
     // Both passes into the buffer; the tokens written.
     size_t Write() {

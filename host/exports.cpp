@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -96,8 +97,24 @@ std::string KeyWord(std::string_view name) {
 }
 
 // A hash of a name for the index, over all of it: names of one template's instances share long
-// endings, and a hash of the ending alone gave thousands of them one key.
-size_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+// beginnings and endings, and a hash of the ending alone gave thousands of them one key. Eight bytes
+// at a time, the last eight overlapping the word before them: the index hashes every exported name.
+size_t NameHash(std::string_view name) {
+    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](uint64_t word) { h = (std::rotl(h, 29) ^ word) * 0xFF51AFD7ED558CCDull; };
+    const char* at = name.data();
+    size_t left = name.size();
+    for (; left > 8; at += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, at, 8);
+        mix(word);
+    }
+    uint64_t last = 0;
+    if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
+    else std::memcpy(&last, at, left);
+    mix(last);
+    return size_t(h ^ (h >> 32));
+}
 
 // Whether a mangled name is that of a constructor without parameters: "...C1Ev" (variants 1 to 5).
 bool IsDefaultConstructor(std::string_view mangled) {
@@ -214,13 +231,16 @@ const std::string& Exports::Find(const std::string& name) const {
 }
 
 std::vector<std::string> Exports::KeyedArrayElements() const {
-    // Every name that can demangle to an array's default constructor: mangled ones by their ending,
-    // others as they are. What they demangle to also answers Find for those constructors.
+    // Every name that can demangle to an array's default constructor: mangled ones by their start (a
+    // member of an instance of the global template, "_ZN10QX_ARRAY_SI") and ending, others as they
+    // are. What they demangle to also answers Find for those constructors.
     ByName constructors;
     const std::string length = std::to_string(kArrayTemplate.size());
+    const std::string mangledPrefix = "_ZN" + length + kArrayTemplate + "I";
     for (const ExportTable::Entry& e : m_table.Entries()) {
-        if (e.name.starts_with("_Z") && !IsDefaultConstructor(e.name)) continue;
-        if (!MayHold(e.name, kArrayTemplate, length)) continue;
+        if (e.name.starts_with("_Z") ? !IsDefaultConstructor(e.name) || !e.name.starts_with(mangledPrefix)
+                                     : !MayHold(e.name, kArrayTemplate, length))
+            continue;
         std::string name = DemangleText(e.name.data());
         if (name.starts_with(kArrayPrefix) && name.ends_with(kArraySuffix)) Keep(constructors, std::move(name), e.name);
     }

@@ -28,6 +28,7 @@
 #include "stability.h"
 #include "steady.h"
 #include "types.h"
+#include "ztvexp/notices.h"
 #include "ztvexp/procedure.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"
@@ -190,7 +191,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
         try {
             step.emplace("solving the steady state");
             const host::SolveResult result = steady.Solve();
-            step.emplace("testing the stability of the solution's liquids");
+            step.emplace("testing the stability of the solution's phases");
             const host::Stability stability = host::TestStability(product, steady.Model(), options);
             step.emplace("writing the solution");
             if (asJson) {
@@ -453,6 +454,7 @@ int Batch(const char* program, const std::string& file) {
         // name of a structure the run made outlives it.
         ztv::ClearLog();
         ztv::ClearGlobalStructures();
+        ztv::ForgetNotices();
         ztv::ReleaseRoutineRecords();
         // Output that cannot be written ends the batch: its own line said why.
         if (!std::cout) return kError;

@@ -93,13 +93,6 @@ bool ScaledResiduals(EquationSystem& system, std::vector<double>& f) {
     return true;
 }
 
-// Where the largest residual is, each divided by its row's size (0 for none).
-size_t LargestScaled(const std::vector<double>& f, const std::vector<double>& sizes) {
-    size_t at = 0;
-    for (size_t i = 1; i < f.size(); ++i)
-        if (std::fabs(f[i]) / sizes[i] > std::fabs(f[at]) / sizes[at]) at = i;
-    return at;
-}
 
 // The rows and unknowns one solve works on: a block, or the whole system.
 struct Problem {
@@ -113,6 +106,7 @@ struct Problem {
     std::vector<size_t> sources;
     std::vector<double> derivatives;   // the rows' derivatives, end to end
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
+    std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
     // Rows that read many of the problem's unknowns (a flash's equilibrium over every composition)
@@ -134,22 +128,29 @@ struct Problem {
             std::vector<int32_t>& local)
         : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()), dense(zeros) {
         for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
-        std::vector<std::vector<std::pair<int32_t, size_t>>> byColumn(columns.size());   // (row, source)
+        // Counted first, then placed: a large problem's pattern is its largest part, made at its size.
+        starts.assign(columns.size() + 1, 0);
         size_t at = 0;
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
-                if (local[size_t(column)] >= 0) byColumn[size_t(local[size_t(column)])].emplace_back(int32_t(i), at);
+        for (int32_t r : rows)
+            for (const auto& [column, entry] : s.RowPattern(size_t(r))) {
+                if (local[size_t(column)] >= 0) ++starts[size_t(local[size_t(column)]) + 1];
                 ++at;
             }
+        for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
         derivatives.resize(at);
-        starts.push_back(0);
-        for (const auto& entries : byColumn) {
-            for (const auto& [i, source] : entries) {
-                rowIndices.push_back(i);
-                sources.push_back(source);
+        rowIndices.resize(size_t(starts.back()));
+        sources.resize(rowIndices.size());
+        std::vector<sunindextype> next(starts.begin(), starts.end() - 1);
+        at = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
+                if (const int32_t k = local[size_t(column)]; k >= 0) {
+                    const auto e = size_t(next[size_t(k)]++);
+                    rowIndices[e] = sunindextype(i);
+                    sources[e] = at;
+                }
+                ++at;
             }
-            starts.push_back(sunindextype(rowIndices.size()));
-        }
         for (int32_t column : columns) local[size_t(column)] = -1;
         wide.assign(rows.size(), false);
         std::vector<int32_t> counts(rows.size(), 0);
@@ -192,10 +193,23 @@ struct Problem {
             if (!system.Residual(size_t(rows[i]), f[i])) return false;
         return true;
     }
-    bool Sizes(std::vector<double>& sizes) {
-        sizes.resize(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (!RowSize(system, size_t(rows[i]), dense.data(), sizes[i])) return false;
+    // The largest residual divided by its row's size, and the first row where it is (f nonempty). A
+    // size is at least 1, so |f| bounds a row's scaled residual: sizes are found in the order of |f|
+    // until no row left can reach the largest found. At a converged point few rows need one, and
+    // a size costs the row's derivatives (a call's whole Jacobian).
+    bool Largest(const std::vector<double>& f, double& largest, size_t& at) {
+        order.resize(f.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(f[a]) > std::fabs(f[b]); });
+        largest = -1.0;
+        at = 0;
+        for (size_t i : order) {
+            if (std::fabs(f[i]) < largest) break;
+            double size = 1.0;
+            if (!RowSize(system, size_t(rows[i]), dense.data(), size)) return false;
+            const double scaled = std::fabs(f[i]) / size;
+            if (scaled > largest || (scaled == largest && i < at)) largest = scaled, at = i;
+        }
         return true;
     }
     bool Jacobian(double* values) {
@@ -435,7 +449,6 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
     // KINSOL's line search works on the plain residuals (scaled by the rows' sizes it fares worse on
     // the three-phase flashes); they are judged scaled.
     std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
-    std::vector<double> sizes;
 
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
@@ -476,10 +489,9 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
     // say: a point where every one is within the tolerance is a solution.
     auto judge = [&] {
         p.ToX(u.data());
-        out.evaluated = p.Residuals(f.data()) && p.Sizes(sizes);
+        size_t at = 0;
+        out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
         if (out.evaluated && !f.empty()) {
-            const size_t at = LargestScaled(f, sizes);
-            out.residualNorm = std::fabs(f[at]) / sizes[at];
             out.worst = p.rows[at];
         } else {
             out.residualNorm = out.evaluated ? 0.0 : NAN;
@@ -590,7 +602,9 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (!tornColumn[k]) columns.push_back(int32_t(k));
     }
     if (rows.size() != columns.size()) throw SolveFailure("the torn calls do not each determine an unknown of their own");
-    Problem rest(system, rows, columns, zeros, local);
+    // The rest is made after the first round's blocks, whose problems are then gone: the largest
+    // block's and the rest's never live together.
+    std::optional<Problem> rest;
     const std::vector<EquationSystem::Block> blocks = system.Blocks();
     SolveResult result;
     std::vector<double> before(n), after(n), f(n);
@@ -617,7 +631,8 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
         }
-        const Outcome out = Newton(context, rest, settings);
+        if (!rest) rest.emplace(system, rows, columns, zeros, local);
+        const Outcome out = Newton(context, *rest, settings);
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());

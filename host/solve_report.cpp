@@ -19,8 +19,8 @@ void WriteNames(std::ostream& out, const char* what, const std::vector<std::stri
     out << "\n";
 }
 
-// A liquid's path: its flash's, then its composition's array.
-std::string LiquidPath(const Instability& i) { return (i.model.empty() ? "" : i.model + ".") + i.liquid; }
+// A phase's path: its flash's, then its composition's array.
+std::string PhasePath(const Instability& i) { return (i.model.empty() ? "" : i.model + ".") + i.phase; }
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string s;
@@ -50,7 +50,7 @@ std::string Verdict(const std::string& model, const std::string& type, const Sta
     std::string verdict;
     for (const Instability& i : stability.unstable)
         if (i.model == model)
-            verdict += (verdict.empty() ? "not stable: " : "; ") + i.liquid + " would form " + i.forms + ", " + Short(i.amount) + " of it";
+            verdict += (verdict.empty() ? "not stable: " : "; ") + i.phase + " would form " + i.forms + ", " + Short(i.amount) + " of it";
     for (const Untested& u : stability.untested)
         if (u.model == model) verdict += (verdict.empty() ? "not tested: " : "; not tested: ") + u.why;
     if (!verdict.empty()) return verdict;
@@ -116,9 +116,9 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
         out << "  " << ztv::PathOf(&system.Unknown(m.column)) << "  " << ztv::RealText(m.bound) << " (solved at "
             << ztv::RealText(m.solved) << ")\n";
     if (!stability.unstable.empty())
-        out << "not stable: the stand-in routines make another phase of a liquid, flashed at the solved T and P\n";
+        out << "not stable: the stand-in routines split a phase, flashed on its own at the solved T and P\n";
     for (const Instability& i : stability.unstable)
-        out << "  " << LiquidPath(i) << "  would form " << i.forms << ", " << ztv::RealText(i.amount) << " of it\n";
+        out << "  " << PhasePath(i) << "  would form " << i.forms << ", " << ztv::RealText(i.amount) << " of it\n";
     if (!stability.untested.empty()) out << "stability not tested\n";
     for (const Untested& u : stability.untested) out << "  " << (u.model.empty() ? "the type" : u.model) << ": " << u.why << "\n";
     out << "values\n";
@@ -164,7 +164,7 @@ void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfF
     w.Key("unstable").BeginArray();
     for (const Instability& i : stability.unstable) {
         w.BeginObject();
-        w.Key("liquid").String(LiquidPath(i));
+        w.Key("phase").String(PhasePath(i));
         w.Key("model").String(i.model);
         w.Key("forms").String(i.forms);
         w.Key("amount").Real(i.amount);

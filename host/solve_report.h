@@ -18,14 +18,14 @@ void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof);
 // composition over the run's components) and the stability test's verdict on it.
 void WriteFlashStates(std::ostream& out, QX_ModelType& type, const std::vector<std::string>& components,
                       const Stability& stability);
-// The solution, readable: iterations, the largest residual, the liquids that are not stable and the
+// The solution, readable: iterations, the largest residual, the phases that are not stable and the
 // flashes not tested, and each unknown's value.
 void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result,
                        const Stability& stability = {});
 // Both as one JSON object: type, dof, unknowns (paths in the solver's order), iterations (on the
 // whole system), blocks and blockIterations (solved first), residualNorm, movedOntoBounds (the
-// unknowns held on a bound: {unknown, bound, solved}), unstable (the liquids that are not stable:
-// {liquid, model, forms, amount}), stabilityUntested ({model, why}), values (by path).
+// unknowns held on a bound: {unknown, bound, solved}), unstable (the phases that are not stable:
+// {phase, model, forms, amount}), stabilityUntested ({model, why}), values (by path).
 void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
                     const EquationSystem& system, const SolveResult& result, const Stability& stability = {});
 // Why a system cannot be solved as it stands, in one line; "" when it can.

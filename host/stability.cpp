@@ -59,20 +59,39 @@ double ValueOf(SteadyState& s, const std::string& path) {
     return v->v();
 }
 
+// A phase is tested a little away from the boundary it may lie on (a liquid a little colder, a vapour
+// a little warmer): a saturated phase, one component's at its boiling point or a mixture's at its
+// bubble or dew point, lies on it to the solve's tolerance (on a smoothed basis, a phase fraction of
+// a few 1e-4 a hundredth of a kelvin past it), and the routines' flash exactly there may land on
+// either side. A phase that would truly split still splits so far off its boundary.
+constexpr double kOffTheBoundary = 0.05;   // K
+
+// Whether the routines' flash (type, on its Procedure basis) makes more than kAnotherPhase of another
+// phase of the feed off its boundary (T moved by off); where it does, the amount is that at the solved
+// T itself.
+template <class Other>
+bool Splits(const Product& product, const char* type, Feed feed, double off, const std::vector<std::string>& names,
+            const Options& run, Other&& other, Instability& found) {
+    const double t = feed.t;
+    feed.t = t + off;
+    if (!(other(*Flashed(product, type, feed, names, run, {"FLASHBASIS=Procedure"}, true)) > kAnotherPhase)) return false;
+    feed.t = t;
+    found.amount = other(*Flashed(product, type, feed, names, run, {"FLASHBASIS=Procedure"}, true));
+    return true;
+}
+
 // What the routines make of one liquid as a feed: a vapour (their two-phase flash, solved on its
 // Procedure basis), or else a second liquid (the liquid-liquid split's fit: their tangent-plane test,
 // and the split it finds; taken as the fit gives it, since Newton on the split's equations need not
 // converge where the liquid is on the edge of splitting).
-void TestLiquid(const Product& product, const Feed& feed, const std::vector<std::string>& names, const Options& run,
+void TestLiquid(const Product& product, Feed feed, const std::vector<std::string>& names, const Options& run,
                 Instability found, Stability& into) {
-    std::unique_ptr<SteadyState> vapour = Flashed(product, "PROPS_FLASH2", feed, names, run, {"FLASHBASIS=Procedure"}, true);
-    if (const double vf = ValueOf(*vapour, "VF"); vf > kAnotherPhase) {
+    if (Splits(product, "PROPS_FLASH2", feed, -kOffTheBoundary, names, run, [](SteadyState& s) { return ValueOf(s, "VF"); },
+               found)) {
         found.forms = "a vapour";
-        found.amount = vf;
         into.unstable.push_back(found);
         return;
     }
-    vapour.reset();
     // The fit splits the feed its liquids hold: both start as the liquid tested.
     std::vector<std::string> start;
     for (size_t i = 0; i < names.size(); ++i)
@@ -90,6 +109,18 @@ void TestLiquid(const Product& product, const Feed& feed, const std::vector<std:
     }
 }
 
+// What the routines make of the vapour as a feed: their three-phase flash on its Procedure basis, which
+// finds a liquid of any kind that would condense (water out of a vapour of water and hydrocarbons,
+// which one liquid of them all need not hold).
+void TestVapour(const Product& product, Feed feed, const std::vector<std::string>& names, const Options& run,
+                Instability found, Stability& into) {
+    if (Splits(product, "PROPS_FLASH3", feed, kOffTheBoundary, names, run,
+               [](SteadyState& s) { return 1.0 - ValueOf(s, "VF"); }, found)) {
+        found.forms = "a liquid";
+        into.unstable.push_back(found);
+    }
+}
+
 }  // namespace
 
 Stability TestStability(const Product& product, QX_ModelType& type, const Options& options) {
@@ -98,10 +129,11 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
     std::vector<std::string> names;
     const KWValue components = ParseComponents(*options.components);
     for (const KWValue::Member& c : components.members()) names.push_back(c.text);
-    struct Liquid {
+    struct Phase {
         const char *composition, *fraction;
+        bool vapour;
     };
-    constexpr Liquid kLiquids[] = {{"X", "LF"}, {"X1", "LF1"}, {"X2", "LF2"}};
+    constexpr Phase kPhases[] = {{"X", "LF", false}, {"X1", "LF1", false}, {"X2", "LF2", false}, {"Y", "VF", true}};
     for (const TreeModel& m : TreeModels(type)) {
         const std::string name = TypeName(*m.model);
         if (name.rfind("PROPS_", 0) != 0 || name.rfind("PROPS_EFLASH", 0) == 0 || !ztv::FindByPath(m.model, "FLASHBASIS"))
@@ -109,18 +141,20 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
         const QX_REALVARIABLE *t = RealAt(*m.model, "T"), *p = RealAt(*m.model, "P");
         if (!t || !p) continue;
         try {
-            for (const Liquid& l : kLiquids) {
-                const QX_REALVARIABLE* fraction = RealAt(*m.model, l.fraction);
+            for (const Phase& phase : kPhases) {
+                const QX_REALVARIABLE* fraction = RealAt(*m.model, phase.fraction);
                 if (!fraction || !(fraction->v() > kAnotherPhase)) continue;
                 Feed feed{t->v(), p->v(), {}};
                 for (const std::string& c : names)
-                    if (const QX_REALVARIABLE* x = RealAt(*m.model, Element(l.composition, c))) feed.z.push_back(x->v());
+                    if (const QX_REALVARIABLE* x = RealAt(*m.model, Element(phase.composition, c))) feed.z.push_back(x->v());
                 if (feed.z.size() != names.size()) continue;
                 if (names.size() > size_t(kStabilityComponents)) {
                     report.untested.push_back({m.path, "more than " + std::to_string(kStabilityComponents) + " components"});
                     break;
                 }
-                TestLiquid(product, feed, names, options, {m.path, l.composition, "", 0.0}, report);
+                const Instability tested{m.path, phase.composition, "", 0.0};
+                if (phase.vapour) TestVapour(product, feed, names, options, tested, report);
+                else TestLiquid(product, feed, names, options, tested, report);
             }
         } catch (const std::exception& e) {
             report.untested.push_back({m.path, e.what()});

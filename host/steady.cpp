@@ -35,7 +35,7 @@ bool Offers(QX_STRINGPARAMETER& parameter, const char* value) {
 // The flashes that have no routine flash of their own: the liquid-liquid and liquid-water splits,
 // whose local models' fits split the feed, and the electrolyte flash, on its true composition ZT.
 // (Their flash basis takes Procedure too, but their writers have no Procedure basis: every basis
-// but Equation is the smoothed one.)
+// but Equation is the smoothed one, which starts as the others do.)
 constexpr const char* kSplitByTheirFit[] = {"PROPS_LLE", "PROPS_LLE_EXT", "PROPS_LWE", "PROPS_LWE_EXT"};
 constexpr const char* kOnTheTrueComposition[] = {"PROPS_EFLASH", "PROPS_EFLASH_EXT"};
 
@@ -51,11 +51,32 @@ struct FlashStart {
     QX_STRINGPARAMETER* member = nullptr;   // switched for the start; none: written as they are
     const char* value = nullptr;
     bool fromTheFeedLiquid = false;
+    // The specification the start's flash reads (H, or the required VF), and the model's own unknown
+    // that takes its value first (H, or VF within [0, 1]).
+    const QX_REALVARIABLE* given = nullptr;
+    const char* seeded = nullptr;
 };
+
+bool Given(const QX_REALVARIABLE* v) { return v && IsFixed(v->Spec()); }
+
+// The variable of the name that the user fixed: the model's own, or that of the nearest model above
+// it that has one (a stream's VFR or H, which its flash's equal by an equation of the stream).
+const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name) {
+    for (QX_Containable* at = &model; at; at = at->HostParent()) {
+        auto* holder = dynamic_cast<QX_ModelType*>(at);
+        if (!holder || holder->IsAnArray()) continue;
+        if (const QX_REALVARIABLE* v = RealAt(*holder, name)) {
+            if (Given(v)) return v;
+            if (holder == &model) continue;
+            return nullptr;   // the holder's own is the specification, and it is not given
+        }
+    }
+    return nullptr;
+}
 
 std::optional<FlashStart> StartOf(QX_ModelType& model) {
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
-    if (!basis || !basis->v() || Is(basis->v(), kStartBasis)) return std::nullopt;
+    if (!basis || !basis->v()) return std::nullopt;
     const std::string type = TypeName(model);
     if (OneOf(type, kOnTheTrueComposition)) return FlashStart{nullptr, nullptr, true};
     if (OneOf(type, kSplitByTheirFit)) {
@@ -63,7 +84,19 @@ std::optional<FlashStart> StartOf(QX_ModelType& model) {
         if (!mode || !Offers(*mode, kSplittingMode)) return std::nullopt;
         return Is(mode->v(), kSplittingMode) ? FlashStart{} : FlashStart{mode, kSplittingMode};
     }
-    if (Offers(*basis, kStartBasis)) return FlashStart{basis, kStartBasis};
+    // The routine's flash at the specification: at T where T is given, else from H (its PH flash, so
+    // that the start lies at the T the routines' enthalpy gives, not at a root beyond where their
+    // enthalpy turns back) or from the required VF (its PV flash: a three-phase dew or bubble point
+    // from the three-phase routine).
+    const QX_REALVARIABLE* t = RealAt(model, "T");
+    const bool byT = !t || Given(t);
+    const QX_REALVARIABLE *h = byT ? nullptr : GivenAt(model, "H"), *vfr = byT || h ? nullptr : GivenAt(model, "VFR");
+    FlashStart start{basis, kStartBasis};
+    if (h && Offers(*basis, "ProcedurePH")) start = {basis, "ProcedurePH", false, h, "H"};
+    else if (vfr && Offers(*basis, "ProcedurePV")) start = {basis, "ProcedurePV", false, vfr, "VF"};
+    // The routine's flash is the model's own: written as it is, from the specification.
+    if (Is(basis->v(), start.value)) return start.given ? std::optional(FlashStart{nullptr, nullptr, false, start.given, start.seeded}) : std::nullopt;
+    if (Offers(*basis, start.value)) return start;
     return std::nullopt;
 }
 
@@ -72,7 +105,8 @@ void Record(EquationSystem& system, std::vector<std::pair<QX_REALVARIABLE*, doub
     for (size_t c = 0; c < system.Columns(); ++c) before.emplace_back(&system.Unknown(c), system.Unknown(c).v());
 }
 
-// The electrolyte flash starts on the liquid at its feed: X its true composition ZT, no vapour (VF
+// The electrolyte flash starts on the liquid at its feed: ZT, where it is an unknown, its feed ZF; X
+// its true composition ZT, no vapour (VF
 // 0), all liquid (LF 1), and the vapour the incipient one over that liquid: each call row that reads
 // the vapour's fractions and moves with one of them alone (the equilibrium Y_i - K_i X_i) takes one
 // Newton step on it; below its bubble point (sum Y <= 1) the phase factors then close the flash's
@@ -89,8 +123,14 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
         set[column] = 1;
     };
     const QX_REALVARIABLE *vf = variable("VF"), *lf = variable("LF");
-    const std::string prefix = path.empty() ? "" : path + ".", liquid = prefix + "X(", vapour = prefix + "Y(";
+    const std::string prefix = path.empty() ? "" : path + ".", liquid = prefix + "X(", vapour = prefix + "Y(",
+                      trueFeed = prefix + "ZT(";
     auto starts = [](const std::string& text, const std::string& with) { return text.compare(0, with.size(), with) == 0; };
+    // The true composition first, where the model's balances make it an unknown: its feed's, as the
+    // balances give it before any reaction has run (the type's own 1/n puts the ions at some 55 mol/kg).
+    for (size_t c = 0; c < n; ++c)
+        if (const std::string& at = ztv::PathOf(&system.Unknown(c)); starts(at, trueFeed))
+            if (const QX_REALVARIABLE* zf = variable("ZF" + at.substr(trueFeed.size() - 1))) put(c, zf->v());
     std::vector<char> inVapour(n, 0);
     for (size_t c = 0; c < n; ++c) {
         const QX_REALVARIABLE* u = &system.Unknown(c);
@@ -144,32 +184,40 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set
         system.SetValues(x.data());
     }
     std::vector<bool> given(n, false);
-    // The calls' unknowns: where the start set values, their outputs only (an input the start left, a
-    // phase fraction the feed's liquid determines, is the equations' to give); else all they read.
+    // The calls' outputs, and what the start set. An input of the calls that no other equation reads
+    // (T, where H is given) is theirs; one that another equation reads (a phase fraction, which
+    // Phase_fractions gives from the routine's VF, and the enthalpy balance then reads) is the
+    // equations' to give.
     for (size_t c = 0; c < set.size() && c < n; ++c) given[c] = set[c] != 0;
-    if (!set.empty())
-        for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
+    for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
+    std::vector<bool> readByEquations(n, false);
+    for (size_t r = 0; r < system.Rows(); ++r)
+        if (!system.IsCall(r))
+            for (const auto& [column, entry] : system.RowPattern(r)) readByEquations[size_t(column)] = true;
     for (size_t r = 0; r < system.Rows() && set.empty(); ++r)
         if (system.IsCall(r))
-            for (const auto& [column, entry] : system.RowPattern(r)) given[size_t(column)] = true;
+            for (const auto& [column, entry] : system.RowPattern(r))
+                if (!readByEquations[size_t(column)]) given[size_t(column)] = true;
     std::vector<double> dense(n, 0.0);
-    for (size_t r = 0; r < system.Rows(); ++r) {
-        if (system.IsCall(r)) continue;
-        int32_t open = -1;
-        int count = 0;
-        for (const auto& [column, entry] : system.RowPattern(r))
-            if (!given[size_t(column)]) open = column, ++count;
-        if (count != 1) continue;
-        double value = 0.0;
-        const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
-        const double slope = dense[size_t(open)];
-        for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
-        if (!ok) return false;
-        if (slope == 0.0) continue;
-        const double v = system.Unknown(size_t(open)).v() - value / slope;
-        system.SetValues({open}, &v);
-        given[size_t(open)] = true;
-    }
+    // Twice over the rows: an equation may read what one after it gives.
+    for (int sweep = 0; sweep < 2; ++sweep)
+        for (size_t r = 0; r < system.Rows(); ++r) {
+            if (system.IsCall(r)) continue;
+            int32_t open = -1;
+            int count = 0;
+            for (const auto& [column, entry] : system.RowPattern(r))
+                if (!given[size_t(column)]) open = column, ++count;
+            if (count != 1) continue;
+            double value = 0.0;
+            const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
+            const double slope = dense[size_t(open)];
+            for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
+            if (!ok) return false;
+            if (slope == 0.0) continue;
+            const double v = system.Unknown(size_t(open)).v() - value / slope;
+            system.SetValues({open}, &v);
+            given[size_t(open)] = true;
+        }
     return true;
 }
 
@@ -196,6 +244,14 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
             EquationSystem system(programs);
             Record(system, before);
+            if (start->given)
+                if (const QX_REALVARIABLE* seeded = RealAt(*m.model, start->seeded))
+                    for (size_t c = 0; c < system.Columns(); ++c)
+                        if (&system.Unknown(c) == seeded) {
+                            const double v = start->given->v();
+                            const double at = Is(start->seeded, "VF") ? std::clamp(v, 0.0, 1.0) : v;
+                            system.SetValues({int32_t(c)}, &at);
+                        }
             if (start->fromTheFeedLiquid) {
                 // Twice: the calls then answer at the fractions the first pass's equations gave.
                 const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system);
@@ -211,6 +267,27 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
         own = own || m.path.empty();
     }
     return own;
+}
+
+// What the property routines need that the run does not give, in words ("" for nothing): any
+// components at all, and the free-water flashes' water (the component WATERID names; their routines'
+// water K-values refuse a list without it at every point).
+std::string Missing(const std::vector<TreeModel>& models, const Options& options) {
+    const KWValue components = options.components ? ParseComponents(*options.components) : KWValue();
+    for (const TreeModel& m : models) {
+        const std::string type = TypeName(*m.model);
+        if (type.rfind("PROPS_", 0) != 0) continue;
+        if (components.members().empty()) return "no components: the property routines' calls need some (--components)";
+        if (type.rfind("PROPS_FLASH2W", 0) != 0 && type.rfind("PROPS_LWE", 0) != 0) continue;
+        QX_Containable* id = ztv::Through(ztv::FindByPath(m.model, "WATERID"));
+        const auto* water = id ? dynamic_cast<QX_STRINGPARAMETER*>(id) : nullptr;
+        if (!water || !water->v()) continue;
+        const auto& listed = components.members();
+        if (std::none_of(listed.begin(), listed.end(), [&](const KWValue::Member& c) { return Is(c.text.c_str(), water->v()); }))
+            return (m.path.empty() ? "" : m.path + ": ") + "no component " + water->v() +
+                   " (WATERID), its free water, in the list: its routines' water K-values refuse the list";
+    }
+    return "";
 }
 
 }  // namespace
@@ -231,6 +308,7 @@ std::string TypeName(QX_ModelType& model) {
 SteadyState::SteadyState(const Product& product, const std::string& type, const Options& options)
     : m_resolver(*product.library, product.exports), m_subject(product.Make(type)), m_type(type) {
     if (!m_subject.model) throw Failure(type + ": " + m_subject.problem);
+
     QX_ModelType& model = *m_subject.model;
     Outcome own = Run(model, options, &m_resolver);
     if (StartFlashesFromTheirRoutines(TreeModels(model, own), m_typeStart)) {
@@ -242,6 +320,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         own.writtenText = again.writtenText;
     }
     const std::vector<TreeModel> models = WriteSubmodelEquations(model, own);
+    m_missing = Missing(models, options);
     m_refusals = host::Refusals(models, own);
     if (!m_refusals.empty()) return;
     std::vector<EquationSystem::Part> parts;
@@ -251,6 +330,11 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
+}
+
+std::string SteadyState::Named(const std::string& failure) const {
+    if (m_missing.empty() || failure.find("procedure ") == std::string::npos) return failure;
+    return m_missing + "; " + failure;
 }
 
 EquationSystem& SteadyState::System() {

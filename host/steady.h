@@ -1,6 +1,7 @@
 // A type driven as `solve` drives it: made, linked, sized and assigned, its own equations and those of
 // every model it holds written, and the equation system over them all.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,22 +34,19 @@ public:
     EquationSystem& System();
     // Solves from the start the flashes' own routines gave (see the constructor); where Newton fails
     // from there, once more from the type's own start values, so nothing the defaults solved is lost.
-    SolveResult Solve(const SolveSettings& settings = {}) {
-        try {
-            return host::Solve(System(), settings);
-        } catch (const SolveFailure&) {
-            if (m_typeStart.empty()) throw;
-        }
-        // Latest first: a variable two flashes share ends at the value it had before either.
-        for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at) at->first->SetCurrentValue(at->second);
-        m_typeStart.clear();
-        return host::Solve(System(), settings);
-    }
+    // The local models' data sets the first attempt made stay (the type's own handle names none), and
+    // a failure of both names each attempt.
+    // (Inline: the solver is linked into the programs that solve, not into this library.)
+    SolveResult Solve(const SolveSettings& settings = {});
     QX_ModelType& Model() { return *m_subject.model; }
     // The negative statuses of the run (protocol.h): with any, the system is not the type's.
     const std::vector<Refusal>& Refusals() const { return m_refusals; }
 
 private:
+    // A solve's failure as said: where a routine failed and the run lacks what the property routines
+    // need (no components; no water for a free-water flash), that first.
+    std::string Named(const std::string& failure) const;
+
     Resolver m_resolver;   // outlives the subject
     Subject m_subject;
     std::vector<ztv::Programs> m_programs;
@@ -56,6 +54,31 @@ private:
     std::vector<Refusal> m_refusals;
     std::string m_type;
     std::vector<std::pair<QX_REALVARIABLE*, double>> m_typeStart;   // what the routines' answers replaced
+    std::string m_missing;   // what the property routines need that the run does not give
 };
+
+inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
+    std::string first;
+    try {
+        return host::Solve(System(), settings);
+    } catch (const SolveFailure& e) {
+        if (m_typeStart.empty()) throw SolveFailure(Named(e.what()));
+        first = e.what();
+    }
+    // The torn calls' outputs (the fits' data-set handles) keep what the routines gave: each round
+    // gives them again from their routines, which find their data sets by them.
+    std::vector<const QX_REALVARIABLE*> kept;
+    for (const EquationSystem::Torn& t : m_system->TornRows()) kept.push_back(&m_system->Unknown(size_t(t.column)));
+    // Latest first: a variable two flashes share ends at the value it had before either.
+    for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at)
+        if (std::find(kept.begin(), kept.end(), at->first) == kept.end()) at->first->SetCurrentValue(at->second);
+    m_typeStart.clear();
+    try {
+        return host::Solve(*m_system, settings);
+    } catch (const SolveFailure& e) {
+        if (first == e.what()) throw SolveFailure(Named("from either start: " + first));
+        throw SolveFailure(Named("from the flashes' routines' start: " + first + "; from the type's own start values: " + e.what()));
+    }
+}
 
 }  // namespace host

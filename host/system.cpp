@@ -51,6 +51,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
         std::vector<int32_t>& columns = m_termColumns[k];
         for (const ztv::HostCall* t : e.program.tokens) {
             if (t->kind == ztv::HostCall::TermVar) columns.push_back(Column(t->var()));
+        columns.shrink_to_fit();
         }
         if (e.procedure) {
             QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
@@ -108,12 +109,17 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     m_rowIndices.resize(size_t(m_columnStarts.back()));
     m_rowEntries.resize(m_rows.size());
     std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
-    for (size_t r = 0; r < m_rows.size(); ++r)
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        m_rowEntries[r].reserve(rowColumns[r].size());
         for (int32_t c : rowColumns[r]) {
             const int64_t entry = next[size_t(c)]++;
             m_rowIndices[size_t(entry)] = int64_t(r);
             m_rowEntries[r].emplace_back(c, entry);
         }
+    }
+    // Grown by doubling while the programs were read: a large system would hold up to twice its nodes.
+    m_nodes.shrink_to_fit();
+    m_operands.shrink_to_fit();
     m_values.resize(m_nodes.size());
     m_adjoints.resize(m_nodes.size());
     m_gradient.assign(m_unknowns.size(), 0.0);

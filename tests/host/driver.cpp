@@ -16,6 +16,7 @@
 extern char** environ;
 #endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,18 @@ int Spawn(const std::vector<std::string>& all, const std::filesystem::path& outP
 }
 #endif
 
+}  // namespace
+
+void QuietNotices(bool quiet) {
+#ifdef _WIN32
+    _putenv_s("TESSEL_QUIET_NOTICES", quiet ? "1" : "0");
+#else
+    setenv("TESSEL_QUIET_NOTICES", quiet ? "1" : "0", 1);
+#endif
+}
+
+namespace {
+[[maybe_unused]] const bool kQuietByDefault = (QuietNotices(true), true);
 }  // namespace
 
 std::string ProcessTag() {

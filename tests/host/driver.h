@@ -22,6 +22,11 @@ std::vector<Result> Hosts(const std::vector<std::vector<std::string>>& runs);
 // This process's number, as a text: part of the names of the files a test makes.
 std::string ProcessTag();
 
+// Whether the driver runs started from now on quiet the property routines' notices (the variable
+// TESSEL_QUIET_NOTICES): they are, unless a test says otherwise, since the tests make up component
+// names on purpose and read stderr for errors.
+void QuietNotices(bool quiet);
+
 // The lines of a text.
 std::vector<std::string> Lines(const std::string& text);
 

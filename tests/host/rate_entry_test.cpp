@@ -37,8 +37,18 @@ std::vector<double> Weights() { return {pt::kMixture[0].mw, pt::kMixture[1].mw, 
 // The reaction's rate per unit volume at t (C), p (bar), z: 3600 (per hour, the rate unit per
 // second) times K times both molarities, the catalyst's mass per unit volume a factor on a
 // catalyst-weight basis.
+// The vapour's molar density at t, p over BENZENE, TOLUENE, ETHANOL and PROPANE (z: the first three,
+// PROPANE at R2's equilibrium, which itself moves with the real gas's density).
+double Keq(double t);
+double Rho(double t, double p, const std::vector<double>& z) {
+    const pt::Mixture cs = {pt::kMixture[0], pt::kMixture[1], pt::kMixture[2], pt::kPropane};
+    double rho = pt::VapourRho({z[0], z[1], z[2], 0.0}, t, p, cs);
+    for (int it = 0; it < 50; ++it) rho = pt::VapourRho({z[0], z[1], z[2], std::sqrt(Keq(t) * z[2] / rho)}, t, p, cs);
+    return rho;
+}
+
 double Rate(double t, double p, const std::vector<double>& z, double catalyst = 1.0) {
-    const double tk = t + kC2K, rho = pt::VapourRho(t, p);
+    const double tk = t + kC2K, rho = Rho(t, p, z);
     const double k = kPreExp * std::pow(tk, kTempExp) * std::exp(-1e6 * kActEnergy / (kR * tk));
     return 3600.0 * catalyst * k * (z[0] * rho) * (z[1] * rho);
 }
@@ -50,8 +60,8 @@ double Keq(double t) {
 }
 
 // PROPANE's mole fraction at R2's equilibrium: KEQ = (z_P rho)^2 / (z_E rho).
-double PropaneAtEquilibrium(double t, double p, double ethanol) {
-    return std::sqrt(Keq(t) * ethanol / pt::VapourRho(t, p));
+double PropaneAtEquilibrium(double t, double p, const std::vector<double>& z) {
+    return std::sqrt(Keq(t) * z[2] / Rho(t, p, z));
 }
 
 std::string Q(const std::string& key) { return "\"" + key + "\""; }
@@ -189,9 +199,9 @@ TEST(RateEntrySolve, OnePointGivesTheRatesOfItsState) {
         SCOPED_TRACE(c.why);
         const json s = Solved(results[i]);
         const double rate = Rate(c.t, c.p, c.z, c.catalyst ? (1 - kVoidage) * kCatDensity : 1.0);
-        EXPECT_NEAR(Value(s, "RHO"), pt::VapourRho(c.t, c.p), 1e-12);
+        EXPECT_NEAR(Value(s, "RHO"), Rho(c.t, c.p, c.z), 1e-12);
         EXPECT_NEAR(Value(s, "IRXNMODEL.RATE(\"R1\")"), rate, 1e-9 * rate);
-        const double zp = PropaneAtEquilibrium(c.t, c.p, c.z[2]);
+        const double zp = PropaneAtEquilibrium(c.t, c.p, c.z);
         EXPECT_NEAR(Value(s, "Z(\"PROPANE\")"), zp, 1e-9 * zp);
         EXPECT_NEAR(Value(s, "IRXNMODEL.KEQ(\"R2\")"), Keq(c.t), 1e-9 * Keq(c.t));
         EXPECT_NEAR(Value(s, "IRXNMODEL.LNKEQ(\"R2\")"), std::log(Keq(c.t)), 1e-9);
@@ -220,9 +230,9 @@ TEST(RateEntrySolve, EveryPointGivesTheRatesOfItsState) {
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const double rate = Rate(ts[i - 1], p, z);
-        EXPECT_NEAR(Value(s, "RHO(" + std::to_string(i) + ")"), pt::VapourRho(ts[i - 1], p), 1e-12);
+        EXPECT_NEAR(Value(s, "RHO(" + std::to_string(i) + ")"), Rho(ts[i - 1], p, z), 1e-12);
         EXPECT_NEAR(Value(s, "IRXNMODEL(" + std::to_string(i) + ").T"), ts[i - 1], 1e-12);
-        const double zp = PropaneAtEquilibrium(ts[i - 1], p, z[2]), keq = Keq(ts[i - 1]);
+        const double zp = PropaneAtEquilibrium(ts[i - 1], p, z), keq = Keq(ts[i - 1]);
         EXPECT_NEAR(Value(s, "Z(\"PROPANE\"," + std::to_string(i) + ")"), zp, 1e-9 * zp);
         EXPECT_NEAR(Value(s, "IRXNMODEL(" + std::to_string(i) + ").KEQ(\"R2\")"), keq, 1e-9 * keq);
         for (size_t k = 0; k < kNames.size(); ++k)
@@ -269,7 +279,7 @@ TEST(RateEntrySolve, GlhhwReactionDividesByItsClassAdsorption) {
     args.push_back("--json");
     const json s = Solved(host_test::Host(args));
 
-    const double rho = pt::VapourRho(t, p), cb = zb * rho, ct = zt * rho, tk = t + kC2K;
+    const double rho = pt::VapourRho({zb, zt}, t, p, {pt::kMixture[0], pt::kMixture[1]}), cb = zb * rho, ct = zt * rho, tk = t + kC2K;
     const double ads = std::pow(std::exp(0.5) * cb * ct + std::exp(100.0 / tk) * cb * cb, 2);
     const double rate = 3600.0 * kPreExp * cb / ads;
     EXPECT_NEAR(Value(s, "IRXNMODEL.CLSDIST(1).GLHHW(1).ADSEXPRESS"), ads, 1e-12 * ads);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <array>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -185,6 +186,15 @@ TEST(HostSolve, WhatCannotBeSolvedExitsThreeSayingWhy) {
     // The routine that fails solves where it does not.
     const json s = Solve("SOLVE_FAILING").Library(TESSEL_SOLVECASES_PATH).Set("X", 0.25).Solved();
     EXPECT_EQ(Value(s, "Y"), 0.25);
+}
+
+// A routine that refuses the points Newton's first steps reach is a rejected step, not a failed solve:
+// the line search shortens the step until the routine answers (SOLVE_STEPPED: the first step puts U at
+// 810, where TST_fail refuses everything above 1; the root is U = V = 0.9).
+TEST(HostSolve, ARoutineThatRefusesNewtonsTrialPointsShortensTheStep) {
+    const json s = Solve("SOLVE_STEPPED").Library(TESSEL_SOLVECASES_PATH).Set("U", 0.0).Set("V", 0.0).Solved();
+    EXPECT_NEAR(Value(s, "U"), 0.9, 1e-10);
+    EXPECT_NEAR(Value(s, "V"), 0.9, 1e-10);
 }
 
 TEST(HostSolve, SpecificationsAreGivenByPathAsCodes) {
@@ -448,6 +458,52 @@ TEST(HostSolveStream, AFeedSplitsAsRachfordRiceSays) {
     }
 }
 
+// A name the property table has no data for is said once, on stderr, with the data it is given
+// instead; however many routines read it, in one line per run (a batch's runs each say theirs); the
+// benchmarks, whose names are made up, quiet it through the environment.
+TEST(HostSolveStream, AComponentWithoutDataIsSaidOnceWithWhatItGets) {
+    auto notices = [](const std::string& err) {
+        std::vector<std::string> said;
+        for (const std::string& line : Lines(err))
+            if (line.rfind("jqp: ", 0) == 0) said.push_back(line);
+        return said;
+    };
+    const std::string gets = " as a light inert gas: molar weight 1 kg/kmol, ideal-gas Cp 29.1 kJ/kmol/K, vapour "
+                             "pressure 1 Pa, liquid volume 0.018 m3/kmol, critical point 300 K and 50 bar";
+    std::string many = "BENZENE";
+    for (int i = 1; i <= 12; ++i) many += ",TRACE" + std::to_string(i);
+    struct Case {
+        std::string components, said;
+    } cases[] = {
+        {"BENZENE,TOLUENE", ""},
+        {"BENZENE,XENOTHANE", "jqp: no data for component XENOTHANE; it is taken" + gets},
+        {"XENOTHANE,BENZENE,novane", "jqp: no data for components XENOTHANE, novane; each is taken" + gets},
+        {many, "jqp: no data for components TRACE1, TRACE2, TRACE3, TRACE4, TRACE5, TRACE6, TRACE7, TRACE8, TRACE9, "
+               "TRACE10 and 2 more; each is taken" + gets},
+    };
+    struct Said {   // for these runs only, whatever ends them
+        Said() { host_test::QuietNotices(false); }
+        ~Said() { host_test::QuietNotices(true); }
+    };
+    const Said said;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.components);
+        Solve run("MATERIALSTREAM", c.components);
+        run.Set("T", 95.0).Set("P", kAtmosphere);
+        const std::vector<Result> batch = Hosts({run.args, run.args});
+        ASSERT_EQ(batch.size(), 2u);
+        for (const Result& r : batch) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(notices(r.err), c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        }
+    }
+    host_test::QuietNotices(true);
+    const Result quiet = Host(Solve("MATERIALSTREAM", "BENZENE,XENOTHANE").Set("T", 95.0).args);
+    host_test::QuietNotices(false);
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(notices(quiet.err), std::vector<std::string>{});
+}
+
 // Converged is every residual, scaled by the size of its terms, within the tolerance, whatever the
 // line search made of the last steps: a flow of 100 kg/s (or m3/s) of methane, ethane and propane at
 // -60 C and 5 bar, where the cold liquid and the gas both hold all three, solves on either basis.
@@ -555,10 +611,59 @@ TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {
     EXPECT_NEAR(Value(w, Element("X1", "BENZENE")), Value(w, Element("X1", "TOLUENE")), 1e-9);
 }
 
+// A flash that solves from neither start (an enthalpy no phase reaches) says how each attempt ended;
+// the second, from the type's own values, keeps the data sets of the local models' fits (the type's
+// own handle names none).
+TEST(HostSolveStart, AFlashSolvedFromNeitherStartSaysHowEachEnded) {    for (const char* type : {"PROPS_LLE", "PROPS_FLASH2"}) {
+        SCOPED_TRACE(type);
+        Solve flash(type, Joined(kWB));
+        flash.Set("PROPMODE", "Local").Free("T").Fix("H", 5.0).Fix("P", kAtmosphere);
+        const Result r = FixEach(flash, "Z", kWB, {0.5, 0.5}).Readable();
+        EXPECT_EQ(r.status, 3);
+        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(std::string("tessel-host: ") + type + ": from the flashes' routines' start: no convergence: "));
+        EXPECT_THAT(r.err, HasSubstr("; from the type's own start values: no convergence: "));
+        EXPECT_THAT(r.err, Not(HasSubstr("failed")));
+    }
+}
+
+// What the routines cannot flash fails in one line that first names what is missing: the free-water
+// flashes over a list without their water (the routines' water K-values refuse such a list at every
+// point), and a stream over no components at all.
+TEST(HostSolveStart, AFlashWithoutWhatItNeedsIsRefusedByName) {
+    const std::string noWater = "no component Water (WATERID), its free water, in the list: its routines' water K-values "
+                                "refuse the list; from either start: procedure ";
+    auto flash = [](const char* type) {
+        Solve s(type, Joined(kBT));
+        return FixEach(s.Fix("T", 95.0).Fix("P", kAtmosphere), "Z", kBT, kHalves);
+    };
+    struct Case {
+        Solve run;
+        std::string line;
+    } cases[] = {
+        {flash("PROPS_FLASH2W"), "PROPS_FLASH2W: " + noWater + "KW55IF_jqikvw failed"},
+        {flash("PROPS_FLASH2W_ENTR"), "PROPS_FLASH2W_ENTR: " + noWater + "KW55IF_jqikvw failed"},
+        {flash("PROPS_FLASH2W_EXT"), "PROPS_FLASH2W_EXT: " + noWater + "KW55IF_jqikvw failed"},
+        {flash("PROPS_LWE"), "PROPS_LWE: " + noWater + "KW55IF_jqiklw failed"},
+        {flash("PROPS_LWE_EXT"), "PROPS_LWE_EXT: " + noWater + "KW55IF_jqiklw failed"},
+        {Solve("MATERIALSTREAM", Joined(kBT)).Set("VALIDPHASES", "Vapor-Liquid-FreeWater"),
+         "MATERIALSTREAM: PFLASH2W(1): " + noWater + "KW55IF_jqikvw failed"},
+        {Solve("MATERIALSTREAM"), "MATERIALSTREAM: no components: the property routines' calls need some (--components); "},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Result r = c.run.Readable();
+        EXPECT_EQ(r.status, 3);
+        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("tessel-host: " + c.line));
+    }
+}
+
 // The flashes without a routine flash of their own start from the stand-in routines' split: the
 // liquid-liquid and liquid-water splits from their local models' fits, on every basis and whatever
 // their stability check, so water and benzene at 25 C part into two liquids, not into the trivial
-// root of one liquid twice. Mutual solubilities at 25 C: benzene in water 4.1e-4, water in benzene
+// root of one liquid twice (on the Procedure basis too, which gave no start: 221 iterations and no
+// convergence). Mutual solubilities at 25 C: benzene in water 4.1e-4, water in benzene
 // 2.7e-3 (mole fractions; IUPAC-NIST Solubility Data Series, vol. 81).
 TEST(HostSolveStart, WaterAndBenzeneSplitIntoTheirPublishedLiquids) {
     struct Case {
@@ -571,6 +676,10 @@ TEST(HostSolveStart, WaterAndBenzeneSplitIntoTheirPublishedLiquids) {
         {"PROPS_LLE_EXT", {{"FLASHBASIS", "SmoothEquation"}}, 4.1e-4},
         {"PROPS_LWE", {}, 0.0},
         {"PROPS_LWE_EXT", {{"FLASHBASIS", "SmoothEquation"}}, 0.0},
+        // The Procedure basis is the smoothed one of these writers, and starts as it does.
+        {"PROPS_LLE", {{"FLASHBASIS", "Procedure"}}, 4.1e-4},
+        {"PROPS_LWE", {{"FLASHBASIS", "Procedure"}}, 0.0},
+        {"PROPS_LWE_EXT", {{"FLASHBASIS", "Procedure"}}, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + (c.sets.empty() ? "" : " " + c.sets.front().first));
@@ -608,6 +717,193 @@ TEST(HostSolveStart, BrineBelowItsBoilingPointIsLiquidWithItsSaltDissolved) {
         }
 }
 
+// Brine fed as water and its salt starts on the liquid of its feed, the true composition ZT from ZF
+// (from the type's own 1/n, the ions at some 55 mol/kg, Newton found a singular Jacobian), and solves
+// on every basis and both phase sets: below saturation all the salt dissolves, above it the solid
+// lies beside a liquid at the published solubility, 6.15 mol/kg at 25 C and 6.58 at 90 C (26.45 and
+// 27.78% by mass, the CRC Handbook of Chemistry and Physics, aqueous solubilities of inorganic
+// compounds). Molar masses: water 18.015, sodium chloride 58.44 kg/kmol.
+TEST(HostSolveStart, BrineFedAsItsSaltDissolvesOrSaturatesBesideIt) {
+    const std::vector<std::string> chemistry = {
+        "CHEM.NRXN=1", "CHEM.NSRXN=1", "CHEM.RXN_TYPE(1)=Salt", "CHEM.REAC(1)=NACL", "CHEM.PROD(1)=NA+,CL-",
+        "CHEM.STOIC(1,\"NACL\")=-1", "CHEM.STOIC(1,\"NA+\")=1", "CHEM.STOIC(1,\"CL-\")=1", "CHEM.CTYPE(\"NACL\")=Salt",
+        "CHEM.CTYPE(\"NA+\")=Ion", "CHEM.CTYPE(\"CL-\")=Ion", "CHEM.CSALT(\"NACL\")=1"};
+    struct Saturation {
+        double t, molality;
+    };
+    constexpr Saturation kSaturated[] = {{25.0, 6.15}, {90.0, 6.58}};
+    for (const char* phases : {"Vapor-Liquid", "Liquid-Only"})
+        for (const char* basis : {"Equation", "SmoothEquation", "ProcedurePV"})
+            for (const Saturation& at : kSaturated)
+                for (double salt : {0.02, 0.3}) {
+                    SCOPED_TRACE(std::string(phases) + " " + basis + " at " + std::to_string(at.t) + ", salt " +
+                                 std::to_string(salt));
+                    Solve s("PROPS_EFLASH", Joined(kSalt));
+                    for (const std::string& c : chemistry) s.args.insert(s.args.end(), {"--set", c});
+                    s.Set("VALIDPHASES", phases).Set("FLASHBASIS", basis).Set("MATERIALBALANCE", "Yes");
+                    FixEach(s.Fix("T", at.t).Fix("P", kAtmosphere), "ZF", kSalt, {1.0 - salt, 0.0, 0.0, salt});
+                    const json b = s.Solved();
+                    const double molality = Value(b, Element("X", "NA+")) / (Value(b, Element("X", "WATER")) * 0.018015);
+                    EXPECT_NEAR(Value(b, Element("X", "NA+")), Value(b, Element("X", "CL-")), 1e-12);
+                    // The smoothed bases leave a few 1e-7 of an absent phase.
+                    if (salt == 0.02) {
+                        EXPECT_NEAR(Value(b, "SF(1)"), 0.0, 1e-6);
+                        EXPECT_NEAR(molality, salt / ((1.0 - salt) * 0.018015), 1e-4);
+                    } else {
+                        EXPECT_GT(Value(b, "SF(1)"), 0.1);
+                        EXPECT_NEAR(molality, at.molality, 0.03 * at.molality);
+                    }
+                    if (std::string(phases) == "Vapor-Liquid") {
+                        EXPECT_NEAR(Value(b, "VF"), 0.0, 1e-6);
+                    }
+                }
+}
+
+// ---- the roots of H and VF specifications --------------------------------------------------------
+
+// Over a grid of states, a flash given H or the required VF (T free) reaches the state the routines'
+// documented model gives at that T, and one given T on the PH basis the H and VF there: judged
+// against the flash written here (thermo.h, on the component table's published constants), every
+// single-phase point and at least 95% of the two-phase ones on every basis. The start is the
+// routines' own PH or PV flash: from the type's start, the extrapolated ideal-gas heat capacity's
+// enthalpy turns back above some 2000 C, and nitrogen, oxygen and water given the H of 14.18 C on the
+// Procedure basis landed at 3708 C; the PH basis given T met its routine's refusal at the type's H.
+TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
+    auto pick = [](std::vector<std::string> names) {
+        pt::Mixture cs;
+        for (const std::string& n : names)
+            for (const pt::Pure& c : pt::VolatileTable())
+                if (n == c.name) cs.push_back(c);
+        return cs;
+    };
+    struct Mix {
+        pt::Mixture cs;
+        pt::Fractions z;
+    };
+    const Mix mixes[] = {{pick({"WATER", "ETHANOL"}), {0.5, 0.5}},
+                         {pick({"NITROGEN", "OXYGEN", "WATER"}), {0.3, 0.1, 0.6}},
+                         {pick(kBT), kHalves}};
+    struct Tally {
+        int right = 0, all = 0;
+    };
+    std::map<std::string, std::array<Tally, 2>> tally;   // by specification and basis; single, two phases
+    for (const Mix& mix : mixes) {
+        std::vector<std::string> names;
+        for (const pt::Pure& c : mix.cs) names.push_back(c.name);
+        for (double t : {20.0, 50.0, 80.0, 95.0, 110.0, 140.0})
+            for (double p : {kAtmosphere, 5.0}) {
+                const pt::Flashed truth = pt::TPFlash(mix.z, t, p, mix.cs);
+                const bool two = truth.vf > 0.0 && truth.vf < 1.0;
+                const double h = truth.vf == 1.0   ? pt::VapourH(mix.z, t, p, mix.cs)
+                                 : truth.vf == 0.0 ? pt::LiquidH(mix.z, t, p, mix.cs)
+                                                   : truth.vf * pt::VapourH(truth.y, t, p, mix.cs) +
+                                                         (1.0 - truth.vf) * pt::LiquidH(truth.x, t, p, mix.cs);
+                auto judge = [&](const std::string& spec, const char* basis, Solve& s, bool byT) {
+                    s.Set("FLASHBASIS", basis).Fix("P", p);
+                    const Result r = Host(FixEach(s, "Z", names, mix.z).Json());
+                    bool right = r.status == 0;
+                    std::string got = r.err;
+                    if (right) {
+                        const json v = json::parse(r.out)["values"];
+                        got = v.dump();
+                        // The smoothed basis keeps some 1e-6 of an absent phase, which moves T by 1e-3 K.
+                        const bool smoothed = std::string(basis) == "SmoothEquation";
+                        right = std::fabs(v["VF"].get<double>() - truth.vf) < (smoothed ? 1e-3 : 1e-6) &&
+                                (byT ? std::fabs(v["H"].get<double>() - h) < 1e-6 * std::fabs(h)
+                                     : std::fabs(v["T"].get<double>() - t) < (smoothed ? 1e-2 : 1e-3));
+                    }
+                    Tally& k = tally[spec + " on " + basis][two];
+                    ++k.all;
+                    k.right += right;
+                    if (!right && !two) ADD_FAILURE() << spec << " on " << basis << " at " << t << " C, " << p << " bar: " << got;
+                };
+                for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH"}) {
+                    Solve s("PROPS_FLASH2", Joined(names));
+                    judge("PH", basis, s.Free("T").Fix("H", h), false);
+                }
+                Solve tp("PROPS_FLASH2", Joined(names));
+                judge("TP", "ProcedurePH", tp.Fix("T", t).Free("H"), true);
+                if (two)
+                    for (const char* basis : {"Equation", "ProcedurePV"}) {
+                        Solve s("PROPS_FLASH2", Joined(names));
+                        judge("PV", basis, s.Free("T").Fix("VFR", truth.vf), false);
+                    }
+            }
+    }
+    for (const auto& [what, k] : tally) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(k[0].right, k[0].all);
+        EXPECT_GE(k[1].right, 0.95 * k[1].all);
+        EXPECT_GT(k[0].all + k[1].all, 0);
+    }
+    EXPECT_GE(tally["PH on Procedure"][1].all, 8);   // the grid holds two-phase states
+}
+
+// Three phases: water, benzene and toluene 0.4/0.3/0.3 given VFR 1 on Vapor-Liquid-Liquid have their
+// dew point where the first of their liquids forms, the water or the aromatics', as good as
+// immiscible: at 1 atm the aromatics' (about 82.3 C by Raoult's law on their published vapour
+// pressures; the water's 76.3 C), at 10 bar likewise; the stream reported 72.7 and 145.7 C and a
+// vapour that condenses. And a flash given the H of a state returns that state's T: the stream's two
+// liquids at 61.62 C, and nitrogen, oxygen
+// and water 0.3/0.1/0.6 at 5 bar on the free-water flash's Procedure basis at 14.18 C (it landed at
+// 3708 C, beyond where the routines' enthalpy turns back).
+TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.3, 0.3};
+    pt::Mixture table;
+    for (const std::string& n : cs)
+        for (const pt::Pure& c : pt::VolatileTable())
+            if (n == c.name) table.push_back(c);
+    // Each pure liquid's vapour pressure, bar: its K-value at 1 bar.
+    auto psat = [&](size_t i, double t) {
+        pt::Fractions pure(cs.size(), 0.0);
+        pure[i] = 1.0;
+        return pt::KValues(pure, t, 1.0, table)[i];
+    };
+    for (double p : {kAtmosphere, 10.0}) {
+        SCOPED_TRACE(p);
+        const double water = pt::Root([&](double t) { return psat(0, t) - z[0] * p; }, 0.0, 300.0);
+        const double aromatics =
+            pt::Root([&](double t) { return 1.0 - z[1] * p / psat(1, t) - z[2] * p / psat(2, t); }, 0.0, 300.0);
+        Solve s("MATERIALSTREAM", Joined(cs));
+        s.Set("FEEDSPEC", "PV").Set("VFR", 1.0).Set("P", p).Set("VALIDPHASES", "Vapor-Liquid-Liquid").Set("FR", 10.0);
+        for (size_t i = 0; i < cs.size(); ++i) s.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+        const json d = s.Solved();
+        EXPECT_NEAR(Value(d, "T"), std::max(water, aromatics), 1.0);
+        EXPECT_NEAR(Value(d, "VF"), 1.0, 1e-9);
+        EXPECT_EQ(d["unstable"], json::array());
+        if (p == kAtmosphere) {
+            EXPECT_NEAR(aromatics, 82.3, 0.3);
+            EXPECT_NEAR(water, 76.3, 0.3);
+        }
+    }
+
+    // The same stream given the H it has at 61.62 C (two liquids) returns 61.62 C, stable (it returned
+    // 55.24 C, a state that would split).
+    auto stream = [&] {
+        Solve s("MATERIALSTREAM", Joined(cs));
+        s.Set("VALIDPHASES", "Vapor-Liquid-Liquid").Set("P", kAtmosphere).Set("FR", 10.0);
+        for (size_t i = 0; i < cs.size(); ++i) s.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+        return s;
+    };
+    const json liquids = stream().Set("T", 61.62).Solved();
+    const json byH = stream().Set("FEEDSPEC", " ").Free("T").Fix("H", Value(liquids, "H")).Solved();
+    EXPECT_NEAR(Value(byH, "T"), 61.62, 1e-6);
+    EXPECT_EQ(byH["unstable"], json::array());
+
+    const std::vector<std::string> air = {"NITROGEN", "OXYGEN", "WATER"};
+    const std::vector<double> za = {0.3, 0.1, 0.6};
+    Solve tp("PROPS_FLASH2W", Joined(air));
+    const json at = FixEach(tp.Set("FLASHBASIS", "Procedure").Fix("T", 14.18).Fix("P", 5.0), "Z", air, za).Solved();
+    for (const char* basis : {"Procedure", "Equation", "ProcedurePH"}) {
+        SCOPED_TRACE(basis);
+        Solve ph("PROPS_FLASH2W", Joined(air));
+        const json d = FixEach(ph.Set("FLASHBASIS", basis).Free("T").Fix("H", Value(at, "H")).Fix("P", 5.0), "Z", air, za).Solved();
+        EXPECT_NEAR(Value(d, "T"), 14.18, 1e-6);
+        EXPECT_NEAR(Value(d, "VF"), Value(at, "VF"), 1e-9);
+    }
+}
+
 // ---- whether the solution is the stable state ----------------------------------------------------
 
 // A converged state the stand-in routines would split further is reported, in words and in the JSON,
@@ -627,7 +923,7 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     const json one = stream(false).Solved();
     ASSERT_EQ(one["unstable"].size(), 1u) << one["unstable"];
     const json& split = one["unstable"][0];
-    EXPECT_EQ(split["liquid"], "PFLASH2(1).X");
+    EXPECT_EQ(split["phase"], "PFLASH2(1).X");
     EXPECT_EQ(split["model"], "PFLASH2(1)");
     EXPECT_EQ(split["forms"], "a second liquid");
     EXPECT_GT(split["amount"].get<double>(), 0.32);
@@ -635,7 +931,7 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     EXPECT_EQ(one["stabilityUntested"], json::array());
     const Result text = stream(false).Readable();
     EXPECT_EQ(text.status, 0) << text.err;
-    EXPECT_THAT(text.out, HasSubstr("\nnot stable: the stand-in routines make another phase of a liquid, flashed at the "
+    EXPECT_THAT(text.out, HasSubstr("\nnot stable: the stand-in routines split a phase, flashed on its own at the "
                                     "solved T and P\n  PFLASH2(1).X  would form a second liquid, 0.3"));
 
     const json decanted = stream(true).Solved();
@@ -660,6 +956,62 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     Solve wide("MATERIALSTREAM", many);
     const json w = wide.Set("T", 95.0).Set("P", kAtmosphere).Solved();
     EXPECT_EQ(w["stabilityUntested"], json::parse(R"j([{"model":"PFLASH2(1)","why":"more than 20 components"}])j"));
+}
+
+// At a phase boundary the state is stable: water boiling at 1 atm (its normal boiling point 99.97 C,
+// the NIST Chemistry WebBook) as saturated liquid, two phases or saturated vapour, and benzene with
+// toluene at their bubble and dew points, on the equation bases (the smoothed one puts a phase of a
+// few 1e-4 a hundredth of a kelvin past its boundary). A vapour that holds more water than saturation
+// allows is not: water, benzene and toluene 0.4/0.3/0.3 at 58.75 C and 0.5 bar on Vapor-Liquid leave a
+// vapour of y(WATER) about 0.46 where water's vapour pressure there, 18.80 kPa (the NIST Chemistry
+// WebBook), allows 0.376; on every basis, in the flash and in the stream, readable and JSON.
+TEST(HostSolveStability, SaturatedPhasesAreStableAndASupersaturatedVapourIsNot) {
+    struct Saturated {
+        std::vector<std::string> cs;
+        std::vector<double> z;
+        double vfr;
+    };
+    const Saturated saturated[] = {
+        {{"WATER"}, {1.0}, 0.0}, {{"WATER"}, {1.0}, 0.5}, {{"WATER"}, {1.0}, 1.0}, {kBT, kHalves, 0.0}, {kBT, kHalves, 1.0},
+    };
+    for (const char* basis : {"Equation", "SmoothEquation"})
+        for (const Saturated& c : saturated) {
+            SCOPED_TRACE(std::string(basis) + " " + Joined(c.cs) + " VFR " + std::to_string(c.vfr));
+            Solve s("PROPS_FLASH2", Joined(c.cs));
+            s.Set("FLASHBASIS", basis).Fix("VFR", c.vfr).Fix("P", kAtmosphere).Free("T");
+            const json b = FixEach(s, "Z", c.cs, c.z).Solved();
+            EXPECT_EQ(b["unstable"], json::array());
+            EXPECT_EQ(b["stabilityUntested"], json::array());
+            if (c.cs.size() == 1) {
+                EXPECT_NEAR(Value(b, "T"), 99.97, 0.05);
+            }
+        }
+
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.3, 0.3};
+    constexpr double kSaturatedWater = 18.80 / 50.0;   // its vapour pressure over P
+    auto expectFlagged = [&](const json& solved, const std::string& model) {
+        EXPECT_GT(Value(solved, Element(model.empty() ? "Y" : model + ".Y", "WATER")), kSaturatedWater + 0.05);
+        const json& unstable = solved["unstable"];
+        const auto vapour = std::find_if(unstable.begin(), unstable.end(), [](const json& u) { return u["forms"] == "a liquid"; });
+        ASSERT_NE(vapour, unstable.end()) << unstable;
+        EXPECT_EQ((*vapour)["phase"], (model.empty() ? "" : model + ".") + "Y");
+        EXPECT_EQ((*vapour)["model"], model);
+        EXPECT_GT((*vapour)["amount"].get<double>(), 0.1);
+    };
+    for (const char* basis : {"Equation", "SmoothEquation", "Procedure"}) {
+        SCOPED_TRACE(basis);
+        Solve s("PROPS_FLASH2", Joined(cs));
+        FixEach(s.Set("FLASHBASIS", basis).Fix("T", 58.75).Fix("P", 0.5), "Z", cs, z);
+        expectFlagged(s.Solved(), "");
+    }
+    Solve stream("MATERIALSTREAM", Joined(cs));
+    stream.Set("FR", 10.0).Set("T", 58.75).Set("P", 0.5);
+    for (size_t i = 0; i < cs.size(); ++i) stream.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+    expectFlagged(stream.Solved(), "PFLASH2(1)");
+    const Result text = stream.Readable();
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("\n  PFLASH2(1).Y  would form a liquid, 0."));
 }
 
 // The readable solution opens with each flash's state: T and P, its phases side by side (their
@@ -1043,7 +1395,7 @@ TEST(SolveSystem, TheJacobianIsTheResidualsOwn) {
           "Y(\"BENZENE\")=0.7", "VF=0.3", "VFACTOR=0.1", "LFACTOR=0.2"}},
         {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE,ETHANOL",
          {"FLASHBASIS=SmoothEquation", "T=95", "P.SPEC=4", "Z(\"BENZENE\").SPEC=4", "Z(\"TOLUENE\").SPEC=4",
-          "Z(\"ETHANOL\").SPEC=4", "H.SPEC=4", "VF=0.3"}},
+          "Z(\"ETHANOL\").SPEC=4", "H.SPEC=4", "H=-0.0492", "VF=0.3"}},   // H: two phases, at some 80 C
         {TESSEL_LIBRARY_PATH, "PROPS_FLASH2", "BENZENE,TOLUENE", {"FLASHBASIS=Procedure", "T.SPEC=4", "P.SPEC=4"}},
         // Two phases: the stream's flash starts on its routine's answer, and one phase would put it
         // on the kink of the phase factors' smoothing.

@@ -1,7 +1,8 @@
 // Types for the solver's own tests, in a library of their own that the driver loads with --library:
 // one with fewer equations than unknowns, one that is square but structurally singular, conditional
-// equations nested on both sides, and procedure calls on a routine that refuses some inputs and on
-// one that answers NaN, and a fraction a fixed input may put outside its bounds.
+// equations nested on both sides, and procedure calls on a routine that refuses some inputs (one that
+// Newton's first steps reach) and on one that answers NaN, and a fraction a fixed input may put
+// outside its bounds.
 #include "stratum.h"
 #include "tessel/frame/container.h"
 #include "tessel/procedures/declare.h"
@@ -85,6 +86,21 @@ class TESSEL_API QX_SOLVE_NAN : public QX_GENERICMODEL {
     void Equations(EquationWriter& e) { RoutineCall<SolveProbeNan>(e, X, Y); }
 };
 
+#define QX_SOLVE_STEPPED_MEMBERS(M) \
+    M(QX_POWER, U, "Unknown", 0)      \
+    M(QX_POWER, V, "Routine's output", 0)
+
+// V = TST_fail(U), exp(10 (V - 0.9)) - 1 + U - V = 0: one block, solved at U = V = 0.9. From 0 Newton's
+// first step reaches U = 810, and every point of the line search's halvings U > 1, where the routine
+// refuses.
+class TESSEL_API QX_SOLVE_STEPPED : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_SOLVE_STEPPED, QX_GENERICMODEL, QX_SOLVE_STEPPED_MEMBERS)
+    void Equations(EquationWriter& e) {
+        RoutineCall<SolveProbeFail>(e, U, V);
+        e.eq(2, 1, Add, Subtract, Exp, Multiply, 10.0, Subtract, V, 0.9, 1.0, Subtract, U, V);
+    }
+};
+
 #define QX_SOLVE_FRACTION_MEMBERS(M) \
     M(QX_POWER, X, "Fixed input", 0)  \
     M(QX_FRACTION, F, "A fraction, 0 to 1", 0)
@@ -106,5 +122,7 @@ QX_CONTAINER_DEFINE(QX_SOLVE_FAILING, "Model", "SOLVE_FAILING", QX_SOLVE_ROUTINE
 QX_EXPORT_TYPE(QX_SOLVE_FAILING, SOLVE_FAILING)
 QX_CONTAINER_DEFINE(QX_SOLVE_NAN, "Model", "SOLVE_NAN", QX_SOLVE_ROUTINE_MEMBERS)
 QX_EXPORT_TYPE(QX_SOLVE_NAN, SOLVE_NAN)
+QX_CONTAINER_DEFINE(QX_SOLVE_STEPPED, "Model", "SOLVE_STEPPED", QX_SOLVE_STEPPED_MEMBERS)
+QX_EXPORT_TYPE(QX_SOLVE_STEPPED, SOLVE_STEPPED)
 QX_CONTAINER_DEFINE(QX_SOLVE_FRACTION, "Model", "SOLVE_FRACTION", QX_SOLVE_FRACTION_MEMBERS)
 QX_EXPORT_TYPE(QX_SOLVE_FRACTION, SOLVE_FRACTION)

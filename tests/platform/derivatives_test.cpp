@@ -437,10 +437,11 @@ Fractions Unit(size_t n, size_t i) {
     return e;
 }
 
-// The ideal-gas enthalpy of each pure component at t (J/kmol), as jqidvhx gives it.
+// The ideal-gas enthalpy of each pure component at t (J/kmol), as jqidvhx gives it at a pressure so
+// low (1e-7 bar) that the real vapour's departure from the ideal gas is below the comparisons' digits.
 Fractions GasEnthalpies(size_t n, double t) {
     Fractions h(n);
-    for (size_t i = 0; i < n; ++i) h[i] = Value("jqp", "KW55IF_jqidvhx", {T(t), R(1.0), X(Unit(n, i))}, kScalar) * kGJ;
+    for (size_t i = 0; i < n; ++i) h[i] = Value("jqp", "KW55IF_jqidvhx", {T(t), R(1e-7), X(Unit(n, i))}, kScalar) * kGJ;
     return h;
 }
 

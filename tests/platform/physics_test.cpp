@@ -36,12 +36,13 @@ using jqp::Phase;
 
 double Psat(const jqp::Component& c, double T) { return std::exp(jqp::VapourPressure(c, T)->v); }
 
-// The heat of vaporisation the routines give at saturation: H(vapour) - H(liquid) at Psat.
-double Hvap(const jqp::Component& c, double T) {
+// The heat of vaporisation the routines give at saturation: H(vapour) - H(liquid) at Psat, of the
+// real vapour or (`vapour` IdealGas) of the ideal gas the liquid is built on.
+double Hvap(const jqp::Component& c, double T, Phase vapour = Phase::Vapour) {
     const Components cs{&c};
     const Fractions x{1.0};
     const double p = Psat(c, T);
-    return jqp::Enthalpy(cs, x, Phase::Vapour, T, p).v - jqp::Enthalpy(cs, x, Phase::Liquid, T, p).v;
+    return jqp::Enthalpy(cs, x, vapour, T, p).v - jqp::Enthalpy(cs, x, Phase::Liquid, T, p).v;
 }
 
 TEST(Physics, HeatsOfVaporisationAtTheNormalBoilingPoint) {
@@ -144,7 +145,8 @@ TEST(Physics, LiquidWaterAt25C) {
     EXPECT_NEAR(jqp::Entropy(water, x, Phase::Liquid, T, P).v / 1e3, 69.95, 0.03 * 69.95);
 }
 
-// At the normal boiling point the two phases' Gibbs energies meet: S(vapour) - S(liquid) = (H(vapour) -
+// The liquid is built on the ideal gas (Watson's heat of vaporisation from it); against that gas, at
+// the normal boiling point the two phases' Gibbs energies meet: S(vapour) - S(liquid) = (H(vapour) -
 // H(liquid)) / T. Away from it the liquid's entropy is what its heat capacity gives (dS = Cp / T dT):
 // there the difference follows Watson's heat of vaporisation against the ideal vapour's
 // Clausius-Clapeyron slope (no model can meet both with an ideal vapour and these vapour pressures):
@@ -156,8 +158,8 @@ TEST(Physics, EntropiesOfVaporisationAreTheEnthalpiesOverT) {
         const Fractions x{1.0};
         for (double T : {c.tb, 0.85 * c.tb}) {
             const double p = Psat(c, T);
-            const double ds = jqp::Entropy(cs, x, Phase::Vapour, T, p).v - jqp::Entropy(cs, x, Phase::Liquid, T, p).v;
-            EXPECT_NEAR(ds * T / Hvap(c, T), 1.0, T == c.tb ? 1e-3 : 6e-3) << name << " at " << T;
+            const double ds = jqp::Entropy(cs, x, Phase::IdealGas, T, p).v - jqp::Entropy(cs, x, Phase::Liquid, T, p).v;
+            EXPECT_NEAR(ds * T / Hvap(c, T, Phase::IdealGas), 1.0, T == c.tb ? 1e-3 : 6e-3) << name << " at " << T;
         }
     }
 }
@@ -425,7 +427,7 @@ TEST(Physics, RealVapourDensitiesAsPublished) {
                      {"steam", {&Find("WATER")}, {1.0}, 473.15, 10e5, 4.854, 0.02},
                      {"nitrogen", {&Find("NITROGEN")}, {1.0}, 293.15, 1e5, 1.1496, 0.003}};
     for (const auto& p : published) {
-        const double rho = jqp::VapourDensity(p.cs, p.y, p.T, p.P, true, false).v;
+        const double rho = jqp::VapourDensity(p.cs, p.y, p.T, p.P, true).v;
         EXPECT_NEAR(rho / p.kgPerM3, 1.0, p.tol) << p.what;
     }
 }
@@ -435,11 +437,11 @@ TEST(Physics, RealVapourDensitiesAsPublished) {
 // The ideal gas would keep 10 C.
 TEST(Physics, RealVapourCoolsThroughAThrottle) {
     const Components cs = NaturalGas();
-    const double h = jqp::Enthalpy(cs, kNaturalGas, Phase::RealVapour, 283.15, 50e5).v;
+    const double h = jqp::Enthalpy(cs, kNaturalGas, Phase::Vapour, 283.15, 50e5).v;
     double lo = 200.0, hi = 300.0;
     for (int it = 0; it < 100; ++it) {
         const double mid = (lo + hi) / 2;
-        (jqp::Enthalpy(cs, kNaturalGas, Phase::RealVapour, mid, 5e5).v > h ? hi : lo) = mid;
+        (jqp::Enthalpy(cs, kNaturalGas, Phase::Vapour, mid, 5e5).v > h ? hi : lo) = mid;
     }
     EXPECT_NEAR(lo - 273.15, -15.0, 7.0);
     EXPECT_LT(lo - 273.15, -15.0);

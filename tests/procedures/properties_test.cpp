@@ -242,12 +242,12 @@ const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         // densities, kmol/m3 or kg/m3
         ROW(QXProc_PDENS_MOL_LIQ, "KW55IF_jqidlmx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {17.05546}),
-        ROW(QXProc_PDENS_MOL_VAP, "KW55IF_jqidvmx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {0.0408740}),
+        ROW(QXProc_PDENS_MOL_VAP, "KW55IF_jqidvmx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {0.0411907}),
         ROW(QXProc_PDENS_MOL_WAT, "KW55IF_jqidlmw", 2, 1, 0, 2, true, {0, 0, 0}, {1, 1}, F::Water, {56.78228}),
         ROW(QXProc_PDENS_MASS_LIQ, "KW55IF_jqidldx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {290.4374}),
-        ROW(QXProc_PDENS_MASS_VAP, "KW55IF_jqidvdx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {0.6960441}),
+        ROW(QXProc_PDENS_MASS_VAP, "KW55IF_jqidvdx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {0.7014358}),
         ROW(QXProc_PDENS_MOL_LIQP, "KW55IF_jqipden", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {17.05546}),
-        ROW(QXProc_PDENS_MOL_VAPP, "KW55IF_jqipdenv", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {0.0408740}),
+        ROW(QXProc_PDENS_MOL_VAPP, "KW55IF_jqipdenv", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {0.0411907}),
         ROW(QXProc_PDENS_MOL_SOL_PK, "KW55IF_jqismx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {0, 0, 1}, F::Mixture, {38.66110}),
         ROW(QXProc_PDENS_MOL_SOL, "KW55IF_jqismxci", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {38.66110}),
         ROW(QXProc_PDENS_MOL_CISOL, "KW55IF_jqismxci", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {38.66110}),
@@ -260,15 +260,15 @@ const std::vector<Row>& Rows() {
         ROW(QXProc_PMOLWEIGHTS_SEG, "KW55IF_jqizsp", 0, 1, 1, 2, false, {1}, {}, F::Segments, {28.054, 42.081, 14.027}),
         // enthalpies, GJ/kmol (MJ/kg for the nonconventional solid); heat capacities, kJ/kmol/K
         ROW(QXProc_PENTH_MOL_LIQ, "KW55IF_jqidlhx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1802933}),
-        ROW(QXProc_PENTH_MOL_VAP, "KW55IF_jqidvhx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1583}),
+        ROW(QXProc_PENTH_MOL_VAP, "KW55IF_jqidvhx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1583509}),
         ROW(QXProc_PENTH_MOL_WAT, "KW55IF_jqidlhw", 2, 1, 0, 2, true, {0, 0, 0}, {1, 1}, F::Water, {-0.2857866}),
-        ROW(QXProc_PENTH_MOL, "KW55IF_jqi2ex", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1802933}),
+        ROW(QXProc_PENTH_MOL, "KW55IF_jqi2ex", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1803025}),
         ROW(QXProc_PCP_MOL_LIQ, "KW55IF_jqidlcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {55.04103}),
-        ROW(QXProc_PCP_MOL_VAP, "KW55IF_jqidvcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {34.4942}),
+        ROW(QXProc_PCP_MOL_VAP, "KW55IF_jqidvcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {34.7373}),
         ROW(QXProc_PCV_MOL_LIQ, "KW55IF_jqidlcv", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {55.04103}),
-        ROW(QXProc_PCV_MOL_VAP, "KW55IF_jqidvcv", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {26.1797}),
+        ROW(QXProc_PCV_MOL_VAP, "KW55IF_jqidvcv", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {26.4228}),
         ROW(QXProc_PENTH_MOL_LIQP, "KW55IF_jqipenth", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {-0.1802933}),
-        ROW(QXProc_PENTH_MOL_VAPP, "KW55IF_jqipenthv", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {-0.1583}),
+        ROW(QXProc_PENTH_MOL_VAPP, "KW55IF_jqipenthv", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {-0.1583509}),
         ROW(QXProc_PCP_MOL_LIQP, "KW55IF_jqipcp", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {55.04103}),
         ROW(QXProc_PENTH_MOL_SOL, "KW55IF_jqisexci", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1844}),
         ROW(QXProc_PENTH_MOL_SOL_PK, "KW55IF_jqisex", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1844}),
@@ -277,14 +277,14 @@ const std::vector<Row>& Rows() {
             {1, 1, 1, 1, 1, 1, 1}, F::Nonconventional, {0.1020552}, 125.0),
         // entropies, kJ/kmol/K; Gibbs energies, GJ/kmol
         ROW(QXProc_PENTR_MOL_LIQ, "KW55IF_jqidlsx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {121.973}),
-        ROW(QXProc_PENTR_MOL_VAP, "KW55IF_jqidvsx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {193.3132}),
+        ROW(QXProc_PENTR_MOL_VAP, "KW55IF_jqidvsx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {193.2061}),
         ROW(QXProc_PENTR_MOL_WAT, "KW55IF_jqidlsw", 2, 1, 0, 2, true, {0, 0, 0}, {1, 1}, F::Water, {69.91045}),
         ROW(QXProc_PENTR_MOL_SOL, "KW55IF_jqissx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {100.0102}),
         ROW(QXProc_PENTR_MOL_LIQP, "KW55IF_jqipent", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {121.973}),
-        ROW(QXProc_PENTR_MOL, "KW55IF_jqi2sx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {133.8684}),
+        ROW(QXProc_PENTR_MOL, "KW55IF_jqi2sx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {133.8469}),
         ROW(QXProc_PGIBBS_MOL_IDLGAS, "KW55IF_jqizgx_idlgas", 2, 1, 2, 2, false, {0, 1, 1}, {1, 1}, F::IdealGas, {-0.2286, -0.0508}),
         ROW(QXProc_PGIBBS_MOL_LIQ, "KW55IF_jqidlgx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2166596}),
-        ROW(QXProc_PGIBBS_MOL_VAP, "KW55IF_jqidvgx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2159363}),
+        ROW(QXProc_PGIBBS_MOL_VAP, "KW55IF_jqidvgx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2159553}),
         ROW(QXProc_PGIBBS_MOL_SOL, "KW55IF_jqisgx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2142180}),
         ROW(QXProc_PGIBB_MOL_SOL, "KW55IF_jqisgx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2142180}),
     };
@@ -508,7 +508,8 @@ TEST_F(Properties, EntriesFormOneThermodynamicModel) {
     EXPECT_NEAR(gv.values[0], hv.values[0] - T * sv.values[0] * 1e-6, 1e-12);
     EXPECT_NEAR(cvv.values[0], cpv.values[0] - kR, 1e-9);
 
-    Point water({"WATER"}, 25.0, 1.01325, {1.0});
+    // At water's vapour pressure at 25 C (3.1699 kPa, the steam tables), where its vapour exists.
+    Point water({"WATER"}, 25.0, 0.031699, {1.0});
     const double hvap = At<QXProc_PENTH_MOL_VAP>(water).values[0] - At<QXProc_PENTH_MOL_LIQ>(water).values[0];
     EXPECT_NEAR(hvap, 0.04399, 0.00005);   // published 43.99 kJ/mol
     // The free-water entries are those of pure WATER, whatever the list holds.

@@ -10,7 +10,7 @@ namespace properties_test {
 template <class Model>
 void SetDecanted(Model& m, const Decanted& d) {
     const Mixture& cs = d.cs;
-    const double hv = VapourH(d.y, d.t, cs), hl1 = LiquidH(d.x, d.t, d.p, cs), hl2 = LiquidH(kPure, d.t, d.p, kFreeWater);
+    const double hv = VapourH(d.y, d.t, d.p, cs), hl1 = LiquidH(d.x, d.t, d.p, cs), hl2 = LiquidH(kPure, d.t, d.p, kFreeWater);
     Set(Of(m.T), d.t);
     Set(Of(m.P), d.p);
     SetAll(Of(m.Y), d.y, cs);
@@ -28,7 +28,7 @@ void SetDecanted(Model& m, const Decanted& d) {
     Set(Of(m.HL1), hl1);
     Set(Of(m.HL2), hl2);
     Set(m.H, d.vf * hv + d.Lf1() * hl1 + d.lf2 * hl2);
-    Set(Of(m.RHOV), VapourRho(d.t, d.p));
+    Set(Of(m.RHOV), VapourRho(d.y, d.t, d.p, cs));
     Set(Of(m.MWV), MolWeight(d.y, cs));
     Set(m.RHOL1, LiquidRho(d.x, d.t, cs));
     Set(m.MWL1, MolWeight(d.x, cs));

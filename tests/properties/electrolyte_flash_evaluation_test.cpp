@@ -249,12 +249,12 @@ TEST_F(ElectrolyteFlashEvaluation, VapourLiquidFlashWithoutReactions) {
         Set(m.RHOMLS, m.RHOLS.v() * m.MWLS.v());
         Set(m.HT, f.vf * m.HV.v() + (1 - f.vf) * m.HL.v());
         // The flash's own relations, checked by hand: y = K x, and the vapour's properties.
-        ASSERT_NEAR(m.HV.v(), VapourH(f.y, t), 1e-9);
+        ASSERT_NEAR(m.HV.v(), VapourH(f.y, t, p), 1e-9);
         ASSERT_NEAR(m.HL.v(), LiquidH(f.x, t, p), 1e-9);
         const char* benzene = kMixture[0].name;
         ExpectConsistent({
             {"Y moved", &m.Y(benzene), 0.01,
-             {"True_comp[0]", "Flash", "VLE[0]", "Rig_enth_mol_vap", "Rig_MW_vap"}},
+             {"True_comp[0]", "Flash", "VLE[0]", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_MW_vap"}},
             {"VF moved", &m.VF, 0.01,
              {"True_mole", "True_enth", "True_comp", "Required_VF", "Vapor_Fraction"}},
             {"VFACTOR moved", &m.VFACTOR, 0.01,

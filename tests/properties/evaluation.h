@@ -43,9 +43,9 @@ void SetBoundary(Model& m, const Boundary& b, const Mixture& cs = kMixture) {
     SetAll(m.Y, b.y, cs);
     SetAll(m.K, b.k, cs);
     Set(m.HL, LiquidH(b.x, b.t, b.p, cs));
-    Set(m.HV, VapourH(b.y, b.t, cs));
+    Set(m.HV, VapourH(b.y, b.t, b.p, cs));
     Set(m.RHOL, LiquidRho(b.x, b.t, cs));
-    Set(m.RHOV, VapourRho(b.t, b.p));
+    Set(m.RHOV, VapourRho(b.y, b.t, b.p, cs));
     Set(m.MWL, MolWeight(b.x, cs));
     Set(m.MWV, MolWeight(b.y, cs));
     Set(m.RHOML, LiquidRho(b.x, b.t, cs) * MolWeight(b.x, cs));
@@ -65,7 +65,7 @@ void SetFlashed(Flash& m, const Flashed& f, const Mixture& cs = kMixture) {
     Set(m.LFACTOR, lfactor);
     Set(m.ZFACTOR, 1.0);
     Set(m.VFR, f.vf - vfactor + lfactor);
-    Set(m.H, f.vf * VapourH(f.y, f.t, cs) + (1 - f.vf) * LiquidH(f.x, f.t, f.p, cs));
+    Set(m.H, f.vf * VapourH(f.y, f.t, f.p, cs) + (1 - f.vf) * LiquidH(f.x, f.t, f.p, cs));
 }
 
 // One variable moved: the equations it must upset, by key; every other must stay satisfied.

@@ -75,7 +75,8 @@ TEST_F(FlashEntropyEvaluation, EquationBasesHoldAtTheFlashedState) {
                 ExpectConsistent({
                     {"T moved", &m->T, 1.0, tMoved},
                     {"Y moved", &m->Y("BENZENE"), 0.01,
-                     {"Comp_constraint[0]", "Equilibrium2", "Rig_enth_mol_vap", "Rig_MW_vap", "Rig_entr_mol_vap", stage + "[0]"}},
+                     {"Comp_constraint[0]", "Equilibrium2", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_MW_vap", "Rig_entr_mol_vap",
+                      stage + "[0]"}},
                     {"S moved", &m->S, 0.1, {"Entr_constraint"}},
                 });
             }
@@ -142,7 +143,7 @@ TEST_F(FlashEntropyEvaluation, TheFitWritesTheRoutinesValuesBack) {
     });
     for (size_t i = 0; i < kMixture.size(); ++i) EXPECT_NEAR(m->K(kMixture[i].name).v(), f.k[i], 1e-12) << kMixture[i].name;
     EXPECT_NEAR(m->HL.v(), LiquidH(f.x, f.t, f.p), 1e-14);
-    EXPECT_NEAR(m->HV.v(), VapourH(f.y, f.t), 1e-14);
+    EXPECT_NEAR(m->HV.v(), VapourH(f.y, f.t, f.p), 1e-14);
     EXPECT_NEAR(m->RHOML.v(), LiquidRho(f.x, f.t) * MolWeight(f.x), 1e-9);
     EXPECT_NEAR(m->MWL.v(), MolWeight(f.x), 1e-12);
     EXPECT_NEAR(m->MWV.v(), MolWeight(f.y), 1e-12);

@@ -114,6 +114,7 @@ private:
         if (d.vf > 0) upset.push_back("Mole_fractions" + at);
         // The vapour's entropy has no local evaluator: the rigorous one alone reads Y.
         if (!o.Local()) upset.push_back("Rig_entr_mol_vap");
+        if (!o.Local()) upset.push_back("Rig_dens_mol_vap");   // the real gas's density follows y
         return upset;
     }
     static std::vector<std::string> TMoved(const Options& o) {

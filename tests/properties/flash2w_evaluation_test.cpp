@@ -115,11 +115,13 @@ protected:
         if (o.Procedure()) {
             std::vector<std::string> upset = RoutineOutputs(o, [&](const QX_VarParam* v) { return v == &y; });
             upset.push_back("Proc_MW_vap");
+            upset.push_back("Proc_dens_mol_vap");   // the real gas's density follows y
             return upset;
         }
         const std::string at = "[" + std::to_string(k) + "]";
         std::vector<std::string> upset = {"Equilibrium3", "Equilibrium4", Stage(o) + at, Prefix(o) + "enth_mol_vap",
                                           o.Local() ? "Loc_molewt_vap" : "Rig_MW_vap"};
+        if (!o.Local()) upset.push_back(Prefix(o) + "dens_mol_vap");   // the real gas's density follows y
         if (d.vf > 0) upset.push_back("Mole_fractions" + at);
         if (k == d.water) upset.push_back(Prefix(o) + "Equilibrium2" + Form(o));
         return upset;

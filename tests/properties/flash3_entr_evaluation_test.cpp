@@ -186,7 +186,7 @@ TEST_F(Flash3EntropyEvaluation, TheFitWritesTheRoutinesValuesBack) {
     }
     EXPECT_NEAR(f.HL1.v(), LiquidH(s.x1, s.t, s.p, System()), 1e-14);
     EXPECT_NEAR(f.HL2.v(), LiquidH(s.x2, s.t, s.p, System()), 1e-14);
-    EXPECT_NEAR(f.HV.v(), VapourH(s.y, s.t, System()), 1e-14);
+    EXPECT_NEAR(f.HV.v(), VapourH(s.y, s.t, s.p, System()), 1e-14);
     EXPECT_NEAR(f.RHOML1.v(), LiquidRho(s.x1, s.t, System()) * MolWeight(s.x1, System()), 1e-9);
     EXPECT_NEAR(f.RHOML2.v(), LiquidRho(s.x2, s.t, System()) * MolWeight(s.x2, System()), 1e-9);
     EXPECT_NEAR(f.MWL1.v(), MolWeight(s.x1, System()), 1e-12);

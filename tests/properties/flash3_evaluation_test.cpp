@@ -111,8 +111,8 @@ TEST_F(Flash3Evaluation, EquationBasesHoldAtTheThreePhaseState) {
         {"T moved", &m().T, 1.0, tMoved},
         {"LF2 moved", &m().LF2, 0.1, balances},
         {"the vapour's methane moved", &m().Y(kMethane.name), 0.01,
-         {"Comp_constraint[2]", "Equilibrium3", "Equilibrium4", "Rig_enth_mol_vap", "Rig_MW_vap", "Rig_Equilibrium1a[2]",
-          "Rig_Equilibrium2a[2]"}},
+         {"Comp_constraint[2]", "Equilibrium3", "Equilibrium4", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_MW_vap",
+          "Rig_Equilibrium1a[2]", "Rig_Equilibrium2a[2]"}},
     });
 
     Options("Equation", "On");

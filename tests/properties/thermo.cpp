@@ -1,5 +1,7 @@
 #include "thermo.h"
 
+#include "jqp/realgas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -115,8 +117,18 @@ std::vector<const char*> ComponentNames(const Mixture& cs) {
     return names;
 }
 
-double VapourH(const Fractions& y, double t, const Mixture& cs) {
-    return Sum(Normalised(y), cs, [&](const Pure& c) { return GasH(c, Kelvin(t)); }) * 1e-9;
+namespace {
+// The departures of the vapour at t (C) and p (bar) over the table entries of the mixture's names.
+jqp::Departure Departure(const Fractions& y, double t, double p, const Mixture& cs) {
+    jqp::Components entries;
+    for (const Pure& c : cs) entries.push_back(&jqp::Find(c.name));
+    return jqp::VapourDeparture(entries, Normalised(y), Kelvin(t), p * 1e5, false);
+}
+}  // namespace
+
+double VapourH(const Fractions& y, double t, double p, const Mixture& cs) {
+    const double ideal = Sum(Normalised(y), cs, [&](const Pure& c) { return GasH(c, Kelvin(t)); });
+    return (ideal + Departure(y, t, p, cs).h.v) * 1e-9;
 }
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
     return Sum(Normalised(x), cs, [&](const Pure& c) { return PureLiquidH(c, Kelvin(t), p * 1e5); }) * 1e-9;
@@ -124,15 +136,16 @@ double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
     const double pressure = kR * std::log(p * 1e5 / kPref);
     const Fractions u = Normalised(y);
-    return (Sum(u, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(u)) * 1e-3;
+    return (Sum(u, cs, [&](const Pure& c) { return GasS(c, Kelvin(t)) - pressure; }) + Mixing(u) + Departure(y, t, p, cs).s.v) * 1e-3;
 }
 double LiquidS(const Fractions& x, double t, const Mixture& cs) {
     const Fractions u = Normalised(x);
     return (Sum(u, cs, [&](const Pure& c) { return PureLiquidS(c, Kelvin(t)); }) + Mixing(u)) * 1e-3;
 }
-double HeatCapacity(const Fractions& x, double t, const Mixture& cs) {
+double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
-    return Sum(Normalised(x), cs, [&](const Pure& c) { return c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD)); }) * 1e-3;
+    const double ideal = Sum(Normalised(x), cs, [&](const Pure& c) { return c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD)); });
+    return (ideal + Departure(x, t, p, cs).cp.v) * 1e-3;
 }
 double LiquidHeatCapacity(const Fractions& x, double t, [[maybe_unused]] double p, const Mixture& cs) {
     const double T = Kelvin(t);
@@ -142,7 +155,9 @@ double LiquidHeatCapacity(const Fractions& x, double t, [[maybe_unused]] double 
         return cp;
     }) * 1e-3;
 }
-double VapourRho(double t, double p) { return p * 1e5 / (kR * Kelvin(t)); }
+double VapourRho(const Fractions& y, double t, double p, const Mixture& cs) {
+    return p * 1e5 / (Departure(y, t, p, cs).z * kR * Kelvin(t));
+}
 double LiquidRho(const Fractions& x, double t, const Mixture& cs) {
     return 1 / Sum(Normalised(x), cs, [&](const Pure& c) { return Volume(c, Kelvin(t)); });
 }

@@ -35,15 +35,18 @@ std::vector<const char*> ComponentNames(const Mixture& cs);
 // T in C, P in bar; enthalpies in GJ/kmol, entropies in kJ/kmol/K, densities in kmol/m3. Fractions
 // are divided by their sum, as the routines take them, over the components of `cs`. The liquid:
 // Watson's heat of vaporisation, Rackett's volume, its entropy the gas's at Psat less Hvap / T.
-double VapourH(const Fractions& y, double t, const Mixture& cs = kMixture);
+// The vapour: the ideal gas with the real gas's departures from it, which the stand-in's cubic
+// equation of state gives (its own tests check it against published states).
+double VapourH(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidS(const Fractions& x, double t, const Mixture& cs = kMixture);
-// The molar heat capacity of the vapour, kJ/kmol/K: the components' ideal-gas heat capacities.
-double HeatCapacity(const Fractions& x, double t, const Mixture& cs = kMixture);
+// The molar heat capacity of the vapour, kJ/kmol/K: the components' ideal-gas heat capacities and
+// the real gas's departure.
+double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 // The liquid's, dH/dT.
 double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
-double VapourRho(double t, double p);
+double VapourRho(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidRho(const Fractions& x, double t, const Mixture& cs = kMixture);
 double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
 // ln gamma_i of the NRTL liquid (kvalues.cpp of the routines).

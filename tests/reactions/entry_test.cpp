@@ -384,7 +384,7 @@ TEST_F(Entry, OnePointResidualsVanishAtAHandState) {
     QX_ZELRXNCFGMODEL& cm = m.IRXNCFGMODEL(1);
     QX_ZELRXNMODEL& r = m.IRXNMODEL;
     const double t = 200.0, p = 2.0, z[] = {0.5, 0.3, 0.2}, rate[] = {-3.0, -3.0, 3.0}, q = 0.25;
-    const double mw = properties_test::Unknown("A").mw, rho = properties_test::VapourRho(t, p);
+    const double mw = properties_test::Unknown("A").mw, rho = properties_test::VapourRho({1.0}, t, p, {properties_test::Unknown("A")});
     m.T.SetCurrentValue(t);
     r.T.SetCurrentValue(t);
     m.P.SetCurrentValue(p);

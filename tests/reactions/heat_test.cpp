@@ -154,7 +154,7 @@ TEST_F(Heat, RigorousHeatOfReactionIsTheSumOverThePureComponents) {
         const double t = 25.0, p = 1.01325;
         const bool vapour = std::string(phase) == "Vapor";
         auto h = [&](const Fractions& z) {
-            return vapour ? properties_test::VapourH(z, t, kMixture) : properties_test::LiquidH(z, t, p, kMixture);
+            return vapour ? properties_test::VapourH(z, t, p, kMixture) : properties_test::LiquidH(z, t, p, kMixture);
         };
         SetMixtures(m);
         const Fractions reac = {1.0 / 3.0, 0.0, 2.0 / 3.0}, prod = {0.0, 1.0, 0.0};
@@ -167,7 +167,9 @@ TEST_F(Heat, RigorousHeatOfReactionIsTheSumOverThePureComponents) {
         m.HREAC("R1").SetCurrentValue(h(reac));
         m.HPROD("R1").SetCurrentValue(h(prod));
         const double dh = h(reac) * -3.0 + h(prod);
-        EXPECT_NEAR(dh, pure, 1e-12);
+        // The real vapour's mixtures depart from the sum over their pure components by the mixing of
+        // their departures, tens of J/kmol at 1 atm: 5e-8 GJ/kmol.
+        EXPECT_NEAR(dh, pure, vapour ? 5e-8 : 1e-12);
         m.DHPROP("R1").SetCurrentValue(dh);
         dhrxnref_("R1").SetCurrentValue(dh);
         dhrxncorr_("R1").SetCurrentValue(0.0);

@@ -41,7 +41,7 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
     const double p = 1.2;
     auto enthalpy = [&](double t) {
         const Flashed f = TPFlash(z, t, p, benzeneToluene);
-        return f.vf * VapourH(f.y, t, benzeneToluene) + (1 - f.vf) * LiquidH(f.x, t, p, benzeneToluene);
+        return f.vf * VapourH(f.y, t, p, benzeneToluene) + (1 - f.vf) * LiquidH(f.x, t, p, benzeneToluene);
     };
     // The stream's enthalpy: that of the state two fifths vapour.
     const double h = enthalpy(Root([&](double t) { return TPFlash(z, t, p, benzeneToluene).vf - 0.4; }, 0, 250));
@@ -83,13 +83,13 @@ TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
                                Pair{&s.RHOL, &flash.RHOL}, Pair{&s.MWV, &flash.MWV}, Pair{&s.MWL, &flash.MWL}})
         Set(*sensor, own->v());
     const double mw = MolWeight(z, benzeneToluene);
-    const double rho = 1 / (f.vf / VapourRho(t, p) + (1 - f.vf) / LiquidRho(f.x, t, benzeneToluene));
+    const double rho = 1 / (f.vf / VapourRho(f.y, t, p, benzeneToluene) + (1 - f.vf) / LiquidRho(f.x, t, benzeneToluene));
     Set(s.MW, mw);
     Set(s.RHO, rho);
     Set(s.RHOM, rho * mw);
     Set(s.RHOML, LiquidRho(f.x, t, benzeneToluene) * MolWeight(f.x, benzeneToluene));
-    Set(s.RHOMV, VapourRho(t, p) * MolWeight(f.y, benzeneToluene));
-    const double cpv = HeatCapacity(f.y, t, benzeneToluene), cpl = LiquidHeatCapacity(f.x, t, p, benzeneToluene);
+    Set(s.RHOMV, VapourRho(f.y, t, p, benzeneToluene) * MolWeight(f.y, benzeneToluene));
+    const double cpv = HeatCapacity(f.y, t, p, benzeneToluene), cpl = LiquidHeatCapacity(f.x, t, p, benzeneToluene);
     const double sv = VapourS(f.y, t, p, benzeneToluene), sl = LiquidS(f.x, t, benzeneToluene);
     Set(s.CPV, cpv);
     Set(s.CPL, cpl);

@@ -79,10 +79,10 @@ void SetFlashedStream(QX_MATERIALSTREAM& s, const Flashed& f, const Mixture& cs,
     const Fractions& z = f.z;
     const double t = f.t, p = f.p;
     const double mw = MolWeight(z, cs), mwv = MolWeight(f.y, cs), mwl = MolWeight(f.x, cs);
-    const double rhov = VapourRho(t, p), rhol = LiquidRho(f.x, t, cs);
+    const double rhov = VapourRho(f.y, t, p, cs), rhol = LiquidRho(f.x, t, cs);
     const double rho = 1 / (f.vf / rhov + (1 - f.vf) / rhol);
     const double flow = fr * 1.0;   // FR through the inlet's whole share
-    const double h = f.vf * VapourH(f.y, t, cs) + (1 - f.vf) * LiquidH(f.x, t, p, cs);
+    const double h = f.vf * VapourH(f.y, t, p, cs) + (1 - f.vf) * LiquidH(f.x, t, p, cs);
     Fractions zm;
     for (size_t i = 0; i < cs.size(); ++i) zm.push_back(z[i] * cs[i].mw / mw);
 
@@ -369,7 +369,7 @@ TEST_F(MaterialEvaluation, AConnectedStreamUnderReverseFlowHoldsInEitherDirectio
     // What flows back in: a vapour, flashed here.
     const Flashed flashedBack = TPFlash(back, tBack, p, cs);
     ASSERT_EQ(flashedBack.vf, 1.0);
-    const double hBack = VapourH(back, tBack, cs);
+    const double hBack = VapourH(back, tBack, p, cs);
 
     QX_MATERIALSTREAM& s = Make();
     ASSERT_EQ(Settle(s, ComponentNames(cs), {"IN_F.IsConnected=true", "GLOBALRFLOW=true", "PDRIVEN=true", "FR.SPEC=4"}),

@@ -397,9 +397,9 @@ void SetState(QX_POLYMERSTREAM& s, const Flashed& f, double fr) {
     const Fractions& z = f.z;
     const double t = f.t, p = f.p;
     const double mw = MolWeight(z, cs), mwv = MolWeight(f.y, cs), mwl = MolWeight(f.x, cs);
-    const double rhov = VapourRho(t, p), rhol = LiquidRho(f.x, t, cs);
+    const double rhov = VapourRho(f.y, t, p, cs), rhol = LiquidRho(f.x, t, cs);
     const double rho = 1 / (f.vf / rhov + (1 - f.vf) / rhol);
-    const double h = f.vf * VapourH(f.y, t, cs) + (1 - f.vf) * LiquidH(f.x, t, p, cs);
+    const double h = f.vf * VapourH(f.y, t, p, cs) + (1 - f.vf) * LiquidH(f.x, t, p, cs);
     if (auto* flash = static_cast<QX_PROPS_FLASH2*>(s.PFLASH2.Find(1))) SetFlashed(*flash, f, cs);
     for (QX_MATERIALPORTRP* port : {&s.IN_F, &s.OUT_P}) {
         Set(port->AV, 1.0);

@@ -1,5 +1,7 @@
 #include "tessel/ports/assay.h"
 
+#include <vector>
+
 #include "tessel/ports/values.h"
 
 QX_CONTAINER_DEFINE(QX_ASSAY, "Model", "ASSAY", QX_COMPOSITIONBLOCK_MEMBERS)
@@ -28,14 +30,31 @@ void AssignComposition(B& block, Assigner& a) {
     }
 }
 
-// Whether every reference the equations read is linked and holds an element for every component.
+// One component's elements, in the order of the block's components.
+struct Elements {
+    QX_VarParam* zn;
+    QX_VarParam* zmn;
+    QX_VarParam* zvlstdn;   // only when the standard-volume fractions take part
+    QX_VarParam* mwc;
+    QX_VarParam* vlstdc;
+};
+using Field = QX_VarParam* Elements::*;
+
+// Each component's elements, looked up once per pass: every equation's sums name all of them. False
+// when a reference the equations read is unlinked or lacks an element for a component.
 template <class B>
-bool ReferencesResolved(B& block) {
+bool Resolve(B& block, bool standardVolume, std::vector<Elements>& rows) {
+    rows.clear();
     if (!block.COMPBASIS.ExternalLink() || !block.FLOWBASIS.ExternalLink() || !block.MWC.ExternalLink() ||
         !block.VLSTDC.ExternalLink())
         return false;
-    for (QX_StringSetIter c(ComponentsOf(block)); c.Next();)
-        if (!(*block.MWC).Find(c.v()) || !(*block.VLSTDC).Find(c.v())) return false;
+    for (QX_StringSetIter c(ComponentsOf(block)); c.Next();) {
+        QX_Type* mwc = (*block.MWC).Find(c.v());
+        QX_Type* vlstdc = (*block.VLSTDC).Find(c.v());
+        if (!mwc || !vlstdc) return false;
+        rows.push_back({&block.ZN(c.v()), &block.ZMN(c.v()), standardVolume ? &block.ZVLSTDN(c.v()) : nullptr,
+                        static_cast<QX_MOLWEIGHT*>(mwc), static_cast<QX_VOL_MOL_LIQ*>(vlstdc)});
+    }
     return true;
 }
 
@@ -49,33 +68,26 @@ bool StandardVolumeBasis(B& block) {
 
 // fraction(i) * SUM_j [first(j) * second(j)] = (SUM_j ZN(j)) * ZN(i) * property(i), per component i,
 // the sum's factors in the order given.
-template <class B, class Fraction, class First, class Second, class Property>
-void FractionEquations(B& block, EquationWriter& e, int n, Fraction&& fraction, First&& first, Second&& second,
-                       Property&& property) {
-    const QX_SetValue& components = ComponentsOf(block);
-    e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
-        e.eq(n, n, Subtract, Multiply, fraction(i.v()),
-             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& j) {
-                       e.put(Multiply, first(j.v()), second(j.v()));
-                   }); },
-             Multiply, Multiply,
-             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& j) { e.put(block.ZN(j.v())); }); },
-             block.ZN(i.v()), property(i.v()));
-    });
+void FractionEquations(EquationWriter& e, int n, const std::vector<Elements>& rows, Field fraction, Field first,
+                       Field second, Field property) {
+    for (const Elements& i : rows) {
+        e.eq(n, n, Subtract, Multiply, *(i.*fraction), SumList,
+             [&] { for (const Elements& j : rows) e.put(Multiply, *(j.*first), *(j.*second)); },
+             EndList, Multiply, Multiply, SumList, [&] { for (const Elements& j : rows) e.put(*j.zn); }, EndList,
+             *i.zn, *(i.*property));
+    }
 }
 
 template <class B>
 void CompositionEquations(B& block, EquationWriter& e) {
-    if (!ReferencesResolved(block)) return e.fail(tessel::ports::kUnresolvedReference);
-    auto& mw = *block.MWC;
-    auto& vl = *block.VLSTDC;
-    auto zn = [&](const char* c) -> QX_MOLEFRACTION& { return block.ZN(c); };
-    auto mwc = [&](const char* c) -> QX_MOLWEIGHT& { return mw(c); };
-    auto vlstdc = [&](const char* c) -> QX_VOL_MOL_LIQ& { return vl(c); };
-    FractionEquations(block, e, 1, [&](const char* c) -> QX_MASSFRACTION& { return block.ZMN(c); }, mwc, zn, mwc);
-    if (StandardVolumeBasis(block))
-        FractionEquations(block, e, 2, [&](const char* c) -> QX_FRACTION& { return block.ZVLSTDN(c); }, zn, vlstdc,
-                          vlstdc);
+    // Kept from pass to pass: once it has room for the components, a pass allocates nothing.
+    thread_local std::vector<Elements> rows;
+    const bool standardVolume = block.FLOWBASIS.ExternalLink() && block.COMPBASIS.ExternalLink() &&
+                                StandardVolumeBasis(block);
+    if (!Resolve(block, standardVolume, rows)) return e.fail(tessel::ports::kUnresolvedReference);
+    FractionEquations(e, 1, rows, &Elements::zmn, &Elements::mwc, &Elements::zn, &Elements::mwc);
+    if (standardVolume)
+        FractionEquations(e, 2, rows, &Elements::zvlstdn, &Elements::zn, &Elements::vlstdc, &Elements::vlstdc);
 }
 
 // SUM_j of the product of the given factors' current values over the block's components.

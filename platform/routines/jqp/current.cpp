@@ -2,20 +2,46 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
+#include "ztvexp/notices.h"
 #include "ztvexp/objects.h"
 
 namespace jqp {
 
 namespace {
 
+constexpr size_t kNamed = 10;   // unknown names a notice lists; the rest are counted
+
+// Names the table does not know are said once each, with the data they get instead (Neutral()).
+void SayUnknown(const Current& listed) {
+    std::vector<const std::string*> unknown;
+    for (size_t k = 0; k < listed.names.size(); ++k)
+        if (listed.entries[k] == &Neutral() && !listed.names[k].empty() && ztv::FirstNotice("jqp component " + listed.names[k]))
+            unknown.push_back(&listed.names[k]);
+    if (unknown.empty()) return;
+    std::string line = "jqp: no data for component";
+    line += unknown.size() == 1 ? " " : "s ";
+    for (size_t k = 0; k < unknown.size() && k < kNamed; ++k) line += (k ? ", " : "") + *unknown[k];
+    if (unknown.size() > kNamed) line += " and " + std::to_string(unknown.size() - kNamed) + " more";
+    const Component& n = Neutral();
+    char data[320];
+    std::snprintf(data, sizeof data,
+                  " as a light inert gas: molar weight %g kg/kmol, ideal-gas Cp %g kJ/kmol/K, vapour pressure %g Pa, "
+                  "liquid volume %g m3/kmol, critical point %g K and %g bar",
+                  n.mw, n.cpA / 1e3, std::exp(n.antoineA), n.vliq, n.tc, n.pc / 1e5);
+    ztv::Notice(line + (unknown.size() == 1 ? "; it is taken" : "; each is taken") + data);
+}
+
 // The open list's components with their table entries, found once per list: a routine runs many
 // times over one list, and finding a thousand names in the table each time cost more than the
 // routine. Checked against the list's names at every call (no allocation), looked up again when any
-// differs.
+// differs or a new batch run forgot the notices said.
 const Current& Listed(int32_t listed) {
     thread_local Current cached;
-    bool same = cached.names.size() == size_t(listed);
+    thread_local uint64_t forgotten = 0;
+    bool same = cached.names.size() == size_t(listed) && forgotten == ztv::NoticesForgotten();
     for (int32_t k = 0; k < listed && same; ++k) {
         const char* name = ztv::PropertiesComponent(k);
         same = cached.names[size_t(k)] == (name ? name : "");
@@ -28,6 +54,8 @@ const Current& Listed(int32_t listed) {
         cached.names.emplace_back(name ? name : "");
         cached.entries.push_back(&Find(cached.names.back()));
     }
+    forgotten = ztv::NoticesForgotten();
+    SayUnknown(cached);
     return cached;
 }
 

@@ -151,8 +151,8 @@ Pure PureAt(const Component& c, Phase phase, double T, double P) {
                 c.s0 - c.hvap / Tr + c.cpSolid * std::log(T / Tr), c.cpSolid / T, 0.0, c.cpSolid, 0.0, 0.0};
     }
     const Gas g = GasAt(c, T);
-    if (phase == Phase::Vapour) return {g.h, g.cp, 0.0, g.s - kR * std::log(P / Pr), g.cp / T, -kR / P, g.cp, g.dcp, 0.0};
-    if (phase == Phase::RealVapour) {
+    if (phase == Phase::IdealGas) return {g.h, g.cp, 0.0, g.s - kR * std::log(P / Pr), g.cp / T, -kR / P, g.cp, g.dcp, 0.0};
+    if (phase == Phase::Vapour) {
         // The pure real gas: the ideal one and its departures.
         const Departure d = VapourDeparture({&c}, {1.0}, T, P);
         return {g.h + d.h.v, g.cp + d.h.dT, d.h.dP, g.s - kR * std::log(P / Pr) + d.s.v, (g.cp + d.h.dT) / T,
@@ -180,7 +180,7 @@ void AddDeparture(Value& v, const Value& of) {
     v.v += of.v, v.dT += of.dT, v.dP += of.dP;
     for (size_t i = 0; i < v.dx.size() && i < of.dx.size(); ++i) v.dx[i] += of.dx[i];
 }
-Phase IdealOf(Phase phase) { return phase == Phase::RealVapour ? Phase::Vapour : phase; }
+Phase IdealOf(Phase phase) { return phase == Phase::Vapour ? Phase::IdealGas : phase; }
 
 }  // namespace
 
@@ -189,7 +189,7 @@ Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, 
         const Pure p = PureAt(c, IdealOf(phase), T, P);
         return Value{p.h, p.dhT, p.dhP, {}};
     });
-    if (phase == Phase::RealVapour) AddDeparture(h, VapourDeparture(cs, x, T, P).h);
+    if (phase == Phase::Vapour) AddDeparture(h, VapourDeparture(cs, x, T, P).h);
     return h;
 }
 
@@ -198,7 +198,7 @@ Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double
         const Pure p = PureAt(c, IdealOf(phase), T, P);
         return Value{p.cp, p.dcpT, p.dcpP, {}};
     });
-    if (phase == Phase::RealVapour) AddDeparture(cp, VapourDeparture(cs, x, T, P).cp);
+    if (phase == Phase::Vapour) AddDeparture(cp, VapourDeparture(cs, x, T, P).cp);
     return cp;
 }
 
@@ -208,7 +208,7 @@ Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, d
         return Value{p.s, p.dsT, p.dsP, {}};
     });
     if (phase != Phase::Solid) AddMixing(s, x);
-    if (phase == Phase::RealVapour) AddDeparture(s, VapourDeparture(cs, x, T, P).s);
+    if (phase == Phase::Vapour) AddDeparture(s, VapourDeparture(cs, x, T, P).s);
     return s;
 }
 

@@ -30,9 +30,9 @@ struct Gas {
 };
 Gas GasAt(const Component& c, double T);
 
-// Vapour is the ideal gas the routines read; RealVapour the cubic equation of state's real gas
-// (realgas.h), which departs from it.
-enum class Phase { Vapour, Liquid, Solid, Stable, RealVapour };
+// Vapour is the cubic equation of state's real gas (realgas.h), the vapour the property routines
+// read; IdealGas the ideal gas it departs from.
+enum class Phase { Vapour, Liquid, Solid, Stable, IdealGas };
 
 // A pure component's heat of vaporisation and liquid molar volume at T, each with its first and
 // second derivatives by T (the table's constants where the entry has no Watson or Rackett data).
@@ -76,8 +76,8 @@ Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double
 // The molar (or, with `mass`, mass) density of a condensed phase at T, of x / sum x; nothing when its
 // volume sum or fraction sum <= 0.
 std::optional<Value> CondensedDensity(const Components& cs, const Fractions& x, bool solid, bool mass, double T);
-// The vapour's density P / (R T), or without `ideal` P / (Z R T) with the cubic's Z.
-Value VapourDensity(const Components& cs, const Fractions& x, double T, double P, bool mass, bool ideal = true);
+// The vapour's density P / (Z R T) with the cubic's Z, or with `ideal` P / (R T).
+Value VapourDensity(const Components& cs, const Fractions& x, double T, double P, bool mass, bool ideal = false);
 
 // Free water: the liquid of pure WATER, whatever the list holds.
 const Components& FreeWater();

@@ -1,6 +1,7 @@
 // Stand-in of the physical-property library "jqp": densities, molecular weights, enthalpies, heat
-// capacities, entropies and Gibbs energies from the component table (components.h): an ideal gas,
-// and a liquid whose heat of vaporisation and volume follow published correlations of temperature.
+// capacities, entropies and Gibbs energies from the component table (components.h): a real gas (Peng
+// and Robinson's cubic, realgas.h), and a liquid whose heat of vaporisation and volume follow
+// published correlations of temperature.
 //
 // Components. A routine works on the components of the list whose properties call the host has open
 // around it (CallComponents), in the list's order; the composition array must have one element per
@@ -27,16 +28,17 @@
 //   solid       Hs_i = hf_i - hvap_i + cs_i (T - Tr) + vs_i (P - Pr),  vs_i = mw_i / rhoSolid_i
 //               Ss_i = s0_i - hvap_i / Tr + cs_i ln(T / Tr)
 // Mixtures of fractions x_i:
-//   vapour      H = sum x_i Hg_i;  S = sum x_i Sg_i - R sum x_i ln x_i;  Cp = sum x_i Cp_i;
-//               Cv = sum x_i (Cp_i - R);  rho = P / (R T);  rho_mass = rho sum x_i mw_i
+//   vapour      the ideal gas H = sum x_i Hg_i, S = sum x_i Sg_i - R sum x_i ln x_i, Cp = sum x_i Cp_i
+//               with the cubic's departures from it (realgas.h): H + H_dep, S + S_dep, Cp + dH_dep/dT;
+//               Cv = Cp - R (the ideal gas's relation);  rho = P / (Z R T);  rho_mass = rho sum x_i mw_i
 //   liquid      H = sum x_i Hl_i;  S = sum x_i Sl_i - R sum x_i ln x_i;  Cp = Cv = sum x_i Cpl_i;
 //               rho = 1 / sum x_i V_i;  rho_mass = sum x_i mw_i / sum x_i V_i
 //   free water  the liquid of pure WATER (no mixing term), whatever the list holds
 //   solid       the components do not mix: H = sum x_i Hs_i, S = sum x_i Ss_i,
 //               rho = 1 / sum x_i vs_i, rho_mass = sum x_i mw_i / sum x_i vs_i (KW55IF_jqisex and
 //               KW55IF_jqisexci, KW55IF_jqismx and KW55IF_jqismxci are the same routines)
-//   no phase    each component in its own stable state: vapour where its Antoine pressure
-//   (jqi2ex,    exp(A - B / (T + C)) Pa exceeds P, else liquid; the mixing term as for the fluids
+//   no phase    each component in its own stable state: vapour (the pure real gas) where its Antoine
+//   (jqi2ex,    pressure exp(A - B / (T + C)) Pa exceeds P, else liquid; the mixing term as for the fluids
 //    jqi2sx)
 //   Gibbs       G = H - T S of the phase
 // A mixing term x ln x counts only for x > 0. A volume sum <= 0 fails.

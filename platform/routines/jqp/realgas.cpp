@@ -47,7 +47,7 @@ struct Constants {
     double rootAc = 0.0, k = 0.0, tc = 1.0, b = 0.0;
 };
 Constants ConstantsOf(const Component& c) {
-    if (!(c.tc > 0) || !(c.pc > 0)) return {};
+    if (!(c.tc > 0) || !(c.pc > 0) || &c == &Neutral()) return {};
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
             0.07780 * kR * c.tc / c.pc};
 }

@@ -11,8 +11,8 @@
 //   H - H_ig = R T (Z - 1) + (T da/dT - a) / (2 sqrt2 b) L
 //   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
 //   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sqrt(a_i) / sqrt(a) - b_i / b) L
-// A component without critical constants (the nonconventional solids) adds nothing to a or b; a
-// vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same expressions
+// A component without critical constants (the nonconventional solids) and the neutral entry of
+// unknown names (an ideal gas) add nothing to a or b; a vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same expressions
 // by forward dual numbers (the cubic's root by Newton steps in them from its converged value).
 #pragma once
 #include <vector>

@@ -24,8 +24,10 @@
 //   void Assignments(tessel::frame::Assigner&);    the rest of the assignment pass
 //   void Equations(tessel::frame::EquationWriter&);  run by SetUpEquations and by JacPattern
 #pragma once
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <type_traits>
@@ -230,6 +232,22 @@ private:
 // Records "NAME: its procedure failed with status S", the words of no memory for that status.
 TESSEL_API void RecordRefusedCall(const char* name, int status);
 
+// A numbered statement's name ("QX_Eqn12", "QX_If3"), made only when a pass hands it to the host:
+// the C library's formatter took most of a small type's writing time.
+class StatementName {
+public:
+    StatementName(const char* prefix, int n) {
+        const size_t length = std::strlen(prefix);
+        std::memcpy(m_text, prefix, length);
+        char* end = std::to_chars(m_text + length, m_text + sizeof m_text - 1, n).ptr;
+        *end = '\0';
+    }
+    const char* c_str() const { return m_text; }
+
+private:
+    char m_text[32];   // the longest prefix and an int's digits and sign
+};
+
 // Walks a type's equation statements in one of two passes. In the registration pass it opens each
 // equation's group and adds the variables its program uses; in the writing pass it registers each
 // equation and writes its program. Statement numbers, group ordinals and if-numbers are the type's.
@@ -237,10 +255,14 @@ class EquationWriter {
 public:
     enum class Pass { Register, Write };
 
-    EquationWriter(Pass pass, QX_ModelType& model, QX_ModelExtensions* ext, int firstGroup, int count,
-                   int64_t** pattern, int64_t** pattern2, QX_Container* owner)
-        : m_pass(pass), m_model(model), m_ext(ext), m_firstGroup(firstGroup), m_count(count), m_pattern(pattern),
-          m_pattern2(pattern2), m_owner(owner) {}
+    // The type's own class tells whether it is a model or a structure: a cast per procedure call cost
+    // more than the call's tokens.
+    template <class Model>
+    EquationWriter(Pass pass, Model& model, QX_ModelExtensions* ext, int firstGroup, int count, int64_t** pattern,
+                   int64_t** pattern2, QX_Container* owner)
+        : m_pass(pass), m_model(model), m_modelEx(StaticAs<QX_ModelTypeEx>(model)),
+          m_structure(StaticAs<QX_StructureTypeEx>(model)), m_ext(ext), m_firstGroup(firstGroup), m_count(count),
+          m_pattern(pattern), m_pattern2(pattern2), m_owner(owner) {}
 
     bool writing() const { return m_pass == Pass::Write; }
     // The running equation count; once a procedure call failed, its negative status for the host.
@@ -254,17 +276,14 @@ public:
     // and callables that write a part of the program (lists, for instance).
     template <class... Tokens>
     void eq(int n, int g, Tokens&&... tokens) {
-        char name[32];
-        std::snprintf(name, sizeof name, "QX_Eqn%d", n);
-        eq(static_cast<const char*>(name), g, std::forward<Tokens>(tokens)...);
+        if (writing()) m_model.AddEquation(StatementName("QX_Eqn", n).c_str(), m_count, m_firstGroup + g);
+        else announce(g);
+        put(std::forward<Tokens>(tokens)...);
     }
     template <class... Tokens>
     void eq(const char* name, int g, Tokens&&... tokens) {
         if (writing()) m_model.AddEquation(name, m_count, m_firstGroup + g);
-        else {
-            m_model.SetGroupLimits(m_firstGroup + g);
-            ++m_count;
-        }
+        else announce(g);
         put(std::forward<Tokens>(tokens)...);
     }
 
@@ -283,9 +302,7 @@ public:
         then();
         m_model.AddConditional();
         if (writing()) {
-            char name[32];
-            std::snprintf(name, sizeof name, "QX_If%d", k);
-            m_ext->AddCondExpress(saved, name, depth);
+            m_ext->AddCondExpress(saved, StatementName("QX_If", k).c_str(), depth);
             const bool outer = m_inCondition;
             m_inCondition = true;
             condition();
@@ -322,8 +339,9 @@ public:
 
     // The model through which procedure calls register: the owner as a model, else this object.
     QX_ModelTypeEx* procedureOwner() const {
-        if (auto* m = dynamic_cast<QX_ModelTypeEx*>(m_owner)) return m;
-        return dynamic_cast<QX_ModelTypeEx*>(&m_model);
+        if (m_owner)
+            if (auto* m = dynamic_cast<QX_ModelTypeEx*>(m_owner)) return m;
+        return m_modelEx;
     }
 
     // Where a procedure call stands in the type's code: its statement id, the mode its procedure is
@@ -341,36 +359,57 @@ public:
     // object the host keeps counts and stores them and registers one equation per output element.
     template <class P, class Arguments>
     void call(int n, int g, const Site& site, Arguments&& arguments) {
-        char name[32];
-        std::snprintf(name, sizeof name, "QX_Eqn%d", n);
-        call<P>(static_cast<const char*>(name), g, site, std::forward<Arguments>(arguments));
+        if (writing()) make<P>(StatementName("QX_Eqn", n).c_str(), g, site, arguments);
+        else announce<P>(g, site, arguments);
     }
     template <class P, class Arguments>
     void call(const char* name, int g, const Site& site, Arguments&& arguments) {
-        constexpr bool listed = std::is_constructible_v<P, bool, int, QX_COMPONENTLISTNAME*>;
+        if (writing()) make<P>(name, g, site, arguments);
+        else announce<P>(g, site, arguments);
+    }
+
+private:
+    template <class To, class Model>
+    static To* StaticAs(Model& model) {
+        if constexpr (std::is_base_of_v<To, Model>) return static_cast<To*>(&model);
+        else return nullptr;
+    }
+    template <class P>
+    static constexpr bool kListed = std::is_constructible_v<P, bool, int, QX_COMPONENTLISTNAME*>;
+
+    // An equation's group opened, and the equation counted, in the registration pass.
+    void announce(int g) {
+        m_model.SetGroupLimits(m_firstGroup + g);
+        ++m_count;
+    }
+    // A call in the registration pass: a temporary procedure counts its arguments and announces its
+    // equations and nonzeros.
+    template <class P, class Arguments>
+    void announce(int g, const Site& site, Arguments& arguments) {
         const int group = m_firstGroup + g;
-        auto* structure = dynamic_cast<QX_StructureTypeEx*>(&m_model);
-        if (!writing()) {
-            auto announce = [&](QX_DynamicProcExtensions& a) {
-                arguments(a);
-                QX_ModelTypeEx* owner = procedureOwner();
-                m_model.nonZeroCount += owner || !structure ? a.NZAndEqnContribution(owner, group, m_count)
-                                                            : a.NZAndEqnContribution(structure, group, m_count);
-            };
-            if constexpr (listed) {
-                P procedure(true, site.mode, site.list);
-                announce(procedure);
-            } else {
-                P procedure(true, site.mode);
-                announce(procedure);
-            }
-            return;
+        auto contribute = [&](QX_DynamicProcExtensions& a) {
+            arguments(a);
+            QX_ModelTypeEx* owner = procedureOwner();
+            m_model.nonZeroCount += owner || !m_structure ? a.NZAndEqnContribution(owner, group, m_count)
+                                                          : a.NZAndEqnContribution(m_structure, group, m_count);
+        };
+        if constexpr (kListed<P>) {
+            P procedure(true, site.mode, site.list);
+            contribute(procedure);
+        } else {
+            P procedure(true, site.mode);
+            contribute(procedure);
         }
+    }
+    // A call in the writing pass: the procedure the host keeps, its equations registered under name.
+    template <class P, class Arguments>
+    void make(const char* name, int g, const Site& site, Arguments& arguments) {
+        const int group = m_firstGroup + g;
         void* block = LibraryAllocate(sizeof(P));
         if (!block) return refused(name, ztv::kHostOutOfMemory);
         P* procedure;
         try {
-            if constexpr (listed) procedure = ::new (block) P(false, site.mode, site.list);
+            if constexpr (kListed<P>) procedure = ::new (block) P(false, site.mode, site.list);
             else procedure = ::new (block) P(false, site.mode);
         } catch (...) {
             LibraryFree(block);
@@ -386,16 +425,15 @@ public:
             arguments(a);
             a.LastArgument();
         }
-        if (structure)
-            a.CreateEquationsAndSetGroup(group, site.statement, *m_pattern, *m_pattern2, m_count, structure, name,
+        if (m_structure)
+            a.CreateEquationsAndSetGroup(group, site.statement, *m_pattern, *m_pattern2, m_count, m_structure, name,
                                          site.flag);
         else
-            a.CreateEquationsAndSetGroup(group, site.statement, *m_pattern, *m_pattern2, m_count,
-                                         dynamic_cast<QX_ModelTypeEx*>(&m_model), name, site.flag);
+            a.CreateEquationsAndSetGroup(group, site.statement, *m_pattern, *m_pattern2, m_count, m_modelEx, name,
+                                         site.flag);
         if (procedure->Status() < 0) refused(name, procedure->Status());
     }
 
-private:
     int index() const { return m_count - 1; }
     void failed(int status) {
         if (m_status >= 0) m_status = status;
@@ -435,6 +473,8 @@ private:
 
     Pass m_pass;
     QX_ModelType& m_model;
+    QX_ModelTypeEx* m_modelEx;           // null when the type is no extended model
+    QX_StructureTypeEx* m_structure;     // null when the type is no structure
     QX_ModelExtensions* m_ext;
     int m_firstGroup;
     int m_count;
