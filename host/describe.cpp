@@ -258,7 +258,9 @@ class Table {
 public:
     // Appends to the cell being written.
     Table& operator<<(std::string_view text) {
-        m_text.append(text);
+        // A line end in a user's text stays within its row.
+        if (text.find('\n') == std::string_view::npos) m_text.append(text);
+        else m_text += Printable(text);
         return *this;
     }
     Table& operator<<(int64_t number) {

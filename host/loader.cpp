@@ -13,6 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <limits.h>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -25,8 +28,15 @@ std::string DlError() {
 }
 }  // namespace
 
+namespace {
+void CheckLoadable(const std::string& path);
+}  // namespace
+
 std::unique_ptr<Library> Library::Open(const std::string& path) {
     CheckPlainFile(path, "library");
+    // The system loader trusts the program headers and the dynamic section: ones that do not fit the
+    // file end the process inside it.
+    CheckLoadable(path);
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw LoadError("cannot load library: " + DlError());
@@ -44,9 +54,30 @@ Factory Library::FindFactory(const std::string& type) const {
     return reinterpret_cast<Factory>(FindFunction(type + kFactorySuffix));
 }
 
-bool Library::Mapped(const void* address, bool code) {
-    // A loaded segment holding the address, executable for code. The segments are walked directly:
-    // dladdr would also look for the nearest symbol, a scan of the whole symbol table per call.
+void Library::ReadSegments() {
+    link_map* map = nullptr;
+    if (dlinfo(m_handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return;
+    struct Search {
+        const link_map* map;
+        std::vector<Segment>* segments;
+    } search{map, &m_segments};
+    dl_iterate_phdr(
+        [](dl_phdr_info* object, size_t, void* data) {
+            auto& s = *static_cast<Search*>(data);
+            if (object->dlpi_addr != s.map->l_addr || !object->dlpi_name || std::strcmp(object->dlpi_name, s.map->l_name) != 0)
+                return 0;
+            for (ElfW(Half) i = 0; i < object->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& h = object->dlpi_phdr[i];
+                if (h.p_type == PT_LOAD) s.segments->push_back({object->dlpi_addr + h.p_vaddr, h.p_memsz, (h.p_flags & PF_X) != 0});
+            }
+            return 1;
+        },
+        &search);
+}
+
+bool Library::LoadedAnywhere(const void* address, bool code) {
+    // The segments are walked directly: dladdr would also look for the nearest symbol, a scan of the
+    // whole symbol table per call.
     struct Search {
         uintptr_t address;
         bool code, found;
@@ -72,6 +103,8 @@ namespace {
 
 struct Elf32 {
     using Ehdr = Elf32_Ehdr;
+    using Phdr = Elf32_Phdr;
+    using Dyn = Elf32_Dyn;
     using Shdr = Elf32_Shdr;
     using Sym = Elf32_Sym;
     static unsigned char Type(unsigned char info) { return ELF32_ST_TYPE(info); }
@@ -79,6 +112,8 @@ struct Elf32 {
 };
 struct Elf64 {
     using Ehdr = Elf64_Ehdr;
+    using Phdr = Elf64_Phdr;
+    using Dyn = Elf64_Dyn;
     using Shdr = Elf64_Shdr;
     using Sym = Elf64_Sym;
     static unsigned char Type(unsigned char info) { return ELF64_ST_TYPE(info); }
@@ -131,20 +166,151 @@ void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>
     if (!found) image.Bad("no dynamic symbol table");
 }
 
-}  // namespace
+// Whether [begin, begin + size) fits in [0, limit) without wrapping.
+bool Fits(uint64_t begin, uint64_t size, uint64_t limit) { return begin <= limit && limit - begin >= size; }
 
-ExportTable::ExportTable(const std::string& path) {
-    LibraryImage image(path, "ELF");
+// The program headers and the dynamic section, as the system loader reads them: every segment within
+// the file, the dynamic section inside a loaded one, and each address and size it gives inside what
+// is loaded.
+template <class E>
+void CheckSegments(const LibraryImage& image) {
+    using Phdr = typename E::Phdr;
+    using Dyn = typename E::Dyn;
+    const auto header = image.At<typename E::Ehdr>(0);
+    if (header.e_phnum == 0) image.Bad("no program headers");
+    if (header.e_phentsize != sizeof(Phdr)) image.Bad("unexpected program header size");
+    if (header.e_phnum == PN_XNUM) image.Bad("too many program headers");
+    const uint64_t tableSize = uint64_t(header.e_phnum) * sizeof(Phdr);
+    image.CheckRange(header.e_phoff, tableSize, "program headers outside the file");
+    // A count raised past the table reads the sections' bytes as headers: no section overlaps it.
+    if (header.e_shoff && header.e_shentsize == sizeof(typename E::Shdr) &&
+        Fits(header.e_shoff, uint64_t(header.e_shnum) * sizeof(typename E::Shdr), image.Size())) {
+        const uint64_t sectionsSize = uint64_t(header.e_shnum) * sizeof(typename E::Shdr);
+        const LibraryImage::Block sections = image.Read(header.e_shoff, sectionsSize);
+        auto overlaps = [&](uint64_t begin, uint64_t size) {
+            return size && begin < header.e_phoff + tableSize && header.e_phoff < begin + size;
+        };
+        if (overlaps(header.e_shoff, sectionsSize)) image.Bad("program headers overlap the sections");
+        for (uint64_t i = 0; i < header.e_shnum; ++i) {
+            const auto s = sections.At<typename E::Shdr>(header.e_shoff + i * sizeof(typename E::Shdr));
+            if (s.sh_type != SHT_NULL && s.sh_type != SHT_NOBITS && overlaps(s.sh_offset, s.sh_size))
+                image.Bad("program headers overlap the sections");
+        }
+    }
+    const LibraryImage::Block table = image.Read(header.e_phoff, tableSize);
+    std::vector<Phdr> loads;
+    std::optional<Phdr> dynamic;
+    for (uint64_t i = 0; i < header.e_phnum; ++i) {
+        const auto h = table.At<Phdr>(header.e_phoff + i * sizeof(Phdr));
+        if (h.p_type != PT_LOAD && h.p_type != PT_DYNAMIC) continue;
+        if (!Fits(h.p_offset, h.p_filesz, image.Size())) image.Bad("segment outside the file");
+        if (h.p_filesz > h.p_memsz || !Fits(h.p_vaddr, h.p_memsz, UINT64_MAX)) image.Bad("segment larger in the file than loaded");
+        if (h.p_type == PT_LOAD) {
+            if (h.p_align > 1 && (!std::has_single_bit(uint64_t(h.p_align)) || (h.p_vaddr - h.p_offset) % h.p_align != 0))
+                image.Bad("segment misaligned");
+            loads.push_back(h);
+        } else if (dynamic) {
+            image.Bad("two dynamic sections");
+        } else {
+            dynamic = h;
+        }
+    }
+    if (loads.empty()) image.Bad("no loadable segment");
+    if (!dynamic) image.Bad("no dynamic section");
+    // The loaded segment that holds [address, address + size), its file part alone when inFile.
+    auto loaded = [&](uint64_t address, uint64_t size, bool inFile) -> const Phdr* {
+        for (const Phdr& l : loads)
+            if (address >= l.p_vaddr && Fits(address - l.p_vaddr, size, inFile ? l.p_filesz : l.p_memsz)) return &l;
+        return nullptr;
+    };
+    if (dynamic->p_filesz < sizeof(Dyn) || !loaded(dynamic->p_vaddr, dynamic->p_filesz, true))
+        image.Bad("dynamic section outside the loaded segments");
+    const LibraryImage::Block entries = image.Read(dynamic->p_offset, dynamic->p_filesz);
+    uint64_t strtab = 0, strsz = 0;
+    bool ended = false, haveStrtab = false;
+    std::vector<std::pair<int64_t, uint64_t>> tags;
+    for (uint64_t at = 0; at + sizeof(Dyn) <= dynamic->p_filesz; at += sizeof(Dyn)) {
+        const auto d = entries.At<Dyn>(dynamic->p_offset + at);
+        if (d.d_tag == DT_NULL) {
+            ended = true;
+            break;
+        }
+        tags.emplace_back(int64_t(d.d_tag), uint64_t(d.d_un.d_val));
+        if (d.d_tag == DT_STRTAB) strtab = d.d_un.d_ptr, haveStrtab = true;
+        if (d.d_tag == DT_STRSZ) strsz = d.d_un.d_val;
+    }
+    if (!ended) image.Bad("dynamic section without its end");
+    if (!haveStrtab || !loaded(strtab, strsz, true)) image.Bad("dynamic strings outside the loaded segments");
+    auto value = [&](int64_t tag) -> std::optional<uint64_t> {
+        for (const auto& [t, v] : tags)
+            if (t == tag) return v;
+        return std::nullopt;
+    };
+    // A table given by its address and its size in bytes.
+    const std::pair<int64_t, int64_t> sized[] = {{DT_RELA, DT_RELASZ},
+                                                 {DT_REL, DT_RELSZ},
+                                                 {DT_JMPREL, DT_PLTRELSZ},
+                                                 {DT_INIT_ARRAY, DT_INIT_ARRAYSZ},
+                                                 {DT_FINI_ARRAY, DT_FINI_ARRAYSZ},
+                                                 {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ}};
+    for (const auto& [address, size] : sized) {
+        const std::optional<uint64_t> a = value(address), n = value(size);
+        if (a && !loaded(*a, n.value_or(0), false)) image.Bad("dynamic table outside the loaded segments");
+        if (!a && n && *n) image.Bad("dynamic table size without its table");
+    }
+    for (const auto& [tag, v] : tags) {
+        switch (tag) {
+        case DT_SYMTAB:
+        case DT_HASH:
+        case DT_GNU_HASH:
+        case DT_VERSYM:
+        case DT_VERDEF:
+        case DT_VERNEED:
+        case DT_INIT:
+        case DT_FINI:
+            if (!loaded(v, 1, tag != DT_INIT && tag != DT_FINI)) image.Bad("dynamic address outside the loaded segments");
+            break;
+        case DT_NEEDED:
+        case DT_SONAME:
+        case DT_RPATH:
+        case DT_RUNPATH:
+            if (v >= strsz) image.Bad("dynamic name outside its strings");
+            break;
+        case DT_SYMENT:
+            if (v != sizeof(typename E::Sym)) image.Bad("unexpected symbol size");
+            break;
+        default: break;
+        }
+    }
+}
+
+template <class F>
+void ForClass(const LibraryImage& image, F&& f) {
     if (image.Size() < EI_NIDENT) image.Bad("no ELF header");
     const auto ident = image.At<std::array<unsigned char, EI_NIDENT>>(0);
     if (std::memcmp(ident.data(), ELFMAG, SELFMAG) != 0) image.Bad("no ELF header");
     const unsigned char native = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
     if (ident[EI_DATA] != native) image.Bad("foreign byte order");
     switch (ident[EI_CLASS]) {
-    case ELFCLASS64: ReadExports<Elf64>(image, m_strings, m_entries); break;
-    case ELFCLASS32: ReadExports<Elf32>(image, m_strings, m_entries); break;
+    case ELFCLASS64: f(Elf64{}); break;
+    case ELFCLASS32: f(Elf32{}); break;
     default: image.Bad("unknown ELF class");
     }
+}
+
+void CheckLoadable(const std::string& path) {
+    // A file that cannot be opened is the system loader's to name, as before.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return;
+    const LibraryImage image(path, "ELF");
+    ForClass(image, [&](auto e) { CheckSegments<decltype(e)>(image); });
+}
+
+}  // namespace
+
+ExportTable::ExportTable(const std::string& path) {
+    LibraryImage image(path, "ELF");
+    ForClass(image, [&](auto e) { ReadExports<decltype(e)>(image, m_strings, m_entries); });
 }
 
 std::string DefaultLibraryPath() {

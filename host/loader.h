@@ -45,13 +45,23 @@ public:
     void* FindData(const std::string& symbol) const;
 
 private:
+    struct Segment {
+        uintptr_t begin, size;
+        bool code;
+    };
     Library(std::string path, void* handle);
-    // Whether the address lies in the code (or, code false, the image) of a loaded library: this one
-    // or one it links against, where a lookup in it also looks (loader.cpp, loader_windows.cpp).
-    static bool Mapped(const void* address, bool code);
+    // The library's own segments as loaded, read once (loader.cpp, loader_windows.cpp).
+    void ReadSegments();
+    // Whether the address lies in the library's own code, or (code false) its own image or that of a
+    // library it links against, where a lookup in it also looks.
+    bool Holds(const void* address, bool code) const;
+    // Whether it lies in the code (or, code false, the image) of any loaded library (loader.cpp,
+    // loader_windows.cpp).
+    static bool LoadedAnywhere(const void* address, bool code);
     void* FindWithin(const std::string& symbol, bool code) const;
     std::string m_path;
     void* m_handle;
+    std::vector<Segment> m_segments;
 };
 
 // The error the loaded library last recorded on this thread (read and forgotten), or "" when there is

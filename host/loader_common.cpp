@@ -24,9 +24,16 @@ void SortUnique(std::vector<std::string>& names) {
 }
 }  // namespace
 
+bool Library::Holds(const void* address, bool code) const {
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    for (const Segment& s : m_segments)
+        if ((s.code || !code) && at >= s.begin && at - s.begin < s.size) return true;
+    return !code && LoadedAnywhere(address, false);
+}
+
 void* Library::FindWithin(const std::string& symbol, bool code) const {
     void* address = Find(symbol);
-    if (!address || Mapped(address, code)) return address;
+    if (!address || Holds(address, code)) return address;
     throw LoadError(m_path + ": the symbol table puts " + symbol + " outside the library's " + (code ? "code" : "image"));
 }
 
@@ -34,7 +41,13 @@ void* Library::FindFunction(const std::string& symbol) const { return FindWithin
 void* Library::FindData(const std::string& symbol) const { return FindWithin(symbol, false); }
 
 Library::Library(std::string path, void* handle) : m_path(std::move(path)), m_handle(handle) {
-    if (auto report = reinterpret_cast<ErrorReport>(FindFunction("TesselLastError"))) {
+    ReadSegments();
+    // A library of models built on the product reports through the product's own report, which a
+    // lookup in it finds where the product is loaded.
+    void* found = Find("TesselLastError");
+    if (found && !Holds(found, true) && !LoadedAnywhere(found, true))
+        throw LoadError(m_path + ": the symbol table puts TesselLastError outside the library's code");
+    if (auto report = reinterpret_cast<ErrorReport>(found)) {
         g_errors = report;
         g_reporting = this;
     }

@@ -59,26 +59,46 @@ Factory Library::FindFactory(const std::string& type) const {
     return reinterpret_cast<Factory>(FindFunction(type + kFactorySuffix));
 }
 
-bool Library::Mapped(const void* address, bool code) {
-    // The loaded module holding the address, then its sections, from its headers in memory.
+namespace {
+// A loaded module's headers in memory; null when they are not a module's.
+const IMAGE_NT_HEADERS* Headers(uintptr_t base) {
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return nullptr;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + uintptr_t(dos->e_lfanew));
+    return nt->Signature == IMAGE_NT_SIGNATURE ? nt : nullptr;
+}
+
+// Calls f(begin, size) for each executable section of the module.
+template <class F>
+void ForEachCodeSection(uintptr_t base, const IMAGE_NT_HEADERS& nt, F&& f) {
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(&nt);
+    for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i, ++section)
+        if (section->Characteristics & IMAGE_SCN_MEM_EXECUTE)
+            f(base + section->VirtualAddress, uintptr_t(std::max<DWORD>(section->Misc.VirtualSize, section->SizeOfRawData)));
+}
+}  // namespace
+
+void Library::ReadSegments() {
+    const auto base = reinterpret_cast<uintptr_t>(m_handle);
+    const IMAGE_NT_HEADERS* nt = Headers(base);
+    if (!nt) return;
+    m_segments.push_back({base, nt->OptionalHeader.SizeOfImage, false});
+    ForEachCodeSection(base, *nt, [&](uintptr_t begin, uintptr_t size) { m_segments.push_back({begin, size, true}); });
+}
+
+bool Library::LoadedAnywhere(const void* address, bool code) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             static_cast<LPCSTR>(address), &module))
         return false;
     const auto base = reinterpret_cast<uintptr_t>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + uintptr_t(dos->e_lfanew));
-    if (nt->Signature != IMAGE_NT_SIGNATURE) return false;
+    const IMAGE_NT_HEADERS* nt = Headers(base);
+    if (!nt) return false;
     if (!code) return true;
     const auto at = reinterpret_cast<uintptr_t>(address);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-        const uintptr_t begin = base + section->VirtualAddress;
-        const DWORD size = std::max<DWORD>(section->Misc.VirtualSize, section->SizeOfRawData);
-        if ((section->Characteristics & IMAGE_SCN_MEM_EXECUTE) && at >= begin && at - begin < size) return true;
-    }
-    return false;
+    bool found = false;
+    ForEachCodeSection(base, *nt, [&](uintptr_t begin, uintptr_t size) { found |= at >= begin && at - begin < size; });
+    return found;
 }
 
 namespace {

@@ -3,11 +3,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <streambuf>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "build.h"
 #include "describe.h"
@@ -36,10 +43,74 @@ constexpr int kViolations = 1;
 constexpr int kError = 2;
 constexpr int kUnsolved = 3;
 
-// One line, whatever the message holds.
-void PrintError(std::string message) {
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    std::cerr << "tessel-host: " << message << "\n";
+// One line, whatever the message holds: its control bytes are shown escaped.
+void PrintError(const std::string& message) {
+    std::cerr << "tessel-host: " << host::Printable(message) << "\n";
+}
+
+// What the driver writes to the standard output, its control bytes but the line end shown escaped:
+// no text a user gives (a value, a key, a name) can end a line of a batch's framing or a record.
+// Unbuffered: a write the stream below refuses is this one's failure, and the output's.
+class EscapingOutput final : public std::streambuf {
+public:
+    explicit EscapingOutput(std::streambuf* raw) : m_raw(raw) {}
+    std::streambuf* Raw() const { return m_raw; }
+    // Why the first write that failed failed (an errno value); 0 when none did or it gave no reason.
+    int Error() const { return m_error; }
+    // The raw bytes, past the escaping; false when they could not all be written.
+    bool PutRaw(const char* text, std::streamsize size) { return Put(text, size); }
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize size) override {
+        std::streamsize done = 0;
+        while (done < size) {
+            std::streamsize clean = done;
+            while (clean < size && !host::IsControl(text[clean])) ++clean;
+            if (clean > done && !Put(text + done, clean - done)) return done;
+            done = clean;
+            if (done == size) break;
+            const std::string shown = host::Printable(std::string_view(text + done, 1));
+            if (!Put(shown.data(), std::streamsize(shown.size()))) return done;
+            ++done;
+        }
+        return done;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    int sync() override {
+        errno = 0;
+        if (m_raw->pubsync() == 0) return 0;
+        Failed();
+        return -1;
+    }
+
+private:
+    bool Put(const char* text, std::streamsize size) {
+        errno = 0;
+        if (m_raw->sputn(text, size) == size) return true;
+        Failed();
+        return false;
+    }
+    void Failed() {
+        if (!m_error) m_error = errno;
+    }
+    std::streambuf* m_raw;
+    int m_error = 0;
+};
+
+// Flushes the standard output; where any write to it failed, says so in one line and gives kError.
+int Written(int status) {
+    if (std::cout) {
+        std::cout.flush();
+        if (std::cout) return status;
+    }
+    const auto* escaping = dynamic_cast<const EscapingOutput*>(std::cout.rdbuf());
+    const int error = escaping ? escaping->Error() : 0;
+    PrintError(std::string("cannot write the output") + (error ? std::string(": ") + std::strerror(error) : std::string()));
+    return kError;
 }
 
 int List(const std::string& path) {
@@ -75,8 +146,11 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
     step.emplace("writing the equations of the models it holds");
     const std::vector<host::TreeModel> tree = host::WriteSubmodelEquations(*model, outcome);
     // A count out of range built nothing to describe: the refusal alone, as for any bad input.
+    // Said of the type asked for, and of the model or structure within it that refused.
     for (const host::Refusal& r : host::Refusals(tree, outcome))
-        if (host::RefusedACount(r)) throw host::Failure(r.text.empty() ? type + ": " + host::RefusalText(r, type) : r.text);
+        if (host::RefusedACount(r))
+            throw host::Failure(type + ": " +
+                                (r.text.empty() ? host::RefusalText(r, type) : r.model.empty() ? r.text : r.model + ": " + r.text));
     step.emplace("writing the description");
     // Written as it is read, while the object lives: the recorder points into it.
     if (asJson) {
@@ -119,7 +193,8 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
     const host::DegreesOfFreedom dof = system.Dof();
     if (!asJson) {
         host::WriteDofText(std::cout, dof);
-        std::cout.flush();
+        // Output that cannot be written ends the run before the solve: Run says why.
+        if (!std::cout.flush()) return kError;
     }
     std::string problem = host::Unsolvable(dof);
     if (problem.empty()) {
@@ -236,8 +311,12 @@ const char* SubcommandOf(int argc, char** argv) {
     return nullptr;
 }
 
-// One invocation, as the command line gives it.
-int Run(int argc, char** argv) {
+int RunCommand(int argc, char** argv);
+
+// One invocation, as the command line gives it; a failed write of its output is its failure.
+int Run(int argc, char** argv) { return Written(RunCommand(argc, argv)); }
+
+int RunCommand(int argc, char** argv) {
     host::Step::Reset();
     const host::Step parsing("reading the command line");
     if (const char* given = SubcommandOf(argc, argv);
@@ -347,9 +426,17 @@ int Batch(const char* program, const std::string& file) {
     } catch (const host::LoadError&) {
         // Each run then reports it, or names another library.
     }
-    auto ended = [](int status) {
-        std::cout << kRecordEnd << status << "\n" << std::flush;
+    // The separator goes past the escaping, the only byte of its kind the output holds.
+    auto* escaping = dynamic_cast<EscapingOutput*>(std::cout.rdbuf());
+    auto ended = [&](int status) {
+        if (escaping) {
+            if (!escaping->PutRaw(&kRecordEnd, 1)) std::cout.setstate(std::ios::badbit);
+        } else {
+            std::cout << kRecordEnd;
+        }
+        std::cout << status << "\n";
         std::cerr << kRecordEnd << "\n" << std::flush;
+        return Written(status) == status;
     };
     size_t number = 0;
     for (std::string line; std::getline(in, line);) {
@@ -358,7 +445,7 @@ int Batch(const char* program, const std::string& file) {
         // No argument of a command line holds a NUL: one would end it early, unseen.
         if (line.find('\0') != std::string::npos) {
             PrintError("batch " + file + " line " + std::to_string(number) + ": an argument holds a NUL byte");
-            ended(kError);
+            if (!ended(kError)) return kError;
             continue;
         }
         // Every tab separates two arguments, so an empty one can be given; an empty line has none.
@@ -378,7 +465,10 @@ int Batch(const char* program, const std::string& file) {
         ztv::ClearLog();
         ztv::ClearGlobalStructures();
         ztv::ForgetNotices();
-        ended(status);
+        ztv::ReleaseRoutineRecords();
+        // Output that cannot be written ends the batch: its own line said why.
+        if (!std::cout) return kError;
+        if (!ended(status)) return kError;
     }
     if (in.bad()) {
         PrintError("cannot read the batch " + file + " past line " + std::to_string(number));
@@ -390,6 +480,19 @@ int Batch(const char* program, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(_WIN32)
+    // A closed standard output is told before anything could open a file in its place.
+    if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        PrintError("cannot write the output: the standard output is closed");
+        return kError;
+    }
+#endif
+    EscapingOutput escaping(std::cout.rdbuf());
+    std::cout.rdbuf(&escaping);
+    struct Restore {
+        std::streambuf* raw;
+        ~Restore() { std::cout.rdbuf(raw); }
+    } restore{escaping.Raw()};
     if (argc == 3 && std::string(argv[1]) == "batch") return Batch(argv[0], argv[2]);
     return Run(argc, argv);
 }

@@ -13,7 +13,14 @@ Product::Product(const std::string& path) : exports(ExportTable(path)), types(Fa
 Subject Product::Make(const std::string& type) const {
     Subject s;
     if (Exports(type) || exports.Find(host::KeyedArrayConstructor(host::kClassPrefix + type)).empty()) {
-        s.made = std::make_unique<host::Made>(host::Create(FactoryOf(type), type));
+        QX_Containable* object = host::Create(FactoryOf(type), type);
+        // Held from here on: a holder that cannot be had gives the object back.
+        try {
+            s.made = std::make_unique<host::Made>(object);
+        } catch (...) {
+            host::Made dropped(object);
+            throw;
+        }
         if (!s.made->get()) s.problem = "the factory returned no object";
         else if (!(s.model = host::AsModel(s.made->get()))) s.problem = "the factory's object is not a model type";
         return s;

@@ -1,6 +1,7 @@
 #include "protocol.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +20,30 @@ constexpr int kMaxRounds = 10;
 // that writes more terms than it registered is left to the checker.
 constexpr size_t kPatternSlack = 1024;
 }  // namespace
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (!IsControl(c) && c != '\n') {
+            out += c;
+            continue;
+        }
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: {
+            constexpr char kDigits[] = "0123456789abcdef";
+            const auto byte = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 15];
+        }
+        }
+    }
+    return out;
+}
 
 const char* StatusWords(int32_t status) {
     switch (status) {
@@ -108,7 +133,7 @@ SetTarget FindSetTarget(QX_Containable& top, const std::string& assignment) {
     t.spec = t.path.size() > kSpec.size() &&
              KWValue::CompareCI(t.path.substr(t.path.size() - kSpec.size()).c_str(), std::string(kSpec).c_str()) == 0;
     if (t.spec) t.path.resize(t.path.size() - kSpec.size());
-    QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, t.path); });
+    QX_Containable* target = Guard("FindProperty", [&] { return ztv::FindByPath(&top, HeldSpelling(top, t.path)); });
     if (!target || target == &top) return t;
     // A reference or global takes the value for what it stands for, once linked; a structure
     // reference's own value is the structure's name.
@@ -147,6 +172,108 @@ void CheckBounds(const std::string& assignment, const SetTarget& t) {
     }
     if (!inside)
         throw Failure("--set " + assignment + ": " + t.value + " is outside the bounds of " + t.path + " (" + lower + " to " + upper + ")");
+}
+}  // namespace
+
+bool ParseKeys(const std::string& text, std::vector<KWValue::Member>& keys) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        KWValue::Member key;
+        if (pos < text.size() && text[pos] == '"') {
+            const size_t close = text.find('"', pos + 1);
+            if (close == std::string::npos) return false;
+            key.text = text.substr(pos + 1, close - pos - 1);
+            pos = close + 1;
+        } else {
+            const size_t comma = std::min(text.find(',', pos), text.size());
+            const std::string number = text.substr(pos, comma - pos);
+            char* end = nullptr;
+            const long value = std::strtol(number.c_str(), &end, 10);
+            if (number.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
+            key.isInteger = true;
+            key.number = int32_t(value);
+            pos = comma;
+        }
+        keys.push_back(std::move(key));
+        if (pos == text.size()) return true;
+        if (text[pos] != ',') return false;
+        ++pos;
+    }
+    return false;
+}
+
+namespace {
+bool SameMember(const KWValue::Member& held, const KWValue::Member& given) {
+    if (held.isInteger != given.isInteger) return false;
+    return held.isInteger ? held.number == given.number : KWValue::CompareCI(held.text.c_str(), given.text.c_str()) == 0;
+}
+
+// For each key text of the path: where it starts and ends (the brackets), outside quotes.
+template <class F>
+void ForEachKeyText(const std::string& path, F&& f) {
+    bool quoted = false;
+    for (size_t open = 0; open < path.size(); ++open) {
+        if (path[open] == '"') quoted = !quoted;
+        if (quoted || path[open] != '(') continue;
+        const size_t close = path.find(')', open);
+        if (close == std::string::npos) return;
+        if (!f(open, close)) return;
+        open = close;
+        quoted = false;
+    }
+}
+}  // namespace
+
+std::string HeldSpelling(QX_Containable& top, const std::string& path) {
+    std::string out;
+    size_t copied = 0;
+    ForEachKeyText(path, [&](size_t open, size_t close) {
+        std::vector<KWValue::Member> keys;
+        if (!ParseKeys(path.substr(open + 1, close - open - 1), keys)) return true;
+        out += path.substr(copied, open + 1 - copied);
+        copied = close;
+        // The element found so far: the rest of the path, spelled as held, stays to be read.
+        QX_Containable* array = ztv::Through(ztv::FindByPath(&top, out.substr(0, out.size() - 1)));
+        if (array) {
+            for (QX_Containable* child : array->HostChildren()) {
+                const std::vector<KWValue::Member>& held = child->HostKeys();
+                if (held.size() == keys.size() && std::equal(held.begin(), held.end(), keys.begin(), SameMember)) {
+                    keys = held;
+                    break;
+                }
+            }
+        }
+        out += ztv::KeyText(keys);
+        return true;
+    });
+    return out + path.substr(copied);
+}
+
+namespace {
+// The keys an array along the path holds where the path names an element it lacks: " (X holds
+// "A", "B")"; empty where the path goes wrong elsewhere.
+std::string HeldKeys(QX_Containable& top, const std::string& path) {
+    std::string held;
+    ForEachKeyText(path, [&](size_t open, size_t close) {
+        QX_Containable* array = ztv::Through(ztv::FindByPath(&top, path.substr(0, open)));
+        if (!array) return false;
+        if (ztv::FindByPath(&top, path.substr(0, close + 1))) return true;
+        if (!array->IsAnArray()) return false;
+        constexpr size_t kShown = 20;
+        std::string keys;
+        size_t shown = 0;
+        for (const QX_Containable* child : array->HostChildren()) {
+            if (child->HostKeys().empty()) continue;
+            if (shown++ == kShown) {
+                keys += ", ...";
+                break;
+            }
+            keys += (keys.empty() ? "" : ", ") + ztv::KeyText(child->HostKeys());
+        }
+        held = " (" + path.substr(0, open) + (keys.empty() ? " holds no element)" : " holds " + keys + ")");
+        return false;
+    });
+    return held;
 }
 }  // namespace
 
@@ -235,7 +362,9 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vec
     // A path into a missing element of an array made for a reference adds that element.
     auto apply = [&](const std::string& s) {
         if (ApplySet(model, s)) return true;
-        while (linker && linker->AddElement(model, s.substr(0, s.find('='))))
+        // Each element added is one more key text of the path found: the path's count bounds them.
+        const std::string path = s.substr(0, s.find('='));
+        for (auto left = std::count(path.begin(), path.end(), '('); linker && left-- > 0 && linker->AddElement(model, path);)
             if (ApplySet(model, s)) return true;
         return false;
     };
@@ -285,7 +414,8 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker, int32_t* status, std::vec
     }
     if (!pending.empty()) {
         const std::string& first = pending.front();
-        throw Failure("--set " + first + ": no member " + first.substr(0, first.find('=')));
+        const std::string path = first.substr(0, first.find('='));
+        throw Failure("--set " + first + ": no member " + path + HeldKeys(model, path));
     }
     return rounds;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -29,6 +30,11 @@ T* As(QX_Containable& object) {
     if (added) at->second = dynamic_cast<T*>(&object) != nullptr;
     return at->second ? dynamic_cast<T*>(&object) : nullptr;
 }
+
+// A byte shown escaped wherever the driver echoes text: below the space but the line end, and DEL.
+inline bool IsControl(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == '\x7f'; }
+// The text with every control byte, the line end among them, shown as in C ("\t", "\n", "\x1e").
+std::string Printable(std::string_view text);
 
 // Something to tell the user in one line; the driver stops with status 2.
 struct Failure : std::runtime_error {
@@ -213,6 +219,11 @@ std::vector<KWValue> SetValues(QX_Containable& top);
 // path (it may appear after a SetDims or a link). A Failure when the value lies outside the member's
 // bounds as they stand.
 bool ApplySet(QX_Containable& top, const std::string& assignment);
+// The keys of a path's key text ("R1", 1, "Vapor","A"); false when one is neither quoted nor a number.
+bool ParseKeys(const std::string& text, std::vector<KWValue::Member>& keys);
+// The path with every key an array along it holds spelled as it holds it: a text matched as the
+// array's sets match members (without regard to case), a number by its value.
+std::string HeldSpelling(QX_Containable& top, const std::string& path);
 
 // Rounds of SetDims and ExecuteAssignments until no array changes size and every set holds what it
 // held after the round before; the log keeps the last round's assignments. With a linker, members are

@@ -432,36 +432,24 @@ void Resolver::SizeAndAssignStructures() {
 }
 
 namespace {
-// The keys of a path's key text ("R1", 1, "Vapor","A"); false when one is neither quoted nor a number.
-bool ParseKeys(const std::string& text, std::vector<KWValue::Member>& keys) {
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        KWValue::Member key;
-        if (pos < text.size() && text[pos] == '"') {
-            const size_t close = text.find('"', pos + 1);
-            if (close == std::string::npos) return false;
-            key.text = text.substr(pos + 1, close - pos - 1);
-            pos = close + 1;
-        } else {
-            const size_t comma = std::min(text.find(',', pos), text.size());
-            const std::string number = text.substr(pos, comma - pos);
-            char* end = nullptr;
-            const long value = std::strtol(number.c_str(), &end, 10);
-            if (number.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
-            key.isInteger = true;
-            key.number = int32_t(value);
-            pos = comma;
-        }
-        keys.push_back(std::move(key));
-        if (pos == text.size()) return true;
-        if (text[pos] != ',') return false;
-        ++pos;
-    }
-    return false;
+// Whether each key is a number, as the array's sets take them; empty for an array of no known shape.
+std::vector<bool> IntegerKeys(QX_KeyedBase& array) {
+    if (dynamic_cast<QX_BASE_S*>(&array)) return {false};
+    if (dynamic_cast<QX_BASE_I*>(&array)) return {true};
+    if (dynamic_cast<QX_BASE_SS*>(&array)) return {false, false};
+    if (dynamic_cast<QX_BASE_SI*>(&array)) return {false, true};
+    if (dynamic_cast<QX_BASE_IS*>(&array)) return {true, false};
+    if (dynamic_cast<QX_BASE_II*>(&array)) return {true, true};
+    return {};
 }
 
-// The array sized over one set per key: those its elements hold, each extended by `added`.
+// The array sized over one set per key: those its elements hold, each extended by `added`; false
+// when the keys do not fit the array (too many or too few, a number for a text).
 bool Extend(QX_KeyedBase& array, const std::vector<KWValue::Member>& added) {
+    const std::vector<bool> integer = IntegerKeys(array);
+    if (integer.size() != added.size()) return false;
+    for (size_t d = 0; d < added.size(); ++d)
+        if (added[d].isInteger != integer[d]) return false;
     std::vector<KWValue> sets(added.size());
     std::vector<std::vector<std::string>> seen(added.size());
     auto add = [&](size_t d, const KWValue::Member& key) {
@@ -495,7 +483,8 @@ bool Extend(QX_KeyedBase& array, const std::vector<KWValue::Member>& added) {
 }
 }  // namespace
 
-bool Resolver::AddElement(QX_Containable& top, const std::string& path) {
+bool Resolver::AddElement(QX_Containable& top, const std::string& given) {
+    const std::string path = HeldSpelling(top, given);
     bool quoted = false;
     for (size_t open = 0; open < path.size(); ++open) {
         if (path[open] == '"') quoted = !quoted;
@@ -520,7 +509,8 @@ bool Resolver::AddElement(QX_Containable& top, const std::string& path) {
             Guard("SetDims", [&] { ForEachContainer(*element, [](QX_ModelType& c, int) { c.SetDims(); }); });
         }
         Link(*array);
-        return true;
+        // Only an element the path now finds is progress; anything else would be asked for again.
+        return ztv::FindByPath(&top, HeldSpelling(top, path.substr(0, close + 1))) != nullptr;
     }
     return false;
 }

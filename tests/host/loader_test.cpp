@@ -130,6 +130,21 @@ TEST_F(HostLoader, DamageIsToldByName) {
     }
 }
 
+// A lookup in the library also finds what it links against; only its own code is called. The C
+// library's function is found, and refused, as a bent symbol that lands there would be.
+TEST(HostLibrary, CallsOnlyIntoItsOwnCode) {
+    const std::unique_ptr<host::Library> library = host::Library::Open(TESSEL_LIBRARY_PATH);
+    EXPECT_NE(library->FindFunction("WORKSTREAMFactory"), nullptr);
+    EXPECT_EQ(library->FindFunction("NOSUCHTYPEFactory"), nullptr);
+    ASSERT_NE(library->Find("getpid"), nullptr);
+    try {
+        library->FindFunction("getpid");
+        ADD_FAILURE() << "the C library's getpid was taken for the library's own";
+    } catch (const host::LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), library->Path() + ": the symbol table puts getpid outside the library's code");
+    }
+}
+
 TEST_F(HostLoader, FilesThatCannotBeReadAreToldAsSuch) {
     for (const std::string& bad : {std::filesystem::temp_directory_path().string(), path.string() + ".missing"}) {
         try {

@@ -376,7 +376,7 @@ TEST_F(Resolve, ValuesReachThroughReferencesAndIntoElementsMadeLater) {
         host::Run(Of<QX_RESOLVEHOLDER>(again), options, &other);
         ADD_FAILURE() << "accepted";
     } catch (const host::Failure& e) {
-        EXPECT_STREQ(e.what(), "--set PARTS(\"C\").W=1: no member PARTS(\"C\").W");
+        EXPECT_STREQ(e.what(), "--set PARTS(\"C\").W=1: no member PARTS(\"C\").W (PARTS holds \"A\", \"B\")");
     }
 }
 

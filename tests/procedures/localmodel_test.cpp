@@ -1378,4 +1378,23 @@ TEST_F(LocalModule, ALocalBranchRegistersAndEvaluatesThroughTheHost) {
     EXPECT_EQ(TextOf(module.calls.back(), 6), "B");   // the name, copied when the iteration stood on it
 }
 
+// What a host releases between invocations: the module's calls, and its data sets, so that a handle
+// given before names none afterwards (it reads the reference data set) and no later fit is handed it.
+TEST_F(LocalModule, ReleasedDataSetsAreNamedByNoHandleAgain) {
+    const Names names{"WATER", "METHANE", "ETHANE"};
+    const std::vector<double> z{0.2, 0.3, 0.5};
+    const Handle before = FitOn<QXProc_PLIQUID_PAR>(names, 80, 3, z);
+    auto enthalpy = [&](Handle h) { return ValuesOf<QXProc_PENTH_MOL_LIQL>({95.0, z, h, 1})[0]; };
+    const double fitted = enthalpy(before), reference = enthalpy(Handle{0});
+    ASSERT_NE(fitted, reference);
+    ASSERT_FALSE(module.calls.empty());
+    ztv::ReleaseRoutineRecords();
+    EXPECT_TRUE(module.calls.empty());
+    EXPECT_EQ(module.calls.capacity(), 0u);
+    EXPECT_EQ(enthalpy(before), reference);
+    const Handle after = FitOn<QXProc_PLIQUID_PAR>(names, 80, 3, z);
+    EXPECT_GT(after.value, before.value);
+    EXPECT_EQ(enthalpy(after), fitted);
+}
+
 }  // namespace

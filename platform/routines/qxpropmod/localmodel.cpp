@@ -98,8 +98,8 @@ Registry& Registry::The() {
 }
 
 DataSet* Registry::Find(double handle) {
-    if (!(handle >= kFirstHandle) || handle != std::floor(handle)) return nullptr;
-    const double index = handle - kFirstHandle;
+    if (!(handle >= kFirstHandle + m_released) || handle != std::floor(handle)) return nullptr;
+    const double index = handle - kFirstHandle - m_released;
     if (index >= double(m_sets.size())) return nullptr;
     return &m_sets[size_t(index)];
 }
@@ -107,7 +107,12 @@ DataSet* Registry::Find(double handle) {
 std::optional<double> Registry::Add(DataSet set) {
     if (m_sets.size() >= kCapacity) return std::nullopt;
     m_sets.push_back(std::move(set));
-    return kFirstHandle + double(m_sets.size() - 1);
+    return kFirstHandle + m_released + double(m_sets.size() - 1);
+}
+
+void Registry::Release() {
+    m_released += double(m_sets.size());
+    std::deque<DataSet>().swap(m_sets);
 }
 
 }  // namespace qxpropmod

@@ -66,21 +66,26 @@ DataSet Anchor(const FitPoint& point, int entry);
 bool Normalise(Vector& x);
 
 // Data sets by handle. Handles are whole numbers from kFirstHandle up, so no default value of a
-// handle variable names one. A handle that names no data set reads the reference data set.
+// handle variable names one, and each is handed out once: a handle whose data set was released names
+// none again. A handle that names no data set reads the reference data set.
 class Registry {
 public:
     static constexpr double kFirstHandle = 1000001.0;
-    static constexpr size_t kCapacity = 65536;
+    static constexpr size_t kCapacity = 65536;   // data sets held at once
     static Registry& The();
     std::mutex& Lock() { return m_lock; }
     // Under the lock: the data set of a handle, or null.
     DataSet* Find(double handle);
     // Under the lock: stores a new data set; its handle, or nothing when the registry is full.
     std::optional<double> Add(DataSet set);
+    // Under the lock: frees every data set held.
+    void Release();
+    size_t Held() const { return m_sets.size(); }
 
 private:
     std::mutex m_lock;
     std::deque<DataSet> m_sets;
+    double m_released = 0;   // data sets released so far: the first held has the handle after theirs
 };
 
 // The reference data set of n components at 25 C and 1.01325 bar, equimolar.

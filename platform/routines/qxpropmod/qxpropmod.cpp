@@ -1207,3 +1207,11 @@ ROUTINE_API void KW55IF_spykx_murphreel(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_spykx_murphreel", {}, ROUTINE14_ARGS);
     StageLocal(call, "rrrrrrrtri", in, offsets, {0, 1, 2, 3, 4, 5, 6}, 7, 8, 9);
 }
+
+// Frees every local-model data set held: a host calls it once an invocation's handles are no longer
+// read. A handle given before names no data set afterwards.
+ROUTINE_API void LocalModelReleaseDataSets() {
+    Registry& registry = Registry::The();
+    std::lock_guard<std::mutex> guard(registry.Lock());
+    registry.Release();
+}

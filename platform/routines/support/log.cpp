@@ -120,3 +120,4 @@ void Invocation::Output(int64_t value, double v) {
 }  // namespace routines
 
 ROUTINE_API routines::Log* RoutineCallLog() { return &routines::TheLog(); }
+ROUTINE_API void RoutineReleaseCalls() { std::vector<routines::Call>().swap(routines::TheLog().calls); }

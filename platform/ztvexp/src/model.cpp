@@ -156,16 +156,28 @@ int QX_ModelType::HostAddProcCall(QX_ProcedureType* procedure, int group) {
     return 0;
 }
 
+namespace {
+void Free(QX_EquationType* e) {
+    e->~QX_EquationType();
+    MyFree(e);
+}
+}  // namespace
+
+void ztv::HostProcedures::Keep(QX_EquationType* equation) {
+    try {
+        m_equations.push_back(equation);
+    } catch (...) {
+        Free(equation);
+        throw;
+    }
+}
 void ztv::HostProcedures::Keep(QX_ProcedureType* procedure) {
-    procedure->AddRef();
     m_procedures.push_back(procedure);
+    procedure->AddRef();
 }
 // The equations go first: each holds a reference to its procedure.
 void ztv::HostProcedures::Clear() {
-    for (QX_EquationType* e : m_equations) {
-        e->~QX_EquationType();
-        MyFree(e);
-    }
+    for (QX_EquationType* e : m_equations) Free(e);
     m_equations.clear();
     for (QX_ProcedureType* p : m_procedures) p->Release();
     m_procedures.clear();

@@ -10,6 +10,7 @@
 
 #include "dynlib.h"
 #include "routines.h"
+#include "ztvexp/procedure.h"
 
 namespace ztv::detail {
 
@@ -88,3 +89,16 @@ void* FindRoutineEntry(void* library, const char* libraryName, const char* entry
 }
 
 }  // namespace ztv::detail
+
+namespace ztv {
+
+void ReleaseRoutineRecords() {
+    std::vector<std::string>().swap(ProcedureMessages());
+    detail::Libraries& libs = detail::TheLibraries();
+    std::lock_guard<std::mutex> guard(libs.lock);
+    for (const auto& [name, handle] : libs.loaded)
+        for (const char* entry : {"RoutineReleaseCalls", "LocalModelReleaseDataSets"})
+            if (auto release = reinterpret_cast<void (*)()>(os::FindSymbol(handle, entry))) release();
+}
+
+}  // namespace ztv

@@ -170,3 +170,6 @@ private:
 
 // The log of the library that exports it, the calling thread's.
 ROUTINE_API routines::Log* RoutineCallLog();
+// Frees the calls the calling thread's log holds; its controls and its count stay. A host calls it
+// once an invocation's calls are no longer read.
+ROUTINE_API void RoutineReleaseCalls();

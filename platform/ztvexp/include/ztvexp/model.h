@@ -89,7 +89,9 @@ public:
     HostProcedures(const HostProcedures&) = delete;
     HostProcedures& operator=(const HostProcedures&) = delete;
     ~HostProcedures() { Clear(); }
-    void Keep(QX_EquationType* equation) { m_equations.push_back(equation); }
+    // Ownership of the equation has passed: one the record cannot hold is freed before the failure
+    // goes on. The procedure is referenced once it is held.
+    void Keep(QX_EquationType* equation);
     void Keep(QX_ProcedureType* procedure);
     void Clear();
 

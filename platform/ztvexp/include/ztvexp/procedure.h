@@ -279,5 +279,9 @@ ZTVEXP_API std::vector<std::string>& ProcedureMessages();
 // An exported symbol of an outside routine library, found as the procedures find their entries; null
 // with the reason in *error when there is none.
 ZTVEXP_API void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error = nullptr);
+// Frees what is kept of the procedure calls made: the calling thread's failure messages and call
+// logs of the routine libraries loaded so far, and the local-model data sets. A host calls it
+// between invocations.
+ZTVEXP_API void ReleaseRoutineRecords();
 
 }  // namespace ztv
