@@ -338,6 +338,15 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
     // conditions' and the equations' names, outputs and calls, not their tokens.
     for (ztv::Programs& p : m_programs)
         for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
+    // Nor the calls that made them, once the conditions have their own copies: a large type's record
+    // is as large as the system itself.
+    for (ztv::Programs& p : m_programs)
+        for (ztv::Condition& c : p.conditions)
+            for (const ztv::HostCall*& t : c.program.tokens) t = &m_conditionTokens.emplace_back(*t);
+    for (const TreeModel& m : models) {
+        ztv::CallLog().swap(m.model->HostEquations().registration);
+        ztv::CallLog().swap(m.model->HostEquations().writing);
+    }
 }
 
 std::string SteadyState::Named(const std::string& failure) const {

@@ -50,6 +50,7 @@ private:
     Resolver m_resolver;   // outlives the subject
     Subject m_subject;
     std::vector<ztv::Programs> m_programs;
+    ztv::CallLog m_conditionTokens;   // the conditions' tokens, copied out of the models' records
     std::unique_ptr<EquationSystem> m_system;
     std::vector<Refusal> m_refusals;
     std::string m_type;

@@ -46,6 +46,19 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
         m_rows.back().part = key.first;
         m_rows.back().index = key.second;
     }
+    // The tapes at their size: grown by doubling, a large system's nodes would once live twice over.
+    // A program's every token but its lists' ends is a node, and every node but its root an operand.
+    size_t nodes = 0, operands = 0;
+    for (const ztv::Equation* e : m_equations) {
+        if (e->procedure || e->program.tokens.empty() || !ztv::ParseError(e->program).empty()) continue;
+        const auto ends = size_t(std::count_if(e->program.tokens.begin(), e->program.tokens.end(), [](const ztv::HostCall* t) {
+            return t->kind == ztv::HostCall::AddOp && t->integer == EndList;
+        }));
+        nodes += e->program.tokens.size() - ends;
+        operands += e->program.tokens.size() - ends - 1;
+    }
+    m_nodes.reserve(nodes);
+    m_operands.reserve(operands);
     for (size_t k = 0; k < m_equations.size(); ++k) {
         const ztv::Equation& e = *m_equations[k];
         m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
@@ -120,8 +133,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
             m_rowEntries[r].emplace_back(c, int32_t(entry));
         }
     }
-    // Grown by doubling while the programs were read: a large system would hold up to twice its nodes.
-    m_nodes.shrink_to_fit();
+    m_nodes.shrink_to_fit();   // nothing to do where the counts above were exact
     m_operands.shrink_to_fit();
     m_values.resize(m_nodes.size());
     m_adjoints.resize(m_nodes.size());
