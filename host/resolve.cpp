@@ -202,11 +202,26 @@ void Resolver::LinkGlobal(QX_GlobalBase& member) {
     m_resolved.push_back({path, "global", type + " " + name});
 }
 
+namespace {
+// A submodel array with an externals map holds a sensor of the model that holds the array: the map
+// names the reference that stands for that model's temperature, and the sensor's composition is the
+// model's state composition ZN (its Z is the mixed fraction of assays, of another class, which
+// nothing defines without them).
+std::string Measured(const std::string& name, const QX_Containable& array) {
+    const std::string& map = array.HostExternalsMap();
+    if (map.empty()) return name;
+    if (name == map) return "T";
+    if (name == "Z") return "ZN";
+    return name;
+}
+}  // namespace
+
 QX_Containable* Resolver::Answer(QX_ExternalBase& member, QX_Containable& top, const std::string& type) {
-    const std::string& name = member.HostName();
+    std::string name = member.HostName();
     QX_Containable* below = member.HostParent();
     for (QX_Containable* above = below && below != &top ? below->HostParent() : nullptr; above;
          below = above, above = above == &top ? nullptr : above->HostParent()) {
+        if (above->IsAnArray()) name = Measured(name, *above);
         // An array's elements are not members of a model.
         if (!As<QX_ModelType>(*above) || above->IsAnArray()) continue;
         for (QX_Containable* candidate : above->HostChildren()) {
@@ -221,7 +236,7 @@ QX_Containable* Resolver::Answer(QX_ExternalBase& member, QX_Containable& top, c
             QX_Containable* target = ztv::Through(candidate);
             if (!target) throw Failure("reference " + ztv::PathOf(&member) + ": " + path + " stands for nothing");
             // The library casts the link to the class it names, so only that class or one derived from
-            // it fits; a member of another class (a stream's wide fractions for a sensor's) answers not.
+            // it fits; a member of another class answers not.
             const std::vector<const std::type_info*> lineage = Lineage(typeid(*target));
             if (std::any_of(lineage.begin(), lineage.end(), [&](const std::type_info* t) { return ClassName(*t) == type; }))
                 return target;

@@ -533,6 +533,28 @@ TEST(HostSolveStream, MassAndVolumeFlowBasesConverge) {
     }
 }
 
+// The stream's sensor reads the stream's own temperature and composition: with a temperature given
+// and with one the vapour fraction sets, its values are the stream's and the system stays square.
+TEST(HostSolveStream, TheSensorMeasuresTheStreamItIsIn) {
+    const Feed f{"", Pair(), {0.3, 0.7}, 95.0, kAtmosphere, 0.5};
+    for (const bool pv : {false, true}) {
+        SCOPED_TRACE(pv ? "PV" : "TP");
+        Solve s = Stream(f).Set("SENSORACTIVE", "Yes");
+        if (pv) s.Set("FEEDSPEC", "PV").Set("VFR", f.vf);
+        else s.Set("T", f.t);
+        const json solved = s.Solved();
+        EXPECT_EQ(solved["dof"]["equations"], solved["dof"]["unknowns"]);
+        EXPECT_EQ(solved["dof"]["unmatchedUnknowns"], json::array());
+        const double t = pv ? Value(solved, "T") : f.t;
+        EXPECT_NEAR(Value(solved, "SSENSOR(1).T"), t, 1e-10);
+        for (size_t i = 0; i < f.cs.size(); ++i) {
+            const char* c = f.cs[i].name;
+            EXPECT_NEAR(Value(solved, Element("ZN", c)), f.z[i], 1e-12) << c;
+            EXPECT_NEAR(Value(solved, Element("SSENSOR(1).ZPROPS", c)), f.z[i], 1e-12) << c;
+        }
+    }
+}
+
 // ---- every type ----------------------------------------------------------------------------------
 
 // The user fixes a composition: each component's element of the array.
