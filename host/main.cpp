@@ -2,7 +2,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -65,6 +67,14 @@ protected:
         std::streamsize done = 0;
         while (done < size) {
             std::streamsize clean = done;
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; size - clean >= 8; clean += 8) {
+                    if (const uint64_t control = ControlBytes(text + clean)) {
+                        clean += std::countr_zero(control) / 8;
+                        break;
+                    }
+                }
+            }
             while (clean < size && !host::IsControl(text[clean])) ++clean;
             if (clean > done && !Put(text + done, clean - done)) return done;
             done = clean;
@@ -88,6 +98,16 @@ protected:
     }
 
 private:
+    // The control bytes among the 8 at `at`, one high bit each, the line end not among them: a
+    // description's output is megabytes, looked at a word at a time.
+    static uint64_t ControlBytes(const char* at) {
+        constexpr uint64_t kOnes = 0x0101010101010101u, kLow = 0x7f * kOnes, kHigh = 0x80 * kOnes;
+        uint64_t v;
+        std::memcpy(&v, at, sizeof v);
+        auto zero = [&](uint64_t x) { return ~(((x & kLow) + kLow) | x) & kHigh; };
+        const uint64_t below = ~(((v & kLow) + 0x60 * kOnes) | v) & kHigh;
+        return (below & ~zero(v ^ 0x0a * kOnes)) | zero(v ^ kLow);
+    }
     bool Put(const char* text, std::streamsize size) {
         errno = 0;
         if (m_raw->sputn(text, size) == size) return true;

@@ -260,6 +260,13 @@ TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
              EXPECT_THAT(e.out, HasSubstr("A\\nB\\tC"));
              EXPECT_EQ(CountByte(e.out, '\t'), 0u);
          }},
+        // Control bytes deep in a long run of plain text, at odd places in a word, and DEL.
+        {{"describe", "ZELRXNCFGMODEL", "--components", "A,B", "--set", "IRXNCFG=ABCDEFGHIJ\x01KLMNOPQ\x7fRSTUVWXYZ\x1f" "0"},
+         Out::File, 0, "",
+         [](const Ended& e) {
+             EXPECT_THAT(e.out, HasSubstr("ABCDEFGHIJ\\x01KLMNOPQ\\x7fRSTUVWXYZ\\x1f0"));
+             for (const char c : {'\x01', '\x7f', '\x1f'}) EXPECT_EQ(CountByte(e.out, c), 0u) << int(c);
+         }},
         // Output that cannot be written: the run fails and says so; a batch stops at the first.
         {{"list"}, Out::Full, 2, "cannot write the output: No space left on device"},
         {{"describe", "WORKSTREAM"}, Out::Full, 2, "cannot write the output: No space left on device"},

@@ -5,6 +5,7 @@
 #include "tessel/procedures/core.h"
 
 #include <bit>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -769,20 +770,26 @@ void ProcedureCore::CreateEquationsOf(int group, int statementId, int64_t*& p, i
     if (!owner || argPos != kTotal - 1 || Ready() < 0) Fail(kProtocol);
     if (m_status < 0) return;
     QX_ModelExtensions* ext = owner;
-    char label[1024] = {};
+    // Each output's label ("[1]", "[2_3]"); the C library's formatter cost a small type's writing.
+    char label[48];
+    char* const labelEnd = label + sizeof label - 2;
     label[0] = '[';
     int ordinal = 1;
     int dim = firstOutputDim;
     QX_VarParam** output = host.*varList + host.*nInputVars;
     for (int j = nInputs; j < kTotal; ++j) {
-        char* tail = label + 1 + std::snprintf(label + 1, sizeof label - 1, "%d", j - nInputs + 1);
-        const size_t room = size_t(label + sizeof label - tail);
+        char* tail = std::to_chars(label + 1, labelEnd, j - nInputs + 1).ptr;
         const int d = s.dimensions(j);
         int64_t n = 1;
         for (int k = 0; k < d; ++k) n *= dimSizes[dim++];
         for (int64_t e = 1; e <= n; ++e) {
-            if (d > 0) std::snprintf(tail, room, "_%" PRId64 "]", e);
-            else std::snprintf(tail, room, "]");
+            char* end = tail;
+            if (d > 0) {
+                *end++ = '_';
+                end = std::to_chars(end, labelEnd, e).ptr;
+            }
+            end[0] = ']';
+            end[1] = '\0';
             void* block = LibraryAllocate(sizeof(QX_ProcedureEquationType));
             if (!block) return Fail(kNoMemory);
             QX_ProcedureEquationType* equation;
