@@ -257,8 +257,9 @@ std::vector<const char*> ComponentNames(const Mixture& cs) {
 namespace {
 // The departures of the vapour at t (C) and p (bar) over the table entries of the mixture's names.
 jqp::Departure Departure(const Fractions& y, double t, double p, const Mixture& cs) {
+    // Over the components y gives, as Sum reads them: a model over a shorter list than cs.
     jqp::Components entries;
-    for (const Pure& c : cs) entries.push_back(&jqp::Find(c.name));
+    for (size_t i = 0; i < y.size(); ++i) entries.push_back(&jqp::Find(cs[i].name));
     return jqp::VapourDeparture(entries, Normalised(y), Kelvin(t), p * 1e5, false);
 }
 }  // namespace
