@@ -80,15 +80,16 @@ bool RowSize(EquationSystem& system, size_t row, double* dense, double& size) {
     return ok;
 }
 
-// Every row's residual divided by its size, at the current values.
-bool ScaledResiduals(EquationSystem& system, std::vector<double>& f) {
+// Every row's residual, the torn rows' divided by their sizes, at the current values: only theirs
+// are read, and a size costs the row's derivatives.
+bool ScaledTornResiduals(EquationSystem& system, const std::vector<EquationSystem::Torn>& torn, std::vector<double>& f,
+                         std::vector<double>& dense) {
     f.resize(system.Rows());
-    std::vector<double> dense(system.Columns(), 0.0);
     if (!system.Residuals(f.data())) return false;
-    for (size_t r = 0; r < f.size(); ++r) {
+    for (const EquationSystem::Torn& t : torn) {
         double size = 1.0;
-        if (!RowSize(system, r, dense.data(), size)) return false;
-        f[r] /= size;
+        if (!RowSize(system, size_t(t.row), dense.data(), size)) return false;
+        f[size_t(t.row)] /= size;
     }
     return true;
 }
@@ -637,7 +638,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (!out.solved) Unsolved(system, out, result.iterations);
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         system.Values(after.data());
-        if (!ScaledResiduals(system, f)) throw SolveFailure(system.Problem());
+        if (!ScaledTornResiduals(system, torn, f, zeros)) throw SolveFailure(system.Problem());
         // Newton judged the rest at the point it found (before any unknown was held on a bound);
         // the torn rows say whether the fits agree with it.
         result.residualNorm = out.residualNorm;
