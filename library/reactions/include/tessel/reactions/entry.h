@@ -13,10 +13,10 @@ namespace tessel::reactions {
 template <class Member>
 void SizeHeld(Member& member, QX_Set& set) {
     auto* held = dynamic_cast<QX_BASE_I*>(member.VirtualLink());
-    // It holds submodels: a set past their limit sizes nothing, and the holder refuses it as it
-    // reports the elements it could not make.
+    // It holds submodels: a set past their limit (the one its refusal names) sizes nothing, and the
+    // holder refuses it as it reports the elements it could not make.
     const int32_t n = SetSizeOf(set.v());
-    if (held && n > tessel::kMaxRecords) return member.NoteRefusedElements(-n);
+    if (held && n > member.MostPerSet()) return member.NoteRefusedElements(-n);
     if (held) held->SetDim(set);
     member.NoteRefusedElements(held ? tessel::frame::Shortfall(held->Count(), {&set.v()}) : 0);
 }
