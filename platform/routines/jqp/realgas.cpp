@@ -176,11 +176,15 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
     using D2 = Dual<D1>;
     Departure r;
     // The inner dual runs along T (Cp = dH/dT); the outer along each input in turn.
+    // The fractions made once; each input's seed set and cleared in place.
+    std::vector<D2> ud(n);
+    for (size_t i = 0; i < n; ++i) ud[i] = D2(D1(u[i], 0.0), D1(0.0, 0.0));
     auto at = [&](size_t q) {   // q: 0 T, 1 P, 2 + k the fraction u_k
-        std::vector<D2> ud(n);
-        for (size_t i = 0; i < n; ++i) ud[i] = D2(D1(u[i], 0.0), D1(q == 2 + i ? 1.0 : 0.0, 0.0));
+        if (q >= 2) ud[q - 2].d = D1(1.0, 0.0);
         const D2 t(D1(T, 1.0), D1(q == 0 ? 1.0 : 0.0, 0.0)), p(D1(P, 0.0), D1(q == 1 ? 1.0 : 0.0, 0.0));
-        return Evaluate<D2>(k, t, p, ud, false);
+        State<D2> s = Evaluate<D2>(k, t, p, ud, false);
+        if (q >= 2) ud[q - 2].d = D1(0.0, 0.0);
+        return s;
     };
     const State<D2> s0 = at(0);
     r.z = s0.z.v.v;
@@ -211,10 +215,13 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
         return r;
     }
     using D1 = Dual<double>;
+    std::vector<D1> ud(n);
+    for (size_t i = 0; i < n; ++i) ud[i] = D1(u[i], 0.0);
     auto at = [&](size_t q) {
-        std::vector<D1> ud(n);
-        for (size_t i = 0; i < n; ++i) ud[i] = D1(u[i], q == 2 + i ? 1.0 : 0.0);
-        return Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true);
+        if (q >= 2) ud[q - 2].d = 1.0;
+        State<D1> s = Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true);
+        if (q >= 2) ud[q - 2].d = 0.0;
+        return s;
     };
     r.v.resize(n), r.dT.resize(n), r.dP.resize(n), r.dy.assign(n * n, 0.0);
     const State<D1> st = at(0), sp = at(1);
