@@ -46,7 +46,7 @@ struct Phase {
 constexpr Phase kPhases[] = {{"vapour", "VF", "Y"}, {"liquid", "LF", "X"}, {"liquid 1", "LF1", "X1"}, {"liquid 2", "LF2", "X2"}};
 
 // What the stability test says of one flash.
-std::string Verdict(const std::string& model, const std::string& type, const Stability& stability, bool tested) {
+std::string Verdict(const std::string& model, FlashKind kind, const Stability& stability, bool tested) {
     std::string verdict;
     for (const Instability& i : stability.unstable)
         if (i.model == model)
@@ -54,7 +54,7 @@ std::string Verdict(const std::string& model, const std::string& type, const Sta
     for (const Untested& u : stability.untested)
         if (u.model == model) verdict += (verdict.empty() ? "not tested: " : "; not tested: ") + u.why;
     if (!verdict.empty()) return verdict;
-    if (!tested || type.rfind("PROPS_EFLASH", 0) == 0) return "not tested";
+    if (!tested || kind == FlashKind::OnTrueComposition) return "not tested";
     return "stable";
 }
 
@@ -62,9 +62,11 @@ std::string Verdict(const std::string& model, const std::string& type, const Sta
 
 void WriteFlashStates(std::ostream& out, QX_ModelType& type, const std::vector<std::string>& components,
                       const Stability& stability) {
-    for (const TreeModel& m : TreeModels(type)) {
+    const std::vector<TreeModel> tree = TreeModels(type);
+    for (const TreeModel& m : tree) {
+        const FlashKind kind = FlashKindOf(m, tree);
+        if (kind == FlashKind::None || kind == FlashKind::HandedDown) continue;
         const std::string name = TypeName(*m.model);
-        if (name.rfind("PROPS_", 0) != 0 || !ztv::FindByPath(m.model, "FLASHBASIS")) continue;
         std::vector<const Phase*> phases;
         for (const Phase& p : kPhases)
             if (RealAt(*m.model, p.fraction)) phases.push_back(&p);
@@ -92,7 +94,7 @@ void WriteFlashStates(std::ostream& out, QX_ModelType& type, const std::vector<s
             line.erase(line.find_last_not_of(' ') + 1);
             out << line << "\n";
         }
-        out << "  stability  " << Verdict(m.path, name, stability, !components.empty()) << "\n";
+        out << "  stability  " << Verdict(m.path, kind, stability, !components.empty()) << "\n";
     }
 }
 

@@ -13,7 +13,7 @@ namespace host {
 
 // The degrees-of-freedom report, readable.
 void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof);
-// Each flash model of the driven type's tree (PROPS_* with a flash basis) at the solution, readable,
+// Each flash of its own in the driven type's tree (FlashKindOf) at the solution, readable,
 // as a user reads it first: its T and P, its phases side by side (each one's fraction, then its
 // composition over the run's components) and the stability test's verdict on it.
 void WriteFlashStates(std::ostream& out, QX_ModelType& type, const std::vector<std::string>& components,

@@ -134,10 +134,10 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
         bool vapour;
     };
     constexpr Phase kPhases[] = {{"X", "LF", false}, {"X1", "LF1", false}, {"X2", "LF2", false}, {"Y", "VF", true}};
-    for (const TreeModel& m : TreeModels(type)) {
-        const std::string name = TypeName(*m.model);
-        if (name.rfind("PROPS_", 0) != 0 || name.rfind("PROPS_EFLASH", 0) == 0 || !ztv::FindByPath(m.model, "FLASHBASIS"))
-            continue;
+    const std::vector<TreeModel> tree = TreeModels(type);
+    for (const TreeModel& m : tree) {
+        const FlashKind kind = FlashKindOf(m, tree);
+        if (kind != FlashKind::SplitByItsFit && kind != FlashKind::RoutineFlash) continue;
         const QX_REALVARIABLE *t = RealAt(*m.model, "T"), *p = RealAt(*m.model, "P");
         if (!t || !p) continue;
         try {

@@ -33,7 +33,7 @@ struct Stability {
 };
 
 // The test of every phase present (phase fraction above kAnotherPhase) in the flash models of the
-// driven type's tree (the property models PROPS_* with a flash basis; the electrolyte flash aside),
+// driven type's tree (its flashes of their own, FlashKindOf; the one on a true composition aside),
 // at their current values. options: the run's, for its components, lists and component options.
 Stability TestStability(const Product& product, QX_ModelType& type, const Options& options);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <mutex>
 #include <optional>
 
@@ -30,18 +29,6 @@ bool Offers(QX_STRINGPARAMETER& parameter, const char* value) {
     for (const KWValue::Member& m : parameter.Valid().members())
         if (Is(m.text.c_str(), value)) return true;
     return false;
-}
-
-// The flashes that have no routine flash of their own: the liquid-liquid and liquid-water splits,
-// whose local models' fits split the feed, and the electrolyte flash, on its true composition ZT.
-// (Their flash basis takes Procedure too, but their writers have no Procedure basis: every basis
-// but Equation is the smoothed one, which starts as the others do.)
-constexpr const char* kSplitByTheirFit[] = {"PROPS_LLE", "PROPS_LLE_EXT", "PROPS_LWE", "PROPS_LWE_EXT"};
-constexpr const char* kOnTheTrueComposition[] = {"PROPS_EFLASH", "PROPS_EFLASH_EXT"};
-
-template <size_t N>
-bool OneOf(const std::string& name, const char* const (&names)[N]) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 // How a flash on an equation basis starts from its routine: its equations written once with a text
@@ -74,18 +61,21 @@ const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name) {
     return nullptr;
 }
 
-std::optional<FlashStart> StartOf(QX_ModelType& model) {
+std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeModel>& tree) {
+    QX_ModelType& model = *m.model;
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
     if (!basis || !basis->v()) return std::nullopt;
-    const std::string type = TypeName(model);
-    // A model that only hands its basis down (a stream to its flash) writes no equation by it: its
-    // own calls answer as its equations stand.
-    if (type.rfind("PROPS_", 0) != 0) return FlashStart{};
-    if (OneOf(type, kOnTheTrueComposition)) return FlashStart{nullptr, nullptr, true};
-    if (OneOf(type, kSplitByTheirFit)) {
+    switch (FlashKindOf(m, tree)) {
+    case FlashKind::None: return std::nullopt;
+    // It writes no equation by its basis: its own calls answer as its equations stand.
+    case FlashKind::HandedDown: return FlashStart{};
+    case FlashKind::OnTrueComposition: return FlashStart{nullptr, nullptr, true};
+    case FlashKind::SplitByItsFit: {
         QX_STRINGPARAMETER* mode = TextMember(model, "PROPMODE");
         if (!mode || !Offers(*mode, kSplittingMode)) return std::nullopt;
         return Is(mode->v(), kSplittingMode) ? FlashStart{} : FlashStart{mode, kSplittingMode};
+    }
+    case FlashKind::RoutineFlash: break;
     }
     // The routine's flash at the specification: at T where T is given, else from H (its PH flash, so
     // that the start lies at the T the routines' enthalpy gives, not at a root beyond where their
@@ -234,7 +224,7 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
     const std::lock_guard<std::mutex> held(EquationPasses());
     const int lastGroup = QX_ModelType::m_stLastGroup;
     for (const TreeModel& m : tree) {
-        const std::optional<FlashStart> start = StartOf(*m.model);
+        const std::optional<FlashStart> start = StartOf(m, tree);
         if (!start) continue;
         const std::string asked = start->member ? start->member->v() : "";
         if (start->member && !start->member->SetFromText(QX_AttributeKind::Value, start->value)) continue;
@@ -279,10 +269,9 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
 std::string Missing(const std::vector<TreeModel>& models, const Options& options) {
     const KWValue components = options.components ? ParseComponents(*options.components) : KWValue();
     for (const TreeModel& m : models) {
-        const std::string type = TypeName(*m.model);
-        if (type.rfind("PROPS_", 0) != 0) continue;
+        // A property mode or a flash basis picks the property routines a model calls.
+        if (!ztv::FindByPath(m.model, "PROPMODE") && !ztv::FindByPath(m.model, "FLASHBASIS")) continue;
         if (components.members().empty()) return "no components: the property routines' calls need some (--components)";
-        if (type.rfind("PROPS_FLASH2W", 0) != 0 && type.rfind("PROPS_LWE", 0) != 0) continue;
         QX_Containable* id = ztv::Through(ztv::FindByPath(m.model, "WATERID"));
         const auto* water = id ? dynamic_cast<QX_STRINGPARAMETER*>(id) : nullptr;
         if (!water || !water->v()) continue;
@@ -295,6 +284,20 @@ std::string Missing(const std::vector<TreeModel>& models, const Options& options
 }
 
 }  // namespace
+
+FlashKind FlashKindOf(const TreeModel& m, const std::vector<TreeModel>& tree) {
+    QX_ModelType& model = *m.model;
+    if (!TextMember(model, "FLASHBASIS")) return FlashKind::None;
+    const std::string below = m.path.empty() ? "" : m.path + ".";
+    for (const TreeModel& held : tree)
+        if (held.model != &model && held.path.compare(0, below.size(), below) == 0 && TextMember(*held.model, "FLASHBASIS"))
+            return FlashKind::HandedDown;
+    if (ztv::FindByPath(&model, "ZT")) return FlashKind::OnTrueComposition;
+    // The routines' flashes part a vapour from its liquids; two liquids alone are parted by the fit
+    // of the local models to the routines' split, kept in its data set.
+    if (!ztv::FindByPath(&model, "VF") && ztv::FindByPath(&model, "DSID")) return FlashKind::SplitByItsFit;
+    return FlashKind::RoutineFlash;
+}
 
 QX_REALVARIABLE* RealAt(QX_ModelType& model, const std::string& path) {
     return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, path)));
