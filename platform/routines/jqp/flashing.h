@@ -211,11 +211,41 @@ inline State Finish(const Feed& feed, double t, double p, double vf, Fractions x
     return s;
 }
 
+// Half the width, in ln K, of the window about a single component's saturation in which its phases
+// coexist: 1.4e-3 K about water's boiling point at 1 atm, 2e-3 K at 5 bar.
+inline constexpr double kSaturationWindow = 5e-5;
+
+// A feed of one component (the others absent) whose K-value lies within exp(+-kSaturationWindow) of
+// 1: its vapour fraction rises linearly in ln K across the window, as a narrow-boiling mixture's does
+// from its bubble to its dew point, and the phases are the liquid's (x = z, y = K z) below K = 1 and
+// the vapour's (y = z, x = z / K) above it. So the state and its enthalpy are continuous in T and P,
+// the enthalpy rises with T through the boiling point, and Y = K X holds. Nothing for any other feed
+// or K.
+inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, double t, double p) {
+    const size_t n = feed.z.size();
+    size_t present = n;
+    for (size_t i = 0; i < n; ++i)
+        if (feed.z[i] > 0) {
+            if (present != n) return std::nullopt;
+            present = i;
+        }
+    if (present == n) return std::nullopt;
+    const std::optional<Fractions> k = KAt(m, feed.z);
+    if (!k) return std::nullopt;
+    const double lnK = std::log((*k)[present]);
+    if (!(std::fabs(lnK) < kSaturationWindow)) return std::nullopt;
+    const double vf = (lnK + kSaturationWindow) / (2 * kSaturationWindow);
+    Fractions x(n, 0.0);
+    x[present] = std::exp(-std::fmax(lnK, 0.0));
+    return Finish(feed, t, p, vf, std::move(x), *k);
+}
+
 // From the feed's composition, or from `start`: where the liquid would split, the substitution can
 // end at either liquid, and the start chooses.
 inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     if (!m) return std::nullopt;
+    if (std::optional<State> s = Saturated(feed, *m, t, p)) return s;
     const std::optional<Fractions> x = FixedPoint(start ? *start : feed.z, [&](const Fractions& x) -> std::optional<Fractions> {
         const std::optional<Fractions> k = KAt(*m, x);
         if (!k) return std::nullopt;
