@@ -242,7 +242,8 @@ TEST_F(FlashRoutines, BoilingPointsBoundTheTwoPhaseRange) {
 // steadily from 0 to 1, so that its enthalpy rises with T through the boiling point; outside it the
 // flash is one phase as before. The flashes at a given enthalpy between the liquid's and the vapour's
 // find a state within the window that the T-P flash returns at the T found, split by the lever rule;
-// the flash at a given vapour fraction gives the saturation temperature itself.
+// so do the flashes at a given vapour fraction, whose 0 and 1 (the bubble and dew points) are the
+// window's edges.
 TEST_F(FlashRoutines, APureComponentBoilsWithinANarrowWindow) {
     auto* water = List({"WATER"});
     struct Case {
@@ -280,8 +281,16 @@ TEST_F(FlashRoutines, APureComponentBoilsWithinANarrowWindow) {
             EXPECT_LE(s.y[0], 1.0);
             last = s;
         }
-        for (double f : {0.25, 0.5, 0.75}) {
+        for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             SCOPED_TRACE(f);
+            const Flashed pv = Run<JqpFlashPV>(Form::VF, c.p, f, {1}, water);
+            EXPECT_NEAR(pv.found, tsat, c.window);
+            const Flashed back = tp(pv.found);
+            EXPECT_NEAR(back.vf, f, 1e-9);
+            EXPECT_NEAR(back.x[0], pv.x[0], 1e-12);
+            EXPECT_NEAR(back.y[0], pv.y[0], 1e-12);
+            const Flashed tv = Run<JqpFlashTV>(Form::VF, pv.found, f, {1}, water);
+            EXPECT_NEAR(tv.found, c.p, 1e-9 * c.p);
             const double h = f * boiling.hv + (1 - f) * boiling.hl;
             const Flashed ph = Run<JqpFlashPH>(Form::H, c.p, h, {1}, water);
             EXPECT_NEAR(ph.found, tsat, c.window);
@@ -290,6 +299,11 @@ TEST_F(FlashRoutines, APureComponentBoilsWithinANarrowWindow) {
             const Flashed again = tp(ph.found);
             EXPECT_NEAR(again.vf, ph.vf, 1e-9);
             EXPECT_NEAR(again.H(), h, 1e-9 * std::fabs(h));
+            if (f == 0.0 || f == 1.0) {
+                EXPECT_EQ(Values<JqpBubbleT>({S(c.p), V({1}), O()}, water)[0] == pv.found, f == 0.0);
+                EXPECT_EQ(Values<JqpDewT>({S(c.p), V({1}), O()}, water)[0] == pv.found, f == 1.0);
+                continue;
+            }
             const Flashed th = Run<JqpFlashTH>(Form::H, tsat, h, {1}, water);
             EXPECT_NEAR(th.found, c.p, 1e-4 * c.p);
             EXPECT_NEAR(th.vf, (h - th.hl) / (th.hv - th.hl), 1e-9);

@@ -27,7 +27,9 @@
 // Saturated), so that the flash's enthalpy is continuous and rises with T through the boiling point.
 // HV and HL are what KW55IF_jqidvhx and KW55IF_jqidlhx give at T, P and the returned Y and X.
 // At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x runs around the T
-// or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x.
+// or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x; a feed of
+// one component is flashed at the T or P where its window gives that VF (its bubble and dew points
+// are the window's edges), so that the flash at T and P there gives the same state.
 // At a given H the T or P is sought with a flash at T and P at every step (a pure component's within
 // its window, where the flash at T and P returns the same state). Where the enthalpy jumps there
 // between phases of one composition (an azeotrope), VF takes the lever rule between them,
