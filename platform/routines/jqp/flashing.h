@@ -212,7 +212,7 @@ inline State Finish(const Feed& feed, double t, double p, double vf, Fractions x
 }
 
 // Half the width, in ln K, of the window about a single component's saturation in which its phases
-// coexist: 1.4e-3 K about water's boiling point at 1 atm, 2e-3 K at 5 bar.
+// coexist: 1.4e-3 K either side of water's boiling point at 1 atm, 1.9e-3 K at 5 bar.
 inline constexpr double kSaturationWindow = 5e-5;
 
 // The one component present in the feed (the others absent), or nothing.
