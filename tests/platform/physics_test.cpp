@@ -20,7 +20,8 @@
 // nitrogen (7.78 and 25.1 bar at 100 and 120 K) and methane (10.4 bar at 150 K) from the NIST
 // Chemistry WebBook's fluid tables. Normal boiling points of the light ends and solvents and their
 // saturated liquid densities at 25 C from a chemistry and physics handbook's tables (H2S's boiling
-// point: the NIST chemistry webbook's).
+// point: the NIST chemistry webbook's). Excess enthalpies of water-ethanol at 25 C from Boyne and
+// Williamson's calorimetry (J. Chem. Eng. Data 12, 1967).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -414,6 +415,53 @@ TEST(Physics, WaterAndEthanolBoilAsPublished) {
     const auto [t50, y50] = bubble(0.5);
     EXPECT_NEAR(t50, 79.8, 1.0);
     EXPECT_NEAR(y50, 0.656, 0.03);
+}
+
+// The heat of mixing the pure liquids at 25 C, H(mixture) - sum x_i H_i, against Boyne and
+// Williamson's calorimetric excess enthalpies of water-ethanol, within 30%.
+TEST(Physics, WaterAndEthanolMixWithTheirPublishedHeat) {
+    const Components cs{&Find("WATER"), &Find("ETHANOL")};
+    const double T = 298.15, P = 101325;
+    auto h = [&](const Components& of, const Fractions& x) { return jqp::Enthalpy(of, x, Phase::Liquid, T, P).v; };
+    const struct {
+        double xe, kJPerMol;
+    } published[] = {{0.2, -0.75}, {0.5, -0.46}};
+    for (const auto& p : published) {
+        const double mixing = h(cs, {1 - p.xe, p.xe}) - (1 - p.xe) * h({cs[0]}, {1.0}) - p.xe * h({cs[1]}, {1.0});
+        EXPECT_NEAR(mixing / 1e6, p.kJPerMol, 0.3 * std::fabs(p.kJPerMol)) << p.xe;
+    }
+}
+
+// The liquid's excess over the ideal solution is the activity model's: G^E = H - T S less the pure
+// liquids' and the ideal mixing term is R T sum x ln gamma, and H^E = -R T^2 d(sum x ln gamma)/dT,
+// here by differences of the K-values' coefficients.
+TEST(Physics, LiquidExcessIsTheActivityModels) {
+    const struct {
+        Components cs;
+        Fractions x;
+    } mixtures[] = {{{&Find("WATER"), &Find("ETHANOL"), &Find("HEXANE")}, {0.6, 0.35, 0.05}},
+                    {{&Find("WATER"), &Find("METHANOL"), &Find("ACETONE"), &Find("AMMONIA"), &Find("H2S")}, {0.5, 0.2, 0.2, 0.05, 0.05}},
+                    {{&Find("BENZENE"), &Find("TOLUENE"), &Find("ETHANOL")}, {0.3, 0.5, 0.2}},
+                    {{&Find("WATER"), &Find("OXYGEN"), &Find("NITROGEN")}, {0.9998, 1e-4, 1e-4}}};
+    for (const auto& m : mixtures)
+        for (double T : {280.0, 330.0, 370.0}) {
+            const double P = 2e5, dT = 1e-2;
+            auto g = [&](double t) {
+                const Fractions ln = LnGamma(m.cs, m.x, t);
+                double s = 0.0;
+                for (size_t i = 0; i < ln.size(); ++i) s += m.x[i] * ln[i];
+                return s;
+            };
+            double h = jqp::Enthalpy(m.cs, m.x, Phase::Liquid, T, P).v, gibbs = h - T * jqp::Entropy(m.cs, m.x, Phase::Liquid, T, P).v;
+            for (size_t i = 0; i < m.cs.size(); ++i) {
+                const double hi = jqp::Enthalpy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v;
+                h -= m.x[i] * hi;
+                gibbs -= m.x[i] * (hi - T * jqp::Entropy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v + kR * T * std::log(m.x[i]));
+            }
+            const double slope = (g(T + dT) - g(T - dT)) / (2 * dT), scale = kR * T;
+            EXPECT_NEAR(gibbs, kR * T * g(T), 1e-9 * scale) << m.cs[1]->name << " at " << T;
+            EXPECT_NEAR(h, -kR * T * T * slope, 1e-6 * scale) << m.cs[1]->name << " at " << T;
+        }
 }
 
 // The ions and the salt have no vapour: in a brine their K-values are far below the water's.
