@@ -100,6 +100,7 @@ struct Pair {
 };
 constexpr Pair kPairs[] = {
     {"WATER", "ETHANOL", 5.7624, -2.3539, -1411.46, 792.65, 0.3},
+    {"WATER", "METHANOL", 4.7128, -2.5191, -1301.20, 806.38, 0.3},
     {"WATER", "BENZENE", 0, 0, 1789.87, 1240.72, 0.2},
     {"ETHANOL", "BENZENE", 0.7453, 1.5427, 0, 0, 0.47},
     {"ETHANOL", "TOLUENE", 1.0349, 1.2032, 0, 0, 0.47},
@@ -115,12 +116,11 @@ struct Solubility {
     double inWater, waterIn;
     double alpha = 0.2;
 };
-// Methanol and acetone, which mix with water, alike from their published infinite-dilution activity
-// coefficients at 25 C (methanol in water 1.6, water in methanol 1.7; acetone 7.0, water in it 4.0; a
-// compilation of infinite-dilution activity coefficients), x = 1 / gamma^inf, alpha 0.3.
+// Acetone, which mixes with water, alike from its published infinite-dilution activity coefficients
+// at 25 C (acetone in water 7.0, water in it 4.0; a compilation of infinite-dilution activity
+// coefficients), x = 1 / gamma^inf, alpha 0.3.
 constexpr Solubility kSolubilities[] = {{"TOLUENE", 1.02e-4, 2.3e-3},
                                         {"HEXANE", 2.0e-6, 4.8e-4},
-                                        {"METHANOL", 1 / 1.6, 1 / 1.7, 0.3},
                                         {"ACETONE", 1 / 7.0, 1 / 4.0, 0.3}};
 
 // Gases in water: Henry's constants ln(H / Pa) = A + B / T_K + C ln T_K on the mole-fraction scale,

@@ -33,8 +33,12 @@
 //   water-toluene, water-hexane  alpha 0.2, b from the mutual solubilities at 25 C (toluene in water
 //                   1.02e-4, water in toluene 2.3e-3; hexane 2.0e-6, water 4.8e-4): tau_wh + tau_hw G_hw
 //                   = -ln x_h and tau_hw + tau_wh G_wh = -ln x_w, b = tau 298.15 K (equilibrium.cpp)
-//   water-methanol, water-acetone  alike from their published infinite-dilution activity coefficients
-//                   at 25 C (x = 1 / gamma^inf), alpha 0.3: both mix with water in every proportion
+//   water-methanol  a = 4.7128, -2.5191, b = -1301.20 K, 806.38 K (water to methanol first), alpha 0.3:
+//                   fitted together to the boiling curve at 1 atm (within 0.25 K and 0.011 in y), the
+//                   excess enthalpy at 25 C (-0.84 kJ/mol at x(methanol) 0.5, published -0.80) and the
+//                   infinite-dilution coefficients at 25 C (1.69 and 1.65, published 1.6 and 1.7)
+//   water-acetone   alike from its published infinite-dilution activity coefficients at 25 C
+//                   (x = 1 / gamma^inf), alpha 0.3; methanol and acetone mix with water in every proportion
 //   water and a gas of Henry's table (nitrogen, oxygen, methane, ethane, propane, carbon dioxide,
 //                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T), tau_gw = 0, so that
 //                   gamma_g^inf Psat_g = H_g, the published Henry's constant from 0 to 80 C within 1%
