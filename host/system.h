@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -145,8 +146,8 @@ private:
     };
 
     Term& Classify(const QX_VarParamProp* term);
-    int32_t Column(const QX_VarParamProp* term);
-    int32_t Compile(const ztv::Program& program, size_t& pos);
+    int32_t Column(Term& term);
+    int32_t Compile(const ztv::Program& program, size_t& pos, size_t& term);
     int32_t BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
                          size_t from, size_t to);
     Pick Active(const Row& row) const;
@@ -164,7 +165,17 @@ private:
     std::vector<int32_t> m_partOf, m_local;           // per equation: its part and its place there
     double m_time;
     std::vector<QX_REALVARIABLE*> m_unknowns;
-    std::unordered_map<const QX_VarParamProp*, Term> m_terms;   // while the system is built
+    // While the system is built: every term's object, the recent ones, and one equation's terms and
+    // operands.
+    std::unordered_map<const QX_VarParamProp*, Term> m_terms;
+    struct Recent {
+        const QX_VarParamProp* object = nullptr;
+        Term* term = nullptr;
+    };
+    static constexpr size_t kRecent = 4096;
+    std::unique_ptr<Recent[]> m_recent;
+    std::vector<Term*> m_termsOf;
+    std::vector<int32_t> m_stack;
     int m_fixed = 0;
     std::vector<Row> m_rows;
     std::vector<Choice> m_choices;
