@@ -554,7 +554,7 @@ DegreesOfFreedom EquationSystem::Dof() const {
     d.equations = int(m_rows.size());
     d.unknowns = int(m_unknowns.size());
     d.fixed = m_fixed;
-    const std::vector<int32_t> rowMate = Matching();
+    const std::vector<int32_t>& rowMate = Matching();
     std::vector<bool> matched(m_unknowns.size(), false);
     for (size_t r = 0; r < m_rows.size(); ++r)
         if (rowMate[r] < 0) d.unmatchedEquations.push_back(RowName(r));
@@ -564,12 +564,11 @@ DegreesOfFreedom EquationSystem::Dof() const {
     return d;
 }
 
-std::vector<int32_t> EquationSystem::Matching() const {
+const std::vector<int32_t>& EquationSystem::Matching() const {
+    // The pattern never changes: the degrees of freedom and the blocks share one matching.
+    if (!m_matching.empty() || m_rows.empty()) return m_matching;
     // Hopcroft-Karp over the pattern: rows on the left, columns on the right.
     const size_t nr = m_rows.size(), nc = m_unknowns.size();
-    std::vector<std::vector<int32_t>> adjacent(nr);
-    for (size_t r = 0; r < nr; ++r)
-        for (const auto& [column, entry] : m_rowEntries[r]) adjacent[r].push_back(column);
     constexpr int32_t kNone = -1;
     constexpr int kFar = std::numeric_limits<int>::max();
     std::vector<int32_t> rowMate(nr, kNone), columnMate(nc, kNone);
@@ -583,7 +582,7 @@ std::vector<int32_t> EquationSystem::Matching() const {
         bool found = false;
         for (size_t q = 0; q < queue.size(); ++q) {
             const int32_t r = queue[q];
-            for (int32_t c : adjacent[size_t(r)]) {
+            for (const auto& [c, entry] : m_rowEntries[size_t(r)]) {
                 const int32_t next = columnMate[size_t(c)];
                 if (next == kNone) found = true;
                 else if (level[size_t(next)] == kFar) {
@@ -601,8 +600,8 @@ std::vector<int32_t> EquationSystem::Matching() const {
         while (!path.empty()) {
             const int32_t r = path.back();
             bool advanced = false;
-            while (cursor[size_t(r)] < adjacent[size_t(r)].size()) {
-                const int32_t c = adjacent[size_t(r)][cursor[size_t(r)]++];
+            while (cursor[size_t(r)] < m_rowEntries[size_t(r)].size()) {
+                const int32_t c = m_rowEntries[size_t(r)][cursor[size_t(r)]++].first;
                 const int32_t next = columnMate[size_t(c)];
                 if (next == kNone) {
                     // Flip the path from its end.
@@ -634,13 +633,14 @@ std::vector<int32_t> EquationSystem::Matching() const {
         for (size_t r = 0; r < nr; ++r)
             if (rowMate[r] == kNone) augment(int32_t(r));
     }
-    return rowMate;
+    m_matching = std::move(rowMate);
+    return m_matching;
 }
 
 std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
     const size_t n = m_rows.size();
     if (n != m_unknowns.size()) return {};
-    const std::vector<int32_t> rowMate = Matching();
+    const std::vector<int32_t>& rowMate = Matching();
     std::vector<int32_t> rowOf(n, -1);   // the row that determines each column
     for (size_t r = 0; r < n; ++r) {
         if (rowMate[r] < 0) return {};

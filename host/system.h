@@ -154,7 +154,7 @@ private:
     double Forward(const Tape& tape);
     void Backward(const Tape& tape, double* gradient);
     std::vector<Torn> Outputs(bool tornOnly) const;
-    std::vector<int32_t> Matching() const;   // per row, its column in a maximum matching or -1
+    const std::vector<int32_t>& Matching() const;   // per row, its column in a maximum matching or -1
     bool CallResiduals(size_t call);
     bool Refused(const Call& call, int status, const char* what);
     bool CallRows(size_t call);
@@ -189,6 +189,7 @@ private:
     std::vector<int64_t> m_columnStarts, m_rowIndices;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_rowEntries;   // per row: (column, entry)
     std::vector<double> m_gradient;             // per column, scratch
+    mutable std::vector<int32_t> m_matching;    // Matching's, once made
     std::string m_problem;
 };
 
