@@ -5,6 +5,7 @@
 #include "system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -545,7 +546,18 @@ bool EquationSystem::Refit() {
 }
 
 void EquationSystem::SetValues(const std::vector<int32_t>& columns, const double* values) {
-    for (size_t k = 0; k < columns.size(); ++k) m_unknowns[size_t(columns[k])]->SetCurrentValue(values[k]);
+    // The routines' answers stand while every value is what it was, to the bit: a block of one
+    // unknown that its start solves would otherwise call every routine of the system again.
+    bool changed = false;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        QX_REALVARIABLE& unknown = *m_unknowns[size_t(columns[k])];
+        changed = changed || std::bit_cast<uint64_t>(unknown.v()) != std::bit_cast<uint64_t>(values[k]);
+        unknown.SetCurrentValue(values[k]);
+    }
+    if (changed) Forget();
+}
+
+void EquationSystem::Forget() {
     for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
 }
 

@@ -61,6 +61,9 @@ public:
     void SetValues(const double* x);
     // Some unknowns only: values[k] for column columns[k].
     void SetValues(const std::vector<int32_t>& columns, const double* values);
+    // The procedures are called again at the next evaluation: for values changed other than through
+    // SetValues.
+    void Forget();
 
     // Rows and the unknowns they determine, solved together.
     struct Block {
