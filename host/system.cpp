@@ -33,6 +33,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
             m_local.push_back(int32_t(k));
         }
 
+    m_recent = std::make_unique<Recent[]>(size_t(1) << kRecentBits);
     // Rows by part and index, in that order; each equation's terms; the procedures.
     std::map<std::pair<int32_t, int32_t>, size_t> rowOf;
     std::unordered_map<const QX_ProcedureType*, int32_t> callOf;
@@ -156,12 +157,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     m_gradient.assign(m_unknowns.size(), 0.0);
 }
 
-EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object) {
-    // Most objects recur (a sum over every component's flow in every component's balance): a small
-    // table of the recent ones spares the map's lookup.
-    if (!m_recent) m_recent = std::make_unique<Recent[]>(kRecent);
-    Recent& slot = m_recent[(reinterpret_cast<uintptr_t>(object) >> 4) % kRecent];
-    if (slot.object == object && slot.term) return *slot.term;
+EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Recent& slot) {
     auto [at, added] = m_terms.try_emplace(object);
     Term& term = at->second;
     slot = {object, &term};
@@ -183,11 +179,9 @@ EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object) {
     return term;
 }
 
-int32_t EquationSystem::Column(Term& term) {
-    if (term.unknown && term.column < 0) {
-        term.column = int32_t(m_unknowns.size());
-        m_unknowns.push_back(term.unknown);
-    }
+int32_t EquationSystem::NewColumn(Term& term) {
+    term.column = int32_t(m_unknowns.size());
+    m_unknowns.push_back(term.unknown);
     return term.column;
 }
 

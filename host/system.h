@@ -148,8 +148,13 @@ private:
         int32_t position = -1;
     };
 
-    Term& Classify(const QX_VarParamProp* term);
-    int32_t Column(Term& term);
+    // Most objects recur (a sum over every component's flow in every component's balance): a table
+    // of the recent ones spares the map's lookup, and the first sight of one is out of line.
+    Term& Classify(const QX_VarParamProp* object) {
+        Recent& slot = m_recent[(uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+        return slot.object == object && slot.term ? *slot.term : Classify(object, slot);
+    }
+    int32_t Column(Term& term) { return term.unknown && term.column < 0 ? NewColumn(term) : term.column; }
     int32_t Compile(const ztv::Program& program, size_t& pos, size_t& term);
     int32_t BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
                          size_t from, size_t to);
@@ -175,10 +180,12 @@ private:
         const QX_VarParamProp* object = nullptr;
         Term* term = nullptr;
     };
-    static constexpr size_t kRecent = 4096;
+    static constexpr int kRecentBits = 16;
     std::unique_ptr<Recent[]> m_recent;
     std::vector<Term*> m_termsOf;
     std::vector<int32_t> m_stack;
+    Term& Classify(const QX_VarParamProp* object, Recent& slot);
+    int32_t NewColumn(Term& term);
     int m_fixed = 0;
     std::vector<Row> m_rows;
     std::vector<Choice> m_choices;
