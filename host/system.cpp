@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "loader.h"
+#include "ztvexp/operators.h"
 #include "ztvexp/recorder.h"
 
 namespace host {
@@ -22,6 +23,24 @@ namespace {
 constexpr int32_t kNumber = -1, kText = -2, kVariable = -3;
 
 bool IsTerm(const ztv::HostCall& c) { return c.kind != ztv::HostCall::AddOp; }
+
+// An operator node's operands as the operator table reads them: values on the tape, texts from the
+// text and variable nodes.
+template <class Node>
+struct Operands {
+    const double* values;
+    const Node* nodes;
+    const int32_t* args;
+    int32_t n;
+    int count() const { return n; }
+    double x(int k) const { return values[args[k]]; }
+    const char* text(int k) const {
+        const Node& a = nodes[args[k]];
+        return a.op == kText ? a.text : a.op == kVariable && a.var ? a.var->TextValue() : nullptr;
+    }
+};
+template <class Node>
+Operands(const double*, const Node*, const int32_t*, int32_t) -> Operands<Node>;
 
 }  // namespace
 
@@ -286,60 +305,11 @@ double EquationSystem::Forward(const Tape& tape) {
     for (int32_t i = tape.begin; i < tape.end; ++i) {
         const Node& n = m_nodes[size_t(i)];
         double& out = m_values[size_t(i)];
-        const int32_t* args = m_operands.data() + n.first;
-        auto x = [&](int k) { return m_values[size_t(args[k])]; };
-        auto text = [&](int k) -> const char* {
-            const Node& a = m_nodes[size_t(args[k])];
-            return a.op == kText ? a.text : a.op == kVariable && a.var ? a.var->TextValue() : nullptr;
-        };
         switch (n.op) {
         case kNumber: out = n.number; break;
         case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
         case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
-        case Identity: out = x(0); break;
-        case Negate: out = -x(0); break;
-        case Op17: out = x(0) >= 0.5 ? 1.0 : 0.0; break;
-        case IntPart: out = std::trunc(x(0)); break;
-        case Sqrt: out = std::sqrt(x(0)); break;
-        case Exp: out = std::exp(x(0)); break;
-        case Ln: out = std::log(x(0)); break;
-        case Abs: out = std::fabs(x(0)); break;
-        case Sqr: out = x(0) * x(0); break;
-        case Add: out = x(0) + x(1); break;
-        case Subtract: out = x(0) - x(1); break;
-        case Multiply: out = x(0) * x(1); break;
-        case Divide: out = x(0) / x(1); break;
-        case RaiseToPower: out = std::pow(x(0), x(1)); break;
-        case And: out = x(0) != 0 && x(1) != 0 ? 1.0 : 0.0; break;
-        case Or: out = x(0) != 0 || x(1) != 0 ? 1.0 : 0.0; break;
-        case Equal:
-        case NotEqual: {
-            const char *a = text(0), *b = text(1);
-            const bool same = a || b ? KWValue::CompareCI(a, b) == 0 : x(0) == x(1);
-            out = same == (n.op == Equal) ? 1.0 : 0.0;
-            break;
-        }
-        case Greater: out = x(0) > x(1) ? 1.0 : 0.0; break;
-        case Less: out = x(0) < x(1) ? 1.0 : 0.0; break;
-        case GreaterEqual: out = x(0) >= x(1) ? 1.0 : 0.0; break;
-        case LessEqual: out = x(0) <= x(1) ? 1.0 : 0.0; break;
-        case Delay: out = x(0); break;   // at steady state the delayed value is the value
-        case Max: out = std::fmax(x(0), x(1)); break;
-        case Min: out = std::fmin(x(0), x(1)); break;
-        case SimulationTime: out = m_time; break;
-        case SumList:
-        case ProductList:
-        case MaxList:
-        case MinList:
-            out = n.op == ProductList ? 1.0 : 0.0;
-            for (int k = 0; k < n.count; ++k) {
-                if (n.op == SumList) out += x(k);
-                else if (n.op == ProductList) out *= x(k);
-                else if (n.op == MaxList) out = k == 0 ? x(k) : std::fmax(out, x(k));
-                else out = k == 0 ? x(k) : std::fmin(out, x(k));
-            }
-            break;
-        default: out = std::numeric_limits<double>::quiet_NaN(); break;
+        default: out = ztv::OperatorValue(n.op, Operands{m_values.data(), m_nodes.data(), m_operands.data() + n.first, n.count}, m_time); break;
         }
     }
     return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
@@ -359,52 +329,8 @@ void EquationSystem::Backward(const Tape& tape, double* gradient) {
             continue;
         }
         const int32_t* args = m_operands.data() + n.first;
-        auto x = [&](int k) { return m_values[size_t(args[k])]; };
-        auto give = [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; };
-        const double y = m_values[size_t(i)];
-        switch (n.op) {
-        case Identity:
-        case Delay: give(0, 1.0); break;
-        case Negate: give(0, -1.0); break;
-        case Sqrt: give(0, 0.5 / y); break;
-        case Exp: give(0, y); break;
-        case Ln: give(0, 1.0 / x(0)); break;
-        case Abs: give(0, x(0) > 0 ? 1.0 : x(0) < 0 ? -1.0 : 0.0); break;
-        case Sqr: give(0, 2.0 * x(0)); break;
-        case Add: give(0, 1.0), give(1, 1.0); break;
-        case Subtract: give(0, 1.0), give(1, -1.0); break;
-        case Multiply: give(0, x(1)), give(1, x(0)); break;
-        case Divide: give(0, 1.0 / x(1)), give(1, -x(0) / (x(1) * x(1))); break;
-        case RaiseToPower:
-            give(0, x(1) == 0.0 ? 0.0 : x(1) * std::pow(x(0), x(1) - 1.0));
-            give(1, x(0) > 0.0 ? y * std::log(x(0)) : 0.0);
-            break;
-        case Max: give(x(0) >= x(1) ? 0 : 1, 1.0); break;
-        case Min: give(x(0) <= x(1) ? 0 : 1, 1.0); break;
-        case SumList:
-            for (int k = 0; k < n.count; ++k) give(k, 1.0);
-            break;
-        case ProductList: {
-            // The product of the others: prefix times suffix, so a zero operand needs no division.
-            double prefix = 1.0;
-            std::vector<double> suffix(size_t(n.count) + 1, 1.0);
-            for (int k = n.count - 1; k >= 0; --k) suffix[size_t(k)] = suffix[size_t(k) + 1] * x(k);
-            for (int k = 0; k < n.count; ++k) {
-                give(k, prefix * suffix[size_t(k) + 1]);
-                prefix *= x(k);
-            }
-            break;
-        }
-        case MaxList:
-        case MinList:
-            for (int k = 0; k < n.count; ++k)
-                if (x(k) == y) {
-                    give(k, 1.0);
-                    break;
-                }
-            break;
-        default: break;   // comparisons, logic, rounding and time: flat
-        }
+        ztv::OperatorPartials(n.op, Operands{m_values.data(), m_nodes.data(), args, n.count}, m_values[size_t(i)],
+                              [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; });
     }
 }
 
