@@ -37,8 +37,11 @@ inline std::vector<std::string> ManyComponents(int n) {
     return names;
 }
 
+// An invocation and the stdout it must give.
+using Invocation = std::pair<std::vector<std::string>, std::string>;
+
 // Runs every invocation in one driver and expects each to exit 0 with exactly its expected output.
-inline void ExpectEachOk(const std::vector<std::pair<std::vector<std::string>, std::string>>& runs) {
+inline void ExpectEachOk(const std::vector<Invocation>& runs) {
     std::vector<std::vector<std::string>> args;
     for (const auto& run : runs) args.push_back(run.first);
     const std::vector<Result> results = Hosts(args);
@@ -89,6 +92,63 @@ inline std::vector<std::string> TargetsStarting(const json& d, const std::string
     for (const json& a : d["assignments"])
         if (a["target"].get<std::string>().starts_with(prefix) && a["attribute"] == "VALUE") out.push_back(a["target"]);
     return out;
+}
+
+using Axis = std::vector<std::string>;
+
+// The flash bases and property modes every flash's sweep crosses.
+inline const Axis kFlashBases = {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"};
+inline const Axis kPropertyModes = {"Rigorous", "Local"};
+
+namespace grid {
+template <class Each>
+void Cross(int& k, Each&& each) {
+    each(++k);
+}
+template <class Each, class Values, class... Rest>
+void Cross(int& k, Each&& each, const Values& values, const Rest&... rest) {
+    for (const auto& value : values)
+        Cross(k, [&](int n, const auto&... inner) { each(n, value, inner...); }, rest...);
+}
+}  // namespace grid
+
+// An option grid: `each(k, a, b, ...)` for every combination of one value of each axis, the first
+// axis outermost, k numbering them 1, 2, ... in that order. The options a sweep turns through rather
+// than crosses take their value from k (InTurn).
+template <class Each, class... Axes>
+void OverGrid(Each&& each, const Axes&... axes) {
+    int k = 0;
+    grid::Cross(k, each, axes...);
+}
+
+// The value of an option that turns through `values` in run k, moving on every `every` runs.
+inline std::string InTurn(int k, int every, const Axis& values) { return values[size_t(k / every) % values.size()]; }
+
+// "--set A --set B ...".
+inline void AddSets(std::vector<std::string>& args, const Axis& sets) {
+    for (const std::string& set : sets) args.insert(args.end(), {"--set", set});
+}
+
+// `check TYPE... OPTIONS...`, every type checking clean.
+inline Invocation CheckOk(const Axis& types, const std::vector<std::string>& options) {
+    Invocation run{{"check"}, ""};
+    for (const std::string& type : types) {
+        run.first.push_back(type);
+        run.second += type + ": ok\n";
+    }
+    run.first.insert(run.first.end(), options.begin(), options.end());
+    return run;
+}
+
+// `check TYPE OPTIONS... CASE...` for each case of a table, every one checking clean, in one driver.
+inline void ExpectEachCaseOk(const std::string& type, const std::vector<std::string>& options,
+                             const std::vector<std::vector<std::string>>& cases) {
+    std::vector<Invocation> runs;
+    for (const std::vector<std::string>& c : cases) {
+        runs.push_back(CheckOk({type}, options));
+        runs.back().first.insert(runs.back().first.end(), c.begin(), c.end());
+    }
+    ExpectEachOk(runs);
 }
 
 }  // namespace cli_test

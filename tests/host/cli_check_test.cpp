@@ -164,56 +164,45 @@ TEST(HostCheck, SetValuesApplyToEveryTypeChecked) {
 // The property models under every value of their switches, with no, one and several components.
 TEST(HostCheck, PropertyModelsUnderEveryOptionAndComponentCount) {
     struct Group {
-        std::vector<std::string> types;
-        std::vector<std::vector<std::string>> sets;   // one run per entry
+        Axis types;
+        std::vector<Axis> sets;   // one run per entry
     };
-    const std::vector<std::string> modes = {"Rigorous", "Local"};
     std::vector<Group> groups = {{{"PROPS_VAPOR", "PROPS_LIQUID", "PROPS_LIQUID_EXT", "PROPS_VAP_ENTR", "PROPS_LIQ_ENTR"}, {}},
                                  {{"PROPS_SOLID", "PROPS_DEW2", "PROPS_BUB2"}, {}},
                                  {{"PROPS_ENTR"}, {}}};
-    for (const std::string& mode : modes) {
+    for (const std::string& mode : kPropertyModes) {
         for (const char* polymer : {"No", "Yes"}) groups[0].sets.push_back({"PROPMODE=" + mode, "POLYMERPROP=" + std::string(polymer)});
         groups[1].sets.push_back({"PROPMODE=" + mode});
         for (const char* phases : {"Vapor-Only", "Liquid-Only", "Vapor-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "None"})
             groups[2].sets.push_back({"PROPMODE=" + mode, "VALIDPHASES=" + std::string(phases)});
     }
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
+    std::vector<Invocation> runs;
     for (const char* components : {"", "A", "A,B,C"})
         for (const Group& g : groups)
-            for (const std::vector<std::string>& sets : g.sets) {
-                std::vector<std::string> args = {"check"};
-                args.insert(args.end(), g.types.begin(), g.types.end());
-                args.insert(args.end(), {"--components", components});
-                std::string expected;
-                for (const std::string& set : sets) args.insert(args.end(), {"--set", set});
-                for (const std::string& type : g.types) expected += type + ": ok\n";
-                runs.push_back({args, expected});
+            for (const Axis& sets : g.sets) {
+                Invocation run = CheckOk(g.types, {"--components", components});
+                AddSets(run.first, sets);
+                runs.push_back(run);
             }
     ExpectEachOk(runs);
 }
 
 // The flash and its variant under every value of their switches, with no, one and several components.
 TEST(HostCheck, FlashesUnderEveryOptionAndComponentCount) {
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    int k = 0;
-    for (const char* components : {"", "A", "A,B,C"})
-        for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
-            for (const char* mode : {"Rigorous", "Local"})
-                for (const char* polymer : {"No", "Yes"}) {
-                    // The efficiency type and the damping flag take each value in turn.
-                    const std::string efficiency = ++k % 2 ? "Vaporization" : "Murphree";
-                    const std::string damping = k / 2 % 2 ? "On" : "Off";
-                    std::vector<std::string> args = {"check", "PROPS_FLASH2", "--components", components,
-                                                     "--set", "FLASHBASIS=" + std::string(basis), "--set",
-                                                     "PROPMODE=" + std::string(mode), "--set",
-                                                     "POLYMERPROP=" + std::string(polymer), "--set", "PROPDAMPING=" + damping};
-                    std::vector<std::string> flash = args;
-                    flash.insert(flash.end(), {"--set", "EFFTYPE=" + efficiency});
-                    // The variant's efficiency type is its enclosing model's.
-                    args[1] = "PROPS_FLASH2_EXT";
-                    runs.push_back({flash, "PROPS_FLASH2: ok\n"});
-                    runs.push_back({args, "PROPS_FLASH2_EXT: ok\n"});
-                }
+    std::vector<Invocation> runs;
+    OverGrid(
+        [&](int k, const std::string& components, const std::string& basis, const std::string& mode, const std::string& polymer) {
+            // The efficiency type and the damping flag take each value in turn.
+            std::vector<std::string> options = {"--components", components};
+            AddSets(options, {"FLASHBASIS=" + basis, "PROPMODE=" + mode, "POLYMERPROP=" + polymer,
+                              "PROPDAMPING=" + InTurn(k, 2, {"Off", "On"})});
+            Invocation flash = CheckOk({"PROPS_FLASH2"}, options);
+            AddSets(flash.first, {"EFFTYPE=" + InTurn(k, 1, {"Murphree", "Vaporization"})});
+            runs.push_back(flash);
+            // The variant's efficiency type is its enclosing model's.
+            runs.push_back(CheckOk({"PROPS_FLASH2_EXT"}, options));
+        },
+        Axis{"", "A", "A,B,C"}, kFlashBases, kPropertyModes, Axis{"No", "Yes"});
     ExpectEachOk(runs);
 }
 
@@ -221,21 +210,18 @@ TEST(HostCheck, FlashesUnderEveryOptionAndComponentCount) {
 // among them, without it, of water alone and of none; the polymer switch, efficiency type and damping
 // flag take their eight combinations in turn.
 TEST(HostCheck, EntropyFlashUnderEveryOptionAndComponentList) {
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    int k = 0;
-    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
-        for (const std::string mode : {"Rigorous", "Local"})
-            for (const char* components : {"Benzene,Water,Toluene", "Benzene,Toluene", "Water", ""}) {
-                // Shifted by one each basis and mode, so that every list meets all eight.
-                const int flags = (k + k / 4) % 8;
-                ++k;
-                const std::vector<std::string> args = {
-                    "check", "PROPS_FLASH2_ENTR", "--components", components, "--set", "FLASHBASIS=" + basis, "--set",
-                    "PROPMODE=" + mode, "--set", flags & 1 ? "POLYMERPROP=Yes" : "POLYMERPROP=No", "--set",
-                    flags & 2 ? "EFFTYPE=Murphree" : "EFFTYPE=Vaporization", "--set",
-                    flags & 4 ? "PROPDAMPING=On" : "PROPDAMPING=Off"};
-                runs.push_back({args, "PROPS_FLASH2_ENTR: ok\n"});
-            }
+    std::vector<Invocation> runs;
+    OverGrid(
+        [&](int k, const std::string& basis, const std::string& mode, const std::string& components) {
+            // Shifted by one each basis and mode, so that every list meets all eight.
+            const int flags = (k - 1 + (k - 1) / 4) % 8;
+            Invocation run = CheckOk({"PROPS_FLASH2_ENTR"}, {"--components", components});
+            AddSets(run.first, {"FLASHBASIS=" + basis, "PROPMODE=" + mode, flags & 1 ? "POLYMERPROP=Yes" : "POLYMERPROP=No",
+                                flags & 2 ? "EFFTYPE=Murphree" : "EFFTYPE=Vaporization",
+                                flags & 4 ? "PROPDAMPING=On" : "PROPDAMPING=Off"});
+            runs.push_back(run);
+        },
+        kFlashBases, kPropertyModes, Axis{"Benzene,Water,Toluene", "Benzene,Toluene", "Water", ""});
     ExpectEachOk(runs);
 }
 
@@ -247,27 +233,24 @@ TEST(HostCheck, EntropyFlashUnderEveryOptionAndComponentList) {
 // turn, which over the four lists still meets each basis and mode with every pair.
 TEST(HostCheck, FreeWaterFlashesUnderEveryOptionAndComponentList) {
     const std::pair<std::string, std::string> others[] = {{"No", "Murphree"}, {"Yes", "Vaporization"}, {"Yes", "Murphree"}};
-    std::vector<std::pair<std::vector<std::string>, std::string>> all;
-    int k = 0;
-    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
-        for (const std::string mode : {"Rigorous", "Local"})
-            for (const char* components : {"Benzene,Water,Toluene", "Benzene,Toluene", "Water", ""}) {
-                const std::vector<std::string> options = {"--components", components, "--set", "FLASHBASIS=" + basis, "--set",
-                                                          "PROPMODE=" + mode, "--set", ++k % 2 ? "PROPDAMPING=On" : "PROPDAMPING=Off"};
-                std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
-                    {{"check", "PROPS_FLASH2W", "PROPS_FLASH2W_EXT", "PROPS_FLASH2W_ENTR"},
-                     "PROPS_FLASH2W: ok\nPROPS_FLASH2W_EXT: ok\nPROPS_FLASH2W_ENTR: ok\n"}};
-                for (int i = 0; i < TESSEL_FLAG_PAIRS; ++i) {
-                    const auto& [polymer, efficiency] = others[(k + i) % 3];
-                    runs.push_back({{"check", "PROPS_FLASH2W", "PROPS_FLASH2W_ENTR", "--set", "POLYMERPROP=" + polymer, "--set",
-                                     "EFFTYPE=" + efficiency},
-                                    "PROPS_FLASH2W: ok\nPROPS_FLASH2W_ENTR: ok\n"});
-                }
-                for (auto& [args, out] : runs) {
-                    args.insert(args.end(), options.begin(), options.end());
-                    all.push_back({args, out});
-                }
+    std::vector<Invocation> all;
+    OverGrid(
+        [&](int k, const std::string& basis, const std::string& mode, const std::string& components) {
+            std::vector<std::string> options = {"--components", components};
+            AddSets(options, {"FLASHBASIS=" + basis, "PROPMODE=" + mode, "PROPDAMPING=" + InTurn(k, 1, {"Off", "On"})});
+            std::vector<Invocation> runs = {CheckOk({"PROPS_FLASH2W", "PROPS_FLASH2W_EXT", "PROPS_FLASH2W_ENTR"}, {})};
+            for (int i = 0; i < TESSEL_FLAG_PAIRS; ++i) {
+                const auto& [polymer, efficiency] = others[(k + i) % 3];
+                Invocation run = CheckOk({"PROPS_FLASH2W", "PROPS_FLASH2W_ENTR"}, {});
+                AddSets(run.first, {"POLYMERPROP=" + polymer, "EFFTYPE=" + efficiency});
+                runs.push_back(run);
             }
+            for (auto& [args, out] : runs) {
+                args.insert(args.end(), options.begin(), options.end());
+                all.push_back({args, out});
+            }
+        },
+        kFlashBases, kPropertyModes, Axis{"Benzene,Water,Toluene", "Benzene,Toluene", "Water", ""});
     ExpectEachOk(all);
 }
 
@@ -279,22 +262,18 @@ TEST(HostCheck, ThreePhaseFlashUnderEveryOptionAndComponentList) {
         {"--components", "Water,Benzene,Methane"},
         {"--components", "Water,Benzene,Methane", "--set", "KEYCOMPS=Water\"Methane\""},
         {"--components", ""}};
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    int k = 0;
-    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
-        for (const std::string mode : {"Rigorous", "Local"})
-            for (const std::vector<std::string>& list : lists) {
-                ++k;
-                std::vector<std::string> args = {"check", "PROPS_FLASH3", "--set", "FLASHBASIS=" + basis, "--set",
-                                                 "PROPMODE=" + mode};
-                args.insert(args.end(), list.begin(), list.end());
-                for (const std::string& set : {std::string("POLYMERPROP=") + (k % 2 ? "No" : "Yes"),
-                                               std::string("LLSTABILITYCHECK=") + (k / 2 % 2 ? "On" : "Off"),
-                                               std::string("PROPDAMPING=") + (k / 4 % 2 ? "On" : "Off"),
-                                               std::string("EFFTYPE=") + (k / 8 % 2 ? "Vaporization" : "Murphree")})
-                    args.insert(args.end(), {"--set", set});
-                runs.push_back({args, "PROPS_FLASH3: ok\n"});
-            }
+    std::vector<Invocation> runs;
+    OverGrid(
+        [&](int k, const std::string& basis, const std::string& mode, const std::vector<std::string>& list) {
+            Invocation run = CheckOk({"PROPS_FLASH3"}, {});
+            AddSets(run.first, {"FLASHBASIS=" + basis, "PROPMODE=" + mode});
+            run.first.insert(run.first.end(), list.begin(), list.end());
+            AddSets(run.first, {"POLYMERPROP=" + InTurn(k, 1, {"Yes", "No"}), "LLSTABILITYCHECK=" + InTurn(k, 2, {"Off", "On"}),
+                                "PROPDAMPING=" + InTurn(k, 4, {"Off", "On"}),
+                                "EFFTYPE=" + InTurn(k, 8, {"Murphree", "Vaporization"})});
+            runs.push_back(run);
+        },
+        kFlashBases, kPropertyModes, lists);
     ExpectEachOk(runs);
 }
 
@@ -303,21 +282,17 @@ TEST(HostCheck, ThreePhaseFlashUnderEveryOptionAndComponentList) {
 // references resolve to the stand-in enclosing model, and it counts 5n + 23 equations under the
 // defaults, 5n + 20 under a procedure basis.
 TEST(HostCheck, ThreePhaseFlashOnAnEnclosingModelUnderEveryOption) {
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    int k = 0;
-    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
-        for (const std::string mode : {"Rigorous", "Local"})
-            for (const char* components : {"Water,Benzene,Methane", ""}) {
-                ++k;
-                std::vector<std::string> args = {"check", "PROPS_FLASH3_EXT", "--components", components, "--set",
-                                                 "FLASHBASIS=" + basis, "--set", "PROPMODE=" + mode};
-                if (*components) args.insert(args.end(), {"--set", "KEYCOMPS=Water\"Methane\""});
-                for (const std::string& set : {std::string("LLSTABILITYCHECK=") + (k % 2 ? "On" : "Off"),
-                                               std::string("PROPDAMPING=") + (k / 2 % 2 ? "On" : "Off"),
-                                               std::string("EFFTYPE=") + (k / 4 % 2 ? "Vaporization" : "Murphree")})
-                    args.insert(args.end(), {"--set", set});
-                runs.push_back({args, "PROPS_FLASH3_EXT: ok\n"});
-            }
+    std::vector<Invocation> runs;
+    OverGrid(
+        [&](int k, const std::string& basis, const std::string& mode, const std::string& components) {
+            Invocation run = CheckOk({"PROPS_FLASH3_EXT"}, {"--components", components});
+            AddSets(run.first, {"FLASHBASIS=" + basis, "PROPMODE=" + mode});
+            if (!components.empty()) AddSets(run.first, {"KEYCOMPS=Water\"Methane\""});
+            AddSets(run.first, {"LLSTABILITYCHECK=" + InTurn(k, 1, {"Off", "On"}), "PROPDAMPING=" + InTurn(k, 2, {"Off", "On"}),
+                                "EFFTYPE=" + InTurn(k, 4, {"Murphree", "Vaporization"})});
+            runs.push_back(run);
+        },
+        kFlashBases, kPropertyModes, Axis{"Water,Benzene,Methane", ""});
     ExpectEachOk(runs);
     for (const auto& [basis, count] : {std::pair{"Equation", 38}, {"ProcedurePH", 35}}) {
         Result run = Host({"describe", "PROPS_FLASH3_EXT", "--components", "Water,Benzene,Methane", "--set",
@@ -336,22 +311,18 @@ TEST(HostCheck, ThreePhaseFlashOnAnEnclosingModelUnderEveryOption) {
 // counts 5n + 27 equations under the defaults, 5n + 30 in the local mode, 5n + 24 under a procedure
 // basis.
 TEST(HostCheck, ThreePhaseFlashWithEntropiesUnderEveryOption) {
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    int k = 0;
-    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
-        for (const std::string mode : {"Rigorous", "Local"})
-            for (const char* components : {"Water,Benzene,Methane", ""}) {
-                ++k;
-                std::vector<std::string> args = {"check", "PROPS_FLASH3_ENTR", "--components", components, "--set",
-                                                 "FLASHBASIS=" + basis, "--set", "PROPMODE=" + mode};
-                if (*components) args.insert(args.end(), {"--set", "KEYCOMPS=Water\"Methane\""});
-                for (const std::string& set : {std::string("LLSTABILITYCHECK=") + (k % 2 ? "On" : "Off"),
-                                               std::string("PROPDAMPING=") + (k / 2 % 2 ? "On" : "Off"),
-                                               std::string("EFFTYPE=") + (k / 4 % 2 ? "Vaporization" : "Murphree"),
-                                               std::string("POLYMERPROP=") + (k / 3 % 2 ? "Yes" : "No")})
-                    args.insert(args.end(), {"--set", set});
-                runs.push_back({args, "PROPS_FLASH3_ENTR: ok\n"});
-            }
+    std::vector<Invocation> runs;
+    OverGrid(
+        [&](int k, const std::string& basis, const std::string& mode, const std::string& components) {
+            Invocation run = CheckOk({"PROPS_FLASH3_ENTR"}, {"--components", components});
+            AddSets(run.first, {"FLASHBASIS=" + basis, "PROPMODE=" + mode});
+            if (!components.empty()) AddSets(run.first, {"KEYCOMPS=Water\"Methane\""});
+            AddSets(run.first, {"LLSTABILITYCHECK=" + InTurn(k, 1, {"Off", "On"}), "PROPDAMPING=" + InTurn(k, 2, {"Off", "On"}),
+                                "EFFTYPE=" + InTurn(k, 4, {"Murphree", "Vaporization"}),
+                                "POLYMERPROP=" + InTurn(k, 3, {"No", "Yes"})});
+            runs.push_back(run);
+        },
+        kFlashBases, kPropertyModes, Axis{"Water,Benzene,Methane", ""});
     ExpectEachOk(runs);
     for (const auto& [basis, mode, count] :
          {std::tuple{"Equation", "Rigorous", 42}, {"Equation", "Local", 45}, {"ProcedurePH", "Rigorous", 39}}) {
@@ -368,25 +339,22 @@ TEST(HostCheck, ThreePhaseFlashWithEntropiesUnderEveryOption) {
 TEST(HostCheck, PolymerPhaseFlashOverSegmentPolymerAndMonomerOptions) {
     std::vector<std::vector<std::string>> runs;
     std::vector<std::string> refusals;   // "" where the run checks
-    for (const std::string segments : {"", "S1", "S1,S2,S3"})
-        for (const char* polymer : {"", "methane"})
-            for (const char* monomers : {"", "WATER"})
-                for (const bool given : {true, false}) {
-                    if (!given && segments.empty()) continue;
-                    std::vector<std::string> args = {"check", "PROPS_FLASH4", "--components", "Water,Methane,Benzene",
-                                                     "--component-option", "Segments=" + segments,
-                                                     "--component-option", std::string("POLYMER=") + polymer, "--set",
-                                                     std::string("MONSET=") + monomers};
-                    std::string rest = segments;
-                    for (size_t at = 0; given && !rest.empty();) {
-                        const size_t comma = rest.find(',', at);
-                        args.insert(args.end(), {"--set", "SFLOWC(\"" + rest.substr(at, comma - at) + "\")=1"});
-                        if (comma == std::string::npos) break;
-                        at = comma + 1;
-                    }
-                    runs.push_back(args);
-                    refusals.push_back(given ? "" : "SFLOWC has no element \"S1\"");
-                }
+    OverGrid(
+        [&](int, const std::string& segments, const std::string& polymer, const std::string& monomers, bool given) {
+            if (!given && segments.empty()) return;
+            std::vector<std::string> args = {"check", "PROPS_FLASH4", "--components", "Water,Methane,Benzene",
+                                             "--component-option", "Segments=" + segments,
+                                             "--component-option", "POLYMER=" + polymer, "--set", "MONSET=" + monomers};
+            for (size_t at = 0; given && !segments.empty();) {
+                const size_t comma = segments.find(',', at);
+                AddSets(args, {"SFLOWC(\"" + segments.substr(at, comma - at) + "\")=1"});
+                if (comma == std::string::npos) break;
+                at = comma + 1;
+            }
+            runs.push_back(args);
+            refusals.push_back(given ? "" : "SFLOWC has no element \"S1\"");
+        },
+        Axis{"", "S1", "S1,S2,S3"}, Axis{"", "methane"}, Axis{"", "WATER"}, std::vector<char>{true, false});
     ExpectEachOkOrRefused("PROPS_FLASH4", runs, refusals);
 }
 
@@ -449,27 +417,19 @@ TEST(HostCheck, PolymerPhaseFlashOverItsPolymerAndMonomerSets) {
 // water alone and none, under every basis and property mode; the polymer flag, and for the
 // liquid-liquid splits the stability check, the K-value option and its basis, take each value in turn.
 TEST(HostCheck, LiquidSplitsUnderEveryOptionAndComponentList) {
-    const char* kllSpecs[] = {"KLL correlation", "Property method", "Property method, rigorous"};
-    const char* kllBases[] = {"Mole", "Mass", "StdVol"};
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    int k = 0;
-    for (const std::string basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
-        for (const std::string mode : {"Rigorous", "Local"})
-            for (const char* components : {"A,B,Water", "A,B,C", "Water", ""}) {
-                ++k;
-                const std::vector<std::string> common = {"--components", components, "--set", "FLASHBASIS=" + basis,
-                                                         "--set", "PROPMODE=" + mode, "--set",
-                                                         std::string("POLYMERPROP=") + (k % 2 ? "No" : "Yes")};
-                std::vector<std::string> water = {"check", "PROPS_LWE", "PROPS_LWE_EXT"};
-                water.insert(water.end(), common.begin(), common.end());
-                std::vector<std::string> liquids = {"check", "PROPS_LLE", "PROPS_LLE_EXT"};
-                liquids.insert(liquids.end(), common.begin(), common.end());
-                liquids.insert(liquids.end(), {"--set", std::string("LLSTABILITYCHECK=") + (k / 2 % 2 ? "On" : "Off"),
-                                               "--set", std::string("KLLSPEC=") + kllSpecs[k % 3], "--set",
-                                               std::string("KLLBASIS=") + kllBases[k / 3 % 3]});
-                runs.push_back({water, "PROPS_LWE: ok\nPROPS_LWE_EXT: ok\n"});
-                runs.push_back({liquids, "PROPS_LLE: ok\nPROPS_LLE_EXT: ok\n"});
-            }
+    std::vector<Invocation> runs;
+    OverGrid(
+        [&](int k, const std::string& basis, const std::string& mode, const std::string& components) {
+            std::vector<std::string> common = {"--components", components};
+            AddSets(common, {"FLASHBASIS=" + basis, "PROPMODE=" + mode, "POLYMERPROP=" + InTurn(k, 1, {"Yes", "No"})});
+            Invocation liquids = CheckOk({"PROPS_LLE", "PROPS_LLE_EXT"}, common);
+            AddSets(liquids.first, {"LLSTABILITYCHECK=" + InTurn(k, 2, {"Off", "On"}),
+                                    "KLLSPEC=" + InTurn(k, 1, {"KLL correlation", "Property method", "Property method, rigorous"}),
+                                    "KLLBASIS=" + InTurn(k, 3, {"Mole", "Mass", "StdVol"})});
+            runs.push_back(CheckOk({"PROPS_LWE", "PROPS_LWE_EXT"}, common));
+            runs.push_back(liquids);
+        },
+        kFlashBases, kPropertyModes, Axis{"A,B,Water", "A,B,C", "Water", ""});
     ExpectEachOk(runs);
 }
 
@@ -477,23 +437,20 @@ TEST(HostCheck, LiquidSplitsUnderEveryOptionAndComponentList) {
 // basis (every basis but "SmoothEquation" takes one branch), property mode, polymer flag, stability
 // check, K-value option and its basis. The sanitizer and Windows legs take every fifth combination.
 TEST(HostCheck, LiquidLiquidSplitsUnderEveryOptionCombination) {
-    const std::vector<std::vector<std::string>> options = {
-        {"FLASHBASIS=Equation", "FLASHBASIS=SmoothEquation"},
-        {"PROPMODE=Rigorous", "PROPMODE=Local"},
-        {"POLYMERPROP=No", "POLYMERPROP=Yes"},
-        {"LLSTABILITYCHECK=On", "LLSTABILITYCHECK=Off"},
-        {"KLLSPEC=KLL correlation", "KLLSPEC=Property method", "KLLSPEC=Property method, rigorous"},
-        {"KLLBASIS=Mole", "KLLBASIS=Mass", "KLLBASIS=StdVol"}};
-    const int combinations = 2 * 2 * 2 * 2 * 3 * 3, stride = TESSEL_FLAG_PAIRS == 1 ? 5 : 1;
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    for (int k = 0; k < combinations; k += stride) {
-        std::vector<std::string> args = {"check", "PROPS_LLE", "PROPS_LLE_EXT", "--components", "ETHANOL,PROPANE"};
-        for (int rest = k; const std::vector<std::string>& values : options) {
-            args.insert(args.end(), {"--set", values[size_t(rest) % values.size()]});
-            rest /= int(values.size());
-        }
-        runs.push_back({args, "PROPS_LLE: ok\nPROPS_LLE_EXT: ok\n"});
-    }
+    const int stride = TESSEL_FLAG_PAIRS == 1 ? 5 : 1;
+    std::vector<Invocation> runs;
+    // Slowest first: the flash basis, first on the command line, changes every run.
+    OverGrid(
+        [&](int k, const std::string& kllBasis, const std::string& kllSpec, const std::string& stability,
+            const std::string& polymer, const std::string& mode, const std::string& basis) {
+            if ((k - 1) % stride) return;
+            Invocation run = CheckOk({"PROPS_LLE", "PROPS_LLE_EXT"}, {"--components", "ETHANOL,PROPANE"});
+            AddSets(run.first, {"FLASHBASIS=" + basis, "PROPMODE=" + mode, "POLYMERPROP=" + polymer,
+                                "LLSTABILITYCHECK=" + stability, "KLLSPEC=" + kllSpec, "KLLBASIS=" + kllBasis});
+            runs.push_back(run);
+        },
+        Axis{"Mole", "Mass", "StdVol"}, Axis{"KLL correlation", "Property method", "Property method, rigorous"},
+        Axis{"On", "Off"}, Axis{"No", "Yes"}, kPropertyModes, Axis{"Equation", "SmoothEquation"});
     ExpectEachOk(runs);
 }
 
@@ -545,22 +502,20 @@ TEST(HostCheck, StreamSensorUnderEveryOption) {
         "Watson UOP K-factor";
     const std::pair<std::string, std::string> flags[] = {{"Yes", "Yes"}, {"Yes", "No"}, {"No", "Yes"}, {"No", "No"}};
     const int pairs = TESSEL_FLAG_PAIRS < 3 ? 1 : 4;
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    int k = 0;
-    for (const std::string phases : {"Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid",
-                                     "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "Solid-Only"})
-        for (const std::string phase : {"Total", "Vapor", "Liquid", "1st liquid", "2nd liquid"}) {
-            ++k;
+    std::vector<Invocation> runs;
+    OverGrid(
+        [&](int k, const std::string& phases, const std::string& phase) {
             for (int i = 0; i < pairs; ++i) {
                 const auto& [calc, polymer] = flags[(k + i) % 4];
-                std::vector<std::string> args = {"check", "STRMSENSOR", "--components",
-                                                 (k + i) % 5 ? "Water,Benzene,Methane" : "", "--set",
-                                                 "PROPERTYLIST=" + all, "--set", "VALIDPHASES=" + phases, "--set",
-                                                 "PROPPHASE=" + phase, "--set", "CALCPHASEPROPS=" + calc, "--set",
-                                                 "POLYMER_IN_STREAM=" + polymer, "--set", "SEGMENTS=S1,S2"};
-                runs.push_back({args, "STRMSENSOR: ok\n"});
+                Invocation run = CheckOk({"STRMSENSOR"}, {"--components", (k + i) % 5 ? "Water,Benzene,Methane" : ""});
+                AddSets(run.first, {"PROPERTYLIST=" + all, "VALIDPHASES=" + phases, "PROPPHASE=" + phase,
+                                    "CALCPHASEPROPS=" + calc, "POLYMER_IN_STREAM=" + polymer, "SEGMENTS=S1,S2"});
+                runs.push_back(run);
             }
-        }
+        },
+        Axis{"Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid",
+             "Solid-Only"},
+        Axis{"Total", "Vapor", "Liquid", "1st liquid", "2nd liquid"});
     ExpectEachOk(runs);
 }
 
@@ -585,13 +540,7 @@ TEST(HostCheck, MaterialStreamUnderItsOptions) {
         {"--set", "SOLIDSPRESENT=Yes", "--set", "GLOBALSTREAMCLASS=MCINCPSD", "--list", "NC1=COAL", "--list",
          "CI1=ASH", "--component-option", "CAUSR1=ASH"},
     };
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {"check", "MATERIALSTREAM", "--components", "METHANE,ETHANE,PROPANE"};
-        args.insert(args.end(), c.begin(), c.end());
-        runs.push_back({args, "MATERIALSTREAM: ok\n"});
-    }
-    ExpectEachOk(runs);
+    ExpectEachCaseOk("MATERIALSTREAM", {"--components", "METHANE,ETHANE,PROPANE"}, cases);
 }
 
 // The polymer stream under a table of option values: phases, the inlet, pass-through, bases, the sensor,
@@ -618,15 +567,14 @@ TEST(HostCheck, PolymerStreamUnderItsOptions) {
          "--component-option", "CATA-ATT=CVSFLOW"},
         fed({"--set", "DISTRIBUTION=On", "--set", "NPTSMWD=20", "--set", "SENSORACTIVE=Yes"}),
     };
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
+    std::vector<std::string> stream = {"--components", "METHANE,ETHANE"};
+    stream.insert(stream.end(), polymer.begin(), polymer.end());
+    ExpectEachCaseOk("POLYMERSTREAM", stream, cases);
     auto check = [&](const std::vector<std::string>& c) {
-        std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "METHANE,ETHANE"};
-        args.insert(args.end(), polymer.begin(), polymer.end());
+        std::vector<std::string> args = CheckOk({"POLYMERSTREAM"}, stream).first;
         args.insert(args.end(), c.begin(), c.end());
         return args;
     };
-    for (const auto& c : cases) runs.push_back({check(c), "POLYMERSTREAM: ok\n"});
-    ExpectEachOk(runs);
     // A feed whose selections leave out its moment, its segment flows or (with sites) a site's moment.
     ExpectEachOkOrRefused("POLYMERSTREAM",
                           {check({}), check({"--component-option", "POLY-ATT=ZMOM"}),
@@ -716,13 +664,7 @@ TEST(HostCheck, PolymerStreamEquationsUnderTheirOptions) {
         {"--set", "POLYMER_IN_STREAM=Yes", "--set", "DISTRIBUTION=On", "--set", "NPTSMWD=5", "--component-option",
          "Segments=S1,S2", "--component-option", "SITES=2", "--component-option", "POLY-ATT=SZMOM,SSFLOW"},
     };
-    std::vector<std::pair<std::vector<std::string>, std::string>> runs;
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {"check", "POLYMERSTREAM", "--components", "METHANE,ETHANE"};
-        args.insert(args.end(), c.begin(), c.end());
-        runs.push_back({args, "POLYMERSTREAM: ok\n"});
-    }
-    ExpectEachOk(runs);
+    ExpectEachCaseOk("POLYMERSTREAM", {"--components", "METHANE,ETHANE"}, cases);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(HostDescribe, ConcentrationModelsOverStandInElements) {
     EXPECT_EQ(results[2].status, 2);
     EXPECT_THAT(results[2].err, HasSubstr("no member IRXNCFGMODEL(1).MWS(\"Q\")"));
 
-    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    std::vector<Invocation> checks;
     for (const char* basis : {"Mole fraction", "Mass fraction", "Molarity", "Molality", "Partial pressure",
                               "Mass concentration", "Mole gamma", "Molal gamma", "Fugacity", "Activity"})
         for (const char* phase : {"Vapor", "Liquid"})
@@ -176,7 +176,7 @@ TEST(HostDescribe, EquilibriumConstantOverAStandInReaction) {
     for (const json& e : d["equations"]) names.push_back(e["name"].get<std::string>());
     EXPECT_EQ(names, (std::vector<std::string>{"QX_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}));
 
-    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    std::vector<Invocation> checks;
     for (const char* method : {"Correlation", "Rigorous"})
         for (const char* ions : {"No", "Yes"})
             checks.push_back({{"check", "CALCKEQ", "--components", "A,B", "--set", "IRXN=R1", "--set",
@@ -225,7 +225,7 @@ TEST(HostDescribe, PowerLawRateOverAStandInReaction) {
                                a["value"] == 2.0 && a["applied"] == true);
     EXPECT_TRUE(started);
 
-    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    std::vector<Invocation> checks;
     for (const char* method : {"Standard", "Procedure"})
         for (const char* reversible : {"No", "Yes"})
             for (const char* reverse : {"Automatic", "User-Specified"})
@@ -286,7 +286,7 @@ TEST(HostDescribe, LhhwRateOverAStandInReaction) {
                                a["ordinal"] == 29 && a["value"] == 0.25 && a["applied"] == true);
     EXPECT_TRUE(started);
 
-    std::vector<std::pair<std::vector<std::string>, std::string>> checks;
+    std::vector<Invocation> checks;
     for (const char* method : {"Standard", "Procedure"})
         for (const char* reversible : {"No", "Yes"})
             for (const char* reverse : {"Automatic", "User-Specified"})
