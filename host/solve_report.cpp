@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include "json_writer.h"
+#include "flashes.h"
 #include "steady.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "flashes.h"
 #include "steady.h"
 #include "ztvexp/recorder.h"
 

@@ -21,17 +21,6 @@ std::string TypeName(QX_ModelType& model);
 // The real variable at path below the model, through a replaceable member; null when there is none.
 QX_REALVARIABLE* RealAt(QX_ModelType& model, const std::string& path);
 
-// What a model of a driven tree is as a flash, from what it offers rather than its type's name.
-enum class FlashKind {
-    None,              // no flash basis of its own
-    HandedDown,        // its basis goes to a flash it holds (a stream's): its own equations are no flash
-    OnTrueComposition, // a true composition ZT: it starts from the liquid at its feed
-    SplitByItsFit,     // no vapour: its local models' fit is the one routine that splits its feed
-    RoutineFlash,      // the routines' own flash on a Procedure basis
-};
-// tree: the tree the model is one of (TreeModels), to find the flash it hands its basis to.
-FlashKind FlashKindOf(const TreeModel& model, const std::vector<TreeModel>& tree);
-
 class SteadyState {
 public:
     // Failure when the type cannot be made or driven. Each flash model of the tree on an equation

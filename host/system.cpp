@@ -1,7 +1,7 @@
-// Residuals are the programs' values, derivatives come from one backward sweep over each program
-// (reverse accumulation: every node passes its adjoint to its operands), so a row costs the length
-// of its program however many unknowns it reads. A procedure is called once per evaluation, for all
-// the rows of its outputs: row o of its Jacobian is the residual y_o - f_o(x)'s own, (1, -df_o/dx_1, ...).
+// The equation system itself: its rows by model and index, the pattern over every alternative of a
+// row, and each row's residual and derivatives, from its program's tape (tape.cpp) or from its
+// procedure. A procedure is called once per evaluation, for all the rows of its outputs: row o of its
+// Jacobian is the residual y_o - f_o(x)'s own, (1, -df_o/dx_1, ...).
 #include "system.h"
 
 #include <algorithm>
@@ -13,36 +13,9 @@
 #include <stdexcept>
 
 #include "loader.h"
-#include "ztvexp/operators.h"
 #include "ztvexp/recorder.h"
 
 namespace host {
-
-namespace {
-
-constexpr int32_t kNumber = -1, kText = -2, kVariable = -3;
-
-bool IsTerm(const ztv::HostCall& c) { return c.kind != ztv::HostCall::AddOp; }
-
-// An operator node's operands as the operator table reads them: values on the tape, texts from the
-// text and variable nodes.
-template <class Node>
-struct Operands {
-    const double* values;
-    const Node* nodes;
-    const int32_t* args;
-    int32_t n;
-    int count() const { return n; }
-    double x(int k) const { return values[args[k]]; }
-    const char* text(int k) const {
-        const Node& a = nodes[args[k]];
-        return a.op == kText ? a.text : a.op == kVariable && a.var ? a.var->TextValue() : nullptr;
-    }
-};
-template <class Node>
-Operands(const double*, const Node*, const int32_t*, int32_t) -> Operands<Node>;
-
-}  // namespace
 
 EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_parts(parts), m_time(time) {
     for (size_t part = 0; part < m_parts.size(); ++part)
@@ -176,110 +149,6 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     m_gradient.assign(m_unknowns.size(), 0.0);
 }
 
-EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Recent& slot) {
-    auto [at, added] = m_terms.try_emplace(object);
-    Term& term = at->second;
-    slot = {object, &term};
-    if (!added || !object) return term;
-    auto* mutableObject = const_cast<QX_VarParamProp*>(object);
-    term.var = dynamic_cast<const QX_VarParam*>(object);
-    if (!term.var) return term;
-    // Steady state: every time derivative is zero.
-    if (auto* d = dynamic_cast<QX_Derivative*>(mutableObject)) {
-        d->SetValue(0.0);
-        return term;
-    }
-    if (!dynamic_cast<const QX_Variable*>(object)) return term;
-    if (!object->IsSolverVariable()) {
-        term.fixed = true;
-        return term;
-    }
-    term.unknown = dynamic_cast<QX_REALVARIABLE*>(mutableObject);
-    return term;
-}
-
-int32_t EquationSystem::NewColumn(Term& term) {
-    term.column = int32_t(m_unknowns.size());
-    m_unknowns.push_back(term.unknown);
-    return term.column;
-}
-
-// One expression from pos, operands first; the index of its node. term: the next of the program's
-// terms that were classified (m_termsOf), in the tokens' order.
-int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t& term) {
-    const ztv::HostCall& t = *program.tokens.at(pos++);
-    Node n;
-    if (IsTerm(t)) {
-        switch (t.kind) {
-        case ztv::HostCall::TermReal: n.op = kNumber, n.number = t.real(); break;
-        case ztv::HostCall::TermInt:
-        case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
-        case ztv::HostCall::TermText:
-        case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
-        default: {
-            Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
-            n.op = kVariable;
-            n.var = classified.var;
-            n.column = Column(classified);
-            break;
-        }
-        }
-        m_nodes.push_back(n);
-        return int32_t(m_nodes.size() - 1);
-    }
-    n.op = t.integer;
-    // The operands on one stack for every node: their own operands come and go above them.
-    const size_t base = m_stack.size();
-    if (ztv::Arity(n.op) == -1) {
-        while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
-            m_stack.push_back(Compile(program, pos, term));
-        ++pos;
-    } else {
-        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(Compile(program, pos, term));
-    }
-    n.first = int32_t(m_operands.size());
-    n.count = int32_t(m_stack.size() - base);
-    m_operands.insert(m_operands.end(), m_stack.begin() + std::ptrdiff_t(base), m_stack.end());
-    m_stack.resize(base);
-    m_nodes.push_back(n);
-    return int32_t(m_nodes.size() - 1);
-}
-
-int32_t EquationSystem::BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
-                                     size_t from, size_t to) {
-    // The shallowest condition of the range splits it; a range without one is a single alternative.
-    size_t split = to;
-    for (size_t i = from; i < to; ++i) {
-        if (items[i].second >= 0) continue;
-        const ztv::Condition& k = programs.conditions[size_t(~items[i].second)];
-        if (split == to || k.depth < programs.conditions[size_t(~items[split].second)].depth) split = i;
-    }
-    Choice c;
-    if (split == to) {
-        c.alternative = from < to ? items[from].second : -1;
-        m_choices.push_back(c);
-        return int32_t(m_choices.size() - 1);
-    }
-    c.condition = &programs.conditions[size_t(~items[split].second)];
-    const int32_t then = BuildChoices(programs, items, from, split);
-    const int32_t otherwise = BuildChoices(programs, items, split + 1, to);
-    c.then = then;
-    c.otherwise = otherwise;
-    m_choices.push_back(c);
-    return int32_t(m_choices.size() - 1);
-}
-
-EquationSystem::Pick EquationSystem::Active(const Row& row) const {
-    int32_t a = row.alternatives.front();
-    if (row.choice >= 0) {
-        const Choice* c = &m_choices[size_t(row.choice)];
-        while (c->condition) c = &m_choices[size_t(ztv::Evaluate(c->condition->program, m_time) != 0.0 ? c->then : c->otherwise)];
-        a = c->alternative;
-    }
-    if (a < 0) return {};
-    return {m_equations[size_t(a)], a};
-}
-
 std::string EquationSystem::RowName(size_t row) const {
     const Row& r = m_rows.at(row);
     const std::string& path = m_parts[size_t(r.part)].path;
@@ -299,39 +168,6 @@ void EquationSystem::SetValues(const double* x) {
 bool EquationSystem::Fail(std::string problem) {
     m_problem = std::move(problem);
     return false;
-}
-
-double EquationSystem::Forward(const Tape& tape) {
-    for (int32_t i = tape.begin; i < tape.end; ++i) {
-        const Node& n = m_nodes[size_t(i)];
-        double& out = m_values[size_t(i)];
-        switch (n.op) {
-        case kNumber: out = n.number; break;
-        case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
-        case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
-        default: out = ztv::OperatorValue(n.op, Operands{m_values.data(), m_nodes.data(), m_operands.data() + n.first, n.count}, m_time); break;
-        }
-    }
-    return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
-}
-
-// After Forward: adds d(root)/d(unknown) into gradient.
-void EquationSystem::Backward(const Tape& tape, double* gradient) {
-    if (tape.end == tape.begin) return;
-    std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + tape.end, 0.0);
-    m_adjoints[size_t(tape.end - 1)] = 1.0;
-    for (int32_t i = tape.end - 1; i >= tape.begin; --i) {
-        const Node& n = m_nodes[size_t(i)];
-        const double adj = m_adjoints[size_t(i)];
-        if (adj == 0.0) continue;
-        if (n.op == kVariable) {
-            if (n.column >= 0) gradient[n.column] += adj;
-            continue;
-        }
-        const int32_t* args = m_operands.data() + n.first;
-        ztv::OperatorPartials(n.op, Operands{m_values.data(), m_nodes.data(), args, n.count}, m_values[size_t(i)],
-                              [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; });
-    }
 }
 
 // "procedure NAME failed (status -1: why)": the library's error, else the host's record of the check.
@@ -479,156 +315,6 @@ void EquationSystem::SetValues(const std::vector<int32_t>& columns, const double
 
 void EquationSystem::Forget() {
     for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
-}
-
-DegreesOfFreedom EquationSystem::Dof() const {
-    DegreesOfFreedom d;
-    d.equations = int(m_rows.size());
-    d.unknowns = int(m_unknowns.size());
-    d.fixed = m_fixed;
-    const std::vector<int32_t>& rowMate = Matching();
-    std::vector<bool> matched(m_unknowns.size(), false);
-    for (size_t r = 0; r < m_rows.size(); ++r)
-        if (rowMate[r] < 0) d.unmatchedEquations.push_back(RowName(r));
-        else ++d.matched, matched[size_t(rowMate[r])] = true;
-    for (size_t c = 0; c < m_unknowns.size(); ++c)
-        if (!matched[c]) d.unmatchedUnknowns.push_back(ztv::PathOf(m_unknowns[c]));
-    return d;
-}
-
-const std::vector<int32_t>& EquationSystem::Matching() const {
-    // The pattern never changes: the degrees of freedom and the blocks share one matching.
-    if (!m_matching.empty() || m_rows.empty()) return m_matching;
-    // Hopcroft-Karp over the pattern: rows on the left, columns on the right.
-    const size_t nr = m_rows.size(), nc = m_unknowns.size();
-    constexpr int32_t kNone = -1;
-    constexpr int kFar = std::numeric_limits<int>::max();
-    std::vector<int32_t> rowMate(nr, kNone), columnMate(nc, kNone);
-    std::vector<int> level(nr);
-    auto layers = [&] {
-        std::vector<int32_t> queue;
-        for (size_t r = 0; r < nr; ++r) {
-            level[r] = rowMate[r] == kNone ? 0 : kFar;
-            if (rowMate[r] == kNone) queue.push_back(int32_t(r));
-        }
-        bool found = false;
-        for (size_t q = 0; q < queue.size(); ++q) {
-            const int32_t r = queue[q];
-            for (const auto& [c, entry] : m_rowEntries[size_t(r)]) {
-                const int32_t next = columnMate[size_t(c)];
-                if (next == kNone) found = true;
-                else if (level[size_t(next)] == kFar) {
-                    level[size_t(next)] = level[size_t(r)] + 1;
-                    queue.push_back(next);
-                }
-            }
-        }
-        return found;
-    };
-    // Iterative depth-first augmentation along the layers.
-    std::vector<size_t> cursor(nr);
-    auto augment = [&](int32_t start) {
-        std::vector<int32_t> path{start};
-        while (!path.empty()) {
-            const int32_t r = path.back();
-            bool advanced = false;
-            while (cursor[size_t(r)] < m_rowEntries[size_t(r)].size()) {
-                const int32_t c = m_rowEntries[size_t(r)][cursor[size_t(r)]++].first;
-                const int32_t next = columnMate[size_t(c)];
-                if (next == kNone) {
-                    // Flip the path from its end.
-                    int32_t column = c;
-                    for (size_t k = path.size(); k-- > 0;) {
-                        const int32_t row = path[k];
-                        const int32_t previous = rowMate[size_t(row)];
-                        rowMate[size_t(row)] = column;
-                        columnMate[size_t(column)] = row;
-                        column = previous;
-                    }
-                    return true;
-                }
-                if (level[size_t(next)] == level[size_t(r)] + 1) {
-                    path.push_back(next);
-                    advanced = true;
-                    break;
-                }
-            }
-            if (!advanced) {
-                level[size_t(r)] = kFar;
-                path.pop_back();
-            }
-        }
-        return false;
-    };
-    while (layers()) {
-        std::fill(cursor.begin(), cursor.end(), 0);
-        for (size_t r = 0; r < nr; ++r)
-            if (rowMate[r] == kNone) augment(int32_t(r));
-    }
-    m_matching = std::move(rowMate);
-    return m_matching;
-}
-
-std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
-    const size_t n = m_rows.size();
-    if (n != m_unknowns.size()) return {};
-    const std::vector<int32_t>& rowMate = Matching();
-    std::vector<int32_t> rowOf(n, -1);   // the row that determines each column
-    for (size_t r = 0; r < n; ++r) {
-        if (rowMate[r] < 0) return {};
-        rowOf[size_t(rowMate[r])] = int32_t(r);
-    }
-    // Tarjan's strongly connected components, without recursion. Row r depends on row s when it reads
-    // the unknown s determines; a component is complete only after every one it depends on, so the
-    // components come out in an order that can be solved.
-    std::vector<Block> blocks;
-    std::vector<int32_t> index(n, -1), low(n, 0), stack;
-    std::vector<bool> onStack(n, false);
-    int32_t counter = 0;
-    struct Frame {
-        int32_t row;
-        size_t next;
-    };
-    std::vector<Frame> frames;
-    for (size_t root = 0; root < n; ++root) {
-        if (index[root] >= 0) continue;
-        frames.push_back({int32_t(root), 0});
-        index[root] = low[root] = counter++;
-        stack.push_back(int32_t(root));
-        onStack[root] = true;
-        while (!frames.empty()) {
-            Frame& f = frames.back();
-            const auto& pattern = m_rowEntries[size_t(f.row)];
-            if (f.next < pattern.size()) {
-                const int32_t s = rowOf[size_t(pattern[f.next++].first)];
-                if (s == f.row) continue;
-                if (index[size_t(s)] < 0) {
-                    index[size_t(s)] = low[size_t(s)] = counter++;
-                    stack.push_back(s);
-                    onStack[size_t(s)] = true;
-                    frames.push_back({s, 0});
-                } else if (onStack[size_t(s)]) {
-                    low[size_t(f.row)] = std::min(low[size_t(f.row)], index[size_t(s)]);
-                }
-                continue;
-            }
-            const int32_t r = f.row;
-            frames.pop_back();
-            if (!frames.empty()) low[size_t(frames.back().row)] = std::min(low[size_t(frames.back().row)], low[size_t(r)]);
-            if (low[size_t(r)] != index[size_t(r)]) continue;
-            Block b;
-            int32_t s;
-            do {
-                s = stack.back();
-                stack.pop_back();
-                onStack[size_t(s)] = false;
-                b.rows.push_back(s);
-                b.columns.push_back(rowMate[size_t(s)]);
-            } while (s != r);
-            blocks.push_back(std::move(b));
-        }
-    }
-    return blocks;
 }
 
 }  // namespace host

@@ -2,6 +2,9 @@
 // row per equation index (the alternative of a conditional equation its conditions pick at the
 // current values), residuals from the programs and from the procedures' own path, and an exact
 // Jacobian over a fixed pattern.
+// Its parts: system.cpp builds the rows and the pattern and evaluates rows and procedure calls;
+// tape.cpp compiles the programs into tapes, evaluates and differentiates them; structure.cpp
+// matches equations to unknowns and orders the blocks.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -148,6 +151,7 @@ private:
         int32_t position = -1;
     };
 
+    // tape.cpp
     // Most objects recur (a sum over every component's flow in every component's balance): a table
     // of the recent ones spares the map's lookup, and the first sight of one is out of line.
     Term& Classify(const QX_VarParamProp* object) {
@@ -161,6 +165,7 @@ private:
     Pick Active(const Row& row) const;
     double Forward(const Tape& tape);
     void Backward(const Tape& tape, double* gradient);
+    // system.cpp, but Matching (structure.cpp)
     std::vector<Torn> Outputs(bool tornOnly) const;
     const std::vector<int32_t>& Matching() const;   // per row, its column in a maximum matching or -1
     bool CallResiduals(size_t call);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "flashes.h"
 #include "protocol.h"
-#include "steady.h"
 #include "support.h"
 #include "tessel/frame/container.h"
 #include "tessel/types/real_variables.h"

@@ -1,0 +1,32 @@
+// The flash models of a driven tree: what each is, read from what it offers rather than its type's
+// name, where each starts before Newton runs, and what their routines need that the run lacks.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol.h"
+
+namespace host {
+
+// What a model of a driven tree is as a flash, from what it offers rather than its type's name.
+enum class FlashKind {
+    None,              // no flash basis of its own
+    HandedDown,        // its basis goes to a flash it holds (a stream's): its own equations are no flash
+    OnTrueComposition, // a true composition ZT: it starts from the liquid at its feed
+    SplitByItsFit,     // no vapour: its local models' fit is the one routine that splits its feed
+    RoutineFlash,      // the routines' own flash on a Procedure basis
+};
+// tree: the tree the model is one of (TreeModels), to find the flash it hands its basis to.
+FlashKind FlashKindOf(const TreeModel& model, const std::vector<TreeModel>& tree);
+
+// Each flash of the tree on an equation basis takes its own routine's answer at its current
+// specification; before: the unknowns' values it replaced. True when the type itself is such a flash
+// (its equations are to be written again).
+bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
+                                   std::vector<std::pair<QX_REALVARIABLE*, double>>& before);
+
+// What the property routines of the tree need that the run does not give, in words ("" for nothing).
+std::string Missing(const std::vector<TreeModel>& models, const Options& options);
+
+}  // namespace host

@@ -1,0 +1,162 @@
+// The system's structure: a maximum matching of equations to unknowns over the pattern, the degrees
+// of freedom it leaves, and the blocks a host solves one after another.
+#include "system.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ztvexp/recorder.h"
+
+namespace host {
+
+DegreesOfFreedom EquationSystem::Dof() const {
+    DegreesOfFreedom d;
+    d.equations = int(m_rows.size());
+    d.unknowns = int(m_unknowns.size());
+    d.fixed = m_fixed;
+    const std::vector<int32_t>& rowMate = Matching();
+    std::vector<bool> matched(m_unknowns.size(), false);
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (rowMate[r] < 0) d.unmatchedEquations.push_back(RowName(r));
+        else ++d.matched, matched[size_t(rowMate[r])] = true;
+    for (size_t c = 0; c < m_unknowns.size(); ++c)
+        if (!matched[c]) d.unmatchedUnknowns.push_back(ztv::PathOf(m_unknowns[c]));
+    return d;
+}
+
+const std::vector<int32_t>& EquationSystem::Matching() const {
+    // The pattern never changes: the degrees of freedom and the blocks share one matching.
+    if (!m_matching.empty() || m_rows.empty()) return m_matching;
+    // Hopcroft-Karp over the pattern: rows on the left, columns on the right.
+    const size_t nr = m_rows.size(), nc = m_unknowns.size();
+    constexpr int32_t kNone = -1;
+    constexpr int kFar = std::numeric_limits<int>::max();
+    std::vector<int32_t> rowMate(nr, kNone), columnMate(nc, kNone);
+    std::vector<int> level(nr);
+    auto layers = [&] {
+        std::vector<int32_t> queue;
+        for (size_t r = 0; r < nr; ++r) {
+            level[r] = rowMate[r] == kNone ? 0 : kFar;
+            if (rowMate[r] == kNone) queue.push_back(int32_t(r));
+        }
+        bool found = false;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int32_t r = queue[q];
+            for (const auto& [c, entry] : m_rowEntries[size_t(r)]) {
+                const int32_t next = columnMate[size_t(c)];
+                if (next == kNone) found = true;
+                else if (level[size_t(next)] == kFar) {
+                    level[size_t(next)] = level[size_t(r)] + 1;
+                    queue.push_back(next);
+                }
+            }
+        }
+        return found;
+    };
+    // Iterative depth-first augmentation along the layers.
+    std::vector<size_t> cursor(nr);
+    auto augment = [&](int32_t start) {
+        std::vector<int32_t> path{start};
+        while (!path.empty()) {
+            const int32_t r = path.back();
+            bool advanced = false;
+            while (cursor[size_t(r)] < m_rowEntries[size_t(r)].size()) {
+                const int32_t c = m_rowEntries[size_t(r)][cursor[size_t(r)]++].first;
+                const int32_t next = columnMate[size_t(c)];
+                if (next == kNone) {
+                    // Flip the path from its end.
+                    int32_t column = c;
+                    for (size_t k = path.size(); k-- > 0;) {
+                        const int32_t row = path[k];
+                        const int32_t previous = rowMate[size_t(row)];
+                        rowMate[size_t(row)] = column;
+                        columnMate[size_t(column)] = row;
+                        column = previous;
+                    }
+                    return true;
+                }
+                if (level[size_t(next)] == level[size_t(r)] + 1) {
+                    path.push_back(next);
+                    advanced = true;
+                    break;
+                }
+            }
+            if (!advanced) {
+                level[size_t(r)] = kFar;
+                path.pop_back();
+            }
+        }
+        return false;
+    };
+    while (layers()) {
+        std::fill(cursor.begin(), cursor.end(), 0);
+        for (size_t r = 0; r < nr; ++r)
+            if (rowMate[r] == kNone) augment(int32_t(r));
+    }
+    m_matching = std::move(rowMate);
+    return m_matching;
+}
+
+std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
+    const size_t n = m_rows.size();
+    if (n != m_unknowns.size()) return {};
+    const std::vector<int32_t>& rowMate = Matching();
+    std::vector<int32_t> rowOf(n, -1);   // the row that determines each column
+    for (size_t r = 0; r < n; ++r) {
+        if (rowMate[r] < 0) return {};
+        rowOf[size_t(rowMate[r])] = int32_t(r);
+    }
+    // Tarjan's strongly connected components, without recursion. Row r depends on row s when it reads
+    // the unknown s determines; a component is complete only after every one it depends on, so the
+    // components come out in an order that can be solved.
+    std::vector<Block> blocks;
+    std::vector<int32_t> index(n, -1), low(n, 0), stack;
+    std::vector<bool> onStack(n, false);
+    int32_t counter = 0;
+    struct Frame {
+        int32_t row;
+        size_t next;
+    };
+    std::vector<Frame> frames;
+    for (size_t root = 0; root < n; ++root) {
+        if (index[root] >= 0) continue;
+        frames.push_back({int32_t(root), 0});
+        index[root] = low[root] = counter++;
+        stack.push_back(int32_t(root));
+        onStack[root] = true;
+        while (!frames.empty()) {
+            Frame& f = frames.back();
+            const auto& pattern = m_rowEntries[size_t(f.row)];
+            if (f.next < pattern.size()) {
+                const int32_t s = rowOf[size_t(pattern[f.next++].first)];
+                if (s == f.row) continue;
+                if (index[size_t(s)] < 0) {
+                    index[size_t(s)] = low[size_t(s)] = counter++;
+                    stack.push_back(s);
+                    onStack[size_t(s)] = true;
+                    frames.push_back({s, 0});
+                } else if (onStack[size_t(s)]) {
+                    low[size_t(f.row)] = std::min(low[size_t(f.row)], index[size_t(s)]);
+                }
+                continue;
+            }
+            const int32_t r = f.row;
+            frames.pop_back();
+            if (!frames.empty()) low[size_t(frames.back().row)] = std::min(low[size_t(frames.back().row)], low[size_t(r)]);
+            if (low[size_t(r)] != index[size_t(r)]) continue;
+            Block b;
+            int32_t s;
+            do {
+                s = stack.back();
+                stack.pop_back();
+                onStack[size_t(s)] = false;
+                b.rows.push_back(s);
+                b.columns.push_back(rowMate[size_t(s)]);
+            } while (s != r);
+            blocks.push_back(std::move(b));
+        }
+    }
+    return blocks;
+}
+
+}  // namespace host

@@ -1,0 +1,179 @@
+// The programs compiled into tapes, and each tape evaluated and differentiated through the operator
+// table. Residuals are the programs' values, derivatives come from one backward sweep over each
+// program (reverse accumulation: every node passes its adjoint to its operands), so a row costs the
+// length of its program however many unknowns it reads. Conditional rows pick their alternative here.
+#include "system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ztvexp/operators.h"
+#include "ztvexp/recorder.h"
+
+namespace host {
+
+namespace {
+
+constexpr int32_t kNumber = -1, kText = -2, kVariable = -3;
+
+bool IsTerm(const ztv::HostCall& c) { return c.kind != ztv::HostCall::AddOp; }
+
+// An operator node's operands as the operator table reads them: values on the tape, texts from the
+// text and variable nodes.
+template <class Node>
+struct Operands {
+    const double* values;
+    const Node* nodes;
+    const int32_t* args;
+    int32_t n;
+    int count() const { return n; }
+    double x(int k) const { return values[args[k]]; }
+    const char* text(int k) const {
+        const Node& a = nodes[args[k]];
+        return a.op == kText ? a.text : a.op == kVariable && a.var ? a.var->TextValue() : nullptr;
+    }
+};
+template <class Node>
+Operands(const double*, const Node*, const int32_t*, int32_t) -> Operands<Node>;
+
+}  // namespace
+
+EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Recent& slot) {
+    auto [at, added] = m_terms.try_emplace(object);
+    Term& term = at->second;
+    slot = {object, &term};
+    if (!added || !object) return term;
+    auto* mutableObject = const_cast<QX_VarParamProp*>(object);
+    term.var = dynamic_cast<const QX_VarParam*>(object);
+    if (!term.var) return term;
+    // Steady state: every time derivative is zero.
+    if (auto* d = dynamic_cast<QX_Derivative*>(mutableObject)) {
+        d->SetValue(0.0);
+        return term;
+    }
+    if (!dynamic_cast<const QX_Variable*>(object)) return term;
+    if (!object->IsSolverVariable()) {
+        term.fixed = true;
+        return term;
+    }
+    term.unknown = dynamic_cast<QX_REALVARIABLE*>(mutableObject);
+    return term;
+}
+
+int32_t EquationSystem::NewColumn(Term& term) {
+    term.column = int32_t(m_unknowns.size());
+    m_unknowns.push_back(term.unknown);
+    return term.column;
+}
+
+// One expression from pos, operands first; the index of its node. term: the next of the program's
+// terms that were classified (m_termsOf), in the tokens' order.
+int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t& term) {
+    const ztv::HostCall& t = *program.tokens.at(pos++);
+    Node n;
+    if (IsTerm(t)) {
+        switch (t.kind) {
+        case ztv::HostCall::TermReal: n.op = kNumber, n.number = t.real(); break;
+        case ztv::HostCall::TermInt:
+        case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
+        case ztv::HostCall::TermText:
+        case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
+        default: {
+            Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
+            n.op = kVariable;
+            n.var = classified.var;
+            n.column = Column(classified);
+            break;
+        }
+        }
+        m_nodes.push_back(n);
+        return int32_t(m_nodes.size() - 1);
+    }
+    n.op = t.integer;
+    // The operands on one stack for every node: their own operands come and go above them.
+    const size_t base = m_stack.size();
+    if (ztv::Arity(n.op) == -1) {
+        while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
+            m_stack.push_back(Compile(program, pos, term));
+        ++pos;
+    } else {
+        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(Compile(program, pos, term));
+    }
+    n.first = int32_t(m_operands.size());
+    n.count = int32_t(m_stack.size() - base);
+    m_operands.insert(m_operands.end(), m_stack.begin() + std::ptrdiff_t(base), m_stack.end());
+    m_stack.resize(base);
+    m_nodes.push_back(n);
+    return int32_t(m_nodes.size() - 1);
+}
+
+int32_t EquationSystem::BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
+                                     size_t from, size_t to) {
+    // The shallowest condition of the range splits it; a range without one is a single alternative.
+    size_t split = to;
+    for (size_t i = from; i < to; ++i) {
+        if (items[i].second >= 0) continue;
+        const ztv::Condition& k = programs.conditions[size_t(~items[i].second)];
+        if (split == to || k.depth < programs.conditions[size_t(~items[split].second)].depth) split = i;
+    }
+    Choice c;
+    if (split == to) {
+        c.alternative = from < to ? items[from].second : -1;
+        m_choices.push_back(c);
+        return int32_t(m_choices.size() - 1);
+    }
+    c.condition = &programs.conditions[size_t(~items[split].second)];
+    const int32_t then = BuildChoices(programs, items, from, split);
+    const int32_t otherwise = BuildChoices(programs, items, split + 1, to);
+    c.then = then;
+    c.otherwise = otherwise;
+    m_choices.push_back(c);
+    return int32_t(m_choices.size() - 1);
+}
+
+EquationSystem::Pick EquationSystem::Active(const Row& row) const {
+    int32_t a = row.alternatives.front();
+    if (row.choice >= 0) {
+        const Choice* c = &m_choices[size_t(row.choice)];
+        while (c->condition) c = &m_choices[size_t(ztv::Evaluate(c->condition->program, m_time) != 0.0 ? c->then : c->otherwise)];
+        a = c->alternative;
+    }
+    if (a < 0) return {};
+    return {m_equations[size_t(a)], a};
+}
+
+double EquationSystem::Forward(const Tape& tape) {
+    for (int32_t i = tape.begin; i < tape.end; ++i) {
+        const Node& n = m_nodes[size_t(i)];
+        double& out = m_values[size_t(i)];
+        switch (n.op) {
+        case kNumber: out = n.number; break;
+        case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
+        case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
+        default: out = ztv::OperatorValue(n.op, Operands{m_values.data(), m_nodes.data(), m_operands.data() + n.first, n.count}, m_time); break;
+        }
+    }
+    return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
+}
+
+// After Forward: adds d(root)/d(unknown) into gradient.
+void EquationSystem::Backward(const Tape& tape, double* gradient) {
+    if (tape.end == tape.begin) return;
+    std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + tape.end, 0.0);
+    m_adjoints[size_t(tape.end - 1)] = 1.0;
+    for (int32_t i = tape.end - 1; i >= tape.begin; --i) {
+        const Node& n = m_nodes[size_t(i)];
+        const double adj = m_adjoints[size_t(i)];
+        if (adj == 0.0) continue;
+        if (n.op == kVariable) {
+            if (n.column >= 0) gradient[n.column] += adj;
+            continue;
+        }
+        const int32_t* args = m_operands.data() + n.first;
+        ztv::OperatorPartials(n.op, Operands{m_values.data(), m_nodes.data(), args, n.count}, m_values[size_t(i)],
+                              [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; });
+    }
+}
+
+}  // namespace host
