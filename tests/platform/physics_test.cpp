@@ -372,7 +372,8 @@ TEST(Physics, EthanolAzeotropesWithHydrocarbons) {
 
 // Henry's constants of the light gases in water from 0 to 80 C (a chemical engineers' handbook's
 // table, 1e4 atm) and at 25 C from a compilation of Henry's constants (oxygen 44.1 kbar, carbon dioxide
-// 1.65 kbar, propane 36.9 kbar, ammonia 0.94 bar), within 20%: the gas's infinite-dilution fugacity in water, gamma Psat.
+// 1.65 kbar, propane 36.9 kbar, ammonia 0.94 bar), within 20%: the gas's infinite-dilution fugacity in
+// water, gamma Psat phi^sat (the liquid's fugacity goes with the real vapour's).
 TEST(Physics, GasesDissolveInWaterAsPublished) {
     const struct {
         const char* name;
@@ -382,7 +383,8 @@ TEST(Physics, GasesDissolveInWaterAsPublished) {
                  {"CO2", {0.0728, 0.142, 0.233, 0.341}},        {"H2S", {0.0268, 0.0483, 0.0745, 0.103, 0.135}}};
     auto henry = [](const char* name, double T) {
         const Components cs{&Find("WATER"), &Find(name)};
-        return std::exp(LnGamma(cs, {1.0, 1e-12}, T)[1]) * Psat(*cs[1], T);
+        const jqp::KModel m = *jqp::KModelAt(cs, T - jqp::kCelsius, 1.0);
+        return std::exp(jqp::LiquidActivity(m, {1.0, 1e-12}, false).ln[1] + m.lnPsat[1] + m.lnPhiSat[1]);
     };
     for (const auto& g : table)
         for (size_t k = 0; k < g.tenThousandAtm.size(); ++k) {
@@ -420,7 +422,7 @@ TEST(Physics, WaterAndEthanolBoilAsPublished) {
 TEST(Physics, IonsAndTheSaltDoNotEvaporate) {
     const Components cs{&Find("WATER"), &Find("NA+"), &Find("CL-"), &Find("NACL")};
     for (double t : {25.0, 100.0}) {
-        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, {0.9, 0.05, 0.05, 0.0}, t, 1.0);
+        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, {0.9, 0.05, 0.05, 0.0}, {1.0, 0.0, 0.0, 0.0}, t, 1.0);
         ASSERT_TRUE(k);
         for (size_t i = 1; i < cs.size(); ++i) EXPECT_LT(k->k[i], 1e-15 * k->k[0]) << cs[i]->name << " at " << t;
     }
@@ -469,11 +471,11 @@ TEST(Physics, SaltDissolvesAsPublished) {
 }
 
 // A saturated brine boils near 108.7 C at 1 atm (published), 8 K above water: its water's K-value
-// times its fraction reaches 1 there, the ions adding nothing.
+// (under its vapour of water alone) times its fraction reaches 1 there, the ions adding nothing.
 TEST(Physics, SaturatedBrineBoilsAboveWater) {
     const Fractions x = Brine(6.15);
     auto bubble = [&](double t) {
-        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(kBrine, x, t, 1.01325);
+        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(kBrine, x, {1.0, 0.0, 0.0, 0.0}, t, 1.01325);
         double s = 0;
         for (size_t i = 0; i < x.size(); ++i) s += x[i] * k->k[i];
         return s - 1;

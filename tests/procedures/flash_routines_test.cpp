@@ -91,12 +91,12 @@ protected:
     }
     Flashed TP(double t, double p, QX_COMPONENTLISTNAME* list) { return Run<JqpFlashTP>(Form::TP, t, p, z, list); }
 
-    Fractions K(double t, double p, const Fractions& x, QX_COMPONENTLISTNAME* list) {
-        return Values<QXProc_PKVALUES>({S(t), S(p), V(x), V(x), OV(x.size())}, list);
+    Fractions K(double t, double p, const Fractions& x, const Fractions& y, QX_COMPONENTLISTNAME* list) {
+        return Values<QXProc_PKVALUES>({S(t), S(p), V(x), V(y), OV(x.size())}, list);
     }
-    // Y = K X with the K-values of KW55IF_jqid0kx at the returned X.
+    // Y = K X with the K-values of KW55IF_jqid0kx at the returned X and Y.
     void ExpectEquilibrium(const char* what, double t, double p, const Flashed& s, QX_COMPONENTLISTNAME* list) {
-        const Fractions k = K(t, p, s.x, list);
+        const Fractions k = K(t, p, s.x, s.y, list);
         for (size_t i = 0; i < k.size(); ++i)
             EXPECT_NEAR(s.y[i], k[i] * s.x[i], 1e-11 * s.y[i]) << what << ", component " << i;
     }

@@ -138,23 +138,27 @@ using jqp::LiquidActivity;
 
 int64_t Water(const Mixture& m) { return jqp::WaterIndex(m.components.entries); }
 
-// K_i = gamma_i(x) Psat_i / P over the x of input array xArray at argument xArg, T and P at 0 and 1.
-// The fugacity coefficient of a liquid is the same expression. Arrays that do not enter (yArray, -1
-// for none) must still have one element per component.
-void RaoultK(Invocation& call, int xArg, int xArray, int yArray) {
+// K_i = gamma_i(x) Psat_i phi_i^sat / (phi_i(y) P) over the x of input array xArray at argument xArg
+// and the y of input array yArray at argument yArg, whose values start at input value yStart; T and P
+// at 0 and 1. Without a vapour (yArray -1) the liquid's fugacity coefficients, gamma_i Psat_i
+// phi_i^sat / P.
+void FugacityK(Invocation& call, int xArg, int xArray, int yArg, int yArray, int64_t yStart) {
     const int64_t n = call.InputSize(xArray);
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n || (yArray >= 0 && call.InputSize(yArray) != n)) return call.Fail();
-    const jqp::KValues k = jqp::VapourLiquidK(m, Values(call, xArg, n));
+    const std::vector<double> y = yArray >= 0 ? Values(call, yArg, n) : std::vector<double>{};
+    const jqp::KValues k = jqp::VapourLiquidK(m, Values(call, xArg, n), yArray >= 0 ? &y : nullptr, call.WantsDerivatives());
     for (int64_t i = 0; i < n; ++i) call.Output(i, k.k[size_t(i)]);
-    // x follows T and P in every form; nothing after it enters.
+    // x follows T and P in every form; of what comes after it only y enters.
     call.Derivatives([&](int64_t o, int64_t in) {
         const size_t i = size_t(o);
         if (in == 0) return k.dT[i];
         if (in == 1) return k.dP[i];
         const int64_t j = in - 2;
-        return j < n ? k.dx[i * size_t(n) + size_t(j)] : 0.0;
+        if (j < n) return k.dx[i * size_t(n) + size_t(j)];
+        if (yArray >= 0 && in >= yStart && in < yStart + n) return k.dy[i * size_t(n) + size_t(in - yStart)];
+        return 0.0;
     });
 }
 
@@ -180,17 +184,19 @@ void LiquidLiquidK(Invocation& call, int x2Arg, int x2Array, int64_t x2Start) {
     });
 }
 
-// K1W and K2W of water over x1 (argument 2) with the vapour array yArray.
-void WaterK(Invocation& call, int yArray) {
+// K1W and K2W of water over x1 (argument 2) with the vapour y at argument yArg, input array yArray.
+void WaterK(Invocation& call, int yArg, int yArray) {
     const int64_t n = call.InputSize(0);
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     const int64_t w = Water(m);
     if (w < 0 || call.InputSize(yArray) != n) return call.Fail();
-    const Activity a = LiquidActivity(m, Values(call, 2, n));
-    const double psat = std::exp(m.lnPsat[size_t(w)]) / (m.p * kPaPerBar);
-    call.Output(0, std::exp(a.ln[size_t(w)]) * psat);
-    call.Output(1, psat);
+    const size_t W = size_t(w);
+    const Activity a = LiquidActivity(m, Values(call, 2, n), false);
+    const double ln = jqp::VapourFugacity(m, Values(call, yArg, n), false).ln[W];
+    const double pure = std::exp(m.lnPsat[W] + m.lnPhiSat[W] - ln) / (m.p * kPaPerBar);
+    call.Output(0, std::exp(a.ln[W]) * pure);
+    call.Output(1, pure);
 }
 
 // KLW = gamma_w(x1), x1 at argument 2.
@@ -203,7 +209,8 @@ void LiquidWaterK(Invocation& call) {
     call.Output(0, std::exp(LiquidActivity(m, Values(call, 2, n)).ln[size_t(w)]));
 }
 
-// f_i of a phase whose composition is at argument 2: liquid x_i gamma_i Psat_i, solid x_i Psat_i, vapour y_i P.
+// f_i of a phase whose composition is at argument 2: liquid x_i gamma_i Psat_i phi_i^sat, solid x_i
+// Psat_i phi_i^sat, vapour y_i phi_i P.
 enum class Phase { Liquid, Solid, Vapour };
 void Fugacities(Invocation& call, Phase phase) {
     const int64_t n = call.InputSize(0);
@@ -211,10 +218,14 @@ void Fugacities(Invocation& call, Phase phase) {
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n) return call.Fail();
     const std::vector<double> x = Values(call, 2, n);
-    const Activity a = phase == Phase::Liquid ? LiquidActivity(m, x) : Activity{std::vector<double>(size_t(n), 0.0), {}, {}};
+    const std::vector<double> zeros(size_t(n), 0.0);
+    const std::vector<double> ln = phase == Phase::Liquid ? LiquidActivity(m, x, false).ln
+                                   : phase == Phase::Vapour ? jqp::VapourFugacity(m, x, false).ln
+                                                            : zeros;
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = size_t(i);
-        call.Output(i, phase == Phase::Vapour ? x[k] * m.p : x[k] * std::exp(a.ln[k] + m.lnPsat[k]) / kPaPerBar);
+        call.Output(i, phase == Phase::Vapour ? x[k] * std::exp(ln[k]) * m.p
+                                              : x[k] * std::exp(ln[k] + m.lnPsat[k] + m.lnPhiSat[k]) / kPaPerBar);
     }
 }
 
@@ -231,12 +242,12 @@ void LogRatios(Invocation& call) {
 
 ROUTINE_API void KW55IF_jqid0kx(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqid0kx", {.outputDims = 1}, ROUTINE14_ARGS);
-    RaoultK(call, 2, 0, 1);
+    FugacityK(call, 2, 0, 3, 1, 2 + call.InputSize(0));
 }
 
 ROUTINE_API void KW55IF_jqipkvl(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqipkvl", {.outputDims = 1}, ROUTINE14_ARGS);
-    RaoultK(call, 2, 0, 2);
+    FugacityK(call, 2, 0, 6, 2, 2 + call.InputSize(0) + 1 + call.InputSize(1) + 1);
 }
 
 ROUTINE_API void KW55IF_spykxp(ROUTINE14_PARAMS) {
@@ -245,8 +256,8 @@ ROUTINE_API void KW55IF_spykxp(ROUTINE14_PARAMS) {
     Mixture m;
     if (!Prepare(call, 4, 5, n, m)) return;
     if (call.InputSize(1) != n || call.InputSize(2) != n || call.OutputSize(0) != n) return call.Fail();
-    const std::vector<double> x = Values(call, 1, n);
-    const std::vector<double> K = jqp::VapourLiquidK(m, x).k;
+    const std::vector<double> x = Values(call, 1, n), y = Values(call, 0, n);
+    const std::vector<double> K = jqp::VapourLiquidK(m, x, &y, false).k;
     const double lock = call.Real(3);
     for (int64_t i = 0; i < n; ++i)
         call.Output(i, call.Real(0, i) - call.Real(2, i) * (1.0 + lock) * K[size_t(i)] * x[size_t(i)]);
@@ -254,12 +265,12 @@ ROUTINE_API void KW55IF_spykxp(ROUTINE14_PARAMS) {
 
 ROUTINE_API void KW55IF_jqikvw(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqikvw", {.outputArgs = 2}, ROUTINE14_ARGS);
-    WaterK(call, 1);
+    WaterK(call, 3, 1);
 }
 
 ROUTINE_API void KW55IF_jqipkvw(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqipkvw", {.outputArgs = 2}, ROUTINE14_ARGS);
-    WaterK(call, 2);
+    WaterK(call, 6, 2);
 }
 
 ROUTINE_API void KW55IF_jqidkll(ROUTINE14_PARAMS) {
@@ -274,7 +285,7 @@ ROUTINE_API void KW55IF_jqipkll(ROUTINE14_PARAMS) {
 
 ROUTINE_API void KW55IF_jqidlfu(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqidlfu", {.outputDims = 1}, ROUTINE14_ARGS);
-    RaoultK(call, 2, 0, -1);
+    FugacityK(call, 2, 0, -1, -1, 0);
 }
 
 ROUTINE_API void KW55IF_jqidvfu(ROUTINE14_PARAMS) {
@@ -283,8 +294,15 @@ ROUTINE_API void KW55IF_jqidvfu(ROUTINE14_PARAMS) {
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n) return call.Fail();
-    for (int64_t i = 0; i < n; ++i) call.Output(i, 1.0);
-    call.Derivatives([](int64_t, int64_t) { return 0.0; });
+    const jqp::VapourPhi v = jqp::VapourFugacity(m, Values(call, 2, n), call.WantsDerivatives());
+    std::vector<double> phi(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) call.Output(i, phi[size_t(i)] = std::exp(v.ln[size_t(i)]));
+    call.Derivatives([&](int64_t o, int64_t in) {
+        const size_t i = size_t(o);
+        if (in == 0) return phi[i] * v.dT[i];
+        if (in == 1) return phi[i] * v.dP[i];
+        return phi[i] * v.dy[i * size_t(n) + size_t(in - 2)];
+    });
 }
 
 ROUTINE_API void KW55IF_jqilax(ROUTINE14_PARAMS) {

@@ -56,7 +56,8 @@ Constants ConstantsOf(const Component& c) {
 // cubic's local minimum when that lies below 0 (three roots, or one there), else left of its local
 // maximum (the one root); Newton's method kept inside the bracket by bisection. `pseudo` is set (and
 // nothing solved) where the cubic has a local minimum above B that lies above 0: there the vapour's
-// root has merged with the middle one and left, and only the liquid's remains.
+// root has merged with the middle one and left, and only the liquid's remains; and where the cubic
+// has no extremum and its one root lies below its inflection (a liquid's), which is returned.
 double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
     pseudo = false;
     auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
@@ -84,6 +85,13 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
             break;
         }
         z = next;
+    }
+    // No extremum left (the attraction so strong that the cubic rises everywhere) and the one root
+    // below the inflection: a liquid's. The inflection, where the extrema merged, continues the vapour.
+    const double inflection = -c2 / 3;
+    if (!(disc > 0) && z < inflection && inflection > B) {
+        pseudo = true;
+        return inflection;
     }
     return z;
 }
@@ -125,7 +133,7 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
         // A vapour asked for where it cannot exist (the absent vapour of a subcooled liquid): the
         // cubic's local minimum, where its vapour root was last, continues it instead of the
         // liquid's root.
-        z = (sqrt(c2 * c2 - 3.0 * c1) - c2) / 3.0;
+        z = Real(c2 * c2 - 3.0 * c1) > 0 ? (sqrt(c2 * c2 - 3.0 * c1) - c2) / 3.0 : -c2 / 3.0;
     } else {
         for (int step = 0; step < 2; ++step)   // carries the derivatives into the root
             z = z - (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
