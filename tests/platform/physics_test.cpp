@@ -20,7 +20,10 @@
 // nitrogen (7.78 and 25.1 bar at 100 and 120 K) and methane (10.4 bar at 150 K) from the NIST
 // Chemistry WebBook's fluid tables. Normal boiling points of the light ends and solvents and their
 // saturated liquid densities at 25 C from a chemistry and physics handbook's tables (H2S's boiling
-// point: the NIST chemistry webbook's).
+// point: the NIST chemistry webbook's). K-values of propane in methane at 100 F from DePriester's
+// charts (Chem. Eng. Prog. Symp. Ser. 49, 1953) as McWilliams fitted them (Chem. Eng. 80, 1973):
+// ln K = aT1 / T^2 + aT6 + aP1 ln P + aP3 / P, T in R, P in psia, propane's aT1 -970688.5625, aT6
+// 7.15059, aP1 -0.76984, aP3 6.90224; the charts' own spread about the data is some 10%.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +33,7 @@
 
 #include "jqp/components.h"
 #include "jqp/equilibrium.h"
+#include "jqp/flashing.h"
 #include "jqp/mixtures.h"
 #include "jqp/realgas.h"
 
@@ -540,6 +544,54 @@ TEST(Physics, BrineActivityDerivativesMatchDifferences) {
         const jqp::KModel mu = *jqp::KModelAt(cs, T + 1e-3 - jqp::kCelsius, 1.0), md = *jqp::KModelAt(cs, T - 1e-3 - jqp::kCelsius, 1.0);
         const Fractions gu = jqp::LiquidActivity(mu, x, false).ln, gd = jqp::LiquidActivity(md, x, false).ln;
         for (size_t i = 0; i < n; ++i) EXPECT_NEAR(a.dT[i], (gu[i] - gd[i]) / 2e-3, 1e-6) << i;
+    }
+}
+
+// ---- the K-values on the real vapour ------------------------------------------------------------
+
+// A pure component boils at its vapour pressure whatever the vapour: the liquid's fugacity takes the
+// saturated vapour's coefficient, so the bubble pressure of a pure liquid and the flash's boiling point
+// land on Psat, from a tenth of an atmosphere to 0.9 Tc.
+TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
+    for (const char* name : {"WATER", "BENZENE", "PROPANE", "METHANE", "ETHANOL", "N-BUTANE", "AMMONIA"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        for (double tr : {0.55, 0.7, 0.8, 0.9}) {
+            const double T = tr * c.tc, psat = Psat(c, T);
+            const jqp::KModel m = *jqp::KModelAt(cs, T - jqp::kCelsius, 1.0);
+            const std::optional<jqp::Bubble> b = jqp::BubblePressure(m, {1.0}, {0.0});
+            ASSERT_TRUE(b) << name << " at " << tr;
+            EXPECT_NEAR(b->p * jqp::kBar / psat, 1.0, 1e-10) << name << " at " << tr;
+            // The K-value of the pure liquid under its own vapour at Psat is one.
+            const jqp::KModel at = *jqp::KModelAt(cs, T - jqp::kCelsius, psat / jqp::kBar);
+            EXPECT_NEAR(jqp::VapourLiquidK(at, {1.0}, &b->y, false).k[0], 1.0, 1e-10) << name << " at " << tr;
+            const jqp::flashing::Feed feed{cs, {1.0}};
+            const std::optional<jqp::flashing::State> boils =
+                jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, psat / jqp::kBar, 0.5);
+            ASSERT_TRUE(boils) << name << " at " << tr;
+            EXPECT_NEAR(boils->t + jqp::kCelsius, T, 1e-7 * T) << name << " at " << tr;
+        }
+    }
+}
+
+// Propane between a methane-rich vapour and its liquid at 100 F: its K-value within 10% of the
+// charts' at 300 and 500 psia, where the ideal vapour's is 15 and 23% low (the vapour's attraction
+// lets more propane into it). Methane's own K-value is no test: its liquid fugacity, from its vapour
+// curve extrapolated past its critical point, is some 1.8 times the charts' there.
+TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
+    const Components cs{&Find("METHANE"), &Find("PROPANE")};
+    const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
+    const double rankine = 559.67, t = (100.0 - 32.0) / 1.8;
+    for (double psia : {300.0, 500.0}) {
+        const double p = psia / 14.503774;
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
+        ASSERT_TRUE(s) << psia;
+        const double k = s->y[1] / s->x[1];
+        const double charted = std::exp(-970688.5625 / (rankine * rankine) + 7.15059 - 0.76984 * std::log(psia) + 6.90224 / psia);
+        EXPECT_NEAR(k / charted, 1.0, 0.10) << psia << " psia";
+        const jqp::KModel m = *jqp::KModelAt(cs, t, p);
+        const double ideal = std::exp(jqp::LiquidActivity(m, s->x, false).ln[1] + m.lnPsat[1]) / (p * jqp::kBar);
+        EXPECT_LT(std::fabs(k / charted - 1), std::fabs(ideal / charted - 1)) << psia << " psia";
     }
 }
 

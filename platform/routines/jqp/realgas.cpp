@@ -144,7 +144,8 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
     r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
     if (phi)
         for (size_t i = 0; i < n; ++i)
-            r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb - A / (2 * kSqrt2 * B) * (2.0 * ra[i] / root - k[i].b / b) * L;
+            // A / B = a / (b R T): written so, it stays finite at P = 0 (a vapour pressure that underflows).
+            r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb - a / (2 * kSqrt2 * b * RT) * (2.0 * ra[i] / root - k[i].b / b) * L;
     return r;
 }
 
