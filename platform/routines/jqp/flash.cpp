@@ -1,6 +1,6 @@
-// Two-phase flashes and boiling points of the stand-in "jqp", on its own K-values: K_i = gamma_i(x)
-// Psat_i(T) / P exactly as KW55IF_jqid0kx gives them (equilibrium.h), an ideal vapour over a
-// NRTL liquid. Units as at every entry: T in C, P in bar, H in GJ/kmol. The components are
+// Two-phase flashes and boiling points of the stand-in "jqp", on its own K-values: K_i(x, y) = gamma_i(x)
+// Psat_i(T) phi_i^sat / (phi_i(T, P, y) P) exactly as KW55IF_jqid0kx gives them (equilibrium.h), the
+// real vapour over a NRTL liquid. Units as at every entry: T in C, P in bar, H in GJ/kmol. The components are
 // those of the list in whose bracket the call runs (current.h).
 //
 //   KW55IF_jqi2fe   (T, P, Z -> Y, X, VF, HV, HL)       the flash at T and P
@@ -15,16 +15,17 @@
 //                   moment) follow Z and do not enter
 // The composition given (Z, or X and Y of the boiling points) is used normalised to a sum of 1.
 //
-// The flash at T and P: with K_i at the liquid x, the vapour fraction VF is 0 when sum K_i z_i <= 1,
-// 1 when sum z_i / K_i <= 1, and otherwise the root in (0, 1) of the Rachford-Rice function
-// sum z_i (K_i - 1) / (1 + VF (K_i - 1)); then x_i = z_i / (1 + VF (K_i - 1)) and y_i = K_i x_i.
-// Successive substitution of x, from x = z, to a fixed point (damped when its steps grow; where it
-// is slow or unstable, as in strongly non-ideal liquids, Newton's method on the substitution). So a
+// The flash at T and P: with K_i at the liquid x and the vapour y, the vapour fraction VF is 0 when
+// sum K_i z_i <= 1, 1 when sum z_i / K_i <= 1, and otherwise the root in (0, 1) of the Rachford-Rice
+// function sum z_i (K_i - 1) / (1 + VF (K_i - 1)); then x_i = z_i / (1 + VF (K_i - 1)) and y_i = K_i x_i.
+// Successive substitution of x and y together, from x = y = z, to a fixed point (damped when its steps
+// grow; where it is slow or unstable, as in strongly non-ideal liquids, Newton's method on the
+// substitution). So a
 // liquid gives VF = 0, X = Z and Y_i = K_i z_i, a vapour VF = 1, Y = Z and X_i = z_i / K_i, and Y = K X
 // holds in every case: the composition of an absent phase does not sum to 1. HV and HL are what
 // KW55IF_jqidvhx and KW55IF_jqidlhx give at T, P and the returned Y and X.
-// At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x runs around the T
-// or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x.
+// At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x and y runs around
+// the T or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x and y.
 // At a given H the T or P is sought with a flash at T and P at every step. Where the enthalpy jumps
 // there between phases of one composition (a pure component, an azeotrope), VF takes the lever rule
 // between them, VF = (H - HL) / (HV - HL); a jump between other phases fails.

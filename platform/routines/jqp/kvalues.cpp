@@ -34,8 +34,9 @@
 //   water-methanol, water-acetone  alike from their published infinite-dilution activity coefficients
 //                   at 25 C (x = 1 / gamma^inf), alpha 0.3: both mix with water in every proportion
 //   water and a gas of Henry's table (nitrogen, oxygen, methane, ethane, propane, carbon dioxide,
-//                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T), tau_gw = 0, so that
-//                   gamma_g^inf Psat_g = H_g, the published Henry's constant from 0 to 80 C within 1%
+//                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T) - ln phi_g^sat(T),
+//                   tau_gw = 0, so that the gas's infinite-dilution fugacity in water, gamma_g^inf
+//                   Psat_g phi_g^sat, is H_g, the published Henry's constant from 0 to 80 C within 1%
 //                   (equilibrium.cpp)
 //   water and any other hydrocarbon: as toluene's, from solubilities estimated from its carbon count
 //                   (equilibrium.cpp), within a factor 10 for the n-alkanes and aromatics
@@ -46,19 +47,22 @@
 // and water's osmotic term (the comment at the top of equilibrium.cpp).
 // Derivatives by x and T: NRTL's analytic ones, Pitzer's by complex steps through the same
 // expressions (equilibrium.cpp); both exact to rounding.
-// Vapour: ideal gas. Liquid fugacity without a pressure correction: f_i = x_i gamma_i Psat_i.
+// Vapour: Peng and Robinson's real gas (realgas.h), its fugacity coefficients phi_i(T, P, y) over y / sum
+// y (the ideal gas where y does not sum to a positive number). Liquid: f_i = x_i gamma_i Psat_i
+// phi_i^sat, phi_i^sat the pure saturated vapour's coefficient at Psat_i, so that a pure liquid's
+// fugacity equals its vapour's at Psat (no pressure correction).
 //
-//   KW55IF_jqid0kx   (T, P, x, y -> K)      K_i = gamma_i(x) Psat_i / P; y does not enter
+//   KW55IF_jqid0kx   (T, P, x, y -> K)      K_i = gamma_i(x) Psat_i phi_i^sat / (phi_i(y) P)
 //   KW55IF_jqipkvl   (T, P, x, Z, s, M, y -> K)   the same; the polymer attributes (zeroth moment Z,
 //                    segment flows s, second moment M) do not enter, nor do they in the other polymer
 //                    forms of K-values
-//   KW55IF_jqikvw    (T, P, x1, y -> K1W, K2W)  K1W = gamma_w(x1) Psat_w / P, K2W = Psat_w / P (the free
-//                    water is pure water); w is the component named WATER
+//   KW55IF_jqikvw    (T, P, x1, y -> K1W, K2W)  K1W = gamma_w(x1) K2W, K2W = Psat_w phi_w^sat / (phi_w(y)
+//                    P) (the free water is pure water); w is the component named WATER
 //   KW55IF_jqipkvw   (T, P, x1, Z, s, M, y -> K1W, K2W)  the same
 //   KW55IF_jqidkll   (T, P, x1, x2 -> K)    K_i = x2_i / x1_i at equilibrium = gamma_i(x1) / gamma_i(x2)
 //   KW55IF_jqipkll   (T, P, x1, Z, s, M, x2 -> K)  the same
-//   KW55IF_jqidlfu   (T, P, x -> phi)       phi_i = gamma_i(x) Psat_i / P
-//   KW55IF_jqidvfu   (T, P, y -> phi)       phi_i = 1
+//   KW55IF_jqidlfu   (T, P, x -> phi)       phi_i = gamma_i(x) Psat_i phi_i^sat / P
+//   KW55IF_jqidvfu   (T, P, y -> phi)       phi_i(T, P, y), the real gas's
 //   KW55IF_jqilax    (T, P, x -> gamma)     gamma_i(x)
 //   KW55IF_jqiklw    (T, P, x1 -> KLW)      KLW = x2_w / x1_w against pure free water = gamma_w(x1)
 //   KW55IF_jqipklw   (T, P, x1, Z, s, M -> KLW)  the same
@@ -70,10 +74,10 @@
 //                    names (any case), gamma*_i = gamma_i / gamma_i^inf, gamma_i^inf the NRTL value at
 //                    infinite dilution in the other components at their proportions; gamma_i
 //                    for the others
-//   KW55IF_jqipful   (T, P, x, Z, s, M -> f)  f_i = x_i gamma_i Psat_i                  [bar]
-//   KW55IF_jqipfuv   (T, P, y, Z, s, M -> f)  f_i = y_i P                               [bar]
-//   KW55IF_jqisfu    (T, P, x -> f)         f_i = x_i Psat_i: an ideal solid solution whose sublimation
-//                    pressures are the table's vapour pressures                         [bar]
+//   KW55IF_jqipful   (T, P, x, Z, s, M -> f)  f_i = x_i gamma_i Psat_i phi_i^sat        [bar]
+//   KW55IF_jqipfuv   (T, P, y, Z, s, M -> f)  f_i = y_i phi_i(y) P                      [bar]
+//   KW55IF_jqisfu    (T, P, x -> f)         f_i = x_i Psat_i phi_i^sat: an ideal solid solution whose
+//                    sublimation pressures are the table's vapour pressures             [bar]
 //   KW55IF_jqiplrl, KW55IF_jqiplrv  (T, P, x, Z, s, M -> r1, r2)  r1 = ln(mu1 / Z), r2 = ln(M / mu1) with
 //                    mu1 = sum of the segment flows: the logs of the number- and weight-average chain
 //                    lengths; the same for both phases
@@ -84,7 +88,8 @@
 //
 // Derivatives, on calls of kind 4 (the entries of K-values and fugacity coefficients whose classes
 // ask for them): exact, of the expressions above, by every input value in order (T, P, then the array
-// elements).
+// elements; the vapour's by dual numbers through the cubic, realgas.h).
+// Failures also: K-values that overflow (a liquid's activity far past any real liquid's).
 // Failures (status -1): T_K <= 0, P <= 0, T_K + C_i <= 0 for a component; an array over the
 // components whose size is not the open list's (the output arrays included); no WATER where the
 // entry needs it; in the unsymmetric form, solutes present and no volume of other components; in the
@@ -149,6 +154,7 @@ void FugacityK(Invocation& call, int xArg, int xArray, int yArg, int yArray, int
     if (call.OutputSize(0) != n || (yArray >= 0 && call.InputSize(yArray) != n)) return call.Fail();
     const std::vector<double> y = yArray >= 0 ? Values(call, yArg, n) : std::vector<double>{};
     const jqp::KValues k = jqp::VapourLiquidK(m, Values(call, xArg, n), yArray >= 0 ? &y : nullptr, call.WantsDerivatives());
+    if (!std::all_of(k.k.begin(), k.k.end(), [](double v) { return std::isfinite(v); })) return call.Fail();
     for (int64_t i = 0; i < n; ++i) call.Output(i, k.k[size_t(i)]);
     // x follows T and P in every form; of what comes after it only y enters.
     call.Derivatives([&](int64_t o, int64_t in) {
