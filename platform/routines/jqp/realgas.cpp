@@ -36,6 +36,11 @@ template <class S> Dual<S> log(const Dual<S>& a) {
     using std::log;
     return {log(a.v), a.d / a.v};
 }
+template <class S> Dual<S> exp(const Dual<S>& a) {
+    using std::exp;
+    const S e = exp(a.v);
+    return {e, a.d * e};
+}
 
 double Real(double v) { return v; }
 template <class S> double Real(const Dual<S>& a) { return Real(a.v); }
@@ -246,6 +251,21 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
         for (size_t j = 0; j < n; ++j) r.dy[i * n + j] = row[j];
     }
     return r;
+}
+
+LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) {
+    const std::vector<Constants> k{ConstantsOf(c)};
+    using D1 = Dual<double>;
+    using D2 = Dual<D1>;
+    using D3 = Dual<D2>;
+    // g(T + e1 + e2 + e3) of a function whose derivatives are known: the e1, e1 e2, e1 e2 e3 parts are
+    // its first three.
+    auto seeded = [](double v, double d1, double d2, double d3) {
+        return D3(D2(D1(v, d1), D1(d1, d2)), D2(D1(d1, d2), D1(d2, d3)));
+    };
+    const D3 t = seeded(T, 1.0, 0.0, 0.0), p = exp(seeded(lnPsat.v, lnPsat.d1, lnPsat.d2, lnPsat.d3));
+    const D3 r = Evaluate<D3>(k, t, p, {D3(1.0)}, true).lnPhi[0];
+    return {r.v.v.v, r.v.v.d, r.v.d.d, r.d.d.d};
 }
 
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat) {

@@ -46,5 +46,11 @@ struct LnPhiSat {
     double v, dT;
 };
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat);
+// The same with its first three total T derivatives (d1, d2, d3), from ln Psat's value and first three
+// (the liquid's excess heat capacity and its slope read them through water's pairs with Henry gases).
+struct LnPhiSat3 {
+    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+};
+LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat);
 
 }  // namespace jqp
