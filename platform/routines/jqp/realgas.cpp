@@ -107,13 +107,14 @@ struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
 };
+// Into r, whose vector keeps its room from call to call.
 template <class S>
-State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
+void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi, State<S>& r) {
     using std::log;
     using std::sqrt;
     const size_t n = k.size();
     S root = 0.0, droot = 0.0, b = 0.0;   // sum u sqrt(a_i), its T derivative, b
-    std::vector<S> ra;
+    thread_local std::vector<S> ra;   // each sqrt(a_i); the cubic runs many times a call
     if (phi) ra.resize(n);
     for (size_t i = 0; i < n; ++i) {
         if (k[i].b == 0) {
@@ -126,9 +127,9 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
         droot = droot - u[i] * (k[i].rootAc * k[i].k * 0.5) * st / T;
         b = b + u[i] * k[i].b;
     }
-    State<S> r{1.0, 0.0, 0.0, {}};
+    r.z = 1.0, r.h = 0.0, r.s = 0.0;
     if (phi) r.lnPhi.assign(n, S(0.0));
-    if (!(Real(b) > 0)) return r;
+    if (!(Real(b) > 0)) return;
     const S a = root * root, da = 2.0 * root * droot, RT = kR * T;
     const S A = a * P / (RT * RT), B = b * P / RT;
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
@@ -151,24 +152,27 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
         for (size_t i = 0; i < n; ++i)
             // A / B = a / (b R T): written so, it stays finite at P = 0 (a vapour pressure that underflows).
             r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb - a / (2 * kSqrt2 * b * RT) * (2.0 * ra[i] / root - k[i].b / b) * L;
+}
+template <class S>
+State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
+    State<S> r;
+    Evaluate(k, T, P, u, phi, r);
     return r;
 }
 
-std::vector<Constants> ConstantsOf(const Components& cs) {
-    std::vector<Constants> k;
-    k.reserve(cs.size());
+// Into k and u, which keep their room from call to call (each entry point has its own).
+void ConstantsOf(const Components& cs, std::vector<Constants>& k) {
+    k.clear();
     for (const Component* c : cs) k.push_back(ConstantsOf(*c));
-    return k;
 }
 
 // u = x / sum x; x as it stands when it does not sum to a positive number.
-Fractions Normalised(const Fractions& x, double& total) {
+void Normalised(const Fractions& x, double& total, Fractions& u) {
     total = 0.0;
     for (double v : x) total += v;
-    Fractions u(x);
+    u.assign(x.begin(), x.end());
     if (total > 0)
         for (double& v : u) v /= total;
-    return u;
 }
 
 // Derivatives by u_k as independent to those by x as given: (d/du_k - sum_j u_j d/du_j) / sum x.
@@ -182,16 +186,19 @@ void Project(std::vector<double>& d, const Fractions& u, double total) {
 }  // namespace
 
 Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
-    const std::vector<Constants> k = ConstantsOf(cs);
+    thread_local std::vector<Constants> k;
+    thread_local Fractions u;
+    ConstantsOf(cs, k);
     double total = 0.0;
-    const Fractions u = Normalised(x, total);
+    Normalised(x, total, u);
     const size_t n = cs.size();
     using D1 = Dual<double>;
     using D2 = Dual<D1>;
     Departure r;
     // The inner dual runs along T (Cp = dH/dT); the outer along each input in turn.
     // The fractions made once; each input's seed set and cleared in place.
-    std::vector<D2> ud(n);
+    thread_local std::vector<D2> ud;
+    ud.resize(n);
     for (size_t i = 0; i < n; ++i) ud[i] = D2(D1(u[i], 0.0), D1(0.0, 0.0));
     auto at = [&](size_t q) {   // q: 0 T, 1 P, 2 + k the fraction u_k
         if (q >= 2) ud[q - 2].d = D1(1.0, 0.0);
@@ -219,32 +226,39 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
 }
 
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives) {
-    const std::vector<Constants> k = ConstantsOf(cs);
+    thread_local std::vector<Constants> k;
+    thread_local Fractions u;
+    ConstantsOf(cs, k);
     double total = 0.0;
-    const Fractions u = Normalised(y, total);
+    Normalised(y, total, u);
     const size_t n = cs.size();
     LnPhi r;
     if (!derivatives) {
-        r.v = Evaluate<double>(k, T, P, u, true).lnPhi;
+        thread_local State<double> s;
+        Evaluate<double>(k, T, P, u, true, s);
+        r.v = s.lnPhi;
         return r;
     }
     using D1 = Dual<double>;
-    std::vector<D1> ud(n);
+    thread_local std::vector<D1> ud;
+    ud.resize(n);
     for (size_t i = 0; i < n; ++i) ud[i] = D1(u[i], 0.0);
-    auto at = [&](size_t q) {
+    thread_local State<D1> s;   // one input's state at a time, its values taken before the next
+    auto at = [&](size_t q) -> const State<D1>& {
         if (q >= 2) ud[q - 2].d = 1.0;
-        State<D1> s = Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true);
+        Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true, s);
         if (q >= 2) ud[q - 2].d = 0.0;
         return s;
     };
     r.v.resize(n), r.dT.resize(n), r.dP.resize(n), r.dy.assign(n * n, 0.0);
-    const State<D1> st = at(0), sp = at(1);
-    for (size_t i = 0; i < n; ++i) r.v[i] = st.lnPhi[i].v, r.dT[i] = st.lnPhi[i].d, r.dP[i] = sp.lnPhi[i].d;
+    for (size_t i = 0; const D1& l : at(0).lnPhi) r.v[i] = l.v, r.dT[i++] = l.d;
+    for (size_t i = 0; const D1& l : at(1).lnPhi) r.dP[i++] = l.d;
     for (size_t j = 0; j < n; ++j) {
-        const State<D1> sj = at(2 + j);
+        const State<D1>& sj = at(2 + j);
         for (size_t i = 0; i < n; ++i) r.dy[i * n + j] = sj.lnPhi[i].d;
     }
-    std::vector<double> row(n);
+    thread_local std::vector<double> row;
+    row.resize(n);
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = 0; j < n; ++j) row[j] = r.dy[i * n + j];
         Project(row, u, total);
