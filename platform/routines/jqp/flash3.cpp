@@ -249,7 +249,7 @@ std::optional<Options> ReadOptions(Invocation& call, Form form) {
     if (form == Form::Plain) return o;
     o.order.byKeys = SameName(Trimmed(call.Text(4)), "Key components");
     jqp::Current current;
-    if (!jqp::CurrentComponents(int64_t(call.InputSize(0)), current)) return std::nullopt;
+    if (!jqp::CurrentComponents(int64_t(call.InputSize(0)), current, true)) return std::nullopt;
     for (int64_t k = 0; k < call.InputSize(1); ++k) {
         const std::string key = Trimmed(call.Text(5, k));
         if (key.empty()) continue;

@@ -125,10 +125,10 @@ struct Mixture : jqp::KModel {
 
 // The state and the pure-component values of the call's components; false (the call failed) when
 // they cannot be had.
-bool Prepare(Invocation& call, int tArg, int pArg, int64_t n, Mixture& m) {
+bool Prepare(Invocation& call, int tArg, int pArg, int64_t n, Mixture& m, bool withNames = false) {
     m.n = n;
     std::optional<jqp::KModel> model;
-    if (jqp::CurrentComponents(n, m.components))
+    if (jqp::CurrentComponents(n, m.components, withNames))
         model = jqp::KModelAt(m.components.entries, call.Real(tArg), call.Real(pArg));
     if (!model) {
         call.Fail();
@@ -341,7 +341,7 @@ ROUTINE_API void KW55IF_jqiluaxini(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqiluaxini", {}, ROUTINE14_ARGS);
     const int64_t n = call.InputSize(0);
     Mixture m;
-    if (!Prepare(call, 1, 2, n, m)) return;
+    if (!Prepare(call, 1, 2, n, m, true)) return;
     std::vector<double> x = Values(call, 0, n);
     double sum = 0.0;
     for (double v : x) sum += v;
@@ -360,7 +360,7 @@ ROUTINE_API void KW55IF_jqiluax(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqiluax", {.outputDims = 1}, ROUTINE14_ARGS);
     const int64_t n = call.InputSize(0);
     Mixture m;
-    if (!Prepare(call, 0, 1, n, m)) return;
+    if (!Prepare(call, 0, 1, n, m, true)) return;
     if (call.OutputSize(0) != n) return call.Fail();
     const std::vector<double> x = Values(call, 2, n);
     std::vector<bool> solute(size_t(n), false);

@@ -161,7 +161,7 @@ ROUTINE_API void KW55IF_jqiph(ROUTINE14_PARAMS) {
     const int64_t n = call.InputSize(0);
     jqp::Current cs;
     const double tk = call.Real(0) + kCelsius;
-    if (!jqp::CurrentComponents(n, cs) || !(tk > 0) || !(call.Real(1) > 0)) return call.Fail();
+    if (!jqp::CurrentComponents(n, cs, true) || !(tk > 0) || !(call.Real(1) > 0)) return call.Fail();
     const int64_t h = Named(cs, {"H3O+", "H+"});
     if (h < 0) return call.Output(0, 0.5 * (4470.99 / tk - 6.0875 + 0.01706 * tk));
     const int64_t w = Water(cs);

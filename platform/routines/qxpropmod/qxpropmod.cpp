@@ -215,7 +215,7 @@ bool Physical(double t, double p = 1.0) { return Kelvin(t) > 0.0 && p > 0.0 && s
 // them; none when no list of n components is open.
 std::vector<std::string> ListedNames(int64_t n) {
     jqp::Current current;
-    if (!jqp::CurrentComponents(n, current)) return {};
+    if (!jqp::CurrentComponents(n, current, true)) return {};
     for (std::string& name : current.names) {
         name.resize(std::min<size_t>(name.size(), 40));
         name.erase(name.find_last_not_of(' ') + 1);
@@ -525,7 +525,7 @@ void LiquidLiquidFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     p.x1 = a.Vec(2), p.x2 = a.Vec(3);
     if (!Physical(p.t, p.p)) return call.Fail();
     jqp::Current current;
-    if (!jqp::CurrentComponents(int64_t(p.n), current)) return call.Fail();
+    if (!jqp::CurrentComponents(int64_t(p.n), current, true)) return call.Fail();
     const jqp::Components& cs = current.entries;
     const double lf1 = a.R(4), lf2 = a.R(5), total = lf1 + lf2;
     if (!(lf1 >= 0 && lf2 >= 0 && total > 0)) return call.Fail();
@@ -633,7 +633,7 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
         return;
     }
     jqp::Current current;
-    const std::optional<jqp::KModel> m = Physical(p.t, p.p) && jqp::CurrentComponents(int64_t(p.n), current)
+    const std::optional<jqp::KModel> m = Physical(p.t, p.p) && jqp::CurrentComponents(int64_t(p.n), current, true)
                                              ? jqp::KModelAt(current.entries, p.t, p.p)
                                              : std::nullopt;
     if (!m) return call.Fail();
