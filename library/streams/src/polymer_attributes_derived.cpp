@@ -1,5 +1,7 @@
 // The polymer stream's derived attributes: averages and fractions from a connected inlet's moments
 // and segment flows, without and with catalyst sites.
+#include <tuple>
+
 #include "polymer_attributes.h"
 
 using namespace tessel::streams;
@@ -16,6 +18,150 @@ void ScaledRatio(Items& w, int n, double k1, Y&& y, double k2, X&& x, D&& d, con
     w.eq(n, Subtract, w.times(k1, y), Divide, Multiply, Divide, w.times(k2, x), Add, eps, d, w.scale(kx), w.scale(kd));
 }
 
+// An operand of a derived row: a segment attribute summed over the segments, or a scalar attribute;
+// with sites, the site's.
+struct Operand {
+    const char* attribute;
+    bool sum;
+};
+constexpr Operand Sum(const char* a) { return {a, true}; }
+constexpr Operand Scalar(const char* a) { return {a, false}; }
+
+// The attributes a row needs selected: none, a scalar attribute, or a pair of segment attributes.
+struct Gate {
+    const char* attribute = nullptr;
+    const char* pair = nullptr;
+};
+
+// k1 Y = (k2 X / (EPS + D)) POLSCALES(X) / POLSCALES(D).
+template <auto Y>
+struct Ratio {
+    int n;
+    Gate gate;
+    double k1, k2;
+    Operand x, d;
+};
+// Each segment's share of a segment attribute: Y(t) = A(t) / (EPS + the sum of A over the segments).
+template <auto Y>
+struct Fraction {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// A site's share of a segment attribute over every site: Y(i) = sum of A at i / (EPS + the sum of A).
+template <auto Y>
+struct Share {
+    int n;
+    const char* attribute;
+};
+
+using S = QX_POLYMERSTREAM;
+constexpr Gate kLive{"LSFLOW", "LEFLOW"}, kSiteLive{"LSSFLOW", "LSEFLOW"};
+
+// Without sites, after the segment fractions and the segment weight; in the order written.
+constexpr std::tuple kDerivedRows{
+    Ratio<&S::DPN>{266, {}, 0.001, 0.001, Sum("SFLOW"), Scalar("ZMOM")},
+    Ratio<&S::DPW>{267, {"SMOM"}, 0.001, 0.001, Scalar("SMOM"), Sum("SFLOW")},
+    Ratio<&S::DPZ>{268, {"TMOM"}, 0.001, 0.001, Scalar("TMOM"), Scalar("SMOM")},
+    Ratio<&S::FLCB>{269, {"LCB"}, 0.0, 1000.0, Scalar("LCB"), Sum("SFLOW")},
+    Ratio<&S::FSCB>{270, {"SCB"}, 0.0, 1000.0, Scalar("SCB"), Sum("SFLOW")},
+    Ratio<&S::LDPN>{271, kLive, 0.001, 0.001, Sum("LSFLOW"), Sum("LEFLOW")},
+    Ratio<&S::LPFRAC>{272, kLive, 0.0, 0.0, Sum("LEFLOW"), Scalar("ZMOM")},
+    Fraction<&S::LSFRAC>{273, kLive, "LSFLOW"},
+    Fraction<&S::LEFRAC>{274, kLive, "LEFLOW"},
+    Ratio<&S::LDPW>{275, {"LSMOM"}, 0.001, 0.001, Scalar("LSMOM"), Sum("LSFLOW")},
+};
+// With sites, for each site before its aggregate and dissociated polymer.
+constexpr std::tuple kDerivedSiteRows{
+    Ratio<&S::SDPN>{283, {}, 0.001, 0.001, Sum("SSFLOW"), Scalar("SZMOM")},
+    Share<&S::SPFRAC>{284, "SSFLOW"},
+    Fraction<&S::SSFRAC>{285, {}, "SSFLOW"},
+    Ratio<&S::SDPW>{286, {"SSMOM"}, 0.001, 0.001, Scalar("SSMOM"), Sum("SSFLOW")},
+    Ratio<&S::SDPZ>{287, {"STMOM"}, 0.001, 0.001, Scalar("STMOM"), Scalar("SSMOM")},
+    Ratio<&S::SFLCB>{288, {"SLCB"}, 0.0, 1000.0, Scalar("SLCB"), Sum("SSFLOW")},
+    Ratio<&S::SFSCB>{289, {"SSCB"}, 0.0, 1000.0, Scalar("SSCB"), Sum("SSFLOW")},
+    Ratio<&S::SATFRAC>{290, {"SATFLOW"}, 0.0, 0.0, Scalar("SATFLOW"), Sum("SSFLOW")},
+    Ratio<&S::LSDPN>{291, kSiteLive, 0.001, 0.001, Sum("LSSFLOW"), Sum("LSEFLOW")},
+    Ratio<&S::LSPFRAC>{292, kSiteLive, 0.0, 0.0, Sum("LSEFLOW"), Scalar("SZMOM")},
+    Fraction<&S::LSSFRAC>{293, kSiteLive, "LSSFLOW"},
+    Fraction<&S::LSEFRAC>{294, kSiteLive, "LSEFLOW"},
+    Ratio<&S::LSDPW>{295, {"LSSMOM"}, 0.001, 0.001, Scalar("LSSMOM"), Sum("LSSFLOW")},
+};
+
+// The one writer of both tables: without sites, or at a site.
+class DerivedRows {
+public:
+    explicit DerivedRows(Items& items) : w(items), e(items.e), s(items.s) {}
+    DerivedRows(Items& items, int at) : w(items), e(items.e), s(items.s), sited(true), site(at) {}
+
+    template <class Table>
+    void operator()(const Table& table) {
+        std::apply([&](const auto&... row) { (write(row), ...); }, table);
+    }
+
+private:
+    bool selected(const Gate& g) const {
+        if (!g.attribute) return true;
+        if (g.pair) return Has(e, sited ? s.SITESEGATTS : s.SEGATTS, g.attribute) &&
+                           Has(e, sited ? s.SITESEGATTS : s.SEGATTS, g.pair);
+        return Has(e, sited ? s.SITEATTS : s.ATTS, g.attribute);
+    }
+    // f(the operand), built at once so that the looking-up walk sees its elements.
+    template <class F>
+    void operand(Items& item, const Operand& o, F&& f) {
+        if (!o.sum) f(sited ? item.site(site, o.attribute) : item.scalar(o.attribute));
+        else if (sited) f(item.siteSegSum(site, o.attribute));
+        else f(item.segSum(o.attribute));
+    }
+    // A segment attribute of a segment, the site's with sites.
+    Items::Term segment(Items& item, const char* t, const char* a) {
+        return sited ? item.siteSeg(t, site, a) : item.seg(t, a);
+    }
+
+    template <auto Y>
+    void write(const Ratio<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            QX_Type* y = nullptr;
+            if constexpr (requires { (s.*Y).Find(site); }) y = (s.*Y).Find(site);
+            else y = &(s.*Y);
+            operand(item, r.x, [&](auto x) {
+                operand(item, r.d, [&](auto d) {
+                    ScaledRatio(item, r.n, r.k1, item.at(y), r.k2, x, d, r.x.attribute, r.d.attribute, s.EPS);
+                });
+            });
+        });
+    }
+    template <auto Y>
+    void write(const Fraction<Y>& f) {
+        if (!selected(f.gate)) return;
+        for (QX_StringSetIter t(w.segments()); t.Next();)
+            w([&](Items& item) {
+                const char* segmentName = e.val(t);
+                QX_Type* y = nullptr;
+                if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
+                else y = (s.*Y).Find(segmentName);
+                operand(item, Sum(f.attribute), [&](auto total) {
+                    item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS,
+                            total);
+                });
+            });
+    }
+    template <auto Y>
+    void write(const Share<Y>& r) {
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, item.at((s.*Y).Find(site)), Divide, item.siteSegSum(site, r.attribute), Add,
+                    s.EPS, item.allSiteSegSum(r.attribute));
+        });
+    }
+
+    Items& w;
+    EquationWriter& e;
+    QX_POLYMERSTREAM& s;
+    bool sited = false;
+    int site = 0;
+};
+
 }  // namespace
 
 // Without sites: from the inlet's moments and segment flows.
@@ -27,13 +173,6 @@ void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
     };
     auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
     auto segmentAttribute = [&](const char* a) { return Has(e, SEGATTS, a); };
-    auto ratio = [&](int n, double k1, QX_VarParam& y, double k2, auto x, auto d, const char* kx, const char* kd) {
-        w([&](Items& derived) {
-            ScaledRatio(derived, n, k1, derived.at(&y), k2, x(derived), d(derived), kx, kd, EPS);
-        });
-    };
-    auto S = [](const char* a) { return [a](Items& derived) { return derived.segSum(a); }; };
-    auto P = [](const char* a) { return [a](Items& derived) { return derived.scalar(a); }; };
 
     each([&](Items& segment, const char* t) {
         segment.eq(264, Subtract, segment.at(SFRAC.Find(t)), Divide, segment.seg(t, "SFLOW"), segment.segSum("SFLOW"));
@@ -43,24 +182,7 @@ void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
             return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SFRAC.Find(t)));
         }));
     });
-    ratio(266, 0.001, DPN, 0.001, S("SFLOW"), P("ZMOM"), "SFLOW", "ZMOM");
-    if (attribute("SMOM")) ratio(267, 0.001, DPW, 0.001, P("SMOM"), S("SFLOW"), "SMOM", "SFLOW");
-    if (attribute("TMOM")) ratio(268, 0.001, DPZ, 0.001, P("TMOM"), P("SMOM"), "TMOM", "SMOM");
-    if (attribute("LCB")) ratio(269, 0.0, FLCB, 1000.0, P("LCB"), S("SFLOW"), "LCB", "SFLOW");
-    if (attribute("SCB")) ratio(270, 0.0, FSCB, 1000.0, P("SCB"), S("SFLOW"), "SCB", "SFLOW");
-    if (segmentAttribute("LSFLOW") && segmentAttribute("LEFLOW")) {
-        ratio(271, 0.001, LDPN, 0.001, S("LSFLOW"), S("LEFLOW"), "LSFLOW", "LEFLOW");
-        ratio(272, 0.0, LPFRAC, 0.0, S("LEFLOW"), P("ZMOM"), "LEFLOW", "ZMOM");
-        each([&](Items& segment, const char* t) {
-            segment.eq(273, Subtract, segment.at(LSFRAC.Find(t)), Divide, segment.seg(t, "LSFLOW"), Add, EPS,
-                       segment.segSum("LSFLOW"));
-        });
-        each([&](Items& segment, const char* t) {
-            segment.eq(274, Subtract, segment.at(LEFRAC.Find(t)), Divide, segment.seg(t, "LEFLOW"), Add, EPS,
-                       segment.segSum("LEFLOW"));
-        });
-    }
-    if (attribute("LSMOM")) ratio(275, 0.001, LDPW, 0.001, P("LSMOM"), S("LSFLOW"), "LSMOM", "LSFLOW");
+    DerivedRows{w}(kDerivedRows);
     if (attribute("FRAGFLOW"))
         w([&](Items& derived) {
             derived.eq(276, Subtract, derived.scalar("FRAGFLOW"), Divide, FRAGFLOW, derived.scale("FRAGFLOW"));
@@ -114,11 +236,6 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
         const int i = e.val(ii);
         auto SS = [i](const char* a) { return [i, a](Items& derived) { return derived.siteSegSum(i, a); }; };
         auto P = [i](const char* a) { return [i, a](Items& derived) { return derived.site(i, a); }; };
-        auto ratio = [&](int n, double k1, auto& y, double k2, auto x, auto d, const char* kx, const char* kd) {
-            w([&](Items& derived) {
-                ScaledRatio(derived, n, k1, derived.at(y.Find(i)), k2, x(derived), d(derived), kx, kd, EPS);
-            });
-        };
         // Unscaled: k1 Y = k2 X / (EPS + D).
         auto plain = [&](int n, double k1, auto& y, double k2, auto x, auto d) {
             w([&](Items& derived) {
@@ -135,24 +252,7 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
                 });
         };
 
-        ratio(283, 0.001, SDPN, 0.001, SS("SSFLOW"), P("SZMOM"), "SSFLOW", "SZMOM");
-        w([&](Items& derived) {
-            derived.eq(284, Subtract, derived.at(SPFRAC.Find(i)), Divide, derived.siteSegSum(i, "SSFLOW"), Add, EPS,
-                       derived.allSiteSegSum("SSFLOW"));
-        });
-        fraction(285, SSFRAC, "SSFLOW");
-        if (siteAttribute("SSMOM")) ratio(286, 0.001, SDPW, 0.001, P("SSMOM"), SS("SSFLOW"), "SSMOM", "SSFLOW");
-        if (siteAttribute("STMOM")) ratio(287, 0.001, SDPZ, 0.001, P("STMOM"), P("SSMOM"), "STMOM", "SSMOM");
-        if (siteAttribute("SLCB")) ratio(288, 0.0, SFLCB, 1000.0, P("SLCB"), SS("SSFLOW"), "SLCB", "SSFLOW");
-        if (siteAttribute("SSCB")) ratio(289, 0.0, SFSCB, 1000.0, P("SSCB"), SS("SSFLOW"), "SSCB", "SSFLOW");
-        if (siteAttribute("SATFLOW")) ratio(290, 0.0, SATFRAC, 0.0, P("SATFLOW"), SS("SSFLOW"), "SATFLOW", "SSFLOW");
-        if (siteSegmentPair("LSSFLOW", "LSEFLOW")) {
-            ratio(291, 0.001, LSDPN, 0.001, SS("LSSFLOW"), SS("LSEFLOW"), "LSSFLOW", "LSEFLOW");
-            ratio(292, 0.0, LSPFRAC, 0.0, SS("LSEFLOW"), P("SZMOM"), "LSEFLOW", "SZMOM");
-            fraction(293, LSSFRAC, "LSSFLOW");
-            fraction(294, LSEFRAC, "LSEFLOW");
-        }
-        if (siteAttribute("LSSMOM")) ratio(295, 0.001, LSDPW, 0.001, P("LSSMOM"), SS("LSSFLOW"), "LSSMOM", "LSSFLOW");
+        DerivedRows{w, i}(kDerivedSiteRows);
         // The aggregate and dissociated polymer carry no scales; the odd constants are as stored.
         auto unscaled = [&](int n, const char* segment, const char* end, const char* moment, auto& dpn, auto& pfrac,
                             auto& segmentFraction, auto& endFraction, auto& dpw) {
