@@ -88,7 +88,71 @@ constexpr std::tuple kDerivedSiteRows{
     Ratio<&S::LSDPW>{295, {"LSSMOM"}, 0.001, 0.001, Scalar("LSSMOM"), Sum("LSSFLOW")},
 };
 
-// The one writer of both tables: without sites, or at a site.
+// Composite rows, without sites. Y / (RATE_POL + EPS) / POLSCALES(a) = the inlet's attribute a.
+template <auto Y>
+struct PerMass {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// The same for each segment's element of Y and of the segment attribute a.
+template <auto Y>
+struct SegmentPerMass {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// Y = the sum of X over the segments.
+template <auto Y, auto X>
+struct Total {
+    int n;
+    Gate gate;
+};
+// Y = the sum of F(t) MWSEGS(t) over the segments.
+template <auto Y, auto F>
+struct Weight {
+    int n;
+    Gate gate;
+};
+// 0.001 M / (W + EPS) = 0.001 D.
+template <auto M, auto W, auto D>
+struct Average {
+    int n;
+    Gate gate;
+};
+// 0.001 I DN = 0.001 DW.
+template <auto I, auto DN, auto DW>
+struct Dispersity {
+    int n;
+    Gate gate;
+};
+
+constexpr Gate kLiveEnds{"LEFLOW", "LSFLOW"};
+// Without sites, after the polymer's mass flow; in the order written.
+constexpr std::tuple kCompositeRows{
+    PerMass<&S::ZMOM>{320, {}, "ZMOM"},
+    SegmentPerMass<&S::SFLOW>{321, {}, "SFLOW"},
+    Total<&S::FMOM, &S::SFLOW>{322, {}},
+    Average<&S::MWN, &S::MWSEG, &S::DPN>{323, {}},
+    PerMass<&S::SMOM>{324, {"SMOM"}, "SMOM"},
+    Dispersity<&S::PDI, &S::DPN, &S::DPW>{325, {"SMOM"}},
+    Average<&S::MWW, &S::MWSEG, &S::DPW>{326, {"SMOM"}},
+    PerMass<&S::TMOM>{327, {"TMOM"}, "TMOM"},
+    Average<&S::MWZ, &S::MWSEG, &S::DPZ>{328, {"TMOM"}},
+    PerMass<&S::LCB>{329, {"LCB"}, "LCB"},
+    PerMass<&S::SCB>{330, {"SCB"}, "SCB"},
+    PerMass<&S::LSMOM>{331, {"LSMOM"}, "LSMOM"},
+    Average<&S::LMWW, &S::LMWSEG, &S::LDPW>{332, {"LSMOM"}},
+    Dispersity<&S::LPDI, &S::LDPN, &S::LDPW>{333, {"LSMOM"}},
+    Weight<&S::LMWSEG, &S::LSFRAC>{334, kLiveEnds},
+    SegmentPerMass<&S::LEFLOW>{335, kLiveEnds, "LEFLOW"},
+    Total<&S::LZMOM, &S::LEFLOW>{336, kLiveEnds},
+    SegmentPerMass<&S::LSFLOW>{337, kLiveEnds, "LSFLOW"},
+    Total<&S::LFMOM, &S::LSFLOW>{338, kLiveEnds},
+    Average<&S::LMWN, &S::LMWSEG, &S::LDPN>{339, kLiveEnds},
+};
+
+// The one writer of the derived and composite tables: without sites, or at a site.
 class DerivedRows {
 public:
     explicit DerivedRows(Items& items) : w(items), e(items.e), s(items.s) {}
@@ -113,6 +177,11 @@ private:
         else if (sited) f(item.siteSegSum(site, o.attribute));
         else f(item.segSum(o.attribute));
     }
+    // An item per segment: item(item, segment).
+    template <class F>
+    void eachSegment(F&& item) {
+        for (QX_StringSetIter t(w.segments()); t.Next();) w([&](Items& segmentwise) { item(segmentwise, e.val(t)); });
+    }
     // A segment attribute of a segment, the site's with sites.
     Items::Term segment(Items& item, const char* t, const char* a) {
         return sited ? item.siteSeg(t, site, a) : item.seg(t, a);
@@ -135,17 +204,14 @@ private:
     template <auto Y>
     void write(const Fraction<Y>& f) {
         if (!selected(f.gate)) return;
-        for (QX_StringSetIter t(w.segments()); t.Next();)
-            w([&](Items& item) {
-                const char* segmentName = e.val(t);
-                QX_Type* y = nullptr;
-                if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
-                else y = (s.*Y).Find(segmentName);
-                operand(item, Sum(f.attribute), [&](auto total) {
-                    item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS,
-                            total);
-                });
+        eachSegment([&](Items& item, const char* segmentName) {
+            QX_Type* y = nullptr;
+            if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
+            else y = (s.*Y).Find(segmentName);
+            operand(item, Sum(f.attribute), [&](auto total) {
+                item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS, total);
             });
+        });
     }
     template <auto Y>
     void write(const Share<Y>& r) {
@@ -153,6 +219,58 @@ private:
             item.eq(r.n, Subtract, item.at((s.*Y).Find(site)), Divide, item.siteSegSum(site, r.attribute), Add,
                     s.EPS, item.allSiteSegSum(r.attribute));
         });
+    }
+
+    template <auto Y>
+    void write(const PerMass<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) { perMass(item, r.n, &(s.*Y), r.attribute, item.scalar(r.attribute)); });
+    }
+    template <auto Y>
+    void write(const SegmentPerMass<Y>& r) {
+        if (!selected(r.gate)) return;
+        eachSegment([&](Items& item, const char* segmentName) {
+            perMass(item, r.n, (s.*Y).Find(segmentName), r.attribute, item.seg(segmentName, r.attribute));
+        });
+    }
+    template <auto Y, auto X>
+    void write(const Total<Y, X>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.at((s.*X).Find(t));
+            }));
+        });
+    }
+    template <auto Y, auto F>
+    void write(const Weight<Y, F>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.seq(Multiply, item.at((s.*F).Find(t)), item.at(s.MWSEGS.Find(t)));
+            }));
+        });
+    }
+    template <auto M, auto W, auto D>
+    void write(const Average<M, W, D>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(&(s.*M)), Add, item.at(&(s.*W)), s.EPS, Multiply,
+                    0.001, item.at(&(s.*D)));
+        });
+    }
+    template <auto I, auto DN, auto DW>
+    void write(const Dispersity<I, DN, DW>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(&(s.*I)), item.at(&(s.*DN)), Multiply, 0.001,
+                    item.at(&(s.*DW)));
+        });
+    }
+    // X / (RATE_POL + EPS) / POLSCALES(a) = P.
+    template <class P>
+    void perMass(Items& item, int n, QX_Type* x, const char* a, P p) {
+        item.eq(n, Subtract, Divide, Divide, item.at(x), Add, s.RATE_POL, s.EPS, item.scale(a), p);
     }
 
     Items& w;
@@ -341,10 +459,6 @@ void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
     auto dispersity = [&](Items& composite, int n, auto i, auto dn, auto dw) {
         composite.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
     };
-    auto overSegments = [&](Items& composite, auto& y) {
-        return composite.sum<QX_StringSetIter>(segments,
-                                               [&composite, &y](const char* t) { return composite.at(y.Find(t)); });
-    };
     auto overSites = [&](Items& composite, auto& y) {
         return composite.sum<QX_IntegerSetIter>(sites, [&composite, &y](int j) { return composite.at(y.Find(j)); });
     };
@@ -352,68 +466,7 @@ void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
     auto v = [&](Items& composite, QX_VarParam& x) { return composite.at(&x); };
 
     if (Empty(sites)) {
-        auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
-        one([&](Items& composite) { perMass(composite, 320, v(composite, ZMOM), composite.scalar("ZMOM"), "ZMOM"); });
-        each([&](Items& segment, const char* t) {
-            perMass(segment, 321, segment.at(SFLOW.Find(t)), segment.seg(t, "SFLOW"), "SFLOW");
-        });
-        one([&](Items& composite) { composite.eq(322, Subtract, FMOM, overSegments(composite, SFLOW)); });
-        one([&](Items& composite) {
-            average(composite, 323, v(composite, MWN), v(composite, MWSEG), v(composite, DPN));
-        });
-        if (attribute("SMOM")) {
-            one([&](Items& composite) {
-                perMass(composite, 324, v(composite, SMOM), composite.scalar("SMOM"), "SMOM");
-            });
-            one([&](Items& composite) {
-                dispersity(composite, 325, v(composite, PDI), v(composite, DPN), v(composite, DPW));
-            });
-            one([&](Items& composite) {
-                average(composite, 326, v(composite, MWW), v(composite, MWSEG), v(composite, DPW));
-            });
-        }
-        if (attribute("TMOM")) {
-            one([&](Items& composite) {
-                perMass(composite, 327, v(composite, TMOM), composite.scalar("TMOM"), "TMOM");
-            });
-            one([&](Items& composite) {
-                average(composite, 328, v(composite, MWZ), v(composite, MWSEG), v(composite, DPZ));
-            });
-        }
-        if (attribute("LCB"))
-            one([&](Items& composite) { perMass(composite, 329, v(composite, LCB), composite.scalar("LCB"), "LCB"); });
-        if (attribute("SCB"))
-            one([&](Items& composite) { perMass(composite, 330, v(composite, SCB), composite.scalar("SCB"), "SCB"); });
-        if (attribute("LSMOM")) {
-            one([&](Items& composite) {
-                perMass(composite, 331, v(composite, LSMOM), composite.scalar("LSMOM"), "LSMOM");
-            });
-            one([&](Items& composite) {
-                average(composite, 332, v(composite, LMWW), v(composite, LMWSEG), v(composite, LDPW));
-            });
-            one([&](Items& composite) {
-                dispersity(composite, 333, v(composite, LPDI), v(composite, LDPN), v(composite, LDPW));
-            });
-        }
-        if (Has(e, SEGATTS, "LEFLOW") && Has(e, SEGATTS, "LSFLOW")) {
-            one([&](Items& composite) {
-                composite.eq(
-                    334, Subtract, LMWSEG, composite.sum<QX_StringSetIter>(segments, [&composite, this](const char* t) {
-                        return composite.seq(Multiply, composite.at(LSFRAC.Find(t)), composite.at(MWSEGS.Find(t)));
-                    }));
-            });
-            each([&](Items& segment, const char* t) {
-                perMass(segment, 335, segment.at(LEFLOW.Find(t)), segment.seg(t, "LEFLOW"), "LEFLOW");
-            });
-            one([&](Items& composite) { composite.eq(336, Subtract, LZMOM, overSegments(composite, LEFLOW)); });
-            each([&](Items& segment, const char* t) {
-                perMass(segment, 337, segment.at(LSFLOW.Find(t)), segment.seg(t, "LSFLOW"), "LSFLOW");
-            });
-            one([&](Items& composite) { composite.eq(338, Subtract, LFMOM, overSegments(composite, LSFLOW)); });
-            one([&](Items& composite) {
-                average(composite, 339, v(composite, LMWN), v(composite, LMWSEG), v(composite, LDPN));
-            });
-        }
+        DerivedRows{w}(kCompositeRows);
         return;
     }
 
