@@ -18,6 +18,7 @@ QX_CONTAINER_DEFINE(QX_PROPS_EFLASH_EXT, "Model", "PROPS_EFLASH_EXT", QX_PROPS_E
 QX_EXPORT_TYPE(QX_PROPS_EFLASH_EXT, PROPS_EFLASH_EXT)
 
 using tessel::frame::Assigner;
+using tessel::frame::Is;
 using namespace tessel::properties;
 
 namespace tessel::properties {
@@ -53,8 +54,6 @@ void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Row<Array>& row)
 }  // namespace tessel::properties
 
 namespace {
-
-bool Is(const char* value, const char* literal) { return KWValue::CompareCI(literal, value) == 0; }
 
 // Whether every member of a reaction's species set is a component.
 bool AllComponents(const QX_STRINGSET* species, const QX_SetValue& components) {
@@ -103,8 +102,8 @@ double Products(Model& m, int s) {
 // Assignments 1 to 6; a global the host has not linked fails the pass.
 template <class Model>
 void ElectrolyteGlobals(Model& m, Assigner& a) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
     if (!AssignLimits(m, a, 3) || !basis || !tolerance) a.fail(tessel::ports::kUnresolvedReference);
@@ -129,9 +128,9 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     if (chemistry) a.set(at(8), *chemistry, m.CHEMISTRYNAME.v() ? m.CHEMISTRYNAME.v() : "");
     a.set(at(9), m.NRXN, QX_SetValue(short(8)));
     a.set(at(10), m.NSRXN, QX_SetValue(short(8)));
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(at(11), m.FLASHSMOOTHTOL, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(at(11), m.FLASHSMOOTHTOL, g->v());
     a.set(at(12), ref.EFFTYPE, "Vaporization");
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(at(13), m.FLASHBASIS, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(at(13), m.FLASHBASIS, g->v());
     a.set(at(14), m.METHOD.VALID(), QX_StrSetValue("Log\"NoLog\""));
     if (chemistry) a.set(at(15), m.METHOD, chemistry->METHOD.v() ? chemistry->METHOD.v() : "");
     a.set(at(16), m.T_25, int32_t(25));
@@ -214,7 +213,7 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     over(reactions, m.EQRESID, [&](QX_REALVARIABLE& v) { a.set(at(61), v.SPEC(), QX_SpecType(4)); });
     over(reactions, m.EQRESID, [&](QX_REALVARIABLE& v) { a.set(at(62), v, 0.0); });
     over(reactions, m.EXT, [&](QX_REALVARIABLE& v) { a.set(at(63), v, 0.0); });
-    QX_REALPARAMETER *tMin = Target(m.T_MIN), *tMax = Target(m.T_MAX), *pMin = Target(m.P_MIN), *pMax = Target(m.P_MAX);
+    QX_REALPARAMETER *tMin = Linked(m.T_MIN), *tMax = Linked(m.T_MAX), *pMin = Linked(m.P_MIN), *pMax = Linked(m.P_MAX);
     if (tMin) a.set(at(64), ref.T.LOWER(), tMin->v());
     if (tMax) a.set(at(65), ref.T.UPPER(), tMax->v());
     if (pMin) a.set(at(66), ref.P.LOWER(), pMin->v());
@@ -616,26 +615,26 @@ void QX_PROPS_EFLASH::Equations(EquationWriter& e) {
 
 namespace {
 // The enclosing model's quantities; none while a reference is unlinked.
-std::optional<Referenced> Linked(QX_PROPS_EFLASH_EXT& m) {
-    auto* efftype = Target(m.EFFTYPE);
-    auto* gen = Target(m.GEN);
-    QX_REALVARIABLE *hls = Target(m.HLS), *hv = Target(m.HV), *mwv = Target(m.MWV), *rhov = Target(m.RHOV);
-    QX_REALVARIABLE *lsf = Target(m.LSF), *vf = Target(m.VF), *p = Target(m.P), *t = Target(m.T);
-    auto *xs = Target(m.XS), *y = Target(m.Y);
+std::optional<Referenced> LinkedQuantities(QX_PROPS_EFLASH_EXT& m) {
+    auto* efftype = Linked(m.EFFTYPE);
+    auto* gen = Linked(m.GEN);
+    QX_REALVARIABLE *hls = Linked(m.HLS), *hv = Linked(m.HV), *mwv = Linked(m.MWV), *rhov = Linked(m.RHOV);
+    QX_REALVARIABLE *lsf = Linked(m.LSF), *vf = Linked(m.VF), *p = Linked(m.P), *t = Linked(m.T);
+    auto *xs = Linked(m.XS), *y = Linked(m.Y);
     if (!efftype || !gen || !hls || !hv || !mwv || !rhov || !lsf || !vf || !p || !t || !xs || !y) return std::nullopt;
     return Referenced{*efftype, *gen, *hls, *hv, *lsf, *mwv, *p, *rhov, *t, *vf, *xs, *y};
 }
 }  // namespace
 
-QX_EFLASH_FUNCTIONS(QX_PROPS_EFLASH_EXT, 00000000E1F4, , Target(GEN), Target(Y))
+QX_EFLASH_FUNCTIONS(QX_PROPS_EFLASH_EXT, 00000000E1F4, , Linked(GEN), Linked(Y))
 
 void QX_PROPS_EFLASH_EXT::Assignments(Assigner& a) {
-    const std::optional<Referenced> ref = Linked(*this);
+    const std::optional<Referenced> ref = LinkedQuantities(*this);
     if (!ref) return a.fail(tessel::ports::kUnresolvedReference);
     ElectrolyteAssignments(*this, a, *ref, true);
 }
 void QX_PROPS_EFLASH_EXT::Equations(EquationWriter& e) {
-    const std::optional<Referenced> ref = Linked(*this);
+    const std::optional<Referenced> ref = LinkedQuantities(*this);
     if (!ref) return e.fail(tessel::ports::kUnresolvedReference);
     ElectrolyteEquations(*this, e, *ref, true);
 }

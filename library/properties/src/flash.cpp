@@ -254,7 +254,7 @@ void QX_PROPS_FLASH2_EXT::Assignments(Assigner& a) {
     CopyFlashOptions(*this, a, 10, 11, 12);
     a.set(13, VALIDPHASES, "Vapor-Liquid");
     // The enclosing model's bounds, on every call.
-    AssignBounds(*this, a, Target(T), Target(P), 14);
+    AssignBounds(*this, a, Linked(T), Linked(P), 14);
     AssignVfrBounds(*this, a, 18);
     const QX_SetValue& components = Components(*this);
     AssignFixed<QX_POS_SMALL>(a, 20, EFF, components, 1.0);
@@ -265,16 +265,16 @@ void QX_PROPS_FLASH2_EXT::Assignments(Assigner& a) {
 }
 
 void QX_PROPS_FLASH2_EXT::Equations(EquationWriter& e) {
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    Fractions *x = Target(X), *y = Target(Y);
-    QX_LIQFRACTION* lf = Target(LF);
-    QX_VAPFRACTION* vf = Target(VF);
-    QX_ENTH_MOL_LIQ* hl = Target(HL);
-    QX_ENTH_MOL_VAP* hv = Target(HV);
-    QX_DENS_MOL_VAP* rhov = Target(RHOV);
-    QX_MOLWEIGHT* mwv = Target(MWV);
-    QX_EFFICTYPE* efftype = Target(EFFTYPE);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    Fractions *x = Linked(X), *y = Linked(Y);
+    QX_LIQFRACTION* lf = Linked(LF);
+    QX_VAPFRACTION* vf = Linked(VF);
+    QX_ENTH_MOL_LIQ* hl = Linked(HL);
+    QX_ENTH_MOL_VAP* hv = Linked(HV);
+    QX_DENS_MOL_VAP* rhov = Linked(RHOV);
+    QX_MOLWEIGHT* mwv = Linked(MWV);
+    QX_EFFICTYPE* efftype = Linked(EFFTYPE);
     if (!t || !p || !x || !y || !lf || !vf || !hl || !hv || !rhov || !mwv || !efftype)
         return e.fail(tessel::ports::kUnresolvedReference);
     FlashEquations(*this, e, State{*t, *p, *x, *y, *lf, *vf, *hl, *hv, *rhov, *mwv, *efftype}, kFlashExtSites);

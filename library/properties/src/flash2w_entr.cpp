@@ -14,8 +14,8 @@ void QX_PROPS_FLASH2W_ENTR::Assignments(Assigner& a) { AssignFreeWater(*this, a)
 // Group ordinals 1 to 4 hold the fractions, the required vapour fraction, the entropy balance and the
 // water's molar weight; everything else is in 5.
 void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* mww = Target(MWW);
-    QX_STRINGPARAMETER* waterId = Target(WATERID);
+    QX_REALPARAMETER* mww = Linked(MWW);
+    QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
     const ThreePhaseState s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
     FreeWater w(*this, e, s, 5, *mww, e.val(*waterId));

@@ -114,7 +114,7 @@ void QX_PROPS_FLASH3_EXT::Assignments(Assigner& a) {
     AssignKeys(a, 17, KEYCOMPS, KEYCOMPSA);
     a.set(19, VALIDPHASES, "Vapor-Liquid-Liquid");
     // The enclosing model's bounds; an unlinked T or P fails the pass.
-    AssignBounds(*this, a, Target(T), Target(P), 20);
+    AssignBounds(*this, a, Linked(T), Linked(P), 20);
     a.set(24, VFR.LOWER(), int32_t(-1));
     a.set(25, VFR.UPPER(), int32_t(1001));
     const QX_SetValue& components = Components(*this);
@@ -126,16 +126,16 @@ void QX_PROPS_FLASH3_EXT::Assignments(Assigner& a) {
 // ---- equations ----------------------------------------------------------------------------------
 
 void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    Fractions *x1 = Target(X1), *x2 = Target(X2), *y = Target(Y);
-    QX_LIQFRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
-    QX_VAPFRACTION* vf = Target(VF);
-    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2);
-    QX_ENTH_MOL_VAP* hv = Target(HV);
-    QX_DENS_MOL_VAP* rhov = Target(RHOV);
-    QX_MOLWEIGHT* mwv = Target(MWV);
-    QX_EFFICTYPE* efftype = Target(EFFTYPE);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    Fractions *x1 = Linked(X1), *x2 = Linked(X2), *y = Linked(Y);
+    QX_LIQFRACTION *lf1 = Linked(LF1), *lf2 = Linked(LF2);
+    QX_VAPFRACTION* vf = Linked(VF);
+    QX_ENTH_MOL_LIQ *hl1 = Linked(HL1), *hl2 = Linked(HL2);
+    QX_ENTH_MOL_VAP* hv = Linked(HV);
+    QX_DENS_MOL_VAP* rhov = Linked(RHOV);
+    QX_MOLWEIGHT* mwv = Linked(MWV);
+    QX_EFFICTYPE* efftype = Linked(EFFTYPE);
     if (!t || !p || !x1 || !x2 || !y || !lf1 || !lf2 || !vf || !hl1 || !hl2 || !hv || !rhov || !mwv || !efftype)
         return e.fail(tessel::ports::kUnresolvedReference);
     const ThreePhaseState s{*t, *p, *x1, *x2, *y, *lf1, *lf2, *vf, *hl1, *hl2, *hv, *rhov, *mwv, *efftype};

@@ -75,12 +75,12 @@ constexpr std::array<CallSite, kStatements> kCallSites = [] {
 
 // Assignments 1 to 10, the globals' defaults; a global the host has not linked fails the pass.
 void QX_PROPS_FLASH4::Globals(Assigner& a) {
-    QX_FLASHMODE* basis = Target(GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* stability = Target(GLOBALLLSTABILITYCHECK);
-    QX_ONOFF* damping = Target(GLOBALPROPDAMPING);
-    QX_PROPERTYMODE* mode = Target(GLOBALPROPMODE);
-    QX_STRINGSET* monomers = Target(MONSET);
+    QX_FLASHMODE* basis = Linked(GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Linked(GLOBALLLSTABILITYCHECK);
+    QX_ONOFF* damping = Linked(GLOBALPROPDAMPING);
+    QX_PROPERTYMODE* mode = Linked(GLOBALPROPMODE);
+    QX_STRINGSET* monomers = Linked(MONSET);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
     if (stability) a.set(3, *stability, "On");
@@ -99,7 +99,7 @@ void QX_PROPS_FLASH4::Assignments(Assigner& a) {
     CopyThreePhaseOptions(*this, a, 13);
     AssignKeys(a, 19, KEYCOMPS, KEYCOMPSA);
     // The enclosing model's bounds; an unlinked T or P fails the pass.
-    AssignBounds(*this, a, Target(T), Target(P), 21);
+    AssignBounds(*this, a, Linked(T), Linked(P), 21);
     a.set(25, VFR.LOWER(), int32_t(-1));
     a.set(26, VFR.UPPER(), int32_t(1001));
     const QX_SetValue& components = Components(*this);
@@ -119,25 +119,25 @@ void QX_PROPS_FLASH4::Assignments(Assigner& a) {
 // ---- equations ----------------------------------------------------------------------------------
 
 void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    QX_VAPFRACTION* vf = Target(VF);
-    QX_LIQFRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
-    Fractions *y = Target(Y), *x1 = Target(X1), *x2 = Target(X2), *xp = Target(XP);
-    QX_ENTH_MOL_VAP* hv = Target(HV);
-    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2), *hlp = Target(HLP);
-    QX_DENS_MOL_VAP* rhov = Target(RHOV);
-    QX_DENS_MOL_LIQ *rhol1 = Target(RHOL1), *rhol2 = Target(RHOL2);
-    QX_DENS_MASS_LIQ* rhoml1 = Target(RHOML1);
-    QX_MOLWEIGHT *mwl1 = Target(MWL1), *mwl2 = Target(MWL2), *mwp = Target(MWP);
-    auto* kp2 = Target(KP2);
-    auto* psat = Target(PSAT);
-    auto* chi = Target(CHI);
-    auto* sflowc = Target(SFLOWC);
-    QX_FRACTION* phip = Target(PHIP);
-    QX_ZMOM_MASS* zmomc = Target(ZMOMC);
-    QX_SMOM_MASS* smomc = Target(SMOMC);
-    QX_STRINGSET* monset = Target(MONSET);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    QX_VAPFRACTION* vf = Linked(VF);
+    QX_LIQFRACTION *lf1 = Linked(LF1), *lf2 = Linked(LF2);
+    Fractions *y = Linked(Y), *x1 = Linked(X1), *x2 = Linked(X2), *xp = Linked(XP);
+    QX_ENTH_MOL_VAP* hv = Linked(HV);
+    QX_ENTH_MOL_LIQ *hl1 = Linked(HL1), *hl2 = Linked(HL2), *hlp = Linked(HLP);
+    QX_DENS_MOL_VAP* rhov = Linked(RHOV);
+    QX_DENS_MOL_LIQ *rhol1 = Linked(RHOL1), *rhol2 = Linked(RHOL2);
+    QX_DENS_MASS_LIQ* rhoml1 = Linked(RHOML1);
+    QX_MOLWEIGHT *mwl1 = Linked(MWL1), *mwl2 = Linked(MWL2), *mwp = Linked(MWP);
+    auto* kp2 = Linked(KP2);
+    auto* psat = Linked(PSAT);
+    auto* chi = Linked(CHI);
+    auto* sflowc = Linked(SFLOWC);
+    QX_FRACTION* phip = Linked(PHIP);
+    QX_ZMOM_MASS* zmomc = Linked(ZMOMC);
+    QX_SMOM_MASS* smomc = Linked(SMOMC);
+    QX_STRINGSET* monset = Linked(MONSET);
     if (!t || !p || !vf || !lf1 || !lf2 || !y || !x1 || !x2 || !xp || !hv || !hl1 || !hl2 || !hlp || !rhov || !rhol1 ||
         !rhol2 || !rhoml1 || !mwl1 || !mwl2 || !mwp || !kp2 || !psat || !chi || !sflowc || !phip || !zmomc || !smomc ||
         !monset)

@@ -256,9 +256,9 @@ public:
 template <class Model>
 void AssignWaterGlobals(Model& m, Assigner& a) {
     AssignFlashGlobals(m, a);
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
-    QX_REALPARAMETER* mww = Target(m.MWW);
-    QX_STRINGPARAMETER* waterId = Target(m.WATERID);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
+    QX_REALPARAMETER* mww = Linked(m.MWW);
+    QX_STRINGPARAMETER* waterId = Linked(m.WATERID);
     if (mode) a.set(4, *mode, "Rigorous");
     if (mww) a.set(5, *mww, 18.01528);
     const bool limits = AssignLimits(m, a, 6);
@@ -271,10 +271,10 @@ void AssignWaterGlobals(Model& m, Assigner& a) {
 // option of the flash routines.
 template <class Model>
 void AssignFreeWaterOptions(Model& m, Assigner& a, int32_t n) {
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(n, m.FLASHBASIS, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(n, m.FLASHBASIS, g->v());
     a.set(n + 1, m.RIGOR, "DECANT");
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(n + 2, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 3, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALPROPDAMPING)) a.set(n + 2, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 3, m.FLASHSMOOTHTOL, g->v());
 }
 
 // Numbers n to n + 8: the bounds of VFR, the free water's molar weight, and the efficiencies and
@@ -283,7 +283,7 @@ template <class Model>
 void AssignFreeWaterTail(Model& m, Assigner& a, int32_t n) {
     a.set(n, m.VFR.LOWER(), int32_t(-1));
     a.set(n + 1, m.VFR.UPPER(), int32_t(1001));
-    if (QX_REALPARAMETER* mww = Target(m.MWW)) a.set(n + 2, m.MWL2, mww->v());
+    if (QX_REALPARAMETER* mww = Linked(m.MWW)) a.set(n + 2, m.MWL2, mww->v());
     const QX_SetValue& components = Components(m);
     AssignFixed<QX_POS_SMALL>(a, n + 3, m.EFF1, components, 1.0);
     a.set(n + 5, m.EFF2.SPEC(), QX_SpecType(4));

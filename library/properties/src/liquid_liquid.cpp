@@ -29,11 +29,11 @@ struct Sites {
 // Assignments 1 to 9, the globals' defaults; a global the host has not linked fails the pass.
 template <class Model>
 void LiquidLiquidGlobals(Model& m, Assigner& a) {
-    QX_REALPARAMETER* ctok = Target(m.C_TO_K);
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* stability = Target(m.GLOBALLLSTABILITYCHECK);
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
+    QX_REALPARAMETER* ctok = Linked(m.C_TO_K);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Linked(m.GLOBALLLSTABILITYCHECK);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
     if (ctok) a.set(1, *ctok, 273.15);
     if (basis) a.set(2, *basis, "Equation");
     if (tolerance) a.set(3, *tolerance, 1e-6);
@@ -47,10 +47,10 @@ void LiquidLiquidGlobals(Model& m, Assigner& a) {
 // fails the pass.
 template <class Model, class Temperature, class Pressure>
 void LiquidLiquidAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p, Fractions* x1, Fractions* x2) {
-    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(12, m.FLASHBASIS, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(13, m.FLASHSMOOTHTOL, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(14, m.LLSTABILITYCHECK, g->v());
+    if (QX_PROPERTYMODE* g = Linked(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(12, m.FLASHBASIS, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(13, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALLLSTABILITYCHECK)) a.set(14, m.LLSTABILITYCHECK, g->v());
     AssignKeys(a, 15, m.KEYCOMPS, m.KEYCOMPSA);
     AssignBounds(m, a, t, p, 17);
     const QX_SetValue& components = Components(m);
@@ -186,7 +186,7 @@ void QX_PROPS_LLE::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, Ke
 void QX_PROPS_LLE::Assignments(Assigner& a) { LiquidLiquidAssignments(*this, a, &T, &P, &X1, &X2); }
 
 void QX_PROPS_LLE::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* ctok = Target(C_TO_K);
+    QX_REALPARAMETER* ctok = Linked(C_TO_K);
     if (!ctok) return e.fail(tessel::ports::kUnresolvedReference);
     LiquidLiquidEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *ctok,
                           Sites{184208016, 184208128, 184013824, 184208352, 184208464, 184015168, 184208688,
@@ -228,12 +228,12 @@ void QX_PROPS_LLE_EXT::Globals(Assigner& a) { LiquidLiquidGlobals(*this, a); }
 void QX_PROPS_LLE_EXT::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, KeySet(KEYCOMPS.v())); }
 // The bounds and compositions are the enclosing model's.
 void QX_PROPS_LLE_EXT::Assignments(Assigner& a) {
-    LiquidLiquidAssignments(*this, a, Target(T), Target(P), Target(X1), Target(X2));
+    LiquidLiquidAssignments(*this, a, Linked(T), Linked(P), Linked(X1), Linked(X2));
 }
 
 void QX_PROPS_LLE_EXT::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* ctok = Target(C_TO_K);
-    const std::optional<Liquids> s = Linked(*this);
+    QX_REALPARAMETER* ctok = Linked(C_TO_K);
+    const std::optional<Liquids> s = LinkedLiquids(*this);
     if (!ctok || !s) return e.fail(tessel::ports::kUnresolvedReference);
     LiquidLiquidEquations(*this, e, *s, *ctok,
                           Sites{184021104, 184027152, 184020544, 184020432, 184024688, 184025360, 184026704,

@@ -83,11 +83,11 @@ void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REAL
 // or reference the host has not linked fails the pass; what can be assigned without it still is.
 template <class Model, class Temperature, class Pressure>
 void LiquidWaterAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p, Fractions* x1, Fractions* x2) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
-    QX_REALPARAMETER* mww = Target(m.MWW);
-    QX_STRINGPARAMETER* waterId = Target(m.WATERID);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
+    QX_REALPARAMETER* mww = Linked(m.MWW);
+    QX_STRINGPARAMETER* waterId = Linked(m.WATERID);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
     if (mode) a.set(3, *mode, "Rigorous");
@@ -118,8 +118,8 @@ void LiquidWaterAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p, 
 void QX_PROPS_LWE::Assignments(Assigner& a) { LiquidWaterAssignments(*this, a, &T, &P, &X1, &X2); }
 
 void QX_PROPS_LWE::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* mww = Target(MWW);
-    QX_STRINGPARAMETER* waterId = Target(WATERID);
+    QX_REALPARAMETER* mww = Linked(MWW);
+    QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
     LiquidWaterEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *mww, e.val(*waterId),
                          Sites{184135456, 184138480, 184135568, 184141168, 184135792, 184141392, 184141616, 184140720,
@@ -137,13 +137,13 @@ double QX_PROPS_LWE::Sigma000000000AFF7CE0() {
 // ---- the liquid-water split on an enclosing model's state ----------------------------------------
 
 void QX_PROPS_LWE_EXT::Assignments(Assigner& a) {
-    LiquidWaterAssignments(*this, a, Target(T), Target(P), Target(X1), Target(X2));
+    LiquidWaterAssignments(*this, a, Linked(T), Linked(P), Linked(X1), Linked(X2));
 }
 
 void QX_PROPS_LWE_EXT::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* mww = Target(MWW);
-    QX_STRINGPARAMETER* waterId = Target(WATERID);
-    const std::optional<Liquids> s = Linked(*this);
+    QX_REALPARAMETER* mww = Linked(MWW);
+    QX_STRINGPARAMETER* waterId = Linked(WATERID);
+    const std::optional<Liquids> s = LinkedLiquids(*this);
     if (!mww || !waterId || !s) return e.fail(tessel::ports::kUnresolvedReference);
     LiquidWaterEquations(*this, e, *s, *mww, e.val(*waterId),
                          Sites{184147776, 184144976, 184142064, 184145088, 184146432, 184147104, 184145200, 184142848,

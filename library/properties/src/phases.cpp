@@ -136,8 +136,8 @@ void QX_PROPS_LIQUID::Equations(EquationWriter& e) {
 }
 
 void QX_PROPS_LIQUID_EXT::Assignments(Assigner& a) {
-    auto* x = Target(X);
-    PhaseAssignments(*this, a, Target(T), Target(P), x);
+    auto* x = Linked(X);
+    PhaseAssignments(*this, a, Linked(T), Linked(P), x);
     // The enclosing model sized X: an element it lacks is missing for good.
     if (x)
         for (QX_StringSetIter c(Components(*this)); c.Next();)
@@ -150,9 +150,9 @@ void QX_PROPS_LIQUID_EXT::Equations(EquationWriter& e) {
                                 .molweight = 181869008,
                                 .par = 181869120, .entrPar = 0, .enthL = 181871920, .densL = 181869232,
                                 .molweightL = 181872032, .entrL = 0};
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    auto* x = Target(X);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    auto* x = Linked(X);
     using tessel::frame::Refuse;
     if (!t || !p || !x)
         return Refuse(e, *this, tessel::ports::kUnresolvedReference, !t ? "T is not linked" : !p ? "P is not linked" : "X is not linked");

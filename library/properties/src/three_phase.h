@@ -33,11 +33,11 @@ struct ThreePhaseState {
 // linked fails the pass.
 template <class Model>
 void AssignThreePhaseGlobals(Model& m, Assigner& a) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* stability = Target(m.GLOBALLLSTABILITYCHECK);
-    QX_ONOFF* damping = Target(m.GLOBALPROPDAMPING);
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Linked(m.GLOBALLLSTABILITYCHECK);
+    QX_ONOFF* damping = Linked(m.GLOBALPROPDAMPING);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
     if (stability) a.set(3, *stability, "On");
@@ -51,12 +51,12 @@ void AssignThreePhaseGlobals(Model& m, Assigner& a) {
 // mode, basis, RIGOR's "FULL", damping, tolerance, stability check.
 template <class Model>
 void CopyThreePhaseOptions(Model& m, Assigner& a, int32_t n) {
-    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(n, m.PROPMODE, g->v());
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(n + 1, m.FLASHBASIS, g->v());
+    if (QX_PROPERTYMODE* g = Linked(m.GLOBALPROPMODE)) a.set(n, m.PROPMODE, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(n + 1, m.FLASHBASIS, g->v());
     a.set(n + 2, m.RIGOR, "FULL");
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(n + 3, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 4, m.FLASHSMOOTHTOL, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(n + 5, m.LLSTABILITYCHECK, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALPROPDAMPING)) a.set(n + 3, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 4, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALLLSTABILITYCHECK)) a.set(n + 5, m.LLSTABILITYCHECK, g->v());
 }
 
 // Assignments 11 to 38 of the flashes that own their three-phase state: the options from the
@@ -64,13 +64,13 @@ void CopyThreePhaseOptions(Model& m, Assigner& a, int32_t n) {
 // rigorous mode a polymer form needs.
 template <class Model>
 void AssignThreePhaseFlash(Model& m, Assigner& a) {
-    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
+    if (QX_PROPERTYMODE* g = Linked(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
     a.set(12, m.EFFTYPE, "Vaporization");
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(13, m.FLASHBASIS, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(13, m.FLASHBASIS, g->v());
     a.set(14, m.RIGOR, "FULL");
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(15, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(16, m.FLASHSMOOTHTOL, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(17, m.LLSTABILITYCHECK, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALPROPDAMPING)) a.set(15, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(16, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALLLSTABILITYCHECK)) a.set(17, m.LLSTABILITYCHECK, g->v());
     AssignKeys(a, 18, m.KEYCOMPS, m.KEYCOMPSA);
     a.set(20, m.VALIDPHASES, "Vapor-Liquid-Liquid");
     AssignBounds(m, a, &m.T, &m.P, 21);

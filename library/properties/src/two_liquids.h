@@ -23,12 +23,12 @@ struct Liquids {
 
 // The enclosing model's state a variant's references stand for; none while one is unlinked.
 template <class Model>
-std::optional<Liquids> Linked(Model& m) {
-    QX_TEMPERATURE* t = Target(m.T);
-    QX_PRESSURE* p = Target(m.P);
-    Fractions *x1 = Target(m.X1), *x2 = Target(m.X2);
-    QX_FRACTION *lf1 = Target(m.LF1), *lf2 = Target(m.LF2);
-    QX_ENTH_MOL_LIQ *hl1 = Target(m.HL1), *hl2 = Target(m.HL2);
+std::optional<Liquids> LinkedLiquids(Model& m) {
+    QX_TEMPERATURE* t = Linked(m.T);
+    QX_PRESSURE* p = Linked(m.P);
+    Fractions *x1 = Linked(m.X1), *x2 = Linked(m.X2);
+    QX_FRACTION *lf1 = Linked(m.LF1), *lf2 = Linked(m.LF2);
+    QX_ENTH_MOL_LIQ *hl1 = Linked(m.HL1), *hl2 = Linked(m.HL2);
     if (!t || !p || !x1 || !x2 || !lf1 || !lf2 || !hl1 || !hl2) return std::nullopt;
     return Liquids{*t, *p, *x1, *x2, *lf1, *lf2, *hl1, *hl2};
 }

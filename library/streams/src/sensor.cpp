@@ -17,18 +17,17 @@ QX_EXPORT_TYPE(QX_STRMSENSOR, STRMSENSOR)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::frame::Is;
+using tessel::members::Linked;
 using tessel::ports::kMissingSubmodel;
 using tessel::ports::kUnresolvedReference;
 using tessel::properties::AssignEvenly;
 using tessel::properties::Call;
 using tessel::properties::Components;
 using tessel::properties::Over;
-using tessel::properties::Target;
 using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
 
 namespace {
-
-bool Is(const char* value, const char* text) { return KWValue::CompareCI(text, value) == 0; }
 
 // Whether the options switch the submodel of a phase case on: VALIDPHASES names the case and a flash
 // is wanted.
@@ -242,8 +241,8 @@ double SumOver(Array& array, const QX_SetValue& set) {
 // The stream's molar weight from its component weights and mole fractions; 0 while either reference
 // is unlinked.
 double MolarWeight(QX_STRMSENSOR& s) {
-    auto* weights = Target(s.MWC);
-    auto* z = Target(s.Z);
+    auto* weights = Linked(s.MWC);
+    auto* z = Linked(s.Z);
     double sum = 0.0;
     if (!weights || !z) return sum;
     for (QX_StringSetIter c(Components(s)); c.Next();) {
@@ -259,7 +258,7 @@ double MolarWeight(QX_STRMSENSOR& s) {
 // ---- assignments --------------------------------------------------------------------------------
 
 void QX_STRMSENSOR::Globals(Assigner& a) {
-    if (QX_TIMESCALERPARAMETER* scaler = Target(GLOBALTIMESCALER)) a.set(1, *scaler, 3600.0);
+    if (QX_TIMESCALERPARAMETER* scaler = Linked(GLOBALTIMESCALER)) a.set(1, *scaler, 3600.0);
     else a.fail(kUnresolvedReference);
 }
 
@@ -279,7 +278,7 @@ void QX_STRMSENSOR::IndexSets(Assigner& a) {
 }
 
 void QX_STRMSENSOR::Assignments(Assigner& a) {
-    if (QX_TIMESCALERPARAMETER* scaler = Target(GLOBALTIMESCALER)) a.set(8, TIMESCALER, scaler->v());
+    if (QX_TIMESCALERPARAMETER* scaler = Linked(GLOBALTIMESCALER)) a.set(8, TIMESCALER, scaler->v());
     a.set(9, VALIDPROPERTIES,
           QX_StrSetValue("ASTM D1160 Temperature\"ASTM D86 Temperature\"Cetane Number\"Critical Pressure\""
                          "Critical Temperature\"Cumulative flows\"Dew Temperature\"Dynamic Viscosity\"Entropy\""
@@ -360,13 +359,13 @@ void QX_STRMSENSOR::Assignments(Assigner& a) {
 // ---- equations ----------------------------------------------------------------------------------
 
 void QX_STRMSENSOR::Equations(EquationWriter& e) {
-    auto* f = Target(F);
-    auto* fv = Target(FV);
-    auto* h = Target(H);
-    auto* mwc = Target(MWC);
-    auto* p = Target(P);
-    auto* tstream = Target(TSTREAM);
-    auto* z = Target(Z);
+    auto* f = Linked(F);
+    auto* fv = Linked(FV);
+    auto* h = Linked(H);
+    auto* mwc = Linked(MWC);
+    auto* p = Linked(P);
+    auto* tstream = Linked(TSTREAM);
+    auto* z = Linked(Z);
     if (!f || !fv || !h || !mwc || !p || !tstream || !z) return e.fail(kUnresolvedReference);
     const QX_SetValue& components = Components(*this, e);
     for (QX_StringSetIter c(components); c.Next();) {
