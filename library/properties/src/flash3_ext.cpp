@@ -157,7 +157,7 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
     // The local model fitted at the current state: its handle and the two liquids' stability locks.
     auto fit = [&](Statement undamped, Statement damped) {
         const int damping = w.is(PROPDAMPING, "Off") ? 0 : 1;
-        Call<QXProc_PFLASH3KC_PAR>(e, "Loc_flash3_par", 3, site(damping ? damped : undamped), *t, *p, w.x1, w.x2, w.y,
+        e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 3, site(damping ? damped : undamped), *t, *p, w.x1, w.x2, w.y,
                                    *lf1, *lf2, k1, k2, *hl1, *hl2, *hv, RHOML1, RHOML2, RHOL1, RHOL2, *rhov, MWL1, MWL2,
                                    *mwv, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     };
@@ -175,14 +175,14 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
                 e.eq(kLock2, 3, Identity, LOCK2);
             }
             if (w.is(*efftype, "Vaporization")) {
-                Call<QXProc_PYKX>(e, "Rig_Equilibrium1a", 3, site(kRigStage1), w.y, w.x1, eff1, LOCK1, *t, *p,
+                e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(kRigStage1), w.y, w.x1, eff1, LOCK1, *t, *p,
                                   VALIDPHASES, resid);
-                Call<QXProc_PYKX>(e, "Rig_Equilibrium2a", 3, site(kRigStage2), w.y, w.x2, eff2, LOCK2, *t, *p,
+                e.call<QXProc_PYKX>("Rig_Equilibrium2a", 3, site(kRigStage2), w.y, w.x2, eff2, LOCK2, *t, *p,
                                   VALIDPHASES, resid);
             } else {
-                Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium1b", 3, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1, yin,
+                e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1, yin,
                                            *t, *p, VALIDPHASES, resid);
-                Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium2b", 3, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2, yin,
+                e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 3, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2, yin,
                                            *t, *p, VALIDPHASES, resid);
             }
             w.enthalpyVapour("Rig_enth_mol_vap", id(kRigEnthalpyV));
@@ -206,30 +206,30 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
         const bool vaporization = w.is(*efftype, "Vaporization");
         w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
             if (vaporization) {
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 3, site(kLocStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
+                e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(kLocStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
                                    *p, i, DSID, 1, RESID(c));
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium2a", 3, site(kLocStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
+                e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 3, site(kLocStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
                                    *p, i, DSID, 2, RESID(c));
             } else {
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 3, site(kLocMurphree1), (*y)(c), (*x1)(c), EFF1(c),
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(kLocMurphree1), (*y)(c), (*x1)(c), EFF1(c),
                                             LOCK1, YIN(c), *t, *p, i, DSID, 1, RESID(c));
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium2b", 3, site(kLocMurphree2), (*y)(c), (*x2)(c), EFF2(c),
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 3, site(kLocMurphree2), (*y)(c), (*x2)(c), EFF2(c),
                                             LOCK2, YIN(c), *t, *p, i, DSID, 2, RESID(c));
             }
         });
-        Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 3, site(kLocEnthalpyV), *t, *p, w.y, DSID, *hv);
-        Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 3, site(kLocDensityV), *t, *p, DSID, *rhov);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 3, site(kLocEnthalpyL1), *t, w.x1, DSID, 1, *hl1);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 3, site(kLocMassDensityL1), *t, DSID, 1, RHOML1);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", 3, site(kLocWeightL1), w.x1, DSID, MWL1);
+        e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, site(kLocEnthalpyV), *t, *p, w.y, DSID, *hv);
+        e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 3, site(kLocDensityV), *t, *p, DSID, *rhov);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 3, site(kLocEnthalpyL1), *t, w.x1, DSID, 1, *hl1);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 3, site(kLocMassDensityL1), *t, DSID, 1, RHOML1);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 3, site(kLocWeightL1), w.x1, DSID, MWL1);
         w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", 3, site(kLocEnthalpyL2), *t, w.x2, DSID, 2, *hl2);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", 3, site(kLocMassDensityL2), *t, DSID, 2, RHOML2);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq2", 3, site(kLocWeightL2), w.x2, DSID, MWL2);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", 3, site(kLocEnthalpyL2), *t, w.x2, DSID, 2, *hl2);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", 3, site(kLocMassDensityL2), *t, DSID, 2, RHOML2);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", 3, site(kLocWeightL2), w.x2, DSID, MWL2);
         w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", 3, site(kLocWeightV), w.y, DSID, *mwv);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", 3, site(kLocKValues1), *t, *p, DSID, 1, k1);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues2", 3, site(kLocKValues2), *t, *p, DSID, 2, k2);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 3, site(kLocWeightV), w.y, DSID, *mwv);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues1", 3, site(kLocKValues1), *t, *p, DSID, 1, k1);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues2", 3, site(kLocKValues2), *t, *p, DSID, 2, k2);
         return;
     }
 
@@ -237,19 +237,19 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
     w.phaseFactorCalls(id(kProcFactorL1), id(kProcFactorL2), id(kProcFactorV));
     w.procedureFlash(
         [&] {
-            Call<QXProc_PFLASH3PHKC>(e, kFlashPH, 3, site(kFlashPH), *p, H, w.z, RIGOR, LIQIDMETHOD, keys, *t, *vf, w.y,
+            e.call<QXProc_PFLASH3PHKC>(kFlashPH, 3, site(kFlashPH), *p, H, w.z, RIGOR, LIQIDMETHOD, keys, *t, *vf, w.y,
                                      w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
-            Call<QXProc_PFLASH3PVKC>(e, "Proc_flashPV", 3, site(kFlashPV), *p, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *t,
+            e.call<QXProc_PFLASH3PVKC>("Proc_flashPV", 3, site(kFlashPV), *p, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *t,
                                      w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
-            Call<QXProc_PFLASH3TVKC>(e, "Proc_flashTV", 3, site(kFlashTV), *t, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *p,
+            e.call<QXProc_PFLASH3TVKC>("Proc_flashTV", 3, site(kFlashTV), *t, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *p,
                                      w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
-            Call<QXProc_PFLASH3KC>(e, kFlash, 3, site(kFlash), *t, *p, w.z, RIGOR, LIQIDMETHOD, keys, w.y, w.x1, w.x2,
+            e.call<QXProc_PFLASH3KC>(kFlash, 3, site(kFlash), *t, *p, w.z, RIGOR, LIQIDMETHOD, keys, w.y, w.x1, w.x2,
                                    *vf, *lf2, *hv, *hl1, *hl2);
         });
     w.densityVapour("Proc_dens_mol_vap", id(kProcDensityV));

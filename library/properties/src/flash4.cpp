@@ -196,21 +196,21 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     // VFACTOR + sum Y = FACTOR + sum X
     e.eq("Equilibrium3", Group(kClosure1), Subtract, Add, VFACTOR, sum(*y), Add, L1FACTOR, sum(*x1));
     e.eq("Equilibrium4", Group(kClosure2), Subtract, Add, VFACTOR, sum(*y), Add, L2FACTOR, sum(*x2));
-    Call<QXProc_PPHASEFAC>(e, "Equilibrium5", Group(kFactorL1), at(kFactorL1), *lf1, L1FACTOR, ZFACTOR);
-    Call<QXProc_PPHASEFAC>(e, "Equilibrium6", Group(kFactorL2), at(kFactorL2), *lf2, L2FACTOR, ZFACTOR);
-    Call<QXProc_PPHASEFAC>(e, "Equilibrium7", Group(kFactorV), at(kFactorV), *vf, VFACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>("Equilibrium5", Group(kFactorL1), at(kFactorL1), *lf1, L1FACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>("Equilibrium6", Group(kFactorL2), at(kFactorL2), *lf2, L2FACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>("Equilibrium7", Group(kFactorV), at(kFactorV), *vf, VFACTOR, ZFACTOR);
     e.eq("Equilibrium8", Group(kFactorsFixed), Add, -1.0, ZFACTOR);
 
     // The local model fitted at the current state: its handle and the two liquids' locks.
     const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
     const Statement fit = damping ? kFitDamped : kFit;
-    Call<QXProc_PFLASH3KC_PAR>(e, "Loc_flash3_par", Group(fit), at(fit), *t, *p, overX1, overX2, overY, *lf1, *lf2, k1,
+    e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", Group(fit), at(fit), *t, *p, overX1, overX2, overY, *lf1, *lf2, k1,
                                k2, *hl1, *hl2, *hv, *rhoml1, RHOML2, *rhol1, *rhol2, *rhov, *mwl1, *mwl2, MWV, damping,
                                LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     forEach(nonPolymers, [&](QX_StringSetIter& i, const char* c) {
-        Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", Group(kStage1), at(kStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
+        e.call<QXProc_PYKXL>("Loc_Equilibrium1a", Group(kStage1), at(kStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
                            *p, i, DSID, 1, RESID(c));
-        Call<QXProc_PYKXL>(e, "Loc_Equilibrium2a", Group(kStage2), at(kStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
+        e.call<QXProc_PYKXL>("Loc_Equilibrium2a", Group(kStage2), at(kStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
                            *p, i, DSID, 2, RESID(c));
     });
     // No polymer in the vapour or either liquid.
@@ -218,25 +218,25 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX1, Group(kNoPolymerX1), Identity, (*x1)(c)); });
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX2, Group(kNoPolymerX2), Identity, (*x2)(c)); });
 
-    Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", Group(kEnthalpyV), at(kEnthalpyV), *t, *p, overY, DSID, *hv);
-    Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", Group(kDensityV), at(kDensityV), *t, *p, DSID, *rhov);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", Group(kEnthalpyL1), at(kEnthalpyL1), *t, overX1, DSID, 1, *hl1);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", Group(kMassDensityL1), at(kMassDensityL1), *t, DSID, 1,
+    e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", Group(kEnthalpyV), at(kEnthalpyV), *t, *p, overY, DSID, *hv);
+    e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", Group(kDensityV), at(kDensityV), *t, *p, DSID, *rhov);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", Group(kEnthalpyL1), at(kEnthalpyL1), *t, overX1, DSID, 1, *hl1);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", Group(kMassDensityL1), at(kMassDensityL1), *t, DSID, 1,
                                  *rhoml1);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", Group(kWeightL1), at(kWeightL1), overX1, DSID, *mwl1);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", Group(kEnthalpyL2), at(kEnthalpyL2), *t, overX2, DSID, 2, *hl2);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", Group(kMassDensityL2), at(kMassDensityL2), *t, DSID, 2,
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", Group(kWeightL1), at(kWeightL1), overX1, DSID, *mwl1);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", Group(kEnthalpyL2), at(kEnthalpyL2), *t, overX2, DSID, 2, *hl2);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", Group(kMassDensityL2), at(kMassDensityL2), *t, DSID, 2,
                                  RHOML2);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq2", Group(kWeightL2), at(kWeightL2), overX2, DSID, *mwl2);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", Group(kWeightL2), at(kWeightL2), overX2, DSID, *mwl2);
     MolarDensity(e, "Loc_mole_dens_liq2", Group(kMolarDensityL2), RHOML2, *mwl2, *rhol2);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", Group(kWeightV), at(kWeightV), overY, DSID, MWV);
-    Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", Group(kKValues1), at(kKValues1), *t, *p, DSID, 1, k1);
-    Call<QXProc_PKVALUESL>(e, "Loc_kvalues2", Group(kKValues2), at(kKValues2), *t, *p, DSID, 2, k2);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", Group(kWeightV), at(kWeightV), overY, DSID, MWV);
+    e.call<QXProc_PKVALUESL>("Loc_kvalues1", Group(kKValues1), at(kKValues1), *t, *p, DSID, 1, k1);
+    e.call<QXProc_PKVALUESL>("Loc_kvalues2", Group(kKValues2), at(kKValues2), *t, *p, DSID, 2, k2);
 
     // The polymer phase: its enthalpy over the polymer component list, its weight, its closure.
-    Call<QXProc_PENTH_MOL_LIQP>(e, "hlp_pr", Group(kEnthalpyP), site(kEnthalpyP, &POLYNRTL), *t, *p, overXp, *zmomc,
+    e.call<QXProc_PENTH_MOL_LIQP>("hlp_pr", Group(kEnthalpyP), site(kEnthalpyP, &POLYNRTL), *t, *p, overXp, *zmomc,
                                 segments, *smomc, *hlp);
-    Call<QXProc_PMOLWEIGHT>(e, "Mwp_pr", Group(kWeightP), at(kWeightP), overXp, *mwp);
+    e.call<QXProc_PMOLWEIGHT>("Mwp_pr", Group(kWeightP), at(kWeightP), overXp, *mwp);
     e.eq(kPolymerSum, Group(kPolymerSum), Add, -1.0, sum(*xp));
     // XP = (1 + LOCK2) KP2 MWP / MWL2 X2: the mass-basis partition with the second liquid.
     forEach(partitioned, [&](QX_StringSetIter&, const char* c) {

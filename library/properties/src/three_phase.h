@@ -136,9 +136,9 @@ public:
 
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     void phaseFactorCalls(int32_t liquid1, int32_t liquid2, int32_t vapour) {
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium5", g, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium6", g, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium7", g, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium5", g, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium6", g, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium7", g, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
         e.eq("Equilibrium8", g, Add, -1.0, m.ZFACTOR);
     }
 
@@ -155,23 +155,23 @@ public:
 
     // The rigorous property calls, under the names of their block.
     void densityVapour(const char* name, int32_t id) {
-        Call<QXProc_PDENS_MOL_VAP>(e, name, g, site(id), s.T, s.P, y, s.RHOV);
+        e.call<QXProc_PDENS_MOL_VAP>(name, g, site(id), s.T, s.P, y, s.RHOV);
     }
     void enthalpyVapour(const char* name, int32_t id) {
-        Call<QXProc_PENTH_MOL_VAP>(e, name, g, site(id), s.T, s.P, y, s.HV);
+        e.call<QXProc_PENTH_MOL_VAP>(name, g, site(id), s.T, s.P, y, s.HV);
     }
     void densityLiquid(const char* name, int32_t id, const Over<Fractions>& x, QX_DENS_MOL_LIQ& rhol) {
-        Call<QXProc_PDENS_MOL_LIQ>(e, name, g, site(id), s.T, s.P, x, rhol);
+        e.call<QXProc_PDENS_MOL_LIQ>(name, g, site(id), s.T, s.P, x, rhol);
     }
     void enthalpyLiquid(const char* name, int32_t id, const Over<Fractions>& x, QX_ENTH_MOL_LIQ& hl) {
-        Call<QXProc_PENTH_MOL_LIQ>(e, name, g, site(id), s.T, s.P, x, hl);
+        e.call<QXProc_PENTH_MOL_LIQ>(name, g, site(id), s.T, s.P, x, hl);
     }
     void weight(const char* name, int32_t id, const Over<Fractions>& x, QX_MOLWEIGHT& mw) {
-        Call<QXProc_PMOLWEIGHT>(e, name, g, site(id), x, mw);
+        e.call<QXProc_PMOLWEIGHT>(name, g, site(id), x, mw);
     }
     template <class K>
     void kvalues(const char* name, int32_t id, const Over<Fractions>& x, const Over<K>& k) {
-        Call<QXProc_PKVALUES>(e, name, g, site(id), s.T, s.P, x, y, k);
+        e.call<QXProc_PKVALUES>(name, g, site(id), s.T, s.P, x, y, k);
     }
 
     // The flash of a procedure basis, with the enthalpy balance wherever H is not the flash's input.

@@ -71,8 +71,8 @@ public:
             Smoothed(e, "Equilibrium4", g + 1, m.L2FACTOR, s.LF2, m.FLASHSMOOTHTOL);
             return;
         }
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium3", g + 1, site(factor1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium4", g + 1, site(factor2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium3", g + 1, site(factor1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium4", g + 1, site(factor2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
         e.eq("Equilibrium5", g + 1, Add, -1.0, m.ZFACTOR);
     }
 

@@ -348,10 +348,9 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
         ForEach(e, Common(components, outlet), [&](const char* c) {
             e.eq(309, kGroup, Subtract, Multiply, FR, ZR_N(c), Multiply, F_T, Subtract, OUT_P.ZREV(c), GEN(c));
         });
-        using tessel::properties::Over;
-        tessel::properties::Call<QXProc_PMOLWEIGHT>(
-            e, 310, kGroup, {.statement = kSpecifiedMolWeightSite, .mode = 0, .flag = 0, .list = &m_ComponentList},
-            Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
+        e.call<QXProc_PMOLWEIGHT>(310, kGroup,
+                                  {.statement = kSpecifiedMolWeightSite, .mode = 0, .flag = 0, .list = &m_ComponentList},
+                                  tessel::frame::Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
     if (Is(e.val(PASSTHROUGH), "Cut")) return;
 

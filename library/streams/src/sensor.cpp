@@ -18,13 +18,12 @@ QX_EXPORT_TYPE(QX_STRMSENSOR, STRMSENSOR)
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::frame::Is;
+using tessel::frame::Over;
 using tessel::members::Linked;
 using tessel::ports::kMissingSubmodel;
 using tessel::ports::kUnresolvedReference;
 using tessel::properties::AssignEvenly;
-using tessel::properties::Call;
 using tessel::properties::Components;
-using tessel::properties::Over;
 using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
 
 namespace {
@@ -180,12 +179,12 @@ struct Requests {
     bool plain;   // POLYMER_IN_STREAM "No"
 
     void vapour(int n, const Over<Fractions>& x, QX_VarParam& out) {
-        Call<Vapour>(e, n, g, SiteOf(s, n), s.T, p, x, out);
+        e.call<Vapour>(n, g, SiteOf(s, n), s.T, p, x, out);
     }
     // The plain call as statement n, or the polymer form as statement polymer.
     void liquid(int n, int polymer, const Over<Fractions>& x, QX_VarParam& out) {
-        if (plain) Call<Liquid>(e, n, g, SiteOf(s, n), s.T, p, x, out);
-        else Call<PolymerLiquid>(e, polymer, g, SiteOf(s, polymer), s.T, p, x, s.ZMOMC, segments, s.SMOMC, out);
+        if (plain) e.call<Liquid>(n, g, SiteOf(s, n), s.T, p, x, out);
+        else e.call<PolymerLiquid>(polymer, g, SiteOf(s, polymer), s.T, p, x, s.ZMOMC, segments, s.SMOMC, out);
     }
 };
 
@@ -501,7 +500,7 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
 
     // Group 82: the true composition and the true flows.
     if (listed("True Composition")) {
-        Call<QXProc_PTRUECMPVLS>(e, 101, 82, SiteOf(*this, 101), T, *p, Over<Fractions>{*z, components},
+        e.call<QXProc_PTRUECMPVLS>(101, 82, SiteOf(*this, 101), T, *p, Over<Fractions>{*z, components},
                                  Over<Fractions>{TRUE_Y, components}, Over<Fractions>{TRUE_X, components},
                                  Over<Fractions>{TRUE_S, components}, TRUE_VF, TRUE_SF, TRUEAPPRATIO);
         e.eq(102, 82, Subtract, TRUETOTALFLOW, Multiply, *f, TRUEAPPRATIO);
@@ -525,26 +524,26 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
                          {X, components},      {X1, components}, {X2, components}};
     const Over<Fractions>& zprops = c.zprops;
     auto property = [&](const char* name, int n, int g, const char* what, QX_VarParam& out) {
-        if (listed(name)) Call<QXProc_PPROPZ>(e, n, g, SiteOf(*this, n), what, zprops, out);
+        if (listed(name)) e.call<QXProc_PPROPZ>(n, g, SiteOf(*this, n), what, zprops, out);
     };
     property("Specific Gravity (60/60 F)", 110, 83, "SG", SG);
     property("Watson UOP K-factor", 111, 84, "WAT", WAT);
     property("Cetane Number", 112, 85, "CETANENO", CETANENO);
     property("Reid Vapor Pressure", 113, 86, "REIDVP", REIDVP);
     if (listed("Low Heating Values")) {
-        Call<QXProc_PPROPZ>(e, 114, 87, SiteOf(*this, 114), "QVALGRS", zprops, QVALGRS);
-        Call<QXProc_PPROPZ>(e, 115, 87, SiteOf(*this, 115), "QVALNET", zprops, QVALNET);
+        e.call<QXProc_PPROPZ>(114, 87, SiteOf(*this, 114), "QVALGRS", zprops, QVALGRS);
+        e.call<QXProc_PPROPZ>(115, 87, SiteOf(*this, 115), "QVALNET", zprops, QVALNET);
     }
     if (listed("ASTM D86 Temperature"))
-        Call<QXProc_PPROPZPCT>(e, 116, 88, SiteOf(*this, 116), "D86T", zprops, PROPLVOLPCDIST, D86T);
+        e.call<QXProc_PPROPZPCT>(116, 88, SiteOf(*this, 116), "D86T", zprops, PROPLVOLPCDIST, D86T);
     if (listed("ASTM D1160 Temperature"))
-        Call<QXProc_PPROPZPPCT>(e, 117, 89, SiteOf(*this, 117), "D1160T", zprops, PROPPRESSURE, PROPLVOLPCDIST,
+        e.call<QXProc_PPROPZPPCT>(117, 89, SiteOf(*this, 117), "D1160T", zprops, PROPPRESSURE, PROPLVOLPCDIST,
                                 D1160T);
-    if (listed("pH")) Call<QXProc_PPH>(e, 118, 90, SiteOf(*this, 118), T, *p, zprops, PH);
-    if (listed("Critical Temperature")) Call<QXProc_PCRIT_TEMP>(e, 119, 91, SiteOf(*this, 119), zprops, UOM, TC);
-    if (listed("Critical Pressure")) Call<QXProc_PCRIT_PRESS>(e, 120, 92, SiteOf(*this, 120), zprops, UOM, PC);
-    if (listed("Vapor Pressure")) Call<QXProc_PVAP_PRESSURE>(e, 121, 93, SiteOf(*this, 121), T, zprops, PVAPOR);
-    if (listed("Dew Temperature")) Call<QXProc_PDEWT>(e, 122, 94, SiteOf(*this, 122), *p, zprops, TDEW);
+    if (listed("pH")) e.call<QXProc_PPH>(118, 90, SiteOf(*this, 118), T, *p, zprops, PH);
+    if (listed("Critical Temperature")) e.call<QXProc_PCRIT_TEMP>(119, 91, SiteOf(*this, 119), zprops, UOM, TC);
+    if (listed("Critical Pressure")) e.call<QXProc_PCRIT_PRESS>(120, 92, SiteOf(*this, 120), zprops, UOM, PC);
+    if (listed("Vapor Pressure")) e.call<QXProc_PVAP_PRESSURE>(121, 93, SiteOf(*this, 121), T, zprops, PVAPOR);
+    if (listed("Dew Temperature")) e.call<QXProc_PDEWT>(122, 94, SiteOf(*this, 122), *p, zprops, TDEW);
 
     const Over<QX_ARRAY_S<QX_SEG_MASS, QX_SEG_MASS>> segments{SFLOWC, e.val(SEGMENTS)};
     const bool plain = Is(e.val(POLYMER_IN_STREAM), "No");
@@ -608,7 +607,7 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     // Group 99: the cumulative flows, integrated while the host solves in time and decaying in its
     // solution mode 1.
     if (listed("Cumulative flows")) {
-        Call<QXProc_PSOLMODE>(e, 183, 99, SiteOf(*this, 183), SOLMODE);
+        e.call<QXProc_PSOLMODE>(183, 99, SiteOf(*this, 183), SOLMODE);
         e.cond(
             81,
             [&] { e.put(Less, Abs, Add, -1.0, SOLMODE, 1e-05); },

@@ -181,36 +181,7 @@ Branch BranchOf(Model& m, const EquationWriter& e) {
     return KWValue::CompareCI(e.val(m.POLYMERPROP), "No") != 0 ? Branch::Polymer : Branch::Rigorous;
 }
 
-// An array argument: the array handed to the routine element by element over the members of a set.
-// An element the array lacks fails the pass rather than being read.
-template <class Array>
-struct Over {
-    Array& array;
-    const QX_SetValue& set;
-};
-
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, int constant) { a.Argument(constant); }
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, double constant) { a.Argument(constant); }
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, const char* text) { a.Argument(text); }
-// The current member of a loop: a component's name.
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_StringSetIter& member) { a.Argument(member); }
-template <class Array>
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(over.set));
-    for (QX_StringSetIter c(over.set); c.Next();) {
-        if (QX_Type* element = over.array.Find(e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(ports::kUnresolvedReference);
-    }
-}
-
-// A call of procedure class P as statement n or under a label of its own, in group ordinal g, with
-// its arguments in order, the output last.
-template <class P, class Name, class... Args>
-void Call(EquationWriter& e, Name name, int g, const EquationWriter::Site& site, Args&&... args) {
-    e.call<P>(name, g, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
-}
+using frame::Over;
 
 }  // namespace tessel::properties
 

@@ -1,5 +1,5 @@
-// What the reaction structures and models share: case-insensitive option tests, elements that may be
-// missing, and the pressure units a partial-pressure concentration is written in.
+// What the reaction structures and models share: the frame's option test, array arguments and links,
+// elements that may be missing, and the pressure units a partial-pressure concentration is written in.
 #pragma once
 #include <cstdint>
 
@@ -9,14 +9,14 @@
 namespace tessel::reactions {
 
 using frame::Is;
+using frame::Over;
+using members::Linked;
 
 // An array's element by its keys as its element class; null where the array has none.
 template <class Element, class Array, class... Keys>
 Element* Find(Array& array, Keys... keys) {
     return static_cast<Element*>(array.Find(keys...));
 }
-
-using members::Linked;
 
 // A real variable's value, SPEC 4 and bounds, as four assignments from `first` on, all real.
 void Coefficient(tessel::frame::Assigner& a, int32_t first, QX_REALVARIABLE& v, double value, double lower,
