@@ -345,7 +345,8 @@ public:
         while (it.Next()) each(it);
     }
 
-    // Values read while building: fv() when writing, v() when registering.
+    // Values read while building: fv() when writing, v() when registering. A loop's current member
+    // is the same in both passes and is read as it.v().
     template <class P>
     decltype(auto) val(const P& p) const {
         return writing() ? p.fv() : p.v();
