@@ -47,9 +47,11 @@ public:
     using Base::y;
     using Base::z;
 
-    FreeWater(Model& m, EquationWriter& e, const ThreePhaseState& s, int g, QX_REALPARAMETER& mww, const char* waterId)
-        : Base(m, e, s, g), mww(mww), named(nullptr), water(components), nonWater(components), eff1{m.EFF1, components},
-          yin{m.YIN, components}, resid{m.RESID, components}, k1{m.K1, components} {
+    FreeWater(Model& model, EquationWriter& writer, const ThreePhaseState& state, int group,
+              QX_REALPARAMETER& waterMolWeight, const char* waterId)
+        : Base(model, writer, state, group), mww(waterMolWeight), named(nullptr), water(components), nonWater(components),
+          eff1{model.EFF1, components}, yin{model.YIN, components}, resid{model.RESID, components},
+          k1{model.K1, components} {
         named += waterId;
         water *= named;
         nonWater -= named;

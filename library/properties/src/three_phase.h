@@ -94,9 +94,9 @@ public:
     using Site = EquationWriter::Site;
 
     // g: the group ordinal of every statement after "Phase_fractions" and "Required_VF".
-    ThreePhase(Model& m, EquationWriter& e, const ThreePhaseState& s, int g)
-        : m(m), e(e), s(s), g(g), components(Components(m, e)), x1{s.X1, components}, x2{s.X2, components},
-          y{s.Y, components}, z{m.Z, components} {}
+    ThreePhase(Model& model, EquationWriter& writer, const ThreePhaseState& state, int group)
+        : m(model), e(writer), s(state), g(group), components(Components(model, writer)), x1{state.X1, components},
+          x2{state.X2, components}, y{state.Y, components}, z{model.Z, components} {}
 
     bool is(QX_STRINGPARAMETER& option, const char* literal) const {
         return KWValue::CompareCI(literal, e.val(option)) == 0;

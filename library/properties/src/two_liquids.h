@@ -36,8 +36,9 @@ std::optional<Liquids> LinkedLiquids(Model& m) {
 template <class Model>
 class TwoLiquids {
 public:
-    TwoLiquids(Model& m, EquationWriter& e, const Liquids& s)
-        : m(m), e(e), s(s), components(Components(m, e)), x1{s.X1, components}, x2{s.X2, components} {}
+    TwoLiquids(Model& model, EquationWriter& writer, const Liquids& state)
+        : m(model), e(writer), s(state), components(Components(model, writer)), x1{state.X1, components},
+          x2{state.X2, components} {}
 
     // Whether the liquids' compositions and Z hold every component; what is read by name is then there.
     bool complete() const { return Complete(components, s.X1, s.X2, m.Z); }

@@ -109,9 +109,9 @@ struct Rows {
     const char* phase;           // the reacting phase as listed there; null when it is not
     bool present;
 
-    Rows(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& m, const char* phase)
+    Rows(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& m, const char* reacting)
         : model(m), active(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))),
-          phase(frame::MemberNamed(active, phase)), present(this->phase != nullptr) {}
+          phase(frame::MemberNamed(active, reacting)), present(phase != nullptr) {}
     // Its element of component c; null (the pass failed) where its sets say there is one but it is
     // missing, null (nothing failed) where they say there is none.
     template <class T, class Array>

@@ -410,25 +410,25 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
         auto back = Sum(e, outlet, [&](const char* d) { e.put(OUT_P.ZREV(d)); });
         if (In(e.val(COMPBASIS), "Mass-Conc\"Mass-Flow\"Mass-Frac\"")) {
             // Mole fractions from mass fractions through the reverse composition's molar weight.
-            auto weight = Sum(e, shared, [&](const char* d) { e.put(Multiply, MWC(d), OUT_P.ZREV(d)); });
+            auto reverseWeight = Sum(e, shared, [&](const char* d) { e.put(Multiply, MWC(d), OUT_P.ZREV(d)); });
             if (assays) {
                 Mix(*this, e, 330, ZM, ZMR, MassFractions);
                 auto total = Sum(e, components, [&](const char* d) { e.put(ZM(d)); });
                 ForEach(e, Common(outlet, components), [&](const char* c) {
                     e.eq(331, kGroup, Subtract, Multiply, Multiply, back, OUT_P.ZREV(c), Multiply, MWC(c), total,
-                         Multiply, ZM(c), weight);
+                         Multiply, ZM(c), reverseWeight);
                 });
             } else {
                 auto total = Sum(e, feed, [&](const char* d) { e.put(ZMR(d)); });
                 if (yes()) {
                     ForEach(e, Common(components, feed), [&](const char* c) {
                         e.eq(332, kGroup, Subtract, Multiply, Multiply, back, ZR_N(c), Multiply, MWC(c), total,
-                             Multiply, ZMR(c), weight);
+                             Multiply, ZMR(c), reverseWeight);
                     });
                 } else {
                     ForEach(e, Common(outlet, components, feed), [&](const char* c) {
                         e.eq(333, kGroup, Subtract, Multiply, Multiply, back, OUT_P.ZREV(c), Multiply, MWC(c), total,
-                             Multiply, ZMR(c), weight);
+                             Multiply, ZMR(c), reverseWeight);
                     });
                 }
             }
