@@ -34,8 +34,3 @@ inline void* AllocateObject(size_t size) {
     throw std::bad_alloc();
 }
 }  // namespace tessel
-
-namespace tessel::frame {
-// Whether an option's text is the literal, without regard to case; no text is none.
-inline bool Is(const char* value, const char* literal) { return KWValue::CompareCI(value, literal) == 0; }
-}  // namespace tessel::frame

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "tessel/export.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "tessel/frame/limits.h"
 #include "ztvexp.h"
 
