@@ -67,7 +67,7 @@ void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const Boun
     }
     // The fitting call sees a liquid fraction of 0.5 and damping off.
     e.call<QXProc_PFLASH2_PAR>("Local_flash2_par", 3, site(s.par, 10, 1), m.T, m.P, x, y, m.HALF, k, m.HL, m.HV,
-                             m.RHOML, m.RHOV, m.MWL, m.MWV, 0, m.DSID);
+                               m.RHOML, m.RHOV, m.MWL, m.MWV, 0, m.DSID);
     e.call<QXProc_PENTH_MOL_VAPL>("Local_enth_mol_vap", 3, site(s.enthVL), m.T, m.P, y, m.DSID, m.HV);
     e.call<QXProc_PDENS_MOL_VAPL>("Local_dens_mol_vap", 3, site(s.densVL), m.T, m.P, m.DSID, m.RHOV);
     e.call<QXProc_PENTH_MOL_LIQL>("Local_enth_mol_liq1", 3, site(s.enthLL), m.T, x, m.DSID, 1, m.HL);

@@ -464,7 +464,7 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
             e.call<QXProc_PYKX>("VLE", 5, site(54), y, x, eff, 0.0, ref.T, ref.P, m.VALIDPHASES, resid);
         else
             e.call<QXProc_PYKX_MURPHREE>("VLE_Murphree", 5, site(55), y, x, eff, 0.0,
-                                       Over<decltype(m.YIN)>{m.YIN, components}, ref.T, ref.P, m.VALIDPHASES, resid);
+                                         Over<decltype(m.YIN)>{m.YIN, components}, ref.T, ref.P, m.VALIDPHASES, resid);
     }
 
     // A species that does not exist dissolved: a salt a salt reaction consumes, a component a

@@ -125,14 +125,14 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
                     e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(18), y, x, eff, 0.0, s.T, s.P, m.VALIDPHASES, resid);
                 else
                     e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, site(19), y, x, eff, 0.0, yin, s.T, s.P,
-                                               m.VALIDPHASES, resid);
+                                                 m.VALIDPHASES, resid);
             } else {
                 e.call<QXProc_PENTH_MOL_LIQP>(20, 3, site(20), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, s.HL);
                 e.call<QXProc_PDENS_MOL_LIQP>(21, 3, site(21), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
                 e.call<QXProc_PKVALUESP_MOL>(22, 3, site(22), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
                 if (is(s.EFFTYPE, "Vaporization")) {
                     e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 3, site(23), y, x, eff, 0.0, s.T, s.P, m.ZMOMC, segments,
-                                       m.SMOMC, m.VALIDPHASES, resid);
+                                         m.SMOMC, m.VALIDPHASES, resid);
                 } else {
                     // Y = YIN + EFF (K X - YIN)
                     forEach([&](QX_StringSetIter& i) {
@@ -145,19 +145,19 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
         } else {
             const int damping = is(m.PROPDAMPING, "Off") ? 0 : 1;
             e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 3, site(damping ? 26 : 25, 10, 1), s.T, s.P, x, y, s.LF, k,
-                                     s.HL, s.HV, m.RHOML, s.RHOV, m.MWL, s.MWV, damping, m.DSID);
+                                       s.HL, s.HV, m.RHOML, s.RHOV, m.MWL, s.MWV, damping, m.DSID);
             // One procedure per component, on that component's elements and name.
             if (is(s.EFFTYPE, "Vaporization"))
                 forEach([&](QX_StringSetIter& i) {
                     const char* c = i.v();
                     e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(27), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i,
-                                       m.DSID, 1, m.RESID(c));
+                                         m.DSID, 1, m.RESID(c));
                 });
             else
                 forEach([&](QX_StringSetIter& i) {
                     const char* c = i.v();
                     e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(28), s.Y(c), s.X(c), m.EFF(c), 0.0,
-                                                m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                                                  m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
                 });
             e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, site(29), s.T, s.P, y, m.DSID, s.HV);
             e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 3, site(30), s.T, s.P, m.DSID, s.RHOV);
@@ -178,25 +178,25 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
         if (plain()) e.call<QXProc_PFLASHPH>("Proc_flashPH", 3, site(40, 100), s.P, m.H, z, s.T, s.VF, y, x, s.HV, s.HL);
         else
             e.call<QXProc_PFLASHPHP>("Proc_flashPHPol", 3, site(41, 100), s.P, m.H, z, m.ZMOMC, segments, m.SMOMC, s.T,
-                                   s.VF, y, x, s.HV, s.HL);
+                                     s.VF, y, x, s.HV, s.HL);
     } else if (is(m.FLASHBASIS, "ProcedurePV")) {
         enthalpy();
         if (plain()) e.call<QXProc_PFLASHPV>("Proc_flashPV", 3, site(43, 100), s.P, s.VF, z, s.T, y, x, s.HV, s.HL);
         else
             e.call<QXProc_PFLASHPVP>("Proc_flashPVOL", 3, site(44, 100), s.P, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.T, y,
-                                   x, s.HV, s.HL);
+                                     x, s.HV, s.HL);
     } else if (is(m.FLASHBASIS, "ProcedureTV")) {
         enthalpy();
         if (plain()) e.call<QXProc_PFLASHTV>("Proc_flashTV", 3, site(46, 100), s.T, s.VF, z, s.P, y, x, s.HV, s.HL);
         else
             e.call<QXProc_PFLASHTVP>("Proc_flashTVOL", 3, site(47, 100), s.T, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.P, y,
-                                   x, s.HV, s.HL);
+                                     x, s.HV, s.HL);
     } else if (is(m.FLASHBASIS, "Procedure")) {
         enthalpy();
         if (plain()) e.call<QXProc_PFLASH>("Proc_flash", 3, site(49, 100), s.T, s.P, z, y, x, s.VF, s.HV, s.HL);
         else
             e.call<QXProc_PFLASHP_MOL>("Proc_flashPol", 3, site(50, 100), s.T, s.P, z, m.ZMOMC, segments, m.SMOMC, y, x,
-                                     s.VF, s.HV, s.HL);
+                                       s.VF, s.HV, s.HL);
     }
     if (is(m.POLYMERPROP, "No")) {
         e.call<QXProc_PDENS_MOL_LIQ>("Proc_dens_mol_liq", 3, site(51), s.T, s.P, x, m.RHOL);

@@ -182,7 +182,7 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
                     e.call<QXProc_PYKX>("Rig_Equilibrium1a", 4, site(kRigStage), y, x, eff, 0.0, T, P, VALIDPHASES, resid);
                 else
                     e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 4, site(kRigStageMurphree), y, x, eff, 0.0, yin, T,
-                                               P, VALIDPHASES, resid);
+                                                 P, VALIDPHASES, resid);
             } else {
                 e.call<QXProc_PENTH_MOL_LIQP>(kPolEnthalpyL, 4, site(kPolEnthalpyL), T, P, x, ZMOMC, segments, SMOMC, HL);
                 e.call<QXProc_PDENS_MOL_LIQP>(kPolDensityL, 4, site(kPolDensityL), T, P, x, ZMOMC, segments, SMOMC, RHOL);
@@ -190,7 +190,7 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
                 e.call<QXProc_PKVALUESP_MOL>(kPolKValues, 4, site(kPolKValues), T, P, x, ZMOMC, segments, SMOMC, y, k);
                 if (is(EFFTYPE, "Vaporization")) {
                     e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 4, site(kPolStage), y, x, eff, 0.0, T, P, ZMOMC, segments,
-                                       SMOMC, VALIDPHASES, resid);
+                                         SMOMC, VALIDPHASES, resid);
                 } else {
                     // Y = YIN + EFF (K X - YIN)
                     forEach([&](QX_StringSetIter& i) {
@@ -206,19 +206,19 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
         // evaluated.
         const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
         e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 4, site(damping ? kFitDamped : kFit), T, P, x, y, LF, k, HL, HV,
-                                 RHOML, RHOV, MWL, MWV, damping, DSID);
+                                   RHOML, RHOV, MWL, MWV, damping, DSID);
         // One procedure per component, on that component's elements and name.
         if (is(EFFTYPE, "Vaporization"))
             forEach([&](QX_StringSetIter& i) {
                 const char* c = i.v();
                 e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, site(kLocStage), Y(c), X(c), EFF(c), 0.0, T, P, i, DSID, 1,
-                                   RESID(c));
+                                     RESID(c));
             });
         else
             forEach([&](QX_StringSetIter& i) {
                 const char* c = i.v();
                 e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, site(kLocStageMurphree), Y(c), X(c), EFF(c), 0.0,
-                                            YIN(c), T, P, i, DSID, 1, RESID(c));
+                                              YIN(c), T, P, i, DSID, 1, RESID(c));
             });
         e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 4, site(kLocEnthalpyV), T, P, y, DSID, HV);
         e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 4, site(kLocDensityV), T, P, DSID, RHOV);
@@ -242,25 +242,25 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
         if (plain) e.call<QXProc_PFLASHPH>("Proc_flashPH", 4, site(kFlashPH), P, H, z, T, VF, y, x, HV, HL);
         else
             e.call<QXProc_PFLASHPHP>("Proc_flashPHPol", 4, site(kFlashPHPol), P, H, z, ZMOMC, segments, SMOMC, T, VF, y, x,
-                                   HV, HL);
+                                     HV, HL);
     } else if (is(FLASHBASIS, "ProcedurePV")) {
         enthalpy();
         if (plain) e.call<QXProc_PFLASHPV>("Proc_flashPV", 4, site(kFlashPV), P, VF, z, T, y, x, HV, HL);
         else
             e.call<QXProc_PFLASHPVP>("Proc_flashPVOL", 4, site(kFlashPVPol), P, VF, z, ZMOMC, segments, SMOMC, T, y, x, HV,
-                                   HL);
+                                     HL);
     } else if (is(FLASHBASIS, "ProcedureTV")) {
         enthalpy();
         if (plain) e.call<QXProc_PFLASHTV>("Proc_flashTV", 4, site(kFlashTV), T, VF, z, P, y, x, HV, HL);
         else
             e.call<QXProc_PFLASHTVP>("Proc_flashTVOL", 4, site(kFlashTVPol), T, VF, z, ZMOMC, segments, SMOMC, P, y, x, HV,
-                                   HL);
+                                     HL);
     } else if (is(FLASHBASIS, "Procedure")) {
         enthalpy();
         if (plain) e.call<QXProc_PFLASH>("Proc_flash", 4, site(kFlash), T, P, z, y, x, VF, HV, HL);
         else
             e.call<QXProc_PFLASHP_MOL>("Proc_flashPol", 4, site(kFlashPol), T, P, z, ZMOMC, segments, SMOMC, y, x, VF, HV,
-                                     HL);
+                                       HL);
     }
     if (plain) {
         e.call<QXProc_PDENS_MOL_LIQ>("Proc_dens_mol_liq", 4, site(kDensityL), T, P, x, RHOL);

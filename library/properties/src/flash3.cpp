@@ -41,8 +41,8 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
     auto fit = [&](int32_t undamped, int32_t damped) {
         const int damping = w.is(PROPDAMPING, "Off") ? 0 : 1;
         e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 3, w.site(damping ? damped : undamped, 25, 1), T, P, w.x1, w.x2,
-                                   w.y, LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2,
-                                   MWV, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+                                     w.y, LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2,
+                                     MWV, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     };
     // The liquids' polymer property calls, statement n each.
     auto polymerEnthalpy = [&](int n, int32_t id, const Over<Fractions>& x, QX_ENTH_MOL_LIQ& hl) {
@@ -91,14 +91,14 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
                 w.kvalues("Rig_kvalues2", 181787024, w.x2, k2);
                 if (vaporization) {
                     e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, w.site(181784336), w.y, w.x1, eff1, LOCK1, T, P,
-                                      VALIDPHASES, resid);
+                                        VALIDPHASES, resid);
                     e.call<QXProc_PYKX>("Rig_Equilibrium2a", 3, w.site(181787136), w.y, w.x2, eff2, LOCK2, T, P,
-                                      VALIDPHASES, resid);
+                                        VALIDPHASES, resid);
                 } else {
                     e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, w.site(181784448), w.y, w.x1, eff1, LOCK1, yin,
-                                               T, P, VALIDPHASES, resid);
+                                                 T, P, VALIDPHASES, resid);
                     e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 3, w.site(181789040), w.y, w.x2, eff2, LOCK2, yin,
-                                               T, P, VALIDPHASES, resid);
+                                                 T, P, VALIDPHASES, resid);
                 }
                 return;
             }
@@ -110,9 +110,9 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
             polymerKvalues(40, 181787584, w.x2, k2);
             if (vaporization) {
                 e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 3, w.site(181789264), w.y, w.x1, eff1, LOCK1, T, P, ZMOMC,
-                                   segments, SMOMC, VALIDPHASES, resid);
+                                     segments, SMOMC, VALIDPHASES, resid);
                 e.call<QXProc_PYKXP>("Rig_Equilibrium2a", 3, w.site(181789488), w.y, w.x2, eff2, LOCK2, T, P, ZMOMC,
-                                   segments, SMOMC, VALIDPHASES, resid);
+                                     segments, SMOMC, VALIDPHASES, resid);
                 return;
             }
             // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
@@ -133,14 +133,14 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
         w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
             if (vaporization) {
                 e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, w.site(181791952), Y(c), X1(c), EFF1(c), LOCK1, T, P, i,
-                                   DSID, 1, RESID(c));
+                                     DSID, 1, RESID(c));
                 e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 3, w.site(181791616), Y(c), X2(c), EFF2(c), LOCK2, T, P, i,
-                                   DSID, 2, RESID(c));
+                                     DSID, 2, RESID(c));
             } else {
                 e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, w.site(181790496), Y(c), X1(c), EFF1(c), LOCK1,
-                                            YIN(c), T, P, i, DSID, 1, RESID(c));
+                                              YIN(c), T, P, i, DSID, 1, RESID(c));
                 e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 3, w.site(181793408), Y(c), X2(c), EFF2(c), LOCK2,
-                                            YIN(c), T, P, i, DSID, 2, RESID(c));
+                                              YIN(c), T, P, i, DSID, 2, RESID(c));
             }
         });
         e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, w.site(181795088), T, P, w.y, DSID, HV);
@@ -167,30 +167,30 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
         [&] {
             if (plain)
                 return e.call<QXProc_PFLASH3PHKC>("Proc_flashPHKC", 3, w.site(181793072, 100), P, H, w.z, RIGOR,
-                                                LIQIDMETHOD, keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                                  LIQIDMETHOD, keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
             e.call<QXProc_PFLASH3PHP>("Proc_flashPHPol", 3, w.site(181793184, 100), P, H, w.z, ZMOMC, segments, SMOMC, T,
-                                    VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                      VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
                 return e.call<QXProc_PFLASH3PVKC>("Proc_flashPVKC", 3, w.site(181790384, 100), P, VF, w.z, RIGOR,
-                                                LIQIDMETHOD, keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                                  LIQIDMETHOD, keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
             e.call<QXProc_PFLASH3PVP>("Proc_flashPVPol", 3, w.site(181796320, 100), P, VF, w.z, ZMOMC, segments, SMOMC,
-                                    T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                      T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
                 return e.call<QXProc_PFLASH3TVKC>("Proc_flashTVKC", 3, w.site(181793744, 100), T, VF, w.z, RIGOR,
-                                                LIQIDMETHOD, keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                                  LIQIDMETHOD, keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
             e.call<QXProc_PFLASH3TVP>("Proc_flashTVPol", 3, w.site(181790832, 100), T, VF, w.z, ZMOMC, segments, SMOMC,
-                                    P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                      P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
                 return e.call<QXProc_PFLASH3KC>("Proc_flashKC", 3, w.site(181790720, 100), T, P, w.z, RIGOR,
-                                              LIQIDMETHOD, keys, w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+                                                LIQIDMETHOD, keys, w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
             e.call<QXProc_PFLASH3P_MOL>("Proc_flashPol", 3, w.site(181796544, 100), T, P, w.z, ZMOMC, segments, SMOMC,
-                                      w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+                                        w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
         });
     if (plain) {
         w.densityLiquid("Proc_dens_mol_liq1", 181789824, w.x1, RHOL1);

@@ -178,8 +178,8 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
     auto fit = [&](Statement undamped, Statement damped) {
         const int damping = w.is(PROPDAMPING, "Off") ? 0 : 1;
         e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 4, site(damping ? damped : undamped), T, P, w.x1, w.x2, w.y,
-                                   LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
-                                   damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+                                     LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
+                                     damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     };
     // The polymer forms of a liquid's properties, under their generated names.
     auto polymerCall = [&](auto tag, Statement n, const Over<Fractions>& x, auto& out) {
@@ -223,14 +223,14 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
                 w.kvalues("Rig_kvalues2", id(kRigKValues2), w.x2, k2);
                 if (vaporization) {
                     e.call<QXProc_PYKX>("Rig_Equilibrium1a", 4, site(kRigStage1), w.y, w.x1, eff1, LOCK1, T, P,
-                                      VALIDPHASES, resid);
+                                        VALIDPHASES, resid);
                     e.call<QXProc_PYKX>("Rig_Equilibrium2a", 4, site(kRigStage2), w.y, w.x2, eff2, LOCK2, T, P,
-                                      VALIDPHASES, resid);
+                                        VALIDPHASES, resid);
                 } else {
                     e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 4, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1,
-                                               yin, T, P, VALIDPHASES, resid);
+                                                 yin, T, P, VALIDPHASES, resid);
                     e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 4, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2,
-                                               yin, T, P, VALIDPHASES, resid);
+                                                 yin, T, P, VALIDPHASES, resid);
                 }
                 return;
             }
@@ -244,9 +244,9 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
             polymerKvalues(kPolKValues2, w.x2, k2);
             if (vaporization) {
                 e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 4, site(kPolStage1), w.y, w.x1, eff1, LOCK1, T, P, ZMOMC,
-                                   segments, SMOMC, VALIDPHASES, resid);
+                                     segments, SMOMC, VALIDPHASES, resid);
                 e.call<QXProc_PYKXP>("Rig_Equilibrium2a", 4, site(kPolStage2), w.y, w.x2, eff2, LOCK2, T, P, ZMOMC,
-                                   segments, SMOMC, VALIDPHASES, resid);
+                                     segments, SMOMC, VALIDPHASES, resid);
                 return;
             }
             // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
@@ -268,14 +268,14 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
         w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
             if (vaporization) {
                 e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, site(kLocStage1), Y(c), X1(c), EFF1(c), LOCK1, T, P, i,
-                                   DSID, 1, RESID(c));
+                                     DSID, 1, RESID(c));
                 e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 4, site(kLocStage2), Y(c), X2(c), EFF2(c), LOCK2, T, P, i,
-                                   DSID, 2, RESID(c));
+                                     DSID, 2, RESID(c));
             } else {
                 e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, site(kLocMurphree1), Y(c), X1(c), EFF1(c),
-                                            LOCK1, YIN(c), T, P, i, DSID, 1, RESID(c));
+                                              LOCK1, YIN(c), T, P, i, DSID, 1, RESID(c));
                 e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 4, site(kLocMurphree2), Y(c), X2(c), EFF2(c),
-                                            LOCK2, YIN(c), T, P, i, DSID, 2, RESID(c));
+                                              LOCK2, YIN(c), T, P, i, DSID, 2, RESID(c));
             }
         });
         e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq1_par", 4, site(kLocEntropyFitL1), T, P, w.x1, DSID_ENTR_LIQ1);
@@ -306,30 +306,30 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
         [&] {
             if (plain)
                 return e.call<QXProc_PFLASH3PHKC>("Proc_flashPHKC", 4, site(kFlashPH), P, H, w.z, RIGOR, LIQIDMETHOD,
-                                                keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                                  keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
             e.call<QXProc_PFLASH3PHP>("Proc_flashPHPol", 4, site(kFlashPHPol), P, H, w.z, ZMOMC, segments, SMOMC, T, VF,
-                                    w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                      w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
                 return e.call<QXProc_PFLASH3PVKC>("Proc_flashPVKC", 4, site(kFlashPV), P, VF, w.z, RIGOR, LIQIDMETHOD,
-                                                keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                                  keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
             e.call<QXProc_PFLASH3PVP>("Proc_flashPVPol", 4, site(kFlashPVPol), P, VF, w.z, ZMOMC, segments, SMOMC, T,
-                                    w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                      w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
                 return e.call<QXProc_PFLASH3TVKC>("Proc_flashTVKC", 4, site(kFlashTV), T, VF, w.z, RIGOR, LIQIDMETHOD,
-                                                keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                                  keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
             e.call<QXProc_PFLASH3TVP>("Proc_flashTVPol", 4, site(kFlashTVPol), T, VF, w.z, ZMOMC, segments, SMOMC, P,
-                                    w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                                      w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
                 return e.call<QXProc_PFLASH3KC>("Proc_flashKC", 4, site(kFlash), T, P, w.z, RIGOR, LIQIDMETHOD, keys,
-                                              w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+                                                w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
             e.call<QXProc_PFLASH3P_MOL>("Proc_flashPol", 4, site(kFlashPol), T, P, w.z, ZMOMC, segments, SMOMC, w.y,
-                                      w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+                                        w.x1, w.x2, VF, LF2, HV, HL1, HL2);
         });
     if (plain) {
         w.densityLiquid("Proc_dens_mol_liq1", id(kProcDensityL1), w.x1, RHOL1);

@@ -158,8 +158,8 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
     auto fit = [&](Statement undamped, Statement damped) {
         const int damping = w.is(PROPDAMPING, "Off") ? 0 : 1;
         e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 3, site(damping ? damped : undamped), *t, *p, w.x1, w.x2, w.y,
-                                   *lf1, *lf2, k1, k2, *hl1, *hl2, *hv, RHOML1, RHOML2, RHOL1, RHOL2, *rhov, MWL1, MWL2,
-                                   *mwv, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+                                     *lf1, *lf2, k1, k2, *hl1, *hl2, *hv, RHOML1, RHOML2, RHOL1, RHOL2, *rhov, MWL1, MWL2,
+                                     *mwv, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     };
 
     w.fractions();
@@ -176,14 +176,14 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
             }
             if (w.is(*efftype, "Vaporization")) {
                 e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(kRigStage1), w.y, w.x1, eff1, LOCK1, *t, *p,
-                                  VALIDPHASES, resid);
+                                    VALIDPHASES, resid);
                 e.call<QXProc_PYKX>("Rig_Equilibrium2a", 3, site(kRigStage2), w.y, w.x2, eff2, LOCK2, *t, *p,
-                                  VALIDPHASES, resid);
+                                    VALIDPHASES, resid);
             } else {
                 e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1, yin,
-                                           *t, *p, VALIDPHASES, resid);
+                                             *t, *p, VALIDPHASES, resid);
                 e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 3, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2, yin,
-                                           *t, *p, VALIDPHASES, resid);
+                                             *t, *p, VALIDPHASES, resid);
             }
             w.enthalpyVapour("Rig_enth_mol_vap", id(kRigEnthalpyV));
             w.densityVapour("Rig_dens_mol_vap", id(kRigDensityV));
@@ -207,14 +207,14 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
         w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
             if (vaporization) {
                 e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(kLocStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
-                                   *p, i, DSID, 1, RESID(c));
+                                     *p, i, DSID, 1, RESID(c));
                 e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 3, site(kLocStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
-                                   *p, i, DSID, 2, RESID(c));
+                                     *p, i, DSID, 2, RESID(c));
             } else {
                 e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(kLocMurphree1), (*y)(c), (*x1)(c), EFF1(c),
-                                            LOCK1, YIN(c), *t, *p, i, DSID, 1, RESID(c));
+                                              LOCK1, YIN(c), *t, *p, i, DSID, 1, RESID(c));
                 e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 3, site(kLocMurphree2), (*y)(c), (*x2)(c), EFF2(c),
-                                            LOCK2, YIN(c), *t, *p, i, DSID, 2, RESID(c));
+                                              LOCK2, YIN(c), *t, *p, i, DSID, 2, RESID(c));
             }
         });
         e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, site(kLocEnthalpyV), *t, *p, w.y, DSID, *hv);
@@ -238,19 +238,19 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
     w.procedureFlash(
         [&] {
             e.call<QXProc_PFLASH3PHKC>(kFlashPH, 3, site(kFlashPH), *p, H, w.z, RIGOR, LIQIDMETHOD, keys, *t, *vf, w.y,
-                                     w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
+                                       w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
             e.call<QXProc_PFLASH3PVKC>("Proc_flashPV", 3, site(kFlashPV), *p, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *t,
-                                     w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
+                                       w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
             e.call<QXProc_PFLASH3TVKC>("Proc_flashTV", 3, site(kFlashTV), *t, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *p,
-                                     w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
+                                       w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
             e.call<QXProc_PFLASH3KC>(kFlash, 3, site(kFlash), *t, *p, w.z, RIGOR, LIQIDMETHOD, keys, w.y, w.x1, w.x2,
-                                   *vf, *lf2, *hv, *hl1, *hl2);
+                                     *vf, *lf2, *hv, *hl1, *hl2);
         });
     w.densityVapour("Proc_dens_mol_vap", id(kProcDensityV));
     w.densityLiquid("Proc_dens_mol_liq1", id(kProcDensityL1), w.x1, RHOL1);

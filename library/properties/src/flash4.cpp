@@ -205,13 +205,13 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
     const Statement fit = damping ? kFitDamped : kFit;
     e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", Group(fit), at(fit), *t, *p, overX1, overX2, overY, *lf1, *lf2, k1,
-                               k2, *hl1, *hl2, *hv, *rhoml1, RHOML2, *rhol1, *rhol2, *rhov, *mwl1, *mwl2, MWV, damping,
-                               LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+                                 k2, *hl1, *hl2, *hv, *rhoml1, RHOML2, *rhol1, *rhol2, *rhov, *mwl1, *mwl2, MWV, damping,
+                                 LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     forEach(nonPolymers, [&](QX_StringSetIter& i, const char* c) {
         e.call<QXProc_PYKXL>("Loc_Equilibrium1a", Group(kStage1), at(kStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
-                           *p, i, DSID, 1, RESID(c));
+                             *p, i, DSID, 1, RESID(c));
         e.call<QXProc_PYKXL>("Loc_Equilibrium2a", Group(kStage2), at(kStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
-                           *p, i, DSID, 2, RESID(c));
+                             *p, i, DSID, 2, RESID(c));
     });
     // No polymer in the vapour or either liquid.
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerY, Group(kNoPolymerY), Identity, (*y)(c)); });
@@ -222,11 +222,11 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", Group(kDensityV), at(kDensityV), *t, *p, DSID, *rhov);
     e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", Group(kEnthalpyL1), at(kEnthalpyL1), *t, overX1, DSID, 1, *hl1);
     e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", Group(kMassDensityL1), at(kMassDensityL1), *t, DSID, 1,
-                                 *rhoml1);
+                                   *rhoml1);
     e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", Group(kWeightL1), at(kWeightL1), overX1, DSID, *mwl1);
     e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", Group(kEnthalpyL2), at(kEnthalpyL2), *t, overX2, DSID, 2, *hl2);
     e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", Group(kMassDensityL2), at(kMassDensityL2), *t, DSID, 2,
-                                 RHOML2);
+                                   RHOML2);
     e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", Group(kWeightL2), at(kWeightL2), overX2, DSID, *mwl2);
     MolarDensity(e, "Loc_mole_dens_liq2", Group(kMolarDensityL2), RHOML2, *mwl2, *rhol2);
     e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", Group(kWeightV), at(kWeightV), overY, DSID, MWV);
@@ -235,7 +235,7 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
 
     // The polymer phase: its enthalpy over the polymer component list, its weight, its closure.
     e.call<QXProc_PENTH_MOL_LIQP>("hlp_pr", Group(kEnthalpyP), site(kEnthalpyP, &POLYNRTL), *t, *p, overXp, *zmomc,
-                                segments, *smomc, *hlp);
+                                  segments, *smomc, *hlp);
     e.call<QXProc_PMOLWEIGHT>("Mwp_pr", Group(kWeightP), at(kWeightP), overXp, *mwp);
     e.eq(kPolymerSum, Group(kPolymerSum), Add, -1.0, sum(*xp));
     // XP = (1 + LOCK2) KP2 MWP / MWL2 X2: the mass-basis partition with the second liquid.

@@ -95,7 +95,8 @@ public:
             e.template call<QXProc_PYKX_WAT>("Rig_Equilibrium1a", g, site(vaporization), y, x1, eff1, s.T, s.P, resid);
             waterVaporization("Rig_Equilibrium2a");
         } else {
-            e.template call<QXProc_PYKX_MURPHREE_WAT>("Rig_Equilibrium1b", g, site(murphree), y, x1, eff1, yin, s.T, s.P, resid);
+            e.template call<QXProc_PYKX_MURPHREE_WAT>("Rig_Equilibrium1b", g, site(murphree), y, x1, eff1, yin, s.T,
+                                                      s.P, resid);
             waterMurphree("Rig_Equilibrium2b");
         }
     }
@@ -125,11 +126,15 @@ public:
 
     // The rigorous property calls, under the names of their block.
     void densityLiquid1(const char* name, int32_t id) { Base::densityLiquid(name, id, x1, m.RHOL1); }
-    void densityWater(const char* name, int32_t id) { e.template call<QXProc_PDENS_MOL_WAT>(name, g, site(id), s.T, s.P, m.RHOL2); }
+    void densityWater(const char* name, int32_t id) {
+        e.template call<QXProc_PDENS_MOL_WAT>(name, g, site(id), s.T, s.P, m.RHOL2);
+    }
     void weightLiquid1(const char* name, int32_t id) { Base::weight(name, id, x1, m.MWL1); }
     void weightVapour(const char* name, int32_t id) { Base::weight(name, id, y, s.MWV); }
     void enthalpyLiquid1(const char* name, int32_t id) { Base::enthalpyLiquid(name, id, x1, s.HL1); }
-    void enthalpyWater(const char* name, int32_t id) { e.template call<QXProc_PENTH_MOL_WAT>(name, g, site(id), s.T, s.P, s.HL2); }
+    void enthalpyWater(const char* name, int32_t id) {
+        e.template call<QXProc_PENTH_MOL_WAT>(name, g, site(id), s.T, s.P, s.HL2);
+    }
     void kvalues1(const char* name, int32_t id) { Base::kvalues(name, id, x1, k1); }
     void kvalues2(const char* name, int32_t id) {
         e.template call<QXProc_PKVALUES_WAT>(name, g, site(id), s.T, s.P, x1, y, m.K1W, m.K2W);
@@ -149,8 +154,8 @@ public:
     template <class Segments>
     void polymerKvalues(int n, int32_t id, int32_t waterSite, const Segments& segments) {
         e.template call<QXProc_PKVALUESP_MOL>(n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y, k1);
-        e.template call<QXProc_PKVALUESP_WAT>(n + 1, g, site(waterSite), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y, m.K1W,
-                                   m.K2W);
+        e.template call<QXProc_PKVALUESP_WAT>(n + 1, g, site(waterSite), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y,
+                                              m.K1W, m.K2W);
     }
 
     // The local mode: the stage equilibrium per component on the local model, the fit of that model
@@ -158,27 +163,32 @@ public:
     void local(const FreeWaterLocalSites& id) {
         if (is(s.EFFTYPE, "Vaporization")) {
             Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
-                e.template call<QXProc_PYKXL>("Loc_Equilibrium1a", g, site(id.vaporization), s.Y(c), s.X1(c), m.EFF1(c), 0.0,
-                                   s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                e.template call<QXProc_PYKXL>("Loc_Equilibrium1a", g, site(id.vaporization), s.Y(c), s.X1(c), m.EFF1(c),
+                                              0.0, s.T, s.P, i, m.DSID, 1, m.RESID(c));
             });
             waterVaporization("Loc_Equilibrium2a");
         } else {
             Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
-                e.template call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", g, site(id.murphree), s.Y(c), s.X1(c), m.EFF1(c),
-                                            0.0, m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                e.template call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", g, site(id.murphree), s.Y(c), s.X1(c),
+                                                       m.EFF1(c), 0.0, m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
             });
             waterMurphree("Loc_Equilibrium2b");
         }
-        e.template call<QXProc_PFLASH2W_PAR>("Loc_flash2w_par", g, site(id.fit, 10, 1), s.T, s.P, x1, y, s.LF1, s.LF2, k1, m.K2W,
-                                  s.HL1, s.HL2, s.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, s.RHOV, m.MWL1, s.MWV, m.DSID);
-        e.template call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", g, site(id.enthalpyVapour), s.T, s.P, y, m.DSID, s.HV);
+        e.template call<QXProc_PFLASH2W_PAR>("Loc_flash2w_par", g, site(id.fit, 10, 1), s.T, s.P, x1, y, s.LF1, s.LF2,
+                                             k1, m.K2W, s.HL1, s.HL2, s.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2,
+                                             s.RHOV, m.MWL1, s.MWV, m.DSID);
+        e.template call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", g, site(id.enthalpyVapour), s.T, s.P, y, m.DSID,
+                                               s.HV);
         e.template call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", g, site(id.densityVapour), s.T, s.P, m.DSID, s.RHOV);
-        e.template call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", g, site(id.enthalpyLiquid1), s.T, x1, m.DSID, 1, s.HL1);
-        e.template call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", g, site(id.massDensityLiquid1), s.T, m.DSID, 1, m.RHOML1);
+        e.template call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", g, site(id.enthalpyLiquid1), s.T, x1, m.DSID, 1,
+                                               s.HL1);
+        e.template call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", g, site(id.massDensityLiquid1), s.T, m.DSID, 1,
+                                                m.RHOML1);
         e.template call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq1", g, site(id.weightLiquid1), x1, m.DSID, m.MWL1);
         liquid1Density("Loc_mole_dens_liq1");
         e.template call<QXProc_PENTH_MOL_WATL>("Loc_enth_mol_liq2", g, site(id.enthalpyWater), s.T, m.DSID, s.HL2);
-        e.template call<QXProc_PDENS_MASS_WATL>("Loc_dens_mass_liq2", g, site(id.massDensityWater), s.T, m.DSID, m.RHOML2);
+        e.template call<QXProc_PDENS_MASS_WATL>("Loc_dens_mass_liq2", g, site(id.massDensityWater), s.T, m.DSID,
+                                                m.RHOML2);
         waterDensity("Loc_mole_dens_liq2");
         e.template call<QXProc_PMOLWEIGHTL>("Loc_molewt_vap", g, site(id.weightVapour), y, m.DSID, s.MWV);
         e.template call<QXProc_PKVALUESL>("Loc_kvalues1", g, site(id.kvalues1), s.T, s.P, m.DSID, 1, k1);
@@ -202,20 +212,21 @@ public:
     // The three-phase flash routines in their plain forms, each given the pair its basis names.
     template <class Name>
     void flashPH(Name name, int32_t id) {
-        e.template call<QXProc_PFLASH3PH>(name, g, site(id, 100), s.P, m.H, z, m.RIGOR, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1,
-                               s.HL2);
+        e.template call<QXProc_PFLASH3PH>(name, g, site(id, 100), s.P, m.H, z, m.RIGOR, s.T, s.VF, y, x1, x2, s.LF2,
+                                          s.HV, s.HL1, s.HL2);
     }
     void flashPV(int32_t id) {
-        e.template call<QXProc_PFLASH3PV>("Proc_flashPV", g, site(id, 100), s.P, s.VF, z, m.RIGOR, s.T, y, x1, x2, s.LF2, s.HV,
-                               s.HL1, s.HL2);
+        e.template call<QXProc_PFLASH3PV>("Proc_flashPV", g, site(id, 100), s.P, s.VF, z, m.RIGOR, s.T, y, x1, x2,
+                                          s.LF2, s.HV, s.HL1, s.HL2);
     }
     void flashTV(int32_t id) {
-        e.template call<QXProc_PFLASH3TV>("Proc_flashTV", g, site(id, 100), s.T, s.VF, z, m.RIGOR, s.P, y, x1, x2, s.LF2, s.HV,
-                               s.HL1, s.HL2);
+        e.template call<QXProc_PFLASH3TV>("Proc_flashTV", g, site(id, 100), s.T, s.VF, z, m.RIGOR, s.P, y, x1, x2,
+                                          s.LF2, s.HV, s.HL1, s.HL2);
     }
     template <class Name>
     void flashTP(Name name, int32_t id) {
-        e.template call<QXProc_PFLASH3>(name, g, site(id, 100), s.T, s.P, z, m.RIGOR, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
+        e.template call<QXProc_PFLASH3>(name, g, site(id, 100), s.T, s.P, z, m.RIGOR, y, x1, x2, s.VF, s.LF2, s.HV,
+                                        s.HL1, s.HL2);
     }
 
     // The flash of a procedure basis in its plain or polymer form; the polymer forms take the polymer
@@ -225,23 +236,23 @@ public:
         Base::procedureFlash(
             [&] {
                 if (plain) return flashPH("Proc_flashPH", id.ph);
-                e.template call<QXProc_PFLASH3PHP>("Proc_flashPHPol", g, site(id.phPolymer, 100), s.P, m.H, z, m.ZMOMC, segments,
-                                        m.SMOMC, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                e.template call<QXProc_PFLASH3PHP>("Proc_flashPHPol", g, site(id.phPolymer, 100), s.P, m.H, z, m.ZMOMC,
+                                                   segments, m.SMOMC, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
                 if (plain) return flashPV(id.pv);
                 e.template call<QXProc_PFLASH3PVP>("Proc_flashPVPol", g, site(id.pvPolymer, 100), s.P, s.VF, z, m.ZMOMC,
-                                        segments, m.SMOMC, s.T, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                                                   segments, m.SMOMC, s.T, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
                 if (plain) return flashTV(id.tv);
                 e.template call<QXProc_PFLASH3TVP>("Proc_flashTVPol", g, site(id.tvPolymer, 100), s.T, s.VF, z, m.ZMOMC,
-                                        segments, m.SMOMC, s.P, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                                                   segments, m.SMOMC, s.P, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
                 if (plain) return flashTP("Proc_flash", id.tp);
-                e.template call<QXProc_PFLASH3P_MOL>("Proc_flashPol", g, site(id.tpPolymer, 100), s.T, s.P, z, m.ZMOMC, segments,
-                                          m.SMOMC, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
+                e.template call<QXProc_PFLASH3P_MOL>("Proc_flashPol", g, site(id.tpPolymer, 100), s.T, s.P, z, m.ZMOMC,
+                                                     segments, m.SMOMC, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
             });
     }
 

@@ -125,8 +125,8 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     // The stability check fitting the local model: its handle and the two liquids' locks.
     auto fit = [&](int32_t site) {
         e.call<QXProc_PLLEKC_PAR>("Loc_lle_par", 7, l.site(site, 20, 1), s.T, s.P, l.x1, l.x2, s.LF1, s.LF2, k, s.HL1,
-                                s.HL2, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.MWL2, m.LIQIDMETHOD, keys,
-                                m.DSID, m.LOCK1, m.LOCK2);
+                                  s.HL2, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.MWL2, m.LIQIDMETHOD, keys,
+                                  m.DSID, m.LOCK1, m.LOCK2);
     };
 
     if (l.is(m.PROPMODE, "Rigorous")) {
@@ -151,15 +151,15 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
             return;
         }
         e.call<QXProc_PKLLVALUESP_MOL>(26, 7, l.site(id.kllPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, l.x2,
-                                     k);
+                                       k);
         e.call<QXProc_PENTH_MOL_LIQP>(27, 7, l.site(id.enthalpyPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
-                                    s.HL1);
+                                      s.HL1);
         e.call<QXProc_PDENS_MOL_LIQP>(28, 7, l.site(id.densityPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
-                                    m.RHOL1);
+                                      m.RHOL1);
         e.call<QXProc_PENTH_MOL_LIQP>(29, 7, l.site(id.enthalpyPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
-                                    s.HL2);
+                                      s.HL2);
         e.call<QXProc_PDENS_MOL_LIQP>(30, 7, l.site(id.densityPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
-                                    m.RHOL2);
+                                      m.RHOL2);
         return;
     }
     fit(id.fit);

@@ -60,15 +60,15 @@ void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REAL
             e.call<QXProc_PKLWVALUES>("Rig_klwvalues", 9, l.site(id.klw), s.T, s.P, l.x1, m.KLW);
         } else {
             e.call<QXProc_PENTH_MOL_LIQP>(21, 9, l.site(id.enthalpyPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
-                                        s.HL1);
+                                          s.HL1);
             e.call<QXProc_PDENS_MOL_LIQP>(22, 9, l.site(id.densityPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
-                                        m.RHOL1);
+                                          m.RHOL1);
             e.call<QXProc_PKLWVALUESP>(23, 9, l.site(id.klwPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, m.KLW);
         }
         return;
     }
     e.call<QXProc_PLWE_PAR>("Loc_lwe_par", 9, l.site(id.fit, 10, 1), s.T, s.P, l.x1, s.LF1, s.LF2, m.KLW, s.HL1, s.HL2,
-                          m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.DSID);
+                            m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.DSID);
     e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 9, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
     e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 9, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
     e.call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq1", 9, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);

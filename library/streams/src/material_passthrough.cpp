@@ -132,7 +132,7 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         e.call<QXProc_PCOPY1>(161, g, Copy(185940048), IN_F.F, OUT_P.F);
         e.call<QXProc_PCOPY1>(162, g, Copy(185934560), IN_F.T, OUT_P.T);
         e.call<QXProc_PCOPYZ>(163, g, Copy(185934784), Over<Fractions>{IN_F.Z, common},
-                            Over<Fractions>{OUT_P.Z, common});
+                              Over<Fractions>{OUT_P.Z, common});
         e.call<QXProc_PCOPY1>(164, g, Copy(185938704), IN_F.H, OUT_P.H);
         e.call<QXProc_PCOPY1>(165, g, Copy(185935232), IN_F.V, OUT_P.V);
         if (Is(passThrough, "Tear_ForwardP") || e.val(TEARSTREAM))

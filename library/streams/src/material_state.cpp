@@ -90,9 +90,9 @@ void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
 
     using Site = EquationWriter::Site;
     e.call<QXProc_PMOLWEIGHTS>(200, g, Site{kComponentWeightsSite, 0, 1, &m_ComponentList},
-                             Over<decltype(MWC)>{MWC, components});
+                               Over<decltype(MWC)>{MWC, components});
     e.call<QXProc_PMOLWEIGHT>(201, g, Site{kMixtureWeightSite, 0, 0, &m_ComponentList},
-                            Over<decltype(ZN)>{ZN, components}, MW);
+                              Over<decltype(ZN)>{ZN, components}, MW);
     e.eq(202, g, Subtract, RHOM, Multiply, RHO, MW);
 }
 
@@ -119,7 +119,7 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
                      At(GEN, c));
         });
         e.call<QXProc_PMOLWEIGHT>(205, g, EquationWriter::Site{kFeedWeightSite, 0, 0, &m_ComponentList},
-                                Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
+                                  Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
 
     const char* basis = e.val(FLOWBASIS);

@@ -51,7 +51,7 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
         e.call<QXProc_PCOPY1>(78, g, Copy(187780592), IN_F.F, OUT_P.F);
         e.call<QXProc_PCOPY1>(79, g, Copy(187777792), IN_F.T, OUT_P.T);
         e.call<QXProc_PCOPYZ>(80, g, Copy(187778464), Over<Fractions>{IN_F.Z, common},
-                            Over<Fractions>{OUT_P.Z, common});
+                              Over<Fractions>{OUT_P.Z, common});
         e.call<QXProc_PCOPY1>(81, g, Copy(187789440), IN_F.H, OUT_P.H);
         e.call<QXProc_PCOPY1>(82, g, Copy(187786192), IN_F.V, OUT_P.V);
         if (Is(passThrough, "Tear_ForwardP")) e.call<QXProc_PCOPY1>(83, g, Copy(187788432), IN_F.P, OUT_P.P);
@@ -82,8 +82,8 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
     e.eq(98, 75, Subtract, H, OUT_P.H);
 
     e.call<QXProc_PMOLWEIGHTS>(99, 76, Site{.statement = 187784400, .mode = 0, .flag = 1, .list = &m_ComponentList},
-                             Over<decltype(MWC)>{MWC, own});
+                               Over<decltype(MWC)>{MWC, own});
     e.call<QXProc_PMOLWEIGHT>(100, 77, Site{.statement = 187785632, .mode = 0, .flag = 0, .list = &m_ComponentList},
-                            Over<decltype(ZN)>{ZN, own}, MW);
+                              Over<decltype(ZN)>{ZN, own}, MW);
     e.eq(101, 78, Subtract, RHOM, Multiply, RHO, MW);
 }

@@ -537,8 +537,8 @@ void QX_STRMSENSOR::TrueFlows(EquationWriter& e, const Reading& stream) {
     const QX_SetValue& components = stream.components;
     if (stream.listed("True Composition")) {
         e.call<QXProc_PTRUECMPVLS>(101, 82, SiteOf(*this, 101), T, stream.p, Over<Fractions>{stream.z, components},
-                                 Over<Fractions>{TRUE_Y, components}, Over<Fractions>{TRUE_X, components},
-                                 Over<Fractions>{TRUE_S, components}, TRUE_VF, TRUE_SF, TRUEAPPRATIO);
+                                   Over<Fractions>{TRUE_Y, components}, Over<Fractions>{TRUE_X, components},
+                                   Over<Fractions>{TRUE_S, components}, TRUE_VF, TRUE_SF, TRUEAPPRATIO);
         e.eq(102, 82, Subtract, TRUETOTALFLOW, Multiply, stream.f, TRUEAPPRATIO);
         e.eq(103, 82, Subtract, TRUETOTALLIQUIDFLOW, Multiply, TRUETOTALFLOW, Subtract, Subtract, 1, TRUE_SF, TRUE_VF);
         e.eq(104, 82, Subtract, TRUETOTALSOLIDFLOW, Multiply, TRUETOTALFLOW, TRUE_SF);
@@ -583,7 +583,7 @@ void QX_STRMSENSOR::Properties(EquationWriter& e, const Reading& stream) {
         e.call<QXProc_PPROPZPCT>(116, 88, SiteOf(*this, 116), "D86T", zprops, PROPLVOLPCDIST, D86T);
     if (listed("ASTM D1160 Temperature"))
         e.call<QXProc_PPROPZPPCT>(117, 89, SiteOf(*this, 117), "D1160T", zprops, PROPPRESSURE, PROPLVOLPCDIST,
-                                D1160T);
+                                  D1160T);
     if (listed("pH")) e.call<QXProc_PPH>(118, 90, SiteOf(*this, 118), T, stream.p, zprops, PH);
     if (listed("Critical Temperature")) e.call<QXProc_PCRIT_TEMP>(119, 91, SiteOf(*this, 119), zprops, UOM, TC);
     if (listed("Critical Pressure")) e.call<QXProc_PCRIT_PRESS>(120, 92, SiteOf(*this, 120), zprops, UOM, PC);
