@@ -19,9 +19,9 @@ bool Complete(const QX_SetValue& components, Arrays&... arrays) {
 // Assignments 1 to 3, the flash globals' defaults; a global the host has not linked fails the pass.
 template <class Model>
 void AssignFlashGlobals(Model& m, Assigner& a) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* damping = Target(m.GLOBALPROPDAMPING);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* damping = Linked(m.GLOBALPROPDAMPING);
     if (!basis || !tolerance || !damping) a.fail(ports::kUnresolvedReference);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
@@ -31,9 +31,9 @@ void AssignFlashGlobals(Model& m, Assigner& a) {
 // The three option copies from the globals the property models do not have.
 template <class Model>
 void CopyFlashOptions(Model& m, Assigner& a, int32_t basis, int32_t damping, int32_t tolerance) {
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(basis, m.FLASHBASIS, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(damping, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(tolerance, m.FLASHSMOOTHTOL, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(basis, m.FLASHBASIS, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALPROPDAMPING)) a.set(damping, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(tolerance, m.FLASHSMOOTHTOL, g->v());
 }
 
 // Numbers n and n + 1: the bounds of the required vapour fraction, as integers.
@@ -66,13 +66,13 @@ struct KeyTexts {
     QX_ARRAY_S<QX_STRINGPARAMETER, QX_STRINGPARAMETER>& array;
     const QX_SetValue& set;
 };
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const KeyTexts& keys) {
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, const KeyTexts& keys) {
     a.Argument();
     int held = 0;
-    for (QX_StringSetIter k(keys.set); k.Next();) held += keys.array.Find(e.val(k)) != nullptr;
+    for (QX_StringSetIter k(keys.set); k.Next();) held += keys.array.Find(k.v()) != nullptr;
     a.SetDimensionSize(held);
     for (QX_StringSetIter k(keys.set); k.Next();)
-        if (QX_Type* text = keys.array.Find(e.val(k))) a.Element(static_cast<QX_VarParam&>(*text));
+        if (QX_Type* text = keys.array.Find(k.v())) a.Element(static_cast<QX_VarParam&>(*text));
 }
 
 // The key-component set: the set value of "0" with the key components added. The host reads "0",
@@ -96,7 +96,7 @@ inline void AssignKeys(Assigner& a, int32_t n, QX_STRINGSET& keys,
 template <class Array>
 auto SumTerm(EquationWriter& e, Array& a, const QX_SetValue& set) {
     return [&e, &a, &set] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& i) { e.put(a(i.v())); });
     };
 }
 
@@ -138,12 +138,12 @@ double WeightedSumOf(Array& x, Weights& w, const QX_SetValue& components) {
 // Over a linked array; 0 while unlinked.
 template <class Array>
 double SumOf(QX_External<Array>& x, const QX_SetValue& components) {
-    Array* array = Target(x);
+    Array* array = Linked(x);
     return array ? SumOf(*array, components) : 0.0;
 }
 template <class Array, class Weights>
 double WeightedSumOf(QX_External<Array>& x, Weights& w, const QX_SetValue& components) {
-    Array* array = Target(x);
+    Array* array = Linked(x);
     return array ? WeightedSumOf(*array, w, components) : 0.0;
 }
 

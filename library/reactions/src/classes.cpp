@@ -21,6 +21,7 @@ using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
+using tessel::reactions::Linked;
 using tessel::reactions::TermProduct;
 using tessel::reactions::TermsSum;
 
@@ -28,15 +29,6 @@ namespace {
 
 QX_ZELRXNCFG* ConfigurationOf(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>& reference) {
     return dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
-}
-
-// What a reference stands for; null while the host has not linked it.
-template <class T>
-T* Linked(QX_External<T>& reference) {
-    return static_cast<T*>(reference.ExternalLink());
-}
-QX_REALPARAMETER* Linked(QX_Global<QX_REALPARAMETER>& global) {
-    return static_cast<QX_REALPARAMETER*>(global.GlobalLink());
 }
 
 }  // namespace

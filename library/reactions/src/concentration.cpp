@@ -1,6 +1,5 @@
 #include "tessel/reactions/concentration.h"
 
-#include "calls.h"
 #include "tessel/frame/refusal.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
@@ -18,8 +17,7 @@ using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Linked;
-using tessel::reactions::Over;
-using tessel::reactions::Pass;
+using tessel::frame::Over;
 using tessel::reactions::Is;
 
 void QX_MF2CONC::Globals(Assigner& a) {
@@ -106,12 +104,8 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
     auto call = [&](auto proc, int n, int32_t statement, auto& out) {
         using Proc = typename decltype(proc)::type;
         if (!t || !p) return;
-        e.call<Proc>(n, 1, site(statement), [&](QX_DynamicProcExtensions& a) {
-            Pass(a, e, *t);
-            Pass(a, e, *p);
-            Pass(a, e, Over<decltype(Z)>{Z, components});
-            Pass(a, e, Over<std::remove_reference_t<decltype(out)>>{out, components});
-        });
+        e.call<Proc>(n, 1, site(statement), *t, *p, Over<decltype(Z)>{Z, components},
+                     Over<std::remove_reference_t<decltype(out)>>{out, components});
     };
     // The pair of if-statement k per component: molality (with GAMMA: its activity) while Z(w) > 0,
     // else molarity (with GAMMA: the mole-fraction activity).

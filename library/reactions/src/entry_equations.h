@@ -11,8 +11,8 @@
 #pragma once
 #include <optional>
 
-#include "calls.h"
 #include "tessel/frame/refusal.h"
+#include "tessel/ports/values.h"
 #include "tessel/procedures/density.h"
 #include "tessel/reactions/common.h"
 #include "tessel/reactions/framework.h"
@@ -56,7 +56,7 @@ template <class Entry>
 void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, int32_t site) {
     const QX_SetValue& components = ListOf(e, m);
     e.call<QXProc_PMOLWEIGHTS>(1, 1, {.statement = site, .mode = 0, .flag = 0, .list = &m.m_ComponentList},
-                               [&](QX_DynamicProcExtensions& a) { Pass(a, e, Over<decltype(m.MWS)>{m.MWS, components}); });
+                               Over<decltype(m.MWS)>{m.MWS, components});
     if (!Must(e, cfgModel)) return;
     QX_StrSetValue common(ListOf(e, *cfgModel));
     common *= components;
@@ -87,25 +87,16 @@ void Density(Entry& m, frame::EquationWriter& e, const Sites& sites, int liquid,
              QX_VarParam& p, Fraction&& z, QX_VarParam& rho) {
     const QX_SetValue& components = ListOf(e, m);
     const char* phase = e.val(m.PHASE);
-    auto arguments = [&](QX_DynamicProcExtensions& a) {
-        a.Argument(t);
-        a.Argument(p);
-        a.Argument();
-        a.SetDimensionSize(SetSizeOf(components));
-        for (QX_StringSetIter c(components); c.Next();) {
-            if (QX_VarParam* element = Must(e, z(c.v()))) a.Element(*element);
-        }
-        a.Argument(rho);
-    };
+    const frame::Elements fractions{components, z};
     const frame::EquationWriter::Site site{.statement = 0, .mode = 0, .flag = 0, .list = &m.m_ComponentList};
     if (IsLiquid(phase)) {
         auto s = site;
         s.statement = sites.liquid;
-        e.call<QXProc_PDENS_MOL_LIQ>(liquid, g, s, arguments);
+        e.call<QXProc_PDENS_MOL_LIQ>(liquid, g, s, t, p, fractions, rho);
     } else if (Is(phase, "Vapor")) {
         auto s = site;
         s.statement = sites.vapour;
-        e.call<QXProc_PDENS_MOL_VAP>(liquid + 1, g, s, arguments);
+        e.call<QXProc_PDENS_MOL_VAP>(liquid + 1, g, s, t, p, fractions, rho);
     }
 }
 
@@ -118,9 +109,9 @@ struct Rows {
     const char* phase;           // the reacting phase as listed there; null when it is not
     bool present;
 
-    Rows(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& m, const char* phase)
+    Rows(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& m, const char* reacting)
         : model(m), active(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))),
-          phase(frame::MemberNamed(active, phase)), present(this->phase != nullptr) {}
+          phase(frame::MemberNamed(active, reacting)), present(phase != nullptr) {}
     // Its element of component c; null (the pass failed) where its sets say there is one but it is
     // missing, null (nothing failed) where they say there is none.
     template <class T, class Array>

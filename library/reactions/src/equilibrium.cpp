@@ -1,6 +1,5 @@
 #include "tessel/reactions/equilibrium.h"
 
-#include "calls.h"
 #include "tessel/frame/refusal.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/electrolyte.h"
@@ -20,8 +19,7 @@ using tessel::frame::EquationWriter;
 using tessel::frame::Refuse;
 using tessel::reactions::Find;
 using tessel::reactions::Linked;
-using tessel::reactions::Over;
-using tessel::reactions::Pass;
+using tessel::frame::Over;
 using tessel::reactions::Is;
 
 namespace {
@@ -166,11 +164,8 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
         return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
     };
     if (Is(e.val(p.HASIONS), "No")) {
-        e.call<QXProc_PGIBBS_MOL_IDLGAS>(4, 2, site(178722112), [&](QX_DynamicProcExtensions& a) {
-            Pass(a, e, TEQ);
-            Pass(a, e, Over<decltype(ZEQ)>{ZEQ, components});
-            Pass(a, e, Over<decltype(G_0)>{G_0, components});
-        });
+        e.call<QXProc_PGIBBS_MOL_IDLGAS>(4, 2, site(178722112), TEQ, Over<decltype(ZEQ)>{ZEQ, components},
+                                         Over<decltype(G_0)>{G_0, components});
         // The reactants and products are found in the component list whatever their case, as the
         // membership test finds them; G_0 and the coefficients are keyed by the list's spelling.
         auto listed = [&](QX_StringSetIter& c) { return tessel::frame::MemberNamed(components, c.v()); };
@@ -189,11 +184,8 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
             if (!TextInSet(c.v(), reacting)) e.eq(8, 2, Identity, *nu);
             else e.eq(7, 2, Subtract, *nu, *Nu(cfg, p, c.v(), reaction));
         }
-        e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), [&](QX_DynamicProcExtensions& a) {
-            Pass(a, e, TEQ);
-            Pass(a, e, Over<decltype(STOIC_COEF)>{STOIC_COEF, components});
-            Pass(a, e, keq);
-        });
+        e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), TEQ,
+                                 Over<decltype(STOIC_COEF)>{STOIC_COEF, components}, keq);
     }
     // In the ions route KEQ is the routine's, and this is LNKEQ's only equation: once KEQ reaches
     // 1e15 it no longer determines LNKEQ.

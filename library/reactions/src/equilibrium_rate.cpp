@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "kinetics.h"
@@ -23,6 +24,7 @@ template class QX_Virtual<QX_EQUILRXNRATE>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::frame::Over;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
@@ -283,7 +285,7 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNPARAMUNION* rp = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     const auto solutionMode = [&] {
-        e.call<QXProc_PSOLMODE>(1, 1, {.statement = 178753472}, [&](QX_DynamicProcExtensions& a) { a.Argument(SOLMODE); });
+        e.call<QXProc_PSOLMODE>(1, 1, {.statement = 178753472}, SOLMODE);
     };
     if (!cfg || !rp || !irxn) return solutionMode();
     const char* reaction = e.val(*irxn);
@@ -338,12 +340,7 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
             QX_REALVARIABLE* exponent = nu(i.v());
             auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, i.v());
             if (!base || !exponent || !f) continue;
-            e.call<QXProc_PPOW>(call, 2, {.statement = site}, [&](QX_DynamicProcExtensions& a) {
-                a.Argument(*base);
-                a.Argument(*exponent);
-                a.Argument(cm->EPSPOW);
-                a.Argument(*f);
-            });
+            e.call<QXProc_PPOW>(call, 2, {.statement = site}, *base, *exponent, cm->EPSPOW, *f);
         }
         for (QX_StringSetIter c(both); c.Next();)
             if (!Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c.v())) return;
@@ -380,20 +377,8 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
             using Proc = typename decltype(proc)::type;
             if (!t || !p) return;
             const EquationWriter::Site site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
-            e.call<Proc>(name, 2, site, [&](QX_DynamicProcExtensions& a) {
-                a.Argument(*t);
-                a.Argument(*p);
-                auto over = [&](auto& array) {
-                    a.Argument();
-                    a.SetDimensionSize(SetSizeOf(components));
-                    for (QX_StringSetIter c(components); c.Next();) {
-                        if (QX_Type* element = array.Find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
-                        else e.fail(tessel::ports::kUnresolvedReference);
-                    }
-                };
-                over(ZEQ);
-                over(out);
-            });
+            e.call<Proc>(name, 2, site, *t, *p, Over<decltype(ZEQ)>{ZEQ, components},
+                         Over<std::remove_reference_t<decltype(out)>>{out, components});
         };
         auto activity = [&](auto&& write) {
             for (QX_StringSetIter i(both); i.Next();) {

@@ -2,7 +2,6 @@
 
 #include "tessel/ports/values.h"
 #include "tessel/procedures/enthalpy.h"
-#include "calls.h"
 #include "tessel/frame/refusal.h"
 #include "tessel/reactions/common.h"
 
@@ -66,28 +65,6 @@ std::string Missing(const EquationWriter& e, QX_ZELRXNCFG& cfg, const QX_SetValu
             }
     }
     return {};
-}
-
-// A reaction's mixture as an array argument: its fractions over the model's components.
-struct Mixture {
-    Fractions& z;
-    const char* i;
-    const QX_SetValue& components;
-};
-
-using tessel::reactions::Pass;
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Mixture& m) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(m.components));
-    for (QX_StringSetIter c(m.components); c.Next();) {
-        if (QX_Type* element = m.z.Find(m.i, c.v())) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(tessel::ports::kUnresolvedReference);
-    }
-}
-
-template <class P, class... Args>
-void Call(EquationWriter& e, int n, const EquationWriter::Site& site, Args&&... args) {
-    e.call<P>(n, 2, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
 }
 
 }  // namespace
@@ -193,13 +170,15 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         auto* hProd = Find<QX_ENTH_MOL>(HPROD, i);
         auto* dhProp = Find<QX_ENTH_MOL>(DHPROP, i);
         if (rigorous) {
-            const Mixture reac{ZREAC, i, components}, prod{ZPROD, i, components};
+            // Reaction i's mixtures as array arguments: their fractions over the model's components.
+            const tessel::frame::Elements reac{components, [&](const char* c) { return ZREAC.Find(i, c); }};
+            const tessel::frame::Elements prod{components, [&](const char* c) { return ZPROD.Find(i, c); }};
             if (hReac && hProd && Is(e.val(p->PHASE_DH), "Vapor")) {
-                Call<QXProc_PENTH_MOL_VAP>(e, 9, site(178705760), p->TREF_DH, p->PREF_DH, reac, *hReac);
-                Call<QXProc_PENTH_MOL_VAP>(e, 10, site(178708112), p->TREF_DH, p->PREF_DH, prod, *hProd);
+                e.call<QXProc_PENTH_MOL_VAP>(9, 2, site(178705760), p->TREF_DH, p->PREF_DH, reac, *hReac);
+                e.call<QXProc_PENTH_MOL_VAP>(10, 2, site(178708112), p->TREF_DH, p->PREF_DH, prod, *hProd);
             } else if (hReac && hProd) {
-                Call<QXProc_PENTH_MOL_LIQ>(e, 11, site(178705312), p->TREF_DH, p->PREF_DH, reac, *hReac);
-                Call<QXProc_PENTH_MOL_LIQ>(e, 12, site(178706880), p->TREF_DH, p->PREF_DH, prod, *hProd);
+                e.call<QXProc_PENTH_MOL_LIQ>(11, 2, site(178705312), p->TREF_DH, p->PREF_DH, reac, *hReac);
+                e.call<QXProc_PENTH_MOL_LIQ>(12, 2, site(178706880), p->TREF_DH, p->PREF_DH, prod, *hProd);
             }
         } else {
             auto enthalpy = [&](int n, QX_ENTH_MOL* h, Fractions& z) {

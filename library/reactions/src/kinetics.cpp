@@ -52,12 +52,7 @@ void ReverseConstants(EquationWriter& e, int g, int first, QX_ZELRXNPARAMUNION& 
 void PowerFactor(EquationWriter& e, int site, int g, int32_t statement, QX_ZELRXNCFGMODEL& cm, QX_REALVARIABLE& out,
                  QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
     if (Is(e.val(cm.POWMETHOD), "Standard")) return ExplicitPower(e, site, g)(out, u, ex);
-    e.call<QXProc_PPOW>(site + 1, g, EquationWriter::Site{.statement = statement}, [&](QX_DynamicProcExtensions& a) {
-        a.Argument(u);
-        a.Argument(ex);
-        a.Argument(cm.EPSPOW);
-        a.Argument(out);
-    });
+    e.call<QXProc_PPOW>(site + 1, g, EquationWriter::Site{.statement = statement}, u, ex, cm.EPSPOW, out);
 }
 
 namespace {

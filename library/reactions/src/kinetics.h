@@ -83,7 +83,7 @@ std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPA
     std::string missing;
     auto any = [&](std::string text) { return !(missing = std::move(text)).empty(); };
     auto linked = [&](auto& member, const char* name) {
-        return any(Linked<QX_Containable>(member) ? std::string() : std::string(name) + " is not linked");
+        return any(Linked(member) ? std::string() : std::string(name) + " is not linked");
     };
     const std::string record = "IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\")";
     const char* kmethod = e.val(p.KMETHOD);

@@ -119,14 +119,7 @@ void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& 
         auto* ex = Find<QX_REALVARIABLE>(exponents, i.v());
         if (!x || !u || !ex) continue;
         if (standard) explicitForm(*x, *u, *ex);
-        else
-            e.call<QXProc_PPOW>(call, g, frame::EquationWriter::Site{.statement = site},
-                                [&](QX_DynamicProcExtensions& a) {
-                                    a.Argument(*u);
-                                    a.Argument(*ex);
-                                    a.Argument(cfgm->EPSPOW);
-                                    a.Argument(*x);
-                                });
+        else e.call<QXProc_PPOW>(call, g, frame::EquationWriter::Site{.statement = site}, *u, *ex, cfgm->EPSPOW, *x);
     }
 }
 

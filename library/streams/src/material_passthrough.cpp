@@ -7,8 +7,7 @@
 #include "tessel/properties/common.h"
 
 using tessel::frame::EquationWriter;
-using tessel::properties::Call;
-using tessel::properties::Over;
+using tessel::frame::Over;
 using namespace tessel::streams;
 using Site = EquationWriter::Site;
 
@@ -53,34 +52,17 @@ void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const AttributeArgumen
     for (QX_StringSetIter d(arg.elements); d.Next();) {
         c.Reset();
         while (c.Next()) {
-            QX_Type* element = arg.array.Find(1, e.val(c), e.val(d));
+            QX_Type* element = arg.array.Find(1, c.v(), d.v());
             if (element) a.Element(static_cast<QX_VarParam&>(*element));
             else e.fail(tessel::ports::kUnresolvedReference);
         }
     }
 }
 
-// The composition of substream 1 over a component list.
+// The composition of substream 1 over a component list, as a procedure argument.
 template <class Array>
-struct SubstreamArgument {
-    Array& array;
-    const QX_SetValue& components;
-};
-template <class Array>
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const SubstreamArgument<Array>& arg) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(arg.components));
-    for (QX_StringSetIter c(arg.components); c.Next();) {
-        if (QX_Type* element = arg.array.Find(1, e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(tessel::ports::kUnresolvedReference);
-    }
-}
-void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
-
-// A call of P whose arguments include those above.
-template <class P, class... Args>
-void SolidCall(EquationWriter& e, int n, const Site& site, Args&&... args) {
-    e.call<P>(n, kSolidGroup, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
+auto Substream(Array& array, const QX_SetValue& components) {
+    return tessel::frame::Elements{components, [&array](const char* c) { return array.Find(1, c); }};
 }
 
 // A statement tying an attribute array of the ports over its components and elements, simulation
@@ -103,7 +85,7 @@ void QX_MATERIALSTREAM::ShortPassThrough(EquationWriter& e) {
     e.eq(147, g, Subtract, OUT_P.P, IN_F.P);
     e.eq(148, g, Subtract, OUT_P.P, P);
     e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
-        Tie(e, 149, g, OUT_P.Z.Find(e.val(c)), IN_F.Z.Find(e.val(c)));
+        Tie(e, 149, g, OUT_P.Z.Find(c.v()), IN_F.Z.Find(c.v()));
     });
     e.eq(150, g, Subtract, OUT_P.H, IN_F.H);
     e.eq(151, g, Subtract, OUT_P.V, IN_F.V);
@@ -116,7 +98,7 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
     constexpr int g = kPassGroup;
     auto components = [&](int n, auto& out, auto& in) {
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
-            Tie(e, n, g, out.Find(e.val(c)), in.Find(e.val(c)));
+            Tie(e, n, g, out.Find(c.v()), in.Find(c.v()));
         });
     };
     if (ReverseFlow(*this, e)) {
@@ -146,17 +128,17 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         // The composition copy takes the components both ports hold, so the two arrays match.
         const QX_StrSetValue common = Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e));
         using Fractions = std::remove_reference_t<decltype(IN_F.Z)>;
-        Call<QXProc_PCOPY1>(e, 160, g, Copy(185938368), IN_F.AV, OUT_P.AV);
-        Call<QXProc_PCOPY1>(e, 161, g, Copy(185940048), IN_F.F, OUT_P.F);
-        Call<QXProc_PCOPY1>(e, 162, g, Copy(185934560), IN_F.T, OUT_P.T);
-        Call<QXProc_PCOPYZ>(e, 163, g, Copy(185934784), Over<Fractions>{IN_F.Z, common},
-                            Over<Fractions>{OUT_P.Z, common});
-        Call<QXProc_PCOPY1>(e, 164, g, Copy(185938704), IN_F.H, OUT_P.H);
-        Call<QXProc_PCOPY1>(e, 165, g, Copy(185935232), IN_F.V, OUT_P.V);
+        e.call<QXProc_PCOPY1>(160, g, Copy(185938368), IN_F.AV, OUT_P.AV);
+        e.call<QXProc_PCOPY1>(161, g, Copy(185940048), IN_F.F, OUT_P.F);
+        e.call<QXProc_PCOPY1>(162, g, Copy(185934560), IN_F.T, OUT_P.T);
+        e.call<QXProc_PCOPYZ>(163, g, Copy(185934784), Over<Fractions>{IN_F.Z, common},
+                              Over<Fractions>{OUT_P.Z, common});
+        e.call<QXProc_PCOPY1>(164, g, Copy(185938704), IN_F.H, OUT_P.H);
+        e.call<QXProc_PCOPY1>(165, g, Copy(185935232), IN_F.V, OUT_P.V);
         if (Is(passThrough, "Tear_ForwardP") || e.val(TEARSTREAM))
-            Call<QXProc_PCOPY1>(e, 166, g, Copy(185935792), IN_F.P, OUT_P.P);
+            e.call<QXProc_PCOPY1>(166, g, Copy(185935792), IN_F.P, OUT_P.P);
         else
-            Call<QXProc_PCOPY1>(e, 167, g, Copy(185938480), OUT_P.P, IN_F.P);
+            e.call<QXProc_PCOPY1>(167, g, Copy(185938480), OUT_P.P, IN_F.P);
     } else {
         e.eq(168, g, Add, AV_DIFF, Subtract, OUT_P.AV, IN_F.AV);
         e.eq(169, g, Add, -1.0, OUT_P.AV);
@@ -165,7 +147,7 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         e.eq(172, g, Add, P_DIFF, Subtract, OUT_P.P, IN_F.P);
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(*this, e), ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)),
                                     [&](QX_StringSetIter& c) {
-                                        const char* k = e.val(c);
+                                        const char* k = c.v();
                                         QX_Type *diff = Z_DIFF.Find(k), *out = OUT_P.Z.Find(k), *in = IN_F.Z.Find(k);
                                         if (diff && out && in)
                                             e.eq(173, g, Add, static_cast<QX_VarParam&>(*diff), Subtract,
@@ -196,7 +178,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
     constexpr int g = kSolidGroup;
     const bool open = Open(IN_F, e);
     auto each = [&](const QX_SetValue& set, auto&& body) {
-        e.forEach<QX_IntegerSetIter>(set, [&](QX_IntegerSetIter& i) { body(e.val(i)); });
+        e.forEach<QX_IntegerSetIter>(set, [&](QX_IntegerSetIter& i) { body(i.v()); });
     };
     // An attribute array copied from inlet to outlet over (i, c, d), each statement over every i.
     auto attributeTies = [&](const AttributeRow& r, const QX_SetValue& substreams) {
@@ -204,7 +186,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         each(substreams, [&](int i) {
             e.forEach<QX_StringSetIter>(e.val(components), [&](QX_StringSetIter& c) {
                 e.forEach<QX_StringSetIter>(e.val(elements), [&](QX_StringSetIter& d) {
-                    const char *key = e.val(c), *element = e.val(d);
+                    const char *key = c.v(), *element = d.v();
                     Tie(e, r.n, g, (OUT_P.*r.array).Find(i, key, element), (IN_F.*r.array).Find(i, key, element));
                 });
             });
@@ -215,7 +197,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         // The routines read substream 1 of both ports: without it at either there is nothing to call.
         if (open && IN_F.T_NC.Find(1) && OUT_P.HM_NC.Find(1)) {
             auto& t = static_cast<QX_VarParam&>(*IN_F.T_NC.Find(1));
-            const SubstreamArgument<decltype(OUT_P.ZM_NC)> z{OUT_P.ZM_NC, e.val(OUT_P.NCSOLIDS.Components())};
+            const auto z = Substream(OUT_P.ZM_NC, e.val(OUT_P.NCSOLIDS.Components()));
             auto attributes = [&](Attributes& array, QX_Global<QX_STRINGSET>& components,
                                   QX_Global<QX_STRINGSET>& elements) {
                 return AttributeArgument{array, e.val(*components), e.val(*elements)};
@@ -224,10 +206,10 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
             const AttributeArgument ult = attributes(OUT_P.ULTANAL, ULTANALCOMPS, ULTANALATTS);
             const AttributeArgument sulf = attributes(OUT_P.SULFANAL, SULFANALCOMPS, SULFANALATTS);
             const AttributeArgument gen = attributes(OUT_P.GENANAL, GENANALCOMPS, GENANALATTS);
-            SolidCall<QXProc_PENTH_MASS_NCSOLID>(e, 342, Solid(187898304, NCSOLIDS), t, P, z, prox, ult, sulf, gen,
-                                                 static_cast<QX_VarParam&>(*OUT_P.HM_NC.Find(1)));
-            SolidCall<QXProc_PDENS_MASS_NCSOLID>(e, 343, Solid(187899312, NCSOLIDS), t, P, z, prox, ult, sulf, gen,
-                                                 RHOM_NC);
+            e.call<QXProc_PENTH_MASS_NCSOLID>(342, kSolidGroup, Solid(187898304, NCSOLIDS), t, P, z, prox, ult, sulf,
+                                              gen, static_cast<QX_VarParam&>(*OUT_P.HM_NC.Find(1)));
+            e.call<QXProc_PDENS_MASS_NCSOLID>(343, kSolidGroup, Solid(187899312, NCSOLIDS), t, P, z, prox, ult, sulf,
+                                              gen, RHOM_NC);
         }
         if (open) {
             each(e.val(OUT_P.NCSOLID), [&](int i) {
@@ -246,7 +228,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
             e.forEach<QX_StringSetIter>(
                 Common(e.val(OUT_P.NCSOLIDS.Components()), e.val(IN_F.NCSOLIDS.Components())),
                 [&](QX_StringSetIter& c) {
-                    Tie(e, 349, g, OUT_P.ZM_NC.Find(i, e.val(c)), IN_F.ZM_NC.Find(i, e.val(c)));
+                    Tie(e, 349, g, OUT_P.ZM_NC.Find(i, c.v()), IN_F.ZM_NC.Find(i, c.v()));
                 });
         });
         each(substreams, [&](int i) {
@@ -267,10 +249,10 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
     if (!Empty(e.val(CISOLID))) {
         if (open && IN_F.T_CI.Find(1) && OUT_P.H_CI.Find(1)) {
             auto& t = static_cast<QX_VarParam&>(*IN_F.T_CI.Find(1));
-            const SubstreamArgument<decltype(OUT_P.Z_CI)> z{OUT_P.Z_CI, e.val(OUT_P.CISOLIDS.Components())};
-            SolidCall<QXProc_PENTH_MOL_CISOL>(e, 355, Solid(187768944, CISOLIDS), t, P, z,
-                                              static_cast<QX_VarParam&>(*OUT_P.H_CI.Find(1)));
-            SolidCall<QXProc_PDENS_MOL_CISOL>(e, 356, Solid(187772304, CISOLIDS), t, P, z, RHO_CI);
+            const auto z = Substream(OUT_P.Z_CI, e.val(OUT_P.CISOLIDS.Components()));
+            e.call<QXProc_PENTH_MOL_CISOL>(355, kSolidGroup, Solid(187768944, CISOLIDS), t, P, z,
+                                           static_cast<QX_VarParam&>(*OUT_P.H_CI.Find(1)));
+            e.call<QXProc_PDENS_MOL_CISOL>(356, kSolidGroup, Solid(187772304, CISOLIDS), t, P, z, RHO_CI);
         }
         if (open) {
             each(e.val(OUT_P.CISOLID), [&](int i) {
@@ -289,7 +271,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
             e.forEach<QX_StringSetIter>(
                 Common(e.val(OUT_P.CISOLIDS.Components()), e.val(IN_F.CISOLIDS.Components())),
                 [&](QX_StringSetIter& c) {
-                    Tie(e, 362, g, OUT_P.Z_CI.Find(i, e.val(c)), IN_F.Z_CI.Find(i, e.val(c)));
+                    Tie(e, 362, g, OUT_P.Z_CI.Find(i, c.v()), IN_F.Z_CI.Find(i, c.v()));
                 });
         });
         each(substreams, [&](int i) {

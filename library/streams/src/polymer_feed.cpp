@@ -6,7 +6,7 @@
 #include "tessel/streams/polymer.h"
 
 using tessel::frame::EquationWriter;
-using tessel::properties::Target;
+using tessel::members::Linked;
 using namespace tessel::streams;
 
 namespace {
@@ -16,7 +16,7 @@ constexpr int kGroup = 79;
 // A statement repeated for every member c of a set.
 template <class Each>
 void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
-    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
+    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(c.v()); });
 }
 
 // SumList over the members k of a set, term(k) writing each operand. The set outlives the equation
@@ -24,7 +24,7 @@ void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
     return [&e, &set, term] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(e.val(k)); });
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(k.v()); });
     };
 }
 
@@ -297,7 +297,7 @@ void Feed::Tail() {
         auto volumes = [&]<class Block>(int n, QX_ARRAY_S<Block, Block>& blocks, const QX_SetValue& names) {
             ForEach(e, names, [&](const char* d) {
                 auto* block = blocks.Find(d);
-                auto* linked = block ? Target(static_cast<Block&>(*block).VLSTDC) : nullptr;
+                auto* linked = block ? Linked(static_cast<Block&>(*block).VLSTDC) : nullptr;
                 ForEach(e, own, [&](const char* c) {
                     QX_VarParam* v = linked ? At(*linked, c) : nullptr;
                     if (v && v != At(s.VLSTDC, c)) e.eq(n, kGroup, Subtract, *v, s.VLSTDC(c));
