@@ -54,11 +54,11 @@ void QX_SIGNALSELECTOR::Equations(tessel::frame::EquationWriter& e) {
     // SIG(i) is signal i while |i - SELSIG| < 0.4, else 0.
     e.forEach<QX_IntegerSetIter>(signals, [&](QX_IntegerSetIter& i) {
         e.cond(1, [&] { e.put(Less, Abs, Subtract, i, SELSIG, 0.4); },
-               [&] { e.eq(1, 1, Subtract, SIG(i.v()), INPUT_(i.v())); },
-               [&] { e.eq(2, 1, Identity, SIG(i.v())); });
+               [&] { e.eq(1, 1, Subtract, SIG(e.val(i)), INPUT_(e.val(i))); },
+               [&] { e.eq(2, 1, Identity, SIG(e.val(i))); });
     });
     e.eq(3, 2, Subtract, OUTPUT_, [&] {
-        e.list<QX_IntegerSetIter>(SumList, signals, [&](QX_IntegerSetIter& i) { e.put(SIG(i.v())); });
+        e.list<QX_IntegerSetIter>(SumList, signals, [&](QX_IntegerSetIter& i) { e.put(SIG(e.val(i))); });
     });
 }
 

@@ -103,7 +103,7 @@ void QX_TIMEDATA::Equations(tessel::frame::EquationWriter& e) {
             e.list<QX_IntegerSetIter>(SumList, e.val(TIMESET2), [&](QX_IntegerSetIter& i) {
                 e.put(Multiply);
                 current(i);
-                operand(i.v());
+                operand(e.val(i));
             });
         }, Multiply, GreaterEqual, TIMESEC, Multiply, Add, -1, NPTS, SAMPLE_TIME, X(last));
     };

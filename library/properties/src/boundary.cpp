@@ -38,11 +38,11 @@ template <class Model, class Closing>
 void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const BoundarySites& s) {
     const QX_SetValue& components = Components(m, e);
     e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
-        const char* c = i.v();
+        const char* c = e.val(i);
         e.eq("Equilibrium1", 1, Subtract, m.Y(c), Multiply, m.K(c), m.X(c));
     });
     e.eq("Equilibrium2", 2, Add, -1.0,
-         [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(closing(i.v())); }); });
+         [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(closing(e.val(i))); }); });
 
     auto site = [&](int32_t statement, int32_t mode = 0, int32_t torn = 0) {
         return Site{.statement = statement, .mode = mode, .flag = torn, .list = &m.m_ComponentList};

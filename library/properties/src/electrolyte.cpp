@@ -313,14 +313,14 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
         return EquationWriter::Site{.statement = id, .mode = mode, .list = &m.m_ComponentList};
     };
     auto each = [&](auto&& body) {
-        e.template forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { body(i.v()); });
+        e.template forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { body(e.val(i)); });
     };
     QX_SetValue salts;
     for (QX_IntegerSetIter r(e.val(m.NSRXN)); r.Next();) {
         const int s = r.Integer();
         bool held = m.SF.Find(s) && m.SFACTOR.Find(s) && m.HS.Find(s) && m.SS.Find(s) && m.RHOS.Find(s) && m.RHOMS.Find(s) &&
                     m.MWS.Find(s);
-        for (QX_StringSetIter i(components); held && i.Next();) held = m.W.Find(s, i.v()) != nullptr;
+        for (QX_StringSetIter i(components); held && i.Next();) held = m.W.Find(s, e.val(i)) != nullptr;
         if (held) salts += int32_t(s);
     }
     auto eachSalt = [&](auto&& body) {

@@ -99,13 +99,13 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
     if (is(m.FLASHBASIS, "Equation") || is(m.FLASHBASIS, "SmoothEquation")) {
         enthalpy();
         forEach([&](QX_StringSetIter& i) {
-            const char* c = i.v();
+            const char* c = e.val(i);
             e.eq("Comp_constraint", 3, Subtract, m.Z(c), Add, Multiply, s.VF, s.Y(c), Multiply, s.LF, s.X(c));
         });
         e.eq("Equilibrium2", 3, Subtract, Add, m.VFACTOR,
-             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(s.Y(i.v())); }); },
+             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(s.Y(e.val(i))); }); },
              Add, m.LFACTOR,
-             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(s.X(i.v())); }); });
+             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(s.X(e.val(i))); }); });
         if (is(m.FLASHBASIS, "Equation")) {
             phaseFactors(6);
         } else {
@@ -136,7 +136,7 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
                 } else {
                     // Y = YIN + EFF (K X - YIN)
                     forEach([&](QX_StringSetIter& i) {
-                        const char* c = i.v();
+                        const char* c = e.val(i);
                         e.eq("Rig_Equilibrium1b", 3, Subtract, s.Y(c), Add, m.YIN(c), Multiply, m.EFF(c), Subtract,
                              Multiply, m.K(c), s.X(c), m.YIN(c));
                     });
@@ -149,13 +149,13 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
             // One procedure per component, on that component's elements and name.
             if (is(s.EFFTYPE, "Vaporization"))
                 forEach([&](QX_StringSetIter& i) {
-                    const char* c = i.v();
+                    const char* c = e.val(i);
                     e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(27), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i,
                                          m.DSID, 1, m.RESID(c));
                 });
             else
                 forEach([&](QX_StringSetIter& i) {
-                    const char* c = i.v();
+                    const char* c = e.val(i);
                     e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(28), s.Y(c), s.X(c), m.EFF(c), 0.0,
                                                   m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
                 });

@@ -157,7 +157,7 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
     if (is(FLASHBASIS, "Equation") || is(FLASHBASIS, "SmoothEquation")) {
         enthalpy();
         forEach([&](QX_StringSetIter& i) {
-            const char* c = i.v();
+            const char* c = e.val(i);
             e.eq("Comp_constraint", 4, Subtract, Z(c), Add, Multiply, VF, Y(c), Multiply, LF, X(c));
         });
         e.eq("Equilibrium2", 4, Subtract, Add, VFACTOR, SumTerm(e, Y, components), Add, LFACTOR,
@@ -194,7 +194,7 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
                 } else {
                     // Y = YIN + EFF (K X - YIN)
                     forEach([&](QX_StringSetIter& i) {
-                        const char* c = i.v();
+                        const char* c = e.val(i);
                         e.eq("Rig_Equilibrium1b", 4, Subtract, Y(c), Add, YIN(c), Multiply, EFF(c), Subtract, Multiply,
                              K(c), X(c), YIN(c));
                     });
@@ -210,13 +210,13 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
         // One procedure per component, on that component's elements and name.
         if (is(EFFTYPE, "Vaporization"))
             forEach([&](QX_StringSetIter& i) {
-                const char* c = i.v();
+                const char* c = e.val(i);
                 e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, site(kLocStage), Y(c), X(c), EFF(c), 0.0, T, P, i, DSID, 1,
                                      RESID(c));
             });
         else
             forEach([&](QX_StringSetIter& i) {
-                const char* c = i.v();
+                const char* c = e.val(i);
                 e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, site(kLocStageMurphree), Y(c), X(c), EFF(c), 0.0,
                                               YIN(c), T, P, i, DSID, 1, RESID(c));
             });

@@ -182,7 +182,7 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
         return KWValue::CompareCI(literal, e.val(option)) == 0;
     };
     auto forEach = [&](const QX_SetValue& set, auto&& each) {
-        e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& i) { each(i, i.v()); });
+        e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& i) { each(i, e.val(i)); });
     };
     auto sum = [&](Fractions& x) { return SumTerm(e, x, components); };
     const Over<Fractions> overY{*y, components}, overX1{*x1, components}, overX2{*x2, components},

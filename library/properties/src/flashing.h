@@ -66,13 +66,13 @@ struct KeyTexts {
     QX_ARRAY_S<QX_STRINGPARAMETER, QX_STRINGPARAMETER>& array;
     const QX_SetValue& set;
 };
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, const KeyTexts& keys) {
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const KeyTexts& keys) {
     a.Argument();
     int held = 0;
-    for (QX_StringSetIter k(keys.set); k.Next();) held += keys.array.Find(k.v()) != nullptr;
+    for (QX_StringSetIter k(keys.set); k.Next();) held += keys.array.Find(e.val(k)) != nullptr;
     a.SetDimensionSize(held);
     for (QX_StringSetIter k(keys.set); k.Next();)
-        if (QX_Type* text = keys.array.Find(k.v())) a.Element(static_cast<QX_VarParam&>(*text));
+        if (QX_Type* text = keys.array.Find(e.val(k))) a.Element(static_cast<QX_VarParam&>(*text));
 }
 
 // The key-component set: the set value of "0" with the key components added. The host reads "0",
@@ -96,7 +96,7 @@ inline void AssignKeys(Assigner& a, int32_t n, QX_STRINGSET& keys,
 template <class Array>
 auto SumTerm(EquationWriter& e, Array& a, const QX_SetValue& set) {
     return [&e, &a, &set] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& i) { e.put(a(i.v())); });
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
     };
 }
 

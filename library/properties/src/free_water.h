@@ -63,7 +63,7 @@ public:
 
     template <class Each>
     void forWater(Each&& each) {
-        e.template forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) { each(i.v()); });
+        e.template forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) { each(e.val(i)); });
     }
 
     // MWW = MWL2, as statement n in group ordinal gw.
@@ -72,7 +72,7 @@ public:
     // X2 = 0 for every component but water.
     void freeWater() {
         e.template forEach<QX_StringSetIter>(
-            nonWater, [&](QX_StringSetIter& i) { e.eq("FW_Constraint", g, Identity, s.X2(i.v())); });
+            nonWater, [&](QX_StringSetIter& i) { e.eq("FW_Constraint", g, Identity, s.X2(e.val(i))); });
     }
 
     // EFF2 K2W X2 = Y for water, the product first.

@@ -88,7 +88,7 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
         auto sum = [&](Fractions& x) {
             return [&] {
                 e.template list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) {
-                    const char* j = i.v();
+                    const char* j = e.val(i);
                     e.put(Multiply, x(j), w(j));
                 });
             };

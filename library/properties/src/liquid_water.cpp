@@ -41,12 +41,12 @@ void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REAL
     e.eq(1, 1, Subtract, mww, m.MWL2);
     l.balances(2);
     e.template forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) {
-        const char* w = i.v();
+        const char* w = e.val(i);
         e.eq("Equilibrium1", 5, Subtract, s.X2(w), Multiply, Multiply, m.KLW, m.EFF, s.X1(w));
     });
     l.existence(6, id.factor1, id.factor2);
     e.template forEach<QX_StringSetIter>(
-        nonWater, [&](QX_StringSetIter& i) { e.eq("FW_constraint", 8, Identity, s.X2(i.v())); });
+        nonWater, [&](QX_StringSetIter& i) { e.eq("FW_constraint", 8, Identity, s.X2(e.val(i))); });
 
     if (l.is(m.PROPMODE, "Rigorous")) {
         e.call<QXProc_PENTH_MOL_WAT>("Rig_enth_mol_liq2", 9, l.site(id.enthalpyWater), s.T, s.P, s.HL2);

@@ -107,7 +107,7 @@ public:
     }
     template <class Each>
     void forEachComponent(Each&& each) {
-        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(i, i.v()); });
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(i, e.val(i)); });
     }
 
     // VF + LF1 + LF2 = 1 and VFR = VF - VFACTOR + 1000 L1FACTOR L2FACTOR

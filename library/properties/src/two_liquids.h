@@ -50,7 +50,7 @@ public:
     }
     template <class Each>
     void forEachComponent(Each&& each) {
-        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(i.v()); });
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(e.val(i)); });
     }
 
     // Z(i) = LF1 X1(i) + LF2 X2(i) in group g, H = LF1 HL1 + LF2 HL2 in g + 1, 1 = LF1 + LF2 in g + 2.

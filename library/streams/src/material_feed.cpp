@@ -14,7 +14,7 @@ constexpr int32_t kSpecifiedMolWeightSite = 187889120;
 // A statement repeated for every member c of a set.
 template <class Each>
 void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
-    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(c.v()); });
+    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
 }
 
 // A list operator over the members d of a set, term(d) writing each operand. The set outlives the
@@ -22,7 +22,7 @@ void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
 template <class Term>
 auto List(EquationWriter& e, EOp op, const QX_SetValue& set, Term term) {
     return [&e, op, &set, term] {
-        e.list<QX_StringSetIter>(op, set, [&](QX_StringSetIter& d) { term(d.v()); });
+        e.list<QX_StringSetIter>(op, set, [&](QX_StringSetIter& d) { term(e.val(d)); });
     };
 }
 template <class Term>

@@ -85,7 +85,7 @@ void QX_MATERIALSTREAM::ShortPassThrough(EquationWriter& e) {
     e.eq(147, g, Subtract, OUT_P.P, IN_F.P);
     e.eq(148, g, Subtract, OUT_P.P, P);
     e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
-        Tie(e, 149, g, OUT_P.Z.Find(c.v()), IN_F.Z.Find(c.v()));
+        Tie(e, 149, g, OUT_P.Z.Find(e.val(c)), IN_F.Z.Find(e.val(c)));
     });
     e.eq(150, g, Subtract, OUT_P.H, IN_F.H);
     e.eq(151, g, Subtract, OUT_P.V, IN_F.V);
@@ -98,7 +98,7 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
     constexpr int g = kPassGroup;
     auto components = [&](int n, auto& out, auto& in) {
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
-            Tie(e, n, g, out.Find(c.v()), in.Find(c.v()));
+            Tie(e, n, g, out.Find(e.val(c)), in.Find(e.val(c)));
         });
     };
     if (ReverseFlow(*this, e)) {
@@ -147,7 +147,7 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         e.eq(172, g, Add, P_DIFF, Subtract, OUT_P.P, IN_F.P);
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(*this, e), ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)),
                                     [&](QX_StringSetIter& c) {
-                                        const char* k = c.v();
+                                        const char* k = e.val(c);
                                         QX_Type *diff = Z_DIFF.Find(k), *out = OUT_P.Z.Find(k), *in = IN_F.Z.Find(k);
                                         if (diff && out && in)
                                             e.eq(173, g, Add, static_cast<QX_VarParam&>(*diff), Subtract,
@@ -178,7 +178,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
     constexpr int g = kSolidGroup;
     const bool open = Open(IN_F, e);
     auto each = [&](const QX_SetValue& set, auto&& body) {
-        e.forEach<QX_IntegerSetIter>(set, [&](QX_IntegerSetIter& i) { body(i.v()); });
+        e.forEach<QX_IntegerSetIter>(set, [&](QX_IntegerSetIter& i) { body(e.val(i)); });
     };
     // An attribute array copied from inlet to outlet over (i, c, d), each statement over every i.
     auto attributeTies = [&](const AttributeRow& r, const QX_SetValue& substreams) {
@@ -186,7 +186,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         each(substreams, [&](int i) {
             e.forEach<QX_StringSetIter>(e.val(components), [&](QX_StringSetIter& c) {
                 e.forEach<QX_StringSetIter>(e.val(elements), [&](QX_StringSetIter& d) {
-                    const char *key = c.v(), *element = d.v();
+                    const char *key = e.val(c), *element = e.val(d);
                     Tie(e, r.n, g, (OUT_P.*r.array).Find(i, key, element), (IN_F.*r.array).Find(i, key, element));
                 });
             });
@@ -228,7 +228,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
             e.forEach<QX_StringSetIter>(
                 Common(e.val(OUT_P.NCSOLIDS.Components()), e.val(IN_F.NCSOLIDS.Components())),
                 [&](QX_StringSetIter& c) {
-                    Tie(e, 349, g, OUT_P.ZM_NC.Find(i, c.v()), IN_F.ZM_NC.Find(i, c.v()));
+                    Tie(e, 349, g, OUT_P.ZM_NC.Find(i, e.val(c)), IN_F.ZM_NC.Find(i, e.val(c)));
                 });
         });
         each(substreams, [&](int i) {
@@ -271,7 +271,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
             e.forEach<QX_StringSetIter>(
                 Common(e.val(OUT_P.CISOLIDS.Components()), e.val(IN_F.CISOLIDS.Components())),
                 [&](QX_StringSetIter& c) {
-                    Tie(e, 362, g, OUT_P.Z_CI.Find(i, c.v()), IN_F.Z_CI.Find(i, c.v()));
+                    Tie(e, 362, g, OUT_P.Z_CI.Find(i, e.val(c)), IN_F.Z_CI.Find(i, e.val(c)));
                 });
         });
         each(substreams, [&](int i) {

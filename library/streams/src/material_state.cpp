@@ -35,7 +35,7 @@ bool Have(EquationWriter& e, const char* key, Arrays&... arrays) {
 template <class... Arrays>
 bool HaveAll(EquationWriter& e, const QX_SetValue& set, Arrays&... arrays) {
     for (QX_StringSetIter d(set); d.Next();)
-        if (!Have(e, d.v(), arrays...)) return false;
+        if (!Have(e, e.val(d), arrays...)) return false;
     return true;
 }
 
@@ -43,14 +43,14 @@ bool HaveAll(EquationWriter& e, const QX_SetValue& set, Arrays&... arrays) {
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
     return [&e, &set, term] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& d) { term(d.v()); });
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& d) { term(e.val(d)); });
     };
 }
 
 // A statement repeated for every member of a set, body(key) writing it.
 template <class Body>
 void Each(EquationWriter& e, const QX_SetValue& set, Body&& body) {
-    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { body(c.v()); });
+    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { body(e.val(c)); });
 }
 
 // A specified flow is given when it is fixed or a control connection feeds it.

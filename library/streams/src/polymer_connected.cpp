@@ -14,7 +14,7 @@ bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 |
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
     return [&e, &set, term] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(k.v()); });
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(e.val(k)); });
     };
 }
 
@@ -24,7 +24,7 @@ void QX_POLYMERSTREAM::ConnectedInlet(EquationWriter& e) {
     constexpr int g = 80;
     const QX_SetValue& own = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto each = [&](auto&& body) {
-        e.forEach<QX_StringSetIter>(own, [&](QX_StringSetIter& c) { body(c.v()); });
+        e.forEach<QX_StringSetIter>(own, [&](QX_StringSetIter& c) { body(e.val(c)); });
     };
     each([&](const char* c) { e.eq(164, g, Subtract, FCN(c), Multiply, F, ZN(c)); });
     auto weight = Sum(e, own, [&](const char* k) { e.put(Multiply, ZN(k), MWC(k)); });
@@ -50,7 +50,7 @@ void QX_POLYMERSTREAM::DistributionGrid(EquationWriter& e) {
     const QX_SetValue& segments = e.val(SEGMENTS);
     const QX_SetValue& sites = e.val(SITES);
     e.forEach<QX_IntegerSetIter>(e.val(RSET), [&](QX_IntegerSetIter& i) {
-        auto* n = static_cast<QX_VarParam*>(N.Find(i.v()));
+        auto* n = static_cast<QX_VarParam*>(N.Find(e.val(i)));
         if (Is(e.val(*DISTTYPE), "CLD")) {
             if (n) e.eq(176, g, Subtract, *n, i);
             return;
@@ -59,19 +59,19 @@ void QX_POLYMERSTREAM::DistributionGrid(EquationWriter& e) {
         auto* scale = static_cast<QX_VarParam*>(POLSCALES.Find(composite ? "SFLOW" : "SSFLOW"));
         bool complete = n && scale;
         for (QX_StringSetIter s(segments); complete && s.Next();) {
-            if (composite) complete = IN_F.POLSEG.Find(s.v(), "SFLOW") != nullptr;
+            if (composite) complete = IN_F.POLSEG.Find(e.val(s), "SFLOW") != nullptr;
             else
                 for (QX_IntegerSetIter j(sites); complete && j.Next();)
-                    complete = IN_F.POLSITESEG.Find(s.v(), j.v(), "SSFLOW") != nullptr;
+                    complete = IN_F.POLSITESEG.Find(e.val(s), e.val(j), "SSFLOW") != nullptr;
         }
         if (!complete) return;
         auto flows = [&] {
             e.put(SumList);
             for (QX_StringSetIter s(segments); s.Next();) {
-                if (composite) e.put(static_cast<QX_VarParam&>(*IN_F.POLSEG.Find(s.v(), "SFLOW")));
+                if (composite) e.put(static_cast<QX_VarParam&>(*IN_F.POLSEG.Find(e.val(s), "SFLOW")));
                 else
                     for (QX_IntegerSetIter j(sites); j.Next();)
-                        e.put(static_cast<QX_VarParam&>(*IN_F.POLSITESEG.Find(s.v(), j.v(), "SSFLOW")));
+                        e.put(static_cast<QX_VarParam&>(*IN_F.POLSITESEG.Find(e.val(s), e.val(j), "SSFLOW")));
             }
             e.put(EndList);
         };

@@ -19,7 +19,7 @@ std::string MissingForGrid(QX_POLYMERSTREAM& s, const EquationWriter& e) {
     const QX_SetValue& points = e.val(s.RSET);
     if (Empty(points)) return {};
     for (QX_IntegerSetIter i(points); i.Next();)
-        if (!s.N.Find(i.v())) return tessel::frame::NoElement("N", i.v());
+        if (!s.N.Find(e.val(i))) return tessel::frame::NoElement("N", e.val(i));
     if (Is(e.val(*s.DISTTYPE), "CLD")) return {};
     const QX_SetValue& sites = e.val(s.SITES);
     const bool composite = Empty(sites);
@@ -27,12 +27,12 @@ std::string MissingForGrid(QX_POLYMERSTREAM& s, const EquationWriter& e) {
     if (!s.POLSCALES.Find(flow)) return tessel::frame::NoElement("POLSCALES", flow);
     for (QX_StringSetIter t(e.val(s.SEGMENTS)); t.Next();) {
         if (composite) {
-            if (!s.IN_F.POLSEG.Find(t.v(), flow)) return NoPair("IN_F.POLSEG", t.v(), flow);
+            if (!s.IN_F.POLSEG.Find(e.val(t), flow)) return NoPair("IN_F.POLSEG", e.val(t), flow);
             continue;
         }
         for (QX_IntegerSetIter j(sites); j.Next();)
-            if (!s.IN_F.POLSITESEG.Find(t.v(), j.v(), flow))
-                return "IN_F.POLSITESEG has no element \"" + std::string(t.v()) + "\"," + std::to_string(j.v()) +
+            if (!s.IN_F.POLSITESEG.Find(e.val(t), e.val(j), flow))
+                return "IN_F.POLSITESEG has no element \"" + std::string(e.val(t)) + "\"," + std::to_string(e.val(j)) +
                        ",\"" + flow + "\"";
     }
     return {};
@@ -57,14 +57,14 @@ std::string MissingAtInlet(QX_POLYMERSTREAM& s, const EquationWriter& e) {
     if (composite) {
         if (!s.IN_F.POLSCALAR.Find(moment)) return tessel::frame::NoElement("IN_F.POLSCALAR", moment);
         for (QX_StringSetIter t(e.val(s.SEGMENTS)); t.Next();)
-            if (!s.IN_F.POLSEG.Find(t.v(), flow)) return NoPair("IN_F.POLSEG", t.v(), flow);
+            if (!s.IN_F.POLSEG.Find(e.val(t), flow)) return NoPair("IN_F.POLSEG", e.val(t), flow);
     }
     for (QX_IntegerSetIter j(sites); j.Next();) {
-        if (!s.IN_F.POLSITE.Find(j.v(), moment))
-            return "IN_F.POLSITE has no element " + std::to_string(j.v()) + ",\"" + moment + "\"";
+        if (!s.IN_F.POLSITE.Find(e.val(j), moment))
+            return "IN_F.POLSITE has no element " + std::to_string(e.val(j)) + ",\"" + moment + "\"";
         for (QX_StringSetIter t(e.val(s.SEGMENTS)); t.Next();)
-            if (!s.IN_F.POLSITESEG.Find(t.v(), j.v(), flow))
-                return "IN_F.POLSITESEG has no element \"" + std::string(t.v()) + "\"," + std::to_string(j.v()) +
+            if (!s.IN_F.POLSITESEG.Find(e.val(t), e.val(j), flow))
+                return "IN_F.POLSITESEG has no element \"" + std::string(e.val(t)) + "\"," + std::to_string(e.val(j)) +
                        ",\"" + flow + "\"";
     }
     const bool segments = !Empty(e.val(s.SEGMENTS));   // the flows' scale is read per segment

@@ -16,7 +16,7 @@ constexpr int kGroup = 79;
 // A statement repeated for every member c of a set.
 template <class Each>
 void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
-    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(c.v()); });
+    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
 }
 
 // SumList over the members k of a set, term(k) writing each operand. The set outlives the equation
@@ -24,7 +24,7 @@ void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
     return [&e, &set, term] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(k.v()); });
+        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(e.val(k)); });
     };
 }
 

@@ -37,7 +37,7 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
         e.eq(72, g, Subtract, OUT_P.T, IN_F.T);
         e.eq(73, g, Subtract, OUT_P.P, IN_F.P);
         e.forEach<QX_StringSetIter>(Common(outlet, inlet), [&](QX_StringSetIter& c) {
-            QX_Type *out = OUT_P.Z.Find(c.v()), *in = IN_F.Z.Find(c.v());
+            QX_Type *out = OUT_P.Z.Find(e.val(c)), *in = IN_F.Z.Find(e.val(c));
             if (Both(out, in)) e.eq(74, g, Subtract, V(out), V(in));
         });
         e.eq(75, g, Subtract, OUT_P.H, IN_F.H);
@@ -63,7 +63,7 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
         e.eq(88, g, Add, T_DIFF, Subtract, OUT_P.T, IN_F.T);
         e.eq(89, g, Add, P_DIFF, Subtract, OUT_P.P, IN_F.P);
         e.forEach<QX_StringSetIter>(Common(own, outlet, inlet), [&](QX_StringSetIter& c) {
-            const char* k = c.v();
+            const char* k = e.val(c);
             QX_Type *diff = Z_DIFF.Find(k), *out = OUT_P.Z.Find(k), *in = IN_F.Z.Find(k);
             if (diff && out && in) e.eq(90, g, Add, V(diff), Subtract, V(out), V(in));
         });
@@ -76,7 +76,7 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
     e.eq(95, 72, Subtract, T, OUT_P.T);
     e.eq(96, 73, Subtract, P, OUT_P.P);
     e.forEach<QX_StringSetIter>(Common(own, outlet), [&](QX_StringSetIter& c) {
-        QX_Type *z = ZN.Find(c.v()), *out = OUT_P.Z.Find(c.v());
+        QX_Type *z = ZN.Find(e.val(c)), *out = OUT_P.Z.Find(e.val(c));
         if (Both(z, out)) e.eq(97, 74, Subtract, V(z), V(out));
     });
     e.eq(98, 75, Subtract, H, OUT_P.H);

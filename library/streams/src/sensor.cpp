@@ -385,7 +385,7 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     if (!f || !fv || !h || !mwc || !p || !tstream || !z) return e.fail(kUnresolvedReference);
     const QX_SetValue& components = Components(*this, e);
     for (QX_StringSetIter c(components); c.Next();) {
-        const char* i = c.v();
+        const char* i = e.val(c);
         const bool complete = z->Find(i) && mwc->Find(i) && ZPROPS.Find(i) && Y.Find(i) && X.Find(i) && X1.Find(i) &&
                               X2.Find(i) && FCCUM.Find(i) && FMCCUM.Find(i) && TRUE_Y.Find(i) && TRUE_X.Find(i) &&
                               TRUE_S.Find(i) && TRUESOLIDFLOW.Find(i) && TRUELIQUIDFLOW.Find(i) &&
@@ -403,7 +403,7 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
 
     // Group 2: the composition the properties are taken for.
     auto composition = [&](int n, auto&& program) {
-        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) { program(n, c.v()); });
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) { program(n, e.val(c)); });
     };
     auto copy = [&](auto& from) {
         return [this, &e, &from](int n, const char* c) { e.eq(n, 2, Subtract, ZPROPS(c), from(c)); };
@@ -503,7 +503,7 @@ void QX_STRMSENSOR::Densities(EquationWriter& e, const Reading& stream) {
         auto weight = [&](int n) {
             e.eq(n, 81, Subtract, MW, [&] {
                 e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) {
-                    e.put(Multiply, stream.mwc(i.v()), stream.z(i.v()));
+                    e.put(Multiply, stream.mwc(e.val(i)), stream.z(e.val(i)));
                 });
             });
         };
@@ -544,13 +544,13 @@ void QX_STRMSENSOR::TrueFlows(EquationWriter& e, const Reading& stream) {
         e.eq(104, 82, Subtract, TRUETOTALSOLIDFLOW, Multiply, TRUETOTALFLOW, TRUE_SF);
         e.eq(105, 82, Subtract, TRUETOTALVAPORFLOW, Multiply, TRUETOTALFLOW, TRUE_VF);
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
-            const char* i = c.v();
+            const char* i = e.val(c);
             e.eq(106, 82, Subtract, TRUESOLIDFLOW(i), Multiply, Multiply, TRUE_S(i), TRUETOTALFLOW, TRUE_SF);
             e.eq(107, 82, Subtract, TRUELIQUIDFLOW(i), Multiply, TRUE_X(i), TRUETOTALLIQUIDFLOW);
             e.eq(108, 82, Subtract, TRUEVAPORFLOW(i), Multiply, Multiply, TRUE_Y(i), TRUETOTALFLOW, TRUE_VF);
         });
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
-            const char* i = c.v();
+            const char* i = e.val(c);
             e.eq(109, 82, Subtract, TRUEFLOW(i), Add, Add, TRUESOLIDFLOW(i), TRUELIQUIDFLOW(i), TRUEVAPORFLOW(i));
         });
     }
@@ -662,11 +662,11 @@ void QX_STRMSENSOR::CumulativeFlows(EquationWriter& e, const Reading& stream) {
             [&] { e.put(Less, Abs, Add, -1.0, SOLMODE, 1e-05); },
             [&] {
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
-                    QX_HOLDUP_MOL& x = FCCUM(c.v());
+                    QX_HOLDUP_MOL& x = FCCUM(e.val(c));
                     e.eq(184, 99, Add, x.DERIVATIVE(), x);
                 });
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
-                    QX_HOLDUP_MASS& x = FMCCUM(c.v());
+                    QX_HOLDUP_MASS& x = FMCCUM(e.val(c));
                     e.eq(185, 99, Add, x.DERIVATIVE(), x);
                 });
                 e.eq(186, 99, Add, FVCUM.DERIVATIVE(), FVCUM);
@@ -674,22 +674,22 @@ void QX_STRMSENSOR::CumulativeFlows(EquationWriter& e, const Reading& stream) {
             [&] {
                 // d/dt per model time unit, times 3600 / TIMESCALER: per hour, as the flows are.
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
-                    const char* i = c.v();
+                    const char* i = e.val(c);
                     e.eq(187, 99, Subtract, Multiply, FCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply,
                          stream.f, stream.z(i));
                 });
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
-                    const char* i = c.v();
+                    const char* i = e.val(c);
                     e.eq(188, 99, Subtract, Multiply, FMCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply,
                          Multiply, stream.f, stream.z(i), stream.mwc(i));
                 });
                 e.eq(189, 99, Subtract, Multiply, FVCUM.DERIVATIVE(), Divide, 3600, TIMESCALER, stream.fv);
             });
         e.eq(190, 99, Subtract, FCUM, [&] {
-            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FCCUM(i.v())); });
+            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FCCUM(e.val(i))); });
         });
         e.eq(191, 99, Subtract, FMCUM, [&] {
-            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FMCCUM(i.v())); });
+            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FMCCUM(e.val(i))); });
         });
     }
 }
@@ -705,10 +705,10 @@ void QX_STRMSENSOR::PolymerTies(EquationWriter& e, const Reading& stream) {
         shared *= e.val(SEGMENTS);
         // Segments named since the arrays were keyed refuse the build before any of its ties.
         for (QX_StringSetIter s(shared); s.Next();)
-            if (!sub->SFLOWC.Find(s.v()) || !SFLOWC.Find(s.v())) return e.fail(kUnresolvedReference);
+            if (!sub->SFLOWC.Find(e.val(s)) || !SFLOWC.Find(e.val(s))) return e.fail(kUnresolvedReference);
         e.eq(n, 100, Subtract, sub->ZMOMC, ZMOMC);
         e.forEach<QX_StringSetIter>(shared, [&](QX_StringSetIter& s) {
-            e.eq(n + 1, 100, Subtract, sub->SFLOWC(s.v()), SFLOWC(s.v()));
+            e.eq(n + 1, 100, Subtract, sub->SFLOWC(e.val(s)), SFLOWC(e.val(s)));
         });
         e.eq(n + 2, 100, Subtract, sub->SMOMC, SMOMC);
     };

@@ -19,7 +19,7 @@ public:
     template <class SubArray, class HolderArray>
     void tieEach(int n, int g, const QX_SetValue& domain, SubArray& submodel, HolderArray& holder) {
         for (QX_StringSetIter c(domain); c.Next();) {
-            const char* key = c.v();
+            const char* key = m_e.val(c);
             auto* a = static_cast<QX_VarParam*>(submodel.Find(key));
             auto* b = static_cast<QX_VarParam*>(holder.Find(key));
             if (m_checking) m_complete = m_complete && a && b;

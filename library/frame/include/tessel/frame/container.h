@@ -347,8 +347,7 @@ public:
         while (it.Next()) each(it);
     }
 
-    // Values read while building: fv() when writing, v() when registering. A loop's current member
-    // is the same in both passes and is read as it.v().
+    // Values read while building: fv() when writing, v() when registering.
     template <class P>
     decltype(auto) val(const P& p) const {
         return writing() ? p.fv() : p.v();
