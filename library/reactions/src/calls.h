@@ -20,7 +20,7 @@ void Pass(QX_DynamicProcExtensions& a, frame::EquationWriter& e, const Over<Arra
     a.Argument();
     a.SetDimensionSize(SetSizeOf(over.components));
     for (QX_StringSetIter c(over.components); c.Next();) {
-        if (QX_Type* element = over.array.Find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
+        if (QX_Type* element = over.array.Find(e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
         else e.fail(ports::kUnresolvedReference);
     }
 }
