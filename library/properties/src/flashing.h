@@ -11,8 +11,8 @@ using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
 // Whether every array the equations index holds an element for every component.
 template <class... Arrays>
 bool Complete(const QX_SetValue& components, Arrays&... arrays) {
-    for (QX_StringSetIter c(components); c.Next();)
-        if ((!arrays.Find(c.v()) || ...)) return false;
+    for (const KWValue::Member& c : components.members())
+        if ((!arrays.Find(c.text.c_str()) || ...)) return false;
     return true;
 }
 

@@ -42,7 +42,9 @@ const char* Text(const QX_STRINGPARAMETER& p) { return p.v() ? p.v() : ""; }
 QX_ZELRXNPARAMUNION* QX_CUSTOMRXNRATE::Record() {
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+    // The key read alike by the assignments, both equation passes and the value functions.
+    const char* key = irxn ? irxn->TextValue() : nullptr;
+    return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 
 QX_CUSTOMRXNPARAM* QX_CUSTOMRXNRATE::CustomRecord() {
@@ -158,9 +160,9 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
         types += int32_t(e.val(*itype));
         for (QX_StringSetIter c(e.val(ACTIVECOMPS)); c.Next();)
             for (QX_IntegerSetIter i(types); i.Next();) {
-                auto* user = Find<QX_REALVARIABLE>(CONCUSER, c.v());
-                auto* model = At<QX_MF2CONC>(DRVFORCE, itype, int(i.v()));
-                auto* conc = model ? Find<QX_POS_LARGE>(model->CONC, c.v()) : nullptr;
+                auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(c));
+                auto* model = At<QX_MF2CONC>(DRVFORCE, itype, int(e.val(i)));
+                auto* conc = model ? Find<QX_POS_LARGE>(model->CONC, e.val(c)) : nullptr;
                 if (user && conc)
                     e.eq(1, 1, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
             }
@@ -190,7 +192,7 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
     // write(elements) for each component with an element in every array.
     const auto each = [&](auto&& write, auto&... arrays) {
         for (QX_StringSetIter c(components); c.Next();) {
-            QX_VarParam* x[] = {Element(arrays, c.v())...};
+            QX_VarParam* x[] = {Element(arrays, e.val(c))...};
             bool all = true;
             for (QX_VarParam* v : x) all = all && v;
             if (all) write(x);

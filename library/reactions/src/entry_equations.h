@@ -61,8 +61,8 @@ void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel
     QX_StrSetValue common(ListOf(e, *cfgModel));
     common *= components;
     for (QX_StringSetIter c(common); c.Next();) {
-        auto* theirs = Must(e, Find<QX_MOLWEIGHT>(cfgModel->MWS, c.v()));
-        auto* ours = Must(e, Find<QX_MOLWEIGHT>(m.MWS, c.v()));
+        auto* theirs = Must(e, Find<QX_MOLWEIGHT>(cfgModel->MWS, e.val(c)));
+        auto* ours = Must(e, Find<QX_MOLWEIGHT>(m.MWS, e.val(c)));
         if (theirs && ours) e.eq(2, 2, Subtract, *theirs, *ours);
     }
 }
@@ -74,8 +74,8 @@ void ReferenceHeats(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* c
     QX_StrSetValue common(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::RXNSET)));
     common *= e.val(ConfigurationSet(cfgModel->IRXNCFG, &QX_ZELRXNBASECFG::RXNSET));
     for (QX_StringSetIter r(common); r.Next();) {
-        auto* ours = Must(e, Find<QX_ENTH_MOL>(m.DHRXNREF, r.v()));
-        auto* theirs = Must(e, Find<QX_ENTH_MOL>(cfgModel->DHRXNREF, r.v()));
+        auto* ours = Must(e, Find<QX_ENTH_MOL>(m.DHRXNREF, e.val(r)));
+        auto* theirs = Must(e, Find<QX_ENTH_MOL>(cfgModel->DHRXNREF, e.val(r)));
         if (ours && theirs) e.eq(n, g, Subtract, *ours, *theirs);
     }
 }
@@ -141,7 +141,7 @@ bool PhaseMissing(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASEMODEL& rxn) {
 // Every active phase's holdup of a reaction model is 1: statement n, group g.
 inline void Holdups(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& r, int n, int g) {
     for (QX_StringSetIter ph(e.val(ConfigurationSet(r.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))); ph.Next();)
-        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, ph.v()))) e.eq(n, g, Add, -1.0, *h);
+        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, e.val(ph)))) e.eq(n, g, Add, -1.0, *h);
 }
 
 // The one-point entries.
@@ -165,14 +165,14 @@ void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, 
     if (rxn) rows.emplace(e, *rxn, e.val(m.PHASE));
     if (rows) {
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* ours = Must(e, Find<QX_MOLEFRACTION>(m.Z, c.v()));
-            if (auto* theirs = rows->Of<QX_MOLEFRACTION>(e, rxn->Z, c.v()); theirs && ours)
+            auto* ours = Must(e, Find<QX_MOLEFRACTION>(m.Z, e.val(c)));
+            if (auto* theirs = rows->Of<QX_MOLEFRACTION>(e, rxn->Z, e.val(c)); theirs && ours)
                 e.eq(10, 8, Subtract, *theirs, *ours);
         }
         if (auto* rho = rows->Of<QX_DENS_MOL>(e, rxn->RHO)) e.eq(11, 9, Subtract, *rho, m.RHO);
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, c.v()));
-            if (auto* theirs = rows->Of<QX_REACTION>(e, rxn->COMPRATE, c.v()); theirs && ours)
+            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, e.val(c)));
+            if (auto* theirs = rows->Of<QX_REACTION>(e, rxn->COMPRATE, e.val(c)); theirs && ours)
                 e.eq(12, 10, Subtract, *ours, *theirs);
         }
     }
@@ -221,8 +221,8 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         if (t) e.eq(n(7), g(4), Subtract, r->T, *t);
         if (p) e.eq(n(8), g(4), Subtract, r->P, *p);
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* ours = Must(e, z(c.v()));
-            if (auto* theirs = rows.Of<QX_MOLEFRACTION>(e, r->Z, c.v()); theirs && ours)
+            auto* ours = Must(e, z(e.val(c)));
+            if (auto* theirs = rows.Of<QX_MOLEFRACTION>(e, r->Z, e.val(c)); theirs && ours)
                 e.eq(n(9), g(4), Subtract, *theirs, *ours);
         }
         if (auto* theirs = rows.Of<QX_DENS_MOL>(e, r->RHO); theirs && rho) e.eq(n(10), g(4), Subtract, *theirs, *rho);
@@ -233,8 +233,8 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         if (!r) continue;
         Rows rows(e, *r, phase);
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, c.v(), it.Integer()));
-            if (auto* theirs = rows.Of<QX_REACTION>(e, r->COMPRATE, c.v()); theirs && ours)
+            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, e.val(c), it.Integer()));
+            if (auto* theirs = rows.Of<QX_REACTION>(e, r->COMPRATE, e.val(c)); theirs && ours)
                 e.eq(n(12), g(5), Subtract, *ours, *theirs);
         }
     }

@@ -38,9 +38,9 @@ std::string Absent(Reference& reference, const char* name, Key key) {
 // The first member of `set` that one of `arrays` (name, array) has no element for, as its refusal
 // names it; empty when every array has them all.
 inline std::string MissingTerms(const QX_SetValue& set, std::initializer_list<std::pair<const char*, QX_BASE_S*>> arrays) {
-    for (QX_StringSetIter c(set); c.Next();)
+    for (const KWValue::Member& c : set.members())
         for (auto [name, array] : arrays)
-            if (!array->Find(c.v())) return frame::NoElement(name, c.v());
+            if (!array->Find(c.text.c_str())) return frame::NoElement(name, c.text.c_str());
     return {};
 }
 

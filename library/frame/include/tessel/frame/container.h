@@ -536,7 +536,7 @@ void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Elements<Find>& 
     a.Argument();
     a.SetDimensionSize(SetSizeOf(elements.set));
     for (QX_StringSetIter c(elements.set); c.Next();) {
-        if (QX_Type* element = elements.find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
+        if (QX_Type* element = elements.find(e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
         else e.fail(kUnresolvedReference);
     }
 }
