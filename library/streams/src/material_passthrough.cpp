@@ -52,7 +52,7 @@ void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const AttributeArgumen
     for (QX_StringSetIter d(arg.elements); d.Next();) {
         c.Reset();
         while (c.Next()) {
-            QX_Type* element = arg.array.Find(1, c.v(), d.v());
+            QX_Type* element = arg.array.Find(1, e.val(c), e.val(d));
             if (element) a.Element(static_cast<QX_VarParam&>(*element));
             else e.fail(tessel::ports::kUnresolvedReference);
         }
