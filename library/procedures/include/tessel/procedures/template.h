@@ -31,7 +31,7 @@ class TESSEL_TEMPLATE_API QX_ProcedureTemplate : public TBase, public QX_Dynamic
 
 public:
     QX_ProcedureTemplate() = default;
-    ~QX_ProcedureTemplate() override { Work().Destroy(); }
+    ~QX_ProcedureTemplate() override { m_core.Destroy(); }
 
     static int InputArgs() { return nInputs; }
     static int OutputArgs() { return nOutputs; }
@@ -151,13 +151,7 @@ private:
         return shape;
     }
 
-    TESSEL_LOCAL Core Work() {
-        return Core(TheShape(), *this,
-                    {curElements, curDimsLeft, nDimSizes, firstOutputDim, dimSizes, argPos, wordCount, slotOffsets,
-                     savedOutputs, countingPass, byRef, constValues, derivRows, derivCols, inputsChanged, heldInputs,
-                     heldEntryWords, m_elementsLeft, m_countedInputVars, m_status, m_mustCall, m_perturbing,
-                     m_heldWords});
-    }
+    TESSEL_LOCAL Core& Work() { return m_core; }
 
     int32_t m_elementsLeft = 0;   // elements still expected for the current argument (counting pass)
     int32_t m_countedInputVars = 0;
@@ -165,4 +159,11 @@ private:
     bool m_mustCall = false;      // a failure after packing: the next request calls the routine
     bool m_perturbing = false;    // inside the finite differences
     int64_t m_heldWords = 0;      // words of heldInputs the last write-back filled
+    // The core over this object's fields, made once: made per forward, its view of the fields cost a
+    // small model's call a twentieth of its writing.
+    Core m_core{TheShape(), *this,
+                {curElements, curDimsLeft, nDimSizes, firstOutputDim, dimSizes, argPos, wordCount, slotOffsets,
+                 savedOutputs, countingPass, byRef, constValues, derivRows, derivCols, inputsChanged, heldInputs,
+                 heldEntryWords, m_elementsLeft, m_countedInputVars, m_status, m_mustCall, m_perturbing,
+                 m_heldWords}};
 };
