@@ -174,8 +174,10 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
 // answer); then each other equation left with one unknown the calls did not give (a phase fraction
 // from its complement) takes one Newton step on it. False, the values partly moved, when a routine
 // refuses the point.
-// set: per column, whether the start has given it its value already (none where empty).
-bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set = {}) {
+// set: per column, whether the start has given it its value already (none where empty); seeded: the
+// column the specification seeded (a VF from the required VF, which the phase fractions and the
+// enthalpy balance then read), or -1.
+bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set = {}, int32_t seeded = -1) {
     const size_t n = system.Columns();
     if (system.Rows() == 0 || n == 0) return true;
     const std::vector<EquationSystem::Torn> outputs = system.OutputRows();
@@ -193,6 +195,7 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set
     // equations' to give.
     for (size_t c = 0; c < set.size() && c < n; ++c) given[c] = set[c] != 0;
     for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
+    if (seeded >= 0 && size_t(seeded) < n) given[size_t(seeded)] = true;
     std::vector<bool> readByEquations(n, false);
     for (size_t r = 0; r < system.Rows(); ++r)
         if (!system.IsCall(r))
@@ -248,6 +251,7 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
             EquationSystem system(programs);
             Record(system, before);
+            int32_t seededColumn = -1;
             if (start->given)
                 if (const QX_REALVARIABLE* seeded = RealAt(*m.model, start->seeded))
                     for (size_t c = 0; c < system.Columns(); ++c)
@@ -255,13 +259,14 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
                             const double v = start->given->v();
                             const double at = Is(start->seeded, "VF") ? std::clamp(v, 0.0, 1.0) : v;
                             system.SetValues({int32_t(c)}, &at);
+                            seededColumn = int32_t(c);
                         }
             if (start->fromTheFeedLiquid) {
                 // Twice: the calls then answer at the fractions the first pass's equations gave.
                 const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system);
                 if (TakeTheRoutinesAnswers(system, set)) TakeTheRoutinesAnswers(system, set);
             } else {
-                TakeTheRoutinesAnswers(system);   // a refusal leaves Newton the values it reached
+                TakeTheRoutinesAnswers(system, {}, seededColumn);   // a refusal leaves Newton the values it reached
             }
         } catch (...) {
             restore();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <array>
@@ -790,6 +792,14 @@ TEST(HostSolveStart, BrineFedAsItsSaltDissolvesOrSaturatesBesideIt) {
 // routines' own PH or PV flash: from the type's start, the extrapolated ideal-gas heat capacity's
 // enthalpy turns back above some 2000 C, and nitrogen, oxygen and water given the H of 14.18 C on the
 // Procedure basis landed at 3708 C; the PH basis given T met its routine's refusal at the type's H.
+// Pure water in and beside its two-phase region at 1 atm and 5 bar, on every basis that takes the
+// specification: H at 25, 50 and 75% of the way from the saturated liquid to the saturated vapour
+// (the Procedure basis ended at its iteration limit), T 1 K below, at and 1 K above saturation, and
+// the required VF 0, 0.5 and 1 (the PH basis started from the type's H, where its routine refused).
+// The steam tables (IAPWS-IF97, as the NIST Chemistry WebBook gives them): saturation at 99.974 and
+// 151.83 C, heats of vaporisation 2256.4 and 2108.0 kJ/kg (18.015 kg/kmol). The routines boil a pure
+// component within |ln K| < 5e-5 of its saturation (under 2e-3 K here), where a state given H or VF
+// lands; the lever rule there moves VF by a few 1e-6.
 TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
     auto pick = [](std::vector<std::string> names) {
         pt::Mixture cs;
@@ -809,6 +819,32 @@ TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
         int right = 0, all = 0;
     };
     std::map<std::string, std::array<Tally, 2>> tally;   // by specification and basis; single, two phases
+    // The state expected: VF, and T or (given T) H, each to its tolerance.
+    struct Expected {
+        double vf, t, h;
+        bool byT;
+        double vfWithin, tWithin;
+    };
+    auto judge = [&](const Mix& mix, double p, const std::string& spec, const char* basis, Solve& s, const Expected& e) {
+        std::vector<std::string> names;
+        for (const pt::Pure& c : mix.cs) names.push_back(c.name);
+        s.Set("FLASHBASIS", basis).Fix("P", p);
+        const Result r = Host(FixEach(s, "Z", names, mix.z).Json());
+        bool right = r.status == 0;
+        std::string got = r.err;
+        if (right) {
+            const json v = json::parse(r.out)["values"];
+            got = v.dump();
+            right = std::fabs(v["VF"].get<double>() - e.vf) < e.vfWithin &&
+                    (e.byT ? std::fabs(v["H"].get<double>() - e.h) < 1e-6 * std::fabs(e.h)
+                           : std::fabs(v["T"].get<double>() - e.t) < e.tWithin);
+        }
+        const bool two = e.vf > 0.0 && e.vf < 1.0;
+        Tally& k = tally[spec + " on " + basis][two];
+        ++k.all;
+        k.right += right;
+        if (!right && !two) ADD_FAILURE() << spec << " on " << basis << " at " << e.t << " C, " << p << " bar: " << got;
+    };
     for (const Mix& mix : mixes) {
         std::vector<std::string> names;
         for (const pt::Pure& c : mix.cs) names.push_back(c.name);
@@ -820,43 +856,79 @@ TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
                                  : truth.vf == 0.0 ? pt::LiquidH(mix.z, t, p, mix.cs)
                                                    : truth.vf * pt::VapourH(truth.y, t, p, mix.cs) +
                                                          (1.0 - truth.vf) * pt::LiquidH(truth.x, t, p, mix.cs);
-                auto judge = [&](const std::string& spec, const char* basis, Solve& s, bool byT) {
-                    s.Set("FLASHBASIS", basis).Fix("P", p);
-                    const Result r = Host(FixEach(s, "Z", names, mix.z).Json());
-                    bool right = r.status == 0;
-                    std::string got = r.err;
-                    if (right) {
-                        const json v = json::parse(r.out)["values"];
-                        got = v.dump();
-                        // The smoothed basis keeps some 1e-6 of an absent phase, which moves T by 1e-3 K.
-                        const bool smoothed = std::string(basis) == "SmoothEquation";
-                        right = std::fabs(v["VF"].get<double>() - truth.vf) < (smoothed ? 1e-3 : 1e-6) &&
-                                (byT ? std::fabs(v["H"].get<double>() - h) < 1e-6 * std::fabs(h)
-                                     : std::fabs(v["T"].get<double>() - t) < (smoothed ? 1e-2 : 1e-3));
-                    }
-                    Tally& k = tally[spec + " on " + basis][two];
-                    ++k.all;
-                    k.right += right;
-                    if (!right && !two) ADD_FAILURE() << spec << " on " << basis << " at " << t << " C, " << p << " bar: " << got;
-                };
                 for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH"}) {
+                    // The smoothed basis keeps some 1e-6 of an absent phase, which moves T by 1e-3 K.
+                    const bool smoothed = std::string(basis) == "SmoothEquation";
                     Solve s("PROPS_FLASH2", Joined(names));
-                    judge("PH", basis, s.Free("T").Fix("H", h), false);
+                    judge(mix, p, "PH", basis, s.Free("T").Fix("H", h),
+                          {truth.vf, t, h, false, smoothed ? 1e-3 : 1e-6, smoothed ? 1e-2 : 1e-3});
                 }
                 Solve tp("PROPS_FLASH2", Joined(names));
-                judge("TP", "ProcedurePH", tp.Fix("T", t).Free("H"), true);
+                judge(mix, p, "TP", "ProcedurePH", tp.Fix("T", t).Free("H"), {truth.vf, t, h, true, 1e-6, 0.0});
                 if (two)
                     for (const char* basis : {"Equation", "ProcedurePV"}) {
                         Solve s("PROPS_FLASH2", Joined(names));
-                        judge("PV", basis, s.Free("T").Fix("VFR", truth.vf), false);
+                        judge(mix, p, "PV", basis, s.Free("T").Fix("VFR", truth.vf), {truth.vf, t, h, false, 1e-6, 1e-3});
                     }
             }
     }
+
+    const Mix water{pick({"WATER"}), {1.0}};
+    struct Saturation {
+        double p, t, hfg;   // bar, C, kJ/kg
+    };
+    for (const Saturation& at : {Saturation{kAtmosphere, 99.974, 2256.4}, Saturation{5.0, 151.83, 2108.0}}) {
+        SCOPED_TRACE(at.p);
+        const double tsat = pt::Root([&](double t) { return pt::KValues({1.0}, t, at.p, water.cs)[0] - 1.0; });
+        EXPECT_NEAR(tsat, at.t, 0.05);
+        const double hl = pt::LiquidH({1.0}, tsat, at.p, water.cs), hv = pt::VapourH({1.0}, tsat, at.p, water.cs);
+        EXPECT_NEAR((hv - hl) * 1e6 / 18.015, at.hfg, 0.01 * at.hfg);   // GJ/kmol to kJ/kg
+        constexpr double kWindow = 2.5e-3;   // K
+        for (double f : {0.25, 0.5, 0.75})
+            for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH"}) {
+                const bool smoothed = std::string(basis) == "SmoothEquation";
+                Solve s("PROPS_FLASH2", "WATER");
+                const double h = hl + f * (hv - hl);
+                judge(water, at.p, "PH", basis, s.Free("T").Fix("H", h), {f, tsat, h, false, smoothed ? 1e-3 : 1e-5, kWindow});
+            }
+        struct ByT {
+            double t, vf, h;
+        } const byT[] = {{tsat - 1.0, 0.0, pt::LiquidH({1.0}, tsat - 1.0, at.p, water.cs)},
+                         {tsat, 0.5, (hl + hv) / 2},
+                         {tsat + 1.0, 1.0, pt::VapourH({1.0}, tsat + 1.0, at.p, water.cs)}};
+        for (const ByT& c : byT)
+            for (const char* basis : {"Procedure", "ProcedurePH"}) {
+                Solve s("PROPS_FLASH2", "WATER");
+                judge(water, at.p, "TP", basis, s.Fix("T", c.t).Free("H"), {c.vf, c.t, c.h, true, 1e-6, 0.0});
+            }
+        for (double vfr : {0.0, 0.5, 1.0})
+            for (const char* basis : {"Equation", "Procedure", "ProcedurePH", "ProcedurePV"}) {
+                Solve s("PROPS_FLASH2", "WATER");
+                judge(water, at.p, "PV", basis, s.Free("T").Fix("VFR", vfr), {vfr, tsat, 0.0, false, 1e-9, kWindow});
+            }
+        // The stream hands its basis and specification to its flash.
+        for (const char* basis : {"Procedure", "ProcedurePH"}) {
+            SCOPED_TRACE(basis);
+            auto stream = [&] {
+                Solve s("MATERIALSTREAM", "WATER");
+                return s.Set("FLASHBASIS", basis).Set("P", at.p).Set("FR", 10.0).Set(Element("FCR", "WATER"), 10.0);
+            };
+            const json byH = stream().Free("T").Fix("H", hl + 0.25 * (hv - hl)).Solved();
+            EXPECT_NEAR(Value(byH, "T"), tsat, kWindow);
+            EXPECT_NEAR(Value(byH, "VF"), 0.25, 1e-5);
+            const json byVfr = stream().Set("FEEDSPEC", "PV").Set("VFR", 1.0).Solved();
+            EXPECT_NEAR(Value(byVfr, "T"), tsat, kWindow);
+            EXPECT_NEAR(Value(byVfr, "VF"), 1.0, 1e-9);
+        }
+    }
+
     for (const auto& [what, k] : tally) {
         SCOPED_TRACE(what);
         EXPECT_EQ(k[0].right, k[0].all);
         EXPECT_GE(k[1].right, 0.95 * k[1].all);
         EXPECT_GT(k[0].all + k[1].all, 0);
+        if (std::getenv("TESSEL_GRID_FIGURES"))
+            std::printf("%-28s single %d/%d  two phases %d/%d\n", what.c_str(), k[0].right, k[0].all, k[1].right, k[1].all);
     }
     EXPECT_GE(tally["PH on Procedure"][1].all, 8);   // the grid holds two-phase states
 }
@@ -865,7 +937,7 @@ TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
 // dew point where the first of their liquids forms, the water or the aromatics', as good as
 // immiscible: at 1 atm the aromatics' (about 82.3 C by Raoult's law on their published vapour
 // pressures; the water's 76.3 C), at 10 bar likewise; the stream reported 72.7 and 145.7 C and a
-// vapour that condenses. And a flash given the H of a state returns that state's T: the stream's two
+// vapour that condenses. The same on the equation and procedure bases, within 1e-3 K of each other. And a flash given the H of a state returns that state's T: the stream's two
 // liquids at 61.62 C, and nitrogen, oxygen
 // and water 0.3/0.1/0.6 at 5 bar on the free-water flash's Procedure basis at 14.18 C (it landed at
 // 3708 C, beyond where the routines' enthalpy turns back).
@@ -887,13 +959,19 @@ TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
         const double water = pt::Root([&](double t) { return psat(0, t) - z[0] * p; }, 0.0, 300.0);
         const double aromatics =
             pt::Root([&](double t) { return 1.0 - z[1] * p / psat(1, t) - z[2] * p / psat(2, t); }, 0.0, 300.0);
-        Solve s("MATERIALSTREAM", Joined(cs));
-        s.Set("FEEDSPEC", "PV").Set("VFR", 1.0).Set("P", p).Set("VALIDPHASES", "Vapor-Liquid-Liquid").Set("FR", 10.0);
-        for (size_t i = 0; i < cs.size(); ++i) s.Set(Element("FCR", cs[i]), 10.0 * z[i]);
-        const json d = s.Solved();
-        EXPECT_NEAR(Value(d, "T"), std::max(water, aromatics), 1.0);
-        EXPECT_NEAR(Value(d, "VF"), 1.0, 1e-9);
-        EXPECT_EQ(d["unstable"], json::array());
+        double first = NAN;
+        for (const char* basis : {"Equation", "Procedure", "ProcedurePH"}) {
+            SCOPED_TRACE(basis);
+            Solve s("MATERIALSTREAM", Joined(cs));
+            s.Set("FEEDSPEC", "PV").Set("VFR", 1.0).Set("P", p).Set("VALIDPHASES", "Vapor-Liquid-Liquid").Set("FR", 10.0);
+            for (size_t i = 0; i < cs.size(); ++i) s.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+            const json d = s.Set("FLASHBASIS", basis).Solved();
+            EXPECT_NEAR(Value(d, "T"), std::max(water, aromatics), 1.0);
+            EXPECT_NEAR(Value(d, "VF"), 1.0, 1e-9);
+            EXPECT_EQ(d["unstable"], json::array());
+            if (std::isnan(first)) first = Value(d, "T");
+            EXPECT_NEAR(Value(d, "T"), first, 1e-3);
+        }
         if (p == kAtmosphere) {
             EXPECT_NEAR(aromatics, 82.3, 0.3);
             EXPECT_NEAR(water, 76.3, 0.3);

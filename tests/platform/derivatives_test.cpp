@@ -224,6 +224,12 @@ const std::vector<State> kAlcoholStates{{"aqueous ethanol", 80.0, 1.0, {0.5, 0.4
 // across the top of the heat-capacity correlations' ranges (pentane's 390 K, acetone's 329 K).
 const std::vector<State> kSolventStates{{"aqueous solvents", 40.0, 3.0, {0.6, 0.15, 0.15, 0.05, 1e-4, 0.0499}, {0.3, 0.2, 0.2, 0.2, 0.05, 0.05}},
                                         {"hot solvents", 115.0, 20.0, {0.5, 0.2, 0.2, 0.05, 0.03, 0.02}, {0.4, 0.2, 0.2, 0.1, 0.05, 0.05}}};
+// Water in liquid methane, inside the blend of methane's vapour curve into Wagner's form and inside
+// Wagner's own range: its T derivatives to the third enter the pair's excess enthalpy through Henry's
+// tau.
+const Names kCryogen{"METHANE", "WATER"};
+const std::vector<State> kCryogenStates{{"methane's blend", -150.0, 5.0, {0.999, 0.001}, {0.99, 0.01}},
+                                        {"methane's Wagner curve", -130.0, 10.0, {0.998, 0.002}, {0.99, 0.01}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -276,6 +282,8 @@ std::vector<Row> Table() {
     for (const char* e : {"KW55IF_jqidvmx", "KW55IF_jqidvdx", "KW55IF_jqidvhx", "KW55IF_jqidvcp", "KW55IF_jqidvcv",
                           "KW55IF_jqidvsx", "KW55IF_jqidvgx"})
         add(Over("jqp", e, kFluids, kTPx));
+    for (const char* e : {"KW55IF_jqidlhx", "KW55IF_jqidlcp", "KW55IF_jqidlsx", "KW55IF_jqidlgx"})
+        add(Over("jqp", e, {{kCryogen, &kCryogenStates}}, kTPx));
     // Each component in its own stable phase, away from where one changes phase.
     for (const char* e : {"KW55IF_jqi2ex", "KW55IF_jqi2sx"}) add(Over("jqp", e, {{kOrganics, &kOrganicStates}}, kTPx));
     for (const char* e : {"KW55IF_jqismx", "KW55IF_jqismxci", "KW55IF_jqisdx", "KW55IF_jqisex", "KW55IF_jqisexci",

@@ -20,7 +20,10 @@
 // nitrogen (7.78 and 25.1 bar at 100 and 120 K) and methane (10.4 bar at 150 K) from the NIST
 // Chemistry WebBook's fluid tables. Normal boiling points of the light ends and solvents and their
 // saturated liquid densities at 25 C from a chemistry and physics handbook's tables (H2S's boiling
-// point: the NIST chemistry webbook's).
+// point: the NIST chemistry webbook's). Excess enthalpies at 25 C from calorimetry: water-ethanol
+// Boyne and Williamson's (J. Chem. Eng. Data 12, 1967), water-methanol Lama and Lu's (J. Chem. Eng.
+// Data 10, 1965); water-methanol's boiling curve at 1 atm from a chemical engineers' handbook's
+// vapour-liquid tables.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -393,27 +396,87 @@ TEST(Physics, GasesDissolveInWaterAsPublished) {
         EXPECT_NEAR(henry(name, 298.15) / (bar * 1e5), 1.0, 0.2) << name;
 }
 
+// The bubble point at 1 atm of water with a liquid `other` at x(other), and the vapour's y(other).
+std::pair<double, double> BubbleWithWater(const char* other, double x) {
+    const Components cs{&Find("WATER"), &Find(other)};
+    double T = 350, y = 0;
+    for (int it = 0; it < 200; ++it) {
+        const Fractions g = LnGamma(cs, {1 - x, x}, T);
+        const double pw = (1 - x) * std::exp(g[0]) * Psat(*cs[0], T), po = x * std::exp(g[1]) * Psat(*cs[1], T);
+        y = po / (pw + po);
+        T *= 1 + 0.05 * std::log(101325 / (pw + po));
+    }
+    return {T - jqp::kCelsius, y};
+}
+
 TEST(Physics, WaterAndEthanolBoilAsPublished) {
-    const Components cs{&Find("WATER"), &Find("ETHANOL")};
-    // The bubble point at 1 atm of liquid x(ethanol), and the vapour it gives.
-    auto bubble = [&](double xe) {
-        double T = 350;
-        double ye = 0;
-        for (int it = 0; it < 200; ++it) {
-            const Fractions g = LnGamma(cs, {1 - xe, xe}, T);
-            const double pw = (1 - xe) * std::exp(g[0]) * Psat(*cs[0], T), pe = xe * std::exp(g[1]) * Psat(*cs[1], T);
-            ye = pe / (pw + pe);
-            T *= 1 + 0.05 * std::log(101325 / (pw + pe));
-        }
-        return std::pair{T - jqp::kCelsius, ye};
-    };
-    const auto [t, y] = bubble(0.894);
+    const auto [t, y] = BubbleWithWater("ETHANOL", 0.894);
     EXPECT_NEAR(t, 78.15, 1.0);
     EXPECT_NEAR(y, 0.894, 0.01);   // the azeotrope: the vapour is the liquid
     // A 50/50 liquid boils at 79.8 C with y = 0.656, and is liquid at 70 C.
-    const auto [t50, y50] = bubble(0.5);
+    const auto [t50, y50] = BubbleWithWater("ETHANOL", 0.5);
     EXPECT_NEAR(t50, 79.8, 1.0);
     EXPECT_NEAR(y50, 0.656, 0.03);
+}
+
+// Water and methanol at 1 atm: bubble points and vapours of the published boiling curve.
+TEST(Physics, WaterAndMethanolBoilAsPublished) {
+    const struct {
+        double x, t, y;
+    } published[] = {{0.04, 93.5, 0.230}, {0.2, 81.7, 0.579}, {0.5, 73.1, 0.779}, {0.9, 66.0, 0.958}};
+    for (const auto& p : published) {
+        const auto [t, y] = BubbleWithWater("METHANOL", p.x);
+        EXPECT_NEAR(t, p.t, 0.5) << p.x;
+        EXPECT_NEAR(y, p.y, 0.015) << p.x;
+    }
+}
+
+// The heat of mixing the pure liquids at 25 C, H(mixture) - sum x_i H_i, against calorimetric excess
+// enthalpies (water-ethanol: Boyne and Williamson; water-methanol: Lama and Lu), within 30%.
+TEST(Physics, AlcoholsMixWithWaterWithTheirPublishedHeat) {
+    const double T = 298.15, P = 101325;
+    auto h = [&](const Components& of, const Fractions& x) { return jqp::Enthalpy(of, x, Phase::Liquid, T, P).v; };
+    const struct {
+        const char* alcohol;
+        double x, kJPerMol;
+    } published[] = {{"ETHANOL", 0.2, -0.75}, {"ETHANOL", 0.5, -0.46}, {"METHANOL", 0.2, -0.70}, {"METHANOL", 0.5, -0.80}};
+    for (const auto& p : published) {
+        const Components cs{&Find("WATER"), &Find(p.alcohol)};
+        const double mixing = h(cs, {1 - p.x, p.x}) - (1 - p.x) * h({cs[0]}, {1.0}) - p.x * h({cs[1]}, {1.0});
+        EXPECT_NEAR(mixing / 1e6, p.kJPerMol, 0.3 * std::fabs(p.kJPerMol)) << p.alcohol << " at " << p.x;
+    }
+}
+
+// The liquid's excess over the ideal solution is the activity model's: G^E = H - T S less the pure
+// liquids' and the ideal mixing term is R T sum x ln gamma, and H^E = -R T^2 d(sum x ln gamma)/dT,
+// here by differences of the K-values' coefficients.
+TEST(Physics, LiquidExcessIsTheActivityModels) {
+    const struct {
+        Components cs;
+        Fractions x;
+    } mixtures[] = {{{&Find("WATER"), &Find("ETHANOL"), &Find("HEXANE")}, {0.6, 0.35, 0.05}},
+                    {{&Find("WATER"), &Find("METHANOL"), &Find("ACETONE"), &Find("AMMONIA"), &Find("H2S")}, {0.5, 0.2, 0.2, 0.05, 0.05}},
+                    {{&Find("BENZENE"), &Find("TOLUENE"), &Find("ETHANOL")}, {0.3, 0.5, 0.2}},
+                    {{&Find("WATER"), &Find("OXYGEN"), &Find("NITROGEN")}, {0.9998, 1e-4, 1e-4}}};
+    for (const auto& m : mixtures)
+        for (double T : {280.0, 330.0, 370.0}) {
+            const double P = 2e5, dT = 1e-2;
+            auto g = [&](double t) {
+                const Fractions ln = LnGamma(m.cs, m.x, t);
+                double s = 0.0;
+                for (size_t i = 0; i < ln.size(); ++i) s += m.x[i] * ln[i];
+                return s;
+            };
+            double h = jqp::Enthalpy(m.cs, m.x, Phase::Liquid, T, P).v, gibbs = h - T * jqp::Entropy(m.cs, m.x, Phase::Liquid, T, P).v;
+            for (size_t i = 0; i < m.cs.size(); ++i) {
+                const double hi = jqp::Enthalpy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v;
+                h -= m.x[i] * hi;
+                gibbs -= m.x[i] * (hi - T * jqp::Entropy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v + kR * T * std::log(m.x[i]));
+            }
+            const double slope = (g(T + dT) - g(T - dT)) / (2 * dT), scale = kR * T;
+            EXPECT_NEAR(gibbs, kR * T * g(T), 1e-9 * scale) << m.cs[1]->name << " at " << T;
+            EXPECT_NEAR(h, -kR * T * T * slope, 1e-6 * scale) << m.cs[1]->name << " at " << T;
+        }
 }
 
 // The ions and the salt have no vapour: in a brine their K-values are far below the water's.

@@ -237,20 +237,79 @@ TEST_F(FlashRoutines, BoilingPointsBoundTheTwoPhaseRange) {
     EXPECT_NEAR(Values<JqpDewT>({S(kAtm), V(s.y), O()}, list)[0], kTwoPhase, 1e-8);
 }
 
-// A pure component boils at one temperature: between its liquid's and its vapour's enthalpy, the
-// flashes at a given enthalpy find that temperature, or its vapour pressure, and split by the lever
-// rule.
-TEST_F(FlashRoutines, APureComponentSplitsByTheLeverRule) {
+// A pure component boils within a narrow window about its saturation temperature (|ln K| < 5e-5: some
+// 1.4e-3 K for water at 1 atm, 1.9e-3 K at 5 bar), across which the T-P flash's vapour fraction rises
+// steadily from 0 to 1, so that its enthalpy rises with T through the boiling point; outside it the
+// flash is one phase as before. The flashes at a given enthalpy between the liquid's and the vapour's
+// find a state within the window that the T-P flash returns at the T found, split by the lever rule;
+// so do the flashes at a given vapour fraction, whose 0 and 1 (the bubble and dew points) are the
+// window's edges.
+TEST_F(FlashRoutines, APureComponentBoilsWithinANarrowWindow) {
     auto* water = List({"WATER"});
-    const Flashed boiling = Run<JqpFlashPV>(Form::VF, kAtm, 0.5, {1}, water);
-    EXPECT_NEAR(boiling.found, 100.0, 0.01);
-    const double h = 0.25 * boiling.hv + 0.75 * boiling.hl;
-    const Flashed ph = Run<JqpFlashPH>(Form::H, kAtm, h, {1}, water);
-    EXPECT_NEAR(ph.found, boiling.found, 1e-9);
-    EXPECT_NEAR(ph.vf, 0.25, 1e-9);
-    const Flashed th = Run<JqpFlashTH>(Form::H, boiling.found, h, {1}, water);
-    EXPECT_NEAR(th.found, kAtm, 1e-9);
-    EXPECT_NEAR(th.vf, 0.25, 1e-9);
+    struct Case {
+        double p, window;   // bar; the window's half-width, K
+    } cases[] = {{kAtm, 1.5e-3}, {5.0, 2e-3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p);
+        const Flashed boiling = Run<JqpFlashPV>(Form::VF, c.p, 0.5, {1}, water);
+        const double tsat = boiling.found;
+        if (c.p == kAtm) {
+            EXPECT_NEAR(tsat, 100.0, 0.01);
+        }
+        auto tp = [&](double t) { return Run<JqpFlashTP>(Form::TP, t, c.p, {1}, water); };
+        // One phase outside the window, the other's composition the incipient one.
+        const Flashed liquid = tp(tsat - 0.01), vapour = tp(tsat + 0.01);
+        EXPECT_EQ(liquid.vf, 0.0);
+        EXPECT_EQ(liquid.x[0], 1.0);
+        EXPECT_NEAR(liquid.y[0], K(tsat - 0.01, c.p, {1}, water)[0], 1e-14);
+        EXPECT_EQ(vapour.vf, 1.0);
+        EXPECT_EQ(vapour.y[0], 1.0);
+        EXPECT_NEAR(vapour.x[0], 1.0 / K(tsat + 0.01, c.p, {1}, water)[0], 1e-14);
+        EXPECT_EQ(tp(tsat - c.window).vf, 0.0);
+        EXPECT_EQ(tp(tsat + c.window).vf, 1.0);
+        EXPECT_NEAR(tp(tsat).vf, 0.5, 1e-6);
+        // Across the window: the vapour fraction and the compositions move by small steps, never back,
+        // and the enthalpy rises.
+        Flashed last = tp(tsat - c.window);
+        for (int i = -39; i <= 40; ++i) {
+            const Flashed s = tp(tsat + c.window * i / 40.0);
+            EXPECT_GE(s.vf, last.vf) << i;
+            EXPECT_LT(s.vf - last.vf, 0.05) << i;
+            EXPECT_GT(s.H(), last.H()) << i;
+            EXPECT_LT(std::fabs(s.x[0] - last.x[0]) + std::fabs(s.y[0] - last.y[0]), 1e-5) << i;
+            EXPECT_LE(s.x[0], 1.0);
+            EXPECT_LE(s.y[0], 1.0);
+            last = s;
+        }
+        for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            SCOPED_TRACE(f);
+            const Flashed pv = Run<JqpFlashPV>(Form::VF, c.p, f, {1}, water);
+            EXPECT_NEAR(pv.found, tsat, c.window);
+            const Flashed back = tp(pv.found);
+            EXPECT_NEAR(back.vf, f, 1e-9);
+            EXPECT_NEAR(back.x[0], pv.x[0], 1e-12);
+            EXPECT_NEAR(back.y[0], pv.y[0], 1e-12);
+            const Flashed tv = Run<JqpFlashTV>(Form::VF, pv.found, f, {1}, water);
+            EXPECT_NEAR(tv.found, c.p, 1e-9 * c.p);
+            const double h = f * boiling.hv + (1 - f) * boiling.hl;
+            const Flashed ph = Run<JqpFlashPH>(Form::H, c.p, h, {1}, water);
+            EXPECT_NEAR(ph.found, tsat, c.window);
+            EXPECT_NEAR(ph.vf, (h - ph.hl) / (ph.hv - ph.hl), 1e-9);
+            EXPECT_NEAR(ph.vf, f, 1e-5);
+            const Flashed again = tp(ph.found);
+            EXPECT_NEAR(again.vf, ph.vf, 1e-9);
+            EXPECT_NEAR(again.H(), h, 1e-9 * std::fabs(h));
+            if (f == 0.0 || f == 1.0) {
+                EXPECT_EQ(Values<JqpBubbleT>({S(c.p), V({1}), O()}, water)[0] == pv.found, f == 0.0);
+                EXPECT_EQ(Values<JqpDewT>({S(c.p), V({1}), O()}, water)[0] == pv.found, f == 1.0);
+                continue;
+            }
+            const Flashed th = Run<JqpFlashTH>(Form::H, tsat, h, {1}, water);
+            EXPECT_NEAR(th.found, c.p, 1e-4 * c.p);
+            EXPECT_NEAR(th.vf, (h - th.hl) / (th.hv - th.hl), 1e-9);
+            EXPECT_NEAR(th.vf, f, 1e-5);
+        }
+    }
 }
 
 // The outputs handed in are the last solution; the routine does not depend on them.

@@ -3,6 +3,7 @@
 #include "jqp/realgas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -264,12 +265,36 @@ jqp::Departure Departure(const Fractions& y, double t, double p, const Mixture& 
 }
 }  // namespace
 
+namespace {
+// The activity model's excess over the ideal solution, by differences of ln gamma in T (Richardson's
+// five-point ones, steps 0.05 K for g' and 0.5 K for g'', whose rounding error grows as 1 / h^2): g = sum u_i ln gamma_i, H^E = -R T^2 g', S^E = -R (g + T g'),
+// Cp^E = -R (2 T g' + T^2 g'').
+struct Excess {
+    double g, g1, g2;
+};
+Excess ExcessOf(const Fractions& x, double t, const Mixture& cs) {
+    const Fractions u = Normalised(x);
+    auto g = [&](double at) {
+        const Fractions ln = LnGammas(u, at, cs);
+        double s = 0.0;
+        for (size_t i = 0; i < u.size(); ++i) s += u[i] * ln[i];
+        return s;
+    };
+    const double g0 = g(t);
+    auto at = [&](double h) { return std::array<double, 4>{g(t + h), g(t - h), g(t + 2 * h), g(t - 2 * h)}; };
+    const auto [p1, m1, p2, m2] = at(0.05);
+    const auto [q1, n1, q2, n2] = at(0.5);
+    return {g0, (8 * (p1 - m1) - (p2 - m2)) / (12 * 0.05), (16 * (q1 + n1) - (q2 + n2) - 30 * g0) / (12 * 0.5 * 0.5)};
+}
+}  // namespace
+
 double VapourH(const Fractions& y, double t, double p, const Mixture& cs) {
     const double ideal = Sum(Normalised(y), cs, [&](const Pure& c) { return GasH(c, Kelvin(t)); });
     return (ideal + Departure(y, t, p, cs).h.v) * 1e-9;
 }
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
-    return Sum(Normalised(x), cs, [&](const Pure& c) { return PureLiquidH(c, Kelvin(t), p * 1e5); }) * 1e-9;
+    const double T = Kelvin(t), excess = -kR * T * T * ExcessOf(x, t, cs).g1;
+    return (Sum(Normalised(x), cs, [&](const Pure& c) { return PureLiquidH(c, T, p * 1e5); }) + excess) * 1e-9;
 }
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
     const double pressure = kR * std::log(p * 1e5 / kPref);
@@ -278,7 +303,9 @@ double VapourS(const Fractions& y, double t, double p, const Mixture& cs) {
 }
 double LiquidS(const Fractions& x, double t, const Mixture& cs) {
     const Fractions u = Normalised(x);
-    return (Sum(u, cs, [&](const Pure& c) { return PureLiquidS(c, Kelvin(t)); }) + Mixing(u)) * 1e-3;
+    const Excess e = ExcessOf(x, t, cs);
+    const double T = Kelvin(t), excess = -kR * (e.g + T * e.g1);
+    return (Sum(u, cs, [&](const Pure& c) { return PureLiquidS(c, T); }) + Mixing(u) + excess) * 1e-3;
 }
 double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
@@ -286,7 +313,9 @@ double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
     return (ideal + Departure(x, t, p, cs).cp.v) * 1e-3;
 }
 double LiquidHeatCapacity(const Fractions& x, double t, [[maybe_unused]] double p, const Mixture& cs) {
-    return Sum(Normalised(x), cs, [&](const Pure& c) { return LiquidCp(c, Kelvin(t)); }) * 1e-3;
+    const Excess e = ExcessOf(x, t, cs);
+    const double T = Kelvin(t), excess = -kR * (2 * T * e.g1 + T * T * e.g2);
+    return (Sum(Normalised(x), cs, [&](const Pure& c) { return LiquidCp(c, T); }) + excess) * 1e-3;
 }
 double VapourRho(const Fractions& y, double t, double p, const Mixture& cs) {
     return p * 1e5 / (Departure(y, t, p, cs).z * kR * Kelvin(t));
@@ -311,7 +340,7 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
         const char *i, *j;
         double aij, aji, bij, bji, alpha;
     };
-    static const Own kOwn[] = {{"WATER", "ETHANOL", 0, 0, 543.39, -2.913, 0.3},     {"WATER", "BENZENE", 0, 0, 1789.87, 1240.72, 0.2},
+    static const Own kOwn[] = {{"WATER", "ETHANOL", 5.7624, -2.3539, -1411.46, 792.65, 0.3},     {"WATER", "BENZENE", 0, 0, 1789.87, 1240.72, 0.2},
                                {"ETHANOL", "BENZENE", 0.7453, 1.5427, 0, 0, 0.47}, {"ETHANOL", "TOLUENE", 1.0349, 1.2032, 0, 0, 0.47},
                                {"ETHANOL", "HEXANE", 1.3524, 2.2177, 0, 0, 0.47}};
     static const struct {

@@ -35,7 +35,8 @@ std::vector<const char*> ComponentNames(const Mixture& cs);
 // T in C, P in bar; enthalpies in GJ/kmol, entropies in kJ/kmol/K, densities in kmol/m3. Fractions
 // are divided by their sum, as the routines take them, over the components of `cs`. The liquid: the
 // published heat capacities where the table has them, else Watson's heat of vaporisation; Rackett's
-// volume (water's own saturated density) compressed to P by Tait's form. The vapour: the ideal gas
+// volume (water's own saturated density) compressed to P by Tait's form; a mixture's excess
+// enthalpy, entropy and heat capacity from the activity model's ln gamma. The vapour: the ideal gas
 // with the real gas's departures from it, which the stand-in's cubic equation of state gives (its
 // own tests check it against published states).
 double VapourH(const Fractions& y, double t, double p, const Mixture& cs = kMixture);

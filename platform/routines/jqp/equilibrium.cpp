@@ -55,12 +55,17 @@ constexpr Wagner kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838,
                               {"METHANE", 115.0, 125.0, 190.4, 46.0e5, -6.00435, 1.18850, -0.83408, -1.22833}};
 
 LnPsat WagnerAt(const Wagner& w, double tk) {
-    const double t = 1 - tk / w.tc, inv = w.tc / tk;
-    if (!(t > 0)) return {std::log(w.pc) + w.a * t * inv, -w.a / tk - w.a * t * inv / tk};
+    const double t = 1 - tk / w.tc, inv = w.tc / tk, t2 = tk * tk;
+    if (!(t > 0)) return {std::log(w.pc) + w.a * t * inv, -w.a / tk - w.a * t * inv / tk, 2 * w.a * w.tc / (t2 * tk), -6 * w.a * w.tc / (t2 * t2)};
     const double r = std::sqrt(t), t3 = t * t * t;
     const double f = w.a * t + w.b * t * r + w.c * t3 + w.d * t3 * t3;
     const double df = w.a + 1.5 * w.b * r + 3 * w.c * t * t + 6 * w.d * t3 * t * t;   // d/dt
-    return {std::log(w.pc) + f * inv, -df / w.tc * inv - f * inv / tk};
+    const double ddf = 0.75 * w.b / r + 6 * w.c * t + 30 * w.d * t3 * t, dddf = -0.375 * w.b / (r * t) + 6 * w.c + 120 * w.d * t3;
+    // f(t(T)) Tc / T by Leibniz's rule, dt/dT = -1 / Tc.
+    const double tc = w.tc, f1 = -df / tc, f2 = ddf / (tc * tc), f3 = -dddf / (tc * tc * tc);
+    const double h1 = -tc / t2, h2 = 2 * tc / (t2 * tk), h3 = -6 * tc / (t2 * t2);
+    return {std::log(w.pc) + f * inv, -df / w.tc * inv - f * inv / tk, f2 * inv + 2 * f1 * h1 + f * h2,
+            f3 * inv + 3 * f2 * h1 + 3 * f1 * h2 + f * h3};
 }
 
 }  // namespace
@@ -68,13 +73,19 @@ LnPsat WagnerAt(const Wagner& w, double tk) {
 std::optional<LnPsat> VapourPressure(const Component& c, double tk) {
     const double d = tk + c.antoineC;
     if (!(d > 0)) return std::nullopt;
-    const LnPsat antoine{c.antoineA - c.antoineB / d, c.antoineB / (d * d)};
+    const double d2 = d * d;
+    const LnPsat antoine{c.antoineA - c.antoineB / d, c.antoineB / d2, -2 * c.antoineB / (d2 * d), 6 * c.antoineB / (d2 * d2)};
     for (const Wagner& w : kWagner) {
         if (std::string_view(c.name) != w.name || !(tk > w.from)) continue;
         const LnPsat wagner = WagnerAt(w, tk);
         if (!(tk < w.to)) return wagner;
-        const double u = (tk - w.from) / (w.to - w.from), s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / (w.to - w.from);
-        return LnPsat{antoine.v + s * (wagner.v - antoine.v), antoine.dT + s * (wagner.dT - antoine.dT) + ds * (wagner.v - antoine.v)};
+        // antoine + s (wagner - antoine) by Leibniz's rule.
+        const double span = w.to - w.from, u = (tk - w.from) / span, s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / span;
+        const double dds = (6 - 12 * u) / (span * span), ddds = -12 / (span * span * span);
+        const double e = wagner.v - antoine.v, e1 = wagner.dT - antoine.dT, e2 = wagner.dTT - antoine.dTT,
+                     e3 = wagner.dTTT - antoine.dTTT;
+        return LnPsat{antoine.v + s * e, antoine.dT + s * e1 + ds * e, antoine.dTT + s * e2 + 2 * ds * e1 + dds * e,
+                      antoine.dTTT + s * e3 + 3 * ds * e2 + 3 * dds * e1 + ddds * e};
     }
     return antoine;
 }
@@ -88,7 +99,8 @@ struct Pair {
     double aij, aji, bij, bji, alpha;   // -, -, K, K, -
 };
 constexpr Pair kPairs[] = {
-    {"WATER", "ETHANOL", 0, 0, 543.39, -2.913, 0.3},
+    {"WATER", "ETHANOL", 5.7624, -2.3539, -1411.46, 792.65, 0.3},
+    {"WATER", "METHANOL", 4.7128, -2.5191, -1301.20, 806.38, 0.3},
     {"WATER", "BENZENE", 0, 0, 1789.87, 1240.72, 0.2},
     {"ETHANOL", "BENZENE", 0.7453, 1.5427, 0, 0, 0.47},
     {"ETHANOL", "TOLUENE", 1.0349, 1.2032, 0, 0, 0.47},
@@ -104,12 +116,11 @@ struct Solubility {
     double inWater, waterIn;
     double alpha = 0.2;
 };
-// Methanol and acetone, which mix with water, alike from their published infinite-dilution activity
-// coefficients at 25 C (methanol in water 1.6, water in methanol 1.7; acetone 7.0, water in it 4.0; a
-// compilation of infinite-dilution activity coefficients), x = 1 / gamma^inf, alpha 0.3.
+// Acetone, which mixes with water, alike from its published infinite-dilution activity coefficients
+// at 25 C (acetone in water 7.0, water in it 4.0; a compilation of infinite-dilution activity
+// coefficients), x = 1 / gamma^inf, alpha 0.3.
 constexpr Solubility kSolubilities[] = {{"TOLUENE", 1.02e-4, 2.3e-3},
                                         {"HEXANE", 2.0e-6, 4.8e-4},
-                                        {"METHANOL", 1 / 1.6, 1 / 1.7, 0.3},
                                         {"ACETONE", 1 / 7.0, 1 / 4.0, 0.3}};
 
 // Gases in water: Henry's constants ln(H / Pa) = A + B / T_K + C ln T_K on the mole-fraction scale,
@@ -181,30 +192,73 @@ bool Is(const Component& c, const char* name) { return std::string_view(c.name) 
 struct KindActivity {
     std::vector<double> ln, dx, dT;
 };
+// A value and its first three derivatives by T_K, carried through the arithmetic by Leibniz's rule:
+// the excess enthalpy's heat capacity and that one's slope need ln gamma's third.
+struct Series {
+    double v, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+    Series(double value = 0.0) : v(value) {}
+    Series(double value, double a, double b, double c) : v(value), d1(a), d2(b), d3(c) {}
+    Series& operator+=(const Series& o) { return v += o.v, d1 += o.d1, d2 += o.d2, d3 += o.d3, *this; }
+    Series& operator/=(const Series& o) { return *this = *this * Inverse(o); }
+    friend Series operator+(Series a, const Series& b) { return a += b; }
+    friend Series operator-(const Series& a, const Series& b) { return {a.v - b.v, a.d1 - b.d1, a.d2 - b.d2, a.d3 - b.d3}; }
+    friend Series operator*(double k, const Series& a) { return {k * a.v, k * a.d1, k * a.d2, k * a.d3}; }
+    friend Series operator*(const Series& a, const Series& b) {
+        return {a.v * b.v, a.d1 * b.v + a.v * b.d1, a.d2 * b.v + 2 * a.d1 * b.d1 + a.v * b.d2,
+                a.d3 * b.v + 3 * a.d2 * b.d1 + 3 * a.d1 * b.d2 + a.v * b.d3};
+    }
+    friend Series operator/(const Series& a, const Series& b) { return a * Inverse(b); }
+    friend Series Inverse(const Series& a) {
+        const double r = 1 / a.v, r2 = r * r;
+        return {r, -a.d1 * r2, (2 * a.d1 * a.d1 * r - a.d2) * r2,
+                (-6 * a.d1 * a.d1 * a.d1 * r2 + 6 * a.d1 * a.d2 * r - a.d3) * r2};
+    }
+    friend Series exp(const Series& a) {
+        const double e = std::exp(a.v);
+        return {e, a.d1 * e, (a.d2 + a.d1 * a.d1) * e, (a.d3 + 3 * a.d1 * a.d2 + a.d1 * a.d1 * a.d1) * e};
+    }
+};
+using std::exp;
+
+// The value part over S (double, or the series in T of the excess enthalpy): from tau, G, S_d, e_d,
+// R_cd and L_c. False where the kinds' totals do not sum to a positive number.
+template <class S>
+struct NrtlTerms {
+    std::vector<S> g, rr, s, e, ln;
+};
+template <class S>
+bool NrtlValues(size_t nk, const std::vector<double>& X, const std::vector<S>& tau, const std::vector<double>& alpha,
+                NrtlTerms<S>& t) {
+    double total = 0.0;
+    for (double v : X) total += v;
+    if (!(total > 0)) return false;
+    t.g.assign(nk * nk, S(0.0)), t.rr.assign(nk * nk, S(0.0)), t.s.assign(nk, S(0.0)), t.e.assign(nk, S(0.0));
+    t.ln.assign(nk, S(0.0));
+    for (size_t c = 0; c < nk; ++c)
+        for (size_t d = 0; d < nk; ++d) {
+            const size_t cd = c * nk + d;
+            t.g[cd] = exp(-alpha[cd] * tau[cd]);
+            t.s[d] += X[c] * t.g[cd];
+            t.e[d] += X[c] * tau[cd] * t.g[cd];
+        }
+    for (size_t d = 0; d < nk; ++d) t.e[d] /= t.s[d];
+    for (size_t c = 0; c < nk; ++c)
+        for (size_t d = 0; d < nk; ++d) t.rr[c * nk + d] = t.g[c * nk + d] * (tau[c * nk + d] - t.e[d]) / t.s[d];
+    for (size_t c = 0; c < nk; ++c) {
+        S v = t.e[c];
+        for (size_t d = 0; d < nk; ++d) v += X[d] * t.rr[c * nk + d];
+        t.ln[c] = v;
+    }
+    return true;
+}
 void Nrtl(const KModel& m, const std::vector<double>& X, bool derivatives, KindActivity& r) {
     const size_t nk = m.kinds;
     r.ln.assign(nk, 0.0);
     if (derivatives) r.dx.assign(nk * nk, 0.0), r.dT.assign(nk, 0.0);
-    double total = 0.0;
-    for (double v : X) total += v;
-    if (!(total > 0)) return;
-    std::vector<double> tau(nk * nk), g(nk * nk), rr(nk * nk), s(nk, 0.0), e(nk, 0.0);
-    for (size_t c = 0; c < nk; ++c)
-        for (size_t d = 0; d < nk; ++d) {
-            const size_t cd = c * nk + d;
-            tau[cd] = m.tau[cd];
-            g[cd] = std::exp(-m.alpha[cd] * tau[cd]);
-            s[d] += X[c] * g[cd];
-            e[d] += X[c] * tau[cd] * g[cd];
-        }
-    for (size_t d = 0; d < nk; ++d) e[d] /= s[d];
-    for (size_t c = 0; c < nk; ++c)
-        for (size_t d = 0; d < nk; ++d) rr[c * nk + d] = g[c * nk + d] * (tau[c * nk + d] - e[d]) / s[d];
-    for (size_t c = 0; c < nk; ++c) {
-        double v = e[c];
-        for (size_t d = 0; d < nk; ++d) v += X[d] * rr[c * nk + d];
-        r.ln[c] = v;
-    }
+    NrtlTerms<double> t;
+    if (!NrtlValues(nk, X, m.tau, m.alpha, t)) return;
+    const std::vector<double> &tau = m.tau, &g = t.g, &rr = t.rr, &s = t.s, &e = t.e;
+    r.ln = std::move(t.ln);
     if (!derivatives) return;
     for (size_t c = 0; c < nk; ++c)
         for (size_t k = 0; k < nk; ++k) {
@@ -305,9 +359,19 @@ void Pitzer(const KModel& m, const std::vector<S>& x, std::vector<S>& el) {
     el[size_t(m.water)] = -mw * (sum + 2.0 * osmotic);
 }
 
+// tau and its first three T derivatives.
+struct Tau {
+    double v, d1, d2, d3;
+};
+// a + b / T_K + c ln T_K.
+Tau TauOf(double a, double b, double c, double tk) {
+    const double t2 = tk * tk;
+    return {a + b / tk + c * std::log(tk), -b / t2 + c / tk, 2 * b / (t2 * tk) - c / t2, -6 * b / (t2 * t2) + 2 * c / (t2 * tk)};
+}
+
 // The pairs of water with a gas of Henry's table or a hydrocarbon other than the fitted ones: tau from
-// water (i) to the other (j), or from the other to water, and its T derivative.
-void WaterPair(const Component& i, const Component& j, double tk, double& tau, double& dtau, double& alpha) {
+// water (i) to the other (j), or from the other to water.
+void WaterPair(const Component& i, const Component& j, double tk, Tau& tau, double& alpha) {
     const bool from = Is(i, "WATER");
     const Component& other = from ? j : i;
     if (!from && !Is(j, "WATER")) return;
@@ -317,8 +381,8 @@ void WaterPair(const Component& i, const Component& j, double tk, double& tau, d
         if (!Is(other, h.name)) continue;
         const std::optional<LnPsat> psat = VapourPressure(other, tk);
         if (!psat) return;
-        tau = from ? h.a + h.b / tk + h.c * std::log(tk) - psat->v : 0.0;
-        dtau = from ? -h.b / (tk * tk) + h.c / tk - psat->dT : 0.0;
+        const Tau t = TauOf(h.a, h.b, h.c, tk);
+        tau = from ? Tau{t.v - psat->v, t.d1 - psat->dT, t.d2 - psat->dTT, t.d3 - psat->dTTT} : Tau{0.0, 0.0, 0.0, 0.0};
         return;
     }
     const Solubility* own = nullptr;
@@ -328,7 +392,7 @@ void WaterPair(const Component& i, const Component& j, double tk, double& tau, d
     const Solubility s = own ? *own : Estimated(other);
     const auto [wh, hw] = FromSolubilities(s);
     const double b = (from ? wh : hw) * kTref;
-    tau = b / tk, dtau = -b / (tk * tk), alpha = s.alpha;
+    tau = TauOf(0.0, b, 0.0, tk), alpha = s.alpha;
 }
 
 }  // namespace
@@ -348,6 +412,8 @@ KModel LiquidModel(const Components& cs, double tk) {
     const size_t nk = m.kinds = kinds.size();
     m.tau.assign(nk * nk, 0.0);
     m.dtau.assign(nk * nk, 0.0);
+    m.dtau2.assign(nk * nk, 0.0);
+    m.dtau3.assign(nk * nk, 0.0);
     m.alpha.assign(nk * nk, kAlpha);
     m.beta0.assign(nk * nk, 0.0);
     m.beta1.assign(nk * nk, 0.0);
@@ -364,9 +430,9 @@ KModel LiquidModel(const Components& cs, double tk) {
                 if (Is(*kinds[i], pr.i) && Is(*kinds[j], pr.j)) a = pr.aij, b = pr.bij, m.alpha[ij] = pr.alpha;
                 if (Is(*kinds[i], pr.j) && Is(*kinds[j], pr.i)) a = pr.aji, b = pr.bji, m.alpha[ij] = pr.alpha;
             }
-            m.tau[ij] = a + b / tk;
-            m.dtau[ij] = -b / (tk * tk);
-            WaterPair(*kinds[i], *kinds[j], tk, m.tau[ij], m.dtau[ij], m.alpha[ij]);
+            Tau tau = TauOf(a, b, 0.0, tk);
+            WaterPair(*kinds[i], *kinds[j], tk, tau, m.alpha[ij]);
+            m.tau[ij] = tau.v, m.dtau[ij] = tau.d1, m.dtau2[ij] = tau.d2, m.dtau3[ij] = tau.d3;
             for (const Salt& s : kSalts)
                 if (Is(*kinds[i], s.cation) && Is(*kinds[j], s.anion))
                     m.beta0[i * nk + j] = s.beta0, m.beta1[i * nk + j] = s.beta1, m.cphi[i * nk + j] = s.cphi;
@@ -439,6 +505,43 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
         xc[k] = x[k];
     }
     return a;
+}
+
+Excess LiquidExcess(const Components& cs, const Fractions& x, double tk) {
+    const size_t n = cs.size();
+    Excess r;
+    r.dx.assign(n * 3, 0.0);
+    if (n < 2 || !(tk > 0)) return r;
+    const KModel m = LiquidModel(cs, tk);
+    const size_t nk = m.kinds;
+    if (nk < 2) return r;
+    const bool ions = WithIons(m, x);
+    auto nrtl = [&](size_t i) { return !ions || m.charge[i] == 0; };
+    std::vector<double> X(nk, 0.0);
+    double total = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        total += x[i];
+        if (nrtl(i)) X[m.kind[i]] += x[i];
+    }
+    std::vector<Series> tau(nk * nk);
+    for (size_t cd = 0; cd < nk * nk; ++cd) tau[cd] = Series(m.tau[cd], m.dtau[cd], m.dtau2[cd], m.dtau3[cd]);
+    NrtlTerms<Series> t;
+    if (!(total > 0) || !NrtlValues(nk, X, tau, m.alpha, t)) return r;
+    // n g = sum n_i ln gamma_i, whose partial by n_k is ln gamma_k (0 for an ion: Pitzer's terms and
+    // the salt-free basis do not depend on T), so d g / dx_k = (ln gamma_k - g) / sum x, each T
+    // derivative alike.
+    for (size_t i = 0; i < n; ++i) {
+        if (!nrtl(i)) continue;
+        const Series& l = t.ln[m.kind[i]];
+        const double u = x[i] / total;
+        r.g[0] += u * l.v, r.g[1] += u * l.d1, r.g[2] += u * l.d2, r.g[3] += u * l.d3;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Series l = nrtl(k) ? t.ln[m.kind[k]] : Series();
+        const double partial[3] = {l.v, l.d1, l.d2};
+        for (size_t o = 0; o < 3; ++o) r.dx[k * 3 + o] = (partial[o] - r.g[o]) / total;
+    }
+    return r;
 }
 
 KValues VapourLiquidK(const KModel& m, const Fractions& x, bool derivatives) {

@@ -12,9 +12,9 @@
 
 namespace jqp {
 
-// ln Psat [Pa] of a component at T_K and its derivative by T; nothing where T_K + C <= 0.
+// ln Psat [Pa] of a component at T_K and its first three derivatives by T; nothing where T_K + C <= 0.
 struct LnPsat {
-    double v, dT;
+    double v, dT, dTT, dTTT;
 };
 std::optional<LnPsat> VapourPressure(const Component& c, double tk);
 
@@ -29,6 +29,7 @@ struct KModel {
     std::vector<size_t> kind;   // of each component, in 0 .. kinds - 1
     size_t kinds = 0;
     std::vector<double> tau, dtau, alpha;   // NRTL tau at T_K, its T derivative and alpha from kind c to kind d, at c * kinds + d
+    std::vector<double> dtau2, dtau3;       // tau's second and third T derivatives, for the excess enthalpy's
     // The aqueous ions: charges (0 for the molecular components), the index of WATER (-1 for none)
     // and Pitzer's beta0, beta1 and Cphi of each cation-anion pair of kinds at c * kinds + d.
     std::vector<int> charge;
@@ -49,6 +50,16 @@ struct Activity {
 // without ions; with ions and water, NRTL over the molecular components and Pitzer's electrolyte
 // (equilibrium.cpp). Without `derivatives`, dx and dT stay empty.
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives = true);
+
+// The liquid's excess Gibbs energy g = G^E / RT = sum u_i ln gamma_i of u = x / sum x and its T
+// derivatives g[m] = d^m g / dT_K^m, m = 0..3, with dx[k * 3 + m] = d g[m] / dx_k for x as given (the
+// excess enthalpy H^E = -R T^2 g[1] and its heat capacity need them). Pitzer's ions do not depend on
+// T: with them only NRTL's molecular part enters. All 0 for a liquid of one kind.
+struct Excess {
+    double g[4] = {0.0, 0.0, 0.0, 0.0};
+    std::vector<double> dx;
+};
+Excess LiquidExcess(const Components& cs, const Fractions& x, double tk);
 
 struct KValues {
     std::vector<double> k;

@@ -21,13 +21,19 @@
 // Successive substitution of x, from x = z, to a fixed point (damped when its steps grow; where it
 // is slow or unstable, as in strongly non-ideal liquids, Newton's method on the substitution). So a
 // liquid gives VF = 0, X = Z and Y_i = K_i z_i, a vapour VF = 1, Y = Z and X_i = z_i / K_i, and Y = K X
-// holds in every case: the composition of an absent phase does not sum to 1. HV and HL are what
-// KW55IF_jqidvhx and KW55IF_jqidlhx give at T, P and the returned Y and X.
+// holds in every case: the composition of an absent phase does not sum to 1. A feed of one component
+// (the others absent) boils within a window about its saturation, |ln K| < 5e-5 (1.4e-3 K for water
+// at 1 atm): VF rises linearly in ln K across it, X = Z below K = 1 and Y = Z above it (flashing.h,
+// Saturated), so that the flash's enthalpy is continuous and rises with T through the boiling point.
+// HV and HL are what KW55IF_jqidvhx and KW55IF_jqidlhx give at T, P and the returned Y and X.
 // At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x runs around the T
-// or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x.
-// At a given H the T or P is sought with a flash at T and P at every step. Where the enthalpy jumps
-// there between phases of one composition (a pure component, an azeotrope), VF takes the lever rule
-// between them, VF = (H - HL) / (HV - HL); a jump between other phases fails.
+// or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x; a feed of
+// one component is flashed at the T or P where its window gives that VF (its bubble and dew points
+// are the window's edges), so that the flash at T and P there gives the same state.
+// At a given H the T or P is sought with a flash at T and P at every step (a pure component's within
+// its window, where the flash at T and P returns the same state). Where the enthalpy jumps there
+// between phases of one composition (an azeotrope), VF takes the lever rule between them,
+// VF = (H - HL) / (HV - HL); a jump between other phases fails.
 // Roots are bracketed by steps that double outwards from 25 C (1 bar) in the direction the enthalpy or
 // the Rachford-Rice function moves, within T from 1 K above the lowest temperature at which every
 // vapour pressure is defined to 2000 K, and P from 1e-8 to 1e8 bar; then narrowed to the last bits.

@@ -211,11 +211,50 @@ inline State Finish(const Feed& feed, double t, double p, double vf, Fractions x
     return s;
 }
 
+// Half the width, in ln K, of the window about a single component's saturation in which its phases
+// coexist: 1.4e-3 K either side of water's boiling point at 1 atm, 1.9e-3 K at 5 bar.
+inline constexpr double kSaturationWindow = 5e-5;
+
+// The one component present in the feed (the others absent), or nothing.
+inline std::optional<size_t> OnlyComponent(const Feed& feed) {
+    std::optional<size_t> present;
+    for (size_t i = 0; i < feed.z.size(); ++i)
+        if (feed.z[i] > 0) {
+            if (present) return std::nullopt;
+            present = i;
+        }
+    return present;
+}
+
+// A feed of one component i within its window, at K-values k: its vapour fraction rises linearly in
+// ln K across the window, as a narrow-boiling mixture's does from its bubble to its dew point, and the
+// phases are the liquid's (x = z, y = K z) below K = 1 and the vapour's (y = z, x = z / K) above it. So
+// the state and its enthalpy are continuous in T and P, the enthalpy rises with T through the boiling
+// point, and Y = K X holds.
+inline State InWindow(const Feed& feed, size_t i, double t, double p, const Fractions& k) {
+    const double lnK = std::log(k[i]);
+    const double vf = std::clamp((lnK + kSaturationWindow) / (2 * kSaturationWindow), 0.0, 1.0);
+    Fractions x(feed.z.size(), 0.0);
+    x[i] = std::exp(-std::fmax(lnK, 0.0));
+    return Finish(feed, t, p, vf, std::move(x), k);
+}
+
+// The flash at T and P of a feed of one component whose K-value lies within exp(+-kSaturationWindow)
+// of 1; nothing for any other feed or K.
+inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, double t, double p) {
+    const std::optional<size_t> i = OnlyComponent(feed);
+    if (!i) return std::nullopt;
+    const std::optional<Fractions> k = KAt(m, feed.z);
+    if (!k || !(std::fabs(std::log((*k)[*i])) < kSaturationWindow)) return std::nullopt;
+    return InWindow(feed, *i, t, p, *k);
+}
+
 // From the feed's composition, or from `start`: where the liquid would split, the substitution can
 // end at either liquid, and the start chooses.
 inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     if (!m) return std::nullopt;
+    if (std::optional<State> s = Saturated(feed, *m, t, p)) return s;
     const std::optional<Fractions> x = FixedPoint(start ? *start : feed.z, [&](const Fractions& x) -> std::optional<Fractions> {
         const std::optional<Fractions> k = KAt(*m, x);
         if (!k) return std::nullopt;
@@ -306,6 +345,24 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
     auto model = [&](double v) {
         return findT ? jqp::KModelAt(feed.cs, v, known) : jqp::KModelAt(feed.cs, known, std::exp(v));
     };
+    // One component: where its window gives vf, so that the flash at T and P there gives it back (its
+    // bubble and dew points are the window's edges).
+    if (const std::optional<size_t> only = OnlyComponent(feed)) {
+        auto g = [&](double v) -> Scalar {
+            const std::optional<jqp::KModel> m = model(v);
+            const std::optional<Fractions> k = m ? KAt(*m, feed.z) : std::nullopt;
+            if (!k) return std::nullopt;
+            return std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
+        };
+        const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
+                                   : Root(g, 0.0, 1.0, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);
+        const std::optional<jqp::KModel> m = found ? model(*found) : std::nullopt;
+        const std::optional<Fractions> k = m ? KAt(*m, feed.z) : std::nullopt;
+        if (!k) return std::nullopt;
+        State s = InWindow(feed, *only, findT ? *found : known, findT ? known : std::exp(*found), *k);
+        s.vf = vf;
+        return s;
+    }
     // The root for the liquid x, sought from the last one found.
     double s = findT ? kStartC : 0.0;   // 25 C, or ln(1 bar)
     double step = findT ? 10.0 : 1.0;

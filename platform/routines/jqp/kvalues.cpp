@@ -18,9 +18,11 @@
 // The pairs with parameters of their own, fitted here for the table's Antoine pressures to published
 // equilibria (the data: a standard property-data textbook's vapour-liquid tables; the IUPAC-NIST
 // solubility data series):
-//   water-ethanol   b = 543.39 K (water-ethanol), -2.913 K (ethanol-water), alpha 0.3: the azeotrope at
-//                   1 atm, 78.15 C and x(ethanol) = 0.894 (the fit also gives 79.8 C at 0.5, published
-//                   79.8 C, and 87.5 C at 0.1, published 86.7 C at 0.097)
+//   water-ethanol   a = 5.7624, -2.3539, b = -1411.46 K, 792.65 K (water to ethanol first), alpha 0.3:
+//                   fitted together to the boiling curve at 1 atm (within 0.7 K and 0.012 in y from
+//                   x(ethanol) 0.02 to the azeotrope, which falls at 78.20 C and 0.903 against 78.15 C
+//                   and 0.894) and to the excess enthalpy at 25 C that its T dependence implies
+//                   (-0.71 kJ/mol at x(ethanol) 0.2, published -0.75; -0.55 at 0.5, published -0.46)
 //   water-benzene   b = 1789.87 K, 1240.72 K, alpha 0.2: the mutual solubilities at 25 C, benzene in
 //                   water x = 4.1e-4, water in benzene x = 2.7e-3
 //   ethanol-benzene, -toluene, -hexane  a = 0.7453, 1.5427; 1.0349, 1.2032; 1.3524, 2.2177 (ethanol to
@@ -31,8 +33,12 @@
 //   water-toluene, water-hexane  alpha 0.2, b from the mutual solubilities at 25 C (toluene in water
 //                   1.02e-4, water in toluene 2.3e-3; hexane 2.0e-6, water 4.8e-4): tau_wh + tau_hw G_hw
 //                   = -ln x_h and tau_hw + tau_wh G_wh = -ln x_w, b = tau 298.15 K (equilibrium.cpp)
-//   water-methanol, water-acetone  alike from their published infinite-dilution activity coefficients
-//                   at 25 C (x = 1 / gamma^inf), alpha 0.3: both mix with water in every proportion
+//   water-methanol  a = 4.7128, -2.5191, b = -1301.20 K, 806.38 K (water to methanol first), alpha 0.3:
+//                   fitted together to the boiling curve at 1 atm (within 0.25 K and 0.011 in y), the
+//                   excess enthalpy at 25 C (-0.84 kJ/mol at x(methanol) 0.5, published -0.80) and the
+//                   infinite-dilution coefficients at 25 C (1.69 and 1.65, published 1.6 and 1.7)
+//   water-acetone   alike from its published infinite-dilution activity coefficients at 25 C
+//                   (x = 1 / gamma^inf), alpha 0.3; methanol and acetone mix with water in every proportion
 //   water and a gas of Henry's table (nitrogen, oxygen, methane, ethane, propane, carbon dioxide,
 //                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T), tau_gw = 0, so that
 //                   gamma_g^inf Psat_g = H_g, the published Henry's constant from 0 to 80 C within 1%

@@ -242,6 +242,24 @@ void AddDeparture(Value& v, const Value& of) {
 }
 Phase IdealOf(Phase phase) { return phase == Phase::Vapour ? Phase::IdealGas : phase; }
 
+// The liquid's excess over the ideal solution, from the activity model's g = G^E / RT (equilibrium.h):
+//   H^E = -R T^2 g',  Cp^E = dH^E/dT = -R (2 T g' + T^2 g''),  S^E = (H^E - G^E) / T = -R (g + T g')
+// added to a value of kind `of`, with its T slope and fraction derivatives.
+enum class Excessive { Enthalpy, HeatCapacity, Entropy };
+void AddExcess(Value& v, const Components& cs, const Fractions& x, double T, Excessive of) {
+    const Excess e = LiquidExcess(cs, x, T);
+    // The coefficients of g and its T derivatives in the value (c) and in its T slope (s).
+    double c[3] = {0, 0, 0}, s[4] = {0, 0, 0, 0};
+    const double T2 = T * T;
+    if (of == Excessive::Enthalpy) c[1] = -kR * T2, s[1] = -2 * kR * T, s[2] = -kR * T2;
+    if (of == Excessive::HeatCapacity) c[1] = -2 * kR * T, c[2] = -kR * T2, s[1] = -2 * kR, s[2] = -4 * kR * T, s[3] = -kR * T2;
+    if (of == Excessive::Entropy) c[0] = -kR, c[1] = -kR * T, s[1] = -2 * kR, s[2] = -kR * T;
+    for (size_t m = 0; m < 3; ++m) v.v += c[m] * e.g[m];
+    for (size_t m = 0; m < 4; ++m) v.dT += s[m] * e.g[m];
+    for (size_t k = 0; k < v.dx.size(); ++k)
+        for (size_t m = 0; m < 3; ++m) v.dx[k] += c[m] * e.dx[k * 3 + m];
+}
+
 }  // namespace
 
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
@@ -250,6 +268,7 @@ Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, 
         return Value{p.h, p.dhT, p.dhP, {}};
     });
     if (phase == Phase::Vapour) AddDeparture(h, VapourDeparture(cs, x, T, P).h);
+    if (phase == Phase::Liquid) AddExcess(h, cs, x, T, Excessive::Enthalpy);
     return h;
 }
 
@@ -259,6 +278,7 @@ Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double
         return Value{p.cp, p.dcpT, p.dcpP, {}};
     });
     if (phase == Phase::Vapour) AddDeparture(cp, VapourDeparture(cs, x, T, P).cp);
+    if (phase == Phase::Liquid) AddExcess(cp, cs, x, T, Excessive::HeatCapacity);
     return cp;
 }
 
@@ -269,6 +289,7 @@ Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, d
     });
     if (phase != Phase::Solid) AddMixing(s, x);
     if (phase == Phase::Vapour) AddDeparture(s, VapourDeparture(cs, x, T, P).s);
+    if (phase == Phase::Liquid) AddExcess(s, cs, x, T, Excessive::Entropy);
     return s;
 }
 

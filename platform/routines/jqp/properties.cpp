@@ -36,7 +36,10 @@
 //   vapour      the ideal gas H = sum x_i Hg_i, S = sum x_i Sg_i - R sum x_i ln x_i, Cp = sum x_i Cp_i
 //               with the cubic's departures from it (realgas.h): H + H_dep, S + S_dep, Cp + dH_dep/dT;
 //               Cv = Cp - R (the ideal gas's relation);  rho = P / (Z R T);  rho_mass = rho sum x_i mw_i
-//   liquid      H = sum x_i Hl_i;  S = sum x_i Sl_i - R sum x_i ln x_i;  Cp = Cv = sum x_i Cpl_i;
+//   liquid      H = sum x_i Hl_i + H^E;  S = sum x_i Sl_i - R sum x_i ln x_i + S^E;
+//               Cp = Cv = sum x_i Cpl_i + dH^E/dT, the activity model's excess (g = sum x_i ln gamma_i,
+//               g' = dg/dT: H^E = -R T^2 g', S^E = (H^E - G^E) / T = -R (g + T g')); with ions, NRTL's
+//               molecular part alone (Pitzer's constants do not depend on T, and its G^E is left out)
 //               rho = 1 / sum x_i V_i(T, P);  rho_mass = sum x_i mw_i / sum x_i V_i(T, P)
 //   free water  the liquid of pure WATER (no mixing term), whatever the list holds
 //   solid       the components do not mix: H = sum x_i Hs_i, S = sum x_i Ss_i,
