@@ -60,11 +60,17 @@ endfunction()
 # little else. Just before the link, a module-definition file written from the objects' own symbols
 # exports the rest of what they define of those instances (cmake/template-exports.pl says which).
 find_program(TESSEL_PERL perl REQUIRED)
+# The objects are the target's own and those of the object libraries (TESSEL_FOLDERS) it links.
 function(tessel_export_template_instances target)
   set(script ${PROJECT_SOURCE_DIR}/cmake/template-exports.pl)
   set(def ${CMAKE_CURRENT_BINARY_DIR}/${target}-templates.def)
+  set(objects $<TARGET_OBJECTS:${target}>)
+  get_target_property(folders ${target} TESSEL_FOLDERS)
+  foreach(folder IN LISTS folders)
+    list(APPEND objects $<TARGET_OBJECTS:${folder}>)
+  endforeach()
   add_custom_command(TARGET ${target} PRE_LINK
-    COMMAND ${TESSEL_PERL} ${script} ${def} $<TARGET_OBJECTS:${target}>
+    COMMAND ${TESSEL_PERL} ${script} ${def} ${objects}
     COMMENT "Listing the template instances ${target} exports"
     COMMAND_EXPAND_LISTS
     VERBATIM)

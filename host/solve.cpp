@@ -663,6 +663,7 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     if (system.Rows() != n) throw SolveFailure("the system is not square");
     SolveResult result;
     std::vector<double> f(n);
+    system.Forget();   // the values may have changed since the system last evaluated them
     if (n == 0) {
         if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
         return result;

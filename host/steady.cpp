@@ -188,7 +188,7 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set
         for (const EquationSystem::Torn& o : outputs) x[size_t(o.column)] -= f[size_t(o.row)];
         system.SetValues(x.data());
     }
-    std::vector<bool> given(n, false);
+    std::vector<char> given(n, 0);   // bytes: the loops below read millions of entries at 1000 components
     // The calls' outputs, and what the start set. An input of the calls that no other equation reads
     // (T, where H is given) is theirs; one that another equation reads (a phase fraction, which
     // Phase_fractions gives from the routine's VF, and the enthalpy balance then reads) is the
@@ -196,7 +196,7 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set
     for (size_t c = 0; c < set.size() && c < n; ++c) given[c] = set[c] != 0;
     for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
     if (seeded >= 0 && size_t(seeded) < n) given[size_t(seeded)] = true;
-    std::vector<bool> readByEquations(n, false);
+    std::vector<char> readByEquations(n, 0);
     for (size_t r = 0; r < system.Rows(); ++r)
         if (!system.IsCall(r))
             for (const auto& [column, entry] : system.RowPattern(r)) readByEquations[size_t(column)] = true;

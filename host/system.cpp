@@ -5,6 +5,7 @@
 #include "system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 
 #include "loader.h"
+#include "ztvexp/operators.h"
 #include "ztvexp/recorder.h"
 
 namespace host {
@@ -21,6 +23,24 @@ namespace {
 constexpr int32_t kNumber = -1, kText = -2, kVariable = -3;
 
 bool IsTerm(const ztv::HostCall& c) { return c.kind != ztv::HostCall::AddOp; }
+
+// An operator node's operands as the operator table reads them: values on the tape, texts from the
+// text and variable nodes.
+template <class Node>
+struct Operands {
+    const double* values;
+    const Node* nodes;
+    const int32_t* args;
+    int32_t n;
+    int count() const { return n; }
+    double x(int k) const { return values[args[k]]; }
+    const char* text(int k) const {
+        const Node& a = nodes[args[k]];
+        return a.op == kText ? a.text : a.op == kVariable && a.var ? a.var->TextValue() : nullptr;
+    }
+};
+template <class Node>
+Operands(const double*, const Node*, const int32_t*, int32_t) -> Operands<Node>;
 
 }  // namespace
 
@@ -32,6 +52,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
             m_local.push_back(int32_t(k));
         }
 
+    m_recent = std::make_unique<Recent[]>(size_t(1) << kRecentBits);
     // Rows by part and index, in that order; each equation's terms; the procedures.
     std::map<std::pair<int32_t, int32_t>, size_t> rowOf;
     std::unordered_map<const QX_ProcedureType*, int32_t> callOf;
@@ -48,9 +69,13 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     }
     // The tapes at their size: grown by doubling, a large system's nodes would once live twice over.
     // A program's every token but its lists' ends is a node, and every node but its root an operand.
+    // Each program is parsed once: a large system's equations are millions of tokens.
+    std::vector<char> compiles(m_equations.size(), 0);
     size_t nodes = 0, operands = 0;
-    for (const ztv::Equation* e : m_equations) {
+    for (size_t k = 0; k < m_equations.size(); ++k) {
+        const ztv::Equation* e = m_equations[k];
         if (e->procedure || e->program.tokens.empty() || !ztv::ParseError(e->program).empty()) continue;
+        compiles[k] = 1;
         const auto ends = size_t(std::count_if(e->program.tokens.begin(), e->program.tokens.end(), [](const ztv::HostCall* t) {
             return t->kind == ztv::HostCall::AddOp && t->integer == EndList;
         }));
@@ -65,8 +90,13 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
         std::vector<int32_t>& columns = m_termColumns[k];
         columns.reserve(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
                                              [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
+        m_termsOf.clear();
         for (const ztv::HostCall* t : e.program.tokens)
-            if (t->kind == ztv::HostCall::TermVar) columns.push_back(Column(t->var()));
+            if (t->kind == ztv::HostCall::TermVar) {
+                Term& term = Classify(t->var());
+                columns.push_back(Column(term));
+                m_termsOf.push_back(&term);
+            }
         if (e.procedure) {
             QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
             auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
@@ -77,14 +107,17 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
             }
             m_callOf[k] = at->second;
         } else {
-            size_t pos = 0;
+            size_t pos = 0, term = 0;
             m_tapes[k].begin = int32_t(m_nodes.size());
-            if (ztv::ParseError(e.program).empty() && !e.program.tokens.empty()) Compile(e.program, pos);
+            if (compiles[k]) Compile(e.program, pos, term);
             m_tapes[k].end = int32_t(m_nodes.size());
         }
     }
     for (const auto& [object, term] : m_terms) m_fixed += term.fixed ? 1 : 0;
     std::unordered_map<const QX_VarParamProp*, Term>().swap(m_terms);
+    std::vector<Term*>().swap(m_termsOf);
+    std::vector<int32_t>().swap(m_stack);
+    m_recent.reset();
 
     // Conditional indices: the alternatives and the conditions over the index, in the order written,
     // are the THEN part, the condition and the ELSE part of each statement in turn, the outermost
@@ -107,32 +140,35 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     }
 
     // The pattern: every column any alternative of a row reads, so that it holds whichever is active.
-    std::vector<std::vector<int32_t>> rowColumns(m_rows.size());
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        std::vector<int32_t>& cs = rowColumns[r];
+    // Counted by column, rows marked once each, then laid out by column: each column's rows and each
+    // row's columns come out ascending without a sort (a flash's call rows read thousands).
+    std::vector<int32_t> mark(m_unknowns.size(), -1), perRow(m_rows.size(), 0);
+    auto eachColumn = [&](size_t r, auto&& use) {
         for (int32_t a : m_rows[r].alternatives)
             for (int32_t c : m_termColumns[size_t(a)])
-                if (c >= 0) cs.push_back(c);
-        std::sort(cs.begin(), cs.end());
-        cs.erase(std::unique(cs.begin(), cs.end()), cs.end());
-    }
+                if (c >= 0 && mark[size_t(c)] != int32_t(r)) {
+                    mark[size_t(c)] = int32_t(r);
+                    use(c);
+                }
+    };
     m_columnStarts.assign(m_unknowns.size() + 1, 0);
-    for (const auto& cs : rowColumns)
-        for (int32_t c : cs) ++m_columnStarts[size_t(c) + 1];
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        eachColumn(r, [&](int32_t c) {
+            ++m_columnStarts[size_t(c) + 1];
+            ++perRow[r];
+        });
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_columnStarts[c + 1] += m_columnStarts[c];
     if (m_columnStarts.back() > std::numeric_limits<int32_t>::max())
         throw std::length_error("the equations have more than 2^31 entries in their pattern");
     m_rowIndices.resize(size_t(m_columnStarts.back()));
-    m_rowEntries.resize(m_rows.size());
+    std::fill(mark.begin(), mark.end(), -1);
     std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        m_rowEntries[r].reserve(rowColumns[r].size());
-        for (int32_t c : rowColumns[r]) {
-            const int64_t entry = next[size_t(c)]++;
-            m_rowIndices[size_t(entry)] = int64_t(r);
-            m_rowEntries[r].emplace_back(c, int32_t(entry));
-        }
-    }
+    for (size_t r = 0; r < m_rows.size(); ++r) eachColumn(r, [&](int32_t c) { m_rowIndices[size_t(next[size_t(c)]++)] = int64_t(r); });
+    m_rowEntries.resize(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) m_rowEntries[r].reserve(size_t(perRow[r]));
+    for (size_t c = 0; c < m_unknowns.size(); ++c)
+        for (int64_t e = m_columnStarts[c]; e < m_columnStarts[c + 1]; ++e)
+            m_rowEntries[size_t(m_rowIndices[size_t(e)])].emplace_back(int32_t(c), int32_t(e));
     m_nodes.shrink_to_fit();   // nothing to do where the counts above were exact
     m_operands.shrink_to_fit();
     m_values.resize(m_nodes.size());
@@ -140,9 +176,10 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     m_gradient.assign(m_unknowns.size(), 0.0);
 }
 
-EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object) {
+EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Recent& slot) {
     auto [at, added] = m_terms.try_emplace(object);
     Term& term = at->second;
+    slot = {object, &term};
     if (!added || !object) return term;
     auto* mutableObject = const_cast<QX_VarParamProp*>(object);
     term.var = dynamic_cast<const QX_VarParam*>(object);
@@ -161,17 +198,15 @@ EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object) {
     return term;
 }
 
-int32_t EquationSystem::Column(const QX_VarParamProp* object) {
-    Term& term = Classify(object);
-    if (term.unknown && term.column < 0) {
-        term.column = int32_t(m_unknowns.size());
-        m_unknowns.push_back(term.unknown);
-    }
+int32_t EquationSystem::NewColumn(Term& term) {
+    term.column = int32_t(m_unknowns.size());
+    m_unknowns.push_back(term.unknown);
     return term.column;
 }
 
-// One expression from pos, operands first; the index of its node.
-int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos) {
+// One expression from pos, operands first; the index of its node. term: the next of the program's
+// terms that were classified (m_termsOf), in the tokens' order.
+int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t& term) {
     const ztv::HostCall& t = *program.tokens.at(pos++);
     Node n;
     if (IsTerm(t)) {
@@ -181,27 +216,31 @@ int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos) {
         case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
         case ztv::HostCall::TermText:
         case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
-        default:
+        default: {
+            Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
             n.op = kVariable;
-            n.var = Classify(t.var()).var;
-            n.column = Column(t.var());
+            n.var = classified.var;
+            n.column = Column(classified);
             break;
+        }
         }
         m_nodes.push_back(n);
         return int32_t(m_nodes.size() - 1);
     }
     n.op = t.integer;
-    std::vector<int32_t> operands;
+    // The operands on one stack for every node: their own operands come and go above them.
+    const size_t base = m_stack.size();
     if (ztv::Arity(n.op) == -1) {
         while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
-            operands.push_back(Compile(program, pos));
+            m_stack.push_back(Compile(program, pos, term));
         ++pos;
     } else {
-        for (int k = 0; k < ztv::Arity(n.op); ++k) operands.push_back(Compile(program, pos));
+        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(Compile(program, pos, term));
     }
     n.first = int32_t(m_operands.size());
-    n.count = int32_t(operands.size());
-    m_operands.insert(m_operands.end(), operands.begin(), operands.end());
+    n.count = int32_t(m_stack.size() - base);
+    m_operands.insert(m_operands.end(), m_stack.begin() + std::ptrdiff_t(base), m_stack.end());
+    m_stack.resize(base);
     m_nodes.push_back(n);
     return int32_t(m_nodes.size() - 1);
 }
@@ -266,60 +305,11 @@ double EquationSystem::Forward(const Tape& tape) {
     for (int32_t i = tape.begin; i < tape.end; ++i) {
         const Node& n = m_nodes[size_t(i)];
         double& out = m_values[size_t(i)];
-        const int32_t* args = m_operands.data() + n.first;
-        auto x = [&](int k) { return m_values[size_t(args[k])]; };
-        auto text = [&](int k) -> const char* {
-            const Node& a = m_nodes[size_t(args[k])];
-            return a.op == kText ? a.text : a.op == kVariable && a.var ? a.var->TextValue() : nullptr;
-        };
         switch (n.op) {
         case kNumber: out = n.number; break;
         case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
         case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
-        case Identity: out = x(0); break;
-        case Negate: out = -x(0); break;
-        case Op17: out = x(0) >= 0.5 ? 1.0 : 0.0; break;
-        case IntPart: out = std::trunc(x(0)); break;
-        case Sqrt: out = std::sqrt(x(0)); break;
-        case Exp: out = std::exp(x(0)); break;
-        case Ln: out = std::log(x(0)); break;
-        case Abs: out = std::fabs(x(0)); break;
-        case Sqr: out = x(0) * x(0); break;
-        case Add: out = x(0) + x(1); break;
-        case Subtract: out = x(0) - x(1); break;
-        case Multiply: out = x(0) * x(1); break;
-        case Divide: out = x(0) / x(1); break;
-        case RaiseToPower: out = std::pow(x(0), x(1)); break;
-        case And: out = x(0) != 0 && x(1) != 0 ? 1.0 : 0.0; break;
-        case Or: out = x(0) != 0 || x(1) != 0 ? 1.0 : 0.0; break;
-        case Equal:
-        case NotEqual: {
-            const char *a = text(0), *b = text(1);
-            const bool same = a || b ? KWValue::CompareCI(a, b) == 0 : x(0) == x(1);
-            out = same == (n.op == Equal) ? 1.0 : 0.0;
-            break;
-        }
-        case Greater: out = x(0) > x(1) ? 1.0 : 0.0; break;
-        case Less: out = x(0) < x(1) ? 1.0 : 0.0; break;
-        case GreaterEqual: out = x(0) >= x(1) ? 1.0 : 0.0; break;
-        case LessEqual: out = x(0) <= x(1) ? 1.0 : 0.0; break;
-        case Delay: out = x(0); break;   // at steady state the delayed value is the value
-        case Max: out = std::fmax(x(0), x(1)); break;
-        case Min: out = std::fmin(x(0), x(1)); break;
-        case SimulationTime: out = m_time; break;
-        case SumList:
-        case ProductList:
-        case MaxList:
-        case MinList:
-            out = n.op == ProductList ? 1.0 : 0.0;
-            for (int k = 0; k < n.count; ++k) {
-                if (n.op == SumList) out += x(k);
-                else if (n.op == ProductList) out *= x(k);
-                else if (n.op == MaxList) out = k == 0 ? x(k) : std::fmax(out, x(k));
-                else out = k == 0 ? x(k) : std::fmin(out, x(k));
-            }
-            break;
-        default: out = std::numeric_limits<double>::quiet_NaN(); break;
+        default: out = ztv::OperatorValue(n.op, Operands{m_values.data(), m_nodes.data(), m_operands.data() + n.first, n.count}, m_time); break;
         }
     }
     return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
@@ -339,52 +329,8 @@ void EquationSystem::Backward(const Tape& tape, double* gradient) {
             continue;
         }
         const int32_t* args = m_operands.data() + n.first;
-        auto x = [&](int k) { return m_values[size_t(args[k])]; };
-        auto give = [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; };
-        const double y = m_values[size_t(i)];
-        switch (n.op) {
-        case Identity:
-        case Delay: give(0, 1.0); break;
-        case Negate: give(0, -1.0); break;
-        case Sqrt: give(0, 0.5 / y); break;
-        case Exp: give(0, y); break;
-        case Ln: give(0, 1.0 / x(0)); break;
-        case Abs: give(0, x(0) > 0 ? 1.0 : x(0) < 0 ? -1.0 : 0.0); break;
-        case Sqr: give(0, 2.0 * x(0)); break;
-        case Add: give(0, 1.0), give(1, 1.0); break;
-        case Subtract: give(0, 1.0), give(1, -1.0); break;
-        case Multiply: give(0, x(1)), give(1, x(0)); break;
-        case Divide: give(0, 1.0 / x(1)), give(1, -x(0) / (x(1) * x(1))); break;
-        case RaiseToPower:
-            give(0, x(1) == 0.0 ? 0.0 : x(1) * std::pow(x(0), x(1) - 1.0));
-            give(1, x(0) > 0.0 ? y * std::log(x(0)) : 0.0);
-            break;
-        case Max: give(x(0) >= x(1) ? 0 : 1, 1.0); break;
-        case Min: give(x(0) <= x(1) ? 0 : 1, 1.0); break;
-        case SumList:
-            for (int k = 0; k < n.count; ++k) give(k, 1.0);
-            break;
-        case ProductList: {
-            // The product of the others: prefix times suffix, so a zero operand needs no division.
-            double prefix = 1.0;
-            std::vector<double> suffix(size_t(n.count) + 1, 1.0);
-            for (int k = n.count - 1; k >= 0; --k) suffix[size_t(k)] = suffix[size_t(k) + 1] * x(k);
-            for (int k = 0; k < n.count; ++k) {
-                give(k, prefix * suffix[size_t(k) + 1]);
-                prefix *= x(k);
-            }
-            break;
-        }
-        case MaxList:
-        case MinList:
-            for (int k = 0; k < n.count; ++k)
-                if (x(k) == y) {
-                    give(k, 1.0);
-                    break;
-                }
-            break;
-        default: break;   // comparisons, logic, rounding and time: flat
-        }
+        ztv::OperatorPartials(n.op, Operands{m_values.data(), m_nodes.data(), args, n.count}, m_values[size_t(i)],
+                              [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; });
     }
 }
 
@@ -520,7 +466,18 @@ bool EquationSystem::Refit() {
 }
 
 void EquationSystem::SetValues(const std::vector<int32_t>& columns, const double* values) {
-    for (size_t k = 0; k < columns.size(); ++k) m_unknowns[size_t(columns[k])]->SetCurrentValue(values[k]);
+    // The routines' answers stand while every value is what it was, to the bit: a block of one
+    // unknown that its start solves would otherwise call every routine of the system again.
+    bool changed = false;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        QX_REALVARIABLE& unknown = *m_unknowns[size_t(columns[k])];
+        changed = changed || std::bit_cast<uint64_t>(unknown.v()) != std::bit_cast<uint64_t>(values[k]);
+        unknown.SetCurrentValue(values[k]);
+    }
+    if (changed) Forget();
+}
+
+void EquationSystem::Forget() {
     for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
 }
 
@@ -529,7 +486,7 @@ DegreesOfFreedom EquationSystem::Dof() const {
     d.equations = int(m_rows.size());
     d.unknowns = int(m_unknowns.size());
     d.fixed = m_fixed;
-    const std::vector<int32_t> rowMate = Matching();
+    const std::vector<int32_t>& rowMate = Matching();
     std::vector<bool> matched(m_unknowns.size(), false);
     for (size_t r = 0; r < m_rows.size(); ++r)
         if (rowMate[r] < 0) d.unmatchedEquations.push_back(RowName(r));
@@ -539,12 +496,11 @@ DegreesOfFreedom EquationSystem::Dof() const {
     return d;
 }
 
-std::vector<int32_t> EquationSystem::Matching() const {
+const std::vector<int32_t>& EquationSystem::Matching() const {
+    // The pattern never changes: the degrees of freedom and the blocks share one matching.
+    if (!m_matching.empty() || m_rows.empty()) return m_matching;
     // Hopcroft-Karp over the pattern: rows on the left, columns on the right.
     const size_t nr = m_rows.size(), nc = m_unknowns.size();
-    std::vector<std::vector<int32_t>> adjacent(nr);
-    for (size_t r = 0; r < nr; ++r)
-        for (const auto& [column, entry] : m_rowEntries[r]) adjacent[r].push_back(column);
     constexpr int32_t kNone = -1;
     constexpr int kFar = std::numeric_limits<int>::max();
     std::vector<int32_t> rowMate(nr, kNone), columnMate(nc, kNone);
@@ -558,7 +514,7 @@ std::vector<int32_t> EquationSystem::Matching() const {
         bool found = false;
         for (size_t q = 0; q < queue.size(); ++q) {
             const int32_t r = queue[q];
-            for (int32_t c : adjacent[size_t(r)]) {
+            for (const auto& [c, entry] : m_rowEntries[size_t(r)]) {
                 const int32_t next = columnMate[size_t(c)];
                 if (next == kNone) found = true;
                 else if (level[size_t(next)] == kFar) {
@@ -576,8 +532,8 @@ std::vector<int32_t> EquationSystem::Matching() const {
         while (!path.empty()) {
             const int32_t r = path.back();
             bool advanced = false;
-            while (cursor[size_t(r)] < adjacent[size_t(r)].size()) {
-                const int32_t c = adjacent[size_t(r)][cursor[size_t(r)]++];
+            while (cursor[size_t(r)] < m_rowEntries[size_t(r)].size()) {
+                const int32_t c = m_rowEntries[size_t(r)][cursor[size_t(r)]++].first;
                 const int32_t next = columnMate[size_t(c)];
                 if (next == kNone) {
                     // Flip the path from its end.
@@ -609,13 +565,14 @@ std::vector<int32_t> EquationSystem::Matching() const {
         for (size_t r = 0; r < nr; ++r)
             if (rowMate[r] == kNone) augment(int32_t(r));
     }
-    return rowMate;
+    m_matching = std::move(rowMate);
+    return m_matching;
 }
 
 std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
     const size_t n = m_rows.size();
     if (n != m_unknowns.size()) return {};
-    const std::vector<int32_t> rowMate = Matching();
+    const std::vector<int32_t>& rowMate = Matching();
     std::vector<int32_t> rowOf(n, -1);   // the row that determines each column
     for (size_t r = 0; r < n; ++r) {
         if (rowMate[r] < 0) return {};

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -60,6 +61,9 @@ public:
     void SetValues(const double* x);
     // Some unknowns only: values[k] for column columns[k].
     void SetValues(const std::vector<int32_t>& columns, const double* values);
+    // The procedures are called again at the next evaluation: for values changed other than through
+    // SetValues.
+    void Forget();
 
     // Rows and the unknowns they determine, solved together.
     struct Block {
@@ -144,16 +148,21 @@ private:
         int32_t position = -1;
     };
 
-    Term& Classify(const QX_VarParamProp* term);
-    int32_t Column(const QX_VarParamProp* term);
-    int32_t Compile(const ztv::Program& program, size_t& pos);
+    // Most objects recur (a sum over every component's flow in every component's balance): a table
+    // of the recent ones spares the map's lookup, and the first sight of one is out of line.
+    Term& Classify(const QX_VarParamProp* object) {
+        Recent& slot = m_recent[(uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+        return slot.object == object && slot.term ? *slot.term : Classify(object, slot);
+    }
+    int32_t Column(Term& term) { return term.unknown && term.column < 0 ? NewColumn(term) : term.column; }
+    int32_t Compile(const ztv::Program& program, size_t& pos, size_t& term);
     int32_t BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
                          size_t from, size_t to);
     Pick Active(const Row& row) const;
     double Forward(const Tape& tape);
     void Backward(const Tape& tape, double* gradient);
     std::vector<Torn> Outputs(bool tornOnly) const;
-    std::vector<int32_t> Matching() const;   // per row, its column in a maximum matching or -1
+    const std::vector<int32_t>& Matching() const;   // per row, its column in a maximum matching or -1
     bool CallResiduals(size_t call);
     bool Refused(const Call& call, int status, const char* what);
     bool CallRows(size_t call);
@@ -164,7 +173,19 @@ private:
     std::vector<int32_t> m_partOf, m_local;           // per equation: its part and its place there
     double m_time;
     std::vector<QX_REALVARIABLE*> m_unknowns;
-    std::unordered_map<const QX_VarParamProp*, Term> m_terms;   // while the system is built
+    // While the system is built: every term's object, the recent ones, and one equation's terms and
+    // operands.
+    std::unordered_map<const QX_VarParamProp*, Term> m_terms;
+    struct Recent {
+        const QX_VarParamProp* object = nullptr;
+        Term* term = nullptr;
+    };
+    static constexpr int kRecentBits = 16;
+    std::unique_ptr<Recent[]> m_recent;
+    std::vector<Term*> m_termsOf;
+    std::vector<int32_t> m_stack;
+    Term& Classify(const QX_VarParamProp* object, Recent& slot);
+    int32_t NewColumn(Term& term);
     int m_fixed = 0;
     std::vector<Row> m_rows;
     std::vector<Choice> m_choices;
@@ -178,6 +199,7 @@ private:
     std::vector<int64_t> m_columnStarts, m_rowIndices;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_rowEntries;   // per row: (column, entry)
     std::vector<double> m_gradient;             // per column, scratch
+    mutable std::vector<int32_t> m_matching;    // Matching's, once made
     std::string m_problem;
 };
 

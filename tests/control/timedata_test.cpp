@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 
 namespace {
 

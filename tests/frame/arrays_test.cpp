@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "support.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "tessel/frame/instances.h"
 
 using testing_support::Assignments;

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "support.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "tessel/frame/heat.h"
 #include "tessel/frame/resource.h"
 #include "tessel/frame/work.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "support.h"
-#include "tessel/frame/functions.h"
+#include "tessel/base/functions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "describe.h"
 #include "protocol.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "support.h"
 #include "tessel/frame/work.h"
 #include "tessel/types/types.h"

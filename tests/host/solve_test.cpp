@@ -1520,10 +1520,14 @@ TEST(SolveSystem, TheJacobianIsTheResidualsOwn) {
             moved[c] = x[c] + h;
             s.SetValues(moved.data());
             ASSERT_TRUE(s.Residuals(up.data())) << s.Problem();
-            moved[c] = x[c] - h;
-            s.SetValues(moved.data());
-            ASSERT_TRUE(s.Residuals(down.data())) << s.Problem();
+            // Down and back one unknown at a time: the procedures answer anew for a value that
+            // changed however it was set.
+            const double below = x[c] - h;
             s.SetValues(x.data());
+            ASSERT_TRUE(s.Residuals(down.data())) << s.Problem();
+            s.SetValues({int32_t(c)}, &below);
+            ASSERT_TRUE(s.Residuals(down.data())) << s.Problem();
+            s.SetValues({int32_t(c)}, &x[c]);
             std::vector<double> column(rows, 0.0);
             for (int64_t e = s.ColumnStarts()[c]; e < s.ColumnStarts()[c + 1]; ++e) column[size_t(s.RowIndices()[size_t(e)])] = entries[size_t(e)];
             for (size_t r = 0; r < rows; ++r) {

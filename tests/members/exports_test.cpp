@@ -26,7 +26,6 @@ std::vector<std::string> MemberClasses() {
     names.push_back(typeid(QX_Virtual<__VA_ARGS__>).name());
 #define QX_CONTAINER_TYPE(KIND, T) QX_TEST_MEMBERS(T)
 #include "tessel/frame/containers.def"
-#undef QX_CONTAINER_TYPE
 #define QX_REALVAR(T, ...) QX_TEST_MEMBERS(T)
 #define QX_REALPARAM(T, ...) QX_TEST_MEMBERS(T)
 #define QX_INTEGERPARAM(T, ...) QX_TEST_MEMBERS(T)
@@ -34,17 +33,12 @@ std::vector<std::string> MemberClasses() {
 #include "tessel/types/parameters.def"
 #include "tessel/types/real_variables.def"
 #include "tessel/types/string_parameters.def"
-#undef QX_REALVAR
-#undef QX_REALPARAM
-#undef QX_INTEGERPARAM
-#undef QX_STRINGPARAM
 #define QX_ARRAY_INSTANCE(KEYS, T) QX_TEST_MEMBERS(QX_ARRAY_##KEYS<T, T>)
 #include "tessel/frame/port_arrays.def"
+#define QX_ARRAY_INSTANCE(KEYS, T) QX_TEST_MEMBERS(QX_ARRAY_##KEYS<T, T>)
 #include "tessel/frame/type_arrays.def"
-#undef QX_ARRAY_INSTANCE
 #define QX_PORT_TYPE(NAME) QX_TEST_MEMBERS(QX_QX_MI##NAME) QX_TEST_MEMBERS(QX_QX_MO##NAME) QX_TEST_MEMBERS(QX_QX_MIO##NAME)
 #include "tessel/frame/multiports.def"
-#undef QX_PORT_TYPE
 #undef QX_TEST_MEMBERS
     return names;
 }
@@ -58,7 +52,6 @@ TEST(MemberExports, NothingOfTheGlobals) {
     const std::vector<const std::type_info*> globals = {
 #define QX_GLOBAL_TYPE(T) &typeid(QX_Global<T>),
 #include "tessel/members/globals.def"
-#undef QX_GLOBAL_TYPE
     };
     EXPECT_EQ(globals.size(), 14u);
     for (const std::type_info* g : globals) {

@@ -8,7 +8,7 @@
 
 #include "structures.h"
 #include "support.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "tessel/members/instances.h"
 
 using testing_support::HostTest;

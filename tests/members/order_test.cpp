@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "structures.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "support.h"
 #include "tessel/members/instances.h"
 #include "ztvexp/program.h"

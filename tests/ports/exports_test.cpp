@@ -31,7 +31,6 @@ TEST(PortExports, ModelsHaveFactoriesAndDataEveryTypeItsClasses) {
         EXPECT_EQ(Exported(std::string(#T).substr(3) + "Factory"), nullptr) << #T;                 \
     }
 #include "tessel/ports/containers.def"
-#undef QX_CONTAINER_TYPE
     EXPECT_EQ(models, 4);
     EXPECT_EQ(ports, 12);
     int arrays = 0;
@@ -40,7 +39,6 @@ TEST(PortExports, ModelsHaveFactoriesAndDataEveryTypeItsClasses) {
     EXPECT_NE(Exported(VirtualTable(typeid(QX_ARRAY_##KEYS<T, T>))), nullptr) << #T;              \
     EXPECT_NE(Exported(VirtualTable(typeid(QX_External<QX_ARRAY_##KEYS<T, T>>))), nullptr) << #T;
 #include "tessel/ports/port_arrays.def"
-#undef QX_ARRAY_INSTANCE
     EXPECT_EQ(arrays, ports + 2);   // every port type, the assay and the blend
     int multiports = 0;
 #define QX_PORT_TYPE(NAME)                                                                         \
@@ -51,7 +49,6 @@ TEST(PortExports, ModelsHaveFactoriesAndDataEveryTypeItsClasses) {
                                     &typeid(QX_Virtual<QX_QX_MI##NAME>)})                          \
         EXPECT_NE(Exported(VirtualTable(*t)), nullptr) << t->name();
 #include "tessel/ports/multiports.def"
-#undef QX_PORT_TYPE
     EXPECT_EQ(multiports, ports);
 }
 

@@ -102,27 +102,6 @@ std::vector<std::string> Expected(const Options& o, size_t n) {
 TEST_F(Flash3Entr, MembersRegisterInDeclarationOrderTheIndexSetBeforeItsArray) {
     ztv::ClearLog();
     Made<QX_PROPS_FLASH3_ENTR> m(PROPS_FLASH3_ENTRFactory());
-    const std::map<std::string, std::string> described = {
-        {"GLOBALFLASHBASIS", "Global flash calculation method"},
-        {"GLOBALFLASHSMOOTHTOL", "Global tolerance for SmoothEquation flash"},
-        {"GLOBALLLSTABILITYCHECK", "Check for liquid-liquid stability - requires tearing = Update"},
-        {"GLOBALPROPDAMPING", "Flag for damping local property coefficients"},
-        {"GLOBALPROPMODE", "Global property mode"},
-        {"P_MAX", "Pressure upper limit (bar)"},
-        {"P_MIN", "Pressure lower limit (bar)"},
-        {"T_MAX", "Temperature upper limit (C)"},
-        {"T_MIN", "Temperature lower limit (C)"},
-        {"PROPMODE", "Property calculation method"},
-        {"EFFTYPE", "Efficiency type"},
-        {"FLASHBASIS", "Basis for solving flash"},
-        {"PROPDAMPING", "Local property damping flag"},
-        {"FLASHSMOOTHTOL", "Tolerance for SmoothEquation Flash"},
-        {"LLSTABILITYCHECK", "Check for liquid-liquid stability"},
-        {"KEYCOMPS", "Key components"},
-        {"LIQIDMETHOD", "Liquid phase identification method"},
-        {"EFF1", "Liquid 1 component efficiency"},
-        {"EFF2", "Liquid 2 component efficiency"},
-    };
     const char* order[] = {
         "GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "GLOBALLLSTABILITYCHECK", "GLOBALPROPDAMPING", "GLOBALPROPMODE",
         "P_MAX", "P_MIN", "T_MAX", "T_MIN", "PROPMODE", "EFFTYPE", "FLASHBASIS", "RIGOR", "PROPDAMPING",
@@ -132,12 +111,7 @@ TEST_F(Flash3Entr, MembersRegisterInDeclarationOrderTheIndexSetBeforeItsArray) {
         "RHOML1", "RHOML2", "LOCK1", "LOCK2", "VFACTOR", "L1FACTOR", "L2FACTOR", "ZFACTOR", "DSID", "DSID_ENTR_VAP",
         "DSID_ENTR_LIQ1", "DSID_ENTR_LIQ2", "POLYMERPROP", "SEGMENTS", "ZMOMC", "SFLOWC", "SMOMC"};
     ASSERT_EQ(std::size(order), 68u);
-    std::vector<std::string> expected = {"|ComponentList|Component list|0|-"};
-    for (const char* name : order) {
-        const auto d = described.find(name);
-        expected.push_back(std::string("|") + name + "|" + (d == described.end() ? "~" : d->second) + "|0|-");
-    }
-    EXPECT_THAT(testing_support::Registrations(), ElementsAreArray(expected));
+    EXPECT_THAT(testing_support::Registrations(), ElementsAreArray(Registered(order, {{"EFFTYPE", "Efficiency type"}})));
     for (size_t i = 1; i <= 9; ++i) EXPECT_EQ(ztv::Recorder().registrations.at(i).registrar, "QX_GlobalBase") << i;
     EXPECT_TRUE(m->ContainerDerivesFrom("model props_flash3_entr\tv12"));
     EXPECT_STREQ(m->QX_DefaultDESCRIPTION(), "Model PROPS_FLASH3_ENTR\tV12");
@@ -158,8 +132,7 @@ TEST_F(Flash3Entr, AssignmentsRunInTheirOrderWithTheKeySetTwice) {
         "LLSTABILITYCHECK.VALUE=\"On\"@17", "KEYCOMPS.VALUE={}@18", "VALIDPHASES.VALUE=\"Vapor-Liquid-Liquid\"@20",
         "T.LOWER=-253.15@21", "T.UPPER=9726.85@22", "P.LOWER=1e-05@23", "P.UPPER=500.0@24"};
     auto each = [&](const char* array, const char* attribute, const char* value, int number) {
-        for (const char* c : kNames)
-            expected.push_back(std::string(array) + "(\"" + c + "\")." + attribute + "=" + value + "@" + std::to_string(number));
+        Each(expected, kNames, array, attribute, value, number);
     };
     const std::string third = "0.3333333333333333";
     each("X1", "VALUE", third.c_str(), 25);
@@ -167,12 +140,7 @@ TEST_F(Flash3Entr, AssignmentsRunInTheirOrderWithTheKeySetTwice) {
     each("Y", "VALUE", third.c_str(), 27);
     each("Z", "VALUE", third.c_str(), 28);
     expected.insert(expected.end(), {"VFR.LOWER=-1@29", "VFR.UPPER=1001@30"});
-    each("EFF1", "SPEC", "spec:4", 31);
-    each("EFF1", "VALUE", "1.0", 32);
-    each("EFF2", "SPEC", "spec:4", 33);
-    each("EFF2", "VALUE", "1.0", 34);
-    each("RESID", "SPEC", "spec:4", 35);
-    each("RESID", "VALUE", "0.0", 36);
+    FixedPerComponent(expected, kNames, 31);
     expected.insert(expected.end(), {"POLYMERPROP.VALUE=\"No\"@37", "QX_KEYCOMPSA_SET1.INDEXSET={}@10"});
     EXPECT_THAT(testing_support::Assignments(), ElementsAreArray(expected));
     EXPECT_DOUBLE_EQ(m.Sigma000000000AE5A7A0(), 1.0);

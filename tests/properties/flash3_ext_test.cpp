@@ -126,26 +126,6 @@ std::vector<std::string> Expected(const Options& o, size_t n) {
 TEST_F(Flash3Ext, MembersRegisterInDeclarationOrderTheIndexSetBeforeItsArray) {
     ztv::ClearLog();
     Made<QX_PROPS_FLASH3_EXT> m(PROPS_FLASH3_EXTFactory());
-    const std::map<std::string, std::string> described = {
-        {"GLOBALFLASHBASIS", "Global flash calculation method"},
-        {"GLOBALFLASHSMOOTHTOL", "Global tolerance for SmoothEquation flash"},
-        {"GLOBALLLSTABILITYCHECK", "Check for liquid-liquid stability - requires tearing = Update"},
-        {"GLOBALPROPDAMPING", "Flag for damping local property coefficients"},
-        {"GLOBALPROPMODE", "Global property mode"},
-        {"P_MAX", "Pressure upper limit (bar)"},
-        {"P_MIN", "Pressure lower limit (bar)"},
-        {"T_MAX", "Temperature upper limit (C)"},
-        {"T_MIN", "Temperature lower limit (C)"},
-        {"PROPMODE", "Property calculation method"},
-        {"FLASHBASIS", "Basis for solving flash"},
-        {"PROPDAMPING", "Local property damping flag"},
-        {"FLASHSMOOTHTOL", "Tolerance for SmoothEquation Flash"},
-        {"LLSTABILITYCHECK", "Check for liquid-liquid stability"},
-        {"KEYCOMPS", "Key components"},
-        {"LIQIDMETHOD", "Liquid phase identification method"},
-        {"EFF1", "Liquid 1 component efficiency"},
-        {"EFF2", "Liquid 2 component efficiency"},
-    };
     const char* order[] = {
         "GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "GLOBALLLSTABILITYCHECK", "GLOBALPROPDAMPING", "GLOBALPROPMODE",
         "P_MAX", "P_MIN", "T_MAX", "T_MIN", "EFFTYPE", "HL1", "HL2", "HV", "LF1", "LF2", "MWV", "P", "RHOV", "T", "VF",
@@ -154,12 +134,7 @@ TEST_F(Flash3Ext, MembersRegisterInDeclarationOrderTheIndexSetBeforeItsArray) {
         "MWL1", "MWL2", "EFF1", "EFF2", "YIN", "RESID", "K1", "K2", "RHOML1", "RHOML2", "LOCK1", "LOCK2", "VFACTOR",
         "L1FACTOR", "L2FACTOR", "ZFACTOR", "DSID"};
     ASSERT_EQ(std::size(order), 56u);
-    std::vector<std::string> expected = {"|ComponentList|Component list|0|-"};
-    for (const char* name : order) {
-        const auto d = described.find(name);
-        expected.push_back(std::string("|") + name + "|" + (d == described.end() ? "~" : d->second) + "|0|-");
-    }
-    EXPECT_THAT(testing_support::Registrations(), ElementsAreArray(expected));
+    EXPECT_THAT(testing_support::Registrations(), ElementsAreArray(Registered(order)));
     for (size_t i = 1; i <= 23; ++i)
         EXPECT_EQ(ztv::Recorder().registrations.at(i).registrar, i <= 9 ? "QX_GlobalBase" : "QX_ExternalBase") << i;
     EXPECT_TRUE(m->ContainerDerivesFrom("model props_flash3_ext\tv12"));
@@ -193,16 +168,7 @@ TEST_F(Flash3Ext, AssignmentsRunInTheirOrderWithTheKeySetTwice) {
     const std::string t = ztv::PathOf(&Member(*outer_, "T")), p = ztv::PathOf(&Member(*outer_, "P"));
     expected.insert(expected.end(), {t + ".LOWER=-253.15@20", t + ".UPPER=9726.85@21", p + ".LOWER=1e-05@22",
                                      p + ".UPPER=500.0@23", "VFR.LOWER=-1@24", "VFR.UPPER=1001@25"});
-    auto each = [&](const char* array, const char* attribute, const char* value, int number) {
-        for (const char* c : kNames)
-            expected.push_back(std::string(array) + "(\"" + c + "\")." + attribute + "=" + value + "@" + std::to_string(number));
-    };
-    each("EFF1", "SPEC", "spec:4", 26);
-    each("EFF1", "VALUE", "1.0", 27);
-    each("EFF2", "SPEC", "spec:4", 28);
-    each("EFF2", "VALUE", "1.0", 29);
-    each("RESID", "SPEC", "spec:4", 30);
-    each("RESID", "VALUE", "0.0", 31);
+    FixedPerComponent(expected, kNames, 26);
     expected.push_back("QX_KEYCOMPSA_SET1.INDEXSET={}@10");
     EXPECT_THAT(testing_support::Assignments(), ElementsAreArray(expected));
     EXPECT_EQ(dynamic_cast<QX_REALVARIABLE&>(Member(*outer_, "T")).Lower(), -253.15);

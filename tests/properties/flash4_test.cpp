@@ -6,6 +6,7 @@
 #include <map>
 
 #include "fixture.h"
+#include "three_phase_options.h"
 #include "tessel/ports/values.h"
 #include "tessel/properties/flash4.h"
 
@@ -191,26 +192,6 @@ std::vector<std::string> Expected(const Case& c) {
 TEST_F(Flash4, MembersRegisterInDeclarationOrderTheIndexSetBeforeItsArray) {
     ztv::ClearLog();
     Made<QX_PROPS_FLASH4> m(PROPS_FLASH4Factory());
-    const std::map<std::string, std::string> described = {
-        {"GLOBALFLASHBASIS", "Global flash calculation method"},
-        {"GLOBALFLASHSMOOTHTOL", "Global tolerance for SmoothEquation flash"},
-        {"GLOBALLLSTABILITYCHECK", "Check for liquid-liquid stability - requires tearing = Update"},
-        {"GLOBALPROPDAMPING", "Flag for damping local property coefficients"},
-        {"GLOBALPROPMODE", "Global property mode"},
-        {"P_MAX", "Pressure upper limit (bar)"},
-        {"P_MIN", "Pressure lower limit (bar)"},
-        {"T_MAX", "Temperature upper limit (C)"},
-        {"T_MIN", "Temperature lower limit (C)"},
-        {"PROPMODE", "Property calculation method"},
-        {"FLASHBASIS", "Basis for solving flash"},
-        {"PROPDAMPING", "Local property damping flag"},
-        {"FLASHSMOOTHTOL", "Tolerance for SmoothEquation Flash"},
-        {"LLSTABILITYCHECK", "Check for liquid-liquid stability"},
-        {"KEYCOMPS", "Key components"},
-        {"LIQIDMETHOD", "Liquid phase identification method"},
-        {"EFF1", "Liquid 1 component efficiency"},
-        {"EFF2", "Liquid 2 component efficiency"},
-    };
     const char* order[] = {
         "GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "GLOBALLLSTABILITYCHECK", "GLOBALPROPDAMPING", "GLOBALPROPMODE",
         "MONSET", "P_MAX", "P_MIN", "T_MAX", "T_MIN", "CHI", "HL1", "HL2", "HLP", "HV", "KP2", "LF1", "LF2", "LFP", "MWC",
@@ -220,12 +201,7 @@ TEST_F(Flash4, MembersRegisterInDeclarationOrderTheIndexSetBeforeItsArray) {
         "KEYCOMPSA", "LIQIDMETHOD", "Z", "VFR", "H", "MWV", "EFF1", "EFF2", "YIN", "RESID", "POLYMER", "K1", "K2", "KPC",
         "RHOML2", "LOCK1", "LOCK2", "VFACTOR", "L1FACTOR", "L2FACTOR", "PFACTOR", "ZFACTOR", "DSID", "SEGMENTS", "TMOMC"};
     ASSERT_EQ(std::size(order), 79u);
-    std::vector<std::string> expected = {"|ComponentList|Component list|0|-"};
-    for (const char* name : order) {
-        const auto d = described.find(name);
-        expected.push_back(std::string("|") + name + "|" + (d == described.end() ? "~" : d->second) + "|0|-");
-    }
-    EXPECT_THAT(testing_support::Registrations(), ElementsAreArray(expected));
+    EXPECT_THAT(testing_support::Registrations(), ElementsAreArray(three_phase::Registered(order)));
     for (size_t i = 1; i <= 45; ++i)
         EXPECT_EQ(ztv::Recorder().registrations.at(i).registrar, i <= 10 ? "QX_GlobalBase" : "QX_ExternalBase") << i;
     EXPECT_NE(dynamic_cast<QX_COMPONENTLISTNAME*>(&Child(*m, "POLYNRTL")), nullptr);
@@ -262,19 +238,11 @@ TEST_F(Flash4, AssignmentsRunInTheirOrderWithTheKeySetTwice) {
     const std::string t = ztv::PathOf(&enclosing_->T), p = ztv::PathOf(&enclosing_->P);
     expected.insert(expected.end(), {t + ".LOWER=-253.15@21", t + ".UPPER=9726.85@22", p + ".LOWER=1e-05@23",
                                      p + ".UPPER=500.0@24", "VFR.LOWER=-1@25", "VFR.UPPER=1001@26"});
-    auto each = [&](const char* array, const char* attribute, const char* value, int number) {
-        for (const char* c : {"WATER", "BENZENE"})
-            expected.push_back(std::string(array) + "(\"" + c + "\")." + attribute + "=" + value + "@" + std::to_string(number));
-    };
-    each("EFF1", "SPEC", "spec:4", 27);
-    each("EFF1", "VALUE", "1.0", 28);
-    each("EFF2", "SPEC", "spec:4", 29);
-    each("EFF2", "VALUE", "1.0", 30);
-    each("RESID", "SPEC", "spec:4", 31);
-    each("RESID", "VALUE", "0.0", 32);
+    const std::vector<const char*> two = {"WATER", "BENZENE"};
+    three_phase::FixedPerComponent(expected, two, 27);
     expected.push_back("POLYMER.VALUE={BENZENE}@33");
-    each("KPC", "LOWER", "0", 34);
-    each("KPC", "UPPER", "1e+300", 35);
+    three_phase::Each(expected, two, "KPC", "LOWER", "0", 34);
+    three_phase::Each(expected, two, "KPC", "UPPER", "1e+300", 35);
     expected.insert(expected.end(), {"SEGMENTS.VALUE={SEG1}@36", "TMOMC.VALUE=0@37", "TMOMC.SPEC=spec:4@38",
                                      "QX_KEYCOMPSA_SET1.INDEXSET={}@11"});
     EXPECT_THAT(testing_support::Assignments(), ElementsAreArray(expected));

@@ -1,8 +1,12 @@
-// What the three-phase flashes' statement tests share: the options a user sets and their trace text,
-// the components, and the statements a branch writes as "name group site torn", block by block.
+// What the three-phase flashes' tests share: the options a user sets and their trace text, the
+// components, the members' descriptions and registrations, the per-component assignments, and the
+// statements a branch writes as "name group site torn", block by block.
 #pragma once
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixture.h"
@@ -84,6 +88,56 @@ inline void Put(std::vector<std::string>& out, const Block& block, size_t n, con
         std::string line = name + " " + std::to_string(group + 1);
         if (s.id) line += " " + std::to_string(s.id) + " " + std::to_string(Fit(name));
         out.insert(out.end(), size_t(s.fixed) + size_t(s.each) * n, line);
+    }
+}
+
+// The descriptions the three-phase flashes' members share: the globals, the limits and the options.
+inline const std::map<std::string, std::string> kDescribed = {
+    {"GLOBALFLASHBASIS", "Global flash calculation method"},
+    {"GLOBALFLASHSMOOTHTOL", "Global tolerance for SmoothEquation flash"},
+    {"GLOBALLLSTABILITYCHECK", "Check for liquid-liquid stability - requires tearing = Update"},
+    {"GLOBALPROPDAMPING", "Flag for damping local property coefficients"},
+    {"GLOBALPROPMODE", "Global property mode"},
+    {"P_MAX", "Pressure upper limit (bar)"},
+    {"P_MIN", "Pressure lower limit (bar)"},
+    {"T_MAX", "Temperature upper limit (C)"},
+    {"T_MIN", "Temperature lower limit (C)"},
+    {"PROPMODE", "Property calculation method"},
+    {"FLASHBASIS", "Basis for solving flash"},
+    {"PROPDAMPING", "Local property damping flag"},
+    {"FLASHSMOOTHTOL", "Tolerance for SmoothEquation Flash"},
+    {"LLSTABILITYCHECK", "Check for liquid-liquid stability"},
+    {"KEYCOMPS", "Key components"},
+    {"LIQIDMETHOD", "Liquid phase identification method"},
+    {"EFF1", "Liquid 1 component efficiency"},
+    {"EFF2", "Liquid 2 component efficiency"},
+};
+
+// The registrations of a flash whose members come in `order`: its component list first, then each
+// member with its description from kDescribed or `own` (a flash's own efficiency type), else none.
+inline std::vector<std::string> Registered(std::span<const char* const> order,
+                                           const std::map<std::string, std::string>& own = {}) {
+    std::vector<std::string> out = {"|ComponentList|Component list|0|-"};
+    for (const std::string name : order) {
+        const auto mine = own.find(name), shared = kDescribed.find(name);
+        const std::string text = mine != own.end() ? mine->second : shared != kDescribed.end() ? shared->second : "~";
+        out.push_back("|" + name + "|" + text + "|0|-");
+    }
+    return out;
+}
+
+// An assignment to every component's element of an array, in the components' order.
+inline void Each(std::vector<std::string>& out, const std::vector<const char*>& components, const char* array,
+                 const char* attribute, const char* value, int number) {
+    for (const char* c : components)
+        out.push_back(std::string(array) + "(\"" + c + "\")." + attribute + "=" + value + "@" + std::to_string(number));
+}
+
+// The efficiencies fixed at 1 and the residuals at 0, per component, numbered on from `first`.
+inline void FixedPerComponent(std::vector<std::string>& out, const std::vector<const char*>& components, int first) {
+    for (const char* array : {"EFF1", "EFF2", "RESID"}) {
+        Each(out, components, array, "SPEC", "spec:4", first++);
+        Each(out, components, array, "VALUE", std::string_view(array) == "RESID" ? "0.0" : "1.0", first++);
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "../properties/thermo.h"
 #include "fixture.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "tessel/ports/values.h"
 #include "tessel/reactions/equilibrium.h"
 

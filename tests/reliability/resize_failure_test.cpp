@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "replaced_new.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "tessel/frame/instances.h"
 #include "ztvexp/alloc.h"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "tessel/frame/functions.h"
+#include "tessel/base/functions.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN

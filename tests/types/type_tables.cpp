@@ -27,15 +27,11 @@ std::vector<Type> Collect() {
     return {
 #define QX_REALVAR(T, PARENT, ...) TYPE_ENTRY(T, PARENT, RealVariable)
 #include "tessel/types/real_variables.def"
-#undef QX_REALVAR
 #define QX_REALPARAM(T, ...) TYPE_ENTRY(T, QX_REALPARAMETER, RealParameter)
 #define QX_INTEGERPARAM(T, ...) TYPE_ENTRY(T, QX_INTEGERPARAMETER, IntegerParameter)
 #include "tessel/types/parameters.def"
-#undef QX_REALPARAM
-#undef QX_INTEGERPARAM
 #define QX_STRINGPARAM(T, ...) TYPE_ENTRY(T, QX_STRINGPARAMETER, StringParameter)
 #include "tessel/types/string_parameters.def"
-#undef QX_STRINGPARAM
     };
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "tessel/frame/container.h"
-#include "tessel/frame/errors.h"
-#include "tessel/frame/functions.h"
+#include "tessel/base/errors.h"
+#include "tessel/base/functions.h"
 
 namespace {
 

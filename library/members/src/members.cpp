@@ -12,10 +12,6 @@ void ReportUnlinked(const QX_Containable& member, const char* kind) {
 
 #define QX_GLOBAL_TYPE(T) template class QX_Global<T>;
 #include "tessel/members/globals.def"
-#undef QX_GLOBAL_TYPE
 
-#define QX_MEMBER_TYPE(...)
 #define QX_STRUCTURE_TYPE(S) template class QX_GLOBALSTRUCTUREREFNAME<S>;
 #include "tessel/members/member_types.def"
-#undef QX_MEMBER_TYPE
-#undef QX_STRUCTURE_TYPE

@@ -2,5 +2,4 @@
 #include "tessel/members/instances.h"
 
 #define QX_MEMBER_TYPE(...) template class QX_Virtual<__VA_ARGS__>;
-#define QX_STRUCTURE_TYPE(S)
 #include "tessel/members/member_types.def"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "tessel/frame/functions.h"
+#include "tessel/base/functions.h"
 
 namespace {
 

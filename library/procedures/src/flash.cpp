@@ -2,5 +2,5 @@
 
 #define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
 #include "tessel/procedures/flash.def"
+#define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
 #include "tessel/procedures/flash3.def"
-#undef QX_PROCEDURE

@@ -2,4 +2,3 @@
 
 #define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
 #include "tessel/procedures/pure.def"
-#undef QX_PROCEDURE

@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "tessel/frame/errors.h"
-#include "tessel/frame/functions.h"
+#include "tessel/base/errors.h"
+#include "tessel/base/functions.h"
 #include "material_common.h"
 #include "sums.h"
 #include "tessel/properties/common.h"

@@ -41,48 +41,58 @@ void QX_POLYMERSTREAM::PolymerAttributes(EquationWriter& e) {
     auto number = [&](QX_IntegerSetIter& it) { return e.val(it); };
 
     for (QX_StringSetIter a(out(OUT_P.ATTS, IN_F.ATTS)); a.Next();)
-        w([&](Items& w) { w.eq(199, Subtract, w.at(OUT_P.POLSCALAR.Find(text(a))), w.scalar(text(a))); });
+        w([&](Items& attribute) {
+            attribute.eq(199, Subtract, attribute.at(OUT_P.POLSCALAR.Find(text(a))), attribute.scalar(text(a)));
+        });
     for (QX_StringSetIter t(out(OUT_P.SEGMENTS, IN_F.SEGMENTS)); t.Next();)
         for (QX_StringSetIter a(out(OUT_P.SEGATTS, IN_F.SEGATTS)); a.Next();)
-            w([&](Items& w) {
-                w.eq(200, Subtract, w.at(OUT_P.POLSEG.Find(text(t), text(a))), w.seg(text(t), text(a)));
+            w([&](Items& attribute) {
+                attribute.eq(200, Subtract, attribute.at(OUT_P.POLSEG.Find(text(t), text(a))),
+                             attribute.seg(text(t), text(a)));
             });
     for (QX_IntegerSetIter i(out(OUT_P.SITES, IN_F.SITES)); i.Next();)
         for (QX_StringSetIter a(out(OUT_P.SITEATTS, IN_F.SITEATTS)); a.Next();)
-            w([&](Items& w) {
-                w.eq(201, Subtract, w.at(OUT_P.POLSITE.Find(number(i), text(a))), w.site(number(i), text(a)));
+            w([&](Items& attribute) {
+                attribute.eq(201, Subtract, attribute.at(OUT_P.POLSITE.Find(number(i), text(a))),
+                             attribute.site(number(i), text(a)));
             });
     for (QX_StringSetIter t(out(OUT_P.SEGMENTS, IN_F.SEGMENTS)); t.Next();)
         for (QX_IntegerSetIter i(out(OUT_P.SITES, IN_F.SITES)); i.Next();)
             for (QX_StringSetIter a(out(OUT_P.SITESEGATTS, IN_F.SITESEGATTS)); a.Next();)
-                w([&](Items& w) {
-                    w.eq(202, Subtract, w.at(OUT_P.POLSITESEG.Find(text(t), number(i), text(a))),
-                         w.siteSeg(text(t), number(i), text(a)));
+                w([&](Items& attribute) {
+                    attribute.eq(202, Subtract, attribute.at(OUT_P.POLSITESEG.Find(text(t), number(i), text(a))),
+                                 attribute.siteSeg(text(t), number(i), text(a)));
                 });
     for (QX_StringSetIter a(out(OUT_P.CATATTS, IN_F.CATATTS)); a.Next();)
-        w([&](Items& w) { w.eq(203, Subtract, w.at(OUT_P.CATSCALAR.Find(text(a))), w.cat(text(a))); });
+        w([&](Items& attribute) {
+            attribute.eq(203, Subtract, attribute.at(OUT_P.CATSCALAR.Find(text(a))), attribute.cat(text(a)));
+        });
     for (QX_IntegerSetIter i(out(OUT_P.SITES, IN_F.SITES)); i.Next();)
         for (QX_StringSetIter a(out(OUT_P.CATSITEATTS, IN_F.CATSITEATTS)); a.Next();)
-            w([&](Items& w) {
-                w.eq(204, Subtract, w.at(OUT_P.CATSITE.Find(number(i), text(a))), w.catSite(number(i), text(a)));
+            w([&](Items& attribute) {
+                attribute.eq(204, Subtract, attribute.at(OUT_P.CATSITE.Find(number(i), text(a))),
+                             attribute.catSite(number(i), text(a)));
             });
     if (distribution)
         for (QX_IntegerSetIter r(out(OUT_P.RSET, IN_F.RSET)); r.Next();)
-            w([&](Items& w) { w.eq(205, Subtract, w.at(OUT_P.W.Find(number(r))), w.at(IN_F.W.Find(number(r)))); });
+            w([&](Items& attribute) {
+                attribute.eq(205, Subtract, attribute.at(OUT_P.W.Find(number(r))),
+                             attribute.at(IN_F.W.Find(number(r))));
+            });
 
     if (e.val(IN_F.m_IsConnected)) {
         // Zero attributes while the host has not matched the inlet's chains with its source's.
         auto zeroW = [&](int n) {
             for (QX_IntegerSetIter r(e.val(IN_F.RSET)); r.Next();)
-                w([&](Items& w) { w.eq(n, Identity, w.at(IN_F.W.Find(number(r)))); });
+                w([&](Items& attribute) { attribute.eq(n, Identity, attribute.at(IN_F.W.Find(number(r)))); });
         };
         if (Empty(e.val(SITES))) {
             if (Unmatched(e, IN_F.POLSCALAR.Find("ZMOM"))) {
                 for (QX_StringSetIter a(e.val(IN_F.ATTS)); a.Next();)
-                    w([&](Items& w) { w.eq(206, Identity, w.scalar(text(a))); });
+                    w([&](Items& attribute) { attribute.eq(206, Identity, attribute.scalar(text(a))); });
                 for (QX_StringSetIter t(e.val(IN_F.SEGMENTS)); t.Next();)
                     for (QX_StringSetIter a(e.val(IN_F.SEGATTS)); a.Next();)
-                        w([&](Items& w) { w.eq(207, Identity, w.seg(text(t), text(a))); });
+                        w([&](Items& attribute) { attribute.eq(207, Identity, attribute.seg(text(t), text(a))); });
                 if (Is(e.val(*DISTRIBUTION), "On")) zeroW(208);
             }
         } else {
@@ -90,16 +100,20 @@ void QX_POLYMERSTREAM::PolymerAttributes(EquationWriter& e) {
                 if (!Unmatched(e, IN_F.POLSITE.Find(number(j), "SZMOM"))) continue;
                 for (QX_IntegerSetIter i(e.val(IN_F.SITES)); i.Next();)
                     for (QX_StringSetIter a(e.val(IN_F.SITEATTS)); a.Next();)
-                        w([&](Items& w) { w.eq(209, Identity, w.site(number(i), text(a))); });
+                        w([&](Items& attribute) { attribute.eq(209, Identity, attribute.site(number(i), text(a))); });
                 for (QX_StringSetIter t(e.val(IN_F.SEGMENTS)); t.Next();)
                     for (QX_IntegerSetIter i(e.val(IN_F.SITES)); i.Next();)
                         for (QX_StringSetIter a(e.val(IN_F.SITESEGATTS)); a.Next();)
-                            w([&](Items& w) { w.eq(210, Identity, w.siteSeg(text(t), number(i), text(a))); });
+                            w([&](Items& attribute) {
+                                attribute.eq(210, Identity, attribute.siteSeg(text(t), number(i), text(a)));
+                            });
                 for (QX_StringSetIter a(e.val(IN_F.CATATTS)); a.Next();)
-                    w([&](Items& w) { w.eq(211, Identity, w.cat(text(a))); });
+                    w([&](Items& attribute) { attribute.eq(211, Identity, attribute.cat(text(a))); });
                 for (QX_IntegerSetIter i(e.val(IN_F.SITES)); i.Next();)
                     for (QX_StringSetIter a(e.val(IN_F.CATSITEATTS)); a.Next();)
-                        w([&](Items& w) { w.eq(212, Identity, w.catSite(number(i), text(a))); });
+                        w([&](Items& attribute) {
+                            attribute.eq(212, Identity, attribute.catSite(number(i), text(a)));
+                        });
                 if (Is(e.val(*DISTRIBUTION), "On")) zeroW(213);
             }
         }
@@ -124,94 +138,97 @@ void QX_POLYMERSTREAM::FeedAttributes(Items& w) {
     EquationWriter& e = w.e;
     const QX_SetValue& segments = w.segments();
     auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& w) { item(w, e.val(t)); });
+        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { item(feed, e.val(t)); });
     };
     auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
     auto segmentAttribute = [&](const char* a) { return Has(e, SEGATTS, a); };
 
-    w([&](Items& w) {
-        w.eq(215, Subtract, MWSEG,
-             w.sum<QX_StringSetIter>(segments, [&](const char* t) {
-                 return w.seq(Multiply, w.at(MWSEGS.Find(t)), w.at(SFRAC.Find(t)));
-             }));
+    w([&](Items& feed) {
+        feed.eq(215, Subtract, MWSEG, feed.sum<QX_StringSetIter>(segments, [&](const char* t) {
+            return feed.seq(Multiply, feed.at(MWSEGS.Find(t)), feed.at(SFRAC.Find(t)));
+        }));
     });
-    w([&](Items& w) {
-        w.eq(216, Subtract, 1, Multiply, Multiply, w.scale("ZMOM"), DPN, Multiply, MWSEG, w.scalar("ZMOM"));
+    w([&](Items& feed) {
+        feed.eq(216, Subtract, 1, Multiply, Multiply, feed.scale("ZMOM"), DPN, Multiply, MWSEG, feed.scalar("ZMOM"));
     });
-    each([&](Items& w, const char* t) {
-        w.eq(217, Subtract, w.at(SFRAC.Find(t)), Multiply, Multiply, w.scale("SFLOW"), w.seg(t, "SFLOW"), MWSEG);
+    each([&](Items& segment, const char* t) {
+        segment.eq(217, Subtract, segment.at(SFRAC.Find(t)), Multiply, Multiply, segment.scale("SFLOW"),
+                   segment.seg(t, "SFLOW"), MWSEG);
     });
-    w([&](Items& w) {
-        w.eq(218, Subtract, Divide, Multiply, 0.001, ZMOMC, w.scale("ZMOM"), w.scalar("ZMOM"));
+    w([&](Items& feed) {
+        feed.eq(218, Subtract, Divide, Multiply, 0.001, ZMOMC, feed.scale("ZMOM"), feed.scalar("ZMOM"));
     });
-    each([&](Items& w, const char* t) {
-        w.eq(219, Subtract, Divide, Multiply, 0.001, w.at(SFLOWC.Find(t)), w.scale("SFLOW"), w.seg(t, "SFLOW"));
+    each([&](Items& segment, const char* t) {
+        segment.eq(219, Subtract, Divide, Multiply, 0.001, segment.at(SFLOWC.Find(t)), segment.scale("SFLOW"),
+                   segment.seg(t, "SFLOW"));
     });
     if (attribute("SMOM")) {
-        w([&](Items& w) {
-            w.eq(220, Subtract, Multiply, 0.001, DPW, Multiply, 0.001, Multiply, Multiply, w.scalar("SMOM"),
-                 w.scale("SMOM"), MWSEG);
+        w([&](Items& feed) {
+            feed.eq(220, Subtract, Multiply, 0.001, DPW, Multiply, 0.001, Multiply, Multiply, feed.scalar("SMOM"),
+                    feed.scale("SMOM"), MWSEG);
         });
-        w([&](Items& w) { w.eq(221, Subtract, Divide, SMOMC, w.scale("SMOM"), w.scalar("SMOM")); });
+        w([&](Items& feed) { feed.eq(221, Subtract, Divide, SMOMC, feed.scale("SMOM"), feed.scalar("SMOM")); });
     } else {
-        w([&](Items& w) { w.eq(222, Identity, SMOMC); });
+        w([&](Items& feed) { feed.eq(222, Identity, SMOMC); });
     }
     if (attribute("TMOM"))
-        w([&](Items& w) {
-            w.eq(223, Subtract, Divide, Multiply, Multiply, DPZ, w.scalar("SMOM"), w.scale("SMOM"), w.scale("TMOM"),
-                 w.scalar("TMOM"));
+        w([&](Items& feed) {
+            feed.eq(223, Subtract, Divide, Multiply, Multiply, DPZ, feed.scalar("SMOM"), feed.scale("SMOM"),
+                    feed.scale("TMOM"), feed.scalar("TMOM"));
         });
     auto branches = [&](int n, const char* a, QX_VarParam& frequency) {
-        w([&](Items& w) {
-            w.eq(n, Subtract, Divide, frequency, Multiply, 1000.0, Multiply, w.scale(a), Add, MWSEG, EPS,
-                 w.scalar(a));
+        w([&](Items& feed) {
+            feed.eq(n, Subtract, Divide, frequency, Multiply, 1000.0, Multiply, feed.scale(a), Add, MWSEG, EPS,
+                    feed.scalar(a));
         });
     };
     if (attribute("LCB")) branches(224, "LCB", FLCB);
     if (attribute("SCB")) branches(225, "SCB", FSCB);
     if (attribute("FRAGFLOW"))
-        w([&](Items& w) {
-            w.eq(226, Subtract, w.scalar("FRAGFLOW"), Divide, FRAGFLOW, w.scale("FRAGFLOW"));
+        w([&](Items& feed) {
+            feed.eq(226, Subtract, feed.scalar("FRAGFLOW"), Divide, FRAGFLOW, feed.scale("FRAGFLOW"));
         });
     auto flows = [&] {
         return w.sum<QX_StringSetIter>(segments, [&](const char* t) { return w.at(SFLOWC.Find(t)); });
     };
     if (attribute("HTHFLOW"))
-        w([&](Items& w) {
-            w.eq(227, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, 0.001, Multiply, HTHFRAC, Subtract, flows(),
-                 ZMOMC, w.scale("HTHFLOW"));
+        w([&](Items& feed) {
+            feed.eq(227, Subtract, feed.scalar("HTHFLOW"), Divide, Multiply, 0.001, Multiply, HTHFRAC, Subtract,
+                    flows(), ZMOMC, feed.scale("HTHFLOW"));
         });
     auto isomers = [&](int n, const char* a, auto& fraction) {
-        each([&](Items& w, const char* t) {
-            w.eq(n, Subtract, w.seg(t, a), Divide, Multiply, 0.001, Multiply, w.at(fraction.Find(t)),
-                 w.at(SFLOWC.Find(t)), w.scale(a));
+        each([&](Items& segment, const char* t) {
+            segment.eq(n, Subtract, segment.seg(t, a), Divide, Multiply, 0.001, Multiply, segment.at(fraction.Find(t)),
+                       segment.at(SFLOWC.Find(t)), segment.scale(a));
         });
     };
     if (segmentAttribute("CIS-FLOW")) isomers(228, "CIS-FLOW", CIS_FRAC);
     if (segmentAttribute("TRANSFLO")) isomers(229, "TRANSFLO", TRANSFRA);
     if (segmentAttribute("TDBFLOW"))
-        each([&](Items& w, const char* t) {
-            w.eq(230, Subtract, w.seg(t, "TDBFLOW"), Divide, Multiply, 0.001, Multiply, w.at(TDBFRAC.Find(t)),
-                 flows(), w.scale("TDBFLOW"));
+        each([&](Items& segment, const char* t) {
+            segment.eq(230, Subtract, segment.seg(t, "TDBFLOW"), Divide, Multiply, 0.001, Multiply,
+                       segment.at(TDBFRAC.Find(t)), flows(), segment.scale("TDBFLOW"));
         });
     if (segmentAttribute("XFLOW"))
-        each([&](Items& w, const char* t) {
-            w.eq(231, Subtract, w.seg(t, "XFLOW"), Divide, w.at(XDENSITY.Find(t)), w.scale("XFLOW"));
+        each([&](Items& segment, const char* t) {
+            segment.eq(231, Subtract, segment.seg(t, "XFLOW"), Divide, segment.at(XDENSITY.Find(t)),
+                       segment.scale("XFLOW"));
         });
     if (segmentAttribute("LSFLOW") && segmentAttribute("LEFLOW")) {
-        each([&](Items& w, const char* t) {
-            w.eq(232, Subtract, w.seg(t, "LSFLOW"), Divide, Multiply, Multiply, w.at(LSFRAC.Find(t)), LDPN, Multiply,
-                 Multiply, LPFRAC, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("LSFLOW"));
+        each([&](Items& segment, const char* t) {
+            segment.eq(232, Subtract, segment.seg(t, "LSFLOW"), Divide, Multiply, Multiply, segment.at(LSFRAC.Find(t)),
+                       LDPN, Multiply, Multiply, LPFRAC, segment.scalar("ZMOM"), segment.scale("ZMOM"),
+                       segment.scale("LSFLOW"));
         });
-        each([&](Items& w, const char* t) {
-            w.eq(233, Subtract, w.seg(t, "LEFLOW"), Divide, Multiply, Multiply, w.at(LEFRAC.Find(t)), LPFRAC,
-                 Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("LEFLOW"));
+        each([&](Items& segment, const char* t) {
+            segment.eq(233, Subtract, segment.seg(t, "LEFLOW"), Divide, Multiply, Multiply, segment.at(LEFRAC.Find(t)),
+                       LPFRAC, Multiply, segment.scalar("ZMOM"), segment.scale("ZMOM"), segment.scale("LEFLOW"));
         });
     }
     if (attribute("LSMOM"))
-        w([&](Items& w) {
-            w.eq(234, Subtract, w.scalar("LSMOM"), Divide, Multiply, Multiply, LDPN, LPFRAC, Multiply, Multiply,
-                 w.scalar("ZMOM"), w.scale("ZMOM"), LDPW, w.scale("LSMOM"));
+        w([&](Items& feed) {
+            feed.eq(234, Subtract, feed.scalar("LSMOM"), Divide, Multiply, Multiply, LDPN, LPFRAC, Multiply, Multiply,
+                    feed.scalar("ZMOM"), feed.scale("ZMOM"), LDPW, feed.scale("LSMOM"));
         });
 }
 
@@ -222,12 +239,12 @@ void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
     const QX_SetValue& segments = w.segments();
     const QX_SetValue& sites = w.sites();
     auto perSite = [&](auto&& item) {
-        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& w) { item(w, e.val(i)); });
+        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& feed) { item(feed, e.val(i)); });
     };
     auto perSiteAndSegment = [&](auto&& first, auto&& second) {
         for (QX_IntegerSetIter i(sites); i.Next();) {
-            for (QX_StringSetIter t(segments); t.Next();) w([&](Items& w) { first(w, e.val(i), e.val(t)); });
-            for (QX_StringSetIter t(segments); t.Next();) w([&](Items& w) { second(w, e.val(i), e.val(t)); });
+            for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { first(feed, e.val(i), e.val(t)); });
+            for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { second(feed, e.val(i), e.val(t)); });
         }
     };
     auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
@@ -235,53 +252,54 @@ void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
         return Has(e, SITESEGATTS, a) && Has(e, SITESEGATTS, b);
     };
 
-    perSite([&](Items& w, int i) {
-        w.eq(235, Subtract, w.at(SPFRAC.Find(i)), Multiply, Multiply, w.at(SDPN.Find(i)), w.at(SMWSEG.Find(i)),
-             Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"));
+    perSite([&](Items& feed, int i) {
+        feed.eq(235, Subtract, feed.at(SPFRAC.Find(i)), Multiply, Multiply, feed.at(SDPN.Find(i)),
+                feed.at(SMWSEG.Find(i)), Multiply, feed.site(i, "SZMOM"), feed.scale("SZMOM"));
     });
-    w([&](Items& w) {
-        w.eq(236, Subtract, ZMOMC, Multiply, 1000.0, Multiply, w.siteSum("SZMOM"), w.scale("SZMOM"));
+    w([&](Items& feed) {
+        feed.eq(236, Subtract, ZMOMC, Multiply, 1000.0, Multiply, feed.siteSum("SZMOM"), feed.scale("SZMOM"));
     });
     for (QX_StringSetIter t(segments); t.Next();)
-        w([&](Items& w) {
+        w([&](Items& feed) {
             const char* s = e.val(t);
-            w.eq(237, Subtract, w.at(SFLOWC.Find(s)), Multiply, 1000.0, Multiply,
-                 w.sum<QX_IntegerSetIter>(sites, [&w, s](int k) { return w.siteSeg(s, k, "SSFLOW"); }),
-                 w.scale("SSFLOW"));
+            feed.eq(237, Subtract, feed.at(SFLOWC.Find(s)), Multiply, 1000.0, Multiply,
+                    feed.sum<QX_IntegerSetIter>(sites, [&feed, s](int k) { return feed.siteSeg(s, k, "SSFLOW"); }),
+                    feed.scale("SSFLOW"));
         });
     for (QX_IntegerSetIter ii(sites); ii.Next();) {
         const int i = e.val(ii);
         for (QX_StringSetIter t(segments); t.Next();)
-            w([&](Items& w) {
+            w([&](Items& feed) {
                 const char* s = e.val(t);
-                w.eq(238, Subtract, Multiply, w.at(SSFRAC.Find(s, i)), w.at(SPFRAC.Find(i)), Multiply, Multiply,
-                     w.siteSeg(s, i, "SSFLOW"), w.scale("SSFLOW"), w.at(SMWSEG.Find(i)));
+                feed.eq(238, Subtract, Multiply, feed.at(SSFRAC.Find(s, i)), feed.at(SPFRAC.Find(i)), Multiply,
+                        Multiply, feed.siteSeg(s, i, "SSFLOW"), feed.scale("SSFLOW"), feed.at(SMWSEG.Find(i)));
             });
-        w([&](Items& w) {
-            w.eq(239, Subtract, w.at(SMWSEG.Find(i)), w.sum<QX_StringSetIter>(segments, [&w, this, i](const char* t) {
-                return w.seq(Multiply, w.at(MWSEGS.Find(t)), w.at(SSFRAC.Find(t, i)));
-            }));
+        w([&](Items& feed) {
+            feed.eq(239, Subtract, feed.at(SMWSEG.Find(i)),
+                    feed.sum<QX_StringSetIter>(segments, [&feed, this, i](const char* t) {
+                        return feed.seq(Multiply, feed.at(MWSEGS.Find(t)), feed.at(SSFRAC.Find(t, i)));
+                    }));
         });
     }
     if (siteAttribute("SSMOM")) {
-        w([&](Items& w) { w.eq(240, Subtract, SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM")); });
-        perSite([&](Items& w, int i) {
-            w.eq(241, Subtract, Multiply, 0.001, Multiply, w.at(SDPW.Find(i)), w.at(SPFRAC.Find(i)), Multiply, 0.001,
-                 Multiply, Multiply, w.site(i, "SSMOM"), w.scale("SSMOM"), w.at(SMWSEG.Find(i)));
+        w([&](Items& feed) { feed.eq(240, Subtract, SMOMC, Multiply, feed.siteSum("SSMOM"), feed.scale("SSMOM")); });
+        perSite([&](Items& feed, int i) {
+            feed.eq(241, Subtract, Multiply, 0.001, Multiply, feed.at(SDPW.Find(i)), feed.at(SPFRAC.Find(i)), Multiply,
+                    0.001, Multiply, Multiply, feed.site(i, "SSMOM"), feed.scale("SSMOM"), feed.at(SMWSEG.Find(i)));
         });
     } else {
-        w([&](Items& w) { w.eq(242, Identity, SMOMC); });
+        w([&](Items& feed) { feed.eq(242, Identity, SMOMC); });
     }
     if (siteAttribute("STMOM"))
-        perSite([&](Items& w, int i) {
-            w.eq(243, Subtract, Divide, Multiply, Multiply, w.at(SDPZ.Find(i)), w.site(i, "SSMOM"), w.scale("SSMOM"),
-                 w.scale("STMOM"), w.site(i, "STMOM"));
+        perSite([&](Items& feed, int i) {
+            feed.eq(243, Subtract, Divide, Multiply, Multiply, feed.at(SDPZ.Find(i)), feed.site(i, "SSMOM"),
+                    feed.scale("SSMOM"), feed.scale("STMOM"), feed.site(i, "STMOM"));
         });
     auto perMass = [&](int n, const char* a, auto& y, bool thousand) {
-        perSite([&](Items& w, int i) {
-            auto denominator = w.seq(Multiply, w.scale(a), Add, w.at(SMWSEG.Find(i)), w.at(&EPS));
-            auto ratio = w.seq(Divide, Multiply, w.at(y.Find(i)), w.at(SPFRAC.Find(i)));
-            w.eq(n, Subtract, ratio, w.times(thousand ? 1000.0 : 0.0, denominator), w.site(i, a));
+        perSite([&](Items& feed, int i) {
+            auto denominator = feed.seq(Multiply, feed.scale(a), Add, feed.at(SMWSEG.Find(i)), feed.at(&EPS));
+            auto ratio = feed.seq(Divide, Multiply, feed.at(y.Find(i)), feed.at(SPFRAC.Find(i)));
+            feed.eq(n, Subtract, ratio, feed.times(thousand ? 1000.0 : 0.0, denominator), feed.site(i, a));
         });
     };
     if (siteAttribute("SLCB")) perMass(244, "SLCB", SFLCB, true);
@@ -289,39 +307,40 @@ void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
     if (siteAttribute("SATFLOW")) perMass(246, "SATFLOW", SATFRAC, false);
     if (siteSegmentPair("LSSFLOW", "LSEFLOW"))
         perSiteAndSegment(
-            [&](Items& w, int i, const char* s) {
-                w.eq(247, Subtract, w.siteSeg(s, i, "LSSFLOW"), Divide, Multiply, Multiply, w.at(LSSFRAC.Find(s, i)),
-                     w.at(LSDPN.Find(i)), Multiply, Multiply, w.at(LSPFRAC.Find(i)), w.site(i, "SZMOM"),
-                     w.scale("SZMOM"), w.scale("LSSFLOW"));
+            [&](Items& feed, int i, const char* s) {
+                feed.eq(247, Subtract, feed.siteSeg(s, i, "LSSFLOW"), Divide, Multiply, Multiply,
+                        feed.at(LSSFRAC.Find(s, i)), feed.at(LSDPN.Find(i)), Multiply, Multiply,
+                        feed.at(LSPFRAC.Find(i)), feed.site(i, "SZMOM"), feed.scale("SZMOM"), feed.scale("LSSFLOW"));
             },
-            [&](Items& w, int i, const char* s) {
-                w.eq(248, Subtract, w.siteSeg(s, i, "LSEFLOW"), Divide, Multiply, Multiply, w.at(LSEFRAC.Find(s, i)),
-                     w.at(LSPFRAC.Find(i)), Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"), w.scale("LSEFLOW"));
+            [&](Items& feed, int i, const char* s) {
+                feed.eq(248, Subtract, feed.siteSeg(s, i, "LSEFLOW"), Divide, Multiply, Multiply,
+                        feed.at(LSEFRAC.Find(s, i)), feed.at(LSPFRAC.Find(i)), Multiply, feed.site(i, "SZMOM"),
+                        feed.scale("SZMOM"), feed.scale("LSEFLOW"));
             });
     if (siteAttribute("LSSMOM"))
-        perSite([&](Items& w, int i) {
-            w.eq(249, Subtract, w.site(i, "LSSMOM"), Divide, Multiply, Multiply, w.at(LSDPN.Find(i)),
-                 w.at(LSPFRAC.Find(i)), Multiply, Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"), w.at(LSDPW.Find(i)),
-                 w.scale("LSSMOM"));
+        perSite([&](Items& feed, int i) {
+            feed.eq(249, Subtract, feed.site(i, "LSSMOM"), Divide, Multiply, Multiply, feed.at(LSDPN.Find(i)),
+                    feed.at(LSPFRAC.Find(i)), Multiply, Multiply, feed.site(i, "SZMOM"), feed.scale("SZMOM"),
+                    feed.at(LSDPW.Find(i)), feed.scale("LSSMOM"));
         });
     // The aggregate and dissociated polymer: fixed factors in place of scales.
     auto unscaled = [&](int n, const char* segmentFlow, const char* endFlow, const char* moment, auto& segmentFraction,
                         auto& endFraction, auto& dpn, auto& fraction, auto& dpw) {
         if (siteSegmentPair(segmentFlow, endFlow))
             perSiteAndSegment(
-                [&](Items& w, int i, const char* s) {
-                    w.eq(n, Subtract, w.siteSeg(s, i, segmentFlow), Multiply, 1000.0, Multiply, Multiply,
-                         w.at(segmentFraction.Find(s, i)), w.at(dpn.Find(i)), Multiply, w.at(fraction.Find(i)),
-                         w.site(i, "SZMOM"));
+                [&](Items& feed, int i, const char* s) {
+                    feed.eq(n, Subtract, feed.siteSeg(s, i, segmentFlow), Multiply, 1000.0, Multiply, Multiply,
+                            feed.at(segmentFraction.Find(s, i)), feed.at(dpn.Find(i)), Multiply,
+                            feed.at(fraction.Find(i)), feed.site(i, "SZMOM"));
                 },
-                [&](Items& w, int i, const char* s) {
-                    w.eq(n + 1, Subtract, w.siteSeg(s, i, endFlow), Multiply, 1e6, Multiply, Multiply,
-                         w.at(endFraction.Find(s, i)), w.at(fraction.Find(i)), w.site(i, "SZMOM"));
+                [&](Items& feed, int i, const char* s) {
+                    feed.eq(n + 1, Subtract, feed.siteSeg(s, i, endFlow), Multiply, 1e6, Multiply, Multiply,
+                            feed.at(endFraction.Find(s, i)), feed.at(fraction.Find(i)), feed.site(i, "SZMOM"));
                 });
         if (siteAttribute(moment))
-            perSite([&](Items& w, int i) {
-                w.eq(n + 2, Subtract, w.site(i, moment), Multiply, Multiply, w.at(dpn.Find(i)), w.at(fraction.Find(i)),
-                     Multiply, w.site(i, "SZMOM"), w.at(dpw.Find(i)));
+            perSite([&](Items& feed, int i) {
+                feed.eq(n + 2, Subtract, feed.site(i, moment), Multiply, Multiply, feed.at(dpn.Find(i)),
+                        feed.at(fraction.Find(i)), Multiply, feed.site(i, "SZMOM"), feed.at(dpw.Find(i)));
             });
     };
     unscaled(250, "ASSFLOW", "ASEFLOW", "ASSMOM", ASSFRAC, ASEFRAC, ASDPN, ASPFRAC, ASDPW);
@@ -329,7 +348,9 @@ void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
     CatalystSites(w, 256);
     auto initiator = [&](int n, const char* a, auto& flow) {
         if (Has(e, CATSITEATTS, a))
-            perSite([&](Items& w, int i) { w.eq(n, Subtract, w.catSite(i, a), Multiply, 1e9, w.at(flow.Find(i))); });
+            perSite([&](Items& feed, int i) {
+                feed.eq(n, Subtract, feed.catSite(i, a), Multiply, 1e9, feed.at(flow.Find(i)));
+            });
     };
     initiator(260, "P0FLOW", P0FLOW);
     initiator(261, "PT0FLOW", PT0FLOW);
@@ -342,17 +363,17 @@ void QX_POLYMERSTREAM::CatalystSites(Items& w, int n) {
     EquationWriter& e = w.e;
     auto whole = [&](int k, const char* a, QX_VarParam& fraction) {
         if (Has(e, CATATTS, a))
-            w([&](Items& w) {
-                w.eq(k, Subtract, w.cat(a), Divide, Multiply, fraction, MAX_SITES, w.scale(a));
+            w([&](Items& sites) {
+                sites.eq(k, Subtract, sites.cat(a), Divide, Multiply, fraction, MAX_SITES, sites.scale(a));
             });
     };
     auto perSite = [&](int k, const char* a, auto& fraction) {
         if (!Has(e, CATSITEATTS, a)) return;
         for (QX_IntegerSetIter i(w.sites()); i.Next();)
-            w([&](Items& w) {
+            w([&](Items& sites) {
                 const int site = e.val(i);
-                w.eq(k, Subtract, w.catSite(site, a), Divide, Multiply, w.at(fraction.Find(site)), MAX_SITES,
-                     w.scale(a));
+                sites.eq(k, Subtract, sites.catSite(site, a), Divide, Multiply, sites.at(fraction.Find(site)),
+                         MAX_SITES, sites.scale(a));
             });
     };
     whole(n, "CPSFLOW", CPSFRAC);

@@ -13,7 +13,7 @@ constexpr int kAttributeGroup = 82, kMomentGroup = 83;
 // elements up; it is written only when every one exists, in both passes alike.
 class Items {
 public:
-    Items(EquationWriter& e, QX_POLYMERSTREAM& s) : e(e), s(s) {}
+    Items(EquationWriter& writer, QX_POLYMERSTREAM& stream) : e(writer), s(stream) {}
 
     // A term of the item being built; a missing element marks the item incomplete.
     struct Term {
@@ -143,13 +143,13 @@ inline void MassFlow(Items& w, int n, QX_VarParam& rate, const QX_STRINGSET& com
     auto flow = [&w, &s](const char* c) {
         return w.seq(Multiply, Multiply, w.at(s.IN_F.Z.Find(c)), w.at(&s.IN_F.F), w.at(s.MWC.Find(c)));
     };
-    w([&](Items& w) {
+    w([&](Items& total) {
         if (count == 1) {
             QX_StringSetIter c(common);
             c.Next();
-            w.eq(n, Subtract, rate, flow(e.val(c)));
+            total.eq(n, Subtract, rate, flow(e.val(c)));
         } else {
-            w.eq(n, Subtract, rate, w.sum<QX_StringSetIter>(common, flow));
+            total.eq(n, Subtract, rate, total.sum<QX_StringSetIter>(common, flow));
         }
     });
 }

@@ -23,26 +23,24 @@ void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
     EquationWriter& e = w.e;
     const QX_SetValue& segments = w.segments();
     auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& w) { item(w, e.val(t)); });
+        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& derived) { item(derived, e.val(t)); });
     };
     auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
     auto segmentAttribute = [&](const char* a) { return Has(e, SEGATTS, a); };
     auto ratio = [&](int n, double k1, QX_VarParam& y, double k2, auto x, auto d, const char* kx, const char* kd) {
-        w([&](Items& w) { ScaledRatio(w, n, k1, w.at(&y), k2, x(w), d(w), kx, kd, EPS); });
+        w([&](Items& derived) {
+            ScaledRatio(derived, n, k1, derived.at(&y), k2, x(derived), d(derived), kx, kd, EPS);
+        });
     };
-    auto S = [](const char* a) {
-        return [a](Items& w) { return w.segSum(a); };
-    };
-    auto P = [](const char* a) {
-        return [a](Items& w) { return w.scalar(a); };
-    };
+    auto S = [](const char* a) { return [a](Items& derived) { return derived.segSum(a); }; };
+    auto P = [](const char* a) { return [a](Items& derived) { return derived.scalar(a); }; };
 
-    each([&](Items& w, const char* t) {
-        w.eq(264, Subtract, w.at(SFRAC.Find(t)), Divide, w.seg(t, "SFLOW"), w.segSum("SFLOW"));
+    each([&](Items& segment, const char* t) {
+        segment.eq(264, Subtract, segment.at(SFRAC.Find(t)), Divide, segment.seg(t, "SFLOW"), segment.segSum("SFLOW"));
     });
-    w([&](Items& w) {
-        w.eq(265, Subtract, MWSEG, w.sum<QX_StringSetIter>(segments, [&](const char* t) {
-            return w.seq(Multiply, w.at(MWSEGS.Find(t)), w.at(SFRAC.Find(t)));
+    w([&](Items& derived) {
+        derived.eq(265, Subtract, MWSEG, derived.sum<QX_StringSetIter>(segments, [&](const char* t) {
+            return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SFRAC.Find(t)));
         }));
     });
     ratio(266, 0.001, DPN, 0.001, S("SFLOW"), P("ZMOM"), "SFLOW", "ZMOM");
@@ -53,44 +51,51 @@ void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
     if (segmentAttribute("LSFLOW") && segmentAttribute("LEFLOW")) {
         ratio(271, 0.001, LDPN, 0.001, S("LSFLOW"), S("LEFLOW"), "LSFLOW", "LEFLOW");
         ratio(272, 0.0, LPFRAC, 0.0, S("LEFLOW"), P("ZMOM"), "LEFLOW", "ZMOM");
-        each([&](Items& w, const char* t) {
-            w.eq(273, Subtract, w.at(LSFRAC.Find(t)), Divide, w.seg(t, "LSFLOW"), Add, EPS, w.segSum("LSFLOW"));
+        each([&](Items& segment, const char* t) {
+            segment.eq(273, Subtract, segment.at(LSFRAC.Find(t)), Divide, segment.seg(t, "LSFLOW"), Add, EPS,
+                       segment.segSum("LSFLOW"));
         });
-        each([&](Items& w, const char* t) {
-            w.eq(274, Subtract, w.at(LEFRAC.Find(t)), Divide, w.seg(t, "LEFLOW"), Add, EPS, w.segSum("LEFLOW"));
+        each([&](Items& segment, const char* t) {
+            segment.eq(274, Subtract, segment.at(LEFRAC.Find(t)), Divide, segment.seg(t, "LEFLOW"), Add, EPS,
+                       segment.segSum("LEFLOW"));
         });
     }
     if (attribute("LSMOM")) ratio(275, 0.001, LDPW, 0.001, P("LSMOM"), S("LSFLOW"), "LSMOM", "LSFLOW");
     if (attribute("FRAGFLOW"))
-        w([&](Items& w) {
-            w.eq(276, Subtract, w.scalar("FRAGFLOW"), Divide, FRAGFLOW, w.scale("FRAGFLOW"));
+        w([&](Items& derived) {
+            derived.eq(276, Subtract, derived.scalar("FRAGFLOW"), Divide, FRAGFLOW, derived.scale("FRAGFLOW"));
         });
     if (attribute("HTHFLOW"))
-        w([&](Items& w) {
-            w.eq(277, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, HTHFRAC, Subtract, Multiply, w.segSum("SFLOW"),
-                 w.scale("SFLOW"), Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("HTHFLOW"));
+        w([&](Items& derived) {
+            derived.eq(277, Subtract, derived.scalar("HTHFLOW"), Divide, Multiply, HTHFRAC, Subtract, Multiply,
+                       derived.segSum("SFLOW"), derived.scale("SFLOW"), Multiply, derived.scalar("ZMOM"),
+                       derived.scale("ZMOM"), derived.scale("HTHFLOW"));
         });
     auto fractionOf = [&](int n, const char* a, auto& fraction, bool all) {
-        each([&](Items& w, const char* t) {
+        each([&](Items& segment, const char* t) {
             auto tail = [&](auto base) {
-                w.eq(n, Subtract, w.seg(t, a), Divide, Multiply, Multiply, w.at(fraction.Find(t)), base,
-                     w.scale("SFLOW"), w.scale(a));
+                segment.eq(n, Subtract, segment.seg(t, a), Divide, Multiply, Multiply, segment.at(fraction.Find(t)),
+                           base, segment.scale("SFLOW"), segment.scale(a));
             };
-            if (all) tail(w.segSum("SFLOW"));
-            else tail(w.seg(t, "SFLOW"));
+            if (all)
+                tail(segment.segSum("SFLOW"));
+            else
+                tail(segment.seg(t, "SFLOW"));
         });
     };
     if (segmentAttribute("CIS-FLOW")) fractionOf(278, "CIS-FLOW", CIS_FRAC, false);
     if (segmentAttribute("TRANSFLO")) fractionOf(279, "TRANSFLO", TRANSFRA, false);
     if (segmentAttribute("TDBFLOW")) fractionOf(280, "TDBFLOW", TDBFRAC, true);
     if (segmentAttribute("TRANSFLO") && segmentAttribute("CIS-FLOW") && segmentAttribute("XFLOW"))
-        each([&](Items& w, const char* t) {
-            w.eq(281, Add, -1.0, Add, w.at(VINYLFRA.Find(t)), Add, Add, w.at(CIS_FRAC.Find(t)), w.at(TRANSFRA.Find(t)),
-                 Divide, Divide, w.at(XDENSITY.Find(t)), Add, EPS, w.seg(t, "SFLOW"), w.scale("SFLOW"));
+        each([&](Items& segment, const char* t) {
+            segment.eq(281, Add, -1.0, Add, segment.at(VINYLFRA.Find(t)), Add, Add, segment.at(CIS_FRAC.Find(t)),
+                       segment.at(TRANSFRA.Find(t)), Divide, Divide, segment.at(XDENSITY.Find(t)), Add, EPS,
+                       segment.seg(t, "SFLOW"), segment.scale("SFLOW"));
         });
     if (segmentAttribute("XFLOW"))
-        each([&](Items& w, const char* t) {
-            w.eq(282, Subtract, w.seg(t, "XFLOW"), Divide, w.at(XDENSITY.Find(t)), w.scale("XFLOW"));
+        each([&](Items& segment, const char* t) {
+            segment.eq(282, Subtract, segment.seg(t, "XFLOW"), Divide, segment.at(XDENSITY.Find(t)),
+                       segment.scale("XFLOW"));
         });
 }
 
@@ -107,33 +112,33 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
 
     for (QX_IntegerSetIter ii(sites); ii.Next();) {
         const int i = e.val(ii);
-        auto SS = [i](const char* a) {
-            return [i, a](Items& w) { return w.siteSegSum(i, a); };
-        };
-        auto P = [i](const char* a) {
-            return [i, a](Items& w) { return w.site(i, a); };
-        };
+        auto SS = [i](const char* a) { return [i, a](Items& derived) { return derived.siteSegSum(i, a); }; };
+        auto P = [i](const char* a) { return [i, a](Items& derived) { return derived.site(i, a); }; };
         auto ratio = [&](int n, double k1, auto& y, double k2, auto x, auto d, const char* kx, const char* kd) {
-            w([&](Items& w) { ScaledRatio(w, n, k1, w.at(y.Find(i)), k2, x(w), d(w), kx, kd, EPS); });
+            w([&](Items& derived) {
+                ScaledRatio(derived, n, k1, derived.at(y.Find(i)), k2, x(derived), d(derived), kx, kd, EPS);
+            });
         };
         // Unscaled: k1 Y = k2 X / (EPS + D).
         auto plain = [&](int n, double k1, auto& y, double k2, auto x, auto d) {
-            w([&](Items& w) {
-                w.eq(n, Subtract, w.times(k1, w.at(y.Find(i))), Divide, w.times(k2, x(w)), Add, EPS, d(w));
+            w([&](Items& derived) {
+                derived.eq(n, Subtract, derived.times(k1, derived.at(y.Find(i))), Divide, derived.times(k2, x(derived)),
+                           Add, EPS, d(derived));
             });
         };
         auto fraction = [&](int n, auto& y, const char* a) {
             for (QX_StringSetIter t(segments); t.Next();)
-                w([&](Items& w) {
+                w([&](Items& derived) {
                     const char* s = e.val(t);
-                    w.eq(n, Subtract, w.at(y.Find(s, i)), Divide, w.siteSeg(s, i, a), Add, EPS, w.siteSegSum(i, a));
+                    derived.eq(n, Subtract, derived.at(y.Find(s, i)), Divide, derived.siteSeg(s, i, a), Add, EPS,
+                               derived.siteSegSum(i, a));
                 });
         };
 
         ratio(283, 0.001, SDPN, 0.001, SS("SSFLOW"), P("SZMOM"), "SSFLOW", "SZMOM");
-        w([&](Items& w) {
-            w.eq(284, Subtract, w.at(SPFRAC.Find(i)), Divide, w.siteSegSum(i, "SSFLOW"), Add, EPS,
-                 w.allSiteSegSum("SSFLOW"));
+        w([&](Items& derived) {
+            derived.eq(284, Subtract, derived.at(SPFRAC.Find(i)), Divide, derived.siteSegSum(i, "SSFLOW"), Add, EPS,
+                       derived.allSiteSegSum("SSFLOW"));
         });
         fraction(285, SSFRAC, "SSFLOW");
         if (siteAttribute("SSMOM")) ratio(286, 0.001, SDPW, 0.001, P("SSMOM"), SS("SSFLOW"), "SSMOM", "SSFLOW");
@@ -161,41 +166,50 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
         };
         unscaled(296, "ASSFLOW", "ASEFLOW", "ASSMOM", ASDPN, ASPFRAC, ASSFRAC, ASEFRAC, ASDPW);
         unscaled(301, "DSSFLOW", "DSEFLOW", "DSSMOM", DSDPN, DSPFRAC, DSSFRAC, DSEFRAC, DSDPW);
-        w([&](Items& w) {
-            w.eq(306, Subtract, w.at(SMWSEG.Find(i)), w.sum<QX_StringSetIter>(segments, [&w, this, i](const char* t) {
-                return w.seq(Multiply, w.at(MWSEGS.Find(t)), w.at(SSFRAC.Find(t, i)));
-            }));
+        w([&](Items& derived) {
+            derived.eq(306, Subtract, derived.at(SMWSEG.Find(i)),
+                       derived.sum<QX_StringSetIter>(segments, [&derived, this, i](const char* t) {
+                           return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SSFRAC.Find(t, i)));
+                       }));
         });
     }
 
     if (siteSegmentPair("LSSFLOW", "LSEFLOW")) {
         for (QX_StringSetIter t(segments); t.Next();) {
             const char* s = e.val(t);
-            auto overSites = [&](Items& w, auto& y) {
-                return w.sum<QX_IntegerSetIter>(sites, [&w, &y, s](int j) { return w.at(y.Find(s, j)); });
+            auto overSites = [&](Items& derived, auto& y) {
+                return derived.sum<QX_IntegerSetIter>(sites,
+                                                      [&derived, &y, s](int j) { return derived.at(y.Find(s, j)); });
             };
-            auto live = [&](Items& w, const char* a) {
-                return w.seq(Divide, w.sum<QX_IntegerSetIter>(sites, [&w, s, a](int j) { return w.siteSeg(s, j, a); }),
-                             Add, w.at(&EPS), w.allSiteSegSum(a));
+            auto live = [&](Items& derived, const char* a) {
+                return derived.seq(
+                    Divide,
+                    derived.sum<QX_IntegerSetIter>(sites, [&derived, s, a](int j) { return derived.siteSeg(s, j, a); }),
+                    Add, derived.at(&EPS), derived.allSiteSegSum(a));
             };
-            w([&](Items& w) { w.eq(307, Subtract, w.at(LEFLOW.Find(s)), overSites(w, LSEFLOW)); });
-            w([&](Items& w) { w.eq(308, Subtract, w.at(LSFLOW.Find(s)), overSites(w, LSSFLOW)); });
-            w([&](Items& w) { w.eq(309, Subtract, w.at(LSFRAC.Find(s)), live(w, "LSSFLOW")); });
-            w([&](Items& w) { w.eq(310, Subtract, w.at(LEFRAC.Find(s)), live(w, "LSEFLOW")); });
+            w([&](Items& derived) {
+                derived.eq(307, Subtract, derived.at(LEFLOW.Find(s)), overSites(derived, LSEFLOW));
+            });
+            w([&](Items& derived) {
+                derived.eq(308, Subtract, derived.at(LSFLOW.Find(s)), overSites(derived, LSSFLOW));
+            });
+            w([&](Items& derived) { derived.eq(309, Subtract, derived.at(LSFRAC.Find(s)), live(derived, "LSSFLOW")); });
+            w([&](Items& derived) { derived.eq(310, Subtract, derived.at(LEFRAC.Find(s)), live(derived, "LSEFLOW")); });
         }
-        auto overSegments = [&](Items& w, auto& y) {
-            return w.sum<QX_StringSetIter>(segments, [&w, &y](const char* t) { return w.at(y.Find(t)); });
+        auto overSegments = [&](Items& derived, auto& y) {
+            return derived.sum<QX_StringSetIter>(segments,
+                                                 [&derived, &y](const char* t) { return derived.at(y.Find(t)); });
         };
-        w([&](Items& w) { w.eq(311, Subtract, LZMOM, overSegments(w, LEFLOW)); });
-        w([&](Items& w) { w.eq(312, Subtract, LFMOM, overSegments(w, LSFLOW)); });
-        w([&](Items& w) {
-            w.eq(313, Subtract, Multiply, 0.001, LDPN, Divide, Multiply, Divide, Multiply, 0.001,
-                 w.allSiteSegSum("LSSFLOW"), Add, EPS, w.allSiteSegSum("LSEFLOW"), w.scale("LSSFLOW"),
-                 w.scale("LSEFLOW"));
+        w([&](Items& derived) { derived.eq(311, Subtract, LZMOM, overSegments(derived, LEFLOW)); });
+        w([&](Items& derived) { derived.eq(312, Subtract, LFMOM, overSegments(derived, LSFLOW)); });
+        w([&](Items& derived) {
+            derived.eq(313, Subtract, Multiply, 0.001, LDPN, Divide, Multiply, Divide, Multiply, 0.001,
+                       derived.allSiteSegSum("LSSFLOW"), Add, EPS, derived.allSiteSegSum("LSEFLOW"),
+                       derived.scale("LSSFLOW"), derived.scale("LSEFLOW"));
         });
-        w([&](Items& w) {
-            w.eq(314, Subtract, LPFRAC, Divide, Multiply, Divide, w.allSiteSegSum("LSEFLOW"), Add, EPS,
-                 w.siteSum("SZMOM"), w.scale("LSEFLOW"), w.scale("SZMOM"));
+        w([&](Items& derived) {
+            derived.eq(314, Subtract, LPFRAC, Divide, Multiply, Divide, derived.allSiteSegSum("LSEFLOW"), Add, EPS,
+                       derived.siteSum("SZMOM"), derived.scale("LSEFLOW"), derived.scale("SZMOM"));
         });
     }
     CatalystSites(w, 315);
@@ -210,69 +224,95 @@ void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
     const QX_SetValue& segments = w.segments();
     const QX_SetValue& sites = w.sites();
     auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& w) { item(w, e.val(t)); });
+        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& composite) { item(composite, e.val(t)); });
     };
     auto perSite = [&](auto&& item) {
-        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& w) { item(w, e.val(i)); });
+        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& composite) { item(composite, e.val(i)); });
     };
     // X / (RATE_POL + EPS) / POLSCALES(k) = P.
-    auto perMass = [&](Items& w, int n, auto x, auto p, const char* k) {
-        w.eq(n, Subtract, Divide, Divide, x, Add, RATE_POL, EPS, w.scale(k), p);
+    auto perMass = [&](Items& composite, int n, auto x, auto p, const char* k) {
+        composite.eq(n, Subtract, Divide, Divide, x, Add, RATE_POL, EPS, composite.scale(k), p);
     };
     // 0.001 M / (W + EPS) = 0.001 D.
-    auto average = [&](Items& w, int n, auto m, auto weight, auto d) {
-        w.eq(n, Subtract, Divide, Multiply, 0.001, m, Add, weight, EPS, Multiply, 0.001, d);
+    auto average = [&](Items& composite, int n, auto m, auto weight, auto d) {
+        composite.eq(n, Subtract, Divide, Multiply, 0.001, m, Add, weight, EPS, Multiply, 0.001, d);
     };
     // 0.001 I DN = 0.001 DW.
-    auto dispersity = [&](Items& w, int n, auto i, auto dn, auto dw) {
-        w.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
+    auto dispersity = [&](Items& composite, int n, auto i, auto dn, auto dw) {
+        composite.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
     };
-    auto overSegments = [&](Items& w, auto& y) {
-        return w.sum<QX_StringSetIter>(segments, [&w, &y](const char* t) { return w.at(y.Find(t)); });
+    auto overSegments = [&](Items& composite, auto& y) {
+        return composite.sum<QX_StringSetIter>(segments,
+                                               [&composite, &y](const char* t) { return composite.at(y.Find(t)); });
     };
-    auto overSites = [&](Items& w, auto& y) {
-        return w.sum<QX_IntegerSetIter>(sites, [&w, &y](int j) { return w.at(y.Find(j)); });
+    auto overSites = [&](Items& composite, auto& y) {
+        return composite.sum<QX_IntegerSetIter>(sites, [&composite, &y](int j) { return composite.at(y.Find(j)); });
     };
-    auto one = [&](auto&& item) { w([&](Items& w) { item(w); }); };
-    auto v = [&](Items& w, QX_VarParam& x) { return w.at(&x); };
+    auto one = [&](auto&& item) { w([&](Items& composite) { item(composite); }); };
+    auto v = [&](Items& composite, QX_VarParam& x) { return composite.at(&x); };
 
     if (Empty(sites)) {
         auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
-        one([&](Items& w) { perMass(w, 320, v(w, ZMOM), w.scalar("ZMOM"), "ZMOM"); });
-        each([&](Items& w, const char* t) { perMass(w, 321, w.at(SFLOW.Find(t)), w.seg(t, "SFLOW"), "SFLOW"); });
-        one([&](Items& w) { w.eq(322, Subtract, FMOM, overSegments(w, SFLOW)); });
-        one([&](Items& w) { average(w, 323, v(w, MWN), v(w, MWSEG), v(w, DPN)); });
+        one([&](Items& composite) { perMass(composite, 320, v(composite, ZMOM), composite.scalar("ZMOM"), "ZMOM"); });
+        each([&](Items& segment, const char* t) {
+            perMass(segment, 321, segment.at(SFLOW.Find(t)), segment.seg(t, "SFLOW"), "SFLOW");
+        });
+        one([&](Items& composite) { composite.eq(322, Subtract, FMOM, overSegments(composite, SFLOW)); });
+        one([&](Items& composite) {
+            average(composite, 323, v(composite, MWN), v(composite, MWSEG), v(composite, DPN));
+        });
         if (attribute("SMOM")) {
-            one([&](Items& w) { perMass(w, 324, v(w, SMOM), w.scalar("SMOM"), "SMOM"); });
-            one([&](Items& w) { dispersity(w, 325, v(w, PDI), v(w, DPN), v(w, DPW)); });
-            one([&](Items& w) { average(w, 326, v(w, MWW), v(w, MWSEG), v(w, DPW)); });
+            one([&](Items& composite) {
+                perMass(composite, 324, v(composite, SMOM), composite.scalar("SMOM"), "SMOM");
+            });
+            one([&](Items& composite) {
+                dispersity(composite, 325, v(composite, PDI), v(composite, DPN), v(composite, DPW));
+            });
+            one([&](Items& composite) {
+                average(composite, 326, v(composite, MWW), v(composite, MWSEG), v(composite, DPW));
+            });
         }
         if (attribute("TMOM")) {
-            one([&](Items& w) { perMass(w, 327, v(w, TMOM), w.scalar("TMOM"), "TMOM"); });
-            one([&](Items& w) { average(w, 328, v(w, MWZ), v(w, MWSEG), v(w, DPZ)); });
+            one([&](Items& composite) {
+                perMass(composite, 327, v(composite, TMOM), composite.scalar("TMOM"), "TMOM");
+            });
+            one([&](Items& composite) {
+                average(composite, 328, v(composite, MWZ), v(composite, MWSEG), v(composite, DPZ));
+            });
         }
-        if (attribute("LCB")) one([&](Items& w) { perMass(w, 329, v(w, LCB), w.scalar("LCB"), "LCB"); });
-        if (attribute("SCB")) one([&](Items& w) { perMass(w, 330, v(w, SCB), w.scalar("SCB"), "SCB"); });
+        if (attribute("LCB"))
+            one([&](Items& composite) { perMass(composite, 329, v(composite, LCB), composite.scalar("LCB"), "LCB"); });
+        if (attribute("SCB"))
+            one([&](Items& composite) { perMass(composite, 330, v(composite, SCB), composite.scalar("SCB"), "SCB"); });
         if (attribute("LSMOM")) {
-            one([&](Items& w) { perMass(w, 331, v(w, LSMOM), w.scalar("LSMOM"), "LSMOM"); });
-            one([&](Items& w) { average(w, 332, v(w, LMWW), v(w, LMWSEG), v(w, LDPW)); });
-            one([&](Items& w) { dispersity(w, 333, v(w, LPDI), v(w, LDPN), v(w, LDPW)); });
+            one([&](Items& composite) {
+                perMass(composite, 331, v(composite, LSMOM), composite.scalar("LSMOM"), "LSMOM");
+            });
+            one([&](Items& composite) {
+                average(composite, 332, v(composite, LMWW), v(composite, LMWSEG), v(composite, LDPW));
+            });
+            one([&](Items& composite) {
+                dispersity(composite, 333, v(composite, LPDI), v(composite, LDPN), v(composite, LDPW));
+            });
         }
         if (Has(e, SEGATTS, "LEFLOW") && Has(e, SEGATTS, "LSFLOW")) {
-            one([&](Items& w) {
-                w.eq(334, Subtract, LMWSEG, w.sum<QX_StringSetIter>(segments, [&w, this](const char* t) {
-                    return w.seq(Multiply, w.at(LSFRAC.Find(t)), w.at(MWSEGS.Find(t)));
-                }));
+            one([&](Items& composite) {
+                composite.eq(
+                    334, Subtract, LMWSEG, composite.sum<QX_StringSetIter>(segments, [&composite, this](const char* t) {
+                        return composite.seq(Multiply, composite.at(LSFRAC.Find(t)), composite.at(MWSEGS.Find(t)));
+                    }));
             });
-            each([&](Items& w, const char* t) {
-                perMass(w, 335, w.at(LEFLOW.Find(t)), w.seg(t, "LEFLOW"), "LEFLOW");
+            each([&](Items& segment, const char* t) {
+                perMass(segment, 335, segment.at(LEFLOW.Find(t)), segment.seg(t, "LEFLOW"), "LEFLOW");
             });
-            one([&](Items& w) { w.eq(336, Subtract, LZMOM, overSegments(w, LEFLOW)); });
-            each([&](Items& w, const char* t) {
-                perMass(w, 337, w.at(LSFLOW.Find(t)), w.seg(t, "LSFLOW"), "LSFLOW");
+            one([&](Items& composite) { composite.eq(336, Subtract, LZMOM, overSegments(composite, LEFLOW)); });
+            each([&](Items& segment, const char* t) {
+                perMass(segment, 337, segment.at(LSFLOW.Find(t)), segment.seg(t, "LSFLOW"), "LSFLOW");
             });
-            one([&](Items& w) { w.eq(338, Subtract, LFMOM, overSegments(w, LSFLOW)); });
-            one([&](Items& w) { average(w, 339, v(w, LMWN), v(w, LMWSEG), v(w, LDPN)); });
+            one([&](Items& composite) { composite.eq(338, Subtract, LFMOM, overSegments(composite, LSFLOW)); });
+            one([&](Items& composite) {
+                average(composite, 339, v(composite, LMWN), v(composite, LMWSEG), v(composite, LDPN));
+            });
         }
         return;
     }
@@ -280,65 +320,88 @@ void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
     MassFlow(w, 340, RATE_CAT, CATALYST);
     auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
     // 0.001 D = (0.001 U / (EPS + V)) POLSCALES(ku) / POLSCALES(kv).
-    auto ratio = [&](Items& w, int n, QX_VarParam& d, auto u, const char* ku, auto vv, const char* kv) {
-        w.eq(n, Subtract, Multiply, 0.001, d, Divide, Multiply, Divide, Multiply, 0.001, u, Add, EPS, vv, w.scale(ku),
-             w.scale(kv));
+    auto ratio = [&](Items& composite, int n, QX_VarParam& d, auto u, const char* ku, auto vv, const char* kv) {
+        composite.eq(n, Subtract, Multiply, 0.001, d, Divide, Multiply, Divide, Multiply, 0.001, u, Add, EPS, vv,
+                     composite.scale(ku), composite.scale(kv));
     };
-    perSite([&](Items& w, int i) { perMass(w, 341, w.at(SZMOM.Find(i)), w.site(i, "SZMOM"), "SZMOM"); });
-    one([&](Items& w) { w.eq(342, Subtract, ZMOM, overSites(w, SZMOM)); });
+    perSite([&](Items& composite, int i) {
+        perMass(composite, 341, composite.at(SZMOM.Find(i)), composite.site(i, "SZMOM"), "SZMOM");
+    });
+    one([&](Items& composite) { composite.eq(342, Subtract, ZMOM, overSites(composite, SZMOM)); });
     for (QX_StringSetIter t(segments); t.Next();)
         for (QX_IntegerSetIter i(sites); i.Next();)
-            w([&](Items& w) {
-                perMass(w, 343, w.at(SSFLOW.Find(e.val(t), e.val(i))), w.siteSeg(e.val(t), e.val(i), "SSFLOW"),
-                        "SSFLOW");
+            w([&](Items& composite) {
+                perMass(composite, 343, composite.at(SSFLOW.Find(e.val(t), e.val(i))),
+                        composite.siteSeg(e.val(t), e.val(i), "SSFLOW"), "SSFLOW");
             });
-    each([&](Items& w, const char* s) {
-        w.eq(344, Subtract, w.at(SFLOW.Find(s)),
-             w.sum<QX_IntegerSetIter>(sites, [&w, this, s](int j) { return w.at(SSFLOW.Find(s, j)); }));
+    each([&](Items& composite, const char* s) {
+        composite.eq(344, Subtract, composite.at(SFLOW.Find(s)),
+                     composite.sum<QX_IntegerSetIter>(
+                         sites, [&composite, this, s](int j) { return composite.at(SSFLOW.Find(s, j)); }));
     });
-    perSite([&](Items& w, int i) {
-        w.eq(345, Subtract, w.at(SFMOM.Find(i)),
-             w.sum<QX_StringSetIter>(segments, [&w, this, i](const char* t) { return w.at(SSFLOW.Find(t, i)); }));
+    perSite([&](Items& composite, int i) {
+        composite.eq(345, Subtract, composite.at(SFMOM.Find(i)),
+                     composite.sum<QX_StringSetIter>(
+                         segments, [&composite, this, i](const char* t) { return composite.at(SSFLOW.Find(t, i)); }));
     });
-    one([&](Items& w) { w.eq(346, Subtract, FMOM, overSites(w, SFMOM)); });
-    one([&](Items& w) {
-        w.eq(347, Subtract, MWSEG, w.sum<QX_StringSetIter>(segments, [&w, this](const char* t) {
-            return w.seq(Multiply, w.at(MWSEGS.Find(t)), w.at(SFRAC.Find(t)));
+    one([&](Items& composite) { composite.eq(346, Subtract, FMOM, overSites(composite, SFMOM)); });
+    one([&](Items& composite) {
+        composite.eq(347, Subtract, MWSEG, composite.sum<QX_StringSetIter>(segments, [&composite, this](const char* t) {
+            return composite.seq(Multiply, composite.at(MWSEGS.Find(t)), composite.at(SFRAC.Find(t)));
         }));
     });
-    one([&](Items& w) { ratio(w, 348, DPN, w.allSiteSegSum("SSFLOW"), "SSFLOW", w.siteSum("SZMOM"), "SZMOM"); });
-    one([&](Items& w) { average(w, 349, v(w, MWN), v(w, MWSEG), v(w, DPN)); });
-    each([&](Items& w, const char* s) {
-        w.eq(350, Subtract, w.at(SFRAC.Find(s)), Divide,
-             w.sum<QX_IntegerSetIter>(sites, [&w, s](int j) { return w.siteSeg(s, j, "SSFLOW"); }), Add, EPS,
-             w.allSiteSegSum("SSFLOW"));
+    one([&](Items& composite) {
+        ratio(composite, 348, DPN, composite.allSiteSegSum("SSFLOW"), "SSFLOW", composite.siteSum("SZMOM"), "SZMOM");
     });
-    perSite([&](Items& w, int i) {
-        average(w, 351, w.at(SMWN.Find(i)), w.at(SMWSEG.Find(i)), w.at(SDPN.Find(i)));
+    one([&](Items& composite) { average(composite, 349, v(composite, MWN), v(composite, MWSEG), v(composite, DPN)); });
+    each([&](Items& composite, const char* s) {
+        composite.eq(350, Subtract, composite.at(SFRAC.Find(s)), Divide,
+                     composite.sum<QX_IntegerSetIter>(
+                         sites, [&composite, s](int j) { return composite.siteSeg(s, j, "SSFLOW"); }),
+                     Add, EPS, composite.allSiteSegSum("SSFLOW"));
+    });
+    perSite([&](Items& composite, int i) {
+        average(composite, 351, composite.at(SMWN.Find(i)), composite.at(SMWSEG.Find(i)), composite.at(SDPN.Find(i)));
     });
     if (siteAttribute("SSMOM")) {
-        perSite([&](Items& w, int i) { perMass(w, 352, w.at(SSMOM.Find(i)), w.site(i, "SSMOM"), "SSMOM"); });
-        perSite([&](Items& w, int i) {
-            dispersity(w, 353, w.at(SPDI.Find(i)), w.at(SDPN.Find(i)), w.at(SDPW.Find(i)));
+        perSite([&](Items& composite, int i) {
+            perMass(composite, 352, composite.at(SSMOM.Find(i)), composite.site(i, "SSMOM"), "SSMOM");
         });
-        perSite([&](Items& w, int i) {
-            average(w, 354, w.at(SMWW.Find(i)), w.at(SMWSEG.Find(i)), w.at(SDPW.Find(i)));
+        perSite([&](Items& composite, int i) {
+            dispersity(composite, 353, composite.at(SPDI.Find(i)), composite.at(SDPN.Find(i)),
+                       composite.at(SDPW.Find(i)));
         });
-        one([&](Items& w) { w.eq(355, Subtract, SMOM, overSites(w, SSMOM)); });
-        one([&](Items& w) {
-            ratio(w, 356, DPW, w.siteSum("SSMOM"), "SSMOM", w.allSiteSegSum("SSFLOW"), "SSFLOW");
+        perSite([&](Items& composite, int i) {
+            average(composite, 354, composite.at(SMWW.Find(i)), composite.at(SMWSEG.Find(i)),
+                    composite.at(SDPW.Find(i)));
         });
-        one([&](Items& w) { average(w, 357, v(w, MWW), v(w, MWSEG), v(w, DPW)); });
-        one([&](Items& w) { dispersity(w, 358, v(w, PDI), v(w, DPN), v(w, DPW)); });
+        one([&](Items& composite) { composite.eq(355, Subtract, SMOM, overSites(composite, SSMOM)); });
+        one([&](Items& composite) {
+            ratio(composite, 356, DPW, composite.siteSum("SSMOM"), "SSMOM", composite.allSiteSegSum("SSFLOW"),
+                  "SSFLOW");
+        });
+        one([&](Items& composite) {
+            average(composite, 357, v(composite, MWW), v(composite, MWSEG), v(composite, DPW));
+        });
+        one([&](Items& composite) {
+            dispersity(composite, 358, v(composite, PDI), v(composite, DPN), v(composite, DPW));
+        });
     }
     if (siteAttribute("STMOM")) {
-        perSite([&](Items& w, int i) { perMass(w, 359, w.at(STMOM.Find(i)), w.site(i, "STMOM"), "STMOM"); });
-        perSite([&](Items& w, int i) {
-            average(w, 360, w.at(SMWZ.Find(i)), w.at(SMWSEG.Find(i)), w.at(SDPZ.Find(i)));
+        perSite([&](Items& composite, int i) {
+            perMass(composite, 359, composite.at(STMOM.Find(i)), composite.site(i, "STMOM"), "STMOM");
         });
-        one([&](Items& w) { w.eq(361, Subtract, TMOM, overSites(w, STMOM)); });
-        one([&](Items& w) { ratio(w, 362, DPZ, w.siteSum("STMOM"), "STMOM", w.siteSum("SSMOM"), "SSMOM"); });
-        one([&](Items& w) { average(w, 363, v(w, MWZ), v(w, MWSEG), v(w, DPZ)); });
+        perSite([&](Items& composite, int i) {
+            average(composite, 360, composite.at(SMWZ.Find(i)), composite.at(SMWSEG.Find(i)),
+                    composite.at(SDPZ.Find(i)));
+        });
+        one([&](Items& composite) { composite.eq(361, Subtract, TMOM, overSites(composite, STMOM)); });
+        one([&](Items& composite) {
+            ratio(composite, 362, DPZ, composite.siteSum("STMOM"), "STMOM", composite.siteSum("SSMOM"), "SSMOM");
+        });
+        one([&](Items& composite) {
+            average(composite, 363, v(composite, MWZ), v(composite, MWSEG), v(composite, DPZ));
+        });
     }
     SiteAttributes(w);
 }

@@ -16,42 +16,43 @@ void QX_POLYMERSTREAM::SiteAttributes(Items& w) {
     const QX_SetValue& segments = w.segments();
     const QX_SetValue& sites = w.sites();
     auto perSite = [&](auto&& item) {
-        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& w) { item(w, e.val(i)); });
+        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& sitewise) { item(sitewise, e.val(i)); });
     };
     auto perPair = [&](auto&& item) {
         for (QX_StringSetIter t(segments); t.Next();)
-            for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& w) { item(w, e.val(t), e.val(i)); });
+            for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& sitewise) { item(sitewise, e.val(t), e.val(i)); });
     };
-    auto one = [&](auto&& item) { w([&](Items& w) { item(w); }); };
+    auto one = [&](auto&& item) { w([&](Items& sitewise) { item(sitewise); }); };
     auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
     auto siteSegmentAttribute = [&](const char* a) { return Has(e, SITESEGATTS, a); };
-    auto overSites = [&](Items& w, auto& y) {
-        return w.sum<QX_IntegerSetIter>(sites, [&w, &y](int j) { return w.at(y.Find(j)); });
+    auto overSites = [&](Items& sitewise, auto& y) {
+        return sitewise.sum<QX_IntegerSetIter>(sites, [&sitewise, &y](int j) { return sitewise.at(y.Find(j)); });
     };
     // X / (RATE_POL + EPS) / POLSCALES(k) = P.
-    auto perMass = [&](Items& w, int n, auto x, const char* k, auto p) {
-        w.eq(n, Subtract, Divide, Divide, x, Add, RATE_POL, EPS, w.scale(k), p);
+    auto perMass = [&](Items& sitewise, int n, auto x, const char* k, auto p) {
+        sitewise.eq(n, Subtract, Divide, Divide, x, Add, RATE_POL, EPS, sitewise.scale(k), p);
     };
     // factor X / (RATE_POL + EPS) = P.
-    auto fixed = [&](Items& w, int n, double factor, auto x, auto p) {
-        w.eq(n, Subtract, Divide, Multiply, factor, x, Add, RATE_POL, EPS, p);
+    auto fixed = [&](Items& sitewise, int n, double factor, auto x, auto p) {
+        sitewise.eq(n, Subtract, Divide, Multiply, factor, x, Add, RATE_POL, EPS, p);
     };
-    auto average = [&](Items& w, int n, auto m, auto weight, auto d) {
-        w.eq(n, Subtract, Divide, Multiply, 0.001, m, Add, weight, EPS, Multiply, 0.001, d);
+    auto average = [&](Items& sitewise, int n, auto m, auto weight, auto d) {
+        sitewise.eq(n, Subtract, Divide, Multiply, 0.001, m, Add, weight, EPS, Multiply, 0.001, d);
     };
-    auto dispersity = [&](Items& w, int n, auto i, auto dn, auto dw) {
-        w.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
+    auto dispersity = [&](Items& sitewise, int n, auto i, auto dn, auto dw) {
+        sitewise.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
     };
 
     // Branching and atactic segments: per site, their composite, and the frequency or fraction.
     auto branching = [&](int n, const char* a, auto& site, QX_VarParam& composite, QX_VarParam& result,
                          double factor) {
         if (!siteAttribute(a)) return;
-        perSite([&](Items& w, int i) { perMass(w, n, w.at(site.Find(i)), a, w.site(i, a)); });
-        one([&](Items& w) { w.eq(n + 1, Subtract, composite, overSites(w, site)); });
-        one([&](Items& w) {
-            w.eq(n + 2, Subtract, result, Divide, Multiply, Divide, w.times(factor, w.siteSum(a)), Add, EPS,
-                 w.allSiteSegSum("SSFLOW"), w.scale(a), w.scale("SSFLOW"));
+        perSite(
+            [&](Items& sitewise, int i) { perMass(sitewise, n, sitewise.at(site.Find(i)), a, sitewise.site(i, a)); });
+        one([&](Items& sitewise) { sitewise.eq(n + 1, Subtract, composite, overSites(sitewise, site)); });
+        one([&](Items& sitewise) {
+            sitewise.eq(n + 2, Subtract, result, Divide, Multiply, Divide, sitewise.times(factor, sitewise.siteSum(a)),
+                        Add, EPS, sitewise.allSiteSegSum("SSFLOW"), sitewise.scale(a), sitewise.scale("SSFLOW"));
         });
     };
     branching(364, "SLCB", SLCB, LCB, FLCB, 1000.0);
@@ -82,64 +83,85 @@ void QX_POLYMERSTREAM::SiteAttributes(Items& w) {
     for (const Kind& k : kinds) {
         int n = k.n;
         if (siteAttribute(k.moment) && siteSegmentAttribute(k.segment) && siteSegmentAttribute(k.end)) {
-            perSite([&](Items& w, int i) {
-                if (k.composite) perMass(w, n, w.at(k.secondMoment.Find(i)), k.moment, w.site(i, k.moment));
-                else fixed(w, n, k.momentFactor, w.at(k.secondMoment.Find(i)), w.site(i, k.moment));
+            perSite([&](Items& sitewise, int i) {
+                if (k.composite)
+                    perMass(sitewise, n, sitewise.at(k.secondMoment.Find(i)), k.moment, sitewise.site(i, k.moment));
+                else
+                    fixed(sitewise, n, k.momentFactor, sitewise.at(k.secondMoment.Find(i)), sitewise.site(i, k.moment));
             });
             if (k.composite) {
-                one([&](Items& w) { w.eq(n + 1, Subtract, *k.composite, overSites(w, k.secondMoment)); });
+                one([&](Items& sitewise) {
+                    sitewise.eq(n + 1, Subtract, *k.composite, overSites(sitewise, k.secondMoment));
+                });
                 ++n;
             }
-            perSite([&](Items& w, int i) {
-                dispersity(w, n + 1, w.at(k.pdi.Find(i)), w.at(k.dpn.Find(i)), w.at(k.dpw.Find(i)));
+            perSite([&](Items& sitewise, int i) {
+                dispersity(sitewise, n + 1, sitewise.at(k.pdi.Find(i)), sitewise.at(k.dpn.Find(i)),
+                           sitewise.at(k.dpw.Find(i)));
             });
-            perSite([&](Items& w, int i) {
-                average(w, n + 2, w.at(k.mww.Find(i)), w.at(k.mwseg.Find(i)), w.at(k.dpw.Find(i)));
+            perSite([&](Items& sitewise, int i) {
+                average(sitewise, n + 2, sitewise.at(k.mww.Find(i)), sitewise.at(k.mwseg.Find(i)),
+                        sitewise.at(k.dpw.Find(i)));
             });
         } else if (k.composite) {
             ++n;
         }
         n += 3;
         if (!(siteSegmentAttribute(k.end) && siteSegmentAttribute(k.segment))) continue;
-        perSite([&](Items& w, int i) {
-            average(w, n, w.at(k.mwn.Find(i)), w.at(k.mwseg.Find(i)), w.at(k.dpn.Find(i)));
+        perSite([&](Items& sitewise, int i) {
+            average(sitewise, n, sitewise.at(k.mwn.Find(i)), sitewise.at(k.mwseg.Find(i)), sitewise.at(k.dpn.Find(i)));
         });
         auto flows = [&](int m, auto& flow, const char* a, double factor) {
-            perPair([&](Items& w, const char* s, int i) {
-                if (factor == 0.0) perMass(w, m, w.at(flow.Find(s, i)), a, w.siteSeg(s, i, a));
-                else fixed(w, m, factor, w.at(flow.Find(s, i)), w.siteSeg(s, i, a));
+            perPair([&](Items& sitewise, const char* s, int i) {
+                if (factor == 0.0)
+                    perMass(sitewise, m, sitewise.at(flow.Find(s, i)), a, sitewise.siteSeg(s, i, a));
+                else
+                    fixed(sitewise, m, factor, sitewise.at(flow.Find(s, i)), sitewise.siteSeg(s, i, a));
             });
         };
         flows(n + 1, k.endFlow, k.end, k.endFactor);
         flows(n + 2, k.segmentFlow, k.segment, k.segmentFactor);
         for (QX_IntegerSetIter ii(sites); ii.Next();) {
             const int i = e.val(ii);
-            auto over = [&](Items& w, auto& y) {
-                return w.sum<QX_StringSetIter>(segments, [&w, &y, i](const char* t) { return w.at(y.Find(t, i)); });
+            auto over = [&](Items& sitewise, auto& y) {
+                return sitewise.sum<QX_StringSetIter>(
+                    segments, [&sitewise, &y, i](const char* t) { return sitewise.at(y.Find(t, i)); });
             };
-            w([&](Items& w) { w.eq(n + 3, Subtract, w.at(k.zeroth.Find(i)), over(w, k.endFlow)); });
-            w([&](Items& w) { w.eq(n + 4, Subtract, w.at(k.first.Find(i)), over(w, k.segmentFlow)); });
-            w([&](Items& w) {
-                w.eq(n + 5, Subtract, w.at(k.mwseg.Find(i)), w.sum<QX_StringSetIter>(segments, [&](const char* t) {
-                    return w.seq(Multiply, w.at(k.segmentFraction.Find(t, i)), w.at(MWSEGS.Find(t)));
-                }));
+            w([&](Items& sitewise) {
+                sitewise.eq(n + 3, Subtract, sitewise.at(k.zeroth.Find(i)), over(sitewise, k.endFlow));
+            });
+            w([&](Items& sitewise) {
+                sitewise.eq(n + 4, Subtract, sitewise.at(k.first.Find(i)), over(sitewise, k.segmentFlow));
+            });
+            w([&](Items& sitewise) {
+                sitewise.eq(n + 5, Subtract, sitewise.at(k.mwseg.Find(i)),
+                            sitewise.sum<QX_StringSetIter>(segments, [&](const char* t) {
+                                return sitewise.seq(Multiply, sitewise.at(k.segmentFraction.Find(t, i)),
+                                                    sitewise.at(MWSEGS.Find(t)));
+                            }));
             });
         }
     }
 
     // The catalyst's sites per unit catalyst mass, scaled.
-    auto catalyst = [&](Items& w, int n, auto x, const char* a, auto p) {
-        w.eq(n, Subtract, Divide, Divide, x, Add, RATE_CAT, EPS, w.scale(a), p);
+    auto catalyst = [&](Items& sitewise, int n, auto x, const char* a, auto p) {
+        sitewise.eq(n, Subtract, Divide, Divide, x, Add, RATE_CAT, EPS, sitewise.scale(a), p);
     };
-    if (Has(e, CATATTS, "CPSFLOW")) one([&](Items& w) { catalyst(w, 401, w.at(&CPSFLOW), "CPSFLOW", w.cat("CPSFLOW")); });
-    if (Has(e, CATATTS, "CDSFLOW")) one([&](Items& w) { catalyst(w, 402, w.at(&CDSFLOW), "CDSFLOW", w.cat("CDSFLOW")); });
+    if (Has(e, CATATTS, "CPSFLOW"))
+        one([&](Items& sitewise) {
+            catalyst(sitewise, 401, sitewise.at(&CPSFLOW), "CPSFLOW", sitewise.cat("CPSFLOW"));
+        });
+    if (Has(e, CATATTS, "CDSFLOW"))
+        one([&](Items& sitewise) {
+            catalyst(sitewise, 402, sitewise.at(&CDSFLOW), "CDSFLOW", sitewise.cat("CDSFLOW"));
+        });
     if (Has(e, CATSITEATTS, "CVSFLOW"))
-        perSite([&](Items& w, int i) {
-            catalyst(w, 403, w.at(CVSFLOW.Find(i)), "CVSFLOW", w.catSite(i, "CVSFLOW"));
+        perSite([&](Items& sitewise, int i) {
+            catalyst(sitewise, 403, sitewise.at(CVSFLOW.Find(i)), "CVSFLOW", sitewise.catSite(i, "CVSFLOW"));
         });
     if (Has(e, CATSITEATTS, "CISFLOW"))
-        perSite([&](Items& w, int i) {
-            catalyst(w, 404, w.at(CISFLOW.Find(i)), "CISFLOW", w.catSite(i, "CISFLOW"));
+        perSite([&](Items& sitewise, int i) {
+            catalyst(sitewise, 404, sitewise.at(CISFLOW.Find(i)), "CISFLOW", sitewise.catSite(i, "CISFLOW"));
         });
 }
 
@@ -153,28 +175,33 @@ void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
     auto number = [&](QX_IntegerSetIter& it) { return e.val(it); };
 
     for (QX_StringSetIter a(Common(e.val(OUT_P.CATATTS), e.val(IN_F.CATATTS))); a.Next();)
-        w([&](Items& w) { w.eq(179, Subtract, w.at(OUT_P.CATSCALAR.Find(text(a))), w.cat(text(a))); });
+        w([&](Items& catalyst) {
+            catalyst.eq(179, Subtract, catalyst.at(OUT_P.CATSCALAR.Find(text(a))), catalyst.cat(text(a)));
+        });
     for (QX_IntegerSetIter i(Common(e.val(OUT_P.SITES), e.val(IN_F.SITES))); i.Next();)
         for (QX_StringSetIter a(Common(e.val(OUT_P.CATSITEATTS), e.val(IN_F.CATSITEATTS))); a.Next();)
-            w([&](Items& w) {
-                w.eq(180, Subtract, w.at(OUT_P.CATSITE.Find(number(i), text(a))), w.catSite(number(i), text(a)));
+            w([&](Items& catalyst) {
+                catalyst.eq(180, Subtract, catalyst.at(OUT_P.CATSITE.Find(number(i), text(a))),
+                            catalyst.catSite(number(i), text(a)));
             });
 
     const bool connected = e.val(IN_F.m_IsConnected);
     if (connected) {
         for (QX_StringSetIter a(e.val(CATATTS)); a.Next();)
-            if (Unmatched(e, IN_F.CATSCALAR.Find(text(a)))) w([&](Items& w) { w.eq(181, Identity, w.cat(text(a))); });
+            if (Unmatched(e, IN_F.CATSCALAR.Find(text(a))))
+                w([&](Items& catalyst) { catalyst.eq(181, Identity, catalyst.cat(text(a))); });
         for (QX_IntegerSetIter i(sites); i.Next();)
             for (QX_StringSetIter a(e.val(CATSITEATTS)); a.Next();)
                 if (Unmatched(e, IN_F.CATSITE.Find(number(i), text(a))))
-                    w([&](Items& w) { w.eq(182, Identity, w.catSite(number(i), text(a))); });
+                    w([&](Items& catalyst) { catalyst.eq(182, Identity, catalyst.catSite(number(i), text(a))); });
     } else {
         CatalystSites(w, 183);
         auto initiator = [&](int n, const char* a, auto& flow) {
             if (!Has(e, CATSITEATTS, a)) return;
             for (QX_IntegerSetIter i(sites); i.Next();)
-                w([&](Items& w) {
-                    w.eq(n, Subtract, w.catSite(number(i), a), Multiply, 1e9, w.at(flow.Find(number(i))));
+                w([&](Items& catalyst) {
+                    catalyst.eq(n, Subtract, catalyst.catSite(number(i), a), Multiply, 1e9,
+                                catalyst.at(flow.Find(number(i))));
                 });
         };
         initiator(187, "P0FLOW", P0FLOW);
@@ -186,22 +213,24 @@ void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
     if (connected) CatalystSites(w, 190);
     MassFlow(w, 194, RATE_CAT, CATALYST);
     // Scaled first, then per unit catalyst mass.
-    auto perMass = [&](Items& w, int n, auto x, const char* a, auto p) {
-        w.eq(n, Subtract, Divide, Divide, x, w.scale(a), Add, RATE_CAT, EPS, p);
+    auto perMass = [&](Items& catalyst, int n, auto x, const char* a, auto p) {
+        catalyst.eq(n, Subtract, Divide, Divide, x, catalyst.scale(a), Add, RATE_CAT, EPS, p);
     };
     if (Has(e, CATATTS, "CPSFLOW"))
-        w([&](Items& w) { perMass(w, 195, w.at(&CPSFLOW), "CPSFLOW", w.cat("CPSFLOW")); });
+        w([&](Items& catalyst) { perMass(catalyst, 195, catalyst.at(&CPSFLOW), "CPSFLOW", catalyst.cat("CPSFLOW")); });
     if (Has(e, CATATTS, "CDSFLOW"))
-        w([&](Items& w) { perMass(w, 196, w.at(&CDSFLOW), "CDSFLOW", w.cat("CDSFLOW")); });
+        w([&](Items& catalyst) { perMass(catalyst, 196, catalyst.at(&CDSFLOW), "CDSFLOW", catalyst.cat("CDSFLOW")); });
     if (Has(e, CATSITEATTS, "CVSFLOW"))
         for (QX_IntegerSetIter i(sites); i.Next();)
-            w([&](Items& w) {
-                perMass(w, 197, w.at(CVSFLOW.Find(number(i))), "CVSFLOW", w.catSite(number(i), "CVSFLOW"));
+            w([&](Items& catalyst) {
+                perMass(catalyst, 197, catalyst.at(CVSFLOW.Find(number(i))), "CVSFLOW",
+                        catalyst.catSite(number(i), "CVSFLOW"));
             });
     if (Has(e, CATSITEATTS, "CISFLOW"))
         for (QX_IntegerSetIter i(sites); i.Next();)
-            w([&](Items& w) {
-                perMass(w, 198, w.at(CISFLOW.Find(number(i))), "CISFLOW", w.catSite(number(i), "CISFLOW"));
+            w([&](Items& catalyst) {
+                perMass(catalyst, 198, catalyst.at(CISFLOW.Find(number(i))), "CISFLOW",
+                        catalyst.catSite(number(i), "CISFLOW"));
             });
 }
 
@@ -212,10 +241,12 @@ template <class Sub>
 void MomentsOn(Items& w, int n, Sub& sub) {
     QX_POLYMERSTREAM& s = w.s;
     EquationWriter& e = w.e;
-    w([&](Items& w) { w.eq(n, Subtract, sub.ZMOMC, s.ZMOMC); });
+    w([&](Items& moment) { moment.eq(n, Subtract, sub.ZMOMC, s.ZMOMC); });
     for (QX_StringSetIter t(Common(e.val(sub.SEGMENTS), e.val(s.SEGMENTS))); t.Next();)
-        w([&](Items& w) { w.eq(n + 1, Subtract, w.at(sub.SFLOWC.Find(e.val(t))), w.at(s.SFLOWC.Find(e.val(t)))); });
-    w([&](Items& w) { w.eq(n + 2, Subtract, sub.SMOMC, s.SMOMC); });
+        w([&](Items& moment) {
+            moment.eq(n + 1, Subtract, moment.at(sub.SFLOWC.Find(e.val(t))), moment.at(s.SFLOWC.Find(e.val(t))));
+        });
+    w([&](Items& moment) { moment.eq(n + 2, Subtract, sub.SMOMC, s.SMOMC); });
 }
 
 }  // namespace
@@ -244,30 +275,38 @@ void QX_POLYMERSTREAM::MomentTies(EquationWriter& e) {
     if (open) return;
     const QX_SetValue& segments = w.segments();
     if (Empty(e.val(SITES))) {
-        w([&](Items& w) {
-            w.eq(426, Subtract, Divide, Multiply, 0.001, ZMOMC, w.scale("ZMOM"), w.scalar("ZMOM"));
+        w([&](Items& moments) {
+            moments.eq(426, Subtract, Divide, Multiply, 0.001, ZMOMC, moments.scale("ZMOM"), moments.scalar("ZMOM"));
         });
         for (QX_StringSetIter t(segments); t.Next();)
-            w([&](Items& w) {
-                w.eq(427, Subtract, Divide, Multiply, 0.001, w.at(SFLOWC.Find(e.val(t))), w.scale("SFLOW"),
-                     w.seg(e.val(t), "SFLOW"));
+            w([&](Items& moments) {
+                moments.eq(427, Subtract, Divide, Multiply, 0.001, moments.at(SFLOWC.Find(e.val(t))),
+                           moments.scale("SFLOW"), moments.seg(e.val(t), "SFLOW"));
             });
         if (Has(e, ATTS, "SMOM"))
-            w([&](Items& w) { w.eq(428, Subtract, Divide, SMOMC, w.scale("SMOM"), w.scalar("SMOM")); });
-        else w([&](Items& w) { w.eq(429, Identity, SMOMC); });
+            w([&](Items& moments) {
+                moments.eq(428, Subtract, Divide, SMOMC, moments.scale("SMOM"), moments.scalar("SMOM"));
+            });
+        else
+            w([&](Items& moments) { moments.eq(429, Identity, SMOMC); });
     } else {
-        w([&](Items& w) {
-            w.eq(430, Subtract, ZMOMC, Multiply, 1000.0, Multiply, w.siteSum("SZMOM"), w.scale("SZMOM"));
+        w([&](Items& moments) {
+            moments.eq(430, Subtract, ZMOMC, Multiply, 1000.0, Multiply, moments.siteSum("SZMOM"),
+                       moments.scale("SZMOM"));
         });
         for (QX_StringSetIter t(segments); t.Next();)
-            w([&](Items& w) {
+            w([&](Items& moments) {
                 const char* s = e.val(t);
-                w.eq(431, Subtract, w.at(SFLOWC.Find(s)), Multiply, 1000.0, Multiply,
-                     w.sum<QX_IntegerSetIter>(w.sites(), [&w, s](int i) { return w.siteSeg(s, i, "SSFLOW"); }),
-                     w.scale("SSFLOW"));
+                moments.eq(431, Subtract, moments.at(SFLOWC.Find(s)), Multiply, 1000.0, Multiply,
+                           moments.sum<QX_IntegerSetIter>(
+                               moments.sites(), [&moments, s](int i) { return moments.siteSeg(s, i, "SSFLOW"); }),
+                           moments.scale("SSFLOW"));
             });
         if (Has(e, SITEATTS, "SSMOM"))
-            w([&](Items& w) { w.eq(432, Subtract, SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM")); });
-        else w([&](Items& w) { w.eq(433, Identity, SMOMC); });
+            w([&](Items& moments) {
+                moments.eq(432, Subtract, SMOMC, Multiply, moments.siteSum("SSMOM"), moments.scale("SSMOM"));
+            });
+        else
+            w([&](Items& moments) { moments.eq(433, Identity, SMOMC); });
     }
 }

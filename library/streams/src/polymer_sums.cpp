@@ -3,7 +3,7 @@
 // names more than an array holds (a segment or site the port has not been sized for yet) never reads
 // through null.
 #include "sums.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 #include "tessel/properties/common.h"
 #include "tessel/streams/polymer.h"
 

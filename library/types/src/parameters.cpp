@@ -3,5 +3,3 @@
 #define QX_REALPARAM QX_REALPARAM_DEFINE
 #define QX_INTEGERPARAM QX_INTEGERPARAM_DEFINE
 #include "tessel/types/parameters.def"
-#undef QX_REALPARAM
-#undef QX_INTEGERPARAM

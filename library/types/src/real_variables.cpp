@@ -2,4 +2,3 @@
 
 #define QX_REALVAR QX_REALVAR_DEFINE
 #include "tessel/types/real_variables.def"
-#undef QX_REALVAR

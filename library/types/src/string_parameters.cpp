@@ -2,4 +2,3 @@
 
 #define QX_STRINGPARAM QX_STRINGPARAM_DEFINE
 #include "tessel/types/string_parameters.def"
-#undef QX_STRINGPARAM

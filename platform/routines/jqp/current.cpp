@@ -41,11 +41,10 @@ void SayUnknown(const Current& listed) {
 const Current& Listed(int32_t listed) {
     thread_local Current cached;
     thread_local uint64_t forgotten = 0;
-    bool same = cached.names.size() == size_t(listed) && forgotten == ztv::NoticesForgotten();
-    for (int32_t k = 0; k < listed && same; ++k) {
-        const char* name = ztv::PropertiesComponent(k);
-        same = cached.names[size_t(k)] == (name ? name : "");
-    }
+    const std::vector<KWValue::Member>* names = ztv::PropertiesComponents();
+    bool same = names && names->size() == size_t(listed) && cached.names.size() == size_t(listed) &&
+                forgotten == ztv::NoticesForgotten();
+    for (int32_t k = 0; k < listed && same; ++k) same = cached.names[size_t(k)] == (*names)[size_t(k)].text;
     if (same) return cached;
     cached.names.clear();
     cached.entries.clear();

@@ -93,18 +93,20 @@ QX_Type* QX_KeyedBase::GetPort(int& index, bool) {
     return nullptr;
 }
 
-QX_Type* QX_KeyedBase::FindKeys(std::initializer_list<QX_Key> keys) const {
+QX_Type* QX_KeyedBase::FindKeys(std::initializer_list<QX_Key> keys) const { return FindKeys(keys.begin(), keys.size()); }
+
+QX_Type* QX_KeyedBase::FindKeys(const QX_Key* keys, size_t n) const {
     // Models mostly walk an array in key order: the element after the last one found comes first.
     const size_t hint = m_hint.load(std::memory_order_relaxed);
     for (size_t at : {hint + 1, hint})
-        if (at < m_elements.size() && SameKeys(m_elements[at].keys, keys.begin(), keys.size())) {
+        if (at < m_elements.size() && SameKeys(m_elements[at].keys, keys, n)) {
             m_hint.store(at, std::memory_order_relaxed);
             return m_elements[at].element;
         }
-    auto [first, last] = m_index.equal_range(HashKeys(keys.begin(), keys.size()));
+    auto [first, last] = m_index.equal_range(HashKeys(keys, n));
     for (; first != last; ++first) {
         const Slot& s = m_elements[first->second];
-        if (SameKeys(s.keys, keys.begin(), keys.size())) {
+        if (SameKeys(s.keys, keys, n)) {
             m_hint.store(first->second, std::memory_order_relaxed);
             return s.element;
         }

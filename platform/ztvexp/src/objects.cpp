@@ -585,6 +585,10 @@ const char* ztv::PropertiesComponent(int32_t k) {
     return t_propertiesList->Components().v().members()[size_t(k)].text.c_str();
 }
 
+const std::vector<KWValue::Member>* ztv::PropertiesComponents() {
+    return t_propertiesList ? &t_propertiesList->Components().v().members() : nullptr;
+}
+
 const QX_SetValue* ztv::PropertiesOption(const char* name) {
     return t_propertiesList ? &t_propertiesList->Options()(name).v() : nullptr;
 }

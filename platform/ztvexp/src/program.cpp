@@ -7,38 +7,20 @@
 
 #include "ztvexp/members.h"
 #include "ztvexp/objects.h"
+#include "ztvexp/operators.h"
 #include "ztvexp/procedure.h"
 #include "ztvexp/recorder.h"
 
 namespace ztv {
 
 namespace {
-struct OpInfo {
-    int op;
-    const char* name;
-    int arity;
-    const char* infix;   // binary operators written between their operands
-};
-constexpr OpInfo kOps[] = {
-    {EndList, "EndList", 0, nullptr},     {Identity, "Identity", 1, nullptr},   {And, "And", 2, "and"},
-    {Or, "Or", 2, "or"},                  {Equal, "Equal", 2, "=="},            {Greater, "Greater", 2, ">"},
-    {Less, "Less", 2, "<"},               {GreaterEqual, "GreaterEqual", 2, ">="},
-    {LessEqual, "LessEqual", 2, "<="},    {NotEqual, "NotEqual", 2, "!="},      {Negate, "Negate", 1, nullptr},
-    {Op17, "Op17", 1, nullptr},           {IntPart, "IntPart", 1, nullptr},     {Add, "Add", 2, "+"},
-    {Subtract, "Subtract", 2, "-"},       {Multiply, "Multiply", 2, "*"},       {Divide, "Divide", 2, "/"},
-    {RaiseToPower, "RaiseToPower", 2, "^"}, {Sqrt, "Sqrt", 1, nullptr},        {Exp, "Exp", 1, nullptr},
-    {Ln, "Ln", 1, nullptr},               {Abs, "Abs", 1, nullptr},             {Sqr, "Sqr", 1, nullptr},
-    {SumList, "SumList", -1, nullptr},    {ProductList, "ProductList", -1, nullptr},
-    {MaxList, "MaxList", -1, nullptr},    {MinList, "MinList", -1, nullptr},
-    {SimulationTime, "SimulationTime", 0, nullptr}, {Delay, "Delay", 2, nullptr},
-    {Max, "Max", 2, nullptr},             {Min, "Min", 2, nullptr},
-};
+using OpInfo = OperatorRow;
 // The operators by value: every program token asks.
 constexpr int kOpLimit = 100;
 struct OpIndex {
     const OpInfo* at[kOpLimit] = {};
     constexpr OpIndex() {
-        for (const OpInfo& i : kOps) at[i.op] = &i;
+        for (const OpInfo& i : kOperators) at[i.op] = &i;
     }
 };
 constexpr OpIndex kOpIndex;
@@ -326,6 +308,14 @@ struct Val {
     const char* text = nullptr;
 };
 
+struct Operands {
+    const Val* at;
+    int n;
+    int count() const { return n; }
+    double x(int k) const { return at[k].number; }
+    const char* text(int k) const { return at[k].text; }
+};
+
 struct Evaluator {
     const Program& p;
     double time;
@@ -346,57 +336,17 @@ struct Evaluator {
         }
         default: break;
         }
-        int op = t->integer;
-        int arity = Arity(op);
-        if (arity == -1) {
-            std::vector<double> xs;
-            while (!(IsOp(p.tokens.at(pos)) && p.tokens.at(pos)->integer == EndList)) xs.push_back(Next().number);
+        const int op = t->integer;
+        if (Arity(op) == -1) {
+            std::vector<Val> xs;
+            while (!(IsOp(p.tokens.at(pos)) && p.tokens.at(pos)->integer == EndList)) xs.push_back(Next());
             ++pos;
-            double r = op == ProductList ? 1.0 : 0.0;
-            for (size_t i = 0; i < xs.size(); ++i) {
-                if (op == SumList) r += xs[i];
-                else if (op == ProductList) r *= xs[i];
-                else if (op == MaxList) r = i == 0 ? xs[i] : std::fmax(r, xs[i]);
-                else r = i == 0 ? xs[i] : std::fmin(r, xs[i]);
-            }
-            return {r, nullptr};
+            return {OperatorValue(op, Operands{xs.data(), int(xs.size())}, time)};
         }
-        if (op == SimulationTime) return {time, nullptr};
-        Val a = arity >= 1 ? Next() : Val{};
-        Val b = arity >= 2 ? Next() : Val{};
-        double x = a.number, y = b.number;
-        switch (op) {
-        case Identity: return {x};
-        case Negate: return {-x};
-        case Op17: return {x >= 0.5 ? 1.0 : 0.0};
-        case IntPart: return {std::trunc(x)};
-        case Sqrt: return {std::sqrt(x)};
-        case Exp: return {std::exp(x)};
-        case Ln: return {std::log(x)};
-        case Abs: return {std::fabs(x)};
-        case Sqr: return {x * x};
-        case Add: return {x + y};
-        case Subtract: return {x - y};
-        case Multiply: return {x * y};
-        case Divide: return {x / y};
-        case RaiseToPower: return {std::pow(x, y)};
-        case And: return {(x != 0 && y != 0) ? 1.0 : 0.0};
-        case Or: return {(x != 0 || y != 0) ? 1.0 : 0.0};
-        case Equal:
-            if (a.text || b.text) return {KWValue::CompareCI(a.text, b.text) == 0 ? 1.0 : 0.0};
-            return {x == y ? 1.0 : 0.0};
-        case NotEqual:
-            if (a.text || b.text) return {KWValue::CompareCI(a.text, b.text) != 0 ? 1.0 : 0.0};
-            return {x != y ? 1.0 : 0.0};
-        case Greater: return {x > y ? 1.0 : 0.0};
-        case Less: return {x < y ? 1.0 : 0.0};
-        case GreaterEqual: return {x >= y ? 1.0 : 0.0};
-        case LessEqual: return {x <= y ? 1.0 : 0.0};
-        case Delay: return {x};
-        case Max: return {std::fmax(x, y)};
-        case Min: return {std::fmin(x, y)};
-        default: return {};
-        }
+        Val args[2];
+        const int arity = Arity(op);
+        for (int k = 0; k < arity; ++k) args[k] = Next();
+        return {OperatorValue(op, Operands{args, arity}, time)};
     }
 };
 

@@ -1,4 +1,8 @@
 #include <atomic>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "recorder_internal.h"
 #include "ztvexp/arrays.h"
@@ -81,6 +85,61 @@ QX_Containable* Through(QX_Containable* at) {
     return at;
 }
 
+namespace {
+// Whether keys read as text (KeyText's form), without making it.
+bool KeyTextIs(const std::vector<KWValue::Member>& keys, std::string_view text) {
+    size_t at = 0;
+    char number[16];
+    auto take = [&](std::string_view part) {
+        if (text.compare(at, part.size(), part) != 0) return false;
+        at += part.size();
+        return true;
+    };
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0 && !take(",")) return false;
+        const KWValue::Member& m = keys[k];
+        if (m.isInteger) {
+            const int length = std::snprintf(number, sizeof number, "%d", m.number);
+            if (!take(std::string_view(number, size_t(length)))) return false;
+        } else if (!take("\"") || !take(m.text) || !take("\"")) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
+// The element of an array whose keys read as text: found by its keys where the text splits into them
+// (quoted texts and integers between commas), which a large array's walk by every element's text
+// made cost as much as the array.
+QX_Containable* KeyedElement(QX_Containable* at, std::string_view text) {
+    auto* keyed = dynamic_cast<QX_KeyedBase*>(at);
+    if (!keyed) return nullptr;
+    std::vector<QX_Key> keys;
+    for (size_t pos = 0; pos <= text.size();) {
+        size_t end = 0;
+        if (pos < text.size() && text[pos] == '"') {
+            end = text.find('"', pos + 1);
+            if (end == std::string_view::npos) return nullptr;
+            keys.push_back(TextKey(nullptr));
+            keys.back().text = text.substr(pos + 1, end - pos - 1);
+            ++end;
+        } else {
+            end = std::min(text.find(',', pos), text.size());
+            char* last = nullptr;
+            const std::string digits(text.substr(pos, end - pos));
+            const long value = std::strtol(digits.c_str(), &last, 10);
+            if (digits.empty() || *last || value < INT32_MIN || value > INT32_MAX) return nullptr;
+            keys.push_back(IntegerKey(int(value)));
+        }
+        if (end == text.size()) break;
+        if (text[end] != ',') return nullptr;
+        pos = end + 1;
+    }
+    QX_Containable* found = keyed->FindKeys(keys.data(), keys.size());
+    return found && found->HostParent() == at && KeyTextIs(found->HostKeys(), text) ? found : nullptr;
+}
+}  // namespace
+
 QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
     QX_Containable* at = top;
     size_t pos = 0;
@@ -91,10 +150,11 @@ QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
         if (path[pos] == '(') {
             size_t close = path.find(')', pos);
             if (close == std::string::npos) return nullptr;
-            std::string key = path.substr(pos + 1, close - pos - 1);
-            QX_Containable* found = nullptr;
-            for (QX_Containable* child : at->HostChildren())
-                if (!child->HostKeys().empty() && KeyText(child->HostKeys()) == key) found = child;
+            const std::string_view key = std::string_view(path).substr(pos + 1, close - pos - 1);
+            QX_Containable* found = KeyedElement(at, key);
+            if (!found)
+                for (QX_Containable* child : at->HostChildren())
+                    if (!child->HostKeys().empty() && KeyTextIs(child->HostKeys(), key)) found = child;
             at = found;
             pos = close + 1;
             continue;

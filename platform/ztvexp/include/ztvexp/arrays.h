@@ -50,6 +50,8 @@ public:
     int Count() const { return int(m_elements.size()); }
     QX_Type* ElementAt(int i) const { return m_elements[size_t(i)].element; }
     const std::vector<KWValue::Member>& KeysAt(int i) const { return m_elements[size_t(i)].keys; }
+    // The element of the keys (n of them), null when there is none; in constant time.
+    QX_Type* FindKeys(const QX_Key* keys, size_t n) const;
 
 protected:
     struct Slot {

@@ -505,6 +505,8 @@ namespace ztv {
 // values. No bracket open: a count of -1, and null for every k.
 ZTVEXP_API int32_t PropertiesComponentCount();
 ZTVEXP_API const char* PropertiesComponent(int32_t k);
+// All of them at once (null when no bracket is open), valid until the list changes.
+ZTVEXP_API const std::vector<KWValue::Member>* PropertiesComponents();
 // An option of that list (its own, else the run's; one without members when neither has it), or null
 // when no bracket is open.
 ZTVEXP_API const QX_SetValue* PropertiesOption(const char* name);

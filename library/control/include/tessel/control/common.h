@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "stratum.h"
-#include "tessel/control/script.h"
+#include "tessel/frame/script.h"
 #include "tessel/frame/container.h"
 #include "tessel/frame/limits.h"
 #include "tessel/frame/type_arrays.h"

@@ -9,8 +9,8 @@
 
 #include "stratum.h"
 #include "tessel/export.h"
-#include "tessel/frame/errors.h"
-#include "tessel/frame/functions.h"
+#include "tessel/base/errors.h"
+#include "tessel/base/functions.h"
 #include "tessel/frame/limits.h"
 #include "ztvexp.h"
 

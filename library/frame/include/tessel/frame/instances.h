@@ -9,8 +9,6 @@
 
 #define QX_ARRAY_INSTANCE QX_ARRAY_EXTERN
 #include "tessel/frame/port_arrays.def"
-#undef QX_ARRAY_INSTANCE
 
 #define QX_PORT_TYPE QX_MULTIPORT_CLASSES
 #include "tessel/frame/multiports.def"
-#undef QX_PORT_TYPE

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tessel/frame/container.h"
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 
 namespace tessel::frame {
 

@@ -6,4 +6,3 @@
 
 #define QX_ARRAY_INSTANCE QX_ARRAY_EXTERN
 #include "tessel/frame/type_arrays.def"
-#undef QX_ARRAY_INSTANCE

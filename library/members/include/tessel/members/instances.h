@@ -26,9 +26,6 @@
 #define QX_MEMBER_TYPE QX_MEMBERS_EXTERN
 #define QX_STRUCTURE_TYPE QX_STRUCTURE_REFERENCE_EXTERN
 #include "tessel/members/member_types.def"
-#undef QX_MEMBER_TYPE
-#undef QX_STRUCTURE_TYPE
 
 #define QX_GLOBAL_TYPE QX_GLOBAL_EXTERN
 #include "tessel/members/globals.def"
-#undef QX_GLOBAL_TYPE

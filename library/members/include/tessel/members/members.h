@@ -13,7 +13,7 @@
 
 #include "tessel/export.h"
 #include "tessel/frame/arrays.h"
-#include "tessel/frame/functions.h"
+#include "tessel/base/functions.h"
 #include "ztvexp.h"
 
 namespace tessel::members {

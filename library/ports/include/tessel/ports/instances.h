@@ -11,14 +11,10 @@
 
 #define QX_ARRAY_INSTANCE QX_ARRAY_EXTERN
 #include "tessel/ports/port_arrays.def"
-#undef QX_ARRAY_INSTANCE
 
 #define QX_PORT_TYPE QX_MULTIPORT_CLASSES
 #include "tessel/ports/multiports.def"
-#undef QX_PORT_TYPE
 
 #define QX_MEMBER_TYPE QX_MEMBERS_EXTERN
 #define QX_STRUCTURE_TYPE QX_STRUCTURE_REFERENCE_EXTERN
 #include "tessel/ports/member_types.def"
-#undef QX_MEMBER_TYPE
-#undef QX_STRUCTURE_TYPE

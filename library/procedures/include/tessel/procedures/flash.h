@@ -4,5 +4,5 @@
 
 #define QX_PROCEDURE(...) QX_PROCEDURE_CLASS(TESSEL_API, __VA_ARGS__)
 #include "tessel/procedures/flash.def"
+#define QX_PROCEDURE(...) QX_PROCEDURE_CLASS(TESSEL_API, __VA_ARGS__)
 #include "tessel/procedures/flash3.def"
-#undef QX_PROCEDURE

@@ -4,4 +4,3 @@
 
 #define QX_PROCEDURE(...) QX_PROCEDURE_CLASS(TESSEL_API, __VA_ARGS__)
 #include "tessel/procedures/pure.def"
-#undef QX_PROCEDURE

@@ -4,4 +4,3 @@
 
 #define QX_PROCEDURE(...) QX_PROCEDURE_CLASS(TESSEL_API, __VA_ARGS__)
 #include "tessel/procedures/solids.def"
-#undef QX_PROCEDURE

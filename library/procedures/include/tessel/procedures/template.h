@@ -15,8 +15,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "tessel/frame/errors.h"
-#include "tessel/frame/functions.h"
+#include "tessel/base/errors.h"
+#include "tessel/base/functions.h"
 #include "tessel/procedures/core.h"
 #include "ztvexp.h"
 #include "ztvexp/procedure.h"

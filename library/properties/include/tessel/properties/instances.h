@@ -20,16 +20,13 @@
 
 #define QX_ARRAY_INSTANCE QX_ARRAY_EXTERN
 #include "tessel/properties/arrays.def"
-#undef QX_ARRAY_INSTANCE
 
 #define QX_MEMBER_TYPE QX_MEMBERS_EXTERN
 #define QX_ARRAY_INSTANCE QX_MEMBERS_OF_ARRAY
 #include "tessel/properties/arrays.def"
-#undef QX_ARRAY_INSTANCE
 // The structure references are declared with their structures.
 #define QX_STRUCTURE_TYPE(S)
 #define QX_CONTAINER_TYPE QX_MEMBERS_OF_CONTAINER
 #include "tessel/properties/containers.def"
-#undef QX_CONTAINER_TYPE
 #undef QX_MEMBER_TYPE
 #undef QX_STRUCTURE_TYPE

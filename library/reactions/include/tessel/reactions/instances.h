@@ -6,10 +6,8 @@
 #define QX_MEMBER_TYPE QX_MEMBERS_EXTERN
 #define QX_ARRAY_INSTANCE QX_MEMBERS_OF_ARRAY
 #include "tessel/reactions/arrays.def"
-#undef QX_ARRAY_INSTANCE
 #define QX_STRUCTURE_TYPE QX_STRUCTURE_REFERENCE_EXTERN
 #define QX_CONTAINER_TYPE QX_MEMBERS_OF_CONTAINER
 #include "tessel/reactions/containers.def"
-#undef QX_CONTAINER_TYPE
 #undef QX_MEMBER_TYPE
 #undef QX_STRUCTURE_TYPE

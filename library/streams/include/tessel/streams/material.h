@@ -2,7 +2,7 @@
 // specification into defaults and specification codes, and switches on at most one forward property
 // submodel (open inlet), one reverse one (open outlet under reverse flow) and its stream sensor.
 #pragma once
-#include "tessel/control/script.h"
+#include "tessel/frame/script.h"
 #include "tessel/ports/instances.h"
 #include "tessel/properties/instances.h"
 #include "tessel/streams/sensor.h"

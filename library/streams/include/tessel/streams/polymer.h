@@ -3,7 +3,7 @@
 // catalyst sites and a sampled molecular-weight distribution) from its inlet IN_F to its outlet OUT_P.
 // It switches on at most one forward property submodel (open inlet) and its stream sensor.
 #pragma once
-#include "tessel/control/script.h"
+#include "tessel/frame/script.h"
 #include "tessel/ports/instances.h"
 #include "tessel/properties/instances.h"
 #include "tessel/streams/sensor.h"

@@ -5,5 +5,3 @@
 #define QX_REALPARAM QX_REALPARAM_DECLARE
 #define QX_INTEGERPARAM QX_INTEGERPARAM_DECLARE
 #include "tessel/types/parameters.def"
-#undef QX_REALPARAM
-#undef QX_INTEGERPARAM

@@ -4,4 +4,3 @@
 
 #define QX_REALVAR QX_REALVAR_DECLARE
 #include "tessel/types/real_variables.def"
-#undef QX_REALVAR

@@ -4,4 +4,3 @@
 
 #define QX_STRINGPARAM QX_STRINGPARAM_DECLARE
 #include "tessel/types/string_parameters.def"
-#undef QX_STRINGPARAM

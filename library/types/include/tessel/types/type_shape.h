@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "tessel/export.h"
-#include "tessel/frame/functions.h"
+#include "tessel/base/functions.h"
 #include "ztvexp.h"
 
 namespace tessel::types {

@@ -1,9 +1,9 @@
-#include "tessel/frame/functions.h"
+#include "tessel/base/functions.h"
 
 #include <cstdio>
 #include <string>
 
-#include "tessel/frame/errors.h"
+#include "tessel/base/errors.h"
 
 void* LibraryAllocate(size_t size) { return MyAllocate(size); }
 void LibraryFree(void* block) { MyFree(block); }
