@@ -149,13 +149,16 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
         if (!system.IsCall(r)) continue;
         double value = 0.0;
         const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
+        // The row's own vapour fraction: the one it moves with most (a real vapour's K-values read
+        // the others too, but far less).
         int32_t own = -1;
-        int count = 0;
         for (const auto& [column, entry] : system.RowPattern(r))
-            if (inVapour[size_t(column)] && dense[size_t(column)] != 0.0) own = column, ++count;
+            if (inVapour[size_t(column)] && dense[size_t(column)] != 0.0 &&
+                (own < 0 || std::fabs(dense[size_t(column)]) > std::fabs(dense[size_t(own)])))
+                own = column;
         const double slope = own >= 0 ? dense[size_t(own)] : 0.0;
         for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
-        if (ok && count == 1) put(size_t(own), system.Unknown(size_t(own)).v() - value / slope);
+        if (ok && own >= 0) put(size_t(own), system.Unknown(size_t(own)).v() - value / slope);
     }
     double sumY = 0.0;
     for (size_t c = 0; c < n; ++c)

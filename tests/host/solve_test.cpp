@@ -736,7 +736,18 @@ TEST(HostSolveStart, BrineBelowItsBoilingPointIsLiquidWithItsSaltDissolved) {
             for (size_t i = 0; i < kSalt.size(); ++i)
                 EXPECT_NEAR(Value(b, Element("X", kSalt[i])), zt[i], 1e-9) << kSalt[i];
             if (t == 25.0) {
-                EXPECT_NEAR(Value(b, Element("Y", "WATER")) * kAtmosphere * 100.0 / 3.1699, 0.9165, 0.005);
+                // The water's fugacity in the vapour that would form, y phi P, over pure water's (its
+                // saturated vapour's phi is 0.9995 at 3.17 kPa, left out).
+                pt::Mixture salt;
+                pt::Fractions y;
+                for (const std::string& name : kSalt) {
+                    pt::Pure c{};   // the vapour's coefficients read the table by name
+                    c.name = name.c_str();
+                    salt.push_back(c);
+                    y.push_back(Value(b, Element("Y", name)));
+                }
+                const double phi = pt::VapourPhis(y, t, kAtmosphere, salt)[0];
+                EXPECT_NEAR(y[0] * phi * kAtmosphere * 100.0 / 3.1699, 0.9165, 0.005);
             }
         }
 }
@@ -936,8 +947,9 @@ TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
 // Three phases: water, benzene and toluene 0.4/0.3/0.3 given VFR 1 on Vapor-Liquid-Liquid have their
 // dew point where the first of their liquids forms, the water or the aromatics', as good as
 // immiscible: at 1 atm the aromatics' (about 82.3 C by Raoult's law on their published vapour
-// pressures; the water's 76.3 C), at 10 bar likewise; the stream reported 72.7 and 145.7 C and a
-// vapour that condenses. The same on the equation and procedure bases, within 1e-3 K of each other. And a flash given the H of a state returns that state's T: the stream's two
+// pressures, 82.0 C under the real vapour; the water's 76.3 C), at 10 bar likewise; the stream
+// reported 72.7 and 145.7 C and a vapour that condenses. The same on the equation and procedure bases,
+// within 1e-3 K of each other. And a flash given the H of a state returns that state's T: the stream's two
 // liquids at 61.62 C, and nitrogen, oxygen
 // and water 0.3/0.1/0.6 at 5 bar on the free-water flash's Procedure basis at 14.18 C (it landed at
 // 3708 C, beyond where the routines' enthalpy turns back).
@@ -948,17 +960,17 @@ TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
     for (const std::string& n : cs)
         for (const pt::Pure& c : pt::VolatileTable())
             if (n == c.name) table.push_back(c);
-    // Each pure liquid's vapour pressure, bar: its K-value at 1 bar.
-    auto psat = [&](size_t i, double t) {
+    // Each pure liquid's K-value under the vapour z at p.
+    auto pureK = [&](size_t i, double t, double p) {
         pt::Fractions pure(cs.size(), 0.0);
         pure[i] = 1.0;
-        return pt::KValues(pure, t, 1.0, table)[i];
+        return pt::KValues(pure, z, t, p, table)[i];
     };
     for (double p : {kAtmosphere, 10.0}) {
         SCOPED_TRACE(p);
-        const double water = pt::Root([&](double t) { return psat(0, t) - z[0] * p; }, 0.0, 300.0);
+        const double water = pt::Root([&](double t) { return pureK(0, t, p) - z[0]; }, 0.0, 300.0);
         const double aromatics =
-            pt::Root([&](double t) { return 1.0 - z[1] * p / psat(1, t) - z[2] * p / psat(2, t); }, 0.0, 300.0);
+            pt::Root([&](double t) { return 1.0 - z[1] / pureK(1, t, p) - z[2] / pureK(2, t, p); }, 0.0, 300.0);
         double first = NAN;
         for (const char* basis : {"Equation", "Procedure", "ProcedurePH"}) {
             SCOPED_TRACE(basis);
@@ -973,7 +985,7 @@ TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
             EXPECT_NEAR(Value(d, "T"), first, 1e-3);
         }
         if (p == kAtmosphere) {
-            EXPECT_NEAR(aromatics, 82.3, 0.3);
+            EXPECT_NEAR(aromatics, 82.0, 0.3);
             EXPECT_NEAR(water, 76.3, 0.3);
         }
     }

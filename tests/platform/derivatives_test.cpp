@@ -553,15 +553,17 @@ TEST(RoutineDerivatives, ElectrolyteResidualsFollowTheActivitiesAndEnthalpies) {
     }
 }
 
-// The bubble point of a liquid u (x normalised): sum u_i K_i(T, P, u) = 1, so dT = -dF / F_T with the
-// K-values' own derivatives. A liquid well below its bubble point flashes to itself: Y = K X, and HV and
-// HL move as the enthalpy entries' derivatives say. An enthalpy flash in one phase moves T by dH / Cp.
+// The bubble point of a liquid u (x normalised) and its vapour y: G_i = y_i - K_i(T, P, u, y) u_i = 0
+// and sum y = 1, so that (dy, dT) = -J^-1 dG with the K-values' own derivatives. A liquid well below
+// its bubble point flashes to itself: Y = K(X, Y) X (its incipient vapour), and HV and HL move as the
+// enthalpy entries' derivatives say. An enthalpy flash in one phase moves T by dH / Cp.
 TEST(RoutineDerivatives, BoilingPointsAndFlashesFollowTheKValuesAndEnthalpies) {
     const struct {
         Names components;
         Fractions x;
         std::vector<double> pressures;
-    } liquids[] = {{kOrganics, {0.3, 0.5, 0.2}, {1.0, 3.0}}, {{"WATER", "ETHANOL"}, {0.6, 0.4}, {1.0}}};
+    } liquids[] = {{kOrganics, {0.3, 0.5, 0.2}, {1.0, 3.0}}, {{"WATER", "ETHANOL"}, {0.6, 0.4}, {1.0}},
+                   {kLight, {0.2, 0.8}, {15.0}}};
     for (const auto& l : liquids) {
         const Listed list(l.components);
         const size_t n = l.x.size(), nIn = 2 + 2 * n;
@@ -569,53 +571,84 @@ TEST(RoutineDerivatives, BoilingPointsAndFlashesFollowTheKValuesAndEnthalpies) {
         for (double v : l.x) total += v;
         Fractions u = l.x;
         for (double& v : u) v /= total;
+        // y = K(u, y) u at T, P by substitution, and the K-values there.
+        auto vapour = [&](double t, double p) {
+            Fractions y = u;
+            Result k;
+            for (int round = 0; round < 200; ++round) {
+                k = Call("jqp", "KW55IF_jqid0kx", 14, {T(t), R(p), X(u), X(y)}, PerComponent(n), true);
+                for (size_t i = 0; i < n; ++i) y[i] = k.out[i] * u[i];
+            }
+            return std::pair{y, k};
+        };
+        // (I - diag(u) dK/dy) dy = rhs: y's move under a move of its K-values' other inputs.
+        auto solved = [&](const Result& k, Fractions rhs, const Fractions* sumRow) {
+            const size_t m = n + (sumRow ? 1 : 0);
+            std::vector<double> a(m * m, 0.0);
+            for (size_t i = 0; i < n; ++i) {
+                for (size_t j = 0; j < n; ++j) a[i * m + j] = (i == j ? 1.0 : 0.0) - u[i] * k.d[i * nIn + 2 + n + j];
+                if (sumRow) a[i * m + n] = -(*sumRow)[i];
+            }
+            if (sumRow)
+                for (size_t j = 0; j < n; ++j) a[n * m + j] = 1.0;
+            EXPECT_TRUE(jqp::flashing::Solve(a, rhs));
+            return rhs;
+        };
         for (double p : l.pressures) {
             const std::string where = std::string(l.components[0]) + " liquid at " + std::to_string(p) + " bar";
             auto bubble = [&](double pp, const Fractions& x) { return Value("jqp", "KW55IF_jqibtx", {R(pp), X(x)}, kScalar); };
             const double tb = bubble(p, l.x);
-            const Result k = Call("jqp", "KW55IF_jqid0kx", 14, {T(tb), R(p), X(u), X(u)}, PerComponent(n), true);
-            double fT = 0.0, fP = 0.0, sum = 0.0;
-            Fractions fu(n, 0.0);
-            for (size_t i = 0; i < n; ++i) {
-                fT += u[i] * k.d[i * nIn];
-                fP += u[i] * k.d[i * nIn + 1];
-                sum += u[i] * k.out[i];
-                fu[i] += k.out[i];
-                for (size_t m = 0; m < n; ++m) fu[m] += u[i] * k.d[i * nIn + 2 + m];
-            }
+            const auto [yb, k] = vapour(tb, p);
+            double sum = 0.0;
+            Fractions byT(n);
+            for (size_t i = 0; i < n; ++i) sum += yb[i], byT[i] = u[i] * k.d[i * nIn];
             EXPECT_NEAR(sum, 1.0, 1e-9) << where;
-            ExpectSlope(-fP / fT, Difference([&](double pp) { return bubble(pp, l.x); }, p), 1e-6, where + ": dTb/dP");
+            // The unknowns (dy, dT); each input's move of G on the right.
+            auto dTb = [&](const Fractions& dG) {
+                Fractions rhs(n + 1, 0.0);
+                for (size_t i = 0; i < n; ++i) rhs[i] = -dG[i];
+                return solved(k, rhs, &byT)[n];
+            };
+            Fractions byP(n);
+            for (size_t i = 0; i < n; ++i) byP[i] = -u[i] * k.d[i * nIn + 1];
+            ExpectSlope(dTb(byP), Difference([&](double pp) { return bubble(pp, l.x); }, p), 1e-6, where + ": dTb/dP");
             for (size_t j = 0; j < n; ++j) {
-                double df = 0.0;
-                for (size_t m = 0; m < n; ++m) df += fu[m] * ((m == j ? 1.0 : 0.0) - u[m]) / total;
+                // dG_i/dx_j = -sum_m (K_i delta_im + u_i dK_i/du_m) du_m/dx_j, du_m/dx_j = (delta_mj - u_m) / total.
+                Fractions dG(n, 0.0);
+                for (size_t i = 0; i < n; ++i)
+                    for (size_t m = 0; m < n; ++m)
+                        dG[i] -= ((i == m ? k.out[i] : 0.0) + u[i] * k.d[i * nIn + 2 + m]) * ((m == j ? 1.0 : 0.0) - u[m]) / total;
                 auto moved = [&](double v) {
                     Fractions x = l.x;
                     x[j] = v;
                     return bubble(p, x);
                 };
-                ExpectSlope(-df / fT, Difference(moved, l.x[j]), 1e-6, where + ": dTb/dx" + std::to_string(j));
+                ExpectSlope(dTb(dG), Difference(moved, l.x[j]), 1e-6, where + ": dTb/dx" + std::to_string(j));
             }
             // 40 K below the bubble point: the flash at T and P is the liquid itself.
             const double t = tb - 40.0;
             const Outputs flash{{int64_t(n)}, {int64_t(n)}, {}, {}, {}};
             auto fe = [&](double tt, double pp, size_t o) { return Value("jqp", "KW55IF_jqi2fe", {T(tt), R(pp), X(l.x)}, flash, o); };
             ASSERT_EQ(fe(t, p, 2 * n), 0.0) << where;
-            const Result kl = Call("jqp", "KW55IF_jqid0kx", 14, {T(t), R(p), X(u), X(u)}, PerComponent(n), true);
-            Fractions y(n);
-            for (size_t i = 0; i < n; ++i) y[i] = kl.out[i] * u[i];
+            // The absent vapour Y = K X as the flash gives it, unscaled, and the K-values' derivatives
+            // by y there.
+            const auto [y, kl] = vapour(t, p);
+            for (size_t i = 0; i < n; ++i) ASSERT_NEAR(fe(t, p, i), y[i], 1e-12) << where;
             const Result hl = Call("jqp", "KW55IF_jqidlhx", 14, {T(t), R(p), X(u)}, kScalar, true);
-            const Result hv = Call("jqp", "KW55IF_jqidvhx", 14, {T(t), R(p), X(y)}, kScalar, true);
+            const Result hvy = Call("jqp", "KW55IF_jqidvhx", 14, {T(t), R(p), X(y)}, kScalar, true);
             for (size_t by : {0, 1}) {   // T, then P
                 auto along = [&](size_t o) {
                     return [&, o](double v) { return by == 0 ? fe(v, p, o) : fe(t, v, o); };
                 };
                 const double at = by == 0 ? t : p, floor = by == 0 ? 100.0 : 0.0;
                 const std::string what = where + (by == 0 ? ", flashed liquid by T: " : ", flashed liquid by P: ");
-                double dhv = hv.d[by];
+                Fractions rhs(n);
+                for (size_t i = 0; i < n; ++i) rhs[i] = u[i] * kl.d[i * nIn + by];
+                const Fractions dy = solved(kl, rhs, nullptr);
+                double dhv = hvy.d[by];
                 for (size_t i = 0; i < n; ++i) {
-                    const double dy = u[i] * kl.d[i * nIn + by];
-                    ExpectSlope(dy, Difference(along(i), at, floor), 1e-6, what + "Y" + std::to_string(i));
-                    dhv += hv.d[2 + i] * dy;
+                    ExpectSlope(dy[i], Difference(along(i), at, floor), 1e-6, what + "Y" + std::to_string(i));
+                    dhv += hvy.d[2 + i] * dy[i];
                 }
                 ExpectSlope(dhv, Difference(along(2 * n + 1), at, floor), 1e-6, what + "HV");
                 ExpectSlope(hl.d[by], Difference(along(2 * n + 2), at, floor), 1e-6, what + "HL");
@@ -644,19 +677,19 @@ TEST(RoutineDerivatives, BoilingPointsAndFlashesFollowTheKValuesAndEnthalpies) {
     }
 }
 
-// In two phases the flash at T and P solves F_i = x_i (1 + VF (K_i(x) - 1)) - u_i = 0 and F_n = sum_i
-// x_i (K_i(x) - 1) = 0 (u the feed normalised, y = K x): its outputs move as the implicit function of
-// those equations says, dw = -J^-1 dF for w = (x, VF), with the K-values' and the enthalpies' own
+// In two phases the flash at T and P solves F_i = x_i (1 - VF) + VF y_i - u_i = 0, G_i = y_i - K_i(x,
+// y) x_i = 0 and sum y - sum x = 0 (u the feed normalised): its outputs move as the implicit function of
+// those equations says, dw = -J^-1 dF for w = (x, y, VF), with the K-values' and the enthalpies' own
 // derivatives. Midway between the bubble and the dew point.
 TEST(RoutineDerivatives, TwoPhaseFlashesFollowTheKValuesAndEnthalpies) {
     const struct {
         Names components;
         Fractions z;
         double p;
-    } feeds[] = {{kOrganics, {0.3, 0.5, 0.2}, 1.0}, {{"WATER", "ETHANOL"}, {0.6, 0.4}, 2.0}};
+    } feeds[] = {{kOrganics, {0.3, 0.5, 0.2}, 1.0}, {{"WATER", "ETHANOL"}, {0.6, 0.4}, 2.0}, {kLight, {0.5, 0.5}, 20.0}};
     for (const auto& f : feeds) {
         const Listed list(f.components);
-        const size_t n = f.z.size(), nIn = 2 + 2 * n;
+        const size_t n = f.z.size(), nIn = 2 + 2 * n, m = 2 * n + 1;
         const std::string where = std::string(f.components[0]) + " feed in two phases";
         const double t = (Value("jqp", "KW55IF_jqibtx", {R(f.p), X(f.z)}, kScalar) +
                           Value("jqp", "KW55IF_jqidtx", {R(f.p), X(f.z)}, kScalar)) / 2;
@@ -669,31 +702,31 @@ TEST(RoutineDerivatives, TwoPhaseFlashesFollowTheKValuesAndEnthalpies) {
         const double vf = s.out[2 * n];
         ASSERT_GT(vf, 0.05) << where;
         ASSERT_LT(vf, 0.95) << where;
-        const Result k = Call("jqp", "KW55IF_jqid0kx", 14, {T(t), R(f.p), X(x), X(x)}, PerComponent(n), true);
+        const Result k = Call("jqp", "KW55IF_jqid0kx", 14, {T(t), R(f.p), X(x), X(y)}, PerComponent(n), true);
         const Result hl = Call("jqp", "KW55IF_jqidlhx", 14, {T(t), R(f.p), X(x)}, kScalar, true);
         const Result hv = Call("jqp", "KW55IF_jqidvhx", 14, {T(t), R(f.p), X(y)}, kScalar, true);
         auto dK = [&](size_t i, size_t input) { return k.d[i * nIn + input]; };
         double total = 0.0;
         for (double v : f.z) total += v;
-        // J of (F_0 .. F_n) by (x_0 .. x_n-1, VF), row-major.
-        std::vector<double> jacobian((n + 1) * (n + 1), 0.0);
+        // J by (x_0 .. x_n-1, y_0 .. y_n-1, VF), row-major: rows F, then G, then the closure.
+        std::vector<double> jacobian(m * m, 0.0);
         for (size_t i = 0; i < n; ++i) {
+            jacobian[i * m + i] = 1 - vf;
+            jacobian[i * m + n + i] = vf;
+            jacobian[i * m + 2 * n] = y[i] - x[i];
             for (size_t j = 0; j < n; ++j) {
-                jacobian[i * (n + 1) + j] = (i == j ? 1 + vf * (k.out[i] - 1) : 0.0) + x[i] * vf * dK(i, 2 + j);
-                jacobian[n * (n + 1) + j] += x[i] * dK(i, 2 + j) + (i == j ? k.out[i] - 1 : 0.0);
+                jacobian[(n + i) * m + j] = -((i == j ? k.out[i] : 0.0) + x[i] * dK(i, 2 + j));
+                jacobian[(n + i) * m + n + j] = (i == j ? 1.0 : 0.0) - x[i] * dK(i, 2 + n + j);
             }
-            jacobian[i * (n + 1) + n] = x[i] * (k.out[i] - 1);
+            jacobian[2 * n * m + i] = -1.0;
+            jacobian[2 * n * m + n + i] = 1.0;
         }
         // The inputs: T, P, then each z_k.
         for (size_t by = 0; by < 2 + n; ++by) {
-            std::vector<double> a = jacobian, dw(n + 1, 0.0);
+            std::vector<double> a = jacobian, dw(m, 0.0);
             for (size_t i = 0; i < n; ++i) {
-                if (by < 2) {
-                    dw[i] = -x[i] * vf * dK(i, by);
-                    dw[n] -= x[i] * dK(i, by);
-                } else {
-                    dw[i] = ((i == by - 2 ? 1.0 : 0.0) - f.z[i] / total) / total;
-                }
+                if (by < 2) dw[n + i] = x[i] * dK(i, by);
+                else dw[i] = ((i == by - 2 ? 1.0 : 0.0) - f.z[i] / total) / total;
             }
             ASSERT_TRUE(jqp::flashing::Solve(a, dw)) << where;
             const std::string what = where + " by input " + std::to_string(by) + ": ";
@@ -707,15 +740,12 @@ TEST(RoutineDerivatives, TwoPhaseFlashesFollowTheKValuesAndEnthalpies) {
             const double at = by == 0 ? t : by == 1 ? f.p : f.z[by - 2], floor = by == 0 ? 100.0 : 0.0;
             double dhl = by < 2 ? hl.d[by] : 0.0, dhv = by < 2 ? hv.d[by] : 0.0;
             for (size_t i = 0; i < n; ++i) {
-                double dk = by < 2 ? dK(i, by) : 0.0;
-                for (size_t j = 0; j < n; ++j) dk += dK(i, 2 + j) * dw[j];
-                const double dy = dk * x[i] + k.out[i] * dw[i];
-                ExpectSlope(dy, Difference(along(i), at, floor), 1e-6, what + "Y" + std::to_string(i));
+                ExpectSlope(dw[n + i], Difference(along(i), at, floor), 1e-6, what + "Y" + std::to_string(i));
                 ExpectSlope(dw[i], Difference(along(n + i), at, floor), 1e-6, what + "X" + std::to_string(i));
                 dhl += hl.d[2 + i] * dw[i];
-                dhv += hv.d[2 + i] * dy;
+                dhv += hv.d[2 + i] * dw[n + i];
             }
-            ExpectSlope(dw[n], Difference(along(2 * n), at, floor), 1e-6, what + "VF");
+            ExpectSlope(dw[2 * n], Difference(along(2 * n), at, floor), 1e-6, what + "VF");
             ExpectSlope(dhv, Difference(along(2 * n + 1), at, floor), 1e-6, what + "HV");
             ExpectSlope(dhl, Difference(along(2 * n + 2), at, floor), 1e-6, what + "HL");
         }

@@ -23,7 +23,10 @@
 // point: the NIST chemistry webbook's). Excess enthalpies at 25 C from calorimetry: water-ethanol
 // Boyne and Williamson's (J. Chem. Eng. Data 12, 1967), water-methanol Lama and Lu's (J. Chem. Eng.
 // Data 10, 1965); water-methanol's boiling curve at 1 atm from a chemical engineers' handbook's
-// vapour-liquid tables.
+// vapour-liquid tables. K-values of propane in methane at 100 F from DePriester's charts (Chem. Eng.
+// Prog. Symp. Ser. 49, 1953) as McWilliams fitted them (Chem. Eng. 80, 1973): ln K = aT1 / T^2 + aT6
+// + aP1 ln P + aP3 / P, T in R, P in psia, propane's aT1 -970688.5625, aT6 7.15059, aP1 -0.76984,
+// aP3 6.90224; the charts' own spread about the data is some 10%.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +36,7 @@
 
 #include "jqp/components.h"
 #include "jqp/equilibrium.h"
+#include "jqp/flashing.h"
 #include "jqp/mixtures.h"
 #include "jqp/realgas.h"
 
@@ -375,7 +379,8 @@ TEST(Physics, EthanolAzeotropesWithHydrocarbons) {
 
 // Henry's constants of the light gases in water from 0 to 80 C (a chemical engineers' handbook's
 // table, 1e4 atm) and at 25 C from a compilation of Henry's constants (oxygen 44.1 kbar, carbon dioxide
-// 1.65 kbar, propane 36.9 kbar, ammonia 0.94 bar), within 20%: the gas's infinite-dilution fugacity in water, gamma Psat.
+// 1.65 kbar, propane 36.9 kbar, ammonia 0.94 bar), within 20%: the gas's infinite-dilution fugacity in
+// water, gamma Psat phi^sat (the liquid's fugacity goes with the real vapour's).
 TEST(Physics, GasesDissolveInWaterAsPublished) {
     const struct {
         const char* name;
@@ -385,7 +390,8 @@ TEST(Physics, GasesDissolveInWaterAsPublished) {
                  {"CO2", {0.0728, 0.142, 0.233, 0.341}},        {"H2S", {0.0268, 0.0483, 0.0745, 0.103, 0.135}}};
     auto henry = [](const char* name, double T) {
         const Components cs{&Find("WATER"), &Find(name)};
-        return std::exp(LnGamma(cs, {1.0, 1e-12}, T)[1]) * Psat(*cs[1], T);
+        const jqp::KModel m = *jqp::KModelAt(cs, T - jqp::kCelsius, 1.0);
+        return std::exp(jqp::LiquidActivity(m, {1.0, 1e-12}, false).ln[1] + m.lnPsat[1] + m.lnPhiSat[1]);
     };
     for (const auto& g : table)
         for (size_t k = 0; k < g.tenThousandAtm.size(); ++k) {
@@ -483,7 +489,7 @@ TEST(Physics, LiquidExcessIsTheActivityModels) {
 TEST(Physics, IonsAndTheSaltDoNotEvaporate) {
     const Components cs{&Find("WATER"), &Find("NA+"), &Find("CL-"), &Find("NACL")};
     for (double t : {25.0, 100.0}) {
-        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, {0.9, 0.05, 0.05, 0.0}, t, 1.0);
+        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, {0.9, 0.05, 0.05, 0.0}, {1.0, 0.0, 0.0, 0.0}, t, 1.0);
         ASSERT_TRUE(k);
         for (size_t i = 1; i < cs.size(); ++i) EXPECT_LT(k->k[i], 1e-15 * k->k[0]) << cs[i]->name << " at " << t;
     }
@@ -532,11 +538,11 @@ TEST(Physics, SaltDissolvesAsPublished) {
 }
 
 // A saturated brine boils near 108.7 C at 1 atm (published), 8 K above water: its water's K-value
-// times its fraction reaches 1 there, the ions adding nothing.
+// (under its vapour of water alone) times its fraction reaches 1 there, the ions adding nothing.
 TEST(Physics, SaturatedBrineBoilsAboveWater) {
     const Fractions x = Brine(6.15);
     auto bubble = [&](double t) {
-        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(kBrine, x, t, 1.01325);
+        const std::optional<jqp::KValues> k = jqp::VapourLiquidK(kBrine, x, {1.0, 0.0, 0.0, 0.0}, t, 1.01325);
         double s = 0;
         for (size_t i = 0; i < x.size(); ++i) s += x[i] * k->k[i];
         return s - 1;
@@ -601,6 +607,54 @@ TEST(Physics, BrineActivityDerivativesMatchDifferences) {
         const jqp::KModel mu = *jqp::KModelAt(cs, T + 1e-3 - jqp::kCelsius, 1.0), md = *jqp::KModelAt(cs, T - 1e-3 - jqp::kCelsius, 1.0);
         const Fractions gu = jqp::LiquidActivity(mu, x, false).ln, gd = jqp::LiquidActivity(md, x, false).ln;
         for (size_t i = 0; i < n; ++i) EXPECT_NEAR(a.dT[i], (gu[i] - gd[i]) / 2e-3, 1e-6) << i;
+    }
+}
+
+// ---- the K-values on the real vapour ------------------------------------------------------------
+
+// A pure component boils at its vapour pressure whatever the vapour: the liquid's fugacity takes the
+// saturated vapour's coefficient, so the bubble pressure of a pure liquid and the flash's boiling point
+// land on Psat, from a tenth of an atmosphere to 0.9 Tc.
+TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
+    for (const char* name : {"WATER", "BENZENE", "PROPANE", "METHANE", "ETHANOL", "N-BUTANE", "AMMONIA"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        for (double tr : {0.55, 0.7, 0.8, 0.9}) {
+            const double T = tr * c.tc, psat = Psat(c, T);
+            const jqp::KModel m = *jqp::KModelAt(cs, T - jqp::kCelsius, 1.0);
+            const std::optional<jqp::Bubble> b = jqp::BubblePressure(m, {1.0}, {0.0});
+            ASSERT_TRUE(b) << name << " at " << tr;
+            EXPECT_NEAR(b->p * jqp::kBar / psat, 1.0, 1e-10) << name << " at " << tr;
+            // The K-value of the pure liquid under its own vapour at Psat is one.
+            const jqp::KModel at = *jqp::KModelAt(cs, T - jqp::kCelsius, psat / jqp::kBar);
+            EXPECT_NEAR(jqp::VapourLiquidK(at, {1.0}, &b->y, false).k[0], 1.0, 1e-10) << name << " at " << tr;
+            const jqp::flashing::Feed feed{cs, {1.0}};
+            const std::optional<jqp::flashing::State> boils =
+                jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, psat / jqp::kBar, 0.5);
+            ASSERT_TRUE(boils) << name << " at " << tr;
+            EXPECT_NEAR(boils->t + jqp::kCelsius, T, 1e-7 * T) << name << " at " << tr;
+        }
+    }
+}
+
+// Propane between a methane-rich vapour and its liquid at 100 F: its K-value within 10% of the
+// charts' at 300 and 500 psia, where the ideal vapour's is 15 and 23% low (the vapour's attraction
+// lets more propane into it). Methane's own K-value is no test: its liquid fugacity, from its vapour
+// curve extrapolated past its critical point, is some 1.8 times the charts' there.
+TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
+    const Components cs{&Find("METHANE"), &Find("PROPANE")};
+    const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
+    const double rankine = 559.67, t = (100.0 - 32.0) / 1.8;
+    for (double psia : {300.0, 500.0}) {
+        const double p = psia / 14.503774;
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
+        ASSERT_TRUE(s) << psia;
+        const double k = s->y[1] / s->x[1];
+        const double charted = std::exp(-970688.5625 / (rankine * rankine) + 7.15059 - 0.76984 * std::log(psia) + 6.90224 / psia);
+        EXPECT_NEAR(k / charted, 1.0, 0.10) << psia << " psia";
+        const jqp::KModel m = *jqp::KModelAt(cs, t, p);
+        const double ideal = std::exp(jqp::LiquidActivity(m, s->x, false).ln[1] + m.lnPsat[1]) / (p * jqp::kBar);
+        EXPECT_LT(std::fabs(k / charted - 1), std::fabs(ideal / charted - 1)) << psia << " psia";
     }
 }
 

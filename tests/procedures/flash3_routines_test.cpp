@@ -90,8 +90,8 @@ protected:
         if (form == Form::VF) f.vf = second;
         return f;
     }
-    Fractions K(double t, double p, const Fractions& x, QX_COMPONENTLISTNAME* list) {
-        return Values<QXProc_PKVALUES>({S(t), S(p), V(x), V(x), OV(x.size())}, list);
+    Fractions K(double t, double p, const Fractions& x, const Fractions& y, QX_COMPONENTLISTNAME* list) {
+        return Values<QXProc_PKVALUES>({S(t), S(p), V(x), V(y), OV(x.size())}, list);
     }
 };
 
@@ -99,18 +99,21 @@ protected:
 const Fractions kFeed = {0.5, 0.3, 0.2};
 constexpr size_t kW = 0;
 
-// The free-water state worked out here: successive substitution of x1 around one Rachford-Rice
-// equation in VF, sum (y - x1) = 0 with y_W = Psat_W / P and x1_W = y_W / K_W(x1), LF2 following
-// from the water balance.
+// The free-water state worked out here: successive substitution of x1 and y around one Rachford-Rice
+// equation in VF, sum (y - x1) = 0 with y_W = K_W of pure water under y and x1_W = y_W / K_W(x1, y),
+// LF2 following from the water balance.
 struct Decanted {
     double vf, lf2;
     Fractions y, x1;
 };
-Decanted SolveDecant(const std::function<Fractions(const Fractions&)>& k, double ys, const Fractions& z) {
+Decanted SolveDecant(const std::function<Fractions(const Fractions&, const Fractions&)>& k, const Fractions& z) {
     const size_t n = z.size();
-    Decanted d{0, 0, Fractions(n), z};
+    Decanted d{0, 0, z, z};
+    Fractions water(n, 0.0);
+    water[kW] = 1.0;
     for (int it = 0; it < 300; ++it) {
-        const Fractions K = k(d.x1);
+        const Fractions K = k(d.x1, d.y);
+        const double ys = k(water, d.y)[kW];
         const double xw = ys / K[kW];
         const auto lf2 = [&](double vf) { return (z[kW] - vf * ys - (1 - vf) * xw) / (1 - xw); };
         const auto f = [&](double vf) {
@@ -144,8 +147,8 @@ TEST_F(Flash3Routines, FreeWaterFlashIsTheSplitWithWaterAtItsVapourPressure) {
     } cases[] = {{60, kAtm, false, true}, {75, kAtm, true, true}, {80, 2 * kAtm, false, true}, {70, 0.8, true, true}};
     for (const auto& c : cases) {
         const std::string what = "at " + std::to_string(c.t) + " C, " + std::to_string(c.p) + " bar";
-        const double ys = K(c.t, c.p, {1, 0, 0}, list)[kW];
-        const Decanted d = SolveDecant([&](const Fractions& x) { return K(c.t, c.p, x, list); }, ys, kFeed);
+        const Decanted d =
+            SolveDecant([&](const Fractions& x, const Fractions& y) { return K(c.t, c.p, x, y, list); }, kFeed);
         const Flashed s = Run<Flash3TP>(Form::TP, Options::Plain, c.t, c.p, {5, 3, 2}, "DECANT", list);
         EXPECT_EQ(s.vf > 0, c.vapour) << what;
         EXPECT_EQ(s.lf2 > 0, c.water) << what;
@@ -165,7 +168,7 @@ TEST_F(Flash3Routines, FreeWaterFlashIsTheSplitWithWaterAtItsVapourPressure) {
     EXPECT_EQ(hot.vf, 1);
     EXPECT_EQ(hot.lf2, 0);
     ExpectNear(hot.y, kFeed, 1e-15, "vapour");
-    const Fractions k = K(120, kAtm, hot.x1, list);
+    const Fractions k = K(120, kAtm, hot.x1, hot.y, list);
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(hot.y[i], k[i] * hot.x1[i], 1e-11) << i;
     EXPECT_LT(Sum(hot.x1), 1);
     ExpectNear(hot.x2, {1, 0, 0}, 0, "free water");
@@ -197,7 +200,7 @@ TEST_F(Flash3Routines, FullFlashSplitsTheLiquidsWhereTheyDiffer) {
             ASSERT_GT(s.lf2, 0) << what;
             ASSERT_GT(lf1, 0) << what;
             EXPECT_EQ(s.x2[kW] > s.x1[kW], c.waterSecond) << what;
-            const Fractions k1 = K(t, kAtm, s.x1, list), k2 = K(t, kAtm, s.x2, list);
+            const Fractions k1 = K(t, kAtm, s.x1, s.y, list), k2 = K(t, kAtm, s.x2, s.y, list);
             for (size_t i = 0; i < 3; ++i) {
                 EXPECT_NEAR(s.y[i], k1[i] * s.x1[i], 1e-10 * s.y[i]) << what << " " << i;
                 EXPECT_NEAR(s.y[i], k2[i] * s.x2[i], 1e-10 * s.y[i]) << what << " " << i;
@@ -208,11 +211,12 @@ TEST_F(Flash3Routines, FullFlashSplitsTheLiquidsWhereTheyDiffer) {
         }
     }
     // Where no vapour forms, the split is the liquid-liquid one worked out here: substitution of both
-    // liquids around the Rachford-Rice equation of R = K(x1) / K(x2), from a water-rich liquid 2.
+    // liquids around the Rachford-Rice equation of R = K(x1, y) / K(x2, y) (whatever y), from a
+    // water-rich liquid 2.
     Fractions x1 = {0.01, 0.6, 0.39}, x2 = {0.99, 0.005, 0.005};
     double beta = 0.5;
     for (int it = 0; it < 300; ++it) {
-        const Fractions k1 = K(60, kAtm, x1, list), k2 = K(60, kAtm, x2, list);
+        const Fractions k1 = K(60, kAtm, x1, kFeed, list), k2 = K(60, kAtm, x2, kFeed, list);
         Fractions r(3);
         for (size_t i = 0; i < 3; ++i) r[i] = k1[i] / k2[i];
         const auto f = [&](double b) {

@@ -91,12 +91,12 @@ protected:
     }
     Flashed TP(double t, double p, QX_COMPONENTLISTNAME* list) { return Run<JqpFlashTP>(Form::TP, t, p, z, list); }
 
-    Fractions K(double t, double p, const Fractions& x, QX_COMPONENTLISTNAME* list) {
-        return Values<QXProc_PKVALUES>({S(t), S(p), V(x), V(x), OV(x.size())}, list);
+    Fractions K(double t, double p, const Fractions& x, const Fractions& y, QX_COMPONENTLISTNAME* list) {
+        return Values<QXProc_PKVALUES>({S(t), S(p), V(x), V(y), OV(x.size())}, list);
     }
-    // Y = K X with the K-values of KW55IF_jqid0kx at the returned X.
+    // Y = K X with the K-values of KW55IF_jqid0kx at the returned X and Y.
     void ExpectEquilibrium(const char* what, double t, double p, const Flashed& s, QX_COMPONENTLISTNAME* list) {
-        const Fractions k = K(t, p, s.x, list);
+        const Fractions k = K(t, p, s.x, s.y, list);
         for (size_t i = 0; i < k.size(); ++i)
             EXPECT_NEAR(s.y[i], k[i] * s.x[i], 1e-11 * s.y[i]) << what << ", component " << i;
     }
@@ -261,10 +261,10 @@ TEST_F(FlashRoutines, APureComponentBoilsWithinANarrowWindow) {
         const Flashed liquid = tp(tsat - 0.01), vapour = tp(tsat + 0.01);
         EXPECT_EQ(liquid.vf, 0.0);
         EXPECT_EQ(liquid.x[0], 1.0);
-        EXPECT_NEAR(liquid.y[0], K(tsat - 0.01, c.p, {1}, water)[0], 1e-14);
+        EXPECT_NEAR(liquid.y[0], K(tsat - 0.01, c.p, {1}, {1}, water)[0], 1e-14);
         EXPECT_EQ(vapour.vf, 1.0);
         EXPECT_EQ(vapour.y[0], 1.0);
-        EXPECT_NEAR(vapour.x[0], 1.0 / K(tsat + 0.01, c.p, {1}, water)[0], 1e-14);
+        EXPECT_NEAR(vapour.x[0], 1.0 / K(tsat + 0.01, c.p, {1}, {1}, water)[0], 1e-14);
         EXPECT_EQ(tp(tsat - c.window).vf, 0.0);
         EXPECT_EQ(tp(tsat + c.window).vf, 1.0);
         EXPECT_NEAR(tp(tsat).vf, 0.5, 1e-6);

@@ -86,21 +86,32 @@ TEST_F(KValues, WorkArrayLayouts) {
 
 constexpr double kAtm = 1.01325;   // bar
 
-TEST_F(KValues, VapourLiquidKValuesAreRaoultsLaw) {
+TEST_F(KValues, VapourLiquidKValuesAreRatiosOfFugacityCoefficients) {
     auto* list = List({"WATER", "BENZENE"});
     // Pure water boils at 100 C under one atmosphere: its K-value is one.
     const std::vector<Arg> boiling = {S(100), S(kAtm), V({1, 0}), V({1, 0}), OV(2)};
     const std::vector<double> k = Values<QXProc_PKVALUES>(boiling, list);
     EXPECT_NEAR(k[0], 1.0, 0.02);
     EXPECT_GT(k[1], 1.0);   // benzene, dilute in water, leaves the liquid
-    // K goes as 1/P; the polymer form gives the same numbers; the liquid's fugacity coefficients are the
-    // K-values of an ideal vapour, whose own coefficients are one.
-    EXPECT_THAT(Values<QXProc_PKVALUES>({S(100), S(2 * kAtm), V({1, 0}), V({1, 0}), OV(2)}, list),
-                ElementsAre(DoubleNear(k[0] / 2, 1e-12), DoubleNear(k[1] / 2, 1e-12 * k[1])));
-    EXPECT_EQ(Values<QXProc_PKVALUESP_MOL>({S(100), S(kAtm), V({1, 0}), S(2), V({1, 3}), S(9), V({1, 0}), OV(2)}, list),
-              k);
-    EXPECT_EQ(Values<QXProc_PFUGA_LIQ>({S(100), S(kAtm), V({1, 0}), OV(2)}, list), k);
-    EXPECT_THAT(Values<QXProc_PFUGA_VAP>({S(100), S(kAtm), V({0.3, 0.7}), OV(2)}, list), ElementsAre(1.0, 1.0));
+    // K is the liquid's fugacity coefficient over the vapour's, at the vapour given; the polymer form
+    // gives the same numbers.
+    for (const auto& [p, y] : {std::pair{kAtm, std::vector<double>{1, 0}}, {2 * kAtm, {0.3, 0.7}}, {20.0, {0.6, 0.4}}}) {
+        const std::vector<double> kv = Values<QXProc_PKVALUES>({S(150), S(p), V({0.9, 0.1}), V(y), OV(2)}, list);
+        const std::vector<double> liquid = Values<QXProc_PFUGA_LIQ>({S(150), S(p), V({0.9, 0.1}), OV(2)}, list);
+        const std::vector<double> vapour = Values<QXProc_PFUGA_VAP>({S(150), S(p), V(y), OV(2)}, list);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(kv[i] / (liquid[i] / vapour[i]), 1.0, 1e-12) << p << " bar, " << i;
+            EXPECT_GT(vapour[i], 0.6) << p << " bar, " << i;
+            EXPECT_LT(vapour[i], 1.0) << p << " bar, " << i;   // attraction at these densities
+        }
+        EXPECT_EQ(Values<QXProc_PKVALUESP_MOL>({S(150), S(p), V({0.9, 0.1}), S(2), V({1, 3}), S(9), V(y), OV(2)}, list), kv);
+    }
+    // At a low pressure the vapour is an ideal gas: its coefficients are one, K goes as 1 / P.
+    const std::vector<double> dilute = Values<QXProc_PFUGA_VAP>({S(100), S(1e-3), V({0.3, 0.7}), OV(2)}, list);
+    EXPECT_THAT(dilute, Each(DoubleNear(1.0, 1e-4)));
+    const std::vector<double> k1 = Values<QXProc_PKVALUES>({S(100), S(1e-3), V({1, 0}), V({0.3, 0.7}), OV(2)}, list),
+                              k2 = Values<QXProc_PKVALUES>({S(100), S(2e-3), V({1, 0}), V({0.3, 0.7}), OV(2)}, list);
+    EXPECT_NEAR(k1[0] / k2[0], 2.0, 1e-4);
 }
 
 // The table's vapour pressures against published ones: a pure liquid's K-value is Psat / P, so a
@@ -128,10 +139,13 @@ TEST_F(KValues, PureComponentsBoilWhereTheyArePublishedToBoil) {
 // given efficiency; the lock term scales the liquid side.
 TEST_F(KValues, PolymerStageRelationIsZeroAtEquilibrium) {
     auto* list = List({"WATER", "BENZENE"});
-    const std::vector<double> x = {0.9, 0.1};
-    const std::vector<double> k = Values<QXProc_PKVALUES>({S(80), S(kAtm), V(x), V(x), OV(2)}, list);
-    const std::vector<double> eff = {1.0, 0.5};
-    const std::vector<double> y = {eff[0] * k[0] * x[0], eff[1] * k[1] * x[1]};
+    const std::vector<double> x = {0.9, 0.1}, eff = {1.0, 0.5};
+    // y = eff K(x, y) x: the K-values follow the vapour they are taken under.
+    std::vector<double> y = x;
+    for (int round = 0; round < 50; ++round) {
+        const std::vector<double> k = Values<QXProc_PKVALUES>({S(80), S(kAtm), V(x), V(y), OV(2)}, list);
+        y = {eff[0] * k[0] * x[0], eff[1] * k[1] * x[1]};
+    }
     auto relation = [&](double lock) {
         return Values<QXProc_PYKXP>({V(y), V(x), V(eff), S(lock), S(80), S(kAtm), S(2), V({1, 3, 5}), S(9),
                                      Tx("Vapor-Liquid"), OV(2)},
@@ -184,9 +198,10 @@ TEST_F(KValues, LiquidKValuesAreRatiosOfActivityCoefficients) {
     EXPECT_THAT(Values<QXProc_PKLLVALUES>({S(25), S(1), V(organic), V(organic), OV(2)}, list), Each(1.0));
 
     // Water between the vapour and the organic liquid, and between the vapour and pure free water.
-    const std::vector<double> pure = Values<QXProc_PKVALUES>({S(25), S(1), V({1, 0}), V({1, 0}), OV(2)}, list);
+    // Pure water's own K-value under the same vapour.
+    const std::vector<double> pure = Values<QXProc_PKVALUES>({S(25), S(1), V({1, 0}), V({0.5, 0.5}), OV(2)}, list);
     const std::vector<double> kw = Values<QXProc_PKVALUES_WAT>({S(25), S(1), V(organic), V({0.5, 0.5}), O(), O()}, list);
-    EXPECT_THAT(kw, ElementsAre(DoubleNear(g2[0] * pure[0], 1e-9 * kw[0]), DoubleNear(pure[0], 1e-15)));
+    EXPECT_THAT(kw, ElementsAre(DoubleNear(g2[0] * pure[0], 1e-9 * kw[0]), DoubleNear(pure[0], 1e-14)));
     EXPECT_EQ(Values<QXProc_PKVALUESP_WAT>(
                   {S(25), S(1), V(organic), S(2), V({1}), S(9), V({0.5, 0.5}), O(), O()}, list),
               kw);
@@ -202,13 +217,14 @@ TEST_F(KValues, FugacitiesOfTheOtherForms) {
     const std::vector<double> phi = Values<QXProc_PFUGA_LIQ>({S(70), S(2), V(x), OV(2)}, list);
     EXPECT_THAT(Values<QXProc_PFUGA_MOL_LIQP>({S(70), S(2), V(x), S(2), V({1, 3}), S(9), OV(2)}, list),
                 ElementsAre(DoubleNear(x[0] * phi[0] * 2, 1e-12), DoubleNear(x[1] * phi[1] * 2, 1e-12)));
+    const std::vector<double> phiV = Values<QXProc_PFUGA_VAP>({S(70), S(2), V(x), OV(2)}, list);
     EXPECT_THAT(Values<QXProc_PFUGA_MOL_VAPP>({S(70), S(2), V(x), S(2), V({1, 3}), S(9), OV(2)}, list),
-                ElementsAre(DoubleNear(0.6, 1e-15), DoubleNear(1.4, 1e-15)));
+                ElementsAre(DoubleNear(0.6 * phiV[0], 1e-14), DoubleNear(1.4 * phiV[1], 1e-14)));
     // An ideal solid solution on the vapour pressures: a pure ethanol liquid's fugacity, times x.
     auto* ethanol = List({"ETHANOL"});
-    const double k = Values<QXProc_PKVALUES>({S(70), S(2), V({1}), V({1}), OV(1)}, ethanol)[0];
+    const double phi1 = Values<QXProc_PFUGA_LIQ>({S(70), S(2), V({1}), OV(1)}, ethanol)[0];
     EXPECT_THAT(Values<QXProc_PFUGA_SOL>({S(70), S(2), V({0.25}), OV(1)}, ethanol),
-                ElementsAre(DoubleNear(0.25 * k * 2, 1e-12)));
+                ElementsAre(DoubleNear(0.25 * phi1 * 2, 1e-12)));
     // Logs of the chain-length averages: first moment 1 + 3 over 2, second moment 16 over 4.
     for (auto values : {Values<QXProc_PLOG_RATIO_LIQ>({S(70), S(2), V(x), S(2), V({1, 3}), S(16), O(), O()}, list),
                         Values<QXProc_PLOG_RATIO_VAP>({S(70), S(2), V(x), S(2), V({1, 3}), S(16), O(), O()}, list)})
@@ -273,11 +289,17 @@ TEST_F(KValues, OtherClassesAreDifferentiatedByTheTemplate) {
     const std::vector<double> rows = c.made->Jacobian();
     EXPECT_EQ(jqp.calls.size(), 1 + c.inputs.size());
     for (const routines::Call& call : jqp.calls) EXPECT_EQ(call.kind, 0);
-    // dK/dP = -K/P, from the template's forward difference.
+    // dK/dP and dK/dy, from the template's forward difference, are the plain form's exact ones.
     const std::vector<double> k = c.Values();
     const size_t columns = c.inputs.size() + 1;
-    EXPECT_NEAR(-rows[2], -k[0] / 1.5, 1e-5 * k[0]);
-    EXPECT_NEAR(-rows[columns + 2], -k[1] / 1.5, 1e-5 * k[1]);
+    Call<QXProc_PKVALUES> plain({S(60), S(1.5), V({0.5, 0.5}), V({0.2, 0.8}), OV(2)}, list);
+    plain.Values();
+    const std::vector<double> exact = plain.made->Jacobian();
+    const size_t plainColumns = plain.inputs.size() + 1;
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(rows[i * columns + 2], exact[i * plainColumns + 2], 1e-5 * k[i]) << i;
+        EXPECT_NEAR(rows[i * columns + 9], exact[i * plainColumns + 5], 1e-5 * k[i]) << i;
+    }
 }
 
 // ---- the components of a call -----------------------------------------------------------------------
@@ -293,8 +315,10 @@ TEST_F(KValues, ARoutineWorksOnTheListItIsCalledWithin) {
     EXPECT_THAT(reversed, ElementsAre(forward[1], forward[0]));
     EXPECT_EQ(ztv::PropertiesComponentCount(), -1);   // no bracket left open
 
+    // Its vapour pressure of 1 Pa, under the real vapour of the others.
+    const double phi = Values<QXProc_PFUGA_VAP>({S(40), S(2), V({0.5, 0.5}), OV(2)}, List({"WATER", "NO SUCH"}))[1];
     EXPECT_THAT(Values<QXProc_PKVALUES>({S(40), S(2), V({0, 1}), V({0.5, 0.5}), OV(2)}, List({"WATER", "NO SUCH"}))[1],
-                DoubleNear(1.0 / 2e5, 1e-20));
+                DoubleNear(1.0 / (2e5 * phi), 1e-20));
     EXPECT_THAT(Values<QXProc_PKVALUES>({S(40), S(2), V({0.5, 0.5}), V({0.5, 0.5}), OV(2)}, nullptr),
                 ElementsAre(DoubleNear(1.0 / 2e5, 1e-20), DoubleNear(1.0 / 2e5, 1e-20)));
     // An empty list, arrays of no element: nothing to compute, nothing fails.

@@ -311,22 +311,21 @@ double ReferenceK(size_t i, double t, double p) { return 2.0 / double(1 + i) * A
 // Components whose liquid is far from ideal, so that jqp's K-values follow the composition.
 const Names kMixture{"WATER", "ETHANOL", "BENZENE"};
 
-// jqp's own K-values (its entry jqid0kx) of the mixture at t, p and x.
-std::vector<double> JqpK(double t, double p, const std::vector<double>& x) {
-    return ValuesOf<QXProc_PKVALUES>({t, p, x, x}, int(x.size()), kMixture);
+// jqp's own K-values (its entry jqid0kx) of the mixture at t, p, x and y.
+std::vector<double> JqpK(double t, double p, const std::vector<double>& x, const std::vector<double>& y) {
+    return ValuesOf<QXProc_PKVALUES>({t, p, x, y}, int(x.size()), kMixture);
 }
 
-// The array forms take jqp's K-values of the list around them: at a bubble point of jqp's model every
-// residual is zero, for every efficiency form, the free-water forms (no lock) included.
+// The array forms take jqp's K-values of the list around them, under the vapour given: where that
+// vapour is the one the relation makes of jqp's K-values, every residual is zero, for every
+// efficiency form, the free-water forms (no lock) included.
 TEST_F(LocalModule, ArrayStageRelationsHoldAtAJqpEquilibrium) {
     const std::vector<double> x{0.5, 0.3, 0.2};
     const double t = 60;
-    // K goes as 1 / P: the bubble pressure is sum K_i(1 bar) x_i.
-    const std::vector<double> atOneBar = JqpK(t, 1.0, x);
+    // Near the bubble pressure: K goes nearly as 1 / P.
+    const std::vector<double> atOneBar = JqpK(t, 1.0, x, x);
     double p = 0;
     for (size_t i = 0; i < 3; ++i) p += atOneBar[i] * x[i];
-    const std::vector<double> k = JqpK(t, p, x);
-    EXPECT_NEAR(k[0] * x[0] + k[1] * x[1] + k[2] * x[2], 1.0, 1e-14);
     struct Case {
         const char* what;
         std::vector<double> eff;
@@ -343,8 +342,11 @@ TEST_F(LocalModule, ArrayStageRelationsHoldAtAJqpEquilibrium) {
         {"free water, Murphree efficiencies", {0.9, 0.7, 0.5}, 0.0, {0.3, 0.5, 0.2}, true},
     };
     for (const Case& c : cases) {
-        std::vector<double> y(3), yin = c.yin.empty() ? std::vector<double>(3, 0.0) : c.yin;
-        for (size_t i = 0; i < 3; ++i) y[i] = yin[i] + c.eff[i] * ((1 + c.lock) * k[i] * x[i] - yin[i]);
+        std::vector<double> y = x, yin = c.yin.empty() ? std::vector<double>(3, 0.0) : c.yin;
+        for (int round = 0; round < 100; ++round) {
+            const std::vector<double> k = JqpK(t, p, x, y);
+            for (size_t i = 0; i < 3; ++i) y[i] = yin[i] + c.eff[i] * ((1 + c.lock) * k[i] * x[i] - yin[i]);
+        }
         const std::vector<double> r =
             c.water ? (c.yin.empty() ? ValuesOf<QXProc_PYKX_WAT>({y, x, c.eff, t, p}, 3, kMixture)
                                      : ValuesOf<QXProc_PYKX_MURPHREE_WAT>({y, x, c.eff, yin, t, p}, 3, kMixture))
@@ -367,9 +369,9 @@ TEST_F(LocalModule, StageRelationsOfTheArrayForms) {
     ASSERT_EQ(module.calls.size(), 2u);
     EXPECT_EQ(TextOf(module.calls.back(), 6), "Vapor-Liquid-Liquid");
 
-    // The free-water form has no lock, takes jqp's K-values at X1 and is called for values only.
+    // The free-water form has no lock, takes jqp's K-values at X1 and Y and is called for values only.
     Bound<QXProc_PYKX_MURPHREE_WAT> water({y, x, eff, yin, t, p}, 3, kMixture);
-    const std::vector<double> r = water.Values(), k = JqpK(t, p, x);
+    const std::vector<double> r = water.Values(), k = JqpK(t, p, x, y);
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i], y[i] - yin[i] - eff[i] * (k[i] * x[i] - yin[i]), 1e-12) << i;
     EXPECT_EQ(module.calls.back().kind, 0);
 }
@@ -565,8 +567,9 @@ Bound<P> LiquidLiquid(const Names& names, const std::vector<double>& x1, const s
 TEST_F(LocalModule, LiquidLiquidFitsSplitRigorouslyAndLockAStableLiquidsPartner) {
     const Names waterBenzene{"WATER", "BENZENE"};
     const double t = 25, p = 1.01325;
+    // Under one vapour, whichever: the liquids' activities are what the K-values compare.
     const auto k = [&](const Names& names, const std::vector<double>& x) {
-        return ValuesOf<QXProc_PKVALUES>({t, p, x, x}, 2, names);
+        return ValuesOf<QXProc_PKVALUES>({t, p, x, std::vector<double>{0.5, 0.5}}, 2, names);
     };
     const auto slice = [](const std::vector<double>& v, size_t at, size_t n) {
         return std::vector<double>(v.begin() + long(at), v.begin() + long(at + n));
@@ -653,8 +656,8 @@ void ExpectThreePhaseFitSplitsAsJqpsFlash(const char* entry) {
     const std::vector<double> flash = ValuesOf<QXProc_PFLASH3>({t, p, z, "FULL"}, 3, names);
     const std::vector<double> y = Slice(flash, 0, 3), organic = Slice(flash, 3, 3), aqueous = Slice(flash, 6, 3);
     const double vf = flash[9], lf2 = flash[10];
-    ASSERT_NEAR(vf, 0.425, 1e-3);
-    ASSERT_NEAR(1 - vf - lf2, 0.282, 1e-3);
+    ASSERT_NEAR(vf, 0.427, 1e-3);
+    ASSERT_NEAR(1 - vf - lf2, 0.281, 1e-3);
     ASSERT_NEAR(lf2, 0.293, 1e-3);
     ASSERT_GT(aqueous[0], 0.99);
     // The guesses' phases make the feed z: LF1 X1 + LF2 X2 + (1 - LF1 - LF2) Y.
@@ -692,8 +695,8 @@ void ExpectThreePhaseFitSplitsAsJqpsFlash(const char* entry) {
         EXPECT_EQ(s.lock1, 0.0);
         EXPECT_EQ(s.lock2, 0.0);
         // jqp's K-values of each liquid and properties, also from the data set's evaluators.
-        const std::vector<double> k1 = ValuesOf<QXProc_PKVALUES>({t, p, s.x1, s.x1}, 3, names),
-                                  k2 = ValuesOf<QXProc_PKVALUES>({t, p, s.x2, s.x2}, 3, names);
+        const std::vector<double> k1 = ValuesOf<QXProc_PKVALUES>({t, p, s.x1, s.y}, 3, names),
+                                  k2 = ValuesOf<QXProc_PKVALUES>({t, p, s.x2, s.y}, 3, names);
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_NEAR(s.k1[i] / k1[i], 1.0, 1e-12) << i;
             EXPECT_NEAR(s.k2[i] / k2[i], 1.0, 1e-12) << i;
@@ -756,15 +759,22 @@ void ExpectThreePhaseFitKeepsABinarysThreePhases(const char* entry) {
     const std::vector<double> organic = Slice(flash, 2, 2), aqueous = Slice(flash, 4, 2);
     ASSERT_EQ(flash[6], 0.0);   // no vapour at 1 atm
     ASSERT_GT(aqueous[0], 0.99);
-    const std::vector<double> k = ValuesOf<QXProc_PKVALUES>({t, 1.01325, organic, organic}, 2, names);
-    const double star = 1.01325 * (k[0] * organic[0] + k[1] * organic[1]);
+    // P*: the bubble pressure of the organic liquid under the vapour it makes, y = K x.
+    double star = 1.01325;
+    std::vector<double> k, vapour = organic;
+    for (int round = 0; round < 100; ++round) {
+        k = ValuesOf<QXProc_PKVALUES>({t, star, organic, vapour}, 2, names);
+        const double sum = k[0] * organic[0] + k[1] * organic[1];
+        vapour = {k[0] * organic[0] / sum, k[1] * organic[1] / sum};
+        star *= sum;
+    }
     ASSERT_NEAR(star, 0.72, 0.02);   // about the sum of the pure vapour pressures
     const double scale = 0.99 / aqueous[0];
     std::vector<double> x1(2), x2(2), y(2);
     for (size_t i = 0; i < 2; ++i) {
         x1[i] = scale * aqueous[i];
         x2[i] = scale * organic[i];
-        y[i] = scale * k[i] * organic[i] * 1.01325 / star;
+        y[i] = scale * vapour[i];
     }
     for (const double p : {star, star * (1 + 1e-13), star * (1 - 1e-13)}) {
         SCOPED_TRACE(std::string(entry) + " at P* " + (p == star ? "" : p > star ? "+ 1e-13" : "- 1e-13"));
@@ -876,9 +886,9 @@ TEST_F(LocalModule, LiquidWaterFitSplitsOffTheFreeWaterRigorously) {
     const std::vector<double> v = fit(waterBenzene);
     EXPECT_GT(v[2], 2.7e-3 / 1.5);
     EXPECT_LT(v[2], 2.7e-3 * 1.5);
-    // Water's activity 1 in liquid 1: K_w(X1) X1_w is pure water's K.
+    // Water's activity 1 in liquid 1: K_w(X1) X1_w is pure water's K, under one vapour.
     const std::vector<double> x1{v[2], v[3]}, pure{1.0, 0.0};
-    EXPECT_NEAR(ValuesOf<QXProc_PKVALUES>({t, p, x1, x1}, 2, waterBenzene)[0] * x1[0],
+    EXPECT_NEAR(ValuesOf<QXProc_PKVALUES>({t, p, x1, pure}, 2, waterBenzene)[0] * x1[0],
                 ValuesOf<QXProc_PKVALUES>({t, p, pure, pure}, 2, waterBenzene)[0], 1e-9);
     EXPECT_NEAR(v[4] * x1[1], 0.3, 1e-12);
     EXPECT_NEAR(v[4] + v[5], 1.0, 1e-14);

@@ -123,15 +123,21 @@ TEST_F(PureAndTransport, CriticalPropertiesAreMoleAverages) {
     EXPECT_EQ(Status<QXProc_PCRIT_PRESS>({V({0.0, 0.0}), I(1), O()}, list), -1);
 }
 
-// The bubble pressure is where the K-values of the liquid sum to one; without activity it is Raoult's
-// sum of the vapour pressures; the partial pressure of water is its share of the first.
+// The bubble pressure is where the K-values of the liquid (under the vapour they make) sum to one;
+// without activity it is Raoult's sum of the vapour pressures; the partial pressure of water is its
+// share of the first.
 TEST_F(PureAndTransport, VapourPressuresAgreeWithTheKValues) {
     QX_COMPONENTLISTNAME* list = List({"WATER", "ETHANOL"});
     const double t = 70.0;
     const std::vector<double> x = {0.6, 0.4};
     const std::vector<double> psat = Values<QXProc_PVAP_PRESSURES>({S(t), OV(2)}, list);
     const double bubble = Values<QXProc_PVAP_PRESSURE>({S(t), V(x), O()}, list)[0];
-    const std::vector<double> k = Values<QXProc_PKVALUES>({S(t), S(bubble), V(x), V(x), OV(2)}, list);
+    // The K-values under the vapour they make, y = K x.
+    std::vector<double> y = x, k;
+    for (int round = 0; round < 50; ++round) {
+        k = Values<QXProc_PKVALUES>({S(t), S(bubble), V(x), V(y), OV(2)}, list);
+        y = {k[0] * x[0], k[1] * x[1]};
+    }
     EXPECT_NEAR(k[0] * x[0] + k[1] * x[1], 1.0, 1e-12);
     EXPECT_NEAR(Values<QXProc_PVAP_PRESSURE3>({S(t), V(x), O()}, list)[0], x[0] * psat[0] + x[1] * psat[1], 1e-12);
     EXPECT_NEAR(Values<QXProc_PVAP_PRESSUREW>({S(t), V(x), O()}, list)[0], k[0] * x[0] * bubble, 1e-12);
@@ -339,9 +345,13 @@ TEST_F(PureAndTransport, PropertySetsOfTheirDefinitions) {
     // Per component at T and P: the vapour pressures and the K-values of the other routines.
     EXPECT_EQ(Values<QXProc_PPROPZTP>({Tx("PSAT"), V({0.4, 0.6}), S(70), S(2), OV(2)}, list),
               Values<QXProc_PVAP_PRESSURES>({S(70), OV(2)}, list));
+    // The K-values of the liquid under its own incipient vapour, y = K x scaled to sum 1.
     const std::vector<double> k = Values<QXProc_PPROPZTP>({Tx("KVALUE"), V({0.4, 0.6}), S(70), S(2), OV(2)}, list);
-    const std::vector<double> expected =
-        Values<QXProc_PKVALUES>({S(70), S(2), V({0.4, 0.6}), V({0.4, 0.6}), OV(2)}, list);
+    std::vector<double> y = {0.4, 0.6}, expected;
+    for (int round = 0; round < 50; ++round) {
+        expected = Values<QXProc_PKVALUES>({S(70), S(2), V({0.4, 0.6}), V(y), OV(2)}, list);
+        y = {expected[0] * 0.4, expected[1] * 0.6};
+    }
     EXPECT_NEAR(k[0], expected[0], 1e-12);
     EXPECT_NEAR(k[1], expected[1], 1e-12);
     EXPECT_EQ(Status<QXProc_PPROPZ>({Tx("NOSUCH"), V({0.5, 0.5}), O()}, list), -1);

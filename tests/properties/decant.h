@@ -18,30 +18,38 @@ inline const Fractions kPure = {1.0};
 struct Decanted : Flashed {
     Mixture cs;
     size_t water;      // the position of water in cs; cs.size() without it
-    double lf2, kw;    // kw = Psat_W / P, the free water's K-value
+    double lf2, kw;    // kw: the free water's K-value under the vapour y
     Fractions x2;      // the free water as the flash holds it
     double vfactor = 0.0, l1factor = 0.0, l2factor = 0.0;
     double Lf1() const { return 1 - vf - lf2; }
 };
 
-// Where the liquid of the two-phase flash holds water beyond saturation (y_W = K_W x_W > Psat_W / P),
-// water saturates both the liquid (gamma_W x1_W = 1) and the vapour, and the rest splits as a
-// water-free feed over K'_i = K_i (1 - x1_W) / (1 - y_W), by successive substitution of x1.
+// Water saturating both the liquid (gamma_W x1_W = 1) and the vapour (y_W = K2W, the free water's
+// K-value Psat_W phi_W^sat / (phi_W(y) P) under the vapour y), the rest split as a water-free feed
+// over K'_i = K_i (1 - x1_W) / (1 - y_W), by successive substitution of x1 from the water-free feed
+// (and the vapour y = K x1 it makes); where that leaves no free water (LF2 <= 0), the two-phase flash.
 inline Decanted Decant(const Mixture& cs, const Fractions& z, double t, double p) {
     const size_t n = z.size();
+    // Without water in the list, pure water's own K-value.
     Decanted d{TPFlash(z, t, p, cs), cs, n, 0.0, KValues(kPure, t, p, kFreeWater)[0], Fractions(n, 0.0)};
     for (size_t i = 0; i < n; ++i)
         if (std::string(cs[i].name) == kWater.name) d.water = i;
     if (d.water == n) return d;
     const size_t w = d.water;
     d.x2[w] = 1.0;
-    if (d.y[w] < d.kw) return d;
+    const auto kw = [&](const Fractions& y) { return KValues(d.x2, y, t, p, cs)[w]; };
+    d.kw = kw(d.y);
+    if (!(d.kw < 1)) return d;
+    const Decanted flashed = d;
     Fractions dry = z;
     for (double& v : dry) v /= 1 - z[w];
     dry[w] = 0.0;
+    d.x = dry;
     double b = 0.0;
     for (int round = 0; round < 1000; ++round) {
         d.k = KValues(d.x, t, p, cs);
+        for (size_t i = 0; i < n; ++i) d.y[i] = d.k[i] * d.x[i];
+        d.kw = kw(d.y);
         const double xw = d.kw / d.k[w];
         Fractions k = d.k;
         for (double& v : k) v *= (1 - xw) / (1 - d.kw);
@@ -56,9 +64,10 @@ inline Decanted Decant(const Mixture& cs, const Fractions& z, double t, double p
     }
     d.k = KValues(d.x, t, p, cs);
     for (size_t i = 0; i < n; ++i) d.y[i] = d.k[i] * d.x[i];
+    d.kw = kw(d.y);
     d.vf = b * (1 - z[w]) / (1 - d.kw);
     d.lf2 = 1 - d.vf - (1 - b) * (1 - z[w]) / (1 - d.x[w]);
-    return d;
+    return d.lf2 > 0 ? d : flashed;
 }
 
 // The state as a basis holds it. The flash routines give an absent free water as the pure water that

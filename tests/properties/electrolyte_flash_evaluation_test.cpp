@@ -254,7 +254,7 @@ TEST_F(ElectrolyteFlashEvaluation, VapourLiquidFlashWithoutReactions) {
         const char* benzene = kMixture[0].name;
         ExpectConsistent({
             {"Y moved", &m.Y(benzene), 0.01,
-             {"True_comp[0]", "Flash", "VLE[0]", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_MW_vap"}},
+             {"True_comp[0]", "Flash", "VLE", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_MW_vap"}},
             {"VF moved", &m.VF, 0.01,
              {"True_mole", "True_enth", "True_comp", "Required_VF", "Vapor_Fraction"}},
             {"VFACTOR moved", &m.VFACTOR, 0.01,

@@ -56,7 +56,7 @@ protected:
         ExpectConsistent({
             {"T moved", &m.T, 2.0, {"Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_enth_mol_liq1", "Rig_kvalues", "Rig_dens_mol_liq"}},
             {"Y(BENZENE) moved", &m.Y("BENZENE"), 0.05,
-             andClosure(Closing::Vapour, {"Equilibrium1[0]", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_molweight2"})},
+             andClosure(Closing::Vapour, {"Equilibrium1[0]", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_molweight2", "Rig_kvalues"})},
             {"X(TOLUENE) moved", &m.X("TOLUENE"), 0.05,
              andClosure(Closing::Liquid, {"Equilibrium1[1]", "Rig_dens_mol_liq", "Rig_enth_mol_liq1", "Rig_kvalues",
                                           "Rig_molweight1"})},

@@ -72,11 +72,13 @@ TEST_F(FlashEntropyEvaluation, EquationBasesHoldAtTheFlashedState) {
                 // The polymer K-values follow T, and the explicit Murphree relation only them.
                 if (!plain) tMoved.push_back("QX_Eqn25");
                 if (plain || !murphree) tMoved.push_back(stage);
+                // The K-values follow the vapour too, every component's with any of its fractions.
+                std::vector<std::string> yMoved = {"Comp_constraint[0]", "Equilibrium2", "Rig_enth_mol_vap", "Rig_dens_mol_vap",
+                                                   "Rig_MW_vap", "Rig_entr_mol_vap", plain || !murphree ? stage : stage + "[0]"};
+                if (!plain) yMoved.push_back("QX_Eqn25");
                 ExpectConsistent({
                     {"T moved", &m->T, 1.0, tMoved},
-                    {"Y moved", &m->Y("BENZENE"), 0.01,
-                     {"Comp_constraint[0]", "Equilibrium2", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_MW_vap", "Rig_entr_mol_vap",
-                      stage + "[0]"}},
+                    {"Y moved", &m->Y("BENZENE"), 0.01, yMoved},
                     {"S moved", &m->S, 0.1, {"Entr_constraint"}},
                 });
             }

@@ -108,13 +108,14 @@ private:
     }
     static std::vector<std::string> YMoved(const Decanted& d, const Options& o) {
         const std::string at = "[" + std::to_string(d.water) + "]";
-        std::vector<std::string> upset = {"Equilibrium3", "Equilibrium4", Stage(o) + at,
+        // The rigorous K-values follow the vapour: every component's with any of its fractions.
+        std::vector<std::string> upset = {"Equilibrium3", "Equilibrium4", o.Local() ? Stage(o) + at : Stage(o),
                                           Prefix(o) + "Equilibrium2" + (std::string(o.efficiency) == "Murphree" ? "b" : "a"),
                                           Prefix(o) + "enth_mol_vap", o.Local() ? "Loc_molewt_vap" : "Rig_MW_vap"};
         if (d.vf > 0) upset.push_back("Mole_fractions" + at);
         // The vapour's entropy has no local evaluator: the rigorous one alone reads Y.
         if (!o.Local()) upset.push_back("Rig_entr_mol_vap");
-        if (!o.Local()) upset.push_back("Rig_dens_mol_vap");   // the real gas's density follows y
+        if (!o.Local()) upset.insert(upset.end(), {"Rig_dens_mol_vap", "Rig_kvalues1", "Rig_kvalues2"});   // the real gas's
         return upset;
     }
     static std::vector<std::string> TMoved(const Options& o) {

@@ -115,13 +115,15 @@ protected:
         if (o.Procedure()) {
             std::vector<std::string> upset = RoutineOutputs(o, [&](const QX_VarParam* v) { return v == &y; });
             upset.push_back("Proc_MW_vap");
-            upset.push_back("Proc_dens_mol_vap");   // the real gas's density follows y
+            upset.push_back("Proc_dens_mol_vap");   // the real gas's density follows y, and so do the K-values
+            upset.insert(upset.end(), {"Proc_kvalues1", "Proc_kvalues2"});
             return upset;
         }
         const std::string at = "[" + std::to_string(k) + "]";
-        std::vector<std::string> upset = {"Equilibrium3", "Equilibrium4", Stage(o) + at, Prefix(o) + "enth_mol_vap",
-                                          o.Local() ? "Loc_molewt_vap" : "Rig_MW_vap"};
-        if (!o.Local()) upset.push_back(Prefix(o) + "dens_mol_vap");   // the real gas's density follows y
+        // The rigorous K-values follow the vapour: every component's with any of its fractions.
+        std::vector<std::string> upset = {"Equilibrium3", "Equilibrium4", o.Local() ? Stage(o) + at : Stage(o),
+                                          Prefix(o) + "enth_mol_vap", o.Local() ? "Loc_molewt_vap" : "Rig_MW_vap"};
+        if (!o.Local()) upset.insert(upset.end(), {Prefix(o) + "dens_mol_vap", "Rig_kvalues1", "Rig_kvalues2"});
         if (d.vf > 0) upset.push_back("Mole_fractions" + at);
         if (k == d.water) upset.push_back(Prefix(o) + "Equilibrium2" + Form(o));
         return upset;

@@ -179,7 +179,7 @@ TEST_F(Flash3EntropyEvaluation, TheFitWritesTheRoutinesValuesBack) {
                                                               &f.MWL2, &f.MWV, &f.LOCK1, &f.LOCK2})
         Set(*v, 1.0);
     Solve([](const ztv::Equation& e) { return e.name.ends_with("_par"); });
-    const Fractions k1 = KValues(s.x1, s.t, s.p, System()), k2 = KValues(s.x2, s.t, s.p, System());
+    const Fractions k1 = KValues(s.x1, s.y, s.t, s.p, System()), k2 = KValues(s.x2, s.y, s.t, s.p, System());
     for (size_t i = 0; i < kN; ++i) {
         EXPECT_NEAR(f.K1(System()[i].name).v() / k1[i], 1.0, 1e-12) << i;
         EXPECT_NEAR(f.K2(System()[i].name).v() / k2[i], 1.0, 1e-12) << i;

@@ -75,7 +75,8 @@ protected:
             for (const Pure& c : System()) v.push_back(array(c.name).v());
             return v;
         };
-        const Fractions k1 = KValues(read(f.X1), f.T.v(), f.P.v(), System()), k2 = KValues(read(f.X2), f.T.v(), f.P.v(), System());
+        const Fractions y = read(f.Y);
+        const Fractions k1 = KValues(read(f.X1), y, f.T.v(), f.P.v(), System()), k2 = KValues(read(f.X2), y, f.T.v(), f.P.v(), System());
         for (size_t i = 0; i < kN; ++i) {
             EXPECT_NEAR(f.K1(System()[i].name).v() / k1[i], 1.0, 1e-12) << i;
             EXPECT_NEAR(f.K2(System()[i].name).v() / k2[i], 1.0, 1e-12) << i;
@@ -112,7 +113,7 @@ TEST_F(Flash3Evaluation, EquationBasesHoldAtTheThreePhaseState) {
         {"LF2 moved", &m().LF2, 0.1, balances},
         {"the vapour's methane moved", &m().Y(kMethane.name), 0.01,
          {"Comp_constraint[2]", "Equilibrium3", "Equilibrium4", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_MW_vap",
-          "Rig_Equilibrium1a[2]", "Rig_Equilibrium2a[2]"}},
+          "Rig_Equilibrium1a", "Rig_Equilibrium2a", "Rig_kvalues1", "Rig_kvalues2"}},
     });
 
     Options("Equation", "On");
@@ -201,10 +202,10 @@ TEST_F(Flash3Evaluation, AnAbsentSecondLiquidLeavesItsFactorTheGap) {
     ASSERT_NEAR(Total(y), 1.0, 1e-14);
     Fractions x2 = saturated.x2;
     for (int round = 0; round < 200; ++round) {
-        const Fractions k = KValues(x2, t, p, System());
+        const Fractions k = KValues(x2, y, t, p, System());
         for (size_t i = 0; i < kN; ++i) x2[i] = y[i] / k[i];
     }
-    const Fractions k2 = KValues(x2, t, p, System());
+    const Fractions k2 = KValues(x2, y, t, p, System());
     for (size_t i = 0; i < kN; ++i) ASSERT_NEAR(k2[i] * x2[i] / y[i], 1.0, 1e-12) << i;
     const double gap = 1 - Total(x2);
     ASSERT_GT(gap, 0.1);

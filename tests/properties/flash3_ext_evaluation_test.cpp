@@ -91,7 +91,7 @@ TEST_F(Flash3ExtEvaluation, EquationBasesHoldAtTheThreePhaseState) {
         {"the enclosing LF2 moved", &Of(m().LF2), 0.1, {"Phase_fractions", "Enth_constraint", "Comp_constraint"}},
         {"the enclosing vapour's methane moved", &Of(m().Y)(kMethane.name), 0.01,
          {"Comp_constraint[2]", "Equilibrium3", "Equilibrium4", "Rig_enth_mol_vap", "Rig_dens_mol_vap", "Rig_MW_vap",
-          "Rig_Equilibrium1a[2]", "Rig_Equilibrium2a[2]"}},
+          "Rig_Equilibrium1a", "Rig_Equilibrium2a", "Rig_kvalues1", "Rig_kvalues2"}},
         {"the feed's water moved", &m().Z(kWater.name), 0.01, {"Comp_constraint[0]"}},
     });
 

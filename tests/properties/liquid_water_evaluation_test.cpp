@@ -29,10 +29,8 @@ struct Split {
     Fractions z, x1, x2;
 };
 
-// The water's activity coefficient in x: its K-value over the pure water's.
-double Gamma(const Split& s, const Fractions& x) {
-    return KValues(x, s.t, s.p, s.cs)[s.w] / KValues(kPure, s.t, s.p, kFreeWater)[0];
-}
+// The water's activity coefficient in x.
+double Gamma(const Split& s, const Fractions& x) { return std::exp(LnGammas(x, s.t, s.cs)[s.w]); }
 
 // x1_W = 1 / (gamma_W(x1) eff), the rest of x1 the water-free feed scaled to 1 - x1_W, by successive
 // substitution; LF1 = sum_{i != W} z_i / (1 - x1_W).

@@ -256,13 +256,19 @@ std::vector<const char*> ComponentNames(const Mixture& cs) {
 }
 
 namespace {
+// The table entries of the first n of the mixture's names.
+jqp::Components Entries(size_t n, const Mixture& cs) {
+    jqp::Components entries;
+    for (size_t i = 0; i < n; ++i) entries.push_back(&jqp::Find(cs[i].name));
+    return entries;
+}
 // The departures of the vapour at t (C) and p (bar) over the table entries of the mixture's names.
 jqp::Departure Departure(const Fractions& y, double t, double p, const Mixture& cs) {
     // Over the components y gives, as Sum reads them: a model over a shorter list than cs.
-    jqp::Components entries;
-    for (size_t i = 0; i < y.size(); ++i) entries.push_back(&jqp::Find(cs[i].name));
-    return jqp::VapourDeparture(entries, Normalised(y), Kelvin(t), p * 1e5, false);
+    return jqp::VapourDeparture(Entries(y.size(), cs), Normalised(y), Kelvin(t), p * 1e5, false);
 }
+// ln phi of a component's saturated vapour at its vapour pressure, the real gas's.
+double LnPhiSat(const Pure& c, double T) { return jqp::SaturatedLnPhi(jqp::Find(c.name), T, LnPsat(c, T), 0.0).v; }
 }  // namespace
 
 namespace {
@@ -333,7 +339,7 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     const double T = Kelvin(t);
     auto delta = [](const Pure& c) { return std::sqrt(std::max(c.hvap - kR * kTref, 0.0) / c.vliq); };
     // NRTL: the published pairs (tau = a + b / T), water with the gases of Henry's table (tau from water
-    // ln H - ln Psat, to water 0) and with the hydrocarbons of published mutual solubilities (b / T
+    // ln H - ln Psat - ln phi_sat, to water 0) and with the hydrocarbons of published mutual solubilities (b / T
     // whose infinite-dilution coefficients give them at 25 C), the regular solution's mean for every
     // other pair.
     struct Own {
@@ -368,7 +374,8 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
             const Pure& other = fromWater ? cs[j] : cs[i];
             if (!own && (fromWater || toWater)) {
                 for (const auto& h : kHenry)
-                    if (Named(other, h.name)) a = fromWater ? h.a + h.b / T + h.c * std::log(T) - LnPsat(other, T) : 0.0, b = 0.0;
+                    if (Named(other, h.name))
+                        a = fromWater ? h.a + h.b / T + h.c * std::log(T) - LnPsat(other, T) - LnPhiSat(other, T) : 0.0, b = 0.0;
                 for (const auto& sol : kSolubility)
                     if (Named(other, sol.name)) {
                         // ln(1 / x_h) = tau_wh + tau_hw exp(-0.2 tau_hw), ln(1 / x_w) alike, solved by substitution.
@@ -397,15 +404,42 @@ Fractions LnGammas(const Fractions& given, double t, const Mixture& cs) {
     return out;
 }
 
-Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
+Fractions VapourPhis(const Fractions& y, double t, double p, const Mixture& cs) {
+    Fractions u = Normalised(y);
+    u.resize(cs.size(), 0.0);
+    Fractions phi = jqp::VapourLnPhi(Entries(cs.size(), cs), u, Kelvin(t), p * 1e5, false).v;
+    for (double& v : phi) v = std::exp(v);
+    return phi;
+}
+
+Fractions LiquidPhis(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
     const Fractions lnGamma = LnGammas(x, t, cs);
-    Fractions k;
-    for (size_t i = 0; i < cs.size(); ++i) {
-        const Pure& c = cs[i];
-        k.push_back(std::exp(lnGamma[i] + LnPsat(c, T)) / (p * 1e5));
-    }
+    Fractions phi;
+    for (size_t i = 0; i < cs.size(); ++i) phi.push_back(std::exp(lnGamma[i] + LnPsat(cs[i], T) + LnPhiSat(cs[i], T)) / (p * 1e5));
+    return phi;
+}
+
+Fractions KValues(const Fractions& x, const Fractions& y, double t, double p, const Mixture& cs) {
+    Fractions k = LiquidPhis(x, t, p, cs);
+    const Fractions phi = VapourPhis(y, t, p, cs);
+    for (size_t i = 0; i < cs.size(); ++i) k[i] /= phi[i];
     return k;
+}
+
+Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs) {
+    Fractions y = x, k;
+    for (int round = 0; round < 200; ++round) {
+        k = KValues(x, y, t, p, cs);
+        double change = 0.0;
+        Fractions next;
+        for (size_t i = 0; i < x.size(); ++i) next.push_back(k[i] * x[i]);
+        next = Normalised(next);
+        for (size_t i = 0; i < x.size(); ++i) change = std::max(change, std::fabs(next[i] - y[i]));
+        y = next;
+        if (change < 1e-15) break;
+    }
+    return KValues(x, y, t, p, cs);
 }
 
 double Total(const Fractions& x) { return std::accumulate(x.begin(), x.end(), 0.0); }
@@ -434,7 +468,7 @@ Boundary BubblePoint(const Fractions& x, double p) {
 Boundary DewPoint(const Fractions& y, double p) {
     Boundary b{0.0, p, y, y, {}};
     auto incipient = [&](double t) {
-        const Fractions k = KValues(b.x, t, p);
+        const Fractions k = KValues(b.x, y, t, p);
         Fractions x;
         for (size_t i = 0; i < y.size(); ++i) x.push_back(y[i] / k[i]);
         return x;
@@ -447,7 +481,7 @@ Boundary DewPoint(const Fractions& y, double p) {
         b.x = x;
         if (change < 1e-15) break;
     }
-    b.k = KValues(b.x, b.t, p);
+    b.k = KValues(b.x, y, b.t, p);
     return b;
 }
 
@@ -470,19 +504,22 @@ Fractions Liquid(const Fractions& z, const Fractions& k, double vf) {
 }
 
 Flashed TPFlash(const Fractions& z, double t, double p, const Mixture& cs) {
-    Flashed f{{t, p, z, {}, {}}, 0.0, z};
+    Flashed f{{t, p, z, z, {}}, 0.0, z};
     for (int round = 0; round < 1000; ++round) {
-        const Fractions k = KValues(f.x, t, p, cs);
+        const Fractions k = KValues(f.x, f.y, t, p, cs);
         f.vf = VapourFraction(z, k);
         const Fractions x = Liquid(z, k, f.vf);
         double change = 0.0;
-        for (size_t i = 0; i < x.size(); ++i) change = std::max(change, std::fabs(x[i] - f.x[i]));
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double y = k[i] * x[i];
+            change = std::max({change, std::fabs(x[i] - f.x[i]), std::fabs(y - f.y[i])});
+            f.y[i] = y;
+        }
         f.x = x;
         if (change < 1e-15) break;
     }
-    f.k = KValues(f.x, t, p, cs);
-    f.y.clear();
-    for (size_t i = 0; i < z.size(); ++i) f.y.push_back(f.k[i] * f.x[i]);
+    f.k = KValues(f.x, f.y, t, p, cs);
+    for (size_t i = 0; i < z.size(); ++i) f.y[i] = f.k[i] * f.x[i];
     return f;
 }
 

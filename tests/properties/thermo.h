@@ -53,7 +53,15 @@ double LiquidRho(const Fractions& x, double t, double p, const Mixture& cs = kMi
 double MolWeight(const Fractions& x, const Mixture& cs = kMixture);
 // ln gamma_i of the NRTL liquid (kvalues.cpp of the routines).
 Fractions LnGammas(const Fractions& x, double t, const Mixture& cs = kMixture);
-// K_i = gamma_i(x) Psat_i / P.
+// K_i = gamma_i(x) Psat_i phi_i^sat / (phi_i(y) P), phi the real gas's fugacity coefficients: of the
+// pure saturated vapour at Psat_i, and in the vapour y at T and P.
+Fractions KValues(const Fractions& x, const Fractions& y, double t, double p, const Mixture& cs = kMixture);
+// The real gas's fugacity coefficients phi_i in the vapour y, and the liquid's gamma_i Psat_i
+// phi_i^sat / P (the K-values of an ideal vapour).
+Fractions VapourPhis(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
+Fractions LiquidPhis(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
+// The same under the liquid's own incipient vapour, y = K(x, y) x scaled to sum 1: the vapour of a
+// bubble point, or of a flash's liquid where a vapour forms or none does.
 Fractions KValues(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 
 double Total(const Fractions& x);
@@ -80,8 +88,8 @@ struct Flashed : Boundary {
 // or above its dew point; and the liquid that leaves.
 double VapourFraction(const Fractions& z, const Fractions& k);
 Fractions Liquid(const Fractions& z, const Fractions& k, double vf);
-// The flash at T and P on the routines' K-values over the liquid, by successive substitution of the
-// liquid's composition from the feed's. A single phase leaves the other at its incipient composition,
+// The flash at T and P on the routines' K-values over the liquid and the vapour, by successive
+// substitution of both phases' compositions from the feed's. A single phase leaves the other at its incipient composition,
 // y = K x, which does not sum to 1.
 Flashed TPFlash(const Fractions& z, double t, double p, const Mixture& cs = kMixture);
 

@@ -17,17 +17,23 @@ inline const Mixture& System() {
 constexpr size_t kN = 3;
 
 // Three phases of three components at a given T and P have no freedom left: the compositions solve
-// y_i = K_i(x1) x1_i = K_i(x2) x2_i with each phase summing to 1. Newton's method on ln x1, ln x2 (the
+// y_i = K_i(x1, y) x1_i = K_i(x2, y) x2_i with each phase summing to 1. Newton's method on ln x1, ln x2 (the
 // aqueous liquid holds benzene at parts in 1e13), from an organic liquid 1 and an aqueous liquid 2.
 struct ThreePhases {
     double t, p;
     Fractions x1, x2, y;
 };
 
+// y = K(x, y) x, the vapour of liquid x; and K(x, y) x of another liquid under that vapour.
 inline Fractions Vapour(const Fractions& x, double t, double p) {
     Fractions y = KValues(x, t, p, System());
     for (size_t i = 0; i < kN; ++i) y[i] *= x[i];
     return y;
+}
+inline Fractions Under(const Fractions& y, const Fractions& x, double t, double p) {
+    Fractions v = KValues(x, y, t, p, System());
+    for (size_t i = 0; i < kN; ++i) v[i] *= x[i];
+    return v;
 }
 
 inline ThreePhases Solve3(double t, double p) {
@@ -36,7 +42,7 @@ inline ThreePhases Solve3(double t, double p) {
     auto residual = [&](const std::vector<double>& v) {
         Fractions x1(kN), x2(kN);
         for (size_t i = 0; i < kN; ++i) x1[i] = std::exp(v[i]), x2[i] = std::exp(v[kN + i]);
-        const Fractions y1 = Vapour(x1, t, p), y2 = Vapour(x2, t, p);
+        const Fractions y1 = Vapour(x1, t, p), y2 = Under(y1, x2, t, p);
         std::vector<double> r;
         for (size_t i = 0; i < kN; ++i) r.push_back(std::log(y1[i]) - std::log(y2[i]));
         r.push_back(Total(x1) - 1);

@@ -242,26 +242,27 @@ TEST_F(Concentration, EachBasisAgainstItsHandValue) {
     const Fractions lnGamma = properties_test::LnGammas(z, t, Liquid());
     double mw = 0.0;
     for (size_t k = 0; k < z.size(); ++k) mw += z[k] * Liquid()[k].mw;
-    auto psat = [&](const properties_test::Pure& c) { return std::exp(c.antoineA - c.antoineB / (t + 273.15 + c.antoineC)); };
     const double waterMass = z[0] * Liquid()[0].mw;
+    // The liquid's fugacity per x gamma, Psat phi^sat, and the vapour's coefficients: the real gas's.
+    const Fractions phiL = properties_test::LiquidPhis(z, t, p, Liquid()), phiV = properties_test::VapourPhis(z, t, p, Liquid());
     struct Case {
         const char* basis;
         const char* phase;
-        double (*conc)(double z, double gamma, double psat, double mw, double mix, double rho, double p, double water);
+        double (*conc)(double z, double gamma, double fl, double mw, double mix, double rho, double p, double water, double phi);
     };
     const Case cases[] = {
-        {"Mole fraction", "Vapor", [](double z, double, double, double, double, double, double, double) { return z; }},
-        {"Mass fraction", "Vapor", [](double z, double, double, double mw, double mix, double, double, double) { return z * mw / mix; }},
-        {"Molarity", "Liquid", [](double z, double, double, double, double, double rho, double, double) { return z * rho; }},
-        {"Molality", "Liquid", [](double z, double, double, double, double, double, double, double w) { return 1000 * z / w; }},
-        {"Partial pressure", "Vapor", [](double z, double, double, double, double, double, double p, double) { return z * p * 1e5; }},
-        {"Mass concentration", "Liquid", [](double z, double, double, double mw, double, double rho, double, double) { return z * rho * mw; }},
-        {"Mole gamma", "Liquid", [](double z, double g, double, double, double, double, double, double) { return z * g; }},
-        {"Molal gamma", "Liquid", [](double z, double g, double, double, double, double, double, double w) { return g * 1000 * z / w; }},
-        {"Fugacity", "Vapor", [](double z, double, double, double, double, double, double p, double) { return z * p * 1e5; }},
-        {"Fugacity", "Liquid", [](double z, double g, double ps, double, double, double, double, double) { return z * g * ps; }},
-        {"Activity", "Vapor", [](double z, double, double, double, double, double, double p, double) { return z * p / 1.01325; }},
-        {"Activity", "Liquid", [](double z, double g, double ps, double, double, double, double, double) { return z * g * ps / 1e5 / 1.01325; }},
+        {"Mole fraction", "Vapor", [](double z, double, double, double, double, double, double, double, double) { return z; }},
+        {"Mass fraction", "Vapor", [](double z, double, double, double mw, double mix, double, double, double, double) { return z * mw / mix; }},
+        {"Molarity", "Liquid", [](double z, double, double, double, double, double rho, double, double, double) { return z * rho; }},
+        {"Molality", "Liquid", [](double z, double, double, double, double, double, double, double w, double) { return 1000 * z / w; }},
+        {"Partial pressure", "Vapor", [](double z, double, double, double, double, double, double p, double, double) { return z * p * 1e5; }},
+        {"Mass concentration", "Liquid", [](double z, double, double, double mw, double, double rho, double, double, double) { return z * rho * mw; }},
+        {"Mole gamma", "Liquid", [](double z, double g, double, double, double, double, double, double, double) { return z * g; }},
+        {"Molal gamma", "Liquid", [](double z, double g, double, double, double, double, double, double w, double) { return g * 1000 * z / w; }},
+        {"Fugacity", "Vapor", [](double z, double, double, double, double, double, double p, double, double phi) { return z * phi * p * 1e5; }},
+        {"Fugacity", "Liquid", [](double z, double g, double fl, double, double, double, double, double, double) { return z * g * fl; }},
+        {"Activity", "Vapor", [](double z, double, double, double, double, double, double p, double, double phi) { return z * phi * p / 1.01325; }},
+        {"Activity", "Liquid", [](double z, double g, double fl, double, double, double, double, double, double) { return z * g * fl / 1e5 / 1.01325; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.basis) + " / " + c.phase);
@@ -273,12 +274,12 @@ TEST_F(Concentration, EachBasisAgainstItsHandValue) {
         scale_ = 0.0;
         for (size_t k = 0; k < z.size(); ++k) {
             const char* name = Liquid()[k].name;
-            const double gamma = std::exp(lnGamma[k]), ps = psat(Liquid()[k]);
+            const double gamma = std::exp(lnGamma[k]), fl = phiL[k] * p * 1e5 / gamma;
             m.Z(name).SetCurrentValue(z[k]);
             m.GAMMA(name).SetCurrentValue(gamma);
-            m.FUGA_COEFF_VAP(name).SetCurrentValue(1.0);
-            m.FUGA_COEFF_LIQ(name).SetCurrentValue(gamma * ps / (p * 1e5));
-            const double conc = c.conc(z[k], gamma, ps, Liquid()[k].mw, mw, rho, p, waterMass);
+            m.FUGA_COEFF_VAP(name).SetCurrentValue(phiV[k]);
+            m.FUGA_COEFF_LIQ(name).SetCurrentValue(phiL[k]);
+            const double conc = c.conc(z[k], gamma, fl, Liquid()[k].mw, mw, rho, p, waterMass, phiV[k]);
             m.CONC(name).SetCurrentValue(conc);
             scale_ = std::max(scale_, conc);
         }

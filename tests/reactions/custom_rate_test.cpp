@@ -517,7 +517,7 @@ std::vector<std::string> Upset(const ztv::Programs& programs, double scale) {
 
 // Every phase property at 60 C and 2 bar over components the property routines know, by hand:
 // saturation pressures (Antoine, in bar), partial pressures y P, fugacities phi P x with the
-// liquid's phi = gamma Psat / P and the vapour's 1, activities x gamma, the neutral pH pKw / 2; then
+// liquid's phi = gamma Psat phi^sat / P and the vapour's the real gas's, activities x gamma, the neutral pH pKw / 2; then
 // the rate RATE = 3600 RATEUNITCONV K C^e CUSTOMTERM. Moving one input upsets the items that read it.
 TEST_F(CustomRate, PhasePropertiesAndRateByHand) {
     namespace pt = properties_test;
@@ -544,16 +544,17 @@ TEST_F(CustomRate, PhasePropertiesAndRateByHand) {
     QX_ARRAY_S<QX_ACT_COEFF_LIQ, QX_ACT_COEFF_LIQ>* coefficients[] = {&m.ACT_COEFF, &m.ACT_COEFFL1, &m.ACT_COEFFL2,
                                                                       &m.ACT_COEFFSL};
     QX_ARRAY_S<QX_ACT_COEFF_LIQ, QX_ACT_COEFF_LIQ>* activities[] = {&m.GAMMA, &m.GAMMA1, &m.GAMMA2, &m.GAMMASL};
+    const pt::Fractions phiV = pt::VapourPhis(y, t, p);
     for (size_t i = 0; i < names_.size(); ++i) {
         const char* c = names_[i];
         const pt::Pure& pure = pt::kMixture[i];
         m.PSAT(c).SetCurrentValue(std::exp(pure.antoineA - pure.antoineB / (tk + pure.antoineC)) / 1e5);
         m.Y(c).SetCurrentValue(y[i]);
         m.PARTIALPRESSURE(c).SetCurrentValue(y[i] * p);
-        m.PHIV(c).SetCurrentValue(1.0);
-        m.FUGV(c).SetCurrentValue(p * y[i]);
+        m.PHIV(c).SetCurrentValue(phiV[i]);
+        m.FUGV(c).SetCurrentValue(phiV[i] * p * y[i]);
         for (int ph = 0; ph < 4; ++ph) {
-            const pt::Fractions k = pt::KValues(xs[ph], t, p), lnGamma = pt::LnGammas(xs[ph], t);
+            const pt::Fractions k = pt::LiquidPhis(xs[ph], t, p), lnGamma = pt::LnGammas(xs[ph], t);
             (*fractions[ph])(c).SetCurrentValue(xs[ph][i]);
             (*phis[ph])(c).SetCurrentValue(k[i]);
             (*fugacities[ph])(c).SetCurrentValue(k[i] * p * xs[ph][i]);
@@ -583,12 +584,12 @@ TEST_F(CustomRate, PhasePropertiesAndRateByHand) {
     const Move moves[] = {
         {&m.CUSTOMTERM, {"ReactionRate"}},
         {&drvforce_(1).CONC("BENZENE"), {"QX_Eqn1"}},
-        {&m.Y("BENZENE"), {"QX_Eqn3", "QX_Eqn13"}},   // the vapour's phi is 1 whatever its composition
+        {&m.Y("BENZENE"), {"QX_Eqn3", "QX_Eqn12", "QX_Eqn13"}},   // the vapour's phi follows its composition
         {&m.X1("TOLUENE"), {"QX_Eqn6", "QX_Eqn7", "QX_Eqn16", "QX_Eqn17"}},
         {&m.XSL("ETHANOL"), {"QX_Eqn10", "QX_Eqn11", "QX_Eqn20", "QX_Eqn21"}},
         {&m.PH_L2, {"QX_Eqn24"}},
         {&p_, {"QX_Eqn3", "QX_Eqn4", "QX_Eqn5", "QX_Eqn6", "QX_Eqn7", "QX_Eqn8", "QX_Eqn9", "QX_Eqn10", "QX_Eqn11",
-               "QX_Eqn13"}},
+               "QX_Eqn12", "QX_Eqn13"}},
         {&m.COMPDRVFORCETERM("BENZENE"), {"QX_Eqn31", "DFTerm"}},
     };
     for (const Move& move : moves) {

@@ -365,7 +365,7 @@ TEST_F(EquilRate, ResidualsOfTheConcentrationForm) {
 }
 
 // The activity form over components the property routines know, at 60 C and 2 bar: vapour
-// activities y P / P_REF (the vapour routine's phi is 1), liquid x gamma Psat / P_REF, electrolyte
+// activities y phi P / P_REF (the real gas's phi), liquid x gamma Psat phi^sat / P_REF, electrolyte
 // gamma x, each with the routine's own coefficients; the dynamic rate over them by hand.
 TEST_F(EquilRate, ActivitiesByHand) {
     namespace pt = properties_test;
@@ -384,16 +384,16 @@ TEST_F(EquilRate, ActivitiesByHand) {
         testing_support::RunEquations(m);
         const ztv::Programs programs = ztv::ReadPrograms(m.HostEquations());
         const double t = t_.v(), p = p_.v(), pref = 1.01325;
-        const pt::Fractions k = pt::KValues(kY, t, p), lnGamma = pt::LnGammas(kY, t);
+        const pt::Fractions k = pt::LiquidPhis(kY, t, p), phi = pt::VapourPhis(kY, t, p), lnGamma = pt::LnGammas(kY, t);
         std::vector<double> a(names_.size());
         for (size_t i = 0; i < names_.size(); ++i) {
             const char* n = names_[i];
             m.ZEQ(n).SetCurrentValue(kY[i]);
-            m.FUGA_COEFF_VAP(n).SetCurrentValue(1.0);
+            m.FUGA_COEFF_VAP(n).SetCurrentValue(phi[i]);
             m.FUGA_COEFF_LIQ(n).SetCurrentValue(k[i]);
             m.GAMMA(n).SetCurrentValue(std::exp(lnGamma[i]));
             const std::string phase = c.phase;
-            a[i] = phase == "Vapor" ? kY[i] * p / pref : std::string(c.hasions) == "No" ? kY[i] * k[i] * p / pref
+            a[i] = phase == "Vapor" ? kY[i] * phi[i] * p / pref : std::string(c.hasions) == "No" ? kY[i] * k[i] * p / pref
                                                                                        : std::exp(lnGamma[i]) * kY[i];
             m.A(n).SetCurrentValue(a[i]);
         }
@@ -415,7 +415,7 @@ TEST_F(EquilRate, ActivitiesByHand) {
         m.ZEQ(names_[1]).SetCurrentValue(kY[1] * 1.1);
         const std::vector<std::string> moved = upset();
         EXPECT_THAT(moved, ::testing::Contains(c.activity));
-        EXPECT_EQ(std::count(moved.begin(), moved.end(), std::string(c.call)) > 0, std::string(c.call) != "VapFugCoef");
+        EXPECT_THAT(moved, ::testing::Contains(c.call));
     }
 }
 

@@ -60,7 +60,7 @@ const Current& Listed(int32_t listed) {
 
 }  // namespace
 
-bool CurrentComponents(int64_t n, Current& out) {
+bool CurrentComponents(int64_t n, Current& out, bool withNames) {
     out.entries.clear();
     out.names.clear();
     const int32_t listed = ztv::PropertiesComponentCount();
@@ -71,7 +71,7 @@ bool CurrentComponents(int64_t n, Current& out) {
     }
     const Current& components = Listed(listed);
     out.entries = components.entries;
-    out.names = components.names;
+    if (withNames) out.names = components.names;
     return true;
 }
 

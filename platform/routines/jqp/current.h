@@ -15,9 +15,10 @@ struct Current {
     std::vector<std::string> names;          // as the list names them; empty with no list open
 };
 
-// The n components of the call in progress: the open list's, or n neutral ones when no list is open.
-// False when a list is open whose number of components is not n.
-bool CurrentComponents(int64_t n, Current& out);
+// The n components of the call in progress: the open list's, or n neutral ones when no list is open;
+// their names only `withNames` (most routines read the entries alone, and a thousand names copied at
+// every call cost more than the routine). False when a list is open whose number of components is not n.
+bool CurrentComponents(int64_t n, Current& out, bool withNames = false);
 
 // The position of the component the table knows as WATER among `cs`, or -1.
 int64_t WaterIndex(const std::vector<const Component*>& cs);

@@ -33,6 +33,8 @@
 #include <string_view>
 #include <utility>
 
+#include "realgas.h"
+
 namespace jqp {
 
 namespace {
@@ -381,8 +383,11 @@ void WaterPair(const Component& i, const Component& j, double tk, Tau& tau, doub
         if (!Is(other, h.name)) continue;
         const std::optional<LnPsat> psat = VapourPressure(other, tk);
         if (!psat) return;
+        // gamma^inf Psat phi^sat = H: the vapour's partner in the liquid's fugacity taken out too.
         const Tau t = TauOf(h.a, h.b, h.c, tk);
-        tau = from ? Tau{t.v - psat->v, t.d1 - psat->dT, t.d2 - psat->dTT, t.d3 - psat->dTTT} : Tau{0.0, 0.0, 0.0, 0.0};
+        const LnPhiSat3 sat = from ? SaturatedLnPhi(other, tk, {psat->v, psat->dT, psat->dTT, psat->dTTT}) : LnPhiSat3{};
+        tau = from ? Tau{t.v - psat->v - sat.v, t.d1 - psat->dT - sat.d1, t.d2 - psat->dTT - sat.d2, t.d3 - psat->dTTT - sat.d3}
+                   : Tau{0.0, 0.0, 0.0, 0.0};
         return;
     }
     const Solubility* own = nullptr;
@@ -410,6 +415,7 @@ KModel LiquidModel(const Components& cs, double tk) {
         if (m.water < 0 && Is(*c, "WATER")) m.water = int(i);
     }
     const size_t nk = m.kinds = kinds.size();
+    m.species = kinds;
     m.tau.assign(nk * nk, 0.0);
     m.dtau.assign(nk * nk, 0.0);
     m.dtau2.assign(nk * nk, 0.0);
@@ -445,11 +451,18 @@ std::optional<KModel> KModelAt(const Components& cs, double t, double p) {
     if (!(tk > 0) || !(p > 0)) return std::nullopt;
     KModel m = LiquidModel(cs, tk);
     m.p = p;
-    for (const Component* c : cs) {
-        const std::optional<LnPsat> psat = VapourPressure(*c, m.tk);
+    std::vector<LnPhiSat> sat(m.kinds);
+    for (size_t c = 0; c < m.kinds; ++c) {
+        const std::optional<LnPsat> psat = VapourPressure(*m.species[c], m.tk);
         if (!psat) return std::nullopt;
+        sat[c] = SaturatedLnPhi(*m.species[c], m.tk, psat->v, psat->dT);
+    }
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const std::optional<LnPsat> psat = VapourPressure(*cs[i], m.tk);
         m.lnPsat.push_back(psat->v);
         m.dLnPsat.push_back(psat->dT);
+        m.lnPhiSat.push_back(sat[m.kind[i]].v);
+        m.dLnPhiSat.push_back(sat[m.kind[i]].dT);
     }
     return m;
 }
@@ -544,24 +557,116 @@ Excess LiquidExcess(const Components& cs, const Fractions& x, double tk) {
     return r;
 }
 
-KValues VapourLiquidK(const KModel& m, const Fractions& x, bool derivatives) {
-    const size_t n = m.lnPsat.size();
-    Activity a = LiquidActivity(m, x, derivatives);
-    KValues r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::move(a.dx)};
+namespace {
+
+// At p bar.
+VapourPhi VapourFugacityAt(const KModel& m, const Fractions& y, double p, bool derivatives) {
+    // Like components are one in the vapour as in the liquid: the cubic over the kinds' totals.
+    const size_t n = m.kind.size(), nk = m.kinds;
+    Fractions Y(nk, 0.0);
+    for (size_t i = 0; i < n; ++i) Y[m.kind[i]] += y[i];
+    const LnPhi k = VapourLnPhi(m.species, Y, m.tk, p * kBar, derivatives);
+    VapourPhi r;
+    r.ln.resize(n);
+    for (size_t i = 0; i < n; ++i) r.ln[i] = k.v[m.kind[i]];
+    if (!derivatives) return r;
+    r.dT.resize(n), r.dP.resize(n), r.dy.resize(n * n);
     for (size_t i = 0; i < n; ++i) {
-        const double k = std::exp(a.ln[i] + m.lnPsat[i]) / (m.p * kBar);
-        r.k[i] = k;
-        r.dT[i] = k * (m.dLnPsat[i] + (derivatives ? a.dT[i] : 0.0));
-        r.dP[i] = -k / m.p;
-        for (size_t j = 0; j < n && derivatives; ++j) r.dx[i * n + j] *= k;
+        const size_t c = m.kind[i];
+        r.dT[i] = k.dT[c];
+        r.dP[i] = k.dP[c] * kBar;
+        for (size_t j = 0; j < n; ++j) r.dy[i * n + j] = k.dy[c * nk + m.kind[j]];
     }
     return r;
 }
 
-std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, double t, double p) {
+}  // namespace
+
+VapourPhi VapourFugacity(const KModel& m, const Fractions& y, bool derivatives) {
+    return VapourFugacityAt(m, y, m.p, derivatives);
+}
+
+KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives) {
+    const size_t n = m.lnPsat.size();
+    Activity a = LiquidActivity(m, x, derivatives);
+    const VapourPhi v = y ? VapourFugacity(m, *y, derivatives) : VapourPhi{};
+    KValues r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::move(a.dx), {}};
+    if (y && derivatives) r.dy.resize(n * n);
+    for (size_t i = 0; i < n; ++i) {
+        const double phi = y ? v.ln[i] : 0.0;
+        const double k = std::exp(a.ln[i] + m.lnPsat[i] + m.lnPhiSat[i] - phi) / (m.p * kBar);
+        r.k[i] = k;
+        r.dT[i] = k * (m.dLnPsat[i] + m.dLnPhiSat[i] + (derivatives ? a.dT[i] - (y ? v.dT[i] : 0.0) : 0.0));
+        r.dP[i] = -k * (1 / m.p + (y && derivatives ? v.dP[i] : 0.0));
+        for (size_t j = 0; j < n && derivatives; ++j) {
+            r.dx[i * n + j] *= k;
+            if (y) r.dy[i * n + j] = -k * v.dy[i * n + j];
+        }
+    }
+    return r;
+}
+
+std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, const Fractions& y, double t, double p) {
     const std::optional<KModel> m = KModelAt(cs, t, p);
     if (!m) return std::nullopt;
-    return VapourLiquidK(*m, x);
+    return VapourLiquidK(*m, x, &y);
+}
+
+namespace {
+
+// The vapour's fugacity coefficients move little with its composition: y <- K(x, y) x converges in a
+// few steps, to rounding.
+constexpr int kVapourSteps = 200;
+constexpr double kVapourTight = 1e-14;
+
+double LargestChange(const Fractions& a, const Fractions& b) {
+    double d = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) d = std::fmax(d, std::fabs(a[i] - b[i]));
+    return d;
+}
+
+}  // namespace
+
+std::optional<KValues> IncipientK(const KModel& m, const Fractions& x) {
+    const size_t n = x.size();
+    Fractions y = x;
+    for (int it = 0; it < kVapourSteps; ++it) {
+        KValues k = VapourLiquidK(m, x, &y, false);
+        Fractions next(n);
+        double sum = 0.0;
+        for (size_t i = 0; i < n; ++i) sum += next[i] = k.k[i] * x[i];
+        if (!std::isfinite(sum)) return std::nullopt;
+        if (sum > 0)
+            for (double& v : next) v /= sum;
+        const double change = LargestChange(next, y);
+        y = std::move(next);
+        if (change <= kVapourTight) return VapourLiquidK(m, x, &y, false);
+    }
+    return std::nullopt;
+}
+
+std::optional<Bubble> BubblePressure(const KModel& m, const Fractions& x, const std::vector<double>& lnGamma) {
+    // p = sum x_i gamma_i Psat_i phi_i^sat / phi_i(y, p), y_i = x_i gamma_i Psat_i phi_i^sat / (phi_i p):
+    // from the ideal vapour's, where both phi are 1.
+    const size_t n = x.size();
+    Fractions f(n), y(n);
+    double p = 0.0;
+    for (size_t i = 0; i < n; ++i) p += f[i] = x[i] * std::exp(lnGamma[i] + m.lnPsat[i] + m.lnPhiSat[i]) / kBar;
+    if (!(p > 0) || !std::isfinite(p)) return p == 0 ? std::optional<Bubble>(Bubble{0.0, Fractions(n, 0.0)}) : std::nullopt;
+    for (size_t i = 0; i < n; ++i) y[i] = f[i] / p;
+    for (int it = 0; it < kVapourSteps; ++it) {
+        const VapourPhi v = VapourFugacityAt(m, y, p, false);
+        double next = 0.0;
+        Fractions g(n);
+        for (size_t i = 0; i < n; ++i) next += g[i] = f[i] * std::exp(-v.ln[i]);
+        if (!(next > 0) || !std::isfinite(next)) return std::nullopt;
+        for (size_t i = 0; i < n; ++i) g[i] /= next;
+        const double change = std::fmax(std::fabs(next - p) / next, LargestChange(g, y));
+        p = next;
+        y = std::move(g);
+        if (change <= kVapourTight) return Bubble{p, std::move(y)};
+    }
+    return std::nullopt;
 }
 
 }  // namespace jqp

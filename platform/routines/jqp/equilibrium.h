@@ -1,7 +1,9 @@
 // The vapour-liquid K-value model of "jqp" (formulas: the comment at the top of kvalues.cpp): Antoine
-// vapour pressures, the NRTL activity coefficients of the liquid and
-// K_i = gamma_i(x) Psat_i(T) / P, with their derivatives. The routines of K-values and of the flash are
-// written over it, and the local property module can anchor at the same numbers.
+// vapour pressures, the NRTL activity coefficients of the liquid, the real vapour's fugacity
+// coefficients (realgas.h) and
+// K_i = gamma_i(x) Psat_i(T) phi_i^sat(T) / (phi_i(T, P, y) P), with their derivatives. The routines of
+// K-values and of the flash are written over it, and the local property module can anchor at the same
+// numbers.
 //
 // Units as at the routines' interface: t in C, p in bar; inside, T_K = t + 273.15.
 #pragma once
@@ -26,8 +28,12 @@ std::optional<LnPsat> VapourPressure(const Component& c, double tk);
 struct KModel {
     double tk = 0.0, p = 0.0;   // K, bar
     std::vector<double> lnPsat, dLnPsat;
+    // ln phi of each component's saturated vapour at its vapour pressure and its T slope along it: the
+    // liquid's fugacity goes with the vapour's, so that a pure liquid boils at its vapour pressure.
+    std::vector<double> lnPhiSat, dLnPhiSat;
     std::vector<size_t> kind;   // of each component, in 0 .. kinds - 1
     size_t kinds = 0;
+    Components species;         // a component of each kind
     std::vector<double> tau, dtau, alpha;   // NRTL tau at T_K, its T derivative and alpha from kind c to kind d, at c * kinds + d
     std::vector<double> dtau2, dtau3;       // tau's second and third T derivatives, for the excess enthalpy's
     // The aqueous ions: charges (0 for the molecular components), the index of WATER (-1 for none)
@@ -51,6 +57,13 @@ struct Activity {
 // (equilibrium.cpp). Without `derivatives`, dx and dT stay empty.
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives = true);
 
+// ln phi_i of each component in the vapour y (as given; normalised inside) at the model's T and P, by
+// kind; with `derivatives`, by T per K at dT[i], by P per bar at dP[i] and by y_k at dy[i * n + k].
+struct VapourPhi {
+    std::vector<double> ln, dT, dP, dy;
+};
+VapourPhi VapourFugacity(const KModel& m, const Fractions& y, bool derivatives = true);
+
 // The liquid's excess Gibbs energy g = G^E / RT = sum u_i ln gamma_i of u = x / sum x and its T
 // derivatives g[m] = d^m g / dT_K^m, m = 0..3, with dx[k * 3 + m] = d g[m] / dx_k for x as given (the
 // excess enthalpy H^E = -R T^2 g[1] and its heat capacity need them). Pitzer's ions do not depend on
@@ -65,9 +78,24 @@ struct KValues {
     std::vector<double> k;
     std::vector<double> dT, dP;   // dK_i/dT per K (per C), dK_i/dP per bar
     std::vector<double> dx;       // dK_i/dx_k at i * n + k
+    std::vector<double> dy;       // dK_i/dy_k at i * n + k (empty without a vapour)
 };
-KValues VapourLiquidK(const KModel& m, const Fractions& x, bool derivatives = true);
+// Over the liquid x and the vapour y; without y (null) the liquid's fugacity coefficients
+// gamma_i Psat_i phi_i^sat / P alone.
+KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives = true);
 // The same from T and P; nothing where the model has none.
-std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, double t, double p);
+std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, const Fractions& y, double t, double p);
+// The K-values (no derivatives) of liquid x with its own incipient vapour, y = K(x, y) x (normalised
+// inside); nothing where that does not converge.
+std::optional<KValues> IncipientK(const KModel& m, const Fractions& x);
+
+// The bubble pressure [bar] of liquid x at the model's T, where sum_i K_i(x, y) x_i = 1 with
+// y = K x, for the liquid's ln gamma given (zeros for an ideal solution), and that vapour; nothing
+// where it does not converge.
+struct Bubble {
+    double p;
+    Fractions y;
+};
+std::optional<Bubble> BubblePressure(const KModel& m, const Fractions& x, const std::vector<double>& lnGamma);
 
 }  // namespace jqp

@@ -1,6 +1,6 @@
-// Two-phase flashes and boiling points of the stand-in "jqp", on its own K-values: K_i = gamma_i(x)
-// Psat_i(T) / P exactly as KW55IF_jqid0kx gives them (equilibrium.h), an ideal vapour over a
-// NRTL liquid. Units as at every entry: T in C, P in bar, H in GJ/kmol. The components are
+// Two-phase flashes and boiling points of the stand-in "jqp", on its own K-values: K_i(x, y) = gamma_i(x)
+// Psat_i(T) phi_i^sat / (phi_i(T, P, y) P) exactly as KW55IF_jqid0kx gives them (equilibrium.h), the
+// real vapour over a NRTL liquid. Units as at every entry: T in C, P in bar, H in GJ/kmol. The components are
 // those of the list in whose bracket the call runs (current.h).
 //
 //   KW55IF_jqi2fe   (T, P, Z -> Y, X, VF, HV, HL)       the flash at T and P
@@ -15,19 +15,21 @@
 //                   moment) follow Z and do not enter
 // The composition given (Z, or X and Y of the boiling points) is used normalised to a sum of 1.
 //
-// The flash at T and P: with K_i at the liquid x, the vapour fraction VF is 0 when sum K_i z_i <= 1,
-// 1 when sum z_i / K_i <= 1, and otherwise the root in (0, 1) of the Rachford-Rice function
-// sum z_i (K_i - 1) / (1 + VF (K_i - 1)); then x_i = z_i / (1 + VF (K_i - 1)) and y_i = K_i x_i.
-// Successive substitution of x, from x = z, to a fixed point (damped when its steps grow; where it
-// is slow or unstable, as in strongly non-ideal liquids, Newton's method on the substitution). So a
+// The flash at T and P: with K_i at the liquid x and the vapour y, the vapour fraction VF is 0 when
+// sum K_i z_i <= 1, 1 when sum z_i / K_i <= 1, and otherwise the root in (0, 1) of the Rachford-Rice
+// function sum z_i (K_i - 1) / (1 + VF (K_i - 1)); then x_i = z_i / (1 + VF (K_i - 1)) and y_i = K_i x_i.
+// Successive substitution of x and y together, from x = y = z, to a fixed point (damped when its steps
+// grow; where it is slow or unstable, as in strongly non-ideal liquids, Newton's method on the
+// substitution). So a
 // liquid gives VF = 0, X = Z and Y_i = K_i z_i, a vapour VF = 1, Y = Z and X_i = z_i / K_i, and Y = K X
 // holds in every case: the composition of an absent phase does not sum to 1. A feed of one component
 // (the others absent) boils within a window about its saturation, |ln K| < 5e-5 (1.4e-3 K for water
 // at 1 atm): VF rises linearly in ln K across it, X = Z below K = 1 and Y = Z above it (flashing.h,
 // Saturated), so that the flash's enthalpy is continuous and rises with T through the boiling point.
 // HV and HL are what KW55IF_jqidvhx and KW55IF_jqidlhx give at T, P and the returned Y and X.
-// At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x runs around the T
-// or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x; a feed of
+// At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x and y runs around
+// the T or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x and y;
+// a feed of
 // one component is flashed at the T or P where its window gives that VF (its bubble and dew points
 // are the window's edges), so that the flash at T and P there gives the same state.
 // At a given H the T or P is sought with a flash at T and P at every step (a pure component's within

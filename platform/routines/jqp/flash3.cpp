@@ -1,5 +1,5 @@
 // Three-phase flashes of the stand-in "jqp": a vapour and two liquids, on exactly the K-values of
-// KW55IF_jqid0kx, K_i(x) = gamma_i(x) Psat_i(T) / P (equilibrium.h). Units as at every entry: T in C,
+// KW55IF_jqid0kx, K_i(x, y) = gamma_i(x) Psat_i(T) phi_i^sat(T) / (phi_i(T, P, y) P) (equilibrium.h). Units as at every entry: T in C,
 // P in bar, H in GJ/kmol; the components are those of the list in whose bracket the call runs.
 //
 //   KW55IF_jqi3fh, ..fhkc, jqipfl3   (T, P, Z -> Y, X1, X2, VF, LF2, HV, HL1, HL2)
@@ -12,14 +12,14 @@
 // entering. Z is used normalised.
 //
 // "DECANT": the second liquid is free water, pure WATER (the component of that name; with none in
-// the list there is no second liquid and X2 = 0). y_i = K_i(x1) x1_i for every i, and where free
-// water is present y_W = Psat_W / P, so that gamma_W(x1) x1_W = 1. Then x1_W = (Psat_W / P) / K_W(x1),
-// and the other components split between vapour and liquid 1 as a two-phase flash of the water-free
-// feed z'_i = z_i / (1 - z_W) at K'_i = K_i (1 - x1_W) / (1 - y_W) (flash.cpp's Rachford-Rice) with
-// water-free fraction b; VF = b (1 - z_W) / (1 - y_W), LF1 = (1 - b) (1 - z_W) / (1 - x1_W) and
-// LF2 = 1 - VF - LF1, iterated on x1 to a fixed point. Free water is there where LF2 > 0 (which needs
-// Psat_W < P); elsewhere the state is the two-phase flash of flash.cpp and X2 the pure water that
-// would form.
+// the list there is no second liquid and X2 = 0). y_i = K_i(x1, y) x1_i for every i, and where free
+// water is present y_W = Psat_W phi_W^sat / (phi_W(y) P), so that gamma_W(x1) x1_W = 1. Then x1_W =
+// y_W / K_W(x1, y), and the other components split between vapour and liquid 1 as a two-phase flash
+// of the water-free feed z'_i = z_i / (1 - z_W) at K'_i = K_i (1 - x1_W) / (1 - y_W) (flash.cpp's
+// Rachford-Rice) with water-free fraction b; VF = b (1 - z_W) / (1 - y_W), LF1 = (1 - b) (1 - z_W) /
+// (1 - x1_W) and LF2 = 1 - VF - LF1, iterated on (x1, y) to a fixed point. Free water is there where
+// LF2 > 0 (which needs y_W < 1); elsewhere the state is the two-phase flash of flash.cpp and X2 the pure
+// water that would form.
 // "FULL" (and any other text): y_i = K_i(x1) x1_i = K_i(x2) x2_i, the rigorous split of threephase.h
 // (shared with the local property module's three-phase fits) from the two-phase flash's liquid. Where
 // no start ends in two present liquids of different compositions the state is the two-phase flash and
@@ -110,9 +110,13 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
         return FromTwoPhase(*two, Fractions(n, 0.0), 0.0);
     }
     const size_t W = size_t(w);
-    const double ys = std::exp(m->lnPsat[W]) / (p * jqp::kBar), zw = feed.z[W];
+    const double zw = feed.z[W];
     Fractions pure(n, 0.0);
     pure[W] = 1.0;
+    // Water's share of the vapour over free water, Psat_W phi_W^sat / (phi_W(y) P).
+    auto overWater = [&](const Fractions& y) {
+        return std::exp(m->lnPsat[W] + m->lnPhiSat[W] - jqp::VapourFugacity(*m, y, false).ln[W]) / (p * jqp::kBar);
+    };
     // The water-free feed: where no free water forms, the two-phase flash from it, so that liquid 1 is
     // the hydrocarbon liquid and not a water-rich one that would be the free water itself.
     Fractions zr(n);
@@ -120,40 +124,46 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
     std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p, zw < 1 ? &zr : nullptr);
     if (!two) two = jqp::flashing::FlashTP(feed, t, p);
     if (!two) return std::nullopt;
+    const double ys = overWater(two->y);
     State3 fallback = FromTwoPhase(*two, pure, ys > 0 ? zw / ys : 0.0);
     if (!(ys < 1) || !(zw > 0) || !(zw < 1)) return fallback;
-    // x1 from x1: the water that saturates it, the rest a water-free two-phase split.
+    // (x1, y) from (x1, y): the water that saturates x1, the rest a water-free two-phase split.
     struct Split {
-        Fractions x1, k;
-        double xw, b;
+        Fractions x1, y;
+        double ys, b;
     };
-    auto split = [&](const Fractions& x) -> std::optional<Split> {
-        const std::optional<Fractions> k = jqp::flashing::KAt(*m, x);
+    auto split = [&](const Fractions& v) -> std::optional<Split> {
+        const auto [x, y] = jqp::flashing::Parted(v);
+        const std::optional<Fractions> k = jqp::flashing::KAt(*m, x, y);
         if (!k) return std::nullopt;
-        Split s{Fractions(n), *k, ys / (*k)[W], 0.0};
-        if (!(s.xw < 1)) return std::nullopt;
+        Split s{Fractions(n), Fractions(n), overWater(y), 0.0};
+        const double xw = s.ys / (*k)[W];
+        if (!(s.ys < 1) || !(xw < 1)) return std::nullopt;
         Fractions kr = *k;
-        for (size_t i = 0; i < n; ++i) kr[i] = i == W ? 1.0 : (*k)[i] * (1 - s.xw) / (1 - ys);
+        for (size_t i = 0; i < n; ++i) kr[i] = i == W ? 1.0 : (*k)[i] * (1 - xw) / (1 - s.ys);
         s.b = jqp::flashing::VapourFraction(zr, kr);
         const Fractions xr = jqp::flashing::Liquid(zr, kr, s.b);
-        for (size_t i = 0; i < n; ++i) s.x1[i] = i == W ? s.xw : xr[i] * (1 - s.xw);
+        for (size_t i = 0; i < n; ++i) {
+            s.x1[i] = i == W ? xw : xr[i] * (1 - xw);
+            s.y[i] = i == W ? s.ys : (*k)[i] * s.x1[i];
+        }
         return s;
     };
     // From the water-free feed: the two-phase flash's liquid may be one that would itself split (a
     // water-rich liquid over a few hydrocarbons), far from the hydrocarbon liquid sought.
-    const std::optional<Fractions> x = jqp::flashing::FixedPoint(
-        zr, [&](const Fractions& x) -> std::optional<Fractions> {
-            std::optional<Split> s = split(x);
+    const std::optional<Fractions> v = jqp::flashing::FixedPoint(
+        jqp::flashing::Joined(zr, two->y), [&](const Fractions& v) -> std::optional<Fractions> {
+            const std::optional<Split> s = split(v);
             if (!s) return std::nullopt;
-            return std::move(s->x1);
+            return jqp::flashing::Joined(s->x1, s->y);
         });
-    const std::optional<Split> s = x ? split(*x) : std::nullopt;
+    const std::optional<Split> s = v ? split(*v) : std::nullopt;
     if (!s) return fallback;
-    const double vf = s->b * (1 - zw) / (1 - ys), lf1 = (1 - s->b) * (1 - zw) / (1 - s->xw);
+    const double xw = s->x1[W];
+    const double vf = s->b * (1 - zw) / (1 - s->ys), lf1 = (1 - s->b) * (1 - zw) / (1 - xw);
     const double lf2 = 1 - vf - lf1;
     if (!(lf2 > 0)) return fallback;
-    State3 r{t, p, vf, lf2, Fractions(n), s->x1, pure};
-    for (size_t i = 0; i < n; ++i) r.y[i] = i == W ? ys : s->k[i] * s->x1[i];
+    State3 r{t, p, vf, lf2, s->y, s->x1, pure};
     if (s->b == 0) r.excess = Sum(r.y) - 1;
     return r;
 }
@@ -239,7 +249,7 @@ std::optional<Options> ReadOptions(Invocation& call, Form form) {
     if (form == Form::Plain) return o;
     o.order.byKeys = SameName(Trimmed(call.Text(4)), "Key components");
     jqp::Current current;
-    if (!jqp::CurrentComponents(int64_t(call.InputSize(0)), current)) return std::nullopt;
+    if (!jqp::CurrentComponents(int64_t(call.InputSize(0)), current, true)) return std::nullopt;
     for (int64_t k = 0; k < call.InputSize(1); ++k) {
         const std::string key = Trimmed(call.Text(5, k));
         if (key.empty()) continue;

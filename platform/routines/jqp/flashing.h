@@ -40,9 +40,9 @@ struct State {
     double H() const { return vf * hv + (1 - vf) * hl; }
 };
 
-// K-values over the liquid x; nothing where the model has none or they overflow.
-inline std::optional<Fractions> KAt(const jqp::KModel& m, const Fractions& x) {
-    Fractions k = jqp::VapourLiquidK(m, x, false).k;
+// K-values over the liquid x and the vapour y; nothing where the model has none or they overflow.
+inline std::optional<Fractions> KAt(const jqp::KModel& m, const Fractions& x, const Fractions& y) {
+    Fractions k = jqp::VapourLiquidK(m, x, &y, false).k;
     for (double v : k)
         if (!std::isfinite(v)) return std::nullopt;
     return k;
@@ -211,6 +211,23 @@ inline State Finish(const Feed& feed, double t, double p, double vf, Fractions x
     return s;
 }
 
+// A liquid and a vapour as one vector for the fixed points, x then y, and back.
+inline Fractions Joined(const Fractions& x, const Fractions& y) {
+    Fractions v = x;
+    v.insert(v.end(), y.begin(), y.end());
+    return v;
+}
+inline std::pair<Fractions, Fractions> Parted(const Fractions& v) {
+    const auto half = v.begin() + long(v.size() / 2);
+    return {Fractions(v.begin(), half), Fractions(half, v.end())};
+}
+// x and y = K x of a split at vf, joined.
+inline Fractions SplitAt(const Fractions& z, const Fractions& k, double vf) {
+    Fractions x = Liquid(z, k, vf), y(x.size());
+    for (size_t i = 0; i < x.size(); ++i) y[i] = k[i] * x[i];
+    return Joined(x, y);
+}
+
 // Half the width, in ln K, of the window about a single component's saturation in which its phases
 // coexist: 1.4e-3 K either side of water's boiling point at 1 atm, 1.9e-3 K at 5 bar.
 inline constexpr double kSaturationWindow = 5e-5;
@@ -244,26 +261,29 @@ inline State InWindow(const Feed& feed, size_t i, double t, double p, const Frac
 inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, double t, double p) {
     const std::optional<size_t> i = OnlyComponent(feed);
     if (!i) return std::nullopt;
-    const std::optional<Fractions> k = KAt(m, feed.z);
+    const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
     if (!k || !(std::fabs(std::log((*k)[*i])) < kSaturationWindow)) return std::nullopt;
     return InWindow(feed, *i, t, p, *k);
 }
 
 // From the feed's composition, or from `start`: where the liquid would split, the substitution can
-// end at either liquid, and the start chooses.
+// end at either liquid, and the start chooses. The K-values are the vapour's too: x and y = K(x, y) x
+// are substituted together, from the feed's vapour.
 inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     if (!m) return std::nullopt;
     if (std::optional<State> s = Saturated(feed, *m, t, p)) return s;
-    const std::optional<Fractions> x = FixedPoint(start ? *start : feed.z, [&](const Fractions& x) -> std::optional<Fractions> {
-        const std::optional<Fractions> k = KAt(*m, x);
+    const std::optional<Fractions> v = FixedPoint(Joined(start ? *start : feed.z, feed.z), [&](const Fractions& v) -> std::optional<Fractions> {
+        const auto [x, y] = Parted(v);
+        const std::optional<Fractions> k = KAt(*m, x, y);
         if (!k) return std::nullopt;
-        return Liquid(feed.z, *k, VapourFraction(feed.z, *k));
+        return SplitAt(feed.z, *k, VapourFraction(feed.z, *k));
     });
-    if (!x) return std::nullopt;
-    const std::optional<Fractions> k = KAt(*m, *x);
+    if (!v) return std::nullopt;
+    const auto [x, y] = Parted(*v);
+    const std::optional<Fractions> k = KAt(*m, x, y);
     if (!k) return std::nullopt;
-    return Finish(feed, t, p, VapourFraction(feed.z, *k), *x, *k);
+    return Finish(feed, t, p, VapourFraction(feed.z, *k), x, *k);
 }
 
 // ---- roots of one variable --------------------------------------------------------------------------
@@ -350,26 +370,26 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
     if (const std::optional<size_t> only = OnlyComponent(feed)) {
         auto g = [&](double v) -> Scalar {
             const std::optional<jqp::KModel> m = model(v);
-            const std::optional<Fractions> k = m ? KAt(*m, feed.z) : std::nullopt;
+            const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
             if (!k) return std::nullopt;
             return std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
         };
         const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
                                    : Root(g, 0.0, 1.0, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);
         const std::optional<jqp::KModel> m = found ? model(*found) : std::nullopt;
-        const std::optional<Fractions> k = m ? KAt(*m, feed.z) : std::nullopt;
+        const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
         if (!k) return std::nullopt;
         State s = InWindow(feed, *only, findT ? *found : known, findT ? known : std::exp(*found), *k);
         s.vf = vf;
         return s;
     }
-    // The root for the liquid x, sought from the last one found.
+    // The root for the liquid x and the vapour y, sought from the last one found.
     double s = findT ? kStartC : 0.0;   // 25 C, or ln(1 bar)
     double step = findT ? 10.0 : 1.0;
-    auto root = [&](const Fractions& x) -> std::optional<Fractions> {
+    auto root = [&](const Fractions& x, const Fractions& y) -> std::optional<Fractions> {
         auto g = [&](double v) -> Scalar {
             const std::optional<jqp::KModel> m = model(v);
-            const std::optional<Fractions> k = m ? KAt(*m, x) : std::nullopt;
+            const std::optional<Fractions> k = m ? KAt(*m, x, y) : std::nullopt;
             if (!k) return std::nullopt;
             return RachfordRice(feed.z, *k, vf);
         };
@@ -379,16 +399,19 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
         s = *found;
         step = findT ? 1.0 : 0.1;
         const std::optional<jqp::KModel> m = model(s);
-        return m ? KAt(*m, x) : std::nullopt;
+        return m ? KAt(*m, x, y) : std::nullopt;
     };
-    const std::optional<Fractions> x = FixedPoint(feed.z, [&](const Fractions& x) -> std::optional<Fractions> {
-        const std::optional<Fractions> k = root(x);
+    const std::optional<Fractions> v = FixedPoint(Joined(feed.z, feed.z), [&](const Fractions& v) -> std::optional<Fractions> {
+        const auto [x, y] = Parted(v);
+        const std::optional<Fractions> k = root(x, y);
         if (!k) return std::nullopt;
-        return Liquid(feed.z, *k, vf);
+        return SplitAt(feed.z, *k, vf);
     });
-    const std::optional<Fractions> k = x ? root(*x) : std::nullopt;
+    if (!v) return std::nullopt;
+    const auto [x, y] = Parted(*v);
+    const std::optional<Fractions> k = root(x, y);
     if (!k) return std::nullopt;
-    return Finish(feed, findT ? s : known, findT ? known : std::exp(s), vf, *x, *k);
+    return Finish(feed, findT ? s : known, findT ? known : std::exp(s), vf, x, *k);
 }
 
 // The T or P (the one not given) at which the flash's enthalpy is h (J/kmol): it rises with T and

@@ -40,8 +40,9 @@
 //   water-acetone   alike from its published infinite-dilution activity coefficients at 25 C
 //                   (x = 1 / gamma^inf), alpha 0.3; methanol and acetone mix with water in every proportion
 //   water and a gas of Henry's table (nitrogen, oxygen, methane, ethane, propane, carbon dioxide,
-//                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T), tau_gw = 0, so that
-//                   gamma_g^inf Psat_g = H_g, the published Henry's constant from 0 to 80 C within 1%
+//                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T) - ln phi_g^sat(T),
+//                   tau_gw = 0, so that the gas's infinite-dilution fugacity in water, gamma_g^inf
+//                   Psat_g phi_g^sat, is H_g, the published Henry's constant from 0 to 80 C within 1%
 //                   (equilibrium.cpp)
 //   water and any other hydrocarbon: as toluene's, from solubilities estimated from its carbon count
 //                   (equilibrium.cpp), within a factor 10 for the n-alkanes and aromatics
@@ -52,19 +53,22 @@
 // and water's osmotic term (the comment at the top of equilibrium.cpp).
 // Derivatives by x and T: NRTL's analytic ones, Pitzer's by complex steps through the same
 // expressions (equilibrium.cpp); both exact to rounding.
-// Vapour: ideal gas. Liquid fugacity without a pressure correction: f_i = x_i gamma_i Psat_i.
+// Vapour: Peng and Robinson's real gas (realgas.h), its fugacity coefficients phi_i(T, P, y) over y / sum
+// y (the ideal gas where y does not sum to a positive number). Liquid: f_i = x_i gamma_i Psat_i
+// phi_i^sat, phi_i^sat the pure saturated vapour's coefficient at Psat_i, so that a pure liquid's
+// fugacity equals its vapour's at Psat (no pressure correction).
 //
-//   KW55IF_jqid0kx   (T, P, x, y -> K)      K_i = gamma_i(x) Psat_i / P; y does not enter
+//   KW55IF_jqid0kx   (T, P, x, y -> K)      K_i = gamma_i(x) Psat_i phi_i^sat / (phi_i(y) P)
 //   KW55IF_jqipkvl   (T, P, x, Z, s, M, y -> K)   the same; the polymer attributes (zeroth moment Z,
 //                    segment flows s, second moment M) do not enter, nor do they in the other polymer
 //                    forms of K-values
-//   KW55IF_jqikvw    (T, P, x1, y -> K1W, K2W)  K1W = gamma_w(x1) Psat_w / P, K2W = Psat_w / P (the free
-//                    water is pure water); w is the component named WATER
+//   KW55IF_jqikvw    (T, P, x1, y -> K1W, K2W)  K1W = gamma_w(x1) K2W, K2W = Psat_w phi_w^sat / (phi_w(y)
+//                    P) (the free water is pure water); w is the component named WATER
 //   KW55IF_jqipkvw   (T, P, x1, Z, s, M, y -> K1W, K2W)  the same
 //   KW55IF_jqidkll   (T, P, x1, x2 -> K)    K_i = x2_i / x1_i at equilibrium = gamma_i(x1) / gamma_i(x2)
 //   KW55IF_jqipkll   (T, P, x1, Z, s, M, x2 -> K)  the same
-//   KW55IF_jqidlfu   (T, P, x -> phi)       phi_i = gamma_i(x) Psat_i / P
-//   KW55IF_jqidvfu   (T, P, y -> phi)       phi_i = 1
+//   KW55IF_jqidlfu   (T, P, x -> phi)       phi_i = gamma_i(x) Psat_i phi_i^sat / P
+//   KW55IF_jqidvfu   (T, P, y -> phi)       phi_i(T, P, y), the real gas's
 //   KW55IF_jqilax    (T, P, x -> gamma)     gamma_i(x)
 //   KW55IF_jqiklw    (T, P, x1 -> KLW)      KLW = x2_w / x1_w against pure free water = gamma_w(x1)
 //   KW55IF_jqipklw   (T, P, x1, Z, s, M -> KLW)  the same
@@ -76,10 +80,10 @@
 //                    names (any case), gamma*_i = gamma_i / gamma_i^inf, gamma_i^inf the NRTL value at
 //                    infinite dilution in the other components at their proportions; gamma_i
 //                    for the others
-//   KW55IF_jqipful   (T, P, x, Z, s, M -> f)  f_i = x_i gamma_i Psat_i                  [bar]
-//   KW55IF_jqipfuv   (T, P, y, Z, s, M -> f)  f_i = y_i P                               [bar]
-//   KW55IF_jqisfu    (T, P, x -> f)         f_i = x_i Psat_i: an ideal solid solution whose sublimation
-//                    pressures are the table's vapour pressures                         [bar]
+//   KW55IF_jqipful   (T, P, x, Z, s, M -> f)  f_i = x_i gamma_i Psat_i phi_i^sat        [bar]
+//   KW55IF_jqipfuv   (T, P, y, Z, s, M -> f)  f_i = y_i phi_i(y) P                      [bar]
+//   KW55IF_jqisfu    (T, P, x -> f)         f_i = x_i Psat_i phi_i^sat: an ideal solid solution whose
+//                    sublimation pressures are the table's vapour pressures             [bar]
 //   KW55IF_jqiplrl, KW55IF_jqiplrv  (T, P, x, Z, s, M -> r1, r2)  r1 = ln(mu1 / Z), r2 = ln(M / mu1) with
 //                    mu1 = sum of the segment flows: the logs of the number- and weight-average chain
 //                    lengths; the same for both phases
@@ -90,7 +94,8 @@
 //
 // Derivatives, on calls of kind 4 (the entries of K-values and fugacity coefficients whose classes
 // ask for them): exact, of the expressions above, by every input value in order (T, P, then the array
-// elements).
+// elements; the vapour's by dual numbers through the cubic, realgas.h).
+// Failures also: K-values that overflow (a liquid's activity far past any real liquid's).
 // Failures (status -1): T_K <= 0, P <= 0, T_K + C_i <= 0 for a component; an array over the
 // components whose size is not the open list's (the output arrays included); no WATER where the
 // entry needs it; in the unsymmetric form, solutes present and no volume of other components; in the
@@ -120,10 +125,10 @@ struct Mixture : jqp::KModel {
 
 // The state and the pure-component values of the call's components; false (the call failed) when
 // they cannot be had.
-bool Prepare(Invocation& call, int tArg, int pArg, int64_t n, Mixture& m) {
+bool Prepare(Invocation& call, int tArg, int pArg, int64_t n, Mixture& m, bool withNames = false) {
     m.n = n;
     std::optional<jqp::KModel> model;
-    if (jqp::CurrentComponents(n, m.components))
+    if (jqp::CurrentComponents(n, m.components, withNames))
         model = jqp::KModelAt(m.components.entries, call.Real(tArg), call.Real(pArg));
     if (!model) {
         call.Fail();
@@ -144,23 +149,28 @@ using jqp::LiquidActivity;
 
 int64_t Water(const Mixture& m) { return jqp::WaterIndex(m.components.entries); }
 
-// K_i = gamma_i(x) Psat_i / P over the x of input array xArray at argument xArg, T and P at 0 and 1.
-// The fugacity coefficient of a liquid is the same expression. Arrays that do not enter (yArray, -1
-// for none) must still have one element per component.
-void RaoultK(Invocation& call, int xArg, int xArray, int yArray) {
+// K_i = gamma_i(x) Psat_i phi_i^sat / (phi_i(y) P) over the x of input array xArray at argument xArg
+// and the y of input array yArray at argument yArg, whose values start at input value yStart; T and P
+// at 0 and 1. Without a vapour (yArray -1) the liquid's fugacity coefficients, gamma_i Psat_i
+// phi_i^sat / P.
+void FugacityK(Invocation& call, int xArg, int xArray, int yArg, int yArray, int64_t yStart) {
     const int64_t n = call.InputSize(xArray);
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n || (yArray >= 0 && call.InputSize(yArray) != n)) return call.Fail();
-    const jqp::KValues k = jqp::VapourLiquidK(m, Values(call, xArg, n));
+    const std::vector<double> y = yArray >= 0 ? Values(call, yArg, n) : std::vector<double>{};
+    const jqp::KValues k = jqp::VapourLiquidK(m, Values(call, xArg, n), yArray >= 0 ? &y : nullptr, call.WantsDerivatives());
+    if (!std::all_of(k.k.begin(), k.k.end(), [](double v) { return std::isfinite(v); })) return call.Fail();
     for (int64_t i = 0; i < n; ++i) call.Output(i, k.k[size_t(i)]);
-    // x follows T and P in every form; nothing after it enters.
+    // x follows T and P in every form; of what comes after it only y enters.
     call.Derivatives([&](int64_t o, int64_t in) {
         const size_t i = size_t(o);
         if (in == 0) return k.dT[i];
         if (in == 1) return k.dP[i];
         const int64_t j = in - 2;
-        return j < n ? k.dx[i * size_t(n) + size_t(j)] : 0.0;
+        if (j < n) return k.dx[i * size_t(n) + size_t(j)];
+        if (yArray >= 0 && in >= yStart && in < yStart + n) return k.dy[i * size_t(n) + size_t(in - yStart)];
+        return 0.0;
     });
 }
 
@@ -186,17 +196,19 @@ void LiquidLiquidK(Invocation& call, int x2Arg, int x2Array, int64_t x2Start) {
     });
 }
 
-// K1W and K2W of water over x1 (argument 2) with the vapour array yArray.
-void WaterK(Invocation& call, int yArray) {
+// K1W and K2W of water over x1 (argument 2) with the vapour y at argument yArg, input array yArray.
+void WaterK(Invocation& call, int yArg, int yArray) {
     const int64_t n = call.InputSize(0);
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     const int64_t w = Water(m);
     if (w < 0 || call.InputSize(yArray) != n) return call.Fail();
-    const Activity a = LiquidActivity(m, Values(call, 2, n));
-    const double psat = std::exp(m.lnPsat[size_t(w)]) / (m.p * kPaPerBar);
-    call.Output(0, std::exp(a.ln[size_t(w)]) * psat);
-    call.Output(1, psat);
+    const size_t W = size_t(w);
+    const Activity a = LiquidActivity(m, Values(call, 2, n), false);
+    const double ln = jqp::VapourFugacity(m, Values(call, yArg, n), false).ln[W];
+    const double pure = std::exp(m.lnPsat[W] + m.lnPhiSat[W] - ln) / (m.p * kPaPerBar);
+    call.Output(0, std::exp(a.ln[W]) * pure);
+    call.Output(1, pure);
 }
 
 // KLW = gamma_w(x1), x1 at argument 2.
@@ -209,7 +221,8 @@ void LiquidWaterK(Invocation& call) {
     call.Output(0, std::exp(LiquidActivity(m, Values(call, 2, n)).ln[size_t(w)]));
 }
 
-// f_i of a phase whose composition is at argument 2: liquid x_i gamma_i Psat_i, solid x_i Psat_i, vapour y_i P.
+// f_i of a phase whose composition is at argument 2: liquid x_i gamma_i Psat_i phi_i^sat, solid x_i
+// Psat_i phi_i^sat, vapour y_i phi_i P.
 enum class Phase { Liquid, Solid, Vapour };
 void Fugacities(Invocation& call, Phase phase) {
     const int64_t n = call.InputSize(0);
@@ -217,10 +230,14 @@ void Fugacities(Invocation& call, Phase phase) {
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n) return call.Fail();
     const std::vector<double> x = Values(call, 2, n);
-    const Activity a = phase == Phase::Liquid ? LiquidActivity(m, x) : Activity{std::vector<double>(size_t(n), 0.0), {}, {}};
+    const std::vector<double> zeros(size_t(n), 0.0);
+    const std::vector<double> ln = phase == Phase::Liquid ? LiquidActivity(m, x, false).ln
+                                   : phase == Phase::Vapour ? jqp::VapourFugacity(m, x, false).ln
+                                                            : zeros;
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = size_t(i);
-        call.Output(i, phase == Phase::Vapour ? x[k] * m.p : x[k] * std::exp(a.ln[k] + m.lnPsat[k]) / kPaPerBar);
+        call.Output(i, phase == Phase::Vapour ? x[k] * std::exp(ln[k]) * m.p
+                                              : x[k] * std::exp(ln[k] + m.lnPsat[k] + m.lnPhiSat[k]) / kPaPerBar);
     }
 }
 
@@ -237,12 +254,12 @@ void LogRatios(Invocation& call) {
 
 ROUTINE_API void KW55IF_jqid0kx(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqid0kx", {.outputDims = 1}, ROUTINE14_ARGS);
-    RaoultK(call, 2, 0, 1);
+    FugacityK(call, 2, 0, 3, 1, 2 + call.InputSize(0));
 }
 
 ROUTINE_API void KW55IF_jqipkvl(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqipkvl", {.outputDims = 1}, ROUTINE14_ARGS);
-    RaoultK(call, 2, 0, 2);
+    FugacityK(call, 2, 0, 6, 2, 2 + call.InputSize(0) + 1 + call.InputSize(1) + 1);
 }
 
 ROUTINE_API void KW55IF_spykxp(ROUTINE14_PARAMS) {
@@ -251,8 +268,8 @@ ROUTINE_API void KW55IF_spykxp(ROUTINE14_PARAMS) {
     Mixture m;
     if (!Prepare(call, 4, 5, n, m)) return;
     if (call.InputSize(1) != n || call.InputSize(2) != n || call.OutputSize(0) != n) return call.Fail();
-    const std::vector<double> x = Values(call, 1, n);
-    const std::vector<double> K = jqp::VapourLiquidK(m, x).k;
+    const std::vector<double> x = Values(call, 1, n), y = Values(call, 0, n);
+    const std::vector<double> K = jqp::VapourLiquidK(m, x, &y, false).k;
     const double lock = call.Real(3);
     for (int64_t i = 0; i < n; ++i)
         call.Output(i, call.Real(0, i) - call.Real(2, i) * (1.0 + lock) * K[size_t(i)] * x[size_t(i)]);
@@ -260,12 +277,12 @@ ROUTINE_API void KW55IF_spykxp(ROUTINE14_PARAMS) {
 
 ROUTINE_API void KW55IF_jqikvw(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqikvw", {.outputArgs = 2}, ROUTINE14_ARGS);
-    WaterK(call, 1);
+    WaterK(call, 3, 1);
 }
 
 ROUTINE_API void KW55IF_jqipkvw(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqipkvw", {.outputArgs = 2}, ROUTINE14_ARGS);
-    WaterK(call, 2);
+    WaterK(call, 6, 2);
 }
 
 ROUTINE_API void KW55IF_jqidkll(ROUTINE14_PARAMS) {
@@ -280,7 +297,7 @@ ROUTINE_API void KW55IF_jqipkll(ROUTINE14_PARAMS) {
 
 ROUTINE_API void KW55IF_jqidlfu(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqidlfu", {.outputDims = 1}, ROUTINE14_ARGS);
-    RaoultK(call, 2, 0, -1);
+    FugacityK(call, 2, 0, -1, -1, 0);
 }
 
 ROUTINE_API void KW55IF_jqidvfu(ROUTINE14_PARAMS) {
@@ -289,8 +306,15 @@ ROUTINE_API void KW55IF_jqidvfu(ROUTINE14_PARAMS) {
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n) return call.Fail();
-    for (int64_t i = 0; i < n; ++i) call.Output(i, 1.0);
-    call.Derivatives([](int64_t, int64_t) { return 0.0; });
+    const jqp::VapourPhi v = jqp::VapourFugacity(m, Values(call, 2, n), call.WantsDerivatives());
+    std::vector<double> phi(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) call.Output(i, phi[size_t(i)] = std::exp(v.ln[size_t(i)]));
+    call.Derivatives([&](int64_t o, int64_t in) {
+        const size_t i = size_t(o);
+        if (in == 0) return phi[i] * v.dT[i];
+        if (in == 1) return phi[i] * v.dP[i];
+        return phi[i] * v.dy[i * size_t(n) + size_t(in - 2)];
+    });
 }
 
 ROUTINE_API void KW55IF_jqilax(ROUTINE14_PARAMS) {
@@ -317,7 +341,7 @@ ROUTINE_API void KW55IF_jqiluaxini(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqiluaxini", {}, ROUTINE14_ARGS);
     const int64_t n = call.InputSize(0);
     Mixture m;
-    if (!Prepare(call, 1, 2, n, m)) return;
+    if (!Prepare(call, 1, 2, n, m, true)) return;
     std::vector<double> x = Values(call, 0, n);
     double sum = 0.0;
     for (double v : x) sum += v;
@@ -336,7 +360,7 @@ ROUTINE_API void KW55IF_jqiluax(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_jqiluax", {.outputDims = 1}, ROUTINE14_ARGS);
     const int64_t n = call.InputSize(0);
     Mixture m;
-    if (!Prepare(call, 0, 1, n, m)) return;
+    if (!Prepare(call, 0, 1, n, m, true)) return;
     if (call.OutputSize(0) != n) return call.Fail();
     const std::vector<double> x = Values(call, 2, n);
     std::vector<bool> solute(size_t(n), false);

@@ -183,16 +183,31 @@ struct OwnHeat {
 // The liquid of a component with a vapour curve: with a published heat capacity, its continuation
 // above; otherwise Watson's liquid. The pressure term is the table's constant volume, as the entropy
 // has none: the volume of the densities depends on T and P.
+// H and S of a component's correlated liquid at its reference point and the integrals to it: they
+// depend on the component alone, so each thread works them out once per component.
+struct Reference {
+    const Component* c;
+    double h, i0, s, j0;
+};
+Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l) {
+    thread_local std::vector<Reference> known;
+    for (const Reference& e : known)
+        if (e.c == &c) return e;
+    const double t0 = std::fmin(std::fmax(c.tb, k.tmin), k.tmax);
+    const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0);
+    const auto [i0, j0] = l.Integrals(t0);
+    known.push_back({&c, w0.h, i0, w0.s, j0});
+    return known.back();
+}
+
 Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
     const double dp = c.vliq * (P - kPref);
     if (const LiquidCp* k = OwnLiquidCp(c)) {
         const OwnHeat l{c, *k};
-        const double t0 = std::fmin(std::fmax(c.tb, k->tmin), k->tmax);
-        const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0);
-        const auto [i0, j0] = l.Integrals(t0);
+        const Reference r = ReferenceOf(c, *k, l);
         const auto [i, j] = l.Integrals(T);
         const auto [cp, dcp] = l.Cp(T);
-        return {w0.h + i - i0 + dp, cp, c.vliq, w0.s + j - j0, cp / T, 0.0, cp, dcp, 0.0};
+        return {r.h + i - r.i0 + dp, cp, c.vliq, r.s + j - r.j0, cp / T, 0.0, cp, dcp, 0.0};
     }
     const Watson w = WatsonLiquid(c, g, T);
     return {w.h + dp, w.cp, c.vliq, w.s, w.cp / T, 0.0, w.cp, w.dcp, 0.0};

@@ -31,7 +31,8 @@
 //                              volume, the curve through (middle of each share, boiling point), flat
 //                              before the first and after the last; D86 at 1.01325 bar, D1160 at P
 //   KW55IF_jqipztp "PSAT" (z, T, P -> [n])         each Psat_i at T [bar]
-//                  "KVALUE" (z, T, P -> [n])       K_i = gamma_i(z) Psat_i / P
+//                  "KVALUE" (z, T, P -> [n])       K_i of KW55IF_jqid0kx at liquid z and its own
+//                              incipient vapour y = K z
 // Failures (status -1): an unknown name, a data set other than 1, a result whose sizes do not fit the
 // name and the open list, compositions that do not sum to a positive volume, mass or mole amount, a
 // component without a boiling point (no vapour pressure reaching the pressure asked), T_K or P not
@@ -250,10 +251,9 @@ std::optional<double> HeatingValue(const Feed& f, bool liquidWater) {
 std::optional<double> Bubble(const Feed& f, double t) {
     std::optional<jqp::KModel> m = jqp::KModelAt(f.cs.entries, t, 1.0);
     if (!m) return std::nullopt;
-    const jqp::Activity a = jqp::LiquidActivity(*m, f.z, false);
-    double p = 0.0;
-    for (size_t i = 0; i < f.n; ++i) p += f.z[i] * std::exp(a.ln[i] + m->lnPsat[i]);
-    return p / jqp::kBar;
+    const std::optional<jqp::Bubble> b = jqp::BubblePressure(*m, f.z, jqp::LiquidActivity(*m, f.z, false).ln);
+    if (!b) return std::nullopt;
+    return b->p;
 }
 
 std::optional<double> PropertySet(const std::string& name, const Feed& f) {
@@ -338,8 +338,9 @@ ROUTINE_API void KW55IF_jqipztp(ROUTINE14_PARAMS) {
     if (Is(name, "PSAT")) {
         for (size_t i = 0; i < f->n; ++i) call.Output(int64_t(i), std::exp(m->lnPsat[i]) / jqp::kBar);
     } else if (Is(name, "KVALUE")) {
-        const jqp::KValues k = jqp::VapourLiquidK(*m, f->z, false);
-        for (size_t i = 0; i < f->n; ++i) call.Output(int64_t(i), k.k[i]);
+        const std::optional<jqp::KValues> k = jqp::IncipientK(*m, f->z);
+        if (!k) return call.Fail();
+        for (size_t i = 0; i < f->n; ++i) call.Output(int64_t(i), k->k[i]);
     } else {
         call.Fail();
     }

@@ -5,10 +5,13 @@
 //
 //   KW55IF_JQICRT  (x, units -> Tc)   Kay's rule: Tc = sum x_i Tc_i / sum x_i; units 1: C, 2: F
 //   KW55IF_JQICRP  (x, units -> Pc)   Pc = sum x_i Pc_i / sum x_i; units 1: bar, 2: psia
-//   KW55IF_jqi0px  (T, x -> P)        bubble pressure sum x_i gamma_i(x) Psat_i, with the activity
-//                                     coefficients of the K-values, so that sum K_i x_i = 1 there
-//   KW55IF_jqi3px  (T, x -> P)        the same with every gamma_i = 1
-//   KW55IF_jqiwpx  (T, x -> P)        partial pressure of WATER, x_w gamma_w(x) Psat_w
+//   KW55IF_jqi0px  (T, x -> P)        bubble pressure: sum K_i x_i = 1 with the K-values of
+//                                     KW55IF_jqid0kx and their vapour y = K x, so P = sum x_i gamma_i(x)
+//                                     Psat_i phi_i^sat / phi_i(y, P) (sum x_i gamma_i Psat_i where the
+//                                     vapour is ideal)
+//   KW55IF_jqi3px  (T, x -> P)        Raoult's law, sum x_i Psat_i: an ideal liquid under an ideal
+//                                     vapour
+//   KW55IF_jqiwpx  (T, x -> P)        partial pressure of WATER there, y_w P
 //   KW55IF_jqizp0  (T -> Psat)        each component's Psat_i
 //   KW55IF_jqiph   (T, P, x -> pH)    -log10 of the molality of the hydrogen ion, from a component named
 //                                     "H3O+" or "H+" (any case) in water: m = x_H / (x_w M_w / 1000);
@@ -85,7 +88,8 @@ std::optional<Liquid> LiquidAt(const Invocation& call, int64_t n, bool compositi
     return l;
 }
 
-// sum x_i gamma_i Psat_i [bar] over the components `which` selects.
+// The bubble pressure [bar] of the liquid (equilibrium.h), or the partial pressure y_i P there of the
+// one component `which` selects; without `activity`, Raoult's law.
 template <class Which>
 void BubblePressure(Invocation& call, bool activity, Which which) {
     const int64_t n = call.InputSize(0);
@@ -95,10 +99,14 @@ void BubblePressure(Invocation& call, bool activity, Which which) {
                                      : jqp::Activity{std::vector<double>(size_t(n), 0.0), {}, {}};
     const int64_t only = which(l->cs);
     if (only == -2) return call.Fail();
-    double p = 0.0;
-    for (int64_t k = 0; k < n; ++k)
-        if (only < 0 || only == k) p += l->x[size_t(k)] * std::exp(a.ln[size_t(k)] + l->m.lnPsat[size_t(k)]);
-    call.Output(0, p / jqp::kBar);
+    if (!activity) {
+        double p = 0.0;
+        for (int64_t k = 0; k < n; ++k) p += l->x[size_t(k)] * std::exp(l->m.lnPsat[size_t(k)]);
+        return call.Output(0, p / jqp::kBar);
+    }
+    const std::optional<jqp::Bubble> b = jqp::BubblePressure(l->m, l->x, a.ln);
+    if (!b) return call.Fail();
+    call.Output(0, only < 0 ? b->p : b->y[size_t(only)] * b->p);
 }
 int64_t Every(const jqp::Current&) { return -1; }
 
@@ -153,7 +161,7 @@ ROUTINE_API void KW55IF_jqiph(ROUTINE14_PARAMS) {
     const int64_t n = call.InputSize(0);
     jqp::Current cs;
     const double tk = call.Real(0) + kCelsius;
-    if (!jqp::CurrentComponents(n, cs) || !(tk > 0) || !(call.Real(1) > 0)) return call.Fail();
+    if (!jqp::CurrentComponents(n, cs, true) || !(tk > 0) || !(call.Real(1) > 0)) return call.Fail();
     const int64_t h = Named(cs, {"H3O+", "H+"});
     if (h < 0) return call.Output(0, 0.5 * (4470.99 / tk - 6.0875 + 0.01706 * tk));
     const int64_t w = Water(cs);

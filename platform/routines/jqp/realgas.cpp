@@ -36,6 +36,11 @@ template <class S> Dual<S> log(const Dual<S>& a) {
     using std::log;
     return {log(a.v), a.d / a.v};
 }
+template <class S> Dual<S> exp(const Dual<S>& a) {
+    using std::exp;
+    const S e = exp(a.v);
+    return {e, a.d * e};
+}
 
 double Real(double v) { return v; }
 template <class S> double Real(const Dual<S>& a) { return Real(a.v); }
@@ -56,7 +61,8 @@ Constants ConstantsOf(const Component& c) {
 // cubic's local minimum when that lies below 0 (three roots, or one there), else left of its local
 // maximum (the one root); Newton's method kept inside the bracket by bisection. `pseudo` is set (and
 // nothing solved) where the cubic has a local minimum above B that lies above 0: there the vapour's
-// root has merged with the middle one and left, and only the liquid's remains.
+// root has merged with the middle one and left, and only the liquid's remains; and where the cubic
+// has no extremum and its one root lies below its inflection (a liquid's), which is returned.
 double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
     pseudo = false;
     auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
@@ -85,6 +91,13 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
         }
         z = next;
     }
+    // No extremum left (the attraction so strong that the cubic rises everywhere) and the one root
+    // below the inflection: a liquid's. The inflection, where the extrema merged, continues the vapour.
+    const double inflection = -c2 / 3;
+    if (!(disc > 0) && z < inflection && inflection > B) {
+        pseudo = true;
+        return inflection;
+    }
     return z;
 }
 
@@ -94,13 +107,14 @@ struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
 };
+// Into r, whose vector keeps its room from call to call.
 template <class S>
-State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
+void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi, State<S>& r) {
     using std::log;
     using std::sqrt;
     const size_t n = k.size();
     S root = 0.0, droot = 0.0, b = 0.0;   // sum u sqrt(a_i), its T derivative, b
-    std::vector<S> ra;
+    thread_local std::vector<S> ra;   // each sqrt(a_i); the cubic runs many times a call
     if (phi) ra.resize(n);
     for (size_t i = 0; i < n; ++i) {
         if (k[i].b == 0) {
@@ -113,9 +127,9 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
         droot = droot - u[i] * (k[i].rootAc * k[i].k * 0.5) * st / T;
         b = b + u[i] * k[i].b;
     }
-    State<S> r{1.0, 0.0, 0.0, {}};
+    r.z = 1.0, r.h = 0.0, r.s = 0.0;
     if (phi) r.lnPhi.assign(n, S(0.0));
-    if (!(Real(b) > 0)) return r;
+    if (!(Real(b) > 0)) return;
     const S a = root * root, da = 2.0 * root * droot, RT = kR * T;
     const S A = a * P / (RT * RT), B = b * P / RT;
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
@@ -125,7 +139,7 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
         // A vapour asked for where it cannot exist (the absent vapour of a subcooled liquid): the
         // cubic's local minimum, where its vapour root was last, continues it instead of the
         // liquid's root.
-        z = (sqrt(c2 * c2 - 3.0 * c1) - c2) / 3.0;
+        z = Real(c2 * c2 - 3.0 * c1) > 0 ? (sqrt(c2 * c2 - 3.0 * c1) - c2) / 3.0 : -c2 / 3.0;
     } else {
         for (int step = 0; step < 2; ++step)   // carries the derivatives into the root
             z = z - (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
@@ -136,25 +150,29 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
     r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
     if (phi)
         for (size_t i = 0; i < n; ++i)
-            r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb - A / (2 * kSqrt2 * B) * (2.0 * ra[i] / root - k[i].b / b) * L;
+            // A / B = a / (b R T): written so, it stays finite at P = 0 (a vapour pressure that underflows).
+            r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb - a / (2 * kSqrt2 * b * RT) * (2.0 * ra[i] / root - k[i].b / b) * L;
+}
+template <class S>
+State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
+    State<S> r;
+    Evaluate(k, T, P, u, phi, r);
     return r;
 }
 
-std::vector<Constants> ConstantsOf(const Components& cs) {
-    std::vector<Constants> k;
-    k.reserve(cs.size());
+// Into k and u, which keep their room from call to call (each entry point has its own).
+void ConstantsOf(const Components& cs, std::vector<Constants>& k) {
+    k.clear();
     for (const Component* c : cs) k.push_back(ConstantsOf(*c));
-    return k;
 }
 
 // u = x / sum x; x as it stands when it does not sum to a positive number.
-Fractions Normalised(const Fractions& x, double& total) {
+void Normalised(const Fractions& x, double& total, Fractions& u) {
     total = 0.0;
     for (double v : x) total += v;
-    Fractions u(x);
+    u.assign(x.begin(), x.end());
     if (total > 0)
         for (double& v : u) v /= total;
-    return u;
 }
 
 // Derivatives by u_k as independent to those by x as given: (d/du_k - sum_j u_j d/du_j) / sum x.
@@ -168,16 +186,19 @@ void Project(std::vector<double>& d, const Fractions& u, double total) {
 }  // namespace
 
 Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
-    const std::vector<Constants> k = ConstantsOf(cs);
+    thread_local std::vector<Constants> k;
+    thread_local Fractions u;
+    ConstantsOf(cs, k);
     double total = 0.0;
-    const Fractions u = Normalised(x, total);
+    Normalised(x, total, u);
     const size_t n = cs.size();
     using D1 = Dual<double>;
     using D2 = Dual<D1>;
     Departure r;
     // The inner dual runs along T (Cp = dH/dT); the outer along each input in turn.
     // The fractions made once; each input's seed set and cleared in place.
-    std::vector<D2> ud(n);
+    thread_local std::vector<D2> ud;
+    ud.resize(n);
     for (size_t i = 0; i < n; ++i) ud[i] = D2(D1(u[i], 0.0), D1(0.0, 0.0));
     auto at = [&](size_t q) {   // q: 0 T, 1 P, 2 + k the fraction u_k
         if (q >= 2) ud[q - 2].d = D1(1.0, 0.0);
@@ -205,38 +226,60 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
 }
 
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives) {
-    const std::vector<Constants> k = ConstantsOf(cs);
+    thread_local std::vector<Constants> k;
+    thread_local Fractions u;
+    ConstantsOf(cs, k);
     double total = 0.0;
-    const Fractions u = Normalised(y, total);
+    Normalised(y, total, u);
     const size_t n = cs.size();
     LnPhi r;
     if (!derivatives) {
-        r.v = Evaluate<double>(k, T, P, u, true).lnPhi;
+        thread_local State<double> s;
+        Evaluate<double>(k, T, P, u, true, s);
+        r.v = s.lnPhi;
         return r;
     }
     using D1 = Dual<double>;
-    std::vector<D1> ud(n);
+    thread_local std::vector<D1> ud;
+    ud.resize(n);
     for (size_t i = 0; i < n; ++i) ud[i] = D1(u[i], 0.0);
-    auto at = [&](size_t q) {
+    thread_local State<D1> s;   // one input's state at a time, its values taken before the next
+    auto at = [&](size_t q) -> const State<D1>& {
         if (q >= 2) ud[q - 2].d = 1.0;
-        State<D1> s = Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true);
+        Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true, s);
         if (q >= 2) ud[q - 2].d = 0.0;
         return s;
     };
     r.v.resize(n), r.dT.resize(n), r.dP.resize(n), r.dy.assign(n * n, 0.0);
-    const State<D1> st = at(0), sp = at(1);
-    for (size_t i = 0; i < n; ++i) r.v[i] = st.lnPhi[i].v, r.dT[i] = st.lnPhi[i].d, r.dP[i] = sp.lnPhi[i].d;
+    for (size_t i = 0; const D1& l : at(0).lnPhi) r.v[i] = l.v, r.dT[i++] = l.d;
+    for (size_t i = 0; const D1& l : at(1).lnPhi) r.dP[i++] = l.d;
     for (size_t j = 0; j < n; ++j) {
-        const State<D1> sj = at(2 + j);
+        const State<D1>& sj = at(2 + j);
         for (size_t i = 0; i < n; ++i) r.dy[i * n + j] = sj.lnPhi[i].d;
     }
-    std::vector<double> row(n);
+    thread_local std::vector<double> row;
+    row.resize(n);
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = 0; j < n; ++j) row[j] = r.dy[i * n + j];
         Project(row, u, total);
         for (size_t j = 0; j < n; ++j) r.dy[i * n + j] = row[j];
     }
     return r;
+}
+
+LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) {
+    const std::vector<Constants> k{ConstantsOf(c)};
+    using D1 = Dual<double>;
+    using D2 = Dual<D1>;
+    using D3 = Dual<D2>;
+    // g(T + e1 + e2 + e3) of a function whose derivatives are known: the e1, e1 e2, e1 e2 e3 parts are
+    // its first three.
+    auto seeded = [](double v, double d1, double d2, double d3) {
+        return D3(D2(D1(v, d1), D1(d1, d2)), D2(D1(d1, d2), D1(d2, d3)));
+    };
+    const D3 t = seeded(T, 1.0, 0.0, 0.0), p = exp(seeded(lnPsat.v, lnPsat.d1, lnPsat.d2, lnPsat.d3));
+    const D3 r = Evaluate<D3>(k, t, p, {D3(1.0)}, true).lnPhi[0];
+    return {r.v.v.v, r.v.v.d, r.v.d.d, r.d.d.d};
 }
 
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat) {

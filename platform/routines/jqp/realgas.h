@@ -9,7 +9,8 @@
 //      vapour's, or the only root of a supercritical fluid); where the vapour cannot exist (past
 //      its spinodal: the cubic's local minimum lies above 0 and only the liquid's root is left) the
 //      local minimum's Z, where the vapour's root left, so that an absent vapour's properties stay a
-//      vapour's
+//      vapour's; where the cubic has no extremum left and its one root lies below its inflection (a
+//      liquid's), the inflection's Z = (1 - B) / 3, where the extrema merged
 //   L = ln((Z + (1 + sqrt 2) B) / (Z + (1 - sqrt 2) B))
 //   H - H_ig = R T (Z - 1) + (T da/dT - a) / (2 sqrt2 b) L
 //   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
@@ -41,10 +42,17 @@ struct LnPhi {
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives = true);
 
 // ln phi of the pure saturated vapour of a component at T and its vapour pressure exp(lnPsat) [Pa],
-// and its total derivative by T along the curve (dLnPsat its slope).
+// and its total derivative by T along the curve (dLnPsat its slope): the liquid's fugacity Psat phi^sat
+// goes with the vapour's, so that a pure liquid boils at its vapour pressure.
 struct LnPhiSat {
     double v, dT;
 };
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat);
+// The same with its first three total T derivatives (d1, d2, d3), from ln Psat's value and first three
+// (the liquid's excess heat capacity and its slope read them through water's pairs with Henry gases).
+struct LnPhiSat3 {
+    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+};
+LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat);
 
 }  // namespace jqp

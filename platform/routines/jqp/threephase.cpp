@@ -125,37 +125,42 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
                                  const Liquids* guess) {
     const size_t n = feed.z.size();
     struct Step3 {
-        Fractions x1, x2, k;
+        Fractions x1, x2, y, k;
         Fractions3 f;
     };
+    // Over (x1, x2, y): the vapour's fugacity coefficients are one for both liquids' K-values, so
+    // that their ratio is the liquids' alone.
     auto step = [&](const Fractions& v) -> std::optional<Step3> {
-        const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.end());
-        const std::optional<Fractions> k1 = KAt(m, x1), k2 = KAt(m, x2);
+        const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.begin() + long(2 * n)),
+            y(v.begin() + long(2 * n), v.end());
+        const std::optional<Fractions> k1 = KAt(m, x1, y), k2 = KAt(m, x2, y);
         if (!k1 || !k2) return std::nullopt;
         Fractions r(n);
         for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
-        Step3 s{Fractions(n), Fractions(n), *k1, ThreeSplit(feed.z, *k1, r)};
+        Step3 s{Fractions(n), Fractions(n), Fractions(n), *k1, ThreeSplit(feed.z, *k1, r)};
         for (size_t i = 0; i < n; ++i) {
             const double d = (1 - s.f.vf - s.f.lf2) + s.f.vf * (*k1)[i] + s.f.lf2 * r[i];
             s.x1[i] = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
             s.x2[i] = r[i] * s.x1[i];
+            s.y[i] = (*k1)[i] * s.x1[i];
         }
         return s;
     };
     auto from = [&](const Fractions& x1, const Fractions& x2) -> std::optional<Split3> {
         Fractions start = x1;
         start.insert(start.end(), x2.begin(), x2.end());
+        start.insert(start.end(), feed.z.begin(), feed.z.end());
         const std::optional<Fractions> v = FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
             std::optional<Step3> s = step(v);
             if (!s) return std::nullopt;
             s->x1.insert(s->x1.end(), s->x2.begin(), s->x2.end());
+            s->x1.insert(s->x1.end(), s->y.begin(), s->y.end());
             return std::move(s->x1);
         });
         std::optional<Step3> s = v ? step(*v) : std::nullopt;
         if (!s || !(s->f.lf2 > 0) || !(1 - s->f.vf - s->f.lf2 > 0) || !(Apart(s->x1, s->x2) > kDistinct))
             return std::nullopt;
-        Split3 r{s->f.vf, s->f.lf2, Fractions(n), s->x1, s->x2};
-        for (size_t i = 0; i < n; ++i) r.y[i] = s->k[i] * s->x1[i];
+        Split3 r{s->f.vf, s->f.lf2, s->y, s->x1, s->x2};
         if (SecondLiquid(feed.cs, order, r.x1, r.x2, m.tk)) {
             std::swap(r.x1, r.x2);
             r.lf2 = r.Lf1();

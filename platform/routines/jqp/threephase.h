@@ -2,11 +2,11 @@
 // stability: one piece of code for jqp's three-phase flashes (flash3.cpp) and the local property
 // module's fits, so that a fit's split is the flash's.
 //
-// The split: y_i = K_i(x1) x1_i = K_i(x2) x2_i on the K-values of equilibrium.h. With K1 = K(x1) and
-// R = K(x1) / K(x2), VF and LF2 minimise -sum z_i ln(1 + VF (K1_i - 1) + LF2 (R_i - 1)) over VF, LF2 >= 0,
+// The split: y_i = K_i(x1, y) x1_i = K_i(x2, y) x2_i on the K-values of equilibrium.h. With K1 = K(x1, y)
+// and R = K(x1, y) / K(x2, y) (the liquids' activity ratio), VF and LF2 minimise -sum z_i ln(1 + VF (K1_i - 1) + LF2 (R_i - 1)) over VF, LF2 >= 0,
 // VF + LF2 <= 1 (convex: the phases absent at the minimum are those whose compositions sum to at most
-// 1), then x1 = z / (1 + VF (K1 - 1) + LF2 (R - 1)), x2 = R x1, iterated on (x1, x2) to a fixed point
-// (flashing.h). The starts, in turn: a guess where one is given; liquid 1 the two-phase liquid and
+// 1), then x1 = z / (1 + VF (K1 - 1) + LF2 (R - 1)), x2 = R x1, y = K1 x1, iterated on (x1, x2, y) from
+// y = z to a fixed point (flashing.h). The starts, in turn: a guess where one is given; liquid 1 the two-phase liquid and
 // liquid 2 mostly one component (0.1 z + 0.9 of that component), each component in turn; then, where
 // the tangent-plane test finds the two-phase liquid unstable, liquid 2 its stationary point. The
 // first start that ends in two present liquids of different compositions gives them. Liquid 2 is the

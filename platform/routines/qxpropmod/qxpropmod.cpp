@@ -24,12 +24,12 @@
 // The two-phase flash fits are given no properties either: they anchor at jqp's values at T0, P0 and
 // the liquid and vapour they are given (X or X1, and Y), for the components of the list open around
 // the fit, and write them back into their inputs when they anchor (a new data set, or a refit):
-//   jql2pf  K_i = jqid0kx's gamma_i(X) Psat_i / P, HL = jqidlhx(X), HV = jqidvhx(Y), RHOML = the
+//   jql2pf  K_i = jqid0kx's at X and Y, HL = jqidlhx(X), HV = jqidvhx(Y), RHOML = the
 //           liquid's mass density, RHOV = jqidvmx(Y), MWL = sum X_i M_i, MWV = sum Y_i M_i, M_i = jqizw0's
 //   jql2pw  the same over X1 (K1, HL1, RHOML1, MWL1), and for the free water, pure water: K2W =
-//           Psat_w / P (the value given where the list names WATER) and HL2 its enthalpy; its density
-//           RHOML2 is anchored as given and not written: the model ties it to the molar density by
-//           its own molar weight of water. RHOL1 and RHOL2 are read and not used
+//           jqikvw's Psat_w phi_w^sat / (phi_w(Y) P) (the value given where the list names WATER)
+//           and HL2 its enthalpy; its density RHOML2 is anchored as given and not written: the model
+//           ties it to the molar density by its own molar weight of water. RHOL1 and RHOL2 are read and not used
 // The three-phase fits (jql3pf, jql3pfkc) in a list of their components split the feed
 // z = LF1 X1 + LF2 X2 + (1 - LF1 - LF2) Y (negative fractions and elements taken as none) into jqp's
 // vapour and two liquids at T0, P0 by the split of jqp's three-phase flash (the X1, X2 given are its
@@ -116,9 +116,9 @@
 //   spykxD, spykxw         r_i = Y_i - EFF_i (1 + L) K_i X_i     (spykxw: L = 0)
 //   spykx_murphreeD, ..w   r_i = Y_i - YIN_i - EFF_i ((1 + L) K_i X_i - YIN_i)
 //                          All four take jqp's K-values (jqid0kx) of the components of the list open
-//                          around the call, K_i = gamma_i(X) Psat_i(T) / P (X1 in the free-water forms),
-//                          with their derivatives by T, P and every X_k, so that a flash's equation and
-//                          procedure bases solve one equilibrium.
+//                          around the call, K_i = gamma_i(X) Psat_i(T) phi_i^sat / (phi_i(Y) P) (X1 in
+//                          the free-water forms), with their derivatives by T, P and every X_k and Y_k,
+//                          so that a flash's equation and procedure bases solve one equilibrium.
 //   spykxl, spykx_murphreel the same for one named component with its own K in the numbered liquid
 //                          of the data set, as jqp0kx gives it: K = k_i exp(3000 (1/T0K - 1/TK)) P0/P,
 //                          i the position of the name (any case) among the components the fit recorded.
@@ -215,7 +215,7 @@ bool Physical(double t, double p = 1.0) { return Kelvin(t) > 0.0 && p > 0.0 && s
 // them; none when no list of n components is open.
 std::vector<std::string> ListedNames(int64_t n) {
     jqp::Current current;
-    if (!jqp::CurrentComponents(n, current)) return {};
+    if (!jqp::CurrentComponents(n, current, true)) return {};
     for (std::string& name : current.names) {
         name.resize(std::min<size_t>(name.size(), 40));
         name.erase(name.find_last_not_of(' ') + 1);
@@ -312,7 +312,7 @@ bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs, dou
 // jqp's values of a vapour over a liquid at the point of a flash fit, for the components of the list
 // open around the call: K_i at the liquid (gamma_i(x) Psat_i / P), the enthalpies, the liquid's mass
 // density, the vapour's molar density and the molar weights; with a free-water liquid, pure water's K
-// (Psat_w / P, where the list names WATER) and enthalpy. Nothing where jqp
+// (jqikvw's K2W, where the list names WATER) and enthalpy. Nothing where jqp
 // has no values there.
 struct FlashAnchors {
     Vector k, mw;
@@ -325,10 +325,10 @@ std::optional<FlashAnchors> AtJqp(const FitPoint& p, bool freeWater) {
     jqp::Current current;
     if (!jqp::CurrentComponents(int64_t(p.n), current)) return std::nullopt;
     const jqp::Components& cs = current.entries;
-    std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, p.x1, p.t, p.p);
+    const std::optional<jqp::KModel> m = jqp::KModelAt(cs, p.t, p.p);
     const std::optional<jqp::Value> rhoml = jqp::CondensedDensity(cs, p.x1, false, true, T, P);
-    if (!k || !rhoml) return std::nullopt;
-    FlashAnchors f{.k = std::move(k->k), .mw = Vector(p.n), .hl = jqp::Enthalpy(cs, p.x1, jqp::Phase::Liquid, T, P).v * jqp::kGJ,
+    if (!m || !rhoml) return std::nullopt;
+    FlashAnchors f{.k = jqp::VapourLiquidK(*m, p.x1, &p.y, false).k, .mw = Vector(p.n), .hl = jqp::Enthalpy(cs, p.x1, jqp::Phase::Liquid, T, P).v * jqp::kGJ,
                    .hv = jqp::Enthalpy(cs, p.y, jqp::Phase::Vapour, T, P).v * jqp::kGJ, .rhoml = rhoml->v,
                    .rhov = jqp::VapourDensity(cs, p.y, T, P, false).v};
     for (size_t i = 0; i < p.n; ++i) {
@@ -341,9 +341,8 @@ std::optional<FlashAnchors> AtJqp(const FitPoint& p, bool freeWater) {
     const jqp::Fractions& pure = jqp::FreeWaterFractions();
     f.hw = jqp::Enthalpy(water, pure, jqp::Phase::Liquid, T, P).v * jqp::kGJ;
     if (const int64_t w = jqp::WaterIndex(cs); w >= 0) {
-        const std::optional<jqp::LnPsat> psat = jqp::VapourPressure(*cs[size_t(w)], T);
-        if (!psat) return std::nullopt;
-        f.kw = std::exp(psat->v) / P;
+        const size_t W = size_t(w);
+        f.kw = std::exp(m->lnPsat[W] + m->lnPhiSat[W] - jqp::VapourFugacity(*m, p.y, false).ln[W]) / P;
     }
     return f;
 }
@@ -526,7 +525,7 @@ void LiquidLiquidFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     p.x1 = a.Vec(2), p.x2 = a.Vec(3);
     if (!Physical(p.t, p.p)) return call.Fail();
     jqp::Current current;
-    if (!jqp::CurrentComponents(int64_t(p.n), current)) return call.Fail();
+    if (!jqp::CurrentComponents(int64_t(p.n), current, true)) return call.Fail();
     const jqp::Components& cs = current.entries;
     const double lf1 = a.R(4), lf2 = a.R(5), total = lf1 + lf2;
     if (!(lf1 >= 0 && lf2 >= 0 && total > 0)) return call.Fail();
@@ -612,7 +611,7 @@ std::optional<jqp::flashing::Split3> Standing(const jqp::KModel& m, const FitPoi
     for (int k = 1; k < 3; ++k)
         if (!(std::fabs(sums[k] - sums[0]) <= kStands * sums[0])) return std::nullopt;
     if (!Normalise(s.x1) || !Normalise(s.x2) || !Normalise(s.y) || !(Apart(s.x1, s.x2) > kApart)) return std::nullopt;
-    const std::optional<Vector> k1 = jqp::flashing::KAt(m, s.x1), k2 = jqp::flashing::KAt(m, s.x2);
+    const std::optional<Vector> k1 = jqp::flashing::KAt(m, s.x1, s.y), k2 = jqp::flashing::KAt(m, s.x2, s.y);
     if (!k1 || !k2) return std::nullopt;
     for (size_t i = 0; i < s.y.size(); ++i)
         if (!(std::fabs(s.y[i] - (*k1)[i] * s.x1[i]) <= kStands && std::fabs(s.y[i] - (*k2)[i] * s.x2[i]) <= kStands))
@@ -634,7 +633,7 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
         return;
     }
     jqp::Current current;
-    const std::optional<jqp::KModel> m = Physical(p.t, p.p) && jqp::CurrentComponents(int64_t(p.n), current)
+    const std::optional<jqp::KModel> m = Physical(p.t, p.p) && jqp::CurrentComponents(int64_t(p.n), current, true)
                                              ? jqp::KModelAt(current.entries, p.t, p.p)
                                              : std::nullopt;
     if (!m) return call.Fail();
@@ -1102,6 +1101,7 @@ struct StageForm {
 struct StageK {
     double k, dT, dP;
     const double* dx = nullptr;
+    const double* dy = nullptr;   // by Y, where the vapour enters
 };
 
 // A K of k0 at T0, P0 moved to T, P as jqp0kx moves it; no X enters.
@@ -1120,7 +1120,9 @@ void Stage(Invocation& call, Derivatives& d, const Args& a, const StageForm& f, 
         const double y = a.R(f.y, i), x = a.R(f.x, i), eff = a.R(f.eff, i), scale = eff * (1.0 + lock);
         const double yin = f.yin >= 0 ? a.R(f.yin, i) : 0.0;
         call.Output(i, y - yin - eff * ((1.0 + lock) * K.k * x - yin));
-        d.Set(i, a.Value(f.y, i), 1.0);
+        if (K.dy)
+            for (int64_t j = 0; j < n; ++j) d.Set(i, a.Value(f.y, j), -scale * x * K.dy[j]);
+        d.Set(i, a.Value(f.y, i), 1.0 - (K.dy ? scale * x * K.dy[i] : 0.0));
         if (K.dx)
             for (int64_t j = 0; j < n; ++j) d.Set(i, a.Value(f.x, j), -scale * x * K.dx[j]);
         d.Set(i, a.Value(f.x, i), -scale * (K.k + (K.dx ? x * K.dx[i] : 0.0)));
@@ -1142,11 +1144,12 @@ void StageArrays(Invocation& call, const char* shape, double* work, const int64_
     if (!Physical(t, p)) return call.Fail();
     jqp::Current current;
     std::optional<jqp::KValues> K;
-    if (jqp::CurrentComponents(n, current)) K = jqp::VapourLiquidK(current.entries, a.Vec(f.x), t, p);
-    if (!K) return call.Fail();
+    if (jqp::CurrentComponents(n, current)) K = jqp::VapourLiquidK(current.entries, a.Vec(f.x), a.Vec(f.y), t, p);
+    // K-values that overflow (an activity past any liquid's at a trial point) fail the call.
+    if (!K || !std::all_of(K->k.begin(), K->k.end(), [](double k) { return std::isfinite(k); })) return call.Fail();
     Derivatives d(call);
     Stage(call, d, a, f, n, [&](size_t i) {
-        return StageK{K->k[i], K->dT[i], K->dP[i], K->dx.data() + i * size_t(n)};
+        return StageK{K->k[i], K->dT[i], K->dP[i], K->dx.data() + i * size_t(n), K->dy.data() + i * size_t(n)};
     });
     d.HandTo(call);
 }

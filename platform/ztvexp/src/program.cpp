@@ -405,7 +405,11 @@ std::string ProcedureText(const Equation& equation) {
     s += " - ";
     s += equation.call ? equation.call->ProcedureName() : "?";
     s += equation.label + "(";
-    for (size_t i = 1; i < tokens.size(); ++i) s += (i > 1 ? ", " : "") + TokenText(*tokens[i]);
+    // Appended in place: a flash's calls list every component's fractions in each of their rows.
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        if (i > 1) s += ", ";
+        AppendTokenText(s, *tokens[i]);
+    }
     return s + ")";
 }
 
