@@ -428,7 +428,7 @@ std::mutex& EquationPasses() {
 Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
     Outcome out;
     QX_ModelType::m_stLastGroup = lastGroup;
-    out.equationCount = GuardStatus("SetUpEquations", out.equationText, [&] { return model.SetUpEquations(); });
+    out.equationCount = GuardStatus("SetUpEquations", out.equationText, [&] { return ztv::RunSetUpEquations(model); });
 
     size_t nonzeros = size_t(std::max(model.nonZeroCount, 0));   // announced by procedure calls
     for (const ztv::HostCall& c : model.HostEquations().registration)
@@ -443,7 +443,7 @@ Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
         explicit LimitScope(const int64_t* end) { ztv::SetPatternLimit(end); }
         ~LimitScope() { ztv::SetPatternLimit(nullptr); }
     } limit(buffer.get() + size);
-    out.written = GuardStatus("JacPattern", out.writtenText, [&] { return model.JacPattern(pattern, pattern2, nullptr); });
+    out.written = GuardStatus("JacPattern", out.writtenText, [&] { return ztv::RunJacPattern(model, pattern, pattern2, nullptr); });
     out.patternEntries = pattern - buffer.get();
     return out;
 }

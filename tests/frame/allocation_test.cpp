@@ -102,10 +102,10 @@ Counts WriteTwice(QX_Containable* (*factory)(), int n) {
         const uint64_t hostBefore = ztv::AllocationCalls();
         testing_support::g_countingNews = true;
         QX_ModelType::m_stLastGroup = 0;
-        model.SetUpEquations();
+        ztv::RunSetUpEquations(model);
         int64_t* p = pattern.data();
         int64_t* p2 = nullptr;
-        model.JacPattern(p, p2, nullptr);
+        ztv::RunJacPattern(model, p, p2, nullptr);
         testing_support::g_countingNews = false;
         ztv::SetTokenSink(nullptr);
         counts = {testing_support::g_news.load() - newsBefore, ztv::AllocationCalls() - hostBefore,

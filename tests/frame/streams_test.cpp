@@ -143,7 +143,7 @@ TEST_F(Streams, NegativeBaseStatusReturnsBeforeAnything) {
     ws.firstGroup = 99;
     stratum::TestHooks().setUpEquations = -3;
     QX_ModelType::m_stLastGroup = 17;
-    EXPECT_EQ(ws.SetUpEquations(), -3);
+    EXPECT_EQ(ztv::RunSetUpEquations(ws), -3);
     EXPECT_TRUE(RegistrationCalls(ws).empty());
     EXPECT_EQ(ws.firstGroup, 99);
     EXPECT_EQ(QX_ModelType::m_stLastGroup, 17);

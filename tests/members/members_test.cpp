@@ -12,6 +12,7 @@
 #include "tessel/members/instances.h"
 
 using testing_support::HostTest;
+using tessel::members::Linked;
 using tessel::members::UnlinkedMember;
 
 namespace {
@@ -130,6 +131,21 @@ TEST_F(Members, EveryDereferenceAsksTheHostAgain) {
     QX_External<QX_REALPARAMETER> hostReference;
     hostReference.HostLink(&p);
     EXPECT_EQ(&*hostReference, &p);
+}
+
+// The accessor that tolerates absence: null where operator* reports, then whatever the host links.
+TEST_F(Members, LinkedIsNullUntilLinkedThenFollowsTheHost) {
+    QX_POWER a, b;
+    QX_External<QX_POWER> reference;
+    QX_Global<QX_POWER> global;
+    EXPECT_EQ(Linked(reference), nullptr);
+    EXPECT_EQ(Linked(global), nullptr);
+    for (QX_POWER* target : {&a, &b, static_cast<QX_POWER*>(nullptr)}) {
+        reference.HostLink(target);
+        global.HostLink(target);
+        EXPECT_EQ(Linked(reference), target);
+        EXPECT_EQ(Linked(global), target);
+    }
 }
 
 TEST_F(Members, AssignmentsCarryTheLink) {

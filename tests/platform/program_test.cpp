@@ -1,4 +1,5 @@
 // The host's reading of programs: the parser, the checker and the evaluator, on hand-written calls.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +133,102 @@ TEST_F(Checker, FindsBrokenProgramsAndConditions) {
     EXPECT_NE(all.find("program starts with a term"), std::string::npos) << all;
     EXPECT_NE(all.find("no EndCondExpress"), std::string::npos) << all;
     EXPECT_NE(all.find("0 AddConditional calls for 1 conditions"), std::string::npos) << all;
+}
+
+// A model that reads a parameter, a set and a set iteration's member in each pass, through the
+// accessor the pass uses or, planted, through the other one.
+class Reading : public QX_GENERICMODEL {
+public:
+    Reading() : QX_GENERICMODEL(true, nullptr) {
+        P.HostAttach(this, "P");
+        NAMES.HostAttach(this, "NAMES");
+        KWValue names;
+        names += "A";
+        NAMES.HostSetContents(names);
+    }
+    QX_REALVARIABLE X{true};
+    QX_REALPARAMETER P{true};
+    QX_STRINGSET NAMES{true};
+    bool wrongWhileRegistering = false, wrongWhileWriting = false;
+
+    int SetUpEquations() override {
+        QX_GENERICMODEL::SetUpEquations();
+        Read(wrongWhileRegistering ? ztv::Accessor::FixedValue : ztv::Accessor::Value);
+        SetGroupLimits(1);
+        AddNonZero(X);
+        return SetLocalEqnCount(1);
+    }
+    int JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType**) override {
+        ResetExpressions();
+        Read(wrongWhileWriting ? ztv::Accessor::Value : ztv::Accessor::FixedValue);
+        int count = 0;
+        AddEquation("E", count, 1);
+        AddOp(Identity, 0);
+        AddTerm(X, pattern, pattern2, 0);
+        return count;
+    }
+
+private:
+    void Read(ztv::Accessor through) const {
+        const bool fixed = through == ztv::Accessor::FixedValue;
+        double sum = fixed ? P.fv() : P.v();
+        QX_StringSetIter names(fixed ? NAMES.fv() : NAMES.v());
+        while (names.Next()) sum += double(std::strlen(fixed ? names.fv() : names.v()));
+        (void)sum;
+    }
+};
+
+TEST_F(Checker, FindsValuesReadThroughTheAccessorTheirPassDoesNotUse) {
+    struct Case {
+        bool registering, writing;
+        std::vector<std::string> misreads;
+    } cases[] = {
+        {false, false, {}},
+        {true, false,
+         {"SetUpEquations read P through fv(), not v()", "SetUpEquations read NAMES through fv(), not v()",
+          "SetUpEquations read a set iteration's member through fv(), not v()"}},
+        {false, true,
+         {"JacPattern read P through v(), not fv()", "JacPattern read NAMES through v(), not fv()",
+          "JacPattern read a set iteration's member through v(), not fv()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wrong while registering " << c.registering << ", while writing " << c.writing);
+        ztv::ClearLog();
+        Reading m;
+        m.wrongWhileRegistering = c.registering;
+        m.wrongWhileWriting = c.writing;
+        const testing_support::Pass pass = testing_support::RunEquations(m);
+        // The checker reports each misread once, the thread's log holds the same lines.
+        EXPECT_THAT(pass.problems, testing::ElementsAreArray(c.misreads));
+        EXPECT_THAT(ztv::Recorder().misreads, testing::ElementsAreArray(c.misreads));
+        // A second round starts afresh: what it reads right is no longer reported.
+        m.wrongWhileRegistering = m.wrongWhileWriting = false;
+        EXPECT_THAT(testing_support::RunEquations(m).problems, testing::IsEmpty());
+        // The host's own calls outside its passes are no pass's reads.
+        int64_t* none = nullptr;
+        m.wrongWhileRegistering = c.registering;
+        m.wrongWhileWriting = c.writing;
+        m.SetUpEquations();
+        m.JacPattern(none, none, nullptr);
+        EXPECT_EQ(m.P.v() + m.P.fv(), 0.0);
+        EXPECT_THAT(ztv::CheckModel(m, 1, 1, 1), testing::IsEmpty());
+        // Seen; the fixture's own check would fail the test otherwise.
+        ztv::Recorder().misreads.clear();
+    }
+}
+
+// A test whose passes misread, with the fixture's check at its end.
+void MisreadingTest() {
+    Reading m;
+    m.wrongWhileWriting = true;
+    testing_support::RunEquations(m);
+    testing_support::ExpectNoMisreads();
+}
+
+// The fixture fails a test whose passes misread, whatever the test itself checks.
+TEST_F(Checker, FailsATestWhosePassReadsTheWrongAccessor) {
+    EXPECT_NONFATAL_FAILURE(MisreadingTest(), "JacPattern read P through v(), not fv()");
+    ztv::Recorder().misreads.clear();
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(Blocks, UnresolvedReferencesAreReportedNotFollowed) {
     // A base failure still passes back first.
     Made<QX_BLEND> blend(BLENDFactory());
     stratum::TestHooks().setUpEquations = -3;
-    EXPECT_EQ(blend->SetUpEquations(), -3);
+    EXPECT_EQ(ztv::RunSetUpEquations(*blend), -3);
 }
 
 }  // namespace

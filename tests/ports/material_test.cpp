@@ -194,7 +194,7 @@ TEST_F(MaterialPorts, NoTypeAddsAnEquationAndABaseFailurePassesStraightBack) {
         EXPECT_TRUE(testing_support::RegistrationCalls(*port).empty()) << f.name;
         EXPECT_TRUE(testing_support::WritingCalls(*port).empty()) << f.name;
         stratum::TestHooks().setUpEquations = -7;
-        EXPECT_EQ(port->SetUpEquations(), -7) << f.name;
+        EXPECT_EQ(ztv::RunSetUpEquations(*port), -7) << f.name;
     }
 }
 

@@ -186,18 +186,18 @@ TEST_F(Faults, PatternWithoutMemoryForTheProcedure) {
     for (uint64_t refused : {1u, 2u, 3u, 4u}) {
         QX_TESTPROCS m;
         QX_ModelType::m_stLastGroup = 0;
-        ASSERT_EQ(m.SetUpEquations(), 3);
+        ASSERT_EQ(ztv::RunSetUpEquations(m), 3);
         std::vector<int64_t> buffer(16);
         int64_t* p = buffer.data();
         int64_t* q = nullptr;
         ztv::FailAllocationAfter(refused);
-        EXPECT_LT(m.JacPattern(p, q, nullptr), 0) << refused;
+        EXPECT_LT(ztv::RunJacPattern(m, p, q, nullptr), 0) << refused;
         ztv::FailAllocationAfter(0);
         for (const ztv::HostCall& c : m.HostEquations().writing)
             EXPECT_TRUE(c.kind != ztv::HostCall::AddProcEquation || c.equation()) << "an equation without its object";
         std::vector<int64_t> again(16);
         p = again.data();
-        EXPECT_EQ(m.JacPattern(p, q, nullptr), 3) << refused;   // with memory, all of it
+        EXPECT_EQ(ztv::RunJacPattern(m, p, q, nullptr), 3) << refused;   // with memory, all of it
     }
 }
 

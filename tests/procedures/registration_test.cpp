@@ -131,7 +131,7 @@ TEST_F(Registration, GroupsGoToTheOwnerNonzerosStayWithTheModel) {
     sub.m_ComponentList.Components().HostSetContents(Components({"A"}));
     sub.SetDims();
     QX_ModelType::m_stLastGroup = 10;
-    EXPECT_EQ(sub.SetUpEquations(), 4);
+    EXPECT_EQ(ztv::RunSetUpEquations(sub), 4);
     EXPECT_THAT(RegistrationCalls(sub), ElementsAre("G11", "NZ W", "NZ INTERVALS", "G13", "NZ W"));
     EXPECT_THAT(RegistrationCalls(owner), ElementsAre("G12", "G13"));
     EXPECT_EQ(sub.nonZeroCount, 2 + 2);
@@ -150,12 +150,12 @@ TEST_F(Registration, StructuresRegisterAsModelsDo) {
 // The checker sees a call whose pattern no longer fits what SetUpEquations announced.
 TEST_F(Registration, CheckerCatchesAChangedPattern) {
     QX_ModelType::m_stLastGroup = 0;
-    m->SetUpEquations();
+    ztv::RunSetUpEquations(*m);
     m->INTERVALS.HostSetSolverVariable(false);
     std::vector<int64_t> buffer(64);
     int64_t* p = buffer.data();
     int64_t* q = nullptr;
-    const int written = m->JacPattern(p, q, nullptr);
+    const int written = ztv::RunJacPattern(*m, p, q, nullptr);
     const auto problems = ztv::CheckModel(*m, 6, written, p - buffer.data());
     EXPECT_THAT(problems, ElementsAre(HasSubstr("procedure calls announced 14 nonzeros and wrote 13")));
 }

@@ -379,11 +379,11 @@ TEST_F(FlashEntropy, AProcedureThatCannotBeAllocatedFailsThePass) {
     for (const Options& o : {Options{"Equation", "Rigorous", "No", "Vaporization"}, Options{"ProcedurePH", "Local", "Yes", "Murphree"}}) {
         SCOPED_TRACE(o.basis);
         QX_PROPS_FLASH2_ENTR& m = Make(kThree, o);
-        ASSERT_GT(m.SetUpEquations(), 0);
+        ASSERT_GT(ztv::RunSetUpEquations(m), 0);
         int64_t pattern[4096];
         int64_t *p = pattern, *q = pattern;
         ztv::FailAllocationAfter(1);
-        EXPECT_LT(m.JacPattern(p, q, nullptr), 0);
+        EXPECT_LT(ztv::RunJacPattern(m, p, q, nullptr), 0);
         ztv::FailAllocationAfter(0);
         std::vector<std::string> names;
         for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);

@@ -346,7 +346,7 @@ TEST_F(FreeWaterEntropy, CountsForNComponents) {
                 SCOPED_TRACE(std::to_string(n) + " " + row.basis + "/" + row.mode + "/" + polymer);
                 QX_PROPS_FLASH2W_ENTR& m = Make(c, {row.basis, row.mode, polymer, "Murphree"});
                 stratum::TestHooks().setUpEquations = 5;
-                EXPECT_EQ(m.SetUpEquations(), 5 + row.perComponent * n + row.fixed);
+                EXPECT_EQ(ztv::RunSetUpEquations(m), 5 + row.perComponent * n + row.fixed);
                 EXPECT_EQ(m.localEqnCount, row.perComponent * n + row.fixed);
                 stratum::TestHooks() = stratum::Hooks{};
             }
@@ -425,25 +425,25 @@ TEST_F(FreeWaterEntropy, RefusalsComeBackAsNegativeStatuses) {
         QX_PROPS_FLASH2W_ENTR& m = Make(kComponents[0], {"Equation", "Local", "No", "Murphree"});
         dynamic_cast<QX_GlobalBase&>(Child(m, global)).HostLink(nullptr);
         EXPECT_EQ(Settle(m), kUnresolved);
-        EXPECT_EQ(m.SetUpEquations(), kUnresolved);
+        EXPECT_EQ(ztv::RunSetUpEquations(m), kUnresolved);
         int64_t *p = pattern, *q = pattern;
-        EXPECT_EQ(m.JacPattern(p, q, nullptr), kUnresolved);
+        EXPECT_EQ(ztv::RunJacPattern(m, p, q, nullptr), kUnresolved);
     }
 
     QX_PROPS_FLASH2W_ENTR& refused = Make(kComponents[0], {"Equation", "Rigorous", "No", "Vaporization"});
     RunEquations(refused, 7);
     stratum::TestHooks().setUpEquations = -3;
     QX_ModelType::m_stLastGroup = 50;
-    EXPECT_EQ(refused.SetUpEquations(), -3);
+    EXPECT_EQ(ztv::RunSetUpEquations(refused), -3);
     EXPECT_EQ(refused.firstGroup, 7);
     stratum::TestHooks() = stratum::Hooks{};
 
     QX_PROPS_FLASH2W_ENTR& m = Make(kComponents[0], {"Equation", "Rigorous", "No", "Vaporization"});
     QX_ModelType::m_stLastGroup = 0;
-    ASSERT_EQ(m.SetUpEquations(), 38);
+    ASSERT_EQ(ztv::RunSetUpEquations(m), 38);
     int64_t *p = pattern, *q = pattern;
     ztv::FailAllocationAfter(1);
-    const int status = m.JacPattern(p, q, nullptr);
+    const int status = ztv::RunJacPattern(m, p, q, nullptr);
     ztv::FailAllocationAfter(0);
     EXPECT_EQ(status, ztv::kHostOutOfMemory);
     // The first call, the liquid's phase factor, registered nothing; the walk went on past it.

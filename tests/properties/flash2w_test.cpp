@@ -365,9 +365,9 @@ TEST_F(FreeWater, ArraysAreSizedByTheirSets) {
     // A segment SFLOWC was not sized for: the polymer calls refuse rather than read it.
     QX_GENERICMODEL& polymer = Make(false, kComponents[0], {"Procedure", "Rigorous", "Yes", "Vaporization"});
     dynamic_cast<QX_PROPS_FLASH2W&>(polymer).SEGMENTS.HostSetContents(ports_test::Texts({"S1"}));
-    EXPECT_EQ(polymer.SetUpEquations(), kUnresolved);
+    EXPECT_EQ(ztv::RunSetUpEquations(polymer), kUnresolved);
     polymer.SetDims();
-    EXPECT_EQ(polymer.SetUpEquations(), 34);
+    EXPECT_EQ(ztv::RunSetUpEquations(polymer), 34);
 
     QX_GENERICMODEL& outer = Enclosing({"Benzene", "Water"});
     Made<QX_PROPS_FLASH2W_EXT> variant(PROPS_FLASH2W_EXTFactory());
@@ -378,10 +378,10 @@ TEST_F(FreeWater, ArraysAreSizedByTheirSets) {
         EXPECT_EQ(Size(*variant, array), 3) << array;
     for (const char* array : {"X1", "X2", "Y"}) EXPECT_EQ(Size(outer, array), 2) << array;
     // Toluene's elements are missing from the enclosing compositions: refused, not read.
-    EXPECT_EQ(variant->SetUpEquations(), kUnresolved);
+    EXPECT_EQ(ztv::RunSetUpEquations(*variant), kUnresolved);
     int64_t pattern[1024];
     int64_t *p = pattern, *q = pattern;
-    EXPECT_EQ(variant->JacPattern(p, q, nullptr), kUnresolved);
+    EXPECT_EQ(ztv::RunJacPattern(*variant, p, q, nullptr), kUnresolved);
 }
 
 // Each sum runs over its own array: vapour (twice), free water and first liquid; the variant's over
@@ -475,7 +475,7 @@ TEST_F(FreeWater, CountsWithThreeComponentsOneOfThemWater) {
                 QX_GENERICMODEL& m = Make(variant, kComponents[0], {row.basis, row.mode, polymer, "Murphree"});
                 // The base's own equations come first: the type counts on from them.
                 stratum::TestHooks().setUpEquations = 5;
-                EXPECT_EQ(m.SetUpEquations(), 5 + row.count);
+                EXPECT_EQ(ztv::RunSetUpEquations(m), 5 + row.count);
                 EXPECT_EQ(Kept(m).localEqnCount, row.count);
                 stratum::TestHooks() = stratum::Hooks{};
             }
@@ -746,9 +746,9 @@ TEST_F(FreeWater, UnlinkedGlobalsAndReferencesAreRefused) {
             QX_GENERICMODEL& m = Make(variant, kComponents[0], {"Equation", "Local", "No", "Murphree"});
             dynamic_cast<QX_GlobalBase&>(Child(m, global)).HostLink(nullptr);
             EXPECT_EQ(Settle(m), kUnresolved);
-            EXPECT_EQ(m.SetUpEquations(), kUnresolved);
+            EXPECT_EQ(ztv::RunSetUpEquations(m), kUnresolved);
             int64_t *p = pattern, *q = pattern;
-            EXPECT_EQ(m.JacPattern(p, q, nullptr), kUnresolved);
+            EXPECT_EQ(ztv::RunJacPattern(m, p, q, nullptr), kUnresolved);
         }
     for (const char* reference : {"EFFTYPE", "HL1", "HL2", "HV", "LF1", "LF2", "MWV", "P", "RHOV", "T", "VF", "X1", "X2", "Y"})
         for (const char* basis : {"Equation", "Procedure"}) {
@@ -758,9 +758,9 @@ TEST_F(FreeWater, UnlinkedGlobalsAndReferencesAreRefused) {
             // Only the bounds need the enclosing T and P.
             const bool bounds = std::strcmp(reference, "T") == 0 || std::strcmp(reference, "P") == 0;
             EXPECT_EQ(Settle(m), bounds ? kUnresolved : 0);
-            EXPECT_EQ(m.SetUpEquations(), kUnresolved);
+            EXPECT_EQ(ztv::RunSetUpEquations(m), kUnresolved);
             int64_t *p = pattern, *q = pattern;
-            EXPECT_EQ(m.JacPattern(p, q, nullptr), kUnresolved);
+            EXPECT_EQ(ztv::RunJacPattern(m, p, q, nullptr), kUnresolved);
         }
 }
 
@@ -773,11 +773,11 @@ TEST_F(FreeWater, ABaseRefusalComesBackUnchanged) {
         stratum::TestHooks().jacPattern = -3;
         ztv::ClearLog();
         QX_ModelType::m_stLastGroup = 50;
-        EXPECT_EQ(m.SetUpEquations(), -3);
+        EXPECT_EQ(ztv::RunSetUpEquations(m), -3);
         EXPECT_EQ(Kept(m).firstGroup, 7);
         int64_t pattern[64];
         int64_t *p = pattern, *q = pattern;
-        EXPECT_EQ(m.JacPattern(p, q, nullptr), -3);
+        EXPECT_EQ(ztv::RunJacPattern(m, p, q, nullptr), -3);
         EXPECT_EQ(p, pattern);
         EXPECT_TRUE(ztv::ReadPrograms(m.HostEquations()).equations.empty());
         stratum::TestHooks() = stratum::Hooks{};

@@ -315,11 +315,11 @@ TEST_F(Flash3Entr, AProcedureThatCannotBeAllocatedFailsThePass) {
     for (const char* basis : {"Equation", "ProcedurePH"}) {
         SCOPED_TRACE(basis);
         QX_PROPS_FLASH3_ENTR& m = Make(3, {.basis = basis});
-        ASSERT_GT(m.SetUpEquations(), 0);
+        ASSERT_GT(ztv::RunSetUpEquations(m), 0);
         int64_t pattern[4096];
         int64_t *p = pattern, *q = pattern;
         ztv::FailAllocationAfter(1);
-        EXPECT_LT(m.JacPattern(p, q, nullptr), 0);
+        EXPECT_LT(ztv::RunJacPattern(m, p, q, nullptr), 0);
         ztv::FailAllocationAfter(0);
         std::vector<std::string> names;
         for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);

@@ -350,10 +350,10 @@ TEST_F(Flash3Ext, AnUnlinkedReferenceIsRefusedByWhatNeedsIt) {
         reference.HostLink(nullptr);
         const bool bounded = std::string(name) == "T" || std::string(name) == "P";
         EXPECT_EQ(m.ExecuteAssignments(1, 0), bounded ? tessel::ports::kUnresolvedReference : 0);
-        EXPECT_EQ(m.SetUpEquations(), tessel::ports::kUnresolvedReference);
+        EXPECT_EQ(ztv::RunSetUpEquations(m), tessel::ports::kUnresolvedReference);
         int64_t pattern[4096];
         int64_t *p = pattern, *q = pattern;
-        EXPECT_EQ(m.JacPattern(p, q, nullptr), tessel::ports::kUnresolvedReference);
+        EXPECT_EQ(ztv::RunJacPattern(m, p, q, nullptr), tessel::ports::kUnresolvedReference);
         const double sums[] = {m.Sigma000000000AE516E0(), m.Sigma000000000AE51820(), m.Sigma000000000AE51B60()};
         const int which = std::string(name) == "X1" ? 0 : std::string(name) == "X2" ? 1 : std::string(name) == "Y" ? 2 : -1;
         for (int k = 0; k < 3; ++k) EXPECT_EQ(std::isnan(sums[k]), k == which) << k;
@@ -368,7 +368,7 @@ TEST_F(Flash3Ext, AnUnlinkedReferenceIsRefusedByWhatNeedsIt) {
     QX_PROPS_FLASH3_EXT& m = Make(2);
     ports_test::SetComponents(m.m_ComponentList, {"WATER", "BENZENE", "TOLUENE"});
     m.SetDims();
-    EXPECT_EQ(m.SetUpEquations(), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(ztv::RunSetUpEquations(m), tessel::ports::kUnresolvedReference);
 }
 
 // A procedure object JacPattern cannot allocate: a negative status and none of its equations; the
@@ -381,11 +381,11 @@ TEST_F(Flash3Ext, AProcedureThatCannotBeAllocatedFailsThePass) {
     for (const char* basis : {"Equation", "ProcedurePH"}) {
         SCOPED_TRACE(basis);
         QX_PROPS_FLASH3_EXT& m = Make(3, {.basis = basis});
-        ASSERT_GT(m.SetUpEquations(), 0);
+        ASSERT_GT(ztv::RunSetUpEquations(m), 0);
         int64_t pattern[4096];
         int64_t *p = pattern, *q = pattern;
         ztv::FailAllocationAfter(1);
-        EXPECT_LT(m.JacPattern(p, q, nullptr), 0);
+        EXPECT_LT(ztv::RunJacPattern(m, p, q, nullptr), 0);
         ztv::FailAllocationAfter(0);
         std::vector<std::string> names;
         for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);

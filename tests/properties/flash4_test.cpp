@@ -469,10 +469,10 @@ TEST_F(Flash4, AnUnlinkedReferenceIsRefusedByWhatNeedsIt) {
         else global->HostLink(nullptr);
         const std::string n = name;
         EXPECT_EQ(m.ExecuteAssignments(1, 0), n == "T" || n == "P" || n == "MONSET" ? tessel::ports::kUnresolvedReference : 0);
-        EXPECT_EQ(m.SetUpEquations(), tessel::ports::kUnresolvedReference);
+        EXPECT_EQ(ztv::RunSetUpEquations(m), tessel::ports::kUnresolvedReference);
         int64_t pattern[4096];
         int64_t *p = pattern, *q = pattern;
-        EXPECT_EQ(m.JacPattern(p, q, nullptr), tessel::ports::kUnresolvedReference);
+        EXPECT_EQ(ztv::RunJacPattern(m, p, q, nullptr), tessel::ports::kUnresolvedReference);
         if (n == "XP" || n == "Y") {
             EXPECT_TRUE(std::isnan(n == "XP" ? m.Sigma000000000AFF02E0() : m.Sigma000000000AFED8E0()));
         }
@@ -492,7 +492,7 @@ TEST_F(Flash4, AnUnlinkedReferenceIsRefusedByWhatNeedsIt) {
     QX_STRINGSET water(true);
     water.HostSetContents(ports_test::Texts({"WATER"}));
     enclosing_->PSAT.SetDim(water);
-    EXPECT_EQ(short_.SetUpEquations(), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(ztv::RunSetUpEquations(short_), tessel::ports::kUnresolvedReference);
 }
 
 // A procedure object JacPattern cannot allocate: a negative status and none of its equations; the
@@ -503,11 +503,11 @@ TEST_F(Flash4, AProcedureThatCannotBeAllocatedFailsThePass) {
     EXPECT_EQ(fresh->localEqnCount, 0);
     EXPECT_EQ(fresh->patternEntryCount, 0);
     QX_PROPS_FLASH4& m = Make({.polymer = {"STYRENE"}});
-    ASSERT_GT(m.SetUpEquations(), 0);
+    ASSERT_GT(ztv::RunSetUpEquations(m), 0);
     int64_t pattern[4096];
     int64_t *p = pattern, *q = pattern;
     ztv::FailAllocationAfter(1);
-    EXPECT_LT(m.JacPattern(p, q, nullptr), 0);
+    EXPECT_LT(ztv::RunJacPattern(m, p, q, nullptr), 0);
     ztv::FailAllocationAfter(0);
     for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) EXPECT_NE(e.name, "Equilibrium5");
 }

@@ -293,16 +293,16 @@ TEST_F(Flash, UnlinkedReferencesAndMissingElementsAreRefused) {
     made_.push_back(PROPS_FLASH2_EXTFactory());
     auto& unlinked = dynamic_cast<QX_PROPS_FLASH2_EXT&>(*made_.back());
     EXPECT_EQ(Prepare(unlinked, {"A"}), tessel::ports::kUnresolvedReference);
-    EXPECT_EQ(unlinked.SetUpEquations(), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(ztv::RunSetUpEquations(unlinked), tessel::ports::kUnresolvedReference);
     EXPECT_EQ(unlinked.Sigma000000000ACFDDC0(), 0.0);
 
     QX_GENERICMODEL* m = Make(true, {"A", "B"}, {"Equation", "Rigorous", "No", "Vaporization", "Off"});
     ports_test::SetComponents(m->m_ComponentList, {"A", "B", "C"});   // the enclosing X and Y stay at A, B
     m->SetDims();
-    EXPECT_EQ(m->SetUpEquations(), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(ztv::RunSetUpEquations(*m), tessel::ports::kUnresolvedReference);
     int64_t pattern[1024];
     int64_t *p = pattern, *q = pattern;
-    EXPECT_EQ(m->JacPattern(p, q, nullptr), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(ztv::RunJacPattern(*m, p, q, nullptr), tessel::ports::kUnresolvedReference);
 }
 
 }  // namespace

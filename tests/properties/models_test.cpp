@@ -320,8 +320,8 @@ TEST_F(Models, TheEntropyLevelCountsOnlyItsOwn) {
     ztv::ClearLog();
     int64_t pattern[64];
     int64_t *p = pattern, *q = pattern;
-    EXPECT_EQ(m->SetUpEquations(), -7);
-    EXPECT_EQ(m->JacPattern(p, q, nullptr), -7);
+    EXPECT_EQ(ztv::RunSetUpEquations(*m), -7);
+    EXPECT_EQ(ztv::RunJacPattern(*m, p, q, nullptr), -7);
     EXPECT_EQ(p, pattern);
     EXPECT_TRUE(m->HostEquations().writing.empty() || ztv::ReadPrograms(m->HostEquations()).equations.empty());
 }
@@ -337,16 +337,16 @@ TEST_F(Models, UnlinkedMembersAndMissingElementsAreRefused) {
 
     Made<QX_PROPS_LIQUID_EXT> unlinked(PROPS_LIQUID_EXTFactory());
     ASSERT_EQ(Prepare(*unlinked, {"A"}), tessel::ports::kUnresolvedReference);
-    EXPECT_EQ(unlinked->SetUpEquations(), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(ztv::RunSetUpEquations(*unlinked), tessel::ports::kUnresolvedReference);
 
     Made<QX_PROPS_LIQUID_EXT> short_(PROPS_LIQUID_EXTFactory());
     Link(*short_, {"A", "B"});
     ASSERT_EQ(Prepare(*short_, {"A", "B", "C"}), tessel::ports::kUnresolvedReference);
     EXPECT_EQ(enclosing_->x.Count(), 2);   // the enclosing model's X is its own to size
-    EXPECT_EQ(short_->SetUpEquations(), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(ztv::RunSetUpEquations(*short_), tessel::ports::kUnresolvedReference);
     int64_t pattern[256];
     int64_t *p = pattern, *q = pattern;
-    EXPECT_EQ(short_->JacPattern(p, q, nullptr), tessel::ports::kUnresolvedReference);
+    EXPECT_EQ(ztv::RunJacPattern(*short_, p, q, nullptr), tessel::ports::kUnresolvedReference);
     // Refused before any call registers, in every branch (rigorous, polymer, local), the missing
     // component named.
     auto refused = [&] {

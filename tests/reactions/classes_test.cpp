@@ -326,7 +326,7 @@ TEST_F(Classes, NoConcentrationTypeOfTheClassIsANegativeStatus) {
     EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST", "ICLSCONCTYPE 7 names"),
                 IsEmpty());
     m.ICLSCONCTYPE.SetCurrentValue(2);
-    EXPECT_EQ(m.SetUpEquations(), 10);
+    EXPECT_EQ(ztv::RunSetUpEquations(m), 10);
     QX_STRINGSET none{true};
     drvforce_(2).CONC.SetDim(none);
     EXPECT_THAT(testing_support::Refusal(m, tessel::ports::kUnresolvedReference, "GLHHWCLSDIST",

@@ -478,7 +478,7 @@ namespace {
 TEST_F(Concentration, MissingProcedureObjectIsANegativeStatus) {
     QX_MF2CONC& m = Make(Liquid(), "Mole gamma", "Liquid");
     QX_ModelType::m_stLastGroup = 0;
-    ASSERT_EQ(m.SetUpEquations(), 6);
+    ASSERT_EQ(ztv::RunSetUpEquations(m), 6);
     EXPECT_EQ(PatternStatusOutOfMemory(m, 64), ztv::kHostOutOfMemory);
     std::vector<std::string> names;
     for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);

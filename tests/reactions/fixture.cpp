@@ -41,7 +41,7 @@ int PatternStatusOutOfMemory(QX_ModelType& m, size_t slots) {
     int64_t *p = pattern.data(), *q = pattern.data();
     ztv::SetPatternLimit(pattern.data() + pattern.size());
     ztv::FailAllocationAfter(1);
-    const int status = m.JacPattern(p, q, nullptr);
+    const int status = ztv::RunJacPattern(m, p, q, nullptr);
     ztv::FailAllocationAfter(0);
     ztv::SetPatternLimit(nullptr);
     return status;

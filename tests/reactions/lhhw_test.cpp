@@ -383,7 +383,7 @@ TEST_F(Lhhw, MissingProcedureObjectIsANegativeStatus) {
     o.powmethod = "Procedure";
     QX_LHHWRXNRATE& m = Make(o);
     QX_ModelType::m_stLastGroup = 0;
-    ASSERT_EQ(m.SetUpEquations(), 20);
+    ASSERT_EQ(ztv::RunSetUpEquations(m), 20);
     EXPECT_EQ(PatternStatusOutOfMemory(m, 512), ztv::kHostOutOfMemory);
 }
 

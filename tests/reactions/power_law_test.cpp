@@ -354,7 +354,7 @@ TEST_F(PowerLaw, MissingProcedureObjectIsANegativeStatus) {
     o.powmethod = "Procedure";
     QX_POWERLAWRXNRATE& m = Make(o);
     QX_ModelType::m_stLastGroup = 0;
-    ASSERT_EQ(m.SetUpEquations(), 10);
+    ASSERT_EQ(ztv::RunSetUpEquations(m), 10);
     EXPECT_EQ(PatternStatusOutOfMemory(m, 256), ztv::kHostOutOfMemory);
 }
 

@@ -319,12 +319,12 @@ TEST_P(RefusedSubmodel, IsAStatusWithTheArraysNameNeverASilentGap) {
     EXPECT_EQ(u.ExecuteAssignments(1, 0), ztv::kHostOutOfMemory);
     EXPECT_STREQ(TesselLastError(), "ExecuteAssignments of ZELRXNPARAMUNION: POWERLAW: 1 element could not be made");
     QX_ModelType::m_stLastGroup = 0;
-    EXPECT_EQ(u.SetUpEquations(), ztv::kHostOutOfMemory);
+    EXPECT_EQ(ztv::RunSetUpEquations(u), ztv::kHostOutOfMemory);
     EXPECT_STREQ(TesselLastError(), "SetUpEquations of ZELRXNPARAMUNION: POWERLAW: 1 element could not be made");
     u.SetDims();
     EXPECT_EQ(u.POWERLAW.Count(), 1);
     EXPECT_GE(u.ExecuteAssignments(1, 0), 0);
-    EXPECT_GE(u.SetUpEquations(), 0);
+    EXPECT_GE(ztv::RunSetUpEquations(u), 0);
     EXPECT_STREQ(TesselLastError(), "");
 }
 INSTANTIATE_TEST_SUITE_P(Allocators, RefusedSubmodel,

@@ -765,12 +765,12 @@ TEST_F(PolymerAttributesTest, UnallocatableCallFailsThePass) {
     Stream& s = Make();
     ASSERT_EQ(Settle(s, kComponents, {"POLYMER_IN_STREAM=Yes"}, {{"Segments", kSegments}, {"POLY-ATT", {"ZMOM", "SFLOW"}}}),
               0);
-    ASSERT_GE(s.SetUpEquations(), 0);
+    ASSERT_GE(ztv::RunSetUpEquations(s), 0);
     ztv::FailAllocationsFrom(sizeof(QXProc_PMOLWEIGHTS_SEG));
     int64_t buffer[4096];
     int64_t* p = buffer;
     int64_t* q = buffer;
-    const int written = s.JacPattern(p, q, nullptr);
+    const int written = ztv::RunJacPattern(s, p, q, nullptr);
     ztv::FailAllocationsFrom(0);
     EXPECT_LT(written, 0);
 }

@@ -351,7 +351,7 @@ TEST_F(PolymerEquations, CallsRegisterWithTheOwnerAndABaseRefusalStopsAll) {
         held.ownerContainer = &owner;
         QX_ModelType::m_stLastGroup = 10;
         ztv::ClearLog();
-        EXPECT_GT(held.SetUpEquations(), 0);
+        EXPECT_GT(ztv::RunSetUpEquations(held), 0);
         held.ownerContainer = nullptr;
         const std::string weights = "G" + std::to_string(held.firstGroup + 76);
         const std::string mixture = "G" + std::to_string(held.firstGroup + 77);
@@ -372,7 +372,7 @@ TEST_F(PolymerEquations, CallsRegisterWithTheOwnerAndABaseRefusalStopsAll) {
     stratum::TestHooks().setUpEquations = -1;
     QX_ModelType::m_stLastGroup = 17;
     ztv::ClearLog();
-    EXPECT_EQ(s.SetUpEquations(), -1);
+    EXPECT_EQ(ztv::RunSetUpEquations(s), -1);
     EXPECT_TRUE(testing_support::RegistrationCalls(s).empty());
     EXPECT_EQ(s.firstGroup, 99);
     EXPECT_EQ(s.localEqnCount, 7);
@@ -750,12 +750,12 @@ TEST_F(PolymerEquations, AnUnallocatableCallEndsThePassNegative) {
     QX_POLYMERSTREAM& s = Make();
     ASSERT_EQ(Settle(s, {"A", "B"}, {"IN_F.IsConnected=true"}), 0);
     QX_ModelType::m_stLastGroup = 0;
-    ASSERT_GT(s.SetUpEquations(), 0);
+    ASSERT_GT(ztv::RunSetUpEquations(s), 0);
     ztv::FailAllocationAfter(1);
     std::vector<int64_t> buffer(4096);
     int64_t* p = buffer.data();
     int64_t* q = nullptr;
-    const int written = s.JacPattern(p, q, nullptr);
+    const int written = ztv::RunJacPattern(s, p, q, nullptr);
     ztv::FailAllocationAfter(0);
     EXPECT_LT(written, 0);
     for (const ztv::Equation& e : ztv::ReadPrograms(s.HostEquations()).equations) EXPECT_NE(e.name, "QX_Eqn99");

@@ -46,6 +46,11 @@ void HostTest::TearDown() {
     ztv::TestHooks() = ztv::Hooks{};
     stratum::TestHooks() = stratum::Hooks{};
     EXPECT_EQ(ztv::Allocations().liveBlocks, liveAtStart_) << "blocks left allocated";
+    ExpectNoMisreads();
+}
+
+void ExpectNoMisreads() {
+    EXPECT_THAT(ztv::Recorder().misreads, ::testing::IsEmpty()) << "values read through the wrong accessor";
 }
 
 std::vector<std::string> Registrations() {
@@ -128,12 +133,12 @@ std::vector<std::string> ProgramTexts(const QX_ModelType& m) {
 Pass RunEquations(QX_ModelType& m, int lastGroup) {
     Pass p;
     QX_ModelType::m_stLastGroup = lastGroup;
-    int registered = m.SetUpEquations();
+    int registered = ztv::RunSetUpEquations(m);
     std::vector<int64_t> buffer(4096);
     ztv::SetPatternLimit(buffer.data() + buffer.size());
     int64_t* pattern = buffer.data();
     int64_t* pattern2 = nullptr;
-    int written = m.JacPattern(pattern, pattern2, nullptr);
+    int written = ztv::RunJacPattern(m, pattern, pattern2, nullptr);
     ztv::SetPatternLimit(nullptr);
     p.registered = registered;
     p.written = written;
@@ -157,13 +162,13 @@ std::vector<std::string> Refusal(QX_ModelType& m, int32_t status, const std::str
     };
     ztv::ClearLog();
     QX_ModelType::m_stLastGroup = 0;
-    const int registered = m.SetUpEquations();
+    const int registered = ztv::RunSetUpEquations(m);
     expect("SetUpEquations", registered, m.HostEquations().registration.size());
     std::vector<int64_t> buffer(64);
     ztv::SetPatternLimit(buffer.data() + buffer.size());
     int64_t* pattern = buffer.data();
     int64_t* pattern2 = nullptr;
-    const int written = m.JacPattern(pattern, pattern2, nullptr);
+    const int written = ztv::RunJacPattern(m, pattern, pattern2, nullptr);
     ztv::SetPatternLimit(nullptr);
     size_t writing = 0;   // the host's own ResetExpressions is the one call a refusing pass still makes
     for (const ztv::HostCall& c : m.HostEquations().writing)

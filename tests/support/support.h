@@ -17,13 +17,17 @@ namespace testing_support {
 void* Exported(const std::string& symbol);
 
 // Clears the recorder, the hooks and the group counter before each test, and checks after it that
-// every block the test allocated was returned.
+// every block the test allocated was returned and that no equation pass the host ran read a value
+// through the accessor it does not use.
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     uint64_t liveAtStart_ = 0;
 };
+// Fails the running test when an equation pass the host ran on this thread read a value through the
+// accessor the pass does not use.
+void ExpectNoMisreads();
 
 // Registrations as "owner|name|description|direction|hostPortType" ("~" for null description,
 // "-" for no host port type); owner and name are host paths.

@@ -136,8 +136,7 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
                [&] { e.cond(k + 1, toMinimum, [&] { towards(n + 1, OPMIN); }, [&] { towards(n + 2, OPMAX); }); });
     };
 
-    e.call<QXProc_PSOLMODE>(1, 1, {.statement = 185994592},
-                            [&](QX_DynamicProcExtensions& a) { a.Argument(SOLMODE); });
+    e.call<QXProc_PSOLMODE>(1, 1, {.statement = 185994592}, SOLMODE);
     e.cond(2, [&] { e.put(And, Equal, "Yes", PVCLIPPING); dynamic(); },
            [&] {
                e.eq(2, 2, Subtract, PVS, Max, 0, Min, 100, Divide, Multiply, 100, Subtract, PV, PVMIN, Subtract, PVMAX,

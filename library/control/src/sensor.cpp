@@ -66,10 +66,7 @@ void QX_SENSOR::Assignments(tessel::frame::Assigner& a) {
 void QX_SENSOR::Equations(tessel::frame::EquationWriter& e) {
     constexpr double c = tessel::control::kPerMinute;
     // The noise source is handed the simulation time at the moment the call is built.
-    e.call<QXProc_PGAUSS>(1, 1, {.statement = 185870272}, [&](QX_DynamicProcExtensions& a) {
-        a.Argument(QX_Variable::Time());
-        a.Argument(NOISE);
-    });
+    e.call<QXProc_PGAUSS>(1, 1, {.statement = 185870272}, QX_Variable::Time(), NOISE);
     e.eq(2, 2, Subtract, SIG1, Add, INPUT_, Multiply, NOISESTDDEV, NOISE);
     e.eq(3, 3, Subtract, SIG2, Add, Multiply, GAIN, SIG1, OFFSET);
     e.eq(4, 4, Subtract, SIG2, Add, Multiply, Divide, TAU, Multiply, c, TIMESCALER, SIG3.DERIVATIVE(), SIG3);
@@ -84,10 +81,7 @@ void QX_SENSOR::Equations(tessel::frame::EquationWriter& e) {
                e.eq(7, 5, Identity, INTERVALS);
                e.eq(8, 5, Subtract, SIG4, Delay, SIG3, Divide, DEADTIME, Multiply, c, TIMESCALER);
            });
-    e.call<QXProc_PINT>(9, 6, {.statement = 185872848}, [&](QX_DynamicProcExtensions& a) {
-        a.Argument(INTERVALS);
-        a.Argument(INTERVALSINT);
-    });
+    e.call<QXProc_PINT>(9, 6, {.statement = 185872848}, INTERVALS, INTERVALSINT);
     if (KWValue::CompareCI(e.val(CLIPPING), "Yes") == 0)   // if-statement 2
         e.eq(10, 7, Subtract, SIG5, Max, OPMIN, Min, SIG4, OPMAX);
     else

@@ -24,9 +24,9 @@ void QX_TOVANFEED::Assignments(tessel::frame::Assigner& a) {
 namespace {
 
 // The components of one port's list that the other port's list also holds, in the first's order.
-QX_SetValue Shared(QX_GENERICPORT& from, QX_GENERICPORT& to) {
-    QX_SetValue both(static_cast<QX_STRINGSET&>(from.m_ComponentList).v());
-    both *= static_cast<QX_STRINGSET&>(to.m_ComponentList).v();
+QX_SetValue Shared(const tessel::frame::EquationWriter& e, QX_GENERICPORT& from, QX_GENERICPORT& to) {
+    QX_SetValue both(e.val(static_cast<QX_STRINGSET&>(from.m_ComponentList)));
+    both *= e.val(static_cast<QX_STRINGSET&>(to.m_ComponentList));
     return both;
 }
 
@@ -34,9 +34,9 @@ QX_SetValue Shared(QX_GENERICPORT& from, QX_GENERICPORT& to) {
 // has not made yet (the port not sized since its list changed) gets none.
 template <class From, class To>
 void ShareFractions(tessel::frame::EquationWriter& e, From& from, To& to) {
-    e.forEach<QX_StringSetIter>(Shared(from, to), [&](QX_StringSetIter& c) {
-        QX_Type* x = from.Z.Find(c.v());
-        QX_Type* y = to.Z.Find(c.v());
+    e.forEach<QX_StringSetIter>(Shared(e, from, to), [&](QX_StringSetIter& c) {
+        QX_Type* x = from.Z.Find(e.val(c));
+        QX_Type* y = to.Z.Find(e.val(c));
         if (x && y) e.eq(6, 6, Subtract, static_cast<QX_VarParam&>(*x), static_cast<QX_VarParam&>(*y));
     });
 }

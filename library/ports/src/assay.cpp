@@ -18,6 +18,11 @@ template <class B>
 const QX_SetValue& ComponentsOf(B& block) {
     return static_cast<QX_STRINGSET&>(block.m_ComponentList).v();
 }
+// The same, read as the equation pass reads it.
+template <class B>
+const QX_SetValue& ComponentsOf(B& block, const EquationWriter& e) {
+    return e.val(static_cast<QX_STRINGSET&>(block.m_ComponentList));
+}
 
 template <class B>
 void AssignComposition(B& block, Assigner& a) {
@@ -43,16 +48,17 @@ using Field = QX_VarParam* Elements::*;
 // Each component's elements, looked up once per pass: every equation's sums name all of them. False
 // when a reference the equations read is unlinked or lacks an element for a component.
 template <class B>
-bool Resolve(B& block, bool standardVolume, std::vector<Elements>& rows) {
+bool Resolve(B& block, const EquationWriter& e, bool standardVolume, std::vector<Elements>& rows) {
     rows.clear();
     if (!block.COMPBASIS.ExternalLink() || !block.FLOWBASIS.ExternalLink() || !block.MWC.ExternalLink() ||
         !block.VLSTDC.ExternalLink())
         return false;
-    for (QX_StringSetIter c(ComponentsOf(block)); c.Next();) {
-        QX_Type* mwc = (*block.MWC).Find(c.v());
-        QX_Type* vlstdc = (*block.VLSTDC).Find(c.v());
+    for (QX_StringSetIter i(ComponentsOf(block, e)); i.Next();) {
+        const char* c = e.val(i);
+        QX_Type* mwc = (*block.MWC).Find(c);
+        QX_Type* vlstdc = (*block.VLSTDC).Find(c);
         if (!mwc || !vlstdc) return false;
-        rows.push_back({&block.ZN(c.v()), &block.ZMN(c.v()), standardVolume ? &block.ZVLSTDN(c.v()) : nullptr,
+        rows.push_back({&block.ZN(c), &block.ZMN(c), standardVolume ? &block.ZVLSTDN(c) : nullptr,
                         static_cast<QX_MOLWEIGHT*>(mwc), static_cast<QX_VOL_MOL_LIQ*>(vlstdc)});
     }
     return true;
@@ -60,10 +66,10 @@ bool Resolve(B& block, bool standardVolume, std::vector<Elements>& rows) {
 
 // The standard-volume fractions take part when the holder's flow or composition is on that basis.
 template <class B>
-bool StandardVolumeBasis(B& block) {
-    if (KWValue::CompareCI((*block.FLOWBASIS).v(), "StdVol") == 0) return true;
+bool StandardVolumeBasis(B& block, const EquationWriter& e) {
+    if (KWValue::CompareCI(e.val(*block.FLOWBASIS), "StdVol") == 0) return true;
     const QX_StrSetValue bases("StdVol-Flow\"StdVol-Frac\"");
-    return TextInSet((*block.COMPBASIS).v(), bases) != 0;
+    return TextInSet(e.val(*block.COMPBASIS), bases) != 0;
 }
 
 // fraction(i) * SUM_j [first(j) * second(j)] = (SUM_j ZN(j)) * ZN(i) * property(i), per component i,
@@ -83,8 +89,8 @@ void CompositionEquations(B& block, EquationWriter& e) {
     // Kept from pass to pass: once it has room for the components, a pass allocates nothing.
     thread_local std::vector<Elements> rows;
     const bool standardVolume = block.FLOWBASIS.ExternalLink() && block.COMPBASIS.ExternalLink() &&
-                                StandardVolumeBasis(block);
-    if (!Resolve(block, standardVolume, rows)) return e.fail(tessel::ports::kUnresolvedReference);
+                                StandardVolumeBasis(block, e);
+    if (!Resolve(block, e, standardVolume, rows)) return e.fail(tessel::ports::kUnresolvedReference);
     FractionEquations(e, 1, rows, &Elements::zmn, &Elements::mwc, &Elements::zn, &Elements::mwc);
     if (standardVolume)
         FractionEquations(e, 2, rows, &Elements::zvlstdn, &Elements::zn, &Elements::vlstdc, &Elements::vlstdc);

@@ -55,27 +55,27 @@ void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const Boun
         e.eq(name, 3, Subtract, Divide, Multiply, 0.05, m.RHOML, m.MWL, Multiply, 0.05, m.RHOL);
     };
     if (IsRigorous(e.val(m.PROPMODE))) {
-        Call<QXProc_PENTH_MOL_VAP>(e, "Rig_enth_mol_vap", 3, site(s.enthV), m.T, m.P, y, m.HV);
-        Call<QXProc_PDENS_MOL_VAP>(e, "Rig_dens_mol_vap", 3, site(s.densV), m.T, m.P, y, m.RHOV);
-        Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq", 3, site(s.densL), m.T, m.P, x, m.RHOL);
+        e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 3, site(s.enthV), m.T, m.P, y, m.HV);
+        e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 3, site(s.densV), m.T, m.P, y, m.RHOV);
+        e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 3, site(s.densL), m.T, m.P, x, m.RHOL);
         density("Rig_mole_dens_liq");
-        Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq1", 3, site(s.enthL), m.T, m.P, x, m.HL);
-        Call<QXProc_PKVALUES>(e, "Rig_kvalues", 3, site(s.kvalues), m.T, m.P, x, y, k);
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight1", 3, site(s.molweightL), x, m.MWL);
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight2", 3, site(s.molweightV), y, m.MWV);
+        e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq1", 3, site(s.enthL), m.T, m.P, x, m.HL);
+        e.call<QXProc_PKVALUES>("Rig_kvalues", 3, site(s.kvalues), m.T, m.P, x, y, k);
+        e.call<QXProc_PMOLWEIGHT>("Rig_molweight1", 3, site(s.molweightL), x, m.MWL);
+        e.call<QXProc_PMOLWEIGHT>("Rig_molweight2", 3, site(s.molweightV), y, m.MWV);
         return;
     }
     // The fitting call sees a liquid fraction of 0.5 and damping off.
-    Call<QXProc_PFLASH2_PAR>(e, "Local_flash2_par", 3, site(s.par, 10, 1), m.T, m.P, x, y, m.HALF, k, m.HL, m.HV,
-                             m.RHOML, m.RHOV, m.MWL, m.MWV, 0, m.DSID);
-    Call<QXProc_PENTH_MOL_VAPL>(e, "Local_enth_mol_vap", 3, site(s.enthVL), m.T, m.P, y, m.DSID, m.HV);
-    Call<QXProc_PDENS_MOL_VAPL>(e, "Local_dens_mol_vap", 3, site(s.densVL), m.T, m.P, m.DSID, m.RHOV);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Local_enth_mol_liq1", 3, site(s.enthLL), m.T, x, m.DSID, 1, m.HL);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Local_dens_mass_liq1", 3, site(s.densLL), m.T, m.DSID, 1, m.RHOML);
+    e.call<QXProc_PFLASH2_PAR>("Local_flash2_par", 3, site(s.par, 10, 1), m.T, m.P, x, y, m.HALF, k, m.HL, m.HV,
+                               m.RHOML, m.RHOV, m.MWL, m.MWV, 0, m.DSID);
+    e.call<QXProc_PENTH_MOL_VAPL>("Local_enth_mol_vap", 3, site(s.enthVL), m.T, m.P, y, m.DSID, m.HV);
+    e.call<QXProc_PDENS_MOL_VAPL>("Local_dens_mol_vap", 3, site(s.densVL), m.T, m.P, m.DSID, m.RHOV);
+    e.call<QXProc_PENTH_MOL_LIQL>("Local_enth_mol_liq1", 3, site(s.enthLL), m.T, x, m.DSID, 1, m.HL);
+    e.call<QXProc_PDENS_MASS_LIQL>("Local_dens_mass_liq1", 3, site(s.densLL), m.T, m.DSID, 1, m.RHOML);
     density("Loc_mole_dens_liq");
-    Call<QXProc_PMOLWEIGHTL>(e, "Local_molewt_liq1", 3, site(s.molweightLL), x, m.DSID, m.MWL);
-    Call<QXProc_PMOLWEIGHTL>(e, "Local_molewt_vap", 3, site(s.molweightVL), y, m.DSID, m.MWV);
-    Call<QXProc_PKVALUESL>(e, "Local_kvalues1", 3, site(s.kvaluesL), m.T, m.P, m.DSID, 1, k);
+    e.call<QXProc_PMOLWEIGHTL>("Local_molewt_liq1", 3, site(s.molweightLL), x, m.DSID, m.MWL);
+    e.call<QXProc_PMOLWEIGHTL>("Local_molewt_vap", 3, site(s.molweightVL), y, m.DSID, m.MWV);
+    e.call<QXProc_PKVALUESL>("Local_kvalues1", 3, site(s.kvaluesL), m.T, m.P, m.DSID, 1, k);
 }
 
 template <class Model, class Array>

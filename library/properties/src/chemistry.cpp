@@ -7,11 +7,10 @@ QX_CONTAINER_DEFINE(QX_CHEMISTRY, "Structure", "CHEMISTRY", QX_CHEMISTRY_MEMBERS
 QX_EXPORT_TYPE(QX_CHEMISTRY, CHEMISTRY)
 
 using tessel::frame::Assigner;
+using tessel::frame::Is;
 using tessel::properties::ElementOf;
 
 namespace {
-
-bool Is(const char* value, const char* literal) { return KWValue::CompareCI(literal, value) == 0; }
 
 // The texts of `texts`(r, i) over the members i of `over`, as a set, an entry never written as the
 // empty text; a member that is no key of the array adds nothing.

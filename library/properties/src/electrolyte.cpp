@@ -18,6 +18,7 @@ QX_CONTAINER_DEFINE(QX_PROPS_EFLASH_EXT, "Model", "PROPS_EFLASH_EXT", QX_PROPS_E
 QX_EXPORT_TYPE(QX_PROPS_EFLASH_EXT, PROPS_EFLASH_EXT)
 
 using tessel::frame::Assigner;
+using tessel::frame::Is;
 using namespace tessel::properties;
 
 namespace tessel::properties {
@@ -32,29 +33,9 @@ QX_INTEGERSET& ChemistrySet(QX_GLOBALSTRUCTUREREFNAME<QX_CHEMISTRY>& reference, 
     return chemistry ? chemistry->*set : none;
 }
 
-// A row of a (reaction, component) array as an array argument: the elements of reaction r over the
-// members of a set. An element the array lacks fails the pass rather than being read.
-template <class Array>
-struct Row {
-    Array& array;
-    int r;
-    const QX_SetValue& set;
-};
-template <class Array>
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Row<Array>& row) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(row.set));
-    for (QX_StringSetIter c(row.set); c.Next();) {
-        if (QX_Type* element = row.array.Find(row.r, e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(ports::kUnresolvedReference);
-    }
-}
-
 }  // namespace tessel::properties
 
 namespace {
-
-bool Is(const char* value, const char* literal) { return KWValue::CompareCI(literal, value) == 0; }
 
 // Whether every member of a reaction's species set is a component.
 bool AllComponents(const QX_STRINGSET* species, const QX_SetValue& components) {
@@ -103,8 +84,8 @@ double Products(Model& m, int s) {
 // Assignments 1 to 6; a global the host has not linked fails the pass.
 template <class Model>
 void ElectrolyteGlobals(Model& m, Assigner& a) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
     if (!AssignLimits(m, a, 3) || !basis || !tolerance) a.fail(tessel::ports::kUnresolvedReference);
@@ -129,9 +110,9 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     if (chemistry) a.set(at(8), *chemistry, m.CHEMISTRYNAME.v() ? m.CHEMISTRYNAME.v() : "");
     a.set(at(9), m.NRXN, QX_SetValue(short(8)));
     a.set(at(10), m.NSRXN, QX_SetValue(short(8)));
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(at(11), m.FLASHSMOOTHTOL, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(at(11), m.FLASHSMOOTHTOL, g->v());
     a.set(at(12), ref.EFFTYPE, "Vaporization");
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(at(13), m.FLASHBASIS, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(at(13), m.FLASHBASIS, g->v());
     a.set(at(14), m.METHOD.VALID(), QX_StrSetValue("Log\"NoLog\""));
     if (chemistry) a.set(at(15), m.METHOD, chemistry->METHOD.v() ? chemistry->METHOD.v() : "");
     a.set(at(16), m.T_25, int32_t(25));
@@ -214,7 +195,7 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     over(reactions, m.EQRESID, [&](QX_REALVARIABLE& v) { a.set(at(61), v.SPEC(), QX_SpecType(4)); });
     over(reactions, m.EQRESID, [&](QX_REALVARIABLE& v) { a.set(at(62), v, 0.0); });
     over(reactions, m.EXT, [&](QX_REALVARIABLE& v) { a.set(at(63), v, 0.0); });
-    QX_REALPARAMETER *tMin = Target(m.T_MIN), *tMax = Target(m.T_MAX), *pMin = Target(m.P_MIN), *pMax = Target(m.P_MAX);
+    QX_REALPARAMETER *tMin = Linked(m.T_MIN), *tMax = Linked(m.T_MAX), *pMin = Linked(m.P_MIN), *pMax = Linked(m.P_MAX);
     if (tMin) a.set(at(64), ref.T.LOWER(), tMin->v());
     if (tMax) a.set(at(65), ref.T.UPPER(), tMax->v());
     if (pMin) a.set(at(66), ref.P.LOWER(), pMin->v());
@@ -404,12 +385,12 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
     else if (is(m.VALIDPHASES, "Liquid-Only")) split(false);
 
     auto vapourCalls = [&](int n, const char* weightName) {
-        Call<QXProc_PENTH_MOL_VAP>(e, "Rig_enth_mol_vap", 5, site(n), ref.T, ref.P, y, ref.HV);
+        e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 5, site(n), ref.T, ref.P, y, ref.HV);
         // The variant's vapour-only block computes no entropy.
         if (entropy && !(variant && n == 15))
-            Call<QXProc_PENTR_MOL_VAP>(e, "Rig_entr_mol_vap", 5, site(n + 1), ref.T, ref.P, y, m.SV);
-        Call<QXProc_PDENS_MOL_VAP>(e, "Rig_dens_mol_vap", 5, site(n + 2), ref.T, ref.P, y, ref.RHOV);
-        Call<QXProc_PMOLWEIGHT>(e, weightName, 5, site(n + 3), y, ref.MWV);
+            e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 5, site(n + 1), ref.T, ref.P, y, m.SV);
+        e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 5, site(n + 2), ref.T, ref.P, y, ref.RHOV);
+        e.call<QXProc_PMOLWEIGHT>(weightName, 5, site(n + 3), y, ref.MWV);
     };
     if (is(m.VALIDPHASES, "Vapor-Only")) return vapourCalls(15, "Rig_molweight");
 
@@ -420,17 +401,17 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
     e.eq("Rig_dens_mol_liq_salt", 5, Subtract, Divide, ref.LSF, m.RHOLS, Add, Divide, m.LF, m.RHOL,
          overSalts([&](int r) { e.put(Divide, m.SF(r), m.RHOS(r)); }));
     MolarDensity(e, "Rig_dens_mas_liq_salt", 5, m.RHOMLS, m.MWLS, m.RHOLS);
-    Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_liq_salt", 5, site(24), Over<decltype(ref.XS)>{ref.XS, components}, m.MWLS);
+    e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq_salt", 5, site(24), Over<decltype(ref.XS)>{ref.XS, components}, m.MWLS);
     each([&](const char* i) {
         e.eq("Liq_salt_comp", 5, Negate, Multiply, c->ESCALE, Subtract, Subtract, Multiply, ref.LSF, ref.XS(i), Multiply, m.LF,
              m.X(i), overSalts([&](int r) { e.put(Multiply, m.SF(r), m.W(r, i)); }));
     });
 
-    Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq", 5, site(26), ref.T, ref.P, x, m.HL);
-    if (entropy) Call<QXProc_PENTR_MOL_LIQ>(e, "Rig_entr_mol_liq", 5, site(27), ref.T, ref.P, x, m.SL);
-    Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq", 5, site(28), ref.T, ref.P, x, m.RHOL);
+    e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 5, site(26), ref.T, ref.P, x, m.HL);
+    if (entropy) e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq", 5, site(27), ref.T, ref.P, x, m.SL);
+    e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 5, site(28), ref.T, ref.P, x, m.RHOL);
     MolarDensity(e, "Rig_dens_mas_liq", 5, m.RHOML, m.MWL, m.RHOL);
-    Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_liq", 5, site(30), x, m.MWL);
+    e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 5, site(30), x, m.MWL);
     const bool vapourLiquid = is(m.VALIDPHASES, "Vapor-Liquid");
     if (vapourLiquid) vapourCalls(31, "Rig_MW_vap");
 
@@ -438,7 +419,7 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
     const bool equation = is(m.FLASHBASIS, "Equation");
     if (equation) {
         e.eq(variant ? 34 : 35, 5, Add, -1.0, m.ZFACTOR);
-        eachSalt([&](int r) { Call<QXProc_PPHASEFAC>(e, variant ? 35 : 36, 5, site(36, 20), m.SF(r), m.SFACTOR(r), m.ZFACTOR); });
+        eachSalt([&](int r) { e.call<QXProc_PPHASEFAC>(variant ? 35 : 36, 5, site(36, 20), m.SF(r), m.SFACTOR(r), m.ZFACTOR); });
     } else {
         eachSalt([&](int r) {
             e.eq("Salt_Factor", 5, Subtract, m.SFACTOR(r), Multiply, 0.5, Add, Subtract, m.SFACTOR(r), m.SF(r), Sqrt, Add, Sqr,
@@ -455,13 +436,13 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
         });
     });
     eachSalt([&](int r) {
-        const Row<decltype(m.W)> w{m.W, r, components};
-        Call<QXProc_PENTH_MOL_SOL_PK>(e, "Rig_enth_mol_salt", 5, site(40), ref.T, ref.P, w, m.HS(r));
-        if (entropy) Call<QXProc_PENTR_MOL_SOL>(e, "Rig_entr_mol_salt", 5, site(41), ref.T, ref.P, w, m.SS(r));
-        if (is(m.APPROXSOLIDDEN, "No")) Call<QXProc_PDENS_MOL_SOL_PK>(e, "Rig_dens_mol_salt", 5, site(42), ref.T, ref.P, w, m.RHOS(r));
-        else Call<QXProc_PDENS_MOL_SOL_PK>(e, "Rig_dens_mol_salt", 5, site(43), m.T_25, m.P_1, w, m.RHOS(r));
+        const tessel::frame::Elements w{components, [&](const char* i) { return m.W.Find(r, i); }};
+        e.call<QXProc_PENTH_MOL_SOL_PK>("Rig_enth_mol_salt", 5, site(40), ref.T, ref.P, w, m.HS(r));
+        if (entropy) e.call<QXProc_PENTR_MOL_SOL>("Rig_entr_mol_salt", 5, site(41), ref.T, ref.P, w, m.SS(r));
+        if (is(m.APPROXSOLIDDEN, "No")) e.call<QXProc_PDENS_MOL_SOL_PK>("Rig_dens_mol_salt", 5, site(42), ref.T, ref.P, w, m.RHOS(r));
+        else e.call<QXProc_PDENS_MOL_SOL_PK>("Rig_dens_mol_salt", 5, site(43), m.T_25, m.P_1, w, m.RHOS(r));
         e.eq("Rig_dens_mas_salt", 5, Subtract, m.RHOMS(r), Multiply, m.RHOS(r), m.MWS(r));
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_sol", 5, site(45), w, m.MWS(r));
+        e.call<QXProc_PMOLWEIGHT>("Rig_MW_sol", 5, site(45), w, m.MWS(r));
     });
 
     // The vapour-liquid split on the salt-free fractions.
@@ -470,8 +451,8 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
         e.eq("Vapor_Fraction", 5, Subtract, m.VF1, Divide, ref.VF, Add, ref.VF, m.LF);
         e.eq("Liquid_Fraction", 5, Add, m.LF1, Add, -1.0, m.VF1);
         if (equation) {
-            Call<QXProc_PPHASEFAC>(e, "LFactorEq", 5, site(49, 20), m.LF1, m.LFACTOR, m.ZFACTOR);
-            Call<QXProc_PPHASEFAC>(e, "VFactorEq", 5, site(50, 20), m.VF1, m.VFACTOR, m.ZFACTOR);
+            e.call<QXProc_PPHASEFAC>("LFactorEq", 5, site(49, 20), m.LF1, m.LFACTOR, m.ZFACTOR);
+            e.call<QXProc_PPHASEFAC>("VFactorEq", 5, site(50, 20), m.VF1, m.VFACTOR, m.ZFACTOR);
         } else {
             Smoothed(e, "Vapor_Factor", 5, m.VFACTOR, m.VF1, m.FLASHSMOOTHTOL);
             Smoothed(e, "Liquid_Factor", 5, m.LFACTOR, m.LF1, m.FLASHSMOOTHTOL);
@@ -480,10 +461,10 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
         const Over<decltype(m.EFF)> eff{m.EFF, components};
         const Over<decltype(m.RESID)> resid{m.RESID, components};
         if (is(ref.EFFTYPE, "Vaporization"))
-            Call<QXProc_PYKX>(e, "VLE", 5, site(54), y, x, eff, 0.0, ref.T, ref.P, m.VALIDPHASES, resid);
+            e.call<QXProc_PYKX>("VLE", 5, site(54), y, x, eff, 0.0, ref.T, ref.P, m.VALIDPHASES, resid);
         else
-            Call<QXProc_PYKX_MURPHREE>(e, "VLE_Murphree", 5, site(55), y, x, eff, 0.0,
-                                       Over<decltype(m.YIN)>{m.YIN, components}, ref.T, ref.P, m.VALIDPHASES, resid);
+            e.call<QXProc_PYKX_MURPHREE>("VLE_Murphree", 5, site(55), y, x, eff, 0.0,
+                                         Over<decltype(m.YIN)>{m.YIN, components}, ref.T, ref.P, m.VALIDPHASES, resid);
     }
 
     // A species that does not exist dissolved: a salt a salt reaction consumes, a component a
@@ -509,9 +490,9 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
         QX_REALVARIABLE* residual = ElementOf<QX_REALVARIABLE>(m.EQRESID, r);
         if (!type || !status || !extent || !residual) return;
         const bool active = on && KWValue::CompareCI("On", e.val(*status)) == 0;
-        const Row<decltype(c->STOIC)> stoic{c->STOIC, r, components};
+        const tessel::frame::Elements stoic{components, [&](const char* i) { return c->STOIC.Find(r, i); }};
         if (typed(e.val(*type), "Equil")) {
-            if (active) Call<QXProc_PEQRESID>(e, "Equilibrium", 5, site(57), ref.T, ref.P, x, types, stoic, *residual);
+            if (active) e.call<QXProc_PEQRESID>("Equilibrium", 5, site(57), ref.T, ref.P, x, types, stoic, *residual);
             else e.eq("Equilibrium_off", 5, Identity, *extent);
         } else if (typed(e.val(*type), "Dis")) {
             each([&](const char* i) {
@@ -520,7 +501,7 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
         } else if (typed(e.val(*type), "Salt")) {
             QX_REALVARIABLE* slack = ElementOf<QX_REALVARIABLE>(m.SFACTOR, r);
             if (active && slack)
-                Call<QXProc_PSALTRESID>(e, "SaltEquilibrium", 5, site(60), ref.T, ref.P, x, types, stoic, *slack, *residual);
+                e.call<QXProc_PSALTRESID>("SaltEquilibrium", 5, site(60), ref.T, ref.P, x, types, stoic, *slack, *residual);
             else if (!active) e.eq("Equilibrium_off", 5, Identity, *extent);
         }
     });
@@ -616,26 +597,26 @@ void QX_PROPS_EFLASH::Equations(EquationWriter& e) {
 
 namespace {
 // The enclosing model's quantities; none while a reference is unlinked.
-std::optional<Referenced> Linked(QX_PROPS_EFLASH_EXT& m) {
-    auto* efftype = Target(m.EFFTYPE);
-    auto* gen = Target(m.GEN);
-    QX_REALVARIABLE *hls = Target(m.HLS), *hv = Target(m.HV), *mwv = Target(m.MWV), *rhov = Target(m.RHOV);
-    QX_REALVARIABLE *lsf = Target(m.LSF), *vf = Target(m.VF), *p = Target(m.P), *t = Target(m.T);
-    auto *xs = Target(m.XS), *y = Target(m.Y);
+std::optional<Referenced> LinkedQuantities(QX_PROPS_EFLASH_EXT& m) {
+    auto* efftype = Linked(m.EFFTYPE);
+    auto* gen = Linked(m.GEN);
+    QX_REALVARIABLE *hls = Linked(m.HLS), *hv = Linked(m.HV), *mwv = Linked(m.MWV), *rhov = Linked(m.RHOV);
+    QX_REALVARIABLE *lsf = Linked(m.LSF), *vf = Linked(m.VF), *p = Linked(m.P), *t = Linked(m.T);
+    auto *xs = Linked(m.XS), *y = Linked(m.Y);
     if (!efftype || !gen || !hls || !hv || !mwv || !rhov || !lsf || !vf || !p || !t || !xs || !y) return std::nullopt;
     return Referenced{*efftype, *gen, *hls, *hv, *lsf, *mwv, *p, *rhov, *t, *vf, *xs, *y};
 }
 }  // namespace
 
-QX_EFLASH_FUNCTIONS(QX_PROPS_EFLASH_EXT, 00000000E1F4, , Target(GEN), Target(Y))
+QX_EFLASH_FUNCTIONS(QX_PROPS_EFLASH_EXT, 00000000E1F4, , Linked(GEN), Linked(Y))
 
 void QX_PROPS_EFLASH_EXT::Assignments(Assigner& a) {
-    const std::optional<Referenced> ref = Linked(*this);
+    const std::optional<Referenced> ref = LinkedQuantities(*this);
     if (!ref) return a.fail(tessel::ports::kUnresolvedReference);
     ElectrolyteAssignments(*this, a, *ref, true);
 }
 void QX_PROPS_EFLASH_EXT::Equations(EquationWriter& e) {
-    const std::optional<Referenced> ref = Linked(*this);
+    const std::optional<Referenced> ref = LinkedQuantities(*this);
     if (!ref) return e.fail(tessel::ports::kUnresolvedReference);
     ElectrolyteEquations(*this, e, *ref, true);
 }

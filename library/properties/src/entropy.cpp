@@ -54,15 +54,15 @@ void QX_PROPS_ENTR::Equations(EquationWriter& e) {
     using Composition = decltype(Y);
     auto vapour = [&](const PhaseSites& s, QX_ENTR_MOL& out) {
         const Over<Composition> y{Y, components};
-        if (rigorous) return Call<QXProc_PENTR_MOL_VAP>(e, s.rigorousLabel, 1, site(s.rigorous), T, P, y, out);
-        Call<QXProc_PVAP_ENTR_PAR>(e, s.parLabel, 1, site(s.par, 5, 1), T, P, y, DSIDV);
-        Call<QXProc_PENTR_MOL_VAPL>(e, s.localLabel, 1, site(s.local), T, P, y, DSIDV, out);
+        if (rigorous) return e.call<QXProc_PENTR_MOL_VAP>(s.rigorousLabel, 1, site(s.rigorous), T, P, y, out);
+        e.call<QXProc_PVAP_ENTR_PAR>(s.parLabel, 1, site(s.par, 5, 1), T, P, y, DSIDV);
+        e.call<QXProc_PENTR_MOL_VAPL>(s.localLabel, 1, site(s.local), T, P, y, DSIDV, out);
     };
     auto liquid = [&](const PhaseSites& s, Composition& x, QX_NOTYPE& handle, QX_ENTR_MOL& out) {
         const Over<Composition> xc{x, components};
-        if (rigorous) return Call<QXProc_PENTR_MOL_LIQ>(e, s.rigorousLabel, 1, site(s.rigorous), T, P, xc, out);
-        Call<QXProc_PLIQ_ENTR_PAR>(e, s.parLabel, 1, site(s.par, 5, 1), T, P, xc, handle);
-        Call<QXProc_PENTR_MOL_LIQL>(e, s.localLabel, 1, site(s.local), T, xc, handle, out);
+        if (rigorous) return e.call<QXProc_PENTR_MOL_LIQ>(s.rigorousLabel, 1, site(s.rigorous), T, P, xc, out);
+        e.call<QXProc_PLIQ_ENTR_PAR>(s.parLabel, 1, site(s.par, 5, 1), T, P, xc, handle);
+        e.call<QXProc_PENTR_MOL_LIQL>(s.localLabel, 1, site(s.local), T, xc, handle, out);
     };
     // S = (VF SV + LF1 SL1) + LF2 SL2, the three-phase form.
     auto threePhase = [&] {
@@ -88,10 +88,10 @@ void QX_PROPS_ENTR::Equations(EquationWriter& e) {
                X1, DSIDL1, SL1);
         // Free water: no composition.
         if (rigorous) {
-            Call<QXProc_PENTR_MOL_WAT>(e, "Rig_entr_mol_liq2", 1, site(184030736), T, P, SL2);
+            e.call<QXProc_PENTR_MOL_WAT>("Rig_entr_mol_liq2", 1, site(184030736), T, P, SL2);
         } else {
-            Call<QXProc_PWAT_ENTR_PAR>(e, "Local_Property_Params_l2", 1, site(184032304, 5, 1), T, P, DSIDL2);
-            Call<QXProc_PENTR_MOL_WATL>(e, "Local_Entropy_l2", 1, site(184029952), T, DSIDL2, SL2);
+            e.call<QXProc_PWAT_ENTR_PAR>("Local_Property_Params_l2", 1, site(184032304, 5, 1), T, P, DSIDL2);
+            e.call<QXProc_PENTR_MOL_WATL>("Local_Entropy_l2", 1, site(184029952), T, DSIDL2, SL2);
         }
         threePhase();
         break;

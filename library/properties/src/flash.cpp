@@ -83,8 +83,8 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
     };
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     auto phaseFactors = [&](int first) {
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium3", 3, site(first, 20), s.LF, m.LFACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium4", 3, site(first + 1, 20), s.VF, m.VFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium3", 3, site(first, 20), s.LF, m.LFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium4", 3, site(first + 1, 20), s.VF, m.VFACTOR, m.ZFACTOR);
         e.eq("Equilibrium5", 3, Add, -1.0, m.ZFACTOR);
     };
     // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
@@ -113,26 +113,26 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
             smoothed("Equilibrium4", m.VFACTOR, s.VF);
         }
         if (is(m.PROPMODE, "Rigorous")) {
-            Call<QXProc_PENTH_MOL_VAP>(e, "Rig_enth_mol_vap", 3, site(11), s.T, s.P, y, s.HV);
-            Call<QXProc_PDENS_MOL_VAP>(e, "Rig_dens_mol_vap", 3, site(12), s.T, s.P, y, s.RHOV);
+            e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 3, site(11), s.T, s.P, y, s.HV);
+            e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 3, site(12), s.T, s.P, y, s.RHOV);
             density("Rig_mole_dens_liq");
-            Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_liq", 3, site(14), x, m.MWL);
-            Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_vap", 3, site(15), y, s.MWV);
+            e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 3, site(14), x, m.MWL);
+            e.call<QXProc_PMOLWEIGHT>("Rig_MW_vap", 3, site(15), y, s.MWV);
             if (is(m.POLYMERPROP, "No")) {
-                Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq", 3, site(16), s.T, s.P, x, s.HL);
-                Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq", 3, site(17), s.T, s.P, x, m.RHOL);
+                e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 3, site(16), s.T, s.P, x, s.HL);
+                e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 3, site(17), s.T, s.P, x, m.RHOL);
                 if (is(s.EFFTYPE, "Vaporization"))
-                    Call<QXProc_PYKX>(e, "Rig_Equilibrium1a", 3, site(18), y, x, eff, 0.0, s.T, s.P, m.VALIDPHASES, resid);
+                    e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(18), y, x, eff, 0.0, s.T, s.P, m.VALIDPHASES, resid);
                 else
-                    Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium1b", 3, site(19), y, x, eff, 0.0, yin, s.T, s.P,
-                                               m.VALIDPHASES, resid);
+                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, site(19), y, x, eff, 0.0, yin, s.T, s.P,
+                                                 m.VALIDPHASES, resid);
             } else {
-                Call<QXProc_PENTH_MOL_LIQP>(e, 20, 3, site(20), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, s.HL);
-                Call<QXProc_PDENS_MOL_LIQP>(e, 21, 3, site(21), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
-                Call<QXProc_PKVALUESP_MOL>(e, 22, 3, site(22), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
+                e.call<QXProc_PENTH_MOL_LIQP>(20, 3, site(20), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, s.HL);
+                e.call<QXProc_PDENS_MOL_LIQP>(21, 3, site(21), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
+                e.call<QXProc_PKVALUESP_MOL>(22, 3, site(22), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
                 if (is(s.EFFTYPE, "Vaporization")) {
-                    Call<QXProc_PYKXP>(e, "Rig_Equilibrium1a", 3, site(23), y, x, eff, 0.0, s.T, s.P, m.ZMOMC, segments,
-                                       m.SMOMC, m.VALIDPHASES, resid);
+                    e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 3, site(23), y, x, eff, 0.0, s.T, s.P, m.ZMOMC, segments,
+                                         m.SMOMC, m.VALIDPHASES, resid);
                 } else {
                     // Y = YIN + EFF (K X - YIN)
                     forEach([&](QX_StringSetIter& i) {
@@ -144,29 +144,29 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
             }
         } else {
             const int damping = is(m.PROPDAMPING, "Off") ? 0 : 1;
-            Call<QXProc_PFLASH2_PAR>(e, "Loc_flash2_par", 3, site(damping ? 26 : 25, 10, 1), s.T, s.P, x, y, s.LF, k,
-                                     s.HL, s.HV, m.RHOML, s.RHOV, m.MWL, s.MWV, damping, m.DSID);
+            e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 3, site(damping ? 26 : 25, 10, 1), s.T, s.P, x, y, s.LF, k,
+                                       s.HL, s.HV, m.RHOML, s.RHOV, m.MWL, s.MWV, damping, m.DSID);
             // One procedure per component, on that component's elements and name.
             if (is(s.EFFTYPE, "Vaporization"))
                 forEach([&](QX_StringSetIter& i) {
                     const char* c = e.val(i);
-                    Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 3, site(27), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i,
-                                       m.DSID, 1, m.RESID(c));
+                    e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(27), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i,
+                                         m.DSID, 1, m.RESID(c));
                 });
             else
                 forEach([&](QX_StringSetIter& i) {
                     const char* c = e.val(i);
-                    Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 3, site(28), s.Y(c), s.X(c), m.EFF(c), 0.0,
-                                                m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                    e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(28), s.Y(c), s.X(c), m.EFF(c), 0.0,
+                                                  m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
                 });
-            Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 3, site(29), s.T, s.P, y, m.DSID, s.HV);
-            Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 3, site(30), s.T, s.P, m.DSID, s.RHOV);
-            Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq", 3, site(31), s.T, x, m.DSID, 1, s.HL);
-            Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq", 3, site(32), s.T, m.DSID, 1, m.RHOML);
-            Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", 3, site(33), x, m.DSID, m.MWL);
+            e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, site(29), s.T, s.P, y, m.DSID, s.HV);
+            e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 3, site(30), s.T, s.P, m.DSID, s.RHOV);
+            e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 3, site(31), s.T, x, m.DSID, 1, s.HL);
+            e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 3, site(32), s.T, m.DSID, 1, m.RHOML);
+            e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 3, site(33), x, m.DSID, m.MWL);
             density("Loc_mole_dens_liq");
-            Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", 3, site(35), y, m.DSID, s.MWV);
-            Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", 3, site(36), s.T, s.P, m.DSID, 1, k);
+            e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 3, site(35), y, m.DSID, s.MWV);
+            e.call<QXProc_PKVALUESL>("Loc_kvalues1", 3, site(36), s.T, s.P, m.DSID, 1, k);
         }
         return;
     }
@@ -175,40 +175,40 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
     phaseFactors(37);
     auto plain = [&] { return is(m.POLYMERPROP, "No"); };
     if (is(m.FLASHBASIS, "ProcedurePH")) {
-        if (plain()) Call<QXProc_PFLASHPH>(e, "Proc_flashPH", 3, site(40, 100), s.P, m.H, z, s.T, s.VF, y, x, s.HV, s.HL);
+        if (plain()) e.call<QXProc_PFLASHPH>("Proc_flashPH", 3, site(40, 100), s.P, m.H, z, s.T, s.VF, y, x, s.HV, s.HL);
         else
-            Call<QXProc_PFLASHPHP>(e, "Proc_flashPHPol", 3, site(41, 100), s.P, m.H, z, m.ZMOMC, segments, m.SMOMC, s.T,
-                                   s.VF, y, x, s.HV, s.HL);
+            e.call<QXProc_PFLASHPHP>("Proc_flashPHPol", 3, site(41, 100), s.P, m.H, z, m.ZMOMC, segments, m.SMOMC, s.T,
+                                     s.VF, y, x, s.HV, s.HL);
     } else if (is(m.FLASHBASIS, "ProcedurePV")) {
         enthalpy();
-        if (plain()) Call<QXProc_PFLASHPV>(e, "Proc_flashPV", 3, site(43, 100), s.P, s.VF, z, s.T, y, x, s.HV, s.HL);
+        if (plain()) e.call<QXProc_PFLASHPV>("Proc_flashPV", 3, site(43, 100), s.P, s.VF, z, s.T, y, x, s.HV, s.HL);
         else
-            Call<QXProc_PFLASHPVP>(e, "Proc_flashPVOL", 3, site(44, 100), s.P, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.T, y,
-                                   x, s.HV, s.HL);
+            e.call<QXProc_PFLASHPVP>("Proc_flashPVOL", 3, site(44, 100), s.P, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.T, y,
+                                     x, s.HV, s.HL);
     } else if (is(m.FLASHBASIS, "ProcedureTV")) {
         enthalpy();
-        if (plain()) Call<QXProc_PFLASHTV>(e, "Proc_flashTV", 3, site(46, 100), s.T, s.VF, z, s.P, y, x, s.HV, s.HL);
+        if (plain()) e.call<QXProc_PFLASHTV>("Proc_flashTV", 3, site(46, 100), s.T, s.VF, z, s.P, y, x, s.HV, s.HL);
         else
-            Call<QXProc_PFLASHTVP>(e, "Proc_flashTVOL", 3, site(47, 100), s.T, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.P, y,
-                                   x, s.HV, s.HL);
+            e.call<QXProc_PFLASHTVP>("Proc_flashTVOL", 3, site(47, 100), s.T, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.P, y,
+                                     x, s.HV, s.HL);
     } else if (is(m.FLASHBASIS, "Procedure")) {
         enthalpy();
-        if (plain()) Call<QXProc_PFLASH>(e, "Proc_flash", 3, site(49, 100), s.T, s.P, z, y, x, s.VF, s.HV, s.HL);
+        if (plain()) e.call<QXProc_PFLASH>("Proc_flash", 3, site(49, 100), s.T, s.P, z, y, x, s.VF, s.HV, s.HL);
         else
-            Call<QXProc_PFLASHP_MOL>(e, "Proc_flashPol", 3, site(50, 100), s.T, s.P, z, m.ZMOMC, segments, m.SMOMC, y, x,
-                                     s.VF, s.HV, s.HL);
+            e.call<QXProc_PFLASHP_MOL>("Proc_flashPol", 3, site(50, 100), s.T, s.P, z, m.ZMOMC, segments, m.SMOMC, y, x,
+                                       s.VF, s.HV, s.HL);
     }
     if (is(m.POLYMERPROP, "No")) {
-        Call<QXProc_PDENS_MOL_LIQ>(e, "Proc_dens_mol_liq", 3, site(51), s.T, s.P, x, m.RHOL);
-        Call<QXProc_PKVALUES>(e, "Proc_kvalues", 3, site(52), s.T, s.P, x, y, k);
+        e.call<QXProc_PDENS_MOL_LIQ>("Proc_dens_mol_liq", 3, site(51), s.T, s.P, x, m.RHOL);
+        e.call<QXProc_PKVALUES>("Proc_kvalues", 3, site(52), s.T, s.P, x, y, k);
     } else {
-        Call<QXProc_PDENS_MOL_LIQP>(e, "Proc_dens_mol_liqPol", 3, site(53), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
-        Call<QXProc_PKVALUESP_MOL>(e, "Proc_kvaluesPol", 3, site(54), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
+        e.call<QXProc_PDENS_MOL_LIQP>("Proc_dens_mol_liqPol", 3, site(53), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
+        e.call<QXProc_PKVALUESP_MOL>("Proc_kvaluesPol", 3, site(54), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
     }
-    Call<QXProc_PDENS_MOL_VAP>(e, "Proc_dens_mol_vap", 3, site(55), s.T, s.P, y, s.RHOV);
+    e.call<QXProc_PDENS_MOL_VAP>("Proc_dens_mol_vap", 3, site(55), s.T, s.P, y, s.RHOV);
     density("Proc_mole_dens_liq");
-    Call<QXProc_PMOLWEIGHT>(e, "Proc_MW_liq", 3, site(57), x, m.MWL);
-    Call<QXProc_PMOLWEIGHT>(e, "Proc_MW_vap", 3, site(58), y, s.MWV);
+    e.call<QXProc_PMOLWEIGHT>("Proc_MW_liq", 3, site(57), x, m.MWL);
+    e.call<QXProc_PMOLWEIGHT>("Proc_MW_vap", 3, site(58), y, s.MWV);
 }
 
 }  // namespace
@@ -254,7 +254,7 @@ void QX_PROPS_FLASH2_EXT::Assignments(Assigner& a) {
     CopyFlashOptions(*this, a, 10, 11, 12);
     a.set(13, VALIDPHASES, "Vapor-Liquid");
     // The enclosing model's bounds, on every call.
-    AssignBounds(*this, a, Target(T), Target(P), 14);
+    AssignBounds(*this, a, Linked(T), Linked(P), 14);
     AssignVfrBounds(*this, a, 18);
     const QX_SetValue& components = Components(*this);
     AssignFixed<QX_POS_SMALL>(a, 20, EFF, components, 1.0);
@@ -265,16 +265,16 @@ void QX_PROPS_FLASH2_EXT::Assignments(Assigner& a) {
 }
 
 void QX_PROPS_FLASH2_EXT::Equations(EquationWriter& e) {
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    Fractions *x = Target(X), *y = Target(Y);
-    QX_LIQFRACTION* lf = Target(LF);
-    QX_VAPFRACTION* vf = Target(VF);
-    QX_ENTH_MOL_LIQ* hl = Target(HL);
-    QX_ENTH_MOL_VAP* hv = Target(HV);
-    QX_DENS_MOL_VAP* rhov = Target(RHOV);
-    QX_MOLWEIGHT* mwv = Target(MWV);
-    QX_EFFICTYPE* efftype = Target(EFFTYPE);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    Fractions *x = Linked(X), *y = Linked(Y);
+    QX_LIQFRACTION* lf = Linked(LF);
+    QX_VAPFRACTION* vf = Linked(VF);
+    QX_ENTH_MOL_LIQ* hl = Linked(HL);
+    QX_ENTH_MOL_VAP* hv = Linked(HV);
+    QX_DENS_MOL_VAP* rhov = Linked(RHOV);
+    QX_MOLWEIGHT* mwv = Linked(MWV);
+    QX_EFFICTYPE* efftype = Linked(EFFTYPE);
     if (!t || !p || !x || !y || !lf || !vf || !hl || !hv || !rhov || !mwv || !efftype)
         return e.fail(tessel::ports::kUnresolvedReference);
     FlashEquations(*this, e, State{*t, *p, *x, *y, *lf, *vf, *hl, *hv, *rhov, *mwv, *efftype}, kFlashExtSites);

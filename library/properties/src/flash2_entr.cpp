@@ -144,8 +144,8 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
     auto enthalpy = [&] { e.eq("Enth_constraint", 4, Subtract, H, Add, Multiply, VF, HV, Multiply, LF, HL); };
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     auto phaseFactors = [&](Statement liquid, Statement vapour) {
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium3", 4, site(liquid), LF, LFACTOR, ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium4", 4, site(vapour), VF, VFACTOR, ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium3", 4, site(liquid), LF, LFACTOR, ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium4", 4, site(vapour), VF, VFACTOR, ZFACTOR);
         e.eq("Equilibrium5", 4, Add, -1.0, ZFACTOR);
     };
 
@@ -169,28 +169,28 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
             Smoothed(e, "Equilibrium4", 4, VFACTOR, VF, FLASHSMOOTHTOL);
         }
         if (is(PROPMODE, "Rigorous")) {
-            Call<QXProc_PENTH_MOL_VAP>(e, "Rig_enth_mol_vap", 4, site(kRigEnthalpyV), T, P, y, HV);
-            Call<QXProc_PDENS_MOL_VAP>(e, "Rig_dens_mol_vap", 4, site(kRigDensityV), T, P, y, RHOV);
-            Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_liq", 4, site(kRigWeightL), x, MWL);
-            Call<QXProc_PMOLWEIGHT>(e, "Rig_MW_vap", 4, site(kRigWeightV), y, MWV);
-            Call<QXProc_PENTR_MOL_VAP>(e, "Rig_entr_mol_vap", 4, site(kRigEntropyV), T, P, y, SV);
+            e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 4, site(kRigEnthalpyV), T, P, y, HV);
+            e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 4, site(kRigDensityV), T, P, y, RHOV);
+            e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 4, site(kRigWeightL), x, MWL);
+            e.call<QXProc_PMOLWEIGHT>("Rig_MW_vap", 4, site(kRigWeightV), y, MWV);
+            e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 4, site(kRigEntropyV), T, P, y, SV);
             if (is(POLYMERPROP, "No")) {
-                Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq", 4, site(kRigEnthalpyL), T, P, x, HL);
-                Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq", 4, site(kRigDensityL), T, P, x, RHOL);
-                Call<QXProc_PENTR_MOL_LIQ>(e, "Rig_entr_mol_liq", 4, site(kRigEntropyL), T, P, x, SL);
+                e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 4, site(kRigEnthalpyL), T, P, x, HL);
+                e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 4, site(kRigDensityL), T, P, x, RHOL);
+                e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq", 4, site(kRigEntropyL), T, P, x, SL);
                 if (is(EFFTYPE, "Vaporization"))
-                    Call<QXProc_PYKX>(e, "Rig_Equilibrium1a", 4, site(kRigStage), y, x, eff, 0.0, T, P, VALIDPHASES, resid);
+                    e.call<QXProc_PYKX>("Rig_Equilibrium1a", 4, site(kRigStage), y, x, eff, 0.0, T, P, VALIDPHASES, resid);
                 else
-                    Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium1b", 4, site(kRigStageMurphree), y, x, eff, 0.0, yin, T,
-                                               P, VALIDPHASES, resid);
+                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 4, site(kRigStageMurphree), y, x, eff, 0.0, yin, T,
+                                                 P, VALIDPHASES, resid);
             } else {
-                Call<QXProc_PENTH_MOL_LIQP>(e, kPolEnthalpyL, 4, site(kPolEnthalpyL), T, P, x, ZMOMC, segments, SMOMC, HL);
-                Call<QXProc_PDENS_MOL_LIQP>(e, kPolDensityL, 4, site(kPolDensityL), T, P, x, ZMOMC, segments, SMOMC, RHOL);
-                Call<QXProc_PENTR_MOL_LIQP>(e, kPolEntropyL, 4, site(kPolEntropyL), T, P, x, ZMOMC, segments, SMOMC, SL);
-                Call<QXProc_PKVALUESP_MOL>(e, kPolKValues, 4, site(kPolKValues), T, P, x, ZMOMC, segments, SMOMC, y, k);
+                e.call<QXProc_PENTH_MOL_LIQP>(kPolEnthalpyL, 4, site(kPolEnthalpyL), T, P, x, ZMOMC, segments, SMOMC, HL);
+                e.call<QXProc_PDENS_MOL_LIQP>(kPolDensityL, 4, site(kPolDensityL), T, P, x, ZMOMC, segments, SMOMC, RHOL);
+                e.call<QXProc_PENTR_MOL_LIQP>(kPolEntropyL, 4, site(kPolEntropyL), T, P, x, ZMOMC, segments, SMOMC, SL);
+                e.call<QXProc_PKVALUESP_MOL>(kPolKValues, 4, site(kPolKValues), T, P, x, ZMOMC, segments, SMOMC, y, k);
                 if (is(EFFTYPE, "Vaporization")) {
-                    Call<QXProc_PYKXP>(e, "Rig_Equilibrium1a", 4, site(kPolStage), y, x, eff, 0.0, T, P, ZMOMC, segments,
-                                       SMOMC, VALIDPHASES, resid);
+                    e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 4, site(kPolStage), y, x, eff, 0.0, T, P, ZMOMC, segments,
+                                         SMOMC, VALIDPHASES, resid);
                 } else {
                     // Y = YIN + EFF (K X - YIN)
                     forEach([&](QX_StringSetIter& i) {
@@ -205,33 +205,33 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
         // The local models: the flash's and both phases' entropies fitted at the current state, then
         // evaluated.
         const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
-        Call<QXProc_PFLASH2_PAR>(e, "Loc_flash2_par", 4, site(damping ? kFitDamped : kFit), T, P, x, y, LF, k, HL, HV,
-                                 RHOML, RHOV, MWL, MWV, damping, DSID);
+        e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 4, site(damping ? kFitDamped : kFit), T, P, x, y, LF, k, HL, HV,
+                                   RHOML, RHOV, MWL, MWV, damping, DSID);
         // One procedure per component, on that component's elements and name.
         if (is(EFFTYPE, "Vaporization"))
             forEach([&](QX_StringSetIter& i) {
                 const char* c = e.val(i);
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 4, site(kLocStage), Y(c), X(c), EFF(c), 0.0, T, P, i, DSID, 1,
-                                   RESID(c));
+                e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, site(kLocStage), Y(c), X(c), EFF(c), 0.0, T, P, i, DSID, 1,
+                                     RESID(c));
             });
         else
             forEach([&](QX_StringSetIter& i) {
                 const char* c = e.val(i);
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 4, site(kLocStageMurphree), Y(c), X(c), EFF(c), 0.0,
-                                            YIN(c), T, P, i, DSID, 1, RESID(c));
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, site(kLocStageMurphree), Y(c), X(c), EFF(c), 0.0,
+                                              YIN(c), T, P, i, DSID, 1, RESID(c));
             });
-        Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 4, site(kLocEnthalpyV), T, P, y, DSID, HV);
-        Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 4, site(kLocDensityV), T, P, DSID, RHOV);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq", 4, site(kLocEnthalpyL), T, x, DSID, 1, HL);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq", 4, site(kLocMassDensityL), T, DSID, 1, RHOML);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq", 4, site(kLocWeightL), x, DSID, MWL);
+        e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 4, site(kLocEnthalpyV), T, P, y, DSID, HV);
+        e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 4, site(kLocDensityV), T, P, DSID, RHOV);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 4, site(kLocEnthalpyL), T, x, DSID, 1, HL);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 4, site(kLocMassDensityL), T, DSID, 1, RHOML);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq", 4, site(kLocWeightL), x, DSID, MWL);
         MolarDensity(e, "Loc_mole_dens_liq", 4, RHOML, MWL, RHOL);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", 4, site(kLocWeightV), y, DSID, MWV);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues", 4, site(kLocKValues), T, P, DSID, 1, k);
-        Call<QXProc_PLIQ_ENTR_PAR>(e, "Loc_entr_liq_par", 4, site(kLocEntropyFitL), T, P, x, DSID_ENTR_LIQ);
-        Call<QXProc_PVAP_ENTR_PAR>(e, "Loc_entr_vap_par", 4, site(kLocEntropyFitV), T, P, y, DSID_ENTR_VAP);
-        Call<QXProc_PENTR_MOL_VAPL>(e, "Loc_entr_mol_vap", 4, site(kLocEntropyV), T, P, y, DSID_ENTR_VAP, SV);
-        Call<QXProc_PENTR_MOL_LIQL>(e, "Loc_entr_mol_liq", 4, site(kLocEntropyL), T, x, DSID_ENTR_LIQ, SL);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 4, site(kLocWeightV), y, DSID, MWV);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues", 4, site(kLocKValues), T, P, DSID, 1, k);
+        e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq_par", 4, site(kLocEntropyFitL), T, P, x, DSID_ENTR_LIQ);
+        e.call<QXProc_PVAP_ENTR_PAR>("Loc_entr_vap_par", 4, site(kLocEntropyFitV), T, P, y, DSID_ENTR_VAP);
+        e.call<QXProc_PENTR_MOL_VAPL>("Loc_entr_mol_vap", 4, site(kLocEntropyV), T, P, y, DSID_ENTR_VAP, SV);
+        e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq", 4, site(kLocEntropyL), T, x, DSID_ENTR_LIQ, SL);
         return;
     }
 
@@ -239,43 +239,43 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
     phaseFactors(kProcFactorL, kProcFactorV);
     const bool plain = is(POLYMERPROP, "No");
     if (is(FLASHBASIS, "ProcedurePH")) {
-        if (plain) Call<QXProc_PFLASHPH>(e, "Proc_flashPH", 4, site(kFlashPH), P, H, z, T, VF, y, x, HV, HL);
+        if (plain) e.call<QXProc_PFLASHPH>("Proc_flashPH", 4, site(kFlashPH), P, H, z, T, VF, y, x, HV, HL);
         else
-            Call<QXProc_PFLASHPHP>(e, "Proc_flashPHPol", 4, site(kFlashPHPol), P, H, z, ZMOMC, segments, SMOMC, T, VF, y, x,
-                                   HV, HL);
+            e.call<QXProc_PFLASHPHP>("Proc_flashPHPol", 4, site(kFlashPHPol), P, H, z, ZMOMC, segments, SMOMC, T, VF, y, x,
+                                     HV, HL);
     } else if (is(FLASHBASIS, "ProcedurePV")) {
         enthalpy();
-        if (plain) Call<QXProc_PFLASHPV>(e, "Proc_flashPV", 4, site(kFlashPV), P, VF, z, T, y, x, HV, HL);
+        if (plain) e.call<QXProc_PFLASHPV>("Proc_flashPV", 4, site(kFlashPV), P, VF, z, T, y, x, HV, HL);
         else
-            Call<QXProc_PFLASHPVP>(e, "Proc_flashPVOL", 4, site(kFlashPVPol), P, VF, z, ZMOMC, segments, SMOMC, T, y, x, HV,
-                                   HL);
+            e.call<QXProc_PFLASHPVP>("Proc_flashPVOL", 4, site(kFlashPVPol), P, VF, z, ZMOMC, segments, SMOMC, T, y, x, HV,
+                                     HL);
     } else if (is(FLASHBASIS, "ProcedureTV")) {
         enthalpy();
-        if (plain) Call<QXProc_PFLASHTV>(e, "Proc_flashTV", 4, site(kFlashTV), T, VF, z, P, y, x, HV, HL);
+        if (plain) e.call<QXProc_PFLASHTV>("Proc_flashTV", 4, site(kFlashTV), T, VF, z, P, y, x, HV, HL);
         else
-            Call<QXProc_PFLASHTVP>(e, "Proc_flashTVOL", 4, site(kFlashTVPol), T, VF, z, ZMOMC, segments, SMOMC, P, y, x, HV,
-                                   HL);
+            e.call<QXProc_PFLASHTVP>("Proc_flashTVOL", 4, site(kFlashTVPol), T, VF, z, ZMOMC, segments, SMOMC, P, y, x, HV,
+                                     HL);
     } else if (is(FLASHBASIS, "Procedure")) {
         enthalpy();
-        if (plain) Call<QXProc_PFLASH>(e, "Proc_flash", 4, site(kFlash), T, P, z, y, x, VF, HV, HL);
+        if (plain) e.call<QXProc_PFLASH>("Proc_flash", 4, site(kFlash), T, P, z, y, x, VF, HV, HL);
         else
-            Call<QXProc_PFLASHP_MOL>(e, "Proc_flashPol", 4, site(kFlashPol), T, P, z, ZMOMC, segments, SMOMC, y, x, VF, HV,
-                                     HL);
+            e.call<QXProc_PFLASHP_MOL>("Proc_flashPol", 4, site(kFlashPol), T, P, z, ZMOMC, segments, SMOMC, y, x, VF, HV,
+                                       HL);
     }
     if (plain) {
-        Call<QXProc_PDENS_MOL_LIQ>(e, "Proc_dens_mol_liq", 4, site(kDensityL), T, P, x, RHOL);
-        Call<QXProc_PKVALUES>(e, "Proc_kvalues", 4, site(kKValues), T, P, x, y, k);
-        Call<QXProc_PENTR_MOL_LIQ>(e, "Proc_entr_mol_liq", 4, site(kEntropyL), T, P, x, SL);
+        e.call<QXProc_PDENS_MOL_LIQ>("Proc_dens_mol_liq", 4, site(kDensityL), T, P, x, RHOL);
+        e.call<QXProc_PKVALUES>("Proc_kvalues", 4, site(kKValues), T, P, x, y, k);
+        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq", 4, site(kEntropyL), T, P, x, SL);
     } else {
-        Call<QXProc_PDENS_MOL_LIQP>(e, "Proc_dens_mol_liqPol", 4, site(kDensityLPol), T, P, x, ZMOMC, segments, SMOMC, RHOL);
-        Call<QXProc_PKVALUESP_MOL>(e, "Proc_kvaluesPol", 4, site(kKValuesPol), T, P, x, ZMOMC, segments, SMOMC, y, k);
-        Call<QXProc_PENTR_MOL_LIQP>(e, "Proc_entr_mol_pol", 4, site(kEntropyLPol), T, P, x, ZMOMC, segments, SMOMC, SL);
+        e.call<QXProc_PDENS_MOL_LIQP>("Proc_dens_mol_liqPol", 4, site(kDensityLPol), T, P, x, ZMOMC, segments, SMOMC, RHOL);
+        e.call<QXProc_PKVALUESP_MOL>("Proc_kvaluesPol", 4, site(kKValuesPol), T, P, x, ZMOMC, segments, SMOMC, y, k);
+        e.call<QXProc_PENTR_MOL_LIQP>("Proc_entr_mol_pol", 4, site(kEntropyLPol), T, P, x, ZMOMC, segments, SMOMC, SL);
     }
-    Call<QXProc_PDENS_MOL_VAP>(e, "Proc_dens_mol_vap", 4, site(kDensityV), T, P, y, RHOV);
+    e.call<QXProc_PDENS_MOL_VAP>("Proc_dens_mol_vap", 4, site(kDensityV), T, P, y, RHOV);
     MolarDensity(e, "Proc_mole_dens_liq", 4, RHOML, MWL, RHOL);
-    Call<QXProc_PMOLWEIGHT>(e, "Proc_MW_liq", 4, site(kWeightL), x, MWL);
-    Call<QXProc_PMOLWEIGHT>(e, "Proc_MW_vap", 4, site(kWeightV), y, MWV);
-    Call<QXProc_PENTR_MOL_VAP>(e, "Proc_entr_mol_vap", 4, site(kEntropyV), T, P, y, SV);
+    e.call<QXProc_PMOLWEIGHT>("Proc_MW_liq", 4, site(kWeightL), x, MWL);
+    e.call<QXProc_PMOLWEIGHT>("Proc_MW_vap", 4, site(kWeightV), y, MWV);
+    e.call<QXProc_PENTR_MOL_VAP>("Proc_entr_mol_vap", 4, site(kEntropyV), T, P, y, SV);
 }
 
 double QX_PROPS_FLASH2_ENTR::Sigma000000000AE5F9A0() {

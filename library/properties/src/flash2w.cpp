@@ -18,8 +18,8 @@ using State = ThreePhaseState;
 void QX_PROPS_FLASH2W::Assignments(Assigner& a) { AssignFreeWater(*this, a); }
 
 void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* mww = Target(MWW);
-    QX_STRINGPARAMETER* waterId = Target(WATERID);
+    QX_REALPARAMETER* mww = Linked(MWW);
+    QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
     const State s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
     FreeWater w(*this, e, s, 4, *mww, e.val(*waterId));
@@ -93,23 +93,23 @@ void QX_PROPS_FLASH2W_EXT::Assignments(Assigner& a) {
     AssignWaterGlobals(*this, a);
     AssignFreeWaterOptions(*this, a, 12);
     // The enclosing model's bounds, on every call.
-    AssignBounds(*this, a, Target(T), Target(P), 16);
+    AssignBounds(*this, a, Linked(T), Linked(P), 16);
     AssignFreeWaterTail(*this, a, 20);
 }
 
 void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* mww = Target(MWW);
-    QX_STRINGPARAMETER* waterId = Target(WATERID);
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    Fractions *x1 = Target(X1), *x2 = Target(X2), *y = Target(Y);
-    QX_LIQFRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
-    QX_VAPFRACTION* vf = Target(VF);
-    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2);
-    QX_ENTH_MOL_VAP* hv = Target(HV);
-    QX_DENS_MOL_VAP* rhov = Target(RHOV);
-    QX_MOLWEIGHT* mwv = Target(MWV);
-    QX_EFFICTYPE* efftype = Target(EFFTYPE);
+    QX_REALPARAMETER* mww = Linked(MWW);
+    QX_STRINGPARAMETER* waterId = Linked(WATERID);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    Fractions *x1 = Linked(X1), *x2 = Linked(X2), *y = Linked(Y);
+    QX_LIQFRACTION *lf1 = Linked(LF1), *lf2 = Linked(LF2);
+    QX_VAPFRACTION* vf = Linked(VF);
+    QX_ENTH_MOL_LIQ *hl1 = Linked(HL1), *hl2 = Linked(HL2);
+    QX_ENTH_MOL_VAP* hv = Linked(HV);
+    QX_DENS_MOL_VAP* rhov = Linked(RHOV);
+    QX_MOLWEIGHT* mwv = Linked(MWV);
+    QX_EFFICTYPE* efftype = Linked(EFFTYPE);
     if (!mww || !waterId || !t || !p || !x1 || !x2 || !y || !lf1 || !lf2 || !vf || !hl1 || !hl2 || !hv || !rhov || !mwv ||
         !efftype)
         return e.fail(tessel::ports::kUnresolvedReference);

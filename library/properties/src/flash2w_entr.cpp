@@ -14,8 +14,8 @@ void QX_PROPS_FLASH2W_ENTR::Assignments(Assigner& a) { AssignFreeWater(*this, a)
 // Group ordinals 1 to 4 hold the fractions, the required vapour fraction, the entropy balance and the
 // water's molar weight; everything else is in 5.
 void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* mww = Target(MWW);
-    QX_STRINGPARAMETER* waterId = Target(WATERID);
+    QX_REALPARAMETER* mww = Linked(MWW);
+    QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
     const ThreePhaseState s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
     FreeWater w(*this, e, s, 5, *mww, e.val(*waterId));
@@ -23,14 +23,14 @@ void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
     const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
     const bool plain = w.is(POLYMERPROP, "No");
     auto entropyVapour = [&](const char* name, int32_t id) {
-        Call<QXProc_PENTR_MOL_VAP>(e, name, 5, w.site(id), T, P, w.y, SV);
+        e.call<QXProc_PENTR_MOL_VAP>(name, 5, w.site(id), T, P, w.y, SV);
     };
-    auto entropyWater = [&](const char* name, int32_t id) { Call<QXProc_PENTR_MOL_WAT>(e, name, 5, w.site(id), T, P, SL2); };
+    auto entropyWater = [&](const char* name, int32_t id) { e.call<QXProc_PENTR_MOL_WAT>(name, 5, w.site(id), T, P, SL2); };
     auto entropyLiquid1 = [&](const char* name, int32_t id) {
-        Call<QXProc_PENTR_MOL_LIQ>(e, name, 5, w.site(id), T, P, w.x1, SL1);
+        e.call<QXProc_PENTR_MOL_LIQ>(name, 5, w.site(id), T, P, w.x1, SL1);
     };
     auto polymerEntropy = [&](int n, int32_t id) {
-        Call<QXProc_PENTR_MOL_LIQP>(e, n, 5, w.site(id), T, P, w.x1, ZMOMC, segments, SMOMC, SL1);
+        e.call<QXProc_PENTR_MOL_LIQP>(n, 5, w.site(id), T, P, w.x1, ZMOMC, segments, SMOMC, SL1);
     };
 
     w.fractions();

@@ -40,19 +40,19 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
     // The local model fitted at the current state: its handle and the two liquids' stability locks.
     auto fit = [&](int32_t undamped, int32_t damped) {
         const int damping = w.is(PROPDAMPING, "Off") ? 0 : 1;
-        Call<QXProc_PFLASH3KC_PAR>(e, "Loc_flash3_par", 3, w.site(damping ? damped : undamped, 25, 1), T, P, w.x1, w.x2,
-                                   w.y, LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2,
-                                   MWV, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+        e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 3, w.site(damping ? damped : undamped, 25, 1), T, P, w.x1, w.x2,
+                                     w.y, LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2,
+                                     MWV, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     };
     // The liquids' polymer property calls, statement n each.
     auto polymerEnthalpy = [&](int n, int32_t id, const Over<Fractions>& x, QX_ENTH_MOL_LIQ& hl) {
-        Call<QXProc_PENTH_MOL_LIQP>(e, n, 3, w.site(id), T, P, x, ZMOMC, segments, SMOMC, hl);
+        e.call<QXProc_PENTH_MOL_LIQP>(n, 3, w.site(id), T, P, x, ZMOMC, segments, SMOMC, hl);
     };
     auto polymerDensity = [&](int n, int32_t id, const Over<Fractions>& x, QX_DENS_MOL_LIQ& rhol) {
-        Call<QXProc_PDENS_MOL_LIQP>(e, n, 3, w.site(id), T, P, x, ZMOMC, segments, SMOMC, rhol);
+        e.call<QXProc_PDENS_MOL_LIQP>(n, 3, w.site(id), T, P, x, ZMOMC, segments, SMOMC, rhol);
     };
     auto polymerKvalues = [&](int n, int32_t id, const Over<Fractions>& x, const Over<decltype(K1)>& k) {
-        Call<QXProc_PKVALUESP_MOL>(e, n, 3, w.site(id), T, P, x, ZMOMC, segments, SMOMC, w.y, k);
+        e.call<QXProc_PKVALUESP_MOL>(n, 3, w.site(id), T, P, x, ZMOMC, segments, SMOMC, w.y, k);
     };
     auto identities = [&](const char* liquid1, const char* liquid2) {
         w.molarDensity(liquid1, RHOML1, MWL1, RHOL1);
@@ -90,15 +90,15 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
                 w.kvalues("Rig_kvalues1", 181788592, w.x1, k1);
                 w.kvalues("Rig_kvalues2", 181787024, w.x2, k2);
                 if (vaporization) {
-                    Call<QXProc_PYKX>(e, "Rig_Equilibrium1a", 3, w.site(181784336), w.y, w.x1, eff1, LOCK1, T, P,
-                                      VALIDPHASES, resid);
-                    Call<QXProc_PYKX>(e, "Rig_Equilibrium2a", 3, w.site(181787136), w.y, w.x2, eff2, LOCK2, T, P,
-                                      VALIDPHASES, resid);
+                    e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, w.site(181784336), w.y, w.x1, eff1, LOCK1, T, P,
+                                        VALIDPHASES, resid);
+                    e.call<QXProc_PYKX>("Rig_Equilibrium2a", 3, w.site(181787136), w.y, w.x2, eff2, LOCK2, T, P,
+                                        VALIDPHASES, resid);
                 } else {
-                    Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium1b", 3, w.site(181784448), w.y, w.x1, eff1, LOCK1, yin,
-                                               T, P, VALIDPHASES, resid);
-                    Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium2b", 3, w.site(181789040), w.y, w.x2, eff2, LOCK2, yin,
-                                               T, P, VALIDPHASES, resid);
+                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, w.site(181784448), w.y, w.x1, eff1, LOCK1, yin,
+                                                 T, P, VALIDPHASES, resid);
+                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 3, w.site(181789040), w.y, w.x2, eff2, LOCK2, yin,
+                                                 T, P, VALIDPHASES, resid);
                 }
                 return;
             }
@@ -109,10 +109,10 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
             polymerKvalues(39, 181787472, w.x1, k1);
             polymerKvalues(40, 181787584, w.x2, k2);
             if (vaporization) {
-                Call<QXProc_PYKXP>(e, "Rig_Equilibrium1a", 3, w.site(181789264), w.y, w.x1, eff1, LOCK1, T, P, ZMOMC,
-                                   segments, SMOMC, VALIDPHASES, resid);
-                Call<QXProc_PYKXP>(e, "Rig_Equilibrium2a", 3, w.site(181789488), w.y, w.x2, eff2, LOCK2, T, P, ZMOMC,
-                                   segments, SMOMC, VALIDPHASES, resid);
+                e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 3, w.site(181789264), w.y, w.x1, eff1, LOCK1, T, P, ZMOMC,
+                                     segments, SMOMC, VALIDPHASES, resid);
+                e.call<QXProc_PYKXP>("Rig_Equilibrium2a", 3, w.site(181789488), w.y, w.x2, eff2, LOCK2, T, P, ZMOMC,
+                                     segments, SMOMC, VALIDPHASES, resid);
                 return;
             }
             // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
@@ -132,30 +132,30 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
         const bool vaporization = w.is(EFFTYPE, "Vaporization");
         w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
             if (vaporization) {
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 3, w.site(181791952), Y(c), X1(c), EFF1(c), LOCK1, T, P, i,
-                                   DSID, 1, RESID(c));
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium2a", 3, w.site(181791616), Y(c), X2(c), EFF2(c), LOCK2, T, P, i,
-                                   DSID, 2, RESID(c));
+                e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, w.site(181791952), Y(c), X1(c), EFF1(c), LOCK1, T, P, i,
+                                     DSID, 1, RESID(c));
+                e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 3, w.site(181791616), Y(c), X2(c), EFF2(c), LOCK2, T, P, i,
+                                     DSID, 2, RESID(c));
             } else {
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 3, w.site(181790496), Y(c), X1(c), EFF1(c), LOCK1,
-                                            YIN(c), T, P, i, DSID, 1, RESID(c));
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium2b", 3, w.site(181793408), Y(c), X2(c), EFF2(c), LOCK2,
-                                            YIN(c), T, P, i, DSID, 2, RESID(c));
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, w.site(181790496), Y(c), X1(c), EFF1(c), LOCK1,
+                                              YIN(c), T, P, i, DSID, 1, RESID(c));
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 3, w.site(181793408), Y(c), X2(c), EFF2(c), LOCK2,
+                                              YIN(c), T, P, i, DSID, 2, RESID(c));
             }
         });
-        Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 3, w.site(181795088), T, P, w.y, DSID, HV);
-        Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 3, w.site(181791280), T, P, DSID, RHOV);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 3, w.site(181794192), T, w.x1, DSID, 1, HL1);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 3, w.site(181792624), T, DSID, 1, RHOML1);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", 3, w.site(181792736), w.x1, DSID, MWL1);
+        e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, w.site(181795088), T, P, w.y, DSID, HV);
+        e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 3, w.site(181791280), T, P, DSID, RHOV);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 3, w.site(181794192), T, w.x1, DSID, 1, HL1);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 3, w.site(181792624), T, DSID, 1, RHOML1);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 3, w.site(181792736), w.x1, DSID, MWL1);
         w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", 3, w.site(181794976), T, w.x2, DSID, 2, HL2);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", 3, w.site(181796432), T, DSID, 2, RHOML2);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq2", 3, w.site(181791392), w.x2, DSID, MWL2);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", 3, w.site(181794976), T, w.x2, DSID, 2, HL2);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", 3, w.site(181796432), T, DSID, 2, RHOML2);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", 3, w.site(181791392), w.x2, DSID, MWL2);
         w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", 3, w.site(181796656), w.y, DSID, MWV);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", 3, w.site(181792848), T, P, DSID, 1, k1);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues2", 3, w.site(181795984), T, P, DSID, 2, k2);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 3, w.site(181796656), w.y, DSID, MWV);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues1", 3, w.site(181792848), T, P, DSID, 1, k1);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues2", 3, w.site(181795984), T, P, DSID, 2, k2);
         return;
     }
 
@@ -166,31 +166,31 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
     w.procedureFlash(
         [&] {
             if (plain)
-                return Call<QXProc_PFLASH3PHKC>(e, "Proc_flashPHKC", 3, w.site(181793072, 100), P, H, w.z, RIGOR,
-                                                LIQIDMETHOD, keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            Call<QXProc_PFLASH3PHP>(e, "Proc_flashPHPol", 3, w.site(181793184, 100), P, H, w.z, ZMOMC, segments, SMOMC, T,
-                                    VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                return e.call<QXProc_PFLASH3PHKC>("Proc_flashPHKC", 3, w.site(181793072, 100), P, H, w.z, RIGOR,
+                                                  LIQIDMETHOD, keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3PHP>("Proc_flashPHPol", 3, w.site(181793184, 100), P, H, w.z, ZMOMC, segments, SMOMC, T,
+                                      VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
-                return Call<QXProc_PFLASH3PVKC>(e, "Proc_flashPVKC", 3, w.site(181790384, 100), P, VF, w.z, RIGOR,
-                                                LIQIDMETHOD, keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            Call<QXProc_PFLASH3PVP>(e, "Proc_flashPVPol", 3, w.site(181796320, 100), P, VF, w.z, ZMOMC, segments, SMOMC,
-                                    T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                return e.call<QXProc_PFLASH3PVKC>("Proc_flashPVKC", 3, w.site(181790384, 100), P, VF, w.z, RIGOR,
+                                                  LIQIDMETHOD, keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3PVP>("Proc_flashPVPol", 3, w.site(181796320, 100), P, VF, w.z, ZMOMC, segments, SMOMC,
+                                      T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
-                return Call<QXProc_PFLASH3TVKC>(e, "Proc_flashTVKC", 3, w.site(181793744, 100), T, VF, w.z, RIGOR,
-                                                LIQIDMETHOD, keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            Call<QXProc_PFLASH3TVP>(e, "Proc_flashTVPol", 3, w.site(181790832, 100), T, VF, w.z, ZMOMC, segments, SMOMC,
-                                    P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                return e.call<QXProc_PFLASH3TVKC>("Proc_flashTVKC", 3, w.site(181793744, 100), T, VF, w.z, RIGOR,
+                                                  LIQIDMETHOD, keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3TVP>("Proc_flashTVPol", 3, w.site(181790832, 100), T, VF, w.z, ZMOMC, segments, SMOMC,
+                                      P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
-                return Call<QXProc_PFLASH3KC>(e, "Proc_flashKC", 3, w.site(181790720, 100), T, P, w.z, RIGOR,
-                                              LIQIDMETHOD, keys, w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
-            Call<QXProc_PFLASH3P_MOL>(e, "Proc_flashPol", 3, w.site(181796544, 100), T, P, w.z, ZMOMC, segments, SMOMC,
-                                      w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+                return e.call<QXProc_PFLASH3KC>("Proc_flashKC", 3, w.site(181790720, 100), T, P, w.z, RIGOR,
+                                                LIQIDMETHOD, keys, w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3P_MOL>("Proc_flashPol", 3, w.site(181796544, 100), T, P, w.z, ZMOMC, segments, SMOMC,
+                                        w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
         });
     if (plain) {
         w.densityLiquid("Proc_dens_mol_liq1", 181789824, w.x1, RHOL1);

@@ -177,16 +177,16 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
     // The local model fitted at the current state: its handle and the two liquids' stability locks.
     auto fit = [&](Statement undamped, Statement damped) {
         const int damping = w.is(PROPDAMPING, "Off") ? 0 : 1;
-        Call<QXProc_PFLASH3KC_PAR>(e, "Loc_flash3_par", 4, site(damping ? damped : undamped), T, P, w.x1, w.x2, w.y,
-                                   LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
-                                   damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+        e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 4, site(damping ? damped : undamped), T, P, w.x1, w.x2, w.y,
+                                     LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
+                                     damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     };
     // The polymer forms of a liquid's properties, under their generated names.
     auto polymerCall = [&](auto tag, Statement n, const Over<Fractions>& x, auto& out) {
-        Call<typename decltype(tag)::type>(e, n, 4, site(n), T, P, x, ZMOMC, segments, SMOMC, out);
+        e.call<typename decltype(tag)::type>(n, 4, site(n), T, P, x, ZMOMC, segments, SMOMC, out);
     };
     auto polymerKvalues = [&](Statement n, const Over<Fractions>& x, const Over<decltype(K1)>& k) {
-        Call<QXProc_PKVALUESP_MOL>(e, n, 4, site(n), T, P, x, ZMOMC, segments, SMOMC, w.y, k);
+        e.call<QXProc_PKVALUESP_MOL>(n, 4, site(n), T, P, x, ZMOMC, segments, SMOMC, w.y, k);
     };
 
     w.fractions();
@@ -204,7 +204,7 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
                 e.eq(kLock2, 4, Identity, LOCK2);
             }
             w.enthalpyVapour("Rig_enth_mol_vap", id(kRigEnthalpyV));
-            Call<QXProc_PENTR_MOL_VAP>(e, "Rig_entr_mol_vap", 4, site(kRigEntropyV), T, P, w.y, SV);
+            e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 4, site(kRigEntropyV), T, P, w.y, SV);
             w.densityVapour("Rig_dens_mol_vap", id(kRigDensityV));
             w.molarDensity("Rig_mole_dens_liq1", RHOML1, MWL1, RHOL1);
             w.molarDensity("Rig_mole_dens_liq2", RHOML2, MWL2, RHOL2);
@@ -214,23 +214,23 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
             const bool vaporization = w.is(EFFTYPE, "Vaporization");
             if (plain) {
                 w.enthalpyLiquid("Rig_enth_mol_liq1", id(kRigEnthalpyL1), w.x1, HL1);
-                Call<QXProc_PENTR_MOL_LIQ>(e, "Rig_entr_mol_liq1", 4, site(kRigEntropyL1), T, P, w.x1, SL1);
+                e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq1", 4, site(kRigEntropyL1), T, P, w.x1, SL1);
                 w.densityLiquid("Rig_dens_mol_liq1", id(kRigDensityL1), w.x1, RHOL1);
                 w.enthalpyLiquid("Rig_enth_mol_liq2", id(kRigEnthalpyL2), w.x2, HL2);
-                Call<QXProc_PENTR_MOL_LIQ>(e, "Rig_entr_mol_liq2", 4, site(kRigEntropyL2), T, P, w.x2, SL2);
+                e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq2", 4, site(kRigEntropyL2), T, P, w.x2, SL2);
                 w.densityLiquid("Rig_dens_mol_liq2", id(kRigDensityL2), w.x2, RHOL2);
                 w.kvalues("Rig_kvalues1", id(kRigKValues1), w.x1, k1);
                 w.kvalues("Rig_kvalues2", id(kRigKValues2), w.x2, k2);
                 if (vaporization) {
-                    Call<QXProc_PYKX>(e, "Rig_Equilibrium1a", 4, site(kRigStage1), w.y, w.x1, eff1, LOCK1, T, P,
-                                      VALIDPHASES, resid);
-                    Call<QXProc_PYKX>(e, "Rig_Equilibrium2a", 4, site(kRigStage2), w.y, w.x2, eff2, LOCK2, T, P,
-                                      VALIDPHASES, resid);
+                    e.call<QXProc_PYKX>("Rig_Equilibrium1a", 4, site(kRigStage1), w.y, w.x1, eff1, LOCK1, T, P,
+                                        VALIDPHASES, resid);
+                    e.call<QXProc_PYKX>("Rig_Equilibrium2a", 4, site(kRigStage2), w.y, w.x2, eff2, LOCK2, T, P,
+                                        VALIDPHASES, resid);
                 } else {
-                    Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium1b", 4, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1,
-                                               yin, T, P, VALIDPHASES, resid);
-                    Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium2b", 4, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2,
-                                               yin, T, P, VALIDPHASES, resid);
+                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 4, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1,
+                                                 yin, T, P, VALIDPHASES, resid);
+                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 4, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2,
+                                                 yin, T, P, VALIDPHASES, resid);
                 }
                 return;
             }
@@ -243,10 +243,10 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
             polymerKvalues(kPolKValues1, w.x1, k1);
             polymerKvalues(kPolKValues2, w.x2, k2);
             if (vaporization) {
-                Call<QXProc_PYKXP>(e, "Rig_Equilibrium1a", 4, site(kPolStage1), w.y, w.x1, eff1, LOCK1, T, P, ZMOMC,
-                                   segments, SMOMC, VALIDPHASES, resid);
-                Call<QXProc_PYKXP>(e, "Rig_Equilibrium2a", 4, site(kPolStage2), w.y, w.x2, eff2, LOCK2, T, P, ZMOMC,
-                                   segments, SMOMC, VALIDPHASES, resid);
+                e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 4, site(kPolStage1), w.y, w.x1, eff1, LOCK1, T, P, ZMOMC,
+                                     segments, SMOMC, VALIDPHASES, resid);
+                e.call<QXProc_PYKXP>("Rig_Equilibrium2a", 4, site(kPolStage2), w.y, w.x2, eff2, LOCK2, T, P, ZMOMC,
+                                     segments, SMOMC, VALIDPHASES, resid);
                 return;
             }
             // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
@@ -267,36 +267,36 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
         const bool vaporization = w.is(EFFTYPE, "Vaporization");
         w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
             if (vaporization) {
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 4, site(kLocStage1), Y(c), X1(c), EFF1(c), LOCK1, T, P, i,
-                                   DSID, 1, RESID(c));
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium2a", 4, site(kLocStage2), Y(c), X2(c), EFF2(c), LOCK2, T, P, i,
-                                   DSID, 2, RESID(c));
+                e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, site(kLocStage1), Y(c), X1(c), EFF1(c), LOCK1, T, P, i,
+                                     DSID, 1, RESID(c));
+                e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 4, site(kLocStage2), Y(c), X2(c), EFF2(c), LOCK2, T, P, i,
+                                     DSID, 2, RESID(c));
             } else {
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 4, site(kLocMurphree1), Y(c), X1(c), EFF1(c),
-                                            LOCK1, YIN(c), T, P, i, DSID, 1, RESID(c));
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium2b", 4, site(kLocMurphree2), Y(c), X2(c), EFF2(c),
-                                            LOCK2, YIN(c), T, P, i, DSID, 2, RESID(c));
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, site(kLocMurphree1), Y(c), X1(c), EFF1(c),
+                                              LOCK1, YIN(c), T, P, i, DSID, 1, RESID(c));
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 4, site(kLocMurphree2), Y(c), X2(c), EFF2(c),
+                                              LOCK2, YIN(c), T, P, i, DSID, 2, RESID(c));
             }
         });
-        Call<QXProc_PLIQ_ENTR_PAR>(e, "Loc_entr_liq1_par", 4, site(kLocEntropyFitL1), T, P, w.x1, DSID_ENTR_LIQ1);
-        Call<QXProc_PLIQ_ENTR_PAR>(e, "Loc_entr_liq2_par", 4, site(kLocEntropyFitL2), T, P, w.x2, DSID_ENTR_LIQ2);
-        Call<QXProc_PVAP_ENTR_PAR>(e, "Loc_entr_vap_par", 4, site(kLocEntropyFitV), T, P, w.y, DSID_ENTR_VAP);
-        Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 4, site(kLocEnthalpyV), T, P, w.y, DSID, HV);
-        Call<QXProc_PENTR_MOL_VAPL>(e, "Loc_entr_mol_vap", 4, site(kLocEntropyV), T, P, w.y, DSID_ENTR_VAP, SV);
-        Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 4, site(kLocDensityV), T, P, DSID, RHOV);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 4, site(kLocEnthalpyL1), T, w.x1, DSID, 1, HL1);
-        Call<QXProc_PENTR_MOL_LIQL>(e, "Loc_entr_mol_liq1", 4, site(kLocEntropyL1), T, w.x1, DSID_ENTR_LIQ1, SL1);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 4, site(kLocMassDensityL1), T, DSID, 1, RHOML1);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", 4, site(kLocWeightL1), w.x1, DSID, MWL1);
+        e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq1_par", 4, site(kLocEntropyFitL1), T, P, w.x1, DSID_ENTR_LIQ1);
+        e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq2_par", 4, site(kLocEntropyFitL2), T, P, w.x2, DSID_ENTR_LIQ2);
+        e.call<QXProc_PVAP_ENTR_PAR>("Loc_entr_vap_par", 4, site(kLocEntropyFitV), T, P, w.y, DSID_ENTR_VAP);
+        e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 4, site(kLocEnthalpyV), T, P, w.y, DSID, HV);
+        e.call<QXProc_PENTR_MOL_VAPL>("Loc_entr_mol_vap", 4, site(kLocEntropyV), T, P, w.y, DSID_ENTR_VAP, SV);
+        e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 4, site(kLocDensityV), T, P, DSID, RHOV);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 4, site(kLocEnthalpyL1), T, w.x1, DSID, 1, HL1);
+        e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq1", 4, site(kLocEntropyL1), T, w.x1, DSID_ENTR_LIQ1, SL1);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 4, site(kLocMassDensityL1), T, DSID, 1, RHOML1);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 4, site(kLocWeightL1), w.x1, DSID, MWL1);
         w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", 4, site(kLocEnthalpyL2), T, w.x2, DSID, 2, HL2);
-        Call<QXProc_PENTR_MOL_LIQL>(e, "Loc_entr_mol_liq2", 4, site(kLocEntropyL2), T, w.x2, DSID_ENTR_LIQ2, SL2);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", 4, site(kLocMassDensityL2), T, DSID, 2, RHOML2);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq2", 4, site(kLocWeightL2), w.x2, DSID, MWL2);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", 4, site(kLocEnthalpyL2), T, w.x2, DSID, 2, HL2);
+        e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq2", 4, site(kLocEntropyL2), T, w.x2, DSID_ENTR_LIQ2, SL2);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", 4, site(kLocMassDensityL2), T, DSID, 2, RHOML2);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", 4, site(kLocWeightL2), w.x2, DSID, MWL2);
         w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", 4, site(kLocWeightV), w.y, DSID, MWV);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", 4, site(kLocKValues1), T, P, DSID, 1, k1);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues2", 4, site(kLocKValues2), T, P, DSID, 2, k2);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 4, site(kLocWeightV), w.y, DSID, MWV);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues1", 4, site(kLocKValues1), T, P, DSID, 1, k1);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues2", 4, site(kLocKValues2), T, P, DSID, 2, k2);
         return;
     }
 
@@ -305,39 +305,39 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
     w.procedureFlash(
         [&] {
             if (plain)
-                return Call<QXProc_PFLASH3PHKC>(e, "Proc_flashPHKC", 4, site(kFlashPH), P, H, w.z, RIGOR, LIQIDMETHOD,
-                                                keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            Call<QXProc_PFLASH3PHP>(e, "Proc_flashPHPol", 4, site(kFlashPHPol), P, H, w.z, ZMOMC, segments, SMOMC, T, VF,
-                                    w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                return e.call<QXProc_PFLASH3PHKC>("Proc_flashPHKC", 4, site(kFlashPH), P, H, w.z, RIGOR, LIQIDMETHOD,
+                                                  keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3PHP>("Proc_flashPHPol", 4, site(kFlashPHPol), P, H, w.z, ZMOMC, segments, SMOMC, T, VF,
+                                      w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
-                return Call<QXProc_PFLASH3PVKC>(e, "Proc_flashPVKC", 4, site(kFlashPV), P, VF, w.z, RIGOR, LIQIDMETHOD,
-                                                keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            Call<QXProc_PFLASH3PVP>(e, "Proc_flashPVPol", 4, site(kFlashPVPol), P, VF, w.z, ZMOMC, segments, SMOMC, T,
-                                    w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                return e.call<QXProc_PFLASH3PVKC>("Proc_flashPVKC", 4, site(kFlashPV), P, VF, w.z, RIGOR, LIQIDMETHOD,
+                                                  keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3PVP>("Proc_flashPVPol", 4, site(kFlashPVPol), P, VF, w.z, ZMOMC, segments, SMOMC, T,
+                                      w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
-                return Call<QXProc_PFLASH3TVKC>(e, "Proc_flashTVKC", 4, site(kFlashTV), T, VF, w.z, RIGOR, LIQIDMETHOD,
-                                                keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            Call<QXProc_PFLASH3TVP>(e, "Proc_flashTVPol", 4, site(kFlashTVPol), T, VF, w.z, ZMOMC, segments, SMOMC, P,
-                                    w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+                return e.call<QXProc_PFLASH3TVKC>("Proc_flashTVKC", 4, site(kFlashTV), T, VF, w.z, RIGOR, LIQIDMETHOD,
+                                                  keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3TVP>("Proc_flashTVPol", 4, site(kFlashTVPol), T, VF, w.z, ZMOMC, segments, SMOMC, P,
+                                      w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
             if (plain)
-                return Call<QXProc_PFLASH3KC>(e, "Proc_flashKC", 4, site(kFlash), T, P, w.z, RIGOR, LIQIDMETHOD, keys,
-                                              w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
-            Call<QXProc_PFLASH3P_MOL>(e, "Proc_flashPol", 4, site(kFlashPol), T, P, w.z, ZMOMC, segments, SMOMC, w.y,
-                                      w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+                return e.call<QXProc_PFLASH3KC>("Proc_flashKC", 4, site(kFlash), T, P, w.z, RIGOR, LIQIDMETHOD, keys,
+                                                w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3P_MOL>("Proc_flashPol", 4, site(kFlashPol), T, P, w.z, ZMOMC, segments, SMOMC, w.y,
+                                        w.x1, w.x2, VF, LF2, HV, HL1, HL2);
         });
     if (plain) {
         w.densityLiquid("Proc_dens_mol_liq1", id(kProcDensityL1), w.x1, RHOL1);
         w.kvalues("Proc_kvalues1", id(kProcKValues1), w.x1, k1);
-        Call<QXProc_PENTR_MOL_LIQ>(e, "Proc_entr_mol_liq1", 4, site(kProcEntropyL1), T, P, w.x1, SL1);
+        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq1", 4, site(kProcEntropyL1), T, P, w.x1, SL1);
         w.densityLiquid("Proc_dens_mol_liq2", id(kProcDensityL2), w.x2, RHOL2);
         w.kvalues("Proc_kvalues2", id(kProcKValues2), w.x2, k2);
-        Call<QXProc_PENTR_MOL_LIQ>(e, "Proc_entr_mol_liq2", 4, site(kProcEntropyL2), T, P, w.x2, SL2);
+        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq2", 4, site(kProcEntropyL2), T, P, w.x2, SL2);
     } else {
         polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kProcPolDensityL1, w.x1, RHOL1);
         polymerKvalues(kProcPolKValues1, w.x1, k1);
@@ -349,7 +349,7 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
     w.densityVapour("Proc_dens_mol_vap", id(kProcDensityV));
     w.molarDensity("Proc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
     w.molarDensity("Proc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
-    Call<QXProc_PENTR_MOL_VAP>(e, "Proc_entr_mol_vap", 4, site(kProcEntropyV), T, P, w.y, SV);
+    e.call<QXProc_PENTR_MOL_VAP>("Proc_entr_mol_vap", 4, site(kProcEntropyV), T, P, w.y, SV);
     w.weight("Proc_MW_liq1", id(kProcWeightL1), w.x1, MWL1);
     w.weight("Proc_MW_liq2", id(kProcWeightL2), w.x2, MWL2);
     w.weight("Proc_MW_vap", id(kProcWeightV), w.y, MWV);

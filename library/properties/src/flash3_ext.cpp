@@ -114,7 +114,7 @@ void QX_PROPS_FLASH3_EXT::Assignments(Assigner& a) {
     AssignKeys(a, 17, KEYCOMPS, KEYCOMPSA);
     a.set(19, VALIDPHASES, "Vapor-Liquid-Liquid");
     // The enclosing model's bounds; an unlinked T or P fails the pass.
-    AssignBounds(*this, a, Target(T), Target(P), 20);
+    AssignBounds(*this, a, Linked(T), Linked(P), 20);
     a.set(24, VFR.LOWER(), int32_t(-1));
     a.set(25, VFR.UPPER(), int32_t(1001));
     const QX_SetValue& components = Components(*this);
@@ -126,16 +126,16 @@ void QX_PROPS_FLASH3_EXT::Assignments(Assigner& a) {
 // ---- equations ----------------------------------------------------------------------------------
 
 void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    Fractions *x1 = Target(X1), *x2 = Target(X2), *y = Target(Y);
-    QX_LIQFRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
-    QX_VAPFRACTION* vf = Target(VF);
-    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2);
-    QX_ENTH_MOL_VAP* hv = Target(HV);
-    QX_DENS_MOL_VAP* rhov = Target(RHOV);
-    QX_MOLWEIGHT* mwv = Target(MWV);
-    QX_EFFICTYPE* efftype = Target(EFFTYPE);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    Fractions *x1 = Linked(X1), *x2 = Linked(X2), *y = Linked(Y);
+    QX_LIQFRACTION *lf1 = Linked(LF1), *lf2 = Linked(LF2);
+    QX_VAPFRACTION* vf = Linked(VF);
+    QX_ENTH_MOL_LIQ *hl1 = Linked(HL1), *hl2 = Linked(HL2);
+    QX_ENTH_MOL_VAP* hv = Linked(HV);
+    QX_DENS_MOL_VAP* rhov = Linked(RHOV);
+    QX_MOLWEIGHT* mwv = Linked(MWV);
+    QX_EFFICTYPE* efftype = Linked(EFFTYPE);
     if (!t || !p || !x1 || !x2 || !y || !lf1 || !lf2 || !vf || !hl1 || !hl2 || !hv || !rhov || !mwv || !efftype)
         return e.fail(tessel::ports::kUnresolvedReference);
     const ThreePhaseState s{*t, *p, *x1, *x2, *y, *lf1, *lf2, *vf, *hl1, *hl2, *hv, *rhov, *mwv, *efftype};
@@ -157,9 +157,9 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
     // The local model fitted at the current state: its handle and the two liquids' stability locks.
     auto fit = [&](Statement undamped, Statement damped) {
         const int damping = w.is(PROPDAMPING, "Off") ? 0 : 1;
-        Call<QXProc_PFLASH3KC_PAR>(e, "Loc_flash3_par", 3, site(damping ? damped : undamped), *t, *p, w.x1, w.x2, w.y,
-                                   *lf1, *lf2, k1, k2, *hl1, *hl2, *hv, RHOML1, RHOML2, RHOL1, RHOL2, *rhov, MWL1, MWL2,
-                                   *mwv, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+        e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 3, site(damping ? damped : undamped), *t, *p, w.x1, w.x2, w.y,
+                                     *lf1, *lf2, k1, k2, *hl1, *hl2, *hv, RHOML1, RHOML2, RHOL1, RHOL2, *rhov, MWL1, MWL2,
+                                     *mwv, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     };
 
     w.fractions();
@@ -175,15 +175,15 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
                 e.eq(kLock2, 3, Identity, LOCK2);
             }
             if (w.is(*efftype, "Vaporization")) {
-                Call<QXProc_PYKX>(e, "Rig_Equilibrium1a", 3, site(kRigStage1), w.y, w.x1, eff1, LOCK1, *t, *p,
-                                  VALIDPHASES, resid);
-                Call<QXProc_PYKX>(e, "Rig_Equilibrium2a", 3, site(kRigStage2), w.y, w.x2, eff2, LOCK2, *t, *p,
-                                  VALIDPHASES, resid);
+                e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(kRigStage1), w.y, w.x1, eff1, LOCK1, *t, *p,
+                                    VALIDPHASES, resid);
+                e.call<QXProc_PYKX>("Rig_Equilibrium2a", 3, site(kRigStage2), w.y, w.x2, eff2, LOCK2, *t, *p,
+                                    VALIDPHASES, resid);
             } else {
-                Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium1b", 3, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1, yin,
-                                           *t, *p, VALIDPHASES, resid);
-                Call<QXProc_PYKX_MURPHREE>(e, "Rig_Equilibrium2b", 3, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2, yin,
-                                           *t, *p, VALIDPHASES, resid);
+                e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1, yin,
+                                             *t, *p, VALIDPHASES, resid);
+                e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 3, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2, yin,
+                                             *t, *p, VALIDPHASES, resid);
             }
             w.enthalpyVapour("Rig_enth_mol_vap", id(kRigEnthalpyV));
             w.densityVapour("Rig_dens_mol_vap", id(kRigDensityV));
@@ -206,30 +206,30 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
         const bool vaporization = w.is(*efftype, "Vaporization");
         w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
             if (vaporization) {
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", 3, site(kLocStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
-                                   *p, i, DSID, 1, RESID(c));
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium2a", 3, site(kLocStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
-                                   *p, i, DSID, 2, RESID(c));
+                e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(kLocStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
+                                     *p, i, DSID, 1, RESID(c));
+                e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 3, site(kLocStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
+                                     *p, i, DSID, 2, RESID(c));
             } else {
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", 3, site(kLocMurphree1), (*y)(c), (*x1)(c), EFF1(c),
-                                            LOCK1, YIN(c), *t, *p, i, DSID, 1, RESID(c));
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium2b", 3, site(kLocMurphree2), (*y)(c), (*x2)(c), EFF2(c),
-                                            LOCK2, YIN(c), *t, *p, i, DSID, 2, RESID(c));
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(kLocMurphree1), (*y)(c), (*x1)(c), EFF1(c),
+                                              LOCK1, YIN(c), *t, *p, i, DSID, 1, RESID(c));
+                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 3, site(kLocMurphree2), (*y)(c), (*x2)(c), EFF2(c),
+                                              LOCK2, YIN(c), *t, *p, i, DSID, 2, RESID(c));
             }
         });
-        Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 3, site(kLocEnthalpyV), *t, *p, w.y, DSID, *hv);
-        Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 3, site(kLocDensityV), *t, *p, DSID, *rhov);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 3, site(kLocEnthalpyL1), *t, w.x1, DSID, 1, *hl1);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 3, site(kLocMassDensityL1), *t, DSID, 1, RHOML1);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", 3, site(kLocWeightL1), w.x1, DSID, MWL1);
+        e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, site(kLocEnthalpyV), *t, *p, w.y, DSID, *hv);
+        e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 3, site(kLocDensityV), *t, *p, DSID, *rhov);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 3, site(kLocEnthalpyL1), *t, w.x1, DSID, 1, *hl1);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 3, site(kLocMassDensityL1), *t, DSID, 1, RHOML1);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 3, site(kLocWeightL1), w.x1, DSID, MWL1);
         w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", 3, site(kLocEnthalpyL2), *t, w.x2, DSID, 2, *hl2);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", 3, site(kLocMassDensityL2), *t, DSID, 2, RHOML2);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq2", 3, site(kLocWeightL2), w.x2, DSID, MWL2);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", 3, site(kLocEnthalpyL2), *t, w.x2, DSID, 2, *hl2);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", 3, site(kLocMassDensityL2), *t, DSID, 2, RHOML2);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", 3, site(kLocWeightL2), w.x2, DSID, MWL2);
         w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", 3, site(kLocWeightV), w.y, DSID, *mwv);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", 3, site(kLocKValues1), *t, *p, DSID, 1, k1);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues2", 3, site(kLocKValues2), *t, *p, DSID, 2, k2);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 3, site(kLocWeightV), w.y, DSID, *mwv);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues1", 3, site(kLocKValues1), *t, *p, DSID, 1, k1);
+        e.call<QXProc_PKVALUESL>("Loc_kvalues2", 3, site(kLocKValues2), *t, *p, DSID, 2, k2);
         return;
     }
 
@@ -237,20 +237,20 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
     w.phaseFactorCalls(id(kProcFactorL1), id(kProcFactorL2), id(kProcFactorV));
     w.procedureFlash(
         [&] {
-            Call<QXProc_PFLASH3PHKC>(e, kFlashPH, 3, site(kFlashPH), *p, H, w.z, RIGOR, LIQIDMETHOD, keys, *t, *vf, w.y,
-                                     w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
+            e.call<QXProc_PFLASH3PHKC>(kFlashPH, 3, site(kFlashPH), *p, H, w.z, RIGOR, LIQIDMETHOD, keys, *t, *vf, w.y,
+                                       w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
-            Call<QXProc_PFLASH3PVKC>(e, "Proc_flashPV", 3, site(kFlashPV), *p, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *t,
-                                     w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
+            e.call<QXProc_PFLASH3PVKC>("Proc_flashPV", 3, site(kFlashPV), *p, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *t,
+                                       w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
-            Call<QXProc_PFLASH3TVKC>(e, "Proc_flashTV", 3, site(kFlashTV), *t, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *p,
-                                     w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
+            e.call<QXProc_PFLASH3TVKC>("Proc_flashTV", 3, site(kFlashTV), *t, *vf, w.z, RIGOR, LIQIDMETHOD, keys, *p,
+                                       w.y, w.x1, w.x2, *lf2, *hv, *hl1, *hl2);
         },
         [&] {
-            Call<QXProc_PFLASH3KC>(e, kFlash, 3, site(kFlash), *t, *p, w.z, RIGOR, LIQIDMETHOD, keys, w.y, w.x1, w.x2,
-                                   *vf, *lf2, *hv, *hl1, *hl2);
+            e.call<QXProc_PFLASH3KC>(kFlash, 3, site(kFlash), *t, *p, w.z, RIGOR, LIQIDMETHOD, keys, w.y, w.x1, w.x2,
+                                     *vf, *lf2, *hv, *hl1, *hl2);
         });
     w.densityVapour("Proc_dens_mol_vap", id(kProcDensityV));
     w.densityLiquid("Proc_dens_mol_liq1", id(kProcDensityL1), w.x1, RHOL1);

@@ -75,12 +75,12 @@ constexpr std::array<CallSite, kStatements> kCallSites = [] {
 
 // Assignments 1 to 10, the globals' defaults; a global the host has not linked fails the pass.
 void QX_PROPS_FLASH4::Globals(Assigner& a) {
-    QX_FLASHMODE* basis = Target(GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* stability = Target(GLOBALLLSTABILITYCHECK);
-    QX_ONOFF* damping = Target(GLOBALPROPDAMPING);
-    QX_PROPERTYMODE* mode = Target(GLOBALPROPMODE);
-    QX_STRINGSET* monomers = Target(MONSET);
+    QX_FLASHMODE* basis = Linked(GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Linked(GLOBALLLSTABILITYCHECK);
+    QX_ONOFF* damping = Linked(GLOBALPROPDAMPING);
+    QX_PROPERTYMODE* mode = Linked(GLOBALPROPMODE);
+    QX_STRINGSET* monomers = Linked(MONSET);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
     if (stability) a.set(3, *stability, "On");
@@ -99,7 +99,7 @@ void QX_PROPS_FLASH4::Assignments(Assigner& a) {
     CopyThreePhaseOptions(*this, a, 13);
     AssignKeys(a, 19, KEYCOMPS, KEYCOMPSA);
     // The enclosing model's bounds; an unlinked T or P fails the pass.
-    AssignBounds(*this, a, Target(T), Target(P), 21);
+    AssignBounds(*this, a, Linked(T), Linked(P), 21);
     a.set(25, VFR.LOWER(), int32_t(-1));
     a.set(26, VFR.UPPER(), int32_t(1001));
     const QX_SetValue& components = Components(*this);
@@ -119,25 +119,25 @@ void QX_PROPS_FLASH4::Assignments(Assigner& a) {
 // ---- equations ----------------------------------------------------------------------------------
 
 void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    QX_VAPFRACTION* vf = Target(VF);
-    QX_LIQFRACTION *lf1 = Target(LF1), *lf2 = Target(LF2);
-    Fractions *y = Target(Y), *x1 = Target(X1), *x2 = Target(X2), *xp = Target(XP);
-    QX_ENTH_MOL_VAP* hv = Target(HV);
-    QX_ENTH_MOL_LIQ *hl1 = Target(HL1), *hl2 = Target(HL2), *hlp = Target(HLP);
-    QX_DENS_MOL_VAP* rhov = Target(RHOV);
-    QX_DENS_MOL_LIQ *rhol1 = Target(RHOL1), *rhol2 = Target(RHOL2);
-    QX_DENS_MASS_LIQ* rhoml1 = Target(RHOML1);
-    QX_MOLWEIGHT *mwl1 = Target(MWL1), *mwl2 = Target(MWL2), *mwp = Target(MWP);
-    auto* kp2 = Target(KP2);
-    auto* psat = Target(PSAT);
-    auto* chi = Target(CHI);
-    auto* sflowc = Target(SFLOWC);
-    QX_FRACTION* phip = Target(PHIP);
-    QX_ZMOM_MASS* zmomc = Target(ZMOMC);
-    QX_SMOM_MASS* smomc = Target(SMOMC);
-    QX_STRINGSET* monset = Target(MONSET);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    QX_VAPFRACTION* vf = Linked(VF);
+    QX_LIQFRACTION *lf1 = Linked(LF1), *lf2 = Linked(LF2);
+    Fractions *y = Linked(Y), *x1 = Linked(X1), *x2 = Linked(X2), *xp = Linked(XP);
+    QX_ENTH_MOL_VAP* hv = Linked(HV);
+    QX_ENTH_MOL_LIQ *hl1 = Linked(HL1), *hl2 = Linked(HL2), *hlp = Linked(HLP);
+    QX_DENS_MOL_VAP* rhov = Linked(RHOV);
+    QX_DENS_MOL_LIQ *rhol1 = Linked(RHOL1), *rhol2 = Linked(RHOL2);
+    QX_DENS_MASS_LIQ* rhoml1 = Linked(RHOML1);
+    QX_MOLWEIGHT *mwl1 = Linked(MWL1), *mwl2 = Linked(MWL2), *mwp = Linked(MWP);
+    auto* kp2 = Linked(KP2);
+    auto* psat = Linked(PSAT);
+    auto* chi = Linked(CHI);
+    auto* sflowc = Linked(SFLOWC);
+    QX_FRACTION* phip = Linked(PHIP);
+    QX_ZMOM_MASS* zmomc = Linked(ZMOMC);
+    QX_SMOM_MASS* smomc = Linked(SMOMC);
+    QX_STRINGSET* monset = Linked(MONSET);
     if (!t || !p || !vf || !lf1 || !lf2 || !y || !x1 || !x2 || !xp || !hv || !hl1 || !hl2 || !hlp || !rhov || !rhol1 ||
         !rhol2 || !rhoml1 || !mwl1 || !mwl2 || !mwp || !kp2 || !psat || !chi || !sflowc || !phip || !zmomc || !smomc ||
         !monset)
@@ -196,47 +196,47 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     // VFACTOR + sum Y = FACTOR + sum X
     e.eq("Equilibrium3", Group(kClosure1), Subtract, Add, VFACTOR, sum(*y), Add, L1FACTOR, sum(*x1));
     e.eq("Equilibrium4", Group(kClosure2), Subtract, Add, VFACTOR, sum(*y), Add, L2FACTOR, sum(*x2));
-    Call<QXProc_PPHASEFAC>(e, "Equilibrium5", Group(kFactorL1), at(kFactorL1), *lf1, L1FACTOR, ZFACTOR);
-    Call<QXProc_PPHASEFAC>(e, "Equilibrium6", Group(kFactorL2), at(kFactorL2), *lf2, L2FACTOR, ZFACTOR);
-    Call<QXProc_PPHASEFAC>(e, "Equilibrium7", Group(kFactorV), at(kFactorV), *vf, VFACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>("Equilibrium5", Group(kFactorL1), at(kFactorL1), *lf1, L1FACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>("Equilibrium6", Group(kFactorL2), at(kFactorL2), *lf2, L2FACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>("Equilibrium7", Group(kFactorV), at(kFactorV), *vf, VFACTOR, ZFACTOR);
     e.eq("Equilibrium8", Group(kFactorsFixed), Add, -1.0, ZFACTOR);
 
     // The local model fitted at the current state: its handle and the two liquids' locks.
     const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
     const Statement fit = damping ? kFitDamped : kFit;
-    Call<QXProc_PFLASH3KC_PAR>(e, "Loc_flash3_par", Group(fit), at(fit), *t, *p, overX1, overX2, overY, *lf1, *lf2, k1,
-                               k2, *hl1, *hl2, *hv, *rhoml1, RHOML2, *rhol1, *rhol2, *rhov, *mwl1, *mwl2, MWV, damping,
-                               LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+    e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", Group(fit), at(fit), *t, *p, overX1, overX2, overY, *lf1, *lf2, k1,
+                                 k2, *hl1, *hl2, *hv, *rhoml1, RHOML2, *rhol1, *rhol2, *rhov, *mwl1, *mwl2, MWV, damping,
+                                 LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     forEach(nonPolymers, [&](QX_StringSetIter& i, const char* c) {
-        Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", Group(kStage1), at(kStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
-                           *p, i, DSID, 1, RESID(c));
-        Call<QXProc_PYKXL>(e, "Loc_Equilibrium2a", Group(kStage2), at(kStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
-                           *p, i, DSID, 2, RESID(c));
+        e.call<QXProc_PYKXL>("Loc_Equilibrium1a", Group(kStage1), at(kStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
+                             *p, i, DSID, 1, RESID(c));
+        e.call<QXProc_PYKXL>("Loc_Equilibrium2a", Group(kStage2), at(kStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
+                             *p, i, DSID, 2, RESID(c));
     });
     // No polymer in the vapour or either liquid.
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerY, Group(kNoPolymerY), Identity, (*y)(c)); });
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX1, Group(kNoPolymerX1), Identity, (*x1)(c)); });
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX2, Group(kNoPolymerX2), Identity, (*x2)(c)); });
 
-    Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", Group(kEnthalpyV), at(kEnthalpyV), *t, *p, overY, DSID, *hv);
-    Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", Group(kDensityV), at(kDensityV), *t, *p, DSID, *rhov);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", Group(kEnthalpyL1), at(kEnthalpyL1), *t, overX1, DSID, 1, *hl1);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", Group(kMassDensityL1), at(kMassDensityL1), *t, DSID, 1,
-                                 *rhoml1);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq1", Group(kWeightL1), at(kWeightL1), overX1, DSID, *mwl1);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", Group(kEnthalpyL2), at(kEnthalpyL2), *t, overX2, DSID, 2, *hl2);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", Group(kMassDensityL2), at(kMassDensityL2), *t, DSID, 2,
-                                 RHOML2);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_liq2", Group(kWeightL2), at(kWeightL2), overX2, DSID, *mwl2);
+    e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", Group(kEnthalpyV), at(kEnthalpyV), *t, *p, overY, DSID, *hv);
+    e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", Group(kDensityV), at(kDensityV), *t, *p, DSID, *rhov);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", Group(kEnthalpyL1), at(kEnthalpyL1), *t, overX1, DSID, 1, *hl1);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", Group(kMassDensityL1), at(kMassDensityL1), *t, DSID, 1,
+                                   *rhoml1);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", Group(kWeightL1), at(kWeightL1), overX1, DSID, *mwl1);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", Group(kEnthalpyL2), at(kEnthalpyL2), *t, overX2, DSID, 2, *hl2);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", Group(kMassDensityL2), at(kMassDensityL2), *t, DSID, 2,
+                                   RHOML2);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", Group(kWeightL2), at(kWeightL2), overX2, DSID, *mwl2);
     MolarDensity(e, "Loc_mole_dens_liq2", Group(kMolarDensityL2), RHOML2, *mwl2, *rhol2);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_MW_vap", Group(kWeightV), at(kWeightV), overY, DSID, MWV);
-    Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", Group(kKValues1), at(kKValues1), *t, *p, DSID, 1, k1);
-    Call<QXProc_PKVALUESL>(e, "Loc_kvalues2", Group(kKValues2), at(kKValues2), *t, *p, DSID, 2, k2);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", Group(kWeightV), at(kWeightV), overY, DSID, MWV);
+    e.call<QXProc_PKVALUESL>("Loc_kvalues1", Group(kKValues1), at(kKValues1), *t, *p, DSID, 1, k1);
+    e.call<QXProc_PKVALUESL>("Loc_kvalues2", Group(kKValues2), at(kKValues2), *t, *p, DSID, 2, k2);
 
     // The polymer phase: its enthalpy over the polymer component list, its weight, its closure.
-    Call<QXProc_PENTH_MOL_LIQP>(e, "hlp_pr", Group(kEnthalpyP), site(kEnthalpyP, &POLYNRTL), *t, *p, overXp, *zmomc,
-                                segments, *smomc, *hlp);
-    Call<QXProc_PMOLWEIGHT>(e, "Mwp_pr", Group(kWeightP), at(kWeightP), overXp, *mwp);
+    e.call<QXProc_PENTH_MOL_LIQP>("hlp_pr", Group(kEnthalpyP), site(kEnthalpyP, &POLYNRTL), *t, *p, overXp, *zmomc,
+                                  segments, *smomc, *hlp);
+    e.call<QXProc_PMOLWEIGHT>("Mwp_pr", Group(kWeightP), at(kWeightP), overXp, *mwp);
     e.eq(kPolymerSum, Group(kPolymerSum), Add, -1.0, sum(*xp));
     // XP = (1 + LOCK2) KP2 MWP / MWL2 X2: the mass-basis partition with the second liquid.
     forEach(partitioned, [&](QX_StringSetIter&, const char* c) {

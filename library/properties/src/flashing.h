@@ -11,17 +11,17 @@ using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
 // Whether every array the equations index holds an element for every component.
 template <class... Arrays>
 bool Complete(const QX_SetValue& components, Arrays&... arrays) {
-    for (QX_StringSetIter c(components); c.Next();)
-        if ((!arrays.Find(c.v()) || ...)) return false;
+    for (const KWValue::Member& c : components.members())
+        if ((!arrays.Find(c.text.c_str()) || ...)) return false;
     return true;
 }
 
 // Assignments 1 to 3, the flash globals' defaults; a global the host has not linked fails the pass.
 template <class Model>
 void AssignFlashGlobals(Model& m, Assigner& a) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* damping = Target(m.GLOBALPROPDAMPING);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* damping = Linked(m.GLOBALPROPDAMPING);
     if (!basis || !tolerance || !damping) a.fail(ports::kUnresolvedReference);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
@@ -31,9 +31,9 @@ void AssignFlashGlobals(Model& m, Assigner& a) {
 // The three option copies from the globals the property models do not have.
 template <class Model>
 void CopyFlashOptions(Model& m, Assigner& a, int32_t basis, int32_t damping, int32_t tolerance) {
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(basis, m.FLASHBASIS, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(damping, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(tolerance, m.FLASHSMOOTHTOL, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(basis, m.FLASHBASIS, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALPROPDAMPING)) a.set(damping, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(tolerance, m.FLASHSMOOTHTOL, g->v());
 }
 
 // Numbers n and n + 1: the bounds of the required vapour fraction, as integers.
@@ -138,12 +138,12 @@ double WeightedSumOf(Array& x, Weights& w, const QX_SetValue& components) {
 // Over a linked array; 0 while unlinked.
 template <class Array>
 double SumOf(QX_External<Array>& x, const QX_SetValue& components) {
-    Array* array = Target(x);
+    Array* array = Linked(x);
     return array ? SumOf(*array, components) : 0.0;
 }
 template <class Array, class Weights>
 double WeightedSumOf(QX_External<Array>& x, Weights& w, const QX_SetValue& components) {
-    Array* array = Target(x);
+    Array* array = Linked(x);
     return array ? WeightedSumOf(*array, w, components) : 0.0;
 }
 

@@ -47,9 +47,11 @@ public:
     using Base::y;
     using Base::z;
 
-    FreeWater(Model& m, EquationWriter& e, const ThreePhaseState& s, int g, QX_REALPARAMETER& mww, const char* waterId)
-        : Base(m, e, s, g), mww(mww), named(nullptr), water(components), nonWater(components), eff1{m.EFF1, components},
-          yin{m.YIN, components}, resid{m.RESID, components}, k1{m.K1, components} {
+    FreeWater(Model& model, EquationWriter& writer, const ThreePhaseState& state, int group,
+              QX_REALPARAMETER& waterMolWeight, const char* waterId)
+        : Base(model, writer, state, group), mww(waterMolWeight), named(nullptr), water(components), nonWater(components),
+          eff1{model.EFF1, components}, yin{model.YIN, components}, resid{model.RESID, components},
+          k1{model.K1, components} {
         named += waterId;
         water *= named;
         nonWater -= named;
@@ -90,10 +92,11 @@ public:
     // water's as an equation.
     void rigorousStage(int32_t vaporization, int32_t murphree) {
         if (is(s.EFFTYPE, "Vaporization")) {
-            Call<QXProc_PYKX_WAT>(e, "Rig_Equilibrium1a", g, site(vaporization), y, x1, eff1, s.T, s.P, resid);
+            e.template call<QXProc_PYKX_WAT>("Rig_Equilibrium1a", g, site(vaporization), y, x1, eff1, s.T, s.P, resid);
             waterVaporization("Rig_Equilibrium2a");
         } else {
-            Call<QXProc_PYKX_MURPHREE_WAT>(e, "Rig_Equilibrium1b", g, site(murphree), y, x1, eff1, yin, s.T, s.P, resid);
+            e.template call<QXProc_PYKX_MURPHREE_WAT>("Rig_Equilibrium1b", g, site(murphree), y, x1, eff1, yin, s.T,
+                                                      s.P, resid);
             waterMurphree("Rig_Equilibrium2b");
         }
     }
@@ -123,32 +126,36 @@ public:
 
     // The rigorous property calls, under the names of their block.
     void densityLiquid1(const char* name, int32_t id) { Base::densityLiquid(name, id, x1, m.RHOL1); }
-    void densityWater(const char* name, int32_t id) { Call<QXProc_PDENS_MOL_WAT>(e, name, g, site(id), s.T, s.P, m.RHOL2); }
+    void densityWater(const char* name, int32_t id) {
+        e.template call<QXProc_PDENS_MOL_WAT>(name, g, site(id), s.T, s.P, m.RHOL2);
+    }
     void weightLiquid1(const char* name, int32_t id) { Base::weight(name, id, x1, m.MWL1); }
     void weightVapour(const char* name, int32_t id) { Base::weight(name, id, y, s.MWV); }
     void enthalpyLiquid1(const char* name, int32_t id) { Base::enthalpyLiquid(name, id, x1, s.HL1); }
-    void enthalpyWater(const char* name, int32_t id) { Call<QXProc_PENTH_MOL_WAT>(e, name, g, site(id), s.T, s.P, s.HL2); }
+    void enthalpyWater(const char* name, int32_t id) {
+        e.template call<QXProc_PENTH_MOL_WAT>(name, g, site(id), s.T, s.P, s.HL2);
+    }
     void kvalues1(const char* name, int32_t id) { Base::kvalues(name, id, x1, k1); }
     void kvalues2(const char* name, int32_t id) {
-        Call<QXProc_PKVALUES_WAT>(e, name, g, site(id), s.T, s.P, x1, y, m.K1W, m.K2W);
+        e.template call<QXProc_PKVALUES_WAT>(name, g, site(id), s.T, s.P, x1, y, m.K1W, m.K2W);
     }
 
     // The first liquid's polymer forms, as numbered statements: the polymer attributes follow X1,
     // and Y follows them.
     template <class Segments>
     void polymerDensity(int n, int32_t id, const Segments& segments) {
-        Call<QXProc_PDENS_MOL_LIQP>(e, n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, m.RHOL1);
+        e.template call<QXProc_PDENS_MOL_LIQP>(n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, m.RHOL1);
     }
     template <class Segments>
     void polymerEnthalpy(int n, int32_t id, const Segments& segments) {
-        Call<QXProc_PENTH_MOL_LIQP>(e, n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, s.HL1);
+        e.template call<QXProc_PENTH_MOL_LIQP>(n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, s.HL1);
     }
     // K1 as statement n, K1W and K2W as n + 1.
     template <class Segments>
     void polymerKvalues(int n, int32_t id, int32_t waterSite, const Segments& segments) {
-        Call<QXProc_PKVALUESP_MOL>(e, n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y, k1);
-        Call<QXProc_PKVALUESP_WAT>(e, n + 1, g, site(waterSite), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y, m.K1W,
-                                   m.K2W);
+        e.template call<QXProc_PKVALUESP_MOL>(n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y, k1);
+        e.template call<QXProc_PKVALUESP_WAT>(n + 1, g, site(waterSite), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y,
+                                              m.K1W, m.K2W);
     }
 
     // The local mode: the stage equilibrium per component on the local model, the fit of that model
@@ -156,32 +163,37 @@ public:
     void local(const FreeWaterLocalSites& id) {
         if (is(s.EFFTYPE, "Vaporization")) {
             Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
-                Call<QXProc_PYKXL>(e, "Loc_Equilibrium1a", g, site(id.vaporization), s.Y(c), s.X1(c), m.EFF1(c), 0.0,
-                                   s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                e.template call<QXProc_PYKXL>("Loc_Equilibrium1a", g, site(id.vaporization), s.Y(c), s.X1(c), m.EFF1(c),
+                                              0.0, s.T, s.P, i, m.DSID, 1, m.RESID(c));
             });
             waterVaporization("Loc_Equilibrium2a");
         } else {
             Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
-                Call<QXProc_PYKX_MURPHREEL>(e, "Loc_Equilibrium1b", g, site(id.murphree), s.Y(c), s.X1(c), m.EFF1(c),
-                                            0.0, m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                e.template call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", g, site(id.murphree), s.Y(c), s.X1(c),
+                                                       m.EFF1(c), 0.0, m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
             });
             waterMurphree("Loc_Equilibrium2b");
         }
-        Call<QXProc_PFLASH2W_PAR>(e, "Loc_flash2w_par", g, site(id.fit, 10, 1), s.T, s.P, x1, y, s.LF1, s.LF2, k1, m.K2W,
-                                  s.HL1, s.HL2, s.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, s.RHOV, m.MWL1, s.MWV, m.DSID);
-        Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", g, site(id.enthalpyVapour), s.T, s.P, y, m.DSID, s.HV);
-        Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", g, site(id.densityVapour), s.T, s.P, m.DSID, s.RHOV);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", g, site(id.enthalpyLiquid1), s.T, x1, m.DSID, 1, s.HL1);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", g, site(id.massDensityLiquid1), s.T, m.DSID, 1, m.RHOML1);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq1", g, site(id.weightLiquid1), x1, m.DSID, m.MWL1);
+        e.template call<QXProc_PFLASH2W_PAR>("Loc_flash2w_par", g, site(id.fit, 10, 1), s.T, s.P, x1, y, s.LF1, s.LF2,
+                                             k1, m.K2W, s.HL1, s.HL2, s.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2,
+                                             s.RHOV, m.MWL1, s.MWV, m.DSID);
+        e.template call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", g, site(id.enthalpyVapour), s.T, s.P, y, m.DSID,
+                                               s.HV);
+        e.template call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", g, site(id.densityVapour), s.T, s.P, m.DSID, s.RHOV);
+        e.template call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", g, site(id.enthalpyLiquid1), s.T, x1, m.DSID, 1,
+                                               s.HL1);
+        e.template call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", g, site(id.massDensityLiquid1), s.T, m.DSID, 1,
+                                                m.RHOML1);
+        e.template call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq1", g, site(id.weightLiquid1), x1, m.DSID, m.MWL1);
         liquid1Density("Loc_mole_dens_liq1");
-        Call<QXProc_PENTH_MOL_WATL>(e, "Loc_enth_mol_liq2", g, site(id.enthalpyWater), s.T, m.DSID, s.HL2);
-        Call<QXProc_PDENS_MASS_WATL>(e, "Loc_dens_mass_liq2", g, site(id.massDensityWater), s.T, m.DSID, m.RHOML2);
+        e.template call<QXProc_PENTH_MOL_WATL>("Loc_enth_mol_liq2", g, site(id.enthalpyWater), s.T, m.DSID, s.HL2);
+        e.template call<QXProc_PDENS_MASS_WATL>("Loc_dens_mass_liq2", g, site(id.massDensityWater), s.T, m.DSID,
+                                                m.RHOML2);
         waterDensity("Loc_mole_dens_liq2");
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_vap", g, site(id.weightVapour), y, m.DSID, s.MWV);
-        Call<QXProc_PKVALUESL>(e, "Loc_kvalues1", g, site(id.kvalues1), s.T, s.P, m.DSID, 1, k1);
+        e.template call<QXProc_PMOLWEIGHTL>("Loc_molewt_vap", g, site(id.weightVapour), y, m.DSID, s.MWV);
+        e.template call<QXProc_PKVALUESL>("Loc_kvalues1", g, site(id.kvalues1), s.T, s.P, m.DSID, 1, k1);
         forWater([&](const char* c) { e.eq("Loc_K1W", g, Subtract, m.K1W, m.K1(c)); });
-        Call<QXProc_PKVALUES_WATL>(e, "Loc_kvalues2", g, site(id.kvalues2), s.T, s.P, m.DSID, m.K2W);
+        e.template call<QXProc_PKVALUES_WATL>("Loc_kvalues2", g, site(id.kvalues2), s.T, s.P, m.DSID, m.K2W);
     }
 
     // An equation basis up to its property mode: the balances, the phase factors by their three calls
@@ -200,20 +212,21 @@ public:
     // The three-phase flash routines in their plain forms, each given the pair its basis names.
     template <class Name>
     void flashPH(Name name, int32_t id) {
-        Call<QXProc_PFLASH3PH>(e, name, g, site(id, 100), s.P, m.H, z, m.RIGOR, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1,
-                               s.HL2);
+        e.template call<QXProc_PFLASH3PH>(name, g, site(id, 100), s.P, m.H, z, m.RIGOR, s.T, s.VF, y, x1, x2, s.LF2,
+                                          s.HV, s.HL1, s.HL2);
     }
     void flashPV(int32_t id) {
-        Call<QXProc_PFLASH3PV>(e, "Proc_flashPV", g, site(id, 100), s.P, s.VF, z, m.RIGOR, s.T, y, x1, x2, s.LF2, s.HV,
-                               s.HL1, s.HL2);
+        e.template call<QXProc_PFLASH3PV>("Proc_flashPV", g, site(id, 100), s.P, s.VF, z, m.RIGOR, s.T, y, x1, x2,
+                                          s.LF2, s.HV, s.HL1, s.HL2);
     }
     void flashTV(int32_t id) {
-        Call<QXProc_PFLASH3TV>(e, "Proc_flashTV", g, site(id, 100), s.T, s.VF, z, m.RIGOR, s.P, y, x1, x2, s.LF2, s.HV,
-                               s.HL1, s.HL2);
+        e.template call<QXProc_PFLASH3TV>("Proc_flashTV", g, site(id, 100), s.T, s.VF, z, m.RIGOR, s.P, y, x1, x2,
+                                          s.LF2, s.HV, s.HL1, s.HL2);
     }
     template <class Name>
     void flashTP(Name name, int32_t id) {
-        Call<QXProc_PFLASH3>(e, name, g, site(id, 100), s.T, s.P, z, m.RIGOR, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
+        e.template call<QXProc_PFLASH3>(name, g, site(id, 100), s.T, s.P, z, m.RIGOR, y, x1, x2, s.VF, s.LF2, s.HV,
+                                        s.HL1, s.HL2);
     }
 
     // The flash of a procedure basis in its plain or polymer form; the polymer forms take the polymer
@@ -223,23 +236,23 @@ public:
         Base::procedureFlash(
             [&] {
                 if (plain) return flashPH("Proc_flashPH", id.ph);
-                Call<QXProc_PFLASH3PHP>(e, "Proc_flashPHPol", g, site(id.phPolymer, 100), s.P, m.H, z, m.ZMOMC, segments,
-                                        m.SMOMC, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                e.template call<QXProc_PFLASH3PHP>("Proc_flashPHPol", g, site(id.phPolymer, 100), s.P, m.H, z, m.ZMOMC,
+                                                   segments, m.SMOMC, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
                 if (plain) return flashPV(id.pv);
-                Call<QXProc_PFLASH3PVP>(e, "Proc_flashPVPol", g, site(id.pvPolymer, 100), s.P, s.VF, z, m.ZMOMC,
-                                        segments, m.SMOMC, s.T, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                e.template call<QXProc_PFLASH3PVP>("Proc_flashPVPol", g, site(id.pvPolymer, 100), s.P, s.VF, z, m.ZMOMC,
+                                                   segments, m.SMOMC, s.T, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
                 if (plain) return flashTV(id.tv);
-                Call<QXProc_PFLASH3TVP>(e, "Proc_flashTVPol", g, site(id.tvPolymer, 100), s.T, s.VF, z, m.ZMOMC,
-                                        segments, m.SMOMC, s.P, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                e.template call<QXProc_PFLASH3TVP>("Proc_flashTVPol", g, site(id.tvPolymer, 100), s.T, s.VF, z, m.ZMOMC,
+                                                   segments, m.SMOMC, s.P, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
                 if (plain) return flashTP("Proc_flash", id.tp);
-                Call<QXProc_PFLASH3P_MOL>(e, "Proc_flashPol", g, site(id.tpPolymer, 100), s.T, s.P, z, m.ZMOMC, segments,
-                                          m.SMOMC, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
+                e.template call<QXProc_PFLASH3P_MOL>("Proc_flashPol", g, site(id.tpPolymer, 100), s.T, s.P, z, m.ZMOMC,
+                                                     segments, m.SMOMC, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
             });
     }
 
@@ -256,9 +269,9 @@ public:
 template <class Model>
 void AssignWaterGlobals(Model& m, Assigner& a) {
     AssignFlashGlobals(m, a);
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
-    QX_REALPARAMETER* mww = Target(m.MWW);
-    QX_STRINGPARAMETER* waterId = Target(m.WATERID);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
+    QX_REALPARAMETER* mww = Linked(m.MWW);
+    QX_STRINGPARAMETER* waterId = Linked(m.WATERID);
     if (mode) a.set(4, *mode, "Rigorous");
     if (mww) a.set(5, *mww, 18.01528);
     const bool limits = AssignLimits(m, a, 6);
@@ -271,10 +284,10 @@ void AssignWaterGlobals(Model& m, Assigner& a) {
 // option of the flash routines.
 template <class Model>
 void AssignFreeWaterOptions(Model& m, Assigner& a, int32_t n) {
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(n, m.FLASHBASIS, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(n, m.FLASHBASIS, g->v());
     a.set(n + 1, m.RIGOR, "DECANT");
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(n + 2, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 3, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALPROPDAMPING)) a.set(n + 2, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 3, m.FLASHSMOOTHTOL, g->v());
 }
 
 // Numbers n to n + 8: the bounds of VFR, the free water's molar weight, and the efficiencies and
@@ -283,7 +296,7 @@ template <class Model>
 void AssignFreeWaterTail(Model& m, Assigner& a, int32_t n) {
     a.set(n, m.VFR.LOWER(), int32_t(-1));
     a.set(n + 1, m.VFR.UPPER(), int32_t(1001));
-    if (QX_REALPARAMETER* mww = Target(m.MWW)) a.set(n + 2, m.MWL2, mww->v());
+    if (QX_REALPARAMETER* mww = Linked(m.MWW)) a.set(n + 2, m.MWL2, mww->v());
     const QX_SetValue& components = Components(m);
     AssignFixed<QX_POS_SMALL>(a, n + 3, m.EFF1, components, 1.0);
     a.set(n + 5, m.EFF2.SPEC(), QX_SpecType(4));

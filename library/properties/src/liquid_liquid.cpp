@@ -29,11 +29,11 @@ struct Sites {
 // Assignments 1 to 9, the globals' defaults; a global the host has not linked fails the pass.
 template <class Model>
 void LiquidLiquidGlobals(Model& m, Assigner& a) {
-    QX_REALPARAMETER* ctok = Target(m.C_TO_K);
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* stability = Target(m.GLOBALLLSTABILITYCHECK);
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
+    QX_REALPARAMETER* ctok = Linked(m.C_TO_K);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Linked(m.GLOBALLLSTABILITYCHECK);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
     if (ctok) a.set(1, *ctok, 273.15);
     if (basis) a.set(2, *basis, "Equation");
     if (tolerance) a.set(3, *tolerance, 1e-6);
@@ -47,10 +47,10 @@ void LiquidLiquidGlobals(Model& m, Assigner& a) {
 // fails the pass.
 template <class Model, class Temperature, class Pressure>
 void LiquidLiquidAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p, Fractions* x1, Fractions* x2) {
-    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(12, m.FLASHBASIS, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(13, m.FLASHSMOOTHTOL, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(14, m.LLSTABILITYCHECK, g->v());
+    if (QX_PROPERTYMODE* g = Linked(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(12, m.FLASHBASIS, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(13, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALLLSTABILITYCHECK)) a.set(14, m.LLSTABILITYCHECK, g->v());
     AssignKeys(a, 15, m.KEYCOMPS, m.KEYCOMPSA);
     AssignBounds(m, a, t, p, 17);
     const QX_SetValue& components = Components(m);
@@ -120,13 +120,13 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     const bool propertyMethod = l.is(m.KLLSPEC, "Property method"),
                rigorousMethod = l.is(m.KLLSPEC, "Property method, rigorous");
     auto rigorousKvalues = [&](int32_t site) {
-        Call<QXProc_PKLLVALUES>(e, "Rig_kllvalues", 7, l.site(site), s.T, s.P, l.x1, l.x2, k);
+        e.call<QXProc_PKLLVALUES>("Rig_kllvalues", 7, l.site(site), s.T, s.P, l.x1, l.x2, k);
     };
     // The stability check fitting the local model: its handle and the two liquids' locks.
     auto fit = [&](int32_t site) {
-        Call<QXProc_PLLEKC_PAR>(e, "Loc_lle_par", 7, l.site(site, 20, 1), s.T, s.P, l.x1, l.x2, s.LF1, s.LF2, k, s.HL1,
-                                s.HL2, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.MWL2, m.LIQIDMETHOD, keys,
-                                m.DSID, m.LOCK1, m.LOCK2);
+        e.call<QXProc_PLLEKC_PAR>("Loc_lle_par", 7, l.site(site, 20, 1), s.T, s.P, l.x1, l.x2, s.LF1, s.LF2, k, s.HL1,
+                                  s.HL2, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.MWL2, m.LIQIDMETHOD, keys,
+                                  m.DSID, m.LOCK1, m.LOCK2);
     };
 
     if (l.is(m.PROPMODE, "Rigorous")) {
@@ -139,39 +139,39 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
         }
         MolarDensity(e, "Rig_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
         MolarDensity(e, "Rig_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight1", 7, l.site(id.weight1), l.x1, m.MWL1);
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight2", 7, l.site(id.weight2), l.x2, m.MWL2);
+        e.call<QXProc_PMOLWEIGHT>("Rig_molweight1", 7, l.site(id.weight1), l.x1, m.MWL1);
+        e.call<QXProc_PMOLWEIGHT>("Rig_molweight2", 7, l.site(id.weight2), l.x2, m.MWL2);
         if (plain) {
-            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq1", 7, l.site(id.enthalpy1), s.T, s.P, l.x1, s.HL1);
-            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq1", 7, l.site(id.density1), s.T, s.P, l.x1, m.RHOL1);
-            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq2", 7, l.site(id.enthalpy2), s.T, s.P, l.x2, s.HL2);
-            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq2", 7, l.site(id.density2), s.T, s.P, l.x2, m.RHOL2);
+            e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq1", 7, l.site(id.enthalpy1), s.T, s.P, l.x1, s.HL1);
+            e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq1", 7, l.site(id.density1), s.T, s.P, l.x1, m.RHOL1);
+            e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq2", 7, l.site(id.enthalpy2), s.T, s.P, l.x2, s.HL2);
+            e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq2", 7, l.site(id.density2), s.T, s.P, l.x2, m.RHOL2);
             if (propertyMethod || rigorousMethod) rigorousKvalues(id.kll);
             else correlation();
             return;
         }
-        Call<QXProc_PKLLVALUESP_MOL>(e, 26, 7, l.site(id.kllPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, l.x2,
-                                     k);
-        Call<QXProc_PENTH_MOL_LIQP>(e, 27, 7, l.site(id.enthalpyPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
-                                    s.HL1);
-        Call<QXProc_PDENS_MOL_LIQP>(e, 28, 7, l.site(id.densityPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
-                                    m.RHOL1);
-        Call<QXProc_PENTH_MOL_LIQP>(e, 29, 7, l.site(id.enthalpyPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
-                                    s.HL2);
-        Call<QXProc_PDENS_MOL_LIQP>(e, 30, 7, l.site(id.densityPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
-                                    m.RHOL2);
+        e.call<QXProc_PKLLVALUESP_MOL>(26, 7, l.site(id.kllPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, l.x2,
+                                       k);
+        e.call<QXProc_PENTH_MOL_LIQP>(27, 7, l.site(id.enthalpyPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+                                      s.HL1);
+        e.call<QXProc_PDENS_MOL_LIQP>(28, 7, l.site(id.densityPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+                                      m.RHOL1);
+        e.call<QXProc_PENTH_MOL_LIQP>(29, 7, l.site(id.enthalpyPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
+                                      s.HL2);
+        e.call<QXProc_PDENS_MOL_LIQP>(30, 7, l.site(id.densityPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
+                                      m.RHOL2);
         return;
     }
     fit(id.fit);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 7, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 7, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq1", 7, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 7, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 7, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq1", 7, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);
     MolarDensity(e, "Loc_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq2", 7, l.site(id.enthalpyLocal2), s.T, l.x2, m.DSID, 2, s.HL2);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq2", 7, l.site(id.massDensityLocal2), s.T, m.DSID, 2, m.RHOML2);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq2", 7, l.site(id.weightLocal2), l.x2, m.DSID, m.MWL2);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", 7, l.site(id.enthalpyLocal2), s.T, l.x2, m.DSID, 2, s.HL2);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", 7, l.site(id.massDensityLocal2), s.T, m.DSID, 2, m.RHOML2);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq2", 7, l.site(id.weightLocal2), l.x2, m.DSID, m.MWL2);
     MolarDensity(e, "Loc_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);
-    if (propertyMethod) Call<QXProc_PKLLVALUESL>(e, "Loc_kllvalues", 7, l.site(id.kllLocal), s.T, m.DSID, k);
+    if (propertyMethod) e.call<QXProc_PKLLVALUESL>("Loc_kllvalues", 7, l.site(id.kllLocal), s.T, m.DSID, k);
     else if (rigorousMethod) rigorousKvalues(id.kllRigorousLocal);
     else correlation();
 }
@@ -186,7 +186,7 @@ void QX_PROPS_LLE::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, Ke
 void QX_PROPS_LLE::Assignments(Assigner& a) { LiquidLiquidAssignments(*this, a, &T, &P, &X1, &X2); }
 
 void QX_PROPS_LLE::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* ctok = Target(C_TO_K);
+    QX_REALPARAMETER* ctok = Linked(C_TO_K);
     if (!ctok) return e.fail(tessel::ports::kUnresolvedReference);
     LiquidLiquidEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *ctok,
                           Sites{184208016, 184208128, 184013824, 184208352, 184208464, 184015168, 184208688,
@@ -228,12 +228,12 @@ void QX_PROPS_LLE_EXT::Globals(Assigner& a) { LiquidLiquidGlobals(*this, a); }
 void QX_PROPS_LLE_EXT::IndexSets(Assigner& a) { a.indexSet(10, QX_KEYCOMPSA_SET1, KeySet(KEYCOMPS.v())); }
 // The bounds and compositions are the enclosing model's.
 void QX_PROPS_LLE_EXT::Assignments(Assigner& a) {
-    LiquidLiquidAssignments(*this, a, Target(T), Target(P), Target(X1), Target(X2));
+    LiquidLiquidAssignments(*this, a, Linked(T), Linked(P), Linked(X1), Linked(X2));
 }
 
 void QX_PROPS_LLE_EXT::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* ctok = Target(C_TO_K);
-    const std::optional<Liquids> s = Linked(*this);
+    QX_REALPARAMETER* ctok = Linked(C_TO_K);
+    const std::optional<Liquids> s = LinkedLiquids(*this);
     if (!ctok || !s) return e.fail(tessel::ports::kUnresolvedReference);
     LiquidLiquidEquations(*this, e, *s, *ctok,
                           Sites{184021104, 184027152, 184020544, 184020432, 184024688, 184025360, 184026704,

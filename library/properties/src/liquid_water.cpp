@@ -49,45 +49,45 @@ void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REAL
         nonWater, [&](QX_StringSetIter& i) { e.eq("FW_constraint", 8, Identity, s.X2(e.val(i))); });
 
     if (l.is(m.PROPMODE, "Rigorous")) {
-        Call<QXProc_PENTH_MOL_WAT>(e, "Rig_enth_mol_liq2", 9, l.site(id.enthalpyWater), s.T, s.P, s.HL2);
-        Call<QXProc_PDENS_MOL_WAT>(e, "Rig_dens_mol_liq2", 9, l.site(id.densityWater), s.T, s.P, m.RHOL2);
-        Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight1", 9, l.site(id.weight), l.x1, m.MWL1);
+        e.call<QXProc_PENTH_MOL_WAT>("Rig_enth_mol_liq2", 9, l.site(id.enthalpyWater), s.T, s.P, s.HL2);
+        e.call<QXProc_PDENS_MOL_WAT>("Rig_dens_mol_liq2", 9, l.site(id.densityWater), s.T, s.P, m.RHOL2);
+        e.call<QXProc_PMOLWEIGHT>("Rig_molweight1", 9, l.site(id.weight), l.x1, m.MWL1);
         MolarDensity(e, "Rig_mole_dens_liq1", 9, m.RHOML1, m.MWL1, m.RHOL1);
         MolarDensity(e, "Rig_mole_dens_liq2", 9, m.RHOML2, mww, m.RHOL2);
         if (l.is(m.POLYMERPROP, "No")) {
-            Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq1", 9, l.site(id.enthalpy1), s.T, s.P, l.x1, s.HL1);
-            Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq1", 9, l.site(id.density1), s.T, s.P, l.x1, m.RHOL1);
-            Call<QXProc_PKLWVALUES>(e, "Rig_klwvalues", 9, l.site(id.klw), s.T, s.P, l.x1, m.KLW);
+            e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq1", 9, l.site(id.enthalpy1), s.T, s.P, l.x1, s.HL1);
+            e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq1", 9, l.site(id.density1), s.T, s.P, l.x1, m.RHOL1);
+            e.call<QXProc_PKLWVALUES>("Rig_klwvalues", 9, l.site(id.klw), s.T, s.P, l.x1, m.KLW);
         } else {
-            Call<QXProc_PENTH_MOL_LIQP>(e, 21, 9, l.site(id.enthalpyPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
-                                        s.HL1);
-            Call<QXProc_PDENS_MOL_LIQP>(e, 22, 9, l.site(id.densityPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
-                                        m.RHOL1);
-            Call<QXProc_PKLWVALUESP>(e, 23, 9, l.site(id.klwPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, m.KLW);
+            e.call<QXProc_PENTH_MOL_LIQP>(21, 9, l.site(id.enthalpyPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+                                          s.HL1);
+            e.call<QXProc_PDENS_MOL_LIQP>(22, 9, l.site(id.densityPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+                                          m.RHOL1);
+            e.call<QXProc_PKLWVALUESP>(23, 9, l.site(id.klwPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, m.KLW);
         }
         return;
     }
-    Call<QXProc_PLWE_PAR>(e, "Loc_lwe_par", 9, l.site(id.fit, 10, 1), s.T, s.P, l.x1, s.LF1, s.LF2, m.KLW, s.HL1, s.HL2,
-                          m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.DSID);
-    Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq1", 9, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
-    Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq1", 9, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
-    Call<QXProc_PMOLWEIGHTL>(e, "Loc_molewt_liq1", 9, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);
+    e.call<QXProc_PLWE_PAR>("Loc_lwe_par", 9, l.site(id.fit, 10, 1), s.T, s.P, l.x1, s.LF1, s.LF2, m.KLW, s.HL1, s.HL2,
+                            m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.DSID);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 9, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 9, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq1", 9, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);
     MolarDensity(e, "Loc_mole_dens_liq1", 9, m.RHOML1, m.MWL1, m.RHOL1);
-    Call<QXProc_PENTH_MOL_WATL>(e, "Loc_enth_mol_liq2", 9, l.site(id.enthalpyLocal2), s.T, m.DSID, s.HL2);
-    Call<QXProc_PDENS_MASS_WATL>(e, "Loc_dens_mass_liq2", 9, l.site(id.massDensityLocal2), s.T, m.DSID, m.RHOML2);
+    e.call<QXProc_PENTH_MOL_WATL>("Loc_enth_mol_liq2", 9, l.site(id.enthalpyLocal2), s.T, m.DSID, s.HL2);
+    e.call<QXProc_PDENS_MASS_WATL>("Loc_dens_mass_liq2", 9, l.site(id.massDensityLocal2), s.T, m.DSID, m.RHOML2);
     MolarDensity(e, "Loc_mole_dens_liq2", 9, m.RHOML2, mww, m.RHOL2);
-    Call<QXProc_PKLWVALUEL>(e, "Loc_klwvalues", 9, l.site(id.klwLocal), s.T, m.DSID, m.KLW);
+    e.call<QXProc_PKLWVALUEL>("Loc_klwvalues", 9, l.site(id.klwLocal), s.T, m.DSID, m.KLW);
 }
 
 // The 24 assignments; T, P, X1 and X2 may be an enclosing model's, and null while unlinked. A global
 // or reference the host has not linked fails the pass; what can be assigned without it still is.
 template <class Model, class Temperature, class Pressure>
 void LiquidWaterAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p, Fractions* x1, Fractions* x2) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
-    QX_REALPARAMETER* mww = Target(m.MWW);
-    QX_STRINGPARAMETER* waterId = Target(m.WATERID);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
+    QX_REALPARAMETER* mww = Linked(m.MWW);
+    QX_STRINGPARAMETER* waterId = Linked(m.WATERID);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
     if (mode) a.set(3, *mode, "Rigorous");
@@ -118,8 +118,8 @@ void LiquidWaterAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p, 
 void QX_PROPS_LWE::Assignments(Assigner& a) { LiquidWaterAssignments(*this, a, &T, &P, &X1, &X2); }
 
 void QX_PROPS_LWE::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* mww = Target(MWW);
-    QX_STRINGPARAMETER* waterId = Target(WATERID);
+    QX_REALPARAMETER* mww = Linked(MWW);
+    QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
     LiquidWaterEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *mww, e.val(*waterId),
                          Sites{184135456, 184138480, 184135568, 184141168, 184135792, 184141392, 184141616, 184140720,
@@ -137,13 +137,13 @@ double QX_PROPS_LWE::Sigma000000000AFF7CE0() {
 // ---- the liquid-water split on an enclosing model's state ----------------------------------------
 
 void QX_PROPS_LWE_EXT::Assignments(Assigner& a) {
-    LiquidWaterAssignments(*this, a, Target(T), Target(P), Target(X1), Target(X2));
+    LiquidWaterAssignments(*this, a, Linked(T), Linked(P), Linked(X1), Linked(X2));
 }
 
 void QX_PROPS_LWE_EXT::Equations(EquationWriter& e) {
-    QX_REALPARAMETER* mww = Target(MWW);
-    QX_STRINGPARAMETER* waterId = Target(WATERID);
-    const std::optional<Liquids> s = Linked(*this);
+    QX_REALPARAMETER* mww = Linked(MWW);
+    QX_STRINGPARAMETER* waterId = Linked(WATERID);
+    const std::optional<Liquids> s = LinkedLiquids(*this);
     if (!mww || !waterId || !s) return e.fail(tessel::ports::kUnresolvedReference);
     LiquidWaterEquations(*this, e, *s, *mww, e.val(*waterId),
                          Sites{184147776, 184144976, 184142064, 184145088, 184146432, 184147104, 184145200, 184142848,

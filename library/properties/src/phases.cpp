@@ -52,30 +52,30 @@ void LiquidEquations(Model& m, EquationWriter& e, const LiquidSites& s, Temperat
     const Over<Composition> xc{x, Components(m, e)};
     switch (BranchOf(m, e)) {
     case Branch::Rigorous:
-        Call<QXProc_PENTH_MOL_LIQ>(e, "Rig_enth_mol_liq", 1, SiteOf(m, s.enth), t, p, xc, m.H);
-        Call<QXProc_PDENS_MOL_LIQ>(e, "Rig_dens_mol_liq", 1, SiteOf(m, s.dens), t, p, xc, m.RHO);
-        if constexpr (entropy) Call<QXProc_PENTR_MOL_LIQ>(e, "Rig_entr_mol_liq", 1, SiteOf(m, s.entr), t, p, xc, m.S);
+        e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 1, SiteOf(m, s.enth), t, p, xc, m.H);
+        e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 1, SiteOf(m, s.dens), t, p, xc, m.RHO);
+        if constexpr (entropy) e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq", 1, SiteOf(m, s.entr), t, p, xc, m.S);
         break;
     case Branch::Polymer: {
         constexpr int first = entropy ? 4 : 3;
         const Over<decltype(m.SFLOWC)> segments{m.SFLOWC, e.val(m.SEGMENTS)};
-        Call<QXProc_PENTH_MOL_LIQP>(e, first, 1, SiteOf(m, s.enthP), t, p, xc, m.ZMOMC, segments, m.SMOMC, m.H);
-        Call<QXProc_PDENS_MOL_LIQP>(e, first + 1, 1, SiteOf(m, s.densP), t, p, xc, m.ZMOMC, segments, m.SMOMC, m.RHO);
+        e.call<QXProc_PENTH_MOL_LIQP>(first, 1, SiteOf(m, s.enthP), t, p, xc, m.ZMOMC, segments, m.SMOMC, m.H);
+        e.call<QXProc_PDENS_MOL_LIQP>(first + 1, 1, SiteOf(m, s.densP), t, p, xc, m.ZMOMC, segments, m.SMOMC, m.RHO);
         if constexpr (entropy)
-            Call<QXProc_PENTR_MOL_LIQP>(e, first + 2, 1, SiteOf(m, s.entrP), t, p, xc, m.ZMOMC, segments, m.SMOMC, m.S);
+            e.call<QXProc_PENTR_MOL_LIQP>(first + 2, 1, SiteOf(m, s.entrP), t, p, xc, m.ZMOMC, segments, m.SMOMC, m.S);
         break;
     }
     case Branch::Local:
-        Call<QXProc_PLIQUID_PAR>(e, "Loc_Params", 1, SiteOf(m, s.par, 5, 1), t, p, xc, m.DSID);
-        if constexpr (entropy) Call<QXProc_PLIQ_ENTR_PAR>(e, "Loc_entr_par", 1, SiteOf(m, s.entrPar, 5, 1), t, p, xc, m.DSID_ENTR);
-        Call<QXProc_PENTH_MOL_LIQL>(e, "Loc_enth_mol_liq", 1, SiteOf(m, s.enthL), t, xc, m.DSID, 1, m.H);
-        Call<QXProc_PDENS_MASS_LIQL>(e, "Loc_dens_mass_liq", 1, SiteOf(m, s.densL), t, m.DSID, 1, m.RHOM);
-        Call<QXProc_PMOLWEIGHTL>(e, "Loc_molweight", 1, SiteOf(m, s.molweightL), xc, m.DSID, m.MW);
+        e.call<QXProc_PLIQUID_PAR>("Loc_Params", 1, SiteOf(m, s.par, 5, 1), t, p, xc, m.DSID);
+        if constexpr (entropy) e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_par", 1, SiteOf(m, s.entrPar, 5, 1), t, p, xc, m.DSID_ENTR);
+        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 1, SiteOf(m, s.enthL), t, xc, m.DSID, 1, m.H);
+        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 1, SiteOf(m, s.densL), t, m.DSID, 1, m.RHOM);
+        e.call<QXProc_PMOLWEIGHTL>("Loc_molweight", 1, SiteOf(m, s.molweightL), xc, m.DSID, m.MW);
         e.eq("Loc_dens_mol_liq", 1, Subtract, Divide, m.RHOM, m.MW, m.RHO);
-        if constexpr (entropy) Call<QXProc_PENTR_MOL_LIQL>(e, "Loc_entr_mol_liq", 1, SiteOf(m, s.entrL), t, xc, m.DSID_ENTR, m.S);
+        if constexpr (entropy) e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq", 1, SiteOf(m, s.entrL), t, xc, m.DSID_ENTR, m.S);
         return;
     }
-    Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight", 1, SiteOf(m, s.molweight), xc, m.MW);
+    e.call<QXProc_PMOLWEIGHT>("Rig_molweight", 1, SiteOf(m, s.molweight), xc, m.MW);
     e.eq("Rig_dens_mass_liq", 1, Subtract, Divide, m.RHOM, m.MW, m.RHO);
 }
 
@@ -96,32 +96,32 @@ void QX_PROPS_VAPOR::Equations(EquationWriter& e) {
     const Over<decltype(Y)> y{Y, Components(*this, e)};
     switch (BranchOf(*this, e)) {
     case Branch::Rigorous:
-        Call<QXProc_PENTH_MOL_VAP>(e, "Rig_enth_mol_vap", 1, SiteOf(*this, 181875728), T, P, y, H);
-        Call<QXProc_PDENS_MOL_VAP>(e, "Rig_dens_mol_vap", 1, SiteOf(*this, 181880544), T, P, y, RHO);
+        e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 1, SiteOf(*this, 181875728), T, P, y, H);
+        e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 1, SiteOf(*this, 181880544), T, P, y, RHO);
         break;
     case Branch::Polymer: {
         const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
-        Call<QXProc_PENTH_MOL_VAPP>(e, 3, 1, SiteOf(*this, 181876288), T, P, y, ZMOMC, segments, SMOMC, H);
-        Call<QXProc_PDENS_MOL_VAPP>(e, 4, 1, SiteOf(*this, 181880656), T, P, y, ZMOMC, segments, SMOMC, RHO);
+        e.call<QXProc_PENTH_MOL_VAPP>(3, 1, SiteOf(*this, 181876288), T, P, y, ZMOMC, segments, SMOMC, H);
+        e.call<QXProc_PDENS_MOL_VAPP>(4, 1, SiteOf(*this, 181880656), T, P, y, ZMOMC, segments, SMOMC, RHO);
         break;
     }
     case Branch::Local:
-        Call<QXProc_PVAPOR_PAR>(e, "Loc_vapor_par", 1, SiteOf(*this, 181881216, 5, 1), T, P, y, DSID);
-        Call<QXProc_PENTH_MOL_VAPL>(e, "Loc_enth_mol_vap", 1, SiteOf(*this, 181881888), T, P, y, DSID, H);
-        Call<QXProc_PDENS_MOL_VAPL>(e, "Loc_dens_mol_vap", 1, SiteOf(*this, 181876400), T, P, DSID, RHO);
+        e.call<QXProc_PVAPOR_PAR>("Loc_vapor_par", 1, SiteOf(*this, 181881216, 5, 1), T, P, y, DSID);
+        e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 1, SiteOf(*this, 181881888), T, P, y, DSID, H);
+        e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 1, SiteOf(*this, 181876400), T, P, DSID, RHO);
         break;
     }
-    Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight", 2, SiteOf(*this, 181877072), y, MW);
+    e.call<QXProc_PMOLWEIGHT>("Rig_molweight", 2, SiteOf(*this, 181877072), y, MW);
 }
 
 void QX_PROPS_VAP_ENTR::Equations(EquationWriter& e) {
     const Over<decltype(Y)> y{Y, Components(*this, e)};
     if (IsRigorous(e.val(PROPMODE))) {
-        Call<QXProc_PENTR_MOL_VAP>(e, "Rig_entr_mol_vap", 1, SiteOf(*this, 181878752), T, P, y, S);
+        e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 1, SiteOf(*this, 181878752), T, P, y, S);
         return;
     }
-    Call<QXProc_PVAP_ENTR_PAR>(e, "Loc_entr_par", 1, SiteOf(*this, 181878864, 5, 1), T, P, y, DSID_ENTR);
-    Call<QXProc_PENTR_MOL_VAPL>(e, "Loc_entr_mol_vap", 1, SiteOf(*this, 181876624), T, P, y, DSID_ENTR, S);
+    e.call<QXProc_PVAP_ENTR_PAR>("Loc_entr_par", 1, SiteOf(*this, 181878864, 5, 1), T, P, y, DSID_ENTR);
+    e.call<QXProc_PENTR_MOL_VAPL>("Loc_entr_mol_vap", 1, SiteOf(*this, 181876624), T, P, y, DSID_ENTR, S);
 }
 
 void QX_PROPS_LIQUID::Assignments(Assigner& a) { PhaseAssignments(*this, a, &T, &P, &X); }
@@ -136,8 +136,8 @@ void QX_PROPS_LIQUID::Equations(EquationWriter& e) {
 }
 
 void QX_PROPS_LIQUID_EXT::Assignments(Assigner& a) {
-    auto* x = Target(X);
-    PhaseAssignments(*this, a, Target(T), Target(P), x);
+    auto* x = Linked(X);
+    PhaseAssignments(*this, a, Linked(T), Linked(P), x);
     // The enclosing model sized X: an element it lacks is missing for good.
     if (x)
         for (QX_StringSetIter c(Components(*this)); c.Next();)
@@ -150,9 +150,9 @@ void QX_PROPS_LIQUID_EXT::Equations(EquationWriter& e) {
                                 .molweight = 181869008,
                                 .par = 181869120, .entrPar = 0, .enthL = 181871920, .densL = 181869232,
                                 .molweightL = 181872032, .entrL = 0};
-    QX_TEMPERATURE* t = Target(T);
-    QX_PRESSURE* p = Target(P);
-    auto* x = Target(X);
+    QX_TEMPERATURE* t = Linked(T);
+    QX_PRESSURE* p = Linked(P);
+    auto* x = Linked(X);
     using tessel::frame::Refuse;
     if (!t || !p || !x)
         return Refuse(e, *this, tessel::ports::kUnresolvedReference, !t ? "T is not linked" : !p ? "P is not linked" : "X is not linked");
@@ -181,7 +181,7 @@ void QX_PROPS_SOLID::Assignments(Assigner& a) {
 // No branches: the mode is copied from the global but selects nothing.
 void QX_PROPS_SOLID::Equations(EquationWriter& e) {
     const Over<decltype(X)> x{X, Components(*this, e)};
-    Call<QXProc_PENTH_MOL_SOL_PK>(e, "Rig_enth_mol_sol", 1, SiteOf(*this, 181874608), T, P, x, H);
-    Call<QXProc_PDENS_MOL_SOL_PK>(e, "Rig_dens_mol_sol", 2, SiteOf(*this, 181869792), T, P, x, RHO);
-    Call<QXProc_PMOLWEIGHT>(e, "Rig_molweight", 3, SiteOf(*this, 181871248), x, MW);
+    e.call<QXProc_PENTH_MOL_SOL_PK>("Rig_enth_mol_sol", 1, SiteOf(*this, 181874608), T, P, x, H);
+    e.call<QXProc_PDENS_MOL_SOL_PK>("Rig_dens_mol_sol", 2, SiteOf(*this, 181869792), T, P, x, RHO);
+    e.call<QXProc_PMOLWEIGHT>("Rig_molweight", 3, SiteOf(*this, 181871248), x, MW);
 }

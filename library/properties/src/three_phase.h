@@ -33,11 +33,11 @@ struct ThreePhaseState {
 // linked fails the pass.
 template <class Model>
 void AssignThreePhaseGlobals(Model& m, Assigner& a) {
-    QX_FLASHMODE* basis = Target(m.GLOBALFLASHBASIS);
-    QX_FLASHSMOOTHTOL* tolerance = Target(m.GLOBALFLASHSMOOTHTOL);
-    QX_ONOFF* stability = Target(m.GLOBALLLSTABILITYCHECK);
-    QX_ONOFF* damping = Target(m.GLOBALPROPDAMPING);
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
+    QX_FLASHMODE* basis = Linked(m.GLOBALFLASHBASIS);
+    QX_FLASHSMOOTHTOL* tolerance = Linked(m.GLOBALFLASHSMOOTHTOL);
+    QX_ONOFF* stability = Linked(m.GLOBALLLSTABILITYCHECK);
+    QX_ONOFF* damping = Linked(m.GLOBALPROPDAMPING);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
     if (basis) a.set(1, *basis, "Equation");
     if (tolerance) a.set(2, *tolerance, 1e-6);
     if (stability) a.set(3, *stability, "On");
@@ -51,12 +51,12 @@ void AssignThreePhaseGlobals(Model& m, Assigner& a) {
 // mode, basis, RIGOR's "FULL", damping, tolerance, stability check.
 template <class Model>
 void CopyThreePhaseOptions(Model& m, Assigner& a, int32_t n) {
-    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(n, m.PROPMODE, g->v());
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(n + 1, m.FLASHBASIS, g->v());
+    if (QX_PROPERTYMODE* g = Linked(m.GLOBALPROPMODE)) a.set(n, m.PROPMODE, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(n + 1, m.FLASHBASIS, g->v());
     a.set(n + 2, m.RIGOR, "FULL");
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(n + 3, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 4, m.FLASHSMOOTHTOL, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(n + 5, m.LLSTABILITYCHECK, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALPROPDAMPING)) a.set(n + 3, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(n + 4, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALLLSTABILITYCHECK)) a.set(n + 5, m.LLSTABILITYCHECK, g->v());
 }
 
 // Assignments 11 to 38 of the flashes that own their three-phase state: the options from the
@@ -64,13 +64,13 @@ void CopyThreePhaseOptions(Model& m, Assigner& a, int32_t n) {
 // rigorous mode a polymer form needs.
 template <class Model>
 void AssignThreePhaseFlash(Model& m, Assigner& a) {
-    if (QX_PROPERTYMODE* g = Target(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
+    if (QX_PROPERTYMODE* g = Linked(m.GLOBALPROPMODE)) a.set(11, m.PROPMODE, g->v());
     a.set(12, m.EFFTYPE, "Vaporization");
-    if (QX_FLASHMODE* g = Target(m.GLOBALFLASHBASIS)) a.set(13, m.FLASHBASIS, g->v());
+    if (QX_FLASHMODE* g = Linked(m.GLOBALFLASHBASIS)) a.set(13, m.FLASHBASIS, g->v());
     a.set(14, m.RIGOR, "FULL");
-    if (QX_ONOFF* g = Target(m.GLOBALPROPDAMPING)) a.set(15, m.PROPDAMPING, g->v());
-    if (QX_FLASHSMOOTHTOL* g = Target(m.GLOBALFLASHSMOOTHTOL)) a.set(16, m.FLASHSMOOTHTOL, g->v());
-    if (QX_ONOFF* g = Target(m.GLOBALLLSTABILITYCHECK)) a.set(17, m.LLSTABILITYCHECK, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALPROPDAMPING)) a.set(15, m.PROPDAMPING, g->v());
+    if (QX_FLASHSMOOTHTOL* g = Linked(m.GLOBALFLASHSMOOTHTOL)) a.set(16, m.FLASHSMOOTHTOL, g->v());
+    if (QX_ONOFF* g = Linked(m.GLOBALLLSTABILITYCHECK)) a.set(17, m.LLSTABILITYCHECK, g->v());
     AssignKeys(a, 18, m.KEYCOMPS, m.KEYCOMPSA);
     a.set(20, m.VALIDPHASES, "Vapor-Liquid-Liquid");
     AssignBounds(m, a, &m.T, &m.P, 21);
@@ -94,9 +94,9 @@ public:
     using Site = EquationWriter::Site;
 
     // g: the group ordinal of every statement after "Phase_fractions" and "Required_VF".
-    ThreePhase(Model& m, EquationWriter& e, const ThreePhaseState& s, int g)
-        : m(m), e(e), s(s), g(g), components(Components(m, e)), x1{s.X1, components}, x2{s.X2, components},
-          y{s.Y, components}, z{m.Z, components} {}
+    ThreePhase(Model& model, EquationWriter& writer, const ThreePhaseState& state, int group)
+        : m(model), e(writer), s(state), g(group), components(Components(model, writer)), x1{state.X1, components},
+          x2{state.X2, components}, y{state.Y, components}, z{model.Z, components} {}
 
     bool is(QX_STRINGPARAMETER& option, const char* literal) const {
         return KWValue::CompareCI(literal, e.val(option)) == 0;
@@ -136,9 +136,9 @@ public:
 
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     void phaseFactorCalls(int32_t liquid1, int32_t liquid2, int32_t vapour) {
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium5", g, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium6", g, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium7", g, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium5", g, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium6", g, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium7", g, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
         e.eq("Equilibrium8", g, Add, -1.0, m.ZFACTOR);
     }
 
@@ -155,23 +155,23 @@ public:
 
     // The rigorous property calls, under the names of their block.
     void densityVapour(const char* name, int32_t id) {
-        Call<QXProc_PDENS_MOL_VAP>(e, name, g, site(id), s.T, s.P, y, s.RHOV);
+        e.call<QXProc_PDENS_MOL_VAP>(name, g, site(id), s.T, s.P, y, s.RHOV);
     }
     void enthalpyVapour(const char* name, int32_t id) {
-        Call<QXProc_PENTH_MOL_VAP>(e, name, g, site(id), s.T, s.P, y, s.HV);
+        e.call<QXProc_PENTH_MOL_VAP>(name, g, site(id), s.T, s.P, y, s.HV);
     }
     void densityLiquid(const char* name, int32_t id, const Over<Fractions>& x, QX_DENS_MOL_LIQ& rhol) {
-        Call<QXProc_PDENS_MOL_LIQ>(e, name, g, site(id), s.T, s.P, x, rhol);
+        e.call<QXProc_PDENS_MOL_LIQ>(name, g, site(id), s.T, s.P, x, rhol);
     }
     void enthalpyLiquid(const char* name, int32_t id, const Over<Fractions>& x, QX_ENTH_MOL_LIQ& hl) {
-        Call<QXProc_PENTH_MOL_LIQ>(e, name, g, site(id), s.T, s.P, x, hl);
+        e.call<QXProc_PENTH_MOL_LIQ>(name, g, site(id), s.T, s.P, x, hl);
     }
     void weight(const char* name, int32_t id, const Over<Fractions>& x, QX_MOLWEIGHT& mw) {
-        Call<QXProc_PMOLWEIGHT>(e, name, g, site(id), x, mw);
+        e.call<QXProc_PMOLWEIGHT>(name, g, site(id), x, mw);
     }
     template <class K>
     void kvalues(const char* name, int32_t id, const Over<Fractions>& x, const Over<K>& k) {
-        Call<QXProc_PKVALUES>(e, name, g, site(id), s.T, s.P, x, y, k);
+        e.call<QXProc_PKVALUES>(name, g, site(id), s.T, s.P, x, y, k);
     }
 
     // The flash of a procedure basis, with the enthalpy balance wherever H is not the flash's input.

@@ -23,12 +23,12 @@ struct Liquids {
 
 // The enclosing model's state a variant's references stand for; none while one is unlinked.
 template <class Model>
-std::optional<Liquids> Linked(Model& m) {
-    QX_TEMPERATURE* t = Target(m.T);
-    QX_PRESSURE* p = Target(m.P);
-    Fractions *x1 = Target(m.X1), *x2 = Target(m.X2);
-    QX_FRACTION *lf1 = Target(m.LF1), *lf2 = Target(m.LF2);
-    QX_ENTH_MOL_LIQ *hl1 = Target(m.HL1), *hl2 = Target(m.HL2);
+std::optional<Liquids> LinkedLiquids(Model& m) {
+    QX_TEMPERATURE* t = Linked(m.T);
+    QX_PRESSURE* p = Linked(m.P);
+    Fractions *x1 = Linked(m.X1), *x2 = Linked(m.X2);
+    QX_FRACTION *lf1 = Linked(m.LF1), *lf2 = Linked(m.LF2);
+    QX_ENTH_MOL_LIQ *hl1 = Linked(m.HL1), *hl2 = Linked(m.HL2);
     if (!t || !p || !x1 || !x2 || !lf1 || !lf2 || !hl1 || !hl2) return std::nullopt;
     return Liquids{*t, *p, *x1, *x2, *lf1, *lf2, *hl1, *hl2};
 }
@@ -36,8 +36,9 @@ std::optional<Liquids> Linked(Model& m) {
 template <class Model>
 class TwoLiquids {
 public:
-    TwoLiquids(Model& m, EquationWriter& e, const Liquids& s)
-        : m(m), e(e), s(s), components(Components(m, e)), x1{s.X1, components}, x2{s.X2, components} {}
+    TwoLiquids(Model& model, EquationWriter& writer, const Liquids& state)
+        : m(model), e(writer), s(state), components(Components(model, writer)), x1{state.X1, components},
+          x2{state.X2, components} {}
 
     // Whether the liquids' compositions and Z hold every component; what is read by name is then there.
     bool complete() const { return Complete(components, s.X1, s.X2, m.Z); }
@@ -71,8 +72,8 @@ public:
             Smoothed(e, "Equilibrium4", g + 1, m.L2FACTOR, s.LF2, m.FLASHSMOOTHTOL);
             return;
         }
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium3", g + 1, site(factor1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
-        Call<QXProc_PPHASEFAC>(e, "Equilibrium4", g + 1, site(factor2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium3", g + 1, site(factor1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium4", g + 1, site(factor2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
         e.eq("Equilibrium5", g + 1, Add, -1.0, m.ZFACTOR);
     }
 

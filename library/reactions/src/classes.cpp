@@ -21,6 +21,7 @@ using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
+using tessel::reactions::Linked;
 using tessel::reactions::TermProduct;
 using tessel::reactions::TermsSum;
 
@@ -30,15 +31,6 @@ QX_ZELRXNCFG* ConfigurationOf(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>& reference
     return dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
 }
 
-// What a reference stands for; null while the host has not linked it.
-template <class T>
-T* Linked(QX_External<T>& reference) {
-    return static_cast<T*>(reference.ExternalLink());
-}
-QX_REALPARAMETER* Linked(QX_Global<QX_REALPARAMETER>& global) {
-    return static_cast<QX_REALPARAMETER*>(global.GlobalLink());
-}
-
 }  // namespace
 
 // ---- GLHHW class adsorption model --------------------------------------------------------------
@@ -46,8 +38,9 @@ QX_REALPARAMETER* Linked(QX_Global<QX_REALPARAMETER>& global) {
 QX_GLHHWCLSPARAM* QX_GLHHWCLSDIST::Record() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     QX_INTEGERPARAMETER* icls = Linked(ICLS);
-    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, icls->v()) : nullptr;
-    return cls ? Find<QX_GLHHWCLSPARAM>(cls->GLHHW, ISUBCLS.v()) : nullptr;
+    // The keys read alike by the assignments, both equation passes and the value functions.
+    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, int(icls->NumericValue())) : nullptr;
+    return cls ? Find<QX_GLHHWCLSPARAM>(cls->GLHHW, int(ISUBCLS.NumericValue())) : nullptr;
 }
 
 QX_SetValue& QX_GLHHWCLSDIST::UnionFn0000000009A2F230() {
@@ -214,8 +207,8 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
         return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     tessel::reactions::AdsorptionConstants(e, 1, ads, terms, LNKADS, KADS, t, cToK);
     for (QX_StringSetIter s(active); s.Next();) {
-        auto* user = Find<QX_REALVARIABLE>(CONCUSER, s.v());
-        auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, s.v()) : nullptr;
+        auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(s));
+        auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(s)) : nullptr;
         if (user && conc)
             e.eq(3, 2, Subtract, *user, Divide, Subtract, *conc, gc->CONCUNITCONV2, gc->CONCUNITCONV1);
     }
@@ -228,9 +221,10 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
 
 int QX_ZELCLSDISTUNION::Subclasses() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
-    auto* cls = cfg ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, ICLS.v()) : nullptr;
+    // Read alike by the sizing, the assignments and both equation passes.
+    auto* cls = cfg ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, int(ICLS.NumericValue())) : nullptr;
     if (!cls) return -1;
-    return Is(cls->RXNCLASS.v(), "GLHHW") ? cls->NSUBCLS.v() : 0;
+    return Is(cls->RXNCLASS.TextValue(), "GLHHW") ? int(cls->NSUBCLS.NumericValue()) : 0;
 }
 
 void QX_ZELCLSDISTUNION::IndexSets(Assigner& a) {

@@ -1,6 +1,5 @@
 #include "tessel/reactions/concentration.h"
 
-#include "calls.h"
 #include "tessel/frame/refusal.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
@@ -18,8 +17,7 @@ using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Linked;
-using tessel::reactions::Over;
-using tessel::reactions::Pass;
+using tessel::frame::Over;
 using tessel::reactions::Is;
 
 void QX_MF2CONC::Globals(Assigner& a) {
@@ -74,7 +72,7 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
         const std::string weights = "IRXNCFGMODEL(" + std::to_string(k) + ").MWS";
         if (byWater && !mws(w)) return refuse(NoElement(weights.c_str(), w));
         for (QX_StringSetIter c(components); byMass && c.Next();)
-            if (!mws(c.v())) return refuse(NoElement(weights.c_str(), c.v()));
+            if (!mws(e.val(c))) return refuse(NoElement(weights.c_str(), e.val(c)));
     }
     // The references and globals the basis reads: one the host has not linked would leave CONC (or
     // the call's outputs) without equations.
@@ -97,7 +95,7 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
     // One equation per component, each written by f(c, CONC(c), Z(c)) when both exist.
     auto each = [&](auto&& f) {
         for (QX_StringSetIter c(components); c.Next();)
-            if (auto* conc = Find<QX_POS_LARGE>(CONC, c.v()); conc && z(c.v())) f(c.v(), *conc, *z(c.v()));
+            if (auto* conc = Find<QX_POS_LARGE>(CONC, e.val(c)); conc && z(e.val(c))) f(e.val(c), *conc, *z(e.val(c)));
     };
     auto site = [&](int32_t statement) {
         return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
@@ -106,12 +104,8 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
     auto call = [&](auto proc, int n, int32_t statement, auto& out) {
         using Proc = typename decltype(proc)::type;
         if (!t || !p) return;
-        e.call<Proc>(n, 1, site(statement), [&](QX_DynamicProcExtensions& a) {
-            Pass(a, e, *t);
-            Pass(a, e, *p);
-            Pass(a, e, Over<decltype(Z)>{Z, components});
-            Pass(a, e, Over<std::remove_reference_t<decltype(out)>>{out, components});
-        });
+        e.call<Proc>(n, 1, site(statement), *t, *p, Over<decltype(Z)>{Z, components},
+                     Over<std::remove_reference_t<decltype(out)>>{out, components});
     };
     // The pair of if-statement k per component: molality (with GAMMA: its activity) while Z(w) > 0,
     // else molarity (with GAMMA: the mole-fraction activity).
@@ -211,15 +205,15 @@ void QX_CALCCONC::Equations(EquationWriter& e) {
         for (auto [linked, name] : {std::pair<bool, const char*>{drvforce, "DRVFORCE"}, {rho, "RHO"}, {z, "Z"}, {mw, "MW"}})
             if (!linked) return std::string(name) + " is not linked";
         for (QX_IntegerSetIter i(types); i.Next();) {
-            const int n = int(i.v());
+            const int n = int(e.val(i));
             const char* ph = phase(n);
             if (!ph) return "ACTIVECONCTYPE has no element (" + std::to_string(n) + ", 1)";
             QX_MF2CONC* conc = Find<QX_MF2CONC>(*drvforce, n);
             if (!conc) return NoElement("DRVFORCE", n);
             if (!rho->Find(ph)) return NoElement("RHO", ph);
             for (QX_StringSetIter c(components); c.Next();) {
-                if (!conc->Z.Find(c.v())) return NoElement(("DRVFORCE(" + std::to_string(n) + ").Z").c_str(), c.v());
-                if (!z->Find(ph, c.v())) return "Z has no element (\"" + std::string(ph) + "\", \"" + c.v() + "\")";
+                if (!conc->Z.Find(e.val(c))) return NoElement(("DRVFORCE(" + std::to_string(n) + ").Z").c_str(), e.val(c));
+                if (!z->Find(ph, e.val(c))) return "Z has no element (\"" + std::string(ph) + "\", \"" + e.val(c) + "\")";
             }
             if (!mw->Find(ph)) return NoElement("MW", ph);
         }
@@ -228,11 +222,11 @@ void QX_CALCCONC::Equations(EquationWriter& e) {
     if (const std::string what = missing(); !what.empty())
         return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, what);
     for (QX_IntegerSetIter i(types); i.Next();) {
-        const char* ph = phase(int(i.v()));
-        QX_MF2CONC& conc = *Find<QX_MF2CONC>(*drvforce, int(i.v()));
+        const char* ph = phase(int(e.val(i)));
+        QX_MF2CONC& conc = *Find<QX_MF2CONC>(*drvforce, int(e.val(i)));
         e.eq(1, 1, Subtract, conc.RHO, *Find<QX_DENS_MOL>(*rho, ph));
         for (QX_StringSetIter c(components); c.Next();)
-            e.eq(2, 1, Subtract, *Find<QX_MOLEFRACTION>(conc.Z, c.v()), *Find<QX_MOLEFRACTION>(*z, ph, c.v()));
+            e.eq(2, 1, Subtract, *Find<QX_MOLEFRACTION>(conc.Z, e.val(c)), *Find<QX_MOLEFRACTION>(*z, ph, e.val(c)));
         e.eq(3, 1, Subtract, conc.MW, *Find<QX_MOLWEIGHT>(*mw, ph));
     }
 }

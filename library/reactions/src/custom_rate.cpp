@@ -1,10 +1,8 @@
 #include "tessel/reactions/custom_rate.h"
 
 #include <cmath>
-#include <type_traits>
 
 #include "array_instances.h"
-#include "calls.h"
 #include "kinetics.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
@@ -19,8 +17,7 @@ using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
-using tessel::reactions::Over;
-using tessel::reactions::Pass;
+using tessel::frame::Over;
 using tessel::reactions::Reals;
 
 namespace {
@@ -45,7 +42,9 @@ const char* Text(const QX_STRINGPARAMETER& p) { return p.v() ? p.v() : ""; }
 QX_ZELRXNPARAMUNION* QX_CUSTOMRXNRATE::Record() {
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+    // The key read alike by the assignments, both equation passes and the value functions.
+    const char* key = irxn ? irxn->TextValue() : nullptr;
+    return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 
 QX_CUSTOMRXNPARAM* QX_CUSTOMRXNRATE::CustomRecord() {
@@ -161,9 +160,9 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
         types += int32_t(e.val(*itype));
         for (QX_StringSetIter c(e.val(ACTIVECOMPS)); c.Next();)
             for (QX_IntegerSetIter i(types); i.Next();) {
-                auto* user = Find<QX_REALVARIABLE>(CONCUSER, c.v());
-                auto* model = At<QX_MF2CONC>(DRVFORCE, itype, int(i.v()));
-                auto* conc = model ? Find<QX_POS_LARGE>(model->CONC, c.v()) : nullptr;
+                auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(c));
+                auto* model = At<QX_MF2CONC>(DRVFORCE, itype, int(e.val(i)));
+                auto* conc = model ? Find<QX_POS_LARGE>(model->CONC, e.val(c)) : nullptr;
                 if (user && conc)
                     e.eq(1, 1, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
             }
@@ -175,23 +174,6 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
 
 namespace {
 
-// Call n of procedure class Proc in group g: T, then P and a phase's mole fractions `x` when given,
-// then the output, an array over the components or one value.
-template <class Proc, class Out>
-void Call(EquationWriter& e, int n, int g, int32_t statement, QX_COMPONENTLISTNAME& list, const QX_SetValue& components,
-          QX_TEMPERATURE& t, QX_PRESSURE* p, QX_BASE_S* x, Out& out) {
-    const EquationWriter::Site site{.statement = statement, .mode = 0, .flag = 0, .list = &list};
-    e.call<Proc>(n, g, site, [&](QX_DynamicProcExtensions& a) {
-        Pass(a, e, t);
-        if (p && x) {
-            Pass(a, e, *p);
-            Pass(a, e, Over<QX_BASE_S>{*x, components});
-        }
-        if constexpr (std::is_base_of_v<QX_BASE_S, Out>) Pass(a, e, Over<QX_BASE_S>{out, components});
-        else Pass(a, e, out);
-    });
-}
-
 QX_VarParam* Element(QX_BASE_S& array, const char* key) { return static_cast<QX_VarParam*>(array.Find(key)); }
 
 }  // namespace
@@ -201,17 +183,23 @@ QX_VarParam* Element(QX_BASE_S& array, const char* key) { return static_cast<QX_
 void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& custom, const QX_SetValue& components,
                                        QX_TEMPERATURE* t, QX_PRESSURE* p) {
     const auto on = [&](QX_LOGICALPARAMETER& flag) { return bool(e.val(flag)); };
+    // Each call takes T, then P and a phase's mole fractions where it reads them, then its output;
+    // an array argument goes over the components.
+    const auto site = [&](int32_t statement) {
+        return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
+    };
+    const auto over = [&](QX_BASE_S& array) { return Over<QX_BASE_S>{array, components}; };
     // write(elements) for each component with an element in every array.
     const auto each = [&](auto&& write, auto&... arrays) {
         for (QX_StringSetIter c(components); c.Next();) {
-            QX_VarParam* x[] = {Element(arrays, c.v())...};
+            QX_VarParam* x[] = {Element(arrays, e.val(c))...};
             bool all = true;
             for (QX_VarParam* v : x) all = all && v;
             if (all) write(x);
         }
     };
     if (t && on(custom.CALCULATEPSAT))
-        Call<QXProc_PVAP_PRESSURES>(e, 2, 2, 178759744, m_ComponentList, components, *t, nullptr, nullptr, PSAT);
+        e.call<QXProc_PVAP_PRESSURES>(2, 2, site(178759744), *t, over(PSAT));
     if (p && on(custom.CALCULATEPP))
         each([&](QX_VarParam** x) { e.eq(3, 3, Subtract, *x[0], Multiply, *x[1], *p); }, PARTIALPRESSURE, Y);
     if (!t || !p) return;
@@ -244,8 +232,8 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
         for (const Phase& ph : phases) {
             if (!on(ph.flag)) continue;
             if (&ph.x == &Y)
-                Call<QXProc_PFUGA_VAP>(e, ph.fugItem, 4, ph.fugId, m_ComponentList, components, *t, p, &ph.x, ph.phi);
-            else Call<QXProc_PFUGA_LIQ>(e, ph.fugItem, 4, ph.fugId, m_ComponentList, components, *t, p, &ph.x, ph.phi);
+                e.call<QXProc_PFUGA_VAP>(ph.fugItem, 4, site(ph.fugId), *t, *p, over(ph.x), over(ph.phi));
+            else e.call<QXProc_PFUGA_LIQ>(ph.fugItem, 4, site(ph.fugId), *t, *p, over(ph.x), over(ph.phi));
             each(
                 [&](QX_VarParam** v) {
                     e.eq(ph.fugItem + 1, 4, Subtract, *v[0], Multiply, Multiply, *v[1], *p, *v[2]);
@@ -255,14 +243,14 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
     if (on(custom.CALCULATEGAMMA))
         for (const Phase& ph : phases) {
             if (!ph.act || !on(ph.flag)) continue;
-            Call<QXProc_PACT_COEFF_LIQ>(e, ph.actItem, 5, ph.actId, m_ComponentList, components, *t, p, &ph.x, *ph.act);
+            e.call<QXProc_PACT_COEFF_LIQ>(ph.actItem, 5, site(ph.actId), *t, *p, over(ph.x), over(*ph.act));
             each([&](QX_VarParam** v) { e.eq(ph.actItem + 1, 5, Subtract, *v[0], Multiply, *v[1], *v[2]); }, *ph.gamma,
                  ph.x, *ph.act);
         }
     if (on(custom.CALCULATEPH))
         for (const Phase& ph : phases)
             if (ph.ph && on(ph.flag))
-                Call<QXProc_PPH>(e, ph.phItem, 6, ph.phId, m_ComponentList, components, *t, p, &ph.x, *ph.ph);
+                e.call<QXProc_PPH>(ph.phItem, 6, site(ph.phId), *t, *p, over(ph.x), *ph.ph);
 }
 
 // Group 7, for a reaction of class "Custom": the rate constant, the power terms of the forward

@@ -1,6 +1,5 @@
 #include "tessel/reactions/entry.h"
 
-#include "calls.h"
 #include "entry_equations.h"
 #include "tessel/procedures/density.h"
 #include "tessel/reactions/common.h"

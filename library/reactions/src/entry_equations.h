@@ -11,8 +11,8 @@
 #pragma once
 #include <optional>
 
-#include "calls.h"
 #include "tessel/frame/refusal.h"
+#include "tessel/ports/values.h"
 #include "tessel/procedures/density.h"
 #include "tessel/reactions/common.h"
 #include "tessel/reactions/framework.h"
@@ -56,13 +56,13 @@ template <class Entry>
 void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, int32_t site) {
     const QX_SetValue& components = ListOf(e, m);
     e.call<QXProc_PMOLWEIGHTS>(1, 1, {.statement = site, .mode = 0, .flag = 0, .list = &m.m_ComponentList},
-                               [&](QX_DynamicProcExtensions& a) { Pass(a, e, Over<decltype(m.MWS)>{m.MWS, components}); });
+                               Over<decltype(m.MWS)>{m.MWS, components});
     if (!Must(e, cfgModel)) return;
     QX_StrSetValue common(ListOf(e, *cfgModel));
     common *= components;
     for (QX_StringSetIter c(common); c.Next();) {
-        auto* theirs = Must(e, Find<QX_MOLWEIGHT>(cfgModel->MWS, c.v()));
-        auto* ours = Must(e, Find<QX_MOLWEIGHT>(m.MWS, c.v()));
+        auto* theirs = Must(e, Find<QX_MOLWEIGHT>(cfgModel->MWS, e.val(c)));
+        auto* ours = Must(e, Find<QX_MOLWEIGHT>(m.MWS, e.val(c)));
         if (theirs && ours) e.eq(2, 2, Subtract, *theirs, *ours);
     }
 }
@@ -74,8 +74,8 @@ void ReferenceHeats(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* c
     QX_StrSetValue common(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::RXNSET)));
     common *= e.val(ConfigurationSet(cfgModel->IRXNCFG, &QX_ZELRXNBASECFG::RXNSET));
     for (QX_StringSetIter r(common); r.Next();) {
-        auto* ours = Must(e, Find<QX_ENTH_MOL>(m.DHRXNREF, r.v()));
-        auto* theirs = Must(e, Find<QX_ENTH_MOL>(cfgModel->DHRXNREF, r.v()));
+        auto* ours = Must(e, Find<QX_ENTH_MOL>(m.DHRXNREF, e.val(r)));
+        auto* theirs = Must(e, Find<QX_ENTH_MOL>(cfgModel->DHRXNREF, e.val(r)));
         if (ours && theirs) e.eq(n, g, Subtract, *ours, *theirs);
     }
 }
@@ -87,25 +87,16 @@ void Density(Entry& m, frame::EquationWriter& e, const Sites& sites, int liquid,
              QX_VarParam& p, Fraction&& z, QX_VarParam& rho) {
     const QX_SetValue& components = ListOf(e, m);
     const char* phase = e.val(m.PHASE);
-    auto arguments = [&](QX_DynamicProcExtensions& a) {
-        a.Argument(t);
-        a.Argument(p);
-        a.Argument();
-        a.SetDimensionSize(SetSizeOf(components));
-        for (QX_StringSetIter c(components); c.Next();) {
-            if (QX_VarParam* element = Must(e, z(c.v()))) a.Element(*element);
-        }
-        a.Argument(rho);
-    };
+    const frame::Elements fractions{components, z};
     const frame::EquationWriter::Site site{.statement = 0, .mode = 0, .flag = 0, .list = &m.m_ComponentList};
     if (IsLiquid(phase)) {
         auto s = site;
         s.statement = sites.liquid;
-        e.call<QXProc_PDENS_MOL_LIQ>(liquid, g, s, arguments);
+        e.call<QXProc_PDENS_MOL_LIQ>(liquid, g, s, t, p, fractions, rho);
     } else if (Is(phase, "Vapor")) {
         auto s = site;
         s.statement = sites.vapour;
-        e.call<QXProc_PDENS_MOL_VAP>(liquid + 1, g, s, arguments);
+        e.call<QXProc_PDENS_MOL_VAP>(liquid + 1, g, s, t, p, fractions, rho);
     }
 }
 
@@ -118,9 +109,9 @@ struct Rows {
     const char* phase;           // the reacting phase as listed there; null when it is not
     bool present;
 
-    Rows(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& m, const char* phase)
+    Rows(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& m, const char* reacting)
         : model(m), active(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))),
-          phase(frame::MemberNamed(active, phase)), present(this->phase != nullptr) {}
+          phase(frame::MemberNamed(active, reacting)), present(phase != nullptr) {}
     // Its element of component c; null (the pass failed) where its sets say there is one but it is
     // missing, null (nothing failed) where they say there is none.
     template <class T, class Array>
@@ -150,7 +141,7 @@ bool PhaseMissing(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASEMODEL& rxn) {
 // Every active phase's holdup of a reaction model is 1: statement n, group g.
 inline void Holdups(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& r, int n, int g) {
     for (QX_StringSetIter ph(e.val(ConfigurationSet(r.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))); ph.Next();)
-        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, ph.v()))) e.eq(n, g, Add, -1.0, *h);
+        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, e.val(ph)))) e.eq(n, g, Add, -1.0, *h);
 }
 
 // The one-point entries.
@@ -174,14 +165,14 @@ void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, 
     if (rxn) rows.emplace(e, *rxn, e.val(m.PHASE));
     if (rows) {
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* ours = Must(e, Find<QX_MOLEFRACTION>(m.Z, c.v()));
-            if (auto* theirs = rows->Of<QX_MOLEFRACTION>(e, rxn->Z, c.v()); theirs && ours)
+            auto* ours = Must(e, Find<QX_MOLEFRACTION>(m.Z, e.val(c)));
+            if (auto* theirs = rows->Of<QX_MOLEFRACTION>(e, rxn->Z, e.val(c)); theirs && ours)
                 e.eq(10, 8, Subtract, *theirs, *ours);
         }
         if (auto* rho = rows->Of<QX_DENS_MOL>(e, rxn->RHO)) e.eq(11, 9, Subtract, *rho, m.RHO);
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, c.v()));
-            if (auto* theirs = rows->Of<QX_REACTION>(e, rxn->COMPRATE, c.v()); theirs && ours)
+            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, e.val(c)));
+            if (auto* theirs = rows->Of<QX_REACTION>(e, rxn->COMPRATE, e.val(c)); theirs && ours)
                 e.eq(12, 10, Subtract, *ours, *theirs);
         }
     }
@@ -230,8 +221,8 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         if (t) e.eq(n(7), g(4), Subtract, r->T, *t);
         if (p) e.eq(n(8), g(4), Subtract, r->P, *p);
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* ours = Must(e, z(c.v()));
-            if (auto* theirs = rows.Of<QX_MOLEFRACTION>(e, r->Z, c.v()); theirs && ours)
+            auto* ours = Must(e, z(e.val(c)));
+            if (auto* theirs = rows.Of<QX_MOLEFRACTION>(e, r->Z, e.val(c)); theirs && ours)
                 e.eq(n(9), g(4), Subtract, *theirs, *ours);
         }
         if (auto* theirs = rows.Of<QX_DENS_MOL>(e, r->RHO); theirs && rho) e.eq(n(10), g(4), Subtract, *theirs, *rho);
@@ -242,8 +233,8 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         if (!r) continue;
         Rows rows(e, *r, phase);
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, c.v(), it.Integer()));
-            if (auto* theirs = rows.Of<QX_REACTION>(e, r->COMPRATE, c.v()); theirs && ours)
+            auto* ours = Must(e, Find<QX_REACTION>(m.RATE, e.val(c), it.Integer()));
+            if (auto* theirs = rows.Of<QX_REACTION>(e, r->COMPRATE, e.val(c)); theirs && ours)
                 e.eq(n(12), g(5), Subtract, *ours, *theirs);
         }
     }

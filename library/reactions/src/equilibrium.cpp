@@ -1,6 +1,5 @@
 #include "tessel/reactions/equilibrium.h"
 
-#include "calls.h"
 #include "tessel/frame/refusal.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/electrolyte.h"
@@ -20,8 +19,7 @@ using tessel::frame::EquationWriter;
 using tessel::frame::Refuse;
 using tessel::reactions::Find;
 using tessel::reactions::Linked;
-using tessel::reactions::Over;
-using tessel::reactions::Pass;
+using tessel::frame::Over;
 using tessel::reactions::Is;
 
 namespace {
@@ -36,7 +34,8 @@ QX_NOTYPE* At(QX_External<Values>& reference, const char* reaction) {
 
 // The coefficient of component c in reaction r in the reaction's phase, CSTOICH(PHASE, c).COEF(r).
 QX_REALVARIABLE* Nu(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, const char* r) {
-    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.v(), c);
+    // The phase read alike by both equation passes and the value functions.
+    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.TextValue(), c);
     return record && r ? Find<QX_REALVARIABLE>(record->COEF, r) : nullptr;
 }
 
@@ -45,7 +44,9 @@ QX_REALVARIABLE* Nu(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, co
 QX_ZELRXNPARAMUNION* QX_CALCKEQ::Record() {
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+    // The key read alike by the assignments, both equation passes and the value functions.
+    const char* key = irxn ? irxn->TextValue() : nullptr;
+    return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 
 void QX_CALCKEQ::Globals(Assigner& a) {
@@ -119,16 +120,16 @@ std::string QX_CALCKEQ::Missing(const EquationWriter& e) {
         if (!Linked<QX_REALPARAMETER>(GJ_TO_KJ)) return "GJ_TO_KJ is not linked";
         if (!Linked<QX_REALPARAMETER>(R)) return "R is not linked";
         for (QX_StringSetIter c(reacting); c.Next();) {
-            const char* k = tessel::frame::MemberNamed(components, c.v());
+            const char* k = tessel::frame::MemberNamed(components, e.val(c));
             if (!k || !Find<QX_GIBBS_MOL_VAP>(G_0, k))
-                return NoElement("G_0", c.v()) + ": the reaction's component is not in the component list";
+                return NoElement("G_0", e.val(c)) + ": the reaction's component is not in the component list";
             if (std::string missing = coefficient(k); !missing.empty()) return missing;
         }
         return {};
     }
     for (QX_StringSetIter c(components); c.Next();)
-        if (TextInSet(c.v(), reacting))
-            if (std::string missing = coefficient(c.v()); !missing.empty()) return missing;
+        if (TextInSet(e.val(c), reacting))
+            if (std::string missing = coefficient(e.val(c)); !missing.empty()) return missing;
     return {};
 }
 
@@ -166,14 +167,11 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
         return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
     };
     if (Is(e.val(p.HASIONS), "No")) {
-        e.call<QXProc_PGIBBS_MOL_IDLGAS>(4, 2, site(178722112), [&](QX_DynamicProcExtensions& a) {
-            Pass(a, e, TEQ);
-            Pass(a, e, Over<decltype(ZEQ)>{ZEQ, components});
-            Pass(a, e, Over<decltype(G_0)>{G_0, components});
-        });
+        e.call<QXProc_PGIBBS_MOL_IDLGAS>(4, 2, site(178722112), TEQ, Over<decltype(ZEQ)>{ZEQ, components},
+                                         Over<decltype(G_0)>{G_0, components});
         // The reactants and products are found in the component list whatever their case, as the
         // membership test finds them; G_0 and the coefficients are keyed by the list's spelling.
-        auto listed = [&](QX_StringSetIter& c) { return tessel::frame::MemberNamed(components, c.v()); };
+        auto listed = [&](QX_StringSetIter& c) { return tessel::frame::MemberNamed(components, e.val(c)); };
         e.eq(5, 2, Subtract, DG_0, [&] {
             e.list<QX_StringSetIter>(SumList, reacting, [&](QX_StringSetIter& c) {
                 e.put(Multiply, *Find<QX_GIBBS_MOL_VAP>(G_0, listed(c)), *Nu(cfg, p, listed(c), reaction));
@@ -184,16 +182,13 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
              Multiply, *Linked<QX_REALPARAMETER>(R), Add, TEQ, cToK, 35);
     } else {
         for (QX_StringSetIter c(components); c.Next();) {
-            auto* nu = Find<QX_NOTYPE>(STOIC_COEF, c.v());
+            auto* nu = Find<QX_NOTYPE>(STOIC_COEF, e.val(c));
             if (!nu) continue;   // sized over the list: every member has one
-            if (!TextInSet(c.v(), reacting)) e.eq(8, 2, Identity, *nu);
-            else e.eq(7, 2, Subtract, *nu, *Nu(cfg, p, c.v(), reaction));
+            if (!TextInSet(e.val(c), reacting)) e.eq(8, 2, Identity, *nu);
+            else e.eq(7, 2, Subtract, *nu, *Nu(cfg, p, e.val(c), reaction));
         }
-        e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), [&](QX_DynamicProcExtensions& a) {
-            Pass(a, e, TEQ);
-            Pass(a, e, Over<decltype(STOIC_COEF)>{STOIC_COEF, components});
-            Pass(a, e, keq);
-        });
+        e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), TEQ,
+                                 Over<decltype(STOIC_COEF)>{STOIC_COEF, components}, keq);
     }
     // In the ions route KEQ is the routine's, and this is LNKEQ's only equation: once KEQ reaches
     // 1e15 it no longer determines LNKEQ.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "kinetics.h"
@@ -23,6 +24,7 @@ template class QX_Virtual<QX_EQUILRXNRATE>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::frame::Over;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
@@ -58,13 +60,15 @@ QX_ZELRXNCFG* ConfigurationOf(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>& reference
 QX_ZELRXNPARAMUNION* QX_EQUILRXNRATE::Record() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    return cfg && irxn && irxn->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, irxn->v()) : nullptr;
+    // The key read alike by the assignments, both equation passes and the value functions.
+    const char* key = irxn ? irxn->TextValue() : nullptr;
+    return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 
 QX_EQUILCLSPARAM* QX_EQUILRXNRATE::ClassRecord() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     auto* icls = Linked<QX_INTEGERPARAMETER>(ICLS);
-    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, icls->v()) : nullptr;
+    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, int(icls->NumericValue())) : nullptr;
     return cls ? Find<QX_EQUILCLSPARAM>(cls->EQUIL, 1) : nullptr;
 }
 
@@ -204,10 +208,10 @@ std::string QX_EQUILRXNRATE::Missing(EquationWriter& e, QX_ZELRXNPARAMUNION& rp,
     // The reaction's coefficient of each member of `set`.
     auto coefficients = [&](const QX_SetValue& set) {
         for (QX_StringSetIter c(set); c.Next();) {
-            auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, phase, c.v());
+            auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, phase, e.val(c));
             if (!record) return any("CSTOICH has no element (\"" + std::string(phase) + "\", \"" + c.v() + "\")");
             if (!record->COEF.Find(reaction))
-                return any(NoElement(("CSTOICH(\"" + std::string(phase) + "\", \"" + c.v() + "\").COEF").c_str(), reaction));
+                return any(NoElement(("CSTOICH(\"" + std::string(phase) + "\", \"" + e.val(c) + "\").COEF").c_str(), reaction));
         }
         return false;
     };
@@ -254,9 +258,9 @@ std::string QX_EQUILRXNRATE::Missing(EquationWriter& e, QX_ZELRXNPARAMUNION& rp,
         if (any(linked(Z, "Z")) || any(linked(T, "T")) || any(linked(P, "P"))) return missing;
         auto& z = *Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
         for (QX_StringSetIter c(components); c.Next();) {
-            if (any(in(ZEQ, "ZEQ", c.v()))) return missing;
-            if (!z.Find(phase, c.v()))
-                return "Z has no element (\"" + std::string(phase) + "\", \"" + c.v() + "\")";
+            if (any(in(ZEQ, "ZEQ", e.val(c)))) return missing;
+            if (!z.Find(phase, e.val(c)))
+                return "Z has no element (\"" + std::string(phase) + "\", \"" + e.val(c) + "\")";
         }
         const bool vapour = Is(phase, "Vapor"), ions = !Is(e.val(rp.HASIONS), "No");
         QX_BASE_S& out = ions ? static_cast<QX_BASE_S&>(GAMMA)
@@ -283,7 +287,7 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNPARAMUNION* rp = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     const auto solutionMode = [&] {
-        e.call<QXProc_PSOLMODE>(1, 1, {.statement = 178753472}, [&](QX_DynamicProcExtensions& a) { a.Argument(SOLMODE); });
+        e.call<QXProc_PSOLMODE>(1, 1, {.statement = 178753472}, SOLMODE);
     };
     if (!cfg || !rp || !irxn) return solutionMode();
     const char* reaction = e.val(*irxn);
@@ -313,16 +317,16 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     // Whether every member of the set has its x and its coefficient (and a factor, for the calls).
     auto complete = [&](bool activity, const QX_SetValue& set, bool terms) {
         for (QX_StringSetIter c(set); c.Next();)
-            if (!x(activity, c.v()) || !nu(c.v()) || (terms && !Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c.v())))
+            if (!x(activity, e.val(c)) || !nu(e.val(c)) || (terms && !Find<QX_REALVARIABLE>(COMPDRVFORCETERM, e.val(c))))
                 return false;
         return true;
     };
     // The product list of max(x, 1e-35)^(+-nu) over a set.
     auto powers = [&](bool activity, const QX_SetValue& set, bool negate) {
         e.list<QX_StringSetIter>(ProductList, set, [&](QX_StringSetIter& i) {
-            e.put(RaiseToPower, Max, *x(activity, i.v()), 1e-35);
+            e.put(RaiseToPower, Max, *x(activity, e.val(i)), 1e-35);
             if (negate) e.put(Negate);
-            e.put(*nu(i.v()));
+            e.put(*nu(e.val(i)));
         });
     };
     // CONCPROD explicitly (standard) or from one power call per member of `calls` and their product.
@@ -334,22 +338,17 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
             return;
         }
         for (QX_StringSetIter i(calls); i.Next();) {
-            QX_VarParam* base = x(activity, i.v());
-            QX_REALVARIABLE* exponent = nu(i.v());
-            auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, i.v());
+            QX_VarParam* base = x(activity, e.val(i));
+            QX_REALVARIABLE* exponent = nu(e.val(i));
+            auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, e.val(i));
             if (!base || !exponent || !f) continue;
-            e.call<QXProc_PPOW>(call, 2, {.statement = site}, [&](QX_DynamicProcExtensions& a) {
-                a.Argument(*base);
-                a.Argument(*exponent);
-                a.Argument(cm->EPSPOW);
-                a.Argument(*f);
-            });
+            e.call<QXProc_PPOW>(call, 2, {.statement = site}, *base, *exponent, cm->EPSPOW, *f);
         }
         for (QX_StringSetIter c(both); c.Next();)
-            if (!Find<QX_REALVARIABLE>(COMPDRVFORCETERM, c.v())) return;
+            if (!Find<QX_REALVARIABLE>(COMPDRVFORCETERM, e.val(c))) return;
         e.eq(total, 2, Subtract, CONCPROD, [&] {
             e.list<QX_StringSetIter>(ProductList, both, [&](QX_StringSetIter& i) {
-                e.put(*Find<QX_REALVARIABLE>(COMPDRVFORCETERM, i.v()));
+                e.put(*Find<QX_REALVARIABLE>(COMPDRVFORCETERM, e.val(i)));
             });
         });
     };
@@ -360,8 +359,8 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
         auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
         QX_MF2CONC* source = types && type ? Find<QX_MF2CONC>(*types, e.val(*type)) : nullptr;
         for (QX_StringSetIter i(active); i.Next();) {
-            auto* user = Find<QX_REALVARIABLE>(CONCUSER, i.v());
-            auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, i.v()) : nullptr;
+            auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
+            auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(i)) : nullptr;
             if (user && conc)
                 e.eq(2, 2, Subtract, *user, Divide, Subtract, *conc, rp->CONCUNITCONV2, rp->CONCUNITCONV1);
         }
@@ -369,8 +368,8 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     } else if (activities) {
         auto* z = Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
         for (QX_StringSetIter i(components); i.Next();) {
-            auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, i.v());
-            auto* zc = z ? Find<QX_MOLEFRACTION>(*z, phase, i.v()) : nullptr;
+            auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, e.val(i));
+            auto* zc = z ? Find<QX_MOLEFRACTION>(*z, phase, e.val(i)) : nullptr;
             if (zeq && zc) e.eq(6, 2, Subtract, *zeq, *zc);
         }
         auto* t = Linked<QX_TEMPERATURE>(T);
@@ -380,26 +379,14 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
             using Proc = typename decltype(proc)::type;
             if (!t || !p) return;
             const EquationWriter::Site site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
-            e.call<Proc>(name, 2, site, [&](QX_DynamicProcExtensions& a) {
-                a.Argument(*t);
-                a.Argument(*p);
-                auto over = [&](auto& array) {
-                    a.Argument();
-                    a.SetDimensionSize(SetSizeOf(components));
-                    for (QX_StringSetIter c(components); c.Next();) {
-                        if (QX_Type* element = array.Find(c.v())) a.Element(static_cast<QX_VarParam&>(*element));
-                        else e.fail(tessel::ports::kUnresolvedReference);
-                    }
-                };
-                over(ZEQ);
-                over(out);
-            });
+            e.call<Proc>(name, 2, site, *t, *p, Over<decltype(ZEQ)>{ZEQ, components},
+                         Over<std::remove_reference_t<decltype(out)>>{out, components});
         };
         auto activity = [&](auto&& write) {
             for (QX_StringSetIter i(both); i.Next();) {
-                auto* ai = Find<QX_NOTYPE>(A, i.v());
-                auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, i.v());
-                if (ai && zeq) write(*ai, *zeq, i.v());
+                auto* ai = Find<QX_NOTYPE>(A, e.val(i));
+                auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, e.val(i));
+                if (ai && zeq) write(*ai, *zeq, e.val(i));
             }
         };
         if (Is(e.val(rp->HASIONS), "No")) {

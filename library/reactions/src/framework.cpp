@@ -119,16 +119,16 @@ void QX_ZELRXNCFGMODEL::Equations(EquationWriter& e) {
     QX_ZELRXNBASECFG* cfg = BaseConfiguration(IRXNCFG);
     if (!cfg) return;
     for (QX_StringSetIter r(e.val(cfg->RXNSET)); r.Next();) {
-        auto* total = Find<QX_REALVARIABLE>(TOTALACT, r.v());
-        auto* active = Find<QX_STRINGSET>(cfg->ACTIVEACT, r.v());
+        auto* total = Find<QX_REALVARIABLE>(TOTALACT, e.val(r));
+        auto* active = Find<QX_STRINGSET>(cfg->ACTIVEACT, e.val(r));
         if (!total || !active) continue;
         const QX_SetValue& classes = e.val(*active);
         bool complete = true;
-        for (QX_StringSetIter k(classes); k.Next();) complete = complete && Find<QX_REALVARIABLE>(RXNACT, k.v());
+        for (QX_StringSetIter k(classes); k.Next();) complete = complete && Find<QX_REALVARIABLE>(RXNACT, e.val(k));
         if (!complete) continue;
         e.eq(1, 1, Subtract, *total, [&] {
             e.list<QX_StringSetIter>(ProductList, classes,
-                                     [&](QX_StringSetIter& k) { e.put(*Find<QX_REALVARIABLE>(RXNACT, k.v())); });
+                                     [&](QX_StringSetIter& k) { e.put(*Find<QX_REALVARIABLE>(RXNACT, e.val(k))); });
         });
     }
     if (!Is(e.val(cfg->PROPOPTION), "Simple")) return;
@@ -136,8 +136,8 @@ void QX_ZELRXNCFGMODEL::Equations(EquationWriter& e) {
     for (QX_StringSetIter c(e.val(static_cast<QX_STRINGSET&>(m_ComponentList))); c.Next();)
         for (QX_IntegerSetIter i(selected); i.Next();) {
             auto* m = Find<QX_CALCDHRXN>(CALCDHRXN, i.Integer());
-            auto* mwc = m ? Find<QX_MOLWEIGHT>(m->MWC, c.v()) : nullptr;
-            auto* mws = Find<QX_MOLWEIGHT>(MWS, c.v());
+            auto* mwc = m ? Find<QX_MOLWEIGHT>(m->MWC, e.val(c)) : nullptr;
+            auto* mws = Find<QX_MOLWEIGHT>(MWS, e.val(c));
             if (mwc && mws) e.eq(2, 2, Subtract, *mwc, *mws);
         }
     for (QX_IntegerSetIter i(selected); i.Next();)

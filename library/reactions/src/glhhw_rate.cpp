@@ -41,8 +41,9 @@ QX_GLHHWCLSDIST* QX_GLHHWRXNRATE::ClassModel() {
     auto* classes = Linked<QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>>(CLSDIST);
     auto* icls = Linked<QX_INTEGERPARAMETER>(ICLS);
     auto* isubcls = Linked<QX_INTEGERPARAMETER>(ISUBCLS);
-    auto* holder = classes && icls ? Find<QX_ZELCLSDISTUNION>(*classes, icls->v()) : nullptr;
-    return holder && isubcls ? Find<QX_GLHHWCLSDIST>(holder->GLHHW, isubcls->v()) : nullptr;
+    // The keys read alike by the assignments, both equation passes and the value functions.
+    auto* holder = classes && icls ? Find<QX_ZELCLSDISTUNION>(*classes, int(icls->NumericValue())) : nullptr;
+    return holder && isubcls ? Find<QX_GLHHWCLSDIST>(holder->GLHHW, int(isubcls->NumericValue())) : nullptr;
 }
 
 std::string QX_GLHHWRXNRATE::MissingClassModel(EquationWriter& e) {
@@ -206,8 +207,8 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
     auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
     QX_MF2CONC* source = types && type ? Find<QX_MF2CONC>(*types, e.val(*type)) : nullptr;
     for (QX_StringSetIter i(e.val(ACTIVECOMPS)); i.Next();) {
-        auto* user = Find<QX_REALVARIABLE>(CONCUSER, i.v());
-        auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, i.v()) : nullptr;
+        auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
+        auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(i)) : nullptr;
         if (user && conc)
             e.eq("ConcU", 2, Subtract, *user, Divide, Subtract, *conc, rp->CONCUNITCONV2, rp->CONCUNITCONV1);
     }

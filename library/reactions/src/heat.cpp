@@ -2,7 +2,6 @@
 
 #include "tessel/ports/values.h"
 #include "tessel/procedures/enthalpy.h"
-#include "calls.h"
 #include "tessel/frame/refusal.h"
 #include "tessel/reactions/common.h"
 
@@ -45,7 +44,8 @@ QX_ENTH_MOL* Referenced(QX_External<Array>& reference, Keys... keys) {
 
 // The stoichiometric coefficient of component c in reaction i, in the reaction's phase.
 QX_REALVARIABLE* Coefficient(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, const char* i) {
-    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.v(), c);
+    // The phase read alike by both equation passes and the value functions.
+    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.TextValue(), c);
     return record ? Find<QX_REALVARIABLE>(record->COEF, i) : nullptr;
 }
 
@@ -53,41 +53,19 @@ QX_REALVARIABLE* Coefficient(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const ch
 // in the reaction's phase, as a refusal names it; empty when every one is there.
 std::string Missing(const EquationWriter& e, QX_ZELRXNCFG& cfg, const QX_SetValue& reactions) {
     for (QX_StringSetIter at(reactions); at.Next();) {
-        const char* i = at.v();
+        const char* i = e.val(at);
         auto* p = Find<QX_ZELRXNPARAMUNION>(cfg.RXNPARAM, i);
         if (!p) return tessel::frame::NoElement("IRXNCFG.RXNPARAM", i);
         for (const QX_STRINGSET* side : {&p->REACTANTS, &p->PRODUCTS})
             for (QX_StringSetIter c(e.val(*side)); c.Next();) {
-                if (Coefficient(cfg, *p, c.v(), i)) continue;
-                const char* phase = p->PHASE.v();
-                const std::string record = "IRXNCFG.CSTOICH(\"" + std::string(phase ? phase : "") + "\",\"" + c.v() + "\")";
-                return Find<QX_CSTOICHPARAM>(cfg.CSTOICH, phase, c.v()) ? tessel::frame::NoElement((record + ".COEF").c_str(), i)
+                if (Coefficient(cfg, *p, e.val(c), i)) continue;
+                const char* phase = e.val(p->PHASE);
+                const std::string record = "IRXNCFG.CSTOICH(\"" + std::string(phase ? phase : "") + "\",\"" + e.val(c) + "\")";
+                return Find<QX_CSTOICHPARAM>(cfg.CSTOICH, phase, e.val(c)) ? tessel::frame::NoElement((record + ".COEF").c_str(), i)
                                                                         : record + " does not exist";
             }
     }
     return {};
-}
-
-// A reaction's mixture as an array argument: its fractions over the model's components.
-struct Mixture {
-    Fractions& z;
-    const char* i;
-    const QX_SetValue& components;
-};
-
-using tessel::reactions::Pass;
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Mixture& m) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(m.components));
-    for (QX_StringSetIter c(m.components); c.Next();) {
-        if (QX_Type* element = m.z.Find(m.i, c.v())) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(tessel::ports::kUnresolvedReference);
-    }
-}
-
-template <class P, class... Args>
-void Call(EquationWriter& e, int n, const EquationWriter::Site& site, Args&&... args) {
-    e.call<P>(n, 2, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
 }
 
 }  // namespace
@@ -135,7 +113,7 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
     // Every coefficient of a side, or false when one is missing.
     auto allCoefficients = [&](QX_ZELRXNPARAMUNION& p, const QX_SetValue& side, const char* i) {
         for (QX_StringSetIter c(side); c.Next();)
-            if (!Coefficient(*cfg, p, c.v(), i)) return false;
+            if (!Coefficient(*cfg, p, e.val(c), i)) return false;
         return true;
     };
     auto identity = [&](int n, QX_VarParam* v) {
@@ -143,7 +121,7 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
     };
 
     for (QX_StringSetIter at(reactions); at.Next();) {
-        const char* i = at.v();
+        const char* i = e.val(at);
         QX_ZELRXNPARAMUNION* p = record(i);
         if (!p) continue;
         const QX_SetValue &reactants = e.val(p->REACTANTS), &products = e.val(p->PRODUCTS);
@@ -152,22 +130,22 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         auto sum = [&](int n, QX_REALVARIABLE* total, const QX_SetValue& side) {
             if (!total || !allCoefficients(*p, side, i)) return;
             e.eq(n, 1, Subtract, *total, [&] {
-                e.list<QX_StringSetIter>(SumList, side, [&](QX_StringSetIter& c) { e.put(*Coefficient(*cfg, *p, c.v(), i)); });
+                e.list<QX_StringSetIter>(SumList, side, [&](QX_StringSetIter& c) { e.put(*Coefficient(*cfg, *p, e.val(c), i)); });
             });
         };
         sum(1, sumReac, reactants);
         sum(2, sumProd, products);
         auto fractions = [&](int n, Fractions& z, QX_REALVARIABLE* total, const QX_SetValue& side) {
             for (QX_StringSetIter c(side); c.Next();) {
-                auto* x = Find<QX_MOLEFRACTION>(z, i, c.v());
-                QX_REALVARIABLE* nu = Coefficient(*cfg, *p, c.v(), i);
+                auto* x = Find<QX_MOLEFRACTION>(z, i, e.val(c));
+                QX_REALVARIABLE* nu = Coefficient(*cfg, *p, e.val(c), i);
                 if (x && nu && total) e.eq(n, 1, Subtract, *x, Divide, *nu, *total);
             }
         };
         auto absent = [&](int n, Fractions& z, const QX_SetValue& from, const QX_SetValue& less) {
             QX_StrSetValue only(from);
             only -= less;
-            for (QX_StringSetIter c(only); c.Next();) identity(n, Find<QX_MOLEFRACTION>(z, i, c.v()));
+            for (QX_StringSetIter c(only); c.Next();) identity(n, Find<QX_MOLEFRACTION>(z, i, e.val(c)));
         };
         fractions(3, ZREAC, sumReac, reactants);
         absent(4, ZREAC, products, reactants);
@@ -175,8 +153,8 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         absent(6, ZPROD, reactants, products);
         if (auto* inerts = Find<QX_STRINGSET>(INERTS, i)) {
             for (QX_StringSetIter c(e.val(*inerts)); c.Next();) {
-                identity(7, Find<QX_MOLEFRACTION>(ZREAC, i, c.v()));
-                identity(8, Find<QX_MOLEFRACTION>(ZPROD, i, c.v()));
+                identity(7, Find<QX_MOLEFRACTION>(ZREAC, i, e.val(c)));
+                identity(8, Find<QX_MOLEFRACTION>(ZPROD, i, e.val(c)));
             }
         }
     }
@@ -186,32 +164,34 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
     };
     for (QX_StringSetIter at(reactions); at.Next();) {
-        const char* i = at.v();
+        const char* i = e.val(at);
         QX_ZELRXNPARAMUNION* p = record(i);
         if (!p) continue;
         auto* hReac = Find<QX_ENTH_MOL>(HREAC, i);
         auto* hProd = Find<QX_ENTH_MOL>(HPROD, i);
         auto* dhProp = Find<QX_ENTH_MOL>(DHPROP, i);
         if (rigorous) {
-            const Mixture reac{ZREAC, i, components}, prod{ZPROD, i, components};
+            // Reaction i's mixtures as array arguments: their fractions over the model's components.
+            const tessel::frame::Elements reac{components, [&](const char* c) { return ZREAC.Find(i, c); }};
+            const tessel::frame::Elements prod{components, [&](const char* c) { return ZPROD.Find(i, c); }};
             if (hReac && hProd && Is(e.val(p->PHASE_DH), "Vapor")) {
-                Call<QXProc_PENTH_MOL_VAP>(e, 9, site(178705760), p->TREF_DH, p->PREF_DH, reac, *hReac);
-                Call<QXProc_PENTH_MOL_VAP>(e, 10, site(178708112), p->TREF_DH, p->PREF_DH, prod, *hProd);
+                e.call<QXProc_PENTH_MOL_VAP>(9, 2, site(178705760), p->TREF_DH, p->PREF_DH, reac, *hReac);
+                e.call<QXProc_PENTH_MOL_VAP>(10, 2, site(178708112), p->TREF_DH, p->PREF_DH, prod, *hProd);
             } else if (hReac && hProd) {
-                Call<QXProc_PENTH_MOL_LIQ>(e, 11, site(178705312), p->TREF_DH, p->PREF_DH, reac, *hReac);
-                Call<QXProc_PENTH_MOL_LIQ>(e, 12, site(178706880), p->TREF_DH, p->PREF_DH, prod, *hProd);
+                e.call<QXProc_PENTH_MOL_LIQ>(11, 2, site(178705312), p->TREF_DH, p->PREF_DH, reac, *hReac);
+                e.call<QXProc_PENTH_MOL_LIQ>(12, 2, site(178706880), p->TREF_DH, p->PREF_DH, prod, *hProd);
             }
         } else {
             auto enthalpy = [&](int n, QX_ENTH_MOL* h, Fractions& z) {
                 for (QX_StringSetIter c(components); c.Next();)
-                    if (!Find<QX_MOLEFRACTION>(z, i, c.v()) || !Find<QX_CPMASSPARAM>(CPMC, c.v()) ||
-                        !Find<QX_MOLWEIGHT>(MWC, c.v()))
+                    if (!Find<QX_MOLEFRACTION>(z, i, e.val(c)) || !Find<QX_CPMASSPARAM>(CPMC, e.val(c)) ||
+                        !Find<QX_MOLWEIGHT>(MWC, e.val(c)))
                         return;
                 if (!h) return;
                 e.eq(n, 2, Subtract, Multiply, 1000000.0, *h, [&] {
                     e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& c) {
-                        e.put(Multiply, Multiply, *Find<QX_MOLEFRACTION>(z, i, c.v()), *Find<QX_CPMASSPARAM>(CPMC, c.v()),
-                              Multiply, *Find<QX_MOLWEIGHT>(MWC, c.v()), Subtract, T, p->TREF_DH);
+                        e.put(Multiply, Multiply, *Find<QX_MOLEFRACTION>(z, i, e.val(c)), *Find<QX_CPMASSPARAM>(CPMC, e.val(c)),
+                              Multiply, *Find<QX_MOLWEIGHT>(MWC, e.val(c)), Subtract, T, p->TREF_DH);
                     });
                 });
             };
@@ -238,10 +218,10 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         }
         const char* phase = e.val(p->PHASE);
         for (QX_StringSetIter ph(e.val(cfg->ACTIVEPHASE)); ph.Next();) {
-            if (Is(ph.v(), phase)) {
+            if (Is(e.val(ph), phase)) {
                 QX_ENTH_MOL* own = Referenced(DHRXNCORRPHASE, phase, i);
                 if (own && dhCorr) e.eq(23, 2, Subtract, *own, *dhCorr);
-            } else if (QX_ENTH_MOL* other = Referenced(DHRXNCORRPHASE, ph.v(), i)) {
+            } else if (QX_ENTH_MOL* other = Referenced(DHRXNCORRPHASE, e.val(ph), i)) {
                 e.eq(24, 2, Identity, *other);
             }
         }

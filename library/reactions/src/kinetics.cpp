@@ -8,7 +8,9 @@ namespace tessel::reactions {
 QX_ZELRXNPARAMUNION* ReactionRecord(QX_GlobalStructureRefBase& reference, QX_ExternalBase& reaction) {
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
     auto* name = static_cast<QX_STRINGPARAMETER*>(reaction.ExternalLink());
-    return cfg && name && name->v() ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, name->v()) : nullptr;
+    // The key read alike by the assignments, both equation passes and the value functions.
+    const char* key = name ? name->TextValue() : nullptr;
+    return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 
 double DrivingConstant(QX_REALVARIABLE* const (&c)[4], double tk) {
@@ -52,12 +54,7 @@ void ReverseConstants(EquationWriter& e, int g, int first, QX_ZELRXNPARAMUNION& 
 void PowerFactor(EquationWriter& e, int site, int g, int32_t statement, QX_ZELRXNCFGMODEL& cm, QX_REALVARIABLE& out,
                  QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
     if (Is(e.val(cm.POWMETHOD), "Standard")) return ExplicitPower(e, site, g)(out, u, ex);
-    e.call<QXProc_PPOW>(site + 1, g, EquationWriter::Site{.statement = statement}, [&](QX_DynamicProcExtensions& a) {
-        a.Argument(u);
-        a.Argument(ex);
-        a.Argument(cm.EPSPOW);
-        a.Argument(out);
-    });
+    e.call<QXProc_PPOW>(site + 1, g, EquationWriter::Site{.statement = statement}, u, ex, cm.EPSPOW, out);
 }
 
 namespace {
@@ -85,10 +82,10 @@ std::string MissingAdsorption(const EquationWriter& e, const Adsorption& ads, co
         QX_ADSPARAM* term = ads.term(i);
         if (!term) return NoElement((record + ".ADSPARAM").c_str(), i);
         for (QX_StringSetIter c(e.val(term->ACTIVECOMPS)); c.Next();) {
-            if (!factors.Find(i, c.v())) return "ADSCOMPDRVFORCETERM" + pair(i, "\"" + std::string(c.v()) + "\"");
-            if (!concuser.Find(c.v())) return NoElement("CONCUSER", c.v());
-            if (!term->EXPONENT.Find(c.v()))
-                return NoElement((record + ".ADSPARAM(" + std::to_string(i) + ").EXPONENT").c_str(), c.v());
+            if (!factors.Find(i, e.val(c))) return "ADSCOMPDRVFORCETERM" + pair(i, "\"" + std::string(e.val(c)) + "\"");
+            if (!concuser.Find(e.val(c))) return NoElement("CONCUSER", e.val(c));
+            if (!term->EXPONENT.Find(e.val(c)))
+                return NoElement((record + ".ADSPARAM(" + std::to_string(i) + ").EXPONENT").c_str(), e.val(c));
             if (noModel) return noModel;
         }
     }
@@ -123,9 +120,9 @@ void AdsorptionFactors(EquationWriter& e, int g, int32_t statement, const Adsorp
         QX_ADSPARAM* term = ads.term(i.Integer());
         if (!term) continue;
         for (QX_StringSetIter s(e.val(term->ACTIVECOMPS)); s.Next();) {
-            auto* f = Find<QX_REALVARIABLE>(factors, i.Integer(), s.v());
-            auto* user = Find<QX_REALVARIABLE>(concuser, s.v());
-            auto* exponent = Find<QX_REALVARIABLE>(term->EXPONENT, s.v());
+            auto* f = Find<QX_REALVARIABLE>(factors, i.Integer(), e.val(s));
+            auto* user = Find<QX_REALVARIABLE>(concuser, e.val(s));
+            auto* exponent = Find<QX_REALVARIABLE>(term->EXPONENT, e.val(s));
             if (f && user && exponent && cm) PowerFactor(e, 4, g, statement, *cm, *f, *user, *exponent);
         }
     }
@@ -140,14 +137,14 @@ void AdsorptionExpression(EquationWriter& e, int g, const Adsorption& ads, const
         QX_ADSPARAM* term = ads.term(i.Integer());
         if (!term || !Find<QX_REALVARIABLE>(kads, i.Integer())) return;
         for (QX_StringSetIter s(e.val(term->ACTIVECOMPS)); s.Next();)
-            if (!Find<QX_REALVARIABLE>(factors, i.Integer(), s.v())) return;
+            if (!Find<QX_REALVARIABLE>(factors, i.Integer(), e.val(s))) return;
     }
     e.eq("AdsExpressTerm", g, Subtract, express, Multiply, Divide, 1.0, scale, RaiseToPower, [&] {
         e.list<QX_IntegerSetIter>(SumList, terms, [&](QX_IntegerSetIter& i) {
             QX_ADSPARAM* term = ads.term(i.Integer());
             e.put(Multiply, *Find<QX_REALVARIABLE>(kads, i.Integer()), [&] {
                 e.list<QX_StringSetIter>(ProductList, e.val(term->ACTIVECOMPS), [&](QX_StringSetIter& s) {
-                    e.put(*Find<QX_REALVARIABLE>(factors, i.Integer(), s.v()));
+                    e.put(*Find<QX_REALVARIABLE>(factors, i.Integer(), e.val(s)));
                 });
             });
         });

@@ -38,9 +38,9 @@ std::string Absent(Reference& reference, const char* name, Key key) {
 // The first member of `set` that one of `arrays` (name, array) has no element for, as its refusal
 // names it; empty when every array has them all.
 inline std::string MissingTerms(const QX_SetValue& set, std::initializer_list<std::pair<const char*, QX_BASE_S*>> arrays) {
-    for (QX_StringSetIter c(set); c.Next();)
+    for (const KWValue::Member& c : set.members())
         for (auto [name, array] : arrays)
-            if (!array->Find(c.v())) return frame::NoElement(name, c.v());
+            if (!array->Find(c.text.c_str())) return frame::NoElement(name, c.text.c_str());
     return {};
 }
 
@@ -83,7 +83,7 @@ std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPA
     std::string missing;
     auto any = [&](std::string text) { return !(missing = std::move(text)).empty(); };
     auto linked = [&](auto& member, const char* name) {
-        return any(Linked<QX_Containable>(member) ? std::string() : std::string(name) + " is not linked");
+        return any(Linked(member) ? std::string() : std::string(name) + " is not linked");
     };
     const std::string record = "IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\")";
     const char* kmethod = e.val(p.KMETHOD);

@@ -171,9 +171,9 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
         types += int32_t(e.val(*itype));
         for (QX_StringSetIter i(active); i.Next();)
             for (QX_IntegerSetIter j(types); j.Next();) {
-                auto* user = Find<QX_REALVARIABLE>(CONCUSER, i.v());
-                auto* m = At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(j.v()));
-                auto* conc = m ? Find<QX_POS_LARGE>(m->CONC, i.v()) : nullptr;
+                auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
+                auto* m = At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(e.val(j)));
+                auto* conc = m ? Find<QX_POS_LARGE>(m->CONC, e.val(i)) : nullptr;
                 if (user && conc)
                     e.eq(6, 2, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
             }

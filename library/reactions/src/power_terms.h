@@ -114,19 +114,12 @@ void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& 
     if (!cfgm) return;
     const bool standard = Is(e.val(cfgm->POWMETHOD), "Standard");
     for (QX_StringSetIter i(set); i.Next();) {
-        auto* x = Find<QX_REALVARIABLE>(terms, i.v());
-        auto* u = Find<QX_REALVARIABLE>(concuser, i.v());
-        auto* ex = Find<QX_REALVARIABLE>(exponents, i.v());
+        auto* x = Find<QX_REALVARIABLE>(terms, e.val(i));
+        auto* u = Find<QX_REALVARIABLE>(concuser, e.val(i));
+        auto* ex = Find<QX_REALVARIABLE>(exponents, e.val(i));
         if (!x || !u || !ex) continue;
         if (standard) explicitForm(*x, *u, *ex);
-        else
-            e.call<QXProc_PPOW>(call, g, frame::EquationWriter::Site{.statement = site},
-                                [&](QX_DynamicProcExtensions& a) {
-                                    a.Argument(*u);
-                                    a.Argument(*ex);
-                                    a.Argument(cfgm->EPSPOW);
-                                    a.Argument(*x);
-                                });
+        else e.call<QXProc_PPOW>(call, g, frame::EquationWriter::Site{.statement = site}, *u, *ex, cfgm->EPSPOW, *x);
     }
 }
 
@@ -135,10 +128,10 @@ void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& 
 inline void DrivingForce(frame::EquationWriter& e, const char* name, int g, QX_POS_LARGE& target,
                          QX_REALVARIABLE& scale, QX_REALVARIABLE& constant, Reals& terms, const QX_SetValue& set) {
     for (QX_StringSetIter i(set); i.Next();)
-        if (!Find<QX_REALVARIABLE>(terms, i.v())) return;
+        if (!Find<QX_REALVARIABLE>(terms, e.val(i))) return;
     e.eq(name, g, Subtract, target, Multiply, Multiply, Divide, 1.0, scale, constant, [&] {
         e.list<QX_StringSetIter>(ProductList, set,
-                                 [&](QX_StringSetIter& i) { e.put(*Find<QX_REALVARIABLE>(terms, i.v())); });
+                                 [&](QX_StringSetIter& i) { e.put(*Find<QX_REALVARIABLE>(terms, e.val(i))); });
     });
 }
 

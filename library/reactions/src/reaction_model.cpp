@@ -64,12 +64,13 @@ struct Statuses3 {
 
 Statuses3 StatusesOf(QX_ZELRXNDISTUNION& h) {
     Statuses3 s;
-    const char* r = h.IRXN.v();
+    // The keys read alike by the assignments, both equation passes and the value functions.
+    const char* r = h.IRXN.TextValue();
     if (!r || !*r) return s;
     if (auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(h.IRXNCFG.Dereference()))
         s.record = Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, r);
     auto* icfg = Linked<QX_INTEGERPARAMETER>(h.ICFG);
-    if (QX_ZELRXNCFGMODEL* cm = icfg ? ConfigurationModelOf(h.IRXNCFGMODEL, icfg->v()) : nullptr)
+    if (QX_ZELRXNCFGMODEL* cm = icfg ? ConfigurationModelOf(h.IRXNCFGMODEL, int(icfg->NumericValue())) : nullptr)
         s.configurationModel = Find<QX_ZELRXNSTATUS>(cm->RXNSTATUS, r);
     if (Statuses* own = Linked<Statuses>(h.RXNSTATUS)) s.own = Find<QX_ZELRXNSTATUS>(*own, r);
     return s;
@@ -135,7 +136,10 @@ void QX_ZELRXNDISTUNION::Equations(EquationWriter& e) {
 
 // ---- reaction model ----------------------------------------------------------------------------
 
-QX_ZELRXNCFGMODEL* QX_ZELRXNMODEL::ConfigurationModel() { return ConfigurationModelOf(IRXNCFGMODEL, ICFG.v()); }
+// Read alike by the assignments, both equation passes and the value functions.
+QX_ZELRXNCFGMODEL* QX_ZELRXNMODEL::ConfigurationModel() {
+    return ConfigurationModelOf(IRXNCFGMODEL, int(ICFG.NumericValue()));
+}
 
 // A statement needing an element that is missing (a reaction of the list the configuration lacks,
 // a submodel not made yet) is skipped on its own; a hand-down the submodel refuses is the pass's
@@ -186,36 +190,36 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
         QX_StrSetValue common(e.val(static_cast<QX_STRINGSET&>(cm->m_ComponentList)));
         common *= components;
         for (QX_StringSetIter p(phases); p.Next();) {
-            auto* mw = Find<QX_MOLWEIGHT>(MW, p.v());
+            auto* mw = Find<QX_MOLWEIGHT>(MW, e.val(p));
             bool complete = mw != nullptr;
-            for (QX_StringSetIter c(components); complete && c.Next();) complete = Find<QX_MOLEFRACTION>(Z, p.v(), c.v());
-            for (QX_StringSetIter c(common); complete && c.Next();) complete = Find<QX_MOLWEIGHT>(cm->MWS, c.v());
+            for (QX_StringSetIter c(components); complete && c.Next();) complete = Find<QX_MOLEFRACTION>(Z, e.val(p), e.val(c));
+            for (QX_StringSetIter c(common); complete && c.Next();) complete = Find<QX_MOLWEIGHT>(cm->MWS, e.val(c));
             if (!complete) continue;
             e.eq(1, 1, Subtract, Multiply, *mw, [&] {
                 e.list<QX_StringSetIter>(SumList, components,
-                                         [&](QX_StringSetIter& c) { e.put(*Find<QX_MOLEFRACTION>(Z, p.v(), c.v())); });
+                                         [&](QX_StringSetIter& c) { e.put(*Find<QX_MOLEFRACTION>(Z, e.val(p), e.val(c))); });
                 e.list<QX_StringSetIter>(SumList, common, [&](QX_StringSetIter& c) {
-                    e.put(Multiply, *Find<QX_MOLWEIGHT>(cm->MWS, c.v()), *Find<QX_MOLEFRACTION>(Z, p.v(), c.v()));
+                    e.put(Multiply, *Find<QX_MOLWEIGHT>(cm->MWS, e.val(c)), *Find<QX_MOLEFRACTION>(Z, e.val(p), e.val(c)));
                 });
             });
         }
 
         for (QX_StringSetIter c(components); c.Next();)
             for (QX_StringSetIter p(phases); p.Next();) {
-                auto* rate = Find<QX_REACTION>(COMPRATE, p.v(), c.v());
-                auto* holdup = Find<QX_FRACTION>(HOLDUP, p.v());
-                auto* stoich = Find<QX_CSTOICHPARAM>(cfg->CSTOICH, p.v(), c.v());
+                auto* rate = Find<QX_REACTION>(COMPRATE, e.val(p), e.val(c));
+                auto* holdup = Find<QX_FRACTION>(HOLDUP, e.val(p));
+                auto* stoich = Find<QX_CSTOICHPARAM>(cfg->CSTOICH, e.val(p), e.val(c));
                 if (!rate || !holdup || !stoich) continue;
                 const QX_SetValue& active = e.val(stoich->ACTIVERXN);
                 bool complete = true;
                 for (QX_StringSetIter r(active); complete && r.Next();)
-                    complete = Find<QX_REALVARIABLE>(cm->TOTALACT, r.v()) && Find<QX_REACTION>(RATE, r.v()) &&
-                               Find<QX_REALVARIABLE>(stoich->COEF, r.v());
+                    complete = Find<QX_REALVARIABLE>(cm->TOTALACT, e.val(r)) && Find<QX_REACTION>(RATE, e.val(r)) &&
+                               Find<QX_REALVARIABLE>(stoich->COEF, e.val(r));
                 if (!complete) continue;
                 e.eq(2, 2, Subtract, *rate, Multiply, Multiply, cm->HOMFRACREAC, *holdup, [&] {
                     e.list<QX_StringSetIter>(SumList, active, [&](QX_StringSetIter& r) {
-                        e.put(Multiply, Multiply, *Find<QX_REALVARIABLE>(cm->TOTALACT, r.v()),
-                              *Find<QX_REACTION>(RATE, r.v()), *Find<QX_REALVARIABLE>(stoich->COEF, r.v()));
+                        e.put(Multiply, Multiply, *Find<QX_REALVARIABLE>(cm->TOTALACT, e.val(r)),
+                              *Find<QX_REACTION>(RATE, e.val(r)), *Find<QX_REALVARIABLE>(stoich->COEF, e.val(r)));
                     });
                 });
             }
@@ -225,29 +229,29 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
     if (!cm) return;
     if (Is(e.val(cm->CALCHEATOFREACTION), "Yes")) {
         for (QX_StringSetIter p(phases); p.Next();) {
-            auto* q = Find<QX_HEAT_REACT>(QRXNCORRPHASE, p.v());
-            auto* holdup = Find<QX_FRACTION>(HOLDUP, p.v());
+            auto* q = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p));
+            auto* holdup = Find<QX_FRACTION>(HOLDUP, e.val(p));
             bool complete = q && holdup;
             for (QX_StringSetIter r(reactions); complete && r.Next();)
-                complete = Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, p.v(), r.v()) && Find<QX_REACTION>(RATE, r.v());
+                complete = Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, e.val(p), e.val(r)) && Find<QX_REACTION>(RATE, e.val(r));
             if (!complete) continue;
             e.eq(3, 3, Subtract, *q, [&] {
                 e.list<QX_StringSetIter>(SumList, reactions, [&](QX_StringSetIter& r) {
-                    e.put(Multiply, Multiply, *Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, p.v(), r.v()),
-                          *Find<QX_REACTION>(RATE, r.v()), *holdup);
+                    e.put(Multiply, Multiply, *Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, e.val(p), e.val(r)),
+                          *Find<QX_REACTION>(RATE, e.val(r)), *holdup);
                 });
             });
         }
         bool complete = true;
-        for (QX_StringSetIter p(phases); complete && p.Next();) complete = Find<QX_HEAT_REACT>(QRXNCORRPHASE, p.v());
+        for (QX_StringSetIter p(phases); complete && p.Next();) complete = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p));
         if (complete)
             e.eq(4, 3, Subtract, QRXNCORR, [&] {
                 e.list<QX_StringSetIter>(SumList, phases,
-                                         [&](QX_StringSetIter& p) { e.put(*Find<QX_HEAT_REACT>(QRXNCORRPHASE, p.v())); });
+                                         [&](QX_StringSetIter& p) { e.put(*Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p))); });
             });
     } else {
         for (QX_StringSetIter p(phases); p.Next();)
-            if (auto* q = Find<QX_HEAT_REACT>(QRXNCORRPHASE, p.v())) e.eq(5, 3, Identity, *q);
+            if (auto* q = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p))) e.eq(5, 3, Identity, *q);
         e.eq(6, 3, Identity, QRXNCORR);
     }
 }

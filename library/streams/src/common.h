@@ -10,8 +10,7 @@ namespace tessel::streams {
 using frame::Assigner;
 using frame::EquationWriter;
 
-// Texts compare without regard to case.
-inline bool Is(const char* value, const char* text) { return KWValue::CompareCI(value, text) == 0; }
+using frame::Is;
 // Whether a text is a member of a set literal ("a\"b\"").
 inline bool In(const char* value, const char* literal) { return TextInSet(value, QX_StrSetValue(literal)) != 0; }
 inline bool Empty(const KWValue& set) { return set == QX_SetValue(short(8)); }

@@ -228,16 +228,17 @@ void QX_MATERIALSTREAM::Assignments(Assigner& a) {
     // this call's first pass comes with the host's next sizing.
     for (bool reverse : {false, true}) {
         const int32_t first = reverse ? 132 : 122;
-        auto electrolyte = [&](int32_t phases, int32_t chemistry, const Case& c, QX_ARRAY_I<QX_PROPS_EFLASH, QX_PROPS_EFLASH>& array) {
+        auto electrolyte = [&](int32_t phasesAt, int32_t chemistryAt, const Case& c,
+                               QX_ARRAY_I<QX_PROPS_EFLASH, QX_PROPS_EFLASH>& array) {
             if (!Selected(*this, c, reverse)) return;
             QX_PROPS_EFLASH* sub = ElementOne(array);
             if (!sub) return;
-            if (phases < chemistry) {
-                a.set(phases, sub->VALIDPHASES, VALIDPHASES.v());
-                a.set(chemistry, sub->CHEMISTRYNAME, CHEMISTRYNAME.v());
+            if (phasesAt < chemistryAt) {
+                a.set(phasesAt, sub->VALIDPHASES, VALIDPHASES.v());
+                a.set(chemistryAt, sub->CHEMISTRYNAME, CHEMISTRYNAME.v());
             } else {
-                a.set(chemistry, sub->CHEMISTRYNAME, CHEMISTRYNAME.v());
-                a.set(phases, sub->VALIDPHASES, VALIDPHASES.v());
+                a.set(chemistryAt, sub->CHEMISTRYNAME, CHEMISTRYNAME.v());
+                a.set(phasesAt, sub->VALIDPHASES, VALIDPHASES.v());
             }
         };
         auto basis = [&](int32_t number, const Case& c, auto& array) {

@@ -348,10 +348,9 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
         ForEach(e, Common(components, outlet), [&](const char* c) {
             e.eq(309, kGroup, Subtract, Multiply, FR, ZR_N(c), Multiply, F_T, Subtract, OUT_P.ZREV(c), GEN(c));
         });
-        using tessel::properties::Over;
-        tessel::properties::Call<QXProc_PMOLWEIGHT>(
-            e, 310, kGroup, {.statement = kSpecifiedMolWeightSite, .mode = 0, .flag = 0, .list = &m_ComponentList},
-            Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
+        e.call<QXProc_PMOLWEIGHT>(310, kGroup,
+                                  {.statement = kSpecifiedMolWeightSite, .mode = 0, .flag = 0, .list = &m_ComponentList},
+                                  tessel::frame::Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
     if (Is(e.val(PASSTHROUGH), "Cut")) return;
 
@@ -411,25 +410,25 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
         auto back = Sum(e, outlet, [&](const char* d) { e.put(OUT_P.ZREV(d)); });
         if (In(e.val(COMPBASIS), "Mass-Conc\"Mass-Flow\"Mass-Frac\"")) {
             // Mole fractions from mass fractions through the reverse composition's molar weight.
-            auto weight = Sum(e, shared, [&](const char* d) { e.put(Multiply, MWC(d), OUT_P.ZREV(d)); });
+            auto reverseWeight = Sum(e, shared, [&](const char* d) { e.put(Multiply, MWC(d), OUT_P.ZREV(d)); });
             if (assays) {
                 Mix(*this, e, 330, ZM, ZMR, MassFractions);
                 auto total = Sum(e, components, [&](const char* d) { e.put(ZM(d)); });
                 ForEach(e, Common(outlet, components), [&](const char* c) {
                     e.eq(331, kGroup, Subtract, Multiply, Multiply, back, OUT_P.ZREV(c), Multiply, MWC(c), total,
-                         Multiply, ZM(c), weight);
+                         Multiply, ZM(c), reverseWeight);
                 });
             } else {
                 auto total = Sum(e, feed, [&](const char* d) { e.put(ZMR(d)); });
                 if (yes()) {
                     ForEach(e, Common(components, feed), [&](const char* c) {
                         e.eq(332, kGroup, Subtract, Multiply, Multiply, back, ZR_N(c), Multiply, MWC(c), total,
-                             Multiply, ZMR(c), weight);
+                             Multiply, ZMR(c), reverseWeight);
                     });
                 } else {
                     ForEach(e, Common(outlet, components, feed), [&](const char* c) {
                         e.eq(333, kGroup, Subtract, Multiply, Multiply, back, OUT_P.ZREV(c), Multiply, MWC(c), total,
-                             Multiply, ZMR(c), weight);
+                             Multiply, ZMR(c), reverseWeight);
                     });
                 }
             }

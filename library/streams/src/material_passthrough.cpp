@@ -7,8 +7,7 @@
 #include "tessel/properties/common.h"
 
 using tessel::frame::EquationWriter;
-using tessel::properties::Call;
-using tessel::properties::Over;
+using tessel::frame::Over;
 using namespace tessel::streams;
 using Site = EquationWriter::Site;
 
@@ -60,27 +59,10 @@ void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const AttributeArgumen
     }
 }
 
-// The composition of substream 1 over a component list.
+// The composition of substream 1 over a component list, as a procedure argument.
 template <class Array>
-struct SubstreamArgument {
-    Array& array;
-    const QX_SetValue& components;
-};
-template <class Array>
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const SubstreamArgument<Array>& arg) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(arg.components));
-    for (QX_StringSetIter c(arg.components); c.Next();) {
-        if (QX_Type* element = arg.array.Find(1, e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(tessel::ports::kUnresolvedReference);
-    }
-}
-void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
-
-// A call of P whose arguments include those above.
-template <class P, class... Args>
-void SolidCall(EquationWriter& e, int n, const Site& site, Args&&... args) {
-    e.call<P>(n, kSolidGroup, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
+auto Substream(Array& array, const QX_SetValue& components) {
+    return tessel::frame::Elements{components, [&array](const char* c) { return array.Find(1, c); }};
 }
 
 // A statement tying an attribute array of the ports over its components and elements, simulation
@@ -146,17 +128,17 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         // The composition copy takes the components both ports hold, so the two arrays match.
         const QX_StrSetValue common = Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e));
         using Fractions = std::remove_reference_t<decltype(IN_F.Z)>;
-        Call<QXProc_PCOPY1>(e, 160, g, Copy(185938368), IN_F.AV, OUT_P.AV);
-        Call<QXProc_PCOPY1>(e, 161, g, Copy(185940048), IN_F.F, OUT_P.F);
-        Call<QXProc_PCOPY1>(e, 162, g, Copy(185934560), IN_F.T, OUT_P.T);
-        Call<QXProc_PCOPYZ>(e, 163, g, Copy(185934784), Over<Fractions>{IN_F.Z, common},
-                            Over<Fractions>{OUT_P.Z, common});
-        Call<QXProc_PCOPY1>(e, 164, g, Copy(185938704), IN_F.H, OUT_P.H);
-        Call<QXProc_PCOPY1>(e, 165, g, Copy(185935232), IN_F.V, OUT_P.V);
+        e.call<QXProc_PCOPY1>(160, g, Copy(185938368), IN_F.AV, OUT_P.AV);
+        e.call<QXProc_PCOPY1>(161, g, Copy(185940048), IN_F.F, OUT_P.F);
+        e.call<QXProc_PCOPY1>(162, g, Copy(185934560), IN_F.T, OUT_P.T);
+        e.call<QXProc_PCOPYZ>(163, g, Copy(185934784), Over<Fractions>{IN_F.Z, common},
+                              Over<Fractions>{OUT_P.Z, common});
+        e.call<QXProc_PCOPY1>(164, g, Copy(185938704), IN_F.H, OUT_P.H);
+        e.call<QXProc_PCOPY1>(165, g, Copy(185935232), IN_F.V, OUT_P.V);
         if (Is(passThrough, "Tear_ForwardP") || e.val(TEARSTREAM))
-            Call<QXProc_PCOPY1>(e, 166, g, Copy(185935792), IN_F.P, OUT_P.P);
+            e.call<QXProc_PCOPY1>(166, g, Copy(185935792), IN_F.P, OUT_P.P);
         else
-            Call<QXProc_PCOPY1>(e, 167, g, Copy(185938480), OUT_P.P, IN_F.P);
+            e.call<QXProc_PCOPY1>(167, g, Copy(185938480), OUT_P.P, IN_F.P);
     } else {
         e.eq(168, g, Add, AV_DIFF, Subtract, OUT_P.AV, IN_F.AV);
         e.eq(169, g, Add, -1.0, OUT_P.AV);
@@ -215,7 +197,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         // The routines read substream 1 of both ports: without it at either there is nothing to call.
         if (open && IN_F.T_NC.Find(1) && OUT_P.HM_NC.Find(1)) {
             auto& t = static_cast<QX_VarParam&>(*IN_F.T_NC.Find(1));
-            const SubstreamArgument<decltype(OUT_P.ZM_NC)> z{OUT_P.ZM_NC, e.val(OUT_P.NCSOLIDS.Components())};
+            const auto z = Substream(OUT_P.ZM_NC, e.val(OUT_P.NCSOLIDS.Components()));
             auto attributes = [&](Attributes& array, QX_Global<QX_STRINGSET>& components,
                                   QX_Global<QX_STRINGSET>& elements) {
                 return AttributeArgument{array, e.val(*components), e.val(*elements)};
@@ -224,10 +206,10 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
             const AttributeArgument ult = attributes(OUT_P.ULTANAL, ULTANALCOMPS, ULTANALATTS);
             const AttributeArgument sulf = attributes(OUT_P.SULFANAL, SULFANALCOMPS, SULFANALATTS);
             const AttributeArgument gen = attributes(OUT_P.GENANAL, GENANALCOMPS, GENANALATTS);
-            SolidCall<QXProc_PENTH_MASS_NCSOLID>(e, 342, Solid(187898304, NCSOLIDS), t, P, z, prox, ult, sulf, gen,
-                                                 static_cast<QX_VarParam&>(*OUT_P.HM_NC.Find(1)));
-            SolidCall<QXProc_PDENS_MASS_NCSOLID>(e, 343, Solid(187899312, NCSOLIDS), t, P, z, prox, ult, sulf, gen,
-                                                 RHOM_NC);
+            e.call<QXProc_PENTH_MASS_NCSOLID>(342, kSolidGroup, Solid(187898304, NCSOLIDS), t, P, z, prox, ult, sulf,
+                                              gen, static_cast<QX_VarParam&>(*OUT_P.HM_NC.Find(1)));
+            e.call<QXProc_PDENS_MASS_NCSOLID>(343, kSolidGroup, Solid(187899312, NCSOLIDS), t, P, z, prox, ult, sulf,
+                                              gen, RHOM_NC);
         }
         if (open) {
             each(e.val(OUT_P.NCSOLID), [&](int i) {
@@ -267,10 +249,10 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
     if (!Empty(e.val(CISOLID))) {
         if (open && IN_F.T_CI.Find(1) && OUT_P.H_CI.Find(1)) {
             auto& t = static_cast<QX_VarParam&>(*IN_F.T_CI.Find(1));
-            const SubstreamArgument<decltype(OUT_P.Z_CI)> z{OUT_P.Z_CI, e.val(OUT_P.CISOLIDS.Components())};
-            SolidCall<QXProc_PENTH_MOL_CISOL>(e, 355, Solid(187768944, CISOLIDS), t, P, z,
-                                              static_cast<QX_VarParam&>(*OUT_P.H_CI.Find(1)));
-            SolidCall<QXProc_PDENS_MOL_CISOL>(e, 356, Solid(187772304, CISOLIDS), t, P, z, RHO_CI);
+            const auto z = Substream(OUT_P.Z_CI, e.val(OUT_P.CISOLIDS.Components()));
+            e.call<QXProc_PENTH_MOL_CISOL>(355, kSolidGroup, Solid(187768944, CISOLIDS), t, P, z,
+                                           static_cast<QX_VarParam&>(*OUT_P.H_CI.Find(1)));
+            e.call<QXProc_PDENS_MOL_CISOL>(356, kSolidGroup, Solid(187772304, CISOLIDS), t, P, z, RHO_CI);
         }
         if (open) {
             each(e.val(OUT_P.CISOLID), [&](int i) {

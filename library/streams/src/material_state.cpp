@@ -4,8 +4,7 @@
 #include "tessel/properties/common.h"
 
 using tessel::frame::EquationWriter;
-using tessel::properties::Call;
-using tessel::properties::Over;
+using tessel::frame::Over;
 using namespace tessel::streams;
 
 namespace {
@@ -90,10 +89,10 @@ void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
     }
 
     using Site = EquationWriter::Site;
-    Call<QXProc_PMOLWEIGHTS>(e, 200, g, Site{kComponentWeightsSite, 0, 1, &m_ComponentList},
-                             Over<decltype(MWC)>{MWC, components});
-    Call<QXProc_PMOLWEIGHT>(e, 201, g, Site{kMixtureWeightSite, 0, 0, &m_ComponentList},
-                            Over<decltype(ZN)>{ZN, components}, MW);
+    e.call<QXProc_PMOLWEIGHTS>(200, g, Site{kComponentWeightsSite, 0, 1, &m_ComponentList},
+                               Over<decltype(MWC)>{MWC, components});
+    e.call<QXProc_PMOLWEIGHT>(201, g, Site{kMixtureWeightSite, 0, 0, &m_ComponentList},
+                              Over<decltype(ZN)>{ZN, components}, MW);
     e.eq(202, g, Subtract, RHOM, Multiply, RHO, MW);
 }
 
@@ -119,8 +118,8 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
                 e.eq(204, g, Subtract, Multiply, FR, At(ZR_N, c), Multiply, F_T, Subtract, At(IN_F.Z, c),
                      At(GEN, c));
         });
-        Call<QXProc_PMOLWEIGHT>(e, 205, g, EquationWriter::Site{kFeedWeightSite, 0, 0, &m_ComponentList},
-                                Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
+        e.call<QXProc_PMOLWEIGHT>(205, g, EquationWriter::Site{kFeedWeightSite, 0, 0, &m_ComponentList},
+                                  Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
 
     const char* basis = e.val(FLOWBASIS);

@@ -6,9 +6,14 @@
 #include "tessel/procedures/density.h"
 
 using namespace tessel::streams;
+using tessel::streams::polymer::EachCatalystSite;
+using tessel::streams::polymer::EachPortAttributes;
 using tessel::streams::polymer::Has;
+using tessel::streams::polymer::Initiators;
+using tessel::streams::polymer::InletZero;
 using tessel::streams::polymer::Items;
 using tessel::streams::polymer::kAttributeGroup;
+using tessel::streams::polymer::OutletFromInlet;
 using tessel::streams::polymer::Unmatched;
 
 namespace {
@@ -36,86 +41,25 @@ void SegmentWeights(Items& w, int n, int32_t generator) {
 void QX_POLYMERSTREAM::PolymerAttributes(EquationWriter& e) {
     Items w(e, *this);
     const bool distribution = Is(e.val(*DISTRIBUTION), "On");
-    auto out = [&](const auto& o, const auto& i) { return Common(e.val(o), e.val(i)); };
-    auto text = [&](QX_StringSetIter& it) { return e.val(it); };
     auto number = [&](QX_IntegerSetIter& it) { return e.val(it); };
 
-    for (QX_StringSetIter a(out(OUT_P.ATTS, IN_F.ATTS)); a.Next();)
-        w([&](Items& attribute) {
-            attribute.eq(199, Subtract, attribute.at(OUT_P.POLSCALAR.Find(text(a))), attribute.scalar(text(a)));
-        });
-    for (QX_StringSetIter t(out(OUT_P.SEGMENTS, IN_F.SEGMENTS)); t.Next();)
-        for (QX_StringSetIter a(out(OUT_P.SEGATTS, IN_F.SEGATTS)); a.Next();)
-            w([&](Items& attribute) {
-                attribute.eq(200, Subtract, attribute.at(OUT_P.POLSEG.Find(text(t), text(a))),
-                             attribute.seg(text(t), text(a)));
-            });
-    for (QX_IntegerSetIter i(out(OUT_P.SITES, IN_F.SITES)); i.Next();)
-        for (QX_StringSetIter a(out(OUT_P.SITEATTS, IN_F.SITEATTS)); a.Next();)
-            w([&](Items& attribute) {
-                attribute.eq(201, Subtract, attribute.at(OUT_P.POLSITE.Find(number(i), text(a))),
-                             attribute.site(number(i), text(a)));
-            });
-    for (QX_StringSetIter t(out(OUT_P.SEGMENTS, IN_F.SEGMENTS)); t.Next();)
-        for (QX_IntegerSetIter i(out(OUT_P.SITES, IN_F.SITES)); i.Next();)
-            for (QX_StringSetIter a(out(OUT_P.SITESEGATTS, IN_F.SITESEGATTS)); a.Next();)
-                w([&](Items& attribute) {
-                    attribute.eq(202, Subtract, attribute.at(OUT_P.POLSITESEG.Find(text(t), number(i), text(a))),
-                                 attribute.siteSeg(text(t), number(i), text(a)));
-                });
-    for (QX_StringSetIter a(out(OUT_P.CATATTS, IN_F.CATATTS)); a.Next();)
-        w([&](Items& attribute) {
-            attribute.eq(203, Subtract, attribute.at(OUT_P.CATSCALAR.Find(text(a))), attribute.cat(text(a)));
-        });
-    for (QX_IntegerSetIter i(out(OUT_P.SITES, IN_F.SITES)); i.Next();)
-        for (QX_StringSetIter a(out(OUT_P.CATSITEATTS, IN_F.CATSITEATTS)); a.Next();)
-            w([&](Items& attribute) {
-                attribute.eq(204, Subtract, attribute.at(OUT_P.CATSITE.Find(number(i), text(a))),
-                             attribute.catSite(number(i), text(a)));
-            });
-    if (distribution)
-        for (QX_IntegerSetIter r(out(OUT_P.RSET, IN_F.RSET)); r.Next();)
-            w([&](Items& attribute) {
-                attribute.eq(205, Subtract, attribute.at(OUT_P.W.Find(number(r))),
-                             attribute.at(IN_F.W.Find(number(r))));
-            });
+    EachPortAttributes([&](const auto& a) {
+        if (a.polymer && (distribution || !a.chains)) OutletFromInlet(w, a.polymer, a);
+    });
 
     if (e.val(IN_F.m_IsConnected)) {
         // Zero attributes while the host has not matched the inlet's chains with its source's.
-        auto zeroW = [&](int n) {
-            for (QX_IntegerSetIter r(e.val(IN_F.RSET)); r.Next();)
-                w([&](Items& attribute) { attribute.eq(n, Identity, attribute.at(IN_F.W.Find(number(r)))); });
+        auto zero = [&](bool sites) {
+            EachPortAttributes([&](const auto& a) {
+                const int n = sites ? a.siteZero : a.zero;
+                if (n && (distribution || !a.chains)) InletZero(w, n, a);
+            });
         };
         if (Empty(e.val(SITES))) {
-            if (Unmatched(e, IN_F.POLSCALAR.Find("ZMOM"))) {
-                for (QX_StringSetIter a(e.val(IN_F.ATTS)); a.Next();)
-                    w([&](Items& attribute) { attribute.eq(206, Identity, attribute.scalar(text(a))); });
-                for (QX_StringSetIter t(e.val(IN_F.SEGMENTS)); t.Next();)
-                    for (QX_StringSetIter a(e.val(IN_F.SEGATTS)); a.Next();)
-                        w([&](Items& attribute) { attribute.eq(207, Identity, attribute.seg(text(t), text(a))); });
-                if (Is(e.val(*DISTRIBUTION), "On")) zeroW(208);
-            }
+            if (Unmatched(e, IN_F.POLSCALAR.Find("ZMOM"))) zero(false);
         } else {
-            for (QX_IntegerSetIter j(QX_IntSetValue("1\"")); j.Next();) {
-                if (!Unmatched(e, IN_F.POLSITE.Find(number(j), "SZMOM"))) continue;
-                for (QX_IntegerSetIter i(e.val(IN_F.SITES)); i.Next();)
-                    for (QX_StringSetIter a(e.val(IN_F.SITEATTS)); a.Next();)
-                        w([&](Items& attribute) { attribute.eq(209, Identity, attribute.site(number(i), text(a))); });
-                for (QX_StringSetIter t(e.val(IN_F.SEGMENTS)); t.Next();)
-                    for (QX_IntegerSetIter i(e.val(IN_F.SITES)); i.Next();)
-                        for (QX_StringSetIter a(e.val(IN_F.SITESEGATTS)); a.Next();)
-                            w([&](Items& attribute) {
-                                attribute.eq(210, Identity, attribute.siteSeg(text(t), number(i), text(a)));
-                            });
-                for (QX_StringSetIter a(e.val(IN_F.CATATTS)); a.Next();)
-                    w([&](Items& attribute) { attribute.eq(211, Identity, attribute.cat(text(a))); });
-                for (QX_IntegerSetIter i(e.val(IN_F.SITES)); i.Next();)
-                    for (QX_StringSetIter a(e.val(IN_F.CATSITEATTS)); a.Next();)
-                        w([&](Items& attribute) {
-                            attribute.eq(212, Identity, attribute.catSite(number(i), text(a)));
-                        });
-                if (Is(e.val(*DISTRIBUTION), "On")) zeroW(213);
-            }
+            for (QX_IntegerSetIter j(QX_IntSetValue("1\"")); j.Next();)
+                if (Unmatched(e, IN_F.POLSITE.Find(number(j), "SZMOM"))) zero(true);
         }
     } else {
         SegmentWeights(w, 214, 187835808);
@@ -346,39 +290,13 @@ void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
     unscaled(250, "ASSFLOW", "ASEFLOW", "ASSMOM", ASSFRAC, ASEFRAC, ASDPN, ASPFRAC, ASDPW);
     unscaled(253, "DSSFLOW", "DSEFLOW", "DSSMOM", DSSFRAC, DSEFRAC, DSDPN, DSPFRAC, DSDPW);
     CatalystSites(w, 256);
-    auto initiator = [&](int n, const char* a, auto& flow) {
-        if (Has(e, CATSITEATTS, a))
-            perSite([&](Items& feed, int i) {
-                feed.eq(n, Subtract, feed.catSite(i, a), Multiply, 1e9, feed.at(flow.Find(i)));
-            });
-    };
-    initiator(260, "P0FLOW", P0FLOW);
-    initiator(261, "PT0FLOW", PT0FLOW);
-    initiator(262, "CIONFLOW", CIONFLOW);
+    Initiators(w, 260);
 }
 
 // The catalyst's site attributes, fractions of MAX_SITES scaled: potential and dead sites, then the
 // vacant and inhibited sites of every site.
 void QX_POLYMERSTREAM::CatalystSites(Items& w, int n) {
-    EquationWriter& e = w.e;
-    auto whole = [&](int k, const char* a, QX_VarParam& fraction) {
-        if (Has(e, CATATTS, a))
-            w([&](Items& sites) {
-                sites.eq(k, Subtract, sites.cat(a), Divide, Multiply, fraction, MAX_SITES, sites.scale(a));
-            });
-    };
-    auto perSite = [&](int k, const char* a, auto& fraction) {
-        if (!Has(e, CATSITEATTS, a)) return;
-        for (QX_IntegerSetIter i(w.sites()); i.Next();)
-            w([&](Items& sites) {
-                const int site = e.val(i);
-                sites.eq(k, Subtract, sites.catSite(site, a), Divide, Multiply, sites.at(fraction.Find(site)),
-                         MAX_SITES, sites.scale(a));
-            });
-    };
-    whole(n, "CPSFLOW", CPSFRAC);
-    whole(n + 1, "CDSFLOW", CDSFRAC);
-    perSite(n + 2, "CVSFLOW", CVSFRAC);
-    perSite(n + 3, "CISFLOW", CISFRAC);
+    EachCatalystSite(w, n, [&](Items& sites, int k, const char* a, QX_Type*, QX_Type* fraction, auto attribute) {
+        sites.eq(k, Subtract, attribute, Divide, Multiply, sites.at(fraction), MAX_SITES, sites.scale(a));
+    });
 }
-

@@ -1,6 +1,11 @@
-// What the polymer stream's attribute equations share: the group they sit in and a writer of items
-// whose elements are looked up by key, so that an item naming an element its array lacks is left out.
+// What the polymer stream's attribute equations share: the group they sit in, a writer of items whose
+// elements are looked up by key, so that an item naming an element its array lacks is left out, and
+// the tables of the ports' attribute arrays and of the catalyst's site attributes that the polymer
+// and the catalyst branches both walk.
 #pragma once
+#include <tuple>
+#include <type_traits>
+
 #include "common.h"
 #include "tessel/streams/polymer.h"
 
@@ -121,6 +126,85 @@ private:
     bool m_complete = true;
 };
 
+// ---- the ports' attribute arrays -------------------------------------------------------------------
+
+using Port = QX_MATERIALPORTRP;
+
+// One attribute array of the polymer ports, the port sets that key its elements in the order Find
+// takes them, and the equation each of its items is: the outlet's from the inlet's in the polymer
+// and the catalyst branches, zero for an unmatched inlet without and with sites (0: no item). The
+// chains' weights only with a distribution.
+template <auto Array, auto... Keys>
+struct PortAttributes {
+    int polymer, catalyst, zero, siteZero;
+    bool chains = false;
+};
+
+// In the order the items are written.
+inline constexpr std::tuple kPortAttributes{
+    PortAttributes<&Port::POLSCALAR, &Port::ATTS>{199, 0, 206, 0},
+    PortAttributes<&Port::POLSEG, &Port::SEGMENTS, &Port::SEGATTS>{200, 0, 207, 0},
+    PortAttributes<&Port::POLSITE, &Port::SITES, &Port::SITEATTS>{201, 0, 0, 209},
+    PortAttributes<&Port::POLSITESEG, &Port::SEGMENTS, &Port::SITES, &Port::SITESEGATTS>{202, 0, 0, 210},
+    PortAttributes<&Port::CATSCALAR, &Port::CATATTS>{203, 179, 0, 211},
+    PortAttributes<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>{204, 180, 0, 212},
+    PortAttributes<&Port::W, &Port::RSET>{205, 0, 208, 213, true},
+};
+
+template <class F>
+void EachPortAttributes(F&& f) {
+    std::apply([&](const auto&... row) { (f(row), ...); }, kPortAttributes);
+}
+
+template <class M>
+struct MemberOf;
+template <class C, class T>
+struct MemberOf<T C::*> {
+    using type = T;
+};
+
+// Every key over the port sets, the first outermost: each(keys...); sets(member) is the set walked.
+template <class Sets, class Each>
+void EachKey(const EquationWriter&, Sets&&, Each&& each) {
+    each();
+}
+template <class Sets, class Each, class Key, class... Rest>
+void EachKey(const EquationWriter& e, Sets&& sets, Each&& each, Key set, Rest... rest) {
+    using Iter = std::conditional_t<std::is_same_v<typename MemberOf<Key>::type, QX_INTEGERSET>, QX_IntegerSetIter,
+                                    QX_StringSetIter>;
+    for (Iter it(sets(set)); it.Next();) {
+        const auto key = e.val(it);
+        EachKey(e, sets, [&](auto... more) { each(key, more...); }, rest...);
+    }
+}
+
+// The outlet's elements of an array from the inlet's, for the keys both ports carry.
+template <auto Array, auto... Keys>
+void OutletFromInlet(Items& w, int n, const PortAttributes<Array, Keys...>&) {
+    EquationWriter& e = w.e;
+    Port& in = w.s.IN_F;
+    Port& out = w.s.OUT_P;
+    EachKey(
+        e, [&](auto set) { return Common(e.val(out.*set), e.val(in.*set)); },
+        [&](auto... key) {
+            w([&](Items& item) {
+                item.eq(n, Subtract, item.at((out.*Array).Find(key...)), item.at((in.*Array).Find(key...)));
+            });
+        },
+        Keys...);
+}
+
+// The inlet's elements of an array zero.
+template <auto Array, auto... Keys>
+void InletZero(Items& w, int n, const PortAttributes<Array, Keys...>&) {
+    EquationWriter& e = w.e;
+    Port& in = w.s.IN_F;
+    EachKey(
+        e, [&](auto set) -> decltype(auto) { return e.val(in.*set); },
+        [&](auto... key) { w([&](Items& item) { item.eq(n, Identity, item.at((in.*Array).Find(key...))); }); },
+        Keys...);
+}
+
 // Whether a text is a member of one of the stream's sets, read as the pass reads values.
 inline bool Has(const EquationWriter& e, const QX_STRINGSET& set, const char* text) {
     return TextInSet(text, e.val(set)) != 0;
@@ -129,6 +213,71 @@ inline bool Has(const EquationWriter& e, const QX_STRINGSET& set, const char* te
 // Whether the host left an element of the inlet's attributes unmatched; false when it is missing.
 inline bool Unmatched(const EquationWriter& e, QX_Type* element) {
     return element && LogicalNot(e.val(static_cast<QX_REALVARIABLE*>(element)->ISMATCHED())) != 0;
+}
+
+// ---- the catalyst's site attributes ----------------------------------------------------------------
+
+// Potential and dead sites of the whole catalyst, selected in CATATTS, then vacant and inhibited sites
+// of each site, selected in CATSITEATTS: the stream's flow and fraction of each.
+struct CatalystSiteAttribute {
+    const char* name;
+    QX_FLOW_MOL QX_POLYMERSTREAM::*flow;   // null for the sitewise ones
+    QX_CAT_FRACTION QX_POLYMERSTREAM::*fraction;
+    QX_ARRAY_I<QX_FLOW_MOL, QX_FLOW_MOL> QX_POLYMERSTREAM::*siteFlow;
+    QX_ARRAY_I<QX_CAT_FRACTION, QX_CAT_FRACTION> QX_POLYMERSTREAM::*siteFraction;
+};
+inline constexpr CatalystSiteAttribute kCatalystSiteAttributes[] = {
+    {"CPSFLOW", &QX_POLYMERSTREAM::CPSFLOW, &QX_POLYMERSTREAM::CPSFRAC, nullptr, nullptr},
+    {"CDSFLOW", &QX_POLYMERSTREAM::CDSFLOW, &QX_POLYMERSTREAM::CDSFRAC, nullptr, nullptr},
+    {"CVSFLOW", nullptr, nullptr, &QX_POLYMERSTREAM::CVSFLOW, &QX_POLYMERSTREAM::CVSFRAC},
+    {"CISFLOW", nullptr, nullptr, &QX_POLYMERSTREAM::CISFLOW, &QX_POLYMERSTREAM::CISFRAC},
+};
+
+// An item per selected catalyst site attribute, once for a whole-catalyst one and per site for the
+// others, numbered from n in the table's order: item(item, n, name, flow, fraction, attribute), the
+// stream's flow and fraction as elements (looked up only by the item that names them).
+template <class Item>
+void EachCatalystSite(Items& w, int n, Item&& item) {
+    QX_POLYMERSTREAM& s = w.s;
+    EquationWriter& e = w.e;
+    for (const CatalystSiteAttribute& a : kCatalystSiteAttributes) {
+        const int k = n++;
+        if (a.flow) {
+            if (Has(e, s.CATATTS, a.name))
+                w([&](Items& whole) { item(whole, k, a.name, &(s.*a.flow), &(s.*a.fraction), whole.cat(a.name)); });
+        } else if (Has(e, s.CATSITEATTS, a.name)) {
+            for (QX_IntegerSetIter i(w.sites()); i.Next();)
+                w([&](Items& sitewise) {
+                    const int site = e.val(i);
+                    item(sitewise, k, a.name, (s.*a.siteFlow).Find(site), (s.*a.siteFraction).Find(site),
+                         sitewise.catSite(site, a.name));
+                });
+        }
+    }
+}
+
+// The initiator flows of each site, selected in CATSITEATTS, from the stream's, numbered from n.
+inline void Initiators(Items& w, int n) {
+    static constexpr struct {
+        const char* name;
+        QX_ARRAY_I<QX_FLOW_MOL, QX_FLOW_MOL> QX_POLYMERSTREAM::*flow;
+    } kInitiators[] = {
+        {"P0FLOW", &QX_POLYMERSTREAM::P0FLOW},
+        {"PT0FLOW", &QX_POLYMERSTREAM::PT0FLOW},
+        {"CIONFLOW", &QX_POLYMERSTREAM::CIONFLOW},
+    };
+    QX_POLYMERSTREAM& s = w.s;
+    EquationWriter& e = w.e;
+    for (const auto& a : kInitiators) {
+        const int k = n++;
+        if (!Has(e, s.CATSITEATTS, a.name)) continue;
+        for (QX_IntegerSetIter i(w.sites()); i.Next();)
+            w([&](Items& sitewise) {
+                const int site = e.val(i);
+                sitewise.eq(k, Subtract, sitewise.catSite(site, a.name), Multiply, 1e9,
+                            sitewise.at((s.*a.flow).Find(site)));
+            });
+    }
 }
 
 // The mass flow of the inlet's components of a set: one equation, whatever the number of components

@@ -1,5 +1,7 @@
 // The polymer stream's derived attributes: averages and fractions from a connected inlet's moments
 // and segment flows, without and with catalyst sites.
+#include <tuple>
+
 #include "polymer_attributes.h"
 
 using namespace tessel::streams;
@@ -16,6 +18,268 @@ void ScaledRatio(Items& w, int n, double k1, Y&& y, double k2, X&& x, D&& d, con
     w.eq(n, Subtract, w.times(k1, y), Divide, Multiply, Divide, w.times(k2, x), Add, eps, d, w.scale(kx), w.scale(kd));
 }
 
+// An operand of a derived row: a segment attribute summed over the segments, or a scalar attribute;
+// with sites, the site's.
+struct Operand {
+    const char* attribute;
+    bool sum;
+};
+constexpr Operand Sum(const char* a) { return {a, true}; }
+constexpr Operand Scalar(const char* a) { return {a, false}; }
+
+// The attributes a row needs selected: none, a scalar attribute, or a pair of segment attributes.
+struct Gate {
+    const char* attribute = nullptr;
+    const char* pair = nullptr;
+};
+
+// k1 Y = (k2 X / (EPS + D)) POLSCALES(X) / POLSCALES(D).
+template <auto Y>
+struct Ratio {
+    int n;
+    Gate gate;
+    double k1, k2;
+    Operand x, d;
+};
+// Each segment's share of a segment attribute: Y(t) = A(t) / (EPS + the sum of A over the segments).
+template <auto Y>
+struct Fraction {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// A site's share of a segment attribute over every site: Y(i) = sum of A at i / (EPS + the sum of A).
+template <auto Y>
+struct Share {
+    int n;
+    const char* attribute;
+};
+
+using S = QX_POLYMERSTREAM;
+constexpr Gate kLive{"LSFLOW", "LEFLOW"}, kSiteLive{"LSSFLOW", "LSEFLOW"};
+
+// Without sites, after the segment fractions and the segment weight; in the order written.
+constexpr std::tuple kDerivedRows{
+    Ratio<&S::DPN>{266, {}, 0.001, 0.001, Sum("SFLOW"), Scalar("ZMOM")},
+    Ratio<&S::DPW>{267, {"SMOM"}, 0.001, 0.001, Scalar("SMOM"), Sum("SFLOW")},
+    Ratio<&S::DPZ>{268, {"TMOM"}, 0.001, 0.001, Scalar("TMOM"), Scalar("SMOM")},
+    Ratio<&S::FLCB>{269, {"LCB"}, 0.0, 1000.0, Scalar("LCB"), Sum("SFLOW")},
+    Ratio<&S::FSCB>{270, {"SCB"}, 0.0, 1000.0, Scalar("SCB"), Sum("SFLOW")},
+    Ratio<&S::LDPN>{271, kLive, 0.001, 0.001, Sum("LSFLOW"), Sum("LEFLOW")},
+    Ratio<&S::LPFRAC>{272, kLive, 0.0, 0.0, Sum("LEFLOW"), Scalar("ZMOM")},
+    Fraction<&S::LSFRAC>{273, kLive, "LSFLOW"},
+    Fraction<&S::LEFRAC>{274, kLive, "LEFLOW"},
+    Ratio<&S::LDPW>{275, {"LSMOM"}, 0.001, 0.001, Scalar("LSMOM"), Sum("LSFLOW")},
+};
+// With sites, for each site before its aggregate and dissociated polymer.
+constexpr std::tuple kDerivedSiteRows{
+    Ratio<&S::SDPN>{283, {}, 0.001, 0.001, Sum("SSFLOW"), Scalar("SZMOM")},
+    Share<&S::SPFRAC>{284, "SSFLOW"},
+    Fraction<&S::SSFRAC>{285, {}, "SSFLOW"},
+    Ratio<&S::SDPW>{286, {"SSMOM"}, 0.001, 0.001, Scalar("SSMOM"), Sum("SSFLOW")},
+    Ratio<&S::SDPZ>{287, {"STMOM"}, 0.001, 0.001, Scalar("STMOM"), Scalar("SSMOM")},
+    Ratio<&S::SFLCB>{288, {"SLCB"}, 0.0, 1000.0, Scalar("SLCB"), Sum("SSFLOW")},
+    Ratio<&S::SFSCB>{289, {"SSCB"}, 0.0, 1000.0, Scalar("SSCB"), Sum("SSFLOW")},
+    Ratio<&S::SATFRAC>{290, {"SATFLOW"}, 0.0, 0.0, Scalar("SATFLOW"), Sum("SSFLOW")},
+    Ratio<&S::LSDPN>{291, kSiteLive, 0.001, 0.001, Sum("LSSFLOW"), Sum("LSEFLOW")},
+    Ratio<&S::LSPFRAC>{292, kSiteLive, 0.0, 0.0, Sum("LSEFLOW"), Scalar("SZMOM")},
+    Fraction<&S::LSSFRAC>{293, kSiteLive, "LSSFLOW"},
+    Fraction<&S::LSEFRAC>{294, kSiteLive, "LSEFLOW"},
+    Ratio<&S::LSDPW>{295, {"LSSMOM"}, 0.001, 0.001, Scalar("LSSMOM"), Sum("LSSFLOW")},
+};
+
+// Composite rows, without sites. Y / (RATE_POL + EPS) / POLSCALES(a) = the inlet's attribute a.
+template <auto Y>
+struct PerMass {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// The same for each segment's element of Y and of the segment attribute a.
+template <auto Y>
+struct SegmentPerMass {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// Y = the sum of X over the segments.
+template <auto Y, auto X>
+struct Total {
+    int n;
+    Gate gate;
+};
+// Y = the sum of F(t) MWSEGS(t) over the segments.
+template <auto Y, auto F>
+struct Weight {
+    int n;
+    Gate gate;
+};
+// 0.001 M / (W + EPS) = 0.001 D.
+template <auto M, auto W, auto D>
+struct Average {
+    int n;
+    Gate gate;
+};
+// 0.001 I DN = 0.001 DW.
+template <auto I, auto DN, auto DW>
+struct Dispersity {
+    int n;
+    Gate gate;
+};
+
+constexpr Gate kLiveEnds{"LEFLOW", "LSFLOW"};
+// Without sites, after the polymer's mass flow; in the order written.
+constexpr std::tuple kCompositeRows{
+    PerMass<&S::ZMOM>{320, {}, "ZMOM"},
+    SegmentPerMass<&S::SFLOW>{321, {}, "SFLOW"},
+    Total<&S::FMOM, &S::SFLOW>{322, {}},
+    Average<&S::MWN, &S::MWSEG, &S::DPN>{323, {}},
+    PerMass<&S::SMOM>{324, {"SMOM"}, "SMOM"},
+    Dispersity<&S::PDI, &S::DPN, &S::DPW>{325, {"SMOM"}},
+    Average<&S::MWW, &S::MWSEG, &S::DPW>{326, {"SMOM"}},
+    PerMass<&S::TMOM>{327, {"TMOM"}, "TMOM"},
+    Average<&S::MWZ, &S::MWSEG, &S::DPZ>{328, {"TMOM"}},
+    PerMass<&S::LCB>{329, {"LCB"}, "LCB"},
+    PerMass<&S::SCB>{330, {"SCB"}, "SCB"},
+    PerMass<&S::LSMOM>{331, {"LSMOM"}, "LSMOM"},
+    Average<&S::LMWW, &S::LMWSEG, &S::LDPW>{332, {"LSMOM"}},
+    Dispersity<&S::LPDI, &S::LDPN, &S::LDPW>{333, {"LSMOM"}},
+    Weight<&S::LMWSEG, &S::LSFRAC>{334, kLiveEnds},
+    SegmentPerMass<&S::LEFLOW>{335, kLiveEnds, "LEFLOW"},
+    Total<&S::LZMOM, &S::LEFLOW>{336, kLiveEnds},
+    SegmentPerMass<&S::LSFLOW>{337, kLiveEnds, "LSFLOW"},
+    Total<&S::LFMOM, &S::LSFLOW>{338, kLiveEnds},
+    Average<&S::LMWN, &S::LMWSEG, &S::LDPN>{339, kLiveEnds},
+};
+
+// The one writer of the derived and composite tables: without sites, or at a site.
+class DerivedRows {
+public:
+    explicit DerivedRows(Items& items) : w(items), e(items.e), s(items.s) {}
+    DerivedRows(Items& items, int at) : w(items), e(items.e), s(items.s), sited(true), site(at) {}
+
+    template <class Table>
+    void operator()(const Table& table) {
+        std::apply([&](const auto&... row) { (write(row), ...); }, table);
+    }
+
+private:
+    bool selected(const Gate& g) const {
+        if (!g.attribute) return true;
+        if (g.pair) return Has(e, sited ? s.SITESEGATTS : s.SEGATTS, g.attribute) &&
+                           Has(e, sited ? s.SITESEGATTS : s.SEGATTS, g.pair);
+        return Has(e, sited ? s.SITEATTS : s.ATTS, g.attribute);
+    }
+    // f(the operand), built at once so that the looking-up walk sees its elements.
+    template <class F>
+    void operand(Items& item, const Operand& o, F&& f) {
+        if (!o.sum) f(sited ? item.site(site, o.attribute) : item.scalar(o.attribute));
+        else if (sited) f(item.siteSegSum(site, o.attribute));
+        else f(item.segSum(o.attribute));
+    }
+    // An item per segment: item(item, segment).
+    template <class F>
+    void eachSegment(F&& item) {
+        for (QX_StringSetIter t(w.segments()); t.Next();) w([&](Items& segmentwise) { item(segmentwise, e.val(t)); });
+    }
+    // A segment attribute of a segment, the site's with sites.
+    Items::Term segment(Items& item, const char* t, const char* a) {
+        return sited ? item.siteSeg(t, site, a) : item.seg(t, a);
+    }
+
+    template <auto Y>
+    void write(const Ratio<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            QX_Type* y = nullptr;
+            if constexpr (requires { (s.*Y).Find(site); }) y = (s.*Y).Find(site);
+            else y = &(s.*Y);
+            operand(item, r.x, [&](auto x) {
+                operand(item, r.d, [&](auto d) {
+                    ScaledRatio(item, r.n, r.k1, item.at(y), r.k2, x, d, r.x.attribute, r.d.attribute, s.EPS);
+                });
+            });
+        });
+    }
+    template <auto Y>
+    void write(const Fraction<Y>& f) {
+        if (!selected(f.gate)) return;
+        eachSegment([&](Items& item, const char* segmentName) {
+            QX_Type* y = nullptr;
+            if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
+            else y = (s.*Y).Find(segmentName);
+            operand(item, Sum(f.attribute), [&](auto total) {
+                item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS, total);
+            });
+        });
+    }
+    template <auto Y>
+    void write(const Share<Y>& r) {
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, item.at((s.*Y).Find(site)), Divide, item.siteSegSum(site, r.attribute), Add,
+                    s.EPS, item.allSiteSegSum(r.attribute));
+        });
+    }
+
+    template <auto Y>
+    void write(const PerMass<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) { perMass(item, r.n, &(s.*Y), r.attribute, item.scalar(r.attribute)); });
+    }
+    template <auto Y>
+    void write(const SegmentPerMass<Y>& r) {
+        if (!selected(r.gate)) return;
+        eachSegment([&](Items& item, const char* segmentName) {
+            perMass(item, r.n, (s.*Y).Find(segmentName), r.attribute, item.seg(segmentName, r.attribute));
+        });
+    }
+    template <auto Y, auto X>
+    void write(const Total<Y, X>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.at((s.*X).Find(t));
+            }));
+        });
+    }
+    template <auto Y, auto F>
+    void write(const Weight<Y, F>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.seq(Multiply, item.at((s.*F).Find(t)), item.at(s.MWSEGS.Find(t)));
+            }));
+        });
+    }
+    template <auto M, auto W, auto D>
+    void write(const Average<M, W, D>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(&(s.*M)), Add, item.at(&(s.*W)), s.EPS, Multiply,
+                    0.001, item.at(&(s.*D)));
+        });
+    }
+    template <auto I, auto DN, auto DW>
+    void write(const Dispersity<I, DN, DW>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(&(s.*I)), item.at(&(s.*DN)), Multiply, 0.001,
+                    item.at(&(s.*DW)));
+        });
+    }
+    // X / (RATE_POL + EPS) / POLSCALES(a) = P.
+    template <class P>
+    void perMass(Items& item, int n, QX_Type* x, const char* a, P p) {
+        item.eq(n, Subtract, Divide, Divide, item.at(x), Add, s.RATE_POL, s.EPS, item.scale(a), p);
+    }
+
+    Items& w;
+    EquationWriter& e;
+    QX_POLYMERSTREAM& s;
+    bool sited = false;
+    int site = 0;
+};
+
 }  // namespace
 
 // Without sites: from the inlet's moments and segment flows.
@@ -27,13 +291,6 @@ void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
     };
     auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
     auto segmentAttribute = [&](const char* a) { return Has(e, SEGATTS, a); };
-    auto ratio = [&](int n, double k1, QX_VarParam& y, double k2, auto x, auto d, const char* kx, const char* kd) {
-        w([&](Items& derived) {
-            ScaledRatio(derived, n, k1, derived.at(&y), k2, x(derived), d(derived), kx, kd, EPS);
-        });
-    };
-    auto S = [](const char* a) { return [a](Items& derived) { return derived.segSum(a); }; };
-    auto P = [](const char* a) { return [a](Items& derived) { return derived.scalar(a); }; };
 
     each([&](Items& segment, const char* t) {
         segment.eq(264, Subtract, segment.at(SFRAC.Find(t)), Divide, segment.seg(t, "SFLOW"), segment.segSum("SFLOW"));
@@ -43,24 +300,7 @@ void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
             return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SFRAC.Find(t)));
         }));
     });
-    ratio(266, 0.001, DPN, 0.001, S("SFLOW"), P("ZMOM"), "SFLOW", "ZMOM");
-    if (attribute("SMOM")) ratio(267, 0.001, DPW, 0.001, P("SMOM"), S("SFLOW"), "SMOM", "SFLOW");
-    if (attribute("TMOM")) ratio(268, 0.001, DPZ, 0.001, P("TMOM"), P("SMOM"), "TMOM", "SMOM");
-    if (attribute("LCB")) ratio(269, 0.0, FLCB, 1000.0, P("LCB"), S("SFLOW"), "LCB", "SFLOW");
-    if (attribute("SCB")) ratio(270, 0.0, FSCB, 1000.0, P("SCB"), S("SFLOW"), "SCB", "SFLOW");
-    if (segmentAttribute("LSFLOW") && segmentAttribute("LEFLOW")) {
-        ratio(271, 0.001, LDPN, 0.001, S("LSFLOW"), S("LEFLOW"), "LSFLOW", "LEFLOW");
-        ratio(272, 0.0, LPFRAC, 0.0, S("LEFLOW"), P("ZMOM"), "LEFLOW", "ZMOM");
-        each([&](Items& segment, const char* t) {
-            segment.eq(273, Subtract, segment.at(LSFRAC.Find(t)), Divide, segment.seg(t, "LSFLOW"), Add, EPS,
-                       segment.segSum("LSFLOW"));
-        });
-        each([&](Items& segment, const char* t) {
-            segment.eq(274, Subtract, segment.at(LEFRAC.Find(t)), Divide, segment.seg(t, "LEFLOW"), Add, EPS,
-                       segment.segSum("LEFLOW"));
-        });
-    }
-    if (attribute("LSMOM")) ratio(275, 0.001, LDPW, 0.001, P("LSMOM"), S("LSFLOW"), "LSMOM", "LSFLOW");
+    DerivedRows{w}(kDerivedRows);
     if (attribute("FRAGFLOW"))
         w([&](Items& derived) {
             derived.eq(276, Subtract, derived.scalar("FRAGFLOW"), Divide, FRAGFLOW, derived.scale("FRAGFLOW"));
@@ -114,11 +354,6 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
         const int i = e.val(ii);
         auto SS = [i](const char* a) { return [i, a](Items& derived) { return derived.siteSegSum(i, a); }; };
         auto P = [i](const char* a) { return [i, a](Items& derived) { return derived.site(i, a); }; };
-        auto ratio = [&](int n, double k1, auto& y, double k2, auto x, auto d, const char* kx, const char* kd) {
-            w([&](Items& derived) {
-                ScaledRatio(derived, n, k1, derived.at(y.Find(i)), k2, x(derived), d(derived), kx, kd, EPS);
-            });
-        };
         // Unscaled: k1 Y = k2 X / (EPS + D).
         auto plain = [&](int n, double k1, auto& y, double k2, auto x, auto d) {
             w([&](Items& derived) {
@@ -135,24 +370,7 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
                 });
         };
 
-        ratio(283, 0.001, SDPN, 0.001, SS("SSFLOW"), P("SZMOM"), "SSFLOW", "SZMOM");
-        w([&](Items& derived) {
-            derived.eq(284, Subtract, derived.at(SPFRAC.Find(i)), Divide, derived.siteSegSum(i, "SSFLOW"), Add, EPS,
-                       derived.allSiteSegSum("SSFLOW"));
-        });
-        fraction(285, SSFRAC, "SSFLOW");
-        if (siteAttribute("SSMOM")) ratio(286, 0.001, SDPW, 0.001, P("SSMOM"), SS("SSFLOW"), "SSMOM", "SSFLOW");
-        if (siteAttribute("STMOM")) ratio(287, 0.001, SDPZ, 0.001, P("STMOM"), P("SSMOM"), "STMOM", "SSMOM");
-        if (siteAttribute("SLCB")) ratio(288, 0.0, SFLCB, 1000.0, P("SLCB"), SS("SSFLOW"), "SLCB", "SSFLOW");
-        if (siteAttribute("SSCB")) ratio(289, 0.0, SFSCB, 1000.0, P("SSCB"), SS("SSFLOW"), "SSCB", "SSFLOW");
-        if (siteAttribute("SATFLOW")) ratio(290, 0.0, SATFRAC, 0.0, P("SATFLOW"), SS("SSFLOW"), "SATFLOW", "SSFLOW");
-        if (siteSegmentPair("LSSFLOW", "LSEFLOW")) {
-            ratio(291, 0.001, LSDPN, 0.001, SS("LSSFLOW"), SS("LSEFLOW"), "LSSFLOW", "LSEFLOW");
-            ratio(292, 0.0, LSPFRAC, 0.0, SS("LSEFLOW"), P("SZMOM"), "LSEFLOW", "SZMOM");
-            fraction(293, LSSFRAC, "LSSFLOW");
-            fraction(294, LSEFRAC, "LSEFLOW");
-        }
-        if (siteAttribute("LSSMOM")) ratio(295, 0.001, LSDPW, 0.001, P("LSSMOM"), SS("LSSFLOW"), "LSSMOM", "LSSFLOW");
+        DerivedRows{w, i}(kDerivedSiteRows);
         // The aggregate and dissociated polymer carry no scales; the odd constants are as stored.
         auto unscaled = [&](int n, const char* segment, const char* end, const char* moment, auto& dpn, auto& pfrac,
                             auto& segmentFraction, auto& endFraction, auto& dpw) {
@@ -241,10 +459,6 @@ void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
     auto dispersity = [&](Items& composite, int n, auto i, auto dn, auto dw) {
         composite.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
     };
-    auto overSegments = [&](Items& composite, auto& y) {
-        return composite.sum<QX_StringSetIter>(segments,
-                                               [&composite, &y](const char* t) { return composite.at(y.Find(t)); });
-    };
     auto overSites = [&](Items& composite, auto& y) {
         return composite.sum<QX_IntegerSetIter>(sites, [&composite, &y](int j) { return composite.at(y.Find(j)); });
     };
@@ -252,68 +466,7 @@ void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
     auto v = [&](Items& composite, QX_VarParam& x) { return composite.at(&x); };
 
     if (Empty(sites)) {
-        auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
-        one([&](Items& composite) { perMass(composite, 320, v(composite, ZMOM), composite.scalar("ZMOM"), "ZMOM"); });
-        each([&](Items& segment, const char* t) {
-            perMass(segment, 321, segment.at(SFLOW.Find(t)), segment.seg(t, "SFLOW"), "SFLOW");
-        });
-        one([&](Items& composite) { composite.eq(322, Subtract, FMOM, overSegments(composite, SFLOW)); });
-        one([&](Items& composite) {
-            average(composite, 323, v(composite, MWN), v(composite, MWSEG), v(composite, DPN));
-        });
-        if (attribute("SMOM")) {
-            one([&](Items& composite) {
-                perMass(composite, 324, v(composite, SMOM), composite.scalar("SMOM"), "SMOM");
-            });
-            one([&](Items& composite) {
-                dispersity(composite, 325, v(composite, PDI), v(composite, DPN), v(composite, DPW));
-            });
-            one([&](Items& composite) {
-                average(composite, 326, v(composite, MWW), v(composite, MWSEG), v(composite, DPW));
-            });
-        }
-        if (attribute("TMOM")) {
-            one([&](Items& composite) {
-                perMass(composite, 327, v(composite, TMOM), composite.scalar("TMOM"), "TMOM");
-            });
-            one([&](Items& composite) {
-                average(composite, 328, v(composite, MWZ), v(composite, MWSEG), v(composite, DPZ));
-            });
-        }
-        if (attribute("LCB"))
-            one([&](Items& composite) { perMass(composite, 329, v(composite, LCB), composite.scalar("LCB"), "LCB"); });
-        if (attribute("SCB"))
-            one([&](Items& composite) { perMass(composite, 330, v(composite, SCB), composite.scalar("SCB"), "SCB"); });
-        if (attribute("LSMOM")) {
-            one([&](Items& composite) {
-                perMass(composite, 331, v(composite, LSMOM), composite.scalar("LSMOM"), "LSMOM");
-            });
-            one([&](Items& composite) {
-                average(composite, 332, v(composite, LMWW), v(composite, LMWSEG), v(composite, LDPW));
-            });
-            one([&](Items& composite) {
-                dispersity(composite, 333, v(composite, LPDI), v(composite, LDPN), v(composite, LDPW));
-            });
-        }
-        if (Has(e, SEGATTS, "LEFLOW") && Has(e, SEGATTS, "LSFLOW")) {
-            one([&](Items& composite) {
-                composite.eq(
-                    334, Subtract, LMWSEG, composite.sum<QX_StringSetIter>(segments, [&composite, this](const char* t) {
-                        return composite.seq(Multiply, composite.at(LSFRAC.Find(t)), composite.at(MWSEGS.Find(t)));
-                    }));
-            });
-            each([&](Items& segment, const char* t) {
-                perMass(segment, 335, segment.at(LEFLOW.Find(t)), segment.seg(t, "LEFLOW"), "LEFLOW");
-            });
-            one([&](Items& composite) { composite.eq(336, Subtract, LZMOM, overSegments(composite, LEFLOW)); });
-            each([&](Items& segment, const char* t) {
-                perMass(segment, 337, segment.at(LSFLOW.Find(t)), segment.seg(t, "LSFLOW"), "LSFLOW");
-            });
-            one([&](Items& composite) { composite.eq(338, Subtract, LFMOM, overSegments(composite, LSFLOW)); });
-            one([&](Items& composite) {
-                average(composite, 339, v(composite, LMWN), v(composite, LMWSEG), v(composite, LDPN));
-            });
-        }
+        DerivedRows{w}(kCompositeRows);
         return;
     }
 

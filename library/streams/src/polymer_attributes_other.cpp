@@ -3,10 +3,14 @@
 #include "polymer_attributes.h"
 
 using namespace tessel::streams;
+using tessel::streams::polymer::EachCatalystSite;
+using tessel::streams::polymer::EachPortAttributes;
 using tessel::streams::polymer::Has;
+using tessel::streams::polymer::Initiators;
 using tessel::streams::polymer::Items;
 using tessel::streams::polymer::kMomentGroup;
 using tessel::streams::polymer::MassFlow;
+using tessel::streams::polymer::OutletFromInlet;
 using tessel::streams::polymer::Unmatched;
 
 // With sites, after the composite moments: branching and atactic segments, the live, aggregate and
@@ -144,25 +148,9 @@ void QX_POLYMERSTREAM::SiteAttributes(Items& w) {
     }
 
     // The catalyst's sites per unit catalyst mass, scaled.
-    auto catalyst = [&](Items& sitewise, int n, auto x, const char* a, auto p) {
-        sitewise.eq(n, Subtract, Divide, Divide, x, Add, RATE_CAT, EPS, sitewise.scale(a), p);
-    };
-    if (Has(e, CATATTS, "CPSFLOW"))
-        one([&](Items& sitewise) {
-            catalyst(sitewise, 401, sitewise.at(&CPSFLOW), "CPSFLOW", sitewise.cat("CPSFLOW"));
-        });
-    if (Has(e, CATATTS, "CDSFLOW"))
-        one([&](Items& sitewise) {
-            catalyst(sitewise, 402, sitewise.at(&CDSFLOW), "CDSFLOW", sitewise.cat("CDSFLOW"));
-        });
-    if (Has(e, CATSITEATTS, "CVSFLOW"))
-        perSite([&](Items& sitewise, int i) {
-            catalyst(sitewise, 403, sitewise.at(CVSFLOW.Find(i)), "CVSFLOW", sitewise.catSite(i, "CVSFLOW"));
-        });
-    if (Has(e, CATSITEATTS, "CISFLOW"))
-        perSite([&](Items& sitewise, int i) {
-            catalyst(sitewise, 404, sitewise.at(CISFLOW.Find(i)), "CISFLOW", sitewise.catSite(i, "CISFLOW"));
-        });
+    EachCatalystSite(w, 401, [&](Items& sitewise, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
+        sitewise.eq(n, Subtract, Divide, Divide, sitewise.at(flow), Add, RATE_CAT, EPS, sitewise.scale(a), attribute);
+    });
 }
 
 // A stream of catalyst without polymer: pass-through, the zero attributes of an unmatched inlet, a
@@ -174,16 +162,9 @@ void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
     auto text = [&](QX_StringSetIter& it) { return e.val(it); };
     auto number = [&](QX_IntegerSetIter& it) { return e.val(it); };
 
-    for (QX_StringSetIter a(Common(e.val(OUT_P.CATATTS), e.val(IN_F.CATATTS))); a.Next();)
-        w([&](Items& catalyst) {
-            catalyst.eq(179, Subtract, catalyst.at(OUT_P.CATSCALAR.Find(text(a))), catalyst.cat(text(a)));
-        });
-    for (QX_IntegerSetIter i(Common(e.val(OUT_P.SITES), e.val(IN_F.SITES))); i.Next();)
-        for (QX_StringSetIter a(Common(e.val(OUT_P.CATSITEATTS), e.val(IN_F.CATSITEATTS))); a.Next();)
-            w([&](Items& catalyst) {
-                catalyst.eq(180, Subtract, catalyst.at(OUT_P.CATSITE.Find(number(i), text(a))),
-                            catalyst.catSite(number(i), text(a)));
-            });
+    EachPortAttributes([&](const auto& a) {
+        if (a.catalyst) OutletFromInlet(w, a.catalyst, a);
+    });
 
     const bool connected = e.val(IN_F.m_IsConnected);
     if (connected) {
@@ -196,42 +177,16 @@ void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
                     w([&](Items& catalyst) { catalyst.eq(182, Identity, catalyst.catSite(number(i), text(a))); });
     } else {
         CatalystSites(w, 183);
-        auto initiator = [&](int n, const char* a, auto& flow) {
-            if (!Has(e, CATSITEATTS, a)) return;
-            for (QX_IntegerSetIter i(sites); i.Next();)
-                w([&](Items& catalyst) {
-                    catalyst.eq(n, Subtract, catalyst.catSite(number(i), a), Multiply, 1e9,
-                                catalyst.at(flow.Find(number(i))));
-                });
-        };
-        initiator(187, "P0FLOW", P0FLOW);
-        initiator(188, "PT0FLOW", PT0FLOW);
-        initiator(189, "CIONFLOW", CIONFLOW);
+        Initiators(w, 187);
     }
 
     if (!Is(e.val(DERIVEDATTRIBUTES), "YES")) return;
     if (connected) CatalystSites(w, 190);
     MassFlow(w, 194, RATE_CAT, CATALYST);
     // Scaled first, then per unit catalyst mass.
-    auto perMass = [&](Items& catalyst, int n, auto x, const char* a, auto p) {
-        catalyst.eq(n, Subtract, Divide, Divide, x, catalyst.scale(a), Add, RATE_CAT, EPS, p);
-    };
-    if (Has(e, CATATTS, "CPSFLOW"))
-        w([&](Items& catalyst) { perMass(catalyst, 195, catalyst.at(&CPSFLOW), "CPSFLOW", catalyst.cat("CPSFLOW")); });
-    if (Has(e, CATATTS, "CDSFLOW"))
-        w([&](Items& catalyst) { perMass(catalyst, 196, catalyst.at(&CDSFLOW), "CDSFLOW", catalyst.cat("CDSFLOW")); });
-    if (Has(e, CATSITEATTS, "CVSFLOW"))
-        for (QX_IntegerSetIter i(sites); i.Next();)
-            w([&](Items& catalyst) {
-                perMass(catalyst, 197, catalyst.at(CVSFLOW.Find(number(i))), "CVSFLOW",
-                        catalyst.catSite(number(i), "CVSFLOW"));
-            });
-    if (Has(e, CATSITEATTS, "CISFLOW"))
-        for (QX_IntegerSetIter i(sites); i.Next();)
-            w([&](Items& catalyst) {
-                perMass(catalyst, 198, catalyst.at(CISFLOW.Find(number(i))), "CISFLOW",
-                        catalyst.catSite(number(i), "CISFLOW"));
-            });
+    EachCatalystSite(w, 195, [&](Items& catalyst, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
+        catalyst.eq(n, Subtract, Divide, Divide, catalyst.at(flow), catalyst.scale(a), Add, RATE_CAT, EPS, attribute);
+    });
 }
 
 namespace {

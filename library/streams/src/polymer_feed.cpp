@@ -6,7 +6,7 @@
 #include "tessel/streams/polymer.h"
 
 using tessel::frame::EquationWriter;
-using tessel::properties::Target;
+using tessel::members::Linked;
 using namespace tessel::streams;
 
 namespace {
@@ -297,7 +297,7 @@ void Feed::Tail() {
         auto volumes = [&]<class Block>(int n, QX_ARRAY_S<Block, Block>& blocks, const QX_SetValue& names) {
             ForEach(e, names, [&](const char* d) {
                 auto* block = blocks.Find(d);
-                auto* linked = block ? Target(static_cast<Block&>(*block).VLSTDC) : nullptr;
+                auto* linked = block ? Linked(static_cast<Block&>(*block).VLSTDC) : nullptr;
                 ForEach(e, own, [&](const char* c) {
                     QX_VarParam* v = linked ? At(*linked, c) : nullptr;
                     if (v && v != At(s.VLSTDC, c)) e.eq(n, kGroup, Subtract, *v, s.VLSTDC(c));

@@ -7,8 +7,7 @@
 #include "tessel/streams/polymer.h"
 
 using tessel::frame::EquationWriter;
-using tessel::properties::Call;
-using tessel::properties::Over;
+using tessel::frame::Over;
 using namespace tessel::streams;
 using Site = EquationWriter::Site;
 
@@ -48,15 +47,15 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
         // pairs each outlet element with the inlet element of the same component.
         const QX_StrSetValue common = Common(outlet, inlet);
         using Fractions = std::remove_reference_t<decltype(IN_F.Z)>;
-        Call<QXProc_PCOPY1>(e, 77, g, Copy(187777680), IN_F.AV, OUT_P.AV);
-        Call<QXProc_PCOPY1>(e, 78, g, Copy(187780592), IN_F.F, OUT_P.F);
-        Call<QXProc_PCOPY1>(e, 79, g, Copy(187777792), IN_F.T, OUT_P.T);
-        Call<QXProc_PCOPYZ>(e, 80, g, Copy(187778464), Over<Fractions>{IN_F.Z, common},
-                            Over<Fractions>{OUT_P.Z, common});
-        Call<QXProc_PCOPY1>(e, 81, g, Copy(187789440), IN_F.H, OUT_P.H);
-        Call<QXProc_PCOPY1>(e, 82, g, Copy(187786192), IN_F.V, OUT_P.V);
-        if (Is(passThrough, "Tear_ForwardP")) Call<QXProc_PCOPY1>(e, 83, g, Copy(187788432), IN_F.P, OUT_P.P);
-        else Call<QXProc_PCOPY1>(e, 84, g, Copy(187784176), OUT_P.P, IN_F.P);
+        e.call<QXProc_PCOPY1>(77, g, Copy(187777680), IN_F.AV, OUT_P.AV);
+        e.call<QXProc_PCOPY1>(78, g, Copy(187780592), IN_F.F, OUT_P.F);
+        e.call<QXProc_PCOPY1>(79, g, Copy(187777792), IN_F.T, OUT_P.T);
+        e.call<QXProc_PCOPYZ>(80, g, Copy(187778464), Over<Fractions>{IN_F.Z, common},
+                              Over<Fractions>{OUT_P.Z, common});
+        e.call<QXProc_PCOPY1>(81, g, Copy(187789440), IN_F.H, OUT_P.H);
+        e.call<QXProc_PCOPY1>(82, g, Copy(187786192), IN_F.V, OUT_P.V);
+        if (Is(passThrough, "Tear_ForwardP")) e.call<QXProc_PCOPY1>(83, g, Copy(187788432), IN_F.P, OUT_P.P);
+        else e.call<QXProc_PCOPY1>(84, g, Copy(187784176), OUT_P.P, IN_F.P);
     } else {
         e.eq(85, g, Add, AV_DIFF, Subtract, OUT_P.AV, IN_F.AV);
         e.eq(86, g, Add, -1.0, OUT_P.AV);
@@ -82,9 +81,9 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
     });
     e.eq(98, 75, Subtract, H, OUT_P.H);
 
-    Call<QXProc_PMOLWEIGHTS>(e, 99, 76, Site{.statement = 187784400, .mode = 0, .flag = 1, .list = &m_ComponentList},
-                             Over<decltype(MWC)>{MWC, own});
-    Call<QXProc_PMOLWEIGHT>(e, 100, 77, Site{.statement = 187785632, .mode = 0, .flag = 0, .list = &m_ComponentList},
-                            Over<decltype(ZN)>{ZN, own}, MW);
+    e.call<QXProc_PMOLWEIGHTS>(99, 76, Site{.statement = 187784400, .mode = 0, .flag = 1, .list = &m_ComponentList},
+                               Over<decltype(MWC)>{MWC, own});
+    e.call<QXProc_PMOLWEIGHT>(100, 77, Site{.statement = 187785632, .mode = 0, .flag = 0, .list = &m_ComponentList},
+                              Over<decltype(ZN)>{ZN, own}, MW);
     e.eq(101, 78, Subtract, RHOM, Multiply, RHO, MW);
 }

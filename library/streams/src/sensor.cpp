@@ -17,18 +17,16 @@ QX_EXPORT_TYPE(QX_STRMSENSOR, STRMSENSOR)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::frame::Is;
+using tessel::frame::Over;
+using tessel::members::Linked;
 using tessel::ports::kMissingSubmodel;
 using tessel::ports::kUnresolvedReference;
 using tessel::properties::AssignEvenly;
-using tessel::properties::Call;
 using tessel::properties::Components;
-using tessel::properties::Over;
-using tessel::properties::Target;
 using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
 
 namespace {
-
-bool Is(const char* value, const char* text) { return KWValue::CompareCI(text, value) == 0; }
 
 // Whether the options switch the submodel of a phase case on: VALIDPHASES names the case and a flash
 // is wanted.
@@ -181,12 +179,12 @@ struct Requests {
     bool plain;   // POLYMER_IN_STREAM "No"
 
     void vapour(int n, const Over<Fractions>& x, QX_VarParam& out) {
-        Call<Vapour>(e, n, g, SiteOf(s, n), s.T, p, x, out);
+        e.call<Vapour>(n, g, SiteOf(s, n), s.T, p, x, out);
     }
     // The plain call as statement n, or the polymer form as statement polymer.
     void liquid(int n, int polymer, const Over<Fractions>& x, QX_VarParam& out) {
-        if (plain) Call<Liquid>(e, n, g, SiteOf(s, n), s.T, p, x, out);
-        else Call<PolymerLiquid>(e, polymer, g, SiteOf(s, polymer), s.T, p, x, s.ZMOMC, segments, s.SMOMC, out);
+        if (plain) e.call<Liquid>(n, g, SiteOf(s, n), s.T, p, x, out);
+        else e.call<PolymerLiquid>(polymer, g, SiteOf(s, polymer), s.T, p, x, s.ZMOMC, segments, s.SMOMC, out);
     }
 };
 
@@ -242,8 +240,8 @@ double SumOver(Array& array, const QX_SetValue& set) {
 // The stream's molar weight from its component weights and mole fractions; 0 while either reference
 // is unlinked.
 double MolarWeight(QX_STRMSENSOR& s) {
-    auto* weights = Target(s.MWC);
-    auto* z = Target(s.Z);
+    auto* weights = Linked(s.MWC);
+    auto* z = Linked(s.Z);
     double sum = 0.0;
     if (!weights || !z) return sum;
     for (QX_StringSetIter c(Components(s)); c.Next();) {
@@ -259,7 +257,7 @@ double MolarWeight(QX_STRMSENSOR& s) {
 // ---- assignments --------------------------------------------------------------------------------
 
 void QX_STRMSENSOR::Globals(Assigner& a) {
-    if (QX_TIMESCALERPARAMETER* scaler = Target(GLOBALTIMESCALER)) a.set(1, *scaler, 3600.0);
+    if (QX_TIMESCALERPARAMETER* scaler = Linked(GLOBALTIMESCALER)) a.set(1, *scaler, 3600.0);
     else a.fail(kUnresolvedReference);
 }
 
@@ -279,7 +277,7 @@ void QX_STRMSENSOR::IndexSets(Assigner& a) {
 }
 
 void QX_STRMSENSOR::Assignments(Assigner& a) {
-    if (QX_TIMESCALERPARAMETER* scaler = Target(GLOBALTIMESCALER)) a.set(8, TIMESCALER, scaler->v());
+    if (QX_TIMESCALERPARAMETER* scaler = Linked(GLOBALTIMESCALER)) a.set(8, TIMESCALER, scaler->v());
     a.set(9, VALIDPROPERTIES,
           QX_StrSetValue("ASTM D1160 Temperature\"ASTM D86 Temperature\"Cetane Number\"Critical Pressure\""
                          "Critical Temperature\"Cumulative flows\"Dew Temperature\"Dynamic Viscosity\"Entropy\""
@@ -359,14 +357,31 @@ void QX_STRMSENSOR::Assignments(Assigner& a) {
 
 // ---- equations ----------------------------------------------------------------------------------
 
+// What every group of the equations reads: the stream's linked state, its components, the property
+// list and the phase options.
+struct QX_STRMSENSOR::Reading {
+    QX_FLOW_MOL_REV& f;
+    QX_FLOW_VOL_REV& fv;
+    QX_ENTH_MOL& h;
+    QX_ARRAY_S<QX_MOLWEIGHT, QX_MOLWEIGHT>& mwc;
+    QX_PRESSURE& p;
+    Fractions& z;
+    const QX_SetValue& components;
+    const QX_SetValue& properties;
+    const char* phases;
+    const char* phase;
+    bool calc;
+    bool listed(const char* name) const { return TextInSet(name, properties) != 0; }
+};
+
 void QX_STRMSENSOR::Equations(EquationWriter& e) {
-    auto* f = Target(F);
-    auto* fv = Target(FV);
-    auto* h = Target(H);
-    auto* mwc = Target(MWC);
-    auto* p = Target(P);
-    auto* tstream = Target(TSTREAM);
-    auto* z = Target(Z);
+    auto* f = Linked(F);
+    auto* fv = Linked(FV);
+    auto* h = Linked(H);
+    auto* mwc = Linked(MWC);
+    auto* p = Linked(P);
+    auto* tstream = Linked(TSTREAM);
+    auto* z = Linked(Z);
     if (!f || !fv || !h || !mwc || !p || !tstream || !z) return e.fail(kUnresolvedReference);
     const QX_SetValue& components = Components(*this, e);
     for (QX_StringSetIter c(components); c.Next();) {
@@ -377,11 +392,10 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
                               TRUEVAPORFLOW.Find(i) && TRUEFLOW.Find(i);
         if (!complete) return e.fail(kUnresolvedReference);
     }
-    const QX_SetValue& properties = e.val(PROPERTYLIST);
-    auto listed = [&](const char* name) { return TextInSet(name, properties) != 0; };
     const char* phases = e.val(VALIDPHASES);
     const char* phase = e.val(PROPPHASE);
     const bool calc = Is(e.val(CALCPHASEPROPS), "Yes");
+    const Reading stream{*f, *fv, *h, *mwc, *p, *z, components, e.val(PROPERTYLIST), phases, phase, calc};
 
     // Group 1: the temperature the properties are taken at.
     if (calc) e.eq(1, 1, Subtract, T, TFLASH);
@@ -405,37 +419,46 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
             e.eq(n, 2, Subtract, Multiply, Add, LF1, LF2, ZPROPS(c), Add, Multiply, LF1, X1(c), Multiply, LF2, X2(c));
         });
 
-    // Groups 3 to 80: the ties to the active submodel, which is flashed at the stream's pressure and
-    // enthalpy and gives the sensor its phase results.
+    if (!SubmodelTies(e, stream)) return;
+    Densities(e, stream);
+    TrueFlows(e, stream);
+    Properties(e, stream);
+    CumulativeFlows(e, stream);
+    PolymerTies(e, stream);
+}
+
+// Groups 3 to 80: the ties to the active submodel, which is flashed at the stream's pressure and
+// enthalpy and gives the sensor its phase results.
+bool QX_STRMSENSOR::SubmodelTies(EquationWriter& e, const Reading& stream) {
     const bool tied =
         TieCase(e, *this, kVapour, PVAP,
                 [&](QX_PROPS_VAPOR& m, Ties& t) {
                     t.scalar(9, 3, m.T, TFLASH);
-                    t.scalar(10, 4, m.P, *p);
-                    t.each(11, 5, m.Y, *z);
-                    t.scalar(12, 6, m.H, *h);
+                    t.scalar(10, 4, m.P, stream.p);
+                    t.each(11, 5, m.Y, stream.z);
+                    t.scalar(12, 6, m.H, stream.h);
                     t.scalar(13, 7, m.RHO, RHO);
                     t.scalar(14, 8, m.MW, MW);
                 }) &&
         TieCase(e, *this, kLiquid, PLIQ,
                 [&](QX_PROPS_LIQUID& m, Ties& t) {
                     t.scalar(15, 9, m.T, TFLASH);
-                    t.scalar(16, 10, m.P, *p);
-                    t.each(17, 11, m.X, *z);
-                    t.scalar(18, 12, m.H, *h);
+                    t.scalar(16, 10, m.P, stream.p);
+                    t.each(17, 11, m.X, stream.z);
+                    t.scalar(18, 12, m.H, stream.h);
                     t.scalar(19, 13, m.RHO, RHO);
                     t.scalar(20, 14, m.MW, MW);
                 }) &&
         TieCase(e, *this, kLiquidWater, PLIQW,
                 [&](QX_PROPS_LWE& m, Ties& t) {
                     t.scalar(21, 15, m.T, TFLASH);
-                    t.scalar(22, 16, m.P, *p);
-                    t.each(23, 17, m.Z, *z);
+                    t.scalar(22, 16, m.P, stream.p);
+                    t.each(23, 17, m.Z, stream.z);
                     t.each(24, 18, m.X1, X1);
                     t.each(25, 19, m.X2, X2);
                     t.scalar(26, 20, m.LF1, LF1);
                     t.scalar(27, 21, m.LF2, LF2);
-                    t.scalar(28, 22, m.H, *h);
+                    t.scalar(28, 22, m.H, stream.h);
                     t.scalar(29, 23, m.HL1, HL1);
                     t.scalar(30, 24, m.HL2, HL2);
                     t.scalar(31, 25, m.RHOL1, RHOL1);
@@ -446,13 +469,13 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
         TieCase(e, *this, kTwoPhase, PFLASH2,
                 [&](QX_PROPS_FLASH2& m, Ties& t) {
                     t.scalar(35, 29, m.T, TFLASH);
-                    t.scalar(36, 30, m.P, *p);
-                    t.each(37, 31, m.Z, *z);
+                    t.scalar(36, 30, m.P, stream.p);
+                    t.each(37, 31, m.Z, stream.z);
                     t.each(38, 32, m.X, X);
                     t.each(39, 33, m.Y, Y);
                     t.scalar(40, 34, m.VF, VF);
                     t.scalar(41, 35, m.LF, LF);
-                    t.scalar(42, 36, m.H, *h);
+                    t.scalar(42, 36, m.H, stream.h);
                     t.scalar(43, 37, m.HL, HL);
                     t.scalar(44, 38, m.HV, HV);
                     t.scalar(45, 39, m.RHOV, RHOV);
@@ -461,18 +484,26 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
                     t.scalar(48, 42, m.MWL, MWL);
                 }) &&
         TieCase(e, *this, kFreeWater, PFLASH2W,
-                [&](QX_PROPS_FLASH2W& m, Ties& t) { ThreePhaseTies(*this, m, t, 49, 43, *p, *z, *h); }) &&
+                [&](QX_PROPS_FLASH2W& m, Ties& t) {
+                    ThreePhaseTies(*this, m, t, 49, 43, stream.p, stream.z, stream.h);
+                }) &&
         TieCase(e, *this, kThreePhase, PFLASH3,
-                [&](QX_PROPS_FLASH3& m, Ties& t) { ThreePhaseTies(*this, m, t, 68, 62, *p, *z, *h); });
-    if (!tied) return;
+                [&](QX_PROPS_FLASH3& m, Ties& t) {
+                    ThreePhaseTies(*this, m, t, 68, 62, stream.p, stream.z, stream.h);
+                });
+    return tied;
+}
 
-    // Group 81: the mixture's molar weight and density and the phases' mass densities.
-    if (calc) {
+// Group 81: the mixture's molar weight and density and the phases' mass densities.
+void QX_STRMSENSOR::Densities(EquationWriter& e, const Reading& stream) {
+    const QX_SetValue& components = stream.components;
+    const char* phases = stream.phases;
+    if (stream.calc) {
         // MW = sum of MWC(i) Z(i)
         auto weight = [&](int n) {
             e.eq(n, 81, Subtract, MW, [&] {
                 e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) {
-                    e.put(Multiply, (*mwc)(e.val(i)), (*z)(e.val(i)));
+                    e.put(Multiply, stream.mwc(e.val(i)), stream.z(e.val(i)));
                 });
             });
         };
@@ -499,13 +530,16 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
         }
         e.eq(100, 81, Subtract, RHOM, Multiply, RHO, MW);
     }
+}
 
-    // Group 82: the true composition and the true flows.
-    if (listed("True Composition")) {
-        Call<QXProc_PTRUECMPVLS>(e, 101, 82, SiteOf(*this, 101), T, *p, Over<Fractions>{*z, components},
-                                 Over<Fractions>{TRUE_Y, components}, Over<Fractions>{TRUE_X, components},
-                                 Over<Fractions>{TRUE_S, components}, TRUE_VF, TRUE_SF, TRUEAPPRATIO);
-        e.eq(102, 82, Subtract, TRUETOTALFLOW, Multiply, *f, TRUEAPPRATIO);
+// Group 82: the true composition and the true flows.
+void QX_STRMSENSOR::TrueFlows(EquationWriter& e, const Reading& stream) {
+    const QX_SetValue& components = stream.components;
+    if (stream.listed("True Composition")) {
+        e.call<QXProc_PTRUECMPVLS>(101, 82, SiteOf(*this, 101), T, stream.p, Over<Fractions>{stream.z, components},
+                                   Over<Fractions>{TRUE_Y, components}, Over<Fractions>{TRUE_X, components},
+                                   Over<Fractions>{TRUE_S, components}, TRUE_VF, TRUE_SF, TRUEAPPRATIO);
+        e.eq(102, 82, Subtract, TRUETOTALFLOW, Multiply, stream.f, TRUEAPPRATIO);
         e.eq(103, 82, Subtract, TRUETOTALLIQUIDFLOW, Multiply, TRUETOTALFLOW, Subtract, Subtract, 1, TRUE_SF, TRUE_VF);
         e.eq(104, 82, Subtract, TRUETOTALSOLIDFLOW, Multiply, TRUETOTALFLOW, TRUE_SF);
         e.eq(105, 82, Subtract, TRUETOTALVAPORFLOW, Multiply, TRUETOTALFLOW, TRUE_VF);
@@ -520,32 +554,41 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
             e.eq(109, 82, Subtract, TRUEFLOW(i), Add, Add, TRUESOLIDFLOW(i), TRUELIQUIDFLOW(i), TRUEVAPORFLOW(i));
         });
     }
+}
 
-    // Groups 83 to 94: petroleum and pure-component properties of the property composition.
-    const Compositions c{{ZPROPS, components}, {*z, components}, {Y, components},
+// Groups 83 to 98: the properties the list asks for, of the property composition (83 to 94:
+// petroleum and pure-component ones) or of the phases (95 to 98: transport and caloric ones).
+void QX_STRMSENSOR::Properties(EquationWriter& e, const Reading& stream) {
+    const QX_SetValue& components = stream.components;
+    auto listed = [&](const char* name) { return stream.listed(name); };
+    const char* phases = stream.phases;
+    const char* phase = stream.phase;
+    const bool calc = stream.calc;
+    const Compositions c{{ZPROPS, components}, {stream.z, components}, {Y, components},
                          {X, components},      {X1, components}, {X2, components}};
     const Over<Fractions>& zprops = c.zprops;
+    // Groups 83 to 94.
     auto property = [&](const char* name, int n, int g, const char* what, QX_VarParam& out) {
-        if (listed(name)) Call<QXProc_PPROPZ>(e, n, g, SiteOf(*this, n), what, zprops, out);
+        if (listed(name)) e.call<QXProc_PPROPZ>(n, g, SiteOf(*this, n), what, zprops, out);
     };
     property("Specific Gravity (60/60 F)", 110, 83, "SG", SG);
     property("Watson UOP K-factor", 111, 84, "WAT", WAT);
     property("Cetane Number", 112, 85, "CETANENO", CETANENO);
     property("Reid Vapor Pressure", 113, 86, "REIDVP", REIDVP);
     if (listed("Low Heating Values")) {
-        Call<QXProc_PPROPZ>(e, 114, 87, SiteOf(*this, 114), "QVALGRS", zprops, QVALGRS);
-        Call<QXProc_PPROPZ>(e, 115, 87, SiteOf(*this, 115), "QVALNET", zprops, QVALNET);
+        e.call<QXProc_PPROPZ>(114, 87, SiteOf(*this, 114), "QVALGRS", zprops, QVALGRS);
+        e.call<QXProc_PPROPZ>(115, 87, SiteOf(*this, 115), "QVALNET", zprops, QVALNET);
     }
     if (listed("ASTM D86 Temperature"))
-        Call<QXProc_PPROPZPCT>(e, 116, 88, SiteOf(*this, 116), "D86T", zprops, PROPLVOLPCDIST, D86T);
+        e.call<QXProc_PPROPZPCT>(116, 88, SiteOf(*this, 116), "D86T", zprops, PROPLVOLPCDIST, D86T);
     if (listed("ASTM D1160 Temperature"))
-        Call<QXProc_PPROPZPPCT>(e, 117, 89, SiteOf(*this, 117), "D1160T", zprops, PROPPRESSURE, PROPLVOLPCDIST,
-                                D1160T);
-    if (listed("pH")) Call<QXProc_PPH>(e, 118, 90, SiteOf(*this, 118), T, *p, zprops, PH);
-    if (listed("Critical Temperature")) Call<QXProc_PCRIT_TEMP>(e, 119, 91, SiteOf(*this, 119), zprops, UOM, TC);
-    if (listed("Critical Pressure")) Call<QXProc_PCRIT_PRESS>(e, 120, 92, SiteOf(*this, 120), zprops, UOM, PC);
-    if (listed("Vapor Pressure")) Call<QXProc_PVAP_PRESSURE>(e, 121, 93, SiteOf(*this, 121), T, zprops, PVAPOR);
-    if (listed("Dew Temperature")) Call<QXProc_PDEWT>(e, 122, 94, SiteOf(*this, 122), *p, zprops, TDEW);
+        e.call<QXProc_PPROPZPPCT>(117, 89, SiteOf(*this, 117), "D1160T", zprops, PROPPRESSURE, PROPLVOLPCDIST,
+                                  D1160T);
+    if (listed("pH")) e.call<QXProc_PPH>(118, 90, SiteOf(*this, 118), T, stream.p, zprops, PH);
+    if (listed("Critical Temperature")) e.call<QXProc_PCRIT_TEMP>(119, 91, SiteOf(*this, 119), zprops, UOM, TC);
+    if (listed("Critical Pressure")) e.call<QXProc_PCRIT_PRESS>(120, 92, SiteOf(*this, 120), zprops, UOM, PC);
+    if (listed("Vapor Pressure")) e.call<QXProc_PVAP_PRESSURE>(121, 93, SiteOf(*this, 121), T, zprops, PVAPOR);
+    if (listed("Dew Temperature")) e.call<QXProc_PDEWT>(122, 94, SiteOf(*this, 122), stream.p, zprops, TDEW);
 
     const Over<QX_ARRAY_S<QX_SEG_MASS, QX_SEG_MASS>> segments{SFLOWC, e.val(SEGMENTS)};
     const bool plain = Is(e.val(POLYMER_IN_STREAM), "No");
@@ -554,7 +597,7 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
 
     // Group 95: viscosities. The polymer switch encloses the whole liquid part.
     if (listed("Dynamic Viscosity")) {
-        Requests<QXProc_PVISC_VAP, QXProc_PVISC_LIQ, QXProc_PVISC_MOL_LIQP> r{e, *this, *p, segments, 95, plain};
+        Requests<QXProc_PVISC_VAP, QXProc_PVISC_LIQ, QXProc_PVISC_MOL_LIQP> r{e, *this, stream.p, segments, 95, plain};
         if (Is(phase, "Vapor") && calc) {
             r.vapour(123, zprops, VISC);
         } else if (liquidPhase && calc) {
@@ -574,13 +617,14 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
 
     // Group 96: heat capacities.
     if (listed("Heat Capacity")) {
-        Requests<QXProc_PCP_MOL_VAP, QXProc_PCP_MOL_LIQ, QXProc_PCP_MOL_LIQP> r{e, *this, *p, segments, 96, plain};
+        using Capacities = Requests<QXProc_PCP_MOL_VAP, QXProc_PCP_MOL_LIQ, QXProc_PCP_MOL_LIQP>;
+        Capacities r{e, *this, stream.p, segments, 96, plain};
         CaloricRequests(r, c, 136, phase, calc, phases, CP, CPV, CPL, CPL1, CPL2);
     }
 
     // Group 97: thermal conductivities. The polymer switch lies inside each liquid branch.
     if (listed("Thermal Conductivity")) {
-        Requests<QXProc_PCOND_VAP, QXProc_PCOND_LIQ, QXProc_PCOND_LIQP> r{e, *this, *p, segments, 97, plain};
+        Requests<QXProc_PCOND_VAP, QXProc_PCOND_LIQ, QXProc_PCOND_LIQP> r{e, *this, stream.p, segments, 97, plain};
         if (Is(phase, "Vapor") && calc) {
             r.vapour(153, zprops, K);
         } else if (liquidPhase && calc) {
@@ -602,14 +646,17 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     // Group 98: entropies.
     if (listed("Entropy")) {
         using Entropies = Requests<QXProc_PENTR_MOL_VAP, QXProc_PENTR_MOL_LIQ, QXProc_PENTR_MOL_LIQP>;
-        Entropies r{e, *this, *p, segments, 98, plain};
+        Entropies r{e, *this, stream.p, segments, 98, plain};
         CaloricRequests(r, c, 166, phase, calc, phases, S, SV, SL, SL1, SL2);
     }
+}
 
-    // Group 99: the cumulative flows, integrated while the host solves in time and decaying in its
-    // solution mode 1.
-    if (listed("Cumulative flows")) {
-        Call<QXProc_PSOLMODE>(e, 183, 99, SiteOf(*this, 183), SOLMODE);
+// Group 99: the cumulative flows, integrated while the host solves in time and decaying in its
+// solution mode 1.
+void QX_STRMSENSOR::CumulativeFlows(EquationWriter& e, const Reading& stream) {
+    const QX_SetValue& components = stream.components;
+    if (stream.listed("Cumulative flows")) {
+        e.call<QXProc_PSOLMODE>(183, 99, SiteOf(*this, 183), SOLMODE);
         e.cond(
             81,
             [&] { e.put(Less, Abs, Add, -1.0, SOLMODE, 1e-05); },
@@ -628,15 +675,15 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
                 // d/dt per model time unit, times 3600 / TIMESCALER: per hour, as the flows are.
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     const char* i = e.val(c);
-                    e.eq(187, 99, Subtract, Multiply, FCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply, *f,
-                         (*z)(i));
+                    e.eq(187, 99, Subtract, Multiply, FCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply,
+                         stream.f, stream.z(i));
                 });
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     const char* i = e.val(c);
                     e.eq(188, 99, Subtract, Multiply, FMCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply,
-                         Multiply, *f, (*z)(i), (*mwc)(i));
+                         Multiply, stream.f, stream.z(i), stream.mwc(i));
                 });
-                e.eq(189, 99, Subtract, Multiply, FVCUM.DERIVATIVE(), Divide, 3600, TIMESCALER, *fv);
+                e.eq(189, 99, Subtract, Multiply, FVCUM.DERIVATIVE(), Divide, 3600, TIMESCALER, stream.fv);
             });
         e.eq(190, 99, Subtract, FCUM, [&] {
             e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FCCUM(e.val(i))); });
@@ -645,9 +692,12 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
             e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FMCCUM(e.val(i))); });
         });
     }
+}
 
-    // Group 100: the polymer attributes of the active submodel; a submodel not there builds nothing.
-    if (!Is(e.val(POLYMER_IN_STREAM), "Yes") || !calc) return;
+// Group 100: the polymer attributes of the active submodel; a submodel not there builds nothing.
+void QX_STRMSENSOR::PolymerTies(EquationWriter& e, const Reading& stream) {
+    const char* phases = stream.phases;
+    if (!Is(e.val(POLYMER_IN_STREAM), "Yes") || !stream.calc) return;
     auto polymer = [&](int n, auto& array) {
         auto* sub = ElementOne(array);
         if (!sub) return;

@@ -50,7 +50,7 @@ inline bool Valid(int) { return true; }
 #define STRATUM_KEYED_BASE2(Class, K1, K2)                                                       \
     class STRATUM_API Class : public QX_KeyedBase {                                              \
     public:                                                                                      \
-        void SetDim(QX_Set& a, QX_Set& b) { Resize({&a.v(), &b.v()}); }                          \
+        void SetDim(QX_Set& a, QX_Set& b) { Resize({&a.HostValue(), &b.HostValue()}); }                          \
         QX_Type* Find(K1 a, K2 b) const {                                                        \
             using namespace stratum::detail;                                                     \
             return Valid(a) && Valid(b) ? FindKeys({Key(a), Key(b)}) : nullptr;                  \
@@ -59,7 +59,7 @@ inline bool Valid(int) { return true; }
 #define STRATUM_KEYED_BASE3(Class, K1, K2, K3)                                                   \
     class STRATUM_API Class : public QX_KeyedBase {                                              \
     public:                                                                                      \
-        void SetDim(QX_Set& a, QX_Set& b, QX_Set& c) { Resize({&a.v(), &b.v(), &c.v()}); }       \
+        void SetDim(QX_Set& a, QX_Set& b, QX_Set& c) { Resize({&a.HostValue(), &b.HostValue(), &c.HostValue()}); }       \
         QX_Type* Find(K1 a, K2 b, K3 c) const {                                                  \
             using namespace stratum::detail;                                                     \
             return Valid(a) && Valid(b) && Valid(c) ? FindKeys({Key(a), Key(b), Key(c)}) : nullptr; \

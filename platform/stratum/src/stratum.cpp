@@ -45,7 +45,7 @@ void QX_GENERICPORT::Construct() {
     m_ComponentList.AddProperty(this, "ComponentList", "Component list", QX_DIRECTION_NONE, false);
     m_IsConnected.AddProperty(this, "IsConnected", "Port is connected", QX_DIRECTION_NONE, false);
 }
-bool QX_GENERICPORT::IsConnected() { return m_IsConnected.v(); }
+bool QX_GENERICPORT::IsConnected() { return m_IsConnected.NumericValue() != 0.0; }
 
 QX_LENGTHPARAMETER::QX_LENGTHPARAMETER(bool initialise) : QX_REALPARAMETER(false) {
     if (initialise) InitializeSystemAttributes();

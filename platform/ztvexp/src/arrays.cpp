@@ -186,7 +186,7 @@ bool QX_MULTIPORT_BaseType::ContainerDerivesFrom(const char* id) {
 bool QX_MULTIPORT_BaseType::IsAMultiport() const { return true; }
 bool QX_MULTIPORT_BaseType::Connect(const char*, bool) { return true; }
 bool QX_MULTIPORT_BaseType::Disconnect(const char* name, bool) {
-    QX_SetValue rest(m_connections.v());
+    QX_SetValue rest(m_connections.HostValue());
     rest -= QX_StrSetValue(name ? (std::string(name) + "\"").c_str() : nullptr);
     m_connections.HostSetContents(rest);
     ResizeConnections();

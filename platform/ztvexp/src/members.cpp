@@ -57,11 +57,11 @@ QX_GlobalStructureRefBase* QX_GlobalStructureRefBase::AddProperty(QX_Containable
     return this;
 }
 QX_ModelType* QX_GlobalStructureRefBase::Dereference() const {
-    QX_ModelType* named = ztv::FindGlobalStructure(v());
+    QX_ModelType* named = ztv::FindGlobalStructure(HostText());
     if (!named) return m_structure;
     // A structure assigned another one's name stands for that one.
     auto* structure = dynamic_cast<QX_StructureType*>(named);
-    if (structure && KWValue::CompareCI(structure->v(), v()) != 0)
+    if (structure && KWValue::CompareCI(structure->v(), HostText()) != 0)
         if (QX_ModelType* other = ztv::FindGlobalStructure(structure->v())) return other;
     return named;
 }

@@ -9,6 +9,7 @@
 #include "ztvexp/members.h"
 #include "ztvexp/model.h"
 #include "ztvexp/procedure.h"
+#include "ztvexp/recorder.h"
 
 using ztv::HostCall;
 using ztv::detail::Sunk;
@@ -26,7 +27,7 @@ void QX_Container::InitialiseInternalIndexSet(QX_Set& set, QX_Value* value, int 
     bool applied = !set.IsFixed(QX_AttributeKind::Value);
     ztv::detail::RecordAssignment(&set, "INDEXSET", *value, applied, pass);
     if (applied && value->set()) {
-        if (!(set.v() == *value->set())) ++ztv::Recorder().setChanges;
+        if (!(set.HostValue() == *value->set())) ++ztv::Recorder().setChanges;
         set.HostSetContents(*value->set());
     }
 }
@@ -206,6 +207,62 @@ const unsigned short* QX_ModelType::Script(const unsigned short*, int) { return 
 int32_t QX_ModelType::Precall() { return 0; }
 int32_t QX_ModelType::Postcall() { return 0; }
 
+// The host's equation passes and the accessor each reads values through.
+namespace {
+struct RunningPass {
+    QX_ModelType* model = nullptr;
+    bool writing = false;
+};
+ZTV_TLS_MODEL constinit thread_local RunningPass t_pass;
+
+class PassScope {
+public:
+    PassScope(QX_ModelType& model, bool writing) : m_outer(t_pass) {
+        t_pass = {&model, writing};
+        (writing ? model.HostEquations().writingMisreads : model.HostEquations().registrationMisreads).clear();
+    }
+    ~PassScope() { t_pass = m_outer; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    RunningPass m_outer;
+};
+
+void Misread(const std::string& what, ztv::Accessor used) {
+    const bool writing = t_pass.writing;
+    std::string line = std::string(writing ? "JacPattern" : "SetUpEquations") + " read " + what + " through " +
+                       (used == ztv::Accessor::Value ? "v()" : "fv()") + ", not " + (writing ? "fv()" : "v()");
+    ztv::EquationRecord& record = t_pass.model->HostEquations();
+    std::vector<std::string>& lines = writing ? record.writingMisreads : record.registrationMisreads;
+    // A read in a loop is one fault, however many times the loop runs.
+    for (const std::string& l : lines)
+        if (l == line) return;
+    ztv::Recorder().misreads.push_back(line);
+    lines.push_back(std::move(line));
+}
+bool Expected(ztv::Accessor used) { return !t_pass.model || (used == ztv::Accessor::FixedValue) == t_pass.writing; }
+}  // namespace
+
+void ztv::NoteRead(const QX_Containable* member, Accessor used) {
+    if (Expected(used)) return;
+    const std::string& path = member ? PathOf(member) : std::string();
+    if (!path.empty()) Misread(path, used);
+    else Misread(dynamic_cast<const QX_Set*>(member) ? "an unnamed set" : "an unnamed value", used);
+}
+void ztv::NoteRead(const char* what, Accessor used) {
+    if (!Expected(used)) Misread(what ? what : "a value", used);
+}
+
+int ztv::RunSetUpEquations(QX_ModelType& model) {
+    const PassScope pass(model, false);
+    return model.SetUpEquations();
+}
+int ztv::RunJacPattern(QX_ModelType& model, int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations) {
+    const PassScope pass(model, true);
+    return model.JacPattern(pattern, pattern2, equations);
+}
+
 // The host's QX_ModelExtensions, shared by the models, ports and structures.
 namespace {
 // A term's pattern entry: written while the cursor is below the limit.
@@ -268,17 +325,17 @@ void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) 
         WriteTerm(*this, std::move(c), pattern, index);                                             \
     }                                                                                               \
     void Class::AddTerm(QX_IntegerSetIter& it, int64_t*& pattern, int64_t*&, int index) {           \
-        if (Sunk(HostCall::TermIntIter, index, it.fv())) return WriteEntry(pattern, index);        \
+        if (Sunk(HostCall::TermIntIter, index, it.HostNumber())) return WriteEntry(pattern, index); \
         HostCall c{HostCall::TermIntIter};                                                          \
         c.index = index;                                                                            \
-        c.integer = it.fv();                                                                        \
+        c.integer = it.HostNumber();                                                                \
         WriteTerm(*this, std::move(c), pattern, index);                                             \
     }                                                                                               \
     void Class::AddTerm(QX_StringSetIter& it, int64_t*& pattern, int64_t*&, int index) {            \
-        if (Sunk(HostCall::TermStrIter, index, 0, it.fv())) return WriteEntry(pattern, index);     \
+        if (Sunk(HostCall::TermStrIter, index, 0, it.HostText())) return WriteEntry(pattern, index); \
         HostCall c{HostCall::TermStrIter};                                                          \
         c.index = index;                                                                            \
-        c.SetText(it.fv());                                                                         \
+        c.SetText(it.HostText());                                                                   \
         WriteTerm(*this, std::move(c), pattern, index);                                             \
     }                                                                                               \
     void Class::AddCondExpress(int first, const char* name, int depth) {                            \

@@ -533,7 +533,7 @@ QX_STRINGSET& QX_COMPONENTLISTNAME::Components() {
 
 bool QX_COMPONENTLISTNAME::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
     // Each round assigns the name again: the same name over the same lists changes nothing.
-    const char* was = v();
+    const char* was = HostText();
     const bool same = m_named && m_namedGeneration == g_listGeneration.load(std::memory_order_relaxed) &&
                       value.kind() == QX_ValueKind::Text && value.text() && was && std::strcmp(was, value.text()) == 0;
     if (!QX_STRINGPARAMETER::ApplyAttribute(kind, value)) return false;
@@ -548,10 +548,10 @@ bool QX_COMPONENTLISTNAME::SetFromText(QX_AttributeKind kind, const char* text) 
 }
 
 void QX_COMPONENTLISTNAME::NameChanged() {
-    const char* name = v();
+    const char* name = HostText();
     const bool named = name && *name;
     if (named) {
-        if (!m_named) m_unnamed = QX_SetValue(m_components.v());
+        if (!m_named) m_unnamed = QX_SetValue(m_components.HostValue());
         m_namedGeneration = g_listGeneration.load(std::memory_order_relaxed);
         const QX_SetValue* list = ztv::FindComponentList(name);
         if (list) m_components.HostSetContents(*list);
@@ -578,11 +578,11 @@ void QX_COMPONENTLISTNAME::EndPropertiesCall() {
 }
 
 int32_t ztv::PropertiesComponentCount() {
-    return t_propertiesList ? int32_t(t_propertiesList->Components().v().members().size()) : -1;
+    return t_propertiesList ? int32_t(t_propertiesList->Components().HostValue().members().size()) : -1;
 }
 const char* ztv::PropertiesComponent(int32_t k) {
     if (k < 0 || k >= PropertiesComponentCount()) return nullptr;
-    return t_propertiesList->Components().v().members()[size_t(k)].text.c_str();
+    return t_propertiesList->Components().HostValue().members()[size_t(k)].text.c_str();
 }
 
 const std::vector<KWValue::Member>* ztv::PropertiesComponents() {
@@ -590,7 +590,7 @@ const std::vector<KWValue::Member>* ztv::PropertiesComponents() {
 }
 
 const QX_SetValue* ztv::PropertiesOption(const char* name) {
-    return t_propertiesList ? &t_propertiesList->Options()(name).v() : nullptr;
+    return t_propertiesList ? &t_propertiesList->Options()(name).HostValue() : nullptr;
 }
 
 const QX_ComponentListOption* QX_ComponentListOptionArray::Find(const char* name) const {

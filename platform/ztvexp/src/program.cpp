@@ -299,6 +299,7 @@ std::vector<std::string> CheckModel(const QX_ModelType& model, int registered, i
     if (conditionals != 2 * int(progs.conditions.size()))
         out.push_back(std::to_string(conditionals) + " AddConditional calls for " + std::to_string(progs.conditions.size()) + " conditions");
     if (leadingConditionals) out.push_back("AddConditional before any equation");
+    for (const auto* misreads : {&rec.registrationMisreads, &rec.writingMisreads}) out.insert(out.end(), misreads->begin(), misreads->end());
     return out;
 }
 

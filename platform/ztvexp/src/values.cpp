@@ -331,12 +331,28 @@ const KWValue::Member* QX_SetIter::current() const {
     return &m_set->members()[size_t(m_pos)];
 }
 
-const char* QX_StringSetIter::fv() const {
+const char* QX_StringSetIter::HostText() const {
     const KWValue::Member* m = current();
     return m ? m->text.c_str() : nullptr;
 }
+const char* QX_StringSetIter::fv() const {
+    ztv::NoteRead("a set iteration's member", ztv::Accessor::FixedValue);
+    return HostText();
+}
+const char* QX_StringSetIter::v() const {
+    ztv::NoteRead("a set iteration's member", ztv::Accessor::Value);
+    return HostText();
+}
 
 int QX_IntegerSetIter::fv() const {
+    ztv::NoteRead("a set iteration's member", ztv::Accessor::FixedValue);
+    return HostNumber();
+}
+int QX_IntegerSetIter::v() const {
+    ztv::NoteRead("a set iteration's member", ztv::Accessor::Value);
+    return HostNumber();
+}
+int QX_IntegerSetIter::HostNumber() const {
     const KWValue::Member* m = current();
     if (!m) return 0;
     return m->isInteger ? m->number : std::atoi(m->text.c_str());

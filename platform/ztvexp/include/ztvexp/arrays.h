@@ -77,14 +77,14 @@ inline QX_Key IntegerKey(int key) { return {true, key, {}}; }
 
 class ZTVEXP_API QX_BASE_S : public QX_KeyedBase {
 public:
-    void SetDim(QX_Set& set) { Resize({&set.v()}); }
+    void SetDim(QX_Set& set) { Resize({&set.HostValue()}); }
     QX_Type* Find(const char* key) const { return key ? FindKeys({TextKey(key)}) : nullptr; }
     virtual QX_Type* CreateMissingArrayElement(const char* key);
 };
 
 class ZTVEXP_API QX_BASE_I : public QX_KeyedBase {
 public:
-    void SetDim(QX_Set& set) { Resize({&set.v()}); }
+    void SetDim(QX_Set& set) { Resize({&set.HostValue()}); }
     QX_Type* Find(int key) const { return FindKeys({IntegerKey(key)}); }
 };
 

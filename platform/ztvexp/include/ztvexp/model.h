@@ -80,6 +80,9 @@ struct EquationRecord {
     CallLog registration;
     CallLog writing;
     int32_t lastReturned = 0;
+    // Values read through the accessor the pass does not use, during the host's last run of each
+    // pass (ztv::RunSetUpEquations, ztv::RunJacPattern): one line per value.
+    std::vector<std::string> registrationMisreads, writingMisreads;
 };
 
 // The procedure equations and calls the host keeps for a model until its next JacPattern.
@@ -240,6 +243,14 @@ class ZTVEXP_API QX_PortTypeEx : public QX_PortType, public QX_ModelExtensions {
 public:
     ZTV_MODEL_EXTENSIONS_OVERRIDES
 };
+
+namespace ztv {
+// The host's runs of a model's equation passes. While one runs on the thread, a value read through
+// the accessor the pass does not use (fv() in SetUpEquations, v() in JacPattern) is recorded on the
+// model's EquationRecord and in the thread's log; CheckModel reports it.
+ZTVEXP_API int RunSetUpEquations(QX_ModelType& model);
+ZTVEXP_API int RunJacPattern(QX_ModelType& model, int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations);
+}  // namespace ztv
 
 class ZTVEXP_API QX_StructureType : public QX_ModelType {
 public:

@@ -232,8 +232,12 @@ public:
     explicit QX_LOGICALPARAMETER(bool initialise = true);
     ~QX_LOGICALPARAMETER() override;
     QX_LOGICALPARAMETER& operator*() { return *this; }
-    bool v() const { return m_value; }
-    bool fv() const { return m_value; }
+    bool v() const {
+        ztv::NoteRead(this, ztv::Accessor::Value); return m_value;
+    }
+    bool fv() const {
+        ztv::NoteRead(this, ztv::Accessor::FixedValue); return m_value;
+    }
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
     bool SetFromText(QX_AttributeKind kind, const char* text) override;
     double NumericValue() const override { return m_value ? 1.0 : 0.0; }
@@ -272,8 +276,12 @@ public:
     QX_Attribute& UPPER() { return m_upperAttr; }
     QX_Attribute& RECORD() { return m_recordAttr; }
     QX_REALVARIABLE& VALUE() { return *this; }
-    double v() const { return m_value; }
-    double fv() const { return m_value; }
+    double v() const {
+        ztv::NoteRead(this, ztv::Accessor::Value); return m_value;
+    }
+    double fv() const {
+        ztv::NoteRead(this, ztv::Accessor::FixedValue); return m_value;
+    }
 
     // What the host adopted from the defaults.
     double Lower() const { return m_lower; }
@@ -329,8 +337,12 @@ public:
 
     QX_Attribute& LOWER() { return m_lowerAttr; }
     QX_Attribute& UPPER() { return m_upperAttr; }
-    double v() const { return m_value; }
-    double fv() const { return m_value; }
+    double v() const {
+        ztv::NoteRead(this, ztv::Accessor::Value); return m_value;
+    }
+    double fv() const {
+        ztv::NoteRead(this, ztv::Accessor::FixedValue); return m_value;
+    }
     double Lower() const { return m_lower; }
     double Upper() const { return m_upper; }
     const std::string& PhysicalQuantity() const { return m_quantity; }
@@ -362,8 +374,12 @@ public:
 
     QX_Attribute& LOWER() { return m_lowerAttr; }
     QX_Attribute& UPPER() { return m_upperAttr; }
-    int v() const { return m_value; }
-    int fv() const { return m_value; }
+    int v() const {
+        ztv::NoteRead(this, ztv::Accessor::Value); return m_value;
+    }
+    int fv() const {
+        ztv::NoteRead(this, ztv::Accessor::FixedValue); return m_value;
+    }
     int32_t Lower() const { return m_lower; }
     int32_t Upper() const { return m_upper; }
 
@@ -392,15 +408,23 @@ public:
 
     QX_Attribute& VALID() { return m_validAttr; }
     QX_STRINGPARAMETER& VALUE() { return *this; }
-    const char* v() const { return m_null ? nullptr : m_value.c_str(); }
-    const char* fv() const { return v(); }
-    operator const char*() const { return v(); }
+    const char* v() const {
+        ztv::NoteRead(this, ztv::Accessor::Value);
+        return HostText();
+    }
+    const char* fv() const {
+        ztv::NoteRead(this, ztv::Accessor::FixedValue);
+        return HostText();
+    }
+    operator const char*() const { return HostText(); }
+    // The text, unchecked: the host's own read.
+    const char* HostText() const { return m_null ? nullptr : m_value.c_str(); }
     const QX_SetValue& Valid() const { return m_valid; }
 
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
     bool SetFromText(QX_AttributeKind kind, const char* text) override;
     double NumericValue() const override;
-    const char* TextValue() const override { return v(); }
+    const char* TextValue() const override { return HostText(); }
 
 protected:
     std::string m_value;
@@ -411,9 +435,17 @@ protected:
 
 class ZTVEXP_API QX_Set : public QX_VarParam {
 public:
-    const QX_SetValue& v() const { return m_set; }
-    const QX_SetValue& fv() const { return m_set; }
+    const QX_SetValue& v() const {
+        ztv::NoteRead(this, ztv::Accessor::Value);
+        return m_set;
+    }
+    const QX_SetValue& fv() const {
+        ztv::NoteRead(this, ztv::Accessor::FixedValue);
+        return m_set;
+    }
     operator const QX_SetValue&() const { return m_set; }
+    // The set, unchecked: the host's own read.
+    const QX_SetValue& HostValue() const { return m_set; }
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
     bool SetFromText(QX_AttributeKind kind, const char* text) override;
     // Replaces the contents (the host's index-set initialisation and the driver's component lists).
@@ -439,8 +471,16 @@ public:
 // One option of a component list: a set value the user gave the list under a name.
 class ZTVEXP_API QX_ComponentListOption {
 public:
-    const QX_SetValue& v() const { return m_value; }
-    const QX_SetValue& fv() const { return m_value; }
+    const QX_SetValue& v() const {
+        ztv::NoteRead("a component list's option", ztv::Accessor::Value);
+        return m_value;
+    }
+    const QX_SetValue& fv() const {
+        ztv::NoteRead("a component list's option", ztv::Accessor::FixedValue);
+        return m_value;
+    }
+    // The option's set, unchecked: the host's own read.
+    const QX_SetValue& HostValue() const { return m_value; }
 
 private:
     friend class QX_ComponentListOptionArray;

@@ -53,6 +53,8 @@ struct Log {
     std::vector<Initialisation> initialisations;
     uint64_t resizes = 0;                    // array elements made or dropped by SetDim
     uint64_t setChanges = 0;                 // assignments that changed the members of a set
+    // Every model's misreads in the host's equation passes (EquationRecord), as they happened.
+    std::vector<std::string> misreads;
 };
 
 // The calling thread's log.

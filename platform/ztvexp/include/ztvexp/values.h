@@ -15,6 +15,18 @@ enum QX_Direction : int32_t { QX_DIRECTION_NONE = 0, QX_DIRECTION_INPUT = 4, QX_
 enum QX_HostPortType : int32_t {};
 using QX_AssignStatus = int32_t;
 
+class QX_Containable;
+namespace ztv {
+// The host's two readers of a value, v() and fv(): both give the current value. Assignments and
+// SetUpEquations read through v(), JacPattern through fv(); while the host runs one of its equation
+// passes on the thread (ztv::RunSetUpEquations, ztv::RunJacPattern), a read through the other one is
+// recorded against the model as a misread.
+enum class Accessor : uint8_t { Value, FixedValue };
+ZTVEXP_API void NoteRead(const QX_Containable* member, Accessor accessor);
+// A value that is no member: what it is, for the record.
+ZTVEXP_API void NoteRead(const char* what, Accessor accessor);
+}  // namespace ztv
+
 // Operators of expression programs.
 enum EOp : int32_t {
     EndList = 0, Identity = 1, And = 5, Or = 6, Equal = 8, Greater = 9, Less = 10, GreaterEqual = 11,
@@ -207,7 +219,9 @@ public:
     explicit QX_StringSetIter(QX_SetValue&& set) : QX_SetIter(std::move(set)) {}
     explicit QX_StringSetIter(KWValue&& set) : QX_SetIter(std::move(set)) {}
     const char* fv() const;
-    const char* v() const { return fv(); }
+    const char* v() const;
+    // The current member's text, unchecked: the host's own read.
+    const char* HostText() const;
 };
 
 class ZTVEXP_API QX_IntegerSetIter : public QX_SetIter {
@@ -219,5 +233,7 @@ public:
     explicit QX_IntegerSetIter(QX_SetValue&& set) : QX_SetIter(std::move(set)) {}
     explicit QX_IntegerSetIter(KWValue&& set) : QX_SetIter(std::move(set)) {}
     int fv() const;
-    int v() const { return fv(); }
+    int v() const;
+    // The current member's number, unchecked: the host's own read.
+    int HostNumber() const;
 };

@@ -13,6 +13,8 @@ namespace tessel {
 
 // The status of an operation that an error inside the library stopped.
 inline constexpr int32_t kLibraryError = -20;
+// The status of a pass that met a reference the host left unlinked, or an element its target lacks.
+inline constexpr int32_t kUnresolvedReference = -31;
 
 // Keeps "operation: what" as the calling thread's last error.
 TESSEL_API void RecordError(const char* operation, const char* what) noexcept;

@@ -167,6 +167,8 @@ inline QX_Containable* RegistrationOwner(QX_Container* owner, QX_Containable* se
 }
 
 inline bool IsIdentity(const char* id, const char* own) { return id && KWValue::CompareCI(id, own) == 0; }
+// Whether an option's text is the literal, without regard to case; no text is none.
+inline bool Is(const char* value, const char* literal) { return KWValue::CompareCI(value, literal) == 0; }
 
 // The member order: simulation globals first, then references, each group sorted by name without
 // regard to case with letters folded to lower case ("CIS_FLOW_SCALE" before "CISFLOW_SCALE"), then
@@ -256,6 +258,11 @@ public:
 private:
     char m_text[32];   // the longest prefix and an int's digits and sign
 };
+
+class EquationWriter;
+// A procedure call's arguments handed over one by one (EquationWriter::call).
+template <class... Args>
+void PassAll(QX_DynamicProcExtensions& a, EquationWriter& e, Args&... args);
 
 // Walks a type's equation statements in one of two passes. In the registration pass it opens each
 // equation's group and adds the variables its program uses; in the writing pass it registers each
@@ -371,16 +378,19 @@ public:
     };
 
     // A call of procedure class P as statement n ("QX_Eqn<n>") or under a name of its own, in group
-    // ordinal g; arguments(a) describes its arguments on a QX_DynamicProcExtensions& a. Registering, a
-    // temporary object counts them once and announces the call's equations and nonzeros; writing, the
-    // object the host keeps counts and stores them and registers one equation per output element.
-    template <class P, class Arguments>
-    void call(int n, int g, const Site& site, Arguments&& arguments) {
+    // ordinal g, with its arguments in order, the output last (each handed over by its Pass, below).
+    // Registering, a temporary object counts them once and announces the call's equations and
+    // nonzeros; writing, the object the host keeps counts and stores them and registers one equation
+    // per output element.
+    template <class P, class... Args>
+    void call(int n, int g, const Site& site, Args&&... args) {
+        auto arguments = [&](QX_DynamicProcExtensions& a) { PassAll(a, *this, args...); };
         if (writing()) make<P>(StatementName("QX_Eqn", n).c_str(), g, site, arguments);
         else announce<P>(g, site, arguments);
     }
-    template <class P, class Arguments>
-    void call(const char* name, int g, const Site& site, Arguments&& arguments) {
+    template <class P, class... Args>
+    void call(const char* name, int g, const Site& site, Args&&... args) {
+        auto arguments = [&](QX_DynamicProcExtensions& a) { PassAll(a, *this, args...); };
         if (writing()) make<P>(name, g, site, arguments);
         else announce<P>(g, site, arguments);
     }
@@ -520,6 +530,56 @@ private:
     int m_depth = 0;
     int m_status = 0;
 };
+
+// ---- procedure arguments ------------------------------------------------------------------------
+
+// An array argument: the elements of `array` over the members of a set, in the set's order, each
+// found by the member's name.
+template <class Array>
+struct Over {
+    Array& array;
+    const QX_SetValue& set;
+};
+// The same for an array keyed beyond the member: find(name) gives the element or null.
+template <class Find>
+struct Elements {
+    const QX_SetValue& set;
+    Find find;
+};
+template <class Find>
+Elements(const QX_SetValue&, Find) -> Elements<Find>;
+
+// How each kind of argument is handed to the call: a variable, a constant, a loop's current member,
+// an array over a set (an element the array lacks fails the pass rather than being read). A kind
+// of a model family's own adds its Pass beside it; one callable describes the arguments itself.
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, int constant) { a.Argument(constant); }
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, double constant) { a.Argument(constant); }
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, const char* text) { a.Argument(text); }
+inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_StringSetIter& member) { a.Argument(member); }
+template <class Find>
+void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Elements<Find>& elements) {
+    a.Argument();
+    a.SetDimensionSize(SetSizeOf(elements.set));
+    for (QX_StringSetIter c(elements.set); c.Next();) {
+        if (QX_Type* element = elements.find(e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
+        else e.fail(kUnresolvedReference);
+    }
+}
+template <class Array>
+void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
+    Pass(a, e, Elements{over.set, [&](const char* c) { return over.array.Find(c); }});
+}
+template <class F>
+    requires std::is_invocable_v<F&, QX_DynamicProcExtensions&>
+void Pass(QX_DynamicProcExtensions& a, EquationWriter&, F& describe) {
+    describe(a);
+}
+
+template <class... Args>
+void PassAll(QX_DynamicProcExtensions& a, EquationWriter& e, Args&... args) {
+    (Pass(a, e, args), ...);
+}
 
 // ---- elements the host could not give ----------------------------------------------------------
 

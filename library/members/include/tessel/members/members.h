@@ -26,7 +26,7 @@ public:
 [[noreturn]] TESSEL_API void ReportUnlinked(const QX_Containable& member, const char* kind);
 
 template <class T, class Link>
-T& Linked(Link* link, const QX_Containable& member, const char* kind) {
+T& Require(Link* link, const QX_Containable& member, const char* kind) {
     if (!link) [[unlikely]] ReportUnlinked(member, kind);
     return *static_cast<T*>(link);
 }
@@ -59,7 +59,7 @@ public:
     QX_External(QX_External&& other) : QX_ExternalBase(other) {}
     QX_MEMBER_TEMPLATE_COMMON(QX_External, QX_ExternalBase)
 
-    T& operator*() { return ::tessel::members::Linked<T>(ExternalLink(), *this, "reference member"); }
+    T& operator*() { return ::tessel::members::Require<T>(ExternalLink(), *this, "reference member"); }
     const char* ExternalTypeName() override { return T::QX_ContainerId(); }
 };
 
@@ -71,7 +71,7 @@ public:
     QX_Global(const QX_Global&) = delete;
     QX_MEMBER_TEMPLATE_COMMON(QX_Global, QX_GlobalBase)
 
-    T& operator*() { return ::tessel::members::Linked<T>(GlobalLink(), *this, "simulation global"); }
+    T& operator*() { return ::tessel::members::Require<T>(GlobalLink(), *this, "simulation global"); }
     // The host's calls end a library error at the edge: no object, the error kept.
     QX_Containable* CreateDefaultInstance() override {
         return ::tessel::Guarded("CreateDefaultInstance", static_cast<QX_Containable*>(nullptr),
@@ -87,7 +87,7 @@ public:
     QX_GLOBALSTRUCTUREREFNAME(const QX_GLOBALSTRUCTUREREFNAME&) = delete;
     QX_MEMBER_TEMPLATE_COMMON(QX_GLOBALSTRUCTUREREFNAME, QX_GlobalStructureRefBase)
 
-    S& operator*() { return ::tessel::members::Linked<S>(Dereference(), *this, "global structure reference"); }
+    S& operator*() { return ::tessel::members::Require<S>(Dereference(), *this, "global structure reference"); }
     operator S&() { return **this; }
     QX_ModelType* CreateDummyInstance() override {
         return ::tessel::Guarded("CreateDummyInstance", static_cast<QX_ModelType*>(nullptr),
@@ -108,7 +108,7 @@ public:
     QX_Virtual(const QX_Virtual&) = delete;
     QX_MEMBER_TEMPLATE_COMMON(QX_Virtual, QX_VirtualBase)
 
-    T& operator*() { return ::tessel::members::Linked<T>(VirtualLink(), *this, "replaceable member"); }
+    T& operator*() { return ::tessel::members::Require<T>(VirtualLink(), *this, "replaceable member"); }
     // Elements the array it holds lacked after its holder last sized it (the holder notes them).
     int32_t RefusedElements() const { return m_refusedElements; }
     void NoteRefusedElements(int32_t missing) { m_refusedElements = missing; }
@@ -123,6 +123,19 @@ public:
 private:
     int32_t m_refusedElements = 0;
 };
+
+namespace tessel::members {
+// The object a reference or a global stands for; null while the host has not linked it, where
+// operator* reports the missing link instead.
+template <class T>
+T* Linked(QX_External<T>& reference) {
+    return static_cast<T*>(reference.ExternalLink());
+}
+template <class T>
+T* Linked(QX_Global<T>& global) {
+    return static_cast<T*>(global.GlobalLink());
+}
+}  // namespace tessel::members
 
 // Instances, compiled once in the library: QX_MEMBERS_EXTERN(T) declares the exported reference and
 // replaceable members over T, QX_STRUCTURE_REFERENCE_EXTERN(S) the exported structure reference over

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "tessel/export.h"
+#include "tessel/base/errors.h"
 #include "tessel/frame/limits.h"
 #include "ztvexp.h"
 
@@ -18,7 +19,7 @@ namespace tessel::ports {
 
 // Statuses of the types' own refusals.
 enum Status : int32_t {
-    kUnresolvedReference = -31,   // a reference the host left unlinked, or an element its target lacks
+    kUnresolvedReference = tessel::kUnresolvedReference,   // a reference unlinked, or an element its target lacks
     kCountOutOfRange = tessel::kCountOutOfRange,   // a count read from an option or parameter is negative or too large
     kMissingSubmodel = -33,       // the options call for a submodel its array does not hold yet
     kValueOutOfRange = -34,       // a parameter outside the range where what is derived from it means something

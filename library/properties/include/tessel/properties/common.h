@@ -107,21 +107,13 @@ const QX_SetValue& Components(Model& m) {
     return static_cast<QX_STRINGSET&>(m.m_ComponentList).v();
 }
 
-// The object a simulation global or a reference stands for; null while the host has not linked it.
-template <class T>
-T* Target(QX_Global<T>& g) {
-    return static_cast<T*>(g.GlobalLink());
-}
-template <class T>
-T* Target(QX_External<T>& r) {
-    return static_cast<T*>(r.ExternalLink());
-}
+using members::Linked;
 
 // The simulation's defaults for the limits of pressure and temperature, numbers n to n + 3; false
 // when the host has not linked one of them.
 template <class Model>
 bool AssignLimits(Model& m, Assigner& a, int32_t n) {
-    QX_REALPARAMETER *pMax = Target(m.P_MAX), *pMin = Target(m.P_MIN), *tMax = Target(m.T_MAX), *tMin = Target(m.T_MIN);
+    QX_REALPARAMETER *pMax = Linked(m.P_MAX), *pMin = Linked(m.P_MIN), *tMax = Linked(m.T_MAX), *tMin = Linked(m.T_MIN);
     if (pMax) a.set(n, *pMax, 500.0);
     if (pMin) a.set(n + 1, *pMin, 1e-5);
     if (tMax) a.set(n + 2, *tMax, 9726.85);
@@ -134,7 +126,7 @@ bool AssignLimits(Model& m, Assigner& a, int32_t n) {
 // can be assigned without it still is.
 template <class Model>
 void AssignModeGlobals(Model& m, Assigner& a, int32_t n) {
-    QX_PROPERTYMODE* mode = Target(m.GLOBALPROPMODE);
+    QX_PROPERTYMODE* mode = Linked(m.GLOBALPROPMODE);
     if (mode) a.set(n, *mode, "Rigorous");
     if (!AssignLimits(m, a, n + 1) || !mode) a.fail(ports::kUnresolvedReference);
     if (mode) a.set(n + 5, m.PROPMODE, mode->v());
@@ -146,12 +138,12 @@ template <class Model, class Temperature, class Pressure>
 void AssignBounds(Model& m, Assigner& a, Temperature* t, Pressure* p, int32_t n) {
     if (!t || !p) a.fail(ports::kUnresolvedReference);
     if (t) {
-        if (QX_REALPARAMETER* tMin = Target(m.T_MIN)) a.set(n, t->LOWER(), tMin->v());
-        if (QX_REALPARAMETER* tMax = Target(m.T_MAX)) a.set(n + 1, t->UPPER(), tMax->v());
+        if (QX_REALPARAMETER* tMin = Linked(m.T_MIN)) a.set(n, t->LOWER(), tMin->v());
+        if (QX_REALPARAMETER* tMax = Linked(m.T_MAX)) a.set(n + 1, t->UPPER(), tMax->v());
     }
     if (p) {
-        if (QX_REALPARAMETER* pMin = Target(m.P_MIN)) a.set(n + 2, p->LOWER(), pMin->v());
-        if (QX_REALPARAMETER* pMax = Target(m.P_MAX)) a.set(n + 3, p->UPPER(), pMax->v());
+        if (QX_REALPARAMETER* pMin = Linked(m.P_MIN)) a.set(n + 2, p->LOWER(), pMin->v());
+        if (QX_REALPARAMETER* pMax = Linked(m.P_MAX)) a.set(n + 3, p->UPPER(), pMax->v());
     }
 }
 
@@ -189,36 +181,7 @@ Branch BranchOf(Model& m, const EquationWriter& e) {
     return KWValue::CompareCI(e.val(m.POLYMERPROP), "No") != 0 ? Branch::Polymer : Branch::Rigorous;
 }
 
-// An array argument: the array handed to the routine element by element over the members of a set.
-// An element the array lacks fails the pass rather than being read.
-template <class Array>
-struct Over {
-    Array& array;
-    const QX_SetValue& set;
-};
-
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_VarParam& v) { a.Argument(v); }
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, int constant) { a.Argument(constant); }
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, double constant) { a.Argument(constant); }
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, const char* text) { a.Argument(text); }
-// The current member of a loop: a component's name.
-inline void Pass(QX_DynamicProcExtensions& a, EquationWriter&, QX_StringSetIter& member) { a.Argument(member); }
-template <class Array>
-void Pass(QX_DynamicProcExtensions& a, EquationWriter& e, const Over<Array>& over) {
-    a.Argument();
-    a.SetDimensionSize(SetSizeOf(over.set));
-    for (QX_StringSetIter c(over.set); c.Next();) {
-        if (QX_Type* element = over.array.Find(e.val(c))) a.Element(static_cast<QX_VarParam&>(*element));
-        else e.fail(ports::kUnresolvedReference);
-    }
-}
-
-// A call of procedure class P as statement n or under a label of its own, in group ordinal g, with
-// its arguments in order, the output last.
-template <class P, class Name, class... Args>
-void Call(EquationWriter& e, Name name, int g, const EquationWriter::Site& site, Args&&... args) {
-    e.call<P>(name, g, site, [&](QX_DynamicProcExtensions& a) { (Pass(a, e, args), ...); });
-}
+using frame::Over;
 
 }  // namespace tessel::properties
 

@@ -1,27 +1,21 @@
-// What the reaction structures and models share: case-insensitive option tests, elements that may be
-// missing, and the pressure units a partial-pressure concentration is written in.
+// What the reaction structures and models share: the frame's option test, array arguments and links,
+// elements that may be missing, and the pressure units a partial-pressure concentration is written in.
 #pragma once
 #include <cstdint>
-#include <type_traits>
 
 #include "tessel/frame/container.h"
+#include "tessel/members/members.h"
 
 namespace tessel::reactions {
 
-// Whether an option's text is the literal, ignoring case.
-inline bool Is(const char* value, const char* literal) { return KWValue::CompareCI(literal, value) == 0; }
+using frame::Is;
+using frame::Over;
+using members::Linked;
 
 // An array's element by its keys as its element class; null where the array has none.
 template <class Element, class Array, class... Keys>
 Element* Find(Array& array, Keys... keys) {
     return static_cast<Element*>(array.Find(keys...));
-}
-
-// What a reference or a global stands for; null while the host has not linked it.
-template <class T, class M>
-T* Linked(M& member) {
-    if constexpr (std::is_base_of_v<QX_GlobalBase, M>) return static_cast<T*>(member.GlobalLink());
-    else return static_cast<T*>(member.ExternalLink());
 }
 
 // A real variable's value, SPEC 4 and bounds, as four assignments from `first` on, all real.

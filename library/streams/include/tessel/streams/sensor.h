@@ -143,6 +143,14 @@ private:
     void IndexSets(tessel::frame::Assigner& a);
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
+    // The equations by their groups, over the stream and options Equations reads once.
+    struct Reading;
+    bool SubmodelTies(tessel::frame::EquationWriter& e, const Reading& stream);
+    void Densities(tessel::frame::EquationWriter& e, const Reading& stream);
+    void TrueFlows(tessel::frame::EquationWriter& e, const Reading& stream);
+    void Properties(tessel::frame::EquationWriter& e, const Reading& stream);
+    void CumulativeFlows(tessel::frame::EquationWriter& e, const Reading& stream);
+    void PolymerTies(tessel::frame::EquationWriter& e, const Reading& stream);
 };
 
 // The sensor array and the members over the sensor, compiled once in the library.
