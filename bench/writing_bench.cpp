@@ -78,8 +78,9 @@ struct Subject {
     // Found once, as a host holds the type it made: a cast per pass would be timed with the library.
     QX_ModelType& Model() { return *model; }
 
-    // Both passes into the buffer; the tokens written.
-    size_t Write() {
+    // Both passes into the buffer; the tokens written. Kept out of line, as is Replay, so that
+    // bench/writing_instructions finds each under callgrind.
+    [[gnu::noinline]] size_t Write() {
         Open();
         QX_ModelType::m_stLastGroup = 0;
         benchmark::DoNotOptimize(Model().SetUpEquations());
@@ -88,7 +89,7 @@ struct Subject {
         benchmark::DoNotOptimize(Model().JacPattern(p, p2, nullptr));
         return Close();
     }
-    size_t Replay() {
+    [[gnu::noinline]] size_t Replay() {
         Open();
         ztv::ReplayTokens(recorded.data(), recorded.data() + recorded.size());
         return Close();

@@ -143,27 +143,9 @@ double QX_LOGICGATE::Fold(int index, double x, double start, double (*combine)(d
     return start;
 }
 
-double QX_LOGICGATE::Max000000000B1CD520(int index, double x) {
-    return ::tessel::GuardedValue("Max000000000B1CD520", [&]() -> double { return Fold(index, x, -DBL_MAX, MaxOf); });
-}
-double QX_LOGICGATE::Max000000000B1CD6A0(int index, double x) {
-    return ::tessel::GuardedValue("Max000000000B1CD6A0", [&]() -> double { return Fold(index, x, -DBL_MAX, MaxOf); });
-}
-double QX_LOGICGATE::Max000000000B1CD920(int index, double x) {
-    return ::tessel::GuardedValue("Max000000000B1CD920", [&]() -> double { return Fold(index, x, -DBL_MAX, MaxOf); });
-}
-double QX_LOGICGATE::Max000000000B1CDAE0(int index, double x) {
-    return ::tessel::GuardedValue("Max000000000B1CDAE0", [&]() -> double { return Fold(index, x, -DBL_MAX, MaxOf); });
-}
-double QX_LOGICGATE::Min000000000B1CC3A0(int index, double x) {
-    return ::tessel::GuardedValue("Min000000000B1CC3A0", [&]() -> double { return Fold(index, x, DBL_MAX, MinOf); });
-}
-double QX_LOGICGATE::Min000000000B1CD420(int index, double x) {
-    return ::tessel::GuardedValue("Min000000000B1CD420", [&]() -> double { return Fold(index, x, DBL_MAX, MinOf); });
-}
-double QX_LOGICGATE::Min000000000B1CD820(int index, double x) {
-    return ::tessel::GuardedValue("Min000000000B1CD820", [&]() -> double { return Fold(index, x, DBL_MAX, MinOf); });
-}
-double QX_LOGICGATE::Min000000000B1CDB20(int index, double x) {
-    return ::tessel::GuardedValue("Min000000000B1CDB20", [&]() -> double { return Fold(index, x, DBL_MAX, MinOf); });
-}
+#define QX_LOGICGATE_DEFINE_VALUE(Name, Start, Combine)                                                   \
+    double QX_LOGICGATE::Name(int index, double x) {                                                      \
+        return ::tessel::GuardedValue(#Name, [&]() -> double { return Fold(index, x, Start, Combine); }); \
+    }
+QX_LOGICGATE_VALUES(QX_LOGICGATE_DEFINE_VALUE)
+#undef QX_LOGICGATE_DEFINE_VALUE

@@ -16,20 +16,26 @@
     M(QX_CONTROL_SIGNAL,        DEFAULT,     "Input tracking signal", 0)                             \
     M(QX_TIMEMIN,               INPUTFILTER, "Input filter time constant", 0)
 
+// The gate's value functions, one row each: F(name, starting value, combination).
+#define QX_LOGICGATE_VALUES(F)                   \
+    F(Max000000000B1CD520, -DBL_MAX, MaxOf)      \
+    F(Max000000000B1CD6A0, -DBL_MAX, MaxOf)      \
+    F(Max000000000B1CD920, -DBL_MAX, MaxOf)      \
+    F(Max000000000B1CDAE0, -DBL_MAX, MaxOf)      \
+    F(Min000000000B1CC3A0, DBL_MAX, MinOf)       \
+    F(Min000000000B1CD420, DBL_MAX, MinOf)       \
+    F(Min000000000B1CD820, DBL_MAX, MinOf)       \
+    F(Min000000000B1CDB20, DBL_MAX, MinOf)
+
 class TESSEL_API QX_LOGICGATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_LOGICGATE, QX_GENERICMODEL, QX_LOGICGATE_MEMBERS)
 public:
     QX_SCRIPT_DECLARE
     // Over the current inputs: with index -1 the largest (Max) or smallest (Min) value; with an index
     // below NINPUTS, 1.0 when INPUT_(index + 1) equals x, else 0.0; otherwise the starting value.
-    double Max000000000B1CD520(int index, double x);
-    double Max000000000B1CD6A0(int index, double x);
-    double Max000000000B1CD920(int index, double x);
-    double Max000000000B1CDAE0(int index, double x);
-    double Min000000000B1CC3A0(int index, double x);
-    double Min000000000B1CD420(int index, double x);
-    double Min000000000B1CD820(int index, double x);
-    double Min000000000B1CDB20(int index, double x);
+#define QX_LOGICGATE_DECLARE_VALUE(Name, Start, Combine) double Name(int index, double x);
+    QX_LOGICGATE_VALUES(QX_LOGICGATE_DECLARE_VALUE)
+#undef QX_LOGICGATE_DECLARE_VALUE
 
 private:
     void Globals(tessel::frame::Assigner& a);

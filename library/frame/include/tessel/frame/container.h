@@ -291,22 +291,32 @@ public:
     // EOp operators, double and int constants, text constants, variables, integer-set iterations,
     // and callables that write a part of the program (lists, for instance).
     template <class... Tokens>
-    void eq(int n, int g, Tokens&&... tokens) {
-        if (writing()) m_model.AddEquation(StatementName("QX_Eqn", n).c_str(), m_count, m_firstGroup + g);
-        else announce(g);
-        put(std::forward<Tokens>(tokens)...);
+    [[gnu::always_inline]] void eq(int n, int g, Tokens&&... tokens) {
+        if (writing()) {
+            m_model.AddEquation(StatementName("QX_Eqn", n).c_str(), m_count, m_firstGroup + g);
+            write(std::forward<Tokens>(tokens)...);
+        } else {
+            announce(g);
+            enroll(std::forward<Tokens>(tokens)...);
+        }
     }
     template <class... Tokens>
-    void eq(const char* name, int g, Tokens&&... tokens) {
-        if (writing()) m_model.AddEquation(name, m_count, m_firstGroup + g);
-        else announce(g);
-        put(std::forward<Tokens>(tokens)...);
+    [[gnu::always_inline]] void eq(const char* name, int g, Tokens&&... tokens) {
+        if (writing()) {
+            m_model.AddEquation(name, m_count, m_firstGroup + g);
+            write(std::forward<Tokens>(tokens)...);
+        } else {
+            announce(g);
+            enroll(std::forward<Tokens>(tokens)...);
+        }
     }
 
-    // More tokens of the program (or condition) being written.
+    // More tokens of the program (or condition) being written. The pass is asked once per statement,
+    // not per token: a small type's tokens cost little more than that question.
     template <class... Tokens>
-    void put(Tokens&&... tokens) {
-        (put1(std::forward<Tokens>(tokens)), ...);
+    [[gnu::always_inline]] void put(Tokens&&... tokens) {
+        if (writing()) write(std::forward<Tokens>(tokens)...);
+        else enroll(std::forward<Tokens>(tokens)...);
     }
 
     // A conditional if-statement numbered k among the type's if-statements: the THEN part, the
@@ -317,12 +327,10 @@ public:
         const int depth = ++m_depth;
         then();
         m_model.AddConditional();
+        // The condition is written in the writing pass alone: its variables are no nonzeros.
         if (writing()) {
             m_ext->AddCondExpress(saved, StatementName("QX_If", k).c_str(), depth);
-            const bool outer = m_inCondition;
-            m_inCondition = true;
             condition();
-            m_inCondition = outer;
             m_ext->EndCondExpress(m_count - 1);
         }
         m_count = saved;
@@ -334,10 +342,10 @@ public:
     // A list operator over the members of a set, closed by EndList; each(it) writes one operand.
     template <class Iter, class Set, class Each>
     void list(EOp op, const Set& set, Each&& each) {
-        put1(op);
+        put(op);
         Iter it(set);
         while (it.Next()) each(it);
-        put1(EndList);
+        put(EndList);
     }
 
     // A statement repeated for every member of a set.
@@ -464,29 +472,48 @@ private:
         if (first) RecordRefusedCall(name, status);
     }
 
-    void put1(EOp op) {
-        if (writing()) m_ext->AddOp(op, index());
+    // The writing pass's tokens into the current equation's program, the host and the pattern held
+    // in locals across the host's calls.
+    template <class... Tokens>
+    [[gnu::always_inline]] void write(Tokens&&... tokens) {
+        Program program{*m_ext, *m_pattern, *m_pattern2, index()};
+        (program.put(*this, std::forward<Tokens>(tokens)), ...);
     }
-    void put1(double v) {
-        if (writing()) m_ext->AddTerm(v, index());
+    struct Program {
+        QX_ModelExtensions& ext;
+        int64_t*& pattern;
+        int64_t*& pattern2;
+        int at;
+
+        void put(EquationWriter&, EOp op) { ext.AddOp(op, at); }
+        void put(EquationWriter&, double v) { ext.AddTerm(v, at); }
+        void put(EquationWriter&, int v) { ext.AddTerm(v, at); }
+        void put(EquationWriter&, const char* text) { ext.AddTerm(text, at); }
+        void put(EquationWriter&, QX_VarParam& v) { ext.AddTerm(v, pattern, pattern2, at); }
+        void put(EquationWriter&, QX_IntegerSetIter& it) { ext.AddTerm(it, pattern, pattern2, at); }
+        // A part writes through the writer itself; what follows goes to the equation it leaves.
+        template <class F>
+            requires std::is_invocable_v<F&>
+        void put(EquationWriter& writer, F&& part) {
+            part();
+            at = writer.index();
+        }
+    };
+
+    // The registration pass's tokens: the variables as nonzeros of the current equation.
+    template <class... Tokens>
+    [[gnu::always_inline]] void enroll(Tokens&&... tokens) {
+        (enroll1(std::forward<Tokens>(tokens)), ...);
     }
-    void put1(int v) {
-        if (writing()) m_ext->AddTerm(v, index());
-    }
-    void put1(const char* text) {
-        if (writing()) m_ext->AddTerm(text, index());
-    }
-    void put1(QX_VarParam& v) {
-        if (writing()) m_ext->AddTerm(v, *m_pattern, *m_pattern2, index());
-        else if (!m_inCondition) m_model.AddNonZero(v);
-    }
-    void put1(QX_IntegerSetIter& it) {
-        if (writing()) m_ext->AddTerm(it, *m_pattern, *m_pattern2, index());
-        else if (!m_inCondition) m_model.AddNonZero(it);
-    }
+    void enroll1(EOp) {}
+    void enroll1(double) {}
+    void enroll1(int) {}
+    void enroll1(const char*) {}
+    void enroll1(QX_VarParam& v) { m_model.AddNonZero(v); }
+    void enroll1(QX_IntegerSetIter& it) { m_model.AddNonZero(it); }
     template <class F>
         requires std::is_invocable_v<F&>
-    void put1(F&& part) {
+    void enroll1(F&& part) {
         part();
     }
 
@@ -501,7 +528,6 @@ private:
     int64_t** m_pattern2;
     QX_Container* m_owner;
     int m_depth = 0;
-    bool m_inCondition = false;
     int m_status = 0;
 };
 

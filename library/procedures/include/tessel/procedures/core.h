@@ -1,6 +1,7 @@
 // The body of the procedure template, compiled once: every instance's work depends only on its
 // argument table, its counts and the calling convention of its host base, which the instance hands
-// over as a Shape. The template keeps the fields and forwards to a ProcedureCore made over them.
+// over as a Shape. The template keeps the fields and forwards to a ProcedureCore it makes over them
+// once.
 #pragma once
 #include <cstdint>
 
@@ -73,12 +74,12 @@ struct Fields {
     int64_t& m_heldWords;
 };
 
-// The work of one instance over its fields, made for each operation the template forwards. Exported:
+// The work of one instance over its fields, made once by the instance that holds them. Exported:
 // the forwards of a procedure class that a user of the library declares call it too.
 class TESSEL_API ProcedureCore : Fields {
 public:
-    ProcedureCore(const Shape& shape, QX_ProcedureType& host, const Fields& fields)
-        : Fields(fields), s(shape), host(host), nInputs(shape.nInputs), kTotal(shape.nInputs + shape.nOutputs) {}
+    ProcedureCore(const Shape& shape, QX_ProcedureType& object, const Fields& fields)
+        : Fields(fields), s(shape), host(object), nInputs(shape.nInputs), kTotal(shape.nInputs + shape.nOutputs) {}
 
     void Destroy();
     void LastArgument();

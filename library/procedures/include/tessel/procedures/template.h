@@ -31,7 +31,7 @@ class TESSEL_TEMPLATE_API QX_ProcedureTemplate : public TBase, public QX_Dynamic
 
 public:
     QX_ProcedureTemplate() = default;
-    ~QX_ProcedureTemplate() override { Work().Destroy(); }
+    ~QX_ProcedureTemplate() override { m_core.Destroy(); }
 
     static int InputArgs() { return nInputs; }
     static int OutputArgs() { return nOutputs; }
@@ -52,16 +52,16 @@ public:
         SetArg(true);
         Element(v);
     }
-    void Argument(double x) override { Work().SetConstant(x); }
-    void Argument(QX_IntegerSetIter& it) override { Work().SetConstant(it.Integer()); }
-    void Argument(int n) override { Work().SetConstant(n); }
-    void Argument(QX_StringSetIter& it) override { Work().SetConstant(it.String()); }
-    void Argument(const char* s) override { Work().SetConstant(s); }
-    void LastArgument() override { Work().LastArgument(); }
-    void SetDimensionSize(int n) override { Work().SetDimensionSize(n); }
-    void Element(QX_VarParam& v) override { Work().Element(v); }
+    void Argument(double x) override { m_core.SetConstant(x); }
+    void Argument(QX_IntegerSetIter& it) override { m_core.SetConstant(it.Integer()); }
+    void Argument(int n) override { m_core.SetConstant(n); }
+    void Argument(QX_StringSetIter& it) override { m_core.SetConstant(it.String()); }
+    void Argument(const char* s) override { m_core.SetConstant(s); }
+    void LastArgument() override { m_core.LastArgument(); }
+    void SetDimensionSize(int n) override { m_core.SetDimensionSize(n); }
+    void Element(QX_VarParam& v) override { m_core.Element(v); }
 
-    TESSEL_LOCAL void SetArg(bool byReference) { Work().SetArg(byReference); }
+    TESSEL_LOCAL void SetArg(bool byReference) { m_core.SetArg(byReference); }
     TESSEL_LOCAL void SetOffset(int words) { slotOffsets[argPos] = int32_t(words + TBase::LanguageBaseIndex()); }
     TESSEL_LOCAL int64_t GetOffset(int i) const { return slotOffsets[i] - TBase::LanguageBaseIndex(); }
     TESSEL_LOCAL const int64_t* GetOffsets(int i) const { return &slotOffsets[i]; }
@@ -72,37 +72,37 @@ public:
     // ---- equation registration -----------------------------------------------------------------
 
     int NZAndEqnContribution(QX_StructureTypeEx* owner, int group, int& count) override {
-        return Work().Contribution(owner, group, count);
+        return m_core.Contribution(owner, group, count);
     }
     int NZAndEqnContribution(QX_ModelTypeEx* owner, int group, int& count) override {
-        return Work().Contribution(owner, group, count);
+        return m_core.Contribution(owner, group, count);
     }
     void CreateEquationsAndSetGroup(int group, int statementId, int64_t*& p, int64_t*& q, int& count,
                                     QX_StructureTypeEx* owner, const char* eqnName, int eqnFlag) override {
-        Work().CreateEquations(group, statementId, p, q, count, owner, eqnName, eqnFlag);
+        m_core.CreateEquations(group, statementId, p, q, count, owner, eqnName, eqnFlag);
     }
     void CreateEquationsAndSetGroup(int group, int statementId, int64_t*& p, int64_t*& q, int& count,
                                     QX_ModelTypeEx* owner, const char* eqnName, int eqnFlag) override {
-        Work().CreateEquations(group, statementId, p, q, count, owner, eqnName, eqnFlag);
+        m_core.CreateEquations(group, statementId, p, q, count, owner, eqnName, eqnFlag);
     }
 
     // ---- packing, the routine's call, the host's requests --------------------------------------
 
-    TESSEL_LOCAL bool PackVal(int value) { return Work().PackVal(value); }
-    TESSEL_LOCAL bool PackVal(double value) { return Work().PackVal(value); }
-    TESSEL_LOCAL bool PackVal(const char* text) { return Work().PackVal(text); }
-    TESSEL_LOCAL bool PackVarInteger() { return Work().PackVarInteger(); }
-    TESSEL_LOCAL bool PackVarReal() { return Work().PackVarReal(); }
-    TESSEL_LOCAL bool PackVarString() { return Work().PackVarString(); }
-    TESSEL_LOCAL void PackInputVars() { Work().PackInputVars(); }
-    TESSEL_LOCAL void PackOutputVars() { Work().PackOutputVars(); }
-    TESSEL_LOCAL void UnpackInputVars() { Work().UnpackInputVars(); }
-    TESSEL_LOCAL int CallFn(CallType kind, bool flag) { return Work().CallFn(kind, flag); }
+    TESSEL_LOCAL bool PackVal(int value) { return m_core.PackVal(value); }
+    TESSEL_LOCAL bool PackVal(double value) { return m_core.PackVal(value); }
+    TESSEL_LOCAL bool PackVal(const char* text) { return m_core.PackVal(text); }
+    TESSEL_LOCAL bool PackVarInteger() { return m_core.PackVarInteger(); }
+    TESSEL_LOCAL bool PackVarReal() { return m_core.PackVarReal(); }
+    TESSEL_LOCAL bool PackVarString() { return m_core.PackVarString(); }
+    TESSEL_LOCAL void PackInputVars() { m_core.PackInputVars(); }
+    TESSEL_LOCAL void PackOutputVars() { m_core.PackOutputVars(); }
+    TESSEL_LOCAL void UnpackInputVars() { m_core.UnpackInputVars(); }
+    TESSEL_LOCAL int CallFn(CallType kind, bool flag) { return m_core.CallFn(kind, flag); }
 
-    int Residuals(double* residuals, int& position) override { return Work().Residuals(residuals, position); }
-    int Jacobian(double* values, int& position) override { return Work().Jacobian(values, position); }
+    int Residuals(double* residuals, int& position) override { return m_core.Residuals(residuals, position); }
+    int Jacobian(double* values, int& position) override { return m_core.Jacobian(values, position); }
 
-    void InitializeCStrings() { Work().InitializeCStrings(); }
+    void InitializeCStrings() { m_core.InitializeCStrings(); }
 
 protected:
     int32_t curElements = 0;
@@ -151,18 +151,17 @@ private:
         return shape;
     }
 
-    TESSEL_LOCAL Core Work() {
-        return Core(TheShape(), *this,
-                    {curElements, curDimsLeft, nDimSizes, firstOutputDim, dimSizes, argPos, wordCount, slotOffsets,
-                     savedOutputs, countingPass, byRef, constValues, derivRows, derivCols, inputsChanged, heldInputs,
-                     heldEntryWords, m_elementsLeft, m_countedInputVars, m_status, m_mustCall, m_perturbing,
-                     m_heldWords});
-    }
-
     int32_t m_elementsLeft = 0;   // elements still expected for the current argument (counting pass)
     int32_t m_countedInputVars = 0;
     int m_status = 0;
     bool m_mustCall = false;      // a failure after packing: the next request calls the routine
     bool m_perturbing = false;    // inside the finite differences
     int64_t m_heldWords = 0;      // words of heldInputs the last write-back filled
+    // The core over this object's fields, made once: made per forward, its view of the fields cost a
+    // small model's call a twentieth of its writing.
+    Core m_core{TheShape(), *this,
+                {curElements, curDimsLeft, nDimSizes, firstOutputDim, dimSizes, argPos, wordCount, slotOffsets,
+                 savedOutputs, countingPass, byRef, constValues, derivRows, derivCols, inputsChanged, heldInputs,
+                 heldEntryWords, m_elementsLeft, m_countedInputVars, m_status, m_mustCall, m_perturbing,
+                 m_heldWords}};
 };
