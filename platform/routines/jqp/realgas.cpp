@@ -268,25 +268,33 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
 }
 
 LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) {
-    const std::vector<Constants> k{ConstantsOf(c)};
     using D1 = Dual<double>;
     using D2 = Dual<D1>;
     using D3 = Dual<D2>;
+    // Kept from call to call: each liquid model asks this of every kind.
+    thread_local std::vector<Constants> k(1);
+    thread_local const std::vector<D3> u{D3(1.0)};
+    thread_local State<D3> s;
+    k[0] = ConstantsOf(c);
     // g(T + e1 + e2 + e3) of a function whose derivatives are known: the e1, e1 e2, e1 e2 e3 parts are
     // its first three.
     auto seeded = [](double v, double d1, double d2, double d3) {
         return D3(D2(D1(v, d1), D1(d1, d2)), D2(D1(d1, d2), D1(d2, d3)));
     };
     const D3 t = seeded(T, 1.0, 0.0, 0.0), p = exp(seeded(lnPsat.v, lnPsat.d1, lnPsat.d2, lnPsat.d3));
-    const D3 r = Evaluate<D3>(k, t, p, {D3(1.0)}, true).lnPhi[0];
+    Evaluate<D3>(k, t, p, u, true, s);
+    const D3& r = s.lnPhi[0];
     return {r.v.v.v, r.v.v.d, r.v.d.d, r.d.d.d};
 }
 
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat) {
-    const std::vector<Constants> k{ConstantsOf(c)};
     using D1 = Dual<double>;
+    thread_local std::vector<Constants> k(1);
+    thread_local const std::vector<D1> u{D1(1.0)};
+    thread_local State<D1> s;
+    k[0] = ConstantsOf(c);
     const double p = std::exp(lnPsat);
-    const State<D1> s = Evaluate<D1>(k, D1(T, 1.0), D1(p, p * dLnPsat), {D1(1.0)}, true);
+    Evaluate<D1>(k, D1(T, 1.0), D1(p, p * dLnPsat), u, true, s);
     return {s.lnPhi[0].v, s.lnPhi[0].d};
 }
 
