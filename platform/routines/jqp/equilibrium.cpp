@@ -451,16 +451,18 @@ std::optional<KModel> KModelAt(const Components& cs, double t, double p) {
     if (!(tk > 0) || !(p > 0)) return std::nullopt;
     KModel m = LiquidModel(cs, tk);
     m.p = p;
+    // A kind is one component entry: its vapour pressure worked out once serves each of its components.
+    std::vector<LnPsat> psat(m.kinds);
     std::vector<LnPhiSat> sat(m.kinds);
     for (size_t c = 0; c < m.kinds; ++c) {
-        const std::optional<LnPsat> psat = VapourPressure(*m.species[c], m.tk);
-        if (!psat) return std::nullopt;
-        sat[c] = SaturatedLnPhi(*m.species[c], m.tk, psat->v, psat->dT);
+        const std::optional<LnPsat> own = VapourPressure(*m.species[c], m.tk);
+        if (!own) return std::nullopt;
+        psat[c] = *own;
+        sat[c] = SaturatedLnPhi(*m.species[c], m.tk, own->v, own->dT);
     }
     for (size_t i = 0; i < cs.size(); ++i) {
-        const std::optional<LnPsat> psat = VapourPressure(*cs[i], m.tk);
-        m.lnPsat.push_back(psat->v);
-        m.dLnPsat.push_back(psat->dT);
+        m.lnPsat.push_back(psat[m.kind[i]].v);
+        m.dLnPsat.push_back(psat[m.kind[i]].dT);
         m.lnPhiSat.push_back(sat[m.kind[i]].v);
         m.dLnPhiSat.push_back(sat[m.kind[i]].dT);
     }
