@@ -631,17 +631,16 @@ double LargestChange(const Fractions& a, const Fractions& b) {
 
 std::optional<KValues> IncipientK(const KModel& m, const Fractions& x) {
     const size_t n = x.size();
-    Fractions y = x;
+    Fractions y = x, next(n);   // next: each step's y, its room traded with y's
     for (int it = 0; it < kVapourSteps; ++it) {
         KValues k = VapourLiquidK(m, x, &y, false);
-        Fractions next(n);
         double sum = 0.0;
         for (size_t i = 0; i < n; ++i) sum += next[i] = k.k[i] * x[i];
         if (!std::isfinite(sum)) return std::nullopt;
         if (sum > 0)
             for (double& v : next) v /= sum;
         const double change = LargestChange(next, y);
-        y = std::move(next);
+        y.swap(next);
         if (change <= kVapourTight) return VapourLiquidK(m, x, &y, false);
     }
     return std::nullopt;
