@@ -91,21 +91,64 @@ void ElectrolyteGlobals(Model& m, Assigner& a) {
     if (!AssignLimits(m, a, 3) || !basis || !tolerance) a.fail(tessel::ports::kUnresolvedReference);
 }
 
-// Assignments 7 to 84 of the twin, 7 to 85 of the variant. What reads the chemistry is skipped while
-// the reference designates none, and the pass then fails.
+// What every group of the assignments reads once, and one member function per group.
 template <class Model>
-void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool variant) {
+struct Assigning {
+    Model& m;
+    Assigner& a;
+    const Referenced& ref;
+    const bool variant;
+    QX_CHEMISTRY* const chemistry;
+    const QX_SetValue& components;
+    const int n;
+    QX_INTEGERSET& reactions;
+    QX_INTEGERSET& salts;
+
+    Assigning(Model& model, Assigner& assigner, const Referenced& quantities, bool isVariant)
+        : m(model), a(assigner), ref(quantities), variant(isVariant), chemistry(tessel::properties::ChemistryOf(m.CHEM)),
+          components(tessel::properties::Components(m)), n(components.SetSize()),
+          reactions(tessel::properties::ChemistrySet(m.CHEM, &QX_CHEMISTRY::NRXN)),
+          salts(tessel::properties::ChemistrySet(m.CHEM, &QX_CHEMISTRY::NSRXN)) {}
+
     // The variant numbers its assignments from 29 on two higher: its two of the activity coefficients
     // come before.
-    auto at = [variant](int32_t k) { return variant && k >= 29 ? k + 2 : k; };
-    using tessel::properties::Components;
-    QX_CHEMISTRY* chemistry = tessel::properties::ChemistryOf(m.CHEM);
-    if (!chemistry) a.fail(tessel::ports::kUnresolvedReference);
-    const QX_SetValue& components = Components(m);
-    const int n = components.SetSize();
-    QX_INTEGERSET& reactions = tessel::properties::ChemistrySet(m.CHEM, &QX_CHEMISTRY::NRXN);
-    QX_INTEGERSET& salts = tessel::properties::ChemistrySet(m.CHEM, &QX_CHEMISTRY::NSRXN);
+    int32_t at(int32_t k) const { return variant && k >= 29 ? k + 2 : k; }
+    // Each of these a loop of its own over the components.
+    template <class Assign>
+    void each(Assign&& assign) {
+        for (QX_StringSetIter i(components); i.Next();) assign(i.v());
+    }
+    template <class Array, class V>
+    void value(int32_t k, Array& array, V v) {
+        each([&](const char* i) {
+            if (QX_Type* element = array.Find(i)) a.set(k, *element, v);
+        });
+    }
+    template <class Array>
+    void spec(int32_t k, Array& array) {
+        each([&](const char* i) {
+            if (auto* element = ElementOf<QX_REALVARIABLE>(array, i)) a.set(k, element->SPEC(), QX_SpecType(4));
+        });
+    }
+    // Each of these a loop of its own over the salt reactions, or the reactions, of the chemistry.
+    template <class Array, class Assign>
+    static void over(QX_INTEGERSET& set, Array& array, Assign&& assign) {
+        for (QX_IntegerSetIter s(set.v()); s.Next();)
+            if (auto* element = ElementOf<QX_REALVARIABLE>(array, s.Integer())) assign(*element);
+    }
 
+    void Options();
+    void Fractions();
+    void PhaseFactors();
+    void Quantities();
+    void Limits();
+    void OwnReactions();
+    void SaltPhases();
+    void Extents();
+};
+
+template <class Model>
+void Assigning<Model>::Options() {
     a.set(at(7), m.CHEMISTRYNAME, "");
     if (chemistry) a.set(at(8), *chemistry, m.CHEMISTRYNAME.v() ? m.CHEMISTRYNAME.v() : "");
     a.set(at(9), m.NRXN, QX_SetValue(short(8)));
@@ -121,21 +164,10 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     a.set(at(19), m.ENTROPYCALCULATION, "No");
     a.set(at(20), m.MATERIALBALANCE, "No");
     a.set(at(21), m.ENERGYBALANCE, "No");
+}
 
-    // Each of these a loop of its own over the components.
-    auto each = [&](auto&& assign) {
-        for (QX_StringSetIter i(components); i.Next();) assign(i.v());
-    };
-    auto value = [&](int32_t k, auto& array, auto v) {
-        each([&](const char* i) {
-            if (QX_Type* element = array.Find(i)) a.set(k, *element, v);
-        });
-    };
-    auto spec = [&](int32_t k, auto& array) {
-        each([&](const char* i) {
-            if (auto* element = ElementOf<QX_REALVARIABLE>(array, i)) a.set(k, element->SPEC(), QX_SpecType(4));
-        });
-    };
+template <class Model>
+void Assigning<Model>::Fractions() {
     a.set(at(22), m.FF, 1.0);
     a.set(at(23), ref.LSF, 1.0);
     value(at(24), ref.XS, 1.0 / n);
@@ -156,12 +188,10 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     a.set(at(30), m.VFR.LOWER(), int32_t(-1));
     a.set(at(31), m.VFR.UPPER(), int32_t(2));
     a.set(at(32), m.TF, 1.0);
+}
 
-    // Each of these a loop of its own over the salt reactions, or the reactions, of the chemistry.
-    auto over = [&](QX_INTEGERSET& set, auto& array, auto&& assign) {
-        for (QX_IntegerSetIter s(set.v()); s.Next();)
-            if (auto* element = ElementOf<QX_REALVARIABLE>(array, s.Integer())) assign(*element);
-    };
+template <class Model>
+void Assigning<Model>::PhaseFactors() {
     over(salts, m.SF, [&](QX_REALVARIABLE& v) { a.set(at(33), v.LOWER(), 0.0); });
     over(salts, m.SF, [&](QX_REALVARIABLE& v) { a.set(at(34), v.UPPER(), 1.0); });
     over(salts, m.SF, [&](QX_REALVARIABLE& v) { a.set(at(35), v, 0.0); });
@@ -181,7 +211,10 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
         a.set(at(k++), *v, 0.0);
     }
     a.set(at(51), m.ZFACTOR, 1.0);
+}
 
+template <class Model>
+void Assigning<Model>::Quantities() {
     value(at(52), ref.GEN, 0.0);
     spec(at(53), m.KVLE);
     value(at(54), m.KVLE, 1.0);
@@ -190,7 +223,10 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     value(at(57), m.YIN, 1.0 / n);
     spec(at(58), m.RESID);
     value(at(59), m.RESID, 0.0);
+}
 
+template <class Model>
+void Assigning<Model>::Limits() {
     a.set(at(60), m.KTOL, 1e-30);
     over(reactions, m.EQRESID, [&](QX_REALVARIABLE& v) { a.set(at(61), v.SPEC(), QX_SpecType(4)); });
     over(reactions, m.EQRESID, [&](QX_REALVARIABLE& v) { a.set(at(62), v, 0.0); });
@@ -203,9 +239,11 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     a.set(at(68), m.PT, ref.P.v());
     if (pMin) a.set(at(69), m.PT.LOWER(), pMin->v());
     if (pMax) a.set(at(70), m.PT.UPPER(), pMax->v());
-    if (!chemistry) return;
+}
 
-    // The reactions whose species are all components, and the salt reactions among them.
+// The reactions whose species are all components, and the salt reactions among them.
+template <class Model>
+void Assigning<Model>::OwnReactions() {
     for (QX_IntegerSetIter r(reactions.v()); r.Next();) {
         const int32_t number = r.Integer();
         auto complete = [&] {
@@ -227,7 +265,11 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     for (QX_IntegerSetIter s(m.NSRXN.v()); s.Next();)
         if (auto* product = ElementOf<QX_REALPARAMETER>(m.XIONPROD, s.Integer()))
             a.set(at(75), *product, Products(m, s.Integer()));
+}
 
+// The components by their type, and the salt phases each the pure salt of its reaction.
+template <class Model>
+void Assigning<Model>::SaltPhases() {
     const bool vapourLiquid = Is(m.VALIDPHASES.v(), "Vapor-Liquid");
     each([&](const char* i) {
         const auto* ctype = ElementOf<QX_CTYPETYPE>(chemistry->CTYPE, i);
@@ -257,9 +299,12 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
             else a.set(at(82), *slack, 0.1);
         }
     });
+}
 
-    // An initial extent for each reaction that is some component's only one; a coefficient of 0 (a
-    // component listed without one) gives none. The variant leaves every extent at 0.
+// An initial extent for each reaction that is some component's only one; a coefficient of 0 (a
+// component listed without one) gives none. The variant leaves every extent at 0.
+template <class Model>
+void Assigning<Model>::Extents() {
     if (variant || Is(m.VALIDPHASES.v(), "Vapor-Only") || !Is(m.TCRXNS.v(), "YES")) return;
     each([&](const char* i) {
         const auto* set = ElementOf<QX_INTEGERSET>(chemistry->RXNSET, i);
@@ -273,6 +318,23 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
         if (!gen || !coefficient || !extent || coefficient->v() == 0.0 || !std::isfinite(coefficient->v())) return;
         a.set(at(84), *extent, gen->v() / coefficient->v());
     });
+}
+
+// Assignments 7 to 84 of the twin, 7 to 85 of the variant. What reads the chemistry is skipped while
+// the reference designates none, and the pass then fails.
+template <class Model>
+void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool variant) {
+    Assigning<Model> g(m, a, ref, variant);
+    if (!g.chemistry) a.fail(tessel::ports::kUnresolvedReference);
+    g.Options();
+    g.Fractions();
+    g.PhaseFactors();
+    g.Quantities();
+    g.Limits();
+    if (!g.chemistry) return;
+    g.OwnReactions();
+    g.SaltPhases();
+    g.Extents();
 }
 
 // The identifiers of the calls, by statement, of the twin and of the variant (0: none); a call
