@@ -24,18 +24,7 @@ void QX_PROPS_FLASH3::Assignments(Assigner& a) { AssignThreePhaseFlash(*this, a)
 // ---- equations ----------------------------------------------------------------------------------
 
 // What the groups of the statements read once, and the calls several of them make.
-struct QX_PROPS_FLASH3::Reading {
-    QX_PROPS_FLASH3& m;
-    EquationWriter& e;
-    ThreePhase<QX_PROPS_FLASH3>& w;
-    const Over<decltype(EFF1)> eff1, eff2;
-    const Over<decltype(YIN)> yin;
-    const Over<decltype(RESID)> resid;
-    const Over<decltype(K1)> k1, k2;
-    const Over<decltype(SFLOWC)> segments;
-    const KeyTexts keys;
-    const bool plain;
-
+struct QX_PROPS_FLASH3::Reading : ThreePhaseReading<QX_PROPS_FLASH3> {
     // The local model fitted at the current state: its handle and the two liquids' stability locks.
     void fit(int32_t undamped, int32_t damped) const {
         const int damping = w.is(m.PROPDAMPING, "Off") ? 0 : 1;
@@ -71,18 +60,7 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
     if (!Complete(components, X1, X2, Y, Z, EFF1, EFF2, YIN, RESID, K1, K2))
         return e.fail(tessel::ports::kUnresolvedReference);
     const QX_StrSetValue keySet = KeySet(e.val(KEYCOMPS));
-    const Reading r{*this,
-                    e,
-                    w,
-                    {EFF1, components},
-                    {EFF2, components},
-                    {YIN, components},
-                    {RESID, components},
-                    {K1, components},
-                    {K2, components},
-                    {SFLOWC, e.val(SEGMENTS)},
-                    {KEYCOMPSA, keySet},
-                    w.is(POLYMERPROP, "No")};
+    const Reading r{{*this, e, w, keySet}};
 
     w.fractions();
     if (w.equationBasis()) {
