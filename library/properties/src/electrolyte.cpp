@@ -91,21 +91,64 @@ void ElectrolyteGlobals(Model& m, Assigner& a) {
     if (!AssignLimits(m, a, 3) || !basis || !tolerance) a.fail(tessel::ports::kUnresolvedReference);
 }
 
-// Assignments 7 to 84 of the twin, 7 to 85 of the variant. What reads the chemistry is skipped while
-// the reference designates none, and the pass then fails.
+// What every group of the assignments reads once, and one member function per group.
 template <class Model>
-void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool variant) {
+struct Assigning {
+    Model& m;
+    Assigner& a;
+    const Referenced& ref;
+    const bool variant;
+    QX_CHEMISTRY* const chemistry;
+    const QX_SetValue& components;
+    const int n;
+    QX_INTEGERSET& reactions;
+    QX_INTEGERSET& salts;
+
+    Assigning(Model& model, Assigner& assigner, const Referenced& quantities, bool isVariant)
+        : m(model), a(assigner), ref(quantities), variant(isVariant), chemistry(tessel::properties::ChemistryOf(m.CHEM)),
+          components(tessel::properties::Components(m)), n(components.SetSize()),
+          reactions(tessel::properties::ChemistrySet(m.CHEM, &QX_CHEMISTRY::NRXN)),
+          salts(tessel::properties::ChemistrySet(m.CHEM, &QX_CHEMISTRY::NSRXN)) {}
+
     // The variant numbers its assignments from 29 on two higher: its two of the activity coefficients
     // come before.
-    auto at = [variant](int32_t k) { return variant && k >= 29 ? k + 2 : k; };
-    using tessel::properties::Components;
-    QX_CHEMISTRY* chemistry = tessel::properties::ChemistryOf(m.CHEM);
-    if (!chemistry) a.fail(tessel::ports::kUnresolvedReference);
-    const QX_SetValue& components = Components(m);
-    const int n = components.SetSize();
-    QX_INTEGERSET& reactions = tessel::properties::ChemistrySet(m.CHEM, &QX_CHEMISTRY::NRXN);
-    QX_INTEGERSET& salts = tessel::properties::ChemistrySet(m.CHEM, &QX_CHEMISTRY::NSRXN);
+    int32_t at(int32_t k) const { return variant && k >= 29 ? k + 2 : k; }
+    // Each of these a loop of its own over the components.
+    template <class Assign>
+    void each(Assign&& assign) {
+        for (QX_StringSetIter i(components); i.Next();) assign(i.v());
+    }
+    template <class Array, class V>
+    void value(int32_t k, Array& array, V v) {
+        each([&](const char* i) {
+            if (QX_Type* element = array.Find(i)) a.set(k, *element, v);
+        });
+    }
+    template <class Array>
+    void spec(int32_t k, Array& array) {
+        each([&](const char* i) {
+            if (auto* element = ElementOf<QX_REALVARIABLE>(array, i)) a.set(k, element->SPEC(), QX_SpecType(4));
+        });
+    }
+    // Each of these a loop of its own over the salt reactions, or the reactions, of the chemistry.
+    template <class Array, class Assign>
+    static void over(QX_INTEGERSET& set, Array& array, Assign&& assign) {
+        for (QX_IntegerSetIter s(set.v()); s.Next();)
+            if (auto* element = ElementOf<QX_REALVARIABLE>(array, s.Integer())) assign(*element);
+    }
 
+    void Options();
+    void Fractions();
+    void PhaseFactors();
+    void Quantities();
+    void Limits();
+    void OwnReactions();
+    void SaltPhases();
+    void Extents();
+};
+
+template <class Model>
+void Assigning<Model>::Options() {
     a.set(at(7), m.CHEMISTRYNAME, "");
     if (chemistry) a.set(at(8), *chemistry, m.CHEMISTRYNAME.v() ? m.CHEMISTRYNAME.v() : "");
     a.set(at(9), m.NRXN, QX_SetValue(short(8)));
@@ -121,21 +164,10 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     a.set(at(19), m.ENTROPYCALCULATION, "No");
     a.set(at(20), m.MATERIALBALANCE, "No");
     a.set(at(21), m.ENERGYBALANCE, "No");
+}
 
-    // Each of these a loop of its own over the components.
-    auto each = [&](auto&& assign) {
-        for (QX_StringSetIter i(components); i.Next();) assign(i.v());
-    };
-    auto value = [&](int32_t k, auto& array, auto v) {
-        each([&](const char* i) {
-            if (QX_Type* element = array.Find(i)) a.set(k, *element, v);
-        });
-    };
-    auto spec = [&](int32_t k, auto& array) {
-        each([&](const char* i) {
-            if (auto* element = ElementOf<QX_REALVARIABLE>(array, i)) a.set(k, element->SPEC(), QX_SpecType(4));
-        });
-    };
+template <class Model>
+void Assigning<Model>::Fractions() {
     a.set(at(22), m.FF, 1.0);
     a.set(at(23), ref.LSF, 1.0);
     value(at(24), ref.XS, 1.0 / n);
@@ -156,12 +188,10 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     a.set(at(30), m.VFR.LOWER(), int32_t(-1));
     a.set(at(31), m.VFR.UPPER(), int32_t(2));
     a.set(at(32), m.TF, 1.0);
+}
 
-    // Each of these a loop of its own over the salt reactions, or the reactions, of the chemistry.
-    auto over = [&](QX_INTEGERSET& set, auto& array, auto&& assign) {
-        for (QX_IntegerSetIter s(set.v()); s.Next();)
-            if (auto* element = ElementOf<QX_REALVARIABLE>(array, s.Integer())) assign(*element);
-    };
+template <class Model>
+void Assigning<Model>::PhaseFactors() {
     over(salts, m.SF, [&](QX_REALVARIABLE& v) { a.set(at(33), v.LOWER(), 0.0); });
     over(salts, m.SF, [&](QX_REALVARIABLE& v) { a.set(at(34), v.UPPER(), 1.0); });
     over(salts, m.SF, [&](QX_REALVARIABLE& v) { a.set(at(35), v, 0.0); });
@@ -181,7 +211,10 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
         a.set(at(k++), *v, 0.0);
     }
     a.set(at(51), m.ZFACTOR, 1.0);
+}
 
+template <class Model>
+void Assigning<Model>::Quantities() {
     value(at(52), ref.GEN, 0.0);
     spec(at(53), m.KVLE);
     value(at(54), m.KVLE, 1.0);
@@ -190,7 +223,10 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     value(at(57), m.YIN, 1.0 / n);
     spec(at(58), m.RESID);
     value(at(59), m.RESID, 0.0);
+}
 
+template <class Model>
+void Assigning<Model>::Limits() {
     a.set(at(60), m.KTOL, 1e-30);
     over(reactions, m.EQRESID, [&](QX_REALVARIABLE& v) { a.set(at(61), v.SPEC(), QX_SpecType(4)); });
     over(reactions, m.EQRESID, [&](QX_REALVARIABLE& v) { a.set(at(62), v, 0.0); });
@@ -203,9 +239,11 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     a.set(at(68), m.PT, ref.P.v());
     if (pMin) a.set(at(69), m.PT.LOWER(), pMin->v());
     if (pMax) a.set(at(70), m.PT.UPPER(), pMax->v());
-    if (!chemistry) return;
+}
 
-    // The reactions whose species are all components, and the salt reactions among them.
+// The reactions whose species are all components, and the salt reactions among them.
+template <class Model>
+void Assigning<Model>::OwnReactions() {
     for (QX_IntegerSetIter r(reactions.v()); r.Next();) {
         const int32_t number = r.Integer();
         auto complete = [&] {
@@ -227,7 +265,11 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     for (QX_IntegerSetIter s(m.NSRXN.v()); s.Next();)
         if (auto* product = ElementOf<QX_REALPARAMETER>(m.XIONPROD, s.Integer()))
             a.set(at(75), *product, Products(m, s.Integer()));
+}
 
+// The components by their type, and the salt phases each the pure salt of its reaction.
+template <class Model>
+void Assigning<Model>::SaltPhases() {
     const bool vapourLiquid = Is(m.VALIDPHASES.v(), "Vapor-Liquid");
     each([&](const char* i) {
         const auto* ctype = ElementOf<QX_CTYPETYPE>(chemistry->CTYPE, i);
@@ -257,9 +299,12 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
             else a.set(at(82), *slack, 0.1);
         }
     });
+}
 
-    // An initial extent for each reaction that is some component's only one; a coefficient of 0 (a
-    // component listed without one) gives none. The variant leaves every extent at 0.
+// An initial extent for each reaction that is some component's only one; a coefficient of 0 (a
+// component listed without one) gives none. The variant leaves every extent at 0.
+template <class Model>
+void Assigning<Model>::Extents() {
     if (variant || Is(m.VALIDPHASES.v(), "Vapor-Only") || !Is(m.TCRXNS.v(), "YES")) return;
     each([&](const char* i) {
         const auto* set = ElementOf<QX_INTEGERSET>(chemistry->RXNSET, i);
@@ -275,6 +320,23 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     });
 }
 
+// Assignments 7 to 84 of the twin, 7 to 85 of the variant. What reads the chemistry is skipped while
+// the reference designates none, and the pass then fails.
+template <class Model>
+void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool variant) {
+    Assigning<Model> g(m, a, ref, variant);
+    if (!g.chemistry) a.fail(tessel::ports::kUnresolvedReference);
+    g.Options();
+    g.Fractions();
+    g.PhaseFactors();
+    g.Quantities();
+    g.Limits();
+    if (!g.chemistry) return;
+    g.OwnReactions();
+    g.SaltPhases();
+    g.Extents();
+}
+
 // The identifiers of the calls, by statement, of the twin and of the variant (0: none); a call
 // without one is told the host as 184300000 (variant 184400000) + 16 n.
 struct CallId {
@@ -287,34 +349,9 @@ constexpr CallId kCallIds[] = {
     {57, 184095584, 184066800}, {60, 184095360, 184071056},
 };
 
-// The statements: 63 of the twin, 62 of the variant. Loops over salt reactions run over those of the own
-// set that every salt array holds; an equation or call whose element the chemistry data names is
-// missing is left out in both passes.
+// The salt reactions of the own set that every salt array holds.
 template <class Model>
-void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bool variant) {
-    QX_CHEMISTRY* c = ChemistryOf(m.CHEM);
-    const QX_SetValue& components = Components(m, e);
-    if (!c || !Complete(components, m.ZF, ref.XS, m.X, ref.Y, m.ZT, ref.GEN, m.EFF, m.YIN, m.RESID))
-        return e.fail(tessel::ports::kUnresolvedReference);
-    const QX_SetValue& chemistryComponents = e.val(static_cast<QX_STRINGSET&>(c->m_ComponentList));
-    auto is = [&](QX_STRINGPARAMETER& option, const char* literal) {
-        return KWValue::CompareCI(literal, e.val(option)) == 0;
-    };
-    // The component's type, null where the chemistry does not type it.
-    auto typeOf = [&](const char* i) -> const char* {
-        const auto* type = ElementOf<QX_CTYPETYPE>(c->CTYPE, i);
-        return type ? e.val(*type) : nullptr;
-    };
-    auto typed = [&](const char* type, const char* literal) { return type && KWValue::CompareCI(literal, type) == 0; };
-    auto site = [&](int n, int32_t mode = 0) {
-        int32_t id = (variant ? 184400000 : 184300000) + 16 * n;
-        for (const CallId& k : kCallIds)
-            if (k.n == n && (variant ? k.variant : k.twin)) id = variant ? k.variant : k.twin;
-        return EquationWriter::Site{.statement = id, .mode = mode, .list = &m.m_ComponentList};
-    };
-    auto each = [&](auto&& body) {
-        e.template forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { body(e.val(i)); });
-    };
+QX_SetValue HeldSalts(Model& m, EquationWriter& e, const QX_SetValue& components) {
     QX_SetValue salts;
     for (QX_IntegerSetIter r(e.val(m.NSRXN)); r.Next();) {
         const int s = r.Integer();
@@ -323,22 +360,85 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
         for (QX_StringSetIter i(components); held && i.Next();) held = m.W.Find(s, e.val(i)) != nullptr;
         if (held) salts += int32_t(s);
     }
-    auto eachSalt = [&](auto&& body) {
+    return salts;
+}
+
+// What every group of the statements reads once, and one member function per group.
+template <class Model>
+struct Statements {
+    Model& m;
+    EquationWriter& e;
+    const Referenced& ref;
+    const bool variant;
+    QX_CHEMISTRY* const c;
+    const QX_SetValue& components;
+    const QX_SetValue& chemistryComponents;
+    const QX_SetValue salts;
+    const Over<decltype(Model::X)> x;
+    const Over<decltype(Referenced::Y)> y;
+    const bool entropy;
+
+    Statements(Model& model, EquationWriter& writer, const Referenced& quantities, bool isVariant, QX_CHEMISTRY* chemistry,
+               const QX_SetValue& set)
+        : m(model), e(writer), ref(quantities), variant(isVariant), c(chemistry), components(set),
+          chemistryComponents(e.val(static_cast<QX_STRINGSET&>(c->m_ComponentList))), salts(HeldSalts(m, e, components)),
+          x{m.X, components}, y{ref.Y, components}, entropy(is(m.ENTROPYCALCULATION, "Yes")) {}
+
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return KWValue::CompareCI(literal, e.val(option)) == 0; }
+    // The component's type, null where the chemistry does not type it.
+    const char* typeOf(const char* i) const {
+        const auto* type = ElementOf<QX_CTYPETYPE>(c->CTYPE, i);
+        return type ? e.val(*type) : nullptr;
+    }
+    static bool typed(const char* type, const char* literal) { return type && KWValue::CompareCI(literal, type) == 0; }
+    EquationWriter::Site site(int n, int32_t mode = 0) const {
+        int32_t id = (variant ? 184400000 : 184300000) + 16 * n;
+        for (const CallId& k : kCallIds)
+            if (k.n == n && (variant ? k.variant : k.twin)) id = variant ? k.variant : k.twin;
+        return EquationWriter::Site{.statement = id, .mode = mode, .list = &m.m_ComponentList};
+    }
+    template <class Body>
+    void each(Body&& body) {
+        e.template forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { body(e.val(i)); });
+    }
+    template <class Body>
+    void eachSalt(Body&& body) {
         e.template forEach<QX_IntegerSetIter>(salts, [&](QX_IntegerSetIter& r) { body(r.Integer()); });
-    };
+    }
     // SumList(term(r) for each salt reaction r, EndList)
-    auto overSalts = [&](auto&& term) {
-        return [&, term] {
+    template <class Term>
+    auto overSalts(Term term) {
+        return [this, term] {
             e.template list<QX_IntegerSetIter>(SumList, salts, [&](QX_IntegerSetIter& r) { term(r.Integer()); });
         };
-    };
-    auto sf = overSalts([&](int r) { e.put(m.SF(r)); });
-    auto sfhs = overSalts([&](int r) { e.put(Multiply, m.SF(r), m.HS(r)); });
-    auto sfss = overSalts([&](int r) { e.put(Multiply, m.SF(r), m.SS(r)); });
-    const Over<decltype(m.X)> x{m.X, components};
-    const Over<decltype(ref.Y)> y{ref.Y, components};
-    const bool entropy = is(m.ENTROPYCALCULATION, "Yes");
+    }
+    auto sf() {
+        return overSalts([this](int r) { e.put(m.SF(r)); });
+    }
+    auto sfhs() {
+        return overSalts([this](int r) { e.put(Multiply, m.SF(r), m.HS(r)); });
+    }
+    auto sfss() {
+        return overSalts([this](int r) { e.put(Multiply, m.SF(r), m.SS(r)); });
+    }
+    // A species that does not exist dissolved: a salt a salt reaction consumes, a component a
+    // dissociation consumes.
+    bool consumed(int r, const char* i, const char* type) const {
+        const auto* coefficient = ElementOf<QX_REALPARAMETER>(c->STOIC, r, i);
+        return coefficient && e.val(*coefficient) < 0.0 && typed(typeOf(i), type);
+    }
 
+    void Balances();
+    void Split(bool vapour);
+    void VapourCalls(int n, const char* weightName);
+    void Mixtures(bool vapourLiquid);
+    void SaltPhases(bool equation);
+    void VapourLiquid(bool equation);
+    void Reactions();
+};
+
+template <class Model>
+void Statements<Model>::Balances() {
     if (is(m.MATERIALBALANCE, "Yes")) {
         e.eq("Material_Bal", 1, Add, m.FF, Subtract, SumTerm(e, ref.GEN, components), m.TF);
         each([&](const char* i) {
@@ -347,64 +447,66 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
     }
     if (is(m.ENERGYBALANCE, "Yes")) e.eq("Energy_Bal", 2, Subtract, Multiply, m.FF, m.HF, Multiply, m.TF, m.HT);
     e.eq("True_Fix", 3, Add, -1.0, m.TF);
+}
 
-    // The true mixture split over the phases; a salt component's own salt phase is the pure salt.
+// The true mixture split over the phases; a salt component's own salt phase is the pure salt.
+template <class Model>
+void Statements<Model>::Split(bool vapour) {
     auto saltPhase = [&](const char* i) -> QX_REALVARIABLE* {
         const auto* salt = ElementOf<QX_INTEGERPARAMETER>(c->CSALT, i);
         return salt ? ElementOf<QX_REALVARIABLE>(m.SF, int(e.val(*salt))) : nullptr;
     };
-    auto split = [&](bool vapour) {
-        if (vapour) {
-            e.eq("True_mole", 4, Subtract, m.TF, Add, Add, ref.VF, m.LF, sf);
-            e.eq("True_enth", 4, Subtract, Multiply, m.TF, m.HT, Add, Add, Multiply, ref.VF, ref.HV, Multiply, m.LF, m.HL, sfhs);
-            if (entropy)
-                e.eq("True_entr", 4, Subtract, Multiply, m.TF, m.ST, Add, Add, Multiply, ref.VF, m.SV, Multiply, m.LF, m.SL, sfss);
+    if (vapour) {
+        e.eq("True_mole", 4, Subtract, m.TF, Add, Add, ref.VF, m.LF, sf());
+        e.eq("True_enth", 4, Subtract, Multiply, m.TF, m.HT, Add, Add, Multiply, ref.VF, ref.HV, Multiply, m.LF, m.HL, sfhs());
+        if (entropy)
+            e.eq("True_entr", 4, Subtract, Multiply, m.TF, m.ST, Add, Add, Multiply, ref.VF, m.SV, Multiply, m.LF, m.SL, sfss());
+    } else {
+        e.eq("True_mole", 4, Subtract, m.TF, Add, m.LF, sf());
+        e.eq("True_enth", 4, Subtract, Multiply, m.TF, m.HT, Add, Multiply, m.LF, m.HL, sfhs());
+        if (entropy) e.eq("True_entr", 4, Subtract, Multiply, m.TF, m.ST, Add, Multiply, m.LF, m.SL, sfss());
+    }
+    each([&](const char* i) {
+        const char* type = typeOf(i);
+        if (!type) return;
+        if (typed(type, "Salt")) {
+            QX_REALVARIABLE* own = saltPhase(i);
+            if (!own) return;
+            if (vapour)
+                e.eq("True_comp_salt", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Add, Multiply, ref.VF, ref.Y(i), Multiply, m.LF,
+                     m.X(i), *own);
+            else e.eq("True_comp_salt", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Multiply, m.LF, m.X(i), *own);
+        } else if (vapour) {
+            e.eq("True_comp", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Multiply, ref.VF, ref.Y(i), Multiply, m.LF, m.X(i));
         } else {
-            e.eq("True_mole", 4, Subtract, m.TF, Add, m.LF, sf);
-            e.eq("True_enth", 4, Subtract, Multiply, m.TF, m.HT, Add, Multiply, m.LF, m.HL, sfhs);
-            if (entropy) e.eq("True_entr", 4, Subtract, Multiply, m.TF, m.ST, Add, Multiply, m.LF, m.SL, sfss);
+            e.eq("True_comp", 4, Subtract, Multiply, m.TF, m.ZT(i), Multiply, m.LF, m.X(i));
         }
-        each([&](const char* i) {
-            const char* type = typeOf(i);
-            if (!type) return;
-            if (typed(type, "Salt")) {
-                QX_REALVARIABLE* own = saltPhase(i);
-                if (!own) return;
-                if (vapour)
-                    e.eq("True_comp_salt", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Add, Multiply, ref.VF, ref.Y(i), Multiply, m.LF,
-                         m.X(i), *own);
-                else e.eq("True_comp_salt", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Multiply, m.LF, m.X(i), *own);
-            } else if (vapour) {
-                e.eq("True_comp", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Multiply, ref.VF, ref.Y(i), Multiply, m.LF, m.X(i));
-            } else {
-                e.eq("True_comp", 4, Subtract, Multiply, m.TF, m.ZT(i), Multiply, m.LF, m.X(i));
-            }
-        });
-    };
-    if (is(m.VALIDPHASES, "Vapor-Liquid")) split(true);
-    else if (is(m.VALIDPHASES, "Liquid-Only")) split(false);
+    });
+}
 
-    auto vapourCalls = [&](int n, const char* weightName) {
-        e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 5, site(n), ref.T, ref.P, y, ref.HV);
-        // The variant's vapour-only block computes no entropy.
-        if (entropy && !(variant && n == 15))
-            e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 5, site(n + 1), ref.T, ref.P, y, m.SV);
-        e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 5, site(n + 2), ref.T, ref.P, y, ref.RHOV);
-        e.call<QXProc_PMOLWEIGHT>(weightName, 5, site(n + 3), y, ref.MWV);
-    };
-    if (is(m.VALIDPHASES, "Vapor-Only")) return vapourCalls(15, "Rig_molweight");
+template <class Model>
+void Statements<Model>::VapourCalls(int n, const char* weightName) {
+    e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 5, site(n), ref.T, ref.P, y, ref.HV);
+    // The variant's vapour-only block computes no entropy.
+    if (entropy && !(variant && n == 15))
+        e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 5, site(n + 1), ref.T, ref.P, y, m.SV);
+    e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 5, site(n + 2), ref.T, ref.P, y, ref.RHOV);
+    e.call<QXProc_PMOLWEIGHT>(weightName, 5, site(n + 3), y, ref.MWV);
+}
 
-    // The liquid and the salts as one mixture.
-    e.eq("Mole_liq_salt", 5, Subtract, ref.LSF, Add, m.LF, sf);
-    e.eq("Rig_enth_mol_liq_salt", 5, Subtract, Multiply, ref.LSF, ref.HLS, Add, Multiply, m.LF, m.HL, sfhs);
-    if (entropy) e.eq("Rig_entr_mol_liq_salt", 5, Subtract, Multiply, ref.LSF, m.SLS, Add, Multiply, m.LF, m.SL, sfss);
+// The liquid and the salts as one mixture, then the liquid and the vapour on their own.
+template <class Model>
+void Statements<Model>::Mixtures(bool vapourLiquid) {
+    e.eq("Mole_liq_salt", 5, Subtract, ref.LSF, Add, m.LF, sf());
+    e.eq("Rig_enth_mol_liq_salt", 5, Subtract, Multiply, ref.LSF, ref.HLS, Add, Multiply, m.LF, m.HL, sfhs());
+    if (entropy) e.eq("Rig_entr_mol_liq_salt", 5, Subtract, Multiply, ref.LSF, m.SLS, Add, Multiply, m.LF, m.SL, sfss());
     e.eq("Rig_dens_mol_liq_salt", 5, Subtract, Divide, ref.LSF, m.RHOLS, Add, Divide, m.LF, m.RHOL,
-         overSalts([&](int r) { e.put(Divide, m.SF(r), m.RHOS(r)); }));
+         overSalts([this](int r) { e.put(Divide, m.SF(r), m.RHOS(r)); }));
     MolarDensity(e, "Rig_dens_mas_liq_salt", 5, m.RHOMLS, m.MWLS, m.RHOLS);
     e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq_salt", 5, site(24), Over<decltype(ref.XS)>{ref.XS, components}, m.MWLS);
     each([&](const char* i) {
         e.eq("Liq_salt_comp", 5, Negate, Multiply, c->ESCALE, Subtract, Subtract, Multiply, ref.LSF, ref.XS(i), Multiply, m.LF,
-             m.X(i), overSalts([&](int r) { e.put(Multiply, m.SF(r), m.W(r, i)); }));
+             m.X(i), overSalts([this, i](int r) { e.put(Multiply, m.SF(r), m.W(r, i)); }));
     });
 
     e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 5, site(26), ref.T, ref.P, x, m.HL);
@@ -412,11 +514,12 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
     e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 5, site(28), ref.T, ref.P, x, m.RHOL);
     MolarDensity(e, "Rig_dens_mas_liq", 5, m.RHOML, m.MWL, m.RHOL);
     e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 5, site(30), x, m.MWL);
-    const bool vapourLiquid = is(m.VALIDPHASES, "Vapor-Liquid");
-    if (vapourLiquid) vapourCalls(31, "Rig_MW_vap");
+    if (vapourLiquid) VapourCalls(31, "Rig_MW_vap");
+}
 
-    // The salt phases: present or absent by their slacks, each the pure salt of its reaction.
-    const bool equation = is(m.FLASHBASIS, "Equation");
+// The salt phases: present or absent by their slacks, each the pure salt of its reaction.
+template <class Model>
+void Statements<Model>::SaltPhases(bool equation) {
     if (equation) {
         e.eq(variant ? 34 : 35, 5, Add, -1.0, m.ZFACTOR);
         eachSalt([&](int r) { e.call<QXProc_PPHASEFAC>(variant ? 35 : 36, 5, site(36, 20), m.SF(r), m.SFACTOR(r), m.ZFACTOR); });
@@ -444,35 +547,34 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
         e.eq("Rig_dens_mas_salt", 5, Subtract, m.RHOMS(r), Multiply, m.RHOS(r), m.MWS(r));
         e.call<QXProc_PMOLWEIGHT>("Rig_MW_sol", 5, site(45), w, m.MWS(r));
     });
+}
 
-    // The vapour-liquid split on the salt-free fractions.
-    if (vapourLiquid) {
-        e.eq("Required_VF", 5, Subtract, m.VFR, Add, Subtract, ref.VF, m.VFACTOR, m.LFACTOR);
-        e.eq("Vapor_Fraction", 5, Subtract, m.VF1, Divide, ref.VF, Add, ref.VF, m.LF);
-        e.eq("Liquid_Fraction", 5, Add, m.LF1, Add, -1.0, m.VF1);
-        if (equation) {
-            e.call<QXProc_PPHASEFAC>("LFactorEq", 5, site(49, 20), m.LF1, m.LFACTOR, m.ZFACTOR);
-            e.call<QXProc_PPHASEFAC>("VFactorEq", 5, site(50, 20), m.VF1, m.VFACTOR, m.ZFACTOR);
-        } else {
-            Smoothed(e, "Vapor_Factor", 5, m.VFACTOR, m.VF1, m.FLASHSMOOTHTOL);
-            Smoothed(e, "Liquid_Factor", 5, m.LFACTOR, m.LF1, m.FLASHSMOOTHTOL);
-        }
-        e.eq("Flash", 5, Subtract, Add, SumTerm(e, ref.Y, components), m.VFACTOR, Add, SumTerm(e, m.X, components), m.LFACTOR);
-        const Over<decltype(m.EFF)> eff{m.EFF, components};
-        const Over<decltype(m.RESID)> resid{m.RESID, components};
-        if (is(ref.EFFTYPE, "Vaporization"))
-            e.call<QXProc_PYKX>("VLE", 5, site(54), y, x, eff, 0.0, ref.T, ref.P, m.VALIDPHASES, resid);
-        else
-            e.call<QXProc_PYKX_MURPHREE>("VLE_Murphree", 5, site(55), y, x, eff, 0.0,
-                                         Over<decltype(m.YIN)>{m.YIN, components}, ref.T, ref.P, m.VALIDPHASES, resid);
+// The vapour-liquid split on the salt-free fractions.
+template <class Model>
+void Statements<Model>::VapourLiquid(bool equation) {
+    e.eq("Required_VF", 5, Subtract, m.VFR, Add, Subtract, ref.VF, m.VFACTOR, m.LFACTOR);
+    e.eq("Vapor_Fraction", 5, Subtract, m.VF1, Divide, ref.VF, Add, ref.VF, m.LF);
+    e.eq("Liquid_Fraction", 5, Add, m.LF1, Add, -1.0, m.VF1);
+    if (equation) {
+        e.call<QXProc_PPHASEFAC>("LFactorEq", 5, site(49, 20), m.LF1, m.LFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("VFactorEq", 5, site(50, 20), m.VF1, m.VFACTOR, m.ZFACTOR);
+    } else {
+        Smoothed(e, "Vapor_Factor", 5, m.VFACTOR, m.VF1, m.FLASHSMOOTHTOL);
+        Smoothed(e, "Liquid_Factor", 5, m.LFACTOR, m.LF1, m.FLASHSMOOTHTOL);
     }
+    e.eq("Flash", 5, Subtract, Add, SumTerm(e, ref.Y, components), m.VFACTOR, Add, SumTerm(e, m.X, components), m.LFACTOR);
+    const Over<decltype(m.EFF)> eff{m.EFF, components};
+    const Over<decltype(m.RESID)> resid{m.RESID, components};
+    if (is(ref.EFFTYPE, "Vaporization"))
+        e.call<QXProc_PYKX>("VLE", 5, site(54), y, x, eff, 0.0, ref.T, ref.P, m.VALIDPHASES, resid);
+    else
+        e.call<QXProc_PYKX_MURPHREE>("VLE_Murphree", 5, site(55), y, x, eff, 0.0, Over<decltype(m.YIN)>{m.YIN, components},
+                                     ref.T, ref.P, m.VALIDPHASES, resid);
+}
 
-    // A species that does not exist dissolved: a salt a salt reaction consumes, a component a
-    // dissociation consumes.
-    auto consumed = [&](int r, const char* i, const char* type) {
-        const auto* coefficient = ElementOf<QX_REALPARAMETER>(c->STOIC, r, i);
-        return coefficient && e.val(*coefficient) < 0.0 && typed(typeOf(i), type);
-    };
+// The consumed species, the chemistry's reactions and the generation by the extents.
+template <class Model>
+void Statements<Model>::Reactions() {
     eachSalt([&](int r) {
         each([&](const char* i) {
             if (consumed(r, i, "Salt")) e.eq("Salt_comp", 5, Identity, m.X(i));
@@ -516,6 +618,28 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
             });
         });
     });
+}
+
+// The statements: 63 of the twin, 62 of the variant. Loops over salt reactions run over those of the own
+// set that every salt array holds; an equation or call whose element the chemistry data names is
+// missing is left out in both passes.
+template <class Model>
+void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bool variant) {
+    QX_CHEMISTRY* c = ChemistryOf(m.CHEM);
+    const QX_SetValue& components = Components(m, e);
+    if (!c || !Complete(components, m.ZF, ref.XS, m.X, ref.Y, m.ZT, ref.GEN, m.EFF, m.YIN, m.RESID))
+        return e.fail(tessel::ports::kUnresolvedReference);
+    Statements<Model> s(m, e, ref, variant, c, components);
+    s.Balances();
+    if (s.is(m.VALIDPHASES, "Vapor-Liquid")) s.Split(true);
+    else if (s.is(m.VALIDPHASES, "Liquid-Only")) s.Split(false);
+    if (s.is(m.VALIDPHASES, "Vapor-Only")) return s.VapourCalls(15, "Rig_molweight");
+    const bool vapourLiquid = s.is(m.VALIDPHASES, "Vapor-Liquid");
+    s.Mixtures(vapourLiquid);
+    const bool equation = s.is(m.FLASHBASIS, "Equation");
+    s.SaltPhases(equation);
+    if (vapourLiquid) s.VapourLiquid(equation);
+    s.Reactions();
 }
 
 // ---- sums -----------------------------------------------------------------------------------------

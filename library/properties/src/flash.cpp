@@ -56,43 +56,62 @@ int32_t SiteId(int32_t base, int n) {
     return base + 16 * n;
 }
 
-// The 58 statements of both flash types, in order, each numbered as its place among them.
+// What the groups of the statements read once, the statements several of them write, and one member
+// function per group.
 template <class Model>
-void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) {
-    const QX_SetValue& components = Components(m, e);
-    if (!Complete(components, s.X, s.Y, m.Z, m.EFF, m.YIN, m.RESID, m.K))
-        return e.fail(tessel::ports::kUnresolvedReference);
-    auto site = [&](int n, int32_t mode = 0, int32_t torn = 0) {
+struct FlashStatements {
+    Model& m;
+    EquationWriter& e;
+    const State& s;
+    const int32_t sites;
+    const QX_SetValue& components;
+    const Over<Fractions> x, y, z;
+    const Over<decltype(Model::EFF)> eff;
+    const Over<decltype(Model::YIN)> yin;
+    const Over<decltype(Model::RESID)> resid;
+    const Over<decltype(Model::K)> k;
+    const Over<decltype(Model::SFLOWC)> segments;
+
+    FlashStatements(Model& model, EquationWriter& writer, const State& state, int32_t siteBase, const QX_SetValue& set)
+        : m(model), e(writer), s(state), sites(siteBase), components(set), x{s.X, components}, y{s.Y, components},
+          z{m.Z, components}, eff{m.EFF, components}, yin{m.YIN, components}, resid{m.RESID, components},
+          k{m.K, components}, segments{m.SFLOWC, e.val(m.SEGMENTS)} {}
+
+    Site site(int n, int32_t mode = 0, int32_t torn = 0) const {
         return Site{.statement = SiteId(sites, n), .mode = mode, .flag = torn, .list = &m.m_ComponentList};
-    };
-    auto is = [&](QX_STRINGPARAMETER& option, const char* literal) {
-        return KWValue::CompareCI(literal, e.val(option)) == 0;
-    };
-    const Over<Fractions> x{s.X, components}, y{s.Y, components}, z{m.Z, components};
-    const Over<decltype(m.EFF)> eff{m.EFF, components};
-    const Over<decltype(m.YIN)> yin{m.YIN, components};
-    const Over<decltype(m.RESID)> resid{m.RESID, components};
-    const Over<decltype(m.K)> k{m.K, components};
-    const Over<decltype(m.SFLOWC)> segments{m.SFLOWC, e.val(m.SEGMENTS)};
-    auto forEach = [&](auto&& each) { e.forEach<QX_StringSetIter>(components, each); };
+    }
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return KWValue::CompareCI(literal, e.val(option)) == 0; }
+    template <class Each>
+    void forEach(Each&& each) const {
+        e.forEach<QX_StringSetIter>(components, each);
+    }
     // H = VF HV + LF HL
-    auto enthalpy = [&] { e.eq("Enth_constraint", 3, Subtract, m.H, Add, Multiply, s.VF, s.HV, Multiply, s.LF, s.HL); };
+    void enthalpy() const { e.eq("Enth_constraint", 3, Subtract, m.H, Add, Multiply, s.VF, s.HV, Multiply, s.LF, s.HL); }
     // 0.05 RHOML / MWL = 0.05 RHOL
-    auto density = [&](const char* name) {
+    void density(const char* name) const {
         e.eq(name, 3, Subtract, Divide, Multiply, 0.05, m.RHOML, m.MWL, Multiply, 0.05, m.RHOL);
-    };
+    }
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
-    auto phaseFactors = [&](int first) {
+    void phaseFactors(int first) const {
         e.call<QXProc_PPHASEFAC>("Equilibrium3", 3, site(first, 20), s.LF, m.LFACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>("Equilibrium4", 3, site(first + 1, 20), s.VF, m.VFACTOR, m.ZFACTOR);
         e.eq("Equilibrium5", 3, Add, -1.0, m.ZFACTOR);
-    };
+    }
     // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
-    auto smoothed = [&](const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
+    void smoothed(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) const {
         e.eq(name, 3, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
              fraction, m.FLASHSMOOTHTOL);
-    };
+    }
 
+    void All();
+    void Rigorous();
+    void Local();
+    void Procedure();
+};
+
+// The 58 statements of both flash types, in order, each numbered as its place among them.
+template <class Model>
+void FlashStatements<Model>::All() {
     e.eq("Phase_fractions", 1, Subtract, 1.0, Add, s.VF, s.LF);
     e.eq("Required_VF", 2, Subtract, m.VFR, Add, Subtract, s.VF, m.VFACTOR, m.LFACTOR);
 
@@ -112,66 +131,79 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
             smoothed("Equilibrium3", m.LFACTOR, s.LF);
             smoothed("Equilibrium4", m.VFACTOR, s.VF);
         }
-        if (is(m.PROPMODE, "Rigorous")) {
-            e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 3, site(11), s.T, s.P, y, s.HV);
-            e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 3, site(12), s.T, s.P, y, s.RHOV);
-            density("Rig_mole_dens_liq");
-            e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 3, site(14), x, m.MWL);
-            e.call<QXProc_PMOLWEIGHT>("Rig_MW_vap", 3, site(15), y, s.MWV);
-            if (is(m.POLYMERPROP, "No")) {
-                e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 3, site(16), s.T, s.P, x, s.HL);
-                e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 3, site(17), s.T, s.P, x, m.RHOL);
-                if (is(s.EFFTYPE, "Vaporization"))
-                    e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(18), y, x, eff, 0.0, s.T, s.P, m.VALIDPHASES, resid);
-                else
-                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, site(19), y, x, eff, 0.0, yin, s.T, s.P,
-                                                 m.VALIDPHASES, resid);
-            } else {
-                e.call<QXProc_PENTH_MOL_LIQP>(20, 3, site(20), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, s.HL);
-                e.call<QXProc_PDENS_MOL_LIQP>(21, 3, site(21), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
-                e.call<QXProc_PKVALUESP_MOL>(22, 3, site(22), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
-                if (is(s.EFFTYPE, "Vaporization")) {
-                    e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 3, site(23), y, x, eff, 0.0, s.T, s.P, m.ZMOMC, segments,
-                                         m.SMOMC, m.VALIDPHASES, resid);
-                } else {
-                    // Y = YIN + EFF (K X - YIN)
-                    forEach([&](QX_StringSetIter& i) {
-                        const char* c = e.val(i);
-                        e.eq("Rig_Equilibrium1b", 3, Subtract, s.Y(c), Add, m.YIN(c), Multiply, m.EFF(c), Subtract,
-                             Multiply, m.K(c), s.X(c), m.YIN(c));
-                    });
-                }
-            }
-        } else {
-            const int damping = is(m.PROPDAMPING, "Off") ? 0 : 1;
-            e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 3, site(damping ? 26 : 25, 10, 1), s.T, s.P, x, y, s.LF, k,
-                                       s.HL, s.HV, m.RHOML, s.RHOV, m.MWL, s.MWV, damping, m.DSID);
-            // One procedure per component, on that component's elements and name.
-            if (is(s.EFFTYPE, "Vaporization"))
-                forEach([&](QX_StringSetIter& i) {
-                    const char* c = e.val(i);
-                    e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(27), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i,
-                                         m.DSID, 1, m.RESID(c));
-                });
-            else
-                forEach([&](QX_StringSetIter& i) {
-                    const char* c = e.val(i);
-                    e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(28), s.Y(c), s.X(c), m.EFF(c), 0.0,
-                                                  m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
-                });
-            e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, site(29), s.T, s.P, y, m.DSID, s.HV);
-            e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 3, site(30), s.T, s.P, m.DSID, s.RHOV);
-            e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 3, site(31), s.T, x, m.DSID, 1, s.HL);
-            e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 3, site(32), s.T, m.DSID, 1, m.RHOML);
-            e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 3, site(33), x, m.DSID, m.MWL);
-            density("Loc_mole_dens_liq");
-            e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 3, site(35), y, m.DSID, s.MWV);
-            e.call<QXProc_PKVALUESL>("Loc_kvalues1", 3, site(36), s.T, s.P, m.DSID, 1, k);
-        }
+        if (is(m.PROPMODE, "Rigorous")) Rigorous();
+        else Local();
         return;
     }
+    Procedure();
+}
 
-    // An outside flash routine: the basis names what it is given.
+// The rigorous mode: the property calls and the equilibrium.
+template <class Model>
+void FlashStatements<Model>::Rigorous() {
+    e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 3, site(11), s.T, s.P, y, s.HV);
+    e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 3, site(12), s.T, s.P, y, s.RHOV);
+    density("Rig_mole_dens_liq");
+    e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 3, site(14), x, m.MWL);
+    e.call<QXProc_PMOLWEIGHT>("Rig_MW_vap", 3, site(15), y, s.MWV);
+    if (is(m.POLYMERPROP, "No")) {
+        e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 3, site(16), s.T, s.P, x, s.HL);
+        e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 3, site(17), s.T, s.P, x, m.RHOL);
+        if (is(s.EFFTYPE, "Vaporization"))
+            e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(18), y, x, eff, 0.0, s.T, s.P, m.VALIDPHASES, resid);
+        else
+            e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, site(19), y, x, eff, 0.0, yin, s.T, s.P,
+                                         m.VALIDPHASES, resid);
+    } else {
+        e.call<QXProc_PENTH_MOL_LIQP>(20, 3, site(20), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, s.HL);
+        e.call<QXProc_PDENS_MOL_LIQP>(21, 3, site(21), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
+        e.call<QXProc_PKVALUESP_MOL>(22, 3, site(22), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
+        if (is(s.EFFTYPE, "Vaporization")) {
+            e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 3, site(23), y, x, eff, 0.0, s.T, s.P, m.ZMOMC, segments,
+                                 m.SMOMC, m.VALIDPHASES, resid);
+        } else {
+            // Y = YIN + EFF (K X - YIN)
+            forEach([&](QX_StringSetIter& i) {
+                const char* c = e.val(i);
+                e.eq("Rig_Equilibrium1b", 3, Subtract, s.Y(c), Add, m.YIN(c), Multiply, m.EFF(c), Subtract,
+                     Multiply, m.K(c), s.X(c), m.YIN(c));
+            });
+        }
+    }
+}
+
+// The local mode: the flash's fit, one equilibrium per component, the evaluators.
+template <class Model>
+void FlashStatements<Model>::Local() {
+    const int damping = is(m.PROPDAMPING, "Off") ? 0 : 1;
+    e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 3, site(damping ? 26 : 25, 10, 1), s.T, s.P, x, y, s.LF, k,
+                               s.HL, s.HV, m.RHOML, s.RHOV, m.MWL, s.MWV, damping, m.DSID);
+    // One procedure per component, on that component's elements and name.
+    if (is(s.EFFTYPE, "Vaporization"))
+        forEach([&](QX_StringSetIter& i) {
+            const char* c = e.val(i);
+            e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(27), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i,
+                                 m.DSID, 1, m.RESID(c));
+        });
+    else
+        forEach([&](QX_StringSetIter& i) {
+            const char* c = e.val(i);
+            e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(28), s.Y(c), s.X(c), m.EFF(c), 0.0,
+                                          m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+        });
+    e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, site(29), s.T, s.P, y, m.DSID, s.HV);
+    e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 3, site(30), s.T, s.P, m.DSID, s.RHOV);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 3, site(31), s.T, x, m.DSID, 1, s.HL);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 3, site(32), s.T, m.DSID, 1, m.RHOML);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 3, site(33), x, m.DSID, m.MWL);
+    density("Loc_mole_dens_liq");
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 3, site(35), y, m.DSID, s.MWV);
+    e.call<QXProc_PKVALUESL>("Loc_kvalues1", 3, site(36), s.T, s.P, m.DSID, 1, k);
+}
+
+// An outside flash routine: the basis names what it is given.
+template <class Model>
+void FlashStatements<Model>::Procedure() {
     phaseFactors(37);
     auto plain = [&] { return is(m.POLYMERPROP, "No"); };
     if (is(m.FLASHBASIS, "ProcedurePH")) {
@@ -209,6 +241,14 @@ void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) 
     density("Proc_mole_dens_liq");
     e.call<QXProc_PMOLWEIGHT>("Proc_MW_liq", 3, site(57), x, m.MWL);
     e.call<QXProc_PMOLWEIGHT>("Proc_MW_vap", 3, site(58), y, s.MWV);
+}
+
+template <class Model>
+void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) {
+    const QX_SetValue& components = Components(m, e);
+    if (!Complete(components, s.X, s.Y, m.Z, m.EFF, m.YIN, m.RESID, m.K))
+        return e.fail(tessel::ports::kUnresolvedReference);
+    FlashStatements<Model>(m, e, s, sites, components).All();
 }
 
 }  // namespace

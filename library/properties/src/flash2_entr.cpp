@@ -123,159 +123,187 @@ void QX_PROPS_FLASH2_ENTR::Assignments(Assigner& a) {
     AssignPolymer(*this, a, 29);
 }
 
+// What the groups of the statements read once, and the statements several of them write.
+struct QX_PROPS_FLASH2_ENTR::Reading {
+    QX_PROPS_FLASH2_ENTR& m;
+    EquationWriter& e;
+    const QX_SetValue& components;
+    const Over<Fractions> x, y, z;
+    const Over<decltype(EFF)> eff;
+    const Over<decltype(YIN)> yin;
+    const Over<decltype(RESID)> resid;
+    const Over<decltype(K)> k;
+    const Over<decltype(SFLOWC)> segments;
+
+    Site site(Statement n) const {
+        const CallSite& c = kCallSites[n];
+        return Site{.statement = c.id, .mode = c.mode, .flag = c.flag, .list = &m.m_ComponentList};
+    }
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return KWValue::CompareCI(literal, e.val(option)) == 0; }
+    template <class Each>
+    void forEach(Each&& each) const {
+        e.forEach<QX_StringSetIter>(components, each);
+    }
+    // H = VF HV + LF HL
+    void enthalpy() const { e.eq("Enth_constraint", 4, Subtract, m.H, Add, Multiply, m.VF, m.HV, Multiply, m.LF, m.HL); }
+    // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
+    void phaseFactors(Statement liquid, Statement vapour) const {
+        e.call<QXProc_PPHASEFAC>("Equilibrium3", 4, site(liquid), m.LF, m.LFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>("Equilibrium4", 4, site(vapour), m.VF, m.VFACTOR, m.ZFACTOR);
+        e.eq("Equilibrium5", 4, Add, -1.0, m.ZFACTOR);
+    }
+};
+
 void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
     const QX_SetValue& components = Components(*this, e);
     if (!Complete(components, X, Y, Z, EFF, YIN, RESID, K)) return e.fail(tessel::ports::kUnresolvedReference);
-    auto site = [&](Statement n) {
-        const CallSite& c = kCallSites[n];
-        return Site{.statement = c.id, .mode = c.mode, .flag = c.flag, .list = &m_ComponentList};
-    };
-    auto is = [&](QX_STRINGPARAMETER& option, const char* literal) {
-        return KWValue::CompareCI(literal, e.val(option)) == 0;
-    };
-    const Over<Fractions> x{X, components}, y{Y, components}, z{Z, components};
-    const Over<decltype(EFF)> eff{EFF, components};
-    const Over<decltype(YIN)> yin{YIN, components};
-    const Over<decltype(RESID)> resid{RESID, components};
-    const Over<decltype(K)> k{K, components};
-    const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
-    auto forEach = [&](auto&& each) { e.forEach<QX_StringSetIter>(components, each); };
-    // H = VF HV + LF HL
-    auto enthalpy = [&] { e.eq("Enth_constraint", 4, Subtract, H, Add, Multiply, VF, HV, Multiply, LF, HL); };
-    // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
-    auto phaseFactors = [&](Statement liquid, Statement vapour) {
-        e.call<QXProc_PPHASEFAC>("Equilibrium3", 4, site(liquid), LF, LFACTOR, ZFACTOR);
-        e.call<QXProc_PPHASEFAC>("Equilibrium4", 4, site(vapour), VF, VFACTOR, ZFACTOR);
-        e.eq("Equilibrium5", 4, Add, -1.0, ZFACTOR);
-    };
+    const Reading r{*this,
+                    e,
+                    components,
+                    {X, components},
+                    {Y, components},
+                    {Z, components},
+                    {EFF, components},
+                    {YIN, components},
+                    {RESID, components},
+                    {K, components},
+                    {SFLOWC, e.val(SEGMENTS)}};
 
     e.eq("Phase_fractions", 1, Subtract, 1.0, Add, VF, LF);
     e.eq("Required_VF", 2, Subtract, VFR, Add, Subtract, VF, VFACTOR, LFACTOR);
     // S = VF SV + LF SL
     e.eq("Entr_constraint", 3, Subtract, S, Add, Multiply, VF, SV, Multiply, LF, SL);
 
-    if (is(FLASHBASIS, "Equation") || is(FLASHBASIS, "SmoothEquation")) {
-        enthalpy();
-        forEach([&](QX_StringSetIter& i) {
+    if (r.is(FLASHBASIS, "Equation") || r.is(FLASHBASIS, "SmoothEquation")) {
+        r.enthalpy();
+        r.forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
             e.eq("Comp_constraint", 4, Subtract, Z(c), Add, Multiply, VF, Y(c), Multiply, LF, X(c));
         });
         e.eq("Equilibrium2", 4, Subtract, Add, VFACTOR, SumTerm(e, Y, components), Add, LFACTOR,
              SumTerm(e, X, components));
-        if (is(FLASHBASIS, "Equation")) {
-            phaseFactors(kFactorL, kFactorV);
+        if (r.is(FLASHBASIS, "Equation")) {
+            r.phaseFactors(kFactorL, kFactorV);
         } else {
             Smoothed(e, "Equilibrium3", 4, LFACTOR, LF, FLASHSMOOTHTOL);
             Smoothed(e, "Equilibrium4", 4, VFACTOR, VF, FLASHSMOOTHTOL);
         }
-        if (is(PROPMODE, "Rigorous")) {
-            e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 4, site(kRigEnthalpyV), T, P, y, HV);
-            e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 4, site(kRigDensityV), T, P, y, RHOV);
-            e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 4, site(kRigWeightL), x, MWL);
-            e.call<QXProc_PMOLWEIGHT>("Rig_MW_vap", 4, site(kRigWeightV), y, MWV);
-            e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 4, site(kRigEntropyV), T, P, y, SV);
-            if (is(POLYMERPROP, "No")) {
-                e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 4, site(kRigEnthalpyL), T, P, x, HL);
-                e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 4, site(kRigDensityL), T, P, x, RHOL);
-                e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq", 4, site(kRigEntropyL), T, P, x, SL);
-                if (is(EFFTYPE, "Vaporization"))
-                    e.call<QXProc_PYKX>("Rig_Equilibrium1a", 4, site(kRigStage), y, x, eff, 0.0, T, P, VALIDPHASES, resid);
-                else
-                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 4, site(kRigStageMurphree), y, x, eff, 0.0, yin, T,
-                                                 P, VALIDPHASES, resid);
-            } else {
-                e.call<QXProc_PENTH_MOL_LIQP>(kPolEnthalpyL, 4, site(kPolEnthalpyL), T, P, x, ZMOMC, segments, SMOMC, HL);
-                e.call<QXProc_PDENS_MOL_LIQP>(kPolDensityL, 4, site(kPolDensityL), T, P, x, ZMOMC, segments, SMOMC, RHOL);
-                e.call<QXProc_PENTR_MOL_LIQP>(kPolEntropyL, 4, site(kPolEntropyL), T, P, x, ZMOMC, segments, SMOMC, SL);
-                e.call<QXProc_PKVALUESP_MOL>(kPolKValues, 4, site(kPolKValues), T, P, x, ZMOMC, segments, SMOMC, y, k);
-                if (is(EFFTYPE, "Vaporization")) {
-                    e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 4, site(kPolStage), y, x, eff, 0.0, T, P, ZMOMC, segments,
-                                         SMOMC, VALIDPHASES, resid);
-                } else {
-                    // Y = YIN + EFF (K X - YIN)
-                    forEach([&](QX_StringSetIter& i) {
-                        const char* c = e.val(i);
-                        e.eq("Rig_Equilibrium1b", 4, Subtract, Y(c), Add, YIN(c), Multiply, EFF(c), Subtract, Multiply,
-                             K(c), X(c), YIN(c));
-                    });
-                }
-            }
-            return;
-        }
-        // The local models: the flash's and both phases' entropies fitted at the current state, then
-        // evaluated.
-        const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
-        e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 4, site(damping ? kFitDamped : kFit), T, P, x, y, LF, k, HL, HV,
-                                   RHOML, RHOV, MWL, MWV, damping, DSID);
-        // One procedure per component, on that component's elements and name.
-        if (is(EFFTYPE, "Vaporization"))
-            forEach([&](QX_StringSetIter& i) {
-                const char* c = e.val(i);
-                e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, site(kLocStage), Y(c), X(c), EFF(c), 0.0, T, P, i, DSID, 1,
-                                     RESID(c));
-            });
-        else
-            forEach([&](QX_StringSetIter& i) {
-                const char* c = e.val(i);
-                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, site(kLocStageMurphree), Y(c), X(c), EFF(c), 0.0,
-                                              YIN(c), T, P, i, DSID, 1, RESID(c));
-            });
-        e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 4, site(kLocEnthalpyV), T, P, y, DSID, HV);
-        e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 4, site(kLocDensityV), T, P, DSID, RHOV);
-        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 4, site(kLocEnthalpyL), T, x, DSID, 1, HL);
-        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 4, site(kLocMassDensityL), T, DSID, 1, RHOML);
-        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq", 4, site(kLocWeightL), x, DSID, MWL);
-        MolarDensity(e, "Loc_mole_dens_liq", 4, RHOML, MWL, RHOL);
-        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 4, site(kLocWeightV), y, DSID, MWV);
-        e.call<QXProc_PKVALUESL>("Loc_kvalues", 4, site(kLocKValues), T, P, DSID, 1, k);
-        e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq_par", 4, site(kLocEntropyFitL), T, P, x, DSID_ENTR_LIQ);
-        e.call<QXProc_PVAP_ENTR_PAR>("Loc_entr_vap_par", 4, site(kLocEntropyFitV), T, P, y, DSID_ENTR_VAP);
-        e.call<QXProc_PENTR_MOL_VAPL>("Loc_entr_mol_vap", 4, site(kLocEntropyV), T, P, y, DSID_ENTR_VAP, SV);
-        e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq", 4, site(kLocEntropyL), T, x, DSID_ENTR_LIQ, SL);
-        return;
+        if (r.is(PROPMODE, "Rigorous")) return RigorousStatements(e, r);
+        return LocalStatements(e, r);
     }
+    ProcedureStatements(e, r);
+}
 
-    // An outside flash routine: the basis names what it is given.
-    phaseFactors(kProcFactorL, kProcFactorV);
-    const bool plain = is(POLYMERPROP, "No");
-    if (is(FLASHBASIS, "ProcedurePH")) {
-        if (plain) e.call<QXProc_PFLASHPH>("Proc_flashPH", 4, site(kFlashPH), P, H, z, T, VF, y, x, HV, HL);
+// The rigorous mode: the property calls and the equilibrium.
+void QX_PROPS_FLASH2_ENTR::RigorousStatements(EquationWriter& e, const Reading& r) {
+    e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 4, r.site(kRigEnthalpyV), T, P, r.y, HV);
+    e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 4, r.site(kRigDensityV), T, P, r.y, RHOV);
+    e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 4, r.site(kRigWeightL), r.x, MWL);
+    e.call<QXProc_PMOLWEIGHT>("Rig_MW_vap", 4, r.site(kRigWeightV), r.y, MWV);
+    e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 4, r.site(kRigEntropyV), T, P, r.y, SV);
+    if (r.is(POLYMERPROP, "No")) {
+        e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 4, r.site(kRigEnthalpyL), T, P, r.x, HL);
+        e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 4, r.site(kRigDensityL), T, P, r.x, RHOL);
+        e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq", 4, r.site(kRigEntropyL), T, P, r.x, SL);
+        if (r.is(EFFTYPE, "Vaporization"))
+            e.call<QXProc_PYKX>("Rig_Equilibrium1a", 4, r.site(kRigStage), r.y, r.x, r.eff, 0.0, T, P, VALIDPHASES, r.resid);
         else
-            e.call<QXProc_PFLASHPHP>("Proc_flashPHPol", 4, site(kFlashPHPol), P, H, z, ZMOMC, segments, SMOMC, T, VF, y, x,
+            e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 4, r.site(kRigStageMurphree), r.y, r.x, r.eff, 0.0, r.yin, T,
+                                         P, VALIDPHASES, r.resid);
+    } else {
+        e.call<QXProc_PENTH_MOL_LIQP>(kPolEnthalpyL, 4, r.site(kPolEnthalpyL), T, P, r.x, ZMOMC, r.segments, SMOMC, HL);
+        e.call<QXProc_PDENS_MOL_LIQP>(kPolDensityL, 4, r.site(kPolDensityL), T, P, r.x, ZMOMC, r.segments, SMOMC, RHOL);
+        e.call<QXProc_PENTR_MOL_LIQP>(kPolEntropyL, 4, r.site(kPolEntropyL), T, P, r.x, ZMOMC, r.segments, SMOMC, SL);
+        e.call<QXProc_PKVALUESP_MOL>(kPolKValues, 4, r.site(kPolKValues), T, P, r.x, ZMOMC, r.segments, SMOMC, r.y, r.k);
+        if (r.is(EFFTYPE, "Vaporization")) {
+            e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 4, r.site(kPolStage), r.y, r.x, r.eff, 0.0, T, P, ZMOMC, r.segments,
+                                 SMOMC, VALIDPHASES, r.resid);
+        } else {
+            // Y = YIN + EFF (K X - YIN)
+            r.forEach([&](QX_StringSetIter& i) {
+                const char* c = e.val(i);
+                e.eq("Rig_Equilibrium1b", 4, Subtract, Y(c), Add, YIN(c), Multiply, EFF(c), Subtract, Multiply,
+                     K(c), X(c), YIN(c));
+            });
+        }
+    }
+}
+
+// The local models: the flash's and both phases' entropies fitted at the current state, then
+// evaluated.
+void QX_PROPS_FLASH2_ENTR::LocalStatements(EquationWriter& e, const Reading& r) {
+    const int damping = r.is(PROPDAMPING, "Off") ? 0 : 1;
+    e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 4, r.site(damping ? kFitDamped : kFit), T, P, r.x, r.y, LF, r.k, HL, HV,
+                               RHOML, RHOV, MWL, MWV, damping, DSID);
+    // One procedure per component, on that component's elements and name.
+    if (r.is(EFFTYPE, "Vaporization"))
+        r.forEach([&](QX_StringSetIter& i) {
+            const char* c = e.val(i);
+            e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, r.site(kLocStage), Y(c), X(c), EFF(c), 0.0, T, P, i, DSID, 1,
+                                 RESID(c));
+        });
+    else
+        r.forEach([&](QX_StringSetIter& i) {
+            const char* c = e.val(i);
+            e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, r.site(kLocStageMurphree), Y(c), X(c), EFF(c), 0.0,
+                                          YIN(c), T, P, i, DSID, 1, RESID(c));
+        });
+    e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 4, r.site(kLocEnthalpyV), T, P, r.y, DSID, HV);
+    e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 4, r.site(kLocDensityV), T, P, DSID, RHOV);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 4, r.site(kLocEnthalpyL), T, r.x, DSID, 1, HL);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 4, r.site(kLocMassDensityL), T, DSID, 1, RHOML);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq", 4, r.site(kLocWeightL), r.x, DSID, MWL);
+    MolarDensity(e, "Loc_mole_dens_liq", 4, RHOML, MWL, RHOL);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 4, r.site(kLocWeightV), r.y, DSID, MWV);
+    e.call<QXProc_PKVALUESL>("Loc_kvalues", 4, r.site(kLocKValues), T, P, DSID, 1, r.k);
+    e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq_par", 4, r.site(kLocEntropyFitL), T, P, r.x, DSID_ENTR_LIQ);
+    e.call<QXProc_PVAP_ENTR_PAR>("Loc_entr_vap_par", 4, r.site(kLocEntropyFitV), T, P, r.y, DSID_ENTR_VAP);
+    e.call<QXProc_PENTR_MOL_VAPL>("Loc_entr_mol_vap", 4, r.site(kLocEntropyV), T, P, r.y, DSID_ENTR_VAP, SV);
+    e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq", 4, r.site(kLocEntropyL), T, r.x, DSID_ENTR_LIQ, SL);
+}
+
+// An outside flash routine: the basis names what it is given.
+void QX_PROPS_FLASH2_ENTR::ProcedureStatements(EquationWriter& e, const Reading& r) {
+    r.phaseFactors(kProcFactorL, kProcFactorV);
+    const bool plain = r.is(POLYMERPROP, "No");
+    if (r.is(FLASHBASIS, "ProcedurePH")) {
+        if (plain) e.call<QXProc_PFLASHPH>("Proc_flashPH", 4, r.site(kFlashPH), P, H, r.z, T, VF, r.y, r.x, HV, HL);
+        else
+            e.call<QXProc_PFLASHPHP>("Proc_flashPHPol", 4, r.site(kFlashPHPol), P, H, r.z, ZMOMC, r.segments, SMOMC, T, VF, r.y, r.x,
                                      HV, HL);
-    } else if (is(FLASHBASIS, "ProcedurePV")) {
-        enthalpy();
-        if (plain) e.call<QXProc_PFLASHPV>("Proc_flashPV", 4, site(kFlashPV), P, VF, z, T, y, x, HV, HL);
+    } else if (r.is(FLASHBASIS, "ProcedurePV")) {
+        r.enthalpy();
+        if (plain) e.call<QXProc_PFLASHPV>("Proc_flashPV", 4, r.site(kFlashPV), P, VF, r.z, T, r.y, r.x, HV, HL);
         else
-            e.call<QXProc_PFLASHPVP>("Proc_flashPVOL", 4, site(kFlashPVPol), P, VF, z, ZMOMC, segments, SMOMC, T, y, x, HV,
+            e.call<QXProc_PFLASHPVP>("Proc_flashPVOL", 4, r.site(kFlashPVPol), P, VF, r.z, ZMOMC, r.segments, SMOMC, T, r.y, r.x, HV,
                                      HL);
-    } else if (is(FLASHBASIS, "ProcedureTV")) {
-        enthalpy();
-        if (plain) e.call<QXProc_PFLASHTV>("Proc_flashTV", 4, site(kFlashTV), T, VF, z, P, y, x, HV, HL);
+    } else if (r.is(FLASHBASIS, "ProcedureTV")) {
+        r.enthalpy();
+        if (plain) e.call<QXProc_PFLASHTV>("Proc_flashTV", 4, r.site(kFlashTV), T, VF, r.z, P, r.y, r.x, HV, HL);
         else
-            e.call<QXProc_PFLASHTVP>("Proc_flashTVOL", 4, site(kFlashTVPol), T, VF, z, ZMOMC, segments, SMOMC, P, y, x, HV,
+            e.call<QXProc_PFLASHTVP>("Proc_flashTVOL", 4, r.site(kFlashTVPol), T, VF, r.z, ZMOMC, r.segments, SMOMC, P, r.y, r.x, HV,
                                      HL);
-    } else if (is(FLASHBASIS, "Procedure")) {
-        enthalpy();
-        if (plain) e.call<QXProc_PFLASH>("Proc_flash", 4, site(kFlash), T, P, z, y, x, VF, HV, HL);
+    } else if (r.is(FLASHBASIS, "Procedure")) {
+        r.enthalpy();
+        if (plain) e.call<QXProc_PFLASH>("Proc_flash", 4, r.site(kFlash), T, P, r.z, r.y, r.x, VF, HV, HL);
         else
-            e.call<QXProc_PFLASHP_MOL>("Proc_flashPol", 4, site(kFlashPol), T, P, z, ZMOMC, segments, SMOMC, y, x, VF, HV,
+            e.call<QXProc_PFLASHP_MOL>("Proc_flashPol", 4, r.site(kFlashPol), T, P, r.z, ZMOMC, r.segments, SMOMC, r.y, r.x, VF, HV,
                                        HL);
     }
     if (plain) {
-        e.call<QXProc_PDENS_MOL_LIQ>("Proc_dens_mol_liq", 4, site(kDensityL), T, P, x, RHOL);
-        e.call<QXProc_PKVALUES>("Proc_kvalues", 4, site(kKValues), T, P, x, y, k);
-        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq", 4, site(kEntropyL), T, P, x, SL);
+        e.call<QXProc_PDENS_MOL_LIQ>("Proc_dens_mol_liq", 4, r.site(kDensityL), T, P, r.x, RHOL);
+        e.call<QXProc_PKVALUES>("Proc_kvalues", 4, r.site(kKValues), T, P, r.x, r.y, r.k);
+        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq", 4, r.site(kEntropyL), T, P, r.x, SL);
     } else {
-        e.call<QXProc_PDENS_MOL_LIQP>("Proc_dens_mol_liqPol", 4, site(kDensityLPol), T, P, x, ZMOMC, segments, SMOMC, RHOL);
-        e.call<QXProc_PKVALUESP_MOL>("Proc_kvaluesPol", 4, site(kKValuesPol), T, P, x, ZMOMC, segments, SMOMC, y, k);
-        e.call<QXProc_PENTR_MOL_LIQP>("Proc_entr_mol_pol", 4, site(kEntropyLPol), T, P, x, ZMOMC, segments, SMOMC, SL);
+        e.call<QXProc_PDENS_MOL_LIQP>("Proc_dens_mol_liqPol", 4, r.site(kDensityLPol), T, P, r.x, ZMOMC, r.segments, SMOMC, RHOL);
+        e.call<QXProc_PKVALUESP_MOL>("Proc_kvaluesPol", 4, r.site(kKValuesPol), T, P, r.x, ZMOMC, r.segments, SMOMC, r.y, r.k);
+        e.call<QXProc_PENTR_MOL_LIQP>("Proc_entr_mol_pol", 4, r.site(kEntropyLPol), T, P, r.x, ZMOMC, r.segments, SMOMC, SL);
     }
-    e.call<QXProc_PDENS_MOL_VAP>("Proc_dens_mol_vap", 4, site(kDensityV), T, P, y, RHOV);
+    e.call<QXProc_PDENS_MOL_VAP>("Proc_dens_mol_vap", 4, r.site(kDensityV), T, P, r.y, RHOV);
     MolarDensity(e, "Proc_mole_dens_liq", 4, RHOML, MWL, RHOL);
-    e.call<QXProc_PMOLWEIGHT>("Proc_MW_liq", 4, site(kWeightL), x, MWL);
-    e.call<QXProc_PMOLWEIGHT>("Proc_MW_vap", 4, site(kWeightV), y, MWV);
-    e.call<QXProc_PENTR_MOL_VAP>("Proc_entr_mol_vap", 4, site(kEntropyV), T, P, y, SV);
+    e.call<QXProc_PMOLWEIGHT>("Proc_MW_liq", 4, r.site(kWeightL), r.x, MWL);
+    e.call<QXProc_PMOLWEIGHT>("Proc_MW_vap", 4, r.site(kWeightV), r.y, MWV);
+    e.call<QXProc_PENTR_MOL_VAP>("Proc_entr_mol_vap", 4, r.site(kEntropyV), T, P, r.y, SV);
 }
 
 double QX_PROPS_FLASH2_ENTR::Sigma000000000AE5F9A0() {

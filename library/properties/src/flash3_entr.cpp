@@ -153,6 +153,31 @@ void QX_PROPS_FLASH3_ENTR::Assignments(Assigner& a) { AssignThreePhaseFlash(*thi
 
 // ---- equations ----------------------------------------------------------------------------------
 
+// What the groups of the statements read once, and the calls several of them make.
+struct QX_PROPS_FLASH3_ENTR::Reading : ThreePhaseReading<QX_PROPS_FLASH3_ENTR> {
+    Site site(Statement n) const {
+        const CallSite& c = kCallSites[n];
+        return Site{.statement = c.id, .mode = c.mode, .flag = c.flag, .list = &m.m_ComponentList};
+    }
+    static auto id(Statement n) { return kCallSites[n].id; }
+    // The local model fitted at the current state: its handle and the two liquids' stability locks.
+    void fit(Statement undamped, Statement damped) const {
+        const int damping = w.is(m.PROPDAMPING, "Off") ? 0 : 1;
+        e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 4, site(damping ? damped : undamped), m.T, m.P, w.x1, w.x2, w.y,
+                                     m.LF1, m.LF2, k1, k2, m.HL1, m.HL2, m.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2,
+                                     m.RHOV, m.MWL1, m.MWL2, m.MWV, damping, m.LIQIDMETHOD, keys, m.DSID, m.LOCK1,
+                                     m.LOCK2);
+    }
+    // The polymer forms of a liquid's properties, under their generated names.
+    template <class Tag, class Out>
+    void polymerCall(Tag, Statement n, const Over<Fractions>& x, Out& out) const {
+        e.call<typename Tag::type>(n, 4, site(n), m.T, m.P, x, m.ZMOMC, segments, m.SMOMC, out);
+    }
+    void polymerKvalues(Statement n, const Over<Fractions>& x, const Over<decltype(K1)>& k) const {
+        e.call<QXProc_PKVALUESP_MOL>(n, 4, site(n), m.T, m.P, x, m.ZMOMC, segments, m.SMOMC, w.y, k);
+    }
+};
+
 // Groups 1 to 3 hold the phase fractions, the required vapour fraction and the entropy balance;
 // everything else is in 4.
 void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
@@ -161,198 +186,184 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
     const QX_SetValue& components = w.components;
     if (!Complete(components, X1, X2, Y, Z, EFF1, EFF2, YIN, RESID, K1, K2))
         return e.fail(tessel::ports::kUnresolvedReference);
-    auto site = [&](Statement n) {
-        const CallSite& c = kCallSites[n];
-        return Site{.statement = c.id, .mode = c.mode, .flag = c.flag, .list = &m_ComponentList};
-    };
-    auto id = [](Statement n) { return kCallSites[n].id; };
-    const Over<decltype(EFF1)> eff1{EFF1, components}, eff2{EFF2, components};
-    const Over<decltype(YIN)> yin{YIN, components};
-    const Over<decltype(RESID)> resid{RESID, components};
-    const Over<decltype(K1)> k1{K1, components}, k2{K2, components};
-    const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
     const QX_StrSetValue keySet = KeySet(e.val(KEYCOMPS));
-    const KeyTexts keys{KEYCOMPSA, keySet};
-    const bool plain = w.is(POLYMERPROP, "No");
-    // The local model fitted at the current state: its handle and the two liquids' stability locks.
-    auto fit = [&](Statement undamped, Statement damped) {
-        const int damping = w.is(PROPDAMPING, "Off") ? 0 : 1;
-        e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", 4, site(damping ? damped : undamped), T, P, w.x1, w.x2, w.y,
-                                     LF1, LF2, k1, k2, HL1, HL2, HV, RHOML1, RHOML2, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
-                                     damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
-    };
-    // The polymer forms of a liquid's properties, under their generated names.
-    auto polymerCall = [&](auto tag, Statement n, const Over<Fractions>& x, auto& out) {
-        e.call<typename decltype(tag)::type>(n, 4, site(n), T, P, x, ZMOMC, segments, SMOMC, out);
-    };
-    auto polymerKvalues = [&](Statement n, const Over<Fractions>& x, const Over<decltype(K1)>& k) {
-        e.call<QXProc_PKVALUESP_MOL>(n, 4, site(n), T, P, x, ZMOMC, segments, SMOMC, w.y, k);
-    };
+    const Reading r{{*this, e, w, keySet}};
 
     w.fractions();
     // S = VF SV + LF1 SL1 + LF2 SL2
     e.eq("Entr_constraint", 3, Subtract, S, Add, Add, Multiply, VF, SV, Multiply, LF1, SL1, Multiply, LF2, SL2);
     if (w.equationBasis()) {
         w.balances("Comp_constraint");
-        if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(id(kFactorL1), id(kFactorL2), id(kFactorV));
+        if (w.is(FLASHBASIS, "Equation"))
+            w.phaseFactorCalls(Reading::id(kFactorL1), Reading::id(kFactorL2), Reading::id(kFactorV));
         else w.smoothed();
-        if (w.is(PROPMODE, "Rigorous")) {
-            if (plain && w.is(LLSTABILITYCHECK, "On")) {
-                fit(kRigFit, kRigFitDamped);
-            } else {
-                e.eq(kLock1, 4, Identity, LOCK1);
-                e.eq(kLock2, 4, Identity, LOCK2);
-            }
-            w.enthalpyVapour("Rig_enth_mol_vap", id(kRigEnthalpyV));
-            e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 4, site(kRigEntropyV), T, P, w.y, SV);
-            w.densityVapour("Rig_dens_mol_vap", id(kRigDensityV));
-            w.molarDensity("Rig_mole_dens_liq1", RHOML1, MWL1, RHOL1);
-            w.molarDensity("Rig_mole_dens_liq2", RHOML2, MWL2, RHOL2);
-            w.weight("Rig_MW_liq1", id(kRigWeightL1), w.x1, MWL1);
-            w.weight("Rig_MW_liq2", id(kRigWeightL2), w.x2, MWL2);
-            w.weight("Rig_MW_vap", id(kRigWeightV), w.y, MWV);
-            const bool vaporization = w.is(EFFTYPE, "Vaporization");
-            if (plain) {
-                w.enthalpyLiquid("Rig_enth_mol_liq1", id(kRigEnthalpyL1), w.x1, HL1);
-                e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq1", 4, site(kRigEntropyL1), T, P, w.x1, SL1);
-                w.densityLiquid("Rig_dens_mol_liq1", id(kRigDensityL1), w.x1, RHOL1);
-                w.enthalpyLiquid("Rig_enth_mol_liq2", id(kRigEnthalpyL2), w.x2, HL2);
-                e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq2", 4, site(kRigEntropyL2), T, P, w.x2, SL2);
-                w.densityLiquid("Rig_dens_mol_liq2", id(kRigDensityL2), w.x2, RHOL2);
-                w.kvalues("Rig_kvalues1", id(kRigKValues1), w.x1, k1);
-                w.kvalues("Rig_kvalues2", id(kRigKValues2), w.x2, k2);
-                if (vaporization) {
-                    e.call<QXProc_PYKX>("Rig_Equilibrium1a", 4, site(kRigStage1), w.y, w.x1, eff1, LOCK1, T, P,
-                                        VALIDPHASES, resid);
-                    e.call<QXProc_PYKX>("Rig_Equilibrium2a", 4, site(kRigStage2), w.y, w.x2, eff2, LOCK2, T, P,
-                                        VALIDPHASES, resid);
-                } else {
-                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 4, site(kRigMurphree1), w.y, w.x1, eff1, LOCK1,
-                                                 yin, T, P, VALIDPHASES, resid);
-                    e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 4, site(kRigMurphree2), w.y, w.x2, eff2, LOCK2,
-                                                 yin, T, P, VALIDPHASES, resid);
-                }
-                return;
-            }
-            polymerCall(std::type_identity<QXProc_PENTH_MOL_LIQP>{}, kPolEnthalpyL1, w.x1, HL1);
-            polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, kPolEntropyL1, w.x1, SL1);
-            polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kPolDensityL1, w.x1, RHOL1);
-            polymerCall(std::type_identity<QXProc_PENTH_MOL_LIQP>{}, kPolEnthalpyL2, w.x2, HL2);
-            polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, kPolEntropyL2, w.x2, SL2);
-            polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kPolDensityL2, w.x2, RHOL2);
-            polymerKvalues(kPolKValues1, w.x1, k1);
-            polymerKvalues(kPolKValues2, w.x2, k2);
-            if (vaporization) {
-                e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 4, site(kPolStage1), w.y, w.x1, eff1, LOCK1, T, P, ZMOMC,
-                                     segments, SMOMC, VALIDPHASES, resid);
-                e.call<QXProc_PYKXP>("Rig_Equilibrium2a", 4, site(kPolStage2), w.y, w.x2, eff2, LOCK2, T, P, ZMOMC,
-                                     segments, SMOMC, VALIDPHASES, resid);
-                return;
-            }
-            // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
-            auto murphree = [&](Statement n, auto& eff, QX_NOTYPE& lock, auto& k, Fractions& x) {
-                w.forEachComponent([&](QX_StringSetIter&, const char* c) {
-                    e.eq(n, 4, Subtract, Y(c), Add, YIN(c), Multiply, eff(c), Subtract, Multiply, Multiply, Add, 1, lock,
-                         k(c), x(c), YIN(c));
-                });
-            };
-            murphree(kPolMurphree1, EFF1, LOCK1, K1, X1);
-            murphree(kPolMurphree2, EFF2, LOCK2, K2, X2);
-            return;
-        }
+        if (w.is(PROPMODE, "Rigorous")) return RigorousStatements(e, r);
+        return LocalStatements(e, r);
+    }
+    ProcedureStatements(e, r);
+}
 
-        // The local mode: the flash's fit, each component's equilibrium with both liquids, a local
-        // entropy model per phase, the evaluators.
-        fit(kFit, kFitDamped);
-        const bool vaporization = w.is(EFFTYPE, "Vaporization");
-        w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
-            if (vaporization) {
-                e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, site(kLocStage1), Y(c), X1(c), EFF1(c), LOCK1, T, P, i,
-                                     DSID, 1, RESID(c));
-                e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 4, site(kLocStage2), Y(c), X2(c), EFF2(c), LOCK2, T, P, i,
-                                     DSID, 2, RESID(c));
-            } else {
-                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, site(kLocMurphree1), Y(c), X1(c), EFF1(c),
-                                              LOCK1, YIN(c), T, P, i, DSID, 1, RESID(c));
-                e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 4, site(kLocMurphree2), Y(c), X2(c), EFF2(c),
-                                              LOCK2, YIN(c), T, P, i, DSID, 2, RESID(c));
-            }
-        });
-        e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq1_par", 4, site(kLocEntropyFitL1), T, P, w.x1, DSID_ENTR_LIQ1);
-        e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq2_par", 4, site(kLocEntropyFitL2), T, P, w.x2, DSID_ENTR_LIQ2);
-        e.call<QXProc_PVAP_ENTR_PAR>("Loc_entr_vap_par", 4, site(kLocEntropyFitV), T, P, w.y, DSID_ENTR_VAP);
-        e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 4, site(kLocEnthalpyV), T, P, w.y, DSID, HV);
-        e.call<QXProc_PENTR_MOL_VAPL>("Loc_entr_mol_vap", 4, site(kLocEntropyV), T, P, w.y, DSID_ENTR_VAP, SV);
-        e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 4, site(kLocDensityV), T, P, DSID, RHOV);
-        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 4, site(kLocEnthalpyL1), T, w.x1, DSID, 1, HL1);
-        e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq1", 4, site(kLocEntropyL1), T, w.x1, DSID_ENTR_LIQ1, SL1);
-        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 4, site(kLocMassDensityL1), T, DSID, 1, RHOML1);
-        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 4, site(kLocWeightL1), w.x1, DSID, MWL1);
-        w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
-        e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", 4, site(kLocEnthalpyL2), T, w.x2, DSID, 2, HL2);
-        e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq2", 4, site(kLocEntropyL2), T, w.x2, DSID_ENTR_LIQ2, SL2);
-        e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", 4, site(kLocMassDensityL2), T, DSID, 2, RHOML2);
-        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", 4, site(kLocWeightL2), w.x2, DSID, MWL2);
-        w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
-        e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 4, site(kLocWeightV), w.y, DSID, MWV);
-        e.call<QXProc_PKVALUESL>("Loc_kvalues1", 4, site(kLocKValues1), T, P, DSID, 1, k1);
-        e.call<QXProc_PKVALUESL>("Loc_kvalues2", 4, site(kLocKValues2), T, P, DSID, 2, k2);
+// The rigorous mode: the phases' property calls and each liquid's equilibrium with the vapour.
+void QX_PROPS_FLASH3_ENTR::RigorousStatements(EquationWriter& e, const Reading& r) {
+    ThreePhase<QX_PROPS_FLASH3_ENTR>& w = r.w;
+    if (r.plain && w.is(LLSTABILITYCHECK, "On")) {
+        r.fit(kRigFit, kRigFitDamped);
+    } else {
+        e.eq(kLock1, 4, Identity, LOCK1);
+        e.eq(kLock2, 4, Identity, LOCK2);
+    }
+    w.enthalpyVapour("Rig_enth_mol_vap", r.id(kRigEnthalpyV));
+    e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 4, r.site(kRigEntropyV), T, P, w.y, SV);
+    w.densityVapour("Rig_dens_mol_vap", r.id(kRigDensityV));
+    w.molarDensity("Rig_mole_dens_liq1", RHOML1, MWL1, RHOL1);
+    w.molarDensity("Rig_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+    w.weight("Rig_MW_liq1", r.id(kRigWeightL1), w.x1, MWL1);
+    w.weight("Rig_MW_liq2", r.id(kRigWeightL2), w.x2, MWL2);
+    w.weight("Rig_MW_vap", r.id(kRigWeightV), w.y, MWV);
+    const bool vaporization = w.is(EFFTYPE, "Vaporization");
+    if (r.plain) {
+        w.enthalpyLiquid("Rig_enth_mol_liq1", r.id(kRigEnthalpyL1), w.x1, HL1);
+        e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq1", 4, r.site(kRigEntropyL1), T, P, w.x1, SL1);
+        w.densityLiquid("Rig_dens_mol_liq1", r.id(kRigDensityL1), w.x1, RHOL1);
+        w.enthalpyLiquid("Rig_enth_mol_liq2", r.id(kRigEnthalpyL2), w.x2, HL2);
+        e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq2", 4, r.site(kRigEntropyL2), T, P, w.x2, SL2);
+        w.densityLiquid("Rig_dens_mol_liq2", r.id(kRigDensityL2), w.x2, RHOL2);
+        w.kvalues("Rig_kvalues1", r.id(kRigKValues1), w.x1, r.k1);
+        w.kvalues("Rig_kvalues2", r.id(kRigKValues2), w.x2, r.k2);
+        if (vaporization) {
+            e.call<QXProc_PYKX>("Rig_Equilibrium1a", 4, r.site(kRigStage1), w.y, w.x1, r.eff1, LOCK1, T, P,
+                                VALIDPHASES, r.resid);
+            e.call<QXProc_PYKX>("Rig_Equilibrium2a", 4, r.site(kRigStage2), w.y, w.x2, r.eff2, LOCK2, T, P,
+                                VALIDPHASES, r.resid);
+        } else {
+            e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 4, r.site(kRigMurphree1), w.y, w.x1, r.eff1, LOCK1,
+                                         r.yin, T, P, VALIDPHASES, r.resid);
+            e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium2b", 4, r.site(kRigMurphree2), w.y, w.x2, r.eff2, LOCK2,
+                                         r.yin, T, P, VALIDPHASES, r.resid);
+        }
         return;
     }
+    r.polymerCall(std::type_identity<QXProc_PENTH_MOL_LIQP>{}, kPolEnthalpyL1, w.x1, HL1);
+    r.polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, kPolEntropyL1, w.x1, SL1);
+    r.polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kPolDensityL1, w.x1, RHOL1);
+    r.polymerCall(std::type_identity<QXProc_PENTH_MOL_LIQP>{}, kPolEnthalpyL2, w.x2, HL2);
+    r.polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, kPolEntropyL2, w.x2, SL2);
+    r.polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kPolDensityL2, w.x2, RHOL2);
+    r.polymerKvalues(kPolKValues1, w.x1, r.k1);
+    r.polymerKvalues(kPolKValues2, w.x2, r.k2);
+    if (vaporization) {
+        e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 4, r.site(kPolStage1), w.y, w.x1, r.eff1, LOCK1, T, P, ZMOMC,
+                             r.segments, SMOMC, VALIDPHASES, r.resid);
+        e.call<QXProc_PYKXP>("Rig_Equilibrium2a", 4, r.site(kPolStage2), w.y, w.x2, r.eff2, LOCK2, T, P, ZMOMC,
+                             r.segments, SMOMC, VALIDPHASES, r.resid);
+        return;
+    }
+    // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
+    auto murphree = [&](Statement n, auto& eff, QX_NOTYPE& lock, auto& k, Fractions& x) {
+        w.forEachComponent([&](QX_StringSetIter&, const char* c) {
+            e.eq(n, 4, Subtract, Y(c), Add, YIN(c), Multiply, eff(c), Subtract, Multiply, Multiply, Add, 1, lock,
+                 k(c), x(c), YIN(c));
+        });
+    };
+    murphree(kPolMurphree1, EFF1, LOCK1, K1, X1);
+    murphree(kPolMurphree2, EFF2, LOCK2, K2, X2);
+}
 
-    // A key-component or polymer three-phase flash routine: the basis names what it is given.
-    w.phaseFactorCalls(id(kProcFactorL1), id(kProcFactorL2), id(kProcFactorV));
+// The local mode: the flash's fit, each component's equilibrium with both liquids, a local entropy
+// model per phase, the evaluators.
+void QX_PROPS_FLASH3_ENTR::LocalStatements(EquationWriter& e, const Reading& r) {
+    ThreePhase<QX_PROPS_FLASH3_ENTR>& w = r.w;
+    r.fit(kFit, kFitDamped);
+    const bool vaporization = w.is(EFFTYPE, "Vaporization");
+    w.forEachComponent([&](QX_StringSetIter& i, const char* c) {
+        if (vaporization) {
+            e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 4, r.site(kLocStage1), Y(c), X1(c), EFF1(c), LOCK1, T, P, i,
+                                 DSID, 1, RESID(c));
+            e.call<QXProc_PYKXL>("Loc_Equilibrium2a", 4, r.site(kLocStage2), Y(c), X2(c), EFF2(c), LOCK2, T, P, i,
+                                 DSID, 2, RESID(c));
+        } else {
+            e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 4, r.site(kLocMurphree1), Y(c), X1(c), EFF1(c),
+                                          LOCK1, YIN(c), T, P, i, DSID, 1, RESID(c));
+            e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium2b", 4, r.site(kLocMurphree2), Y(c), X2(c), EFF2(c),
+                                          LOCK2, YIN(c), T, P, i, DSID, 2, RESID(c));
+        }
+    });
+    e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq1_par", 4, r.site(kLocEntropyFitL1), T, P, w.x1, DSID_ENTR_LIQ1);
+    e.call<QXProc_PLIQ_ENTR_PAR>("Loc_entr_liq2_par", 4, r.site(kLocEntropyFitL2), T, P, w.x2, DSID_ENTR_LIQ2);
+    e.call<QXProc_PVAP_ENTR_PAR>("Loc_entr_vap_par", 4, r.site(kLocEntropyFitV), T, P, w.y, DSID_ENTR_VAP);
+    e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 4, r.site(kLocEnthalpyV), T, P, w.y, DSID, HV);
+    e.call<QXProc_PENTR_MOL_VAPL>("Loc_entr_mol_vap", 4, r.site(kLocEntropyV), T, P, w.y, DSID_ENTR_VAP, SV);
+    e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 4, r.site(kLocDensityV), T, P, DSID, RHOV);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 4, r.site(kLocEnthalpyL1), T, w.x1, DSID, 1, HL1);
+    e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq1", 4, r.site(kLocEntropyL1), T, w.x1, DSID_ENTR_LIQ1, SL1);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 4, r.site(kLocMassDensityL1), T, DSID, 1, RHOML1);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 4, r.site(kLocWeightL1), w.x1, DSID, MWL1);
+    w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
+    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", 4, r.site(kLocEnthalpyL2), T, w.x2, DSID, 2, HL2);
+    e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq2", 4, r.site(kLocEntropyL2), T, w.x2, DSID_ENTR_LIQ2, SL2);
+    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", 4, r.site(kLocMassDensityL2), T, DSID, 2, RHOML2);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", 4, r.site(kLocWeightL2), w.x2, DSID, MWL2);
+    w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 4, r.site(kLocWeightV), w.y, DSID, MWV);
+    e.call<QXProc_PKVALUESL>("Loc_kvalues1", 4, r.site(kLocKValues1), T, P, DSID, 1, r.k1);
+    e.call<QXProc_PKVALUESL>("Loc_kvalues2", 4, r.site(kLocKValues2), T, P, DSID, 2, r.k2);
+}
+
+// A key-component or polymer three-phase flash routine: the basis names what it is given.
+void QX_PROPS_FLASH3_ENTR::ProcedureStatements(EquationWriter& e, const Reading& r) {
+    ThreePhase<QX_PROPS_FLASH3_ENTR>& w = r.w;
+    w.phaseFactorCalls(r.id(kProcFactorL1), r.id(kProcFactorL2), r.id(kProcFactorV));
     w.procedureFlash(
         [&] {
-            if (plain)
-                return e.call<QXProc_PFLASH3PHKC>("Proc_flashPHKC", 4, site(kFlashPH), P, H, w.z, RIGOR, LIQIDMETHOD,
-                                                  keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            e.call<QXProc_PFLASH3PHP>("Proc_flashPHPol", 4, site(kFlashPHPol), P, H, w.z, ZMOMC, segments, SMOMC, T, VF,
+            if (r.plain)
+                return e.call<QXProc_PFLASH3PHKC>("Proc_flashPHKC", 4, r.site(kFlashPH), P, H, w.z, RIGOR, LIQIDMETHOD,
+                                                  r.keys, T, VF, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3PHP>("Proc_flashPHPol", 4, r.site(kFlashPHPol), P, H, w.z, ZMOMC, r.segments, SMOMC, T, VF,
                                       w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
-            if (plain)
-                return e.call<QXProc_PFLASH3PVKC>("Proc_flashPVKC", 4, site(kFlashPV), P, VF, w.z, RIGOR, LIQIDMETHOD,
-                                                  keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            e.call<QXProc_PFLASH3PVP>("Proc_flashPVPol", 4, site(kFlashPVPol), P, VF, w.z, ZMOMC, segments, SMOMC, T,
+            if (r.plain)
+                return e.call<QXProc_PFLASH3PVKC>("Proc_flashPVKC", 4, r.site(kFlashPV), P, VF, w.z, RIGOR, LIQIDMETHOD,
+                                                  r.keys, T, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3PVP>("Proc_flashPVPol", 4, r.site(kFlashPVPol), P, VF, w.z, ZMOMC, r.segments, SMOMC, T,
                                       w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
-            if (plain)
-                return e.call<QXProc_PFLASH3TVKC>("Proc_flashTVKC", 4, site(kFlashTV), T, VF, w.z, RIGOR, LIQIDMETHOD,
-                                                  keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
-            e.call<QXProc_PFLASH3TVP>("Proc_flashTVPol", 4, site(kFlashTVPol), T, VF, w.z, ZMOMC, segments, SMOMC, P,
+            if (r.plain)
+                return e.call<QXProc_PFLASH3TVKC>("Proc_flashTVKC", 4, r.site(kFlashTV), T, VF, w.z, RIGOR, LIQIDMETHOD,
+                                                  r.keys, P, w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
+            e.call<QXProc_PFLASH3TVP>("Proc_flashTVPol", 4, r.site(kFlashTVPol), T, VF, w.z, ZMOMC, r.segments, SMOMC, P,
                                       w.y, w.x1, w.x2, LF2, HV, HL1, HL2);
         },
         [&] {
-            if (plain)
-                return e.call<QXProc_PFLASH3KC>("Proc_flashKC", 4, site(kFlash), T, P, w.z, RIGOR, LIQIDMETHOD, keys,
+            if (r.plain)
+                return e.call<QXProc_PFLASH3KC>("Proc_flashKC", 4, r.site(kFlash), T, P, w.z, RIGOR, LIQIDMETHOD, r.keys,
                                                 w.y, w.x1, w.x2, VF, LF2, HV, HL1, HL2);
-            e.call<QXProc_PFLASH3P_MOL>("Proc_flashPol", 4, site(kFlashPol), T, P, w.z, ZMOMC, segments, SMOMC, w.y,
+            e.call<QXProc_PFLASH3P_MOL>("Proc_flashPol", 4, r.site(kFlashPol), T, P, w.z, ZMOMC, r.segments, SMOMC, w.y,
                                         w.x1, w.x2, VF, LF2, HV, HL1, HL2);
         });
-    if (plain) {
-        w.densityLiquid("Proc_dens_mol_liq1", id(kProcDensityL1), w.x1, RHOL1);
-        w.kvalues("Proc_kvalues1", id(kProcKValues1), w.x1, k1);
-        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq1", 4, site(kProcEntropyL1), T, P, w.x1, SL1);
-        w.densityLiquid("Proc_dens_mol_liq2", id(kProcDensityL2), w.x2, RHOL2);
-        w.kvalues("Proc_kvalues2", id(kProcKValues2), w.x2, k2);
-        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq2", 4, site(kProcEntropyL2), T, P, w.x2, SL2);
+    if (r.plain) {
+        w.densityLiquid("Proc_dens_mol_liq1", r.id(kProcDensityL1), w.x1, RHOL1);
+        w.kvalues("Proc_kvalues1", r.id(kProcKValues1), w.x1, r.k1);
+        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq1", 4, r.site(kProcEntropyL1), T, P, w.x1, SL1);
+        w.densityLiquid("Proc_dens_mol_liq2", r.id(kProcDensityL2), w.x2, RHOL2);
+        w.kvalues("Proc_kvalues2", r.id(kProcKValues2), w.x2, r.k2);
+        e.call<QXProc_PENTR_MOL_LIQ>("Proc_entr_mol_liq2", 4, r.site(kProcEntropyL2), T, P, w.x2, SL2);
     } else {
-        polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kProcPolDensityL1, w.x1, RHOL1);
-        polymerKvalues(kProcPolKValues1, w.x1, k1);
-        polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, kProcPolEntropyL1, w.x1, SL1);
-        polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kProcPolDensityL2, w.x2, RHOL2);
-        polymerKvalues(kProcPolKValues2, w.x2, k2);
-        polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, kProcPolEntropyL2, w.x2, SL2);
+        r.polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kProcPolDensityL1, w.x1, RHOL1);
+        r.polymerKvalues(kProcPolKValues1, w.x1, r.k1);
+        r.polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, kProcPolEntropyL1, w.x1, SL1);
+        r.polymerCall(std::type_identity<QXProc_PDENS_MOL_LIQP>{}, kProcPolDensityL2, w.x2, RHOL2);
+        r.polymerKvalues(kProcPolKValues2, w.x2, r.k2);
+        r.polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, kProcPolEntropyL2, w.x2, SL2);
     }
-    w.densityVapour("Proc_dens_mol_vap", id(kProcDensityV));
+    w.densityVapour("Proc_dens_mol_vap", r.id(kProcDensityV));
     w.molarDensity("Proc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
     w.molarDensity("Proc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
-    e.call<QXProc_PENTR_MOL_VAP>("Proc_entr_mol_vap", 4, site(kProcEntropyV), T, P, w.y, SV);
-    w.weight("Proc_MW_liq1", id(kProcWeightL1), w.x1, MWL1);
-    w.weight("Proc_MW_liq2", id(kProcWeightL2), w.x2, MWL2);
-    w.weight("Proc_MW_vap", id(kProcWeightV), w.y, MWV);
+    e.call<QXProc_PENTR_MOL_VAP>("Proc_entr_mol_vap", 4, r.site(kProcEntropyV), T, P, w.y, SV);
+    w.weight("Proc_MW_liq1", r.id(kProcWeightL1), w.x1, MWL1);
+    w.weight("Proc_MW_liq2", r.id(kProcWeightL2), w.x2, MWL2);
+    w.weight("Proc_MW_vap", r.id(kProcWeightV), w.y, MWV);
 }
 
 double QX_PROPS_FLASH3_ENTR::Sigma000000000AE5A7A0() {

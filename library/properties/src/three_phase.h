@@ -204,4 +204,25 @@ private:
     }
 };
 
+// What the statements of a three-phase flash read once beyond the phases: the array views, the key
+// texts (over a key set the caller keeps) and whether the polymer forms are off.
+template <class Model>
+struct ThreePhaseReading {
+    ThreePhaseReading(Model& model, EquationWriter& writer, ThreePhase<Model>& phases, const QX_SetValue& keySet)
+        : m(model), e(writer), w(phases), eff1{m.EFF1, w.components}, eff2{m.EFF2, w.components},
+          yin{m.YIN, w.components}, resid{m.RESID, w.components}, k1{m.K1, w.components}, k2{m.K2, w.components},
+          segments{m.SFLOWC, e.val(m.SEGMENTS)}, keys{m.KEYCOMPSA, keySet}, plain(w.is(m.POLYMERPROP, "No")) {}
+
+    Model& m;
+    EquationWriter& e;
+    ThreePhase<Model>& w;
+    const Over<decltype(Model::EFF1)> eff1, eff2;
+    const Over<decltype(Model::YIN)> yin;
+    const Over<decltype(Model::RESID)> resid;
+    const Over<decltype(Model::K1)> k1, k2;
+    const Over<decltype(Model::SFLOWC)> segments;
+    const KeyTexts keys;
+    const bool plain;
+};
+
 }  // namespace tessel::properties

@@ -282,6 +282,68 @@ std::string QX_EQUILRXNRATE::Missing(EquationWriter& e, QX_ZELRXNPARAMUNION& rp,
 // concentration form's over CONCUSER, the activity form's over A. Without a reaction record there is
 // only the solution mode to write. A record, element or link the items taken read and find absent
 // would leave a variable of the rate without its equation: both passes refuse, naming it.
+// What the groups of the statements read once, and the terms several of them write.
+struct QX_EQUILRXNRATE::Reading {
+    QX_EQUILRXNRATE& m;
+    EquationWriter& e;
+    QX_ZELRXNCFG* cfg;
+    QX_ZELRXNPARAMUNION* rp;
+    const char* reaction;
+    const char* phase;
+    QX_EQUILCLSPARAM* cp;
+    QX_ZELRXNCFGMODEL* cm;
+    const QX_SetValue& both;
+    const QX_SetValue& components;
+    bool product, concentrations, activities;
+
+    QX_REALVARIABLE* nu(const char* c) const {
+        auto* record = Find<QX_CSTOICHPARAM>(cfg->CSTOICH, phase, c);
+        return record ? Find<QX_REALVARIABLE>(record->COEF, reaction) : nullptr;
+    }
+    // x(i) of the form: CONCUSER(i) or A(i); null where missing.
+    QX_VarParam* x(bool activity, const char* c) const {
+        return activity ? static_cast<QX_VarParam*>(Find<QX_NOTYPE>(m.A, c)) : Find<QX_REALVARIABLE>(m.CONCUSER, c);
+    }
+    // Whether every member of the set has its x and its coefficient (and a factor, for the calls).
+    bool complete(bool activity, const QX_SetValue& set, bool terms) const {
+        for (QX_StringSetIter c(set); c.Next();)
+            if (!x(activity, e.val(c)) || !nu(e.val(c)) || (terms && !Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(c))))
+                return false;
+        return true;
+    }
+    // The product list of max(x, 1e-35)^(+-nu) over a set.
+    void powers(bool activity, const QX_SetValue& set, bool negate) const {
+        e.list<QX_StringSetIter>(ProductList, set, [&](QX_StringSetIter& i) {
+            e.put(RaiseToPower, Max, *x(activity, e.val(i)), 1e-35);
+            if (negate) e.put(Negate);
+            e.put(*nu(e.val(i)));
+        });
+    }
+    // CONCPROD explicitly (standard) or from one power call per member of `calls` and their product.
+    void concentrationProduct(bool activity, const QX_SetValue& calls, int standard, int call, int32_t site,
+                              int total) const {
+        if (!product || !cm) return;
+        if (Is(e.val(cm->POWMETHOD), "Standard")) {
+            if (complete(activity, both, false)) e.eq(standard, 2, Subtract, m.CONCPROD, [&] { powers(activity, both, false); });
+            return;
+        }
+        for (QX_StringSetIter i(calls); i.Next();) {
+            QX_VarParam* base = x(activity, e.val(i));
+            QX_REALVARIABLE* exponent = nu(e.val(i));
+            auto* f = Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(i));
+            if (!base || !exponent || !f) continue;
+            e.call<QXProc_PPOW>(call, 2, {.statement = site}, *base, *exponent, cm->EPSPOW, *f);
+        }
+        for (QX_StringSetIter c(both); c.Next();)
+            if (!Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(c))) return;
+        e.eq(total, 2, Subtract, m.CONCPROD, [&] {
+            e.list<QX_StringSetIter>(ProductList, both, [&](QX_StringSetIter& i) {
+                e.put(*Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(i)));
+            });
+        });
+    }
+};
+
 void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     QX_ZELRXNPARAMUNION* rp = Record();
@@ -296,10 +358,6 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     auto* models = Linked<QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL);
     auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
     QX_ZELRXNCFGMODEL* cm = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
-    auto nu = [&](const char* c) {
-        auto* record = Find<QX_CSTOICHPARAM>(cfg->CSTOICH, phase, c);
-        return record ? Find<QX_REALVARIABLE>(record->COEF, reaction) : nullptr;
-    };
     QX_SetValue both(e.val(rp->REACTANTS));
     both += e.val(rp->PRODUCTS);
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
@@ -310,133 +368,101 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     if (const std::string what = Missing(e, *rp, concentrations, activities); !what.empty())
         return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, what);
     solutionMode();
-    // x(i) of the form: CONCUSER(i) or A(i); null where missing.
-    auto x = [&](bool activity, const char* c) -> QX_VarParam* {
-        return activity ? static_cast<QX_VarParam*>(Find<QX_NOTYPE>(A, c)) : Find<QX_REALVARIABLE>(CONCUSER, c);
-    };
-    // Whether every member of the set has its x and its coefficient (and a factor, for the calls).
-    auto complete = [&](bool activity, const QX_SetValue& set, bool terms) {
-        for (QX_StringSetIter c(set); c.Next();)
-            if (!x(activity, e.val(c)) || !nu(e.val(c)) || (terms && !Find<QX_REALVARIABLE>(COMPDRVFORCETERM, e.val(c))))
-                return false;
-        return true;
-    };
-    // The product list of max(x, 1e-35)^(+-nu) over a set.
-    auto powers = [&](bool activity, const QX_SetValue& set, bool negate) {
-        e.list<QX_StringSetIter>(ProductList, set, [&](QX_StringSetIter& i) {
-            e.put(RaiseToPower, Max, *x(activity, e.val(i)), 1e-35);
-            if (negate) e.put(Negate);
-            e.put(*nu(e.val(i)));
-        });
-    };
-    // CONCPROD explicitly (standard) or from one power call per member of `calls` and their product.
-    auto concentrationProduct = [&](bool activity, const QX_SetValue& calls, int standard, int call, int32_t site,
-                                    int total) {
-        if (!product || !cm) return;
-        if (Is(e.val(cm->POWMETHOD), "Standard")) {
-            if (complete(activity, both, false)) e.eq(standard, 2, Subtract, CONCPROD, [&] { powers(activity, both, false); });
-            return;
-        }
-        for (QX_StringSetIter i(calls); i.Next();) {
-            QX_VarParam* base = x(activity, e.val(i));
-            QX_REALVARIABLE* exponent = nu(e.val(i));
-            auto* f = Find<QX_REALVARIABLE>(COMPDRVFORCETERM, e.val(i));
-            if (!base || !exponent || !f) continue;
-            e.call<QXProc_PPOW>(call, 2, {.statement = site}, *base, *exponent, cm->EPSPOW, *f);
-        }
-        for (QX_StringSetIter c(both); c.Next();)
-            if (!Find<QX_REALVARIABLE>(COMPDRVFORCETERM, e.val(c))) return;
-        e.eq(total, 2, Subtract, CONCPROD, [&] {
-            e.list<QX_StringSetIter>(ProductList, both, [&](QX_StringSetIter& i) {
-                e.put(*Find<QX_REALVARIABLE>(COMPDRVFORCETERM, e.val(i)));
-            });
-        });
-    };
+    const Reading r{*this, e, cfg, rp, reaction, phase, cp, cm, both, components, product, concentrations, activities};
+    if (concentrations) ConcentrationStatements(e, r);
+    else if (activities) ActivityStatements(e, r);
+    RateStatements(e, r);
+}
 
-    if (concentrations) {
-        const QX_SetValue& active = e.val(ACTIVECOMPS);
-        auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
-        auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
-        QX_MF2CONC* source = types && type ? Find<QX_MF2CONC>(*types, e.val(*type)) : nullptr;
-        for (QX_StringSetIter i(active); i.Next();) {
-            auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
-            auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(i)) : nullptr;
-            if (user && conc)
-                e.eq(2, 2, Subtract, *user, Divide, Subtract, *conc, rp->CONCUNITCONV2, rp->CONCUNITCONV1);
-        }
-        concentrationProduct(false, active, 3, 4, 178751680, 5);
-    } else if (activities) {
-        auto* z = Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
-        for (QX_StringSetIter i(components); i.Next();) {
-            auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, e.val(i));
-            auto* zc = z ? Find<QX_MOLEFRACTION>(*z, phase, e.val(i)) : nullptr;
-            if (zeq && zc) e.eq(6, 2, Subtract, *zeq, *zc);
-        }
-        auto* t = Linked<QX_TEMPERATURE>(T);
-        auto* p = Linked<QX_PRESSURE>(P);
-        // The property call filling `out` over the components from T, P and ZEQ.
-        auto call = [&](auto proc, const char* name, int32_t statement, auto& out) {
-            using Proc = typename decltype(proc)::type;
-            if (!t || !p) return;
-            const EquationWriter::Site site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
-            e.call<Proc>(name, 2, site, *t, *p, Over<decltype(ZEQ)>{ZEQ, components},
-                         Over<std::remove_reference_t<decltype(out)>>{out, components});
-        };
-        auto activity = [&](auto&& write) {
-            for (QX_StringSetIter i(both); i.Next();) {
-                auto* ai = Find<QX_NOTYPE>(A, e.val(i));
-                auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, e.val(i));
-                if (ai && zeq) write(*ai, *zeq, e.val(i));
-            }
-        };
-        if (Is(e.val(rp->HASIONS), "No")) {
-            if (Is(phase, "Vapor")) {
-                call(std::type_identity<QXProc_PFUGA_VAP>{}, "VapFugCoef", 178753136, FUGA_COEFF_VAP);
-                activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
-                    auto* phi = Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c);
-                    if (phi && p) e.eq("VapAct", 2, Subtract, ai, Divide, Multiply, Multiply, *phi, *p, zeq, P_REF);
-                });
-            } else {
-                call(std::type_identity<QXProc_PFUGA_LIQ>{}, "LiqFugCoef", 178754480, FUGA_COEFF_LIQ);
-                activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
-                    auto* phi = Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c);
-                    if (phi && p) e.eq("LiqAct", 2, Subtract, ai, Divide, Multiply, Multiply, *phi, zeq, *p, P_REF);
-                });
-            }
-        } else {
-            call(std::type_identity<QXProc_PACT_COEFF_LIQ>{}, "ActCoeff", 178749888, GAMMA);
-            activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
-                if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq("ElecAct", 2, Subtract, ai, Multiply, *g, zeq);
-            });
-        }
-        concentrationProduct(true, both, 13, 14, 178751568, 15);
+// The user's concentrations from the driving-force source, then their product.
+void QX_EQUILRXNRATE::ConcentrationStatements(EquationWriter& e, const Reading& r) {
+    const QX_SetValue& active = e.val(ACTIVECOMPS);
+    auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
+    auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
+    QX_MF2CONC* source = types && type ? Find<QX_MF2CONC>(*types, e.val(*type)) : nullptr;
+    for (QX_StringSetIter i(active); i.Next();) {
+        auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
+        auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(i)) : nullptr;
+        if (user && conc)
+            e.eq(2, 2, Subtract, *user, Divide, Subtract, *conc, r.rp->CONCUNITCONV2, r.rp->CONCUNITCONV1);
     }
+    r.concentrationProduct(false, active, 3, 4, 178751680, 5);
+}
 
-    // The rate relation: the THEN equation holds while the host solves a steady state (SOLMODE 1).
-    QX_NOTYPE* keq = At(KEQ, reaction);
-    QX_REACTION* rate = At(RATE, reaction);
-    if (!cp || !keq || !rate) return;
+// The equilibrium fractions and the activities from the phase's property calls, then their product.
+void QX_EQUILRXNRATE::ActivityStatements(EquationWriter& e, const Reading& r) {
+    auto* z = Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
+    for (QX_StringSetIter i(r.components); i.Next();) {
+        auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, e.val(i));
+        auto* zc = z ? Find<QX_MOLEFRACTION>(*z, r.phase, e.val(i)) : nullptr;
+        if (zeq && zc) e.eq(6, 2, Subtract, *zeq, *zc);
+    }
+    auto* t = Linked<QX_TEMPERATURE>(T);
+    auto* p = Linked<QX_PRESSURE>(P);
+    // The property call filling `out` over the components from T, P and ZEQ.
+    auto call = [&](auto proc, const char* name, int32_t statement, auto& out) {
+        using Proc = typename decltype(proc)::type;
+        if (!t || !p) return;
+        const EquationWriter::Site site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
+        e.call<Proc>(name, 2, site, *t, *p, Over<decltype(ZEQ)>{ZEQ, r.components},
+                     Over<std::remove_reference_t<decltype(out)>>{out, r.components});
+    };
+    auto activity = [&](auto&& write) {
+        for (QX_StringSetIter i(r.both); i.Next();) {
+            auto* ai = Find<QX_NOTYPE>(A, e.val(i));
+            auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, e.val(i));
+            if (ai && zeq) write(*ai, *zeq, e.val(i));
+        }
+    };
+    if (Is(e.val(r.rp->HASIONS), "No")) {
+        if (Is(r.phase, "Vapor")) {
+            call(std::type_identity<QXProc_PFUGA_VAP>{}, "VapFugCoef", 178753136, FUGA_COEFF_VAP);
+            activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
+                auto* phi = Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c);
+                if (phi && p) e.eq("VapAct", 2, Subtract, ai, Divide, Multiply, Multiply, *phi, *p, zeq, P_REF);
+            });
+        } else {
+            call(std::type_identity<QXProc_PFUGA_LIQ>{}, "LiqFugCoef", 178754480, FUGA_COEFF_LIQ);
+            activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
+                auto* phi = Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c);
+                if (phi && p) e.eq("LiqAct", 2, Subtract, ai, Divide, Multiply, Multiply, *phi, zeq, *p, P_REF);
+            });
+        }
+    } else {
+        call(std::type_identity<QXProc_PACT_COEFF_LIQ>{}, "ActCoeff", 178749888, GAMMA);
+        activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
+            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq("ElecAct", 2, Subtract, ai, Multiply, *g, zeq);
+        });
+    }
+    r.concentrationProduct(true, r.both, 13, 14, 178751568, 15);
+}
+
+// The rate relation: the THEN equation holds while the host solves a steady state (SOLMODE 1).
+void QX_EQUILRXNRATE::RateStatements(EquationWriter& e, const Reading& r) {
+    QX_NOTYPE* keq = At(KEQ, r.reaction);
+    QX_REACTION* rate = At(RATE, r.reaction);
+    if (!r.cp || !keq || !rate) return;
     auto steady = [&] { e.put(Less, Abs, Add, -1.0, SOLMODE, 1e-5); };
-    if (product) {
+    if (r.product) {
         e.cond(
             11, steady, [&] { e.eq("SSEquilRate", 3, Subtract, *keq, CONCPROD); },
             [&] {
-                e.eq("DynEquilRate", 3, Subtract, *rate, Divide, Multiply, cp->K, Subtract, *keq, CONCPROD, Max, *keq,
+                e.eq("DynEquilRate", 3, Subtract, *rate, Divide, Multiply, r.cp->K, Subtract, *keq, CONCPROD, Max, *keq,
                      1e-5);
             });
         return;
     }
-    const QX_SetValue& reactants = e.val(rp->REACTANTS);
-    const QX_SetValue& products = e.val(rp->PRODUCTS);
-    const bool activity = activities;
-    if (!complete(activity, reactants, false) || !complete(activity, products, false)) return;
+    const QX_SetValue& reactants = e.val(r.rp->REACTANTS);
+    const QX_SetValue& products = e.val(r.rp->PRODUCTS);
+    const bool activity = r.activities;
+    if (!r.complete(activity, reactants, false) || !r.complete(activity, products, false)) return;
     auto equilibrium = [&](int n) {
-        e.eq(n, 3, Subtract, Divide, [&] { powers(activity, products, false); }, Max, *keq, 1e-5,
-             [&] { powers(activity, reactants, true); });
+        e.eq(n, 3, Subtract, Divide, [&] { r.powers(activity, products, false); }, Max, *keq, 1e-5,
+             [&] { r.powers(activity, reactants, true); });
     };
     auto dynamic = [&](const char* name) {
-        e.eq(name, 3, Subtract, *rate, Multiply, cp->K, Subtract, [&] { powers(activity, reactants, true); }, Divide,
-             [&] { powers(activity, products, false); }, Max, *keq, 1e-5);
+        e.eq(name, 3, Subtract, *rate, Multiply, r.cp->K, Subtract, [&] { r.powers(activity, reactants, true); }, Divide,
+             [&] { r.powers(activity, products, false); }, Max, *keq, 1e-5);
     };
     if (activity) e.cond(13, steady, [&] { equilibrium(18); }, [&] { dynamic("EquilRateRig"); });
     else e.cond(14, steady, [&] { equilibrium(20); }, [&] { dynamic("EquilRate"); });

@@ -54,4 +54,9 @@ public:
 private:
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
+
+    struct Reading;
+    void RigorousStatements(tessel::frame::EquationWriter& e, const Reading& r);
+    void LocalStatements(tessel::frame::EquationWriter& e, const Reading& r);
+    void ProcedureStatements(tessel::frame::EquationWriter& e, const Reading& r);
 };

@@ -63,6 +63,10 @@ public:
 private:
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
+    struct Reading;
+    void ConcentrationStatements(tessel::frame::EquationWriter& e, const Reading& r);
+    void ActivityStatements(tessel::frame::EquationWriter& e, const Reading& r);
+    void RateStatements(tessel::frame::EquationWriter& e, const Reading& r);
     QX_ZELRXNPARAMUNION* Record();
     // The class's equilibrium record CLSPARAM(ICLS).EQUIL(1); null while any step is missing.
     QX_EQUILCLSPARAM* ClassRecord();
