@@ -353,7 +353,7 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
     for (QX_IntegerSetIter ii(sites); ii.Next();) {
         const int i = e.val(ii);
         auto SS = [i](const char* a) { return [i, a](Items& derived) { return derived.siteSegSum(i, a); }; };
-        auto P = [i](const char* a) { return [i, a](Items& derived) { return derived.site(i, a); }; };
+        auto siteValue = [i](const char* a) { return [i, a](Items& derived) { return derived.site(i, a); }; };
         // Unscaled: k1 Y = k2 X / (EPS + D).
         auto plain = [&](int n, double k1, auto& y, double k2, auto x, auto d) {
             w([&](Items& derived) {
@@ -376,11 +376,11 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
                             auto& segmentFraction, auto& endFraction, auto& dpw) {
             if (siteSegmentPair(segment, end)) {
                 plain(n, 0.001, dpn, 0.9999999999999999, SS(segment), SS(end));
-                plain(n + 1, 0.0, pfrac, 1.0000000000000002e-06, SS(end), P("SZMOM"));
+                plain(n + 1, 0.0, pfrac, 1.0000000000000002e-06, SS(end), siteValue("SZMOM"));
                 fraction(n + 2, segmentFraction, segment);
                 fraction(n + 3, endFraction, end);
             }
-            if (siteAttribute(moment)) plain(n + 4, 0.001, dpw, 0.0, P(moment), SS(segment));
+            if (siteAttribute(moment)) plain(n + 4, 0.001, dpw, 0.0, siteValue(moment), SS(segment));
         };
         unscaled(296, "ASSFLOW", "ASEFLOW", "ASSMOM", ASDPN, ASPFRAC, ASSFRAC, ASEFRAC, ASDPW);
         unscaled(301, "DSSFLOW", "DSEFLOW", "DSSMOM", DSDPN, DSPFRAC, DSSFRAC, DSEFRAC, DSDPW);
