@@ -39,6 +39,7 @@
 #include "jqp/flashing.h"
 #include "jqp/mixtures.h"
 #include "jqp/realgas.h"
+#include "jqp/threephase.h"
 
 namespace {
 
@@ -783,6 +784,25 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
     };
     EXPECT_NEAR(sat(T).dT, (sat(T + dt).v - sat(T - dt).v) / (2 * dt), 1e-8);
     EXPECT_LT(sat(T).v, 0.0);
+}
+
+// The vapour and second-liquid fractions of a feed at fixed K-values minimise a convex function; where
+// the minimum lies inside (three phases) each phase's fractions sum to 1. Water, benzene and toluene
+// near their three-phase boundary at 1 atm, a little vapour: Newton's step from the centre leaves the
+// triangle there.
+TEST(Physics, ThreePhaseSplitFindsAnInteriorMinimum) {
+    const Fractions z{0.5, 0.3, 0.2}, k{78.5, 0.856804, 0.330785}, r{219.265, 0.0010446, 0.000319366};
+    const jqp::flashing::Fractions3 f = jqp::flashing::ThreeSplit(z, k, r);
+    ASSERT_GT(f.vf, 0.0);
+    ASSERT_GT(f.lf2, 0.0);
+    double x1 = 0.0, y = 0.0, x2 = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) {
+        const double x = z[i] / ((1 - f.vf - f.lf2) + f.vf * k[i] + f.lf2 * r[i]);
+        x1 += x, y += k[i] * x, x2 += r[i] * x;
+    }
+    EXPECT_NEAR(x1, 1.0, 1e-9);
+    EXPECT_NEAR(y, 1.0, 1e-9);
+    EXPECT_NEAR(x2, 1.0, 1e-9);
 }
 
 // An absent vapour of a subcooled liquid (pure water at 25 C above its 3.17 kPa) stays a vapour: its
