@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace jqp {
 namespace {
@@ -77,25 +78,52 @@ Constants ConstantsOf(const Component& c) {
 // negative acentric factor: hydrogen) keeps the cubic's alpha: the correlation is for normal fluids,
 // and hydrogen's falls so steeply past Tc that its Cv would turn negative.
 constexpr double kBlendFrom = 0.5, kBlend = 0.6, kSoft = 0.01;
-// alpha and d alpha / dTr at Tr > kBlendFrom.
+// alpha at Tr > kBlendFrom.
 template <class S>
-void BlendedAlpha(const Constants& k, const S& tr, S& alpha, S& dalpha) {
+S BlendedAlpha(const Constants& k, const S& tr) {
     using std::exp;
     using std::sqrt;
-    const S st = sqrt(tr), m = 1.0 - k.k * (st - 1.0);
-    const S pr = m * m, dpr = -k.k * m / st;
+    const S m = 1.0 - k.k * (sqrt(tr) - 1.0);
     const S i1 = 1.0 / tr, i2 = i1 * i1, i3 = i2 * i1, i8 = i3 * i3 * i2;
     const S f0 = 0.1445 - 0.330 * i1 - 0.1385 * i2 - 0.0121 * i3 - 0.000607 * i8;
     const S f1 = 0.0637 + 0.331 * i2 - 0.423 * i3 - 0.008 * i8;
-    const S df0 = (0.330 * i1 + 2 * 0.1385 * i2 + 3 * 0.0121 * i3 + 8 * 0.000607 * i8) * i1;
-    const S df1 = (-2 * 0.331 * i2 + 3 * 0.423 * i3 + 8 * 0.008 * i8) * i1;
-    const S reduced = f0 + k.omega * f1, dreduced = df0 + k.omega * df1;
-    const S t = tr * (0.0778 - reduced) / 0.45724, dt = ((0.0778 - reduced) - tr * dreduced) / 0.45724;
-    const S root = sqrt(t * t + 4 * kSoft * kSoft);
-    const S soft = (t + root) / 2.0, dsoft = dt * (1.0 + t / root) / 2.0;
-    const S x = (tr - kBlendFrom) / kBlend, g = exp(-(x * x * x)), dg = -3.0 * x * x / kBlend * g;
-    alpha = pr * g + soft * (1.0 - g);
-    dalpha = dpr * g + pr * dg + dsoft * (1.0 - g) - soft * dg;
+    const S t = tr * (0.0778 - (f0 + k.omega * f1)) / 0.45724;
+    const S soft = (t + sqrt(t * t + 4 * kSoft * kSoft)) / 2.0;
+    const S x = (tr - kBlendFrom) / kBlend, g = exp(-(x * x * x));
+    return m * m * g + soft * (1.0 - g);
+}
+
+// f(T) of a function whose value and T derivatives at Real(T) are c[0], c[1], ...: each nesting of
+// the dual numbers takes one more of them.
+double Lift(const double* c, double) { return c[0]; }
+template <class S> Dual<S> Lift(const double* c, const Dual<S>& T) { return {Lift(c, T.v), Lift(c + 1, T.v) * T.d}; }
+
+// sqrt(a) of a blended component and its first four T derivatives at T (its slope alone with
+// `valuesOnly`, for the cubic in doubles), by dual numbers run once: the cubic is solved many times at
+// one T in a call.
+struct RootA {
+    double T = -1.0, rootAc = 0.0, tc = 0.0, omega = 0.0, k = 0.0;
+    double c[5] = {};
+};
+template <bool valuesOnly>
+void RootAAt(const Constants& k, double T, RootA& r) {
+    if (r.T == T && r.rootAc == k.rootAc && r.tc == k.tc && r.omega == k.omega && r.k == k.k) return;
+    if constexpr (valuesOnly) {
+        const Dual<double> f = k.rootAc * sqrt(BlendedAlpha(k, Dual<double>(T, 1.0) / k.tc));
+        r = {T, k.rootAc, k.tc, k.omega, k.k, {f.v, f.d, 0.0, 0.0, 0.0}};
+        return;
+    }
+    using D4 = Dual<Dual<Dual<Dual<double>>>>;
+    using D3 = Dual<Dual<Dual<double>>>;
+    using D2 = Dual<Dual<double>>;
+    using D1 = Dual<double>;
+    // T + e1 + e2 + e3 + e4: the e1...ej part of f is its j-th derivative.
+    const D1 one(1.0, 0.0), zero1(0.0, 0.0);
+    const D2 t2(D1(T, 1.0), one), one2(one, zero1), zero2(zero1, zero1);
+    const D3 t3(t2, one2), one3(one2, zero2);
+    const D4 t(t3, one3);
+    const D4 f = k.rootAc * sqrt(BlendedAlpha(k, t / k.tc));
+    r = {T, k.rootAc, k.tc, k.omega, k.k, {f.v.v.v.v, f.d.v.v.v, f.d.d.v.v, f.d.d.d.v, f.d.d.d.d}};
 }
 
 // The largest real root of z^3 + c2 z^2 + c1 z + c0 above B, where f(B) = -2 B^2 < 0: beyond the
@@ -156,7 +184,9 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     const size_t n = k.size();
     S root = 0.0, droot = 0.0, b = 0.0;   // sum u sqrt(a_i), its T derivative, b
     thread_local std::vector<S> ra;   // each sqrt(a_i); the cubic runs many times a call
+    thread_local std::vector<RootA> blended;
     if (phi) ra.resize(n);
+    if (blended.size() < n) blended.resize(n);
     for (size_t i = 0; i < n; ++i) {
         if (k[i].b == 0) {
             if (phi) ra[i] = 0.0;
@@ -164,10 +194,8 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
         }
         S r, dr;   // sqrt(a_i) and its T derivative
         if (k[i].blended && Real(T) > kBlendFrom * k[i].tc) {
-            S alpha, dalpha;
-            BlendedAlpha(k[i], T / k[i].tc, alpha, dalpha);
-            const S sa = sqrt(alpha);
-            r = k[i].rootAc * sa, dr = k[i].rootAc * 0.5 * dalpha / (sa * k[i].tc);
+            RootAAt<std::is_same_v<S, double>>(k[i], Real(T), blended[i]);
+            r = Lift(blended[i].c, T), dr = Lift(blended[i].c + 1, T);
         } else {
             const S st = sqrt(T / k[i].tc);
             r = k[i].rootAc * (1.0 - k[i].k * (st - 1.0)), dr = -(k[i].rootAc * k[i].k * 0.5) * st / T;
