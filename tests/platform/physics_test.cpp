@@ -26,7 +26,11 @@
 // vapour-liquid tables. K-values of propane in methane at 100 F from DePriester's charts (Chem. Eng.
 // Prog. Symp. Ser. 49, 1953) as McWilliams fitted them (Chem. Eng. 80, 1973): ln K = aT1 / T^2 + aT6
 // + aP1 ln P + aP3 / P, T in R, P in psia, propane's aT1 -970688.5625, aT6 7.15059, aP1 -0.76984,
-// aP3 6.90224; the charts' own spread about the data is some 10%.
+// aP3 6.90224; the charts' own spread about the data is some 10%. Second virial coefficients of
+// methane from Douslin, Harrison, Moore and McCullough (J. Chem. Eng. Data 9, 1964), of nitrogen and
+// ethane from Dymond and Smith's compilation (The Virial Coefficients of Pure Gases and Mixtures, 1980);
+// natural gas's density and its throttle from the GERG-2008 equation, methane's Z from Setzmann and
+// Wagner's.
 #include <gtest/gtest.h>
 
 #include <cmath>
