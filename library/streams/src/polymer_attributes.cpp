@@ -2,19 +2,31 @@
 // an unmatched inlet and a feed's attributes, without and with catalyst sites. The derived attributes
 // are in polymer_attributes_derived.cpp, the catalyst-only branch and the moment ties in
 // polymer_attributes_other.cpp.
+#include <tuple>
+
 #include "polymer_attributes.h"
 #include "tessel/procedures/density.h"
 
 using namespace tessel::streams;
+using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::EachCatalystSite;
 using tessel::streams::polymer::EachPortAttributes;
+using tessel::streams::polymer::Fragments;
+using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Has;
 using tessel::streams::polymer::Initiators;
+using tessel::streams::polymer::Key;
 using tessel::streams::polymer::InletZero;
 using tessel::streams::polymer::Items;
 using tessel::streams::polymer::kAttributeGroup;
 using tessel::streams::polymer::OutletFromInlet;
+using tessel::streams::polymer::Row;
+using tessel::streams::polymer::Rows;
+using tessel::streams::polymer::Scope;
+using tessel::streams::polymer::SegmentGate;
+using tessel::streams::polymer::SegmentWeight;
 using tessel::streams::polymer::Unmatched;
+using tessel::streams::polymer::Without;
 
 namespace {
 
@@ -33,6 +45,98 @@ void SegmentWeights(Items& w, int n, int32_t generator) {
         }
     });
 }
+
+
+using S = QX_POLYMERSTREAM;
+
+// The chain branches' frequency F from the inlet's branch attribute the row's gate names.
+template <auto F>
+void Branches(Items& w, S& s, const Row& r, Key) {
+    const char* a = r.gate.attribute;
+    w.eq(r.n, Subtract, Divide, s.*F, Multiply, 1000.0, Multiply, w.scale(a), Add, s.MWSEG, s.EPS, w.scalar(a));
+}
+// A segment's isomer flow, the gate's attribute, from its fraction F of the segment's flow.
+template <auto F>
+void Isomers(Items& w, S& s, const Row& r, Key k) {
+    const char* a = r.gate.attribute;
+    w.eq(r.n, Subtract, w.seg(k.segment, a), Divide, Multiply, 0.001, Multiply, w.at((s.*F).Find(k.segment)),
+         w.at(s.SFLOWC.Find(k.segment)), w.scale(a));
+}
+// The sum of the segment flows.
+auto SegmentFlows(Items& w, S& s) {
+    return w.sum<QX_StringSetIter>(w.segments(), [&w, &s](const char* t) { return w.at(s.SFLOWC.Find(t)); });
+}
+
+constexpr Gate kLive{"LSFLOW", "LEFLOW"};
+
+// A feed without sites, in the order written.
+constexpr std::tuple kFeedRows{
+    Row{215, {}, Scope::Once, SegmentWeight},
+    Row{216, {}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, 1, Multiply, Multiply, w.scale("ZMOM"), s.DPN, Multiply, s.MWSEG, w.scalar("ZMOM"));
+        }},
+    Row{217, {}, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.at(s.SFRAC.Find(k.segment)), Multiply, Multiply, w.scale("SFLOW"),
+                 w.seg(k.segment, "SFLOW"), s.MWSEG);
+        }},
+    Row{218, {}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, Divide, Multiply, 0.001, s.ZMOMC, w.scale("ZMOM"), w.scalar("ZMOM"));
+        }},
+    Row{219, {}, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, Divide, Multiply, 0.001, w.at(s.SFLOWC.Find(k.segment)), w.scale("SFLOW"),
+                 w.seg(k.segment, "SFLOW"));
+        }},
+    Row{220, {"SMOM"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, Multiply, 0.001, s.DPW, Multiply, 0.001, Multiply, Multiply, w.scalar("SMOM"),
+                 w.scale("SMOM"), s.MWSEG);
+        }},
+    Row{221, {"SMOM"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, Divide, s.SMOMC, w.scale("SMOM"), w.scalar("SMOM"));
+        }},
+    Row{222, Without("SMOM"), Scope::Once, [](Items& w, S& s, const Row& r, Key) { w.eq(r.n, Identity, s.SMOMC); }},
+    Row{223, {"TMOM"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, Divide, Multiply, Multiply, s.DPZ, w.scalar("SMOM"), w.scale("SMOM"), w.scale("TMOM"),
+                 w.scalar("TMOM"));
+        }},
+    Row{224, {"LCB"}, Scope::Once, Branches<&S::FLCB>},
+    Row{225, {"SCB"}, Scope::Once, Branches<&S::FSCB>},
+    Row{226, {"FRAGFLOW"}, Scope::Once, Fragments},
+    Row{227, {"HTHFLOW"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, 0.001, Multiply, s.HTHFRAC, Subtract,
+                 SegmentFlows(w, s), s.ZMOMC, w.scale("HTHFLOW"));
+        }},
+    Row{228, SegmentGate("CIS-FLOW"), Scope::Segments, Isomers<&S::CIS_FRAC>},
+    Row{229, SegmentGate("TRANSFLO"), Scope::Segments, Isomers<&S::TRANSFRA>},
+    Row{230, SegmentGate("TDBFLOW"), Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.seg(k.segment, "TDBFLOW"), Divide, Multiply, 0.001, Multiply,
+                 w.at(s.TDBFRAC.Find(k.segment)), SegmentFlows(w, s), w.scale("TDBFLOW"));
+        }},
+    Row{231, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
+    Row{232, kLive, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.seg(k.segment, "LSFLOW"), Divide, Multiply, Multiply, w.at(s.LSFRAC.Find(k.segment)),
+                 s.LDPN, Multiply, Multiply, s.LPFRAC, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("LSFLOW"));
+        }},
+    Row{233, kLive, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.seg(k.segment, "LEFLOW"), Divide, Multiply, Multiply, w.at(s.LEFRAC.Find(k.segment)),
+                 s.LPFRAC, Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("LEFLOW"));
+        }},
+    Row{234, {"LSMOM"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, w.scalar("LSMOM"), Divide, Multiply, Multiply, s.LDPN, s.LPFRAC, Multiply, Multiply,
+                 w.scalar("ZMOM"), w.scale("ZMOM"), s.LDPW, w.scale("LSMOM"));
+        }},
+};
 
 }  // namespace
 
@@ -78,103 +182,7 @@ void QX_POLYMERSTREAM::PolymerAttributes(EquationWriter& e) {
 
 // A feed without sites: the inlet's moments and segment flows from the stream's averages and
 // fractions, and the attributes selected.
-void QX_POLYMERSTREAM::FeedAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { item(feed, e.val(t)); });
-    };
-    auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
-    auto segmentAttribute = [&](const char* a) { return Has(e, SEGATTS, a); };
-
-    w([&](Items& feed) {
-        feed.eq(215, Subtract, MWSEG, feed.sum<QX_StringSetIter>(segments, [&](const char* t) {
-            return feed.seq(Multiply, feed.at(MWSEGS.Find(t)), feed.at(SFRAC.Find(t)));
-        }));
-    });
-    w([&](Items& feed) {
-        feed.eq(216, Subtract, 1, Multiply, Multiply, feed.scale("ZMOM"), DPN, Multiply, MWSEG, feed.scalar("ZMOM"));
-    });
-    each([&](Items& segment, const char* t) {
-        segment.eq(217, Subtract, segment.at(SFRAC.Find(t)), Multiply, Multiply, segment.scale("SFLOW"),
-                   segment.seg(t, "SFLOW"), MWSEG);
-    });
-    w([&](Items& feed) {
-        feed.eq(218, Subtract, Divide, Multiply, 0.001, ZMOMC, feed.scale("ZMOM"), feed.scalar("ZMOM"));
-    });
-    each([&](Items& segment, const char* t) {
-        segment.eq(219, Subtract, Divide, Multiply, 0.001, segment.at(SFLOWC.Find(t)), segment.scale("SFLOW"),
-                   segment.seg(t, "SFLOW"));
-    });
-    if (attribute("SMOM")) {
-        w([&](Items& feed) {
-            feed.eq(220, Subtract, Multiply, 0.001, DPW, Multiply, 0.001, Multiply, Multiply, feed.scalar("SMOM"),
-                    feed.scale("SMOM"), MWSEG);
-        });
-        w([&](Items& feed) { feed.eq(221, Subtract, Divide, SMOMC, feed.scale("SMOM"), feed.scalar("SMOM")); });
-    } else {
-        w([&](Items& feed) { feed.eq(222, Identity, SMOMC); });
-    }
-    if (attribute("TMOM"))
-        w([&](Items& feed) {
-            feed.eq(223, Subtract, Divide, Multiply, Multiply, DPZ, feed.scalar("SMOM"), feed.scale("SMOM"),
-                    feed.scale("TMOM"), feed.scalar("TMOM"));
-        });
-    auto branches = [&](int n, const char* a, QX_VarParam& frequency) {
-        w([&](Items& feed) {
-            feed.eq(n, Subtract, Divide, frequency, Multiply, 1000.0, Multiply, feed.scale(a), Add, MWSEG, EPS,
-                    feed.scalar(a));
-        });
-    };
-    if (attribute("LCB")) branches(224, "LCB", FLCB);
-    if (attribute("SCB")) branches(225, "SCB", FSCB);
-    if (attribute("FRAGFLOW"))
-        w([&](Items& feed) {
-            feed.eq(226, Subtract, feed.scalar("FRAGFLOW"), Divide, FRAGFLOW, feed.scale("FRAGFLOW"));
-        });
-    auto flows = [&] {
-        return w.sum<QX_StringSetIter>(segments, [&](const char* t) { return w.at(SFLOWC.Find(t)); });
-    };
-    if (attribute("HTHFLOW"))
-        w([&](Items& feed) {
-            feed.eq(227, Subtract, feed.scalar("HTHFLOW"), Divide, Multiply, 0.001, Multiply, HTHFRAC, Subtract,
-                    flows(), ZMOMC, feed.scale("HTHFLOW"));
-        });
-    auto isomers = [&](int n, const char* a, auto& fraction) {
-        each([&](Items& segment, const char* t) {
-            segment.eq(n, Subtract, segment.seg(t, a), Divide, Multiply, 0.001, Multiply, segment.at(fraction.Find(t)),
-                       segment.at(SFLOWC.Find(t)), segment.scale(a));
-        });
-    };
-    if (segmentAttribute("CIS-FLOW")) isomers(228, "CIS-FLOW", CIS_FRAC);
-    if (segmentAttribute("TRANSFLO")) isomers(229, "TRANSFLO", TRANSFRA);
-    if (segmentAttribute("TDBFLOW"))
-        each([&](Items& segment, const char* t) {
-            segment.eq(230, Subtract, segment.seg(t, "TDBFLOW"), Divide, Multiply, 0.001, Multiply,
-                       segment.at(TDBFRAC.Find(t)), flows(), segment.scale("TDBFLOW"));
-        });
-    if (segmentAttribute("XFLOW"))
-        each([&](Items& segment, const char* t) {
-            segment.eq(231, Subtract, segment.seg(t, "XFLOW"), Divide, segment.at(XDENSITY.Find(t)),
-                       segment.scale("XFLOW"));
-        });
-    if (segmentAttribute("LSFLOW") && segmentAttribute("LEFLOW")) {
-        each([&](Items& segment, const char* t) {
-            segment.eq(232, Subtract, segment.seg(t, "LSFLOW"), Divide, Multiply, Multiply, segment.at(LSFRAC.Find(t)),
-                       LDPN, Multiply, Multiply, LPFRAC, segment.scalar("ZMOM"), segment.scale("ZMOM"),
-                       segment.scale("LSFLOW"));
-        });
-        each([&](Items& segment, const char* t) {
-            segment.eq(233, Subtract, segment.seg(t, "LEFLOW"), Divide, Multiply, Multiply, segment.at(LEFRAC.Find(t)),
-                       LPFRAC, Multiply, segment.scalar("ZMOM"), segment.scale("ZMOM"), segment.scale("LEFLOW"));
-        });
-    }
-    if (attribute("LSMOM"))
-        w([&](Items& feed) {
-            feed.eq(234, Subtract, feed.scalar("LSMOM"), Divide, Multiply, Multiply, LDPN, LPFRAC, Multiply, Multiply,
-                    feed.scalar("ZMOM"), feed.scale("ZMOM"), LDPW, feed.scale("LSMOM"));
-        });
-}
+void QX_POLYMERSTREAM::FeedAttributes(Items& w) { Rows{w}(kFeedRows); }
 
 // A feed with catalyst sites: the inlet's site attributes from the stream's, the composite moments
 // from the sites', and the catalyst's.

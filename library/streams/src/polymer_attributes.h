@@ -303,4 +303,276 @@ inline void MassFlow(Items& w, int n, QX_VarParam& rate, const QX_STRINGSET& com
     });
 }
 
+// ---- the attribute rows and their writer -----------------------------------------------------------
+
+// The attributes a row needs selected: none; a scalar attribute; two or three segment attributes, or
+// one with segment set; or, with absent, the scalar attribute not selected. With sites, the site
+// selections.
+struct Gate {
+    const char* attribute = nullptr;
+    const char* pair = nullptr;
+    const char* third = nullptr;
+    bool segment = false;
+    bool absent = false;
+};
+constexpr Gate SegmentGate(const char* a) { return {a, nullptr, nullptr, true}; }
+constexpr Gate Without(const char* a) { return {a, nullptr, nullptr, false, true}; }
+
+// An operand of a ratio row: a segment attribute summed over the segments, or a scalar attribute;
+// at a site, the site's.
+struct Operand {
+    const char* attribute;
+    bool sum;
+};
+constexpr Operand Sum(const char* a) { return {a, true}; }
+constexpr Operand Scalar(const char* a) { return {a, false}; }
+
+// k1 Y = (k2 X / (EPS + D)) POLSCALES(X) / POLSCALES(D); a factor 0 stands for none.
+template <auto Y>
+struct Ratio {
+    int n;
+    Gate gate;
+    double k1, k2;
+    Operand x, d;
+};
+// Each segment's share of a segment attribute: Y(t) = A(t) / (EPS + the sum of A over the segments).
+template <auto Y>
+struct Fraction {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// A site's share of a segment attribute over every site: Y(i) = sum of A at i / (EPS + the sum of A).
+template <auto Y>
+struct Share {
+    int n;
+    const char* attribute;
+};
+// Y / (RATE_POL + EPS) / POLSCALES(a) = the inlet's attribute a.
+template <auto Y>
+struct PerMass {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// The same for each segment's element of Y and of the segment attribute a.
+template <auto Y>
+struct SegmentPerMass {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// Y = the sum of X over the segments.
+template <auto Y, auto X>
+struct Total {
+    int n;
+    Gate gate;
+};
+// Y = the sum of F(t) MWSEGS(t) over the segments.
+template <auto Y, auto F>
+struct Weight {
+    int n;
+    Gate gate;
+};
+// 0.001 M / (W + EPS) = 0.001 D.
+template <auto M, auto W, auto D>
+struct Average {
+    int n;
+    Gate gate;
+};
+// 0.001 I DN = 0.001 DW.
+template <auto I, auto DN, auto DW>
+struct Dispersity {
+    int n;
+    Gate gate;
+};
+
+// The keys a row is written for: once, per segment, per site, per segment and site (segments outer).
+enum class Scope { Once, Segments, Sites, Pairs };
+// The segment and the site of an item; the site is the block's within AtEachSite.
+struct Key {
+    const char* segment;
+    int site;
+};
+// A row of its own form: body(item, stream, row, key) writes its item for each key of the scope; a
+// body shared by several rows reads the attribute its row's gate names.
+struct Row {
+    int n;
+    Gate gate;
+    Scope scope;
+    void (*body)(Items&, QX_POLYMERSTREAM&, const Row&, Key);
+};
+// Bodies more than one table shares. MWSEG = the sum of MWSEGS(t) SFRAC(t).
+inline void SegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, s.MWSEG, w.sum<QX_StringSetIter>(w.segments(), [&w, &s](const char* t) {
+        return w.seq(Multiply, w.at(s.MWSEGS.Find(t)), w.at(s.SFRAC.Find(t)));
+    }));
+}
+// The inlet's fragment flow from the stream's, scaled.
+inline void Fragments(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, w.scalar("FRAGFLOW"), Divide, s.FRAGFLOW, w.scale("FRAGFLOW"));
+}
+// A segment's crosslink flow from its crosslink density, scaled.
+inline void Crosslinks(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    w.eq(r.n, Subtract, w.seg(k.segment, "XFLOW"), Divide, w.at(s.XDENSITY.Find(k.segment)), w.scale("XFLOW"));
+}
+
+// A table written at each site in turn, its rows at that site.
+template <class Table>
+struct AtEachSite {
+    Table rows;
+};
+
+// The one writer of the attribute tables: with the site selections or without, at a site or not.
+class Rows {
+public:
+    explicit Rows(Items& items, bool sites = false, int at = 0)
+        : w(items), e(items.e), s(items.s), sited(sites), site(at) {}
+
+    template <class Table>
+    void operator()(const Table& table) {
+        std::apply([&](const auto&... row) { (write(row), ...); }, table);
+    }
+
+private:
+    bool selected(const Gate& g) const {
+        if (!g.attribute) return true;
+        if (g.pair || g.segment) {
+            const QX_STRINGSET& set = sited ? s.SITESEGATTS : s.SEGATTS;
+            return Has(e, set, g.attribute) && (!g.pair || Has(e, set, g.pair)) && (!g.third || Has(e, set, g.third));
+        }
+        return Has(e, sited ? s.SITEATTS : s.ATTS, g.attribute) != g.absent;
+    }
+    // f(the operand), built at once so that the looking-up walk sees its elements.
+    template <class F>
+    void operand(Items& item, const Operand& o, F&& f) {
+        if (!o.sum) f(sited ? item.site(site, o.attribute) : item.scalar(o.attribute));
+        else if (sited) f(item.siteSegSum(site, o.attribute));
+        else f(item.segSum(o.attribute));
+    }
+    // An item per segment: item(item, segment).
+    template <class F>
+    void eachSegment(F&& item) {
+        for (QX_StringSetIter t(w.segments()); t.Next();) w([&](Items& segmentwise) { item(segmentwise, e.val(t)); });
+    }
+    // A segment attribute of a segment, the site's with sites.
+    Items::Term segment(Items& item, const char* t, const char* a) {
+        return sited ? item.siteSeg(t, site, a) : item.seg(t, a);
+    }
+
+    void write(const Row& r) {
+        if (!selected(r.gate)) return;
+        auto one = [&](const char* t, int i) { w([&](Items& item) { r.body(item, s, r, {t, i}); }); };
+        switch (r.scope) {
+        case Scope::Once: one(nullptr, site); break;
+        case Scope::Segments:
+            for (QX_StringSetIter t(w.segments()); t.Next();) one(e.val(t), site);
+            break;
+        case Scope::Sites:
+            for (QX_IntegerSetIter i(w.sites()); i.Next();) one(nullptr, e.val(i));
+            break;
+        case Scope::Pairs:
+            for (QX_StringSetIter t(w.segments()); t.Next();)
+                for (QX_IntegerSetIter i(w.sites()); i.Next();) one(e.val(t), e.val(i));
+            break;
+        }
+    }
+    template <class Table>
+    void write(const AtEachSite<Table>& block) {
+        for (QX_IntegerSetIter i(w.sites()); i.Next();) Rows{w, true, e.val(i)}(block.rows);
+    }
+    template <auto Y>
+    void write(const Ratio<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            QX_Type* y = nullptr;
+            if constexpr (requires { (s.*Y).Find(site); }) y = (s.*Y).Find(site);
+            else y = &(s.*Y);
+            operand(item, r.x, [&](auto x) {
+                operand(item, r.d, [&](auto d) {
+                    item.eq(r.n, Subtract, item.times(r.k1, item.at(y)), Divide, Multiply, Divide, item.times(r.k2, x),
+                            Add, s.EPS, d, item.scale(r.x.attribute), item.scale(r.d.attribute));
+                });
+            });
+        });
+    }
+    template <auto Y>
+    void write(const Fraction<Y>& f) {
+        if (!selected(f.gate)) return;
+        eachSegment([&](Items& item, const char* segmentName) {
+            QX_Type* y = nullptr;
+            if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
+            else y = (s.*Y).Find(segmentName);
+            operand(item, Sum(f.attribute), [&](auto total) {
+                item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS, total);
+            });
+        });
+    }
+    template <auto Y>
+    void write(const Share<Y>& r) {
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, item.at((s.*Y).Find(site)), Divide, item.siteSegSum(site, r.attribute), Add,
+                    s.EPS, item.allSiteSegSum(r.attribute));
+        });
+    }
+
+    template <auto Y>
+    void write(const PerMass<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) { perMass(item, r.n, &(s.*Y), r.attribute, item.scalar(r.attribute)); });
+    }
+    template <auto Y>
+    void write(const SegmentPerMass<Y>& r) {
+        if (!selected(r.gate)) return;
+        eachSegment([&](Items& item, const char* segmentName) {
+            perMass(item, r.n, (s.*Y).Find(segmentName), r.attribute, item.seg(segmentName, r.attribute));
+        });
+    }
+    template <auto Y, auto X>
+    void write(const Total<Y, X>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.at((s.*X).Find(t));
+            }));
+        });
+    }
+    template <auto Y, auto F>
+    void write(const Weight<Y, F>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.seq(Multiply, item.at((s.*F).Find(t)), item.at(s.MWSEGS.Find(t)));
+            }));
+        });
+    }
+    template <auto M, auto W, auto D>
+    void write(const Average<M, W, D>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(&(s.*M)), Add, item.at(&(s.*W)), s.EPS, Multiply,
+                    0.001, item.at(&(s.*D)));
+        });
+    }
+    template <auto I, auto DN, auto DW>
+    void write(const Dispersity<I, DN, DW>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(&(s.*I)), item.at(&(s.*DN)), Multiply, 0.001,
+                    item.at(&(s.*DW)));
+        });
+    }
+    // X / (RATE_POL + EPS) / POLSCALES(a) = P.
+    template <class P>
+    void perMass(Items& item, int n, QX_Type* x, const char* a, P p) {
+        item.eq(n, Subtract, Divide, Divide, item.at(x), Add, s.RATE_POL, s.EPS, item.scale(a), p);
+    }
+
+    Items& w;
+    EquationWriter& e;
+    QX_POLYMERSTREAM& s;
+    bool sited;
+    int site;
+};
+
 }  // namespace tessel::streams::polymer

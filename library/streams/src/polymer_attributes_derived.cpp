@@ -5,55 +5,24 @@
 #include "polymer_attributes.h"
 
 using namespace tessel::streams;
+using tessel::streams::polymer::Average;
+using tessel::streams::polymer::Dispersity;
+using tessel::streams::polymer::Fraction;
+using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Has;
 using tessel::streams::polymer::Items;
 using tessel::streams::polymer::MassFlow;
+using tessel::streams::polymer::PerMass;
+using tessel::streams::polymer::Ratio;
+using tessel::streams::polymer::Rows;
+using tessel::streams::polymer::Scalar;
+using tessel::streams::polymer::SegmentPerMass;
+using tessel::streams::polymer::Share;
+using tessel::streams::polymer::Sum;
+using tessel::streams::polymer::Total;
+using tessel::streams::polymer::Weight;
 
 namespace {
-
-// k1 Y = (k2 X / (EPS + D)) POLSCALES(kX) / POLSCALES(kD); a factor 0 stands for none.
-template <class Y, class X, class D>
-void ScaledRatio(Items& w, int n, double k1, Y&& y, double k2, X&& x, D&& d, const char* kx, const char* kd,
-                 QX_VarParam& eps) {
-    w.eq(n, Subtract, w.times(k1, y), Divide, Multiply, Divide, w.times(k2, x), Add, eps, d, w.scale(kx), w.scale(kd));
-}
-
-// An operand of a derived row: a segment attribute summed over the segments, or a scalar attribute;
-// with sites, the site's.
-struct Operand {
-    const char* attribute;
-    bool sum;
-};
-constexpr Operand Sum(const char* a) { return {a, true}; }
-constexpr Operand Scalar(const char* a) { return {a, false}; }
-
-// The attributes a row needs selected: none, a scalar attribute, or a pair of segment attributes.
-struct Gate {
-    const char* attribute = nullptr;
-    const char* pair = nullptr;
-};
-
-// k1 Y = (k2 X / (EPS + D)) POLSCALES(X) / POLSCALES(D).
-template <auto Y>
-struct Ratio {
-    int n;
-    Gate gate;
-    double k1, k2;
-    Operand x, d;
-};
-// Each segment's share of a segment attribute: Y(t) = A(t) / (EPS + the sum of A over the segments).
-template <auto Y>
-struct Fraction {
-    int n;
-    Gate gate;
-    const char* attribute;
-};
-// A site's share of a segment attribute over every site: Y(i) = sum of A at i / (EPS + the sum of A).
-template <auto Y>
-struct Share {
-    int n;
-    const char* attribute;
-};
 
 using S = QX_POLYMERSTREAM;
 constexpr Gate kLive{"LSFLOW", "LEFLOW"}, kSiteLive{"LSSFLOW", "LSEFLOW"};
@@ -88,45 +57,6 @@ constexpr std::tuple kDerivedSiteRows{
     Ratio<&S::LSDPW>{295, {"LSSMOM"}, 0.001, 0.001, Scalar("LSSMOM"), Sum("LSSFLOW")},
 };
 
-// Composite rows, without sites. Y / (RATE_POL + EPS) / POLSCALES(a) = the inlet's attribute a.
-template <auto Y>
-struct PerMass {
-    int n;
-    Gate gate;
-    const char* attribute;
-};
-// The same for each segment's element of Y and of the segment attribute a.
-template <auto Y>
-struct SegmentPerMass {
-    int n;
-    Gate gate;
-    const char* attribute;
-};
-// Y = the sum of X over the segments.
-template <auto Y, auto X>
-struct Total {
-    int n;
-    Gate gate;
-};
-// Y = the sum of F(t) MWSEGS(t) over the segments.
-template <auto Y, auto F>
-struct Weight {
-    int n;
-    Gate gate;
-};
-// 0.001 M / (W + EPS) = 0.001 D.
-template <auto M, auto W, auto D>
-struct Average {
-    int n;
-    Gate gate;
-};
-// 0.001 I DN = 0.001 DW.
-template <auto I, auto DN, auto DW>
-struct Dispersity {
-    int n;
-    Gate gate;
-};
-
 constexpr Gate kLiveEnds{"LEFLOW", "LSFLOW"};
 // Without sites, after the polymer's mass flow; in the order written.
 constexpr std::tuple kCompositeRows{
@@ -152,134 +82,6 @@ constexpr std::tuple kCompositeRows{
     Average<&S::LMWN, &S::LMWSEG, &S::LDPN>{339, kLiveEnds},
 };
 
-// The one writer of the derived and composite tables: without sites, or at a site.
-class DerivedRows {
-public:
-    explicit DerivedRows(Items& items) : w(items), e(items.e), s(items.s) {}
-    DerivedRows(Items& items, int at) : w(items), e(items.e), s(items.s), sited(true), site(at) {}
-
-    template <class Table>
-    void operator()(const Table& table) {
-        std::apply([&](const auto&... row) { (write(row), ...); }, table);
-    }
-
-private:
-    bool selected(const Gate& g) const {
-        if (!g.attribute) return true;
-        if (g.pair) return Has(e, sited ? s.SITESEGATTS : s.SEGATTS, g.attribute) &&
-                           Has(e, sited ? s.SITESEGATTS : s.SEGATTS, g.pair);
-        return Has(e, sited ? s.SITEATTS : s.ATTS, g.attribute);
-    }
-    // f(the operand), built at once so that the looking-up walk sees its elements.
-    template <class F>
-    void operand(Items& item, const Operand& o, F&& f) {
-        if (!o.sum) f(sited ? item.site(site, o.attribute) : item.scalar(o.attribute));
-        else if (sited) f(item.siteSegSum(site, o.attribute));
-        else f(item.segSum(o.attribute));
-    }
-    // An item per segment: item(item, segment).
-    template <class F>
-    void eachSegment(F&& item) {
-        for (QX_StringSetIter t(w.segments()); t.Next();) w([&](Items& segmentwise) { item(segmentwise, e.val(t)); });
-    }
-    // A segment attribute of a segment, the site's with sites.
-    Items::Term segment(Items& item, const char* t, const char* a) {
-        return sited ? item.siteSeg(t, site, a) : item.seg(t, a);
-    }
-
-    template <auto Y>
-    void write(const Ratio<Y>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            QX_Type* y = nullptr;
-            if constexpr (requires { (s.*Y).Find(site); }) y = (s.*Y).Find(site);
-            else y = &(s.*Y);
-            operand(item, r.x, [&](auto x) {
-                operand(item, r.d, [&](auto d) {
-                    ScaledRatio(item, r.n, r.k1, item.at(y), r.k2, x, d, r.x.attribute, r.d.attribute, s.EPS);
-                });
-            });
-        });
-    }
-    template <auto Y>
-    void write(const Fraction<Y>& f) {
-        if (!selected(f.gate)) return;
-        eachSegment([&](Items& item, const char* segmentName) {
-            QX_Type* y = nullptr;
-            if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
-            else y = (s.*Y).Find(segmentName);
-            operand(item, Sum(f.attribute), [&](auto total) {
-                item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS, total);
-            });
-        });
-    }
-    template <auto Y>
-    void write(const Share<Y>& r) {
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, item.at((s.*Y).Find(site)), Divide, item.siteSegSum(site, r.attribute), Add,
-                    s.EPS, item.allSiteSegSum(r.attribute));
-        });
-    }
-
-    template <auto Y>
-    void write(const PerMass<Y>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) { perMass(item, r.n, &(s.*Y), r.attribute, item.scalar(r.attribute)); });
-    }
-    template <auto Y>
-    void write(const SegmentPerMass<Y>& r) {
-        if (!selected(r.gate)) return;
-        eachSegment([&](Items& item, const char* segmentName) {
-            perMass(item, r.n, (s.*Y).Find(segmentName), r.attribute, item.seg(segmentName, r.attribute));
-        });
-    }
-    template <auto Y, auto X>
-    void write(const Total<Y, X>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
-                return item.at((s.*X).Find(t));
-            }));
-        });
-    }
-    template <auto Y, auto F>
-    void write(const Weight<Y, F>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
-                return item.seq(Multiply, item.at((s.*F).Find(t)), item.at(s.MWSEGS.Find(t)));
-            }));
-        });
-    }
-    template <auto M, auto W, auto D>
-    void write(const Average<M, W, D>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(&(s.*M)), Add, item.at(&(s.*W)), s.EPS, Multiply,
-                    0.001, item.at(&(s.*D)));
-        });
-    }
-    template <auto I, auto DN, auto DW>
-    void write(const Dispersity<I, DN, DW>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(&(s.*I)), item.at(&(s.*DN)), Multiply, 0.001,
-                    item.at(&(s.*DW)));
-        });
-    }
-    // X / (RATE_POL + EPS) / POLSCALES(a) = P.
-    template <class P>
-    void perMass(Items& item, int n, QX_Type* x, const char* a, P p) {
-        item.eq(n, Subtract, Divide, Divide, item.at(x), Add, s.RATE_POL, s.EPS, item.scale(a), p);
-    }
-
-    Items& w;
-    EquationWriter& e;
-    QX_POLYMERSTREAM& s;
-    bool sited = false;
-    int site = 0;
-};
-
 }  // namespace
 
 // Without sites: from the inlet's moments and segment flows.
@@ -300,7 +102,7 @@ void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
             return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SFRAC.Find(t)));
         }));
     });
-    DerivedRows{w}(kDerivedRows);
+    Rows{w}(kDerivedRows);
     if (attribute("FRAGFLOW"))
         w([&](Items& derived) {
             derived.eq(276, Subtract, derived.scalar("FRAGFLOW"), Divide, FRAGFLOW, derived.scale("FRAGFLOW"));
@@ -370,7 +172,7 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
                 });
         };
 
-        DerivedRows{w, i}(kDerivedSiteRows);
+        Rows{w, true, i}(kDerivedSiteRows);
         // The aggregate and dissociated polymer carry no scales; the odd constants are as stored.
         auto unscaled = [&](int n, const char* segment, const char* end, const char* moment, auto& dpn, auto& pfrac,
                             auto& segmentFraction, auto& endFraction, auto& dpw) {
@@ -466,7 +268,7 @@ void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
     auto v = [&](Items& composite, QX_VarParam& x) { return composite.at(&x); };
 
     if (Empty(sites)) {
-        DerivedRows{w}(kCompositeRows);
+        Rows{w}(kCompositeRows);
         return;
     }
 
