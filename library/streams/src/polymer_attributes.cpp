@@ -9,6 +9,7 @@
 
 using namespace tessel::streams;
 using tessel::streams::polymer::Crosslinks;
+using tessel::streams::polymer::AtEachSite;
 using tessel::streams::polymer::EachCatalystSite;
 using tessel::streams::polymer::EachPortAttributes;
 using tessel::streams::polymer::Fragments;
@@ -16,6 +17,7 @@ using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Has;
 using tessel::streams::polymer::Initiators;
 using tessel::streams::polymer::Key;
+using tessel::streams::polymer::NoSecondMoment;
 using tessel::streams::polymer::InletZero;
 using tessel::streams::polymer::Items;
 using tessel::streams::polymer::kAttributeGroup;
@@ -25,6 +27,7 @@ using tessel::streams::polymer::Rows;
 using tessel::streams::polymer::Scope;
 using tessel::streams::polymer::SegmentGate;
 using tessel::streams::polymer::SegmentWeight;
+using tessel::streams::polymer::SiteSegmentWeight;
 using tessel::streams::polymer::Unmatched;
 using tessel::streams::polymer::Without;
 
@@ -99,7 +102,7 @@ constexpr std::tuple kFeedRows{
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, Subtract, Divide, s.SMOMC, w.scale("SMOM"), w.scalar("SMOM"));
         }},
-    Row{222, Without("SMOM"), Scope::Once, [](Items& w, S& s, const Row& r, Key) { w.eq(r.n, Identity, s.SMOMC); }},
+    Row{222, Without("SMOM"), Scope::Once, NoSecondMoment},
     Row{223, {"TMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, Subtract, Divide, Multiply, Multiply, s.DPZ, w.scalar("SMOM"), w.scale("SMOM"), w.scale("TMOM"),
@@ -136,6 +139,126 @@ constexpr std::tuple kFeedRows{
             w.eq(r.n, Subtract, w.scalar("LSMOM"), Divide, Multiply, Multiply, s.LDPN, s.LPFRAC, Multiply, Multiply,
                  w.scalar("ZMOM"), w.scale("ZMOM"), s.LDPW, w.scale("LSMOM"));
         }},
+};
+
+
+// A site's branch frequency or atactic fraction Y per unit polymer mass, the gate's attribute; the
+// branches per thousand.
+template <auto Y, bool Thousand>
+void PerSiteMass(Items& w, S& s, const Row& r, Key k) {
+    const char* a = r.gate.attribute;
+    const int i = k.site;
+    auto denominator = w.seq(Multiply, w.scale(a), Add, w.at(s.SMWSEG.Find(i)), w.at(&s.EPS));
+    auto ratio = w.seq(Divide, Multiply, w.at((s.*Y).Find(i)), w.at(s.SPFRAC.Find(i)));
+    w.eq(r.n, Subtract, ratio, w.times(Thousand ? 1000.0 : 0.0, denominator), w.site(i, a));
+}
+// The aggregate and dissociated polymer carry fixed factors in place of scales: segment flows, the
+// gate's attribute, from the fraction SF, the chain length DP and the site's fraction PF.
+template <auto SF, auto DP, auto PF>
+void UnscaledSegments(Items& w, S& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.gate.attribute), Multiply, 1000.0, Multiply, Multiply,
+         w.at((s.*SF).Find(k.segment, i)), w.at((s.*DP).Find(i)), Multiply, w.at((s.*PF).Find(i)),
+         w.site(i, "SZMOM"));
+}
+// End-segment flows, the gate's pair, from the fraction EF and the site's fraction PF.
+template <auto EF, auto PF>
+void UnscaledEnds(Items& w, S& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.gate.pair), Multiply, 1e6, Multiply, Multiply,
+         w.at((s.*EF).Find(k.segment, i)), w.at((s.*PF).Find(i)), w.site(i, "SZMOM"));
+}
+// The second moment, the gate's attribute, from DP, PF and the weight-average length DW.
+template <auto DP, auto PF, auto DW>
+void UnscaledMoment(Items& w, S& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.site(i, r.gate.attribute), Multiply, Multiply, w.at((s.*DP).Find(i)), w.at((s.*PF).Find(i)),
+         Multiply, w.site(i, "SZMOM"), w.at((s.*DW).Find(i)));
+}
+
+constexpr Gate kSiteLive{"LSSFLOW", "LSEFLOW"}, kAggregate{"ASSFLOW", "ASEFLOW"}, kDissociated{"DSSFLOW", "DSEFLOW"};
+
+// A feed with sites, in the order written.
+constexpr std::tuple kFeedSiteRows{
+    Row{235, {}, Scope::Sites,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const int i = k.site;
+            w.eq(r.n, Subtract, w.at(s.SPFRAC.Find(i)), Multiply, Multiply, w.at(s.SDPN.Find(i)),
+                 w.at(s.SMWSEG.Find(i)), Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"));
+        }},
+    Row{236, {}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, s.ZMOMC, Multiply, 1000.0, Multiply, w.siteSum("SZMOM"), w.scale("SZMOM"));
+        }},
+    Row{237, {}, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const char* t = k.segment;
+            w.eq(r.n, Subtract, w.at(s.SFLOWC.Find(t)), Multiply, 1000.0, Multiply,
+                 w.sum<QX_IntegerSetIter>(w.sites(), [&w, t](int j) { return w.siteSeg(t, j, "SSFLOW"); }),
+                 w.scale("SSFLOW"));
+        }},
+    AtEachSite{std::tuple{
+        Row{238, {}, Scope::Segments,
+            [](Items& w, S& s, const Row& r, Key k) {
+                const int i = k.site;
+                w.eq(r.n, Subtract, Multiply, w.at(s.SSFRAC.Find(k.segment, i)), w.at(s.SPFRAC.Find(i)), Multiply,
+                     Multiply, w.siteSeg(k.segment, i, "SSFLOW"), w.scale("SSFLOW"), w.at(s.SMWSEG.Find(i)));
+            }},
+        Row{239, {}, Scope::Once, SiteSegmentWeight},
+    }},
+    Row{240, {"SSMOM"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, s.SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM"));
+        }},
+    Row{241, {"SSMOM"}, Scope::Sites,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const int i = k.site;
+            w.eq(r.n, Subtract, Multiply, 0.001, Multiply, w.at(s.SDPW.Find(i)), w.at(s.SPFRAC.Find(i)), Multiply,
+                 0.001, Multiply, Multiply, w.site(i, "SSMOM"), w.scale("SSMOM"), w.at(s.SMWSEG.Find(i)));
+        }},
+    Row{242, Without("SSMOM"), Scope::Once, NoSecondMoment},
+    Row{243, {"STMOM"}, Scope::Sites,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const int i = k.site;
+            w.eq(r.n, Subtract, Divide, Multiply, Multiply, w.at(s.SDPZ.Find(i)), w.site(i, "SSMOM"), w.scale("SSMOM"),
+                 w.scale("STMOM"), w.site(i, "STMOM"));
+        }},
+    Row{244, {"SLCB"}, Scope::Sites, PerSiteMass<&S::SFLCB, true>},
+    Row{245, {"SSCB"}, Scope::Sites, PerSiteMass<&S::SFSCB, true>},
+    Row{246, {"SATFLOW"}, Scope::Sites, PerSiteMass<&S::SATFRAC, false>},
+    AtEachSite{std::tuple{
+        Row{247, kSiteLive, Scope::Segments,
+            [](Items& w, S& s, const Row& r, Key k) {
+                const int i = k.site;
+                w.eq(r.n, Subtract, w.siteSeg(k.segment, i, "LSSFLOW"), Divide, Multiply, Multiply,
+                     w.at(s.LSSFRAC.Find(k.segment, i)), w.at(s.LSDPN.Find(i)), Multiply, Multiply,
+                     w.at(s.LSPFRAC.Find(i)), w.site(i, "SZMOM"), w.scale("SZMOM"), w.scale("LSSFLOW"));
+            }},
+        Row{248, kSiteLive, Scope::Segments,
+            [](Items& w, S& s, const Row& r, Key k) {
+                const int i = k.site;
+                w.eq(r.n, Subtract, w.siteSeg(k.segment, i, "LSEFLOW"), Divide, Multiply, Multiply,
+                     w.at(s.LSEFRAC.Find(k.segment, i)), w.at(s.LSPFRAC.Find(i)), Multiply, w.site(i, "SZMOM"),
+                     w.scale("SZMOM"), w.scale("LSEFLOW"));
+            }},
+    }},
+    Row{249, {"LSSMOM"}, Scope::Sites,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const int i = k.site;
+            w.eq(r.n, Subtract, w.site(i, "LSSMOM"), Divide, Multiply, Multiply, w.at(s.LSDPN.Find(i)),
+                 w.at(s.LSPFRAC.Find(i)), Multiply, Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"),
+                 w.at(s.LSDPW.Find(i)), w.scale("LSSMOM"));
+        }},
+    AtEachSite{std::tuple{
+        Row{250, kAggregate, Scope::Segments, UnscaledSegments<&S::ASSFRAC, &S::ASDPN, &S::ASPFRAC>},
+        Row{251, kAggregate, Scope::Segments, UnscaledEnds<&S::ASEFRAC, &S::ASPFRAC>},
+    }},
+    Row{252, {"ASSMOM"}, Scope::Sites, UnscaledMoment<&S::ASDPN, &S::ASPFRAC, &S::ASDPW>},
+    AtEachSite{std::tuple{
+        Row{253, kDissociated, Scope::Segments, UnscaledSegments<&S::DSSFRAC, &S::DSDPN, &S::DSPFRAC>},
+        Row{254, kDissociated, Scope::Segments, UnscaledEnds<&S::DSEFRAC, &S::DSPFRAC>},
+    }},
+    Row{255, {"DSSMOM"}, Scope::Sites, UnscaledMoment<&S::DSDPN, &S::DSPFRAC, &S::DSDPW>},
 };
 
 }  // namespace
@@ -187,116 +310,7 @@ void QX_POLYMERSTREAM::FeedAttributes(Items& w) { Rows{w}(kFeedRows); }
 // A feed with catalyst sites: the inlet's site attributes from the stream's, the composite moments
 // from the sites', and the catalyst's.
 void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    const QX_SetValue& sites = w.sites();
-    auto perSite = [&](auto&& item) {
-        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& feed) { item(feed, e.val(i)); });
-    };
-    auto perSiteAndSegment = [&](auto&& first, auto&& second) {
-        for (QX_IntegerSetIter i(sites); i.Next();) {
-            for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { first(feed, e.val(i), e.val(t)); });
-            for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { second(feed, e.val(i), e.val(t)); });
-        }
-    };
-    auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
-    auto siteSegmentPair = [&](const char* a, const char* b) {
-        return Has(e, SITESEGATTS, a) && Has(e, SITESEGATTS, b);
-    };
-
-    perSite([&](Items& feed, int i) {
-        feed.eq(235, Subtract, feed.at(SPFRAC.Find(i)), Multiply, Multiply, feed.at(SDPN.Find(i)),
-                feed.at(SMWSEG.Find(i)), Multiply, feed.site(i, "SZMOM"), feed.scale("SZMOM"));
-    });
-    w([&](Items& feed) {
-        feed.eq(236, Subtract, ZMOMC, Multiply, 1000.0, Multiply, feed.siteSum("SZMOM"), feed.scale("SZMOM"));
-    });
-    for (QX_StringSetIter t(segments); t.Next();)
-        w([&](Items& feed) {
-            const char* s = e.val(t);
-            feed.eq(237, Subtract, feed.at(SFLOWC.Find(s)), Multiply, 1000.0, Multiply,
-                    feed.sum<QX_IntegerSetIter>(sites, [&feed, s](int k) { return feed.siteSeg(s, k, "SSFLOW"); }),
-                    feed.scale("SSFLOW"));
-        });
-    for (QX_IntegerSetIter ii(sites); ii.Next();) {
-        const int i = e.val(ii);
-        for (QX_StringSetIter t(segments); t.Next();)
-            w([&](Items& feed) {
-                const char* s = e.val(t);
-                feed.eq(238, Subtract, Multiply, feed.at(SSFRAC.Find(s, i)), feed.at(SPFRAC.Find(i)), Multiply,
-                        Multiply, feed.siteSeg(s, i, "SSFLOW"), feed.scale("SSFLOW"), feed.at(SMWSEG.Find(i)));
-            });
-        w([&](Items& feed) {
-            feed.eq(239, Subtract, feed.at(SMWSEG.Find(i)),
-                    feed.sum<QX_StringSetIter>(segments, [&feed, this, i](const char* t) {
-                        return feed.seq(Multiply, feed.at(MWSEGS.Find(t)), feed.at(SSFRAC.Find(t, i)));
-                    }));
-        });
-    }
-    if (siteAttribute("SSMOM")) {
-        w([&](Items& feed) { feed.eq(240, Subtract, SMOMC, Multiply, feed.siteSum("SSMOM"), feed.scale("SSMOM")); });
-        perSite([&](Items& feed, int i) {
-            feed.eq(241, Subtract, Multiply, 0.001, Multiply, feed.at(SDPW.Find(i)), feed.at(SPFRAC.Find(i)), Multiply,
-                    0.001, Multiply, Multiply, feed.site(i, "SSMOM"), feed.scale("SSMOM"), feed.at(SMWSEG.Find(i)));
-        });
-    } else {
-        w([&](Items& feed) { feed.eq(242, Identity, SMOMC); });
-    }
-    if (siteAttribute("STMOM"))
-        perSite([&](Items& feed, int i) {
-            feed.eq(243, Subtract, Divide, Multiply, Multiply, feed.at(SDPZ.Find(i)), feed.site(i, "SSMOM"),
-                    feed.scale("SSMOM"), feed.scale("STMOM"), feed.site(i, "STMOM"));
-        });
-    auto perMass = [&](int n, const char* a, auto& y, bool thousand) {
-        perSite([&](Items& feed, int i) {
-            auto denominator = feed.seq(Multiply, feed.scale(a), Add, feed.at(SMWSEG.Find(i)), feed.at(&EPS));
-            auto ratio = feed.seq(Divide, Multiply, feed.at(y.Find(i)), feed.at(SPFRAC.Find(i)));
-            feed.eq(n, Subtract, ratio, feed.times(thousand ? 1000.0 : 0.0, denominator), feed.site(i, a));
-        });
-    };
-    if (siteAttribute("SLCB")) perMass(244, "SLCB", SFLCB, true);
-    if (siteAttribute("SSCB")) perMass(245, "SSCB", SFSCB, true);
-    if (siteAttribute("SATFLOW")) perMass(246, "SATFLOW", SATFRAC, false);
-    if (siteSegmentPair("LSSFLOW", "LSEFLOW"))
-        perSiteAndSegment(
-            [&](Items& feed, int i, const char* s) {
-                feed.eq(247, Subtract, feed.siteSeg(s, i, "LSSFLOW"), Divide, Multiply, Multiply,
-                        feed.at(LSSFRAC.Find(s, i)), feed.at(LSDPN.Find(i)), Multiply, Multiply,
-                        feed.at(LSPFRAC.Find(i)), feed.site(i, "SZMOM"), feed.scale("SZMOM"), feed.scale("LSSFLOW"));
-            },
-            [&](Items& feed, int i, const char* s) {
-                feed.eq(248, Subtract, feed.siteSeg(s, i, "LSEFLOW"), Divide, Multiply, Multiply,
-                        feed.at(LSEFRAC.Find(s, i)), feed.at(LSPFRAC.Find(i)), Multiply, feed.site(i, "SZMOM"),
-                        feed.scale("SZMOM"), feed.scale("LSEFLOW"));
-            });
-    if (siteAttribute("LSSMOM"))
-        perSite([&](Items& feed, int i) {
-            feed.eq(249, Subtract, feed.site(i, "LSSMOM"), Divide, Multiply, Multiply, feed.at(LSDPN.Find(i)),
-                    feed.at(LSPFRAC.Find(i)), Multiply, Multiply, feed.site(i, "SZMOM"), feed.scale("SZMOM"),
-                    feed.at(LSDPW.Find(i)), feed.scale("LSSMOM"));
-        });
-    // The aggregate and dissociated polymer: fixed factors in place of scales.
-    auto unscaled = [&](int n, const char* segmentFlow, const char* endFlow, const char* moment, auto& segmentFraction,
-                        auto& endFraction, auto& dpn, auto& fraction, auto& dpw) {
-        if (siteSegmentPair(segmentFlow, endFlow))
-            perSiteAndSegment(
-                [&](Items& feed, int i, const char* s) {
-                    feed.eq(n, Subtract, feed.siteSeg(s, i, segmentFlow), Multiply, 1000.0, Multiply, Multiply,
-                            feed.at(segmentFraction.Find(s, i)), feed.at(dpn.Find(i)), Multiply,
-                            feed.at(fraction.Find(i)), feed.site(i, "SZMOM"));
-                },
-                [&](Items& feed, int i, const char* s) {
-                    feed.eq(n + 1, Subtract, feed.siteSeg(s, i, endFlow), Multiply, 1e6, Multiply, Multiply,
-                            feed.at(endFraction.Find(s, i)), feed.at(fraction.Find(i)), feed.site(i, "SZMOM"));
-                });
-        if (siteAttribute(moment))
-            perSite([&](Items& feed, int i) {
-                feed.eq(n + 2, Subtract, feed.site(i, moment), Multiply, Multiply, feed.at(dpn.Find(i)),
-                        feed.at(fraction.Find(i)), Multiply, feed.site(i, "SZMOM"), feed.at(dpw.Find(i)));
-            });
-    };
-    unscaled(250, "ASSFLOW", "ASEFLOW", "ASSMOM", ASSFRAC, ASEFRAC, ASDPN, ASPFRAC, ASDPW);
-    unscaled(253, "DSSFLOW", "DSEFLOW", "DSSMOM", DSSFRAC, DSEFRAC, DSDPN, DSPFRAC, DSDPW);
+    Rows{w, true}(kFeedSiteRows);
     CatalystSites(w, 256);
     Initiators(w, 260);
 }

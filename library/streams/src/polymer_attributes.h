@@ -417,6 +417,16 @@ inline void Crosslinks(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     w.eq(r.n, Subtract, w.seg(k.segment, "XFLOW"), Divide, w.at(s.XDENSITY.Find(k.segment)), w.scale("XFLOW"));
 }
 
+// At the key's site: SMWSEG = the sum of MWSEGS(t) SSFRAC(t, site).
+inline void SiteSegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.at(s.SMWSEG.Find(i)), w.sum<QX_StringSetIter>(w.segments(), [&w, &s, i](const char* t) {
+        return w.seq(Multiply, w.at(s.MWSEGS.Find(t)), w.at(s.SSFRAC.Find(t, i)));
+    }));
+}
+// No second moment selected: the stream's SMOMC alone.
+inline void NoSecondMoment(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) { w.eq(r.n, Identity, s.SMOMC); }
+
 // A table written at each site in turn, its rows at that site.
 template <class Table>
 struct AtEachSite {

@@ -6,17 +6,24 @@
 
 using namespace tessel::streams;
 using tessel::streams::polymer::Average;
+using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::Dispersity;
 using tessel::streams::polymer::Fraction;
+using tessel::streams::polymer::Fragments;
 using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Has;
 using tessel::streams::polymer::Items;
+using tessel::streams::polymer::Key;
 using tessel::streams::polymer::MassFlow;
 using tessel::streams::polymer::PerMass;
 using tessel::streams::polymer::Ratio;
+using tessel::streams::polymer::Row;
 using tessel::streams::polymer::Rows;
 using tessel::streams::polymer::Scalar;
+using tessel::streams::polymer::Scope;
+using tessel::streams::polymer::SegmentGate;
 using tessel::streams::polymer::SegmentPerMass;
+using tessel::streams::polymer::SegmentWeight;
 using tessel::streams::polymer::Share;
 using tessel::streams::polymer::Sum;
 using tessel::streams::polymer::Total;
@@ -27,8 +34,29 @@ namespace {
 using S = QX_POLYMERSTREAM;
 constexpr Gate kLive{"LSFLOW", "LEFLOW"}, kSiteLive{"LSSFLOW", "LSEFLOW"};
 
-// Without sites, after the segment fractions and the segment weight; in the order written.
+// A segment's isomer flow, the gate's attribute, from its fraction F of the segment's flow, or of
+// every segment's with All.
+template <auto F, bool All>
+void IsomerFlows(Items& w, S& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    const char* a = r.gate.attribute;
+    auto tail = [&](auto base) {
+        w.eq(r.n, Subtract, w.seg(t, a), Divide, Multiply, Multiply, w.at((s.*F).Find(t)), base, w.scale("SFLOW"),
+             w.scale(a));
+    };
+    if (All)
+        tail(w.segSum("SFLOW"));
+    else
+        tail(w.seg(t, "SFLOW"));
+}
+
+// Without sites, in the order written.
 constexpr std::tuple kDerivedRows{
+    Row{264, {}, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.at(s.SFRAC.Find(k.segment)), Divide, w.seg(k.segment, "SFLOW"), w.segSum("SFLOW"));
+        }},
+    Row{265, {}, Scope::Once, SegmentWeight},
     Ratio<&S::DPN>{266, {}, 0.001, 0.001, Sum("SFLOW"), Scalar("ZMOM")},
     Ratio<&S::DPW>{267, {"SMOM"}, 0.001, 0.001, Scalar("SMOM"), Sum("SFLOW")},
     Ratio<&S::DPZ>{268, {"TMOM"}, 0.001, 0.001, Scalar("TMOM"), Scalar("SMOM")},
@@ -39,6 +67,23 @@ constexpr std::tuple kDerivedRows{
     Fraction<&S::LSFRAC>{273, kLive, "LSFLOW"},
     Fraction<&S::LEFRAC>{274, kLive, "LEFLOW"},
     Ratio<&S::LDPW>{275, {"LSMOM"}, 0.001, 0.001, Scalar("LSMOM"), Sum("LSFLOW")},
+    Row{276, {"FRAGFLOW"}, Scope::Once, Fragments},
+    Row{277, {"HTHFLOW"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, s.HTHFRAC, Subtract, Multiply, w.segSum("SFLOW"),
+                 w.scale("SFLOW"), Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("HTHFLOW"));
+        }},
+    Row{278, SegmentGate("CIS-FLOW"), Scope::Segments, IsomerFlows<&S::CIS_FRAC, false>},
+    Row{279, SegmentGate("TRANSFLO"), Scope::Segments, IsomerFlows<&S::TRANSFRA, false>},
+    Row{280, SegmentGate("TDBFLOW"), Scope::Segments, IsomerFlows<&S::TDBFRAC, true>},
+    Row{281, {"TRANSFLO", "CIS-FLOW", "XFLOW"}, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const char* t = k.segment;
+            w.eq(r.n, Add, -1.0, Add, w.at(s.VINYLFRA.Find(t)), Add, Add, w.at(s.CIS_FRAC.Find(t)),
+                 w.at(s.TRANSFRA.Find(t)), Divide, Divide, w.at(s.XDENSITY.Find(t)), Add, s.EPS, w.seg(t, "SFLOW"),
+                 w.scale("SFLOW"));
+        }},
+    Row{282, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
 };
 // With sites, for each site before its aggregate and dissociated polymer.
 constexpr std::tuple kDerivedSiteRows{
@@ -85,61 +130,7 @@ constexpr std::tuple kCompositeRows{
 }  // namespace
 
 // Without sites: from the inlet's moments and segment flows.
-void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& derived) { item(derived, e.val(t)); });
-    };
-    auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
-    auto segmentAttribute = [&](const char* a) { return Has(e, SEGATTS, a); };
-
-    each([&](Items& segment, const char* t) {
-        segment.eq(264, Subtract, segment.at(SFRAC.Find(t)), Divide, segment.seg(t, "SFLOW"), segment.segSum("SFLOW"));
-    });
-    w([&](Items& derived) {
-        derived.eq(265, Subtract, MWSEG, derived.sum<QX_StringSetIter>(segments, [&](const char* t) {
-            return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SFRAC.Find(t)));
-        }));
-    });
-    Rows{w}(kDerivedRows);
-    if (attribute("FRAGFLOW"))
-        w([&](Items& derived) {
-            derived.eq(276, Subtract, derived.scalar("FRAGFLOW"), Divide, FRAGFLOW, derived.scale("FRAGFLOW"));
-        });
-    if (attribute("HTHFLOW"))
-        w([&](Items& derived) {
-            derived.eq(277, Subtract, derived.scalar("HTHFLOW"), Divide, Multiply, HTHFRAC, Subtract, Multiply,
-                       derived.segSum("SFLOW"), derived.scale("SFLOW"), Multiply, derived.scalar("ZMOM"),
-                       derived.scale("ZMOM"), derived.scale("HTHFLOW"));
-        });
-    auto fractionOf = [&](int n, const char* a, auto& fraction, bool all) {
-        each([&](Items& segment, const char* t) {
-            auto tail = [&](auto base) {
-                segment.eq(n, Subtract, segment.seg(t, a), Divide, Multiply, Multiply, segment.at(fraction.Find(t)),
-                           base, segment.scale("SFLOW"), segment.scale(a));
-            };
-            if (all)
-                tail(segment.segSum("SFLOW"));
-            else
-                tail(segment.seg(t, "SFLOW"));
-        });
-    };
-    if (segmentAttribute("CIS-FLOW")) fractionOf(278, "CIS-FLOW", CIS_FRAC, false);
-    if (segmentAttribute("TRANSFLO")) fractionOf(279, "TRANSFLO", TRANSFRA, false);
-    if (segmentAttribute("TDBFLOW")) fractionOf(280, "TDBFLOW", TDBFRAC, true);
-    if (segmentAttribute("TRANSFLO") && segmentAttribute("CIS-FLOW") && segmentAttribute("XFLOW"))
-        each([&](Items& segment, const char* t) {
-            segment.eq(281, Add, -1.0, Add, segment.at(VINYLFRA.Find(t)), Add, Add, segment.at(CIS_FRAC.Find(t)),
-                       segment.at(TRANSFRA.Find(t)), Divide, Divide, segment.at(XDENSITY.Find(t)), Add, EPS,
-                       segment.seg(t, "SFLOW"), segment.scale("SFLOW"));
-        });
-    if (segmentAttribute("XFLOW"))
-        each([&](Items& segment, const char* t) {
-            segment.eq(282, Subtract, segment.seg(t, "XFLOW"), Divide, segment.at(XDENSITY.Find(t)),
-                       segment.scale("XFLOW"));
-        });
-}
+void QX_POLYMERSTREAM::DerivedAttributes(Items& w) { Rows{w}(kDerivedRows); }
 
 // With sites: each site's averages and fractions from its moments and segment flows, then the
 // composite live polymer and the catalyst's sites.
