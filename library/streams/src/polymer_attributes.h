@@ -318,18 +318,30 @@ struct Gate {
 constexpr Gate SegmentGate(const char* a) { return {a, nullptr, nullptr, true}; }
 constexpr Gate Without(const char* a) { return {a, nullptr, nullptr, false, true}; }
 
-// An operand of a ratio row: a segment attribute summed over the segments, or a scalar attribute;
-// at a site, the site's.
+// An operand of a ratio row: a scalar attribute, or a segment attribute summed over the segments (at
+// a site, the site's); with sites, a site attribute summed over the sites, or a segment attribute
+// over every segment at every site.
+enum class Form { Value, Sum, Sites, Everywhere };
 struct Operand {
     const char* attribute;
-    bool sum;
+    Form form;
 };
-constexpr Operand Sum(const char* a) { return {a, true}; }
-constexpr Operand Scalar(const char* a) { return {a, false}; }
+constexpr Operand Sum(const char* a) { return {a, Form::Sum}; }
+constexpr Operand Scalar(const char* a) { return {a, Form::Value}; }
+constexpr Operand SitesSum(const char* a) { return {a, Form::Sites}; }
+constexpr Operand AllSum(const char* a) { return {a, Form::Everywhere}; }
 
 // k1 Y = (k2 X / (EPS + D)) POLSCALES(X) / POLSCALES(D); a factor 0 stands for none.
 template <auto Y>
 struct Ratio {
+    int n;
+    Gate gate;
+    double k1, k2;
+    Operand x, d;
+};
+// k1 Y = k2 X / (EPS + D), without scales.
+template <auto Y>
+struct Plain {
     int n;
     Gate gate;
     double k1, k2;
@@ -427,17 +439,22 @@ inline void SiteSegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k
 // No second moment selected: the stream's SMOMC alone.
 inline void NoSecondMoment(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) { w.eq(r.n, Identity, s.SMOMC); }
 
-// A table written at each site in turn, its rows at that site.
+// A table written at each site in turn, its rows at that site; at each segment, its rows' Once at
+// that segment.
 template <class Table>
 struct AtEachSite {
+    Table rows;
+};
+template <class Table>
+struct AtEachSegment {
     Table rows;
 };
 
 // The one writer of the attribute tables: with the site selections or without, at a site or not.
 class Rows {
 public:
-    explicit Rows(Items& items, bool sites = false, int at = 0)
-        : w(items), e(items.e), s(items.s), sited(sites), site(at) {}
+    explicit Rows(Items& items, bool sites = false, int at = 0, const char* of = nullptr)
+        : w(items), e(items.e), s(items.s), sited(sites), site(at), segmentKey(of) {}
 
     template <class Table>
     void operator()(const Table& table) {
@@ -456,9 +473,12 @@ private:
     // f(the operand), built at once so that the looking-up walk sees its elements.
     template <class F>
     void operand(Items& item, const Operand& o, F&& f) {
-        if (!o.sum) f(sited ? item.site(site, o.attribute) : item.scalar(o.attribute));
-        else if (sited) f(item.siteSegSum(site, o.attribute));
-        else f(item.segSum(o.attribute));
+        switch (o.form) {
+        case Form::Value: sited ? f(item.site(site, o.attribute)) : f(item.scalar(o.attribute)); break;
+        case Form::Sum: sited ? f(item.siteSegSum(site, o.attribute)) : f(item.segSum(o.attribute)); break;
+        case Form::Sites: f(item.siteSum(o.attribute)); break;
+        case Form::Everywhere: f(item.allSiteSegSum(o.attribute)); break;
+        }
     }
     // An item per segment: item(item, segment).
     template <class F>
@@ -474,7 +494,7 @@ private:
         if (!selected(r.gate)) return;
         auto one = [&](const char* t, int i) { w([&](Items& item) { r.body(item, s, r, {t, i}); }); };
         switch (r.scope) {
-        case Scope::Once: one(nullptr, site); break;
+        case Scope::Once: one(segmentKey, site); break;
         case Scope::Segments:
             for (QX_StringSetIter t(w.segments()); t.Next();) one(e.val(t), site);
             break;
@@ -491,13 +511,33 @@ private:
     void write(const AtEachSite<Table>& block) {
         for (QX_IntegerSetIter i(w.sites()); i.Next();) Rows{w, true, e.val(i)}(block.rows);
     }
+    template <class Table>
+    void write(const AtEachSegment<Table>& block) {
+        for (QX_StringSetIter t(w.segments()); t.Next();) Rows{w, sited, site, e.val(t)}(block.rows);
+    }
+    template <auto Y>
+    void write(const Plain<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            operand(item, r.x, [&](auto x) {
+                operand(item, r.d, [&](auto d) {
+                    item.eq(r.n, Subtract, item.times(r.k1, item.at(element<Y>())), Divide, item.times(r.k2, x), Add,
+                            s.EPS, d);
+                });
+            });
+        });
+    }
+    // Y's element at the site, or Y.
+    template <auto Y>
+    QX_Type* element() {
+        if constexpr (requires { (s.*Y).Find(site); }) return (s.*Y).Find(site);
+        else return &(s.*Y);
+    }
     template <auto Y>
     void write(const Ratio<Y>& r) {
         if (!selected(r.gate)) return;
         w([&](Items& item) {
-            QX_Type* y = nullptr;
-            if constexpr (requires { (s.*Y).Find(site); }) y = (s.*Y).Find(site);
-            else y = &(s.*Y);
+            QX_Type* y = element<Y>();
             operand(item, r.x, [&](auto x) {
                 operand(item, r.d, [&](auto d) {
                     item.eq(r.n, Subtract, item.times(r.k1, item.at(y)), Divide, Multiply, Divide, item.times(r.k2, x),
@@ -583,6 +623,7 @@ private:
     QX_POLYMERSTREAM& s;
     bool sited;
     int site;
+    const char* segmentKey;
 };
 
 }  // namespace tessel::streams::polymer

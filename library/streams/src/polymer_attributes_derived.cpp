@@ -5,6 +5,9 @@
 #include "polymer_attributes.h"
 
 using namespace tessel::streams;
+using tessel::streams::polymer::AllSum;
+using tessel::streams::polymer::AtEachSegment;
+using tessel::streams::polymer::AtEachSite;
 using tessel::streams::polymer::Average;
 using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::Dispersity;
@@ -16,6 +19,7 @@ using tessel::streams::polymer::Items;
 using tessel::streams::polymer::Key;
 using tessel::streams::polymer::MassFlow;
 using tessel::streams::polymer::PerMass;
+using tessel::streams::polymer::Plain;
 using tessel::streams::polymer::Ratio;
 using tessel::streams::polymer::Row;
 using tessel::streams::polymer::Rows;
@@ -25,6 +29,8 @@ using tessel::streams::polymer::SegmentGate;
 using tessel::streams::polymer::SegmentPerMass;
 using tessel::streams::polymer::SegmentWeight;
 using tessel::streams::polymer::Share;
+using tessel::streams::polymer::SiteSegmentWeight;
+using tessel::streams::polymer::SitesSum;
 using tessel::streams::polymer::Sum;
 using tessel::streams::polymer::Total;
 using tessel::streams::polymer::Weight;
@@ -85,21 +91,64 @@ constexpr std::tuple kDerivedRows{
         }},
     Row{282, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
 };
-// With sites, for each site before its aggregate and dissociated polymer.
+// A segment's element of Y, the sum over the sites of X's at the segment.
+template <auto Y, auto X>
+void OverSites(Items& w, S& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
+         w.sum<QX_IntegerSetIter>(w.sites(), [&w, &s, t](int j) { return w.at((s.*X).Find(t, j)); }));
+}
+// A segment's share Y of the live polymer's segment attribute the gate names, over every site.
+template <auto Y>
+void LiveShare(Items& w, S& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    const char* a = r.gate.attribute;
+    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
+         w.seq(Divide, w.sum<QX_IntegerSetIter>(w.sites(), [&w, t, a](int j) { return w.siteSeg(t, j, a); }), Add,
+               w.at(&s.EPS), w.allSiteSegSum(a)));
+}
+
+constexpr Gate kAggregate{"ASSFLOW", "ASEFLOW"}, kDissociated{"DSSFLOW", "DSEFLOW"}, kSiteEnds{"LSEFLOW", "LSSFLOW"};
+
+// With sites: each site's, its aggregate and dissociated polymer without scales (the odd constants
+// are as stored), then the composite live polymer.
 constexpr std::tuple kDerivedSiteRows{
-    Ratio<&S::SDPN>{283, {}, 0.001, 0.001, Sum("SSFLOW"), Scalar("SZMOM")},
-    Share<&S::SPFRAC>{284, "SSFLOW"},
-    Fraction<&S::SSFRAC>{285, {}, "SSFLOW"},
-    Ratio<&S::SDPW>{286, {"SSMOM"}, 0.001, 0.001, Scalar("SSMOM"), Sum("SSFLOW")},
-    Ratio<&S::SDPZ>{287, {"STMOM"}, 0.001, 0.001, Scalar("STMOM"), Scalar("SSMOM")},
-    Ratio<&S::SFLCB>{288, {"SLCB"}, 0.0, 1000.0, Scalar("SLCB"), Sum("SSFLOW")},
-    Ratio<&S::SFSCB>{289, {"SSCB"}, 0.0, 1000.0, Scalar("SSCB"), Sum("SSFLOW")},
-    Ratio<&S::SATFRAC>{290, {"SATFLOW"}, 0.0, 0.0, Scalar("SATFLOW"), Sum("SSFLOW")},
-    Ratio<&S::LSDPN>{291, kSiteLive, 0.001, 0.001, Sum("LSSFLOW"), Sum("LSEFLOW")},
-    Ratio<&S::LSPFRAC>{292, kSiteLive, 0.0, 0.0, Sum("LSEFLOW"), Scalar("SZMOM")},
-    Fraction<&S::LSSFRAC>{293, kSiteLive, "LSSFLOW"},
-    Fraction<&S::LSEFRAC>{294, kSiteLive, "LSEFLOW"},
-    Ratio<&S::LSDPW>{295, {"LSSMOM"}, 0.001, 0.001, Scalar("LSSMOM"), Sum("LSSFLOW")},
+    AtEachSite{std::tuple{
+        Ratio<&S::SDPN>{283, {}, 0.001, 0.001, Sum("SSFLOW"), Scalar("SZMOM")},
+        Share<&S::SPFRAC>{284, "SSFLOW"},
+        Fraction<&S::SSFRAC>{285, {}, "SSFLOW"},
+        Ratio<&S::SDPW>{286, {"SSMOM"}, 0.001, 0.001, Scalar("SSMOM"), Sum("SSFLOW")},
+        Ratio<&S::SDPZ>{287, {"STMOM"}, 0.001, 0.001, Scalar("STMOM"), Scalar("SSMOM")},
+        Ratio<&S::SFLCB>{288, {"SLCB"}, 0.0, 1000.0, Scalar("SLCB"), Sum("SSFLOW")},
+        Ratio<&S::SFSCB>{289, {"SSCB"}, 0.0, 1000.0, Scalar("SSCB"), Sum("SSFLOW")},
+        Ratio<&S::SATFRAC>{290, {"SATFLOW"}, 0.0, 0.0, Scalar("SATFLOW"), Sum("SSFLOW")},
+        Ratio<&S::LSDPN>{291, kSiteLive, 0.001, 0.001, Sum("LSSFLOW"), Sum("LSEFLOW")},
+        Ratio<&S::LSPFRAC>{292, kSiteLive, 0.0, 0.0, Sum("LSEFLOW"), Scalar("SZMOM")},
+        Fraction<&S::LSSFRAC>{293, kSiteLive, "LSSFLOW"},
+        Fraction<&S::LSEFRAC>{294, kSiteLive, "LSEFLOW"},
+        Ratio<&S::LSDPW>{295, {"LSSMOM"}, 0.001, 0.001, Scalar("LSSMOM"), Sum("LSSFLOW")},
+        Plain<&S::ASDPN>{296, kAggregate, 0.001, 0.9999999999999999, Sum("ASSFLOW"), Sum("ASEFLOW")},
+        Plain<&S::ASPFRAC>{297, kAggregate, 0.0, 1.0000000000000002e-06, Sum("ASEFLOW"), Scalar("SZMOM")},
+        Fraction<&S::ASSFRAC>{298, kAggregate, "ASSFLOW"},
+        Fraction<&S::ASEFRAC>{299, kAggregate, "ASEFLOW"},
+        Plain<&S::ASDPW>{300, {"ASSMOM"}, 0.001, 0.0, Scalar("ASSMOM"), Sum("ASSFLOW")},
+        Plain<&S::DSDPN>{301, kDissociated, 0.001, 0.9999999999999999, Sum("DSSFLOW"), Sum("DSEFLOW")},
+        Plain<&S::DSPFRAC>{302, kDissociated, 0.0, 1.0000000000000002e-06, Sum("DSEFLOW"), Scalar("SZMOM")},
+        Fraction<&S::DSSFRAC>{303, kDissociated, "DSSFLOW"},
+        Fraction<&S::DSEFRAC>{304, kDissociated, "DSEFLOW"},
+        Plain<&S::DSDPW>{305, {"DSSMOM"}, 0.001, 0.0, Scalar("DSSMOM"), Sum("DSSFLOW")},
+        Row{306, {}, Scope::Once, SiteSegmentWeight},
+    }},
+    AtEachSegment{std::tuple{
+        Row{307, kSiteLive, Scope::Once, OverSites<&S::LEFLOW, &S::LSEFLOW>},
+        Row{308, kSiteLive, Scope::Once, OverSites<&S::LSFLOW, &S::LSSFLOW>},
+        Row{309, kSiteLive, Scope::Once, LiveShare<&S::LSFRAC>},
+        Row{310, kSiteEnds, Scope::Once, LiveShare<&S::LEFRAC>},
+    }},
+    Total<&S::LZMOM, &S::LEFLOW>{311, kSiteLive},
+    Total<&S::LFMOM, &S::LSFLOW>{312, kSiteLive},
+    Ratio<&S::LDPN>{313, kSiteLive, 0.001, 0.001, AllSum("LSSFLOW"), AllSum("LSEFLOW")},
+    Ratio<&S::LPFRAC>{314, kSiteLive, 0.0, 0.0, AllSum("LSEFLOW"), SitesSum("SZMOM")},
 };
 
 constexpr Gate kLiveEnds{"LEFLOW", "LSFLOW"};
@@ -135,97 +184,9 @@ void QX_POLYMERSTREAM::DerivedAttributes(Items& w) { Rows{w}(kDerivedRows); }
 // With sites: each site's averages and fractions from its moments and segment flows, then the
 // composite live polymer and the catalyst's sites.
 void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    const QX_SetValue& sites = w.sites();
-    auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
-    auto siteSegmentPair = [&](const char* a, const char* b) {
-        return Has(e, SITESEGATTS, a) && Has(e, SITESEGATTS, b);
-    };
-
-    for (QX_IntegerSetIter ii(sites); ii.Next();) {
-        const int i = e.val(ii);
-        auto SS = [i](const char* a) { return [i, a](Items& derived) { return derived.siteSegSum(i, a); }; };
-        auto siteValue = [i](const char* a) { return [i, a](Items& derived) { return derived.site(i, a); }; };
-        // Unscaled: k1 Y = k2 X / (EPS + D).
-        auto plain = [&](int n, double k1, auto& y, double k2, auto x, auto d) {
-            w([&](Items& derived) {
-                derived.eq(n, Subtract, derived.times(k1, derived.at(y.Find(i))), Divide, derived.times(k2, x(derived)),
-                           Add, EPS, d(derived));
-            });
-        };
-        auto fraction = [&](int n, auto& y, const char* a) {
-            for (QX_StringSetIter t(segments); t.Next();)
-                w([&](Items& derived) {
-                    const char* s = e.val(t);
-                    derived.eq(n, Subtract, derived.at(y.Find(s, i)), Divide, derived.siteSeg(s, i, a), Add, EPS,
-                               derived.siteSegSum(i, a));
-                });
-        };
-
-        Rows{w, true, i}(kDerivedSiteRows);
-        // The aggregate and dissociated polymer carry no scales; the odd constants are as stored.
-        auto unscaled = [&](int n, const char* segment, const char* end, const char* moment, auto& dpn, auto& pfrac,
-                            auto& segmentFraction, auto& endFraction, auto& dpw) {
-            if (siteSegmentPair(segment, end)) {
-                plain(n, 0.001, dpn, 0.9999999999999999, SS(segment), SS(end));
-                plain(n + 1, 0.0, pfrac, 1.0000000000000002e-06, SS(end), siteValue("SZMOM"));
-                fraction(n + 2, segmentFraction, segment);
-                fraction(n + 3, endFraction, end);
-            }
-            if (siteAttribute(moment)) plain(n + 4, 0.001, dpw, 0.0, siteValue(moment), SS(segment));
-        };
-        unscaled(296, "ASSFLOW", "ASEFLOW", "ASSMOM", ASDPN, ASPFRAC, ASSFRAC, ASEFRAC, ASDPW);
-        unscaled(301, "DSSFLOW", "DSEFLOW", "DSSMOM", DSDPN, DSPFRAC, DSSFRAC, DSEFRAC, DSDPW);
-        w([&](Items& derived) {
-            derived.eq(306, Subtract, derived.at(SMWSEG.Find(i)),
-                       derived.sum<QX_StringSetIter>(segments, [&derived, this, i](const char* t) {
-                           return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SSFRAC.Find(t, i)));
-                       }));
-        });
-    }
-
-    if (siteSegmentPair("LSSFLOW", "LSEFLOW")) {
-        for (QX_StringSetIter t(segments); t.Next();) {
-            const char* s = e.val(t);
-            auto overSites = [&](Items& derived, auto& y) {
-                return derived.sum<QX_IntegerSetIter>(sites,
-                                                      [&derived, &y, s](int j) { return derived.at(y.Find(s, j)); });
-            };
-            auto live = [&](Items& derived, const char* a) {
-                return derived.seq(
-                    Divide,
-                    derived.sum<QX_IntegerSetIter>(sites, [&derived, s, a](int j) { return derived.siteSeg(s, j, a); }),
-                    Add, derived.at(&EPS), derived.allSiteSegSum(a));
-            };
-            w([&](Items& derived) {
-                derived.eq(307, Subtract, derived.at(LEFLOW.Find(s)), overSites(derived, LSEFLOW));
-            });
-            w([&](Items& derived) {
-                derived.eq(308, Subtract, derived.at(LSFLOW.Find(s)), overSites(derived, LSSFLOW));
-            });
-            w([&](Items& derived) { derived.eq(309, Subtract, derived.at(LSFRAC.Find(s)), live(derived, "LSSFLOW")); });
-            w([&](Items& derived) { derived.eq(310, Subtract, derived.at(LEFRAC.Find(s)), live(derived, "LSEFLOW")); });
-        }
-        auto overSegments = [&](Items& derived, auto& y) {
-            return derived.sum<QX_StringSetIter>(segments,
-                                                 [&derived, &y](const char* t) { return derived.at(y.Find(t)); });
-        };
-        w([&](Items& derived) { derived.eq(311, Subtract, LZMOM, overSegments(derived, LEFLOW)); });
-        w([&](Items& derived) { derived.eq(312, Subtract, LFMOM, overSegments(derived, LSFLOW)); });
-        w([&](Items& derived) {
-            derived.eq(313, Subtract, Multiply, 0.001, LDPN, Divide, Multiply, Divide, Multiply, 0.001,
-                       derived.allSiteSegSum("LSSFLOW"), Add, EPS, derived.allSiteSegSum("LSEFLOW"),
-                       derived.scale("LSSFLOW"), derived.scale("LSEFLOW"));
-        });
-        w([&](Items& derived) {
-            derived.eq(314, Subtract, LPFRAC, Divide, Multiply, Divide, derived.allSiteSegSum("LSEFLOW"), Add, EPS,
-                       derived.siteSum("SZMOM"), derived.scale("LSEFLOW"), derived.scale("SZMOM"));
-        });
-    }
+    Rows{w, true}(kDerivedSiteRows);
     CatalystSites(w, 315);
 }
-
 
 // The polymer's mass flow, then its composite attribute flows and averages: from the inlet's
 // attributes per unit polymer mass without sites, from its site attributes with them.
