@@ -10,6 +10,9 @@
 using namespace tessel::streams;
 using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::AtEachSite;
+using tessel::streams::polymer::kSiteLive;
+using tessel::streams::polymer::kDissociated;
+using tessel::streams::polymer::kAggregate;
 using tessel::streams::polymer::EachCatalystSite;
 using tessel::streams::polymer::EachPortAttributes;
 using tessel::streams::polymer::Fragments;
@@ -175,8 +178,6 @@ void UnscaledMoment(Items& w, S& s, const Row& r, Key k) {
     w.eq(r.n, Subtract, w.site(i, r.gate.attribute), Multiply, Multiply, w.at((s.*DP).Find(i)), w.at((s.*PF).Find(i)),
          Multiply, w.site(i, "SZMOM"), w.at((s.*DW).Find(i)));
 }
-
-constexpr Gate kSiteLive{"LSSFLOW", "LSEFLOW"}, kAggregate{"ASSFLOW", "ASEFLOW"}, kDissociated{"DSSFLOW", "DSEFLOW"};
 
 // A feed with sites, in the order written.
 constexpr std::tuple kFeedSiteRows{

@@ -306,14 +306,15 @@ inline void MassFlow(Items& w, int n, QX_VarParam& rate, const QX_STRINGSET& com
 // ---- the attribute rows and their writer -----------------------------------------------------------
 
 // The attributes a row needs selected: none; a scalar attribute; two or three segment attributes, or
-// one with segment set; or, with absent, the scalar attribute not selected. With sites, the site
-// selections.
+// one with segment set, and with a scalar attribute beside them; or, with absent, the scalar
+// attribute not selected. With sites, the site selections.
 struct Gate {
     const char* attribute = nullptr;
     const char* pair = nullptr;
     const char* third = nullptr;
     bool segment = false;
     bool absent = false;
+    const char* with = nullptr;
 };
 constexpr Gate SegmentGate(const char* a) { return {a, nullptr, nullptr, true}; }
 constexpr Gate Without(const char* a) { return {a, nullptr, nullptr, false, true}; }
@@ -374,7 +375,7 @@ struct SegmentPerMass {
     Gate gate;
     const char* attribute;
 };
-// Y = the sum of X over the segments.
+// Y = the sum of X over the segments; at a site, the site's elements.
 template <auto Y, auto X>
 struct Total {
     int n;
@@ -383,6 +384,12 @@ struct Total {
 // Y = the sum of F(t) MWSEGS(t) over the segments.
 template <auto Y, auto F>
 struct Weight {
+    int n;
+    Gate gate;
+};
+// Y = the sum of X over the sites.
+template <auto Y, auto X>
+struct SiteTotal {
     int n;
     Gate gate;
 };
@@ -407,12 +414,13 @@ struct Key {
     int site;
 };
 // A row of its own form: body(item, stream, row, key) writes its item for each key of the scope; a
-// body shared by several rows reads the attribute its row's gate names.
+// body shared by several rows reads the attribute its row names, or its gate's.
 struct Row {
     int n;
     Gate gate;
     Scope scope;
     void (*body)(Items&, QX_POLYMERSTREAM&, const Row&, Key);
+    const char* attribute = nullptr;
 };
 // Bodies more than one table shares. MWSEG = the sum of MWSEGS(t) SFRAC(t).
 inline void SegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) {
@@ -436,6 +444,43 @@ inline void SiteSegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k
         return w.seq(Multiply, w.at(s.MWSEGS.Find(t)), w.at(s.SSFRAC.Find(t, i)));
     }));
 }
+// A segment's element of Y, the sum over the sites of X's at the segment.
+template <auto Y, auto X>
+void OverSites(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
+         w.sum<QX_IntegerSetIter>(w.sites(), [&w, &s, t](int j) { return w.at((s.*X).Find(t, j)); }));
+}
+// A site's element of Y, the sum over the segments of X's at the site.
+template <auto Y, auto X>
+void OverSegments(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.at((s.*Y).Find(i)),
+         w.sum<QX_StringSetIter>(w.segments(), [&w, &s, i](const char* t) { return w.at((s.*X).Find(t, i)); }));
+}
+// A segment's share Y of the segment attribute the row names, over every site.
+template <auto Y>
+void SegmentShare(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    const char* a = r.attribute;
+    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
+         w.seq(Divide, w.sum<QX_IntegerSetIter>(w.sites(), [&w, t, a](int j) { return w.siteSeg(t, j, a); }), Add,
+               w.at(&s.EPS), w.allSiteSegSum(a)));
+}
+// A site's element of Y, or a segment's at the site, per unit polymer mass: the inlet's attribute the
+// row names by its scale, or with a factor for the attributes that carry none.
+template <auto Y, double Factor = 0.0>
+void PerPolymerMass(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const char* a = r.attribute;
+    auto write = [&](QX_Type* y, Items::Term p) {
+        if constexpr (Factor == 0.0) w.eq(r.n, Subtract, Divide, Divide, w.at(y), Add, s.RATE_POL, s.EPS, w.scale(a), p);
+        else w.eq(r.n, Subtract, Divide, Multiply, Factor, w.at(y), Add, s.RATE_POL, s.EPS, p);
+    };
+    if constexpr (requires { (s.*Y).Find(k.segment, k.site); })
+        write((s.*Y).Find(k.segment, k.site), w.siteSeg(k.segment, k.site, a));
+    else
+        write((s.*Y).Find(k.site), w.site(k.site, a));
+}
 // No second moment selected: the stream's SMOMC alone.
 inline void NoSecondMoment(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) { w.eq(r.n, Identity, s.SMOMC); }
 
@@ -449,6 +494,13 @@ template <class Table>
 struct AtEachSegment {
     Table rows;
 };
+// One row at each site.
+template <class R>
+constexpr AtEachSite<std::tuple<R>> EachSite(const R& row) {
+    return {std::tuple<R>{row}};
+}
+
+constexpr Gate kSiteLive{"LSSFLOW", "LSEFLOW"}, kAggregate{"ASSFLOW", "ASEFLOW"}, kDissociated{"DSSFLOW", "DSEFLOW"};
 
 // The one writer of the attribute tables: with the site selections or without, at a site or not.
 class Rows {
@@ -466,7 +518,8 @@ private:
         if (!g.attribute) return true;
         if (g.pair || g.segment) {
             const QX_STRINGSET& set = sited ? s.SITESEGATTS : s.SEGATTS;
-            return Has(e, set, g.attribute) && (!g.pair || Has(e, set, g.pair)) && (!g.third || Has(e, set, g.third));
+            return Has(e, set, g.attribute) && (!g.pair || Has(e, set, g.pair)) && (!g.third || Has(e, set, g.third)) &&
+                   (!g.with || Has(e, sited ? s.SITEATTS : s.ATTS, g.with));
         }
         return Has(e, sited ? s.SITEATTS : s.ATTS, g.attribute) != g.absent;
     }
@@ -527,6 +580,18 @@ private:
             });
         });
     }
+    // Y = the sum, Y's element at a site.
+    template <auto Y, class Sum>
+    void total(Items& item, int n, Sum sum) {
+        if constexpr (requires { (s.*Y).Find(site); }) item.eq(n, Subtract, item.at((s.*Y).Find(site)), sum);
+        else item.eq(n, Subtract, s.*Y, sum);
+    }
+    // X's element at a segment, and at the site for an array over both.
+    template <auto X>
+    QX_Type* segmentElement(const char* t) {
+        if constexpr (requires { (s.*X).Find(t, site); }) return (s.*X).Find(t, site);
+        else return (s.*X).Find(t);
+    }
     // Y's element at the site, or Y.
     template <auto Y>
     QX_Type* element() {
@@ -569,7 +634,10 @@ private:
     template <auto Y>
     void write(const PerMass<Y>& r) {
         if (!selected(r.gate)) return;
-        w([&](Items& item) { perMass(item, r.n, &(s.*Y), r.attribute, item.scalar(r.attribute)); });
+        w([&](Items& item) {
+            perMass(item, r.n, element<Y>(), r.attribute,
+                    sited ? item.site(site, r.attribute) : item.scalar(r.attribute));
+        });
     }
     template <auto Y>
     void write(const SegmentPerMass<Y>& r) {
@@ -582,8 +650,17 @@ private:
     void write(const Total<Y, X>& r) {
         if (!selected(r.gate)) return;
         w([&](Items& item) {
-            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
-                return item.at((s.*X).Find(t));
+            total<Y>(item, r.n, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.at(segmentElement<X>(t));
+            }));
+        });
+    }
+    template <auto Y, auto X>
+    void write(const SiteTotal<Y, X>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, s.*Y, item.sum<QX_IntegerSetIter>(w.sites(), [&item, this](int j) {
+                return item.at((s.*X).Find(j));
             }));
         });
     }
@@ -591,8 +668,8 @@ private:
     void write(const Weight<Y, F>& r) {
         if (!selected(r.gate)) return;
         w([&](Items& item) {
-            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
-                return item.seq(Multiply, item.at((s.*F).Find(t)), item.at(s.MWSEGS.Find(t)));
+            total<Y>(item, r.n, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.seq(Multiply, item.at(segmentElement<F>(t)), item.at(s.MWSEGS.Find(t)));
             }));
         });
     }
@@ -600,16 +677,16 @@ private:
     void write(const Average<M, W, D>& r) {
         if (!selected(r.gate)) return;
         w([&](Items& item) {
-            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(&(s.*M)), Add, item.at(&(s.*W)), s.EPS, Multiply,
-                    0.001, item.at(&(s.*D)));
+            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(element<M>()), Add, item.at(element<W>()), s.EPS,
+                    Multiply, 0.001, item.at(element<D>()));
         });
     }
     template <auto I, auto DN, auto DW>
     void write(const Dispersity<I, DN, DW>& r) {
         if (!selected(r.gate)) return;
         w([&](Items& item) {
-            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(&(s.*I)), item.at(&(s.*DN)), Multiply, 0.001,
-                    item.at(&(s.*DW)));
+            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(element<I>()), item.at(element<DN>()), Multiply,
+                    0.001, item.at(element<DW>()));
         });
     }
     // X / (RATE_POL + EPS) / POLSCALES(a) = P.

@@ -11,14 +11,21 @@ using tessel::streams::polymer::AtEachSite;
 using tessel::streams::polymer::Average;
 using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::Dispersity;
+using tessel::streams::polymer::EachSite;
 using tessel::streams::polymer::Fraction;
 using tessel::streams::polymer::Fragments;
 using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Has;
 using tessel::streams::polymer::Items;
+using tessel::streams::polymer::kAggregate;
+using tessel::streams::polymer::kDissociated;
 using tessel::streams::polymer::Key;
+using tessel::streams::polymer::kSiteLive;
 using tessel::streams::polymer::MassFlow;
+using tessel::streams::polymer::OverSegments;
+using tessel::streams::polymer::OverSites;
 using tessel::streams::polymer::PerMass;
+using tessel::streams::polymer::PerPolymerMass;
 using tessel::streams::polymer::Plain;
 using tessel::streams::polymer::Ratio;
 using tessel::streams::polymer::Row;
@@ -27,10 +34,12 @@ using tessel::streams::polymer::Scalar;
 using tessel::streams::polymer::Scope;
 using tessel::streams::polymer::SegmentGate;
 using tessel::streams::polymer::SegmentPerMass;
+using tessel::streams::polymer::SegmentShare;
 using tessel::streams::polymer::SegmentWeight;
 using tessel::streams::polymer::Share;
 using tessel::streams::polymer::SiteSegmentWeight;
 using tessel::streams::polymer::SitesSum;
+using tessel::streams::polymer::SiteTotal;
 using tessel::streams::polymer::Sum;
 using tessel::streams::polymer::Total;
 using tessel::streams::polymer::Weight;
@@ -38,7 +47,7 @@ using tessel::streams::polymer::Weight;
 namespace {
 
 using S = QX_POLYMERSTREAM;
-constexpr Gate kLive{"LSFLOW", "LEFLOW"}, kSiteLive{"LSSFLOW", "LSEFLOW"};
+constexpr Gate kLive{"LSFLOW", "LEFLOW"};
 
 // A segment's isomer flow, the gate's attribute, from its fraction F of the segment's flow, or of
 // every segment's with All.
@@ -91,25 +100,6 @@ constexpr std::tuple kDerivedRows{
         }},
     Row{282, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
 };
-// A segment's element of Y, the sum over the sites of X's at the segment.
-template <auto Y, auto X>
-void OverSites(Items& w, S& s, const Row& r, Key k) {
-    const char* t = k.segment;
-    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
-         w.sum<QX_IntegerSetIter>(w.sites(), [&w, &s, t](int j) { return w.at((s.*X).Find(t, j)); }));
-}
-// A segment's share Y of the live polymer's segment attribute the gate names, over every site.
-template <auto Y>
-void LiveShare(Items& w, S& s, const Row& r, Key k) {
-    const char* t = k.segment;
-    const char* a = r.gate.attribute;
-    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
-         w.seq(Divide, w.sum<QX_IntegerSetIter>(w.sites(), [&w, t, a](int j) { return w.siteSeg(t, j, a); }), Add,
-               w.at(&s.EPS), w.allSiteSegSum(a)));
-}
-
-constexpr Gate kAggregate{"ASSFLOW", "ASEFLOW"}, kDissociated{"DSSFLOW", "DSEFLOW"}, kSiteEnds{"LSEFLOW", "LSSFLOW"};
-
 // With sites: each site's, its aggregate and dissociated polymer without scales (the odd constants
 // are as stored), then the composite live polymer.
 constexpr std::tuple kDerivedSiteRows{
@@ -142,8 +132,8 @@ constexpr std::tuple kDerivedSiteRows{
     AtEachSegment{std::tuple{
         Row{307, kSiteLive, Scope::Once, OverSites<&S::LEFLOW, &S::LSEFLOW>},
         Row{308, kSiteLive, Scope::Once, OverSites<&S::LSFLOW, &S::LSSFLOW>},
-        Row{309, kSiteLive, Scope::Once, LiveShare<&S::LSFRAC>},
-        Row{310, kSiteEnds, Scope::Once, LiveShare<&S::LEFRAC>},
+        Row{309, kSiteLive, Scope::Once, SegmentShare<&S::LSFRAC>, "LSSFLOW"},
+        Row{310, kSiteLive, Scope::Once, SegmentShare<&S::LEFRAC>, "LSEFLOW"},
     }},
     Total<&S::LZMOM, &S::LEFLOW>{311, kSiteLive},
     Total<&S::LFMOM, &S::LSFLOW>{312, kSiteLive},
@@ -176,6 +166,33 @@ constexpr std::tuple kCompositeRows{
     Average<&S::LMWN, &S::LMWSEG, &S::LDPN>{339, kLiveEnds},
 };
 
+// With sites, after the catalyst's mass flow; in the order written.
+constexpr std::tuple kCompositeSiteRows{
+    Row{341, {}, Scope::Sites, PerPolymerMass<&S::SZMOM>, "SZMOM"},
+    SiteTotal<&S::ZMOM, &S::SZMOM>{342, {}},
+    Row{343, {}, Scope::Pairs, PerPolymerMass<&S::SSFLOW>, "SSFLOW"},
+    Row{344, {}, Scope::Segments, OverSites<&S::SFLOW, &S::SSFLOW>},
+    Row{345, {}, Scope::Sites, OverSegments<&S::SFMOM, &S::SSFLOW>},
+    SiteTotal<&S::FMOM, &S::SFMOM>{346, {}},
+    Row{347, {}, Scope::Once, SegmentWeight},
+    Ratio<&S::DPN>{348, {}, 0.001, 0.001, AllSum("SSFLOW"), SitesSum("SZMOM")},
+    Average<&S::MWN, &S::MWSEG, &S::DPN>{349, {}},
+    Row{350, {}, Scope::Segments, SegmentShare<&S::SFRAC>, "SSFLOW"},
+    EachSite(Average<&S::SMWN, &S::SMWSEG, &S::SDPN>{351, {}}),
+    Row{352, {"SSMOM"}, Scope::Sites, PerPolymerMass<&S::SSMOM>, "SSMOM"},
+    EachSite(Dispersity<&S::SPDI, &S::SDPN, &S::SDPW>{353, {"SSMOM"}}),
+    EachSite(Average<&S::SMWW, &S::SMWSEG, &S::SDPW>{354, {"SSMOM"}}),
+    SiteTotal<&S::SMOM, &S::SSMOM>{355, {"SSMOM"}},
+    Ratio<&S::DPW>{356, {"SSMOM"}, 0.001, 0.001, SitesSum("SSMOM"), AllSum("SSFLOW")},
+    Average<&S::MWW, &S::MWSEG, &S::DPW>{357, {"SSMOM"}},
+    Dispersity<&S::PDI, &S::DPN, &S::DPW>{358, {"SSMOM"}},
+    Row{359, {"STMOM"}, Scope::Sites, PerPolymerMass<&S::STMOM>, "STMOM"},
+    EachSite(Average<&S::SMWZ, &S::SMWSEG, &S::SDPZ>{360, {"STMOM"}}),
+    SiteTotal<&S::TMOM, &S::STMOM>{361, {"STMOM"}},
+    Ratio<&S::DPZ>{362, {"STMOM"}, 0.001, 0.001, SitesSum("STMOM"), SitesSum("SSMOM")},
+    Average<&S::MWZ, &S::MWSEG, &S::DPZ>{363, {"STMOM"}},
+};
+
 }  // namespace
 
 // Without sites: from the inlet's moments and segment flows.
@@ -191,124 +208,12 @@ void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
 // The polymer's mass flow, then its composite attribute flows and averages: from the inlet's
 // attributes per unit polymer mass without sites, from its site attributes with them.
 void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
-    EquationWriter& e = w.e;
     MassFlow(w, 319, RATE_POL, POLYMER);
-    const QX_SetValue& segments = w.segments();
-    const QX_SetValue& sites = w.sites();
-    auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& composite) { item(composite, e.val(t)); });
-    };
-    auto perSite = [&](auto&& item) {
-        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& composite) { item(composite, e.val(i)); });
-    };
-    // X / (RATE_POL + EPS) / POLSCALES(k) = P.
-    auto perMass = [&](Items& composite, int n, auto x, auto p, const char* k) {
-        composite.eq(n, Subtract, Divide, Divide, x, Add, RATE_POL, EPS, composite.scale(k), p);
-    };
-    // 0.001 M / (W + EPS) = 0.001 D.
-    auto average = [&](Items& composite, int n, auto m, auto weight, auto d) {
-        composite.eq(n, Subtract, Divide, Multiply, 0.001, m, Add, weight, EPS, Multiply, 0.001, d);
-    };
-    // 0.001 I DN = 0.001 DW.
-    auto dispersity = [&](Items& composite, int n, auto i, auto dn, auto dw) {
-        composite.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
-    };
-    auto overSites = [&](Items& composite, auto& y) {
-        return composite.sum<QX_IntegerSetIter>(sites, [&composite, &y](int j) { return composite.at(y.Find(j)); });
-    };
-    auto one = [&](auto&& item) { w([&](Items& composite) { item(composite); }); };
-    auto v = [&](Items& composite, QX_VarParam& x) { return composite.at(&x); };
-
-    if (Empty(sites)) {
+    if (Empty(w.sites())) {
         Rows{w}(kCompositeRows);
         return;
     }
-
     MassFlow(w, 340, RATE_CAT, CATALYST);
-    auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
-    // 0.001 D = (0.001 U / (EPS + V)) POLSCALES(ku) / POLSCALES(kv).
-    auto ratio = [&](Items& composite, int n, QX_VarParam& d, auto u, const char* ku, auto vv, const char* kv) {
-        composite.eq(n, Subtract, Multiply, 0.001, d, Divide, Multiply, Divide, Multiply, 0.001, u, Add, EPS, vv,
-                     composite.scale(ku), composite.scale(kv));
-    };
-    perSite([&](Items& composite, int i) {
-        perMass(composite, 341, composite.at(SZMOM.Find(i)), composite.site(i, "SZMOM"), "SZMOM");
-    });
-    one([&](Items& composite) { composite.eq(342, Subtract, ZMOM, overSites(composite, SZMOM)); });
-    for (QX_StringSetIter t(segments); t.Next();)
-        for (QX_IntegerSetIter i(sites); i.Next();)
-            w([&](Items& composite) {
-                perMass(composite, 343, composite.at(SSFLOW.Find(e.val(t), e.val(i))),
-                        composite.siteSeg(e.val(t), e.val(i), "SSFLOW"), "SSFLOW");
-            });
-    each([&](Items& composite, const char* s) {
-        composite.eq(344, Subtract, composite.at(SFLOW.Find(s)),
-                     composite.sum<QX_IntegerSetIter>(
-                         sites, [&composite, this, s](int j) { return composite.at(SSFLOW.Find(s, j)); }));
-    });
-    perSite([&](Items& composite, int i) {
-        composite.eq(345, Subtract, composite.at(SFMOM.Find(i)),
-                     composite.sum<QX_StringSetIter>(
-                         segments, [&composite, this, i](const char* t) { return composite.at(SSFLOW.Find(t, i)); }));
-    });
-    one([&](Items& composite) { composite.eq(346, Subtract, FMOM, overSites(composite, SFMOM)); });
-    one([&](Items& composite) {
-        composite.eq(347, Subtract, MWSEG, composite.sum<QX_StringSetIter>(segments, [&composite, this](const char* t) {
-            return composite.seq(Multiply, composite.at(MWSEGS.Find(t)), composite.at(SFRAC.Find(t)));
-        }));
-    });
-    one([&](Items& composite) {
-        ratio(composite, 348, DPN, composite.allSiteSegSum("SSFLOW"), "SSFLOW", composite.siteSum("SZMOM"), "SZMOM");
-    });
-    one([&](Items& composite) { average(composite, 349, v(composite, MWN), v(composite, MWSEG), v(composite, DPN)); });
-    each([&](Items& composite, const char* s) {
-        composite.eq(350, Subtract, composite.at(SFRAC.Find(s)), Divide,
-                     composite.sum<QX_IntegerSetIter>(
-                         sites, [&composite, s](int j) { return composite.siteSeg(s, j, "SSFLOW"); }),
-                     Add, EPS, composite.allSiteSegSum("SSFLOW"));
-    });
-    perSite([&](Items& composite, int i) {
-        average(composite, 351, composite.at(SMWN.Find(i)), composite.at(SMWSEG.Find(i)), composite.at(SDPN.Find(i)));
-    });
-    if (siteAttribute("SSMOM")) {
-        perSite([&](Items& composite, int i) {
-            perMass(composite, 352, composite.at(SSMOM.Find(i)), composite.site(i, "SSMOM"), "SSMOM");
-        });
-        perSite([&](Items& composite, int i) {
-            dispersity(composite, 353, composite.at(SPDI.Find(i)), composite.at(SDPN.Find(i)),
-                       composite.at(SDPW.Find(i)));
-        });
-        perSite([&](Items& composite, int i) {
-            average(composite, 354, composite.at(SMWW.Find(i)), composite.at(SMWSEG.Find(i)),
-                    composite.at(SDPW.Find(i)));
-        });
-        one([&](Items& composite) { composite.eq(355, Subtract, SMOM, overSites(composite, SSMOM)); });
-        one([&](Items& composite) {
-            ratio(composite, 356, DPW, composite.siteSum("SSMOM"), "SSMOM", composite.allSiteSegSum("SSFLOW"),
-                  "SSFLOW");
-        });
-        one([&](Items& composite) {
-            average(composite, 357, v(composite, MWW), v(composite, MWSEG), v(composite, DPW));
-        });
-        one([&](Items& composite) {
-            dispersity(composite, 358, v(composite, PDI), v(composite, DPN), v(composite, DPW));
-        });
-    }
-    if (siteAttribute("STMOM")) {
-        perSite([&](Items& composite, int i) {
-            perMass(composite, 359, composite.at(STMOM.Find(i)), composite.site(i, "STMOM"), "STMOM");
-        });
-        perSite([&](Items& composite, int i) {
-            average(composite, 360, composite.at(SMWZ.Find(i)), composite.at(SMWSEG.Find(i)),
-                    composite.at(SDPZ.Find(i)));
-        });
-        one([&](Items& composite) { composite.eq(361, Subtract, TMOM, overSites(composite, STMOM)); });
-        one([&](Items& composite) {
-            ratio(composite, 362, DPZ, composite.siteSum("STMOM"), "STMOM", composite.siteSum("SSMOM"), "SSMOM");
-        });
-        one([&](Items& composite) {
-            average(composite, 363, v(composite, MWZ), v(composite, MWSEG), v(composite, DPZ));
-        });
-    }
+    Rows{w, true}(kCompositeSiteRows);
     SiteAttributes(w);
 }
