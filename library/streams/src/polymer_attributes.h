@@ -473,8 +473,10 @@ template <auto Y, double Factor = 0.0>
 void PerPolymerMass(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     const char* a = r.attribute;
     auto write = [&](QX_Type* y, Items::Term p) {
-        if constexpr (Factor == 0.0) w.eq(r.n, Subtract, Divide, Divide, w.at(y), Add, s.RATE_POL, s.EPS, w.scale(a), p);
-        else w.eq(r.n, Subtract, Divide, Multiply, Factor, w.at(y), Add, s.RATE_POL, s.EPS, p);
+        if constexpr (Factor == 0.0)
+            w.eq(r.n, Subtract, Divide, Divide, w.at(y), Add, s.RATE_POL, s.EPS, w.scale(a), p);
+        else
+            w.eq(r.n, Subtract, Divide, Multiply, Factor, w.at(y), Add, s.RATE_POL, s.EPS, p);
     };
     if constexpr (requires { (s.*Y).Find(k.segment, k.site); })
         write((s.*Y).Find(k.segment, k.site), w.siteSeg(k.segment, k.site, a));

@@ -1,153 +1,102 @@
 // The polymer stream's site, live, aggregate and dissociated attributes derived with catalyst sites,
 // the catalyst-only branch, and the moments handed to the property submodel and the sensor.
+#include <tuple>
+
 #include "polymer_attributes.h"
 
 using namespace tessel::streams;
+using tessel::streams::polymer::AllSum;
+using tessel::streams::polymer::AtEachSite;
+using tessel::streams::polymer::Average;
+using tessel::streams::polymer::Dispersity;
 using tessel::streams::polymer::EachCatalystSite;
 using tessel::streams::polymer::EachPortAttributes;
+using tessel::streams::polymer::EachSite;
+using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Has;
 using tessel::streams::polymer::Initiators;
 using tessel::streams::polymer::Items;
+using tessel::streams::polymer::kAggregate;
+using tessel::streams::polymer::kDissociated;
 using tessel::streams::polymer::kMomentGroup;
+using tessel::streams::polymer::kSiteLive;
 using tessel::streams::polymer::MassFlow;
 using tessel::streams::polymer::OutletFromInlet;
+using tessel::streams::polymer::PerPolymerMass;
+using tessel::streams::polymer::Ratio;
+using tessel::streams::polymer::Row;
+using tessel::streams::polymer::Rows;
+using tessel::streams::polymer::Scope;
+using tessel::streams::polymer::SitesSum;
+using tessel::streams::polymer::SiteTotal;
+using tessel::streams::polymer::Total;
 using tessel::streams::polymer::Unmatched;
+using tessel::streams::polymer::Weight;
 
-// With sites, after the composite moments: branching and atactic segments, the live, aggregate and
-// dissociated polymer of each site, and the catalyst's site flows per unit catalyst mass.
+namespace {
+
+using S = QX_POLYMERSTREAM;
+
+// A kind of polymer's moments need its second moment selected beside its segment and end flows.
+constexpr Gate kLSKind{.attribute = "LSSFLOW", .pair = "LSEFLOW", .with = "LSSMOM"},
+    kASKind{.attribute = "ASSFLOW", .pair = "ASEFLOW", .with = "ASSMOM"},
+    kDSKind{.attribute = "DSSFLOW", .pair = "DSEFLOW", .with = "DSSMOM"};
+
+// With sites, after the composite moments, in the order written: branching and atactic segments per
+// site, their composite, and the frequency or fraction; then the live polymer of each site (by the
+// attributes' scales, with its composite second moment) and the aggregate and dissociated polymer
+// (fixed factors): the second moment, the end-segment and segment flows, the moments and averages.
+constexpr std::tuple kSiteRows{
+    Row{364, {"SLCB"}, Scope::Sites, PerPolymerMass<&S::SLCB>, "SLCB"},
+    SiteTotal<&S::LCB, &S::SLCB>{365, {"SLCB"}},
+    Ratio<&S::FLCB>{366, {"SLCB"}, 0.0, 1000.0, SitesSum("SLCB"), AllSum("SSFLOW")},
+    Row{367, {"SSCB"}, Scope::Sites, PerPolymerMass<&S::SSCB>, "SSCB"},
+    SiteTotal<&S::SCB, &S::SSCB>{368, {"SSCB"}},
+    Ratio<&S::FSCB>{369, {"SSCB"}, 0.0, 1000.0, SitesSum("SSCB"), AllSum("SSFLOW")},
+    Row{370, {"SATFLOW"}, Scope::Sites, PerPolymerMass<&S::SATFLOW>, "SATFLOW"},
+    SiteTotal<&S::ATFLOW, &S::SATFLOW>{371, {"SATFLOW"}},
+    Ratio<&S::ATFRAC>{372, {"SATFLOW"}, 0.0, 0.0, SitesSum("SATFLOW"), AllSum("SSFLOW")},
+    Row{373, kLSKind, Scope::Sites, PerPolymerMass<&S::LSSMOM>, "LSSMOM"},
+    SiteTotal<&S::LSMOM, &S::LSSMOM>{374, kLSKind},
+    EachSite(Dispersity<&S::LSPDI, &S::LSDPN, &S::LSDPW>{375, kLSKind}),
+    EachSite(Average<&S::LSMWW, &S::LSMWSEG, &S::LSDPW>{376, kLSKind}),
+    EachSite(Average<&S::LSMWN, &S::LSMWSEG, &S::LSDPN>{377, kSiteLive}),
+    Row{378, kSiteLive, Scope::Pairs, PerPolymerMass<&S::LSEFLOW>, "LSEFLOW"},
+    Row{379, kSiteLive, Scope::Pairs, PerPolymerMass<&S::LSSFLOW>, "LSSFLOW"},
+    AtEachSite{std::tuple{
+        Total<&S::LSZMOM, &S::LSEFLOW>{380, kSiteLive},
+        Total<&S::LSFMOM, &S::LSSFLOW>{381, kSiteLive},
+        Weight<&S::LSMWSEG, &S::LSSFRAC>{382, kSiteLive},
+    }},
+    Row{383, kASKind, Scope::Sites, PerPolymerMass<&S::ASSMOM, 1000.0>, "ASSMOM"},
+    EachSite(Dispersity<&S::ASPDI, &S::ASDPN, &S::ASDPW>{384, kASKind}),
+    EachSite(Average<&S::ASMWW, &S::ASMWSEG, &S::ASDPW>{385, kASKind}),
+    EachSite(Average<&S::ASMWN, &S::ASMWSEG, &S::ASDPN>{386, kAggregate}),
+    Row{387, kAggregate, Scope::Pairs, PerPolymerMass<&S::ASEFLOW, 1e9>, "ASEFLOW"},
+    Row{388, kAggregate, Scope::Pairs, PerPolymerMass<&S::ASSFLOW, 1e6>, "ASSFLOW"},
+    AtEachSite{std::tuple{
+        Total<&S::ASZMOM, &S::ASEFLOW>{389, kAggregate},
+        Total<&S::ASFMOM, &S::ASSFLOW>{390, kAggregate},
+        Weight<&S::ASMWSEG, &S::ASSFRAC>{391, kAggregate},
+    }},
+    Row{392, kDSKind, Scope::Sites, PerPolymerMass<&S::DSSMOM, 1000.0>, "DSSMOM"},
+    EachSite(Dispersity<&S::DSPDI, &S::DSDPN, &S::DSDPW>{393, kDSKind}),
+    EachSite(Average<&S::DSMWW, &S::DSMWSEG, &S::DSDPW>{394, kDSKind}),
+    EachSite(Average<&S::DSMWN, &S::DSMWSEG, &S::DSDPN>{395, kDissociated}),
+    Row{396, kDissociated, Scope::Pairs, PerPolymerMass<&S::DSEFLOW, 1e9>, "DSEFLOW"},
+    Row{397, kDissociated, Scope::Pairs, PerPolymerMass<&S::DSSFLOW, 1e6>, "DSSFLOW"},
+    AtEachSite{std::tuple{
+        Total<&S::DSZMOM, &S::DSEFLOW>{398, kDissociated},
+        Total<&S::DSFMOM, &S::DSSFLOW>{399, kDissociated},
+        Weight<&S::DSMWSEG, &S::DSSFRAC>{400, kDissociated},
+    }},
+};
+
+}  // namespace
+
+// With sites, after the composite moments; then the catalyst's site flows per unit catalyst mass.
 void QX_POLYMERSTREAM::SiteAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    const QX_SetValue& sites = w.sites();
-    auto perSite = [&](auto&& item) {
-        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& sitewise) { item(sitewise, e.val(i)); });
-    };
-    auto perPair = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();)
-            for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& sitewise) { item(sitewise, e.val(t), e.val(i)); });
-    };
-    auto one = [&](auto&& item) { w([&](Items& sitewise) { item(sitewise); }); };
-    auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
-    auto siteSegmentAttribute = [&](const char* a) { return Has(e, SITESEGATTS, a); };
-    auto overSites = [&](Items& sitewise, auto& y) {
-        return sitewise.sum<QX_IntegerSetIter>(sites, [&sitewise, &y](int j) { return sitewise.at(y.Find(j)); });
-    };
-    // X / (RATE_POL + EPS) / POLSCALES(k) = P.
-    auto perMass = [&](Items& sitewise, int n, auto x, const char* k, auto p) {
-        sitewise.eq(n, Subtract, Divide, Divide, x, Add, RATE_POL, EPS, sitewise.scale(k), p);
-    };
-    // factor X / (RATE_POL + EPS) = P.
-    auto fixed = [&](Items& sitewise, int n, double factor, auto x, auto p) {
-        sitewise.eq(n, Subtract, Divide, Multiply, factor, x, Add, RATE_POL, EPS, p);
-    };
-    auto average = [&](Items& sitewise, int n, auto m, auto weight, auto d) {
-        sitewise.eq(n, Subtract, Divide, Multiply, 0.001, m, Add, weight, EPS, Multiply, 0.001, d);
-    };
-    auto dispersity = [&](Items& sitewise, int n, auto i, auto dn, auto dw) {
-        sitewise.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
-    };
-
-    // Branching and atactic segments: per site, their composite, and the frequency or fraction.
-    auto branching = [&](int n, const char* a, auto& site, QX_VarParam& composite, QX_VarParam& result,
-                         double factor) {
-        if (!siteAttribute(a)) return;
-        perSite(
-            [&](Items& sitewise, int i) { perMass(sitewise, n, sitewise.at(site.Find(i)), a, sitewise.site(i, a)); });
-        one([&](Items& sitewise) { sitewise.eq(n + 1, Subtract, composite, overSites(sitewise, site)); });
-        one([&](Items& sitewise) {
-            sitewise.eq(n + 2, Subtract, result, Divide, Multiply, Divide, sitewise.times(factor, sitewise.siteSum(a)),
-                        Add, EPS, sitewise.allSiteSegSum("SSFLOW"), sitewise.scale(a), sitewise.scale("SSFLOW"));
-        });
-    };
-    branching(364, "SLCB", SLCB, LCB, FLCB, 1000.0);
-    branching(367, "SSCB", SSCB, SCB, FSCB, 1000.0);
-    branching(370, "SATFLOW", SATFLOW, ATFLOW, ATFRAC, 0.0);
-
-    // The live, aggregate and dissociated polymer of each site: its second moment, its end-segment
-    // and segment flows, its moments and averages.
-    struct Kind {
-        int n;
-        const char *moment, *segment, *end;
-        QX_ARRAY_I<QX_FLOW_MOL, QX_FLOW_MOL>&secondMoment, &zeroth, &first;
-        QX_ARRAY_I<QX_POSITIVE, QX_POSITIVE>&pdi, &dpn, &dpw;
-        QX_ARRAY_I<QX_MOLWEIGHT, QX_MOLWEIGHT>&mwn, &mww, &mwseg;
-        QX_ARRAY_SI<QX_FLOW_MOL, QX_FLOW_MOL>&endFlow, &segmentFlow;
-        QX_ARRAY_SI<QX_MOLEFRACTION, QX_MOLEFRACTION>& segmentFraction;
-        QX_VarParam* composite;   // the live second moment; the others have no composite
-        double momentFactor, endFactor, segmentFactor;   // 0: by the attribute's scale
-    };
-    const Kind kinds[] = {
-        {373, "LSSMOM", "LSSFLOW", "LSEFLOW", LSSMOM, LSZMOM, LSFMOM, LSPDI, LSDPN, LSDPW, LSMWN, LSMWW, LSMWSEG,
-         LSEFLOW, LSSFLOW, LSSFRAC, &this->LSMOM, 0.0, 0.0, 0.0},
-        {383, "ASSMOM", "ASSFLOW", "ASEFLOW", ASSMOM, ASZMOM, ASFMOM, ASPDI, ASDPN, ASDPW, ASMWN, ASMWW, ASMWSEG,
-         ASEFLOW, ASSFLOW, ASSFRAC, nullptr, 1000.0, 1e9, 1e6},
-        {392, "DSSMOM", "DSSFLOW", "DSEFLOW", DSSMOM, DSZMOM, DSFMOM, DSPDI, DSDPN, DSDPW, DSMWN, DSMWW, DSMWSEG,
-         DSEFLOW, DSSFLOW, DSSFRAC, nullptr, 1000.0, 1e9, 1e6},
-    };
-    for (const Kind& k : kinds) {
-        int n = k.n;
-        if (siteAttribute(k.moment) && siteSegmentAttribute(k.segment) && siteSegmentAttribute(k.end)) {
-            perSite([&](Items& sitewise, int i) {
-                if (k.composite)
-                    perMass(sitewise, n, sitewise.at(k.secondMoment.Find(i)), k.moment, sitewise.site(i, k.moment));
-                else
-                    fixed(sitewise, n, k.momentFactor, sitewise.at(k.secondMoment.Find(i)), sitewise.site(i, k.moment));
-            });
-            if (k.composite) {
-                one([&](Items& sitewise) {
-                    sitewise.eq(n + 1, Subtract, *k.composite, overSites(sitewise, k.secondMoment));
-                });
-                ++n;
-            }
-            perSite([&](Items& sitewise, int i) {
-                dispersity(sitewise, n + 1, sitewise.at(k.pdi.Find(i)), sitewise.at(k.dpn.Find(i)),
-                           sitewise.at(k.dpw.Find(i)));
-            });
-            perSite([&](Items& sitewise, int i) {
-                average(sitewise, n + 2, sitewise.at(k.mww.Find(i)), sitewise.at(k.mwseg.Find(i)),
-                        sitewise.at(k.dpw.Find(i)));
-            });
-        } else if (k.composite) {
-            ++n;
-        }
-        n += 3;
-        if (!(siteSegmentAttribute(k.end) && siteSegmentAttribute(k.segment))) continue;
-        perSite([&](Items& sitewise, int i) {
-            average(sitewise, n, sitewise.at(k.mwn.Find(i)), sitewise.at(k.mwseg.Find(i)), sitewise.at(k.dpn.Find(i)));
-        });
-        auto flows = [&](int m, auto& flow, const char* a, double factor) {
-            perPair([&](Items& sitewise, const char* s, int i) {
-                if (factor == 0.0)
-                    perMass(sitewise, m, sitewise.at(flow.Find(s, i)), a, sitewise.siteSeg(s, i, a));
-                else
-                    fixed(sitewise, m, factor, sitewise.at(flow.Find(s, i)), sitewise.siteSeg(s, i, a));
-            });
-        };
-        flows(n + 1, k.endFlow, k.end, k.endFactor);
-        flows(n + 2, k.segmentFlow, k.segment, k.segmentFactor);
-        for (QX_IntegerSetIter ii(sites); ii.Next();) {
-            const int i = e.val(ii);
-            auto over = [&](Items& sitewise, auto& y) {
-                return sitewise.sum<QX_StringSetIter>(
-                    segments, [&sitewise, &y, i](const char* t) { return sitewise.at(y.Find(t, i)); });
-            };
-            w([&](Items& sitewise) {
-                sitewise.eq(n + 3, Subtract, sitewise.at(k.zeroth.Find(i)), over(sitewise, k.endFlow));
-            });
-            w([&](Items& sitewise) {
-                sitewise.eq(n + 4, Subtract, sitewise.at(k.first.Find(i)), over(sitewise, k.segmentFlow));
-            });
-            w([&](Items& sitewise) {
-                sitewise.eq(n + 5, Subtract, sitewise.at(k.mwseg.Find(i)),
-                            sitewise.sum<QX_StringSetIter>(segments, [&](const char* t) {
-                                return sitewise.seq(Multiply, sitewise.at(k.segmentFraction.Find(t, i)),
-                                                    sitewise.at(MWSEGS.Find(t)));
-                            }));
-            });
-        }
-    }
-
-    // The catalyst's sites per unit catalyst mass, scaled.
+    Rows{w, true}(kSiteRows);
     EachCatalystSite(w, 401, [&](Items& sitewise, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
         sitewise.eq(n, Subtract, Divide, Divide, sitewise.at(flow), Add, RATE_CAT, EPS, sitewise.scale(a), attribute);
     });
