@@ -8,22 +8,23 @@
 #include "tessel/procedures/density.h"
 
 using namespace tessel::streams;
-using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::AtEachSite;
-using tessel::streams::polymer::kSiteLive;
-using tessel::streams::polymer::kDissociated;
-using tessel::streams::polymer::kAggregate;
+using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::EachCatalystSite;
 using tessel::streams::polymer::EachPortAttributes;
 using tessel::streams::polymer::Fragments;
 using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Has;
 using tessel::streams::polymer::Initiators;
-using tessel::streams::polymer::Key;
-using tessel::streams::polymer::NoSecondMoment;
 using tessel::streams::polymer::InletZero;
 using tessel::streams::polymer::Items;
+using tessel::streams::polymer::kAggregate;
 using tessel::streams::polymer::kAttributeGroup;
+using tessel::streams::polymer::kDissociated;
+using tessel::streams::polymer::Key;
+using tessel::streams::polymer::kMomentGroup;
+using tessel::streams::polymer::kSiteLive;
+using tessel::streams::polymer::NoSecondMoment;
 using tessel::streams::polymer::OutletFromInlet;
 using tessel::streams::polymer::Row;
 using tessel::streams::polymer::Rows;
@@ -73,6 +74,31 @@ auto SegmentFlows(Items& w, S& s) {
     return w.sum<QX_StringSetIter>(w.segments(), [&w, &s](const char* t) { return w.at(s.SFLOWC.Find(t)); });
 }
 
+// The stream's moments from the inlet's, scaled: the zeroth, each segment's flow and the second; a
+// feed's and an active sensor's alike.
+void ZerothMoment(Items& w, S& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, Divide, Multiply, 0.001, s.ZMOMC, w.scale("ZMOM"), w.scalar("ZMOM"));
+}
+void SegmentMoments(Items& w, S& s, const Row& r, Key k) {
+    w.eq(r.n, Subtract, Divide, Multiply, 0.001, w.at(s.SFLOWC.Find(k.segment)), w.scale("SFLOW"),
+         w.seg(k.segment, "SFLOW"));
+}
+void SecondMoment(Items& w, S& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, Divide, s.SMOMC, w.scale("SMOM"), w.scalar("SMOM"));
+}
+// The same from the sums of the inlet's site attributes.
+void SiteZerothMoment(Items& w, S& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, s.ZMOMC, Multiply, 1000.0, Multiply, w.siteSum("SZMOM"), w.scale("SZMOM"));
+}
+void SiteSegmentMoments(Items& w, S& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    w.eq(r.n, Subtract, w.at(s.SFLOWC.Find(t)), Multiply, 1000.0, Multiply,
+         w.sum<QX_IntegerSetIter>(w.sites(), [&w, t](int j) { return w.siteSeg(t, j, "SSFLOW"); }), w.scale("SSFLOW"));
+}
+void SiteSecondMoment(Items& w, S& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, s.SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM"));
+}
+
 constexpr Gate kLive{"LSFLOW", "LEFLOW"};
 
 // A feed without sites, in the order written.
@@ -87,24 +113,14 @@ constexpr std::tuple kFeedRows{
             w.eq(r.n, Subtract, w.at(s.SFRAC.Find(k.segment)), Multiply, Multiply, w.scale("SFLOW"),
                  w.seg(k.segment, "SFLOW"), s.MWSEG);
         }},
-    Row{218, {}, Scope::Once,
-        [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, Divide, Multiply, 0.001, s.ZMOMC, w.scale("ZMOM"), w.scalar("ZMOM"));
-        }},
-    Row{219, {}, Scope::Segments,
-        [](Items& w, S& s, const Row& r, Key k) {
-            w.eq(r.n, Subtract, Divide, Multiply, 0.001, w.at(s.SFLOWC.Find(k.segment)), w.scale("SFLOW"),
-                 w.seg(k.segment, "SFLOW"));
-        }},
+    Row{218, {}, Scope::Once, ZerothMoment},
+    Row{219, {}, Scope::Segments, SegmentMoments},
     Row{220, {"SMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, Subtract, Multiply, 0.001, s.DPW, Multiply, 0.001, Multiply, Multiply, w.scalar("SMOM"),
                  w.scale("SMOM"), s.MWSEG);
         }},
-    Row{221, {"SMOM"}, Scope::Once,
-        [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, Divide, s.SMOMC, w.scale("SMOM"), w.scalar("SMOM"));
-        }},
+    Row{221, {"SMOM"}, Scope::Once, SecondMoment},
     Row{222, Without("SMOM"), Scope::Once, NoSecondMoment},
     Row{223, {"TMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
@@ -187,17 +203,8 @@ constexpr std::tuple kFeedSiteRows{
             w.eq(r.n, Subtract, w.at(s.SPFRAC.Find(i)), Multiply, Multiply, w.at(s.SDPN.Find(i)),
                  w.at(s.SMWSEG.Find(i)), Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"));
         }},
-    Row{236, {}, Scope::Once,
-        [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, s.ZMOMC, Multiply, 1000.0, Multiply, w.siteSum("SZMOM"), w.scale("SZMOM"));
-        }},
-    Row{237, {}, Scope::Segments,
-        [](Items& w, S& s, const Row& r, Key k) {
-            const char* t = k.segment;
-            w.eq(r.n, Subtract, w.at(s.SFLOWC.Find(t)), Multiply, 1000.0, Multiply,
-                 w.sum<QX_IntegerSetIter>(w.sites(), [&w, t](int j) { return w.siteSeg(t, j, "SSFLOW"); }),
-                 w.scale("SSFLOW"));
-        }},
+    Row{236, {}, Scope::Once, SiteZerothMoment},
+    Row{237, {}, Scope::Segments, SiteSegmentMoments},
     AtEachSite{std::tuple{
         Row{238, {}, Scope::Segments,
             [](Items& w, S& s, const Row& r, Key k) {
@@ -207,10 +214,7 @@ constexpr std::tuple kFeedSiteRows{
             }},
         Row{239, {}, Scope::Once, SiteSegmentWeight},
     }},
-    Row{240, {"SSMOM"}, Scope::Once,
-        [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, s.SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM"));
-        }},
+    Row{240, {"SSMOM"}, Scope::Once, SiteSecondMoment},
     Row{241, {"SSMOM"}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
@@ -261,6 +265,49 @@ constexpr std::tuple kFeedSiteRows{
     }},
     Row{255, {"DSSMOM"}, Scope::Sites, UnscaledMoment<&S::DSDPN, &S::DSPFRAC, &S::DSDPW>},
 };
+
+
+// An active sensor's moments on a connected stream, without and with sites.
+constexpr std::tuple kSensorRows{
+    Row{426, {}, Scope::Once, ZerothMoment},
+    Row{427, {}, Scope::Segments, SegmentMoments},
+    Row{428, {"SMOM"}, Scope::Once, SecondMoment},
+    Row{429, Without("SMOM"), Scope::Once, NoSecondMoment},
+};
+constexpr std::tuple kSensorSiteRows{
+    Row{430, {}, Scope::Once, SiteZerothMoment},
+    Row{431, {}, Scope::Segments, SiteSegmentMoments},
+    Row{432, {"SSMOM"}, Scope::Once, SiteSecondMoment},
+    Row{433, Without("SSMOM"), Scope::Once, NoSecondMoment},
+};
+
+// The property submodel each valid-phases choice ties the moments to, numbered from n.
+template <auto Sub>
+struct PhaseTie {
+    const char* phases;
+    int n;
+};
+constexpr std::tuple kPhaseTies{
+    PhaseTie<&S::PVAP>{"Vapor-Only", 405},
+    PhaseTie<&S::PLIQ>{"Liquid-Only", 408},
+    PhaseTie<&S::PLIQW>{"Liquid-FreeWater", 411},
+    PhaseTie<&S::PFLASH2>{"Vapor-Liquid", 414},
+    PhaseTie<&S::PFLASH2W>{"Vapor-Liquid-FreeWater", 417},
+    PhaseTie<&S::PFLASH3>{"Vapor-Liquid-Liquid", 420},
+};
+
+// The stream's moments on a submodel's: the zeroth, the segment flows both carry, the second.
+template <class Sub>
+void MomentsOn(Items& w, int n, Sub& sub) {
+    QX_POLYMERSTREAM& s = w.s;
+    EquationWriter& e = w.e;
+    w([&](Items& moment) { moment.eq(n, Subtract, sub.ZMOMC, s.ZMOMC); });
+    for (QX_StringSetIter t(Common(e.val(sub.SEGMENTS), e.val(s.SEGMENTS))); t.Next();)
+        w([&](Items& moment) {
+            moment.eq(n + 1, Subtract, moment.at(sub.SFLOWC.Find(e.val(t))), moment.at(s.SFLOWC.Find(e.val(t))));
+        });
+    w([&](Items& moment) { moment.eq(n + 2, Subtract, sub.SMOMC, s.SMOMC); });
+}
 
 }  // namespace
 
@@ -322,4 +369,31 @@ void QX_POLYMERSTREAM::CatalystSites(Items& w, int n) {
     EachCatalystSite(w, n, [&](Items& sites, int k, const char* a, QX_Type*, QX_Type* fraction, auto attribute) {
         sites.eq(k, Subtract, attribute, Divide, Multiply, sites.at(fraction), MAX_SITES, sites.scale(a));
     });
+}
+
+// The moments handed to the property submodel the valid phases choose (one at most) and to the
+// sensor; an active sensor on a connected stream has them from the inlet's attributes.
+void QX_POLYMERSTREAM::MomentTies(EquationWriter& e) {
+    if (!Is(e.val(POLYMER_IN_STREAM), "Yes")) return;
+    Items w(e, *this);
+    w.group(kMomentGroup);
+    const char* phases = e.val(VALIDPHASES);
+    const bool open = Open(IN_F, e);
+    auto tie = [&](int n, auto& array) {
+        if (auto* sub = ElementOne(array)) MomentsOn(w, n, *sub);
+    };
+    std::apply(
+        [&](const auto&... row) {
+            auto one = [&]<auto Sub>(const PhaseTie<Sub>& t) {
+                if (Is(phases, t.phases) && open) tie(t.n, this->*Sub);
+            };
+            (one(row), ...);
+        },
+        kPhaseTies);
+
+    if (!Is(e.val(SENSORACTIVE), "Yes")) return;
+    tie(423, SSENSOR);
+    if (open) return;
+    if (Empty(e.val(SITES))) Rows{w}(kSensorRows);
+    else Rows{w, true}(kSensorSiteRows);
 }

@@ -1,5 +1,5 @@
 // The polymer stream's site, live, aggregate and dissociated attributes derived with catalyst sites,
-// the catalyst-only branch, and the moments handed to the property submodel and the sensor.
+// and the catalyst-only branch.
 #include <tuple>
 
 #include "polymer_attributes.h"
@@ -18,7 +18,6 @@ using tessel::streams::polymer::Initiators;
 using tessel::streams::polymer::Items;
 using tessel::streams::polymer::kAggregate;
 using tessel::streams::polymer::kDissociated;
-using tessel::streams::polymer::kMomentGroup;
 using tessel::streams::polymer::kSiteLive;
 using tessel::streams::polymer::MassFlow;
 using tessel::streams::polymer::OutletFromInlet;
@@ -136,81 +135,4 @@ void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
     EachCatalystSite(w, 195, [&](Items& catalyst, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
         catalyst.eq(n, Subtract, Divide, Divide, catalyst.at(flow), catalyst.scale(a), Add, RATE_CAT, EPS, attribute);
     });
-}
-
-namespace {
-
-// The stream's moments on a submodel's: the zeroth, the segment flows both carry, the second.
-template <class Sub>
-void MomentsOn(Items& w, int n, Sub& sub) {
-    QX_POLYMERSTREAM& s = w.s;
-    EquationWriter& e = w.e;
-    w([&](Items& moment) { moment.eq(n, Subtract, sub.ZMOMC, s.ZMOMC); });
-    for (QX_StringSetIter t(Common(e.val(sub.SEGMENTS), e.val(s.SEGMENTS))); t.Next();)
-        w([&](Items& moment) {
-            moment.eq(n + 1, Subtract, moment.at(sub.SFLOWC.Find(e.val(t))), moment.at(s.SFLOWC.Find(e.val(t))));
-        });
-    w([&](Items& moment) { moment.eq(n + 2, Subtract, sub.SMOMC, s.SMOMC); });
-}
-
-}  // namespace
-
-// The moments handed to the property submodel the valid phases choose and to the sensor; an active
-// sensor on a connected stream has them from the inlet's attributes.
-void QX_POLYMERSTREAM::MomentTies(EquationWriter& e) {
-    if (!Is(e.val(POLYMER_IN_STREAM), "Yes")) return;
-    Items w(e, *this);
-    w.group(kMomentGroup);
-    const char* phases = e.val(VALIDPHASES);
-    const bool open = Open(IN_F, e);
-    auto chosen = [&](const char* text) { return Is(phases, text) && open; };
-    auto tie = [&](int n, auto& array) {
-        if (auto* sub = ElementOne(array)) MomentsOn(w, n, *sub);
-    };
-    if (chosen("Vapor-Only")) tie(405, PVAP);
-    else if (chosen("Liquid-Only")) tie(408, PLIQ);
-    else if (chosen("Liquid-FreeWater")) tie(411, PLIQW);
-    else if (chosen("Vapor-Liquid")) tie(414, PFLASH2);
-    else if (chosen("Vapor-Liquid-FreeWater")) tie(417, PFLASH2W);
-    else if (chosen("Vapor-Liquid-Liquid")) tie(420, PFLASH3);
-
-    if (!Is(e.val(SENSORACTIVE), "Yes")) return;
-    tie(423, SSENSOR);
-    if (open) return;
-    const QX_SetValue& segments = w.segments();
-    if (Empty(e.val(SITES))) {
-        w([&](Items& moments) {
-            moments.eq(426, Subtract, Divide, Multiply, 0.001, ZMOMC, moments.scale("ZMOM"), moments.scalar("ZMOM"));
-        });
-        for (QX_StringSetIter t(segments); t.Next();)
-            w([&](Items& moments) {
-                moments.eq(427, Subtract, Divide, Multiply, 0.001, moments.at(SFLOWC.Find(e.val(t))),
-                           moments.scale("SFLOW"), moments.seg(e.val(t), "SFLOW"));
-            });
-        if (Has(e, ATTS, "SMOM"))
-            w([&](Items& moments) {
-                moments.eq(428, Subtract, Divide, SMOMC, moments.scale("SMOM"), moments.scalar("SMOM"));
-            });
-        else
-            w([&](Items& moments) { moments.eq(429, Identity, SMOMC); });
-    } else {
-        w([&](Items& moments) {
-            moments.eq(430, Subtract, ZMOMC, Multiply, 1000.0, Multiply, moments.siteSum("SZMOM"),
-                       moments.scale("SZMOM"));
-        });
-        for (QX_StringSetIter t(segments); t.Next();)
-            w([&](Items& moments) {
-                const char* s = e.val(t);
-                moments.eq(431, Subtract, moments.at(SFLOWC.Find(s)), Multiply, 1000.0, Multiply,
-                           moments.sum<QX_IntegerSetIter>(
-                               moments.sites(), [&moments, s](int i) { return moments.siteSeg(s, i, "SSFLOW"); }),
-                           moments.scale("SSFLOW"));
-            });
-        if (Has(e, SITEATTS, "SSMOM"))
-            w([&](Items& moments) {
-                moments.eq(432, Subtract, SMOMC, Multiply, moments.siteSum("SSMOM"), moments.scale("SSMOM"));
-            });
-        else
-            w([&](Items& moments) { moments.eq(433, Identity, SMOMC); });
-    }
 }
