@@ -1,7 +1,7 @@
-// The polymer stream's attribute equations: the polymer branch's pass-through, the zero attributes of
-// an unmatched inlet and a feed's attributes, without and with catalyst sites. The derived attributes
-// are in polymer_attributes_derived.cpp, the catalyst-only branch and the moment ties in
-// polymer_attributes_other.cpp.
+// The polymer stream's attribute equations: the polymer and catalyst branches and the moment ties,
+// in the order the host takes them, with the tables of a feed's attributes, without and with catalyst
+// sites, and of the sensor's moments. The derived and composite tables are in
+// polymer_attributes_derived.cpp; the row forms and their one writer in polymer_attributes.h.
 #include <tuple>
 
 #include "polymer_attributes.h"
@@ -14,7 +14,6 @@ using tessel::streams::polymer::EachCatalystSite;
 using tessel::streams::polymer::EachPortAttributes;
 using tessel::streams::polymer::Fragments;
 using tessel::streams::polymer::Gate;
-using tessel::streams::polymer::Has;
 using tessel::streams::polymer::Initiators;
 using tessel::streams::polymer::InletZero;
 using tessel::streams::polymer::Items;
@@ -24,6 +23,7 @@ using tessel::streams::polymer::kDissociated;
 using tessel::streams::polymer::Key;
 using tessel::streams::polymer::kMomentGroup;
 using tessel::streams::polymer::kSiteLive;
+using tessel::streams::polymer::MassFlow;
 using tessel::streams::polymer::NoSecondMoment;
 using tessel::streams::polymer::OutletFromInlet;
 using tessel::streams::polymer::Row;
@@ -396,4 +396,40 @@ void QX_POLYMERSTREAM::MomentTies(EquationWriter& e) {
     if (open) return;
     if (Empty(e.val(SITES))) Rows{w}(kSensorRows);
     else Rows{w, true}(kSensorSiteRows);
+}
+
+// A stream of catalyst without polymer: pass-through, the zero attributes of an unmatched inlet, a
+// feed's attributes, and the catalyst's mass flow and site flows.
+void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
+    if (!Is(e.val(CATALYST_IN_STREAM), "Yes") || Empty(e.val(SITES))) return;
+    Items w(e, *this);
+    const QX_SetValue& sites = w.sites();
+    auto text = [&](QX_StringSetIter& it) { return e.val(it); };
+    auto number = [&](QX_IntegerSetIter& it) { return e.val(it); };
+
+    EachPortAttributes([&](const auto& a) {
+        if (a.catalyst) OutletFromInlet(w, a.catalyst, a);
+    });
+
+    const bool connected = e.val(IN_F.m_IsConnected);
+    if (connected) {
+        for (QX_StringSetIter a(e.val(CATATTS)); a.Next();)
+            if (Unmatched(e, IN_F.CATSCALAR.Find(text(a))))
+                w([&](Items& catalyst) { catalyst.eq(181, Identity, catalyst.cat(text(a))); });
+        for (QX_IntegerSetIter i(sites); i.Next();)
+            for (QX_StringSetIter a(e.val(CATSITEATTS)); a.Next();)
+                if (Unmatched(e, IN_F.CATSITE.Find(number(i), text(a))))
+                    w([&](Items& catalyst) { catalyst.eq(182, Identity, catalyst.catSite(number(i), text(a))); });
+    } else {
+        CatalystSites(w, 183);
+        Initiators(w, 187);
+    }
+
+    if (!Is(e.val(DERIVEDATTRIBUTES), "YES")) return;
+    if (connected) CatalystSites(w, 190);
+    MassFlow(w, 194, RATE_CAT, CATALYST);
+    // Scaled first, then per unit catalyst mass.
+    EachCatalystSite(w, 195, [&](Items& catalyst, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
+        catalyst.eq(n, Subtract, Divide, Divide, catalyst.at(flow), catalyst.scale(a), Add, RATE_CAT, EPS, attribute);
+    });
 }

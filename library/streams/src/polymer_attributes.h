@@ -1,7 +1,8 @@
 // What the polymer stream's attribute equations share: the group they sit in, a writer of items whose
-// elements are looked up by key, so that an item naming an element its array lacks is left out, and
-// the tables of the ports' attribute arrays and of the catalyst's site attributes that the polymer
-// and the catalyst branches both walk.
+// elements are looked up by key, so that an item naming an element its array lacks is left out, the
+// tables of the ports' attribute arrays and of the catalyst's site attributes that the polymer and
+// the catalyst branches both walk, and the forms of the attribute rows with their one writer, Rows,
+// that every attribute table goes through.
 #pragma once
 #include <tuple>
 #include <type_traits>
