@@ -21,6 +21,7 @@ using tessel::streams::polymer::kAggregate;
 using tessel::streams::polymer::kAttributeGroup;
 using tessel::streams::polymer::kDissociated;
 using tessel::streams::polymer::Key;
+using tessel::streams::polymer::kLive;
 using tessel::streams::polymer::kMomentGroup;
 using tessel::streams::polymer::kSiteLive;
 using tessel::streams::polymer::MassFlow;
@@ -98,8 +99,6 @@ void SiteSegmentMoments(Items& w, S& s, const Row& r, Key k) {
 void SiteSecondMoment(Items& w, S& s, const Row& r, Key) {
     w.eq(r.n, Subtract, s.SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM"));
 }
-
-constexpr Gate kLive{"LSFLOW", "LEFLOW"};
 
 // A feed without sites, in the order written.
 constexpr std::tuple kFeedRows{

@@ -362,20 +362,6 @@ struct Share {
     int n;
     const char* attribute;
 };
-// Y / (RATE_POL + EPS) / POLSCALES(a) = the inlet's attribute a.
-template <auto Y>
-struct PerMass {
-    int n;
-    Gate gate;
-    const char* attribute;
-};
-// The same for each segment's element of Y and of the segment attribute a.
-template <auto Y>
-struct SegmentPerMass {
-    int n;
-    Gate gate;
-    const char* attribute;
-};
 // Y = the sum of X over the segments; at a site, the site's elements.
 template <auto Y, auto X>
 struct Total {
@@ -468,8 +454,8 @@ void SegmentShare(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
          w.seq(Divide, w.sum<QX_IntegerSetIter>(w.sites(), [&w, t, a](int j) { return w.siteSeg(t, j, a); }), Add,
                w.at(&s.EPS), w.allSiteSegSum(a)));
 }
-// A site's element of Y, or a segment's at the site, per unit polymer mass: the inlet's attribute the
-// row names by its scale, or with a factor for the attributes that carry none.
+// Y, or its element at the key's segment, site or both, per unit polymer mass: the inlet's attribute
+// the row names by its scale, or with a factor for the attributes that carry none.
 template <auto Y, double Factor = 0.0>
 void PerPolymerMass(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     const char* a = r.attribute;
@@ -481,8 +467,12 @@ void PerPolymerMass(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     };
     if constexpr (requires { (s.*Y).Find(k.segment, k.site); })
         write((s.*Y).Find(k.segment, k.site), w.siteSeg(k.segment, k.site, a));
-    else
+    else if constexpr (requires { (s.*Y).Find(k.segment); })
+        write((s.*Y).Find(k.segment), w.seg(k.segment, a));
+    else if constexpr (requires { (s.*Y).Find(k.site); })
         write((s.*Y).Find(k.site), w.site(k.site, a));
+    else
+        write(&(s.*Y), w.scalar(a));
 }
 // No second moment selected: the stream's SMOMC alone.
 inline void NoSecondMoment(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) { w.eq(r.n, Identity, s.SMOMC); }
@@ -503,7 +493,10 @@ constexpr AtEachSite<std::tuple<R>> EachSite(const R& row) {
     return {std::tuple<R>{row}};
 }
 
-constexpr Gate kSiteLive{"LSSFLOW", "LSEFLOW"}, kAggregate{"ASSFLOW", "ASEFLOW"}, kDissociated{"DSSFLOW", "DSEFLOW"};
+// The live polymer's segment and end flows, without and with sites; the aggregate and dissociated
+// polymer's.
+constexpr Gate kLive{"LSFLOW", "LEFLOW"}, kSiteLive{"LSSFLOW", "LSEFLOW"};
+constexpr Gate kAggregate{"ASSFLOW", "ASEFLOW"}, kDissociated{"DSSFLOW", "DSEFLOW"};
 
 // The one writer of the attribute tables: with the site selections or without, at a site or not.
 class Rows {
@@ -634,21 +627,6 @@ private:
         });
     }
 
-    template <auto Y>
-    void write(const PerMass<Y>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            perMass(item, r.n, element<Y>(), r.attribute,
-                    sited ? item.site(site, r.attribute) : item.scalar(r.attribute));
-        });
-    }
-    template <auto Y>
-    void write(const SegmentPerMass<Y>& r) {
-        if (!selected(r.gate)) return;
-        eachSegment([&](Items& item, const char* segmentName) {
-            perMass(item, r.n, (s.*Y).Find(segmentName), r.attribute, item.seg(segmentName, r.attribute));
-        });
-    }
     template <auto Y, auto X>
     void write(const Total<Y, X>& r) {
         if (!selected(r.gate)) return;
@@ -691,11 +669,6 @@ private:
             item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(element<I>()), item.at(element<DN>()), Multiply,
                     0.001, item.at(element<DW>()));
         });
-    }
-    // X / (RATE_POL + EPS) / POLSCALES(a) = P.
-    template <class P>
-    void perMass(Items& item, int n, QX_Type* x, const char* a, P p) {
-        item.eq(n, Subtract, Divide, Divide, item.at(x), Add, s.RATE_POL, s.EPS, item.scale(a), p);
     }
 
     Items& w;

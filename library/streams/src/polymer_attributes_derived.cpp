@@ -21,11 +21,11 @@ using tessel::streams::polymer::Items;
 using tessel::streams::polymer::kAggregate;
 using tessel::streams::polymer::kDissociated;
 using tessel::streams::polymer::Key;
+using tessel::streams::polymer::kLive;
 using tessel::streams::polymer::kSiteLive;
 using tessel::streams::polymer::MassFlow;
 using tessel::streams::polymer::OverSegments;
 using tessel::streams::polymer::OverSites;
-using tessel::streams::polymer::PerMass;
 using tessel::streams::polymer::PerPolymerMass;
 using tessel::streams::polymer::Plain;
 using tessel::streams::polymer::Ratio;
@@ -34,7 +34,6 @@ using tessel::streams::polymer::Rows;
 using tessel::streams::polymer::Scalar;
 using tessel::streams::polymer::Scope;
 using tessel::streams::polymer::SegmentGate;
-using tessel::streams::polymer::SegmentPerMass;
 using tessel::streams::polymer::SegmentShare;
 using tessel::streams::polymer::SegmentWeight;
 using tessel::streams::polymer::Share;
@@ -48,8 +47,6 @@ using tessel::streams::polymer::Weight;
 namespace {
 
 using S = QX_POLYMERSTREAM;
-constexpr Gate kLive{"LSFLOW", "LEFLOW"};
-
 // A segment's isomer flow, the gate's attribute, from its fraction F of the segment's flow, or of
 // every segment's with All.
 template <auto F, bool All>
@@ -142,29 +139,28 @@ constexpr std::tuple kDerivedSiteRows{
     Ratio<&S::LPFRAC>{314, kSiteLive, 0.0, 0.0, AllSum("LSEFLOW"), SitesSum("SZMOM")},
 };
 
-constexpr Gate kLiveEnds{"LEFLOW", "LSFLOW"};
 // Without sites, after the polymer's mass flow; in the order written.
 constexpr std::tuple kCompositeRows{
-    PerMass<&S::ZMOM>{320, {}, "ZMOM"},
-    SegmentPerMass<&S::SFLOW>{321, {}, "SFLOW"},
+    Row{320, {}, Scope::Once, PerPolymerMass<&S::ZMOM>, "ZMOM"},
+    Row{321, {}, Scope::Segments, PerPolymerMass<&S::SFLOW>, "SFLOW"},
     Total<&S::FMOM, &S::SFLOW>{322, {}},
     Average<&S::MWN, &S::MWSEG, &S::DPN>{323, {}},
-    PerMass<&S::SMOM>{324, {"SMOM"}, "SMOM"},
+    Row{324, {"SMOM"}, Scope::Once, PerPolymerMass<&S::SMOM>, "SMOM"},
     Dispersity<&S::PDI, &S::DPN, &S::DPW>{325, {"SMOM"}},
     Average<&S::MWW, &S::MWSEG, &S::DPW>{326, {"SMOM"}},
-    PerMass<&S::TMOM>{327, {"TMOM"}, "TMOM"},
+    Row{327, {"TMOM"}, Scope::Once, PerPolymerMass<&S::TMOM>, "TMOM"},
     Average<&S::MWZ, &S::MWSEG, &S::DPZ>{328, {"TMOM"}},
-    PerMass<&S::LCB>{329, {"LCB"}, "LCB"},
-    PerMass<&S::SCB>{330, {"SCB"}, "SCB"},
-    PerMass<&S::LSMOM>{331, {"LSMOM"}, "LSMOM"},
+    Row{329, {"LCB"}, Scope::Once, PerPolymerMass<&S::LCB>, "LCB"},
+    Row{330, {"SCB"}, Scope::Once, PerPolymerMass<&S::SCB>, "SCB"},
+    Row{331, {"LSMOM"}, Scope::Once, PerPolymerMass<&S::LSMOM>, "LSMOM"},
     Average<&S::LMWW, &S::LMWSEG, &S::LDPW>{332, {"LSMOM"}},
     Dispersity<&S::LPDI, &S::LDPN, &S::LDPW>{333, {"LSMOM"}},
-    Weight<&S::LMWSEG, &S::LSFRAC>{334, kLiveEnds},
-    SegmentPerMass<&S::LEFLOW>{335, kLiveEnds, "LEFLOW"},
-    Total<&S::LZMOM, &S::LEFLOW>{336, kLiveEnds},
-    SegmentPerMass<&S::LSFLOW>{337, kLiveEnds, "LSFLOW"},
-    Total<&S::LFMOM, &S::LSFLOW>{338, kLiveEnds},
-    Average<&S::LMWN, &S::LMWSEG, &S::LDPN>{339, kLiveEnds},
+    Weight<&S::LMWSEG, &S::LSFRAC>{334, kLive},
+    Row{335, kLive, Scope::Segments, PerPolymerMass<&S::LEFLOW>, "LEFLOW"},
+    Total<&S::LZMOM, &S::LEFLOW>{336, kLive},
+    Row{337, kLive, Scope::Segments, PerPolymerMass<&S::LSFLOW>, "LSFLOW"},
+    Total<&S::LFMOM, &S::LSFLOW>{338, kLive},
+    Average<&S::LMWN, &S::LMWSEG, &S::LDPN>{339, kLive},
 };
 
 // With sites, after the catalyst's mass flow; in the order written.
