@@ -402,23 +402,15 @@ void QX_POLYMERSTREAM::MomentTies(EquationWriter& e) {
 void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
     if (!Is(e.val(CATALYST_IN_STREAM), "Yes") || Empty(e.val(SITES))) return;
     Items w(e, *this);
-    const QX_SetValue& sites = w.sites();
-    auto text = [&](QX_StringSetIter& it) { return e.val(it); };
-    auto number = [&](QX_IntegerSetIter& it) { return e.val(it); };
-
     EachPortAttributes([&](const auto& a) {
         if (a.catalyst) OutletFromInlet(w, a.catalyst, a);
     });
 
     const bool connected = e.val(IN_F.m_IsConnected);
     if (connected) {
-        for (QX_StringSetIter a(e.val(CATATTS)); a.Next();)
-            if (Unmatched(e, IN_F.CATSCALAR.Find(text(a))))
-                w([&](Items& catalyst) { catalyst.eq(181, Identity, catalyst.cat(text(a))); });
-        for (QX_IntegerSetIter i(sites); i.Next();)
-            for (QX_StringSetIter a(e.val(CATSITEATTS)); a.Next();)
-                if (Unmatched(e, IN_F.CATSITE.Find(number(i), text(a))))
-                    w([&](Items& catalyst) { catalyst.eq(182, Identity, catalyst.catSite(number(i), text(a))); });
+        EachPortAttributes([&](const auto& a) {
+            if (a.elementZero) InletZero(w, a.elementZero, a, true);
+        });
     } else {
         CatalystSites(w, 183);
         Initiators(w, 187);

@@ -133,12 +133,14 @@ using Port = QX_MATERIALPORTRP;
 
 // One attribute array of the polymer ports, the port sets that key its elements in the order Find
 // takes them, and the equation each of its items is: the outlet's from the inlet's in the polymer
-// and the catalyst branches, zero for an unmatched inlet without and with sites (0: no item). The
-// chains' weights only with a distribution.
+// and the catalyst branches, zero for an unmatched inlet without and with sites, and in the catalyst
+// branch zero for each element the host left unmatched (0: no item). The chains' weights only with a
+// distribution.
 template <auto Array, auto... Keys>
 struct PortAttributes {
     int polymer, catalyst, zero, siteZero;
     bool chains = false;
+    int elementZero = 0;
 };
 
 // In the order the items are written.
@@ -147,8 +149,8 @@ inline constexpr std::tuple kPortAttributes{
     PortAttributes<&Port::POLSEG, &Port::SEGMENTS, &Port::SEGATTS>{200, 0, 207, 0},
     PortAttributes<&Port::POLSITE, &Port::SITES, &Port::SITEATTS>{201, 0, 0, 209},
     PortAttributes<&Port::POLSITESEG, &Port::SEGMENTS, &Port::SITES, &Port::SITESEGATTS>{202, 0, 0, 210},
-    PortAttributes<&Port::CATSCALAR, &Port::CATATTS>{203, 179, 0, 211},
-    PortAttributes<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>{204, 180, 0, 212},
+    PortAttributes<&Port::CATSCALAR, &Port::CATATTS>{203, 179, 0, 211, false, 181},
+    PortAttributes<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>{204, 180, 0, 212, false, 182},
     PortAttributes<&Port::W, &Port::RSET>{205, 0, 208, 213, true},
 };
 
@@ -195,25 +197,28 @@ void OutletFromInlet(Items& w, int n, const PortAttributes<Array, Keys...>&) {
         Keys...);
 }
 
-// The inlet's elements of an array zero.
+// Whether the host left an element of the inlet's attributes unmatched; false when it is missing.
+inline bool Unmatched(const EquationWriter& e, QX_Type* element) {
+    return element && LogicalNot(e.val(static_cast<QX_REALVARIABLE*>(element)->ISMATCHED())) != 0;
+}
+
+// The inlet's elements of an array zero; with unmatched, only those the host left unmatched.
 template <auto Array, auto... Keys>
-void InletZero(Items& w, int n, const PortAttributes<Array, Keys...>&) {
+void InletZero(Items& w, int n, const PortAttributes<Array, Keys...>&, bool unmatched = false) {
     EquationWriter& e = w.e;
     Port& in = w.s.IN_F;
     EachKey(
         e, [&](auto set) -> decltype(auto) { return e.val(in.*set); },
-        [&](auto... key) { w([&](Items& item) { item.eq(n, Identity, item.at((in.*Array).Find(key...))); }); },
+        [&](auto... key) {
+            if (unmatched && !Unmatched(e, (in.*Array).Find(key...))) return;
+            w([&](Items& item) { item.eq(n, Identity, item.at((in.*Array).Find(key...))); });
+        },
         Keys...);
 }
 
 // Whether a text is a member of one of the stream's sets, read as the pass reads values.
 inline bool Has(const EquationWriter& e, const QX_STRINGSET& set, const char* text) {
     return TextInSet(text, e.val(set)) != 0;
-}
-
-// Whether the host left an element of the inlet's attributes unmatched; false when it is missing.
-inline bool Unmatched(const EquationWriter& e, QX_Type* element) {
-    return element && LogicalNot(e.val(static_cast<QX_REALVARIABLE*>(element)->ISMATCHED())) != 0;
 }
 
 // ---- the catalyst's site attributes ----------------------------------------------------------------
