@@ -54,19 +54,18 @@ void SegmentWeights(Items& w, int n, int32_t generator) {
     });
 }
 
-
 using S = QX_POLYMERSTREAM;
 
-// The chain branches' frequency F from the inlet's branch attribute the row's gate names.
+// The chain branches' frequency F from the inlet's branch attribute the row names.
 template <auto F>
 void Branches(Items& w, S& s, const Row& r, Key) {
-    const char* a = r.gate.attribute;
+    const char* a = r.attribute;
     w.eq(r.n, Subtract, Divide, s.*F, Multiply, 1000.0, Multiply, w.scale(a), Add, s.MWSEG, s.EPS, w.scalar(a));
 }
-// A segment's isomer flow, the gate's attribute, from its fraction F of the segment's flow.
+// A segment's isomer flow, the row's attribute, from its fraction F of the segment's flow.
 template <auto F>
 void Isomers(Items& w, S& s, const Row& r, Key k) {
-    const char* a = r.gate.attribute;
+    const char* a = r.attribute;
     w.eq(r.n, Subtract, w.seg(k.segment, a), Divide, Multiply, 0.001, Multiply, w.at((s.*F).Find(k.segment)),
          w.at(s.SFLOWC.Find(k.segment)), w.scale(a));
 }
@@ -126,16 +125,16 @@ constexpr std::tuple kFeedRows{
             w.eq(r.n, Subtract, Divide, Multiply, Multiply, s.DPZ, w.scalar("SMOM"), w.scale("SMOM"), w.scale("TMOM"),
                  w.scalar("TMOM"));
         }},
-    Row{224, {"LCB"}, Scope::Once, Branches<&S::FLCB>},
-    Row{225, {"SCB"}, Scope::Once, Branches<&S::FSCB>},
+    Row{224, {"LCB"}, Scope::Once, Branches<&S::FLCB>, "LCB"},
+    Row{225, {"SCB"}, Scope::Once, Branches<&S::FSCB>, "SCB"},
     Row{226, {"FRAGFLOW"}, Scope::Once, Fragments},
     Row{227, {"HTHFLOW"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, 0.001, Multiply, s.HTHFRAC, Subtract,
                  SegmentFlows(w, s), s.ZMOMC, w.scale("HTHFLOW"));
         }},
-    Row{228, SegmentGate("CIS-FLOW"), Scope::Segments, Isomers<&S::CIS_FRAC>},
-    Row{229, SegmentGate("TRANSFLO"), Scope::Segments, Isomers<&S::TRANSFRA>},
+    Row{228, SegmentGate("CIS-FLOW"), Scope::Segments, Isomers<&S::CIS_FRAC>, "CIS-FLOW"},
+    Row{229, SegmentGate("TRANSFLO"), Scope::Segments, Isomers<&S::TRANSFRA>, "TRANSFLO"},
     Row{230, SegmentGate("TDBFLOW"), Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
             w.eq(r.n, Subtract, w.seg(k.segment, "TDBFLOW"), Divide, Multiply, 0.001, Multiply,
@@ -159,38 +158,37 @@ constexpr std::tuple kFeedRows{
         }},
 };
 
-
-// A site's branch frequency or atactic fraction Y per unit polymer mass, the gate's attribute; the
+// A site's branch frequency or atactic fraction Y per unit polymer mass, the row's attribute; the
 // branches per thousand.
 template <auto Y, bool Thousand>
 void PerSiteMass(Items& w, S& s, const Row& r, Key k) {
-    const char* a = r.gate.attribute;
+    const char* a = r.attribute;
     const int i = k.site;
     auto denominator = w.seq(Multiply, w.scale(a), Add, w.at(s.SMWSEG.Find(i)), w.at(&s.EPS));
     auto ratio = w.seq(Divide, Multiply, w.at((s.*Y).Find(i)), w.at(s.SPFRAC.Find(i)));
     w.eq(r.n, Subtract, ratio, w.times(Thousand ? 1000.0 : 0.0, denominator), w.site(i, a));
 }
 // The aggregate and dissociated polymer carry fixed factors in place of scales: segment flows, the
-// gate's attribute, from the fraction SF, the chain length DP and the site's fraction PF.
+// row's attribute, from the fraction SF, the chain length DP and the site's fraction PF.
 template <auto SF, auto DP, auto PF>
 void UnscaledSegments(Items& w, S& s, const Row& r, Key k) {
     const int i = k.site;
-    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.gate.attribute), Multiply, 1000.0, Multiply, Multiply,
+    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.attribute), Multiply, 1000.0, Multiply, Multiply,
          w.at((s.*SF).Find(k.segment, i)), w.at((s.*DP).Find(i)), Multiply, w.at((s.*PF).Find(i)),
          w.site(i, "SZMOM"));
 }
-// End-segment flows, the gate's pair, from the fraction EF and the site's fraction PF.
+// End-segment flows, the row's attribute, from the fraction EF and the site's fraction PF.
 template <auto EF, auto PF>
 void UnscaledEnds(Items& w, S& s, const Row& r, Key k) {
     const int i = k.site;
-    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.gate.pair), Multiply, 1e6, Multiply, Multiply,
+    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.attribute), Multiply, 1e6, Multiply, Multiply,
          w.at((s.*EF).Find(k.segment, i)), w.at((s.*PF).Find(i)), w.site(i, "SZMOM"));
 }
-// The second moment, the gate's attribute, from DP, PF and the weight-average length DW.
+// The second moment, the row's attribute, from DP, PF and the weight-average length DW.
 template <auto DP, auto PF, auto DW>
 void UnscaledMoment(Items& w, S& s, const Row& r, Key k) {
     const int i = k.site;
-    w.eq(r.n, Subtract, w.site(i, r.gate.attribute), Multiply, Multiply, w.at((s.*DP).Find(i)), w.at((s.*PF).Find(i)),
+    w.eq(r.n, Subtract, w.site(i, r.attribute), Multiply, Multiply, w.at((s.*DP).Find(i)), w.at((s.*PF).Find(i)),
          Multiply, w.site(i, "SZMOM"), w.at((s.*DW).Find(i)));
 }
 
@@ -227,9 +225,9 @@ constexpr std::tuple kFeedSiteRows{
             w.eq(r.n, Subtract, Divide, Multiply, Multiply, w.at(s.SDPZ.Find(i)), w.site(i, "SSMOM"), w.scale("SSMOM"),
                  w.scale("STMOM"), w.site(i, "STMOM"));
         }},
-    Row{244, {"SLCB"}, Scope::Sites, PerSiteMass<&S::SFLCB, true>},
-    Row{245, {"SSCB"}, Scope::Sites, PerSiteMass<&S::SFSCB, true>},
-    Row{246, {"SATFLOW"}, Scope::Sites, PerSiteMass<&S::SATFRAC, false>},
+    Row{244, {"SLCB"}, Scope::Sites, PerSiteMass<&S::SFLCB, true>, "SLCB"},
+    Row{245, {"SSCB"}, Scope::Sites, PerSiteMass<&S::SFSCB, true>, "SSCB"},
+    Row{246, {"SATFLOW"}, Scope::Sites, PerSiteMass<&S::SATFRAC, false>, "SATFLOW"},
     AtEachSite{std::tuple{
         Row{247, kSiteLive, Scope::Segments,
             [](Items& w, S& s, const Row& r, Key k) {
@@ -254,17 +252,16 @@ constexpr std::tuple kFeedSiteRows{
                  w.at(s.LSDPW.Find(i)), w.scale("LSSMOM"));
         }},
     AtEachSite{std::tuple{
-        Row{250, kAggregate, Scope::Segments, UnscaledSegments<&S::ASSFRAC, &S::ASDPN, &S::ASPFRAC>},
-        Row{251, kAggregate, Scope::Segments, UnscaledEnds<&S::ASEFRAC, &S::ASPFRAC>},
+        Row{250, kAggregate, Scope::Segments, UnscaledSegments<&S::ASSFRAC, &S::ASDPN, &S::ASPFRAC>, "ASSFLOW"},
+        Row{251, kAggregate, Scope::Segments, UnscaledEnds<&S::ASEFRAC, &S::ASPFRAC>, "ASEFLOW"},
     }},
-    Row{252, {"ASSMOM"}, Scope::Sites, UnscaledMoment<&S::ASDPN, &S::ASPFRAC, &S::ASDPW>},
+    Row{252, {"ASSMOM"}, Scope::Sites, UnscaledMoment<&S::ASDPN, &S::ASPFRAC, &S::ASDPW>, "ASSMOM"},
     AtEachSite{std::tuple{
-        Row{253, kDissociated, Scope::Segments, UnscaledSegments<&S::DSSFRAC, &S::DSDPN, &S::DSPFRAC>},
-        Row{254, kDissociated, Scope::Segments, UnscaledEnds<&S::DSEFRAC, &S::DSPFRAC>},
+        Row{253, kDissociated, Scope::Segments, UnscaledSegments<&S::DSSFRAC, &S::DSDPN, &S::DSPFRAC>, "DSSFLOW"},
+        Row{254, kDissociated, Scope::Segments, UnscaledEnds<&S::DSEFRAC, &S::DSPFRAC>, "DSEFLOW"},
     }},
-    Row{255, {"DSSMOM"}, Scope::Sites, UnscaledMoment<&S::DSDPN, &S::DSPFRAC, &S::DSDPW>},
+    Row{255, {"DSSMOM"}, Scope::Sites, UnscaledMoment<&S::DSDPN, &S::DSPFRAC, &S::DSDPW>, "DSSMOM"},
 };
-
 
 // An active sensor's moments on a connected stream, without and with sites.
 constexpr std::tuple kSensorRows{

@@ -406,7 +406,7 @@ struct Key {
     int site;
 };
 // A row of its own form: body(item, stream, row, key) writes its item for each key of the scope; a
-// body shared by several rows reads the attribute its row names, or its gate's.
+// body shared by several rows reads the attribute its row names.
 struct Row {
     int n;
     Gate gate;

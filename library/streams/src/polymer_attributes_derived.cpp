@@ -47,12 +47,12 @@ using tessel::streams::polymer::Weight;
 namespace {
 
 using S = QX_POLYMERSTREAM;
-// A segment's isomer flow, the gate's attribute, from its fraction F of the segment's flow, or of
+// A segment's isomer flow, the row's attribute, from its fraction F of the segment's flow, or of
 // every segment's with All.
 template <auto F, bool All>
 void IsomerFlows(Items& w, S& s, const Row& r, Key k) {
     const char* t = k.segment;
-    const char* a = r.gate.attribute;
+    const char* a = r.attribute;
     auto tail = [&](auto base) {
         w.eq(r.n, Subtract, w.seg(t, a), Divide, Multiply, Multiply, w.at((s.*F).Find(t)), base, w.scale("SFLOW"),
              w.scale(a));
@@ -86,9 +86,9 @@ constexpr std::tuple kDerivedRows{
             w.eq(r.n, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, s.HTHFRAC, Subtract, Multiply, w.segSum("SFLOW"),
                  w.scale("SFLOW"), Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("HTHFLOW"));
         }},
-    Row{278, SegmentGate("CIS-FLOW"), Scope::Segments, IsomerFlows<&S::CIS_FRAC, false>},
-    Row{279, SegmentGate("TRANSFLO"), Scope::Segments, IsomerFlows<&S::TRANSFRA, false>},
-    Row{280, SegmentGate("TDBFLOW"), Scope::Segments, IsomerFlows<&S::TDBFRAC, true>},
+    Row{278, SegmentGate("CIS-FLOW"), Scope::Segments, IsomerFlows<&S::CIS_FRAC, false>, "CIS-FLOW"},
+    Row{279, SegmentGate("TRANSFLO"), Scope::Segments, IsomerFlows<&S::TRANSFRA, false>, "TRANSFLO"},
+    Row{280, SegmentGate("TDBFLOW"), Scope::Segments, IsomerFlows<&S::TDBFRAC, true>, "TDBFLOW"},
     Row{281, {"TRANSFLO", "CIS-FLOW", "XFLOW"}, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
             const char* t = k.segment;
