@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -162,14 +163,16 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
     return set;
 }
 
-// The rows of one model's equations in a system, and per row of the system whether it is one of them.
+// The rows of one model's equations in a system: those of one part, or every row.
 struct Rows {
+    static constexpr size_t kEvery = SIZE_MAX;
     std::vector<int32_t> list;
-    std::vector<char> in;
+    size_t part = kEvery;
+    bool Has(const EquationSystem& system, size_t row) const { return part == kEvery || system.RowPart(row) == part; }
 };
 
 Rows AllRows(const EquationSystem& system) {
-    Rows rows{{}, std::vector<char>(system.Rows(), 1)};
+    Rows rows;
     for (size_t r = 0; r < system.Rows(); ++r) rows.list.push_back(int32_t(r));
     return rows;
 }
@@ -245,7 +248,7 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const Rows& rows, const std:
     const size_t n = system.Columns();
     if (rows.list.empty() || n == 0) return true;
     std::vector<EquationSystem::Torn> outputs = system.OutputRows();
-    std::erase_if(outputs, [&](const EquationSystem::Torn& o) { return !rows.in[size_t(o.row)]; });
+    std::erase_if(outputs, [&](const EquationSystem::Torn& o) { return !rows.Has(system, size_t(o.row)); });
     std::vector<double> f(system.Rows()), x(n);
     for (int pass = 0; pass < 2; ++pass) {
         for (int32_t r : rows.list)
@@ -388,12 +391,12 @@ double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, const 
 // with one unknown takes a Newton step on it (the phase fractions, the mixture's enthalpy), twice
 // over. A refusal of the routine leaves the values as they were.
 void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSystem& system, const Rows& rows,
-                       std::vector<std::pair<QX_REALVARIABLE*, double>>& before, int32_t seeded) {
+                       const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
+                       int32_t seeded) {
     const std::optional<std::vector<double>> answer = CallTheRoutine(model, s);
     if (!answer) return;
     std::unordered_map<const QX_REALVARIABLE*, int32_t> columnOf;
-    for (int32_t r : rows.list)
-        for (const auto& [column, entry] : system.RowPattern(size_t(r))) columnOf.emplace(&system.Unknown(size_t(column)), column);
+    for (int32_t c : columns) columnOf.emplace(&system.Unknown(size_t(c)), c);
     std::vector<char> given(system.Columns(), 0);
     if (seeded >= 0) given[size_t(seeded)] = 1;
     auto know = [&](const QX_REALVARIABLE* v) {
@@ -424,9 +427,9 @@ void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSyste
     system.Forget();
     // The calls that read only what is known answer.
     std::vector<EquationSystem::Torn> outputs = system.OutputRows();
-    std::erase_if(outputs, [&](const EquationSystem::Torn& o) { return !rows.in[size_t(o.row)]; });
+    std::erase_if(outputs, [&](const EquationSystem::Torn& o) { return !rows.Has(system, size_t(o.row)); });
     for (int sweep = 0; sweep < 2; ++sweep) {
-        std::vector<int32_t> columns;
+        std::vector<int32_t> answered;
         std::vector<double> values;
         for (const EquationSystem::Torn& o : outputs) {
             if (given[size_t(o.column)]) continue;
@@ -435,11 +438,11 @@ void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSyste
                 continue;
             double f = 0.0;
             if (!system.Residual(size_t(o.row), f)) return;
-            columns.push_back(o.column);
+            answered.push_back(o.column);
             values.push_back(system.Unknown(size_t(o.column)).v() - f);
         }
-        system.SetValues(columns, values.data());
-        for (int32_t c : columns) given[size_t(c)] = 1;
+        system.SetValues(answered, values.data());
+        for (int32_t c : answered) given[size_t(c)] = 1;
         if (!StepTheOneUnknownRows(system, rows, given)) return;
     }
 }
@@ -516,12 +519,10 @@ bool StartsOnTheSystem(const std::vector<TreeModel>& tree) {
 
 void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
                              std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
-    std::vector<Rows> parts(tree.size(), Rows{{}, std::vector<char>(system.Rows(), 0)});
+    std::vector<Rows> parts(tree.size());
+    for (size_t p = 0; p < parts.size(); ++p) parts[p].part = p;
     for (size_t r = 0; r < system.Rows(); ++r)
-        if (const size_t p = system.RowPart(r); p < parts.size()) {
-            parts[p].list.push_back(int32_t(r));
-            parts[p].in[r] = 1;
-        }
+        if (const size_t p = system.RowPart(r); p < parts.size()) parts[p].list.push_back(int32_t(r));
     for (size_t k = 0; k < tree.size(); ++k) {
         const std::optional<FlashStart> start = StartOf(tree[k], tree);
         if (!start) continue;
@@ -529,7 +530,7 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
         Record(system, columns, before);
         const int32_t seededColumn = Seed(system, columns, *tree[k].model, *start);
         if (const std::optional<RoutineStart> routine = RoutineStartOf(*tree[k].model, *start))
-            StartByTheRoutine(*tree[k].model, *routine, system, parts[k], before, seededColumn);
+            StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn);
         else
             TakeTheRoutinesAnswers(system, parts[k], {}, seededColumn);   // a refusal leaves Newton the values it reached
     }
