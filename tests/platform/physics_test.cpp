@@ -26,10 +26,15 @@
 // vapour-liquid tables. K-values of propane in methane at 100 F from DePriester's charts (Chem. Eng.
 // Prog. Symp. Ser. 49, 1953) as McWilliams fitted them (Chem. Eng. 80, 1973): ln K = aT1 / T^2 + aT6
 // + aP1 ln P + aP3 / P, T in R, P in psia, propane's aT1 -970688.5625, aT6 7.15059, aP1 -0.76984,
-// aP3 6.90224; the charts' own spread about the data is some 10%.
+// aP3 6.90224; the charts' own spread about the data is some 10%. Second virial coefficients of
+// methane from Douslin, Harrison, Moore and McCullough (J. Chem. Eng. Data 9, 1964), of nitrogen and
+// ethane from Dymond and Smith's compilation (The Virial Coefficients of Pure Gases and Mixtures, 1980);
+// natural gas's density and its throttle from the GERG-2008 equation, methane's Z from Setzmann and
+// Wagner's.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +44,7 @@
 #include "jqp/flashing.h"
 #include "jqp/mixtures.h"
 #include "jqp/realgas.h"
+#include "jqp/threephase.h"
 
 namespace {
 
@@ -701,8 +707,6 @@ const Fractions kNaturalGas{0.90, 0.06, 0.03, 0.01};
 // compressibility at 25 C and 50 bar, 0.918 from Setzmann and Wagner's reference equation; steam at
 // 200 C and 10 bar, 4.854 kg/m3 from the IAPWS-IF97 steam tables; nitrogen at 20 C and 1 bar, 1.1496
 // kg/m3 from Span's reference equation.
-// Peng and Robinson's equation overstates methane's attraction at 1.5 Tc (its second virial
-// coefficient at 25 C is -55 cm3/mol against the published -43): its Z falls 2% short there.
 TEST(Physics, RealVapourDensitiesAsPublished) {
     const struct {
         const char* what;
@@ -710,7 +714,7 @@ TEST(Physics, RealVapourDensitiesAsPublished) {
         Fractions y;
         double T, P, kgPerM3, tol;
     } published[] = {{"natural gas", NaturalGas(), kNaturalGas, 283.15, 50e5, 44.0, 0.03},
-                     {"methane", {&Find("METHANE")}, {1.0}, 298.15, 50e5, 50e5 * 16.043 / (0.918 * kR * 298.15), 0.025},
+                     {"methane", {&Find("METHANE")}, {1.0}, 298.15, 50e5, 50e5 * 16.043 / (0.918 * kR * 298.15), 0.01},
                      {"steam", {&Find("WATER")}, {1.0}, 473.15, 10e5, 4.854, 0.02},
                      {"nitrogen", {&Find("NITROGEN")}, {1.0}, 293.15, 1e5, 1.1496, 0.003}};
     for (const auto& p : published) {
@@ -719,19 +723,63 @@ TEST(Physics, RealVapourDensitiesAsPublished) {
     }
 }
 
-// A throttle keeps H: natural gas from 10 C and 50 bar to 5 bar cools, published about to -15 C (the
-// GERG-2008 equation); the cubic, whose attraction at 1.5 Tc is too strong (above), cools it to -21 C.
-// The ideal gas would keep 10 C.
+// A throttle keeps H: natural gas from 10 C and 50 bar, flashed at 5 bar on the enthalpy it had, cools
+// to about -15 C (published, the GERG-2008 equation), all vapour. The ideal gas would keep 10 C.
 TEST(Physics, RealVapourCoolsThroughAThrottle) {
-    const Components cs = NaturalGas();
-    const double h = jqp::Enthalpy(cs, kNaturalGas, Phase::Vapour, 283.15, 50e5).v;
-    double lo = 200.0, hi = 300.0;
-    for (int it = 0; it < 100; ++it) {
-        const double mid = (lo + hi) / 2;
-        (jqp::Enthalpy(cs, kNaturalGas, Phase::Vapour, mid, 5e5).v > h ? hi : lo) = mid;
+    const jqp::flashing::Feed feed{NaturalGas(), kNaturalGas};
+    const std::optional<jqp::flashing::State> in = jqp::flashing::FlashTP(feed, 10.0, 50.0);
+    ASSERT_TRUE(in);
+    ASSERT_EQ(in->vf, 1.0);
+    const std::optional<jqp::flashing::State> out = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, 5.0, in->H());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->vf, 1.0);
+    EXPECT_NEAR(out->t, -15.0, 3.0);
+}
+
+// Second virial coefficients, B = R T dZ/dP at P -> 0, cm3/mol: methane's from Douslin, Harrison,
+// Moore and McCullough's PVT measurements (J. Chem. Eng. Data 9, 1964), nitrogen's and ethane's from
+// Dymond and Smith's compilation (The Virial Coefficients of Pure Gases and Mixtures, 1980). From 1.4 Tc
+// up the vapour's B follows Tsonopoulos' correlation, within 3% or 1 cm3/mol of these; nearer Tc it
+// blends into the cubic's own and comes out more negative (methane at 200 K: -113 against -105).
+TEST(Physics, RealVapourSecondVirialCoefficientsAsPublished) {
+    const struct {
+        const char* name;
+        double T, cm3PerMol;
+    } published[] = {{"METHANE", 273.15, -53.35}, {"METHANE", 298.15, -42.82}, {"METHANE", 373.15, -21.00},
+                     {"METHANE", 473.15, -4.16},  {"NITROGEN", 200.0, -35.2},  {"NITROGEN", 300.0, -4.5},
+                     {"NITROGEN", 400.0, 9.0},    {"NITROGEN", 500.0, 16.9},   {"ETHANE", 400.0, -96.0}};
+    for (const auto& p : published) {
+        const jqp::Departure d = jqp::VapourDeparture({&Find(p.name)}, {1.0}, p.T, 1.0);
+        const double b = kR * p.T * d.zv.dP * 1e3;   // m3/kmol to cm3/mol
+        EXPECT_NEAR(b, p.cm3PerMol, 0.03 * std::fabs(p.cm3PerMol) + 1.0) << p.name << " at " << p.T;
     }
-    EXPECT_NEAR(lo - 273.15, -15.0, 7.0);
-    EXPECT_LT(lo - 273.15, -15.0);
+}
+
+// From half Tc up the vapour's attraction is no longer the cubic's own; across Tc and beyond, pure
+// gases from a low pressure to a dense 300 bar keep H rising with T, Cp and Cv positive, Cv under Cp;
+// where the blend starts (a vapour at half its vapour pressure there) Cp has no jump.
+TEST(Physics, RealVapourStaysThermodynamicPastTc) {
+    for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
+                             "ETHANOL", "ETHYLENE", "HEXANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "N-OCTANE",
+                             "HYDROGEN", "CO", "H2S", "AMMONIA", "METHANOL", "ACETONE"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        for (double P : {1e5, 50e5, 100e5, 300e5}) {
+            double last = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, 0.95 * c.tc, P).v;
+            for (double tr = 0.951; tr <= 6.0; tr += tr < 1.5 ? 0.001 : 0.01) {
+                const double T = tr * c.tc, h = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, T, P).v;
+                const double cp = jqp::HeatCapacity(cs, {1.0}, Phase::Vapour, T, P).v;
+                const double cv = jqp::HeatCapacityAtVolume(cs, {1.0}, Phase::Vapour, T, P).v;
+                ASSERT_GT(h, last) << name << " at " << T << " K, " << P << " Pa";
+                ASSERT_GT(cv, 0.0) << name << " at " << T << " K, " << P << " Pa";
+                ASSERT_LT(cv, cp) << name << " at " << T << " K, " << P << " Pa";
+                last = h;
+            }
+        }
+        const double T = 0.5 * c.tc, dt = 1e-7 * T, P = 0.5 * Psat(c, T);
+        const double below = jqp::VapourDeparture(cs, {1.0}, T - dt, P, false).cp.v;
+        EXPECT_NEAR(jqp::VapourDeparture(cs, {1.0}, T + dt, P, false).cp.v, below, 1e-5 * std::fabs(below)) << name;
+    }
 }
 
 // The departures and fugacity coefficients agree with each other as thermodynamics says: G_dep / RT =
@@ -783,6 +831,25 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
     };
     EXPECT_NEAR(sat(T).dT, (sat(T + dt).v - sat(T - dt).v) / (2 * dt), 1e-8);
     EXPECT_LT(sat(T).v, 0.0);
+}
+
+// The vapour and second-liquid fractions of a feed at fixed K-values minimise a convex function; where
+// the minimum lies inside (three phases) each phase's fractions sum to 1. Water, benzene and toluene
+// near their three-phase boundary at 1 atm, a little vapour: Newton's step from the centre leaves the
+// triangle there.
+TEST(Physics, ThreePhaseSplitFindsAnInteriorMinimum) {
+    const Fractions z{0.5, 0.3, 0.2}, k{78.5, 0.856804, 0.330785}, r{219.265, 0.0010446, 0.000319366};
+    const jqp::flashing::Fractions3 f = jqp::flashing::ThreeSplit(z, k, r);
+    ASSERT_GT(f.vf, 0.0);
+    ASSERT_GT(f.lf2, 0.0);
+    double x1 = 0.0, y = 0.0, x2 = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) {
+        const double x = z[i] / ((1 - f.vf - f.lf2) + f.vf * k[i] + f.lf2 * r[i]);
+        x1 += x, y += k[i] * x, x2 += r[i] * x;
+    }
+    EXPECT_NEAR(x1, 1.0, 1e-9);
+    EXPECT_NEAR(y, 1.0, 1e-9);
+    EXPECT_NEAR(x2, 1.0, 1e-9);
 }
 
 // An absent vapour of a subcooled liquid (pure water at 25 C above its 3.17 kPa) stays a vapour: its

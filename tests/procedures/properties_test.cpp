@@ -242,12 +242,12 @@ const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         // densities, kmol/m3 or kg/m3
         ROW(QXProc_PDENS_MOL_LIQ, "KW55IF_jqidlmx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {15.55816}),
-        ROW(QXProc_PDENS_MOL_VAP, "KW55IF_jqidvmx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {0.0411907}),
+        ROW(QXProc_PDENS_MOL_VAP, "KW55IF_jqidvmx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {0.0411739}),
         ROW(QXProc_PDENS_MOL_WAT, "KW55IF_jqidlmw", 2, 1, 0, 2, true, {0, 0, 0}, {1, 1}, F::Water, {55.34522}),
         ROW(QXProc_PDENS_MASS_LIQ, "KW55IF_jqidldx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {264.9398}),
-        ROW(QXProc_PDENS_MASS_VAP, "KW55IF_jqidvdx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {0.7014358}),
+        ROW(QXProc_PDENS_MASS_VAP, "KW55IF_jqidvdx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {0.7011496}),
         ROW(QXProc_PDENS_MOL_LIQP, "KW55IF_jqipden", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {15.55816}),
-        ROW(QXProc_PDENS_MOL_VAPP, "KW55IF_jqipdenv", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {0.0411907}),
+        ROW(QXProc_PDENS_MOL_VAPP, "KW55IF_jqipdenv", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {0.0411739}),
         ROW(QXProc_PDENS_MOL_SOL_PK, "KW55IF_jqismx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {0, 0, 1}, F::Mixture, {38.66110}),
         ROW(QXProc_PDENS_MOL_SOL, "KW55IF_jqismxci", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {38.66110}),
         ROW(QXProc_PDENS_MOL_CISOL, "KW55IF_jqismxci", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {38.66110}),
@@ -263,27 +263,27 @@ const std::vector<Row>& Rows() {
         ROW(QXProc_PENTH_MOL_VAP, "KW55IF_jqidvhx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1583509}),
         ROW(QXProc_PENTH_MOL_WAT, "KW55IF_jqidlhw", 2, 1, 0, 2, true, {0, 0, 0}, {1, 1}, F::Water, {-0.2855799}),
         ROW(QXProc_PENTH_MOL, "KW55IF_jqi2ex", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1801991}),
-        ROW(QXProc_PCP_MOL_LIQ, "KW55IF_jqidlcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {49.58346}),
-        ROW(QXProc_PCP_MOL_VAP, "KW55IF_jqidvcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {34.7373}),
-        ROW(QXProc_PCV_MOL_LIQ, "KW55IF_jqidlcv", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {49.58346}),
-        ROW(QXProc_PCV_MOL_VAP, "KW55IF_jqidvcv", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {26.4228}),
+        ROW(QXProc_PCP_MOL_LIQ, "KW55IF_jqidlcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {50.57192}),
+        ROW(QXProc_PCP_MOL_VAP, "KW55IF_jqidvcp", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {34.74222}),
+        ROW(QXProc_PCV_MOL_LIQ, "KW55IF_jqidlcv", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {50.57192}),
+        ROW(QXProc_PCV_MOL_VAP, "KW55IF_jqidvcv", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {26.21638}),
         ROW(QXProc_PENTH_MOL_LIQP, "KW55IF_jqipenth", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {-0.1807066}),
         ROW(QXProc_PENTH_MOL_VAPP, "KW55IF_jqipenthv", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {-0.1583509}),
-        ROW(QXProc_PCP_MOL_LIQP, "KW55IF_jqipcp", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {49.58346}),
+        ROW(QXProc_PCP_MOL_LIQP, "KW55IF_jqipcp", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {50.57192}),
         ROW(QXProc_PENTH_MOL_SOL, "KW55IF_jqisexci", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1844}),
         ROW(QXProc_PENTH_MOL_SOL_PK, "KW55IF_jqisex", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1844}),
         ROW(QXProc_PENTH_MOL_CISOL, "KW55IF_jqisexci", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.1844}),
         ROW(QXProc_PENTH_MASS_NCSOLID, "ZTV13_jqenth_mass_ncsolid", 7, 1, 9, 4, false, {0, 0, 1, 2, 2, 2, 2, 0},
             {1, 1, 1, 1, 1, 1, 1}, F::Nonconventional, {0.1020552}, 125.0),
         // entropies, kJ/kmol/K; Gibbs energies, GJ/kmol
-        ROW(QXProc_PENTR_MOL_LIQ, "KW55IF_jqidlsx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {114.8772}),
-        ROW(QXProc_PENTR_MOL_VAP, "KW55IF_jqidvsx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {193.2061}),
+        ROW(QXProc_PENTR_MOL_LIQ, "KW55IF_jqidlsx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {114.8507}),
+        ROW(QXProc_PENTR_MOL_VAP, "KW55IF_jqidvsx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {193.2087}),
         ROW(QXProc_PENTR_MOL_WAT, "KW55IF_jqidlsw", 2, 1, 0, 2, true, {0, 0, 0}, {1, 1}, F::Water, {70.49902}),
         ROW(QXProc_PENTR_MOL_SOL, "KW55IF_jqissx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {100.0102}),
-        ROW(QXProc_PENTR_MOL_LIQP, "KW55IF_jqipent", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {114.8772}),
-        ROW(QXProc_PENTR_MOL, "KW55IF_jqi2sx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {134.1412}),
+        ROW(QXProc_PENTR_MOL_LIQP, "KW55IF_jqipent", 6, 1, 2, 2, false, {0, 0, 1, 0, 1, 0, 0}, {1, 1, 1, 1, 1, 1}, F::Polymer, {114.8507}),
+        ROW(QXProc_PENTR_MOL, "KW55IF_jqi2sx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {134.1428}),
         ROW(QXProc_PGIBBS_MOL_IDLGAS, "KW55IF_jqizgx_idlgas", 2, 1, 2, 2, false, {0, 1, 1}, {1, 1}, F::IdealGas, {-0.2286, -0.0508}),
-        ROW(QXProc_PGIBBS_MOL_LIQ, "KW55IF_jqidlgx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2149573}),
+        ROW(QXProc_PGIBBS_MOL_LIQ, "KW55IF_jqidlgx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2149501}),
         ROW(QXProc_PGIBBS_MOL_VAP, "KW55IF_jqidvgx", 3, 1, 1, 2, true, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2159553}),
         ROW(QXProc_PGIBBS_MOL_SOL, "KW55IF_jqisgx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2142180}),
         ROW(QXProc_PGIBB_MOL_SOL, "KW55IF_jqisgx", 3, 1, 1, 2, false, {0, 0, 1, 0}, {1, 1, 1}, F::Mixture, {-0.2142180}),
@@ -498,7 +498,7 @@ TEST_F(Properties, EntriesFormOneThermodynamicModel) {
     const Outcome sl = At<QXProc_PENTR_MOL_LIQ>(point), sv = At<QXProc_PENTR_MOL_VAP>(point);
     const Outcome gl = At<QXProc_PGIBBS_MOL_LIQ>(point), gv = At<QXProc_PGIBBS_MOL_VAP>(point);
     const Outcome cpl = At<QXProc_PCP_MOL_LIQ>(point), cpv = At<QXProc_PCP_MOL_VAP>(point);
-    const Outcome cvv = At<QXProc_PCV_MOL_VAP>(point);
+    const Outcome cvv = At<QXProc_PCV_MOL_VAP>(point), rhov = At<QXProc_PDENS_MOL_VAP>(point);
     // Row entries are minus the derivatives; input 1 is the temperature.
     EXPECT_NEAR(-hl.rows[1] * 1e6, cpl.values[0], 1e-9);
     EXPECT_NEAR(-hv.rows[1] * 1e6, cpv.values[0], 1e-9);
@@ -506,7 +506,11 @@ TEST_F(Properties, EntriesFormOneThermodynamicModel) {
     EXPECT_NEAR(-sv.rows[1], cpv.values[0] / T, 1e-12);
     EXPECT_NEAR(gl.values[0], hl.values[0] - T * sl.values[0] * 1e-6, 1e-12);
     EXPECT_NEAR(gv.values[0], hv.values[0] - T * sv.values[0] * 1e-6, 1e-12);
-    EXPECT_NEAR(cvv.values[0], cpv.values[0] - kR, 1e-9);
+    // Cp - Cv = -T (dV/dT)^2 / (dV/dP) of the density's own slopes (kmol/m3, bar: 100 kJ/kmol/K per
+    // bar m3/kmol/K); the ideal gas's R only at zero pressure.
+    const double rho = rhov.values[0], rhoT = -rhov.rows[1], rhoP = -rhov.rows[2];
+    EXPECT_NEAR(cpv.values[0] - cvv.values[0], 100 * T * rhoT * rhoT / (rho * rho * rhoP), 1e-6);
+    EXPECT_GT(cpv.values[0] - cvv.values[0], kR);
 
     // At water's vapour pressure at 25 C (3.1699 kPa, the steam tables), where its vapour exists.
     Point water({"WATER"}, 25.0, 0.031699, {1.0});

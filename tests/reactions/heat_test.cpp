@@ -168,8 +168,8 @@ TEST_F(Heat, RigorousHeatOfReactionIsTheSumOverThePureComponents) {
         m.HPROD("R1").SetCurrentValue(h(prod));
         const double dh = h(reac) * -3.0 + h(prod);
         // The real vapour's mixtures depart from the sum over their pure components by the mixing of
-        // their departures, tens of J/kmol at 1 atm: 5e-8 GJ/kmol.
-        EXPECT_NEAR(dh, pure, vapour ? 5e-8 : 1e-12);
+        // their departures, a few hundred J/kmol at 1 atm: 5e-7 GJ/kmol.
+        EXPECT_NEAR(dh, pure, vapour ? 5e-7 : 1e-12);
         m.DHPROP("R1").SetCurrentValue(dh);
         dhrxnref_("R1").SetCurrentValue(dh);
         dhrxncorr_("R1").SetCurrentValue(0.0);

@@ -297,6 +297,16 @@ Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double
     return cp;
 }
 
+Value HeatCapacityAtVolume(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
+    Value cv = HeatCapacity(cs, x, phase, T, P);
+    if (phase == Phase::Vapour) {
+        AddDeparture(cv, VapourCvLessCp(cs, x, T, P));
+    } else {
+        cv.v -= kR;
+    }
+    return cv;
+}
+
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
     Value s = Weighted(cs, x, [&](const Component& c) {
         const Pure p = PureAt(c, IdealOf(phase), T, P);

@@ -35,7 +35,8 @@
 // Mixtures of fractions x_i:
 //   vapour      the ideal gas H = sum x_i Hg_i, S = sum x_i Sg_i - R sum x_i ln x_i, Cp = sum x_i Cp_i
 //               with the cubic's departures from it (realgas.h): H + H_dep, S + S_dep, Cp + dH_dep/dT;
-//               Cv = Cp - R (the ideal gas's relation);  rho = P / (Z R T);  rho_mass = rho sum x_i mw_i
+//               Cv = Cp + R (Z + T Z_T)^2 / (P Z_P - Z) of the same Z;  rho = P / (Z R T);
+//               rho_mass = rho sum x_i mw_i
 //   liquid      H = sum x_i Hl_i + H^E;  S = sum x_i Sl_i - R sum x_i ln x_i + S^E;
 //               Cp = Cv = sum x_i Cpl_i + dH^E/dT, the activity model's excess (g = sum x_i ln gamma_i,
 //               g' = dg/dT: H^E = -R T^2 g', S^E = (H^E - G^E) / T = -R (g + T g')); with ions, NRTL's
@@ -103,14 +104,9 @@ Value Gibbs(const Components& cs, const std::vector<double>& x, Phase phase, dou
     return g;
 }
 
-// Cp of a fluid phase, dH/dT (less R per mole for Cv of the gas).
-Value HeatCapacity(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P, bool lessR) {
-    Value cp = jqp::HeatCapacity(cs, x, phase, T, P);
-    if (lessR) {
-        cp.v -= jqp::kR;
-        for (double& d : cp.dx) d -= jqp::kR;
-    }
-    return cp;
+// Cp of a fluid phase, dH/dT, or with `atVolume` the vapour's Cv.
+Value HeatCapacity(const Components& cs, const std::vector<double>& x, Phase phase, double T, double P, bool atVolume) {
+    return atVolume ? jqp::HeatCapacityAtVolume(cs, x, phase, T, P) : jqp::HeatCapacity(cs, x, phase, T, P);
 }
 
 // A property of temperature, pressure and (unless the phase is free water) the fractions.

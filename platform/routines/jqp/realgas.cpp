@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace jqp {
 namespace {
@@ -21,6 +22,7 @@ template <class S> Dual<S> operator-(const Dual<S>& a) { return {-a.v, -a.d}; }
 template <class S> Dual<S> operator*(const Dual<S>& a, const Dual<S>& b) { return {a.v * b.v, a.d * b.v + a.v * b.d}; }
 template <class S> Dual<S> operator/(const Dual<S>& a, const Dual<S>& b) { return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)}; }
 template <class S> Dual<S> operator+(const Dual<S>& a, double b) { return {a.v + b, a.d}; }
+template <class S> Dual<S> operator+(double a, const Dual<S>& b) { return {a + b.v, b.d}; }
 template <class S> Dual<S> operator-(const Dual<S>& a, double b) { return {a.v - b, a.d}; }
 template <class S> Dual<S> operator-(double a, const Dual<S>& b) { return {a - b.v, -b.d}; }
 template <class S> Dual<S> operator*(double a, const Dual<S>& b) { return {a * b.v, a * b.d}; }
@@ -47,14 +49,81 @@ template <class S> double Real(const Dual<S>& a) { return Real(a.v); }
 
 constexpr double kSqrt2 = std::numbers::sqrt2;
 
-// A component's constants: sqrt(a_c) (a at Tc), k, Tc and b; all 0 without critical constants.
+// A component's constants: sqrt(a_c) (a at Tc), k, Tc, b, omega and whether alpha blends into
+// Tsonopoulos' past half Tc (below); all 0 without critical constants.
 struct Constants {
-    double rootAc = 0.0, k = 0.0, tc = 1.0, b = 0.0;
+    double rootAc = 0.0, k = 0.0, tc = 1.0, b = 0.0, omega = 0.0;
+    bool blended = false;
 };
 Constants ConstantsOf(const Component& c) {
     if (!(c.tc > 0) || !(c.pc > 0) || &c == &Neutral()) return {};
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
-            0.07780 * kR * c.tc / c.pc};
+            0.07780 * kR * c.tc / c.pc, c.omega, c.omega >= 0};
+}
+
+// The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
+// 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. From half Tc
+// up alpha blends into the one whose B = b - a / (R T) is Tsonopoulos' (ideal):
+//   alpha_B = Tr (0.0778 - B Pc / (R Tc)) / 0.45724,  B Pc / (R Tc) = f0 + omega f1,
+//   f0 = 0.1445 - 0.330 / Tr - 0.1385 / Tr^2 - 0.0121 / Tr^3 - 0.000607 / Tr^8,
+//   f1 = 0.0637 + 0.331 / Tr^2 - 0.423 / Tr^3 - 0.008 / Tr^8;
+//   alpha = alpha_PR g + soft(alpha_B) (1 - g),  g = exp(-((Tr - 0.5) / 0.6)^3),
+// g keeping alpha and its first two slopes the cubic's at 0.5 Tc (H and Cp continuous). A pure liquid
+// still boils at its vapour pressure, whatever alpha: its fugacity is Psat phi^sat of this vapour's.
+// soft(t) = (t + sqrt(t^2 + 4 eps^2)) / 2 keeps alpha positive where Tsonopoulos' B exceeds b (past
+// some 5 Tc, and hydrogen's). Why from half Tc: a blend that starts at Tc must bend alpha down so hard
+// to reach B by 1.45 Tc that a dense fluid's Cv turns negative there (methane at 100 bar and 1.08 Tc);
+// this one keeps Cv positive to 1000 bar (methane's above 8 kJ/kmol/K) and B within 2% of Tsonopoulos'
+// from 1.4 Tc up; nearer Tc B stays more negative (methane's 7% at 1.05 Tc). A quantum gas (a
+// negative acentric factor: hydrogen) keeps the cubic's alpha: the correlation is for normal fluids,
+// and hydrogen's falls so steeply past Tc that its Cv would turn negative.
+constexpr double kBlendFrom = 0.5, kBlend = 0.6, kSoft = 0.01;
+// alpha at Tr > kBlendFrom.
+template <class S>
+S BlendedAlpha(const Constants& k, const S& tr) {
+    using std::exp;
+    using std::sqrt;
+    const S m = 1.0 - k.k * (sqrt(tr) - 1.0);
+    const S i1 = 1.0 / tr, i2 = i1 * i1, i3 = i2 * i1, i8 = i3 * i3 * i2;
+    const S f0 = 0.1445 - 0.330 * i1 - 0.1385 * i2 - 0.0121 * i3 - 0.000607 * i8;
+    const S f1 = 0.0637 + 0.331 * i2 - 0.423 * i3 - 0.008 * i8;
+    const S t = tr * (0.0778 - (f0 + k.omega * f1)) / 0.45724;
+    const S soft = (t + sqrt(t * t + 4 * kSoft * kSoft)) / 2.0;
+    const S x = (tr - kBlendFrom) / kBlend, g = exp(-(x * x * x));
+    return m * m * g + soft * (1.0 - g);
+}
+
+// f(T) of a function whose value and T derivatives at Real(T) are c[0], c[1], ...: each nesting of
+// the dual numbers takes one more of them.
+double Lift(const double* c, double) { return c[0]; }
+template <class S> Dual<S> Lift(const double* c, const Dual<S>& T) { return {Lift(c, T.v), Lift(c + 1, T.v) * T.d}; }
+
+// sqrt(a) of a blended component and its first four T derivatives at T (its slope alone with
+// `valuesOnly`, for the cubic in doubles), by dual numbers run once: the cubic is solved many times at
+// one T in a call.
+struct RootA {
+    double T = -1.0, rootAc = 0.0, tc = 0.0, omega = 0.0, k = 0.0;
+    double c[5] = {};
+};
+template <bool valuesOnly>
+void RootAAt(const Constants& k, double T, RootA& r) {
+    if (r.T == T && r.rootAc == k.rootAc && r.tc == k.tc && r.omega == k.omega && r.k == k.k) return;
+    if constexpr (valuesOnly) {
+        const Dual<double> f = k.rootAc * sqrt(BlendedAlpha(k, Dual<double>(T, 1.0) / k.tc));
+        r = {T, k.rootAc, k.tc, k.omega, k.k, {f.v, f.d, 0.0, 0.0, 0.0}};
+        return;
+    }
+    using D4 = Dual<Dual<Dual<Dual<double>>>>;
+    using D3 = Dual<Dual<Dual<double>>>;
+    using D2 = Dual<Dual<double>>;
+    using D1 = Dual<double>;
+    // T + e1 + e2 + e3 + e4: the e1...ej part of f is its j-th derivative.
+    const D1 one(1.0, 0.0), zero1(0.0, 0.0);
+    const D2 t2(D1(T, 1.0), one), one2(one, zero1), zero2(zero1, zero1);
+    const D3 t3(t2, one2), one3(one2, zero2);
+    const D4 t(t3, one3);
+    const D4 f = k.rootAc * sqrt(BlendedAlpha(k, t / k.tc));
+    r = {T, k.rootAc, k.tc, k.omega, k.k, {f.v.v.v.v, f.d.v.v.v, f.d.d.v.v, f.d.d.d.v, f.d.d.d.d}};
 }
 
 // The largest real root of z^3 + c2 z^2 + c1 z + c0 above B, where f(B) = -2 B^2 < 0: beyond the
@@ -115,16 +184,25 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     const size_t n = k.size();
     S root = 0.0, droot = 0.0, b = 0.0;   // sum u sqrt(a_i), its T derivative, b
     thread_local std::vector<S> ra;   // each sqrt(a_i); the cubic runs many times a call
+    thread_local std::vector<RootA> blended;
     if (phi) ra.resize(n);
+    if (blended.size() < n) blended.resize(n);
     for (size_t i = 0; i < n; ++i) {
         if (k[i].b == 0) {
             if (phi) ra[i] = 0.0;
             continue;
         }
-        const S st = sqrt(T / k[i].tc), r = k[i].rootAc * (1.0 - k[i].k * (st - 1.0));
+        S r, dr;   // sqrt(a_i) and its T derivative
+        if (k[i].blended && Real(T) > kBlendFrom * k[i].tc) {
+            RootAAt<std::is_same_v<S, double>>(k[i], Real(T), blended[i]);
+            r = Lift(blended[i].c, T), dr = Lift(blended[i].c + 1, T);
+        } else {
+            const S st = sqrt(T / k[i].tc);
+            r = k[i].rootAc * (1.0 - k[i].k * (st - 1.0)), dr = -(k[i].rootAc * k[i].k * 0.5) * st / T;
+        }
         if (phi) ra[i] = r;
         root = root + u[i] * r;
-        droot = droot - u[i] * (k[i].rootAc * k[i].k * 0.5) * st / T;
+        droot = droot + u[i] * dr;
         b = b + u[i] * k[i].b;
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
@@ -183,30 +261,43 @@ void Project(std::vector<double>& d, const Fractions& u, double total) {
     for (double& v : d) v = (v - mean) / total;
 }
 
-}  // namespace
+using D1 = Dual<double>;
+using D2 = Dual<D1>;
 
-Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
-    thread_local std::vector<Constants> k;
-    thread_local Fractions u;
-    ConstantsOf(cs, k);
+// A call's constants and normalised fractions, and the vapour's state at them with its dual numbers
+// seeded by input q (0 T, 1 P, 2 + k the fraction u_k) outside and along T or P inside. Each entry
+// point keeps its own from call to call; the fractions' duals are made once, each seed set and
+// cleared in place.
+struct Seeded {
+    std::vector<Constants> k;
+    Fractions u;
     double total = 0.0;
-    Normalised(x, total, u);
-    const size_t n = cs.size();
-    using D1 = Dual<double>;
-    using D2 = Dual<D1>;
-    Departure r;
-    // The inner dual runs along T (Cp = dH/dT); the outer along each input in turn.
-    // The fractions made once; each input's seed set and cleared in place.
-    thread_local std::vector<D2> ud;
-    ud.resize(n);
-    for (size_t i = 0; i < n; ++i) ud[i] = D2(D1(u[i], 0.0), D1(0.0, 0.0));
-    auto at = [&](size_t q) {   // q: 0 T, 1 P, 2 + k the fraction u_k
+    std::vector<D2> ud;
+    void Prepare(const Components& cs, const Fractions& x) {
+        ConstantsOf(cs, k);
+        Normalised(x, total, u);
+        ud.resize(u.size());
+        for (size_t i = 0; i < u.size(); ++i) ud[i] = D2(D1(u[i], 0.0), D1(0.0, 0.0));
+    }
+    State<D2> At(size_t q, double T, double P, bool innerP) {
         if (q >= 2) ud[q - 2].d = D1(1.0, 0.0);
-        const D2 t(D1(T, 1.0), D1(q == 0 ? 1.0 : 0.0, 0.0)), p(D1(P, 0.0), D1(q == 1 ? 1.0 : 0.0, 0.0));
+        const D2 t(D1(T, innerP ? 0.0 : 1.0), D1(q == 0 ? 1.0 : 0.0, 0.0)),
+            p(D1(P, innerP ? 1.0 : 0.0), D1(q == 1 ? 1.0 : 0.0, 0.0));
         State<D2> s = Evaluate<D2>(k, t, p, ud, false);
         if (q >= 2) ud[q - 2].d = D1(0.0, 0.0);
         return s;
-    };
+    }
+};
+
+}  // namespace
+
+Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    thread_local Seeded in;
+    in.Prepare(cs, x);
+    const size_t n = cs.size();
+    Departure r;
+    // The inner dual runs along T (Cp = dH/dT); the outer along each input in turn.
+    auto at = [&](size_t q) { return in.At(q, T, P, false); };
     const State<D2> s0 = at(0);
     r.z = s0.z.v.v;
     r.zv = {s0.z.v.v, s0.z.d.v, 0.0, {}};
@@ -221,7 +312,44 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
         const State<D2> si = at(2 + i);
         r.zv.dx[i] = si.z.d.v, r.h.dx[i] = si.h.d.v, r.s.dx[i] = si.s.d.v, r.cp.dx[i] = si.h.d.d;
     }
-    for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) Project(v->dx, u, total);
+    for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) Project(v->dx, in.u, in.total);
+    return r;
+}
+
+Value VapourCvLessCp(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    thread_local Seeded in;
+    in.Prepare(cs, x);
+    const size_t n = cs.size();
+    // Z by input q, the inner dual along T or along P: Z, its slope along the inner one, by q, and by
+    // both.
+    struct Slopes {
+        double z, inner, q, both;
+    };
+    auto at = [&](size_t q, bool alongP) {
+        const State<D2> s = in.At(q, T, P, alongP);
+        return Slopes{s.z.v.v, s.z.v.d, s.z.d.v, s.z.d.d};
+    };
+    const Slopes t0 = at(0, false), p0 = at(0, true);
+    const double z = t0.z, zT = t0.inner, zP = p0.inner;
+    const double num = z + T * zT, den = P * zP - z;
+    // A volume that does not fall with pressure (an absent vapour continued past where it could be):
+    // the ideal gas's relation rather than an infinite or negative heat capacity.
+    if (!(den < 0)) {
+        Value ideal{-kR, 0.0, 0.0, {}};
+        if (derivatives) ideal.dx.assign(n, 0.0);
+        return ideal;
+    }
+    Value r{kR * num * num / den, 0.0, 0.0, {}};
+    if (!derivatives) return r;
+    auto by = [&](const Slopes& st, const Slopes& sp, size_t q) {
+        const double dnum = st.q + T * st.both + (q == 0 ? zT : 0.0), dden = P * sp.both - sp.q + (q == 1 ? zP : 0.0);
+        return kR * num * (2.0 * dnum * den - num * dden) / (den * den);
+    };
+    r.dT = by(t0, p0, 0);
+    r.dP = by(at(1, false), at(1, true), 1);
+    r.dx.resize(n);
+    for (size_t i = 0; i < n; ++i) r.dx[i] = by(at(2 + i, false), at(2 + i, true), 2 + i);
+    Project(r.dx, in.u, in.total);
     return r;
 }
 

@@ -2,7 +2,8 @@
 // and acentric factors, van der Waals' one-fluid mixing and no binary parameters (kij = 0: none is
 // published for most pairs of the table, and those that are move a natural gas's density by less than
 // the equation's own error). In SI units (T in K, P in Pa, J/kmol):
-//   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2,
+//   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2 up to half
+//   Tc_i, past it blended into the alpha that gives Tsonopoulos' second virial coefficient (realgas.cpp),
 //   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
 //   a = (sum u_i sqrt(a_i))^2, b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2, B = b P / (R T)
 //   Z: the largest real root of Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2 - B^3) = 0 (a
@@ -33,6 +34,10 @@ struct Departure {
     Value zv, h, s, cp;   // zv: Z with its derivatives
 };
 Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+
+// Cv - Cp of the vapour of fractions x: R (Z + T dZ/dT)^2 / (P dZ/dP - Z), -R for the ideal gas, with its
+// derivatives by T, P and x as given (each needs Z's second derivatives).
+Value VapourCvLessCp(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 
 // ln phi_i of each component in the vapour u = y / sum y at T, P, and, with `derivatives`, d ln phi_i
 // / dT at dT[i], / dP at dP[i], / dy_k (y as given) at dy[i * n + k].

@@ -78,15 +78,18 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
         }
         const double det = haa * hbb - hab * hab;
         if (!(det > 1e-300 * (haa * hbb))) break;
-        const double da = -(hbb * ga - hab * gb) / det, db = -(haa * gb - hab * ga) / det;
-        if (!(a + da > 0 && b + db > 0 && a + da + b + db < 1)) break;
+        double da = -(hbb * ga - hab * gb) / det, db = -(haa * gb - hab * ga) / det;
+        // A step past the triangle or uphill is halved: Q is convex, and its interior minimum left for
+        // an edge's would be a wrong split.
+        const double q = Q(a, b);
+        auto fits = [&] { return a + da > 0 && b + db > 0 && a + da + b + db < 1 && Q(a + da, b + db) <= q; };
+        for (int cut = 0; cut < 60 && !fits(); ++cut) da /= 2, db /= 2;
+        if (!fits()) break;
         const bool small = std::fabs(da) + std::fabs(db) <= 1e-15;
         a += da, b += db;
-        if (small) {
-            if (Q(a, b) <= bestQ) best = {a, b};
-            break;
-        }
+        if (small) break;
     }
+    if (Q(a, b) <= bestQ) best = {a, b};
     return best;
 }
 
