@@ -93,19 +93,22 @@ TEST_F(Members, UnlinkedMembersAreReported) {
     global.AddProperty(&holder, "T_MAX", nullptr, QX_DIRECTION_NONE, false);
     structure.AddProperty(&holder, "IRXNCFG", nullptr, QX_DIRECTION_NONE, false);
     replaceable.AddProperty(&holder, "IRXNMODEL", nullptr, QX_DIRECTION_NONE, false);
+    hostReference.AddProperty(&holder, "TAU", nullptr, QX_DIRECTION_NONE, false);
+    // The library's own templates report their kind; the references, the host's template, the host's.
     const std::function<void()> dereferences[] = {
-        [&] { *reference; }, [&] { *global; }, [&] { *structure; }, [&] { *replaceable; },
+        [&] { *reference; }, [&] { *global; }, [&] { *structure; }, [&] { *replaceable; }, [&] { *hostReference; },
     };
-    const char* names[] = {"\"P\"", "\"T_MAX\"", "\"IRXNCFG\"", "\"IRXNMODEL\""};
+    const char* names[] = {"\"P\"", "\"T_MAX\"", "\"IRXNCFG\"", "\"IRXNMODEL\"", "\"TAU\""};
+    const bool library[] = {false, true, true, true, false};
     for (size_t i = 0; i < std::size(dereferences); ++i) {
         try {
             dereferences[i]();
             ADD_FAILURE() << names[i] << " dereferenced";
-        } catch (const UnlinkedMember& e) {
+        } catch (const ztv::UnlinkedMember& e) {
             EXPECT_NE(std::string(e.what()).find(names[i]), std::string::npos) << e.what();
+            EXPECT_EQ(dynamic_cast<const UnlinkedMember*>(&e) != nullptr, library[i]) << names[i];
         }
     }
-    EXPECT_THROW(*hostReference, ztv::UnlinkedMember);
 }
 
 TEST_F(Members, EveryDereferenceAsksTheHostAgain) {

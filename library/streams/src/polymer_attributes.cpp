@@ -1,20 +1,40 @@
-// The polymer stream's attribute equations: the polymer branch's pass-through, the zero attributes of
-// an unmatched inlet and a feed's attributes, without and with catalyst sites. The derived attributes
-// are in polymer_attributes_derived.cpp, the catalyst-only branch and the moment ties in
-// polymer_attributes_other.cpp.
+// The polymer stream's attribute equations: the polymer and catalyst branches and the moment ties,
+// in the order the host takes them, with the tables of a feed's attributes, without and with catalyst
+// sites, and of the sensor's moments. The derived and composite tables are in
+// polymer_attributes_derived.cpp; the row forms and their one writer in polymer_attributes.h.
+#include <tuple>
+
 #include "polymer_attributes.h"
 #include "tessel/procedures/density.h"
 
 using namespace tessel::streams;
+using tessel::streams::polymer::AtEachSite;
+using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::EachCatalystSite;
 using tessel::streams::polymer::EachPortAttributes;
-using tessel::streams::polymer::Has;
+using tessel::streams::polymer::Fragments;
+using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Initiators;
 using tessel::streams::polymer::InletZero;
 using tessel::streams::polymer::Items;
+using tessel::streams::polymer::kAggregate;
 using tessel::streams::polymer::kAttributeGroup;
+using tessel::streams::polymer::kDissociated;
+using tessel::streams::polymer::Key;
+using tessel::streams::polymer::kLive;
+using tessel::streams::polymer::kMomentGroup;
+using tessel::streams::polymer::kSiteLive;
+using tessel::streams::polymer::MassFlow;
+using tessel::streams::polymer::NoSecondMoment;
 using tessel::streams::polymer::OutletFromInlet;
+using tessel::streams::polymer::Row;
+using tessel::streams::polymer::Rows;
+using tessel::streams::polymer::Scope;
+using tessel::streams::polymer::SegmentGate;
+using tessel::streams::polymer::SegmentWeight;
+using tessel::streams::polymer::SiteSegmentWeight;
 using tessel::streams::polymer::Unmatched;
+using tessel::streams::polymer::Without;
 
 namespace {
 
@@ -32,6 +52,257 @@ void SegmentWeights(Items& w, int n, int32_t generator) {
             else e.fail(tessel::ports::kUnresolvedReference);
         }
     });
+}
+
+using S = QX_POLYMERSTREAM;
+
+// The chain branches' frequency F from the inlet's branch attribute the row names.
+template <auto F>
+void Branches(Items& w, S& s, const Row& r, Key) {
+    const char* a = r.attribute;
+    w.eq(r.n, Subtract, Divide, s.*F, Multiply, 1000.0, Multiply, w.scale(a), Add, s.MWSEG, s.EPS, w.scalar(a));
+}
+// A segment's isomer flow, the row's attribute, from its fraction F of the segment's flow.
+template <auto F>
+void Isomers(Items& w, S& s, const Row& r, Key k) {
+    const char* a = r.attribute;
+    w.eq(r.n, Subtract, w.seg(k.segment, a), Divide, Multiply, 0.001, Multiply, w.at((s.*F).Find(k.segment)),
+         w.at(s.SFLOWC.Find(k.segment)), w.scale(a));
+}
+// The sum of the segment flows.
+auto SegmentFlows(Items& w, S& s) {
+    return w.sum<QX_StringSetIter>(w.segments(), [&w, &s](const char* t) { return w.at(s.SFLOWC.Find(t)); });
+}
+
+// The stream's moments from the inlet's, scaled: the zeroth, each segment's flow and the second; a
+// feed's and an active sensor's alike.
+void ZerothMoment(Items& w, S& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, Divide, Multiply, 0.001, s.ZMOMC, w.scale("ZMOM"), w.scalar("ZMOM"));
+}
+void SegmentMoments(Items& w, S& s, const Row& r, Key k) {
+    w.eq(r.n, Subtract, Divide, Multiply, 0.001, w.at(s.SFLOWC.Find(k.segment)), w.scale("SFLOW"),
+         w.seg(k.segment, "SFLOW"));
+}
+void SecondMoment(Items& w, S& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, Divide, s.SMOMC, w.scale("SMOM"), w.scalar("SMOM"));
+}
+// The same from the sums of the inlet's site attributes.
+void SiteZerothMoment(Items& w, S& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, s.ZMOMC, Multiply, 1000.0, Multiply, w.siteSum("SZMOM"), w.scale("SZMOM"));
+}
+void SiteSegmentMoments(Items& w, S& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    w.eq(r.n, Subtract, w.at(s.SFLOWC.Find(t)), Multiply, 1000.0, Multiply,
+         w.sum<QX_IntegerSetIter>(w.sites(), [&w, t](int j) { return w.siteSeg(t, j, "SSFLOW"); }), w.scale("SSFLOW"));
+}
+void SiteSecondMoment(Items& w, S& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, s.SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM"));
+}
+
+// A feed without sites, in the order written.
+constexpr std::tuple kFeedRows{
+    Row{215, {}, Scope::Once, SegmentWeight},
+    Row{216, {}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, 1, Multiply, Multiply, w.scale("ZMOM"), s.DPN, Multiply, s.MWSEG, w.scalar("ZMOM"));
+        }},
+    Row{217, {}, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.at(s.SFRAC.Find(k.segment)), Multiply, Multiply, w.scale("SFLOW"),
+                 w.seg(k.segment, "SFLOW"), s.MWSEG);
+        }},
+    Row{218, {}, Scope::Once, ZerothMoment},
+    Row{219, {}, Scope::Segments, SegmentMoments},
+    Row{220, {"SMOM"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, Multiply, 0.001, s.DPW, Multiply, 0.001, Multiply, Multiply, w.scalar("SMOM"),
+                 w.scale("SMOM"), s.MWSEG);
+        }},
+    Row{221, {"SMOM"}, Scope::Once, SecondMoment},
+    Row{222, Without("SMOM"), Scope::Once, NoSecondMoment},
+    Row{223, {"TMOM"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, Divide, Multiply, Multiply, s.DPZ, w.scalar("SMOM"), w.scale("SMOM"), w.scale("TMOM"),
+                 w.scalar("TMOM"));
+        }},
+    Row{224, {"LCB"}, Scope::Once, Branches<&S::FLCB>, "LCB"},
+    Row{225, {"SCB"}, Scope::Once, Branches<&S::FSCB>, "SCB"},
+    Row{226, {"FRAGFLOW"}, Scope::Once, Fragments},
+    Row{227, {"HTHFLOW"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, 0.001, Multiply, s.HTHFRAC, Subtract,
+                 SegmentFlows(w, s), s.ZMOMC, w.scale("HTHFLOW"));
+        }},
+    Row{228, SegmentGate("CIS-FLOW"), Scope::Segments, Isomers<&S::CIS_FRAC>, "CIS-FLOW"},
+    Row{229, SegmentGate("TRANSFLO"), Scope::Segments, Isomers<&S::TRANSFRA>, "TRANSFLO"},
+    Row{230, SegmentGate("TDBFLOW"), Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.seg(k.segment, "TDBFLOW"), Divide, Multiply, 0.001, Multiply,
+                 w.at(s.TDBFRAC.Find(k.segment)), SegmentFlows(w, s), w.scale("TDBFLOW"));
+        }},
+    Row{231, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
+    Row{232, kLive, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.seg(k.segment, "LSFLOW"), Divide, Multiply, Multiply, w.at(s.LSFRAC.Find(k.segment)),
+                 s.LDPN, Multiply, Multiply, s.LPFRAC, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("LSFLOW"));
+        }},
+    Row{233, kLive, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.seg(k.segment, "LEFLOW"), Divide, Multiply, Multiply, w.at(s.LEFRAC.Find(k.segment)),
+                 s.LPFRAC, Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("LEFLOW"));
+        }},
+    Row{234, {"LSMOM"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, w.scalar("LSMOM"), Divide, Multiply, Multiply, s.LDPN, s.LPFRAC, Multiply, Multiply,
+                 w.scalar("ZMOM"), w.scale("ZMOM"), s.LDPW, w.scale("LSMOM"));
+        }},
+};
+
+// A site's branch frequency or atactic fraction Y per unit polymer mass, the row's attribute; the
+// branches per thousand.
+template <auto Y, bool Thousand>
+void PerSiteMass(Items& w, S& s, const Row& r, Key k) {
+    const char* a = r.attribute;
+    const int i = k.site;
+    auto denominator = w.seq(Multiply, w.scale(a), Add, w.at(s.SMWSEG.Find(i)), w.at(&s.EPS));
+    auto ratio = w.seq(Divide, Multiply, w.at((s.*Y).Find(i)), w.at(s.SPFRAC.Find(i)));
+    w.eq(r.n, Subtract, ratio, w.times(Thousand ? 1000.0 : 0.0, denominator), w.site(i, a));
+}
+// The aggregate and dissociated polymer carry fixed factors in place of scales: segment flows, the
+// row's attribute, from the fraction SF, the chain length DP and the site's fraction PF.
+template <auto SF, auto DP, auto PF>
+void UnscaledSegments(Items& w, S& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.attribute), Multiply, 1000.0, Multiply, Multiply,
+         w.at((s.*SF).Find(k.segment, i)), w.at((s.*DP).Find(i)), Multiply, w.at((s.*PF).Find(i)),
+         w.site(i, "SZMOM"));
+}
+// End-segment flows, the row's attribute, from the fraction EF and the site's fraction PF.
+template <auto EF, auto PF>
+void UnscaledEnds(Items& w, S& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.attribute), Multiply, 1e6, Multiply, Multiply,
+         w.at((s.*EF).Find(k.segment, i)), w.at((s.*PF).Find(i)), w.site(i, "SZMOM"));
+}
+// The second moment, the row's attribute, from DP, PF and the weight-average length DW.
+template <auto DP, auto PF, auto DW>
+void UnscaledMoment(Items& w, S& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.site(i, r.attribute), Multiply, Multiply, w.at((s.*DP).Find(i)), w.at((s.*PF).Find(i)),
+         Multiply, w.site(i, "SZMOM"), w.at((s.*DW).Find(i)));
+}
+
+// A feed with sites, in the order written.
+constexpr std::tuple kFeedSiteRows{
+    Row{235, {}, Scope::Sites,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const int i = k.site;
+            w.eq(r.n, Subtract, w.at(s.SPFRAC.Find(i)), Multiply, Multiply, w.at(s.SDPN.Find(i)),
+                 w.at(s.SMWSEG.Find(i)), Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"));
+        }},
+    Row{236, {}, Scope::Once, SiteZerothMoment},
+    Row{237, {}, Scope::Segments, SiteSegmentMoments},
+    AtEachSite{std::tuple{
+        Row{238, {}, Scope::Segments,
+            [](Items& w, S& s, const Row& r, Key k) {
+                const int i = k.site;
+                w.eq(r.n, Subtract, Multiply, w.at(s.SSFRAC.Find(k.segment, i)), w.at(s.SPFRAC.Find(i)), Multiply,
+                     Multiply, w.siteSeg(k.segment, i, "SSFLOW"), w.scale("SSFLOW"), w.at(s.SMWSEG.Find(i)));
+            }},
+        Row{239, {}, Scope::Once, SiteSegmentWeight},
+    }},
+    Row{240, {"SSMOM"}, Scope::Once, SiteSecondMoment},
+    Row{241, {"SSMOM"}, Scope::Sites,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const int i = k.site;
+            w.eq(r.n, Subtract, Multiply, 0.001, Multiply, w.at(s.SDPW.Find(i)), w.at(s.SPFRAC.Find(i)), Multiply,
+                 0.001, Multiply, Multiply, w.site(i, "SSMOM"), w.scale("SSMOM"), w.at(s.SMWSEG.Find(i)));
+        }},
+    Row{242, Without("SSMOM"), Scope::Once, NoSecondMoment},
+    Row{243, {"STMOM"}, Scope::Sites,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const int i = k.site;
+            w.eq(r.n, Subtract, Divide, Multiply, Multiply, w.at(s.SDPZ.Find(i)), w.site(i, "SSMOM"), w.scale("SSMOM"),
+                 w.scale("STMOM"), w.site(i, "STMOM"));
+        }},
+    Row{244, {"SLCB"}, Scope::Sites, PerSiteMass<&S::SFLCB, true>, "SLCB"},
+    Row{245, {"SSCB"}, Scope::Sites, PerSiteMass<&S::SFSCB, true>, "SSCB"},
+    Row{246, {"SATFLOW"}, Scope::Sites, PerSiteMass<&S::SATFRAC, false>, "SATFLOW"},
+    AtEachSite{std::tuple{
+        Row{247, kSiteLive, Scope::Segments,
+            [](Items& w, S& s, const Row& r, Key k) {
+                const int i = k.site;
+                w.eq(r.n, Subtract, w.siteSeg(k.segment, i, "LSSFLOW"), Divide, Multiply, Multiply,
+                     w.at(s.LSSFRAC.Find(k.segment, i)), w.at(s.LSDPN.Find(i)), Multiply, Multiply,
+                     w.at(s.LSPFRAC.Find(i)), w.site(i, "SZMOM"), w.scale("SZMOM"), w.scale("LSSFLOW"));
+            }},
+        Row{248, kSiteLive, Scope::Segments,
+            [](Items& w, S& s, const Row& r, Key k) {
+                const int i = k.site;
+                w.eq(r.n, Subtract, w.siteSeg(k.segment, i, "LSEFLOW"), Divide, Multiply, Multiply,
+                     w.at(s.LSEFRAC.Find(k.segment, i)), w.at(s.LSPFRAC.Find(i)), Multiply, w.site(i, "SZMOM"),
+                     w.scale("SZMOM"), w.scale("LSEFLOW"));
+            }},
+    }},
+    Row{249, {"LSSMOM"}, Scope::Sites,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const int i = k.site;
+            w.eq(r.n, Subtract, w.site(i, "LSSMOM"), Divide, Multiply, Multiply, w.at(s.LSDPN.Find(i)),
+                 w.at(s.LSPFRAC.Find(i)), Multiply, Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"),
+                 w.at(s.LSDPW.Find(i)), w.scale("LSSMOM"));
+        }},
+    AtEachSite{std::tuple{
+        Row{250, kAggregate, Scope::Segments, UnscaledSegments<&S::ASSFRAC, &S::ASDPN, &S::ASPFRAC>, "ASSFLOW"},
+        Row{251, kAggregate, Scope::Segments, UnscaledEnds<&S::ASEFRAC, &S::ASPFRAC>, "ASEFLOW"},
+    }},
+    Row{252, {"ASSMOM"}, Scope::Sites, UnscaledMoment<&S::ASDPN, &S::ASPFRAC, &S::ASDPW>, "ASSMOM"},
+    AtEachSite{std::tuple{
+        Row{253, kDissociated, Scope::Segments, UnscaledSegments<&S::DSSFRAC, &S::DSDPN, &S::DSPFRAC>, "DSSFLOW"},
+        Row{254, kDissociated, Scope::Segments, UnscaledEnds<&S::DSEFRAC, &S::DSPFRAC>, "DSEFLOW"},
+    }},
+    Row{255, {"DSSMOM"}, Scope::Sites, UnscaledMoment<&S::DSDPN, &S::DSPFRAC, &S::DSDPW>, "DSSMOM"},
+};
+
+// An active sensor's moments on a connected stream, without and with sites.
+constexpr std::tuple kSensorRows{
+    Row{426, {}, Scope::Once, ZerothMoment},
+    Row{427, {}, Scope::Segments, SegmentMoments},
+    Row{428, {"SMOM"}, Scope::Once, SecondMoment},
+    Row{429, Without("SMOM"), Scope::Once, NoSecondMoment},
+};
+constexpr std::tuple kSensorSiteRows{
+    Row{430, {}, Scope::Once, SiteZerothMoment},
+    Row{431, {}, Scope::Segments, SiteSegmentMoments},
+    Row{432, {"SSMOM"}, Scope::Once, SiteSecondMoment},
+    Row{433, Without("SSMOM"), Scope::Once, NoSecondMoment},
+};
+
+// The property submodel each valid-phases choice ties the moments to, numbered from n.
+template <auto Sub>
+struct PhaseTie {
+    const char* phases;
+    int n;
+};
+constexpr std::tuple kPhaseTies{
+    PhaseTie<&S::PVAP>{"Vapor-Only", 405},
+    PhaseTie<&S::PLIQ>{"Liquid-Only", 408},
+    PhaseTie<&S::PLIQW>{"Liquid-FreeWater", 411},
+    PhaseTie<&S::PFLASH2>{"Vapor-Liquid", 414},
+    PhaseTie<&S::PFLASH2W>{"Vapor-Liquid-FreeWater", 417},
+    PhaseTie<&S::PFLASH3>{"Vapor-Liquid-Liquid", 420},
+};
+
+// The stream's moments on a submodel's: the zeroth, the segment flows both carry, the second.
+template <class Sub>
+void MomentsOn(Items& w, int n, Sub& sub) {
+    QX_POLYMERSTREAM& s = w.s;
+    EquationWriter& e = w.e;
+    w([&](Items& moment) { moment.eq(n, Subtract, sub.ZMOMC, s.ZMOMC); });
+    for (QX_StringSetIter t(Common(e.val(sub.SEGMENTS), e.val(s.SEGMENTS))); t.Next();)
+        w([&](Items& moment) {
+            moment.eq(n + 1, Subtract, moment.at(sub.SFLOWC.Find(e.val(t))), moment.at(s.SFLOWC.Find(e.val(t))));
+        });
+    w([&](Items& moment) { moment.eq(n + 2, Subtract, sub.SMOMC, s.SMOMC); });
 }
 
 }  // namespace
@@ -78,217 +349,12 @@ void QX_POLYMERSTREAM::PolymerAttributes(EquationWriter& e) {
 
 // A feed without sites: the inlet's moments and segment flows from the stream's averages and
 // fractions, and the attributes selected.
-void QX_POLYMERSTREAM::FeedAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { item(feed, e.val(t)); });
-    };
-    auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
-    auto segmentAttribute = [&](const char* a) { return Has(e, SEGATTS, a); };
-
-    w([&](Items& feed) {
-        feed.eq(215, Subtract, MWSEG, feed.sum<QX_StringSetIter>(segments, [&](const char* t) {
-            return feed.seq(Multiply, feed.at(MWSEGS.Find(t)), feed.at(SFRAC.Find(t)));
-        }));
-    });
-    w([&](Items& feed) {
-        feed.eq(216, Subtract, 1, Multiply, Multiply, feed.scale("ZMOM"), DPN, Multiply, MWSEG, feed.scalar("ZMOM"));
-    });
-    each([&](Items& segment, const char* t) {
-        segment.eq(217, Subtract, segment.at(SFRAC.Find(t)), Multiply, Multiply, segment.scale("SFLOW"),
-                   segment.seg(t, "SFLOW"), MWSEG);
-    });
-    w([&](Items& feed) {
-        feed.eq(218, Subtract, Divide, Multiply, 0.001, ZMOMC, feed.scale("ZMOM"), feed.scalar("ZMOM"));
-    });
-    each([&](Items& segment, const char* t) {
-        segment.eq(219, Subtract, Divide, Multiply, 0.001, segment.at(SFLOWC.Find(t)), segment.scale("SFLOW"),
-                   segment.seg(t, "SFLOW"));
-    });
-    if (attribute("SMOM")) {
-        w([&](Items& feed) {
-            feed.eq(220, Subtract, Multiply, 0.001, DPW, Multiply, 0.001, Multiply, Multiply, feed.scalar("SMOM"),
-                    feed.scale("SMOM"), MWSEG);
-        });
-        w([&](Items& feed) { feed.eq(221, Subtract, Divide, SMOMC, feed.scale("SMOM"), feed.scalar("SMOM")); });
-    } else {
-        w([&](Items& feed) { feed.eq(222, Identity, SMOMC); });
-    }
-    if (attribute("TMOM"))
-        w([&](Items& feed) {
-            feed.eq(223, Subtract, Divide, Multiply, Multiply, DPZ, feed.scalar("SMOM"), feed.scale("SMOM"),
-                    feed.scale("TMOM"), feed.scalar("TMOM"));
-        });
-    auto branches = [&](int n, const char* a, QX_VarParam& frequency) {
-        w([&](Items& feed) {
-            feed.eq(n, Subtract, Divide, frequency, Multiply, 1000.0, Multiply, feed.scale(a), Add, MWSEG, EPS,
-                    feed.scalar(a));
-        });
-    };
-    if (attribute("LCB")) branches(224, "LCB", FLCB);
-    if (attribute("SCB")) branches(225, "SCB", FSCB);
-    if (attribute("FRAGFLOW"))
-        w([&](Items& feed) {
-            feed.eq(226, Subtract, feed.scalar("FRAGFLOW"), Divide, FRAGFLOW, feed.scale("FRAGFLOW"));
-        });
-    auto flows = [&] {
-        return w.sum<QX_StringSetIter>(segments, [&](const char* t) { return w.at(SFLOWC.Find(t)); });
-    };
-    if (attribute("HTHFLOW"))
-        w([&](Items& feed) {
-            feed.eq(227, Subtract, feed.scalar("HTHFLOW"), Divide, Multiply, 0.001, Multiply, HTHFRAC, Subtract,
-                    flows(), ZMOMC, feed.scale("HTHFLOW"));
-        });
-    auto isomers = [&](int n, const char* a, auto& fraction) {
-        each([&](Items& segment, const char* t) {
-            segment.eq(n, Subtract, segment.seg(t, a), Divide, Multiply, 0.001, Multiply, segment.at(fraction.Find(t)),
-                       segment.at(SFLOWC.Find(t)), segment.scale(a));
-        });
-    };
-    if (segmentAttribute("CIS-FLOW")) isomers(228, "CIS-FLOW", CIS_FRAC);
-    if (segmentAttribute("TRANSFLO")) isomers(229, "TRANSFLO", TRANSFRA);
-    if (segmentAttribute("TDBFLOW"))
-        each([&](Items& segment, const char* t) {
-            segment.eq(230, Subtract, segment.seg(t, "TDBFLOW"), Divide, Multiply, 0.001, Multiply,
-                       segment.at(TDBFRAC.Find(t)), flows(), segment.scale("TDBFLOW"));
-        });
-    if (segmentAttribute("XFLOW"))
-        each([&](Items& segment, const char* t) {
-            segment.eq(231, Subtract, segment.seg(t, "XFLOW"), Divide, segment.at(XDENSITY.Find(t)),
-                       segment.scale("XFLOW"));
-        });
-    if (segmentAttribute("LSFLOW") && segmentAttribute("LEFLOW")) {
-        each([&](Items& segment, const char* t) {
-            segment.eq(232, Subtract, segment.seg(t, "LSFLOW"), Divide, Multiply, Multiply, segment.at(LSFRAC.Find(t)),
-                       LDPN, Multiply, Multiply, LPFRAC, segment.scalar("ZMOM"), segment.scale("ZMOM"),
-                       segment.scale("LSFLOW"));
-        });
-        each([&](Items& segment, const char* t) {
-            segment.eq(233, Subtract, segment.seg(t, "LEFLOW"), Divide, Multiply, Multiply, segment.at(LEFRAC.Find(t)),
-                       LPFRAC, Multiply, segment.scalar("ZMOM"), segment.scale("ZMOM"), segment.scale("LEFLOW"));
-        });
-    }
-    if (attribute("LSMOM"))
-        w([&](Items& feed) {
-            feed.eq(234, Subtract, feed.scalar("LSMOM"), Divide, Multiply, Multiply, LDPN, LPFRAC, Multiply, Multiply,
-                    feed.scalar("ZMOM"), feed.scale("ZMOM"), LDPW, feed.scale("LSMOM"));
-        });
-}
+void QX_POLYMERSTREAM::FeedAttributes(Items& w) { Rows{w}(kFeedRows); }
 
 // A feed with catalyst sites: the inlet's site attributes from the stream's, the composite moments
 // from the sites', and the catalyst's.
 void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    const QX_SetValue& sites = w.sites();
-    auto perSite = [&](auto&& item) {
-        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& feed) { item(feed, e.val(i)); });
-    };
-    auto perSiteAndSegment = [&](auto&& first, auto&& second) {
-        for (QX_IntegerSetIter i(sites); i.Next();) {
-            for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { first(feed, e.val(i), e.val(t)); });
-            for (QX_StringSetIter t(segments); t.Next();) w([&](Items& feed) { second(feed, e.val(i), e.val(t)); });
-        }
-    };
-    auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
-    auto siteSegmentPair = [&](const char* a, const char* b) {
-        return Has(e, SITESEGATTS, a) && Has(e, SITESEGATTS, b);
-    };
-
-    perSite([&](Items& feed, int i) {
-        feed.eq(235, Subtract, feed.at(SPFRAC.Find(i)), Multiply, Multiply, feed.at(SDPN.Find(i)),
-                feed.at(SMWSEG.Find(i)), Multiply, feed.site(i, "SZMOM"), feed.scale("SZMOM"));
-    });
-    w([&](Items& feed) {
-        feed.eq(236, Subtract, ZMOMC, Multiply, 1000.0, Multiply, feed.siteSum("SZMOM"), feed.scale("SZMOM"));
-    });
-    for (QX_StringSetIter t(segments); t.Next();)
-        w([&](Items& feed) {
-            const char* s = e.val(t);
-            feed.eq(237, Subtract, feed.at(SFLOWC.Find(s)), Multiply, 1000.0, Multiply,
-                    feed.sum<QX_IntegerSetIter>(sites, [&feed, s](int k) { return feed.siteSeg(s, k, "SSFLOW"); }),
-                    feed.scale("SSFLOW"));
-        });
-    for (QX_IntegerSetIter ii(sites); ii.Next();) {
-        const int i = e.val(ii);
-        for (QX_StringSetIter t(segments); t.Next();)
-            w([&](Items& feed) {
-                const char* s = e.val(t);
-                feed.eq(238, Subtract, Multiply, feed.at(SSFRAC.Find(s, i)), feed.at(SPFRAC.Find(i)), Multiply,
-                        Multiply, feed.siteSeg(s, i, "SSFLOW"), feed.scale("SSFLOW"), feed.at(SMWSEG.Find(i)));
-            });
-        w([&](Items& feed) {
-            feed.eq(239, Subtract, feed.at(SMWSEG.Find(i)),
-                    feed.sum<QX_StringSetIter>(segments, [&feed, this, i](const char* t) {
-                        return feed.seq(Multiply, feed.at(MWSEGS.Find(t)), feed.at(SSFRAC.Find(t, i)));
-                    }));
-        });
-    }
-    if (siteAttribute("SSMOM")) {
-        w([&](Items& feed) { feed.eq(240, Subtract, SMOMC, Multiply, feed.siteSum("SSMOM"), feed.scale("SSMOM")); });
-        perSite([&](Items& feed, int i) {
-            feed.eq(241, Subtract, Multiply, 0.001, Multiply, feed.at(SDPW.Find(i)), feed.at(SPFRAC.Find(i)), Multiply,
-                    0.001, Multiply, Multiply, feed.site(i, "SSMOM"), feed.scale("SSMOM"), feed.at(SMWSEG.Find(i)));
-        });
-    } else {
-        w([&](Items& feed) { feed.eq(242, Identity, SMOMC); });
-    }
-    if (siteAttribute("STMOM"))
-        perSite([&](Items& feed, int i) {
-            feed.eq(243, Subtract, Divide, Multiply, Multiply, feed.at(SDPZ.Find(i)), feed.site(i, "SSMOM"),
-                    feed.scale("SSMOM"), feed.scale("STMOM"), feed.site(i, "STMOM"));
-        });
-    auto perMass = [&](int n, const char* a, auto& y, bool thousand) {
-        perSite([&](Items& feed, int i) {
-            auto denominator = feed.seq(Multiply, feed.scale(a), Add, feed.at(SMWSEG.Find(i)), feed.at(&EPS));
-            auto ratio = feed.seq(Divide, Multiply, feed.at(y.Find(i)), feed.at(SPFRAC.Find(i)));
-            feed.eq(n, Subtract, ratio, feed.times(thousand ? 1000.0 : 0.0, denominator), feed.site(i, a));
-        });
-    };
-    if (siteAttribute("SLCB")) perMass(244, "SLCB", SFLCB, true);
-    if (siteAttribute("SSCB")) perMass(245, "SSCB", SFSCB, true);
-    if (siteAttribute("SATFLOW")) perMass(246, "SATFLOW", SATFRAC, false);
-    if (siteSegmentPair("LSSFLOW", "LSEFLOW"))
-        perSiteAndSegment(
-            [&](Items& feed, int i, const char* s) {
-                feed.eq(247, Subtract, feed.siteSeg(s, i, "LSSFLOW"), Divide, Multiply, Multiply,
-                        feed.at(LSSFRAC.Find(s, i)), feed.at(LSDPN.Find(i)), Multiply, Multiply,
-                        feed.at(LSPFRAC.Find(i)), feed.site(i, "SZMOM"), feed.scale("SZMOM"), feed.scale("LSSFLOW"));
-            },
-            [&](Items& feed, int i, const char* s) {
-                feed.eq(248, Subtract, feed.siteSeg(s, i, "LSEFLOW"), Divide, Multiply, Multiply,
-                        feed.at(LSEFRAC.Find(s, i)), feed.at(LSPFRAC.Find(i)), Multiply, feed.site(i, "SZMOM"),
-                        feed.scale("SZMOM"), feed.scale("LSEFLOW"));
-            });
-    if (siteAttribute("LSSMOM"))
-        perSite([&](Items& feed, int i) {
-            feed.eq(249, Subtract, feed.site(i, "LSSMOM"), Divide, Multiply, Multiply, feed.at(LSDPN.Find(i)),
-                    feed.at(LSPFRAC.Find(i)), Multiply, Multiply, feed.site(i, "SZMOM"), feed.scale("SZMOM"),
-                    feed.at(LSDPW.Find(i)), feed.scale("LSSMOM"));
-        });
-    // The aggregate and dissociated polymer: fixed factors in place of scales.
-    auto unscaled = [&](int n, const char* segmentFlow, const char* endFlow, const char* moment, auto& segmentFraction,
-                        auto& endFraction, auto& dpn, auto& fraction, auto& dpw) {
-        if (siteSegmentPair(segmentFlow, endFlow))
-            perSiteAndSegment(
-                [&](Items& feed, int i, const char* s) {
-                    feed.eq(n, Subtract, feed.siteSeg(s, i, segmentFlow), Multiply, 1000.0, Multiply, Multiply,
-                            feed.at(segmentFraction.Find(s, i)), feed.at(dpn.Find(i)), Multiply,
-                            feed.at(fraction.Find(i)), feed.site(i, "SZMOM"));
-                },
-                [&](Items& feed, int i, const char* s) {
-                    feed.eq(n + 1, Subtract, feed.siteSeg(s, i, endFlow), Multiply, 1e6, Multiply, Multiply,
-                            feed.at(endFraction.Find(s, i)), feed.at(fraction.Find(i)), feed.site(i, "SZMOM"));
-                });
-        if (siteAttribute(moment))
-            perSite([&](Items& feed, int i) {
-                feed.eq(n + 2, Subtract, feed.site(i, moment), Multiply, Multiply, feed.at(dpn.Find(i)),
-                        feed.at(fraction.Find(i)), Multiply, feed.site(i, "SZMOM"), feed.at(dpw.Find(i)));
-            });
-    };
-    unscaled(250, "ASSFLOW", "ASEFLOW", "ASSMOM", ASSFRAC, ASEFRAC, ASDPN, ASPFRAC, ASDPW);
-    unscaled(253, "DSSFLOW", "DSEFLOW", "DSSMOM", DSSFRAC, DSEFRAC, DSDPN, DSPFRAC, DSDPW);
+    Rows{w, true}(kFeedSiteRows);
     CatalystSites(w, 256);
     Initiators(w, 260);
 }
@@ -298,5 +364,60 @@ void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
 void QX_POLYMERSTREAM::CatalystSites(Items& w, int n) {
     EachCatalystSite(w, n, [&](Items& sites, int k, const char* a, QX_Type*, QX_Type* fraction, auto attribute) {
         sites.eq(k, Subtract, attribute, Divide, Multiply, sites.at(fraction), MAX_SITES, sites.scale(a));
+    });
+}
+
+// The moments handed to the property submodel the valid phases choose (one at most) and to the
+// sensor; an active sensor on a connected stream has them from the inlet's attributes.
+void QX_POLYMERSTREAM::MomentTies(EquationWriter& e) {
+    if (!Is(e.val(POLYMER_IN_STREAM), "Yes")) return;
+    Items w(e, *this);
+    w.group(kMomentGroup);
+    const char* phases = e.val(VALIDPHASES);
+    const bool open = Open(IN_F, e);
+    auto tie = [&](int n, auto& array) {
+        if (auto* sub = ElementOne(array)) MomentsOn(w, n, *sub);
+    };
+    std::apply(
+        [&](const auto&... row) {
+            auto one = [&]<auto Sub>(const PhaseTie<Sub>& t) {
+                if (Is(phases, t.phases) && open) tie(t.n, this->*Sub);
+            };
+            (one(row), ...);
+        },
+        kPhaseTies);
+
+    if (!Is(e.val(SENSORACTIVE), "Yes")) return;
+    tie(423, SSENSOR);
+    if (open) return;
+    if (Empty(e.val(SITES))) Rows{w}(kSensorRows);
+    else Rows{w, true}(kSensorSiteRows);
+}
+
+// A stream of catalyst without polymer: pass-through, the zero attributes of an unmatched inlet, a
+// feed's attributes, and the catalyst's mass flow and site flows.
+void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
+    if (!Is(e.val(CATALYST_IN_STREAM), "Yes") || Empty(e.val(SITES))) return;
+    Items w(e, *this);
+    EachPortAttributes([&](const auto& a) {
+        if (a.catalyst) OutletFromInlet(w, a.catalyst, a);
+    });
+
+    const bool connected = e.val(IN_F.m_IsConnected);
+    if (connected) {
+        EachPortAttributes([&](const auto& a) {
+            if (a.elementZero) InletZero(w, a.elementZero, a, true);
+        });
+    } else {
+        CatalystSites(w, 183);
+        Initiators(w, 187);
+    }
+
+    if (!Is(e.val(DERIVEDATTRIBUTES), "YES")) return;
+    if (connected) CatalystSites(w, 190);
+    MassFlow(w, 194, RATE_CAT, CATALYST);
+    // Scaled first, then per unit catalyst mass.
+    EachCatalystSite(w, 195, [&](Items& catalyst, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
+        catalyst.eq(n, Subtract, Divide, Divide, catalyst.at(flow), catalyst.scale(a), Add, RATE_CAT, EPS, attribute);
     });
 }

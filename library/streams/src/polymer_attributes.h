@@ -1,7 +1,8 @@
 // What the polymer stream's attribute equations share: the group they sit in, a writer of items whose
-// elements are looked up by key, so that an item naming an element its array lacks is left out, and
-// the tables of the ports' attribute arrays and of the catalyst's site attributes that the polymer
-// and the catalyst branches both walk.
+// elements are looked up by key, so that an item naming an element its array lacks is left out, the
+// tables of the ports' attribute arrays and of the catalyst's site attributes that the polymer and
+// the catalyst branches both walk, and the forms of the attribute rows with their one writer, Rows,
+// that every attribute table goes through.
 #pragma once
 #include <tuple>
 #include <type_traits>
@@ -132,12 +133,14 @@ using Port = QX_MATERIALPORTRP;
 
 // One attribute array of the polymer ports, the port sets that key its elements in the order Find
 // takes them, and the equation each of its items is: the outlet's from the inlet's in the polymer
-// and the catalyst branches, zero for an unmatched inlet without and with sites (0: no item). The
-// chains' weights only with a distribution.
+// and the catalyst branches, zero for an unmatched inlet without and with sites, and in the catalyst
+// branch zero for each element the host left unmatched (0: no item). The chains' weights only with a
+// distribution.
 template <auto Array, auto... Keys>
 struct PortAttributes {
     int polymer, catalyst, zero, siteZero;
     bool chains = false;
+    int elementZero = 0;
 };
 
 // In the order the items are written.
@@ -146,8 +149,8 @@ inline constexpr std::tuple kPortAttributes{
     PortAttributes<&Port::POLSEG, &Port::SEGMENTS, &Port::SEGATTS>{200, 0, 207, 0},
     PortAttributes<&Port::POLSITE, &Port::SITES, &Port::SITEATTS>{201, 0, 0, 209},
     PortAttributes<&Port::POLSITESEG, &Port::SEGMENTS, &Port::SITES, &Port::SITESEGATTS>{202, 0, 0, 210},
-    PortAttributes<&Port::CATSCALAR, &Port::CATATTS>{203, 179, 0, 211},
-    PortAttributes<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>{204, 180, 0, 212},
+    PortAttributes<&Port::CATSCALAR, &Port::CATATTS>{203, 179, 0, 211, false, 181},
+    PortAttributes<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>{204, 180, 0, 212, false, 182},
     PortAttributes<&Port::W, &Port::RSET>{205, 0, 208, 213, true},
 };
 
@@ -194,25 +197,28 @@ void OutletFromInlet(Items& w, int n, const PortAttributes<Array, Keys...>&) {
         Keys...);
 }
 
-// The inlet's elements of an array zero.
+// Whether the host left an element of the inlet's attributes unmatched; false when it is missing.
+inline bool Unmatched(const EquationWriter& e, QX_Type* element) {
+    return element && LogicalNot(e.val(static_cast<QX_REALVARIABLE*>(element)->ISMATCHED())) != 0;
+}
+
+// The inlet's elements of an array zero; with unmatched, only those the host left unmatched.
 template <auto Array, auto... Keys>
-void InletZero(Items& w, int n, const PortAttributes<Array, Keys...>&) {
+void InletZero(Items& w, int n, const PortAttributes<Array, Keys...>&, bool unmatched = false) {
     EquationWriter& e = w.e;
     Port& in = w.s.IN_F;
     EachKey(
         e, [&](auto set) -> decltype(auto) { return e.val(in.*set); },
-        [&](auto... key) { w([&](Items& item) { item.eq(n, Identity, item.at((in.*Array).Find(key...))); }); },
+        [&](auto... key) {
+            if (unmatched && !Unmatched(e, (in.*Array).Find(key...))) return;
+            w([&](Items& item) { item.eq(n, Identity, item.at((in.*Array).Find(key...))); });
+        },
         Keys...);
 }
 
 // Whether a text is a member of one of the stream's sets, read as the pass reads values.
 inline bool Has(const EquationWriter& e, const QX_STRINGSET& set, const char* text) {
     return TextInSet(text, e.val(set)) != 0;
-}
-
-// Whether the host left an element of the inlet's attributes unmatched; false when it is missing.
-inline bool Unmatched(const EquationWriter& e, QX_Type* element) {
-    return element && LogicalNot(e.val(static_cast<QX_REALVARIABLE*>(element)->ISMATCHED())) != 0;
 }
 
 // ---- the catalyst's site attributes ----------------------------------------------------------------
@@ -302,5 +308,380 @@ inline void MassFlow(Items& w, int n, QX_VarParam& rate, const QX_STRINGSET& com
         }
     });
 }
+
+// ---- the attribute rows and their writer -----------------------------------------------------------
+
+// The attributes a row needs selected: none; a scalar attribute; two or three segment attributes, or
+// one with segment set, and with a scalar attribute beside them; or, with absent, the scalar
+// attribute not selected. With sites, the site selections.
+struct Gate {
+    const char* attribute = nullptr;
+    const char* pair = nullptr;
+    const char* third = nullptr;
+    bool segment = false;
+    bool absent = false;
+    const char* with = nullptr;
+};
+constexpr Gate SegmentGate(const char* a) { return {a, nullptr, nullptr, true}; }
+constexpr Gate Without(const char* a) { return {a, nullptr, nullptr, false, true}; }
+
+// An operand of a ratio row: a scalar attribute, or a segment attribute summed over the segments (at
+// a site, the site's); with sites, a site attribute summed over the sites, or a segment attribute
+// over every segment at every site.
+enum class Form { Value, Sum, Sites, Everywhere };
+struct Operand {
+    const char* attribute;
+    Form form;
+};
+constexpr Operand Sum(const char* a) { return {a, Form::Sum}; }
+constexpr Operand Scalar(const char* a) { return {a, Form::Value}; }
+constexpr Operand SitesSum(const char* a) { return {a, Form::Sites}; }
+constexpr Operand AllSum(const char* a) { return {a, Form::Everywhere}; }
+
+// k1 Y = (k2 X / (EPS + D)) POLSCALES(X) / POLSCALES(D); a factor 0 stands for none.
+template <auto Y>
+struct Ratio {
+    int n;
+    Gate gate;
+    double k1, k2;
+    Operand x, d;
+};
+// k1 Y = k2 X / (EPS + D), without scales.
+template <auto Y>
+struct Plain {
+    int n;
+    Gate gate;
+    double k1, k2;
+    Operand x, d;
+};
+// Each segment's share of a segment attribute: Y(t) = A(t) / (EPS + the sum of A over the segments).
+template <auto Y>
+struct Fraction {
+    int n;
+    Gate gate;
+    const char* attribute;
+};
+// A site's share of a segment attribute over every site: Y(i) = sum of A at i / (EPS + the sum of A).
+template <auto Y>
+struct Share {
+    int n;
+    const char* attribute;
+};
+// Y = the sum of X over the segments; at a site, the site's elements.
+template <auto Y, auto X>
+struct Total {
+    int n;
+    Gate gate;
+};
+// Y = the sum of F(t) MWSEGS(t) over the segments.
+template <auto Y, auto F>
+struct Weight {
+    int n;
+    Gate gate;
+};
+// Y = the sum of X over the sites.
+template <auto Y, auto X>
+struct SiteTotal {
+    int n;
+    Gate gate;
+};
+// 0.001 M / (W + EPS) = 0.001 D.
+template <auto M, auto W, auto D>
+struct Average {
+    int n;
+    Gate gate;
+};
+// 0.001 I DN = 0.001 DW.
+template <auto I, auto DN, auto DW>
+struct Dispersity {
+    int n;
+    Gate gate;
+};
+
+// The keys a row is written for: once, per segment, per site, per segment and site (segments outer).
+enum class Scope { Once, Segments, Sites, Pairs };
+// The segment and the site of an item; the site is the block's within AtEachSite.
+struct Key {
+    const char* segment;
+    int site;
+};
+// A row of its own form: body(item, stream, row, key) writes its item for each key of the scope; a
+// body shared by several rows reads the attribute its row names.
+struct Row {
+    int n;
+    Gate gate;
+    Scope scope;
+    void (*body)(Items&, QX_POLYMERSTREAM&, const Row&, Key);
+    const char* attribute = nullptr;
+};
+// Bodies more than one table shares. MWSEG = the sum of MWSEGS(t) SFRAC(t).
+inline void SegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, s.MWSEG, w.sum<QX_StringSetIter>(w.segments(), [&w, &s](const char* t) {
+        return w.seq(Multiply, w.at(s.MWSEGS.Find(t)), w.at(s.SFRAC.Find(t)));
+    }));
+}
+// The inlet's fragment flow from the stream's, scaled.
+inline void Fragments(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) {
+    w.eq(r.n, Subtract, w.scalar("FRAGFLOW"), Divide, s.FRAGFLOW, w.scale("FRAGFLOW"));
+}
+// A segment's crosslink flow from its crosslink density, scaled.
+inline void Crosslinks(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    w.eq(r.n, Subtract, w.seg(k.segment, "XFLOW"), Divide, w.at(s.XDENSITY.Find(k.segment)), w.scale("XFLOW"));
+}
+
+// At the key's site: SMWSEG = the sum of MWSEGS(t) SSFRAC(t, site).
+inline void SiteSegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.at(s.SMWSEG.Find(i)), w.sum<QX_StringSetIter>(w.segments(), [&w, &s, i](const char* t) {
+        return w.seq(Multiply, w.at(s.MWSEGS.Find(t)), w.at(s.SSFRAC.Find(t, i)));
+    }));
+}
+// A segment's element of Y, the sum over the sites of X's at the segment.
+template <auto Y, auto X>
+void OverSites(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
+         w.sum<QX_IntegerSetIter>(w.sites(), [&w, &s, t](int j) { return w.at((s.*X).Find(t, j)); }));
+}
+// A site's element of Y, the sum over the segments of X's at the site.
+template <auto Y, auto X>
+void OverSegments(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const int i = k.site;
+    w.eq(r.n, Subtract, w.at((s.*Y).Find(i)),
+         w.sum<QX_StringSetIter>(w.segments(), [&w, &s, i](const char* t) { return w.at((s.*X).Find(t, i)); }));
+}
+// A segment's share Y of the segment attribute the row names, over every site.
+template <auto Y>
+void SegmentShare(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    const char* a = r.attribute;
+    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
+         w.seq(Divide, w.sum<QX_IntegerSetIter>(w.sites(), [&w, t, a](int j) { return w.siteSeg(t, j, a); }), Add,
+               w.at(&s.EPS), w.allSiteSegSum(a)));
+}
+// Y, or its element at the key's segment, site or both, per unit polymer mass: the inlet's attribute
+// the row names by its scale, or with a factor for the attributes that carry none.
+template <auto Y, double Factor = 0.0>
+void PerPolymerMass(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
+    const char* a = r.attribute;
+    auto write = [&](QX_Type* y, Items::Term p) {
+        if constexpr (Factor == 0.0)
+            w.eq(r.n, Subtract, Divide, Divide, w.at(y), Add, s.RATE_POL, s.EPS, w.scale(a), p);
+        else
+            w.eq(r.n, Subtract, Divide, Multiply, Factor, w.at(y), Add, s.RATE_POL, s.EPS, p);
+    };
+    if constexpr (requires { (s.*Y).Find(k.segment, k.site); })
+        write((s.*Y).Find(k.segment, k.site), w.siteSeg(k.segment, k.site, a));
+    else if constexpr (requires { (s.*Y).Find(k.segment); })
+        write((s.*Y).Find(k.segment), w.seg(k.segment, a));
+    else if constexpr (requires { (s.*Y).Find(k.site); })
+        write((s.*Y).Find(k.site), w.site(k.site, a));
+    else
+        write(&(s.*Y), w.scalar(a));
+}
+// No second moment selected: the stream's SMOMC alone.
+inline void NoSecondMoment(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) { w.eq(r.n, Identity, s.SMOMC); }
+
+// A table written at each site in turn, its rows at that site; at each segment, its rows' Once at
+// that segment.
+template <class Table>
+struct AtEachSite {
+    Table rows;
+};
+template <class Table>
+struct AtEachSegment {
+    Table rows;
+};
+// One row at each site.
+template <class R>
+constexpr AtEachSite<std::tuple<R>> EachSite(const R& row) {
+    return {std::tuple<R>{row}};
+}
+
+// The live polymer's segment and end flows, without and with sites; the aggregate and dissociated
+// polymer's.
+constexpr Gate kLive{"LSFLOW", "LEFLOW"}, kSiteLive{"LSSFLOW", "LSEFLOW"};
+constexpr Gate kAggregate{"ASSFLOW", "ASEFLOW"}, kDissociated{"DSSFLOW", "DSEFLOW"};
+
+// The one writer of the attribute tables: with the site selections or without, at a site or not.
+class Rows {
+public:
+    explicit Rows(Items& items, bool sites = false, int at = 0, const char* of = nullptr)
+        : w(items), e(items.e), s(items.s), sited(sites), site(at), segmentKey(of) {}
+
+    template <class Table>
+    void operator()(const Table& table) {
+        std::apply([&](const auto&... row) { (write(row), ...); }, table);
+    }
+
+private:
+    bool selected(const Gate& g) const {
+        if (!g.attribute) return true;
+        if (g.pair || g.segment) {
+            const QX_STRINGSET& set = sited ? s.SITESEGATTS : s.SEGATTS;
+            return Has(e, set, g.attribute) && (!g.pair || Has(e, set, g.pair)) && (!g.third || Has(e, set, g.third)) &&
+                   (!g.with || Has(e, sited ? s.SITEATTS : s.ATTS, g.with));
+        }
+        return Has(e, sited ? s.SITEATTS : s.ATTS, g.attribute) != g.absent;
+    }
+    // f(the operand), built at once so that the looking-up walk sees its elements.
+    template <class F>
+    void operand(Items& item, const Operand& o, F&& f) {
+        switch (o.form) {
+        case Form::Value: sited ? f(item.site(site, o.attribute)) : f(item.scalar(o.attribute)); break;
+        case Form::Sum: sited ? f(item.siteSegSum(site, o.attribute)) : f(item.segSum(o.attribute)); break;
+        case Form::Sites: f(item.siteSum(o.attribute)); break;
+        case Form::Everywhere: f(item.allSiteSegSum(o.attribute)); break;
+        }
+    }
+    // An item per segment: item(item, segment).
+    template <class F>
+    void eachSegment(F&& item) {
+        for (QX_StringSetIter t(w.segments()); t.Next();) w([&](Items& segmentwise) { item(segmentwise, e.val(t)); });
+    }
+    // A segment attribute of a segment, the site's with sites.
+    Items::Term segment(Items& item, const char* t, const char* a) {
+        return sited ? item.siteSeg(t, site, a) : item.seg(t, a);
+    }
+
+    void write(const Row& r) {
+        if (!selected(r.gate)) return;
+        auto one = [&](const char* t, int i) { w([&](Items& item) { r.body(item, s, r, {t, i}); }); };
+        switch (r.scope) {
+        case Scope::Once: one(segmentKey, site); break;
+        case Scope::Segments:
+            for (QX_StringSetIter t(w.segments()); t.Next();) one(e.val(t), site);
+            break;
+        case Scope::Sites:
+            for (QX_IntegerSetIter i(w.sites()); i.Next();) one(nullptr, e.val(i));
+            break;
+        case Scope::Pairs:
+            for (QX_StringSetIter t(w.segments()); t.Next();)
+                for (QX_IntegerSetIter i(w.sites()); i.Next();) one(e.val(t), e.val(i));
+            break;
+        }
+    }
+    template <class Table>
+    void write(const AtEachSite<Table>& block) {
+        for (QX_IntegerSetIter i(w.sites()); i.Next();) Rows{w, true, e.val(i)}(block.rows);
+    }
+    template <class Table>
+    void write(const AtEachSegment<Table>& block) {
+        for (QX_StringSetIter t(w.segments()); t.Next();) Rows{w, sited, site, e.val(t)}(block.rows);
+    }
+    template <auto Y>
+    void write(const Plain<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            operand(item, r.x, [&](auto x) {
+                operand(item, r.d, [&](auto d) {
+                    item.eq(r.n, Subtract, item.times(r.k1, item.at(element<Y>())), Divide, item.times(r.k2, x), Add,
+                            s.EPS, d);
+                });
+            });
+        });
+    }
+    // Y = the sum, Y's element at a site.
+    template <auto Y, class Sum>
+    void total(Items& item, int n, Sum sum) {
+        if constexpr (requires { (s.*Y).Find(site); }) item.eq(n, Subtract, item.at((s.*Y).Find(site)), sum);
+        else item.eq(n, Subtract, s.*Y, sum);
+    }
+    // X's element at a segment, and at the site for an array over both.
+    template <auto X>
+    QX_Type* segmentElement(const char* t) {
+        if constexpr (requires { (s.*X).Find(t, site); }) return (s.*X).Find(t, site);
+        else return (s.*X).Find(t);
+    }
+    // Y's element at the site, or Y.
+    template <auto Y>
+    QX_Type* element() {
+        if constexpr (requires { (s.*Y).Find(site); }) return (s.*Y).Find(site);
+        else return &(s.*Y);
+    }
+    template <auto Y>
+    void write(const Ratio<Y>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            QX_Type* y = element<Y>();
+            operand(item, r.x, [&](auto x) {
+                operand(item, r.d, [&](auto d) {
+                    item.eq(r.n, Subtract, item.times(r.k1, item.at(y)), Divide, Multiply, Divide, item.times(r.k2, x),
+                            Add, s.EPS, d, item.scale(r.x.attribute), item.scale(r.d.attribute));
+                });
+            });
+        });
+    }
+    template <auto Y>
+    void write(const Fraction<Y>& f) {
+        if (!selected(f.gate)) return;
+        eachSegment([&](Items& item, const char* segmentName) {
+            QX_Type* y = nullptr;
+            if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
+            else y = (s.*Y).Find(segmentName);
+            operand(item, Sum(f.attribute), [&](auto total) {
+                item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS, total);
+            });
+        });
+    }
+    template <auto Y>
+    void write(const Share<Y>& r) {
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, item.at((s.*Y).Find(site)), Divide, item.siteSegSum(site, r.attribute), Add,
+                    s.EPS, item.allSiteSegSum(r.attribute));
+        });
+    }
+
+    template <auto Y, auto X>
+    void write(const Total<Y, X>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            total<Y>(item, r.n, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.at(segmentElement<X>(t));
+            }));
+        });
+    }
+    template <auto Y, auto X>
+    void write(const SiteTotal<Y, X>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, s.*Y, item.sum<QX_IntegerSetIter>(w.sites(), [&item, this](int j) {
+                return item.at((s.*X).Find(j));
+            }));
+        });
+    }
+    template <auto Y, auto F>
+    void write(const Weight<Y, F>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            total<Y>(item, r.n, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
+                return item.seq(Multiply, item.at(segmentElement<F>(t)), item.at(s.MWSEGS.Find(t)));
+            }));
+        });
+    }
+    template <auto M, auto W, auto D>
+    void write(const Average<M, W, D>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(element<M>()), Add, item.at(element<W>()), s.EPS,
+                    Multiply, 0.001, item.at(element<D>()));
+        });
+    }
+    template <auto I, auto DN, auto DW>
+    void write(const Dispersity<I, DN, DW>& r) {
+        if (!selected(r.gate)) return;
+        w([&](Items& item) {
+            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(element<I>()), item.at(element<DN>()), Multiply,
+                    0.001, item.at(element<DW>()));
+        });
+    }
+
+    Items& w;
+    EquationWriter& e;
+    QX_POLYMERSTREAM& s;
+    bool sited;
+    int site;
+    const char* segmentKey;
+};
 
 }  // namespace tessel::streams::polymer

@@ -1,65 +1,75 @@
 // The polymer stream's derived attributes: averages and fractions from a connected inlet's moments
-// and segment flows, without and with catalyst sites.
+// and segment flows, then the composite attributes per unit polymer mass, without and with catalyst
+// sites; with sites, the site, live, aggregate and dissociated polymer's.
 #include <tuple>
 
 #include "polymer_attributes.h"
 
 using namespace tessel::streams;
-using tessel::streams::polymer::Has;
+using tessel::streams::polymer::AllSum;
+using tessel::streams::polymer::AtEachSegment;
+using tessel::streams::polymer::AtEachSite;
+using tessel::streams::polymer::Average;
+using tessel::streams::polymer::Crosslinks;
+using tessel::streams::polymer::Dispersity;
+using tessel::streams::polymer::EachCatalystSite;
+using tessel::streams::polymer::EachSite;
+using tessel::streams::polymer::Fraction;
+using tessel::streams::polymer::Fragments;
+using tessel::streams::polymer::Gate;
 using tessel::streams::polymer::Items;
+using tessel::streams::polymer::kAggregate;
+using tessel::streams::polymer::kDissociated;
+using tessel::streams::polymer::Key;
+using tessel::streams::polymer::kLive;
+using tessel::streams::polymer::kSiteLive;
 using tessel::streams::polymer::MassFlow;
+using tessel::streams::polymer::OverSegments;
+using tessel::streams::polymer::OverSites;
+using tessel::streams::polymer::PerPolymerMass;
+using tessel::streams::polymer::Plain;
+using tessel::streams::polymer::Ratio;
+using tessel::streams::polymer::Row;
+using tessel::streams::polymer::Rows;
+using tessel::streams::polymer::Scalar;
+using tessel::streams::polymer::Scope;
+using tessel::streams::polymer::SegmentGate;
+using tessel::streams::polymer::SegmentShare;
+using tessel::streams::polymer::SegmentWeight;
+using tessel::streams::polymer::Share;
+using tessel::streams::polymer::SiteSegmentWeight;
+using tessel::streams::polymer::SitesSum;
+using tessel::streams::polymer::SiteTotal;
+using tessel::streams::polymer::Sum;
+using tessel::streams::polymer::Total;
+using tessel::streams::polymer::Weight;
 
 namespace {
 
-// k1 Y = (k2 X / (EPS + D)) POLSCALES(kX) / POLSCALES(kD); a factor 0 stands for none.
-template <class Y, class X, class D>
-void ScaledRatio(Items& w, int n, double k1, Y&& y, double k2, X&& x, D&& d, const char* kx, const char* kd,
-                 QX_VarParam& eps) {
-    w.eq(n, Subtract, w.times(k1, y), Divide, Multiply, Divide, w.times(k2, x), Add, eps, d, w.scale(kx), w.scale(kd));
+using S = QX_POLYMERSTREAM;
+// A segment's isomer flow, the row's attribute, from its fraction F of the segment's flow, or of
+// every segment's with All.
+template <auto F, bool All>
+void IsomerFlows(Items& w, S& s, const Row& r, Key k) {
+    const char* t = k.segment;
+    const char* a = r.attribute;
+    auto tail = [&](auto base) {
+        w.eq(r.n, Subtract, w.seg(t, a), Divide, Multiply, Multiply, w.at((s.*F).Find(t)), base, w.scale("SFLOW"),
+             w.scale(a));
+    };
+    if (All)
+        tail(w.segSum("SFLOW"));
+    else
+        tail(w.seg(t, "SFLOW"));
 }
 
-// An operand of a derived row: a segment attribute summed over the segments, or a scalar attribute;
-// with sites, the site's.
-struct Operand {
-    const char* attribute;
-    bool sum;
-};
-constexpr Operand Sum(const char* a) { return {a, true}; }
-constexpr Operand Scalar(const char* a) { return {a, false}; }
-
-// The attributes a row needs selected: none, a scalar attribute, or a pair of segment attributes.
-struct Gate {
-    const char* attribute = nullptr;
-    const char* pair = nullptr;
-};
-
-// k1 Y = (k2 X / (EPS + D)) POLSCALES(X) / POLSCALES(D).
-template <auto Y>
-struct Ratio {
-    int n;
-    Gate gate;
-    double k1, k2;
-    Operand x, d;
-};
-// Each segment's share of a segment attribute: Y(t) = A(t) / (EPS + the sum of A over the segments).
-template <auto Y>
-struct Fraction {
-    int n;
-    Gate gate;
-    const char* attribute;
-};
-// A site's share of a segment attribute over every site: Y(i) = sum of A at i / (EPS + the sum of A).
-template <auto Y>
-struct Share {
-    int n;
-    const char* attribute;
-};
-
-using S = QX_POLYMERSTREAM;
-constexpr Gate kLive{"LSFLOW", "LEFLOW"}, kSiteLive{"LSSFLOW", "LSEFLOW"};
-
-// Without sites, after the segment fractions and the segment weight; in the order written.
+// Without sites, in the order written.
 constexpr std::tuple kDerivedRows{
+    Row{264, {}, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            w.eq(r.n, Subtract, w.at(s.SFRAC.Find(k.segment)), Divide, w.seg(k.segment, "SFLOW"), w.segSum("SFLOW"));
+        }},
+    Row{265, {}, Scope::Once, SegmentWeight},
     Ratio<&S::DPN>{266, {}, 0.001, 0.001, Sum("SFLOW"), Scalar("ZMOM")},
     Ratio<&S::DPW>{267, {"SMOM"}, 0.001, 0.001, Scalar("SMOM"), Sum("SFLOW")},
     Ratio<&S::DPZ>{268, {"TMOM"}, 0.001, 0.001, Scalar("TMOM"), Scalar("SMOM")},
@@ -70,491 +80,200 @@ constexpr std::tuple kDerivedRows{
     Fraction<&S::LSFRAC>{273, kLive, "LSFLOW"},
     Fraction<&S::LEFRAC>{274, kLive, "LEFLOW"},
     Ratio<&S::LDPW>{275, {"LSMOM"}, 0.001, 0.001, Scalar("LSMOM"), Sum("LSFLOW")},
+    Row{276, {"FRAGFLOW"}, Scope::Once, Fragments},
+    Row{277, {"HTHFLOW"}, Scope::Once,
+        [](Items& w, S& s, const Row& r, Key) {
+            w.eq(r.n, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, s.HTHFRAC, Subtract, Multiply, w.segSum("SFLOW"),
+                 w.scale("SFLOW"), Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("HTHFLOW"));
+        }},
+    Row{278, SegmentGate("CIS-FLOW"), Scope::Segments, IsomerFlows<&S::CIS_FRAC, false>, "CIS-FLOW"},
+    Row{279, SegmentGate("TRANSFLO"), Scope::Segments, IsomerFlows<&S::TRANSFRA, false>, "TRANSFLO"},
+    Row{280, SegmentGate("TDBFLOW"), Scope::Segments, IsomerFlows<&S::TDBFRAC, true>, "TDBFLOW"},
+    Row{281, {"TRANSFLO", "CIS-FLOW", "XFLOW"}, Scope::Segments,
+        [](Items& w, S& s, const Row& r, Key k) {
+            const char* t = k.segment;
+            w.eq(r.n, Add, -1.0, Add, w.at(s.VINYLFRA.Find(t)), Add, Add, w.at(s.CIS_FRAC.Find(t)),
+                 w.at(s.TRANSFRA.Find(t)), Divide, Divide, w.at(s.XDENSITY.Find(t)), Add, s.EPS, w.seg(t, "SFLOW"),
+                 w.scale("SFLOW"));
+        }},
+    Row{282, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
 };
-// With sites, for each site before its aggregate and dissociated polymer.
+// With sites: each site's, its aggregate and dissociated polymer without scales (the odd constants
+// are as stored), then the composite live polymer.
 constexpr std::tuple kDerivedSiteRows{
-    Ratio<&S::SDPN>{283, {}, 0.001, 0.001, Sum("SSFLOW"), Scalar("SZMOM")},
-    Share<&S::SPFRAC>{284, "SSFLOW"},
-    Fraction<&S::SSFRAC>{285, {}, "SSFLOW"},
-    Ratio<&S::SDPW>{286, {"SSMOM"}, 0.001, 0.001, Scalar("SSMOM"), Sum("SSFLOW")},
-    Ratio<&S::SDPZ>{287, {"STMOM"}, 0.001, 0.001, Scalar("STMOM"), Scalar("SSMOM")},
-    Ratio<&S::SFLCB>{288, {"SLCB"}, 0.0, 1000.0, Scalar("SLCB"), Sum("SSFLOW")},
-    Ratio<&S::SFSCB>{289, {"SSCB"}, 0.0, 1000.0, Scalar("SSCB"), Sum("SSFLOW")},
-    Ratio<&S::SATFRAC>{290, {"SATFLOW"}, 0.0, 0.0, Scalar("SATFLOW"), Sum("SSFLOW")},
-    Ratio<&S::LSDPN>{291, kSiteLive, 0.001, 0.001, Sum("LSSFLOW"), Sum("LSEFLOW")},
-    Ratio<&S::LSPFRAC>{292, kSiteLive, 0.0, 0.0, Sum("LSEFLOW"), Scalar("SZMOM")},
-    Fraction<&S::LSSFRAC>{293, kSiteLive, "LSSFLOW"},
-    Fraction<&S::LSEFRAC>{294, kSiteLive, "LSEFLOW"},
-    Ratio<&S::LSDPW>{295, {"LSSMOM"}, 0.001, 0.001, Scalar("LSSMOM"), Sum("LSSFLOW")},
+    AtEachSite{std::tuple{
+        Ratio<&S::SDPN>{283, {}, 0.001, 0.001, Sum("SSFLOW"), Scalar("SZMOM")},
+        Share<&S::SPFRAC>{284, "SSFLOW"},
+        Fraction<&S::SSFRAC>{285, {}, "SSFLOW"},
+        Ratio<&S::SDPW>{286, {"SSMOM"}, 0.001, 0.001, Scalar("SSMOM"), Sum("SSFLOW")},
+        Ratio<&S::SDPZ>{287, {"STMOM"}, 0.001, 0.001, Scalar("STMOM"), Scalar("SSMOM")},
+        Ratio<&S::SFLCB>{288, {"SLCB"}, 0.0, 1000.0, Scalar("SLCB"), Sum("SSFLOW")},
+        Ratio<&S::SFSCB>{289, {"SSCB"}, 0.0, 1000.0, Scalar("SSCB"), Sum("SSFLOW")},
+        Ratio<&S::SATFRAC>{290, {"SATFLOW"}, 0.0, 0.0, Scalar("SATFLOW"), Sum("SSFLOW")},
+        Ratio<&S::LSDPN>{291, kSiteLive, 0.001, 0.001, Sum("LSSFLOW"), Sum("LSEFLOW")},
+        Ratio<&S::LSPFRAC>{292, kSiteLive, 0.0, 0.0, Sum("LSEFLOW"), Scalar("SZMOM")},
+        Fraction<&S::LSSFRAC>{293, kSiteLive, "LSSFLOW"},
+        Fraction<&S::LSEFRAC>{294, kSiteLive, "LSEFLOW"},
+        Ratio<&S::LSDPW>{295, {"LSSMOM"}, 0.001, 0.001, Scalar("LSSMOM"), Sum("LSSFLOW")},
+        Plain<&S::ASDPN>{296, kAggregate, 0.001, 0.9999999999999999, Sum("ASSFLOW"), Sum("ASEFLOW")},
+        Plain<&S::ASPFRAC>{297, kAggregate, 0.0, 1.0000000000000002e-06, Sum("ASEFLOW"), Scalar("SZMOM")},
+        Fraction<&S::ASSFRAC>{298, kAggregate, "ASSFLOW"},
+        Fraction<&S::ASEFRAC>{299, kAggregate, "ASEFLOW"},
+        Plain<&S::ASDPW>{300, {"ASSMOM"}, 0.001, 0.0, Scalar("ASSMOM"), Sum("ASSFLOW")},
+        Plain<&S::DSDPN>{301, kDissociated, 0.001, 0.9999999999999999, Sum("DSSFLOW"), Sum("DSEFLOW")},
+        Plain<&S::DSPFRAC>{302, kDissociated, 0.0, 1.0000000000000002e-06, Sum("DSEFLOW"), Scalar("SZMOM")},
+        Fraction<&S::DSSFRAC>{303, kDissociated, "DSSFLOW"},
+        Fraction<&S::DSEFRAC>{304, kDissociated, "DSEFLOW"},
+        Plain<&S::DSDPW>{305, {"DSSMOM"}, 0.001, 0.0, Scalar("DSSMOM"), Sum("DSSFLOW")},
+        Row{306, {}, Scope::Once, SiteSegmentWeight},
+    }},
+    AtEachSegment{std::tuple{
+        Row{307, kSiteLive, Scope::Once, OverSites<&S::LEFLOW, &S::LSEFLOW>},
+        Row{308, kSiteLive, Scope::Once, OverSites<&S::LSFLOW, &S::LSSFLOW>},
+        Row{309, kSiteLive, Scope::Once, SegmentShare<&S::LSFRAC>, "LSSFLOW"},
+        Row{310, kSiteLive, Scope::Once, SegmentShare<&S::LEFRAC>, "LSEFLOW"},
+    }},
+    Total<&S::LZMOM, &S::LEFLOW>{311, kSiteLive},
+    Total<&S::LFMOM, &S::LSFLOW>{312, kSiteLive},
+    Ratio<&S::LDPN>{313, kSiteLive, 0.001, 0.001, AllSum("LSSFLOW"), AllSum("LSEFLOW")},
+    Ratio<&S::LPFRAC>{314, kSiteLive, 0.0, 0.0, AllSum("LSEFLOW"), SitesSum("SZMOM")},
 };
 
-// Composite rows, without sites. Y / (RATE_POL + EPS) / POLSCALES(a) = the inlet's attribute a.
-template <auto Y>
-struct PerMass {
-    int n;
-    Gate gate;
-    const char* attribute;
-};
-// The same for each segment's element of Y and of the segment attribute a.
-template <auto Y>
-struct SegmentPerMass {
-    int n;
-    Gate gate;
-    const char* attribute;
-};
-// Y = the sum of X over the segments.
-template <auto Y, auto X>
-struct Total {
-    int n;
-    Gate gate;
-};
-// Y = the sum of F(t) MWSEGS(t) over the segments.
-template <auto Y, auto F>
-struct Weight {
-    int n;
-    Gate gate;
-};
-// 0.001 M / (W + EPS) = 0.001 D.
-template <auto M, auto W, auto D>
-struct Average {
-    int n;
-    Gate gate;
-};
-// 0.001 I DN = 0.001 DW.
-template <auto I, auto DN, auto DW>
-struct Dispersity {
-    int n;
-    Gate gate;
-};
-
-constexpr Gate kLiveEnds{"LEFLOW", "LSFLOW"};
 // Without sites, after the polymer's mass flow; in the order written.
 constexpr std::tuple kCompositeRows{
-    PerMass<&S::ZMOM>{320, {}, "ZMOM"},
-    SegmentPerMass<&S::SFLOW>{321, {}, "SFLOW"},
+    Row{320, {}, Scope::Once, PerPolymerMass<&S::ZMOM>, "ZMOM"},
+    Row{321, {}, Scope::Segments, PerPolymerMass<&S::SFLOW>, "SFLOW"},
     Total<&S::FMOM, &S::SFLOW>{322, {}},
     Average<&S::MWN, &S::MWSEG, &S::DPN>{323, {}},
-    PerMass<&S::SMOM>{324, {"SMOM"}, "SMOM"},
+    Row{324, {"SMOM"}, Scope::Once, PerPolymerMass<&S::SMOM>, "SMOM"},
     Dispersity<&S::PDI, &S::DPN, &S::DPW>{325, {"SMOM"}},
     Average<&S::MWW, &S::MWSEG, &S::DPW>{326, {"SMOM"}},
-    PerMass<&S::TMOM>{327, {"TMOM"}, "TMOM"},
+    Row{327, {"TMOM"}, Scope::Once, PerPolymerMass<&S::TMOM>, "TMOM"},
     Average<&S::MWZ, &S::MWSEG, &S::DPZ>{328, {"TMOM"}},
-    PerMass<&S::LCB>{329, {"LCB"}, "LCB"},
-    PerMass<&S::SCB>{330, {"SCB"}, "SCB"},
-    PerMass<&S::LSMOM>{331, {"LSMOM"}, "LSMOM"},
+    Row{329, {"LCB"}, Scope::Once, PerPolymerMass<&S::LCB>, "LCB"},
+    Row{330, {"SCB"}, Scope::Once, PerPolymerMass<&S::SCB>, "SCB"},
+    Row{331, {"LSMOM"}, Scope::Once, PerPolymerMass<&S::LSMOM>, "LSMOM"},
     Average<&S::LMWW, &S::LMWSEG, &S::LDPW>{332, {"LSMOM"}},
     Dispersity<&S::LPDI, &S::LDPN, &S::LDPW>{333, {"LSMOM"}},
-    Weight<&S::LMWSEG, &S::LSFRAC>{334, kLiveEnds},
-    SegmentPerMass<&S::LEFLOW>{335, kLiveEnds, "LEFLOW"},
-    Total<&S::LZMOM, &S::LEFLOW>{336, kLiveEnds},
-    SegmentPerMass<&S::LSFLOW>{337, kLiveEnds, "LSFLOW"},
-    Total<&S::LFMOM, &S::LSFLOW>{338, kLiveEnds},
-    Average<&S::LMWN, &S::LMWSEG, &S::LDPN>{339, kLiveEnds},
+    Weight<&S::LMWSEG, &S::LSFRAC>{334, kLive},
+    Row{335, kLive, Scope::Segments, PerPolymerMass<&S::LEFLOW>, "LEFLOW"},
+    Total<&S::LZMOM, &S::LEFLOW>{336, kLive},
+    Row{337, kLive, Scope::Segments, PerPolymerMass<&S::LSFLOW>, "LSFLOW"},
+    Total<&S::LFMOM, &S::LSFLOW>{338, kLive},
+    Average<&S::LMWN, &S::LMWSEG, &S::LDPN>{339, kLive},
 };
 
-// The one writer of the derived and composite tables: without sites, or at a site.
-class DerivedRows {
-public:
-    explicit DerivedRows(Items& items) : w(items), e(items.e), s(items.s) {}
-    DerivedRows(Items& items, int at) : w(items), e(items.e), s(items.s), sited(true), site(at) {}
+// With sites, after the catalyst's mass flow; in the order written.
+constexpr std::tuple kCompositeSiteRows{
+    Row{341, {}, Scope::Sites, PerPolymerMass<&S::SZMOM>, "SZMOM"},
+    SiteTotal<&S::ZMOM, &S::SZMOM>{342, {}},
+    Row{343, {}, Scope::Pairs, PerPolymerMass<&S::SSFLOW>, "SSFLOW"},
+    Row{344, {}, Scope::Segments, OverSites<&S::SFLOW, &S::SSFLOW>},
+    Row{345, {}, Scope::Sites, OverSegments<&S::SFMOM, &S::SSFLOW>},
+    SiteTotal<&S::FMOM, &S::SFMOM>{346, {}},
+    Row{347, {}, Scope::Once, SegmentWeight},
+    Ratio<&S::DPN>{348, {}, 0.001, 0.001, AllSum("SSFLOW"), SitesSum("SZMOM")},
+    Average<&S::MWN, &S::MWSEG, &S::DPN>{349, {}},
+    Row{350, {}, Scope::Segments, SegmentShare<&S::SFRAC>, "SSFLOW"},
+    EachSite(Average<&S::SMWN, &S::SMWSEG, &S::SDPN>{351, {}}),
+    Row{352, {"SSMOM"}, Scope::Sites, PerPolymerMass<&S::SSMOM>, "SSMOM"},
+    EachSite(Dispersity<&S::SPDI, &S::SDPN, &S::SDPW>{353, {"SSMOM"}}),
+    EachSite(Average<&S::SMWW, &S::SMWSEG, &S::SDPW>{354, {"SSMOM"}}),
+    SiteTotal<&S::SMOM, &S::SSMOM>{355, {"SSMOM"}},
+    Ratio<&S::DPW>{356, {"SSMOM"}, 0.001, 0.001, SitesSum("SSMOM"), AllSum("SSFLOW")},
+    Average<&S::MWW, &S::MWSEG, &S::DPW>{357, {"SSMOM"}},
+    Dispersity<&S::PDI, &S::DPN, &S::DPW>{358, {"SSMOM"}},
+    Row{359, {"STMOM"}, Scope::Sites, PerPolymerMass<&S::STMOM>, "STMOM"},
+    EachSite(Average<&S::SMWZ, &S::SMWSEG, &S::SDPZ>{360, {"STMOM"}}),
+    SiteTotal<&S::TMOM, &S::STMOM>{361, {"STMOM"}},
+    Ratio<&S::DPZ>{362, {"STMOM"}, 0.001, 0.001, SitesSum("STMOM"), SitesSum("SSMOM")},
+    Average<&S::MWZ, &S::MWSEG, &S::DPZ>{363, {"STMOM"}},
+};
 
-    template <class Table>
-    void operator()(const Table& table) {
-        std::apply([&](const auto&... row) { (write(row), ...); }, table);
-    }
+// A kind of polymer's moments need its second moment selected beside its segment and end flows.
+constexpr Gate kLSKind{.attribute = "LSSFLOW", .pair = "LSEFLOW", .with = "LSSMOM"},
+    kASKind{.attribute = "ASSFLOW", .pair = "ASEFLOW", .with = "ASSMOM"},
+    kDSKind{.attribute = "DSSFLOW", .pair = "DSEFLOW", .with = "DSSMOM"};
 
-private:
-    bool selected(const Gate& g) const {
-        if (!g.attribute) return true;
-        if (g.pair) return Has(e, sited ? s.SITESEGATTS : s.SEGATTS, g.attribute) &&
-                           Has(e, sited ? s.SITESEGATTS : s.SEGATTS, g.pair);
-        return Has(e, sited ? s.SITEATTS : s.ATTS, g.attribute);
-    }
-    // f(the operand), built at once so that the looking-up walk sees its elements.
-    template <class F>
-    void operand(Items& item, const Operand& o, F&& f) {
-        if (!o.sum) f(sited ? item.site(site, o.attribute) : item.scalar(o.attribute));
-        else if (sited) f(item.siteSegSum(site, o.attribute));
-        else f(item.segSum(o.attribute));
-    }
-    // An item per segment: item(item, segment).
-    template <class F>
-    void eachSegment(F&& item) {
-        for (QX_StringSetIter t(w.segments()); t.Next();) w([&](Items& segmentwise) { item(segmentwise, e.val(t)); });
-    }
-    // A segment attribute of a segment, the site's with sites.
-    Items::Term segment(Items& item, const char* t, const char* a) {
-        return sited ? item.siteSeg(t, site, a) : item.seg(t, a);
-    }
-
-    template <auto Y>
-    void write(const Ratio<Y>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            QX_Type* y = nullptr;
-            if constexpr (requires { (s.*Y).Find(site); }) y = (s.*Y).Find(site);
-            else y = &(s.*Y);
-            operand(item, r.x, [&](auto x) {
-                operand(item, r.d, [&](auto d) {
-                    ScaledRatio(item, r.n, r.k1, item.at(y), r.k2, x, d, r.x.attribute, r.d.attribute, s.EPS);
-                });
-            });
-        });
-    }
-    template <auto Y>
-    void write(const Fraction<Y>& f) {
-        if (!selected(f.gate)) return;
-        eachSegment([&](Items& item, const char* segmentName) {
-            QX_Type* y = nullptr;
-            if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
-            else y = (s.*Y).Find(segmentName);
-            operand(item, Sum(f.attribute), [&](auto total) {
-                item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS, total);
-            });
-        });
-    }
-    template <auto Y>
-    void write(const Share<Y>& r) {
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, item.at((s.*Y).Find(site)), Divide, item.siteSegSum(site, r.attribute), Add,
-                    s.EPS, item.allSiteSegSum(r.attribute));
-        });
-    }
-
-    template <auto Y>
-    void write(const PerMass<Y>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) { perMass(item, r.n, &(s.*Y), r.attribute, item.scalar(r.attribute)); });
-    }
-    template <auto Y>
-    void write(const SegmentPerMass<Y>& r) {
-        if (!selected(r.gate)) return;
-        eachSegment([&](Items& item, const char* segmentName) {
-            perMass(item, r.n, (s.*Y).Find(segmentName), r.attribute, item.seg(segmentName, r.attribute));
-        });
-    }
-    template <auto Y, auto X>
-    void write(const Total<Y, X>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
-                return item.at((s.*X).Find(t));
-            }));
-        });
-    }
-    template <auto Y, auto F>
-    void write(const Weight<Y, F>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, s.*Y, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
-                return item.seq(Multiply, item.at((s.*F).Find(t)), item.at(s.MWSEGS.Find(t)));
-            }));
-        });
-    }
-    template <auto M, auto W, auto D>
-    void write(const Average<M, W, D>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(&(s.*M)), Add, item.at(&(s.*W)), s.EPS, Multiply,
-                    0.001, item.at(&(s.*D)));
-        });
-    }
-    template <auto I, auto DN, auto DW>
-    void write(const Dispersity<I, DN, DW>& r) {
-        if (!selected(r.gate)) return;
-        w([&](Items& item) {
-            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(&(s.*I)), item.at(&(s.*DN)), Multiply, 0.001,
-                    item.at(&(s.*DW)));
-        });
-    }
-    // X / (RATE_POL + EPS) / POLSCALES(a) = P.
-    template <class P>
-    void perMass(Items& item, int n, QX_Type* x, const char* a, P p) {
-        item.eq(n, Subtract, Divide, Divide, item.at(x), Add, s.RATE_POL, s.EPS, item.scale(a), p);
-    }
-
-    Items& w;
-    EquationWriter& e;
-    QX_POLYMERSTREAM& s;
-    bool sited = false;
-    int site = 0;
+// With sites, after the composite moments, in the order written: branching and atactic segments per
+// site, their composite, and the frequency or fraction; then the live polymer of each site (by the
+// attributes' scales, with its composite second moment) and the aggregate and dissociated polymer
+// (fixed factors): the second moment, the end-segment and segment flows, the moments and averages.
+constexpr std::tuple kSiteRows{
+    Row{364, {"SLCB"}, Scope::Sites, PerPolymerMass<&S::SLCB>, "SLCB"},
+    SiteTotal<&S::LCB, &S::SLCB>{365, {"SLCB"}},
+    Ratio<&S::FLCB>{366, {"SLCB"}, 0.0, 1000.0, SitesSum("SLCB"), AllSum("SSFLOW")},
+    Row{367, {"SSCB"}, Scope::Sites, PerPolymerMass<&S::SSCB>, "SSCB"},
+    SiteTotal<&S::SCB, &S::SSCB>{368, {"SSCB"}},
+    Ratio<&S::FSCB>{369, {"SSCB"}, 0.0, 1000.0, SitesSum("SSCB"), AllSum("SSFLOW")},
+    Row{370, {"SATFLOW"}, Scope::Sites, PerPolymerMass<&S::SATFLOW>, "SATFLOW"},
+    SiteTotal<&S::ATFLOW, &S::SATFLOW>{371, {"SATFLOW"}},
+    Ratio<&S::ATFRAC>{372, {"SATFLOW"}, 0.0, 0.0, SitesSum("SATFLOW"), AllSum("SSFLOW")},
+    Row{373, kLSKind, Scope::Sites, PerPolymerMass<&S::LSSMOM>, "LSSMOM"},
+    SiteTotal<&S::LSMOM, &S::LSSMOM>{374, kLSKind},
+    EachSite(Dispersity<&S::LSPDI, &S::LSDPN, &S::LSDPW>{375, kLSKind}),
+    EachSite(Average<&S::LSMWW, &S::LSMWSEG, &S::LSDPW>{376, kLSKind}),
+    EachSite(Average<&S::LSMWN, &S::LSMWSEG, &S::LSDPN>{377, kSiteLive}),
+    Row{378, kSiteLive, Scope::Pairs, PerPolymerMass<&S::LSEFLOW>, "LSEFLOW"},
+    Row{379, kSiteLive, Scope::Pairs, PerPolymerMass<&S::LSSFLOW>, "LSSFLOW"},
+    AtEachSite{std::tuple{
+        Total<&S::LSZMOM, &S::LSEFLOW>{380, kSiteLive},
+        Total<&S::LSFMOM, &S::LSSFLOW>{381, kSiteLive},
+        Weight<&S::LSMWSEG, &S::LSSFRAC>{382, kSiteLive},
+    }},
+    Row{383, kASKind, Scope::Sites, PerPolymerMass<&S::ASSMOM, 1000.0>, "ASSMOM"},
+    EachSite(Dispersity<&S::ASPDI, &S::ASDPN, &S::ASDPW>{384, kASKind}),
+    EachSite(Average<&S::ASMWW, &S::ASMWSEG, &S::ASDPW>{385, kASKind}),
+    EachSite(Average<&S::ASMWN, &S::ASMWSEG, &S::ASDPN>{386, kAggregate}),
+    Row{387, kAggregate, Scope::Pairs, PerPolymerMass<&S::ASEFLOW, 1e9>, "ASEFLOW"},
+    Row{388, kAggregate, Scope::Pairs, PerPolymerMass<&S::ASSFLOW, 1e6>, "ASSFLOW"},
+    AtEachSite{std::tuple{
+        Total<&S::ASZMOM, &S::ASEFLOW>{389, kAggregate},
+        Total<&S::ASFMOM, &S::ASSFLOW>{390, kAggregate},
+        Weight<&S::ASMWSEG, &S::ASSFRAC>{391, kAggregate},
+    }},
+    Row{392, kDSKind, Scope::Sites, PerPolymerMass<&S::DSSMOM, 1000.0>, "DSSMOM"},
+    EachSite(Dispersity<&S::DSPDI, &S::DSDPN, &S::DSDPW>{393, kDSKind}),
+    EachSite(Average<&S::DSMWW, &S::DSMWSEG, &S::DSDPW>{394, kDSKind}),
+    EachSite(Average<&S::DSMWN, &S::DSMWSEG, &S::DSDPN>{395, kDissociated}),
+    Row{396, kDissociated, Scope::Pairs, PerPolymerMass<&S::DSEFLOW, 1e9>, "DSEFLOW"},
+    Row{397, kDissociated, Scope::Pairs, PerPolymerMass<&S::DSSFLOW, 1e6>, "DSSFLOW"},
+    AtEachSite{std::tuple{
+        Total<&S::DSZMOM, &S::DSEFLOW>{398, kDissociated},
+        Total<&S::DSFMOM, &S::DSSFLOW>{399, kDissociated},
+        Weight<&S::DSMWSEG, &S::DSSFRAC>{400, kDissociated},
+    }},
 };
 
 }  // namespace
 
 // Without sites: from the inlet's moments and segment flows.
-void QX_POLYMERSTREAM::DerivedAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& derived) { item(derived, e.val(t)); });
-    };
-    auto attribute = [&](const char* a) { return Has(e, ATTS, a); };
-    auto segmentAttribute = [&](const char* a) { return Has(e, SEGATTS, a); };
-
-    each([&](Items& segment, const char* t) {
-        segment.eq(264, Subtract, segment.at(SFRAC.Find(t)), Divide, segment.seg(t, "SFLOW"), segment.segSum("SFLOW"));
-    });
-    w([&](Items& derived) {
-        derived.eq(265, Subtract, MWSEG, derived.sum<QX_StringSetIter>(segments, [&](const char* t) {
-            return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SFRAC.Find(t)));
-        }));
-    });
-    DerivedRows{w}(kDerivedRows);
-    if (attribute("FRAGFLOW"))
-        w([&](Items& derived) {
-            derived.eq(276, Subtract, derived.scalar("FRAGFLOW"), Divide, FRAGFLOW, derived.scale("FRAGFLOW"));
-        });
-    if (attribute("HTHFLOW"))
-        w([&](Items& derived) {
-            derived.eq(277, Subtract, derived.scalar("HTHFLOW"), Divide, Multiply, HTHFRAC, Subtract, Multiply,
-                       derived.segSum("SFLOW"), derived.scale("SFLOW"), Multiply, derived.scalar("ZMOM"),
-                       derived.scale("ZMOM"), derived.scale("HTHFLOW"));
-        });
-    auto fractionOf = [&](int n, const char* a, auto& fraction, bool all) {
-        each([&](Items& segment, const char* t) {
-            auto tail = [&](auto base) {
-                segment.eq(n, Subtract, segment.seg(t, a), Divide, Multiply, Multiply, segment.at(fraction.Find(t)),
-                           base, segment.scale("SFLOW"), segment.scale(a));
-            };
-            if (all)
-                tail(segment.segSum("SFLOW"));
-            else
-                tail(segment.seg(t, "SFLOW"));
-        });
-    };
-    if (segmentAttribute("CIS-FLOW")) fractionOf(278, "CIS-FLOW", CIS_FRAC, false);
-    if (segmentAttribute("TRANSFLO")) fractionOf(279, "TRANSFLO", TRANSFRA, false);
-    if (segmentAttribute("TDBFLOW")) fractionOf(280, "TDBFLOW", TDBFRAC, true);
-    if (segmentAttribute("TRANSFLO") && segmentAttribute("CIS-FLOW") && segmentAttribute("XFLOW"))
-        each([&](Items& segment, const char* t) {
-            segment.eq(281, Add, -1.0, Add, segment.at(VINYLFRA.Find(t)), Add, Add, segment.at(CIS_FRAC.Find(t)),
-                       segment.at(TRANSFRA.Find(t)), Divide, Divide, segment.at(XDENSITY.Find(t)), Add, EPS,
-                       segment.seg(t, "SFLOW"), segment.scale("SFLOW"));
-        });
-    if (segmentAttribute("XFLOW"))
-        each([&](Items& segment, const char* t) {
-            segment.eq(282, Subtract, segment.seg(t, "XFLOW"), Divide, segment.at(XDENSITY.Find(t)),
-                       segment.scale("XFLOW"));
-        });
-}
+void QX_POLYMERSTREAM::DerivedAttributes(Items& w) { Rows{w}(kDerivedRows); }
 
 // With sites: each site's averages and fractions from its moments and segment flows, then the
 // composite live polymer and the catalyst's sites.
 void QX_POLYMERSTREAM::DerivedSiteAttributes(Items& w) {
-    EquationWriter& e = w.e;
-    const QX_SetValue& segments = w.segments();
-    const QX_SetValue& sites = w.sites();
-    auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
-    auto siteSegmentPair = [&](const char* a, const char* b) {
-        return Has(e, SITESEGATTS, a) && Has(e, SITESEGATTS, b);
-    };
-
-    for (QX_IntegerSetIter ii(sites); ii.Next();) {
-        const int i = e.val(ii);
-        auto SS = [i](const char* a) { return [i, a](Items& derived) { return derived.siteSegSum(i, a); }; };
-        auto siteValue = [i](const char* a) { return [i, a](Items& derived) { return derived.site(i, a); }; };
-        // Unscaled: k1 Y = k2 X / (EPS + D).
-        auto plain = [&](int n, double k1, auto& y, double k2, auto x, auto d) {
-            w([&](Items& derived) {
-                derived.eq(n, Subtract, derived.times(k1, derived.at(y.Find(i))), Divide, derived.times(k2, x(derived)),
-                           Add, EPS, d(derived));
-            });
-        };
-        auto fraction = [&](int n, auto& y, const char* a) {
-            for (QX_StringSetIter t(segments); t.Next();)
-                w([&](Items& derived) {
-                    const char* s = e.val(t);
-                    derived.eq(n, Subtract, derived.at(y.Find(s, i)), Divide, derived.siteSeg(s, i, a), Add, EPS,
-                               derived.siteSegSum(i, a));
-                });
-        };
-
-        DerivedRows{w, i}(kDerivedSiteRows);
-        // The aggregate and dissociated polymer carry no scales; the odd constants are as stored.
-        auto unscaled = [&](int n, const char* segment, const char* end, const char* moment, auto& dpn, auto& pfrac,
-                            auto& segmentFraction, auto& endFraction, auto& dpw) {
-            if (siteSegmentPair(segment, end)) {
-                plain(n, 0.001, dpn, 0.9999999999999999, SS(segment), SS(end));
-                plain(n + 1, 0.0, pfrac, 1.0000000000000002e-06, SS(end), siteValue("SZMOM"));
-                fraction(n + 2, segmentFraction, segment);
-                fraction(n + 3, endFraction, end);
-            }
-            if (siteAttribute(moment)) plain(n + 4, 0.001, dpw, 0.0, siteValue(moment), SS(segment));
-        };
-        unscaled(296, "ASSFLOW", "ASEFLOW", "ASSMOM", ASDPN, ASPFRAC, ASSFRAC, ASEFRAC, ASDPW);
-        unscaled(301, "DSSFLOW", "DSEFLOW", "DSSMOM", DSDPN, DSPFRAC, DSSFRAC, DSEFRAC, DSDPW);
-        w([&](Items& derived) {
-            derived.eq(306, Subtract, derived.at(SMWSEG.Find(i)),
-                       derived.sum<QX_StringSetIter>(segments, [&derived, this, i](const char* t) {
-                           return derived.seq(Multiply, derived.at(MWSEGS.Find(t)), derived.at(SSFRAC.Find(t, i)));
-                       }));
-        });
-    }
-
-    if (siteSegmentPair("LSSFLOW", "LSEFLOW")) {
-        for (QX_StringSetIter t(segments); t.Next();) {
-            const char* s = e.val(t);
-            auto overSites = [&](Items& derived, auto& y) {
-                return derived.sum<QX_IntegerSetIter>(sites,
-                                                      [&derived, &y, s](int j) { return derived.at(y.Find(s, j)); });
-            };
-            auto live = [&](Items& derived, const char* a) {
-                return derived.seq(
-                    Divide,
-                    derived.sum<QX_IntegerSetIter>(sites, [&derived, s, a](int j) { return derived.siteSeg(s, j, a); }),
-                    Add, derived.at(&EPS), derived.allSiteSegSum(a));
-            };
-            w([&](Items& derived) {
-                derived.eq(307, Subtract, derived.at(LEFLOW.Find(s)), overSites(derived, LSEFLOW));
-            });
-            w([&](Items& derived) {
-                derived.eq(308, Subtract, derived.at(LSFLOW.Find(s)), overSites(derived, LSSFLOW));
-            });
-            w([&](Items& derived) { derived.eq(309, Subtract, derived.at(LSFRAC.Find(s)), live(derived, "LSSFLOW")); });
-            w([&](Items& derived) { derived.eq(310, Subtract, derived.at(LEFRAC.Find(s)), live(derived, "LSEFLOW")); });
-        }
-        auto overSegments = [&](Items& derived, auto& y) {
-            return derived.sum<QX_StringSetIter>(segments,
-                                                 [&derived, &y](const char* t) { return derived.at(y.Find(t)); });
-        };
-        w([&](Items& derived) { derived.eq(311, Subtract, LZMOM, overSegments(derived, LEFLOW)); });
-        w([&](Items& derived) { derived.eq(312, Subtract, LFMOM, overSegments(derived, LSFLOW)); });
-        w([&](Items& derived) {
-            derived.eq(313, Subtract, Multiply, 0.001, LDPN, Divide, Multiply, Divide, Multiply, 0.001,
-                       derived.allSiteSegSum("LSSFLOW"), Add, EPS, derived.allSiteSegSum("LSEFLOW"),
-                       derived.scale("LSSFLOW"), derived.scale("LSEFLOW"));
-        });
-        w([&](Items& derived) {
-            derived.eq(314, Subtract, LPFRAC, Divide, Multiply, Divide, derived.allSiteSegSum("LSEFLOW"), Add, EPS,
-                       derived.siteSum("SZMOM"), derived.scale("LSEFLOW"), derived.scale("SZMOM"));
-        });
-    }
+    Rows{w, true}(kDerivedSiteRows);
     CatalystSites(w, 315);
 }
-
 
 // The polymer's mass flow, then its composite attribute flows and averages: from the inlet's
 // attributes per unit polymer mass without sites, from its site attributes with them.
 void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
-    EquationWriter& e = w.e;
     MassFlow(w, 319, RATE_POL, POLYMER);
-    const QX_SetValue& segments = w.segments();
-    const QX_SetValue& sites = w.sites();
-    auto each = [&](auto&& item) {
-        for (QX_StringSetIter t(segments); t.Next();) w([&](Items& composite) { item(composite, e.val(t)); });
-    };
-    auto perSite = [&](auto&& item) {
-        for (QX_IntegerSetIter i(sites); i.Next();) w([&](Items& composite) { item(composite, e.val(i)); });
-    };
-    // X / (RATE_POL + EPS) / POLSCALES(k) = P.
-    auto perMass = [&](Items& composite, int n, auto x, auto p, const char* k) {
-        composite.eq(n, Subtract, Divide, Divide, x, Add, RATE_POL, EPS, composite.scale(k), p);
-    };
-    // 0.001 M / (W + EPS) = 0.001 D.
-    auto average = [&](Items& composite, int n, auto m, auto weight, auto d) {
-        composite.eq(n, Subtract, Divide, Multiply, 0.001, m, Add, weight, EPS, Multiply, 0.001, d);
-    };
-    // 0.001 I DN = 0.001 DW.
-    auto dispersity = [&](Items& composite, int n, auto i, auto dn, auto dw) {
-        composite.eq(n, Subtract, Multiply, 0.001, Multiply, i, dn, Multiply, 0.001, dw);
-    };
-    auto overSites = [&](Items& composite, auto& y) {
-        return composite.sum<QX_IntegerSetIter>(sites, [&composite, &y](int j) { return composite.at(y.Find(j)); });
-    };
-    auto one = [&](auto&& item) { w([&](Items& composite) { item(composite); }); };
-    auto v = [&](Items& composite, QX_VarParam& x) { return composite.at(&x); };
-
-    if (Empty(sites)) {
-        DerivedRows{w}(kCompositeRows);
+    if (Empty(w.sites())) {
+        Rows{w}(kCompositeRows);
         return;
     }
-
     MassFlow(w, 340, RATE_CAT, CATALYST);
-    auto siteAttribute = [&](const char* a) { return Has(e, SITEATTS, a); };
-    // 0.001 D = (0.001 U / (EPS + V)) POLSCALES(ku) / POLSCALES(kv).
-    auto ratio = [&](Items& composite, int n, QX_VarParam& d, auto u, const char* ku, auto vv, const char* kv) {
-        composite.eq(n, Subtract, Multiply, 0.001, d, Divide, Multiply, Divide, Multiply, 0.001, u, Add, EPS, vv,
-                     composite.scale(ku), composite.scale(kv));
-    };
-    perSite([&](Items& composite, int i) {
-        perMass(composite, 341, composite.at(SZMOM.Find(i)), composite.site(i, "SZMOM"), "SZMOM");
-    });
-    one([&](Items& composite) { composite.eq(342, Subtract, ZMOM, overSites(composite, SZMOM)); });
-    for (QX_StringSetIter t(segments); t.Next();)
-        for (QX_IntegerSetIter i(sites); i.Next();)
-            w([&](Items& composite) {
-                perMass(composite, 343, composite.at(SSFLOW.Find(e.val(t), e.val(i))),
-                        composite.siteSeg(e.val(t), e.val(i), "SSFLOW"), "SSFLOW");
-            });
-    each([&](Items& composite, const char* s) {
-        composite.eq(344, Subtract, composite.at(SFLOW.Find(s)),
-                     composite.sum<QX_IntegerSetIter>(
-                         sites, [&composite, this, s](int j) { return composite.at(SSFLOW.Find(s, j)); }));
-    });
-    perSite([&](Items& composite, int i) {
-        composite.eq(345, Subtract, composite.at(SFMOM.Find(i)),
-                     composite.sum<QX_StringSetIter>(
-                         segments, [&composite, this, i](const char* t) { return composite.at(SSFLOW.Find(t, i)); }));
-    });
-    one([&](Items& composite) { composite.eq(346, Subtract, FMOM, overSites(composite, SFMOM)); });
-    one([&](Items& composite) {
-        composite.eq(347, Subtract, MWSEG, composite.sum<QX_StringSetIter>(segments, [&composite, this](const char* t) {
-            return composite.seq(Multiply, composite.at(MWSEGS.Find(t)), composite.at(SFRAC.Find(t)));
-        }));
-    });
-    one([&](Items& composite) {
-        ratio(composite, 348, DPN, composite.allSiteSegSum("SSFLOW"), "SSFLOW", composite.siteSum("SZMOM"), "SZMOM");
-    });
-    one([&](Items& composite) { average(composite, 349, v(composite, MWN), v(composite, MWSEG), v(composite, DPN)); });
-    each([&](Items& composite, const char* s) {
-        composite.eq(350, Subtract, composite.at(SFRAC.Find(s)), Divide,
-                     composite.sum<QX_IntegerSetIter>(
-                         sites, [&composite, s](int j) { return composite.siteSeg(s, j, "SSFLOW"); }),
-                     Add, EPS, composite.allSiteSegSum("SSFLOW"));
-    });
-    perSite([&](Items& composite, int i) {
-        average(composite, 351, composite.at(SMWN.Find(i)), composite.at(SMWSEG.Find(i)), composite.at(SDPN.Find(i)));
-    });
-    if (siteAttribute("SSMOM")) {
-        perSite([&](Items& composite, int i) {
-            perMass(composite, 352, composite.at(SSMOM.Find(i)), composite.site(i, "SSMOM"), "SSMOM");
-        });
-        perSite([&](Items& composite, int i) {
-            dispersity(composite, 353, composite.at(SPDI.Find(i)), composite.at(SDPN.Find(i)),
-                       composite.at(SDPW.Find(i)));
-        });
-        perSite([&](Items& composite, int i) {
-            average(composite, 354, composite.at(SMWW.Find(i)), composite.at(SMWSEG.Find(i)),
-                    composite.at(SDPW.Find(i)));
-        });
-        one([&](Items& composite) { composite.eq(355, Subtract, SMOM, overSites(composite, SSMOM)); });
-        one([&](Items& composite) {
-            ratio(composite, 356, DPW, composite.siteSum("SSMOM"), "SSMOM", composite.allSiteSegSum("SSFLOW"),
-                  "SSFLOW");
-        });
-        one([&](Items& composite) {
-            average(composite, 357, v(composite, MWW), v(composite, MWSEG), v(composite, DPW));
-        });
-        one([&](Items& composite) {
-            dispersity(composite, 358, v(composite, PDI), v(composite, DPN), v(composite, DPW));
-        });
-    }
-    if (siteAttribute("STMOM")) {
-        perSite([&](Items& composite, int i) {
-            perMass(composite, 359, composite.at(STMOM.Find(i)), composite.site(i, "STMOM"), "STMOM");
-        });
-        perSite([&](Items& composite, int i) {
-            average(composite, 360, composite.at(SMWZ.Find(i)), composite.at(SMWSEG.Find(i)),
-                    composite.at(SDPZ.Find(i)));
-        });
-        one([&](Items& composite) { composite.eq(361, Subtract, TMOM, overSites(composite, STMOM)); });
-        one([&](Items& composite) {
-            ratio(composite, 362, DPZ, composite.siteSum("STMOM"), "STMOM", composite.siteSum("SSMOM"), "SSMOM");
-        });
-        one([&](Items& composite) {
-            average(composite, 363, v(composite, MWZ), v(composite, MWSEG), v(composite, DPZ));
-        });
-    }
+    Rows{w, true}(kCompositeSiteRows);
     SiteAttributes(w);
+}
+
+// With sites, after the composite moments; then the catalyst's site flows per unit catalyst mass.
+void QX_POLYMERSTREAM::SiteAttributes(Items& w) {
+    Rows{w, true}(kSiteRows);
+    EachCatalystSite(w, 401, [&](Items& sitewise, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
+        sitewise.eq(n, Subtract, Divide, Divide, sitewise.at(flow), Add, RATE_CAT, EPS, sitewise.scale(a), attribute);
+    });
 }

@@ -1,9 +1,11 @@
 #include "ztvexp/members.h"
 
 #include <map>
+#include <new>
 #include <string>
 
 #include "recorder_internal.h"
+#include "ztvexp/alloc.h"
 
 // ---- references and globals -------------------------------------------------------------------------
 
@@ -15,6 +17,14 @@ QX_ExternalBase& QX_ExternalBase::operator=(const QX_ExternalBase& other) {
     return *this;
 }
 QX_ExternalBase::~QX_ExternalBase() = default;
+void* QX_ExternalBase::AllocateMember(size_t size) {
+    if (void* block = MyAllocate(size)) return block;
+    throw std::bad_alloc();
+}
+void QX_ExternalBase::FreeMember(void* block) noexcept { MyFree(block); }
+void QX_ExternalBase::ReportUnlinked() const {
+    throw ztv::UnlinkedMember("reference member \"" + HostName() + "\" is not linked");
+}
 QX_ExternalBase* QX_ExternalBase::AddProperty(QX_Containable* owner, const char* name, const char* description,
                                               QX_Direction direction, bool flag) {
     RecordRegistration("QX_ExternalBase", owner, name, description, nullptr, direction, flag);
@@ -99,7 +109,7 @@ QX_VirtualBase* QX_VirtualBase::AddProperty(QX_Containable* owner, const char* n
     QX_External<T>::~QX_External() = default;                                                      \
     T& QX_External<T>::operator*() {                                                               \
         QX_Containable* link = ExternalLink();                                                     \
-        if (!link) throw ztv::UnlinkedMember("reference member \"" + HostName() + "\" is not linked"); \
+        if (!link) ReportUnlinked();                                                               \
         return *static_cast<T*>(link);                                                             \
     }                                                                                              \
     const char* QX_External<T>::ExternalTypeName() { return T::QX_ContainerId(); }
@@ -107,6 +117,8 @@ ZTV_HOST_EXTERNAL_DEFINE(QX_REALPARAMETER)
 ZTV_HOST_EXTERNAL_DEFINE(QX_INTEGERPARAMETER)
 ZTV_HOST_EXTERNAL_DEFINE(QX_STRINGPARAMETER)
 ZTV_HOST_EXTERNAL_DEFINE(QX_STRINGSET)
+
+ztv::UnlinkedMember::~UnlinkedMember() = default;
 
 // ---- global structures --------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // global structures and members whose concrete type the user replaces. The host keeps every link;
 // HostLink and the structure registry are how the stand-in's users (tests, the driver) set them.
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include "ztvexp/export.h"
 #include "ztvexp/model.h"
@@ -23,6 +24,14 @@ public:
     virtual const char* ExternalTypeName() = 0;
 
     void HostLink(QX_Containable* target) { m_link = target; }
+
+protected:
+    // What QX_External's instances share: a member made on its own comes from the host allocator
+    // (std::bad_alloc when there is none), so that its deleting destructor returns the block there.
+    static void* AllocateMember(size_t size);
+    static void FreeMember(void* block) noexcept;
+    // operator* before the host linked the member: ztv::UnlinkedMember, naming it.
+    [[noreturn]] void ReportUnlinked() const;
 
 private:
     QX_Containable* m_link;
@@ -89,11 +98,38 @@ private:
     QX_Type* m_link;
 };
 
-// The reference-member template; the model library defines it for its own types.
+// A member that stands for an object of type T outside its holder, which the host links. A library
+// compiles the instances over its own types; the host's own over its classes follow.
 template <class T>
-class QX_External;
+class QX_External : public QX_ExternalBase {
+public:
+    QX_External() : QX_ExternalBase(nullptr) {}
+    QX_External(const QX_External& other) : QX_ExternalBase(other) {}
+    // Moving copies: the base part is all there is.
+    QX_External(QX_External&& other) : QX_ExternalBase(other) {}
+    QX_External& operator=(const QX_External& other) {
+        QX_ExternalBase::operator=(other);
+        return *this;
+    }
+    QX_External& operator=(QX_External&& other) {
+        QX_ExternalBase::operator=(other);
+        return *this;
+    }
+    // With a body: an explicit instance compiles and exports only what is user-provided.
+    ~QX_External() override {}
+    static void* operator new(size_t size) { return AllocateMember(size); }
+    static void operator delete(void* block) noexcept { FreeMember(block); }
 
-// The host's own reference members over its parameter and set classes, which libraries import.
+    T& operator*() {
+        QX_Containable* link = ExternalLink();
+        if (!link) [[unlikely]] ReportUnlinked();
+        return *static_cast<T*>(link);
+    }
+    const char* ExternalTypeName() override { return T::QX_ContainerId(); }
+};
+
+// The host's own reference members over its parameter and set classes, compiled out of line in the
+// host, which libraries import.
 #define ZTV_HOST_EXTERNAL(T)                                                       \
     template <>                                                                    \
     class ZTVEXP_API QX_External<T> : public QX_ExternalBase {                     \
@@ -119,6 +155,8 @@ namespace ztv {
 class ZTVEXP_API UnlinkedMember : public std::logic_error {
 public:
     using std::logic_error::logic_error;
+    // Out of line: its type information is the host's alone, which a library's own kind derives from.
+    ~UnlinkedMember() override;
 };
 
 // The host's named global structures, found by name without regard to case. The registry holds

@@ -1,7 +1,8 @@
-// Member templates: references to objects of an enclosing model (QX_External), simulation globals
-// (QX_Global), references to named global structures (QX_GLOBALSTRUCTUREREFNAME) and members whose
-// concrete type the user replaces (QX_Virtual). The host bases keep every link; the templates give
-// the linked object its type and make default objects on the host's request.
+// Member templates: simulation globals (QX_Global), references to named global structures
+// (QX_GLOBALSTRUCTUREREFNAME) and members whose concrete type the user replaces (QX_Virtual), beside
+// the host's references to objects of an enclosing model (QX_External, ztvexp/members.h), whose
+// instances over the library's types the library compiles. The host bases keep every link; the
+// templates give the linked object its type and make default objects on the host's request.
 //
 // A holder declares them as member rows (tessel/frame/container.h), globals first, then references,
 // each group sorted by name; registration goes through each member's own AddProperty:
@@ -9,7 +10,6 @@
 //   M(QX_External<QX_TEMPERATURE>, T,     nullptr,                       0)
 #pragma once
 #include <cstddef>
-#include <stdexcept>
 
 #include "tessel/export.h"
 #include "tessel/frame/arrays.h"
@@ -18,10 +18,11 @@
 
 namespace tessel::members {
 
-// operator* of a member the host has not linked: reported rather than answered with nothing.
-class TESSEL_API UnlinkedMember : public std::logic_error {
+// operator* of a member the host has not linked: reported rather than answered with nothing, as the
+// host reports its reference members (QX_External), so that one kind catches every such report.
+class TESSEL_API UnlinkedMember : public ztv::UnlinkedMember {
 public:
-    using std::logic_error::logic_error;
+    using ztv::UnlinkedMember::UnlinkedMember;
 };
 [[noreturn]] TESSEL_API void ReportUnlinked(const QX_Containable& member, const char* kind);
 
@@ -48,20 +49,6 @@ T& Require(Link* link, const QX_Containable& member, const char* kind) {
     ~Class() override {}                                                                        \
     static void* operator new(size_t size) { return ::tessel::AllocateObject(size); }          \
     static void operator delete(void* block) noexcept { LibraryFree(block); }
-
-// A member that stands for an object of type T outside its holder, which the host links.
-template <class T>
-class QX_External : public QX_ExternalBase {
-public:
-    QX_External() : QX_ExternalBase(nullptr) {}
-    QX_External(const QX_External& other) : QX_ExternalBase(other) {}
-    // Moving copies: the base part is all there is.
-    QX_External(QX_External&& other) : QX_ExternalBase(other) {}
-    QX_MEMBER_TEMPLATE_COMMON(QX_External, QX_ExternalBase)
-
-    T& operator*() { return ::tessel::members::Require<T>(ExternalLink(), *this, "reference member"); }
-    const char* ExternalTypeName() override { return T::QX_ContainerId(); }
-};
 
 // A member tied by the host to the simulation-wide object of its name.
 template <class T>

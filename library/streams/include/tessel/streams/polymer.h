@@ -650,7 +650,7 @@ private:
     void DistributionGrid(tessel::frame::EquationWriter& e);    // QX_Eqn176 to 178
     void CatalystAttributes(tessel::frame::EquationWriter& e);  // QX_Eqn179 to 198, polymer_attributes.cpp
     void PolymerAttributes(tessel::frame::EquationWriter& e);   // QX_Eqn199 to 404, polymer_attributes.cpp
-    void MomentTies(tessel::frame::EquationWriter& e);          // QX_Eqn405 to 433, polymer_attributes_other.cpp
+    void MomentTies(tessel::frame::EquationWriter& e);          // QX_Eqn405 to 433, polymer_attributes.cpp
     // Parts of the polymer branch, polymer_attributes.cpp and polymer_attributes_derived.cpp.
     void FeedAttributes(tessel::streams::polymer::Items& w);         // 215 to 234
     void FeedSiteAttributes(tessel::streams::polymer::Items& w);     // 235 to 262
