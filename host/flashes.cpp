@@ -9,6 +9,8 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <string>
 #include <unordered_map>
 
 #include "steady.h"
@@ -276,22 +278,64 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const Rows& rows, const std:
     return StepTheOneUnknownRows(system, rows, given);
 }
 
-// The routines' own flash that a two-phase flash of no polymer calls on its Procedure bases, by the
-// basis: the routine, and the members it reads and gives in its arguments' order ("[]": one value
-// per component).
+// The routines' own flash that a flash of no polymer calls on its Procedure bases, by the basis: the
+// routine, and the members it reads and gives in its arguments' order ("[]": one value per component;
+// "$": a text member; "{}": the texts of the key components, KEYCOMPSA over KEYCOMPS).
 struct RoutineFlashCall {
     const char* basis;
     const char* entry;
     std::vector<const char*> inputs, outputs;
 };
 constexpr const char* kFlashLibrary = "jqp";
-const RoutineFlashCall kRoutineFlashes[] = {
+const RoutineFlashCall kTwoPhaseFlashes[] = {
     {"Procedure", "KW55IF_jqi2fe", {"T", "P", "Z[]"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
     {"ProcedurePH", "KW55IF_jqi2ph", {"P", "H", "Z[]"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
     {"ProcedurePV", "KW55IF_jqi2pv", {"P", "VF", "Z[]"}, {"T", "Y[]", "X[]", "HV", "HL"}},
 };
+// The three-phase flashes call the key-component forms; the free-water flashes the plain ones.
+const RoutineFlashCall kThreePhaseFlashes[] = {
+    {"Procedure", "KW55IF_jqi3fhkc", {"T", "P", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
+     {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedurePH", "KW55IF_jqi3phkc", {"P", "H", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
+     {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedurePV", "KW55IF_jqi3pvkc", {"P", "VF", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
+     {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+};
+const RoutineFlashCall kFreeWaterFlashes[] = {
+    {"Procedure", "KW55IF_jqi3fh", {"T", "P", "Z[]", "RIGOR$"}, {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedurePH", "KW55IF_jqi3ph", {"P", "H", "Z[]", "RIGOR$"}, {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedurePV", "KW55IF_jqi3pv", {"P", "VF", "Z[]", "RIGOR$"}, {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+};
+// A text in the routines' work array: 40 blank-padded bytes.
+constexpr size_t kTextWords = 5;
 
 bool PerComponent(const char* argument) { return std::strchr(argument, '[') != nullptr; }
+bool IsTextMember(const char* argument) { return std::strchr(argument, '$') != nullptr; }
+bool KeyTexts(const char* argument) { return std::strchr(argument, '{') != nullptr; }
+bool IsText(const char* argument) { return IsTextMember(argument) || KeyTexts(argument); }
+
+// The texts of a text argument of the routine's call: the member's, or the key components' in the
+// order of KEYCOMPS (those KEYCOMPSA holds, as the model's call passes them); none when the model
+// lacks it.
+std::optional<std::vector<std::string>> TextsOf(QX_ModelType& model, const char* name) {
+    const std::string member(name, std::strcspn(name, "${"));
+    if (IsTextMember(name)) {
+        QX_STRINGPARAMETER* text = TextMember(model, member.c_str());
+        if (!text) return std::nullopt;
+        return std::vector<std::string>{text->v() ? text->v() : ""};
+    }
+    const auto* keys = dynamic_cast<QX_Set*>(ztv::Through(ztv::FindByPath(&model, "KEYCOMPS")));
+    const auto* array = dynamic_cast<QX_KeyedBase*>(ztv::Through(ztv::FindByPath(&model, member)));
+    if (!keys || !array) return std::nullopt;
+    std::vector<std::string> texts;
+    for (QX_StringSetIter k(keys->HostValue()); k.Next();) {
+        const QX_Key key = TextKey(k.HostText());
+        QX_Type* element = array->FindKeys(&key, 1);
+        if (auto* text = element ? dynamic_cast<QX_STRINGPARAMETER*>(ztv::Through(element)) : nullptr)
+            texts.emplace_back(text->v() ? text->v() : "");
+    }
+    return texts;
+}
 
 // The variables of one argument of the routine's call: the member's, or its elements' in the order
 // of the components; none when the model lacks one.
@@ -314,29 +358,47 @@ std::vector<QX_REALVARIABLE*> ArgumentOf(QX_ModelType& model, const char* name, 
 }
 
 // A flash the host starts by calling its routine itself: the call, its component list and the
-// variables of its arguments.
+// variables of its arguments (the texts of its text inputs, whose variables are none).
 struct RoutineStart {
     const RoutineFlashCall* routine = nullptr;
     QX_COMPONENTLISTNAME* list = nullptr;
     std::vector<std::vector<QX_REALVARIABLE*>> inputs, outputs;
+    std::vector<std::vector<std::string>> texts;
 };
 
-// Where the start's switched basis is a Procedure basis of a two-phase flash of no polymer: its
-// routine's call at the flash's own variables, without the model written on that basis.
+// Where the start's switched basis is a Procedure basis of a flash of no polymer that the routines'
+// flashes start (the two-phase, three-phase and free-water flashes): its routine's call at the
+// flash's own variables, without the model written on that basis.
 std::optional<RoutineStart> RoutineStartOf(QX_ModelType& model, const FlashStart& start) {
     if (!start.member || start.member != TextMember(model, "FLASHBASIS")) return std::nullopt;
     if (QX_STRINGPARAMETER* polymer = TextMember(model, "POLYMERPROP"); polymer && !Is(polymer->v(), "No")) return std::nullopt;
-    if (ztv::FindByPath(&model, "X1")) return std::nullopt;   // the three-phase flashes call other routines
+    std::span<const RoutineFlashCall> flashes = kTwoPhaseFlashes;
+    if (ztv::FindByPath(&model, "X1")) {
+        // The four-phase flash (a polymer liquid beside the two, LFP) calls no flash of the routines.
+        if (ztv::FindByPath(&model, "LFP")) return std::nullopt;
+        if (ztv::FindByPath(&model, "WATERID")) flashes = kFreeWaterFlashes;
+        else if (ztv::FindByPath(&model, "KEYCOMPSA")) flashes = kThreePhaseFlashes;
+        else return std::nullopt;
+    }
     RoutineStart s;
-    for (const RoutineFlashCall& r : kRoutineFlashes)
+    for (const RoutineFlashCall& r : flashes)
         if (Is(start.value, r.basis)) s.routine = &r;
     QX_Containable* list = ztv::FindByPath(&model, "ComponentList");
     s.list = list ? dynamic_cast<QX_COMPONENTLISTNAME*>(list) : nullptr;
     if (!s.routine || !s.list) return std::nullopt;
     const std::vector<KWValue::Member>& components = s.list->Components().HostValue().members();
     if (components.empty()) return std::nullopt;
-    for (const char* name : s.routine->inputs)
+    for (const char* name : s.routine->inputs) {
+        if (IsText(name)) {
+            std::optional<std::vector<std::string>> texts = TextsOf(model, name);
+            if (!texts) return std::nullopt;
+            s.inputs.emplace_back();
+            s.texts.push_back(std::move(*texts));
+            continue;
+        }
         if (s.inputs.push_back(ArgumentOf(model, name, components)); s.inputs.back().empty()) return std::nullopt;
+        s.texts.emplace_back();
+    }
     for (const char* name : s.routine->outputs)
         if (s.outputs.push_back(ArgumentOf(model, name, components)); s.outputs.back().empty()) return std::nullopt;
     return s;
@@ -345,13 +407,25 @@ std::optional<RoutineStart> RoutineStartOf(QX_ModelType& model, const FlashStart
 // The routine's answer at the flash's variables, in its outputs' order; none when it refuses them.
 std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const RoutineStart& s) {
     // The routine's work array: every argument a run of words, inputs then outputs, at 1-based offsets;
-    // the sizes of the per-component ones, the inputs' then the outputs'.
+    // the sizes of the arrays among them, the inputs' then the outputs'.
     std::vector<double> words;
     std::vector<int64_t> offsets, sizes;
-    for (const std::vector<QX_REALVARIABLE*>& a : s.inputs) {
+    for (size_t a = 0; a < s.inputs.size(); ++a) {
+        const char* name = s.routine->inputs[a];
         offsets.push_back(int64_t(words.size()) + 1);
-        if (PerComponent(s.routine->inputs[size_t(&a - s.inputs.data())])) sizes.push_back(int64_t(a.size()));
-        for (const QX_REALVARIABLE* v : a) words.push_back(v->v());
+        if (IsText(name)) {
+            if (KeyTexts(name)) sizes.push_back(int64_t(s.texts[a].size()));
+            for (const std::string& text : s.texts[a]) {
+                const size_t at = words.size();
+                words.resize(at + kTextWords);
+                char* field = reinterpret_cast<char*>(words.data() + at);
+                std::memset(field, ' ', kTextWords * sizeof(double));
+                std::memcpy(field, text.data(), std::min(text.size(), kTextWords * sizeof(double)));
+            }
+            continue;
+        }
+        if (PerComponent(name)) sizes.push_back(int64_t(s.inputs[a].size()));
+        for (const QX_REALVARIABLE* v : s.inputs[a]) words.push_back(v->v());
     }
     const size_t firstOutput = offsets.size(), firstOutputSize = sizes.size();
     int64_t inputs = int64_t(words.size());
@@ -382,7 +456,7 @@ double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, const 
     for (size_t a = 0; a < s.outputs.size(); k += s.outputs[a++].size())
         if (Is(s.routine->outputs[a], name)) return answer[k];
     for (size_t a = 0; a < s.inputs.size(); ++a)
-        if (Is(s.routine->inputs[a], name)) return s.inputs[a].front()->v();
+        if (Is(s.routine->inputs[a], name) && !s.inputs[a].empty()) return s.inputs[a].front()->v();
     return std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -413,11 +487,16 @@ void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSyste
             v->SetCurrentValue(value);
             know(v);
         }
-    // The mixture's enthalpy, where the routine was not given it: VF HV + (1 - VF) HL of its answer (on
-    // a basis whose equations do not give it, a ProcedurePH flash at T, Newton would have to find it).
+    // The mixture's enthalpy, where the routine was not given it: VF HV + (1 - VF) HL of its answer, or
+    // VF HV + LF1 HL1 + LF2 HL2 with two liquids (on a basis whose equations do not give it, a
+    // ProcedurePH flash at T, Newton would have to find it).
     const bool givenH = std::any_of(s.routine->inputs.begin(), s.routine->inputs.end(), [](const char* a) { return Is(a, "H"); });
     if (QX_REALVARIABLE* h = RealAt(model, "H"); h && h->IsSolverVariable() && !givenH) {
-        const double vf = ScalarOf(s, *answer, "VF"), mixed = vf * ScalarOf(s, *answer, "HV") + (1.0 - vf) * ScalarOf(s, *answer, "HL");
+        const double vf = ScalarOf(s, *answer, "VF"), hv = ScalarOf(s, *answer, "HV");
+        const bool twoLiquids = std::any_of(s.routine->outputs.begin(), s.routine->outputs.end(), [](const char* a) { return Is(a, "LF2"); });
+        const double lf2 = twoLiquids ? ScalarOf(s, *answer, "LF2") : 0.0;
+        const double mixed = twoLiquids ? vf * hv + (1.0 - vf - lf2) * ScalarOf(s, *answer, "HL1") + lf2 * ScalarOf(s, *answer, "HL2")
+                                        : vf * hv + (1.0 - vf) * ScalarOf(s, *answer, "HL");
         if (std::isfinite(mixed)) {
             before.emplace_back(h, h->v());
             h->SetCurrentValue(mixed);

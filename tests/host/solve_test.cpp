@@ -614,34 +614,59 @@ TEST(HostSolveStart, TheThreePhaseFlashesAgreeWithTheirRoutineOnEveryBasis) {
     }
 }
 
-// The two-phase flashes start where the host's own call of their routine's flash puts them, at T or
+// The routines' flashes start where the host's own call of their routine's flash puts them, at T or
 // at the H of that state, on every basis: each lands on the routine's state and Newton has little left
-// to do (the smoothed basis within its tolerance's reach). Water, benzene and toluene 0.4/0.3/0.3 at
-// 60 C and 0.5 bar: a vapour and one liquid.
-TEST(HostSolveStart, TheTwoPhaseFlashesStartOnTheirRoutinesAnswerOnEveryBasis) {
+// to do (the smoothed basis within its tolerance's reach). Water, benzene and toluene 0.4/0.3/0.3: at
+// 60 C and 0.5 bar a vapour and one liquid for the two-phase flashes; at 77 C and 1 atm a vapour and
+// two liquids, the second (nearly) pure water, for the three-phase and free-water flashes.
+TEST(HostSolveStart, TheRoutinesFlashesStartOnTheirRoutinesAnswerOnEveryBasis) {
     const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
     const std::vector<double> z = {0.4, 0.3, 0.3};
-    for (const char* type : {"PROPS_FLASH2", "PROPS_FLASH2_ENTR"}) {
-        SCOPED_TRACE(type);
+    struct Case {
+        const char* type;
+        double t, p;
+        std::vector<const char*> phases;
+    };
+    const std::vector<const char*> two = {"Y", "X"}, three = {"Y", "X1", "X2"};
+    const Case cases[] = {
+        {"PROPS_FLASH2", 60.0, 0.5, two},           {"PROPS_FLASH2_ENTR", 60.0, 0.5, two},
+        {"PROPS_FLASH3", 77.0, kAtmosphere, three}, {"PROPS_FLASH3_ENTR", 77.0, kAtmosphere, three},
+        {"PROPS_FLASH2W", 77.0, kAtmosphere, three}, {"PROPS_FLASH2W_ENTR", 77.0, kAtmosphere, three},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const bool twoLiquids = c.phases.size() == 3;
         auto flash = [&](const char* basis) {
-            Solve s(type, Joined(cs));
-            s.Set("FLASHBASIS", basis).Set("FLASHSMOOTHTOL", 1e-12).Fix("P", 0.5);
+            Solve s(c.type, Joined(cs));
+            s.Set("FLASHBASIS", basis).Set("FLASHSMOOTHTOL", 1e-12).Fix("P", c.p);
             return FixEach(s, "Z", cs, z);
         };
-        const json routine = flash("Procedure").Fix("T", 60.0).Solved();
+        const json routine = flash("Procedure").Fix("T", c.t).Solved();
         const double vf = Value(routine, "VF"), h = Value(routine, "H");
-        EXPECT_GT(vf, 0.5);
+        EXPECT_GT(vf, 0.3);
         EXPECT_LT(vf, 0.95);
+        if (twoLiquids) {
+            EXPECT_GT(Value(routine, "LF2"), 0.1);
+            EXPECT_GT(Value(routine, Element("X2", "WATER")), 0.99);
+        }
         for (const char* basis : {"Equation", "SmoothEquation", "ProcedurePH"})
             for (const bool byH : {false, true}) {
                 SCOPED_TRACE(std::string(basis) + (byH ? " at H" : " at T"));
                 Solve s = flash(basis);
-                const json at = (byH ? s.Free("T").Fix("H", h).Set("T", 25.0) : s.Fix("T", 60.0)).Solved();
+                const json at = (byH ? s.Free("T").Fix("H", h).Set("T", 25.0) : s.Fix("T", c.t)).Solved();
                 // What was not given: H at T, T at H.
-                if (byH) EXPECT_NEAR(Value(at, "T"), 60.0, 1e-6);
-                else EXPECT_NEAR(Value(at, "H"), h, 1e-9);
+                if (byH) {
+                    EXPECT_NEAR(Value(at, "T"), c.t, 1e-6);
+                } else {
+                    EXPECT_NEAR(Value(at, "H"), h, 1e-9);
+                }
                 EXPECT_NEAR(Value(at, "VF"), vf, 1e-8);
-                for (const std::string& c : cs) EXPECT_NEAR(Value(at, Element("Y", c)), Value(routine, Element("Y", c)), 1e-8) << c;
+                if (twoLiquids) {
+                    EXPECT_NEAR(Value(at, "LF2"), Value(routine, "LF2"), 1e-8);
+                }
+                for (const char* phase : c.phases)
+                    for (const std::string& k : cs)
+                        EXPECT_NEAR(Value(at, Element(phase, k)), Value(routine, Element(phase, k)), 1e-8) << phase << k;
                 EXPECT_LE(at["iterations"].get<int>() + at["blockIterations"].get<int>(), 20);
             }
     }
