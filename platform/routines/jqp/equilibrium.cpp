@@ -522,12 +522,31 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     return a;
 }
 
+namespace {
+
+// One liquid state asks for its H, Cp and S in turn at one T: the model, which depends on the
+// entries (table entries, fixed for the run) and T alone, built once serves the three.
+const KModel& LiquidModelKept(const Components& cs, double tk) {
+    thread_local KModel m;
+    thread_local Components of;
+    thread_local bool built = false;
+    if (!built || m.tk != tk || of != cs) {
+        built = false;   // stays so if building throws
+        m = LiquidModel(cs, tk);
+        of.assign(cs.begin(), cs.end());
+        built = true;
+    }
+    return m;
+}
+
+}  // namespace
+
 Excess LiquidExcess(const Components& cs, const Fractions& x, double tk) {
     const size_t n = cs.size();
     Excess r;
     r.dx.assign(n * 3, 0.0);
     if (n < 2 || !(tk > 0)) return r;
-    const KModel m = LiquidModel(cs, tk);
+    const KModel& m = LiquidModelKept(cs, tk);
     const size_t nk = m.kinds;
     if (nk < 2) return r;
     const bool ions = WithIons(m, x);
