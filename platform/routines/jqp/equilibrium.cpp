@@ -607,11 +607,16 @@ VapourPhi VapourFugacity(const KModel& m, const Fractions& y, bool derivatives) 
     return VapourFugacityAt(m, y, m.p, derivatives);
 }
 
-KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives) {
+namespace {
+
+// Into r, whose vectors are kept: the vapour's iteration asks this many times a call.
+void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives, KValues& r) {
     const size_t n = m.lnPsat.size();
     Activity a = LiquidActivity(m, x, derivatives);
     const VapourPhi v = y ? VapourFugacity(m, *y, derivatives) : VapourPhi{};
-    KValues r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::move(a.dx), {}};
+    r.k.resize(n), r.dT.resize(n), r.dP.resize(n);
+    r.dx.swap(a.dx);
+    r.dy.clear();
     if (y && derivatives) r.dy.resize(n * n);
     for (size_t i = 0; i < n; ++i) {
         const double phi = y ? v.ln[i] : 0.0;
@@ -624,6 +629,13 @@ KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, b
             if (y) r.dy[i * n + j] = -k * v.dy[i * n + j];
         }
     }
+}
+
+}  // namespace
+
+KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives) {
+    KValues r;
+    VapourLiquidKInto(m, x, y, derivatives, r);
     return r;
 }
 
@@ -651,8 +663,9 @@ double LargestChange(const Fractions& a, const Fractions& b) {
 std::optional<KValues> IncipientK(const KModel& m, const Fractions& x) {
     const size_t n = x.size();
     Fractions y = x, next(n);   // next: each step's y, its room traded with y's
+    KValues k;
     for (int it = 0; it < kVapourSteps; ++it) {
-        KValues k = VapourLiquidK(m, x, &y, false);
+        VapourLiquidKInto(m, x, &y, false, k);
         double sum = 0.0;
         for (size_t i = 0; i < n; ++i) sum += next[i] = k.k[i] * x[i];
         if (!std::isfinite(sum)) return std::nullopt;
@@ -660,7 +673,10 @@ std::optional<KValues> IncipientK(const KModel& m, const Fractions& x) {
             for (double& v : next) v /= sum;
         const double change = LargestChange(next, y);
         y.swap(next);
-        if (change <= kVapourTight) return VapourLiquidK(m, x, &y, false);
+        if (change <= kVapourTight) {
+            VapourLiquidKInto(m, x, &y, false, k);
+            return k;
+        }
     }
     return std::nullopt;
 }
