@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "steady.h"
 #include "ztvexp/recorder.h"
@@ -96,11 +99,6 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
     return std::nullopt;
 }
 
-// The unknowns' values, to be put back should Newton fail from the routines' start.
-void Record(EquationSystem& system, std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
-    for (size_t c = 0; c < system.Columns(); ++c) before.emplace_back(&system.Unknown(c), system.Unknown(c).v());
-}
-
 // The electrolyte flash starts on the liquid at its feed: ZT, where it is an unknown, its feed ZF; X
 // its true composition ZT, no vapour (VF
 // 0), all liquid (LF 1), and the vapour the incipient one over that liquid: each call row that reads
@@ -165,45 +163,60 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
     return set;
 }
 
-// The outputs of the model's procedure calls take their routines' answers at the current inputs
-// (twice, so that a call reading another's outputs, the K-values from the flash's phases, reads its
-// answer); then each other equation left with one unknown the calls did not give (a phase fraction
-// from its complement) takes one Newton step on it. False, the values partly moved, when a routine
-// refuses the point.
-// set: per column, whether the start has given it its value already (none where empty); seeded: the
-// column the specification seeded (a VF from the required VF, which the phase fractions and the
-// enthalpy balance then read), or -1.
-bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set = {}, int32_t seeded = -1) {
-    const size_t n = system.Columns();
-    if (system.Rows() == 0 || n == 0) return true;
-    const std::vector<EquationSystem::Torn> outputs = system.OutputRows();
-    std::vector<double> f(system.Rows()), x(n);
-    for (int pass = 0; pass < 2; ++pass) {
-        if (!system.Residuals(f.data())) return false;
-        system.Values(x.data());
-        for (const EquationSystem::Torn& o : outputs) x[size_t(o.column)] -= f[size_t(o.row)];
-        system.SetValues(x.data());
-    }
-    std::vector<char> given(n, 0);   // bytes: the loops below read millions of entries at 1000 components
-    // The calls' outputs, and what the start set. An input of the calls that no other equation reads
-    // (T, where H is given) is theirs; one that another equation reads (a phase fraction, which
-    // Phase_fractions gives from the routine's VF, and the enthalpy balance then reads) is the
-    // equations' to give.
-    for (size_t c = 0; c < set.size() && c < n; ++c) given[c] = set[c] != 0;
-    for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
-    if (seeded >= 0 && size_t(seeded) < n) given[size_t(seeded)] = true;
-    std::vector<char> readByEquations(n, 0);
-    for (size_t r = 0; r < system.Rows(); ++r)
-        if (!system.IsCall(r))
-            for (const auto& [column, entry] : system.RowPattern(r)) readByEquations[size_t(column)] = true;
-    for (size_t r = 0; r < system.Rows() && set.empty(); ++r)
-        if (system.IsCall(r))
-            for (const auto& [column, entry] : system.RowPattern(r))
-                if (!readByEquations[size_t(column)]) given[size_t(column)] = true;
-    std::vector<double> dense(n, 0.0);
-    // Twice over the rows: an equation may read what one after it gives.
+// The rows of one model's equations in a system: those of one part, or every row.
+struct Rows {
+    static constexpr size_t kEvery = SIZE_MAX;
+    std::vector<int32_t> list;
+    size_t part = kEvery;
+    bool Has(const EquationSystem& system, size_t row) const { return part == kEvery || system.RowPart(row) == part; }
+};
+
+Rows AllRows(const EquationSystem& system) {
+    Rows rows;
+    for (size_t r = 0; r < system.Rows(); ++r) rows.list.push_back(int32_t(r));
+    return rows;
+}
+
+// The unknowns the rows read, in column order.
+std::vector<int32_t> ColumnsOf(const EquationSystem& system, const Rows& rows) {
+    std::vector<char> read(system.Columns(), 0);
+    for (int32_t r : rows.list)
+        for (const auto& [column, entry] : system.RowPattern(size_t(r))) read[size_t(column)] = 1;
+    std::vector<int32_t> columns;
+    for (size_t c = 0; c < read.size(); ++c)
+        if (read[c]) columns.push_back(int32_t(c));
+    return columns;
+}
+
+// The unknowns' values, to be put back should Newton fail from the routines' start.
+void Record(EquationSystem& system, const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
+    for (int32_t c : columns) before.emplace_back(&system.Unknown(size_t(c)), system.Unknown(size_t(c)).v());
+}
+
+// The model's own unknown that the specification seeds (its H, or its VF within [0, 1]), where it is
+// one of the columns: its column, or -1.
+int32_t Seed(EquationSystem& system, const std::vector<int32_t>& columns, QX_ModelType& model, const FlashStart& start) {
+    if (!start.given) return -1;
+    const QX_REALVARIABLE* seeded = RealAt(model, start.seeded);
+    int32_t at = -1;
+    for (int32_t c : columns)
+        if (seeded && &system.Unknown(size_t(c)) == seeded) {
+            const double v = start.given->v();
+            const double value = Is(start.seeded, "VF") ? std::clamp(v, 0.0, 1.0) : v;
+            system.SetValues({c}, &value);
+            at = c;
+        }
+    return at;
+}
+
+// Twice over the rows (an equation may read what one after it gives): each equation left with one
+// unknown not given takes one Newton step on it, which is given from then on. False when a row
+// cannot be evaluated.
+bool StepTheOneUnknownRows(EquationSystem& system, const Rows& rows, std::vector<char>& given) {
+    std::vector<double> dense(system.Columns(), 0.0);
     for (int sweep = 0; sweep < 2; ++sweep)
-        for (size_t r = 0; r < system.Rows(); ++r) {
+        for (int32_t at : rows.list) {
+            const size_t r = size_t(at);
             if (system.IsCall(r)) continue;
             int32_t open = -1;
             int count = 0;
@@ -221,6 +234,217 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const std::vector<char>& set
             given[size_t(open)] = true;
         }
     return true;
+}
+
+// The outputs of the model's procedure calls take their routines' answers at the current inputs
+// (twice, so that a call reading another's outputs, the K-values from the flash's phases, reads its
+// answer); then each other equation left with one unknown the calls did not give (a phase fraction
+// from its complement) takes one Newton step on it. False, the values partly moved, when a routine
+// refuses the point. Only the model's rows are evaluated.
+// set: per column, whether the start has given it its value already (none where empty); seeded: the
+// column the specification seeded (a VF from the required VF, which the phase fractions and the
+// enthalpy balance then read), or -1.
+bool TakeTheRoutinesAnswers(EquationSystem& system, const Rows& rows, const std::vector<char>& set = {}, int32_t seeded = -1) {
+    const size_t n = system.Columns();
+    if (rows.list.empty() || n == 0) return true;
+    std::vector<EquationSystem::Torn> outputs = system.OutputRows();
+    std::erase_if(outputs, [&](const EquationSystem::Torn& o) { return !rows.Has(system, size_t(o.row)); });
+    std::vector<double> f(system.Rows()), x(n);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t r : rows.list)
+            if (!system.Residual(size_t(r), f[size_t(r)])) return false;
+        system.Values(x.data());
+        for (const EquationSystem::Torn& o : outputs) x[size_t(o.column)] -= f[size_t(o.row)];
+        system.SetValues(x.data());
+    }
+    std::vector<char> given(n, 0);   // bytes: the loops below read millions of entries at 1000 components
+    // The calls' outputs, and what the start set. An input of the calls that no other equation reads
+    // (T, where H is given) is theirs; one that another equation reads (a phase fraction, which
+    // Phase_fractions gives from the routine's VF, and the enthalpy balance then reads) is the
+    // equations' to give.
+    for (size_t c = 0; c < set.size() && c < n; ++c) given[c] = set[c] != 0;
+    for (const EquationSystem::Torn& o : outputs) given[size_t(o.column)] = true;
+    if (seeded >= 0 && size_t(seeded) < n) given[size_t(seeded)] = true;
+    std::vector<char> readByEquations(n, 0);
+    for (int32_t r : rows.list)
+        if (!system.IsCall(size_t(r)))
+            for (const auto& [column, entry] : system.RowPattern(size_t(r))) readByEquations[size_t(column)] = true;
+    for (size_t k = 0; k < rows.list.size() && set.empty(); ++k)
+        if (const size_t r = size_t(rows.list[k]); system.IsCall(r))
+            for (const auto& [column, entry] : system.RowPattern(r))
+                if (!readByEquations[size_t(column)]) given[size_t(column)] = true;
+    return StepTheOneUnknownRows(system, rows, given);
+}
+
+// The routines' own flash that a two-phase flash of no polymer calls on its Procedure bases, by the
+// basis: the routine, and the members it reads and gives in its arguments' order ("[]": one value
+// per component).
+struct RoutineFlashCall {
+    const char* basis;
+    const char* entry;
+    std::vector<const char*> inputs, outputs;
+};
+constexpr const char* kFlashLibrary = "jqp";
+const RoutineFlashCall kRoutineFlashes[] = {
+    {"Procedure", "KW55IF_jqi2fe", {"T", "P", "Z[]"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
+    {"ProcedurePH", "KW55IF_jqi2ph", {"P", "H", "Z[]"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
+    {"ProcedurePV", "KW55IF_jqi2pv", {"P", "VF", "Z[]"}, {"T", "Y[]", "X[]", "HV", "HL"}},
+};
+
+bool PerComponent(const char* argument) { return std::strchr(argument, '[') != nullptr; }
+
+// The variables of one argument of the routine's call: the member's, or its elements' in the order
+// of the components; none when the model lacks one.
+std::vector<QX_REALVARIABLE*> ArgumentOf(QX_ModelType& model, const char* name, const std::vector<KWValue::Member>& components) {
+    if (!PerComponent(name)) {
+        QX_REALVARIABLE* v = RealAt(model, name);
+        return v ? std::vector<QX_REALVARIABLE*>{v} : std::vector<QX_REALVARIABLE*>{};
+    }
+    const std::string member(name, size_t(std::strchr(name, '[') - name));
+    const auto* array = dynamic_cast<QX_KeyedBase*>(ztv::Through(ztv::FindByPath(&model, member)));
+    std::vector<QX_REALVARIABLE*> elements;
+    for (const KWValue::Member& c : components) {
+        const QX_Key key = TextKey(c.text.c_str());
+        QX_Type* element = array ? array->FindKeys(&key, 1) : nullptr;
+        auto* v = element ? dynamic_cast<QX_REALVARIABLE*>(ztv::Through(element)) : nullptr;
+        if (!v) return {};
+        elements.push_back(v);
+    }
+    return elements;
+}
+
+// A flash the host starts by calling its routine itself: the call, its component list and the
+// variables of its arguments.
+struct RoutineStart {
+    const RoutineFlashCall* routine = nullptr;
+    QX_COMPONENTLISTNAME* list = nullptr;
+    std::vector<std::vector<QX_REALVARIABLE*>> inputs, outputs;
+};
+
+// Where the start's switched basis is a Procedure basis of a two-phase flash of no polymer: its
+// routine's call at the flash's own variables, without the model written on that basis.
+std::optional<RoutineStart> RoutineStartOf(QX_ModelType& model, const FlashStart& start) {
+    if (!start.member || start.member != TextMember(model, "FLASHBASIS")) return std::nullopt;
+    if (QX_STRINGPARAMETER* polymer = TextMember(model, "POLYMERPROP"); polymer && !Is(polymer->v(), "No")) return std::nullopt;
+    if (ztv::FindByPath(&model, "X1")) return std::nullopt;   // the three-phase flashes call other routines
+    RoutineStart s;
+    for (const RoutineFlashCall& r : kRoutineFlashes)
+        if (Is(start.value, r.basis)) s.routine = &r;
+    QX_Containable* list = ztv::FindByPath(&model, "ComponentList");
+    s.list = list ? dynamic_cast<QX_COMPONENTLISTNAME*>(list) : nullptr;
+    if (!s.routine || !s.list) return std::nullopt;
+    const std::vector<KWValue::Member>& components = s.list->Components().HostValue().members();
+    if (components.empty()) return std::nullopt;
+    for (const char* name : s.routine->inputs)
+        if (s.inputs.push_back(ArgumentOf(model, name, components)); s.inputs.back().empty()) return std::nullopt;
+    for (const char* name : s.routine->outputs)
+        if (s.outputs.push_back(ArgumentOf(model, name, components)); s.outputs.back().empty()) return std::nullopt;
+    return s;
+}
+
+// The routine's answer at the flash's variables, in its outputs' order; none when it refuses them.
+std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const RoutineStart& s) {
+    // The routine's work array: every argument a run of words, inputs then outputs, at 1-based offsets;
+    // the sizes of the per-component ones, the inputs' then the outputs'.
+    std::vector<double> words;
+    std::vector<int64_t> offsets, sizes;
+    for (const std::vector<QX_REALVARIABLE*>& a : s.inputs) {
+        offsets.push_back(int64_t(words.size()) + 1);
+        if (PerComponent(s.routine->inputs[size_t(&a - s.inputs.data())])) sizes.push_back(int64_t(a.size()));
+        for (const QX_REALVARIABLE* v : a) words.push_back(v->v());
+    }
+    const size_t firstOutput = offsets.size(), firstOutputSize = sizes.size();
+    int64_t inputs = int64_t(words.size());
+    for (const std::vector<QX_REALVARIABLE*>& a : s.outputs) {
+        offsets.push_back(int64_t(words.size()) + 1);
+        if (PerComponent(s.routine->outputs[size_t(&a - s.outputs.data())])) sizes.push_back(int64_t(a.size()));
+        words.resize(words.size() + a.size(), 0.0);
+    }
+    int64_t outputs = int64_t(words.size()) - inputs, status = 1, kind = QX_ProcedureType::ResidualCall, word = 1, nReals = 0;
+    double reals = 0.0;
+    // Found as the procedure that calls it finds it: from the library's own folder first.
+    const void* anchor = *reinterpret_cast<const void* const*>(&model);
+    std::string error;
+    auto entry = reinterpret_cast<QX_Routine14>(ztv::FindRoutineSymbol(kFlashLibrary, s.routine->entry, &error, anchor));
+    if (!entry) return std::nullopt;
+    s.list->BeginPropertiesCall();
+    entry(words.data(), sizes.data(), words.data(), sizes.data() + firstOutputSize, offsets.data(), offsets.data() + firstOutput,
+          &status, &word, &reals, &nReals, nullptr, &outputs, &inputs, &kind);
+    s.list->EndPropertiesCall();
+    if (status < 0) return std::nullopt;
+    words.erase(words.begin(), words.begin() + std::ptrdiff_t(inputs));
+    return words;
+}
+
+// A one-valued argument's value in the routine's call: its answer's, else what it was given.
+double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, const char* name) {
+    size_t k = 0;
+    for (size_t a = 0; a < s.outputs.size(); k += s.outputs[a++].size())
+        if (Is(s.routine->outputs[a], name)) return answer[k];
+    for (size_t a = 0; a < s.inputs.size(); ++a)
+        if (Is(s.routine->inputs[a], name)) return s.inputs[a].front()->v();
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+// The flash's routine called at its variables, its answer put into the flash's unknowns as a host
+// puts it; then each of the model's calls whose every input is known answers, and each equation left
+// with one unknown takes a Newton step on it (the phase fractions, the mixture's enthalpy), twice
+// over. A refusal of the routine leaves the values as they were.
+void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSystem& system, const Rows& rows,
+                       const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
+                       int32_t seeded) {
+    const std::optional<std::vector<double>> answer = CallTheRoutine(model, s);
+    if (!answer) return;
+    std::unordered_map<const QX_REALVARIABLE*, int32_t> columnOf;
+    for (int32_t c : columns) columnOf.emplace(&system.Unknown(size_t(c)), c);
+    std::vector<char> given(system.Columns(), 0);
+    if (seeded >= 0) given[size_t(seeded)] = 1;
+    auto know = [&](const QX_REALVARIABLE* v) {
+        if (const auto at = columnOf.find(v); at != columnOf.end()) given[size_t(at->second)] = 1;
+    };
+    for (const std::vector<QX_REALVARIABLE*>& a : s.inputs)
+        for (const QX_REALVARIABLE* v : a) know(v);
+    size_t k = 0;
+    for (const std::vector<QX_REALVARIABLE*>& a : s.outputs)
+        for (QX_REALVARIABLE* v : a) {
+            const double value = (*answer)[k++];
+            if (!v->IsSolverVariable() || !std::isfinite(value)) continue;
+            before.emplace_back(v, v->v());
+            v->SetCurrentValue(value);
+            know(v);
+        }
+    // The mixture's enthalpy, where the routine was not given it: VF HV + (1 - VF) HL of its answer (on
+    // a basis whose equations do not give it, a ProcedurePH flash at T, Newton would have to find it).
+    const bool givenH = std::any_of(s.routine->inputs.begin(), s.routine->inputs.end(), [](const char* a) { return Is(a, "H"); });
+    if (QX_REALVARIABLE* h = RealAt(model, "H"); h && h->IsSolverVariable() && !givenH) {
+        const double vf = ScalarOf(s, *answer, "VF"), mixed = vf * ScalarOf(s, *answer, "HV") + (1.0 - vf) * ScalarOf(s, *answer, "HL");
+        if (std::isfinite(mixed)) {
+            before.emplace_back(h, h->v());
+            h->SetCurrentValue(mixed);
+            know(h);
+        }
+    }
+    system.Forget();
+    // The calls that read only what is known answer.
+    std::vector<EquationSystem::Torn> outputs = system.OutputRows();
+    std::erase_if(outputs, [&](const EquationSystem::Torn& o) { return !rows.Has(system, size_t(o.row)); });
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        std::vector<int32_t> answered;
+        std::vector<double> values;
+        for (const EquationSystem::Torn& o : outputs) {
+            if (given[size_t(o.column)]) continue;
+            const auto& pattern = system.RowPattern(size_t(o.row));
+            if (!std::all_of(pattern.begin(), pattern.end(), [&](const auto& e) { return e.first == o.column || given[size_t(e.first)]; }))
+                continue;
+            double f = 0.0;
+            if (!system.Residual(size_t(o.row), f)) return;
+            answered.push_back(o.column);
+            values.push_back(system.Unknown(size_t(o.column)).v() - f);
+        }
+        system.SetValues(answered, values.data());
+        for (int32_t c : answered) given[size_t(c)] = 1;
+        if (!StepTheOneUnknownRows(system, rows, given)) return;
+    }
 }
 
 }  // namespace
@@ -262,23 +486,16 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             if (start->member || !m.path.empty()) WriteEquationsHeld(*m.model, lastGroup);
             const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
             EquationSystem system(programs);
-            Record(system, before);
-            int32_t seededColumn = -1;
-            if (start->given)
-                if (const QX_REALVARIABLE* seeded = RealAt(*m.model, start->seeded))
-                    for (size_t c = 0; c < system.Columns(); ++c)
-                        if (&system.Unknown(c) == seeded) {
-                            const double v = start->given->v();
-                            const double at = Is(start->seeded, "VF") ? std::clamp(v, 0.0, 1.0) : v;
-                            system.SetValues({int32_t(c)}, &at);
-                            seededColumn = int32_t(c);
-                        }
+            const Rows rows = AllRows(system);
+            const std::vector<int32_t> columns = ColumnsOf(system, rows);
+            Record(system, columns, before);
+            const int32_t seededColumn = Seed(system, columns, *m.model, *start);
             if (start->fromTheFeedLiquid) {
                 // Twice: the calls then answer at the fractions the first pass's equations gave.
                 const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system);
-                if (TakeTheRoutinesAnswers(system, set)) TakeTheRoutinesAnswers(system, set);
+                if (TakeTheRoutinesAnswers(system, rows, set)) TakeTheRoutinesAnswers(system, rows, set);
             } else {
-                TakeTheRoutinesAnswers(system, {}, seededColumn);   // a refusal leaves Newton the values it reached
+                TakeTheRoutinesAnswers(system, rows, {}, seededColumn);   // a refusal leaves Newton the values it reached
             }
         } catch (...) {
             restore();
@@ -288,6 +505,35 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
         own = own || (m.path.empty() && start->member);
     }
     return own;
+}
+
+bool StartsOnTheSystem(const std::vector<TreeModel>& tree) {
+    for (const TreeModel& m : tree) {
+        const std::optional<FlashStart> start = StartOf(m, tree);
+        if (!start) continue;
+        if (start->fromTheFeedLiquid) return false;
+        if (start->member && !RoutineStartOf(*m.model, *start)) return false;
+    }
+    return true;
+}
+
+void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
+                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
+    std::vector<Rows> parts(tree.size());
+    for (size_t p = 0; p < parts.size(); ++p) parts[p].part = p;
+    for (size_t r = 0; r < system.Rows(); ++r)
+        if (const size_t p = system.RowPart(r); p < parts.size()) parts[p].list.push_back(int32_t(r));
+    for (size_t k = 0; k < tree.size(); ++k) {
+        const std::optional<FlashStart> start = StartOf(tree[k], tree);
+        if (!start) continue;
+        const std::vector<int32_t> columns = ColumnsOf(system, parts[k]);
+        Record(system, columns, before);
+        const int32_t seededColumn = Seed(system, columns, *tree[k].model, *start);
+        if (const std::optional<RoutineStart> routine = RoutineStartOf(*tree[k].model, *start))
+            StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn);
+        else
+            TakeTheRoutinesAnswers(system, parts[k], {}, seededColumn);   // a refusal leaves Newton the values it reached
+    }
 }
 
 // What the property routines need that the run does not give, in words ("" for nothing): any

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "protocol.h"
+#include "system.h"
 
 namespace host {
 
@@ -25,6 +26,16 @@ FlashKind FlashKindOf(const TreeModel& model, const std::vector<TreeModel>& tree
 // (its equations are to be written again).
 bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
                                    std::vector<std::pair<QX_REALVARIABLE*, double>>& before);
+
+// Whether every flash of the tree starts on the equation system the run builds for the whole
+// (StartFlashesOnTheSystem): none is written on another basis for its start. Else they start
+// before the tree's equations are written (StartFlashesFromTheirRoutines).
+bool StartsOnTheSystem(const std::vector<TreeModel>& tree);
+// As StartFlashesFromTheirRoutines, on the rows of each model in the system built over the tree
+// (one part per model, in the tree's order): a flash whose start is its routine's flash gets that
+// routine's answer, called by the host itself.
+void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
+                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before);
 
 // What the property routines of the tree need that the run does not give, in words ("" for nothing).
 std::string Missing(const std::vector<TreeModel>& models, const Options& options);

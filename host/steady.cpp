@@ -24,7 +24,8 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
 
     QX_ModelType& model = *m_subject.model;
     Outcome own = Run(model, options, &m_resolver);
-    if (StartFlashesFromTheirRoutines(TreeModels(model, own), m_typeStart)) {
+    const bool onTheSystem = StartsOnTheSystem(TreeModels(model, own));
+    if (!onTheSystem && StartFlashesFromTheirRoutines(TreeModels(model, own), m_typeStart)) {
         const Outcome again = WriteEquations(model, options.lastGroup);
         own.equationCount = again.equationCount;
         own.written = again.written;
@@ -43,6 +44,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
+    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart);
     // The system has compiled the equations' tokens into its own tapes; it keeps reading the
     // conditions' and the equations' names, outputs and calls, not their tokens.
     for (ztv::Programs& p : m_programs)

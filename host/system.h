@@ -53,6 +53,8 @@ public:
     size_t Columns() const { return m_unknowns.size(); }
     QX_REALVARIABLE& Unknown(size_t column) const { return *m_unknowns[column]; }
     std::string RowName(size_t row) const;
+    // The part (of those the system was built from) whose equations the row is.
+    size_t RowPart(size_t row) const { return size_t(m_rows[row].part); }
     DegreesOfFreedom Dof() const;
 
     // The pattern, by column (compressed sparse columns): rows of column c are

@@ -614,6 +614,39 @@ TEST(HostSolveStart, TheThreePhaseFlashesAgreeWithTheirRoutineOnEveryBasis) {
     }
 }
 
+// The two-phase flashes start where the host's own call of their routine's flash puts them, at T or
+// at the H of that state, on every basis: each lands on the routine's state and Newton has little left
+// to do (the smoothed basis within its tolerance's reach). Water, benzene and toluene 0.4/0.3/0.3 at
+// 60 C and 0.5 bar: a vapour and one liquid.
+TEST(HostSolveStart, TheTwoPhaseFlashesStartOnTheirRoutinesAnswerOnEveryBasis) {
+    const std::vector<std::string> cs = {"WATER", "BENZENE", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.3, 0.3};
+    for (const char* type : {"PROPS_FLASH2", "PROPS_FLASH2_ENTR"}) {
+        SCOPED_TRACE(type);
+        auto flash = [&](const char* basis) {
+            Solve s(type, Joined(cs));
+            s.Set("FLASHBASIS", basis).Set("FLASHSMOOTHTOL", 1e-12).Fix("P", 0.5);
+            return FixEach(s, "Z", cs, z);
+        };
+        const json routine = flash("Procedure").Fix("T", 60.0).Solved();
+        const double vf = Value(routine, "VF"), h = Value(routine, "H");
+        EXPECT_GT(vf, 0.5);
+        EXPECT_LT(vf, 0.95);
+        for (const char* basis : {"Equation", "SmoothEquation", "ProcedurePH"})
+            for (const bool byH : {false, true}) {
+                SCOPED_TRACE(std::string(basis) + (byH ? " at H" : " at T"));
+                Solve s = flash(basis);
+                const json at = (byH ? s.Free("T").Fix("H", h).Set("T", 25.0) : s.Fix("T", 60.0)).Solved();
+                // What was not given: H at T, T at H.
+                if (byH) EXPECT_NEAR(Value(at, "T"), 60.0, 1e-6);
+                else EXPECT_NEAR(Value(at, "H"), h, 1e-9);
+                EXPECT_NEAR(Value(at, "VF"), vf, 1e-8);
+                for (const std::string& c : cs) EXPECT_NEAR(Value(at, Element("Y", c)), Value(routine, Element("Y", c)), 1e-8) << c;
+                EXPECT_LE(at["iterations"].get<int>() + at["blockIterations"].get<int>(), 20);
+            }
+    }
+}
+
 // Water, benzene and toluene in equal amounts at 25 C and 1 atm under the stream's defaults: liquid,
 // and with free water two liquids, the water decanted pure and the aromatics holding little of it.
 TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {

@@ -26,7 +26,10 @@
 // vapour-liquid tables. K-values of propane in methane at 100 F from DePriester's charts (Chem. Eng.
 // Prog. Symp. Ser. 49, 1953) as McWilliams fitted them (Chem. Eng. 80, 1973): ln K = aT1 / T^2 + aT6
 // + aP1 ln P + aP3 / P, T in R, P in psia, propane's aT1 -970688.5625, aT6 7.15059, aP1 -0.76984,
-// aP3 6.90224; the charts' own spread about the data is some 10%. Second virial coefficients of
+// aP3 6.90224, methane's aT1 -292860, aT6 8.2445, aP1 -0.8951, aP2 59.8465 (over P^2); the charts' own
+// spread about the data is some 10%. The water content of natural gas over liquid water at 100 F and
+// 1000 psia, about 60 lb per million standard cubic feet, from McKetta and Wehe's chart (Petroleum
+// Refiner 37, 1958). Second virial coefficients of
 // methane from Douslin, Harrison, Moore and McCullough (J. Chem. Eng. Data 9, 1964), of nitrogen and
 // ethane from Dymond and Smith's compilation (The Virial Coefficients of Pure Gases and Mixtures, 1980);
 // natural gas's density and its throttle from the GERG-2008 equation, methane's Z from Setzmann and
@@ -663,7 +666,7 @@ TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
 // Propane between a methane-rich vapour and its liquid at 100 F: its K-value within 10% of the
 // charts' at 300 and 500 psia, where the ideal vapour's is 15 and 23% low (the vapour's attraction
 // lets more propane into it). Methane's own K-value is no test: its liquid fugacity, from its vapour
-// curve extrapolated past its critical point, is some 1.8 times the charts' there.
+// curve extrapolated past its critical point, makes it 2.0 to 2.2 times the charts' there.
 TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     const Components cs{&Find("METHANE"), &Find("PROPANE")};
     const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
@@ -679,6 +682,27 @@ TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
         const double ideal = std::exp(jqp::LiquidActivity(m, s->x, false).ln[1] + m.lnPsat[1]) / (p * jqp::kBar);
         EXPECT_LT(std::fabs(k / charted - 1), std::fabs(ideal / charted - 1)) << psia << " psia";
     }
+}
+
+// Compressed methane over liquid water at 100 F and 1000 psia holds about 60 lb of water per million
+// standard cubic feet (charted), more than the ideal vapour's 45: the gas's attraction draws water in.
+// With kij 0 the cubic draws in too much (83); it is held within a factor 1.6 of the chart.
+TEST(Physics, WaterContentOfCompressedMethaneAsCharted) {
+    const Components cs{&Find("METHANE"), &Find("WATER")};
+    const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
+    const double t = (100.0 - 32.0) / 1.8, p = 1000.0 / 14.503774;
+    // A unit mole fraction: 10^6 / 379.49 lbmol of gas per MMscf (60 F, 1 atm), 18.015 lb of water each.
+    const double lbPerMMscf = 1e6 / 379.49 * 18.015, charted = 60.0;
+    const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
+    ASSERT_TRUE(s);
+    ASSERT_GT(s->vf, 0.0);
+    ASSERT_LT(s->vf, 1.0);
+    const double content = s->y[1] * lbPerMMscf;
+    EXPECT_GT(content, charted / 1.6);
+    EXPECT_LT(content, charted * 1.6);
+    const jqp::KModel m = *jqp::KModelAt(cs, t, p);
+    const double ideal = std::exp(jqp::LiquidActivity(m, s->x, false).ln[1] + m.lnPsat[1]) * s->x[1] / (p * jqp::kBar);
+    EXPECT_GT(content, ideal * lbPerMMscf);
 }
 
 }  // namespace

@@ -327,9 +327,9 @@ void SetSimulationTime(double time) { State().reals[0] = time; }
 void SetUpdateController(QX_IncrementalUpdate* controller) { State().controller = controller; }
 std::vector<std::string>& ProcedureMessages() { return detail::PerThread<std::vector<std::string>>::Get(); }
 
-void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error) {
+void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error, const void* anchor) {
     std::string why;
-    void* handle = detail::LoadRoutineLibrary(library, nullptr, why);
+    void* handle = detail::LoadRoutineLibrary(library, anchor, why);
     void* found = handle ? detail::FindRoutineEntry(handle, library, symbol, why) : nullptr;
     if (!found && error) *error = why;
     return found;

@@ -277,8 +277,10 @@ ZTVEXP_API void SetUpdateController(QX_IncrementalUpdate* controller);
 // Every failure message of the procedure services on the calling thread, in order.
 ZTVEXP_API std::vector<std::string>& ProcedureMessages();
 // An exported symbol of an outside routine library, found as the procedures find their entries; null
-// with the reason in *error when there is none.
-ZTVEXP_API void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error = nullptr);
+// with the reason in *error when there is none. anchor: an address inside the module whose folder is
+// searched first (a procedure's own, for one called as that procedure would be).
+ZTVEXP_API void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error = nullptr,
+                                   const void* anchor = nullptr);
 // Frees what is kept of the procedure calls made: the calling thread's failure messages and call
 // logs of the routine libraries loaded so far, and the local-model data sets. A host calls it
 // between invocations.
