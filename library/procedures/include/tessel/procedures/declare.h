@@ -93,27 +93,39 @@ constexpr bool KnownCodes(const std::array<Arg, N>& args) {
 
 }  // namespace tessel::procedures
 
+// ---- the inline accessors and options, exported with their class ---------------------------------
+// Compiled where the class is defined (TESSEL_PROCEDURES_SOURCE: the procedures folder), as its
+// export; elsewhere only where called, with the same visibility. Forcing them out in every source
+// that sees a declaration cost a model's source a third of its compile.
+#if defined(TESSEL_PROCEDURES_SOURCE)
+#  define QX_PROC_INLINE_API TESSEL_INLINE_API
+#elif defined(_WIN32)
+#  define QX_PROC_INLINE_API
+#else
+#  define QX_PROC_INLINE_API [[gnu::visibility("default")]]
+#endif
+
 // ---- options: each declares the member that hides the host's default -------------------------------
 
 #define QX_PROC_OPTION(name) QX_PROC_OPTION_##name
 #define QX_PROC_OPTION_AlwaysCall \
-    TESSEL_INLINE_API static bool AlwaysCall() { return true; }
+    QX_PROC_INLINE_API static bool AlwaysCall() { return true; }
 #define QX_PROC_OPTION_ReturnsDerivatives                                        \
-    TESSEL_INLINE_API static bool ReturnsDerivatives() { return true; }          \
-    TESSEL_INLINE_API void CreateDerivatives() { this->HandleDerivatives(false); } \
-    TESSEL_INLINE_API void NegateDerivatives() { this->HandleDerivatives(true); }
+    QX_PROC_INLINE_API static bool ReturnsDerivatives() { return true; }         \
+    QX_PROC_INLINE_API void CreateDerivatives() { this->HandleDerivatives(false); } \
+    QX_PROC_INLINE_API void NegateDerivatives() { this->HandleDerivatives(true); }
 #define QX_PROC_OPTION_PresetOutputs \
-    TESSEL_INLINE_API bool PresetOutputs() { return true; }
+    QX_PROC_INLINE_API bool PresetOutputs() { return true; }
 #define QX_PROC_OPTION_PostsetInputs \
-    TESSEL_INLINE_API static bool PostsetInputs() { return true; }
+    QX_PROC_INLINE_API static bool PostsetInputs() { return true; }
 // The host calls these two as it calls the residuals: no library error may leave them.
 #define QX_PROC_OPTION_Precall                                                                  \
-    TESSEL_INLINE_API int Precall(bool flag) override {                                         \
+    QX_PROC_INLINE_API int Precall(bool flag) override {                                        \
         return tessel::Guarded(this->ProcedureName(), int(tessel::kLibraryError),               \
                                [&] { return this->CallFn(QX_ProcedureType::PreCall, flag); });  \
     }
 #define QX_PROC_OPTION_Postcall                                                                 \
-    TESSEL_INLINE_API int Postcall(bool flag) override {                                        \
+    QX_PROC_INLINE_API int Postcall(bool flag) override {                                       \
         return tessel::Guarded(this->ProcedureName(), int(tessel::kLibraryError),               \
                                [&] { return this->CallFn(QX_ProcedureType::PostCall, flag); }); \
     }
@@ -123,7 +135,7 @@ constexpr bool KnownCodes(const std::array<Arg, N>& args) {
 #define QX_PROC_LIST_NoList(Class) Class(bool flag, int mode);
 #define QX_PROC_LIST_ComponentList(Class)                                                    \
     Class(bool flag, int mode, QX_COMPONENTLISTNAME* list);                                  \
-    TESSEL_INLINE_API QX_COMPONENTLISTNAME* ComponentListName() const override { return m_componentList; } \
+    QX_PROC_INLINE_API QX_COMPONENTLISTNAME* ComponentListName() const override { return m_componentList; } \
                                                                                              \
 private:                                                                                     \
     QX_COMPONENTLISTNAME* m_componentList;                                                   \
@@ -162,15 +174,15 @@ public:
         const char* DLLName() const override;                                                               \
         const char* ProcedureName() const override;                                                         \
         /* The tables are the accessors' own statics, exported as data under their names. */             \
-        TESSEL_INLINE_API static int Dimensions(int i) {                                                    \
+        QX_PROC_INLINE_API static int Dimensions(int i) {                                                   \
             constinit static auto nDims = ::tessel::procedures::DimsOf(kArguments);                         \
             return nDims[size_t(i)];                                                                        \
         }                                                                                                   \
-        TESSEL_INLINE_API static int Type(int i) {                                                          \
+        QX_PROC_INLINE_API static int Type(int i) {                                                         \
             constinit static auto iTypes = ::tessel::procedures::TypesOf(kArguments);                       \
             return iTypes[size_t(i)];                                                                       \
         }                                                                                                   \
-        TESSEL_INLINE_API static bool IsVariableInput(int i) {                                              \
+        QX_PROC_INLINE_API static bool IsVariableInput(int i) {                                             \
             if constexpr (NIn == 0) {                                                                       \
                 return false;                                                                               \
             } else {                                                                                        \
@@ -196,7 +208,7 @@ public:
     Prefix const char* Class::ProcedureName() const { return Entry; }
 
 // The library's classes: besides the definitions, the template instance compiled whole, so that it is
-// exported with its class (the inline accessors and options are, through TESSEL_INLINE_API).
+// exported with its class (the inline accessors and options are, through QX_PROC_INLINE_API).
 #define QX_PROCEDURE_DEFINE(...)               \
     QX_PROCEDURE_DEFINITIONS(, __VA_ARGS__)    \
     QX_PROCEDURE_INSTANCE(__VA_ARGS__)
