@@ -100,13 +100,13 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
 }
 
 // The electrolyte flash starts on the liquid at its feed: ZT, where it is an unknown, its feed ZF; X
-// its true composition ZT, no vapour (VF
-// 0), all liquid (LF 1), and the vapour the incipient one over that liquid: each call row that reads
-// the vapour's fractions and moves with one of them alone (the equilibrium Y_i - K_i X_i) takes one
-// Newton step on it; below its bubble point (sum Y <= 1) the phase factors then close the flash's
-// sums, sum Y + VFACTOR = sum X + LFACTOR, the liquid present (LFACTOR 0). From the type's own start
-// (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour that boiled the brine away, or
-// nowhere. Only unknowns move; returns, per column, whether it gave the column its value.
+// its true composition ZT, no vapour (VF 0), all liquid (LF 1), and the vapour the incipient one over
+// that liquid: each call row that reads the vapour's fractions and moves with one of them alone (the
+// equilibrium Y_i - K_i X_i) takes one Newton step on it; below its bubble point (sum Y <= 1) the
+// phase factors then close the flash's sums, sum Y + VFACTOR = sum X + LFACTOR, the liquid present
+// (LFACTOR 0). From the type's own start (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour
+// that boiled the brine away, or nowhere. Only unknowns move; returns, per column, whether it gave the
+// column its value.
 std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
     const size_t n = system.Columns();
     std::vector<char> set(n, 0);
