@@ -102,13 +102,13 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
 }
 
 // The electrolyte flash starts on the liquid at its feed: ZT, where it is an unknown, its feed ZF; X
-// its true composition ZT, no vapour (VF
-// 0), all liquid (LF 1), and the vapour the incipient one over that liquid: each call row that reads
-// the vapour's fractions and moves with one of them alone (the equilibrium Y_i - K_i X_i) takes one
-// Newton step on it; below its bubble point (sum Y <= 1) the phase factors then close the flash's
-// sums, sum Y + VFACTOR = sum X + LFACTOR, the liquid present (LFACTOR 0). From the type's own start
-// (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour that boiled the brine away, or
-// nowhere. Only unknowns move; returns, per column, whether it gave the column its value.
+// its true composition ZT, no vapour (VF 0), all liquid (LF 1), and the vapour the incipient one over
+// that liquid: each call row that reads the vapour's fractions and moves with one of them alone (the
+// equilibrium Y_i - K_i X_i) takes one Newton step on it; below its bubble point (sum Y <= 1) the
+// phase factors then close the flash's sums, sum Y + VFACTOR = sum X + LFACTOR, the liquid present
+// (LFACTOR 0). From the type's own start (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour
+// that boiled the brine away, or nowhere. Only unknowns move; returns, per column, whether it gave the
+// column its value.
 std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
     const size_t n = system.Columns();
     std::vector<char> set(n, 0);
@@ -404,7 +404,23 @@ std::optional<RoutineStart> RoutineStartOf(QX_ModelType& model, const FlashStart
     return s;
 }
 
-// The routine's answer at the flash's variables, in its outputs' order; none when it refuses them.
+// Whether an answer the routine gave without a failure status can be a state: every value finite, VF
+// within [0, 1] and no fraction negative. Else it is taken as a refusal: half of it put into the
+// unknowns would start Newton from no state at all.
+bool Plausible(const RoutineStart& s, const std::vector<double>& answer) {
+    if (!std::all_of(answer.begin(), answer.end(), [](double v) { return std::isfinite(v); })) return false;
+    size_t k = 0;
+    for (size_t a = 0; a < s.outputs.size(); k += s.outputs[a++].size()) {
+        const char* name = s.routine->outputs[a];
+        const auto first = answer.begin() + std::ptrdiff_t(k), last = first + std::ptrdiff_t(s.outputs[a].size());
+        if (Is(name, "VF") && !(*first >= 0.0 && *first <= 1.0)) return false;
+        if (PerComponent(name) && std::any_of(first, last, [](double v) { return v < 0.0; })) return false;
+    }
+    return true;
+}
+
+// The routine's answer at the flash's variables, in its outputs' order; none when it refuses them or
+// answers what cannot be a state.
 std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const RoutineStart& s) {
     // The routine's work array: every argument a run of words, inputs then outputs, at 1-based offsets;
     // the sizes of the arrays among them, the inputs' then the outputs'.
@@ -447,6 +463,7 @@ std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const Rou
     s.list->EndPropertiesCall();
     if (status < 0) return std::nullopt;
     words.erase(words.begin(), words.begin() + std::ptrdiff_t(inputs));
+    if (!Plausible(s, words)) return std::nullopt;
     return words;
 }
 
@@ -482,7 +499,7 @@ void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSyste
     for (const std::vector<QX_REALVARIABLE*>& a : s.outputs)
         for (QX_REALVARIABLE* v : a) {
             const double value = (*answer)[k++];
-            if (!v->IsSolverVariable() || !std::isfinite(value)) continue;
+            if (!v->IsSolverVariable()) continue;
             before.emplace_back(v, v->v());
             v->SetCurrentValue(value);
             know(v);

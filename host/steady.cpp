@@ -24,8 +24,9 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
 
     QX_ModelType& model = *m_subject.model;
     Outcome own = Run(model, options, &m_resolver);
-    const bool onTheSystem = StartsOnTheSystem(TreeModels(model, own));
-    if (!onTheSystem && StartFlashesFromTheirRoutines(TreeModels(model, own), m_typeStart)) {
+    const std::vector<TreeModel> tree = TreeModels(model, own);
+    const bool onTheSystem = StartsOnTheSystem(tree);
+    if (!onTheSystem && StartFlashesFromTheirRoutines(tree, m_typeStart)) {
         const Outcome again = WriteEquations(model, options.lastGroup);
         own.equationCount = again.equationCount;
         own.written = again.written;

@@ -696,7 +696,8 @@ TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {
 // A flash that solves from neither start (an enthalpy no phase reaches) says how each attempt ended;
 // the second, from the type's own values, keeps the data sets of the local models' fits (the type's
 // own handle names none).
-TEST(HostSolveStart, AFlashSolvedFromNeitherStartSaysHowEachEnded) {    for (const char* type : {"PROPS_LLE", "PROPS_FLASH2"}) {
+TEST(HostSolveStart, AFlashSolvedFromNeitherStartSaysHowEachEnded) {
+    for (const char* type : {"PROPS_LLE", "PROPS_FLASH2"}) {
         SCOPED_TRACE(type);
         Solve flash(type, Joined(kWB));
         flash.Set("PROPMODE", "Local").Free("T").Fix("H", 5.0).Fix("P", kAtmosphere);

@@ -39,6 +39,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -492,6 +493,22 @@ TEST(Physics, LiquidExcessIsTheActivityModels) {
             EXPECT_NEAR(gibbs, kR * T * g(T), 1e-9 * scale) << m.cs[1]->name << " at " << T;
             EXPECT_NEAR(h, -kR * T * T * slope, 1e-6 * scale) << m.cs[1]->name << " at " << T;
         }
+}
+
+// Each liquid's excess is its own whatever was asked before it: the same components at another T,
+// others at the same T, another order of the same ones.
+TEST(Physics, LiquidExcessDependsOnNoEarlierCall) {
+    const Components a{&Find("WATER"), &Find("ETHANOL"), &Find("HEXANE")}, b{&Find("BENZENE"), &Find("TOLUENE"), &Find("ETHANOL")},
+        reordered{a[2], a[0], a[1]};
+    const Fractions x{0.6, 0.35, 0.05}, xr{x[2], x[0], x[1]};
+    const jqp::Excess first = jqp::LiquidExcess(a, x, 330.0);
+    for (const auto& [cs, f, t] : {std::tuple{&a, &x, 370.0}, {&b, &x, 330.0}, {&reordered, &xr, 330.0}}) {
+        const jqp::Excess other = jqp::LiquidExcess(*cs, *f, t);
+        EXPECT_NE(other.dx, first.dx) << (*cs)[0]->name << " at " << t;
+        const jqp::Excess again = jqp::LiquidExcess(a, x, 330.0);
+        for (int m = 0; m < 4; ++m) EXPECT_EQ(again.g[m], first.g[m]) << m;
+        EXPECT_EQ(again.dx, first.dx);
+    }
 }
 
 // The ions and the salt have no vapour: in a brine their K-values are far below the water's.

@@ -484,8 +484,8 @@ TEST_F(Properties, DerivativesAgreeWithDifferencesOfTheValues) {
     }
 }
 
-// The entries form one model: heat capacity = dH/dT, dS/dT = Cp/T, G = H - T S, Cv = Cp - R for
-// the gas, and the liquid lies one heat of vaporisation below the vapour.
+// The entries form one model: heat capacity = dH/dT, dS/dT = Cp/T, G = H - T S, the gas's Cp - Cv
+// from its density's slopes, and the liquid lies one heat of vaporisation below the vapour.
 template <class P>
 Outcome At(Point& point, Form form = Form::Mixture) {
     return Evaluate<P>(point, form, &point.list);

@@ -522,12 +522,31 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     return a;
 }
 
+namespace {
+
+// One liquid state asks for its H, Cp and S in turn at one T: the model, which depends on the
+// entries (table entries, fixed for the run) and T alone, built once serves the three.
+const KModel& LiquidModelKept(const Components& cs, double tk) {
+    thread_local KModel m;
+    thread_local Components of;
+    thread_local bool built = false;
+    if (!built || m.tk != tk || of != cs) {
+        built = false;   // stays so if building throws
+        m = LiquidModel(cs, tk);
+        of.assign(cs.begin(), cs.end());
+        built = true;
+    }
+    return m;
+}
+
+}  // namespace
+
 Excess LiquidExcess(const Components& cs, const Fractions& x, double tk) {
     const size_t n = cs.size();
     Excess r;
     r.dx.assign(n * 3, 0.0);
     if (n < 2 || !(tk > 0)) return r;
-    const KModel m = LiquidModel(cs, tk);
+    const KModel& m = LiquidModelKept(cs, tk);
     const size_t nk = m.kinds;
     if (nk < 2) return r;
     const bool ions = WithIons(m, x);
@@ -588,11 +607,16 @@ VapourPhi VapourFugacity(const KModel& m, const Fractions& y, bool derivatives) 
     return VapourFugacityAt(m, y, m.p, derivatives);
 }
 
-KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives) {
+namespace {
+
+// Into r, whose vectors are kept: the vapour's iteration asks this many times a call.
+void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives, KValues& r) {
     const size_t n = m.lnPsat.size();
     Activity a = LiquidActivity(m, x, derivatives);
     const VapourPhi v = y ? VapourFugacity(m, *y, derivatives) : VapourPhi{};
-    KValues r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), std::move(a.dx), {}};
+    r.k.resize(n), r.dT.resize(n), r.dP.resize(n);
+    r.dx.swap(a.dx);
+    r.dy.clear();
     if (y && derivatives) r.dy.resize(n * n);
     for (size_t i = 0; i < n; ++i) {
         const double phi = y ? v.ln[i] : 0.0;
@@ -605,6 +629,13 @@ KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, b
             if (y) r.dy[i * n + j] = -k * v.dy[i * n + j];
         }
     }
+}
+
+}  // namespace
+
+KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives) {
+    KValues r;
+    VapourLiquidKInto(m, x, y, derivatives, r);
     return r;
 }
 
@@ -632,8 +663,9 @@ double LargestChange(const Fractions& a, const Fractions& b) {
 std::optional<KValues> IncipientK(const KModel& m, const Fractions& x) {
     const size_t n = x.size();
     Fractions y = x, next(n);   // next: each step's y, its room traded with y's
+    KValues k;
     for (int it = 0; it < kVapourSteps; ++it) {
-        KValues k = VapourLiquidK(m, x, &y, false);
+        VapourLiquidKInto(m, x, &y, false, k);
         double sum = 0.0;
         for (size_t i = 0; i < n; ++i) sum += next[i] = k.k[i] * x[i];
         if (!std::isfinite(sum)) return std::nullopt;
@@ -641,7 +673,10 @@ std::optional<KValues> IncipientK(const KModel& m, const Fractions& x) {
             for (double& v : next) v /= sum;
         const double change = LargestChange(next, y);
         y.swap(next);
-        if (change <= kVapourTight) return VapourLiquidK(m, x, &y, false);
+        if (change <= kVapourTight) {
+            VapourLiquidKInto(m, x, &y, false, k);
+            return k;
+        }
     }
     return std::nullopt;
 }

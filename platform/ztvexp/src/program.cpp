@@ -320,6 +320,7 @@ struct Operands {
 struct Evaluator {
     const Program& p;
     double time;
+    std::vector<Val>& lists;   // the open lists' operands, each above the one it is nested in
     size_t pos = 0;
 
     Val Next() {
@@ -339,10 +340,15 @@ struct Evaluator {
         }
         const int op = t->integer;
         if (Arity(op) == -1) {
-            std::vector<Val> xs;
-            while (!(IsOp(p.tokens.at(pos)) && p.tokens.at(pos)->integer == EndList)) xs.push_back(Next());
+            const size_t from = lists.size();
+            while (!(IsOp(p.tokens.at(pos)) && p.tokens.at(pos)->integer == EndList)) {
+                const Val x = Next();   // before the push: a nested list grows the stack too
+                lists.push_back(x);
+            }
             ++pos;
-            return {OperatorValue(op, Operands{xs.data(), int(xs.size())}, time)};
+            const double value = OperatorValue(op, Operands{lists.data() + from, int(lists.size() - from)}, time);
+            lists.resize(from);
+            return {value};
         }
         Val args[2];
         const int arity = Arity(op);
@@ -386,7 +392,10 @@ struct Renderer {
 
 double Evaluate(const Program& program, double time) {
     if (!ParseError(program).empty()) return std::nan("");
-    Evaluator e{program, time};
+    // Kept from call to call: every equation's residual is evaluated here, many times a solve.
+    thread_local std::vector<Val> lists;
+    lists.clear();
+    Evaluator e{program, time, lists};
     return e.Next().number;
 }
 

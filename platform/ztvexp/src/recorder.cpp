@@ -1,4 +1,5 @@
 #include <atomic>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -114,28 +115,41 @@ bool KeyTextIs(const std::vector<KWValue::Member>& keys, std::string_view text) 
 QX_Containable* KeyedElement(QX_Containable* at, std::string_view text) {
     auto* keyed = dynamic_cast<QX_KeyedBase*>(at);
     if (!keyed) return nullptr;
-    std::vector<QX_Key> keys;
+    // Assignments look elements up by path one at a time: the keys of the usual few on the stack.
+    constexpr size_t kHeld = 8;
+    QX_Key held[kHeld];
+    std::vector<QX_Key> more;
+    size_t count = 0;
+    auto add = [&](const QX_Key& key) {
+        if (count == kHeld) more.assign(held, held + kHeld);
+        if (count < kHeld) held[count] = key;
+        else more.push_back(key);
+        ++count;
+    };
     for (size_t pos = 0; pos <= text.size();) {
         size_t end = 0;
         if (pos < text.size() && text[pos] == '"') {
             end = text.find('"', pos + 1);
             if (end == std::string_view::npos) return nullptr;
-            keys.push_back(TextKey(nullptr));
-            keys.back().text = text.substr(pos + 1, end - pos - 1);
+            QX_Key key = TextKey(nullptr);
+            key.text = text.substr(pos + 1, end - pos - 1);
+            add(key);
             ++end;
         } else {
             end = std::min(text.find(',', pos), text.size());
-            char* last = nullptr;
-            const std::string digits(text.substr(pos, end - pos));
-            const long value = std::strtol(digits.c_str(), &last, 10);
-            if (digits.empty() || *last || value < INT32_MIN || value > INT32_MAX) return nullptr;
-            keys.push_back(IntegerKey(int(value)));
+            // Only the integer's own form matches the element's keys below, so no blanks or signs to
+            // allow for.
+            int value = 0;
+            const auto [last, failed] = std::from_chars(text.data() + pos, text.data() + end, value);
+            if (failed != std::errc() || last != text.data() + end) return nullptr;
+            add(IntegerKey(value));
         }
         if (end == text.size()) break;
         if (text[end] != ',') return nullptr;
         pos = end + 1;
     }
-    QX_Containable* found = keyed->FindKeys(keys.data(), keys.size());
+    const QX_Key* keys = count <= kHeld ? held : more.data();
+    QX_Containable* found = keyed->FindKeys(keys, count);
     return found && found->HostParent() == at && KeyTextIs(found->HostKeys(), text) ? found : nullptr;
 }
 }  // namespace
@@ -160,8 +174,19 @@ QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
             continue;
         }
         size_t end = path.find_first_of(".(", pos);
-        std::string name = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        at = at->FindProperty(name.c_str());
+        const size_t length = (end == std::string::npos ? path.size() : end) - pos;
+        // The member's name terminated for FindProperty, on the stack when short as names are.
+        char held[64];
+        std::string longer;
+        const char* name = held;
+        if (length < sizeof held) {
+            path.copy(held, length, pos);
+            held[length] = '\0';
+        } else {
+            longer = path.substr(pos, length);
+            name = longer.c_str();
+        }
+        at = at->FindProperty(name);
         pos = end == std::string::npos ? path.size() : end;
     }
     return at;
