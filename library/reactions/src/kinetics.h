@@ -31,7 +31,7 @@ Element* At(Reference& reference, Key key) {
 template <class Array, class Reference, class Key>
 std::string Absent(Reference& reference, const char* name, Key key) {
     auto* array = Linked<Array>(reference);
-    if (!array) return std::string(name) + " is not linked";
+    if (!array) return frame::NotLinked(name);
     return array->Find(key) ? std::string() : frame::NoElement(name, key);
 }
 
@@ -51,7 +51,7 @@ std::string MissingConcentrationsAt(const QX_SetValue& active, Reference& drvfor
     using Concs = QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>;
     if (std::string missing = Absent<Concs>(drvforce, "DRVFORCE", type); !missing.empty()) return missing;
     QX_MF2CONC& conc = *Find<QX_MF2CONC>(*Linked<Concs>(drvforce), type);
-    const std::string name = "DRVFORCE(" + std::to_string(type) + ").CONC";
+    const std::string name = frame::Joined({"DRVFORCE(", std::to_string(type), ").CONC"});
     return MissingTerms(active, {{"CONCUSER", &concuser}, {name.c_str(), &conc.CONC}});
 }
 
@@ -83,9 +83,9 @@ std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPA
     std::string missing;
     auto any = [&](std::string text) { return !(missing = std::move(text)).empty(); };
     auto linked = [&](auto& member, const char* name) {
-        return any(Linked(member) ? std::string() : std::string(name) + " is not linked");
+        return any(Linked(member) ? std::string() : frame::NotLinked(name));
     };
-    const std::string record = "IRXNCFG.RXNPARAM(\"" + std::string(reaction) + "\")";
+    const std::string record = frame::Joined({"IRXNCFG.RXNPARAM(\"", reaction, "\")"});
     const char* kmethod = e.val(p.KMETHOD);
     if (any(Absent<Large>(m.K, "K", reaction))) return missing;
     if ((Is(kmethod, "Standard") || Is(kmethod, "Reference")) &&
@@ -96,7 +96,7 @@ std::string MissingForRate(const frame::EquationWriter& e, Model& m, QX_ZELRXNPA
     using CfgModels = QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>;
     const int icfg = int(e.val(*Linked<QX_INTEGERPARAMETER>(m.ICFG)));
     if (any(Absent<CfgModels>(m.IRXNCFGMODEL, "IRXNCFGMODEL", icfg))) return missing;
-    const std::string exponents = record + ".EXPONENT";
+    const std::string exponents = frame::Joined({record, ".EXPONENT"});
     if (any(MissingTerms(e.val(p.ACTIVECOMPS),
                          {{"COMPDRVFORCETERM", &m.COMPDRVFORCETERM}, {"CONCUSER", &m.CONCUSER}, {exponents.c_str(), &p.EXPONENT}})))
         return missing;

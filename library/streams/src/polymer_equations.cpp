@@ -10,7 +10,7 @@ using namespace tessel::streams;
 namespace {
 
 std::string NoPair(const char* array, const char* a, const char* b) {
-    return std::string(array) + " has no element \"" + a + "\",\"" + b + "\"";
+    return tessel::frame::Joined({array, " has no element \"", a, "\",\"", b, "\""});
 }
 
 // What the distribution grid's values need and the stream lacks: on the molecular-weight grid every

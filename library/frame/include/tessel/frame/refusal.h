@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "tessel/frame/container.h"
 #include "tessel/base/errors.h"
@@ -35,13 +37,15 @@ void Refuse(EquationWriter& e, Model& model, int32_t status, const std::string& 
     RecordError(((e.writing() ? "JacPattern of " : "SetUpEquations of ") + type).c_str(), what.c_str());
 }
 
+// The refusals' texts are joined out of line: GCC 12 at -O2, inlining std::string's operator+ into
+// its callers, takes the small-string buffer's copies for out-of-bounds writes (-Warray-bounds).
+// The pieces joined into one text.
+std::string Joined(std::initializer_list<std::string_view> pieces);
 // `what` with an element's key: `ARRAY has no element "KEY"`.
-inline std::string NoElement(const char* array, const char* key) {
-    return std::string(array) + " has no element \"" + (key ? key : "") + "\"";
-}
-inline std::string NoElement(const char* array, int key) {
-    return std::string(array) + " has no element " + std::to_string(key);
-}
+std::string NoElement(const char* array, const char* key);
+std::string NoElement(const char* array, int key);
+// "NAME is not linked".
+std::string NotLinked(const char* name);
 
 }  // namespace tessel::frame
 
