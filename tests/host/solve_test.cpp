@@ -672,6 +672,50 @@ TEST(HostSolveStart, TheRoutinesFlashesStartOnTheirRoutinesAnswerOnEveryBasis) {
     }
 }
 
+// The liquids named by their key component: liquid 2 is the one richer in the key, so the key
+// benzene makes the benzene-rich liquid the second (by density, the water-rich one is), and the key
+// water keeps the order density gives. Every basis, at T and at the H of that state, lands where the
+// Procedure basis's own call of the routine puts it.
+TEST(HostSolveStart, TheKeyComponentNamesTheSecondLiquidOnEveryBasis) {
+    const std::vector<double> z = {0.5, 0.5};
+    struct Case {
+        const char* type;
+        const char* key;
+        bool swapped;   // liquid 2 the benzene-rich one
+    };
+    const Case cases[] = {
+        {"PROPS_FLASH3", "BENZENE", true},      {"PROPS_FLASH3", "WATER", false},
+        {"PROPS_FLASH3_ENTR", "BENZENE", true}, {"PROPS_FLASH3_EXT", "BENZENE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.key);
+        auto flash = [&](const char* basis) {
+            Solve s(c.type, Joined(kWB));
+            s.Set("FLASHBASIS", basis).Set("FLASHSMOOTHTOL", 1e-12).Set("LIQIDMETHOD", "Key components");
+            s.Set("KEYCOMPS", c.key).Fix("P", kAtmosphere);
+            return FixEach(s, "Z", kWB, z);
+        };
+        const json routine = flash("Procedure").Fix("T", 25.0).Solved();
+        const std::string other = std::string(c.key) == "WATER" ? "BENZENE" : "WATER";
+        EXPECT_GT(Value(routine, Element("X2", c.key)), 0.99);
+        EXPECT_LT(Value(routine, Element("X1", c.key)), 0.01);
+        EXPECT_GT(Value(routine, Element("X1", other)), 0.99);
+        const double water2 = Value(routine, Element("X2", "WATER"));
+        EXPECT_EQ(water2 < 0.5, c.swapped) << water2;
+        const double h = Value(routine, "H");
+        for (const char* basis : {"Equation", "SmoothEquation", "ProcedurePH"})
+            for (const bool byH : {false, true}) {
+                SCOPED_TRACE(std::string(basis) + (byH ? " at H" : " at T"));
+                Solve s = flash(basis);
+                const json at = (byH ? s.Free("T").Fix("H", h).Set("T", 20.0) : s.Fix("T", 25.0)).Solved();
+                for (const char* v : {"LF1", "LF2"}) EXPECT_NEAR(Value(at, v), Value(routine, v), 1e-8) << v;
+                for (const char* phase : {"X1", "X2"})
+                    for (const std::string& k : kWB)
+                        EXPECT_NEAR(Value(at, Element(phase, k)), Value(routine, Element(phase, k)), 1e-8) << phase << k;
+            }
+    }
+}
+
 // Water, benzene and toluene in equal amounts at 25 C and 1 atm under the stream's defaults: liquid,
 // and with free water two liquids, the water decanted pure and the aromatics holding little of it.
 TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {
