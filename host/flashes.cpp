@@ -420,8 +420,8 @@ bool Plausible(const RoutineStart& s, const std::vector<double>& answer) {
 }
 
 // The routine's answer at the flash's variables, in its outputs' order; none when it refuses them or
-// answers what cannot be a state.
-std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const RoutineStart& s) {
+// answers what cannot be a state. missing: why, when the routine was not found.
+std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const RoutineStart& s, std::string& missing) {
     // The routine's work array: every argument a run of words, inputs then outputs, at 1-based offsets;
     // the sizes of the arrays among them, the inputs' then the outputs'.
     std::vector<double> words;
@@ -456,7 +456,10 @@ std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const Rou
     const void* anchor = *reinterpret_cast<const void* const*>(&model);
     std::string error;
     auto entry = reinterpret_cast<QX_Routine14>(ztv::FindRoutineSymbol(kFlashLibrary, s.routine->entry, &error, anchor));
-    if (!entry) return std::nullopt;
+    if (!entry) {
+        missing = std::string(s.routine->entry) + " not found in " + kFlashLibrary + (error.empty() ? "" : ": " + error);
+        return std::nullopt;
+    }
     s.list->BeginPropertiesCall();
     entry(words.data(), sizes.data(), words.data(), sizes.data() + firstOutputSize, offsets.data(), offsets.data() + firstOutput,
           &status, &word, &reals, &nReals, nullptr, &outputs, &inputs, &kind);
@@ -480,11 +483,11 @@ double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, const 
 // The flash's routine called at its variables, its answer put into the flash's unknowns as a host
 // puts it; then each of the model's calls whose every input is known answers, and each equation left
 // with one unknown takes a Newton step on it (the phase fractions, the mixture's enthalpy), twice
-// over. A refusal of the routine leaves the values as they were.
+// over. A refusal of the routine leaves the values as they were; missing: why, when it was not found.
 void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSystem& system, const Rows& rows,
                        const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
-                       int32_t seeded) {
-    const std::optional<std::vector<double>> answer = CallTheRoutine(model, s);
+                       int32_t seeded, std::string& missing) {
+    const std::optional<std::vector<double>> answer = CallTheRoutine(model, s, missing);
     if (!answer) return;
     std::unordered_map<const QX_REALVARIABLE*, int32_t> columnOf;
     for (int32_t c : columns) columnOf.emplace(&system.Unknown(size_t(c)), c);
@@ -614,7 +617,7 @@ bool StartsOnTheSystem(const std::vector<TreeModel>& tree) {
 }
 
 void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
-                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
+                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes) {
     std::vector<Rows> parts(tree.size());
     for (size_t p = 0; p < parts.size(); ++p) parts[p].part = p;
     for (size_t r = 0; r < system.Rows(); ++r)
@@ -625,9 +628,12 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
         const std::vector<int32_t> columns = ColumnsOf(system, parts[k]);
         Record(system, columns, before);
         const int32_t seededColumn = Seed(system, columns, *tree[k].model, *start);
-        if (const std::optional<RoutineStart> routine = RoutineStartOf(*tree[k].model, *start))
-            StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn);
-        else
+        if (const std::optional<RoutineStart> routine = RoutineStartOf(*tree[k].model, *start)) {
+            std::string missing;
+            StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing);
+            if (!missing.empty())
+                notes.push_back((tree[k].path.empty() ? "" : tree[k].path + ": ") + "not started on its routine's answer: " + missing);
+        } else
             TakeTheRoutinesAnswers(system, parts[k], {}, seededColumn);   // a refusal leaves Newton the values it reached
     }
 }

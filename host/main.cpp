@@ -225,7 +225,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
             const host::Stability stability = host::TestStability(product, steady.Model(), options);
             step.emplace("writing the solution");
             if (asJson) {
-                host::WriteSolveJson(std::cout, type, dof, system, result, stability);
+                host::WriteSolveJson(std::cout, type, dof, system, result, stability, steady.StartNotes());
                 std::cout << "\n";
             } else {
                 std::vector<std::string> names;
@@ -235,6 +235,8 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
                 }
                 host::WriteFlashStates(std::cout, steady.Model(), names, stability);
                 host::WriteSolutionText(std::cout, system, result, stability);
+                if (!steady.StartNotes().empty()) std::cout << "flashes not started on their routine's answer\n";
+                for (const std::string& note : steady.StartNotes()) std::cout << "  " << note << "\n";
             }
             return 0;
         } catch (const host::SolveFailure& e) {

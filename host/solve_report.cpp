@@ -133,7 +133,8 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
 }
 
 void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
-                    const EquationSystem& system, const SolveResult& result, const Stability& stability) {
+                    const EquationSystem& system, const SolveResult& result, const Stability& stability,
+                    const std::vector<std::string>& startNotes) {
     JsonWriter w(out);
     w.BeginObject();
     w.Key("type").String(type);
@@ -182,6 +183,12 @@ void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfF
         w.EndObject();
     }
     w.EndArray();
+    // Only where a flash did not start on its routine's answer: every other report stays as it was.
+    if (!startNotes.empty()) {
+        w.Key("startNotes").BeginArray();
+        for (const std::string& n : startNotes) w.String(n);
+        w.EndArray();
+    }
     w.Key("values").BeginObject();
     for (size_t c = 0; c < system.Columns(); ++c) w.Key(ztv::PathOf(&system.Unknown(c))).Real(system.Unknown(c).v());
     w.EndObject();

@@ -25,9 +25,11 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
 // Both as one JSON object: type, dof, unknowns (paths in the solver's order), iterations (on the
 // whole system), blocks and blockIterations (solved first), residualNorm, movedOntoBounds (the
 // unknowns held on a bound: {unknown, bound, solved}), unstable (the phases that are not stable:
-// {phase, model, forms, amount}), stabilityUntested ({model, why}), values (by path).
+// {phase, model, forms, amount}), stabilityUntested ({model, why}), startNotes (only when a flash
+// did not start on its routine's answer: why, one text each), values (by path).
 void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
-                    const EquationSystem& system, const SolveResult& result, const Stability& stability = {});
+                    const EquationSystem& system, const SolveResult& result, const Stability& stability = {},
+                    const std::vector<std::string>& startNotes = {});
 // Why a system cannot be solved as it stands, in one line; "" when it can.
 std::string Unsolvable(const DegreesOfFreedom& dof);
 

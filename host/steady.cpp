@@ -45,7 +45,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
-    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart);
+    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes);
     // The system has compiled the equations' tokens into its own tapes; it keeps reading the
     // conditions' and the equations' names, outputs and calls, not their tokens.
     for (ztv::Programs& p : m_programs)
@@ -62,8 +62,10 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
 }
 
 std::string SteadyState::Named(const std::string& failure) const {
-    if (m_missing.empty() || failure.find("procedure ") == std::string::npos) return failure;
-    return m_missing + "; " + failure;
+    std::string named = failure;
+    if (!m_missing.empty() && failure.find("procedure ") != std::string::npos) named = m_missing + "; " + failure;
+    for (const std::string& note : m_startNotes) named += "; " + note;
+    return named;
 }
 
 EquationSystem& SteadyState::System() {

@@ -41,6 +41,8 @@ public:
     QX_ModelType& Model() { return *m_subject.model; }
     // The negative statuses of the run (protocol.h): with any, the system is not the type's.
     const std::vector<Refusal>& Refusals() const { return m_refusals; }
+    // Why a flash did not start on its routine's answer (its routine not found), one line each.
+    const std::vector<std::string>& StartNotes() const { return m_startNotes; }
 
 private:
     // A solve's failure as said: where a routine failed and the run lacks what the property routines
@@ -56,6 +58,7 @@ private:
     std::string m_type;
     std::vector<std::pair<QX_REALVARIABLE*, double>> m_typeStart;   // what the routines' answers replaced
     std::string m_missing;   // what the property routines need that the run does not give
+    std::vector<std::string> m_startNotes;   // why a flash did not start on its routine's answer
 };
 
 inline SolveResult SteadyState::Solve(const SolveSettings& settings) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <array>
@@ -714,6 +715,31 @@ TEST(HostSolveStart, TheKeyComponentNamesTheSecondLiquidOnEveryBasis) {
                         EXPECT_NEAR(Value(at, Element(phase, k)), Value(routine, Element(phase, k)), 1e-8) << phase << k;
             }
     }
+}
+
+// A flash whose routine is not found in the routine library does not start on its answer, and the
+// run says why: the library beside a routine library of that name that lacks the flash's entries
+// (the solve cases' library under jqp's name), driven in this process, which has loaded no jqp yet.
+TEST(HostSolveStart, AFlashWhoseRoutineIsNotFoundSaysWhyItDidNotStartOnIt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("keystart-" + host_test::ProcessTag());
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path library = folder / std::filesystem::path(TESSEL_LIBRARY_PATH).filename();
+    std::filesystem::copy_file(TESSEL_LIBRARY_PATH, library, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(TESSEL_SOLVECASES_PATH, folder / ("jqp" + library.extension().string()),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> notes;
+    {
+        host::Product product(library.string());
+        host::Options options;
+        options.components = Joined(kWB);
+        options.sets = {"FLASHBASIS=Equation", "T.SPEC=4", "T=25", "P.SPEC=4", "P=1.01325", "Z(\"WATER\").SPEC=4",
+                        "Z(\"WATER\")=0.5", "Z(\"BENZENE\").SPEC=4", "Z(\"BENZENE\")=0.5"};
+        host::SteadyState steady(product, "PROPS_FLASH3", options);
+        notes = steady.StartNotes();
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_THAT(notes, ::testing::ElementsAre("not started on its routine's answer: KW55IF_jqi3fhkc not found in jqp: "
+                                              "routine library \"jqp\" has no entry \"KW55IF_jqi3fhkc\""));
 }
 
 // Water, benzene and toluene in equal amounts at 25 C and 1 atm under the stream's defaults: liquid,
