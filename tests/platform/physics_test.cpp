@@ -1,7 +1,7 @@
 // The physical-property stand-in's models against published data no one here wrote.
 // Sources: heats of vaporisation at the normal boiling point, saturated liquid densities, acentric
 // factors and Peng and Robinson's cubic equation of state from a standard property-data textbook;
-// liquid water (heat capacities from 0 to 300 C, entropy 69.95 kJ/kmol/K at 25 C, saturated
+// liquid water (heat capacities from 0 to 300 C, Cv 74.4 and entropy 69.95 kJ/kmol/K at 25 C, saturated
 // densities from 0 to 300 C, the enthalpy of the saturated liquid at 25 and 200 C) and its saturation
 // pressures at 300 and 320 C (8.588 and 11.284 MPa) from the steam tables; water's isothermal
 // compressibility from Kell's tables; liquid heat capacities of the other components and compressed
@@ -172,6 +172,8 @@ TEST(Physics, LiquidWaterAt25C) {
     const Fractions x{1.0};
     const double T = 298.15, P = 101325;
     EXPECT_NEAR(jqp::HeatCapacity(water, x, Phase::Liquid, T, P).v / 1e3, 75.3, 0.05 * 75.3);
+    // Cv lies within 1.2% of Cp in the liquid; Cp - R, a gas's relation, would be 11% under.
+    EXPECT_NEAR(jqp::HeatCapacityAtVolume(water, x, Phase::Liquid, T, P).v / 1e3, 74.4, 0.03 * 74.4);
     // The mean over 25-75 C, what a heater on liquid water takes.
     const double mean = (jqp::Enthalpy(water, x, Phase::Liquid, T + 50, P).v - jqp::Enthalpy(water, x, Phase::Liquid, T, P).v) / 50;
     EXPECT_NEAR(mean / 1e3, 75.4, 0.05 * 75.4);

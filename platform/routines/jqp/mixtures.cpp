@@ -1,6 +1,7 @@
 #include "mixtures.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <optional>
@@ -275,6 +276,14 @@ void AddExcess(Value& v, const Components& cs, const Fractions& x, double T, Exc
         for (size_t m = 0; m < 3; ++m) v.dx[k] += c[m] * e.dx[k * 3 + m];
 }
 
+// Cp of the phase's ideal counterpart (the ideal gas for the vapour), weighted.
+Value IdealHeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
+    return Weighted(cs, x, [&](const Component& c) {
+        const Pure p = PureAt(c, IdealOf(phase), T, P);
+        return Value{p.cp, p.dcpT, p.dcpP, {}};
+    });
+}
+
 }  // namespace
 
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
@@ -288,23 +297,36 @@ Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, 
 }
 
 Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
-    Value cp = Weighted(cs, x, [&](const Component& c) {
-        const Pure p = PureAt(c, IdealOf(phase), T, P);
-        return Value{p.cp, p.dcpT, p.dcpP, {}};
-    });
+    Value cp = IdealHeatCapacity(cs, x, phase, T, P);
     if (phase == Phase::Vapour) AddDeparture(cp, VapourDeparture(cs, x, T, P).cp);
     if (phase == Phase::Liquid) AddExcess(cp, cs, x, T, Excessive::HeatCapacity);
     return cp;
 }
 
 Value HeatCapacityAtVolume(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
-    Value cv = HeatCapacity(cs, x, phase, T, P);
-    if (phase == Phase::Vapour) {
-        AddDeparture(cv, VapourCvLessCp(cs, x, T, P));
-    } else {
-        cv.v -= kR;
+    switch (phase) {
+    case Phase::Vapour: {
+        // Cv - Cp shares the departures' evaluations.
+        Value cv = IdealHeatCapacity(cs, x, phase, T, P), less;
+        AddDeparture(cv, VapourDeparture(cs, x, T, P, true, &less).cp);
+        AddDeparture(cv, less);
+        return cv;
     }
-    return cv;
+    case Phase::IdealGas: {
+        Value cv = HeatCapacity(cs, x, phase, T, P);
+        cv.v -= kR;
+        return cv;
+    }
+    case Phase::Liquid:
+    case Phase::Solid:
+        // Condensed phases taken incompressible.
+        return HeatCapacity(cs, x, phase, T, P);
+    case Phase::Stable:
+        break;
+    }
+    // Each component in its own state has no one Cv; a number would hide the mistake.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, nan, nan, std::vector<double>(cs.size(), nan)};
 }
 
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {

@@ -74,7 +74,8 @@ Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, 
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P);
 // Cp = dH/dT of the phase (Vapour, Liquid or Solid).
 Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P);
-// Cv of the vapour (the real gas's) or of the ideal gas, Cp - R.
+// Cv of the vapour (the real gas's), of the ideal gas (Cp - R), or of a liquid or solid (its Cp, the
+// phase taken incompressible); NaN throughout for Stable, whose components each keep their own state.
 Value HeatCapacityAtVolume(const Components& cs, const Fractions& x, Phase phase, double T, double P);
 // The molar (or, with `mass`, mass) density of a condensed phase at T and P, of x / sum x; nothing when
 // its volume sum or fraction sum <= 0. The liquid's volumes are the saturated ones compressed from

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 
 namespace jqp {
 namespace {
@@ -289,67 +290,86 @@ struct Seeded {
     }
 };
 
+// Z's value and slopes in a state seeded by input q: along the inner dual, by q, and by both.
+struct Slopes {
+    double z, inner, q, both;
+};
+Slopes SlopesOf(const State<D2>& s) { return {s.z.v.v, s.z.v.d, s.z.d.v, s.z.d.d}; }
+
+// Cv - Cp put together input by input from Z's slopes seeded by q with the inner dual along T and
+// along P, q = 0 (T) first: its value needs that one's alone.
+class CvLessCp {
+public:
+    CvLessCp(double T, double P, size_t n, bool derivatives) : T_(T), P_(P), n_(n), derivatives_(derivatives) {}
+    // Whether the inputs after T change nothing.
+    bool Done() const { return ideal_ || !derivatives_; }
+    void Add(size_t q, const Slopes& st, const Slopes& sp) {
+        if (q == 0) {
+            z_ = st.z, zT_ = st.inner, zP_ = sp.inner;
+            num_ = z_ + T_ * zT_, den_ = P_ * zP_ - z_;
+            // A volume that does not fall with pressure (an absent vapour continued past where it could
+            // be): the ideal gas's relation rather than an infinite or negative heat capacity.
+            ideal_ = !(den_ < 0);
+            if (ideal_) return;
+            r_ = {kR * num_ * num_ / den_, 0.0, 0.0, {}};
+            if (derivatives_) r_.dx.resize(n_);
+        }
+        if (Done()) return;
+        const double dnum = st.q + T_ * st.both + (q == 0 ? zT_ : 0.0), dden = P_ * sp.both - sp.q + (q == 1 ? zP_ : 0.0);
+        const double d = kR * num_ * (2.0 * dnum * den_ - num_ * dden) / (den_ * den_);
+        (q == 0 ? r_.dT : q == 1 ? r_.dP : r_.dx[q - 2]) = d;
+    }
+    Value Result(const Fractions& u, double total) {
+        if (ideal_) {
+            Value ideal{-kR, 0.0, 0.0, {}};
+            if (derivatives_) ideal.dx.assign(n_, 0.0);
+            return ideal;
+        }
+        if (derivatives_) Project(r_.dx, u, total);
+        return std::move(r_);
+    }
+
+private:
+    double T_, P_;
+    size_t n_;
+    bool derivatives_, ideal_ = false;
+    double z_ = 1.0, zT_ = 0.0, zP_ = 0.0, num_ = 0.0, den_ = 0.0;
+    Value r_;
+};
+
 }  // namespace
 
-Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives,
+                          Value* cvLessCp) {
     thread_local Seeded in;
     in.Prepare(cs, x);
     const size_t n = cs.size();
     Departure r;
-    // The inner dual runs along T (Cp = dH/dT); the outer along each input in turn.
-    auto at = [&](size_t q) { return in.At(q, T, P, false); };
+    CvLessCp less(T, P, n, derivatives);
+    // The inner dual runs along T (Cp = dH/dT); the outer along each input in turn. Cv - Cp takes the
+    // same states and those with the inner dual along P.
+    auto at = [&](size_t q) {
+        State<D2> s = in.At(q, T, P, false);
+        if (cvLessCp && (q == 0 || !less.Done())) less.Add(q, SlopesOf(s), SlopesOf(in.At(q, T, P, true)));
+        return s;
+    };
     const State<D2> s0 = at(0);
     r.z = s0.z.v.v;
     r.zv = {s0.z.v.v, s0.z.d.v, 0.0, {}};
     r.h = {s0.h.v.v, s0.h.v.d, 0.0, {}};
     r.s = {s0.s.v.v, s0.s.v.d, 0.0, {}};
     r.cp = {s0.h.v.d, s0.h.d.d, 0.0, {}};
-    if (!derivatives) return r;
-    const State<D2> sp = at(1);
-    r.zv.dP = sp.z.d.v, r.h.dP = sp.h.d.v, r.s.dP = sp.s.d.v, r.cp.dP = sp.h.d.d;
-    for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) v->dx.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const State<D2> si = at(2 + i);
-        r.zv.dx[i] = si.z.d.v, r.h.dx[i] = si.h.d.v, r.s.dx[i] = si.s.d.v, r.cp.dx[i] = si.h.d.d;
+    if (derivatives) {
+        const State<D2> sp = at(1);
+        r.zv.dP = sp.z.d.v, r.h.dP = sp.h.d.v, r.s.dP = sp.s.d.v, r.cp.dP = sp.h.d.d;
+        for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) v->dx.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const State<D2> si = at(2 + i);
+            r.zv.dx[i] = si.z.d.v, r.h.dx[i] = si.h.d.v, r.s.dx[i] = si.s.d.v, r.cp.dx[i] = si.h.d.d;
+        }
+        for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) Project(v->dx, in.u, in.total);
     }
-    for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) Project(v->dx, in.u, in.total);
-    return r;
-}
-
-Value VapourCvLessCp(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
-    thread_local Seeded in;
-    in.Prepare(cs, x);
-    const size_t n = cs.size();
-    // Z by input q, the inner dual along T or along P: Z, its slope along the inner one, by q, and by
-    // both.
-    struct Slopes {
-        double z, inner, q, both;
-    };
-    auto at = [&](size_t q, bool alongP) {
-        const State<D2> s = in.At(q, T, P, alongP);
-        return Slopes{s.z.v.v, s.z.v.d, s.z.d.v, s.z.d.d};
-    };
-    const Slopes t0 = at(0, false), p0 = at(0, true);
-    const double z = t0.z, zT = t0.inner, zP = p0.inner;
-    const double num = z + T * zT, den = P * zP - z;
-    // A volume that does not fall with pressure (an absent vapour continued past where it could be):
-    // the ideal gas's relation rather than an infinite or negative heat capacity.
-    if (!(den < 0)) {
-        Value ideal{-kR, 0.0, 0.0, {}};
-        if (derivatives) ideal.dx.assign(n, 0.0);
-        return ideal;
-    }
-    Value r{kR * num * num / den, 0.0, 0.0, {}};
-    if (!derivatives) return r;
-    auto by = [&](const Slopes& st, const Slopes& sp, size_t q) {
-        const double dnum = st.q + T * st.both + (q == 0 ? zT : 0.0), dden = P * sp.both - sp.q + (q == 1 ? zP : 0.0);
-        return kR * num * (2.0 * dnum * den - num * dden) / (den * den);
-    };
-    r.dT = by(t0, p0, 0);
-    r.dP = by(at(1, false), at(1, true), 1);
-    r.dx.resize(n);
-    for (size_t i = 0; i < n; ++i) r.dx[i] = by(at(2 + i, false), at(2 + i, true), 2 + i);
-    Project(r.dx, in.u, in.total);
+    if (cvLessCp) *cvLessCp = less.Result(in.u, in.total);
     return r;
 }
 

@@ -28,16 +28,15 @@ namespace jqp {
 
 // The departures of the vapour of fractions x (normalised inside) from the ideal gas, with their
 // derivatives by T, P and x as given (the convention of Weighted, mixtures.h); with `derivatives`
-// false only the values are set.
+// false only the values are set. With `cvLessCp`, also Cv - Cp into it, R (Z + T dZ/dT)^2 / (P dZ/dP
+// - Z) (the ideal gas's -R where the volume does not fall with P), with the same derivatives: each
+// needs Z's second derivatives, those along T the departures' own.
 struct Departure {
     double z = 1.0;
     Value zv, h, s, cp;   // zv: Z with its derivatives
 };
-Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
-
-// Cv - Cp of the vapour of fractions x: R (Z + T dZ/dT)^2 / (P dZ/dP - Z), -R for the ideal gas, with its
-// derivatives by T, P and x as given (each needs Z's second derivatives).
-Value VapourCvLessCp(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true,
+                          Value* cvLessCp = nullptr);
 
 // ln phi_i of each component in the vapour u = y / sum y at T, P, and, with `derivatives`, d ln phi_i
 // / dT at dT[i], / dP at dP[i], / dy_k (y as given) at dy[i * n + k].
