@@ -406,8 +406,30 @@ bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& column
     return true;
 }
 
+// A pass looks at its progress every few iterations; it has stalled when the largest scaled
+// residual of its last two looks is not below half the best before them: Newton near a solution
+// gains digits each step, and one that crawls at that rate would take past any wait to arrive.
+constexpr long kLookEvery = 10;
+constexpr size_t kStallLooks = 2;
+constexpr double kProgress = 0.5;
+constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
+
+bool Stalled(const std::vector<double>& looks) {
+    if (looks.size() <= kStallLooks) return false;
+    const auto recent = looks.end() - std::ptrdiff_t(kStallLooks);
+    return *std::min_element(recent, looks.end()) > kProgress * *std::min_element(looks.begin(), recent);
+}
+
+// Where a pass stalled: its iterations, and the largest scaled residual and its row there.
+struct Stall {
+    long iterations = 0;
+    double residualNorm = NAN;
+    int32_t worst = -1;
+};
+
 // How one problem's solve ended.
 struct Outcome {
+    std::optional<Stall> stalled;   // the last pass that ended for want of progress
     bool solved = false;
     int flag = 0;              // KINSOL's last word
     bool evaluated = false;    // the residuals at the end could be evaluated
@@ -451,6 +473,20 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
     // the three-phase flashes); they are judged scaled.
     std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
 
+    // Judged on the scaled residuals at the point a pass ended on, whatever KINSOL and its line search
+    // say: a point where every one is within the tolerance is a solution.
+    auto judge = [&] {
+        p.ToX(u.data());
+        size_t at = 0;
+        out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
+        if (out.evaluated && !f.empty()) {
+            out.worst = p.rows[at];
+        } else {
+            out.residualNorm = out.evaluated ? 0.0 : NAN;
+        }
+        return out.evaluated && out.residualNorm <= settings.tolerance;
+    };
+
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
         Solver solver(context);
@@ -480,24 +516,29 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
             check(KINSetEtaForm(k, KIN_ETACONSTANT));   // steps as exact as a direct solve's
             check(KINSetEtaConstValue(k, 1e-9));
         }
-        const int flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
-        long iterations = 0;
-        KINGetNumNonlinSolvIters(k, &iterations);
-        out.iterations += iterations;
-        return flag;
-    };
-    // Judged on the scaled residuals at the point a pass ended on, whatever KINSOL and its line search
-    // say: a point where every one is within the tolerance is a solution.
-    auto judge = [&] {
-        p.ToX(u.data());
-        size_t at = 0;
-        out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
-        if (out.evaluated && !f.empty()) {
-            out.worst = p.rows[at];
-        } else {
-            out.residualNorm = out.evaluated ? 0.0 : NAN;
+        // Newton's steps a few at a time (each call goes on from where the last ended, with a fresh
+        // Jacobian as every step has): between them, a pass whose largest scaled residual has stopped
+        // falling is ended, so that a search that cannot reach the solution says so early.
+        std::vector<double> looks;   // the largest scaled residual at the pass's start and after each run
+        if (!judge() && out.evaluated) looks.push_back(out.residualNorm);
+        long done = 0;
+        int flag = 0;
+        for (;;) {
+            check(KINSetNumMaxIters(k, std::min(kLookEvery, settings.maxIterations - done)));
+            flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
+            long iterations = 0;
+            KINGetNumNonlinSolvIters(k, &iterations);
+            done += iterations;
+            out.iterations += iterations;
+            if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
+            if (judge() || !out.evaluated) break;
+            looks.push_back(out.residualNorm);
+            if (Stalled(looks)) {
+                out.stalled = {done, out.residualNorm, out.worst};
+                return kStalled;
+            }
         }
-        return out.evaluated && out.residualNorm <= settings.tolerance;
+        return flag;
     };
 
     // A start that already solves the problem needs no factorisation: the blocks before it (or
@@ -569,7 +610,11 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     std::snprintf(norm, sizeof norm, "%.3g", out.residualNorm);
     // Where the largest residual is tells the user which relation the point fails.
     const std::string where = out.worst >= 0 ? " (" + system.RowName(size_t(out.worst)) + ")" : "";
-    throw SolveFailure(std::string("no convergence: ") + (out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(out.flag)) +
+    const std::string why = out.flag == kStalled ? "the search stalled, its largest scaled residual not halved in " +
+                                                       std::to_string(kStallLooks * kLookEvery) + " iterations"
+                          : out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL)
+                                          : Why(out.flag);
+    throw SolveFailure(std::string("no convergence: ") + why +
                        " after " + std::to_string(iterations) + (iterations == 1 ? " iteration" : " iterations") +
                        ", largest scaled residual " + norm + where);
 }
