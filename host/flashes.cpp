@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -25,6 +26,8 @@ constexpr const char* kStartBasis = "Procedure";
 // Where a flash has no such basis, the property mode whose fit splits its feed (the liquid-liquid
 // and liquid-water splits' local models: the routine fits them to its own split of the feed).
 constexpr const char* kSplittingMode = "Local";
+// 0 C in K: the routines' temperatures are in C.
+constexpr double kZeroCelsius = 273.15;
 
 bool Is(const char* value, const char* literal) { return value && KWValue::CompareCI(value, literal) == 0; }
 
@@ -85,16 +88,19 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
     }
     case FlashKind::RoutineFlash: break;
     }
-    // The routine's flash at the specification: at T where T is given, else from H (its PH flash, so
-    // that the start lies at the T the routines' enthalpy gives, not at a root beyond where their
-    // enthalpy turns back) or from the required VF (its PV flash: a three-phase dew or bubble point
-    // from the three-phase routine).
+    // The routine's flash at the specification: at T and P where both are given, else from H (its PH
+    // flash, so that the start lies at the T the routines' enthalpy gives, not at a root beyond where
+    // their enthalpy turns back) or from the required VF (its PV flash: a three-phase dew or bubble
+    // point from the three-phase routine; its TV flash where T is given and P is not, the pressure
+    // at which the feed parts so, where a T-P flash from the type's own P finds one phase and no slope).
     const QX_REALVARIABLE* t = RealAt(model, "T");
-    const bool byT = !t || Given(t);
-    const QX_REALVARIABLE *h = byT ? nullptr : GivenAt(model, "H"), *vfr = byT || h ? nullptr : GivenAt(model, "VFR");
+    const bool byT = !t || Given(t), byTV = byT && t && RealAt(model, "P") && !GivenAt(model, "P");
+    const QX_REALVARIABLE *h = byT ? nullptr : GivenAt(model, "H"),
+                          *vfr = (byT && !byTV) || h ? nullptr : GivenAt(model, "VFR");
     FlashStart start{basis, kStartBasis};
     if (h && Offers(*basis, "ProcedurePH")) start = {basis, "ProcedurePH", false, h, "H"};
-    else if (vfr && Offers(*basis, "ProcedurePV")) start = {basis, "ProcedurePV", false, vfr, "VF"};
+    else if (vfr && !byT && Offers(*basis, "ProcedurePV")) start = {basis, "ProcedurePV", false, vfr, "VF"};
+    else if (vfr && byTV && Offers(*basis, "ProcedureTV")) start = {basis, "ProcedureTV", false, vfr, "VF"};
     // The routine's flash is the model's own: written as it is, from the specification.
     if (Is(basis->v(), start.value)) return start.given ? std::optional(FlashStart{nullptr, nullptr, false, start.given, start.seeded}) : std::nullopt;
     if (Offers(*basis, start.value)) return start;
@@ -291,6 +297,7 @@ const RoutineFlashCall kTwoPhaseFlashes[] = {
     {"Procedure", "KW55IF_jqi2fe", {"T", "P", "Z[]"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
     {"ProcedurePH", "KW55IF_jqi2ph", {"P", "H", "Z[]"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
     {"ProcedurePV", "KW55IF_jqi2pv", {"P", "VF", "Z[]"}, {"T", "Y[]", "X[]", "HV", "HL"}},
+    {"ProcedureTV", "KW55IF_jqi2tv", {"T", "VF", "Z[]"}, {"P", "Y[]", "X[]", "HV", "HL"}},
 };
 // The three-phase flashes call the key-component forms; the free-water flashes the plain ones.
 const RoutineFlashCall kThreePhaseFlashes[] = {
@@ -300,11 +307,14 @@ const RoutineFlashCall kThreePhaseFlashes[] = {
      {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
     {"ProcedurePV", "KW55IF_jqi3pvkc", {"P", "VF", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
      {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedureTV", "KW55IF_jqi3tvkc", {"T", "VF", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
+     {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
 };
 const RoutineFlashCall kFreeWaterFlashes[] = {
     {"Procedure", "KW55IF_jqi3fh", {"T", "P", "Z[]", "RIGOR$"}, {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
     {"ProcedurePH", "KW55IF_jqi3ph", {"P", "H", "Z[]", "RIGOR$"}, {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
     {"ProcedurePV", "KW55IF_jqi3pv", {"P", "VF", "Z[]", "RIGOR$"}, {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedureTV", "KW55IF_jqi3tv", {"T", "VF", "Z[]", "RIGOR$"}, {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
 };
 // A text in the routines' work array: 40 blank-padded bytes.
 constexpr size_t kTextWords = 5;
@@ -484,11 +494,12 @@ double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, const 
 // puts it; then each of the model's calls whose every input is known answers, and each equation left
 // with one unknown takes a Newton step on it (the phase fractions, the mixture's enthalpy), twice
 // over. A refusal of the routine leaves the values as they were; missing: why, when it was not found.
-void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSystem& system, const Rows& rows,
+// True when the routine's answer was put in.
+bool StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSystem& system, const Rows& rows,
                        const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
                        int32_t seeded, std::string& missing) {
     const std::optional<std::vector<double>> answer = CallTheRoutine(model, s, missing);
-    if (!answer) return;
+    if (!answer) return false;
     std::unordered_map<const QX_REALVARIABLE*, int32_t> columnOf;
     for (int32_t c : columns) columnOf.emplace(&system.Unknown(size_t(c)), c);
     std::vector<char> given(system.Columns(), 0);
@@ -536,14 +547,45 @@ void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSyste
             if (!std::all_of(pattern.begin(), pattern.end(), [&](const auto& e) { return e.first == o.column || given[size_t(e.first)]; }))
                 continue;
             double f = 0.0;
-            if (!system.Residual(size_t(o.row), f)) return;
+            if (!system.Residual(size_t(o.row), f)) return true;
             answered.push_back(o.column);
             values.push_back(system.Unknown(size_t(o.column)).v() - f);
         }
         system.SetValues(answered, values.data());
         for (int32_t c : answered) given[size_t(c)] = 1;
-        if (!StepTheOneUnknownRows(system, rows, given)) return;
+        if (!StepTheOneUnknownRows(system, rows, given)) return true;
     }
+    return true;
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+// Where the model's own basis is a P-H routine's and T is given, the state its T-P flash started on
+// is that basis's only where the P-H routine, at the state's enthalpy, gives T back. The routines'
+// enthalpy may turn back with T (a cold dense liquid's above that of a warmer two-phase mixture), and
+// their P-H flash then finds the other state of that enthalpy: no H puts that basis at the given T
+// on the state every other basis finds. Why, in the state's terms, or "".
+std::string OutOfReach(QX_ModelType& model, const FlashStart& start) {
+    QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
+    if (!start.member || start.member != basis || !Is(start.value, kStartBasis) || !Is(basis->v(), "ProcedurePH")) return "";
+    const std::optional<RoutineStart> ph = RoutineStartOf(model, FlashStart{basis, "ProcedurePH"});
+    const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P"), *h = RealAt(model, "H"), *vf = RealAt(model, "VF");
+    if (!ph || !t || !p || !h) return "";
+    std::string missing;
+    const std::optional<std::vector<double>> answer = CallTheRoutine(model, *ph, missing);
+    if (!answer) return "";
+    const double found = ScalarOf(*ph, *answer, "T");
+    // The T-P flash's T comes back to the P-H flash's resolution (adjacent doubles) where it is that state.
+    if (!(std::fabs(found - t->v()) > 1e-7 * (kZeroCelsius + std::fabs(t->v())))) return "";
+    return "T " + Number(t->v()) + " at P " + Number(p->v()) + " is out of reach of ProcedurePH: the state there (VF " +
+           Number(vf ? vf->v() : NAN) + ", H " + Number(h->v()) + ") has the enthalpy of another, at T " + Number(found) +
+           " (VF " + Number(ScalarOf(*ph, *answer, "VF")) +
+           "), where the routines' P-H flash puts it (their enthalpy turns back with T here); "
+           "the Procedure and Equation bases reach it";
 }
 
 }  // namespace
@@ -617,7 +659,8 @@ bool StartsOnTheSystem(const std::vector<TreeModel>& tree) {
 }
 
 void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
-                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes) {
+                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes,
+                             std::vector<std::string>& cannot) {
     std::vector<Rows> parts(tree.size());
     for (size_t p = 0; p < parts.size(); ++p) parts[p].part = p;
     for (size_t r = 0; r < system.Rows(); ++r)
@@ -630,9 +673,11 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
         const int32_t seededColumn = Seed(system, columns, *tree[k].model, *start);
         if (const std::optional<RoutineStart> routine = RoutineStartOf(*tree[k].model, *start)) {
             std::string missing;
-            StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing);
-            if (!missing.empty())
-                notes.push_back((tree[k].path.empty() ? "" : tree[k].path + ": ") + "not started on its routine's answer: " + missing);
+            const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
+            if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
+                if (std::string why = OutOfReach(*tree[k].model, *start); !why.empty()) cannot.push_back(at + why);
+            }
+            if (!missing.empty()) notes.push_back(at + "not started on its routine's answer: " + missing);
         } else
             TakeTheRoutinesAnswers(system, parts[k], {}, seededColumn);   // a refusal leaves Newton the values it reached
     }

@@ -59,9 +59,16 @@ private:
     std::vector<std::pair<QX_REALVARIABLE*, double>> m_typeStart;   // what the routines' answers replaced
     std::string m_missing;   // what the property routines need that the run does not give
     std::vector<std::string> m_startNotes;   // why a flash did not start on its routine's answer
+    std::vector<std::string> m_outOfReach;   // why a flash's basis cannot reach the state its start found
 };
 
 inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
+    // Newton on a basis that cannot reach the state would search until it gave up.
+    if (!m_outOfReach.empty()) {
+        std::string why = m_outOfReach.front();
+        for (size_t k = 1; k < m_outOfReach.size(); ++k) why += "; " + m_outOfReach[k];
+        throw SolveFailure(why);
+    }
     std::string first;
     try {
         return host::Solve(System(), settings);
