@@ -564,28 +564,35 @@ std::string Number(double v) {
     return text;
 }
 
-// Where the model's own basis is a P-H routine's and T is given, the state its T-P flash started on
-// is that basis's only where the P-H routine, at the state's enthalpy, gives T back. The routines'
-// enthalpy may turn back with T (a cold dense liquid's above that of a warmer two-phase mixture), and
-// their P-H flash then finds the other state of that enthalpy: no H puts that basis at the given T
-// on the state every other basis finds. Why, in the state's terms, or "".
+// Where the model's own basis is a P-H routine's and its start another routine's (T-P, P-VF, T-VF),
+// the state that start found is that basis's only where the P-H routine, at the state's enthalpy,
+// gives its T and VF back. The routines' enthalpy may turn back with T (a cold dense liquid's above
+// that of a warmer two-phase mixture, a vapour's below its liquid's near the critical point), and
+// their P-H flash then finds another state of that enthalpy, or none: Newton on that basis cannot
+// reach the state every other basis finds. Why, in the state's terms, or "".
 std::string OutOfReach(QX_ModelType& model, const FlashStart& start) {
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
-    if (!start.member || start.member != basis || !Is(start.value, kStartBasis) || !Is(basis->v(), "ProcedurePH")) return "";
+    if (!start.member || start.member != basis || !Is(basis->v(), "ProcedurePH") || Is(start.value, "ProcedurePH")) return "";
     const std::optional<RoutineStart> ph = RoutineStartOf(model, FlashStart{basis, "ProcedurePH"});
     const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P"), *h = RealAt(model, "H"), *vf = RealAt(model, "VF");
-    if (!ph || !t || !p || !h) return "";
+    if (!ph || !t || !p || !h || !vf) return "";
     std::string missing;
     const std::optional<std::vector<double>> answer = CallTheRoutine(model, *ph, missing);
-    if (!answer) return "";
-    const double found = ScalarOf(*ph, *answer, "T");
-    // The T-P flash's T comes back to the P-H flash's resolution (adjacent doubles) where it is that state.
-    if (!(std::fabs(found - t->v()) > 1e-7 * (kZeroCelsius + std::fabs(t->v())))) return "";
-    return "T " + Number(t->v()) + " at P " + Number(p->v()) + " is out of reach of ProcedurePH: the state there (VF " +
-           Number(vf ? vf->v() : NAN) + ", H " + Number(h->v()) + ") has the enthalpy of another, at T " + Number(found) +
-           " (VF " + Number(ScalarOf(*ph, *answer, "VF")) +
-           "), where the routines' P-H flash puts it (their enthalpy turns back with T here); "
-           "the Procedure and Equation bases reach it";
+    if (!missing.empty()) return "";
+    // The specification, as the start's routine took it.
+    const std::string given = Is(start.value, "ProcedurePV")   ? "VF " + Number(vf->v()) + " at P " + Number(p->v())
+                              : Is(start.value, "ProcedureTV") ? "VF " + Number(vf->v()) + " at T " + Number(t->v())
+                                                               : "T " + Number(t->v()) + " at P " + Number(p->v());
+    const std::string state = "the state there (T " + Number(t->v()) + ", P " + Number(p->v()) + ", VF " + Number(vf->v()) +
+                              ", H " + Number(h->v()) + ")";
+    const std::string others = "; the other bases do not pass through that flash";
+    if (!answer) return given + " is out of reach of ProcedurePH: the routines' P-H flash refuses the enthalpy of " + state + others;
+    const double found = ScalarOf(*ph, *answer, "T"), phaseFraction = ScalarOf(*ph, *answer, "VF");
+    // The state comes back to the P-H flash's resolution (adjacent doubles of T) where it is that state.
+    if (!(std::fabs(found - t->v()) > 1e-7 * (kZeroCelsius + std::fabs(t->v())) || std::fabs(phaseFraction - vf->v()) > 1e-6))
+        return "";
+    return given + " is out of reach of ProcedurePH: " + state + " has the enthalpy of another, at T " + Number(found) + " (VF " +
+           Number(phaseFraction) + "), where the routines' P-H flash puts it (their enthalpy turns back with T here)" + others;
 }
 
 }  // namespace
