@@ -36,6 +36,7 @@
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -49,6 +50,8 @@
 namespace host {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr double kUnbounded = 1e19;   // a bound at or beyond this is none
 constexpr double kNearBound = 1e3;    // a bound beyond this many times a value's size bounds its steps not
@@ -407,10 +410,11 @@ bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& column
 }
 
 // A pass looks at its progress every few iterations; it has stalled when the largest scaled
-// residual of its last two looks is not below half the best before them: Newton near a solution
-// gains digits each step, and one that crawls at that rate would take past any wait to arrive.
+// residual at its last look is not below half the best before it. A cheap crawl may yet
+// break through (a three-phase flash's 80 steps on one residual), so a pass is ended for it only
+// once the solve has run past its patience: an expensive one would take past any wait to arrive.
 constexpr long kLookEvery = 10;
-constexpr size_t kStallLooks = 2;
+constexpr size_t kStallLooks = 1;
 constexpr double kProgress = 0.5;
 constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
 
@@ -442,7 +446,7 @@ struct Outcome {
 
 // Solves the problem from the unknowns' current values; on success they hold the solution, otherwise
 // the values it started from.
-Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
+Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
     const size_t n = p.columns.size();
     Outcome out;
     std::vector<double> start(n), f(p.rows.size());
@@ -533,7 +537,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
             if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
             if (judge() || !out.evaluated) break;
             looks.push_back(out.residualNorm);
-            if (Stalled(looks)) {
+            if (Clock::now() - began > std::chrono::duration<double>(settings.patience) && Stalled(looks)) {
                 out.stalled = {done, out.residualNorm, out.worst};
                 return kStalled;
             }
@@ -582,8 +586,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
 
 // The same; where the Jacobian is singular at the start (two phases of one composition, where the
 // split is undetermined), once more from a neighbouring point where it is not.
-Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
-    Outcome out = Attempt(context, p, settings);
+Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
+    Outcome out = Attempt(context, p, settings, began);
     if (out.solved || out.flag != KIN_LSETUP_FAIL) return out;
     const size_t n = p.columns.size();
     std::vector<double> start(n), moved(n);
@@ -595,7 +599,7 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     }
     p.system.SetValues(p.columns, moved.data());
     const long before = out.iterations;
-    out = Attempt(context, p, settings);
+    out = Attempt(context, p, settings, began);
     out.iterations += before;
     if (!out.solved) p.system.SetValues(p.columns, start.data());
     return out;
@@ -638,7 +642,7 @@ constexpr double kSettled = 1e-9;   // relative change of every unknown over a r
 // their routines' values, Newton solves the rest with them held, and the fits are refitted at the
 // point it found, round after round, until a round moves nothing.
 SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, const std::vector<EquationSystem::Torn>& torn,
-                      SUNContext context, std::vector<double>& zeros, std::vector<int32_t>& local) {
+                      SUNContext context, std::vector<double>& zeros, std::vector<int32_t>& local, Clock::time_point began) {
     const size_t n = system.Columns();
     std::vector<bool> tornRow(n, false), tornColumn(n, false);
     for (const EquationSystem::Torn& t : torn) tornRow[size_t(t.row)] = tornColumn[size_t(t.column)] = true;
@@ -669,7 +673,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
                 if (!tornColumn[size_t(column)]) c.push_back(column);
             if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
             Problem block(system, r, c, zeros, local);
-            const Outcome solved = Newton(context, block, settings);
+            const Outcome solved = Newton(context, block, settings, began);
             result.blockIterations += solved.iterations;
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
@@ -677,7 +681,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         // The rest is made after each round's blocks, whose problems are gone by then: the largest
         // block's and the rest's never live together.
         std::optional<Problem> rest(std::in_place, system, rows, columns, zeros, local);
-        const Outcome out = Newton(context, *rest, settings);
+        const Outcome out = Newton(context, *rest, settings, began);
         rest.reset();
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
@@ -704,6 +708,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
 bool CanSolve() { return true; }
 
 SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+    const Clock::time_point began = Clock::now();
     const size_t n = system.Columns();
     if (system.Rows() != n) throw SolveFailure("the system is not square");
     SolveResult result;
@@ -718,13 +723,13 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     std::vector<int32_t> local(n, -1);
 
     const std::vector<EquationSystem::Torn> torn = system.TornRows();
-    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, zeros, local);
+    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, zeros, local, began);
 
     // The blocks in order; one that fails keeps its values, and the whole system goes on from them.
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
         Problem block(system, b.rows, b.columns, zeros, local);
-        const Outcome out = Newton(context.context, block, settings);
+        const Outcome out = Newton(context.context, block, settings, began);
         result.blockIterations += out.iterations;
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         ++result.blocks;
@@ -733,7 +738,7 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     std::vector<int32_t> all(n);
     std::iota(all.begin(), all.end(), 0);
     Problem whole(system, all, all, zeros, local);
-    const Outcome out = Newton(context.context, whole, settings);
+    const Outcome out = Newton(context.context, whole, settings, began);
     result.iterations = out.iterations;
     result.residualNorm = out.residualNorm;
     result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
