@@ -1,0 +1,147 @@
+// Every flash basis a type offers on one state: where the Equation basis converges, another basis
+// lands on the same state from the same start, or refuses saying, in the state's terms, why it cannot.
+// The reference is the Equation basis's own solve of the row's specification, run beside it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver.h"
+
+namespace {
+
+using json = nlohmann::json;
+using host_test::Hosts;
+using host_test::Result;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Mixture {
+    std::vector<std::string> components;
+    std::vector<double> z;
+};
+const Mixture kNaturalGas{{"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"}, {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
+const Mixture kPropaneButane{{"PROPANE", "N-BUTANE"}, {0.5, 0.5}};
+const Mixture kCarbonDioxide{{"CO2"}, {1.0}};
+
+std::string Text(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// One row: a flash of a type on a basis at a specification (the variables fixed; those named free
+// are freed), and what it must give: the refusal's words, or (none given) the Equation basis's values
+// of the variables compared.
+struct Row {
+    std::string type;
+    const Mixture* mixture;
+    std::string basis;
+    std::vector<std::pair<std::string, double>> fixed;
+    std::vector<std::string> freed;
+    std::vector<std::string> refusal;
+    std::vector<std::string> compared;
+
+    std::vector<std::string> Args(const std::string& onBasis) const {
+        std::string list;
+        for (const std::string& c : mixture->components) list += (list.empty() ? "" : ",") + c;
+        std::vector<std::string> args = {"solve", type, "--components", list, "--set", "FLASHBASIS=" + onBasis};
+        for (size_t k = 0; k < mixture->components.size(); ++k) {
+            const std::string z = "Z(\"" + mixture->components[k] + "\")";
+            args.insert(args.end(), {"--set", z + ".SPEC=4", "--set", z + "=" + Text(mixture->z[k])});
+        }
+        for (const std::string& v : freed) args.insert(args.end(), {"--set", v + ".SPEC=0"});
+        for (const auto& [v, value] : fixed) args.insert(args.end(), {"--set", v + ".SPEC=4", "--set", v + "=" + Text(value)});
+        args.push_back("--json");
+        return args;
+    }
+    std::string Name() const {
+        std::string name = type + " on " + basis + " at";
+        for (const auto& [v, value] : fixed) name += " " + v + " " + Text(value);
+        return name;
+    }
+};
+
+double Value(const json& solved, const std::string& path) {
+    const json& values = solved["values"];
+    return values.contains(path) ? values[path].get<double>() : NAN;
+}
+
+void Check(const std::vector<Row>& rows) {
+    std::vector<std::vector<std::string>> runs;
+    for (const Row& r : rows) {
+        runs.push_back(r.Args("Equation"));
+        runs.push_back(r.Args(r.basis));
+    }
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row& row = rows[k];
+        SCOPED_TRACE(row.Name());
+        const Result &reference = results[2 * k], &on = results[2 * k + 1];
+        ASSERT_EQ(reference.status, 0) << "the Equation basis: " << reference.err;
+        const json equation = json::parse(reference.out);
+        if (!row.refusal.empty()) {
+            EXPECT_EQ(on.status, 3) << on.out;
+            for (const std::string& words : row.refusal) EXPECT_THAT(on.err, HasSubstr(words));
+            // The state's terms come first: no routine's name leads the line.
+            EXPECT_THAT(on.err, Not(HasSubstr("procedure ")));
+            continue;
+        }
+        ASSERT_EQ(on.status, 0) << on.err;
+        const json solved = json::parse(on.out);
+        EXPECT_LE(solved["residualNorm"].get<double>(), 1e-10);
+        for (const std::string& v : row.compared) {
+            const double expected = Value(equation, v);
+            ASSERT_FALSE(std::isnan(expected)) << v << " is not an unknown of the Equation basis's solution";
+            EXPECT_NEAR(Value(solved, v), expected, 1e-6 * std::max(1.0, std::fabs(expected))) << v;
+        }
+    }
+}
+
+// With T and the required VF given and P free, each basis starts where the routines' T-VF flash
+// parts the feed: a T-P flash from the type's own P found one phase, where VF has no slope in P.
+TEST(HostSolveBases, TAndVfGivenLandEveryBasisOnTheEquationBasissPressure) {
+    std::vector<Row> rows;
+    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        rows.push_back({"PROPS_FLASH2", &kPropaneButane, basis, {{"T", 27.0}, {"VFR", 0.5}}, {"P"}, {}, {"P", "H"}});
+    // Natural gas half condensed at -80 C, and its dew side.
+    for (const char* basis : {"Procedure", "ProcedurePH", "ProcedureTV"})
+        for (const double vfr : {0.5, 0.9})
+            rows.push_back({"PROPS_FLASH2", &kNaturalGas, basis, {{"T", -80.0}, {"VFR", vfr}}, {"P"}, {}, {"P", "H"}});
+    Check(rows);
+}
+
+// The routines' enthalpy turns back with T in places (natural gas's cold dense liquid above its
+// warmer two-phase mixture at 60-80 bar, CO2's vapour below its liquid at 73 bar): their P-H flash puts
+// such a state's enthalpy at another state, so no H puts ProcedurePH on it. The basis says so at once,
+// naming the other state; where the enthalpy does not turn back it lands where the Equation basis does.
+TEST(HostSolveBases, APhBasisThatCannotReachTheStateSaysWhereItsFlashPutsIt) {
+    const std::vector<std::string> outOfReach = {"is out of reach of ProcedurePH", "has the enthalpy of another, at T "};
+    auto reach = [&](std::vector<std::string> words, const std::vector<std::string>& more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    const std::vector<Row> rows = {
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -80.0}, {"P", 60.0}}, {}, reach(outOfReach, {"T -80 at P 60", "T -60.41"}), {}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 70.0}}, {}, reach(outOfReach, {"T -60 at P 70"}), {}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 80.0}}, {}, reach(outOfReach, {"T -60 at P 80"}), {}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -40.0}, {"P", 60.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -100.0}, {"P", 80.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", 25.0}, {"P", 80.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 31.0}, {"P", 73.0}}, {}, reach(outOfReach, {"T 31 at P 73"}), {}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"P", 73.0}, {"VFR", 0.5}}, {"T"}, reach(outOfReach, {"VF 0.5 at P 73"}), {}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 30.0}, {"VFR", 1.0}}, {"P"}, reach(outOfReach, {"VF 1 at T 30"}), {}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 25.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 40.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"H", -0.3985}, {"P", 73.0}}, {"T"}, {}, {"T", "VF"}},
+    };
+    Check(rows);
+}
+
+}  // namespace
