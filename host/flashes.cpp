@@ -316,10 +316,30 @@ const RoutineFlashCall kFreeWaterFlashes[] = {
     {"ProcedurePV", "KW55IF_jqi3pv", {"P", "VF", "Z[]", "RIGOR$"}, {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
     {"ProcedureTV", "KW55IF_jqi3tv", {"T", "VF", "Z[]", "RIGOR$"}, {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
 };
+// The polymer forms of both take the polymer's attributes after Z: its zeroth moment, its segments'
+// values (over SEGMENTS) and its second moment, where the plain ones take RIGOR and the key texts.
+const RoutineFlashCall kPolymerTwoPhaseFlashes[] = {
+    {"Procedure", "KW55IF_jqipfl2", {"T", "P", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
+    {"ProcedurePH", "KW55IF_jqip2ph", {"P", "H", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
+    {"ProcedurePV", "KW55IF_jqip2pv", {"P", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"T", "Y[]", "X[]", "HV", "HL"}},
+    {"ProcedureTV", "KW55IF_jqip2tv", {"T", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"P", "Y[]", "X[]", "HV", "HL"}},
+};
+const RoutineFlashCall kPolymerThreePhaseFlashes[] = {
+    {"Procedure", "KW55IF_jqipfl3", {"T", "P", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
+     {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedurePH", "KW55IF_jqip3ph", {"P", "H", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
+     {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedurePV", "KW55IF_jqip3pv", {"P", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
+     {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedureTV", "KW55IF_jqip3tv", {"T", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
+     {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+};
 // A text in the routines' work array: 40 blank-padded bytes.
 constexpr size_t kTextWords = 5;
 
 bool PerComponent(const char* argument) { return std::strchr(argument, '[') != nullptr; }
+bool OverASet(const char* argument) { return std::strchr(argument, '<') != nullptr; }
+bool IsArray(const char* argument) { return PerComponent(argument) || OverASet(argument); }
 bool IsTextMember(const char* argument) { return std::strchr(argument, '$') != nullptr; }
 bool KeyTexts(const char* argument) { return std::strchr(argument, '{') != nullptr; }
 bool IsText(const char* argument) { return IsTextMember(argument) || KeyTexts(argument); }
@@ -350,6 +370,23 @@ std::optional<std::vector<std::string>> TextsOf(QX_ModelType& model, const char*
 // The variables of one argument of the routine's call: the member's, or its elements' in the order
 // of the components; none when the model lacks one.
 std::vector<QX_REALVARIABLE*> ArgumentOf(QX_ModelType& model, const char* name, const std::vector<KWValue::Member>& components) {
+    if (OverASet(name)) {
+        // Its elements in the order of the set member's keys.
+        const char* open = std::strchr(name, '<');
+        const std::string member(name, size_t(open - name)), set(open + 1, std::strcspn(open + 1, ">"));
+        const auto* keys = dynamic_cast<QX_Set*>(ztv::Through(ztv::FindByPath(&model, set)));
+        const auto* array = dynamic_cast<QX_KeyedBase*>(ztv::Through(ztv::FindByPath(&model, member)));
+        if (!keys || !array) return {};
+        std::vector<QX_REALVARIABLE*> elements;
+        for (QX_StringSetIter k(keys->HostValue()); k.Next();) {
+            const QX_Key key = TextKey(k.HostText());
+            QX_Type* element = array->FindKeys(&key, 1);
+            auto* v = element ? dynamic_cast<QX_REALVARIABLE*>(ztv::Through(element)) : nullptr;
+            if (!v) return {};
+            elements.push_back(v);
+        }
+        return elements;
+    }
     if (!PerComponent(name)) {
         QX_REALVARIABLE* v = RealAt(model, name);
         return v ? std::vector<QX_REALVARIABLE*>{v} : std::vector<QX_REALVARIABLE*>{};
@@ -376,17 +413,19 @@ struct RoutineStart {
     std::vector<std::vector<std::string>> texts;
 };
 
-// Where the start's switched basis is a Procedure basis of a flash of no polymer that the routines'
-// flashes start (the two-phase, three-phase and free-water flashes): its routine's call at the
-// flash's own variables, without the model written on that basis.
+// Where the start's switched basis is a Procedure basis of a flash that the routines' flashes start
+// (the two-phase, three-phase and free-water flashes, and their polymer forms): its routine's call at
+// the flash's own variables, without the model written on that basis.
 std::optional<RoutineStart> RoutineStartOf(QX_ModelType& model, const FlashStart& start) {
     if (!start.member || start.member != TextMember(model, "FLASHBASIS")) return std::nullopt;
-    if (QX_STRINGPARAMETER* polymer = TextMember(model, "POLYMERPROP"); polymer && !Is(polymer->v(), "No")) return std::nullopt;
-    std::span<const RoutineFlashCall> flashes = kTwoPhaseFlashes;
+    const QX_STRINGPARAMETER* polymer = TextMember(model, "POLYMERPROP");
+    const bool plain = !polymer || Is(polymer->v(), "No");
+    std::span<const RoutineFlashCall> flashes = plain ? std::span<const RoutineFlashCall>(kTwoPhaseFlashes) : kPolymerTwoPhaseFlashes;
     if (ztv::FindByPath(&model, "X1")) {
         // The four-phase flash (a polymer liquid beside the two, LFP) calls no flash of the routines.
         if (ztv::FindByPath(&model, "LFP")) return std::nullopt;
-        if (ztv::FindByPath(&model, "WATERID")) flashes = kFreeWaterFlashes;
+        if (!plain) flashes = kPolymerThreePhaseFlashes;
+        else if (ztv::FindByPath(&model, "WATERID")) flashes = kFreeWaterFlashes;
         else if (ztv::FindByPath(&model, "KEYCOMPSA")) flashes = kThreePhaseFlashes;
         else return std::nullopt;
     }
@@ -450,7 +489,7 @@ std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const Rou
             }
             continue;
         }
-        if (PerComponent(name)) sizes.push_back(int64_t(s.inputs[a].size()));
+        if (IsArray(name)) sizes.push_back(int64_t(s.inputs[a].size()));
         for (const QX_REALVARIABLE* v : s.inputs[a]) words.push_back(v->v());
     }
     const size_t firstOutput = offsets.size(), firstOutputSize = sizes.size();

@@ -47,6 +47,8 @@ struct Row {
     std::vector<std::string> freed;
     std::vector<std::string> refusal;
     std::vector<std::string> compared;
+    std::vector<std::string> options = {};   // more of the run's arguments
+    int iterations = -1;                      // at most, on the whole and the blocks, where not -1
 
     std::vector<std::string> Args(const std::string& onBasis) const {
         std::string list;
@@ -58,6 +60,7 @@ struct Row {
         }
         for (const std::string& v : freed) args.insert(args.end(), {"--set", v + ".SPEC=0"});
         for (const auto& [v, value] : fixed) args.insert(args.end(), {"--set", v + ".SPEC=4", "--set", v + "=" + Text(value)});
+        args.insert(args.end(), options.begin(), options.end());
         args.push_back("--json");
         return args;
     }
@@ -96,6 +99,9 @@ void Check(const std::vector<Row>& rows) {
         ASSERT_EQ(on.status, 0) << on.err;
         const json solved = json::parse(on.out);
         EXPECT_LE(solved["residualNorm"].get<double>(), 1e-10);
+        if (row.iterations >= 0) {
+            EXPECT_LE(solved["iterations"].get<int>() + solved["blockIterations"].get<int>(), row.iterations);
+        }
         for (const std::string& v : row.compared) {
             const double expected = Value(equation, v);
             ASSERT_FALSE(std::isnan(expected)) << v << " is not an unknown of the Equation basis's solution";
@@ -141,6 +147,27 @@ TEST(HostSolveBases, APhBasisThatCannotReachTheStateSaysWhereItsFlashPutsIt) {
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 40.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"H", -0.3985}, {"P", 73.0}}, {"T"}, {}, {"T", "VF"}},
     };
+    Check(rows);
+}
+
+// The polymer flashes start as the plain ones do, on their routines' own answer (the polymer forms,
+// given the polymer's attributes): at H and at the required VF, each procedure basis lands on the
+// Equation basis's state with Newton left a step at most. Water, benzene and styrene the polymer.
+TEST(HostSolveBases, ThePolymerFlashStartsOnItsRoutinesAnswerOnEveryBasis) {
+    const Mixture polymer{{"WATER", "BENZENE", "STYRENE"}, {0.4, 0.3, 0.3}};
+    const std::vector<std::string> attributes = {
+        "--component-option", "SEGMENTS=S1,S2", "--component-option", "POLYMER=STYRENE", "--set", "POLYMERPROP=Yes",
+        "--set", "ZMOMC.SPEC=4", "--set", "ZMOMC=0.01", "--set", "SMOMC.SPEC=4", "--set", "SMOMC=10",
+        "--set", "SFLOWC(\"S1\").SPEC=4", "--set", "SFLOWC(\"S1\")=0.5", "--set", "SFLOWC(\"S2\").SPEC=4",
+        "--set", "SFLOWC(\"S2\")=0.5"};
+    std::vector<Row> rows;
+    // The state at 80 C and 1 atm on the Equation basis: about half of it vapour.
+    const double h = -0.07665975128907121, vf = 0.5326155680064686;
+    for (const char* basis : {"Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"}) {
+        rows.push_back({"PROPS_FLASH2", &polymer, basis, {{"H", h}, {"P", 1.01325}}, {"T"}, {}, {"T", "VF"}, attributes, 1});
+        rows.push_back({"PROPS_FLASH2", &polymer, basis, {{"VFR", vf}, {"P", 1.01325}}, {"T"}, {}, {"T", "H"}, attributes, 1});
+    }
+    rows.push_back({"PROPS_FLASH2", &polymer, "Procedure", {{"T", 80.0}, {"P", 1.01325}}, {}, {}, {"VF", "H"}, attributes});
     Check(rows);
 }
 
