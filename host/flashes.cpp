@@ -107,15 +107,30 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
     return std::nullopt;
 }
 
+// The rows of one model's equations in a system: those of one part, or every row.
+struct Rows {
+    static constexpr size_t kEvery = SIZE_MAX;
+    std::vector<int32_t> list;
+    size_t part = kEvery;
+    bool Has(const EquationSystem& system, size_t row) const { return part == kEvery || system.RowPart(row) == part; }
+};
+
+Rows AllRows(const EquationSystem& system) {
+    Rows rows;
+    for (size_t r = 0; r < system.Rows(); ++r) rows.list.push_back(int32_t(r));
+    return rows;
+}
+
 // The electrolyte flash starts on the liquid at its feed: ZT, where it is an unknown, its feed ZF; X
 // its true composition ZT, no vapour (VF 0), all liquid (LF 1), and the vapour the incipient one over
 // that liquid: each call row that reads the vapour's fractions and moves with one of them alone (the
 // equilibrium Y_i - K_i X_i) takes one Newton step on it; below its bubble point (sum Y <= 1) the
 // phase factors then close the flash's sums, sum Y + VFACTOR = sum X + LFACTOR, the liquid present
 // (LFACTOR 0). From the type's own start (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour
-// that boiled the brine away, or nowhere. Only unknowns move; returns, per column, whether it gave the
-// column its value.
-std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
+// that boiled the brine away, or nowhere. Only unknowns move, those of the model's rows; returns, per
+// column, whether it gave the column its value.
+std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system, const Rows& rows,
+                                       const std::vector<int32_t>& columns) {
     const size_t n = system.Columns();
     std::vector<char> set(n, 0);
     auto variable = [&](const std::string& member) { return RealAt(model, member); };
@@ -130,11 +145,12 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
     auto starts = [](const std::string& text, const std::string& with) { return text.compare(0, with.size(), with) == 0; };
     // The true composition first, where the model's balances make it an unknown: its feed's, as the
     // balances give it before any reaction has run (the type's own 1/n puts the ions at some 55 mol/kg).
-    for (size_t c = 0; c < n; ++c)
-        if (const std::string& at = ztv::PathOf(&system.Unknown(c)); starts(at, trueFeed))
-            if (const QX_REALVARIABLE* zf = variable("ZF" + at.substr(trueFeed.size() - 1))) put(c, zf->v());
+    for (const int32_t column : columns)
+        if (const std::string& at = ztv::PathOf(&system.Unknown(size_t(column))); starts(at, trueFeed))
+            if (const QX_REALVARIABLE* zf = variable("ZF" + at.substr(trueFeed.size() - 1))) put(size_t(column), zf->v());
     std::vector<char> inVapour(n, 0);
-    for (size_t c = 0; c < n; ++c) {
+    for (const int32_t column : columns) {
+        const size_t c = size_t(column);
         const QX_REALVARIABLE* u = &system.Unknown(c);
         const std::string& at = ztv::PathOf(u);
         inVapour[c] = starts(at, vapour);
@@ -144,7 +160,8 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
             if (const QX_REALVARIABLE* z = variable("ZT" + at.substr(liquid.size() - 1))) put(c, z->v());
     }
     std::vector<double> dense(n, 0.0);
-    for (size_t r = 0; r < system.Rows(); ++r) {
+    for (const int32_t row : rows.list) {
+        const size_t r = size_t(row);
         if (!system.IsCall(r)) continue;
         double value = 0.0;
         const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
@@ -160,29 +177,15 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
         if (ok && own >= 0) put(size_t(own), system.Unknown(size_t(own)).v() - value / slope);
     }
     double sumY = 0.0;
-    for (size_t c = 0; c < n; ++c)
-        if (inVapour[c]) sumY += system.Unknown(c).v();
+    for (const int32_t c : columns)
+        if (inVapour[size_t(c)]) sumY += system.Unknown(size_t(c)).v();
     if (sumY > 1.0) return set;
     const QX_REALVARIABLE *vfactor = variable("VFACTOR"), *lfactor = variable("LFACTOR");
-    for (size_t c = 0; c < n; ++c) {
-        if (&system.Unknown(c) == vfactor) put(c, 1.0 - sumY);
-        else if (&system.Unknown(c) == lfactor) put(c, 0.0);
+    for (const int32_t c : columns) {
+        if (&system.Unknown(size_t(c)) == vfactor) put(size_t(c), 1.0 - sumY);
+        else if (&system.Unknown(size_t(c)) == lfactor) put(size_t(c), 0.0);
     }
     return set;
-}
-
-// The rows of one model's equations in a system: those of one part, or every row.
-struct Rows {
-    static constexpr size_t kEvery = SIZE_MAX;
-    std::vector<int32_t> list;
-    size_t part = kEvery;
-    bool Has(const EquationSystem& system, size_t row) const { return part == kEvery || system.RowPart(row) == part; }
-};
-
-Rows AllRows(const EquationSystem& system) {
-    Rows rows;
-    for (size_t r = 0; r < system.Rows(); ++r) rows.list.push_back(int32_t(r));
-    return rows;
 }
 
 // The unknowns the rows read, in column order.
@@ -679,7 +682,7 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             const int32_t seededColumn = Seed(system, columns, *m.model, *start);
             if (start->fromTheFeedLiquid) {
                 // Twice: the calls then answer at the fractions the first pass's equations gave.
-                const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system);
+                const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system, rows, columns);
                 if (TakeTheRoutinesAnswers(system, rows, set)) TakeTheRoutinesAnswers(system, rows, set);
             } else {
                 TakeTheRoutinesAnswers(system, rows, {}, seededColumn);   // a refusal leaves Newton the values it reached
@@ -698,7 +701,6 @@ bool StartsOnTheSystem(const std::vector<TreeModel>& tree) {
     for (const TreeModel& m : tree) {
         const std::optional<FlashStart> start = StartOf(m, tree);
         if (!start) continue;
-        if (start->fromTheFeedLiquid) return false;
         if (start->member && !RoutineStartOf(*m.model, *start)) return false;
     }
     return true;
@@ -724,6 +726,10 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
                 if (std::string why = OutOfReach(*tree[k].model, *start); !why.empty()) cannot.push_back(at + why);
             }
             if (!missing.empty()) notes.push_back(at + "not started on its routine's answer: " + missing);
+        } else if (start->fromTheFeedLiquid) {
+            // Twice: the calls then answer at the fractions the first pass's equations gave.
+            const std::vector<char> set = StartOnTheFeedLiquid(*tree[k].model, tree[k].path, system, parts[k], columns);
+            if (TakeTheRoutinesAnswers(system, parts[k], set)) TakeTheRoutinesAnswers(system, parts[k], set);
         } else
             TakeTheRoutinesAnswers(system, parts[k], {}, seededColumn);   // a refusal leaves Newton the values it reached
     }
