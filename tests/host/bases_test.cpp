@@ -49,13 +49,14 @@ struct Row {
     std::vector<std::string> compared;
     std::vector<std::string> options = {};   // more of the run's arguments
     int iterations = -1;                      // at most, on the whole and the blocks, where not -1
+    std::string feed = "Z";                   // the array of the mixture's fractions
 
     std::vector<std::string> Args(const std::string& onBasis) const {
         std::string list;
         for (const std::string& c : mixture->components) list += (list.empty() ? "" : ",") + c;
         std::vector<std::string> args = {"solve", type, "--components", list, "--set", "FLASHBASIS=" + onBasis};
         for (size_t k = 0; k < mixture->components.size(); ++k) {
-            const std::string z = "Z(\"" + mixture->components[k] + "\")";
+            const std::string z = feed + "(\"" + mixture->components[k] + "\")";
             args.insert(args.end(), {"--set", z + ".SPEC=4", "--set", z + "=" + Text(mixture->z[k])});
         }
         for (const std::string& v : freed) args.insert(args.end(), {"--set", v + ".SPEC=0"});
@@ -168,6 +169,16 @@ TEST(HostSolveBases, ThePolymerFlashStartsOnItsRoutinesAnswerOnEveryBasis) {
         rows.push_back({"PROPS_FLASH2", &polymer, basis, {{"VFR", vf}, {"P", 1.01325}}, {"T"}, {}, {"T", "H"}, attributes, 1});
     }
     rows.push_back({"PROPS_FLASH2", &polymer, "Procedure", {{"T", 80.0}, {"P", 1.01325}}, {}, {}, {"VF", "H"}, attributes});
+    Check(rows);
+}
+
+// The electrolyte flash starts on the liquid at its feed, on the system built for the whole: brine
+// at 120 C and 1 atm boils most of its water off, the salt's ions in the rest, on every basis.
+TEST(HostSolveBases, BrineBoilsOnEveryBasisAsOnTheEquationBasis) {
+    const Mixture brine{{"WATER", "NA+", "CL-", "NACL"}, {0.9, 0.04, 0.04, 0.02}};
+    std::vector<Row> rows;
+    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        rows.push_back({"PROPS_EFLASH", &brine, basis, {{"T", 120.0}, {"P", 1.01325}}, {}, {}, {"VF", "LF"}, {}, -1, "ZT"});
     Check(rows);
 }
 
