@@ -424,6 +424,18 @@ bool Stalled(const std::vector<double>& looks) {
     return *std::min_element(recent, looks.end()) > kProgress * *std::min_element(looks.begin(), recent);
 }
 
+// Whether an unknown lies within a thousandth of its scale of one of its bounds (u its distance from
+// the one it is measured from, weights 1 / scale): there a pass that shortens steps at the bounds
+// stalls short of a solution on one, which the later passes, projecting or free, reach.
+bool NearABound(const Problem& p, const double* u, const double* weights) {
+    for (size_t k = 0; k < p.shifts.size(); ++k) {
+        const Shift& s = p.shifts[k];
+        const double near = 1e-3 / weights[k];
+        if (s.bounded && (u[k] <= near || s.width - u[k] <= near)) return true;
+    }
+    return false;
+}
+
 // Where a pass stalled: its iterations, and the largest scaled residual and its row there.
 struct Stall {
     long iterations = 0;
@@ -579,6 +591,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         }
         out.flag = flag;
         if (Unevaluated(flag) || !out.evaluated) break;
+        // The later passes differ from a stalled one only where it ended near a bound.
+        if (flag == kStalled && !NearABound(p, u.data(), uScale.data())) break;
     }
     p.system.SetValues(p.columns, start.data());
     return out;

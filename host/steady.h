@@ -2,6 +2,7 @@
 // every model it holds written, and the equation system over them all.
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,6 +71,7 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
         throw SolveFailure(why);
     }
     std::string first;
+    const auto began = std::chrono::steady_clock::now();
     try {
         return host::Solve(System(), settings);
     } catch (const SolveFailure& e) {
@@ -84,8 +86,11 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
     for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at)
         if (std::find(kept.begin(), kept.end(), at->first) == kept.end()) at->first->SetCurrentValue(at->second);
     m_typeStart.clear();
+    // The second start's patience is what the first left of it: one solve, twice started.
+    SolveSettings rest = settings;
+    rest.patience = std::max(0.0, settings.patience - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     try {
-        return host::Solve(*m_system, settings);
+        return host::Solve(*m_system, rest);
     } catch (const SolveFailure& e) {
         if (first == e.what()) throw SolveFailure(Named("from either start: " + first));
         throw SolveFailure(Named("from the flashes' routines' start: " + first + "; from the type's own start values: " + e.what()));
