@@ -138,6 +138,8 @@ TEST(HostSolveBases, APhBasisThatCannotReachTheStateSaysWhereItsFlashPutsIt) {
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -80.0}, {"P", 60.0}}, {}, reach(outOfReach, {"T -80 at P 60", "T -60.41"}), {}},
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 70.0}}, {}, reach(outOfReach, {"T -60 at P 70"}), {}},
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 80.0}}, {}, reach(outOfReach, {"T -60 at P 80"}), {}},
+        // Its bubble point at 60 bar: the state every other basis finds, named (-85.69 C came back once).
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"P", 60.0}, {"VFR", 0.0}}, {"T"}, reach(outOfReach, {"VF 0 at P 60", "T -71.64"}), {}},
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -40.0}, {"P", 60.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -100.0}, {"P", 80.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", 25.0}, {"P", 80.0}}, {}, {}, {"H", "VF"}},
