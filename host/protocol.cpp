@@ -297,9 +297,9 @@ std::string MemberName(const std::string& path) {
     return path.substr(start, std::max(end, start) - start);
 }
 
-// Free texts that the library or the routines read as component names, and those the routines read
-// as keywords, with the keywords they know: a text outside what it may be would have them answer
-// another question, with nothing said.
+// Free texts that the library or the routines read as component names, and free texts (of no type
+// with a valid set) that they read as keywords, with the keywords they know: a text outside what it
+// may be would have them answer another question, with nothing said.
 struct ReadText {
     const char* member;
     std::vector<const char*> keywords;   // empty: the text names components
@@ -309,6 +309,12 @@ const ReadText kReadTexts[] = {
     {"KEYCOMPSA", {}},            // each key component's text, as the routines take it
     {"WATERID", {}},              // the component that is free water
     {"RIGOR", {"FULL", "DECANT"}},  // the three-phase routines' split: rigorous, or free water
+    // The concentration model's basis and phase, as its typed siblings list them, and the stream's
+    // flag for the chemistry of its flash.
+    {"CBASIS", {"Activity", "Fugacity", "Mass concentration", "Mass fraction", "Molal gamma", "Molality", "Molarity",
+                "Mole fraction", "Mole gamma", "Partial pressure"}},
+    {"PHASE", {"Liquid", "Liquid1", "Liquid2", "Vapor"}},
+    {"SSIMAPP", {"Yes", "No"}},
 };
 
 const ReadText* ReadTextOf(const std::string& path) {
@@ -352,6 +358,8 @@ void CheckReadText(QX_Containable& top, const std::string& what, const SetTarget
     if (!read) return;
     const std::string member = MemberName(t.path);
     if (!read->keywords.empty()) {
+        // A member of a type with its own valid set has been checked against it.
+        if (const auto* option = dynamic_cast<const QX_STRINGPARAMETER*>(t.variable); !option || !option->Valid().members().empty()) return;
         if (std::none_of(read->keywords.begin(), read->keywords.end(), [&](const char* k) { return t.value == k; }))
             throw Failure(what + ": \"" + t.value + "\" is not a keyword of " + member + " (it may be " + Listed(read->keywords) + ")" +
                           QuotesTaken(t.value));

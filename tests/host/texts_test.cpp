@@ -86,6 +86,13 @@ TEST(HostTexts, NamesKeywordsFeedsAndJsonEndWithTheirStatusAndOneLine) {
          "--set RIGOR=SPLIT: \"SPLIT\" is not a keyword of RIGOR (it may be \"FULL\", \"DECANT\")"},
         {{"describe", "PROPS_FLASH2W", "--components", kThree, "--set", "RIGOR="}, 2, "\"\" is not a keyword of RIGOR"},
         {{"describe", "PROPS_FLASH3", "--components", kThree, "--set", "RIGOR=DECANT"}, 0, ""},
+        {{"describe", "MF2CONC", "--components", "Water,A", "--set", "CBASIS=Molal"}, 2,
+         "--set CBASIS=Molal: \"Molal\" is not a keyword of CBASIS (it may be \"Activity\", \"Fugacity\", "},
+        {{"describe", "MF2CONC", "--components", "Water,A", "--set", "PHASE=Vapour"}, 2,
+         "--set PHASE=Vapour: \"Vapour\" is not a keyword of PHASE (it may be \"Liquid\", \"Liquid1\", \"Liquid2\", \"Vapor\")"},
+        {{"describe", "MF2CONC", "--components", "Water,A", "--set", "CBASIS=Molality", "--set", "PHASE=Vapor"}, 0, ""},
+        {{"describe", "MATERIALSTREAM", "--components", kThree, "--set", "SSIMAPP=yes"}, 2,
+         "\"yes\" is not a keyword of SSIMAPP (it may be \"Yes\", \"No\")"},
         {{"describe", "PROPS_FLASH3", "--components", kThree, "--set", "FLASHBASIS=\"Procedure\""}, 2,
          "\"\"Procedure\"\" is not a valid value for FLASHBASIS (valid: \"Equation\", \"Procedure\", \"ProcedurePH\", "
          "\"ProcedurePV\", \"ProcedureTV\", \"SmoothEquation\")" + std::string(kQuotes)},
