@@ -287,6 +287,45 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const Rows& rows, const std:
     return StepTheOneUnknownRows(system, rows, given);
 }
 
+// A liquid split with H given and T free starts from its fit's split at the T where that split has
+// the enthalpy LF1 HL1 + LF2 HL2 given: from the split at the type's or the user's T, Newton on the
+// rigorous equations ended on one liquid at another T (water/benzene given the H of 60 C: one liquid
+// at 50.3 C), a split that meets H too. The secant on T, each point refitted; where it does not
+// settle, T and the split stay where they were.
+void SplitAtTheGivenEnthalpy(QX_ModelType& model, EquationSystem& system, const Rows& rows, const std::vector<int32_t>& columns) {
+    const QX_REALVARIABLE* h = GivenAt(model, "H");
+    const QX_REALVARIABLE* t = RealAt(model, "T");
+    const QX_REALVARIABLE *lf1 = RealAt(model, "LF1"), *lf2 = RealAt(model, "LF2"), *hl1 = RealAt(model, "HL1"),
+                          *hl2 = RealAt(model, "HL2");
+    if (!h || !t || !lf1 || !lf2 || !hl1 || !hl2 || Given(t)) return;
+    int32_t column = -1;
+    for (int32_t c : columns)
+        if (&system.Unknown(size_t(c)) == t) column = c;
+    if (column < 0) return;
+    auto off = [&](double at, double& by) {
+        system.SetValues({column}, &at);
+        if (!system.Refit() || !TakeTheRoutinesAnswers(system, rows)) return false;
+        by = lf1->v() * hl1->v() + lf2->v() * hl2->v() - h->v();
+        return std::isfinite(by);
+    };
+    const double from = t->v(), tolerance = 1e-12 * std::max(1.0, std::fabs(h->v()));
+    double t0 = from, g0 = 0.0, t1 = from + 5.0, g1 = 0.0;
+    bool settled = off(t0, g0) && off(t1, g1);
+    for (int step = 0; settled && std::fabs(g1) > tolerance && step < 20; ++step) {
+        if (g1 == g0) {
+            settled = false;
+            break;
+        }
+        // A step of at most 50 K: the split's enthalpy jumps where a liquid appears.
+        const double t2 = std::clamp(t1 - g1 * (t1 - t0) / (g1 - g0), t1 - 50.0, t1 + 50.0);
+        t0 = t1, g0 = g1, t1 = t2;
+        settled = off(t1, g1);
+    }
+    if (settled && std::fabs(g1) <= tolerance) return;
+    double ignored = 0.0;
+    off(from, ignored);
+}
+
 // The routines' own flash that a flash of no polymer calls on its Procedure bases, by the basis: the
 // routine, and the members it reads and gives in its arguments' order ("[]": one value per component;
 // "$": a text member; "{}": the texts of the key components, KEYCOMPSA over KEYCOMPS).
@@ -685,7 +724,9 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
                 const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system, rows, columns);
                 if (TakeTheRoutinesAnswers(system, rows, set)) TakeTheRoutinesAnswers(system, rows, set);
             } else {
-                TakeTheRoutinesAnswers(system, rows, {}, seededColumn);   // a refusal leaves Newton the values it reached
+                // A refusal leaves Newton the values it reached.
+                if (TakeTheRoutinesAnswers(system, rows, {}, seededColumn) && FlashKindOf(m, tree) == FlashKind::SplitByItsFit)
+                    SplitAtTheGivenEnthalpy(*m.model, system, rows, columns);
             }
         } catch (...) {
             restore();

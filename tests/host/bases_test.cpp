@@ -174,6 +174,48 @@ TEST(HostSolveBases, ThePolymerFlashStartsOnItsRoutinesAnswerOnEveryBasis) {
     Check(rows);
 }
 
+// A liquid split given the enthalpy of its two liquids at 60 C, from the type's start at 25 C: its
+// fit's split at the T whose split has that enthalpy starts it, and every basis and property mode
+// lands on the two liquids at 60 C (from the split at 25 C it ended on one liquid at 50.3 C, which
+// meets H too). Water and benzene half and half at 1 atm.
+TEST(HostSolveBases, ALiquidSplitGivenHLandsOnItsTwoLiquidsAtThatT) {
+    const Mixture waterBenzene{{"WATER", "BENZENE"}, {0.5, 0.5}};
+    std::vector<std::vector<std::string>> runs;
+    const Row atT{"PROPS_LLE", &waterBenzene, "Equation", {{"T", 60.0}, {"P", 1.01325}}, {}, {}, {}};
+    runs.push_back(atT.Args("Equation"));
+    const std::vector<std::string> types = {"PROPS_LLE", "PROPS_LLE_EXT"}, bases = {"Equation", "SmoothEquation", "Procedure"},
+                                   modes = {"Rigorous", "Local"};
+    std::vector<std::string> names;
+    for (const std::string& type : types)
+        for (const std::string& basis : bases)
+            for (const std::string& mode : modes) {
+                // H is put in below, once the state at 60 C is known: a placeholder here.
+                const Row row{type, &waterBenzene, basis, {{"P", 1.01325}}, {"T"}, {}, {}, {"--set", "PROPMODE=" + mode, "--set", "T=25"}};
+                runs.push_back(row.Args(basis));
+                names.push_back(type + " on " + basis + ", " + mode);
+            }
+    const Result reference = Hosts({runs.front()}).front();
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    const json two = json::parse(reference.out);
+    const double h = Value(two, "H"), lf1 = Value(two, "LF1");
+    ASSERT_GT(lf1, 0.4);
+    ASSERT_LT(lf1, 0.6);
+    runs.erase(runs.begin());
+    for (std::vector<std::string>& r : runs) {
+        r.pop_back();   // --json, back after H
+        r.insert(r.end(), {"--set", "H.SPEC=4", "--set", "H=" + Text(h), "--json"});
+    }
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t k = 0; k < results.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        ASSERT_EQ(results[k].status, 0) << results[k].err;
+        const json s = json::parse(results[k].out);
+        // The smoothed basis within its tolerance's reach.
+        EXPECT_NEAR(Value(s, "T"), 60.0, 1e-5);
+        EXPECT_NEAR(Value(s, "LF1"), lf1, 1e-7);
+    }
+}
+
 // The electrolyte flash starts on the liquid at its feed, on the system built for the whole: brine
 // at 120 C and 1 atm boils most of its water off, the salt's ions in the rest, on every basis.
 TEST(HostSolveBases, BrineBoilsOnEveryBasisAsOnTheEquationBasis) {
