@@ -102,7 +102,16 @@ public:
     int Residuals(double* residuals, int& position) override { return m_core.Residuals(residuals, position); }
     int Jacobian(double* values, int& position) override { return m_core.Jacobian(values, position); }
 
+    // Virtual in the C conventions' base only: an override there, and no virtual function over the
+    // Fortran one.
+#if defined(__clang__)
+#  pragma clang diagnostic push
+#  pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
     void InitializeCStrings() { m_core.InitializeCStrings(); }
+#if defined(__clang__)
+#  pragma clang diagnostic pop
+#endif
 
 protected:
     int32_t curElements = 0;
