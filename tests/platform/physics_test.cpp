@@ -806,6 +806,63 @@ TEST(Physics, RealVapourSecondVirialCoefficientsAsPublished) {
     }
 }
 
+// The liquid rests on the real saturated vapour: CO2's heat of vaporisation, the real vapour's H less
+// the liquid's at Psat, stays positive up to Tc and is zero there (on the ideal gas it turned negative
+// from 300 K: -4.1 MJ/kmol at 304 K); at 0 C within 5% of 230.4 kJ/kg (Span and Wagner's CO2
+// equation, tabulated). A state inside the dome at 73 bar flashed on its H returns it (it landed at
+// 42.9 C, all vapour), and liquid CO2 throttled from 73 bar and 25 C to 20 bar flashes about 0.4 of
+// itself (0.79 before; saturation enthalpies of Span and Wagner's equation give about 0.38-0.42).
+TEST(Physics, CarbonDioxideBoilsWithAPositiveHeatUpToItsCriticalPoint) {
+    const jqp::Component& co2 = Find("CO2");
+    double last = 1e300;
+    for (double T = 220.0; T < co2.tc; T += 0.25) {
+        const double h = Hvap(co2, T);
+        ASSERT_GT(h, 0.0) << T;
+        ASSERT_LT(h, last) << T;
+        last = h;
+    }
+    EXPECT_NEAR(Hvap(co2, co2.tc), 0.0, 1e-6);
+    EXPECT_NEAR(Hvap(co2, 273.15) / 44.01 / 1e3, 230.4, 0.05 * 230.4);
+    const jqp::flashing::Feed feed{{&co2}, {1.0}};
+    const std::optional<jqp::flashing::State> inside = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 73.0, 0.5);
+    ASSERT_TRUE(inside);
+    const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, 73.0, inside->H());
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->t, inside->t, 1e-6);
+    EXPECT_NEAR(back->vf, 0.5, 1e-6);
+    const std::optional<jqp::flashing::State> in = jqp::flashing::FlashTP(feed, 25.0, 73.0);
+    ASSERT_TRUE(in);
+    ASSERT_EQ(in->vf, 0.0);
+    const std::optional<jqp::flashing::State> out = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, 20.0, in->H());
+    ASSERT_TRUE(out);
+    EXPECT_NEAR(out->vf, 0.38, 0.07);
+}
+
+// Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to
+// 60 bar: the flash's H rises with T, and each state's H flashed at its P returns its T, subcooled,
+// two-phase or vapour (at 60 bar its H fell from -72.5 to -62.5 C and an H gave back a second root).
+TEST(Physics, NaturalGasEnthalpyRisesThroughItsDome) {
+    const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"),
+                                    &Find("NITROGEN")},
+                                   {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
+    for (double p : {5.0, 20.0, 40.0, 60.0}) {
+        double last = -1e300;
+        bool twoPhase = false;
+        for (double t = -160.0; t <= 40.0; t += 2.0) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
+            ASSERT_TRUE(s) << t << " C, " << p << " bar";
+            ASSERT_GT(s->H(), last) << t << " C, " << p << " bar";
+            last = s->H();
+            twoPhase = twoPhase || (s->vf > 0 && s->vf < 1);
+            const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, p, s->H());
+            ASSERT_TRUE(back) << t << " C, " << p << " bar";
+            EXPECT_NEAR(back->t, t, 1e-5) << p << " bar";
+            EXPECT_NEAR(back->vf, s->vf, 1e-6) << t << " C, " << p << " bar";
+        }
+        EXPECT_TRUE(twoPhase) << p << " bar";
+    }
+}
+
 // Hydrogen from 0 to 200 C against Lemmon, Huber and Leachman's standardized hydrogen-density equation
 // (J. Res. NIST 113, 2008, fitted to the reference equation of state for normal hydrogen): B
 // (cm3/mol, its low-pressure limit) within 1%, and Z at 100 bar within 1%. Above its inversion

@@ -1,11 +1,13 @@
 #include "thermo.h"
 
+#include "jqp/equilibrium.h"
 #include "jqp/realgas.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string>
 
 namespace properties_test {
@@ -148,6 +150,24 @@ double WatsonCp(const Pure& c, double T) {
     if (c.tb > 0 && T < c.tc) cp += c.watson * Hvap(c, T) / (c.tc - T);
     return cp;
 }
+// Watson's liquid rests on the real saturated vapour: the pure vapour's departures at p* = min(Psat,
+// Pc), held above Tc at their value there, and its pressure term from p*.
+struct Resting {
+    jqp::CurveDeparture d;
+    double p = kPref, dp = 0.0;
+};
+Resting RestingOf(const Pure& c, double T) {
+    const jqp::Component& e = jqp::Find(c.name);
+    const bool above = !(T < c.tc);
+    const std::optional<jqp::LnPsat> l = c.tb > 0 ? jqp::VapourPressure(e, above ? c.tc : T) : std::nullopt;
+    if (!l) return {};
+    const bool capped = above || !(l->v < std::log(c.pc));
+    const jqp::LnPhiSat3 curve = capped ? jqp::LnPhiSat3{std::min(l->v, std::log(c.pc)), 0, 0, 0} : jqp::LnPhiSat3{l->v, l->dT, l->dTT, 0};
+    return {jqp::DepartureAlong(e, T, curve), std::exp(curve.v), std::exp(curve.v) * curve.d1};
+}
+double RealWatsonH(const Pure& c, double T) { return WatsonH(c, T) + RestingOf(c, T).d.h; }
+double RealWatsonS(const Pure& c, double T) { return WatsonS(c, T) + RestingOf(c, T).d.s; }
+double RealWatsonCp(const Pure& c, double T) { return WatsonCp(c, T) + RestingOf(c, T).d.dh; }
 // The published liquid heat capacities: polynomials in T, or in tau = 1 - T / Tc for the light gases
 // (Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 - D^2 tau^5 / 5), within
 // [tmin, tmax]; below at their value at tmin, above Watson's, blended over the top 0.04 Tc.
@@ -180,13 +200,13 @@ double Own(const OwnCp& o, double T) {
 }
 double LiquidCp(const Pure& c, double T) {
     const OwnCp* o = Correlation(c);
-    if (!o) return WatsonCp(c, T);
+    if (!o) return RealWatsonCp(c, T) - c.vliq * RestingOf(c, T).dp;
     if (T < o->tmin) return Own(*o, o->tmin);
-    if (T >= o->tmax) return WatsonCp(c, T);
+    if (T >= o->tmax) return RealWatsonCp(c, T);
     const double from = std::max(o->tmin, o->tmax - 0.04 * c.tc);
     if (T <= from) return Own(*o, T);
     const double u = (T - from) / (o->tmax - from), s = u * u * (3 - 2 * u);
-    return (1 - s) * Own(*o, T) + s * WatsonCp(c, T);
+    return (1 - s) * Own(*o, T) + s * RealWatsonCp(c, T);
 }
 // Simpson's rule of f from a to b, in pieces between the heat capacity's breaks (where its second
 // derivative jumps).
@@ -204,21 +224,21 @@ double Simpson(const std::function<double(double)>& f, double a, double b, const
         if (brk > at && brk < hi) sum += piece(at, brk), at = brk;
     return sign * (sum + piece(at, hi));
 }
-// The liquid with a correlation: Watson's at the normal boiling point, the integrals of its heat
-// capacity elsewhere (Watson's own differences above tmax).
+// The liquid with a correlation: Watson's on the ideal gas at the normal boiling point, the integrals
+// of its heat capacity elsewhere (the real Watson's own differences above tmax).
 double PureLiquidH(const Pure& c, double T, double P) {
     const OwnCp* o = Correlation(c);
-    if (!o) return WatsonH(c, T) + c.vliq * (P - kPref);
+    if (!o) return RealWatsonH(c, T) + c.vliq * (P - RestingOf(c, T).p);
     const double top = std::min(T, o->tmax);
     const double h = WatsonH(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t); }, c.tb, top, *o, c.tc);
-    return h + (T > o->tmax ? WatsonH(c, T) - WatsonH(c, o->tmax) : 0.0) + c.vliq * (P - kPref);
+    return h + (T > o->tmax ? RealWatsonH(c, T) - RealWatsonH(c, o->tmax) : 0.0) + c.vliq * (P - kPref);
 }
 double PureLiquidS(const Pure& c, double T) {
     const OwnCp* o = Correlation(c);
-    if (!o) return WatsonS(c, T);
+    if (!o) return c.tb > 0 ? RealWatsonS(c, T) : WatsonS(c, T);
     const double top = std::min(T, o->tmax);
     const double s = WatsonS(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t) / t; }, c.tb, top, *o, c.tc);
-    return s + (T > o->tmax ? WatsonS(c, T) - WatsonS(c, o->tmax) : 0.0);
+    return s + (T > o->tmax ? RealWatsonS(c, T) - RealWatsonS(c, o->tmax) : 0.0);
 }
 }  // namespace
 

@@ -130,13 +130,32 @@ double WatsonIntegral(const Component& c, double T) {
 // the entropy that dS = Cp / T dT gives from the normal boiling point, where it is the gas's less
 // Hvap / T:
 //   S = Sg(T, Pref) - Hvap / T - J(T)
-// (by parts, the integral of (Cp_gas - dHvap/dT) / T), at Pref.
+// (by parts, the integral of (Cp_gas - dHvap/dT) / T), at Pref. With `real` (the liquid's value, but
+// for the anchor of a published heat capacity, below), it rests on the real saturated vapour rather
+// than the ideal gas: plus the cubic's departures of the pure vapour at p* = min(Psat, Pc), so that
+// the heat of vaporisation at Psat, H(vapour) - H(liquid), is Watson's (positive, 0 at Tc) and not
+// Watson's plus the vapour's departure (CO2 at 304 K: -4.1 MJ/kmol, a negative latent heat); above
+// Tc the liquid's H and S are the vapour's at p*(Tc) (Pc or the curve's end below it). dS/dT (ds) is then Cp / T plus the departure's
+// part that the Clapeyron relation of Watson's heat and the vapour curve does not hold exactly.
 struct Watson {
-    double h, s, cp, dcp;
+    double h, s, cp, dcp, ds;
+    double p = kPref, dp = 0.0, ddp = 0.0;   // the pressure it rests at, p*, and its T slopes
 };
-Watson WatsonLiquid(const Component& c, const Gas& g, double T) {
+Watson WatsonLiquid(const Component& c, const Gas& g, double T, bool real = true) {
     const Vaporisation hv = HeatOfVaporisation(c, T);
-    return {g.h - hv.h, g.s - hv.h / T - WatsonIntegral(c, T), g.cp - hv.dT, g.dcp - hv.dTT};
+    Watson w{g.h - hv.h, g.s - hv.h / T - WatsonIntegral(c, T), g.cp - hv.dT, g.dcp - hv.dTT, 0.0};
+    w.ds = w.cp / T;
+    // Above Tc held where it was at Tc: the curve extrapolated past it is no saturation.
+    const bool above = !(T < c.tc);
+    const std::optional<LnPsat> l = real && c.pc > 0 ? VapourPressure(c, above ? c.tc : T) : std::nullopt;
+    if (!l) return w;
+    const double lnPc = std::log(c.pc);
+    const LnPhiSat3 curve = l->v < lnPc && !above ? LnPhiSat3{l->v, l->dT, l->dTT, 0.0}
+                                                  : LnPhiSat3{std::fmin(l->v, lnPc), 0.0, 0.0, 0.0};
+    const CurveDeparture d = DepartureAlong(c, T, curve);
+    w.h += d.h, w.cp += d.dh, w.dcp += d.ddh, w.s += d.s, w.ds += d.ds;
+    w.p = std::exp(curve.v), w.dp = w.p * curve.d1, w.ddp = w.p * (curve.d2 + curve.d1 * curve.d1);
+    return w;
 }
 
 // The liquid heat capacity of a component with a published correlation (liquid.h), continued past the
@@ -195,7 +214,9 @@ Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l) {
     for (const Reference& e : known)
         if (e.c == &c) return e;
     const double t0 = std::fmin(std::fmax(c.tb, k.tmin), k.tmax);
-    const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0);
+    // Anchored where it was on the ideal gas: inside its range a published heat capacity holds as it
+    // stands; the real vapour enters where it hands over to Watson's liquid.
+    const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0, false);
     const auto [i0, j0] = l.Integrals(t0);
     known.push_back({&c, w0.h, i0, w0.s, j0});
     return known.back();
@@ -208,10 +229,14 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
         const Reference r = ReferenceOf(c, *k, l);
         const auto [i, j] = l.Integrals(T);
         const auto [cp, dcp] = l.Cp(T);
-        return {r.h + i - r.i0 + dp, cp, c.vliq, r.s + j - r.j0, cp / T, 0.0, cp, dcp, 0.0};
+        // Past the range S is Watson's liquid's, whose slope is its own.
+        const double sT = T > k->tmax ? WatsonLiquid(c, g, T).ds : cp / T;
+        return {r.h + i - r.i0 + dp, cp, c.vliq, r.s + j - r.j0, sT, 0.0, cp, dcp, 0.0};
     }
+    // Compressed from p*, where it rests on its vapour.
     const Watson w = WatsonLiquid(c, g, T);
-    return {w.h + dp, w.cp, c.vliq, w.s, w.cp / T, 0.0, w.cp, w.dcp, 0.0};
+    const double cp = w.cp - c.vliq * w.dp, dcp = w.dcp - c.vliq * w.ddp;
+    return {w.h + c.vliq * (P - w.p), cp, c.vliq, w.s, w.ds, 0.0, cp, dcp, 0.0};
 }
 
 Pure PureAt(const Component& c, Phase phase, double T, double P) {

@@ -461,35 +461,48 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
     return r;
 }
 
+namespace {
+// The pure vapour of c at T and P in dual numbers D, kept from call to call (each liquid model asks
+// this of every kind).
+template <class D>
+const State<D>& PureVapour(const Component& c, const D& T, const D& P, bool phi) {
+    thread_local std::vector<Constants> k(1);
+    thread_local const std::vector<D> u{D(1.0)};
+    thread_local State<D> s;
+    k[0] = ConstantsOf(c);
+    Evaluate<D>(k, T, P, u, phi, s);
+    return s;
+}
+}  // namespace
+
 LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) {
     using D1 = Dual<double>;
     using D2 = Dual<D1>;
     using D3 = Dual<D2>;
-    // Kept from call to call: each liquid model asks this of every kind.
-    thread_local std::vector<Constants> k(1);
-    thread_local const std::vector<D3> u{D3(1.0)};
-    thread_local State<D3> s;
-    k[0] = ConstantsOf(c);
     // g(T + e1 + e2 + e3) of a function whose derivatives are known: the e1, e1 e2, e1 e2 e3 parts are
     // its first three.
     auto seeded = [](double v, double d1, double d2, double d3) {
         return D3(D2(D1(v, d1), D1(d1, d2)), D2(D1(d1, d2), D1(d2, d3)));
     };
     const D3 t = seeded(T, 1.0, 0.0, 0.0), p = exp(seeded(lnPsat.v, lnPsat.d1, lnPsat.d2, lnPsat.d3));
-    Evaluate<D3>(k, t, p, u, true, s);
-    const D3& r = s.lnPhi[0];
+    const D3& r = PureVapour(c, t, p, true).lnPhi[0];
     return {r.v.v.v, r.v.v.d, r.v.d.d, r.d.d.d};
+}
+
+CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP) {
+    using D1 = Dual<double>;
+    using D2 = Dual<D1>;
+    // g(T + e1 + e2): the e1 and e1 e2 parts are its first two derivatives.
+    const D2 t(D1(T, 1.0), D1(1.0, 0.0)), p = exp(D2(D1(lnP.v, lnP.d1), D1(lnP.d1, lnP.d2)));
+    const State<D2>& s = PureVapour(c, t, p, false);
+    return {s.h.v.v, s.h.v.d, s.h.d.d, s.s.v.v, s.s.v.d};
 }
 
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat) {
     using D1 = Dual<double>;
-    thread_local std::vector<Constants> k(1);
-    thread_local const std::vector<D1> u{D1(1.0)};
-    thread_local State<D1> s;
-    k[0] = ConstantsOf(c);
     const double p = std::exp(lnPsat);
-    Evaluate<D1>(k, D1(T, 1.0), D1(p, p * dLnPsat), u, true, s);
-    return {s.lnPhi[0].v, s.lnPhi[0].d};
+    const D1& r = PureVapour(c, D1(T, 1.0), D1(p, p * dLnPsat), true).lnPhi[0];
+    return {r.v, r.d};
 }
 
 }  // namespace jqp

@@ -62,4 +62,12 @@ struct LnPhiSat3 {
 };
 LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat);
 
+// The pure vapour's departures along a pressure curve exp(lnP(T)) [Pa] (lnP's value and first two T
+// derivatives in v, d1, d2): H - H_ig with its first two total T derivatives and S - S_ig with its
+// first (the liquid below Tc rests on its saturated vapour, mixtures.cpp).
+struct CurveDeparture {
+    double h = 0.0, dh = 0.0, ddh = 0.0, s = 0.0, ds = 0.0;
+};
+CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP);
+
 }  // namespace jqp
