@@ -178,7 +178,7 @@ struct OwnHeat {
         const double own = k.At(T);
         return {own + s * (w.cp - own), k.Slope(T) + s * (w.dcp - k.Slope(T)) + ds * (w.cp - own)};
     }
-    // The integrals of Cp and of Cp / T from tmin to T.
+    // The integrals of Cp and of Cp / T from tmin to T, at most tmax (past it, LiquidAt).
     std::pair<double, double> Integrals(double T) const {
         static const Quadrature q;
         if (!(T > k.tmin)) {
@@ -194,9 +194,7 @@ struct OwnHeat {
             h += (top - a) * q.w[i] * cp;
             s += (top - a) * q.w[i] * cp / t;
         }
-        if (!(T > k.tmax)) return {h, s};
-        const Watson hi = WatsonLiquid(c, GasAt(c, T), T), lo = WatsonLiquid(c, GasAt(c, k.tmax), k.tmax);
-        return {h + hi.h - lo.h, s + hi.s - lo.s};
+        return {h, s};
     }
 };
 
@@ -205,9 +203,11 @@ struct OwnHeat {
 // has none: the volume of the densities depends on T and P.
 // H and S of a component's correlated liquid at its reference point and the integrals to it: they
 // depend on the component alone, so each thread works them out once per component.
+// Past tmax the liquid is Watson's, from the integrals to tmax (top) and Watson's liquid there (lo).
 struct Reference {
     const Component* c;
     double h, i0, s, j0;
+    double hTop, sTop, hLo, sLo;
 };
 Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l) {
     thread_local std::vector<Reference> known;
@@ -218,7 +218,9 @@ Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l) {
     // stands; the real vapour enters where it hands over to Watson's liquid.
     const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0, false);
     const auto [i0, j0] = l.Integrals(t0);
-    known.push_back({&c, w0.h, i0, w0.s, j0});
+    const auto [hTop, sTop] = l.Integrals(k.tmax);
+    const Watson lo = WatsonLiquid(c, GasAt(c, k.tmax), k.tmax);
+    known.push_back({&c, w0.h, i0, w0.s, j0, hTop, sTop, lo.h, lo.s});
     return known.back();
 }
 
@@ -227,11 +229,15 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
     if (const LiquidCp* k = OwnLiquidCp(c)) {
         const OwnHeat l{c, *k};
         const Reference r = ReferenceOf(c, *k, l);
+        if (T > k->tmax) {
+            // Watson's liquid's differences from tmax, its S with the slope of its own.
+            const Watson w = WatsonLiquid(c, g, T);
+            return {r.h + r.hTop - r.i0 + w.h - r.hLo + dp, w.cp, c.vliq, r.s + r.sTop - r.j0 + w.s - r.sLo, w.ds, 0.0,
+                    w.cp, w.dcp, 0.0};
+        }
         const auto [i, j] = l.Integrals(T);
         const auto [cp, dcp] = l.Cp(T);
-        // Past the range S is Watson's liquid's, whose slope is its own.
-        const double sT = T > k->tmax ? WatsonLiquid(c, g, T).ds : cp / T;
-        return {r.h + i - r.i0 + dp, cp, c.vliq, r.s + j - r.j0, sT, 0.0, cp, dcp, 0.0};
+        return {r.h + i - r.i0 + dp, cp, c.vliq, r.s + j - r.j0, cp / T, 0.0, cp, dcp, 0.0};
     }
     // Compressed from p*, where it rests on its vapour.
     const Watson w = WatsonLiquid(c, g, T);
