@@ -135,8 +135,9 @@ double WatsonIntegral(const Component& c, double T) {
 // than the ideal gas: plus the cubic's departures of the pure vapour at p* = min(Psat, Pc), so that
 // the heat of vaporisation at Psat, H(vapour) - H(liquid), is Watson's (positive, 0 at Tc) and not
 // Watson's plus the vapour's departure (CO2 at 304 K: -4.1 MJ/kmol, a negative latent heat); above
-// Tc the liquid's H and S are the vapour's at p*(Tc) (Pc or the curve's end below it). dS/dT (ds) is then Cp / T plus the departure's
-// part that the Clapeyron relation of Watson's heat and the vapour curve does not hold exactly.
+// Tc the liquid's H and S are the vapour's at p*(Tc) (Pc or the curve's end below it). dS/dT (ds) is
+// then Cp / T plus the part of the departure's that Watson's heat and the vapour curve, which do not
+// meet Clapeyron's relation exactly, leave over.
 struct Watson {
     double h, s, cp, dcp, ds;
     double p = kPref, dp = 0.0, ddp = 0.0;   // the pressure it rests at, p*, and its T slopes

@@ -105,9 +105,9 @@ Constants ConstantsOf(const Component& c) {
 // and hydrogen's falls so steeply past Tc that its Cv would turn negative. Hydrogen's alpha blends
 // instead into the one of its own published B: the low-pressure limit of Lemmon, Huber and Leachman's
 // standardized hydrogen-density equation (J. Res. NIST 113, 2008), B = R T (a1 x^1.325 + a2 x^1.87) /
-// 1 MPa, x = 100 K / T, a1 0.05888460, a2 -0.06136111 (within 0.5% of their reference equation's
-// from 0 to 200 C: 14.0 cm3/mol at 0 C, 14.6 at 25 C, 16.3 at 200 C; -2 at 100 K, near its Boyle
-// point). Its rise with T makes the gas warm through a throttle above its inversion temperature.
+// 1 MPa, x = 100 K / T, a1 0.05888460, a2 -0.06136111 (14.0 cm3/mol at 0 C, 14.6 at 25 C, 16.3 at
+// 200 C; -2 at 100 K, near its Boyle point). Its rise with T makes the gas warm through a throttle
+// above its inversion temperature.
 constexpr double kBlendFrom = 0.5, kBlend = 0.6, kSoft = 0.01;
 // Hydrogen's blend starts at 2 Tc and spreads over 3 Tc: its B from half Tc up would bend alpha so
 // hard that a dense fluid's Cv turns negative (at 0.95 Tc and 100 bar); by 0 C it is its own.
