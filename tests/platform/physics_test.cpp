@@ -838,6 +838,20 @@ TEST(Physics, CarbonDioxideBoilsWithAPositiveHeatUpToItsCriticalPoint) {
     EXPECT_NEAR(out->vf, 0.38, 0.07);
 }
 
+// Every component's heat of vaporisation against its real vapour stays positive from half Tc to Tc
+// and vanishes there, whether its liquid is Watson's or a published heat capacity's (whose offset
+// from Watson's fades by Tc): on the ideal gas 24 of these turned negative near Tc (benzene -8.3
+// MJ/kmol at Tc).
+TEST(Physics, HeatsOfVaporisationArePositiveToTheCriticalPoint) {
+    for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
+                             "ETHANOL", "ETHYLENE", "HEXANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
+                             "N-HEPTANE", "N-OCTANE", "HYDROGEN", "CO", "H2S", "AMMONIA", "METHANOL", "ACETONE", "TICL4"}) {
+        const jqp::Component& c = Find(name);
+        for (double tr = 0.5; tr < 1.0; tr += 0.005) ASSERT_GT(Hvap(c, tr * c.tc), 0.0) << name << " at " << tr;
+        EXPECT_NEAR(Hvap(c, c.tc) / 1e6, 0.0, 0.05) << name;
+    }
+}
+
 // Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to
 // 60 bar: the flash's H rises with T, and each state's H flashed at its P returns its T, subcooled,
 // two-phase or vapour (at 60 bar its H fell from -72.5 to -62.5 C and an H gave back a second root).

@@ -231,10 +231,19 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
         const OwnHeat l{c, *k};
         const Reference r = ReferenceOf(c, *k, l);
         if (T > k->tmax) {
-            // Watson's liquid's differences from tmax, its S with the slope of its own.
+            // Watson's liquid and the correlation's offset from it at tmax, which fades by Tc (weight
+            // 1 - b, b = 3 u^2 - 2 u^3), as the pressure term's reference moves from Pref to p*: at Tc
+            // the liquid is Watson's, its heat of vaporisation 0.
             const Watson w = WatsonLiquid(c, g, T);
-            return {r.h + r.hTop - r.i0 + w.h - r.hLo + dp, w.cp, c.vliq, r.s + r.sTop - r.j0 + w.s - r.sLo, w.ds, 0.0,
-                    w.cp, w.dcp, 0.0};
+            const double span = c.tc - k->tmax, u = std::fmin((T - k->tmax) / span, 1.0);
+            const double b = u * u * (3 - 2 * u), db = u < 1 ? 6 * u * (1 - u) / span : 0.0,
+                         ddb = u < 1 ? (6 - 12 * u) / (span * span) : 0.0;
+            const double offH = r.h + r.hTop - r.i0 - r.hLo, offS = r.s + r.sTop - r.j0 - r.sLo;
+            const double ref = kPref + b * (w.p - kPref), dref = db * (w.p - kPref) + b * w.dp,
+                         ddref = ddb * (w.p - kPref) + 2 * db * w.dp + b * w.ddp;
+            const double cp = w.cp - db * offH - c.vliq * dref, dcp = w.dcp - ddb * offH - c.vliq * ddref;
+            return {w.h + (1 - b) * offH + c.vliq * (P - ref), cp, c.vliq, w.s + (1 - b) * offS, w.ds - db * offS, 0.0,
+                    cp, dcp, 0.0};
         }
         const auto [i, j] = l.Integrals(T);
         const auto [cp, dcp] = l.Cp(T);
