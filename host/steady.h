@@ -48,6 +48,9 @@ private:
     // A solve's failure as said: where a routine failed and the run lacks what the property routines
     // need (no components; no water for a free-water flash), that first.
     std::string Named(const std::string& failure) const;
+    // A converged point that leaves unknowns undetermined, in the state's terms where a flash's vapour
+    // fraction given at 0 or 1 on a basis whose routine clips it leaves its T or P free.
+    std::string Undetermined(const UndeterminedFailure& failure) const;
 
     Resolver m_resolver;   // outlives the subject
     Subject m_subject;
@@ -62,9 +65,12 @@ private:
 };
 
 inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
-    std::string first;
+    std::string first, undetermined;
     try {
         return host::Solve(System(), settings);
+    } catch (const UndeterminedFailure& e) {
+        undetermined = Undetermined(e);
+        if (m_typeStart.empty()) throw SolveFailure(Named(undetermined));
     } catch (const SolveFailure& e) {
         if (m_typeStart.empty()) throw SolveFailure(Named(e.what()));
         first = e.what();
@@ -77,9 +83,16 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
     for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at)
         if (std::find(kept.begin(), kept.end(), at->first) == kept.end()) at->first->SetCurrentValue(at->second);
     m_typeStart.clear();
+    // A point that leaves an unknown free is said first, in the state's terms, whatever the other
+    // start met.
     try {
         return host::Solve(*m_system, settings);
+    } catch (const UndeterminedFailure& e) {
+        const std::string again = Undetermined(e);
+        if (!undetermined.empty() || first.empty()) throw SolveFailure(Named(undetermined.empty() ? again : undetermined));
+        throw SolveFailure(Named(again + "; from the flashes' routines' start: " + first));
     } catch (const SolveFailure& e) {
+        if (!undetermined.empty()) throw SolveFailure(Named(undetermined + "; from the type's own start values: " + e.what()));
         if (first == e.what()) throw SolveFailure(Named("from either start: " + first));
         throw SolveFailure(Named("from the flashes' routines' start: " + first + "; from the type's own start values: " + e.what()));
     }
