@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "flashes.h"
 #include "ztvexp/recorder.h"
@@ -74,6 +75,14 @@ std::string Valued(const QX_REALVARIABLE* v) {
     return text + (v->BaseUnit().empty() ? "" : " " + v->BaseUnit());
 }
 
+bool Offers(QX_ModelType& model, const char* member, const char* value) {
+    auto* text = dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(&model, member));
+    if (!text) return false;
+    for (const KWValue::Member& m : text->Valid().members())
+        if (Is(m.text.c_str(), value)) return true;
+    return false;
+}
+
 std::string Bounded(const char* name, const QX_REALVARIABLE* v) {
     char text[80];
     std::snprintf(text, sizeof text, "%.6g to %.6g", v->Lower(), v->Upper());
@@ -123,29 +132,30 @@ std::string SteadyState::Named(const std::string& failure) const {
                     break;
                 }
     }
-    if (!m_missing.empty() && failure.find("procedure ") != std::string::npos) named = m_missing + "; " + failure;
+    // A Jacobian singular where Newton went, with a vapour fraction given at 0 or 1 on a basis that
+    // clips it: the flat region it went into is the cause.
+    if (failure.find(kSingular) != std::string::npos && named == failure) {
+        const std::string clipped = Clipped([&](const QX_REALVARIABLE* v) {
+            for (size_t c = 0; c < m_system->Columns(); ++c)
+                if (&m_system->Unknown(c) == v) return true;
+            return false;
+        });
+        if (!clipped.empty()) named = clipped + "; " + failure;
+    }
+    if (!m_missing.empty() && failure.find("procedure ") != std::string::npos) named = m_missing + "; " + named;
     for (const std::string& note : m_startNotes) named += "; " + note;
     return named;
 }
 
-namespace {
-
-bool Offers(QX_ModelType& model, const char* member, const char* value) {
-    auto* text = dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(&model, member));
-    if (!text) return false;
-    for (const KWValue::Member& m : text->Valid().members())
-        if (Is(m.text.c_str(), value)) return true;
-    return false;
+std::string SteadyState::Undetermined(const UndeterminedFailure& failure) const {
+    const std::string clipped = Clipped([&](const QX_REALVARIABLE* v) {
+        return std::any_of(failure.columns.begin(), failure.columns.end(), [&](size_t c) { return &m_system->Unknown(c) == v; });
+    });
+    return clipped.empty() ? failure.what() : clipped;
 }
 
-}  // namespace
-
-std::string SteadyState::Undetermined(const UndeterminedFailure& failure) const {
+std::string SteadyState::Clipped(const std::function<bool(const QX_REALVARIABLE*)>& free) const {
     const std::vector<TreeModel> tree = TreeModels(*m_subject.model);
-    auto moves = [&](const QX_REALVARIABLE* v) {
-        return v && std::any_of(failure.columns.begin(), failure.columns.end(),
-                                [&](size_t c) { return &m_system->Unknown(c) == v; });
-    };
     for (const TreeModel& m : tree) {
         const FlashKind kind = FlashKindOf(m, tree);
         if (kind == FlashKind::None || kind == FlashKind::HandedDown) continue;
@@ -155,19 +165,19 @@ std::string SteadyState::Undetermined(const UndeterminedFailure& failure) const 
         const bool clips = basis && (Is(basis->v(), "Procedure") || Is(basis->v(), "ProcedurePH"));
         if (!clips || !vfr || (vfr->v() != 0.0 && vfr->v() != 1.0)) continue;
         const QX_REALVARIABLE *t = RealAt(*m.model, "T"), *p = RealAt(*m.model, "P");
-        const bool byT = moves(t);
-        if (!byT && !moves(p)) continue;
+        const bool byT = t && free(t);
+        if (!byT && !(p && free(p))) continue;
         const bool bubble = vfr->v() == 0.0;
-        const char* free = byT ? "T" : "P";
+        const char* unknown = byT ? "T" : "P";
         // Below the bubble point in T the flash is liquid, above it in P; the dew point the other way.
         const char* side = byT == bubble ? "below" : "above";
         const char* determining = byT ? "ProcedurePV" : "ProcedureTV";
         if (!Offers(*m.model, "FLASHBASIS", determining)) determining = "Equation";
         return (m.path.empty() ? "" : m.path + ": ") + "VF fixed at " + (bubble ? "0" : "1") + " on " + basis->v() +
-               " does not fix " + free + ": the routine's VF is " + (bubble ? "0" : "1") + " for every " + free + " " +
+               " does not fix " + unknown + ": the routine's VF is " + (bubble ? "0" : "1") + " for every " + unknown + " " +
                side + " the " + (bubble ? "bubble" : "dew") + " point; " + determining + " determines it";
     }
-    return failure.what();
+    return "";
 }
 
 EquationSystem& SteadyState::System() {

@@ -2,6 +2,7 @@
 // every model it holds written, and the equation system over them all.
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +52,10 @@ private:
     // A converged point that leaves unknowns undetermined, in the state's terms where a flash's vapour
     // fraction given at 0 or 1 on a basis whose routine clips it leaves its T or P free.
     std::string Undetermined(const UndeterminedFailure& failure) const;
+    // The first flash whose VFR is given at 0 or 1 on a basis that clips its VF (Procedure,
+    // ProcedurePH) while free(T) or free(P): which of them that leaves undetermined, and the basis that
+    // determines it; "" for none.
+    std::string Clipped(const std::function<bool(const QX_REALVARIABLE*)>& free) const;
 
     Resolver m_resolver;   // outlives the subject
     Subject m_subject;
