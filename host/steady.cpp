@@ -69,11 +69,15 @@ namespace {
 
 bool Is(const char* value, const char* literal) { return value && KWValue::CompareCI(value, literal) == 0; }
 
-std::string Valued(const QX_REALVARIABLE* v) {
+constexpr const char* kDoesNotFix = " does not fix ";
+
+std::string Number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v->v());
-    return text + (v->BaseUnit().empty() ? "" : " " + v->BaseUnit());
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
 }
+
+std::string Valued(const QX_REALVARIABLE* v) { return Number(v->v()) + (v->BaseUnit().empty() ? "" : " " + v->BaseUnit()); }
 
 bool Offers(QX_ModelType& model, const char* member, const char* value) {
     auto* text = dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(&model, member));
@@ -106,12 +110,12 @@ std::string Unmet(const TreeModel& m, const std::string& failure) {
     if (Is(basis->v(), "ProcedurePV") && names("KW55IF_jqi2pv", "KW55IF_jqip2pv")) {
         if (givenT) return at + "no vapour fraction gives T = " + Valued(t) + " at P = " + Valued(p) +
                            ": the point is one phase, and ProcedurePV needs two (Procedure takes it)";
-        if (vfr) return at + Bounded("T", t) + " gives VF = " + Valued(vfr) + " at P = " + Valued(p);
+        if (vfr) return at + Bounded("T", t) + " gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
     }
     if (Is(basis->v(), "ProcedureTV") && names("KW55IF_jqi2tv", "KW55IF_jqip2tv")) {
         if (givenP) return at + "no vapour fraction gives P = " + Valued(p) + " at T = " + Valued(t) +
                            ": the point is one phase, and ProcedureTV needs two (Procedure takes it)";
-        if (vfr) return at + Bounded("P", p) + " gives VF = " + Valued(vfr) + " at T = " + Valued(t);
+        if (vfr) return at + Bounded("P", p) + " gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
     }
     if (Is(basis->v(), "ProcedurePH") && names("KW55IF_jqi2ph", "KW55IF_jqip2ph") && h && !givenT)
         return at + Bounded("T", t) + " gives H = " + Valued(h) + " at P = " + Valued(p);
@@ -134,13 +138,14 @@ std::string SteadyState::Named(const std::string& failure) const {
     }
     // A Jacobian singular where Newton went, with a vapour fraction given at 0 or 1 on a basis that
     // clips it: the flat region it went into is the cause.
-    if (failure.find(kSingular) != std::string::npos && named == failure) {
+    if (failure.find(kSingular) != std::string::npos && named == failure && failure.find(kDoesNotFix) == std::string::npos) {
         const std::string clipped = Clipped([&](const QX_REALVARIABLE* v) {
             for (size_t c = 0; c < m_system->Columns(); ++c)
                 if (&m_system->Unknown(c) == v) return true;
             return false;
         });
-        if (!clipped.empty()) named = clipped + "; " + failure;
+        // Where no state has that VF (a gas that does not condense) the other basis cannot either.
+        if (!clipped.empty()) named = clipped + " where a state has that VF; " + failure;
     }
     if (!m_missing.empty() && failure.find("procedure ") != std::string::npos) named = m_missing + "; " + named;
     for (const std::string& note : m_startNotes) named += "; " + note;
@@ -174,7 +179,7 @@ std::string SteadyState::Clipped(const std::function<bool(const QX_REALVARIABLE*
         const char* determining = byT ? "ProcedurePV" : "ProcedureTV";
         if (!Offers(*m.model, "FLASHBASIS", determining)) determining = "Equation";
         return (m.path.empty() ? "" : m.path + ": ") + "VF fixed at " + (bubble ? "0" : "1") + " on " + basis->v() +
-               " does not fix " + unknown + ": the routine's VF is " + (bubble ? "0" : "1") + " for every " + unknown + " " +
+               kDoesNotFix + unknown + ": the routine's VF is " + (bubble ? "0" : "1") + " for every " + unknown + " " +
                side + " the " + (bubble ? "bubble" : "dew") + " point; " + determining + " determines it";
     }
     return "";

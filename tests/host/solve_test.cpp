@@ -1646,6 +1646,12 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         for (size_t i = 0; i < gas.size(); ++i) s.Set(Element("FCR", gas[i]), 10.0 * z[i]);
         return s;
     };
+    auto offGas = [&](const char* basis, double p) {
+        const std::vector<std::string> names = {"HYDROGEN", "METHANE", "ETHANE", "PROPANE"};
+        Solve s("PROPS_FLASH2", Joined(names));
+        s.Set("FLASHBASIS", basis).Free("T").Fix("P", p).Fix("VFR", 0.0);
+        return FixEach(s, "Z", names, {0.6, 0.2, 0.1, 0.1});
+    };
     auto onePhase = [&](const char* basis) { return flash(basis).Fix("T", 20.0).Fix("P", 5.0).Free("VFR"); };
     struct Row {
         std::string what;
@@ -1681,6 +1687,11 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"one-phase TP, Procedure", onePhase("Procedure"), "VF", 1.0, 0.0, ""},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
+        // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.
+        {"hydrogen-rich bubble point at 1 bar, ProcedurePV", offGas("ProcedurePV", 1.0), nullptr, 0, 0,
+         "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
+        {"hydrogen-rich bubble point at 5 bar, ProcedurePV", offGas("ProcedurePV", 5.0), "T", -244.8366, 1e-3, ""},
+        {"hydrogen-rich bubble point at 5 bar, Equation", offGas("Equation", 5.0), "T", -244.8366, 1e-3, ""},
     };
     std::vector<std::vector<std::string>> runs;
     for (const Row& r : rows) runs.push_back(r.run.Json());
