@@ -39,8 +39,8 @@ QX_GLHHWCLSPARAM* QX_GLHHWCLSDIST::Record() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     QX_INTEGERPARAMETER* icls = Linked(ICLS);
     // The keys read alike by the assignments, both equation passes and the value functions.
-    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, int(icls->NumericValue())) : nullptr;
-    return cls ? Find<QX_GLHHWCLSPARAM>(cls->GLHHW, int(ISUBCLS.NumericValue())) : nullptr;
+    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, tessel::frame::PassValue(*icls)) : nullptr;
+    return cls ? Find<QX_GLHHWCLSPARAM>(cls->GLHHW, tessel::frame::PassValue(ISUBCLS)) : nullptr;
 }
 
 QX_SetValue& QX_GLHHWCLSDIST::UnionFn0000000009A2F230() {
@@ -222,9 +222,9 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
 int QX_ZELCLSDISTUNION::Subclasses() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     // Read alike by the sizing, the assignments and both equation passes.
-    auto* cls = cfg ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, int(ICLS.NumericValue())) : nullptr;
+    auto* cls = cfg ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, tessel::frame::PassValue(ICLS)) : nullptr;
     if (!cls) return -1;
-    return Is(cls->RXNCLASS.TextValue(), "GLHHW") ? int(cls->NSUBCLS.NumericValue()) : 0;
+    return Is(tessel::frame::PassValue(cls->RXNCLASS), "GLHHW") ? tessel::frame::PassValue(cls->NSUBCLS) : 0;
 }
 
 void QX_ZELCLSDISTUNION::IndexSets(Assigner& a) {
