@@ -95,7 +95,7 @@ void QX_GLHHWCLSDIST::Globals(Assigner& a) {
 void QX_GLHHWCLSDIST::Assignments(Assigner& a) {
     QX_GLHHWCLSPARAM* gc = Record();
     if (gc) {
-        a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", gc->NADSTERM.v())));
+        a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", gc->NADSTERM.v(), tessel::kMaxRecords)));
         a.set(4, ACTIVECOMPS, UnionFn0000000009A2F230());
     }
     const QX_SetValue& terms = ADSTERMSET.v();
@@ -229,7 +229,7 @@ int QX_ZELCLSDISTUNION::Subclasses() {
 
 void QX_ZELCLSDISTUNION::IndexSets(Assigner& a) {
     const int n = Subclasses();
-    if (n >= 0) a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NSUBCLS", n)));
+    if (n >= 0) a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NSUBCLS", n, tessel::kMaxRecords)));
 }
 
 void QX_ZELCLSDISTUNION::Assignments(Assigner& a) {

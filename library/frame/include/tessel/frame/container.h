@@ -616,6 +616,8 @@ int32_t Refusal(const M& member, const char* name, const char* operation) {
         if (missing > 0) return ReportRefusal(operation, name, missing);
         if (missing < 0) return ReportOversizedSet(operation, name, -int64_t(missing), member.MostPerSet());
     }
+    if constexpr (requires { member.ElementsPast(); })
+        if (const int64_t n = member.ElementsPast()) return ReportOversizedSet(operation, name, n, member.MostElements(), "elements");
     return 0;
 }
 
