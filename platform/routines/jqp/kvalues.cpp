@@ -42,10 +42,16 @@
 //                   a = 1.1474, 1.8113, b = 0, alpha 0.47 (as ethanol's, miscible at 0 C): each fitted to
 //                   its minimum-boiling azeotrope at 1 atm (55.5 C at x(acetone) 0.80; 57.9 C at
 //                   x(methanol) 0.61; a chemical engineers' handbook's azeotrope tables)
+//   water-ammonia   a = 11.1509, -1.69920, b = -3122.88 K, 153.372 K, c = 0, -0.248123 (water to ammonia
+//                   first; tau = a + b / T_K + c ln T_K), alpha 0.15422: fitted to the bubble points at
+//                   1 atm and 10 bar from x(NH3) 0.1 to 0.5 of the IAPWS ammonia-water formulation (2001,
+//                   Tillner-Roth and Friend's), within 1.92 K, on the real vapour (ammonia's phi^sat
+//                   moves them by up to 10 K); its Henry's constant at 25 C, 0.37 bar, is the formulation's
+//                   own infinite-dilution 0.54 bar less 32% (a compilation of Henry's constants: 0.94)
 //   water-acetone   alike from its published infinite-dilution activity coefficients at 25 C
 //                   (x = 1 / gamma^inf), alpha 0.3; methanol and acetone mix with water in every proportion
 //   water and a gas of Henry's table (nitrogen, oxygen, methane, ethane, propane, carbon dioxide,
-//                   hydrogen sulphide, ammonia, hydrogen, carbon monoxide): tau_wg = ln H_g(T) - ln Psat_g(T) - ln phi_g^sat(T),
+//                   hydrogen sulphide, hydrogen, carbon monoxide): tau_wg = ln H_g(T) - ln Psat_g(T) - ln phi_g^sat(T),
 //                   tau_gw = 0, so that the gas's infinite-dilution fugacity in water, gamma_g^inf
 //                   Psat_g phi_g^sat, is H_g, the published Henry's constant from 0 to 80 C within 1%
 //                   (equilibrium.cpp)
