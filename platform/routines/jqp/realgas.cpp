@@ -57,8 +57,9 @@ constexpr double kSqrt2 = std::numbers::sqrt2;
 //   to 1.45 Tc, 5% at 1.7 Tc; Tsonopoulos' own -0.0109 / Tr^6 is 9% off at Tc and 16% at 1.5 Tc)
 //   ammonia: fitted alike to Tillner-Roth, Harms-Watzenberg and Baehr's reference equation (within 1%)
 // The alcohols have none yet: Tsonopoulos' (0.0878 / Tr^6 - b / Tr^8, b near 0.06) so raises their
-// attraction below 0.6 Tc that the absent vapour continued from the cubic's local minimum reaches
-// K = 1 there (pure ethanol at 38 bar "boils" at 285 K besides 462 K).
+// attraction below 0.6 Tc that the absent vapour continued from the cubic's local minimum takes a
+// fugacity coefficient near 1e-4 (pure ethanol's K at 38 bar, its Psat at 0.9 Tc, reaches 134 at
+// 260 K, and the liquid "boils" at 238 K besides 462 K).
 struct Polar {
     const char* name;
     double c2, c6, c8;
