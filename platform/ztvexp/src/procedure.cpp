@@ -146,7 +146,12 @@ int QX_ProcedureType::CheckIFailAndOutputs(int64_t status, CallType kind, bool f
     m_record.lastFlag = flag;
     m_lastCall = kind;
     if (status >= 0) return 0;
-    NoteFailure("routine returned status " + std::to_string(status));
+    // What the routine said of why, where its library says.
+    std::string words;
+    const void* anchor = *reinterpret_cast<const void* const*>(this);
+    if (auto* said = reinterpret_cast<const char* (*)()>(ztv::FindRoutineSymbol(DLLName(), "RoutineFailureWords", nullptr, anchor)))
+        if (const char* text = said(); text && *text) words = std::string(": ") + text;
+    NoteFailure("routine returned status " + std::to_string(status) + words);
     return ztv::kRoutineFailed;
 }
 
