@@ -33,9 +33,11 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
 bool StartsOnTheSystem(const std::vector<TreeModel>& tree);
 // As StartFlashesFromTheirRoutines, on the rows of each model in the system built over the tree
 // (one part per model, in the tree's order): a flash whose start is its routine's flash gets that
-// routine's answer, called by the host itself; notes: why a flash was not (its routine not found).
+// routine's answer, called by the host itself; notes: why a flash was not (its routine not found);
+// cannot: why a flash's basis cannot reach the state its start found, which Newton need not try.
 void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
-                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes);
+                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes,
+                             std::vector<std::string>& cannot);
 
 // What the property routines of the tree need that the run does not give, in words ("" for nothing).
 std::string Missing(const std::vector<TreeModel>& models, const Options& options);

@@ -36,6 +36,7 @@
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -49,6 +50,8 @@
 namespace host {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr double kUnbounded = 1e19;   // a bound at or beyond this is none
 constexpr double kNearBound = 1e3;    // a bound beyond this many times a value's size bounds its steps not
@@ -406,8 +409,43 @@ bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& column
     return true;
 }
 
+// A pass looks at its progress every few iterations; it has stalled when the largest scaled
+// residual at its last look is not below half the best before it. A cheap crawl may yet
+// break through (a three-phase flash's 80 steps on one residual), so a pass is ended for it only
+// once the solve has run past its patience: an expensive one would take past any wait to arrive.
+constexpr long kLookEvery = 10;
+constexpr size_t kStallLooks = 1;
+constexpr double kProgress = 0.5;
+constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
+
+bool Stalled(const std::vector<double>& looks) {
+    if (looks.size() <= kStallLooks) return false;
+    const auto recent = looks.end() - std::ptrdiff_t(kStallLooks);
+    return *std::min_element(recent, looks.end()) > kProgress * *std::min_element(looks.begin(), recent);
+}
+
+// Whether an unknown lies within a thousandth of its scale of one of its bounds (u its distance from
+// the one it is measured from, weights 1 / scale): there a pass that shortens steps at the bounds
+// stalls short of a solution on one, which the later passes, projecting or free, reach.
+bool NearABound(const Problem& p, const double* u, const double* weights) {
+    for (size_t k = 0; k < p.shifts.size(); ++k) {
+        const Shift& s = p.shifts[k];
+        const double near = 1e-3 / weights[k];
+        if (s.bounded && (u[k] <= near || s.width - u[k] <= near)) return true;
+    }
+    return false;
+}
+
+// Where a pass stalled: its iterations, and the largest scaled residual and its row there.
+struct Stall {
+    long iterations = 0;
+    double residualNorm = NAN;
+    int32_t worst = -1;
+};
+
 // How one problem's solve ended.
 struct Outcome {
+    std::optional<Stall> stalled;   // the last pass that ended for want of progress
     bool solved = false;
     int flag = 0;              // KINSOL's last word
     bool evaluated = false;    // the residuals at the end could be evaluated
@@ -420,7 +458,7 @@ struct Outcome {
 
 // Solves the problem from the unknowns' current values; on success they hold the solution, otherwise
 // the values it started from.
-Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
+Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
     const size_t n = p.columns.size();
     Outcome out;
     std::vector<double> start(n), f(p.rows.size());
@@ -451,6 +489,20 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
     // the three-phase flashes); they are judged scaled.
     std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
 
+    // Judged on the scaled residuals at the point a pass ended on, whatever KINSOL and its line search
+    // say: a point where every one is within the tolerance is a solution.
+    auto judge = [&] {
+        p.ToX(u.data());
+        size_t at = 0;
+        out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
+        if (out.evaluated && !f.empty()) {
+            out.worst = p.rows[at];
+        } else {
+            out.residualNorm = out.evaluated ? 0.0 : NAN;
+        }
+        return out.evaluated && out.residualNorm <= settings.tolerance;
+    };
+
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
         Solver solver(context);
@@ -480,24 +532,29 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
             check(KINSetEtaForm(k, KIN_ETACONSTANT));   // steps as exact as a direct solve's
             check(KINSetEtaConstValue(k, 1e-9));
         }
-        const int flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
-        long iterations = 0;
-        KINGetNumNonlinSolvIters(k, &iterations);
-        out.iterations += iterations;
-        return flag;
-    };
-    // Judged on the scaled residuals at the point a pass ended on, whatever KINSOL and its line search
-    // say: a point where every one is within the tolerance is a solution.
-    auto judge = [&] {
-        p.ToX(u.data());
-        size_t at = 0;
-        out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
-        if (out.evaluated && !f.empty()) {
-            out.worst = p.rows[at];
-        } else {
-            out.residualNorm = out.evaluated ? 0.0 : NAN;
+        // Newton's steps a few at a time (each call goes on from where the last ended, with a fresh
+        // Jacobian as every step has): between them, a pass whose largest scaled residual has stopped
+        // falling is ended, so that a search that cannot reach the solution says so early.
+        std::vector<double> looks;   // the largest scaled residual at the pass's start and after each run
+        if (!judge() && out.evaluated) looks.push_back(out.residualNorm);
+        long done = 0;
+        int flag = 0;
+        for (;;) {
+            check(KINSetNumMaxIters(k, std::min(kLookEvery, settings.maxIterations - done)));
+            flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
+            long iterations = 0;
+            KINGetNumNonlinSolvIters(k, &iterations);
+            done += iterations;
+            out.iterations += iterations;
+            if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
+            if (judge() || !out.evaluated) break;
+            looks.push_back(out.residualNorm);
+            if (Clock::now() - began > std::chrono::duration<double>(settings.patience) && Stalled(looks)) {
+                out.stalled = {done, out.residualNorm, out.worst};
+                return kStalled;
+            }
         }
-        return out.evaluated && out.residualNorm <= settings.tolerance;
+        return flag;
     };
 
     // A start that already solves the problem needs no factorisation: the blocks before it (or
@@ -534,6 +591,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         }
         out.flag = flag;
         if (Unevaluated(flag) || !out.evaluated) break;
+        // The later passes differ from a stalled one only where it ended near a bound.
+        if (flag == kStalled && !NearABound(p, u.data(), uScale.data())) break;
     }
     p.system.SetValues(p.columns, start.data());
     return out;
@@ -541,8 +600,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
 
 // The same; where the Jacobian is singular at the start (two phases of one composition, where the
 // split is undetermined), once more from a neighbouring point where it is not.
-Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
-    Outcome out = Attempt(context, p, settings);
+Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
+    Outcome out = Attempt(context, p, settings, began);
     if (out.solved || out.flag != KIN_LSETUP_FAIL) return out;
     const size_t n = p.columns.size();
     std::vector<double> start(n), moved(n);
@@ -554,7 +613,7 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     }
     p.system.SetValues(p.columns, moved.data());
     const long before = out.iterations;
-    out = Attempt(context, p, settings);
+    out = Attempt(context, p, settings, began);
     out.iterations += before;
     if (!out.solved) p.system.SetValues(p.columns, start.data());
     return out;
@@ -569,7 +628,11 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     std::snprintf(norm, sizeof norm, "%.3g", out.residualNorm);
     // Where the largest residual is tells the user which relation the point fails.
     const std::string where = out.worst >= 0 ? " (" + system.RowName(size_t(out.worst)) + ")" : "";
-    throw SolveFailure(std::string("no convergence: ") + (out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(out.flag)) +
+    const std::string why = out.flag == kStalled ? "the search stalled, its largest scaled residual not halved in " +
+                                                       std::to_string(kStallLooks * kLookEvery) + " iterations"
+                          : out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL)
+                                          : Why(out.flag);
+    throw SolveFailure(std::string("no convergence: ") + why +
                        " after " + std::to_string(iterations) + (iterations == 1 ? " iteration" : " iterations") +
                        ", largest scaled residual " + norm + where);
 }
@@ -593,7 +656,7 @@ constexpr double kSettled = 1e-9;   // relative change of every unknown over a r
 // their routines' values, Newton solves the rest with them held, and the fits are refitted at the
 // point it found, round after round, until a round moves nothing.
 SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, const std::vector<EquationSystem::Torn>& torn,
-                      SUNContext context, std::vector<double>& zeros, std::vector<int32_t>& local) {
+                      SUNContext context, std::vector<double>& zeros, std::vector<int32_t>& local, Clock::time_point began) {
     const size_t n = system.Columns();
     std::vector<bool> tornRow(n, false), tornColumn(n, false);
     for (const EquationSystem::Torn& t : torn) tornRow[size_t(t.row)] = tornColumn[size_t(t.column)] = true;
@@ -624,7 +687,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
                 if (!tornColumn[size_t(column)]) c.push_back(column);
             if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
             Problem block(system, r, c, zeros, local);
-            const Outcome solved = Newton(context, block, settings);
+            const Outcome solved = Newton(context, block, settings, began);
             result.blockIterations += solved.iterations;
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
@@ -632,7 +695,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         // The rest is made after each round's blocks, whose problems are gone by then: the largest
         // block's and the rest's never live together.
         std::optional<Problem> rest(std::in_place, system, rows, columns, zeros, local);
-        const Outcome out = Newton(context, *rest, settings);
+        const Outcome out = Newton(context, *rest, settings, began);
         rest.reset();
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
@@ -659,6 +722,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
 bool CanSolve() { return true; }
 
 SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+    const Clock::time_point began = Clock::now();
     const size_t n = system.Columns();
     if (system.Rows() != n) throw SolveFailure("the system is not square");
     SolveResult result;
@@ -673,13 +737,13 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     std::vector<int32_t> local(n, -1);
 
     const std::vector<EquationSystem::Torn> torn = system.TornRows();
-    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, zeros, local);
+    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, zeros, local, began);
 
     // The blocks in order; one that fails keeps its values, and the whole system goes on from them.
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
         Problem block(system, b.rows, b.columns, zeros, local);
-        const Outcome out = Newton(context.context, block, settings);
+        const Outcome out = Newton(context.context, block, settings, began);
         result.blockIterations += out.iterations;
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         ++result.blocks;
@@ -688,7 +752,7 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     std::vector<int32_t> all(n);
     std::iota(all.begin(), all.end(), 0);
     Problem whole(system, all, all, zeros, local);
-    const Outcome out = Newton(context.context, whole, settings);
+    const Outcome out = Newton(context.context, whole, settings, began);
     result.iterations = out.iterations;
     result.residualNorm = out.residualNorm;
     result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());

@@ -19,6 +19,7 @@ struct SolveFailure : std::runtime_error {
 struct SolveSettings {
     double tolerance = 1e-10;   // on the largest residual
     long maxIterations = 200;
+    double patience = 1.0;      // seconds, after which a pass whose residual has stopped falling ends
 };
 
 // An unknown a converged solution put just outside a bound of its type, by less than the smoothing

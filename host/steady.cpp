@@ -45,7 +45,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
-    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes);
+    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes, m_outOfReach);
     // The system has compiled the equations' tokens into its own tapes; it keeps reading the
     // conditions' and the equations' names, outputs and calls, not their tokens.
     for (ztv::Programs& p : m_programs)

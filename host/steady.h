@@ -2,6 +2,7 @@
 // every model it holds written, and the equation system over them all.
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,10 +60,18 @@ private:
     std::vector<std::pair<QX_REALVARIABLE*, double>> m_typeStart;   // what the routines' answers replaced
     std::string m_missing;   // what the property routines need that the run does not give
     std::vector<std::string> m_startNotes;   // why a flash did not start on its routine's answer
+    std::vector<std::string> m_outOfReach;   // why a flash's basis cannot reach the state its start found
 };
 
 inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
+    // Newton on a basis that cannot reach the state would search until it gave up.
+    if (!m_outOfReach.empty()) {
+        std::string why = m_outOfReach.front();
+        for (size_t k = 1; k < m_outOfReach.size(); ++k) why += "; " + m_outOfReach[k];
+        throw SolveFailure(why);
+    }
     std::string first;
+    const auto began = std::chrono::steady_clock::now();
     try {
         return host::Solve(System(), settings);
     } catch (const SolveFailure& e) {
@@ -77,8 +86,11 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
     for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at)
         if (std::find(kept.begin(), kept.end(), at->first) == kept.end()) at->first->SetCurrentValue(at->second);
     m_typeStart.clear();
+    // The second start's patience is what the first left of it: one solve, twice started.
+    SolveSettings rest = settings;
+    rest.patience = std::max(0.0, settings.patience - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     try {
-        return host::Solve(*m_system, settings);
+        return host::Solve(*m_system, rest);
     } catch (const SolveFailure& e) {
         if (first == e.what()) throw SolveFailure(Named("from either start: " + first));
         throw SolveFailure(Named("from the flashes' routines' start: " + first + "; from the type's own start values: " + e.what()));

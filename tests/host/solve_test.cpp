@@ -1073,6 +1073,33 @@ TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
     EXPECT_GE(tally["PH on Procedure"][1].all, 8);   // the grid holds two-phase states
 }
 
+// Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) given the H of a subcooled,
+// a two-phase and a vapour state at 5, 40 and 60 bar returns that state's T and VF on every basis
+// that takes H (the H of -81 C at 40 bar returned -77.4 C, that of the -80 C liquid at 60 bar -60.4 C
+// with VF 0.57, and that of -68 C there -56.7 C: the flash's enthalpy fell as methane left the liquid).
+TEST(HostSolveRoots, NaturalGasEnthalpyReturnsItsStateOnEveryBasis) {
+    const std::vector<std::string> cs = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
+    const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
+    struct At {
+        double p, t[3];
+    } const states[] = {{5.0, {-150.0, -90.0, -20.0}}, {40.0, {-95.0, -81.0, 10.0}}, {60.0, {-80.0, -68.0, 15.0}}};
+    for (const At& at : states)
+        for (double t : at.t) {
+            SCOPED_TRACE(std::to_string(t) + " C, " + std::to_string(at.p) + " bar");
+            Solve tp("PROPS_FLASH2", Joined(cs));
+            const json state = FixEach(tp.Set("FLASHBASIS", "Procedure").Fix("T", t).Fix("P", at.p), "Z", cs, z).Solved();
+            for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH"}) {
+                SCOPED_TRACE(basis);
+                const bool smoothed = std::string(basis) == "SmoothEquation";
+                Solve ph("PROPS_FLASH2", Joined(cs));
+                const json d =
+                    FixEach(ph.Set("FLASHBASIS", basis).Free("T").Fix("H", Value(state, "H")).Fix("P", at.p), "Z", cs, z).Solved();
+                EXPECT_NEAR(Value(d, "T"), t, smoothed ? 1e-2 : 1e-6);
+                EXPECT_NEAR(Value(d, "VF"), Value(state, "VF"), smoothed ? 1e-3 : 1e-8);
+            }
+        }
+}
+
 // Three phases: water, benzene and toluene 0.4/0.3/0.3 given VFR 1 on Vapor-Liquid-Liquid have their
 // dew point where the first of their liquids forms, the water or the aromatics', as good as
 // immiscible: at 1 atm the aromatics' (about 82.3 C by Raoult's law on their published vapour

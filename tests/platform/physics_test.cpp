@@ -29,7 +29,9 @@
 // aP3 6.90224, methane's aT1 -292860, aT6 8.2445, aP1 -0.8951, aP2 59.8465 (over P^2); the charts' own
 // spread about the data is some 10%. The water content of natural gas over liquid water at 100 F and
 // 1000 psia, about 60 lb per million standard cubic feet, from McKetta and Wehe's chart (Petroleum
-// Refiner 37, 1958). Second virial coefficients of
+// Refiner 37, 1958); moist air's enhancement factors from Hyland and Wexler's formulation (ASHRAE
+// Trans. 89, 1983). Hydrogen's B and Z from Lemmon, Huber and Leachman's standardized hydrogen-density
+// equation (J. Res. NIST 113, 2008). Second virial coefficients of
 // methane from Douslin, Harrison, Moore and McCullough (J. Chem. Eng. Data 9, 1964), of nitrogen and
 // ethane from Dymond and Smith's compilation (The Virial Coefficients of Pure Gases and Mixtures, 1980);
 // natural gas's density and its throttle from the GERG-2008 equation, methane's Z from Setzmann and
@@ -690,25 +692,31 @@ TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     }
 }
 
-// Compressed methane over liquid water at 100 F and 1000 psia holds about 60 lb of water per million
-// standard cubic feet (charted), more than the ideal vapour's 45: the gas's attraction draws water in.
-// With kij 0 the cubic draws in too much (83); it is held within a factor 1.6 of the chart.
-TEST(Physics, WaterContentOfCompressedMethaneAsCharted) {
-    const Components cs{&Find("METHANE"), &Find("WATER")};
-    const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
-    const double t = (100.0 - 32.0) / 1.8, p = 1000.0 / 14.503774;
+// Compressed gases over liquid water hold more water than the ideal vapour's Psat / P: methane at 100 F
+// and 1000 psia about 60 lb per million standard cubic feet (charted; the ideal vapour's 45), air
+// at 20 and 80 C and 50 bar 1.17 and 1.10 times Psat / P (moist air's enhancement factor). With kij 0
+// the cubic drew in too much (83 lb/MMscf; air 1.41 and 1.22 times); water's kij hold each within 15%.
+TEST(Physics, WaterContentOfCompressedGasesAsPublished) {
+    const jqp::Component& water = Find("WATER");
     // A unit mole fraction: 10^6 / 379.49 lbmol of gas per MMscf (60 F, 1 atm), 18.015 lb of water each.
-    const double lbPerMMscf = 1e6 / 379.49 * 18.015, charted = 60.0;
-    const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
-    ASSERT_TRUE(s);
-    ASSERT_GT(s->vf, 0.0);
-    ASSERT_LT(s->vf, 1.0);
-    const double content = s->y[1] * lbPerMMscf;
-    EXPECT_GT(content, charted / 1.6);
-    EXPECT_LT(content, charted * 1.6);
-    const jqp::KModel m = *jqp::KModelAt(cs, t, p);
-    const double ideal = std::exp(jqp::LiquidActivity(m, s->x, false).ln[1] + m.lnPsat[1]) * s->x[1] / (p * jqp::kBar);
-    EXPECT_GT(content, ideal * lbPerMMscf);
+    const double lbPerMMscf = 1e6 / 379.49 * 18.015;
+    const double t = (100.0 - 32.0) / 1.8, p = 1000.0 / 14.503774;
+    {
+        const Components cs{&Find("METHANE"), &water};
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP({cs, {0.5, 0.5}}, t, p);
+        ASSERT_TRUE(s);
+        ASSERT_GT(s->vf, 0.0);
+        ASSERT_LT(s->vf, 1.0);
+        EXPECT_NEAR(s->y[1] * lbPerMMscf / 60.0, 1.0, 0.15);
+    }
+    const Components air{&Find("NITROGEN"), &Find("OXYGEN"), &water};
+    for (const auto& [c, enhancement] : {std::pair{20.0, 1.17}, {80.0, 1.10}}) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP({air, {0.395, 0.105, 0.5}}, c, 50.0);
+        ASSERT_TRUE(s) << c;
+        const double ideal = Psat(water, c + jqp::kCelsius) / 50e5;
+        EXPECT_NEAR(s->y[2] / ideal / enhancement, 1.0, 0.15) << c << " C";
+        EXPECT_GT(s->y[2], ideal) << c << " C";
+    }
 }
 
 }  // namespace
@@ -800,6 +808,102 @@ TEST(Physics, RealVapourSecondVirialCoefficientsAsPublished) {
         const double b = kR * p.T * d.zv.dP * 1e3;   // m3/kmol to cm3/mol
         EXPECT_NEAR(b, p.cm3PerMol, 0.03 * std::fabs(p.cm3PerMol) + 1.0) << p.name << " at " << p.T;
     }
+}
+
+// The liquid rests on the real saturated vapour: CO2's heat of vaporisation, the real vapour's H less
+// the liquid's at Psat, stays positive up to Tc and is zero there (on the ideal gas it turned negative
+// from 300 K: -4.1 MJ/kmol at 304 K); at 0 C within 5% of 230.4 kJ/kg (Span and Wagner's CO2
+// equation, tabulated). A state inside the dome at 73 bar flashed on its H returns it (it landed at
+// 42.9 C, all vapour), and liquid CO2 throttled from 73 bar and 25 C to 20 bar flashes about 0.4 of
+// itself (0.79 before; saturation enthalpies of Span and Wagner's equation give about 0.38-0.42).
+TEST(Physics, CarbonDioxideBoilsWithAPositiveHeatUpToItsCriticalPoint) {
+    const jqp::Component& co2 = Find("CO2");
+    double last = 1e300;
+    for (double T = 220.0; T < co2.tc; T += 0.25) {
+        const double h = Hvap(co2, T);
+        ASSERT_GT(h, 0.0) << T;
+        ASSERT_LT(h, last) << T;
+        last = h;
+    }
+    EXPECT_NEAR(Hvap(co2, co2.tc), 0.0, 1e-6);
+    EXPECT_NEAR(Hvap(co2, 273.15) / 44.01 / 1e3, 230.4, 0.05 * 230.4);
+    const jqp::flashing::Feed feed{{&co2}, {1.0}};
+    const std::optional<jqp::flashing::State> inside = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 73.0, 0.5);
+    ASSERT_TRUE(inside);
+    const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, 73.0, inside->H());
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->t, inside->t, 1e-6);
+    EXPECT_NEAR(back->vf, 0.5, 1e-6);
+    const std::optional<jqp::flashing::State> in = jqp::flashing::FlashTP(feed, 25.0, 73.0);
+    ASSERT_TRUE(in);
+    ASSERT_EQ(in->vf, 0.0);
+    const std::optional<jqp::flashing::State> out = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, 20.0, in->H());
+    ASSERT_TRUE(out);
+    EXPECT_NEAR(out->vf, 0.38, 0.07);
+}
+
+// Every component's heat of vaporisation against its real vapour stays positive from half Tc to Tc
+// and vanishes there, whether its liquid is Watson's or a published heat capacity's (whose offset
+// from Watson's fades by Tc): on the ideal gas 24 of these turned negative near Tc (benzene -8.3
+// MJ/kmol at Tc).
+TEST(Physics, HeatsOfVaporisationArePositiveToTheCriticalPoint) {
+    for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
+                             "ETHANOL", "ETHYLENE", "HEXANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
+                             "N-HEPTANE", "N-OCTANE", "HYDROGEN", "CO", "H2S", "AMMONIA", "METHANOL", "ACETONE", "TICL4"}) {
+        const jqp::Component& c = Find(name);
+        for (double tr = 0.5; tr < 1.0; tr += 0.005) ASSERT_GT(Hvap(c, tr * c.tc), 0.0) << name << " at " << tr;
+        EXPECT_NEAR(Hvap(c, c.tc) / 1e6, 0.0, 0.05) << name;
+    }
+}
+
+// Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to
+// 60 bar: the flash's H rises with T, and each state's H flashed at its P returns its T, subcooled,
+// two-phase or vapour (at 60 bar its H fell from -72.5 to -62.5 C and an H gave back a second root).
+TEST(Physics, NaturalGasEnthalpyRisesThroughItsDome) {
+    const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"),
+                                    &Find("NITROGEN")},
+                                   {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
+    for (double p : {5.0, 20.0, 40.0, 60.0}) {
+        double last = -1e300;
+        bool twoPhase = false;
+        for (double t = -160.0; t <= 40.0; t += 2.0) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
+            ASSERT_TRUE(s) << t << " C, " << p << " bar";
+            ASSERT_GT(s->H(), last) << t << " C, " << p << " bar";
+            last = s->H();
+            twoPhase = twoPhase || (s->vf > 0 && s->vf < 1);
+            const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, p, s->H());
+            ASSERT_TRUE(back) << t << " C, " << p << " bar";
+            EXPECT_NEAR(back->t, t, 1e-5) << p << " bar";
+            EXPECT_NEAR(back->vf, s->vf, 1e-6) << t << " C, " << p << " bar";
+        }
+        EXPECT_TRUE(twoPhase) << p << " bar";
+    }
+}
+
+// Hydrogen from 0 to 200 C against Lemmon, Huber and Leachman's standardized hydrogen-density equation
+// (J. Res. NIST 113, 2008, fitted to the reference equation of state for normal hydrogen): B
+// (cm3/mol, its low-pressure limit) within 1%, and Z at 100 bar within 1%. Above its inversion
+// temperature hydrogen warms through a throttle: from 100 bar and 25 C to 1 bar by about 2 K.
+TEST(Physics, HydrogenAsItsStandardizedEquation) {
+    const Components h2{&Find("HYDROGEN")};
+    const struct {
+        double t, cm3PerMol, z100;
+    } published[] = {{0, 14.035, 1.06374},   {25, 14.605, 1.06011},  {50, 15.053, 1.05673},
+                     {100, 15.688, 1.05072}, {150, 16.092, 1.04564}, {200, 16.346, 1.04133}};
+    for (const auto& p : published) {
+        const double T = p.t + jqp::kCelsius;
+        const double b = kR * T * jqp::VapourDeparture(h2, {1.0}, T, 1.0).zv.dP * 1e3;
+        EXPECT_NEAR(b / p.cm3PerMol, 1.0, 0.01) << p.t << " C";
+        EXPECT_NEAR(jqp::VapourDeparture(h2, {1.0}, T, 100e5, false).z / p.z100, 1.0, 0.01) << p.t << " C";
+    }
+    const jqp::flashing::Feed feed{h2, {1.0}};
+    const std::optional<jqp::flashing::State> in = jqp::flashing::FlashTP(feed, 25.0, 100.0);
+    ASSERT_TRUE(in);
+    const std::optional<jqp::flashing::State> out = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, 1.0, in->H());
+    ASSERT_TRUE(out);
+    EXPECT_GT(out->t - 25.0, 1.0);
+    EXPECT_LT(out->t - 25.0, 4.0);
 }
 
 // From half Tc up the vapour's attraction is no longer the cubic's own; across Tc and beyond, pure

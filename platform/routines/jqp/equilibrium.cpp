@@ -50,8 +50,10 @@ namespace {
 //   carbon dioxide, ethane and propane: the ancillary vapour-pressure equations of the reference
 //   equations of state: CO2 Span and Wagner's (1996), ethane Buecker and Wagner's (2006), propane
 //   Lemmon, McLinden and Wagner's (2009)
-//   ammonia: fitted (within 0.1%) to the saturation pressures of Tillner-Roth, Harms-Watzenberg and
-//   Baehr's reference equation of state from its triple point to Tc
+//   ammonia: fitted (within 0.8%) to the saturation pressures of Tillner-Roth, Harms-Watzenberg and
+//   Baehr's reference equation of state from its triple point to Tc, through the table's critical
+//   point (405.6 K, 112.8 bar; the equation's 405.4 K, 113.33 bar), where the liquid's heat of
+//   vaporisation on the real vapour vanishes
 //   the butanes and pentanes: fitted to their Antoine constants inside the Antoine ranges and to
 //   Ambrose and Walton's corresponding-states vapour curve (the reference Tc, Pc and acentric
 //   factors) from there to Tc (within 0.4% of both); the Antoine expressions fall 3% short by 80 C
@@ -75,7 +77,7 @@ constexpr Wagner kWagner[] = {
     {"CO2", 0, 0, 304.1282, 73.773e5, {-7.0602087, 1.9391218, -1.6463597, -3.2995634}, {1, 1.5, 2, 4}},
     {"ETHANE", 0, 0, 305.322, 48.722e5, {-6.48647577, 1.47010078, -1.66261122, 3.57898378, -4.79105705}, {1, 1.5, 2.5, 3.5, 4}},
     {"PROPANE", 0, 0, 369.89, 42.512e5, {-6.7722, 1.6938, -1.3341, -3.1876, 0.94937}, {1, 1.5, 2.2, 4.8, 6.2}},
-    {"AMMONIA", 0, 0, 405.4, 113.33e5, {-7.28151, 1.58801, -1.94851, -2.05572}, {1, 1.5, 2.5, 5}},
+    {"AMMONIA", 0, 0, 405.6, 112.8e5, {-7.00788, 0.910327, -1.19102, -2.86231}, {1, 1.5, 2.5, 5}},
     {"N-BUTANE", 0, 0, 425.125, 37.96e5, {-6.94345, 1.35913, -1.37083, -3.34003}, {1, 1.5, 2.5, 5}},
     {"ISOBUTANE", 0, 0, 407.81, 36.29e5, {-6.86080, 1.35694, -1.32983, -3.31892}, {1, 1.5, 2.5, 5}},
     {"N-PENTANE", 0, 0, 469.7, 33.70e5, {-7.24956, 1.61707, -2.01639, -3.12134}, {1, 1.5, 2.5, 5}},

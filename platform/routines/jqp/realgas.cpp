@@ -82,12 +82,36 @@ S PolarTerm(const Polar& p, const S& tr) {
 struct Constants {
     double rootAc = 0.0, k = 0.0, tc = 1.0, b = 0.0, omega = 0.0;
     bool blended = false;
+    double pc = 0.0;
+    bool hydrogen = false;   // its own second virial coefficient (below)
+    bool water = false;
+    double kWater = 0.0;     // kij with water
     const Polar* polar = nullptr;
 };
+
+// Binary parameters with water, fitted to published saturated water contents of the compressed gases
+// over liquid water (kij 0 lets them hold too much: methane at 100 F and 1000 psia 83 lb/MMscf against
+// the charts' 60): methane to McKetta and Wehe's chart (60 lb/MMscf at 100 F, 1000 psia), nitrogen and
+// oxygen to moist air's enhancement factor (Hyland and Wexler's formulation, about 1.17 at 20 C and 50
+// bar; 1.40 and 1.46 with kij 0). Only water's pairs carry one, so a stays a single sum over the
+// components: a = (sum u_i sqrt(a_i))^2 - 2 (sum over water u_w sqrt(a_w)) (sum_j u_j sqrt(a_j) k_wj).
+// The other gases and hydrocarbons keep kij 0 with water.
+struct WaterPair {
+    const char* name;
+    double k;
+};
+constexpr WaterPair kWaterPairs[] = {{"METHANE", 0.38}, {"NITROGEN", 0.40}, {"OXYGEN", 0.44}};
+double KWater(std::string_view name) {
+    for (const WaterPair& w : kWaterPairs)
+        if (name == w.name) return w.k;
+    return 0.0;
+}
 Constants ConstantsOf(const Component& c) {
     if (!(c.tc > 0) || !(c.pc > 0) || &c == &Neutral()) return {};
+    const bool hydrogen = std::string_view(c.name) == "HYDROGEN";
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
-            0.07780 * kR * c.tc / c.pc, c.omega, c.omega >= 0, PolarOf(c)};
+            0.07780 * kR * c.tc / c.pc, c.omega, c.omega >= 0 || hydrogen, c.pc, hydrogen,
+            std::string_view(c.name) == "WATER", KWater(c.name), PolarOf(c)};
 }
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
@@ -105,32 +129,49 @@ Constants ConstantsOf(const Component& c) {
 // this one keeps Cv positive to 1000 bar (methane's above 8 kJ/kmol/K) and B within 2% of Tsonopoulos'
 // from 1.4 Tc up; nearer Tc B stays more negative (methane's 7% at 1.05 Tc). A quantum gas (a
 // negative acentric factor: hydrogen) keeps the cubic's alpha: the correlation is for normal fluids,
-// and hydrogen's falls so steeply past Tc that its Cv would turn negative.
+// and hydrogen's falls so steeply past Tc that its Cv would turn negative. Hydrogen's alpha blends
+// instead into the one of its own published B: the low-pressure limit of Lemmon, Huber and Leachman's
+// standardized hydrogen-density equation (J. Res. NIST 113, 2008), B = R T (a1 x^1.325 + a2 x^1.87) /
+// 1 MPa, x = 100 K / T, a1 0.05888460, a2 -0.06136111 (14.0 cm3/mol at 0 C, 14.6 at 25 C, 16.3 at
+// 200 C; -2 at 100 K, near its Boyle point). Its rise with T makes the gas warm through a throttle
+// above its inversion temperature.
 constexpr double kBlendFrom = 0.5, kBlend = 0.6, kSoft = 0.01;
-// soft(alpha_B) of the B whose polar term (B Pc / (R Tc) beyond f0 + omega f1) is `polar`.
+// Hydrogen's blend starts at 2 Tc and spreads over 3 Tc: its B from half Tc up would bend alpha so
+// hard that a dense fluid's Cv turns negative (at 0.95 Tc and 100 bar); by 0 C it is its own.
+constexpr double kHydrogenFrom = 2.0, kHydrogenBlend = 3.0;
+double BlendFrom(const Constants& k) { return k.hydrogen ? kHydrogenFrom : kBlendFrom; }
+// soft(alpha_B) of the B whose polar term (B Pc / (R Tc) beyond f0 + omega f1) is `polar`; hydrogen's
+// its own.
 template <class S>
 S SecondVirialAlpha(const Constants& k, const S& tr, const S& polar) {
+    using std::exp;
+    using std::log;
     using std::sqrt;
     const S i1 = 1.0 / tr, i2 = i1 * i1, i3 = i2 * i1, i8 = i3 * i3 * i2;
     const S f0 = 0.1445 - 0.330 * i1 - 0.1385 * i2 - 0.0121 * i3 - 0.000607 * i8;
     const S f1 = 0.0637 + 0.331 * i2 - 0.423 * i3 - 0.008 * i8;
-    const S t = tr * (0.0778 - (f0 + k.omega * f1 + polar)) / 0.45724;
+    S reduced = f0 + k.omega * f1 + polar;   // B Pc / (R Tc)
+    if (k.hydrogen) {
+        const S x = 100.0 / (tr * k.tc);
+        reduced = tr * (k.pc / 1e6) * (0.05888460 * exp(1.325 * log(x)) - 0.06136111 * exp(1.87 * log(x)));
+    }
+    const S t = tr * (0.0778 - reduced) / 0.45724;
     return (t + sqrt(t * t + 4 * kSoft * kSoft)) / 2.0;
 }
-// alpha at Tr > kBlendFrom.
+// alpha at Tr > BlendFrom(k).
 template <class S>
 S BlendedAlpha(const Constants& k, const S& tr) {
     using std::exp;
     using std::sqrt;
     const S m = 1.0 - k.k * (sqrt(tr) - 1.0);
-    const S x = (tr - kBlendFrom) / kBlend, g = exp(-(x * x * x));
+    const S x = (tr - BlendFrom(k)) / (k.hydrogen ? kHydrogenBlend : kBlend), g = exp(-(x * x * x));
     return m * m * g + SecondVirialAlpha(k, tr, S(0.0)) * (1.0 - g);
 }
 // The cubic's alpha of a component at any Tr.
 template <class S>
 S CubicAlpha(const Constants& k, const S& tr) {
     using std::sqrt;
-    if (k.blended && Real(tr) > kBlendFrom) return BlendedAlpha(k, tr);
+    if (k.blended && Real(tr) > BlendFrom(k)) return BlendedAlpha(k, tr);
     const S m = 1.0 - k.k * (sqrt(tr) - 1.0);
     return m * m;
 }
@@ -142,7 +183,8 @@ S CubicAlpha(const Constants& k, const S& tr) {
 // finished by 0.6 Tc (g_p 0.01) and continuous with its first two slopes at 0.4 Tc; the pairs with
 // other components keep the geometric mean of the non-polar alphas (as Tsonopoulos' cross
 // coefficients leave the polar term out), so a = (sum u_i sqrt(a_i))^2 + sum u_i^2 a_c,i
-// (alpha_self,i - alpha_i). Its excess over the cubic's own alpha, 0 below 0.4 Tc:
+// (alpha_self,i - alpha_i) (less water's kij terms). Its excess over the cubic's own alpha, 0 below
+// 0.4 Tc:
 constexpr double kPolarFrom = 0.4, kPolarBlend = 0.12;
 template <class S>
 S PolarExcess(const Constants& k, const S& tr) {
@@ -253,6 +295,8 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     using std::sqrt;
     const size_t n = k.size();
     S root = 0.0, droot = 0.0, b = 0.0;   // sum u sqrt(a_i), its T derivative, b
+    // With water's pairs, a = root^2 - 2 W K: W = sum over water of u sqrt(a_i), K = sum of u sqrt(a_j) kij.
+    S w = 0.0, dw = 0.0, kw = 0.0, dkw = 0.0;
     S self = 0.0, dself = 0.0;            // sum u_i^2 of the polar excesses, its T derivative
     thread_local std::vector<S> ra, pa;   // each sqrt(a_i) and polar excess; the cubic runs many times a call
     thread_local std::vector<AtT> blended, polar;
@@ -272,7 +316,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             dself = dself + u[i] * u[i] * Lift(polar[i].c + 1, T);
         }
         S r, dr;   // sqrt(a_i) and its T derivative
-        if (k[i].blended && Real(T) > kBlendFrom * k[i].tc) {
+        if (k[i].blended && Real(T) > BlendFrom(k[i]) * k[i].tc) {
             RootAAt<std::is_same_v<S, double>>(k[i], Real(T), blended[i]);
             r = Lift(blended[i].c, T), dr = Lift(blended[i].c + 1, T);
         } else {
@@ -283,11 +327,13 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
         root = root + u[i] * r;
         droot = droot + u[i] * dr;
         b = b + u[i] * k[i].b;
+        if (k[i].water) w = w + u[i] * r, dw = dw + u[i] * dr;
+        if (k[i].kWater != 0) kw = kw + (u[i] * k[i].kWater) * r, dkw = dkw + (u[i] * k[i].kWater) * dr;
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
     if (phi) r.lnPhi.assign(n, S(0.0));
     if (!(Real(b) > 0)) return;
-    const S a = root * root + self, da = 2.0 * root * droot + dself, RT = kR * T;
+    const S a = root * root - 2.0 * w * kw + self, da = 2.0 * (root * droot - dw * kw - w * dkw) + dself, RT = kR * T;
     const S A = a * P / (RT * RT), B = b * P / RT;
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
     bool pseudo = false;
@@ -307,10 +353,11 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
     if (phi)
         for (size_t i = 0; i < n; ++i)
-            // A / B = a / (b R T): written so, it stays finite at P = 0 (a vapour pressure that underflows);
-            // 2 sum_j u_j a_ij = 2 (sqrt(a_i) root + u_i polar excess_i).
+            // A / B = a / (b R T): written so, it stays finite at P = 0 (a vapour pressure that underflows).
+            // sum_j u_j a_ij = sqrt(a_i) s_i + u_i polar excess_i, s_i = sum_j u_j sqrt(a_j) (1 - kij).
             r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb -
-                         (2.0 * (ra[i] * root + u[i] * pa[i]) - a * k[i].b / b) / (2 * kSqrt2 * b * RT) * L;
+                         1.0 / (2 * kSqrt2 * b * RT) *
+                             (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w)) + u[i] * pa[i]) - a * k[i].b / b) * L;
 }
 template <class S>
 State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
@@ -495,35 +542,48 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
     return r;
 }
 
+namespace {
+// The pure vapour of c at T and P in dual numbers D, kept from call to call (each liquid model asks
+// this of every kind).
+template <class D>
+const State<D>& PureVapour(const Component& c, const D& T, const D& P, bool phi) {
+    thread_local std::vector<Constants> k(1);
+    thread_local const std::vector<D> u{D(1.0)};
+    thread_local State<D> s;
+    k[0] = ConstantsOf(c);
+    Evaluate<D>(k, T, P, u, phi, s);
+    return s;
+}
+}  // namespace
+
 LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) {
     using D1 = Dual<double>;
     using D2 = Dual<D1>;
     using D3 = Dual<D2>;
-    // Kept from call to call: each liquid model asks this of every kind.
-    thread_local std::vector<Constants> k(1);
-    thread_local const std::vector<D3> u{D3(1.0)};
-    thread_local State<D3> s;
-    k[0] = ConstantsOf(c);
     // g(T + e1 + e2 + e3) of a function whose derivatives are known: the e1, e1 e2, e1 e2 e3 parts are
     // its first three.
     auto seeded = [](double v, double d1, double d2, double d3) {
         return D3(D2(D1(v, d1), D1(d1, d2)), D2(D1(d1, d2), D1(d2, d3)));
     };
     const D3 t = seeded(T, 1.0, 0.0, 0.0), p = exp(seeded(lnPsat.v, lnPsat.d1, lnPsat.d2, lnPsat.d3));
-    Evaluate<D3>(k, t, p, u, true, s);
-    const D3& r = s.lnPhi[0];
+    const D3& r = PureVapour(c, t, p, true).lnPhi[0];
     return {r.v.v.v, r.v.v.d, r.v.d.d, r.d.d.d};
+}
+
+CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP) {
+    using D1 = Dual<double>;
+    using D2 = Dual<D1>;
+    // g(T + e1 + e2): the e1 and e1 e2 parts are its first two derivatives.
+    const D2 t(D1(T, 1.0), D1(1.0, 0.0)), p = exp(D2(D1(lnP.v, lnP.d1), D1(lnP.d1, lnP.d2)));
+    const State<D2>& s = PureVapour(c, t, p, false);
+    return {s.h.v.v, s.h.v.d, s.h.d.d, s.s.v.v, s.s.v.d};
 }
 
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat) {
     using D1 = Dual<double>;
-    thread_local std::vector<Constants> k(1);
-    thread_local const std::vector<D1> u{D1(1.0)};
-    thread_local State<D1> s;
-    k[0] = ConstantsOf(c);
     const double p = std::exp(lnPsat);
-    Evaluate<D1>(k, D1(T, 1.0), D1(p, p * dLnPsat), u, true, s);
-    return {s.lnPhi[0].v, s.lnPhi[0].d};
+    const D1& r = PureVapour(c, D1(T, 1.0), D1(p, p * dLnPsat), true).lnPhi[0];
+    return {r.v, r.d};
 }
 
 }  // namespace jqp
