@@ -57,8 +57,8 @@ struct FlashStart {
 
 bool Given(const QX_REALVARIABLE* v) { return v && IsFixed(v->Spec()); }
 
-// The variable of the name that the user fixed: the model's own, or that of the nearest model above
-// it that has one (a stream's VFR or H, which its flash's equal by an equation of the stream).
+}  // namespace
+
 const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name) {
     for (QX_Containable* at = &model; at; at = at->HostParent()) {
         auto* holder = dynamic_cast<QX_ModelType*>(at);
@@ -71,6 +71,8 @@ const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name) {
     }
     return nullptr;
 }
+
+namespace {
 
 std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeModel>& tree) {
     QX_ModelType& model = *m.model;

@@ -21,6 +21,11 @@ enum class FlashKind {
 // tree: the tree the model is one of (TreeModels), to find the flash it hands its basis to.
 FlashKind FlashKindOf(const TreeModel& model, const std::vector<TreeModel>& tree);
 
+// The variable of the name that the user fixed: the model's own, or that of the nearest model above
+// it that has one (a stream's VFR or H, which its flash's equal by an equation of the stream); null
+// when it is not given.
+const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name);
+
 // Each flash of the tree on an equation basis takes its own routine's answer at its current
 // specification; before: the unknowns' values it replaced. True when the type itself is such a flash
 // (its equations are to be written again).

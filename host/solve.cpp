@@ -36,6 +36,7 @@
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -365,7 +366,7 @@ const char* Why(int flag) {
     case KIN_MAXITER_REACHED: return "the iteration limit was reached";
     case KIN_MXNEWT_5X_EXCEEDED: return "five steps in a row were the longest allowed: the system may have no solution";
     case KIN_LINESEARCH_BCFAIL: return "the line search could not make enough progress";
-    case KIN_LSETUP_FAIL: return "the Jacobian could not be factorised: it is singular at this point";
+    case KIN_LSETUP_FAIL: return kSingular;
     case KIN_LSOLVE_FAIL: return "the linear solve failed";
     case KIN_STEP_LT_STPTOL: return "the steps became too small before the residuals did";
     default: return "the solver stopped";
@@ -627,6 +628,121 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings, Cl
     return out;
 }
 
+// How little the scaled residuals may move with an unknown, per unit of its scale, for the solution
+// to determine it: with the residuals judged to 1e-10, one that moves them by less than 1e-8 is fixed
+// only to a hundredth of its scale, and a clipped output (a vapour fraction held at 0 below the bubble
+// point) moves them by nothing at all.
+constexpr double kDetermined = 1e-8;
+constexpr double kShift = 1e-12;   // the diagonal added so that a singular Jacobian factorises
+constexpr double kAlong = 1e-3;
+constexpr double kProbe = 1e-4;    // the step, in scales of the most moved unknown, off a flat region's edge
+constexpr double kMoved = 1e-8;    // a scaled residual the step moves past this was not flat    // an unknown moving this part of the most moved one moves with it
+
+// The unknowns the solution does not determine, most moved first: the direction in which the scaled
+// Jacobian (each entry by its unknown's scale or size, over its row's size) moves the residuals least, found
+// by two steps of inverse iteration on it plus a small diagonal, where that moves them by less than
+// kDetermined; the unknowns that move along it, most first, named of them those that move at least
+// kAlong as far as the most moved. Empty when
+// every unknown is determined, and for a problem with wide rows (whose factors cost the cube of its
+// components).
+std::vector<size_t> Undetermined(Problem& p, size_t& named) {
+    const size_t n = p.columns.size();
+    if (p.anyWide || n == 0 || p.rows.size() != n) return {};
+    std::vector<double> j(p.rowIndices.size());
+    if (!p.Jacobian(j.data())) return {};
+    std::vector<double> size(n, 1.0), scale(n, 1.0);
+    for (size_t c = 0; c < n; ++c) {
+        const QX_REALVARIABLE& v = p.system.Unknown(size_t(p.columns[c]));
+        // Measured by the larger of its type's scale and its size: a rate of 1e12 moves by its digits.
+        scale[c] = std::max(std::isfinite(v.Scale()) && v.Scale() > 0.0 ? v.Scale() : 1.0, std::fabs(v.v()));
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) {
+            const double term = std::fabs(j[size_t(e)] * v.v());
+            double& s = size[size_t(p.rowIndices[size_t(e)])];
+            if (std::isfinite(term)) s = std::max(s, term);
+        }
+    }
+    // The scaled Jacobian, and the same with the diagonal added, by columns.
+    std::vector<sunindextype> starts(n + 1, 0), rowsOf;
+    std::vector<double> shifted;
+    for (size_t c = 0; c < n; ++c) {
+        bool diagonal = false;
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) {
+            const auto r = size_t(p.rowIndices[size_t(e)]);
+            double& v = j[size_t(e)];
+            v *= scale[c] / size[r];
+            if (!std::isfinite(v)) return {};
+            if (!diagonal && r >= c) {
+                if (r > c) rowsOf.push_back(sunindextype(c)), shifted.push_back(0.0);
+                diagonal = true;
+            }
+            rowsOf.push_back(sunindextype(r));
+            shifted.push_back(v);
+        }
+        if (!diagonal) rowsOf.push_back(sunindextype(c)), shifted.push_back(0.0);
+        starts[c + 1] = sunindextype(rowsOf.size());
+    }
+    for (size_t c = 0; c < n; ++c)
+        for (sunindextype e = starts[c]; e < starts[c + 1]; ++e)
+            if (size_t(rowsOf[size_t(e)]) == c) shifted[size_t(e)] += kShift;
+    klu_l_common common{};
+    klu_l_defaults(&common);
+    klu_l_symbolic* symbolic = klu_l_analyze(sunindextype(n), starts.data(), rowsOf.data(), &common);
+    klu_l_numeric* numeric = symbolic ? klu_l_factor(starts.data(), rowsOf.data(), shifted.data(), symbolic, &common) : nullptr;
+    std::vector<double> v(n);
+    for (size_t k = 0; k < n; ++k) v[k] = (k % 2 ? 1.0 : -1.0) * (1.0 + double(k % 5) / 5.0);
+    bool solved = numeric != nullptr;
+    auto normalised = [&] {
+        double largest = 0.0;
+        for (double x : v) largest = std::max(largest, std::fabs(x));
+        if (!(largest > 0.0) || !std::isfinite(largest)) return false;
+        for (double& x : v) x /= largest;
+        return true;
+    };
+    for (int step = 0; step < 2 && solved; ++step)
+        solved = klu_l_solve(symbolic, numeric, sunindextype(n), 1, v.data(), &common) && normalised();
+    if (numeric) klu_l_free_numeric(&numeric, &common);
+    if (symbolic) klu_l_free_symbolic(&symbolic, &common);
+    if (!solved) {
+            return {};
+    }
+    std::vector<double> moved(n, 0.0);
+    for (size_t c = 0; c < n; ++c)
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) moved[size_t(p.rowIndices[size_t(e)])] += j[size_t(e)] * v[c];
+    double largest = 0.0;
+    for (double m : moved) largest = std::max(largest, std::fabs(m));
+    if (!(largest < kDetermined)) return {};
+    // A solution on the edge of where the residuals are flat (a dew point, where VF leaves 1) is
+    // determined from one side: a small step along the direction moves them one way and not the other.
+    // The difference of the two steps' residuals is that kink's; the curvature that a curved direction
+    // (K-values as 1/P) meets moves them alike both ways and cancels.
+    std::vector<double> x0(n), x(n);
+    std::array<std::vector<double>, 2> f{std::vector<double>(n), std::vector<double>(n)};
+    for (size_t c = 0; c < n; ++c) x0[c] = p.system.Unknown(size_t(p.columns[c])).v();
+    bool evaluated = true;
+    for (size_t k = 0; k < 2 && evaluated; ++k) {
+        const double side = k == 0 ? 1.0 : -1.0;
+        for (size_t c = 0; c < n; ++c) {
+            const QX_REALVARIABLE& u = p.system.Unknown(size_t(p.columns[c]));
+            x[c] = std::clamp(x0[c] + side * kProbe * v[c] * scale[c], u.Lower(), u.Upper());
+        }
+        p.system.SetValues(p.columns, x.data());
+        evaluated = p.Residuals(f[k].data());
+    }
+    p.system.SetValues(p.columns, x0.data());
+    // A step the routines refuse is off the region: not flat there.
+    bool edge = !evaluated;
+    for (size_t i = 0; i < n && !edge; ++i) edge = std::fabs(f[0][i] - f[1][i]) / size[i] > kMoved;
+    if (edge) return {};
+    // Those that move far less follow (a P of 5 bar beside K-values of 1e3), for the flashes' terms.
+    std::vector<size_t> order;
+    for (size_t c = 0; c < n; ++c)
+        if (std::fabs(v[c]) >= kAlong * kAlong) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(v[a]) > std::fabs(v[b]); });
+    named = size_t(std::count_if(order.begin(), order.end(), [&](size_t c) { return std::fabs(v[c]) >= kAlong; }));
+    for (size_t& c : order) c = size_t(p.columns[c]);
+    return order;
+}
+
 [[noreturn]] void Unsolved(EquationSystem& system, const Outcome& out, long iterations) {
     if (Unevaluated(out.flag) || !out.evaluated)
         throw SolveFailure(system.Problem().empty() ? "the equations could not be evaluated" : system.Problem());
@@ -719,6 +835,11 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
             settled = std::fabs(after[k] - before[k]) <= kSettled * std::max(1.0, std::fabs(after[k]));
         if (settled && result.residualNorm <= settings.tolerance) {
             StillOnBounds(system, result.movedOntoBounds);
+            // The torn outputs are their calls' values: the rest is what must determine its unknowns.
+            Problem solved(system, rows, columns, zeros, local);
+            size_t named = 0;
+            result.undetermined = Undetermined(solved, named);
+            if (!result.undetermined.empty()) throw UndeterminedFailure(system, result.undetermined, named);
             return result;
         }
     }
@@ -726,6 +847,16 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
 }
 
 }  // namespace
+
+UndeterminedFailure::UndeterminedFailure(const EquationSystem& system, std::vector<size_t> moving, size_t named)
+    : SolveFailure([&] {
+          std::string text = "the solution does not determine " + ztv::PathOf(&system.Unknown(moving.front()));
+          if (named > 1)
+              text += " (nor " + std::to_string(named - 1) + (named == 2 ? " unknown" : " unknowns") + " moving with it, " +
+                      ztv::PathOf(&system.Unknown(moving[1])) + (named > 2 ? " first)" : ")");
+          return text + ": the equations do not change with it there";
+      }()),
+      columns(std::move(moving)) {}
 
 bool CanSolve() { return true; }
 
@@ -765,8 +896,11 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     result.residualNorm = out.residualNorm;
     result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
     StillOnBounds(system, result.movedOntoBounds);
-    if (out.solved) return result;
-    Unsolved(system, out, result.iterations);
+    if (!out.solved) Unsolved(system, out, result.iterations);
+    size_t named = 0;
+    result.undetermined = Undetermined(whole, named);
+    if (!result.undetermined.empty()) throw UndeterminedFailure(system, result.undetermined, named);
+    return result;
 }
 
 }  // namespace host

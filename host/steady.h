@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,13 @@ private:
     // A solve's failure as said: where a routine failed and the run lacks what the property routines
     // need (no components; no water for a free-water flash), that first.
     std::string Named(const std::string& failure) const;
+    // A converged point that leaves unknowns undetermined, in the state's terms where a flash's vapour
+    // fraction given at 0 or 1 on a basis whose routine clips it leaves its T or P free.
+    std::string Undetermined(const UndeterminedFailure& failure) const;
+    // The first flash whose VFR is given at 0 or 1 on a basis that clips its VF (Procedure,
+    // ProcedurePH) while free(T) or free(P): which of them that leaves undetermined, and the basis that
+    // determines it; "" for none.
+    std::string Clipped(const std::function<bool(const QX_REALVARIABLE*)>& free) const;
 
     Resolver m_resolver;   // outlives the subject
     Subject m_subject;
@@ -70,10 +78,13 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
         for (size_t k = 1; k < m_outOfReach.size(); ++k) why += "; " + m_outOfReach[k];
         throw SolveFailure(why);
     }
-    std::string first;
+    std::string first, undetermined;
     const auto began = std::chrono::steady_clock::now();
     try {
         return host::Solve(System(), settings);
+    } catch (const UndeterminedFailure& e) {
+        undetermined = Undetermined(e);
+        if (m_typeStart.empty()) throw SolveFailure(Named(undetermined));
     } catch (const SolveFailure& e) {
         if (m_typeStart.empty()) throw SolveFailure(Named(e.what()));
         first = e.what();
@@ -86,12 +97,18 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
     for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at)
         if (std::find(kept.begin(), kept.end(), at->first) == kept.end()) at->first->SetCurrentValue(at->second);
     m_typeStart.clear();
-    // The second start's patience is what the first left of it: one solve, twice started.
+    // The second start's patience is what the first left of it: one solve, twice started. A point that
+    // leaves an unknown free is said first, in the state's terms, whatever the other start met.
     SolveSettings rest = settings;
     rest.patience = std::max(0.0, settings.patience - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     try {
         return host::Solve(*m_system, rest);
+    } catch (const UndeterminedFailure& e) {
+        const std::string again = Undetermined(e);
+        if (!undetermined.empty() || first.empty()) throw SolveFailure(Named(undetermined.empty() ? again : undetermined));
+        throw SolveFailure(Named(again + "; from the flashes' routines' start: " + first));
     } catch (const SolveFailure& e) {
+        if (!undetermined.empty()) throw SolveFailure(Named(undetermined + "; from the type's own start values: " + e.what()));
         if (first == e.what()) throw SolveFailure(Named("from either start: " + first));
         throw SolveFailure(Named("from the flashes' routines' start: " + first + "; from the type's own start values: " + e.what()));
     }
