@@ -43,6 +43,7 @@
 #include <optional>
 #include <vector>
 
+#include "protocol.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"
 
@@ -654,11 +655,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
     throw SolveFailure("no convergence: the local models' fits did not settle in " + std::to_string(kTornRounds) + " rounds");
 }
 
-}  // namespace
-
-bool CanSolve() { return true; }
-
-SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+SolveResult SolveFromHere(EquationSystem& system, const SolveSettings& settings) {
     const size_t n = system.Columns();
     if (system.Rows() != n) throw SolveFailure("the system is not square");
     SolveResult result;
@@ -695,6 +692,23 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     StillOnBounds(system, result.movedOntoBounds);
     if (out.solved) return result;
     Unsolved(system, out, result.iterations);
+}
+
+}  // namespace
+
+bool CanSolve() { return true; }
+
+SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+    // An error inside the library or a routine is no failure to converge: the run fails with it, and
+    // no other start is tried from what it left.
+    try {
+        SolveResult result = SolveFromHere(system, settings);
+        if (!system.Fault().empty()) throw LibraryFault(system.Fault());
+        return result;
+    } catch (const SolveFailure&) {
+        if (!system.Fault().empty()) throw LibraryFault(system.Fault());
+        throw;
+    }
 }
 
 }  // namespace host
