@@ -46,6 +46,10 @@ std::unique_ptr<Library> Library::Open(const std::string& path) {
     return std::unique_ptr<Library>(new Library(path, handle));
 }
 
+// The system's own loader checks the image's headers against the file and refuses a bad one with an
+// error: nothing is read here before it.
+void Library::Check(const std::string& path) { CheckPlainFile(path, "library"); }
+
 Library::~Library() {
     ForgetLibraryErrors(this);
     if (m_handle) FreeLibrary(static_cast<HMODULE>(m_handle));
