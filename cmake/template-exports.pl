@@ -1,8 +1,9 @@
 #!/usr/bin/perl
 # Writes the module-definition file that exports, from the library's DLL, the members of its template
 # instances that GCC compiles inline and so leaves out of the export table: every function and static
-# data member the objects define of the procedure template, the reference and replaceable members, the
-# structure references, the keyed arrays and the multiports, that no dllexport exports already.
+# data member the objects define of the procedure template (and its instances' virtual tables), the
+# reference and replaceable members, the structure references, the keyed arrays and the multiports,
+# that no dllexport exports already.
 #   template-exports.pl OUTPUT.def OBJECT...
 # Reads the COFF symbol tables itself: the cross nm takes minutes over objects of tens of thousands
 # of sections. The names sorted, so that the file and the DLL do not depend on the order of the objects.
@@ -12,17 +13,9 @@ use warnings;
 my ($output, @objects) = @ARGV;
 die "usage: $0 OUTPUT.def OBJECT...\n" unless defined $output && @objects;
 
-# Mangled names of members (const or not) of the families' instances.
-my $families = qr/^_ZNK?(?:20QX_ProcedureTemplate|11QX_External|10QX_Virtual|25QX_GLOBALSTRUCTUREREFNAME|12QX_MULTIPORT|\d+QX_ARRAY_[SI]+)I/;
-
-# Of the procedure template's instances, the operations their documentation lists, by what follows the
-# template arguments (whose last is the interface kind, "Li1E", "Li2E" or "Li4E"): the constructor,
-# the destructor, the argument statics, the argument and registration operations, the two requests.
-# Their other members are the template's own helpers and stay inside the DLL, as natively.
-my $procedure = qr/^_ZNK?20QX_ProcedureTemplateI.*?Li[124]EE/;
-my $listed = qr/^(?:C[12]E|D[012]E|9InputArgsE|10OutputArgsE|9TotalArgsE|11ByReferenceE|1PE|18InitializeCStringsE|
-                    8ArgumentE|12LastArgumentE|16SetDimensionSizeE|7ElementE|20NZAndEqnContributionE|
-                    26CreateEquationsAndSetGroupE|9ResidualsE|8JacobianE)/x;
+# Mangled names of members (const or not) of the families' instances, and the procedure template
+# instances' virtual tables (the two of each in one table) and the thunks the second one calls.
+my $families = qr/^(?:_ZNK?(?:20QX_ProcedureTemplate|11QX_External|10QX_Virtual|25QX_GLOBALSTRUCTUREREFNAME|12QX_MULTIPORT|\d+QX_ARRAY_[SI]+)I|_ZTV20QX_ProcedureTemplateI|_ZThn\d+_NK?20QX_ProcedureTemplateI)/;
 
 my (%names, %exported);
 for my $object (@objects) {
@@ -70,7 +63,6 @@ for my $object (@objects) {
             ($name) = unpack('Z8', substr($data, $at, 8));
         }
         next unless $name =~ $families;
-        next if $name =~ $procedure && substr($name, $+[0]) !~ $listed;
         my $code = unpack('V', substr($data, $table + ($section - 1) * 40 + 36, 4)) & 0x20;
         $names{$name} = $code ? '' : ' DATA';
     }

@@ -16,12 +16,20 @@ namespace host {
 namespace {
 // The buffer: text reaches the stream when the next piece would not fit.
 constexpr size_t kCapacity = 1 << 17;
-// Text is escaped in chunks of this many bytes, each of which may become at most kWorst bytes (a
-// broken sequence's replacement and then a control character's escape), plus eight for the
+// Text is escaped in chunks of this many bytes, each of which becomes at most kWorst bytes (an
+// escape), with the up to kCarried bytes of a sequence begun in the chunk before, plus room for the
 // word-sized stores that run past the end of what is written.
-constexpr size_t kChunk = 4096, kWorst = 9, kOverrun = 16;
-static_assert(kChunk * kWorst + kOverrun <= kCapacity);
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr size_t kChunk = 4096, kWorst = 6, kCarried = 3, kOverrun = 16;
+static_assert((kChunk + kCarried) * kWorst + kOverrun <= kCapacity);
+constexpr char kHex[] = "0123456789abcdef";
+
+// \u00XX of one byte: a control byte, or a byte that is no UTF-8 (read back as U+00XX, so that texts
+// that differ in such bytes stay different).
+char* EscapedByte(char* out, unsigned char c) {
+    const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+    std::memcpy(out, escaped, sizeof escaped);
+    return out + sizeof escaped;
+}
 
 // A line break and the indentation of most depths, copied at once.
 constexpr auto kIndented = [] {
@@ -151,8 +159,12 @@ void JsonWriter::OpenString() {
 }
 
 void JsonWriter::CloseString() {
-    // A sequence the text ends inside.
-    if (m_need) Put(kReplacement);
+    // A sequence the text ends inside: its bytes, each escaped.
+    if (m_need) {
+        char* out = Reserve(kCarried * kWorst);
+        for (unsigned i = 0; i < m_partialSize; ++i) out = EscapedByte(out, static_cast<unsigned char>(m_partial[i]));
+        m_used = size_t(out - m_buffer.get());
+    }
     m_partialSize = m_need = 0;
     Put('"');
 }
@@ -162,14 +174,14 @@ namespace {
 constexpr size_t kWord = 16;
 static_assert(kWord <= kOverrun);
 
-// One bit for each of the kWord bytes at `at` that is a control character, a quote, a backslash or
-// past ASCII, the first byte in the lowest bit. Bytes past ASCII are negative as signed chars, so
-// one signed comparison finds them with the control characters.
+// One bit for each of the kWord bytes at `at` that is a control character, DEL, a quote, a
+// backslash or past ASCII, the first byte in the lowest bit. Bytes past ASCII are negative as signed
+// chars, so one signed comparison finds them with the control characters.
 unsigned SpecialBytes(const char* at) {
     using Bytes = signed char __attribute__((vector_size(kWord)));
     Bytes v;
     std::memcpy(&v, at, sizeof v);
-    const Bytes special = (v < ' ') | (v == '"') | (v == '\\');
+    const Bytes special = (v < ' ') | (v == 0x7f) | (v == '"') | (v == '\\');
 #if defined(__SSE2__)
     return unsigned(_mm_movemask_epi8(__m128i(special)));
 #else
@@ -189,7 +201,7 @@ void JsonWriter::Escape(std::string_view text) {
 }
 
 void JsonWriter::EscapeChunk(const char* in, size_t size) {
-    char* out = Reserve(size * kWorst + kOverrun);
+    char* out = Reserve((size + kCarried) * kWorst + kOverrun);
     auto put = [&](const char* piece, size_t n) {
         std::memcpy(out, piece, n);
         out += n;
@@ -235,8 +247,8 @@ void JsonWriter::EscapeChunk(const char* in, size_t size) {
                 if (--m_need == 0) put(m_partial, m_partialSize);
                 ++in;
             } else {
-                // The sequence breaks off: one replacement, and the byte starts afresh.
-                put(kReplacement.data(), kReplacement.size());
+                // The sequence breaks off: its bytes escaped, and the byte starts afresh.
+                for (unsigned i = 0; i < m_partialSize; ++i) out = EscapedByte(out, static_cast<unsigned char>(m_partial[i]));
                 m_need = 0;
             }
             continue;
@@ -256,11 +268,7 @@ void JsonWriter::EscapeChunk(const char* in, size_t size) {
             case '\n': put("\\n", 2); break;
             case '\r': put("\\r", 2); break;
             case '\t': put("\\t", 2); break;
-            default: {
-                static constexpr char kHex[] = "0123456789abcdef";
-                const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-                put(escaped, sizeof escaped);
-            }
+            default: out = EscapedByte(out, c);
             }
             continue;
         }
@@ -278,7 +286,7 @@ void JsonWriter::EscapeChunk(const char* in, size_t size) {
             if (c == 0xF0) m_lower = 0x90;
             if (c == 0xF4) m_upper = 0x8F;
         } else {
-            put(kReplacement.data(), kReplacement.size());
+            out = EscapedByte(out, c);
             continue;
         }
         m_partial[0] = char(c);

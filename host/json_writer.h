@@ -1,6 +1,7 @@
 // JSON written to a stream as it is made, with no document in memory, laid out byte for byte as the
-// driver's JSON has always been: nlohmann's dump with two-space indentation, non-ASCII text as it
-// is, and bytes that are no UTF-8 replaced by U+FFFD.
+// driver's JSON has always been: nlohmann's dump with two-space indentation, UTF-8 text as it is.
+// Control bytes and DEL are escaped, and so is each byte that is no UTF-8, as \u00XX of the byte:
+// any text makes JSON that a strict parser reads, and texts that differ stay different.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -208,6 +208,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
                    (more ? " (and " + std::to_string(more) + (more == 1 ? " more failure)" : " more failures)") : ""));
         return kUnsolved;
     }
+    host::CheckFeeds(steady.Model(), type);
     host::EquationSystem& system = steady.System();
     step.emplace("counting the degrees of freedom");
     const host::DegreesOfFreedom dof = system.Dof();

@@ -7,8 +7,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "ztvexp/notices.h"
 #include "ztvexp/program.h"
 
 namespace host {
@@ -277,6 +279,113 @@ std::string HeldKeys(QX_Containable& top, const std::string& path) {
 }
 }  // namespace
 
+namespace {
+// The member a path names, without the path above it or its keys: "KEYCOMPSA" of
+// PFLASH3(1).KEYCOMPSA("WATER").
+std::string MemberName(const std::string& path) {
+    size_t start = 0, end = path.size();
+    bool quoted = false;
+    int depth = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(' && depth++ == 0) end = i;
+        if (c == ')' && depth > 0) --depth;
+        if (c == '.' && depth == 0) start = i + 1, end = path.size();
+    }
+    return path.substr(start, std::max(end, start) - start);
+}
+
+// Free texts that the library or the routines read as component names, and free texts (of no type
+// with a valid set) that they read as keywords, with the keywords they know: a text outside what it
+// may be would have them answer another question, with nothing said.
+struct ReadText {
+    const char* member;
+    std::vector<const char*> keywords;   // empty: the text names components
+};
+const ReadText kReadTexts[] = {
+    {"KEYCOMPS", {}},             // the key components, which liquid is liquid 2
+    {"KEYCOMPSA", {}},            // each key component's text, as the routines take it
+    {"WATERID", {}},              // the component that is free water
+    {"RIGOR", {"FULL", "DECANT"}},  // the three-phase routines' split: rigorous, or free water
+    // The concentration model's basis and phase, as its typed siblings list them, and the stream's
+    // flag for the chemistry of its flash.
+    {"CBASIS", {"Activity", "Fugacity", "Mass concentration", "Mass fraction", "Molal gamma", "Molality", "Molarity",
+                "Mole fraction", "Mole gamma", "Partial pressure"}},
+    {"PHASE", {"Liquid", "Liquid1", "Liquid2", "Vapor"}},
+    {"SSIMAPP", {"Yes", "No"}},
+};
+
+const ReadText* ReadTextOf(const std::string& path) {
+    const std::string name = MemberName(path);
+    for (const ReadText& r : kReadTexts)
+        if (KWValue::CompareCI(name.c_str(), r.member) == 0) return &r;
+    return nullptr;
+}
+
+// What a user may take a quoted value for: the quotes are part of the text.
+std::string QuotesTaken(const std::string& value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"' ? "; the quotes are part of the text" : "";
+}
+
+// "A", "B", ...: at most twenty of the texts, as a refusal lists what a text may be.
+template <class Texts>
+std::string Listed(const Texts& texts) {
+    constexpr size_t kShown = 20;
+    std::string out;
+    size_t shown = 0;
+    for (const auto& text : texts) {
+        if (shown++ == kShown) return out + ", ...";
+        out += (out.empty() ? "\"" : ", \"") + std::string(text) + "\"";
+    }
+    return out;
+}
+
+// The components of the nearest model holding the object that has a list.
+const QX_SetValue* ComponentsAbove(QX_Containable* object) {
+    for (QX_Containable* at = object; at; at = at->HostParent()) {
+        if (!As<QX_ModelType>(*at)) continue;
+        if (auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(Guard("ComponentList", [&] { return at->ComponentList(); })))
+            return &list->Components().v();
+    }
+    return nullptr;
+}
+
+// A Failure where a text the routines read names no component of the list, or is no keyword they know.
+void CheckReadText(QX_Containable& top, const std::string& what, const SetTarget& t) {
+    const ReadText* read = ReadTextOf(t.path);
+    if (!read) return;
+    const std::string member = MemberName(t.path);
+    if (!read->keywords.empty()) {
+        // A member of a type with its own valid set has been checked against it.
+        if (const auto* option = dynamic_cast<const QX_STRINGPARAMETER*>(t.variable); !option || !option->Valid().members().empty()) return;
+        if (std::none_of(read->keywords.begin(), read->keywords.end(), [&](const char* k) { return t.value == k; }))
+            throw Failure(what + ": \"" + t.value + "\" is not a keyword of " + member + " (it may be " + Listed(read->keywords) + ")" +
+                          QuotesTaken(t.value));
+        return;
+    }
+    std::vector<std::string> given;
+    if (const auto* set = dynamic_cast<const QX_Set*>(t.variable)) {
+        for (const KWValue::Member& m : set->v().members()) given.push_back(m.text);
+    } else if (const auto* text = dynamic_cast<const QX_STRINGPARAMETER*>(t.variable)) {
+        // A blank key text names no key.
+        if (!t.value.empty()) given.push_back(text->v() ? text->v() : "");
+    }
+    const QX_SetValue* components = ComponentsAbove(ztv::FindByPath(&top, HeldSpelling(top, t.path)));
+    std::vector<std::string> names;
+    if (components)
+        for (const KWValue::Member& m : components->members()) names.push_back(m.text);
+    for (const std::string& g : given) {
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return KWValue::CompareCI(n.c_str(), g.c_str()) == 0; }))
+            continue;
+        throw Failure(what + ": \"" + g + "\" is no component of the list (" + member + " names components; " +
+                      (names.empty() ? std::string("the list holds none") : "the list holds " + Listed(names)) + ")" +
+                      QuotesTaken(g));
+    }
+}
+}  // namespace
+
 bool ApplySet(QX_Containable& top, const std::string& assignment) {
     const std::string what = "--set " + assignment;
     const SetTarget t = FindSetTarget(top, assignment);
@@ -307,11 +416,18 @@ bool ApplySet(QX_Containable& top, const std::string& assignment) {
         if (!valid.empty() && std::none_of(valid.begin(), valid.end(), [&](const auto& m) { return m.text == value; })) {
             std::string listed;
             for (const KWValue::Member& m : valid) listed += (listed.empty() ? "\"" : ", \"") + m.text + "\"";
-            throw Failure(what + ": \"" + value + "\" is not a valid value for " + path + " (valid: " + listed + ")");
+            throw Failure(what + ": \"" + value + "\" is not a valid value for " + path + " (valid: " + listed + ")" + QuotesTaken(value));
         }
     }
     if (!Guard("SetFromText", [&] { return variable->SetFromText(QX_AttributeKind::Value, value.c_str()); }))
         throw Failure(what + ": \"" + value + "\" is not a valid value for " + path);
+    CheckReadText(top, what, t);
+    // Quotes a fixed set or a read text would refuse, free text keeps: said, as a host's message
+    // window says it.
+    if (const auto* text = dynamic_cast<const QX_STRINGPARAMETER*>(variable);
+        text && text->Valid().members().empty() && !ReadTextOf(path) && !QuotesTaken(value).empty() &&
+        ztv::FirstNotice("quoted " + assignment))
+        ztv::Notice("tessel-host: " + Printable(what + ": " + MemberName(path) + " takes free text and took all of it, the quotes too: " + value));
     variable->FixAttribute(QX_AttributeKind::Value);
     CheckBounds(assignment, t);
     return true;
@@ -523,6 +639,47 @@ void SetRunLists(const Options& options) {
     ForEachList(options.lists, "--list", [](const std::string& name, const KWValue& members) { ztv::SetComponentList(name.c_str(), members); });
     ForEachList(options.componentOptions, "--component-option",
                 [](const std::string& name, const KWValue& values) { ztv::SetComponentListOption(name.c_str(), values); });
+}
+
+namespace {
+// The sum of the array's elements over the components, where the user fixed every one of them.
+std::optional<double> GivenSum(QX_ModelType& m, const char* name, const QX_SetValue& components) {
+    QX_Containable* array = ztv::FindByPath(&m, name);
+    if (!array || !array->IsAnArray()) return std::nullopt;
+    double sum = 0.0;
+    size_t given = 0;
+    for (QX_Containable* element : array->HostChildren()) {
+        const auto* x = dynamic_cast<QX_REALVARIABLE*>(element);
+        const std::vector<KWValue::Member>& keys = element->HostKeys();
+        if (!x || keys.size() != 1 || keys[0].isInteger || !(components >= keys[0].text.c_str())) continue;
+        if (x->Spec() != 4) return std::nullopt;   // the tree's own equations give it
+        sum += x->v();
+        ++given;
+    }
+    if (given != components.members().size()) return std::nullopt;
+    return sum;
+}
+}  // namespace
+
+void CheckFeeds(QX_ModelType& model, const std::string& type) {
+    ForEachSubmodel(model, [&](QX_ModelType& m, int) {
+        if (!dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(&m, "FLASHBASIS"))) return;
+        const QX_SetValue* components = ComponentsAbove(&m);
+        if (!components || components->members().empty()) return;
+        const std::string path = ztv::PathOf(&m), at = (path.empty() ? type : path) + ": the feed ";
+        // Fractions, or a stream's component flows.
+        for (const char* name : {"Z", "FCR"}) {
+            const std::optional<double> sum = GivenSum(m, name, *components);
+            if (!sum) continue;
+            const std::string feed = at + name;
+            if (!std::isfinite(*sum)) throw Failure(feed + " sums to no finite number: a feed of no amount has no state to solve");
+            if (*sum == 0.0) throw Failure(feed + " sums to 0: a feed of no amount has no state to solve");
+            constexpr double kOne = 1e-9;   // within rounding of 1
+            if (std::string_view(name) == "Z" && std::fabs(*sum - 1.0) > kOne && ztv::FirstNotice("feed " + feed))
+                ztv::Notice("tessel-host: " + Printable(feed + " sums to " + ztv::RealText(*sum) +
+                                                        ", not 1: taken as given, not normalised (the phases' fractions sum alike)"));
+        }
+    });
 }
 
 Outcome Run(QX_ModelType& model, const Options& options, Linker* linker) {

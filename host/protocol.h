@@ -283,6 +283,11 @@ void SetRunLists(const Options& options);
 // the lists and options, and a --set that is no PATH=VALUE.
 void CheckOptions(const Options& options);
 
+// The feeds the user gave the flash models of the tree (every Z over a model's components fixed): a
+// Failure for a feed of no amount (its fractions sum to 0, or to no finite number), and a notice for
+// one whose fractions do not sum to 1, which the host takes as given.
+void CheckFeeds(QX_ModelType& model, const std::string& type);
+
 // Everything after creation, in protocol order. Without a linker, members a host links stay unlinked.
 Outcome Run(QX_ModelType& model, const Options& options, Linker* linker = nullptr);
 

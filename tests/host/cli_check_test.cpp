@@ -260,7 +260,7 @@ TEST(HostCheck, FreeWaterFlashesUnderEveryOptionAndComponentList) {
 TEST(HostCheck, ThreePhaseFlashUnderEveryOptionAndComponentList) {
     const std::vector<std::vector<std::string>> lists = {
         {"--components", "Water,Benzene,Methane"},
-        {"--components", "Water,Benzene,Methane", "--set", "KEYCOMPS=Water\"Methane\""},
+        {"--components", "Water,Benzene,Methane", "--set", "KEYCOMPS=Water,Methane"},
         {"--components", ""}};
     std::vector<Invocation> runs;
     OverGrid(
@@ -287,7 +287,7 @@ TEST(HostCheck, ThreePhaseFlashOnAnEnclosingModelUnderEveryOption) {
         [&](int k, const std::string& basis, const std::string& mode, const std::string& components) {
             Invocation run = CheckOk({"PROPS_FLASH3_EXT"}, {"--components", components});
             AddSets(run.first, {"FLASHBASIS=" + basis, "PROPMODE=" + mode});
-            if (!components.empty()) AddSets(run.first, {"KEYCOMPS=Water\"Methane\""});
+            if (!components.empty()) AddSets(run.first, {"KEYCOMPS=Water,Methane"});
             AddSets(run.first, {"LLSTABILITYCHECK=" + InTurn(k, 1, {"Off", "On"}), "PROPDAMPING=" + InTurn(k, 2, {"Off", "On"}),
                                 "EFFTYPE=" + InTurn(k, 4, {"Murphree", "Vaporization"})});
             runs.push_back(run);
@@ -316,7 +316,7 @@ TEST(HostCheck, ThreePhaseFlashWithEntropiesUnderEveryOption) {
         [&](int k, const std::string& basis, const std::string& mode, const std::string& components) {
             Invocation run = CheckOk({"PROPS_FLASH3_ENTR"}, {"--components", components});
             AddSets(run.first, {"FLASHBASIS=" + basis, "PROPMODE=" + mode});
-            if (!components.empty()) AddSets(run.first, {"KEYCOMPS=Water\"Methane\""});
+            if (!components.empty()) AddSets(run.first, {"KEYCOMPS=Water,Methane"});
             AddSets(run.first, {"LLSTABILITYCHECK=" + InTurn(k, 1, {"Off", "On"}), "PROPDAMPING=" + InTurn(k, 2, {"Off", "On"}),
                                 "EFFTYPE=" + InTurn(k, 4, {"Murphree", "Vaporization"}),
                                 "POLYMERPROP=" + InTurn(k, 3, {"No", "Yes"})});

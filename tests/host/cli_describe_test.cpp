@@ -213,7 +213,8 @@ TEST(HostDescribe, ThreePhaseFlashCountsItsEquations) {
     } cases[] = {{"Water,Benzene,Methane", "Equation", 38}, {"Water,Benzene,Methane", "ProcedurePH", 35},
                  {"", "Equation", 23}, {"", "Procedure", 20}};
     for (const auto& c : cases)
-        for (const char* keys : {"", "Water\"Methane\""}) {
+        for (const char* keys : {"", "Water,Methane"}) {
+            if (*keys && !*c.components) continue;   // keys name components of the list
             SCOPED_TRACE(std::string(c.components) + " under " + c.basis + ", keys " + keys);
             Result run = Host({"describe", "PROPS_FLASH3", "--components", c.components, "--set",
                                std::string("FLASHBASIS=") + c.basis, "--set", std::string("KEYCOMPS=") + keys, "--json"});
@@ -678,9 +679,8 @@ TEST(HostPorts, MaterialPortsAndBlocksWithThreeComponentsAndNone) {
 }
 
 TEST(HostPorts, ComponentNamesReachTheMoleFractionPathsAsTheyAre) {
-    // Paths keep a name's bytes between quotes; JSON escapes them, and shows a byte that is no UTF-8
-    // as U+FFFD.
-    const std::string replaced = "\xef\xbf\xbd";
+    // Paths keep a name's bytes between quotes; JSON escapes them, and a byte that is no UTF-8 as
+    // \u00XX of it, which reads back as U+00XX.
     struct Case {
         std::vector<std::string> names;
         std::vector<std::string> shown;   // as the JSON paths show them, when not as given
@@ -689,7 +689,7 @@ TEST(HostPorts, ComponentNamesReachTheMoleFractionPathsAsTheyAre) {
         {{"two words", " lead", "trail ", " "}, {}},
         {{"say \"hi\"", "\"", "it's", "(x)", "a\\b"}, {}},
         {{"\xc3\xa9thanol", "\xe6\xb0\xb4", "H\xe2\x82\x82O"}, {}},
-        {{"x\xff", "\xe9"}, {"x" + replaced, replaced}},
+        {{"x\xff", "\xe9"}, {"x\xc3\xbf", "\xc3\xa9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names.size() > 10 ? std::to_string(c.names.size()) + " components" : Joined(c.names));

@@ -129,22 +129,27 @@ TEST(HostExports, EveryInstanceOfTheExportListsIsExported) {
 }
 
 // The walk fails on a table that lacks one instance of a list, on a table without inputs' tables that
-// holds one, and on a template helper no list names.
+// holds one, and on a procedure template instance that lacks one of its operations or its tables.
 TEST(HostExports, TheWalkFindsAMissingInstance) {
     std::vector<std::string> names = host::ListExports(TESSEL_LIBRARY_PATH);
     const size_t all = names.size();
-    std::erase_if(names, [](const std::string& n) { return n == "_ZTV11QX_ExternalI13QX_ZELRXNRATEE"; });
+    const std::string instance = "QX_ProcedureTemplate<QXProc_PGAUSS, 1, 1, 0, QX_ProcedureType_F, 2>";
+    std::erase_if(names, [&](const std::string& n) {
+        const std::string name = export_walk::Demangle(n);
+        return n == "_ZTV11QX_ExternalI13QX_ZELRXNRATEE" || name == instance + "::CallFn(QX_ProcedureType::CallType, bool)" ||
+               name == "vtable for " + instance;
+    });
     names.push_back("_ZZN15QXProc_PSOLMODE15IsVariableInputEiE6bIsVar");
-    names.push_back("_ZN20QX_ProcedureTemplateI15QXProc_PSOLMODELi0ELi1ELi0E18QX_ProcedureType_FLi2EE13PackInputVarsEv");
-    ASSERT_EQ(names.size(), all + 1);
+    ASSERT_EQ(names.size(), all - 2);
     std::vector<std::string> missing;
     const export_walk::Walk walk(names);
     for (const export_walk::Family& f : walk.Families())
         missing.insert(missing.end(), f.missing.begin(), f.missing.end());
-    EXPECT_THAT(missing, ::testing::UnorderedElementsAre("vtable for QX_External<QX_ZELRXNRATE>",
-                                                         "(must not be exported) QXProc_PSOLMODE::IsVariableInput(int)::bIsVar",
-                                                         "(must not be exported) QX_ProcedureTemplate<QXProc_PSOLMODE, 0, 1, 0, "
-                                                         "QX_ProcedureType_F, 2>::PackInputVars()"));
+    EXPECT_THAT(missing, ::testing::UnorderedElementsAre(
+                             "vtable for QX_External<QX_ZELRXNRATE>",
+                             "(must not be exported) QXProc_PSOLMODE::IsVariableInput(int)::bIsVar",
+                             "QX_ProcedureTemplate<QXProc_PGAUSS, ...>::CallFn(QX_ProcedureType::CallType, bool)",
+                             "vtable for QX_ProcedureTemplate<QXProc_PGAUSS, ...>"));
 }
 #endif
 

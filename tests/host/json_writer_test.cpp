@@ -1,7 +1,10 @@
 // The driver's JSON writer against nlohmann's dump, which the driver's JSON has always been: the same
-// bytes for the same value, strings whole or in pieces.
+// layout for the same value, strings whole or in pieces. Its strings differ where nlohmann's do not
+// make JSON or lose a difference: DEL is escaped, and each byte that is no UTF-8 is \u00XX of it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -13,7 +16,79 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string Dumped(const json& value) { return value.dump(2, ' ', false, json::error_handler_t::replace); }
+// The length of the UTF-8 sequence at `at` (no overlong forms, no surrogates, nothing past U+10FFFF);
+// 0 where none starts there.
+size_t SequenceAt(const std::string& text, size_t at) {
+    const auto byte = [&](size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u; };
+    const unsigned c = byte(0);
+    auto within = [&](size_t k, unsigned lower, unsigned upper) { return byte(k) >= lower && byte(k) <= upper; };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return within(1, 0x80, 0xBF) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF)
+        return within(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && within(2, 0x80, 0xBF) ? 3 : 0;
+    if (c >= 0xF0 && c <= 0xF4)
+        return within(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
+    return 0;
+}
+
+// A string as the writer must write it, byte by byte.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const size_t n = SequenceAt(text, at);
+        char escaped[8];
+        if (n > 1) out += text.substr(at, n);
+        else if (c == '"' || c == '\\') out += {'\\', char(c)};
+        else if (c == '\b') out += "\\b";
+        else if (c == '\f') out += "\\f";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c >= 0x7f) out += (std::snprintf(escaped, sizeof escaped, "\\u%04x", c), escaped);
+        else out += char(c);
+        at += n ? n : 1;
+    }
+    return out + "\"";
+}
+
+// The value as nlohmann lays it out, its strings (keys too) as Quoted writes them.
+std::string Dumped(const json& value) {
+    std::vector<std::string> texts;
+    const std::function<json(const json&)> marked = [&](const json& v) -> json {
+        auto mark = [&](const std::string& text) {
+            texts.push_back(text);
+            return "@" + std::to_string(texts.size() - 1) + "@";
+        };
+        if (v.is_string()) return mark(v.get_ref<const std::string&>());
+        if (v.is_array()) {
+            json out = json::array();
+            for (const json& e : v) out.push_back(marked(e));
+            return out;
+        }
+        if (v.is_object()) {
+            json out = json::object();
+            for (const auto& [key, member] : v.items()) {
+                const std::string k = mark(key);
+                out[k] = marked(member);
+            }
+            return out;
+        }
+        return v;
+    };
+    const std::string laid = marked(value).dump(2);
+    std::string out;
+    for (size_t at = 0; at < laid.size();) {
+        if (laid.compare(at, 2, "\"@") != 0) {
+            out += laid[at++];
+            continue;
+        }
+        const size_t end = laid.find("@\"", at + 2);
+        out += Quoted(texts[std::stoul(laid.substr(at + 2, end - at - 2))]);
+        at = end + 2;
+    }
+    return out;
+}
 
 // Writes a value as the driver writes its parts; strings in pieces of this many bytes (0: whole).
 void Write(host::JsonWriter& w, const json& value, size_t piece) {
@@ -78,11 +153,12 @@ std::vector<std::string> Texts() {
     return out;
 }
 
-TEST(HostJsonWriter, StringsAreEscapedAndRepairedAsNlohmannDumpsThem) {
+TEST(HostJsonWriter, StringsAreEscapedByteByByte) {
     for (const std::string& text : Texts()) {
         const json value = text;
         const std::string expected = Dumped(value);
         ASSERT_EQ(Written(value), expected) << ::testing::PrintToString(text);
+        ASSERT_TRUE(json::accept(expected)) << ::testing::PrintToString(text);
         // Pieces meet inside escapes and inside multi-byte sequences.
         ASSERT_EQ(Written(value, 1), expected) << ::testing::PrintToString(text);
         if (text.size() > 2) {

@@ -761,4 +761,28 @@ TEST(RoutineDerivatives, LiquidWaterTakesItsPublishedHeatCapacity) {
     EXPECT_NEAR(h.d[0] * 1e6, cp.out[0], 1e-9 * cp.out[0]);   // GJ/kmol/K as kJ/kmol/K
 }
 
+// The three-phase flashes' option texts: a split or an identification method they do not know is
+// refused with words saying which, not flashed as another; blank is the first of each.
+TEST(RoutineTexts, ThreePhaseFlashesRefuseOptionTextsTheyDoNotKnow) {
+    const Listed list({"BENZENE", "TOLUENE", "WATER"});
+    const Outputs outputs{{3}, {3}, {3}, {}, {}, {}, {}, {}};
+    auto words = [] { return std::string(reinterpret_cast<const char* (*)()>(ztv::FindRoutineSymbol("jqp", "RoutineFailureWords"))()); };
+    const Fractions z{0.3, 0.3, 0.4};
+    for (const char* rigor : {"FULL", "DECANT", "decant", ""}) {
+        SCOPED_TRACE(rigor);
+        EXPECT_EQ(Call("jqp", "KW55IF_jqi3fh", 14, {T(50.0), R(1.01325), X(z), Txt(rigor)}, outputs, false).status, 0);
+        EXPECT_EQ(words(), "");
+    }
+    EXPECT_EQ(Call("jqp", "KW55IF_jqi3fh", 14, {T(50.0), R(1.01325), X(z), Txt("SPLIT")}, outputs, false).status, -1);
+    EXPECT_EQ(words(), "the option \"SPLIT\" is neither \"FULL\" nor \"DECANT\"");
+    for (const char* method : {"Density", "Key components", ""}) {
+        SCOPED_TRACE(method);
+        EXPECT_EQ(Call("jqp", "KW55IF_jqi3fhkc", 14, {T(50.0), R(1.01325), X(z), Txt("FULL"), Txt(method), Txts({"BENZENE"})},
+                       outputs, false).status, 0);
+    }
+    EXPECT_EQ(Call("jqp", "KW55IF_jqi3fhkc", 14, {T(50.0), R(1.01325), X(z), Txt("FULL"), Txt("Mass"), Txts({"BENZENE"})},
+                   outputs, false).status, -1);
+    EXPECT_EQ(words(), "the identification method \"Mass\" is neither \"Density\" nor \"Key components\"");
+}
+
 }  // namespace

@@ -236,6 +236,31 @@ TEST_F(Labels, OneEquationPerOutputElement) {
     EXPECT_EQ(twelve.back(), "[1_12]#11");
 }
 
+// One buffer of 1,024 bytes per call, cleared at its start with "[" first: every label of a call whose
+// labels grow comes with zeros behind it to the buffer's end.
+TEST_F(Labels, EachCallWritesItsLabelsIntoOneClearedBufferOf1024Bytes) {
+    std::vector<std::unique_ptr<QX_REALVARIABLE>> v;
+    for (int k = 0; k < 14; ++k) v.push_back(Variable(k));
+    ztv::KeepLabelBuffers(true);
+    const std::vector<std::string> labels = Register<QXProc_PCOPYZ>([&](QX_DynamicProcExtensions& a) {
+        for (int pass = 0; pass < 2; ++pass) {
+            a.Argument();
+            a.SetDimensionSize(12);
+            for (int k = 0; k < 12; ++k) a.Element(*v[size_t(k)]);
+        }
+    });
+    ztv::KeepLabelBuffers(false);
+    const std::vector<std::string> buffers = ztv::TakeLabelBuffers();
+    ASSERT_EQ(buffers.size(), labels.size());
+    for (size_t e = 0; e < buffers.size(); ++e) {
+        const std::string& b = buffers[e];
+        ASSERT_EQ(b.size(), 1024u);
+        const std::string label = b.c_str();
+        EXPECT_EQ(label, "[1_" + std::to_string(e + 1) + "]");
+        EXPECT_EQ(b.find_first_not_of('\0', label.size()), std::string::npos) << label;
+    }
+}
+
 TEST_F(Labels, ACallWithoutOutputsStillOpensItsGroupAndRegistersNoObject) {
     auto x = Variable(1.0);
     int nz = -1;

@@ -119,17 +119,27 @@ TEST_F(Utility, RoutinesRefuseWhatTheyCannotCompute) {
     struct Case {
         const char* what;
         std::function<std::vector<double>(int*)> run;
+        const char* words = "";   // what the failure says after the status; "" for nothing
     };
     const Case cases[] = {
         {"limits the wrong way round", [](int* s) { return Call<QXProc_PLIMIT>({1.0, 3.0, 0.0}, 1).Values(s); }},
         {"temperatures that cross", [](int* s) { return Call<QXProc_PLMTD>({300.0, 350.0, 400.0, 320.0, "Cocurrent"}, 1).Values(s); }},
         {"a period of zero", [](int* s) { return Call<QXProc_PPRBS>({"On", 3.0, 1.0, 5.0, 0.0, 7.0}, 1).Values(s); }},
         {"a negative dead band", [](int* s) { return Call<QXProc_PDBAND>({1.0, 0.0, -1.0, 1.0, 0.0}, 1).Values(s); }},
+        // Texts they do not know, refused with their words rather than taken for the other choice.
+        {"a flow direction of neither kind", [](int* s) { return Call<QXProc_PLMTD>({400.0, 350.0, 300.0, 320.0, "Parallel"}, 1).Values(s); },
+         "routine returned status -1: the flow direction \"Parallel\" is neither \"Cocurrent\" nor \"Countercurrent\""},
+        {"a mode neither on nor off", [](int* s) { return Call<QXProc_PPRBS>({"Of", 3.0, 1.0, 5.0, 2.0, 7.0}, 1).Values(s); },
+         "routine returned status -1: the mode \"Of\" is neither \"On\" nor \"Off\""},
     };
     for (const Case& c : cases) {
         int status = 0;
+        ztv::ProcedureMessages().clear();
         c.run(&status);
         EXPECT_EQ(status, ztv::kRoutineFailed) << c.what;
+        ASSERT_FALSE(ztv::ProcedureMessages().empty()) << c.what;
+        if (*c.words) EXPECT_THAT(ztv::ProcedureMessages().back(), ::testing::EndsWith(c.words)) << c.what;
+        else EXPECT_THAT(ztv::ProcedureMessages().back(), ::testing::EndsWith("routine returned status -1")) << c.what;
     }
 }
 

@@ -38,7 +38,8 @@ public:
     explicit Walk(const std::vector<std::string>& mangled) {
         for (const std::string& m : mangled) {
             std::string name = Demangle(m);
-            if (name.starts_with("QX_ProcedureTemplate<")) m_templates.push_back(name);
+            if (const std::string procedure = TemplateProcedure(name); !procedure.empty())
+                m_templates[procedure].push_back(name);
             m_names.insert(std::move(name));
         }
         Procedures();
@@ -78,22 +79,35 @@ private:
         ++f.checked;
         if (m_names.contains(name)) f.missing.push_back("(must not be exported) " + name);
     }
-    // An operation of the procedure template's instance over a class.
+    // The class a name of the procedure template's instance, or of its virtual table, is over.
+    static std::string TemplateProcedure(const std::string& name) {
+        constexpr std::string_view kTemplate = "QX_ProcedureTemplate<", kTable = "vtable for ";
+        std::string_view rest = name;
+        if (rest.starts_with(kTable)) rest.remove_prefix(kTable.size());
+        if (!rest.starts_with(kTemplate)) return {};
+        rest.remove_prefix(kTemplate.size());
+        return std::string(rest.substr(0, rest.find(", ")));
+    }
+    // Whether a name ends with the pattern, "%" in it standing for any text (the 64-bit integer's type
+    // differs between the systems).
+    static bool EndsLike(std::string_view name, std::string_view pattern) {
+        const size_t any = pattern.find('%');
+        if (any == std::string_view::npos) return name.ends_with(pattern);
+        const std::string_view head = pattern.substr(0, any), tail = pattern.substr(any + 1);
+        const size_t at = name.rfind(head);
+        return at != std::string_view::npos && name.size() >= at + head.size() + tail.size() && name.ends_with(tail);
+    }
+    // An operation of the procedure template's instance over a class ("vtable" for its virtual tables).
     void ExpectTemplate(Family& f, const std::string& procedure, const std::string& operation) {
         ++f.checked;
-        const std::string prefix = "QX_ProcedureTemplate<" + procedure + ", ";
-        const std::string suffix = ">::" + operation;
-        const bool found = std::any_of(m_templates.begin(), m_templates.end(), [&](const std::string& n) {
-            return n.starts_with(prefix) && n.ends_with(suffix);
+        const bool table = operation == "vtable";
+        const std::string prefix = (table ? "vtable for " : "") + std::string("QX_ProcedureTemplate<") + procedure + ", ";
+        const std::string suffix = table ? ">" : ">::" + operation;
+        const auto at = m_templates.find(procedure);
+        const bool found = at != m_templates.end() && std::any_of(at->second.begin(), at->second.end(), [&](const std::string& n) {
+            return n.starts_with(prefix) && EndsLike(n, suffix) && (!table || n.find(">::") == std::string::npos);
         });
-        if (!found) f.missing.push_back(prefix + "...>::" + operation);
-    }
-    void AbsentTemplate(Family& f, const std::string& procedure, const std::string& operation) {
-        ++f.checked;
-        const std::string prefix = "QX_ProcedureTemplate<" + procedure + ", ";
-        const std::string suffix = ">::" + operation;
-        for (const std::string& n : m_templates)
-            if (n.starts_with(prefix) && n.ends_with(suffix)) return f.missing.push_back("(must not be exported) " + n);
+        if (!found) f.missing.push_back(prefix + "..." + suffix);
     }
 
     void Procedures() {
@@ -103,7 +117,6 @@ private:
         Family& accessors = Open("procedure classes");
         Family& instance = Open("procedure template instances");
         Family& options = Open("procedure overrides");
-        Family& helpers = Open("procedure template helpers");
         for (const std::string c : export_lists::kFittingProcedures)
             for (const char* op : {"::ComponentListName() const", "::Precall(bool)", "::Postcall(bool)"}) Expect(options, c + op);
         for (const std::string c : export_lists::kPropertyProcedures) Expect(options, c + "::ComponentListName() const");
@@ -117,15 +130,29 @@ private:
                 Expect(accessors, c + op);
             Expect(accessors, c + "::~" + c + "()");
             Expect(accessors, "vtable for " + c);
-            for (const char* op : {"Residuals(double*, int&)", "Jacobian(double*, int&)", "LastArgument()",
-                                   "Argument(QX_VarParam&)", "InputArgs()", "TotalArgs()", "ByReference(int) const"})
-                ExpectTemplate(instance, c, op);
-            // The template's own helpers, which no list names, stay inside the library.
-            for (const char* op : {"CallFn(QX_ProcedureType::CallType, bool)", "PackInputVars()", "GetOffset(int) const",
-                                   "Status() const"})
-                AbsentTemplate(helpers, c, op);
+            // Every operation of the instance, its two virtual tables (one table) among them.
+            for (const char* op : kTemplateOperations) ExpectTemplate(instance, c, op);
         }
     }
+
+    static constexpr const char* kTemplateOperations[] = {
+        "vtable", "QX_ProcedureTemplate()", "~QX_ProcedureTemplate()", "P()", "P() const",
+        // the arguments' description
+        "InputArgs()", "OutputArgs()", "TotalArgs()", "ByReference(int) const", "Argument()", "Argument(QX_VarParam&)",
+        "Argument(double)", "Argument(QX_IntegerSetIter&)", "Argument(int)", "Argument(QX_StringSetIter&)",
+        "Argument(char const*)", "LastArgument()", "SetDimensionSize(int)", "Element(QX_VarParam&)", "SetArg(bool)",
+        "SetOffset(int)", "GetOffset(int) const", "GetOffsets(int) const", "GetIntegerArg(int) const",
+        "GetRealArg(int) const", "GetStringArg(int) const",
+        // the nine packers
+        "PackVal(int)", "PackVal(double)", "PackVal(char const*)", "PackVarInteger()", "PackVarReal()", "PackVarString()",
+        "PackInputVars()", "PackOutputVars()", "UnpackInputVars()",
+        // the call, the requests, the registration
+        "CallFn(QX_ProcedureType::CallType, bool)", "Residuals(double*, int&)", "Jacobian(double*, int&)",
+        "InitializeCStrings()", "NZAndEqnContribution(QX_StructureTypeEx*, int, int&)",
+        "NZAndEqnContribution(QX_ModelTypeEx*, int, int&)",
+        "CreateEquationsAndSetGroup(int, int, %QX_StructureTypeEx*, char const*, int)",
+        "CreateEquationsAndSetGroup(int, int, %QX_ModelTypeEx*, char const*, int)",
+    };
 
     template <class... Lists>
     static std::vector<std::string> Joined(const Lists&... lists) {
@@ -214,7 +241,7 @@ private:
     }
 
     std::set<std::string> m_names;
-    std::vector<std::string> m_templates;
+    std::map<std::string, std::vector<std::string>> m_templates;   // by the class they are over
     std::deque<Family> m_families;
 };
 

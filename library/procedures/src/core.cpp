@@ -770,10 +770,10 @@ void ProcedureCore::CreateEquationsOf(int group, int statementId, int64_t*& p, i
     if (!owner || argPos != kTotal - 1 || Ready() < 0) Fail(kProtocol);
     if (m_status < 0) return;
     QX_ModelExtensions* ext = owner;
-    // Each output's label ("[1]", "[2_3]"); the C library's formatter cost a small type's writing.
-    char label[48];
+    // Each output's label ("[1]", "[2_3]"), overwritten element by element in one buffer cleared once
+    // per call; the C library's formatter cost a small type's writing.
+    char label[kLabelBytes] = {'['};
     char* const labelEnd = label + sizeof label - 2;
-    label[0] = '[';
     int ordinal = 1;
     int dim = firstOutputDim;
     QX_VarParam** output = host.*varList + host.*nInputVars;

@@ -18,7 +18,6 @@ QX_EXPORT_TYPE(QX_PROPS_FLASH2_EXT, PROPS_FLASH2_EXT)
 
 using namespace tessel::properties;
 using Site = tessel::frame::EquationWriter::Site;
-using Fractions = QX_ARRAY_S<QX_MOLEFRACTION, QX_MOLEFRACTION>;
 
 namespace {
 

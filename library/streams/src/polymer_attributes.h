@@ -460,15 +460,16 @@ void SegmentShare(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
                w.at(&s.EPS), w.allSiteSegSum(a)));
 }
 // Y, or its element at the key's segment, site or both, per unit polymer mass: the inlet's attribute
-// the row names by its scale, or with a factor for the attributes that carry none.
-template <auto Y, double Factor = 0.0>
+// the row names by its scale, or with a factor for the attributes that carry none (whole numbers: a
+// floating-point template argument is not taken by every compiler).
+template <auto Y, int Factor = 0>
 void PerPolymerMass(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     const char* a = r.attribute;
     auto write = [&](QX_Type* y, Items::Term p) {
-        if constexpr (Factor == 0.0)
+        if constexpr (Factor == 0)
             w.eq(r.n, Subtract, Divide, Divide, w.at(y), Add, s.RATE_POL, s.EPS, w.scale(a), p);
         else
-            w.eq(r.n, Subtract, Divide, Multiply, Factor, w.at(y), Add, s.RATE_POL, s.EPS, p);
+            w.eq(r.n, Subtract, Divide, Multiply, double(Factor), w.at(y), Add, s.RATE_POL, s.EPS, p);
     };
     if constexpr (requires { (s.*Y).Find(k.segment, k.site); })
         write((s.*Y).Find(k.segment, k.site), w.siteSeg(k.segment, k.site, a));
@@ -492,6 +493,11 @@ template <class Table>
 struct AtEachSegment {
     Table rows;
 };
+// Not deduced from the aggregate by every compiler: said.
+template <class Table>
+AtEachSite(Table) -> AtEachSite<Table>;
+template <class Table>
+AtEachSegment(Table) -> AtEachSegment<Table>;
 // One row at each site.
 template <class R>
 constexpr AtEachSite<std::tuple<R>> EachSite(const R& row) {

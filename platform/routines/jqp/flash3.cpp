@@ -20,7 +20,7 @@
 // (1 - x1_W) and LF2 = 1 - VF - LF1, iterated on (x1, y) to a fixed point. Free water is there where
 // LF2 > 0 (which needs y_W < 1); elsewhere the state is the two-phase flash of flash.cpp and X2 the pure
 // water that would form.
-// "FULL" (and any other text): y_i = K_i(x1) x1_i = K_i(x2) x2_i, the rigorous split of threephase.h
+// "FULL" (or no text): y_i = K_i(x1) x1_i = K_i(x2) x2_i, the rigorous split of threephase.h
 // (shared with the local property module's three-phase fits) from the two-phase flash's liquid. Where
 // no start ends in two present liquids of different compositions the state is the two-phase flash and
 // X2 = X1. Liquid 2 is the denser by mass ("Density") or the one richer in the key components ("Key
@@ -35,7 +35,9 @@
 //
 // Failures (status -1): T or P not positive (or T where a vapour pressure is undefined), VF outside
 // [0, 1], arrays not over the list's components, Z negative or of no positive element, no state
-// within the search's bounds, no convergence.
+// within the search's bounds, no convergence; an option text other than "FULL" and "DECANT", or an
+// identification method other than "Density" and "Key components" (blank, either: the first), with
+// words saying so (RoutineFailureWords).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -245,11 +247,25 @@ enum class Form { Plain, Keyed, Polymer };
 std::optional<Options> ReadOptions(Invocation& call, Form form) {
     Options o;
     if (form == Form::Polymer) return o;
-    o.decant = SameName(Trimmed(call.Text(3)), "DECANT");
+    // A split the routines do not know is refused, not flashed as another.
+    const std::string rigor = Trimmed(call.Text(3));
+    o.decant = SameName(rigor, "DECANT");
+    if (!o.decant && !rigor.empty() && !SameName(rigor, "FULL")) {
+        call.Fail("the option \"" + rigor + "\" is neither \"FULL\" nor \"DECANT\"");
+        return std::nullopt;
+    }
     if (form == Form::Plain) return o;
-    o.order.byKeys = SameName(Trimmed(call.Text(4)), "Key components");
+    const std::optional<bool> byKeys = jqp::flashing::ByKeysOf(call.Text(4));
+    if (!byKeys) {
+        call.Fail("the identification method \"" + Trimmed(call.Text(4)) + "\" is neither \"Density\" nor \"Key components\"");
+        return std::nullopt;
+    }
+    o.order.byKeys = *byKeys;
     jqp::Current current;
-    if (!jqp::CurrentComponents(int64_t(call.InputSize(0)), current, true)) return std::nullopt;
+    if (!jqp::CurrentComponents(int64_t(call.InputSize(0)), current, true)) {
+        call.Fail();
+        return std::nullopt;
+    }
     for (int64_t k = 0; k < call.InputSize(1); ++k) {
         const std::string key = Trimmed(call.Text(5, k));
         if (key.empty()) continue;
@@ -281,7 +297,7 @@ void Flash3(Invocation& call, Spec spec, Form form) {
     Feed feed;
     if (!jqp::flashing::ReadFeed(call, 2, 3, feed)) return;
     const std::optional<Options> o = ReadOptions(call, form);
-    if (!o) return call.Fail();
+    if (!o) return;
     const int64_t n = int64_t(feed.z.size());
     const double a = call.Real(0), b = call.Real(1);
     std::optional<State3> s;

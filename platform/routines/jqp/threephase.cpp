@@ -23,6 +23,14 @@ bool Scaled(Fractions& x) {
 
 }  // namespace
 
+std::optional<bool> ByKeysOf(const std::string& method) {
+    const size_t first = method.find_first_not_of(' ');
+    const std::string text = first == std::string::npos ? std::string() : method.substr(first, method.find_last_not_of(' ') + 1 - first);
+    if (text.empty() || SameName(text, "Density")) return false;
+    if (SameName(text, "Key components")) return true;
+    return std::nullopt;
+}
+
 bool SecondLiquid(const Components& cs, const LiquidOrder& order, const Fractions& u, const Fractions& v, double tk) {
     if (order.byKeys && !order.keys.empty()) {
         double su = 0.0, sv = 0.0;

@@ -19,6 +19,7 @@
 // (sum W = 1) stands.
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "equilibrium.h"
@@ -40,6 +41,9 @@ struct LiquidOrder {
 };
 // Whether liquid u rather than liquid v is liquid 2, at T_K.
 bool SecondLiquid(const Components& cs, const LiquidOrder& order, const Fractions& u, const Fractions& v, double tk);
+// Whether the identification method's text asks for the key components ("Key components") or the
+// density ("Density", or no text); none for any other text, which names no method the routines know.
+std::optional<bool> ByKeysOf(const std::string& method);
 
 // VF and LF2 of feed z at K-values k (of liquid 1) and r = K(x1) / K(x2), minimising the function above.
 struct Fractions3 {

@@ -496,10 +496,17 @@ std::optional<LiquidSplit> SplitLiquids(const jqp::Components& cs, const Vector&
 
 // Which liquid is liquid 2, by the identification method and the key components at inputs `method`
 // and `keys` (none: by density).
-jqp::flashing::LiquidOrder OrderOf(Invocation& call, const Args& a, const jqp::Current& current, int method, int keys) {
+// None, with the call failed, for a method the routines do not know.
+std::optional<jqp::flashing::LiquidOrder> OrderOf(Invocation& call, const Args& a, const jqp::Current& current, int method,
+                                                  int keys) {
     jqp::flashing::LiquidOrder order;
     if (method < 0) return order;
-    order.byKeys = jqp::SameName(call.Text(method), "Key components");
+    const std::optional<bool> byKeys = jqp::flashing::ByKeysOf(call.Text(method));
+    if (!byKeys) {
+        call.Fail("the identification method \"" + call.Text(method) + "\" is neither \"Density\" nor \"Key components\"");
+        return std::nullopt;
+    }
+    order.byKeys = *byKeys;
     for (int64_t k = 0; k < a.Size(keys); ++k) {
         const std::string key = call.Text(keys, k);
         for (size_t i = 0; i < current.names.size(); ++i)
@@ -532,11 +539,12 @@ void LiquidLiquidFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     Vector z(p.n);
     for (size_t i = 0; i < p.n; ++i) z[i] = (lf1 * p.x1[i] + lf2 * p.x2[i]) / total;
     if (!Normalise(z)) return call.Fail();
-    const jqp::flashing::LiquidOrder order = OrderOf(call, a, current, keyed ? 15 : -1, 16);
+    const std::optional<jqp::flashing::LiquidOrder> order = OrderOf(call, a, current, keyed ? 15 : -1, 16);
+    if (!order) return;
     std::optional<LiquidSplit> s = SplitLiquids(cs, z, p.t, p.p, p.x1, p.x2);
     if (!s) return call.Fail();
     const double tk = Kelvin(p.t), P = p.p * jqp::kBar;
-    if (s->two && jqp::flashing::SecondLiquid(cs, order, s->x1, s->x2, tk)) {
+    if (s->two && jqp::flashing::SecondLiquid(cs, *order, s->x1, s->x2, tk)) {
         std::swap(s->x1, s->x2);
         for (double& r : s->r) r = 1 / r;
         s->beta = 1 - s->beta;
@@ -650,10 +658,11 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     if (!Normalise(feed.z)) return call.Fail();
     const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, p.t, p.p);
     if (!two) return call.Fail();
-    const jqp::flashing::LiquidOrder order = OrderOf(call, a, current, keyed ? 21 : -1, 22);
+    const std::optional<jqp::flashing::LiquidOrder> order = OrderOf(call, a, current, keyed ? 21 : -1, 22);
+    if (!order) return;
     const jqp::flashing::Liquids guess{p.x1, p.x2};
     std::optional<jqp::flashing::Split3> s = Standing(*m, p, a.R(5), a.R(6));
-    if (!s) s = jqp::flashing::SplitThree(feed, *m, two->x, order, &guess);
+    if (!s) s = jqp::flashing::SplitThree(feed, *m, two->x, *order, &guess);
     // Liquids the guess tells apart keep their slots: a model's liquid does not change places under it.
     Vector g1 = p.x1, g2 = p.x2;
     if (s && Normalise(g1) && Normalise(g2) && Apart(g1, g2) > kApart) {

@@ -39,7 +39,20 @@ Invocation::Invocation(const char* entry, Shape shape, ROUTINE16_PARAMS)
     }
 }
 
+namespace {
+std::string& FailureWords() {
+    thread_local std::string words;
+    return words;
+}
+}  // namespace
+
+void Invocation::Fail(std::string why) {
+    *m_status = -1;
+    FailureWords() = std::move(why);
+}
+
 void Invocation::Begin(const char* entry, const Shape& shape) {
+    FailureWords().clear();
     Log& log = TheLog();
     m_number = ++log.total;
     if (!log.controls.record) return;
@@ -120,4 +133,5 @@ void Invocation::Output(int64_t value, double v) {
 }  // namespace routines
 
 ROUTINE_API routines::Log* RoutineCallLog() { return &routines::TheLog(); }
+ROUTINE_API const char* RoutineFailureWords() { return routines::FailureWords().c_str(); }
 ROUTINE_API void RoutineReleaseCalls() { std::vector<routines::Call>().swap(routines::TheLog().calls); }

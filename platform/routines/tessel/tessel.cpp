@@ -15,11 +15,12 @@
 //   KW55IF_spcopy1   y = x;  KW55IF_spcopyz  y[k] = x[k] (sizes must agree)
 //   KW55IF_splim     y = x limited to [lo, hi] (lo > hi fails)
 //   KW55IF_splmtd    log-mean of the terminal differences of a hot (T1 in, T2 out) and a cold (t1 in,
-//                    t2 out) side, "Cocurrent" or else countercurrent; a difference <= 0 fails
+//                    t2 out) side, "Cocurrent" or "Countercurrent" (blank: countercurrent; another
+//                    text fails, with words); a difference <= 0 fails
 //   KW55IF_spmanw    y1 = sum of the nine reals, y2 = product of the first two, y3 = characters in the
 //                    three texts
 //   KW55IF_spprbs    y = mean, or mean +- amplitude by a pseudo-random bit of (seed, floor(t/period));
-//                    mode "Off" gives the mean; a period <= 0 fails
+//                    mode "Off" gives the mean, "On" (or blank) the bits; another mode or a period <= 0 fails
 //   KW55IF_spdband   y = offset + gain * (distance of x outside the band centre +- half-width)
 //   KW55IF_sprmod    y = the first host real (the simulation time)
 //   ZTV13_spAWCSimpson  Simpson's rule (n intervals, made even) for the volume of a cone frustum of
@@ -153,7 +154,10 @@ ROUTINE_API void KW55IF_splim(ROUTINE14_PARAMS) {
 ROUTINE_API void KW55IF_splmtd(ROUTINE14_PARAMS) {
     Invocation call("KW55IF_splmtd", {}, ROUTINE14_ARGS);
     const double hotIn = call.Real(0), hotOut = call.Real(1), coldIn = call.Real(2), coldOut = call.Real(3);
-    const bool cocurrent = SameText(call.Text(4), "Cocurrent");
+    const std::string direction = call.Text(4);
+    const bool cocurrent = SameText(direction, "Cocurrent");
+    if (!cocurrent && !direction.empty() && !SameText(direction, "Countercurrent"))
+        return call.Fail("the flow direction \"" + direction + "\" is neither \"Cocurrent\" nor \"Countercurrent\"");
     const double a = cocurrent ? hotIn - coldIn : hotIn - coldOut;
     const double b = cocurrent ? hotOut - coldOut : hotOut - coldIn;
     if (!(a > 0) || !(b > 0)) return call.Fail();
@@ -189,7 +193,9 @@ ROUTINE_API void KW55IF_spprbs(ROUTINE14_PARAMS) {
     const double t = call.Real(1), amplitude = call.Real(2), mean = call.Real(3), period = call.Real(4);
     const double seed = call.Real(5);
     if (!(period > 0)) return call.Fail();
-    if (SameText(call.Text(0), "Off")) return call.Output(0, mean);
+    const std::string mode = call.Text(0);
+    if (SameText(mode, "Off")) return call.Output(0, mean);
+    if (!mode.empty() && !SameText(mode, "On")) return call.Fail("the mode \"" + mode + "\" is neither \"On\" nor \"Off\"");
     const uint64_t step = uint64_t(int64_t(std::floor(t / period)));
     const bool bit = Mix(uint64_t(int64_t(seed)) * 0x100000001B3ull ^ step) & 1;
     call.Output(0, bit ? mean + amplitude : mean - amplitude);

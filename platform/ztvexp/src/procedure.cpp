@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "recorder_internal.h"
 #include "routines.h"
@@ -9,6 +10,14 @@
 #include "ztvexp/recorder.h"
 
 namespace {
+
+// The label buffers kept for the tests, per thread: made only while a test keeps them.
+constexpr size_t kLabelBufferBytes = 1024;
+ZTV_TLS_MODEL thread_local bool t_keepLabels = false;
+struct KeptLabels {
+    std::vector<std::string> kept;
+};
+std::vector<std::string>& LabelBuffers() { return ztv::detail::PerThread<KeptLabels>::Get().kept; }
 
 // What the host tells every procedure: set before the procedures run, not while they run.
 struct HostState {
@@ -146,7 +155,12 @@ int QX_ProcedureType::CheckIFailAndOutputs(int64_t status, CallType kind, bool f
     m_record.lastFlag = flag;
     m_lastCall = kind;
     if (status >= 0) return 0;
-    NoteFailure("routine returned status " + std::to_string(status));
+    // What the routine said of why, where its library says.
+    std::string words;
+    const void* anchor = *reinterpret_cast<const void* const*>(this);
+    if (auto* said = reinterpret_cast<const char* (*)()>(ztv::FindRoutineSymbol(DLLName(), "RoutineFailureWords", nullptr, anchor)))
+        if (const char* text = said(); text && *text) words = std::string(": ") + text;
+    NoteFailure("routine returned status " + std::to_string(status) + words);
     return ztv::kRoutineFailed;
 }
 
@@ -310,6 +324,7 @@ QX_ProcedureEquationType::QX_ProcedureEquationType(QX_ProcedureType* procedure, 
     : m_procedure(procedure), m_ordinal(ordinal), m_statementId(statementId), m_owner(owner),
       m_name(eqnName ? eqnName : ""), m_index(index), m_flag(eqnFlag), m_label(label ? label : "") {
     if (m_procedure) m_procedure->AddRef();
+    if (label && t_keepLabels) LabelBuffers().emplace_back(label, kLabelBufferBytes);
 }
 
 QX_ProcedureEquationType::~QX_ProcedureEquationType() {
@@ -326,6 +341,8 @@ void SetSolutionMode(int64_t mode) { State().solutionMode = mode; }
 void SetSimulationTime(double time) { State().reals[0] = time; }
 void SetUpdateController(QX_IncrementalUpdate* controller) { State().controller = controller; }
 std::vector<std::string>& ProcedureMessages() { return detail::PerThread<std::vector<std::string>>::Get(); }
+void KeepLabelBuffers(bool on) { t_keepLabels = on; }
+std::vector<std::string> TakeLabelBuffers() { return std::exchange(LabelBuffers(), {}); }
 
 void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error, const void* anchor) {
     std::string why;

@@ -30,14 +30,6 @@
 #  define TESSEL_TEMPLATE_API __attribute__((visibility("default")))
 #endif
 
-// A member of an exported class template that stays inside the library: the instances export what
-// their classes' users call, not the helpers behind it (on Windows cmake/template-exports.pl chooses).
-#if defined(_WIN32)
-#  define TESSEL_LOCAL
-#else
-#  define TESSEL_LOCAL [[gnu::visibility("hidden")]]
-#endif
-
 #if defined(_WIN32)
 #  define TESSEL_INLINE_API [[gnu::used]]
 #else

@@ -141,6 +141,8 @@ public:
         }
     }
     void Fail() { *m_status = -1; }
+    // Fails the call, with what a host may show of why (RoutineFailureWords).
+    void Fail(std::string why);
     int64_t RoutineWord() const { return *m_word; }
     double FirstReal() const { return m_nReals && *m_nReals > 0 ? m_reals[0] : 0.0; }
     Call* Recorded() { return m_recorded; }
@@ -170,6 +172,9 @@ private:
 
 // The log of the library that exports it, the calling thread's.
 ROUTINE_API routines::Log* RoutineCallLog();
+// Why the calling thread's last call failed, where the routine said: "" when it said nothing or the
+// call did not fail.
+ROUTINE_API const char* RoutineFailureWords();
 // Frees the calls the calling thread's log holds; its controls and its count stay. A host calls it
 // once an invocation's calls are no longer read.
 ROUTINE_API void RoutineReleaseCalls();

@@ -281,6 +281,10 @@ ZTVEXP_API std::vector<std::string>& ProcedureMessages();
 // searched first (a procedure's own, for one called as that procedure would be).
 ZTVEXP_API void* FindRoutineSymbol(const char* library, const char* symbol, std::string* error = nullptr,
                                    const void* anchor = nullptr);
+// For tests, on the calling thread: while on, each procedure equation made keeps the 1,024 bytes its
+// label came in (the library's label buffer), in order; taking them forgets them.
+ZTVEXP_API void KeepLabelBuffers(bool on);
+ZTVEXP_API std::vector<std::string> TakeLabelBuffers();
 // Frees what is kept of the procedure calls made: the calling thread's failure messages and call
 // logs of the routine libraries loaded so far, and the local-model data sets. A host calls it
 // between invocations.

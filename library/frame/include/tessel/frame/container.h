@@ -823,11 +823,17 @@ private:                                                                        
     void T::operator delete(void* block) noexcept { LibraryFree(block); }
 
 // A type's two data blocks: the host finds the pattern block right after the compatibility block.
-// Alone in a section of their own and kept in the order written, the two lie back to back.
-#if defined(_WIN32)
-#  define TESSEL_BLOCKS(NAME) __attribute__((section(".bss$tessel_" #NAME), no_reorder, aligned(16)))
+// Alone in a section of their own and kept in the order written, the two lie back to back (a
+// compiler without no_reorder keeps a section's variables in the order written as it is).
+#if __has_attribute(no_reorder)
+#  define TESSEL_NO_REORDER no_reorder,
 #else
-#  define TESSEL_BLOCKS(NAME) __attribute__((section(".bss.tessel." #NAME), no_reorder, aligned(16)))
+#  define TESSEL_NO_REORDER
+#endif
+#if defined(_WIN32)
+#  define TESSEL_BLOCKS(NAME) __attribute__((section(".bss$tessel_" #NAME), TESSEL_NO_REORDER aligned(16)))
+#else
+#  define TESSEL_BLOCKS(NAME) __attribute__((section(".bss.tessel." #NAME), TESSEL_NO_REORDER aligned(16)))
 #endif
 
 // Exports of a model or structure type: factory, property-info word, compatibility and pattern blocks.

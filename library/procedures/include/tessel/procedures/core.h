@@ -26,6 +26,8 @@ inline constexpr double kStepFactor = 1e-6;
 inline constexpr double kOverflowBound = 1.79769313486231e308;
 // Flag word of the value object through which default-assigned variables take new values.
 inline constexpr unsigned kValueFlags = 0x3E000000u;
+// The equation labels' buffer: a label is at most one byte shorter.
+inline constexpr int kLabelBytes = 1024;
 
 // One instance as the core sees it: its counts, its class's tables and options (asked of the class),
 // and what differs between the host bases. Each instance has one, constant.

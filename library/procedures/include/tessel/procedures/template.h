@@ -25,12 +25,12 @@ template <class TProc, int nInputs, int nOutputs, int nDimensions, class TBase, 
 class TESSEL_TEMPLATE_API QX_ProcedureTemplate : public TBase, public QX_DynamicProcExtensions {
     static_assert(nInputs >= 0 && nOutputs >= 1 && nDimensions >= 0);
     static_assert(InterfaceKind == 1 || InterfaceKind == 2 || InterfaceKind == 4);
-    TESSEL_LOCAL static constexpr int kTotal = nInputs + nOutputs;
+    static constexpr int kTotal = nInputs + nOutputs;
     using CallType = QX_ProcedureType::CallType;
     using Core = tessel::procedures::ProcedureCore;
 
 public:
-    QX_ProcedureTemplate() = default;
+    QX_ProcedureTemplate() {}   // user-provided: compiled, and exported, with the instance
     ~QX_ProcedureTemplate() override { m_core.Destroy(); }
 
     static int InputArgs() { return nInputs; }
@@ -39,11 +39,11 @@ public:
     bool ByReference(int i) const { return byRef[i]; }
 
     // Objects come from the host allocator and go back to it.
-    TESSEL_LOCAL static void* operator new(size_t size) { return tessel::AllocateObject(size); }
-    TESSEL_LOCAL static void operator delete(void* block) noexcept { LibraryFree(block); }
+    static void* operator new(size_t size) { return tessel::AllocateObject(size); }
+    static void operator delete(void* block) noexcept { LibraryFree(block); }
 
     // The first failure of this object's own checks (negative), or 0.
-    TESSEL_LOCAL int Status() const { return m_status; }
+    int Status() const { return m_status; }
 
     // ---- argument description ------------------------------------------------------------------
 
@@ -61,13 +61,13 @@ public:
     void SetDimensionSize(int n) override { m_core.SetDimensionSize(n); }
     void Element(QX_VarParam& v) override { m_core.Element(v); }
 
-    TESSEL_LOCAL void SetArg(bool byReference) { m_core.SetArg(byReference); }
-    TESSEL_LOCAL void SetOffset(int words) { slotOffsets[argPos] = int32_t(words + TBase::LanguageBaseIndex()); }
-    TESSEL_LOCAL int64_t GetOffset(int i) const { return slotOffsets[i] - TBase::LanguageBaseIndex(); }
-    TESSEL_LOCAL const int64_t* GetOffsets(int i) const { return &slotOffsets[i]; }
-    TESSEL_LOCAL int GetIntegerArg(int i) const { return constValues[i].Integer(); }
-    TESSEL_LOCAL double GetRealArg(int i) const { return constValues[i].Real(); }
-    TESSEL_LOCAL const char* GetStringArg(int i) const { return constValues[i].String(); }
+    void SetArg(bool byReference) { m_core.SetArg(byReference); }
+    void SetOffset(int words) { slotOffsets[argPos] = int32_t(words + TBase::LanguageBaseIndex()); }
+    int64_t GetOffset(int i) const { return slotOffsets[i] - TBase::LanguageBaseIndex(); }
+    const int64_t* GetOffsets(int i) const { return &slotOffsets[i]; }
+    int GetIntegerArg(int i) const { return constValues[i].Integer(); }
+    double GetRealArg(int i) const { return constValues[i].Real(); }
+    const char* GetStringArg(int i) const { return constValues[i].String(); }
 
     // ---- equation registration -----------------------------------------------------------------
 
@@ -88,21 +88,30 @@ public:
 
     // ---- packing, the routine's call, the host's requests --------------------------------------
 
-    TESSEL_LOCAL bool PackVal(int value) { return m_core.PackVal(value); }
-    TESSEL_LOCAL bool PackVal(double value) { return m_core.PackVal(value); }
-    TESSEL_LOCAL bool PackVal(const char* text) { return m_core.PackVal(text); }
-    TESSEL_LOCAL bool PackVarInteger() { return m_core.PackVarInteger(); }
-    TESSEL_LOCAL bool PackVarReal() { return m_core.PackVarReal(); }
-    TESSEL_LOCAL bool PackVarString() { return m_core.PackVarString(); }
-    TESSEL_LOCAL void PackInputVars() { m_core.PackInputVars(); }
-    TESSEL_LOCAL void PackOutputVars() { m_core.PackOutputVars(); }
-    TESSEL_LOCAL void UnpackInputVars() { m_core.UnpackInputVars(); }
-    TESSEL_LOCAL int CallFn(CallType kind, bool flag) { return m_core.CallFn(kind, flag); }
+    bool PackVal(int value) { return m_core.PackVal(value); }
+    bool PackVal(double value) { return m_core.PackVal(value); }
+    bool PackVal(const char* text) { return m_core.PackVal(text); }
+    bool PackVarInteger() { return m_core.PackVarInteger(); }
+    bool PackVarReal() { return m_core.PackVarReal(); }
+    bool PackVarString() { return m_core.PackVarString(); }
+    void PackInputVars() { m_core.PackInputVars(); }
+    void PackOutputVars() { m_core.PackOutputVars(); }
+    void UnpackInputVars() { m_core.UnpackInputVars(); }
+    int CallFn(CallType kind, bool flag) { return m_core.CallFn(kind, flag); }
 
     int Residuals(double* residuals, int& position) override { return m_core.Residuals(residuals, position); }
     int Jacobian(double* values, int& position) override { return m_core.Jacobian(values, position); }
 
+    // Virtual in the C conventions' base only: an override there, and no virtual function over the
+    // Fortran one.
+#if defined(__clang__)
+#  pragma clang diagnostic push
+#  pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
     void InitializeCStrings() { m_core.InitializeCStrings(); }
+#if defined(__clang__)
+#  pragma clang diagnostic pop
+#endif
 
 protected:
     int32_t curElements = 0;
@@ -130,11 +139,11 @@ private:
     TProc* P() { return static_cast<TProc*>(this); }
     const TProc* P() const { return static_cast<const TProc*>(this); }
 
-    TESSEL_LOCAL static QX_ProcedureTemplate& Of(QX_ProcedureType& host) { return static_cast<QX_ProcedureTemplate&>(host); }
+    static QX_ProcedureTemplate& Of(QX_ProcedureType& host) { return static_cast<QX_ProcedureTemplate&>(host); }
 
     // This instance as the core sees it: the class's tables and options, asked of the class, and the
     // members of the host base that differ with the calling convention.
-    TESSEL_LOCAL static const tessel::procedures::Shape& TheShape() {
+    static const tessel::procedures::Shape& TheShape() {
         static const tessel::procedures::Shape shape{
             nInputs, nOutputs, nDimensions, InterfaceKind, TBase::LanguageBaseIndex(), TBase::IsFortran(),
             &TProc::Dimensions, &TProc::Type, &TProc::IsVariableInput, &TProc::AlwaysCall,
