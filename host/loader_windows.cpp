@@ -46,8 +46,7 @@ std::unique_ptr<Library> Library::Open(const std::string& path) {
     return std::unique_ptr<Library>(new Library(path, handle));
 }
 
-// The system's own loader checks the image's headers against the file and refuses a bad one with an
-// error: nothing is read here before it.
+// Nothing is read here before the system's loader, which validates the image's headers as it maps it.
 void Library::Check(const std::string& path) { CheckPlainFile(path, "library"); }
 
 Library::~Library() {
