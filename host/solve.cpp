@@ -46,6 +46,7 @@
 #include <optional>
 #include <vector>
 
+#include "protocol.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"
 
@@ -846,21 +847,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
     throw SolveFailure("no convergence: the local models' fits did not settle in " + std::to_string(kTornRounds) + " rounds");
 }
 
-}  // namespace
-
-UndeterminedFailure::UndeterminedFailure(const EquationSystem& system, std::vector<size_t> moving, size_t named)
-    : SolveFailure([&] {
-          std::string text = "the solution does not determine " + ztv::PathOf(&system.Unknown(moving.front()));
-          if (named > 1)
-              text += " (nor " + std::to_string(named - 1) + (named == 2 ? " unknown" : " unknowns") + " moving with it, " +
-                      ztv::PathOf(&system.Unknown(moving[1])) + (named > 2 ? " first)" : ")");
-          return text + ": the equations do not change with it there";
-      }()),
-      columns(std::move(moving)) {}
-
-bool CanSolve() { return true; }
-
-SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+SolveResult SolveFromHere(EquationSystem& system, const SolveSettings& settings) {
     const Clock::time_point began = Clock::now();
     const size_t n = system.Columns();
     if (system.Rows() != n) throw SolveFailure("the system is not square");
@@ -901,6 +888,33 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     result.undetermined = Undetermined(whole, named);
     if (!result.undetermined.empty()) throw UndeterminedFailure(system, result.undetermined, named);
     return result;
+}
+
+}  // namespace
+
+UndeterminedFailure::UndeterminedFailure(const EquationSystem& system, std::vector<size_t> moving, size_t named)
+    : SolveFailure([&] {
+          std::string text = "the solution does not determine " + ztv::PathOf(&system.Unknown(moving.front()));
+          if (named > 1)
+              text += " (nor " + std::to_string(named - 1) + (named == 2 ? " unknown" : " unknowns") + " moving with it, " +
+                      ztv::PathOf(&system.Unknown(moving[1])) + (named > 2 ? " first)" : ")");
+          return text + ": the equations do not change with it there";
+      }()),
+      columns(std::move(moving)) {}
+
+bool CanSolve() { return true; }
+
+SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+    // An error inside the library or a routine is no failure to converge: the run fails with it, and
+    // no other start is tried from what it left.
+    try {
+        SolveResult result = SolveFromHere(system, settings);
+        if (!system.Fault().empty()) throw LibraryFault(system.Fault());
+        return result;
+    } catch (const SolveFailure&) {
+        if (!system.Fault().empty()) throw LibraryFault(system.Fault());
+        throw;
+    }
 }
 
 }  // namespace host
