@@ -62,6 +62,7 @@ struct Shift {
 
 enum class Bounds { Shortened, Projected, Free };
 
+constexpr size_t kLargeScratch = size_t(1) << 20;   // entries of scratch not kept past the problem made
 constexpr int32_t kWide = 64;         // a row reading more unknowns is a wide one
 constexpr double kNegligible = 1e-3;  // a wide row's entry below this part of its largest (weighed by
                                       // the unknowns' scales) is left out of the preconditioner
@@ -172,6 +173,8 @@ struct Problem {
                 rowIndices[e] = sunindextype(f.row);
                 sources[e] = f.source;
             }
+            // A large block's scratch goes with it.
+            if (found.capacity() > kLargeScratch) std::vector<Scratch::Found>().swap(found);
         } else {
             // Most of the system: its pattern is its largest part, counted first and made at its size.
             for (int32_t r : rows)
