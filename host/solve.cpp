@@ -70,6 +70,7 @@ struct Shift {
 
 enum class Bounds { Shortened, Projected, Free };
 
+constexpr size_t kLargeScratch = size_t(1) << 20;   // entries of scratch not kept past the problem made
 constexpr int32_t kWide = 64;         // a row reading more unknowns is a wide one
 constexpr double kNegligible = 1e-3;  // a wide row's entry below this part of its largest (weighed by
                                       // the unknowns' scales) is left out of the preconditioner
@@ -103,6 +104,21 @@ bool ScaledTornResiduals(EquationSystem& system, const std::vector<EquationSyste
 }
 
 
+// What the problems of one solve share, each used by one problem at a time and left as it came
+// (but the derivatives, which a problem writes before it reads): a block's set-up then costs its own
+// entries, not the whole system's.
+struct Scratch {
+    std::vector<double> zeros;       // a zero per system column
+    std::vector<int32_t> local;      // -1 per system column
+    std::vector<double> derivatives;   // the rows' derivatives, end to end, of the largest problem yet
+    struct Found {
+        int32_t column, row;   // the problem's
+        uint32_t source;
+    };
+    std::vector<Found> found;
+    explicit Scratch(size_t n) : zeros(n, 0.0), local(n, -1) {}
+};
+
 // The rows and unknowns one solve works on: a block, or the whole system.
 struct Problem {
     EquationSystem& system;
@@ -113,7 +129,7 @@ struct Problem {
     // entry comes from in the rows' derivatives laid end to end (each row's pattern in order).
     std::vector<sunindextype> starts, rowIndices;
     std::vector<uint32_t> sources;    // fewer than 2^31 (the system's entries)
-    std::vector<double> derivatives;   // the rows' derivatives, end to end
+    std::vector<double>& derivatives;   // the rows' derivatives, end to end (at least that long)
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
@@ -132,39 +148,68 @@ struct Problem {
     klu_l_symbolic* symbolic = nullptr;
     klu_l_numeric* numeric = nullptr;
 
-    // scratch: a zero per system column, and -1 per system column; both are left as they came.
-    Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, std::vector<double>& zeros,
-            std::vector<int32_t>& local)
-        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()), dense(zeros) {
+    Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, Scratch& scratch)
+        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()),
+          derivatives(scratch.derivatives), dense(scratch.zeros) {
+        std::vector<int32_t>& local = scratch.local;
         for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
-        // Counted first, then placed: a large problem's pattern is its largest part, made at its size.
         starts.assign(columns.size() + 1, 0);
-        size_t at = 0;
-        for (int32_t r : rows)
-            for (const auto& [column, entry] : s.RowPattern(size_t(r))) {
-                if (local[size_t(column)] >= 0) ++starts[size_t(local[size_t(column)]) + 1];
-                ++at;
-            }
-        for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
-        derivatives.resize(at);
-        rowIndices.resize(size_t(starts.back()));
-        sources.resize(rowIndices.size());
-        std::vector<sunindextype> next(starts.begin(), starts.end() - 1);
-        at = 0;
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
-                if (const int32_t k = local[size_t(column)]; k >= 0) {
-                    const auto e = size_t(next[size_t(k)]++);
-                    rowIndices[e] = sunindextype(i);
-                    sources[e] = uint32_t(at);
-                }
-                ++at;
-            }
-        for (int32_t column : columns) local[size_t(column)] = -1;
         wide.assign(rows.size(), false);
-        std::vector<int32_t> counts(rows.size(), 0);
-        for (sunindextype i : rowIndices) ++counts[size_t(i)];
-        for (size_t i = 0; i < rows.size(); ++i) wide[i] = counts[i] > kWide;
+        size_t at = 0;
+        if (2 * rows.size() <= s.Rows()) {
+            // A block: one pass over its rows' patterns (which read the rest of the system too)
+            // finds its own entries, then placed by column, each column's in the order of the rows.
+            std::vector<Scratch::Found>& found = scratch.found;
+            found.clear();
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const size_t before = found.size();
+                for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
+                    if (const int32_t k = local[size_t(column)]; k >= 0) {
+                        found.push_back({k, int32_t(i), uint32_t(at)});
+                        ++starts[size_t(k) + 1];
+                    }
+                    ++at;
+                }
+                wide[i] = found.size() - before > size_t(kWide);
+            }
+            for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
+            rowIndices.resize(found.size());
+            sources.resize(found.size());
+            std::vector<sunindextype> next(starts.begin(), starts.end() - 1);
+            for (const Scratch::Found& f : found) {
+                const auto e = size_t(next[size_t(f.column)]++);
+                rowIndices[e] = sunindextype(f.row);
+                sources[e] = f.source;
+            }
+            // A large block's scratch goes with it.
+            if (found.capacity() > kLargeScratch) std::vector<Scratch::Found>().swap(found);
+        } else {
+            // Most of the system: its pattern is its largest part, counted first and made at its size.
+            for (int32_t r : rows)
+                for (const auto& [column, entry] : s.RowPattern(size_t(r))) {
+                    if (local[size_t(column)] >= 0) ++starts[size_t(local[size_t(column)]) + 1];
+                    ++at;
+                }
+            for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
+            rowIndices.resize(size_t(starts.back()));
+            sources.resize(rowIndices.size());
+            std::vector<sunindextype> next(starts.begin(), starts.end() - 1);
+            std::vector<int32_t> counts(rows.size(), 0);
+            size_t from = 0;
+            for (size_t i = 0; i < rows.size(); ++i)
+                for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
+                    if (const int32_t k = local[size_t(column)]; k >= 0) {
+                        const auto e = size_t(next[size_t(k)]++);
+                        rowIndices[e] = sunindextype(i);
+                        sources[e] = uint32_t(from);
+                        ++counts[i];
+                    }
+                    ++from;
+                }
+            for (size_t i = 0; i < rows.size(); ++i) wide[i] = counts[i] > kWide;
+        }
+        for (int32_t column : columns) local[size_t(column)] = -1;
+        if (derivatives.size() < at) derivatives.resize(at);
         anyWide = std::find(wide.begin(), wide.end(), true) != wide.end();
         klu_l_defaults(&common);
     }
@@ -468,7 +513,9 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
     Outcome out;
     std::vector<double> start(n), f(p.rows.size());
     for (size_t k = 0; k < n; ++k) start[k] = p.system.Unknown(size_t(p.columns[k])).v();
-    Vector u(n, context), constraints(n, context), uScale(n, context), fScale(p.rows.size(), context);
+    // u, its constraints and its scales; KINSOL's vectors are made only when a pass needs them (most
+    // blocks are solved where they start).
+    std::vector<double> u0(n), constraints0(n), uScale0(n);
     for (size_t k = 0; k < n; ++k) {
         const QX_REALVARIABLE& v = p.system.Unknown(size_t(p.columns[k]));
         Shift& s = p.shifts[k];
@@ -488,21 +535,36 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         s = {};
         if (nearLower && sharp(lower)) s = {lower, 1.0, true, nearUpper ? upper - lower : HUGE_VAL};
         else if (nearUpper && sharp(upper)) s = {upper, -1.0, true};
-        u.data()[k] = (x - s.origin) * s.sign;
-        constraints.data()[k] = s.bounded ? 1.0 : 0.0;
+        u0[k] = (x - s.origin) * s.sign;
+        constraints0[k] = s.bounded ? 1.0 : 0.0;
         const double scale = v.Scale();
-        uScale.data()[k] = std::isfinite(scale) && scale > 0.0 ? 1.0 / scale : 1.0;
-        p.inverseScale.resize(n);
-        p.inverseScale[k] = uScale.data()[k];
+        uScale0[k] = std::isfinite(scale) && scale > 0.0 ? 1.0 / scale : 1.0;
     }
-    // KINSOL's line search works on the plain residuals (scaled by the rows' sizes it fares worse on
-    // the three-phase flashes); they are judged scaled.
-    std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
+    p.inverseScale = uScale0;
+    double* uData = u0.data();
+    struct Vectors {
+        Vector u, constraints, uScale, fScale;
+        Vectors(size_t n, size_t m, SUNContext c) : u(n, c), constraints(n, c), uScale(n, c), fScale(m, c) {}
+    };
+    std::optional<Vectors> vectors;
+    auto made = [&]() -> Vectors& {
+        if (!vectors) {
+            vectors.emplace(n, p.rows.size(), context);
+            std::copy(u0.begin(), u0.end(), vectors->u.data());
+            std::copy(constraints0.begin(), constraints0.end(), vectors->constraints.data());
+            std::copy(uScale0.begin(), uScale0.end(), vectors->uScale.data());
+            // KINSOL's line search works on the plain residuals (scaled by the rows' sizes it fares
+            // worse on the three-phase flashes); they are judged scaled.
+            std::fill(vectors->fScale.data(), vectors->fScale.data() + p.rows.size(), 1.0);
+            uData = vectors->u.data();
+        }
+        return *vectors;
+    };
 
     // Judged on the scaled residuals at the point a pass ended on, whatever KINSOL and its line search
     // say: a point where every one is within the tolerance is a solution.
     auto judge = [&] {
-        p.ToX(u.data());
+        p.ToX(uData);
         size_t at = 0;
         out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
         if (out.evaluated && !f.empty()) {
@@ -515,6 +577,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
 
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
+        Vectors& vs = made();
+        Vector& u = vs.u;
         Solver solver(context);
         std::optional<Matrix> j;
         if (!p.anyWide) j.emplace(n, p.rowIndices.size(), context);
@@ -528,7 +592,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         check(KeepMessages(k, context, p));
         check(KINInit(k, ResidualsOf, u.v));
         check(KINSetUserData(k, &p));
-        if (bounds == Bounds::Shortened) check(KINSetConstraints(k, constraints.v));
+        if (bounds == Bounds::Shortened) check(KINSetConstraints(k, vs.constraints.v));
         check(KINSetFuncNormTol(k, settings.tolerance));
         check(KINSetScaledStepTol(k, 1e-15));
         check(KINSetNumMaxIters(k, settings.maxIterations));
@@ -551,7 +615,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         int flag = 0;
         for (;;) {
             check(KINSetNumMaxIters(k, std::min(kLookEvery, settings.maxIterations - done)));
-            flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
+            flag = KINSol(k, u.v, KIN_LINESEARCH, vs.uScale.v, vs.fScale.v);
             long iterations = 0;
             KINGetNumNonlinSolvIters(k, &iterations);
             done += iterations;
@@ -577,8 +641,9 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         }
     }
     std::vector<double> last(n);
+    made();
     for (Bounds bounds : {Bounds::Shortened, Bounds::Projected, Bounds::Free}) {
-        std::copy(u.data(), u.data() + n, last.begin());
+        std::copy(uData, uData + n, last.begin());
         const double lastNorm = out.residualNorm;
         const int32_t lastWorst = out.worst;
         const int flag = pass(bounds);
@@ -593,7 +658,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         }
         if (bounds == Bounds::Free && (Unevaluated(flag) || !out.evaluated)) {
             // What the free pass met says nothing of the bounded passes' end.
-            std::copy(last.begin(), last.end(), u.data());
+            std::copy(last.begin(), last.end(), uData);
             out.residualNorm = lastNorm;
             out.worst = lastWorst;
             out.evaluated = true;
@@ -602,7 +667,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         out.flag = flag;
         if (Unevaluated(flag) || !out.evaluated) break;
         // The later passes differ from a stalled one only where it ended near a bound.
-        if (flag == kStalled && !NearABound(p, u.data(), uScale.data())) break;
+        if (flag == kStalled && !NearABound(p, uData, vectors->uScale.data())) break;
     }
     p.system.SetValues(p.columns, start.data());
     return out;
@@ -610,7 +675,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
 
 // The same; where the Jacobian is singular at the start (two phases of one composition, where the
 // split is undetermined), once more from a neighbouring point where it is not.
-Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
+Outcome NewtonOnce(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
     Outcome out = Attempt(context, p, settings, began);
     if (out.solved || out.flag != KIN_LSETUP_FAIL) return out;
     const size_t n = p.columns.size();
@@ -626,6 +691,20 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings, Cl
     out = Attempt(context, p, settings, began);
     out.iterations += before;
     if (!out.solved) p.system.SetValues(p.columns, start.data());
+    return out;
+}
+
+// The same, from a problem as it was made: a block's is solved again in each round of the torn
+// calls, and keeps between them only its pattern.
+Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
+    p.kinsolMessage.clear();
+    p.bounds = Bounds::Shortened;
+    klu_l_defaults(&p.common);
+    Outcome out = NewtonOnce(context, p, settings, began);
+    p.Unfactor();
+    std::vector<double>().swap(p.jacobian);
+    std::vector<double>().swap(p.pValues);
+    std::vector<sunindextype>().swap(p.pRows);
     return out;
 }
 
@@ -781,7 +860,7 @@ constexpr double kSettled = 1e-9;   // relative change of every unknown over a r
 // their routines' values, Newton solves the rest with them held, and the fits are refitted at the
 // point it found, round after round, until a round moves nothing.
 SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, const std::vector<EquationSystem::Torn>& torn,
-                      SUNContext context, std::vector<double>& zeros, std::vector<int32_t>& local, Clock::time_point began) {
+                      SUNContext context, Scratch& scratch, Clock::time_point began) {
     const size_t n = system.Columns();
     std::vector<bool> tornRow(n, false), tornColumn(n, false);
     for (const EquationSystem::Torn& t : torn) tornRow[size_t(t.row)] = tornColumn[size_t(t.column)] = true;
@@ -794,6 +873,17 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
     const std::vector<EquationSystem::Block> blocks = system.Blocks();
     SolveResult result;
     std::vector<double> before(n), after(n), f(n);
+    // Each block's problem, less the torn rows and outputs, made in the first round for all.
+    std::vector<std::unique_ptr<Problem>> problems;
+    for (const EquationSystem::Block& b : blocks) {
+        std::vector<int32_t> r, c;
+        for (int32_t row : b.rows)
+            if (!tornRow[size_t(row)]) r.push_back(row);
+        for (int32_t column : b.columns)
+            if (!tornColumn[size_t(column)]) c.push_back(column);
+        if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
+        problems.push_back(std::make_unique<Problem>(system, std::move(r), std::move(c), scratch));
+    }
     for (int round = 0; round < kTornRounds; ++round) {
         if (round > 0 && !system.Refit()) throw SolveFailure(system.Problem());
         for (const EquationSystem::Torn& t : torn) {
@@ -804,29 +894,22 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         }
         system.Values(before.data());
         // The blocks first, as without torn calls, each less the torn rows and outputs.
-        for (const EquationSystem::Block& b : blocks) {
-            std::vector<int32_t> r, c;
-            for (int32_t row : b.rows)
-                if (!tornRow[size_t(row)]) r.push_back(row);
-            for (int32_t column : b.columns)
-                if (!tornColumn[size_t(column)]) c.push_back(column);
-            if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
-            Problem block(system, r, c, zeros, local);
-            const Outcome solved = Newton(context, block, settings, began);
+        for (const std::unique_ptr<Problem>& block : problems) {
+            const Outcome solved = Newton(context, *block, settings, began);
             result.blockIterations += solved.iterations;
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
         }
         // The rest is made after each round's blocks, whose problems are gone by then: the largest
         // block's and the rest's never live together.
-        std::optional<Problem> rest(std::in_place, system, rows, columns, zeros, local);
+        std::optional<Problem> rest(std::in_place, system, rows, columns, scratch);
         const Outcome out = Newton(context, *rest, settings, began);
         rest.reset();
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         system.Values(after.data());
-        if (!ScaledTornResiduals(system, torn, f, zeros)) throw SolveFailure(system.Problem());
+        if (!ScaledTornResiduals(system, torn, f, scratch.zeros)) throw SolveFailure(system.Problem());
         // Newton judged the rest at the point it found (before any unknown was held on a bound);
         // the torn rows say whether the fits agree with it.
         result.residualNorm = out.residualNorm;
@@ -837,7 +920,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (settled && result.residualNorm <= settings.tolerance) {
             StillOnBounds(system, result.movedOntoBounds);
             // The torn outputs are their calls' values: the rest is what must determine its unknowns.
-            Problem solved(system, rows, columns, zeros, local);
+            Problem solved(system, rows, columns, scratch);
             size_t named = 0;
             result.undetermined = Undetermined(solved, named);
             if (!result.undetermined.empty()) throw UndeterminedFailure(system, result.undetermined, named);
@@ -859,16 +942,15 @@ SolveResult SolveFromHere(EquationSystem& system, const SolveSettings& settings)
         return result;
     }
     Context context;
-    std::vector<double> zeros(n, 0.0);
-    std::vector<int32_t> local(n, -1);
+    Scratch scratch(n);
 
     const std::vector<EquationSystem::Torn> torn = system.TornRows();
-    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, zeros, local, began);
+    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, scratch, began);
 
     // The blocks in order; one that fails keeps its values, and the whole system goes on from them.
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
-        Problem block(system, b.rows, b.columns, zeros, local);
+        Problem block(system, b.rows, b.columns, scratch);
         const Outcome out = Newton(context.context, block, settings, began);
         result.blockIterations += out.iterations;
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
@@ -877,7 +959,7 @@ SolveResult SolveFromHere(EquationSystem& system, const SolveSettings& settings)
 
     std::vector<int32_t> all(n);
     std::iota(all.begin(), all.end(), 0);
-    Problem whole(system, all, all, zeros, local);
+    Problem whole(system, all, all, scratch);
     const Outcome out = Newton(context.context, whole, settings, began);
     result.iterations = out.iterations;
     result.residualNorm = out.residualNorm;

@@ -357,35 +357,57 @@ struct Evaluator {
     }
 };
 
+// Appends to one text as it goes: a sum over every component nests as deep as it is long, and
+// texts returned level by level would be copied once per level.
 struct Renderer {
     const Program& p;
+    std::string& out;
     size_t pos = 0;
 
-    std::string Next() {
+    void Next() {
         const HostCall* t = p.tokens.at(pos++);
-        if (!IsOp(t)) return TokenText(*t);
+        if (!IsOp(t)) return AppendTokenText(out, *t);
         int op = t->integer;
         const OpInfo* info = Find(op);
-        if (!info) return "?";
+        if (!info) {
+            out += '?';
+            return;
+        }
         if (info->arity == -1) {
-            std::string s = std::string(info->name) + "(";
+            out += info->name;
+            out += '(';
             bool first = true;
             while (pos < p.tokens.size() && !(IsOp(p.tokens[pos]) && p.tokens[pos]->integer == EndList)) {
-                if (!first) s += ", ";
-                s += Next();
+                if (!first) out += ", ";
+                Next();
                 first = false;
             }
             ++pos;
-            return s + ")";
+            out += ')';
+            return;
         }
-        if (info->arity == 0) return info->name;
+        if (info->arity == 0) {
+            out += info->name;
+            return;
+        }
         if (info->infix) {
-            std::string a = Next(), b = Next();
-            return "(" + a + " " + info->infix + " " + b + ")";
+            out += '(';
+            Next();
+            out += ' ';
+            out += info->infix;
+            out += ' ';
+            Next();
+            out += ')';
+            return;
         }
-        std::string s = std::string(info->name) + "(" + Next();
-        for (int i = 1; i < info->arity; ++i) s += ", " + Next();
-        return s + ")";
+        out += info->name;
+        out += '(';
+        Next();
+        for (int i = 1; i < info->arity; ++i) {
+            out += ", ";
+            Next();
+        }
+        out += ')';
     }
 };
 }  // namespace
@@ -425,18 +447,22 @@ std::string ProcedureText(const Equation& equation) {
 
 std::string Infix(const Program& program) {
     if (!ParseError(program).empty()) return PrefixText(program);
-    Renderer r{program};
-    std::string s = r.Next();
+    std::string s;
+    Renderer r{program, s};
+    r.Next();
     if (s.size() > 2 && s.front() == '(' && s.back() == ')') {
         // Drop the outer brackets when they enclose the whole text.
         int depth = 0;
         bool whole = true;
-        for (size_t i = 0; i < s.size(); ++i) {
+        for (size_t i = 0; i < s.size() && whole; ++i) {
             if (s[i] == '(') ++depth;
             if (s[i] == ')') --depth;
             if (depth == 0 && i + 1 < s.size()) whole = false;
         }
-        if (whole) s = s.substr(1, s.size() - 2);
+        if (whole) {
+            s.pop_back();
+            s.erase(0, 1);
+        }
     }
     return s;
 }
