@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -25,6 +26,8 @@ constexpr const char* kStartBasis = "Procedure";
 // Where a flash has no such basis, the property mode whose fit splits its feed (the liquid-liquid
 // and liquid-water splits' local models: the routine fits them to its own split of the feed).
 constexpr const char* kSplittingMode = "Local";
+// 0 C in K: the routines' temperatures are in C.
+constexpr double kZeroCelsius = 273.15;
 
 bool Is(const char* value, const char* literal) { return value && KWValue::CompareCI(value, literal) == 0; }
 
@@ -54,8 +57,8 @@ struct FlashStart {
 
 bool Given(const QX_REALVARIABLE* v) { return v && IsFixed(v->Spec()); }
 
-// The variable of the name that the user fixed: the model's own, or that of the nearest model above
-// it that has one (a stream's VFR or H, which its flash's equal by an equation of the stream).
+}  // namespace
+
 const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name) {
     for (QX_Containable* at = &model; at; at = at->HostParent()) {
         auto* holder = dynamic_cast<QX_ModelType*>(at);
@@ -68,6 +71,8 @@ const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name) {
     }
     return nullptr;
 }
+
+namespace {
 
 std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeModel>& tree) {
     QX_ModelType& model = *m.model;
@@ -85,20 +90,37 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
     }
     case FlashKind::RoutineFlash: break;
     }
-    // The routine's flash at the specification: at T where T is given, else from H (its PH flash, so
-    // that the start lies at the T the routines' enthalpy gives, not at a root beyond where their
-    // enthalpy turns back) or from the required VF (its PV flash: a three-phase dew or bubble point
-    // from the three-phase routine).
+    // The routine's flash at the specification: at T and P where both are given, else from H (its PH
+    // flash, so that the start lies at the T the routines' enthalpy gives, not at a root beyond where
+    // their enthalpy turns back) or from the required VF (its PV flash: a three-phase dew or bubble
+    // point from the three-phase routine; its TV flash where T is given and P is not, the pressure
+    // at which the feed parts so, where a T-P flash from the type's own P finds one phase and no slope).
     const QX_REALVARIABLE* t = RealAt(model, "T");
-    const bool byT = !t || Given(t);
-    const QX_REALVARIABLE *h = byT ? nullptr : GivenAt(model, "H"), *vfr = byT || h ? nullptr : GivenAt(model, "VFR");
+    const bool byT = !t || Given(t), byTV = byT && t && RealAt(model, "P") && !GivenAt(model, "P");
+    const QX_REALVARIABLE *h = byT ? nullptr : GivenAt(model, "H"),
+                          *vfr = (byT && !byTV) || h ? nullptr : GivenAt(model, "VFR");
     FlashStart start{basis, kStartBasis};
     if (h && Offers(*basis, "ProcedurePH")) start = {basis, "ProcedurePH", false, h, "H"};
-    else if (vfr && Offers(*basis, "ProcedurePV")) start = {basis, "ProcedurePV", false, vfr, "VF"};
+    else if (vfr && !byT && Offers(*basis, "ProcedurePV")) start = {basis, "ProcedurePV", false, vfr, "VF"};
+    else if (vfr && byTV && Offers(*basis, "ProcedureTV")) start = {basis, "ProcedureTV", false, vfr, "VF"};
     // The routine's flash is the model's own: written as it is, from the specification.
     if (Is(basis->v(), start.value)) return start.given ? std::optional(FlashStart{nullptr, nullptr, false, start.given, start.seeded}) : std::nullopt;
     if (Offers(*basis, start.value)) return start;
     return std::nullopt;
+}
+
+// The rows of one model's equations in a system: those of one part, or every row.
+struct Rows {
+    static constexpr size_t kEvery = SIZE_MAX;
+    std::vector<int32_t> list;
+    size_t part = kEvery;
+    bool Has(const EquationSystem& system, size_t row) const { return part == kEvery || system.RowPart(row) == part; }
+};
+
+Rows AllRows(const EquationSystem& system) {
+    Rows rows;
+    for (size_t r = 0; r < system.Rows(); ++r) rows.list.push_back(int32_t(r));
+    return rows;
 }
 
 // The electrolyte flash starts on the liquid at its feed: ZT, where it is an unknown, its feed ZF; X
@@ -107,9 +129,10 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
 // equilibrium Y_i - K_i X_i) takes one Newton step on it; below its bubble point (sum Y <= 1) the
 // phase factors then close the flash's sums, sum Y + VFACTOR = sum X + LFACTOR, the liquid present
 // (LFACTOR 0). From the type's own start (X = 1/n: the ions at some 55 mol/kg) Newton ends on a vapour
-// that boiled the brine away, or nowhere. Only unknowns move; returns, per column, whether it gave the
-// column its value.
-std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system) {
+// that boiled the brine away, or nowhere. Only unknowns move, those of the model's rows; returns, per
+// column, whether it gave the column its value.
+std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& path, EquationSystem& system, const Rows& rows,
+                                       const std::vector<int32_t>& columns) {
     const size_t n = system.Columns();
     std::vector<char> set(n, 0);
     auto variable = [&](const std::string& member) { return RealAt(model, member); };
@@ -124,11 +147,12 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
     auto starts = [](const std::string& text, const std::string& with) { return text.compare(0, with.size(), with) == 0; };
     // The true composition first, where the model's balances make it an unknown: its feed's, as the
     // balances give it before any reaction has run (the type's own 1/n puts the ions at some 55 mol/kg).
-    for (size_t c = 0; c < n; ++c)
-        if (const std::string& at = ztv::PathOf(&system.Unknown(c)); starts(at, trueFeed))
-            if (const QX_REALVARIABLE* zf = variable("ZF" + at.substr(trueFeed.size() - 1))) put(c, zf->v());
+    for (const int32_t column : columns)
+        if (const std::string& at = ztv::PathOf(&system.Unknown(size_t(column))); starts(at, trueFeed))
+            if (const QX_REALVARIABLE* zf = variable("ZF" + at.substr(trueFeed.size() - 1))) put(size_t(column), zf->v());
     std::vector<char> inVapour(n, 0);
-    for (size_t c = 0; c < n; ++c) {
+    for (const int32_t column : columns) {
+        const size_t c = size_t(column);
         const QX_REALVARIABLE* u = &system.Unknown(c);
         const std::string& at = ztv::PathOf(u);
         inVapour[c] = starts(at, vapour);
@@ -138,7 +162,8 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
             if (const QX_REALVARIABLE* z = variable("ZT" + at.substr(liquid.size() - 1))) put(c, z->v());
     }
     std::vector<double> dense(n, 0.0);
-    for (size_t r = 0; r < system.Rows(); ++r) {
+    for (const int32_t row : rows.list) {
+        const size_t r = size_t(row);
         if (!system.IsCall(r)) continue;
         double value = 0.0;
         const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
@@ -154,29 +179,15 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
         if (ok && own >= 0) put(size_t(own), system.Unknown(size_t(own)).v() - value / slope);
     }
     double sumY = 0.0;
-    for (size_t c = 0; c < n; ++c)
-        if (inVapour[c]) sumY += system.Unknown(c).v();
+    for (const int32_t c : columns)
+        if (inVapour[size_t(c)]) sumY += system.Unknown(size_t(c)).v();
     if (sumY > 1.0) return set;
     const QX_REALVARIABLE *vfactor = variable("VFACTOR"), *lfactor = variable("LFACTOR");
-    for (size_t c = 0; c < n; ++c) {
-        if (&system.Unknown(c) == vfactor) put(c, 1.0 - sumY);
-        else if (&system.Unknown(c) == lfactor) put(c, 0.0);
+    for (const int32_t c : columns) {
+        if (&system.Unknown(size_t(c)) == vfactor) put(size_t(c), 1.0 - sumY);
+        else if (&system.Unknown(size_t(c)) == lfactor) put(size_t(c), 0.0);
     }
     return set;
-}
-
-// The rows of one model's equations in a system: those of one part, or every row.
-struct Rows {
-    static constexpr size_t kEvery = SIZE_MAX;
-    std::vector<int32_t> list;
-    size_t part = kEvery;
-    bool Has(const EquationSystem& system, size_t row) const { return part == kEvery || system.RowPart(row) == part; }
-};
-
-Rows AllRows(const EquationSystem& system) {
-    Rows rows;
-    for (size_t r = 0; r < system.Rows(); ++r) rows.list.push_back(int32_t(r));
-    return rows;
 }
 
 // The unknowns the rows read, in column order.
@@ -278,6 +289,45 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const Rows& rows, const std:
     return StepTheOneUnknownRows(system, rows, given);
 }
 
+// A liquid split with H given and T free starts from its fit's split at the T where that split has
+// the enthalpy LF1 HL1 + LF2 HL2 given: from the split at the type's or the user's T, Newton on the
+// rigorous equations ended on one liquid at another T (water/benzene given the H of 60 C: one liquid
+// at 50.3 C), a split that meets H too. The secant on T, each point refitted; where it does not
+// settle, T and the split stay where they were.
+void SplitAtTheGivenEnthalpy(QX_ModelType& model, EquationSystem& system, const Rows& rows, const std::vector<int32_t>& columns) {
+    const QX_REALVARIABLE* h = GivenAt(model, "H");
+    const QX_REALVARIABLE* t = RealAt(model, "T");
+    const QX_REALVARIABLE *lf1 = RealAt(model, "LF1"), *lf2 = RealAt(model, "LF2"), *hl1 = RealAt(model, "HL1"),
+                          *hl2 = RealAt(model, "HL2");
+    if (!h || !t || !lf1 || !lf2 || !hl1 || !hl2 || Given(t)) return;
+    int32_t column = -1;
+    for (int32_t c : columns)
+        if (&system.Unknown(size_t(c)) == t) column = c;
+    if (column < 0) return;
+    auto off = [&](double at, double& by) {
+        system.SetValues({column}, &at);
+        if (!system.Refit() || !TakeTheRoutinesAnswers(system, rows)) return false;
+        by = lf1->v() * hl1->v() + lf2->v() * hl2->v() - h->v();
+        return std::isfinite(by);
+    };
+    const double from = t->v(), tolerance = 1e-12 * std::max(1.0, std::fabs(h->v()));
+    double t0 = from, g0 = 0.0, t1 = from + 5.0, g1 = 0.0;
+    bool settled = off(t0, g0) && off(t1, g1);
+    for (int step = 0; settled && std::fabs(g1) > tolerance && step < 20; ++step) {
+        if (g1 == g0) {
+            settled = false;
+            break;
+        }
+        // A step of at most 50 K: the split's enthalpy jumps where a liquid appears.
+        const double t2 = std::clamp(t1 - g1 * (t1 - t0) / (g1 - g0), t1 - 50.0, t1 + 50.0);
+        t0 = t1, g0 = g1, t1 = t2;
+        settled = off(t1, g1);
+    }
+    if (settled && std::fabs(g1) <= tolerance) return;
+    double ignored = 0.0;
+    off(from, ignored);
+}
+
 // The routines' own flash that a flash of no polymer calls on its Procedure bases, by the basis: the
 // routine, and the members it reads and gives in its arguments' order ("[]": one value per component;
 // "$": a text member; "{}": the texts of the key components, KEYCOMPSA over KEYCOMPS).
@@ -291,6 +341,7 @@ const RoutineFlashCall kTwoPhaseFlashes[] = {
     {"Procedure", "KW55IF_jqi2fe", {"T", "P", "Z[]"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
     {"ProcedurePH", "KW55IF_jqi2ph", {"P", "H", "Z[]"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
     {"ProcedurePV", "KW55IF_jqi2pv", {"P", "VF", "Z[]"}, {"T", "Y[]", "X[]", "HV", "HL"}},
+    {"ProcedureTV", "KW55IF_jqi2tv", {"T", "VF", "Z[]"}, {"P", "Y[]", "X[]", "HV", "HL"}},
 };
 // The three-phase flashes call the key-component forms; the free-water flashes the plain ones.
 const RoutineFlashCall kThreePhaseFlashes[] = {
@@ -300,16 +351,39 @@ const RoutineFlashCall kThreePhaseFlashes[] = {
      {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
     {"ProcedurePV", "KW55IF_jqi3pvkc", {"P", "VF", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
      {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedureTV", "KW55IF_jqi3tvkc", {"T", "VF", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
+     {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
 };
 const RoutineFlashCall kFreeWaterFlashes[] = {
     {"Procedure", "KW55IF_jqi3fh", {"T", "P", "Z[]", "RIGOR$"}, {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
     {"ProcedurePH", "KW55IF_jqi3ph", {"P", "H", "Z[]", "RIGOR$"}, {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
     {"ProcedurePV", "KW55IF_jqi3pv", {"P", "VF", "Z[]", "RIGOR$"}, {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedureTV", "KW55IF_jqi3tv", {"T", "VF", "Z[]", "RIGOR$"}, {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+};
+// The polymer forms of both take the polymer's attributes after Z: its zeroth moment, its segments'
+// values (over SEGMENTS) and its second moment, where the plain ones take RIGOR and the key texts.
+const RoutineFlashCall kPolymerTwoPhaseFlashes[] = {
+    {"Procedure", "KW55IF_jqipfl2", {"T", "P", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
+    {"ProcedurePH", "KW55IF_jqip2ph", {"P", "H", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
+    {"ProcedurePV", "KW55IF_jqip2pv", {"P", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"T", "Y[]", "X[]", "HV", "HL"}},
+    {"ProcedureTV", "KW55IF_jqip2tv", {"T", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"P", "Y[]", "X[]", "HV", "HL"}},
+};
+const RoutineFlashCall kPolymerThreePhaseFlashes[] = {
+    {"Procedure", "KW55IF_jqipfl3", {"T", "P", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
+     {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedurePH", "KW55IF_jqip3ph", {"P", "H", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
+     {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedurePV", "KW55IF_jqip3pv", {"P", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
+     {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+    {"ProcedureTV", "KW55IF_jqip3tv", {"T", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
+     {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
 };
 // A text in the routines' work array: 40 blank-padded bytes.
 constexpr size_t kTextWords = 5;
 
 bool PerComponent(const char* argument) { return std::strchr(argument, '[') != nullptr; }
+bool OverASet(const char* argument) { return std::strchr(argument, '<') != nullptr; }
+bool IsArray(const char* argument) { return PerComponent(argument) || OverASet(argument); }
 bool IsTextMember(const char* argument) { return std::strchr(argument, '$') != nullptr; }
 bool KeyTexts(const char* argument) { return std::strchr(argument, '{') != nullptr; }
 bool IsText(const char* argument) { return IsTextMember(argument) || KeyTexts(argument); }
@@ -340,6 +414,23 @@ std::optional<std::vector<std::string>> TextsOf(QX_ModelType& model, const char*
 // The variables of one argument of the routine's call: the member's, or its elements' in the order
 // of the components; none when the model lacks one.
 std::vector<QX_REALVARIABLE*> ArgumentOf(QX_ModelType& model, const char* name, const std::vector<KWValue::Member>& components) {
+    if (OverASet(name)) {
+        // Its elements in the order of the set member's keys.
+        const char* open = std::strchr(name, '<');
+        const std::string member(name, size_t(open - name)), set(open + 1, std::strcspn(open + 1, ">"));
+        const auto* keys = dynamic_cast<QX_Set*>(ztv::Through(ztv::FindByPath(&model, set)));
+        const auto* array = dynamic_cast<QX_KeyedBase*>(ztv::Through(ztv::FindByPath(&model, member)));
+        if (!keys || !array) return {};
+        std::vector<QX_REALVARIABLE*> elements;
+        for (QX_StringSetIter k(keys->HostValue()); k.Next();) {
+            const QX_Key key = TextKey(k.HostText());
+            QX_Type* element = array->FindKeys(&key, 1);
+            auto* v = element ? dynamic_cast<QX_REALVARIABLE*>(ztv::Through(element)) : nullptr;
+            if (!v) return {};
+            elements.push_back(v);
+        }
+        return elements;
+    }
     if (!PerComponent(name)) {
         QX_REALVARIABLE* v = RealAt(model, name);
         return v ? std::vector<QX_REALVARIABLE*>{v} : std::vector<QX_REALVARIABLE*>{};
@@ -366,17 +457,19 @@ struct RoutineStart {
     std::vector<std::vector<std::string>> texts;
 };
 
-// Where the start's switched basis is a Procedure basis of a flash of no polymer that the routines'
-// flashes start (the two-phase, three-phase and free-water flashes): its routine's call at the
-// flash's own variables, without the model written on that basis.
+// Where the start's switched basis is a Procedure basis of a flash that the routines' flashes start
+// (the two-phase, three-phase and free-water flashes, and their polymer forms): its routine's call at
+// the flash's own variables, without the model written on that basis.
 std::optional<RoutineStart> RoutineStartOf(QX_ModelType& model, const FlashStart& start) {
     if (!start.member || start.member != TextMember(model, "FLASHBASIS")) return std::nullopt;
-    if (QX_STRINGPARAMETER* polymer = TextMember(model, "POLYMERPROP"); polymer && !Is(polymer->v(), "No")) return std::nullopt;
-    std::span<const RoutineFlashCall> flashes = kTwoPhaseFlashes;
+    const QX_STRINGPARAMETER* polymer = TextMember(model, "POLYMERPROP");
+    const bool plain = !polymer || Is(polymer->v(), "No");
+    std::span<const RoutineFlashCall> flashes = plain ? std::span<const RoutineFlashCall>(kTwoPhaseFlashes) : kPolymerTwoPhaseFlashes;
     if (ztv::FindByPath(&model, "X1")) {
         // The four-phase flash (a polymer liquid beside the two, LFP) calls no flash of the routines.
         if (ztv::FindByPath(&model, "LFP")) return std::nullopt;
-        if (ztv::FindByPath(&model, "WATERID")) flashes = kFreeWaterFlashes;
+        if (!plain) flashes = kPolymerThreePhaseFlashes;
+        else if (ztv::FindByPath(&model, "WATERID")) flashes = kFreeWaterFlashes;
         else if (ztv::FindByPath(&model, "KEYCOMPSA")) flashes = kThreePhaseFlashes;
         else return std::nullopt;
     }
@@ -440,7 +533,7 @@ std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const Rou
             }
             continue;
         }
-        if (PerComponent(name)) sizes.push_back(int64_t(s.inputs[a].size()));
+        if (IsArray(name)) sizes.push_back(int64_t(s.inputs[a].size()));
         for (const QX_REALVARIABLE* v : s.inputs[a]) words.push_back(v->v());
     }
     const size_t firstOutput = offsets.size(), firstOutputSize = sizes.size();
@@ -484,11 +577,12 @@ double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, const 
 // puts it; then each of the model's calls whose every input is known answers, and each equation left
 // with one unknown takes a Newton step on it (the phase fractions, the mixture's enthalpy), twice
 // over. A refusal of the routine leaves the values as they were; missing: why, when it was not found.
-void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSystem& system, const Rows& rows,
+// True when the routine's answer was put in.
+bool StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSystem& system, const Rows& rows,
                        const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
                        int32_t seeded, std::string& missing) {
     const std::optional<std::vector<double>> answer = CallTheRoutine(model, s, missing);
-    if (!answer) return;
+    if (!answer) return false;
     std::unordered_map<const QX_REALVARIABLE*, int32_t> columnOf;
     for (int32_t c : columns) columnOf.emplace(&system.Unknown(size_t(c)), c);
     std::vector<char> given(system.Columns(), 0);
@@ -536,14 +630,52 @@ void StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSyste
             if (!std::all_of(pattern.begin(), pattern.end(), [&](const auto& e) { return e.first == o.column || given[size_t(e.first)]; }))
                 continue;
             double f = 0.0;
-            if (!system.Residual(size_t(o.row), f)) return;
+            if (!system.Residual(size_t(o.row), f)) return true;
             answered.push_back(o.column);
             values.push_back(system.Unknown(size_t(o.column)).v() - f);
         }
         system.SetValues(answered, values.data());
         for (int32_t c : answered) given[size_t(c)] = 1;
-        if (!StepTheOneUnknownRows(system, rows, given)) return;
+        if (!StepTheOneUnknownRows(system, rows, given)) return true;
     }
+    return true;
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+// Where the model's own basis is a P-H routine's and its start another routine's (T-P, P-VF, T-VF),
+// the state that start found is that basis's only where the P-H routine, at the state's enthalpy,
+// gives its T and VF back. The routines' enthalpy may turn back with T (a cold dense liquid's above
+// that of a warmer two-phase mixture, a vapour's below its liquid's near the critical point), and
+// their P-H flash then finds another state of that enthalpy, or none: Newton on that basis cannot
+// reach the state every other basis finds. Why, in the state's terms, or "".
+std::string OutOfReach(QX_ModelType& model, const FlashStart& start) {
+    QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
+    if (!start.member || start.member != basis || !Is(basis->v(), "ProcedurePH") || Is(start.value, "ProcedurePH")) return "";
+    const std::optional<RoutineStart> ph = RoutineStartOf(model, FlashStart{basis, "ProcedurePH"});
+    const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P"), *h = RealAt(model, "H"), *vf = RealAt(model, "VF");
+    if (!ph || !t || !p || !h || !vf) return "";
+    std::string missing;
+    const std::optional<std::vector<double>> answer = CallTheRoutine(model, *ph, missing);
+    if (!missing.empty()) return "";
+    // The specification, as the start's routine took it.
+    const std::string given = Is(start.value, "ProcedurePV")   ? "VF " + Number(vf->v()) + " at P " + Number(p->v())
+                              : Is(start.value, "ProcedureTV") ? "VF " + Number(vf->v()) + " at T " + Number(t->v())
+                                                               : "T " + Number(t->v()) + " at P " + Number(p->v());
+    const std::string state = "the state there (T " + Number(t->v()) + ", P " + Number(p->v()) + ", VF " + Number(vf->v()) +
+                              ", H " + Number(h->v()) + ")";
+    const std::string others = "; the other bases do not pass through that flash";
+    if (!answer) return given + " is out of reach of ProcedurePH: the routines' P-H flash refuses the enthalpy of " + state + others;
+    const double found = ScalarOf(*ph, *answer, "T"), phaseFraction = ScalarOf(*ph, *answer, "VF");
+    // The state comes back to the P-H flash's resolution (adjacent doubles of T) where it is that state.
+    if (!(std::fabs(found - t->v()) > 1e-7 * (kZeroCelsius + std::fabs(t->v())) || std::fabs(phaseFraction - vf->v()) > 1e-6))
+        return "";
+    return given + " is out of reach of ProcedurePH: " + state + " has the enthalpy of another, at T " + Number(found) + " (VF " +
+           Number(phaseFraction) + "), where the routines' P-H flash puts it (their enthalpy turns back with T here)" + others;
 }
 
 }  // namespace
@@ -591,10 +723,12 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
             const int32_t seededColumn = Seed(system, columns, *m.model, *start);
             if (start->fromTheFeedLiquid) {
                 // Twice: the calls then answer at the fractions the first pass's equations gave.
-                const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system);
+                const std::vector<char> set = StartOnTheFeedLiquid(*m.model, m.path, system, rows, columns);
                 if (TakeTheRoutinesAnswers(system, rows, set)) TakeTheRoutinesAnswers(system, rows, set);
             } else {
-                TakeTheRoutinesAnswers(system, rows, {}, seededColumn);   // a refusal leaves Newton the values it reached
+                // A refusal leaves Newton the values it reached.
+                if (TakeTheRoutinesAnswers(system, rows, {}, seededColumn) && FlashKindOf(m, tree) == FlashKind::SplitByItsFit)
+                    SplitAtTheGivenEnthalpy(*m.model, system, rows, columns);
             }
         } catch (...) {
             restore();
@@ -610,14 +744,14 @@ bool StartsOnTheSystem(const std::vector<TreeModel>& tree) {
     for (const TreeModel& m : tree) {
         const std::optional<FlashStart> start = StartOf(m, tree);
         if (!start) continue;
-        if (start->fromTheFeedLiquid) return false;
         if (start->member && !RoutineStartOf(*m.model, *start)) return false;
     }
     return true;
 }
 
 void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
-                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes) {
+                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes,
+                             std::vector<std::string>& cannot) {
     std::vector<Rows> parts(tree.size());
     for (size_t p = 0; p < parts.size(); ++p) parts[p].part = p;
     for (size_t r = 0; r < system.Rows(); ++r)
@@ -630,9 +764,15 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
         const int32_t seededColumn = Seed(system, columns, *tree[k].model, *start);
         if (const std::optional<RoutineStart> routine = RoutineStartOf(*tree[k].model, *start)) {
             std::string missing;
-            StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing);
-            if (!missing.empty())
-                notes.push_back((tree[k].path.empty() ? "" : tree[k].path + ": ") + "not started on its routine's answer: " + missing);
+            const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
+            if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
+                if (std::string why = OutOfReach(*tree[k].model, *start); !why.empty()) cannot.push_back(at + why);
+            }
+            if (!missing.empty()) notes.push_back(at + "not started on its routine's answer: " + missing);
+        } else if (start->fromTheFeedLiquid) {
+            // Twice: the calls then answer at the fractions the first pass's equations gave.
+            const std::vector<char> set = StartOnTheFeedLiquid(*tree[k].model, tree[k].path, system, parts[k], columns);
+            if (TakeTheRoutinesAnswers(system, parts[k], set)) TakeTheRoutinesAnswers(system, parts[k], set);
         } else
             TakeTheRoutinesAnswers(system, parts[k], {}, seededColumn);   // a refusal leaves Newton the values it reached
     }

@@ -21,6 +21,11 @@ enum class FlashKind {
 // tree: the tree the model is one of (TreeModels), to find the flash it hands its basis to.
 FlashKind FlashKindOf(const TreeModel& model, const std::vector<TreeModel>& tree);
 
+// The variable of the name that the user fixed: the model's own, or that of the nearest model above
+// it that has one (a stream's VFR or H, which its flash's equal by an equation of the stream); null
+// when it is not given.
+const QX_REALVARIABLE* GivenAt(QX_ModelType& model, const char* name);
+
 // Each flash of the tree on an equation basis takes its own routine's answer at its current
 // specification; before: the unknowns' values it replaced. True when the type itself is such a flash
 // (its equations are to be written again).
@@ -33,9 +38,11 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
 bool StartsOnTheSystem(const std::vector<TreeModel>& tree);
 // As StartFlashesFromTheirRoutines, on the rows of each model in the system built over the tree
 // (one part per model, in the tree's order): a flash whose start is its routine's flash gets that
-// routine's answer, called by the host itself; notes: why a flash was not (its routine not found).
+// routine's answer, called by the host itself; notes: why a flash was not (its routine not found);
+// cannot: why a flash's basis cannot reach the state its start found, which Newton need not try.
 void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
-                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes);
+                             std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes,
+                             std::vector<std::string>& cannot);
 
 // What the property routines of the tree need that the run does not give, in words ("" for nothing).
 std::string Missing(const std::vector<TreeModel>& models, const Options& options);

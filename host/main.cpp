@@ -224,9 +224,10 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
             const host::SolveResult result = steady.Solve();
             step.emplace("testing the stability of the solution's phases");
             const host::Stability stability = host::TestStability(product, steady.Model(), options);
+            const std::vector<host::OffSpecification> off = host::OffSpecifications(steady.Model());
             step.emplace("writing the solution");
             if (asJson) {
-                host::WriteSolveJson(std::cout, type, dof, system, result, stability, steady.StartNotes());
+                host::WriteSolveJson(std::cout, type, dof, system, result, stability, steady.StartNotes(), off);
                 std::cout << "\n";
             } else {
                 std::vector<std::string> names;
@@ -235,7 +236,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
                     for (const KWValue::Member& c : listed.members()) names.push_back(c.text);
                 }
                 host::WriteFlashStates(std::cout, steady.Model(), names, stability);
-                host::WriteSolutionText(std::cout, system, result, stability);
+                host::WriteSolutionText(std::cout, system, result, stability, off);
                 if (!steady.StartNotes().empty()) std::cout << "flashes not started on their routine's answer\n";
                 for (const std::string& note : steady.StartNotes()) std::cout << "  " << note << "\n";
             }

@@ -36,6 +36,8 @@
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -49,6 +51,8 @@
 namespace host {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr double kUnbounded = 1e19;   // a bound at or beyond this is none
 constexpr double kNearBound = 1e3;    // a bound beyond this many times a value's size bounds its steps not
@@ -359,7 +363,7 @@ const char* Why(int flag) {
     case KIN_MAXITER_REACHED: return "the iteration limit was reached";
     case KIN_MXNEWT_5X_EXCEEDED: return "five steps in a row were the longest allowed: the system may have no solution";
     case KIN_LINESEARCH_BCFAIL: return "the line search could not make enough progress";
-    case KIN_LSETUP_FAIL: return "the Jacobian could not be factorised: it is singular at this point";
+    case KIN_LSETUP_FAIL: return kSingular;
     case KIN_LSOLVE_FAIL: return "the linear solve failed";
     case KIN_STEP_LT_STPTOL: return "the steps became too small before the residuals did";
     default: return "the solver stopped";
@@ -406,8 +410,43 @@ bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& column
     return true;
 }
 
+// A pass looks at its progress every few iterations; it has stalled when the largest scaled
+// residual at its last look is not below half the best before it. A cheap crawl may yet
+// break through (a three-phase flash's 80 steps on one residual), so a pass is ended for it only
+// once the solve has run past its patience: an expensive one would take past any wait to arrive.
+constexpr long kLookEvery = 10;
+constexpr size_t kStallLooks = 1;
+constexpr double kProgress = 0.5;
+constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
+
+bool Stalled(const std::vector<double>& looks) {
+    if (looks.size() <= kStallLooks) return false;
+    const auto recent = looks.end() - std::ptrdiff_t(kStallLooks);
+    return *std::min_element(recent, looks.end()) > kProgress * *std::min_element(looks.begin(), recent);
+}
+
+// Whether an unknown lies within a thousandth of its scale of one of its bounds (u its distance from
+// the one it is measured from, weights 1 / scale): there a pass that shortens steps at the bounds
+// stalls short of a solution on one, which the later passes, projecting or free, reach.
+bool NearABound(const Problem& p, const double* u, const double* weights) {
+    for (size_t k = 0; k < p.shifts.size(); ++k) {
+        const Shift& s = p.shifts[k];
+        const double near = 1e-3 / weights[k];
+        if (s.bounded && (u[k] <= near || s.width - u[k] <= near)) return true;
+    }
+    return false;
+}
+
+// Where a pass stalled: its iterations, and the largest scaled residual and its row there.
+struct Stall {
+    long iterations = 0;
+    double residualNorm = NAN;
+    int32_t worst = -1;
+};
+
 // How one problem's solve ended.
 struct Outcome {
+    std::optional<Stall> stalled;   // the last pass that ended for want of progress
     bool solved = false;
     int flag = 0;              // KINSOL's last word
     bool evaluated = false;    // the residuals at the end could be evaluated
@@ -420,7 +459,7 @@ struct Outcome {
 
 // Solves the problem from the unknowns' current values; on success they hold the solution, otherwise
 // the values it started from.
-Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
+Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
     const size_t n = p.columns.size();
     Outcome out;
     std::vector<double> start(n), f(p.rows.size());
@@ -451,6 +490,20 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
     // the three-phase flashes); they are judged scaled.
     std::fill(fScale.data(), fScale.data() + p.rows.size(), 1.0);
 
+    // Judged on the scaled residuals at the point a pass ended on, whatever KINSOL and its line search
+    // say: a point where every one is within the tolerance is a solution.
+    auto judge = [&] {
+        p.ToX(u.data());
+        size_t at = 0;
+        out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
+        if (out.evaluated && !f.empty()) {
+            out.worst = p.rows[at];
+        } else {
+            out.residualNorm = out.evaluated ? 0.0 : NAN;
+        }
+        return out.evaluated && out.residualNorm <= settings.tolerance;
+    };
+
     auto pass = [&](Bounds bounds) {
         p.bounds = bounds;
         Solver solver(context);
@@ -480,24 +533,29 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
             check(KINSetEtaForm(k, KIN_ETACONSTANT));   // steps as exact as a direct solve's
             check(KINSetEtaConstValue(k, 1e-9));
         }
-        const int flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
-        long iterations = 0;
-        KINGetNumNonlinSolvIters(k, &iterations);
-        out.iterations += iterations;
-        return flag;
-    };
-    // Judged on the scaled residuals at the point a pass ended on, whatever KINSOL and its line search
-    // say: a point where every one is within the tolerance is a solution.
-    auto judge = [&] {
-        p.ToX(u.data());
-        size_t at = 0;
-        out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
-        if (out.evaluated && !f.empty()) {
-            out.worst = p.rows[at];
-        } else {
-            out.residualNorm = out.evaluated ? 0.0 : NAN;
+        // Newton's steps a few at a time (each call goes on from where the last ended, with a fresh
+        // Jacobian as every step has): between them, a pass whose largest scaled residual has stopped
+        // falling is ended, so that a search that cannot reach the solution says so early.
+        std::vector<double> looks;   // the largest scaled residual at the pass's start and after each run
+        if (!judge() && out.evaluated) looks.push_back(out.residualNorm);
+        long done = 0;
+        int flag = 0;
+        for (;;) {
+            check(KINSetNumMaxIters(k, std::min(kLookEvery, settings.maxIterations - done)));
+            flag = KINSol(k, u.v, KIN_LINESEARCH, uScale.v, fScale.v);
+            long iterations = 0;
+            KINGetNumNonlinSolvIters(k, &iterations);
+            done += iterations;
+            out.iterations += iterations;
+            if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
+            if (judge() || !out.evaluated) break;
+            looks.push_back(out.residualNorm);
+            if (Clock::now() - began > std::chrono::duration<double>(settings.patience) && Stalled(looks)) {
+                out.stalled = {done, out.residualNorm, out.worst};
+                return kStalled;
+            }
         }
-        return out.evaluated && out.residualNorm <= settings.tolerance;
+        return flag;
     };
 
     // A start that already solves the problem needs no factorisation: the blocks before it (or
@@ -534,6 +592,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
         }
         out.flag = flag;
         if (Unevaluated(flag) || !out.evaluated) break;
+        // The later passes differ from a stalled one only where it ended near a bound.
+        if (flag == kStalled && !NearABound(p, u.data(), uScale.data())) break;
     }
     p.system.SetValues(p.columns, start.data());
     return out;
@@ -541,8 +601,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings) {
 
 // The same; where the Jacobian is singular at the start (two phases of one composition, where the
 // split is undetermined), once more from a neighbouring point where it is not.
-Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
-    Outcome out = Attempt(context, p, settings);
+Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
+    Outcome out = Attempt(context, p, settings, began);
     if (out.solved || out.flag != KIN_LSETUP_FAIL) return out;
     const size_t n = p.columns.size();
     std::vector<double> start(n), moved(n);
@@ -554,10 +614,125 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     }
     p.system.SetValues(p.columns, moved.data());
     const long before = out.iterations;
-    out = Attempt(context, p, settings);
+    out = Attempt(context, p, settings, began);
     out.iterations += before;
     if (!out.solved) p.system.SetValues(p.columns, start.data());
     return out;
+}
+
+// How little the scaled residuals may move with an unknown, per unit of its scale, for the solution
+// to determine it: with the residuals judged to 1e-10, one that moves them by less than 1e-8 is fixed
+// only to a hundredth of its scale, and a clipped output (a vapour fraction held at 0 below the bubble
+// point) moves them by nothing at all.
+constexpr double kDetermined = 1e-8;
+constexpr double kShift = 1e-12;   // the diagonal added so that a singular Jacobian factorises
+constexpr double kAlong = 1e-3;
+constexpr double kProbe = 1e-4;    // the step, in scales of the most moved unknown, off a flat region's edge
+constexpr double kMoved = 1e-8;    // a scaled residual the step moves past this was not flat    // an unknown moving this part of the most moved one moves with it
+
+// The unknowns the solution does not determine, most moved first: the direction in which the scaled
+// Jacobian (each entry by its unknown's scale or size, over its row's size) moves the residuals least, found
+// by two steps of inverse iteration on it plus a small diagonal, where that moves them by less than
+// kDetermined; the unknowns that move along it, most first, named of them those that move at least
+// kAlong as far as the most moved. Empty when
+// every unknown is determined, and for a problem with wide rows (whose factors cost the cube of its
+// components).
+std::vector<size_t> Undetermined(Problem& p, size_t& named) {
+    const size_t n = p.columns.size();
+    if (p.anyWide || n == 0 || p.rows.size() != n) return {};
+    std::vector<double> j(p.rowIndices.size());
+    if (!p.Jacobian(j.data())) return {};
+    std::vector<double> size(n, 1.0), scale(n, 1.0);
+    for (size_t c = 0; c < n; ++c) {
+        const QX_REALVARIABLE& v = p.system.Unknown(size_t(p.columns[c]));
+        // Measured by the larger of its type's scale and its size: a rate of 1e12 moves by its digits.
+        scale[c] = std::max(std::isfinite(v.Scale()) && v.Scale() > 0.0 ? v.Scale() : 1.0, std::fabs(v.v()));
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) {
+            const double term = std::fabs(j[size_t(e)] * v.v());
+            double& s = size[size_t(p.rowIndices[size_t(e)])];
+            if (std::isfinite(term)) s = std::max(s, term);
+        }
+    }
+    // The scaled Jacobian, and the same with the diagonal added, by columns.
+    std::vector<sunindextype> starts(n + 1, 0), rowsOf;
+    std::vector<double> shifted;
+    for (size_t c = 0; c < n; ++c) {
+        bool diagonal = false;
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) {
+            const auto r = size_t(p.rowIndices[size_t(e)]);
+            double& v = j[size_t(e)];
+            v *= scale[c] / size[r];
+            if (!std::isfinite(v)) return {};
+            if (!diagonal && r >= c) {
+                if (r > c) rowsOf.push_back(sunindextype(c)), shifted.push_back(0.0);
+                diagonal = true;
+            }
+            rowsOf.push_back(sunindextype(r));
+            shifted.push_back(v);
+        }
+        if (!diagonal) rowsOf.push_back(sunindextype(c)), shifted.push_back(0.0);
+        starts[c + 1] = sunindextype(rowsOf.size());
+    }
+    for (size_t c = 0; c < n; ++c)
+        for (sunindextype e = starts[c]; e < starts[c + 1]; ++e)
+            if (size_t(rowsOf[size_t(e)]) == c) shifted[size_t(e)] += kShift;
+    klu_l_common common{};
+    klu_l_defaults(&common);
+    klu_l_symbolic* symbolic = klu_l_analyze(sunindextype(n), starts.data(), rowsOf.data(), &common);
+    klu_l_numeric* numeric = symbolic ? klu_l_factor(starts.data(), rowsOf.data(), shifted.data(), symbolic, &common) : nullptr;
+    std::vector<double> v(n);
+    for (size_t k = 0; k < n; ++k) v[k] = (k % 2 ? 1.0 : -1.0) * (1.0 + double(k % 5) / 5.0);
+    bool solved = numeric != nullptr;
+    auto normalised = [&] {
+        double largest = 0.0;
+        for (double x : v) largest = std::max(largest, std::fabs(x));
+        if (!(largest > 0.0) || !std::isfinite(largest)) return false;
+        for (double& x : v) x /= largest;
+        return true;
+    };
+    for (int step = 0; step < 2 && solved; ++step)
+        solved = klu_l_solve(symbolic, numeric, sunindextype(n), 1, v.data(), &common) && normalised();
+    if (numeric) klu_l_free_numeric(&numeric, &common);
+    if (symbolic) klu_l_free_symbolic(&symbolic, &common);
+    if (!solved) {
+            return {};
+    }
+    std::vector<double> moved(n, 0.0);
+    for (size_t c = 0; c < n; ++c)
+        for (sunindextype e = p.starts[c]; e < p.starts[c + 1]; ++e) moved[size_t(p.rowIndices[size_t(e)])] += j[size_t(e)] * v[c];
+    double largest = 0.0;
+    for (double m : moved) largest = std::max(largest, std::fabs(m));
+    if (!(largest < kDetermined)) return {};
+    // A solution on the edge of where the residuals are flat (a dew point, where VF leaves 1) is
+    // determined from one side: a small step along the direction moves them one way and not the other.
+    // The difference of the two steps' residuals is that kink's; the curvature that a curved direction
+    // (K-values as 1/P) meets moves them alike both ways and cancels.
+    std::vector<double> x0(n), x(n);
+    std::array<std::vector<double>, 2> f{std::vector<double>(n), std::vector<double>(n)};
+    for (size_t c = 0; c < n; ++c) x0[c] = p.system.Unknown(size_t(p.columns[c])).v();
+    bool evaluated = true;
+    for (size_t k = 0; k < 2 && evaluated; ++k) {
+        const double side = k == 0 ? 1.0 : -1.0;
+        for (size_t c = 0; c < n; ++c) {
+            const QX_REALVARIABLE& u = p.system.Unknown(size_t(p.columns[c]));
+            x[c] = std::clamp(x0[c] + side * kProbe * v[c] * scale[c], u.Lower(), u.Upper());
+        }
+        p.system.SetValues(p.columns, x.data());
+        evaluated = p.Residuals(f[k].data());
+    }
+    p.system.SetValues(p.columns, x0.data());
+    // A step the routines refuse is off the region: not flat there.
+    bool edge = !evaluated;
+    for (size_t i = 0; i < n && !edge; ++i) edge = std::fabs(f[0][i] - f[1][i]) / size[i] > kMoved;
+    if (edge) return {};
+    // Those that move far less follow (a P of 5 bar beside K-values of 1e3), for the flashes' terms.
+    std::vector<size_t> order;
+    for (size_t c = 0; c < n; ++c)
+        if (std::fabs(v[c]) >= kAlong * kAlong) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(v[a]) > std::fabs(v[b]); });
+    named = size_t(std::count_if(order.begin(), order.end(), [&](size_t c) { return std::fabs(v[c]) >= kAlong; }));
+    for (size_t& c : order) c = size_t(p.columns[c]);
+    return order;
 }
 
 [[noreturn]] void Unsolved(EquationSystem& system, const Outcome& out, long iterations) {
@@ -569,7 +744,11 @@ Outcome Newton(SUNContext context, Problem& p, const SolveSettings& settings) {
     std::snprintf(norm, sizeof norm, "%.3g", out.residualNorm);
     // Where the largest residual is tells the user which relation the point fails.
     const std::string where = out.worst >= 0 ? " (" + system.RowName(size_t(out.worst)) + ")" : "";
-    throw SolveFailure(std::string("no convergence: ") + (out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL) : Why(out.flag)) +
+    const std::string why = out.flag == kStalled ? "the search stalled, its largest scaled residual not halved in " +
+                                                       std::to_string(kStallLooks * kLookEvery) + " iterations"
+                          : out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL)
+                                          : Why(out.flag);
+    throw SolveFailure(std::string("no convergence: ") + why +
                        " after " + std::to_string(iterations) + (iterations == 1 ? " iteration" : " iterations") +
                        ", largest scaled residual " + norm + where);
 }
@@ -593,7 +772,7 @@ constexpr double kSettled = 1e-9;   // relative change of every unknown over a r
 // their routines' values, Newton solves the rest with them held, and the fits are refitted at the
 // point it found, round after round, until a round moves nothing.
 SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, const std::vector<EquationSystem::Torn>& torn,
-                      SUNContext context, std::vector<double>& zeros, std::vector<int32_t>& local) {
+                      SUNContext context, std::vector<double>& zeros, std::vector<int32_t>& local, Clock::time_point began) {
     const size_t n = system.Columns();
     std::vector<bool> tornRow(n, false), tornColumn(n, false);
     for (const EquationSystem::Torn& t : torn) tornRow[size_t(t.row)] = tornColumn[size_t(t.column)] = true;
@@ -624,7 +803,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
                 if (!tornColumn[size_t(column)]) c.push_back(column);
             if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
             Problem block(system, r, c, zeros, local);
-            const Outcome solved = Newton(context, block, settings);
+            const Outcome solved = Newton(context, block, settings, began);
             result.blockIterations += solved.iterations;
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
@@ -632,7 +811,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         // The rest is made after each round's blocks, whose problems are gone by then: the largest
         // block's and the rest's never live together.
         std::optional<Problem> rest(std::in_place, system, rows, columns, zeros, local);
-        const Outcome out = Newton(context, *rest, settings);
+        const Outcome out = Newton(context, *rest, settings, began);
         rest.reset();
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
@@ -648,6 +827,11 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
             settled = std::fabs(after[k] - before[k]) <= kSettled * std::max(1.0, std::fabs(after[k]));
         if (settled && result.residualNorm <= settings.tolerance) {
             StillOnBounds(system, result.movedOntoBounds);
+            // The torn outputs are their calls' values: the rest is what must determine its unknowns.
+            Problem solved(system, rows, columns, zeros, local);
+            size_t named = 0;
+            result.undetermined = Undetermined(solved, named);
+            if (!result.undetermined.empty()) throw UndeterminedFailure(system, result.undetermined, named);
             return result;
         }
     }
@@ -656,9 +840,20 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
 
 }  // namespace
 
+UndeterminedFailure::UndeterminedFailure(const EquationSystem& system, std::vector<size_t> moving, size_t named)
+    : SolveFailure([&] {
+          std::string text = "the solution does not determine " + ztv::PathOf(&system.Unknown(moving.front()));
+          if (named > 1)
+              text += " (nor " + std::to_string(named - 1) + (named == 2 ? " unknown" : " unknowns") + " moving with it, " +
+                      ztv::PathOf(&system.Unknown(moving[1])) + (named > 2 ? " first)" : ")");
+          return text + ": the equations do not change with it there";
+      }()),
+      columns(std::move(moving)) {}
+
 bool CanSolve() { return true; }
 
 SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+    const Clock::time_point began = Clock::now();
     const size_t n = system.Columns();
     if (system.Rows() != n) throw SolveFailure("the system is not square");
     SolveResult result;
@@ -673,13 +868,13 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     std::vector<int32_t> local(n, -1);
 
     const std::vector<EquationSystem::Torn> torn = system.TornRows();
-    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, zeros, local);
+    if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, zeros, local, began);
 
     // The blocks in order; one that fails keeps its values, and the whole system goes on from them.
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
         Problem block(system, b.rows, b.columns, zeros, local);
-        const Outcome out = Newton(context.context, block, settings);
+        const Outcome out = Newton(context.context, block, settings, began);
         result.blockIterations += out.iterations;
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         ++result.blocks;
@@ -688,13 +883,16 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     std::vector<int32_t> all(n);
     std::iota(all.begin(), all.end(), 0);
     Problem whole(system, all, all, zeros, local);
-    const Outcome out = Newton(context.context, whole, settings);
+    const Outcome out = Newton(context.context, whole, settings, began);
     result.iterations = out.iterations;
     result.residualNorm = out.residualNorm;
     result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
     StillOnBounds(system, result.movedOntoBounds);
-    if (out.solved) return result;
-    Unsolved(system, out, result.iterations);
+    if (!out.solved) Unsolved(system, out, result.iterations);
+    size_t named = 0;
+    result.undetermined = Undetermined(whole, named);
+    if (!result.undetermined.empty()) throw UndeterminedFailure(system, result.undetermined, named);
+    return result;
 }
 
 }  // namespace host

@@ -16,9 +16,21 @@ struct SolveFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A converged point that does not determine every unknown (a vapour fraction clipped at 0 below the
+// bubble point leaves T free): columns, the unknowns that move together, most first; the text names
+// the first `named` of them (those that move at least a thousandth as far as the first).
+struct UndeterminedFailure : SolveFailure {
+    UndeterminedFailure(const EquationSystem& system, std::vector<size_t> columns, size_t named);
+    std::vector<size_t> columns;
+};
+
+// What a failure says where Newton met a singular Jacobian.
+inline constexpr const char* kSingular = "the Jacobian could not be factorised: it is singular at this point";
+
 struct SolveSettings {
     double tolerance = 1e-10;   // on the largest residual
     long maxIterations = 200;
+    double patience = 1.0;      // seconds, after which a pass whose residual has stopped falling ends
 };
 
 // An unknown a converged solution put just outside a bound of its type, by less than the smoothing
@@ -35,6 +47,7 @@ struct SolveResult {
     long blockIterations = 0;    // Newton's on them, in all
     double residualNorm = 0.0;   // the largest residual at the solution
     std::vector<MovedOntoBound> movedOntoBounds;   // by column
+    std::vector<size_t> undetermined;   // columns the solution does not determine (UndeterminedFailure)
 };
 
 // Whether this build can solve (SUNDIALS is not built for every platform).

@@ -1,5 +1,6 @@
 #include "solve_report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 
@@ -59,7 +60,31 @@ std::string Verdict(const std::string& model, FlashKind kind, const Stability& s
     return "stable";
 }
 
+// The flash's tolerance on its vapour fraction: FLASHSMOOTHTOL on the smoothed basis, else what the
+// solve holds an equation to.
+double VfTolerance(QX_ModelType& model) {
+    const auto* basis = dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(&model, "FLASHBASIS"));
+    const bool smoothed = basis && basis->v() && KWValue::CompareCI(basis->v(), "SmoothEquation") == 0;
+    QX_Containable* member = smoothed ? ztv::Through(ztv::FindByPath(&model, "FLASHSMOOTHTOL")) : nullptr;
+    if (const auto* tolerance = member ? dynamic_cast<QX_REALPARAMETER*>(member) : nullptr) return tolerance->v();
+    return 1e-9;
+}
+
 }  // namespace
+
+std::vector<OffSpecification> OffSpecifications(QX_ModelType& type) {
+    std::vector<OffSpecification> off;
+    const std::vector<TreeModel> tree = TreeModels(type);
+    for (const TreeModel& m : tree) {
+        const FlashKind kind = FlashKindOf(m, tree);
+        if (kind == FlashKind::None || kind == FlashKind::HandedDown) continue;
+        const QX_REALVARIABLE *vfr = GivenAt(*m.model, "VFR"), *vf = RealAt(*m.model, "VF");
+        if (!vfr || !vf) continue;
+        const double tolerance = VfTolerance(*m.model);
+        if (std::fabs(vf->v() - vfr->v()) > tolerance) off.push_back({m.path, vfr->v(), vf->v(), tolerance});
+    }
+    return off;
+}
 
 void WriteFlashStates(std::ostream& out, QX_ModelType& type, const std::vector<std::string>& components,
                       const Stability& stability) {
@@ -109,7 +134,7 @@ void WriteDofText(std::ostream& out, const DegreesOfFreedom& dof) {
 }
 
 void WriteSolutionText(std::ostream& out, const EquationSystem& system, const SolveResult& result,
-                       const Stability& stability) {
+                       const Stability& stability, const std::vector<OffSpecification>& off) {
     out << "solved in " << result.iterations << (result.iterations == 1 ? " iteration" : " iterations");
     if (result.blocks > 0)
         out << " after " << result.blockIterations << " in " << result.blocks << (result.blocks == 1 ? " block" : " blocks");
@@ -118,6 +143,11 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
     for (const MovedOntoBound& m : result.movedOntoBounds)
         out << "  " << ztv::PathOf(&system.Unknown(m.column)) << "  " << ztv::RealText(m.bound) << " (solved at "
             << ztv::RealText(m.solved) << ")\n";
+    if (!off.empty()) out << "vapour fraction off its specification, beyond the basis's tolerance\n";
+    for (const OffSpecification& o : off)
+        out << "  " << (o.model.empty() ? "the type" : o.model) << ": VF " << ztv::RealText(o.solved) << " where VFR is "
+            << ztv::RealText(o.specified) << ", " << Short(std::fabs(o.solved - o.specified)) << " off (tolerance "
+            << Short(o.tolerance) << ")\n";
     if (!stability.unstable.empty())
         out << "not stable: the stand-in routines split a phase, flashed on its own at the solved T and P\n";
     for (const Instability& i : stability.unstable)
@@ -134,7 +164,7 @@ void WriteSolutionText(std::ostream& out, const EquationSystem& system, const So
 
 void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfFreedom& dof,
                     const EquationSystem& system, const SolveResult& result, const Stability& stability,
-                    const std::vector<std::string>& startNotes) {
+                    const std::vector<std::string>& startNotes, const std::vector<OffSpecification>& off) {
     JsonWriter w(out);
     w.BeginObject();
     w.Key("type").String(type);
@@ -187,6 +217,20 @@ void WriteSolveJson(std::ostream& out, const std::string& type, const DegreesOfF
     if (!startNotes.empty()) {
         w.Key("startNotes").BeginArray();
         for (const std::string& n : startNotes) w.String(n);
+        w.EndArray();
+    }
+    // Only where a vapour fraction misses its specification, as startNotes.
+    if (!off.empty()) {
+        w.Key("offSpecification").BeginArray();
+        for (const OffSpecification& o : off) {
+            w.BeginObject();
+            w.Key("model").String(o.model);
+            w.Key("specified").Real(o.specified);
+            w.Key("solved").Real(o.solved);
+            w.Key("distance").Real(std::fabs(o.solved - o.specified));
+            w.Key("tolerance").Real(o.tolerance);
+            w.EndObject();
+        }
         w.EndArray();
     }
     w.Key("values").BeginObject();

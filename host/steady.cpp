@@ -1,5 +1,9 @@
 #include "steady.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
 #include "flashes.h"
 #include "ztvexp/recorder.h"
 
@@ -45,7 +49,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         parts.push_back({&m_programs.back(), m.path});
     }
     m_system = std::make_unique<EquationSystem>(parts);
-    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes);
+    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes, m_outOfReach);
     // The system has compiled the equations' tokens into its own tapes; it keeps reading the
     // conditions' and the equations' names, outputs and calls, not their tokens.
     for (ztv::Programs& p : m_programs)
@@ -61,11 +65,124 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
     }
 }
 
+namespace {
+
+bool Is(const char* value, const char* literal) { return value && KWValue::CompareCI(value, literal) == 0; }
+
+constexpr const char* kDoesNotFix = " does not fix ";
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+std::string Valued(const QX_REALVARIABLE* v) { return Number(v->v()) + (v->BaseUnit().empty() ? "" : " " + v->BaseUnit()); }
+
+bool Offers(QX_ModelType& model, const char* member, const char* value) {
+    auto* text = dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(&model, member));
+    if (!text) return false;
+    for (const KWValue::Member& m : text->Valid().members())
+        if (Is(m.text.c_str(), value)) return true;
+    return false;
+}
+
+std::string Bounded(const char* name, const QX_REALVARIABLE* v) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%.6g to %.6g", v->Lower(), v->Upper());
+    return std::string("no ") + name + " from " + text + (v->BaseUnit().empty() ? "" : " " + v->BaseUnit());
+}
+
+// What a flash's routine, given two of T, P, VF and H, cannot meet, in the state's terms; "" where
+// the failure is not its routine's or the flash is on no such basis.
+std::string Unmet(const TreeModel& m, const std::string& failure) {
+    const auto* basis = dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(m.model, "FLASHBASIS"));
+    if (!basis || !basis->v()) return "";
+    const QX_REALVARIABLE *t = RealAt(*m.model, "T"), *p = RealAt(*m.model, "P"), *vfr = GivenAt(*m.model, "VFR"),
+                          *h = GivenAt(*m.model, "H");
+    if (!t || !p) return "";
+    const bool givenT = IsFixed(t->Spec()) || GivenAt(*m.model, "T"), givenP = IsFixed(p->Spec()) || GivenAt(*m.model, "P");
+    auto names = [&](const char* plain, const char* polymer) {
+        return failure.find(std::string("procedure ") + plain) != std::string::npos ||
+               failure.find(std::string("procedure ") + polymer) != std::string::npos;
+    };
+    const std::string at = m.path.empty() ? "" : m.path + ": ";
+    if (Is(basis->v(), "ProcedurePV") && names("KW55IF_jqi2pv", "KW55IF_jqip2pv")) {
+        if (givenT) return at + "no vapour fraction gives T = " + Valued(t) + " at P = " + Valued(p) +
+                           ": the point is one phase, and ProcedurePV needs two (Procedure takes it)";
+        if (vfr) return at + Bounded("T", t) + " gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
+    }
+    if (Is(basis->v(), "ProcedureTV") && names("KW55IF_jqi2tv", "KW55IF_jqip2tv")) {
+        if (givenP) return at + "no vapour fraction gives P = " + Valued(p) + " at T = " + Valued(t) +
+                           ": the point is one phase, and ProcedureTV needs two (Procedure takes it)";
+        if (vfr) return at + Bounded("P", p) + " gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
+    }
+    if (Is(basis->v(), "ProcedurePH") && names("KW55IF_jqi2ph", "KW55IF_jqip2ph") && h && !givenT)
+        return at + Bounded("T", t) + " gives H = " + Valued(h) + " at P = " + Valued(p);
+    return "";
+}
+
+}  // namespace
+
 std::string SteadyState::Named(const std::string& failure) const {
     std::string named = failure;
-    if (!m_missing.empty() && failure.find("procedure ") != std::string::npos) named = m_missing + "; " + failure;
+    // What cannot be met, in the state's terms, before the routine that said so.
+    if (failure.find("procedure ") != std::string::npos) {
+        const std::vector<TreeModel> tree = TreeModels(*m_subject.model);
+        for (const TreeModel& m : tree)
+            if (const FlashKind kind = FlashKindOf(m, tree); kind != FlashKind::None && kind != FlashKind::HandedDown)
+                if (const std::string unmet = Unmet(m, failure); !unmet.empty()) {
+                    named = unmet + "; " + failure;
+                    break;
+                }
+    }
+    // A Jacobian singular where Newton went, with a vapour fraction given at 0 or 1 on a basis that
+    // clips it: the flat region it went into is the cause.
+    if (failure.find(kSingular) != std::string::npos && named == failure && failure.find(kDoesNotFix) == std::string::npos) {
+        const std::string clipped = Clipped([&](const QX_REALVARIABLE* v) {
+            for (size_t c = 0; c < m_system->Columns(); ++c)
+                if (&m_system->Unknown(c) == v) return true;
+            return false;
+        });
+        // Where no state has that VF (a gas that does not condense) the other basis cannot either.
+        if (!clipped.empty()) named = clipped + " where a state has that VF; " + failure;
+    }
+    if (!m_missing.empty() && failure.find("procedure ") != std::string::npos) named = m_missing + "; " + named;
     for (const std::string& note : m_startNotes) named += "; " + note;
     return named;
+}
+
+std::string SteadyState::Undetermined(const UndeterminedFailure& failure) const {
+    const std::string clipped = Clipped([&](const QX_REALVARIABLE* v) {
+        return std::any_of(failure.columns.begin(), failure.columns.end(), [&](size_t c) { return &m_system->Unknown(c) == v; });
+    });
+    return clipped.empty() ? failure.what() : clipped;
+}
+
+std::string SteadyState::Clipped(const std::function<bool(const QX_REALVARIABLE*)>& free) const {
+    const std::vector<TreeModel> tree = TreeModels(*m_subject.model);
+    for (const TreeModel& m : tree) {
+        const FlashKind kind = FlashKindOf(m, tree);
+        if (kind == FlashKind::None || kind == FlashKind::HandedDown) continue;
+        auto* basis = dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(m.model, "FLASHBASIS"));
+        const QX_REALVARIABLE* vfr = GivenAt(*m.model, "VFR");
+        // The bases whose routine gives VF from T and P (or H) and holds it at 0 or 1 outside two phases.
+        const bool clips = basis && (Is(basis->v(), "Procedure") || Is(basis->v(), "ProcedurePH"));
+        if (!clips || !vfr || (vfr->v() != 0.0 && vfr->v() != 1.0)) continue;
+        const QX_REALVARIABLE *t = RealAt(*m.model, "T"), *p = RealAt(*m.model, "P");
+        const bool byT = t && free(t);
+        if (!byT && !(p && free(p))) continue;
+        const bool bubble = vfr->v() == 0.0;
+        const char* unknown = byT ? "T" : "P";
+        // Below the bubble point in T the flash is liquid, above it in P; the dew point the other way.
+        const char* side = byT == bubble ? "below" : "above";
+        const char* determining = byT ? "ProcedurePV" : "ProcedureTV";
+        if (!Offers(*m.model, "FLASHBASIS", determining)) determining = "Equation";
+        return (m.path.empty() ? "" : m.path + ": ") + "VF fixed at " + (bubble ? "0" : "1") + " on " + basis->v() +
+               kDoesNotFix + unknown + ": the routine's VF is " + (bubble ? "0" : "1") + " for every " + unknown + " " +
+               side + " the " + (bubble ? "bubble" : "dew") + " point; " + determining + " determines it";
+    }
+    return "";
 }
 
 EquationSystem& SteadyState::System() {

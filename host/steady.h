@@ -2,6 +2,8 @@
 // every model it holds written, and the equation system over them all.
 #pragma once
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +50,13 @@ private:
     // A solve's failure as said: where a routine failed and the run lacks what the property routines
     // need (no components; no water for a free-water flash), that first.
     std::string Named(const std::string& failure) const;
+    // A converged point that leaves unknowns undetermined, in the state's terms where a flash's vapour
+    // fraction given at 0 or 1 on a basis whose routine clips it leaves its T or P free.
+    std::string Undetermined(const UndeterminedFailure& failure) const;
+    // The first flash whose VFR is given at 0 or 1 on a basis that clips its VF (Procedure,
+    // ProcedurePH) while free(T) or free(P): which of them that leaves undetermined, and the basis that
+    // determines it; "" for none.
+    std::string Clipped(const std::function<bool(const QX_REALVARIABLE*)>& free) const;
 
     Resolver m_resolver;   // outlives the subject
     Subject m_subject;
@@ -59,12 +68,23 @@ private:
     std::vector<std::pair<QX_REALVARIABLE*, double>> m_typeStart;   // what the routines' answers replaced
     std::string m_missing;   // what the property routines need that the run does not give
     std::vector<std::string> m_startNotes;   // why a flash did not start on its routine's answer
+    std::vector<std::string> m_outOfReach;   // why a flash's basis cannot reach the state its start found
 };
 
 inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
-    std::string first;
+    // Newton on a basis that cannot reach the state would search until it gave up.
+    if (!m_outOfReach.empty()) {
+        std::string why = m_outOfReach.front();
+        for (size_t k = 1; k < m_outOfReach.size(); ++k) why += "; " + m_outOfReach[k];
+        throw SolveFailure(why);
+    }
+    std::string first, undetermined;
+    const auto began = std::chrono::steady_clock::now();
     try {
         return host::Solve(System(), settings);
+    } catch (const UndeterminedFailure& e) {
+        undetermined = Undetermined(e);
+        if (m_typeStart.empty()) throw SolveFailure(Named(undetermined));
     } catch (const SolveFailure& e) {
         if (m_typeStart.empty()) throw SolveFailure(Named(e.what()));
         first = e.what();
@@ -77,9 +97,18 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
     for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at)
         if (std::find(kept.begin(), kept.end(), at->first) == kept.end()) at->first->SetCurrentValue(at->second);
     m_typeStart.clear();
+    // The second start's patience is what the first left of it: one solve, twice started. A point that
+    // leaves an unknown free is said first, in the state's terms, whatever the other start met.
+    SolveSettings rest = settings;
+    rest.patience = std::max(0.0, settings.patience - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     try {
-        return host::Solve(*m_system, settings);
+        return host::Solve(*m_system, rest);
+    } catch (const UndeterminedFailure& e) {
+        const std::string again = Undetermined(e);
+        if (!undetermined.empty() || first.empty()) throw SolveFailure(Named(undetermined.empty() ? again : undetermined));
+        throw SolveFailure(Named(again + "; from the flashes' routines' start: " + first));
     } catch (const SolveFailure& e) {
+        if (!undetermined.empty()) throw SolveFailure(Named(undetermined + "; from the type's own start values: " + e.what()));
         if (first == e.what()) throw SolveFailure(Named("from either start: " + first));
         throw SolveFailure(Named("from the flashes' routines' start: " + first + "; from the type's own start values: " + e.what()));
     }

@@ -32,6 +32,12 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
     constexpr int32_t kNone = -1;
     constexpr int kFar = std::numeric_limits<int>::max();
     std::vector<int32_t> rowMate(nr, kNone), columnMate(nc, kNone);
+    // Each call's outputs first matched to their own rows: augmenting paths keep a column matched, so
+    // what a system short of equations leaves over are the inputs nothing gives (a polymer's
+    // attributes), not the outputs of the calls that read them.
+    for (const Torn& o : Outputs(false))
+        if (rowMate[size_t(o.row)] == kNone && columnMate[size_t(o.column)] == kNone)
+            rowMate[size_t(o.row)] = o.column, columnMate[size_t(o.column)] = o.row;
     std::vector<int> level(nr);
     auto layers = [&] {
         std::vector<int32_t> queue;

@@ -83,6 +83,35 @@ TEST_F(Arrays, ResizingKeepsMakesAndDrops) {
     EXPECT_EQ(a.Count(), 2);
 }
 
+// Over several sets the elements, one per combination, have their own bound, as one set's members
+// have theirs: past it the array sizes nothing and notes how many it was asked for; at it, it sizes.
+// A set past its own bound is noted as such, whatever the others hold.
+TEST_F(Arrays, ElementsOfSeveralSetsPastTheirBoundSizeNothing) {
+    QX_INTEGERSET two, wide, past;
+    two.HostSetContents(QX_IntSetValue(1, 2));
+    wide.HostSetContents(QX_IntSetValue(1, int(tessel::kMaxCount)));
+    past.HostSetContents(QX_IntSetValue(1, int(tessel::kMaxCount) + 1));
+    QX_ARRAY_II<QX_REALVARIABLE, QX_REALVARIABLE> a;
+    a.SetDim(two, two);
+    ASSERT_EQ(a.Count(), 4);
+    a.SetDim(wide, wide);
+    EXPECT_EQ(a.ElementsPast(), tessel::kMaxCount * tessel::kMaxCount);
+    EXPECT_EQ(a.RefusedElements(), 0);
+    EXPECT_EQ(a.Count(), 4) << "sized nothing";
+    a.SetDim(two, past);
+    EXPECT_EQ(a.RefusedElements(), -(tessel::kMaxCount + 1)) << "a set past its own bound, as such";
+    EXPECT_EQ(a.ElementsPast(), 0);
+    a.SetDim(two, two);
+    EXPECT_EQ(a.Count(), 4);
+    EXPECT_EQ(a.ElementsPast(), 0);
+    EXPECT_EQ(a.RefusedElements(), 0);
+    // One set sizes up to its own bound, however many elements that is for several.
+    QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE> one;
+    one.SetDim(past);
+    EXPECT_EQ(one.RefusedElements(), -(tessel::kMaxCount + 1));
+    EXPECT_EQ(one.Count(), 0);
+}
+
 TEST_F(Arrays, MissingKeysAreReported) {
     QX_STRINGSET keys;
     Fill(keys, {"A"});

@@ -97,7 +97,8 @@ TEST(HostBounds, TheTableOfLimitsHolds) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        std::string says;   // on a refusal, besides the words
+        std::string says;    // on a refusal, besides the words
+        std::string bound = {};   // the bound it names, where the model holds a smaller one than the table's first
     };
     const std::vector<Case> cases = {
         // a count that sizes an index set
@@ -115,6 +116,20 @@ TEST(HostBounds, TheTableOfLimitsHolds) {
         // a polymer stream's segments
         {{"POLYMERSTREAM", "--components", "WATER", "--component-option", "Segments=" + Names("S", 4097)}, 2,
          "the segments is 4097: "},
+        // a count sizing records or submodels holds their bound, and names it; a count whose set has
+        // one member more holds one less
+        {{"LHHWRXNPARAM", "--set", "NADSTERM=2049"}, 2, "LHHWRXNPARAM: NADSTERM is 2049: ", "(0 to 2048)"},
+        {{"GLHHWCLSPARAM", "--set", "NADSTERM=32767"}, 2, "NADSTERM is 32767: ", "(0 to 2048)"},
+        {{"LHHWRXNPARAM", "--set", "NADSTERM=2048"}, 0, ""},
+        {{"ZELRXNCFG", "--set", "NCLS=2049"}, 2, "ZELRXNCFG: NCLS is 2049: ", "(0 to 2048)"},
+        {{"ZELCLSPARAMUNION", "--set", "RXNCLASS=GLHHW", "--set", "NSUBCLS=2049"}, 2, "NSUBCLS is 2049: ", "(0 to 2048)"},
+        {{"SOLIDPORT", "--set", "NINTERVALS=32767"}, 2, "NINTERVALS is 32767: ", "(0 to 32766)"},
+        // submodels over their holder's components: fewer over many components
+        {{"ZELRXNCONTAINER", "--components", Components(1000), "--set", "IMAXCFGS=66"}, 2, "IMAXCFGS is 66: ", "(0 to 65)"},
+        {{"ZELPLUGRXNRATE", "--components", Components(33), "--set", "NPOINTS=1986"}, 2, "NPOINTS is 1986: ", "(0 to 1985)"},
+        // a polymer stream's segments by its sites
+        {{"POLYMERSTREAM", "--component-option", "Segments=" + Names("S", 4096), "--component-option", "SITES=1000"},
+         2, "the sites by segments is 4096000: ", "(0 to 8192)"},
     };
     const std::vector<Result> results = Describe(cases);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -124,21 +139,24 @@ TEST(HostBounds, TheTableOfLimitsHolds) {
         } else {
             ExpectRefusal(results[i], cases[i].says);
         }
+        if (!cases[i].bound.empty()) {
+            EXPECT_THAT(results[i].err, HasSubstr(cases[i].bound));
+        }
     }
 }
 
 // A component list is held up to the limit and refused past it, by any model, before its arrays are
 // sized: at the limit the model is described; one more ends the run with the refusal.
 TEST(HostBounds, ComponentListsPastTheLimitAreRefused) {
-    const std::vector<Result> results = Hosts({{"describe", "WORKSTREAM", "--components", Components(2000)},
-                                               {"describe", "WORKSTREAM", "--components", Components(2001)},
+    const std::vector<Result> results = Hosts({{"describe", "WORKSTREAM", "--components", Components(1000)},
+                                               {"describe", "WORKSTREAM", "--components", Components(1001)},
                                                {"describe", "MATERIALSTREAM", "--components", Components(10000)}});
     EXPECT_EQ(results[0].status, 0) << results[0].err;
     for (size_t i : {1u, 2u}) {
         EXPECT_EQ(results[i].status, 2);
         EXPECT_EQ(results[i].out, "");
         EXPECT_EQ(Lines(results[i].err).size(), 1u) << results[i].err;
-        EXPECT_THAT(results[i].err, HasSubstr("components: more than the 2000 a model can be sized over"));
+        EXPECT_THAT(results[i].err, HasSubstr("components: more than the 1000 a model can be sized over"));
     }
 }
 

@@ -1073,6 +1073,33 @@ TEST(HostSolveRoots, HAndVfSpecificationsReachThePhysicalStateOverAGrid) {
     EXPECT_GE(tally["PH on Procedure"][1].all, 8);   // the grid holds two-phase states
 }
 
+// Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) given the H of a subcooled,
+// a two-phase and a vapour state at 5, 40 and 60 bar returns that state's T and VF on every basis
+// that takes H (the H of -81 C at 40 bar returned -77.4 C, that of the -80 C liquid at 60 bar -60.4 C
+// with VF 0.57, and that of -68 C there -56.7 C: the flash's enthalpy fell as methane left the liquid).
+TEST(HostSolveRoots, NaturalGasEnthalpyReturnsItsStateOnEveryBasis) {
+    const std::vector<std::string> cs = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
+    const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
+    struct At {
+        double p, t[3];
+    } const states[] = {{5.0, {-150.0, -90.0, -20.0}}, {40.0, {-95.0, -81.0, 10.0}}, {60.0, {-80.0, -68.0, 15.0}}};
+    for (const At& at : states)
+        for (double t : at.t) {
+            SCOPED_TRACE(std::to_string(t) + " C, " + std::to_string(at.p) + " bar");
+            Solve tp("PROPS_FLASH2", Joined(cs));
+            const json state = FixEach(tp.Set("FLASHBASIS", "Procedure").Fix("T", t).Fix("P", at.p), "Z", cs, z).Solved();
+            for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH"}) {
+                SCOPED_TRACE(basis);
+                const bool smoothed = std::string(basis) == "SmoothEquation";
+                Solve ph("PROPS_FLASH2", Joined(cs));
+                const json d =
+                    FixEach(ph.Set("FLASHBASIS", basis).Free("T").Fix("H", Value(state, "H")).Fix("P", at.p), "Z", cs, z).Solved();
+                EXPECT_NEAR(Value(d, "T"), t, smoothed ? 1e-2 : 1e-6);
+                EXPECT_NEAR(Value(d, "VF"), Value(state, "VF"), smoothed ? 1e-3 : 1e-8);
+            }
+        }
+}
+
 // Three phases: water, benzene and toluene 0.4/0.3/0.3 given VFR 1 on Vapor-Liquid-Liquid have their
 // dew point where the first of their liquids forms, the water or the aromatics', as good as
 // immiscible: at 1 atm the aromatics' (about 82.3 C by Raoult's law on their published vapour
@@ -1618,6 +1645,119 @@ TEST(HostSolveTypes, BubblePointsArePublishedBoilingPointsAndDewPointsTheTestsOw
     const json solved = s.Solved();
     EXPECT_NEAR(Value(solved, "T"), dew.t, 1e-8);
     for (size_t i = 0; i < kBT.size(); ++i) EXPECT_NEAR(Value(solved, Element("X", kBT[i])), dew.x[i], 1e-8);
+}
+
+// ---- what a solution determines, and refusals in the state's terms ----------------------------
+
+// Natural gas (methane, ethane, propane, n-butane, CO2, nitrogen 85/6/3/2/2/2). On the Procedure and
+// ProcedurePH bases the routine's VF is 0 below the bubble point and 1 above the dew point, so a VFR
+// of 0 or 1 is met by a whole range of T (or P): a flash started on its routine's P-VF or T-VF answer
+// lands on the one state the Equation basis determines (the bubble points at 60 and 80 bar, the dew
+// point's P: 5 bar at the T the Equation basis gives for it); where no start puts it there (the stream
+// given T and VFR) the point is refused naming the free unknown, not returned. One-phase TP points on ProcedurePV/TV and a polymer flash short of its attributes say
+// what is wrong in the state's terms; the smoothed basis says how far it misses VFR 0 and 1.
+TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
+    const std::vector<std::string> gas = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
+    const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
+    constexpr double kDewT = -46.22786212496405;   // C: the Equation basis's dew point at 5 bar (checked below)
+    auto flash = [&](const char* basis) {
+        Solve s("PROPS_FLASH2", Joined(gas));
+        s.Set("FLASHBASIS", basis);
+        return FixEach(s, "Z", gas, z);
+    };
+    auto bubble = [&](const char* basis, double p) { return flash(basis).Free("T").Fix("P", p).Fix("VFR", 0.0); };
+    auto dewP = [&](const char* basis) { return flash(basis).Fix("T", kDewT).Free("P").Fix("VFR", 1.0); };
+    auto stream = [&](const char* basis) {
+        Solve s("MATERIALSTREAM", Joined(gas));
+        s.Set("FLASHBASIS", basis).Set("FEEDSPEC", "TV").Set("T", kDewT).Set("VFR", 1.0).Set("FR", 10.0);
+        for (size_t i = 0; i < gas.size(); ++i) s.Set(Element("FCR", gas[i]), 10.0 * z[i]);
+        return s;
+    };
+    auto offGas = [&](const char* basis, double p) {
+        const std::vector<std::string> names = {"HYDROGEN", "METHANE", "ETHANE", "PROPANE"};
+        Solve s("PROPS_FLASH2", Joined(names));
+        s.Set("FLASHBASIS", basis).Free("T").Fix("P", p).Fix("VFR", 0.0);
+        return FixEach(s, "Z", names, {0.6, 0.2, 0.1, 0.1});
+    };
+    auto onePhase = [&](const char* basis) { return flash(basis).Fix("T", 20.0).Fix("P", 5.0).Free("VFR"); };
+    struct Row {
+        std::string what;
+        Solve run;
+        const char* unknown;   // the value expected, or nothing where refused
+        double value, within;
+        std::string words;     // the refusal's first words, after the type's name
+    };
+    auto dewWords = [](const std::string& basis) {
+        return "VF fixed at 1 on " + basis + " does not fix P: the routine's VF is 1 for every P below the dew point; "
+               "ProcedureTV determines it";
+    };
+    const std::vector<Row> rows = {
+        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -71.645, 1e-3, ""},
+        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -71.645, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -71.645, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -71.645, 1e-3, ""},
+        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), "T", -61.306, 1e-3, ""},
+        // At 80 bar the routines' enthalpy turns back with T: the P-H flash puts the bubble point's H elsewhere.
+        {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0, "VF 0 at P 80 is out of reach of ProcedurePH"},
+        {"dew point at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "T", kDewT, 1e-6, ""},
+        {"dew P, Equation", dewP("Equation"), "P", 5.0, 1e-6, ""},
+        {"dew P, ProcedureTV", dewP("ProcedureTV"), "P", 5.0, 1e-6, ""},
+        {"dew P, Procedure", dewP("Procedure"), "P", 5.0, 1e-6, ""},
+        {"dew P, ProcedurePH", dewP("ProcedurePH"), "P", 5.0, 1e-6, ""},
+        {"stream TV, Equation", stream("Equation"), "P", 5.0, 1e-6, ""},
+        {"stream TV, Procedure", stream("Procedure"), nullptr, 0, 0, "PFLASH2(1): " + dewWords("Procedure")},
+        {"stream TV, ProcedurePH", stream("ProcedurePH"), nullptr, 0, 0,
+         "PFLASH2(1): VF fixed at 1 on ProcedurePH does not fix T: the routine's VF is 1 for every T above the dew point; "
+         "ProcedurePV determines it"},
+        {"one-phase TP, ProcedurePV", onePhase("ProcedurePV"), nullptr, 0, 0,
+         "no vapour fraction gives T = 20 C at P = 5 bar: the point is one phase, and ProcedurePV needs two"},
+        {"one-phase TP, ProcedureTV", onePhase("ProcedureTV"), nullptr, 0, 0,
+         "no vapour fraction gives P = 5 bar at T = 20 C: the point is one phase, and ProcedureTV needs two"},
+        {"one-phase TP, Procedure", onePhase("Procedure"), "VF", 1.0, 0.0, ""},
+        {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
+         "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
+        // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.
+        {"hydrogen-rich bubble point at 1 bar, ProcedurePV", offGas("ProcedurePV", 1.0), nullptr, 0, 0,
+         "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
+        {"hydrogen-rich bubble point at 5 bar, ProcedurePV", offGas("ProcedurePV", 5.0), "T", -244.8366, 1e-3, ""},
+        {"hydrogen-rich bubble point at 5 bar, Equation", offGas("Equation", 5.0), "T", -244.8366, 1e-3, ""},
+    };
+    std::vector<std::vector<std::string>> runs;
+    for (const Row& r : rows) runs.push_back(r.run.Json());
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.what);
+        if (r.unknown) {
+            const json solved = Solve::SolvedIn(results[i]);
+            EXPECT_NEAR(Value(solved, r.unknown), r.value, r.within);
+            continue;
+        }
+        EXPECT_EQ(results[i].status, 3) << results[i].out;
+        const std::string lead = "tessel-host: " + r.run.args[1] + ": ";
+        EXPECT_EQ(results[i].err.substr(0, lead.size() + r.words.size()), lead + r.words) << results[i].err;
+    }
+
+    // The smoothed basis keeps a little of an absent phase: VFR 0 and 1 are missed, and said so.
+    const std::vector<double> halves = {0.5, 0.5};
+    auto smoothed = [&](double vfr) {
+        Solve s("PROPS_FLASH2", Joined(kBT));
+        s.Set("FLASHBASIS", "SmoothEquation").Free("T").Fix("P", 1.0).Fix("VFR", vfr);
+        return FixEach(s, "Z", kBT, halves);
+    };
+    const std::vector<Result> smooth = Hosts({smoothed(0.0).Json(), smoothed(1.0).Json(), smoothed(0.5).Json(), smoothed(0.0).args});
+    for (int k = 0; k < 2; ++k) {
+        const json solved = Solve::SolvedIn(smooth[size_t(k)]);
+        ASSERT_TRUE(solved.contains("offSpecification")) << smooth[size_t(k)].out;
+        const json& off = solved["offSpecification"][0];
+        EXPECT_EQ(off["model"], "");
+        EXPECT_EQ(off["specified"].get<double>(), double(k));
+        EXPECT_NEAR(off["distance"].get<double>(), std::fabs(Value(solved, "VF") - k), 1e-15);
+        EXPECT_GT(off["distance"].get<double>(), off["tolerance"].get<double>());
+        EXPECT_NEAR(off["distance"].get<double>(), 5e-4, 1e-5);
+    }
+    EXPECT_FALSE(Solve::SolvedIn(smooth[2]).contains("offSpecification"));
+    EXPECT_THAT(smooth[3].out, HasSubstr("vapour fraction off its specification, beyond the basis's tolerance\n  the type: VF "));
 }
 
 // ---- the system the solver sees ------------------------------------------------------------------

@@ -28,6 +28,7 @@ constexpr char kQuotes[] = "; the quotes are part of the text";
 // nlohmann's parse is strict: a raw control byte, a bad escape or a byte that is no UTF-8 throws.
 json Parsed(const Result& r) { return json::parse(r.out); }
 
+#if !defined(_WIN32)
 // The solved values: one key per unknown, so that no two unknowns' names became one.
 void ExpectOneKeyPerUnknown(const Result& r, size_t unknowns) {
     const json d = Parsed(r);
@@ -37,7 +38,6 @@ void ExpectOneKeyPerUnknown(const Result& r, size_t unknowns) {
     EXPECT_EQ(distinct.size(), unknowns);
 }
 
-#if !defined(_WIN32)
 // The two-phase flash at 95 C and 1 atm with every Z fixed.
 std::vector<std::string> Flash2(const std::vector<std::string>& names, const std::vector<std::string>& z) {
     std::string components;

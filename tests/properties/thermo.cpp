@@ -1,11 +1,13 @@
 #include "thermo.h"
 
+#include "jqp/equilibrium.h"
 #include "jqp/realgas.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string>
 
 namespace properties_test {
@@ -63,22 +65,37 @@ bool Named(const Pure& c, const char* name) {
            std::equal(a.begin(), a.end(), b.begin(), [](char u, char v) { return std::toupper(u) == std::toupper(v); });
 }
 
-// ln Psat [Pa] at T [K]: Antoine's expression; ethanol's, nitrogen's and methane's leave it for
-// Wagner's curves above their Antoine ranges, blended in between (the weight 3 u^2 - 2 u^3).
+// ln Psat [Pa] at T [K]: Antoine's expression, or Wagner's curve ln(P / Pc) = (Tc / T) sum a_k t^e_k,
+// t = 1 - T / Tc (past Tc a_1 t Tc / T): water's (IAPWS), CO2's, ethane's, propane's, ammonia's and the
+// butanes' and pentanes' at every T; ethanol's, nitrogen's and methane's above their Antoine ranges,
+// blended in between (the weight 3 u^2 - 2 u^3).
 double LnPsat(const Pure& c, double T) {
     static const struct {
         const char* name;
-        double from, to, tc, pc, a, b, c, d;
-    } kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581},
-                   {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, -6.09676, 1.13670, -1.04072, -1.93306},
-                   {"METHANE", 115.0, 125.0, 190.4, 46.0e5, -6.00435, 1.18850, -0.83408, -1.22833}};
+        double from, to, tc, pc;
+        double a[6], e[6];
+        double lowFrom = 0.0, lowTo = 0.0;
+    } kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, {-8.51838, 0.34163, -5.73683, 8.32581}, {1, 1.5, 3, 6}},
+                   {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, {-6.09676, 1.13670, -1.04072, -1.93306}, {1, 1.5, 3, 6}},
+                   {"METHANE", 115.0, 125.0, 190.4, 46.0e5, {-6.00435, 1.18850, -0.83408, -1.22833}, {1, 1.5, 3, 6}},
+                   {"WATER", 430.0, 450.0, 647.096, 220.64e5, {-7.85951783, 1.84408259, -11.7866497, 22.6807411, -15.9618719, 1.80122502}, {1, 1.5, 3, 3.5, 4, 7.5}, 280.0, 295.0},
+                   {"CO2", 0, 0, 304.1282, 73.773e5, {-7.0602087, 1.9391218, -1.6463597, -3.2995634}, {1, 1.5, 2, 4}},
+                   {"ETHANE", 0, 0, 305.322, 48.722e5, {-6.48647577, 1.47010078, -1.66261122, 3.57898378, -4.79105705}, {1, 1.5, 2.5, 3.5, 4}},
+                   {"PROPANE", 0, 0, 369.89, 42.512e5, {-6.7722, 1.6938, -1.3341, -3.1876, 0.94937}, {1, 1.5, 2.2, 4.8, 6.2}},
+                   {"AMMONIA", 0, 0, 405.6, 112.8e5, {-7.00788, 0.910327, -1.19102, -2.86231}, {1, 1.5, 2.5, 5}},
+                   {"N-BUTANE", 0, 0, 425.125, 37.96e5, {-6.94345, 1.35913, -1.37083, -3.34003}, {1, 1.5, 2.5, 5}},
+                   {"ISOBUTANE", 0, 0, 407.81, 36.29e5, {-6.86080, 1.35694, -1.32983, -3.31892}, {1, 1.5, 2.5, 5}},
+                   {"N-PENTANE", 0, 0, 469.7, 33.70e5, {-7.24956, 1.61707, -2.01639, -3.12134}, {1, 1.5, 2.5, 5}},
+                   {"ISOPENTANE", 0, 0, 460.4, 33.90e5, {-7.06404, 1.37147, -1.56221, -3.45517}, {1, 1.5, 2.5, 5}}};
     const double antoine = c.antoineA - c.antoineB / (T + c.antoineC);
     for (const auto& w : kWagner) {
-        if (!Named(c, w.name) || T <= w.from) continue;
+        if (!Named(c, w.name)) continue;
         const double t = 1 - T / w.tc;
-        const double wagner = std::log(w.pc) + (t > 0 ? w.a * t + w.b * std::pow(t, 1.5) + w.c * std::pow(t, 3) + w.d * std::pow(t, 6) : w.a * t) * w.tc / T;
-        if (T >= w.to) return wagner;
-        const double u = (T - w.from) / (w.to - w.from);
+        double f = w.a[0] * t;
+        for (int k = 1; k < 6 && t > 0; ++k) f += w.a[k] * std::pow(t, w.e[k]);
+        const double wagner = std::log(w.pc) + f * w.tc / T;
+        if (w.from == 0 || T >= w.to || T <= w.lowFrom) return wagner;
+        const double u = T > w.from ? (T - w.from) / (w.to - w.from) : T < w.lowTo ? (w.lowTo - T) / (w.lowTo - w.lowFrom) : 0.0;
         return antoine + u * u * (3 - 2 * u) * (wagner - antoine);
     }
     return antoine;
@@ -148,6 +165,24 @@ double WatsonCp(const Pure& c, double T) {
     if (c.tb > 0 && T < c.tc) cp += c.watson * Hvap(c, T) / (c.tc - T);
     return cp;
 }
+// Watson's liquid rests on the real saturated vapour: the pure vapour's departures at p* = min(Psat,
+// Pc), held above Tc at their value there, and its pressure term from p*.
+struct Resting {
+    jqp::CurveDeparture d;
+    double p = kPref, dp = 0.0;
+};
+Resting RestingOf(const Pure& c, double T) {
+    const jqp::Component& e = jqp::Find(c.name);
+    const bool above = !(T < c.tc);
+    const std::optional<jqp::LnPsat> l = c.tb > 0 ? jqp::VapourPressure(e, above ? c.tc : T) : std::nullopt;
+    if (!l) return {};
+    const bool capped = above || !(l->v < std::log(c.pc));
+    const jqp::LnPhiSat3 curve = capped ? jqp::LnPhiSat3{std::min(l->v, std::log(c.pc)), 0, 0, 0} : jqp::LnPhiSat3{l->v, l->dT, l->dTT, 0};
+    return {jqp::DepartureAlong(e, T, curve), std::exp(curve.v), std::exp(curve.v) * curve.d1};
+}
+double RealWatsonH(const Pure& c, double T) { return WatsonH(c, T) + RestingOf(c, T).d.h; }
+double RealWatsonS(const Pure& c, double T) { return WatsonS(c, T) + RestingOf(c, T).d.s; }
+double RealWatsonCp(const Pure& c, double T) { return WatsonCp(c, T) + RestingOf(c, T).d.dh; }
 // The published liquid heat capacities: polynomials in T, or in tau = 1 - T / Tc for the light gases
 // (Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 - D^2 tau^5 / 5), within
 // [tmin, tmax]; below at their value at tmin, above Watson's, blended over the top 0.04 Tc.
@@ -178,15 +213,31 @@ double Own(const OwnCp& o, double T) {
     const double t = 1 - T / o.tc, a = o.k[0], b = o.k[1], cc = o.k[2], d = o.k[3];
     return a * a / t + b - 2 * a * cc * t - a * d * t * t - cc * cc * std::pow(t, 3) / 3 - cc * d * std::pow(t, 4) / 2 - d * d * std::pow(t, 5) / 5;
 }
+// Past tmax the correlation's offset from the real Watson liquid at tmax fades by Tc, with weight
+// 1 - b, b = 3 u^2 - 2 u^3 of u = (T - tmax) / (Tc - tmax), as the pressure term's reference moves from
+// Pref to p*.
+struct Fade {
+    double b, db;
+};
+Fade FadeOf(const Pure& c, const OwnCp& o, double T) {
+    const double span = c.tc - o.tmax, u = std::min((T - o.tmax) / span, 1.0);
+    return {u * u * (3 - 2 * u), u < 1 ? 6 * u * (1 - u) / span : 0.0};
+}
+double OffsetH(const Pure& c, const OwnCp& o);
 double LiquidCp(const Pure& c, double T) {
     const OwnCp* o = Correlation(c);
-    if (!o) return WatsonCp(c, T);
+    if (!o) return RealWatsonCp(c, T) - c.vliq * RestingOf(c, T).dp;
     if (T < o->tmin) return Own(*o, o->tmin);
-    if (T >= o->tmax) return WatsonCp(c, T);
+    if (T > o->tmax) {
+        const Fade f = FadeOf(c, *o, T);
+        const Resting r = RestingOf(c, T);
+        return RealWatsonCp(c, T) - f.db * OffsetH(c, *o) - c.vliq * (f.db * (r.p - kPref) + f.b * r.dp);
+    }
+    if (T == o->tmax) return RealWatsonCp(c, T);
     const double from = std::max(o->tmin, o->tmax - 0.04 * c.tc);
     if (T <= from) return Own(*o, T);
     const double u = (T - from) / (o->tmax - from), s = u * u * (3 - 2 * u);
-    return (1 - s) * Own(*o, T) + s * WatsonCp(c, T);
+    return (1 - s) * Own(*o, T) + s * RealWatsonCp(c, T);
 }
 // Simpson's rule of f from a to b, in pieces between the heat capacity's breaks (where its second
 // derivative jumps).
@@ -204,21 +255,28 @@ double Simpson(const std::function<double(double)>& f, double a, double b, const
         if (brk > at && brk < hi) sum += piece(at, brk), at = brk;
     return sign * (sum + piece(at, hi));
 }
-// The liquid with a correlation: Watson's at the normal boiling point, the integrals of its heat
-// capacity elsewhere (Watson's own differences above tmax).
+// The liquid with a correlation: Watson's on the ideal gas at the normal boiling point, the integrals
+// of its heat capacity elsewhere (the real Watson's own differences above tmax).
+double OwnH(const Pure& c, const OwnCp& o, double T) {
+    return WatsonH(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t); }, c.tb, T, o, c.tc);
+}
+double OwnS(const Pure& c, const OwnCp& o, double T) {
+    return WatsonS(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t) / t; }, c.tb, T, o, c.tc);
+}
+double OffsetH(const Pure& c, const OwnCp& o) { return OwnH(c, o, o.tmax) - RealWatsonH(c, o.tmax); }
+double OffsetS(const Pure& c, const OwnCp& o) { return OwnS(c, o, o.tmax) - RealWatsonS(c, o.tmax); }
 double PureLiquidH(const Pure& c, double T, double P) {
     const OwnCp* o = Correlation(c);
-    if (!o) return WatsonH(c, T) + c.vliq * (P - kPref);
-    const double top = std::min(T, o->tmax);
-    const double h = WatsonH(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t); }, c.tb, top, *o, c.tc);
-    return h + (T > o->tmax ? WatsonH(c, T) - WatsonH(c, o->tmax) : 0.0) + c.vliq * (P - kPref);
+    if (!o) return RealWatsonH(c, T) + c.vliq * (P - RestingOf(c, T).p);
+    if (!(T > o->tmax)) return OwnH(c, *o, T) + c.vliq * (P - kPref);
+    const Fade f = FadeOf(c, *o, T);
+    return RealWatsonH(c, T) + (1 - f.b) * OffsetH(c, *o) + c.vliq * (P - (kPref + f.b * (RestingOf(c, T).p - kPref)));
 }
 double PureLiquidS(const Pure& c, double T) {
     const OwnCp* o = Correlation(c);
-    if (!o) return WatsonS(c, T);
-    const double top = std::min(T, o->tmax);
-    const double s = WatsonS(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t) / t; }, c.tb, top, *o, c.tc);
-    return s + (T > o->tmax ? WatsonS(c, T) - WatsonS(c, o->tmax) : 0.0);
+    if (!o) return c.tb > 0 ? RealWatsonS(c, T) : WatsonS(c, T);
+    if (!(T > o->tmax)) return OwnS(c, *o, T);
+    return RealWatsonS(c, T) + (1 - FadeOf(c, *o, T).b) * OffsetS(c, *o);
 }
 }  // namespace
 

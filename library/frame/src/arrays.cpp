@@ -7,6 +7,14 @@
 #include "tessel/frame/container.h"
 
 namespace tessel::frame {
+namespace {
+thread_local bool t_writingPass = false;
+}  // namespace
+
+bool WritingPassRuns() { return t_writingPass; }
+PassReads::PassReads(bool writing) : m_previous(t_writingPass) { t_writingPass = writing; }
+PassReads::~PassReads() { t_writingPass = m_previous; }
+
 void ReportMissingElement(const QX_Containable& array, const std::string& keys) {
     throw MissingElement("array " + std::string(array.Name()) + " has no element (" + keys + ")");
 }

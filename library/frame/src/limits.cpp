@@ -17,6 +17,12 @@ std::string OperationOf(QX_Container& container, const char* operation) {
     return std::string(operation) + " of " + id;
 }
 
+// The members of the container's component list; 0 when it has none.
+int ComponentsOf(QX_Container& container) {
+    auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(container.ComponentList());
+    return list ? SetSizeOf(list->Components().v()) : 0;
+}
+
 }  // namespace
 
 int32_t tessel::CheckedCount(frame::Assigner& a, const char* what, int64_t n, int32_t status, int64_t max) {
@@ -28,17 +34,20 @@ int32_t tessel::CheckedCount(frame::Assigner& a, const char* what, int64_t n, in
     return 0;
 }
 
-int32_t tessel::ReportOversizedSet(const char* operation, const char* array, int64_t n, int64_t most) {
-    const std::string text = std::string(array) + " is sized over " + std::to_string(n) + " members: " +
+int32_t tessel::ReportOversizedSet(const char* operation, const char* array, int64_t n, int64_t most, const char* what) {
+    const std::string text = std::string(array) + " is sized over " + std::to_string(n) + " " + what + ": " +
                              kCountOutOfRangeWords + " (0 to " + std::to_string(most) + ")";
     RecordError(operation, text.c_str());
     return kCountOutOfRange;
 }
 
+int64_t tessel::MostSubmodels(QX_Container& container) {
+    const int64_t n = ComponentsOf(container);
+    return n > kMaxSubmodelComponents / kMaxRecords ? kMaxSubmodelComponents / n : kMaxRecords;
+}
+
 bool tessel::TooManyComponents(QX_Container& container, const char* operation) {
-    auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(container.ComponentList());
-    if (!list) return false;
-    const int n = SetSizeOf(list->Components().v());
+    const int n = ComponentsOf(container);
     if (n <= kMaxComponents) return false;
     const std::string text =
         std::to_string(n) + " components: more than the " + std::to_string(kMaxComponents) + " a model can be sized over";

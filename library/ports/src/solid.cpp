@@ -4,10 +4,12 @@
 
 QX_CONTAINER_DEFINE(QX_SOLIDPORT, "Port", "SOLIDPORT", QX_SOLIDPORT_MEMBERS)
 
-using tessel::ports::CountInRange;
 using tessel::ports::kCountOutOfRange;
 
 namespace {
+
+// The intervals size INTERVALS1, one more bound than intervals, which holds at most a count's bound.
+constexpr int32_t kMostIntervals = tessel::kMaxCount - 1;
 
 const QX_SetValue& Option(QX_COMPONENTLISTNAME& list, const char* name) { return list.Options()(name).v(); }
 
@@ -67,11 +69,11 @@ void QX_SOLIDPORT::Assignments(tessel::frame::Assigner& a) {
     if (named) {
         // A count the port cannot build is refused, not taken: the port stays without intervals.
         const int n = ValueAsInt(Option(list, QX_Concat(PSDNAME.v(), "_INTERVALS").String()));
-        if (CountInRange(n)) a.set(24, NINTERVALS, int32_t(n));
-        else tessel::CheckedCount(a, "the PSD's intervals", n);
+        if (n >= 0 && n <= kMostIntervals) a.set(24, NINTERVALS, int32_t(n));
+        else tessel::CheckedCount(a, "the PSD's intervals", n, tessel::kCountOutOfRange, kMostIntervals);
     }
     // The parameter may hold a value the user fixed: it is checked as it stands.
-    const int32_t count = tessel::CheckedCount(a, "NINTERVALS", NINTERVALS.v());
+    const int32_t count = tessel::CheckedCount(a, "NINTERVALS", NINTERVALS.v(), tessel::kCountOutOfRange, kMostIntervals);
     a.set(25, INTERVALS, QX_IntSetValue(1, count));
     a.set(26, INTERVALS1, QX_IntSetValue(1, count + 1));
 

@@ -39,8 +39,8 @@ QX_GLHHWCLSPARAM* QX_GLHHWCLSDIST::Record() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     QX_INTEGERPARAMETER* icls = Linked(ICLS);
     // The keys read alike by the assignments, both equation passes and the value functions.
-    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, int(icls->NumericValue())) : nullptr;
-    return cls ? Find<QX_GLHHWCLSPARAM>(cls->GLHHW, int(ISUBCLS.NumericValue())) : nullptr;
+    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, tessel::frame::PassValue(*icls)) : nullptr;
+    return cls ? Find<QX_GLHHWCLSPARAM>(cls->GLHHW, tessel::frame::PassValue(ISUBCLS)) : nullptr;
 }
 
 QX_SetValue& QX_GLHHWCLSDIST::UnionFn0000000009A2F230() {
@@ -95,7 +95,7 @@ void QX_GLHHWCLSDIST::Globals(Assigner& a) {
 void QX_GLHHWCLSDIST::Assignments(Assigner& a) {
     QX_GLHHWCLSPARAM* gc = Record();
     if (gc) {
-        a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", gc->NADSTERM.v())));
+        a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", gc->NADSTERM.v(), tessel::kMaxRecords)));
         a.set(4, ACTIVECOMPS, UnionFn0000000009A2F230());
     }
     const QX_SetValue& terms = ADSTERMSET.v();
@@ -222,14 +222,14 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
 int QX_ZELCLSDISTUNION::Subclasses() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     // Read alike by the sizing, the assignments and both equation passes.
-    auto* cls = cfg ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, int(ICLS.NumericValue())) : nullptr;
+    auto* cls = cfg ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, tessel::frame::PassValue(ICLS)) : nullptr;
     if (!cls) return -1;
-    return Is(cls->RXNCLASS.TextValue(), "GLHHW") ? int(cls->NSUBCLS.NumericValue()) : 0;
+    return Is(tessel::frame::PassValue(cls->RXNCLASS), "GLHHW") ? tessel::frame::PassValue(cls->NSUBCLS) : 0;
 }
 
 void QX_ZELCLSDISTUNION::IndexSets(Assigner& a) {
     const int n = Subclasses();
-    if (n >= 0) a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NSUBCLS", n)));
+    if (n >= 0) a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NSUBCLS", n, tessel::kMaxRecords)));
 }
 
 void QX_ZELCLSDISTUNION::Assignments(Assigner& a) {

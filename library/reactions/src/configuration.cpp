@@ -36,7 +36,7 @@ void QX_GLHHWCLSPARAM::IndexSets(Assigner& a) { a.indexSet(1, QX_KADSCOEF_SET2, 
 
 void QX_GLHHWCLSPARAM::Assignments(Assigner& a) {
     a.set(2, NADSTERM, int32_t(1));
-    a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", NADSTERM.v())));
+    a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", NADSTERM.v(), tessel::kMaxRecords)));
     const QX_IntSetValue coefficients("1\":4\"");
     auto each = [&](auto&& assign) {
         for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)
@@ -57,7 +57,7 @@ void QX_GLHHWCLSPARAM::Assignments(Assigner& a) {
 // ---- per-class union ---------------------------------------------------------------------------
 
 void QX_ZELCLSPARAMUNION::IndexSets(Assigner& a) {
-    a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, Is(RXNCLASS.v(), "GLHHW") ? tessel::RangeEnd(a, "NSUBCLS", NSUBCLS.v()) : 0));
+    a.indexSet(1, QX_GLHHW_SET1, QX_IntSetValue(1, Is(RXNCLASS.v(), "GLHHW") ? tessel::RangeEnd(a, "NSUBCLS", NSUBCLS.v(), tessel::kMaxRecords) : 0));
     a.indexSet(2, QX_EQUIL_SET1, OneIf(Is(RXNCLASS.v(), "Equil")));
 }
 
@@ -178,7 +178,7 @@ void QX_ZELRXNPARAMUNION::UnitFactors(Assigner& a) {
 
 void QX_ZELRXNBASECFG::IndexSets(Assigner& a) {
     a.indexSet(1, QX_RXNLIST_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NRXN", NRXN.v())));
-    a.indexSet(2, QX_ACTIVECLS_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NCLS", NCLS.v())));
+    a.indexSet(2, QX_ACTIVECLS_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NCLS", NCLS.v(), tessel::kMaxRecords)));
     a.indexSet(3, QX_RXNCLS_SET2, QX_IntSetValue("1\":2\""));
     a.indexSet(4, QX_ACTIVECONCTYPE_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NCONCTYPE", NCONCTYPE.v())));
     a.indexSet(5, QX_ACTIVECONCTYPE_SET2, QX_IntSetValue("1\":2\""));
@@ -186,7 +186,7 @@ void QX_ZELRXNBASECFG::IndexSets(Assigner& a) {
 
 void QX_ZELRXNBASECFG::Assignments(Assigner& a) {
     a.set(6, ZELVERSION, "20.0");
-    a.set(7, CLSSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NCLS", NCLS.v())));
+    a.set(7, CLSSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NCLS", NCLS.v(), tessel::kMaxRecords)));
     a.set(8, CONCTYPESET, QX_IntSetValue(1, tessel::RangeEnd(a, "NCONCTYPE", NCONCTYPE.v())));
     a.set(9, NRXN, int32_t(SetSizeOf(RXNSET.v())));
     a.set(10, RXNLISTSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NRXN", NRXN.v())));

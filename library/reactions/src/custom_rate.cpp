@@ -43,7 +43,7 @@ QX_ZELRXNPARAMUNION* QX_CUSTOMRXNRATE::Record() {
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     // The key read alike by the assignments, both equation passes and the value functions.
-    const char* key = irxn ? irxn->TextValue() : nullptr;
+    const char* key = irxn ? tessel::frame::PassValue(*irxn) : nullptr;
     return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 

@@ -50,7 +50,7 @@ Model* Held(QX_VirtualBase& member, int key) {
 // ---- container -------------------------------------------------------------------------------
 
 void QX_ZELRXNCONTAINER::IndexSets(Assigner& a) {
-    a.indexSet(1, QX_IRXNCFGMODEL_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "IMAXCFGS", IMAXCFGS.v(), tessel::kMaxRecords)));
+    a.indexSet(1, QX_IRXNCFGMODEL_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "IMAXCFGS", IMAXCFGS.v(), tessel::MostSubmodels(*this))));
 }
 
 // ---- one point ----------------------------------------------------------------------------------
@@ -74,9 +74,9 @@ void QX_ZELRXNRATE::Equations(EquationWriter& e) {
 void QX_ZELPLUGRXNRATE::IndexSets(Assigner& a) {
     int32_t n = 1;
     for (QX_INTEGERSET* set : {&QX_T_SET1, &QX_P_SET1, &QX_Z_SET2, &QX_RHO_SET1, &QX_RATE_SET2, &QX_QRXNCORR_SET1})
-        a.indexSet(n++, *set, QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::kMaxRecords)));
+        a.indexSet(n++, *set, QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::MostSubmodels(*this))));
     a.indexSet(7, QX_IRXNCFGMODEL_SET1, QX_IntSetValue("1\""));
-    a.indexSet(8, QX_IRXNMODEL_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::kMaxRecords)));
+    a.indexSet(8, QX_IRXNMODEL_SET1, QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::MostSubmodels(*this))));
 }
 
 void QX_ZELPLUGRXNRATE::Assignments(Assigner& a) {
@@ -84,7 +84,7 @@ void QX_ZELPLUGRXNRATE::Assignments(Assigner& a) {
     a.set(10, SOLIDCATALYSTPRESENT, "No");
     for (QX_IntegerSetIter k(QX_IntSetValue("1\"")); k.Next();)
         if (auto* m = Find<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, k.Integer())) HandDown(a, 11, IRXNCFG, m->IRXNCFG);
-    for (QX_IntegerSetIter i(QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::kMaxRecords))); i.Next();)
+    for (QX_IntegerSetIter i(QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::MostSubmodels(*this)))); i.Next();)
         if (auto* m = Find<QX_ZELRXNMODEL>(IRXNMODEL, i.Integer())) HandDown(a, 12, IRXNCFG, m->IRXNCFG);
 }
 
@@ -119,17 +119,17 @@ void QX_ZELPLUGRXNRATECUSTOM::IndexSets(Assigner& a) {
     int32_t n = 2;
     for (QX_INTEGERSET* set : {&QX_IRXNMODEL_SET1, &QX_T_SET1, &QX_P_SET1, &QX_Z_SET2, &QX_RHO_SET1, &QX_RATE_SET2,
                                &QX_QRXNCORR_SET1})
-        a.indexSet(n++, *set, QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::kMaxRecords)));
+        a.indexSet(n++, *set, QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::MostSubmodels(*this))));
 }
 
 void QX_ZELPLUGRXNRATECUSTOM::Assignments(Assigner& a) {
     a.set(9, NPOINTS, int32_t(1));
     a.set(10, SOLIDCATALYSTPRESENT, "No");
-    for (QX_IntegerSetIter i(QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::kMaxRecords))); i.Next();)
+    for (QX_IntegerSetIter i(QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::MostSubmodels(*this)))); i.Next();)
         if (auto* q = Find<QX_HEAT_REACT>(QRXNCORR, i.Integer())) a.set(11, *q, 0.0);
     for (QX_IntegerSetIter k(QX_IntSetValue("1\"")); k.Next();)
         if (auto* m = Held<QX_ZELRXNBASECFGMODEL>(IRXNCFGMODEL, k.Integer())) HandDown(a, 12, IRXNCFG, m->IRXNCFG);
-    for (QX_IntegerSetIter i(QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::kMaxRecords))); i.Next();)
+    for (QX_IntegerSetIter i(QX_IntSetValue(1, tessel::RangeEnd(a, "NPOINTS", NPOINTS.v(), tessel::MostSubmodels(*this)))); i.Next();)
         if (auto* m = Held<QX_ZELRXNBASEMODEL>(IRXNMODEL, i.Integer())) HandDown(a, 13, IRXNCFG, m->IRXNCFG);
 }
 

@@ -35,7 +35,7 @@ QX_NOTYPE* At(QX_External<Values>& reference, const char* reaction) {
 // The coefficient of component c in reaction r in the reaction's phase, CSTOICH(PHASE, c).COEF(r).
 QX_REALVARIABLE* Nu(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, const char* r) {
     // The phase read alike by both equation passes and the value functions.
-    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.TextValue(), c);
+    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, tessel::frame::PassValue(p.PHASE), c);
     return record && r ? Find<QX_REALVARIABLE>(record->COEF, r) : nullptr;
 }
 
@@ -45,7 +45,7 @@ QX_ZELRXNPARAMUNION* QX_CALCKEQ::Record() {
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     // The key read alike by the assignments, both equation passes and the value functions.
-    const char* key = irxn ? irxn->TextValue() : nullptr;
+    const char* key = irxn ? tessel::frame::PassValue(*irxn) : nullptr;
     return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 

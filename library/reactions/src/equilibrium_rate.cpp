@@ -61,14 +61,14 @@ QX_ZELRXNPARAMUNION* QX_EQUILRXNRATE::Record() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     // The key read alike by the assignments, both equation passes and the value functions.
-    const char* key = irxn ? irxn->TextValue() : nullptr;
+    const char* key = irxn ? tessel::frame::PassValue(*irxn) : nullptr;
     return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 
 QX_EQUILCLSPARAM* QX_EQUILRXNRATE::ClassRecord() {
     QX_ZELRXNCFG* cfg = ConfigurationOf(IRXNCFG);
     auto* icls = Linked<QX_INTEGERPARAMETER>(ICLS);
-    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, int(icls->NumericValue())) : nullptr;
+    auto* cls = cfg && icls ? Find<QX_ZELCLSPARAMUNION>(cfg->CLSPARAM, tessel::frame::PassValue(*icls)) : nullptr;
     return cls ? Find<QX_EQUILCLSPARAM>(cls->EQUIL, 1) : nullptr;
 }
 

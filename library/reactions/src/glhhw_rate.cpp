@@ -42,8 +42,8 @@ QX_GLHHWCLSDIST* QX_GLHHWRXNRATE::ClassModel() {
     auto* icls = Linked<QX_INTEGERPARAMETER>(ICLS);
     auto* isubcls = Linked<QX_INTEGERPARAMETER>(ISUBCLS);
     // The keys read alike by the assignments, both equation passes and the value functions.
-    auto* holder = classes && icls ? Find<QX_ZELCLSDISTUNION>(*classes, int(icls->NumericValue())) : nullptr;
-    return holder && isubcls ? Find<QX_GLHHWCLSDIST>(holder->GLHHW, int(isubcls->NumericValue())) : nullptr;
+    auto* holder = classes && icls ? Find<QX_ZELCLSDISTUNION>(*classes, tessel::frame::PassValue(*icls)) : nullptr;
+    return holder && isubcls ? Find<QX_GLHHWCLSDIST>(holder->GLHHW, tessel::frame::PassValue(*isubcls)) : nullptr;
 }
 
 std::string QX_GLHHWRXNRATE::MissingClassModel(EquationWriter& e) {

@@ -45,7 +45,7 @@ QX_ENTH_MOL* Referenced(QX_External<Array>& reference, Keys... keys) {
 // The stoichiometric coefficient of component c in reaction i, in the reaction's phase.
 QX_REALVARIABLE* Coefficient(QX_ZELRXNCFG& cfg, QX_ZELRXNPARAMUNION& p, const char* c, const char* i) {
     // The phase read alike by both equation passes and the value functions.
-    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, p.PHASE.TextValue(), c);
+    auto* record = Find<QX_CSTOICHPARAM>(cfg.CSTOICH, tessel::frame::PassValue(p.PHASE), c);
     return record ? Find<QX_REALVARIABLE>(record->COEF, i) : nullptr;
 }
 

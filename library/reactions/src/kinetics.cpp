@@ -9,7 +9,7 @@ QX_ZELRXNPARAMUNION* ReactionRecord(QX_GlobalStructureRefBase& reference, QX_Ext
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
     auto* name = static_cast<QX_STRINGPARAMETER*>(reaction.ExternalLink());
     // The key read alike by the assignments, both equation passes and the value functions.
-    const char* key = name ? name->TextValue() : nullptr;
+    const char* key = name ? tessel::frame::PassValue(*name) : nullptr;
     return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;
 }
 

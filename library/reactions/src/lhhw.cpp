@@ -177,8 +177,8 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
     a.set(6, DFC, 1.0);
     a.set(7, DFCREV, 0.0);
     if (lhhw) {
-        const int32_t n = tessel::RangeEnd(a, "NADSTERM", lhhw->NADSTERM.v());
-        if (lhhw->NADSTERM.v() > tessel::kMaxCount) return;
+        const int32_t n = tessel::RangeEnd(a, "NADSTERM", lhhw->NADSTERM.v(), tessel::kMaxRecords);
+        if (lhhw->NADSTERM.v() > tessel::kMaxRecords) return;
         a.set(8, ADSTERMSET, QX_IntSetValue(1, n));
     }
     if (p) {

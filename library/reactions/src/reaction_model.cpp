@@ -65,12 +65,12 @@ struct Statuses3 {
 Statuses3 StatusesOf(QX_ZELRXNDISTUNION& h) {
     Statuses3 s;
     // The keys read alike by the assignments, both equation passes and the value functions.
-    const char* r = h.IRXN.TextValue();
+    const char* r = tessel::frame::PassValue(h.IRXN);
     if (!r || !*r) return s;
     if (auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(h.IRXNCFG.Dereference()))
         s.record = Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, r);
     auto* icfg = Linked<QX_INTEGERPARAMETER>(h.ICFG);
-    if (QX_ZELRXNCFGMODEL* cm = icfg ? ConfigurationModelOf(h.IRXNCFGMODEL, int(icfg->NumericValue())) : nullptr)
+    if (QX_ZELRXNCFGMODEL* cm = icfg ? ConfigurationModelOf(h.IRXNCFGMODEL, tessel::frame::PassValue(*icfg)) : nullptr)
         s.configurationModel = Find<QX_ZELRXNSTATUS>(cm->RXNSTATUS, r);
     if (Statuses* own = Linked<Statuses>(h.RXNSTATUS)) s.own = Find<QX_ZELRXNSTATUS>(*own, r);
     return s;
@@ -138,7 +138,7 @@ void QX_ZELRXNDISTUNION::Equations(EquationWriter& e) {
 
 // Read alike by the assignments, both equation passes and the value functions.
 QX_ZELRXNCFGMODEL* QX_ZELRXNMODEL::ConfigurationModel() {
-    return ConfigurationModelOf(IRXNCFGMODEL, int(ICFG.NumericValue()));
+    return ConfigurationModelOf(IRXNCFGMODEL, tessel::frame::PassValue(ICFG));
 }
 
 // A statement needing an element that is missing (a reaction of the list the configuration lacks,

@@ -113,7 +113,7 @@ void QX_LHHWRXNPARAM::IndexSets(Assigner& a) { a.indexSet(1, QX_KADSCOEF_SET2, Q
 
 void QX_LHHWRXNPARAM::Assignments(Assigner& a) {
     a.set(2, NADSTERM, int32_t(1));
-    a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", NADSTERM.v())));
+    a.set(3, ADSTERMSET, QX_IntSetValue(1, tessel::RangeEnd(a, "NADSTERM", NADSTERM.v(), tessel::kMaxRecords)));
     const QX_IntSetValue coefficients("1\":4\"");
     auto each = [&](auto&& assign) {
         for (QX_IntegerSetIter i(ADSTERMSET.v()); i.Next();)

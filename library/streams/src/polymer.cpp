@@ -256,6 +256,11 @@ void QX_POLYMERSTREAM::PolymerDescription(Assigner& a) {
     // nothing and is refused.
     int32_t sites = NSITES.v();
     if (sites > kMaxSites) sites = tessel::CheckedCount(a, "NSITES", sites, tessel::kCountOutOfRange, kMaxSites);
+    // Each segment and site together have an element in some fifty arrays of the stream, its ports
+    // and substreams: more pairs than the stream builds build no site either.
+    if (admitted && int64_t(sites) * SetSizeOf(SEGMENTS.v()) > tessel::kMaxPolymerSiteSegments)
+        sites = tessel::CheckedCount(a, "the sites by segments", int64_t(sites) * SetSizeOf(SEGMENTS.v()),
+                                     tessel::kCountOutOfRange, tessel::kMaxPolymerSiteSegments);
     a.set(160, SITES, QX_IntSetValue(1, sites));
     a.set(161, POLYATTSEL, options("POLY-ATT").v());
     a.set(162, CATATTSEL, options("CATA-ATT").v());

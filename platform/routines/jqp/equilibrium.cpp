@@ -39,35 +39,63 @@ namespace jqp {
 
 namespace {
 
-// Vapour curves that leave the Antoine expression above its fitted range for Wagner's form,
-// ln(P / Pc) = (a t + b t^1.5 + c t^3 + d t^6) / Tr, t = 1 - Tr, with its own Tc and Pc; between
-// `from` and `to` the two are blended (weight s = 3 u^2 - 2 u^3, u = (T - from) / (to - from)) so
-// that ln Psat and its slope stay continuous. Above Tc Wagner's form continues as a t / Tr (its value
-// and slope at Tc). Ethanol: the textbook's Wagner constants (its Tc 513.9 K, Pc 61.4 bar), which
-// its Antoine constants (fitted to 369 K) leave by 5% in slope at 0.9 Tc, where the published heat
-// of vaporisation and Clapeyron's equation on the Wagner curve agree. Nitrogen and methane: the same
-// textbook's Wagner constants, past their Antoine ranges (90 and 120 K), toward the critical point,
-// where the Antoine expressions fall 2% short (published 7.78 bar at 100 K and 10.4 bar at 150 K).
+// Vapour curves in Wagner's form, ln(P / Pc) = (Tc / T) sum_k a_k t^e_k, t = 1 - T / Tc, with its own Tc
+// and Pc (e_1 = 1: past Tc the form continues as a_1 t Tc / T, its value and slope at Tc). Where
+// `from` is 0 the curve replaces the Antoine expression at every T; else above `from` it takes over,
+// the two blended up to `to` (weight s = 3 u^2 - 2 u^3, u = (T - from) / (to - from)) so that ln Psat
+// and its slope stay continuous, and alike below `lowTo` where an entry has one.
+//   water: Wagner and Pruss's saturation equation of the IAPWS (its 1992 supplementary release) below
+//   280 K and above 450 K; between, its Antoine expression (within 0.9% from 295 to 430 K, where the
+//   pairs with water were fitted on it), 3% low at 0 C and 3.8% at 350 C
+//   carbon dioxide, ethane and propane: the ancillary vapour-pressure equations of the reference
+//   equations of state: CO2 Span and Wagner's (1996), ethane Buecker and Wagner's (2006), propane
+//   Lemmon, McLinden and Wagner's (2009)
+//   ammonia: fitted (within 0.8%) to the saturation pressures of Tillner-Roth, Harms-Watzenberg and
+//   Baehr's reference equation of state from its triple point to Tc, through the table's critical
+//   point (405.6 K, 112.8 bar; the equation's 405.4 K, 113.33 bar), where the liquid's heat of
+//   vaporisation on the real vapour vanishes
+//   the butanes and pentanes: fitted to their Antoine constants inside the Antoine ranges and to
+//   Ambrose and Walton's corresponding-states vapour curve (the reference Tc, Pc and acentric
+//   factors) from there to Tc (within 0.4% of both); the Antoine expressions fall 3% short by 80 C
+//   ethanol: the textbook's Wagner constants (its Tc 513.9 K, Pc 61.4 bar), which its Antoine
+//   constants (fitted to 369 K) leave by 5% in slope at 0.9 Tc, where the published heat of
+//   vaporisation and Clapeyron's equation on the Wagner curve agree; nitrogen and methane: the same
+//   textbook's Wagner constants past their Antoine ranges (90 and 120 K), where the Antoine
+//   expressions fall 2% short (published 7.78 bar at 100 K and 10.4 bar at 150 K).
 struct Wagner {
     const char* name;
-    double from, to, tc, pc, a, b, c, d;
+    double from, to, tc, pc;
+    double a[6], e[6];                 // unused terms 0
+    double lowFrom = 0.0, lowTo = 0.0;   // below lowTo the curve takes over again, alone below lowFrom
 };
-constexpr Wagner kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, -8.51838, 0.34163, -5.73683, 8.32581},
-                              {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, -6.09676, 1.13670, -1.04072, -1.93306},
-                              {"METHANE", 115.0, 125.0, 190.4, 46.0e5, -6.00435, 1.18850, -0.83408, -1.22833}};
+constexpr Wagner kWagner[] = {
+    {"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, {-8.51838, 0.34163, -5.73683, 8.32581}, {1, 1.5, 3, 6}},
+    {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, {-6.09676, 1.13670, -1.04072, -1.93306}, {1, 1.5, 3, 6}},
+    {"METHANE", 115.0, 125.0, 190.4, 46.0e5, {-6.00435, 1.18850, -0.83408, -1.22833}, {1, 1.5, 3, 6}},
+    {"WATER", 430.0, 450.0, 647.096, 220.64e5, {-7.85951783, 1.84408259, -11.7866497, 22.6807411, -15.9618719, 1.80122502},
+     {1, 1.5, 3, 3.5, 4, 7.5}, 280.0, 295.0},
+    {"CO2", 0, 0, 304.1282, 73.773e5, {-7.0602087, 1.9391218, -1.6463597, -3.2995634}, {1, 1.5, 2, 4}},
+    {"ETHANE", 0, 0, 305.322, 48.722e5, {-6.48647577, 1.47010078, -1.66261122, 3.57898378, -4.79105705}, {1, 1.5, 2.5, 3.5, 4}},
+    {"PROPANE", 0, 0, 369.89, 42.512e5, {-6.7722, 1.6938, -1.3341, -3.1876, 0.94937}, {1, 1.5, 2.2, 4.8, 6.2}},
+    {"AMMONIA", 0, 0, 405.6, 112.8e5, {-7.00788, 0.910327, -1.19102, -2.86231}, {1, 1.5, 2.5, 5}},
+    {"N-BUTANE", 0, 0, 425.125, 37.96e5, {-6.94345, 1.35913, -1.37083, -3.34003}, {1, 1.5, 2.5, 5}},
+    {"ISOBUTANE", 0, 0, 407.81, 36.29e5, {-6.86080, 1.35694, -1.32983, -3.31892}, {1, 1.5, 2.5, 5}},
+    {"N-PENTANE", 0, 0, 469.7, 33.70e5, {-7.24956, 1.61707, -2.01639, -3.12134}, {1, 1.5, 2.5, 5}},
+    {"ISOPENTANE", 0, 0, 460.4, 33.90e5, {-7.06404, 1.37147, -1.56221, -3.45517}, {1, 1.5, 2.5, 5}}};
 
 LnPsat WagnerAt(const Wagner& w, double tk) {
     const double t = 1 - tk / w.tc, inv = w.tc / tk, t2 = tk * tk;
-    if (!(t > 0)) return {std::log(w.pc) + w.a * t * inv, -w.a / tk - w.a * t * inv / tk, 2 * w.a * w.tc / (t2 * tk), -6 * w.a * w.tc / (t2 * t2)};
-    const double r = std::sqrt(t), t3 = t * t * t;
-    const double f = w.a * t + w.b * t * r + w.c * t3 + w.d * t3 * t3;
-    const double df = w.a + 1.5 * w.b * r + 3 * w.c * t * t + 6 * w.d * t3 * t * t;   // d/dt
-    const double ddf = 0.75 * w.b / r + 6 * w.c * t + 30 * w.d * t3 * t, dddf = -0.375 * w.b / (r * t) + 6 * w.c + 120 * w.d * t3;
+    if (!(t > 0)) return {std::log(w.pc) + w.a[0] * t * inv, -w.a[0] / tk - w.a[0] * t * inv / tk, 2 * w.a[0] * w.tc / (t2 * tk), -6 * w.a[0] * w.tc / (t2 * t2)};
+    // f(t) and its first three derivatives by t.
+    double f = 0, df = 0, ddf = 0, dddf = 0;
+    for (int k = 0; k < 6 && w.a[k] != 0; ++k) {
+        const double e = w.e[k], p = w.a[k] * std::pow(t, e - 3);
+        f += p * t * t * t, df += e * p * t * t, ddf += e * (e - 1) * p * t, dddf += e * (e - 1) * (e - 2) * p;
+    }
     // f(t(T)) Tc / T by Leibniz's rule, dt/dT = -1 / Tc.
     const double tc = w.tc, f1 = -df / tc, f2 = ddf / (tc * tc), f3 = -dddf / (tc * tc * tc);
     const double h1 = -tc / t2, h2 = 2 * tc / (t2 * tk), h3 = -6 * tc / (t2 * t2);
-    return {std::log(w.pc) + f * inv, -df / w.tc * inv - f * inv / tk, f2 * inv + 2 * f1 * h1 + f * h2,
-            f3 * inv + 3 * f2 * h1 + 3 * f1 * h2 + f * h3};
+    return {std::log(w.pc) + f * inv, f1 * inv + f * h1, f2 * inv + 2 * f1 * h1 + f * h2, f3 * inv + 3 * f2 * h1 + 3 * f1 * h2 + f * h3};
 }
 
 }  // namespace
@@ -77,28 +105,33 @@ std::optional<LnPsat> VapourPressure(const Component& c, double tk) {
     if (!(d > 0)) return std::nullopt;
     const double d2 = d * d;
     const LnPsat antoine{c.antoineA - c.antoineB / d, c.antoineB / d2, -2 * c.antoineB / (d2 * d), 6 * c.antoineB / (d2 * d2)};
-    for (const Wagner& w : kWagner) {
-        if (std::string_view(c.name) != w.name || !(tk > w.from)) continue;
-        const LnPsat wagner = WagnerAt(w, tk);
-        if (!(tk < w.to)) return wagner;
-        // antoine + s (wagner - antoine) by Leibniz's rule.
-        const double span = w.to - w.from, u = (tk - w.from) / span, s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / span;
+    // antoine + s (wagner - antoine), s = 3 u^2 - 2 u^3, u = (tk - from) / (to - from), by Leibniz's rule.
+    auto blend = [&](const LnPsat& wagner, double from, double to) {
+        const double span = to - from, u = (tk - from) / span, s = u * u * (3 - 2 * u), ds = 6 * u * (1 - u) / span;
         const double dds = (6 - 12 * u) / (span * span), ddds = -12 / (span * span * span);
         const double e = wagner.v - antoine.v, e1 = wagner.dT - antoine.dT, e2 = wagner.dTT - antoine.dTT,
                      e3 = wagner.dTTT - antoine.dTTT;
         return LnPsat{antoine.v + s * e, antoine.dT + s * e1 + ds * e, antoine.dTT + s * e2 + 2 * ds * e1 + dds * e,
                       antoine.dTTT + s * e3 + 3 * ds * e2 + 3 * dds * e1 + ddds * e};
+    };
+    for (const Wagner& w : kWagner) {
+        if (std::string_view(c.name) != w.name) continue;
+        if (w.from == 0) return WagnerAt(w, tk);
+        if (tk > w.from) return tk < w.to ? blend(WagnerAt(w, tk), w.from, w.to) : WagnerAt(w, tk);
+        if (tk < w.lowTo) return tk > w.lowFrom ? blend(WagnerAt(w, tk), w.lowTo, w.lowFrom) : WagnerAt(w, tk);
+        break;
     }
     return antoine;
 }
 
 namespace {
 
-// NRTL pairs with their own parameters, tau_ij = a_ij + b_ij / T_K: fitted for this table's vapour
-// pressures to published equilibria (header comment of kvalues.cpp).
+// NRTL pairs with their own parameters, tau_ij = a_ij + b_ij / T_K + c_ij ln T_K: fitted for this
+// table's vapour pressures to published equilibria (header comment of kvalues.cpp).
 struct Pair {
     const char *i, *j;
     double aij, aji, bij, bji, alpha;   // -, -, K, K, -
+    double cij = 0.0, cji = 0.0;        // -
 };
 constexpr Pair kPairs[] = {
     {"WATER", "ETHANOL", 5.7624, -2.3539, -1411.46, 792.65, 0.3},
@@ -107,6 +140,9 @@ constexpr Pair kPairs[] = {
     {"ETHANOL", "BENZENE", 0.7453, 1.5427, 0, 0, 0.47},
     {"ETHANOL", "TOLUENE", 1.0349, 1.2032, 0, 0, 0.47},
     {"ETHANOL", "HEXANE", 1.3524, 2.2177, 0, 0, 0.47},
+    {"ACETONE", "METHANOL", 0, 0, 198.09, 4.64, 0.3},
+    {"METHANOL", "BENZENE", 1.1474, 1.8113, 0, 0, 0.47},
+    {"WATER", "AMMONIA", 11.1509, -1.69920, -3122.88, 153.372, 0.15422, 0.0, -0.248123},
 };
 constexpr double kAlpha = 0.3;
 
@@ -126,12 +162,13 @@ constexpr Solubility kSolubilities[] = {{"TOLUENE", 1.02e-4, 2.3e-3},
                                         {"ACETONE", 1 / 7.0, 1 / 4.0, 0.3}};
 
 // Gases in water: Henry's constants ln(H / Pa) = A + B / T_K + C ln T_K on the mole-fraction scale,
-// fitted to a chemical engineers' handbook's table of them from 0 to 80 C (within 1%); propane's at
-// 25 C and its slope from a compilation of Henry's constants (36.9 kbar, d ln H / d(1/T) = -2700 K),
-// with ethane's curvature; ammonia's from the same compilation (0.94 bar, -4200 K), which dissolves
-// far more than Raoult's law says (gamma^inf 0.09). A gas and water take tau_wg = ln H - ln Psat_g (its vapour curve, past its
-// critical point an extrapolation) and tau_gw = 0, so that the gas's infinite-dilution fugacity in
-// water, gamma^inf Psat, is H.
+// fitted to a chemical engineers' handbook's table of them from 0 to 80 C (within 1%); hydrogen's and
+// carbon monoxide's to the IAPWS guideline's (its 2004 release on Henry's constants) from 0 to 180 C
+// (within 0.3 and 1.1%); propane's at 25 C and its slope from a compilation of Henry's constants (36.9
+// kbar, d ln H / d(1/T) = -2700 K), with ethane's curvature. A gas and water take tau_wg = ln H - ln
+// Psat_g (its vapour curve, past its critical point an extrapolation) and tau_gw = 0, so that the
+// gas's infinite-dilution fugacity in water, gamma^inf Psat, is H. Ammonia, which mixes with water in
+// every proportion, has a pair of its own (kPairs).
 struct Henry {
     const char* name;
     double a, b, c;
@@ -139,7 +176,8 @@ struct Henry {
 constexpr Henry kHenry[] = {{"NITROGEN", 178.286, -8029.38, -22.5464}, {"OXYGEN", 178.745, -8197.5, -22.6485},
                             {"METHANE", 201.572, -9381.65, -25.9678},  {"ETHANE", 257.377, -12510.3, -33.9757},
                             {"PROPANE", 258.64, -12829.9, -33.9757},   {"CO2", 146.965, -7728.22, -17.924},
-                            {"H2S", 116.201, -6156.67, -13.643},       {"AMMONIA", 25.536, -4200.0, 0.0}};
+                            {"H2S", 116.201, -6156.67, -13.643},       {"HYDROGEN", 119.839, -4771.39, -14.2435},
+                            {"CO", 166.116, -7471.40, -20.8156}};
 
 // The hydrocarbons without data: ln x of each in the other at 25 C from the carbon count N, after the
 // published solubilities of the n-alkanes (pentane to octane: -4.12 - 1.5 N in water, water 5e-4 in
@@ -431,12 +469,12 @@ KModel LiquidModel(const Components& cs, double tk) {
             if (i == j) continue;
             const size_t ij = i * nk + j;
             const double d = delta[i] - delta[j];
-            double a = 0.0, b = std::fmin(kinds[i]->vliq, kinds[j]->vliq) * d * d / (2 * kR);
+            double a = 0.0, b = std::fmin(kinds[i]->vliq, kinds[j]->vliq) * d * d / (2 * kR), c = 0.0;
             for (const Pair& pr : kPairs) {
-                if (Is(*kinds[i], pr.i) && Is(*kinds[j], pr.j)) a = pr.aij, b = pr.bij, m.alpha[ij] = pr.alpha;
-                if (Is(*kinds[i], pr.j) && Is(*kinds[j], pr.i)) a = pr.aji, b = pr.bji, m.alpha[ij] = pr.alpha;
+                if (Is(*kinds[i], pr.i) && Is(*kinds[j], pr.j)) a = pr.aij, b = pr.bij, c = pr.cij, m.alpha[ij] = pr.alpha;
+                if (Is(*kinds[i], pr.j) && Is(*kinds[j], pr.i)) a = pr.aji, b = pr.bji, c = pr.cji, m.alpha[ij] = pr.alpha;
             }
-            Tau tau = TauOf(a, b, 0.0, tk);
+            Tau tau = TauOf(a, b, c, tk);
             WaterPair(*kinds[i], *kinds[j], tk, tau, m.alpha[ij]);
             m.tau[ij] = tau.v, m.dtau[ij] = tau.d1, m.dtau2[ij] = tau.d2, m.dtau3[ij] = tau.d3;
             for (const Salt& s : kSalts)

@@ -6,7 +6,8 @@
 // Pure components:
 //   vapour pressure        ln Psat_i = A_i - B_i / (T_K + C_i)                          [Pa]
 //                          (Wagner curves above the Antoine ranges of ethanol, nitrogen and
-//                          methane: equilibrium.cpp)
+//                          methane, and at every T for water, ammonia, CO2, ethane to the
+//                          pentanes: equilibrium.cpp)
 //   solubility parameter   delta_i = sqrt(max(Hvap_i - R Tref, 0) / V_i)                [Pa^0.5]
 //                          (Hvap at Tref and the liquid molar volume V of the table; the neutral
 //                          component has delta 0 and Psat 1 Pa)
@@ -37,10 +38,20 @@
 //                   fitted together to the boiling curve at 1 atm (within 0.25 K and 0.011 in y), the
 //                   excess enthalpy at 25 C (-0.84 kJ/mol at x(methanol) 0.5, published -0.80) and the
 //                   infinite-dilution coefficients at 25 C (1.69 and 1.65, published 1.6 and 1.7)
+//   acetone-methanol  b = 198.09 K, 4.64 K (acetone to methanol first), alpha 0.3; methanol-benzene
+//                   a = 1.1474, 1.8113, b = 0, alpha 0.47 (as ethanol's, miscible at 0 C): each fitted to
+//                   its minimum-boiling azeotrope at 1 atm (55.5 C at x(acetone) 0.80; 57.9 C at
+//                   x(methanol) 0.61; a chemical engineers' handbook's azeotrope tables)
+//   water-ammonia   a = 11.1509, -1.69920, b = -3122.88 K, 153.372 K, c = 0, -0.248123 (water to ammonia
+//                   first; tau = a + b / T_K + c ln T_K), alpha 0.15422: fitted to the bubble points at
+//                   1 atm and 10 bar from x(NH3) 0.1 to 0.5 of the IAPWS ammonia-water formulation (2001,
+//                   Tillner-Roth and Friend's), within 1.92 K, on the real vapour (ammonia's phi^sat
+//                   moves them by up to 10 K); its Henry's constant at 25 C, 0.37 bar, is the formulation's
+//                   own infinite-dilution 0.54 bar less 32% (a compilation of Henry's constants: 0.94)
 //   water-acetone   alike from its published infinite-dilution activity coefficients at 25 C
 //                   (x = 1 / gamma^inf), alpha 0.3; methanol and acetone mix with water in every proportion
 //   water and a gas of Henry's table (nitrogen, oxygen, methane, ethane, propane, carbon dioxide,
-//                   hydrogen sulphide, ammonia): tau_wg = ln H_g(T) - ln Psat_g(T) - ln phi_g^sat(T),
+//                   hydrogen sulphide, hydrogen, carbon monoxide): tau_wg = ln H_g(T) - ln Psat_g(T) - ln phi_g^sat(T),
 //                   tau_gw = 0, so that the gas's infinite-dilution fugacity in water, gamma_g^inf
 //                   Psat_g phi_g^sat, is H_g, the published Henry's constant from 0 to 80 C within 1%
 //                   (equilibrium.cpp)

@@ -130,13 +130,33 @@ double WatsonIntegral(const Component& c, double T) {
 // the entropy that dS = Cp / T dT gives from the normal boiling point, where it is the gas's less
 // Hvap / T:
 //   S = Sg(T, Pref) - Hvap / T - J(T)
-// (by parts, the integral of (Cp_gas - dHvap/dT) / T), at Pref.
+// (by parts, the integral of (Cp_gas - dHvap/dT) / T), at Pref. With `real` (the liquid's value, but
+// for the anchor of a published heat capacity, below), it rests on the real saturated vapour rather
+// than the ideal gas: plus the cubic's departures of the pure vapour at p* = min(Psat, Pc), so that
+// the heat of vaporisation at Psat, H(vapour) - H(liquid), is Watson's (positive, 0 at Tc) and not
+// Watson's plus the vapour's departure (CO2 at 304 K: -4.1 MJ/kmol, a negative latent heat); above
+// Tc the liquid's H and S are the vapour's at p*(Tc) (Pc or the curve's end below it). dS/dT (ds) is
+// then Cp / T plus the part of the departure's that Watson's heat and the vapour curve, which do not
+// meet Clapeyron's relation exactly, leave over.
 struct Watson {
-    double h, s, cp, dcp;
+    double h, s, cp, dcp, ds;
+    double p = kPref, dp = 0.0, ddp = 0.0;   // the pressure it rests at, p*, and its T slopes
 };
-Watson WatsonLiquid(const Component& c, const Gas& g, double T) {
+Watson WatsonLiquid(const Component& c, const Gas& g, double T, bool real = true) {
     const Vaporisation hv = HeatOfVaporisation(c, T);
-    return {g.h - hv.h, g.s - hv.h / T - WatsonIntegral(c, T), g.cp - hv.dT, g.dcp - hv.dTT};
+    Watson w{g.h - hv.h, g.s - hv.h / T - WatsonIntegral(c, T), g.cp - hv.dT, g.dcp - hv.dTT, 0.0};
+    w.ds = w.cp / T;
+    // Above Tc held where it was at Tc: the curve extrapolated past it is no saturation.
+    const bool above = !(T < c.tc);
+    const std::optional<LnPsat> l = real && c.pc > 0 ? VapourPressure(c, above ? c.tc : T) : std::nullopt;
+    if (!l) return w;
+    const double lnPc = std::log(c.pc);
+    const LnPhiSat3 curve = l->v < lnPc && !above ? LnPhiSat3{l->v, l->dT, l->dTT, 0.0}
+                                                  : LnPhiSat3{std::fmin(l->v, lnPc), 0.0, 0.0, 0.0};
+    const CurveDeparture d = DepartureAlong(c, T, curve);
+    w.h += d.h, w.cp += d.dh, w.dcp += d.ddh, w.s += d.s, w.ds += d.ds;
+    w.p = std::exp(curve.v), w.dp = w.p * curve.d1, w.ddp = w.p * (curve.d2 + curve.d1 * curve.d1);
+    return w;
 }
 
 // The liquid heat capacity of a component with a published correlation (liquid.h), continued past the
@@ -159,7 +179,7 @@ struct OwnHeat {
         const double own = k.At(T);
         return {own + s * (w.cp - own), k.Slope(T) + s * (w.dcp - k.Slope(T)) + ds * (w.cp - own)};
     }
-    // The integrals of Cp and of Cp / T from tmin to T.
+    // The integrals of Cp and of Cp / T from tmin to T, at most tmax (past it, LiquidAt).
     std::pair<double, double> Integrals(double T) const {
         static const Quadrature q;
         if (!(T > k.tmin)) {
@@ -175,9 +195,7 @@ struct OwnHeat {
             h += (top - a) * q.w[i] * cp;
             s += (top - a) * q.w[i] * cp / t;
         }
-        if (!(T > k.tmax)) return {h, s};
-        const Watson hi = WatsonLiquid(c, GasAt(c, T), T), lo = WatsonLiquid(c, GasAt(c, k.tmax), k.tmax);
-        return {h + hi.h - lo.h, s + hi.s - lo.s};
+        return {h, s};
     }
 };
 
@@ -186,18 +204,24 @@ struct OwnHeat {
 // has none: the volume of the densities depends on T and P.
 // H and S of a component's correlated liquid at its reference point and the integrals to it: they
 // depend on the component alone, so each thread works them out once per component.
+// Past tmax the liquid is Watson's, from the integrals to tmax (top) and Watson's liquid there (lo).
 struct Reference {
     const Component* c;
     double h, i0, s, j0;
+    double hTop, sTop, hLo, sLo;
 };
 Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l) {
     thread_local std::vector<Reference> known;
     for (const Reference& e : known)
         if (e.c == &c) return e;
     const double t0 = std::fmin(std::fmax(c.tb, k.tmin), k.tmax);
-    const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0);
+    // Anchored where it was on the ideal gas: inside its range a published heat capacity holds as it
+    // stands; the real vapour enters where it hands over to Watson's liquid.
+    const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0, false);
     const auto [i0, j0] = l.Integrals(t0);
-    known.push_back({&c, w0.h, i0, w0.s, j0});
+    const auto [hTop, sTop] = l.Integrals(k.tmax);
+    const Watson lo = WatsonLiquid(c, GasAt(c, k.tmax), k.tmax);
+    known.push_back({&c, w0.h, i0, w0.s, j0, hTop, sTop, lo.h, lo.s});
     return known.back();
 }
 
@@ -206,12 +230,29 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
     if (const LiquidCp* k = OwnLiquidCp(c)) {
         const OwnHeat l{c, *k};
         const Reference r = ReferenceOf(c, *k, l);
+        if (T > k->tmax) {
+            // Watson's liquid and the correlation's offset from it at tmax, which fades by Tc (weight
+            // 1 - b, b = 3 u^2 - 2 u^3), as the pressure term's reference moves from Pref to p*: at Tc
+            // the liquid is Watson's, its heat of vaporisation 0.
+            const Watson w = WatsonLiquid(c, g, T);
+            const double span = c.tc - k->tmax, u = std::fmin((T - k->tmax) / span, 1.0);
+            const double b = u * u * (3 - 2 * u), db = u < 1 ? 6 * u * (1 - u) / span : 0.0,
+                         ddb = u < 1 ? (6 - 12 * u) / (span * span) : 0.0;
+            const double offH = r.h + r.hTop - r.i0 - r.hLo, offS = r.s + r.sTop - r.j0 - r.sLo;
+            const double ref = kPref + b * (w.p - kPref), dref = db * (w.p - kPref) + b * w.dp,
+                         ddref = ddb * (w.p - kPref) + 2 * db * w.dp + b * w.ddp;
+            const double cp = w.cp - db * offH - c.vliq * dref, dcp = w.dcp - ddb * offH - c.vliq * ddref;
+            return {w.h + (1 - b) * offH + c.vliq * (P - ref), cp, c.vliq, w.s + (1 - b) * offS, w.ds - db * offS, 0.0,
+                    cp, dcp, 0.0};
+        }
         const auto [i, j] = l.Integrals(T);
         const auto [cp, dcp] = l.Cp(T);
         return {r.h + i - r.i0 + dp, cp, c.vliq, r.s + j - r.j0, cp / T, 0.0, cp, dcp, 0.0};
     }
+    // Compressed from p*, where it rests on its vapour.
     const Watson w = WatsonLiquid(c, g, T);
-    return {w.h + dp, w.cp, c.vliq, w.s, w.cp / T, 0.0, w.cp, w.dcp, 0.0};
+    const double cp = w.cp - c.vliq * w.dp, dcp = w.dcp - c.vliq * w.ddp;
+    return {w.h + c.vliq * (P - w.p), cp, c.vliq, w.s, w.ds, 0.0, cp, dcp, 0.0};
 }
 
 Pure PureAt(const Component& c, Phase phase, double T, double P) {

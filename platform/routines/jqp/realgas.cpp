@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -50,16 +51,67 @@ template <class S> double Real(const Dual<S>& a) { return Real(a.v); }
 
 constexpr double kSqrt2 = std::numbers::sqrt2;
 
-// A component's constants: sqrt(a_c) (a at Tc), k, Tc, b, omega and whether alpha blends into
-// Tsonopoulos' past half Tc (below); all 0 without critical constants.
+// The polar term of a component's second virial coefficient (below), f2 = c2 / Tr^2 + c6 / Tr^6 + c8 /
+// Tr^8 in B Pc / (R Tc) = f0 + omega f1 + f2; the components without one have none.
+//   water: fitted to the B and T dB/dT of the IAPWS-95 formulation from 0.55 to 1.7 Tc (B within 1.1%
+//   to 1.45 Tc, 5% at 1.7 Tc; Tsonopoulos' own -0.0109 / Tr^6 is 9% off at Tc and 16% at 1.5 Tc)
+//   ammonia: fitted alike to Tillner-Roth, Harms-Watzenberg and Baehr's reference equation (within 1%)
+// The alcohols have none yet: Tsonopoulos' (0.0878 / Tr^6 - b / Tr^8, b near 0.06) so raises their
+// attraction below 0.6 Tc that the absent vapour continued from the cubic's local minimum takes a
+// fugacity coefficient near 1e-4 (pure ethanol's K at 38 bar, its Psat at 0.9 Tc, reaches 134 at
+// 260 K, and the liquid "boils" at 238 K besides 462 K).
+struct Polar {
+    const char* name;
+    double c2, c6, c8;
+};
+constexpr Polar kPolar[] = {{"WATER", 0.0400777, -0.0229148, 0.0027355},
+                            {"AMMONIA", 0.0080798, -0.0305255, 0.0040664}};
+const Polar* PolarOf(const Component& c) {
+    for (const Polar& p : kPolar)
+        if (std::string_view(c.name) == p.name) return &p;
+    return nullptr;
+}
+template <class S>
+S PolarTerm(const Polar& p, const S& tr) {
+    const S i2 = 1.0 / (tr * tr), i6 = i2 * i2 * i2;
+    return p.c2 * i2 + p.c6 * i6 + p.c8 * i6 * i2;
+}
+
+// A component's constants: sqrt(a_c) (a at Tc), k, Tc, b, omega, whether alpha blends into
+// Tsonopoulos' past half Tc (below) and its polar term; all 0 without critical constants.
 struct Constants {
     double rootAc = 0.0, k = 0.0, tc = 1.0, b = 0.0, omega = 0.0;
     bool blended = false;
+    double pc = 0.0;
+    bool hydrogen = false;   // its own second virial coefficient (below)
+    bool water = false;
+    double kWater = 0.0;     // kij with water
+    const Polar* polar = nullptr;
 };
+
+// Binary parameters with water, fitted to published saturated water contents of the compressed gases
+// over liquid water (kij 0 lets them hold too much: methane at 100 F and 1000 psia 83 lb/MMscf against
+// the charts' 60): methane to McKetta and Wehe's chart (60 lb/MMscf at 100 F, 1000 psia), nitrogen and
+// oxygen to moist air's enhancement factor (Hyland and Wexler's formulation, about 1.17 at 20 C and 50
+// bar; 1.40 and 1.46 with kij 0). Only water's pairs carry one, so a stays a single sum over the
+// components: a = (sum u_i sqrt(a_i))^2 - 2 (sum over water u_w sqrt(a_w)) (sum_j u_j sqrt(a_j) k_wj).
+// The other gases and hydrocarbons keep kij 0 with water.
+struct WaterPair {
+    const char* name;
+    double k;
+};
+constexpr WaterPair kWaterPairs[] = {{"METHANE", 0.38}, {"NITROGEN", 0.40}, {"OXYGEN", 0.44}};
+double KWater(std::string_view name) {
+    for (const WaterPair& w : kWaterPairs)
+        if (name == w.name) return w.k;
+    return 0.0;
+}
 Constants ConstantsOf(const Component& c) {
     if (!(c.tc > 0) || !(c.pc > 0) || &c == &Neutral()) return {};
+    const bool hydrogen = std::string_view(c.name) == "HYDROGEN";
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
-            0.07780 * kR * c.tc / c.pc, c.omega, c.omega >= 0};
+            0.07780 * kR * c.tc / c.pc, c.omega, c.omega >= 0 || hydrogen, c.pc, hydrogen,
+            std::string_view(c.name) == "WATER", KWater(c.name), PolarOf(c)};
 }
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
@@ -77,21 +129,69 @@ Constants ConstantsOf(const Component& c) {
 // this one keeps Cv positive to 1000 bar (methane's above 8 kJ/kmol/K) and B within 2% of Tsonopoulos'
 // from 1.4 Tc up; nearer Tc B stays more negative (methane's 7% at 1.05 Tc). A quantum gas (a
 // negative acentric factor: hydrogen) keeps the cubic's alpha: the correlation is for normal fluids,
-// and hydrogen's falls so steeply past Tc that its Cv would turn negative.
+// and hydrogen's falls so steeply past Tc that its Cv would turn negative. Hydrogen's alpha blends
+// instead into the one of its own published B: the low-pressure limit of Lemmon, Huber and Leachman's
+// standardized hydrogen-density equation (J. Res. NIST 113, 2008), B = R T (a1 x^1.325 + a2 x^1.87) /
+// 1 MPa, x = 100 K / T, a1 0.05888460, a2 -0.06136111 (14.0 cm3/mol at 0 C, 14.6 at 25 C, 16.3 at
+// 200 C; -2 at 100 K, near its Boyle point). Its rise with T makes the gas warm through a throttle
+// above its inversion temperature.
 constexpr double kBlendFrom = 0.5, kBlend = 0.6, kSoft = 0.01;
-// alpha at Tr > kBlendFrom.
+// Hydrogen's blend starts at 2 Tc and spreads over 3 Tc: its B from half Tc up would bend alpha so
+// hard that a dense fluid's Cv turns negative (at 0.95 Tc and 100 bar); by 0 C it is its own.
+constexpr double kHydrogenFrom = 2.0, kHydrogenBlend = 3.0;
+double BlendFrom(const Constants& k) { return k.hydrogen ? kHydrogenFrom : kBlendFrom; }
+// soft(alpha_B) of the B whose polar term (B Pc / (R Tc) beyond f0 + omega f1) is `polar`; hydrogen's
+// its own.
+template <class S>
+S SecondVirialAlpha(const Constants& k, const S& tr, const S& polar) {
+    using std::exp;
+    using std::log;
+    using std::sqrt;
+    const S i1 = 1.0 / tr, i2 = i1 * i1, i3 = i2 * i1, i8 = i3 * i3 * i2;
+    const S f0 = 0.1445 - 0.330 * i1 - 0.1385 * i2 - 0.0121 * i3 - 0.000607 * i8;
+    const S f1 = 0.0637 + 0.331 * i2 - 0.423 * i3 - 0.008 * i8;
+    S reduced = f0 + k.omega * f1 + polar;   // B Pc / (R Tc)
+    if (k.hydrogen) {
+        const S x = 100.0 / (tr * k.tc);
+        reduced = tr * (k.pc / 1e6) * (0.05888460 * exp(1.325 * log(x)) - 0.06136111 * exp(1.87 * log(x)));
+    }
+    const S t = tr * (0.0778 - reduced) / 0.45724;
+    return (t + sqrt(t * t + 4 * kSoft * kSoft)) / 2.0;
+}
+// alpha at Tr > BlendFrom(k).
 template <class S>
 S BlendedAlpha(const Constants& k, const S& tr) {
     using std::exp;
     using std::sqrt;
     const S m = 1.0 - k.k * (sqrt(tr) - 1.0);
-    const S i1 = 1.0 / tr, i2 = i1 * i1, i3 = i2 * i1, i8 = i3 * i3 * i2;
-    const S f0 = 0.1445 - 0.330 * i1 - 0.1385 * i2 - 0.0121 * i3 - 0.000607 * i8;
-    const S f1 = 0.0637 + 0.331 * i2 - 0.423 * i3 - 0.008 * i8;
-    const S t = tr * (0.0778 - (f0 + k.omega * f1)) / 0.45724;
-    const S soft = (t + sqrt(t * t + 4 * kSoft * kSoft)) / 2.0;
-    const S x = (tr - kBlendFrom) / kBlend, g = exp(-(x * x * x));
-    return m * m * g + soft * (1.0 - g);
+    const S x = (tr - BlendFrom(k)) / (k.hydrogen ? kHydrogenBlend : kBlend), g = exp(-(x * x * x));
+    return m * m * g + SecondVirialAlpha(k, tr, S(0.0)) * (1.0 - g);
+}
+// The cubic's alpha of a component at any Tr.
+template <class S>
+S CubicAlpha(const Constants& k, const S& tr) {
+    using std::sqrt;
+    if (k.blended && Real(tr) > BlendFrom(k)) return BlendedAlpha(k, tr);
+    const S m = 1.0 - k.k * (sqrt(tr) - 1.0);
+    return m * m;
+}
+
+// A polar molecule's attraction of its own kind: the non-polar blend above leaves water's B 12% short
+// at 200 C (-175 against -201 cm3/mol) and ammonia's 20% at 25 C. From 0.4 Tc up its alpha in a with
+// itself blends into the one whose B carries the polar term,
+//   alpha_self = alpha g_p + alpha_B(f0 + omega f1 + f2) (1 - g_p),  g_p = exp(-((Tr - 0.4) / 0.12)^3),
+// finished by 0.6 Tc (g_p 0.01) and continuous with its first two slopes at 0.4 Tc; the pairs with
+// other components keep the geometric mean of the non-polar alphas (as Tsonopoulos' cross
+// coefficients leave the polar term out), so a = (sum u_i sqrt(a_i))^2 + sum u_i^2 a_c,i
+// (alpha_self,i - alpha_i) (less water's kij terms). Its excess over the cubic's own alpha, 0 below
+// 0.4 Tc:
+constexpr double kPolarFrom = 0.4, kPolarBlend = 0.12;
+template <class S>
+S PolarExcess(const Constants& k, const S& tr) {
+    using std::exp;
+    if (!k.polar || !(Real(tr) > kPolarFrom)) return S(0.0);
+    const S x = (tr - kPolarFrom) / kPolarBlend, g = exp(-(x * x * x));
+    return (SecondVirialAlpha(k, tr, PolarTerm(*k.polar, tr)) - CubicAlpha(k, tr)) * (1.0 - g);
 }
 
 // f(T) of a function whose value and T derivatives at Real(T) are c[0], c[1], ...: each nesting of
@@ -99,19 +199,20 @@ S BlendedAlpha(const Constants& k, const S& tr) {
 double Lift(const double* c, double) { return c[0]; }
 template <class S> Dual<S> Lift(const double* c, const Dual<S>& T) { return {Lift(c, T.v), Lift(c + 1, T.v) * T.d}; }
 
-// sqrt(a) of a blended component and its first four T derivatives at T (its slope alone with
+// A function of T of one component and its first four T derivatives at T (its slope alone with
 // `valuesOnly`, for the cubic in doubles), by dual numbers run once: the cubic is solved many times at
-// one T in a call.
-struct RootA {
+// one T in a call. Kept for the component's constants and T.
+struct AtT {
     double T = -1.0, rootAc = 0.0, tc = 0.0, omega = 0.0, k = 0.0;
+    const Polar* polar = nullptr;
     double c[5] = {};
 };
-template <bool valuesOnly>
-void RootAAt(const Constants& k, double T, RootA& r) {
-    if (r.T == T && r.rootAc == k.rootAc && r.tc == k.tc && r.omega == k.omega && r.k == k.k) return;
+template <bool valuesOnly, class F>
+void AtTOf(const Constants& k, double T, AtT& r, F f) {
+    if (r.T == T && r.rootAc == k.rootAc && r.tc == k.tc && r.omega == k.omega && r.k == k.k && r.polar == k.polar) return;
     if constexpr (valuesOnly) {
-        const Dual<double> f = k.rootAc * sqrt(BlendedAlpha(k, Dual<double>(T, 1.0) / k.tc));
-        r = {T, k.rootAc, k.tc, k.omega, k.k, {f.v, f.d, 0.0, 0.0, 0.0}};
+        const Dual<double> v = f(Dual<double>(T, 1.0));
+        r = {T, k.rootAc, k.tc, k.omega, k.k, k.polar, {v.v, v.d, 0.0, 0.0, 0.0}};
         return;
     }
     using D4 = Dual<Dual<Dual<Dual<double>>>>;
@@ -123,8 +224,18 @@ void RootAAt(const Constants& k, double T, RootA& r) {
     const D2 t2(D1(T, 1.0), one), one2(one, zero1), zero2(zero1, zero1);
     const D3 t3(t2, one2), one3(one2, zero2);
     const D4 t(t3, one3);
-    const D4 f = k.rootAc * sqrt(BlendedAlpha(k, t / k.tc));
-    r = {T, k.rootAc, k.tc, k.omega, k.k, {f.v.v.v.v, f.d.v.v.v, f.d.d.v.v, f.d.d.d.v, f.d.d.d.d}};
+    const D4 v = f(t);
+    r = {T, k.rootAc, k.tc, k.omega, k.k, k.polar, {v.v.v.v.v, v.d.v.v.v, v.d.d.v.v, v.d.d.d.v, v.d.d.d.d}};
+}
+// sqrt(a) of a blended component.
+template <bool valuesOnly>
+void RootAAt(const Constants& k, double T, AtT& r) {
+    AtTOf<valuesOnly>(k, T, r, [&](const auto& t) { return k.rootAc * sqrt(BlendedAlpha(k, t / k.tc)); });
+}
+// a_c (alpha_self - alpha) of a polar component.
+template <bool valuesOnly>
+void PolarAt(const Constants& k, double T, AtT& r) {
+    AtTOf<valuesOnly>(k, T, r, [&](const auto& t) { return (k.rootAc * k.rootAc) * PolarExcess(k, t / k.tc); });
 }
 
 // The largest real root of z^3 + c2 z^2 + c1 z + c0 above B, where f(B) = -2 B^2 < 0: beyond the
@@ -184,17 +295,28 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     using std::sqrt;
     const size_t n = k.size();
     S root = 0.0, droot = 0.0, b = 0.0;   // sum u sqrt(a_i), its T derivative, b
-    thread_local std::vector<S> ra;   // each sqrt(a_i); the cubic runs many times a call
-    thread_local std::vector<RootA> blended;
-    if (phi) ra.resize(n);
-    if (blended.size() < n) blended.resize(n);
+    // With water's pairs, a = root^2 - 2 W K: W = sum over water of u sqrt(a_i), K = sum of u sqrt(a_j) kij.
+    S w = 0.0, dw = 0.0, kw = 0.0, dkw = 0.0;
+    S self = 0.0, dself = 0.0;            // sum u_i^2 of the polar excesses, its T derivative
+    thread_local std::vector<S> ra, pa;   // each sqrt(a_i) and polar excess; the cubic runs many times a call
+    thread_local std::vector<AtT> blended, polar;
+    if (phi) ra.resize(n), pa.resize(n);
+    if (blended.size() < n) blended.resize(n), polar.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        if (phi) pa[i] = 0.0;
         if (k[i].b == 0) {
             if (phi) ra[i] = 0.0;
             continue;
         }
+        if (k[i].polar && Real(T) > kPolarFrom * k[i].tc) {
+            PolarAt<std::is_same_v<S, double>>(k[i], Real(T), polar[i]);
+            const S e = Lift(polar[i].c, T);
+            if (phi) pa[i] = e;
+            self = self + u[i] * u[i] * e;
+            dself = dself + u[i] * u[i] * Lift(polar[i].c + 1, T);
+        }
         S r, dr;   // sqrt(a_i) and its T derivative
-        if (k[i].blended && Real(T) > kBlendFrom * k[i].tc) {
+        if (k[i].blended && Real(T) > BlendFrom(k[i]) * k[i].tc) {
             RootAAt<std::is_same_v<S, double>>(k[i], Real(T), blended[i]);
             r = Lift(blended[i].c, T), dr = Lift(blended[i].c + 1, T);
         } else {
@@ -205,11 +327,13 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
         root = root + u[i] * r;
         droot = droot + u[i] * dr;
         b = b + u[i] * k[i].b;
+        if (k[i].water) w = w + u[i] * r, dw = dw + u[i] * dr;
+        if (k[i].kWater != 0) kw = kw + (u[i] * k[i].kWater) * r, dkw = dkw + (u[i] * k[i].kWater) * dr;
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
     if (phi) r.lnPhi.assign(n, S(0.0));
     if (!(Real(b) > 0)) return;
-    const S a = root * root, da = 2.0 * root * droot, RT = kR * T;
+    const S a = root * root - 2.0 * w * kw + self, da = 2.0 * (root * droot - dw * kw - w * dkw) + dself, RT = kR * T;
     const S A = a * P / (RT * RT), B = b * P / RT;
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
     bool pseudo = false;
@@ -230,7 +354,10 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     if (phi)
         for (size_t i = 0; i < n; ++i)
             // A / B = a / (b R T): written so, it stays finite at P = 0 (a vapour pressure that underflows).
-            r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb - a / (2 * kSqrt2 * b * RT) * (2.0 * ra[i] / root - k[i].b / b) * L;
+            // sum_j u_j a_ij = sqrt(a_i) s_i + u_i polar excess_i, s_i = sum_j u_j sqrt(a_j) (1 - kij).
+            r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb -
+                         1.0 / (2 * kSqrt2 * b * RT) *
+                             (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w)) + u[i] * pa[i]) - a * k[i].b / b) * L;
 }
 template <class S>
 State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
@@ -415,35 +542,48 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
     return r;
 }
 
+namespace {
+// The pure vapour of c at T and P in dual numbers D, kept from call to call (each liquid model asks
+// this of every kind).
+template <class D>
+const State<D>& PureVapour(const Component& c, const D& T, const D& P, bool phi) {
+    thread_local std::vector<Constants> k(1);
+    thread_local const std::vector<D> u{D(1.0)};
+    thread_local State<D> s;
+    k[0] = ConstantsOf(c);
+    Evaluate<D>(k, T, P, u, phi, s);
+    return s;
+}
+}  // namespace
+
 LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) {
     using D1 = Dual<double>;
     using D2 = Dual<D1>;
     using D3 = Dual<D2>;
-    // Kept from call to call: each liquid model asks this of every kind.
-    thread_local std::vector<Constants> k(1);
-    thread_local const std::vector<D3> u{D3(1.0)};
-    thread_local State<D3> s;
-    k[0] = ConstantsOf(c);
     // g(T + e1 + e2 + e3) of a function whose derivatives are known: the e1, e1 e2, e1 e2 e3 parts are
     // its first three.
     auto seeded = [](double v, double d1, double d2, double d3) {
         return D3(D2(D1(v, d1), D1(d1, d2)), D2(D1(d1, d2), D1(d2, d3)));
     };
     const D3 t = seeded(T, 1.0, 0.0, 0.0), p = exp(seeded(lnPsat.v, lnPsat.d1, lnPsat.d2, lnPsat.d3));
-    Evaluate<D3>(k, t, p, u, true, s);
-    const D3& r = s.lnPhi[0];
+    const D3& r = PureVapour(c, t, p, true).lnPhi[0];
     return {r.v.v.v, r.v.v.d, r.v.d.d, r.d.d.d};
+}
+
+CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP) {
+    using D1 = Dual<double>;
+    using D2 = Dual<D1>;
+    // g(T + e1 + e2): the e1 and e1 e2 parts are its first two derivatives.
+    const D2 t(D1(T, 1.0), D1(1.0, 0.0)), p = exp(D2(D1(lnP.v, lnP.d1), D1(lnP.d1, lnP.d2)));
+    const State<D2>& s = PureVapour(c, t, p, false);
+    return {s.h.v.v, s.h.v.d, s.h.d.d, s.s.v.v, s.s.v.d};
 }
 
 LnPhiSat SaturatedLnPhi(const Component& c, double T, double lnPsat, double dLnPsat) {
     using D1 = Dual<double>;
-    thread_local std::vector<Constants> k(1);
-    thread_local const std::vector<D1> u{D1(1.0)};
-    thread_local State<D1> s;
-    k[0] = ConstantsOf(c);
     const double p = std::exp(lnPsat);
-    Evaluate<D1>(k, D1(T, 1.0), D1(p, p * dLnPsat), u, true, s);
-    return {s.lnPhi[0].v, s.lnPhi[0].d};
+    const D1& r = PureVapour(c, D1(T, 1.0), D1(p, p * dLnPsat), true).lnPhi[0];
+    return {r.v, r.d};
 }
 
 }  // namespace jqp

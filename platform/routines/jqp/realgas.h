@@ -1,11 +1,16 @@
 // The real-gas vapour of "jqp": Peng and Robinson's cubic equation of state with the table's Tc, Pc
-// and acentric factors, van der Waals' one-fluid mixing and no binary parameters (kij = 0: none is
-// published for most pairs of the table, and those that are move a natural gas's density by less than
-// the equation's own error). In SI units (T in K, P in Pa, J/kmol):
+// and acentric factors, van der Waals' one-fluid mixing, binary parameters only between water and
+// methane, nitrogen and oxygen (fitted to the water the compressed gases hold, realgas.cpp; none is
+// published for most other pairs of the table, and those that are move a natural gas's density by
+// less than the equation's own error). In SI units (T in K, P in Pa, J/kmol):
 //   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2 up to half
-//   Tc_i, past it blended into the alpha that gives Tsonopoulos' second virial coefficient (realgas.cpp),
+//   Tc_i, past it blended into the alpha that gives Tsonopoulos' second virial coefficient (hydrogen's:
+//   from 2 Tc into its own published one; realgas.cpp); water's and ammonia's attraction of their own
+//   kind from 0.4 Tc up into the one whose B carries a polar term, a = (sum u_i sqrt(a_i))^2 + sum u_i^2
+//   (a_i,self - a_i) less water's kij terms (realgas.cpp),
 //   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
-//   a = (sum u_i sqrt(a_i))^2, b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2, B = b P / (R T)
+//   a = sum_i sum_j u_i u_j sqrt(a_i a_j) (1 - k_ij), b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2,
+//   B = b P / (R T)
 //   Z: the largest real root of Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2 - B^3) = 0 (a
 //      vapour's, or the only root of a supercritical fluid); where the vapour cannot exist (past
 //      its spinodal: the cubic's local minimum lies above 0 and only the liquid's root is left) the
@@ -15,7 +20,7 @@
 //   L = ln((Z + (1 + sqrt 2) B) / (Z + (1 - sqrt 2) B))
 //   H - H_ig = R T (Z - 1) + (T da/dT - a) / (2 sqrt2 b) L
 //   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
-//   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sqrt(a_i) / sqrt(a) - b_i / b) L
+//   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sum_j u_j sqrt(a_i a_j) (1 - k_ij) / a - b_i / b) L
 // A component without critical constants (the nonconventional solids) and the neutral entry of
 // unknown names (an ideal gas) add nothing to a or b; a vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same expressions
 // by forward dual numbers (the cubic's root by Newton steps in them from its converged value).
@@ -58,5 +63,13 @@ struct LnPhiSat3 {
     double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
 };
 LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat);
+
+// The pure vapour's departures along a pressure curve exp(lnP(T)) [Pa] (lnP's value and first two T
+// derivatives in v, d1, d2): H - H_ig with its first two total T derivatives and S - S_ig with its
+// first (the liquid below Tc rests on its saturated vapour, mixtures.cpp).
+struct CurveDeparture {
+    double h = 0.0, dh = 0.0, ddh = 0.0, s = 0.0, ds = 0.0;
+};
+CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP);
 
 }  // namespace jqp

@@ -27,6 +27,16 @@ public:
 // `count` elements lacks after its sizing: those NewElement could not make.
 TESSEL_API int32_t Shortfall(int count, std::initializer_list<const KWValue*> sets);
 inline const KWValue* SetOf(QX_Set& set) { return &set.v(); }
+// An array's note of a sizing refused for its elements, those of several sets: below -kElementsMark,
+// which no set's members reach; counts past kElementsMark - 1 (three sets of 1024 members and more)
+// are noted as that.
+inline constexpr int32_t kElementsMark = 1 << 30;
+constexpr int32_t ElementsPastMark(int64_t elements) {
+    return -kElementsMark - int32_t(elements < kElementsMark ? elements : kElementsMark - 1);
+}
+constexpr int64_t ElementsPast(int32_t refused) {
+    return refused < -kElementsMark ? -int64_t(refused) - kElementsMark : 0;
+}
 // Whether the set's members may size an array of T.
 template <class T>
 bool Admits(QX_Set& set) {
@@ -114,27 +124,40 @@ QX_Type* NewElement() {
         /* the owner's next pass reports them rather than go on without them. A set past the */ \
         /* most an array of T may take sizes nothing, noted as its size less than zero: the */  \
         /* owner's next pass refuses it. */                                                     \
+        /* Over several sets the elements, one per combination, have their own bound: past */ \
+        /* it the array sizes nothing either. */                                                \
         template <class... Sets>                                                                \
         void SetDim(Sets&... sets) {                                                            \
             int32_t past = 0;                                                                   \
-            const auto check = [&past](QX_Set& set) {                                           \
-                if (!past && !::tessel::frame::Admits<T>(set)) past = SetSizeOf(set.v());       \
+            int64_t elements = 1;                                                               \
+            const auto check = [&past, &elements](QX_Set& set) {                                \
+                if (past) return;                                                               \
+                if (!::tessel::frame::Admits<T>(set)) past = SetSizeOf(set.v());                \
+                else elements *= SetSizeOf(set.v());                                            \
             };                                                                                  \
             (check(sets), ...);                                                                 \
             if (past) {                                                                         \
                 m_refused = -past;                                                              \
                 return;                                                                         \
             }                                                                                   \
+            if (elements > MostElements()) {                                                    \
+                m_refused = ::tessel::frame::ElementsPastMark(elements);                        \
+                return;                                                                         \
+            }                                                                                   \
             Base::SetDim(sets...);                                                              \
             m_refused = ::tessel::frame::Shortfall(this->Count(), {::tessel::frame::SetOf(sets)...}); \
         }                                                                                       \
-        int32_t RefusedElements() const { return m_refused; }                                   \
+        int32_t RefusedElements() const { return m_refused < -::tessel::frame::kElementsMark ? 0 : m_refused; } \
+        int64_t ElementsPast() const { return ::tessel::frame::ElementsPast(m_refused); }       \
         static constexpr int64_t MostPerSet() { return ::tessel::MaxSetMembers<T>(); }          \
+        static constexpr int64_t MostElements() { return ::tessel::MaxElements<T>(); }          \
         static void* operator new(size_t size) { return ::tessel::AllocateObject(size); }       \
         static void operator delete(void* block) noexcept { LibraryFree(block); }               \
                                                                                                 \
     private:                                                                                    \
-        /* The elements the last sizing lacked; less than zero, the size of a set past the limit. */ \
+        /* The elements the last sizing lacked; less than zero, the size of a set past the limit */ \
+        /* or, below -kElementsMark, the elements of several sets past theirs. The templates */ \
+        /* add no data to their bases but this, which their padding holds. */                  \
         int32_t m_refused = 0;                                                                  \
     };                                                                                          \
     /* Defined out of the class, so that every listed instance compiles and exports them: the */ \

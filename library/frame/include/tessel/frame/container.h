@@ -259,6 +259,26 @@ private:
     char m_text[32];   // the longest prefix and an int's digits and sign
 };
 
+// Whether the equation pass running on this thread is the writing one (JacPattern), which reads
+// values through fv(); everything else (SetUpEquations, the assignments, the value functions) reads
+// through v(). For lookups shared by all of them, which take no writer.
+TESSEL_API bool WritingPassRuns();
+class TESSEL_API PassReads {
+public:
+    explicit PassReads(bool writing);
+    ~PassReads();
+    PassReads(const PassReads&) = delete;
+    PassReads& operator=(const PassReads&) = delete;
+
+private:
+    bool m_previous;
+};
+// A value read as the running pass reads it.
+template <class P>
+decltype(auto) PassValue(const P& p) {
+    return WritingPassRuns() ? p.fv() : p.v();
+}
+
 class EquationWriter;
 // A procedure call's arguments handed over one by one (EquationWriter::call).
 template <class... Args>
@@ -276,7 +296,7 @@ public:
     template <class Model>
     EquationWriter(Pass pass, Model& model, QX_ModelExtensions* ext, int firstGroup, int count, int64_t** pattern,
                    int64_t** pattern2, QX_Container* owner)
-        : m_pass(pass), m_model(model), m_modelEx(StaticAs<QX_ModelTypeEx>(model)),
+        : m_reads(pass == Pass::Write), m_pass(pass), m_model(model), m_modelEx(StaticAs<QX_ModelTypeEx>(model)),
           m_structure(StaticAs<QX_StructureTypeEx>(model)), m_ext(ext), m_firstGroup(firstGroup), m_count(count),
           m_pattern(pattern), m_pattern2(pattern2), m_owner(owner) {}
 
@@ -517,6 +537,7 @@ private:
         part();
     }
 
+    PassReads m_reads;
     Pass m_pass;
     QX_ModelType& m_model;
     QX_ModelTypeEx* m_modelEx;           // null when the type is no extended model
@@ -595,6 +616,8 @@ int32_t Refusal(const M& member, const char* name, const char* operation) {
         if (missing > 0) return ReportRefusal(operation, name, missing);
         if (missing < 0) return ReportOversizedSet(operation, name, -int64_t(missing), member.MostPerSet());
     }
+    if constexpr (requires { member.ElementsPast(); })
+        if (const int64_t n = member.ElementsPast()) return ReportOversizedSet(operation, name, n, member.MostElements(), "elements");
     return 0;
 }
 

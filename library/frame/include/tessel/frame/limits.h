@@ -30,16 +30,33 @@ inline constexpr int64_t kMaxCount = 32767;
 // the driver, so that 2048 of the largest hold about 350 MB (4096 took 4 s unloaded, 23 s on a busy
 // machine); it stays above the most components, over which a model may hold submodels.
 inline constexpr int64_t kMaxRecords = 2048;
-// The most components a model is sized over. A material stream over 2000 components holds about
-// 1.2 GB in the driver and its arrays grow with the square of the count (10,000 took 24 GB); 1000,
-// the benches' case, stays well inside.
-inline constexpr int64_t kMaxComponents = 2000;
+// The most components a model is sized over, the benches' case: the three-phase flash's description
+// over 1000 holds about 470 MB in the driver and the stream's solve 460 MB, and both grow with the
+// square of the count (2000 took 1.75 and 1.54 GB, 10,000 24 GB).
+inline constexpr int64_t kMaxComponents = 1000;
 // A polymer stream's sites, distribution points and segments: its attribute arrays run over sites
 // by segments and over the points, and each segment sizes some forty arrays in the stream, its
 // ports and substreams.
 inline constexpr int64_t kMaxPolymerSites = 1000;
 inline constexpr int64_t kMaxPolymerPoints = 10000;
 inline constexpr int64_t kMaxPolymerSegments = 4096;
+// And its segments by its sites: each pair has an element in some fifty arrays (about 42 KB in the
+// driver), beside the 450 MB that 4096 segments hold.
+inline constexpr int64_t kMaxPolymerSiteSegments = 8192;
+
+// The most elements one array over several sets may hold, one per combination of their members:
+// of variables, what 500 MB hold in the driver (about 1 KB each); of records or submodels, four
+// times what one set may give (a phase by component table of stoichiometry records over every
+// component). A polymer stream's segments by its sites (4096 by 1000) would hold 4 million of
+// each of some fifty arrays.
+inline constexpr int64_t kMaxElements = 524288;
+inline constexpr int64_t kMaxRecordElements = 4 * kMaxRecords;
+
+// The counts that build submodels sized over their holder's components (a container's
+// configurations, a plug-flow reactor's points) build at most this many submodel-components in all:
+// kMaxRecords submodels up to 32 components, 65 over 1000 (a configuration model over 1000
+// components holds some 6 MB in the driver; 2048 of them took 12 GB).
+inline constexpr int64_t kMaxSubmodelComponents = 65536;
 
 struct Limit {
     const char* what;
@@ -49,13 +66,19 @@ struct Limit {
 // The table the README mirrors.
 inline constexpr Limit kLimits[] = {
     {"a count that sizes an index set or builds submodels", kMaxCount, kCountOutOfRange},
+    {"a count that sizes an array of records or submodels (NADSTERM, NCLS, NSUBCLS)", kMaxRecords, kCountOutOfRange},
     {"a control model's count (NPTS, SAMPLE_TIME, NINPUTS, NSIGNAL)", kMaxCount, kControlCountOutOfRange},
     {"the members of one set sizing an array of variables", kMaxCount, kCountOutOfRange},
     {"the members of one set sizing an array of records or submodels", kMaxRecords, kCountOutOfRange},
+    {"the submodels a count builds over their holder's components, by those components (NPOINTS, IMAXCFGS)",
+     kMaxSubmodelComponents, kCountOutOfRange},
+    {"the elements of one array of variables over several sets", kMaxElements, kCountOutOfRange},
+    {"the elements of one array of records or submodels over several sets", kMaxRecordElements, kCountOutOfRange},
     {"the components a model is sized over", kMaxComponents, kCountOutOfRange},
     {"a polymer stream's sites (NSITES)", kMaxPolymerSites, kCountOutOfRange},
     {"a polymer stream's distribution points (NPTSMWD)", kMaxPolymerPoints, kCountOutOfRange},
     {"a polymer stream's segments", kMaxPolymerSegments, kCountOutOfRange},
+    {"a polymer stream's segments by its sites", kMaxPolymerSiteSegments, kCountOutOfRange},
 };
 
 // What the driver and the refusal texts say of a refused count.
@@ -83,8 +106,20 @@ constexpr int64_t MaxSetMembers() {
     return std::is_base_of_v<QX_Container, T> ? kMaxRecords : kMaxCount;
 }
 
-// Records "operation: ARRAY is sized over n members: ... (0 to most)" and gives kCountOutOfRange.
-TESSEL_API int32_t ReportOversizedSet(const char* operation, const char* array, int64_t n, int64_t most);
+// The most elements an array of T over several sets may hold.
+template <class T>
+constexpr int64_t MaxElements() {
+    return std::is_base_of_v<QX_Container, T> ? kMaxRecordElements : kMaxElements;
+}
+
+// Records "operation: ARRAY is sized over n members: ... (0 to most)" (or n elements, those of
+// several sets) and gives kCountOutOfRange.
+TESSEL_API int32_t ReportOversizedSet(const char* operation, const char* array, int64_t n, int64_t most,
+                                      const char* what = "members");
+
+// The most submodels sized over the container's components a count of it may build: kMaxRecords,
+// fewer over more than 32 components (kMaxSubmodelComponents in all).
+TESSEL_API int64_t MostSubmodels(QX_Container& container);
 
 // Whether the container's component list holds more than kMaxComponents; if so the refusal is
 // recorded as the error of `operation` ("SetDims", "ExecuteAssignments").

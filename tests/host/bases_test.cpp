@@ -1,0 +1,233 @@
+// Every flash basis a type offers on one state: where the Equation basis converges, another basis
+// lands on the same state from the same start, or refuses saying, in the state's terms, why it cannot.
+// The reference is the Equation basis's own solve of the row's specification, run beside it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver.h"
+
+namespace {
+
+using json = nlohmann::json;
+using host_test::Hosts;
+using host_test::Result;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Mixture {
+    std::vector<std::string> components;
+    std::vector<double> z;
+};
+const Mixture kNaturalGas{{"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"}, {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
+const Mixture kPropaneButane{{"PROPANE", "N-BUTANE"}, {0.5, 0.5}};
+const Mixture kCarbonDioxide{{"CO2"}, {1.0}};
+
+std::string Text(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// One row: a flash of a type on a basis at a specification (the variables fixed; those named free
+// are freed), and what it must give: the refusal's words, or (none given) the Equation basis's values
+// of the variables compared.
+struct Row {
+    std::string type;
+    const Mixture* mixture;
+    std::string basis;
+    std::vector<std::pair<std::string, double>> fixed;
+    std::vector<std::string> freed;
+    std::vector<std::string> refusal;
+    std::vector<std::string> compared;
+    std::vector<std::string> options = {};   // more of the run's arguments
+    int iterations = -1;                      // at most, on the whole and the blocks, where not -1
+    std::string feed = "Z";                   // the array of the mixture's fractions
+    double tolerance = 1e-6;                  // relative, on the compared values
+
+    std::vector<std::string> Args(const std::string& onBasis) const {
+        std::string list;
+        for (const std::string& c : mixture->components) list += (list.empty() ? "" : ",") + c;
+        std::vector<std::string> args = {"solve", type, "--components", list, "--set", "FLASHBASIS=" + onBasis};
+        for (size_t k = 0; k < mixture->components.size(); ++k) {
+            const std::string z = feed + "(\"" + mixture->components[k] + "\")";
+            args.insert(args.end(), {"--set", z + ".SPEC=4", "--set", z + "=" + Text(mixture->z[k])});
+        }
+        for (const std::string& v : freed) args.insert(args.end(), {"--set", v + ".SPEC=0"});
+        for (const auto& [v, value] : fixed) args.insert(args.end(), {"--set", v + ".SPEC=4", "--set", v + "=" + Text(value)});
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("--json");
+        return args;
+    }
+    std::string Name() const {
+        std::string name = type + " on " + basis + " at";
+        for (const auto& [v, value] : fixed) name += " " + v + " " + Text(value);
+        return name;
+    }
+};
+
+double Value(const json& solved, const std::string& path) {
+    const json& values = solved["values"];
+    return values.contains(path) ? values[path].get<double>() : NAN;
+}
+
+void Check(const std::vector<Row>& rows) {
+    std::vector<std::vector<std::string>> runs;
+    for (const Row& r : rows) {
+        runs.push_back(r.Args("Equation"));
+        runs.push_back(r.Args(r.basis));
+    }
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row& row = rows[k];
+        SCOPED_TRACE(row.Name());
+        const Result &reference = results[2 * k], &on = results[2 * k + 1];
+        ASSERT_EQ(reference.status, 0) << "the Equation basis: " << reference.err;
+        const json equation = json::parse(reference.out);
+        if (!row.refusal.empty()) {
+            EXPECT_EQ(on.status, 3) << on.out;
+            for (const std::string& words : row.refusal) EXPECT_THAT(on.err, HasSubstr(words));
+            // The state's terms come first: no routine's name leads the line.
+            EXPECT_THAT(on.err, Not(HasSubstr("procedure ")));
+            continue;
+        }
+        ASSERT_EQ(on.status, 0) << on.err;
+        const json solved = json::parse(on.out);
+        EXPECT_LE(solved["residualNorm"].get<double>(), 1e-10);
+        if (row.iterations >= 0) {
+            EXPECT_LE(solved["iterations"].get<int>() + solved["blockIterations"].get<int>(), row.iterations);
+        }
+        for (const std::string& v : row.compared) {
+            const double expected = Value(equation, v);
+            ASSERT_FALSE(std::isnan(expected)) << v << " is not an unknown of the Equation basis's solution";
+            EXPECT_NEAR(Value(solved, v), expected, row.tolerance * std::max(1.0, std::fabs(expected))) << v;
+        }
+    }
+}
+
+// With T and the required VF given and P free, each basis starts where the routines' T-VF flash
+// parts the feed: a T-P flash from the type's own P found one phase, where VF has no slope in P.
+TEST(HostSolveBases, TAndVfGivenLandEveryBasisOnTheEquationBasissPressure) {
+    std::vector<Row> rows;
+    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        rows.push_back({"PROPS_FLASH2", &kPropaneButane, basis, {{"T", 27.0}, {"VFR", 0.5}}, {"P"}, {}, {"P", "H"}});
+    // Natural gas half condensed at -80 C, and its dew side.
+    for (const char* basis : {"Procedure", "ProcedurePH", "ProcedureTV"})
+        for (const double vfr : {0.5, 0.9})
+            rows.push_back({"PROPS_FLASH2", &kNaturalGas, basis, {{"T", -80.0}, {"VFR", vfr}}, {"P"}, {}, {"P", "H"}});
+    Check(rows);
+}
+
+// The routines' enthalpy can turn back with T (natural gas's cold dense liquid above its warmer
+// two-phase mixture at 80 bar): their P-H flash puts such a state's enthalpy at another state, so no H
+// puts ProcedurePH on it. The basis says so at once, naming the other state; where the enthalpy does not
+// turn back (natural gas to 70 bar, CO2 at 73 bar) it lands where the Equation basis does.
+TEST(HostSolveBases, APhBasisThatCannotReachTheStateSaysWhereItsFlashPutsIt) {
+    const std::vector<std::string> outOfReach = {"is out of reach of ProcedurePH", "has the enthalpy of another, at T "};
+    auto reach = [&](std::vector<std::string> words, const std::vector<std::string>& more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    const std::vector<Row> rows = {
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -80.0}, {"P", 60.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 70.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 80.0}}, {}, reach(outOfReach, {"T -60 at P 80"}), {}},
+        // Its bubble point at 60 bar: the state every other basis finds, named (-85.69 C came back once).
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"P", 60.0}, {"VFR", 0.0}}, {"T"}, {}, {"T", "H"}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -40.0}, {"P", 60.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -100.0}, {"P", 80.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", 25.0}, {"P", 80.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 31.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"P", 73.0}, {"VFR", 0.5}}, {"T"}, {}, {"T", "H"}},
+        // A pure fluid boils across a band of abs(ln K) < 5e-5 (here about 0.003 K wide); a hair below its
+        // critical point the phases' enthalpies move so fast across it that each basis's state is one of
+        // the band's, as close as the band resolves.
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 30.0}, {"VFR", 1.0}}, {"P"}, {}, {"P", "H"}, {}, -1, "Z", 2e-4},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 25.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 40.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"H", -0.3985}, {"P", 73.0}}, {"T"}, {}, {"T", "VF"}, {}, -1, "Z", 1e-2},
+    };
+    Check(rows);
+}
+
+// The polymer flashes start as the plain ones do, on their routines' own answer (the polymer forms,
+// given the polymer's attributes): at H and at the required VF, each procedure basis lands on the
+// Equation basis's state with Newton left a step at most. Water, benzene and styrene the polymer.
+TEST(HostSolveBases, ThePolymerFlashStartsOnItsRoutinesAnswerOnEveryBasis) {
+    const Mixture polymer{{"WATER", "BENZENE", "STYRENE"}, {0.4, 0.3, 0.3}};
+    const std::vector<std::string> attributes = {
+        "--component-option", "SEGMENTS=S1,S2", "--component-option", "POLYMER=STYRENE", "--set", "POLYMERPROP=Yes",
+        "--set", "ZMOMC.SPEC=4", "--set", "ZMOMC=0.01", "--set", "SMOMC.SPEC=4", "--set", "SMOMC=10",
+        "--set", "SFLOWC(\"S1\").SPEC=4", "--set", "SFLOWC(\"S1\")=0.5", "--set", "SFLOWC(\"S2\").SPEC=4",
+        "--set", "SFLOWC(\"S2\")=0.5"};
+    std::vector<Row> rows;
+    // The state at 80 C and 1 atm on the Equation basis: about half of it vapour.
+    const double h = -0.07665975128907121, vf = 0.5326155680064686;
+    for (const char* basis : {"Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"}) {
+        rows.push_back({"PROPS_FLASH2", &polymer, basis, {{"H", h}, {"P", 1.01325}}, {"T"}, {}, {"T", "VF"}, attributes, 1});
+        rows.push_back({"PROPS_FLASH2", &polymer, basis, {{"VFR", vf}, {"P", 1.01325}}, {"T"}, {}, {"T", "H"}, attributes, 1});
+    }
+    rows.push_back({"PROPS_FLASH2", &polymer, "Procedure", {{"T", 80.0}, {"P", 1.01325}}, {}, {}, {"VF", "H"}, attributes});
+    Check(rows);
+}
+
+// A liquid split given the enthalpy of its two liquids at 60 C, from the type's start at 25 C: its
+// fit's split at the T whose split has that enthalpy starts it, and every basis and property mode
+// lands on the two liquids at 60 C (from the split at 25 C it ended on one liquid at 50.3 C, which
+// meets H too). Water and benzene half and half at 1 atm.
+TEST(HostSolveBases, ALiquidSplitGivenHLandsOnItsTwoLiquidsAtThatT) {
+    const Mixture waterBenzene{{"WATER", "BENZENE"}, {0.5, 0.5}};
+    std::vector<std::vector<std::string>> runs;
+    const Row atT{"PROPS_LLE", &waterBenzene, "Equation", {{"T", 60.0}, {"P", 1.01325}}, {}, {}, {}};
+    runs.push_back(atT.Args("Equation"));
+    const std::vector<std::string> types = {"PROPS_LLE", "PROPS_LLE_EXT"}, bases = {"Equation", "SmoothEquation", "Procedure"},
+                                   modes = {"Rigorous", "Local"};
+    std::vector<std::string> names;
+    for (const std::string& type : types)
+        for (const std::string& basis : bases)
+            for (const std::string& mode : modes) {
+                // H is put in below, once the state at 60 C is known: a placeholder here.
+                const Row row{type, &waterBenzene, basis, {{"P", 1.01325}}, {"T"}, {}, {}, {"--set", "PROPMODE=" + mode, "--set", "T=25"}};
+                runs.push_back(row.Args(basis));
+                names.push_back(type + " on " + basis + ", " + mode);
+            }
+    const Result reference = Hosts({runs.front()}).front();
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    const json two = json::parse(reference.out);
+    const double h = Value(two, "H"), lf1 = Value(two, "LF1");
+    ASSERT_GT(lf1, 0.4);
+    ASSERT_LT(lf1, 0.6);
+    runs.erase(runs.begin());
+    for (std::vector<std::string>& r : runs) {
+        r.pop_back();   // --json, back after H
+        r.insert(r.end(), {"--set", "H.SPEC=4", "--set", "H=" + Text(h), "--json"});
+    }
+    const std::vector<Result> results = Hosts(runs);
+    for (size_t k = 0; k < results.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        ASSERT_EQ(results[k].status, 0) << results[k].err;
+        const json s = json::parse(results[k].out);
+        // The smoothed basis within its tolerance's reach.
+        EXPECT_NEAR(Value(s, "T"), 60.0, 1e-5);
+        EXPECT_NEAR(Value(s, "LF1"), lf1, 1e-7);
+    }
+}
+
+// The electrolyte flash starts on the liquid at its feed, on the system built for the whole: brine
+// at 120 C and 1 atm boils most of its water off, the salt's ions in the rest, on every basis.
+TEST(HostSolveBases, BrineBoilsOnEveryBasisAsOnTheEquationBasis) {
+    const Mixture brine{{"WATER", "NA+", "CL-", "NACL"}, {0.9, 0.04, 0.04, 0.02}};
+    std::vector<Row> rows;
+    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        rows.push_back({"PROPS_EFLASH", &brine, basis, {{"T", 120.0}, {"P", 1.01325}}, {}, {}, {"VF", "LF"}, {}, -1, "ZT"});
+    Check(rows);
+}
+
+}  // namespace
