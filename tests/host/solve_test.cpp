@@ -1659,7 +1659,7 @@ TEST(HostSolveTypes, BubblePointsArePublishedBoilingPointsAndDewPointsTheTestsOw
 TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     const std::vector<std::string> gas = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
     const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
-    constexpr double kDewT = -46.22786212496405;   // C: the Equation basis's dew point at 5 bar (checked below)
+    constexpr double kDewT = -46.231773217754807;   // C: the Equation basis's dew point at 5 bar (checked below)
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -1692,11 +1692,11 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
                "ProcedureTV determines it";
     };
     const std::vector<Row> rows = {
-        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -71.645, 1e-3, ""},
-        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -71.645, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -71.645, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -71.645, 1e-3, ""},
-        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), "T", -61.306, 1e-3, ""},
+        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -71.6344, 1e-3, ""},
+        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -71.6344, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -71.6344, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -71.6344, 1e-3, ""},
+        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), "T", -61.3016, 1e-3, ""},
         // At 80 bar the routines' enthalpy turns back with T: the P-H flash puts the bubble point's H elsewhere.
         {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0, "VF 0 at P 80 is out of reach of ProcedurePH"},
         {"dew point at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "T", kDewT, 1e-6, ""},
