@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -512,6 +513,25 @@ bool Plausible(const RoutineStart& s, const std::vector<double>& answer) {
     return true;
 }
 
+// The routines' properties call on a component list, closed however the call ends: left open, the
+// list the routines read would outlive the model that holds it.
+class PropertiesCall {
+public:
+    explicit PropertiesCall(QX_COMPONENTLISTNAME& list) : m_list(list) { m_list.BeginPropertiesCall(); }
+    ~PropertiesCall() { m_list.EndPropertiesCall(); }
+    PropertiesCall(const PropertiesCall&) = delete;
+    PropertiesCall& operator=(const PropertiesCall&) = delete;
+
+private:
+    QX_COMPONENTLISTNAME& m_list;
+};
+
+// A start that an error inside the library or a routine stopped fails the run: only a refusal of the
+// point leaves Newton the values the start reached.
+void ThrowOnFault(const EquationSystem& system) {
+    if (!system.Fault().empty()) throw LibraryFault(system.Fault());
+}
+
 // The routine's answer at the flash's variables, in its outputs' order; none when it refuses them or
 // answers what cannot be a state. missing: why, when the routine was not found.
 std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const RoutineStart& s, std::string& missing) {
@@ -553,10 +573,16 @@ std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const Rou
         missing = std::string(s.routine->entry) + " not found in " + kFlashLibrary + (error.empty() ? "" : ": " + error);
         return std::nullopt;
     }
-    s.list->BeginPropertiesCall();
-    entry(words.data(), sizes.data(), words.data(), sizes.data() + firstOutputSize, offsets.data(), offsets.data() + firstOutput,
-          &status, &word, &reals, &nReals, nullptr, &outputs, &inputs, &kind);
-    s.list->EndPropertiesCall();
+    try {
+        const PropertiesCall call(*s.list);
+        entry(words.data(), sizes.data(), words.data(), sizes.data() + firstOutputSize, offsets.data(), offsets.data() + firstOutput,
+              &status, &word, &reals, &nReals, nullptr, &outputs, &inputs, &kind);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw LibraryFault(std::string(s.routine->entry) + " threw: " + e.what());
+    }
+    // Its status word: the routine's own refusal of the point.
     if (status < 0) return std::nullopt;
     words.erase(words.begin(), words.begin() + std::ptrdiff_t(inputs));
     if (!Plausible(s, words)) return std::nullopt;
@@ -730,6 +756,7 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
                 if (TakeTheRoutinesAnswers(system, rows, {}, seededColumn) && FlashKindOf(m, tree) == FlashKind::SplitByItsFit)
                     SplitAtTheGivenEnthalpy(*m.model, system, rows, columns);
             }
+            ThrowOnFault(system);
         } catch (...) {
             restore();
             throw;
@@ -775,6 +802,7 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
             if (TakeTheRoutinesAnswers(system, parts[k], set)) TakeTheRoutinesAnswers(system, parts[k], set);
         } else
             TakeTheRoutinesAnswers(system, parts[k], {}, seededColumn);   // a refusal leaves Newton the values it reached
+        ThrowOnFault(system);
     }
 }
 

@@ -1,6 +1,8 @@
 // Loading on Linux: dlopen/dlsym, and the ELF dynamic symbol table for the list of types.
 #include "loader.h"
 
+#include "elf_checks.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <elf.h>
@@ -41,6 +43,11 @@ std::unique_ptr<Library> Library::Open(const std::string& path) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw LoadError("cannot load library: " + DlError());
     return std::unique_ptr<Library>(new Library(path, handle));
+}
+
+void Library::Check(const std::string& path) {
+    CheckPlainFile(path, "library");
+    CheckLoadable(path);
 }
 
 Library::~Library() {
@@ -107,8 +114,13 @@ struct Elf32 {
     using Dyn = Elf32_Dyn;
     using Shdr = Elf32_Shdr;
     using Sym = Elf32_Sym;
+    using Rela = Elf32_Rela;
+    using Rel = Elf32_Rel;
+    using Relr = Elf32_Relr;
+    using Addr = Elf32_Addr;
     static unsigned char Type(unsigned char info) { return ELF32_ST_TYPE(info); }
     static unsigned char Bind(unsigned char info) { return ELF32_ST_BIND(info); }
+    static uint32_t RelocationKind(uint64_t info) { return uint32_t(ELF32_R_TYPE(info)); }
 };
 struct Elf64 {
     using Ehdr = Elf64_Ehdr;
@@ -116,8 +128,13 @@ struct Elf64 {
     using Dyn = Elf64_Dyn;
     using Shdr = Elf64_Shdr;
     using Sym = Elf64_Sym;
+    using Rela = Elf64_Rela;
+    using Rel = Elf64_Rel;
+    using Relr = Elf64_Relr;
+    using Addr = Elf64_Addr;
     static unsigned char Type(unsigned char info) { return ELF64_ST_TYPE(info); }
     static unsigned char Bind(unsigned char info) { return ELF64_ST_BIND(info); }
+    static uint32_t RelocationKind(uint64_t info) { return uint32_t(ELF64_R_TYPE(info)); }
 };
 
 // The defined global functions and data objects of the dynamic symbol tables, with their names as
@@ -207,10 +224,11 @@ void CheckSegments(const LibraryImage& image) {
         }
     }
     const LibraryImage::Block table = image.Read(header.e_phoff, tableSize);
-    std::vector<Phdr> loads;
+    std::vector<Phdr> headers, loads;
     std::optional<Phdr> dynamic;
     for (uint64_t i = 0; i < header.e_phnum; ++i) {
         const auto h = table.At<Phdr>(header.e_phoff + i * sizeof(Phdr));
+        headers.push_back(h);
         if (h.p_type != PT_LOAD && h.p_type != PT_DYNAMIC) continue;
         if (!Fits(h.p_offset, h.p_filesz, image.Size())) image.Bad("segment outside the file");
         if (h.p_filesz > h.p_memsz || !Fits(h.p_vaddr, h.p_memsz, UINT64_MAX)) image.Bad("segment larger in the file than loaded");
@@ -291,6 +309,12 @@ void CheckSegments(const LibraryImage& image) {
         default: break;
         }
     }
+    // The rest the system loader reads, against the sections (elf_checks.h).
+    elf::Layout<E> layout{image, std::move(headers), std::move(loads), {}, {}};
+    elf::ReadSections(layout);
+    elf::CheckSegmentsHoldTheirSections(layout);
+    elf::CheckOtherHeaders(layout);
+    elf::CheckDynamicEntries(layout, *dynamic, tags);
 }
 
 template <class F>

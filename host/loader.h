@@ -28,6 +28,9 @@ public:
     // Loads the library at path, resolving everything at once; throws LoadError. The library's error
     // report, when it exports one, becomes the one TakeLibraryError reads.
     static std::unique_ptr<Library> Open(const std::string& path);
+    // What Open checks before the system loader reads the file (its headers and dynamic section);
+    // throws LoadError naming what is wrong.
+    static void Check(const std::string& path);
     ~Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;

@@ -46,6 +46,9 @@ std::unique_ptr<Library> Library::Open(const std::string& path) {
     return std::unique_ptr<Library>(new Library(path, handle));
 }
 
+// Nothing is read here before the system's loader, which validates the image's headers as it maps it.
+void Library::Check(const std::string& path) { CheckPlainFile(path, "library"); }
+
 Library::~Library() {
     ForgetLibraryErrors(this);
     if (m_handle) FreeLibrary(static_cast<HMODULE>(m_handle));

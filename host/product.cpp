@@ -21,13 +21,13 @@ Subject Product::Make(const std::string& type) const {
             host::Made dropped(object);
             throw;
         }
-        if (!s.made->get()) s.problem = "the factory returned no object";
+        if (!s.made->get()) s.problem = "the factory returned no object", s.outOfMemory = true;
         else if (!(s.model = host::AsModel(s.made->get()))) s.problem = "the factory's object is not a model type";
         return s;
     }
     ztv::ClearLog();
     s.port.reset(host::NewThroughArray(*library, exports, host::kClassPrefix + type));
-    if (!s.port) s.problem = "no memory for the port";
+    if (!s.port) s.problem = "no memory for the port", s.outOfMemory = true;
     else if (!s.port->IsAPort()) s.problem = "not a model or port type";
     else s.model = host::AsModel(s.port.get());
     return s;

@@ -19,6 +19,7 @@ struct Subject {
     std::unique_ptr<QX_Type> port;   // deleted through its virtual destructor; its class frees the block
     QX_ModelType* model = nullptr;
     std::string problem;             // why there is no model
+    bool outOfMemory = false;        // there was none for the object
 
     void Release() {
         if (made) made->Release();

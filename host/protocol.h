@@ -40,6 +40,12 @@ std::string Printable(std::string_view text);
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// An error inside the library, a routine or the host (out of memory among them): it fails the run.
+// Unlike a model's or a routine's refusal, nothing is made of the values it left: no other start,
+// no "untested" phase.
+struct LibraryFault : Failure {
+    using Failure::Failure;
+};
 
 // What the driver is doing, named while it does it, so that running out of memory there is reported
 // as "out of memory while <step>". A step that an exception leaves keeps its name until caught.
@@ -63,7 +69,7 @@ private:
 
 // An error the library recorded during the call just made becomes a Failure with its text.
 inline void CheckLibraryError() {
-    if (std::string error = TakeLibraryError(); !error.empty()) throw Failure(error);
+    if (std::string error = TakeLibraryError(); !error.empty()) throw LibraryFault(error);
 }
 
 // Runs one call into the library; whatever it throws, or an error it records, becomes a Failure
@@ -85,14 +91,17 @@ decltype(auto) Guard(const std::string& call, F&& f) {
         // The driver's own: the library ends its operations at their edge whatever it meets.
         throw;
     } catch (const std::exception& e) {
-        throw Failure(call + " threw: " + e.what());
+        throw LibraryFault(call + " threw: " + e.what());
     } catch (...) {
-        throw Failure(call + " threw an exception");
+        throw LibraryFault(call + " threw an exception");
     }
 }
 
 // An error raised inside the library ends its operation with this status.
 inline constexpr int32_t kLibraryError = -20;
+// Whether a status is an error inside the library or the host (-20; the host's -5, no memory for a
+// procedure's work), not a refusal of what it was given.
+inline bool IsError(int64_t status) { return status == kLibraryError || status == ztv::kHostOutOfMemory; }
 
 // A refusal's words: what the library recorded with a negative status other than an error of its
 // own, taken so that the refusal is reported with the model it concerns (an error stays a Failure).

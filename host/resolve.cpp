@@ -119,7 +119,7 @@ namespace {
 void SizeOverComponents(QX_BASE_S& array, QX_Set& components) {
     Guard("SetDim", [&] { array.SetDim(components); });
     if (size_t(array.Count()) < components.v().members().size())
-        throw Failure("reference " + ztv::PathOf(&array) + ": no memory for all its elements");
+        throw LibraryFault("reference " + ztv::PathOf(&array) + ": no memory for all its elements");
 }
 }  // namespace
 
@@ -187,7 +187,7 @@ void Resolver::LinkGlobal(QX_GlobalBase& member) {
     if (at == m_globals.end()) {
         QX_Containable* object =
             Keep("CreateDefaultInstance of " + path, [&] { return member.CreateDefaultInstance(); }, kDelete);
-        if (!object) throw Failure("global " + path + ": no memory for its object");
+        if (!object) throw LibraryFault("global " + path + ": no memory for its object");
         object->HostAttach(&m_simulation, name.c_str());
         if (const char* value = DefaultOf(name)) {
             auto* variable = dynamic_cast<QX_VarParam*>(object);
@@ -331,12 +331,12 @@ void Resolver::LinkStructure(QX_GlobalStructureRefBase& member) {
         Factory factory = m_library.FindFactory(factoryType);
         if (!factory) throw Failure("structure reference " + path + ": " + factoryType + "Factory cannot be resolved");
         QX_Containable* object = Keep(factoryType + "Factory", [&] { return factory(); }, kRelease);
-        if (!object) throw Failure("structure reference " + path + ": no memory for its structure");
+        if (!object) throw LibraryFault("structure reference " + path + ": no memory for its structure");
         structure = AsModel(object);
         if (!structure) throw Failure("structure reference " + path + ": a " + complete + " is not a structure");
     } else {
         structure = Keep("CreateDummyInstance of " + path, [&] { return member.CreateDummyInstance(); }, kDelete);
-        if (!structure) throw Failure("structure reference " + path + ": no memory for its structure");
+        if (!structure) throw LibraryFault("structure reference " + path + ": no memory for its structure");
     }
     structure->HostAttach(&m_simulation, name.c_str());
     // Held here before the registry names it, so that whatever fails from here on, Release takes the
@@ -541,7 +541,7 @@ void Resolver::AppendStructureSets(std::vector<KWValue>& out) {
 bool Resolver::LinkVirtual(QX_VirtualBase& member) {
     const std::string path = ztv::PathOf(&member);
     QX_Type* object = Keep("NewDefaultVirtual of " + path, [&] { return member.NewDefaultVirtual(); }, kDelete);
-    if (!object) throw Failure("replaceable member " + path + ": no memory for its object");
+    if (!object) throw LibraryFault("replaceable member " + path + ": no memory for its object");
     // Held beside its member under the member's name, the instance is driven as a submodel of the
     // model holding it (paths reach it through the member); a member of no model keeps it aside.
     if (QX_Containable* holder = member.HostParent()) {
@@ -574,12 +574,12 @@ QX_Containable* Resolver::Build(const std::string& type) {
     const std::string model = type.starts_with("QX_") ? type.substr(3) : "";
     if (Factory factory = model.empty() ? nullptr : m_library.FindFactory(model)) {
         QX_Containable* object = Keep(model + "Factory", [&] { return factory(); }, kRelease);
-        if (!object) throw Failure("no memory for a " + type);
+        if (!object) throw LibraryFault("no memory for a " + type);
         return object;
     }
     if (!m_exports.Find(KeyedArrayConstructor(type)).empty()) {
         QX_Type* port = NewThroughArray(m_library, m_exports, type);
-        if (!port) throw Failure("no memory for a " + type);
+        if (!port) throw LibraryFault("no memory for a " + type);
         m_made.push_back(std::shared_ptr<QX_Type>(port));
         return port;
     }

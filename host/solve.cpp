@@ -40,11 +40,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
 
+#include "protocol.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"
 
@@ -56,6 +58,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kUnbounded = 1e19;   // a bound at or beyond this is none
 constexpr double kNearBound = 1e3;    // a bound beyond this many times a value's size bounds its steps not
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+constexpr double kBlur = 1e-2;        // of the tolerance: how far a bound's rounding may blur a value
 
 // The map between x and u for one unknown: x = origin + sign * u.
 struct Shift {
@@ -473,12 +477,17 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         // u carries the digits of x only to |origin| times the precision: a bound far beyond the
         // value's size (a flow's -1e8) would blur it past the tolerance, and bounds nothing that
         // matters; it is taken as none.
+        // Nor is one whose rounding blurs x by more than a hundredth of the tolerance relative to x:
+        // a row's size is at least x's term in it, so then no scaled residual moves by more than
+        // that with the blur (hydrogen's enthalpy, 5e-5 GJ/kmol, measured from -1000 put its T
+        // through the P-H flash 4e-9 K apart, and Newton could not meet T).
         const double reach = kNearBound * std::max({1.0, std::fabs(x), std::isfinite(v.Scale()) ? std::fabs(v.Scale()) : 1.0});
+        auto sharp = [&](double bound) { return kEpsilon * std::fabs(bound) <= kBlur * settings.tolerance * std::fabs(x); };
         const bool nearLower = lower > -kUnbounded && std::fabs(lower) <= reach;
         const bool nearUpper = upper < kUnbounded && std::fabs(upper) <= reach;
         s = {};
-        if (nearLower) s = {lower, 1.0, true, nearUpper ? upper - lower : HUGE_VAL};
-        else if (nearUpper) s = {upper, -1.0, true};
+        if (nearLower && sharp(lower)) s = {lower, 1.0, true, nearUpper ? upper - lower : HUGE_VAL};
+        else if (nearUpper && sharp(upper)) s = {upper, -1.0, true};
         u.data()[k] = (x - s.origin) * s.sign;
         constraints.data()[k] = s.bounded ? 1.0 : 0.0;
         const double scale = v.Scale();
@@ -838,21 +847,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
     throw SolveFailure("no convergence: the local models' fits did not settle in " + std::to_string(kTornRounds) + " rounds");
 }
 
-}  // namespace
-
-UndeterminedFailure::UndeterminedFailure(const EquationSystem& system, std::vector<size_t> moving, size_t named)
-    : SolveFailure([&] {
-          std::string text = "the solution does not determine " + ztv::PathOf(&system.Unknown(moving.front()));
-          if (named > 1)
-              text += " (nor " + std::to_string(named - 1) + (named == 2 ? " unknown" : " unknowns") + " moving with it, " +
-                      ztv::PathOf(&system.Unknown(moving[1])) + (named > 2 ? " first)" : ")");
-          return text + ": the equations do not change with it there";
-      }()),
-      columns(std::move(moving)) {}
-
-bool CanSolve() { return true; }
-
-SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+SolveResult SolveFromHere(EquationSystem& system, const SolveSettings& settings) {
     const Clock::time_point began = Clock::now();
     const size_t n = system.Columns();
     if (system.Rows() != n) throw SolveFailure("the system is not square");
@@ -893,6 +888,33 @@ SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
     result.undetermined = Undetermined(whole, named);
     if (!result.undetermined.empty()) throw UndeterminedFailure(system, result.undetermined, named);
     return result;
+}
+
+}  // namespace
+
+UndeterminedFailure::UndeterminedFailure(const EquationSystem& system, std::vector<size_t> moving, size_t named)
+    : SolveFailure([&] {
+          std::string text = "the solution does not determine " + ztv::PathOf(&system.Unknown(moving.front()));
+          if (named > 1)
+              text += " (nor " + std::to_string(named - 1) + (named == 2 ? " unknown" : " unknowns") + " moving with it, " +
+                      ztv::PathOf(&system.Unknown(moving[1])) + (named > 2 ? " first)" : ")");
+          return text + ": the equations do not change with it there";
+      }()),
+      columns(std::move(moving)) {}
+
+bool CanSolve() { return true; }
+
+SolveResult Solve(EquationSystem& system, const SolveSettings& settings) {
+    // An error inside the library or a routine is no failure to converge: the run fails with it, and
+    // no other start is tried from what it left.
+    try {
+        SolveResult result = SolveFromHere(system, settings);
+        if (!system.Fault().empty()) throw LibraryFault(system.Fault());
+        return result;
+    } catch (const SolveFailure&) {
+        if (!system.Fault().empty()) throw LibraryFault(system.Fault());
+        throw;
+    }
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "flashes.h"
 #include "steady.h"
@@ -43,14 +44,22 @@ std::unique_ptr<SteadyState> Flashed(const Product& product, const char* type, c
     }
     o.sets = std::move(sets);
     auto flashed = std::make_unique<SteadyState>(product, type, o);
-    if (!flashed->Refusals().empty()) throw Failure(std::string(type) + ": " + RefusalText(flashed->Refusals().front(), type));
+    if (!flashed->Refusals().empty()) {
+        const Refusal& first = flashed->Refusals().front();
+        const std::string text = std::string(type) + ": " + RefusalText(first, type);
+        if (IsError(first.status)) throw LibraryFault(text);
+        throw Failure(text);
+    }
     if (solve) {
         flashed->Solve();
         return flashed;
     }
     EquationSystem& system = flashed->System();
     std::vector<double> f(system.Rows());
-    if (!system.Residuals(f.data())) throw Failure(std::string(type) + ": " + system.Problem());
+    if (!system.Residuals(f.data())) {
+        if (!system.Fault().empty()) throw LibraryFault(std::string(type) + ": " + system.Fault());
+        throw Failure(std::string(type) + ": " + system.Problem());
+    }
     return flashed;
 }
 
@@ -157,6 +166,10 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
                 if (phase.vapour) TestVapour(product, feed, names, options, tested, report);
                 else TestLiquid(product, feed, names, options, tested, report);
             }
+        } catch (const LibraryFault&) {
+            throw;   // the run fails: no phase is said untested for want of memory
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             report.untested.push_back({m.path, e.what()});
         }

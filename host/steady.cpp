@@ -24,7 +24,10 @@ std::string TypeName(QX_ModelType& model) {
 
 SteadyState::SteadyState(const Product& product, const std::string& type, const Options& options)
     : m_resolver(*product.library, product.exports), m_subject(product.Make(type)), m_type(type) {
-    if (!m_subject.model) throw Failure(type + ": " + m_subject.problem);
+    if (!m_subject.model) {
+        if (m_subject.outOfMemory) throw LibraryFault(type + ": " + m_subject.problem);
+        throw Failure(type + ": " + m_subject.problem);
+    }
 
     QX_ModelType& model = *m_subject.model;
     Outcome own = Run(model, options, &m_resolver);

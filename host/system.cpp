@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "loader.h"
+#include "protocol.h"
 #include "ztvexp/recorder.h"
 
 namespace host {
@@ -174,12 +175,15 @@ bool EquationSystem::Fail(std::string problem) {
 bool EquationSystem::Refused(const Call& call, int status, const char* what) {
     std::string why = TakeLibraryError();
     if (why.empty()) why = call.procedure->HostRecord().message;
-    return Fail(std::string("procedure ") + call.procedure->ProcedureName() + " " + what + " (status " +
-                std::to_string(status) + (why.empty() ? "" : ": " + why) + ")");
+    Fail(std::string("procedure ") + call.procedure->ProcedureName() + " " + what + " (status " + std::to_string(status) +
+         (why.empty() ? "" : ": " + why) + ")");
+    if (IsError(status)) m_fault = m_problem;
+    return false;
 }
 
 bool EquationSystem::CallResiduals(size_t c) {
     Call& call = m_calls[c];
+    if (Faulted()) return Fail(m_fault);
     if (call.residualsDone) return true;
     if (!call.procedure) return Fail("a procedure equation has no procedure");
     call.residuals.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)), 0.0);
@@ -192,6 +196,7 @@ bool EquationSystem::CallResiduals(size_t c) {
 
 bool EquationSystem::CallRows(size_t c) {
     Call& call = m_calls[c];
+    if (Faulted()) return Fail(m_fault);
     if (call.rowsDone) return true;
     if (!CallResiduals(c)) return false;
     const int32_t width = call.procedure->HostSolverInputs() + 1;
@@ -204,6 +209,7 @@ bool EquationSystem::CallRows(size_t c) {
 }
 
 bool EquationSystem::Residual(size_t r, double& value) {
+    if (Faulted()) return Fail(m_fault);
     const Pick pick = Active(m_rows[r]);
     if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
     if (pick.equation->procedure) {
@@ -227,6 +233,7 @@ bool EquationSystem::Residuals(double* f) {
 }
 
 bool EquationSystem::Gradient(size_t r, double* dense) {
+    if (Faulted()) return Fail(m_fault);
     const Pick pick = Active(m_rows[r]);
     if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
     const std::vector<int32_t>& columns = m_termColumns[size_t(pick.position)];
@@ -293,9 +300,15 @@ bool EquationSystem::Refit() {
         const size_t c = size_t(m_callOf[size_t(m_rows[size_t(t.row)].alternatives[0])]);
         if (std::find(calls.begin(), calls.end(), c) == calls.end()) calls.push_back(c);
     }
+    if (Faulted()) return Fail(m_fault);
     for (size_t c : calls) {
         QX_ProcedureType* p = m_calls[c].procedure;
-        if (p && p->Precall(true) < 0) return Fail(std::string("the precall of ") + p->Name() + " failed");
+        const int status = p ? p->Precall(true) : 0;
+        if (status >= 0) continue;
+        if (!IsError(status)) return Fail(std::string("the precall of ") + p->Name() + " failed");
+        const std::string why = TakeLibraryError();
+        m_fault = std::string("the precall of ") + p->Name() + " failed (status " + std::to_string(status) + (why.empty() ? "" : ": " + why) + ")";
+        return Fail(m_fault);
     }
     for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
     return true;

@@ -104,6 +104,10 @@ public:
     bool Residuals(double* f);
     bool Jacobian(double* entries);
     const std::string& Problem() const { return m_problem; }
+    // The problem, when it was an error inside the library, a routine or the host (a status IsError
+    // gives: out of memory, -20) rather than a refusal of the point; empty otherwise. It stays: every
+    // evaluation after it fails with it, so that no solve goes on from values it left.
+    const std::string& Fault() const { return m_fault; }
 
 private:
     // A large system has millions: what only one kind of node carries shares one slot.
@@ -172,6 +176,7 @@ private:
     const std::vector<int32_t>& Matching() const;   // per row, its column in a maximum matching or -1
     bool CallResiduals(size_t call);
     bool Refused(const Call& call, int status, const char* what);
+    bool Faulted() const { return !m_fault.empty(); }
     bool CallRows(size_t call);
     bool Fail(std::string problem);
 
@@ -207,7 +212,7 @@ private:
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_rowEntries;   // per row: (column, entry)
     std::vector<double> m_gradient;             // per column, scratch
     mutable std::vector<int32_t> m_matching;    // Matching's, once made
-    std::string m_problem;
+    std::string m_problem, m_fault;
 };
 
 }  // namespace host

@@ -29,6 +29,7 @@ struct Mixture {
 const Mixture kNaturalGas{{"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"}, {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
 const Mixture kPropaneButane{{"PROPANE", "N-BUTANE"}, {0.5, 0.5}};
 const Mixture kCarbonDioxide{{"CO2"}, {1.0}};
+const Mixture kHydrogen{{"HYDROGEN"}, {1.0}};
 
 std::string Text(double v) {
     char text[40];
@@ -153,6 +154,11 @@ TEST(HostSolveBases, APhBasisThatCannotReachTheStateSaysWhereItsFlashPutsIt) {
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 25.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 40.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"H", -0.3985}, {"P", 73.0}}, {"T"}, {}, {"T", "VF"}, {}, -1, "Z", 1e-2},
+        // A gas whose enthalpy is near 0 (5e-5 GJ/kmol): measured from its bound at -1000 it kept
+        // 1e-13 of its digits, T through the P-H flash 4e-9 K apart, short of the tolerance.
+        {"PROPS_FLASH2", &kHydrogen, "ProcedurePH", {{"T", 25.0}, {"P", 50.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kHydrogen, "ProcedurePH", {{"T", 25.0}, {"P", 100.0}}, {}, {}, {"H", "VF"}},
+        {"PROPS_FLASH2", &kHydrogen, "ProcedurePH", {{"T", 0.0}, {"P", 200.0}}, {}, {}, {"H", "VF"}},
     };
     Check(rows);
 }

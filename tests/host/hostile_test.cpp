@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "file_bytes.h"
 
 extern char** environ;
 
@@ -127,16 +128,8 @@ private:
     bool m_bent = false;
 };
 
-template <class T>
-T Get(const std::string& bytes, size_t at) {
-    T out;
-    std::memcpy(&out, bytes.data() + at, sizeof out);
-    return out;
-}
-template <class T>
-void Put(std::string& bytes, size_t at, const T& value) {
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
+using host_test::Get;
+using host_test::Put;
 
 // The program header of the given type: its offset in the file; 0 when there is none.
 size_t ProgramHeader(const std::string& bytes, uint32_t type, bool executable = false) {
@@ -227,7 +220,24 @@ TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
         }
         return data != 0 && address != 0 && BendSymbol(b, "WORKSTREAMFactory", address);
     });
-    for (const BentCopy* copy : {&manyHeaders, &dynamicOutside, &stringsOutside, &neededOutside, &factoryOnData})
+    // A program header's field set: each ended the process in the system loader (its abort, SIGSEGV).
+    auto header = [](uint32_t type, uint64_t Elf64_Phdr::*field, auto&& value) {
+        return [=](std::string& b) {
+            const size_t at = ProgramHeader(b, type);
+            auto h = Get<Elf64_Phdr>(b, at);
+            h.*field = value(h.*field);
+            Put(b, at, h);
+            return at != 0;
+        };
+    };
+    const BentCopy hugeTls(header(PT_TLS, &Elf64_Phdr::p_memsz, [](uint64_t) { return uint64_t(1) << 40; }));
+    // RELRO moved a page on in its segment, over the data written after relocation.
+    const BentCopy relroOverData([&](std::string& b) {
+        auto move = [](uint64_t v) { return v + 0x1000; };
+        return header(PT_GNU_RELRO, &Elf64_Phdr::p_vaddr, move)(b) && header(PT_GNU_RELRO, &Elf64_Phdr::p_offset, move)(b);
+    });
+    for (const BentCopy* copy : {&manyHeaders, &dynamicOutside, &stringsOutside, &neededOutside, &factoryOnData, &hugeTls,
+                                 &relroOverData})
         ASSERT_TRUE(copy->Bent());
 
     struct Case {
@@ -282,6 +292,8 @@ TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
         {{"--library", neededOutside.Path(), "list"}, Out::File, 2, "dynamic name outside its strings"},
         {{"--library", factoryOnData.Path(), "describe", "WORKSTREAM"}, Out::File, 2,
          "puts WORKSTREAMFactory outside the library's code"},
+        {{"--library", hugeTls.Path(), "list"}, Out::File, 2, "(TLS segment outside the loaded segments)"},
+        {{"--library", relroOverData.Path(), "list"}, Out::File, 2, "(RELRO segment over written data)"},
     };
     for (const Case& c : cases) {
         std::string shown;

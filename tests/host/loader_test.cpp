@@ -5,12 +5,16 @@
 
 #if !defined(_WIN32)
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
+#include "file_bytes.h"
 #include "loader.h"
 
 namespace {
@@ -154,6 +158,177 @@ TEST_F(HostLoader, FilesThatCannotBeReadAreToldAsSuch) {
             EXPECT_THAT(e.what(), ::testing::StartsWith("cannot read library " + bad + ": "));
         }
     }
+}
+
+// ---- a corpus of the real library with one program header or dynamic entry bent -----------------
+
+// One bend of the library's headers: where in the file, the bytes put there, and what it is.
+struct Bend {
+    std::string what;
+    size_t at;
+    std::string bytes;
+};
+
+using host_test::Get;
+
+template <class T>
+std::string Bytes(const T& value) {
+    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Every field of every program header the system loader reads, and the value of every dynamic entry
+// but the flags (its tag too, as a second entry of its neighbour's tag), each set to values near and
+// far from its own: a step of a byte, a word and a page either way, doubled, zero, 2^40, the top bit,
+// all ones; a segment moved to other bytes of the file by a page with its address kept, and each
+// loadable segment without each of its access flags.
+std::vector<Bend> Corpus(const std::string& file) {
+    std::vector<Bend> bends;
+    const auto header = Get<Elf64_Ehdr>(file, 0);
+    auto values = [](uint64_t v) {
+        return std::vector<uint64_t>{v + 1, v - 1, v + 8, v - 8, v + 0x1000, v - 0x1000, 2 * v, 0, uint64_t(1) << 40,
+                                     uint64_t(1) << 63, ~uint64_t(0)};
+    };
+    auto name = [](uint32_t type) -> std::string {
+        switch (type) {
+        case PT_LOAD: return "LOAD";
+        case PT_DYNAMIC: return "DYNAMIC";
+        case PT_TLS: return "TLS";
+        case PT_GNU_RELRO: return "GNU_RELRO";
+        case PT_NOTE: return "NOTE";
+        case PT_GNU_EH_FRAME: return "GNU_EH_FRAME";
+        case PT_PHDR: return "PHDR";
+        case PT_GNU_PROPERTY: return "GNU_PROPERTY";
+        default: return "";
+        }
+    };
+    size_t dynamicAt = 0, dynamicSize = 0;
+    for (size_t i = 0; i < header.e_phnum; ++i) {
+        const size_t at = header.e_phoff + i * sizeof(Elf64_Phdr);
+        const auto h = Get<Elf64_Phdr>(file, at);
+        const std::string type = name(h.p_type);
+        if (type.empty()) continue;
+        if (h.p_type == PT_DYNAMIC) dynamicAt = h.p_offset, dynamicSize = h.p_filesz;
+        const std::string of = type + " #" + std::to_string(i) + " ";
+        const std::pair<const char*, size_t> fields[] = {{"p_offset", offsetof(Elf64_Phdr, p_offset)},
+                                                         {"p_vaddr", offsetof(Elf64_Phdr, p_vaddr)},
+                                                         {"p_filesz", offsetof(Elf64_Phdr, p_filesz)},
+                                                         {"p_memsz", offsetof(Elf64_Phdr, p_memsz)},
+                                                         {"p_align", offsetof(Elf64_Phdr, p_align)}};
+        for (const auto& [field, offset] : fields) {
+            // Only the loadable and TLS segments' alignments are read.
+            if (offset == offsetof(Elf64_Phdr, p_align) && h.p_type != PT_LOAD && h.p_type != PT_TLS) continue;
+            for (const uint64_t v : values(Get<uint64_t>(file, at + offset)))
+                if (v != Get<uint64_t>(file, at + offset))
+                    bends.push_back({of + field + "=" + std::to_string(v), at + offset, Bytes(v)});
+        }
+        // Moved within the file, its address kept (and so its alignment).
+        if (h.p_offset >= 0x1000) bends.push_back({of + "moved a page back in the file", at + offsetof(Elf64_Phdr, p_offset), Bytes(h.p_offset - 0x1000)});
+        for (const uint32_t dropped : {uint32_t(PF_X), uint32_t(PF_W), uint32_t(PF_R)})
+            if (h.p_type == PT_LOAD && (h.p_flags & dropped))
+                bends.push_back({of + "without flag " + std::to_string(dropped), at + offsetof(Elf64_Phdr, p_flags), Bytes(h.p_flags & ~dropped)});
+    }
+    for (size_t at = dynamicAt; at + sizeof(Elf64_Dyn) <= dynamicAt + dynamicSize; at += sizeof(Elf64_Dyn)) {
+        const auto d = Get<Elf64_Dyn>(file, at);
+        if (d.d_tag == DT_NULL) break;
+        // Flags are no addresses, sizes or counts.
+        if (d.d_tag == DT_FLAGS || d.d_tag == DT_FLAGS_1 || d.d_tag == DT_SYMBOLIC) continue;
+        const std::string of = "dynamic entry " + std::to_string(d.d_tag) + " ";
+        for (const uint64_t v : values(d.d_un.d_val))
+            bends.push_back({of + "=" + std::to_string(v), at + offsetof(Elf64_Dyn, d_un), Bytes(v)});
+        if (at > dynamicAt) {
+            const auto before = Get<Elf64_Dyn>(file, at - sizeof(Elf64_Dyn));
+            if (before.d_tag != d.d_tag)
+                bends.push_back({of + "given the tag " + std::to_string(before.d_tag) + " again", at, Bytes(before.d_tag)});
+        }
+    }
+    return bends;
+}
+
+// What became of loading one variant, in a child process as the driver loads it: the types it
+// lists, or the refusal's line.
+struct Loaded {
+    int status = -1;   // 0 loaded, 2 refused, 1000 + signal, other exits as they are
+    std::string text;
+};
+
+Loaded LoadInAChild(const std::string& path) {
+    int ends[2];
+    if (pipe(ends) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        alarm(20);   // a load that never ends is a fault too
+        std::string text;
+        int status = 0;
+        try {
+            const std::vector<std::string> types = host::ListFactoryTypes(path);
+            const std::unique_ptr<host::Library> library = host::Library::Open(path);
+            for (const std::string& t : types)
+                if (library->FindFactory(t)) text += t + " ";
+            // Its thread's error report, which lives in the TLS block.
+            if (auto* report = reinterpret_cast<const char* (*)()>(library->FindFunction("TesselLastError"))) text += report();
+        } catch (const host::LoadError& e) {
+            text = e.what();
+            status = 2;
+        }
+        [[maybe_unused]] const ssize_t written = write(ends[1], text.data(), text.size());
+        _exit(status);
+    }
+    close(ends[1]);
+    Loaded loaded;
+    char buffer[4096];
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) loaded.text.append(buffer, size_t(n));
+    close(ends[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    loaded.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    return loaded;
+}
+
+// Each variant is refused in one line naming the file, or loads and lists what the library lists:
+// none ends the process, none loads something else.
+TEST(HostLoaderCorpus, NoBentHeaderOrDynamicEntryEndsTheProcess) {
+    const std::string original = [] {
+        std::ifstream in(TESSEL_LIBRARY_PATH, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    ASSERT_GT(original.size(), sizeof(Elf64_Ehdr));
+    const std::filesystem::path path =
+        std::filesystem::path(TESSEL_LIBRARY_PATH).parent_path() / ("Tessel380_1-corpus-" + std::to_string(getpid()) + ".so");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+    const Loaded clean = LoadInAChild(path.string());
+    ASSERT_EQ(clean.status, 0) << clean.text;
+    const std::vector<Bend> corpus = Corpus(original);
+    ASSERT_GT(corpus.size(), 300u);
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    size_t refused = 0;
+    std::vector<std::string> faults;
+    for (const Bend& b : corpus) {
+        // Bent in place and put back: the file is written once.
+        ASSERT_EQ(pwrite(fd, b.bytes.data(), b.bytes.size(), off_t(b.at)), ssize_t(b.bytes.size()));
+        // What the loader refuses is refused before the system loader reads a byte: told here; the rest
+        // is loaded in a child, which it may end.
+        Loaded l;
+        try {
+            host::Library::Check(path.string());
+            l = LoadInAChild(path.string());
+        } catch (const host::LoadError& e) {
+            l = {2, e.what()};
+        }
+        ASSERT_EQ(pwrite(fd, original.data() + b.at, b.bytes.size(), off_t(b.at)), ssize_t(b.bytes.size()));
+        // Refused by the loader, or by the system loader in its own words; or loaded as it is.
+        const bool named = l.text.starts_with(path.string() + ": ") || l.text.starts_with("cannot load library: ");
+        if (l.status == 2 && named && l.text.find('\n') == std::string::npos) ++refused;
+        else if (l.status != 0 || l.text != clean.text)
+            faults.push_back(b.what + ": " + (l.status >= 1000 ? "signal " + std::to_string(l.status - 1000) : "exit " + std::to_string(l.status)) +
+                             (l.status == 0 ? " listing other types" : " " + l.text.substr(0, 200)));
+    }
+    EXPECT_THAT(faults, ::testing::IsEmpty()) << faults.size() << " of " << corpus.size() << " variants";
+    close(fd);
+    std::filesystem::remove(path);
+    RecordProperty("variants", std::to_string(corpus.size()));
+    RecordProperty("refused", std::to_string(refused));
 }
 
 }  // namespace
