@@ -166,17 +166,26 @@ void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>
         image.CheckRange(names.sh_offset, names.sh_size);
         const LibraryImage::Block symbolBytes = image.Read(symbols.sh_offset, symbols.sh_size);
         LibraryImage::Block nameBytes = image.Read(names.sh_offset, names.sh_size);
-        entries.reserve(entries.size() + symbols.sh_size / sizeof(Sym));
-        for (uint64_t at = 0; at + sizeof(Sym) <= symbols.sh_size; at += sizeof(Sym)) {
-            const auto sym = symbolBytes.At<Sym>(symbols.sh_offset + at);
+        // Both ranges were checked whole: the symbols are walked in place, and every name that
+        // begins before the table's last zero ends within it.
+        const char* text = nameBytes.Bytes();
+        const uint64_t textSize = nameBytes.Size();
+        const void* lastZero = textSize ? memrchr(text, 0, textSize) : nullptr;
+        const uint64_t terminated = lastZero ? uint64_t(static_cast<const char*>(lastZero) - text) : 0;
+        const uint64_t n = symbolBytes.Size() / sizeof(Sym);
+        entries.reserve(entries.size() + n);
+        for (uint64_t k = 0; k < n; ++k) {
+            Sym sym;
+            std::memcpy(&sym, symbolBytes.Bytes() + k * sizeof(Sym), sizeof(Sym));
             const unsigned char type = E::Type(sym.st_info);
             if (sym.st_shndx == SHN_UNDEF || !(type == STT_FUNC || type == STT_OBJECT)) continue;
             const unsigned char bind = E::Bind(sym.st_info);
             // A unique global (a static of an inline function) is exported like any other.
             if (bind != STB_GLOBAL && bind != STB_WEAK && bind != STB_GNU_UNIQUE) continue;
-            const std::optional<std::string_view> name = nameBytes.TextAt(names.sh_offset + sym.st_name);
-            if (!name) image.Bad(sym.st_name >= names.sh_size ? "name outside its table" : "unterminated name");
-            entries.push_back({*name, type == STT_FUNC});
+            if (sym.st_name >= textSize) image.Bad("name outside its table");
+            if (!lastZero || sym.st_name > terminated) image.Bad("unterminated name");
+            const char* name = text + sym.st_name;
+            entries.push_back({std::string_view(name, std::strlen(name)), type == STT_FUNC});
         }
         strings.push_back(std::move(nameBytes).Take());
     }

@@ -102,6 +102,9 @@ public:
         }
         // The bytes as read, for names to point into.
         std::unique_ptr<char[]> Take() && { return std::move(m_bytes); }
+        // The bytes as read and how many: for a walk over a table that checked its range once.
+        const char* Bytes() const { return m_bytes.get(); }
+        uint64_t Size() const { return m_size; }
 
     private:
         friend class LibraryImage;

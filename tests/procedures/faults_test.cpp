@@ -135,30 +135,47 @@ TEST_F(Faults, ScratchWordIsZeroOnEveryCall) {
     for (const routines::Call& c : log.calls) EXPECT_EQ(c.scratch, 0);
 }
 
-// A routine that changes its inputs: the changes go back after an ordinary call, but not from the
-// perturbed calls of the finite differences, which would move the base point.
-TEST_F(Faults, NoWriteBackWhilePerturbing) {
-    auto a = Variable(1.0), b = Variable(2.0), y = Variable(0.0);
-    Made<ProbeQuadBack> p(Scalars({a.get(), b.get(), y.get()}));
-    const double moved = 5.0;
-    log.controls.pokes = {{8, std::string(reinterpret_cast<const char*>(&moved), 8)}};   // b's slot
-    p.Residuals();
-    EXPECT_EQ(b->Real(), 5.0);   // an ordinary call writes back
-    b->SetCurrentValue(2.0);
-    a->SetCurrentValue(1.5);
-    p.Residuals();
-    b->SetCurrentValue(2.0);
-    a->SetCurrentValue(1.25);
-    log.controls.pokes.clear();
-    p.Residuals();               // the base point: a = 1.25, b = 2
-    log.controls.pokes = {{8, std::string(reinterpret_cast<const char*>(&moved), 8)}};
-    const uint64_t before = log.total;
-    p.Jacobian();
-    EXPECT_EQ(log.total - before, 2u);
-    EXPECT_EQ(a->Real(), 1.25);
-    EXPECT_EQ(b->Real(), 2.0);
-    EXPECT_THAT(p.Residuals(), ElementsAre(DoubleNear(-(1.25 * 1.25 + 2 * 4.0) / 2, 1e-12)));
-    EXPECT_EQ(log.total - before, 2u);
+// A routine that changes its inputs: each perturbed call of the finite differences is an ordinary
+// residual call, of kind 0, and writes back what the routine changed; the Jacobian restores the
+// perturbed input alone. A later perturbed call that fails fails the request and keeps what the calls
+// before it wrote back. The inputs the request leaves are not those of the base point's outputs: the
+// next request calls.
+TEST_F(Faults, PerturbedCallsWriteBackAllButThePerturbedInput) {
+    for (const bool bFails : {false, true}) {
+        SCOPED_TRACE(bFails ? "b's perturbed call fails" : "every call passes");
+        log.Clear();
+        auto a = Variable(1.0), b = Variable(2.0), y = Variable(0.0);
+        Made<ProbeQuadBack> p(Scalars({a.get(), b.get(), y.get()}));
+        const double moved = 5.0;
+        const auto poke = [&] { log.controls.pokes = {{8, std::string(reinterpret_cast<const char*>(&moved), 8)}}; };   // b's slot
+        poke();
+        p.Residuals();
+        EXPECT_EQ(b->Real(), 5.0);   // an ordinary call writes back
+        b->SetCurrentValue(2.0);
+        a->SetCurrentValue(1.25);
+        log.controls.pokes.clear();
+        p.Residuals();               // the base point: a = 1.25, b = 2
+        poke();
+        const size_t before = log.calls.size();
+        if (bFails) log.controls.failCalls = {log.total + 2};
+        int status = 0;
+        p.Jacobian(&status);
+        log.controls.failCalls.clear();
+        ASSERT_EQ(log.calls.size() - before, 2u);   // a's and b's perturbed calls; the base call was made
+        for (size_t k = before; k < log.calls.size(); ++k) EXPECT_EQ(log.calls[k].kind, 0) << k;
+        if (bFails) {
+            EXPECT_LT(status, 0);
+        } else {
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(p->LastCall(QX_ProcedureType::ResidualCall));
+        }
+        EXPECT_EQ(a->Real(), 1.25);   // perturbed, restored
+        EXPECT_EQ(b->Real(), 5.0);    // written back by a's perturbed call; perturbed from there, restored
+        EXPECT_EQ(std::bit_cast<double>(log.calls[before + 1].words[1]), 5.0 + 5.0 * tessel::procedures::kStepFactor);
+        p.Residuals();
+        ASSERT_EQ(log.calls.size() - before, 3u);
+        EXPECT_EQ(std::bit_cast<double>(log.calls.back().words[1]), 5.0);
+    }
 }
 
 // A solver input that stopped being one after the pattern was registered: rows keep their width.
@@ -203,7 +220,7 @@ TEST_F(Faults, PatternWithoutMemoryForTheProcedure) {
 
 }  // namespace
 
-// ---- a failure inside a finite-difference Jacobian: the base call keeps its write-back --------
+// ---- a failure inside a finite-difference Jacobian: the calls before it keep their write-back ---
 
 namespace {
 
@@ -357,7 +374,7 @@ int SweepJacobian(routines::Log& log, Shape shape, List*... list) {
 // The 14- and 16-argument forms, two outputs, a class that writes inputs back (its routine moving both
 // inputs on every call, the request finding them moved) and one that opens a properties call on its
 // component list.
-TEST_F(Faults, AFailureInsideTheJacobianKeepsOnlyTheBaseCallsWriteBack) {
+TEST_F(Faults, AFailureInsideTheJacobianKeepsTheWriteBackOfTheCallsBeforeIt) {
     int faults = SweepJacobian<ProbeQuad>(log, {3, 2});
     faults += SweepJacobian<ProbeQuad16>(log, {3, 1});
     const double moved[] = {1.75, 2.5};   // into the inputs' slots
@@ -369,7 +386,8 @@ TEST_F(Faults, AFailureInsideTheJacobianKeepsOnlyTheBaseCallsWriteBack) {
     faults += SweepJacobian<ProbeQuadListed>(log, {2, 1}, &list);
     // Per class two allocations (the cache, the saved outputs), each failing both ways; per routine
     // call (10 columns, and the call the moved inputs ask for) the call and three host calls around
-    // it; the two values written back, each heard.
-    EXPECT_EQ(faults, 4 * 2 * 2 + 11 + 11 * 3 + 2);
+    // it; the two values the base call writes back and the one each perturbed call does (its own
+    // perturbed input, which then goes back), each heard.
+    EXPECT_EQ(faults, 4 * 2 * 2 + 11 + 11 * 3 + 2 + 2);
     RecordProperty("faults", faults);
 }

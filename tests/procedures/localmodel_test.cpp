@@ -1137,31 +1137,49 @@ std::vector<In> Generic() {
     return in;
 }
 
-// A Jacobian request on a class that writes its inputs back leaves every variable as it was: the
-// perturbed calls scale the compositions too, and nothing of theirs reaches the model. The handle
-// moves under no perturbation, and the next residuals are those before the request. The flashes'
-// fits scale nothing and so write back what they were given.
+// A Jacobian request on a class that writes its inputs back: each perturbed call is an ordinary
+// residual call, the scaling fits' writing their compositions scaled at the perturbed point back, and
+// the request sets back each perturbed input alone. So the inputs it leaves are what the last
+// perturbed call, made again, leaves, within a difference step of those before; the flashes' fits
+// scale nothing and leave every input as it was. The handle moves under no perturbation, and the next
+// residuals, which call the routine again where the inputs moved, are those before the request.
 template <class P>
-void ExpectJacobianLeavesTheModel(bool scales = true) {
+void ExpectJacobianWritesBackAsItsCallsDo(bool scales = true) {
     Bound<P> fit(Generic<P>());
     const char* what = (*fit.made)->ProcedureName();
+    SCOPED_TRACE(what);
     const std::vector<double> given = fit.InputValues();
     const std::vector<double> first = fit.Values();
-    if (scales) EXPECT_NE(fit.InputValues(), given) << what << ": the first call wrote its scaled compositions back";
-    else EXPECT_EQ(fit.InputValues(), given) << what;
+    if (scales) EXPECT_NE(fit.InputValues(), given) << "the first call wrote its scaled compositions back";
+    else EXPECT_EQ(fit.InputValues(), given);
     fit.outputs[0]->SetCurrentValue(first[0]);   // the solver keeps the handle
     const std::vector<double> before = fit.InputValues(), residuals = fit.made->Residuals();
+    std::vector<QX_REALVARIABLE*> state;
+    for (const auto& v : fit.inputs) state.push_back(v.get());
+    testing_support::PerturbedCalls heard(state);
     routines::Log& module = RoutineLog("QXPropMod");
     const uint64_t calls = module.total;
+    ztv::SetUpdateController(&heard);
     int status = 0;
     const std::vector<double> rows = fit.made->Jacobian(&status);
-    EXPECT_EQ(status, 0) << what;
-    EXPECT_GE(module.total, calls + fit.inputs.size()) << what << ": one perturbed call per input";
-    EXPECT_EQ(fit.InputValues(), before) << what;
+    ztv::SetUpdateController(nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(module.total, calls + fit.inputs.size()) << "one perturbed call per input";
+    const std::vector<double> after = fit.InputValues();
+    if (scales) {
+        EXPECT_NE(after, before) << "the perturbed calls wrote their scaled compositions back";
+        for (size_t k = 0; k < after.size(); ++k)
+            EXPECT_NEAR(after[k], before[k], 10 * tessel::procedures::kStepFactor * std::max(1.0, std::fabs(before[k]))) << k;
+        heard.ExpectTheLastCallAgainLeavesTheState(**fit.made);
+        EXPECT_FALSE(heard.changed.empty());
+    } else {
+        EXPECT_EQ(after, before);
+        EXPECT_THAT(heard.changed, ::testing::IsEmpty());
+    }
     const size_t width = fit.inputs.size() + 1;
     for (size_t o = 0; o < fit.outputs.size(); ++o)
-        for (size_t c = 0; c < width; ++c) EXPECT_EQ(rows[o * width + c], c == 0 ? 1.0 : 0.0) << what << " " << o;
-    EXPECT_EQ(fit.made->Residuals(), residuals) << what;
+        for (size_t c = 0; c < width; ++c) EXPECT_EQ(rows[o * width + c], c == 0 ? 1.0 : 0.0) << o;
+    EXPECT_EQ(fit.made->Residuals(), residuals);
 }
 
 // The fits hand the model their scaled compositions through the solver variables among their inputs,
@@ -1195,14 +1213,14 @@ TEST_F(LocalModule, FitsWriteScaledCompositionsBackAllButTheTwoPhaseFlashes) {
     anchoredAsGiven(water);
 }
 
-TEST_F(LocalModule, JacobianOfAWriteBackFitLeavesTheModelAsItWas) {
-    ExpectJacobianLeavesTheModel<QXProc_PFLASH2_PAR>(false);
-    ExpectJacobianLeavesTheModel<QXProc_PFLASH2W_PAR>(false);
-    ExpectJacobianLeavesTheModel<QXProc_PFLASH3_PAR>(false);
-    ExpectJacobianLeavesTheModel<QXProc_PFLASH3KC_PAR>(false);
-    ExpectJacobianLeavesTheModel<QXProc_PLLE_PAR>();
-    ExpectJacobianLeavesTheModel<QXProc_PLLEKC_PAR>();
-    ExpectJacobianLeavesTheModel<QXProc_PLWE_PAR>();
+TEST_F(LocalModule, JacobianOfAWriteBackFitWritesBackAsItsPerturbedCallsDo) {
+    ExpectJacobianWritesBackAsItsCallsDo<QXProc_PFLASH2_PAR>(false);
+    ExpectJacobianWritesBackAsItsCallsDo<QXProc_PFLASH2W_PAR>(false);
+    ExpectJacobianWritesBackAsItsCallsDo<QXProc_PFLASH3_PAR>(false);
+    ExpectJacobianWritesBackAsItsCallsDo<QXProc_PFLASH3KC_PAR>(false);
+    ExpectJacobianWritesBackAsItsCallsDo<QXProc_PLLE_PAR>();
+    ExpectJacobianWritesBackAsItsCallsDo<QXProc_PLLEKC_PAR>();
+    ExpectJacobianWritesBackAsItsCallsDo<QXProc_PLWE_PAR>();
 }
 
 // A program's replaced operator new does not reach the DLLs of a Windows process: native only.

@@ -1,8 +1,12 @@
 #include "fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
+#include "support.h"
+#include "tessel/procedures/core.h"
 #include "ztvexp/recorder.h"
 
 namespace properties_test {
@@ -71,17 +75,51 @@ std::map<std::string, double> Values(QX_Containable& top) {
     return out;
 }
 
-int FitUnmoved(QX_Containable& top, const ztv::Programs& programs) {
+namespace {
+
+std::vector<QX_REALVARIABLE*> RealVariables(QX_Containable& top) {
+    std::vector<QX_REALVARIABLE*> out;
+    std::function<void(QX_Containable&)> walk = [&](QX_Containable& o) {
+        if (auto* v = dynamic_cast<QX_REALVARIABLE*>(&o)) out.push_back(v);
+        for (QX_Containable* child : o.HostChildren()) walk(*child);
+    };
+    walk(top);
+    return out;
+}
+
+// How far a value may move under one difference step of the fit's inputs: ten steps' worth.
+bool WithinReach(double now, double was) {
+    return std::fabs(now - was) <= 10 * tessel::procedures::kStepFactor * std::max(1.0, std::fabs(was));
+}
+
+}  // namespace
+
+int FitAcrossItsJacobian(QX_Containable& top, const ztv::Programs& programs) {
     int fits = 0;
+    const std::vector<QX_REALVARIABLE*> state = RealVariables(top);
     for (const ztv::Equation& e : programs.equations)
         if (e.procedure && e.torn) {
+            SCOPED_TRACE(e.label);
             ++fits;
             Set(Output(e), Output(e).v() - ztv::Residual(e));
-            const std::map<std::string, double> before = Values(top);
-            std::vector<double> rows(4096);
-            int position = 0;
-            EXPECT_EQ(const_cast<QX_ProcedureType*>(e.call)->Jacobian(rows.data(), position), 0) << e.label;
-            EXPECT_EQ(Values(top), before) << e.label;
+            auto& call = const_cast<QX_ProcedureType&>(*e.call);
+            testing_support::PerturbedCalls heard(state);
+            const std::vector<double> fitted = heard.Values();
+            EXPECT_EQ(heard.Request(call), 0);
+            EXPECT_EQ(heard.perturbed, call.HostSolverInputs());
+            const std::vector<double> left = heard.Values();
+            for (size_t k = 0; k < state.size(); ++k) {
+                if (left[k] == fitted[k]) continue;
+                EXPECT_TRUE(heard.changed.contains(state[k])) << ztv::PathOf(state[k]) << " moved unheard";
+                EXPECT_TRUE(WithinReach(left[k], fitted[k])) << ztv::PathOf(state[k]) << ": " << fitted[k] << " -> " << left[k];
+            }
+            heard.ExpectTheLastCallAgainLeavesTheState(call);
+            const double r = ztv::Residual(e);
+            EXPECT_TRUE(WithinReach(Output(e).v() - r, Output(e).v())) << r;
+            const std::vector<double> again = heard.Values();
+            for (size_t k = 0; k < state.size(); ++k)
+                EXPECT_TRUE(WithinReach(again[k], left[k])) << ztv::PathOf(state[k]) << ": " << left[k] << " -> " << again[k];
+            for (size_t k = 0; k < state.size(); ++k) state[k]->SetCurrentValue(fitted[k]);
         }
     return fits;
 }

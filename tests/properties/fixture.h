@@ -57,9 +57,13 @@ QX_REALVARIABLE& Output(const ztv::Equation& e);
 // Every real variable below an object, by path, with its value.
 std::map<std::string, double> Values(QX_Containable& top);
 
-// The fits of a model's programs (its torn procedure equations) solved as a solver solves them: a
-// Jacobian request of each then runs its routine around the fitted state and must move no variable
-// below `top`. Returns the number of fits.
-int FitUnmoved(QX_Containable& top, const ztv::Programs& programs);
+// The fits of a model's programs (its torn procedure equations) solved as a solver solves them, then a
+// Jacobian request of each. Its perturbed calls are ordinary residual calls that write back what their
+// routine changed, and it sets back each perturbed input alone: the state below `top` it leaves is
+// what its last perturbed call, made again, leaves; what moved is what the write-backs changed, by no
+// more than a difference step's reach, and the fit evaluated again there agrees with it to that reach.
+// Then the state is the fitted one again, as the solver's next step makes it. Returns the number of
+// fits.
+int FitAcrossItsJacobian(QX_Containable& top, const ztv::Programs& programs);
 
 }  // namespace properties_test

@@ -119,7 +119,7 @@ TEST_F(FlashEntropyEvaluation, LocalModelsFittedAtTheFlashedState) {
         SCOPED_TRACE(efficiency);
         Made<QX_PROPS_FLASH2_ENTR> m(PROPS_FLASH2_ENTRFactory());
         ASSERT_NO_FATAL_FAILURE(Start(m, "Equation", "Local", "No", efficiency));
-        EXPECT_EQ(FitUnmoved(*m, programs_), 3);
+        EXPECT_EQ(FitAcrossItsJacobian(*m, programs_), 3);
         Solve([](const ztv::Equation& e) { return e.name == "Loc_MW_vap"; });
         const std::string stage = std::string(efficiency) == "Murphree" ? "Loc_Equilibrium1b" : "Loc_Equilibrium1a";
         ExpectConsistent({

@@ -86,7 +86,7 @@ protected:
         Set(m.S, e.s);
         ASSERT_NO_FATAL_FAILURE(Write(m));
         if (o.Local()) {
-            EXPECT_EQ(FitUnmoved(m, programs_), 1);
+            EXPECT_EQ(FitAcrossItsJacobian(m, programs_), 1);
             Solve([](const ztv::Equation& eq) { return eq.name == "Loc_molewt_vap"; });
         }
         std::vector<Move> moves = {{"S moved", &m.S, 0.5, {"Entr_constraint"}}};

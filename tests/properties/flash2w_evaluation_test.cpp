@@ -100,7 +100,7 @@ protected:
         SetDecanted(m, d);
         ASSERT_NO_FATAL_FAILURE(Write(m));
         if (o.Local()) {
-            EXPECT_EQ(FitUnmoved(m, programs_), 1);
+            EXPECT_EQ(FitAcrossItsJacobian(m, programs_), 1);
             Solve([](const ztv::Equation& e) { return e.name == "Loc_molewt_vap"; });
         }
         const size_t k = std::min(d.water, d.cs.size() - 1);

@@ -118,7 +118,7 @@ TEST_F(Flash3Evaluation, EquationBasesHoldAtTheThreePhaseState) {
 
     Options("Equation", "On");
     Set(m().DSID, 0.0);
-    EXPECT_EQ(FitUnmoved(m(), programs_), 3);
+    EXPECT_EQ(FitAcrossItsJacobian(m(), programs_), 3);
     EXPECT_GT(m().DSID.v(), 0.0);
     EXPECT_EQ(m().LOCK1.v(), 0.0);
     EXPECT_EQ(m().LOCK2.v(), 0.0);
@@ -249,7 +249,7 @@ TEST_F(Flash3Evaluation, TheLocalBranchHoldsAtTheFitsAnchor) {
     SetProperties();
     m().PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
     Options("Equation", "Off");
-    EXPECT_EQ(FitUnmoved(m(), programs_), 3);
+    EXPECT_EQ(FitAcrossItsJacobian(m(), programs_), 3);
     EXPECT_EQ(m().LOCK1.v(), 0.0);
     EXPECT_EQ(m().LOCK2.v(), 0.0);
     Solve([](const ztv::Equation& e) { return e.name == "Loc_MW_vap" || e.name == "Loc_MW_liq2"; });

@@ -97,7 +97,7 @@ TEST_F(Flash3ExtEvaluation, EquationBasesHoldAtTheThreePhaseState) {
 
     Options("Equation", "On");
     Set(m().DSID, 0.0);
-    EXPECT_EQ(FitUnmoved(m(), programs_), 3);
+    EXPECT_EQ(FitAcrossItsJacobian(m(), programs_), 3);
     EXPECT_GT(m().DSID.v(), 0.0);
     EXPECT_EQ(m().LOCK1.v(), 0.0);
     EXPECT_EQ(m().LOCK2.v(), 0.0);
@@ -137,7 +137,7 @@ TEST_F(Flash3ExtEvaluation, TheLocalBranchHoldsAtTheFitsAnchor) {
     SetProperties();
     m().PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
     Options("Equation", "Off");
-    EXPECT_EQ(FitUnmoved(m(), programs_), 3);
+    EXPECT_EQ(FitAcrossItsJacobian(m(), programs_), 3);
     EXPECT_EQ(m().LOCK1.v(), 0.0);
     EXPECT_EQ(m().LOCK2.v(), 0.0);
     Solve([](const ztv::Equation& e) { return e.name == "Loc_MW_vap" || e.name == "Loc_MW_liq2"; });

@@ -115,7 +115,7 @@ TEST_F(FlashEvaluation, LocalBranchFittedAtFlashedStates) {
         SetFlashed(*m, feed.state);
         m->PROPMODE.SetFromText(QX_AttributeKind::Value, "Local");
         ASSERT_NO_FATAL_FAILURE(Write(*m));
-        EXPECT_EQ(FitUnmoved(*m, programs_), 1);
+        EXPECT_EQ(FitAcrossItsJacobian(*m, programs_), 1);
         // The local model weighs the fractions as given: an absent liquid's molar weight and molar
         // density are its own, not the normalised composition's the routines give.
         const bool absentLiquid = feed.state.vf == 1;

@@ -97,7 +97,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Write(m));
         const bool local = std::string(mode) == "Local";
         if (local) {
-            EXPECT_EQ(FitUnmoved(m, programs_), 1);
+            EXPECT_EQ(FitAcrossItsJacobian(m, programs_), 1);
         }
         const std::string prefix = local ? "Loc_" : "Rig_";
         ExpectConsistent({

@@ -93,7 +93,7 @@ TEST_F(LocalBranch, FittedAtAStateReproducesTheRigorousBranchThere) {
         SetText(*m, "PROPMODE", "Local");
         ASSERT_THAT(RunEquations(*m).problems, IsEmpty());
         const ztv::Programs local = ztv::ReadPrograms(m->HostEquations());
-        EXPECT_GT(FitUnmoved(*m, local), 0);
+        EXPECT_GT(FitAcrossItsJacobian(*m, local), 0);
         for (const ztv::Equation& e : local.equations) {
             if (e.name.starts_with("Equilibrium")) continue;
             const double r = ztv::Residual(e);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "tessel/base/functions.h"
+#include "tessel/procedures/core.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -175,6 +176,49 @@ std::vector<std::string> Refusal(QX_ModelType& m, int32_t status, const std::str
         if (c.kind != ztv::HostCall::ResetExpressions) ++writing;
     expect("JacPattern", written, writing + size_t(pattern - buffer.data()));
     return out;
+}
+
+// ---- perturbed calls ----------------------------------------------------------------------------
+
+int PerturbedCalls::Request(QX_ProcedureType& call) {
+    ztv::SetUpdateController(this);
+    std::vector<double> rows(size_t(std::max(call.HostOutputWords(), 0)) * size_t(call.HostSolverInputs() + 1));
+    int position = 0;
+    const int status = call.Jacobian(rows.data(), position);
+    ztv::SetUpdateController(nullptr);
+    return status;
+}
+
+std::vector<double> PerturbedCalls::Values() const {
+    std::vector<double> out;
+    for (const QX_REALVARIABLE* v : m_state) out.push_back(v->Real());
+    return out;
+}
+
+bool PerturbedCalls::IsActiveVariable(QX_VarParam* v) {
+    ++perturbed;
+    m_last = v;
+    m_lastStart = Values();
+    return true;
+}
+
+int PerturbedCalls::VariableChanged(QX_VarParam* v, int) {
+    changed.insert(v);
+    return 0;
+}
+
+void PerturbedCalls::ExpectTheLastCallAgainLeavesTheState(QX_ProcedureType& call) {
+    ASSERT_NE(m_last, nullptr) << "no perturbed call";
+    const std::vector<double> after = Values();
+    for (size_t k = 0; k < m_state.size(); ++k) m_state[k]->SetCurrentValue(m_lastStart[k]);
+    const double x = m_last->Real();
+    double h = 0.0;
+    m_last->SetCurrentValue(tessel::procedures::ProcedureCore::Perturbed(x, m_last->QX_LOWERValue(), m_last->QX_UPPERValue(), h));
+    std::vector<double> residuals(size_t(std::max(call.HostOutputWords(), 0)));
+    int position = 0;
+    EXPECT_GE(call.Residuals(residuals.data(), position), 0);
+    m_last->SetCurrentValue(x);
+    EXPECT_EQ(Values(), after);
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,32 @@ struct Pass {
     std::vector<std::string> problems;
 };
 Pass RunEquations(QX_ModelType& m, int lastGroup = 0);
+
+// A Jacobian request of a procedure heard as the host's update controller hears it: the finite
+// differences ask it about each solver input just before that input's perturbed call, and each
+// write-back tells it of the variables it changed. It keeps the state of `state` and the perturbed
+// input as the last perturbed call began.
+class PerturbedCalls : public QX_IncrementalUpdate {
+public:
+    explicit PerturbedCalls(std::vector<QX_REALVARIABLE*> state) : m_state(std::move(state)) {}
+    // Runs the request with this controller set; returns its status.
+    int Request(QX_ProcedureType& call);
+    // Each perturbed call is an ordinary residual call: the state the request left is what that
+    // call, made again as a residual request from where the last one began, leaves once its perturbed
+    // input is set back.
+    void ExpectTheLastCallAgainLeavesTheState(QX_ProcedureType& call);
+    // The values of the state now.
+    std::vector<double> Values() const;
+    int perturbed = 0;                        // perturbed calls asked about
+    std::set<const QX_VarParam*> changed;     // the variables the write-backs changed
+
+    bool IsActiveVariable(QX_VarParam* v) override;
+    int VariableChanged(QX_VarParam* v, int reason) override;
+
+private:
+    std::vector<QX_REALVARIABLE*> m_state;
+    std::vector<double> m_lastStart;
+    QX_VarParam* m_last = nullptr;
+};
 
 }  // namespace testing_support

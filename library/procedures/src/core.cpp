@@ -398,9 +398,10 @@ int ProcedureCore::CallFn(QX_ProcedureType::CallType kind, bool flag) {
     r = host.CheckIFailAndOutputs(status, kind, flag);
     if (r < 0) return r;
     if (host.LastCall(QX_ProcedureType::ResidualCall) || host.LastCall(QX_ProcedureType::DerivativeCall)) {
-        // Perturbed calls of the finite differences write nothing back: the base point stays. A
-        // non-finite value would corrupt the solver's state: the whole call fails instead.
-        if (s.postsetInputs() && !m_perturbing) {
+        // The perturbed calls of the finite differences write back too: the Jacobian restores the
+        // perturbed input alone. A non-finite value would corrupt the solver's state: the whole call
+        // fails instead.
+        if (s.postsetInputs()) {
             if (!WrittenBackFinite()) return kNotFinite;
             UnpackInputVars();
         }
@@ -433,9 +434,9 @@ int ProcedureCore::ResidualsOf(double* residuals, int& position) {
 
 // ---- derivatives -------------------------------------------------------------------------------
 
-// A base call whose status check passed keeps its write-back even when a perturbed call fails
-// later: only the perturbed input itself goes back, and a write-back that fails partway undoes
-// itself.
+// A call whose status check passed, the base call or a perturbed one, keeps its write-back even when
+// a later perturbed call fails: only each perturbed input itself goes back, and a write-back that
+// fails partway undoes itself.
 int ProcedureCore::JacobianOf(double* values, int& position) { return JacobianRows(values, position); }
 
 int ProcedureCore::JacobianRows(double* values, int& position) {
@@ -527,6 +528,13 @@ void ProcedureCore::TakeBackWriteBack() {
     UndoWriteBack(m_heldWords);
     m_heldWords = 0;
     m_mustCall = true;
+}
+
+// Whether the last write-back changed a variable other than v.
+bool ProcedureCore::WroteBackOtherThan(const QX_VarParam& v) const {
+    for (int64_t e = 0; e < m_heldWords; e += heldEntryWords)
+        if ((host.*varList)[heldInputs[e] / 2] != &v) return true;
+    return false;
 }
 
 // Puts the held values back, the last written first, so that a variable written twice ends at the
@@ -671,15 +679,16 @@ bool ProcedureCore::FiniteDifferences(double* values, int position, int& result)
     const bool mustCall = m_mustCall;
     bool complete = true;
     int column = 0;
-    m_perturbing = true;
+    bool moved = false;
     // However the evaluation ends, the work array goes back to the base point (its inputs in the
-    // slots, its outputs after them) and the flags to what they were.
+    // slots, its outputs after them) and the flags to what they were. Once a perturbed call wrote
+    // back an input other than its perturbed one, the inputs are no longer those of the base
+    // point's outputs: the next request calls.
     ScopeExit basePoint([&] {
-        m_perturbing = false;
         PackInputVars();
         int64_t* outputs = SlotOf(nInputs);
         for (int o = 0; o < nOut; ++o) WriteReal(outputs + o, savedOutputs[o]);
-        m_mustCall = mustCall;
+        m_mustCall = mustCall || moved;
     });
     WalkInputs([&](QX_VarParam& v, int64_t index) {
         if (!v.IsSolverVariable()) return;
@@ -691,7 +700,7 @@ bool ProcedureCore::FiniteDifferences(double* values, int position, int& result)
         };
         double h = 0.0;
         const double x = v.Real();
-        const double moved = Perturbed(x, v.QX_LOWERValue(), v.QX_UPPERValue(), h);
+        const double perturbed = Perturbed(x, v.QX_LOWERValue(), v.QX_UPPERValue(), h);
         // An inactive input, or one pinned by bounds equal to its value, has no derivative to find.
         if ((controller && !controller->IsActiveVariable(&v)) || h == 0.0) {
             for (int o = 0; o < nOut; ++o) put(o, 0.0);
@@ -700,12 +709,14 @@ bool ProcedureCore::FiniteDifferences(double* values, int position, int& result)
         // The input takes its value back however the perturbed call ends.
         ScopeExit restore([&] { v.SetCurrentValue(x); });
         if (v.IsDefaultAssignment()) {
-            value.ResetValue(moved);
+            value.ResetValue(perturbed);
             v.Assign(&value);
         } else {
-            v.SetCurrentValue(moved);
+            v.SetCurrentValue(perturbed);
         }
+        m_heldWords = 0;
         const int r = CallFn(QX_ProcedureType::ResidualCall, true);
+        moved |= WroteBackOtherThan(v);
         restore.Now();
         if (r < 0) {
             // The column is neither written nor cached, and the next request computes it again.

@@ -72,7 +72,6 @@ struct Fields {
     int32_t& m_countedInputVars;
     int& m_status;
     bool& m_mustCall;
-    bool& m_perturbing;
     int64_t& m_heldWords;
 };
 
@@ -146,6 +145,7 @@ private:
     void HoldInputsRoom();
     void Hold(const QX_VarParam& v, bool isText);
     void TakeBackWriteBack();
+    bool WroteBackOtherThan(const QX_VarParam& v) const;
     void UndoWriteBack(int64_t held);
     int EnsureIndexLists();
     int Invoke(int64_t& kindWord, int64_t& status, int64_t& nReals);

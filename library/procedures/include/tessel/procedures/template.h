@@ -164,13 +164,11 @@ private:
     int32_t m_countedInputVars = 0;
     int m_status = 0;
     bool m_mustCall = false;      // a failure after packing: the next request calls the routine
-    bool m_perturbing = false;    // inside the finite differences
     int64_t m_heldWords = 0;      // words of heldInputs the last write-back filled
     // The core over this object's fields, made once: made per forward, its view of the fields cost a
     // small model's call a twentieth of its writing.
     Core m_core{TheShape(), *this,
                 {curElements, curDimsLeft, nDimSizes, firstOutputDim, dimSizes, argPos, wordCount, slotOffsets,
                  savedOutputs, countingPass, byRef, constValues, derivRows, derivCols, inputsChanged, heldInputs,
-                 heldEntryWords, m_elementsLeft, m_countedInputVars, m_status, m_mustCall, m_perturbing,
-                 m_heldWords}};
+                 heldEntryWords, m_elementsLeft, m_countedInputVars, m_status, m_mustCall, m_heldWords}};
 };
