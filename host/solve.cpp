@@ -89,20 +89,20 @@ bool RowSize(EquationSystem& system, size_t row, double* dense, double& size) {
     return ok;
 }
 
-// Every row's residual, the torn rows' divided by their sizes, at the current values: only theirs
-// are read, and a size costs the row's derivatives.
-bool ScaledTornResiduals(EquationSystem& system, const std::vector<EquationSystem::Torn>& torn, std::vector<double>& f,
-                         std::vector<double>& dense) {
-    f.resize(system.Rows());
-    if (!system.Residuals(f.data())) return false;
+// The largest of largest and the torn rows' residuals f divided by their sizes. A size is at least 1,
+// so |f| bounds a scaled residual: only a row whose |f| passes the largest yet needs its size, which
+// costs its call's whole Jacobian (for a fit without derivatives of its own, a split per input).
+bool LargestTornResidual(EquationSystem& system, const std::vector<EquationSystem::Torn>& torn,
+                         const std::vector<double>& f, std::vector<double>& dense, double& largest) {
     for (const EquationSystem::Torn& t : torn) {
+        const double r = std::fabs(f[size_t(t.row)]);
+        if (r <= largest) continue;
         double size = 1.0;
         if (!RowSize(system, size_t(t.row), dense.data(), size)) return false;
-        f[size_t(t.row)] /= size;
+        largest = std::max(largest, r / size);
     }
     return true;
 }
-
 
 // What the problems of one solve share, each used by one problem at a time and left as it came
 // (but the derivatives, which a problem writes before it reads): a block's set-up then costs its own
@@ -909,14 +909,15 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (!out.solved) Unsolved(system, out, result.iterations);
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         system.Values(after.data());
-        if (!ScaledTornResiduals(system, torn, f, scratch.zeros)) throw SolveFailure(system.Problem());
-        // Newton judged the rest at the point it found (before any unknown was held on a bound);
-        // the torn rows say whether the fits agree with it.
-        result.residualNorm = out.residualNorm;
-        for (const EquationSystem::Torn& t : torn) result.residualNorm = std::max(result.residualNorm, std::fabs(f[size_t(t.row)]));
+        if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
         bool settled = true;
         for (size_t k = 0; k < n && settled; ++k)
             settled = std::fabs(after[k] - before[k]) <= kSettled * std::max(1.0, std::fabs(after[k]));
+        // Newton judged the rest at the point it found (before any unknown was held on a bound);
+        // the torn rows say whether the fits agree with it, which only a settled round asks.
+        result.residualNorm = out.residualNorm;
+        if (settled && !LargestTornResidual(system, torn, f, scratch.zeros, result.residualNorm))
+            throw SolveFailure(system.Problem());
         if (settled && result.residualNorm <= settings.tolerance) {
             StillOnBounds(system, result.movedOntoBounds);
             // The torn outputs are their calls' values: the rest is what must determine its unknowns.
