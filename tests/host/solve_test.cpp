@@ -719,27 +719,39 @@ TEST(HostSolveStart, TheKeyComponentNamesTheSecondLiquidOnEveryBasis) {
 
 // A flash whose routine is not found in the routine library does not start on its answer, and the
 // run says why: the library beside a routine library of that name that lacks the flash's entries
-// (the solve cases' library under jqp's name), driven in this process, which has loaded no jqp yet.
+// (the solve cases' library under jqp's name). A process keeps the routine libraries it loads, so
+// this runs in a child started afresh: one that has loaded no jqp yet, and whose stripped jqp no
+// later test finds.
 TEST(HostSolveStart, AFlashWhoseRoutineIsNotFoundSaysWhyItDidNotStartOnIt) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("keystart-" + host_test::ProcessTag());
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path library = folder / std::filesystem::path(TESSEL_LIBRARY_PATH).filename();
-    std::filesystem::copy_file(TESSEL_LIBRARY_PATH, library, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(TESSEL_SOLVECASES_PATH, folder / ("jqp" + library.extension().string()),
-                               std::filesystem::copy_options::overwrite_existing);
-    std::vector<std::string> notes;
-    {
-        host::Product product(library.string());
-        host::Options options;
-        options.components = Joined(kWB);
-        options.sets = {"FLASHBASIS=Equation", "T.SPEC=4", "T=25", "P.SPEC=4", "P=1.01325", "Z(\"WATER\").SPEC=4",
-                        "Z(\"WATER\")=0.5", "Z(\"BENZENE\").SPEC=4", "Z(\"BENZENE\")=0.5"};
-        host::SteadyState steady(product, "PROPS_FLASH3", options);
-        notes = steady.StartNotes();
-    }
-    std::filesystem::remove_all(folder);
-    EXPECT_THAT(notes, ::testing::ElementsAre("not started on its routine's answer: KW55IF_jqi3fhkc not found in jqp: "
-                                              "routine library \"jqp\" has no entry \"KW55IF_jqi3fhkc\""));
+    auto child = [] {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("keystart-" + host_test::ProcessTag());
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path library = folder / std::filesystem::path(TESSEL_LIBRARY_PATH).filename();
+        std::filesystem::copy_file(TESSEL_LIBRARY_PATH, library, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(TESSEL_SOLVECASES_PATH, folder / ("jqp" + library.extension().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::vector<std::string> notes;
+        {
+            host::Product product(library.string());
+            host::Options options;
+            options.components = Joined(kWB);
+            options.sets = {"FLASHBASIS=Equation", "T.SPEC=4", "T=25", "P.SPEC=4", "P=1.01325",
+                            "Z(\"WATER\").SPEC=4", "Z(\"WATER\")=0.5", "Z(\"BENZENE\").SPEC=4", "Z(\"BENZENE\")=0.5"};
+            host::SteadyState steady(product, "PROPS_FLASH3", options);
+            notes = steady.StartNotes();
+        }
+        std::filesystem::remove_all(folder);
+        const std::vector<std::string> expected = {
+            "not started on its routine's answer: KW55IF_jqi3fhkc not found in jqp: "
+            "routine library \"jqp\" has no entry \"KW55IF_jqi3fhkc\""};
+        for (const std::string& n : notes) std::fprintf(stderr, "note: %s\n", n.c_str());
+        std::exit(notes == expected ? 0 : 1);
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Water, benzene and toluene in equal amounts at 25 C and 1 atm under the stream's defaults: liquid,
