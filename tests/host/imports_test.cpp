@@ -80,7 +80,7 @@ const std::set<std::string>& Named() {
         "QX_External<QX_STRINGSET>",
         // procedures and scripts
         "QX_ProcedureType", "QX_ProcedureType_C", "QX_ProcedureType_F", "QX_ProcedureEquationType", "ConstProcValue",
-        "QX_DynamicProcExtensions", "QX_Script",
+        "QX_DynamicProcExtensions", "QX_IncrementalUpdate", "QX_Script",
         // the base library's generic bases
         "QX_GENERICMODEL", "QX_GENERICSTREAM", "QX_GENERICPORT", "QX_GENERICSTRUCTURE",
         // the stand-in's implementation of the above
@@ -95,7 +95,11 @@ bool RunTime(const std::string& name) {
                                "typeinfo for __cxxabiv1", "vtable for __cxxabiv1", "typeinfo for int", "typeinfo for char",
                                "typeinfo for void", "typeinfo for double", "typeinfo for bool", "typeinfo for long"})
         if (name.rfind(prefix, 0) == 0) return true;
-    return name.find('@') != std::string::npos;   // versioned: the C library's and the math library's
+    if (name.find('@') != std::string::npos) return true;   // versioned: the C library's and the math library's
+    // The sanitizers' interceptors stand in for these, unversioned.
+    static const std::set<std::string> intercepted = {"memchr", "memcpy",  "memmove", "memset",  "snprintf", "strchr",
+                                                      "strcmp", "strcspn", "strlen",  "strnlen", "strtoll"};
+    return intercepted.count(name) > 0;
 }
 
 // Every symbol the library leaves undefined is the run-time's or belongs to a class or function
