@@ -598,7 +598,9 @@ TEST(RoutineDerivatives, BoilingPointsAndFlashesFollowTheKValuesAndEnthalpies) {
             const std::string where = std::string(l.components[0]) + " liquid at " + std::to_string(p) + " bar";
             auto bubble = [&](double pp, const Fractions& x) { return Value("jqp", "KW55IF_jqibtx", {R(pp), X(x)}, kScalar); };
             const double tb = bubble(p, l.x);
-            const auto [yb, k] = vapour(tb, p);
+            const auto incipient = vapour(tb, p);
+            const auto& yb = incipient.first;
+            const auto& k = incipient.second;   // a name of its own: Clang 14 captures no structured binding
             double sum = 0.0;
             Fractions byT(n);
             for (size_t i = 0; i < n; ++i) sum += yb[i], byT[i] = u[i] * k.d[i * nIn];
