@@ -381,4 +381,108 @@ TEST_F(IndexSets, RegisteredBeforeTheirArrayAndRefilledInPassOne) {
     EXPECT_EQ(ztv::PathOf(m.SUB.Find(1)), "SUB(1)");
 }
 
+// ---- the expression layer: every form writes the tokens the list of them writes ------------------
+
+#define WAYS_MEMBERS(M)                        \
+    M(QX_POWER,           A,      "A", 0)      \
+    M(QX_POWER,           B,      "B", 0)      \
+    M(QX_POWER,           C,      "C", 0)      \
+    M(QX_STRINGPARAMETER, TEXT,   "Text", 0)   \
+    M(QX_INTEGERSET,      POINTS, "Points", 0)
+
+class QX_TESTWAYS : public QX_GENERICMODEL {
+    QX_CONTAINER(QX_TESTWAYS, QX_GENERICMODEL, WAYS_MEMBERS)
+public:
+    bool expressions = false;
+
+private:
+    void Equations(EquationWriter& e) {
+        if (expressions) Expressions(e);
+        else Tokens(e);
+    }
+    void Expressions(EquationWriter& e) {
+        using namespace tessel::expr;
+        auto index = [](QX_IntegerSetIter& i) -> auto& { return i; };
+        e.eq(1, 1, A - (B * C + 2));
+        e.eq(2, 1, A + B + C);
+        e.eq(3, 1, A + (B + C));
+        e.eq(4, 2, -1.0 + A / B / C);
+        e.eq(5, 2, -(A * B));
+        e.eq(6, 2, identity(der(A)));
+        e.eq(7, 3, A - max(B, min(3600, C)) * pow(B, 2.0));
+        e.eq(8, 3, A - (abs(B) + sqrt(B) + exp(C) + ln(C) + sqr(A) + intpart(B) + op17(C) + delay(A, 0.5) + time()));
+        e.eq(9, 4, A - sum<QX_IntegerSetIter>(e.val(POINTS), [&](QX_IntegerSetIter& i) { return B * i; }));
+        const QX_SetValue& points = e.val(POINTS);
+        e.eq(10, 4, product<QX_IntegerSetIter>(points, index) - maximum<QX_IntegerSetIter>(points, index) -
+                        minimum<QX_IntegerSetIter>(points, index));
+        e.cond(1, ("Yes" == TEXT && A > B) || (A <= 0 && B >= 0.5) || "No" != TEXT, [&] { e.eq(11, 5, A - B); },
+               [&] { e.eq(12, 5, identity(A)); });
+        e.cond(2, [&] { return binary(NotEqual, A, C); }, [&] { e.eq(13, 5, Subtract, A, 1 + B); },
+               [&] { e.eq(14, 5, Identity, B); });
+    }
+    void Tokens(EquationWriter& e) {
+        auto list = [&](EOp op) {
+            return [&, op] { e.list<QX_IntegerSetIter>(op, e.val(POINTS), [&](QX_IntegerSetIter& i) { e.put(i); }); };
+        };
+        e.eq(1, 1, Subtract, A, Add, Multiply, B, C, 2);
+        e.eq(2, 1, Add, Add, A, B, C);
+        e.eq(3, 1, Add, A, Add, B, C);
+        e.eq(4, 2, Add, -1.0, Divide, Divide, A, B, C);
+        e.eq(5, 2, Negate, Multiply, A, B);
+        e.eq(6, 2, Identity, A.DERIVATIVE());
+        e.eq(7, 3, Subtract, A, Multiply, Max, B, Min, 3600, C, RaiseToPower, B, 2.0);
+        e.eq(8, 3, Subtract, A, Add, Add, Add, Add, Add, Add, Add, Add, Abs, B, Sqrt, B, Exp, C, Ln, C, Sqr, A,
+             IntPart, B, Op17, C, Delay, A, 0.5, SimulationTime);
+        e.eq(9, 4, Subtract, A, [&] {
+            e.list<QX_IntegerSetIter>(SumList, e.val(POINTS), [&](QX_IntegerSetIter& i) { e.put(Multiply, B, i); });
+        });
+        e.eq(10, 4, Subtract, Subtract, list(ProductList), list(MaxList), list(MinList));
+        e.cond(1, [&] { e.put(Or, Or, And, Equal, "Yes", TEXT, Greater, A, B, And, LessEqual, A, 0, GreaterEqual, B, 0.5,
+                              NotEqual, "No", TEXT); },
+               [&] { e.eq(11, 5, Subtract, A, B); }, [&] { e.eq(12, 5, Identity, A); });
+        e.cond(2, [&] { e.put(NotEqual, A, C); }, [&] { e.eq(13, 5, Subtract, A, Add, 1, B); },
+               [&] { e.eq(14, 5, Identity, B); });
+    }
+};
+QX_CONTAINER_DEFINE(QX_TESTWAYS, "Model", "TESTWAYS", WAYS_MEMBERS)
+
+// What an expression takes: members by reference, int and double constants, texts in comparisons.
+using namespace tessel::expr;
+template <class L, class R>
+constexpr bool kAdds = requires(L l, R r) { static_cast<L>(l) + static_cast<R>(r); };
+static_assert(Node<decltype(std::declval<QX_POWER&>() + 1)>);
+static_assert(!kAdds<QX_POWER&, bool>, "no bool becomes a term");
+static_assert(!kAdds<QX_POWER&, float>, "nor a float");
+static_assert(!kAdds<QX_POWER&, const char*>, "a text is a term of the comparisons alone");
+static_assert(!kAdds<QX_POWER, int>, "a copy of a member is no term");
+static_assert(std::is_same_v<decltype(2.0 + 1), double>, "numbers alone stay numbers");
+
+TEST_F(Expressions, ExpressionsWriteTheTokensTheirListWrites) {
+    QX_SetValue points;
+    points += 2;
+    points += 7;
+    std::vector<std::string> writes[2], registers[2];
+    for (bool expressions : {false, true}) {
+        QX_TESTWAYS m;
+        m.expressions = expressions;
+        m.POINTS.HostSetContents(points);
+        m.TEXT.SetFromText(QX_AttributeKind::Value, "Yes");
+        auto pass = RunEquations(m);
+        EXPECT_TRUE(pass.problems.empty()) << ::testing::PrintToString(pass.problems);
+        writes[expressions] = WritingCalls(m);
+        registers[expressions] = RegistrationCalls(m);
+        if (expressions) {
+            const std::vector<std::string> programs = ProgramTexts(m);
+            ASSERT_GE(programs.size(), 2u);
+            EXPECT_EQ(programs[0], "QX_Eqn1@0: Subtract A Add Multiply B C 2");
+            EXPECT_EQ(programs[1], "QX_Eqn2@1: Add Add A B C");
+        }
+    }
+    // Every statement of both ways was written: ten equations and two conditional pairs.
+    EXPECT_EQ(std::count_if(writes[0].begin(), writes[0].end(), [](const std::string& c) { return c.starts_with("EQ "); }),
+              14);
+    EXPECT_EQ(writes[1], writes[0]);
+    EXPECT_EQ(registers[1], registers[0]);
+}
+
 }  // namespace

@@ -36,6 +36,7 @@
 #include "tessel/export.h"
 #include "tessel/base/errors.h"
 #include "tessel/base/functions.h"
+#include "tessel/frame/expr.h"
 #include "tessel/frame/limits.h"
 #include "ztvexp.h"
 
@@ -309,7 +310,7 @@ public:
 
     // Equation statement number n ("QX_Eqn<n>") in group ordinal g, with its program's tokens:
     // EOp operators, double and int constants, text constants, variables, integer-set iterations,
-    // and callables that write a part of the program (lists, for instance).
+    // expressions (tessel/frame/expr.h), and callables that write a part of the program.
     template <class... Tokens>
     [[gnu::always_inline]] void eq(int n, int g, Tokens&&... tokens) {
         if (writing()) {
@@ -340,7 +341,9 @@ public:
     }
 
     // A conditional if-statement numbered k among the type's if-statements: the THEN part, the
-    // condition, then the ELSE part, which holds as many equations as the THEN part.
+    // condition, then the ELSE part, which holds as many equations as the THEN part. The condition is
+    // an expression, or a callable that gives one or writes its tokens: one that looks up elements
+    // is a callable, so that it looks them up in the writing pass alone.
     template <class Condition, class Then, class Else>
     void cond(int k, Condition&& condition, Then&& then, Else&& otherwise) {
         const int saved = m_count;
@@ -350,7 +353,9 @@ public:
         // The condition is written in the writing pass alone: its variables are no nonzeros.
         if (writing()) {
             m_ext->AddCondExpress(saved, StatementName("QX_If", k).c_str(), depth);
-            condition();
+            if constexpr (expr::Node<Condition>) write(condition);
+            else if constexpr (expr::Node<std::invoke_result_t<Condition&>>) write(condition());
+            else condition();
             m_ext->EndCondExpress(m_count - 1);
         }
         m_count = saved;
@@ -511,6 +516,20 @@ private:
         void put(EquationWriter&, const char* text) { ext.AddTerm(text, at); }
         void put(EquationWriter&, QX_VarParam& v) { ext.AddTerm(v, pattern, pattern2, at); }
         void put(EquationWriter&, QX_IntegerSetIter& it) { ext.AddTerm(it, pattern, pattern2, at); }
+        // An expression's tokens, through one sink type for every expression (one walk each).
+        struct Sink {
+            Program& program;
+            EquationWriter& writer;
+            template <class T>
+            [[gnu::always_inline]] void operator()(T&& t) {
+                program.put(writer, t);
+            }
+        };
+        template <expr::Node N>
+        [[gnu::always_inline]] void put(EquationWriter& writer, const N& node) {
+            Sink sink{*this, writer};
+            node.walk(sink);
+        }
         // A part writes through the writer itself; what follows goes to the equation it leaves.
         template <class F>
             requires std::is_invocable_v<F&>
@@ -531,6 +550,18 @@ private:
     void enroll1(const char*) {}
     void enroll1(QX_VarParam& v) { m_model.AddNonZero(v); }
     void enroll1(QX_IntegerSetIter& it) { m_model.AddNonZero(it); }
+    struct Enrolment {
+        EquationWriter& writer;
+        template <class T>
+        [[gnu::always_inline]] void operator()(T&& t) {
+            writer.enroll1(t);
+        }
+    };
+    template <expr::Node N>
+    [[gnu::always_inline]] void enroll1(const N& node) {
+        Enrolment sink{*this};
+        node.walk(sink);
+    }
     template <class F>
         requires std::is_invocable_v<F&>
     void enroll1(F&& part) {
