@@ -34,6 +34,7 @@ void QX_LOGICCOMPARE::Assignments(tessel::frame::Assigner& a) {
 }
 
 void QX_LOGICCOMPARE::Equations(tessel::frame::EquationWriter& e) {
+    using namespace tessel::expr;
     // One chain of tests (if-statements 1, 3, ..., 11), each followed by its condition's number; the
     // first text that matches writes one statement, OUTPUT_ = 1 when it holds, else 0.
     struct Comparison {
@@ -45,9 +46,8 @@ void QX_LOGICCOMPARE::Equations(tessel::frame::EquationWriter& e) {
     const char* chosen = e.val(LOGICCOMP);
     for (int k = 0; k < 6; ++k) {
         if (KWValue::CompareCI(chosen, kChain[k].text) != 0) continue;
-        e.cond(2 * k + 2, [&] { e.put(kChain[k].op, INPUT1, INPUT2); },
-               [&] { e.eq(2 * k + 1, 1, Add, -1.0, OUTPUT_); },
-               [&] { e.eq(2 * k + 2, 1, Identity, OUTPUT_); });
+        e.cond(2 * k + 2, binary(kChain[k].op, INPUT1, INPUT2), [&] { e.eq(2 * k + 1, 1, -1.0 + OUTPUT_); },
+               [&] { e.eq(2 * k + 2, 1, identity(OUTPUT_)); });
         return;
     }
 }

@@ -88,43 +88,38 @@ void QX_LOGICGATE::Assignments(tessel::frame::Assigner& a) {
 }
 
 void QX_LOGICGATE::Equations(tessel::frame::EquationWriter& e) {
+    using namespace tessel::expr;
     const QX_IntSetValue range(1, Count(e.val(NINPUTS)));
-    auto list = [&](EOp op) {
-        return [&, op] { e.list<QX_IntegerSetIter>(op, range, [&](QX_IntegerSetIter& i) { e.put(INPUT_(e.val(i))); }); };
-    };
+    auto input = [&](QX_IntegerSetIter& i) -> auto& { return INPUT_(e.val(i)); };
+    auto smallest = [&] { return minimum<QX_IntegerSetIter>(range, input); };
+    auto largest = [&] { return maximum<QX_IntegerSetIter>(range, input); };
     auto delayed = [&](int n) {
-        e.eq(n, 1, Subtract, OUTPUT_, Delay, INPUT_(1), Divide, DURATION, Multiply, tessel::control::kPerMinute,
-             TIMESCALER);
+        e.eq(n, 1, OUTPUT_ - delay(INPUT_(1), DURATION / (tessel::control::kPerMinute * TIMESCALER)));
     };
     // The gate tests are if-statements 1 to 8, 10 and 12; the timers' and the latch's conditions 9, 11, 13.
     switch (GateOf(e.val(LOGICGA))) {
-    case And_: e.eq(1, 1, Subtract, OUTPUT_, list(MinList)); break;
-    case Or_: e.eq(2, 1, Subtract, OUTPUT_, list(MaxList)); break;
-    case Xor_: e.eq(3, 1, Add, OUTPUT_, Subtract, list(MinList), list(MaxList)); break;
+    case And_: e.eq(1, 1, OUTPUT_ - smallest()); break;
+    case Or_: e.eq(2, 1, OUTPUT_ - largest()); break;
+    case Xor_: e.eq(3, 1, OUTPUT_ + (smallest() - largest())); break;
     case Not_:
-        e.forEach<QX_IntegerSetIter>(range, [&](QX_IntegerSetIter& i) {
-            e.eq(4, 1, Add, OUTPUT_, Add, -1.0, INPUT_(e.val(i)));
-        });
+        e.forEach<QX_IntegerSetIter>(range, [&](QX_IntegerSetIter& i) { e.eq(4, 1, OUTPUT_ + (-1.0 + input(i))); });
         break;
-    case Nand_: e.eq(5, 1, Add, OUTPUT_, Add, -1.0, list(MinList)); break;
-    case Nor_: e.eq(6, 1, Add, OUTPUT_, Add, -1.0, list(MaxList)); break;
-    case Xnor_: e.eq(7, 1, Subtract, OUTPUT_, Add, Subtract, 1, list(MaxList), list(MinList)); break;
+    case Nand_: e.eq(5, 1, OUTPUT_ + (-1.0 + smallest())); break;
+    case Nor_: e.eq(6, 1, OUTPUT_ + (-1.0 + largest())); break;
+    case Xnor_: e.eq(7, 1, OUTPUT_ - (1 - largest() + smallest())); break;
     case OnDelay_:
-        e.cond(9, [&] { e.put(Equal, 1, INPUT_(1)); }, [&] { delayed(8); },
-               [&] { e.eq(9, 1, Subtract, OUTPUT_, INPUT_(1)); });
+        e.cond(9, [&] { return 1 == INPUT_(1); }, [&] { delayed(8); }, [&] { e.eq(9, 1, OUTPUT_ - INPUT_(1)); });
         break;
     case OffDelay_:
-        e.cond(11, [&] { e.put(Equal, 0, INPUT_(1)); }, [&] { delayed(10); },
-               [&] { e.eq(11, 1, Subtract, OUTPUT_, INPUT_(1)); });
+        e.cond(11, [&] { return 0 == INPUT_(1); }, [&] { delayed(10); }, [&] { e.eq(11, 1, OUTPUT_ - INPUT_(1)); });
         break;
     case Latch_:
-        e.cond(13, [&] { e.put(Equal, 1, INPUT_(2)); },
+        e.cond(13, [&] { return 1 == INPUT_(2); },
                [&] {
-                   e.eq(12, 1, Subtract, Divide, Multiply, 3600, DEFAULT.DERIVATIVE(), TIMESCALER, Multiply, Divide, 60,
-                        INPUTFILTER, Subtract, INPUT_(1), DEFAULT);
+                   e.eq(12, 1, 3600 * der(DEFAULT) / TIMESCALER - 60 / INPUTFILTER * (INPUT_(1) - DEFAULT));
                },
-               [&] { e.eq(13, 1, Identity, DEFAULT.DERIVATIVE()); });
-        e.eq(14, 1, Subtract, OUTPUT_, Op17, DEFAULT);
+               [&] { e.eq(13, 1, identity(der(DEFAULT))); });
+        e.eq(14, 1, OUTPUT_ - op17(DEFAULT));
         break;
     case None_: break;
     }

@@ -113,23 +113,23 @@ void QX_ONOFFCONTROL::Assignments(tessel::frame::Assigner& a) {
 }
 
 void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
+    using namespace tessel::expr;
     auto yes = [&](QX_YESNO& option) { return KWValue::CompareCI(e.val(option), "Yes") == 0; };
     // Conditions: a dynamic run (the solution mode further than TOL from 1), manual for the set
     // point, automatic for the output, inside the dead band, and the end the action drives to.
-    auto dynamic = [&] { e.put(Greater, Abs, Add, -1.0, SOLMODE, TOL); };
-    auto manual = [&] { e.put(And, Greater, AUTOMAN, 0.5, Less, AUTOMAN, 1.5); };
-    auto automatic = [&] { e.put(Less, AUTOMAN, 0.5); };
-    auto inBand = [&] { e.put(And, Less, Subtract, SPS, PVSF, DBLOWS, Less, Subtract, PVSF, SPS, DBHIS); };
-    auto toMinimum = [&] {
-        e.put(Or, And, Greater, Subtract, SPS, PVSF, 0, Equal, "Direct", ACTION, And, Less, Subtract, SPS, PVSF, 0,
-              Equal, "Reverse", ACTION);
-    };
-    auto held = [&](int n) { e.eq(n, 10, Identity, OPMAN.DERIVATIVE()); };
+    const auto dynamic = abs(-1.0 + SOLMODE) > TOL;
+    const auto manual = AUTOMAN > 0.5 && AUTOMAN < 1.5;
+    const auto automatic = AUTOMAN < 0.5;
+    const auto inBand = SPS - PVSF < DBLOWS && PVSF - SPS < DBHIS;
+    const auto toMinimum = (SPS - PVSF > 0 && "Direct" == ACTION) || (SPS - PVSF < 0 && "Reverse" == ACTION);
+    // A signal in percent of its range.
+    auto ofPV = [&](QX_CONTROL_SIGNAL& x) { return 100 * (x - PVMIN) / (PVMAX - PVMIN); };
+    auto ofOP = [&](QX_CONTROL_SIGNAL& x) { return 100 * (x - OPMIN) / (OPMAX - OPMIN); };
+    auto held = [&](int n) { e.eq(n, 10, identity(der(OPMAN))); };
     auto towards = [&](int n, QX_CONTROL_SIGNAL& end) {
-        e.eq(n, 10, Add, Divide, Divide, Multiply, 0.036000000000000004, OPMAN.DERIVATIVE(), TIMESCALER, Subtract,
-             OPMAX, OPMIN, Subtract, OPMAN, end);
+        e.eq(n, 10, 0.036000000000000004 * der(OPMAN) / TIMESCALER / (OPMAX - OPMIN) + (OPMAN - end));
     };
-    auto steadyOutput = [&](int n) { e.eq(n, 10, Subtract, OP, Min, Max, OPMIN, OPSS, OPMAX); };
+    auto steadyOutput = [&](int n) { e.eq(n, 10, OP - min(max(OPMIN, OPSS), OPMAX)); };
     // The dead-band switch of a dynamic run in automatic (if-statements k and k + 1).
     auto band = [&](int k, int n) {
         e.cond(k, inBand, [&] { held(n); },
@@ -137,43 +137,39 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
     };
 
     e.call<QXProc_PSOLMODE>(1, 1, {.statement = 185994592}, SOLMODE);
-    e.cond(2, [&] { e.put(And, Equal, "Yes", PVCLIPPING); dynamic(); },
-           [&] {
-               e.eq(2, 2, Subtract, PVS, Max, 0, Min, 100, Divide, Multiply, 100, Subtract, PV, PVMIN, Subtract, PVMAX,
-                    PVMIN);
-           },
-           [&] { e.eq(3, 2, Subtract, PVS, Divide, Multiply, 100, Subtract, PV, PVMIN, Subtract, PVMAX, PVMIN); });
+    e.cond(2, "Yes" == PVCLIPPING && dynamic, [&] { e.eq(2, 2, PVS - max(0, min(100, ofPV(PV)))); },
+           [&] { e.eq(3, 2, PVS - ofPV(PV)); });
     if (yes(SPCLIPPING))   // if-statement 3
-        e.eq(4, 3, Subtract, SPS, Max, 0, Min, 100, Divide, Multiply, 100, Subtract, SP, PVMIN, Subtract, PVMAX, PVMIN);
+        e.eq(4, 3, SPS - max(0, min(100, ofPV(SP))));
     else
-        e.eq(5, 3, Subtract, SPS, Divide, Multiply, 100, Subtract, SP, PVMIN, Subtract, PVMAX, PVMIN);
-    e.eq(6, 4, Subtract, DBHIS, Divide, Multiply, 100, DBHI, Subtract, PVMAX, PVMIN);
-    e.eq(7, 5, Subtract, DBLOWS, Divide, Multiply, 100, DBLOW, Subtract, PVMAX, PVMIN);
-    e.eq(8, 6, Subtract, OPS, Divide, Multiply, 100, Subtract, OP, OPMIN, Subtract, OPMAX, OPMIN);
-    e.eq(9, 7, Subtract, OPMANS, Divide, Multiply, 100, Subtract, OPMAN, OPMIN, Subtract, OPMAX, OPMIN);
-    e.eq(10, 8, Add, Divide, Multiply, 60.0, Multiply, PVFILTER, PVSF.DERIVATIVE(), TIMESCALER, Subtract, PVSF, PVS);
+        e.eq(5, 3, SPS - ofPV(SP));
+    e.eq(6, 4, DBHIS - 100 * DBHI / (PVMAX - PVMIN));
+    e.eq(7, 5, DBLOWS - 100 * DBLOW / (PVMAX - PVMIN));
+    e.eq(8, 6, OPS - ofOP(OP));
+    e.eq(9, 7, OPMANS - ofOP(OPMAN));
+    e.eq(10, 8, 60.0 * (PVFILTER * der(PVSF)) / TIMESCALER + (PVSF - PVS));
     // The set point.
     e.cond(4, dynamic,
            [&] {
                e.cond(5, manual,
                       [&] {
                           if (yes(PVTRACK))   // if-statement 6
-                              e.eq(11, 9, Subtract, Divide, Divide, Multiply, 3600, SP.DERIVATIVE(), TIMESCALER, Max, 1,
-                                   PVMAX, Multiply, Divide, Divide, 60, SPFILTER, Max, 1, PVMAX, Subtract, PV, SP);
+                              e.eq(11, 9, 3600 * der(SP) / TIMESCALER / max(1, PVMAX) -
+                                              60 / SPFILTER / max(1, PVMAX) * (PV - SP));
                           else
-                              e.eq(12, 9, Identity, SP.DERIVATIVE());
+                              e.eq(12, 9, identity(der(SP)));
                       },
-                      [&] { e.eq(13, 9, Identity, SP.DERIVATIVE()); });
+                      [&] { e.eq(13, 9, identity(der(SP))); });
            },
            [&] {
                e.cond(7, manual,
                       [&] {
                           if (yes(PVTRACK))   // if-statement 8
-                              e.eq(14, 9, Subtract, SP, PV);
+                              e.eq(14, 9, SP - PV);
                           else
-                              e.eq(15, 9, Subtract, SP, SPO);
+                              e.eq(15, 9, SP - SPO);
                       },
-                      [&] { e.eq(16, 9, Subtract, SP, SPO); });
+                      [&] { e.eq(16, 9, SP - SPO); });
            });
     // The output state.
     if (e.val(OP.ISCONNECTEDASOUTPUT())) {   // if-statement 9
@@ -185,7 +181,7 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
                [&] { steadyOutput(27); });
     }
     if (yes(OPCLIPPING))   // if-statement 19
-        e.eq(28, 11, Subtract, OP, Max, OPMIN, Min, OPMAX, OPMAN);
+        e.eq(28, 11, OP - max(OPMIN, min(OPMAX, OPMAN)));
     else
-        e.eq(29, 11, Subtract, OP, OPMAN);
+        e.eq(29, 11, OP - OPMAN);
 }

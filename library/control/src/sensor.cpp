@@ -64,28 +64,28 @@ void QX_SENSOR::Assignments(tessel::frame::Assigner& a) {
 }
 
 void QX_SENSOR::Equations(tessel::frame::EquationWriter& e) {
+    using namespace tessel::expr;
     constexpr double c = tessel::control::kPerMinute;
     // The noise source is handed the simulation time at the moment the call is built.
     e.call<QXProc_PGAUSS>(1, 1, {.statement = 185870272}, QX_Variable::Time(), NOISE);
-    e.eq(2, 2, Subtract, SIG1, Add, INPUT_, Multiply, NOISESTDDEV, NOISE);
-    e.eq(3, 3, Subtract, SIG2, Add, Multiply, GAIN, SIG1, OFFSET);
-    e.eq(4, 4, Subtract, SIG2, Add, Multiply, Divide, TAU, Multiply, c, TIMESCALER, SIG3.DERIVATIVE(), SIG3);
+    e.eq(2, 2, SIG1 - (INPUT_ + NOISESTDDEV * NOISE));
+    e.eq(3, 3, SIG2 - (GAIN * SIG1 + OFFSET));
+    e.eq(4, 4, SIG2 - (TAU / (c * TIMESCALER) * der(SIG3) + SIG3));
     // Sampling: with an interval, SIG4 holds the lagged signal one dead time before the last sample.
-    e.cond(1, [&] { e.put(Greater, INTERVAL, 1e-5); },
+    e.cond(1, INTERVAL > 1e-5,
            [&] {
-               e.eq(5, 5, Subtract, INTERVALS, Divide, Multiply, c, Multiply, TIMESCALER, SimulationTime, INTERVAL);
-               e.eq(6, 5, Subtract, SIG4, Delay, SIG3, Add, Divide, DEADTIME, Multiply, c, TIMESCALER, Abs, Subtract,
-                    SimulationTime, Divide, Multiply, INTERVALSINT, INTERVAL, Multiply, c, TIMESCALER);
+               e.eq(5, 5, INTERVALS - c * (TIMESCALER * time()) / INTERVAL);
+               e.eq(6, 5, SIG4 - delay(SIG3, DEADTIME / (c * TIMESCALER) +
+                                                 abs(time() - INTERVALSINT * INTERVAL / (c * TIMESCALER))));
            },
            [&] {
-               e.eq(7, 5, Identity, INTERVALS);
-               e.eq(8, 5, Subtract, SIG4, Delay, SIG3, Divide, DEADTIME, Multiply, c, TIMESCALER);
+               e.eq(7, 5, identity(INTERVALS));
+               e.eq(8, 5, SIG4 - delay(SIG3, DEADTIME / (c * TIMESCALER)));
            });
     e.call<QXProc_PINT>(9, 6, {.statement = 185872848}, INTERVALS, INTERVALSINT);
     if (KWValue::CompareCI(e.val(CLIPPING), "Yes") == 0)   // if-statement 2
-        e.eq(10, 7, Subtract, SIG5, Max, OPMIN, Min, SIG4, OPMAX);
+        e.eq(10, 7, SIG5 - max(OPMIN, min(SIG4, OPMAX)));
     else
-        e.eq(11, 7, Subtract, SIG5, SIG4);
-    e.cond(3, [&] { e.put(Less, FAILED, 0.5); }, [&] { e.eq(12, 8, Subtract, OUTPUT_, SIG5); },
-           [&] { e.eq(13, 8, Subtract, OUTPUT_, OPFAILED); });
+        e.eq(11, 7, SIG5 - SIG4);
+    e.cond(3, FAILED < 0.5, [&] { e.eq(12, 8, OUTPUT_ - SIG5); }, [&] { e.eq(13, 8, OUTPUT_ - OPFAILED); });
 }

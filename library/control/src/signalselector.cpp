@@ -50,16 +50,15 @@ void QX_SIGNALSELECTOR::Assignments(tessel::frame::Assigner& a) {
 }
 
 void QX_SIGNALSELECTOR::Equations(tessel::frame::EquationWriter& e) {
+    using namespace tessel::expr;
     const QX_IntSetValue signals(1, Count(e.val(NSIGNAL)));
+    auto signal = [&](QX_IntegerSetIter& i) -> auto& { return SIG(e.val(i)); };
     // SIG(i) is signal i while |i - SELSIG| < 0.4, else 0.
     e.forEach<QX_IntegerSetIter>(signals, [&](QX_IntegerSetIter& i) {
-        e.cond(1, [&] { e.put(Less, Abs, Subtract, i, SELSIG, 0.4); },
-               [&] { e.eq(1, 1, Subtract, SIG(e.val(i)), INPUT_(e.val(i))); },
-               [&] { e.eq(2, 1, Identity, SIG(e.val(i))); });
+        e.cond(1, abs(i - SELSIG) < 0.4, [&] { e.eq(1, 1, signal(i) - INPUT_(e.val(i))); },
+               [&] { e.eq(2, 1, identity(signal(i))); });
     });
-    e.eq(3, 2, Subtract, OUTPUT_, [&] {
-        e.list<QX_IntegerSetIter>(SumList, signals, [&](QX_IntegerSetIter& i) { e.put(SIG(e.val(i))); });
-    });
+    e.eq(3, 2, OUTPUT_ - sum<QX_IntegerSetIter>(signals, signal));
 }
 
 double QX_SIGNALSELECTOR::Sigma000000000B1D24A0() {

@@ -78,41 +78,37 @@ void QX_TIMEDATA::Assignments(tessel::frame::Assigner& a) {
 }
 
 void QX_TIMEDATA::Equations(tessel::frame::EquationWriter& e) {
+    using namespace tessel::expr;
     const bool cycling = KWValue::CompareCI(e.val(CYCLE), "No") != 0;
     const bool active = KWValue::CompareCI(e.val(ACTIVE), "On") == 0;
     const bool step = KWValue::CompareCI(e.val(MODE), "Step") == 0;
     if (!cycling) {
-        e.eq(1, 1, Subtract, TIMESEC, Multiply, SimulationTime, TIMESCALER);
+        e.eq(1, 1, TIMESEC - time() * TIMESCALER);
     } else {
-        e.eq(2, 1, Add, FRACTIME, Subtract, IntPart, Divide, Multiply, SimulationTime, TIMESCALER, ENDTIME, Divide,
-             Multiply, SimulationTime, TIMESCALER, ENDTIME);
-        e.eq(3, 1, Subtract, TIMESEC, Multiply, FRACTIME, ENDTIME);
+        e.eq(2, 1, FRACTIME + (intpart(time() * TIMESCALER / ENDTIME) - time() * TIMESCALER / ENDTIME));
+        e.eq(3, 1, TIMESEC - FRACTIME * ENDTIME);
     }
-    e.eq(4, 2, Subtract, TIME1, Multiply, SAMPLE_TIME, IntPart, Divide, TIMESEC, SAMPLE_TIME);
-    e.eq(5, 3, Add, TIME2, Subtract, TIME1, TIMESEC);
+    e.eq(4, 2, TIME1 - SAMPLE_TIME * intpart(TIMESEC / SAMPLE_TIME));
+    e.eq(5, 3, TIME2 + (TIME1 - TIMESEC));
     if (!active) {
-        e.eq(8, 4, Subtract, OUTPUT_, X(0));
+        e.eq(8, 4, OUTPUT_ - X(0));
         return;
     }
     const int32_t spacing = Count(e.val(SAMPLE_TIME));
     const int32_t last = (Count(e.val(NPTS)) - 1) * spacing;
     // [|i - TIME1| < 0.1 SAMPLE_TIME]: whether the interval starting at i is the current one.
-    auto current = [&](QX_IntegerSetIter& i) { e.put(Less, Abs, Subtract, i, TIME1, Multiply, 0.1, SAMPLE_TIME); };
+    auto current = [&](QX_IntegerSetIter& i) { return abs(i - TIME1) < 0.1 * SAMPLE_TIME; };
+    // The point of the current interval, past the last one the last point.
     auto output = [&](int n, auto&& operand) {
-        e.eq(n, 4, Subtract, OUTPUT_, Add, [&] {
-            e.list<QX_IntegerSetIter>(SumList, e.val(TIMESET2), [&](QX_IntegerSetIter& i) {
-                e.put(Multiply);
-                current(i);
-                operand(e.val(i));
-            });
-        }, Multiply, GreaterEqual, TIMESEC, Multiply, Add, -1, NPTS, SAMPLE_TIME, X(last));
+        auto term = [&](QX_IntegerSetIter& i) { return current(i) * operand(e.val(i)); };
+        e.eq(n, 4, OUTPUT_ - (sum<QX_IntegerSetIter>(e.val(TIMESET2), term) +
+                              (TIMESEC >= (-1 + NPTS) * SAMPLE_TIME) * X(last)));
     };
     if (step)
-        output(6, [&](int i) { e.put(X(i)); });
+        output(6, [&](int i) -> auto& { return X(i); });
     else
         output(7, [&](int i) {
-            e.put(Add, Multiply, Subtract, 1, Divide, TIME2, SAMPLE_TIME, X(i), Multiply, Divide, TIME2, SAMPLE_TIME,
-                  X(KeyAfter(i, spacing)));
+            return (1 - TIME2 / SAMPLE_TIME) * X(i) + TIME2 / SAMPLE_TIME * X(KeyAfter(i, spacing));
         });
 }
 
