@@ -48,6 +48,7 @@
 #include "jqp/components.h"
 #include "jqp/equilibrium.h"
 #include "jqp/flashing.h"
+#include "jqp/liquid.h"
 #include "jqp/mixtures.h"
 #include "jqp/realgas.h"
 #include "jqp/threephase.h"
@@ -206,11 +207,10 @@ TEST(Physics, LiquidHeatCapacities) {
     EXPECT_NEAR(heat / 18.015 / 1e3, 747.5, 0.02 * 747.5);
 }
 
-// The liquid is built on the ideal gas (Watson's heat of vaporisation from it); against that gas, at
-// the normal boiling point the two phases' Gibbs energies meet: S(vapour) - S(liquid) = (H(vapour) -
-// H(liquid)) / T. Away from it the liquid's entropy is what its heat capacity gives (dS = Cp / T dT):
-// there the difference follows Watson's heat of vaporisation against the ideal vapour's
-// Clausius-Clapeyron slope (no model can meet both with an ideal vapour and these vapour pressures):
+// Against the ideal gas, at the normal boiling point the two phases' Gibbs energies meet: S(vapour) -
+// S(liquid) = (H(vapour) - H(liquid)) / T. Away from it a published heat capacity's entropy is what
+// it gives (dS = Cp / T dT): there the difference follows the liquid's heat of vaporisation against
+// the ideal vapour's Clausius-Clapeyron slope (no model can meet both with these vapour pressures):
 // 0.1% at the boiling point, 0.4% at 0.85 of it (TiCl4, whose vapour curve is fitted to two points, 0.6%).
 TEST(Physics, EntropiesOfVaporisationAreTheEnthalpiesOverT) {
     for (const char* name : {"WATER", "BENZENE", "TOLUENE", "ETHANOL", "HEXANE", "PROPANE", "METHANE", "TICL4"}) {
@@ -853,6 +853,32 @@ TEST(Physics, HeatsOfVaporisationArePositiveToTheCriticalPoint) {
         const jqp::Component& c = Find(name);
         for (double tr = 0.5; tr < 1.0; tr += 0.005) ASSERT_GT(Hvap(c, tr * c.tc), 0.0) << name << " at " << tr;
         EXPECT_NEAR(Hvap(c, c.tc) / 1e6, 0.0, 0.05) << name;
+    }
+}
+
+// Where the K-values put a pure liquid in equilibrium with its vapour (at Psat) the two have one Gibbs
+// energy, S(vapour) - S(liquid) = (H(vapour) - H(liquid)) / T, at every T for a liquid on Watson's
+// heat (CO2's took 11 to 20 kJ/kmol/K too much entropy, more than its own vapour above Tc), and at Tc
+// one entropy for every component, its liquid's also where a published heat capacity holds below (its
+// offset fades by Tc). Each liquid's S rises with T along its vapour curve.
+TEST(Physics, SaturatedLiquidsShareTheirVapoursGibbsEnergy) {
+    for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
+                             "ETHANOL", "ETHYLENE", "HEXANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
+                             "N-HEPTANE", "N-OCTANE", "HYDROGEN", "CO", "H2S", "AMMONIA", "METHANOL", "ACETONE", "TICL4"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        const bool watson = jqp::OwnLiquidCp(c) == nullptr;
+        double last = -1e300;
+        for (double tr = 0.5; tr <= 1.0 + 1e-9; tr += 0.01) {
+            const double T = std::fmin(tr, 1.0) * c.tc, p = std::fmin(Psat(c, T), c.pc);
+            const double sl = jqp::Entropy(cs, {1.0}, Phase::Liquid, T, p).v;
+            ASSERT_GT(sl, last) << name << " at " << tr;
+            last = sl;
+            if (!watson && tr < 1.0 - 1e-9) continue;
+            const double sv = jqp::Entropy(cs, {1.0}, Phase::Vapour, T, p).v;
+            const double dh = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, T, p).v - jqp::Enthalpy(cs, {1.0}, Phase::Liquid, T, p).v;
+            EXPECT_NEAR(sv - sl, dh / T, 1e-6 * std::fabs(sv) + 1e-3) << name << " at " << tr;
+        }
     }
 }
 
