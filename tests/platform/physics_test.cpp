@@ -813,7 +813,7 @@ TEST(Physics, RealVapourSecondVirialCoefficientsAsPublished) {
 // The liquid rests on the real saturated vapour: CO2's heat of vaporisation, the real vapour's H less
 // the liquid's at Psat, stays positive up to Tc and is zero there (on the ideal gas it turned negative
 // from 300 K: -4.1 MJ/kmol at 304 K); at 0 C within 5% of 230.4 kJ/kg (Span and Wagner's CO2
-// equation, tabulated). A state inside the dome at 73 bar flashed on its H returns it (it landed at
+// equation, tabulated), and its entropy of vaporisation with it. A state inside the dome at 73 bar flashed on its H returns it (it landed at
 // 42.9 C, all vapour), and liquid CO2 throttled from 73 bar and 25 C to 20 bar flashes about 0.4 of
 // itself (0.79 before; saturation enthalpies of Span and Wagner's equation give about 0.38-0.42).
 TEST(Physics, CarbonDioxideBoilsWithAPositiveHeatUpToItsCriticalPoint) {
@@ -827,6 +827,11 @@ TEST(Physics, CarbonDioxideBoilsWithAPositiveHeatUpToItsCriticalPoint) {
     }
     EXPECT_NEAR(Hvap(co2, co2.tc), 0.0, 1e-6);
     EXPECT_NEAR(Hvap(co2, 273.15) / 44.01 / 1e3, 230.4, 0.05 * 230.4);
+    // Its entropy of vaporisation at 0 C, 0.8435 kJ/kg/K on the same tables (0.48 before,
+    // while the liquid's S came from dS = Cp / T).
+    const double p0 = Psat(co2, 273.15);
+    const double ds0 = jqp::Entropy({&co2}, {1.0}, Phase::Vapour, 273.15, p0).v - jqp::Entropy({&co2}, {1.0}, Phase::Liquid, 273.15, p0).v;
+    EXPECT_NEAR(ds0 / 44.01 / 1e3, 0.8435, 0.05 * 0.8435);
     const jqp::flashing::Feed feed{{&co2}, {1.0}};
     const std::optional<jqp::flashing::State> inside = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 73.0, 0.5);
     ASSERT_TRUE(inside);
