@@ -895,13 +895,22 @@ TEST(Physics, NaturalGasEnthalpyRisesThroughItsDome) {
                                     &Find("NITROGEN")},
                                    {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
     for (double p : {5.0, 20.0, 40.0, 60.0}) {
-        double last = -1e300;
+        double last = -1e300, lastS = -1e300;
         bool twoPhase = false;
         for (double t = -160.0; t <= 40.0; t += 2.0) {
             const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
             ASSERT_TRUE(s) << t << " C, " << p << " bar";
             ASSERT_GT(s->H(), last) << t << " C, " << p << " bar";
             last = s->H();
+            // S too to 40 bar (at 60 bar it still falls by 0.01 kJ/kmol/K in a few steps, by 0.4 while the
+            // liquid's entropy came from dS = Cp / T).
+            const double T = t + jqp::kCelsius, P = p * jqp::kBar;
+            const double entropy = s->vf * jqp::Entropy(feed.cs, s->y, Phase::Vapour, T, P).v +
+                                   (1 - s->vf) * jqp::Entropy(feed.cs, s->x, Phase::Liquid, T, P).v;
+            if (p <= 40.0) {
+                ASSERT_GT(entropy, lastS) << t << " C, " << p << " bar";
+            }
+            lastS = entropy;
             twoPhase = twoPhase || (s->vf > 0 && s->vf < 1);
             const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, p, s->H());
             ASSERT_TRUE(back) << t << " C, " << p << " bar";
