@@ -2,6 +2,7 @@
 // equations at every depth, lists over sets, equations over sets, names and normal forms.
 #include <gtest/gtest.h>
 
+#include <vector>
 
 #include "support.h"
 #include "tessel/frame/arrays.h"
@@ -419,6 +420,8 @@ private:
                [&] { e.eq(12, 5, identity(A)); });
         e.cond(2, [&] { return binary(NotEqual, A, C); }, [&] { e.eq(13, 5, Subtract, A, 1 + B); },
                [&] { e.eq(14, 5, Identity, B); });
+        const std::vector<QX_POWER*> items{&A, &C};
+        e.eq(15, 6, sum(items, [](QX_POWER* p) -> auto& { return *p; }) - B);
     }
     void Tokens(EquationWriter& e) {
         auto list = [&](EOp op) {
@@ -442,6 +445,7 @@ private:
                [&] { e.eq(11, 5, Subtract, A, B); }, [&] { e.eq(12, 5, Identity, A); });
         e.cond(2, [&] { e.put(NotEqual, A, C); }, [&] { e.eq(13, 5, Subtract, A, Add, 1, B); },
                [&] { e.eq(14, 5, Identity, B); });
+        e.eq(15, 6, Subtract, SumList, A, C, EndList, B);
     }
 };
 QX_CONTAINER_DEFINE(QX_TESTWAYS, "Model", "TESTWAYS", WAYS_MEMBERS)
@@ -478,9 +482,9 @@ TEST_F(Expressions, ExpressionsWriteTheTokensTheirListWrites) {
             EXPECT_EQ(programs[1], "QX_Eqn2@1: Add Add A B C");
         }
     }
-    // Every statement of both ways was written: ten equations and two conditional pairs.
+    // Every statement of both ways was written: eleven equations and two conditional pairs.
     EXPECT_EQ(std::count_if(writes[0].begin(), writes[0].end(), [](const std::string& c) { return c.starts_with("EQ "); }),
-              14);
+              15);
     EXPECT_EQ(writes[1], writes[0]);
     EXPECT_EQ(registers[1], registers[0]);
 }

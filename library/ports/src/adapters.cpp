@@ -34,29 +34,32 @@ QX_SetValue Shared(const tessel::frame::EquationWriter& e, QX_GENERICPORT& from,
 // has not made yet (the port not sized since its list changed) gets none.
 template <class From, class To>
 void ShareFractions(tessel::frame::EquationWriter& e, From& from, To& to) {
+    using namespace tessel::expr;
     e.forEach<QX_StringSetIter>(Shared(e, from, to), [&](QX_StringSetIter& c) {
         QX_Type* x = from.Z.Find(e.val(c));
         QX_Type* y = to.Z.Find(e.val(c));
-        if (x && y) e.eq(6, 6, Subtract, static_cast<QX_VarParam&>(*x), static_cast<QX_VarParam&>(*y));
+        if (x && y) e.eq(6, 6, static_cast<QX_VarParam&>(*x) - static_cast<QX_VarParam&>(*y));
     });
 }
 
 }  // namespace
 
 void QX_TOVANFEED::Equations(tessel::frame::EquationWriter& e) {
-    e.eq(1, 1, Subtract, Multiply, 3600.0, EXPORT.F, FEED.F);
-    e.eq(2, 2, Subtract, Add, -273.15, EXPORT.T, FEED.T);
-    e.eq(3, 3, Subtract, Multiply, 1e-05, EXPORT.P, FEED.P);
-    e.eq(4, 4, Subtract, Multiply, 1e-09, EXPORT.H, FEED.H);
-    e.eq(5, 5, Subtract, EXPORT.V, FEED.V);
+    using namespace tessel::expr;
+    e.eq(1, 1, 3600.0 * EXPORT.F - FEED.F);
+    e.eq(2, 2, -273.15 + EXPORT.T - FEED.T);
+    e.eq(3, 3, 1e-05 * EXPORT.P - FEED.P);
+    e.eq(4, 4, 1e-09 * EXPORT.H - FEED.H);
+    e.eq(5, 5, EXPORT.V - FEED.V);
     ShareFractions(e, EXPORT, FEED);
 }
 
 void QX_TOVANPRODUCT::Equations(tessel::frame::EquationWriter& e) {
-    e.eq(1, 1, Subtract, Multiply, 0.0002777777777777778, PROD.F, EXPORT.F);
-    e.eq(2, 2, Subtract, Add, 273.15, PROD.T, EXPORT.T);
-    e.eq(3, 3, Subtract, Multiply, 100000.0, PROD.P, EXPORT.P);
-    e.eq(4, 4, Subtract, Multiply, 1e9, PROD.H, EXPORT.H);
-    e.eq(5, 5, Subtract, PROD.V, EXPORT.V);
+    using namespace tessel::expr;
+    e.eq(1, 1, 0.0002777777777777778 * PROD.F - EXPORT.F);
+    e.eq(2, 2, 273.15 + PROD.T - EXPORT.T);
+    e.eq(3, 3, 100000.0 * PROD.P - EXPORT.P);
+    e.eq(4, 4, 1e9 * PROD.H - EXPORT.H);
+    e.eq(5, 5, PROD.V - EXPORT.V);
     ShareFractions(e, PROD, EXPORT);
 }

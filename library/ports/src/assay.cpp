@@ -76,11 +76,10 @@ bool StandardVolumeBasis(B& block, const EquationWriter& e) {
 // the sum's factors in the order given.
 void FractionEquations(EquationWriter& e, int n, const std::vector<Elements>& rows, Field fraction, Field first,
                        Field second, Field property) {
+    using namespace tessel::expr;
     for (const Elements& i : rows) {
-        e.eq(n, n, Subtract, Multiply, *(i.*fraction), SumList,
-             [&] { for (const Elements& j : rows) e.put(Multiply, *(j.*first), *(j.*second)); },
-             EndList, Multiply, Multiply, SumList, [&] { for (const Elements& j : rows) e.put(*j.zn); }, EndList,
-             *i.zn, *(i.*property));
+        e.eq(n, n, *(i.*fraction) * sum(rows, [&](const Elements& j) { return *(j.*first) * *(j.*second); }) -
+                       sum(rows, [](const Elements& j) -> auto& { return *j.zn; }) * *i.zn * *(i.*property));
     }
 }
 

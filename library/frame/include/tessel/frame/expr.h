@@ -42,6 +42,12 @@ template <class T>
 concept Text = std::same_as<std::decay_t<T>, const char*> || std::same_as<std::decay_t<T>, char*>;
 template <class T>
 concept Operand = Symbolic<T> || Number<T>;
+// A range of items a list runs over (a vector, an array).
+template <class R>
+concept Items = requires(const R& r) {
+    r.begin();
+    r.end();
+};
 
 // ---- the nodes -------------------------------------------------------------------------------------
 
@@ -113,7 +119,8 @@ struct Binary {
         b.walk(sink);
     }
 };
-// A list operator over the members of a set, closed by EndList: each(it) gives one operand.
+// A list operator over the members of a set, closed by EndList: each(it) gives one operand. With Iter
+// void, over the items of a range the body gathered (elements looked up once per pass): each(item).
 template <EOp Op, class Iter, class Set, class Each>
 struct Over {
     using Expression = void;
@@ -158,11 +165,17 @@ TESSEL_EXPR_INLINE Apply<Op, Lifted<T>...> Make(T&&... t) {
 template <EOp Op, class Iter, class Set, class Each>
 template <class Sink>
 inline void Over<Op, Iter, Set, Each>::walk(Sink& sink) const {
-    static_assert(Symbolic<decltype(each(std::declval<Iter&>()))>,
-                  "each member's operand is an expression or a member by reference (-> auto&), never a copy");
     sink(Op);
-    Iter it(*set);
-    while (it.Next()) Lift(each(it)).walk(sink);
+    if constexpr (std::is_void_v<Iter>) {
+        static_assert(Symbolic<decltype(each(*set->begin()))>,
+                      "each item's operand is an expression or a member by reference (-> auto&), never a copy");
+        for (const auto& item : *set) Lift(each(item)).walk(sink);
+    } else {
+        static_assert(Symbolic<decltype(each(std::declval<Iter&>()))>,
+                      "each member's operand is an expression or a member by reference (-> auto&), never a copy");
+        Iter it(*set);
+        while (it.Next()) Lift(each(it)).walk(sink);
+    }
     sink(EndList);
 }
 
@@ -253,10 +266,15 @@ TESSEL_EXPR_FUNCTION2(delay, Delay)
 #undef TESSEL_EXPR_FUNCTION2
 
 // Lists over the members of a set, each(it) the operand of member it; Iter the set's iteration.
-#define TESSEL_EXPR_LIST(name, op)                                                                 \
-    template <class Iter, class Set, class Each>                                                   \
-    TESSEL_EXPR_INLINE Over<op, Iter, Set, std::decay_t<Each>> name(const Set& set, Each&& each) { \
-        return {&set, std::forward<Each>(each)};                                                   \
+// Without Iter, over the items of a range: each(item) the operand of an item.
+#define TESSEL_EXPR_LIST(name, op)                                                                       \
+    template <class Iter, class Set, class Each>                                                         \
+    TESSEL_EXPR_INLINE Over<op, Iter, Set, std::decay_t<Each>> name(const Set& set, Each&& each) {       \
+        return {&set, std::forward<Each>(each)};                                                         \
+    }                                                                                                    \
+    template <Items Range, class Each>                                                                   \
+    TESSEL_EXPR_INLINE Over<op, void, Range, std::decay_t<Each>> name(const Range& range, Each&& each) { \
+        return {&range, std::forward<Each>(each)};                                                       \
     }
 TESSEL_EXPR_LIST(sum, SumList)
 TESSEL_EXPR_LIST(product, ProductList)
