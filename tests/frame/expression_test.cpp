@@ -454,7 +454,7 @@ QX_CONTAINER_DEFINE(QX_TESTWAYS, "Model", "TESTWAYS", WAYS_MEMBERS)
 using namespace tessel::expr;
 template <class L, class R>
 constexpr bool kAdds = requires(L l, R r) { static_cast<L>(l) + static_cast<R>(r); };
-static_assert(Node<decltype(std::declval<QX_POWER&>() + 1)>);
+static_assert(nodes::Node<decltype(std::declval<QX_POWER&>() + 1)>);
 static_assert(!kAdds<QX_POWER&, bool>, "no bool becomes a term");
 static_assert(!kAdds<QX_POWER&, float>, "nor a float");
 static_assert(!kAdds<QX_POWER&, const char*>, "a text is a term of the comparisons alone");

@@ -353,8 +353,8 @@ public:
         // The condition is written in the writing pass alone: its variables are no nonzeros.
         if (writing()) {
             m_ext->AddCondExpress(saved, StatementName("QX_If", k).c_str(), depth);
-            if constexpr (expr::Node<Condition>) write(condition);
-            else if constexpr (expr::Node<std::invoke_result_t<Condition&>>) write(condition());
+            if constexpr (expr::nodes::Node<Condition>) write(condition);
+            else if constexpr (expr::nodes::Node<std::invoke_result_t<Condition&>>) write(condition());
             else condition();
             m_ext->EndCondExpress(m_count - 1);
         }
@@ -525,7 +525,7 @@ private:
                 program.put(writer, t);
             }
         };
-        template <expr::Node N>
+        template <expr::nodes::Node N>
         [[gnu::always_inline]] void put(EquationWriter& writer, const N& node) {
             Sink sink{*this, writer};
             node.walk(sink);
@@ -557,7 +557,7 @@ private:
             writer.enroll1(t);
         }
     };
-    template <expr::Node N>
+    template <expr::nodes::Node N>
     [[gnu::always_inline]] void enroll1(const N& node) {
         Enrolment sink{*this};
         node.walk(sink);

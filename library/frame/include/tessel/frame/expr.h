@@ -22,6 +22,7 @@
 #include "ztvexp.h"
 
 namespace tessel::expr {
+namespace nodes {
 
 // ---- what may stand in an expression -------------------------------------------------------------
 
@@ -281,6 +282,16 @@ TESSEL_EXPR_LIST(product, ProductList)
 TESSEL_EXPR_LIST(maximum, MaxList)
 TESSEL_EXPR_LIST(minimum, MinList)
 #undef TESSEL_EXPR_LIST
+
+}  // namespace nodes
+
+// What a body's `using namespace tessel::expr` brings: the operators and functions alone, not the
+// tree's parts (Over, Variable, ...), whose names a folder may use for its own.
+using nodes::operator+, nodes::operator-, nodes::operator*, nodes::operator/, nodes::operator<, nodes::operator>,
+    nodes::operator<=, nodes::operator>=, nodes::operator&&, nodes::operator||, nodes::operator==, nodes::operator!=;
+using nodes::abs, nodes::binary, nodes::delay, nodes::der, nodes::exp, nodes::identity, nodes::intpart, nodes::ln,
+    nodes::max, nodes::maximum, nodes::min, nodes::minimum, nodes::op17, nodes::pow, nodes::product, nodes::sqr,
+    nodes::sqrt, nodes::sum, nodes::time;
 
 #undef TESSEL_EXPR_INLINE
 
