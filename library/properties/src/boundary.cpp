@@ -36,13 +36,14 @@ void BoundaryAssignments(Model& m, Assigner& a) {
 // vapour.
 template <class Model, class Closing>
 void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const BoundarySites& s) {
+    using namespace tessel::expr;
     const QX_SetValue& components = Components(m, e);
     e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
         const char* c = e.val(i);
-        e.eq("Equilibrium1", 1, Subtract, m.Y(c), Multiply, m.K(c), m.X(c));
+        e.eq("Equilibrium1", 1, m.Y(c) - m.K(c) * m.X(c));
     });
-    e.eq("Equilibrium2", 2, Add, -1.0,
-         [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(closing(e.val(i))); }); });
+    e.eq("Equilibrium2", 2,
+         -1.0 + sum<QX_StringSetIter>(components, [&](QX_StringSetIter& i) -> auto& { return closing(e.val(i)); }));
 
     auto site = [&](int32_t statement, int32_t mode = 0, int32_t torn = 0) {
         return Site{.statement = statement, .mode = mode, .flag = torn, .list = &m.m_ComponentList};
@@ -52,7 +53,7 @@ void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const Boun
     const Over<decltype(m.K)> k{m.K, components};
     // 0.05 RHOML / MWL = 0.05 RHOL
     auto density = [&](const char* name) {
-        e.eq(name, 3, Subtract, Divide, Multiply, 0.05, m.RHOML, m.MWL, Multiply, 0.05, m.RHOL);
+        e.eq(name, 3, 0.05 * m.RHOML / m.MWL - 0.05 * m.RHOL);
     };
     if (IsRigorous(e.val(m.PROPMODE))) {
         e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 3, site(s.enthV), m.T, m.P, y, m.HV);

@@ -44,6 +44,7 @@ void QX_PROPS_ENTR::Assignments(Assigner& a) {
 }
 
 void QX_PROPS_ENTR::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     const Phases phases = PhasesOf(e.val(VALIDPHASES));
     if (phases == Phases::None) return;   // a text that names no case adds nothing
     const bool rigorous = IsRigorous(e.val(PROPMODE));
@@ -66,7 +67,7 @@ void QX_PROPS_ENTR::Equations(EquationWriter& e) {
     };
     // S = (VF SV + LF1 SL1) + LF2 SL2, the three-phase form.
     auto threePhase = [&] {
-        e.eq("Molar_Entropy", 1, Subtract, S, Add, Add, Multiply, VF, SV, Multiply, LF1, SL1, Multiply, LF2, SL2);
+        e.eq("Molar_Entropy", 1, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
     };
     switch (phases) {
     case Phases::VaporOnly:
@@ -80,7 +81,7 @@ void QX_PROPS_ENTR::Equations(EquationWriter& e) {
         vapour({"Rig_entr_mol_vap", 184034208, "Local_Property_Params_v", 184032864, "Local_Entropy_v", 184027488}, SV);
         liquid({"Rig_entr_mol_liq", 184028944, "Local_Property_Params_l", 184032976, "Local_Entropy_l", 184031520}, X,
                DSIDL1, SL);
-        e.eq("Molar_Entropy", 1, Subtract, S, Add, Multiply, VF, SV, Multiply, LF, SL);
+        e.eq("Molar_Entropy", 1, S - (VF * SV + LF * SL));
         break;
     case Phases::VaporLiquidFreeWater:
         vapour({"Rig_entr_mol_vap", 184029056, "Local_Property_Params_v", 184029168, "Local_Entropy_v", 184029280}, SV);

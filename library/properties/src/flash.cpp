@@ -85,21 +85,26 @@ struct FlashStatements {
         e.forEach<QX_StringSetIter>(components, each);
     }
     // H = VF HV + LF HL
-    void enthalpy() const { e.eq("Enth_constraint", 3, Subtract, m.H, Add, Multiply, s.VF, s.HV, Multiply, s.LF, s.HL); }
+    void enthalpy() const {
+        using namespace tessel::expr;
+        e.eq("Enth_constraint", 3, m.H - (s.VF * s.HV + s.LF * s.HL));
+    }
     // 0.05 RHOML / MWL = 0.05 RHOL
     void density(const char* name) const {
-        e.eq(name, 3, Subtract, Divide, Multiply, 0.05, m.RHOML, m.MWL, Multiply, 0.05, m.RHOL);
+        using namespace tessel::expr;
+        e.eq(name, 3, 0.05 * m.RHOML / m.MWL - 0.05 * m.RHOL);
     }
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     void phaseFactors(int first) const {
+        using namespace tessel::expr;
         e.call<QXProc_PPHASEFAC>("Equilibrium3", 3, site(first, 20), s.LF, m.LFACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>("Equilibrium4", 3, site(first + 1, 20), s.VF, m.VFACTOR, m.ZFACTOR);
-        e.eq("Equilibrium5", 3, Add, -1.0, m.ZFACTOR);
+        e.eq("Equilibrium5", 3, -1.0 + m.ZFACTOR);
     }
     // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
     void smoothed(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) const {
-        e.eq(name, 3, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
-             fraction, m.FLASHSMOOTHTOL);
+        using namespace tessel::expr;
+        e.eq(name, 3, factor - 0.5 * (factor - fraction + sqrt(sqr(factor - fraction) + m.FLASHSMOOTHTOL)));
     }
 
     void All();
@@ -111,19 +116,17 @@ struct FlashStatements {
 // The 58 statements of both flash types, in order, each numbered as its place among them.
 template <class Model>
 void FlashStatements<Model>::All() {
-    e.eq("Phase_fractions", 1, Subtract, 1.0, Add, s.VF, s.LF);
-    e.eq("Required_VF", 2, Subtract, m.VFR, Add, Subtract, s.VF, m.VFACTOR, m.LFACTOR);
+    using namespace tessel::expr;
+    e.eq("Phase_fractions", 1, 1.0 - (s.VF + s.LF));
+    e.eq("Required_VF", 2, m.VFR - (s.VF - m.VFACTOR + m.LFACTOR));
 
     if (is(m.FLASHBASIS, "Equation") || is(m.FLASHBASIS, "SmoothEquation")) {
         enthalpy();
         forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
-            e.eq("Comp_constraint", 3, Subtract, m.Z(c), Add, Multiply, s.VF, s.Y(c), Multiply, s.LF, s.X(c));
+            e.eq("Comp_constraint", 3, m.Z(c) - (s.VF * s.Y(c) + s.LF * s.X(c)));
         });
-        e.eq("Equilibrium2", 3, Subtract, Add, m.VFACTOR,
-             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(s.Y(e.val(i))); }); },
-             Add, m.LFACTOR,
-             [&] { e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(s.X(e.val(i))); }); });
+        e.eq("Equilibrium2", 3, m.VFACTOR + SumTerm(e, s.Y, components) - (m.LFACTOR + SumTerm(e, s.X, components)));
         if (is(m.FLASHBASIS, "Equation")) {
             phaseFactors(6);
         } else {
@@ -140,6 +143,7 @@ void FlashStatements<Model>::All() {
 // The rigorous mode: the property calls and the equilibrium.
 template <class Model>
 void FlashStatements<Model>::Rigorous() {
+    using namespace tessel::expr;
     e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 3, site(11), s.T, s.P, y, s.HV);
     e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 3, site(12), s.T, s.P, y, s.RHOV);
     density("Rig_mole_dens_liq");
@@ -164,8 +168,7 @@ void FlashStatements<Model>::Rigorous() {
             // Y = YIN + EFF (K X - YIN)
             forEach([&](QX_StringSetIter& i) {
                 const char* c = e.val(i);
-                e.eq("Rig_Equilibrium1b", 3, Subtract, s.Y(c), Add, m.YIN(c), Multiply, m.EFF(c), Subtract,
-                     Multiply, m.K(c), s.X(c), m.YIN(c));
+                e.eq("Rig_Equilibrium1b", 3, s.Y(c) - (m.YIN(c) + m.EFF(c) * (m.K(c) * s.X(c) - m.YIN(c))));
             });
         }
     }

@@ -145,16 +145,21 @@ struct QX_PROPS_FLASH2_ENTR::Reading {
         e.forEach<QX_StringSetIter>(components, each);
     }
     // H = VF HV + LF HL
-    void enthalpy() const { e.eq("Enth_constraint", 4, Subtract, m.H, Add, Multiply, m.VF, m.HV, Multiply, m.LF, m.HL); }
+    void enthalpy() const {
+        using namespace tessel::expr;
+        e.eq("Enth_constraint", 4, m.H - (m.VF * m.HV + m.LF * m.HL));
+    }
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     void phaseFactors(Statement liquid, Statement vapour) const {
+        using namespace tessel::expr;
         e.call<QXProc_PPHASEFAC>("Equilibrium3", 4, site(liquid), m.LF, m.LFACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>("Equilibrium4", 4, site(vapour), m.VF, m.VFACTOR, m.ZFACTOR);
-        e.eq("Equilibrium5", 4, Add, -1.0, m.ZFACTOR);
+        e.eq("Equilibrium5", 4, -1.0 + m.ZFACTOR);
     }
 };
 
 void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     const QX_SetValue& components = Components(*this, e);
     if (!Complete(components, X, Y, Z, EFF, YIN, RESID, K)) return e.fail(tessel::ports::kUnresolvedReference);
     const Reading r{*this,
@@ -169,19 +174,18 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
                     {K, components},
                     {SFLOWC, e.val(SEGMENTS)}};
 
-    e.eq("Phase_fractions", 1, Subtract, 1.0, Add, VF, LF);
-    e.eq("Required_VF", 2, Subtract, VFR, Add, Subtract, VF, VFACTOR, LFACTOR);
+    e.eq("Phase_fractions", 1, 1.0 - (VF + LF));
+    e.eq("Required_VF", 2, VFR - (VF - VFACTOR + LFACTOR));
     // S = VF SV + LF SL
-    e.eq("Entr_constraint", 3, Subtract, S, Add, Multiply, VF, SV, Multiply, LF, SL);
+    e.eq("Entr_constraint", 3, S - (VF * SV + LF * SL));
 
     if (r.is(FLASHBASIS, "Equation") || r.is(FLASHBASIS, "SmoothEquation")) {
         r.enthalpy();
         r.forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
-            e.eq("Comp_constraint", 4, Subtract, Z(c), Add, Multiply, VF, Y(c), Multiply, LF, X(c));
+            e.eq("Comp_constraint", 4, Z(c) - (VF * Y(c) + LF * X(c)));
         });
-        e.eq("Equilibrium2", 4, Subtract, Add, VFACTOR, SumTerm(e, Y, components), Add, LFACTOR,
-             SumTerm(e, X, components));
+        e.eq("Equilibrium2", 4, VFACTOR + SumTerm(e, Y, components) - (LFACTOR + SumTerm(e, X, components)));
         if (r.is(FLASHBASIS, "Equation")) {
             r.phaseFactors(kFactorL, kFactorV);
         } else {
@@ -196,6 +200,7 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
 
 // The rigorous mode: the property calls and the equilibrium.
 void QX_PROPS_FLASH2_ENTR::RigorousStatements(EquationWriter& e, const Reading& r) {
+    using namespace tessel::expr;
     e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 4, r.site(kRigEnthalpyV), T, P, r.y, HV);
     e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 4, r.site(kRigDensityV), T, P, r.y, RHOV);
     e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 4, r.site(kRigWeightL), r.x, MWL);
@@ -222,8 +227,7 @@ void QX_PROPS_FLASH2_ENTR::RigorousStatements(EquationWriter& e, const Reading& 
             // Y = YIN + EFF (K X - YIN)
             r.forEach([&](QX_StringSetIter& i) {
                 const char* c = e.val(i);
-                e.eq("Rig_Equilibrium1b", 4, Subtract, Y(c), Add, YIN(c), Multiply, EFF(c), Subtract, Multiply,
-                     K(c), X(c), YIN(c));
+                e.eq("Rig_Equilibrium1b", 4, Y(c) - (YIN(c) + EFF(c) * (K(c) * X(c) - YIN(c))));
             });
         }
     }

@@ -14,6 +14,7 @@ void QX_PROPS_FLASH2W_ENTR::Assignments(Assigner& a) { AssignFreeWater(*this, a)
 // Group ordinals 1 to 4 hold the fractions, the required vapour fraction, the entropy balance and the
 // water's molar weight; everything else is in 5.
 void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_REALPARAMETER* mww = Linked(MWW);
     QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
@@ -35,7 +36,7 @@ void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
 
     w.fractions();
     // S = VF SV + LF1 SL1 + LF2 SL2
-    e.eq("Entr_constraint", 3, Subtract, S, Add, Add, Multiply, VF, SV, Multiply, LF1, SL1, Multiply, LF2, SL2);
+    e.eq("Entr_constraint", 3, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
     w.waterWeight(4, 4);
     if (w.equationBasis()) {
         if (!w.rigorousAfter({184128512, 184130080, 184133216},

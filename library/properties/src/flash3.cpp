@@ -75,12 +75,13 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
 
 // The rigorous mode: the phases' property calls and each liquid's equilibrium with the vapour.
 void QX_PROPS_FLASH3::RigorousStatements(EquationWriter& e, const Reading& r) {
+    using namespace tessel::expr;
     ThreePhase<QX_PROPS_FLASH3>& w = r.w;
     if (r.plain && w.is(LLSTABILITYCHECK, "On")) {
         r.fit(181783440, 181788144);
     } else {
-        e.eq(16, 3, Identity, LOCK1);
-        e.eq(17, 3, Identity, LOCK2);
+        e.eq(16, 3, identity(LOCK1));
+        e.eq(17, 3, identity(LOCK2));
     }
     w.enthalpyVapour("Rig_enth_mol_vap", 181786128);
     w.densityVapour("Rig_dens_mol_vap", 181787920);
@@ -123,8 +124,7 @@ void QX_PROPS_FLASH3::RigorousStatements(EquationWriter& e, const Reading& r) {
     // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
     auto murphree = [&](int n, auto& eff, QX_NOTYPE& lock, auto& k, Fractions& x) {
         w.forEachComponent([&](QX_StringSetIter&, const char* c) {
-            e.eq(n, 3, Subtract, Y(c), Add, YIN(c), Multiply, eff(c), Subtract, Multiply, Multiply, Add, 1, lock,
-                 k(c), x(c), YIN(c));
+            e.eq(n, 3, Y(c) - (YIN(c) + eff(c) * ((1 + lock) * k(c) * x(c) - YIN(c))));
         });
     };
     murphree(43, EFF1, LOCK1, K1, X1);

@@ -181,6 +181,7 @@ struct QX_PROPS_FLASH3_ENTR::Reading : ThreePhaseReading<QX_PROPS_FLASH3_ENTR> {
 // Groups 1 to 3 hold the phase fractions, the required vapour fraction and the entropy balance;
 // everything else is in 4.
 void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     const ThreePhaseState s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
     ThreePhase w(*this, e, s, 4);
     const QX_SetValue& components = w.components;
@@ -191,7 +192,7 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
 
     w.fractions();
     // S = VF SV + LF1 SL1 + LF2 SL2
-    e.eq("Entr_constraint", 3, Subtract, S, Add, Add, Multiply, VF, SV, Multiply, LF1, SL1, Multiply, LF2, SL2);
+    e.eq("Entr_constraint", 3, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
     if (w.equationBasis()) {
         w.balances("Comp_constraint");
         if (w.is(FLASHBASIS, "Equation"))
@@ -205,12 +206,13 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
 
 // The rigorous mode: the phases' property calls and each liquid's equilibrium with the vapour.
 void QX_PROPS_FLASH3_ENTR::RigorousStatements(EquationWriter& e, const Reading& r) {
+    using namespace tessel::expr;
     ThreePhase<QX_PROPS_FLASH3_ENTR>& w = r.w;
     if (r.plain && w.is(LLSTABILITYCHECK, "On")) {
         r.fit(kRigFit, kRigFitDamped);
     } else {
-        e.eq(kLock1, 4, Identity, LOCK1);
-        e.eq(kLock2, 4, Identity, LOCK2);
+        e.eq(kLock1, 4, identity(LOCK1));
+        e.eq(kLock2, 4, identity(LOCK2));
     }
     w.enthalpyVapour("Rig_enth_mol_vap", r.id(kRigEnthalpyV));
     e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 4, r.site(kRigEntropyV), T, P, w.y, SV);
@@ -261,8 +263,7 @@ void QX_PROPS_FLASH3_ENTR::RigorousStatements(EquationWriter& e, const Reading& 
     // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
     auto murphree = [&](Statement n, auto& eff, QX_NOTYPE& lock, auto& k, Fractions& x) {
         w.forEachComponent([&](QX_StringSetIter&, const char* c) {
-            e.eq(n, 4, Subtract, Y(c), Add, YIN(c), Multiply, eff(c), Subtract, Multiply, Multiply, Add, 1, lock,
-                 k(c), x(c), YIN(c));
+            e.eq(n, 4, Y(c) - (YIN(c) + eff(c) * ((1 + lock) * k(c) * x(c) - YIN(c))));
         });
     };
     murphree(kPolMurphree1, EFF1, LOCK1, K1, X1);

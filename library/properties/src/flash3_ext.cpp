@@ -126,6 +126,7 @@ void QX_PROPS_FLASH3_EXT::Assignments(Assigner& a) {
 // ---- equations ----------------------------------------------------------------------------------
 
 void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_TEMPERATURE* t = Linked(T);
     QX_PRESSURE* p = Linked(P);
     Fractions *x1 = Linked(X1), *x2 = Linked(X2), *y = Linked(Y);
@@ -171,8 +172,8 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
             if (w.is(LLSTABILITYCHECK, "On")) {
                 fit(kRigFit, kRigFitDamped);
             } else {
-                e.eq(kLock1, 3, Identity, LOCK1);
-                e.eq(kLock2, 3, Identity, LOCK2);
+                e.eq(kLock1, 3, identity(LOCK1));
+                e.eq(kLock2, 3, identity(LOCK2));
             }
             if (w.is(*efftype, "Vaporization")) {
                 e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(kRigStage1), w.y, w.x1, eff1, LOCK1, *t, *p,

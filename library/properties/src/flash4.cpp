@@ -119,6 +119,7 @@ void QX_PROPS_FLASH4::Assignments(Assigner& a) {
 // ---- equations ----------------------------------------------------------------------------------
 
 void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_TEMPERATURE* t = Linked(T);
     QX_PRESSURE* p = Linked(P);
     QX_VAPFRACTION* vf = Linked(VF);
@@ -192,14 +193,14 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     const QX_StrSetValue keySet = KeySet(e.val(KEYCOMPS));
     const KeyTexts keys{KEYCOMPSA, keySet};
 
-    e.eq("Phase_fractions", Group(kPhaseFractions), Subtract, 1.0, Add, Add, *vf, *lf1, *lf2);
+    e.eq("Phase_fractions", Group(kPhaseFractions), 1.0 - (*vf + *lf1 + *lf2));
     // VFACTOR + sum Y = FACTOR + sum X
-    e.eq("Equilibrium3", Group(kClosure1), Subtract, Add, VFACTOR, sum(*y), Add, L1FACTOR, sum(*x1));
-    e.eq("Equilibrium4", Group(kClosure2), Subtract, Add, VFACTOR, sum(*y), Add, L2FACTOR, sum(*x2));
+    e.eq("Equilibrium3", Group(kClosure1), VFACTOR + sum(*y) - (L1FACTOR + sum(*x1)));
+    e.eq("Equilibrium4", Group(kClosure2), VFACTOR + sum(*y) - (L2FACTOR + sum(*x2)));
     e.call<QXProc_PPHASEFAC>("Equilibrium5", Group(kFactorL1), at(kFactorL1), *lf1, L1FACTOR, ZFACTOR);
     e.call<QXProc_PPHASEFAC>("Equilibrium6", Group(kFactorL2), at(kFactorL2), *lf2, L2FACTOR, ZFACTOR);
     e.call<QXProc_PPHASEFAC>("Equilibrium7", Group(kFactorV), at(kFactorV), *vf, VFACTOR, ZFACTOR);
-    e.eq("Equilibrium8", Group(kFactorsFixed), Add, -1.0, ZFACTOR);
+    e.eq("Equilibrium8", Group(kFactorsFixed), -1.0 + ZFACTOR);
 
     // The local model fitted at the current state: its handle and the two liquids' locks.
     const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
@@ -214,9 +215,9 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
                              *p, i, DSID, 2, RESID(c));
     });
     // No polymer in the vapour or either liquid.
-    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerY, Group(kNoPolymerY), Identity, (*y)(c)); });
-    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX1, Group(kNoPolymerX1), Identity, (*x1)(c)); });
-    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX2, Group(kNoPolymerX2), Identity, (*x2)(c)); });
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerY, Group(kNoPolymerY), identity((*y)(c))); });
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX1, Group(kNoPolymerX1), identity((*x1)(c))); });
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX2, Group(kNoPolymerX2), identity((*x2)(c))); });
 
     e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", Group(kEnthalpyV), at(kEnthalpyV), *t, *p, overY, DSID, *hv);
     e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", Group(kDensityV), at(kDensityV), *t, *p, DSID, *rhov);
@@ -237,16 +238,15 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     e.call<QXProc_PENTH_MOL_LIQP>("hlp_pr", Group(kEnthalpyP), site(kEnthalpyP, &POLYNRTL), *t, *p, overXp, *zmomc,
                                   segments, *smomc, *hlp);
     e.call<QXProc_PMOLWEIGHT>("Mwp_pr", Group(kWeightP), at(kWeightP), overXp, *mwp);
-    e.eq(kPolymerSum, Group(kPolymerSum), Add, -1.0, sum(*xp));
+    e.eq(kPolymerSum, Group(kPolymerSum), -1.0 + sum(*xp));
     // XP = (1 + LOCK2) KP2 MWP / MWL2 X2: the mass-basis partition with the second liquid.
     forEach(partitioned, [&](QX_StringSetIter&, const char* c) {
-        e.eq(kPartition, Group(kPartition), Subtract, (*xp)(c), Multiply, Divide, Multiply, Multiply, Add, 1, LOCK2,
-             (*kp2)(c), *mwp, *mwl2, (*x2)(c));
+        e.eq(kPartition, Group(kPartition), (*xp)(c) - (1 + LOCK2) * (*kp2)(c) * *mwp / *mwl2 * (*x2)(c));
     });
     // ln(Y P / PSAT / (1 - PHIP)) = PHIP + CHI PHIP^2: a monomer's activity in the polymer phase.
     forEach(monomers, [&](QX_StringSetIter&, const char* c) {
-        e.eq(kActivity, Group(kActivity), Subtract, Ln, Divide, Divide, Multiply, (*y)(c), *p, (*psat)(c), Subtract, 1,
-             *phip, Add, *phip, Multiply, (*chi)(c), Sqr, *phip);
+        e.eq(kActivity, Group(kActivity),
+             ln((*y)(c) * *p / (*psat)(c) / (1 - *phip)) - (*phip + (*chi)(c) * sqr(*phip)));
     });
 }
 

@@ -95,23 +95,22 @@ inline void AssignKeys(Assigner& a, int32_t n, QX_STRINGSET& keys,
 // The sum of an array's elements over a set, as a list term of a program.
 template <class Array>
 auto SumTerm(EquationWriter& e, Array& a, const QX_SetValue& set) {
-    return [&e, &a, &set] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& i) { e.put(a(e.val(i))); });
-    };
+    return expr::sum<QX_StringSetIter>(set, [&e, &a](QX_StringSetIter& i) -> auto& { return a(e.val(i)); });
 }
 
 // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance)): the factor stays at zero while its
 // phase is present.
 inline void Smoothed(EquationWriter& e, const char* name, int g, QX_VarParam& factor, QX_VarParam& fraction,
                      QX_VarParam& tolerance) {
-    e.eq(name, g, Subtract, factor, Multiply, 0.5, Add, Subtract, factor, fraction, Sqrt, Add, Sqr, Subtract, factor,
-         fraction, tolerance);
+    using namespace tessel::expr;
+    e.eq(name, g, factor - 0.5 * (factor - fraction + sqrt(sqr(factor - fraction) + tolerance)));
 }
 
 // 0.05 RHOML / MW = 0.05 RHOL
 inline void MolarDensity(EquationWriter& e, const char* name, int g, QX_VarParam& rhoml, QX_VarParam& weight,
                          QX_VarParam& rhol) {
-    e.eq(name, g, Subtract, Divide, Multiply, 0.05, rhoml, weight, Multiply, 0.05, rhol);
+    using namespace tessel::expr;
+    e.eq(name, g, 0.05 * rhoml / weight - 0.05 * rhol);
 }
 
 // The sums of x(i) and x(i) w(i) over the components; NaN where an array lacks a component's element,

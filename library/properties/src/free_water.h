@@ -67,24 +67,30 @@ public:
     }
 
     // MWW = MWL2, as statement n in group ordinal gw.
-    void waterWeight(int n, int gw) { e.eq(n, gw, Subtract, mww, m.MWL2); }
+    void waterWeight(int n, int gw) {
+        using namespace tessel::expr;
+        e.eq(n, gw, mww - m.MWL2);
+    }
 
     // X2 = 0 for every component but water.
     void freeWater() {
+        using namespace tessel::expr;
         e.template forEach<QX_StringSetIter>(
-            nonWater, [&](QX_StringSetIter& i) { e.eq("FW_Constraint", g, Identity, s.X2(e.val(i))); });
+            nonWater, [&](QX_StringSetIter& i) { e.eq("FW_Constraint", g, identity(s.X2(e.val(i)))); });
     }
 
     // EFF2 K2W X2 = Y for water, the product first.
     template <class Name>
     void waterVaporization(Name name) {
-        forWater([&](const char* c) { e.eq(name, g, Subtract, Multiply, Multiply, m.EFF2, m.K2W, s.X2(c), s.Y(c)); });
+        using namespace tessel::expr;
+        forWater([&](const char* c) { e.eq(name, g, m.EFF2 * m.K2W * s.X2(c) - s.Y(c)); });
     }
     // Y = YIN + EFF2 (K2W X2 - YIN) for water.
     template <class Name>
     void waterMurphree(Name name) {
+        using namespace tessel::expr;
         forWater([&](const char* c) {
-            e.eq(name, g, Subtract, s.Y(c), Add, m.YIN(c), Multiply, m.EFF2, Subtract, Multiply, m.K2W, s.X2(c), m.YIN(c));
+            e.eq(name, g, s.Y(c) - (m.YIN(c) + m.EFF2 * (m.K2W * s.X2(c) - m.YIN(c))));
         });
     }
 
@@ -104,17 +110,17 @@ public:
     // The stage equilibrium of the polymer forms as equations on K1 and K2W, statements n and n + 1
     // (vaporization efficiency) or n + 2 and n + 3 (Murphree).
     void polymerStage(int n) {
+        using namespace tessel::expr;
         if (is(s.EFFTYPE, "Vaporization")) {
             // Y = EFF1 K1 X1, and Y = EFF2 K2W X2 for water
             Base::forEachComponent([&](QX_StringSetIter&, const char* c) {
-                e.eq(n, g, Subtract, s.Y(c), Multiply, Multiply, m.EFF1(c), m.K1(c), s.X1(c));
+                e.eq(n, g, s.Y(c) - m.EFF1(c) * m.K1(c) * s.X1(c));
             });
-            forWater([&](const char* c) { e.eq(n + 1, g, Subtract, s.Y(c), Multiply, Multiply, m.EFF2, m.K2W, s.X2(c)); });
+            forWater([&](const char* c) { e.eq(n + 1, g, s.Y(c) - m.EFF2 * m.K2W * s.X2(c)); });
         } else {
             // Y = YIN + EFF1 (K1 X1 - YIN)
             Base::forEachComponent([&](QX_StringSetIter&, const char* c) {
-                e.eq(n + 2, g, Subtract, s.Y(c), Add, m.YIN(c), Multiply, m.EFF1(c), Subtract, Multiply, m.K1(c), s.X1(c),
-                     m.YIN(c));
+                e.eq(n + 2, g, s.Y(c) - (m.YIN(c) + m.EFF1(c) * (m.K1(c) * s.X1(c) - m.YIN(c))));
             });
             waterMurphree(n + 3);
         }
@@ -161,6 +167,7 @@ public:
     // The local mode: the stage equilibrium per component on the local model, the fit of that model
     // at the current state, and its evaluators.
     void local(const FreeWaterLocalSites& id) {
+        using namespace tessel::expr;
         if (is(s.EFFTYPE, "Vaporization")) {
             Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
                 e.template call<QXProc_PYKXL>("Loc_Equilibrium1a", g, site(id.vaporization), s.Y(c), s.X1(c), m.EFF1(c),
@@ -192,7 +199,7 @@ public:
         waterDensity("Loc_mole_dens_liq2");
         e.template call<QXProc_PMOLWEIGHTL>("Loc_molewt_vap", g, site(id.weightVapour), y, m.DSID, s.MWV);
         e.template call<QXProc_PKVALUESL>("Loc_kvalues1", g, site(id.kvalues1), s.T, s.P, m.DSID, 1, k1);
-        forWater([&](const char* c) { e.eq("Loc_K1W", g, Subtract, m.K1W, m.K1(c)); });
+        forWater([&](const char* c) { e.eq("Loc_K1W", g, m.K1W - m.K1(c)); });
         e.template call<QXProc_PKVALUES_WATL>("Loc_kvalues2", g, site(id.kvalues2), s.T, s.P, m.DSID, m.K2W);
     }
 

@@ -72,6 +72,7 @@ void LiquidLiquidAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p,
 // The 42 statements both types write alike.
 template <class Model>
 void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REALPARAMETER& ctok, const Sites& id) {
+    using namespace tessel::expr;
     TwoLiquids<Model> l(m, e, s);
     const QX_SetValue& components = l.components;
     if (!l.complete() || !Complete(components, m.EFF, m.KLL_A, m.KLL_B, m.KLL_C, m.KLL_D, m.K, m.MWC, m.VLSTDC))
@@ -86,23 +87,20 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     // multiplied through by both sums.
     auto weighted = [&](auto& w) {
         auto sum = [&](Fractions& x) {
-            return [&] {
-                e.template list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) {
-                    const char* j = e.val(i);
-                    e.put(Multiply, x(j), w(j));
-                });
-            };
+            return tessel::expr::sum<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
+                const char* j = e.val(i);
+                return x(j) * w(j);
+            });
         };
         l.forEachComponent([&](const char* c) {
-            e.eq("Equilibrium1", 4, Subtract, Multiply, Multiply, s.X2(c), w(c), Multiply, sum(s.X1), Add, 1, m.LOCK2,
-                 Multiply, Multiply, Add, 1, m.LOCK1, m.EFF(c), Multiply, Multiply, m.K(c), s.X1(c), Multiply, w(c),
-                 sum(s.X2));
+            e.eq("Equilibrium1", 4,
+                 s.X2(c) * w(c) * (sum(s.X1) * (1 + m.LOCK2)) -
+                     (1 + m.LOCK1) * m.EFF(c) * (m.K(c) * s.X1(c) * (w(c) * sum(s.X2))));
         });
     };
     if (l.is(m.KLLBASIS, "Mole"))
         l.forEachComponent([&](const char* c) {
-            e.eq("Equilibrium1", 4, Subtract, Multiply, s.X2(c), Add, 1, m.LOCK2, Multiply, Multiply, Add, 1, m.LOCK1,
-                 m.EFF(c), Multiply, m.K(c), s.X1(c));
+            e.eq("Equilibrium1", 4, s.X2(c) * (1 + m.LOCK2) - (1 + m.LOCK1) * m.EFF(c) * (m.K(c) * s.X1(c)));
         });
     else if (l.is(m.KLLBASIS, "Mass"))
         weighted(m.MWC);
@@ -113,8 +111,9 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     // K = exp(A + B / TK + C ln TK + D TK), TK = T + C_TO_K
     auto correlation = [&] {
         l.forEachComponent([&](const char* c) {
-            e.eq("Poly_kllvalues", 7, Subtract, m.K(c), Exp, Add, Add, m.KLL_A(c), Divide, m.KLL_B(c), Add, s.T, ctok,
-                 Add, Multiply, m.KLL_C(c), Ln, Add, s.T, ctok, Multiply, m.KLL_D(c), Add, s.T, ctok);
+            e.eq("Poly_kllvalues", 7,
+                 m.K(c) - exp(m.KLL_A(c) + m.KLL_B(c) / (s.T + ctok) +
+                              (m.KLL_C(c) * ln(s.T + ctok) + m.KLL_D(c) * (s.T + ctok))));
         });
     };
     const bool propertyMethod = l.is(m.KLLSPEC, "Property method"),
@@ -134,8 +133,8 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
         if (plain && l.is(m.LLSTABILITYCHECK, "On")) {
             fit(id.stability);
         } else {
-            e.eq(14, 7, Identity, m.LOCK1);
-            e.eq(15, 7, Identity, m.LOCK2);
+            e.eq(14, 7, identity(m.LOCK1));
+            e.eq(15, 7, identity(m.LOCK2));
         }
         MolarDensity(e, "Rig_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
         MolarDensity(e, "Rig_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);

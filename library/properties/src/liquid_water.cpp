@@ -30,6 +30,7 @@ struct Sites {
 template <class Model>
 void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REALPARAMETER& mww, const char* waterId,
                           const Sites& id) {
+    using namespace tessel::expr;
     TwoLiquids<Model> l(m, e, s);
     if (!l.complete()) return e.fail(tessel::ports::kUnresolvedReference);
     QX_StrSetValue named(nullptr), water(l.components), nonWater(l.components);
@@ -38,15 +39,15 @@ void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REAL
     nonWater -= named;
     const Over<decltype(m.SFLOWC)> segments{m.SFLOWC, e.val(m.SEGMENTS)};
 
-    e.eq(1, 1, Subtract, mww, m.MWL2);
+    e.eq(1, 1, mww - m.MWL2);
     l.balances(2);
     e.template forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) {
         const char* w = e.val(i);
-        e.eq("Equilibrium1", 5, Subtract, s.X2(w), Multiply, Multiply, m.KLW, m.EFF, s.X1(w));
+        e.eq("Equilibrium1", 5, s.X2(w) - m.KLW * m.EFF * s.X1(w));
     });
     l.existence(6, id.factor1, id.factor2);
     e.template forEach<QX_StringSetIter>(
-        nonWater, [&](QX_StringSetIter& i) { e.eq("FW_constraint", 8, Identity, s.X2(e.val(i))); });
+        nonWater, [&](QX_StringSetIter& i) { e.eq("FW_constraint", 8, identity(s.X2(e.val(i)))); });
 
     if (l.is(m.PROPMODE, "Rigorous")) {
         e.call<QXProc_PENTH_MOL_WAT>("Rig_enth_mol_liq2", 9, l.site(id.enthalpyWater), s.T, s.P, s.HL2);

@@ -48,6 +48,7 @@ struct LiquidSites {
 template <class Model, class Temperature, class Pressure, class Composition>
 void LiquidEquations(Model& m, EquationWriter& e, const LiquidSites& s, Temperature& t, Pressure& p,
                      Composition& x) {
+    using namespace tessel::expr;
     constexpr bool entropy = requires { m.DSID_ENTR; };
     const Over<Composition> xc{x, Components(m, e)};
     switch (BranchOf(m, e)) {
@@ -71,12 +72,12 @@ void LiquidEquations(Model& m, EquationWriter& e, const LiquidSites& s, Temperat
         e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 1, SiteOf(m, s.enthL), t, xc, m.DSID, 1, m.H);
         e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 1, SiteOf(m, s.densL), t, m.DSID, 1, m.RHOM);
         e.call<QXProc_PMOLWEIGHTL>("Loc_molweight", 1, SiteOf(m, s.molweightL), xc, m.DSID, m.MW);
-        e.eq("Loc_dens_mol_liq", 1, Subtract, Divide, m.RHOM, m.MW, m.RHO);
+        e.eq("Loc_dens_mol_liq", 1, m.RHOM / m.MW - m.RHO);
         if constexpr (entropy) e.call<QXProc_PENTR_MOL_LIQL>("Loc_entr_mol_liq", 1, SiteOf(m, s.entrL), t, xc, m.DSID_ENTR, m.S);
         return;
     }
     e.call<QXProc_PMOLWEIGHT>("Rig_molweight", 1, SiteOf(m, s.molweight), xc, m.MW);
-    e.eq("Rig_dens_mass_liq", 1, Subtract, Divide, m.RHOM, m.MW, m.RHO);
+    e.eq("Rig_dens_mass_liq", 1, m.RHOM / m.MW - m.RHO);
 }
 
 // Assignments 1 to 14 of a model with one composition and a polymer form.

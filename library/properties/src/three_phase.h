@@ -112,15 +112,15 @@ public:
 
     // VF + LF1 + LF2 = 1 and VFR = VF - VFACTOR + 1000 L1FACTOR L2FACTOR
     void fractions() {
-        e.eq("Phase_fractions", 1, Subtract, 1.0, Add, Add, s.VF, s.LF1, s.LF2);
-        e.eq("Required_VF", 2, Subtract, m.VFR, Add, Subtract, s.VF, m.VFACTOR, Multiply, 1000, Multiply, m.L1FACTOR,
-             m.L2FACTOR);
+        using namespace tessel::expr;
+        e.eq("Phase_fractions", 1, 1.0 - (s.VF + s.LF1 + s.LF2));
+        e.eq("Required_VF", 2, m.VFR - (s.VF - m.VFACTOR + 1000 * (m.L1FACTOR * m.L2FACTOR)));
     }
 
     // H = VF HV + LF1 HL1 + LF2 HL2
     void enthalpy() {
-        e.eq("Enth_constraint", g, Subtract, m.H, Add, Add, Multiply, s.VF, s.HV, Multiply, s.LF1, s.HL1, Multiply,
-             s.LF2, s.HL2);
+        using namespace tessel::expr;
+        e.eq("Enth_constraint", g, m.H - (s.VF * s.HV + s.LF1 * s.HL1 + s.LF2 * s.HL2));
     }
 
     // The balances of the equation bases: enthalpy, each component, and the two closures.

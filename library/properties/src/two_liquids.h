@@ -55,18 +55,20 @@ public:
 
     // Z(i) = LF1 X1(i) + LF2 X2(i) in group g, H = LF1 HL1 + LF2 HL2 in g + 1, 1 = LF1 + LF2 in g + 2.
     void balances(int g) {
+        using namespace tessel::expr;
         forEachComponent([&](const char* c) {
-            e.eq("Comp_constraint", g, Subtract, m.Z(c), Add, Multiply, s.LF1, s.X1(c), Multiply, s.LF2, s.X2(c));
+            e.eq("Comp_constraint", g, m.Z(c) - (s.LF1 * s.X1(c) + s.LF2 * s.X2(c)));
         });
-        e.eq("Enth_constraint", g + 1, Subtract, m.H, Add, Multiply, s.LF1, s.HL1, Multiply, s.LF2, s.HL2);
-        e.eq("Phase_fractions", g + 2, Subtract, 1.0, Add, s.LF1, s.LF2);
+        e.eq("Enth_constraint", g + 1, m.H - (s.LF1 * s.HL1 + s.LF2 * s.HL2));
+        e.eq("Phase_fractions", g + 2, 1.0 - (s.LF1 + s.LF2));
     }
 
     // L1FACTOR + sum X1 = L2FACTOR + sum X2 in group g; in g + 1 the factors smoothed, or each with its
     // fraction through the phase-factor routine and the routine's result fixed at 1.
     void existence(int g, int32_t factor1, int32_t factor2) {
-        e.eq("Equilibrium2", g, Subtract, Add, m.L1FACTOR, SumTerm(e, s.X1, components), Add, m.L2FACTOR,
-             SumTerm(e, s.X2, components));
+        using namespace tessel::expr;
+        e.eq("Equilibrium2", g,
+             m.L1FACTOR + SumTerm(e, s.X1, components) - (m.L2FACTOR + SumTerm(e, s.X2, components)));
         if (is(m.FLASHBASIS, "SmoothEquation")) {
             Smoothed(e, "Equilibrium3", g + 1, m.L1FACTOR, s.LF1, m.FLASHSMOOTHTOL);
             Smoothed(e, "Equilibrium4", g + 1, m.L2FACTOR, s.LF2, m.FLASHSMOOTHTOL);
@@ -74,7 +76,7 @@ public:
         }
         e.call<QXProc_PPHASEFAC>("Equilibrium3", g + 1, site(factor1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>("Equilibrium4", g + 1, site(factor2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
-        e.eq("Equilibrium5", g + 1, Add, -1.0, m.ZFACTOR);
+        e.eq("Equilibrium5", g + 1, -1.0 + m.ZFACTOR);
     }
 
     Model& m;
