@@ -248,7 +248,8 @@ void PolarAt(const Constants& k, double T, AtT& r) {
 //   interactions, so that water in a gas, dilute, is left the cubic's),
 // fitted to the IAPWS-95 formulation's ln phi, Z, H - H_ig and Cp of the vapour from 100 to 330 C up
 // to saturation: from 150 to 300 C H - H_ig within 1.4%, Cp within 4.9% and Z within 2.1%; past 300
-// C it falls behind (at 340 C and 146 bar, saturation, Z 3%, H - H_ig 9% and Cp 13% off). Being one
+// C it drifts (325 C to saturation: Z 2.7%, H - H_ig 7%, Cp 7%; 340 C near saturation Z 6.5% high,
+// H - H_ig 13% and Cp 37% too large, where the cubic alone is 21% high, 28% and 55% short). Being one
 // function of T, P and u, it adds to Z, H, S and ln phi alike (Z - 1 += u_w q dF/dq, H += R T u_w tau
 // dF/dtau, S += R u_w (tau dF/dtau - F), ln phi_i += u_w F + (F + q dF/dq) (delta_iw - u_w)), and the
 // liquid resting on the saturated vapour takes it with it. (tau - 1)^3 in every term ends it at Tc
