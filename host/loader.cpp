@@ -256,9 +256,11 @@ public:
 
     // Through the strings: every name that ends with the suffix ends where the suffix and a zero
     // stand in them, and begins in the run of bytes before it, each looked up. The hashes of the
-    // run's tails are taken from its end, so a run is walked once however long it is.
+    // run's tails are taken from its end, so a run is walked once however long it is. A table whose
+    // chains would make that cost more than the whole list (long runs over long chains) is left to it.
     bool EndingWith(std::string_view suffix, std::vector<ExportTable::Entry>& out) const override {
         if (!hash || suffix.empty()) return false;
+        uint64_t budget = 4 * tables[0].count + 4096;
         const char* text = tables[0].text.get();
         const uint64_t end = tables[0].terminated;   // a zero: the names are before it
         const uint64_t m = suffix.size();
@@ -277,7 +279,11 @@ public:
                 power *= 33;
                 if (p > last) continue;
                 const std::string_view name(text + p, zero - p);
-                const ExportTable::Kind kind = Hashed(5381 * power + tail, name);
+                const ExportTable::Kind kind = Hashed(5381 * power + tail, name, &budget);
+                if (budget == 0) {
+                    out.clear();
+                    return false;
+                }
                 if (kind != ExportTable::Kind::None) out.push_back({name, kind == ExportTable::Kind::Function});
             }
         }
@@ -285,8 +291,9 @@ public:
     }
 
 private:
-    // The exports of the name, whose GNU hash is key.
-    ExportTable::Kind Hashed(uint32_t key, std::string_view name) const {
+    // The exports of the name, whose GNU hash is key; each symbol of its chain spends one of the
+    // budget, when one is given, and an empty budget ends the walk.
+    ExportTable::Kind Hashed(uint32_t key, std::string_view name, uint64_t* budget = nullptr) const {
         const Hash& h = *hash;
         const Symbols& t = tables[0];
         const uint32_t first = Word(h, h.bucketsAt + 4ull * (key % h.buckets));
@@ -294,6 +301,10 @@ private:
         if (first == 0) return kind;
         // Every bucket was checked to start within the symbols, and the last chain to end there.
         for (uint64_t i = first;; ++i) {
+            if (budget) {
+                if (*budget == 0) return kind;
+                --*budget;
+            }
             const uint32_t chained = Word(h, h.chainAt + 4 * (i - h.first));
             if ((chained | 1) == (key | 1)) {
                 const SymbolHead sym = HeadAt<E>(t.symbols.get(), i);

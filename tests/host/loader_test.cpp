@@ -75,14 +75,20 @@ struct ElfFile {
         symbols = {symbol(0, STB_LOCAL, STT_NOTYPE, SHN_UNDEF), symbol(7, STB_GLOBAL, STT_FUNC, 1),
                    symbol(1, STB_GLOBAL, STT_FUNC, SHN_UNDEF), symbol(7, STB_LOCAL, STT_FUNC, 1),
                    symbol(16, STB_WEAK, STT_OBJECT, 1), symbol(1, STB_GLOBAL, STT_SECTION, 1)};
-        const uint64_t stringsAt = sizeof(Elf64_Ehdr), symbolsAt = stringsAt + strings.size();
         sections.resize(3);
         sections[1].sh_type = SHT_DYNSYM;
-        sections[1].sh_offset = symbolsAt;
-        sections[1].sh_size = symbols.size() * sizeof(Elf64_Sym);
         sections[1].sh_link = 2;
         sections[1].sh_entsize = sizeof(Elf64_Sym);
         sections[2].sh_type = SHT_STRTAB;
+        Lay();
+    }
+
+    // The places of the strings, the symbols and the section headers, for the strings and symbols
+    // as they are.
+    void Lay() {
+        const uint64_t stringsAt = sizeof(Elf64_Ehdr), symbolsAt = stringsAt + strings.size();
+        sections[1].sh_offset = symbolsAt;
+        sections[1].sh_size = symbols.size() * sizeof(Elf64_Sym);
         sections[2].sh_offset = stringsAt;
         sections[2].sh_size = strings.size();
         header.e_shoff = symbolsAt + symbols.size() * sizeof(Elf64_Sym);
@@ -217,6 +223,21 @@ TEST_F(HostLoader, NamesAreLookedUpThroughTheHashTable) {
         names.clear();
         for (const host::ExportTable::Entry& e : table.BeginningWith("_ZN", true)) names.emplace_back(e.name);
         EXPECT_THAT(names, ElementsAre("AFactory", "data"));
+    }
+    // A long name among names of one chain: every tail of it is looked up, more than the whole list
+    // costs, which is read instead.
+    {
+        ElfFile file;
+        const std::string type(20000, 'T');
+        file.symbols.push_back(file.symbols[1]);
+        file.symbols.back().st_name = uint32_t(file.strings.size());
+        file.strings += type + "Factory" + '\0';
+        file.Lay();
+        file.AddHash(1);
+        Save(file);
+        const host::ExportTable table(path.string());
+        EXPECT_THAT(host::FactoryTypes(table), ElementsAre("A", type));
+        EXPECT_EQ(table.Lookup(type + "Factory"), Kind::Function);
     }
     // A name its chain does not hash to is not found, as the system loader would not find it.
     ElfFile file;
