@@ -97,7 +97,8 @@
 // The handle: the output slot holds the handle of the last call (or the preset handle variable). When
 // it names a data set made by the same entry for as many components, a residual call (kind 0) keeps
 // that data set and a precall or postcall refits it in place; otherwise the fit makes a new data set
-// and returns its handle. So perturbed calls change no data set, and a handle moves only when new.
+// and returns its handle. So perturbed calls change no data set, and a handle moves only when new. A
+// residual call that keeps its data set anchors nothing: the three-phase fits do not split its feed.
 //
 // Evaluators (derivatives by every input; the data set, liquid number and texts have none). With the
 // data set's T0, P0, reference compositions x0 and anchors (liquid 1 or 2 by the liquid number):
