@@ -1,6 +1,7 @@
 #include "threephase.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace jqp::flashing {
@@ -12,6 +13,11 @@ double Apart(const Fractions& a, const Fractions& b) {
 }
 
 namespace {
+
+// Inputs kept with their answers are matched bit for bit: a negative zero is another input.
+bool SameBits(const Fractions& a, const Fractions& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
 
 bool Scaled(Fractions& x) {
     double sum = 0.0;
@@ -70,6 +76,13 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
         const double s = lo + (hi - lo) / 2;
         return Fractions3{a0 + s * (a1 - a0), b0 + s * (b1 - b0)};
     };
+    // The slopes out of the corner VF = 1 along its two edges: where neither falls, the corner is the
+    // minimum (Q is convex), as the searches below would find; a vapour that forms no liquid is
+    // tested there at every step of its substitutions.
+    double towardLiquid = 0.0, towardSecond = 0.0;
+    for (size_t i = 0; i < n; ++i)
+        if (z[i] > 0) towardLiquid -= z[i] * (k[i] - 1) / k[i], towardSecond -= z[i] * (r[i] - k[i]) / k[i];
+    if (towardLiquid <= 0 && towardSecond >= 0) return {1.0, 0.0};
     Fractions3 best = edge(0, 0, 1, 0);
     double bestQ = Q(best.vf, best.lf2);
     for (const Fractions3& c : {edge(0, 0, 0, 1), edge(1, 0, 0, 1)})
@@ -101,7 +114,36 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
     return best;
 }
 
+namespace {
+
+// The last test, kept: a fit is asked for the same liquid's test again at each call of its entry, and
+// the test is the substitution from every component's corner. The liquid's model is its components'
+// (kinds, charges) at T_K.
+struct KeptTest {
+    double tk = 0.0;
+    std::vector<size_t> kind;
+    Components species;
+    std::vector<int> charge;
+    Fractions z;
+    std::optional<Stationary> found;
+    bool Holds(const KModel& m, const Fractions& u) const {
+        return std::memcmp(&tk, &m.tk, sizeof tk) == 0 && kind == m.kind && species == m.species && charge == m.charge && SameBits(z, u);
+    }
+};
+
+std::optional<Stationary> Stationaries(const KModel& m, const Fractions& z);
+
+}  // namespace
+
 std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
+    thread_local KeptTest kept;
+    if (!kept.Holds(m, z)) kept = {m.tk, m.kind, m.species, m.charge, z, Stationaries(m, z)};
+    return kept.found;
+}
+
+namespace {
+
+std::optional<Stationary> Stationaries(const KModel& m, const Fractions& z) {
     const size_t n = z.size();
     Fractions u = z;
     if (!Scaled(u)) return std::nullopt;
@@ -132,6 +174,8 @@ std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
     return best;
 }
 
+}  // namespace
+
 std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fractions& liquid, const LiquidOrder& order,
                                  const Liquids* guess) {
     const size_t n = feed.z.size();
@@ -139,12 +183,30 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         Fractions x1, x2, y, k;
         Fractions3 f;
     };
+    // The K-values of a liquid over the vapour, the last kKept kept: the liquid that forms first is
+    // substituted again from each start, along much the same path (bit for bit), while the second
+    // one heads back to it.
+    struct Kept {
+        Fractions x, y;
+        std::optional<Fractions> k;
+    };
+    constexpr size_t kKept = 64;
+    std::vector<Kept> kept;
+    size_t oldest = 0;
+    auto kAt = [&](const Fractions& x, const Fractions& y) {
+        for (const Kept& e : kept)
+            if (SameBits(e.x, x) && SameBits(e.y, y)) return e.k;
+        std::optional<Fractions> k = KAt(m, x, y);
+        if (kept.size() < kKept) kept.push_back({x, y, k});
+        else kept[oldest] = {x, y, k}, oldest = (oldest + 1) % kKept;
+        return k;
+    };
     // Over (x1, x2, y): the vapour's fugacity coefficients are one for both liquids' K-values, so
     // that their ratio is the liquids' alone.
     auto step = [&](const Fractions& v) -> std::optional<Step3> {
         const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.begin() + long(2 * n)),
             y(v.begin() + long(2 * n), v.end());
-        const std::optional<Fractions> k1 = KAt(m, x1, y), k2 = KAt(m, x2, y);
+        const std::optional<Fractions> k1 = kAt(x1, y), k2 = kAt(x2, y);
         if (!k1 || !k2) return std::nullopt;
         Fractions r(n);
         for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
