@@ -658,6 +658,10 @@ VapourPhi VapourFugacity(const KModel& m, const Fractions& y, bool derivatives) 
 namespace {
 
 // Into r, whose vectors are kept: the vapour's iteration asks this many times a call.
+double KOf(const KModel& m, size_t i, double lnGamma, double lnPhi) {
+    return std::exp(lnGamma + m.lnPsat[i] + m.lnPhiSat[i] - lnPhi) / (m.p * kBar);
+}
+
 void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives, KValues& r) {
     const size_t n = m.lnPsat.size();
     Activity a = LiquidActivity(m, x, derivatives);
@@ -668,7 +672,7 @@ void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, 
     if (y && derivatives) r.dy.resize(n * n);
     for (size_t i = 0; i < n; ++i) {
         const double phi = y ? v.ln[i] : 0.0;
-        const double k = std::exp(a.ln[i] + m.lnPsat[i] + m.lnPhiSat[i] - phi) / (m.p * kBar);
+        const double k = KOf(m, i, a.ln[i], phi);
         r.k[i] = k;
         r.dT[i] = k * (m.dLnPsat[i] + m.dLnPhiSat[i] + (derivatives ? a.dT[i] - (y ? v.dT[i] : 0.0) : 0.0));
         r.dP[i] = -k * (1 / m.p + (y && derivatives ? v.dP[i] : 0.0));
@@ -680,6 +684,12 @@ void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, 
 }
 
 }  // namespace
+
+Fractions KOver(const KModel& m, const std::vector<double>& lnGamma, const std::vector<double>& lnPhi) {
+    Fractions k(m.lnPsat.size());
+    for (size_t i = 0; i < k.size(); ++i) k[i] = KOf(m, i, lnGamma[i], lnPhi[i]);
+    return k;
+}
 
 KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives) {
     KValues r;

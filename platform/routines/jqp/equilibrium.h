@@ -86,6 +86,10 @@ struct KValues {
 KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives = true);
 // The same from T and P; nothing where the model has none.
 std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, const Fractions& y, double t, double p);
+// The K-values of VapourLiquidK without derivatives, from the liquid's ln gamma (LiquidActivity's) and
+// the vapour's ln phi (VapourFugacity's): a split that holds two liquids over one vapour works out
+// each phase once.
+Fractions KOver(const KModel& m, const std::vector<double>& lnGamma, const std::vector<double>& lnPhi);
 // The K-values (no derivatives) of liquid x with its own incipient vapour, y = K(x, y) x (normalised
 // inside); nothing where that does not converge.
 std::optional<KValues> IncipientK(const KModel& m, const Fractions& x);

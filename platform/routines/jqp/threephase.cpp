@@ -19,6 +19,33 @@ bool SameBits(const Fractions& a, const Fractions& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+// The last few answers of one phase's terms (ln gamma, ln phi) by its composition.
+class Recent {
+public:
+    explicit Recent(size_t most) : most_(most) {}
+    template <class Work>
+    const std::vector<double>& Of(const Fractions& at, Work&& work) {
+        for (const Kept& e : kept_)
+            if (SameBits(e.at, at)) return e.ln;
+        if (kept_.size() < most_) {
+            kept_.push_back({at, work()});
+            return kept_.back().ln;
+        }
+        Kept& e = kept_[oldest_];
+        oldest_ = (oldest_ + 1) % most_;
+        e = {at, work()};
+        return e.ln;
+    }
+
+private:
+    struct Kept {
+        Fractions at;
+        std::vector<double> ln;
+    };
+    std::vector<Kept> kept_;
+    size_t most_, oldest_ = 0;
+};
+
 bool Scaled(Fractions& x) {
     double sum = 0.0;
     for (double v : x) sum += v;
@@ -131,22 +158,23 @@ struct KeptTest {
     }
 };
 
-std::optional<Stationary> Stationaries(const KModel& m, const Fractions& z);
+std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u);
 
 }  // namespace
 
 std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
+    // The test is of z scaled: liquids that differ in their sum alone (by a rounding) are one.
+    Fractions u = z;
+    if (!Scaled(u)) return std::nullopt;
     thread_local KeptTest kept;
-    if (!kept.Holds(m, z)) kept = {m.tk, m.kind, m.species, m.charge, z, Stationaries(m, z)};
+    if (!kept.Holds(m, u)) kept = {m.tk, m.kind, m.species, m.charge, u, Stationaries(m, u)};
     return kept.found;
 }
 
 namespace {
 
-std::optional<Stationary> Stationaries(const KModel& m, const Fractions& z) {
-    const size_t n = z.size();
-    Fractions u = z;
-    if (!Scaled(u)) return std::nullopt;
+std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u) {
+    const size_t n = u.size();
     const std::vector<double> lnz = LiquidActivity(m, u, false).ln;
     auto W = [&](const Fractions& w) {
         const std::vector<double> lnw = LiquidActivity(m, w, false).ln;
@@ -183,22 +211,16 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         Fractions x1, x2, y, k;
         Fractions3 f;
     };
-    // The K-values of a liquid over the vapour, the last kKept kept: the liquid that forms first is
-    // substituted again from each start, along much the same path (bit for bit), while the second
-    // one heads back to it.
-    struct Kept {
-        Fractions x, y;
-        std::optional<Fractions> k;
-    };
-    constexpr size_t kKept = 64;
-    std::vector<Kept> kept;
-    size_t oldest = 0;
-    auto kAt = [&](const Fractions& x, const Fractions& y) {
-        for (const Kept& e : kept)
-            if (SameBits(e.x, x) && SameBits(e.y, y)) return e.k;
-        std::optional<Fractions> k = KAt(m, x, y);
-        if (kept.size() < kKept) kept.push_back({x, y, k});
-        else kept[oldest] = {x, y, k}, oldest = (oldest + 1) % kKept;
+    // The K-values of a liquid over the vapour (those of VapourLiquidK) from each phase's own terms,
+    // the last few of each kept: both liquids stand over one vapour, and the liquid that forms first
+    // is substituted again from each start along much the same path, bit for bit.
+    Recent liquids(64), vapours(4);
+    auto kAt = [&](const Fractions& x, const Fractions& y) -> std::optional<Fractions> {
+        const std::vector<double>& lnPhi = vapours.Of(y, [&] { return VapourFugacity(m, y, false).ln; });
+        const std::vector<double>& lnGamma = liquids.Of(x, [&] { return LiquidActivity(m, x, false).ln; });
+        Fractions k = KOver(m, lnGamma, lnPhi);
+        for (double v : k)
+            if (!std::isfinite(v)) return std::nullopt;
         return k;
     };
     // Over (x1, x2, y): the vapour's fugacity coefficients are one for both liquids' K-values, so
