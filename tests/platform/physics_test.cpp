@@ -1216,7 +1216,8 @@ TEST(Physics, PolarVapoursAsTheReferenceEquations) {
 // nitrogen at 150 bar from 100 to 370 C: H rises with T and each state's H flashed at 150 bar returns
 // its T and VF (some 800 of 952 states on a 2 K grid did not: the liquid taken for vapour, and 80%
 // water past 335 C, whose search passed a supercritical state at 655 C that the substitution could not
-// split).
+// split). Water boils at IAPWS-95's saturation temperatures to 200 bar within 0.5 K (at 150 bar it
+// "boiled" at 48 C).
 TEST(Physics, WaterRichFeedsAtPressureAsIapws) {
     const Components cs{&Find("WATER"), &Find("NITROGEN")};
     const struct {
@@ -1230,6 +1231,12 @@ TEST(Physics, WaterRichFeedsAtPressureAsIapws) {
             const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, l.t, l.bar);
             ASSERT_TRUE(s) << water << " at " << l.t << " C, " << l.bar << " bar";
             EXPECT_EQ(s->vf, 0.0) << water << " at " << l.t << " C, " << l.bar << " bar";
+        }
+    for (const auto& [bar, t] : {std::pair{20.0, 212.377}, {100.0, 310.997}, {150.0, 342.155}, {200.0, 365.749}})
+        for (double vf : {0.0, 1.0}) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF({{&Find("WATER")}, {1.0}}, jqp::flashing::Given::P, bar, vf);
+            ASSERT_TRUE(s) << bar << " bar";
+            EXPECT_NEAR(s->t, t, 0.5) << bar << " bar";
         }
     for (double water : {1.0, 0.999, 0.99, 0.9, 0.8}) {
         const jqp::flashing::Feed feed{cs, {water, 1 - water}};

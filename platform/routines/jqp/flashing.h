@@ -417,6 +417,13 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
     auto model = [&](double v) {
         return findT ? jqp::KModelAt(feed.cs, v, known) : jqp::KModelAt(feed.cs, known, std::exp(v));
     };
+    // A vapour y the cubic cannot hold at v is on the liquid's side of the root (too cold, or too high
+    // a pressure), whatever its K-values say: the absent vapour of compressed water, continued past its
+    // spinodal, has a fugacity below the liquid's, and water "boiled" at 48 C at 150 bar.
+    auto held = [&](double v, const Fractions& y) {
+        return findT ? jqp::VapourExists(feed.cs, y, v + jqp::kCelsius, known * jqp::kBar)
+                     : jqp::VapourExists(feed.cs, y, known + jqp::kCelsius, std::exp(v) * jqp::kBar);
+    };
     // One component: where its window gives vf, so that the flash at T and P there gives it back (its
     // bubble and dew points are the window's edges).
     if (const std::optional<size_t> only = OnlyComponent(feed)) {
@@ -424,7 +431,8 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
             const std::optional<jqp::KModel> m = model(v);
             const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
             if (!k) return std::nullopt;
-            return std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
+            const double g = std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
+            return held(v, feed.z) ? g : -std::fabs(g) - 1;
         };
         const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
                                    : Root(g, 0.0, 1.0, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);
@@ -443,7 +451,8 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
             const std::optional<jqp::KModel> m = model(v);
             const std::optional<Fractions> k = m ? KAt(*m, x, y) : std::nullopt;
             if (!k) return std::nullopt;
-            return RachfordRice(feed.z, *k, vf);
+            const double g = RachfordRice(feed.z, *k, vf);
+            return held(v, y) ? g : -std::fabs(g) - 1;
         };
         const Scalar found = findT ? Root(g, s, step, LowestC(feed), kTopC, true, jqp::kCelsius)
                                    : Root(g, s, step, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);
