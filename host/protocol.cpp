@@ -236,7 +236,19 @@ std::string HeldSpelling(QX_Containable& top, const std::string& path) {
         copied = close;
         // The element found so far: the rest of the path, spelled as held, stays to be read.
         QX_Containable* array = ztv::Through(ztv::FindByPath(&top, out.substr(0, out.size() - 1)));
-        if (array) {
+        // An element spelled as held is found by its keys: a feed of every component names each.
+        // Its keys are the only ones that match without regard to case (sets hold a member once).
+        const QX_Containable* exact = nullptr;
+        if (auto* keyed = dynamic_cast<QX_KeyedBase*>(array); keyed && keys.size() <= 4) {
+            QX_Key wanted[4];
+            for (size_t k = 0; k < keys.size(); ++k)
+                wanted[k] = keys[k].isInteger ? IntegerKey(keys[k].number) : QX_Key{false, 0, keys[k].text};
+            exact = keyed->FindKeys(wanted, keys.size());
+            if (exact && exact->HostParent() != array) exact = nullptr;
+        }
+        if (exact) {
+            keys = exact->HostKeys();
+        } else if (array) {
             for (QX_Containable* child : array->HostChildren()) {
                 const std::vector<KWValue::Member>& held = child->HostKeys();
                 if (held.size() == keys.size() && std::equal(held.begin(), held.end(), keys.begin(), SameMember)) {
