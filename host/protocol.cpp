@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "ztvexp/notices.h"
 #include "ztvexp/program.h"
@@ -655,15 +656,27 @@ void SetRunLists(const Options& options) {
 
 namespace {
 // The sum of the array's elements over the components, where the user fixed every one of them.
+// A text folded as KWValue::CompareCI folds it (ASCII capitals to small letters, up to a NUL).
+std::string Folded(const std::string& text) {
+    std::string out(text.c_str());
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
 std::optional<double> GivenSum(QX_ModelType& m, const char* name, const QX_SetValue& components) {
     QX_Containable* array = ztv::FindByPath(&m, name);
     if (!array || !array->IsAnArray()) return std::nullopt;
     double sum = 0.0;
     size_t given = 0;
+    // The components without regard to case, found by hash: a feed of a thousand asks for each.
+    std::unordered_set<std::string> named;
+    for (const KWValue::Member& c : components.members())
+        if (!c.isInteger) named.insert(Folded(c.text));
     for (QX_Containable* element : array->HostChildren()) {
         const auto* x = dynamic_cast<QX_REALVARIABLE*>(element);
         const std::vector<KWValue::Member>& keys = element->HostKeys();
-        if (!x || keys.size() != 1 || keys[0].isInteger || !(components >= keys[0].text.c_str())) continue;
+        if (!x || keys.size() != 1 || keys[0].isInteger || !named.count(Folded(keys[0].text))) continue;
         if (x->Spec() != 4) return std::nullopt;   // the tree's own equations give it
         sum += x->v();
         ++given;
