@@ -107,7 +107,10 @@ public:
     const std::vector<std::pair<int32_t, int32_t>>& RowPattern(size_t row) const { return m_rowEntries[row]; }
     // One row's residual; its derivatives added into dense[column] for the unknowns of its pattern.
     bool Residual(size_t row, double& value);
-    bool Gradient(size_t row, double* dense);
+    bool Gradient(size_t row, double* dense) { return Gradient(row, dense, false); }
+    // The same after Residual(row): a program's values are taken from that evaluation where no
+    // value and no routine has changed since (a row's size after its residual costs its adjoints).
+    bool GradientAfterResidual(size_t row, double* dense) { return Gradient(row, dense, true); }
 
     // The rows of torn procedure calls (the fits of local property models) and the unknown each
     // one's output is: a host solves them by substitution, outside Newton.
@@ -203,6 +206,10 @@ private:
     bool Faulted() const { return !m_fault.empty(); }
     bool CallRows(size_t call);
     bool Fail(std::string problem);
+    bool Gradient(size_t row, double* dense, bool afterResidual);
+    // The point's changes: each change of a value through the system, each routine run; a tape's
+    // values stand while the count is the one it was evaluated at.
+    void Moved() { ++m_point; }
 
     std::vector<Part> m_parts;
     std::vector<const ztv::Equation*> m_equations;   // every part's, in order
@@ -231,7 +238,9 @@ private:
     std::vector<Node> m_nodes;
     std::vector<int32_t> m_operands;
     UnsetVector<double> m_values, m_adjoints;   // per node, scratch, written before they are read
-    std::vector<std::vector<int32_t>> m_termColumns;   // per equation: the column of each of its terms
+    uint64_t m_point = 1;
+    std::vector<uint64_t> m_evaluatedAt;       // per equation: m_point at its tape's last Forward
+    std::vector<UnsetVector<int32_t>> m_termColumns;   // per equation: the column of each of its terms
     std::vector<int64_t> m_columnStarts;
     UnsetVector<int64_t> m_rowIndices;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_rowEntries;   // per row: (column, entry)
