@@ -111,13 +111,11 @@ std::string Unmet(const TreeModel& m, const std::string& failure) {
     };
     const std::string at = m.path.empty() ? "" : m.path + ": ";
     if (Is(basis->v(), "ProcedurePV") && names("KW55IF_jqi2pv", "KW55IF_jqip2pv")) {
-        if (givenT) return at + "no vapour fraction gives T = " + Valued(t) + " at P = " + Valued(p) +
-                           ": the point is one phase, and ProcedurePV needs two (Procedure takes it)";
+        if (givenT) return at + NoVapourFractionGives(*m.model, "ProcedurePV");
         if (vfr) return at + Bounded("T", t) + " gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
     }
     if (Is(basis->v(), "ProcedureTV") && names("KW55IF_jqi2tv", "KW55IF_jqip2tv")) {
-        if (givenP) return at + "no vapour fraction gives P = " + Valued(p) + " at T = " + Valued(t) +
-                           ": the point is one phase, and ProcedureTV needs two (Procedure takes it)";
+        if (givenP) return at + NoVapourFractionGives(*m.model, "ProcedureTV");
         if (vfr) return at + Bounded("P", p) + " gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
     }
     if (Is(basis->v(), "ProcedurePH") && names("KW55IF_jqi2ph", "KW55IF_jqip2ph") && h && !givenT)

@@ -1692,6 +1692,15 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         return FixEach(s, "Z", names, {0.6, 0.2, 0.1, 0.1});
     };
     auto onePhase = [&](const char* basis) { return flash(basis).Fix("T", 20.0).Fix("P", 5.0).Free("VFR"); };
+    // Another type and mixture at a T and P given: Newton on VF alone had a routine refuse first (the
+    // vapour density routine, for pure water's vapour far below saturation).
+    auto onePhaseOf = [&](const char* type, const char* basis, const std::vector<std::string>& names, const std::vector<double>& zs,
+                          double t, double p) {
+        Solve s(type, Joined(names));
+        s.Set("FLASHBASIS", basis).Fix("T", t).Fix("P", p).Free("VFR");
+        return FixEach(s, "Z", names, zs);
+    };
+    const std::vector<std::string> water = {"WATER"}, methanolWater = {"METHANOL", "WATER"}, wht = {"WATER", "N-HEPTANE", "TOLUENE"};
     struct Row {
         std::string what;
         Solve run;
@@ -1726,6 +1735,20 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"one-phase TP, ProcedureTV", onePhase("ProcedureTV"), nullptr, 0, 0,
          "no vapour fraction gives P = 5 bar at T = 20 C: the point is one phase, and ProcedureTV needs two"},
         {"one-phase TP, Procedure", onePhase("Procedure"), "VF", 1.0, 0.0, ""},
+        {"liquid water, ProcedurePV", onePhaseOf("PROPS_FLASH2", "ProcedurePV", water, {1.0}, 20.0, 5.0), nullptr, 0, 0,
+         "no vapour fraction gives T = 20 C at P = 5 bar: the point is one phase, and ProcedurePV needs two"},
+        {"steam, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 200.0, 1.0), nullptr, 0, 0,
+         "no vapour fraction gives P = 1 bar at T = 200 C: the point is one phase, and ProcedureTV needs two"},
+        // Two phases there: the basis takes it (the Equation basis's VF).
+        {"propane/n-butane at 20 C, 5 bar, ProcedureTV",
+         onePhaseOf("PROPS_FLASH2", "ProcedureTV", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 20.0, 5.0), "VF", 0.0430516, 1e-6, ""},
+        {"methanol/water liquid, three-phase ProcedureTV",
+         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", methanolWater, {0.3, 0.7}, 40.0, 1.01325), nullptr, 0, 0,
+         "no vapour fraction gives P = 1.01325 bar at T = 40 C: the point is one phase, and ProcedureTV needs two"},
+        {"water/heptane/toluene's two liquids, three-phase ProcedurePV",
+         onePhaseOf("PROPS_FLASH3", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325), nullptr, 0, 0,
+         "no vapour fraction gives T = 25 C at P = 1.01325 bar: the point has two liquids and no vapour, and ProcedurePV "
+         "needs a vapour"},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
         // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.
