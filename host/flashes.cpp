@@ -742,9 +742,11 @@ std::string OutOfReach(QX_ModelType& model, const FlashStart& start) {
     const std::string others = "; the other bases do not pass through that flash";
     if (!answer) return given + " is out of reach of ProcedurePH: the routines' P-H flash refuses the enthalpy of " + state + others;
     const double found = ScalarOf(*ph, *answer, "T"), phaseFraction = ScalarOf(*ph, *answer, "VF");
-    // The state comes back to the P-H flash's resolution (adjacent doubles of T) where it is that state.
-    if (!(std::fabs(found - t->v()) > 1e-7 * (kZeroCelsius + std::fabs(t->v())) || std::fabs(phaseFraction - vf->v()) > 1e-6))
-        return "";
+    // The state comes back, where it is that state, to the P-H flash's resolution: its enthalpy's
+    // tolerance, 1e-9 of the phases' and a J/kmol, is some 1e-5 K in a liquid, whose enthalpy moves
+    // little with T (two liquids at their bubble point came back 4e-5 K off); a state the enthalpy
+    // turned back to lies degrees away.
+    if (!(std::fabs(found - t->v()) > 1e-3 || std::fabs(phaseFraction - vf->v()) > 1e-6)) return "";
     return given + " is out of reach of ProcedurePH: " + state + " has the enthalpy of another, at T " + Number(found) + " (VF " +
            Number(phaseFraction) + "), where the routines' P-H flash puts it (their enthalpy turns back with T here)" + others;
 }
