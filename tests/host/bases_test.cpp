@@ -254,6 +254,21 @@ TEST(HostSolveBases, ALiquidSplitGivenHLandsOnItsTwoLiquidsAtThatT) {
     }
 }
 
+// The liquid-water split given the enthalpy of its two liquids at 60 C (from the Equation basis), on the
+// smoothed basis: its fit writes the routines' split back into the liquids each round, whose smoothed
+// solution lies 2e-9 off it, and the rounds never settled (60 of them refused) where they now end
+// where the last one ended. Water and benzene half and half at 1 atm, from 25 C.
+TEST(HostSolveBases, ALiquidWaterSplitGivenHSettlesOnTheSmoothedBasis) {
+    const Mixture waterBenzene{{"WATER", "BENZENE"}, {0.5, 0.5}};
+    const double h = -0.11435515546321982;
+    std::vector<Row> rows;
+    for (const auto& [type, mode] : {std::pair<const char*, const char*>{"PROPS_LWE", "Local"}, {"PROPS_LWE_EXT", "Local"},
+                                     {"PROPS_LWE", "Rigorous"}})
+        rows.push_back({type, &waterBenzene, "SmoothEquation", {{"H", h}, {"P", 1.01325}}, {"T"}, {}, {"T", "LF1"},
+                        {"--set", std::string("PROPMODE=") + mode, "--set", "T=25"}});
+    Check(rows);
+}
+
 // The electrolyte flash starts on the liquid at its feed, on the system built for the whole: brine
 // at 120 C and 1 atm boils most of its water off, the salt's ions in the rest, on every basis.
 TEST(HostSolveBases, BrineBoilsOnEveryBasisAsOnTheEquationBasis) {
