@@ -48,6 +48,7 @@
 #include "jqp/components.h"
 #include "jqp/equilibrium.h"
 #include "jqp/flashing.h"
+#include "jqp/liquid.h"
 #include "jqp/mixtures.h"
 #include "jqp/realgas.h"
 #include "jqp/threephase.h"
@@ -206,11 +207,10 @@ TEST(Physics, LiquidHeatCapacities) {
     EXPECT_NEAR(heat / 18.015 / 1e3, 747.5, 0.02 * 747.5);
 }
 
-// The liquid is built on the ideal gas (Watson's heat of vaporisation from it); against that gas, at
-// the normal boiling point the two phases' Gibbs energies meet: S(vapour) - S(liquid) = (H(vapour) -
-// H(liquid)) / T. Away from it the liquid's entropy is what its heat capacity gives (dS = Cp / T dT):
-// there the difference follows Watson's heat of vaporisation against the ideal vapour's
-// Clausius-Clapeyron slope (no model can meet both with an ideal vapour and these vapour pressures):
+// Against the ideal gas, at the normal boiling point the two phases' Gibbs energies meet: S(vapour) -
+// S(liquid) = (H(vapour) - H(liquid)) / T. Away from it a published heat capacity's entropy is what
+// it gives (dS = Cp / T dT): there the difference follows the liquid's heat of vaporisation against
+// the ideal vapour's Clausius-Clapeyron slope (no model can meet both with these vapour pressures):
 // 0.1% at the boiling point, 0.4% at 0.85 of it (TiCl4, whose vapour curve is fitted to two points, 0.6%).
 TEST(Physics, EntropiesOfVaporisationAreTheEnthalpiesOverT) {
     for (const char* name : {"WATER", "BENZENE", "TOLUENE", "ETHANOL", "HEXANE", "PROPANE", "METHANE", "TICL4"}) {
@@ -813,7 +813,7 @@ TEST(Physics, RealVapourSecondVirialCoefficientsAsPublished) {
 // The liquid rests on the real saturated vapour: CO2's heat of vaporisation, the real vapour's H less
 // the liquid's at Psat, stays positive up to Tc and is zero there (on the ideal gas it turned negative
 // from 300 K: -4.1 MJ/kmol at 304 K); at 0 C within 5% of 230.4 kJ/kg (Span and Wagner's CO2
-// equation, tabulated). A state inside the dome at 73 bar flashed on its H returns it (it landed at
+// equation, tabulated), and its entropy of vaporisation with it. A state inside the dome at 73 bar flashed on its H returns it (it landed at
 // 42.9 C, all vapour), and liquid CO2 throttled from 73 bar and 25 C to 20 bar flashes about 0.4 of
 // itself (0.79 before; saturation enthalpies of Span and Wagner's equation give about 0.38-0.42).
 TEST(Physics, CarbonDioxideBoilsWithAPositiveHeatUpToItsCriticalPoint) {
@@ -827,6 +827,11 @@ TEST(Physics, CarbonDioxideBoilsWithAPositiveHeatUpToItsCriticalPoint) {
     }
     EXPECT_NEAR(Hvap(co2, co2.tc), 0.0, 1e-6);
     EXPECT_NEAR(Hvap(co2, 273.15) / 44.01 / 1e3, 230.4, 0.05 * 230.4);
+    // Its entropy of vaporisation at 0 C, 0.8435 kJ/kg/K on the same tables (0.48 before,
+    // while the liquid's S came from dS = Cp / T).
+    const double p0 = Psat(co2, 273.15);
+    const double ds0 = jqp::Entropy({&co2}, {1.0}, Phase::Vapour, 273.15, p0).v - jqp::Entropy({&co2}, {1.0}, Phase::Liquid, 273.15, p0).v;
+    EXPECT_NEAR(ds0 / 44.01 / 1e3, 0.8435, 0.05 * 0.8435);
     const jqp::flashing::Feed feed{{&co2}, {1.0}};
     const std::optional<jqp::flashing::State> inside = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 73.0, 0.5);
     ASSERT_TRUE(inside);
@@ -856,6 +861,32 @@ TEST(Physics, HeatsOfVaporisationArePositiveToTheCriticalPoint) {
     }
 }
 
+// Where the K-values put a pure liquid in equilibrium with its vapour (at Psat) the two have one Gibbs
+// energy, S(vapour) - S(liquid) = (H(vapour) - H(liquid)) / T, at every T for a liquid on Watson's
+// heat (CO2's took 11 to 20 kJ/kmol/K too much entropy, more than its own vapour above Tc), and at Tc
+// one entropy for every component, its liquid's also where a published heat capacity holds below (its
+// offset fades by Tc). Each liquid's S rises with T along its vapour curve.
+TEST(Physics, SaturatedLiquidsShareTheirVapoursGibbsEnergy) {
+    for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
+                             "ETHANOL", "ETHYLENE", "HEXANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
+                             "N-HEPTANE", "N-OCTANE", "HYDROGEN", "CO", "H2S", "AMMONIA", "METHANOL", "ACETONE", "TICL4"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        const bool watson = jqp::OwnLiquidCp(c) == nullptr;
+        double last = -1e300;
+        for (double tr = 0.5; tr <= 1.0 + 1e-9; tr += 0.01) {
+            const double T = std::fmin(tr, 1.0) * c.tc, p = std::fmin(Psat(c, T), c.pc);
+            const double sl = jqp::Entropy(cs, {1.0}, Phase::Liquid, T, p).v;
+            ASSERT_GT(sl, last) << name << " at " << tr;
+            last = sl;
+            if (!watson && tr < 1.0 - 1e-9) continue;
+            const double sv = jqp::Entropy(cs, {1.0}, Phase::Vapour, T, p).v;
+            const double dh = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, T, p).v - jqp::Enthalpy(cs, {1.0}, Phase::Liquid, T, p).v;
+            EXPECT_NEAR(sv - sl, dh / T, 1e-6 * std::fabs(sv) + 1e-3) << name << " at " << tr;
+        }
+    }
+}
+
 // Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to
 // 60 bar: the flash's H rises with T, and each state's H flashed at its P returns its T, subcooled,
 // two-phase or vapour (at 60 bar its H fell from -72.5 to -62.5 C and an H gave back a second root).
@@ -864,13 +895,22 @@ TEST(Physics, NaturalGasEnthalpyRisesThroughItsDome) {
                                     &Find("NITROGEN")},
                                    {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
     for (double p : {5.0, 20.0, 40.0, 60.0}) {
-        double last = -1e300;
+        double last = -1e300, lastS = -1e300;
         bool twoPhase = false;
         for (double t = -160.0; t <= 40.0; t += 2.0) {
             const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
             ASSERT_TRUE(s) << t << " C, " << p << " bar";
             ASSERT_GT(s->H(), last) << t << " C, " << p << " bar";
             last = s->H();
+            // S too to 40 bar (at 60 bar it still falls by 0.01 kJ/kmol/K in a few steps, by 0.4 while the
+            // liquid's entropy came from dS = Cp / T).
+            const double T = t + jqp::kCelsius, P = p * jqp::kBar;
+            const double entropy = s->vf * jqp::Entropy(feed.cs, s->y, Phase::Vapour, T, P).v +
+                                   (1 - s->vf) * jqp::Entropy(feed.cs, s->x, Phase::Liquid, T, P).v;
+            if (p <= 40.0) {
+                ASSERT_GT(entropy, lastS) << t << " C, " << p << " bar";
+            }
+            lastS = entropy;
             twoPhase = twoPhase || (s->vf > 0 && s->vf < 1);
             const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, p, s->H());
             ASSERT_TRUE(back) << t << " C, " << p << " bar";

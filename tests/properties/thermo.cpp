@@ -170,6 +170,7 @@ double WatsonCp(const Pure& c, double T) {
 struct Resting {
     jqp::CurveDeparture d;
     double p = kPref, dp = 0.0;
+    bool rests = false;   // on a vapour curve
 };
 Resting RestingOf(const Pure& c, double T) {
     const jqp::Component& e = jqp::Find(c.name);
@@ -178,10 +179,15 @@ Resting RestingOf(const Pure& c, double T) {
     if (!l) return {};
     const bool capped = above || !(l->v < std::log(c.pc));
     const jqp::LnPhiSat3 curve = capped ? jqp::LnPhiSat3{std::min(l->v, std::log(c.pc)), 0, 0, 0} : jqp::LnPhiSat3{l->v, l->dT, l->dTT, 0};
-    return {jqp::DepartureAlong(e, T, curve), std::exp(curve.v), std::exp(curve.v) * curve.d1};
+    return {jqp::DepartureAlong(e, T, curve), std::exp(curve.v), std::exp(curve.v) * curve.d1, true};
 }
 double RealWatsonH(const Pure& c, double T) { return WatsonH(c, T) + RestingOf(c, T).d.h; }
-double RealWatsonS(const Pure& c, double T) { return WatsonS(c, T) + RestingOf(c, T).d.s; }
+// Its entropy the saturated vapour's (at p*) less Hvap / T: one Gibbs energy with it at Psat.
+double RealWatsonS(const Pure& c, double T) {
+    const Resting r = RestingOf(c, T);
+    if (!r.rests) return WatsonS(c, T);
+    return GasS(c, T) - kR * std::log(r.p / kPref) + r.d.s - Hvap(c, T) / T;
+}
 double RealWatsonCp(const Pure& c, double T) { return WatsonCp(c, T) + RestingOf(c, T).d.dh; }
 // The published liquid heat capacities: polynomials in T, or in tau = 1 - T / Tc for the light gases
 // (Cp = A^2 / tau + B - 2 A C tau - A D tau^2 - C^2 tau^3 / 3 - C D tau^4 / 2 - D^2 tau^5 / 5), within

@@ -126,18 +126,22 @@ double WatsonIntegral(const Component& c, double T) {
     return c.hvapB * span / n * (1 - top) * sum;
 }
 
-// Watson's liquid of a component with a vapour curve: the gas less Watson's heat of vaporisation, and
-// the entropy that dS = Cp / T dT gives from the normal boiling point, where it is the gas's less
-// Hvap / T:
+// Watson's liquid of a component with a vapour curve: the gas less Watson's heat of vaporisation. On
+// the ideal gas (without `real`: the anchor of a published heat capacity, below) its entropy is the
+// one that dS = Cp / T dT gives from the normal boiling point, where it is the gas's less Hvap / T:
 //   S = Sg(T, Pref) - Hvap / T - J(T)
-// (by parts, the integral of (Cp_gas - dHvap/dT) / T), at Pref. With `real` (the liquid's value, but
-// for the anchor of a published heat capacity, below), it rests on the real saturated vapour rather
-// than the ideal gas: plus the cubic's departures of the pure vapour at p* = min(Psat, Pc), so that
-// the heat of vaporisation at Psat, H(vapour) - H(liquid), is Watson's (positive, 0 at Tc) and not
-// Watson's plus the vapour's departure (CO2 at 304 K: -4.1 MJ/kmol, a negative latent heat); above
-// Tc the liquid's H and S are the vapour's at p*(Tc) (Pc or the curve's end below it). dS/dT (ds) is
-// then Cp / T plus the part of the departure's that Watson's heat and the vapour curve, which do not
-// meet Clapeyron's relation exactly, leave over.
+// (by parts, the integral of (Cp_gas - dHvap/dT) / T), at Pref. With `real` (the liquid's value) it
+// rests on the real saturated vapour: the cubic's departures of the pure vapour at p* = min(Psat, Pc),
+// so that the heat of vaporisation at Psat, H(vapour) - H(liquid), is Watson's (positive, 0 at Tc) and
+// not Watson's plus the vapour's departure (CO2 at 304 K: -4.1 MJ/kmol, a negative latent heat); and
+// its entropy is the saturated vapour's less Hvap / T,
+//   S = Sg(T, Pref) - R ln(p* / Pref) + S_dep(T, p*) - Hvap / T,
+// so that where the K-values put the pure liquid in equilibrium with its vapour (at Psat) the two have
+// one Gibbs energy, and at Tc one entropy. Watson's heat and the vapour curve do not meet Clapeyron's
+// relation exactly, and J(T) left that over in G: CO2's liquid took 11 to 20 kJ/kmol/K too much
+// entropy (3 MJ/kmol in G at 0.7 Tc), and above Tc more than its own vapour. dS/dT (ds) is then Cp /
+// T plus what Clapeyron's relation leaves over. Above Tc the liquid's H and S are the vapour's at
+// p*(Tc) (Pc or the curve's end below it).
 struct Watson {
     double h, s, cp, dcp, ds;
     double p = kPref, dp = 0.0, ddp = 0.0;   // the pressure it rests at, p*, and its T slopes
@@ -154,7 +158,9 @@ Watson WatsonLiquid(const Component& c, const Gas& g, double T, bool real = true
     const LnPhiSat3 curve = l->v < lnPc && !above ? LnPhiSat3{l->v, l->dT, l->dTT, 0.0}
                                                   : LnPhiSat3{std::fmin(l->v, lnPc), 0.0, 0.0, 0.0};
     const CurveDeparture d = DepartureAlong(c, T, curve);
-    w.h += d.h, w.cp += d.dh, w.dcp += d.ddh, w.s += d.s, w.ds += d.ds;
+    w.h += d.h, w.cp += d.dh, w.dcp += d.ddh;
+    w.s = g.s - kR * (curve.v - std::log(kPref)) + d.s - hv.h / T;
+    w.ds = g.cp / T - kR * curve.d1 + d.ds - hv.dT / T + hv.h / (T * T);
     w.p = std::exp(curve.v), w.dp = w.p * curve.d1, w.ddp = w.p * (curve.d2 + curve.d1 * curve.d1);
     return w;
 }
