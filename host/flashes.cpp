@@ -705,6 +705,13 @@ std::string NoVapourFraction(QX_ModelType& model, const FlashStart& start) {
 
 }  // namespace
 
+std::string BasisRoutine(QX_ModelType& model) {
+    QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
+    if (!basis || !basis->v()) return "";
+    const std::optional<RoutineStart> own = RoutineStartOf(model, FlashStart{basis, basis->v()});
+    return own ? own->routine->entry : "";
+}
+
 std::string NoVapourFractionGives(QX_ModelType& model, const char* basis, bool twoLiquids) {
     const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P");
     const bool pv = Is(basis, "ProcedurePV");

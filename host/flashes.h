@@ -49,6 +49,10 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
 // twoLiquids, a point of two liquids and no vapour.
 std::string NoVapourFractionGives(QX_ModelType& model, const char* basis, bool twoLiquids = false);
 
+// The entry of the routines' flash that the model's own Procedure basis calls (KW55IF_jqi3pvkc on a
+// three-phase flash's ProcedurePV), or "" where it calls none the host knows.
+std::string BasisRoutine(QX_ModelType& model);
+
 // What the property routines of the tree need that the run does not give, in words ("" for nothing).
 std::string Missing(const std::vector<TreeModel>& models, const Options& options);
 

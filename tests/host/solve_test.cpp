@@ -1685,9 +1685,9 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         for (size_t i = 0; i < gas.size(); ++i) s.Set(Element("FCR", gas[i]), 10.0 * z[i]);
         return s;
     };
-    auto offGas = [&](const char* basis, double p) {
+    auto offGas = [&](const char* basis, double p, const char* type = "PROPS_FLASH2") {
         const std::vector<std::string> names = {"HYDROGEN", "METHANE", "ETHANE", "PROPANE"};
-        Solve s("PROPS_FLASH2", Joined(names));
+        Solve s(type, Joined(names));
         s.Set("FLASHBASIS", basis).Free("T").Fix("P", p).Fix("VFR", 0.0);
         return FixEach(s, "Z", names, {0.6, 0.2, 0.1, 0.1});
     };
@@ -1755,6 +1755,9 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"hydrogen-rich bubble point at 1 bar, ProcedurePV", offGas("ProcedurePV", 1.0), nullptr, 0, 0,
          "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
         {"hydrogen-rich bubble point at 5 bar, ProcedurePV", offGas("ProcedurePV", 5.0), "T", -244.8366, 1e-3, ""},
+        // A three-phase flash's routine says so too.
+        {"hydrogen-rich bubble point at 1 bar, three-phase ProcedurePV", offGas("ProcedurePV", 1.0, "PROPS_FLASH3"), nullptr, 0, 0,
+         "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
         {"hydrogen-rich bubble point at 5 bar, Equation", offGas("Equation", 5.0), "T", -244.8366, 1e-3, ""},
     };
     std::vector<std::vector<std::string>> runs;
