@@ -27,10 +27,15 @@ double Gibbs(const KModel& m, const Fractions& z, const Split3& s) {
     Fractions x = s.x1;
     if (!Scaled(x)) return HUGE_VAL;
     const std::vector<double> lnGamma = LiquidActivity(m, x, false).ln;
+    // A component of the feed absent from liquid 1 (its fraction underflowed) leaves no measure: such
+    // a split is never preferred.
     double g = 0.0;
     for (size_t i = 0; i < z.size(); ++i)
-        if (z[i] > 0) g += z[i] * (x[i] > 0 ? lnGamma[i] + std::log(x[i]) : -HUGE_VAL);
-    return std::isnan(g) ? HUGE_VAL : g;
+        if (z[i] > 0) {
+            if (!(x[i] > 0)) return HUGE_VAL;
+            g += z[i] * (lnGamma[i] + std::log(x[i]));
+        }
+    return std::isfinite(g) ? g : HUGE_VAL;
 }
 
 }  // namespace
