@@ -977,39 +977,62 @@ TEST(Physics, RealVapourStaysThermodynamicPastTc) {
 // sum y ln phi = (H_dep - T S_dep) / RT, and dH_dep/dP = V - T dV/dT (V = Z R T / P); and their
 // derivatives (exact, through dual numbers) against differences.
 TEST(Physics, RealVapourIsOneThermodynamicModel) {
-    const Components cs = NaturalGas();
-    for (const auto& point : {std::pair{283.15, 50e5}, {250.0, 20e5}, {400.0, 100e5}, {1500.0, 1e5}}) {
-        const double T = point.first, P = point.second;   // the lambdas capture them: no structured binding
-        const jqp::Departure d = jqp::VapourDeparture(cs, kNaturalGas, T, P);
-        const jqp::LnPhi phi = jqp::VapourLnPhi(cs, kNaturalGas, T, P);
+    // Natural gas; steam with nitrogen near saturation and pure steam past it (the compressed liquid's
+    // absent vapour), where steam's own term and its end act.
+    const Components gas = NaturalGas(), steam{&Find("WATER"), &Find("NITROGEN")};
+    const struct {
+        const Components& cs;
+        Fractions y;
+        double T, P;
+    } states[] = {{gas, kNaturalGas, 283.15, 50e5}, {gas, kNaturalGas, 250.0, 20e5}, {gas, kNaturalGas, 400.0, 100e5},
+                  {gas, kNaturalGas, 1500.0, 1e5},  {steam, {0.9, 0.1}, 573.15, 80e5}, {steam, {0.6, 0.4}, 473.15, 20e5},
+                  {steam, {1.0, 0.0}, 523.15, 50e5}, {steam, {0.999, 0.001}, 573.15, 86e5}};
+    for (const auto& state : states) {
+        const Components& cs = state.cs;
+        const Fractions& y0 = state.y;
+        const double T = state.T, P = state.P;   // the lambdas capture them: no structured binding
+        const jqp::Departure d = jqp::VapourDeparture(cs, y0, T, P);
+        const jqp::LnPhi phi = jqp::VapourLnPhi(cs, y0, T, P);
         double g = 0.0;
-        for (size_t i = 0; i < cs.size(); ++i) g += kNaturalGas[i] * phi.v[i];
+        for (size_t i = 0; i < cs.size(); ++i) g += y0[i] * phi.v[i];
         EXPECT_NEAR(g, (d.h.v - T * d.s.v) / (kR * T), 1e-10) << T << " K, " << P << " Pa";
-        auto v = [&](double t) { return jqp::VapourDeparture(cs, kNaturalGas, t, P, false).z * kR * t / P; };
-        const double dt = 1e-4 * T, dvdt = (v(T + dt) - v(T - dt)) / (2 * dt);
-        EXPECT_NEAR(d.h.dP, v(T) - T * dvdt, 1e-6 * std::fabs(d.h.dP)) << T << " K, " << P << " Pa";
         // Richardson's extrapolation of central differences.
         auto diff = [&](auto f, double at, double step) {
             const double coarse = (f(at + step) - f(at - step)) / (2 * step), fine = (f(at + step / 2) - f(at - step / 2)) / step;
             return (4 * fine - coarse) / 3;
         };
+        auto v = [&](double t) { return jqp::VapourDeparture(cs, y0, t, P, false).z * kR * t / P; };
+        const double dt = 1e-4 * T;
+        EXPECT_NEAR(d.h.dP, v(T) - T * diff(v, T, dt), 1e-6 * std::fabs(d.h.dP)) << T << " K, " << P << " Pa";
+        // ln phi_i = d(n G_dep / RT) / dn_i: the moles of i moved, the others held.
+        for (size_t i = 0; i < cs.size(); ++i) {
+            auto nG = [&](double ni) {
+                Fractions n = y0;
+                n[i] = ni;
+                const jqp::LnPhi l = jqp::VapourLnPhi(cs, n, T, P, false);
+                double sum = 0.0;
+                for (size_t j = 0; j < n.size(); ++j) sum += n[j] * l.v[j];
+                return sum;
+            };
+            EXPECT_NEAR(phi.v[i], diff(nG, y0[i], 1e-4), 1e-7) << i << " at " << T << " K, " << P << " Pa";
+        }
         const auto dep = [&](double t, double p, Fractions y) { return jqp::VapourDeparture(cs, y, t, p, false); };
-        EXPECT_NEAR(d.cp.v, diff([&](double t) { return dep(t, P, kNaturalGas).h.v; }, T, dt), 1e-6 * std::fabs(d.cp.v));
-        EXPECT_NEAR(d.cp.dT, diff([&](double t) { return dep(t, P, kNaturalGas).cp.v; }, T, dt), 1e-5 * std::fabs(d.cp.dT) + 1e-6);
-        EXPECT_NEAR(d.s.dP, diff([&](double p) { return dep(T, p, kNaturalGas).s.v; }, P, 1e-4 * P), 1e-6 * std::fabs(d.s.dP));
+        EXPECT_NEAR(d.cp.v, diff([&](double t) { return dep(t, P, y0).h.v; }, T, dt), 1e-6 * std::fabs(d.cp.v));
+        EXPECT_NEAR(d.cp.dT, diff([&](double t) { return dep(t, P, y0).cp.v; }, T, dt), 1e-5 * std::fabs(d.cp.dT) + 1e-6);
+        EXPECT_NEAR(d.s.dP, diff([&](double p) { return dep(T, p, y0).s.v; }, P, 1e-4 * P), 1e-6 * std::fabs(d.s.dP));
         for (size_t k = 0; k < cs.size(); ++k) {
             auto moved = [&](double yk) {
-                Fractions y = kNaturalGas;
+                Fractions y = y0;
                 y[k] = yk;
                 return y;
             };
             const double h = 1e-4;
-            EXPECT_NEAR(d.h.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).h.v; }, kNaturalGas[k], h),
+            EXPECT_NEAR(d.h.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).h.v; }, y0[k], h),
                         1e-6 * std::fabs(d.h.dx[k]) + 1e-6) << k;
-            EXPECT_NEAR(d.zv.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).z; }, kNaturalGas[k], h), 1e-8) << k;
+            EXPECT_NEAR(d.zv.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).z; }, y0[k], h), 1e-8) << k;
             for (size_t i = 0; i < cs.size(); ++i)
                 EXPECT_NEAR(phi.dy[i * cs.size() + k],
-                            diff([&](double yk) { return jqp::VapourLnPhi(cs, moved(yk), T, P, false).v[i]; }, kNaturalGas[k], h),
+                            diff([&](double yk) { return jqp::VapourLnPhi(cs, moved(yk), T, P, false).v[i]; }, y0[k], h),
                             1e-8) << i << " by " << k;
         }
     }
@@ -1045,7 +1068,8 @@ TEST(Physics, ThreePhaseSplitFindsAnInteriorMinimum) {
 
 // An absent vapour of a subcooled liquid (pure water at 25 C above its 3.17 kPa) stays a vapour: its
 // compressibility and enthalpy run on smoothly past the pressure where the cubic's vapour root ends,
-// and its enthalpy stays within 1% of the heat of vaporisation from the saturated vapour's.
+// and its enthalpy stays within 1% of the heat of vaporisation from the saturated vapour's; and
+// from 100 C to Tc its fugacity rises with P past Psat, so that the liquid boils once.
 TEST(Physics, AnAbsentVapourStaysAVapour) {
     const Components water{&Find("WATER")};
     const Fractions x{1.0};
@@ -1059,6 +1083,27 @@ TEST(Physics, AnAbsentVapourStaysAVapour) {
         ASSERT_LT(std::fabs(h - last), 1e-3 * hvap) << p;
         ASSERT_LT(std::fabs(h - hsat), 0.01 * hvap) << p;
         last = h;
+    }
+    // Hotter, where steam's own term ends past saturation (by 1.6 Psat): the absent vapour's fugacity P
+    // phi rises with P through it and stays above the compressed liquid's (Psat phi_sat exp(V (P -
+    // Psat) / RT), V at most 0.05 m3/kmol below 372 C) to four times Psat: the liquid boils once; its Z
+    // stays positive.
+    for (double t = 100.0; t < 372.0; t += 5.0) {
+        const double tk = t + jqp::kCelsius, ps = Psat(Find("WATER"), tk);
+        auto lnF = [&](double p) { return std::log(p) + jqp::VapourLnPhi(water, x, tk, p, false).v[0]; };
+        const double atPsat = lnF(ps);
+        double last = -1e300;
+        for (double p = 0.5 * ps; p < 4 * ps && p < 1000e5; p *= 1.01) {
+            const double f = lnF(p);
+            if (p < 1.7 * ps) {
+                ASSERT_GT(f, last) << t << " C, " << p << " Pa";
+            }
+            if (p > ps) {
+                ASSERT_GT(f, atPsat + 0.05 * (p - ps) / (kR * tk)) << t << " C, " << p << " Pa";
+            }
+            ASSERT_GT(jqp::VapourDeparture(water, x, tk, p, false).z, 0.1) << t << " C, " << p << " Pa";
+            last = f;
+        }
     }
 }
 
@@ -1119,10 +1164,10 @@ TEST(Physics, HydrogenAndCarbonMonoxideDissolveInWaterAsIapws) {
 }
 
 // The polar vapours: water's and ammonia's second virial coefficients from 0.6 Tc up within 5%; steam's
-// enthalpy departure (from the ideal gas at the same T) within 3% and its Cp within 5% where it is
-// dilute enough for the cubic (to about a quarter of Psat below 350 C: 200 C, 5 bar is 3.2% off, 300 C,
-// 50 bar 12% and 10% in Cp; the cubic's third virial coefficient is positive where water's is
-// strongly negative); saturated steam's density to 250 C (300 C: 7.5% low).
+// enthalpy departure (from the ideal gas at the same T) within 3% and its Cp within 5% from 150 to 300
+// C up to saturation (300 C, 85 bar is 0.2% from it; past 300 C the vapour's own term falls behind and
+// 350 C, 10 bar is the cubic's), and away from it to 400 C; saturated steam's density within 3% to
+// 300 C.
 TEST(Physics, PolarVapoursAsTheReferenceEquations) {
     const struct {
         const char* name;
@@ -1138,14 +1183,16 @@ TEST(Physics, PolarVapoursAsTheReferenceEquations) {
     const Components water{&Find("WATER")};
     const struct {
         double t, bar, hDep, cp;   // C, bar, J/mol, J/mol/K
-    } steam[] = {{150, 1, -128.5, 35.75}, {200, 1, -82.9, 35.59}, {250, 5, -301.5, 37.45},
-                 {300, 1, -44.1, 36.25},  {350, 10, -352.3, 38.28}, {400, 1, -27.8, 37.29}};
+    } steam[] = {{150, 1, -128.5, 35.75},   {150, 4.5, -637.7, 42.31},  {200, 1, -82.9, 35.59},
+                 {200, 15, -1514.6, 52.41}, {250, 5, -301.5, 37.45},    {250, 39, -3098.4, 70.42},
+                 {300, 1, -44.1, 36.25},    {300, 50, -2725.4, 57.15},  {300, 80, -5233.3, 95.36},
+                 {300, 85, -5791.8, 109.1}, {350, 10, -352.3, 38.28},   {400, 1, -27.8, 37.29}};
     for (const auto& s : steam) {
         const double T = s.t + jqp::kCelsius, P = s.bar * 1e5;
         EXPECT_NEAR(jqp::VapourDeparture(water, {1.0}, T, P, false).h.v / 1e3 / s.hDep, 1.0, 0.03) << s.t << " C, " << s.bar << " bar";
         EXPECT_NEAR(jqp::HeatCapacity(water, {1.0}, Phase::Vapour, T, P).v / 1e3 / s.cp, 1.0, 0.05) << s.t << " C, " << s.bar << " bar";
     }
-    for (const auto& [t, kgPerM3] : {std::pair{100.0, 0.598}, {200.0, 7.861}, {250.0, 19.967}}) {
+    for (const auto& [t, kgPerM3] : {std::pair{100.0, 0.598}, {200.0, 7.861}, {250.0, 19.967}, {275.0, 30.520}, {300.0, 46.168}}) {
         const double T = t + jqp::kCelsius;
         EXPECT_NEAR(jqp::VapourDensity(water, {1.0}, T, Psat(Find("WATER"), T), true).v / kgPerM3, 1.0, 0.03) << t;
     }
