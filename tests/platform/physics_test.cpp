@@ -1048,22 +1048,33 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
 }
 
 // The vapour and second-liquid fractions of a feed at fixed K-values minimise a convex function; where
-// the minimum lies inside (three phases) each phase's fractions sum to 1. Water, benzene and toluene
+// the minimum lies inside (three phases) each phase's fractions sum to 1, to the last digits: a trace
+// that gathers in a small liquid moves by z / LF1 with the fractions, and a split resolved only to the
+// root of the function's rounding left a substitution around it unsettled. Water, benzene and toluene
 // near their three-phase boundary at 1 atm, a little vapour: Newton's step from the centre leaves the
-// triangle there.
+// triangle there. Water, benzene and 98 traces of 1e-4 at 80 C and 1 atm, at the K-values of their
+// split: the benzene-rich liquid is 1.1% of the feed and holds the traces.
 TEST(Physics, ThreePhaseSplitFindsAnInteriorMinimum) {
-    const Fractions z{0.5, 0.3, 0.2}, k{78.5, 0.856804, 0.330785}, r{219.265, 0.0010446, 0.000319366};
-    const jqp::flashing::Fractions3 f = jqp::flashing::ThreeSplit(z, k, r);
-    ASSERT_GT(f.vf, 0.0);
-    ASSERT_GT(f.lf2, 0.0);
-    double x1 = 0.0, y = 0.0, x2 = 0.0;
-    for (size_t i = 0; i < z.size(); ++i) {
-        const double x = z[i] / ((1 - f.vf - f.lf2) + f.vf * k[i] + f.lf2 * r[i]);
-        x1 += x, y += k[i] * x, x2 += r[i] * x;
+    struct Case {
+        Fractions z, k, r;
+    };
+    Case traces{{0.5, 0.4902}, {331.108, 3.74188}, {704.084, 0.00430049}};
+    traces.z.resize(100, 1e-4), traces.k.resize(100, 1.00462e-5), traces.r.resize(100, 0.000415524);
+    const Case cases[] = {{{0.5, 0.3, 0.2}, {78.5, 0.856804, 0.330785}, {219.265, 0.0010446, 0.000319366}}, traces};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z.size());
+        const jqp::flashing::Fractions3 f = jqp::flashing::ThreeSplit(c.z, c.k, c.r);
+        ASSERT_GT(f.vf, 0.0);
+        ASSERT_GT(f.lf2, 0.0);
+        double x1 = 0.0, y = 0.0, x2 = 0.0;
+        for (size_t i = 0; i < c.z.size(); ++i) {
+            const double x = c.z[i] / ((1 - f.vf - f.lf2) + f.vf * c.k[i] + f.lf2 * c.r[i]);
+            x1 += x, y += c.k[i] * x, x2 += c.r[i] * x;
+        }
+        EXPECT_NEAR(x1, 1.0, 1e-13);
+        EXPECT_NEAR(y, 1.0, 1e-13);
+        EXPECT_NEAR(x2, 1.0, 1e-13);
     }
-    EXPECT_NEAR(x1, 1.0, 1e-9);
-    EXPECT_NEAR(y, 1.0, 1e-9);
-    EXPECT_NEAR(x2, 1.0, 1e-9);
 }
 
 // An absent vapour of a subcooled liquid (pure water at 25 C above its 3.17 kPa) stays a vapour: its

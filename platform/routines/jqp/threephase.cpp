@@ -105,9 +105,20 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
         if (!(det > 1e-300 * (haa * hbb))) break;
         double da = -(hbb * ga - hab * gb) / det, db = -(haa * gb - hab * ga) / det;
         // A step past the triangle or uphill is halved: Q is convex, and its interior minimum left for
-        // an edge's would be a wrong split.
+        // an edge's would be a wrong split. Near the minimum a step lowers Q by less than Q's rounding,
+        // which would stop Newton short (VF and LF2 to about the root of the rounding, where a trace
+        // in a small liquid moves by 1e-6 of itself): a step whose end still slopes down along it has
+        // not passed the minimum along the step, and so has not gone uphill either.
         const double q = Q(a, b);
-        auto fits = [&] { return a + da > 0 && b + db > 0 && a + da + b + db < 1 && Q(a + da, b + db) <= q; };
+        auto downhill = [&] {
+            double g = 0.0;
+            for (size_t i = 0; i < n; ++i)
+                if (z[i] > 0) g -= z[i] * ((k[i] - 1) * da + (r[i] - 1) * db) / D(a + da, b + db, i);
+            return g <= 0;
+        };
+        auto fits = [&] {
+            return a + da > 0 && b + db > 0 && a + da + b + db < 1 && (downhill() || Q(a + da, b + db) <= q);
+        };
         for (int cut = 0; cut < 60 && !fits(); ++cut) da /= 2, db /= 2;
         if (!fits()) break;
         const bool small = std::fabs(da) + std::fabs(db) <= 1e-15;
