@@ -1,6 +1,7 @@
 #include "threephase.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace jqp::flashing {
@@ -12,6 +13,38 @@ double Apart(const Fractions& a, const Fractions& b) {
 }
 
 namespace {
+
+// Inputs kept with their answers are matched bit for bit: a negative zero is another input.
+bool SameBits(const Fractions& a, const Fractions& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The last few answers of one phase's terms (ln gamma, ln phi) by its composition.
+class Recent {
+public:
+    explicit Recent(size_t most) : most_(most) {}
+    template <class Work>
+    const std::vector<double>& Of(const Fractions& at, Work&& work) {
+        for (const Kept& e : kept_)
+            if (SameBits(e.at, at)) return e.ln;
+        if (kept_.size() < most_) {
+            kept_.push_back({at, work()});
+            return kept_.back().ln;
+        }
+        Kept& e = kept_[oldest_];
+        oldest_ = (oldest_ + 1) % most_;
+        e = {at, work()};
+        return e.ln;
+    }
+
+private:
+    struct Kept {
+        Fractions at;
+        std::vector<double> ln;
+    };
+    std::vector<Kept> kept_;
+    size_t most_, oldest_ = 0;
+};
 
 bool Scaled(Fractions& x) {
     double sum = 0.0;
@@ -87,6 +120,13 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
         const double s = lo + (hi - lo) / 2;
         return Fractions3{a0 + s * (a1 - a0), b0 + s * (b1 - b0)};
     };
+    // The slopes out of the corner VF = 1 along its two edges: where neither falls, the corner is the
+    // minimum (Q is convex), as the searches below would find; a vapour that forms no liquid is
+    // tested there at every step of its substitutions.
+    double towardLiquid = 0.0, towardSecond = 0.0;
+    for (size_t i = 0; i < n; ++i)
+        if (z[i] > 0) towardLiquid -= z[i] * (k[i] - 1) / k[i], towardSecond -= z[i] * (r[i] - k[i]) / k[i];
+    if (towardLiquid <= 0 && towardSecond >= 0) return {1.0, 0.0};
     Fractions3 best = edge(0, 0, 1, 0);
     double bestQ = Q(best.vf, best.lf2);
     for (const Fractions3& c : {edge(0, 0, 0, 1), edge(1, 0, 0, 1)})
@@ -129,10 +169,40 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
     return best;
 }
 
+namespace {
+
+// The last test, kept: a fit is asked for the same liquid's test again at each call of its entry, and
+// the test is the substitution from every component's corner. The liquid's model is its components'
+// (kinds, charges) at T_K.
+struct KeptTest {
+    double tk = 0.0;
+    std::vector<size_t> kind;
+    Components species;
+    std::vector<int> charge;
+    Fractions z;
+    std::optional<Stationary> found;
+    bool Holds(const KModel& m, const Fractions& u) const {
+        return std::memcmp(&tk, &m.tk, sizeof tk) == 0 && kind == m.kind && species == m.species && charge == m.charge && SameBits(z, u);
+    }
+};
+
+std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u);
+
+}  // namespace
+
 std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
-    const size_t n = z.size();
+    // The test is of z scaled: liquids that differ in their sum alone (by a rounding) are one.
     Fractions u = z;
     if (!Scaled(u)) return std::nullopt;
+    thread_local KeptTest kept;
+    if (!kept.Holds(m, u)) kept = {m.tk, m.kind, m.species, m.charge, u, Stationaries(m, u)};
+    return kept.found;
+}
+
+namespace {
+
+std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u) {
+    const size_t n = u.size();
     const std::vector<double> lnz = LiquidActivity(m, u, false).ln;
     auto W = [&](const Fractions& w) {
         const std::vector<double> lnw = LiquidActivity(m, w, false).ln;
@@ -160,6 +230,8 @@ std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
     return best;
 }
 
+}  // namespace
+
 std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fractions& liquid, const LiquidOrder& order,
                                  const Liquids* guess) {
     const size_t n = feed.z.size();
@@ -167,12 +239,24 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         Fractions x1, x2, y, k;
         Fractions3 f;
     };
+    // The K-values of a liquid over the vapour (those of VapourLiquidK) from each phase's own terms,
+    // the last few of each kept: both liquids stand over one vapour, and the liquid that forms first
+    // is substituted again from each start along much the same path, bit for bit.
+    Recent liquids(64), vapours(4);
+    auto kAt = [&](const Fractions& x, const Fractions& y) -> std::optional<Fractions> {
+        const std::vector<double>& lnPhi = vapours.Of(y, [&] { return VapourFugacity(m, y, false).ln; });
+        const std::vector<double>& lnGamma = liquids.Of(x, [&] { return LiquidActivity(m, x, false).ln; });
+        Fractions k = KOver(m, lnGamma, lnPhi);
+        for (double v : k)
+            if (!std::isfinite(v)) return std::nullopt;
+        return k;
+    };
     // Over (x1, x2, y): the vapour's fugacity coefficients are one for both liquids' K-values, so
     // that their ratio is the liquids' alone.
     auto step = [&](const Fractions& v) -> std::optional<Step3> {
         const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.begin() + long(2 * n)),
             y(v.begin() + long(2 * n), v.end());
-        const std::optional<Fractions> k1 = KAt(m, x1, y), k2 = KAt(m, x2, y);
+        const std::optional<Fractions> k1 = kAt(x1, y), k2 = kAt(x2, y);
         if (!k1 || !k2) return std::nullopt;
         Fractions r(n);
         for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
