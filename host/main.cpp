@@ -158,7 +158,7 @@ int List(const std::string& path) {
     const host::Step step("loading the library and its port types");
     Product product(path);
     std::vector<std::pair<std::string, bool>> entries;   // name, whether a port
-    for (const std::string& type : product.types) entries.emplace_back(type, false);
+    for (const std::string& type : product.Types()) entries.emplace_back(type, false);
     for (const std::string& port : product.Ports()) entries.emplace_back(port, true);
     std::sort(entries.begin(), entries.end());
     for (const auto& [name, port] : entries) std::cout << name << (port ? "  port" : "") << "\n";
@@ -301,7 +301,7 @@ int Check(const std::string& path, std::vector<std::string> types, const host::O
     step.emplace("loading the library and its port types");
     Product product(path);
     if (types.empty()) {
-        types = product.types;
+        types = product.Types();
         types.insert(types.end(), product.Ports().begin(), product.Ports().end());
     }
     for (const std::string& type : types) product.CheckKnown(type);   // every name is known before any runs

@@ -873,7 +873,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
     if (rows.size() != columns.size()) throw SolveFailure("the torn calls do not each determine an unknown of their own");
     const std::vector<EquationSystem::Block> blocks = system.Blocks();
     SolveResult result;
-    std::vector<double> before(n), after(n), f(n);
+    std::vector<double> before(n), after(n), last(n), f(n);
     // Each block's problem, less the torn rows and outputs, made in the first round for all.
     std::vector<std::unique_ptr<Problem>> problems;
     for (const EquationSystem::Block& b : blocks) {
@@ -911,9 +911,16 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
         system.Values(after.data());
         if (!system.Residuals(f.data())) throw SolveFailure(system.Problem());
-        bool settled = true;
+        // A round settles where it moves nothing, or where it ends where the last one ended: a fit
+        // that writes its own split back into the phases (a liquid split on the smoothed basis, whose
+        // solution lies 2e-9 off that split) is moved back to the same point round after round.
+        bool settled = true, again = round > 0;
         for (size_t k = 0; k < n && settled; ++k)
             settled = std::fabs(after[k] - before[k]) <= kSettled * std::max(1.0, std::fabs(after[k]));
+        for (size_t k = 0; k < n && again && !settled; ++k)
+            again = std::fabs(after[k] - last[k]) <= kSettled * std::max(1.0, std::fabs(after[k]));
+        settled = settled || again;
+        last.swap(after);
         // Newton judged the rest at the point it found (before any unknown was held on a bound);
         // the torn rows say whether the fits agree with it, which only a settled round asks.
         result.residualNorm = out.residualNorm;
