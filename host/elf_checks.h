@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -203,9 +205,15 @@ void CheckRelativeCount(const Layout<E>& layout, std::optional<uint64_t> address
     const uint32_t relative = RelativeKind(image.template At<typename E::Ehdr>(0).e_machine);
     if (!relative) return;
     const LibraryImage::Block entries = image.Read(table->sh_offset, *count * sizeof(R));
-    for (uint64_t i = 0; i < *count; ++i)
-        if (E::RelocationKind(entries.At<R>(table->sh_offset + i * sizeof(R)).r_info) != relative)
-            image.Bad("dynamic entry DT_RELACOUNT or DT_RELCOUNT over relocations that are not relative");
+    // Read in place, without a branch per relocation: there are tens of thousands.
+    const char* bytes = entries.Bytes();
+    bool other = false;
+    for (uint64_t i = 0; i < *count; ++i) {
+        decltype(R::r_info) info;
+        std::memcpy(&info, bytes + i * sizeof(R) + offsetof(R, r_info), sizeof info);
+        other |= E::RelocationKind(info) != relative;
+    }
+    if (other) image.Bad("dynamic entry DT_RELACOUNT or DT_RELCOUNT over relocations that are not relative");
 }
 
 // The dynamic section where it is loaded, and each dynamic entry against the section it names: the

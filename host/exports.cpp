@@ -3,10 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -16,6 +13,8 @@ namespace {
 const std::string kArrayTemplate = "QX_ARRAY_S";
 const std::string kArrayPrefix = kArrayTemplate + "<";
 const std::string kArraySuffix = ">::" + kArrayTemplate + "()";
+// The beginning of the mangled name of every member of an instance of the global template.
+constexpr char kMangledArray[] = "_ZN10QX_ARRAY_SI";
 
 // The C++ name of a zero-terminated name; the name itself when it is not one.
 std::string DemangleText(const char* name) {
@@ -96,30 +95,25 @@ std::string KeyWord(std::string_view name) {
     return std::string(best);
 }
 
-// A hash of a name for the index, over all of it: names of one template's instances share long
-// beginnings and endings, and a hash of the ending alone gave thousands of them one key. Eight bytes
-// at a time, the last eight overlapping the word before them: the index hashes every exported name.
-size_t NameHash(std::string_view name) {
-    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
-    auto mix = [&h](uint64_t word) { h = (std::rotl(h, 29) ^ word) * 0xFF51AFD7ED558CCDull; };
-    const char* at = name.data();
-    size_t left = name.size();
-    for (; left > 8; at += 8, left -= 8) {
-        uint64_t word;
-        std::memcpy(&word, at, 8);
-        mix(word);
-    }
-    uint64_t last = 0;
-    if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
-    else std::memcpy(&last, at, left);
-    mix(last);
-    return size_t(h ^ (h >> 32));
-}
-
 // Whether a mangled name is that of a constructor without parameters: "...C1Ev" (variants 1 to 5).
 bool IsDefaultConstructor(std::string_view mangled) {
     return mangled.size() >= 4 && mangled.ends_with("Ev") && mangled[mangled.size() - 4] == 'C' &&
            mangled[mangled.size() - 3] >= '1' && mangled[mangled.size() - 3] <= '5';
+}
+
+// The C++ name of "_ZN10QX_ARRAY_SI<n><P>S0_EC<v>Ev", the default constructor of the array of one
+// plain class, as demangling writes it (the shape Manglings computes); empty for any other name,
+// which is demangled.
+std::string PlainArrayConstructor(std::string_view mangled) {
+    if (!mangled.starts_with(kMangledArray)) return {};
+    const std::string_view rest = mangled.substr(sizeof kMangledArray - 1);
+    size_t length = 0, digits = 0;
+    while (digits < rest.size() && digits < 4 && rest[digits] >= '0' && rest[digits] <= '9') length = length * 10 + size_t(rest[digits++] - '0');
+    if (digits == 0 || rest[0] == '0' || rest.size() - digits < length) return {};
+    const std::string_view element = rest.substr(digits, length), tail = rest.substr(digits + length);
+    if (!IsPlainName(element) || tail.size() != 8 || !tail.starts_with("S0_EC") || tail[5] < '1' || tail[5] > '5' || !tail.ends_with("Ev"))
+        return {};
+    return kArrayPrefix + std::string(element) + ", " + std::string(element) + kArraySuffix;
 }
 
 std::string Source(std::string_view identifier) { return std::to_string(identifier.size()) + std::string(identifier); }
@@ -172,23 +166,16 @@ Exports::Exports(const std::vector<std::string>& exported) : Exports(ExportTable
 
 Exports::~Exports() = default;
 
-bool Exports::Holds(std::string_view mangled) const {
-    const std::vector<ExportTable::Entry>& entries = m_table.Entries();
-    if (m_index.empty()) {
-        size_t size = 1;
-        while (size < 2 * entries.size()) size *= 2;
-        m_index.assign(size, 0);
-        for (uint32_t i = 0; i < entries.size(); ++i) {
-            size_t at = NameHash(entries[i].name) & (size - 1);
-            while (m_index[at]) at = (at + 1) & (size - 1);
-            m_index[at] = i + 1;
-        }
-    }
-    const size_t mask = m_index.size() - 1;
-    for (size_t at = NameHash(mangled) & mask; m_index[at]; at = (at + 1) & mask)
-        if (entries[m_index[at] - 1].name == mangled) return true;
-    return false;
+const std::vector<std::string>& Exports::FactoryTypes() const {
+    if (!m_factoryTypes) m_factoryTypes = host::FactoryTypes(m_table);
+    return *m_factoryTypes;
 }
+
+bool Exports::HasFactory(const std::string& type) const {
+    return !type.empty() && m_table.Lookup(type + "Factory") == ExportTable::Kind::Function;
+}
+
+bool Exports::Holds(std::string_view mangled) const { return m_table.Lookup(mangled) != ExportTable::Kind::None; }
 
 const Exports::ByName& Exports::Holding(const std::string& identifier) const {
     auto at = m_holding.find(identifier);
@@ -236,12 +223,14 @@ std::vector<std::string> Exports::KeyedArrayElements() const {
     // are. What they demangle to also answers Find for those constructors.
     ByName constructors;
     const std::string length = std::to_string(kArrayTemplate.size());
-    const std::string mangledPrefix = "_ZN" + length + kArrayTemplate + "I";
-    for (const ExportTable::Entry& e : m_table.Entries()) {
-        if (e.name.starts_with("_Z") ? !IsDefaultConstructor(e.name) || !e.name.starts_with(mangledPrefix)
+    // Taken by their beginnings first, without measuring every name.
+    const std::vector<ExportTable::Entry> candidates = m_table.BeginningWith(kMangledArray, true);
+    for (const ExportTable::Entry& e : candidates) {
+        if (e.name.starts_with("_Z") ? !IsDefaultConstructor(e.name) || !e.name.starts_with(kMangledArray)
                                      : !MayHold(e.name, kArrayTemplate, length))
             continue;
-        std::string name = DemangleText(e.name.data());
+        std::string name = PlainArrayConstructor(e.name);
+        if (name.empty()) name = DemangleText(e.name.data());
         if (name.starts_with(kArrayPrefix) && name.ends_with(kArraySuffix)) Keep(constructors, std::move(name), e.name);
     }
     std::vector<std::string> out;

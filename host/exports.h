@@ -4,6 +4,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,10 @@ public:
     Exports& operator=(const Exports&) = delete;
 
     const ExportTable& Table() const { return m_table; }
+    // The types the library exports factories for, sorted (loader.h: FactoryTypes), read at first need.
+    const std::vector<std::string>& FactoryTypes() const;
+    // Whether it exports a factory for the type, looked up alone.
+    bool HasFactory(const std::string& type) const;
     // The exported name of a C++ name; empty when the library exports none. Of the constructors
     // that demangle alike, the complete-object one.
     const std::string& Find(const std::string& name) const;
@@ -44,9 +49,9 @@ private:
     const ByName& All() const;
 
     ExportTable m_table;
-    mutable std::vector<uint32_t> m_index;   // entries by a hash of their names, built at first need
     mutable std::unordered_map<std::string, ByName> m_holding;
     mutable std::unique_ptr<ByName> m_all;
+    mutable std::optional<std::vector<std::string>> m_factoryTypes;
     mutable std::unordered_map<std::string, std::string> m_found;
 };
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <limits.h>
@@ -118,8 +119,8 @@ struct Elf32 {
     using Rel = Elf32_Rel;
     using Relr = Elf32_Relr;
     using Addr = Elf32_Addr;
-    static unsigned char Type(unsigned char info) { return ELF32_ST_TYPE(info); }
-    static unsigned char Bind(unsigned char info) { return ELF32_ST_BIND(info); }
+    static constexpr unsigned char Type(unsigned char info) { return ELF32_ST_TYPE(info); }
+    static constexpr unsigned char Bind(unsigned char info) { return ELF32_ST_BIND(info); }
     static uint32_t RelocationKind(uint64_t info) { return uint32_t(ELF32_R_TYPE(info)); }
 };
 struct Elf64 {
@@ -132,15 +133,231 @@ struct Elf64 {
     using Rel = Elf64_Rel;
     using Relr = Elf64_Relr;
     using Addr = Elf64_Addr;
-    static unsigned char Type(unsigned char info) { return ELF64_ST_TYPE(info); }
-    static unsigned char Bind(unsigned char info) { return ELF64_ST_BIND(info); }
+    static constexpr unsigned char Type(unsigned char info) { return ELF64_ST_TYPE(info); }
+    static constexpr unsigned char Bind(unsigned char info) { return ELF64_ST_BIND(info); }
     static uint32_t RelocationKind(uint64_t info) { return uint32_t(ELF64_R_TYPE(info)); }
 };
 
-// The defined global functions and data objects of the dynamic symbol tables, with their names as
-// views into the string tables read.
+// What the export table reads of a dynamic symbol, in place: every command walks all of them.
+struct SymbolHead {
+    uint32_t name;
+    unsigned char info;
+    uint16_t section;
+};
 template <class E>
-void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>& strings, std::vector<ExportTable::Entry>& entries) {
+SymbolHead HeadAt(const char* symbols, uint64_t i) {
+    using Sym = typename E::Sym;
+    const char* at = symbols + i * sizeof(Sym);
+    SymbolHead h;
+    std::memcpy(&h.name, at + offsetof(Sym, st_name), sizeof h.name);
+    h.info = static_cast<unsigned char>(at[offsetof(Sym, st_info)]);
+    std::memcpy(&h.section, at + offsetof(Sym, st_shndx), sizeof h.section);
+    return h;
+}
+
+// Whether a dynamic symbol is an export: a defined global function or data object. A unique global
+// (a static of an inline function) is exported like any other. By its info byte from a table.
+template <class E>
+constexpr std::array<bool, 256> kExportable = [] {
+    std::array<bool, 256> out{};
+    for (unsigned i = 0; i < out.size(); ++i) {
+        const unsigned char type = E::Type(static_cast<unsigned char>(i)), bind = E::Bind(static_cast<unsigned char>(i));
+        out[i] = (type == STT_FUNC || type == STT_OBJECT) && (bind == STB_GLOBAL || bind == STB_WEAK || bind == STB_GNU_UNIQUE);
+    }
+    return out;
+}();
+template <class E>
+bool Exported(const SymbolHead& h) {
+    return h.section != SHN_UNDEF && kExportable<E>[h.info];
+}
+
+// The dynamic symbol tables as read, with their strings, and the GNU hash table of the symbols
+// where the file has one that covers every export: the index the system loader looks names up in.
+template <class E>
+class ElfSource final : public ExportTable::Source {
+public:
+    using Sym = typename E::Sym;
+    struct Symbols {
+        std::unique_ptr<char[]> symbols;
+        uint64_t count = 0;
+        std::unique_ptr<char[]> text;
+        uint64_t terminated = 0;   // every export's name begins at or before this zero
+    };
+    struct Hash {
+        std::unique_ptr<char[]> bytes;
+        uint32_t buckets = 0, first = 0;   // the count of buckets; the first symbol hashed
+        uint64_t bucketsAt = 0, chainAt = 0;
+    };
+
+    std::vector<Symbols> tables;
+    std::optional<Hash> hash;   // of tables[0], the only one
+
+    static uint32_t Word(const Hash& h, uint64_t at) {
+        uint32_t w;
+        std::memcpy(&w, h.bytes.get() + at, sizeof w);
+        return w;
+    }
+
+    void Fill(std::vector<ExportTable::Entry>& entries) const override {
+        for (const Symbols& t : tables) {
+            entries.reserve(entries.size() + t.count);
+            const char* const symbols = t.symbols.get();
+            const char* const text = t.text.get();
+            const uint64_t count = t.count;
+            for (uint64_t k = 0; k < count; ++k) {
+                const SymbolHead sym = HeadAt<E>(symbols, k);
+                if (!Exported<E>(sym)) continue;
+                const char* name = text + sym.name;
+                entries.push_back({std::string_view(name, std::strlen(name)), E::Type(sym.info) == STT_FUNC});
+            }
+        }
+    }
+
+    std::optional<ExportTable::Kind> Lookup(std::string_view name) const override {
+        if (!hash) return std::nullopt;
+        uint32_t key = 5381;
+        for (const char c : name) key = key * 33 + uint8_t(c);
+        return Hashed(key, name);
+    }
+
+    bool BeginningWith(std::string_view prefix, bool plainToo, std::vector<ExportTable::Entry>& out) const override {
+        if (prefix.find('\0') != std::string_view::npos) return false;
+        // A word at a time where the strings hold them: a name ends at its zero, which no prefix holds,
+        // so the bytes after it cannot match.
+        const size_t words = (prefix.size() + 7) / 8;
+        std::vector<uint64_t> want(words, 0), mask(words, 0);
+        std::memcpy(want.data(), prefix.data(), prefix.size());
+        std::memset(mask.data(), 0xff, prefix.size());
+        for (const Symbols& t : tables) {
+            // Held apart from the table: the list written to is no alias of it.
+            const char* const symbols = t.symbols.get();
+            const char* const text = t.text.get();
+            const uint64_t count = t.count, held = t.terminated + 1;
+            for (uint64_t k = 0; k < count; ++k) {
+                const SymbolHead sym = HeadAt<E>(symbols, k);
+                if (!Exported<E>(sym)) continue;
+                const char* name = text + sym.name;
+                bool begins = true;
+                if (sym.name + 8 * words <= held) {
+                    for (size_t w = 0; begins && w < words; ++w) {
+                        uint64_t word;
+                        std::memcpy(&word, name + 8 * w, 8);
+                        begins = (word & mask[w]) == want[w];
+                    }
+                } else {
+                    for (size_t i = 0; begins && i < prefix.size(); ++i) begins = name[i] == prefix[i];
+                }
+                if (begins || (plainToo && (name[0] != '_' || name[1] != 'Z')))
+                    out.push_back({std::string_view(name, std::strlen(name)), E::Type(sym.info) == STT_FUNC});
+            }
+        }
+        return true;
+    }
+
+    // Through the strings: every name that ends with the suffix ends where the suffix and a zero
+    // stand in them, and begins in the run of bytes before it, each looked up. The hashes of the
+    // run's tails are taken from its end, so a run is walked once however long it is. A table whose
+    // chains would make that cost more than the whole list (long runs over long chains) is left to it.
+    bool EndingWith(std::string_view suffix, std::vector<ExportTable::Entry>& out) const override {
+        if (!hash || suffix.empty()) return false;
+        uint64_t budget = 4 * tables[0].count + 4096;
+        const char* text = tables[0].text.get();
+        const uint64_t end = tables[0].terminated;   // a zero: the names are before it
+        const uint64_t m = suffix.size();
+        for (uint64_t at = 0; at < end;) {
+            const void* hit = std::memchr(text + at, suffix.back(), end - at);
+            if (!hit) break;
+            const uint64_t zero = uint64_t(static_cast<const char*>(hit) - text) + 1;
+            at = zero;
+            if (text[zero] != 0 || zero < m || std::memcmp(text + zero - m, suffix.data(), m) != 0) continue;
+            const uint64_t last = zero - m;   // where the shortest such name begins
+            const void* before = last ? memrchr(text, 0, last) : nullptr;
+            const uint64_t first = before ? uint64_t(static_cast<const char*>(before) - text) + 1 : 0;
+            uint32_t tail = 0, power = 1;   // of text[p, zero): sum of its bytes times powers of 33; 33^(zero - p)
+            for (uint64_t p = zero; p-- > first;) {
+                tail += uint8_t(text[p]) * power;
+                power *= 33;
+                if (p > last) continue;
+                const std::string_view name(text + p, zero - p);
+                const ExportTable::Kind kind = Hashed(5381 * power + tail, name, &budget);
+                if (budget == 0) {
+                    out.clear();
+                    return false;
+                }
+                if (kind != ExportTable::Kind::None) out.push_back({name, kind == ExportTable::Kind::Function});
+            }
+        }
+        return true;
+    }
+
+private:
+    // The exports of the name, whose GNU hash is key; each symbol of its chain spends one of the
+    // budget, when one is given, and an empty budget ends the walk.
+    ExportTable::Kind Hashed(uint32_t key, std::string_view name, uint64_t* budget = nullptr) const {
+        const Hash& h = *hash;
+        const Symbols& t = tables[0];
+        const uint32_t first = Word(h, h.bucketsAt + 4ull * (key % h.buckets));
+        ExportTable::Kind kind = ExportTable::Kind::None;
+        if (first == 0) return kind;
+        // Every bucket was checked to start within the symbols, and the last chain to end there.
+        for (uint64_t i = first;; ++i) {
+            if (budget) {
+                if (*budget == 0) return kind;
+                --*budget;
+            }
+            const uint32_t chained = Word(h, h.chainAt + 4 * (i - h.first));
+            if ((chained | 1) == (key | 1)) {
+                const SymbolHead sym = HeadAt<E>(t.symbols.get(), i);
+                const char* text = t.text.get() + sym.name;
+                if (Exported<E>(sym) && sym.name + name.size() <= t.terminated && std::memcmp(text, name.data(), name.size()) == 0 &&
+                    text[name.size()] == 0)
+                    kind = std::max(kind, E::Type(sym.info) == STT_FUNC ? ExportTable::Kind::Function : ExportTable::Kind::Data);
+            }
+            if (chained & 1) return kind;
+        }
+    }
+};
+
+// The GNU hash table of a symbol table of count symbols, checked so that no walk of it leaves the
+// section or the symbols: the system loader trusts it as it is.
+template <class E>
+typename ElfSource<E>::Hash ReadHash(const LibraryImage& image, const typename E::Shdr& section, uint64_t count) {
+    image.CheckRange(section.sh_offset, section.sh_size);
+    typename ElfSource<E>::Hash h;
+    LibraryImage::Block block = image.Read(section.sh_offset, section.sh_size);
+    const uint64_t size = block.Size();
+    if (size < 16) image.Bad("hash table truncated");
+    h.bytes = std::move(block).Take();
+    using Source = ElfSource<E>;
+    h.buckets = Source::Word(h, 0);
+    h.first = Source::Word(h, 4);
+    const uint32_t filterWords = Source::Word(h, 8);
+    if (h.buckets == 0) image.Bad("hash table without buckets");
+    if (filterWords == 0) image.Bad("hash table without its filter");
+    h.bucketsAt = 16 + uint64_t(filterWords) * sizeof(typename E::Addr);
+    h.chainAt = h.bucketsAt + 4ull * h.buckets;
+    if (h.chainAt > size) image.Bad("hash table truncated");
+    if (h.first > count) image.Bad("hash table past its symbols");
+    if ((size - h.chainAt) / 4 < count - h.first) image.Bad("hash table truncated");
+    // Each bucket empty or the first of its chain: the least of them but the empty ones (which
+    // wrap to the most) and the most, in one pass without a branch.
+    uint32_t least = UINT32_MAX, most = 0;
+    const char* buckets = h.bytes.get() + h.bucketsAt;
+    for (uint64_t b = 0; b < h.buckets; ++b) {
+        uint32_t start;
+        std::memcpy(&start, buckets + 4 * b, sizeof start);
+        least = std::min(least, start - 1);
+        most = std::max(most, start);
+    }
+    if (most >= count || (most != 0 && uint64_t(least) + 1 < h.first)) image.Bad("hash bucket past its symbols");
+    if (count > h.first && !(Source::Word(h, h.chainAt + 4 * (count - 1 - h.first)) & 1)) image.Bad("hash chain without its end");
+    return h;
+}
+
+// The dynamic symbol tables and their strings, every export's name checked to lie in its table and
+// end there, and the GNU hash table linked to them.
+template <class E>
+std::unique_ptr<ExportTable::Source> ReadExports(const LibraryImage& image) {
     using Shdr = typename E::Shdr;
     using Sym = typename E::Sym;
     const auto header = image.At<typename E::Ehdr>(0);
@@ -154,17 +371,17 @@ void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>
     const LibraryImage::Block table = image.Read(header.e_shoff, std::min(count, held) * sizeof(Shdr));
     auto section = [&](uint64_t i) { return table.At<Shdr>(header.e_shoff + i * sizeof(Shdr)); };
 
-    bool found = false;
+    auto source = std::make_unique<ElfSource<E>>();
+    uint64_t dynsym = 0;
     for (uint64_t i = 0; i < count; ++i) {
         const auto symbols = section(i);
         if (symbols.sh_type != SHT_DYNSYM) continue;
-        found = true;
         if (symbols.sh_entsize != sizeof(Sym)) image.Bad("unexpected symbol size");
         if (symbols.sh_link >= count) image.Bad("symbol table without strings");
         const auto names = section(symbols.sh_link);
         image.CheckRange(symbols.sh_offset, symbols.sh_size);
         image.CheckRange(names.sh_offset, names.sh_size);
-        const LibraryImage::Block symbolBytes = image.Read(symbols.sh_offset, symbols.sh_size);
+        LibraryImage::Block symbolBytes = image.Read(symbols.sh_offset, symbols.sh_size);
         LibraryImage::Block nameBytes = image.Read(names.sh_offset, names.sh_size);
         // Both ranges were checked whole: the symbols are walked in place, and every name that
         // begins before the table's last zero ends within it.
@@ -173,23 +390,37 @@ void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>
         const void* lastZero = textSize ? memrchr(text, 0, textSize) : nullptr;
         const uint64_t terminated = lastZero ? uint64_t(static_cast<const char*>(lastZero) - text) : 0;
         const uint64_t n = symbolBytes.Size() / sizeof(Sym);
-        entries.reserve(entries.size() + n);
-        for (uint64_t k = 0; k < n; ++k) {
-            Sym sym;
-            std::memcpy(&sym, symbolBytes.Bytes() + k * sizeof(Sym), sizeof(Sym));
-            const unsigned char type = E::Type(sym.st_info);
-            if (sym.st_shndx == SHN_UNDEF || !(type == STT_FUNC || type == STT_OBJECT)) continue;
-            const unsigned char bind = E::Bind(sym.st_info);
-            // A unique global (a static of an inline function) is exported like any other.
-            if (bind != STB_GLOBAL && bind != STB_WEAK && bind != STB_GNU_UNIQUE) continue;
-            if (sym.st_name >= textSize) image.Bad("name outside its table");
-            if (!lastZero || sym.st_name > terminated) image.Bad("unterminated name");
-            const char* name = text + sym.st_name;
-            entries.push_back({std::string_view(name, std::strlen(name)), type == STT_FUNC});
+        // Every name first, in one pass without a branch (linkers keep them all within); where one
+        // is not, the exports alone, and the first that fails is told.
+        uint32_t highest = 0;
+        for (uint64_t k = 0; k < n; ++k) highest = std::max(highest, HeadAt<E>(symbolBytes.Bytes(), k).name);
+        const bool checked = lastZero && highest <= terminated;
+        for (uint64_t k = 0; !checked && k < n; ++k) {
+            const SymbolHead sym = HeadAt<E>(symbolBytes.Bytes(), k);
+            if (!Exported<E>(sym)) continue;
+            if (sym.name >= textSize) image.Bad("name outside its table");
+            if (!lastZero || sym.name > terminated) image.Bad("unterminated name");
         }
-        strings.push_back(std::move(nameBytes).Take());
+        if (source->tables.empty()) dynsym = i;
+        source->tables.push_back({std::move(symbolBytes).Take(), n, std::move(nameBytes).Take(), terminated});
     }
-    if (!found) image.Bad("no dynamic symbol table");
+    if (source->tables.empty()) image.Bad("no dynamic symbol table");
+    // A GNU hash table belongs to a symbol table; the one of the only table is its index.
+    for (uint64_t i = 0; i < count; ++i) {
+        const auto s = section(i);
+        if (s.sh_type != SHT_GNU_HASH) continue;
+        if (s.sh_link >= count || section(s.sh_link).sh_type != SHT_DYNSYM) image.Bad("hash table of no symbol table");
+        const auto symbols = section(s.sh_link);
+        typename ElfSource<E>::Hash h = ReadHash<E>(image, s, symbols.sh_size / sizeof(Sym));
+        if (source->tables.size() != 1 || s.sh_link != dynsym || source->hash) continue;
+        // Symbols before the first hashed one are not found through it: with an export there, the
+        // whole list is the index.
+        const typename ElfSource<E>::Symbols& t = source->tables[0];
+        bool covers = true;
+        for (uint64_t k = 0; k < std::min<uint64_t>(h.first, t.count); ++k) covers &= !Exported<E>(HeadAt<E>(t.symbols.get(), k));
+        if (covers) source->hash = std::move(h);
+    }
+    return source;
 }
 
 // Whether [begin, begin + size) fits in [0, limit) without wrapping.
@@ -343,7 +574,7 @@ void CheckLoadable(const std::string& path) {
 
 ExportTable::ExportTable(const std::string& path) {
     LibraryImage image(path, "ELF");
-    ForClass(image, [&](auto e) { ReadExports<decltype(e)>(image, m_strings, m_entries); });
+    ForClass(image, [&](auto e) { m_source = ReadExports<decltype(e)>(image); });
 }
 
 std::string DefaultLibraryPath() {

@@ -141,15 +141,31 @@ private:
 void CheckPlainFile(const std::string& path, const std::string& what);
 
 // The names in a library file's export table as written there (C++ names mangled), in table order,
-// each with whether it is a function (or data). Read once, without loading the file; the names point
-// into the string tables as read.
+// each with whether it is a function (or data). Read without loading the file: what the constructor
+// reads is checked whole, so nothing read from it later fails. A name is looked up through the file's
+// own index of its names where it has a usable one (ELF's GNU hash table, PE's sorted name table);
+// the whole list is made only when asked for.
 class ExportTable {
 public:
     struct Entry {
         std::string_view name;   // followed by a zero
         bool function;
     };
-    // Throws LoadError (loader.cpp: ELF; loader_windows.cpp: PE).
+    // What the table exports by one name: a function when any of that name is one.
+    enum class Kind : uint8_t { None, Data, Function };
+
+    // The file's own reading (loader.cpp: ELF; loader_windows.cpp: PE): its list, and its index where
+    // it has one it can use (nullopt or false when it has none: the whole list serves).
+    class Source {
+    public:
+        virtual ~Source() = default;
+        virtual void Fill(std::vector<Entry>& entries) const = 0;
+        virtual std::optional<Kind> Lookup(std::string_view name) const = 0;
+        virtual bool BeginningWith(std::string_view prefix, bool plainToo, std::vector<Entry>& out) const = 0;
+        virtual bool EndingWith(std::string_view suffix, std::vector<Entry>& out) const = 0;
+    };
+
+    // Throws LoadError.
     explicit ExportTable(const std::string& path);
     // These names, functions all, as if read from a file.
     static ExportTable FromNames(const std::vector<std::string>& names);
@@ -158,13 +174,23 @@ public:
     ExportTable& operator=(ExportTable&&) noexcept = default;
     ExportTable(const ExportTable&) = delete;
     ExportTable& operator=(const ExportTable&) = delete;
+    ~ExportTable();
 
-    const std::vector<Entry>& Entries() const { return m_entries; }
+    // Made at the first call.
+    const std::vector<Entry>& Entries() const;
+    Kind Lookup(std::string_view name) const;
+    // The entries whose names begin with the prefix (and, plainToo, those that are no mangled C++
+    // names), or that end with the suffix, in no order and a name perhaps more than once: read
+    // without making the whole list where the file allows.
+    std::vector<Entry> BeginningWith(std::string_view prefix, bool plainToo) const;
+    std::vector<Entry> EndingWith(std::string_view suffix) const;
 
 private:
     ExportTable() = default;
-    std::vector<std::unique_ptr<char[]>> m_strings;   // the string tables read, where the names point
-    std::vector<Entry> m_entries;
+    std::unique_ptr<Source> m_source;                 // null for a table made from names
+    std::vector<std::unique_ptr<char[]>> m_strings;   // the names of a table made from names
+    mutable std::optional<std::vector<Entry>> m_entries;
+    mutable std::vector<uint32_t> m_index;            // entries by a hash of their names, where the file has no index
 };
 
 // The same on every system (loader_common.cpp), from that table:

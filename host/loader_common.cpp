@@ -1,6 +1,7 @@
 // What every system's loader shares: reading the library file, and the lists read from its export
 // table.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -71,18 +72,94 @@ ExportTable ExportTable::FromNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) size += name.size() + 1;
     auto strings = std::make_unique<char[]>(size);
     char* at = strings.get();
+    table.m_entries.emplace();
     for (const std::string& name : names) {
         std::memcpy(at, name.data(), name.size());
-        table.m_entries.push_back({std::string_view(at, name.size()), true});
+        table.m_entries->push_back({std::string_view(at, name.size()), true});
         at += name.size() + 1;
     }
     table.m_strings.push_back(std::move(strings));
     return table;
 }
 
+ExportTable::~ExportTable() = default;
+
+const std::vector<ExportTable::Entry>& ExportTable::Entries() const {
+    if (!m_entries) {
+        std::vector<Entry> entries;
+        if (m_source) m_source->Fill(entries);
+        m_entries = std::move(entries);
+    }
+    return *m_entries;
+}
+
+namespace {
+// A hash of a name for the index, over all of it: names of one template's instances share long
+// beginnings and endings, and a hash of the ending alone gave thousands of them one key. Eight bytes
+// at a time, the last eight overlapping the word before them: the index hashes every exported name.
+size_t NameHash(std::string_view name) {
+    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](uint64_t word) { h = (std::rotl(h, 29) ^ word) * 0xFF51AFD7ED558CCDull; };
+    const char* at = name.data();
+    size_t left = name.size();
+    for (; left > 8; at += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, at, 8);
+        mix(word);
+    }
+    uint64_t last = 0;
+    if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
+    else std::memcpy(&last, at, left);
+    mix(last);
+    return size_t(h ^ (h >> 32));
+}
+
+ExportTable::Kind Either(ExportTable::Kind a, ExportTable::Kind b) { return std::max(a, b); }
+}  // namespace
+
+std::vector<ExportTable::Entry> ExportTable::BeginningWith(std::string_view prefix, bool plainToo) const {
+    std::vector<Entry> out;
+    if (m_source && m_source->BeginningWith(prefix, plainToo, out)) return out;
+    for (const Entry& e : Entries())
+        if (e.name.starts_with(prefix) || (plainToo && !e.name.starts_with("_Z"))) out.push_back(e);
+    return out;
+}
+
+std::vector<ExportTable::Entry> ExportTable::EndingWith(std::string_view suffix) const {
+    std::vector<Entry> out;
+    if (m_source && m_source->EndingWith(suffix, out)) return out;
+    for (const Entry& e : Entries())
+        if (e.name.ends_with(suffix)) out.push_back(e);
+    return out;
+}
+
+ExportTable::Kind ExportTable::Lookup(std::string_view name) const {
+    // No name in the table holds a zero.
+    if (name.find('\0') != std::string_view::npos) return Kind::None;
+    if (m_source)
+        if (const std::optional<Kind> kind = m_source->Lookup(name)) return *kind;
+    // No index of the file's own: one over the whole list.
+    const std::vector<Entry>& entries = Entries();
+    if (m_index.empty()) {
+        size_t size = 1;
+        while (size < 2 * entries.size()) size *= 2;
+        m_index.assign(size, 0);
+        for (uint32_t i = 0; i < entries.size(); ++i) {
+            size_t at = NameHash(entries[i].name) & (size - 1);
+            while (m_index[at]) at = (at + 1) & (size - 1);
+            m_index[at] = i + 1;
+        }
+    }
+    Kind kind = Kind::None;
+    const size_t mask = m_index.size() - 1;
+    for (size_t at = NameHash(name) & mask; m_index[at]; at = (at + 1) & mask)
+        if (const Entry& e = entries[m_index[at] - 1]; e.name == name) kind = Either(kind, e.function ? Kind::Function : Kind::Data);
+    return kind;
+}
+
 std::vector<std::string> FactoryTypes(const ExportTable& table) {
     std::vector<std::string> types;
-    for (const ExportTable::Entry& e : table.Entries())
+    for (const ExportTable::Entry& e : table.EndingWith(kFactorySuffix))
         if (e.function && e.name.size() > kFactorySuffix.size() && e.name.ends_with(kFactorySuffix))
             types.emplace_back(e.name.substr(0, e.name.size() - kFactorySuffix.size()));
     SortUnique(types);

@@ -133,9 +133,32 @@ private:
     std::vector<IMAGE_SECTION_HEADER> m_headers;
 };
 
+// The exports as read, and whether their names are in the order of the name table's binary search.
+class PeSource final : public ExportTable::Source {
+public:
+    std::vector<std::unique_ptr<char[]>> strings;   // where the names point
+    std::vector<ExportTable::Entry> entries;
+    bool sorted = true;
+
+    void Fill(std::vector<ExportTable::Entry>& out) const override { out = entries; }
+    std::optional<ExportTable::Kind> Lookup(std::string_view name) const override {
+        if (!sorted) return std::nullopt;
+        auto [begin, end] = std::equal_range(entries.begin(), entries.end(), ExportTable::Entry{name, false},
+                                             [](const ExportTable::Entry& a, const ExportTable::Entry& b) { return a.name < b.name; });
+        ExportTable::Kind kind = ExportTable::Kind::None;
+        for (; begin != end; ++begin) kind = std::max(kind, begin->function ? ExportTable::Kind::Function : ExportTable::Kind::Data);
+        return kind;
+    }
+    bool BeginningWith(std::string_view, bool, std::vector<ExportTable::Entry>&) const override { return false; }
+    bool EndingWith(std::string_view, std::vector<ExportTable::Entry>&) const override { return false; }
+};
+
 // The exported functions and data, with their names as views into what was read: the export
 // directory in one read, which holds the names as linkers write it; a name elsewhere is read alone.
-void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>& strings, std::vector<ExportTable::Entry>& entries) {
+// The name table is sorted for the system loader's binary search, which looks names up in it.
+void ReadExports(const LibraryImage& image, PeSource& source) {
+    std::vector<std::unique_ptr<char[]>>& strings = source.strings;
+    std::vector<ExportTable::Entry>& entries = source.entries;
     const auto dos = image.At<IMAGE_DOS_HEADER>(0);
     if (dos.e_magic != IMAGE_DOS_SIGNATURE) image.Bad("no MZ header");
     const uint64_t nt = uint32_t(dos.e_lfanew);
@@ -198,6 +221,7 @@ void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>
             std::memcpy(strings.back().get(), text.c_str(), text.size() + 1);
             name = std::string_view(strings.back().get(), text.size());
         }
+        if (!entries.empty() && *name < entries.back().name) source.sorted = false;
         entries.push_back({*name, function});
     }
     strings.push_back(std::move(directoryBytes).Take());
@@ -207,7 +231,9 @@ void ReadExports(const LibraryImage& image, std::vector<std::unique_ptr<char[]>>
 
 ExportTable::ExportTable(const std::string& path) {
     const LibraryImage image(path, "PE");
-    ReadExports(image, m_strings, m_entries);
+    auto source = std::make_unique<PeSource>();
+    ReadExports(image, *source);
+    m_source = std::move(source);
 }
 
 std::string DefaultLibraryPath() {

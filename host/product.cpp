@@ -6,7 +6,7 @@
 
 namespace host {
 
-Product::Product(const std::string& path) : exports(ExportTable(path)), types(FactoryTypes(exports.Table())) {
+Product::Product(const std::string& path) : exports(ExportTable(path)) {
     library = Library::Open(path);
 }
 

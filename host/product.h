@@ -34,11 +34,12 @@ struct Product {
     // The export table, read once and before loading: a file that is no library is told as such.
     // Names are demangled only as lookups need them.
     host::Exports exports;
-    std::vector<std::string> types;
 
     explicit Product(const std::string& path);
 
-    bool Exports(const std::string& type) const { return std::binary_search(types.begin(), types.end(), type); }
+    // The model types, sorted: the library's factories.
+    const std::vector<std::string>& Types() const { return exports.FactoryTypes(); }
+    bool Exports(const std::string& type) const { return exports.HasFactory(type); }
 
     host::Factory FactoryOf(const std::string& type) const {
         if (!Exports(type)) throw host::Failure("unknown type " + type + " (not exported by " + library->Path() + ")");

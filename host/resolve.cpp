@@ -288,7 +288,7 @@ std::string Resolver::CompleteStructure(const std::string& type) {
     if (!added) return at->second;
     // The exported structure types derived from it, each with its line of bases up to it.
     std::vector<std::vector<std::string>> derived;
-    for (const std::string& factoryType : FactoryTypes(m_exports.Table())) {
+    for (const std::string& factoryType : m_exports.FactoryTypes()) {
         const std::string name = kClassPrefix + factoryType;
         if (name == type) continue;
         const std::string& info = m_exports.Find("typeinfo for " + name);

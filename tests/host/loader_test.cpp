@@ -13,6 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "file_bytes.h"
 #include "loader.h"
@@ -21,12 +24,37 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// A small library file: header, string table, dynamic symbols, section headers, in that order.
+// The GNU hash of a name, as the system loader takes it.
+uint32_t GnuHashOf(const std::string& name) {
+    uint32_t h = 5381;
+    for (const char c : name) h = h * 33 + uint8_t(c);
+    return h;
+}
+
+// A GNU hash table of one bucket over the symbols from `first` on (the ones before it unhashed), with
+// a filter of one word. The counts in its header may be bent: the bytes stay as they are.
+struct GnuHash {
+    uint32_t buckets = 1, first = 1, filter = 1, shift = 6;
+    std::vector<uint32_t> starts, chain;
+
+    std::string Bytes() const {
+        std::string out;
+        for (const uint32_t w : {buckets, first, filter, shift}) out.append(reinterpret_cast<const char*>(&w), 4);
+        out.append(8, '\xff');
+        out.append(reinterpret_cast<const char*>(starts.data()), 4 * starts.size());
+        out.append(reinterpret_cast<const char*>(chain.data()), 4 * chain.size());
+        return out;
+    }
+};
+
+// A small library file: header, string table, dynamic symbols, a GNU hash table when added, section
+// headers, in that order.
 struct ElfFile {
     Elf64_Ehdr header{};
     std::string strings{"\0undef\0AFactory\0data\0", 21};   // the last exported name ends the table
     std::vector<Elf64_Sym> symbols;
     std::vector<Elf64_Shdr> sections;
+    std::optional<GnuHash> hash;
     size_t cut = 0;   // bytes dropped from the end
 
     ElfFile() {
@@ -47,24 +75,51 @@ struct ElfFile {
         symbols = {symbol(0, STB_LOCAL, STT_NOTYPE, SHN_UNDEF), symbol(7, STB_GLOBAL, STT_FUNC, 1),
                    symbol(1, STB_GLOBAL, STT_FUNC, SHN_UNDEF), symbol(7, STB_LOCAL, STT_FUNC, 1),
                    symbol(16, STB_WEAK, STT_OBJECT, 1), symbol(1, STB_GLOBAL, STT_SECTION, 1)};
-        const uint64_t stringsAt = sizeof(Elf64_Ehdr), symbolsAt = stringsAt + strings.size();
         sections.resize(3);
         sections[1].sh_type = SHT_DYNSYM;
-        sections[1].sh_offset = symbolsAt;
-        sections[1].sh_size = symbols.size() * sizeof(Elf64_Sym);
         sections[1].sh_link = 2;
         sections[1].sh_entsize = sizeof(Elf64_Sym);
         sections[2].sh_type = SHT_STRTAB;
+        Lay();
+    }
+
+    // The places of the strings, the symbols and the section headers, for the strings and symbols
+    // as they are.
+    void Lay() {
+        const uint64_t stringsAt = sizeof(Elf64_Ehdr), symbolsAt = stringsAt + strings.size();
+        sections[1].sh_offset = symbolsAt;
+        sections[1].sh_size = symbols.size() * sizeof(Elf64_Sym);
         sections[2].sh_offset = stringsAt;
         sections[2].sh_size = strings.size();
         header.e_shoff = symbolsAt + symbols.size() * sizeof(Elf64_Sym);
         header.e_shnum = uint16_t(sections.size());
     }
 
+    std::string Name(size_t symbol) const { return std::string(strings.c_str() + symbols[symbol].st_name); }
+
+    // The table over the symbols as they are, section 3, linked to the symbols.
+    GnuHash& AddHash(uint32_t first) {
+        GnuHash h;
+        h.first = first;
+        h.starts = {first < symbols.size() ? first : 0};
+        for (size_t i = first; i < symbols.size(); ++i) h.chain.push_back(GnuHashOf(Name(i)) & ~1u);
+        if (!h.chain.empty()) h.chain.back() |= 1;
+        Elf64_Shdr s{};
+        s.sh_type = SHT_GNU_HASH;
+        s.sh_offset = header.e_shoff;
+        s.sh_size = h.Bytes().size();
+        s.sh_link = 1;
+        sections.push_back(s);
+        header.e_shoff += s.sh_size;
+        header.e_shnum = uint16_t(sections.size());
+        return *(hash = h);
+    }
+
     std::string Bytes() const {
         std::string out(reinterpret_cast<const char*>(&header), sizeof header);
         out += strings;
         out.append(reinterpret_cast<const char*>(symbols.data()), symbols.size() * sizeof(Elf64_Sym));
+        if (hash) out += hash->Bytes();
         out.append(reinterpret_cast<const char*>(sections.data()), sections.size() * sizeof(Elf64_Shdr));
         out.resize(out.size() - std::min(cut, out.size()));
         return out;
@@ -120,6 +175,18 @@ TEST_F(HostLoader, DamageIsToldByName) {
         {"section outside the file", [](ElfFile& f) { f.sections[2].sh_size = 1 << 20; }},
         {"name outside its table", [](ElfFile& f) { f.symbols[4].st_name = 21; }},
         {"unterminated name", [](ElfFile& f) { f.sections[2].sh_size -= 1; }},
+        // A hash table the system loader would walk out of its section or past the symbols.
+        {"hash table without buckets", [](ElfFile& f) { f.AddHash(1).buckets = 0; }},
+        {"hash table without its filter", [](ElfFile& f) { f.AddHash(1).filter = 0; }},
+        {"hash table truncated", [](ElfFile& f) { f.AddHash(1), f.sections[3].sh_size = 12; }},
+        {"hash table truncated", [](ElfFile& f) { f.AddHash(1).buckets = 1000; }},
+        {"hash table truncated", [](ElfFile& f) { f.AddHash(1), f.sections[3].sh_size -= 4; }},
+        {"hash table past its symbols", [](ElfFile& f) { f.AddHash(1).first = 7; }},
+        {"hash bucket past its symbols", [](ElfFile& f) { f.AddHash(1).starts[0] = 6; }},
+        {"hash bucket past its symbols", [](ElfFile& f) { f.AddHash(1).first = 2; }},   // its bucket starts at 1
+        {"hash chain without its end", [](ElfFile& f) { f.AddHash(1).chain.back() &= ~1u; }},
+        {"hash table of no symbol table", [](ElfFile& f) { f.AddHash(1), f.sections[3].sh_link = 2; }},
+        {"section outside the file", [](ElfFile& f) { f.AddHash(1), f.sections[3].sh_size = uint64_t(1) << 40; }},
     };
     for (const Case& c : cases) {
         ElfFile file;
@@ -132,6 +199,95 @@ TEST_F(HostLoader, DamageIsToldByName) {
             EXPECT_EQ(std::string(e.what()), path.string() + ": not a usable ELF library (" + c.why + ")");
         }
     }
+}
+
+// Names are looked up through the file's GNU hash table, as the system loader looks them up, where
+// it covers every export; the whole list serves where exports lie before its first symbol.
+TEST_F(HostLoader, NamesAreLookedUpThroughTheHashTable) {
+    using Kind = host::ExportTable::Kind;
+    for (const uint32_t first : {1u, 2u, 5u, 6u}) {
+        SCOPED_TRACE("hashed from symbol " + std::to_string(first));
+        ElfFile file;
+        file.AddHash(first);
+        Save(file);
+        const host::ExportTable table(path.string());
+        // The local and the undefined ones of a name are passed over in its chain.
+        EXPECT_EQ(table.Lookup("AFactory"), Kind::Function);
+        EXPECT_EQ(table.Lookup("data"), Kind::Data);
+        for (const std::string& none : std::vector<std::string>{"undef", "Factory", "AFactor", "AFactoryx", "", std::string("data\0", 5)})
+            EXPECT_EQ(table.Lookup(none), Kind::None) << none;
+        EXPECT_THAT(host::FactoryTypes(table), ElementsAre("A"));
+        std::vector<std::string> names;
+        for (const host::ExportTable::Entry& e : table.BeginningWith("AF", false)) names.emplace_back(e.name);
+        EXPECT_THAT(names, ElementsAre("AFactory"));
+        names.clear();
+        for (const host::ExportTable::Entry& e : table.BeginningWith("_ZN", true)) names.emplace_back(e.name);
+        EXPECT_THAT(names, ElementsAre("AFactory", "data"));
+    }
+    // A long name among names of one chain: every tail of it is looked up, more than the whole list
+    // costs, which is read instead.
+    {
+        ElfFile file;
+        const std::string type(20000, 'T');
+        file.symbols.push_back(file.symbols[1]);
+        file.symbols.back().st_name = uint32_t(file.strings.size());
+        file.strings += type + "Factory" + '\0';
+        file.Lay();
+        file.AddHash(1);
+        Save(file);
+        const host::ExportTable table(path.string());
+        EXPECT_THAT(host::FactoryTypes(table), ElementsAre("A", type));
+        EXPECT_EQ(table.Lookup(type + "Factory"), Kind::Function);
+    }
+    // A name its chain does not hash to is not found, as the system loader would not find it.
+    ElfFile file;
+    file.AddHash(1).chain[3] ^= 2;   // "data"
+    Save(file);
+    const host::ExportTable table(path.string());
+    EXPECT_EQ(table.Lookup("data"), Kind::None);
+    EXPECT_EQ(table.Entries().size(), 2u);
+}
+
+// Over the product's own table: its hash table finds every name the whole list holds, as function or
+// data, and nothing else; the lists read through the strings are the whole list's.
+TEST(HostExportTable, TheHashTableFindsWhatTheWholeListHolds) {
+    using Kind = host::ExportTable::Kind;
+    const host::ExportTable table(TESSEL_LIBRARY_PATH);
+    std::map<std::string, Kind, std::less<>> kinds;
+    for (const host::ExportTable::Entry& e : table.Entries()) {
+        Kind& k = kinds[std::string(e.name)];
+        k = std::max(k, e.function ? Kind::Function : Kind::Data);
+    }
+    ASSERT_GT(kinds.size(), 10000u);
+    std::vector<std::string> wrong;
+    auto check = [&](const std::string& name) {
+        const auto at = kinds.find(name);
+        if (table.Lookup(name) != (at == kinds.end() ? Kind::None : at->second)) wrong.push_back(name);
+    };
+    size_t i = 0;
+    for (const auto& [name, kind] : kinds) {
+        check(name);
+        if (i++ % 7 == 0) {
+            check(name.substr(0, name.size() - 1));
+            check(name + "x");
+            check(name.substr(1));
+        }
+    }
+    EXPECT_THAT(wrong, ::testing::IsEmpty());
+
+    auto names = [](const std::vector<host::ExportTable::Entry>& entries) {
+        std::set<std::pair<std::string, bool>> out;
+        for (const host::ExportTable::Entry& e : entries) out.emplace(e.name, e.function);
+        return out;
+    };
+    std::vector<host::ExportTable::Entry> factories, arrays;
+    for (const host::ExportTable::Entry& e : table.Entries()) {
+        if (e.name.ends_with("Factory")) factories.push_back(e);
+        if (e.name.starts_with("_ZN10QX_ARRAY_SI") || !e.name.starts_with("_Z")) arrays.push_back(e);
+    }
+    ASSERT_GT(factories.size(), 50u);
+    EXPECT_EQ(names(table.EndingWith("Factory")), names(factories));
+    EXPECT_EQ(names(table.BeginningWith("_ZN10QX_ARRAY_SI", true)), names(arrays));
 }
 
 // A lookup in the library also finds what it links against; only its own code is called. The C

@@ -977,39 +977,62 @@ TEST(Physics, RealVapourStaysThermodynamicPastTc) {
 // sum y ln phi = (H_dep - T S_dep) / RT, and dH_dep/dP = V - T dV/dT (V = Z R T / P); and their
 // derivatives (exact, through dual numbers) against differences.
 TEST(Physics, RealVapourIsOneThermodynamicModel) {
-    const Components cs = NaturalGas();
-    for (const auto& point : {std::pair{283.15, 50e5}, {250.0, 20e5}, {400.0, 100e5}, {1500.0, 1e5}}) {
-        const double T = point.first, P = point.second;   // the lambdas capture them: no structured binding
-        const jqp::Departure d = jqp::VapourDeparture(cs, kNaturalGas, T, P);
-        const jqp::LnPhi phi = jqp::VapourLnPhi(cs, kNaturalGas, T, P);
+    // Natural gas; steam with nitrogen near saturation and pure steam past it (the compressed liquid's
+    // absent vapour), where steam's own term and its end act.
+    const Components gas = NaturalGas(), steam{&Find("WATER"), &Find("NITROGEN")};
+    const struct {
+        const Components& cs;
+        Fractions y;
+        double T, P;
+    } states[] = {{gas, kNaturalGas, 283.15, 50e5}, {gas, kNaturalGas, 250.0, 20e5}, {gas, kNaturalGas, 400.0, 100e5},
+                  {gas, kNaturalGas, 1500.0, 1e5},  {steam, {0.9, 0.1}, 573.15, 80e5}, {steam, {0.6, 0.4}, 473.15, 20e5},
+                  {steam, {1.0, 0.0}, 523.15, 50e5}, {steam, {0.999, 0.001}, 573.15, 86e5}};
+    for (const auto& state : states) {
+        const Components& cs = state.cs;
+        const Fractions& y0 = state.y;
+        const double T = state.T, P = state.P;   // the lambdas capture them: no structured binding
+        const jqp::Departure d = jqp::VapourDeparture(cs, y0, T, P);
+        const jqp::LnPhi phi = jqp::VapourLnPhi(cs, y0, T, P);
         double g = 0.0;
-        for (size_t i = 0; i < cs.size(); ++i) g += kNaturalGas[i] * phi.v[i];
+        for (size_t i = 0; i < cs.size(); ++i) g += y0[i] * phi.v[i];
         EXPECT_NEAR(g, (d.h.v - T * d.s.v) / (kR * T), 1e-10) << T << " K, " << P << " Pa";
-        auto v = [&](double t) { return jqp::VapourDeparture(cs, kNaturalGas, t, P, false).z * kR * t / P; };
-        const double dt = 1e-4 * T, dvdt = (v(T + dt) - v(T - dt)) / (2 * dt);
-        EXPECT_NEAR(d.h.dP, v(T) - T * dvdt, 1e-6 * std::fabs(d.h.dP)) << T << " K, " << P << " Pa";
         // Richardson's extrapolation of central differences.
         auto diff = [&](auto f, double at, double step) {
             const double coarse = (f(at + step) - f(at - step)) / (2 * step), fine = (f(at + step / 2) - f(at - step / 2)) / step;
             return (4 * fine - coarse) / 3;
         };
+        auto v = [&](double t) { return jqp::VapourDeparture(cs, y0, t, P, false).z * kR * t / P; };
+        const double dt = 1e-4 * T;
+        EXPECT_NEAR(d.h.dP, v(T) - T * diff(v, T, dt), 1e-6 * std::fabs(d.h.dP)) << T << " K, " << P << " Pa";
+        // ln phi_i = d(n G_dep / RT) / dn_i: the moles of i moved, the others held.
+        for (size_t i = 0; i < cs.size(); ++i) {
+            auto nG = [&](double ni) {
+                Fractions n = y0;
+                n[i] = ni;
+                const jqp::LnPhi l = jqp::VapourLnPhi(cs, n, T, P, false);
+                double sum = 0.0;
+                for (size_t j = 0; j < n.size(); ++j) sum += n[j] * l.v[j];
+                return sum;
+            };
+            EXPECT_NEAR(phi.v[i], diff(nG, y0[i], 1e-4), 1e-7) << i << " at " << T << " K, " << P << " Pa";
+        }
         const auto dep = [&](double t, double p, Fractions y) { return jqp::VapourDeparture(cs, y, t, p, false); };
-        EXPECT_NEAR(d.cp.v, diff([&](double t) { return dep(t, P, kNaturalGas).h.v; }, T, dt), 1e-6 * std::fabs(d.cp.v));
-        EXPECT_NEAR(d.cp.dT, diff([&](double t) { return dep(t, P, kNaturalGas).cp.v; }, T, dt), 1e-5 * std::fabs(d.cp.dT) + 1e-6);
-        EXPECT_NEAR(d.s.dP, diff([&](double p) { return dep(T, p, kNaturalGas).s.v; }, P, 1e-4 * P), 1e-6 * std::fabs(d.s.dP));
+        EXPECT_NEAR(d.cp.v, diff([&](double t) { return dep(t, P, y0).h.v; }, T, dt), 1e-6 * std::fabs(d.cp.v));
+        EXPECT_NEAR(d.cp.dT, diff([&](double t) { return dep(t, P, y0).cp.v; }, T, dt), 1e-5 * std::fabs(d.cp.dT) + 1e-6);
+        EXPECT_NEAR(d.s.dP, diff([&](double p) { return dep(T, p, y0).s.v; }, P, 1e-4 * P), 1e-6 * std::fabs(d.s.dP));
         for (size_t k = 0; k < cs.size(); ++k) {
             auto moved = [&](double yk) {
-                Fractions y = kNaturalGas;
+                Fractions y = y0;
                 y[k] = yk;
                 return y;
             };
             const double h = 1e-4;
-            EXPECT_NEAR(d.h.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).h.v; }, kNaturalGas[k], h),
+            EXPECT_NEAR(d.h.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).h.v; }, y0[k], h),
                         1e-6 * std::fabs(d.h.dx[k]) + 1e-6) << k;
-            EXPECT_NEAR(d.zv.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).z; }, kNaturalGas[k], h), 1e-8) << k;
+            EXPECT_NEAR(d.zv.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).z; }, y0[k], h), 1e-8) << k;
             for (size_t i = 0; i < cs.size(); ++i)
                 EXPECT_NEAR(phi.dy[i * cs.size() + k],
-                            diff([&](double yk) { return jqp::VapourLnPhi(cs, moved(yk), T, P, false).v[i]; }, kNaturalGas[k], h),
+                            diff([&](double yk) { return jqp::VapourLnPhi(cs, moved(yk), T, P, false).v[i]; }, y0[k], h),
                             1e-8) << i << " by " << k;
         }
     }
@@ -1025,27 +1048,39 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
 }
 
 // The vapour and second-liquid fractions of a feed at fixed K-values minimise a convex function; where
-// the minimum lies inside (three phases) each phase's fractions sum to 1. Water, benzene and toluene
+// the minimum lies inside (three phases) each phase's fractions sum to 1, to the last digits: a trace
+// that gathers in a small liquid moves by z / LF1 with the fractions, and a split resolved only to the
+// root of the function's rounding left a substitution around it unsettled. Water, benzene and toluene
 // near their three-phase boundary at 1 atm, a little vapour: Newton's step from the centre leaves the
-// triangle there.
+// triangle there. Water, benzene and 98 traces of 1e-4 at 80 C and 1 atm, at the K-values of their
+// split: the benzene-rich liquid is 1.1% of the feed and holds the traces.
 TEST(Physics, ThreePhaseSplitFindsAnInteriorMinimum) {
-    const Fractions z{0.5, 0.3, 0.2}, k{78.5, 0.856804, 0.330785}, r{219.265, 0.0010446, 0.000319366};
-    const jqp::flashing::Fractions3 f = jqp::flashing::ThreeSplit(z, k, r);
-    ASSERT_GT(f.vf, 0.0);
-    ASSERT_GT(f.lf2, 0.0);
-    double x1 = 0.0, y = 0.0, x2 = 0.0;
-    for (size_t i = 0; i < z.size(); ++i) {
-        const double x = z[i] / ((1 - f.vf - f.lf2) + f.vf * k[i] + f.lf2 * r[i]);
-        x1 += x, y += k[i] * x, x2 += r[i] * x;
+    struct Case {
+        Fractions z, k, r;
+    };
+    Case traces{{0.5, 0.4902}, {331.108, 3.74188}, {704.084, 0.00430049}};
+    traces.z.resize(100, 1e-4), traces.k.resize(100, 1.00462e-5), traces.r.resize(100, 0.000415524);
+    const Case cases[] = {{{0.5, 0.3, 0.2}, {78.5, 0.856804, 0.330785}, {219.265, 0.0010446, 0.000319366}}, traces};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z.size());
+        const jqp::flashing::Fractions3 f = jqp::flashing::ThreeSplit(c.z, c.k, c.r);
+        ASSERT_GT(f.vf, 0.0);
+        ASSERT_GT(f.lf2, 0.0);
+        double x1 = 0.0, y = 0.0, x2 = 0.0;
+        for (size_t i = 0; i < c.z.size(); ++i) {
+            const double x = c.z[i] / ((1 - f.vf - f.lf2) + f.vf * c.k[i] + f.lf2 * c.r[i]);
+            x1 += x, y += c.k[i] * x, x2 += c.r[i] * x;
+        }
+        EXPECT_NEAR(x1, 1.0, 1e-13);
+        EXPECT_NEAR(y, 1.0, 1e-13);
+        EXPECT_NEAR(x2, 1.0, 1e-13);
     }
-    EXPECT_NEAR(x1, 1.0, 1e-9);
-    EXPECT_NEAR(y, 1.0, 1e-9);
-    EXPECT_NEAR(x2, 1.0, 1e-9);
 }
 
 // An absent vapour of a subcooled liquid (pure water at 25 C above its 3.17 kPa) stays a vapour: its
 // compressibility and enthalpy run on smoothly past the pressure where the cubic's vapour root ends,
-// and its enthalpy stays within 1% of the heat of vaporisation from the saturated vapour's.
+// and its enthalpy stays within 1% of the heat of vaporisation from the saturated vapour's; and
+// from 100 C to Tc its fugacity rises with P past Psat, so that the liquid boils once.
 TEST(Physics, AnAbsentVapourStaysAVapour) {
     const Components water{&Find("WATER")};
     const Fractions x{1.0};
@@ -1059,6 +1094,27 @@ TEST(Physics, AnAbsentVapourStaysAVapour) {
         ASSERT_LT(std::fabs(h - last), 1e-3 * hvap) << p;
         ASSERT_LT(std::fabs(h - hsat), 0.01 * hvap) << p;
         last = h;
+    }
+    // Hotter, where steam's own term ends past saturation (by 1.6 Psat): the absent vapour's fugacity P
+    // phi rises with P through it and stays above the compressed liquid's (Psat phi_sat exp(V (P -
+    // Psat) / RT), V at most 0.05 m3/kmol below 372 C) to four times Psat: the liquid boils once; its Z
+    // stays positive.
+    for (double t = 100.0; t < 372.0; t += 5.0) {
+        const double tk = t + jqp::kCelsius, ps = Psat(Find("WATER"), tk);
+        auto lnF = [&](double p) { return std::log(p) + jqp::VapourLnPhi(water, x, tk, p, false).v[0]; };
+        const double atPsat = lnF(ps);
+        double last = -1e300;
+        for (double p = 0.5 * ps; p < 4 * ps && p < 1000e5; p *= 1.01) {
+            const double f = lnF(p);
+            if (p < 1.7 * ps) {
+                ASSERT_GT(f, last) << t << " C, " << p << " Pa";
+            }
+            if (p > ps) {
+                ASSERT_GT(f, atPsat + 0.05 * (p - ps) / (kR * tk)) << t << " C, " << p << " Pa";
+            }
+            ASSERT_GT(jqp::VapourDeparture(water, x, tk, p, false).z, 0.1) << t << " C, " << p << " Pa";
+            last = f;
+        }
     }
 }
 
@@ -1119,10 +1175,10 @@ TEST(Physics, HydrogenAndCarbonMonoxideDissolveInWaterAsIapws) {
 }
 
 // The polar vapours: water's and ammonia's second virial coefficients from 0.6 Tc up within 5%; steam's
-// enthalpy departure (from the ideal gas at the same T) within 3% and its Cp within 5% where it is
-// dilute enough for the cubic (to about a quarter of Psat below 350 C: 200 C, 5 bar is 3.2% off, 300 C,
-// 50 bar 12% and 10% in Cp; the cubic's third virial coefficient is positive where water's is
-// strongly negative); saturated steam's density to 250 C (300 C: 7.5% low).
+// enthalpy departure (from the ideal gas at the same T) within 3% and its Cp within 5% from 150 to 300
+// C up to saturation (300 C, 85 bar is 0.2% from it; past 300 C the vapour's own term falls behind and
+// 350 C, 10 bar is the cubic's), and away from it to 400 C; saturated steam's density within 3% to
+// 300 C.
 TEST(Physics, PolarVapoursAsTheReferenceEquations) {
     const struct {
         const char* name;
@@ -1138,16 +1194,63 @@ TEST(Physics, PolarVapoursAsTheReferenceEquations) {
     const Components water{&Find("WATER")};
     const struct {
         double t, bar, hDep, cp;   // C, bar, J/mol, J/mol/K
-    } steam[] = {{150, 1, -128.5, 35.75}, {200, 1, -82.9, 35.59}, {250, 5, -301.5, 37.45},
-                 {300, 1, -44.1, 36.25},  {350, 10, -352.3, 38.28}, {400, 1, -27.8, 37.29}};
+    } steam[] = {{150, 1, -128.5, 35.75},   {150, 4.5, -637.7, 42.31},  {200, 1, -82.9, 35.59},
+                 {200, 15, -1514.6, 52.41}, {250, 5, -301.5, 37.45},    {250, 39, -3098.4, 70.42},
+                 {300, 1, -44.1, 36.25},    {300, 50, -2725.4, 57.15},  {300, 80, -5233.3, 95.36},
+                 {300, 85, -5791.8, 109.1}, {350, 10, -352.3, 38.28},   {400, 1, -27.8, 37.29}};
     for (const auto& s : steam) {
         const double T = s.t + jqp::kCelsius, P = s.bar * 1e5;
         EXPECT_NEAR(jqp::VapourDeparture(water, {1.0}, T, P, false).h.v / 1e3 / s.hDep, 1.0, 0.03) << s.t << " C, " << s.bar << " bar";
         EXPECT_NEAR(jqp::HeatCapacity(water, {1.0}, Phase::Vapour, T, P).v / 1e3 / s.cp, 1.0, 0.05) << s.t << " C, " << s.bar << " bar";
     }
-    for (const auto& [t, kgPerM3] : {std::pair{100.0, 0.598}, {200.0, 7.861}, {250.0, 19.967}}) {
+    for (const auto& [t, kgPerM3] : {std::pair{100.0, 0.598}, {200.0, 7.861}, {250.0, 19.967}, {275.0, 30.520}, {300.0, 46.168}}) {
         const double T = t + jqp::kCelsius;
         EXPECT_NEAR(jqp::VapourDensity(water, {1.0}, T, Psat(Find("WATER"), T), true).v / kgPerM3, 1.0, 0.03) << t;
+    }
+}
+
+// Water-rich feeds at pressure. Pure water and water with 0.1% nitrogen are liquid where IAPWS-95 has
+// compressed liquid (its saturation pressures, bar, all below the flash's): the absent vapour of
+// compressed water, continued past where the cubic holds it, has a fugacity that falls below the
+// liquid's, and 99.9% water at 100 C and 150 bar flashed all vapour, pure water from 60 C. Water with
+// nitrogen at 150 bar from 100 to 370 C: H rises with T and each state's H flashed at 150 bar returns
+// its T and VF (some 800 of 952 states on a 2 K grid did not: the liquid taken for vapour, and 80%
+// water past 335 C, whose search passed a supercritical state at 655 C that the substitution could not
+// split). Water boils at IAPWS-95's saturation temperatures to 200 bar within 0.5 K (at 150 bar it
+// "boiled" at 48 C).
+TEST(Physics, WaterRichFeedsAtPressureAsIapws) {
+    const Components cs{&Find("WATER"), &Find("NITROGEN")};
+    const struct {
+        double t, bar, psat;
+    } liquid[] = {{25, 300, 0.0317}, {60, 150, 0.1995},  {100, 150, 1.0142},  {150, 300, 4.7616},
+                  {200, 150, 15.549}, {250, 150, 39.762}, {300, 150, 85.879}, {330, 150, 128.58}};
+    for (const auto& l : liquid)
+        for (double water : {1.0, 0.999}) {
+            ASSERT_LT(l.psat, l.bar);
+            const jqp::flashing::Feed feed{cs, {water, 1 - water}};
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, l.t, l.bar);
+            ASSERT_TRUE(s) << water << " at " << l.t << " C, " << l.bar << " bar";
+            EXPECT_EQ(s->vf, 0.0) << water << " at " << l.t << " C, " << l.bar << " bar";
+        }
+    for (const auto& [bar, t] : {std::pair{20.0, 212.377}, {100.0, 310.997}, {150.0, 342.155}, {200.0, 365.749}})
+        for (double vf : {0.0, 1.0}) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF({{&Find("WATER")}, {1.0}}, jqp::flashing::Given::P, bar, vf);
+            ASSERT_TRUE(s) << bar << " bar";
+            EXPECT_NEAR(s->t, t, 0.5) << bar << " bar";
+        }
+    for (double water : {1.0, 0.999, 0.99, 0.9, 0.8}) {
+        const jqp::flashing::Feed feed{cs, {water, 1 - water}};
+        double last = -1e300;
+        for (double t = 100.0; t <= 370.0; t += 10.0) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, 150.0);
+            ASSERT_TRUE(s) << water << " at " << t << " C";
+            EXPECT_GT(s->H(), last) << water << " at " << t << " C";
+            last = s->H();
+            const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, 150.0, s->H());
+            ASSERT_TRUE(back) << water << " at " << t << " C";
+            EXPECT_NEAR(back->t, t, 1e-5) << water;
+            EXPECT_NEAR(back->vf, s->vf, 1e-6) << water << " at " << t << " C";
+        }
     }
 }
 

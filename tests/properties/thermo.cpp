@@ -65,40 +65,13 @@ bool Named(const Pure& c, const char* name) {
            std::equal(a.begin(), a.end(), b.begin(), [](char u, char v) { return std::toupper(u) == std::toupper(v); });
 }
 
-// ln Psat [Pa] at T [K]: Antoine's expression, or Wagner's curve ln(P / Pc) = (Tc / T) sum a_k t^e_k,
-// t = 1 - T / Tc (past Tc a_1 t Tc / T): water's (IAPWS), CO2's, ethane's, propane's, ammonia's and the
-// butanes' and pentanes' at every T; ethanol's, nitrogen's and methane's above their Antoine ranges,
-// blended in between (the weight 3 u^2 - 2 u^3).
+// ln Psat [Pa] at T [K]: the routines' own vapour-pressure curves (Antoine's expression, Wagner's
+// curves where the table carries them), read from the one table both use; a name the table does not
+// know takes the Antoine constants it is given here.
 double LnPsat(const Pure& c, double T) {
-    static const struct {
-        const char* name;
-        double from, to, tc, pc;
-        double a[6], e[6];
-        double lowFrom = 0.0, lowTo = 0.0;
-    } kWagner[] = {{"ETHANOL", 369.0, 390.0, 513.9, 61.4e5, {-8.51838, 0.34163, -5.73683, 8.32581}, {1, 1.5, 3, 6}},
-                   {"NITROGEN", 85.0, 95.0, 126.2, 33.98e5, {-6.09676, 1.13670, -1.04072, -1.93306}, {1, 1.5, 3, 6}},
-                   {"METHANE", 115.0, 125.0, 190.4, 46.0e5, {-6.00435, 1.18850, -0.83408, -1.22833}, {1, 1.5, 3, 6}},
-                   {"WATER", 430.0, 450.0, 647.096, 220.64e5, {-7.85951783, 1.84408259, -11.7866497, 22.6807411, -15.9618719, 1.80122502}, {1, 1.5, 3, 3.5, 4, 7.5}, 280.0, 295.0},
-                   {"CO2", 0, 0, 304.1282, 73.773e5, {-7.0602087, 1.9391218, -1.6463597, -3.2995634}, {1, 1.5, 2, 4}},
-                   {"ETHANE", 0, 0, 305.322, 48.722e5, {-6.48647577, 1.47010078, -1.66261122, 3.57898378, -4.79105705}, {1, 1.5, 2.5, 3.5, 4}},
-                   {"PROPANE", 0, 0, 369.89, 42.512e5, {-6.7722, 1.6938, -1.3341, -3.1876, 0.94937}, {1, 1.5, 2.2, 4.8, 6.2}},
-                   {"AMMONIA", 0, 0, 405.6, 112.8e5, {-7.00788, 0.910327, -1.19102, -2.86231}, {1, 1.5, 2.5, 5}},
-                   {"N-BUTANE", 0, 0, 425.125, 37.96e5, {-6.94345, 1.35913, -1.37083, -3.34003}, {1, 1.5, 2.5, 5}},
-                   {"ISOBUTANE", 0, 0, 407.81, 36.29e5, {-6.86080, 1.35694, -1.32983, -3.31892}, {1, 1.5, 2.5, 5}},
-                   {"N-PENTANE", 0, 0, 469.7, 33.70e5, {-7.24956, 1.61707, -2.01639, -3.12134}, {1, 1.5, 2.5, 5}},
-                   {"ISOPENTANE", 0, 0, 460.4, 33.90e5, {-7.06404, 1.37147, -1.56221, -3.45517}, {1, 1.5, 2.5, 5}}};
-    const double antoine = c.antoineA - c.antoineB / (T + c.antoineC);
-    for (const auto& w : kWagner) {
-        if (!Named(c, w.name)) continue;
-        const double t = 1 - T / w.tc;
-        double f = w.a[0] * t;
-        for (int k = 1; k < 6 && t > 0; ++k) f += w.a[k] * std::pow(t, w.e[k]);
-        const double wagner = std::log(w.pc) + f * w.tc / T;
-        if (w.from == 0 || T >= w.to || T <= w.lowFrom) return wagner;
-        const double u = T > w.from ? (T - w.from) / (w.to - w.from) : T < w.lowTo ? (w.lowTo - T) / (w.lowTo - w.lowFrom) : 0.0;
-        return antoine + u * u * (3 - 2 * u) * (wagner - antoine);
-    }
-    return antoine;
+    if (jqp::Known(c.name))
+        if (const std::optional<jqp::LnPsat> l = jqp::VapourPressure(jqp::Find(c.name), T)) return l->v;
+    return c.antoineA - c.antoineB / (T + c.antoineC);
 }
 
 // The acentric factors of the table's components with Rackett's constants.

@@ -54,8 +54,8 @@ int64_t Sweep(const std::string& what, Step&& step) {
 // of the making throws, the holder's own among them.
 TEST(NewFailure, MakingEveryTypeGivesBackWhatTheFactoryMade) {
     const host::Product product(TESSEL_LIBRARY_PATH);
-    ASSERT_FALSE(product.types.empty());
-    for (const std::string& type : product.types) {
+    ASSERT_FALSE(product.Types().empty());
+    for (const std::string& type : product.Types()) {
         Sweep(type, [&](int64_t k) {
             testing_support::g_newsUntilThrow = k;
             host::Subject subject = product.Make(type);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <new>
@@ -246,6 +247,49 @@ TEST_F(HostTest, AFitsPrecallWithoutMemoryFailsTheSystemAndFreesEverything) {
         }
         EXPECT_GT(refused, 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The first load of a routine library, each operator new of its search and load failing in turn:
+// each ends in std::bad_alloc, which the driver and the library's edge report as out of memory in
+// one line, or in the library found; never in "not found", and never in the end of the process (the
+// standard library's directory iterator allocates inside noexcept functions). A process keeps the
+// routine libraries it loads, so this runs in a child started afresh, which has loaded none.
+TEST(RoutineLibraries, EveryFailedAllocationOfTheirFirstLoadIsOutOfMemory) {
+    auto child = [] {
+        int faults = 0;
+        for (const char* library : {"jqp", "QXPropMod"}) {
+            for (int64_t k = 1;; ++k) {
+                testing_support::g_newsUntilThrow = k - 1;
+                std::string error;
+                void* found = nullptr;
+                bool threw = false;
+                try {
+                    found = ztv::FindRoutineSymbol(library, "RoutineCallLog", &error);
+                } catch (const std::bad_alloc&) {
+                    threw = true;
+                }
+                const bool injected = testing_support::g_newsUntilThrow.exchange(-1) < 0;
+                if (!threw && !found) {
+                    ++faults;
+                    std::fprintf(stderr, "%s, allocation %lld failing: %s\n", library, static_cast<long long>(k), error.c_str());
+                }
+                if (injected) continue;
+                // The load made fewer allocations, and found the library: it failed at every one
+                // before.
+                if (k == 1) ++faults, std::fprintf(stderr, "%s: the load made no allocation to fail\n", library);
+                break;
+            }
+        }
+        std::exit(faults == 0 ? 0 : 1);
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ class Threads : public HostTest {};
 
 TEST_F(Threads, EveryTypeLivesOnEightThreadsAtOnceAsOnOne) {
     host::Product alone(TESSEL_LIBRARY_PATH);
-    std::vector<std::string> types = alone.types;
+    std::vector<std::string> types = alone.Types();
     const std::vector<std::string>& ports = alone.Ports();
     types.insert(types.end(), ports.begin(), ports.end());
     ASSERT_GE(types.size(), 20u);

@@ -264,26 +264,34 @@ using std::exp;
 // R_cd and L_c. False where the kinds' totals do not sum to a positive number.
 template <class S>
 struct NrtlTerms {
-    std::vector<S> g, rr, s, e, ln;
+    std::vector<S> own, rr, s, e, ln;   // own: G where the model holds none
+    const std::vector<S>* g = nullptr;  // G
 };
 template <class S>
 bool NrtlValues(size_t nk, const std::vector<double>& X, const std::vector<S>& tau, const std::vector<double>& alpha,
-                NrtlTerms<S>& t) {
+                NrtlTerms<S>& t, const std::vector<S>* given = nullptr) {
     double total = 0.0;
     for (double v : X) total += v;
     if (!(total > 0)) return false;
-    t.g.assign(nk * nk, S(0.0)), t.rr.assign(nk * nk, S(0.0)), t.s.assign(nk, S(0.0)), t.e.assign(nk, S(0.0));
-    t.ln.assign(nk, S(0.0));
+    // G is the model's where it holds them (they depend on T alone): a liquid's substitutions ask for
+    // ln gamma at many compositions.
+    if (!given) {
+        t.own.resize(nk * nk);
+        for (size_t cd = 0; cd < nk * nk; ++cd) t.own[cd] = exp(-alpha[cd] * tau[cd]);
+    }
+    const std::vector<S>& g = given ? *given : t.own;
+    t.g = &g;
+    t.rr.resize(nk * nk), t.ln.resize(nk);   // each element is written below
+    t.s.assign(nk, S(0.0)), t.e.assign(nk, S(0.0));
     for (size_t c = 0; c < nk; ++c)
         for (size_t d = 0; d < nk; ++d) {
             const size_t cd = c * nk + d;
-            t.g[cd] = exp(-alpha[cd] * tau[cd]);
-            t.s[d] += X[c] * t.g[cd];
-            t.e[d] += X[c] * tau[cd] * t.g[cd];
+            t.s[d] += X[c] * g[cd];
+            t.e[d] += X[c] * tau[cd] * g[cd];
         }
     for (size_t d = 0; d < nk; ++d) t.e[d] /= t.s[d];
     for (size_t c = 0; c < nk; ++c)
-        for (size_t d = 0; d < nk; ++d) t.rr[c * nk + d] = t.g[c * nk + d] * (tau[c * nk + d] - t.e[d]) / t.s[d];
+        for (size_t d = 0; d < nk; ++d) t.rr[c * nk + d] = g[c * nk + d] * (tau[c * nk + d] - t.e[d]) / t.s[d];
     for (size_t c = 0; c < nk; ++c) {
         S v = t.e[c];
         for (size_t d = 0; d < nk; ++d) v += X[d] * t.rr[c * nk + d];
@@ -295,10 +303,10 @@ void Nrtl(const KModel& m, const std::vector<double>& X, bool derivatives, KindA
     const size_t nk = m.kinds;
     r.ln.assign(nk, 0.0);
     if (derivatives) r.dx.assign(nk * nk, 0.0), r.dT.assign(nk, 0.0);
-    NrtlTerms<double> t;
-    if (!NrtlValues(nk, X, m.tau, m.alpha, t)) return;
-    const std::vector<double> &tau = m.tau, &g = t.g, &rr = t.rr, &s = t.s, &e = t.e;
-    r.ln = std::move(t.ln);
+    thread_local NrtlTerms<double> t;   // its room kept from call to call
+    if (!NrtlValues(nk, X, m.tau, m.alpha, t, m.g.size() == nk * nk ? &m.g : nullptr)) return;
+    const std::vector<double> &tau = m.tau, &g = *t.g, &rr = t.rr, &s = t.s, &e = t.e;
+    r.ln = t.ln;
     if (!derivatives) return;
     for (size_t c = 0; c < nk; ++c)
         for (size_t k = 0; k < nk; ++k) {
@@ -481,6 +489,8 @@ KModel LiquidModel(const Components& cs, double tk) {
                 if (Is(*kinds[i], s.cation) && Is(*kinds[j], s.anion))
                     m.beta0[i * nk + j] = s.beta0, m.beta1[i * nk + j] = s.beta1, m.cphi[i * nk + j] = s.cphi;
         }
+    m.g.resize(nk * nk);
+    for (size_t cd = 0; cd < nk * nk; ++cd) m.g[cd] = std::exp(-m.alpha[cd] * m.tau[cd]);
     return m;
 }
 
@@ -648,6 +658,10 @@ VapourPhi VapourFugacity(const KModel& m, const Fractions& y, bool derivatives) 
 namespace {
 
 // Into r, whose vectors are kept: the vapour's iteration asks this many times a call.
+double KOf(const KModel& m, size_t i, double lnGamma, double lnPhi) {
+    return std::exp(lnGamma + m.lnPsat[i] + m.lnPhiSat[i] - lnPhi) / (m.p * kBar);
+}
+
 void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives, KValues& r) {
     const size_t n = m.lnPsat.size();
     Activity a = LiquidActivity(m, x, derivatives);
@@ -658,7 +672,7 @@ void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, 
     if (y && derivatives) r.dy.resize(n * n);
     for (size_t i = 0; i < n; ++i) {
         const double phi = y ? v.ln[i] : 0.0;
-        const double k = std::exp(a.ln[i] + m.lnPsat[i] + m.lnPhiSat[i] - phi) / (m.p * kBar);
+        const double k = KOf(m, i, a.ln[i], phi);
         r.k[i] = k;
         r.dT[i] = k * (m.dLnPsat[i] + m.dLnPhiSat[i] + (derivatives ? a.dT[i] - (y ? v.dT[i] : 0.0) : 0.0));
         r.dP[i] = -k * (1 / m.p + (y && derivatives ? v.dP[i] : 0.0));
@@ -670,6 +684,12 @@ void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, 
 }
 
 }  // namespace
+
+Fractions KOver(const KModel& m, const std::vector<double>& lnGamma, const std::vector<double>& lnPhi) {
+    Fractions k(m.lnPsat.size());
+    for (size_t i = 0; i < k.size(); ++i) k[i] = KOf(m, i, lnGamma[i], lnPhi[i]);
+    return k;
+}
 
 KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives) {
     KValues r;

@@ -36,6 +36,7 @@ struct KModel {
     Components species;         // a component of each kind
     std::vector<double> tau, dtau, alpha;   // NRTL tau at T_K, its T derivative and alpha from kind c to kind d, at c * kinds + d
     std::vector<double> dtau2, dtau3;       // tau's second and third T derivatives, for the excess enthalpy's
+    std::vector<double> g;                  // NRTL G = exp(-alpha tau), at c * kinds + d
     // The aqueous ions: charges (0 for the molecular components), the index of WATER (-1 for none)
     // and Pitzer's beta0, beta1 and Cphi of each cation-anion pair of kinds at c * kinds + d.
     std::vector<int> charge;
@@ -85,6 +86,10 @@ struct KValues {
 KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives = true);
 // The same from T and P; nothing where the model has none.
 std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, const Fractions& y, double t, double p);
+// The K-values of VapourLiquidK without derivatives, from the liquid's ln gamma (LiquidActivity's) and
+// the vapour's ln phi (VapourFugacity's): a split that holds two liquids over one vapour works out
+// each phase once.
+Fractions KOver(const KModel& m, const std::vector<double>& lnGamma, const std::vector<double>& lnPhi);
 // The K-values (no derivatives) of liquid x with its own incipient vapour, y = K(x, y) x (normalised
 // inside); nothing where that does not converge.
 std::optional<KValues> IncipientK(const KModel& m, const Fractions& x);

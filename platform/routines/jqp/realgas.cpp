@@ -238,6 +238,75 @@ void PolarAt(const Constants& k, double T, AtT& r) {
     AtTOf<valuesOnly>(k, T, r, [&](const auto& t) { return (k.rootAc * k.rootAc) * PolarExcess(k, t / k.tc); });
 }
 
+// Steam's residual Gibbs energy beyond the cubic's. Whatever its alpha, a cubic's third virial
+// coefficient is positive (b^2 + 2 a b / (R T) for this one) where water's is strongly negative, so
+// that near saturation the cubic's steam is too ideal: at 300 C and 80 bar H - H_ig 19% short, Cp 26%
+// and the saturated vapour's density 7.5% low. Below Tc the vapour's residual Gibbs energy takes a
+// term of water's own kind,
+//   G_w / (R T) = u_w F(tau, q),  F = W(s) sum_jk c_jk (tau - 1)^j q^k,  j 3-9, k 2-6,
+//   tau = Tc / T, q = u_w P / Pc (water's partial pressure: terms in u_w^(k+1) P^k, water's own
+//   interactions, so that water in a gas, dilute, is left the cubic's),
+// fitted to the IAPWS-95 formulation's ln phi, Z, H - H_ig and Cp of the vapour from 100 to 330 C up
+// to saturation: from 150 to 300 C H - H_ig within 1.4%, Cp within 4.9% and Z within 2.1%; past 300
+// C it drifts (325 C to saturation: Z 2.7%, H - H_ig 7%, Cp 7%; 340 C near saturation Z 6.5% high,
+// H - H_ig 13% and Cp 37% too large, where the cubic alone is 21% high, 28% and 55% short). Being one
+// function of T, P and u, it adds to Z, H, S and ln phi alike (Z - 1 += u_w q dF/dq, H += R T u_w tau
+// dF/dtau, S += R u_w (tau dF/dtau - F), ln phi_i += u_w F + (F + q dF/dq) (delta_iw - u_w)), and the
+// liquid resting on the saturated vapour takes it with it. (tau - 1)^3 in every term ends it at Tc
+// with its first two T derivatives (H and Cp continuous; the supercritical fluid stays the cubic's).
+// Past saturation the polynomial would send the absent vapour of a compressed liquid towards Z < 0
+// (a second boiling); W ends it there: s = q Pc / Psat~(T), Psat~ a smooth fit to water's curve
+// (ln(Psat~ / Pc) = sum d_i (tau - 1)^i, within 1.1% from the triple point to Tc), W = 1 - S((s -
+// 1.03) / 0.57), S the smooth step e^(-1/t) / (e^(-1/t) + e^(-1/(1-t))): 1 with all its derivatives
+// wherever steam exists, 0 from 1.6 Psat~ up, where the cubic's own absent vapour stands.
+constexpr double kSteamTc = 647.096, kSteamPc = 220.64e5;
+constexpr double kSteam[7][5] = {
+    {-65.7466727, -108.552711, 370.063485, -567.266757, -1018.45982},
+    {319.194955, 1221.5887, -1639.56619, 2379.36689, 7295.30464},
+    {-804.304623, -1686.0984, -5679.51024, -5815.42431, -2663.14287},
+    {687.908723, 1384.63194, 1175.02092, -1021.91142, -829.921692},
+    {-45.5878238, -2035.49681, 1100.89818, 82.2064559, -110.641933},
+    {1134.56588, -2733.26009, 330.397224, 99.7688077, 2.32237663},
+    {-1821.41194, -1868.86317, 21.8828144, 36.2103065, 6.46236165}};
+constexpr double kSteamCurve[] = {-7.36260578014245, 0.8151132753671569, -1.3794404353515415, 0.4578321966513844};
+constexpr double kSteamFrom = 1.03, kSteamTo = 1.6;
+// F at tau and q.
+template <class X>
+X SteamF(const X& tau, const X& q) {
+    using std::exp;
+    const X x = tau - 1.0;
+    if (!(Real(x) > 0)) return X(0.0);
+    X lnCurve = 0.0, xi = x;
+    for (double d : kSteamCurve) lnCurve = lnCurve + d * xi, xi = xi * x;
+    const X t = (q / exp(lnCurve) - kSteamFrom) / (kSteamTo - kSteamFrom);
+    if (!(Real(t) < 1)) return X(0.0);
+    X sum = 0.0, xj = x * x * x;
+    for (const auto& row : kSteam) {
+        X qk = q * q, inner = 0.0;
+        for (double c : row) inner = inner + c * qk, qk = qk * q;
+        sum = sum + xj * inner;
+        xj = xj * x;
+    }
+    if (Real(t) > 0) {
+        const X up = exp(-1.0 / t), down = exp(-1.0 / (1.0 - t));
+        sum = sum * (down / (up + down));
+    }
+    return sum;
+}
+// F, tau dF/dtau and q dF/dq at T and water's partial pressure uw P in any scalar S.
+template <class S>
+struct SteamTerm {
+    S f, tauF, qF;
+};
+template <class S>
+SteamTerm<S> SteamAt(const S& T, const S& P, const S& uw) {
+    using D = Dual<S>;
+    const S tau = kSteamTc / T, q = uw * P / kSteamPc;
+    const D alongTau = SteamF(D(tau, S(1.0)), D(q, S(0.0)));
+    const D alongQ = SteamF(D(tau, S(0.0)), D(q, S(1.0)));
+    return {alongTau.v, tau * alongTau.d, q * alongQ.d};
+}
+
 // The largest real root of z^3 + c2 z^2 + c1 z + c0 above B, where f(B) = -2 B^2 < 0: beyond the
 // cubic's local minimum when that lies below 0 (three roots, or one there), else left of its local
 // maximum (the one root); Newton's method kept inside the bracket by bisection. `pseudo` is set (and
@@ -287,6 +356,7 @@ template <class S>
 struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
+    bool pseudo = false;   // no vapour root: continued from the cubic's local minimum or inflection
 };
 // Into r, whose vector keeps its room from call to call.
 template <class S>
@@ -331,6 +401,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
         if (k[i].kWater != 0) kw = kw + (u[i] * k[i].kWater) * r, dkw = dkw + (u[i] * k[i].kWater) * dr;
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
+    r.pseudo = false;
     if (phi) r.lnPhi.assign(n, S(0.0));
     if (!(Real(b) > 0)) return;
     const S a = root * root - 2.0 * w * kw + self, da = 2.0 * (root * droot - dw * kw - w * dkw) + dself, RT = kR * T;
@@ -338,6 +409,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
     bool pseudo = false;
     S z = LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo);
+    r.pseudo = pseudo;
     if (pseudo) {
         // A vapour asked for where it cannot exist (the absent vapour of a subcooled liquid): the
         // cubic's local minimum, where its vapour root was last, continues it instead of the
@@ -351,13 +423,25 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     r.z = z;
     r.h = RT * (z - 1.0) + (T * da - a) / (2 * kSqrt2 * b) * L;
     r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
+    S uw = 0.0;   // water's fraction
+    for (size_t i = 0; i < n; ++i)
+        if (k[i].water) uw = uw + u[i];
+    SteamTerm<S> steam{S(0.0), S(0.0), S(0.0)};
+    if (Real(uw) > 0) {
+        steam = SteamAt(T, P, uw);
+        r.z = r.z + uw * steam.qF;
+        r.h = r.h + uw * RT * steam.tauF;
+        r.s = r.s + kR * uw * (steam.tauF - steam.f);
+    }
     if (phi)
         for (size_t i = 0; i < n; ++i)
             // A / B = a / (b R T): written so, it stays finite at P = 0 (a vapour pressure that underflows).
             // sum_j u_j a_ij = sqrt(a_i) s_i + u_i polar excess_i, s_i = sum_j u_j sqrt(a_j) (1 - kij).
             r.lnPhi[i] = k[i].b / b * (z - 1.0) - zb -
                          1.0 / (2 * kSqrt2 * b * RT) *
-                             (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w)) + u[i] * pa[i]) - a * k[i].b / b) * L;
+                             (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w)) + u[i] * pa[i]) - a * k[i].b / b) * L +
+                         // d(n u_w F) / dn_i: u_w F + (F + q dF/dq) dn_w/dn_i, dn_w/dn_i = (1 if water, else 0) - u_w
+                         uw * steam.f + (steam.f + steam.qF) * ((k[i].water ? 1.0 : 0.0) - uw);
 }
 template <class S>
 State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
@@ -498,6 +582,17 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
     }
     if (cvLessCp) *cvLessCp = less.Result(in.u, in.total);
     return r;
+}
+
+bool VapourExists(const Components& cs, const Fractions& y, double T, double P) {
+    thread_local std::vector<Constants> k;
+    thread_local Fractions u;
+    thread_local State<double> s;
+    ConstantsOf(cs, k);
+    double total = 0.0;
+    Normalised(y, total, u);
+    Evaluate<double>(k, T, P, u, false, s);
+    return !s.pseudo;
 }
 
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives) {

@@ -21,7 +21,9 @@
 //   H - H_ig = R T (Z - 1) + (T da/dT - a) / (2 sqrt2 b) L
 //   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
 //   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sum_j u_j sqrt(a_i a_j) (1 - k_ij) / a - b_i / b) L
-// A component without critical constants (the nonconventional solids) and the neutral entry of
+// Below Tc a water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's
+// (fitted to IAPWS-95, in water's partial pressure, ended past saturation; realgas.cpp): H, S, Z and
+// ln phi all carry it. A component without critical constants (the nonconventional solids) and the neutral entry of
 // unknown names (an ideal gas) add nothing to a or b; a vapour whose b is 0 is the ideal gas. Derivatives are exact, carried through the same expressions
 // by forward dual numbers (the cubic's root by Newton steps in them from its converged value).
 #pragma once
@@ -49,6 +51,11 @@ struct LnPhi {
     std::vector<double> v, dT, dP, dy;
 };
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives = true);
+
+// Whether the cubic holds a vapour root for the vapour y at T, P: false where the vapour asked for is
+// continued past where it could exist (the absent vapour of a compressed liquid), a fiction whose
+// fugacity need not stay above the liquid's.
+bool VapourExists(const Components& cs, const Fractions& y, double T, double P);
 
 // ln phi of the pure saturated vapour of a component at T and its vapour pressure exp(lnPsat) [Pa],
 // and its total derivative by T along the curve (dLnPsat its slope): the liquid's fugacity Psat phi^sat

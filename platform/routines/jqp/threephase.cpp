@@ -1,6 +1,7 @@
 #include "threephase.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace jqp::flashing {
@@ -13,12 +14,61 @@ double Apart(const Fractions& a, const Fractions& b) {
 
 namespace {
 
+// Inputs kept with their answers are matched bit for bit: a negative zero is another input.
+bool SameBits(const Fractions& a, const Fractions& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The last few answers of one phase's terms (ln gamma, ln phi) by its composition.
+class Recent {
+public:
+    explicit Recent(size_t most) : most_(most) {}
+    template <class Work>
+    const std::vector<double>& Of(const Fractions& at, Work&& work) {
+        for (const Kept& e : kept_)
+            if (SameBits(e.at, at)) return e.ln;
+        if (kept_.size() < most_) {
+            kept_.push_back({at, work()});
+            return kept_.back().ln;
+        }
+        Kept& e = kept_[oldest_];
+        oldest_ = (oldest_ + 1) % most_;
+        e = {at, work()};
+        return e.ln;
+    }
+
+private:
+    struct Kept {
+        Fractions at;
+        std::vector<double> ln;
+    };
+    std::vector<Kept> kept_;
+    size_t most_, oldest_ = 0;
+};
+
 bool Scaled(Fractions& x) {
     double sum = 0.0;
     for (double v : x) sum += v;
     if (!(sum > 0) || !std::isfinite(sum)) return false;
     for (double& v : x) v /= sum;
     return true;
+}
+
+// The Gibbs energy of a split of feed z at its T and P, per RT and less what every split there shares:
+// sum z_i ln(gamma_i(x1) x1_i), each component's fugacity in every phase present being liquid 1's.
+double Gibbs(const KModel& m, const Fractions& z, const Split3& s) {
+    Fractions x = s.x1;
+    if (!Scaled(x)) return HUGE_VAL;
+    const std::vector<double> lnGamma = LiquidActivity(m, x, false).ln;
+    // A component of the feed absent from liquid 1 (its fraction underflowed) leaves no measure: such
+    // a split is never preferred.
+    double g = 0.0;
+    for (size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0) {
+            if (!(x[i] > 0)) return HUGE_VAL;
+            g += z[i] * (lnGamma[i] + std::log(x[i]));
+        }
+    return std::isfinite(g) ? g : HUGE_VAL;
 }
 
 }  // namespace
@@ -70,6 +120,13 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
         const double s = lo + (hi - lo) / 2;
         return Fractions3{a0 + s * (a1 - a0), b0 + s * (b1 - b0)};
     };
+    // The slopes out of the corner VF = 1 along its two edges: where neither falls, the corner is the
+    // minimum (Q is convex), as the searches below would find; a vapour that forms no liquid is
+    // tested there at every step of its substitutions.
+    double towardLiquid = 0.0, towardSecond = 0.0;
+    for (size_t i = 0; i < n; ++i)
+        if (z[i] > 0) towardLiquid -= z[i] * (k[i] - 1) / k[i], towardSecond -= z[i] * (r[i] - k[i]) / k[i];
+    if (towardLiquid <= 0 && towardSecond >= 0) return {1.0, 0.0};
     Fractions3 best = edge(0, 0, 1, 0);
     double bestQ = Q(best.vf, best.lf2);
     for (const Fractions3& c : {edge(0, 0, 0, 1), edge(1, 0, 0, 1)})
@@ -88,9 +145,20 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
         if (!(det > 1e-300 * (haa * hbb))) break;
         double da = -(hbb * ga - hab * gb) / det, db = -(haa * gb - hab * ga) / det;
         // A step past the triangle or uphill is halved: Q is convex, and its interior minimum left for
-        // an edge's would be a wrong split.
+        // an edge's would be a wrong split. Near the minimum a step lowers Q by less than Q's rounding,
+        // which would stop Newton short (VF and LF2 to about the root of the rounding, where a trace
+        // in a small liquid moves by 1e-6 of itself): a step whose end still slopes down along it has
+        // not passed the minimum along the step, and so has not gone uphill either.
         const double q = Q(a, b);
-        auto fits = [&] { return a + da > 0 && b + db > 0 && a + da + b + db < 1 && Q(a + da, b + db) <= q; };
+        auto downhill = [&] {
+            double g = 0.0;
+            for (size_t i = 0; i < n; ++i)
+                if (z[i] > 0) g -= z[i] * ((k[i] - 1) * da + (r[i] - 1) * db) / D(a + da, b + db, i);
+            return g <= 0;
+        };
+        auto fits = [&] {
+            return a + da > 0 && b + db > 0 && a + da + b + db < 1 && (downhill() || Q(a + da, b + db) <= q);
+        };
         for (int cut = 0; cut < 60 && !fits(); ++cut) da /= 2, db /= 2;
         if (!fits()) break;
         const bool small = std::fabs(da) + std::fabs(db) <= 1e-15;
@@ -101,10 +169,40 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
     return best;
 }
 
+namespace {
+
+// The last test, kept: a fit is asked for the same liquid's test again at each call of its entry, and
+// the test is the substitution from every component's corner. The liquid's model is its components'
+// (kinds, charges) at T_K.
+struct KeptTest {
+    double tk = 0.0;
+    std::vector<size_t> kind;
+    Components species;
+    std::vector<int> charge;
+    Fractions z;
+    std::optional<Stationary> found;
+    bool Holds(const KModel& m, const Fractions& u) const {
+        return std::memcmp(&tk, &m.tk, sizeof tk) == 0 && kind == m.kind && species == m.species && charge == m.charge && SameBits(z, u);
+    }
+};
+
+std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u);
+
+}  // namespace
+
 std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
-    const size_t n = z.size();
+    // The test is of z scaled: liquids that differ in their sum alone (by a rounding) are one.
     Fractions u = z;
     if (!Scaled(u)) return std::nullopt;
+    thread_local KeptTest kept;
+    if (!kept.Holds(m, u)) kept = {m.tk, m.kind, m.species, m.charge, u, Stationaries(m, u)};
+    return kept.found;
+}
+
+namespace {
+
+std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u) {
+    const size_t n = u.size();
     const std::vector<double> lnz = LiquidActivity(m, u, false).ln;
     auto W = [&](const Fractions& w) {
         const std::vector<double> lnw = LiquidActivity(m, w, false).ln;
@@ -132,6 +230,8 @@ std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
     return best;
 }
 
+}  // namespace
+
 std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fractions& liquid, const LiquidOrder& order,
                                  const Liquids* guess) {
     const size_t n = feed.z.size();
@@ -139,12 +239,24 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         Fractions x1, x2, y, k;
         Fractions3 f;
     };
+    // The K-values of a liquid over the vapour (those of VapourLiquidK) from each phase's own terms,
+    // the last few of each kept: both liquids stand over one vapour, and the liquid that forms first
+    // is substituted again from each start along much the same path, bit for bit.
+    Recent liquids(64), vapours(4);
+    auto kAt = [&](const Fractions& x, const Fractions& y) -> std::optional<Fractions> {
+        const std::vector<double>& lnPhi = vapours.Of(y, [&] { return VapourFugacity(m, y, false).ln; });
+        const std::vector<double>& lnGamma = liquids.Of(x, [&] { return LiquidActivity(m, x, false).ln; });
+        Fractions k = KOver(m, lnGamma, lnPhi);
+        for (double v : k)
+            if (!std::isfinite(v)) return std::nullopt;
+        return k;
+    };
     // Over (x1, x2, y): the vapour's fugacity coefficients are one for both liquids' K-values, so
     // that their ratio is the liquids' alone.
     auto step = [&](const Fractions& v) -> std::optional<Step3> {
         const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.begin() + long(2 * n)),
             y(v.begin() + long(2 * n), v.end());
-        const std::optional<Fractions> k1 = KAt(m, x1, y), k2 = KAt(m, x2, y);
+        const std::optional<Fractions> k1 = kAt(x1, y), k2 = kAt(x2, y);
         if (!k1 || !k2) return std::nullopt;
         Fractions r(n);
         for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
@@ -187,11 +299,25 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         if (Apart(x1, x2) > kDistinct)
             if (std::optional<Split3> s = from(x1, x2)) return s;
     }
-    for (size_t j = 0; j < n; ++j) {
-        if (!(feed.z[j] > 0)) continue;
-        Fractions rich(n);
-        for (size_t i = 0; i < n; ++i) rich[i] = 0.1 * feed.z[i] + (i == j ? 0.9 : 0.0);
-        if (std::optional<Split3> s = from(liquid, rich)) return s;
+    // Liquid 1 `first`, liquid 2 mostly one component, each in turn: the first that splits.
+    auto fromEachRich = [&](const Fractions& first) -> std::optional<Split3> {
+        for (size_t j = 0; j < n; ++j) {
+            if (!(feed.z[j] > 0)) continue;
+            Fractions rich(n);
+            for (size_t i = 0; i < n; ++i) rich[i] = 0.1 * feed.z[i] + (i == j ? 0.9 : 0.0);
+            if (std::optional<Split3> s = from(first, rich)) return s;
+        }
+        return std::nullopt;
+    };
+    if (std::optional<Split3> s = fromEachRich(liquid)) {
+        // Under a vapour, the two liquids may be held by a split of more Gibbs energy than the feed's
+        // liquids alone have (water/benzene with a heavy third component a few K below their bubble
+        // point: from the two-phase flash's liquid, a vapour over a liquid 1 of a third water, which
+        // would split again; from the feed, the two liquids without it). The split of less stands.
+        if (s->vf > 0)
+            if (std::optional<Split3> liquids = fromEachRich(feed.z); liquids && Gibbs(m, feed.z, *liquids) < Gibbs(m, feed.z, *s))
+                return liquids;
+        return s;
     }
     const std::optional<Stationary> test = TangentPlane(m, liquid);
     if (test && test->sum > 1 + kUnstable) return from(liquid, test->w);

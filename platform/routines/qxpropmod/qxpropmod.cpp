@@ -97,7 +97,8 @@
 // The handle: the output slot holds the handle of the last call (or the preset handle variable). When
 // it names a data set made by the same entry for as many components, a residual call (kind 0) keeps
 // that data set and a precall or postcall refits it in place; otherwise the fit makes a new data set
-// and returns its handle. So perturbed calls change no data set, and a handle moves only when new.
+// and returns its handle. So perturbed calls change no data set, and a handle moves only when new. A
+// residual call that keeps its data set anchors nothing: the three-phase fits do not split its feed.
 //
 // Evaluators (derivatives by every input; the data set, liquid number and texts have none). With the
 // data set's T0, P0, reference compositions x0 and anchors (liquid 1 or 2 by the liquid number):
@@ -255,6 +256,31 @@ std::optional<FitPoint> Point(const Args& a, std::initializer_list<int> arrays) 
     return p;
 }
 
+// Under the registry's lock: the data set the call's handle (its last output, or the preset handle
+// variable) names, where the same entry made it for n components; else null.
+DataSet* Held(Registry& registry, const Invocation& call, Fit entry, size_t n) {
+    DataSet* held = registry.Find(call.Real(call.Inputs()));
+    return held && held->entry == entry && held->Size() == n ? held : nullptr;
+}
+
+// The call's outputs: the handle, and in the three-output forms the locks of its data set.
+void Hand(Invocation& call, double handle, const DataSet& set, int outputs) {
+    call.Output(0, handle);
+    if (outputs == 3) call.Output(1, set.lock1), call.Output(2, set.lock2);
+}
+
+// A residual call whose handle names a data set of its entry keeps it and anchors nothing: such a
+// call gets its outputs at once (true), and the fit need not split the feed it would not anchor.
+bool Kept(Invocation& call, const FitPoint& point, Fit entry, int outputs) {
+    if (call.Kind() == 1 || call.Kind() == 2 || !Physical(point.t, point.p) || call.OutputValues() != outputs)
+        return false;
+    Registry& registry = Registry::The();
+    std::lock_guard<std::mutex> guard(registry.Lock());
+    const DataSet* held = Held(registry, call, entry, point.n);
+    if (held) Hand(call, call.Real(call.Inputs()), *held, outputs);
+    return held;
+}
+
 // Keeps, makes or refits the data set of the call's handle; true when it anchored one at this point.
 // The locks go with the data set: a call that keeps it returns the locks it was fitted with.
 bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs, double lock1 = 0.0, double lock2 = 0.0) {
@@ -264,9 +290,8 @@ bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs, dou
     }
     Registry& registry = Registry::The();
     std::lock_guard<std::mutex> guard(registry.Lock());
-    double handle = call.Real(call.Inputs());   // the last handle, or the preset one
-    DataSet* held = registry.Find(handle);
-    if (held && (held->entry != entry || held->Size() != point.n)) held = nullptr;
+    double handle = call.Real(call.Inputs());
+    DataSet* held = Held(registry, call, entry, point.n);
     const auto fitted = [&] {
         DataSet set = Anchor(point, entry);
         set.names = ListedNames(int64_t(point.n));
@@ -286,11 +311,7 @@ bool Finish(Invocation& call, const FitPoint& point, Fit entry, int outputs, dou
     } else {
         anchored = false;
     }
-    call.Output(0, handle);
-    if (outputs == 3) {
-        const DataSet* set = registry.Find(handle);
-        call.Output(1, set->lock1), call.Output(2, set->lock2);
-    }
+    Hand(call, handle, *registry.Find(handle), outputs);
     return anchored;
 }
 
@@ -640,6 +661,7 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
         Finish(call, p, entry, 3);
         return;
     }
+    if (Kept(call, p, entry, 3)) return;
     jqp::Current current;
     const std::optional<jqp::KModel> m = Physical(p.t, p.p) && jqp::CurrentComponents(int64_t(p.n), current, true)
                                              ? jqp::KModelAt(current.entries, p.t, p.p)

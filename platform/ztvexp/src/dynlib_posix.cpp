@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -36,6 +38,23 @@ std::string ModuleDirectory(const void* address) {
     std::error_code ec;
     const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
     return ec ? std::string{} : file.parent_path().string();
+}
+
+std::string FindFile(const std::string& folder, const std::string& lower) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return {};
+    struct Closed {
+        DIR* dir;
+        ~Closed() { closedir(dir); }
+    } closed{dir};
+    while (const dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (!NamedIgnoringCase(name, lower)) continue;
+        std::string path = folder + "/" + name;
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+    }
+    return {};
 }
 
 }  // namespace ztv::os

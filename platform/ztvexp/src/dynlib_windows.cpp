@@ -37,4 +37,20 @@ std::string ModuleDirectory(const void* address) {
     return ModuleFile(module);
 }
 
+std::string FindFile(const std::string& folder, const std::string& lower) {
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return {};
+    struct Closed {
+        HANDLE search;
+        ~Closed() { FindClose(search); }
+    } closed{search};
+    do {
+        const char* name = found.cFileName;
+        if (!NamedIgnoringCase(name, lower)) continue;
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) return folder + "\\" + name;
+    } while (FindNextFileA(search, &found));
+    return {};
+}
+
 }  // namespace ztv::os

@@ -3,7 +3,6 @@
 // the module that declared the procedure, then beside the host framework, then beside the executable.
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -38,16 +37,6 @@ std::vector<std::string> SearchFolders(const void* anchor) {
     return folders;
 }
 
-// The file in folder whose name is `wanted` ignoring case.
-std::string FindFile(const std::string& folder, const std::string& wanted) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec)) continue;
-        if (Lower(entry.path().filename().string()) == wanted) return entry.path().string();
-    }
-    return {};
-}
-
 }  // namespace
 
 void* LoadRoutineLibrary(const char* name, const void* anchor, std::string& error) {
@@ -63,7 +52,7 @@ void* LoadRoutineLibrary(const char* name, const void* anchor, std::string& erro
     const std::string file = key + os::LibrarySuffix();
     std::string looked;
     for (const std::string& folder : SearchFolders(anchor)) {
-        const std::string path = FindFile(folder, file);
+        const std::string path = os::FindFile(folder, file);
         looked += (looked.empty() ? "" : ", ") + folder;
         if (path.empty()) continue;
         std::string why;
