@@ -33,7 +33,7 @@ struct SolveSettings {
     // A pass whose largest residual has stopped falling ends once its steps times its unknowns pass
     // patience, or once the solve has run for backstop seconds.
     double patience = 5000.0;
-    double backstop = 5.0;
+    double backstop = 8.0;
 };
 
 // An unknown a converged solution put just outside a bound of its type, by less than the smoothing
