@@ -673,6 +673,58 @@ std::string Number(double v) {
     return text;
 }
 
+std::string Valued(const QX_REALVARIABLE& v) { return Number(v.v()) + (v.BaseUnit().empty() ? "" : " " + v.BaseUnit()); }
+
+// Where the model's own basis is ProcedurePV (ProcedureTV), T and P are given and the routines' T-P
+// flash, its start, finds the point without a vapour or without a liquid (VF 0 or 1): the basis's
+// routine at that VF gives another T (P), the bubble or dew point, and no VF within [0, 1] gives the
+// point's. Newton would search VF until a routine refused a step (the vapour density routine, for a
+// pure liquid's vapour far below its saturation). Why, in the state's terms, or "".
+std::string NoVapourFraction(QX_ModelType& model, const FlashStart& start) {
+    QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
+    const bool pv = Is(basis->v(), "ProcedurePV");
+    if (!Is(start.value, kStartBasis) || (!pv && !Is(basis->v(), "ProcedureTV"))) return "";
+    const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P"), *vf = RealAt(model, "VF"), *lf2 = RealAt(model, "LF2");
+    const auto given = [&](const QX_REALVARIABLE* v, const char* name) { return Given(v) || GivenAt(model, name); };
+    if (!t || !p || !vf || !given(t, "T") || !given(p, "P") || (vf->v() != 0.0 && vf->v() != 1.0)) return "";
+    const std::optional<RoutineStart> own = RoutineStartOf(model, FlashStart{basis, basis->v()});
+    if (!own) return "";
+    std::string missing;
+    const std::optional<std::vector<double>> answer = CallTheRoutine(model, *own, missing);
+    if (!missing.empty()) return "";
+    // The bubble or dew point at the point's P (T), to the routine's resolution; where the routine
+    // finds none (acetone/water's bubble pressure at -50 C lies below its search), none is the point.
+    const double at = pv ? t->v() : p->v();
+    if (answer) {
+        const double found = ScalarOf(*own, *answer, pv ? "T" : "P");
+        if (!(std::fabs(found - at) > 1e-7 * (pv ? kZeroCelsius + std::fabs(at) : std::fabs(at)))) return "";
+    }
+    const bool twoLiquids = vf->v() == 0.0 && lf2 && lf2->v() > 0.0;
+    return NoVapourFractionGives(model, basis->v(), twoLiquids);
+}
+
+}  // namespace
+
+std::string BasisRoutine(QX_ModelType& model) {
+    QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
+    if (!basis || !basis->v()) return "";
+    const std::optional<RoutineStart> own = RoutineStartOf(model, FlashStart{basis, basis->v()});
+    return own ? own->routine->entry : "";
+}
+
+std::string NoVapourFractionGives(QX_ModelType& model, const char* basis, bool twoLiquids) {
+    const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P");
+    const bool pv = Is(basis, "ProcedurePV");
+    const QX_REALVARIABLE &given = pv ? *t : *p, &other = pv ? *p : *t;
+    return std::string("no vapour fraction gives ") + (pv ? "T" : "P") + " = " + Valued(given) + " at " + (pv ? "P" : "T") +
+           " = " + Valued(other) + ": the point " +
+           (twoLiquids ? "has two liquids and no vapour, and " + std::string(basis) + " needs a vapour"
+                       : "is one phase, and " + std::string(basis) + " needs two") +
+           " (Procedure takes it)";
+}
+
+namespace {
+
 // Where the model's own basis is a P-H routine's and its start another routine's (T-P, P-VF, T-VF),
 // the state that start found is that basis's only where the P-H routine, at the state's enthalpy,
 // gives its T and VF back. The routines' enthalpy may turn back with T (a cold dense liquid's above
@@ -697,9 +749,11 @@ std::string OutOfReach(QX_ModelType& model, const FlashStart& start) {
     const std::string others = "; the other bases do not pass through that flash";
     if (!answer) return given + " is out of reach of ProcedurePH: the routines' P-H flash refuses the enthalpy of " + state + others;
     const double found = ScalarOf(*ph, *answer, "T"), phaseFraction = ScalarOf(*ph, *answer, "VF");
-    // The state comes back to the P-H flash's resolution (adjacent doubles of T) where it is that state.
-    if (!(std::fabs(found - t->v()) > 1e-7 * (kZeroCelsius + std::fabs(t->v())) || std::fabs(phaseFraction - vf->v()) > 1e-6))
-        return "";
+    // The state comes back, where it is that state, to the P-H flash's resolution: its enthalpy's
+    // tolerance, 1e-9 of the phases' and a J/kmol, is some 1e-5 K in a liquid, whose enthalpy moves
+    // little with T (two liquids at their bubble point came back 4e-5 K off); a state the enthalpy
+    // turned back to lies degrees away.
+    if (!(std::fabs(found - t->v()) > 1e-3 || std::fabs(phaseFraction - vf->v()) > 1e-6)) return "";
     return given + " is out of reach of ProcedurePH: " + state + " has the enthalpy of another, at T " + Number(found) + " (VF " +
            Number(phaseFraction) + "), where the routines' P-H flash puts it (their enthalpy turns back with T here)" + others;
 }
@@ -793,7 +847,9 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
             std::string missing;
             const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
             if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
-                if (std::string why = OutOfReach(*tree[k].model, *start); !why.empty()) cannot.push_back(at + why);
+                std::string why = NoVapourFraction(*tree[k].model, *start);
+                if (why.empty()) why = OutOfReach(*tree[k].model, *start);
+                if (!why.empty()) cannot.push_back(at + why);
             }
             if (!missing.empty()) notes.push_back(at + "not started on its routine's answer: " + missing);
         } else if (start->fromTheFeedLiquid) {

@@ -44,6 +44,15 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
                              std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes,
                              std::vector<std::string>& cannot);
 
+// Why a flash on ProcedurePV (ProcedureTV) given T and P meets neither: "no vapour fraction gives T =
+// 20 C at P = 5 bar: the point is one phase, and ProcedurePV needs two (Procedure takes it)"; with
+// twoLiquids, a point of two liquids and no vapour.
+std::string NoVapourFractionGives(QX_ModelType& model, const char* basis, bool twoLiquids = false);
+
+// The entry of the routines' flash that the model's own Procedure basis calls (KW55IF_jqi3pvkc on a
+// three-phase flash's ProcedurePV), or "" where it calls none the host knows.
+std::string BasisRoutine(QX_ModelType& model);
+
 // What the property routines of the tree need that the run does not give, in words ("" for nothing).
 std::string Missing(const std::vector<TreeModel>& models, const Options& options);
 

@@ -105,22 +105,19 @@ std::string Unmet(const TreeModel& m, const std::string& failure) {
                           *h = GivenAt(*m.model, "H");
     if (!t || !p) return "";
     const bool givenT = IsFixed(t->Spec()) || GivenAt(*m.model, "T"), givenP = IsFixed(p->Spec()) || GivenAt(*m.model, "P");
-    auto names = [&](const char* plain, const char* polymer) {
-        return failure.find(std::string("procedure ") + plain) != std::string::npos ||
-               failure.find(std::string("procedure ") + polymer) != std::string::npos;
-    };
+    // The basis's own routine said so: the two-phase, three-phase or free-water one, or a polymer form.
+    const std::string routine = BasisRoutine(*m.model);
+    const bool named = !routine.empty() && failure.find("procedure " + routine + " ") != std::string::npos;
     const std::string at = m.path.empty() ? "" : m.path + ": ";
-    if (Is(basis->v(), "ProcedurePV") && names("KW55IF_jqi2pv", "KW55IF_jqip2pv")) {
-        if (givenT) return at + "no vapour fraction gives T = " + Valued(t) + " at P = " + Valued(p) +
-                           ": the point is one phase, and ProcedurePV needs two (Procedure takes it)";
+    if (Is(basis->v(), "ProcedurePV") && named) {
+        if (givenT) return at + NoVapourFractionGives(*m.model, "ProcedurePV");
         if (vfr) return at + Bounded("T", t) + " gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
     }
-    if (Is(basis->v(), "ProcedureTV") && names("KW55IF_jqi2tv", "KW55IF_jqip2tv")) {
-        if (givenP) return at + "no vapour fraction gives P = " + Valued(p) + " at T = " + Valued(t) +
-                           ": the point is one phase, and ProcedureTV needs two (Procedure takes it)";
+    if (Is(basis->v(), "ProcedureTV") && named) {
+        if (givenP) return at + NoVapourFractionGives(*m.model, "ProcedureTV");
         if (vfr) return at + Bounded("P", p) + " gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
     }
-    if (Is(basis->v(), "ProcedurePH") && names("KW55IF_jqi2ph", "KW55IF_jqip2ph") && h && !givenT)
+    if (Is(basis->v(), "ProcedurePH") && named && h && !givenT)
         return at + Bounded("T", t) + " gives H = " + Valued(h) + " at P = " + Valued(p);
     return "";
 }

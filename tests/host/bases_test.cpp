@@ -184,6 +184,34 @@ TEST(HostSolveBases, ThePolymerFlashStartsOnItsRoutinesAnswerOnEveryBasis) {
     Check(rows);
 }
 
+// Water and benzene with a heavy third (styrene, as the stand-in routines hold it) at 1 atm: their two
+// liquids boil at 73.494 C. A few K below, the routines' three-phase flash split the two-phase
+// flash's liquid into a vapour over a liquid 1 of a third water (one that would split again), so that
+// its VF jumped from 0 to 0.40 at 70.35 C and no routine at a given VF found the bubble point; the
+// polymer form's Equation basis ended on one liquid at 56.5 C. Every basis but ProcedureTV (whose
+// Newton ends 3e-10 short, on the routine's noise at that edge) lands on the Equation basis's state.
+TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
+    const Mixture heavy{{"WATER", "BENZENE", "STYRENE"}, {0.4, 0.3, 0.3}};
+    const std::vector<std::string> polymer = {
+        "--component-option", "POLYMER=STYRENE", "--set", "SEGMENTS=S1,S2", "--set", "POLYMERPROP=Yes", "--set", "ZMOMC.SPEC=4",
+        "--set", "ZMOMC=0.01", "--set", "SMOMC.SPEC=4", "--set", "SMOMC=10", "--set", "SFLOWC(\"S1\").SPEC=4", "--set",
+        "SFLOWC(\"S1\")=0.5", "--set", "SFLOWC(\"S2\").SPEC=4", "--set", "SFLOWC(\"S2\")=0.5"};
+    std::vector<Row> rows;
+    for (const auto& [basis, options] : {std::pair<const char*, std::vector<std::string>>{"ProcedurePH", {}},
+                                         {"ProcedurePV", {}}, {"Procedure", polymer}, {"ProcedurePV", polymer}})
+        rows.push_back({"PROPS_FLASH3", &heavy, basis, {{"P", 1.01325}, {"VFR", 0.0}}, {"T"}, {}, {"T", "LF2"}, options});
+    Check(rows);
+
+    // At 72 C the two liquids hold no vapour, each stable.
+    const Row below{"PROPS_FLASH3", &heavy, "Equation", {{"T", 72.0}, {"P", 1.01325}}, {}, {}, {}};
+    const Result r = Hosts({below.Args("Equation")}).front();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json s = json::parse(r.out);
+    EXPECT_EQ(Value(s, "VF"), 0.0);
+    EXPECT_NEAR(Value(s, "LF2"), 0.398213, 1e-6);
+    EXPECT_TRUE(s["unstable"].empty()) << s["unstable"];
+}
+
 // A liquid split given the enthalpy of its two liquids at 60 C, from the type's start at 25 C: its
 // fit's split at the T whose split has that enthalpy starts it, and every basis and property mode
 // lands on the two liquids at 60 C (from the split at 25 C it ended on one liquid at 50.3 C, which
@@ -224,6 +252,21 @@ TEST(HostSolveBases, ALiquidSplitGivenHLandsOnItsTwoLiquidsAtThatT) {
         EXPECT_NEAR(Value(s, "T"), 60.0, 1e-5);
         EXPECT_NEAR(Value(s, "LF1"), lf1, 1e-7);
     }
+}
+
+// The liquid-water split given the enthalpy of its two liquids at 60 C (from the Equation basis), on the
+// smoothed basis: its fit writes the routines' split back into the liquids each round, whose smoothed
+// solution lies 2e-9 off it, and the rounds never settled (60 of them refused) where they now end
+// where the last one ended. Water and benzene half and half at 1 atm, from 25 C.
+TEST(HostSolveBases, ALiquidWaterSplitGivenHSettlesOnTheSmoothedBasis) {
+    const Mixture waterBenzene{{"WATER", "BENZENE"}, {0.5, 0.5}};
+    const double h = -0.11435515546321982;
+    std::vector<Row> rows;
+    for (const auto& [type, mode] : {std::pair<const char*, const char*>{"PROPS_LWE", "Local"}, {"PROPS_LWE_EXT", "Local"},
+                                     {"PROPS_LWE", "Rigorous"}})
+        rows.push_back({type, &waterBenzene, "SmoothEquation", {{"H", h}, {"P", 1.01325}}, {"T"}, {}, {"T", "LF1"},
+                        {"--set", std::string("PROPMODE=") + mode, "--set", "T=25"}});
+    Check(rows);
 }
 
 // The electrolyte flash starts on the liquid at its feed, on the system built for the whole: brine

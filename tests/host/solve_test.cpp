@@ -1685,13 +1685,22 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         for (size_t i = 0; i < gas.size(); ++i) s.Set(Element("FCR", gas[i]), 10.0 * z[i]);
         return s;
     };
-    auto offGas = [&](const char* basis, double p) {
+    auto offGas = [&](const char* basis, double p, const char* type = "PROPS_FLASH2") {
         const std::vector<std::string> names = {"HYDROGEN", "METHANE", "ETHANE", "PROPANE"};
-        Solve s("PROPS_FLASH2", Joined(names));
+        Solve s(type, Joined(names));
         s.Set("FLASHBASIS", basis).Free("T").Fix("P", p).Fix("VFR", 0.0);
         return FixEach(s, "Z", names, {0.6, 0.2, 0.1, 0.1});
     };
     auto onePhase = [&](const char* basis) { return flash(basis).Fix("T", 20.0).Fix("P", 5.0).Free("VFR"); };
+    // Another type and mixture at a T and P given: Newton on VF alone had a routine refuse first (the
+    // vapour density routine, for pure water's vapour far below saturation).
+    auto onePhaseOf = [&](const char* type, const char* basis, const std::vector<std::string>& names, const std::vector<double>& zs,
+                          double t, double p) {
+        Solve s(type, Joined(names));
+        s.Set("FLASHBASIS", basis).Fix("T", t).Fix("P", p).Free("VFR");
+        return FixEach(s, "Z", names, zs);
+    };
+    const std::vector<std::string> water = {"WATER"}, methanolWater = {"METHANOL", "WATER"}, wht = {"WATER", "N-HEPTANE", "TOLUENE"};
     struct Row {
         std::string what;
         Solve run;
@@ -1726,12 +1735,29 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"one-phase TP, ProcedureTV", onePhase("ProcedureTV"), nullptr, 0, 0,
          "no vapour fraction gives P = 5 bar at T = 20 C: the point is one phase, and ProcedureTV needs two"},
         {"one-phase TP, Procedure", onePhase("Procedure"), "VF", 1.0, 0.0, ""},
+        {"liquid water, ProcedurePV", onePhaseOf("PROPS_FLASH2", "ProcedurePV", water, {1.0}, 20.0, 5.0), nullptr, 0, 0,
+         "no vapour fraction gives T = 20 C at P = 5 bar: the point is one phase, and ProcedurePV needs two"},
+        {"steam, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 200.0, 1.0), nullptr, 0, 0,
+         "no vapour fraction gives P = 1 bar at T = 200 C: the point is one phase, and ProcedureTV needs two"},
+        // Two phases there: the basis takes it (the Equation basis's VF).
+        {"propane/n-butane at 20 C, 5 bar, ProcedureTV",
+         onePhaseOf("PROPS_FLASH2", "ProcedureTV", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 20.0, 5.0), "VF", 0.0430516, 1e-6, ""},
+        {"methanol/water liquid, three-phase ProcedureTV",
+         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", methanolWater, {0.3, 0.7}, 40.0, 1.01325), nullptr, 0, 0,
+         "no vapour fraction gives P = 1.01325 bar at T = 40 C: the point is one phase, and ProcedureTV needs two"},
+        {"water/heptane/toluene's two liquids, three-phase ProcedurePV",
+         onePhaseOf("PROPS_FLASH3", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325), nullptr, 0, 0,
+         "no vapour fraction gives T = 25 C at P = 1.01325 bar: the point has two liquids and no vapour, and ProcedurePV "
+         "needs a vapour"},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
         // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.
         {"hydrogen-rich bubble point at 1 bar, ProcedurePV", offGas("ProcedurePV", 1.0), nullptr, 0, 0,
          "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
         {"hydrogen-rich bubble point at 5 bar, ProcedurePV", offGas("ProcedurePV", 5.0), "T", -244.8366, 1e-3, ""},
+        // A three-phase flash's routine says so too.
+        {"hydrogen-rich bubble point at 1 bar, three-phase ProcedurePV", offGas("ProcedurePV", 1.0, "PROPS_FLASH3"), nullptr, 0, 0,
+         "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
         {"hydrogen-rich bubble point at 5 bar, Equation", offGas("Equation", 5.0), "T", -244.8366, 1e-3, ""},
     };
     std::vector<std::vector<std::string>> runs;

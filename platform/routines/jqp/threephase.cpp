@@ -54,6 +54,23 @@ bool Scaled(Fractions& x) {
     return true;
 }
 
+// The Gibbs energy of a split of feed z at its T and P, per RT and less what every split there shares:
+// sum z_i ln(gamma_i(x1) x1_i), each component's fugacity in every phase present being liquid 1's.
+double Gibbs(const KModel& m, const Fractions& z, const Split3& s) {
+    Fractions x = s.x1;
+    if (!Scaled(x)) return HUGE_VAL;
+    const std::vector<double> lnGamma = LiquidActivity(m, x, false).ln;
+    // A component of the feed absent from liquid 1 (its fraction underflowed) leaves no measure: such
+    // a split is never preferred.
+    double g = 0.0;
+    for (size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0) {
+            if (!(x[i] > 0)) return HUGE_VAL;
+            g += z[i] * (lnGamma[i] + std::log(x[i]));
+        }
+    return std::isfinite(g) ? g : HUGE_VAL;
+}
+
 }  // namespace
 
 std::optional<bool> ByKeysOf(const std::string& method) {
@@ -282,11 +299,25 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         if (Apart(x1, x2) > kDistinct)
             if (std::optional<Split3> s = from(x1, x2)) return s;
     }
-    for (size_t j = 0; j < n; ++j) {
-        if (!(feed.z[j] > 0)) continue;
-        Fractions rich(n);
-        for (size_t i = 0; i < n; ++i) rich[i] = 0.1 * feed.z[i] + (i == j ? 0.9 : 0.0);
-        if (std::optional<Split3> s = from(liquid, rich)) return s;
+    // Liquid 1 `first`, liquid 2 mostly one component, each in turn: the first that splits.
+    auto fromEachRich = [&](const Fractions& first) -> std::optional<Split3> {
+        for (size_t j = 0; j < n; ++j) {
+            if (!(feed.z[j] > 0)) continue;
+            Fractions rich(n);
+            for (size_t i = 0; i < n; ++i) rich[i] = 0.1 * feed.z[i] + (i == j ? 0.9 : 0.0);
+            if (std::optional<Split3> s = from(first, rich)) return s;
+        }
+        return std::nullopt;
+    };
+    if (std::optional<Split3> s = fromEachRich(liquid)) {
+        // Under a vapour, the two liquids may be held by a split of more Gibbs energy than the feed's
+        // liquids alone have (water/benzene with a heavy third component a few K below their bubble
+        // point: from the two-phase flash's liquid, a vapour over a liquid 1 of a third water, which
+        // would split again; from the feed, the two liquids without it). The split of less stands.
+        if (s->vf > 0)
+            if (std::optional<Split3> liquids = fromEachRich(feed.z); liquids && Gibbs(m, feed.z, *liquids) < Gibbs(m, feed.z, *s))
+                return liquids;
+        return s;
     }
     const std::optional<Stationary> test = TangentPlane(m, liquid);
     if (test && test->sum > 1 + kUnstable) return from(liquid, test->w);

@@ -9,7 +9,10 @@
 // y = z to a fixed point (flashing.h). The starts, in turn: a guess where one is given; liquid 1 the two-phase liquid and
 // liquid 2 mostly one component (0.1 z + 0.9 of that component), each component in turn; then, where
 // the tangent-plane test finds the two-phase liquid unstable, liquid 2 its stationary point. The
-// first start that ends in two present liquids of different compositions gives them. Liquid 2 is the
+// first start that ends in two present liquids of different compositions gives them; where that split
+// holds a vapour, the first from the feed as liquid 1 is taken instead where its Gibbs energy,
+// sum z_i ln(gamma_i(x1) x1_i), is less (a split under a vapour can be a stationary point that is no
+// minimum, its liquid 1 one that would split again). Liquid 2 is the
 // denser by mass, or the one richer in the key components where those are asked for.
 //
 // The tangent-plane test of liquid z (scaled to sum 1): the stationary points
