@@ -449,7 +449,8 @@ void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const 
                               (count < 0 ? std::string(": ") + StatusWords(count) : std::string()) + ")",
                      equations, [&](size_t row, std::string& line) {
                          const ztv::Equation& e = programs.equations[row];
-                         line.append(e.procedure ? ztv::ProcedureText(e) : ztv::Infix(e.program));
+                         if (e.procedure) ztv::AppendProcedureText(line, e);
+                         else ztv::AppendInfix(line, e.program);
                      });
     }
 

@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 #include <streambuf>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -67,6 +70,14 @@ protected:
         std::streamsize done = 0;
         while (done < size) {
             std::streamsize clean = done;
+#if defined(__SSE2__)
+            for (; size - clean >= 16; clean += 16) {
+                if (const int control = ControlBytes16(text + clean)) {
+                    clean += std::countr_zero(unsigned(control));
+                    break;
+                }
+            }
+#endif
             if constexpr (std::endian::native == std::endian::little) {
                 for (; size - clean >= 8; clean += 8) {
                     if (const uint64_t control = ControlBytes(text + clean)) {
@@ -108,6 +119,16 @@ private:
         const uint64_t below = ~(((v & kLow) + 0x60 * kOnes) | v) & kHigh;
         return (below & ~zero(v ^ 0x0a * kOnes)) | zero(v ^ kLow);
     }
+#if defined(__SSE2__)
+    // The same for the 16 at `at`, one bit each: the bulk of the text goes by at this rate.
+    static int ControlBytes16(const char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1f)), v);
+        const __m128i lineEnd = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+        const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7f));
+        return _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(lineEnd, below), del));
+    }
+#endif
     bool Put(const char* text, std::streamsize size) {
         errno = 0;
         if (m_raw->sputn(text, size) == size) return true;

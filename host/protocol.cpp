@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "ztvexp/notices.h"
 #include "ztvexp/program.h"
@@ -236,7 +237,19 @@ std::string HeldSpelling(QX_Containable& top, const std::string& path) {
         copied = close;
         // The element found so far: the rest of the path, spelled as held, stays to be read.
         QX_Containable* array = ztv::Through(ztv::FindByPath(&top, out.substr(0, out.size() - 1)));
-        if (array) {
+        // An element spelled as held is found by its keys: a feed of every component names each.
+        // Its keys are the only ones that match without regard to case (sets hold a member once).
+        const QX_Containable* exact = nullptr;
+        if (auto* keyed = dynamic_cast<QX_KeyedBase*>(array); keyed && keys.size() <= 4) {
+            QX_Key wanted[4];
+            for (size_t k = 0; k < keys.size(); ++k)
+                wanted[k] = keys[k].isInteger ? IntegerKey(keys[k].number) : QX_Key{false, 0, keys[k].text};
+            exact = keyed->FindKeys(wanted, keys.size());
+            if (exact && exact->HostParent() != array) exact = nullptr;
+        }
+        if (exact) {
+            keys = exact->HostKeys();
+        } else if (array) {
             for (QX_Containable* child : array->HostChildren()) {
                 const std::vector<KWValue::Member>& held = child->HostKeys();
                 if (held.size() == keys.size() && std::equal(held.begin(), held.end(), keys.begin(), SameMember)) {
@@ -643,15 +656,27 @@ void SetRunLists(const Options& options) {
 
 namespace {
 // The sum of the array's elements over the components, where the user fixed every one of them.
+// A text folded as KWValue::CompareCI folds it (ASCII capitals to small letters, up to a NUL).
+std::string Folded(const std::string& text) {
+    std::string out(text.c_str());
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
 std::optional<double> GivenSum(QX_ModelType& m, const char* name, const QX_SetValue& components) {
     QX_Containable* array = ztv::FindByPath(&m, name);
     if (!array || !array->IsAnArray()) return std::nullopt;
     double sum = 0.0;
     size_t given = 0;
+    // The components without regard to case, found by hash: a feed of a thousand asks for each.
+    std::unordered_set<std::string> named;
+    for (const KWValue::Member& c : components.members())
+        if (!c.isInteger) named.insert(Folded(c.text));
     for (QX_Containable* element : array->HostChildren()) {
         const auto* x = dynamic_cast<QX_REALVARIABLE*>(element);
         const std::vector<KWValue::Member>& keys = element->HostKeys();
-        if (!x || keys.size() != 1 || keys[0].isInteger || !(components >= keys[0].text.c_str())) continue;
+        if (!x || keys.size() != 1 || keys[0].isInteger || !named.count(Folded(keys[0].text))) continue;
         if (x->Spec() != 4) return std::nullopt;   // the tree's own equations give it
         sum += x->v();
         ++given;

@@ -80,7 +80,7 @@ constexpr double kNegligible = 1e-3;  // a wide row's entry below this part of i
 // 100 kg/s balances to the same relative digits as a fraction does. dense: a zero per column, left so.
 bool RowSize(EquationSystem& system, size_t row, double* dense, double& size) {
     size = 1.0;
-    const bool ok = system.Gradient(row, dense);
+    const bool ok = system.GradientAfterResidual(row, dense);
     for (const auto& [column, entry] : system.RowPattern(row)) {
         const double term = std::fabs(dense[size_t(column)] * system.Unknown(size_t(column)).v());
         if (std::isfinite(term)) size = std::max(size, term);
@@ -127,8 +127,9 @@ struct Problem {
     std::vector<double> x;
     // The Jacobian's pattern over the problem's own rows and columns, by column, and where each
     // entry comes from in the rows' derivatives laid end to end (each row's pattern in order).
-    std::vector<sunindextype> starts, rowIndices;
-    std::vector<uint32_t> sources;    // fewer than 2^31 (the system's entries)
+    std::vector<sunindextype> starts;
+    UnsetVector<sunindextype> rowIndices;   // written whole once sized
+    UnsetVector<uint32_t> sources;    // fewer than 2^31 (the system's entries)
     std::vector<double>& derivatives;   // the rows' derivatives, end to end (at least that long)
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     std::vector<size_t> order;         // rows by their residuals, scratch
@@ -884,6 +885,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
         problems.push_back(std::make_unique<Problem>(system, std::move(r), std::move(c), scratch));
     }
+    std::optional<Problem> rest;
     for (int round = 0; round < kTornRounds; ++round) {
         if (round > 0 && !system.Refit()) throw SolveFailure(system.Problem());
         for (const EquationSystem::Torn& t : torn) {
@@ -900,11 +902,10 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
         }
-        // The rest is made after each round's blocks, whose problems are gone by then: the largest
-        // block's and the rest's never live together.
-        std::optional<Problem> rest(std::in_place, system, rows, columns, scratch);
+        // The rest, made once after the first round's blocks and solved again in each round; its
+        // factors go with each solve (Newton), its pattern stays.
+        if (!rest) rest.emplace(system, rows, columns, scratch);
         const Outcome out = Newton(context, *rest, settings, began);
-        rest.reset();
         result.iterations += out.iterations;
         if (!out.solved) Unsolved(system, out, result.iterations);
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
@@ -928,9 +929,8 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (settled && result.residualNorm <= settings.tolerance) {
             StillOnBounds(system, result.movedOntoBounds);
             // The torn outputs are their calls' values: the rest is what must determine its unknowns.
-            Problem solved(system, rows, columns, scratch);
             size_t named = 0;
-            result.undetermined = Undetermined(solved, named);
+            result.undetermined = Undetermined(*rest, named);
             if (!result.undetermined.empty()) throw UndeterminedFailure(system, result.undetermined, named);
             return result;
         }

@@ -61,15 +61,17 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     for (size_t k = 0; k < m_equations.size(); ++k) {
         const ztv::Equation& e = *m_equations[k];
         m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
-        std::vector<int32_t>& columns = m_termColumns[k];
-        columns.reserve(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
-                                             [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
-        m_termsOf.clear();
+        UnsetVector<int32_t>& columns = m_termColumns[k];
+        // At their size, then written in place: a large system's terms are millions.
+        columns.resize(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
+                                            [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
+        m_termsOf.resize(columns.size());
+        size_t at = 0;
         for (const ztv::HostCall* t : e.program.tokens)
             if (t->kind == ztv::HostCall::TermVar) {
                 Term& term = Classify(t->var());
-                columns.push_back(Column(term));
-                m_termsOf.push_back(&term);
+                columns[at] = Column(term);
+                m_termsOf[at++] = &term;
             }
         if (e.procedure) {
             QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
@@ -147,6 +149,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     m_operands.shrink_to_fit();
     m_values.resize(m_nodes.size());
     m_adjoints.resize(m_nodes.size());
+    m_evaluatedAt.assign(m_equations.size(), 0);
     m_gradient.assign(m_unknowns.size(), 0.0);
 }
 
@@ -163,7 +166,7 @@ void EquationSystem::Values(double* x) const {
 
 void EquationSystem::SetValues(const double* x) {
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_unknowns[c]->SetCurrentValue(x[c]);
-    for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
+    Forget();
 }
 
 bool EquationSystem::Fail(std::string problem) {
@@ -188,6 +191,7 @@ bool EquationSystem::CallResiduals(size_t c) {
     if (!call.procedure) return Fail("a procedure equation has no procedure");
     call.residuals.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)), 0.0);
     int position = 0;
+    Moved();   // a routine may write back its inputs
     const int status = call.procedure->Residuals(call.residuals.data(), position);
     if (status < 0) return Refused(call, status, "failed");
     call.residualsDone = true;
@@ -202,6 +206,7 @@ bool EquationSystem::CallRows(size_t c) {
     const int32_t width = call.procedure->HostSolverInputs() + 1;
     call.rows.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)) * size_t(width), 0.0);
     int position = 0;
+    Moved();
     const int status = call.procedure->Jacobian(call.rows.data(), position);
     if (status < 0) return Refused(call, status, "failed on its derivatives");
     call.rowsDone = true;
@@ -221,6 +226,7 @@ bool EquationSystem::Residual(size_t r, double& value) {
         value = m_calls[c].residuals[size_t(o)];
     } else {
         value = Forward(m_tapes[size_t(pick.position)]);
+        m_evaluatedAt[size_t(pick.position)] = m_point;
     }
     if (!std::isfinite(value)) return Fail("equation " + RowName(r) + " is not finite");
     return true;
@@ -232,11 +238,11 @@ bool EquationSystem::Residuals(double* f) {
     return true;
 }
 
-bool EquationSystem::Gradient(size_t r, double* dense) {
+bool EquationSystem::Gradient(size_t r, double* dense, bool afterResidual) {
     if (Faulted()) return Fail(m_fault);
     const Pick pick = Active(m_rows[r]);
     if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
-    const std::vector<int32_t>& columns = m_termColumns[size_t(pick.position)];
+    const UnsetVector<int32_t>& columns = m_termColumns[size_t(pick.position)];
     if (pick.equation->procedure) {
         const size_t c = size_t(m_callOf[size_t(pick.position)]);
         if (!CallRows(c)) return false;
@@ -250,7 +256,8 @@ bool EquationSystem::Gradient(size_t r, double* dense) {
             if (columns[k] >= 0) dense[columns[k]] += call.rows[o * width + k];
     } else {
         const Tape& tape = m_tapes[size_t(pick.position)];
-        Forward(tape);
+        if (!afterResidual || m_evaluatedAt[size_t(pick.position)] != m_point) Forward(tape);
+        m_evaluatedAt[size_t(pick.position)] = m_point;
         Backward(tape, dense);
     }
     for (const auto& [column, entry] : m_rowEntries[r])
@@ -303,6 +310,7 @@ bool EquationSystem::Refit() {
     if (Faulted()) return Fail(m_fault);
     for (size_t c : calls) {
         QX_ProcedureType* p = m_calls[c].procedure;
+        Moved();
         const int status = p ? p->Precall(true) : 0;
         if (status >= 0) continue;
         if (!IsError(status)) return Fail(std::string("the precall of ") + p->Name() + " failed");
@@ -328,6 +336,7 @@ void EquationSystem::SetValues(const std::vector<int32_t>& columns, const double
 
 void EquationSystem::Forget() {
     for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
+    Moved();
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,6 +19,29 @@
 #include "ztvexp/program.h"
 
 namespace host {
+
+// An allocator whose resize leaves new elements unset: a large array written whole right after is
+// not cleared first (a system's pattern and tapes are tens of megabytes).
+template <class T>
+struct Unset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = Unset<U>;
+    };
+    Unset() = default;
+    template <class U>
+    Unset(const Unset<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T>
+using UnsetVector = std::vector<T, Unset<T>>;
 
 // What a specification means to this host at steady state: 4 fixes the value; 0 (none), 1
 // (calculated), 2 (initial) and 8 (rate initial) leave it to the solver, starting from its value.
@@ -60,7 +84,7 @@ public:
     // The pattern, by column (compressed sparse columns): rows of column c are
     // RowIndices()[ColumnStarts()[c] ... ColumnStarts()[c + 1] - 1], ascending.
     const std::vector<int64_t>& ColumnStarts() const { return m_columnStarts; }
-    const std::vector<int64_t>& RowIndices() const { return m_rowIndices; }
+    const UnsetVector<int64_t>& RowIndices() const { return m_rowIndices; }
 
     void Values(double* x) const;
     void SetValues(const double* x);
@@ -83,7 +107,10 @@ public:
     const std::vector<std::pair<int32_t, int32_t>>& RowPattern(size_t row) const { return m_rowEntries[row]; }
     // One row's residual; its derivatives added into dense[column] for the unknowns of its pattern.
     bool Residual(size_t row, double& value);
-    bool Gradient(size_t row, double* dense);
+    bool Gradient(size_t row, double* dense) { return Gradient(row, dense, false); }
+    // The same after Residual(row): a program's values are taken from that evaluation where no
+    // value and no routine has changed since (a row's size after its residual costs its adjoints).
+    bool GradientAfterResidual(size_t row, double* dense) { return Gradient(row, dense, true); }
 
     // The rows of torn procedure calls (the fits of local property models) and the unknown each
     // one's output is: a host solves them by substitution, outside Newton.
@@ -179,6 +206,10 @@ private:
     bool Faulted() const { return !m_fault.empty(); }
     bool CallRows(size_t call);
     bool Fail(std::string problem);
+    bool Gradient(size_t row, double* dense, bool afterResidual);
+    // The point's changes: each change of a value through the system, each routine run; a tape's
+    // values stand while the count is the one it was evaluated at.
+    void Moved() { ++m_point; }
 
     std::vector<Part> m_parts;
     std::vector<const ztv::Equation*> m_equations;   // every part's, in order
@@ -206,9 +237,12 @@ private:
     std::vector<Call> m_calls;
     std::vector<Node> m_nodes;
     std::vector<int32_t> m_operands;
-    std::vector<double> m_values, m_adjoints;   // per node, scratch
-    std::vector<std::vector<int32_t>> m_termColumns;   // per equation: the column of each of its terms
-    std::vector<int64_t> m_columnStarts, m_rowIndices;
+    UnsetVector<double> m_values, m_adjoints;   // per node, scratch, written before they are read
+    uint64_t m_point = 1;
+    std::vector<uint64_t> m_evaluatedAt;       // per equation: m_point at its tape's last Forward
+    std::vector<UnsetVector<int32_t>> m_termColumns;   // per equation: the column of each of its terms
+    std::vector<int64_t> m_columnStarts;
+    UnsetVector<int64_t> m_rowIndices;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_rowEntries;   // per row: (column, entry)
     std::vector<double> m_gradient;             // per column, scratch
     mutable std::vector<int32_t> m_matching;    // Matching's, once made

@@ -1209,6 +1209,51 @@ TEST(Physics, PolarVapoursAsTheReferenceEquations) {
     }
 }
 
+// Water-rich feeds at pressure. Pure water and water with 0.1% nitrogen are liquid where IAPWS-95 has
+// compressed liquid (its saturation pressures, bar, all below the flash's): the absent vapour of
+// compressed water, continued past where the cubic holds it, has a fugacity that falls below the
+// liquid's, and 99.9% water at 100 C and 150 bar flashed all vapour, pure water from 60 C. Water with
+// nitrogen at 150 bar from 100 to 370 C: H rises with T and each state's H flashed at 150 bar returns
+// its T and VF (some 800 of 952 states on a 2 K grid did not: the liquid taken for vapour, and 80%
+// water past 335 C, whose search passed a supercritical state at 655 C that the substitution could not
+// split). Water boils at IAPWS-95's saturation temperatures to 200 bar within 0.5 K (at 150 bar it
+// "boiled" at 48 C).
+TEST(Physics, WaterRichFeedsAtPressureAsIapws) {
+    const Components cs{&Find("WATER"), &Find("NITROGEN")};
+    const struct {
+        double t, bar, psat;
+    } liquid[] = {{25, 300, 0.0317}, {60, 150, 0.1995},  {100, 150, 1.0142},  {150, 300, 4.7616},
+                  {200, 150, 15.549}, {250, 150, 39.762}, {300, 150, 85.879}, {330, 150, 128.58}};
+    for (const auto& l : liquid)
+        for (double water : {1.0, 0.999}) {
+            ASSERT_LT(l.psat, l.bar);
+            const jqp::flashing::Feed feed{cs, {water, 1 - water}};
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, l.t, l.bar);
+            ASSERT_TRUE(s) << water << " at " << l.t << " C, " << l.bar << " bar";
+            EXPECT_EQ(s->vf, 0.0) << water << " at " << l.t << " C, " << l.bar << " bar";
+        }
+    for (const auto& [bar, t] : {std::pair{20.0, 212.377}, {100.0, 310.997}, {150.0, 342.155}, {200.0, 365.749}})
+        for (double vf : {0.0, 1.0}) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF({{&Find("WATER")}, {1.0}}, jqp::flashing::Given::P, bar, vf);
+            ASSERT_TRUE(s) << bar << " bar";
+            EXPECT_NEAR(s->t, t, 0.5) << bar << " bar";
+        }
+    for (double water : {1.0, 0.999, 0.99, 0.9, 0.8}) {
+        const jqp::flashing::Feed feed{cs, {water, 1 - water}};
+        double last = -1e300;
+        for (double t = 100.0; t <= 370.0; t += 10.0) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, 150.0);
+            ASSERT_TRUE(s) << water << " at " << t << " C";
+            EXPECT_GT(s->H(), last) << water << " at " << t << " C";
+            last = s->H();
+            const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, 150.0, s->H());
+            ASSERT_TRUE(back) << water << " at " << t << " C";
+            EXPECT_NEAR(back->t, t, 1e-5) << water;
+            EXPECT_NEAR(back->vf, s->vf, 1e-6) << water << " at " << t << " C";
+        }
+    }
+}
+
 // The azeotropes of methanol with acetone and benzene at 1 atm (a chemical engineers' handbook's
 // azeotrope tables: 55.5 C at x(acetone) 0.80, 57.9 C at x(methanol) 0.61) within 1.5 K: the lowest
 // bubble point over x at 1 atm on the routines' K-values, its vapour the liquid.

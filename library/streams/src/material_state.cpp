@@ -225,8 +225,15 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
     // Component mole flows: the composition from specified ones, or else the flows from the composition.
     if (Is(e.val(COMPBASIS), "Mole-Flow") && !e.val(ASSAYBLEND)) {
         const QX_SetValue& items = e.val(FEEDINDEX);
-        auto total = Sum(e, items, [&](const char* d) { e.put(At(FCR, d)); });
         if (HaveAll(e, items, FCR)) {
+            // Every component's equation sums the given flows: their elements are found once.
+            std::vector<QX_VarParam*> flows;
+            for (QX_StringSetIter d(items); d.Next();) flows.push_back(&At(FCR, e.val(d)));
+            auto total = [&] {
+                e.put(SumList);
+                for (QX_VarParam* flow : flows) e.put(*flow);
+                e.put(EndList);
+            };
             if (trueComponents()) {
                 Each(e, Common(items, components), [&](const char* c) {
                     if (Have(e, c, ZR_N)) e.eq(249, g, Subtract, At(FCR, c), Multiply, total, At(ZR_N, c));

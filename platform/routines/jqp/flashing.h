@@ -12,6 +12,7 @@
 #include "current.h"
 #include "equilibrium.h"
 #include "mixtures.h"
+#include "realgas.h"
 #include "routines/routine.h"
 
 namespace jqp::flashing {
@@ -266,24 +267,75 @@ inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, do
     return InWindow(feed, *i, t, p, *k);
 }
 
-// From the feed's composition, or from `start`: where the liquid would split, the substitution can
-// end at either liquid, and the start chooses. The K-values are the vapour's too: x and y = K(x, y) x
-// are substituted together, from the feed's vapour.
-inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
-    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
-    if (!m) return std::nullopt;
-    if (std::optional<State> s = Saturated(feed, *m, t, p)) return s;
-    const std::optional<Fractions> v = FixedPoint(Joined(start ? *start : feed.z, feed.z), [&](const Fractions& v) -> std::optional<Fractions> {
+// The substitution's fixed point from the liquid x0 and the vapour y0: x and y = K(x, y) x are
+// substituted together.
+inline std::optional<State> Substituted(const Feed& feed, const jqp::KModel& m, double t, double p, const Fractions& x0,
+                                        const Fractions& y0) {
+    const std::optional<Fractions> v = FixedPoint(Joined(x0, y0), [&](const Fractions& v) -> std::optional<Fractions> {
         const auto [x, y] = Parted(v);
-        const std::optional<Fractions> k = KAt(*m, x, y);
+        const std::optional<Fractions> k = KAt(m, x, y);
         if (!k) return std::nullopt;
         return SplitAt(feed.z, *k, VapourFraction(feed.z, *k));
     });
     if (!v) return std::nullopt;
     const auto [x, y] = Parted(*v);
-    const std::optional<Fractions> k = KAt(*m, x, y);
+    const std::optional<Fractions> k = KAt(m, x, y);
     if (!k) return std::nullopt;
     return Finish(feed, t, p, VapourFraction(feed.z, *k), x, *k);
+}
+
+// Whether a state's vapour (a liquid's incipient one, y = K x) is one the cubic holds at its T and P.
+inline bool VapourHeld(const Feed& feed, const State& s) {
+    return jqp::VapourExists(feed.cs, s.y, s.t + jqp::kCelsius, s.p * jqp::kBar);
+}
+
+// A feed above the critical temperature of each of its components, whose vapour the cubic holds, as
+// that vapour alone, where the substitution found no split: past every Tc the liquid is a fiction,
+// whose activity coefficients, extrapolated so far, can leave the substitution without a fixed point
+// (80% water in nitrogen at 655 C and 150 bar: water's K 1e-5 in a nitrogen-rich liquid). Nothing
+// elsewhere.
+inline std::optional<State> OneFluid(const Feed& feed, const jqp::KModel& m, double t, double p) {
+    const double T = t + jqp::kCelsius;
+    for (size_t i = 0; i < feed.z.size(); ++i)
+        if (feed.z[i] > 0 && !(feed.cs[i]->tc > 0 && T > feed.cs[i]->tc)) return std::nullopt;
+    if (!jqp::VapourExists(feed.cs, feed.z, T, p * jqp::kBar)) return std::nullopt;
+    const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
+    if (!k) return std::nullopt;
+    Fractions x(feed.z.size());
+    for (size_t i = 0; i < x.size(); ++i) x[i] = feed.z[i] / (*k)[i];
+    return Finish(feed, t, p, 1.0, std::move(x), *k);
+}
+
+// From the feed's composition, or from `start`: where the liquid would split, the substitution can
+// end at either liquid, and the start chooses. The vapour starts as the feed. A vapour the cubic
+// cannot hold there (a compressed water-rich liquid's own, continued past where it could exist, whose
+// fugacity can fall below the liquid's: water at 100 C and 150 bar "boiled") is no phase, nor a
+// liquid's incipient vapour to judge its bubble point by: a mixture's substitution starts again from
+// the ideal vapour's K-values, whose vapour is the light components', and where that finds no vapour
+// the cubic holds either, the feed is liquid.
+inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
+    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
+    if (!m) return std::nullopt;
+    if (std::optional<State> s = Saturated(feed, *m, t, p)) return s;
+    const Fractions& x0 = start ? *start : feed.z;
+    std::optional<State> s = Substituted(feed, *m, t, p, x0, feed.z);
+    if (!s) return OneFluid(feed, *m, t, p);
+    if (VapourHeld(feed, *s)) return s;
+    if (!OnlyComponent(feed)) {
+        const Fractions ideal = jqp::VapourLiquidK(*m, feed.z, nullptr, false).k;
+        Fractions y0(feed.z.size());
+        double sum = 0.0;
+        for (size_t i = 0; i < y0.size(); ++i) sum += y0[i] = ideal[i] * feed.z[i];
+        if (sum > 0 && std::isfinite(sum)) {
+            for (double& v : y0) v /= sum;
+            std::optional<State> again = Substituted(feed, *m, t, p, x0, y0);
+            if (again && VapourHeld(feed, *again)) return again;
+        }
+    }
+    if (s->vf == 0) return s;
+    const std::optional<Fractions> k = KAt(*m, feed.z, feed.z);
+    if (!k) return std::nullopt;
+    return Finish(feed, t, p, 0.0, feed.z, *k);
 }
 
 // ---- roots of one variable --------------------------------------------------------------------------
@@ -365,6 +417,13 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
     auto model = [&](double v) {
         return findT ? jqp::KModelAt(feed.cs, v, known) : jqp::KModelAt(feed.cs, known, std::exp(v));
     };
+    // A vapour y the cubic cannot hold at v is on the liquid's side of the root (too cold, or too high
+    // a pressure), whatever its K-values say: the absent vapour of compressed water, continued past its
+    // spinodal, has a fugacity below the liquid's, and water "boiled" at 48 C at 150 bar.
+    auto held = [&](double v, const Fractions& y) {
+        return findT ? jqp::VapourExists(feed.cs, y, v + jqp::kCelsius, known * jqp::kBar)
+                     : jqp::VapourExists(feed.cs, y, known + jqp::kCelsius, std::exp(v) * jqp::kBar);
+    };
     // One component: where its window gives vf, so that the flash at T and P there gives it back (its
     // bubble and dew points are the window's edges).
     if (const std::optional<size_t> only = OnlyComponent(feed)) {
@@ -372,7 +431,8 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
             const std::optional<jqp::KModel> m = model(v);
             const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
             if (!k) return std::nullopt;
-            return std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
+            const double g = std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
+            return held(v, feed.z) ? g : -std::fabs(g) - 1;
         };
         const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
                                    : Root(g, 0.0, 1.0, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);
@@ -391,7 +451,8 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
             const std::optional<jqp::KModel> m = model(v);
             const std::optional<Fractions> k = m ? KAt(*m, x, y) : std::nullopt;
             if (!k) return std::nullopt;
-            return RachfordRice(feed.z, *k, vf);
+            const double g = RachfordRice(feed.z, *k, vf);
+            return held(v, y) ? g : -std::fabs(g) - 1;
         };
         const Scalar found = findT ? Root(g, s, step, LowestC(feed), kTopC, true, jqp::kCelsius)
                                    : Root(g, s, step, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);

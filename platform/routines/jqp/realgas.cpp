@@ -356,6 +356,7 @@ template <class S>
 struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
+    bool pseudo = false;   // no vapour root: continued from the cubic's local minimum or inflection
 };
 // Into r, whose vector keeps its room from call to call.
 template <class S>
@@ -400,6 +401,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
         if (k[i].kWater != 0) kw = kw + (u[i] * k[i].kWater) * r, dkw = dkw + (u[i] * k[i].kWater) * dr;
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
+    r.pseudo = false;
     if (phi) r.lnPhi.assign(n, S(0.0));
     if (!(Real(b) > 0)) return;
     const S a = root * root - 2.0 * w * kw + self, da = 2.0 * (root * droot - dw * kw - w * dkw) + dself, RT = kR * T;
@@ -407,6 +409,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
     bool pseudo = false;
     S z = LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo);
+    r.pseudo = pseudo;
     if (pseudo) {
         // A vapour asked for where it cannot exist (the absent vapour of a subcooled liquid): the
         // cubic's local minimum, where its vapour root was last, continues it instead of the
@@ -579,6 +582,17 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
     }
     if (cvLessCp) *cvLessCp = less.Result(in.u, in.total);
     return r;
+}
+
+bool VapourExists(const Components& cs, const Fractions& y, double T, double P) {
+    thread_local std::vector<Constants> k;
+    thread_local Fractions u;
+    thread_local State<double> s;
+    ConstantsOf(cs, k);
+    double total = 0.0;
+    Normalised(y, total, u);
+    Evaluate<double>(k, T, P, u, false, s);
+    return !s.pseudo;
 }
 
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives) {

@@ -52,6 +52,11 @@ struct LnPhi {
 };
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives = true);
 
+// Whether the cubic holds a vapour root for the vapour y at T, P: false where the vapour asked for is
+// continued past where it could exist (the absent vapour of a compressed liquid), a fiction whose
+// fugacity need not stay above the liquid's.
+bool VapourExists(const Components& cs, const Fractions& y, double T, double P);
+
 // ln phi of the pure saturated vapour of a component at T and its vapour pressure exp(lnPsat) [Pa],
 // and its total derivative by T along the curve (dLnPsat its slope): the liquid's fugacity Psat phi^sat
 // goes with the vapour's, so that a pure liquid boils at its vapour pressure.

@@ -171,6 +171,11 @@ void QX_KeyedBase::Clear() {
     std::vector<Slot> gone = std::move(m_elements);
     m_elements.clear();
     m_index.clear();
+    // Where the elements are all the children (an array going away), they leave together; nothing
+    // here allocates, as a sizing that replaces them relies on.
+    size_t elements = 0;
+    for (const Slot& s : gone) elements += s.element && s.element->HostParent() == this;
+    if (elements == HostChildren().size()) HostDetachChildren();
     for (Slot& s : gone) delete s.element;
 }
 

@@ -88,6 +88,13 @@ void QX_Containable::HostDetach() {
     ztv::detail::PathsChanged();
 }
 
+void QX_Containable::HostDetachChildren() {
+    if (m_hostChildren.empty()) return;
+    for (QX_Containable* child : m_hostChildren) child->m_hostParent = nullptr;
+    m_hostChildren.clear();
+    ztv::detail::PathsChanged();
+}
+
 void QX_Containable::SetHostKeys(std::vector<KWValue::Member> keys) {
     m_hostKeys = std::move(keys);
     ztv::detail::PathsChanged();

@@ -1,9 +1,14 @@
 #include "ztvexp/program.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ztvexp/members.h"
 #include "ztvexp/objects.h"
@@ -431,49 +436,89 @@ double Residual(const Equation& equation, double time) {
     return residuals[size_t(equation.output)];
 }
 
+namespace {
+// Whether the bracket that opens the text closes only at its last character. The depth changes at
+// brackets alone: a large model's text is megabytes, looked at 16 bytes at a time for them.
+bool Encloses(std::string_view text) {
+    int depth = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const auto opens = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, open)));
+        const auto closes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, close)));
+        for (unsigned both = opens | closes; both; both &= both - 1) {
+            const int bit = std::countr_zero(both);
+            depth += (opens >> bit) & 1 ? 1 : -1;
+            if (depth == 0 && i + size_t(bit) + 1 < text.size()) return false;
+        }
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')') --depth;
+        if (depth == 0 && i + 1 < text.size()) return false;
+    }
+    return true;
+}
+}  // namespace
+
 std::string ProcedureText(const Equation& equation) {
+    std::string s;
+    AppendProcedureText(s, equation);
+    return s;
+}
+
+void AppendProcedureText(std::string& s, const Equation& equation) {
     const auto& tokens = equation.program.tokens;
-    std::string s = tokens.empty() ? "?" : TokenText(*tokens.front());
+    if (tokens.empty()) s += '?';
+    else AppendTokenText(s, *tokens.front());
     s += " - ";
     s += equation.call ? equation.call->ProcedureName() : "?";
-    s += equation.label + "(";
+    s += equation.label;
+    s += '(';
     // Appended in place: a flash's calls list every component's fractions in each of their rows.
     for (size_t i = 1; i < tokens.size(); ++i) {
         if (i > 1) s += ", ";
         AppendTokenText(s, *tokens[i]);
     }
-    return s + ")";
+    s += ')';
 }
 
 std::string Infix(const Program& program) {
-    if (!ParseError(program).empty()) return PrefixText(program);
     std::string s;
-    Renderer r{program, s};
-    r.Next();
-    if (s.size() > 2 && s.front() == '(' && s.back() == ')') {
-        // Drop the outer brackets when they enclose the whole text.
-        int depth = 0;
-        bool whole = true;
-        for (size_t i = 0; i < s.size() && whole; ++i) {
-            if (s[i] == '(') ++depth;
-            if (s[i] == ')') --depth;
-            if (depth == 0 && i + 1 < s.size()) whole = false;
-        }
-        if (whole) {
-            s.pop_back();
-            s.erase(0, 1);
-        }
-    }
+    AppendInfix(s, program);
     return s;
+}
+
+void AppendInfix(std::string& out, const Program& program) {
+    const size_t from = out.size();
+    if (!ParseError(program).empty()) {
+        AppendPrefixText(out, program);
+        return;
+    }
+    Renderer r{program, out};
+    r.Next();
+    // Drop the outer brackets when they enclose the whole text.
+    if (out.size() - from > 2 && out[from] == '(' && out.back() == ')' && Encloses(std::string_view(out).substr(from))) {
+        out.pop_back();
+        out.erase(from, 1);
+    }
 }
 
 std::string PrefixText(const Program& program) {
     std::string s;
-    for (const HostCall* t : program.tokens) {
-        if (!s.empty()) s += ' ';
-        AppendTokenText(s, *t);
-    }
+    AppendPrefixText(s, program);
     return s;
+}
+
+void AppendPrefixText(std::string& out, const Program& program) {
+    const size_t from = out.size();
+    for (const HostCall* t : program.tokens) {
+        if (out.size() > from) out += ' ';
+        AppendTokenText(out, *t);
+    }
 }
 
 std::string RealText(double value) {

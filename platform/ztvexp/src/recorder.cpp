@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <typeinfo>
 
 #include "recorder_internal.h"
 #include "ztvexp/arrays.h"
@@ -77,7 +78,26 @@ const std::string& PathOf(const QX_Containable* object) {
     return kept.text;
 }
 
+namespace {
+// Whether an object's class links through to another object (a reference, a global, a structure
+// reference, a replaceable instance), by its dynamic type: most are no link, and finding that by
+// casts costs four failed searches of the class's bases each time a path passes an object. The
+// types found to be none are kept, one per slot (threads may replace each other's: each is one).
+std::atomic<const std::type_info*> g_noLink[64];
+bool IsNoLink(const QX_Containable& at) {
+    const std::type_info& type = typeid(at);
+    std::atomic<const std::type_info*>& slot = g_noLink[(reinterpret_cast<uintptr_t>(&type) >> 4) % 64];
+    if (slot.load(std::memory_order_relaxed) == &type) return true;
+    if (dynamic_cast<const QX_ExternalBase*>(&at) || dynamic_cast<const QX_GlobalBase*>(&at) ||
+        dynamic_cast<const QX_GlobalStructureRefBase*>(&at) || dynamic_cast<const QX_VirtualBase*>(&at))
+        return false;
+    slot.store(&type, std::memory_order_relaxed);
+    return true;
+}
+}  // namespace
+
 QX_Containable* Through(QX_Containable* at) {
+    if (at && IsNoLink(*at)) return at;
     if (auto* reference = dynamic_cast<QX_ExternalBase*>(at)) return reference->ExternalLink();
     if (auto* global = dynamic_cast<QX_GlobalBase*>(at)) return global->GlobalLink();
     if (auto* structure = dynamic_cast<QX_GlobalStructureRefBase*>(at)) return structure->Dereference();

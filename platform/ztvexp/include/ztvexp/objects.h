@@ -71,6 +71,9 @@ public:
     // Links the object into a parent as the host does when it registers it.
     void HostAttach(QX_Containable* parent, const char* name);
     void HostDetach();
+    // Detaches every child at once: an array's thousands of elements detached one by one would each
+    // move the rest.
+    void HostDetachChildren();
 
 protected:
     void RecordRegistration(const char* registrar, QX_Containable* owner, const char* name,

@@ -71,11 +71,16 @@ ZTVEXP_API double Evaluate(const Program& program, double time = 0.0);
 ZTVEXP_API double Residual(const Equation& equation, double time = 0.0);
 // A procedure equation for people: "XINT - KW55IF_spint[1](X)", with the solver inputs as terms.
 ZTVEXP_API std::string ProcedureText(const Equation& equation);
+// The same, appended to out.
+ZTVEXP_API void AppendProcedureText(std::string& out, const Equation& equation);
 
 // Infix text of a program for people: "W - IN_WS.W".
 ZTVEXP_API std::string Infix(const Program& program);
+// The same, appended to out: a large model's text is never held twice.
+ZTVEXP_API void AppendInfix(std::string& out, const Program& program);
 // Prefix token text: "Subtract W IN_WS.W".
 ZTVEXP_API std::string PrefixText(const Program& program);
+ZTVEXP_API void AppendPrefixText(std::string& out, const Program& program);
 ZTVEXP_API std::string TokenText(const HostCall& token);
 // The same, appended to out.
 ZTVEXP_API void AppendTokenText(std::string& out, const HostCall& token);
