@@ -461,13 +461,22 @@ bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& column
 }
 
 // A pass looks at its progress every few iterations; it has stalled when the largest scaled
-// residual at its last look is not below half the best before it. A cheap crawl may yet
-// break through (a three-phase flash's 80 steps on one residual), so a pass is ended for it only
-// once the solve has run past its patience: an expensive one would take past any wait to arrive.
+// residual at its last look is not below half the best before it. A cheap crawl may yet break
+// through (a liquid split's 138 steps on 19 unknowns, a three-phase flash's 80 on one residual), so
+// a pass is ended for it only past its patience, counted in work (its steps times its unknowns) so
+// that the same input gives the same answer however loaded the machine: an expensive one (416
+// unknowns) would take past any wait to arrive.
 constexpr long kLookEvery = 10;
 constexpr size_t kStallLooks = 1;
 constexpr double kProgress = 0.5;
 constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
+
+// Time is only the backstop, which no solve on a normal machine reaches: its answer would depend
+// on the load.
+bool PastPatience(const SolveSettings& settings, long steps, size_t unknowns, Clock::time_point began) {
+    return double(steps) * double(unknowns) > settings.patience ||
+           Clock::now() - began > std::chrono::duration<double>(settings.backstop);
+}
 
 bool Stalled(const std::vector<double>& looks) {
     if (looks.size() <= kStallLooks) return false;
@@ -624,7 +633,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
             if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
             if (judge() || !out.evaluated) break;
             looks.push_back(out.residualNorm);
-            if (Clock::now() - began > std::chrono::duration<double>(settings.patience) && Stalled(looks)) {
+            if (PastPatience(settings, done, n, began) && Stalled(looks)) {
                 out.stalled = {done, out.residualNorm, out.worst};
                 return kStalled;
             }

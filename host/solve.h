@@ -30,7 +30,10 @@ inline constexpr const char* kSingular = "the Jacobian could not be factorised: 
 struct SolveSettings {
     double tolerance = 1e-10;   // on the largest residual
     long maxIterations = 200;
-    double patience = 1.0;      // seconds, after which a pass whose residual has stopped falling ends
+    // A pass whose largest residual has stopped falling ends once its steps times its unknowns pass
+    // patience, or once the solve has run for backstop seconds.
+    double patience = 5000.0;
+    double backstop = 8.0;
 };
 
 // An unknown a converged solution put just outside a bound of its type, by less than the smoothing

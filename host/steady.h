@@ -97,10 +97,10 @@ inline SolveResult SteadyState::Solve(const SolveSettings& settings) {
     for (auto at = m_typeStart.rbegin(); at != m_typeStart.rend(); ++at)
         if (std::find(kept.begin(), kept.end(), at->first) == kept.end()) at->first->SetCurrentValue(at->second);
     m_typeStart.clear();
-    // The second start's patience is what the first left of it: one solve, twice started. A point that
+    // The second start's backstop is what the first left of it: one solve, twice started. A point that
     // leaves an unknown free is said first, in the state's terms, whatever the other start met.
     SolveSettings rest = settings;
-    rest.patience = std::max(0.0, settings.patience - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    rest.backstop = std::max(0.0, settings.backstop - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     try {
         return host::Solve(*m_system, rest);
     } catch (const UndeterminedFailure& e) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -1657,6 +1659,35 @@ TEST(HostSolveTypes, BubblePointsArePublishedBoilingPointsAndDewPointsTheTestsOw
     const json solved = s.Solved();
     EXPECT_NEAR(Value(solved, "T"), dew.t, 1e-8);
     for (size_t i = 0; i < kBT.size(); ++i) EXPECT_NEAR(Value(solved, Element("X", kBT[i])), dew.x[i], 1e-8);
+}
+
+// A search that stalls is judged by the work it did, not by the clock: the 20-component stream with
+// free water at 95 C, 0.5 bar stalls on its routines' start, and says after how many iterations in the
+// same words alone and while every core is kept busy (by a 1 s patience it said 53, 63, 73 or 83 with
+// the machine's load).
+TEST(HostSolveStall, TheRefusalDoesNotDependOnTheMachinesLoad) {
+    const std::vector<std::string> names = {"METHANE", "ETHANE", "PROPANE", "ISOBUTANE", "N-BUTANE", "ISOPENTANE", "N-PENTANE",
+                                            "HEXANE", "N-HEPTANE", "N-OCTANE", "NITROGEN", "CO2", "H2S", "WATER", "HYDROGEN",
+                                            "CO", "OXYGEN", "ETHYLENE", "BENZENE", "TOLUENE"};
+    const std::vector<double> flows = {8, 0.7, 0.3, 0.06, 0.1, 0.03, 0.03, 0.02, 0.01, 0.005, 0.3, 0.2, 0.05, 0.01, 0.01,
+                                       0.005, 0.005, 0.01, 0.005, 0.003};
+    Solve s("MATERIALSTREAM", Joined(names));
+    s.Set("FR", 10.0).Set("T", 95.0).Set("P", 0.5).Set("VALIDPHASES", "Vapor-Liquid-FreeWater");
+    for (size_t i = 0; i < names.size(); ++i) s.Set("FCR(\"" + names[i] + "\")", flows[i]);
+    const Result alone = s.Readable();
+    ASSERT_EQ(alone.status, 3) << alone.out << alone.err;
+    EXPECT_THAT(alone.err, HasSubstr("the search stalled"));
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> loads;
+    for (unsigned k = 0; k < 2 * std::max(1u, std::thread::hardware_concurrency()); ++k)
+        loads.emplace_back([&] {
+            for (volatile unsigned long spin = 0; busy.load(std::memory_order_relaxed);) spin = spin + 1;
+        });
+    const Result loaded = s.Readable();
+    busy = false;
+    for (std::thread& t : loads) t.join();
+    EXPECT_EQ(loaded.status, alone.status);
+    EXPECT_EQ(loaded.err, alone.err);
 }
 
 // ---- what a solution determines, and refusals in the state's terms ----------------------------

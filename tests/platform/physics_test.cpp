@@ -1254,6 +1254,31 @@ TEST(Physics, WaterRichFeedsAtPressureAsIapws) {
     }
 }
 
+// Compressed liquids above their critical pressure and below Tc, where the cubic's one root is the
+// liquid's: ammonia at 300 bar (Psat 10.03 bar at 25 C, 26.16 at 60 C, the IAPWS-endorsed reference
+// equation of Tillner-Roth, Harms-Watzenberg and Baehr, 1993, as python3-iapws gives it; liquid
+// there, 626 and 580 kg/m3), CO2 (34.85 bar at 0 C, 57.29 at 20 C) and propane (9.52 bar at 25 C,
+// 21.2 at 60 C; both the NIST Chemistry WebBook's fluid tables) are liquid, not vapour (ammonia at
+// 300 bar flashed all vapour); each is vapour below its Psat.
+TEST(Physics, CompressedLiquidsPastTheirCriticalPressure) {
+    const struct {
+        const char* name;
+        double t, bar, psat;
+    } liquid[] = {{"AMMONIA", 25, 300, 10.03}, {"AMMONIA", 60, 300, 26.16}, {"AMMONIA", 60, 120, 26.16},
+                  {"CO2", 0, 100, 34.85}, {"CO2", 20, 300, 57.29},
+                  {"PROPANE", 25, 100, 9.52}, {"PROPANE", 60, 300, 21.2}};
+    for (const auto& l : liquid) {
+        ASSERT_LT(l.psat, l.bar);
+        const jqp::flashing::Feed feed{{&Find(l.name)}, {1.0}};
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, l.t, l.bar);
+        ASSERT_TRUE(s) << l.name << " at " << l.t << " C, " << l.bar << " bar";
+        EXPECT_EQ(s->vf, 0.0) << l.name << " at " << l.t << " C, " << l.bar << " bar";
+        const std::optional<jqp::flashing::State> v = jqp::flashing::FlashTP(feed, l.t, 0.8 * l.psat);
+        ASSERT_TRUE(v) << l.name << " at " << l.t << " C";
+        EXPECT_EQ(v->vf, 1.0) << l.name << " at " << l.t << " C, " << 0.8 * l.psat << " bar";
+    }
+}
+
 // The azeotropes of methanol with acetone and benzene at 1 atm (a chemical engineers' handbook's
 // azeotrope tables: 55.5 C at x(acetone) 0.80, 57.9 C at x(methanol) 0.61) within 1.5 K: the lowest
 // bubble point over x at 1 atm on the routines' K-values, its vapour the liquid.

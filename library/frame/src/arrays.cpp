@@ -12,8 +12,8 @@ thread_local bool t_writingPass = false;
 }  // namespace
 
 bool WritingPassRuns() { return t_writingPass; }
-PassReads::PassReads(bool writing) : m_previous(t_writingPass) { t_writingPass = writing; }
-PassReads::~PassReads() { t_writingPass = m_previous; }
+PassReads::PassReads(bool writing) : m_flag(&t_writingPass), m_previous(*m_flag) { *m_flag = writing; }
+PassReads::~PassReads() { *m_flag = m_previous; }
 
 void ReportMissingElement(const QX_Containable& array, const std::string& keys) {
     throw MissingElement("array " + std::string(array.Name()) + " has no element (" + keys + ")");

@@ -417,9 +417,22 @@ Tau TauOf(double a, double b, double c, double tk) {
     return {a + b / tk + c * std::log(tk), -b / t2 + c / tk, 2 * b / (t2 * tk) - c / t2, -6 * b / (t2 * t2) + 2 * c / (t2 * tk)};
 }
 
-// The pairs of water with a gas of Henry's table or a hydrocarbon other than the fitted ones: tau from
-// water (i) to the other (j), or from the other to water.
-void WaterPair(const Component& i, const Component& j, double tk, Tau& tau, double& alpha) {
+// How a pair of kinds takes its parameters, which depend on the entries alone (their names are
+// looked up once per list of kinds; a flash asks for the model at many T): tau = a + b / T_K + c ln
+// T_K and alpha, where the pair has no water term; the pairs of water with a gas of Henry's table
+// take tau from water (i) to the gas from its Henry constant and the gas's vapour curve (0 back);
+// those with a hydrocarbon other than the fitted ones tau = b / T_K from the mutual solubilities.
+struct PairPlan {
+    enum class Kind { Plain, HenryFrom, HenryTo, Solubility } kind = Kind::Plain;
+    double a = 0.0, b = 0.0, c = 0.0, alpha = kAlpha;
+    const Henry* henry = nullptr;
+    const Component* gas = nullptr;
+    bool salt = false;
+    double beta0 = 0.0, beta1 = 0.0, cphi = 0.0;
+};
+
+// The water term of a pair of kinds i, j for plan p, whose plain a, b, c and alpha are set.
+void PlanWaterPair(const Component& i, const Component& j, PairPlan& p) {
     const bool from = Is(i, "WATER");
     const Component& other = from ? j : i;
     if (!from && !Is(j, "WATER")) return;
@@ -427,13 +440,8 @@ void WaterPair(const Component& i, const Component& j, double tk, Tau& tau, doub
         if ((Is(i, pr.i) && Is(j, pr.j)) || (Is(i, pr.j) && Is(j, pr.i))) return;
     for (const Henry& h : kHenry) {
         if (!Is(other, h.name)) continue;
-        const std::optional<LnPsat> psat = VapourPressure(other, tk);
-        if (!psat) return;
-        // gamma^inf Psat phi^sat = H: the vapour's partner in the liquid's fugacity taken out too.
-        const Tau t = TauOf(h.a, h.b, h.c, tk);
-        const LnPhiSat3 sat = from ? SaturatedLnPhi(other, tk, {psat->v, psat->dT, psat->dTT, psat->dTTT}) : LnPhiSat3{};
-        tau = from ? Tau{t.v - psat->v - sat.v, t.d1 - psat->dT - sat.d1, t.d2 - psat->dTT - sat.d2, t.d3 - psat->dTTT - sat.d3}
-                   : Tau{0.0, 0.0, 0.0, 0.0};
+        p.kind = from ? PairPlan::Kind::HenryFrom : PairPlan::Kind::HenryTo;
+        p.henry = &h, p.gas = &other;
         return;
     }
     const Solubility* own = nullptr;
@@ -442,8 +450,61 @@ void WaterPair(const Component& i, const Component& j, double tk, Tau& tau, doub
     if (!own && !Hydrocarbon(other)) return;
     const Solubility s = own ? *own : Estimated(other);
     const auto [wh, hw] = FromSolubilities(s);
-    const double b = (from ? wh : hw) * kTref;
-    tau = TauOf(0.0, b, 0.0, tk), alpha = s.alpha;
+    p.kind = PairPlan::Kind::Solubility;
+    p.b = (from ? wh : hw) * kTref, p.alpha = s.alpha;
+}
+
+// tau of the pair at T_K (its alpha the plan's): the plain tau, or water's terms with a gas of Henry's
+// table (the plain one kept where the gas has no vapour pressure at T_K), or the solubilities'.
+Tau PlannedTau(const PairPlan& p, double tk) {
+    switch (p.kind) {
+    case PairPlan::Kind::Plain:
+        break;
+    case PairPlan::Kind::Solubility:
+        return TauOf(0.0, p.b, 0.0, tk);
+    case PairPlan::Kind::HenryFrom:
+    case PairPlan::Kind::HenryTo: {
+        const std::optional<LnPsat> psat = VapourPressure(*p.gas, tk);
+        if (!psat) break;
+        // gamma^inf Psat phi^sat = H: the vapour's partner in the liquid's fugacity taken out too.
+        const Henry& h = *p.henry;
+        const Tau t = TauOf(h.a, h.b, h.c, tk);
+        if (p.kind == PairPlan::Kind::HenryTo) return Tau{0.0, 0.0, 0.0, 0.0};
+        const LnPhiSat3 sat = SaturatedLnPhi(*p.gas, tk, {psat->v, psat->dT, psat->dTT, psat->dTTT});
+        return Tau{t.v - psat->v - sat.v, t.d1 - psat->dT - sat.d1, t.d2 - psat->dTT - sat.d2, t.d3 - psat->dTTT - sat.d3};
+    }
+    }
+    return TauOf(p.a, p.b, p.c, tk);
+}
+
+// The plans of each pair of kinds (at i * kinds + j) of the last list of kinds asked for.
+const std::vector<PairPlan>& PlansOf(const std::vector<const Component*>& kinds) {
+    thread_local std::vector<const Component*> of;
+    thread_local std::vector<PairPlan> plans;
+    thread_local bool made = false;
+    if (made && of == kinds) return plans;
+    made = false;   // stays so if making them throws
+    const size_t nk = kinds.size();
+    plans.assign(nk * nk, PairPlan{});
+    std::vector<double> delta;
+    for (const Component* c : kinds) delta.push_back(std::sqrt(std::fmax(c->hvap - kR * kTref, 0.0) / c->vliq));
+    for (size_t i = 0; i < nk; ++i)
+        for (size_t j = 0; j < nk; ++j) {
+            if (i == j) continue;
+            PairPlan& p = plans[i * nk + j];
+            const double d = delta[i] - delta[j];
+            p.b = std::fmin(kinds[i]->vliq, kinds[j]->vliq) * d * d / (2 * kR);
+            for (const Pair& pr : kPairs) {
+                if (Is(*kinds[i], pr.i) && Is(*kinds[j], pr.j)) p.a = pr.aij, p.b = pr.bij, p.c = pr.cij, p.alpha = pr.alpha;
+                if (Is(*kinds[i], pr.j) && Is(*kinds[j], pr.i)) p.a = pr.aji, p.b = pr.bji, p.c = pr.cji, p.alpha = pr.alpha;
+            }
+            PlanWaterPair(*kinds[i], *kinds[j], p);
+            for (const Salt& s : kSalts)
+                if (Is(*kinds[i], s.cation) && Is(*kinds[j], s.anion)) p.salt = true, p.beta0 = s.beta0, p.beta1 = s.beta1, p.cphi = s.cphi;
+        }
+    of = kinds;
+    made = true;
+    return plans;
 }
 
 }  // namespace
@@ -470,34 +531,46 @@ KModel LiquidModel(const Components& cs, double tk) {
     m.beta0.assign(nk * nk, 0.0);
     m.beta1.assign(nk * nk, 0.0);
     m.cphi.assign(nk * nk, 0.0);
-    std::vector<double> delta;
-    for (const Component* c : kinds) delta.push_back(std::sqrt(std::fmax(c->hvap - kR * kTref, 0.0) / c->vliq));
+    const std::vector<PairPlan>& plans = PlansOf(kinds);
     for (size_t i = 0; i < nk; ++i)
         for (size_t j = 0; j < nk; ++j) {
             if (i == j) continue;
             const size_t ij = i * nk + j;
-            const double d = delta[i] - delta[j];
-            double a = 0.0, b = std::fmin(kinds[i]->vliq, kinds[j]->vliq) * d * d / (2 * kR), c = 0.0;
-            for (const Pair& pr : kPairs) {
-                if (Is(*kinds[i], pr.i) && Is(*kinds[j], pr.j)) a = pr.aij, b = pr.bij, c = pr.cij, m.alpha[ij] = pr.alpha;
-                if (Is(*kinds[i], pr.j) && Is(*kinds[j], pr.i)) a = pr.aji, b = pr.bji, c = pr.cji, m.alpha[ij] = pr.alpha;
-            }
-            Tau tau = TauOf(a, b, c, tk);
-            WaterPair(*kinds[i], *kinds[j], tk, tau, m.alpha[ij]);
+            const PairPlan& p = plans[ij];
+            m.alpha[ij] = p.alpha;
+            const Tau tau = PlannedTau(p, tk);
             m.tau[ij] = tau.v, m.dtau[ij] = tau.d1, m.dtau2[ij] = tau.d2, m.dtau3[ij] = tau.d3;
-            for (const Salt& s : kSalts)
-                if (Is(*kinds[i], s.cation) && Is(*kinds[j], s.anion))
-                    m.beta0[i * nk + j] = s.beta0, m.beta1[i * nk + j] = s.beta1, m.cphi[i * nk + j] = s.cphi;
+            if (p.salt) m.beta0[ij] = p.beta0, m.beta1[ij] = p.beta1, m.cphi[ij] = p.cphi;
         }
     m.g.resize(nk * nk);
     for (size_t cd = 0; cd < nk * nk; ++cd) m.g[cd] = std::exp(-m.alpha[cd] * m.tau[cd]);
     return m;
 }
 
+namespace {
+
+// One liquid state asks for its H, Cp and S in turn at one T, and a flash at T for its K-values: the
+// model, which depends on the entries (table entries, fixed for the run) and T alone, built once
+// serves them all.
+const KModel& LiquidModelKept(const Components& cs, double tk) {
+    thread_local KModel m;
+    thread_local Components of;
+    thread_local bool built = false;
+    if (!built || m.tk != tk || of != cs) {
+        built = false;   // stays so if building throws
+        m = LiquidModel(cs, tk);
+        of.assign(cs.begin(), cs.end());
+        built = true;
+    }
+    return m;
+}
+
+}  // namespace
+
 std::optional<KModel> KModelAt(const Components& cs, double t, double p) {
     const double tk = t + kCelsius;
     if (!(tk > 0) || !(p > 0)) return std::nullopt;
-    KModel m = LiquidModel(cs, tk);
+    KModel m = LiquidModelKept(cs, tk);
     m.p = p;
     // A kind is one component entry: its vapour pressure worked out once serves each of its components.
     std::vector<LnPsat> psat(m.kinds);
@@ -569,25 +642,6 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     }
     return a;
 }
-
-namespace {
-
-// One liquid state asks for its H, Cp and S in turn at one T: the model, which depends on the
-// entries (table entries, fixed for the run) and T alone, built once serves the three.
-const KModel& LiquidModelKept(const Components& cs, double tk) {
-    thread_local KModel m;
-    thread_local Components of;
-    thread_local bool built = false;
-    if (!built || m.tk != tk || of != cs) {
-        built = false;   // stays so if building throws
-        m = LiquidModel(cs, tk);
-        of.assign(cs.begin(), cs.end());
-        built = true;
-    }
-    return m;
-}
-
-}  // namespace
 
 Excess LiquidExcess(const Components& cs, const Fractions& x, double tk) {
     const size_t n = cs.size();

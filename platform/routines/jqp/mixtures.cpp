@@ -1,6 +1,7 @@
 #include "mixtures.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -261,7 +262,31 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
     return {w.h + c.vliq * (P - w.p), cp, c.vliq, w.s, w.ds, 0.0, cp, dcp, 0.0};
 }
 
+Pure PureOf(const Component& c, Phase phase, double T, double P);
+
+// A phase's H, S and Cp are asked for in turn at one T and P, and the vapour's and the liquid's
+// enthalpies of a flash at each of its T: the last answers, by component, phase, T and P (bit for
+// bit), serve again.
 Pure PureAt(const Component& c, Phase phase, double T, double P) {
+    struct Kept {
+        const Component* c;
+        Phase phase;
+        double T, P;
+        Pure pure;
+    };
+    constexpr size_t kMost = 128;
+    thread_local std::vector<Kept> kept;
+    thread_local size_t oldest = 0;
+    for (const Kept& e : kept)
+        if (e.c == &c && e.phase == phase && std::memcmp(&e.T, &T, sizeof T) == 0 && std::memcmp(&e.P, &P, sizeof P) == 0)
+            return e.pure;
+    const Pure pure = PureOf(c, phase, T, P);
+    if (kept.size() < kMost) kept.push_back({&c, phase, T, P, pure});
+    else kept[oldest] = {&c, phase, T, P, pure}, oldest = (oldest + 1) % kMost;
+    return pure;
+}
+
+Pure PureOf(const Component& c, Phase phase, double T, double P) {
     if (phase == Phase::Stable) {
         const std::optional<LnPsat> lnPsat = VapourPressure(c, T);
         const double psat = lnPsat ? std::exp(lnPsat->v) : 0.0;

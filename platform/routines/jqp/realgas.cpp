@@ -1,6 +1,7 @@
 #include "realgas.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string_view>
 #include <type_traits>
@@ -351,6 +352,21 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
     return z;
 }
 
+// Whether the cubic's one root z at T, P is a liquid's: where a / (b R T) exceeds the cubic's own
+// critical ratio (Omega_a / Omega_b) its isotherm loops, and a root left of the loop (P above the
+// vapour's spinodal) is a compressed liquid's, not a vapour's. Told by the phase identification
+// parameter V (P_VT / P_T - P_VV / P_V), above 1 on the liquid's branch and below on the vapour's (it
+// runs to + and - infinity at their spinodals). a and its T derivative da, b [SI].
+bool LiquidRoot(double z, double T, double P, double a, double da, double b) {
+    if (!(a / (b * kR * T) > 0.457235529 / 0.0777960739)) return false;
+    const double V = z * kR * T / P, vb = V - b, D = V * V + 2 * b * V - b * b, dD = 2 * (V + b);
+    if (!(vb > 0)) return false;
+    const double pV = -kR * T / (vb * vb) + a * dD / (D * D);
+    const double pVV = 2 * kR * T / (vb * vb * vb) + 2 * a / (D * D) - 2 * a * dD * dD / (D * D * D);
+    const double pT = kR / vb - da / D, pVT = -kR / (vb * vb) + da * dD / (D * D);
+    return pV < 0 && pT > 0 && V * (pVT / pT - pVV / pV) > 1;
+}
+
 // The vapour's state at T, P over normalised fractions u in any scalar S.
 template <class S>
 struct State {
@@ -358,9 +374,14 @@ struct State {
     std::vector<S> lnPhi;  // with `phi`
     bool pseudo = false;   // no vapour root: continued from the cubic's local minimum or inflection
 };
-// Into r, whose vector keeps its room from call to call.
+// Into r, whose vector keeps its room from call to call. Each component's T functions are kept in
+// its place of k, or, given `own` (a pure component's), there.
+struct Kept {
+    AtT blended, polar;
+};
 template <class S>
-void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi, State<S>& r) {
+void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi, State<S>& r,
+              Kept* own = nullptr) {
     using std::log;
     using std::sqrt;
     const size_t n = k.size();
@@ -378,17 +399,19 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             if (phi) ra[i] = 0.0;
             continue;
         }
+        AtT& polarAt = own ? own->polar : polar[i];
         if (k[i].polar && Real(T) > kPolarFrom * k[i].tc) {
-            PolarAt<std::is_same_v<S, double>>(k[i], Real(T), polar[i]);
-            const S e = Lift(polar[i].c, T);
+            PolarAt<std::is_same_v<S, double>>(k[i], Real(T), polarAt);
+            const S e = Lift(polarAt.c, T);
             if (phi) pa[i] = e;
             self = self + u[i] * u[i] * e;
-            dself = dself + u[i] * u[i] * Lift(polar[i].c + 1, T);
+            dself = dself + u[i] * u[i] * Lift(polarAt.c + 1, T);
         }
         S r, dr;   // sqrt(a_i) and its T derivative
+        AtT& blendedAt = own ? own->blended : blended[i];
         if (k[i].blended && Real(T) > BlendFrom(k[i]) * k[i].tc) {
-            RootAAt<std::is_same_v<S, double>>(k[i], Real(T), blended[i]);
-            r = Lift(blended[i].c, T), dr = Lift(blended[i].c + 1, T);
+            RootAAt<std::is_same_v<S, double>>(k[i], Real(T), blendedAt);
+            r = Lift(blendedAt.c, T), dr = Lift(blendedAt.c + 1, T);
         } else {
             const S st = sqrt(T / k[i].tc);
             r = k[i].rootAc * (1.0 - k[i].k * (st - 1.0)), dr = -(k[i].rootAc * k[i].k * 0.5) * st / T;
@@ -418,6 +441,9 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     } else {
         for (int step = 0; step < 2; ++step)   // carries the derivatives into the root
             z = z - (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
+        // A one root that is a compressed liquid's stays the values' root (they run on continuously
+        // into the one fluid past the cubic's critical point) but holds no vapour.
+        r.pseudo = LiquidRoot(Real(z), Real(T), Real(P), Real(a), Real(da), Real(b));
     }
     const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
     r.z = z;
@@ -428,7 +454,20 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
         if (k[i].water) uw = uw + u[i];
     SteamTerm<S> steam{S(0.0), S(0.0), S(0.0)};
     if (Real(uw) > 0) {
-        steam = SteamAt(T, P, uw);
+        // The states seeded by the fractions of the components other than water share T, P and
+        // water's fraction, and so its term: the last one, matched bit for bit, serves again.
+        thread_local struct {
+            S T, P, uw;
+            SteamTerm<S> term;
+            bool set = false;
+        } last;
+        if (!last.set || std::memcmp(&last.T, &T, sizeof T) != 0 || std::memcmp(&last.P, &P, sizeof P) != 0 ||
+            std::memcmp(&last.uw, &uw, sizeof uw) != 0) {
+            last.set = false;
+            last.term = SteamAt(T, P, uw);
+            last.T = T, last.P = P, last.uw = uw, last.set = true;
+        }
+        steam = last.term;
         r.z = r.z + uw * steam.qF;
         r.h = r.h + uw * RT * steam.tauF;
         r.s = r.s + kR * uw * (steam.tauF - steam.f);
@@ -638,15 +677,26 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
 }
 
 namespace {
+// The dual-number T functions of each component's pure vapour, by component.
+Kept& PureKept(const Component& c) {
+    thread_local std::vector<std::pair<const Component*, Kept>> kept;
+    for (auto& e : kept)
+        if (e.first == &c) return e.second;
+    return kept.emplace_back(&c, Kept{}).second;
+}
+
 // The pure vapour of c at T and P in dual numbers D, kept from call to call (each liquid model asks
-// this of every kind).
+// this of every kind). Its T functions in dual numbers (the same whatever D) are kept by component:
+// the liquid asks for each component's saturated vapour in turn at one T, its enthalpy and the
+// K-values' fugacity alike.
 template <class D>
 const State<D>& PureVapour(const Component& c, const D& T, const D& P, bool phi) {
+    static_assert(!std::is_same_v<D, double>, "the kept T functions carry their derivatives");
     thread_local std::vector<Constants> k(1);
     thread_local const std::vector<D> u{D(1.0)};
     thread_local State<D> s;
     k[0] = ConstantsOf(c);
-    Evaluate<D>(k, T, P, u, phi, s);
+    Evaluate<D>(k, T, P, u, phi, s, &PureKept(c));
     return s;
 }
 }  // namespace

@@ -17,7 +17,6 @@ namespace {
 // starts a round there.
 std::atomic<uint64_t> g_nextRound{1};
 ZTV_TLS_MODEL constinit thread_local uint64_t t_assignmentRound = 0;
-ZTV_TLS_MODEL constinit thread_local const int64_t* t_patternLimit = nullptr;
 void NewAssignmentRound() { t_assignmentRound = g_nextRound.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
@@ -37,7 +36,7 @@ void ClearAssignments() {
     NewAssignmentRound();
 }
 Hooks& TestHooks() { return detail::PerThread<Hooks>::Get(); }
-void SetPatternLimit(const int64_t* end) { t_patternLimit = end; }
+void SetPatternLimit(const int64_t* end) { detail::t_patternLimit = end; }
 void SetTokenSink(TokenSink* sink) { detail::t_sink = sink; }
 void ReplayTokens(const Token* begin, const Token* end) {
     if (!detail::t_sink) return;
@@ -214,6 +213,7 @@ QX_Containable* FindByPath(QX_Containable* top, const std::string& path) {
 
 namespace detail {
 ZTV_TLS_MODEL constinit thread_local TokenSink* t_sink = nullptr;
+ZTV_TLS_MODEL constinit thread_local const int64_t* t_patternLimit = nullptr;
 void PathsChanged() { g_pathGeneration.fetch_add(1, std::memory_order_relaxed); }
 // Out of line, as a host's own bookkeeping would be.
 __attribute__((noinline)) void Append(TokenSink& sink, const Token& token) {
@@ -266,6 +266,5 @@ void RecordAssignment(const QX_Containable* target, const char* attribute, const
 void NoteResize(uint64_t elements) {
     Recorder().resizes += elements;
 }
-const int64_t* PatternLimit() { return t_patternLimit; }
 }  // namespace detail
 }  // namespace ztv

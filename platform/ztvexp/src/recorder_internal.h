@@ -48,7 +48,9 @@ void NoteResize(uint64_t elements);
 // The calling thread's assignment round: ClearAssignments starts a new one, never 0 and never one
 // another thread had.
 uint64_t AssignmentRound();
-const int64_t* PatternLimit();
+// The calling thread's pattern limit (SetPatternLimit), read on every term that writes an entry.
+ZTV_TLS_MODEL extern constinit thread_local const int64_t* t_patternLimit;
+inline const int64_t* PatternLimit() { return t_patternLimit; }
 // Forgets the calling thread's named component lists and the run's component-list options.
 void ClearRunLists();
 // Paths made so far may be stale: an object was attached, detached or given keys.

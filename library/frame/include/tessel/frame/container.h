@@ -272,6 +272,7 @@ public:
     PassReads& operator=(const PassReads&) = delete;
 
 private:
+    bool* m_flag;   // the thread's flag, found once: each look-up of a library's thread-local is a call
     bool m_previous;
 };
 // A value read as the running pass reads it.
