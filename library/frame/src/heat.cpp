@@ -10,6 +10,7 @@ void QX_HEATSTREAM::Assignments(tessel::frame::Assigner& a) {
 }
 
 void QX_HEATSTREAM::Equations(tessel::frame::EquationWriter& e) {
-    e.eq(1, 1, Subtract, Q, IN_HS.Q);
-    e.eq(2, 2, Subtract, OUT_HS.Q, Q);
+    using namespace tessel::expr;
+    e.eq(1, 1, Q - IN_HS.Q);
+    e.eq(2, 2, OUT_HS.Q - Q);
 }

@@ -17,8 +17,9 @@ void QX_WORKSTREAM::Assignments(tessel::frame::Assigner& a) {
 }
 
 void QX_WORKSTREAM::Equations(tessel::frame::EquationWriter& e) {
-    e.eq(1, 1, Subtract, W, IN_WS.W);
-    e.eq(2, 2, Subtract, OUT_WS.W, W);
-    e.eq(3, 3, Subtract, SPEED, IN_WS.SPEED);
-    e.eq(4, 4, Subtract, OUT_WS.SPEED, SPEED);
+    using namespace tessel::expr;
+    e.eq(1, 1, W - IN_WS.W);
+    e.eq(2, 2, OUT_WS.W - W);
+    e.eq(3, 3, SPEED - IN_WS.SPEED);
+    e.eq(4, 4, OUT_WS.SPEED - SPEED);
 }
