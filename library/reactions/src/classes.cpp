@@ -162,6 +162,7 @@ void QX_GLHHWCLSDIST::Assignments(Assigner& a) {
 // skipped on its own. Concentrations come only from a concentration type of the class's phase and
 // basis: without one, both passes refuse, naming the type, rather than read another type's.
 void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_GLHHWCLSPARAM* gc = Record();
     QX_TEMPERATURE* t = Linked(T);
     QX_REALPARAMETER* cToK = Linked(C_TO_K);
@@ -210,7 +211,7 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
         auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(s));
         auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(s)) : nullptr;
         if (user && conc)
-            e.eq(3, 2, Subtract, *user, Divide, Subtract, *conc, gc->CONCUNITCONV2, gc->CONCUNITCONV1);
+            e.eq(3, 2, *user - (*conc - gc->CONCUNITCONV2) / gc->CONCUNITCONV1);
     }
 
     tessel::reactions::AdsorptionFactors(e, 3, 178722000, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER, cm);

@@ -40,6 +40,7 @@ void QX_MF2CONC::Assignments(Assigner& a) {
 // weights the configuration model lacks (or no configuration model at ICFG) would leave CONC without
 // equations: both passes refuse, naming what is missing.
 void QX_MF2CONC::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     const char* basis = e.val(CBASIS);
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto* waterId = Linked<QX_STRINGPARAMETER>(WATERID);
@@ -116,41 +117,41 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
             auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c);
             if (!zw || !mw || !kmole || (gamma && !g)) return;
             e.cond(
-                k, [&] { e.put(Greater, *zw, 0); },
+                k, *zw > 0,
                 [&] {
-                    if (gamma) e.eq(11, 1, Subtract, conc, Divide, Multiply, *g, Multiply, zc, *kmole, Multiply, *zw, *mw);
-                    else e.eq(4, 1, Subtract, conc, Divide, Multiply, zc, *kmole, Multiply, *zw, *mw);
+                    if (gamma) e.eq(11, 1, conc - *g * (zc * *kmole) / (*zw * *mw));
+                    else e.eq(4, 1, conc - zc * *kmole / (*zw * *mw));
                 },
                 [&] {
-                    if (gamma) e.eq(12, 1, Subtract, conc, Multiply, zc, *g);
-                    else e.eq(5, 1, Subtract, conc, Multiply, zc, RHO);
+                    if (gamma) e.eq(12, 1, conc - zc * *g);
+                    else e.eq(5, 1, conc - zc * RHO);
                 });
         });
     };
     using Activity = std::type_identity<QXProc_PACT_COEFF_LIQ>;
 
     if (Is(basis, "Mole fraction")) {
-        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(1, 1, Subtract, conc, zc); });
+        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(1, 1, conc - zc); });
     } else if (Is(basis, "Mass fraction")) {
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
-            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(2, 1, Subtract, conc, Divide, Multiply, zc, *mw, MW);
+            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(2, 1, conc - zc * *mw / MW);
         });
     } else if (Is(basis, "Molarity")) {
-        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(3, 1, Subtract, conc, Multiply, zc, RHO); });
+        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(3, 1, conc - zc * RHO); });
     } else if (Is(basis, "Molality") && water) {
         molality(5, false);
     } else if (Is(basis, "Partial pressure")) {
         each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
-            if (p && bar) e.eq(6, 1, Subtract, conc, Multiply, Multiply, zc, *p, *bar);
+            if (p && bar) e.eq(6, 1, conc - zc * *p * *bar);
         });
     } else if (Is(basis, "Mass concentration")) {
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
-            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(7, 1, Subtract, conc, Multiply, Multiply, zc, RHO, *mw);
+            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(7, 1, conc - zc * RHO * *mw);
         });
     } else if (Is(basis, "Mole gamma")) {
         call(Activity{}, 8, 178714384, GAMMA);
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
-            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq(9, 1, Subtract, conc, Multiply, zc, *g);
+            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq(9, 1, conc - zc * *g);
         });
     } else if (Is(basis, "Molal gamma") && water) {
         call(Activity{}, 10, 178714496, GAMMA);
@@ -168,10 +169,10 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
             QX_VarParam* phi = vapour ? static_cast<QX_VarParam*>(Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c))
                                       : static_cast<QX_VarParam*>(Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c));
             if (!phi || !p) return;
-            if (fugacity && vapour && bar) e.eq(14, 1, Subtract, conc, Multiply, Multiply, *phi, *p, Multiply, zc, *bar);
-            else if (fugacity && bar) e.eq(16, 1, Subtract, conc, Multiply, Multiply, *phi, zc, Multiply, *p, *bar);
-            else if (!fugacity && vapour) e.eq(18, 1, Subtract, conc, Divide, Multiply, Multiply, *phi, *p, zc, P_REF);
-            else if (!fugacity) e.eq(20, 1, Subtract, conc, Divide, Multiply, Multiply, *phi, zc, *p, P_REF);
+            if (fugacity && vapour && bar) e.eq(14, 1, conc - *phi * *p * (zc * *bar));
+            else if (fugacity && bar) e.eq(16, 1, conc - *phi * zc * (*p * *bar));
+            else if (!fugacity && vapour) e.eq(18, 1, conc - *phi * *p * zc / P_REF);
+            else if (!fugacity) e.eq(20, 1, conc - *phi * zc * *p / P_REF);
         });
     }
 }
@@ -186,6 +187,7 @@ template class QX_Virtual<QX_CALCCONC>;
 // active one of the reaction model (no key of RHO, Z or MW), or an index DRVFORCE lacks, would leave
 // that submodel's phase data undetermined: both passes refuse, naming the element.
 void QX_CALCCONC::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     using tessel::frame::NoElement;
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     if (!cfg) return;
@@ -224,9 +226,9 @@ void QX_CALCCONC::Equations(EquationWriter& e) {
     for (QX_IntegerSetIter i(types); i.Next();) {
         const char* ph = phase(int(e.val(i)));
         QX_MF2CONC& conc = *Find<QX_MF2CONC>(*drvforce, int(e.val(i)));
-        e.eq(1, 1, Subtract, conc.RHO, *Find<QX_DENS_MOL>(*rho, ph));
+        e.eq(1, 1, conc.RHO - *Find<QX_DENS_MOL>(*rho, ph));
         for (QX_StringSetIter c(components); c.Next();)
-            e.eq(2, 1, Subtract, *Find<QX_MOLEFRACTION>(conc.Z, e.val(c)), *Find<QX_MOLEFRACTION>(*z, ph, e.val(c)));
-        e.eq(3, 1, Subtract, conc.MW, *Find<QX_MOLWEIGHT>(*mw, ph));
+            e.eq(2, 1, *Find<QX_MOLEFRACTION>(conc.Z, e.val(c)) - *Find<QX_MOLEFRACTION>(*z, ph, e.val(c)));
+        e.eq(3, 1, conc.MW - *Find<QX_MOLWEIGHT>(*mw, ph));
     }
 }

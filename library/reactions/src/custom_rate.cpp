@@ -134,6 +134,7 @@ void QX_CUSTOMRXNRATE::Assignments(Assigner& a) {
 // reaction record there is nothing to write; an element or link those items read that is absent
 // refuses the pass by name.
 void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_ZELRXNPARAMUNION* p = Record();
     if (!p) return;
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
@@ -164,7 +165,7 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
                 auto* model = At<QX_MF2CONC>(DRVFORCE, itype, int(e.val(i)));
                 auto* conc = model ? Find<QX_POS_LARGE>(model->CONC, e.val(c)) : nullptr;
                 if (user && conc)
-                    e.eq(1, 1, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
+                    e.eq(1, 1, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
             }
     }
 
@@ -182,6 +183,7 @@ QX_VarParam* Element(QX_BASE_S& array, const char* key) { return static_cast<QX_
 // the pH, each procedure call ahead of the equations over its output.
 void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& custom, const QX_SetValue& components,
                                        QX_TEMPERATURE* t, QX_PRESSURE* p) {
+    using namespace tessel::expr;
     const auto on = [&](QX_LOGICALPARAMETER& flag) { return bool(e.val(flag)); };
     // Each call takes T, then P and a phase's mole fractions where it reads them, then its output;
     // an array argument goes over the components.
@@ -201,7 +203,7 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
     if (t && on(custom.CALCULATEPSAT))
         e.call<QXProc_PVAP_PRESSURES>(2, 2, site(178759744), *t, over(PSAT));
     if (p && on(custom.CALCULATEPP))
-        each([&](QX_VarParam** x) { e.eq(3, 3, Subtract, *x[0], Multiply, *x[1], *p); }, PARTIALPRESSURE, Y);
+        each([&](QX_VarParam** x) { e.eq(3, 3, *x[0] - *x[1] * *p); }, PARTIALPRESSURE, Y);
     if (!t || !p) return;
 
     // The phases in their fixed order: flag, mole fractions, fugacity coefficients and fugacities
@@ -236,7 +238,7 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
             else e.call<QXProc_PFUGA_LIQ>(ph.fugItem, 4, site(ph.fugId), *t, *p, over(ph.x), over(ph.phi));
             each(
                 [&](QX_VarParam** v) {
-                    e.eq(ph.fugItem + 1, 4, Subtract, *v[0], Multiply, Multiply, *v[1], *p, *v[2]);
+                    e.eq(ph.fugItem + 1, 4, *v[0] - *v[1] * *p * *v[2]);
                 },
                 ph.fug, ph.phi, ph.x);
         }
@@ -244,7 +246,7 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
         for (const Phase& ph : phases) {
             if (!ph.act || !on(ph.flag)) continue;
             e.call<QXProc_PACT_COEFF_LIQ>(ph.actItem, 5, site(ph.actId), *t, *p, over(ph.x), over(*ph.act));
-            each([&](QX_VarParam** v) { e.eq(ph.actItem + 1, 5, Subtract, *v[0], Multiply, *v[1], *v[2]); }, *ph.gamma,
+            each([&](QX_VarParam** v) { e.eq(ph.actItem + 1, 5, *v[0] - *v[1] * *v[2]); }, *ph.gamma,
                  ph.x, *ph.act);
         }
     if (on(custom.CALCULATEPH))
@@ -257,6 +259,7 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
 // concentrations, the driving force, the reverse side held at zero and the rate, of which CUSTOMTERM
 // is a factor.
 void QX_CUSTOMRXNRATE::Rate(EquationWriter& e, QX_ZELRXNPARAMUNION& p) {
+    using namespace tessel::expr;
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     const char* reaction = irxn ? e.val(*irxn) : nullptr;
     QX_POS_LARGE* k = At<QX_POS_LARGE>(K, reaction);
@@ -276,30 +279,28 @@ void QX_CUSTOMRXNRATE::Rate(EquationWriter& e, QX_ZELRXNPARAMUNION& p) {
     tessel::reactions::PowerTerms(e, 7, forward, COMPDRVFORCETERM, CONCUSER, p.EXPONENT, cfgm, 32, 178765456,
                                   [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
                                       if (pressure)
-                                          e.eq(30, 7, Negate, Multiply, 0.001, Multiply, p.CONCUNITCONV1, Subtract, x,
-                                               RaiseToPower, Max, u, 1.0e-35, ex);
+                                          e.eq(30, 7, -(0.001 * (p.CONCUNITCONV1 * (x - pow(max(u, 1.0e-35), ex)))));
                                       else
-                                          e.eq(31, 7, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35,
-                                               ex);
+                                          e.eq(31, 7, -(100 * (x - pow(max(u, 1.0e-35), ex))));
                                   });
     if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 7, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
-    e.eq(34, 7, Add, -1.0, DFC);
-    if (dftrev) e.eq(35, 7, Identity, *dftrev);
-    if (krev) e.eq(36, 7, Identity, *krev);
+    e.eq(34, 7, -1.0 + DFC);
+    if (dftrev) e.eq(35, 7, identity(*dftrev));
+    if (krev) e.eq(36, 7, identity(*krev));
 
     if (!rate || !hrToS || !k || !dft) return;
     const char* rbasis = e.val(p.RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 7, Subtract, *rate, Multiply, Multiply, *hrToS, p.RATEUNITCONV, Multiply, Multiply,
-             DRVSCALE, Multiply, *k, *dft, CUSTOMTERM);
+        e.eq("ReactionRate", 7, *rate - *hrToS * p.RATEUNITCONV * (DRVSCALE * (*k * *dft) * CUSTOMTERM));
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* phase = e.val(p.PHASE);
         auto* holdup = At<QX_FRACTION>(HOLDUP, phase);
         auto* cateff = At<QX_FRACTION>(CATEFF, phase);
         if (holdup && cateff && cfgm)
-            e.eq("ReactionRate", 7, Subtract, Multiply, *rate, *holdup, Multiply, Multiply, *hrToS, p.RATEUNITCONV,
-                 Multiply, Multiply, DRVSCALE, Subtract, 1.0, cfgm->BEDVOIDAGE, Multiply, Multiply, cfgm->CATDENSITY,
-                 *cateff, Multiply, Multiply, *k, *dft, CUSTOMTERM);
+            e.eq("ReactionRate", 7,
+                 *rate * *holdup - *hrToS * p.RATEUNITCONV *
+                                       (DRVSCALE * (1.0 - cfgm->BEDVOIDAGE) *
+                                        (cfgm->CATDENSITY * *cateff * (*k * *dft * CUSTOMTERM))));
     }
 }
 

@@ -54,6 +54,7 @@ inline bool HeatAsked(frame::EquationWriter& e, QX_GlobalStructureRefBase& refer
 // components both lists hold.
 template <class Entry>
 void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, int32_t site) {
+    using namespace tessel::expr;
     const QX_SetValue& components = ListOf(e, m);
     e.call<QXProc_PMOLWEIGHTS>(1, 1, {.statement = site, .mode = 0, .flag = 0, .list = &m.m_ComponentList},
                                Over<decltype(m.MWS)>{m.MWS, components});
@@ -63,20 +64,21 @@ void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel
     for (QX_StringSetIter c(common); c.Next();) {
         auto* theirs = Must(e, Find<QX_MOLWEIGHT>(cfgModel->MWS, e.val(c)));
         auto* ours = Must(e, Find<QX_MOLWEIGHT>(m.MWS, e.val(c)));
-        if (theirs && ours) e.eq(2, 2, Subtract, *theirs, *ours);
+        if (theirs && ours) e.eq(2, 2, *theirs - *ours);
     }
 }
 
 // The reference heats of the reactions both configurations hold, statement n in group g.
 template <class Entry>
 void ReferenceHeats(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, int n, int g) {
+    using namespace tessel::expr;
     if (!cfgModel || !HeatAsked(e, m.IRXNCFG)) return;
     QX_StrSetValue common(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::RXNSET)));
     common *= e.val(ConfigurationSet(cfgModel->IRXNCFG, &QX_ZELRXNBASECFG::RXNSET));
     for (QX_StringSetIter r(common); r.Next();) {
         auto* ours = Must(e, Find<QX_ENTH_MOL>(m.DHRXNREF, e.val(r)));
         auto* theirs = Must(e, Find<QX_ENTH_MOL>(cfgModel->DHRXNREF, e.val(r)));
-        if (ours && theirs) e.eq(n, g, Subtract, *ours, *theirs);
+        if (ours && theirs) e.eq(n, g, *ours - *theirs);
     }
 }
 
@@ -140,24 +142,26 @@ bool PhaseMissing(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASEMODEL& rxn) {
 
 // Every active phase's holdup of a reaction model is 1: statement n, group g.
 inline void Holdups(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& r, int n, int g) {
+    using namespace tessel::expr;
     for (QX_StringSetIter ph(e.val(ConfigurationSet(r.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))); ph.Next();)
-        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, e.val(ph)))) e.eq(n, g, Add, -1.0, *h);
+        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, e.val(ph)))) e.eq(n, g, -1.0 + *h);
 }
 
 // The one-point entries.
 template <class Entry>
 void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, QX_ZELRXNBASEMODEL* rxn,
            const Sites& sites, Tail tail) {
+    using namespace tessel::expr;
     const QX_SetValue& components = ListOf(e, m);
     if (rxn && PhaseMissing(m, e, *rxn)) return;
     Weights(m, e, cfgModel, sites.weights);
     if (cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
-        e.eq(3, 3, Subtract, cfgModel->CATDENSITY, m.CATDENSITY);
-        e.eq(4, 3, Subtract, cfgModel->BEDVOIDAGE, m.BEDVOIDAGE);
+        e.eq(3, 3, cfgModel->CATDENSITY - m.CATDENSITY);
+        e.eq(4, 3, cfgModel->BEDVOIDAGE - m.BEDVOIDAGE);
     }
     if (Must(e, rxn)) {
-        e.eq(5, 4, Subtract, rxn->T, m.T);
-        e.eq(6, 5, Subtract, rxn->P, m.P);
+        e.eq(5, 4, rxn->T - m.T);
+        e.eq(6, 5, rxn->P - m.P);
         Holdups(e, *rxn, 7, 6);
     }
     Density(m, e, sites, 8, 7, m.T, m.P, [&](const char* c) { return Find<QX_MOLEFRACTION>(m.Z, c); }, m.RHO);
@@ -167,18 +171,18 @@ void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, 
         for (QX_StringSetIter c(components); c.Next();) {
             auto* ours = Must(e, Find<QX_MOLEFRACTION>(m.Z, e.val(c)));
             if (auto* theirs = rows->Of<QX_MOLEFRACTION>(e, rxn->Z, e.val(c)); theirs && ours)
-                e.eq(10, 8, Subtract, *theirs, *ours);
+                e.eq(10, 8, *theirs - *ours);
         }
-        if (auto* rho = rows->Of<QX_DENS_MOL>(e, rxn->RHO)) e.eq(11, 9, Subtract, *rho, m.RHO);
+        if (auto* rho = rows->Of<QX_DENS_MOL>(e, rxn->RHO)) e.eq(11, 9, *rho - m.RHO);
         for (QX_StringSetIter c(components); c.Next();) {
             auto* ours = Must(e, Find<QX_REACTION>(m.RATE, e.val(c)));
             if (auto* theirs = rows->Of<QX_REACTION>(e, rxn->COMPRATE, e.val(c)); theirs && ours)
-                e.eq(12, 10, Subtract, *ours, *theirs);
+                e.eq(12, 10, *ours - *theirs);
         }
     }
     auto correction = [&](int n, int g) {
         if (!rows) return;
-        if (auto* q = rows->Of<QX_HEAT_REACT>(e, rxn->QRXNCORRPHASE)) e.eq(n, g, Subtract, m.QRXNCORR, *q);
+        if (auto* q = rows->Of<QX_HEAT_REACT>(e, rxn->QRXNCORRPHASE)) e.eq(n, g, m.QRXNCORR - *q);
     };
     if (tail == Tail::HeatFirst) {
         ReferenceHeats(m, e, cfgModel, 13, 11);
@@ -193,6 +197,7 @@ void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, 
 template <class Entry, class Reaction>
 void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, Reaction&& rxn, const Sites& sites,
             Catalyst catalyst) {
+    using namespace tessel::expr;
     const QX_SetValue& components = ListOf(e, m);
     const char* phase = e.val(m.PHASE);
     const bool tied = catalyst == Catalyst::Tied;
@@ -205,8 +210,8 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         if (QX_ZELRXNBASEMODEL* r = rxn(it.Integer()); r && PhaseMissing(m, e, *r)) return;
     Weights(m, e, cfgModel, sites.weights);
     if (tied && cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
-        e.eq(3, 3, Subtract, cfgModel->CATDENSITY, m.CATDENSITY);
-        e.eq(4, 3, Subtract, cfgModel->BEDVOIDAGE, m.BEDVOIDAGE);
+        e.eq(3, 3, cfgModel->CATDENSITY - m.CATDENSITY);
+        e.eq(4, 3, cfgModel->BEDVOIDAGE - m.BEDVOIDAGE);
     }
     for (QX_IntegerSetIter it(points); it.Next();) {
         const int i = it.Integer();
@@ -218,14 +223,14 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         QX_ZELRXNBASEMODEL* r = Must(e, rxn(i));
         if (!r) continue;
         Rows rows(e, *r, phase);
-        if (t) e.eq(n(7), g(4), Subtract, r->T, *t);
-        if (p) e.eq(n(8), g(4), Subtract, r->P, *p);
+        if (t) e.eq(n(7), g(4), r->T - *t);
+        if (p) e.eq(n(8), g(4), r->P - *p);
         for (QX_StringSetIter c(components); c.Next();) {
             auto* ours = Must(e, z(e.val(c)));
             if (auto* theirs = rows.Of<QX_MOLEFRACTION>(e, r->Z, e.val(c)); theirs && ours)
-                e.eq(n(9), g(4), Subtract, *theirs, *ours);
+                e.eq(n(9), g(4), *theirs - *ours);
         }
-        if (auto* theirs = rows.Of<QX_DENS_MOL>(e, r->RHO); theirs && rho) e.eq(n(10), g(4), Subtract, *theirs, *rho);
+        if (auto* theirs = rows.Of<QX_DENS_MOL>(e, r->RHO); theirs && rho) e.eq(n(10), g(4), *theirs - *rho);
         Holdups(e, *r, n(11), g(4));
     }
     for (QX_IntegerSetIter it(points); it.Next();) {
@@ -235,7 +240,7 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         for (QX_StringSetIter c(components); c.Next();) {
             auto* ours = Must(e, Find<QX_REACTION>(m.RATE, e.val(c), it.Integer()));
             if (auto* theirs = rows.Of<QX_REACTION>(e, r->COMPRATE, e.val(c)); theirs && ours)
-                e.eq(n(12), g(5), Subtract, *ours, *theirs);
+                e.eq(n(12), g(5), *ours - *theirs);
         }
     }
     ReferenceHeats(m, e, cfgModel, n(13), g(6));
@@ -245,7 +250,7 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         if (!r) continue;
         Rows rows(e, *r, phase);
         if (auto* theirs = rows.Of<QX_HEAT_REACT>(e, r->QRXNCORRPHASE); theirs && ours)
-            e.eq(n(14), g(7), Subtract, *ours, *theirs);
+            e.eq(n(14), g(7), *ours - *theirs);
     }
 }
 

@@ -134,6 +134,7 @@ std::string QX_CALCKEQ::Missing(const EquationWriter& e) {
 }
 
 void QX_CALCKEQ::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     const char* reaction = irxn ? e.val(*irxn) : nullptr;
     if (!reaction || !*reaction) return;
@@ -141,23 +142,23 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
         return Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     auto& cfg = *dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     QX_ZELRXNPARAMUNION& p = *Record();
-    e.eq(1, 1, Subtract, TEQ, Add, *Linked<QX_TEMPERATURE>(T), *Find<QX_TEMP_DIFF>(p.DTEQ, 1));
+    e.eq(1, 1, TEQ - (*Linked<QX_TEMPERATURE>(T) + *Find<QX_TEMP_DIFF>(p.DTEQ, 1)));
     const char* method = e.val(p.KEQMETHOD);
     const bool correlation = Is(method, "Correlation") || Is(e.val(cfg.PROPOPTION), "Simple");
     if (!correlation && !Is(method, "Rigorous")) return;
     QX_NOTYPE& keq = *At(KEQ, reaction);
     QX_NOTYPE& lnkeq = *At(LNKEQ, reaction);
     auto capped = [&](const char* name, int n) {
-        if (name) e.eq(name, 2, Subtract, keq, Min, Exp, lnkeq, 1e15);
-        else e.eq(n, 2, Subtract, keq, Min, Exp, lnkeq, 1e15);
+        if (name) e.eq(name, 2, keq - min(exp(lnkeq), 1e15));
+        else e.eq(n, 2, keq - min(exp(lnkeq), 1e15));
     };
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     if (correlation) {
         auto& cToK = *Linked<QX_REALPARAMETER>(C_TO_K);
         QX_REALVARIABLE* k[4];
         for (int i = 0; i < 4; ++i) k[i] = Find<QX_REALVARIABLE>(p.KEQCOEF, 1, i + 1);
-        e.eq("LnKeqTermCorr", 2, Subtract, lnkeq, Min, Add, Add, *k[0], Divide, *k[1], Add, TEQ, cToK, Add, Multiply,
-             *k[2], Ln, Add, TEQ, cToK, Multiply, *k[3], Add, TEQ, cToK, 35);
+        const auto tk = TEQ + cToK;
+        e.eq("LnKeqTermCorr", 2, lnkeq - min(*k[0] + *k[1] / tk + (*k[2] * ln(tk) + *k[3] * tk), 35));
         capped("KeqTermCorr", 0);
         return;
     }
@@ -172,20 +173,18 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
         // The reactants and products are found in the component list whatever their case, as the
         // membership test finds them; G_0 and the coefficients are keyed by the list's spelling.
         auto listed = [&](QX_StringSetIter& c) { return tessel::frame::MemberNamed(components, e.val(c)); };
-        e.eq(5, 2, Subtract, DG_0, [&] {
-            e.list<QX_StringSetIter>(SumList, reacting, [&](QX_StringSetIter& c) {
-                e.put(Multiply, *Find<QX_GIBBS_MOL_VAP>(G_0, listed(c)), *Nu(cfg, p, listed(c), reaction));
-            });
-        });
+        e.eq(5, 2, DG_0 - sum<QX_StringSetIter>(reacting, [&](QX_StringSetIter& c) {
+                       return *Find<QX_GIBBS_MOL_VAP>(G_0, listed(c)) * *Nu(cfg, p, listed(c), reaction);
+                   }));
         auto& cToK = *Linked<QX_REALPARAMETER>(C_TO_K);
-        e.eq("LnKeqTermRig", 2, Subtract, lnkeq, Min, Negate, Divide, Multiply, DG_0, *Linked<QX_REALPARAMETER>(GJ_TO_KJ),
-             Multiply, *Linked<QX_REALPARAMETER>(R), Add, TEQ, cToK, 35);
+        auto& gjToKj = *Linked<QX_REALPARAMETER>(GJ_TO_KJ);
+        e.eq("LnKeqTermRig", 2, lnkeq - min(-(DG_0 * gjToKj / (*Linked<QX_REALPARAMETER>(R) * (TEQ + cToK))), 35));
     } else {
         for (QX_StringSetIter c(components); c.Next();) {
             auto* nu = Find<QX_NOTYPE>(STOIC_COEF, e.val(c));
             if (!nu) continue;   // sized over the list: every member has one
-            if (!TextInSet(e.val(c), reacting)) e.eq(8, 2, Identity, *nu);
-            else e.eq(7, 2, Subtract, *nu, *Nu(cfg, p, e.val(c), reaction));
+            if (!TextInSet(e.val(c), reacting)) e.eq(8, 2, identity(*nu));
+            else e.eq(7, 2, *nu - *Nu(cfg, p, e.val(c), reaction));
         }
         e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), TEQ,
                                  Over<decltype(STOIC_COEF)>{STOIC_COEF, components}, keq);

@@ -312,19 +312,21 @@ struct QX_EQUILRXNRATE::Reading {
         return true;
     }
     // The product list of max(x, 1e-35)^(+-nu) over a set.
-    void powers(bool activity, const QX_SetValue& set, bool negate) const {
-        e.list<QX_StringSetIter>(ProductList, set, [&](QX_StringSetIter& i) {
-            e.put(RaiseToPower, Max, *x(activity, e.val(i)), 1e-35);
-            if (negate) e.put(Negate);
-            e.put(*nu(e.val(i)));
+    template <bool Negate>
+    auto powers(bool activity, const QX_SetValue& set) const {
+        using namespace tessel::expr;
+        return tessel::expr::product<QX_StringSetIter>(set, [this, activity](QX_StringSetIter& i) {
+            if constexpr (Negate) return pow(max(*x(activity, e.val(i)), 1e-35), -*nu(e.val(i)));
+            else return pow(max(*x(activity, e.val(i)), 1e-35), *nu(e.val(i)));
         });
     }
     // CONCPROD explicitly (standard) or from one power call per member of `calls` and their product.
     void concentrationProduct(bool activity, const QX_SetValue& calls, int standard, int call, int32_t site,
                               int total) const {
+        using namespace tessel::expr;
         if (!product || !cm) return;
         if (Is(e.val(cm->POWMETHOD), "Standard")) {
-            if (complete(activity, both, false)) e.eq(standard, 2, Subtract, m.CONCPROD, [&] { powers(activity, both, false); });
+            if (complete(activity, both, false)) e.eq(standard, 2, m.CONCPROD - powers<false>(activity, both));
             return;
         }
         for (QX_StringSetIter i(calls); i.Next();) {
@@ -336,11 +338,10 @@ struct QX_EQUILRXNRATE::Reading {
         }
         for (QX_StringSetIter c(both); c.Next();)
             if (!Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(c))) return;
-        e.eq(total, 2, Subtract, m.CONCPROD, [&] {
-            e.list<QX_StringSetIter>(ProductList, both, [&](QX_StringSetIter& i) {
-                e.put(*Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(i)));
-            });
-        });
+        const auto term = [&](QX_StringSetIter& i) -> auto& {
+            return *Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(i));
+        };
+        e.eq(total, 2, m.CONCPROD - tessel::expr::product<QX_StringSetIter>(both, term));
     }
 };
 
@@ -376,6 +377,7 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
 
 // The user's concentrations from the driving-force source, then their product.
 void QX_EQUILRXNRATE::ConcentrationStatements(EquationWriter& e, const Reading& r) {
+    using namespace tessel::expr;
     const QX_SetValue& active = e.val(ACTIVECOMPS);
     auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
     auto* type = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
@@ -384,18 +386,19 @@ void QX_EQUILRXNRATE::ConcentrationStatements(EquationWriter& e, const Reading& 
         auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
         auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(i)) : nullptr;
         if (user && conc)
-            e.eq(2, 2, Subtract, *user, Divide, Subtract, *conc, r.rp->CONCUNITCONV2, r.rp->CONCUNITCONV1);
+            e.eq(2, 2, *user - (*conc - r.rp->CONCUNITCONV2) / r.rp->CONCUNITCONV1);
     }
     r.concentrationProduct(false, active, 3, 4, 178751680, 5);
 }
 
 // The equilibrium fractions and the activities from the phase's property calls, then their product.
 void QX_EQUILRXNRATE::ActivityStatements(EquationWriter& e, const Reading& r) {
+    using namespace tessel::expr;
     auto* z = Linked<QX_ARRAY_SS<QX_MOLEFRACTION, QX_MOLEFRACTION>>(Z);
     for (QX_StringSetIter i(r.components); i.Next();) {
         auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, e.val(i));
         auto* zc = z ? Find<QX_MOLEFRACTION>(*z, r.phase, e.val(i)) : nullptr;
-        if (zeq && zc) e.eq(6, 2, Subtract, *zeq, *zc);
+        if (zeq && zc) e.eq(6, 2, *zeq - *zc);
     }
     auto* t = Linked<QX_TEMPERATURE>(T);
     auto* p = Linked<QX_PRESSURE>(P);
@@ -419,19 +422,19 @@ void QX_EQUILRXNRATE::ActivityStatements(EquationWriter& e, const Reading& r) {
             call(std::type_identity<QXProc_PFUGA_VAP>{}, "VapFugCoef", 178753136, FUGA_COEFF_VAP);
             activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
                 auto* phi = Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c);
-                if (phi && p) e.eq("VapAct", 2, Subtract, ai, Divide, Multiply, Multiply, *phi, *p, zeq, P_REF);
+                if (phi && p) e.eq("VapAct", 2, ai - *phi * *p * zeq / P_REF);
             });
         } else {
             call(std::type_identity<QXProc_PFUGA_LIQ>{}, "LiqFugCoef", 178754480, FUGA_COEFF_LIQ);
             activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
                 auto* phi = Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c);
-                if (phi && p) e.eq("LiqAct", 2, Subtract, ai, Divide, Multiply, Multiply, *phi, zeq, *p, P_REF);
+                if (phi && p) e.eq("LiqAct", 2, ai - *phi * zeq * *p / P_REF);
             });
         }
     } else {
         call(std::type_identity<QXProc_PACT_COEFF_LIQ>{}, "ActCoeff", 178749888, GAMMA);
         activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
-            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq("ElecAct", 2, Subtract, ai, Multiply, *g, zeq);
+            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq("ElecAct", 2, ai - *g * zeq);
         });
     }
     r.concentrationProduct(true, r.both, 13, 14, 178751568, 15);
@@ -439,16 +442,16 @@ void QX_EQUILRXNRATE::ActivityStatements(EquationWriter& e, const Reading& r) {
 
 // The rate relation: the THEN equation holds while the host solves a steady state (SOLMODE 1).
 void QX_EQUILRXNRATE::RateStatements(EquationWriter& e, const Reading& r) {
+    using namespace tessel::expr;
     QX_NOTYPE* keq = At(KEQ, r.reaction);
     QX_REACTION* rate = At(RATE, r.reaction);
     if (!r.cp || !keq || !rate) return;
-    auto steady = [&] { e.put(Less, Abs, Add, -1.0, SOLMODE, 1e-5); };
+    const auto steady = abs(-1.0 + SOLMODE) < 1e-5;
     if (r.product) {
         e.cond(
-            11, steady, [&] { e.eq("SSEquilRate", 3, Subtract, *keq, CONCPROD); },
+            11, steady, [&] { e.eq("SSEquilRate", 3, *keq - CONCPROD); },
             [&] {
-                e.eq("DynEquilRate", 3, Subtract, *rate, Divide, Multiply, r.cp->K, Subtract, *keq, CONCPROD, Max, *keq,
-                     1e-5);
+                e.eq("DynEquilRate", 3, *rate - r.cp->K * (*keq - CONCPROD) / max(*keq, 1e-5));
             });
         return;
     }
@@ -457,12 +460,12 @@ void QX_EQUILRXNRATE::RateStatements(EquationWriter& e, const Reading& r) {
     const bool activity = r.activities;
     if (!r.complete(activity, reactants, false) || !r.complete(activity, products, false)) return;
     auto equilibrium = [&](int n) {
-        e.eq(n, 3, Subtract, Divide, [&] { r.powers(activity, products, false); }, Max, *keq, 1e-5,
-             [&] { r.powers(activity, reactants, true); });
+        e.eq(n, 3, r.powers<false>(activity, products) / max(*keq, 1e-5) - r.powers<true>(activity, reactants));
     };
     auto dynamic = [&](const char* name) {
-        e.eq(name, 3, Subtract, *rate, Multiply, r.cp->K, Subtract, [&] { r.powers(activity, reactants, true); }, Divide,
-             [&] { r.powers(activity, products, false); }, Max, *keq, 1e-5);
+        e.eq(name, 3,
+             *rate - r.cp->K *
+                         (r.powers<true>(activity, reactants) - r.powers<false>(activity, products) / max(*keq, 1e-5)));
     };
     if (activity) e.cond(13, steady, [&] { equilibrium(18); }, [&] { dynamic("EquilRateRig"); });
     else e.cond(14, steady, [&] { equilibrium(20); }, [&] { dynamic("EquilRate"); });

@@ -116,6 +116,7 @@ void QX_ZELRXNCFGMODEL::Assignments(Assigner& a) {
 
 // A statement needing an element the configuration or the submodel lacks is skipped on its own.
 void QX_ZELRXNCFGMODEL::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_ZELRXNBASECFG* cfg = BaseConfiguration(IRXNCFG);
     if (!cfg) return;
     for (QX_StringSetIter r(e.val(cfg->RXNSET)); r.Next();) {
@@ -126,10 +127,8 @@ void QX_ZELRXNCFGMODEL::Equations(EquationWriter& e) {
         bool complete = true;
         for (QX_StringSetIter k(classes); k.Next();) complete = complete && Find<QX_REALVARIABLE>(RXNACT, e.val(k));
         if (!complete) continue;
-        e.eq(1, 1, Subtract, *total, [&] {
-            e.list<QX_StringSetIter>(ProductList, classes,
-                                     [&](QX_StringSetIter& k) { e.put(*Find<QX_REALVARIABLE>(RXNACT, e.val(k))); });
-        });
+        const auto activity = [&](QX_StringSetIter& k) -> auto& { return *Find<QX_REALVARIABLE>(RXNACT, e.val(k)); };
+        e.eq(1, 1, *total - product<QX_StringSetIter>(classes, activity));
     }
     if (!Is(e.val(cfg->PROPOPTION), "Simple")) return;
     const QX_IntSetValue selected = Selected(e.val(CALCHEATOFREACTION));
@@ -138,10 +137,10 @@ void QX_ZELRXNCFGMODEL::Equations(EquationWriter& e) {
             auto* m = Find<QX_CALCDHRXN>(CALCDHRXN, i.Integer());
             auto* mwc = m ? Find<QX_MOLWEIGHT>(m->MWC, e.val(c)) : nullptr;
             auto* mws = Find<QX_MOLWEIGHT>(MWS, e.val(c));
-            if (mwc && mws) e.eq(2, 2, Subtract, *mwc, *mws);
+            if (mwc && mws) e.eq(2, 2, *mwc - *mws);
         }
     for (QX_IntegerSetIter i(selected); i.Next();)
-        if (auto* m = Find<QX_CALCDHRXN>(CALCDHRXN, i.Integer())) e.eq(3, 2, Subtract, m->T, T);
+        if (auto* m = Find<QX_CALCDHRXN>(CALCDHRXN, i.Integer())) e.eq(3, 2, m->T - T);
 }
 
 double QX_ZELRXNCFGMODEL::Prod000000000AB5C770(QX_StringSetIter& r, int n) {

@@ -177,6 +177,7 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
 // The items follow the record's options. Without a reaction record there is nothing to write; an
 // element of the enclosing model that is absent refuses the pass by name.
 void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_ZELRXNPARAMUNION* rp = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     if (!rp || !irxn) return;
@@ -210,7 +211,7 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
         auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
         auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(i)) : nullptr;
         if (user && conc)
-            e.eq("ConcU", 2, Subtract, *user, Divide, Subtract, *conc, rp->CONCUNITCONV2, rp->CONCUNITCONV1);
+            e.eq("ConcU", 2, *user - (*conc - rp->CONCUNITCONV2) / rp->CONCUNITCONV1);
     }
 
     const QX_SetValue& forward = e.val(rp->ACTIVECOMPS);
@@ -229,27 +230,28 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
         if (termrev)
             tessel::reactions::DrivingForce(e, "DFTermrev", 5, *termrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
-        e.eq(19, 5, Add, -1.0, DFC);
-        if (termrev) e.eq(20, 5, Identity, *termrev);
-        if (krev) e.eq(21, 5, Identity, *krev);
+        e.eq(19, 5, -1.0 + DFC);
+        if (termrev) e.eq(20, 5, identity(*termrev));
+        if (krev) e.eq(21, 5, identity(*krev));
     }
 
     // Rate times the class's adsorption expression.
     QX_GLHHWCLSDIST* cd = ClassModel();
     QX_REACTION* rate = At(RATE, reaction);
     if (!cd || !rate || !hrToS || !k || !krev || !term || !termrev) return;
-    auto difference = [&] { e.put(Subtract, Multiply, *k, *term, Multiply, *krev, *termrev); };
+    const auto difference = *k * *term - *krev * *termrev;
     const char* rbasis = e.val(rp->RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 6, Subtract, Multiply, *rate, cd->ADSEXPRESS, Multiply, Multiply, Divide, DRVSCALE,
-             cd->ADSSCALE, *hrToS, Multiply, rp->RATEUNITCONV, difference);
+        e.eq("ReactionRate", 6,
+             *rate * cd->ADSEXPRESS - DRVSCALE / cd->ADSSCALE * *hrToS * (rp->RATEUNITCONV * difference));
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* phase = e.val(rp->PHASE);
         QX_FRACTION* holdup = At(HOLDUP, phase);
         QX_FRACTION* cateff = At(CATEFF, phase);
         if (!cm || !holdup || !cateff) return;
-        e.eq("ReactionRate", 6, Subtract, Multiply, Multiply, *rate, cd->ADSEXPRESS, *holdup, Multiply, Multiply, Divide,
-             DRVSCALE, cd->ADSSCALE, *hrToS, Multiply, Multiply, rp->RATEUNITCONV, Subtract, 1.0, cm->BEDVOIDAGE,
-             Multiply, Multiply, cm->CATDENSITY, *cateff, difference);
+        e.eq("ReactionRate", 6,
+             *rate * cd->ADSEXPRESS * *holdup -
+                 DRVSCALE / cd->ADSSCALE * *hrToS *
+                     (rp->RATEUNITCONV * (1.0 - cm->BEDVOIDAGE) * (cm->CATDENSITY * *cateff * difference)));
     }
 }

@@ -103,6 +103,7 @@ void QX_CALCDHRXN::Assignments(Assigner& a) {
 // A statement needing a record or element the configuration (or the enclosing model) lacks is
 // skipped on its own; the others are written.
 void QX_CALCDHRXN::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_ZELRXNCFG* cfg = Configuration();
     if (!cfg) return;
     const QX_SetValue& reactions = e.val(cfg->RXNSET);
@@ -116,8 +117,8 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
             if (!Coefficient(*cfg, p, e.val(c), i)) return false;
         return true;
     };
-    auto identity = [&](int n, QX_VarParam* v) {
-        if (v) e.eq(n, 1, Identity, *v);
+    auto zero = [&](int n, QX_VarParam* v) {
+        if (v) e.eq(n, 1, identity(*v));
     };
 
     for (QX_StringSetIter at(reactions); at.Next();) {
@@ -127,25 +128,24 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         const QX_SetValue &reactants = e.val(p->REACTANTS), &products = e.val(p->PRODUCTS);
         auto* sumReac = Find<QX_REALVARIABLE>(SUMREAC, i);
         auto* sumProd = Find<QX_REALVARIABLE>(SUMPROD, i);
-        auto sum = [&](int n, QX_REALVARIABLE* total, const QX_SetValue& side) {
+        auto coefficients = [&](int n, QX_REALVARIABLE* total, const QX_SetValue& side) {
             if (!total || !allCoefficients(*p, side, i)) return;
-            e.eq(n, 1, Subtract, *total, [&] {
-                e.list<QX_StringSetIter>(SumList, side, [&](QX_StringSetIter& c) { e.put(*Coefficient(*cfg, *p, e.val(c), i)); });
-            });
+            const auto nu = [&](QX_StringSetIter& c) -> auto& { return *Coefficient(*cfg, *p, e.val(c), i); };
+            e.eq(n, 1, *total - sum<QX_StringSetIter>(side, nu));
         };
-        sum(1, sumReac, reactants);
-        sum(2, sumProd, products);
+        coefficients(1, sumReac, reactants);
+        coefficients(2, sumProd, products);
         auto fractions = [&](int n, Fractions& z, QX_REALVARIABLE* total, const QX_SetValue& side) {
             for (QX_StringSetIter c(side); c.Next();) {
                 auto* x = Find<QX_MOLEFRACTION>(z, i, e.val(c));
                 QX_REALVARIABLE* nu = Coefficient(*cfg, *p, e.val(c), i);
-                if (x && nu && total) e.eq(n, 1, Subtract, *x, Divide, *nu, *total);
+                if (x && nu && total) e.eq(n, 1, *x - *nu / *total);
             }
         };
         auto absent = [&](int n, Fractions& z, const QX_SetValue& from, const QX_SetValue& less) {
             QX_StrSetValue only(from);
             only -= less;
-            for (QX_StringSetIter c(only); c.Next();) identity(n, Find<QX_MOLEFRACTION>(z, i, e.val(c)));
+            for (QX_StringSetIter c(only); c.Next();) zero(n, Find<QX_MOLEFRACTION>(z, i, e.val(c)));
         };
         fractions(3, ZREAC, sumReac, reactants);
         absent(4, ZREAC, products, reactants);
@@ -153,8 +153,8 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         absent(6, ZPROD, reactants, products);
         if (auto* inerts = Find<QX_STRINGSET>(INERTS, i)) {
             for (QX_StringSetIter c(e.val(*inerts)); c.Next();) {
-                identity(7, Find<QX_MOLEFRACTION>(ZREAC, i, e.val(c)));
-                identity(8, Find<QX_MOLEFRACTION>(ZPROD, i, e.val(c)));
+                zero(7, Find<QX_MOLEFRACTION>(ZREAC, i, e.val(c)));
+                zero(8, Find<QX_MOLEFRACTION>(ZPROD, i, e.val(c)));
             }
         }
     }
@@ -188,12 +188,10 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
                         !Find<QX_MOLWEIGHT>(MWC, e.val(c)))
                         return;
                 if (!h) return;
-                e.eq(n, 2, Subtract, Multiply, 1000000.0, *h, [&] {
-                    e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& c) {
-                        e.put(Multiply, Multiply, *Find<QX_MOLEFRACTION>(z, i, e.val(c)), *Find<QX_CPMASSPARAM>(CPMC, e.val(c)),
-                              Multiply, *Find<QX_MOLWEIGHT>(MWC, e.val(c)), Subtract, T, p->TREF_DH);
-                    });
-                });
+                e.eq(n, 2, 1000000.0 * *h - sum<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+                               return *Find<QX_MOLEFRACTION>(z, i, e.val(c)) * *Find<QX_CPMASSPARAM>(CPMC, e.val(c)) *
+                                      (*Find<QX_MOLWEIGHT>(MWC, e.val(c)) * (T - p->TREF_DH));
+                           }));
             };
             enthalpy(13, hReac, ZREAC);
             enthalpy(14, hProd, ZPROD);
@@ -201,28 +199,28 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         auto* sumReac = Find<QX_REALVARIABLE>(SUMREAC, i);
         auto* sumProd = Find<QX_REALVARIABLE>(SUMPROD, i);
         if (dhProp && hReac && hProd && sumReac && sumProd)
-            e.eq(15, 2, Subtract, *dhProp, Add, Multiply, *hReac, *sumReac, Multiply, *hProd, *sumProd);
+            e.eq(15, 2, *dhProp - (*hReac * *sumReac + *hProd * *sumProd));
         QX_ENTH_MOL* dhRef = Referenced(DHRXNREF, i);
         QX_ENTH_MOL* dhCorr = Referenced(DHRXNCORR, i);
         if (simple) {
-            if (dhRef) e.eq(16, 2, Subtract, *dhRef, p->DHRXNREF);
+            if (dhRef) e.eq(16, 2, *dhRef - p->DHRXNREF);
             if (QX_ENTH_MOL* h = Referenced(HREACTION, i); h && dhRef && dhProp)
-                e.eq(17, 2, Subtract, *h, Add, *dhRef, *dhProp);
-            if (dhCorr) e.eq(18, 2, Identity, *dhCorr);
+                e.eq(17, 2, *h - (*dhRef + *dhProp));
+            if (dhCorr) e.eq(18, 2, identity(*dhCorr));
         } else if (Is(e.val(p->DHOPT), "User-Specified")) {
-            if (dhRef) e.eq(19, 2, Subtract, *dhRef, p->DHRXNREF);
-            if (dhCorr && dhRef && dhProp) e.eq(20, 2, Add, *dhCorr, Subtract, *dhRef, *dhProp);
+            if (dhRef) e.eq(19, 2, *dhRef - p->DHRXNREF);
+            if (dhCorr && dhRef && dhProp) e.eq(20, 2, *dhCorr + (*dhRef - *dhProp));
         } else {
-            if (dhRef && dhProp) e.eq(21, 2, Subtract, *dhRef, *dhProp);
-            if (dhCorr) e.eq(22, 2, Identity, *dhCorr);
+            if (dhRef && dhProp) e.eq(21, 2, *dhRef - *dhProp);
+            if (dhCorr) e.eq(22, 2, identity(*dhCorr));
         }
         const char* phase = e.val(p->PHASE);
         for (QX_StringSetIter ph(e.val(cfg->ACTIVEPHASE)); ph.Next();) {
             if (Is(e.val(ph), phase)) {
                 QX_ENTH_MOL* own = Referenced(DHRXNCORRPHASE, phase, i);
-                if (own && dhCorr) e.eq(23, 2, Subtract, *own, *dhCorr);
+                if (own && dhCorr) e.eq(23, 2, *own - *dhCorr);
             } else if (QX_ENTH_MOL* other = Referenced(DHRXNCORRPHASE, e.val(ph), i)) {
-                e.eq(24, 2, Identity, *other);
+                e.eq(24, 2, identity(*other));
             }
         }
     }

@@ -33,22 +33,22 @@ void StartReverseConstants(Assigner& a, int32_t first, QX_ZELRXNPARAMUNION& p, c
 
 void ReverseConstants(EquationWriter& e, int g, int first, QX_ZELRXNPARAMUNION& p, const ReverseSide& r,
                       QX_TEMPERATURE* t, QX_REALPARAMETER* cToK) {
+    using namespace tessel::expr;
     if (!Is(e.val(p.REVPARAMCALC), "User-Specified")) {
-        e.eq(first, g, Add, -1.0, r.dfc);
-        e.eq(first + 1, g, Add, -1.0, r.dfcrev);
-        if (r.krev && r.keq && r.k) e.eq(first + 2, g, Subtract, Multiply, *r.krev, *r.keq, *r.k);
+        e.eq(first, g, -1.0 + r.dfc);
+        e.eq(first + 1, g, -1.0 + r.dfcrev);
+        if (r.krev && r.keq && r.k) e.eq(first + 2, g, *r.krev * *r.keq - *r.k);
         return;
     }
     if (r.coefficients && t && cToK) {
-        const auto tk = [&] { e.put(Add, *t, *cToK); };
+        const auto tk = *t + *cToK;
         const auto constant = [&](const char* name, QX_REALVARIABLE& target, QX_REALVARIABLE* const (&k)[4]) {
-            e.eq(name, g, Subtract, target, Exp, Add, Add, *k[0], Divide, *k[1], tk, Add, Multiply, *k[2], Ln, tk,
-                 Multiply, *k[3], tk);
+            e.eq(name, g, target - exp(*k[0] + *k[1] / tk + (*k[2] * ln(tk) + *k[3] * tk)));
         };
         constant("DFConst", r.dfc, r.coefficients->forward);
         constant("DFConstRev", r.dfcrev, r.coefficients->reverse);
     }
-    if (r.krev && r.k) e.eq("RateConstantRev", g, Subtract, *r.krev, *r.k);
+    if (r.krev && r.k) e.eq("RateConstantRev", g, *r.krev - *r.k);
 }
 
 void PowerFactor(EquationWriter& e, int site, int g, int32_t statement, QX_ZELRXNCFGMODEL& cm, QX_REALVARIABLE& out,
@@ -101,16 +101,16 @@ bool AdsorptionLog(const Adsorption& ads, int i, double tk, double& value) {
 
 void AdsorptionConstants(EquationWriter& e, int g, const Adsorption& ads, const QX_SetValue& terms, RealsI& lnkads,
                          RealsI& kads, QX_TEMPERATURE* t, QX_REALPARAMETER* cToK) {
+    using namespace tessel::expr;
     for (QX_IntegerSetIter i(terms); i.Next();) {
         auto* lnk = Find<QX_REALVARIABLE>(lnkads, i.Integer());
         auto* k = Find<QX_REALVARIABLE>(kads, i.Integer());
         QX_REALVARIABLE* c[4];
         if (lnk && t && cToK && Coefficients(ads, i.Integer(), c)) {
-            const auto tk = [&] { e.put(Add, *t, *cToK); };
-            e.eq("LnKadsTerm", g, Subtract, *lnk, Add, Add, *c[0], Divide, *c[1], tk, Add, Multiply, *c[2], Ln, tk, Multiply,
-                 *c[3], tk);
+            const auto tk = *t + *cToK;
+            e.eq("LnKadsTerm", g, *lnk - (*c[0] + *c[1] / tk + (*c[2] * ln(tk) + *c[3] * tk)));
         }
-        if (k && lnk) e.eq("KadsTerm", g, Subtract, *k, Exp, *lnk);
+        if (k && lnk) e.eq("KadsTerm", g, *k - exp(*lnk));
     }
 }
 
@@ -130,25 +130,24 @@ void AdsorptionFactors(EquationWriter& e, int g, int32_t statement, const Adsorp
 
 void AdsorptionExpression(EquationWriter& e, int g, const Adsorption& ads, const QX_SetValue& terms, RealsI& kads,
                           RealsIS& factors, QX_REALVARIABLE& express, QX_REALVARIABLE& scale) {
+    using namespace tessel::expr;
     if (!ads.NADSTERM) return;
     // No terms, or a count below one: the expression is 1, not an empty sum to a power.
-    if (e.val(*ads.NADSTERM) < 1) return e.eq(6, g, Add, -1.0, express);
+    if (e.val(*ads.NADSTERM) < 1) return e.eq(6, g, -1.0 + express);
     for (QX_IntegerSetIter i(terms); i.Next();) {
         QX_ADSPARAM* term = ads.term(i.Integer());
         if (!term || !Find<QX_REALVARIABLE>(kads, i.Integer())) return;
         for (QX_StringSetIter s(e.val(term->ACTIVECOMPS)); s.Next();)
             if (!Find<QX_REALVARIABLE>(factors, i.Integer(), e.val(s))) return;
     }
-    e.eq("AdsExpressTerm", g, Subtract, express, Multiply, Divide, 1.0, scale, RaiseToPower, [&] {
-        e.list<QX_IntegerSetIter>(SumList, terms, [&](QX_IntegerSetIter& i) {
-            QX_ADSPARAM* term = ads.term(i.Integer());
-            e.put(Multiply, *Find<QX_REALVARIABLE>(kads, i.Integer()), [&] {
-                e.list<QX_StringSetIter>(ProductList, e.val(term->ACTIVECOMPS), [&](QX_StringSetIter& s) {
-                    e.put(*Find<QX_REALVARIABLE>(factors, i.Integer(), e.val(s)));
-                });
-            });
-        });
-    }, *ads.ADS_POWER);
+    const auto adsorbed = sum<QX_IntegerSetIter>(terms, [&](QX_IntegerSetIter& i) {
+        const QX_SetValue& active = e.val(ads.term(i.Integer())->ACTIVECOMPS);
+        const auto factor = [&](QX_StringSetIter& s) -> auto& {
+            return *Find<QX_REALVARIABLE>(factors, i.Integer(), e.val(s));
+        };
+        return *Find<QX_REALVARIABLE>(kads, i.Integer()) * product<QX_StringSetIter>(active, factor);
+    });
+    e.eq("AdsExpressTerm", g, express - 1.0 / scale * pow(adsorbed, *ads.ADS_POWER));
 }
 
 }  // namespace tessel::reactions

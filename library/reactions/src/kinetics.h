@@ -230,8 +230,9 @@ void ReverseConstants(tessel::frame::EquationWriter& e, int g, int first, QX_ZEL
 // The explicit power factor 1 = x / max(u, 1e-35) ^ ex as equation `site` in group g, in the form
 // PowerTerms takes.
 inline auto ExplicitPower(tessel::frame::EquationWriter& e, int site, int g) {
+    using namespace tessel::expr;
     return [&e, site, g](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
-        e.eq(site, g, Subtract, 1, Divide, x, RaiseToPower, Max, u, 1.0e-35, ex);
+        e.eq(site, g, 1 - x / pow(max(u, 1.0e-35), ex));
     };
 }
 // One power factor out = u ^ ex: the explicit equation `site` under the configuration model's

@@ -280,6 +280,7 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
 // write; an element of the enclosing model, or the LHHW record the rate's adsorption expression
 // needs, that is absent refuses the pass by name.
 void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_ZELRXNPARAMUNION* p = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     if (!p || !irxn) return;
@@ -319,7 +320,7 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
                 auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
                 auto* m = At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(e.val(j)));
                 auto* conc = m ? Find<QX_POS_LARGE>(m->CONC, e.val(i)) : nullptr;
-                if (user && conc) e.eq(1, 1, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
+                if (user && conc) e.eq(1, 1, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
             }
     }
 
@@ -347,26 +348,26 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
                                       tessel::reactions::ExplicitPower(e, 22, 8));
         if (dftrev) tessel::reactions::DrivingForce(e, "DFTermrev", 8, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
-        e.eq(25, 8, Add, -1.0, DFC);
-        e.eq(26, 8, Identity, DFCREV);
-        if (dftrev) e.eq(27, 8, Identity, *dftrev);
-        if (krev) e.eq(28, 8, Identity, *krev);
+        e.eq(25, 8, -1.0 + DFC);
+        e.eq(26, 8, identity(DFCREV));
+        if (dftrev) e.eq(27, 8, identity(*dftrev));
+        if (krev) e.eq(28, 8, identity(*krev));
     }
 
     // Group 9, the rate times the adsorption expression, which needs the LHHW record.
     if (!rate || !hrToS || !k || !krev || !dft || !dftrev || !ads.NADSTERM) return;
-    const auto net = [&] { e.put(Subtract, Multiply, *k, *dft, Multiply, *krev, *dftrev); };
-    const auto scale = [&] { e.put(Multiply, Divide, DRVSCALE, ADSSCALE, *hrToS); };
+    const auto net = *k * *dft - *krev * *dftrev;
+    const auto scale = DRVSCALE / ADSSCALE * *hrToS;
     const char* rbasis = e.val(p->RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 9, Subtract, Multiply, *rate, ADSEXPRESS, Multiply, scale, Multiply, p->RATEUNITCONV, net);
+        e.eq("ReactionRate", 9, *rate * ADSEXPRESS - scale * (p->RATEUNITCONV * net));
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* ph = e.val(p->PHASE);
         auto* holdup = ph ? At<QX_FRACTION, Fractions>(HOLDUP, ph) : nullptr;
         auto* cateff = ph ? At<QX_FRACTION, Fractions>(CATEFF, ph) : nullptr;
         if (holdup && cateff && cfgm)
-            e.eq("ReactionRate", 9, Subtract, Multiply, Multiply, *rate, ADSEXPRESS, *holdup, Multiply, scale, Multiply,
-                 Multiply, p->RATEUNITCONV, Subtract, 1.0, cfgm->BEDVOIDAGE, Multiply, Multiply, cfgm->CATDENSITY, *cateff,
-                 net);
+            e.eq("ReactionRate", 9,
+                 *rate * ADSEXPRESS * *holdup -
+                     scale * (p->RATEUNITCONV * (1.0 - cfgm->BEDVOIDAGE) * (cfgm->CATDENSITY * *cateff * net)));
     }
 }

@@ -139,6 +139,7 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
 // reaction record there is nothing to write; an element of the enclosing model that is absent
 // refuses the pass by name.
 void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     QX_ZELRXNPARAMUNION* p = Record();
     if (!p) return;
     const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
@@ -175,7 +176,7 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
                 auto* m = At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(e.val(j)));
                 auto* conc = m ? Find<QX_POS_LARGE>(m->CONC, e.val(i)) : nullptr;
                 if (user && conc)
-                    e.eq(6, 2, Subtract, *user, Divide, Subtract, *conc, p->CONCUNITCONV2, p->CONCUNITCONV1);
+                    e.eq(6, 2, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
             }
     }
 
@@ -186,9 +187,8 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     tessel::reactions::PowerTerms(e, 3, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, 9, 178732192,
                                   [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
                                       if (pressure)
-                                          e.eq(7, 3, Negate, Multiply, 0.001, Multiply, p->CONCUNITCONV1, Subtract, x,
-                                               RaiseToPower, Max, u, 1.0e-35, ex);
-                                      else e.eq(8, 3, Negate, Multiply, 100, Subtract, x, RaiseToPower, Max, u, 1.0e-35, ex);
+                                          e.eq(7, 3, -(0.001 * (p->CONCUNITCONV1 * (x - pow(max(u, 1.0e-35), ex)))));
+                                      else e.eq(8, 3, -(100 * (x - pow(max(u, 1.0e-35), ex))));
                                   });
     if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 4, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
@@ -202,24 +202,25 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
                                       tessel::reactions::ExplicitPower(e, 17, 5));
         if (dftrev) tessel::reactions::DrivingForce(e, "DFTermrev", 5, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
-        e.eq(20, 5, Add, -1.0, DFC);
-        if (dftrev) e.eq(21, 5, Identity, *dftrev);
-        if (krev) e.eq(22, 5, Identity, *krev);
+        e.eq(20, 5, -1.0 + DFC);
+        if (dftrev) e.eq(21, 5, identity(*dftrev));
+        if (krev) e.eq(22, 5, identity(*krev));
     }
 
     // Group 6, the rate.
     if (!rate || !hrToS || !k || !krev || !dft || !dftrev) return;
-    const auto net = [&] { e.put(Subtract, Multiply, *k, *dft, Multiply, *krev, *dftrev); };
+    const auto net = *k * *dft - *krev * *dftrev;
     const char* rbasis = e.val(p->RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 6, Subtract, *rate, Multiply, Multiply, *hrToS, p->RATEUNITCONV, Multiply, DRVSCALE, net);
+        e.eq("ReactionRate", 6, *rate - *hrToS * p->RATEUNITCONV * (DRVSCALE * net));
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* ph = e.val(p->PHASE);
         auto* holdup = ph ? At<QX_FRACTION, Fractions>(HOLDUP, ph) : nullptr;
         auto* cateff = ph ? At<QX_FRACTION, Fractions>(CATEFF, ph) : nullptr;
         if (holdup && cateff && cfgm)
-            e.eq("ReactionRate", 6, Subtract, Multiply, *rate, *holdup, Multiply, Multiply, *hrToS, p->RATEUNITCONV, Multiply,
-                 Multiply, DRVSCALE, Subtract, 1.0, cfgm->BEDVOIDAGE, Multiply, Multiply, cfgm->CATDENSITY, *cateff, net);
+            e.eq("ReactionRate", 6,
+                 *rate * *holdup - *hrToS * p->RATEUNITCONV *
+                                       (DRVSCALE * (1.0 - cfgm->BEDVOIDAGE) * (cfgm->CATDENSITY * *cateff * net)));
     }
 }
 

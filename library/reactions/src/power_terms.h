@@ -74,35 +74,29 @@ inline void StartPowers(frame::Assigner& a, int32_t ordinal, const QX_SetValue& 
 // K's equation in group g: "RateConstantP" (K over PRE_EXP) on a partial-pressure basis in N/sqm,
 // "RateConstant" otherwise; K = 0 under any KMETHOD but "Standard" and "Reference".
 inline void RateConstant(frame::EquationWriter& e, int g, const Arrhenius& in) {
+    using namespace tessel::expr;
     QX_ZELRXNPARAMUNION& p = in.record;
     const bool scaled = Is(e.val(p.CBASIS), "Partial pressure") && Is(e.val(p.PRESUNIT), "N/sqm");
     const char* kmethod = e.val(p.KMETHOD);
     if (!Is(kmethod, "Standard") && !Is(kmethod, "Reference")) {
-        if (in.k) e.eq("RateConstant", g, Identity, *in.k);
+        if (in.k) e.eq("RateConstant", g, identity(*in.k));
         return;
     }
     if (!in.complete()) return;
     QX_POS_LARGE& k = *in.k;
-    const auto tk = [&] { e.put(Add, *in.t, *in.cToK); };
+    const auto tk = *in.t + *in.cToK;
     if (Is(kmethod, "Standard")) {
-        const auto arrhenius = [&] {
-            e.put(Multiply, RaiseToPower, tk, p.TEMP_EXP, Exp, Divide, Multiply, -1000000.0, p.ACT_ENERGY, Multiply,
-                  *in.r, tk);
-        };
-        if (scaled) e.eq("RateConstantP", g, Subtract, Divide, k, Add, 1.0e-35, p.PRE_EXP, arrhenius);
+        const auto arrhenius = pow(tk, p.TEMP_EXP) * exp(-1000000.0 * p.ACT_ENERGY / (*in.r * tk));
+        if (scaled) e.eq("RateConstantP", g, k / (1.0e-35 + p.PRE_EXP) - arrhenius);
         else
-            e.eq("RateConstant", g, Subtract, k, Multiply, Multiply, p.PRE_EXP, RaiseToPower, tk, p.TEMP_EXP, Exp,
-                 Divide, Multiply, -1000000.0, p.ACT_ENERGY, Multiply, *in.r, tk);
+            e.eq("RateConstant", g, k - p.PRE_EXP * pow(tk, p.TEMP_EXP) * exp(-1000000.0 * p.ACT_ENERGY / (*in.r * tk)));
         return;
     }
-    const auto tref = [&] { e.put(Add, p.TREF, *in.cToK); };
-    const auto ratio = [&] { e.put(RaiseToPower, Divide, tk, tref, p.TEMP_EXP); };
-    const auto exponential = [&] {
-        e.put(Exp, Negate, Multiply, Divide, Multiply, 1000000.0, p.ACT_ENERGY, *in.r, Subtract, Divide, 1, tk, Divide,
-              1, tref);
-    };
-    if (scaled) e.eq("RateConstantP", g, Subtract, Divide, k, Add, 1.0e-35, p.PRE_EXP, Multiply, ratio, exponential);
-    else e.eq("RateConstant", g, Subtract, k, Multiply, Multiply, p.PRE_EXP, ratio, exponential);
+    const auto tref = p.TREF + *in.cToK;
+    const auto ratio = pow(tk / tref, p.TEMP_EXP);
+    const auto exponential = exp(-(1000000.0 * p.ACT_ENERGY / *in.r * (1 / tk - 1 / tref)));
+    if (scaled) e.eq("RateConstantP", g, k / (1.0e-35 + p.PRE_EXP) - ratio * exponential);
+    else e.eq("RateConstant", g, k - p.PRE_EXP * ratio * exponential);
 }
 
 // One side's power terms x(c) of u(c) = CONCUSER(c) over `set`: explicit(x, u, exponent) under the
@@ -127,12 +121,11 @@ void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& 
 // when every term exists.
 inline void DrivingForce(frame::EquationWriter& e, const char* name, int g, QX_POS_LARGE& target,
                          QX_REALVARIABLE& scale, QX_REALVARIABLE& constant, Reals& terms, const QX_SetValue& set) {
+    using namespace tessel::expr;
     for (QX_StringSetIter i(set); i.Next();)
         if (!Find<QX_REALVARIABLE>(terms, e.val(i))) return;
-    e.eq(name, g, Subtract, target, Multiply, Multiply, Divide, 1.0, scale, constant, [&] {
-        e.list<QX_StringSetIter>(ProductList, set,
-                                 [&](QX_StringSetIter& i) { e.put(*Find<QX_REALVARIABLE>(terms, e.val(i))); });
-    });
+    const auto term = [&](QX_StringSetIter& i) -> auto& { return *Find<QX_REALVARIABLE>(terms, e.val(i)); };
+    e.eq(name, g, target - 1.0 / scale * constant * product<QX_StringSetIter>(set, term));
 }
 
 }  // namespace tessel::reactions

@@ -123,6 +123,7 @@ void QX_ZELRXNDISTUNION::Assignments(Assigner& a) {
 // The reaction off in any of the three places holds its rate at zero; a place whose element is
 // missing does not switch it off.
 void QX_ZELRXNDISTUNION::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     const char* r = e.val(IRXN);
     if (!r || !*r) return;
     const Statuses3 s = StatusesOf(*this);
@@ -131,7 +132,7 @@ void QX_ZELRXNDISTUNION::Equations(EquationWriter& e) {
                      (s.own && Is(e.val(*s.own), "Off"));
     if (!off) return;
     Rates* rates = Linked<Rates>(RATE);
-    if (auto* rate = rates ? Find<QX_REACTION>(*rates, r) : nullptr) e.eq(1, 1, Identity, *rate);
+    if (auto* rate = rates ? Find<QX_REACTION>(*rates, r) : nullptr) e.eq(1, 1, identity(*rate));
 }
 
 // ---- reaction model ----------------------------------------------------------------------------
@@ -179,6 +180,7 @@ void QX_ZELRXNMODEL::Assignments(Assigner& a) {
 // An equation needing an element that is missing (the configuration model, a stoichiometry record,
 // an element of an array not sized yet) is skipped on its own.
 void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     auto* cfg = dynamic_cast<QX_ZELRXNBASECFG*>(IRXNCFG.Dereference());
     QX_ZELRXNCFGMODEL* cm = ConfigurationModel();
     if (!cfg) return;
@@ -195,13 +197,9 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
             for (QX_StringSetIter c(components); complete && c.Next();) complete = Find<QX_MOLEFRACTION>(Z, e.val(p), e.val(c));
             for (QX_StringSetIter c(common); complete && c.Next();) complete = Find<QX_MOLWEIGHT>(cm->MWS, e.val(c));
             if (!complete) continue;
-            e.eq(1, 1, Subtract, Multiply, *mw, [&] {
-                e.list<QX_StringSetIter>(SumList, components,
-                                         [&](QX_StringSetIter& c) { e.put(*Find<QX_MOLEFRACTION>(Z, e.val(p), e.val(c))); });
-                e.list<QX_StringSetIter>(SumList, common, [&](QX_StringSetIter& c) {
-                    e.put(Multiply, *Find<QX_MOLWEIGHT>(cm->MWS, e.val(c)), *Find<QX_MOLEFRACTION>(Z, e.val(p), e.val(c)));
-                });
-            });
+            const auto z = [&](QX_StringSetIter& c) -> auto& { return *Find<QX_MOLEFRACTION>(Z, e.val(p), e.val(c)); };
+            const auto weighted = [&](QX_StringSetIter& c) { return *Find<QX_MOLWEIGHT>(cm->MWS, e.val(c)) * z(c); };
+            e.eq(1, 1, *mw * sum<QX_StringSetIter>(components, z) - sum<QX_StringSetIter>(common, weighted));
         }
 
         for (QX_StringSetIter c(components); c.Next();)
@@ -216,12 +214,10 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
                     complete = Find<QX_REALVARIABLE>(cm->TOTALACT, e.val(r)) && Find<QX_REACTION>(RATE, e.val(r)) &&
                                Find<QX_REALVARIABLE>(stoich->COEF, e.val(r));
                 if (!complete) continue;
-                e.eq(2, 2, Subtract, *rate, Multiply, Multiply, cm->HOMFRACREAC, *holdup, [&] {
-                    e.list<QX_StringSetIter>(SumList, active, [&](QX_StringSetIter& r) {
-                        e.put(Multiply, Multiply, *Find<QX_REALVARIABLE>(cm->TOTALACT, e.val(r)),
-                              *Find<QX_REACTION>(RATE, e.val(r)), *Find<QX_REALVARIABLE>(stoich->COEF, e.val(r)));
-                    });
-                });
+                e.eq(2, 2, *rate - cm->HOMFRACREAC * *holdup * sum<QX_StringSetIter>(active, [&](QX_StringSetIter& r) {
+                               return *Find<QX_REALVARIABLE>(cm->TOTALACT, e.val(r)) *
+                                      *Find<QX_REACTION>(RATE, e.val(r)) * *Find<QX_REALVARIABLE>(stoich->COEF, e.val(r));
+                           }));
             }
     }
 
@@ -235,24 +231,21 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
             for (QX_StringSetIter r(reactions); complete && r.Next();)
                 complete = Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, e.val(p), e.val(r)) && Find<QX_REACTION>(RATE, e.val(r));
             if (!complete) continue;
-            e.eq(3, 3, Subtract, *q, [&] {
-                e.list<QX_StringSetIter>(SumList, reactions, [&](QX_StringSetIter& r) {
-                    e.put(Multiply, Multiply, *Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, e.val(p), e.val(r)),
-                          *Find<QX_REACTION>(RATE, e.val(r)), *holdup);
-                });
-            });
+            e.eq(3, 3, *q - sum<QX_StringSetIter>(reactions, [&](QX_StringSetIter& r) {
+                           return *Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, e.val(p), e.val(r)) *
+                                  *Find<QX_REACTION>(RATE, e.val(r)) * *holdup;
+                       }));
         }
         bool complete = true;
         for (QX_StringSetIter p(phases); complete && p.Next();) complete = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p));
         if (complete)
-            e.eq(4, 3, Subtract, QRXNCORR, [&] {
-                e.list<QX_StringSetIter>(SumList, phases,
-                                         [&](QX_StringSetIter& p) { e.put(*Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p))); });
-            });
+            e.eq(4, 3, QRXNCORR - sum<QX_StringSetIter>(phases, [&](QX_StringSetIter& p) -> auto& {
+                           return *Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p));
+                       }));
     } else {
         for (QX_StringSetIter p(phases); p.Next();)
-            if (auto* q = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p))) e.eq(5, 3, Identity, *q);
-        e.eq(6, 3, Identity, QRXNCORR);
+            if (auto* q = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p))) e.eq(5, 3, identity(*q));
+        e.eq(6, 3, identity(QRXNCORR));
     }
 }
 
