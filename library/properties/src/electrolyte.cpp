@@ -405,21 +405,22 @@ struct Statements {
     void eachSalt(Body&& body) {
         e.template forEach<QX_IntegerSetIter>(salts, [&](QX_IntegerSetIter& r) { body(r.Integer()); });
     }
-    // SumList(term(r) for each salt reaction r, EndList)
+    // The sum of term(r) over the salt reactions r.
     template <class Term>
-    auto overSalts(Term term) {
-        return [this, term] {
-            e.template list<QX_IntegerSetIter>(SumList, salts, [&](QX_IntegerSetIter& r) { term(r.Integer()); });
-        };
+    auto overSalts(Term term) const {
+        return tessel::expr::sum<QX_IntegerSetIter>(
+            salts, [term](QX_IntegerSetIter& r) -> decltype(auto) { return term(r.Integer()); });
     }
-    auto sf() {
-        return overSalts([this](int r) { e.put(m.SF(r)); });
+    auto sf() const {
+        return overSalts([this](int r) -> auto& { return m.SF(r); });
     }
-    auto sfhs() {
-        return overSalts([this](int r) { e.put(Multiply, m.SF(r), m.HS(r)); });
+    auto sfhs() const {
+        using namespace tessel::expr;
+        return overSalts([this](int r) { return m.SF(r) * m.HS(r); });
     }
-    auto sfss() {
-        return overSalts([this](int r) { e.put(Multiply, m.SF(r), m.SS(r)); });
+    auto sfss() const {
+        using namespace tessel::expr;
+        return overSalts([this](int r) { return m.SF(r) * m.SS(r); });
     }
     // A species that does not exist dissolved: a salt a salt reaction consumes, a component a
     // dissociation consumes.
@@ -439,32 +440,34 @@ struct Statements {
 
 template <class Model>
 void Statements<Model>::Balances() {
+    using namespace tessel::expr;
     if (is(m.MATERIALBALANCE, "Yes")) {
-        e.eq("Material_Bal", 1, Add, m.FF, Subtract, SumTerm(e, ref.GEN, components), m.TF);
+        e.eq("Material_Bal", 1, m.FF + (SumTerm(e, ref.GEN, components) - m.TF));
         each([&](const char* i) {
-            e.eq("Component_Bal", 1, Add, Multiply, m.FF, m.ZF(i), Subtract, ref.GEN(i), Multiply, m.TF, m.ZT(i));
+            e.eq("Component_Bal", 1, m.FF * m.ZF(i) + (ref.GEN(i) - m.TF * m.ZT(i)));
         });
     }
-    if (is(m.ENERGYBALANCE, "Yes")) e.eq("Energy_Bal", 2, Subtract, Multiply, m.FF, m.HF, Multiply, m.TF, m.HT);
-    e.eq("True_Fix", 3, Add, -1.0, m.TF);
+    if (is(m.ENERGYBALANCE, "Yes")) e.eq("Energy_Bal", 2, m.FF * m.HF - m.TF * m.HT);
+    e.eq("True_Fix", 3, -1.0 + m.TF);
 }
 
 // The true mixture split over the phases; a salt component's own salt phase is the pure salt.
 template <class Model>
 void Statements<Model>::Split(bool vapour) {
+    using namespace tessel::expr;
     auto saltPhase = [&](const char* i) -> QX_REALVARIABLE* {
         const auto* salt = ElementOf<QX_INTEGERPARAMETER>(c->CSALT, i);
         return salt ? ElementOf<QX_REALVARIABLE>(m.SF, int(e.val(*salt))) : nullptr;
     };
     if (vapour) {
-        e.eq("True_mole", 4, Subtract, m.TF, Add, Add, ref.VF, m.LF, sf());
-        e.eq("True_enth", 4, Subtract, Multiply, m.TF, m.HT, Add, Add, Multiply, ref.VF, ref.HV, Multiply, m.LF, m.HL, sfhs());
+        e.eq("True_mole", 4, m.TF - (ref.VF + m.LF + sf()));
+        e.eq("True_enth", 4, m.TF * m.HT - (ref.VF * ref.HV + m.LF * m.HL + sfhs()));
         if (entropy)
-            e.eq("True_entr", 4, Subtract, Multiply, m.TF, m.ST, Add, Add, Multiply, ref.VF, m.SV, Multiply, m.LF, m.SL, sfss());
+            e.eq("True_entr", 4, m.TF * m.ST - (ref.VF * m.SV + m.LF * m.SL + sfss()));
     } else {
-        e.eq("True_mole", 4, Subtract, m.TF, Add, m.LF, sf());
-        e.eq("True_enth", 4, Subtract, Multiply, m.TF, m.HT, Add, Multiply, m.LF, m.HL, sfhs());
-        if (entropy) e.eq("True_entr", 4, Subtract, Multiply, m.TF, m.ST, Add, Multiply, m.LF, m.SL, sfss());
+        e.eq("True_mole", 4, m.TF - (m.LF + sf()));
+        e.eq("True_enth", 4, m.TF * m.HT - (m.LF * m.HL + sfhs()));
+        if (entropy) e.eq("True_entr", 4, m.TF * m.ST - (m.LF * m.SL + sfss()));
     }
     each([&](const char* i) {
         const char* type = typeOf(i);
@@ -473,13 +476,12 @@ void Statements<Model>::Split(bool vapour) {
             QX_REALVARIABLE* own = saltPhase(i);
             if (!own) return;
             if (vapour)
-                e.eq("True_comp_salt", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Add, Multiply, ref.VF, ref.Y(i), Multiply, m.LF,
-                     m.X(i), *own);
-            else e.eq("True_comp_salt", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Multiply, m.LF, m.X(i), *own);
+                e.eq("True_comp_salt", 4, m.TF * m.ZT(i) - (ref.VF * ref.Y(i) + m.LF * m.X(i) + *own));
+            else e.eq("True_comp_salt", 4, m.TF * m.ZT(i) - (m.LF * m.X(i) + *own));
         } else if (vapour) {
-            e.eq("True_comp", 4, Subtract, Multiply, m.TF, m.ZT(i), Add, Multiply, ref.VF, ref.Y(i), Multiply, m.LF, m.X(i));
+            e.eq("True_comp", 4, m.TF * m.ZT(i) - (ref.VF * ref.Y(i) + m.LF * m.X(i)));
         } else {
-            e.eq("True_comp", 4, Subtract, Multiply, m.TF, m.ZT(i), Multiply, m.LF, m.X(i));
+            e.eq("True_comp", 4, m.TF * m.ZT(i) - m.LF * m.X(i));
         }
     });
 }
@@ -497,16 +499,17 @@ void Statements<Model>::VapourCalls(int n, const char* weightName) {
 // The liquid and the salts as one mixture, then the liquid and the vapour on their own.
 template <class Model>
 void Statements<Model>::Mixtures(bool vapourLiquid) {
-    e.eq("Mole_liq_salt", 5, Subtract, ref.LSF, Add, m.LF, sf());
-    e.eq("Rig_enth_mol_liq_salt", 5, Subtract, Multiply, ref.LSF, ref.HLS, Add, Multiply, m.LF, m.HL, sfhs());
-    if (entropy) e.eq("Rig_entr_mol_liq_salt", 5, Subtract, Multiply, ref.LSF, m.SLS, Add, Multiply, m.LF, m.SL, sfss());
-    e.eq("Rig_dens_mol_liq_salt", 5, Subtract, Divide, ref.LSF, m.RHOLS, Add, Divide, m.LF, m.RHOL,
-         overSalts([this](int r) { e.put(Divide, m.SF(r), m.RHOS(r)); }));
+    using namespace tessel::expr;
+    e.eq("Mole_liq_salt", 5, ref.LSF - (m.LF + sf()));
+    e.eq("Rig_enth_mol_liq_salt", 5, ref.LSF * ref.HLS - (m.LF * m.HL + sfhs()));
+    if (entropy) e.eq("Rig_entr_mol_liq_salt", 5, ref.LSF * m.SLS - (m.LF * m.SL + sfss()));
+    e.eq("Rig_dens_mol_liq_salt", 5,
+         ref.LSF / m.RHOLS - (m.LF / m.RHOL + overSalts([this](int r) { return m.SF(r) / m.RHOS(r); })));
     MolarDensity(e, "Rig_dens_mas_liq_salt", 5, m.RHOMLS, m.MWLS, m.RHOLS);
     e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq_salt", 5, site(24), Over<decltype(ref.XS)>{ref.XS, components}, m.MWLS);
     each([&](const char* i) {
-        e.eq("Liq_salt_comp", 5, Negate, Multiply, c->ESCALE, Subtract, Subtract, Multiply, ref.LSF, ref.XS(i), Multiply, m.LF,
-             m.X(i), overSalts([this, i](int r) { e.put(Multiply, m.SF(r), m.W(r, i)); }));
+        const auto dissolved = overSalts([this, i](int r) { return m.SF(r) * m.W(r, i); });
+        e.eq("Liq_salt_comp", 5, -(c->ESCALE * (ref.LSF * ref.XS(i) - m.LF * m.X(i) - dissolved)));
     });
 
     e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 5, site(26), ref.T, ref.P, x, m.HL);
@@ -520,13 +523,14 @@ void Statements<Model>::Mixtures(bool vapourLiquid) {
 // The salt phases: present or absent by their slacks, each the pure salt of its reaction.
 template <class Model>
 void Statements<Model>::SaltPhases(bool equation) {
+    using namespace tessel::expr;
     if (equation) {
-        e.eq(variant ? 34 : 35, 5, Add, -1.0, m.ZFACTOR);
+        e.eq(variant ? 34 : 35, 5, -1.0 + m.ZFACTOR);
         eachSalt([&](int r) { e.call<QXProc_PPHASEFAC>(variant ? 35 : 36, 5, site(36, 20), m.SF(r), m.SFACTOR(r), m.ZFACTOR); });
     } else {
         eachSalt([&](int r) {
-            e.eq("Salt_Factor", 5, Subtract, m.SFACTOR(r), Multiply, 0.5, Add, Subtract, m.SFACTOR(r), m.SF(r), Sqrt, Add, Sqr,
-                 Subtract, m.SFACTOR(r), m.SF(r), Sqr, c->STOL);
+            e.eq("Salt_Factor", 5,
+                 m.SFACTOR(r) - 0.5 * (m.SFACTOR(r) - m.SF(r) + sqrt(sqr(m.SFACTOR(r) - m.SF(r)) + sqr(c->STOL))));
         });
     }
     eachSalt([&](int r) {
@@ -534,8 +538,8 @@ void Statements<Model>::SaltPhases(bool equation) {
             const char* type = typeOf(i);
             const auto* salt = ElementOf<QX_INTEGERPARAMETER>(c->CSALT, i);
             if (!type || !salt) return;
-            if (typed(type, "Salt") && int(e.val(*salt)) == r) e.eq("Salt_comp_one", 5, Add, -1.0, m.W(r, i));
-            else e.eq("Salt_comp_zero", 5, Identity, m.W(r, i));
+            if (typed(type, "Salt") && int(e.val(*salt)) == r) e.eq("Salt_comp_one", 5, -1.0 + m.W(r, i));
+            else e.eq("Salt_comp_zero", 5, identity(m.W(r, i)));
         });
     });
     eachSalt([&](int r) {
@@ -544,7 +548,7 @@ void Statements<Model>::SaltPhases(bool equation) {
         if (entropy) e.call<QXProc_PENTR_MOL_SOL>("Rig_entr_mol_salt", 5, site(41), ref.T, ref.P, w, m.SS(r));
         if (is(m.APPROXSOLIDDEN, "No")) e.call<QXProc_PDENS_MOL_SOL_PK>("Rig_dens_mol_salt", 5, site(42), ref.T, ref.P, w, m.RHOS(r));
         else e.call<QXProc_PDENS_MOL_SOL_PK>("Rig_dens_mol_salt", 5, site(43), m.T_25, m.P_1, w, m.RHOS(r));
-        e.eq("Rig_dens_mas_salt", 5, Subtract, m.RHOMS(r), Multiply, m.RHOS(r), m.MWS(r));
+        e.eq("Rig_dens_mas_salt", 5, m.RHOMS(r) - m.RHOS(r) * m.MWS(r));
         e.call<QXProc_PMOLWEIGHT>("Rig_MW_sol", 5, site(45), w, m.MWS(r));
     });
 }
@@ -552,9 +556,10 @@ void Statements<Model>::SaltPhases(bool equation) {
 // The vapour-liquid split on the salt-free fractions.
 template <class Model>
 void Statements<Model>::VapourLiquid(bool equation) {
-    e.eq("Required_VF", 5, Subtract, m.VFR, Add, Subtract, ref.VF, m.VFACTOR, m.LFACTOR);
-    e.eq("Vapor_Fraction", 5, Subtract, m.VF1, Divide, ref.VF, Add, ref.VF, m.LF);
-    e.eq("Liquid_Fraction", 5, Add, m.LF1, Add, -1.0, m.VF1);
+    using namespace tessel::expr;
+    e.eq("Required_VF", 5, m.VFR - (ref.VF - m.VFACTOR + m.LFACTOR));
+    e.eq("Vapor_Fraction", 5, m.VF1 - ref.VF / (ref.VF + m.LF));
+    e.eq("Liquid_Fraction", 5, m.LF1 + (-1.0 + m.VF1));
     if (equation) {
         e.call<QXProc_PPHASEFAC>("LFactorEq", 5, site(49, 20), m.LF1, m.LFACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>("VFactorEq", 5, site(50, 20), m.VF1, m.VFACTOR, m.ZFACTOR);
@@ -562,7 +567,7 @@ void Statements<Model>::VapourLiquid(bool equation) {
         Smoothed(e, "Vapor_Factor", 5, m.VFACTOR, m.VF1, m.FLASHSMOOTHTOL);
         Smoothed(e, "Liquid_Factor", 5, m.LFACTOR, m.LF1, m.FLASHSMOOTHTOL);
     }
-    e.eq("Flash", 5, Subtract, Add, SumTerm(e, ref.Y, components), m.VFACTOR, Add, SumTerm(e, m.X, components), m.LFACTOR);
+    e.eq("Flash", 5, SumTerm(e, ref.Y, components) + m.VFACTOR - (SumTerm(e, m.X, components) + m.LFACTOR));
     const Over<decltype(m.EFF)> eff{m.EFF, components};
     const Over<decltype(m.RESID)> resid{m.RESID, components};
     if (is(ref.EFFTYPE, "Vaporization"))
@@ -575,13 +580,14 @@ void Statements<Model>::VapourLiquid(bool equation) {
 // The consumed species, the chemistry's reactions and the generation by the extents.
 template <class Model>
 void Statements<Model>::Reactions() {
+    using namespace tessel::expr;
     eachSalt([&](int r) {
         each([&](const char* i) {
-            if (consumed(r, i, "Salt")) e.eq("Salt_comp", 5, Identity, m.X(i));
+            if (consumed(r, i, "Salt")) e.eq("Salt_comp", 5, identity(m.X(i)));
         });
     });
 
-    if (!is(m.TCRXNS, "YES")) return each([&](const char* i) { e.eq(variant ? 62 : 63, 5, Identity, ref.GEN(i)); });
+    if (!is(m.TCRXNS, "YES")) return each([&](const char* i) { e.eq(variant ? 62 : 63, 5, identity(ref.GEN(i))); });
     const bool on = KWValue::CompareCI("On", e.val(c->STATUS)) == 0;
     const Over<decltype(c->CTYPE)> types{c->CTYPE, chemistryComponents};
     e.template forEach<QX_IntegerSetIter>(e.val(m.NRXN), [&](QX_IntegerSetIter& it) {
@@ -595,16 +601,16 @@ void Statements<Model>::Reactions() {
         const tessel::frame::Elements stoic{components, [&](const char* i) { return c->STOIC.Find(r, i); }};
         if (typed(e.val(*type), "Equil")) {
             if (active) e.call<QXProc_PEQRESID>("Equilibrium", 5, site(57), ref.T, ref.P, x, types, stoic, *residual);
-            else e.eq("Equilibrium_off", 5, Identity, *extent);
+            else e.eq("Equilibrium_off", 5, identity(*extent));
         } else if (typed(e.val(*type), "Dis")) {
             each([&](const char* i) {
-                if (consumed(r, i, "Dis")) e.eq("Dis_Rxn", 5, Identity, m.X(i));
+                if (consumed(r, i, "Dis")) e.eq("Dis_Rxn", 5, identity(m.X(i)));
             });
         } else if (typed(e.val(*type), "Salt")) {
             QX_REALVARIABLE* slack = ElementOf<QX_REALVARIABLE>(m.SFACTOR, r);
             if (active && slack)
                 e.call<QXProc_PSALTRESID>("SaltEquilibrium", 5, site(60), ref.T, ref.P, x, types, stoic, *slack, *residual);
-            else if (!active) e.eq("Equilibrium_off", 5, Identity, *extent);
+            else if (!active) e.eq("Equilibrium_off", 5, identity(*extent));
         }
     });
     each([&](const char* i) {
@@ -612,11 +618,9 @@ void Statements<Model>::Reactions() {
         if (!reactions) return;
         for (QX_IntegerSetIter r(e.val(*reactions)); r.Next();)
             if (!c->STOIC.Find(r.Integer(), i) || !m.EXT.Find(r.Integer())) return;
-        e.eq("Extent", 5, Subtract, ref.GEN(i), [&] {
-            e.template list<QX_IntegerSetIter>(SumList, e.val(*reactions), [&](QX_IntegerSetIter& r) {
-                e.put(Multiply, c->STOIC(r.Integer(), i), m.EXT(r.Integer()));
-            });
-        });
+        e.eq("Extent", 5, ref.GEN(i) - sum<QX_IntegerSetIter>(e.val(*reactions), [&](QX_IntegerSetIter& r) {
+                                return c->STOIC(r.Integer(), i) * m.EXT(r.Integer());
+                            }));
     });
 }
 
