@@ -25,8 +25,15 @@ auto List(EquationWriter& e, EOp op, const QX_SetValue& set, Term term) {
         e.list<QX_StringSetIter>(op, set, [&](QX_StringSetIter& d) { term(e.val(d)); });
     };
 }
+// The sum of term(d) over the members d of a set, term(d) an expression or a member.
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
+    return tessel::expr::sum<QX_StringSetIter>(
+        set, [&e, term](QX_StringSetIter& d) -> decltype(auto) { return term(e.val(d)); });
+}
+// The same, term(d) writing each operand's tokens or none.
+template <class Term>
+auto SumOfParts(EquationWriter& e, const QX_SetValue& set, Term term) {
     return List(e, SumList, set, term);
 }
 
@@ -46,6 +53,7 @@ QX_Type* FractionOf(QX_ARRAY_S<Block, Block>& blocks, const char* d, const char*
 // is missing is left out, and a component X has no element for gets no equation.
 template <class Mixed, class Specified, class Fraction>
 void Mix(QX_MATERIALSTREAM& s, EquationWriter& e, int n, Mixed& x, Specified& spec, Fraction fraction) {
+    using namespace tessel::expr;
     const QX_SetValue& feed = e.val(s.FEEDINDEX);
     ForEach(e, ComponentsOf(s, e), [&](const char* c) {
         QX_Type* own = x.Find(c);
@@ -53,7 +61,7 @@ void Mix(QX_MATERIALSTREAM& s, EquationWriter& e, int n, Mixed& x, Specified& sp
         auto share = [&](auto& blocks, const char* d) {
             QX_Type* specified = spec.Find(d);
             QX_Type* y = FractionOf(blocks, d, c, fraction);
-            if (specified && y) e.put(Multiply, static_cast<QX_VarParam&>(*specified), static_cast<QX_VarParam&>(*y));
+            if (specified && y) e.put(static_cast<QX_VarParam&>(*specified) * static_cast<QX_VarParam&>(*y));
         };
         // The list over {c} * FEEDINDEX: one operand or none.
         auto itself = [&] {
@@ -63,8 +71,8 @@ void Mix(QX_MATERIALSTREAM& s, EquationWriter& e, int n, Mixed& x, Specified& sp
             e.put(EndList);
         };
         e.eq(n, kGroup, Subtract, static_cast<QX_VarParam&>(*own), Add, Add, itself,
-             Sum(e, e.val(s.ASSAYNAMES), [&](const char* d) { share(s.ASSAYS, d); }),
-             Sum(e, e.val(s.BLENDNAMES), [&](const char* d) { share(s.BLENDS, d); }));
+             SumOfParts(e, e.val(s.ASSAYNAMES), [&](const char* d) { share(s.ASSAYS, d); }),
+             SumOfParts(e, e.val(s.BLENDNAMES), [&](const char* d) { share(s.BLENDS, d); }));
     });
 }
 
@@ -97,38 +105,39 @@ struct Feed {
 // Component mass and standard-volume flows: the specified ones turned into the composition, or the
 // stream's from its total and its fractions.
 void Feed::ComponentFlows() {
+    using namespace tessel::expr;
     if (Is(basis, "Mass-Flow") && !assays) {
-        auto moles = Sum(e, known, [&](const char* d) { e.put(Divide, s.FMCR(d), s.MWC(d)); });
+        auto moles = Sum(e, known, [&](const char* d) { return s.FMCR(d) / s.MWC(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(252, kGroup, Subtract, Multiply, Multiply, s.ZR_N(c), moles, s.MWC(c), s.FMCR(c));
+                e.eq(252, kGroup, s.ZR_N(c) * moles * s.MWC(c) - s.FMCR(c));
             });
         } else {
             // The small constant keeps the divisor off zero when every specified flow is.
             ForEach(e, Common(inlet, feed, components), [&](const char* c) {
-                e.eq(253, kGroup, Subtract, s.IN_F.Z(c), Divide, s.FMCR(c), Multiply, s.MWC(c), Add, 0.00001, moles);
+                e.eq(253, kGroup, s.IN_F.Z(c) - s.FMCR(c) / (s.MWC(c) * (0.00001 + moles)));
             });
         }
     } else {
         ForEach(e, components,
-                [&](const char* c) { e.eq(254, kGroup, Subtract, s.FMCN(c), Multiply, s.FM, s.ZMN(c)); });
+                [&](const char* c) { e.eq(254, kGroup, s.FMCN(c) - s.FM * s.ZMN(c)); });
     }
 
     if (!Is(e.val(s.FLOWBASIS), "StdVol") && !In(basis, "StdVol-Flow\"StdVol-Frac\"")) return;
     if (Is(basis, "StdVol-Flow") && !assays) {
-        auto moles = Sum(e, known, [&](const char* d) { e.put(Divide, s.FVLSTDCR(d), s.VLSTDC(d)); });
+        auto moles = Sum(e, known, [&](const char* d) { return s.FVLSTDCR(d) / s.VLSTDC(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(255, kGroup, Subtract, Multiply, Multiply, s.ZR_N(c), moles, s.VLSTDC(c), s.FVLSTDCR(c));
+                e.eq(255, kGroup, s.ZR_N(c) * moles * s.VLSTDC(c) - s.FVLSTDCR(c));
             });
         } else {
             ForEach(e, Common(inlet, components, feed), [&](const char* c) {
-                e.eq(256, kGroup, Subtract, Multiply, Multiply, s.IN_F.Z(c), moles, s.VLSTDC(c), s.FVLSTDCR(c));
+                e.eq(256, kGroup, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.FVLSTDCR(c));
             });
         }
     } else if (No()) {
         ForEach(e, feed1, [&](const char* c) {
-            e.eq(257, kGroup, Subtract, s.FVLSTDCN(c), Multiply, s.FVLSTD, s.ZVLSTDN(c));
+            e.eq(257, kGroup, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c));
         });
     }
 }
@@ -136,66 +145,67 @@ void Feed::ComponentFlows() {
 // Specified fractions normalised into the inlet's mole fractions, or into ZR_N for a flash on true
 // components; with assays and blends, mixed first. Mole and mass divisors have a floor.
 void Feed::Fractions() {
+    using namespace tessel::expr;
     if (Is(basis, "Mole-Frac")) {
         if (assays) {
             Mix(s, e, 258, s.Z, s.ZR, MoleFractions);
-            auto total = Sum(e, components, [&](const char* d) { e.put(s.Z(d)); });
+            auto total = Sum(e, components, [&](const char* d) -> auto& { return s.Z(d); });
             ForEach(e, Common(inlet, components), [&](const char* c) {
-                e.eq(259, kGroup, Subtract, Multiply, s.IN_F.Z(c), Max, total, 0.01, s.Z(c));
+                e.eq(259, kGroup, s.IN_F.Z(c) * max(total, 0.01) - s.Z(c));
             });
             return;
         }
-        auto total = Sum(e, feed, [&](const char* d) { e.put(s.ZR(d)); });
+        auto total = Sum(e, feed, [&](const char* d) -> auto& { return s.ZR(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(260, kGroup, Subtract, Multiply, s.ZR_N(c), Max, total, 0.01, s.ZR(c));
+                e.eq(260, kGroup, s.ZR_N(c) * max(total, 0.01) - s.ZR(c));
             });
         } else {
             ForEach(e, Common(inlet, feed), [&](const char* c) {
-                e.eq(261, kGroup, Subtract, Multiply, s.IN_F.Z(c), Max, total, 0.01, s.ZR(c));
+                e.eq(261, kGroup, s.IN_F.Z(c) * max(total, 0.01) - s.ZR(c));
             });
         }
     } else if (Is(basis, "Mass-Frac")) {
         // The floor: 0.01 over the largest component molar weight.
-        auto floor = [&] {
-            e.put(Divide, 0.01, List(e, MaxList, components, [&](const char* d) { e.put(s.MWC(d)); }));
-        };
+        const auto floor = 0.01 / maximum<QX_StringSetIter>(components, [&](QX_StringSetIter& d) -> auto& {
+                               return s.MWC(e.val(d));
+                           });
         if (assays) {
             Mix(s, e, 262, s.ZM, s.ZMR, MassFractions);
-            auto moles = Sum(e, components, [&](const char* d) { e.put(Divide, s.ZM(d), s.MWC(d)); });
+            auto moles = Sum(e, components, [&](const char* d) { return s.ZM(d) / s.MWC(d); });
             ForEach(e, Common(inlet, components), [&](const char* c) {
-                e.eq(263, kGroup, Subtract, Multiply, Multiply, s.IN_F.Z(c), Max, moles, floor, s.MWC(c), s.ZM(c));
+                e.eq(263, kGroup, s.IN_F.Z(c) * max(moles, floor) * s.MWC(c) - s.ZM(c));
             });
             return;
         }
-        auto moles = Sum(e, known, [&](const char* d) { e.put(Divide, s.ZMR(d), s.MWC(d)); });
+        auto moles = Sum(e, known, [&](const char* d) { return s.ZMR(d) / s.MWC(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(264, kGroup, Subtract, Multiply, Multiply, s.ZR_N(c), Max, moles, floor, s.MWC(c), s.ZMR(c));
+                e.eq(264, kGroup, s.ZR_N(c) * max(moles, floor) * s.MWC(c) - s.ZMR(c));
             });
         } else {
             ForEach(e, Common(inlet, components, feed), [&](const char* c) {
-                e.eq(265, kGroup, Subtract, Multiply, Multiply, s.IN_F.Z(c), Max, moles, floor, s.MWC(c), s.ZMR(c));
+                e.eq(265, kGroup, s.IN_F.Z(c) * max(moles, floor) * s.MWC(c) - s.ZMR(c));
             });
         }
     } else if (Is(basis, "StdVol-Frac")) {
         if (assays) {
             Mix(s, e, 266, s.ZVLSTD, s.ZVLSTDR, VolumeFractions);
             const QX_StrSetValue mixed = Common(feed1, components);
-            auto moles = Sum(e, mixed, [&](const char* d) { e.put(Divide, s.ZVLSTD(d), s.VLSTDC(d)); });
+            auto moles = Sum(e, mixed, [&](const char* d) { return s.ZVLSTD(d) / s.VLSTDC(d); });
             ForEach(e, Common(inlet, components, feed1), [&](const char* c) {
-                e.eq(267, kGroup, Subtract, Multiply, Multiply, s.IN_F.Z(c), moles, s.VLSTDC(c), s.ZVLSTD(c));
+                e.eq(267, kGroup, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.ZVLSTD(c));
             });
             return;
         }
-        auto moles = Sum(e, known, [&](const char* d) { e.put(Divide, s.ZVLSTDR(d), s.VLSTDC(d)); });
+        auto moles = Sum(e, known, [&](const char* d) { return s.ZVLSTDR(d) / s.VLSTDC(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(268, kGroup, Subtract, Multiply, Multiply, s.ZR_N(c), moles, s.VLSTDC(c), s.ZVLSTDR(c));
+                e.eq(268, kGroup, s.ZR_N(c) * moles * s.VLSTDC(c) - s.ZVLSTDR(c));
             });
         } else {
             ForEach(e, Common(inlet, components, feed), [&](const char* c) {
-                e.eq(269, kGroup, Subtract, Multiply, Multiply, s.IN_F.Z(c), moles, s.VLSTDC(c), s.ZVLSTDR(c));
+                e.eq(269, kGroup, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.ZVLSTDR(c));
             });
         }
     } else {
@@ -206,121 +216,123 @@ void Feed::Fractions() {
 // Specified component flows: with normalised flows the stream's follow its total and fractions;
 // otherwise they are the specified (or mixed) ones, and their sum is the total.
 void Feed::Flows() {
+    using namespace tessel::expr;
     const bool normalised = e.val(s.TOTFLOWSPEC);
     if (Is(basis, "Mole-Flow") && normalised) {
         if (assays) {
             Mix(s, e, 270, s.FC, s.FCR, MoleFractions);
-            auto total = Sum(e, components, [&](const char* d) { e.put(s.FC(d)); });
+            auto total = Sum(e, components, [&](const char* d) -> auto& { return s.FC(d); });
             ForEach(e, components,
-                    [&](const char* c) { e.eq(271, kGroup, Subtract, s.FC(c), Multiply, s.ZN(c), total); });
+                    [&](const char* c) { e.eq(271, kGroup, s.FC(c) - s.ZN(c) * total); });
         } else {
             ForEach(e, components,
-                    [&](const char* c) { e.eq(272, kGroup, Subtract, s.FCN(c), Multiply, s.ZN(c), s.F); });
+                    [&](const char* c) { e.eq(272, kGroup, s.FCN(c) - s.ZN(c) * s.F); });
         }
     } else if (Is(basis, "Mole-Flow")) {
         if (assays) {
             Mix(s, e, 273, s.FC, s.FCR, MoleFractions);
-            ForEach(e, components, [&](const char* c) { e.eq(274, kGroup, Subtract, s.FCN(c), s.FC(c)); });
+            ForEach(e, components, [&](const char* c) { e.eq(274, kGroup, s.FCN(c) - s.FC(c)); });
         } else if (Yes()) {
-            e.eq(275, kGroup, Subtract, s.FR, Sum(e, feed, [&](const char* d) { e.put(s.FCR(d)); }));
+            e.eq(275, kGroup, s.FR - Sum(e, feed, [&](const char* d) -> auto& { return s.FCR(d); }));
             ForEach(e, components,
-                    [&](const char* c) { e.eq(276, kGroup, Subtract, s.FCN(c), Multiply, s.ZN(c), s.F); });
+                    [&](const char* c) { e.eq(276, kGroup, s.FCN(c) - s.ZN(c) * s.F); });
         } else {
             ForEach(e, Common(components, feed),
-                    [&](const char* c) { e.eq(277, kGroup, Subtract, s.FCN(c), s.FCR(c)); });
+                    [&](const char* c) { e.eq(277, kGroup, s.FCN(c) - s.FCR(c)); });
         }
-        if (No()) e.eq(278, kGroup, Subtract, s.F, Sum(e, components, [&](const char* d) { e.put(s.FCN(d)); }));
+        if (No()) e.eq(278, kGroup, s.F - Sum(e, components, [&](const char* d) -> auto& { return s.FCN(d); }));
     } else if (Is(basis, "Mass-Flow") && normalised) {
         if (assays) {
             Mix(s, e, 279, s.FMC, s.FMCR, MassFractions);
-            auto total = Sum(e, components, [&](const char* d) { e.put(s.FMC(d)); });
+            auto total = Sum(e, components, [&](const char* d) -> auto& { return s.FMC(d); });
             ForEach(e, components,
-                    [&](const char* c) { e.eq(280, kGroup, Subtract, s.FMC(c), Multiply, s.ZMN(c), total); });
+                    [&](const char* c) { e.eq(280, kGroup, s.FMC(c) - s.ZMN(c) * total); });
         } else {
             ForEach(e, components,
-                    [&](const char* c) { e.eq(281, kGroup, Subtract, s.FMCN(c), Multiply, s.ZMN(c), s.FM); });
+                    [&](const char* c) { e.eq(281, kGroup, s.FMCN(c) - s.ZMN(c) * s.FM); });
         }
     } else if (Is(basis, "Mass-Flow")) {
         if (assays) {
             Mix(s, e, 282, s.FMC, s.FMCR, MassFractions);
-            ForEach(e, components, [&](const char* c) { e.eq(283, kGroup, Subtract, s.FMCN(c), s.FMC(c)); });
+            ForEach(e, components, [&](const char* c) { e.eq(283, kGroup, s.FMCN(c) - s.FMC(c)); });
         } else if (Yes()) {
-            e.eq(284, kGroup, Subtract, s.FMR, Sum(e, feed, [&](const char* d) { e.put(s.FMCR(d)); }));
+            e.eq(284, kGroup, s.FMR - Sum(e, feed, [&](const char* d) -> auto& { return s.FMCR(d); }));
             ForEach(e, components,
-                    [&](const char* c) { e.eq(285, kGroup, Subtract, s.FMCN(c), Multiply, s.ZMN(c), s.FM); });
+                    [&](const char* c) { e.eq(285, kGroup, s.FMCN(c) - s.ZMN(c) * s.FM); });
         } else {
             ForEach(e, Common(components, feed),
-                    [&](const char* c) { e.eq(286, kGroup, Subtract, s.FMCN(c), s.FMCR(c)); });
+                    [&](const char* c) { e.eq(286, kGroup, s.FMCN(c) - s.FMCR(c)); });
         }
-        if (No()) e.eq(287, kGroup, Subtract, s.FM, Sum(e, components, [&](const char* d) { e.put(s.FMCN(d)); }));
+        if (No()) e.eq(287, kGroup, s.FM - Sum(e, components, [&](const char* d) -> auto& { return s.FMCN(d); }));
     } else if (Is(basis, "StdVol-Flow") && normalised) {
         if (assays) {
             Mix(s, e, 288, s.FVLSTDC, s.FVLSTDCR, VolumeFractions);
-            auto total = Sum(e, feed1, [&](const char* d) { e.put(s.FVLSTDC(d)); });
+            auto total = Sum(e, feed1, [&](const char* d) -> auto& { return s.FVLSTDC(d); });
             ForEach(e, feed1,
-                    [&](const char* c) { e.eq(289, kGroup, Subtract, s.FVLSTDC(c), Multiply, total, s.ZVLSTDN(c)); });
+                    [&](const char* c) { e.eq(289, kGroup, s.FVLSTDC(c) - total * s.ZVLSTDN(c)); });
         } else if (No()) {
             ForEach(e, feed1, [&](const char* c) {
-                e.eq(290, kGroup, Subtract, s.FVLSTDCN(c), Multiply, s.FVLSTD, s.ZVLSTDN(c));
+                e.eq(290, kGroup, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c));
             });
         }
     } else if (Is(basis, "StdVol-Flow")) {
         if (assays) {
             Mix(s, e, 291, s.FVLSTDC, s.FVLSTDCR, VolumeFractions);
-            ForEach(e, feed1, [&](const char* c) { e.eq(292, kGroup, Subtract, s.FVLSTDCN(c), s.FVLSTDC(c)); });
+            ForEach(e, feed1, [&](const char* c) { e.eq(292, kGroup, s.FVLSTDCN(c) - s.FVLSTDC(c)); });
         } else if (Yes()) {
-            e.eq(293, kGroup, Subtract, s.FVLSTDR, Sum(e, feed, [&](const char* d) { e.put(s.FVLSTDCR(d)); }));
+            e.eq(293, kGroup, s.FVLSTDR - Sum(e, feed, [&](const char* d) -> auto& { return s.FVLSTDCR(d); }));
         } else {
             ForEach(e, Common(feed1, feed),
-                    [&](const char* c) { e.eq(294, kGroup, Subtract, s.FVLSTDCN(c), s.FVLSTDCR(c)); });
+                    [&](const char* c) { e.eq(294, kGroup, s.FVLSTDCN(c) - s.FVLSTDCR(c)); });
         }
-        if (No()) e.eq(295, kGroup, Subtract, s.FVLSTD, Sum(e, feed1, [&](const char* d) { e.put(s.FVLSTDCN(d)); }));
+        if (No()) e.eq(295, kGroup, s.FVLSTD - Sum(e, feed1, [&](const char* d) -> auto& { return s.FVLSTDCN(d); }));
     }
 }
 
 // Concentrations, the specified fractions of the bases not chosen, the mass vapour fraction and the
 // outlet's slip.
 void Feed::Ties() {
+    using namespace tessel::expr;
     if (Yes() && Is(basis, "Mole-Conc"))
-        ForEach(e, known, [&](const char* c) { e.eq(296, kGroup, Subtract, s.C(c), Multiply, s.ZR_N(c), s.RHO_A); });
+        ForEach(e, known, [&](const char* c) { e.eq(296, kGroup, s.C(c) - s.ZR_N(c) * s.RHO_A); });
     else
-        ForEach(e, known, [&](const char* c) { e.eq(297, kGroup, Subtract, s.C(c), Multiply, s.ZN(c), s.RHO); });
+        ForEach(e, known, [&](const char* c) { e.eq(297, kGroup, s.C(c) - s.ZN(c) * s.RHO); });
     if (Yes() && Is(basis, "Mass-Conc")) {
         ForEach(e, known, [&](const char* c) {
-            e.eq(298, kGroup, Subtract, s.CM(c), Multiply, Multiply, s.ZR_N(c), s.MWC(c), s.RHO_A);
+            e.eq(298, kGroup, s.CM(c) - s.ZR_N(c) * s.MWC(c) * s.RHO_A);
         });
     } else {
-        ForEach(e, known, [&](const char* c) { e.eq(299, kGroup, Subtract, s.CM(c), Multiply, s.ZMN(c), s.RHOM); });
+        ForEach(e, known, [&](const char* c) { e.eq(299, kGroup, s.CM(c) - s.ZMN(c) * s.RHOM); });
     }
 
     if (!Is(basis, "Mass-Frac")) {
         if (Yes()) {
-            auto weight = Sum(e, components, [&](const char* d) { e.put(Multiply, s.MWC(d), s.ZR_N(d)); });
-            auto total = Sum(e, components, [&](const char* d) { e.put(s.ZR_N(d)); });
+            auto weight = Sum(e, components, [&](const char* d) { return s.MWC(d) * s.ZR_N(d); });
+            auto total = Sum(e, components, [&](const char* d) -> auto& { return s.ZR_N(d); });
             ForEach(e, known, [&](const char* c) {
-                e.eq(300, kGroup, Subtract, Multiply, s.ZMR(c), weight, Multiply, Multiply, total, s.ZR_N(c), s.MWC(c));
+                e.eq(300, kGroup, s.ZMR(c) * weight - total * s.ZR_N(c) * s.MWC(c));
             });
         } else {
-            ForEach(e, known, [&](const char* c) { e.eq(301, kGroup, Subtract, s.ZMR(c), s.ZMN(c)); });
+            ForEach(e, known, [&](const char* c) { e.eq(301, kGroup, s.ZMR(c) - s.ZMN(c)); });
         }
     }
     if (!Is(basis, "Mole-Frac")) {
-        if (Yes()) ForEach(e, known, [&](const char* c) { e.eq(302, kGroup, Subtract, s.ZR(c), s.ZR_N(c)); });
-        else ForEach(e, known, [&](const char* c) { e.eq(303, kGroup, Subtract, s.ZR(c), s.ZN(c)); });
+        if (Yes()) ForEach(e, known, [&](const char* c) { e.eq(302, kGroup, s.ZR(c) - s.ZR_N(c)); });
+        else ForEach(e, known, [&](const char* c) { e.eq(303, kGroup, s.ZR(c) - s.ZN(c)); });
     }
 
     if (In(e.val(s.VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) {
         const QX_StrSetValue shared = Common(components, inlet);
-        e.eq(304, kGroup, Subtract, Multiply, s.VFMR,
-             Sum(e, shared, [&](const char* c) { e.put(Multiply, s.MWC(c), s.IN_F.Z(c)); }), Multiply, Multiply, s.VFR,
-             s.MWV, Sum(e, inlet, [&](const char* c) { e.put(s.IN_F.Z(c)); }));
+        const auto weight = Sum(e, shared, [&](const char* c) { return s.MWC(c) * s.IN_F.Z(c); });
+        const auto fractions = Sum(e, inlet, [&](const char* c) -> auto& { return s.IN_F.Z(c); });
+        e.eq(304, kGroup, s.VFMR * weight - s.VFR * s.MWV * fractions);
     }
 
     if (!Open(s.IN_F, e)) {
-        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(305, kGroup, Subtract, s.OUT_P.SLIP, s.IN_F.SLIP);
-        else e.eq(306, kGroup, Add, -1.0, s.OUT_P.SLIP);
+        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(305, kGroup, s.OUT_P.SLIP - s.IN_F.SLIP);
+        else e.eq(306, kGroup, -1.0 + s.OUT_P.SLIP);
     } else {
-        e.eq(307, kGroup, Add, -1.0, s.OUT_P.SLIP);
+        e.eq(307, kGroup, -1.0 + s.OUT_P.SLIP);
     }
 }
 
@@ -334,6 +346,7 @@ void QX_MATERIALSTREAM::FeedCompositions(EquationWriter& e) {
 }
 
 void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
+    using namespace tessel::expr;
     if (Open(IN_F, e)) return;
     const QX_SetValue& components = ComponentsOf(*this, e);
     const QX_SetValue& outlet = ComponentsOf(OUT_P, e);
@@ -343,10 +356,9 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
     // True components under reverse flow: the specified feed against the true flow and the outlet's
     // reverse composition, less what the chemistry generates.
     if (yes() && reverse()) {
-        e.eq(308, kGroup, Subtract, FR, Multiply, F_T, Subtract, 1.0,
-             Sum(e, components, [&](const char* d) { e.put(GEN(d)); }));
+        e.eq(308, kGroup, FR - F_T * (1.0 - Sum(e, components, [&](const char* d) -> auto& { return GEN(d); })));
         ForEach(e, Common(components, outlet), [&](const char* c) {
-            e.eq(309, kGroup, Subtract, Multiply, FR, ZR_N(c), Multiply, F_T, Subtract, OUT_P.ZREV(c), GEN(c));
+            e.eq(309, kGroup, FR * ZR_N(c) - F_T * (OUT_P.ZREV(c) - GEN(c)));
         });
         e.call<QXProc_PMOLWEIGHT>(310, kGroup,
                                   {.statement = kSpecifiedMolWeightSite, .mode = 0, .flag = 0, .list = &m_ComponentList},
@@ -354,52 +366,52 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
     }
     if (Is(e.val(PASSTHROUGH), "Cut")) return;
 
-    ForEach(e, components, [&](const char* c) { e.eq(311, kGroup, Subtract, FCN(c), Multiply, F, ZN(c)); });
-    auto weight = Sum(e, components, [&](const char* d) { e.put(Multiply, ZN(d), MWC(d)); });
+    ForEach(e, components, [&](const char* c) { e.eq(311, kGroup, FCN(c) - F * ZN(c)); });
+    auto weight = Sum(e, components, [&](const char* d) { return ZN(d) * MWC(d); });
     ForEach(e, components, [&](const char* c) {
-        e.eq(312, kGroup, Subtract, Multiply, ZMN(c), weight, Multiply, ZN(c), MWC(c));
+        e.eq(312, kGroup, ZMN(c) * weight - ZN(c) * MWC(c));
     });
-    ForEach(e, components, [&](const char* c) { e.eq(313, kGroup, Subtract, FMCN(c), Multiply, FCN(c), MWC(c)); });
-    e.eq(314, kGroup, Subtract, FM, Sum(e, components, [&](const char* d) { e.put(FMCN(d)); }));
-    e.eq(315, kGroup, Subtract, F, Multiply, FV, RHO);
-    e.eq(316, kGroup, Subtract, 1.0, Multiply, IN_F.V, RHO);
+    ForEach(e, components, [&](const char* c) { e.eq(313, kGroup, FMCN(c) - FCN(c) * MWC(c)); });
+    e.eq(314, kGroup, FM - Sum(e, components, [&](const char* d) -> auto& { return FMCN(d); }));
+    e.eq(315, kGroup, F - FV * RHO);
+    e.eq(316, kGroup, 1.0 - IN_F.V * RHO);
 
     // The totals from the specified ones: through the inlet's fraction, or under reverse flow through
     // the outlet's when the specified flow runs backwards.
     if (Given(FR, e)) {
         if (reverse()) {
             e.cond(
-                144, [&] { e.put(GreaterEqual, FR, 0); },
+                144, FR >= 0,
                 [&] {
-                    if (yes()) e.eq(317, kGroup, Subtract, F, Multiply, F_T, IN_F.AV);
-                    else e.eq(318, kGroup, Subtract, F, Multiply, FR, IN_F.AV);
+                    if (yes()) e.eq(317, kGroup, F - F_T * IN_F.AV);
+                    else e.eq(318, kGroup, F - FR * IN_F.AV);
                 },
                 [&] {
-                    if (yes()) e.eq(319, kGroup, Subtract, F, Multiply, F_T, OUT_P.AVREV);
-                    else e.eq(320, kGroup, Subtract, F, Multiply, FR, OUT_P.AVREV);
+                    if (yes()) e.eq(319, kGroup, F - F_T * OUT_P.AVREV);
+                    else e.eq(320, kGroup, F - FR * OUT_P.AVREV);
                 });
         } else {
-            e.eq(321, kGroup, Subtract, F, Multiply, FR, IN_F.AV);
+            e.eq(321, kGroup, F - FR * IN_F.AV);
         }
     } else if (yes() && reverse()) {
-        e.eq(322, kGroup, Subtract, F_T, FR);
+        e.eq(322, kGroup, F_T - FR);
     } else {
-        e.eq(323, kGroup, Subtract, F, FR);
+        e.eq(323, kGroup, F - FR);
     }
     if (Given(FMR, e)) {
         if (reverse()) {
             e.cond(
-                150, [&] { e.put(GreaterEqual, FMR, 0); },
-                [&] { e.eq(324, kGroup, Subtract, FM, Multiply, FMR, IN_F.AV); },
-                [&] { e.eq(325, kGroup, Subtract, FM, Multiply, FMR, OUT_P.AVREV); });
-            if (yes()) e.eq(326, kGroup, Subtract, FMR, Multiply, FR, MW_A);
+                150, FMR >= 0,
+                [&] { e.eq(324, kGroup, FM - FMR * IN_F.AV); },
+                [&] { e.eq(325, kGroup, FM - FMR * OUT_P.AVREV); });
+            if (yes()) e.eq(326, kGroup, FMR - FR * MW_A);
         } else {
-            e.eq(327, kGroup, Subtract, FM, Multiply, FMR, IN_F.AV);
+            e.eq(327, kGroup, FM - FMR * IN_F.AV);
         }
     } else if (yes() && reverse()) {
-        e.eq(328, kGroup, Subtract, Multiply, F_T, MW, FMR);
+        e.eq(328, kGroup, F_T * MW - FMR);
     } else {
-        e.eq(329, kGroup, Subtract, FM, FMR);
+        e.eq(329, kGroup, FM - FMR);
     }
 
     // Flow back in through an open outlet brings the feed's specified composition.
@@ -407,52 +419,49 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
         const QX_SetValue& feed = e.val(FEEDINDEX);
         const bool assays = e.val(ASSAYBLEND);
         const QX_StrSetValue shared = Common(components, outlet);
-        auto back = Sum(e, outlet, [&](const char* d) { e.put(OUT_P.ZREV(d)); });
+        auto back = Sum(e, outlet, [&](const char* d) -> auto& { return OUT_P.ZREV(d); });
         if (In(e.val(COMPBASIS), "Mass-Conc\"Mass-Flow\"Mass-Frac\"")) {
             // Mole fractions from mass fractions through the reverse composition's molar weight.
-            auto reverseWeight = Sum(e, shared, [&](const char* d) { e.put(Multiply, MWC(d), OUT_P.ZREV(d)); });
+            auto reverseWeight = Sum(e, shared, [&](const char* d) { return MWC(d) * OUT_P.ZREV(d); });
             if (assays) {
                 Mix(*this, e, 330, ZM, ZMR, MassFractions);
-                auto total = Sum(e, components, [&](const char* d) { e.put(ZM(d)); });
+                auto total = Sum(e, components, [&](const char* d) -> auto& { return ZM(d); });
                 ForEach(e, Common(outlet, components), [&](const char* c) {
-                    e.eq(331, kGroup, Subtract, Multiply, Multiply, back, OUT_P.ZREV(c), Multiply, MWC(c), total,
-                         Multiply, ZM(c), reverseWeight);
+                    e.eq(331, kGroup, back * OUT_P.ZREV(c) * (MWC(c) * total) - ZM(c) * reverseWeight);
                 });
             } else {
-                auto total = Sum(e, feed, [&](const char* d) { e.put(ZMR(d)); });
+                auto total = Sum(e, feed, [&](const char* d) -> auto& { return ZMR(d); });
                 if (yes()) {
                     ForEach(e, Common(components, feed), [&](const char* c) {
-                        e.eq(332, kGroup, Subtract, Multiply, Multiply, back, ZR_N(c), Multiply, MWC(c), total,
-                             Multiply, ZMR(c), reverseWeight);
+                        e.eq(332, kGroup, back * ZR_N(c) * (MWC(c) * total) - ZMR(c) * reverseWeight);
                     });
                 } else {
                     ForEach(e, Common(outlet, components, feed), [&](const char* c) {
-                        e.eq(333, kGroup, Subtract, Multiply, Multiply, back, OUT_P.ZREV(c), Multiply, MWC(c), total,
-                             Multiply, ZMR(c), reverseWeight);
+                        e.eq(333, kGroup, back * OUT_P.ZREV(c) * (MWC(c) * total) - ZMR(c) * reverseWeight);
                     });
                 }
             }
         } else if (assays) {
             Mix(*this, e, 334, Z, ZR, MoleFractions);
-            auto total = Sum(e, components, [&](const char* d) { e.put(Z(d)); });
+            auto total = Sum(e, components, [&](const char* d) -> auto& { return Z(d); });
             ForEach(e, Common(outlet, components), [&](const char* c) {
-                e.eq(335, kGroup, Subtract, Multiply, OUT_P.ZREV(c), total, Z(c));
+                e.eq(335, kGroup, OUT_P.ZREV(c) * total - Z(c));
             });
         } else {
-            auto total = Sum(e, feed, [&](const char* d) { e.put(ZR(d)); });
+            auto total = Sum(e, feed, [&](const char* d) -> auto& { return ZR(d); });
             if (yes()) {
                 ForEach(e, Common(components, feed), [&](const char* c) {
-                    e.eq(336, kGroup, Subtract, Multiply, ZR_N(c), total, ZR(c));
+                    e.eq(336, kGroup, ZR_N(c) * total - ZR(c));
                 });
             } else {
                 ForEach(e, Common(outlet, feed), [&](const char* c) {
-                    e.eq(337, kGroup, Subtract, Multiply, OUT_P.ZREV(c), total, ZR(c));
+                    e.eq(337, kGroup, OUT_P.ZREV(c) * total - ZR(c));
                 });
             }
         }
-        e.eq(338, kGroup, Add, -1.0, OUT_P.AVREV);
+        e.eq(338, kGroup, -1.0 + OUT_P.AVREV);
     }
 
-    if (e.val(IN_F.SLIP.ISMATCHED())) e.eq(339, kGroup, Subtract, OUT_P.SLIP, IN_F.SLIP);
-    else e.eq(340, kGroup, Add, -1.0, OUT_P.SLIP);
+    if (e.val(IN_F.SLIP.ISMATCHED())) e.eq(339, kGroup, OUT_P.SLIP - IN_F.SLIP);
+    else e.eq(340, kGroup, -1.0 + OUT_P.SLIP);
 }

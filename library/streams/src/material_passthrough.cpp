@@ -18,7 +18,8 @@ constexpr int kPassGroup = 144, kSensorGroup = 145, kSolidGroup = 146;
 // Outlet minus inlet, when both elements exist; an element a port's arrays lack gets no equation,
 // in both passes alike.
 void Tie(EquationWriter& e, int n, int g, QX_Type* out, QX_Type* in) {
-    if (out && in) e.eq(n, g, Subtract, static_cast<QX_VarParam&>(*out), static_cast<QX_VarParam&>(*in));
+    using namespace tessel::expr;
+    if (out && in) e.eq(n, g, static_cast<QX_VarParam&>(*out) - static_cast<QX_VarParam&>(*in));
 }
 
 // The PSD intervals of a port, 1 to its PSD count times the simulation's interval count, taken in 64
@@ -78,23 +79,25 @@ struct AttributeRow {
 
 // Without a mixed substream: the outlet repeats the inlet, at the stream's pressure, without slip.
 void QX_MATERIALSTREAM::ShortPassThrough(EquationWriter& e) {
+    using namespace tessel::expr;
     constexpr int g = kPassGroup;
-    e.eq(144, g, Subtract, OUT_P.AV, IN_F.AV);
-    e.eq(145, g, Subtract, OUT_P.F, IN_F.F);
-    e.eq(146, g, Subtract, OUT_P.T, IN_F.T);
-    e.eq(147, g, Subtract, OUT_P.P, IN_F.P);
-    e.eq(148, g, Subtract, OUT_P.P, P);
+    e.eq(144, g, OUT_P.AV - IN_F.AV);
+    e.eq(145, g, OUT_P.F - IN_F.F);
+    e.eq(146, g, OUT_P.T - IN_F.T);
+    e.eq(147, g, OUT_P.P - IN_F.P);
+    e.eq(148, g, OUT_P.P - P);
     e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
         Tie(e, 149, g, OUT_P.Z.Find(e.val(c)), IN_F.Z.Find(e.val(c)));
     });
-    e.eq(150, g, Subtract, OUT_P.H, IN_F.H);
-    e.eq(151, g, Subtract, OUT_P.V, IN_F.V);
-    e.eq(152, g, Add, -1.0, OUT_P.SLIP);
+    e.eq(150, g, OUT_P.H - IN_F.H);
+    e.eq(151, g, OUT_P.V - IN_F.V);
+    e.eq(152, g, -1.0 + OUT_P.SLIP);
 }
 
 // With a mixed substream: reverse flow ties both directions; otherwise PASSTHROUGH and TEARSTREAM
 // choose the plain tie, the tear's copies or the cut's differences.
 void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
+    using namespace tessel::expr;
     constexpr int g = kPassGroup;
     auto components = [&](int n, auto& out, auto& in) {
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
@@ -102,28 +105,28 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         });
     };
     if (ReverseFlow(*this, e)) {
-        e.eq(177, g, Subtract, OUT_P.F, IN_F.F);
-        e.eq(178, g, Subtract, OUT_P.P, IN_F.P);
-        e.eq(179, g, Subtract, OUT_P.T, IN_F.T);
+        e.eq(177, g, OUT_P.F - IN_F.F);
+        e.eq(178, g, OUT_P.P - IN_F.P);
+        e.eq(179, g, OUT_P.T - IN_F.T);
         components(180, OUT_P.Z, IN_F.Z);
-        e.eq(181, g, Subtract, OUT_P.H, IN_F.H);
-        e.eq(182, g, Subtract, OUT_P.V, IN_F.V);
-        e.eq(183, g, Subtract, OUT_P.AV, IN_F.AV);
-        e.eq(184, g, Subtract, OUT_P.TREV, IN_F.TREV);
-        e.eq(185, g, Subtract, OUT_P.HREV, IN_F.HREV);
+        e.eq(181, g, OUT_P.H - IN_F.H);
+        e.eq(182, g, OUT_P.V - IN_F.V);
+        e.eq(183, g, OUT_P.AV - IN_F.AV);
+        e.eq(184, g, OUT_P.TREV - IN_F.TREV);
+        e.eq(185, g, OUT_P.HREV - IN_F.HREV);
         components(186, OUT_P.ZREV, IN_F.ZREV);
-        e.eq(187, g, Subtract, OUT_P.AVREV, IN_F.AVREV);
+        e.eq(187, g, OUT_P.AVREV - IN_F.AVREV);
         return;
     }
     const char* passThrough = e.val(PASSTHROUGH);
     if (Is(passThrough, "Normal") && !e.val(TEARSTREAM)) {
-        e.eq(153, g, Subtract, OUT_P.AV, IN_F.AV);
-        e.eq(154, g, Subtract, OUT_P.F, IN_F.F);
-        e.eq(155, g, Subtract, OUT_P.T, IN_F.T);
-        e.eq(156, g, Subtract, OUT_P.P, IN_F.P);
+        e.eq(153, g, OUT_P.AV - IN_F.AV);
+        e.eq(154, g, OUT_P.F - IN_F.F);
+        e.eq(155, g, OUT_P.T - IN_F.T);
+        e.eq(156, g, OUT_P.P - IN_F.P);
         components(157, OUT_P.Z, IN_F.Z);
-        e.eq(158, g, Subtract, OUT_P.H, IN_F.H);
-        e.eq(159, g, Subtract, OUT_P.V, IN_F.V);
+        e.eq(158, g, OUT_P.H - IN_F.H);
+        e.eq(159, g, OUT_P.V - IN_F.V);
     } else if (Is(passThrough, "Tear_ForwardP") || Is(passThrough, "Tear_ReverseP") || e.val(TEARSTREAM)) {
         // The composition copy takes the components both ports hold, so the two arrays match.
         const QX_StrSetValue common = Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e));
@@ -140,40 +143,42 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         else
             e.call<QXProc_PCOPY1>(167, g, Copy(185938480), OUT_P.P, IN_F.P);
     } else {
-        e.eq(168, g, Add, AV_DIFF, Subtract, OUT_P.AV, IN_F.AV);
-        e.eq(169, g, Add, -1.0, OUT_P.AV);
-        e.eq(170, g, Add, F_DIFF, Subtract, OUT_P.F, IN_F.F);
-        e.eq(171, g, Add, T_DIFF, Subtract, OUT_P.T, IN_F.T);
-        e.eq(172, g, Add, P_DIFF, Subtract, OUT_P.P, IN_F.P);
+        e.eq(168, g, AV_DIFF + (OUT_P.AV - IN_F.AV));
+        e.eq(169, g, -1.0 + OUT_P.AV);
+        e.eq(170, g, F_DIFF + (OUT_P.F - IN_F.F));
+        e.eq(171, g, T_DIFF + (OUT_P.T - IN_F.T));
+        e.eq(172, g, P_DIFF + (OUT_P.P - IN_F.P));
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(*this, e), ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)),
                                     [&](QX_StringSetIter& c) {
                                         const char* k = e.val(c);
-                                        QX_Type *diff = Z_DIFF.Find(k), *out = OUT_P.Z.Find(k), *in = IN_F.Z.Find(k);
-                                        if (diff && out && in)
-                                            e.eq(173, g, Add, static_cast<QX_VarParam&>(*diff), Subtract,
-                                                 static_cast<QX_VarParam&>(*out), static_cast<QX_VarParam&>(*in));
+                                        auto* diff = static_cast<QX_VarParam*>(Z_DIFF.Find(k));
+                                        auto* out = static_cast<QX_VarParam*>(OUT_P.Z.Find(k));
+                                        auto* in = static_cast<QX_VarParam*>(IN_F.Z.Find(k));
+                                        if (diff && out && in) e.eq(173, g, *diff + (*out - *in));
                                     });
-        e.eq(174, g, Add, H_DIFF, Subtract, OUT_P.H, IN_F.H);
-        e.eq(175, g, Add, V_DIFF, Subtract, OUT_P.V, IN_F.V);
-        e.eq(176, g, Add, SLIP_DIFF, Subtract, OUT_P.SLIP, IN_F.SLIP);
+        e.eq(174, g, H_DIFF + (OUT_P.H - IN_F.H));
+        e.eq(175, g, V_DIFF + (OUT_P.V - IN_F.V));
+        e.eq(176, g, SLIP_DIFF + (OUT_P.SLIP - IN_F.SLIP));
     }
 }
 
 // A connected stream takes its vapour fraction from an active sensor that computes vapour-liquid
 // phase properties.
 void QX_MATERIALSTREAM::SensorTie(EquationWriter& e) {
+    using namespace tessel::expr;
     if (!Is(e.val(SENSORACTIVE), "Yes") || Open(IN_F, e)) return;
     // The sensor's element comes with the host's next sizing: until then there is nothing to tie.
     QX_STRMSENSOR* sensor = ElementOne(SSENSOR);
     if (!sensor) return;
     if (In(e.val(sensor->VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"") &&
         Is(e.val(sensor->CALCPHASEPROPS), "Yes"))
-        e.eq(341, kSensorGroup, Subtract, VF, sensor->VF);
+        e.eq(341, kSensorGroup, VF - sensor->VF);
 }
 
 // The NC and CI substreams pass from inlet to outlet; a feed's outlet takes its substreams' enthalpy
 // and density from the property routines instead.
 void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
+    using namespace tessel::expr;
     if (!Is(e.val(SOLIDSPRESENT), "Yes")) return;
     constexpr int g = kSolidGroup;
     const bool open = Open(IN_F, e);
@@ -214,7 +219,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         if (open) {
             each(e.val(OUT_P.NCSOLID), [&](int i) {
                 if (QX_Type* v = OUT_P.VM_NC.Find(i))
-                    e.eq(344, g, Subtract, static_cast<QX_VarParam&>(*v), Divide, 0.001, RHOM_NC);
+                    e.eq(344, g, static_cast<QX_VarParam&>(*v) - 0.001 / RHOM_NC);
             });
         }
         const QX_SetValue substreams = Common(e.val(OUT_P.NCSOLID), e.val(IN_F.NCSOLID));
@@ -257,7 +262,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         if (open) {
             each(e.val(OUT_P.CISOLID), [&](int i) {
                 if (QX_Type* v = OUT_P.V_CI.Find(i))
-                    e.eq(357, g, Subtract, static_cast<QX_VarParam&>(*v), Divide, 1, RHO_CI);
+                    e.eq(357, g, static_cast<QX_VarParam&>(*v) - 1 / RHO_CI);
             });
         }
         const QX_SetValue substreams = Common(e.val(OUT_P.CISOLID), e.val(IN_F.CISOLID));

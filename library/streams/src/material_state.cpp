@@ -39,12 +39,11 @@ bool HaveAll(EquationWriter& e, const QX_SetValue& set, Arrays&... arrays) {
     return true;
 }
 
-// A part of a program: SumList over a set, term(key) writing the operand of each member.
+// The sum of term(key) over the members of a set, term(key) an expression or a member.
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
-    return [&e, &set, term] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& d) { term(e.val(d)); });
-    };
+    return tessel::expr::sum<QX_StringSetIter>(
+        set, [&e, term](QX_StringSetIter& d) -> decltype(auto) { return term(e.val(d)); });
 }
 
 // A statement repeated for every member of a set, body(key) writing it.
@@ -59,32 +58,33 @@ bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 |
 }  // namespace
 
 void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
+    using namespace tessel::expr;
     const int g = kGroup;
-    e.eq(188, g, Subtract, F, IN_F.F);
-    e.eq(189, g, Subtract, P, IN_F.P);
+    e.eq(188, g, F - IN_F.F);
+    e.eq(189, g, P - IN_F.P);
     // An open inlet gives the temperature whatever the direction of flow.
-    if (Open(IN_F, e)) e.eq(190, g, Subtract, T, IN_F.T);
+    if (Open(IN_F, e)) e.eq(190, g, T - IN_F.T);
     else if (ReverseFlow(*this, e))
-        e.cond(29, [&] { e.put(GreaterEqual, F, 0); }, [&] { e.eq(191, g, Subtract, T, IN_F.T); },
-               [&] { e.eq(192, g, Subtract, T, OUT_P.TREV); });
-    else e.eq(193, g, Subtract, T, IN_F.T);
+        e.cond(29, F >= 0, [&] { e.eq(191, g, T - IN_F.T); },
+               [&] { e.eq(192, g, T - OUT_P.TREV); });
+    else e.eq(193, g, T - IN_F.T);
 
     const QX_SetValue& components = ComponentsOf(*this, e);
     if (ReverseFlow(*this, e)) {
         // Both branches share their equations' indices, so both run over the components of both ports.
         const QX_StrSetValue common = Common(components, ComponentsOf(IN_F, e), ComponentsOf(OUT_P, e));
         auto ties = [&](int h, int z, QX_VarParam& enthalpy, auto& fractions) {
-            e.eq(h, g, Subtract, H, enthalpy);
+            e.eq(h, g, H - enthalpy);
             Each(e, common, [&](const char* c) {
-                if (Have(e, c, ZN, IN_F.Z, OUT_P.ZREV)) e.eq(z, g, Subtract, At(ZN, c), At(fractions, c));
+                if (Have(e, c, ZN, IN_F.Z, OUT_P.ZREV)) e.eq(z, g, At(ZN, c) - At(fractions, c));
             });
         };
-        e.cond(31, [&] { e.put(GreaterEqual, F, 0); }, [&] { ties(194, 195, IN_F.H, IN_F.Z); },
+        e.cond(31, F >= 0, [&] { ties(194, 195, IN_F.H, IN_F.Z); },
                [&] { ties(196, 197, OUT_P.HREV, OUT_P.ZREV); });
     } else {
-        e.eq(198, g, Subtract, H, IN_F.H);
+        e.eq(198, g, H - IN_F.H);
         Each(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
-            if (Have(e, c, ZN, IN_F.Z)) e.eq(199, g, Subtract, At(ZN, c), At(IN_F.Z, c));
+            if (Have(e, c, ZN, IN_F.Z)) e.eq(199, g, At(ZN, c) - At(IN_F.Z, c));
         });
     }
 
@@ -93,10 +93,11 @@ void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
                                Over<decltype(MWC)>{MWC, components});
     e.call<QXProc_PMOLWEIGHT>(201, g, Site{kMixtureWeightSite, 0, 0, &m_ComponentList},
                               Over<decltype(ZN)>{ZN, components}, MW);
-    e.eq(202, g, Subtract, RHOM, Multiply, RHO, MW);
+    e.eq(202, g, RHOM - RHO * MW);
 }
 
 void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
+    using namespace tessel::expr;
     const int g = kGroup;
     const QX_SetValue& components = ComponentsOf(*this, e);
     auto trueComponents = [&] { return Is(e.val(TRUECOMPS), "Yes"); };
@@ -104,19 +105,17 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
     // A given flow by its sign: through the inlet's share forward, the outlet's in reverse.
     auto byDirection = [&](int k, int then, int otherwise, QX_VarParam& flow, QX_VarParam& total,
                            QX_VarParam& sign) {
-        e.cond(k, [&] { e.put(GreaterEqual, sign, 0); },
-               [&] { e.eq(then, g, Subtract, Multiply, flow, IN_F.AV, total); },
-               [&] { e.eq(otherwise, g, Subtract, Multiply, flow, OUT_P.AVREV, total); });
+        e.cond(k, sign >= 0,
+               [&] { e.eq(then, g, flow * IN_F.AV - total); },
+               [&] { e.eq(otherwise, g, flow * OUT_P.AVREV - total); });
     };
 
     if (Is(e.val(TRUECOMPS), "YES")) {
         if (HaveAll(e, components, GEN))
-            e.eq(203, g, Subtract, FR, Multiply, F_T, Subtract, 1.0,
-                 Sum(e, components, [&](const char* d) { e.put(At(GEN, d)); }));
+            e.eq(203, g, FR - F_T * (1.0 - Sum(e, components, [&](const char* d) -> auto& { return At(GEN, d); })));
         Each(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
             if (Have(e, c, ZR_N, IN_F.Z, GEN))
-                e.eq(204, g, Subtract, Multiply, FR, At(ZR_N, c), Multiply, F_T, Subtract, At(IN_F.Z, c),
-                     At(GEN, c));
+                e.eq(204, g, FR * At(ZR_N, c) - F_T * (At(IN_F.Z, c) - At(GEN, c)));
         });
         e.call<QXProc_PMOLWEIGHT>(205, g, EquationWriter::Site{kFeedWeightSite, 0, 0, &m_ComponentList},
                                   Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
@@ -128,54 +127,53 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
             if (reverse()) {
                 if (trueComponents()) byDirection(54, 206, 207, F_T, F, FR);
                 else byDirection(55, 208, 209, FR, F, FR);
-            } else if (trueComponents()) e.eq(210, g, Subtract, Multiply, F_T, IN_F.AV, F);
-            else e.eq(211, g, Subtract, Multiply, FR, IN_F.AV, F);
-        } else if (trueComponents()) e.eq(212, g, Subtract, F_T, F);
-        else e.eq(213, g, Subtract, FR, F);
+            } else if (trueComponents()) e.eq(210, g, F_T * IN_F.AV - F);
+            else e.eq(211, g, FR * IN_F.AV - F);
+        } else if (trueComponents()) e.eq(212, g, F_T - F);
+        else e.eq(213, g, FR - F);
         if (trueComponents() && Is(e.val(COMPBASIS), "Mass-Flow") && !e.val(TOTFLOWSPEC))
-            e.eq(214, g, Subtract, FMR, Multiply, FR, MW_A);
-        else e.eq(215, g, Subtract, FMR, Multiply, FR, MW);
-        e.eq(216, g, Subtract, FR, Multiply, FVR, RHO);
+            e.eq(214, g, FMR - FR * MW_A);
+        else e.eq(215, g, FMR - FR * MW);
+        e.eq(216, g, FR - FVR * RHO);
     } else if (Is(basis, "Mass")) {
         if (Given(FMR, e)) {
             if (reverse()) byDirection(62, 217, 218, FMR, FM, FMR);
-            else e.eq(219, g, Subtract, Multiply, FMR, IN_F.AV, FM);
-        } else if (trueComponents()) e.eq(220, g, Subtract, F_T, F);
-        else e.eq(221, g, Subtract, FMR, FM);
-        if (trueComponents()) e.eq(222, g, Subtract, FMR, Multiply, FR, MW_A);
-        else e.eq(223, g, Subtract, FMR, Multiply, FR, MW);
-        e.eq(224, g, Subtract, FR, Multiply, FVR, RHO);
+            else e.eq(219, g, FMR * IN_F.AV - FM);
+        } else if (trueComponents()) e.eq(220, g, F_T - F);
+        else e.eq(221, g, FMR - FM);
+        if (trueComponents()) e.eq(222, g, FMR - FR * MW_A);
+        else e.eq(223, g, FMR - FR * MW);
+        e.eq(224, g, FR - FVR * RHO);
     } else if (Is(basis, "Volume")) {
         if (Given(FVR, e)) {
             // Under reverse flow a given volume flow ties to the flows by its sign, as the other bases do.
             if (reverse()) byDirection(225, 225, 225, FVR, FV, FVR);
-            else e.eq(225, g, Subtract, Multiply, FVR, IN_F.AV, FV);
-        } else e.eq(226, g, Subtract, FVR, FV);
-        e.eq(227, g, Subtract, FMR, Multiply, FR, MW);
-        e.eq(228, g, Subtract, FR, Multiply, FVR, RHO);
+            else e.eq(225, g, FVR * IN_F.AV - FV);
+        } else e.eq(226, g, FVR - FV);
+        e.eq(227, g, FMR - FR * MW);
+        e.eq(228, g, FR - FVR * RHO);
     } else if (Is(basis, "StdVol")) {
         if (Given(FVLSTDR, e)) {
             if (reverse()) {
                 if (trueComponents()) byDirection(72, 229, 230, F_T, F, FVLSTDR);
                 else byDirection(73, 231, 232, FVLSTDR, FVLSTD, FVLSTDR);
-            } else if (trueComponents()) e.eq(233, g, Subtract, Multiply, F_T, IN_F.AV, F);
-            else e.eq(234, g, Subtract, Multiply, FVLSTDR, IN_F.AV, FVLSTD);
-        } else if (trueComponents()) e.eq(235, g, Subtract, F_T, F);
-        else e.eq(236, g, Subtract, FVLSTDR, FVLSTD);
+            } else if (trueComponents()) e.eq(233, g, F_T * IN_F.AV - F);
+            else e.eq(234, g, FVLSTDR * IN_F.AV - FVLSTD);
+        } else if (trueComponents()) e.eq(235, g, F_T - F);
+        else e.eq(236, g, FVLSTDR - FVLSTD);
     }
 
     // The mixture's molar density from its phases'.
     const char* phases = e.val(VALIDPHASES);
     if (Is(phases, "Liquid-FreeWater"))
-        e.eq(237, g, Subtract, 1, Multiply, RHO, Add, Divide, LF1, RHOL1, Divide, Subtract, 1, LF1, RHOL2);
+        e.eq(237, g, 1 - RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2));
     else if (Is(phases, "Vapor-Liquid"))
-        e.eq(238, g, Subtract, 1, Multiply, RHO, Add, Divide, VF, RHOV, Divide, Subtract, 1, VF, RHOL);
+        e.eq(238, g, 1 - RHO * (VF / RHOV + (1 - VF) / RHOL));
     else if (Is(phases, "Vapor-Liquid-FreeWater") || Is(phases, "Vapor-Liquid-Liquid"))
-        e.eq(239, g, Subtract, 1, Multiply, RHO, Add, Add, Divide, VF, RHOV, Divide, LF1, RHOL1, Divide, Subtract,
-             Subtract, 1, VF, LF1, RHOL2);
-    e.eq(240, g, Subtract, 1.0, Multiply, IN_F.V, RHO);
-    e.eq(241, g, Subtract, F, Multiply, FV, RHO);
-    e.eq(242, g, Subtract, FM, Multiply, F, MW);
+        e.eq(239, g, 1 - RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2));
+    e.eq(240, g, 1.0 - IN_F.V * RHO);
+    e.eq(241, g, F - FV * RHO);
+    e.eq(242, g, FM - F * MW);
 
     auto standardVolume = [&] {
         return Is(e.val(FLOWBASIS), "StdVol") || In(e.val(COMPBASIS), "StdVol-Flow\"StdVol-Frac\"");
@@ -183,13 +181,12 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
     if (standardVolume()) {
         if (trueComponents()) {
             if (HaveAll(e, components, ZR_N, VLSTDC))
-                e.eq(243, g, Subtract, FVLSTDR, Multiply, FR,
-                     Sum(e, components, [&](const char* d) { e.put(Multiply, At(ZR_N, d), At(VLSTDC, d)); }));
+                e.eq(243, g,
+                     FVLSTDR - FR * Sum(e, components, [&](const char* d) { return At(ZR_N, d) * At(VLSTDC, d); }));
             if (Is(e.val(COMPBASIS), "StdVol-Flow") && !e.val(TOTFLOWSPEC) && !e.val(PDRIVEN))
-                e.eq(244, g, Subtract, F, F_T);
+                e.eq(244, g, F - F_T);
         } else if (HaveAll(e, components, ZN, VLSTDC)) {
-            e.eq(245, g, Subtract, FVLSTD, Multiply, F,
-                 Sum(e, components, [&](const char* d) { e.put(Multiply, At(ZN, d), At(VLSTDC, d)); }));
+            e.eq(245, g, FVLSTD - F * Sum(e, components, [&](const char* d) { return At(ZN, d) * At(VLSTDC, d); }));
         }
     }
 
@@ -198,14 +195,14 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
         if (HaveAll(e, components, MWC, ZN))
             Each(e, components, [&](const char* c) {
                 if (!Have(e, c, ZMN)) return;
-                e.eq(246, g, Subtract, Multiply, At(ZMN, c),
-                     Sum(e, components, [&](const char* d) { e.put(Multiply, At(MWC, d), At(ZN, d)); }), Multiply,
-                     Multiply, Sum(e, components, [&](const char* d) { e.put(At(ZN, d)); }), At(ZN, c), At(MWC, c));
+                const auto weight = Sum(e, components, [&](const char* d) { return At(MWC, d) * At(ZN, d); });
+                const auto fractions = Sum(e, components, [&](const char* d) -> auto& { return At(ZN, d); });
+                e.eq(246, g, At(ZMN, c) * weight - fractions * At(ZN, c) * At(MWC, c));
             });
     } else {
         Each(e, components, [&](const char* c) {
             if (Have(e, c, ZMN, ZN, MWC))
-                e.eq(247, g, Subtract, Multiply, At(ZMN, c), MW, Multiply, At(ZN, c), At(MWC, c));
+                e.eq(247, g, At(ZMN, c) * MW - At(ZN, c) * At(MWC, c));
         });
     }
 
@@ -216,9 +213,8 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
         if (HaveAll(e, terms, ZVLSTDN, VLSTDC))
             Each(e, Common(components, volumes), [&](const char* c) {
                 if (!Have(e, c, ZN, VLSTDC, ZVLSTDN)) return;
-                e.eq(248, g, Subtract, Multiply, Multiply, At(ZN, c),
-                     Sum(e, terms, [&](const char* d) { e.put(Divide, At(ZVLSTDN, d), At(VLSTDC, d)); }),
-                     At(VLSTDC, c), Abs, At(ZVLSTDN, c));
+                const auto ratios = Sum(e, terms, [&](const char* d) { return At(ZVLSTDN, d) / At(VLSTDC, d); });
+                e.eq(248, g, At(ZN, c) * ratios * At(VLSTDC, c) - abs(At(ZVLSTDN, c)));
             });
     }
 
@@ -229,24 +225,20 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
             // Every component's equation sums the given flows: their elements are found once.
             std::vector<QX_VarParam*> flows;
             for (QX_StringSetIter d(items); d.Next();) flows.push_back(&At(FCR, e.val(d)));
-            auto total = [&] {
-                e.put(SumList);
-                for (QX_VarParam* flow : flows) e.put(*flow);
-                e.put(EndList);
-            };
+            const auto total = sum(flows, [](QX_VarParam* flow) -> QX_VarParam& { return *flow; });
             if (trueComponents()) {
                 Each(e, Common(items, components), [&](const char* c) {
-                    if (Have(e, c, ZR_N)) e.eq(249, g, Subtract, At(FCR, c), Multiply, total, At(ZR_N, c));
+                    if (Have(e, c, ZR_N)) e.eq(249, g, At(FCR, c) - total * At(ZR_N, c));
                 });
             } else {
                 Each(e, Common(items, ComponentsOf(IN_F, e)), [&](const char* c) {
-                    if (Have(e, c, IN_F.Z)) e.eq(250, g, Subtract, At(FCR, c), Multiply, total, At(IN_F.Z, c));
+                    if (Have(e, c, IN_F.Z)) e.eq(250, g, At(FCR, c) - total * At(IN_F.Z, c));
                 });
             }
         }
     } else {
         Each(e, components, [&](const char* c) {
-            if (Have(e, c, FCN, ZN)) e.eq(251, g, Subtract, At(FCN, c), Multiply, F, At(ZN, c));
+            if (Have(e, c, FCN, ZN)) e.eq(251, g, At(FCN, c) - F * At(ZN, c));
         });
     }
 }

@@ -199,6 +199,7 @@ template <class R>
 void CaloricRequests(R& r, const Compositions& c, int n, const char* phase, bool calc, const char* phases,
                      QX_VarParam& total, QX_VarParam& vapour, QX_VarParam& liquid, QX_VarParam& liquid1,
                      QX_VarParam& liquid2) {
+    using namespace tessel::expr;
     EquationWriter& e = r.e;
     QX_STRMSENSOR& s = r.s;
     auto in = [&](const char* set) { return TextInSet(phases, QX_StrSetValue(set)) != 0; };
@@ -213,18 +214,16 @@ void CaloricRequests(R& r, const Compositions& c, int n, const char* phase, bool
     } else if (in("Vapor-Liquid\"")) {
         r.liquid(n + 7, n + 8, c.x, liquid);
         // total = VF vapour + (1 - VF) liquid
-        e.eq(n + 9, r.g, Subtract, total, Add, Multiply, s.VF, vapour, Multiply, Subtract, 1, s.VF, liquid);
+        e.eq(n + 9, r.g, total - (s.VF * vapour + (1 - s.VF) * liquid));
     } else if (in(kTwoLiquids)) {
         r.liquid(n + 10, n + 12, c.x1, liquid1);
         r.liquid(n + 11, n + 13, c.x2, liquid2);
         if (in("Liquid-FreeWater\"")) {
-            e.eq(n + 14, r.g, Subtract, total, Add, Multiply, s.LF1, liquid1, Multiply, s.LF2, liquid2);
+            e.eq(n + 14, r.g, total - (s.LF1 * liquid1 + s.LF2 * liquid2));
         } else {
             // The liquids' mean, kept finite without liquid.
-            e.eq(n + 15, r.g, Subtract, liquid, Divide, Add, Multiply, s.LF1, liquid1, Multiply, s.LF2, liquid2, Add,
-                 1e-5, Add, s.LF1, s.LF2);
-            e.eq(n + 16, r.g, Subtract, total, Add, Add, Multiply, s.VF, vapour, Multiply, s.LF1, liquid1, Multiply,
-                 s.LF2, liquid2);
+            e.eq(n + 15, r.g, liquid - (s.LF1 * liquid1 + s.LF2 * liquid2) / (1e-5 + (s.LF1 + s.LF2)));
+            e.eq(n + 16, r.g, total - (s.VF * vapour + s.LF1 * liquid1 + s.LF2 * liquid2));
         }
     }
 }
@@ -375,6 +374,7 @@ struct QX_STRMSENSOR::Reading {
 };
 
 void QX_STRMSENSOR::Equations(EquationWriter& e) {
+    using namespace tessel::expr;
     auto* f = Linked(F);
     auto* fv = Linked(FV);
     auto* h = Linked(H);
@@ -398,15 +398,15 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     const Reading stream{*f, *fv, *h, *mwc, *p, *z, components, e.val(PROPERTYLIST), phases, phase, calc};
 
     // Group 1: the temperature the properties are taken at.
-    if (calc) e.eq(1, 1, Subtract, T, TFLASH);
-    else e.eq(2, 1, Subtract, T, *tstream);
+    if (calc) e.eq(1, 1, T - TFLASH);
+    else e.eq(2, 1, T - *tstream);
 
     // Group 2: the composition the properties are taken for.
     auto composition = [&](int n, auto&& program) {
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) { program(n, e.val(c)); });
     };
     auto copy = [&](auto& from) {
-        return [this, &e, &from](int n, const char* c) { e.eq(n, 2, Subtract, ZPROPS(c), from(c)); };
+        return [this, &e, &from](int n, const char* c) { e.eq(n, 2, ZPROPS(c) - from(c)); };
     };
     auto twoLiquids = [&] { return TextInSet(phases, QX_StrSetValue(kTwoLiquids)) != 0; };
     if (Is(phases, kVapour) || Is(phases, kLiquid) || Is(phase, "Total")) composition(3, copy(*z));
@@ -416,7 +416,7 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     else if (Is(phase, "Liquid") && Is(phases, kTwoPhase)) composition(7, copy(X));
     else if (Is(phase, "Liquid") && twoLiquids())
         composition(8, [&](int n, const char* c) {
-            e.eq(n, 2, Subtract, Multiply, Add, LF1, LF2, ZPROPS(c), Add, Multiply, LF1, X1(c), Multiply, LF2, X2(c));
+            e.eq(n, 2, (LF1 + LF2) * ZPROPS(c) - (LF1 * X1(c) + LF2 * X2(c)));
         });
 
     if (!SubmodelTies(e, stream)) return;
@@ -496,62 +496,61 @@ bool QX_STRMSENSOR::SubmodelTies(EquationWriter& e, const Reading& stream) {
 
 // Group 81: the mixture's molar weight and density and the phases' mass densities.
 void QX_STRMSENSOR::Densities(EquationWriter& e, const Reading& stream) {
+    using namespace tessel::expr;
     const QX_SetValue& components = stream.components;
     const char* phases = stream.phases;
     if (stream.calc) {
         // MW = sum of MWC(i) Z(i)
         auto weight = [&](int n) {
-            e.eq(n, 81, Subtract, MW, [&] {
-                e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) {
-                    e.put(Multiply, stream.mwc(e.val(i)), stream.z(e.val(i)));
-                });
-            });
+            e.eq(n, 81, MW - sum<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
+                            return stream.mwc(e.val(i)) * stream.z(e.val(i));
+                        }));
         };
         if (Is(phases, kLiquidWater)) {
             weight(87);
             // 1 / RHO = LF1 / RHOL1 + (1 - LF1) / RHOL2
-            e.eq(88, 81, Subtract, 1, Multiply, RHO, Add, Divide, LF1, RHOL1, Divide, Subtract, 1, LF1, RHOL2);
-            e.eq(89, 81, Subtract, RHOML1, Multiply, RHOL1, MWL1);
-            e.eq(90, 81, Subtract, RHOML2, Multiply, RHOL2, MWL2);
+            e.eq(88, 81, 1 - RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2));
+            e.eq(89, 81, RHOML1 - RHOL1 * MWL1);
+            e.eq(90, 81, RHOML2 - RHOL2 * MWL2);
         } else if (Is(phases, kTwoPhase)) {
             weight(91);
             // 1 / RHO = VF / RHOV + (1 - VF) / RHOL
-            e.eq(92, 81, Subtract, 1, Multiply, RHO, Add, Divide, VF, RHOV, Divide, Subtract, 1, VF, RHOL);
-            e.eq(93, 81, Subtract, RHOML, Multiply, RHOL, MWL);
-            e.eq(94, 81, Subtract, RHOMV, Multiply, RHOV, MWV);
+            e.eq(92, 81, 1 - RHO * (VF / RHOV + (1 - VF) / RHOL));
+            e.eq(93, 81, RHOML - RHOL * MWL);
+            e.eq(94, 81, RHOMV - RHOV * MWV);
         } else if (Is(phases, kThreePhase) || Is(phases, kFreeWater)) {
             weight(95);
             // 1 / RHO = VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2
-            e.eq(96, 81, Subtract, 1, Multiply, RHO, Add, Add, Divide, VF, RHOV, Divide, LF1, RHOL1, Divide, Subtract,
-                 Subtract, 1, VF, LF1, RHOL2);
-            e.eq(97, 81, Subtract, RHOML1, Multiply, RHOL1, MWL1);
-            e.eq(98, 81, Subtract, RHOML2, Multiply, RHOL2, MWL2);
-            e.eq(99, 81, Subtract, RHOMV, Multiply, RHOV, MWV);
+            e.eq(96, 81, 1 - RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2));
+            e.eq(97, 81, RHOML1 - RHOL1 * MWL1);
+            e.eq(98, 81, RHOML2 - RHOL2 * MWL2);
+            e.eq(99, 81, RHOMV - RHOV * MWV);
         }
-        e.eq(100, 81, Subtract, RHOM, Multiply, RHO, MW);
+        e.eq(100, 81, RHOM - RHO * MW);
     }
 }
 
 // Group 82: the true composition and the true flows.
 void QX_STRMSENSOR::TrueFlows(EquationWriter& e, const Reading& stream) {
+    using namespace tessel::expr;
     const QX_SetValue& components = stream.components;
     if (stream.listed("True Composition")) {
         e.call<QXProc_PTRUECMPVLS>(101, 82, SiteOf(*this, 101), T, stream.p, Over<Fractions>{stream.z, components},
                                    Over<Fractions>{TRUE_Y, components}, Over<Fractions>{TRUE_X, components},
                                    Over<Fractions>{TRUE_S, components}, TRUE_VF, TRUE_SF, TRUEAPPRATIO);
-        e.eq(102, 82, Subtract, TRUETOTALFLOW, Multiply, stream.f, TRUEAPPRATIO);
-        e.eq(103, 82, Subtract, TRUETOTALLIQUIDFLOW, Multiply, TRUETOTALFLOW, Subtract, Subtract, 1, TRUE_SF, TRUE_VF);
-        e.eq(104, 82, Subtract, TRUETOTALSOLIDFLOW, Multiply, TRUETOTALFLOW, TRUE_SF);
-        e.eq(105, 82, Subtract, TRUETOTALVAPORFLOW, Multiply, TRUETOTALFLOW, TRUE_VF);
+        e.eq(102, 82, TRUETOTALFLOW - stream.f * TRUEAPPRATIO);
+        e.eq(103, 82, TRUETOTALLIQUIDFLOW - TRUETOTALFLOW * (1 - TRUE_SF - TRUE_VF));
+        e.eq(104, 82, TRUETOTALSOLIDFLOW - TRUETOTALFLOW * TRUE_SF);
+        e.eq(105, 82, TRUETOTALVAPORFLOW - TRUETOTALFLOW * TRUE_VF);
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
             const char* i = e.val(c);
-            e.eq(106, 82, Subtract, TRUESOLIDFLOW(i), Multiply, Multiply, TRUE_S(i), TRUETOTALFLOW, TRUE_SF);
-            e.eq(107, 82, Subtract, TRUELIQUIDFLOW(i), Multiply, TRUE_X(i), TRUETOTALLIQUIDFLOW);
-            e.eq(108, 82, Subtract, TRUEVAPORFLOW(i), Multiply, Multiply, TRUE_Y(i), TRUETOTALFLOW, TRUE_VF);
+            e.eq(106, 82, TRUESOLIDFLOW(i) - TRUE_S(i) * TRUETOTALFLOW * TRUE_SF);
+            e.eq(107, 82, TRUELIQUIDFLOW(i) - TRUE_X(i) * TRUETOTALLIQUIDFLOW);
+            e.eq(108, 82, TRUEVAPORFLOW(i) - TRUE_Y(i) * TRUETOTALFLOW * TRUE_VF);
         });
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
             const char* i = e.val(c);
-            e.eq(109, 82, Subtract, TRUEFLOW(i), Add, Add, TRUESOLIDFLOW(i), TRUELIQUIDFLOW(i), TRUEVAPORFLOW(i));
+            e.eq(109, 82, TRUEFLOW(i) - (TRUESOLIDFLOW(i) + TRUELIQUIDFLOW(i) + TRUEVAPORFLOW(i)));
         });
     }
 }
@@ -654,48 +653,47 @@ void QX_STRMSENSOR::Properties(EquationWriter& e, const Reading& stream) {
 // Group 99: the cumulative flows, integrated while the host solves in time and decaying in its
 // solution mode 1.
 void QX_STRMSENSOR::CumulativeFlows(EquationWriter& e, const Reading& stream) {
+    using namespace tessel::expr;
     const QX_SetValue& components = stream.components;
     if (stream.listed("Cumulative flows")) {
         e.call<QXProc_PSOLMODE>(183, 99, SiteOf(*this, 183), SOLMODE);
         e.cond(
             81,
-            [&] { e.put(Less, Abs, Add, -1.0, SOLMODE, 1e-05); },
+            abs(-1.0 + SOLMODE) < 1e-05,
             [&] {
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     QX_HOLDUP_MOL& x = FCCUM(e.val(c));
-                    e.eq(184, 99, Add, x.DERIVATIVE(), x);
+                    e.eq(184, 99, x.DERIVATIVE() + x);
                 });
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     QX_HOLDUP_MASS& x = FMCCUM(e.val(c));
-                    e.eq(185, 99, Add, x.DERIVATIVE(), x);
+                    e.eq(185, 99, x.DERIVATIVE() + x);
                 });
-                e.eq(186, 99, Add, FVCUM.DERIVATIVE(), FVCUM);
+                e.eq(186, 99, FVCUM.DERIVATIVE() + FVCUM);
             },
             [&] {
                 // d/dt per model time unit, times 3600 / TIMESCALER: per hour, as the flows are.
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     const char* i = e.val(c);
-                    e.eq(187, 99, Subtract, Multiply, FCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply,
-                         stream.f, stream.z(i));
+                    e.eq(187, 99, FCCUM(i).DERIVATIVE() * (3600 / TIMESCALER) - stream.f * stream.z(i));
                 });
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     const char* i = e.val(c);
-                    e.eq(188, 99, Subtract, Multiply, FMCCUM(i).DERIVATIVE(), Divide, 3600, TIMESCALER, Multiply,
-                         Multiply, stream.f, stream.z(i), stream.mwc(i));
+                    e.eq(188, 99,
+                         FMCCUM(i).DERIVATIVE() * (3600 / TIMESCALER) - stream.f * stream.z(i) * stream.mwc(i));
                 });
-                e.eq(189, 99, Subtract, Multiply, FVCUM.DERIVATIVE(), Divide, 3600, TIMESCALER, stream.fv);
+                e.eq(189, 99, FVCUM.DERIVATIVE() * (3600 / TIMESCALER) - stream.fv);
             });
-        e.eq(190, 99, Subtract, FCUM, [&] {
-            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FCCUM(e.val(i))); });
-        });
-        e.eq(191, 99, Subtract, FMCUM, [&] {
-            e.list<QX_StringSetIter>(SumList, components, [&](QX_StringSetIter& i) { e.put(FMCCUM(e.val(i))); });
-        });
+        const auto flow = [&](QX_StringSetIter& i) -> auto& { return FCCUM(e.val(i)); };
+        const auto massFlow = [&](QX_StringSetIter& i) -> auto& { return FMCCUM(e.val(i)); };
+        e.eq(190, 99, FCUM - sum<QX_StringSetIter>(components, flow));
+        e.eq(191, 99, FMCUM - sum<QX_StringSetIter>(components, massFlow));
     }
 }
 
 // Group 100: the polymer attributes of the active submodel; a submodel not there builds nothing.
 void QX_STRMSENSOR::PolymerTies(EquationWriter& e, const Reading& stream) {
+    using namespace tessel::expr;
     const char* phases = stream.phases;
     if (!Is(e.val(POLYMER_IN_STREAM), "Yes") || !stream.calc) return;
     auto polymer = [&](int n, auto& array) {
@@ -706,11 +704,11 @@ void QX_STRMSENSOR::PolymerTies(EquationWriter& e, const Reading& stream) {
         // Segments named since the arrays were keyed refuse the build before any of its ties.
         for (QX_StringSetIter s(shared); s.Next();)
             if (!sub->SFLOWC.Find(e.val(s)) || !SFLOWC.Find(e.val(s))) return e.fail(kUnresolvedReference);
-        e.eq(n, 100, Subtract, sub->ZMOMC, ZMOMC);
+        e.eq(n, 100, sub->ZMOMC - ZMOMC);
         e.forEach<QX_StringSetIter>(shared, [&](QX_StringSetIter& s) {
-            e.eq(n + 1, 100, Subtract, sub->SFLOWC(e.val(s)), SFLOWC(e.val(s)));
+            e.eq(n + 1, 100, sub->SFLOWC(e.val(s)) - SFLOWC(e.val(s)));
         });
-        e.eq(n + 2, 100, Subtract, sub->SMOMC, SMOMC);
+        e.eq(n + 2, 100, sub->SMOMC - SMOMC);
     };
     if (Is(phases, kLiquid)) polymer(192, PLIQ);
     else if (Is(phases, kLiquidWater)) polymer(195, PLIQW);

@@ -13,17 +13,19 @@ public:
     explicit CheckedTies(frame::EquationWriter& e) : m_e(e) {}
 
     void tie(int n, int g, QX_VarParam& submodel, QX_VarParam& holder) {
-        if (!m_checking) m_e.eq(n, g, Subtract, submodel, holder);
+        using namespace tessel::expr;
+        if (!m_checking) m_e.eq(n, g, submodel - holder);
     }
     // One tie per member of a set.
     template <class SubArray, class HolderArray>
     void tieEach(int n, int g, const QX_SetValue& domain, SubArray& submodel, HolderArray& holder) {
+        using namespace tessel::expr;
         for (QX_StringSetIter c(domain); c.Next();) {
             const char* key = m_e.val(c);
             auto* a = static_cast<QX_VarParam*>(submodel.Find(key));
             auto* b = static_cast<QX_VarParam*>(holder.Find(key));
             if (m_checking) m_complete = m_complete && a && b;
-            else m_e.eq(n, g, Subtract, *a, *b);
+            else m_e.eq(n, g, *a - *b);
         }
     }
     // The rows, rows(self), checked then written; false, with nothing written, when an element is
