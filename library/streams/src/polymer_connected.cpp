@@ -10,35 +10,35 @@ namespace {
 // A total is given when it is fixed, or else when a connection sets it.
 bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
 
-// SumList over the members k of a text set, term(k) writing each operand.
+// The sum of term(k) over the members k of a text set, term(k) an expression or a member.
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
-    return [&e, &set, term] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(e.val(k)); });
-    };
+    return tessel::expr::sum<QX_StringSetIter>(
+        set, [&e, term](QX_StringSetIter& k) -> decltype(auto) { return term(e.val(k)); });
 }
 
 }  // namespace
 
 void QX_POLYMERSTREAM::ConnectedInlet(EquationWriter& e) {
+    using namespace tessel::expr;
     constexpr int g = 80;
     const QX_SetValue& own = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto each = [&](auto&& body) {
         e.forEach<QX_StringSetIter>(own, [&](QX_StringSetIter& c) { body(e.val(c)); });
     };
-    each([&](const char* c) { e.eq(164, g, Subtract, FCN(c), Multiply, F, ZN(c)); });
-    auto weight = Sum(e, own, [&](const char* k) { e.put(Multiply, ZN(k), MWC(k)); });
-    each([&](const char* c) { e.eq(165, g, Subtract, Multiply, ZMN(c), weight, Multiply, ZN(c), MWC(c)); });
-    each([&](const char* c) { e.eq(166, g, Subtract, FMCN(c), Multiply, FCN(c), MWC(c)); });
-    e.eq(167, g, Subtract, FM, Sum(e, own, [&](const char* k) { e.put(FMCN(k)); }));
-    e.eq(168, g, Subtract, F, Multiply, FV, RHO);
-    e.eq(169, g, Subtract, 1.0, Multiply, IN_F.V, RHO);
-    if (Given(FR, e)) e.eq(170, g, Subtract, F, Multiply, FR, IN_F.AV);
-    else e.eq(171, g, Subtract, F, FR);
-    if (Given(FMR, e)) e.eq(172, g, Subtract, FM, Multiply, FMR, IN_F.AV);
-    else e.eq(173, g, Subtract, FM, FMR);
-    if (e.val(IN_F.SLIP.ISMATCHED())) e.eq(174, g, Subtract, OUT_P.SLIP, IN_F.SLIP);
-    else e.eq(175, g, Add, -1.0, OUT_P.SLIP);
+    each([&](const char* c) { e.eq(164, g, FCN(c) - F * ZN(c)); });
+    auto weight = Sum(e, own, [&](const char* k) { return ZN(k) * MWC(k); });
+    each([&](const char* c) { e.eq(165, g, ZMN(c) * weight - ZN(c) * MWC(c)); });
+    each([&](const char* c) { e.eq(166, g, FMCN(c) - FCN(c) * MWC(c)); });
+    e.eq(167, g, FM - Sum(e, own, [&](const char* k) -> auto& { return FMCN(k); }));
+    e.eq(168, g, F - FV * RHO);
+    e.eq(169, g, 1.0 - IN_F.V * RHO);
+    if (Given(FR, e)) e.eq(170, g, F - FR * IN_F.AV);
+    else e.eq(171, g, F - FR);
+    if (Given(FMR, e)) e.eq(172, g, FM - FMR * IN_F.AV);
+    else e.eq(173, g, FM - FMR);
+    if (e.val(IN_F.SLIP.ISMATCHED())) e.eq(174, g, OUT_P.SLIP - IN_F.SLIP);
+    else e.eq(175, g, -1.0 + OUT_P.SLIP);
 }
 
 // One value per grid point: on the chain-length grid the point itself; on the molecular-weight grid
@@ -46,13 +46,14 @@ void QX_POLYMERSTREAM::ConnectedInlet(EquationWriter& e) {
 // element the arrays lack (an attribute the selection leaves out, a segment or site not sized yet)
 // gets no equation, in both passes alike.
 void QX_POLYMERSTREAM::DistributionGrid(EquationWriter& e) {
+    using namespace tessel::expr;
     constexpr int g = 81;
     const QX_SetValue& segments = e.val(SEGMENTS);
     const QX_SetValue& sites = e.val(SITES);
     e.forEach<QX_IntegerSetIter>(e.val(RSET), [&](QX_IntegerSetIter& i) {
         auto* n = static_cast<QX_VarParam*>(N.Find(e.val(i)));
         if (Is(e.val(*DISTTYPE), "CLD")) {
-            if (n) e.eq(176, g, Subtract, *n, i);
+            if (n) e.eq(176, g, *n - i);
             return;
         }
         const bool composite = Empty(sites);
@@ -75,6 +76,6 @@ void QX_POLYMERSTREAM::DistributionGrid(EquationWriter& e) {
             }
             e.put(EndList);
         };
-        e.eq(composite ? 177 : 178, g, Subtract, flows, Divide, i, Add, 1e-05, Multiply, *n, *scale);
+        e.eq(composite ? 177 : 178, g, Subtract, flows, i / (1e-05 + *n * *scale));
     });
 }

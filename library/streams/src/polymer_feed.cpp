@@ -19,13 +19,19 @@ void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
     e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
 }
 
-// SumList over the members k of a set, term(k) writing each operand. The set outlives the equation
-// the sum is written into.
+// SumList over the members k of a set, term(k) writing each operand's tokens or none. The set outlives
+// the equation the sum is written into.
 template <class Term>
-auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
+auto SumOfParts(EquationWriter& e, const QX_SetValue& set, Term term) {
     return [&e, &set, term] {
         e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(e.val(k)); });
     };
+}
+// The sum of term(k) over the members k of a set, term(k) an expression or a member.
+template <class Term>
+auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
+    return tessel::expr::sum<QX_StringSetIter>(
+        set, [&e, term](QX_StringSetIter& k) -> decltype(auto) { return term(e.val(k)); });
 }
 
 // A total is given when it is fixed, or else when a connection sets it.
@@ -89,10 +95,11 @@ struct Feed {
 
 // The total flow on its basis, the molar density from the phases, and the always-written ties.
 void Feed::Totals() {
+    using namespace tessel::expr;
     const char* flowBasis = e.val(s.FLOWBASIS);
     auto total = [&](int n, QX_REALVARIABLE& specified, QX_VarParam& flow) {
-        if (Given(specified, e)) e.eq(n, kGroup, Subtract, Multiply, specified, s.IN_F.AV, flow);
-        else e.eq(n + 1, kGroup, Subtract, specified, flow);
+        if (Given(specified, e)) e.eq(n, kGroup, specified * s.IN_F.AV - flow);
+        else e.eq(n + 1, kGroup, specified - flow);
     };
     if (Is(flowBasis, "Mole")) total(102, s.FR, s.F);
     else if (Is(flowBasis, "Mass")) total(104, s.FMR, s.FM);
@@ -101,64 +108,63 @@ void Feed::Totals() {
 
     const char* phases = e.val(s.VALIDPHASES);
     if (Is(phases, "Liquid-FreeWater")) {
-        e.eq(110, kGroup, Subtract, 1, Multiply, s.RHO, Add, Divide, s.LF1, s.RHOL1, Divide, Subtract, 1, s.LF1,
-             s.RHOL2);
+        e.eq(110, kGroup, 1 - s.RHO * (s.LF1 / s.RHOL1 + (1 - s.LF1) / s.RHOL2));
     } else if (Is(phases, "Vapor-Liquid")) {
-        e.eq(111, kGroup, Subtract, 1, Multiply, s.RHO, Add, Divide, s.VF, s.RHOV, Divide, Subtract, 1, s.VF, s.RHOL);
+        e.eq(111, kGroup, 1 - s.RHO * (s.VF / s.RHOV + (1 - s.VF) / s.RHOL));
     } else if (Is(phases, "Vapor-Liquid-FreeWater") || Is(phases, "Vapor-Liquid-Liquid")) {
-        e.eq(112, kGroup, Subtract, 1, Multiply, s.RHO, Add, Add, Divide, s.VF, s.RHOV, Divide, s.LF1, s.RHOL1, Divide,
-             Subtract, Subtract, 1, s.VF, s.LF1, s.RHOL2);
+        e.eq(112, kGroup, 1 - s.RHO * (s.VF / s.RHOV + s.LF1 / s.RHOL1 + (1 - s.VF - s.LF1) / s.RHOL2));
     }
 
-    e.eq(113, kGroup, Subtract, 1.0, Multiply, s.IN_F.V, s.RHO);
-    e.eq(114, kGroup, Add, -1.0, s.OUT_P.AV);
-    e.eq(115, kGroup, Subtract, s.FM, Multiply, s.F, s.MW);
+    e.eq(113, kGroup, 1.0 - s.IN_F.V * s.RHO);
+    e.eq(114, kGroup, -1.0 + s.OUT_P.AV);
+    e.eq(115, kGroup, s.FM - s.F * s.MW);
 }
 
 void Feed::Conversions() {
-    auto liquidVolume = Sum(e, own, [&](const char* k) { e.put(Multiply, s.ZN(k), s.VLSTDC(k)); });
-    if (stdVol()) e.eq(116, kGroup, Subtract, s.FVLSTD, Multiply, s.F, liquidVolume);
-    if (volume()) e.eq(117, kGroup, Subtract, Multiply, s.FV, s.RHO, s.F);
+    using namespace tessel::expr;
+    auto liquidVolume = Sum(e, own, [&](const char* k) { return s.ZN(k) * s.VLSTDC(k); });
+    if (stdVol()) e.eq(116, kGroup, s.FVLSTD - s.F * liquidVolume);
+    if (volume()) e.eq(117, kGroup, s.FV * s.RHO - s.F);
     ForEach(e, own, [&](const char* c) {
-        e.eq(118, kGroup, Subtract, Multiply, s.ZMN(c), s.MW, Multiply, s.ZN(c), s.MWC(c));
+        e.eq(118, kGroup, s.ZMN(c) * s.MW - s.ZN(c) * s.MWC(c));
     });
     if (stdVol()) {
-        auto fractions = Sum(e, own, [&](const char* k) { e.put(s.ZN(k)); });
+        auto fractions = Sum(e, own, [&](const char* k) -> auto& { return s.ZN(k); });
         ForEach(e, Common(feed1, own), [&](const char* c) {
-            e.eq(119, kGroup, Subtract, Multiply, s.ZVLSTDN(c), liquidVolume, Multiply, Multiply, fractions, s.ZN(c),
-                 s.VLSTDC(c));
+            e.eq(119, kGroup, s.ZVLSTDN(c) * liquidVolume - fractions * s.ZN(c) * s.VLSTDC(c));
         });
     }
 }
 
 void Feed::ComponentFlows() {
+    using namespace tessel::expr;
     if (Is(basis, "Mole-Flow") && !assays) {
-        auto specified = Sum(e, feed, [&](const char* k) { e.put(s.FCR(k)); });
+        auto specified = Sum(e, feed, [&](const char* k) -> auto& { return s.FCR(k); });
         ForEach(e, Common(feed, own), [&](const char* c) {
-            e.eq(120, kGroup, Subtract, s.FCR(c), Multiply, specified, s.ZN(c));
+            e.eq(120, kGroup, s.FCR(c) - specified * s.ZN(c));
         });
     } else {
-        ForEach(e, own, [&](const char* c) { e.eq(121, kGroup, Subtract, s.FCN(c), Multiply, s.F, s.ZN(c)); });
+        ForEach(e, own, [&](const char* c) { e.eq(121, kGroup, s.FCN(c) - s.F * s.ZN(c)); });
     }
     if (Is(basis, "Mass-Flow") && !assays) {
         // The small constant keeps the divisor off zero when every specified flow is.
         const QX_StrSetValue known = Common(feed, own);
-        auto moles = Sum(e, known, [&](const char* k) { e.put(Divide, s.FMCR(k), s.MWC(k)); });
+        auto moles = Sum(e, known, [&](const char* k) { return s.FMCR(k) / s.MWC(k); });
         ForEach(e, Common(inlet, feed, own), [&](const char* c) {
-            e.eq(122, kGroup, Subtract, s.IN_F.Z(c), Divide, s.FMCR(c), Multiply, s.MWC(c), Add, 1e-05, moles);
+            e.eq(122, kGroup, s.IN_F.Z(c) - s.FMCR(c) / (s.MWC(c) * (1e-05 + moles)));
         });
     } else {
-        ForEach(e, own, [&](const char* c) { e.eq(123, kGroup, Subtract, s.FMCN(c), Multiply, s.FM, s.ZMN(c)); });
+        ForEach(e, own, [&](const char* c) { e.eq(123, kGroup, s.FMCN(c) - s.FM * s.ZMN(c)); });
     }
     if (!stdVol()) return;
     if (Is(basis, "StdVol-Flow") && !assays) {
-        auto specified = Sum(e, feed, [&](const char* k) { e.put(s.FVLSTDCR(k)); });
+        auto specified = Sum(e, feed, [&](const char* k) -> auto& { return s.FVLSTDCR(k); });
         ForEach(e, Common(feed, feed1), [&](const char* c) {
-            e.eq(124, kGroup, Subtract, s.FVLSTDCR(c), Multiply, specified, s.ZVLSTDN(c));
+            e.eq(124, kGroup, s.FVLSTDCR(c) - specified * s.ZVLSTDN(c));
         });
     } else {
         ForEach(e, feed1,
-                [&](const char* c) { e.eq(125, kGroup, Subtract, s.FVLSTDCN(c), Multiply, s.FVLSTD, s.ZVLSTDN(c)); });
+                [&](const char* c) { e.eq(125, kGroup, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c)); });
     }
 }
 
@@ -167,6 +173,7 @@ void Feed::ComponentFlows() {
 // hold every component: a term whose element is missing is left out, and a component X has no element
 // for gets no equation.
 void Feed::Gross(int n, const Basis& b) {
+    using namespace tessel::expr;
     const QX_SetValue& assayNames = e.val(s.ASSAYNAMES);
     const QX_SetValue& blendNames = e.val(s.BLENDNAMES);
     ForEach(e, own, [&](const char* c) {
@@ -180,54 +187,59 @@ void Feed::Gross(int n, const Basis& b) {
         };
         auto share = [&](QX_VarParam* y, const char* d) {
             QX_VarParam* specified = At(b.xr, d);
-            if (specified && y) e.put(Multiply, *specified, *y);
+            if (specified && y) e.put(*specified * *y);
         };
         e.eq(n, kGroup, Subtract, *x, Add, Add, itself,
-             Sum(e, assayNames, [&](const char* a) { share(ShareOf(s.ASSAYS, a, c, b.y), a); }),
-             Sum(e, blendNames, [&](const char* d) { share(ShareOf(s.BLENDS, d, c, b.yb), d); }));
+             SumOfParts(e, assayNames, [&](const char* a) { share(ShareOf(s.ASSAYS, a, c, b.y), a); }),
+             SumOfParts(e, blendNames, [&](const char* d) { share(ShareOf(s.BLENDS, d, c, b.yb), d); }));
     });
 }
 
 // XN(c) * sum of X over the loop = X(c).
 void Feed::Normalised(int n, const Basis& b, const QX_SetValue& loop) {
-    auto total = Sum(e, loop, [&](const char* k) { e.put(Get(b.x, k)); });
-    ForEach(e, loop, [&](const char* c) { e.eq(n, kGroup, Subtract, Multiply, Get(b.xn, c), total, Get(b.x, c)); });
+    using namespace tessel::expr;
+    auto total = Sum(e, loop, [&](const char* k) -> auto& { return Get(b.x, k); });
+    ForEach(e, loop, [&](const char* c) { e.eq(n, kGroup, Get(b.xn, c) * total - Get(b.x, c)); });
 }
 
 // XN(c) * sum of XR over the feed items = XR(c), for the items of the loop.
 void Feed::NormalisedSpecified(int n, const Basis& b, const QX_SetValue& loop) {
-    auto total = Sum(e, feed, [&](const char* k) { e.put(Get(b.xr, k)); });
+    using namespace tessel::expr;
+    auto total = Sum(e, feed, [&](const char* k) -> auto& { return Get(b.xr, k); });
     ForEach(e, Common(loop, feed),
-            [&](const char* c) { e.eq(n, kGroup, Subtract, Multiply, Get(b.xn, c), total, Get(b.xr, c)); });
+            [&](const char* c) { e.eq(n, kGroup, Get(b.xn, c) * total - Get(b.xr, c)); });
 }
 
 // Component flows giving proportions only: each normalised flow is its share of the sum times the
 // magnitude of the total.
 void Feed::Scaled(int all, int specified, const Basis& b) {
+    using namespace tessel::expr;
     if (assays) {
-        auto total = Sum(e, own, [&](const char* k) { e.put(Get(b.x, k)); });
+        auto total = Sum(e, own, [&](const char* k) -> auto& { return Get(b.x, k); });
         ForEach(e, own, [&](const char* c) {
-            e.eq(all, kGroup, Subtract, Multiply, Get(b.xn, c), total, Multiply, Get(b.x, c), Abs, *b.total);
+            e.eq(all, kGroup, Get(b.xn, c) * total - Get(b.x, c) * abs(*b.total));
         });
     } else {
-        auto total = Sum(e, feed, [&](const char* k) { e.put(Get(b.xr, k)); });
+        auto total = Sum(e, feed, [&](const char* k) -> auto& { return Get(b.xr, k); });
         ForEach(e, Common(own, feed), [&](const char* c) {
-            e.eq(specified, kGroup, Subtract, Multiply, Get(b.xn, c), total, Multiply, Get(b.xr, c), Abs, *b.total);
+            e.eq(specified, kGroup, Get(b.xn, c) * total - Get(b.xr, c) * abs(*b.total));
         });
     }
 }
 
 // Component flows taken as they are; the total is their sum.
 void Feed::Copied(int all, int specified, int sum, const Basis& b) {
-    if (assays) ForEach(e, own, [&](const char* c) { e.eq(all, kGroup, Subtract, Get(b.xn, c), Get(b.x, c)); });
+    using namespace tessel::expr;
+    if (assays) ForEach(e, own, [&](const char* c) { e.eq(all, kGroup, Get(b.xn, c) - Get(b.x, c)); });
     else
         ForEach(e, Common(own, feed),
-                [&](const char* c) { e.eq(specified, kGroup, Subtract, Get(b.xn, c), Get(b.xr, c)); });
-    auto total = Sum(e, own, [&](const char* k) { e.put(Get(b.xn, k)); });
-    e.eq(sum, kGroup, Subtract, *b.total, total);
+                [&](const char* c) { e.eq(specified, kGroup, Get(b.xn, c) - Get(b.xr, c)); });
+    auto total = Sum(e, own, [&](const char* k) -> auto& { return Get(b.xn, k); });
+    e.eq(sum, kGroup, *b.total - total);
 }
 
 void Feed::Chain() {
+    using namespace tessel::expr;
     const bool normalised = e.val(s.TOTFLOWSPEC);
     auto fractions = [&](int n, const Basis& b, const QX_SetValue& loop) {
         if (assays) {
@@ -258,38 +270,38 @@ void Feed::Chain() {
         if (normalised) {
             if (assays) {
                 Gross(149, b);
-                auto total = Sum(e, feed1, [&](const char* k) { e.put(s.FVLSTDC(k)); });
+                auto total = Sum(e, feed1, [&](const char* k) -> auto& { return s.FVLSTDC(k); });
                 ForEach(e, feed1, [&](const char* c) {
-                    e.eq(150, kGroup, Subtract, Multiply, s.FVLSTDCN(c), total, Multiply, s.FVLSTDC(c), Abs, s.FVLSTD);
+                    e.eq(150, kGroup, s.FVLSTDCN(c) * total - s.FVLSTDC(c) * abs(s.FVLSTD));
                 });
             } else {
-                auto total = Sum(e, feed, [&](const char* k) { e.put(s.FVLSTDCR(k)); });
+                auto total = Sum(e, feed, [&](const char* k) -> auto& { return s.FVLSTDCR(k); });
                 ForEach(e, Common(feed1, feed), [&](const char* c) {
-                    e.eq(151, kGroup, Subtract, Multiply, s.FVLSTDCN(c), total, Multiply, s.FVLSTDCR(c), Abs,
-                         s.FVLSTD);
+                    e.eq(151, kGroup, s.FVLSTDCN(c) * total - s.FVLSTDCR(c) * abs(s.FVLSTD));
                 });
             }
         } else {
             if (assays) {
                 Gross(152, b);
-                ForEach(e, feed1, [&](const char* c) { e.eq(153, kGroup, Subtract, s.FVLSTDCN(c), s.FVLSTDC(c)); });
+                ForEach(e, feed1, [&](const char* c) { e.eq(153, kGroup, s.FVLSTDCN(c) - s.FVLSTDC(c)); });
             } else {
                 ForEach(e, Common(feed1, feed),
-                        [&](const char* c) { e.eq(154, kGroup, Subtract, s.FVLSTDCN(c), s.FVLSTDCR(c)); });
+                        [&](const char* c) { e.eq(154, kGroup, s.FVLSTDCN(c) - s.FVLSTDCR(c)); });
             }
-            auto total = Sum(e, feed1, [&](const char* k) { e.put(s.FVLSTDCN(k)); });
-            e.eq(155, kGroup, Subtract, s.FVLSTD, total);
+            auto total = Sum(e, feed1, [&](const char* k) -> auto& { return s.FVLSTDCN(k); });
+            e.eq(155, kGroup, s.FVLSTD - total);
         }
     } else if (Is(basis, "Mole-Conc")) {
-        ForEach(e, Common(feed1, own), [&](const char* c) { e.eq(156, kGroup, Subtract, Multiply, s.C(c), s.FV, s.FCN(c)); });
+        ForEach(e, Common(feed1, own), [&](const char* c) { e.eq(156, kGroup, s.C(c) * s.FV - s.FCN(c)); });
     } else if (Is(basis, "Mass-Conc")) {
         ForEach(e, Common(feed1, own),
-                [&](const char* c) { e.eq(157, kGroup, Subtract, Multiply, s.CM(c), s.FV, s.FMCN(c)); });
+                [&](const char* c) { e.eq(157, kGroup, s.CM(c) * s.FV - s.FMCN(c)); });
     }
 }
 
 // The assays' and blends' liquid volumes, the mass vapour fraction and the outlet's slip.
 void Feed::Tail() {
+    using namespace tessel::expr;
     if (assays && (Is(e.val(s.FLOWBASIS), "StdVol") || In(basis, "StdVol-Flow\"StdVol-Frac\""))) {
         // A block whose volumes are not linked yet, or lack a component, gets no tie for it. A block
         // whose volumes are the stream's own (its reference links to the stream's member) gets none
@@ -300,7 +312,7 @@ void Feed::Tail() {
                 auto* linked = block ? Linked(static_cast<Block&>(*block).VLSTDC) : nullptr;
                 ForEach(e, own, [&](const char* c) {
                     QX_VarParam* v = linked ? At(*linked, c) : nullptr;
-                    if (v && v != At(s.VLSTDC, c)) e.eq(n, kGroup, Subtract, *v, s.VLSTDC(c));
+                    if (v && v != At(s.VLSTDC, c)) e.eq(n, kGroup, *v - s.VLSTDC(c));
                 });
             });
         };
@@ -310,16 +322,16 @@ void Feed::Tail() {
 
     if (In(e.val(s.VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) {
         const QX_StrSetValue shared = Common(own, inlet);
-        e.eq(160, kGroup, Subtract, Multiply, s.VFMR,
-             Sum(e, shared, [&](const char* k) { e.put(Multiply, s.MWC(k), s.IN_F.Z(k)); }), Multiply, Multiply, s.VFR,
-             s.MWV, Sum(e, inlet, [&](const char* k) { e.put(s.IN_F.Z(k)); }));
+        const auto weight = Sum(e, shared, [&](const char* k) { return s.MWC(k) * s.IN_F.Z(k); });
+        const auto fractions = Sum(e, inlet, [&](const char* k) -> auto& { return s.IN_F.Z(k); });
+        e.eq(160, kGroup, s.VFMR * weight - s.VFR * s.MWV * fractions);
     }
 
     if (!Open(s.IN_F, e)) {
-        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(161, kGroup, Subtract, s.OUT_P.SLIP, s.IN_F.SLIP);
-        else e.eq(162, kGroup, Add, -1.0, s.OUT_P.SLIP);
+        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(161, kGroup, s.OUT_P.SLIP - s.IN_F.SLIP);
+        else e.eq(162, kGroup, -1.0 + s.OUT_P.SLIP);
     } else {
-        e.eq(163, kGroup, Add, -1.0, s.OUT_P.SLIP);
+        e.eq(163, kGroup, -1.0 + s.OUT_P.SLIP);
     }
 }
 
