@@ -125,10 +125,10 @@ public:
 
     // The balances of the equation bases: enthalpy, each component, and the two closures.
     void balances(const char* component) {
+        using namespace tessel::expr;
         enthalpy();
         forEachComponent([&](QX_StringSetIter&, const char* c) {
-            e.eq(component, g, Subtract, m.Z(c), Add, Add, Multiply, s.VF, s.Y(c), Multiply, s.LF1, s.X1(c), Multiply,
-                 s.LF2, s.X2(c));
+            e.eq(component, g, m.Z(c) - (s.VF * s.Y(c) + s.LF1 * s.X1(c) + s.LF2 * s.X2(c)));
         });
         closure("Equilibrium3", m.L1FACTOR, s.X1);
         closure("Equilibrium4", m.L2FACTOR, s.X2);
@@ -136,10 +136,11 @@ public:
 
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     void phaseFactorCalls(int32_t liquid1, int32_t liquid2, int32_t vapour) {
+        using namespace tessel::expr;
         e.call<QXProc_PPHASEFAC>("Equilibrium5", g, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>("Equilibrium6", g, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>("Equilibrium7", g, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
-        e.eq("Equilibrium8", g, Add, -1.0, m.ZFACTOR);
+        e.eq("Equilibrium8", g, -1.0 + m.ZFACTOR);
     }
 
     void smoothed() {
@@ -197,7 +198,8 @@ private:
     }
     // VFACTOR + sum Y = FACTOR + sum X
     void closure(const char* name, QX_PHASEFACTOR& factor, Fractions& x) {
-        e.eq(name, g, Subtract, Add, m.VFACTOR, sum(s.Y), Add, factor, sum(x));
+        using namespace tessel::expr;
+        e.eq(name, g, m.VFACTOR + sum(s.Y) - (factor + sum(x)));
     }
     void smooth(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
         Smoothed(e, name, g, factor, fraction, m.FLASHSMOOTHTOL);
