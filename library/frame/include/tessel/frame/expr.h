@@ -122,13 +122,23 @@ struct Binary {
 };
 // A list operator over the members of a set, closed by EndList: each(it) gives one operand. With Iter
 // void, over the items of a range the body gathered (elements looked up once per pass): each(item).
+// The walk over a set is a call of its own: each such list's operand type is its own, and inlined at
+// every use those loops made a body with many sums compile half as slowly again. The walk over
+// gathered items, few per type and in the hot loops, stays inline.
 template <EOp Op, class Iter, class Set, class Each>
 struct Over {
     using Expression = void;
     const Set* set;
     Each each;
     template <class Sink>
-    TESSEL_EXPR_INLINE void walk(Sink& sink) const;
+    TESSEL_EXPR_INLINE void walk(Sink& sink) const {
+        if constexpr (std::is_void_v<Iter>) walkItems(sink);
+        else walkMembers(sink);
+    }
+    template <class Sink>
+    TESSEL_EXPR_INLINE void walkItems(Sink& sink) const;
+    template <class Sink>
+    [[gnu::noinline]] void walkMembers(Sink& sink) const;
 };
 
 // Anything an expression takes, as a node: a node itself, a member by address, a constant.
@@ -165,18 +175,21 @@ TESSEL_EXPR_INLINE Apply<Op, Lifted<T>...> Make(T&&... t) {
 
 template <EOp Op, class Iter, class Set, class Each>
 template <class Sink>
-inline void Over<Op, Iter, Set, Each>::walk(Sink& sink) const {
+inline void Over<Op, Iter, Set, Each>::walkItems(Sink& sink) const {
+    static_assert(Symbolic<decltype(each(*set->begin()))>,
+                  "each item's operand is an expression or a member by reference (-> auto&), never a copy");
     sink(Op);
-    if constexpr (std::is_void_v<Iter>) {
-        static_assert(Symbolic<decltype(each(*set->begin()))>,
-                      "each item's operand is an expression or a member by reference (-> auto&), never a copy");
-        for (const auto& item : *set) Lift(each(item)).walk(sink);
-    } else {
-        static_assert(Symbolic<decltype(each(std::declval<Iter&>()))>,
-                      "each member's operand is an expression or a member by reference (-> auto&), never a copy");
-        Iter it(*set);
-        while (it.Next()) Lift(each(it)).walk(sink);
-    }
+    for (const auto& item : *set) Lift(each(item)).walk(sink);
+    sink(EndList);
+}
+template <EOp Op, class Iter, class Set, class Each>
+template <class Sink>
+void Over<Op, Iter, Set, Each>::walkMembers(Sink& sink) const {
+    static_assert(Symbolic<decltype(each(std::declval<Iter&>()))>,
+                  "each member's operand is an expression or a member by reference (-> auto&), never a copy");
+    sink(Op);
+    Iter it(*set);
+    while (it.Next()) Lift(each(it)).walk(sink);
     sink(EndList);
 }
 
