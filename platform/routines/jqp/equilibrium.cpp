@@ -298,7 +298,12 @@ bool NrtlValues(size_t nk, const std::vector<double>& X, const std::vector<S>& t
 }
 // S_d, e_d and L_c over raw rows, apart from one another: the sums over c of S and e run along the
 // rows of G and tau for every d at once, and those over d of L along their columns (gt, taut at
-// d * nk + c) for every c at once, each element's terms added in the order of the formulas.
+// d * nk + c) for every c at once, each element's terms added in the order of the formulas. Where the
+// processor has AVX, its wider registers take them (chosen as the routines load): the same operations
+// on each element, so the same numbers on every machine.
+#if defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("avx", "default")))
+#endif
 void NrtlSums(size_t nk, const double* __restrict X, const double* __restrict g, const double* __restrict tau,
               const double* __restrict gt, const double* __restrict taut, double* __restrict s, double* __restrict e,
               double* __restrict ln) {
@@ -324,6 +329,13 @@ void Columns(size_t nk, const std::vector<double>& g, const std::vector<double>&
     gt.resize(nk * nk), taut.resize(nk * nk);
     for (size_t c = 0; c < nk; ++c)
         for (size_t d = 0; d < nk; ++d) gt[d * nk + c] = g[c * nk + d], taut[d * nk + c] = tau[c * nk + d];
+}
+
+// The thread's room, found once per evaluation: each use of a thread-local of the routines' own
+// library is a call.
+[[gnu::noinline]] NrtlWork& TheWork() {
+    thread_local NrtlWork work;
+    return work;
 }
 
 // Into w.ln (and w.dx, w.dT with `derivatives`) from the kinds' totals w.X; false where they do not
@@ -646,7 +658,7 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const bool ions = WithIons(m, x);
     // NRTL over the molecular components, by kind; with ions they are left out.
     auto nrtl = [&](size_t i) { return !ions || m.charge[i] == 0; };
-    thread_local NrtlWork work;
+    NrtlWork& work = TheWork();
     work.X.assign(nk, 0.0);
     for (size_t i = 0; i < n; ++i)
         if (nrtl(i)) work.X[m.kind[i]] += x[i];
