@@ -243,7 +243,6 @@ struct Series {
     Series(double value, double a, double b, double c) : v(value), d1(a), d2(b), d3(c) {}
     Series& operator+=(const Series& o) { return v += o.v, d1 += o.d1, d2 += o.d2, d3 += o.d3, *this; }
     Series& operator/=(const Series& o) { return *this = *this * Inverse(o); }
-    friend Series operator+(Series a, const Series& b) { return a += b; }
     friend Series operator-(const Series& a, const Series& b) { return {a.v - b.v, a.d1 - b.d1, a.d2 - b.d2, a.d3 - b.d3}; }
     friend Series operator*(double k, const Series& a) { return {k * a.v, k * a.d1, k * a.d2, k * a.d3}; }
     friend Series operator*(const Series& a, const Series& b) {
