@@ -212,6 +212,38 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     EXPECT_TRUE(s["unstable"].empty()) << s["unstable"];
 }
 
+// The polymer-phase flash has no feed: its three phases' amounts (VF, LF2), its T and liquid 1's water
+// given, the pressure where they coexist is found from any start. At 80 C from P 0.7 (where the feed
+// its start makes is all vapour) its fit put the organic liquid's K-values on the water-rich liquid 1,
+// and counted the styrene its phases keep out: Newton never moved P (14 of 32 starts from 40 to 100 C,
+// 0.1 to 20 bar, were refused, every one below the three-phase pressure). From 0.3, 0.7 and 1.5 bar
+// it lands on one P, about water's vapour pressure plus benzene's (0.474 + 1.010 bar at 80 C).
+TEST(HostSolveBases, ThePolymerPhaseFlashFindsItsPressureFromAnyStart) {
+    std::vector<std::vector<std::string>> runs;
+    for (const double start : {0.3, 0.7, 1.5}) {
+        std::vector<std::string> r = {"solve", "PROPS_FLASH4", "--components", "WATER,BENZENE,STYRENE", "--component-option",
+                                      "POLYMER=STYRENE", "--set", "P=" + Text(start)};
+        for (const auto& [v, value] : std::vector<std::pair<std::string, double>>{
+                 {"T", 80.0}, {"VF", 0.2}, {"LF2", 0.4}, {"ZMOMC", 0.01}, {"SMOMC", 10.0}, {"RHOL1", 9.0}, {"KP2(\"WATER\")", 0.1},
+                 {"KP2(\"BENZENE\")", 0.1}, {"X1(\"WATER\")", 0.99}})
+            r.insert(r.end(), {"--set", v + ".SPEC=4", "--set", v + "=" + Text(value)});
+        r.insert(r.end(), {"--set", "X1(\"BENZENE\")=0.0008", "--set", "X2(\"WATER\")=0.003", "--set", "X2(\"BENZENE\")=0.997",
+                           "--set", "Y(\"WATER\")=0.3", "--set", "Y(\"BENZENE\")=0.7", "--json"});
+        runs.push_back(r);
+    }
+    const std::vector<Result> results = Hosts(runs);
+    double first = NAN;
+    for (const Result& r : results) {
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json s = json::parse(r.out);
+        EXPECT_LE(s["residualNorm"].get<double>(), 1e-10);
+        const double p = Value(s, "P");
+        if (std::isnan(first)) first = p;
+        EXPECT_NEAR(p, first, 1e-7 * first);
+    }
+    EXPECT_NEAR(first, 0.4739 + 1.0101, 0.02);
+}
+
 // A liquid split given the enthalpy of its two liquids at 60 C, from the type's start at 25 C: its
 // fit's split at the T whose split has that enthalpy starts it, and every basis and property mode
 // lands on the two liquids at 60 C (from the split at 25 C it ended on one liquid at 50.3 C, which
