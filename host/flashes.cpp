@@ -831,6 +831,14 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
     return own;
 }
 
+void TellTheRoutinesEachFlashsSplit(const std::vector<TreeModel>& tree) {
+    for (const TreeModel& m : tree) {
+        const QX_STRINGPARAMETER* rigor = TextMember(*m.model, "RIGOR");
+        auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(ztv::Through(ztv::FindByPath(m.model, "ComponentList")));
+        if (rigor && rigor->v() && list) list->Options().HostSetOption("RIGOR", KWValue::OfText(rigor->v()));
+    }
+}
+
 bool StartsOnTheSystem(const std::vector<TreeModel>& tree) {
     for (const TreeModel& m : tree) {
         const std::optional<FlashStart> start = StartOf(m, tree);
