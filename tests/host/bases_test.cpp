@@ -204,6 +204,9 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
                                              {"ProcedurePV", {}}, {"ProcedureTV", {}}, {"Procedure", kPolymer},
                                              {"ProcedurePV", kPolymer}, {"ProcedureTV", kPolymer}})
             rows.push_back({type, &kHeavy, basis, {{"P", 1.01325}, {"VFR", 0.0}}, {"T"}, {}, {"T", "LF2"}, options});
+    // At a T given, the pressure where they boil.
+    for (const char* basis : {"Procedure", "ProcedureTV"})
+        rows.push_back({"PROPS_FLASH3", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {}, {"P", "LF2"}});
     Check(rows);
 
     // At 72 C the two liquids hold no vapour, each stable.
