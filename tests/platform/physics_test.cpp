@@ -979,20 +979,32 @@ TEST(Physics, RealVapourStaysThermodynamicPastTc) {
 TEST(Physics, RealVapourIsOneThermodynamicModel) {
     // Natural gas; steam with nitrogen near saturation and pure steam past it (the compressed liquid's
     // absent vapour), where steam's own term and its end act.
-    const Components gas = NaturalGas(), steam{&Find("WATER"), &Find("NITROGEN")};
+    // The cubic's liquid root too: liquid natural gas, and propane with methane under pressure.
+    const Components gas = NaturalGas(), steam{&Find("WATER"), &Find("NITROGEN")},
+                     light{&Find("METHANE"), &Find("PROPANE")};
     const struct {
         const Components& cs;
         Fractions y;
         double T, P;
-    } states[] = {{gas, kNaturalGas, 283.15, 50e5}, {gas, kNaturalGas, 250.0, 20e5}, {gas, kNaturalGas, 400.0, 100e5},
-                  {gas, kNaturalGas, 1500.0, 1e5},  {steam, {0.9, 0.1}, 573.15, 80e5}, {steam, {0.6, 0.4}, 473.15, 20e5},
-                  {steam, {1.0, 0.0}, 523.15, 50e5}, {steam, {0.999, 0.001}, 573.15, 86e5}};
+        bool liquid = false;
+    } states[] = {{gas, kNaturalGas, 283.15, 50e5},   {gas, kNaturalGas, 250.0, 20e5},   {gas, kNaturalGas, 400.0, 100e5},
+                  {gas, kNaturalGas, 1500.0, 1e5},    {steam, {0.9, 0.1}, 573.15, 80e5}, {steam, {0.6, 0.4}, 473.15, 20e5},
+                  {steam, {1.0, 0.0}, 523.15, 50e5},  {steam, {0.999, 0.001}, 573.15, 86e5},
+                  {gas, kNaturalGas, 150.0, 50e5, true}, {light, {0.1, 0.9}, 310.93, 60e5, true},
+                  {light, {0.05, 0.95}, 300.0, 60e5, true}};
     for (const auto& state : states) {
         const Components& cs = state.cs;
         const Fractions& y0 = state.y;
         const double T = state.T, P = state.P;   // the lambdas capture them: no structured binding
-        const jqp::Departure d = jqp::VapourDeparture(cs, y0, T, P);
-        const jqp::LnPhi phi = jqp::VapourLnPhi(cs, y0, T, P);
+        const bool liquid = state.liquid;
+        auto departure = [&](const Fractions& y, double t, double p, bool derivatives) {
+            return liquid ? jqp::LiquidDeparture(cs, y, t, p, derivatives) : jqp::VapourDeparture(cs, y, t, p, derivatives);
+        };
+        auto lnPhi = [&](const Fractions& y, double t, double p, bool derivatives) {
+            return liquid ? jqp::LiquidLnPhi(cs, y, t, p, derivatives) : jqp::VapourLnPhi(cs, y, t, p, derivatives);
+        };
+        const jqp::Departure d = departure(y0, T, P, true);
+        const jqp::LnPhi phi = lnPhi(y0, T, P, true);
         double g = 0.0;
         for (size_t i = 0; i < cs.size(); ++i) g += y0[i] * phi.v[i];
         EXPECT_NEAR(g, (d.h.v - T * d.s.v) / (kR * T), 1e-10) << T << " K, " << P << " Pa";
@@ -1001,7 +1013,7 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
             const double coarse = (f(at + step) - f(at - step)) / (2 * step), fine = (f(at + step / 2) - f(at - step / 2)) / step;
             return (4 * fine - coarse) / 3;
         };
-        auto v = [&](double t) { return jqp::VapourDeparture(cs, y0, t, P, false).z * kR * t / P; };
+        auto v = [&](double t) { return departure(y0, t, P, false).z * kR * t / P; };
         const double dt = 1e-4 * T;
         EXPECT_NEAR(d.h.dP, v(T) - T * diff(v, T, dt), 1e-6 * std::fabs(d.h.dP)) << T << " K, " << P << " Pa";
         // ln phi_i = d(n G_dep / RT) / dn_i: the moles of i moved, the others held.
@@ -1009,14 +1021,14 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
             auto nG = [&](double ni) {
                 Fractions n = y0;
                 n[i] = ni;
-                const jqp::LnPhi l = jqp::VapourLnPhi(cs, n, T, P, false);
+                const jqp::LnPhi l = lnPhi(n, T, P, false);
                 double sum = 0.0;
                 for (size_t j = 0; j < n.size(); ++j) sum += n[j] * l.v[j];
                 return sum;
             };
             EXPECT_NEAR(phi.v[i], diff(nG, y0[i], 1e-4), 1e-7) << i << " at " << T << " K, " << P << " Pa";
         }
-        const auto dep = [&](double t, double p, Fractions y) { return jqp::VapourDeparture(cs, y, t, p, false); };
+        const auto dep = [&](double t, double p, Fractions y) { return departure(y, t, p, false); };
         EXPECT_NEAR(d.cp.v, diff([&](double t) { return dep(t, P, y0).h.v; }, T, dt), 1e-6 * std::fabs(d.cp.v));
         EXPECT_NEAR(d.cp.dT, diff([&](double t) { return dep(t, P, y0).cp.v; }, T, dt), 1e-5 * std::fabs(d.cp.dT) + 1e-6);
         EXPECT_NEAR(d.s.dP, diff([&](double p) { return dep(T, p, y0).s.v; }, P, 1e-4 * P), 1e-6 * std::fabs(d.s.dP));
@@ -1032,9 +1044,23 @@ TEST(Physics, RealVapourIsOneThermodynamicModel) {
             EXPECT_NEAR(d.zv.dx[k], diff([&](double yk) { return dep(T, P, moved(yk)).z; }, y0[k], h), 1e-8) << k;
             for (size_t i = 0; i < cs.size(); ++i)
                 EXPECT_NEAR(phi.dy[i * cs.size() + k],
-                            diff([&](double yk) { return jqp::VapourLnPhi(cs, moved(yk), T, P, false).v[i]; }, y0[k], h),
+                            diff([&](double yk) { return lnPhi(moved(yk), T, P, false).v[i]; }, y0[k], h),
                             1e-8) << i << " by " << k;
         }
+    }
+    // The two roots of a pure fluid meet in fugacity at the cubic's own vapour pressure, near the
+    // published one (the table's curve) and apart in density; an absent liquid is not the vapour.
+    for (const char* name : {"PROPANE", "METHANE", "CO2"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        const double t = 0.8 * c.tc;
+        double p = Psat(c, t);
+        for (int it = 0; it < 50; ++it)
+            p *= std::exp(jqp::LiquidLnPhi(cs, {1.0}, t, p, false).v[0] - jqp::VapourLnPhi(cs, {1.0}, t, p, false).v[0]);
+        EXPECT_NEAR(p / Psat(c, t), 1.0, 0.03) << name;
+        EXPECT_LT(jqp::LiquidDeparture(cs, {1.0}, t, p, false).z, 0.5 * jqp::VapourDeparture(cs, {1.0}, t, p, false).z) << name;
+        EXPECT_GT(jqp::LiquidLnPhi(cs, {1.0}, t, 0.1 * p, false).v[0] - jqp::VapourLnPhi(cs, {1.0}, t, 0.1 * p, false).v[0], 1.0)
+            << name;
     }
     // A pure vapour at its vapour pressure: ln phi along the curve and its slope.
     const jqp::Component& water = Find("WATER");
@@ -1251,6 +1277,26 @@ TEST(Physics, WaterRichFeedsAtPressureAsIapws) {
             EXPECT_NEAR(back->t, t, 1e-5) << water;
             EXPECT_NEAR(back->vf, s->vf, 1e-6) << water << " at " << t << " C";
         }
+    }
+}
+
+// A water-rich feed under compressed CO2 splits into a liquid of water and a vapour of CO2 from both
+// starts of the substitution: started from the feed's own 80% water, the vapour drifts towards 54% water
+// and never settles (at 157 C and 200 bar the flash found nothing at all), so the split the ideal
+// vapour's K-values lead to is the one taken; its enthalpy flashes back to its T and VF.
+TEST(Physics, WaterUnderCompressedCarbonDioxideSplits) {
+    const jqp::flashing::Feed feed{{&Find("WATER"), &Find("CO2")}, {0.8, 0.2}};
+    for (const auto& [t, bar] : {std::pair{157.0, 200.0}, {150.0, 200.0}, {157.0, 150.0}}) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, bar);
+        ASSERT_TRUE(s) << t << " C, " << bar << " bar";
+        EXPECT_GT(s->vf, 0.0) << t << " C, " << bar << " bar";
+        EXPECT_LT(s->vf, 1.0) << t << " C, " << bar << " bar";
+        EXPECT_GT(s->x[0], 0.9) << t << " C, " << bar << " bar";
+        EXPECT_GT(s->y[1], 0.8) << t << " C, " << bar << " bar";
+        const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, bar, s->H());
+        ASSERT_TRUE(back) << t << " C, " << bar << " bar";
+        EXPECT_NEAR(back->t, t, 1e-5) << t << " C, " << bar << " bar";
+        EXPECT_NEAR(back->vf, s->vf, 1e-6) << t << " C, " << bar << " bar";
     }
 }
 

@@ -308,16 +308,31 @@ SteamTerm<S> SteamAt(const S& T, const S& P, const S& uw) {
     return {alongTau.v, tau * alongTau.d, q * alongQ.d};
 }
 
+// The root of z^3 + c2 z^2 + c1 z + c0 in (lo, hi), where it rises through 0 once, from z: Newton's
+// method kept inside the bracket by bisection.
+double Bracketed(double c2, double c1, double c0, double lo, double hi, double z) {
+    for (int it = 0; it < 200; ++it) {
+        const double v = ((z + c2) * z + c1) * z + c0;
+        if (v == 0) break;
+        (v > 0 ? hi : lo) = z;
+        const double d = (3 * z + 2 * c2) * z + c1;
+        double next = d != 0 ? z - v / d : lo;
+        if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+        if (std::fabs(next - z) <= 1e-15 * z) return next;
+        z = next;
+    }
+    return z;
+}
+
 // The largest real root of z^3 + c2 z^2 + c1 z + c0 above B, where f(B) = -2 B^2 < 0: beyond the
 // cubic's local minimum when that lies below 0 (three roots, or one there), else left of its local
-// maximum (the one root); Newton's method kept inside the bracket by bisection. `pseudo` is set (and
+// maximum (the one root). `pseudo` is set (and
 // nothing solved) where the cubic has a local minimum above B that lies above 0: there the vapour's
 // root has merged with the middle one and left, and only the liquid's remains; and where the cubic
 // has no extremum and its one root lies below its inflection (a liquid's), which is returned.
 double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
     pseudo = false;
     auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
-    auto df = [&](double z) { return (3 * z + 2 * c2) * z + c1; };
     double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
     const double disc = c2 * c2 - 3 * c1;
     if (disc > 0) {
@@ -328,20 +343,7 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
             return zmin;
         }
     }
-    double z = hi;
-    for (int it = 0; it < 200; ++it) {
-        const double v = f(z);
-        if (v == 0) break;
-        (v > 0 ? hi : lo) = z;
-        const double d = df(z);
-        double next = d != 0 ? z - v / d : lo;
-        if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-        if (std::fabs(next - z) <= 1e-15 * z) {
-            z = next;
-            break;
-        }
-        z = next;
-    }
+    const double z = Bracketed(c2, c1, c0, lo, hi, hi);
     // No extremum left (the attraction so strong that the cubic rises everywhere) and the one root
     // below the inflection: a liquid's. The inflection, where the extrema merged, continues the vapour.
     const double inflection = -c2 / 3;
@@ -350,6 +352,27 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
         return inflection;
     }
     return z;
+}
+
+// The smallest real root of the cubic above B, a liquid's: left of the local maximum where that lies
+// above 0 (three roots, or the liquid's alone), else the one root. `pseudo` is set (and nothing
+// solved) where the cubic has a local maximum above B that lies below 0: the liquid's root has
+// merged with the middle one and left, and its local maximum, where it was last, continues the liquid
+// (so that an absent liquid is not given the vapour's root, and with it K = 1).
+double SmallestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
+    pseudo = false;
+    auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
+    const double disc = c2 * c2 - 3 * c1;
+    double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
+    if (disc > 0) {
+        const double zmax = (-c2 - std::sqrt(disc)) / 3, zmin = (-c2 + std::sqrt(disc)) / 3;
+        if (zmax > B && f(zmax) > 0) hi = zmax;
+        else if (zmax > B && f(zmin) < 0) {   // the one root right of the local minimum: a vapour's
+            pseudo = true;
+            return zmax;
+        }
+    }
+    return Bracketed(c2, c1, c0, lo, hi, lo + 0.5 * (hi - lo));
 }
 
 // Whether the cubic's one root z at T, P is a liquid's: where a / (b R T) exceeds the cubic's own
@@ -380,7 +403,7 @@ struct Kept {
 };
 template <class S>
 void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi, State<S>& r,
-              Kept* own = nullptr) {
+              Kept* own = nullptr, bool liquid = false) {
     using std::log;
     using std::sqrt;
     const size_t n = k.size();
@@ -430,9 +453,12 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     const S A = a * P / (RT * RT), B = b * P / RT;
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
     bool pseudo = false;
-    S z = LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo);
+    S z = liquid ? SmallestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo)
+                 : LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo);
     r.pseudo = pseudo;
-    if (pseudo) {
+    if (pseudo && liquid) {
+        z = (-c2 - sqrt(c2 * c2 - 3.0 * c1)) / 3.0;
+    } else if (pseudo) {
         // A vapour asked for where it cannot exist (the absent vapour of a subcooled liquid): the
         // cubic's local minimum, where its vapour root was last, continues it instead of the
         // liquid's root.
@@ -442,7 +468,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             z = z - (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
         // A one root that is a compressed liquid's stays the values' root (they run on continuously
         // into the one fluid past the cubic's critical point) but holds no vapour.
-        r.pseudo = LiquidRoot(Real(z), Real(T), Real(P), Real(a), Real(b));
+        if (!liquid) r.pseudo = LiquidRoot(Real(z), Real(T), Real(P), Real(a), Real(b));
     }
     const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
     r.z = z;
@@ -452,7 +478,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     for (size_t i = 0; i < n; ++i)
         if (k[i].water) uw = uw + u[i];
     SteamTerm<S> steam{S(0.0), S(0.0), S(0.0)};
-    if (Real(uw) > 0) {
+    if (Real(uw) > 0 && !liquid) {
         // The states seeded by the fractions of the components other than water share T, P and
         // water's fraction, and so its term: the last one, matched bit for bit, serves again.
         thread_local struct {
@@ -523,6 +549,7 @@ struct Seeded {
     Fractions u;
     double total = 0.0;
     std::vector<D2> ud;
+    bool liquid = false;   // the cubic's liquid root
     void Prepare(const Components& cs, const Fractions& x) {
         ConstantsOf(cs, k);
         Normalised(x, total, u);
@@ -533,7 +560,8 @@ struct Seeded {
         if (q >= 2) ud[q - 2].d = D1(1.0, 0.0);
         const D2 t(D1(T, innerP ? 0.0 : 1.0), D1(q == 0 ? 1.0 : 0.0, 0.0)),
             p(D1(P, innerP ? 1.0 : 0.0), D1(q == 1 ? 1.0 : 0.0, 0.0));
-        State<D2> s = Evaluate<D2>(k, t, p, ud, false);
+        State<D2> s;
+        Evaluate<D2>(k, t, p, ud, false, s, nullptr, liquid);
         if (q >= 2) ud[q - 2].d = D1(0.0, 0.0);
         return s;
     }
@@ -588,10 +616,12 @@ private:
 
 }  // namespace
 
-Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives,
-                          Value* cvLessCp) {
+namespace {
+Departure DepartureOf(const Components& cs, const Fractions& x, double T, double P, bool derivatives, Value* cvLessCp,
+                      bool liquid) {
     thread_local Seeded in;
     in.Prepare(cs, x);
+    in.liquid = liquid;
     const size_t n = cs.size();
     Departure r;
     CvLessCp less(T, P, n, derivatives);
@@ -622,6 +652,16 @@ Departure VapourDeparture(const Components& cs, const Fractions& x, double T, do
     return r;
 }
 
+}  // namespace
+
+Departure VapourDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives,
+                          Value* cvLessCp) {
+    return DepartureOf(cs, x, T, P, derivatives, cvLessCp, false);
+}
+Departure LiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    return DepartureOf(cs, x, T, P, derivatives, nullptr, true);
+}
+
 bool VapourExists(const Components& cs, const Fractions& y, double T, double P) {
     thread_local std::vector<Constants> k;
     thread_local Fractions u;
@@ -633,7 +673,8 @@ bool VapourExists(const Components& cs, const Fractions& y, double T, double P) 
     return !s.pseudo;
 }
 
-LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives) {
+namespace {
+LnPhi LnPhiOf(const Components& cs, const Fractions& y, double T, double P, bool derivatives, bool liquid) {
     thread_local std::vector<Constants> k;
     thread_local Fractions u;
     ConstantsOf(cs, k);
@@ -643,7 +684,7 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
     LnPhi r;
     if (!derivatives) {
         thread_local State<double> s;
-        Evaluate<double>(k, T, P, u, true, s);
+        Evaluate<double>(k, T, P, u, true, s, nullptr, liquid);
         r.v = s.lnPhi;
         return r;
     }
@@ -654,7 +695,7 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
     thread_local State<D1> s;   // one input's state at a time, its values taken before the next
     auto at = [&](size_t q) -> const State<D1>& {
         if (q >= 2) ud[q - 2].d = 1.0;
-        Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true, s);
+        Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true, s, nullptr, liquid);
         if (q >= 2) ud[q - 2].d = 0.0;
         return s;
     };
@@ -673,6 +714,15 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
         for (size_t j = 0; j < n; ++j) r.dy[i * n + j] = row[j];
     }
     return r;
+}
+
+}  // namespace
+
+LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives) {
+    return LnPhiOf(cs, y, T, P, derivatives, false);
+}
+LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    return LnPhiOf(cs, x, T, P, derivatives, true);
 }
 
 namespace {

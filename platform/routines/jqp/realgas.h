@@ -52,6 +52,12 @@ struct LnPhi {
 };
 LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, bool derivatives = true);
 
+// The phase on the cubic's liquid root (its smallest real root above B; where the liquid cannot exist,
+// past its spinodal, the cubic's local maximum, where its root was last): departures and ln phi as the
+// vapour's above, but for water's term of its own, which is the vapour's.
+Departure LiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+
 // Whether the cubic holds a vapour root for the vapour y at T, P: false where the vapour asked for is
 // continued past where it could exist (the absent vapour of a compressed liquid), a fiction whose
 // fugacity need not stay above the liquid's.
