@@ -163,13 +163,17 @@ constexpr size_t kSetSizes = 16;   // the sizes whose sets are kept: a set's mat
 struct Scratch {
     std::vector<double> zeros;       // a zero per system column
     std::vector<int32_t> local;      // -1 per system column
-    std::vector<double> derivatives;   // the rows' derivatives, end to end, of the largest problem yet
+    UnsetVector<double> derivatives;   // the rows' derivatives, end to end, of the largest problem yet
     struct Found {
         int32_t column, row;   // the problem's
         uint32_t source;
     };
     std::vector<Found> found;
     std::vector<std::unique_ptr<SolverSet>> sets;   // by size, made when first needed
+    // An attempt's start, residuals, u, constraints, scales and last pass's start: one attempt at a time.
+    struct AttemptWork {
+        std::vector<double> start, f, u0, constraints0, uScale0, last;
+    } attempt;
     SUNContext context;
     Scratch(size_t n, SUNContext c) : zeros(n, 0.0), local(n, -1), sets(kSetSizes + 1), context(c) {}
     // The set of a square problem of n unknowns without wide rows; null past the sizes kept.
@@ -191,7 +195,7 @@ struct Problem {
     std::vector<sunindextype> starts;
     UnsetVector<sunindextype> rowIndices;   // written whole once sized
     UnsetVector<uint32_t> sources;    // fewer than 2^31 (the system's entries)
-    std::vector<double>& derivatives;   // the rows' derivatives, end to end (at least that long)
+    UnsetVector<double>& derivatives;   // the rows' derivatives, end to end (at least that long)
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     Scratch& shared;                   // what every problem of the solve uses in turn
     std::vector<size_t> order;         // rows by their residuals, scratch
@@ -551,11 +555,14 @@ struct Outcome {
 Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
     const size_t n = p.columns.size();
     Outcome out;
-    std::vector<double> start(n), f(p.rows.size());
+    // Written whole before they are read.
+    Scratch::AttemptWork& w = p.shared.attempt;
+    std::vector<double>&start = w.start, &f = w.f, &u0 = w.u0, &constraints0 = w.constraints0, &uScale0 = w.uScale0;
+    for (std::vector<double>* v : {&start, &u0, &constraints0, &uScale0}) v->resize(n);
+    f.resize(p.rows.size());
     for (size_t k = 0; k < n; ++k) start[k] = p.system.Unknown(size_t(p.columns[k])).v();
     // u, its constraints and its scales; KINSOL's vectors are made only when a pass needs them (most
     // blocks are solved where they start).
-    std::vector<double> u0(n), constraints0(n), uScale0(n);
     for (size_t k = 0; k < n; ++k) {
         const QX_REALVARIABLE& v = p.system.Unknown(size_t(p.columns[k]));
         Shift& s = p.shifts[k];
@@ -691,7 +698,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
             return out;
         }
     }
-    std::vector<double> last(n);
+    std::vector<double>& last = w.last;
+    last.resize(n);
     made();
     for (Bounds bounds : {Bounds::Shortened, Bounds::Projected, Bounds::Free}) {
         std::copy(uData, uData + n, last.begin());
