@@ -1259,12 +1259,17 @@ TEST(Physics, WaterRichFeedsAtPressureAsIapws) {
 // equation of Tillner-Roth, Harms-Watzenberg and Baehr, 1993, as python3-iapws gives it; liquid
 // there, 626 and 580 kg/m3), CO2 (34.85 bar at 0 C, 57.29 at 20 C) and propane (9.52 bar at 25 C,
 // 21.2 at 60 C; both the NIST Chemistry WebBook's fluid tables) are liquid, not vapour (ammonia at
-// 300 bar flashed all vapour); each is vapour below its Psat.
+// 300 bar flashed all vapour); each is vapour below its Psat. Cold ones too, where the polar
+// attraction rises with T so fast that the cubic's dP/dT at fixed volume falls to 0 or below (they
+// were taken for vapours there): ammonia at -70 C and 200 bar (Psat 0.1094 bar, 731 kg/m3, the same
+// equation) and water at 10 C and 300 bar (Psat 0.01228 bar, 1013.5 kg/m3, IAPWS-95; both as
+// python3-iapws gives them).
 TEST(Physics, CompressedLiquidsPastTheirCriticalPressure) {
     const struct {
         const char* name;
         double t, bar, psat;
     } liquid[] = {{"AMMONIA", 25, 300, 10.03}, {"AMMONIA", 60, 300, 26.16}, {"AMMONIA", 60, 120, 26.16},
+                  {"AMMONIA", -70, 200, 0.1094}, {"WATER", 10, 300, 0.01228},
                   {"CO2", 0, 100, 34.85}, {"CO2", 20, 300, 57.29},
                   {"PROPANE", 25, 100, 9.52}, {"PROPANE", 60, 300, 21.2}};
     for (const auto& l : liquid) {

@@ -353,18 +353,17 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
 }
 
 // Whether the cubic's one root z at T, P is a liquid's: where a / (b R T) exceeds the cubic's own
-// critical ratio (Omega_a / Omega_b) its isotherm loops, and a root left of the loop (P above the
-// vapour's spinodal) is a compressed liquid's, not a vapour's. Told by the phase identification
-// parameter V (P_VT / P_T - P_VV / P_V), above 1 on the liquid's branch and below on the vapour's (it
-// runs to + and - infinity at their spinodals). a and its T derivative da, b [SI].
-bool LiquidRoot(double z, double T, double P, double a, double da, double b) {
+// critical ratio (Omega_a / Omega_b) its isotherm loops, from the liquid's spinodal V1 up to the
+// vapour's V2, and V1 < Vc < V2 with Vc = (Zc / Omega_b) b = 3.9514 b, the critical volume of the
+// cubic of this a and b; so a root left of Vc (P above the vapour's spinodal) is a compressed
+// liquid's, not a vapour's. (The phase identification parameter, V (P_VT / P_T - P_VV / P_V) > 1,
+// tells the same where P_T > 0, but not where the polar attraction rises with T so fast that P_T
+// falls to 0 or below: compressed water at 5-18 C and 300 bar and ammonia at -75 to -60 C and 200
+// bar were taken for vapours.) a and b [SI].
+constexpr double kCriticalVolume = 0.307401308698 / 0.0777960739;   // Vc / b of the cubic
+bool LiquidRoot(double z, double T, double P, double a, double b) {
     if (!(a / (b * kR * T) > 0.457235529 / 0.0777960739)) return false;
-    const double V = z * kR * T / P, vb = V - b, D = V * V + 2 * b * V - b * b, dD = 2 * (V + b);
-    if (!(vb > 0)) return false;
-    const double pV = -kR * T / (vb * vb) + a * dD / (D * D);
-    const double pVV = 2 * kR * T / (vb * vb * vb) + 2 * a / (D * D) - 2 * a * dD * dD / (D * D * D);
-    const double pT = kR / vb - da / D, pVT = -kR / (vb * vb) + da * dD / (D * D);
-    return pV < 0 && pT > 0 && V * (pVT / pT - pVV / pV) > 1;
+    return z * kR * T / P < kCriticalVolume * b;
 }
 
 // The vapour's state at T, P over normalised fractions u in any scalar S.
@@ -443,7 +442,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             z = z - (((z + c2) * z + c1) * z + c0) / ((3.0 * z + 2.0 * c2) * z + c1);
         // A one root that is a compressed liquid's stays the values' root (they run on continuously
         // into the one fluid past the cubic's critical point) but holds no vapour.
-        r.pseudo = LiquidRoot(Real(z), Real(T), Real(P), Real(a), Real(da), Real(b));
+        r.pseudo = LiquidRoot(Real(z), Real(T), Real(P), Real(a), Real(b));
     }
     const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
     r.z = z;
