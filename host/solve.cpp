@@ -201,6 +201,7 @@ struct Problem {
     std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
+    bool block = false;                // one of the blocks solved before the whole: its norm is not reported
     // Rows that read many of the problem's unknowns (a flash's equilibrium over every composition)
     // make a direct factorisation's cost grow as the cube of their number; a problem with any is
     // solved by Krylov steps preconditioned with the factors of its Jacobian less the small entries
@@ -691,6 +692,19 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
 
     // A start that already solves the problem needs no factorisation: the blocks before it (or
     // the start values) may have solved it, and a large system's Jacobian costs more than all of them.
+    // A block whose residuals are each within the tolerance is solved whatever its rows' sizes (each at
+    // least 1): they are not found, which for a procedure's row costs its call's whole Jacobian (a
+    // mean molar weight over 1000 components, a split per input).
+    if (p.block) {
+        p.ToX(uData);
+        bool within = p.Residuals(f.data());
+        for (size_t i = 0; i < f.size() && within; ++i) within = std::fabs(f[i]) <= settings.tolerance;
+        if (within && Outside(p.system, p.columns, p.x).empty()) {
+            out.evaluated = true;
+            out.solved = true;
+            return out;
+        }
+    }
     if (judge()) {
         out.outside = Outside(p.system, p.columns, p.x);
         if (out.outside.empty()) {
@@ -942,6 +956,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
             if (!tornColumn[size_t(column)]) c.push_back(column);
         if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
         problems.push_back(std::make_unique<Problem>(system, std::move(r), std::move(c), scratch));
+        problems.back()->block = true;
     }
     std::optional<Problem> rest;
     for (int round = 0; round < kTornRounds; ++round) {
@@ -1017,6 +1032,7 @@ SolveResult SolveFromHere(EquationSystem& system, const SolveSettings& settings)
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
         Problem block(system, b.rows, b.columns, scratch);
+        block.block = true;
         const Outcome out = Newton(context.context, block, settings, began);
         result.blockIterations += out.iterations;
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());
