@@ -1254,6 +1254,26 @@ TEST(Physics, WaterRichFeedsAtPressureAsIapws) {
     }
 }
 
+// A water-rich feed under compressed CO2 splits into a liquid of water and a vapour of CO2 from both
+// starts of the substitution: started from the feed's own 80% water, the vapour drifts towards 54% water
+// and never settles (at 157 C and 200 bar the flash found nothing at all), so the split the ideal
+// vapour's K-values lead to is the one taken; its enthalpy flashes back to its T and VF.
+TEST(Physics, WaterUnderCompressedCarbonDioxideSplits) {
+    const jqp::flashing::Feed feed{{&Find("WATER"), &Find("CO2")}, {0.8, 0.2}};
+    for (const auto& [t, bar] : {std::pair{157.0, 200.0}, {150.0, 200.0}, {157.0, 150.0}}) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, bar);
+        ASSERT_TRUE(s) << t << " C, " << bar << " bar";
+        EXPECT_GT(s->vf, 0.0) << t << " C, " << bar << " bar";
+        EXPECT_LT(s->vf, 1.0) << t << " C, " << bar << " bar";
+        EXPECT_GT(s->x[0], 0.9) << t << " C, " << bar << " bar";
+        EXPECT_GT(s->y[1], 0.8) << t << " C, " << bar << " bar";
+        const std::optional<jqp::flashing::State> back = jqp::flashing::FlashAtH(feed, jqp::flashing::Given::P, bar, s->H());
+        ASSERT_TRUE(back) << t << " C, " << bar << " bar";
+        EXPECT_NEAR(back->t, t, 1e-5) << t << " C, " << bar << " bar";
+        EXPECT_NEAR(back->vf, s->vf, 1e-6) << t << " C, " << bar << " bar";
+    }
+}
+
 // Compressed liquids above their critical pressure and below Tc, where the cubic's one root is the
 // liquid's: ammonia at 300 bar (Psat 10.03 bar at 25 C, 26.16 at 60 C, the IAPWS-endorsed reference
 // equation of Tillner-Roth, Harms-Watzenberg and Baehr, 1993, as python3-iapws gives it; liquid

@@ -310,17 +310,20 @@ inline std::optional<State> OneFluid(const Feed& feed, const jqp::KModel& m, dou
 // end at either liquid, and the start chooses. The vapour starts as the feed. A vapour the cubic
 // cannot hold there (a compressed water-rich liquid's own, continued past where it could exist, whose
 // fugacity can fall below the liquid's: water at 100 C and 150 bar "boiled") is no phase, nor a
-// liquid's incipient vapour to judge its bubble point by: a mixture's substitution starts again from
-// the ideal vapour's K-values, whose vapour is the light components', and where that finds no vapour
-// the cubic holds either, the feed is liquid.
+// liquid's incipient vapour to judge its bubble point by; and a vapour started as a water-rich feed
+// can fail to settle at all (80% water in CO2 at 157 C and 200 bar drifts towards a vapour of 54%
+// water that has no fixed point). A mixture's substitution then starts again from the ideal vapour's
+// K-values, whose vapour is the light components', and where that finds no vapour the cubic holds
+// either, the feed is liquid.
 inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     if (!m) return std::nullopt;
     if (std::optional<State> s = Saturated(feed, *m, t, p)) return s;
     const Fractions& x0 = start ? *start : feed.z;
     std::optional<State> s = Substituted(feed, *m, t, p, x0, feed.z);
-    if (!s) return OneFluid(feed, *m, t, p);
-    if (VapourHeld(feed, *s)) return s;
+    if (s && VapourHeld(feed, *s)) return s;
+    if (!s)
+        if (std::optional<State> one = OneFluid(feed, *m, t, p)) return one;
     if (!OnlyComponent(feed)) {
         const Fractions ideal = jqp::VapourLiquidK(*m, feed.z, nullptr, false).k;
         Fractions y0(feed.z.size());
@@ -332,6 +335,7 @@ inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const 
             if (again && VapourHeld(feed, *again)) return again;
         }
     }
+    if (!s) return std::nullopt;
     if (s->vf == 0) return s;
     const std::optional<Fractions> k = KAt(*m, feed.z, feed.z);
     if (!k) return std::nullopt;
