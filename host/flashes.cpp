@@ -224,14 +224,14 @@ int32_t Seed(EquationSystem& system, const std::vector<int32_t>& columns, QX_Mod
 }
 
 // Twice over the rows (an equation may read what one after it gives): each equation left with one
-// unknown not given takes one Newton step on it, which is given from then on. False when a row
-// cannot be evaluated.
-bool StepTheOneUnknownRows(EquationSystem& system, const Rows& rows, std::vector<char>& given) {
+// unknown not given takes one Newton step on it, which is given from then on. alone: only those that
+// read one unknown at all, once over. False when a row cannot be evaluated.
+bool StepTheOneUnknownRows(EquationSystem& system, const Rows& rows, std::vector<char>& given, bool alone = false) {
     std::vector<double> dense(system.Columns(), 0.0);
-    for (int sweep = 0; sweep < 2; ++sweep)
+    for (int sweep = 0; sweep < (alone ? 1 : 2); ++sweep)
         for (int32_t at : rows.list) {
             const size_t r = size_t(at);
-            if (system.IsCall(r)) continue;
+            if (system.IsCall(r) || (alone && system.RowPattern(r).size() != 1)) continue;
             int32_t open = -1;
             int count = 0;
             for (const auto& [column, entry] : system.RowPattern(r))
@@ -263,6 +263,16 @@ bool TakeTheRoutinesAnswers(EquationSystem& system, const Rows& rows, const std:
     if (rows.list.empty() || n == 0) return true;
     std::vector<EquationSystem::Torn> outputs = system.OutputRows();
     std::erase_if(outputs, [&](const EquationSystem::Torn& o) { return !rows.Has(system, size_t(o.row)); });
+    // Where a fit reads the model's unknowns (a torn call of inputs, as a local model's fit reads the
+    // phases), first what an equation of one unknown alone fixes whatever the rest (a component the
+    // model keeps out of a phase, Identity(X1("STYRENE"))), so that the fit answers at it: splitting
+    // the phases' feed, it would count the polymer in the liquids the model keeps it out of.
+    const std::vector<EquationSystem::Torn> torn = system.TornRows();
+    const bool fits = std::any_of(torn.begin(), torn.end(), [&](const EquationSystem::Torn& t) {
+        return rows.Has(system, size_t(t.row)) && system.RowPattern(size_t(t.row)).size() > 1;
+    });
+    std::vector<char> none(n, 0);
+    if (fits && !StepTheOneUnknownRows(system, rows, none, true)) return false;
     std::vector<double> f(system.Rows()), x(n);
     for (int pass = 0; pass < 2; ++pass) {
         for (int32_t r : rows.list)
@@ -819,6 +829,14 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
         own = own || (m.path.empty() && start->member);
     }
     return own;
+}
+
+void TellTheRoutinesEachFlashsSplit(const std::vector<TreeModel>& tree) {
+    for (const TreeModel& m : tree) {
+        const QX_STRINGPARAMETER* rigor = TextMember(*m.model, "RIGOR");
+        auto* list = dynamic_cast<QX_COMPONENTLISTNAME*>(ztv::Through(ztv::FindByPath(m.model, "ComponentList")));
+        if (rigor && rigor->v() && list) list->Options().HostSetOption("RIGOR", KWValue::OfText(rigor->v()));
+    }
 }
 
 bool StartsOnTheSystem(const std::vector<TreeModel>& tree) {

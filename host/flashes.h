@@ -36,6 +36,12 @@ bool StartFlashesFromTheirRoutines(const std::vector<TreeModel>& tree,
 // (StartFlashesOnTheSystem): none is written on another basis for its start. Else they start
 // before the tree's equations are written (StartFlashesFromTheirRoutines).
 bool StartsOnTheSystem(const std::vector<TreeModel>& tree);
+
+// Each flash's own split (its RIGOR text, "FULL" or "DECANT") made a setting of its component list,
+// the option "RIGOR", as a property method's settings are its data set's: the polymer forms of the
+// three-phase routines, which both the three-phase and the free-water flashes call with the same
+// arguments and no text, read it there.
+void TellTheRoutinesEachFlashsSplit(const std::vector<TreeModel>& tree);
 // As StartFlashesFromTheirRoutines, on the rows of each model in the system built over the tree
 // (one part per model, in the tree's order): a flash whose start is its routine's flash gets that
 // routine's answer, called by the host itself; notes: why a flash was not (its routine not found);

@@ -223,11 +223,29 @@ public:
     bool BeginningWith(std::string_view prefix, bool plainToo, std::vector<ExportTable::Entry>& out) const override {
         if (prefix.find('\0') != std::string_view::npos) return false;
         // A word at a time where the strings hold them: a name ends at its zero, which no prefix holds,
-        // so the bytes after it cannot match.
-        const size_t words = (prefix.size() + 7) / 8;
+        // so the bytes after it cannot match. Most names differ from the prefix in its first word, and
+        // most are mangled: the first word alone tells both, on one load.
+        const size_t words = std::max<size_t>((prefix.size() + 7) / 8, 1);
         std::vector<uint64_t> want(words, 0), mask(words, 0);
         std::memcpy(want.data(), prefix.data(), prefix.size());
         std::memset(mask.data(), 0xff, prefix.size());
+        const uint64_t head = want[0], headMask = mask[0];
+        uint64_t mangled = 0, mangledMask = 0;
+        std::memcpy(&mangled, "_Z", 2);
+        std::memset(&mangledMask, 0xff, 2);
+        auto begins = [&](const char* name, bool whole) {
+            if (!whole) {
+                for (size_t i = 0; i < prefix.size(); ++i)
+                    if (name[i] != prefix[i]) return false;
+                return true;
+            }
+            for (size_t w = 0; w < words; ++w) {
+                uint64_t word;
+                std::memcpy(&word, name + 8 * w, 8);
+                if ((word & mask[w]) != want[w]) return false;
+            }
+            return true;
+        };
         for (const Symbols& t : tables) {
             // Held apart from the table: the list written to is no alias of it.
             const char* const symbols = t.symbols.get();
@@ -237,17 +255,17 @@ public:
                 const SymbolHead sym = HeadAt<E>(symbols, k);
                 if (!Exported<E>(sym)) continue;
                 const char* name = text + sym.name;
-                bool begins = true;
-                if (sym.name + 8 * words <= held) {
-                    for (size_t w = 0; begins && w < words; ++w) {
-                        uint64_t word;
-                        std::memcpy(&word, name + 8 * w, 8);
-                        begins = (word & mask[w]) == want[w];
+                const bool whole = sym.name + 8 * words <= held;
+                if (whole) {
+                    uint64_t word;
+                    std::memcpy(&word, name, 8);
+                    if ((word & headMask) != head) {
+                        if (plainToo && (word & mangledMask) != mangled)
+                            out.push_back({std::string_view(name, std::strlen(name)), E::Type(sym.info) == STT_FUNC});
+                        continue;
                     }
-                } else {
-                    for (size_t i = 0; begins && i < prefix.size(); ++i) begins = name[i] == prefix[i];
                 }
-                if (begins || (plainToo && (name[0] != '_' || name[1] != 'Z')))
+                if (begins(name, whole) || (plainToo && (name[0] != '_' || name[1] != 'Z')))
                     out.push_back({std::string_view(name, std::strlen(name)), E::Type(sym.info) == STT_FUNC});
             }
         }

@@ -32,6 +32,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
     QX_ModelType& model = *m_subject.model;
     Outcome own = Run(model, options, &m_resolver);
     const std::vector<TreeModel> tree = TreeModels(model, own);
+    TellTheRoutinesEachFlashsSplit(tree);
     const bool onTheSystem = StartsOnTheSystem(tree);
     if (!onTheSystem && StartFlashesFromTheirRoutines(tree, m_typeStart)) {
         const Outcome again = WriteEquations(model, options.lastGroup);

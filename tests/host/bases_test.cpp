@@ -184,32 +184,92 @@ TEST(HostSolveBases, ThePolymerFlashStartsOnItsRoutinesAnswerOnEveryBasis) {
     Check(rows);
 }
 
+const Mixture kHeavy{{"WATER", "BENZENE", "STYRENE"}, {0.4, 0.3, 0.3}};
+// The polymer forms of a flash of kHeavy, styrene the polymer.
+const std::vector<std::string> kPolymer = {
+    "--component-option", "POLYMER=STYRENE", "--set", "SEGMENTS=S1,S2", "--set", "POLYMERPROP=Yes", "--set", "ZMOMC.SPEC=4",
+    "--set", "ZMOMC=0.01", "--set", "SMOMC.SPEC=4", "--set", "SMOMC=10", "--set", "SFLOWC(\"S1\").SPEC=4", "--set",
+    "SFLOWC(\"S1\")=0.5", "--set", "SFLOWC(\"S2\").SPEC=4", "--set", "SFLOWC(\"S2\")=0.5"};
+
 // Water and benzene with a heavy third (styrene, as the stand-in routines hold it) at 1 atm: their two
 // liquids boil at 73.494 C. A few K below, the routines' three-phase flash split the two-phase
 // flash's liquid into a vapour over a liquid 1 of a third water (one that would split again), so that
 // its VF jumped from 0 to 0.40 at 70.35 C and no routine at a given VF found the bubble point; the
-// polymer form's Equation basis ended on one liquid at 56.5 C. Every basis but ProcedureTV (whose
-// Newton ends 3e-10 short, on the routine's noise at that edge) lands on the Equation basis's state.
+// polymer form's Equation basis ended on one liquid at 56.5 C. Every basis lands on the Equation
+// basis's state, the free-water flash's (free water pure: 73.482 C) its own.
 TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
-    const Mixture heavy{{"WATER", "BENZENE", "STYRENE"}, {0.4, 0.3, 0.3}};
-    const std::vector<std::string> polymer = {
-        "--component-option", "POLYMER=STYRENE", "--set", "SEGMENTS=S1,S2", "--set", "POLYMERPROP=Yes", "--set", "ZMOMC.SPEC=4",
-        "--set", "ZMOMC=0.01", "--set", "SMOMC.SPEC=4", "--set", "SMOMC=10", "--set", "SFLOWC(\"S1\").SPEC=4", "--set",
-        "SFLOWC(\"S1\")=0.5", "--set", "SFLOWC(\"S2\").SPEC=4", "--set", "SFLOWC(\"S2\")=0.5"};
     std::vector<Row> rows;
-    for (const auto& [basis, options] : {std::pair<const char*, std::vector<std::string>>{"ProcedurePH", {}},
-                                         {"ProcedurePV", {}}, {"Procedure", polymer}, {"ProcedurePV", polymer}})
-        rows.push_back({"PROPS_FLASH3", &heavy, basis, {{"P", 1.01325}, {"VFR", 0.0}}, {"T"}, {}, {"T", "LF2"}, options});
+    for (const char* type : {"PROPS_FLASH3", "PROPS_FLASH2W"})
+        for (const auto& [basis, options] : {std::pair<const char*, std::vector<std::string>>{"ProcedurePH", {}},
+                                             {"ProcedurePV", {}}, {"ProcedureTV", {}}, {"Procedure", kPolymer},
+                                             {"ProcedurePV", kPolymer}, {"ProcedureTV", kPolymer}})
+            rows.push_back({type, &kHeavy, basis, {{"P", 1.01325}, {"VFR", 0.0}}, {"T"}, {}, {"T", "LF2"}, options});
+    // At a T given, the pressure where they boil.
+    for (const char* basis : {"Procedure", "ProcedureTV"})
+        rows.push_back({"PROPS_FLASH3", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {}, {"P", "LF2"}});
     Check(rows);
 
     // At 72 C the two liquids hold no vapour, each stable.
-    const Row below{"PROPS_FLASH3", &heavy, "Equation", {{"T", 72.0}, {"P", 1.01325}}, {}, {}, {}};
+    const Row below{"PROPS_FLASH3", &kHeavy, "Equation", {{"T", 72.0}, {"P", 1.01325}}, {}, {}, {}};
     const Result r = Hosts({below.Args("Equation")}).front();
     ASSERT_EQ(r.status, 0) << r.err;
     const json s = json::parse(r.out);
     EXPECT_EQ(Value(s, "VF"), 0.0);
     EXPECT_NEAR(Value(s, "LF2"), 0.398213, 1e-6);
     EXPECT_TRUE(s["unstable"].empty()) << s["unstable"];
+}
+
+// The polymer free-water flash's procedure bases call the routines the polymer three-phase flash calls,
+// with the same arguments and no text: the routines take the split from the flash's component list,
+// where the host puts the flash's own (RIGOR: "DECANT", free water pure; "FULL" for the three-phase
+// flash). They called every such flash "FULL", and so put a liquid 2 of 0.1% benzene and styrene in
+// place of the free water: 60 C LF2 0.398381 where the Equation basis gives 0.398030, 80 C VF 0.472277
+// against 0.473030. Now every basis lands on its Equation basis's state, the three-phase flash's too.
+TEST(HostSolveBases, ThePolymerFreeWaterFlashDecantsOnEveryBasis) {
+    std::vector<Row> rows;
+    for (const char* type : {"PROPS_FLASH2W", "PROPS_FLASH2W_ENTR", "PROPS_FLASH3"}) {
+        for (const char* basis : {"Procedure", "ProcedurePH"})
+            rows.push_back({type, &kHeavy, basis, {{"T", 60.0}, {"P", 1.01325}}, {}, {}, {"LF2", "X2(\"WATER\")"}, kPolymer});
+        for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+            rows.push_back({type, &kHeavy, basis, {{"T", 80.0}, {"P", 1.01325}}, {}, {}, {"VF", "LF2", "X2(\"WATER\")"}, kPolymer,
+                            -1, "Z", std::string(basis) == "SmoothEquation" ? 1e-5 : 1e-6});
+    }
+    // Two liquids and no vapour: the bases that need a vapour say so.
+    rows.push_back({"PROPS_FLASH2W", &kHeavy, "ProcedureTV", {{"T", 60.0}, {"P", 1.01325}}, {}, {"has two liquids and no vapour"}, {},
+                    kPolymer});
+    Check(rows);
+}
+
+// The polymer-phase flash has no feed: its three phases' amounts (VF, LF2), its T and liquid 1's water
+// given, the pressure where they coexist is found from any start. At 80 C from P 0.7 (where the feed
+// its start makes is all vapour) its fit put the organic liquid's K-values on the water-rich liquid 1,
+// and counted the styrene its phases keep out: Newton never moved P (14 of 32 starts from 40 to 100 C,
+// 0.1 to 20 bar, were refused, every one below the three-phase pressure). From 0.3, 0.7 and 1.5 bar
+// it lands on one P, about water's vapour pressure plus benzene's (0.474 + 1.010 bar at 80 C).
+TEST(HostSolveBases, ThePolymerPhaseFlashFindsItsPressureFromAnyStart) {
+    std::vector<std::vector<std::string>> runs;
+    for (const double start : {0.3, 0.7, 1.5}) {
+        std::vector<std::string> r = {"solve", "PROPS_FLASH4", "--components", "WATER,BENZENE,STYRENE", "--component-option",
+                                      "POLYMER=STYRENE", "--set", "P=" + Text(start)};
+        for (const auto& [v, value] : std::vector<std::pair<std::string, double>>{
+                 {"T", 80.0}, {"VF", 0.2}, {"LF2", 0.4}, {"ZMOMC", 0.01}, {"SMOMC", 10.0}, {"RHOL1", 9.0}, {"KP2(\"WATER\")", 0.1},
+                 {"KP2(\"BENZENE\")", 0.1}, {"X1(\"WATER\")", 0.99}})
+            r.insert(r.end(), {"--set", v + ".SPEC=4", "--set", v + "=" + Text(value)});
+        r.insert(r.end(), {"--set", "X1(\"BENZENE\")=0.0008", "--set", "X2(\"WATER\")=0.003", "--set", "X2(\"BENZENE\")=0.997",
+                           "--set", "Y(\"WATER\")=0.3", "--set", "Y(\"BENZENE\")=0.7", "--json"});
+        runs.push_back(r);
+    }
+    const std::vector<Result> results = Hosts(runs);
+    double first = NAN;
+    for (const Result& r : results) {
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json s = json::parse(r.out);
+        EXPECT_LE(s["residualNorm"].get<double>(), 1e-10);
+        const double p = Value(s, "P");
+        if (std::isnan(first)) first = p;
+        EXPECT_NEAR(p, first, 1e-7 * first);
+    }
+    EXPECT_NEAR(first, 0.4739 + 1.0101, 0.02);
 }
 
 // A liquid split given the enthalpy of its two liquids at 60 C, from the type's start at 25 C: its

@@ -92,6 +92,8 @@ public:
     ~Listed() {
         if (m_open) m_list.EndPropertiesCall();
     }
+    // A setting of the list, as the host gives it (the split the polymer three-phase routines take).
+    void Option(const char* name, const char* value) { m_list.Options().HostSetOption(name, KWValue::OfText(value)); }
 
 private:
     QX_COMPONENTLISTNAME m_list;
@@ -785,6 +787,33 @@ TEST(RoutineTexts, ThreePhaseFlashesRefuseOptionTextsTheyDoNotKnow) {
     EXPECT_EQ(Call("jqp", "KW55IF_jqi3fhkc", 14, {T(50.0), R(1.01325), X(z), Txt("FULL"), Txt("Mass"), Txts({"BENZENE"})},
                    outputs, false).status, -1);
     EXPECT_EQ(words(), "the identification method \"Mass\" is neither \"Density\" nor \"Key components\"");
+}
+
+// The polymer forms take no option text: their component list's option "RIGOR" picks the split, as
+// a property method's settings do. "DECANT" gives free water of pure water; "FULL" or none the two
+// liquids of the rigorous split, the water-rich one holding some of the aromatics; anything else is
+// refused with words.
+TEST(RoutineTexts, ThePolymerThreePhaseFlashTakesItsSplitFromItsList) {
+    const Fractions z{0.3, 0.3, 0.4};
+    const Outputs outputs{{3}, {3}, {3}, {}, {}, {}, {}, {}};
+    auto words = [] { return std::string(reinterpret_cast<const char* (*)()>(ztv::FindRoutineSymbol("jqp", "RoutineFailureWords"))()); };
+    auto flash = [&](const char* rigor) {
+        Listed list({"BENZENE", "TOLUENE", "WATER"});
+        if (rigor) list.Option("RIGOR", rigor);
+        return Call("jqp", "KW55IF_jqipfl3", 14, {T(50.0), R(1.01325), X(z), R(0.01), X({0.3, 0.2}), R(2.0)}, outputs, false);
+    };
+    const Result decant = flash("decant"), full = flash("FULL"), none = flash(nullptr);
+    ASSERT_EQ(decant.status, 0);
+    ASSERT_EQ(full.status, 0);
+    ASSERT_EQ(none.status, 0);
+    // X2 is outputs 6 to 8, LF2 output 10.
+    EXPECT_EQ(decant.out[8], 1.0);
+    EXPECT_GT(decant.out[10], 0.0);
+    EXPECT_LT(full.out[8], 1.0 - 1e-6);
+    EXPECT_GT(full.out[10], 0.0);
+    EXPECT_EQ(none.out, full.out);
+    EXPECT_EQ(flash("SPLIT").status, -1);
+    EXPECT_EQ(words(), "the component list's option \"RIGOR\", \"SPLIT\", is neither \"FULL\" nor \"DECANT\"");
 }
 
 }  // namespace

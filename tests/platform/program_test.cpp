@@ -51,7 +51,17 @@ TEST(Programs, ParserAcceptsExactlyOneExpression) {
         {{Op(Negate), Op(EndList)}, "EndList where an operand is expected"},
         {{Op(23), Real(1)}, "unknown operator 23"},
     };
-    for (Case& c : cases) EXPECT_EQ(ztv::ParseError(ProgramOf(c.tokens)), c.error);
+    for (Case& c : cases) {
+        const ztv::Program p = ProgramOf(c.tokens);
+        EXPECT_EQ(ztv::ParseError(p), c.error);
+        // What the parser refuses the readable form writes as it stands, in prefix order; what it
+        // takes, in infix, whatever it appends to.
+        std::string text = "x: ";
+        ztv::AppendInfix(text, p);
+        EXPECT_EQ(text, "x: " + (*c.error ? ztv::PrefixText(p) : ztv::Infix(p))) << c.error;
+    }
+    std::vector<HostCall> difference = {Op(Subtract), Real(1), Op(SumList), Real(2), Real(0.5), Op(EndList)};
+    EXPECT_EQ(ztv::Infix(ProgramOf(difference)), "1.0 - SumList(2.0, 0.5)");
 }
 
 TEST(Programs, EvaluatorFollowsTheOperatorTable) {

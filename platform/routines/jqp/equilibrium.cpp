@@ -228,9 +228,12 @@ bool Is(const Component& c, const char* name) { return std::string_view(c.name) 
 //   L_c = e_c + sum_d X_d R_cd
 //   dL_c/dX_k = R_kc + R_ck - sum_d X_d (G_cd R_kd + R_cd G_kd) / S_d    (de_d/dX_k = R_kd)
 // and by T_K through tau' = -tau / T_K, G' = -alpha G tau'. With `derivatives`, dx[c * kinds + k] and
-// dT[c] hold them.
-struct KindActivity {
-    std::vector<double> ln, dx, dT;
+// dT[c] hold them. The room of each evaluation is kept from call to call: a liquid's substitutions ask
+// for ln gamma at many compositions.
+struct NrtlWork {
+    std::vector<double> X, s, e, ln, dx, dT, ds, de;
+    std::vector<double> rr, rt;           // R by row and by column, for the derivatives
+    std::vector<double> g, gt, taut;      // G and the columns where the model holds none
 };
 // A value and its first three derivatives by T_K, carried through the arithmetic by Leibniz's rule:
 // the excess enthalpy's heat capacity and that one's slope need ln gamma's third.
@@ -240,7 +243,6 @@ struct Series {
     Series(double value, double a, double b, double c) : v(value), d1(a), d2(b), d3(c) {}
     Series& operator+=(const Series& o) { return v += o.v, d1 += o.d1, d2 += o.d2, d3 += o.d3, *this; }
     Series& operator/=(const Series& o) { return *this = *this * Inverse(o); }
-    friend Series operator+(Series a, const Series& b) { return a += b; }
     friend Series operator-(const Series& a, const Series& b) { return {a.v - b.v, a.d1 - b.d1, a.d2 - b.d2, a.d3 - b.d3}; }
     friend Series operator*(double k, const Series& a) { return {k * a.v, k * a.d1, k * a.d2, k * a.d3}; }
     friend Series operator*(const Series& a, const Series& b) {
@@ -260,27 +262,21 @@ struct Series {
 };
 using std::exp;
 
-// The value part over S (double, or the series in T of the excess enthalpy): from tau, G, S_d, e_d,
-// R_cd and L_c. False where the kinds' totals do not sum to a positive number.
+// The value part over the series in T of the excess enthalpy: from tau, G, S_d, e_d, R_cd and L_c.
+// False where the kinds' totals do not sum to a positive number.
 template <class S>
 struct NrtlTerms {
-    std::vector<S> own, rr, s, e, ln;   // own: G where the model holds none
-    const std::vector<S>* g = nullptr;  // G
+    std::vector<S> g, rr, s, e, ln;
 };
 template <class S>
 bool NrtlValues(size_t nk, const std::vector<double>& X, const std::vector<S>& tau, const std::vector<double>& alpha,
-                NrtlTerms<S>& t, const std::vector<S>* given = nullptr) {
+                NrtlTerms<S>& t) {
     double total = 0.0;
     for (double v : X) total += v;
     if (!(total > 0)) return false;
-    // G is the model's where it holds them (they depend on T alone): a liquid's substitutions ask for
-    // ln gamma at many compositions.
-    if (!given) {
-        t.own.resize(nk * nk);
-        for (size_t cd = 0; cd < nk * nk; ++cd) t.own[cd] = exp(-alpha[cd] * tau[cd]);
-    }
-    const std::vector<S>& g = given ? *given : t.own;
-    t.g = &g;
+    t.g.resize(nk * nk);
+    for (size_t cd = 0; cd < nk * nk; ++cd) t.g[cd] = exp(-alpha[cd] * tau[cd]);
+    const std::vector<S>& g = t.g;
     t.rr.resize(nk * nk), t.ln.resize(nk);   // each element is written below
     t.s.assign(nk, S(0.0)), t.e.assign(nk, S(0.0));
     for (size_t c = 0; c < nk; ++c)
@@ -299,39 +295,104 @@ bool NrtlValues(size_t nk, const std::vector<double>& X, const std::vector<S>& t
     }
     return true;
 }
-void Nrtl(const KModel& m, const std::vector<double>& X, bool derivatives, KindActivity& r) {
-    const size_t nk = m.kinds;
-    r.ln.assign(nk, 0.0);
-    if (derivatives) r.dx.assign(nk * nk, 0.0), r.dT.assign(nk, 0.0);
-    thread_local NrtlTerms<double> t;   // its room kept from call to call
-    if (!NrtlValues(nk, X, m.tau, m.alpha, t, m.g.size() == nk * nk ? &m.g : nullptr)) return;
-    const std::vector<double> &tau = m.tau, &g = *t.g, &rr = t.rr, &s = t.s, &e = t.e;
-    r.ln = t.ln;
-    if (!derivatives) return;
-    for (size_t c = 0; c < nk; ++c)
-        for (size_t k = 0; k < nk; ++k) {
-            double v = rr[k * nk + c] + rr[c * nk + k];
-            for (size_t d = 0; d < nk; ++d) v -= X[d] * (g[c * nk + d] * rr[k * nk + d] + rr[c * nk + d] * g[k * nk + d]) / s[d];
-            r.dx[c * nk + k] = v;
+// S_d, e_d and L_c over raw rows, apart from one another: the sums over c of S and e run along the
+// rows of G and tau for every d at once, and those over d of L along their columns (gt, taut at
+// d * nk + c) for every c at once, each element's terms added in the order of the formulas. Where the
+// processor has AVX, its wider registers take them (chosen as the routines load): the same operations
+// on each element, so the same numbers on every machine.
+#if defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("avx", "default")))
+#endif
+void NrtlSums(size_t nk, const double* __restrict X, const double* __restrict g, const double* __restrict tau,
+              const double* __restrict gt, const double* __restrict taut, double* __restrict s, double* __restrict e,
+              double* __restrict ln) {
+    for (size_t d = 0; d < nk; ++d) s[d] = 0.0, e[d] = 0.0;
+    for (size_t c = 0; c < nk; ++c) {
+        const double x = X[c], *gc = g + c * nk, *tc = tau + c * nk;
+        for (size_t d = 0; d < nk; ++d) {
+            s[d] += x * gc[d];
+            e[d] += x * tc[d] * gc[d];
         }
-    std::vector<double> ds(nk, 0.0), de(nk, 0.0);
+    }
+    for (size_t d = 0; d < nk; ++d) e[d] /= s[d];
+    for (size_t c = 0; c < nk; ++c) ln[c] = e[c];
+    for (size_t d = 0; d < nk; ++d) {
+        const double x = X[d], ed = e[d], sd = s[d], *gd = gt + d * nk, *td = taut + d * nk;
+        for (size_t c = 0; c < nk; ++c) ln[c] += x * (gd[c] * (td[c] - ed) / sd);
+    }
+}
+
+// G and tau by column (at d * nk + c) of G and tau by row.
+void Columns(size_t nk, const std::vector<double>& g, const std::vector<double>& tau, std::vector<double>& gt,
+             std::vector<double>& taut) {
+    gt.resize(nk * nk), taut.resize(nk * nk);
+    for (size_t c = 0; c < nk; ++c)
+        for (size_t d = 0; d < nk; ++d) gt[d * nk + c] = g[c * nk + d], taut[d * nk + c] = tau[c * nk + d];
+}
+
+// The thread's room, found once per evaluation: each use of a thread-local of the routines' own
+// library is a call.
+[[gnu::noinline]] NrtlWork& TheWork() {
+    thread_local NrtlWork work;
+    return work;
+}
+
+// Into w.ln (and w.dx, w.dT with `derivatives`) from the kinds' totals w.X; false where they do not
+// sum to a positive number.
+bool Nrtl(const KModel& m, bool derivatives, NrtlWork& w) {
+    const size_t nk = m.kinds, nn = nk * nk;
+    double total = 0.0;
+    for (double v : w.X) total += v;
+    if (!(total > 0)) return false;
+    const std::vector<double>& tau = m.tau;
+    const std::vector<double>*g = &m.g, *gt = &m.gt, *taut = &m.taut;
+    if (g->size() != nn || gt->size() != nn || taut->size() != nn) {   // a model that holds no G
+        w.g.resize(nn);
+        for (size_t cd = 0; cd < nn; ++cd) w.g[cd] = std::exp(-m.alpha[cd] * tau[cd]);
+        Columns(nk, w.g, tau, w.gt, w.taut);
+        g = &w.g, gt = &w.gt, taut = &w.taut;
+    }
+    const std::vector<double> &X = w.X, &G = *g, &Gt = *gt, &s = w.s, &e = w.e;
+    w.s.resize(nk), w.e.resize(nk), w.ln.resize(nk);
+    NrtlSums(nk, X.data(), G.data(), tau.data(), Gt.data(), taut->data(), w.s.data(), w.e.data(), w.ln.data());
+    if (!derivatives) return true;
+    // R by row and by column: the same operands, so the same numbers.
+    w.rr.resize(nn), w.rt.resize(nn), w.dx.resize(nn), w.dT.resize(nk);
+    std::vector<double> &rr = w.rr, &rt = w.rt;
+    for (size_t c = 0; c < nk; ++c)
+        for (size_t d = 0; d < nk; ++d) rr[c * nk + d] = G[c * nk + d] * (tau[c * nk + d] - e[d]) / s[d];
+    for (size_t d = 0; d < nk; ++d)
+        for (size_t c = 0; c < nk; ++c) rt[d * nk + c] = Gt[d * nk + c] * ((*taut)[d * nk + c] - e[d]) / s[d];
+    for (size_t c = 0; c < nk; ++c) {
+        double* __restrict row = w.dx.data() + c * nk;
+        const double *rtc = rt.data() + c * nk, *rrc = rr.data() + c * nk;
+        for (size_t k = 0; k < nk; ++k) row[k] = rtc[k] + rrc[k];
+        for (size_t d = 0; d < nk; ++d) {
+            const double x = X[d], gcd = G[c * nk + d], rcd = rr[c * nk + d], sd = s[d];
+            const double *rtd = rt.data() + d * nk, *gtd = Gt.data() + d * nk;
+            for (size_t k = 0; k < nk; ++k) row[k] -= x * (gcd * rtd[k] + rcd * gtd[k]) / sd;
+        }
+    }
+    std::vector<double> &ds = w.ds, &de = w.de;
+    ds.assign(nk, 0.0), de.assign(nk, 0.0);
     auto dTau = [&](size_t cd) { return m.dtau[cd]; };
-    auto dG = [&](size_t cd) { return -m.alpha[cd] * g[cd] * dTau(cd); };
+    auto dG = [&](size_t cd) { return -m.alpha[cd] * G[cd] * dTau(cd); };
     for (size_t c = 0; c < nk; ++c)
         for (size_t d = 0; d < nk; ++d) {
             const size_t cd = c * nk + d;
             ds[d] += X[c] * dG(cd);
-            de[d] += X[c] * (dTau(cd) * g[cd] + tau[cd] * dG(cd));
+            de[d] += X[c] * (dTau(cd) * G[cd] + tau[cd] * dG(cd));
         }
     for (size_t d = 0; d < nk; ++d) de[d] = (de[d] - e[d] * ds[d]) / s[d];
     for (size_t c = 0; c < nk; ++c) {
         double v = de[c];
         for (size_t d = 0; d < nk; ++d) {
             const size_t cd = c * nk + d;
-            v += X[d] * ((dG(cd) * (tau[cd] - e[d]) + g[cd] * (dTau(cd) - de[d])) / s[d] - rr[cd] * ds[d] / s[d]);
+            v += X[d] * ((dG(cd) * (tau[cd] - e[d]) + G[cd] * (dTau(cd) - de[d])) / s[d] - rr[cd] * ds[d] / s[d]);
         }
-        r.dT[c] = v;
+        w.dT[c] = v;
     }
+    return true;
 }
 
 // g(u) and g'(u) of Pitzer's ionic-strength terms; their series below u = 1e-3, where the closed forms
@@ -544,6 +605,7 @@ KModel LiquidModel(const Components& cs, double tk) {
         }
     m.g.resize(nk * nk);
     for (size_t cd = 0; cd < nk * nk; ++cd) m.g[cd] = std::exp(-m.alpha[cd] * m.tau[cd]);
+    Columns(nk, m.g, m.tau, m.gt, m.taut);
     return m;
 }
 
@@ -595,21 +657,21 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const bool ions = WithIons(m, x);
     // NRTL over the molecular components, by kind; with ions they are left out.
     auto nrtl = [&](size_t i) { return !ions || m.charge[i] == 0; };
-    std::vector<double> X(nk, 0.0);
+    NrtlWork& work = TheWork();
+    work.X.assign(nk, 0.0);
     for (size_t i = 0; i < n; ++i)
-        if (nrtl(i)) X[m.kind[i]] += x[i];
-    KindActivity r;
-    Nrtl(m, X, derivatives, r);
+        if (nrtl(i)) work.X[m.kind[i]] += x[i];
+    const bool mixed = Nrtl(m, derivatives, work);   // else ideal
     Activity a;
     a.ln.resize(n);
-    for (size_t i = 0; i < n; ++i) a.ln[i] = r.ln[m.kind[i]];
+    for (size_t i = 0; i < n; ++i) a.ln[i] = mixed ? work.ln[m.kind[i]] : 0.0;
     if (derivatives) {
         a.dx.assign(n * n, 0.0);
-        a.dT.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            a.dT[i] = nrtl(i) ? r.dT[m.kind[i]] : 0.0;
+        a.dT.assign(n, 0.0);
+        for (size_t i = 0; i < n && mixed; ++i) {
             if (!nrtl(i)) continue;
-            const double* row = &r.dx[m.kind[i] * nk];
+            a.dT[i] = work.dT[m.kind[i]];
+            const double* row = &work.dx[m.kind[i] * nk];
             for (size_t k = 0; k < n; ++k)
                 if (nrtl(k)) a.dx[i * n + k] = row[m.kind[k]];
         }

@@ -37,6 +37,7 @@ struct KModel {
     std::vector<double> tau, dtau, alpha;   // NRTL tau at T_K, its T derivative and alpha from kind c to kind d, at c * kinds + d
     std::vector<double> dtau2, dtau3;       // tau's second and third T derivatives, for the excess enthalpy's
     std::vector<double> g;                  // NRTL G = exp(-alpha tau), at c * kinds + d
+    std::vector<double> gt, taut;           // G and tau by column, at d * kinds + c (ln gamma's sums over d)
     // The aqueous ions: charges (0 for the molecular components), the index of WATER (-1 for none)
     // and Pitzer's beta0, beta1 and Cphi of each cation-anion pair of kinds at c * kinds + d.
     std::vector<int> charge;

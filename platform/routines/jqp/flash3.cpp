@@ -8,8 +8,9 @@
 //   KW55IF_jqi3pv, ..pvkc, jqip3pv   (P, VF, Z -> T, Y, X1, X2, LF2, HV, HL1, HL2)
 //   KW55IF_jqi3tv, ..tvkc, jqip3tv   (T, VF, Z -> P, Y, X1, X2, LF2, HV, HL1, HL2)
 // The plain and key-component forms take the option text after Z (and then the identification method
-// and the key components); the polymer forms take none and flash "FULL", their polymer attributes not
-// entering. Z is used normalised.
+// and the key components); the polymer forms take none: they read it from their component list's
+// option "RIGOR" (the host sets it as its flash's own, as a property method's settings are its data
+// set's), "FULL" where the list holds none, their polymer attributes not entering. Z is used normalised.
 //
 // "DECANT": the second liquid is free water, pure WATER (the component of that name; with none in
 // the list there is no second liquid and X2 = 0). y_i = K_i(x1, y) x1_i for every i, and where free
@@ -35,7 +36,8 @@
 //
 // Failures (status -1): T or P not positive (or T where a vapour pressure is undefined), VF outside
 // [0, 1], arrays not over the list's components, Z negative or of no positive element, no state
-// within the search's bounds, no convergence; an option text other than "FULL" and "DECANT", or an
+// within the search's bounds, no convergence; an option text (or a list's option "RIGOR") other than
+// "FULL" and "DECANT", or an
 // identification method other than "Density" and "Key components" (blank, either: the first), with
 // words saying so (RoutineFailureWords).
 #include <algorithm>
@@ -48,6 +50,7 @@
 
 #include "flashing.h"
 #include "threephase.h"
+#include "ztvexp/objects.h"
 
 using jqp::Fractions;
 using jqp::flashing::Feed;
@@ -241,20 +244,31 @@ std::string Trimmed(std::string s) {
     return s;
 }
 
-// How the entry's inputs choose the flash: the option text at `rigor` (none: "FULL"), and with
-// `keyed` the identification method after it and the key components (input array 1) after that.
+// How the entry's inputs choose the flash: the option text at input 3 (the polymer forms: the list's
+// option "RIGOR"; none: "FULL"), and with `keyed` the identification method after it and the key
+// components (input array 1) after that.
 enum class Form { Plain, Keyed, Polymer };
 std::optional<Options> ReadOptions(Invocation& call, Form form) {
     Options o;
-    if (form == Form::Polymer) return o;
+    std::string rigor;
+    if (form != Form::Polymer) {
+        rigor = Trimmed(call.Text(3));
+    } else if (const QX_SetValue* listed = ztv::PropertiesOption("RIGOR"); listed && !listed->members().empty()) {
+        if (listed->members().size() > 1) {
+            call.Fail("the component list's option \"RIGOR\" holds more than one split");
+            return std::nullopt;
+        }
+        rigor = Trimmed(listed->members().front().text);
+    }
     // A split the routines do not know is refused, not flashed as another.
-    const std::string rigor = Trimmed(call.Text(3));
     o.decant = SameName(rigor, "DECANT");
     if (!o.decant && !rigor.empty() && !SameName(rigor, "FULL")) {
-        call.Fail("the option \"" + rigor + "\" is neither \"FULL\" nor \"DECANT\"");
+        const std::string named = "\"" + rigor + "\"";
+        call.Fail((form == Form::Polymer ? "the component list's option \"RIGOR\", " + named + "," : "the option " + named) +
+                  " is neither \"FULL\" nor \"DECANT\"");
         return std::nullopt;
     }
-    if (form == Form::Plain) return o;
+    if (form != Form::Keyed) return o;
     const std::optional<bool> byKeys = jqp::flashing::ByKeysOf(call.Text(4));
     if (!byKeys) {
         call.Fail("the identification method \"" + Trimmed(call.Text(4)) + "\" is neither \"Density\" nor \"Key components\"");

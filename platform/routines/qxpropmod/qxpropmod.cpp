@@ -41,8 +41,9 @@
 // liquids do not change places under it), else liquid 2 is the denser by mass, or in jql3pfkc with
 // "Key components" the richer in the keys, as in jqp's flash; locks 0. Where no start splits the
 // liquids the state is jqp's two-phase flash, and the tangent-plane test of its liquid x: where x is
-// present and unstable the fit fails (no state to fit); else x stays in the slot of the liquid the
-// guess holds the more of (liquid 1 on a tie), its partner absent (LF 0) of the incipient
+// present and unstable the fit fails (no state to fit); else x stays in the slot of the liquid given
+// that it is nearer where the X1, X2 given are apart, else of the one the guess holds the more of
+// (liquid 1 on a tie), its partner absent (LF 0) of the incipient
 // composition r x / (1 + LOCK),
 // r_i = gamma_i(x) / gamma_i(w) at the test's stationary point w, and its lock LOCK = max(0,
 // sum r_i x_i / 0.9 - 1), which in Y = (1 + LOCK) K X takes the incipient liquid's sum to at most 0.9,
@@ -687,7 +688,8 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
     if (!s) s = jqp::flashing::SplitThree(feed, *m, two->x, *order, &guess);
     // Liquids the guess tells apart keep their slots: a model's liquid does not change places under it.
     Vector g1 = p.x1, g2 = p.x2;
-    if (s && Normalise(g1) && Normalise(g2) && Apart(g1, g2) > kApart) {
+    const bool apart = Normalise(g1) && Normalise(g2) && Apart(g1, g2) > kApart;
+    if (s && apart) {
         double kept = 0.0, crossed = 0.0;
         for (size_t i = 0; i < p.n; ++i) {
             kept += std::pow(s->x1[i] - g1[i], 2) + std::pow(s->x2[i] - g2[i], 2);
@@ -695,8 +697,10 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
         }
         if (crossed < kept) std::swap(s->x1, s->x2), s->lf2 = s->Lf1();
     }
-    // One liquid, or none: the flash's, in the slot of the liquid the guess holds the more of, where
-    // the tangent-plane test finds it stable; its partner absent, of the incipient composition
+    // One liquid, or none: the flash's, in the slot of the liquid given that it is nearer where the
+    // guess tells its liquids apart (a model's liquid does not change places under it: a water-rich
+    // liquid 1 fitted with the organic liquid's K-values never met its own pressure), else of the one
+    // the guess holds the more of, where the tangent-plane test finds it stable; its partner absent, of the incipient composition
     // W = r x (r_i = gamma_i(x) / gamma_i(w), w the test's stationary point: the activities of both
     // liquids agree) scaled by 1 / (1 + LOCK), LOCK = max(0, sum W / kHeld - 1), so that in the stage
     // relation Y = (1 + LOCK) K X the absent liquid sums to at most kHeld and the model's phase factors
@@ -709,7 +713,12 @@ void ThreePhaseFit(Invocation& call, Args& a, Fit entry, bool keyed) {
         const Vector r = Ratio(*m, two->x, test->w);
         double sum = 0.0;
         for (size_t i = 0; i < p.n; ++i) sum += r[i] * two->x[i];
-        const bool second = a.R(6) > a.R(5);
+        double near1 = 0.0, near2 = 0.0;
+        for (size_t i = 0; apart && i < p.n; ++i) {
+            near1 += std::pow(two->x[i] - g1[i], 2);
+            near2 += std::pow(two->x[i] - g2[i], 2);
+        }
+        const bool second = apart ? near2 < near1 : a.R(6) > a.R(5);
         double& lock = locks[second ? 0 : 1];
         lock = std::fmax(0.0, sum / kHeld - 1);
         Vector absent(p.n);

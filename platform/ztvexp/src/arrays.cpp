@@ -7,14 +7,7 @@
 #include <string>
 
 const char* QX_Matrix::QX_ContainerId() { return "Matrix ARRAY\tV12"; }
-const char* QX_Matrix::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); }
-bool QX_Matrix::ContainerDerivesFrom(const char* id) { return id && KWValue::CompareCI(id, QX_ContainerId()) == 0; }
-bool QX_Matrix::IsAnArray() const { return true; }
-int QX_Matrix::PortCount(bool) const { return 0; }
-QX_Type* QX_Matrix::GetPort(int&, bool) { return nullptr; }
-int QX_Matrix::JacPattern(int64_t*&, int64_t*&, QX_EquationType**) { return 0; }
-int QX_Matrix::Jacobian(double*, int, int) { return 0; }
-int QX_Matrix::Residuals(double*, int, int) { return 0; }
+QX_Matrix::~QX_Matrix() = default;
 
 namespace {
 QX_Key View(const KWValue::Member& m) { return {m.isInteger, m.number, m.text}; }
@@ -75,7 +68,6 @@ void QX_KeyedBase::Adopt(std::vector<Slot>&& slots) {
 
 void QX_KeyedBase::Reindex() { m_index = IndexOf(m_elements); }
 
-int QX_KeyedBase::NewElements() { return Count(); }
 
 int QX_KeyedBase::PortCount(bool) const {
     int n = 0;

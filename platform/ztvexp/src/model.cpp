@@ -17,10 +17,7 @@ using ztv::detail::Sunk;
 QX_EquationType::~QX_EquationType() = default;
 QX_ModelExtensions::~QX_ModelExtensions() = default;
 QX_ModelDiscontinuity::~QX_ModelDiscontinuity() = default;
-int QX_ModelDiscontinuity::Discontinuities() { return 0; }
 QX_ModelExtensions2::~QX_ModelExtensions2() = default;
-bool QX_ModelExtensions2::Evaluate2(double*, double*, int, int) { return false; }
-int QX_ModelExtensions2::JacEx2(double*, int, int, int) { return 0; }
 
 void QX_Container::InitialiseInternalIndexSet(QX_Set& set, QX_Value* value, int pass) {
     if (!value) return;
@@ -192,20 +189,7 @@ void QX_ModelType::AddConditional() {
 }
 void QX_ModelType::HostWrite(HostCall&& call) { m_hostEquations.writing.push_back(std::move(call)); }
 
-int QX_ModelType::PortCount(bool) const { return 0; }
-QX_Type* QX_ModelType::GetPort(int&, bool) { return nullptr; }
-int QX_ModelType::JacPattern(int64_t*&, int64_t*&, QX_EquationType**) { return 0; }
-int QX_ModelType::Jacobian(double*, int, int) { return 0; }
-int QX_ModelType::Residuals(double*, int, int) { return 0; }
-void QX_ModelType::Reset() {}
-int32_t QX_ModelType::ExecuteAssignments(int, int) { return 0; }
-int QX_ModelType::SetUpEquations() { return 0; }
-QX_PortType* QX_ModelType::CreateConnectionPort(const char*, unsigned int) { return nullptr; }
-QX_PortType* QX_ModelType::FindConnectionPort(const char*) { return nullptr; }
-void* QX_ModelType::Script() { return nullptr; }
-const unsigned short* QX_ModelType::Script(const unsigned short*, int) { return nullptr; }
-int32_t QX_ModelType::Precall() { return 0; }
-int32_t QX_ModelType::Postcall() { return 0; }
+QX_ModelType::~QX_ModelType() = default;
 
 // The host's equation passes and the accessor each reads values through.
 namespace {
@@ -369,16 +353,11 @@ ZTV_DEFINE_MODEL_EXTENSIONS(QX_ModelTypeEx)
 ZTV_DEFINE_MODEL_EXTENSIONS(QX_PortTypeEx)
 ZTV_DEFINE_MODEL_EXTENSIONS(QX_StructureTypeEx)
 
-void QX_ModelTypeEx::Destroy() { delete this; }
 int QX_ModelTypeEx::AddProcCall(QX_ProcedureType* procedure, int group) { return HostAddProcCall(procedure, group); }
 int QX_StructureTypeEx::AddProcCall(QX_ProcedureType* procedure, int group) { return HostAddProcCall(procedure, group); }
 
-bool QX_PortType::IsAPort() const { return true; }
-void QX_PortType::RegisterNotifier(void*) {}
-bool QX_PortType::Connect(const char*, bool) { return true; }
-bool QX_PortType::Disconnect(const char*, bool) { return true; }
+QX_PortType::~QX_PortType() = default;
 
-bool QX_StructureType::IsStructureType() const { return true; }
 QX_AssignStatus QX_StructureType::Assign(QX_Value* value) {
     if (!value) return -1;
     ztv::detail::RecordAssignment(this, "STRUCTURE", *value, true, std::nullopt);

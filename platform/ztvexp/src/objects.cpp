@@ -14,18 +14,8 @@ using ztv::detail::RecordAssignment;
 
 // ---- COM-style roots -------------------------------------------------------------------------
 
-int32_t IUnknown::QueryInterface(const void*, void** object) {
-    if (object) *object = nullptr;
-    return -1;
-}
 IUnknown::~IUnknown() = default;
-int32_t IDispatch::GetTypeInfoCount(unsigned* count) {
-    if (count) *count = 0;
-    return 0;
-}
-int32_t IDispatch::GetTypeInfo(unsigned, unsigned, void**) { return -1; }
-int32_t IDispatch::GetIDsOfNames(const void*, const char**, unsigned, unsigned, int32_t*) { return -1; }
-int32_t IDispatch::Invoke(int32_t, const void*, unsigned, unsigned short, void*, void*, void*, unsigned*) { return -1; }
+IDispatch::~IDispatch() = default;
 
 // ---- QX_Containable ----------------------------------------------------------------------------
 
@@ -39,37 +29,10 @@ QX_Containable::~QX_Containable() {
     if (!m_hostChildren.empty()) ztv::detail::PathsChanged();
 }
 
-uint32_t QX_Containable::AddRef() { return ++m_refs; }
-uint32_t QX_Containable::Release() {
-    if (m_refs == 0) return 0;
-    uint32_t left = --m_refs;
-    if (left == 0) Destroy();
-    return left;
-}
-void QX_Containable::Destroy() { delete this; }
-const char* QX_Containable::Name() const { return m_hostName.c_str(); }
-void QX_Containable::UpdateInitialise() {}
-void QX_Containable::SetDescription(const char* description) {
-    m_hasDescription = description != nullptr;
-    m_hostDescription = description ? description : "";
-}
-void QX_Containable::ExternalsMap(const char* map) {
+void QX_Containable::HostRecordExternalsMap(const char* map) {
     m_externalsMap = map ? map : "";
     ztv::detail::NoteExternalsMap(this, m_externalsMap);
 }
-QX_Containable* QX_Containable::FindProperty(const char* name) {
-    for (QX_Containable* child : m_hostChildren)
-        if (KWValue::CompareCI(child->m_hostName.c_str(), name) == 0) return child;
-    return nullptr;
-}
-QX_Containable* QX_Containable::ComponentList() { return nullptr; }
-bool QX_Containable::IsConnected() { return false; }
-bool QX_Containable::IsAnArray() const { return false; }
-bool QX_Containable::IsAMultiport() const { return false; }
-bool QX_Containable::IsAPort() const { return false; }
-bool QX_Containable::IsStructureType() const { return false; }
-void QX_Containable::DumpStructure() {}
-bool QX_Containable::IsSolverVariable() const { return false; }
 
 
 void QX_Containable::HostAttach(QX_Containable* parent, const char* name) {
@@ -120,17 +83,13 @@ void QX_Containable::RecordRegistration(const char* registrar, QX_Containable* o
 // ---- QX_VarParamProp, QX_Type ---------------------------------------------------------------------
 
 QX_AssignStatus QX_VarParamProp::Assign(QX_Value*) { return ztv::TestHooks().assignStatus.value_or(0); }
-void QX_VarParamProp::SetDims() {}
-void QX_VarParamProp::SetDirection(QX_Direction direction) { m_direction = direction; }
-QX_Direction QX_VarParamProp::Direction() const { return m_direction; }
-bool QX_VarParamProp::IsToBeExported() const { return m_exported; }
-void QX_VarParamProp::UnsetIsToBeExported() { m_exported = false; }
-void QX_VarParamProp::HostPortType(QX_HostPortType type) {
+void QX_VarParamProp::HostRecordPortType(QX_HostPortType type) {
     m_hostPortType = type;
     m_hasHostPortType = true;
     ztv::detail::NoteHostPortType(this, type);
 }
-void QX_VarParamProp::PropertyChanged() {}
+
+QX_Type::~QX_Type() = default;
 
 QX_Type* QX_Type::AddProperty(QX_Containable* owner, const char* name, const char* description,
                               QX_Direction direction, bool flag) {
@@ -144,8 +103,6 @@ QX_Type* QX_Type::AddProperty(QX_Containable* owner, const char* name, const cha
     RecordRegistration("QX_Type", owner, name, description, followed, direction, flag);
     return this;
 }
-const char* QX_Type::QX_DefaultDESCRIPTION() const { return nullptr; }
-bool QX_Type::ContainerDerivesFrom(const char*) { return false; }
 
 // ---- attributes and assignment -------------------------------------------------------------------
 
@@ -196,8 +153,7 @@ bool ParseBool(const char* text, bool& out) {
 
 QX_AssignStatus QX_Attribute::Assign(QX_Value* value) { return AssignAttribute(m_owner, m_kind, value); }
 
-int QX_VarParam::QX_PQRow() const { return 0; }
-int QX_VarParam::QX_PQCol() const { return 0; }
+
 QX_AssignStatus QX_VarParam::Assign(QX_Value* value) {
     const QX_AssignStatus status = AssignAttribute(this, QX_AttributeKind::Value, value);
     if (status >= 0 && !IsFixed(QX_AttributeKind::Value)) m_defaultAssignment = value->isDefault();
@@ -214,9 +170,7 @@ void QX_VarParam::NoteLevel(QX_AttributeKind kind, unsigned level) {
     m_levelRound[k] = ztv::detail::AssignmentRound();
     m_level[k] = level;
 }
-bool QX_VarParam::SetFromText(QX_AttributeKind, const char*) { return false; }
 double QX_VarParam::NumericValue() const { return std::nan(""); }
-const char* QX_VarParam::TextValue() const { return nullptr; }
 int QX_VarParam::Integer() const {
     const double v = NumericValue();
     if (std::isnan(v)) return 0;
@@ -233,8 +187,6 @@ void QX_VarParam::SetCurrentValue(const char* value) {
     QX_Value v(value, 0u);
     ApplyAttribute(QX_AttributeKind::Value, v);
 }
-double QX_VarParam::QX_LOWERValue() const { return -HUGE_VAL; }
-double QX_VarParam::QX_UPPERValue() const { return HUGE_VAL; }
 
 // ---- variables -----------------------------------------------------------------------------------
 
@@ -265,17 +217,6 @@ QX_Containable* QX_REALVARIABLE::FindProperty(const char* name) {
     return QX_Variable::FindProperty(name);
 }
 const char* QX_REALVARIABLE::QX_ContainerId() { return "VarType REALVARIABLE\tV12"; }
-QX_Value* QX_REALVARIABLE::QX_DefaultVALUE() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultLOWER() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultPHYSICALQUANTITY() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultBASEUOMNAME() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultSCALE() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultUPPER() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultDERIVATIVE() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultSPEC() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultRECORD() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultTAG() const { return nullptr; }
-QX_Value* QX_REALVARIABLE::QX_DefaultUNITS() const { return nullptr; }
 
 void QX_REALVARIABLE::AdoptDefaults() {
     if (QX_Value* v = QX_DefaultVALUE()) m_value = v->number();
@@ -336,14 +277,6 @@ void QX_REALPARAMETER::InitializeSystemAttributes() {
     if (QX_Value* v = QX_DefaultBASEUOMNAME(); v && v->text()) m_unit = v->text();
     if (const char* d = QX_DefaultDESCRIPTION()) SetDescription(d);
 }
-QX_Value* QX_REALPARAMETER::QX_DefaultVALUE() const { return nullptr; }
-QX_Value* QX_REALPARAMETER::QX_DefaultLOWER() const { return nullptr; }
-QX_Value* QX_REALPARAMETER::QX_DefaultPHYSICALQUANTITY() const { return nullptr; }
-QX_Value* QX_REALPARAMETER::QX_DefaultBASEUOMNAME() const { return nullptr; }
-QX_Value* QX_REALPARAMETER::QX_DefaultTAG() const { return nullptr; }
-QX_Value* QX_REALPARAMETER::QX_DefaultUNITS() const { return nullptr; }
-QX_Value* QX_REALPARAMETER::QX_DefaultUPPER() const { return nullptr; }
-QX_Value* QX_REALPARAMETER::QX_DefaultINTEGERPHYSICALQUANTITY() const { return nullptr; }
 bool QX_REALPARAMETER::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
     double n = value.number();
     if (std::isnan(n) && value.kind() != QX_ValueKind::Real) return false;
@@ -375,10 +308,6 @@ void QX_INTEGERPARAMETER::InitializeSystemAttributes() {
     if (QX_Value* v = QX_DefaultLOWER()) m_lower = int32_t(v->number());
     if (QX_Value* v = QX_DefaultUPPER()) m_upper = int32_t(v->number());
 }
-QX_Value* QX_INTEGERPARAMETER::QX_DefaultVALUE() const { return nullptr; }
-QX_Value* QX_INTEGERPARAMETER::QX_DefaultLOWER() const { return nullptr; }
-QX_Value* QX_INTEGERPARAMETER::QX_DefaultTAG() const { return nullptr; }
-QX_Value* QX_INTEGERPARAMETER::QX_DefaultUPPER() const { return nullptr; }
 bool QX_INTEGERPARAMETER::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
     if (value.kind() != QX_ValueKind::Integer && value.kind() != QX_ValueKind::Real) return false;
     int32_t n = int32_t(value.number());
@@ -409,10 +338,6 @@ void QX_STRINGPARAMETER::InitializeSystemAttributes() {
     }
     if (QX_Value* v = QX_DefaultVALID(); v && v->set()) m_valid = QX_SetValue(*v->set());
 }
-QX_Value* QX_STRINGPARAMETER::QX_DefaultVALUE() const { return nullptr; }
-QX_Value* QX_STRINGPARAMETER::QX_DefaultTAG() const { return nullptr; }
-QX_Value* QX_STRINGPARAMETER::QX_DefaultVALID() const { return nullptr; }
-QX_Value* QX_STRINGPARAMETER::QX_VALIDValue() const { return QX_DefaultVALID(); }
 bool QX_STRINGPARAMETER::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
     if (kind == QX_AttributeKind::Valid) {
         if (!value.set()) return false;
@@ -430,7 +355,6 @@ bool QX_STRINGPARAMETER::SetFromText(QX_AttributeKind kind, const char* text) {
     m_value = text;
     return true;
 }
-double QX_STRINGPARAMETER::NumericValue() const { return std::nan(""); }
 
 QX_LOGICALPARAMETER::QX_LOGICALPARAMETER(bool) {}
 QX_LOGICALPARAMETER::~QX_LOGICALPARAMETER() = default;

@@ -98,20 +98,6 @@ QX_ProcedureType::~QX_ProcedureType() {
     FreeWords(derivCache);
 }
 
-uint32_t QX_ProcedureType::AddRef() { return ++m_refs; }
-uint32_t QX_ProcedureType::Release() {
-    if (m_refs == 0) return 0;
-    const uint32_t left = --m_refs;
-    if (left == 0) Destroy();
-    return left;
-}
-void QX_ProcedureType::Destroy() { delete this; }
-const char* QX_ProcedureType::Name() const { return ProcedureName(); }
-QX_COMPONENTLISTNAME* QX_ProcedureType::ComponentListName() const { return nullptr; }
-int QX_ProcedureType::Jacobian(double*, int&) { return 0; }
-int QX_ProcedureType::Residuals(double*, int&) { return 0; }
-int QX_ProcedureType::Precall(bool) { return 0; }
-int QX_ProcedureType::Postcall(bool) { return 0; }
 QX_Variable* QX_ProcedureType::OutputVar(int k) const {
     if (!varList || k < 0 || k >= nOutputValues || nInputVars + int64_t(k) >= m_varListSize) return nullptr;
     return dynamic_cast<QX_Variable*>(varList[nInputVars + k]);

@@ -363,56 +363,59 @@ struct Evaluator {
 };
 
 // Appends to one text as it goes: a sum over every component nests as deep as it is long, and
-// texts returned level by level would be copied once per level.
+// texts returned level by level would be copied once per level. It checks the program as it goes:
+// Next is false where the program is no expression (ParseError's cases).
 struct Renderer {
     const Program& p;
     std::string& out;
     size_t pos = 0;
 
-    void Next() {
-        const HostCall* t = p.tokens.at(pos++);
-        if (!IsOp(t)) return AppendTokenText(out, *t);
-        int op = t->integer;
-        const OpInfo* info = Find(op);
-        if (!info) {
-            out += '?';
-            return;
+    bool Next() {
+        if (pos >= p.tokens.size()) return false;
+        const HostCall* t = p.tokens[pos++];
+        if (!IsOp(t)) {
+            AppendTokenText(out, *t);
+            return true;
         }
+        const int op = t->integer;
+        const OpInfo* info = Find(op);
+        if (!info || op == EndList) return false;
         if (info->arity == -1) {
             out += info->name;
             out += '(';
-            bool first = true;
-            while (pos < p.tokens.size() && !(IsOp(p.tokens[pos]) && p.tokens[pos]->integer == EndList)) {
+            for (bool first = true;; first = false) {
+                if (pos >= p.tokens.size()) return false;
+                if (IsOp(p.tokens[pos]) && p.tokens[pos]->integer == EndList) break;
                 if (!first) out += ", ";
-                Next();
-                first = false;
+                if (!Next()) return false;
             }
             ++pos;
             out += ')';
-            return;
+            return true;
         }
         if (info->arity == 0) {
             out += info->name;
-            return;
+            return true;
         }
         if (info->infix) {
             out += '(';
-            Next();
+            if (!Next()) return false;
             out += ' ';
             out += info->infix;
             out += ' ';
-            Next();
+            if (!Next()) return false;
             out += ')';
-            return;
+            return true;
         }
         out += info->name;
         out += '(';
-        Next();
+        if (!Next()) return false;
         for (int i = 1; i < info->arity; ++i) {
             out += ", ";
-            Next();
+            if (!Next()) return false;
         }
         out += ')';
+        return true;
     }
 };
 }  // namespace
@@ -494,12 +497,14 @@ std::string Infix(const Program& program) {
 
 void AppendInfix(std::string& out, const Program& program) {
     const size_t from = out.size();
-    if (!ParseError(program).empty()) {
+    // Checked as it is rendered: one that is no expression, or starts with a term, is written as it
+    // stands, what it rendered dropped.
+    Renderer r{program, out};
+    if (program.tokens.empty() || !IsOp(program.tokens.front()) || !r.Next() || r.pos != program.tokens.size()) {
+        out.resize(from);
         AppendPrefixText(out, program);
         return;
     }
-    Renderer r{program, out};
-    r.Next();
     // Drop the outer brackets when they enclose the whole text.
     if (out.size() - from > 2 && out[from] == '(' && out.back() == ')' && Encloses(std::string_view(out).substr(from))) {
         out.pop_back();
@@ -521,11 +526,20 @@ void AppendPrefixText(std::string& out, const Program& program) {
     }
 }
 
-std::string RealText(double value) {
+namespace {
+// The shortest text that reads back as the value, with a point where it would read as an integer.
+void AppendRealText(std::string& out, double value) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    std::string s(buf, res.ptr);
-    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    const std::string_view text(buf, size_t(res.ptr - buf));
+    out += text;
+    if (text.find_first_of(".eEn") == std::string_view::npos) out += ".0";
+}
+}  // namespace
+
+std::string RealText(double value) {
+    std::string s;
+    AppendRealText(s, value);
     return s;
 }
 
@@ -547,7 +561,7 @@ void AppendTokenText(std::string& out, const HostCall& t) {
             number(t.integer);
         }
         break;
-    case HostCall::TermReal: out += RealText(t.real()); break;
+    case HostCall::TermReal: AppendRealText(out, t.real()); break;
     case HostCall::TermInt: number(t.integer); break;
     case HostCall::TermText: out.append("\"").append(t.text()).append("\""); break;
     case HostCall::TermVar: out += PathOf(t.var()); break;

@@ -12,16 +12,17 @@
 
 class ZTVEXP_API QX_Matrix : public QX_Type {
 public:
+    ~QX_Matrix() override;
     static const char* QX_ContainerId();
-    const char* QX_DefaultDESCRIPTION() const override;
-    bool ContainerDerivesFrom(const char* id) override;
-    bool IsAnArray() const override;
+    const char* QX_DefaultDESCRIPTION() const override { return QX_ContainerId(); }
+    bool ContainerDerivesFrom(const char* id) override { return id && KWValue::CompareCI(id, QX_ContainerId()) == 0; }
+    bool IsAnArray() const override { return true; }
     // Ports among the elements: how many, and the one at position index (counted down to 0).
-    virtual int PortCount(bool all) const;
-    virtual QX_Type* GetPort(int& index, bool all);
-    virtual int JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations);
-    virtual int Jacobian(double* values, int, int);
-    virtual int Residuals(double* residuals, int, int);
+    virtual int PortCount(bool) const { return 0; }
+    virtual QX_Type* GetPort(int&, bool) { return nullptr; }
+    virtual int JacPattern(int64_t*&, int64_t*&, QX_EquationType**) { return 0; }
+    virtual int Jacobian(double*, int, int) { return 0; }
+    virtual int Residuals(double*, int, int) { return 0; }
 };
 
 // The element store shared by the one-, two- and three-key bases. Copies start empty (their
@@ -43,7 +44,7 @@ public:
     ~QX_KeyedBase() override;
 
     virtual QX_Type* NewElement() = 0;
-    virtual int NewElements();
+    virtual int NewElements() { return Count(); }
     int PortCount(bool all) const override;
     QX_Type* GetPort(int& index, bool all) override;
 

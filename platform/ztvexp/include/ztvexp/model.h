@@ -126,21 +126,22 @@ public:
     void AddEquation(QX_EquationType* equation, int& count, int group);
     void AddConditional();
 
-    virtual int PortCount(bool all) const;
-    virtual QX_Type* GetPort(int& i, bool all);
-    virtual int JacPattern(int64_t*& pattern, int64_t*& pattern2, QX_EquationType** equations);
-    virtual int Jacobian(double* values, int, int);
-    virtual int Residuals(double* residuals, int, int);
-    virtual void Reset();
-    virtual int32_t ExecuteAssignments(int level, int context);
-    virtual int SetUpEquations();
-    virtual QX_PortType* CreateConnectionPort(const char* name, unsigned int kind);
-    virtual QX_PortType* FindConnectionPort(const char* name);
-    virtual void* Script();
+    ~QX_ModelType() override;
+    virtual int PortCount(bool) const { return 0; }
+    virtual QX_Type* GetPort(int&, bool) { return nullptr; }
+    virtual int JacPattern(int64_t*&, int64_t*&, QX_EquationType**) { return 0; }
+    virtual int Jacobian(double*, int, int) { return 0; }
+    virtual int Residuals(double*, int, int) { return 0; }
+    virtual void Reset() {}
+    virtual int32_t ExecuteAssignments(int, int) { return 0; }
+    virtual int SetUpEquations() { return 0; }
+    virtual QX_PortType* CreateConnectionPort(const char*, unsigned int) { return nullptr; }
+    virtual QX_PortType* FindConnectionPort(const char*) { return nullptr; }
+    virtual void* Script() { return nullptr; }
     // The script of the given name from the model's type (QX_Script); null when it has none.
-    virtual const unsigned short* Script(const unsigned short* name, int n);
-    virtual int32_t Precall();
-    virtual int32_t Postcall();
+    virtual const unsigned short* Script(const unsigned short*, int) { return nullptr; }
+    virtual int32_t Precall() { return 0; }
+    virtual int32_t Postcall() { return 0; }
 
     // Host record of this model's equations.
     ztv::EquationRecord& HostEquations() { return m_hostEquations; }
@@ -189,14 +190,14 @@ public:
 class ZTVEXP_API QX_ModelDiscontinuity {
 public:
     virtual ~QX_ModelDiscontinuity();
-    virtual int Discontinuities();
+    virtual int Discontinuities() { return 0; }
 };
 
 class ZTVEXP_API QX_ModelExtensions2 {
 public:
     virtual ~QX_ModelExtensions2();
-    virtual bool Evaluate2(double*, double*, int, int);
-    virtual int JacEx2(double*, int, int, int);
+    virtual bool Evaluate2(double*, double*, int, int) { return false; }
+    virtual int JacEx2(double*, int, int, int) { return 0; }
 };
 
 // The host's implementation of QX_ModelExtensions, shared by the three extended kinds.
@@ -224,7 +225,7 @@ public:
 class ZTVEXP_API QX_ModelTypeEx : public QX_ModelType, public QX_ModelExtensions, public QX_ModelDiscontinuity {
 public:
     ZTV_MODEL_EXTENSIONS_OVERRIDES
-    void Destroy() override;
+    void Destroy() override { delete this; }
     // Where procedure calls register their groups and nonzeros.
     virtual int AddProcCall(QX_ProcedureType* procedure, int group);
 };
@@ -233,10 +234,11 @@ class ZTVEXP_API QX_ModelTypeEx2 : public QX_ModelTypeEx, public QX_ModelExtensi
 
 class ZTVEXP_API QX_PortType : public QX_ModelType {
 public:
-    bool IsAPort() const override;
-    virtual void RegisterNotifier(void*);
-    virtual bool Connect(const char* name, bool);
-    virtual bool Disconnect(const char* name, bool);
+    ~QX_PortType() override;
+    bool IsAPort() const override { return true; }
+    virtual void RegisterNotifier(void*) {}
+    virtual bool Connect(const char*, bool) { return true; }
+    virtual bool Disconnect(const char*, bool) { return true; }
 };
 
 class ZTVEXP_API QX_PortTypeEx : public QX_PortType, public QX_ModelExtensions {
@@ -254,7 +256,7 @@ ZTVEXP_API int RunJacPattern(QX_ModelType& model, int64_t*& pattern, int64_t*& p
 
 class ZTVEXP_API QX_StructureType : public QX_ModelType {
 public:
-    bool IsStructureType() const override;
+    bool IsStructureType() const override { return true; }
     // A text names the global structure this one stands for from then on (a reference naming this
     // one dereferences to that one); a name no global structure of this type, or of a type derived
     // from it, has is refused (-1) and changes nothing.

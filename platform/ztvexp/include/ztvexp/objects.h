@@ -1,5 +1,13 @@
 // The host class chain: objects, registration, assignments, variables, parameters and sets.
+//
+// The host's trivial defaults are defined in its headers: a library's virtual tables then hold its
+// own copies of them, bound when it is linked, where a slot naming the framework's function costs
+// a symbol lookup at every load (tens of thousands of slots in a library of thousands of classes).
+// What the framework records stays in it, behind a non-virtual call (HostRecord...). Every class
+// keeps one virtual out of line, its destructor where nothing else is, so that its virtual table and
+// type information stay the framework's and no library exports a copy.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,9 +21,23 @@ class QX_Container;
 class QX_Set;
 class QX_STRINGSET;
 
+namespace ztv {
+// A host object's reference given back: the object destroys itself with the last.
+template <class T>
+uint32_t DropReference(T& object, uint32_t& refs) {
+    if (refs == 0) return 0;
+    const uint32_t left = --refs;
+    if (left == 0) object.Destroy();
+    return left;
+}
+}  // namespace ztv
+
 class ZTVEXP_API IUnknown {
 public:
-    virtual int32_t QueryInterface(const void* iid, void** object);
+    virtual int32_t QueryInterface(const void*, void** object) {
+        if (object) *object = nullptr;
+        return -1;
+    }
     virtual uint32_t AddRef() = 0;
     virtual uint32_t Release() = 0;
     virtual ~IUnknown();
@@ -23,10 +45,14 @@ public:
 
 class ZTVEXP_API IDispatch : public IUnknown {
 public:
-    virtual int32_t GetTypeInfoCount(unsigned* count);
-    virtual int32_t GetTypeInfo(unsigned, unsigned, void**);
-    virtual int32_t GetIDsOfNames(const void*, const char**, unsigned, unsigned, int32_t*);
-    virtual int32_t Invoke(int32_t, const void*, unsigned, unsigned short, void*, void*, void*, unsigned*);
+    ~IDispatch() override;
+    virtual int32_t GetTypeInfoCount(unsigned* count) {
+        if (count) *count = 0;
+        return 0;
+    }
+    virtual int32_t GetTypeInfo(unsigned, unsigned, void**) { return -1; }
+    virtual int32_t GetIDsOfNames(const void*, const char**, unsigned, unsigned, int32_t*) { return -1; }
+    virtual int32_t Invoke(int32_t, const void*, unsigned, unsigned short, void*, void*, void*, unsigned*) { return -1; }
 };
 
 class ZTVEXP_API QX_PtrVectorObject : public IDispatch {};
@@ -40,23 +66,30 @@ public:
     QX_Containable& operator=(const QX_Containable&);
     ~QX_Containable() override;
 
-    uint32_t AddRef() override;
-    uint32_t Release() override;
-    virtual void Destroy();
-    virtual const char* Name() const;
-    virtual void UpdateInitialise();
-    virtual void SetDescription(const char* description);
-    virtual void ExternalsMap(const char* map);
-    virtual QX_Containable* FindProperty(const char* name);
-    virtual QX_Containable* ComponentList();
-    virtual bool IsConnected();
-    virtual bool IsAnArray() const;
-    virtual bool IsAMultiport() const;
-    virtual bool IsAPort() const;
-    virtual bool IsStructureType() const;
-    virtual void DumpStructure();
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override { return ztv::DropReference(*this, m_refs); }
+    virtual void Destroy() { delete this; }
+    virtual const char* Name() const { return m_hostName.c_str(); }
+    virtual void UpdateInitialise() {}
+    virtual void SetDescription(const char* description) {
+        m_hasDescription = description != nullptr;
+        m_hostDescription = description ? description : "";
+    }
+    virtual void ExternalsMap(const char* map) { HostRecordExternalsMap(map); }
+    virtual QX_Containable* FindProperty(const char* name) {
+        for (QX_Containable* child : m_hostChildren)
+            if (KWValue::CompareCI(child->m_hostName.c_str(), name) == 0) return child;
+        return nullptr;
+    }
+    virtual QX_Containable* ComponentList() { return nullptr; }
+    virtual bool IsConnected() { return false; }
+    virtual bool IsAnArray() const { return false; }
+    virtual bool IsAMultiport() const { return false; }
+    virtual bool IsAPort() const { return false; }
+    virtual bool IsStructureType() const { return false; }
+    virtual void DumpStructure() {}
     // Whether the solver determines the object's value; only variables can be solver variables.
-    virtual bool IsSolverVariable() const;
+    virtual bool IsSolverVariable() const { return false; }
 
     // Host record, read by tests and the driver.
     uint32_t RefCount() const { return m_refs; }
@@ -76,6 +109,8 @@ public:
     void HostDetachChildren();
 
 protected:
+    // What ExternalsMap and HostPortType keep and record: the host's own, whatever class asks.
+    void HostRecordExternalsMap(const char* map);
     void RecordRegistration(const char* registrar, QX_Containable* owner, const char* name,
                             const char* description, const char* followed, QX_Direction direction, bool flag);
 
@@ -104,17 +139,18 @@ class ZTVEXP_API QX_VarParamProp : public QX_Containable {
 public:
     // Gives the object a value; returns the host's status (0 accepted, negative refused).
     virtual QX_AssignStatus Assign(QX_Value* value);
-    virtual void SetDims();
-    virtual void SetDirection(QX_Direction direction);
-    virtual QX_Direction Direction() const;
-    virtual bool IsToBeExported() const;
-    virtual void UnsetIsToBeExported();
-    virtual void HostPortType(QX_HostPortType type);
+    virtual void SetDims() {}
+    virtual void SetDirection(QX_Direction direction) { m_direction = direction; }
+    virtual QX_Direction Direction() const { return m_direction; }
+    virtual bool IsToBeExported() const { return m_exported; }
+    virtual void UnsetIsToBeExported() { m_exported = false; }
+    virtual void HostPortType(QX_HostPortType type) { HostRecordPortType(type); }
     QX_HostPortType HostPortType() const { return m_hostPortType; }
     bool HasHostPortType() const { return m_hasHostPortType; }
-    virtual void PropertyChanged();
+    virtual void PropertyChanged() {}
 
 protected:
+    void HostRecordPortType(QX_HostPortType type);
     QX_Direction m_direction = QX_DIRECTION_NONE;
     QX_HostPortType m_hostPortType = QX_HostPortType(0);
     bool m_hasHostPortType = false;
@@ -123,12 +159,13 @@ protected:
 
 class ZTVEXP_API QX_Type : public QX_VarParamProp {
 public:
+    ~QX_Type() override;
     QX_Type* AddProperty(QX_Containable* owner, const char* name, const char* description,
                          QX_Direction direction, bool flag);
     QX_Type* AddProperty(QX_Containable* owner, const char* name, const char* description,
                          const char* followed, QX_Direction direction, bool flag);
-    virtual const char* QX_DefaultDESCRIPTION() const;
-    virtual bool ContainerDerivesFrom(const char* id);
+    virtual const char* QX_DefaultDESCRIPTION() const { return nullptr; }
+    virtual bool ContainerDerivesFrom(const char*) { return false; }
 };
 
 // Attributes of a variable or parameter that take values through Assign.
@@ -152,8 +189,8 @@ private:
 
 class ZTVEXP_API QX_VarParam : public QX_Type {
 public:
-    virtual int QX_PQRow() const;
-    virtual int QX_PQCol() const;
+    virtual int QX_PQRow() const { return 0; }
+    virtual int QX_PQCol() const { return 0; }
     QX_AssignStatus Assign(QX_Value* value) override;
 
     // Applies a value to one attribute; false when the value's kind does not fit.
@@ -172,10 +209,10 @@ public:
     bool Outranked(QX_AttributeKind kind, unsigned level) const;
     void NoteLevel(QX_AttributeKind kind, unsigned level);
     // Sets an attribute from a text (the driver's --set); false when the text does not fit.
-    virtual bool SetFromText(QX_AttributeKind kind, const char* text);
+    virtual bool SetFromText(QX_AttributeKind, const char*) { return false; }
     // The current value as a number for the program evaluator (NaN when not numeric).
     virtual double NumericValue() const;
-    virtual const char* TextValue() const;
+    virtual const char* TextValue() const { return nullptr; }
 
     // The value as procedures read and write it. Integer() of a real truncates (0 for NaN).
     int Integer() const;
@@ -185,8 +222,8 @@ public:
     void SetCurrentValue(const char* value);
     // True while the value is the one a default assignment gave it.
     bool IsDefaultAssignment() const { return m_defaultAssignment; }
-    virtual double QX_LOWERValue() const;
-    virtual double QX_UPPERValue() const;
+    virtual double QX_LOWERValue() const { return -HUGE_VAL; }
+    virtual double QX_UPPERValue() const { return HUGE_VAL; }
 
 private:
     static constexpr int kAttributeKinds = 6;
@@ -263,17 +300,17 @@ public:
     QX_REALVARIABLE& operator*() { return *this; }
     static const char* QX_ContainerId();
 
-    virtual QX_Value* QX_DefaultVALUE() const;
-    virtual QX_Value* QX_DefaultLOWER() const;
-    virtual QX_Value* QX_DefaultPHYSICALQUANTITY() const;
-    virtual QX_Value* QX_DefaultBASEUOMNAME() const;
-    virtual QX_Value* QX_DefaultSCALE() const;
-    virtual QX_Value* QX_DefaultUPPER() const;
-    virtual QX_Value* QX_DefaultDERIVATIVE() const;
-    virtual QX_Value* QX_DefaultSPEC() const;
-    virtual QX_Value* QX_DefaultRECORD() const;
-    virtual QX_Value* QX_DefaultTAG() const;
-    virtual QX_Value* QX_DefaultUNITS() const;
+    virtual QX_Value* QX_DefaultVALUE() const { return nullptr; }
+    virtual QX_Value* QX_DefaultLOWER() const { return nullptr; }
+    virtual QX_Value* QX_DefaultPHYSICALQUANTITY() const { return nullptr; }
+    virtual QX_Value* QX_DefaultBASEUOMNAME() const { return nullptr; }
+    virtual QX_Value* QX_DefaultSCALE() const { return nullptr; }
+    virtual QX_Value* QX_DefaultUPPER() const { return nullptr; }
+    virtual QX_Value* QX_DefaultDERIVATIVE() const { return nullptr; }
+    virtual QX_Value* QX_DefaultSPEC() const { return nullptr; }
+    virtual QX_Value* QX_DefaultRECORD() const { return nullptr; }
+    virtual QX_Value* QX_DefaultTAG() const { return nullptr; }
+    virtual QX_Value* QX_DefaultUNITS() const { return nullptr; }
 
     QX_Attribute& LOWER() { return m_lowerAttr; }
     QX_Attribute& UPPER() { return m_upperAttr; }
@@ -329,14 +366,14 @@ public:
     static const char* QX_ContainerId();
     void InitializeSystemAttributes();
 
-    virtual QX_Value* QX_DefaultVALUE() const;
-    virtual QX_Value* QX_DefaultLOWER() const;
-    virtual QX_Value* QX_DefaultPHYSICALQUANTITY() const;
-    virtual QX_Value* QX_DefaultBASEUOMNAME() const;
-    virtual QX_Value* QX_DefaultTAG() const;
-    virtual QX_Value* QX_DefaultUNITS() const;
-    virtual QX_Value* QX_DefaultUPPER() const;
-    virtual QX_Value* QX_DefaultINTEGERPHYSICALQUANTITY() const;
+    virtual QX_Value* QX_DefaultVALUE() const { return nullptr; }
+    virtual QX_Value* QX_DefaultLOWER() const { return nullptr; }
+    virtual QX_Value* QX_DefaultPHYSICALQUANTITY() const { return nullptr; }
+    virtual QX_Value* QX_DefaultBASEUOMNAME() const { return nullptr; }
+    virtual QX_Value* QX_DefaultTAG() const { return nullptr; }
+    virtual QX_Value* QX_DefaultUNITS() const { return nullptr; }
+    virtual QX_Value* QX_DefaultUPPER() const { return nullptr; }
+    virtual QX_Value* QX_DefaultINTEGERPHYSICALQUANTITY() const { return nullptr; }
 
     QX_Attribute& LOWER() { return m_lowerAttr; }
     QX_Attribute& UPPER() { return m_upperAttr; }
@@ -370,10 +407,10 @@ public:
     static const char* QX_ContainerId();
     void InitializeSystemAttributes();
 
-    virtual QX_Value* QX_DefaultVALUE() const;
-    virtual QX_Value* QX_DefaultLOWER() const;
-    virtual QX_Value* QX_DefaultTAG() const;
-    virtual QX_Value* QX_DefaultUPPER() const;
+    virtual QX_Value* QX_DefaultVALUE() const { return nullptr; }
+    virtual QX_Value* QX_DefaultLOWER() const { return nullptr; }
+    virtual QX_Value* QX_DefaultTAG() const { return nullptr; }
+    virtual QX_Value* QX_DefaultUPPER() const { return nullptr; }
 
     QX_Attribute& LOWER() { return m_lowerAttr; }
     QX_Attribute& UPPER() { return m_upperAttr; }
@@ -404,10 +441,10 @@ public:
     static const char* QX_ContainerId();
     void InitializeSystemAttributes();
 
-    virtual QX_Value* QX_DefaultVALUE() const;
-    virtual QX_Value* QX_DefaultTAG() const;
-    virtual QX_Value* QX_DefaultVALID() const;
-    virtual QX_Value* QX_VALIDValue() const;
+    virtual QX_Value* QX_DefaultVALUE() const { return nullptr; }
+    virtual QX_Value* QX_DefaultTAG() const { return nullptr; }
+    virtual QX_Value* QX_DefaultVALID() const { return nullptr; }
+    virtual QX_Value* QX_VALIDValue() const { return QX_DefaultVALID(); }
 
     QX_Attribute& VALID() { return m_validAttr; }
     QX_STRINGPARAMETER& VALUE() { return *this; }
@@ -426,7 +463,7 @@ public:
 
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
     bool SetFromText(QX_AttributeKind kind, const char* text) override;
-    double NumericValue() const override;
+    double NumericValue() const override { return std::nan(""); }
     const char* TextValue() const override { return HostText(); }
 
 protected:

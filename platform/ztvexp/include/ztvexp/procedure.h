@@ -83,17 +83,17 @@ public:
     QX_ProcedureType(const QX_ProcedureType&) = delete;
     QX_ProcedureType& operator=(const QX_ProcedureType&) = delete;
 
-    uint32_t AddRef() override;
-    uint32_t Release() override;
-    virtual void Destroy();
-    virtual const char* Name() const;
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override { return ztv::DropReference(*this, m_refs); }
+    virtual void Destroy() { delete this; }
+    virtual const char* Name() const { return ProcedureName(); }
     virtual const char* ProcedureName() const = 0;
     virtual const char* DLLName() const = 0;
-    virtual QX_COMPONENTLISTNAME* ComponentListName() const;
-    virtual int Jacobian(double* values, int& position);
-    virtual int Residuals(double* residuals, int& position);
-    virtual int Precall(bool flag);
-    virtual int Postcall(bool flag);
+    virtual QX_COMPONENTLISTNAME* ComponentListName() const { return nullptr; }
+    virtual int Jacobian(double*, int&) { return 0; }
+    virtual int Residuals(double*, int&) { return 0; }
+    virtual int Precall(bool) { return 0; }
+    virtual int Postcall(bool) { return 0; }
     virtual QX_Variable* OutputVar(int k) const;
 
     void SetMode(bool flag, int mode);
