@@ -201,6 +201,11 @@ struct Problem {
     std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
+    // The solve's backstop: past it the next evaluation is refused, so that a solve whose every
+    // evaluation is slow (a routine that searches) ends within one of it, not within ten iterations.
+    Clock::time_point deadline = Clock::time_point::max();
+    bool late = false;
+    bool Late() { return late || (late = Clock::now() > deadline); }
     bool block = false;                // one of the blocks solved before the whole: its norm is not reported
     // Rows that read many of the problem's unknowns (a flash's equilibrium over every composition)
     // make a direct factorisation's cost grow as the cube of their number; a problem with any is
@@ -357,12 +362,14 @@ int ResidualsOf(N_Vector u, N_Vector f, void* data) {
     double* v = N_VGetArrayPointer(u);
     for (size_t k = 0; p.bounds == Bounds::Projected && k < p.shifts.size(); ++k)
         if (p.shifts[k].bounded) v[k] = std::clamp(v[k], 0.0, p.shifts[k].width);
+    if (p.Late()) return -1;
     p.ToX(v);
     return p.Residuals(N_VGetArrayPointer(f)) ? 0 : 1;
 }
 
 int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector) {
     auto& p = *static_cast<Problem*>(data);
+    if (p.Late()) return -1;
     p.ToX(N_VGetArrayPointer(u));
     std::copy(p.starts.begin(), p.starts.end(), SUNSparseMatrix_IndexPointers(j));
     std::copy(p.rowIndices.begin(), p.rowIndices.end(), SUNSparseMatrix_IndexValues(j));
@@ -377,6 +384,7 @@ int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector
 // less the wide rows' negligible entries; the whole where that is singular.
 int PreconditionerOf(N_Vector u, N_Vector, N_Vector, N_Vector, void* data) {
     auto& p = *static_cast<Problem*>(data);
+    if (p.Late()) return -1;
     p.ToX(N_VGetArrayPointer(u));
     p.jacobian.resize(p.rowIndices.size());
     if (!p.Jacobian(p.jacobian.data())) return -1;
@@ -505,6 +513,7 @@ constexpr long kLookEvery = 10;
 constexpr size_t kStallLooks = 1;
 constexpr double kProgress = 0.5;
 constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
+constexpr int kLate = 1001;      // and ended at the solve's backstop
 
 // Time is only the backstop, which no solve on a normal machine reaches: its answer would depend
 // on the load.
@@ -679,6 +688,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
             KINGetNumNonlinSolvIters(k, &iterations);
             done += iterations;
             out.iterations += iterations;
+            if (p.late) return kLate;
             if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
             if (judge() || !out.evaluated) break;
             looks.push_back(out.residualNorm);
@@ -715,6 +725,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
     std::vector<double>& last = w.last;
     last.resize(n);
     made();
+    p.deadline = began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings.backstop));
     for (Bounds bounds : {Bounds::Shortened, Bounds::Projected, Bounds::Free}) {
         std::copy(uData, uData + n, last.begin());
         const double lastNorm = out.residualNorm;
@@ -728,6 +739,10 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
                 out.solved = true;
                 return out;
             }
+        }
+        if (flag == kLate) {
+            out.flag = flag;
+            break;
         }
         if (bounds == Bounds::Free && (Unevaluated(flag) || !out.evaluated)) {
             // What the free pass met says nothing of the bounded passes' end.
@@ -907,6 +922,7 @@ std::vector<size_t> Undetermined(Problem& p, size_t& named) {
     const std::string where = out.worst >= 0 ? " (" + system.RowName(size_t(out.worst)) + ")" : "";
     const std::string why = out.flag == kStalled ? "the search stalled, its largest scaled residual not halved in " +
                                                        std::to_string(kStallLooks * kLookEvery) + " iterations"
+                          : out.flag == kLate ? "the search ran past the solve's time limit"
                           : out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL)
                                           : Why(out.flag);
     throw SolveFailure(std::string("no convergence: ") + why +
