@@ -515,11 +515,10 @@ constexpr double kProgress = 0.5;
 constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
 constexpr int kLate = 1001;      // and ended at the solve's backstop
 
-// Time is only the backstop, which no solve on a normal machine reaches: its answer would depend
-// on the load.
-bool PastPatience(const SolveSettings& settings, long steps, size_t unknowns, Clock::time_point began) {
-    return double(steps) * double(unknowns) > settings.patience ||
-           Clock::now() - began > std::chrono::duration<double>(settings.backstop);
+// Time is not asked here: its answer would depend on the load. The solve's backstop is the
+// deadline its evaluations keep (Problem::Late).
+bool PastPatience(const SolveSettings& settings, long steps, size_t unknowns) {
+    return double(steps) * double(unknowns) > settings.patience;
 }
 
 bool Stalled(const std::vector<double>& looks) {
@@ -692,7 +691,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
             if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
             if (judge() || !out.evaluated) break;
             looks.push_back(out.residualNorm);
-            if (PastPatience(settings, done, n, began) && Stalled(looks)) {
+            if (PastPatience(settings, done, n) && Stalled(looks)) {
                 out.stalled = {done, out.residualNorm, out.worst};
                 return kStalled;
             }

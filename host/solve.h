@@ -45,7 +45,7 @@ struct SolveSettings {
     double tolerance = 1e-10;   // on the largest residual
     long maxIterations = 200;
     // A pass whose largest residual has stopped falling ends once its steps times its unknowns pass
-    // patience, or once the solve has run for backstop seconds.
+    // patience; once the solve has run for backstop seconds its next evaluation is refused.
     double patience = 5000.0;
     double backstop = 8.0 * kBuildSlowness;
 };
