@@ -422,6 +422,13 @@ private:
                [&] { e.eq(14, 5, Identity, B); });
         const std::vector<QX_POWER*> items{&A, &C};
         e.eq(15, 6, sum(items, [](QX_POWER* p) -> auto& { return *p; }) - B);
+        // Operands a member gives or leaves out, two for one.
+        e.eq(16, 6, A - sumOf([&](auto operand) {
+                        for (QX_IntegerSetIter i(points); i.Next();) {
+                            operand(B);
+                            if (e.val(i) > 2) operand(C * i);
+                        }
+                    }));
     }
     void Tokens(EquationWriter& e) {
         auto list = [&](EOp op) {
@@ -446,6 +453,14 @@ private:
         e.cond(2, [&] { e.put(NotEqual, A, C); }, [&] { e.eq(13, 5, Subtract, A, Add, 1, B); },
                [&] { e.eq(14, 5, Identity, B); });
         e.eq(15, 6, Subtract, SumList, A, C, EndList, B);
+        e.eq(16, 6, Subtract, A, [&] {
+            e.put(SumList);
+            for (QX_IntegerSetIter i(e.val(POINTS)); i.Next();) {
+                e.put(B);
+                if (e.val(i) > 2) e.put(Multiply, C, i);
+            }
+            e.put(EndList);
+        });
     }
 };
 QX_CONTAINER_DEFINE(QX_TESTWAYS, "Model", "TESTWAYS", WAYS_MEMBERS)
@@ -482,9 +497,9 @@ TEST_F(Expressions, ExpressionsWriteTheTokensTheirListWrites) {
             EXPECT_EQ(programs[1], "QX_Eqn2@1: Add Add A B C");
         }
     }
-    // Every statement of both ways was written: eleven equations and two conditional pairs.
+    // Every statement of both ways was written: twelve equations and two conditional pairs.
     EXPECT_EQ(std::count_if(writes[0].begin(), writes[0].end(), [](const std::string& c) { return c.starts_with("EQ "); }),
-              15);
+              16);
     EXPECT_EQ(writes[1], writes[0]);
     EXPECT_EQ(registers[1], registers[0]);
 }

@@ -38,6 +38,7 @@
 #include "tessel/base/functions.h"
 #include "tessel/frame/expr.h"
 #include "tessel/frame/limits.h"
+#include "tessel/frame/statements.h"
 #include "ztvexp.h"
 
 namespace tessel::frame {
@@ -333,6 +334,12 @@ public:
         }
     }
 
+    // The statement of the type's table (tessel/frame/statements.h): number and group from its row.
+    template <class... Tokens>
+    [[gnu::always_inline]] void eq(const Statement& s, Tokens&&... tokens) {
+        eq(s.n, s.group, std::forward<Tokens>(tokens)...);
+    }
+
     // More tokens of the program (or condition) being written. The pass is asked once per statement,
     // not per token: a small type's tokens cost little more than that question.
     template <class... Tokens>
@@ -363,6 +370,11 @@ public:
         otherwise();
         m_model.AddConditional();
         --m_depth;
+    }
+
+    template <class Condition, class Then, class Else>
+    void cond(IfStatement k, Condition&& condition, Then&& then, Else&& otherwise) {
+        cond(k.k, std::forward<Condition>(condition), std::forward<Then>(then), std::forward<Else>(otherwise));
     }
 
     // A list operator over the members of a set, closed by EndList; each(it) writes one operand.
@@ -419,6 +431,12 @@ public:
         auto arguments = [&](QX_DynamicProcExtensions& a) { PassAll(a, *this, args...); };
         if (writing()) make<P>(name, g, site, arguments);
         else announce<P>(g, site, arguments);
+    }
+
+    // The call of the type's table: number, group, site id and torn flag from its row.
+    template <class P, class... Args>
+    void call(const Statement& s, Args&&... args) {
+        call<P>(s.n, s.group, Site{.statement = s.site, .flag = s.torn}, std::forward<Args>(args)...);
     }
 
 private:

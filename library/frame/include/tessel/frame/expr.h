@@ -141,6 +141,17 @@ struct Over {
     [[gnu::noinline]] void walkMembers(Sink& sink) const;
 };
 
+// A list operator whose operands fill(operand) gives, closed by EndList: operand(x) once for each
+// operand x, so that a member may give none (a term whose element is missing) or several (a sum over
+// pairs).
+template <EOp Op, class Fill>
+struct Gathered {
+    using Expression = void;
+    Fill fill;
+    template <class Sink>
+    TESSEL_EXPR_INLINE void walk(Sink& sink) const;
+};
+
 // Anything an expression takes, as a node: a node itself, a member by address, a constant.
 template <Node N>
 TESSEL_EXPR_INLINE std::remove_cvref_t<N> Lift(N&& n) { return std::forward<N>(n); }
@@ -190,6 +201,17 @@ void Over<Op, Iter, Set, Each>::walkMembers(Sink& sink) const {
     sink(Op);
     Iter it(*set);
     while (it.Next()) Lift(each(it)).walk(sink);
+    sink(EndList);
+}
+
+template <EOp Op, class Fill>
+template <class Sink>
+inline void Gathered<Op, Fill>::walk(Sink& sink) const {
+    sink(Op);
+    fill([&sink](auto&& x) {
+        static_assert(Symbolic<decltype(x)>, "each operand is an expression or a member by reference, never a copy");
+        Lift(std::forward<decltype(x)>(x)).walk(sink);
+    });
     sink(EndList);
 }
 
@@ -295,6 +317,11 @@ TESSEL_EXPR_LIST(product, ProductList)
 TESSEL_EXPR_LIST(maximum, MaxList)
 TESSEL_EXPR_LIST(minimum, MinList)
 #undef TESSEL_EXPR_LIST
+// The sum of the operands fill(operand) gives, operand(x) once per operand x.
+template <class Fill>
+TESSEL_EXPR_INLINE Gathered<SumList, std::decay_t<Fill>> sumOf(Fill&& fill) {
+    return {std::forward<Fill>(fill)};
+}
 
 }  // namespace nodes
 
@@ -304,7 +331,7 @@ using nodes::operator+, nodes::operator-, nodes::operator*, nodes::operator/, no
     nodes::operator<=, nodes::operator>=, nodes::operator&&, nodes::operator||, nodes::operator==, nodes::operator!=;
 using nodes::abs, nodes::binary, nodes::delay, nodes::der, nodes::exp, nodes::identity, nodes::intpart, nodes::ln,
     nodes::max, nodes::maximum, nodes::min, nodes::minimum, nodes::op17, nodes::pow, nodes::product, nodes::sqr,
-    nodes::sqrt, nodes::sum, nodes::time;
+    nodes::sqrt, nodes::sum, nodes::sumOf, nodes::time;
 
 #undef TESSEL_EXPR_INLINE
 
