@@ -17,26 +17,12 @@ void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
     e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
 }
 
-// A list operator over the members d of a set, term(d) writing each operand. The set outlives the
-// equation the list is written into.
-template <class Term>
-auto List(EquationWriter& e, EOp op, const QX_SetValue& set, Term term) {
-    return [&e, op, &set, term] {
-        e.list<QX_StringSetIter>(op, set, [&](QX_StringSetIter& d) { term(e.val(d)); });
-    };
-}
 // The sum of term(d) over the members d of a set, term(d) an expression or a member.
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
     return tessel::expr::sum<QX_StringSetIter>(
         set, [&e, term](QX_StringSetIter& d) -> decltype(auto) { return term(e.val(d)); });
 }
-// The same, term(d) writing each operand's tokens or none.
-template <class Term>
-auto SumOfParts(EquationWriter& e, const QX_SetValue& set, Term term) {
-    return List(e, SumList, set, term);
-}
-
 // A total is given when it is fixed, or else when a connection sets it.
 bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
 
@@ -58,21 +44,24 @@ void Mix(QX_MATERIALSTREAM& s, EquationWriter& e, int n, Mixed& x, Specified& sp
     ForEach(e, ComponentsOf(s, e), [&](const char* c) {
         QX_Type* own = x.Find(c);
         if (!own) return;
-        auto share = [&](auto& blocks, const char* d) {
-            QX_Type* specified = spec.Find(d);
-            QX_Type* y = FractionOf(blocks, d, c, fraction);
-            if (specified && y) e.put(static_cast<QX_VarParam&>(*specified) * static_cast<QX_VarParam&>(*y));
+        // The specified share of each block d that holds c; none for a block without it.
+        auto shares = [&](auto& blocks, const QX_SetValue& names) {
+            return sumOf([&e, &spec, &fraction, c, all = &blocks, set = &names](auto operand) {
+                for (QX_StringSetIter d(*set); d.Next();) {
+                    QX_Type* specified = spec.Find(e.val(d));
+                    QX_Type* y = FractionOf(*all, e.val(d), c, fraction);
+                    if (specified && y) operand(static_cast<QX_VarParam&>(*specified) * static_cast<QX_VarParam&>(*y));
+                }
+            });
         };
         // The list over {c} * FEEDINDEX: one operand or none.
-        auto itself = [&] {
-            e.put(SumList);
+        auto itself = sumOf([&](auto operand) {
             if (feed >= c)
-                if (QX_Type* specified = spec.Find(c)) e.put(static_cast<QX_VarParam&>(*specified));
-            e.put(EndList);
-        };
-        e.eq(n, kGroup, Subtract, static_cast<QX_VarParam&>(*own), Add, Add, itself,
-             SumOfParts(e, e.val(s.ASSAYNAMES), [&](const char* d) { share(s.ASSAYS, d); }),
-             SumOfParts(e, e.val(s.BLENDNAMES), [&](const char* d) { share(s.BLENDS, d); }));
+                if (QX_Type* specified = spec.Find(c)) operand(static_cast<QX_VarParam&>(*specified));
+        });
+        e.eq(n, kGroup,
+             static_cast<QX_VarParam&>(*own) -
+                 (itself + shares(s.ASSAYS, e.val(s.ASSAYNAMES)) + shares(s.BLENDS, e.val(s.BLENDNAMES))));
     });
 }
 
@@ -360,9 +349,9 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
         ForEach(e, Common(components, outlet), [&](const char* c) {
             e.eq(309, kGroup, FR * ZR_N(c) - F_T * (OUT_P.ZREV(c) - GEN(c)));
         });
-        e.call<QXProc_PMOLWEIGHT>(310, kGroup,
-                                  {.statement = kSpecifiedMolWeightSite, .mode = 0, .flag = 0, .list = &m_ComponentList},
-                                  tessel::frame::Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
+        e.call<QXProc_PMOLWEIGHT>(
+            310, kGroup, {.statement = kSpecifiedMolWeightSite, .mode = 0, .flag = 0, .list = &m_ComponentList},
+            tessel::frame::Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
     if (Is(e.val(PASSTHROUGH), "Cut")) return;
 

@@ -35,6 +35,8 @@ using tessel::streams::polymer::SegmentWeight;
 using tessel::streams::polymer::SiteSegmentWeight;
 using tessel::streams::polymer::Unmatched;
 using tessel::streams::polymer::Without;
+// Everything here writes equations: the operators apply to members throughout.
+using namespace tessel::expr;
 
 namespace {
 
@@ -60,14 +62,14 @@ using S = QX_POLYMERSTREAM;
 template <auto F>
 void Branches(Items& w, S& s, const Row& r, Key) {
     const char* a = r.attribute;
-    w.eq(r.n, Subtract, Divide, s.*F, Multiply, 1000.0, Multiply, w.scale(a), Add, s.MWSEG, s.EPS, w.scalar(a));
+    w.eq(r.n, s.*F / (1000.0 * (w.scale(a) * (s.MWSEG + s.EPS))) - w.scalar(a));
 }
 // A segment's isomer flow, the row's attribute, from its fraction F of the segment's flow.
 template <auto F>
 void Isomers(Items& w, S& s, const Row& r, Key k) {
     const char* a = r.attribute;
-    w.eq(r.n, Subtract, w.seg(k.segment, a), Divide, Multiply, 0.001, Multiply, w.at((s.*F).Find(k.segment)),
-         w.at(s.SFLOWC.Find(k.segment)), w.scale(a));
+    w.eq(r.n,
+         w.seg(k.segment, a) - 0.001 * (w.at((s.*F).Find(k.segment)) * w.at(s.SFLOWC.Find(k.segment))) / w.scale(a));
 }
 // The sum of the segment flows.
 auto SegmentFlows(Items& w, S& s) {
@@ -77,26 +79,26 @@ auto SegmentFlows(Items& w, S& s) {
 // The stream's moments from the inlet's, scaled: the zeroth, each segment's flow and the second; a
 // feed's and an active sensor's alike.
 void ZerothMoment(Items& w, S& s, const Row& r, Key) {
-    w.eq(r.n, Subtract, Divide, Multiply, 0.001, s.ZMOMC, w.scale("ZMOM"), w.scalar("ZMOM"));
+    w.eq(r.n, 0.001 * s.ZMOMC / w.scale("ZMOM") - w.scalar("ZMOM"));
 }
 void SegmentMoments(Items& w, S& s, const Row& r, Key k) {
-    w.eq(r.n, Subtract, Divide, Multiply, 0.001, w.at(s.SFLOWC.Find(k.segment)), w.scale("SFLOW"),
-         w.seg(k.segment, "SFLOW"));
+    w.eq(r.n, 0.001 * w.at(s.SFLOWC.Find(k.segment)) / w.scale("SFLOW") - w.seg(k.segment, "SFLOW"));
 }
 void SecondMoment(Items& w, S& s, const Row& r, Key) {
-    w.eq(r.n, Subtract, Divide, s.SMOMC, w.scale("SMOM"), w.scalar("SMOM"));
+    w.eq(r.n, s.SMOMC / w.scale("SMOM") - w.scalar("SMOM"));
 }
 // The same from the sums of the inlet's site attributes.
 void SiteZerothMoment(Items& w, S& s, const Row& r, Key) {
-    w.eq(r.n, Subtract, s.ZMOMC, Multiply, 1000.0, Multiply, w.siteSum("SZMOM"), w.scale("SZMOM"));
+    w.eq(r.n, s.ZMOMC - 1000.0 * (w.siteSum("SZMOM") * w.scale("SZMOM")));
 }
 void SiteSegmentMoments(Items& w, S& s, const Row& r, Key k) {
     const char* t = k.segment;
-    w.eq(r.n, Subtract, w.at(s.SFLOWC.Find(t)), Multiply, 1000.0, Multiply,
-         w.sum<QX_IntegerSetIter>(w.sites(), [&w, t](int j) { return w.siteSeg(t, j, "SSFLOW"); }), w.scale("SSFLOW"));
+    w.eq(r.n, w.at(s.SFLOWC.Find(t)) - 1000.0 * (w.sum<QX_IntegerSetIter>(w.sites(), [&w, t](int j) {
+                                           return w.siteSeg(t, j, "SSFLOW");
+                                       }) * w.scale("SSFLOW")));
 }
 void SiteSecondMoment(Items& w, S& s, const Row& r, Key) {
-    w.eq(r.n, Subtract, s.SMOMC, Multiply, w.siteSum("SSMOM"), w.scale("SSMOM"));
+    w.eq(r.n, s.SMOMC - w.siteSum("SSMOM") * w.scale("SSMOM"));
 }
 
 // A feed without sites, in the order written.
@@ -104,57 +106,54 @@ constexpr std::tuple kFeedRows{
     Row{215, {}, Scope::Once, SegmentWeight},
     Row{216, {}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, 1, Multiply, Multiply, w.scale("ZMOM"), s.DPN, Multiply, s.MWSEG, w.scalar("ZMOM"));
+            w.eq(r.n, 1 - w.scale("ZMOM") * s.DPN * (s.MWSEG * w.scalar("ZMOM")));
         }},
     Row{217, {}, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
-            w.eq(r.n, Subtract, w.at(s.SFRAC.Find(k.segment)), Multiply, Multiply, w.scale("SFLOW"),
-                 w.seg(k.segment, "SFLOW"), s.MWSEG);
+            w.eq(r.n, w.at(s.SFRAC.Find(k.segment)) - w.scale("SFLOW") * w.seg(k.segment, "SFLOW") * s.MWSEG);
         }},
     Row{218, {}, Scope::Once, ZerothMoment},
     Row{219, {}, Scope::Segments, SegmentMoments},
     Row{220, {"SMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, Multiply, 0.001, s.DPW, Multiply, 0.001, Multiply, Multiply, w.scalar("SMOM"),
-                 w.scale("SMOM"), s.MWSEG);
+            w.eq(r.n, 0.001 * s.DPW - 0.001 * (w.scalar("SMOM") * w.scale("SMOM") * s.MWSEG));
         }},
     Row{221, {"SMOM"}, Scope::Once, SecondMoment},
     Row{222, Without("SMOM"), Scope::Once, NoSecondMoment},
     Row{223, {"TMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, Divide, Multiply, Multiply, s.DPZ, w.scalar("SMOM"), w.scale("SMOM"), w.scale("TMOM"),
-                 w.scalar("TMOM"));
+            w.eq(r.n, s.DPZ * w.scalar("SMOM") * w.scale("SMOM") / w.scale("TMOM") - w.scalar("TMOM"));
         }},
     Row{224, {"LCB"}, Scope::Once, Branches<&S::FLCB>, "LCB"},
     Row{225, {"SCB"}, Scope::Once, Branches<&S::FSCB>, "SCB"},
     Row{226, {"FRAGFLOW"}, Scope::Once, Fragments},
     Row{227, {"HTHFLOW"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, 0.001, Multiply, s.HTHFRAC, Subtract,
-                 SegmentFlows(w, s), s.ZMOMC, w.scale("HTHFLOW"));
+            w.eq(r.n, w.scalar("HTHFLOW") - 0.001 * (s.HTHFRAC * (SegmentFlows(w, s) - s.ZMOMC)) / w.scale("HTHFLOW"));
         }},
     Row{228, SegmentGate("CIS-FLOW"), Scope::Segments, Isomers<&S::CIS_FRAC>, "CIS-FLOW"},
     Row{229, SegmentGate("TRANSFLO"), Scope::Segments, Isomers<&S::TRANSFRA>, "TRANSFLO"},
     Row{230, SegmentGate("TDBFLOW"), Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
-            w.eq(r.n, Subtract, w.seg(k.segment, "TDBFLOW"), Divide, Multiply, 0.001, Multiply,
-                 w.at(s.TDBFRAC.Find(k.segment)), SegmentFlows(w, s), w.scale("TDBFLOW"));
+            w.eq(r.n, w.seg(k.segment, "TDBFLOW") -
+                          0.001 * (w.at(s.TDBFRAC.Find(k.segment)) * SegmentFlows(w, s)) / w.scale("TDBFLOW"));
         }},
     Row{231, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
     Row{232, kLive, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
-            w.eq(r.n, Subtract, w.seg(k.segment, "LSFLOW"), Divide, Multiply, Multiply, w.at(s.LSFRAC.Find(k.segment)),
-                 s.LDPN, Multiply, Multiply, s.LPFRAC, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("LSFLOW"));
+            w.eq(r.n, w.seg(k.segment, "LSFLOW") - w.at(s.LSFRAC.Find(k.segment)) * s.LDPN *
+                                                       (s.LPFRAC * w.scalar("ZMOM") * w.scale("ZMOM")) /
+                                                       w.scale("LSFLOW"));
         }},
     Row{233, kLive, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
-            w.eq(r.n, Subtract, w.seg(k.segment, "LEFLOW"), Divide, Multiply, Multiply, w.at(s.LEFRAC.Find(k.segment)),
-                 s.LPFRAC, Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("LEFLOW"));
+            w.eq(r.n, w.seg(k.segment, "LEFLOW") - w.at(s.LEFRAC.Find(k.segment)) * s.LPFRAC *
+                                                       (w.scalar("ZMOM") * w.scale("ZMOM")) / w.scale("LEFLOW"));
         }},
     Row{234, {"LSMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, w.scalar("LSMOM"), Divide, Multiply, Multiply, s.LDPN, s.LPFRAC, Multiply, Multiply,
-                 w.scalar("ZMOM"), w.scale("ZMOM"), s.LDPW, w.scale("LSMOM"));
+            w.eq(r.n, w.scalar("LSMOM") -
+                          s.LDPN * s.LPFRAC * (w.scalar("ZMOM") * w.scale("ZMOM") * s.LDPW) / w.scale("LSMOM"));
         }},
 };
 
@@ -164,32 +163,31 @@ template <auto Y, bool Thousand>
 void PerSiteMass(Items& w, S& s, const Row& r, Key k) {
     const char* a = r.attribute;
     const int i = k.site;
-    auto denominator = w.seq(Multiply, w.scale(a), Add, w.at(s.SMWSEG.Find(i)), w.at(&s.EPS));
-    auto ratio = w.seq(Divide, Multiply, w.at((s.*Y).Find(i)), w.at(s.SPFRAC.Find(i)));
-    w.eq(r.n, Subtract, ratio, w.times(Thousand ? 1000.0 : 0.0, denominator), w.site(i, a));
+    auto denominator = w.times(Thousand ? 1000.0 : 0.0, w.scale(a) * (w.at(s.SMWSEG.Find(i)) + s.EPS));
+    w.eq(r.n, w.at((s.*Y).Find(i)) * w.at(s.SPFRAC.Find(i)) / denominator - w.site(i, a));
 }
 // The aggregate and dissociated polymer carry fixed factors in place of scales: segment flows, the
 // row's attribute, from the fraction SF, the chain length DP and the site's fraction PF.
 template <auto SF, auto DP, auto PF>
 void UnscaledSegments(Items& w, S& s, const Row& r, Key k) {
     const int i = k.site;
-    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.attribute), Multiply, 1000.0, Multiply, Multiply,
-         w.at((s.*SF).Find(k.segment, i)), w.at((s.*DP).Find(i)), Multiply, w.at((s.*PF).Find(i)),
-         w.site(i, "SZMOM"));
+    w.eq(r.n,
+         w.siteSeg(k.segment, i, r.attribute) - 1000.0 * (w.at((s.*SF).Find(k.segment, i)) * w.at((s.*DP).Find(i)) *
+                                                          (w.at((s.*PF).Find(i)) * w.site(i, "SZMOM"))));
 }
 // End-segment flows, the row's attribute, from the fraction EF and the site's fraction PF.
 template <auto EF, auto PF>
 void UnscaledEnds(Items& w, S& s, const Row& r, Key k) {
     const int i = k.site;
-    w.eq(r.n, Subtract, w.siteSeg(k.segment, i, r.attribute), Multiply, 1e6, Multiply, Multiply,
-         w.at((s.*EF).Find(k.segment, i)), w.at((s.*PF).Find(i)), w.site(i, "SZMOM"));
+    w.eq(r.n, w.siteSeg(k.segment, i, r.attribute) -
+                  1e6 * (w.at((s.*EF).Find(k.segment, i)) * w.at((s.*PF).Find(i)) * w.site(i, "SZMOM")));
 }
 // The second moment, the row's attribute, from DP, PF and the weight-average length DW.
 template <auto DP, auto PF, auto DW>
 void UnscaledMoment(Items& w, S& s, const Row& r, Key k) {
     const int i = k.site;
-    w.eq(r.n, Subtract, w.site(i, r.attribute), Multiply, Multiply, w.at((s.*DP).Find(i)), w.at((s.*PF).Find(i)),
-         Multiply, w.site(i, "SZMOM"), w.at((s.*DW).Find(i)));
+    w.eq(r.n, w.site(i, r.attribute) -
+                  w.at((s.*DP).Find(i)) * w.at((s.*PF).Find(i)) * (w.site(i, "SZMOM") * w.at((s.*DW).Find(i))));
 }
 
 // A feed with sites, in the order written.
@@ -197,8 +195,8 @@ constexpr std::tuple kFeedSiteRows{
     Row{235, {}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
-            w.eq(r.n, Subtract, w.at(s.SPFRAC.Find(i)), Multiply, Multiply, w.at(s.SDPN.Find(i)),
-                 w.at(s.SMWSEG.Find(i)), Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"));
+            w.eq(r.n, w.at(s.SPFRAC.Find(i)) -
+                          w.at(s.SDPN.Find(i)) * w.at(s.SMWSEG.Find(i)) * (w.site(i, "SZMOM") * w.scale("SZMOM")));
         }},
     Row{236, {}, Scope::Once, SiteZerothMoment},
     Row{237, {}, Scope::Segments, SiteSegmentMoments},
@@ -206,8 +204,8 @@ constexpr std::tuple kFeedSiteRows{
         Row{238, {}, Scope::Segments,
             [](Items& w, S& s, const Row& r, Key k) {
                 const int i = k.site;
-                w.eq(r.n, Subtract, Multiply, w.at(s.SSFRAC.Find(k.segment, i)), w.at(s.SPFRAC.Find(i)), Multiply,
-                     Multiply, w.siteSeg(k.segment, i, "SSFLOW"), w.scale("SSFLOW"), w.at(s.SMWSEG.Find(i)));
+                w.eq(r.n, w.at(s.SSFRAC.Find(k.segment, i)) * w.at(s.SPFRAC.Find(i)) -
+                              w.siteSeg(k.segment, i, "SSFLOW") * w.scale("SSFLOW") * w.at(s.SMWSEG.Find(i)));
             }},
         Row{239, {}, Scope::Once, SiteSegmentWeight},
     }},
@@ -215,15 +213,15 @@ constexpr std::tuple kFeedSiteRows{
     Row{241, {"SSMOM"}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
-            w.eq(r.n, Subtract, Multiply, 0.001, Multiply, w.at(s.SDPW.Find(i)), w.at(s.SPFRAC.Find(i)), Multiply,
-                 0.001, Multiply, Multiply, w.site(i, "SSMOM"), w.scale("SSMOM"), w.at(s.SMWSEG.Find(i)));
+            w.eq(r.n, 0.001 * (w.at(s.SDPW.Find(i)) * w.at(s.SPFRAC.Find(i))) -
+                          0.001 * (w.site(i, "SSMOM") * w.scale("SSMOM") * w.at(s.SMWSEG.Find(i))));
         }},
     Row{242, Without("SSMOM"), Scope::Once, NoSecondMoment},
     Row{243, {"STMOM"}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
-            w.eq(r.n, Subtract, Divide, Multiply, Multiply, w.at(s.SDPZ.Find(i)), w.site(i, "SSMOM"), w.scale("SSMOM"),
-                 w.scale("STMOM"), w.site(i, "STMOM"));
+            w.eq(r.n,
+                 w.at(s.SDPZ.Find(i)) * w.site(i, "SSMOM") * w.scale("SSMOM") / w.scale("STMOM") - w.site(i, "STMOM"));
         }},
     Row{244, {"SLCB"}, Scope::Sites, PerSiteMass<&S::SFLCB, true>, "SLCB"},
     Row{245, {"SSCB"}, Scope::Sites, PerSiteMass<&S::SFSCB, true>, "SSCB"},
@@ -232,24 +230,25 @@ constexpr std::tuple kFeedSiteRows{
         Row{247, kSiteLive, Scope::Segments,
             [](Items& w, S& s, const Row& r, Key k) {
                 const int i = k.site;
-                w.eq(r.n, Subtract, w.siteSeg(k.segment, i, "LSSFLOW"), Divide, Multiply, Multiply,
-                     w.at(s.LSSFRAC.Find(k.segment, i)), w.at(s.LSDPN.Find(i)), Multiply, Multiply,
-                     w.at(s.LSPFRAC.Find(i)), w.site(i, "SZMOM"), w.scale("SZMOM"), w.scale("LSSFLOW"));
+                w.eq(r.n, w.siteSeg(k.segment, i, "LSSFLOW") -
+                              w.at(s.LSSFRAC.Find(k.segment, i)) * w.at(s.LSDPN.Find(i)) *
+                                  (w.at(s.LSPFRAC.Find(i)) * w.site(i, "SZMOM") * w.scale("SZMOM")) /
+                                  w.scale("LSSFLOW"));
             }},
         Row{248, kSiteLive, Scope::Segments,
             [](Items& w, S& s, const Row& r, Key k) {
                 const int i = k.site;
-                w.eq(r.n, Subtract, w.siteSeg(k.segment, i, "LSEFLOW"), Divide, Multiply, Multiply,
-                     w.at(s.LSEFRAC.Find(k.segment, i)), w.at(s.LSPFRAC.Find(i)), Multiply, w.site(i, "SZMOM"),
-                     w.scale("SZMOM"), w.scale("LSEFLOW"));
+                w.eq(r.n, w.siteSeg(k.segment, i, "LSEFLOW") -
+                              w.at(s.LSEFRAC.Find(k.segment, i)) * w.at(s.LSPFRAC.Find(i)) *
+                                  (w.site(i, "SZMOM") * w.scale("SZMOM")) / w.scale("LSEFLOW"));
             }},
     }},
     Row{249, {"LSSMOM"}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
-            w.eq(r.n, Subtract, w.site(i, "LSSMOM"), Divide, Multiply, Multiply, w.at(s.LSDPN.Find(i)),
-                 w.at(s.LSPFRAC.Find(i)), Multiply, Multiply, w.site(i, "SZMOM"), w.scale("SZMOM"),
-                 w.at(s.LSDPW.Find(i)), w.scale("LSSMOM"));
+            w.eq(r.n, w.site(i, "LSSMOM") - w.at(s.LSDPN.Find(i)) * w.at(s.LSPFRAC.Find(i)) *
+                                                (w.site(i, "SZMOM") * w.scale("SZMOM") * w.at(s.LSDPW.Find(i))) /
+                                                w.scale("LSSMOM"));
         }},
     AtEachSite{std::tuple{
         Row{250, kAggregate, Scope::Segments, UnscaledSegments<&S::ASSFRAC, &S::ASDPN, &S::ASPFRAC>, "ASSFLOW"},
@@ -297,12 +296,12 @@ template <class Sub>
 void MomentsOn(Items& w, int n, Sub& sub) {
     QX_POLYMERSTREAM& s = w.s;
     EquationWriter& e = w.e;
-    w([&](Items& moment) { moment.eq(n, Subtract, sub.ZMOMC, s.ZMOMC); });
+    w([&](Items& moment) { moment.eq(n, sub.ZMOMC - s.ZMOMC); });
     for (QX_StringSetIter t(Common(e.val(sub.SEGMENTS), e.val(s.SEGMENTS))); t.Next();)
         w([&](Items& moment) {
-            moment.eq(n + 1, Subtract, moment.at(sub.SFLOWC.Find(e.val(t))), moment.at(s.SFLOWC.Find(e.val(t))));
+            moment.eq(n + 1, moment.at(sub.SFLOWC.Find(e.val(t))) - moment.at(s.SFLOWC.Find(e.val(t))));
         });
-    w([&](Items& moment) { moment.eq(n + 2, Subtract, sub.SMOMC, s.SMOMC); });
+    w([&](Items& moment) { moment.eq(n + 2, sub.SMOMC - s.SMOMC); });
 }
 
 }  // namespace
@@ -363,7 +362,7 @@ void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
 // vacant and inhibited sites of every site.
 void QX_POLYMERSTREAM::CatalystSites(Items& w, int n) {
     EachCatalystSite(w, n, [&](Items& sites, int k, const char* a, QX_Type*, QX_Type* fraction, auto attribute) {
-        sites.eq(k, Subtract, attribute, Divide, Multiply, sites.at(fraction), MAX_SITES, sites.scale(a));
+        sites.eq(k, attribute - sites.at(fraction) * MAX_SITES / sites.scale(a));
     });
 }
 
@@ -418,6 +417,6 @@ void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
     MassFlow(w, 194, RATE_CAT, CATALYST);
     // Scaled first, then per unit catalyst mass.
     EachCatalystSite(w, 195, [&](Items& catalyst, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
-        catalyst.eq(n, Subtract, Divide, Divide, catalyst.at(flow), catalyst.scale(a), Add, RATE_CAT, EPS, attribute);
+        catalyst.eq(n, catalyst.at(flow) / catalyst.scale(a) / (RATE_CAT + EPS) - attribute);
     });
 }

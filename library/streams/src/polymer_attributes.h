@@ -12,6 +12,9 @@
 
 namespace tessel::streams::polymer {
 
+// Everything here writes equations: the operators apply to members throughout.
+using namespace tessel::expr;
+
 constexpr int kAttributeGroup = 82, kMomentGroup = 83;
 
 // The port's and the stream's attribute arrays are sized by sets the user selects: an element a
@@ -21,11 +24,30 @@ class Items {
 public:
     Items(EquationWriter& writer, QX_POLYMERSTREAM& stream) : e(writer), s(stream) {}
 
-    // A term of the item being built; a missing element marks the item incomplete.
+    // A term of the item being built, an operand of its expressions; a missing element marks the
+    // item incomplete, and an incomplete item is never written.
     struct Term {
-        EquationWriter* e;
+        using Expression = void;
         QX_Type* element;
-        void operator()() const { e->put(static_cast<QX_VarParam&>(*element)); }
+        template <class Sink>
+        void walk(Sink& sink) const {
+            sink(static_cast<QX_VarParam&>(*element));
+        }
+    };
+    // k x, or x alone for k 0.
+    template <class X>
+    struct Times {
+        using Expression = void;
+        double k;
+        X x;
+        template <class Sink>
+        void walk(Sink& sink) const {
+            if (k != 0.0) {
+                sink(Multiply);
+                sink(k);
+            }
+            x.walk(sink);
+        }
     };
 
     // An item: build(*this) looks its elements up, then, when all exist, writes it.
@@ -46,7 +68,7 @@ public:
 
     Term at(QX_Type* element) {
         if (!element) m_complete = false;
-        return {&e, element};
+        return {element};
     }
     Term scale(const char* a) { return at(s.POLSCALES.Find(a)); }
     Term scalar(const char* a) { return at(s.IN_F.POLSCALAR.Find(a)); }
@@ -56,44 +78,28 @@ public:
     Term cat(const char* a) { return at(s.IN_F.CATSCALAR.Find(a)); }
     Term catSite(int i, const char* a) { return at(s.IN_F.CATSITE.Find(i, a)); }
 
-    // Several tokens as one operand.
-    template <class... Tokens>
-    auto seq(Tokens... tokens) {
-        return [this, tokens...]() { e.put(tokens...); };
-    }
-
-    // k x as Multiply(k, x), or x alone for k 0.
     template <class X>
-    auto times(double k, X x) {
-        return [this, k, x]() {
-            if (k != 0.0) e.put(Multiply, k);
-            e.put(x);
-        };
+    static Times<X> times(double k, X x) {
+        return {k, x};
     }
 
-    // SumList, one operand each(member) per member of the set, EndList.
+    // The sum of each(member) over the members of the set.
     template <class Iter, class Each>
     auto sum(const QX_SetValue& set, Each each) {
         if (m_checking)
             for (Iter it(set); it.Next();) each(key(it));
-        return [this, &set, each]() {
-            e.put(SumList);
-            for (Iter it(set); it.Next();) e.put(each(key(it)));
-            e.put(EndList);
-        };
+        return expr::sum<Iter>(set, [this, each](Iter& it) { return each(key(it)); });
     }
-    // SumList over the pairs of two sets, the first outer.
+    // The sum over the pairs of two sets, the first outer.
     template <class Outer, class Inner, class Each>
     auto sum(const QX_SetValue& outer, const QX_SetValue& inner, Each each) {
         if (m_checking)
             for (Outer a(outer); a.Next();)
                 for (Inner b(inner); b.Next();) each(key(a), key(b));
-        return [this, &outer, &inner, each]() {
-            e.put(SumList);
+        return expr::sumOf([this, &outer, &inner, each](auto operand) {
             for (Outer a(outer); a.Next();)
-                for (Inner b(inner); b.Next();) e.put(each(key(a), key(b)));
-            e.put(EndList);
-        };
+                for (Inner b(inner); b.Next();) operand(each(key(a), key(b)));
+        });
     }
     // The common sums over the segments: of a segment attribute, and of a site's segment attribute.
     auto segSum(const char* a) {
@@ -191,7 +197,7 @@ void OutletFromInlet(Items& w, int n, const PortAttributes<Array, Keys...>&) {
         e, [&](auto set) { return Common(e.val(out.*set), e.val(in.*set)); },
         [&](auto... key) {
             w([&](Items& item) {
-                item.eq(n, Subtract, item.at((out.*Array).Find(key...)), item.at((in.*Array).Find(key...)));
+                item.eq(n, item.at((out.*Array).Find(key...)) - item.at((in.*Array).Find(key...)));
             });
         },
         Keys...);
@@ -211,7 +217,7 @@ void InletZero(Items& w, int n, const PortAttributes<Array, Keys...>&, bool unma
         e, [&](auto set) -> decltype(auto) { return e.val(in.*set); },
         [&](auto... key) {
             if (unmatched && !Unmatched(e, (in.*Array).Find(key...))) return;
-            w([&](Items& item) { item.eq(n, Identity, item.at((in.*Array).Find(key...))); });
+            w([&](Items& item) { item.eq(n, identity(item.at((in.*Array).Find(key...)))); });
         },
         Keys...);
 }
@@ -280,8 +286,7 @@ inline void Initiators(Items& w, int n) {
         for (QX_IntegerSetIter i(w.sites()); i.Next();)
             w([&](Items& sitewise) {
                 const int site = e.val(i);
-                sitewise.eq(k, Subtract, sitewise.catSite(site, a.name), Multiply, 1e9,
-                            sitewise.at((s.*a.flow).Find(site)));
+                sitewise.eq(k, sitewise.catSite(site, a.name) - 1e9 * sitewise.at((s.*a.flow).Find(site)));
             });
     }
 }
@@ -296,15 +301,15 @@ inline void MassFlow(Items& w, int n, QX_VarParam& rate, const QX_STRINGSET& com
     const int32_t count = SetSizeOf(common);
     if (count == 0) return;
     auto flow = [&w, &s](const char* c) {
-        return w.seq(Multiply, Multiply, w.at(s.IN_F.Z.Find(c)), w.at(&s.IN_F.F), w.at(s.MWC.Find(c)));
+        return w.at(s.IN_F.Z.Find(c)) * w.at(&s.IN_F.F) * w.at(s.MWC.Find(c));
     };
     w([&](Items& total) {
         if (count == 1) {
             QX_StringSetIter c(common);
             c.Next();
-            total.eq(n, Subtract, rate, flow(e.val(c)));
+            total.eq(n, rate - flow(e.val(c)));
         } else {
-            total.eq(n, Subtract, rate, total.sum<QX_StringSetIter>(common, flow));
+            total.eq(n, rate - total.sum<QX_StringSetIter>(common, flow));
         }
     });
 }
@@ -416,48 +421,48 @@ struct Row {
 };
 // Bodies more than one table shares. MWSEG = the sum of MWSEGS(t) SFRAC(t).
 inline void SegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) {
-    w.eq(r.n, Subtract, s.MWSEG, w.sum<QX_StringSetIter>(w.segments(), [&w, &s](const char* t) {
-        return w.seq(Multiply, w.at(s.MWSEGS.Find(t)), w.at(s.SFRAC.Find(t)));
+    w.eq(r.n, s.MWSEG - w.sum<QX_StringSetIter>(w.segments(), [&w, &s](const char* t) {
+        return w.at(s.MWSEGS.Find(t)) * w.at(s.SFRAC.Find(t));
     }));
 }
 // The inlet's fragment flow from the stream's, scaled.
 inline void Fragments(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) {
-    w.eq(r.n, Subtract, w.scalar("FRAGFLOW"), Divide, s.FRAGFLOW, w.scale("FRAGFLOW"));
+    w.eq(r.n, w.scalar("FRAGFLOW") - s.FRAGFLOW / w.scale("FRAGFLOW"));
 }
 // A segment's crosslink flow from its crosslink density, scaled.
 inline void Crosslinks(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
-    w.eq(r.n, Subtract, w.seg(k.segment, "XFLOW"), Divide, w.at(s.XDENSITY.Find(k.segment)), w.scale("XFLOW"));
+    w.eq(r.n, w.seg(k.segment, "XFLOW") - w.at(s.XDENSITY.Find(k.segment)) / w.scale("XFLOW"));
 }
 
 // At the key's site: SMWSEG = the sum of MWSEGS(t) SSFRAC(t, site).
 inline void SiteSegmentWeight(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     const int i = k.site;
-    w.eq(r.n, Subtract, w.at(s.SMWSEG.Find(i)), w.sum<QX_StringSetIter>(w.segments(), [&w, &s, i](const char* t) {
-        return w.seq(Multiply, w.at(s.MWSEGS.Find(t)), w.at(s.SSFRAC.Find(t, i)));
+    w.eq(r.n, w.at(s.SMWSEG.Find(i)) - w.sum<QX_StringSetIter>(w.segments(), [&w, &s, i](const char* t) {
+        return w.at(s.MWSEGS.Find(t)) * w.at(s.SSFRAC.Find(t, i));
     }));
 }
 // A segment's element of Y, the sum over the sites of X's at the segment.
 template <auto Y, auto X>
 void OverSites(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     const char* t = k.segment;
-    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
-         w.sum<QX_IntegerSetIter>(w.sites(), [&w, &s, t](int j) { return w.at((s.*X).Find(t, j)); }));
+    w.eq(r.n, w.at((s.*Y).Find(t)) -
+                  w.sum<QX_IntegerSetIter>(w.sites(), [&w, &s, t](int j) { return w.at((s.*X).Find(t, j)); }));
 }
 // A site's element of Y, the sum over the segments of X's at the site.
 template <auto Y, auto X>
 void OverSegments(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     const int i = k.site;
-    w.eq(r.n, Subtract, w.at((s.*Y).Find(i)),
-         w.sum<QX_StringSetIter>(w.segments(), [&w, &s, i](const char* t) { return w.at((s.*X).Find(t, i)); }));
+    w.eq(r.n, w.at((s.*Y).Find(i)) - w.sum<QX_StringSetIter>(
+                                         w.segments(), [&w, &s, i](const char* t) { return w.at((s.*X).Find(t, i)); }));
 }
 // A segment's share Y of the segment attribute the row names, over every site.
 template <auto Y>
 void SegmentShare(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     const char* t = k.segment;
     const char* a = r.attribute;
-    w.eq(r.n, Subtract, w.at((s.*Y).Find(t)),
-         w.seq(Divide, w.sum<QX_IntegerSetIter>(w.sites(), [&w, t, a](int j) { return w.siteSeg(t, j, a); }), Add,
-               w.at(&s.EPS), w.allSiteSegSum(a)));
+    w.eq(r.n, w.at((s.*Y).Find(t)) - w.sum<QX_IntegerSetIter>(w.sites(), [&w, t, a](int j) {
+        return w.siteSeg(t, j, a);
+    }) / (w.at(&s.EPS) + w.allSiteSegSum(a)));
 }
 // Y, or its element at the key's segment, site or both, per unit polymer mass: the inlet's attribute
 // the row names by its scale, or with a factor for the attributes that carry none (whole numbers: a
@@ -467,9 +472,9 @@ void PerPolymerMass(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
     const char* a = r.attribute;
     auto write = [&](QX_Type* y, Items::Term p) {
         if constexpr (Factor == 0)
-            w.eq(r.n, Subtract, Divide, Divide, w.at(y), Add, s.RATE_POL, s.EPS, w.scale(a), p);
+            w.eq(r.n, w.at(y) / (s.RATE_POL + s.EPS) / w.scale(a) - p);
         else
-            w.eq(r.n, Subtract, Divide, Multiply, double(Factor), w.at(y), Add, s.RATE_POL, s.EPS, p);
+            w.eq(r.n, double(Factor) * w.at(y) / (s.RATE_POL + s.EPS) - p);
     };
     if constexpr (requires { (s.*Y).Find(k.segment, k.site); })
         write((s.*Y).Find(k.segment, k.site), w.siteSeg(k.segment, k.site, a));
@@ -481,7 +486,7 @@ void PerPolymerMass(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key k) {
         write(&(s.*Y), w.scalar(a));
 }
 // No second moment selected: the stream's SMOMC alone.
-inline void NoSecondMoment(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) { w.eq(r.n, Identity, s.SMOMC); }
+inline void NoSecondMoment(Items& w, QX_POLYMERSTREAM& s, const Row& r, Key) { w.eq(r.n, identity(s.SMOMC)); }
 
 // A table written at each site in turn, its rows at that site; at each segment, its rows' Once at
 // that segment.
@@ -581,8 +586,7 @@ private:
         w([&](Items& item) {
             operand(item, r.x, [&](auto x) {
                 operand(item, r.d, [&](auto d) {
-                    item.eq(r.n, Subtract, item.times(r.k1, item.at(element<Y>())), Divide, item.times(r.k2, x), Add,
-                            s.EPS, d);
+                    item.eq(r.n, item.times(r.k1, item.at(element<Y>())) - item.times(r.k2, x) / (s.EPS + d));
                 });
             });
         });
@@ -590,8 +594,8 @@ private:
     // Y = the sum, Y's element at a site.
     template <auto Y, class Sum>
     void total(Items& item, int n, Sum sum) {
-        if constexpr (requires { (s.*Y).Find(site); }) item.eq(n, Subtract, item.at((s.*Y).Find(site)), sum);
-        else item.eq(n, Subtract, s.*Y, sum);
+        if constexpr (requires { (s.*Y).Find(site); }) item.eq(n, item.at((s.*Y).Find(site)) - sum);
+        else item.eq(n, s.*Y - sum);
     }
     // X's element at a segment, and at the site for an array over both.
     template <auto X>
@@ -612,8 +616,9 @@ private:
             QX_Type* y = element<Y>();
             operand(item, r.x, [&](auto x) {
                 operand(item, r.d, [&](auto d) {
-                    item.eq(r.n, Subtract, item.times(r.k1, item.at(y)), Divide, Multiply, Divide, item.times(r.k2, x),
-                            Add, s.EPS, d, item.scale(r.x.attribute), item.scale(r.d.attribute));
+                    item.eq(r.n, item.times(r.k1, item.at(y)) - item.times(r.k2, x) / (s.EPS + d) *
+                                                                    item.scale(r.x.attribute) /
+                                                                    item.scale(r.d.attribute));
                 });
             });
         });
@@ -626,15 +631,15 @@ private:
             if constexpr (requires { (s.*Y).Find(segmentName, site); }) y = (s.*Y).Find(segmentName, site);
             else y = (s.*Y).Find(segmentName);
             operand(item, Sum(f.attribute), [&](auto total) {
-                item.eq(f.n, Subtract, item.at(y), Divide, segment(item, segmentName, f.attribute), Add, s.EPS, total);
+                item.eq(f.n, item.at(y) - segment(item, segmentName, f.attribute) / (s.EPS + total));
             });
         });
     }
     template <auto Y>
     void write(const Share<Y>& r) {
         w([&](Items& item) {
-            item.eq(r.n, Subtract, item.at((s.*Y).Find(site)), Divide, item.siteSegSum(site, r.attribute), Add,
-                    s.EPS, item.allSiteSegSum(r.attribute));
+            item.eq(r.n, item.at((s.*Y).Find(site)) -
+                             item.siteSegSum(site, r.attribute) / (s.EPS + item.allSiteSegSum(r.attribute)));
         });
     }
 
@@ -651,9 +656,8 @@ private:
     void write(const SiteTotal<Y, X>& r) {
         if (!selected(r.gate)) return;
         w([&](Items& item) {
-            item.eq(r.n, Subtract, s.*Y, item.sum<QX_IntegerSetIter>(w.sites(), [&item, this](int j) {
-                return item.at((s.*X).Find(j));
-            }));
+            item.eq(r.n, s.*Y - item.sum<QX_IntegerSetIter>(w.sites(),
+                                                            [&item, this](int j) { return item.at((s.*X).Find(j)); }));
         });
     }
     template <auto Y, auto F>
@@ -661,7 +665,7 @@ private:
         if (!selected(r.gate)) return;
         w([&](Items& item) {
             total<Y>(item, r.n, item.sum<QX_StringSetIter>(w.segments(), [&item, this](const char* t) {
-                return item.seq(Multiply, item.at(segmentElement<F>(t)), item.at(s.MWSEGS.Find(t)));
+                return item.at(segmentElement<F>(t)) * item.at(s.MWSEGS.Find(t));
             }));
         });
     }
@@ -669,16 +673,15 @@ private:
     void write(const Average<M, W, D>& r) {
         if (!selected(r.gate)) return;
         w([&](Items& item) {
-            item.eq(r.n, Subtract, Divide, Multiply, 0.001, item.at(element<M>()), Add, item.at(element<W>()), s.EPS,
-                    Multiply, 0.001, item.at(element<D>()));
+            item.eq(r.n,
+                    0.001 * item.at(element<M>()) / (item.at(element<W>()) + s.EPS) - 0.001 * item.at(element<D>()));
         });
     }
     template <auto I, auto DN, auto DW>
     void write(const Dispersity<I, DN, DW>& r) {
         if (!selected(r.gate)) return;
         w([&](Items& item) {
-            item.eq(r.n, Subtract, Multiply, 0.001, Multiply, item.at(element<I>()), item.at(element<DN>()), Multiply,
-                    0.001, item.at(element<DW>()));
+            item.eq(r.n, 0.001 * (item.at(element<I>()) * item.at(element<DN>())) - 0.001 * item.at(element<DW>()));
         });
     }
 

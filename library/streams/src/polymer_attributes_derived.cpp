@@ -43,6 +43,8 @@ using tessel::streams::polymer::SiteTotal;
 using tessel::streams::polymer::Sum;
 using tessel::streams::polymer::Total;
 using tessel::streams::polymer::Weight;
+// Everything here writes equations: the operators apply to members throughout.
+using namespace tessel::expr;
 
 namespace {
 
@@ -54,8 +56,7 @@ void IsomerFlows(Items& w, S& s, const Row& r, Key k) {
     const char* t = k.segment;
     const char* a = r.attribute;
     auto tail = [&](auto base) {
-        w.eq(r.n, Subtract, w.seg(t, a), Divide, Multiply, Multiply, w.at((s.*F).Find(t)), base, w.scale("SFLOW"),
-             w.scale(a));
+        w.eq(r.n, w.seg(t, a) - w.at((s.*F).Find(t)) * base * w.scale("SFLOW") / w.scale(a));
     };
     if (All)
         tail(w.segSum("SFLOW"));
@@ -67,7 +68,7 @@ void IsomerFlows(Items& w, S& s, const Row& r, Key k) {
 constexpr std::tuple kDerivedRows{
     Row{264, {}, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
-            w.eq(r.n, Subtract, w.at(s.SFRAC.Find(k.segment)), Divide, w.seg(k.segment, "SFLOW"), w.segSum("SFLOW"));
+            w.eq(r.n, w.at(s.SFRAC.Find(k.segment)) - w.seg(k.segment, "SFLOW") / w.segSum("SFLOW"));
         }},
     Row{265, {}, Scope::Once, SegmentWeight},
     Ratio<&S::DPN>{266, {}, 0.001, 0.001, Sum("SFLOW"), Scalar("ZMOM")},
@@ -83,8 +84,9 @@ constexpr std::tuple kDerivedRows{
     Row{276, {"FRAGFLOW"}, Scope::Once, Fragments},
     Row{277, {"HTHFLOW"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
-            w.eq(r.n, Subtract, w.scalar("HTHFLOW"), Divide, Multiply, s.HTHFRAC, Subtract, Multiply, w.segSum("SFLOW"),
-                 w.scale("SFLOW"), Multiply, w.scalar("ZMOM"), w.scale("ZMOM"), w.scale("HTHFLOW"));
+            w.eq(r.n, w.scalar("HTHFLOW") -
+                          s.HTHFRAC * (w.segSum("SFLOW") * w.scale("SFLOW") - w.scalar("ZMOM") * w.scale("ZMOM")) /
+                              w.scale("HTHFLOW"));
         }},
     Row{278, SegmentGate("CIS-FLOW"), Scope::Segments, IsomerFlows<&S::CIS_FRAC, false>, "CIS-FLOW"},
     Row{279, SegmentGate("TRANSFLO"), Scope::Segments, IsomerFlows<&S::TRANSFRA, false>, "TRANSFLO"},
@@ -92,9 +94,9 @@ constexpr std::tuple kDerivedRows{
     Row{281, {"TRANSFLO", "CIS-FLOW", "XFLOW"}, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
             const char* t = k.segment;
-            w.eq(r.n, Add, -1.0, Add, w.at(s.VINYLFRA.Find(t)), Add, Add, w.at(s.CIS_FRAC.Find(t)),
-                 w.at(s.TRANSFRA.Find(t)), Divide, Divide, w.at(s.XDENSITY.Find(t)), Add, s.EPS, w.seg(t, "SFLOW"),
-                 w.scale("SFLOW"));
+            w.eq(r.n, -1.0 + (w.at(s.VINYLFRA.Find(t)) +
+                              (w.at(s.CIS_FRAC.Find(t)) + w.at(s.TRANSFRA.Find(t)) +
+                               w.at(s.XDENSITY.Find(t)) / (s.EPS + w.seg(t, "SFLOW")) / w.scale("SFLOW"))));
         }},
     Row{282, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
 };
@@ -274,6 +276,6 @@ void QX_POLYMERSTREAM::CompositeAttributes(Items& w) {
 void QX_POLYMERSTREAM::SiteAttributes(Items& w) {
     Rows{w, true}(kSiteRows);
     EachCatalystSite(w, 401, [&](Items& sitewise, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
-        sitewise.eq(n, Subtract, Divide, Divide, sitewise.at(flow), Add, RATE_CAT, EPS, sitewise.scale(a), attribute);
+        sitewise.eq(n, sitewise.at(flow) / (RATE_CAT + EPS) / sitewise.scale(a) - attribute);
     });
 }

@@ -66,16 +66,14 @@ void QX_POLYMERSTREAM::DistributionGrid(EquationWriter& e) {
                     complete = IN_F.POLSITESEG.Find(e.val(s), e.val(j), "SSFLOW") != nullptr;
         }
         if (!complete) return;
-        auto flows = [&] {
-            e.put(SumList);
+        auto flows = sumOf([&](auto operand) {
             for (QX_StringSetIter s(segments); s.Next();) {
-                if (composite) e.put(static_cast<QX_VarParam&>(*IN_F.POLSEG.Find(e.val(s), "SFLOW")));
+                if (composite) operand(static_cast<QX_VarParam&>(*IN_F.POLSEG.Find(e.val(s), "SFLOW")));
                 else
                     for (QX_IntegerSetIter j(sites); j.Next();)
-                        e.put(static_cast<QX_VarParam&>(*IN_F.POLSITESEG.Find(e.val(s), e.val(j), "SSFLOW")));
+                        operand(static_cast<QX_VarParam&>(*IN_F.POLSITESEG.Find(e.val(s), e.val(j), "SSFLOW")));
             }
-            e.put(EndList);
-        };
-        e.eq(composite ? 177 : 178, g, Subtract, flows, i / (1e-05 + *n * *scale));
+        });
+        e.eq(composite ? 177 : 178, g, flows - i / (1e-05 + *n * *scale));
     });
 }

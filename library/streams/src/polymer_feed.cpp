@@ -19,14 +19,6 @@ void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
     e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
 }
 
-// SumList over the members k of a set, term(k) writing each operand's tokens or none. The set outlives
-// the equation the sum is written into.
-template <class Term>
-auto SumOfParts(EquationWriter& e, const QX_SetValue& set, Term term) {
-    return [&e, &set, term] {
-        e.list<QX_StringSetIter>(SumList, set, [&](QX_StringSetIter& k) { term(e.val(k)); });
-    };
-}
 // The sum of term(k) over the members k of a set, term(k) an expression or a member.
 template <class Term>
 auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
@@ -179,19 +171,22 @@ void Feed::Gross(int n, const Basis& b) {
     ForEach(e, own, [&](const char* c) {
         QX_VarParam* x = At(b.x, c);
         if (!x) return;
-        auto itself = [&] {
-            e.put(SumList);
+        // The list over {c} * FEEDINDEX: one operand or none.
+        auto itself = sumOf([&](auto operand) {
             if (feed >= c)
-                if (QX_VarParam* specified = At(b.xr, c)) e.put(*specified);
-            e.put(EndList);
+                if (QX_VarParam* specified = At(b.xr, c)) operand(*specified);
+        });
+        // The specified share of each block d that holds c; none for a block without it.
+        auto shares = [&](auto& blocks, const QX_SetValue& names, auto fraction) {
+            return sumOf([this, &b, c, all = &blocks, set = &names, fraction](auto operand) {
+                for (QX_StringSetIter d(*set); d.Next();) {
+                    QX_VarParam* y = ShareOf(*all, e.val(d), c, fraction);
+                    QX_VarParam* specified = At(b.xr, e.val(d));
+                    if (specified && y) operand(*specified * *y);
+                }
+            });
         };
-        auto share = [&](QX_VarParam* y, const char* d) {
-            QX_VarParam* specified = At(b.xr, d);
-            if (specified && y) e.put(*specified * *y);
-        };
-        e.eq(n, kGroup, Subtract, *x, Add, Add, itself,
-             SumOfParts(e, assayNames, [&](const char* a) { share(ShareOf(s.ASSAYS, a, c, b.y), a); }),
-             SumOfParts(e, blendNames, [&](const char* d) { share(ShareOf(s.BLENDS, d, c, b.yb), d); }));
+        e.eq(n, kGroup, *x - (itself + shares(s.ASSAYS, assayNames, b.y) + shares(s.BLENDS, blendNames, b.yb)));
     });
 }
 
