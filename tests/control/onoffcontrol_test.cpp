@@ -138,7 +138,7 @@ TEST_F(OnOff, ProgramsConstantsAndNonzeros) {
     for (const ztv::HostCall& c : m.HostEquations().writing)
         if (c.kind == ztv::HostCall::AddProcEquation)
             ids.push_back(dynamic_cast<const QX_ProcedureEquationType*>(c.equation())->StatementId());
-    EXPECT_THAT(ids, ElementsAre(185994592));
+    EXPECT_THAT(ids, ElementsAre(QX_ONOFFCONTROL::Statements::SolutionMode.site));
     EXPECT_EQ(texts[8], "QX_Eqn10@7: Add Divide Multiply 60.0 Multiply PVFILTER $PVSF TIMESCALER Subtract PVSF PVS");
     auto programs = ztv::ReadPrograms(m.HostEquations());
     const ztv::Program& toMinimum = control_tests::Equation(programs, "QX_Eqn18");

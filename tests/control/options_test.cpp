@@ -1,7 +1,14 @@
 // What the driver's check finds for every control model under every combination of the option values
 // its members list: programs that parse, registration and writing passes that agree, the member
-// order, and no block left behind.
+// order, no block left behind, and every statement written as its type's table says, every row of
+// the table written under some combination.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
 
 #include "control.h"
 
@@ -51,18 +58,25 @@ TEST_F(Options, EveryTypeChecksCleanUnderEveryOptionValue) {
         QX_Containable* (*factory)();
         std::vector<Option> options;
         size_t combinations;
+        std::span<const tessel::frame::Statement> statements;
     } cases[] = {
-        {"LOGICCOMPARE", LOGICCOMPAREFactory, {{"LOGICCOMP", {"EQ", "GE", "GT", "LE", "LT", "NEQ"}}}, 6},
-        {"SIGNALSELECTOR", SIGNALSELECTORFactory, {{"NSIGNAL", {"0", "1", "2", "5"}}}, 4},
-        {"SENSOR", SENSORFactory, {{"CLIPPING", yesNo}}, 2},
+        {"LOGICCOMPARE",
+         LOGICCOMPAREFactory,
+         {{"LOGICCOMP", {"EQ", "GE", "GT", "LE", "LT", "NEQ"}}},
+         6,
+         QX_LOGICCOMPARE::kStatements},
+        {"SIGNALSELECTOR", SIGNALSELECTORFactory, {{"NSIGNAL", {"0", "1", "2", "5"}}}, 4, QX_SIGNALSELECTOR::kStatements},
+        {"SENSOR", SENSORFactory, {{"CLIPPING", yesNo}}, 2, QX_SENSOR::kStatements},
         {"TIMEDATA",
          TIMEDATAFactory,
          {{"ACTIVE", {"Off", "On"}}, {"CYCLE", yesNo}, {"MODE", {"Ramp", "Step"}}, {"NPTS", {"1", "4"}}},
-         16},
+         16,
+         QX_TIMEDATA::kStatements},
         {"LOGICGATE",
          LOGICGATEFactory,
          {{"LOGICGA", {"AND", "Latch", "NAND", "NOR", "NOT", "OffDelay", "OnDelay", "OR", "XNOR", "XOR"}}},
-         10},
+         10,
+         QX_LOGICGATE::kStatements},
         {"ONOFFCONTROL",
          ONOFFCONTROLFactory,
          {{"ACTION", {"Direct", "Reverse"}},
@@ -72,11 +86,13 @@ TEST_F(Options, EveryTypeChecksCleanUnderEveryOptionValue) {
           {"PVTRACK", yesNo},
           {"PV.ISCONNECTED", flag},
           {"OP.ISCONNECTEDASOUTPUT", flag}},
-         128},
+         128,
+         QX_ONOFFCONTROL::kStatements},
     };
     for (const Case& c : cases) {
         const auto combinations = Combinations(c.options);
         EXPECT_EQ(combinations.size(), c.combinations);
+        std::set<int> written;
         for (const auto& sets : combinations) {
             SCOPED_TRACE(std::string(c.type) + " " + Joined(sets));
             host::Made made(host::Create(c.factory, c.type));
@@ -86,7 +102,24 @@ TEST_F(Options, EveryTypeChecksCleanUnderEveryOptionValue) {
             ASSERT_NO_THROW(out = Drive(*model, sets));
             EXPECT_THAT(ztv::CheckModel(*model, out.equationCount, out.written, out.patternEntries), ::testing::IsEmpty());
             EXPECT_THAT(ztv::CheckMemberOrder(*model), ::testing::IsEmpty());
+            // Each equation as its statement's row says: group (past the model's first, the same for
+            // all), and for a call its site and torn flag.
+            std::optional<int> firstGroup;
+            for (const ztv::Equation& e : ztv::ReadPrograms(model->HostEquations()).equations) {
+                SCOPED_TRACE(e.name);
+                ASSERT_TRUE(e.name.starts_with("QX_Eqn"));
+                const int n = std::stoi(e.name.substr(6));
+                auto row = std::find_if(c.statements.begin(), c.statements.end(),
+                                        [n](const tessel::frame::Statement& s) { return s.n == n; });
+                ASSERT_NE(row, c.statements.end());
+                if (!firstGroup) firstGroup = e.group - row->group;
+                EXPECT_EQ(e.group, *firstGroup + row->group);
+                EXPECT_EQ(e.procedure ? e.site : 0, row->site);
+                EXPECT_EQ(e.procedure ? e.torn : 0, row->torn);
+                written.insert(n);
+            }
         }
+        for (const tessel::frame::Statement& s : c.statements) EXPECT_TRUE(written.count(s.n)) << c.type << " " << s.n;
     }
 }
 

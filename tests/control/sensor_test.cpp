@@ -98,7 +98,8 @@ TEST_F(Sensor, ProcedureCallsCarryTheirStatementIds) {
     for (const ztv::HostCall& c : m.HostEquations().writing)
         if (c.kind == ztv::HostCall::AddProcEquation)
             ids.push_back(dynamic_cast<const QX_ProcedureEquationType*>(c.equation())->StatementId());
-    EXPECT_THAT(ids, ElementsAre(185870272, 185872848));
+    using S = QX_SENSOR::Statements;
+    EXPECT_THAT(ids, ElementsAre(S::Noise.site, S::SampleCount.site));
 }
 
 TEST_F(Sensor, ClippingIsChosenWhileBuildingWithoutRenumberingConditions) {

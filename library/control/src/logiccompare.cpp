@@ -35,19 +35,29 @@ void QX_LOGICCOMPARE::Assignments(tessel::frame::Assigner& a) {
 
 void QX_LOGICCOMPARE::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
-    // One chain of tests (if-statements 1, 3, ..., 11), each followed by its condition's number; the
-    // first text that matches writes one statement, OUTPUT_ = 1 when it holds, else 0.
+    using S = Statements;
+    // One chain of tests (if-statements 1, 3, ..., 11), each followed by its condition; the first
+    // text that matches writes one statement, OUTPUT_ = 1 when it holds, else 0.
     struct Comparison {
         const char* text;
         EOp op;
+        tessel::frame::IfStatement test;
+        const tessel::frame::Statement& holds;
+        const tessel::frame::Statement& fails;
     };
-    static constexpr Comparison kChain[] = {{"GT", Greater}, {"LT", Less},  {"GE", GreaterEqual},
-                                            {"LE", LessEqual}, {"EQ", Equal}, {"NEQ", NotEqual}};
+    static constexpr Comparison kChain[] = {
+        {"GT", Greater, S::IfGreater, S::GreaterHolds, S::GreaterFails},
+        {"LT", Less, S::IfLess, S::LessHolds, S::LessFails},
+        {"GE", GreaterEqual, S::IfGreaterEqual, S::GreaterEqualHolds, S::GreaterEqualFails},
+        {"LE", LessEqual, S::IfLessEqual, S::LessEqualHolds, S::LessEqualFails},
+        {"EQ", Equal, S::IfEqual, S::EqualHolds, S::EqualFails},
+        {"NEQ", NotEqual, S::IfNotEqual, S::NotEqualHolds, S::NotEqualFails},
+    };
     const char* chosen = e.val(LOGICCOMP);
-    for (int k = 0; k < 6; ++k) {
-        if (KWValue::CompareCI(chosen, kChain[k].text) != 0) continue;
-        e.cond(2 * k + 2, binary(kChain[k].op, INPUT1, INPUT2), [&] { e.eq(2 * k + 1, 1, -1.0 + OUTPUT_); },
-               [&] { e.eq(2 * k + 2, 1, identity(OUTPUT_)); });
+    for (const Comparison& k : kChain) {
+        if (KWValue::CompareCI(chosen, k.text) != 0) continue;
+        e.cond(k.test, binary(k.op, INPUT1, INPUT2), [&] { e.eq(k.holds, -1.0 + OUTPUT_); },
+               [&] { e.eq(k.fails, identity(OUTPUT_)); });
         return;
     }
 }

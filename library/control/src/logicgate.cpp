@@ -89,37 +89,41 @@ void QX_LOGICGATE::Assignments(tessel::frame::Assigner& a) {
 
 void QX_LOGICGATE::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
     const QX_IntSetValue range(1, Count(e.val(NINPUTS)));
     auto input = [&](QX_IntegerSetIter& i) -> auto& { return INPUT_(e.val(i)); };
     auto smallest = [&] { return minimum<QX_IntegerSetIter>(range, input); };
     auto largest = [&] { return maximum<QX_IntegerSetIter>(range, input); };
-    auto delayed = [&](int n) {
-        e.eq(n, 1, OUTPUT_ - delay(INPUT_(1), DURATION / (tessel::control::kPerMinute * TIMESCALER)));
+    auto delayed = [&](const tessel::frame::Statement& n) {
+        e.eq(n, OUTPUT_ - delay(INPUT_(1), DURATION / (tessel::control::kPerMinute * TIMESCALER)));
     };
     // The gate tests are if-statements 1 to 8, 10 and 12; the timers' and the latch's conditions 9, 11, 13.
     switch (GateOf(e.val(LOGICGA))) {
-    case And_: e.eq(1, 1, OUTPUT_ - smallest()); break;
-    case Or_: e.eq(2, 1, OUTPUT_ - largest()); break;
-    case Xor_: e.eq(3, 1, OUTPUT_ + (smallest() - largest())); break;
+    case And_: e.eq(S::AndGate, OUTPUT_ - smallest()); break;
+    case Or_: e.eq(S::OrGate, OUTPUT_ - largest()); break;
+    case Xor_: e.eq(S::XorGate, OUTPUT_ + (smallest() - largest())); break;
     case Not_:
-        e.forEach<QX_IntegerSetIter>(range, [&](QX_IntegerSetIter& i) { e.eq(4, 1, OUTPUT_ + (-1.0 + input(i))); });
+        e.forEach<QX_IntegerSetIter>(range,
+                                     [&](QX_IntegerSetIter& i) { e.eq(S::NotGate, OUTPUT_ + (-1.0 + input(i))); });
         break;
-    case Nand_: e.eq(5, 1, OUTPUT_ + (-1.0 + smallest())); break;
-    case Nor_: e.eq(6, 1, OUTPUT_ + (-1.0 + largest())); break;
-    case Xnor_: e.eq(7, 1, OUTPUT_ - (1 - largest() + smallest())); break;
+    case Nand_: e.eq(S::NandGate, OUTPUT_ + (-1.0 + smallest())); break;
+    case Nor_: e.eq(S::NorGate, OUTPUT_ + (-1.0 + largest())); break;
+    case Xnor_: e.eq(S::XnorGate, OUTPUT_ - (1 - largest() + smallest())); break;
     case OnDelay_:
-        e.cond(9, [&] { return 1 == INPUT_(1); }, [&] { delayed(8); }, [&] { e.eq(9, 1, OUTPUT_ - INPUT_(1)); });
+        e.cond(S::InputOn, [&] { return 1 == INPUT_(1); }, [&] { delayed(S::OnDelayed); },
+               [&] { e.eq(S::OnPassed, OUTPUT_ - INPUT_(1)); });
         break;
     case OffDelay_:
-        e.cond(11, [&] { return 0 == INPUT_(1); }, [&] { delayed(10); }, [&] { e.eq(11, 1, OUTPUT_ - INPUT_(1)); });
+        e.cond(S::InputOff, [&] { return 0 == INPUT_(1); }, [&] { delayed(S::OffDelayed); },
+               [&] { e.eq(S::OffPassed, OUTPUT_ - INPUT_(1)); });
         break;
     case Latch_:
-        e.cond(13, [&] { return 1 == INPUT_(2); },
+        e.cond(S::LatchSet, [&] { return 1 == INPUT_(2); },
                [&] {
-                   e.eq(12, 1, 3600 * der(DEFAULT) / TIMESCALER - 60 / INPUTFILTER * (INPUT_(1) - DEFAULT));
+                   e.eq(S::LatchFollows, 3600 * der(DEFAULT) / TIMESCALER - 60 / INPUTFILTER * (INPUT_(1) - DEFAULT));
                },
-               [&] { e.eq(13, 1, identity(der(DEFAULT))); });
-        e.eq(14, 1, OUTPUT_ - op17(DEFAULT));
+               [&] { e.eq(S::LatchHolds, identity(der(DEFAULT))); });
+        e.eq(S::Latched, OUTPUT_ - op17(DEFAULT));
         break;
     case None_: break;
     }

@@ -114,6 +114,9 @@ void QX_ONOFFCONTROL::Assignments(tessel::frame::Assigner& a) {
 
 void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
+    using tessel::frame::IfStatement;
+    using tessel::frame::Statement;
     auto yes = [&](QX_YESNO& option) { return KWValue::CompareCI(e.val(option), "Yes") == 0; };
     // Conditions: a dynamic run (the solution mode further than TOL from 1), manual for the set
     // point, automatic for the output, inside the dead band, and the end the action drives to.
@@ -125,63 +128,82 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
     // A signal in percent of its range.
     auto ofPV = [&](QX_CONTROL_SIGNAL& x) { return 100 * (x - PVMIN) / (PVMAX - PVMIN); };
     auto ofOP = [&](QX_CONTROL_SIGNAL& x) { return 100 * (x - OPMIN) / (OPMAX - OPMIN); };
-    auto held = [&](int n) { e.eq(n, 10, identity(der(OPMAN))); };
-    auto towards = [&](int n, QX_CONTROL_SIGNAL& end) {
-        e.eq(n, 10, 0.036000000000000004 * der(OPMAN) / TIMESCALER / (OPMAX - OPMIN) + (OPMAN - end));
+    auto held = [&](const Statement& n) { e.eq(n, identity(der(OPMAN))); };
+    auto towards = [&](const Statement& n, QX_CONTROL_SIGNAL& end) {
+        e.eq(n, 0.036000000000000004 * der(OPMAN) / TIMESCALER / (OPMAX - OPMIN) + (OPMAN - end));
     };
-    auto steadyOutput = [&](int n) { e.eq(n, 10, OP - min(max(OPMIN, OPSS), OPMAX)); };
-    // The dead-band switch of a dynamic run in automatic (if-statements k and k + 1).
-    auto band = [&](int k, int n) {
-        e.cond(k, inBand, [&] { held(n); },
-               [&] { e.cond(k + 1, toMinimum, [&] { towards(n + 1, OPMIN); }, [&] { towards(n + 2, OPMAX); }); });
+    auto steadyOutput = [&](const Statement& n) { e.eq(n, OP - min(max(OPMIN, OPSS), OPMAX)); };
+    // The dead-band switch of a dynamic run in automatic: held inside the band, else driven to the end
+    // the action gives.
+    auto band = [&](IfStatement inside, IfStatement direction, const Statement& within, const Statement& down,
+                    const Statement& up) {
+        e.cond(inside, inBand, [&] { held(within); },
+               [&] { e.cond(direction, toMinimum, [&] { towards(down, OPMIN); }, [&] { towards(up, OPMAX); }); });
     };
 
-    e.call<QXProc_PSOLMODE>(1, 1, {.statement = 185994592}, SOLMODE);
-    e.cond(2, "Yes" == PVCLIPPING && dynamic, [&] { e.eq(2, 2, PVS - max(0, min(100, ofPV(PV)))); },
-           [&] { e.eq(3, 2, PVS - ofPV(PV)); });
+    e.call<QXProc_PSOLMODE>(S::SolutionMode, SOLMODE);
+    e.cond(S::PVClipping, "Yes" == PVCLIPPING && dynamic, [&] { e.eq(S::ClippedPV, PVS - max(0, min(100, ofPV(PV)))); },
+           [&] { e.eq(S::ScaledPV, PVS - ofPV(PV)); });
     if (yes(SPCLIPPING))   // if-statement 3
-        e.eq(4, 3, SPS - max(0, min(100, ofPV(SP))));
+        e.eq(S::ClippedSP, SPS - max(0, min(100, ofPV(SP))));
     else
-        e.eq(5, 3, SPS - ofPV(SP));
-    e.eq(6, 4, DBHIS - 100 * DBHI / (PVMAX - PVMIN));
-    e.eq(7, 5, DBLOWS - 100 * DBLOW / (PVMAX - PVMIN));
-    e.eq(8, 6, OPS - ofOP(OP));
-    e.eq(9, 7, OPMANS - ofOP(OPMAN));
-    e.eq(10, 8, 60.0 * (PVFILTER * der(PVSF)) / TIMESCALER + (PVSF - PVS));
+        e.eq(S::ScaledSP, SPS - ofPV(SP));
+    e.eq(S::HighBand, DBHIS - 100 * DBHI / (PVMAX - PVMIN));
+    e.eq(S::LowBand, DBLOWS - 100 * DBLOW / (PVMAX - PVMIN));
+    e.eq(S::ScaledOP, OPS - ofOP(OP));
+    e.eq(S::ScaledManual, OPMANS - ofOP(OPMAN));
+    e.eq(S::FilteredPV, 60.0 * (PVFILTER * der(PVSF)) / TIMESCALER + (PVSF - PVS));
     // The set point.
-    e.cond(4, dynamic,
+    e.cond(S::DynamicSP, dynamic,
            [&] {
-               e.cond(5, manual,
+               e.cond(S::ManualDynamicSP, manual,
                       [&] {
                           if (yes(PVTRACK))   // if-statement 6
-                              e.eq(11, 9, 3600 * der(SP) / TIMESCALER / max(1, PVMAX) -
-                                              60 / SPFILTER / max(1, PVMAX) * (PV - SP));
+                              e.eq(S::SPTracksPV, 3600 * der(SP) / TIMESCALER / max(1, PVMAX) -
+                                                      60 / SPFILTER / max(1, PVMAX) * (PV - SP));
                           else
-                              e.eq(12, 9, identity(der(SP)));
+                              e.eq(S::SPHeldManual, identity(der(SP)));
                       },
-                      [&] { e.eq(13, 9, identity(der(SP))); });
+                      [&] { e.eq(S::SPHeldAutomatic, identity(der(SP))); });
            },
            [&] {
-               e.cond(7, manual,
+               e.cond(S::ManualSteadySP, manual,
                       [&] {
                           if (yes(PVTRACK))   // if-statement 8
-                              e.eq(14, 9, SP - PV);
+                              e.eq(S::SPAtPV, SP - PV);
                           else
-                              e.eq(15, 9, SP - SPO);
+                              e.eq(S::SPAtSPOManual, SP - SPO);
                       },
-                      [&] { e.eq(16, 9, SP - SPO); });
+                      [&] { e.eq(S::SPAtSPOAutomatic, SP - SPO); });
            });
     // The output state.
     if (e.val(OP.ISCONNECTEDASOUTPUT())) {   // if-statement 9
-        e.cond(10, dynamic,
-               [&] { e.cond(11, automatic, [&] { band(12, 17); }, [&] { held(20); }); },
-               [&] { e.cond(14, automatic, [&] { held(21); }, [&] { steadyOutput(22); }); });
+        e.cond(S::ConnectedDynamic, dynamic,
+               [&] {
+                   e.cond(S::ConnectedAutomatic, automatic,
+                          [&] {
+                              band(S::ConnectedBand, S::ConnectedDirection, S::ConnectedInBand, S::ConnectedToMinimum,
+                                   S::ConnectedToMaximum);
+                          },
+                          [&] { held(S::ConnectedManual); });
+               },
+               [&] {
+                   e.cond(S::ConnectedSteadyAuto, automatic, [&] { held(S::ConnectedHeld); },
+                          [&] { steadyOutput(S::ConnectedSteady); });
+               });
     } else {
-        e.cond(15, dynamic, [&] { e.cond(16, automatic, [&] { band(17, 23); }, [&] { held(26); }); },
-               [&] { steadyOutput(27); });
+        e.cond(S::FreeDynamic, dynamic,
+               [&] {
+                   e.cond(S::FreeAutomatic, automatic,
+                          [&] {
+                              band(S::FreeBand, S::FreeDirection, S::FreeInBand, S::FreeToMinimum, S::FreeToMaximum);
+                          },
+                          [&] { held(S::FreeManual); });
+               },
+               [&] { steadyOutput(S::FreeSteady); });
     }
     if (yes(OPCLIPPING))   // if-statement 19
-        e.eq(28, 11, OP - max(OPMIN, min(OPMAX, OPMAN)));
+        e.eq(S::ClippedOP, OP - max(OPMIN, min(OPMAX, OPMAN)));
     else
-        e.eq(29, 11, OP - OPMAN);
+        e.eq(S::UnclippedOP, OP - OPMAN);
 }

@@ -65,27 +65,29 @@ void QX_SENSOR::Assignments(tessel::frame::Assigner& a) {
 
 void QX_SENSOR::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
     constexpr double c = tessel::control::kPerMinute;
     // The noise source is handed the simulation time at the moment the call is built.
-    e.call<QXProc_PGAUSS>(1, 1, {.statement = 185870272}, QX_Variable::Time(), NOISE);
-    e.eq(2, 2, SIG1 - (INPUT_ + NOISESTDDEV * NOISE));
-    e.eq(3, 3, SIG2 - (GAIN * SIG1 + OFFSET));
-    e.eq(4, 4, SIG2 - (TAU / (c * TIMESCALER) * der(SIG3) + SIG3));
+    e.call<QXProc_PGAUSS>(S::Noise, QX_Variable::Time(), NOISE);
+    e.eq(S::Noisy, SIG1 - (INPUT_ + NOISESTDDEV * NOISE));
+    e.eq(S::Gained, SIG2 - (GAIN * SIG1 + OFFSET));
+    e.eq(S::Lagged, SIG2 - (TAU / (c * TIMESCALER) * der(SIG3) + SIG3));
     // Sampling: with an interval, SIG4 holds the lagged signal one dead time before the last sample.
-    e.cond(1, INTERVAL > 1e-5,
+    e.cond(S::Sampling, INTERVAL > 1e-5,
            [&] {
-               e.eq(5, 5, INTERVALS - c * (TIMESCALER * time()) / INTERVAL);
-               e.eq(6, 5, SIG4 - delay(SIG3, DEADTIME / (c * TIMESCALER) +
-                                                 abs(time() - INTERVALSINT * INTERVAL / (c * TIMESCALER))));
+               e.eq(S::Intervals, INTERVALS - c * (TIMESCALER * time()) / INTERVAL);
+               e.eq(S::Sampled, SIG4 - delay(SIG3, DEADTIME / (c * TIMESCALER) +
+                                                       abs(time() - INTERVALSINT * INTERVAL / (c * TIMESCALER))));
            },
            [&] {
-               e.eq(7, 5, identity(INTERVALS));
-               e.eq(8, 5, SIG4 - delay(SIG3, DEADTIME / (c * TIMESCALER)));
+               e.eq(S::NoIntervals, identity(INTERVALS));
+               e.eq(S::Delayed, SIG4 - delay(SIG3, DEADTIME / (c * TIMESCALER)));
            });
-    e.call<QXProc_PINT>(9, 6, {.statement = 185872848}, INTERVALS, INTERVALSINT);
+    e.call<QXProc_PINT>(S::SampleCount, INTERVALS, INTERVALSINT);
     if (KWValue::CompareCI(e.val(CLIPPING), "Yes") == 0)   // if-statement 2
-        e.eq(10, 7, SIG5 - max(OPMIN, min(SIG4, OPMAX)));
+        e.eq(S::Clipped, SIG5 - max(OPMIN, min(SIG4, OPMAX)));
     else
-        e.eq(11, 7, SIG5 - SIG4);
-    e.cond(3, FAILED < 0.5, [&] { e.eq(12, 8, OUTPUT_ - SIG5); }, [&] { e.eq(13, 8, OUTPUT_ - OPFAILED); });
+        e.eq(S::Unclipped, SIG5 - SIG4);
+    e.cond(S::Operational, FAILED < 0.5, [&] { e.eq(S::Working, OUTPUT_ - SIG5); },
+           [&] { e.eq(S::Failed, OUTPUT_ - OPFAILED); });
 }

@@ -51,14 +51,15 @@ void QX_SIGNALSELECTOR::Assignments(tessel::frame::Assigner& a) {
 
 void QX_SIGNALSELECTOR::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
     const QX_IntSetValue signals(1, Count(e.val(NSIGNAL)));
     auto signal = [&](QX_IntegerSetIter& i) -> auto& { return SIG(e.val(i)); };
     // SIG(i) is signal i while |i - SELSIG| < 0.4, else 0.
     e.forEach<QX_IntegerSetIter>(signals, [&](QX_IntegerSetIter& i) {
-        e.cond(1, abs(i - SELSIG) < 0.4, [&] { e.eq(1, 1, signal(i) - INPUT_(e.val(i))); },
-               [&] { e.eq(2, 1, identity(signal(i))); });
+        e.cond(S::Selected, abs(i - SELSIG) < 0.4, [&] { e.eq(S::Passed, signal(i) - INPUT_(e.val(i))); },
+               [&] { e.eq(S::Blocked, identity(signal(i))); });
     });
-    e.eq(3, 2, OUTPUT_ - sum<QX_IntegerSetIter>(signals, signal));
+    e.eq(S::Output, OUTPUT_ - sum<QX_IntegerSetIter>(signals, signal));
 }
 
 double QX_SIGNALSELECTOR::Sigma000000000B1D24A0() {

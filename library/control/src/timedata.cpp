@@ -79,19 +79,20 @@ void QX_TIMEDATA::Assignments(tessel::frame::Assigner& a) {
 
 void QX_TIMEDATA::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
     const bool cycling = KWValue::CompareCI(e.val(CYCLE), "No") != 0;
     const bool active = KWValue::CompareCI(e.val(ACTIVE), "On") == 0;
     const bool step = KWValue::CompareCI(e.val(MODE), "Step") == 0;
     if (!cycling) {
-        e.eq(1, 1, TIMESEC - time() * TIMESCALER);
+        e.eq(S::Clock, TIMESEC - time() * TIMESCALER);
     } else {
-        e.eq(2, 1, FRACTIME + (intpart(time() * TIMESCALER / ENDTIME) - time() * TIMESCALER / ENDTIME));
-        e.eq(3, 1, TIMESEC - FRACTIME * ENDTIME);
+        e.eq(S::CycleFraction, FRACTIME + (intpart(time() * TIMESCALER / ENDTIME) - time() * TIMESCALER / ENDTIME));
+        e.eq(S::CycleClock, TIMESEC - FRACTIME * ENDTIME);
     }
-    e.eq(4, 2, TIME1 - SAMPLE_TIME * intpart(TIMESEC / SAMPLE_TIME));
-    e.eq(5, 3, TIME2 + (TIME1 - TIMESEC));
+    e.eq(S::IntervalStart, TIME1 - SAMPLE_TIME * intpart(TIMESEC / SAMPLE_TIME));
+    e.eq(S::IntervalTime, TIME2 + (TIME1 - TIMESEC));
     if (!active) {
-        e.eq(8, 4, OUTPUT_ - X(0));
+        e.eq(S::Inactive, OUTPUT_ - X(0));
         return;
     }
     const int32_t spacing = Count(e.val(SAMPLE_TIME));
@@ -99,15 +100,15 @@ void QX_TIMEDATA::Equations(tessel::frame::EquationWriter& e) {
     // [|i - TIME1| < 0.1 SAMPLE_TIME]: whether the interval starting at i is the current one.
     auto current = [&](QX_IntegerSetIter& i) { return abs(i - TIME1) < 0.1 * SAMPLE_TIME; };
     // The point of the current interval, past the last one the last point.
-    auto output = [&](int n, auto&& operand) {
+    auto output = [&](const tessel::frame::Statement& n, auto&& operand) {
         auto term = [&](QX_IntegerSetIter& i) { return current(i) * operand(e.val(i)); };
-        e.eq(n, 4, OUTPUT_ - (sum<QX_IntegerSetIter>(e.val(TIMESET2), term) +
-                              (TIMESEC >= (-1 + NPTS) * SAMPLE_TIME) * X(last)));
+        e.eq(n, OUTPUT_ - (sum<QX_IntegerSetIter>(e.val(TIMESET2), term) +
+                           (TIMESEC >= (-1 + NPTS) * SAMPLE_TIME) * X(last)));
     };
     if (step)
-        output(6, [&](int i) -> auto& { return X(i); });
+        output(S::Stepped, [&](int i) -> auto& { return X(i); });
     else
-        output(7, [&](int i) {
+        output(S::Interpolated, [&](int i) {
             return (1 - TIME2 / SAMPLE_TIME) * X(i) + TIME2 / SAMPLE_TIME * X(KeyAfter(i, spacing));
         });
 }

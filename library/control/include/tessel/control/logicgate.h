@@ -27,8 +27,30 @@
     F(Min000000000B1CD820, DBL_MAX, MinOf)       \
     F(Min000000000B1CDB20, DBL_MAX, MinOf)
 
+// The statements: name, number, group ordinal; if-statements by number (the gate tests, build-time
+// if-statements 1 to 8, 10 and 12, are no rows).
+#define QX_LOGICGATE_STATEMENTS(S, IF)  \
+    S(AndGate,        1,  1)             \
+    S(OrGate,         2,  1)             \
+    S(XorGate,        3,  1)             \
+    S(NotGate,        4,  1)             \
+    S(NandGate,       5,  1)             \
+    S(NorGate,        6,  1)             \
+    S(XnorGate,       7,  1)             \
+    S(OnDelayed,      8,  1)             \
+    S(OnPassed,       9,  1)             \
+    S(OffDelayed,     10, 1)             \
+    S(OffPassed,      11, 1)             \
+    S(LatchFollows,   12, 1)             \
+    S(LatchHolds,     13, 1)             \
+    S(Latched,        14, 1)             \
+    IF(InputOn,       9)                 \
+    IF(InputOff,      11)                \
+    IF(LatchSet,      13)
+
 class TESSEL_API QX_LOGICGATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_LOGICGATE, QX_GENERICMODEL, QX_LOGICGATE_MEMBERS)
+    QX_STATEMENTS(QX_LOGICGATE_STATEMENTS)
 public:
     QX_SCRIPT_DECLARE
     // Over the current inputs: with index -1 the largest (Max) or smallest (Min) value; with an index

@@ -37,8 +37,55 @@
     M(QX_PERCENTU,            OPMANS,      nullptr,                           0)                     \
     M(QX_NOTYPE,              SOLMODE,     nullptr,                           0)
 
+// The statements: name, number, group ordinal, call site; if-statements by number. The output's
+// come twice: for an output connected as one (Connected...) and for a free one (Free...).
+#define QX_ONOFFCONTROL_STATEMENTS(S, IF)         \
+    S(SolutionMode,         1,  1, 185994592)     \
+    S(ClippedPV,            2,  2)                \
+    S(ScaledPV,             3,  2)                \
+    S(ClippedSP,            4,  3)                \
+    S(ScaledSP,             5,  3)                \
+    S(HighBand,             6,  4)                \
+    S(LowBand,              7,  5)                \
+    S(ScaledOP,             8,  6)                \
+    S(ScaledManual,         9,  7)                \
+    S(FilteredPV,           10, 8)                \
+    S(SPTracksPV,           11, 9)                \
+    S(SPHeldManual,         12, 9)                \
+    S(SPHeldAutomatic,      13, 9)                \
+    S(SPAtPV,               14, 9)                \
+    S(SPAtSPOManual,        15, 9)                \
+    S(SPAtSPOAutomatic,     16, 9)                \
+    S(ConnectedInBand,      17, 10)               \
+    S(ConnectedToMinimum,   18, 10)               \
+    S(ConnectedToMaximum,   19, 10)               \
+    S(ConnectedManual,      20, 10)               \
+    S(ConnectedHeld,        21, 10)               \
+    S(ConnectedSteady,      22, 10)               \
+    S(FreeInBand,           23, 10)               \
+    S(FreeToMinimum,        24, 10)               \
+    S(FreeToMaximum,        25, 10)               \
+    S(FreeManual,           26, 10)               \
+    S(FreeSteady,           27, 10)               \
+    S(ClippedOP,            28, 11)               \
+    S(UnclippedOP,          29, 11)               \
+    IF(PVClipping,          2)                    \
+    IF(DynamicSP,           4)                    \
+    IF(ManualDynamicSP,     5)                    \
+    IF(ManualSteadySP,      7)                    \
+    IF(ConnectedDynamic,    10)                   \
+    IF(ConnectedAutomatic,  11)                   \
+    IF(ConnectedBand,       12)                   \
+    IF(ConnectedDirection,  13)                   \
+    IF(ConnectedSteadyAuto, 14)                   \
+    IF(FreeDynamic,         15)                   \
+    IF(FreeAutomatic,       16)                   \
+    IF(FreeBand,            17)                   \
+    IF(FreeDirection,       18)
+
 class TESSEL_API QX_ONOFFCONTROL : public QX_GENERICMODEL {
     QX_CONTAINER(QX_ONOFFCONTROL, QX_GENERICMODEL, QX_ONOFFCONTROL_MEMBERS)
+    QX_STATEMENTS(QX_ONOFFCONTROL_STATEMENTS)
 public:
     QX_SCRIPT_DECLARE
 

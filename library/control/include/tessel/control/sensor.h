@@ -28,8 +28,27 @@
     M(QX_CONTROL_SIGNAL,      SIG4,         nullptr,                              0)                             \
     M(QX_CONTROL_SIGNAL,      SIG5,         nullptr,                              0)
 
+// The statements: name, number, group ordinal, call site; if-statements by number.
+#define QX_SENSOR_STATEMENTS(S, IF)       \
+    S(Noise,          1,  1, 185870272)   \
+    S(Noisy,          2,  2)              \
+    S(Gained,         3,  3)              \
+    S(Lagged,         4,  4)              \
+    S(Intervals,      5,  5)              \
+    S(Sampled,        6,  5)              \
+    S(NoIntervals,    7,  5)              \
+    S(Delayed,        8,  5)              \
+    S(SampleCount,    9,  6, 185872848)   \
+    S(Clipped,        10, 7)              \
+    S(Unclipped,      11, 7)              \
+    S(Working,        12, 8)              \
+    S(Failed,         13, 8)              \
+    IF(Sampling,      1)                  \
+    IF(Operational,   3)
+
 class TESSEL_API QX_SENSOR : public QX_GENERICMODEL {
     QX_CONTAINER(QX_SENSOR, QX_GENERICMODEL, QX_SENSOR_MEMBERS)
+    QX_STATEMENTS(QX_SENSOR_STATEMENTS)
 public:
     QX_SCRIPT_DECLARE
 

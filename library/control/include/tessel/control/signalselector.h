@@ -13,8 +13,16 @@
       QX_IndexedBy1(QX_SIG_SET1, SIG.SetDim(QX_SIG_SET1)))                                           \
     M(QX_INTEGERSET,       QX_SIG_SET1, nullptr, 0, QX_IndexSetOption)
 
+// The statements: name, number, group ordinal; if-statements by number.
+#define QX_SIGNALSELECTOR_STATEMENTS(S, IF) \
+    S(Passed,   1, 1)                        \
+    S(Blocked,  2, 1)                        \
+    S(Output,   3, 2)                        \
+    IF(Selected, 1)
+
 class TESSEL_API QX_SIGNALSELECTOR : public QX_GENERICMODEL {
     QX_CONTAINER(QX_SIGNALSELECTOR, QX_GENERICMODEL, QX_SIGNALSELECTOR_MEMBERS)
+    QX_STATEMENTS(QX_SIGNALSELECTOR_STATEMENTS)
 public:
     QX_SCRIPT_DECLARE
     // The sum of the current SIG(i), i = 1 ... NSIGNAL: the output "QX_Eqn3" gives.

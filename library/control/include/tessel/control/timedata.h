@@ -22,8 +22,20 @@
     M(QX_TIMESEC,             TIME1,       nullptr,                       0)                             \
     M(QX_TIMESEC,             TIME2,       nullptr,                       0)
 
+// The statements: name, number, group ordinal.
+#define QX_TIMEDATA_STATEMENTS(S, IF) \
+    S(Clock,          1, 1)            \
+    S(CycleFraction,  2, 1)            \
+    S(CycleClock,     3, 1)            \
+    S(IntervalStart,  4, 2)            \
+    S(IntervalTime,   5, 3)            \
+    S(Stepped,        6, 4)            \
+    S(Interpolated,   7, 4)            \
+    S(Inactive,       8, 4)
+
 class TESSEL_API QX_TIMEDATA : public QX_GENERICMODEL {
     QX_CONTAINER(QX_TIMEDATA, QX_GENERICMODEL, QX_TIMEDATA_MEMBERS)
+    QX_STATEMENTS(QX_TIMEDATA_STATEMENTS)
 public:
     // The keys of the data points, {0, S, ..., (N-1)S}, and the starts of the intervals that have a
     // following point, {0, S, ..., (N-2)S}. Each call refills one result per thread.
