@@ -196,7 +196,11 @@ const std::vector<std::string> kPolymer = {
 // flash's liquid into a vapour over a liquid 1 of a third water (one that would split again), so that
 // its VF jumped from 0 to 0.40 at 70.35 C and no routine at a given VF found the bubble point; the
 // polymer form's Equation basis ended on one liquid at 56.5 C. Every basis lands on the Equation
-// basis's state, the free-water flash's (free water pure: 73.482 C) its own.
+// basis's state, the free-water flash's (free water pure: 73.482 C) its own. At 80 C the pressure where
+// they boil, on every procedure basis: the split there chose between the two liquids alone and the
+// same two under a vapour of 1e-8 by Gibbs energies equal to their rounding, so that the routines'
+// bubble T at a given P scattered by 1e-6 K and their search for it ran past the solve's time limit
+// (33.7 s on ProcedurePV, 16.7 s on ProcedurePH).
 TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     std::vector<Row> rows;
     for (const char* type : {"PROPS_FLASH3", "PROPS_FLASH2W"})
@@ -205,8 +209,8 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
                                              {"ProcedurePV", kPolymer}, {"ProcedureTV", kPolymer}})
             rows.push_back({type, &kHeavy, basis, {{"P", 1.01325}, {"VFR", 0.0}}, {"T"}, {}, {"T", "LF2"}, options});
     // At a T given, the pressure where they boil.
-    for (const char* basis : {"Procedure", "ProcedureTV"})
-        rows.push_back({"PROPS_FLASH3", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {}, {"P", "LF2"}});
+    for (const char* basis : {"Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+        rows.push_back({"PROPS_FLASH3", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {}, {"P", "LF2"}, {}, -1, "Z", 1e-9});
     Check(rows);
 
     // At 72 C the two liquids hold no vapour, each stable.
@@ -217,17 +221,6 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     EXPECT_EQ(Value(s, "VF"), 0.0);
     EXPECT_NEAR(Value(s, "LF2"), 0.398213, 1e-6);
     EXPECT_TRUE(s["unstable"].empty()) << s["unstable"];
-}
-
-// The same boiling pressure at 80 C on the bases whose routines search for it: each evaluation runs
-// the three-phase split to its bubble point, a few seconds an iteration, so that ten iterations ran
-// 17-34 s before the stall rule could look. The backstop refuses the next evaluation past it and so
-// ends the solve within one, saying so.
-TEST(HostSolveBases, ABubblePointSearchOnTheRoutinesEndsAtTheTimeLimitOnPv) {
-    Check({{"PROPS_FLASH3", &kHeavy, "ProcedurePV", {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {"ran past the solve's time limit"}, {}}});
-}
-TEST(HostSolveBases, ABubblePointSearchOnTheRoutinesEndsAtTheTimeLimitOnPh) {
-    Check({{"PROPS_FLASH3", &kHeavy, "ProcedurePH", {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {"ran past the solve's time limit"}, {}}});
 }
 
 // The polymer free-water flash's procedure bases call the routines the polymer three-phase flash calls,
