@@ -1690,6 +1690,27 @@ TEST(HostSolveStall, TheRefusalDoesNotDependOnTheMachinesLoad) {
     EXPECT_EQ(loaded.err, alone.err);
 }
 
+// The clock is only the backstop of a solve whose every evaluation is slow: past it the next evaluation
+// is refused and the solve ends saying so, from each start. The benzene-toluene stream, which Newton
+// takes 26 steps from its routines' start, ends at its first under a backstop of none.
+TEST(HostSolveStall, ASolvePastItsBackstopIsRefusedAtItsNextEvaluation) {
+    host::Product product(TESSEL_LIBRARY_PATH);
+    host::Options options;
+    options.components = "BENZENE,TOLUENE";
+    options.sets = {"T=95", "P=1.01325", "FR=10", "FCR(\"BENZENE\")=5", "FCR(\"TOLUENE\")=5"};
+    EXPECT_NO_THROW(host::SteadyState(product, "MATERIALSTREAM", options).Solve());
+    host::SteadyState steady(product, "MATERIALSTREAM", options);
+    host::SolveSettings none;
+    none.backstop = 0.0;
+    try {
+        steady.Solve(none);
+        ADD_FAILURE() << "solved past a backstop of none";
+    } catch (const host::SolveFailure& e) {
+        EXPECT_THAT(e.what(), HasSubstr("from the flashes' routines' start: no convergence: the search ran past the solve's time limit"));
+        EXPECT_THAT(e.what(), HasSubstr("from the type's own start values: no convergence: the search ran past the solve's time limit"));
+    }
+}
+
 // ---- what a solution determines, and refusals in the state's terms ----------------------------
 
 // Natural gas (methane, ethane, propane, n-butane, CO2, nitrogen 85/6/3/2/2/2). On the Procedure and
