@@ -197,10 +197,11 @@ const std::vector<std::string> kPolymer = {
 // its VF jumped from 0 to 0.40 at 70.35 C and no routine at a given VF found the bubble point; the
 // polymer form's Equation basis ended on one liquid at 56.5 C. Every basis lands on the Equation
 // basis's state, the free-water flash's (free water pure: 73.482 C) its own. At 80 C the pressure where
-// they boil, on every procedure basis: the split there chose between the two liquids alone and the
-// same two under a vapour of 1e-8 by Gibbs energies equal to their rounding, so that the routines'
-// bubble T at a given P scattered by 1e-6 K and their search for it ran past the solve's time limit
-// (33.7 s on ProcedurePV, 16.7 s on ProcedurePH).
+// they boil, on every procedure basis, to the last digits: the split there chose between the two
+// liquids alone and the same two under a vapour of 1e-8 by values of its function equal within their
+// rounding, so that the routines' bubble T at a given P scattered by 1e-6 K, the Procedure and
+// ProcedureTV bases ended 4e-8 bar off and the searches of ProcedurePV and ProcedurePH ran past the
+// solve's time limit.
 TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     std::vector<Row> rows;
     for (const char* type : {"PROPS_FLASH3", "PROPS_FLASH2W"})

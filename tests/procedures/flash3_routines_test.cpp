@@ -304,8 +304,9 @@ TEST_F(Flash3Routines, SpecifiedFlashesReturnTheStateTheyWereSpecifiedAt) {
 
 // Water and benzene with a heavy third (STYRENE, which the routines take as an inert of 1 Pa) boil at
 // 80 C near 1.269 bar. There the split chose between the two liquids alone and the same two under a
-// vapour of 1e-8 by Gibbs energies equal to their rounding, and the bubble T at a given P scattered by
-// 1e-6 K: T(P) from the PV flash lies on a line to rounding, each P's state the two liquids, no vapour.
+// vapour of 1e-8 by values of its function equal within their rounding, and the bubble T at a given P
+// scattered by 1e-6 K: T(P) from the PV flash lies on a line to rounding, each P's state the two
+// liquids at their bubble point (the vapour's fractions summing to 1).
 TEST_F(Flash3Routines, TheBubblePointOfTwoLiquidsIsSmoothInP) {
     QX_COMPONENTLISTNAME* list = List({"WATER", "BENZENE", "STYRENE"});
     const Fractions z = {0.4, 0.3, 0.3};
