@@ -201,7 +201,9 @@ const std::vector<std::string> kPolymer = {
 // liquids alone and the same two under a vapour of 1e-8 by values of its function equal within their
 // rounding, so that the routines' bubble T at a given P scattered by 1e-6 K, the Procedure and
 // ProcedureTV bases ended 4e-8 bar off and the searches of ProcedurePV and ProcedurePH ran past the
-// solve's time limit.
+// solve's time limit. A stream given that T and VF (FEEDSPEC TV) lands there too: its flash, started
+// from the PV flash at the stream's start P, went into the liquid beyond the bubble point, where the
+// VF of Procedure and ProcedurePH has no slope, and stalled or ran past the time limit.
 TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     std::vector<Row> rows;
     for (const char* type : {"PROPS_FLASH3", "PROPS_FLASH2W"})
@@ -209,9 +211,12 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
                                              {"ProcedurePV", {}}, {"ProcedureTV", {}}, {"Procedure", kPolymer},
                                              {"ProcedurePV", kPolymer}, {"ProcedureTV", kPolymer}})
             rows.push_back({type, &kHeavy, basis, {{"P", 1.01325}, {"VFR", 0.0}}, {"T"}, {}, {"T", "LF2"}, options});
-    // At a T given, the pressure where they boil.
-    for (const char* basis : {"Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+    // At a T given, the pressure where they boil, of the flash and of a stream.
+    const std::vector<std::string> tv = {"--set", "FEEDSPEC=TV", "--set", "VALIDPHASES=Vapor-Liquid-Liquid"};
+    for (const char* basis : {"Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"}) {
         rows.push_back({"PROPS_FLASH3", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {}, {"P", "LF2"}, {}, -1, "Z", 1e-9});
+        rows.push_back({"MATERIALSTREAM", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {}, {}, {"P", "PFLASH3(1).LF2"}, tv, -1, "FCR", 1e-9});
+    }
     Check(rows);
 
     // At 72 C the two liquids hold no vapour, each stable.
