@@ -114,11 +114,16 @@ void Check(const std::vector<Row>& rows) {
 }
 
 // With T and the required VF given and P free, each basis starts where the routines' T-VF flash
-// parts the feed: a T-P flash from the type's own P found one phase, where VF has no slope in P.
+// parts the feed: a T-P flash from the type's own P found one phase, where VF has no slope in P. So
+// does a stream's flash given them at the stream (FEEDSPEC TV), which started from the routines' P-VF
+// flash at the stream's start P: singular after 6 iterations on Procedure.
 TEST(HostSolveBases, TAndVfGivenLandEveryBasisOnTheEquationBasissPressure) {
     std::vector<Row> rows;
-    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"}) {
         rows.push_back({"PROPS_FLASH2", &kPropaneButane, basis, {{"T", 27.0}, {"VFR", 0.5}}, {"P"}, {}, {"P", "H"}});
+        rows.push_back({"MATERIALSTREAM", &kPropaneButane, basis, {{"T", 27.0}, {"VFR", 0.5}}, {}, {}, {"P", "H"},
+                        {"--set", "FEEDSPEC=TV"}, -1, "FCR"});
+    }
     // Natural gas half condensed at -80 C, and its dew side.
     for (const char* basis : {"Procedure", "ProcedurePH", "ProcedureTV"})
         for (const double vfr : {0.5, 0.9})
