@@ -149,12 +149,17 @@ struct Watson {
 };
 Watson WatsonLiquid(const Component& c, const Gas& g, double T, bool real = true) {
     const Vaporisation hv = HeatOfVaporisation(c, T);
-    Watson w{g.h - hv.h, g.s - hv.h / T - WatsonIntegral(c, T), g.cp - hv.dT, g.dcp - hv.dTT, 0.0};
-    w.ds = w.cp / T;
+    Watson w{g.h - hv.h, 0.0, g.cp - hv.dT, g.dcp - hv.dTT, 0.0};
     // Above Tc held where it was at Tc: the curve extrapolated past it is no saturation.
     const bool above = !(T < c.tc);
     const std::optional<LnPsat> l = real && c.pc > 0 ? VapourPressure(c, above ? c.tc : T) : std::nullopt;
-    if (!l) return w;
+    if (!l) {
+        // Only this entropy takes the integral (a quadrature, most of a point's price): the real
+        // liquid's rests on its saturated vapour.
+        w.s = g.s - hv.h / T - WatsonIntegral(c, T);
+        w.ds = w.cp / T;
+        return w;
+    }
     const double lnPc = std::log(c.pc);
     const LnPhiSat3 curve = l->v < lnPc && !above ? LnPhiSat3{l->v, l->dT, l->dTT, 0.0}
                                                   : LnPhiSat3{std::fmin(l->v, lnPc), 0.0, 0.0, 0.0};
