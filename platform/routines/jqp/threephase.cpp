@@ -1,6 +1,7 @@
 #include "threephase.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -19,28 +20,49 @@ bool SameBits(const Fractions& a, const Fractions& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-// The last few answers of one phase's terms (ln gamma, ln phi) by its composition.
+// The last few answers of one phase's terms (ln gamma, ln phi) by its composition, n fractions from
+// `at`. Most lookups miss: each composition's bits are hashed, and an entry's fractions compared only
+// where its hash is the same.
 class Recent {
 public:
-    explicit Recent(size_t most) : most_(most) {}
+    explicit Recent(size_t most) : most_(most) { kept_.reserve(most); }
+    // work(fractions): the terms, from the kept copy of the composition.
     template <class Work>
-    const std::vector<double>& Of(const Fractions& at, Work&& work) {
+    const std::vector<double>& Of(const double* at, size_t n, Work&& work) {
+        const uint64_t hash = Hash(at, n);
         for (const Kept& e : kept_)
-            if (SameBits(e.at, at)) return e.ln;
+            if (e.held && e.hash == hash && e.at.size() == n && std::memcmp(e.at.data(), at, n * sizeof(double)) == 0) return e.ln;
+        Kept* e = nullptr;
         if (kept_.size() < most_) {
-            kept_.push_back({at, work()});
-            return kept_.back().ln;
+            e = &kept_.emplace_back();
+        } else {
+            e = &kept_[oldest_];
+            oldest_ = (oldest_ + 1) % most_;
         }
-        Kept& e = kept_[oldest_];
-        oldest_ = (oldest_ + 1) % most_;
-        e = {at, work()};
-        return e.ln;
+        // Held again only once its terms are in: a failed work leaves no entry that matches.
+        e->held = false;
+        e->at.assign(at, at + n);
+        e->ln = work(static_cast<const Fractions&>(e->at));
+        e->hash = hash;
+        e->held = true;
+        return e->ln;
     }
 
 private:
+    static uint64_t Hash(const double* at, size_t n) {
+        uint64_t h = 0xcbf29ce484222325u;
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t bits;
+            std::memcpy(&bits, at + i, sizeof bits);
+            h = (h ^ bits) * 0x100000001b3u;
+        }
+        return h;
+    }
     struct Kept {
         Fractions at;
         std::vector<double> ln;
+        uint64_t hash = 0;
+        bool held = false;
     };
     std::vector<Kept> kept_;
     size_t most_, oldest_ = 0;
@@ -243,60 +265,60 @@ std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u) {
 std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fractions& liquid, const LiquidOrder& order,
                                  const Liquids* guess) {
     const size_t n = feed.z.size();
-    struct Step3 {
-        Fractions x1, x2, y, k;
-        Fractions3 f;
-    };
     // The K-values of a liquid over the vapour (those of VapourLiquidK) from each phase's own terms,
     // the last few of each kept: both liquids stand over one vapour, and the liquid that forms first
     // is substituted again from each start along much the same path, bit for bit.
     Recent liquids(64), vapours(4);
-    auto kAt = [&](const Fractions& x, const Fractions& y) -> std::optional<Fractions> {
-        const std::vector<double>& lnPhi = vapours.Of(y, [&] { return VapourFugacity(m, y, false).ln; });
-        const std::vector<double>& lnGamma = liquids.Of(x, [&] { return LiquidActivity(m, x, false).ln; });
+    auto kAt = [&](const double* x, const double* y) -> std::optional<Fractions> {
+        const std::vector<double>& lnPhi = vapours.Of(y, n, [&](const Fractions& at) { return VapourFugacity(m, at, false).ln; });
+        const std::vector<double>& lnGamma = liquids.Of(x, n, [&](const Fractions& at) { return LiquidActivity(m, at, false).ln; });
         Fractions k = KOver(m, lnGamma, lnPhi);
         for (double v : k)
             if (!std::isfinite(v)) return std::nullopt;
         return k;
     };
-    // Over (x1, x2, y): the vapour's fugacity coefficients are one for both liquids' K-values, so
-    // that their ratio is the liquids' alone.
-    auto step = [&](const Fractions& v) -> std::optional<Step3> {
-        const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.begin() + long(2 * n)),
-            y(v.begin() + long(2 * n), v.end());
-        const std::optional<Fractions> k1 = kAt(x1, y), k2 = kAt(x2, y);
+    // One substitution of (x1, x2, y), into `next` (the split's fractions returned): the vapour's
+    // fugacity coefficients are one for both liquids' K-values, so that their ratio is the liquids'
+    // alone. Its scratch is kept across the starts.
+    Fractions r(n);
+    auto step = [&](const Fractions& v, Fractions& next) -> std::optional<Fractions3> {
+        const std::optional<Fractions> k1 = kAt(v.data(), v.data() + 2 * n), k2 = kAt(v.data() + n, v.data() + 2 * n);
         if (!k1 || !k2) return std::nullopt;
-        Fractions r(n);
         for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
-        Step3 s{Fractions(n), Fractions(n), Fractions(n), *k1, ThreeSplit(feed.z, *k1, r)};
+        const Fractions3 f = ThreeSplit(feed.z, *k1, r);
+        next.resize(3 * n);
         for (size_t i = 0; i < n; ++i) {
-            const double d = (1 - s.f.vf - s.f.lf2) + s.f.vf * (*k1)[i] + s.f.lf2 * r[i];
-            s.x1[i] = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
-            s.x2[i] = r[i] * s.x1[i];
-            s.y[i] = (*k1)[i] * s.x1[i];
+            const double d = (1 - f.vf - f.lf2) + f.vf * (*k1)[i] + f.lf2 * r[i];
+            const double x1 = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
+            next[i] = x1;
+            next[n + i] = r[i] * x1;
+            next[2 * n + i] = (*k1)[i] * x1;
         }
-        return s;
+        return f;
     };
     auto from = [&](const Fractions& x1, const Fractions& x2) -> std::optional<Split3> {
-        Fractions start = x1;
+        Fractions start;
+        start.reserve(3 * n);
+        start.insert(start.end(), x1.begin(), x1.end());
         start.insert(start.end(), x2.begin(), x2.end());
         start.insert(start.end(), feed.z.begin(), feed.z.end());
         const std::optional<Fractions> v = FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
-            std::optional<Step3> s = step(v);
-            if (!s) return std::nullopt;
-            s->x1.insert(s->x1.end(), s->x2.begin(), s->x2.end());
-            s->x1.insert(s->x1.end(), s->y.begin(), s->y.end());
-            return std::move(s->x1);
+            Fractions next;
+            if (!step(v, next)) return std::nullopt;
+            return next;
         });
-        std::optional<Step3> s = v ? step(*v) : std::nullopt;
-        if (!s || !(s->f.lf2 > 0) || !(1 - s->f.vf - s->f.lf2 > 0) || !(Apart(s->x1, s->x2) > kDistinct))
-            return std::nullopt;
-        Split3 r{s->f.vf, s->f.lf2, s->y, s->x1, s->x2};
-        if (SecondLiquid(feed.cs, order, r.x1, r.x2, m.tk)) {
-            std::swap(r.x1, r.x2);
-            r.lf2 = r.Lf1();
+        if (!v) return std::nullopt;
+        Fractions last;
+        const std::optional<Fractions3> f = step(*v, last);
+        if (!f) return std::nullopt;
+        const auto at = [&](size_t part) { return Fractions(last.begin() + long(part * n), last.begin() + long((part + 1) * n)); };
+        Split3 s{f->vf, f->lf2, at(2), at(0), at(1)};
+        if (!(s.lf2 > 0) || !(s.Lf1() > 0) || !(Apart(s.x1, s.x2) > kDistinct)) return std::nullopt;
+        if (SecondLiquid(feed.cs, order, s.x1, s.x2, m.tk)) {
+            std::swap(s.x1, s.x2);
+            s.lf2 = s.Lf1();
         }
-        return r;
+        return s;
     };
     // A guess of two liquids apart, its fractions taken as they stand (an absent liquid's need not sum
     // to 1) and its negative ones as none.
