@@ -1,9 +1,11 @@
 #include "threephase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace jqp::flashing {
 
@@ -21,31 +23,34 @@ bool SameBits(const Fractions& a, const Fractions& b) {
 }
 
 // The last few answers of one phase's terms (ln gamma, ln phi) by its composition, n fractions from
-// `at`. Most lookups miss: each composition's bits are hashed, and an entry's fractions compared only
-// where its hash is the same.
+// `at`, found by a hash of their bits (and then the bits themselves).
 class Recent {
 public:
-    explicit Recent(size_t most) : most_(most) { kept_.reserve(most); }
+    explicit Recent(size_t most) : most_(most) {}
     // work(fractions): the terms, from the kept copy of the composition.
     template <class Work>
     const std::vector<double>& Of(const double* at, size_t n, Work&& work) {
         const uint64_t hash = Hash(at, n);
-        for (const Kept& e : kept_)
-            if (e.held && e.hash == hash && e.at.size() == n && std::memcmp(e.at.data(), at, n * sizeof(double)) == 0) return e.ln;
-        Kept* e = nullptr;
-        if (kept_.size() < most_) {
-            e = &kept_.emplace_back();
-        } else {
-            e = &kept_[oldest_];
-            oldest_ = (oldest_ + 1) % most_;
+        if (const auto found = index_.find(hash); found != index_.end()) {
+            const Kept& e = kept_[found->second];
+            if (e.at.size() == n && std::memcmp(e.at.data(), at, n * sizeof(double)) == 0) return e.ln;
         }
-        // Held again only once its terms are in: a failed work leaves no entry that matches.
-        e->held = false;
-        e->at.assign(at, at + n);
-        e->ln = work(static_cast<const Fractions&>(e->at));
-        e->hash = hash;
-        e->held = true;
-        return e->ln;
+        size_t slot = oldest_;
+        if (kept_.size() < most_) {
+            slot = kept_.size();
+            kept_.emplace_back();
+        } else {
+            oldest_ = (oldest_ + 1) % most_;
+            // The entry given up leaves the index where it is the one there (a hash two compositions
+            // share finds the later).
+            if (const auto old = index_.find(kept_[slot].hash); old != index_.end() && old->second == slot) index_.erase(old);
+        }
+        Kept& e = kept_[slot];
+        e.at.assign(at, at + n);
+        e.ln = work(static_cast<const Fractions&>(e.at));
+        e.hash = hash;
+        index_[hash] = slot;
+        return e.ln;
     }
 
 private:
@@ -62,9 +67,9 @@ private:
         Fractions at;
         std::vector<double> ln;
         uint64_t hash = 0;
-        bool held = false;
     };
     std::vector<Kept> kept_;
+    std::unordered_map<uint64_t, size_t> index_;
     size_t most_, oldest_ = 0;
 };
 
@@ -266,9 +271,11 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
                                  const Liquids* guess) {
     const size_t n = feed.z.size();
     // The K-values of a liquid over the vapour (those of VapourLiquidK) from each phase's own terms,
-    // the last few of each kept: both liquids stand over one vapour, and the liquid that forms first
-    // is substituted again from each start along much the same path, bit for bit.
-    Recent liquids(64), vapours(4);
+    // the last few thousand of each kept (some 64 k fractions): both liquids stand over one vapour,
+    // and liquid 1 and the vapour are substituted again from each start along much the same path,
+    // bit for bit, a whole start later.
+    const size_t most = std::max<size_t>(64, (size_t(1) << 16) / std::max<size_t>(n, 1));
+    Recent liquids(most), vapours(most);
     auto kAt = [&](const double* x, const double* y) -> std::optional<Fractions> {
         const std::vector<double>& lnPhi = vapours.Of(y, n, [&](const Fractions& at) { return VapourFugacity(m, at, false).ln; });
         const std::vector<double>& lnGamma = liquids.Of(x, n, [&](const Fractions& at) { return LiquidActivity(m, at, false).ln; });
