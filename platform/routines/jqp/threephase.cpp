@@ -23,17 +23,26 @@ bool SameBits(const Fractions& a, const Fractions& b) {
 }
 
 // The last few answers of one phase's terms (ln gamma, ln phi) by its composition, n fractions from
-// `at`, found by a hash of their bits (and then the bits themselves).
+// `at`, found by a hash of their bits (and then the bits themselves). Each entry has a serial of its
+// own, and a liquid's keeps its K-values over the vapour entry they were last worked out for.
 class Recent {
 public:
+    struct Entry {
+        Fractions at;
+        std::vector<double> ln;
+        uint64_t hash = 0, serial = 0;
+        uint64_t kOver = 0;   // the vapour entry's serial k was worked out over, 0 for none
+        bool finite = false;   // whether every element of k is
+        Fractions k;
+    };
     explicit Recent(size_t most) : most_(most) {}
     // work(fractions): the terms, from the kept copy of the composition.
     template <class Work>
-    const std::vector<double>& Of(const double* at, size_t n, Work&& work) {
+    Entry& Of(const double* at, size_t n, Work&& work) {
         const uint64_t hash = Hash(at, n);
         if (const auto found = index_.find(hash); found != index_.end()) {
-            const Kept& e = kept_[found->second];
-            if (e.at.size() == n && std::memcmp(e.at.data(), at, n * sizeof(double)) == 0) return e.ln;
+            Entry& e = kept_[found->second];
+            if (e.at.size() == n && std::memcmp(e.at.data(), at, n * sizeof(double)) == 0) return e;
         }
         size_t slot = oldest_;
         if (kept_.size() < most_) {
@@ -45,12 +54,14 @@ public:
             // share finds the later).
             if (const auto old = index_.find(kept_[slot].hash); old != index_.end() && old->second == slot) index_.erase(old);
         }
-        Kept& e = kept_[slot];
+        Entry& e = kept_[slot];
+        e.kOver = 0;
         e.at.assign(at, at + n);
         e.ln = work(static_cast<const Fractions&>(e.at));
         e.hash = hash;
+        e.serial = ++serials_;
         index_[hash] = slot;
-        return e.ln;
+        return e;
     }
 
 private:
@@ -63,14 +74,10 @@ private:
         }
         return h;
     }
-    struct Kept {
-        Fractions at;
-        std::vector<double> ln;
-        uint64_t hash = 0;
-    };
-    std::vector<Kept> kept_;
+    std::vector<Entry> kept_;
     std::unordered_map<uint64_t, size_t> index_;
     size_t most_, oldest_ = 0;
+    uint64_t serials_ = 0;
 };
 
 bool Scaled(Fractions& x) {
@@ -276,30 +283,37 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
     // bit for bit, a whole start later.
     const size_t most = std::max<size_t>(64, (size_t(1) << 16) / std::max<size_t>(n, 1));
     Recent liquids(most), vapours(most);
-    auto kAt = [&](const double* x, const double* y) -> std::optional<Fractions> {
-        const std::vector<double>& lnPhi = vapours.Of(y, n, [&](const Fractions& at) { return VapourFugacity(m, at, false).ln; });
-        const std::vector<double>& lnGamma = liquids.Of(x, n, [&](const Fractions& at) { return LiquidActivity(m, at, false).ln; });
-        Fractions k = KOver(m, lnGamma, lnPhi);
-        for (double v : k)
-            if (!std::isfinite(v)) return std::nullopt;
-        return k;
+    // Into k; false where one is not finite. Liquid 1 meets the same vapour again from each start.
+    auto kAt = [&](const double* x, const double* y, Fractions& k) -> bool {
+        const Recent::Entry& vapour = vapours.Of(y, n, [&](const Fractions& at) { return VapourFugacity(m, at, false).ln; });
+        Recent::Entry& liquid = liquids.Of(x, n, [&](const Fractions& at) { return LiquidActivity(m, at, false).ln; });
+        if (liquid.kOver != vapour.serial) {
+            liquid.kOver = 0;
+            liquid.k = KOver(m, liquid.ln, vapour.ln);
+            liquid.finite = true;
+            for (double v : liquid.k)
+                if (!std::isfinite(v)) liquid.finite = false;
+            liquid.kOver = vapour.serial;
+        }
+        k.assign(liquid.k.begin(), liquid.k.end());
+        return liquid.finite;
     };
     // One substitution of (x1, x2, y), into `next` (the split's fractions returned): the vapour's
     // fugacity coefficients are one for both liquids' K-values, so that their ratio is the liquids'
     // alone. Its scratch is kept across the starts.
-    Fractions r(n);
+    Fractions r(n), k1, k2;
     auto step = [&](const Fractions& v, Fractions& next) -> std::optional<Fractions3> {
-        const std::optional<Fractions> k1 = kAt(v.data(), v.data() + 2 * n), k2 = kAt(v.data() + n, v.data() + 2 * n);
-        if (!k1 || !k2) return std::nullopt;
-        for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
-        const Fractions3 f = ThreeSplit(feed.z, *k1, r);
+        const bool first = kAt(v.data(), v.data() + 2 * n, k1), second = kAt(v.data() + n, v.data() + 2 * n, k2);
+        if (!first || !second) return std::nullopt;
+        for (size_t i = 0; i < n; ++i) r[i] = k1[i] / k2[i];
+        const Fractions3 f = ThreeSplit(feed.z, k1, r);
         next.resize(3 * n);
         for (size_t i = 0; i < n; ++i) {
-            const double d = (1 - f.vf - f.lf2) + f.vf * (*k1)[i] + f.lf2 * r[i];
+            const double d = (1 - f.vf - f.lf2) + f.vf * k1[i] + f.lf2 * r[i];
             const double x1 = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
             next[i] = x1;
             next[n + i] = r[i] * x1;
-            next[2 * n + i] = (*k1)[i] * x1;
+            next[2 * n + i] = k1[i] * x1;
         }
         return f;
     };
