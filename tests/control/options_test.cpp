@@ -4,11 +4,8 @@
 // the table written under some combination.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <optional>
 #include <set>
 #include <span>
-#include <string>
 
 #include "control.h"
 
@@ -102,22 +99,7 @@ TEST_F(Options, EveryTypeChecksCleanUnderEveryOptionValue) {
             ASSERT_NO_THROW(out = Drive(*model, sets));
             EXPECT_THAT(ztv::CheckModel(*model, out.equationCount, out.written, out.patternEntries), ::testing::IsEmpty());
             EXPECT_THAT(ztv::CheckMemberOrder(*model), ::testing::IsEmpty());
-            // Each equation as its statement's row says: group (past the model's first, the same for
-            // all), and for a call its site and torn flag.
-            std::optional<int> firstGroup;
-            for (const ztv::Equation& e : ztv::ReadPrograms(model->HostEquations()).equations) {
-                SCOPED_TRACE(e.name);
-                ASSERT_TRUE(e.name.starts_with("QX_Eqn"));
-                const int n = std::stoi(e.name.substr(6));
-                auto row = std::find_if(c.statements.begin(), c.statements.end(),
-                                        [n](const tessel::frame::Statement& s) { return s.n == n; });
-                ASSERT_NE(row, c.statements.end());
-                if (!firstGroup) firstGroup = e.group - row->group;
-                EXPECT_EQ(e.group, *firstGroup + row->group);
-                EXPECT_EQ(e.procedure ? e.site : 0, row->site);
-                EXPECT_EQ(e.procedure ? e.torn : 0, row->torn);
-                written.insert(n);
-            }
+            testing_support::ExpectWrittenAsTabled(*model, c.statements, &written);
         }
         for (const tessel::frame::Statement& s : c.statements) EXPECT_TRUE(written.count(s.n)) << c.type << " " << s.n;
     }

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "tessel/base/functions.h"
@@ -122,6 +124,23 @@ std::vector<std::string> WritingCalls(const QX_ModelType& m) {
         }
     }
     return out;
+}
+
+void ExpectWrittenAsTabled(const QX_ModelType& m, std::span<const tessel::frame::Statement> table,
+                           std::set<int>* written) {
+    std::optional<int> firstGroup;
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(e.name.starts_with("QX_Eqn"));
+        const int n = std::stoi(e.name.substr(6));
+        auto row = std::find_if(table.begin(), table.end(), [n](const tessel::frame::Statement& s) { return s.n == n; });
+        ASSERT_NE(row, table.end());
+        if (!firstGroup) firstGroup = e.group - row->group;
+        EXPECT_EQ(e.group, *firstGroup + row->group);
+        EXPECT_EQ(e.procedure ? e.site : 0, row->site);
+        EXPECT_EQ(e.procedure ? e.torn : 0, row->torn);
+        if (written) written->insert(n);
+    }
 }
 
 std::vector<std::string> ProgramTexts(const QX_ModelType& m) {

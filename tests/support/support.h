@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "stratum.h"
+#include "tessel/frame/statements.h"
 #include "ztvexp.h"
 #include "ztvexp/program.h"
 #include "ztvexp/recorder.h"
@@ -41,6 +43,12 @@ std::vector<std::string> RegistrationCalls(const QX_ModelType& m);
 std::vector<std::string> WritingCalls(const QX_ModelType& m);
 // The programs, one per equation: "<name>@<index>: <prefix tokens>".
 std::vector<std::string> ProgramTexts(const QX_ModelType& m);
+
+// Every equation the model wrote as its type's statement table says: named "QX_Eqn<n>" for a row of
+// number n, in the row's group past the model's first (one first for all), a call with the row's
+// site id and torn flag. The numbers met go into written, when given.
+void ExpectWrittenAsTabled(const QX_ModelType& m, std::span<const tessel::frame::Statement> table,
+                           std::set<int>* written = nullptr);
 
 // Both passes of a model its data leave unable to write an equation: each must return `status`,
 // register and write nothing, and leave "SetUpEquations of TYPE: <what>" (then "JacPattern of ...")

@@ -11,6 +11,7 @@ void QX_HEATSTREAM::Assignments(tessel::frame::Assigner& a) {
 
 void QX_HEATSTREAM::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
-    e.eq(1, 1, Q - IN_HS.Q);
-    e.eq(2, 2, OUT_HS.Q - Q);
+    using S = Statements;
+    e.eq(S::DutyIn, Q - IN_HS.Q);
+    e.eq(S::DutyOut, OUT_HS.Q - Q);
 }

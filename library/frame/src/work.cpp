@@ -18,8 +18,9 @@ void QX_WORKSTREAM::Assignments(tessel::frame::Assigner& a) {
 
 void QX_WORKSTREAM::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
-    e.eq(1, 1, W - IN_WS.W);
-    e.eq(2, 2, OUT_WS.W - W);
-    e.eq(3, 3, SPEED - IN_WS.SPEED);
-    e.eq(4, 4, OUT_WS.SPEED - SPEED);
+    using S = Statements;
+    e.eq(S::PowerIn, W - IN_WS.W);
+    e.eq(S::PowerOut, OUT_WS.W - W);
+    e.eq(S::SpeedIn, SPEED - IN_WS.SPEED);
+    e.eq(S::SpeedOut, OUT_WS.SPEED - SPEED);
 }

@@ -30,15 +30,15 @@ QX_SetValue Shared(const tessel::frame::EquationWriter& e, QX_GENERICPORT& from,
     return both;
 }
 
-// Statement 6: one mole-fraction equation per shared component. A component whose element a port
-// has not made yet (the port not sized since its list changed) gets none.
+// One mole-fraction equation per shared component. A component whose element a port has not made
+// yet (the port not sized since its list changed) gets none.
 template <class From, class To>
-void ShareFractions(tessel::frame::EquationWriter& e, From& from, To& to) {
+void ShareFractions(tessel::frame::EquationWriter& e, const tessel::frame::Statement& n, From& from, To& to) {
     using namespace tessel::expr;
     e.forEach<QX_StringSetIter>(Shared(e, from, to), [&](QX_StringSetIter& c) {
         QX_Type* x = from.Z.Find(e.val(c));
         QX_Type* y = to.Z.Find(e.val(c));
-        if (x && y) e.eq(6, 6, static_cast<QX_VarParam&>(*x) - static_cast<QX_VarParam&>(*y));
+        if (x && y) e.eq(n, static_cast<QX_VarParam&>(*x) - static_cast<QX_VarParam&>(*y));
     });
 }
 
@@ -46,20 +46,22 @@ void ShareFractions(tessel::frame::EquationWriter& e, From& from, To& to) {
 
 void QX_TOVANFEED::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
-    e.eq(1, 1, 3600.0 * EXPORT.F - FEED.F);
-    e.eq(2, 2, -273.15 + EXPORT.T - FEED.T);
-    e.eq(3, 3, 1e-05 * EXPORT.P - FEED.P);
-    e.eq(4, 4, 1e-09 * EXPORT.H - FEED.H);
-    e.eq(5, 5, EXPORT.V - FEED.V);
-    ShareFractions(e, EXPORT, FEED);
+    using S = Statements;
+    e.eq(S::Flow, 3600.0 * EXPORT.F - FEED.F);
+    e.eq(S::Temperature, -273.15 + EXPORT.T - FEED.T);
+    e.eq(S::Pressure, 1e-05 * EXPORT.P - FEED.P);
+    e.eq(S::Enthalpy, 1e-09 * EXPORT.H - FEED.H);
+    e.eq(S::Volume, EXPORT.V - FEED.V);
+    ShareFractions(e, S::Fractions, EXPORT, FEED);
 }
 
 void QX_TOVANPRODUCT::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
-    e.eq(1, 1, 0.0002777777777777778 * PROD.F - EXPORT.F);
-    e.eq(2, 2, 273.15 + PROD.T - EXPORT.T);
-    e.eq(3, 3, 100000.0 * PROD.P - EXPORT.P);
-    e.eq(4, 4, 1e9 * PROD.H - EXPORT.H);
-    e.eq(5, 5, PROD.V - EXPORT.V);
-    ShareFractions(e, PROD, EXPORT);
+    using S = Statements;
+    e.eq(S::Flow, 0.0002777777777777778 * PROD.F - EXPORT.F);
+    e.eq(S::Temperature, 273.15 + PROD.T - EXPORT.T);
+    e.eq(S::Pressure, 100000.0 * PROD.P - EXPORT.P);
+    e.eq(S::Enthalpy, 1e9 * PROD.H - EXPORT.H);
+    e.eq(S::Volume, PROD.V - EXPORT.V);
+    ShareFractions(e, S::Fractions, PROD, EXPORT);
 }

@@ -74,12 +74,12 @@ bool StandardVolumeBasis(B& block, const EquationWriter& e) {
 
 // fraction(i) * SUM_j [first(j) * second(j)] = (SUM_j ZN(j)) * ZN(i) * property(i), per component i,
 // the sum's factors in the order given.
-void FractionEquations(EquationWriter& e, int n, const std::vector<Elements>& rows, Field fraction, Field first,
-                       Field second, Field property) {
+void FractionEquations(EquationWriter& e, const tessel::frame::Statement& n, const std::vector<Elements>& rows,
+                       Field fraction, Field first, Field second, Field property) {
     using namespace tessel::expr;
     for (const Elements& i : rows) {
-        e.eq(n, n, *(i.*fraction) * sum(rows, [&](const Elements& j) { return *(j.*first) * *(j.*second); }) -
-                       sum(rows, [](const Elements& j) -> auto& { return *j.zn; }) * *i.zn * *(i.*property));
+        e.eq(n, *(i.*fraction) * sum(rows, [&](const Elements& j) { return *(j.*first) * *(j.*second); }) -
+                    sum(rows, [](const Elements& j) -> auto& { return *j.zn; }) * *i.zn * *(i.*property));
     }
 }
 
@@ -90,9 +90,11 @@ void CompositionEquations(B& block, EquationWriter& e) {
     const bool standardVolume = block.FLOWBASIS.ExternalLink() && block.COMPBASIS.ExternalLink() &&
                                 StandardVolumeBasis(block, e);
     if (!Resolve(block, e, standardVolume, rows)) return e.fail(tessel::ports::kUnresolvedReference);
-    FractionEquations(e, 1, rows, &Elements::zmn, &Elements::mwc, &Elements::zn, &Elements::mwc);
+    using S = typename B::Statements;
+    FractionEquations(e, S::MassFractions, rows, &Elements::zmn, &Elements::mwc, &Elements::zn, &Elements::mwc);
     if (standardVolume)
-        FractionEquations(e, 2, rows, &Elements::zvlstdn, &Elements::zn, &Elements::vlstdc, &Elements::vlstdc);
+        FractionEquations(e, S::StandardVolumeFractions, rows, &Elements::zvlstdn, &Elements::zn, &Elements::vlstdc,
+                          &Elements::vlstdc);
 }
 
 // SUM_j of the product of the given factors' current values over the block's components.

@@ -16,8 +16,14 @@ class TESSEL_API QX_HEATPORT : public QX_GENERICPORT {
     M(QX_HEATPORT, OUT_HS, "Output, (Optional)", 8, QX_HostPort(2))       \
     M(QX_ENTHFLOW, Q,      "Heat flow rate",     0)
 
+// The statements: name, number, group ordinal.
+#define QX_HEATSTREAM_STATEMENTS(S, IF) \
+    S(DutyIn,   1, 1)                    \
+    S(DutyOut,  2, 2)
+
 class TESSEL_API QX_HEATSTREAM : public QX_GENERICSTREAM {
     QX_CONTAINER(QX_HEATSTREAM, QX_GENERICSTREAM, QX_HEATSTREAM_MEMBERS)
+    QX_STATEMENTS(QX_HEATSTREAM_STATEMENTS)
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
 };

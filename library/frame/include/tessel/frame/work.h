@@ -18,8 +18,16 @@ class TESSEL_API QX_WORKPORT : public QX_GENERICPORT {
     M(QX_POWER,       W,      "Power",              0)                     \
     M(QX_VEL_ANGULAR, SPEED,  "Driver speed",       0)
 
+// The statements: name, number, group ordinal.
+#define QX_WORKSTREAM_STATEMENTS(S, IF) \
+    S(PowerIn,   1, 1)                   \
+    S(PowerOut,  2, 2)                   \
+    S(SpeedIn,   3, 3)                   \
+    S(SpeedOut,  4, 4)
+
 class TESSEL_API QX_WORKSTREAM : public QX_GENERICSTREAM {
     QX_CONTAINER(QX_WORKSTREAM, QX_GENERICSTREAM, QX_WORKSTREAM_MEMBERS)
+    QX_STATEMENTS(QX_WORKSTREAM_STATEMENTS)
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
 };

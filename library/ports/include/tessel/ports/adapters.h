@@ -23,8 +23,19 @@ class TESSEL_API QX_MOLEFRACTIONPORT_SI : public QX_GENERICPORT {
     M(QX_MOLEFRACTIONPORT_SI, EXPORT, nullptr, 4, QX_HostPort(0))            \
     M(QX_MOLEFRACTIONPORT,    FEED,   nullptr, 8, QX_HostPort(0))
 
+// The statements of both adapters: name, number, group ordinal; the fractions one per shared
+// component.
+#define QX_ADAPTER_STATEMENTS(S, IF) \
+    S(Flow,         1, 1)             \
+    S(Temperature,  2, 2)             \
+    S(Pressure,     3, 3)             \
+    S(Enthalpy,     4, 4)             \
+    S(Volume,       5, 5)             \
+    S(Fractions,    6, 6)
+
 class TESSEL_API QX_TOVANFEED : public QX_GENERICMODEL {
     QX_CONTAINER(QX_TOVANFEED, QX_GENERICMODEL, QX_TOVANFEED_MEMBERS)
+    QX_STATEMENTS(QX_ADAPTER_STATEMENTS)
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
 };
@@ -37,5 +48,6 @@ class TESSEL_API QX_TOVANFEED : public QX_GENERICMODEL {
 
 class TESSEL_API QX_TOVANPRODUCT : public QX_GENERICMODEL {
     QX_CONTAINER(QX_TOVANPRODUCT, QX_GENERICMODEL, QX_TOVANPRODUCT_MEMBERS)
+    QX_STATEMENTS(QX_ADAPTER_STATEMENTS)
     void Equations(tessel::frame::EquationWriter& e);
 };

@@ -18,8 +18,14 @@
     M(QX_ARRAY_S<QX_FRACTION QX_COMMA QX_FRACTION>, ZVLSTDN, nullptr, 0,                       \
       QX_SizedBy(ZVLSTDN.SetDim(m_ComponentList)))
 
+// The statements of both blocks: name, number, group ordinal; one equation per component each.
+#define QX_COMPOSITIONBLOCK_STATEMENTS(S, IF) \
+    S(MassFractions,            1, 1)          \
+    S(StandardVolumeFractions,  2, 2)
+
 class TESSEL_API QX_ASSAY : public QX_GENERICMODEL {
     QX_CONTAINER(QX_ASSAY, QX_GENERICMODEL, QX_COMPOSITIONBLOCK_MEMBERS)
+    QX_STATEMENTS(QX_COMPOSITIONBLOCK_STATEMENTS)
 
 public:
     // Sums over the block's components of the current values; the iterator is not read.
@@ -35,6 +41,7 @@ private:
 
 class TESSEL_API QX_BLEND : public QX_GENERICMODEL {
     QX_CONTAINER(QX_BLEND, QX_GENERICMODEL, QX_COMPOSITIONBLOCK_MEMBERS)
+    QX_STATEMENTS(QX_COMPOSITIONBLOCK_STATEMENTS)
 
 public:
     double Sigma000000000B279090(QX_StringSetIter&);   // ZN
