@@ -42,8 +42,8 @@ void QX_LOGICCOMPARE::Equations(tessel::frame::EquationWriter& e) {
         const char* text;
         EOp op;
         tessel::frame::IfStatement test;
-        const tessel::frame::Statement& holds;
-        const tessel::frame::Statement& fails;
+        tessel::frame::Statement holds;
+        tessel::frame::Statement fails;
     };
     static constexpr Comparison kChain[] = {
         {"GT", Greater, S::IfGreater, S::GreaterHolds, S::GreaterFails},

@@ -94,7 +94,7 @@ void QX_LOGICGATE::Equations(tessel::frame::EquationWriter& e) {
     auto input = [&](QX_IntegerSetIter& i) -> auto& { return INPUT_(e.val(i)); };
     auto smallest = [&] { return minimum<QX_IntegerSetIter>(range, input); };
     auto largest = [&] { return maximum<QX_IntegerSetIter>(range, input); };
-    auto delayed = [&](const tessel::frame::Statement& n) {
+    auto delayed = [&](tessel::frame::Statement n) {
         e.eq(n, OUTPUT_ - delay(INPUT_(1), DURATION / (tessel::control::kPerMinute * TIMESCALER)));
     };
     // The gate tests are if-statements 1 to 8, 10 and 12; the timers' and the latch's conditions 9, 11, 13.

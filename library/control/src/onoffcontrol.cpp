@@ -128,17 +128,23 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
     // A signal in percent of its range.
     auto ofPV = [&](QX_CONTROL_SIGNAL& x) { return 100 * (x - PVMIN) / (PVMAX - PVMIN); };
     auto ofOP = [&](QX_CONTROL_SIGNAL& x) { return 100 * (x - OPMIN) / (OPMAX - OPMIN); };
-    auto held = [&](const Statement& n) { e.eq(n, identity(der(OPMAN))); };
-    auto towards = [&](const Statement& n, QX_CONTROL_SIGNAL& end) {
+    auto held = [&](Statement n) { e.eq(n, identity(der(OPMAN))); };
+    auto towards = [&](Statement n, QX_CONTROL_SIGNAL& end) {
         e.eq(n, 0.036000000000000004 * der(OPMAN) / TIMESCALER / (OPMAX - OPMIN) + (OPMAN - end));
     };
-    auto steadyOutput = [&](const Statement& n) { e.eq(n, OP - min(max(OPMIN, OPSS), OPMAX)); };
+    auto steadyOutput = [&](Statement n) { e.eq(n, OP - min(max(OPMIN, OPSS), OPMAX)); };
     // The dead-band switch of a dynamic run in automatic: held inside the band, else driven to the end
-    // the action gives.
-    auto band = [&](IfStatement inside, IfStatement direction, const Statement& within, const Statement& down,
-                    const Statement& up) {
-        e.cond(inside, inBand, [&] { held(within); },
-               [&] { e.cond(direction, toMinimum, [&] { towards(down, OPMIN); }, [&] { towards(up, OPMAX); }); });
+    // the action gives; for an output connected as one and for a free one.
+    struct Band {
+        IfStatement inside, direction;
+        Statement within, down, up;
+    };
+    static constexpr Band kConnected{S::ConnectedBand, S::ConnectedDirection, S::ConnectedInBand,
+                                     S::ConnectedToMinimum, S::ConnectedToMaximum};
+    static constexpr Band kFree{S::FreeBand, S::FreeDirection, S::FreeInBand, S::FreeToMinimum, S::FreeToMaximum};
+    auto band = [&](const Band& b) {
+        e.cond(b.inside, inBand, [&] { held(b.within); },
+               [&] { e.cond(b.direction, toMinimum, [&] { towards(b.down, OPMIN); }, [&] { towards(b.up, OPMAX); }); });
     };
 
     e.call<QXProc_PSOLMODE>(S::SolutionMode, SOLMODE);
@@ -180,11 +186,7 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
     if (e.val(OP.ISCONNECTEDASOUTPUT())) {   // if-statement 9
         e.cond(S::ConnectedDynamic, dynamic,
                [&] {
-                   e.cond(S::ConnectedAutomatic, automatic,
-                          [&] {
-                              band(S::ConnectedBand, S::ConnectedDirection, S::ConnectedInBand, S::ConnectedToMinimum,
-                                   S::ConnectedToMaximum);
-                          },
+                   e.cond(S::ConnectedAutomatic, automatic, [&] { band(kConnected); },
                           [&] { held(S::ConnectedManual); });
                },
                [&] {
@@ -194,11 +196,7 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
     } else {
         e.cond(S::FreeDynamic, dynamic,
                [&] {
-                   e.cond(S::FreeAutomatic, automatic,
-                          [&] {
-                              band(S::FreeBand, S::FreeDirection, S::FreeInBand, S::FreeToMinimum, S::FreeToMaximum);
-                          },
-                          [&] { held(S::FreeManual); });
+                   e.cond(S::FreeAutomatic, automatic, [&] { band(kFree); }, [&] { held(S::FreeManual); });
                },
                [&] { steadyOutput(S::FreeSteady); });
     }

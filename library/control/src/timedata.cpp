@@ -100,7 +100,7 @@ void QX_TIMEDATA::Equations(tessel::frame::EquationWriter& e) {
     // [|i - TIME1| < 0.1 SAMPLE_TIME]: whether the interval starting at i is the current one.
     auto current = [&](QX_IntegerSetIter& i) { return abs(i - TIME1) < 0.1 * SAMPLE_TIME; };
     // The point of the current interval, past the last one the last point.
-    auto output = [&](const tessel::frame::Statement& n, auto&& operand) {
+    auto output = [&](tessel::frame::Statement n, auto&& operand) {
         auto term = [&](QX_IntegerSetIter& i) { return current(i) * operand(e.val(i)); };
         e.eq(n, OUTPUT_ - (sum<QX_IntegerSetIter>(e.val(TIMESET2), term) +
                            (TIMESEC >= (-1 + NPTS) * SAMPLE_TIME) * X(last)));

@@ -33,7 +33,7 @@ QX_SetValue Shared(const tessel::frame::EquationWriter& e, QX_GENERICPORT& from,
 // One mole-fraction equation per shared component. A component whose element a port has not made
 // yet (the port not sized since its list changed) gets none.
 template <class From, class To>
-void ShareFractions(tessel::frame::EquationWriter& e, const tessel::frame::Statement& n, From& from, To& to) {
+void ShareFractions(tessel::frame::EquationWriter& e, tessel::frame::Statement n, From& from, To& to) {
     using namespace tessel::expr;
     e.forEach<QX_StringSetIter>(Shared(e, from, to), [&](QX_StringSetIter& c) {
         QX_Type* x = from.Z.Find(e.val(c));

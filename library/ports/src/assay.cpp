@@ -74,7 +74,7 @@ bool StandardVolumeBasis(B& block, const EquationWriter& e) {
 
 // fraction(i) * SUM_j [first(j) * second(j)] = (SUM_j ZN(j)) * ZN(i) * property(i), per component i,
 // the sum's factors in the order given.
-void FractionEquations(EquationWriter& e, const tessel::frame::Statement& n, const std::vector<Elements>& rows,
+void FractionEquations(EquationWriter& e, tessel::frame::Statement n, const std::vector<Elements>& rows,
                        Field fraction, Field first, Field second, Field property) {
     using namespace tessel::expr;
     for (const Elements& i : rows) {
