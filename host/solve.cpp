@@ -104,19 +104,84 @@ bool LargestTornResidual(EquationSystem& system, const std::vector<EquationSyste
     return true;
 }
 
+// Owners of the SUNDIALS objects: whatever happens, nothing is left behind.
+struct Vector {
+    N_Vector v;
+    Vector(size_t n, SUNContext c) : v(N_VNew_Serial(sunindextype(n), c)) {
+        if (!v) throw SolveFailure("no memory for the solver");
+    }
+    ~Vector() { N_VDestroy(v); }
+    double* data() { return N_VGetArrayPointer(v); }
+};
+struct Solver {
+    void* memory;
+    explicit Solver(SUNContext c) : memory(KINCreate(c)) {
+        if (!memory) throw SolveFailure("no memory for the solver");
+    }
+    ~Solver() { KINFree(&memory); }
+};
+struct Matrix {
+    SUNMatrix m;
+    Matrix(size_t n, size_t entries, SUNContext c)
+        : m(SUNSparseMatrix(sunindextype(n), sunindextype(n), sunindextype(std::max<size_t>(entries, 1)), CSC_MAT, c)) {
+        if (!m) throw SolveFailure("no memory for the solver");
+    }
+    ~Matrix() { SUNMatDestroy(m); }
+};
+struct Linear {
+    SUNLinearSolver s;
+    // KLU on the Jacobian, or, without a matrix, GMRES preconditioned on the right.
+    Linear(N_Vector v, SUNMatrix m, SUNContext c) : s(m ? SUNLinSol_KLU(v, m, c) : SUNLinSol_SPGMR(v, SUN_PREC_RIGHT, 50, c)) {
+        if (!s) throw SolveFailure("no memory for the solver");
+    }
+    ~Linear() { SUNLinSolFree(s); }
+};
+
+// The SUNDIALS objects of one small problem size, made once in a solve and reused by every block of
+// that size (most blocks are of one or two unknowns): each pass starts them as a fresh set starts,
+// its factors analysed anew.
+struct Vectors {
+    Vector u, constraints, uScale, fScale;
+    Vectors(size_t n, size_t m, SUNContext c) : u(n, c), constraints(n, c), uScale(n, c), fScale(m, c) {}
+};
+struct SolverSet {
+    Vectors vectors;
+    // One for the passes that shorten steps at the bounds and one for those that do not: a solver
+    // keeps its constraints once given them.
+    Solver shortened, unconstrained;
+    bool started[2] = {false, false};   // KINInit has run on each
+    Matrix j;
+    Linear linear;
+    SolverSet(size_t n, SUNContext c)
+        : vectors(n, n, c), shortened(c), unconstrained(c), j(n, n * n, c), linear(vectors.u.v, j.m, c) {}
+};
+constexpr size_t kSetSizes = 16;   // the sizes whose sets are kept: a set's matrix holds n^2 entries
+
 // What the problems of one solve share, each used by one problem at a time and left as it came
 // (but the derivatives, which a problem writes before it reads): a block's set-up then costs its own
 // entries, not the whole system's.
 struct Scratch {
     std::vector<double> zeros;       // a zero per system column
     std::vector<int32_t> local;      // -1 per system column
-    std::vector<double> derivatives;   // the rows' derivatives, end to end, of the largest problem yet
+    UnsetVector<double> derivatives;   // the rows' derivatives, end to end, of the largest problem yet
     struct Found {
         int32_t column, row;   // the problem's
         uint32_t source;
     };
     std::vector<Found> found;
-    explicit Scratch(size_t n) : zeros(n, 0.0), local(n, -1) {}
+    std::vector<std::unique_ptr<SolverSet>> sets;   // by size, made when first needed
+    // An attempt's start, residuals, u, constraints, scales and last pass's start: one attempt at a time.
+    struct AttemptWork {
+        std::vector<double> start, f, u0, constraints0, uScale0, last;
+    } attempt;
+    SUNContext context;
+    Scratch(size_t n, SUNContext c) : zeros(n, 0.0), local(n, -1), sets(kSetSizes + 1), context(c) {}
+    // The set of a square problem of n unknowns without wide rows; null past the sizes kept.
+    SolverSet* SetOf(size_t n) {
+        if (n == 0 || n > kSetSizes) return nullptr;
+        if (!sets[n]) sets[n] = std::make_unique<SolverSet>(n, context);
+        return sets[n].get();
+    }
 };
 
 // The rows and unknowns one solve works on: a block, or the whole system.
@@ -130,11 +195,18 @@ struct Problem {
     std::vector<sunindextype> starts;
     UnsetVector<sunindextype> rowIndices;   // written whole once sized
     UnsetVector<uint32_t> sources;    // fewer than 2^31 (the system's entries)
-    std::vector<double>& derivatives;   // the rows' derivatives, end to end (at least that long)
+    UnsetVector<double>& derivatives;   // the rows' derivatives, end to end (at least that long)
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
+    Scratch& shared;                   // what every problem of the solve uses in turn
     std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
+    // The solve's backstop: past it the next evaluation is refused, so that a solve whose every
+    // evaluation is slow (a routine that searches) ends within one of it, not within ten iterations.
+    Clock::time_point deadline = Clock::time_point::max();
+    bool late = false;
+    bool Late() { return late || (late = Clock::now() > deadline); }
+    bool block = false;                // one of the blocks solved before the whole: its norm is not reported
     // Rows that read many of the problem's unknowns (a flash's equilibrium over every composition)
     // make a direct factorisation's cost grow as the cube of their number; a problem with any is
     // solved by Krylov steps preconditioned with the factors of its Jacobian less the small entries
@@ -151,7 +223,7 @@ struct Problem {
 
     Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, Scratch& scratch)
         : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()),
-          derivatives(scratch.derivatives), dense(scratch.zeros) {
+          derivatives(scratch.derivatives), dense(scratch.zeros), shared(scratch) {
         std::vector<int32_t>& local = scratch.local;
         for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
         starts.assign(columns.size() + 1, 0);
@@ -290,12 +362,14 @@ int ResidualsOf(N_Vector u, N_Vector f, void* data) {
     double* v = N_VGetArrayPointer(u);
     for (size_t k = 0; p.bounds == Bounds::Projected && k < p.shifts.size(); ++k)
         if (p.shifts[k].bounded) v[k] = std::clamp(v[k], 0.0, p.shifts[k].width);
+    if (p.Late()) return -1;
     p.ToX(v);
     return p.Residuals(N_VGetArrayPointer(f)) ? 0 : 1;
 }
 
 int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector) {
     auto& p = *static_cast<Problem*>(data);
+    if (p.Late()) return -1;
     p.ToX(N_VGetArrayPointer(u));
     std::copy(p.starts.begin(), p.starts.end(), SUNSparseMatrix_IndexPointers(j));
     std::copy(p.rowIndices.begin(), p.rowIndices.end(), SUNSparseMatrix_IndexValues(j));
@@ -310,6 +384,7 @@ int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector
 // less the wide rows' negligible entries; the whole where that is singular.
 int PreconditionerOf(N_Vector u, N_Vector, N_Vector, N_Vector, void* data) {
     auto& p = *static_cast<Problem*>(data);
+    if (p.Late()) return -1;
     p.ToX(N_VGetArrayPointer(u));
     p.jacobian.resize(p.rowIndices.size());
     if (!p.Jacobian(p.jacobian.data())) return -1;
@@ -367,44 +442,12 @@ int KeepMessages(void* solver, SUNContext, Problem& p) { return KINSetErrHandler
 void* NoCommunicator() { return nullptr; }
 #endif
 
-// Owners of the SUNDIALS objects: whatever happens, nothing is left behind.
 struct Context {
     SUNContext context = nullptr;
     Context() {
         if (SUNContext_Create(NoCommunicator(), &context) != 0) throw SolveFailure("the solver could not start");
     }
     ~Context() { SUNContext_Free(&context); }
-};
-struct Vector {
-    N_Vector v;
-    Vector(size_t n, SUNContext c) : v(N_VNew_Serial(sunindextype(n), c)) {
-        if (!v) throw SolveFailure("no memory for the solver");
-    }
-    ~Vector() { N_VDestroy(v); }
-    double* data() { return N_VGetArrayPointer(v); }
-};
-struct Solver {
-    void* memory;
-    explicit Solver(SUNContext c) : memory(KINCreate(c)) {
-        if (!memory) throw SolveFailure("no memory for the solver");
-    }
-    ~Solver() { KINFree(&memory); }
-};
-struct Matrix {
-    SUNMatrix m;
-    Matrix(size_t n, size_t entries, SUNContext c)
-        : m(SUNSparseMatrix(sunindextype(n), sunindextype(n), sunindextype(std::max<size_t>(entries, 1)), CSC_MAT, c)) {
-        if (!m) throw SolveFailure("no memory for the solver");
-    }
-    ~Matrix() { SUNMatDestroy(m); }
-};
-struct Linear {
-    SUNLinearSolver s;
-    // KLU on the Jacobian, or, without a matrix, GMRES preconditioned on the right.
-    Linear(N_Vector v, SUNMatrix m, SUNContext c) : s(m ? SUNLinSol_KLU(v, m, c) : SUNLinSol_SPGMR(v, SUN_PREC_RIGHT, 50, c)) {
-        if (!s) throw SolveFailure("no memory for the solver");
-    }
-    ~Linear() { SUNLinSolFree(s); }
 };
 
 const char* Why(int flag) {
@@ -470,12 +513,12 @@ constexpr long kLookEvery = 10;
 constexpr size_t kStallLooks = 1;
 constexpr double kProgress = 0.5;
 constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
+constexpr int kLate = 1001;      // and ended at the solve's backstop
 
-// Time is only the backstop, which no solve on a normal machine reaches: its answer would depend
-// on the load.
-bool PastPatience(const SolveSettings& settings, long steps, size_t unknowns, Clock::time_point began) {
-    return double(steps) * double(unknowns) > settings.patience ||
-           Clock::now() - began > std::chrono::duration<double>(settings.backstop);
+// Time is not asked here: its answer would depend on the load. The solve's backstop is the
+// deadline its evaluations keep (Problem::Late).
+bool PastPatience(const SolveSettings& settings, long steps, size_t unknowns) {
+    return double(steps) * double(unknowns) > settings.patience;
 }
 
 bool Stalled(const std::vector<double>& looks) {
@@ -521,11 +564,14 @@ struct Outcome {
 Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
     const size_t n = p.columns.size();
     Outcome out;
-    std::vector<double> start(n), f(p.rows.size());
+    // Written whole before they are read.
+    Scratch::AttemptWork& w = p.shared.attempt;
+    std::vector<double>&start = w.start, &f = w.f, &u0 = w.u0, &constraints0 = w.constraints0, &uScale0 = w.uScale0;
+    for (std::vector<double>* v : {&start, &u0, &constraints0, &uScale0}) v->resize(n);
+    f.resize(p.rows.size());
     for (size_t k = 0; k < n; ++k) start[k] = p.system.Unknown(size_t(p.columns[k])).v();
     // u, its constraints and its scales; KINSOL's vectors are made only when a pass needs them (most
     // blocks are solved where they start).
-    std::vector<double> u0(n), constraints0(n), uScale0(n);
     for (size_t k = 0; k < n; ++k) {
         const QX_REALVARIABLE& v = p.system.Unknown(size_t(p.columns[k]));
         Shift& s = p.shifts[k];
@@ -552,14 +598,13 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
     }
     p.inverseScale = uScale0;
     double* uData = u0.data();
-    struct Vectors {
-        Vector u, constraints, uScale, fScale;
-        Vectors(size_t n, size_t m, SUNContext c) : u(n, c), constraints(n, c), uScale(n, c), fScale(m, c) {}
-    };
-    std::optional<Vectors> vectors;
+    // A small problem takes its size's set; the others make their own.
+    SolverSet* set = p.anyWide || p.rows.size() != n ? nullptr : p.shared.SetOf(n);
+    std::optional<Vectors> own;
+    Vectors* vectors = nullptr;
     auto made = [&]() -> Vectors& {
         if (!vectors) {
-            vectors.emplace(n, p.rows.size(), context);
+            vectors = set ? &set->vectors : &own.emplace(n, p.rows.size(), context);
             std::copy(u0.begin(), u0.end(), vectors->u.data());
             std::copy(constraints0.begin(), constraints0.end(), vectors->constraints.data());
             std::copy(uScale0.begin(), uScale0.end(), vectors->uScale.data());
@@ -589,26 +634,38 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         p.bounds = bounds;
         Vectors& vs = made();
         Vector& u = vs.u;
-        Solver solver(context);
+        std::optional<Solver> solver;
         std::optional<Matrix> j;
-        if (!p.anyWide) j.emplace(n, p.rowIndices.size(), context);
-        Linear linear(u.v, j ? j->m : nullptr, context);
-        if (p.anyWide) SUNLinSol_SPGMRSetMaxRestarts(linear.s, 4);
-        void* k = solver.memory;
+        std::optional<Linear> linear;
+        if (!set) {
+            solver.emplace(context);
+            if (!p.anyWide) j.emplace(n, p.rowIndices.size(), context);
+            linear.emplace(u.v, j ? j->m : nullptr, context);
+            if (p.anyWide) SUNLinSol_SPGMRSetMaxRestarts(linear->s, 4);
+        }
+        const bool constrained = bounds == Bounds::Shortened;
+        void* k = !set ? solver->memory : constrained ? set->shortened.memory : set->unconstrained.memory;
+        SUNMatrix matrix = set ? set->j.m : j ? j->m : nullptr;
+        SUNLinearSolver solve = set ? set->linear.s : linear->s;
         auto check = [&](int flag) {
             if (flag < 0)
                 throw SolveFailure("the solver could not be set up" + (p.kinsolMessage.empty() ? "" : ": " + p.kinsolMessage));
         };
         check(KeepMessages(k, context, p));
-        check(KINInit(k, ResidualsOf, u.v));
+        if (!set || !set->started[constrained]) check(KINInit(k, ResidualsOf, u.v));
+        if (set) {
+            set->started[constrained] = true;
+            // The last problem's factors and pattern go: this one's are analysed from its first Jacobian.
+            check(SUNLinSol_KLUReInit(solve, matrix, sunindextype(n * n), SUNKLU_REINIT_PARTIAL));
+        }
         check(KINSetUserData(k, &p));
-        if (bounds == Bounds::Shortened) check(KINSetConstraints(k, vs.constraints.v));
+        if (constrained) check(KINSetConstraints(k, vs.constraints.v));
         check(KINSetFuncNormTol(k, settings.tolerance));
         check(KINSetScaledStepTol(k, 1e-15));
         check(KINSetNumMaxIters(k, settings.maxIterations));
         check(KINSetMaxSetupCalls(k, 1));   // Newton's method: a new Jacobian every iteration
-        check(KINSetLinearSolver(k, linear.s, j ? j->m : nullptr));
-        if (j) {
+        check(KINSetLinearSolver(k, solve, matrix));
+        if (matrix) {
             check(KINSetJacFn(k, JacobianOf));
         } else {
             check(KINSetPreconditioner(k, PreconditionerOf, PreconditionedSolve));
@@ -630,10 +687,11 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
             KINGetNumNonlinSolvIters(k, &iterations);
             done += iterations;
             out.iterations += iterations;
+            if (p.late) return kLate;
             if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
             if (judge() || !out.evaluated) break;
             looks.push_back(out.residualNorm);
-            if (PastPatience(settings, done, n, began) && Stalled(looks)) {
+            if (PastPatience(settings, done, n) && Stalled(looks)) {
                 out.stalled = {done, out.residualNorm, out.worst};
                 return kStalled;
             }
@@ -643,6 +701,19 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
 
     // A start that already solves the problem needs no factorisation: the blocks before it (or
     // the start values) may have solved it, and a large system's Jacobian costs more than all of them.
+    // A block whose residuals are each within the tolerance is solved whatever its rows' sizes (each at
+    // least 1): they are not found, which for a procedure's row costs its call's whole Jacobian (a
+    // mean molar weight over 1000 components, a split per input).
+    if (p.block) {
+        p.ToX(uData);
+        bool within = p.Residuals(f.data());
+        for (size_t i = 0; i < f.size() && within; ++i) within = std::fabs(f[i]) <= settings.tolerance;
+        if (within && Outside(p.system, p.columns, p.x).empty()) {
+            out.evaluated = true;
+            out.solved = true;
+            return out;
+        }
+    }
     if (judge()) {
         out.outside = Outside(p.system, p.columns, p.x);
         if (out.outside.empty()) {
@@ -650,8 +721,10 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
             return out;
         }
     }
-    std::vector<double> last(n);
+    std::vector<double>& last = w.last;
+    last.resize(n);
     made();
+    p.deadline = began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings.backstop));
     for (Bounds bounds : {Bounds::Shortened, Bounds::Projected, Bounds::Free}) {
         std::copy(uData, uData + n, last.begin());
         const double lastNorm = out.residualNorm;
@@ -665,6 +738,10 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
                 out.solved = true;
                 return out;
             }
+        }
+        if (flag == kLate) {
+            out.flag = flag;
+            break;
         }
         if (bounds == Bounds::Free && (Unevaluated(flag) || !out.evaluated)) {
             // What the free pass met says nothing of the bounded passes' end.
@@ -844,6 +921,7 @@ std::vector<size_t> Undetermined(Problem& p, size_t& named) {
     const std::string where = out.worst >= 0 ? " (" + system.RowName(size_t(out.worst)) + ")" : "";
     const std::string why = out.flag == kStalled ? "the search stalled, its largest scaled residual not halved in " +
                                                        std::to_string(kStallLooks * kLookEvery) + " iterations"
+                          : out.flag == kLate ? "the search ran past the solve's time limit"
                           : out.flag >= 0 ? Why(KIN_STEP_LT_STPTOL)
                                           : Why(out.flag);
     throw SolveFailure(std::string("no convergence: ") + why +
@@ -893,6 +971,7 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
             if (!tornColumn[size_t(column)]) c.push_back(column);
         if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
         problems.push_back(std::make_unique<Problem>(system, std::move(r), std::move(c), scratch));
+        problems.back()->block = true;
     }
     std::optional<Problem> rest;
     for (int round = 0; round < kTornRounds; ++round) {
@@ -959,7 +1038,7 @@ SolveResult SolveFromHere(EquationSystem& system, const SolveSettings& settings)
         return result;
     }
     Context context;
-    Scratch scratch(n);
+    Scratch scratch(n, context.context);
 
     const std::vector<EquationSystem::Torn> torn = system.TornRows();
     if (!torn.empty()) return SolveTorn(system, settings, torn, context.context, scratch, began);
@@ -968,6 +1047,7 @@ SolveResult SolveFromHere(EquationSystem& system, const SolveSettings& settings)
     for (const EquationSystem::Block& b : system.Blocks()) {
         if (b.rows.size() == n) break;   // one block: the whole system
         Problem block(system, b.rows, b.columns, scratch);
+        block.block = true;
         const Outcome out = Newton(context.context, block, settings, began);
         result.blockIterations += out.iterations;
         result.movedOntoBounds.insert(result.movedOntoBounds.end(), out.moved.begin(), out.moved.end());

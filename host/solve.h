@@ -27,13 +27,27 @@ struct UndeterminedFailure : SolveFailure {
 // What a failure says where Newton met a singular Jacobian.
 inline constexpr const char* kSingular = "the Jacobian could not be factorised: it is singular at this point";
 
+// The backstop is seconds of a normal build; a sanitized one runs ten times slower or more, and a
+// backstop that ended its solves early would make its answers differ from the build it checks.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr double kBuildSlowness = 10.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr double kBuildSlowness = 10.0;
+#else
+inline constexpr double kBuildSlowness = 1.0;
+#endif
+#else
+inline constexpr double kBuildSlowness = 1.0;
+#endif
+
 struct SolveSettings {
     double tolerance = 1e-10;   // on the largest residual
     long maxIterations = 200;
     // A pass whose largest residual has stopped falling ends once its steps times its unknowns pass
-    // patience, or once the solve has run for backstop seconds.
+    // patience; once the solve has run for backstop seconds its next evaluation is refused.
     double patience = 5000.0;
-    double backstop = 8.0;
+    double backstop = 8.0 * kBuildSlowness;
 };
 
 // An unknown a converged solution put just outside a bound of its type, by less than the smoothing

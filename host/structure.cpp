@@ -117,7 +117,7 @@ std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
     // components come out in an order that can be solved.
     std::vector<Block> blocks;
     std::vector<int32_t> index(n, -1), low(n, 0), stack;
-    std::vector<bool> onStack(n, false);
+    std::vector<char> onStack(n, 0);
     int32_t counter = 0;
     struct Frame {
         int32_t row;
@@ -133,17 +133,24 @@ std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
         while (!frames.empty()) {
             Frame& f = frames.back();
             const auto& pattern = m_rowEntries[size_t(f.row)];
-            if (f.next < pattern.size()) {
+            // The row's dependencies in turn until one not yet visited (a flash's rows read thousands).
+            int32_t deeper = -1;
+            int32_t lowest = low[size_t(f.row)];
+            while (f.next < pattern.size()) {
                 const int32_t s = rowOf[size_t(pattern[f.next++].first)];
                 if (s == f.row) continue;
                 if (index[size_t(s)] < 0) {
-                    index[size_t(s)] = low[size_t(s)] = counter++;
-                    stack.push_back(s);
-                    onStack[size_t(s)] = true;
-                    frames.push_back({s, 0});
-                } else if (onStack[size_t(s)]) {
-                    low[size_t(f.row)] = std::min(low[size_t(f.row)], index[size_t(s)]);
+                    deeper = s;
+                    break;
                 }
+                if (onStack[size_t(s)]) lowest = std::min(lowest, index[size_t(s)]);
+            }
+            low[size_t(f.row)] = lowest;
+            if (deeper >= 0) {
+                index[size_t(deeper)] = low[size_t(deeper)] = counter++;
+                stack.push_back(deeper);
+                onStack[size_t(deeper)] = true;
+                frames.push_back({deeper, 0});
                 continue;
             }
             const int32_t r = f.row;

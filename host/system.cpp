@@ -225,7 +225,10 @@ bool EquationSystem::Residual(size_t r, double& value) {
             return Fail("equation " + RowName(r) + " names output " + std::to_string(o) + " its procedure lacks");
         value = m_calls[c].residuals[size_t(o)];
     } else {
-        value = Forward(m_tapes[size_t(pick.position)]);
+        // A tape evaluated since the last change of the point still holds its value.
+        const Tape& tape = m_tapes[size_t(pick.position)];
+        value = m_evaluatedAt[size_t(pick.position)] == m_point && tape.end > tape.begin ? m_values[size_t(tape.end - 1)]
+                                                                                          : Forward(tape);
         m_evaluatedAt[size_t(pick.position)] = m_point;
     }
     if (!std::isfinite(value)) return Fail("equation " + RowName(r) + " is not finite");

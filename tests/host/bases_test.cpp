@@ -219,6 +219,17 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     EXPECT_TRUE(s["unstable"].empty()) << s["unstable"];
 }
 
+// The same boiling pressure at 80 C on the bases whose routines search for it: each evaluation runs
+// the three-phase split to its bubble point, a few seconds an iteration, so that ten iterations ran
+// 17-34 s before the stall rule could look. The backstop refuses the next evaluation past it and so
+// ends the solve within one, saying so.
+TEST(HostSolveBases, ABubblePointSearchOnTheRoutinesEndsAtTheTimeLimitOnPv) {
+    Check({{"PROPS_FLASH3", &kHeavy, "ProcedurePV", {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {"ran past the solve's time limit"}, {}}});
+}
+TEST(HostSolveBases, ABubblePointSearchOnTheRoutinesEndsAtTheTimeLimitOnPh) {
+    Check({{"PROPS_FLASH3", &kHeavy, "ProcedurePH", {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {"ran past the solve's time limit"}, {}}});
+}
+
 // The polymer free-water flash's procedure bases call the routines the polymer three-phase flash calls,
 // with the same arguments and no text: the routines take the split from the flash's component list,
 // where the host puts the flash's own (RIGOR: "DECANT", free water pure; "FULL" for the three-phase

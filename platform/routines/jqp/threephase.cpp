@@ -71,6 +71,14 @@ double Gibbs(const KModel& m, const Fractions& z, const Split3& s) {
     return std::isfinite(g) ? g : HUGE_VAL;
 }
 
+// Whether a vapour forms over a split without one: its vapour's fractions (K-values times liquid 1's)
+// sum past 1, smoothly through the bubble point, where that sum less 1 meets the vapour's fraction.
+bool VapourForms(const Split3& s) {
+    double sum = 0.0;
+    for (double v : s.y) sum += v;
+    return sum > 1;
+}
+
 }  // namespace
 
 std::optional<bool> ByKeysOf(const std::string& method) {
@@ -314,9 +322,13 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         // liquids alone have (water/benzene with a heavy third component a few K below their bubble
         // point: from the two-phase flash's liquid, a vapour over a liquid 1 of a third water, which
         // would split again; from the feed, the two liquids without it). The split of less stands.
+        // Where the feed's split holds no vapour, whether a vapour forms over it decides: near the
+        // bubble point the two are one state, their Gibbs energies apart by less than their rounding,
+        // where the vapour's bubble sum over the liquids passes 1 smoothly.
         if (s->vf > 0)
-            if (std::optional<Split3> liquids = fromEachRich(feed.z); liquids && Gibbs(m, feed.z, *liquids) < Gibbs(m, feed.z, *s))
-                return liquids;
+            if (std::optional<Split3> liquids = fromEachRich(feed.z)) {
+                if (liquids->vf > 0 ? Gibbs(m, feed.z, *liquids) < Gibbs(m, feed.z, *s) : !VapourForms(*liquids)) return liquids;
+            }
         return s;
     }
     const std::optional<Stationary> test = TangentPlane(m, liquid);
