@@ -102,11 +102,11 @@ std::vector<Row> Rows() {
     return rows;
 }
 
-class Registration : public testing_support::HostTest {};
+class TypeTables : public testing_support::HostTest {};
 
 // The host's lists, factories and port types alike, are the tables' rows, each once, and a row's
 // kind is its class's.
-TEST_F(Registration, TheHostListsEveryRowAndNothingElse) {
+TEST_F(TypeTables, TheHostListsEveryRowAndNothingElse) {
     const std::vector<Row> rows = Rows();
     std::vector<std::string> models, ports;
     for (const Row& row : rows) {
@@ -120,7 +120,7 @@ TEST_F(Registration, TheHostListsEveryRowAndNothingElse) {
 }
 
 // Each row's instances are exported, and a model or structure has its factory, a port none.
-TEST_F(Registration, EveryRowsInstancesAreExported) {
+TEST_F(TypeTables, EveryRowsInstancesAreExported) {
     for (const Row& row : Rows()) {
         for (const std::string& name : row.classes)
             EXPECT_NE(Exported("_ZTV" + name), nullptr) << row.folder << " " << row.name << ": " << name;
