@@ -24,8 +24,9 @@ std::vector<std::string> MemberClasses() {
 #define QX_TEST_MEMBERS(...)                                 \
     names.push_back(typeid(QX_External<__VA_ARGS__>).name()); \
     names.push_back(typeid(QX_Virtual<__VA_ARGS__>).name());
-#define QX_CONTAINER_TYPE(KIND, T) QX_TEST_MEMBERS(T)
-#include "tessel/frame/containers.def"
+#define TESSEL_TYPES "tessel/frame/types.def"
+#define TESSEL_MEMBERS QX_TEST_MEMBERS
+#include "tessel/frame/instances.inc"
 #define QX_REALVAR(T, ...) QX_TEST_MEMBERS(T)
 #define QX_REALPARAM(T, ...) QX_TEST_MEMBERS(T)
 #define QX_INTEGERPARAM(T, ...) QX_TEST_MEMBERS(T)
@@ -34,11 +35,7 @@ std::vector<std::string> MemberClasses() {
 #include "tessel/types/real_variables.def"
 #include "tessel/types/string_parameters.def"
 #define QX_ARRAY_INSTANCE(KEYS, T) QX_TEST_MEMBERS(QX_ARRAY_##KEYS<T, T>)
-#include "tessel/frame/port_arrays.def"
-#define QX_ARRAY_INSTANCE(KEYS, T) QX_TEST_MEMBERS(QX_ARRAY_##KEYS<T, T>)
 #include "tessel/frame/type_arrays.def"
-#define QX_PORT_TYPE(NAME) QX_TEST_MEMBERS(QX_QX_MI##NAME) QX_TEST_MEMBERS(QX_QX_MO##NAME) QX_TEST_MEMBERS(QX_QX_MIO##NAME)
-#include "tessel/frame/multiports.def"
 #undef QX_TEST_MEMBERS
     return names;
 }

@@ -14,42 +14,38 @@ using testing_support::Exported;
 std::string VirtualTable(const std::type_info& type) { return std::string("_ZTV") + type.name(); }
 
 TEST(PortExports, ModelsHaveFactoriesAndDataEveryTypeItsClasses) {
-    int models = 0, ports = 0;
-#define QX_CONTAINER_TYPE(KIND, T)                                                                 \
-    EXPECT_NE(Exported(VirtualTable(typeid(T))), nullptr) << #T;                                   \
-    EXPECT_NE(Exported(VirtualTable(typeid(QX_External<T>))), nullptr) << #T;                      \
-    EXPECT_NE(Exported(VirtualTable(typeid(QX_Virtual<T>))), nullptr) << #T;                       \
-    if (std::string(#KIND) == "Model") {                                                           \
-        ++models;                                                                                  \
-        const std::string name = std::string(#T).substr(3);                                        \
-        for (const char* export_ : {"Factory", "PropertyInfo"})                                    \
-            EXPECT_NE(Exported(name + export_), nullptr) << name << export_;                       \
-        for (const char* data : {"_Compatibility", "_JacData"})                                    \
-            EXPECT_NE(Exported(data + name), nullptr) << data << name;                             \
-    } else {                                                                                       \
-        ++ports;                                                                                   \
-        EXPECT_EQ(Exported(std::string(#T).substr(3) + "Factory"), nullptr) << #T;                 \
-    }
-#include "tessel/ports/containers.def"
-    EXPECT_EQ(models, 4);
-    EXPECT_EQ(ports, 12);
-    int arrays = 0;
-#define QX_ARRAY_INSTANCE(KEYS, T)                                                                 \
+    int models = 0, ports = 0, arrays = 0;
+#define QX_TEST_ARRAY(KEYS, T)                                                                     \
     ++arrays;                                                                                      \
     EXPECT_NE(Exported(VirtualTable(typeid(QX_ARRAY_##KEYS<T, T>))), nullptr) << #T;              \
     EXPECT_NE(Exported(VirtualTable(typeid(QX_External<QX_ARRAY_##KEYS<T, T>>))), nullptr) << #T;
-#include "tessel/ports/port_arrays.def"
-    EXPECT_EQ(arrays, ports + 2);   // every port type, the assay and the blend
-    int multiports = 0;
-#define QX_PORT_TYPE(NAME)                                                                         \
-    ++multiports;                                                                                  \
+#define QX_TEST_KEYS(T, ...) __VA_OPT__(QX_TEST_ARRAY(__VA_ARGS__, T))
+#define QX_TEST_KEYS_(T, ...) QX_TEST_KEYS(T, __VA_ARGS__)
+#define QX_TEST_UNPAREN(...) __VA_ARGS__
+#define QX_TEST_Model(NAME)                                                                        \
+    ++models;                                                                                      \
+    for (const char* export_ : {"Factory", "PropertyInfo"})                                        \
+        EXPECT_NE(Exported(#NAME + std::string(export_)), nullptr) << #NAME << export_;           \
+    for (const char* data : {"_Compatibility", "_JacData"})                                        \
+        EXPECT_NE(Exported(data + std::string(#NAME)), nullptr) << data << #NAME;
+#define QX_TEST_Port(NAME)                                                                         \
+    ++ports;                                                                                       \
+    EXPECT_EQ(Exported(#NAME "Factory"), nullptr) << #NAME;                                        \
     for (const std::type_info* t : {&typeid(QX_MULTIPORT<QX_##NAME>), &typeid(QX_QX_MI##NAME),     \
                                     &typeid(QX_QX_MO##NAME), &typeid(QX_QX_MIO##NAME),             \
                                     &typeid(QX_External<QX_QX_MIO##NAME>),                         \
                                     &typeid(QX_Virtual<QX_QX_MI##NAME>)})                          \
         EXPECT_NE(Exported(VirtualTable(*t)), nullptr) << t->name();
-#include "tessel/ports/multiports.def"
-    EXPECT_EQ(multiports, ports);
+#define TESSEL_TYPE(KIND, NAME, KEYS)                                                              \
+    EXPECT_NE(Exported(VirtualTable(typeid(QX_##NAME))), nullptr) << #NAME;                        \
+    EXPECT_NE(Exported(VirtualTable(typeid(QX_External<QX_##NAME>))), nullptr) << #NAME;           \
+    EXPECT_NE(Exported(VirtualTable(typeid(QX_Virtual<QX_##NAME>))), nullptr) << #NAME;            \
+    QX_TEST_KEYS_(QX_##NAME, QX_TEST_UNPAREN KEYS)                                                 \
+    QX_TEST_##KIND(NAME)
+#include "tessel/ports/types.def"
+    EXPECT_EQ(models, 4);
+    EXPECT_EQ(ports, 12);
+    EXPECT_EQ(arrays, ports + 2);   // every port type, the assay and the blend
 }
 
 class PortElements : public ports_test::PortTest {};

@@ -2,8 +2,8 @@
 
 #define QX_ARRAY_INSTANCE QX_ARRAY_DEFINE
 #include "tessel/frame/type_arrays.def"
-#define QX_ARRAY_INSTANCE QX_ARRAY_DEFINE
-#include "tessel/frame/port_arrays.def"
 
-#define QX_PORT_TYPE QX_MULTIPORT_CLASSES_DEFINE
-#include "tessel/frame/multiports.def"
+#define TESSEL_TYPES "tessel/frame/types.def"
+#define TESSEL_ARRAY QX_ARRAY_DEFINE
+#define TESSEL_MULTIPORT QX_MULTIPORT_CLASSES_DEFINE
+#include "tessel/frame/instances.inc"

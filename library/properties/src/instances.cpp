@@ -1,14 +1,7 @@
-// The exported submodel arrays, and the reference and replaceable members over the property models.
+// The exported instances over the property models: their submodel arrays, the reference and
+// replaceable members over them and the structure reference over the chemistry record.
 #include "tessel/properties/instances.h"
 
-#define QX_ARRAY_INSTANCE QX_ARRAY_DEFINE
-#include "tessel/properties/arrays.def"
-
-#define QX_MEMBER_TYPE(...) template class QX_External<__VA_ARGS__>; template class QX_Virtual<__VA_ARGS__>;
-#define QX_STRUCTURE_TYPE(S) template class QX_GLOBALSTRUCTUREREFNAME<S>;
-#define QX_ARRAY_INSTANCE QX_MEMBERS_OF_ARRAY
-#include "tessel/properties/arrays.def"
-#define QX_CONTAINER_TYPE QX_MEMBERS_OF_CONTAINER
-#include "tessel/properties/containers.def"
-#undef QX_MEMBER_TYPE
-#undef QX_STRUCTURE_TYPE
+#define TESSEL_TYPES "tessel/properties/types.def"
+#define TESSEL_INSTANCES_DEFINE
+#include "tessel/frame/instances.inc"

@@ -7,11 +7,6 @@
 
 QX_CONTAINER_DEFINE(QX_MF2CONC, "Model", "MF2CONC", QX_MF2CONC_MEMBERS)
 QX_EXPORT_TYPE(QX_MF2CONC, MF2CONC)
-template class QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>;
-template class QX_External<QX_MF2CONC>;
-template class QX_Virtual<QX_MF2CONC>;
-template class QX_External<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>;
-template class QX_Virtual<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
@@ -179,8 +174,6 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
 
 QX_CONTAINER_DEFINE(QX_CALCCONC, "Model", "CALCCONC", QX_CALCCONC_MEMBERS)
 QX_EXPORT_TYPE(QX_CALCCONC, CALCCONC)
-template class QX_External<QX_CALCCONC>;
-template class QX_Virtual<QX_CALCCONC>;
 
 // For each concentration type i, with ph its phase: DRVFORCE(i)'s RHO, Z(c) and MW equal the reaction
 // model's for ph. Without a configuration there is nothing to tie. A type whose phase is not an

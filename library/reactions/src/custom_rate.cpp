@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "array_instances.h"
 #include "kinetics.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/kvalues.h"
@@ -10,7 +9,6 @@
 
 QX_CONTAINER_DEFINE(QX_CUSTOMRXNRATE, "Model", "CUSTOMRXNRATE", QX_CUSTOMRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_CUSTOMRXNRATE, CUSTOMRXNRATE)
-QX_REACTIONS_ARRAY_INSTANCES(I, QX_CUSTOMRXNRATE)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

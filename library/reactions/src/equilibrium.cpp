@@ -8,11 +8,6 @@
 
 QX_CONTAINER_DEFINE(QX_CALCKEQ, "Model", "CALCKEQ", QX_CALCKEQ_MEMBERS)
 QX_EXPORT_TYPE(QX_CALCKEQ, CALCKEQ)
-template class QX_ARRAY_I<QX_CALCKEQ, QX_CALCKEQ>;
-template class QX_External<QX_ARRAY_I<QX_CALCKEQ, QX_CALCKEQ>>;
-template class QX_Virtual<QX_ARRAY_I<QX_CALCKEQ, QX_CALCKEQ>>;
-template class QX_External<QX_CALCKEQ>;
-template class QX_Virtual<QX_CALCKEQ>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

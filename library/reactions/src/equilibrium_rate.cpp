@@ -16,11 +16,6 @@
 
 QX_CONTAINER_DEFINE(QX_EQUILRXNRATE, "Model", "EQUILRXNRATE", QX_EQUILRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_EQUILRXNRATE, EQUILRXNRATE)
-template class QX_ARRAY_I<QX_EQUILRXNRATE, QX_EQUILRXNRATE>;
-template class QX_External<QX_ARRAY_I<QX_EQUILRXNRATE, QX_EQUILRXNRATE>>;
-template class QX_Virtual<QX_ARRAY_I<QX_EQUILRXNRATE, QX_EQUILRXNRATE>>;
-template class QX_External<QX_EQUILRXNRATE>;
-template class QX_Virtual<QX_EQUILRXNRATE>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

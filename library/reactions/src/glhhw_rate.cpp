@@ -6,11 +6,6 @@
 
 QX_CONTAINER_DEFINE(QX_GLHHWRXNRATE, "Model", "GLHHWRXNRATE", QX_GLHHWRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_GLHHWRXNRATE, GLHHWRXNRATE)
-template class QX_ARRAY_I<QX_GLHHWRXNRATE, QX_GLHHWRXNRATE>;
-template class QX_External<QX_ARRAY_I<QX_GLHHWRXNRATE, QX_GLHHWRXNRATE>>;
-template class QX_Virtual<QX_ARRAY_I<QX_GLHHWRXNRATE, QX_GLHHWRXNRATE>>;
-template class QX_External<QX_GLHHWRXNRATE>;
-template class QX_Virtual<QX_GLHHWRXNRATE>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

@@ -7,11 +7,6 @@
 
 QX_CONTAINER_DEFINE(QX_CALCDHRXN, "Model", "CALCDHRXN", QX_CALCDHRXN_MEMBERS)
 QX_EXPORT_TYPE(QX_CALCDHRXN, CALCDHRXN)
-template class QX_ARRAY_I<QX_CALCDHRXN, QX_CALCDHRXN>;
-template class QX_External<QX_ARRAY_I<QX_CALCDHRXN, QX_CALCDHRXN>>;
-template class QX_Virtual<QX_ARRAY_I<QX_CALCDHRXN, QX_CALCDHRXN>>;
-template class QX_External<QX_CALCDHRXN>;
-template class QX_Virtual<QX_CALCDHRXN>;
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

@@ -1,14 +1,6 @@
-// The exported keyed arrays over the reaction structures, and the member templates over them.
+// The exported instances over the reaction structures and models.
 #include "tessel/reactions/instances.h"
 
-#define QX_ARRAY_INSTANCE QX_ARRAY_DEFINE
-#include "tessel/reactions/arrays.def"
-
-#define QX_MEMBER_TYPE(...) template class QX_External<__VA_ARGS__>; template class QX_Virtual<__VA_ARGS__>;
-#define QX_STRUCTURE_TYPE(S) template class QX_GLOBALSTRUCTUREREFNAME<S>;
-#define QX_ARRAY_INSTANCE QX_MEMBERS_OF_ARRAY
-#include "tessel/reactions/arrays.def"
-#define QX_CONTAINER_TYPE QX_MEMBERS_OF_CONTAINER
-#include "tessel/reactions/containers.def"
-#undef QX_MEMBER_TYPE
-#undef QX_STRUCTURE_TYPE
+#define TESSEL_TYPES "tessel/reactions/types.def"
+#define TESSEL_INSTANCES_DEFINE
+#include "tessel/frame/instances.inc"

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "array_instances.h"
 #include "kinetics.h"
 #include "tessel/ports/values.h"
 
 QX_CONTAINER_DEFINE(QX_LHHWRXNRATE, "Model", "LHHWRXNRATE", QX_LHHWRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_LHHWRXNRATE, LHHWRXNRATE)
-QX_REACTIONS_ARRAY_INSTANCES(I, QX_LHHWRXNRATE)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

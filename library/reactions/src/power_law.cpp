@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "array_instances.h"
 #include "kinetics.h"
 #include "tessel/ports/values.h"
 #include "tessel/procedures/utility.h"
 
 QX_CONTAINER_DEFINE(QX_POWERLAWRXNRATE, "Model", "POWERLAWRXNRATE", QX_POWERLAWRXNRATE_MEMBERS)
 QX_EXPORT_TYPE(QX_POWERLAWRXNRATE, POWERLAWRXNRATE)
-QX_REACTIONS_ARRAY_INSTANCES(I, QX_POWERLAWRXNRATE)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

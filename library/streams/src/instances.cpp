@@ -1,12 +1,6 @@
-// The exported array of sensors, and the reference and replaceable members over the streams.
+// The exported instances over the streams and the stream sensor.
 #include "tessel/streams/instances.h"
 
-QX_ARRAY_DEFINE(I, QX_STRMSENSOR)
-template class QX_External<QX_ARRAY_I<QX_STRMSENSOR, QX_STRMSENSOR>>;
-template class QX_Virtual<QX_ARRAY_I<QX_STRMSENSOR, QX_STRMSENSOR>>;
-template class QX_External<QX_STRMSENSOR>;
-template class QX_Virtual<QX_STRMSENSOR>;
-template class QX_External<QX_MATERIALSTREAM>;
-template class QX_Virtual<QX_MATERIALSTREAM>;
-template class QX_External<QX_POLYMERSTREAM>;
-template class QX_Virtual<QX_POLYMERSTREAM>;
+#define TESSEL_TYPES "tessel/streams/types.def"
+#define TESSEL_INSTANCES_DEFINE
+#include "tessel/frame/instances.inc"

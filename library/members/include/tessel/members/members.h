@@ -126,11 +126,14 @@ T* Linked(QX_Global<T>& global) {
 
 // Instances, compiled once in the library: QX_MEMBERS_EXTERN(T) declares the exported reference and
 // replaceable members over T, QX_STRUCTURE_REFERENCE_EXTERN(S) the exported structure reference over
-// a structure type. Globals are not exported: only the library's own code declares their instances.
+// a structure type, and the _DEFINE forms compile them. Globals are not exported: only the library's
+// own code declares their instances.
 #define QX_MEMBERS_EXTERN(...)                                              \
     TESSEL_EXTERN_TEMPLATE(class TESSEL_API QX_External<__VA_ARGS__>)       \
     TESSEL_EXTERN_TEMPLATE(class TESSEL_API QX_Virtual<__VA_ARGS__>)
 #define QX_STRUCTURE_REFERENCE_EXTERN(S) TESSEL_EXTERN_TEMPLATE(class TESSEL_API QX_GLOBALSTRUCTUREREFNAME<S>)
+#define QX_MEMBERS_DEFINE(...) template class QX_External<__VA_ARGS__>; template class QX_Virtual<__VA_ARGS__>;
+#define QX_STRUCTURE_REFERENCE_DEFINE(S) template class QX_GLOBALSTRUCTUREREFNAME<S>;
 #if defined(TESSEL_BUILD)
 #  define QX_GLOBAL_EXTERN(T) TESSEL_EXTERN_TEMPLATE(class QX_Global<T>)
 #else

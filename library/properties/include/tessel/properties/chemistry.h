@@ -70,6 +70,3 @@ private:
     void Assignments(tessel::frame::Assigner& a);
     void Derive(tessel::frame::Assigner& a, QX_IntegerSetIter& r);
 };
-
-// Declared before the models that hold one, so that each uses the instance the library compiles.
-QX_STRUCTURE_REFERENCE_EXTERN(QX_CHEMISTRY)

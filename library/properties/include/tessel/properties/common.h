@@ -8,6 +8,7 @@
 #include "tessel/frame/container.h"
 #include "tessel/members/instances.h"
 #include "tessel/ports/values.h"
+#include "tessel/properties/types.h"
 
 // The five links every property model declares first.
 #define QX_PROPERTY_GLOBALS(M)                                                                   \

@@ -65,9 +65,6 @@ private:
     // The subclass's record in the configuration; null while any step of the path is missing.
     QX_GLHHWCLSPARAM* Record();
 };
-QX_ARRAY_EXTERN(I, QX_GLHHWCLSDIST)
-QX_MEMBERS_EXTERN(QX_GLHHWCLSDIST)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_GLHHWCLSDIST, QX_GLHHWCLSDIST>)
 
 #define QX_ZELCLSDISTUNION_MEMBERS(M)                                                                        \
     QX_REACTIONS_CLASS_REFERENCES_A(M)                                                                       \
@@ -91,6 +88,3 @@ private:
     // is missing.
     int Subclasses();
 };
-QX_ARRAY_EXTERN(I, QX_ZELCLSDISTUNION)
-QX_MEMBERS_EXTERN(QX_ZELCLSDISTUNION)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_ZELCLSDISTUNION, QX_ZELCLSDISTUNION>)

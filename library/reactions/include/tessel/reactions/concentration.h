@@ -37,9 +37,6 @@ private:
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
 };
-QX_ARRAY_EXTERN(I, QX_MF2CONC)
-QX_MEMBERS_EXTERN(QX_MF2CONC)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>)
 
 #define QX_CALCCONC_MEMBERS(M)                                                                                \
     M(QX_External<QX_ARRAY_I<QX_MF2CONC QX_COMMA QX_MF2CONC>>, DRVFORCE, nullptr, 0)                          \
@@ -59,4 +56,3 @@ class TESSEL_API QX_CALCCONC : public QX_GENERICMODEL {
 private:
     void Equations(tessel::frame::EquationWriter& e);
 };
-QX_MEMBERS_EXTERN(QX_CALCCONC)

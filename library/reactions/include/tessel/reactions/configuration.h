@@ -40,7 +40,6 @@ class TESSEL_API QX_GLHHWCLSPARAM : public QX_ZELRXNATTRDEF {
     void IndexSets(tessel::frame::Assigner& a);
     void Assignments(tessel::frame::Assigner& a);
 };
-QX_ARRAY_EXTERN(I, QX_GLHHWCLSPARAM)
 
 #define QX_ZELCLSPARAMUNION_MEMBERS(M)                                                            \
     M(QX_INTEGERPARAMETER, NSUBCLS, "Number of subclasses", 0)                                    \
@@ -57,7 +56,6 @@ class TESSEL_API QX_ZELCLSPARAMUNION : public QX_RXNCLSDEFSTRUCT {
     void IndexSets(tessel::frame::Assigner& a);
     void Assignments(tessel::frame::Assigner& a);
 };
-QX_ARRAY_EXTERN(I, QX_ZELCLSPARAMUNION)
 
 #define QX_REACTIONS_CLASS_ARRAY(M, T, NAME, SET)                                                 \
     M(QX_ARRAY_I<T QX_COMMA T>, NAME, nullptr, 0, QX_IndexedBy1(SET, NAME.SetDim(SET)))          \
@@ -122,7 +120,6 @@ class TESSEL_API QX_ZELRXNPARAMUNION : public QX_RXNCLSDEFSTRUCT {
     void Assignments(tessel::frame::Assigner& a);
     void UnitFactors(tessel::frame::Assigner& a);
 };
-QX_ARRAY_EXTERN(S, QX_ZELRXNPARAMUNION)
 
 #define QX_ZELRXNBASECFG_MEMBERS(M)                                                                           \
     M(QX_STRINGSET, ACTIVEPHASE, "list of active phases", 0)                                                  \

@@ -197,10 +197,3 @@ private:
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
 };
-
-// The members over the entry models, which no type holds: compiled once, for export.
-QX_MEMBERS_EXTERN(QX_ZELRXNCONTAINER)
-QX_MEMBERS_EXTERN(QX_ZELRXNRATE)
-QX_MEMBERS_EXTERN(QX_ZELPLUGRXNRATE)
-QX_MEMBERS_EXTERN(QX_ZELRXNRATECUSTOM)
-QX_MEMBERS_EXTERN(QX_ZELPLUGRXNRATECUSTOM)

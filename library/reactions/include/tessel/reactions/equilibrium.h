@@ -57,6 +57,3 @@ private:
     // What the equations need and the data lack, as the refusal names it; empty when nothing is.
     std::string Missing(const tessel::frame::EquationWriter& e);
 };
-QX_ARRAY_EXTERN(I, QX_CALCKEQ)
-QX_MEMBERS_EXTERN(QX_CALCKEQ)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_CALCKEQ, QX_CALCKEQ>)

@@ -81,6 +81,3 @@ private:
     enum class Factor { Activity, Concentration, Term };
     double Product(const char* name, Walk walk, Factor factor, int n);
 };
-QX_ARRAY_EXTERN(I, QX_EQUILRXNRATE)
-QX_MEMBERS_EXTERN(QX_EQUILRXNRATE)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_EQUILRXNRATE, QX_EQUILRXNRATE>)

@@ -52,6 +52,3 @@ private:
     // Whether the reverse parameters come from the equilibrium constant (EQUILCALC holds its model).
     bool Automatic();
 };
-QX_ARRAY_EXTERN(I, QX_GLHHWRXNRATE)
-QX_MEMBERS_EXTERN(QX_GLHHWRXNRATE)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_GLHHWRXNRATE, QX_GLHHWRXNRATE>)

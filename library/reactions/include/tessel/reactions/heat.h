@@ -3,7 +3,7 @@
 // or from constant heat capacities between the reference temperature and T), and from them the
 // heat of reaction and its corrections written into the enclosing model's arrays.
 #pragma once
-#include "tessel/reactions/instances.h"
+#include "tessel/reactions/configuration.h"
 
 #define QX_REACTIONS_ENTH_S QX_ARRAY_S<QX_ENTH_MOL QX_COMMA QX_ENTH_MOL>
 #define QX_REACTIONS_ON_REACTIONS(NAME) QX_SizedBy(NAME.SetDim(tessel::reactions::Reactions(IRXNCFG)))
@@ -65,6 +65,3 @@ private:
     void Equations(tessel::frame::EquationWriter& e);
     QX_ZELRXNCFG* Configuration();
 };
-QX_ARRAY_EXTERN(I, QX_CALCDHRXN)
-QX_MEMBERS_EXTERN(QX_CALCDHRXN)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_CALCDHRXN, QX_CALCDHRXN>)

@@ -47,9 +47,6 @@ private:
     void Assignments(tessel::frame::Assigner& a);
     void Equations(tessel::frame::EquationWriter& e);
 };
-QX_ARRAY_EXTERN(S, QX_ZELRXNDISTUNION)
-QX_MEMBERS_EXTERN(QX_ZELRXNDISTUNION)
-QX_MEMBERS_EXTERN(QX_ARRAY_S<QX_ZELRXNDISTUNION, QX_ZELRXNDISTUNION>)
 
 #define QX_REACTIONS_BY_CFG_INTEGERS(NAME, SET) \
     QX_SizedBy(NAME.SetDim(tessel::reactions::ConfigurationIntegerSet(IRXNCFG, &QX_ZELRXNBASECFG::SET)))
@@ -86,6 +83,3 @@ private:
     // The configuration model IRXNCFGMODEL(ICFG); null while the reference or the element is missing.
     QX_ZELRXNCFGMODEL* ConfigurationModel();
 };
-QX_ARRAY_EXTERN(I, QX_ZELRXNMODEL)
-QX_MEMBERS_EXTERN(QX_ZELRXNMODEL)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_ZELRXNMODEL, QX_ZELRXNMODEL>)

@@ -5,6 +5,7 @@
 #pragma once
 #include "tessel/frame/container.h"
 #include "tessel/members/instances.h"
+#include "tessel/reactions/types.h"
 #include "tessel/types/types.h"
 
 #define QX_REACTIONS_REAL_ARRAY_S QX_ARRAY_S<QX_REALVARIABLE QX_COMMA QX_REALVARIABLE>
@@ -65,7 +66,6 @@ class TESSEL_API QX_ADSPARAM : public QX_GENERICSTRUCTURE {
     QX_CONTAINER(QX_ADSPARAM, QX_GENERICSTRUCTURE, QX_ADSPARAM_MEMBERS)
     void Assignments(tessel::frame::Assigner& a);
 };
-QX_ARRAY_EXTERN(I, QX_ADSPARAM)
 
 #define QX_LHHWRXNPARAM_MEMBERS(M)                                                                \
     M(QX_INTEGERPARAMETER, NADSTERM, "Number of term in the Adsoprtion expression", 0)            \
@@ -97,7 +97,6 @@ class TESSEL_API QX_CUSTOMVARSTRUCT : public QX_GENERICSTRUCTURE {
     QX_CONTAINER(QX_CUSTOMVARSTRUCT, QX_GENERICSTRUCTURE, QX_CUSTOMVARSTRUCT_MEMBERS)
     void Assignments(tessel::frame::Assigner& a);
 };
-QX_ARRAY_EXTERN(S, QX_CUSTOMVARSTRUCT)
 
 // The flags a custom rate expression's variables call for, in assignment order.
 #define QX_CUSTOM_FLAGS(M)                                                                                       \
@@ -145,11 +144,3 @@ class TESSEL_API QX_CUSTOMRXNPARAM : public QX_GENERICSTRUCTURE {
     QX_CONTAINER(QX_CUSTOMRXNPARAM, QX_GENERICSTRUCTURE, QX_CUSTOMRXNPARAM_MEMBERS)
     void Assignments(tessel::frame::Assigner& a);
 };
-
-QX_ARRAY_EXTERN(SS, QX_CSTOICHPARAM)
-QX_ARRAY_EXTERN(I, QX_POWERLAWRXNPARAM)
-QX_ARRAY_EXTERN(I, QX_GLHHWRXNPARAM)
-QX_ARRAY_EXTERN(I, QX_EQUILRXNPARAM)
-QX_ARRAY_EXTERN(I, QX_EQUILCLSPARAM)
-QX_ARRAY_EXTERN(I, QX_LHHWRXNPARAM)
-QX_ARRAY_EXTERN(I, QX_CUSTOMRXNPARAM)

@@ -1,9 +1,6 @@
-// The streams with the arrays they are held in and the reference and replaceable members over them,
-// declared before any use so that every user refers to the one instance the library compiles.
+// The streams and the stream sensor with the instances over them.
 #pragma once
 #include "tessel/streams/material.h"
 #include "tessel/streams/polymer.h"
 #include "tessel/streams/sensor.h"
-
-QX_MEMBERS_EXTERN(QX_MATERIALSTREAM)
-QX_MEMBERS_EXTERN(QX_POLYMERSTREAM)
+#include "tessel/streams/types.h"

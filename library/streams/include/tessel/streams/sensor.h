@@ -3,6 +3,7 @@
 // property submodels chosen by the valid phases, and calls property procedures for the rest.
 #pragma once
 #include "tessel/properties/instances.h"
+#include "tessel/streams/types.h"
 
 #define QX_SENSOR_ARRAY(M, TYPE, NAME, DESCRIPTION) \
     M(QX_ARRAY_S<TYPE QX_COMMA TYPE>, NAME, DESCRIPTION, 0, QX_SizedBy(NAME.SetDim(m_ComponentList)))
@@ -152,8 +153,3 @@ private:
     void CumulativeFlows(tessel::frame::EquationWriter& e, const Reading& stream);
     void PolymerTies(tessel::frame::EquationWriter& e, const Reading& stream);
 };
-
-// The sensor array and the members over the sensor, compiled once in the library.
-QX_ARRAY_EXTERN(I, QX_STRMSENSOR)
-QX_MEMBERS_EXTERN(QX_STRMSENSOR)
-QX_MEMBERS_EXTERN(QX_ARRAY_I<QX_STRMSENSOR, QX_STRMSENSOR>)
