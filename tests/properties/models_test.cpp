@@ -1,6 +1,8 @@
 // The property models' members, assignments and equations: names, groups, site identifiers, torn
 // flags and counts in every branch, and their refusals.
 #include <functional>
+#include <set>
+#include <span>
 
 #include "fixture.h"
 
@@ -188,6 +190,62 @@ TEST_F(Models, EveryBranchRegistersTheCallsOfItsTable) {
     }
 }
 
+
+// The phase models' calls are the rows of their types' tables: each under its row's name (or
+// number), with its site id, torn flag and mode, and every row called in some branch.
+TEST_F(Models, PhaseCallsAreTheRowsOfTheirTables) {
+    using Rows = std::span<const tessel::frame::Statement>;
+    using Texts = std::vector<std::pair<const char*, const char*>>;
+    const std::vector<Texts> branches = {{}, {{"POLYMERPROP", "Yes"}}, {{"PROPMODE", "Local"}}};
+    const struct {
+        const char* name;
+        QX_Containable* (*factory)();
+        std::vector<Rows> tables;   // the base's first
+    } types[] = {
+        {"PROPS_VAPOR", PROPS_VAPORFactory, {QX_PROPS_VAPOR::kStatements}},
+        {"PROPS_LIQUID", PROPS_LIQUIDFactory, {QX_PROPS_LIQUID::kStatements}},
+        {"PROPS_LIQUID_EXT", PROPS_LIQUID_EXTFactory, {QX_PROPS_LIQUID_EXT::kStatements}},
+        {"PROPS_LIQ_ENTR", PROPS_LIQ_ENTRFactory, {QX_PROPS_LIQ_ENTR::kStatements}},
+        {"PROPS_SOLID", PROPS_SOLIDFactory, {QX_PROPS_SOLID::kStatements}},
+        {"PROPS_VAP_ENTR", PROPS_VAP_ENTRFactory, {QX_PROPS_VAPOR::kStatements, QX_PROPS_VAP_ENTR::kStatements}},
+    };
+    for (const auto& t : types) {
+        std::set<const tessel::frame::Statement*> called;
+        size_t rows = 0;
+        for (Rows table : t.tables) rows += table.size();
+        for (const Texts& texts : branches) {
+            ztv::ClearLog();
+            QX_ModelType::m_stLastGroup = 0;
+            Made<QX_GENERICMODEL> m(t.factory());
+            ASSERT_NE(m.object, nullptr);
+            SCOPED_TRACE(std::string(t.name) + (texts.empty() ? "" : std::string(" ") + texts[0].first));
+            if (auto* ext = dynamic_cast<QX_PROPS_LIQUID_EXT*>(m.object)) Link(*ext, {"A", "B"});
+            ASSERT_EQ(Prepare(*m, {"A", "B"}), 0);
+            bool given = true;   // the solid model has no polymer form and one mode only
+            for (const auto& [member, text] : texts) try {
+                    Member(*m, member).SetFromText(QX_AttributeKind::Value, text);
+                } catch (const std::invalid_argument&) {
+                    given = false;
+                }
+            if (!given) continue;
+            EXPECT_THAT(RunEquations(*m).problems, IsEmpty());
+            for (const ztv::Equation& e : ztv::ReadPrograms(m->HostEquations()).equations) {
+                if (!e.procedure) continue;
+                const tessel::frame::Statement* row = nullptr;
+                for (Rows table : t.tables)
+                    for (const tessel::frame::Statement& s : table) {
+                        const std::string name = s.name ? s.name : "QX_Eqn" + std::to_string(s.n);
+                        if (s.site == e.site && e.name == name) row = &s;
+                    }
+                ASSERT_NE(row, nullptr) << e.name << " at " << e.site;
+                EXPECT_EQ(e.torn, row->torn) << e.name;
+                EXPECT_EQ(e.call->HostRecord().mode, row->mode) << e.name;
+                called.insert(row);
+            }
+        }
+        EXPECT_EQ(called.size(), rows);
+    }
+}
 
 // The members in order: the links, then the model's own; descriptions only where given.
 TEST_F(Models, MembersRegisterInDeclarationOrder) {

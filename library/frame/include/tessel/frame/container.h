@@ -433,13 +433,24 @@ public:
         else announce<P>(g, site, arguments);
     }
 
-    // The call of the type's table: number, group, site id and torn flag from its row.
+    // The call of the type's table: number or name, group, site id, mode and torn flag from its row;
+    // with the component list its class takes, if it takes one.
     template <class P, class... Args>
-    void call(const Statement& s, Args&&... args) {
-        call<P>(s.n, s.group, Site{.statement = s.site, .flag = s.torn}, std::forward<Args>(args)...);
+    void call(Statement s, Args&&... args) {
+        listedCall<P>(s, nullptr, std::forward<Args>(args)...);
+    }
+    template <class P, class... Args>
+    void call(Statement s, QX_COMPONENTLISTNAME* list, Args&&... args) {
+        listedCall<P>(s, list, std::forward<Args>(args)...);
     }
 
 private:
+    template <class P, class... Args>
+    void listedCall(Statement s, QX_COMPONENTLISTNAME* list, Args&&... args) {
+        const Site site{.statement = s.site, .mode = s.mode, .flag = s.torn, .list = list};
+        if (s.name) call<P>(s.name, s.group, site, std::forward<Args>(args)...);
+        else call<P>(s.n, s.group, site, std::forward<Args>(args)...);
+    }
     template <class To, class Model>
     static To* StaticAs(Model& model) {
         if constexpr (std::is_base_of_v<To, Model>) return static_cast<To*>(&model);

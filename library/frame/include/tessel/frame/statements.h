@@ -7,6 +7,9 @@
 //       S(Noise, 1, 1, 185870272)          statement 1 in group 1, a call at site 185870272
 //       S(Lag, 4, 4)                       statement 4 in group 4
 //       IF(Sampling, 1)                    if-statement 1
+//       S(Fit, .group = 1, .site = 181881216, .torn = 1, .mode = 5, .name = "Loc_vapor_par")
+//                                          a call under a name of its own, its procedure built
+//                                          in mode 5
 //
 //   class TESSEL_API QX_SENSOR : public QX_GENERICMODEL {
 //       QX_CONTAINER(QX_SENSOR, QX_GENERICMODEL, QX_SENSOR_MEMBERS)
@@ -23,10 +26,12 @@
 namespace tessel::frame {
 
 struct Statement {
-    int n;
+    int n = 0;   // 0 for a statement written under its name
     int group;
     int32_t site = 0;
     int32_t torn = 0;
+    int32_t mode = 0;
+    const char* name = nullptr;
 };
 struct IfStatement {
     int k;
@@ -37,7 +42,7 @@ template <size_t N>
 constexpr bool Distinct(const Statement (&rows)[N]) {
     for (size_t i = 0; i < N; ++i)
         for (size_t j = i + 1; j < N; ++j)
-            if (rows[i].n == rows[j].n || (rows[i].site != 0 && rows[i].site == rows[j].site)) return false;
+            if ((rows[i].n != 0 && rows[i].n == rows[j].n) || (rows[i].site != 0 && rows[i].site == rows[j].site)) return false;
     return true;
 }
 

@@ -58,10 +58,70 @@
     M(QX_NOTYPE, DSID_ENTR, nullptr, 0)                                              \
     QX_PROPERTY_POLYMER(M)
 
+// The statements (tessel/frame/statements.h): the procedure calls, each with its call site, under
+// the names the programs know them by; the polymer calls by number.
+#define QX_PROPS_VAPOR_STATEMENTS(S, IF)                                                         \
+    S(RigEnthalpy, .group = 1, .site = 181875728, .name = "Rig_enth_mol_vap")                    \
+    S(RigDensity, .group = 1, .site = 181880544, .name = "Rig_dens_mol_vap")                     \
+    S(PolEnthalpy, 3, 1, 181876288)                                                              \
+    S(PolDensity, 4, 1, 181880656)                                                               \
+    S(Fit, .group = 1, .site = 181881216, .torn = 1, .mode = 5, .name = "Loc_vapor_par")         \
+    S(LocEnthalpy, .group = 1, .site = 181881888, .name = "Loc_enth_mol_vap")                    \
+    S(LocDensity, .group = 1, .site = 181876400, .name = "Loc_dens_mol_vap")                     \
+    S(Weight, .group = 2, .site = 181877072, .name = "Rig_molweight")
+
+#define QX_PROPS_LIQUID_STATEMENTS(S, IF)                                                        \
+    S(RigEnthalpy, .group = 1, .site = 181868896, .name = "Rig_enth_mol_liq")                    \
+    S(RigDensity, .group = 1, .site = 181874496, .name = "Rig_dens_mol_liq")                     \
+    S(PolEnthalpy, 3, 1, 181873712)                                                              \
+    S(PolDensity, 4, 1, 181873040)                                                               \
+    S(Weight, .group = 1, .site = 181872816, .name = "Rig_molweight")                            \
+    S(Fit, .group = 1, .site = 181870240, .torn = 1, .mode = 5, .name = "Loc_Params")            \
+    S(LocEnthalpy, .group = 1, .site = 181871360, .name = "Loc_enth_mol_liq")                    \
+    S(LocMassDensity, .group = 1, .site = 181870352, .name = "Loc_dens_mass_liq")                \
+    S(LocWeight, .group = 1, .site = 181871472, .name = "Loc_molweight")
+
+#define QX_PROPS_LIQUID_EXT_STATEMENTS(S, IF)                                                    \
+    S(RigEnthalpy, .group = 1, .site = 181871136, .name = "Rig_enth_mol_liq")                    \
+    S(RigDensity, .group = 1, .site = 181869344, .name = "Rig_dens_mol_liq")                     \
+    S(PolEnthalpy, 3, 1, 181875504)                                                              \
+    S(PolDensity, 4, 1, 181875616)                                                               \
+    S(Weight, .group = 1, .site = 181869008, .name = "Rig_molweight")                            \
+    S(Fit, .group = 1, .site = 181869120, .torn = 1, .mode = 5, .name = "Loc_Params")            \
+    S(LocEnthalpy, .group = 1, .site = 181871920, .name = "Loc_enth_mol_liq")                    \
+    S(LocMassDensity, .group = 1, .site = 181869232, .name = "Loc_dens_mass_liq")                \
+    S(LocWeight, .group = 1, .site = 181872032, .name = "Loc_molweight")
+
+#define QX_PROPS_LIQ_ENTR_STATEMENTS(S, IF)                                                      \
+    S(RigEnthalpy, .group = 1, .site = 181880096, .name = "Rig_enth_mol_liq")                    \
+    S(RigDensity, .group = 1, .site = 181876736, .name = "Rig_dens_mol_liq")                     \
+    S(RigEntropy, .group = 1, .site = 181877968, .name = "Rig_entr_mol_liq")                     \
+    S(PolEnthalpy, 4, 1, 181877520)                                                              \
+    S(PolDensity, 5, 1, 181875840)                                                               \
+    S(PolEntropy, 6, 1, 181882672)                                                               \
+    S(Weight, .group = 1, .site = 181879872, .name = "Rig_molweight")                            \
+    S(Fit, .group = 1, .site = 181882560, .torn = 1, .mode = 5, .name = "Loc_Params")            \
+    S(EntropyFit, .group = 1, .site = 181881664, .torn = 1, .mode = 5, .name = "Loc_entr_par")   \
+    S(LocEnthalpy, .group = 1, .site = 181878640, .name = "Loc_enth_mol_liq")                    \
+    S(LocMassDensity, .group = 1, .site = 181881104, .name = "Loc_dens_mass_liq")                \
+    S(LocWeight, .group = 1, .site = 181876960, .name = "Loc_molweight")                         \
+    S(LocEntropy, .group = 1, .site = 181877744, .name = "Loc_entr_mol_liq")
+
+#define QX_PROPS_SOLID_STATEMENTS(S, IF)                                                         \
+    S(Enthalpy, .group = 1, .site = 181874608, .name = "Rig_enth_mol_sol")                       \
+    S(Density, .group = 2, .site = 181869792, .name = "Rig_dens_mol_sol")                        \
+    S(Weight, .group = 3, .site = 181871248, .name = "Rig_molweight")
+
+#define QX_PROPS_VAP_ENTR_STATEMENTS(S, IF)                                                      \
+    S(RigEntropy, .group = 1, .site = 181878752, .name = "Rig_entr_mol_vap")                     \
+    S(EntropyFit, .group = 1, .site = 181878864, .torn = 1, .mode = 5, .name = "Loc_entr_par")   \
+    S(LocEntropy, .group = 1, .site = 181876624, .name = "Loc_entr_mol_vap")
+
 // One class per model, each with its assignments and its equations (written once for both passes).
 #define QX_PROPERTY_MODEL_CLASS(T, Base)                              \
     class TESSEL_API T : public Base {                                \
         QX_CONTAINER(T, Base, T##_MEMBERS)                            \
+        QX_STATEMENTS(T##_STATEMENTS)                                 \
                                                                       \
     private:                                                          \
         void Assignments(tessel::frame::Assigner& a);                 \
@@ -78,6 +138,7 @@ QX_PROPERTY_MODEL_CLASS(QX_PROPS_LIQ_ENTR, QX_GENERICMODEL)
 // base's equations in a group of its own level.
 class TESSEL_API QX_PROPS_VAP_ENTR : public QX_PROPS_VAPOR {
     QX_CONTAINER(QX_PROPS_VAP_ENTR, QX_PROPS_VAPOR, QX_PROPS_VAP_ENTR_MEMBERS)
+    QX_STATEMENTS(QX_PROPS_VAP_ENTR_STATEMENTS)
 
 private:
     void Equations(tessel::frame::EquationWriter& e);
