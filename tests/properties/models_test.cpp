@@ -191,43 +191,46 @@ TEST_F(Models, EveryBranchRegistersTheCallsOfItsTable) {
 }
 
 
-// The phase models' calls are the rows of their types' tables: each under its row's name (or
+// The property models' calls are the rows of their types' tables: each under its row's name (or
 // number), with its site id, torn flag and mode, and every row called in some branch.
-TEST_F(Models, PhaseCallsAreTheRowsOfTheirTables) {
+TEST_F(Models, CallsAreTheRowsOfTheirTables) {
     using Rows = std::span<const tessel::frame::Statement>;
     using Texts = std::vector<std::pair<const char*, const char*>>;
     const std::vector<Texts> branches = {{}, {{"POLYMERPROP", "Yes"}}, {{"PROPMODE", "Local"}}};
+    std::vector<Texts> phases;
+    for (const char* valid : {"Vapor-Only", "Liquid-Only", "Vapor-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"})
+        for (const char* mode : {"Rigorous", "Local"}) phases.push_back({{"VALIDPHASES", valid}, {"PROPMODE", mode}});
     const struct {
         const char* name;
         QX_Containable* (*factory)();
         std::vector<Rows> tables;   // the base's first
+        std::vector<Texts> branches;
     } types[] = {
-        {"PROPS_VAPOR", PROPS_VAPORFactory, {QX_PROPS_VAPOR::kStatements}},
-        {"PROPS_LIQUID", PROPS_LIQUIDFactory, {QX_PROPS_LIQUID::kStatements}},
-        {"PROPS_LIQUID_EXT", PROPS_LIQUID_EXTFactory, {QX_PROPS_LIQUID_EXT::kStatements}},
-        {"PROPS_LIQ_ENTR", PROPS_LIQ_ENTRFactory, {QX_PROPS_LIQ_ENTR::kStatements}},
-        {"PROPS_SOLID", PROPS_SOLIDFactory, {QX_PROPS_SOLID::kStatements}},
-        {"PROPS_VAP_ENTR", PROPS_VAP_ENTRFactory, {QX_PROPS_VAPOR::kStatements, QX_PROPS_VAP_ENTR::kStatements}},
+        {"PROPS_VAPOR", PROPS_VAPORFactory, {QX_PROPS_VAPOR::kStatements}, branches},
+        {"PROPS_LIQUID", PROPS_LIQUIDFactory, {QX_PROPS_LIQUID::kStatements}, branches},
+        {"PROPS_LIQUID_EXT", PROPS_LIQUID_EXTFactory, {QX_PROPS_LIQUID_EXT::kStatements}, branches},
+        {"PROPS_LIQ_ENTR", PROPS_LIQ_ENTRFactory, {QX_PROPS_LIQ_ENTR::kStatements}, branches},
+        {"PROPS_SOLID", PROPS_SOLIDFactory, {QX_PROPS_SOLID::kStatements}, {{}}},
+        {"PROPS_VAP_ENTR", PROPS_VAP_ENTRFactory, {QX_PROPS_VAPOR::kStatements, QX_PROPS_VAP_ENTR::kStatements}, branches},
+        {"PROPS_ENTR", PROPS_ENTRFactory, {QX_PROPS_ENTR::kStatements}, phases},
+        {"PROPS_DEW2", PROPS_DEW2Factory, {QX_PROPS_DEW2::kStatements}, {{}, {{"PROPMODE", "Local"}}}},
+        {"PROPS_BUB2", PROPS_BUB2Factory, {QX_PROPS_BUB2::kStatements}, {{}, {{"PROPMODE", "Local"}}}},
     };
     for (const auto& t : types) {
         std::set<const tessel::frame::Statement*> called;
         size_t rows = 0;
         for (Rows table : t.tables) rows += table.size();
-        for (const Texts& texts : branches) {
+        for (const Texts& texts : t.branches) {
             ztv::ClearLog();
             QX_ModelType::m_stLastGroup = 0;
             Made<QX_GENERICMODEL> m(t.factory());
             ASSERT_NE(m.object, nullptr);
-            SCOPED_TRACE(std::string(t.name) + (texts.empty() ? "" : std::string(" ") + texts[0].first));
+            std::string trace = t.name;
+            for (const auto& [member, text] : texts) trace += std::string(" ") + member + "=" + text;
+            SCOPED_TRACE(trace);
             if (auto* ext = dynamic_cast<QX_PROPS_LIQUID_EXT*>(m.object)) Link(*ext, {"A", "B"});
             ASSERT_EQ(Prepare(*m, {"A", "B"}), 0);
-            bool given = true;   // the solid model has no polymer form and one mode only
-            for (const auto& [member, text] : texts) try {
-                    Member(*m, member).SetFromText(QX_AttributeKind::Value, text);
-                } catch (const std::invalid_argument&) {
-                    given = false;
-                }
-            if (!given) continue;
+            for (const auto& [member, text] : texts) Member(*m, member).SetFromText(QX_AttributeKind::Value, text);
             EXPECT_THAT(RunEquations(*m).problems, IsEmpty());
             for (const ztv::Equation& e : ztv::ReadPrograms(m->HostEquations()).equations) {
                 if (!e.procedure) continue;

@@ -12,15 +12,8 @@ QX_CONTAINER_DEFINE(QX_PROPS_BUB2, "Model", "PROPS_BUB2", QX_PROPS_BOUNDARY_MEMB
 QX_EXPORT_TYPE(QX_PROPS_BUB2, PROPS_BUB2)
 
 using namespace tessel::properties;
-using Site = tessel::frame::EquationWriter::Site;
 
 namespace {
-
-// The site identifiers of one type's calls, in the order of the calls.
-struct BoundarySites {
-    int32_t enthV, densV, densL, enthL, kvalues, molweightL, molweightV;               // rigorous
-    int32_t par, enthVL, densVL, enthLL, densLL, molweightLL, molweightVL, kvaluesL;   // local
-};
 
 template <class Model>
 void BoundaryAssignments(Model& m, Assigner& a) {
@@ -35,8 +28,9 @@ void BoundaryAssignments(Model& m, Assigner& a) {
 // The equations of both types: the closing phase is the dew point's liquid or the bubble point's
 // vapour.
 template <class Model, class Closing>
-void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const BoundarySites& s) {
+void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing) {
     using namespace tessel::expr;
+    using R = typename Model::Statements;
     const QX_SetValue& components = Components(m, e);
     e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
         const char* c = e.val(i);
@@ -45,9 +39,7 @@ void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const Boun
     e.eq("Equilibrium2", 2,
          -1.0 + sum<QX_StringSetIter>(components, [&](QX_StringSetIter& i) -> auto& { return closing(e.val(i)); }));
 
-    auto site = [&](int32_t statement, int32_t mode = 0, int32_t torn = 0) {
-        return Site{.statement = statement, .mode = mode, .flag = torn, .list = &m.m_ComponentList};
-    };
+    QX_COMPONENTLISTNAME* list = &m.m_ComponentList;
     const Over<decltype(m.X)> x{m.X, components};
     const Over<decltype(m.Y)> y{m.Y, components};
     const Over<decltype(m.K)> k{m.K, components};
@@ -56,27 +48,27 @@ void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing, const Boun
         e.eq(name, 3, 0.05 * m.RHOML / m.MWL - 0.05 * m.RHOL);
     };
     if (IsRigorous(e.val(m.PROPMODE))) {
-        e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 3, site(s.enthV), m.T, m.P, y, m.HV);
-        e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 3, site(s.densV), m.T, m.P, y, m.RHOV);
-        e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 3, site(s.densL), m.T, m.P, x, m.RHOL);
+        e.call<QXProc_PENTH_MOL_VAP>(R::VapourEnthalpy, list, m.T, m.P, y, m.HV);
+        e.call<QXProc_PDENS_MOL_VAP>(R::VapourDensity, list, m.T, m.P, y, m.RHOV);
+        e.call<QXProc_PDENS_MOL_LIQ>(R::LiquidDensity, list, m.T, m.P, x, m.RHOL);
         density("Rig_mole_dens_liq");
-        e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq1", 3, site(s.enthL), m.T, m.P, x, m.HL);
-        e.call<QXProc_PKVALUES>("Rig_kvalues", 3, site(s.kvalues), m.T, m.P, x, y, k);
-        e.call<QXProc_PMOLWEIGHT>("Rig_molweight1", 3, site(s.molweightL), x, m.MWL);
-        e.call<QXProc_PMOLWEIGHT>("Rig_molweight2", 3, site(s.molweightV), y, m.MWV);
+        e.call<QXProc_PENTH_MOL_LIQ>(R::LiquidEnthalpy, list, m.T, m.P, x, m.HL);
+        e.call<QXProc_PKVALUES>(R::KValues, list, m.T, m.P, x, y, k);
+        e.call<QXProc_PMOLWEIGHT>(R::LiquidWeight, list, x, m.MWL);
+        e.call<QXProc_PMOLWEIGHT>(R::VapourWeight, list, y, m.MWV);
         return;
     }
     // The fitting call sees a liquid fraction of 0.5 and damping off.
-    e.call<QXProc_PFLASH2_PAR>("Local_flash2_par", 3, site(s.par, 10, 1), m.T, m.P, x, y, m.HALF, k, m.HL, m.HV,
+    e.call<QXProc_PFLASH2_PAR>(R::Fit, list, m.T, m.P, x, y, m.HALF, k, m.HL, m.HV,
                                m.RHOML, m.RHOV, m.MWL, m.MWV, 0, m.DSID);
-    e.call<QXProc_PENTH_MOL_VAPL>("Local_enth_mol_vap", 3, site(s.enthVL), m.T, m.P, y, m.DSID, m.HV);
-    e.call<QXProc_PDENS_MOL_VAPL>("Local_dens_mol_vap", 3, site(s.densVL), m.T, m.P, m.DSID, m.RHOV);
-    e.call<QXProc_PENTH_MOL_LIQL>("Local_enth_mol_liq1", 3, site(s.enthLL), m.T, x, m.DSID, 1, m.HL);
-    e.call<QXProc_PDENS_MASS_LIQL>("Local_dens_mass_liq1", 3, site(s.densLL), m.T, m.DSID, 1, m.RHOML);
+    e.call<QXProc_PENTH_MOL_VAPL>(R::LocVapourEnthalpy, list, m.T, m.P, y, m.DSID, m.HV);
+    e.call<QXProc_PDENS_MOL_VAPL>(R::LocVapourDensity, list, m.T, m.P, m.DSID, m.RHOV);
+    e.call<QXProc_PENTH_MOL_LIQL>(R::LocLiquidEnthalpy, list, m.T, x, m.DSID, 1, m.HL);
+    e.call<QXProc_PDENS_MASS_LIQL>(R::LocLiquidMassDensity, list, m.T, m.DSID, 1, m.RHOML);
     density("Loc_mole_dens_liq");
-    e.call<QXProc_PMOLWEIGHTL>("Local_molewt_liq1", 3, site(s.molweightLL), x, m.DSID, m.MWL);
-    e.call<QXProc_PMOLWEIGHTL>("Local_molewt_vap", 3, site(s.molweightVL), y, m.DSID, m.MWV);
-    e.call<QXProc_PKVALUESL>("Local_kvalues1", 3, site(s.kvaluesL), m.T, m.P, m.DSID, 1, k);
+    e.call<QXProc_PMOLWEIGHTL>(R::LocLiquidWeight, list, x, m.DSID, m.MWL);
+    e.call<QXProc_PMOLWEIGHTL>(R::LocVapourWeight, list, y, m.DSID, m.MWV);
+    e.call<QXProc_PKVALUESL>(R::LocKValues, list, m.T, m.P, m.DSID, 1, k);
 }
 
 template <class Model, class Array>
@@ -92,10 +84,7 @@ double SumOver(Model& m, Array& z) {
 void QX_PROPS_DEW2::Assignments(Assigner& a) { BoundaryAssignments(*this, a); }
 
 void QX_PROPS_DEW2::Equations(EquationWriter& e) {
-    constexpr BoundarySites sites{184041040, 184035104, 184035440, 184039696, 184038240, 184037904, 184035328,
-                                  184035776, 184038800, 184036000, 184039024, 184038688, 184037568, 184036336,
-                                  184036448};
-    BoundaryEquations(*this, e, X, sites);
+    BoundaryEquations(*this, e, X);
 }
 
 double QX_PROPS_DEW2::Sigma000000000AFEC720() {
@@ -105,10 +94,7 @@ double QX_PROPS_DEW2::Sigma000000000AFEC720() {
 void QX_PROPS_BUB2::Assignments(Assigner& a) { BoundaryAssignments(*this, a); }
 
 void QX_PROPS_BUB2::Equations(EquationWriter& e) {
-    constexpr BoundarySites sites{184040144, 184035216, 184041376, 184041600, 184037792, 184040368, 184037120,
-                                  184040816, 184041264, 184040704, 184038016, 184040928, 184040592, 184038464,
-                                  184038576};
-    BoundaryEquations(*this, e, Y, sites);
+    BoundaryEquations(*this, e, Y);
 }
 
 double QX_PROPS_BUB2::Sigma000000000AFEA5E0() {

@@ -8,7 +8,6 @@ QX_CONTAINER_DEFINE(QX_PROPS_ENTR, "Model", "PROPS_ENTR", QX_PROPS_ENTR_MEMBERS)
 QX_EXPORT_TYPE(QX_PROPS_ENTR, PROPS_ENTR)
 
 using namespace tessel::properties;
-using Site = tessel::frame::EquationWriter::Site;
 
 namespace {
 
@@ -22,14 +21,9 @@ Phases PhasesOf(const char* text) {
     return Phases::None;
 }
 
-// The entropy of one phase with a composition: rigorous, or a fitted local model and its evaluator.
-struct PhaseSites {
-    const char* rigorousLabel;
-    int32_t rigorous;
-    const char* parLabel;
-    int32_t par;
-    const char* localLabel;
-    int32_t local;
+// The entropy of one phase: rigorous, or a fitted local model and its evaluator.
+struct PhaseRows {
+    tessel::frame::Statement rigorous, par, local;
 };
 
 }  // namespace
@@ -49,21 +43,20 @@ void QX_PROPS_ENTR::Equations(EquationWriter& e) {
     if (phases == Phases::None) return;   // a text that names no case adds nothing
     const bool rigorous = IsRigorous(e.val(PROPMODE));
     const QX_SetValue& components = Components(*this, e);
-    auto site = [&](int32_t statement, int32_t mode = 0, int32_t torn = 0) {
-        return Site{.statement = statement, .mode = mode, .flag = torn, .list = &m_ComponentList};
-    };
+    using R = Statements;
+    QX_COMPONENTLISTNAME* list = &m_ComponentList;
     using Composition = decltype(Y);
-    auto vapour = [&](const PhaseSites& s, QX_ENTR_MOL& out) {
+    auto vapour = [&](PhaseRows s, QX_ENTR_MOL& out) {
         const Over<Composition> y{Y, components};
-        if (rigorous) return e.call<QXProc_PENTR_MOL_VAP>(s.rigorousLabel, 1, site(s.rigorous), T, P, y, out);
-        e.call<QXProc_PVAP_ENTR_PAR>(s.parLabel, 1, site(s.par, 5, 1), T, P, y, DSIDV);
-        e.call<QXProc_PENTR_MOL_VAPL>(s.localLabel, 1, site(s.local), T, P, y, DSIDV, out);
+        if (rigorous) return e.call<QXProc_PENTR_MOL_VAP>(s.rigorous, list, T, P, y, out);
+        e.call<QXProc_PVAP_ENTR_PAR>(s.par, list, T, P, y, DSIDV);
+        e.call<QXProc_PENTR_MOL_VAPL>(s.local, list, T, P, y, DSIDV, out);
     };
-    auto liquid = [&](const PhaseSites& s, Composition& x, QX_NOTYPE& handle, QX_ENTR_MOL& out) {
+    auto liquid = [&](PhaseRows s, Composition& x, QX_NOTYPE& handle, QX_ENTR_MOL& out) {
         const Over<Composition> xc{x, components};
-        if (rigorous) return e.call<QXProc_PENTR_MOL_LIQ>(s.rigorousLabel, 1, site(s.rigorous), T, P, xc, out);
-        e.call<QXProc_PLIQ_ENTR_PAR>(s.parLabel, 1, site(s.par, 5, 1), T, P, xc, handle);
-        e.call<QXProc_PENTR_MOL_LIQL>(s.localLabel, 1, site(s.local), T, xc, handle, out);
+        if (rigorous) return e.call<QXProc_PENTR_MOL_LIQ>(s.rigorous, list, T, P, xc, out);
+        e.call<QXProc_PLIQ_ENTR_PAR>(s.par, list, T, P, xc, handle);
+        e.call<QXProc_PENTR_MOL_LIQL>(s.local, list, T, xc, handle, out);
     };
     // S = (VF SV + LF1 SL1) + LF2 SL2, the three-phase form.
     auto threePhase = [&] {
@@ -71,36 +64,36 @@ void QX_PROPS_ENTR::Equations(EquationWriter& e) {
     };
     switch (phases) {
     case Phases::VaporOnly:
-        vapour({"Rig_entr_mol_vap", 184029840, "Local_Property_Params", 184031408, "Local_Entropy", 184028048}, S);
+        vapour({R::VapourOnly, R::VapourOnlyFit, R::VapourOnlyLocal}, S);
         break;
     case Phases::LiquidOnly:
-        liquid({"Rig_entr_mol_liq", 184030848, "Local_Property_Params", 184028720, "Local_Entropy", 184031744}, X,
+        liquid({R::LiquidOnly, R::LiquidOnlyFit, R::LiquidOnlyLocal}, X,
                DSIDL1, S);
         break;
     case Phases::VaporLiquid:
-        vapour({"Rig_entr_mol_vap", 184034208, "Local_Property_Params_v", 184032864, "Local_Entropy_v", 184027488}, SV);
-        liquid({"Rig_entr_mol_liq", 184028944, "Local_Property_Params_l", 184032976, "Local_Entropy_l", 184031520}, X,
+        vapour({R::Vapour, R::VapourFit, R::VapourLocal}, SV);
+        liquid({R::Liquid, R::LiquidFit, R::LiquidLocal}, X,
                DSIDL1, SL);
         e.eq("Molar_Entropy", 1, S - (VF * SV + LF * SL));
         break;
     case Phases::VaporLiquidFreeWater:
-        vapour({"Rig_entr_mol_vap", 184029056, "Local_Property_Params_v", 184029168, "Local_Entropy_v", 184029280}, SV);
-        liquid({"Rig_entr_mol_liq1", 184033088, "Local_Property_Params_l1", 184027712, "Local_Entropy_l1", 184032192},
+        vapour({R::WaterVapour, R::WaterVapourFit, R::WaterVapourLocal}, SV);
+        liquid({R::WaterLiquid, R::WaterLiquidFit, R::WaterLiquidLocal},
                X1, DSIDL1, SL1);
         // Free water: no composition.
         if (rigorous) {
-            e.call<QXProc_PENTR_MOL_WAT>("Rig_entr_mol_liq2", 1, site(184030736), T, P, SL2);
+            e.call<QXProc_PENTR_MOL_WAT>(R::Water, list, T, P, SL2);
         } else {
-            e.call<QXProc_PWAT_ENTR_PAR>("Local_Property_Params_l2", 1, site(184032304, 5, 1), T, P, DSIDL2);
-            e.call<QXProc_PENTR_MOL_WATL>("Local_Entropy_l2", 1, site(184029952), T, DSIDL2, SL2);
+            e.call<QXProc_PWAT_ENTR_PAR>(R::WaterFit, list, T, P, DSIDL2);
+            e.call<QXProc_PENTR_MOL_WATL>(R::WaterLocal, list, T, DSIDL2, SL2);
         }
         threePhase();
         break;
     case Phases::VaporLiquidLiquid:
-        vapour({"Rig_entr_mol_vap", 184027824, "Local_Property_Params_v", 184030288, "Local_Entropy_v", 184032640}, SV);
-        liquid({"Rig_entr_mol_liq1", 184030176, "Local_Property_Params_l1", 184033200, "Local_Entropy_l1", 184033312},
+        vapour({R::TwoVapour, R::TwoVapourFit, R::TwoVapourLocal}, SV);
+        liquid({R::TwoLiquid1, R::TwoLiquid1Fit, R::TwoLiquid1Local},
                X1, DSIDL1, SL1);
-        liquid({"Rig_entr_mol_liq2", 184034432, "Local_Property_Params_l2", 184027600, "Local_Entropy_l2", 184033760},
+        liquid({R::TwoLiquid2, R::TwoLiquid2Fit, R::TwoLiquid2Local},
                X2, DSIDL2, SL2);
         threePhase();
         break;
