@@ -19,13 +19,6 @@ using namespace tessel::properties;
 
 namespace {
 
-// The statement ids of the 24 calls, in statement order.
-struct Sites {
-    int32_t factor1, factor2, stability, weight1, weight2, enthalpy1, density1, enthalpy2, density2, kll,
-        kllPolymer, enthalpyPolymer1, densityPolymer1, enthalpyPolymer2, densityPolymer2, fit, enthalpyLocal1,
-        massDensityLocal1, weightLocal1, enthalpyLocal2, massDensityLocal2, weightLocal2, kllLocal, kllRigorousLocal;
-};
-
 // Assignments 1 to 9, the globals' defaults; a global the host has not linked fails the pass.
 template <class Model>
 void LiquidLiquidGlobals(Model& m, Assigner& a) {
@@ -71,8 +64,10 @@ void LiquidLiquidAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p,
 
 // The 42 statements both types write alike.
 template <class Model>
-void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REALPARAMETER& ctok, const Sites& id) {
+void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REALPARAMETER& ctok) {
     using namespace tessel::expr;
+    using R = typename Model::Statements;
+    QX_COMPONENTLISTNAME* list = &m.m_ComponentList;
     TwoLiquids<Model> l(m, e, s);
     const QX_SetValue& components = l.components;
     if (!l.complete() || !Complete(components, m.EFF, m.KLL_A, m.KLL_B, m.KLL_C, m.KLL_D, m.K, m.MWC, m.VLSTDC))
@@ -106,7 +101,7 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
         weighted(m.MWC);
     else if (l.is(m.KLLBASIS, "StdVol"))
         weighted(m.VLSTDC);
-    l.existence(5, id.factor1, id.factor2);
+    l.existence(5, R::Factor1, R::Factor2);
 
     // K = exp(A + B / TK + C ln TK + D TK), TK = T + C_TO_K
     auto correlation = [&] {
@@ -118,12 +113,13 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     };
     const bool propertyMethod = l.is(m.KLLSPEC, "Property method"),
                rigorousMethod = l.is(m.KLLSPEC, "Property method, rigorous");
-    auto rigorousKvalues = [&](int32_t site) {
-        e.call<QXProc_PKLLVALUES>("Rig_kllvalues", 7, l.site(site), s.T, s.P, l.x1, l.x2, k);
+    auto rigorousKvalues = [&](tessel::frame::Statement row) __attribute__((always_inline)) {
+        e.call<QXProc_PKLLVALUES>(row, list, s.T, s.P, l.x1, l.x2, k);
     };
-    // The stability check fitting the local model: its handle and the two liquids' locks.
-    auto fit = [&](int32_t site) {
-        e.call<QXProc_PLLEKC_PAR>("Loc_lle_par", 7, l.site(site, 20, 1), s.T, s.P, l.x1, l.x2, s.LF1, s.LF2, k, s.HL1,
+    // The stability check fitting the local model: its handle and the two liquids' locks. The
+    // helpers are inlined, so that their rows are constants and never data of the library's.
+    auto fit = [&](tessel::frame::Statement row) __attribute__((always_inline)) {
+        e.call<QXProc_PLLEKC_PAR>(row, list, s.T, s.P, l.x1, l.x2, s.LF1, s.LF2, k, s.HL1,
                                   s.HL2, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.MWL2, m.LIQIDMETHOD, keys,
                                   m.DSID, m.LOCK1, m.LOCK2);
     };
@@ -131,47 +127,47 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     if (l.is(m.PROPMODE, "Rigorous")) {
         const bool plain = l.is(m.POLYMERPROP, "No");
         if (plain && l.is(m.LLSTABILITYCHECK, "On")) {
-            fit(id.stability);
+            fit(R::Stability);
         } else {
             e.eq(14, 7, identity(m.LOCK1));
             e.eq(15, 7, identity(m.LOCK2));
         }
         MolarDensity(e, "Rig_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
         MolarDensity(e, "Rig_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);
-        e.call<QXProc_PMOLWEIGHT>("Rig_molweight1", 7, l.site(id.weight1), l.x1, m.MWL1);
-        e.call<QXProc_PMOLWEIGHT>("Rig_molweight2", 7, l.site(id.weight2), l.x2, m.MWL2);
+        e.call<QXProc_PMOLWEIGHT>(R::Weight1, list, l.x1, m.MWL1);
+        e.call<QXProc_PMOLWEIGHT>(R::Weight2, list, l.x2, m.MWL2);
         if (plain) {
-            e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq1", 7, l.site(id.enthalpy1), s.T, s.P, l.x1, s.HL1);
-            e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq1", 7, l.site(id.density1), s.T, s.P, l.x1, m.RHOL1);
-            e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq2", 7, l.site(id.enthalpy2), s.T, s.P, l.x2, s.HL2);
-            e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq2", 7, l.site(id.density2), s.T, s.P, l.x2, m.RHOL2);
-            if (propertyMethod || rigorousMethod) rigorousKvalues(id.kll);
+            e.call<QXProc_PENTH_MOL_LIQ>(R::Enthalpy1, list, s.T, s.P, l.x1, s.HL1);
+            e.call<QXProc_PDENS_MOL_LIQ>(R::Density1, list, s.T, s.P, l.x1, m.RHOL1);
+            e.call<QXProc_PENTH_MOL_LIQ>(R::Enthalpy2, list, s.T, s.P, l.x2, s.HL2);
+            e.call<QXProc_PDENS_MOL_LIQ>(R::Density2, list, s.T, s.P, l.x2, m.RHOL2);
+            if (propertyMethod || rigorousMethod) rigorousKvalues(R::Kll);
             else correlation();
             return;
         }
-        e.call<QXProc_PKLLVALUESP_MOL>(26, 7, l.site(id.kllPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, l.x2,
+        e.call<QXProc_PKLLVALUESP_MOL>(R::KllPolymer, list, s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, l.x2,
                                        k);
-        e.call<QXProc_PENTH_MOL_LIQP>(27, 7, l.site(id.enthalpyPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+        e.call<QXProc_PENTH_MOL_LIQP>(R::EnthalpyPolymer1, list, s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
                                       s.HL1);
-        e.call<QXProc_PDENS_MOL_LIQP>(28, 7, l.site(id.densityPolymer1), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+        e.call<QXProc_PDENS_MOL_LIQP>(R::DensityPolymer1, list, s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
                                       m.RHOL1);
-        e.call<QXProc_PENTH_MOL_LIQP>(29, 7, l.site(id.enthalpyPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
+        e.call<QXProc_PENTH_MOL_LIQP>(R::EnthalpyPolymer2, list, s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
                                       s.HL2);
-        e.call<QXProc_PDENS_MOL_LIQP>(30, 7, l.site(id.densityPolymer2), s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
+        e.call<QXProc_PDENS_MOL_LIQP>(R::DensityPolymer2, list, s.T, s.P, l.x2, m.ZMOMC, segments, m.SMOMC,
                                       m.RHOL2);
         return;
     }
-    fit(id.fit);
-    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 7, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
-    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 7, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
-    e.call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq1", 7, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);
+    fit(R::Fit);
+    e.call<QXProc_PENTH_MOL_LIQL>(R::EnthalpyLocal1, list, s.T, l.x1, m.DSID, 1, s.HL1);
+    e.call<QXProc_PDENS_MASS_LIQL>(R::MassDensityLocal1, list, s.T, m.DSID, 1, m.RHOML1);
+    e.call<QXProc_PMOLWEIGHTL>(R::WeightLocal1, list, l.x1, m.DSID, m.MWL1);
     MolarDensity(e, "Loc_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
-    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", 7, l.site(id.enthalpyLocal2), s.T, l.x2, m.DSID, 2, s.HL2);
-    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", 7, l.site(id.massDensityLocal2), s.T, m.DSID, 2, m.RHOML2);
-    e.call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq2", 7, l.site(id.weightLocal2), l.x2, m.DSID, m.MWL2);
+    e.call<QXProc_PENTH_MOL_LIQL>(R::EnthalpyLocal2, list, s.T, l.x2, m.DSID, 2, s.HL2);
+    e.call<QXProc_PDENS_MASS_LIQL>(R::MassDensityLocal2, list, s.T, m.DSID, 2, m.RHOML2);
+    e.call<QXProc_PMOLWEIGHTL>(R::WeightLocal2, list, l.x2, m.DSID, m.MWL2);
     MolarDensity(e, "Loc_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);
-    if (propertyMethod) e.call<QXProc_PKLLVALUESL>("Loc_kllvalues", 7, l.site(id.kllLocal), s.T, m.DSID, k);
-    else if (rigorousMethod) rigorousKvalues(id.kllRigorousLocal);
+    if (propertyMethod) e.call<QXProc_PKLLVALUESL>(R::KllLocal, list, s.T, m.DSID, k);
+    else if (rigorousMethod) rigorousKvalues(R::KllRigorousLocal);
     else correlation();
 }
 
@@ -187,11 +183,7 @@ void QX_PROPS_LLE::Assignments(Assigner& a) { LiquidLiquidAssignments(*this, a, 
 void QX_PROPS_LLE::Equations(EquationWriter& e) {
     QX_REALPARAMETER* ctok = Linked(C_TO_K);
     if (!ctok) return e.fail(tessel::ports::kUnresolvedReference);
-    LiquidLiquidEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *ctok,
-                          Sites{184208016, 184208128, 184013824, 184208352, 184208464, 184015168, 184208688,
-                                184018080, 184208912, 184019536, 184013488, 184014720, 184209360, 184015728,
-                                184209584, 184013600, 184209808, 184209920, 184210032, 184210144, 184210256,
-                                184210368, 184210480, 184018192});
+    LiquidLiquidEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *ctok);
 }
 
 double QX_PROPS_LLE::Sigma000000000AFFD1E0(QX_StringSetIter&) {
@@ -234,11 +226,7 @@ void QX_PROPS_LLE_EXT::Equations(EquationWriter& e) {
     QX_REALPARAMETER* ctok = Linked(C_TO_K);
     const std::optional<Liquids> s = LinkedLiquids(*this);
     if (!ctok || !s) return e.fail(tessel::ports::kUnresolvedReference);
-    LiquidLiquidEquations(*this, e, *s, *ctok,
-                          Sites{184021104, 184027152, 184020544, 184020432, 184024688, 184025360, 184026704,
-                                184026256, 184021216, 184021776, 184025584, 184026368, 184026480, 184026592,
-                                184021888, 184022112, 184022336, 184030512, 184033984, 184034096, 184029504,
-                                184031184, 184031856, 184030960});
+    LiquidLiquidEquations(*this, e, *s, *ctok);
 }
 
 double QX_PROPS_LLE_EXT::Sigma000000000AFE2160(QX_StringSetIter&) {

@@ -18,19 +18,13 @@ using namespace tessel::properties;
 
 namespace {
 
-// The statement ids of the 18 calls, in statement order.
-struct Sites {
-    int32_t factor1, factor2, enthalpyWater, densityWater, weight, enthalpy1, density1, klw, enthalpyPolymer,
-        densityPolymer, klwPolymer, fit, enthalpyLocal1, massDensityLocal1, weightLocal1, enthalpyLocal2,
-        massDensityLocal2, klwLocal;
-};
-
 // The 32 statements both types write alike. The water component's equation is left out when the
 // component list has no component named by WATERID.
 template <class Model>
-void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REALPARAMETER& mww, const char* waterId,
-                          const Sites& id) {
+void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REALPARAMETER& mww, const char* waterId) {
     using namespace tessel::expr;
+    using R = typename Model::Statements;
+    QX_COMPONENTLISTNAME* list = &m.m_ComponentList;
     TwoLiquids<Model> l(m, e, s);
     if (!l.complete()) return e.fail(tessel::ports::kUnresolvedReference);
     QX_StrSetValue named(nullptr), water(l.components), nonWater(l.components);
@@ -45,39 +39,39 @@ void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REAL
         const char* w = e.val(i);
         e.eq("Equilibrium1", 5, s.X2(w) - m.KLW * m.EFF * s.X1(w));
     });
-    l.existence(6, id.factor1, id.factor2);
+    l.existence(6, R::Factor1, R::Factor2);
     e.template forEach<QX_StringSetIter>(
         nonWater, [&](QX_StringSetIter& i) { e.eq("FW_constraint", 8, identity(s.X2(e.val(i)))); });
 
     if (l.is(m.PROPMODE, "Rigorous")) {
-        e.call<QXProc_PENTH_MOL_WAT>("Rig_enth_mol_liq2", 9, l.site(id.enthalpyWater), s.T, s.P, s.HL2);
-        e.call<QXProc_PDENS_MOL_WAT>("Rig_dens_mol_liq2", 9, l.site(id.densityWater), s.T, s.P, m.RHOL2);
-        e.call<QXProc_PMOLWEIGHT>("Rig_molweight1", 9, l.site(id.weight), l.x1, m.MWL1);
+        e.call<QXProc_PENTH_MOL_WAT>(R::EnthalpyWater, list, s.T, s.P, s.HL2);
+        e.call<QXProc_PDENS_MOL_WAT>(R::DensityWater, list, s.T, s.P, m.RHOL2);
+        e.call<QXProc_PMOLWEIGHT>(R::Weight, list, l.x1, m.MWL1);
         MolarDensity(e, "Rig_mole_dens_liq1", 9, m.RHOML1, m.MWL1, m.RHOL1);
         MolarDensity(e, "Rig_mole_dens_liq2", 9, m.RHOML2, mww, m.RHOL2);
         if (l.is(m.POLYMERPROP, "No")) {
-            e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq1", 9, l.site(id.enthalpy1), s.T, s.P, l.x1, s.HL1);
-            e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq1", 9, l.site(id.density1), s.T, s.P, l.x1, m.RHOL1);
-            e.call<QXProc_PKLWVALUES>("Rig_klwvalues", 9, l.site(id.klw), s.T, s.P, l.x1, m.KLW);
+            e.call<QXProc_PENTH_MOL_LIQ>(R::Enthalpy1, list, s.T, s.P, l.x1, s.HL1);
+            e.call<QXProc_PDENS_MOL_LIQ>(R::Density1, list, s.T, s.P, l.x1, m.RHOL1);
+            e.call<QXProc_PKLWVALUES>(R::Klw, list, s.T, s.P, l.x1, m.KLW);
         } else {
-            e.call<QXProc_PENTH_MOL_LIQP>(21, 9, l.site(id.enthalpyPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+            e.call<QXProc_PENTH_MOL_LIQP>(R::EnthalpyPolymer, list, s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
                                           s.HL1);
-            e.call<QXProc_PDENS_MOL_LIQP>(22, 9, l.site(id.densityPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
+            e.call<QXProc_PDENS_MOL_LIQP>(R::DensityPolymer, list, s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC,
                                           m.RHOL1);
-            e.call<QXProc_PKLWVALUESP>(23, 9, l.site(id.klwPolymer), s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, m.KLW);
+            e.call<QXProc_PKLWVALUESP>(R::KlwPolymer, list, s.T, s.P, l.x1, m.ZMOMC, segments, m.SMOMC, m.KLW);
         }
         return;
     }
-    e.call<QXProc_PLWE_PAR>("Loc_lwe_par", 9, l.site(id.fit, 10, 1), s.T, s.P, l.x1, s.LF1, s.LF2, m.KLW, s.HL1, s.HL2,
+    e.call<QXProc_PLWE_PAR>(R::Fit, list, s.T, s.P, l.x1, s.LF1, s.LF2, m.KLW, s.HL1, s.HL2,
                             m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.DSID);
-    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", 9, l.site(id.enthalpyLocal1), s.T, l.x1, m.DSID, 1, s.HL1);
-    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", 9, l.site(id.massDensityLocal1), s.T, m.DSID, 1, m.RHOML1);
-    e.call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq1", 9, l.site(id.weightLocal1), l.x1, m.DSID, m.MWL1);
+    e.call<QXProc_PENTH_MOL_LIQL>(R::EnthalpyLocal1, list, s.T, l.x1, m.DSID, 1, s.HL1);
+    e.call<QXProc_PDENS_MASS_LIQL>(R::MassDensityLocal1, list, s.T, m.DSID, 1, m.RHOML1);
+    e.call<QXProc_PMOLWEIGHTL>(R::WeightLocal1, list, l.x1, m.DSID, m.MWL1);
     MolarDensity(e, "Loc_mole_dens_liq1", 9, m.RHOML1, m.MWL1, m.RHOL1);
-    e.call<QXProc_PENTH_MOL_WATL>("Loc_enth_mol_liq2", 9, l.site(id.enthalpyLocal2), s.T, m.DSID, s.HL2);
-    e.call<QXProc_PDENS_MASS_WATL>("Loc_dens_mass_liq2", 9, l.site(id.massDensityLocal2), s.T, m.DSID, m.RHOML2);
+    e.call<QXProc_PENTH_MOL_WATL>(R::EnthalpyLocal2, list, s.T, m.DSID, s.HL2);
+    e.call<QXProc_PDENS_MASS_WATL>(R::MassDensityLocal2, list, s.T, m.DSID, m.RHOML2);
     MolarDensity(e, "Loc_mole_dens_liq2", 9, m.RHOML2, mww, m.RHOL2);
-    e.call<QXProc_PKLWVALUEL>("Loc_klwvalues", 9, l.site(id.klwLocal), s.T, m.DSID, m.KLW);
+    e.call<QXProc_PKLWVALUEL>(R::KlwLocal, list, s.T, m.DSID, m.KLW);
 }
 
 // The 24 assignments; T, P, X1 and X2 may be an enclosing model's, and null while unlinked. A global
@@ -122,10 +116,7 @@ void QX_PROPS_LWE::Equations(EquationWriter& e) {
     QX_REALPARAMETER* mww = Linked(MWW);
     QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
-    LiquidWaterEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *mww, e.val(*waterId),
-                         Sites{184135456, 184138480, 184135568, 184141168, 184135792, 184141392, 184141616, 184140720,
-                               184138704, 184137360, 184141504, 184138928, 184139264, 184141840, 184141952, 184139376,
-                               184134896, 184135232});
+    LiquidWaterEquations(*this, e, Liquids{T, P, X1, X2, LF1, LF2, HL1, HL2}, *mww, e.val(*waterId));
 }
 
 double QX_PROPS_LWE::Sigma000000000AFF7AA0() {
@@ -146,10 +137,7 @@ void QX_PROPS_LWE_EXT::Equations(EquationWriter& e) {
     QX_STRINGPARAMETER* waterId = Linked(WATERID);
     const std::optional<Liquids> s = LinkedLiquids(*this);
     if (!mww || !waterId || !s) return e.fail(tessel::ports::kUnresolvedReference);
-    LiquidWaterEquations(*this, e, *s, *mww, e.val(*waterId),
-                         Sites{184147776, 184144976, 184142064, 184145088, 184146432, 184147104, 184145200, 184142848,
-                               184146880, 184146992, 184147552, 184147664, 184143968, 184142176, 184142400, 184142512,
-                               184145424, 184144528});
+    LiquidWaterEquations(*this, e, *s, *mww, e.val(*waterId));
 }
 
 double QX_PROPS_LWE_EXT::Sigma000000000AFFA660() {

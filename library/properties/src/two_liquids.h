@@ -45,9 +45,6 @@ public:
     bool is(QX_STRINGPARAMETER& option, const char* literal) const {
         return KWValue::CompareCI(literal, e.val(option)) == 0;
     }
-    EquationWriter::Site site(int32_t statement, int32_t mode = 0, int32_t flag = 0) const {
-        return {.statement = statement, .mode = mode, .flag = flag, .list = &m.m_ComponentList};
-    }
     template <class Each>
     void forEachComponent(Each&& each) {
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(e.val(i)); });
@@ -64,8 +61,10 @@ public:
     }
 
     // L1FACTOR + sum X1 = L2FACTOR + sum X2 in group g; in g + 1 the factors smoothed, or each with its
-    // fraction through the phase-factor routine and the routine's result fixed at 1.
-    void existence(int g, int32_t factor1, int32_t factor2) {
+    // fraction through the phase-factor routine (the rows' calls, in g + 1) and the routine's result fixed at 1.
+    // Inlined, so that the rows are constants here and never data of the library's.
+    [[gnu::always_inline]] void existence(int g, tessel::frame::Statement factor1,
+                                          tessel::frame::Statement factor2) {
         using namespace tessel::expr;
         e.eq("Equilibrium2", g,
              m.L1FACTOR + SumTerm(e, s.X1, components) - (m.L2FACTOR + SumTerm(e, s.X2, components)));
@@ -74,8 +73,8 @@ public:
             Smoothed(e, "Equilibrium4", g + 1, m.L2FACTOR, s.LF2, m.FLASHSMOOTHTOL);
             return;
         }
-        e.call<QXProc_PPHASEFAC>("Equilibrium3", g + 1, site(factor1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
-        e.call<QXProc_PPHASEFAC>("Equilibrium4", g + 1, site(factor2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(factor1, &m.m_ComponentList, s.LF1, m.L1FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(factor2, &m.m_ComponentList, s.LF2, m.L2FACTOR, m.ZFACTOR);
         e.eq("Equilibrium5", g + 1, -1.0 + m.ZFACTOR);
     }
 

@@ -63,8 +63,63 @@
     M(QX_ENTH_MOL, H, nullptr, 0)                 \
     QX_LIQUIDLIQUID_TAIL(M)
 
+// The statements (tessel/frame/statements.h): the property and phase-factor calls, each with its
+// call site, under the names the programs know them by; the polymer calls by number.
+#define QX_PROPS_LLE_STATEMENTS(S, IF)                                                           \
+    S(Factor1, .group = 6, .site = 184208016, .mode = 20, .name = "Equilibrium3")                \
+    S(Factor2, .group = 6, .site = 184208128, .mode = 20, .name = "Equilibrium4")                \
+    S(Stability, .group = 7, .site = 184013824, .torn = 1, .mode = 20, .name = "Loc_lle_par")    \
+    S(Weight1, .group = 7, .site = 184208352, .name = "Rig_molweight1")                          \
+    S(Weight2, .group = 7, .site = 184208464, .name = "Rig_molweight2")                          \
+    S(Enthalpy1, .group = 7, .site = 184015168, .name = "Rig_enth_mol_liq1")                     \
+    S(Density1, .group = 7, .site = 184208688, .name = "Rig_dens_mol_liq1")                      \
+    S(Enthalpy2, .group = 7, .site = 184018080, .name = "Rig_enth_mol_liq2")                     \
+    S(Density2, .group = 7, .site = 184208912, .name = "Rig_dens_mol_liq2")                      \
+    S(Kll, .group = 7, .site = 184019536, .name = "Rig_kllvalues")                               \
+    S(KllPolymer, 26, 7, 184013488)                                                              \
+    S(EnthalpyPolymer1, 27, 7, 184014720)                                                        \
+    S(DensityPolymer1, 28, 7, 184209360)                                                         \
+    S(EnthalpyPolymer2, 29, 7, 184015728)                                                        \
+    S(DensityPolymer2, 30, 7, 184209584)                                                         \
+    S(Fit, .group = 7, .site = 184013600, .torn = 1, .mode = 20, .name = "Loc_lle_par")          \
+    S(EnthalpyLocal1, .group = 7, .site = 184209808, .name = "Loc_enth_mol_liq1")                \
+    S(MassDensityLocal1, .group = 7, .site = 184209920, .name = "Loc_dens_mass_liq1")            \
+    S(WeightLocal1, .group = 7, .site = 184210032, .name = "Loc_molewt_liq1")                    \
+    S(EnthalpyLocal2, .group = 7, .site = 184210144, .name = "Loc_enth_mol_liq2")                \
+    S(MassDensityLocal2, .group = 7, .site = 184210256, .name = "Loc_dens_mass_liq2")            \
+    S(WeightLocal2, .group = 7, .site = 184210368, .name = "Loc_molewt_liq2")                    \
+    S(KllLocal, .group = 7, .site = 184210480, .name = "Loc_kllvalues")                          \
+    S(KllRigorousLocal, .group = 7, .site = 184018192, .name = "Rig_kllvalues")
+
+#define QX_PROPS_LLE_EXT_STATEMENTS(S, IF)                                                       \
+    S(Factor1, .group = 6, .site = 184021104, .mode = 20, .name = "Equilibrium3")                \
+    S(Factor2, .group = 6, .site = 184027152, .mode = 20, .name = "Equilibrium4")                \
+    S(Stability, .group = 7, .site = 184020544, .torn = 1, .mode = 20, .name = "Loc_lle_par")    \
+    S(Weight1, .group = 7, .site = 184020432, .name = "Rig_molweight1")                          \
+    S(Weight2, .group = 7, .site = 184024688, .name = "Rig_molweight2")                          \
+    S(Enthalpy1, .group = 7, .site = 184025360, .name = "Rig_enth_mol_liq1")                     \
+    S(Density1, .group = 7, .site = 184026704, .name = "Rig_dens_mol_liq1")                      \
+    S(Enthalpy2, .group = 7, .site = 184026256, .name = "Rig_enth_mol_liq2")                     \
+    S(Density2, .group = 7, .site = 184021216, .name = "Rig_dens_mol_liq2")                      \
+    S(Kll, .group = 7, .site = 184021776, .name = "Rig_kllvalues")                               \
+    S(KllPolymer, 26, 7, 184025584)                                                              \
+    S(EnthalpyPolymer1, 27, 7, 184026368)                                                        \
+    S(DensityPolymer1, 28, 7, 184026480)                                                         \
+    S(EnthalpyPolymer2, 29, 7, 184026592)                                                        \
+    S(DensityPolymer2, 30, 7, 184021888)                                                         \
+    S(Fit, .group = 7, .site = 184022112, .torn = 1, .mode = 20, .name = "Loc_lle_par")          \
+    S(EnthalpyLocal1, .group = 7, .site = 184022336, .name = "Loc_enth_mol_liq1")                \
+    S(MassDensityLocal1, .group = 7, .site = 184030512, .name = "Loc_dens_mass_liq1")            \
+    S(WeightLocal1, .group = 7, .site = 184033984, .name = "Loc_molewt_liq1")                    \
+    S(EnthalpyLocal2, .group = 7, .site = 184034096, .name = "Loc_enth_mol_liq2")                \
+    S(MassDensityLocal2, .group = 7, .site = 184029504, .name = "Loc_dens_mass_liq2")            \
+    S(WeightLocal2, .group = 7, .site = 184031184, .name = "Loc_molewt_liq2")                    \
+    S(KllLocal, .group = 7, .site = 184031856, .name = "Loc_kllvalues")                          \
+    S(KllRigorousLocal, .group = 7, .site = 184030960, .name = "Rig_kllvalues")
+
 class TESSEL_API QX_PROPS_LLE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LLE, QX_GENERICMODEL, QX_PROPS_LLE_MEMBERS)
+    QX_STATEMENTS(QX_PROPS_LLE_STATEMENTS)
 
 public:
     // Sums over the components of X1 MWC (D1E0), X2 MWC (E3E0), X1 VLSTDC (E4A0), X2 VLSTDC (E8E0),
@@ -85,6 +140,7 @@ private:
 
 class TESSEL_API QX_PROPS_LLE_EXT : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LLE_EXT, QX_GENERICMODEL, QX_PROPS_LLE_EXT_MEMBERS)
+    QX_STATEMENTS(QX_PROPS_LLE_EXT_STATEMENTS)
 
 public:
     // The same sums over the enclosing model's X1 MWC (2160), X1 VLSTDC (3220), X2 MWC (33E0), X2 (4420),

@@ -57,8 +57,51 @@
     M(QX_ENTH_MOL, H, nullptr, 0)                                                        \
     QX_LIQUIDWATER_TAIL(M)
 
+// The statements (tessel/frame/statements.h): the property and phase-factor calls, each with its
+// call site, under the names the programs know them by; the polymer calls by number.
+#define QX_PROPS_LWE_STATEMENTS(S, IF)                                                           \
+    S(Factor1, .group = 7, .site = 184135456, .mode = 20, .name = "Equilibrium3")                \
+    S(Factor2, .group = 7, .site = 184138480, .mode = 20, .name = "Equilibrium4")                \
+    S(EnthalpyWater, .group = 9, .site = 184135568, .name = "Rig_enth_mol_liq2")                 \
+    S(DensityWater, .group = 9, .site = 184141168, .name = "Rig_dens_mol_liq2")                  \
+    S(Weight, .group = 9, .site = 184135792, .name = "Rig_molweight1")                           \
+    S(Enthalpy1, .group = 9, .site = 184141392, .name = "Rig_enth_mol_liq1")                     \
+    S(Density1, .group = 9, .site = 184141616, .name = "Rig_dens_mol_liq1")                      \
+    S(Klw, .group = 9, .site = 184140720, .name = "Rig_klwvalues")                               \
+    S(EnthalpyPolymer, 21, 9, 184138704)                                                         \
+    S(DensityPolymer, 22, 9, 184137360)                                                          \
+    S(KlwPolymer, 23, 9, 184141504)                                                              \
+    S(Fit, .group = 9, .site = 184138928, .torn = 1, .mode = 10, .name = "Loc_lwe_par")          \
+    S(EnthalpyLocal1, .group = 9, .site = 184139264, .name = "Loc_enth_mol_liq1")                \
+    S(MassDensityLocal1, .group = 9, .site = 184141840, .name = "Loc_dens_mass_liq1")            \
+    S(WeightLocal1, .group = 9, .site = 184141952, .name = "Loc_molewt_liq1")                    \
+    S(EnthalpyLocal2, .group = 9, .site = 184139376, .name = "Loc_enth_mol_liq2")                \
+    S(MassDensityLocal2, .group = 9, .site = 184134896, .name = "Loc_dens_mass_liq2")            \
+    S(KlwLocal, .group = 9, .site = 184135232, .name = "Loc_klwvalues")
+
+#define QX_PROPS_LWE_EXT_STATEMENTS(S, IF)                                                       \
+    S(Factor1, .group = 7, .site = 184147776, .mode = 20, .name = "Equilibrium3")                \
+    S(Factor2, .group = 7, .site = 184144976, .mode = 20, .name = "Equilibrium4")                \
+    S(EnthalpyWater, .group = 9, .site = 184142064, .name = "Rig_enth_mol_liq2")                 \
+    S(DensityWater, .group = 9, .site = 184145088, .name = "Rig_dens_mol_liq2")                  \
+    S(Weight, .group = 9, .site = 184146432, .name = "Rig_molweight1")                           \
+    S(Enthalpy1, .group = 9, .site = 184147104, .name = "Rig_enth_mol_liq1")                     \
+    S(Density1, .group = 9, .site = 184145200, .name = "Rig_dens_mol_liq1")                      \
+    S(Klw, .group = 9, .site = 184142848, .name = "Rig_klwvalues")                               \
+    S(EnthalpyPolymer, 21, 9, 184146880)                                                         \
+    S(DensityPolymer, 22, 9, 184146992)                                                          \
+    S(KlwPolymer, 23, 9, 184147552)                                                              \
+    S(Fit, .group = 9, .site = 184147664, .torn = 1, .mode = 10, .name = "Loc_lwe_par")          \
+    S(EnthalpyLocal1, .group = 9, .site = 184143968, .name = "Loc_enth_mol_liq1")                \
+    S(MassDensityLocal1, .group = 9, .site = 184142176, .name = "Loc_dens_mass_liq1")            \
+    S(WeightLocal1, .group = 9, .site = 184142400, .name = "Loc_molewt_liq1")                    \
+    S(EnthalpyLocal2, .group = 9, .site = 184142512, .name = "Loc_enth_mol_liq2")                \
+    S(MassDensityLocal2, .group = 9, .site = 184145424, .name = "Loc_dens_mass_liq2")            \
+    S(KlwLocal, .group = 9, .site = 184144528, .name = "Loc_klwvalues")
+
 class TESSEL_API QX_PROPS_LWE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LWE, QX_GENERICMODEL, QX_PROPS_LWE_MEMBERS)
+    QX_STATEMENTS(QX_PROPS_LWE_STATEMENTS)
 
 public:
     // Sums of the current first-liquid (7AA0) and free-water (7CE0) mole fractions.
@@ -72,6 +115,7 @@ private:
 
 class TESSEL_API QX_PROPS_LWE_EXT : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LWE_EXT, QX_GENERICMODEL, QX_PROPS_LWE_EXT_MEMBERS)
+    QX_STATEMENTS(QX_PROPS_LWE_EXT_STATEMENTS)
 
 public:
     // The same sums over the enclosing model's X1 (A660) and X2 (AAE0); 0 while unlinked.
