@@ -41,6 +41,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -517,6 +518,32 @@ TEST(Physics, LiquidExcessDependsOnNoEarlierCall) {
         for (int m = 0; m < 4; ++m) EXPECT_EQ(again.g[m], first.g[m]) << m;
         EXPECT_EQ(again.dx, first.dx);
     }
+}
+
+// A liquid's H and S are its own whatever its thread asked before: each thread keeps what a
+// published heat capacity's integrals give per component (its reference, the blend's quadrature at a
+// T), worked out as points ask for them. Ethane's correlation ends at 274.8 K, isopentane's blends into
+// Watson's liquid from 291.6 K; two fresh threads, the points in opposite orders, at two pressures.
+TEST(Physics, LiquidHeatDependsOnNoEarlierCall) {
+    const Components cs{&Find("ETHANE"), &Find("ISOPENTANE"), &Find("TOLUENE")};
+    const Fractions x{0.2, 0.5, 0.3};
+    const std::vector<std::pair<double, double>> points{{250.0, 10.0}, {298.15, 10.0}, {298.15, 40.0}, {305.0, 10.0}};
+    auto each = [&](bool reversed) {
+        std::vector<std::vector<double>> seen(points.size());
+        std::thread([&] {
+            for (size_t k = 0; k < points.size(); ++k) {
+                const size_t at = reversed ? points.size() - 1 - k : k;
+                const auto [t, p] = points[at];
+                for (const jqp::Value& v : {jqp::Enthalpy(cs, x, Phase::Liquid, t, p), jqp::Entropy(cs, x, Phase::Liquid, t, p)}) {
+                    seen[at].insert(seen[at].end(), {v.v, v.dT, v.dP});
+                    seen[at].insert(seen[at].end(), v.dx.begin(), v.dx.end());
+                }
+            }
+        }).join();
+        return seen;
+    };
+    const auto forward = each(false), backward = each(true);
+    for (size_t k = 0; k < points.size(); ++k) EXPECT_EQ(forward[k], backward[k]) << points[k].first << " K, " << points[k].second << " bar";
 }
 
 // The ions and the salt have no vapour: in a brine their K-values are far below the water's.

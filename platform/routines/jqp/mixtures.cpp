@@ -1,5 +1,6 @@
 #include "mixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -149,12 +150,17 @@ struct Watson {
 };
 Watson WatsonLiquid(const Component& c, const Gas& g, double T, bool real = true) {
     const Vaporisation hv = HeatOfVaporisation(c, T);
-    Watson w{g.h - hv.h, g.s - hv.h / T - WatsonIntegral(c, T), g.cp - hv.dT, g.dcp - hv.dTT, 0.0};
-    w.ds = w.cp / T;
+    Watson w{g.h - hv.h, 0.0, g.cp - hv.dT, g.dcp - hv.dTT, 0.0};
     // Above Tc held where it was at Tc: the curve extrapolated past it is no saturation.
     const bool above = !(T < c.tc);
     const std::optional<LnPsat> l = real && c.pc > 0 ? VapourPressure(c, above ? c.tc : T) : std::nullopt;
-    if (!l) return w;
+    if (!l) {
+        // Only this entropy takes the integral (a quadrature, most of a point's price): the real
+        // liquid's rests on its saturated vapour.
+        w.s = g.s - hv.h / T - WatsonIntegral(c, T);
+        w.ds = w.cp / T;
+        return w;
+    }
     const double lnPc = std::log(c.pc);
     const LnPhiSat3 curve = l->v < lnPc && !above ? LnPhiSat3{l->v, l->dT, l->dTT, 0.0}
                                                   : LnPhiSat3{std::fmin(l->v, lnPc), 0.0, 0.0, 0.0};
@@ -196,12 +202,25 @@ struct OwnHeat {
         const double a = from(), b = std::fmin(T, a);
         double h = k.Integral(k.tmin, b), s = k.IntegralOverT(k.tmin, b);
         if (!(T > a)) return {h, s};
+        // The blend's quadrature is a point's price: its integrals depend on neither P nor the phase
+        // asking, and the last few, by component and T (bit for bit), serve again.
+        struct Kept {
+            const Component* c;
+            double T, h, s;
+        };
+        constexpr size_t kMost = 16;
+        thread_local Kept kept[kMost];
+        thread_local size_t count = 0;
+        for (size_t e = 0; e < std::min(count, kMost); ++e)
+            if (kept[e].c == &c && std::memcmp(&kept[e].T, &T, sizeof T) == 0) return {kept[e].h, kept[e].s};
         const double top = std::fmin(T, k.tmax);
         for (int i = 0; i < Quadrature::kN; ++i) {
             const double t = a + (top - a) * q.x[i], cp = Cp(t).first;
             h += (top - a) * q.w[i] * cp;
             s += (top - a) * q.w[i] * cp / t;
         }
+        kept[count % kMost] = {&c, T, h, s};
+        ++count;
         return {h, s};
     }
 };
@@ -211,32 +230,40 @@ struct OwnHeat {
 // has none: the volume of the densities depends on T and P.
 // H and S of a component's correlated liquid at its reference point and the integrals to it: they
 // depend on the component alone, so each thread works them out once per component.
-// Past tmax the liquid is Watson's, from the integrals to tmax (top) and Watson's liquid there (lo).
+// Past tmax the liquid is Watson's, from the integrals to tmax (top) and Watson's liquid there (lo):
+// those only once a liquid past tmax asks for them (`top`).
 struct Reference {
     const Component* c;
     double h, i0, s, j0;
-    double hTop, sTop, hLo, sLo;
+    bool topped = false;
+    double hTop = 0.0, sTop = 0.0, hLo = 0.0, sLo = 0.0;
 };
-Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l) {
+Reference ReferenceOf(const Component& c, const LiquidCp& k, const OwnHeat& l, bool top) {
     thread_local std::vector<Reference> known;
-    for (const Reference& e : known)
-        if (e.c == &c) return e;
-    const double t0 = std::fmin(std::fmax(c.tb, k.tmin), k.tmax);
-    // Anchored where it was on the ideal gas: inside its range a published heat capacity holds as it
-    // stands; the real vapour enters where it hands over to Watson's liquid.
-    const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0, false);
-    const auto [i0, j0] = l.Integrals(t0);
-    const auto [hTop, sTop] = l.Integrals(k.tmax);
-    const Watson lo = WatsonLiquid(c, GasAt(c, k.tmax), k.tmax);
-    known.push_back({&c, w0.h, i0, w0.s, j0, hTop, sTop, lo.h, lo.s});
-    return known.back();
+    auto r = std::find_if(known.begin(), known.end(), [&](const Reference& e) { return e.c == &c; });
+    if (r == known.end()) {
+        const double t0 = std::fmin(std::fmax(c.tb, k.tmin), k.tmax);
+        // Anchored where it was on the ideal gas: inside its range a published heat capacity holds as
+        // it stands; the real vapour enters where it hands over to Watson's liquid.
+        const Watson w0 = WatsonLiquid(c, GasAt(c, t0), t0, false);
+        const auto [i0, j0] = l.Integrals(t0);
+        known.push_back({&c, w0.h, i0, w0.s, j0});
+        r = known.end() - 1;
+    }
+    if (top && !r->topped) {
+        const auto [hTop, sTop] = l.Integrals(k.tmax);
+        const Watson lo = WatsonLiquid(c, GasAt(c, k.tmax), k.tmax);
+        r->hTop = hTop, r->sTop = sTop, r->hLo = lo.h, r->sLo = lo.s;
+        r->topped = true;
+    }
+    return *r;
 }
 
 Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
     const double dp = c.vliq * (P - kPref);
     if (const LiquidCp* k = OwnLiquidCp(c)) {
         const OwnHeat l{c, *k};
-        const Reference r = ReferenceOf(c, *k, l);
+        const Reference r = ReferenceOf(c, *k, l, T > k->tmax);
         if (T > k->tmax) {
             // Watson's liquid and the correlation's offset from it at tmax, which fades by Tc (weight
             // 1 - b, b = 3 u^2 - 2 u^3), as the pressure term's reference moves from Pref to p*: at Tc

@@ -1,8 +1,12 @@
 #include "threephase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace jqp::flashing {
 
@@ -19,31 +23,62 @@ bool SameBits(const Fractions& a, const Fractions& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-// The last few answers of one phase's terms (ln gamma, ln phi) by its composition.
+// The last few answers of one phase's terms (ln gamma, ln phi) by its composition, n fractions from
+// `at`, found by a hash of their bits (and then the bits themselves). Each entry has a serial of its
+// own, and a liquid's keeps its K-values over the vapour entry they were last worked out for.
 class Recent {
 public:
+    struct Entry {
+        Fractions at;
+        std::vector<double> ln;
+        uint64_t hash = 0, serial = 0;
+        uint64_t kOver = 0;   // the vapour entry's serial k was worked out over, 0 for none
+        bool finite = false;   // whether every element of k is
+        Fractions k;
+    };
     explicit Recent(size_t most) : most_(most) {}
+    // work(fractions): the terms, from the kept copy of the composition.
     template <class Work>
-    const std::vector<double>& Of(const Fractions& at, Work&& work) {
-        for (const Kept& e : kept_)
-            if (SameBits(e.at, at)) return e.ln;
-        if (kept_.size() < most_) {
-            kept_.push_back({at, work()});
-            return kept_.back().ln;
+    Entry& Of(const double* at, size_t n, Work&& work) {
+        const uint64_t hash = Hash(at, n);
+        if (const auto found = index_.find(hash); found != index_.end()) {
+            Entry& e = kept_[found->second];
+            if (e.at.size() == n && std::memcmp(e.at.data(), at, n * sizeof(double)) == 0) return e;
         }
-        Kept& e = kept_[oldest_];
-        oldest_ = (oldest_ + 1) % most_;
-        e = {at, work()};
-        return e.ln;
+        size_t slot = oldest_;
+        if (kept_.size() < most_) {
+            slot = kept_.size();
+            kept_.emplace_back();
+        } else {
+            oldest_ = (oldest_ + 1) % most_;
+            // The entry given up leaves the index where it is the one there (a hash two compositions
+            // share finds the later).
+            if (const auto old = index_.find(kept_[slot].hash); old != index_.end() && old->second == slot) index_.erase(old);
+        }
+        Entry& e = kept_[slot];
+        e.kOver = 0;
+        e.at.assign(at, at + n);
+        e.ln = work(static_cast<const Fractions&>(e.at));
+        e.hash = hash;
+        e.serial = ++serials_;
+        index_[hash] = slot;
+        return e;
     }
 
 private:
-    struct Kept {
-        Fractions at;
-        std::vector<double> ln;
-    };
-    std::vector<Kept> kept_;
+    static uint64_t Hash(const double* at, size_t n) {
+        uint64_t h = 0xcbf29ce484222325u;
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t bits;
+            std::memcpy(&bits, at + i, sizeof bits);
+            h = (h ^ bits) * 0x100000001b3u;
+        }
+        return h;
+    }
+    std::vector<Entry> kept_;
+    std::unordered_map<uint64_t, size_t> index_;
     size_t most_, oldest_ = 0;
+    uint64_t serials_ = 0;
 };
 
 bool Scaled(Fractions& x) {
@@ -135,10 +170,32 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
     for (size_t i = 0; i < n; ++i)
         if (z[i] > 0) towardLiquid -= z[i] * (k[i] - 1) / k[i], towardSecond -= z[i] * (r[i] - k[i]) / k[i];
     if (towardLiquid <= 0 && towardSecond >= 0) return {1.0, 0.0};
-    Fractions3 best = edge(0, 0, 1, 0);
-    double bestQ = Q(best.vf, best.lf2);
-    for (const Fractions3& c : {edge(0, 0, 0, 1), edge(1, 0, 0, 1)})
-        if (Q(c.vf, c.lf2) < bestQ) best = c, bestQ = Q(c.vf, c.lf2);
+    // Each edge's minimum, and Q's slope there along the edge's inward normal (na, nb): where it does
+    // not fall, that point is the minimum over the triangle (Q is convex, and the edge's own search
+    // left no fall along the edge). The slope decides, not Q: beside an edge the interior minimum's Q
+    // lies within Q's rounding of the edge's (at the bubble point a VF of 1e-8 lowers Q by 1e-16), so
+    // that a comparison of the two flipped with the last digits, while the slope (there 1 - sum y)
+    // passes 0 smoothly.
+    struct Edge {
+        Fractions3 at;
+        double na, nb;
+    };
+    const Edge edges[] = {{edge(0, 0, 1, 0), 0, 1}, {edge(0, 0, 0, 1), 1, 0}, {edge(1, 0, 0, 1), -1, -1}};
+    auto rising = [&](const Edge& e) {
+        double g = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            if (z[i] > 0) g -= z[i] * ((k[i] - 1) * e.na + (r[i] - 1) * e.nb) / D(e.at.vf, e.at.lf2, i);
+        return g >= 0;
+    };
+    Fractions3 best = edges[0].at;
+    double bestQ = HUGE_VAL, heldQ = HUGE_VAL;
+    std::optional<Fractions3> held;
+    for (const Edge& e : edges) {
+        const double q = Q(e.at.vf, e.at.lf2);
+        if (q < bestQ) best = e.at, bestQ = q;
+        if (q < heldQ && rising(e)) held = e.at, heldQ = q;
+    }
+    if (held) return *held;
     // Inside: Newton from the centre, kept inside and descending.
     double a = 1.0 / 3, b = 1.0 / 3;
     for (int it = 0; it < 100; ++it) {
@@ -173,7 +230,9 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
         a += da, b += db;
         if (small) break;
     }
-    if (Q(a, b) <= bestQ) best = {a, b};
+    // No edge holds the minimum: Newton's point stands, unless it stopped short (its Q above the
+    // edges' by more than the rounding within which the two can meet).
+    if (Q(a, b) <= bestQ + 8 * std::numeric_limits<double>::epsilon() * std::fabs(bestQ)) best = {a, b};
     return best;
 }
 
@@ -243,60 +302,69 @@ std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u) {
 std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fractions& liquid, const LiquidOrder& order,
                                  const Liquids* guess) {
     const size_t n = feed.z.size();
-    struct Step3 {
-        Fractions x1, x2, y, k;
-        Fractions3 f;
-    };
     // The K-values of a liquid over the vapour (those of VapourLiquidK) from each phase's own terms,
-    // the last few of each kept: both liquids stand over one vapour, and the liquid that forms first
-    // is substituted again from each start along much the same path, bit for bit.
-    Recent liquids(64), vapours(4);
-    auto kAt = [&](const Fractions& x, const Fractions& y) -> std::optional<Fractions> {
-        const std::vector<double>& lnPhi = vapours.Of(y, [&] { return VapourFugacity(m, y, false).ln; });
-        const std::vector<double>& lnGamma = liquids.Of(x, [&] { return LiquidActivity(m, x, false).ln; });
-        Fractions k = KOver(m, lnGamma, lnPhi);
-        for (double v : k)
-            if (!std::isfinite(v)) return std::nullopt;
-        return k;
-    };
-    // Over (x1, x2, y): the vapour's fugacity coefficients are one for both liquids' K-values, so
-    // that their ratio is the liquids' alone.
-    auto step = [&](const Fractions& v) -> std::optional<Step3> {
-        const Fractions x1(v.begin(), v.begin() + long(n)), x2(v.begin() + long(n), v.begin() + long(2 * n)),
-            y(v.begin() + long(2 * n), v.end());
-        const std::optional<Fractions> k1 = kAt(x1, y), k2 = kAt(x2, y);
-        if (!k1 || !k2) return std::nullopt;
-        Fractions r(n);
-        for (size_t i = 0; i < n; ++i) r[i] = (*k1)[i] / (*k2)[i];
-        Step3 s{Fractions(n), Fractions(n), Fractions(n), *k1, ThreeSplit(feed.z, *k1, r)};
-        for (size_t i = 0; i < n; ++i) {
-            const double d = (1 - s.f.vf - s.f.lf2) + s.f.vf * (*k1)[i] + s.f.lf2 * r[i];
-            s.x1[i] = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
-            s.x2[i] = r[i] * s.x1[i];
-            s.y[i] = (*k1)[i] * s.x1[i];
+    // the last few thousand of each kept (some 64 k fractions): both liquids stand over one vapour,
+    // and liquid 1 and the vapour are substituted again from each start along much the same path,
+    // bit for bit, a whole start later.
+    const size_t most = std::max<size_t>(64, (size_t(1) << 16) / std::max<size_t>(n, 1));
+    Recent liquids(most), vapours(most);
+    // Into k; false where one is not finite. Liquid 1 meets the same vapour again from each start.
+    auto kAt = [&](const double* x, const double* y, Fractions& k) -> bool {
+        const Recent::Entry& vapour = vapours.Of(y, n, [&](const Fractions& at) { return VapourFugacity(m, at, false).ln; });
+        Recent::Entry& liquid = liquids.Of(x, n, [&](const Fractions& at) { return LiquidActivity(m, at, false).ln; });
+        if (liquid.kOver != vapour.serial) {
+            liquid.kOver = 0;
+            liquid.k = KOver(m, liquid.ln, vapour.ln);
+            liquid.finite = true;
+            for (double v : liquid.k)
+                if (!std::isfinite(v)) liquid.finite = false;
+            liquid.kOver = vapour.serial;
         }
-        return s;
+        k.assign(liquid.k.begin(), liquid.k.end());
+        return liquid.finite;
+    };
+    // One substitution of (x1, x2, y), into `next` (the split's fractions returned): the vapour's
+    // fugacity coefficients are one for both liquids' K-values, so that their ratio is the liquids'
+    // alone. Its scratch is kept across the starts.
+    Fractions r(n), k1, k2;
+    auto step = [&](const Fractions& v, Fractions& next) -> std::optional<Fractions3> {
+        const bool first = kAt(v.data(), v.data() + 2 * n, k1), second = kAt(v.data() + n, v.data() + 2 * n, k2);
+        if (!first || !second) return std::nullopt;
+        for (size_t i = 0; i < n; ++i) r[i] = k1[i] / k2[i];
+        const Fractions3 f = ThreeSplit(feed.z, k1, r);
+        next.resize(3 * n);
+        for (size_t i = 0; i < n; ++i) {
+            const double d = (1 - f.vf - f.lf2) + f.vf * k1[i] + f.lf2 * r[i];
+            const double x1 = feed.z[i] > 0 ? feed.z[i] / d : 0.0;
+            next[i] = x1;
+            next[n + i] = r[i] * x1;
+            next[2 * n + i] = k1[i] * x1;
+        }
+        return f;
     };
     auto from = [&](const Fractions& x1, const Fractions& x2) -> std::optional<Split3> {
-        Fractions start = x1;
+        Fractions start;
+        start.reserve(3 * n);
+        start.insert(start.end(), x1.begin(), x1.end());
         start.insert(start.end(), x2.begin(), x2.end());
         start.insert(start.end(), feed.z.begin(), feed.z.end());
         const std::optional<Fractions> v = FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
-            std::optional<Step3> s = step(v);
-            if (!s) return std::nullopt;
-            s->x1.insert(s->x1.end(), s->x2.begin(), s->x2.end());
-            s->x1.insert(s->x1.end(), s->y.begin(), s->y.end());
-            return std::move(s->x1);
+            Fractions next;
+            if (!step(v, next)) return std::nullopt;
+            return next;
         });
-        std::optional<Step3> s = v ? step(*v) : std::nullopt;
-        if (!s || !(s->f.lf2 > 0) || !(1 - s->f.vf - s->f.lf2 > 0) || !(Apart(s->x1, s->x2) > kDistinct))
-            return std::nullopt;
-        Split3 r{s->f.vf, s->f.lf2, s->y, s->x1, s->x2};
-        if (SecondLiquid(feed.cs, order, r.x1, r.x2, m.tk)) {
-            std::swap(r.x1, r.x2);
-            r.lf2 = r.Lf1();
+        if (!v) return std::nullopt;
+        Fractions last;
+        const std::optional<Fractions3> f = step(*v, last);
+        if (!f) return std::nullopt;
+        const auto at = [&](size_t part) { return Fractions(last.begin() + long(part * n), last.begin() + long((part + 1) * n)); };
+        Split3 s{f->vf, f->lf2, at(2), at(0), at(1)};
+        if (!(s.lf2 > 0) || !(s.Lf1() > 0) || !(Apart(s.x1, s.x2) > kDistinct)) return std::nullopt;
+        if (SecondLiquid(feed.cs, order, s.x1, s.x2, m.tk)) {
+            std::swap(s.x1, s.x2);
+            s.lf2 = s.Lf1();
         }
-        return r;
+        return s;
     };
     // A guess of two liquids apart, its fractions taken as they stand (an absent liquid's need not sum
     // to 1) and its negative ones as none.
