@@ -251,7 +251,7 @@ constexpr size_t kAligned = 48;
 // A last cell longer than this is written on its own rather than copied into its row's line.
 constexpr size_t kCopied = 2048;
 // Rows are written in blocks of about this size.
-constexpr size_t kBlock = 1 << 16;
+constexpr size_t kBlock = 1 << 13;
 
 class Table {
 public:
