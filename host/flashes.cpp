@@ -96,8 +96,11 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
     // their enthalpy turns back) or from the required VF (its PV flash: a three-phase dew or bubble
     // point from the three-phase routine; its TV flash where T is given and P is not, the pressure
     // at which the feed parts so, where a T-P flash from the type's own P finds one phase and no slope).
+    // T is given where its own is or its holder's (a stream's, by FEEDSPEC TV): from the PV flash at
+    // the stream's start P, Newton on a basis whose VF is clipped went into the flat region beyond the
+    // bubble or dew point, a state the equations do not determine.
     const QX_REALVARIABLE* t = RealAt(model, "T");
-    const bool byT = !t || Given(t), byTV = byT && t && RealAt(model, "P") && !GivenAt(model, "P");
+    const bool byT = !t || GivenAt(model, "T"), byTV = byT && t && RealAt(model, "P") && !GivenAt(model, "P");
     const QX_REALVARIABLE *h = byT ? nullptr : GivenAt(model, "H"),
                           *vfr = (byT && !byTV) || h ? nullptr : GivenAt(model, "VFR");
     FlashStart start{basis, kStartBasis};

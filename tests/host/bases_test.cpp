@@ -114,11 +114,16 @@ void Check(const std::vector<Row>& rows) {
 }
 
 // With T and the required VF given and P free, each basis starts where the routines' T-VF flash
-// parts the feed: a T-P flash from the type's own P found one phase, where VF has no slope in P.
+// parts the feed: a T-P flash from the type's own P found one phase, where VF has no slope in P. So
+// does a stream's flash given them at the stream (FEEDSPEC TV), which started from the routines' P-VF
+// flash at the stream's start P: singular after 6 iterations on Procedure.
 TEST(HostSolveBases, TAndVfGivenLandEveryBasisOnTheEquationBasissPressure) {
     std::vector<Row> rows;
-    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"})
+    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"}) {
         rows.push_back({"PROPS_FLASH2", &kPropaneButane, basis, {{"T", 27.0}, {"VFR", 0.5}}, {"P"}, {}, {"P", "H"}});
+        rows.push_back({"MATERIALSTREAM", &kPropaneButane, basis, {{"T", 27.0}, {"VFR", 0.5}}, {}, {}, {"P", "H"},
+                        {"--set", "FEEDSPEC=TV"}, -1, "FCR"});
+    }
     // Natural gas half condensed at -80 C, and its dew side.
     for (const char* basis : {"Procedure", "ProcedurePH", "ProcedureTV"})
         for (const double vfr : {0.5, 0.9})
@@ -196,7 +201,14 @@ const std::vector<std::string> kPolymer = {
 // flash's liquid into a vapour over a liquid 1 of a third water (one that would split again), so that
 // its VF jumped from 0 to 0.40 at 70.35 C and no routine at a given VF found the bubble point; the
 // polymer form's Equation basis ended on one liquid at 56.5 C. Every basis lands on the Equation
-// basis's state, the free-water flash's (free water pure: 73.482 C) its own.
+// basis's state, the free-water flash's (free water pure: 73.482 C) its own. At 80 C the pressure where
+// they boil, on every procedure basis, to the last digits: the split there chose between the two
+// liquids alone and the same two under a vapour of 1e-8 by values of its function equal within their
+// rounding, so that the routines' bubble T at a given P scattered by 1e-6 K, the Procedure and
+// ProcedureTV bases ended 4e-8 bar off and the searches of ProcedurePV and ProcedurePH ran past the
+// solve's time limit. A stream given that T and VF (FEEDSPEC TV) lands there too: its flash, started
+// from the PV flash at the stream's start P, went into the liquid beyond the bubble point, where the
+// VF of Procedure and ProcedurePH has no slope, and stalled or ran past the time limit.
 TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     std::vector<Row> rows;
     for (const char* type : {"PROPS_FLASH3", "PROPS_FLASH2W"})
@@ -204,9 +216,12 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
                                              {"ProcedurePV", {}}, {"ProcedureTV", {}}, {"Procedure", kPolymer},
                                              {"ProcedurePV", kPolymer}, {"ProcedureTV", kPolymer}})
             rows.push_back({type, &kHeavy, basis, {{"P", 1.01325}, {"VFR", 0.0}}, {"T"}, {}, {"T", "LF2"}, options});
-    // At a T given, the pressure where they boil.
-    for (const char* basis : {"Procedure", "ProcedureTV"})
-        rows.push_back({"PROPS_FLASH3", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {}, {"P", "LF2"}});
+    // At a T given, the pressure where they boil, of the flash and of a stream.
+    const std::vector<std::string> tv = {"--set", "FEEDSPEC=TV", "--set", "VALIDPHASES=Vapor-Liquid-Liquid"};
+    for (const char* basis : {"Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV"}) {
+        rows.push_back({"PROPS_FLASH3", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {}, {"P", "LF2"}, {}, -1, "Z", 1e-9});
+        rows.push_back({"MATERIALSTREAM", &kHeavy, basis, {{"T", 80.0}, {"VFR", 0.0}}, {}, {}, {"P", "PFLASH3(1).LF2"}, tv, -1, "FCR", 1e-9});
+    }
     Check(rows);
 
     // At 72 C the two liquids hold no vapour, each stable.
@@ -217,17 +232,6 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     EXPECT_EQ(Value(s, "VF"), 0.0);
     EXPECT_NEAR(Value(s, "LF2"), 0.398213, 1e-6);
     EXPECT_TRUE(s["unstable"].empty()) << s["unstable"];
-}
-
-// The same boiling pressure at 80 C on the bases whose routines search for it: each evaluation runs
-// the three-phase split to its bubble point, a few seconds an iteration, so that ten iterations ran
-// 17-34 s before the stall rule could look. The backstop refuses the next evaluation past it and so
-// ends the solve within one, saying so.
-TEST(HostSolveBases, ABubblePointSearchOnTheRoutinesEndsAtTheTimeLimitOnPv) {
-    Check({{"PROPS_FLASH3", &kHeavy, "ProcedurePV", {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {"ran past the solve's time limit"}, {}}});
-}
-TEST(HostSolveBases, ABubblePointSearchOnTheRoutinesEndsAtTheTimeLimitOnPh) {
-    Check({{"PROPS_FLASH3", &kHeavy, "ProcedurePH", {{"T", 80.0}, {"VFR", 0.0}}, {"P"}, {"ran past the solve's time limit"}, {}}});
 }
 
 // The polymer free-water flash's procedure bases call the routines the polymer three-phase flash calls,

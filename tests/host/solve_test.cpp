@@ -1690,19 +1690,42 @@ TEST(HostSolveStall, TheRefusalDoesNotDependOnTheMachinesLoad) {
     EXPECT_EQ(loaded.err, alone.err);
 }
 
+// The clock is only the backstop of a solve whose every evaluation is slow: past it the next evaluation
+// is refused and the solve ends saying so, from each start. The benzene-toluene stream, which Newton
+// takes 26 steps from its routines' start, ends at its first under a backstop of none.
+TEST(HostSolveStall, ASolvePastItsBackstopIsRefusedAtItsNextEvaluation) {
+    host::Product product(TESSEL_LIBRARY_PATH);
+    host::Options options;
+    options.components = "BENZENE,TOLUENE";
+    options.sets = {"T=95", "P=1.01325", "FR=10", "FCR(\"BENZENE\")=5", "FCR(\"TOLUENE\")=5"};
+    EXPECT_NO_THROW(host::SteadyState(product, "MATERIALSTREAM", options).Solve());
+    host::SteadyState steady(product, "MATERIALSTREAM", options);
+    host::SolveSettings none;
+    none.backstop = 0.0;
+    try {
+        steady.Solve(none);
+        ADD_FAILURE() << "solved past a backstop of none";
+    } catch (const host::SolveFailure& e) {
+        EXPECT_THAT(e.what(), HasSubstr("from the flashes' routines' start: no convergence: the search ran past the solve's time limit"));
+        EXPECT_THAT(e.what(), HasSubstr("from the type's own start values: no convergence: the search ran past the solve's time limit"));
+    }
+}
+
 // ---- what a solution determines, and refusals in the state's terms ----------------------------
 
 // Natural gas (methane, ethane, propane, n-butane, CO2, nitrogen 85/6/3/2/2/2). On the Procedure and
 // ProcedurePH bases the routine's VF is 0 below the bubble point and 1 above the dew point, so a VFR
 // of 0 or 1 is met by a whole range of T (or P): a flash started on its routine's P-VF or T-VF answer
 // lands on the one state the Equation basis determines (the bubble points at 60 and 80 bar, the dew
-// point's P: 5 bar at the T the Equation basis gives for it); where no start puts it there (the stream
-// given T and VFR) the point is refused naming the free unknown, not returned. One-phase TP points on ProcedurePV/TV and a polymer flash short of its attributes say
+// point's P: 5 bar at the T the Equation basis gives for it, of the flash and of the stream given T
+// and VFR); where no start puts it there (the dew point given its H, T and P free) the point is refused
+// naming the free unknown, not returned. One-phase TP points on ProcedurePV/TV and a polymer flash short of its attributes say
 // what is wrong in the state's terms; the smoothed basis says how far it misses VFR 0 and 1.
 TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     const std::vector<std::string> gas = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
     const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
     constexpr double kDewT = -46.231773217754807;   // C: the Equation basis's dew point at 5 bar (checked below)
+    constexpr double kDewH = -0.08494802731652487;  // GJ/kmol: its H there
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -1710,6 +1733,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     };
     auto bubble = [&](const char* basis, double p) { return flash(basis).Free("T").Fix("P", p).Fix("VFR", 0.0); };
     auto dewP = [&](const char* basis) { return flash(basis).Fix("T", kDewT).Free("P").Fix("VFR", 1.0); };
+    auto dewH = [&](const char* basis) { return flash(basis).Free("T").Free("P").Fix("H", kDewH).Fix("VFR", 1.0); };
     auto stream = [&](const char* basis) {
         Solve s("MATERIALSTREAM", Joined(gas));
         s.Set("FLASHBASIS", basis).Set("FEEDSPEC", "TV").Set("T", kDewT).Set("VFR", 1.0).Set("FR", 10.0);
@@ -1739,9 +1763,9 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         double value, within;
         std::string words;     // the refusal's first words, after the type's name
     };
-    auto dewWords = [](const std::string& basis) {
-        return "VF fixed at 1 on " + basis + " does not fix P: the routine's VF is 1 for every P below the dew point; "
-               "ProcedureTV determines it";
+    auto dewWordsOfT = [](const std::string& basis) {
+        return "VF fixed at 1 on " + basis + " does not fix T: the routine's VF is 1 for every T above the dew point; "
+               "ProcedurePV determines it";
     };
     const std::vector<Row> rows = {
         {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -71.6344, 1e-3, ""},
@@ -1752,15 +1776,17 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         // At 80 bar the routines' enthalpy turns back with T: the P-H flash puts the bubble point's H elsewhere.
         {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0, "VF 0 at P 80 is out of reach of ProcedurePH"},
         {"dew point at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "T", kDewT, 1e-6, ""},
+        {"dew point's H at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "H", kDewH, 1e-12, ""},
         {"dew P, Equation", dewP("Equation"), "P", 5.0, 1e-6, ""},
         {"dew P, ProcedureTV", dewP("ProcedureTV"), "P", 5.0, 1e-6, ""},
         {"dew P, Procedure", dewP("Procedure"), "P", 5.0, 1e-6, ""},
         {"dew P, ProcedurePH", dewP("ProcedurePH"), "P", 5.0, 1e-6, ""},
         {"stream TV, Equation", stream("Equation"), "P", 5.0, 1e-6, ""},
-        {"stream TV, Procedure", stream("Procedure"), nullptr, 0, 0, "PFLASH2(1): " + dewWords("Procedure")},
-        {"stream TV, ProcedurePH", stream("ProcedurePH"), nullptr, 0, 0,
-         "PFLASH2(1): VF fixed at 1 on ProcedurePH does not fix T: the routine's VF is 1 for every T above the dew point; "
-         "ProcedurePV determines it"},
+        {"stream TV, Procedure", stream("Procedure"), "P", 5.0, 1e-6, ""},
+        {"stream TV, ProcedurePH", stream("ProcedurePH"), "P", 5.0, 1e-6, ""},
+        {"dew point at its H, Equation", dewH("Equation"), "P", 5.0, 1e-6, ""},
+        {"dew point at its H, Procedure", dewH("Procedure"), nullptr, 0, 0, dewWordsOfT("Procedure")},
+        {"dew point at its H, ProcedurePH", dewH("ProcedurePH"), nullptr, 0, 0, dewWordsOfT("ProcedurePH")},
         {"one-phase TP, ProcedurePV", onePhase("ProcedurePV"), nullptr, 0, 0,
          "no vapour fraction gives T = 20 C at P = 5 bar: the point is one phase, and ProcedurePV needs two"},
         {"one-phase TP, ProcedureTV", onePhase("ProcedureTV"), nullptr, 0, 0,

@@ -302,6 +302,25 @@ TEST_F(Flash3Routines, SpecifiedFlashesReturnTheStateTheyWereSpecifiedAt) {
     }
 }
 
+// Water and benzene with a heavy third (STYRENE, which the routines take as an inert of 1 Pa) boil at
+// 80 C near 1.269 bar. There the split chose between the two liquids alone and the same two under a
+// vapour of 1e-8 by values of its function equal within their rounding, and the bubble T at a given P
+// scattered by 1e-6 K: T(P) from the PV flash lies on a line to rounding, each P's state the two
+// liquids at their bubble point (the vapour's fractions summing to 1).
+TEST_F(Flash3Routines, TheBubblePointOfTwoLiquidsIsSmoothInP) {
+    QX_COMPONENTLISTNAME* list = List({"WATER", "BENZENE", "STYRENE"});
+    const Fractions z = {0.4, 0.3, 0.3};
+    std::vector<double> t;
+    for (int k = 0; k < 7; ++k) {
+        const Flashed s = Run<Flash3PV>(Form::VF, Options::Plain, 1.269024 + k * 1e-8, 0.0, z, "FULL", list);
+        EXPECT_NEAR(s.found, 80.0, 1e-4) << k;
+        EXPECT_GT(s.lf2, 0.39) << k;
+        EXPECT_NEAR(Sum(s.y), 1.0, 1e-12) << k;
+        t.push_back(s.found);
+    }
+    for (size_t k = 1; k + 1 < t.size(); ++k) EXPECT_NEAR(t[k + 1] - 2 * t[k] + t[k - 1], 0.0, 1e-10) << k;
+}
+
 TEST_F(Flash3Routines, RoutinesRefuseWhatTheyCannotFlash) {
     QX_COMPONENTLISTNAME* list = List({"WATER", "BENZENE", "TOLUENE"});
     const auto tp = [&](double t, double p, const Fractions& z) {

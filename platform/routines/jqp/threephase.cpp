@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace jqp::flashing {
@@ -169,10 +170,32 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
     for (size_t i = 0; i < n; ++i)
         if (z[i] > 0) towardLiquid -= z[i] * (k[i] - 1) / k[i], towardSecond -= z[i] * (r[i] - k[i]) / k[i];
     if (towardLiquid <= 0 && towardSecond >= 0) return {1.0, 0.0};
-    Fractions3 best = edge(0, 0, 1, 0);
-    double bestQ = Q(best.vf, best.lf2);
-    for (const Fractions3& c : {edge(0, 0, 0, 1), edge(1, 0, 0, 1)})
-        if (Q(c.vf, c.lf2) < bestQ) best = c, bestQ = Q(c.vf, c.lf2);
+    // Each edge's minimum, and Q's slope there along the edge's inward normal (na, nb): where it does
+    // not fall, that point is the minimum over the triangle (Q is convex, and the edge's own search
+    // left no fall along the edge). The slope decides, not Q: beside an edge the interior minimum's Q
+    // lies within Q's rounding of the edge's (at the bubble point a VF of 1e-8 lowers Q by 1e-16), so
+    // that a comparison of the two flipped with the last digits, while the slope (there 1 - sum y)
+    // passes 0 smoothly.
+    struct Edge {
+        Fractions3 at;
+        double na, nb;
+    };
+    const Edge edges[] = {{edge(0, 0, 1, 0), 0, 1}, {edge(0, 0, 0, 1), 1, 0}, {edge(1, 0, 0, 1), -1, -1}};
+    auto rising = [&](const Edge& e) {
+        double g = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            if (z[i] > 0) g -= z[i] * ((k[i] - 1) * e.na + (r[i] - 1) * e.nb) / D(e.at.vf, e.at.lf2, i);
+        return g >= 0;
+    };
+    Fractions3 best = edges[0].at;
+    double bestQ = HUGE_VAL, heldQ = HUGE_VAL;
+    std::optional<Fractions3> held;
+    for (const Edge& e : edges) {
+        const double q = Q(e.at.vf, e.at.lf2);
+        if (q < bestQ) best = e.at, bestQ = q;
+        if (q < heldQ && rising(e)) held = e.at, heldQ = q;
+    }
+    if (held) return *held;
     // Inside: Newton from the centre, kept inside and descending.
     double a = 1.0 / 3, b = 1.0 / 3;
     for (int it = 0; it < 100; ++it) {
@@ -207,7 +230,9 @@ Fractions3 ThreeSplit(const Fractions& z, const Fractions& k, const Fractions& r
         a += da, b += db;
         if (small) break;
     }
-    if (Q(a, b) <= bestQ) best = {a, b};
+    // No edge holds the minimum: Newton's point stands, unless it stopped short (its Q above the
+    // edges' by more than the rounding within which the two can meet).
+    if (Q(a, b) <= bestQ + 8 * std::numeric_limits<double>::epsilon() * std::fabs(bestQ)) best = {a, b};
     return best;
 }
 
