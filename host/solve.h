@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
 
 #include "system.h"
 
@@ -41,13 +44,23 @@ inline constexpr double kBuildSlowness = 1.0;
 inline constexpr double kBuildSlowness = 1.0;
 #endif
 
+// Under valgrind (callgrind counting a solve's instructions, memcheck) the same build runs some fifty
+// times slower again: its backstop is a hundred times longer, so that the run counted is the run made.
+inline double RunSlowness() {
+#ifdef RUNNING_ON_VALGRIND
+    return RUNNING_ON_VALGRIND ? 100.0 : 1.0;
+#else
+    return 1.0;
+#endif
+}
+
 struct SolveSettings {
     double tolerance = 1e-10;   // on the largest residual
     long maxIterations = 200;
     // A pass whose largest residual has stopped falling ends once its steps times its unknowns pass
     // patience; once the solve has run for backstop seconds its next evaluation is refused.
     double patience = 5000.0;
-    double backstop = 8.0 * kBuildSlowness;
+    double backstop = 8.0 * kBuildSlowness * RunSlowness();
 };
 
 // An unknown a converged solution put just outside a bound of its type, by less than the smoothing

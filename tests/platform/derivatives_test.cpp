@@ -36,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -814,6 +815,35 @@ TEST(RoutineTexts, ThePolymerThreePhaseFlashTakesItsSplitFromItsList) {
     EXPECT_EQ(none.out, full.out);
     EXPECT_EQ(flash("SPLIT").status, -1);
     EXPECT_EQ(words(), "the component list's option \"RIGOR\", \"SPLIT\", is neither \"FULL\" nor \"DECANT\"");
+}
+
+// The routines keep what they found for the open list while it stands: its contents changed in place
+// (the same list, its call still open) are read again, as is a list made where one went.
+TEST(RoutineTexts, AListChangedInPlaceIsReadAgain) {
+    auto weight = [] { return Call("jqp", "KW55IF_jqi0wx", 14, {X({0.5, 0.5})}, kScalar, false); };
+    std::optional<QX_COMPONENTLISTNAME> list(std::in_place);
+    KWValue first, second;
+    for (const char* n : {"WATER", "METHANE"}) first += n;
+    for (const char* n : {"WATER", "ETHANE"}) second += n;
+    list->Components().HostSetContents(first);
+    list->BeginPropertiesCall();
+    const Result before = weight(), again = weight();
+    list->Components().HostSetContents(second);
+    const Result after = weight();
+    list->EndPropertiesCall();
+    list.reset();
+    list.emplace();   // most likely where the last one was
+    list->Components().HostSetContents(first);
+    list->BeginPropertiesCall();
+    const Result remade = weight();
+    list->EndPropertiesCall();
+    ASSERT_EQ(before.status, 0);
+    ASSERT_EQ(after.status, 0);
+    // Water 18.015, methane 16.043, ethane 30.07 kg/kmol.
+    EXPECT_NEAR(before.out[0], 17.03, 0.01);
+    EXPECT_EQ(again.out, before.out);
+    EXPECT_NEAR(after.out[0], 24.04, 0.01);
+    EXPECT_EQ(remade.out, before.out);
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ TEST(Programs, ParserAcceptsExactlyOneExpression) {
         {{Op(SumList), Real(1)}, "SumList is not closed by EndList"},
         {{Op(Negate), Op(EndList)}, "EndList where an operand is expected"},
         {{Op(23), Real(1)}, "unknown operator 23"},
+        // Nested: lists inside operators inside lists, each fault said where it is met.
+        {{Op(SumList), Op(Negate), Op(ProductList), Real(1), Op(EndList), Real(2), Op(EndList)}, ""},
+        {{Op(ProductList), Op(SumList), Real(1), Op(EndList)}, "ProductList is not closed by EndList"},
+        {{Op(Add), Op(SumList), Real(1), Op(EndList), Real(2), Real(3)}, "tokens after the end of the expression"},
+        {{Op(SumList), Op(Add), Real(1)}, "program ends where an operand is expected"},
+        {{Op(MaxList), Op(Subtract), Op(EndList), Real(1), Op(EndList)}, "EndList where an operand is expected"},
     };
     for (Case& c : cases) {
         const ztv::Program p = ProgramOf(c.tokens);

@@ -36,15 +36,21 @@ void SayUnknown(const Current& listed) {
 
 // The open list's components with their table entries, found once per list: a routine runs many
 // times over one list, and finding a thousand names in the table each time cost more than the
-// routine. Checked against the list's names at every call (no allocation), looked up again when any
-// differs or a new batch run forgot the notices said.
+// routine. The same list at the same address while no set changed is the one found (a mean molar
+// weight's thousand perturbed calls compared a thousand names each); else checked against the list's
+// names (no allocation), looked up again when any differs or a new batch run forgot the notices said.
 const Current& Listed(int32_t listed) {
     thread_local Current cached;
     thread_local uint64_t forgotten = 0;
+    thread_local const std::vector<KWValue::Member>* at = nullptr;
+    thread_local uint64_t generation = 0;
     const std::vector<KWValue::Member>* names = ztv::PropertiesComponents();
     bool same = names && names->size() == size_t(listed) && cached.names.size() == size_t(listed) &&
                 forgotten == ztv::NoticesForgotten();
+    if (same && names == at && generation == ztv::SetsGeneration()) return cached;
     for (int32_t k = 0; k < listed && same; ++k) same = cached.names[size_t(k)] == (*names)[size_t(k)].text;
+    at = names;
+    generation = ztv::SetsGeneration();
     if (same) return cached;
     cached.names.clear();
     cached.entries.clear();

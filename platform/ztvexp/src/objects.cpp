@@ -371,10 +371,20 @@ bool QX_LOGICALPARAMETER::SetFromText(QX_AttributeKind kind, const char* text) {
 
 // ---- sets ----------------------------------------------------------------------------------------
 
+namespace {
+std::atomic<uint64_t> g_setsGeneration{1};
+void SetsChanged() { g_setsGeneration.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+uint64_t ztv::SetsGeneration() { return g_setsGeneration.load(std::memory_order_relaxed); }
+
+QX_Set::~QX_Set() { SetsChanged(); }
+
 bool QX_Set::ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) {
     if (kind != QX_AttributeKind::Value || !value.set()) return false;
     if (!(m_set == *value.set())) ++ztv::Recorder().setChanges;
     m_set = QX_SetValue(*value.set());
+    SetsChanged();
     return true;
 }
 bool QX_Set::SetFromText(QX_AttributeKind kind, const char* text) {
@@ -398,9 +408,13 @@ bool QX_Set::SetFromText(QX_AttributeKind kind, const char* text) {
         start = comma + 1;
     }
     m_set = s;
+    SetsChanged();
     return true;
 }
-void QX_Set::HostSetContents(const KWValue& value) { m_set = QX_SetValue(value); }
+void QX_Set::HostSetContents(const KWValue& value) {
+    m_set = QX_SetValue(value);
+    SetsChanged();
+}
 
 QX_STRINGSET::QX_STRINGSET(bool) {}
 const char* QX_STRINGSET::QX_ContainerId() { return "SetType STRINGSET\tV12"; }

@@ -48,6 +48,11 @@ Programs ReadPrograms(const EquationRecord& record) {
     Program* target = nullptr;
     std::unordered_map<int32_t, int> registered;   // equations so far under each index
     for (const HostCall& c : record.writing) {
+        // Tokens first: a large model's writing is millions of them, and a few calls else.
+        if (c.kind >= HostCall::AddOp && c.kind <= HostCall::TermStrIter) {
+            if (target) target->tokens.push_back(&c);
+            continue;
+        }
         switch (c.kind) {
         case HostCall::AddEquation:
         case HostCall::AddProcEquation: {
@@ -88,59 +93,54 @@ Programs ReadPrograms(const EquationRecord& record) {
                 out.equations.back().output = c.integer;
             }
             break;
-        default:
-            if (IsToken(c) && target) target->tokens.push_back(&c);
+        default: break;
         }
     }
     return out;
 }
 
-namespace {
-// Parses one expression from pos; returns the position after it, or -1 with an error.
-int ParseOne(const Program& p, int pos, std::string& error) {
-    if (pos >= int(p.tokens.size())) {
-        error = "program ends where an operand is expected";
-        return -1;
-    }
-    const HostCall* t = p.tokens[size_t(pos)];
-    if (!IsOp(t)) return pos + 1;
-    int arity = Arity(t->integer);
-    if (arity == -2) {
-        error = "unknown operator " + std::to_string(t->integer);
-        return -1;
-    }
-    if (t->integer == EndList) {
-        error = "EndList where an operand is expected";
-        return -1;
-    }
-    ++pos;
-    if (arity == -1) {
-        while (true) {
-            if (pos >= int(p.tokens.size())) {
-                error = std::string(OperatorName(t->integer)) + " is not closed by EndList";
-                return -1;
-            }
-            const HostCall* n = p.tokens[size_t(pos)];
-            if (IsOp(n) && n->integer == EndList) return pos + 1;
-            pos = ParseOne(p, pos, error);
-            if (pos < 0) return -1;
-        }
-    }
-    for (int i = 0; i < arity; ++i) {
-        pos = ParseOne(p, pos, error);
-        if (pos < 0) return -1;
-    }
-    return pos;
-}
-}  // namespace
-
 std::string ParseError(const Program& p) {
     if (p.tokens.empty()) return "empty program";
     if (!IsOp(p.tokens.front())) return "program starts with a term";
-    std::string error;
-    int end = ParseOne(p, 0, error);
-    if (end < 0) return error;
-    if (end != int(p.tokens.size())) return "tokens after the end of the expression";
+    // One expression in prefix order, walked without recursion (a large model's programs are
+    // millions of tokens): each open operator with the operands it still takes, -1 for a list's,
+    // which runs to its EndList. The first fault met is the one said.
+    struct Open {
+        int op, left;
+    };
+    std::vector<Open> open;
+    const size_t n = p.tokens.size();
+    size_t pos = 0;
+    for (;;) {
+        // An operand is due at pos.
+        bool completed = false;
+        if (!open.empty() && open.back().left == -1) {
+            if (pos >= n) return std::string(OperatorName(open.back().op)) + " is not closed by EndList";
+            const HostCall* e = p.tokens[pos];
+            if (IsOp(e) && e->integer == EndList) {
+                ++pos;
+                open.pop_back();
+                completed = true;
+            }
+        }
+        if (!completed) {
+            if (pos >= n) return "program ends where an operand is expected";
+            const HostCall* t = p.tokens[pos++];
+            if (IsOp(t)) {
+                const int arity = Arity(t->integer);
+                if (arity == -2) return "unknown operator " + std::to_string(t->integer);
+                if (t->integer == EndList) return "EndList where an operand is expected";
+                if (arity == -1 || arity > 0) {
+                    open.push_back({t->integer, arity});
+                    continue;
+                }
+            }
+        }
+        // An operand is complete: the operators it completes close in turn.
+        while (!open.empty() && open.back().left > 0 && --open.back().left == 0) open.pop_back();
+        if (open.empty()) break;
+    }
+    if (pos != n) return "tokens after the end of the expression";
     return {};
 }
 

@@ -475,6 +475,7 @@ protected:
 
 class ZTVEXP_API QX_Set : public QX_VarParam {
 public:
+    ~QX_Set() override;
     const QX_SetValue& v() const {
         ztv::NoteRead(this, ztv::Accessor::Value);
         return m_set;
@@ -587,6 +588,9 @@ ZTVEXP_API int32_t PropertiesComponentCount();
 ZTVEXP_API const char* PropertiesComponent(int32_t k);
 // All of them at once (null when no bracket is open), valid until the list changes.
 ZTVEXP_API const std::vector<KWValue::Member>* PropertiesComponents();
+// A count that moves whenever any set's contents change or a set goes: while it stands, the members
+// at an address PropertiesComponents() gave are the ones they were (a routine need not compare them).
+ZTVEXP_API uint64_t SetsGeneration();
 // An option of that list (its own, else the run's; one without members when neither has it), or null
 // when no bracket is open.
 ZTVEXP_API const QX_SetValue* PropertiesOption(const char* name);
