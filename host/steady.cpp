@@ -115,8 +115,10 @@ std::string Unmet(const TreeModel& m, const std::string& failure) {
     for (const char* each : {"ProcedurePV", "ProcedureTV"}) {
         if (!Is(basis->v(), each) || !named) continue;
         if (givenT && givenP) return at + NoVapourFractionGives(*m.model, each);
-        if (vfr && givenP) return at + Bounded("T", t) + " gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
-        if (vfr && givenT) return at + Bounded("P", p) + " gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
+        // Found: the routine refused where the search went, which need not be every T or P (water/
+        // heptane/toluene's dew pressure at 25 C, which the Equation basis finds, three-phase).
+        if (vfr && givenP) return at + Bounded("T", t) + " found gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
+        if (vfr && givenT) return at + Bounded("P", p) + " found gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
         if (heat && givenP) return at + NoVapourFractionGivesAt(*m.model, each, *heat, false);
     }
     if (Is(basis->v(), "ProcedurePH") && named && h && !givenT)
