@@ -110,13 +110,14 @@ std::string Unmet(const TreeModel& m, const std::string& failure) {
     const std::string routine = BasisRoutine(*m.model);
     const bool named = !routine.empty() && failure.find("procedure " + routine + " ") != std::string::npos;
     const std::string at = m.path.empty() ? "" : m.path + ": ";
-    if (Is(basis->v(), "ProcedurePV") && named) {
-        if (givenT) return at + NoVapourFractionGives(*m.model, "ProcedurePV");
-        if (vfr) return at + Bounded("T", t) + " gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
-    }
-    if (Is(basis->v(), "ProcedureTV") && named) {
-        if (givenP) return at + NoVapourFractionGives(*m.model, "ProcedureTV");
-        if (vfr) return at + Bounded("P", p) + " gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
+    // Each in the terms of what is given: a T or P the search left is no specification.
+    const QX_REALVARIABLE* heat = h ? h : GivenAt(*m.model, "S");
+    for (const char* each : {"ProcedurePV", "ProcedureTV"}) {
+        if (!Is(basis->v(), each) || !named) continue;
+        if (givenT && givenP) return at + NoVapourFractionGives(*m.model, each);
+        if (vfr && givenP) return at + Bounded("T", t) + " gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
+        if (vfr && givenT) return at + Bounded("P", p) + " gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
+        if (heat && givenP) return at + NoVapourFractionGivesAt(*m.model, each, *heat, false);
     }
     if (Is(basis->v(), "ProcedurePH") && named && h && !givenT)
         return at + Bounded("T", t) + " gives H = " + Valued(h) + " at P = " + Valued(p);
