@@ -231,15 +231,16 @@ struct Problem {
         starts.assign(columns.size() + 1, 0);
         wide.assign(rows.size(), false);
         size_t at = 0;
-        // Rows in the system's order (the rest of a torn system, the whole) whose columns' entries are
-        // not many more than their own: the system's pattern by column, read in order less the other
-        // rows' entries, is the problem's, and the derivatives are laid out as the system's entries.
+        // Most of the system in its own row order (the rest of a torn system, the whole) whose columns'
+        // entries are not many more than its own: the system's pattern by column, read in order less
+        // the other rows' entries, is the problem's, and the derivatives are laid out as the system's
+        // entries (a block's laid out so would hold the scratch at the system's size from the first).
         size_t ownEntries = 0, columnEntries = 0;
         for (int32_t r : rows) ownEntries += s.RowPattern(size_t(r)).size();
         const std::vector<int64_t>& systemStarts = s.ColumnStarts();
         for (int32_t column : columns)
             columnEntries += size_t(systemStarts[size_t(column) + 1] - systemStarts[size_t(column)]);
-        byEntry = columnEntries <= 2 * ownEntries &&
+        byEntry = 2 * rows.size() > s.Rows() && columnEntries <= 2 * ownEntries &&
                   std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) == rows.end();
         if (!byEntry)
             for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
