@@ -248,13 +248,22 @@ struct Problem {
             std::vector<int32_t>& localRow = scratch.localRow;
             for (size_t i = 0; i < rows.size(); ++i) localRow[size_t(rows[i])] = int32_t(i);
             const UnsetVector<int64_t>& systemRows = s.RowIndices();
+            // Each column's entries less those of the few rows left out.
             for (size_t k = 0; k < columns.size(); ++k) {
                 const auto column = size_t(columns[k]);
-                sunindextype count = 0;
-                for (int64_t from = systemStarts[column]; from < systemStarts[column + 1]; ++from)
-                    count += localRow[size_t(systemRows[size_t(from)])] >= 0;
-                starts[k + 1] = starts[k] + count;
+                local[column] = int32_t(k);
+                starts[k + 1] = sunindextype(systemStarts[column + 1] - systemStarts[column]);
             }
+            for (size_t r = 0, next = 0; r < s.Rows(); ++r) {
+                if (next < rows.size() && size_t(rows[next]) == r) {
+                    ++next;
+                    continue;
+                }
+                for (const auto& [column, entry] : s.RowPattern(r))
+                    if (const int32_t k = local[size_t(column)]; k >= 0) --starts[size_t(k) + 1];
+            }
+            for (int32_t column : columns) local[size_t(column)] = -1;
+            for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
             rowIndices.resize(size_t(starts.back()));
             sources.resize(rowIndices.size());
             std::vector<int32_t> counts(rows.size(), 0);
