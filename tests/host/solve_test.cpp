@@ -1818,16 +1818,34 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "no vapour fraction found gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point may be one phase, and ProcedurePV needs two"},
         // Given T and VF on ProcedurePV, P free: the P the search left is not the point's.
         {"hydrogen-rich bubble pressure at 25 C, ProcedurePV", offGas("ProcedurePV", 1.0).Fix("T", 25.0).Free("P"), nullptr, 0, 0,
-         "no P from 1e-05 to 500 bar gives VF = 0 at T = 25 C; "},
+         "no P from 1e-05 to 500 bar found gives VF = 0 at T = 25 C; "},
+        // The routines' P-H flash has no derivatives on the way to water/heptane/toluene's bubble point
+        // (it finds no T for the enthalpies just above): said in the state's terms, before the routine.
+        {"water/heptane/toluene's bubble point, ProcedurePH",
+         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), nullptr, 0, 0,
+         "VF = 0 at P = 1.01325 bar is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
+        {"water/heptane/toluene's bubble pressure at 25 C, ProcedurePH",
+         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), nullptr, 0, 0,
+         "VF = 0 at T = 25 C is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
+        {"water/heptane/toluene's bubble point, Equation",
+         onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), "T", 64.593, 1e-3, ""},
+        {"water's bubble pressure at 101 C, ProcedurePH", onePhaseOf("PROPS_FLASH2", "ProcedurePH", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
+         nullptr, 0, 0, "VF = 0 at T = 101 C is out of reach of ProcedurePH: the search stalls short of the tolerance"},
+        {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
+         "P", 1.0499, 1e-3, ""},
+        // A property routine refusing a point on Newton's way: what was sought leads.
+        {"liquid water given its H, three-phase Equation",
+         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 20.0, 5.0).Free("T").Fix("H", kWaterH), nullptr, 0, 0,
+         "no state found with H = -0.28595 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
         // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.
         {"hydrogen-rich bubble point at 1 bar, ProcedurePV", offGas("ProcedurePV", 1.0), nullptr, 0, 0,
-         "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
+         "no T from -253.15 to 9726.85 C found gives VF = 0 at P = 1 bar; "},
         {"hydrogen-rich bubble point at 5 bar, ProcedurePV", offGas("ProcedurePV", 5.0), "T", -244.8366, 1e-3, ""},
         // A three-phase flash's routine says so too.
         {"hydrogen-rich bubble point at 1 bar, three-phase ProcedurePV", offGas("ProcedurePV", 1.0, "PROPS_FLASH3"), nullptr, 0, 0,
-         "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
+         "no T from -253.15 to 9726.85 C found gives VF = 0 at P = 1 bar; "},
         {"hydrogen-rich bubble point at 5 bar, Equation", offGas("Equation", 5.0), "T", -244.8366, 1e-3, ""},
     };
     std::vector<std::vector<std::string>> runs;
