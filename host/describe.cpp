@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "json_writer.h"
@@ -69,15 +72,7 @@ void WriteOptional(JsonWriter& w, const std::optional<std::string>& text) {
 }
 
 // A program's prefix text: the tokens joined by a space wherever text came before.
-void WritePrefix(JsonWriter& w, const ztv::Program& program) {
-    static std::string text;   // one buffer for every program
-    text.clear();
-    for (const ztv::HostCall* t : program.tokens) {
-        if (!text.empty()) text += ' ';
-        ztv::AppendTokenText(text, *t);
-    }
-    w.String(text);
-}
+void WritePrefix(JsonWriter& w, const ztv::Program& program) { w.String(ztv::PrefixView(program)); }
 
 // The groups of the registration pass, each with the nonzeros added while it was open.
 void WriteGroups(JsonWriter& w, const QX_ModelType& model, const std::string& path) {
@@ -186,7 +181,7 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
             w.Key("group").Integer(e.group);
             WritePrefix(w.Key("program"), e.program);
             if (e.procedure) {
-                w.Key("call").String(ztv::ProcedureText(e));
+                w.Key("call").String(ztv::EquationView(e));
                 w.Key("site").Integer(e.site);
                 w.Key("torn").Integer(e.torn);
             }
@@ -253,6 +248,10 @@ namespace {
 // of a thousand components) only moves the rest of its own row, so the text stays linear in what it
 // shows.
 constexpr size_t kAligned = 48;
+// A last cell longer than this is written on its own rather than copied into its row's line.
+constexpr size_t kCopied = 2048;
+// Rows are written in blocks of about this size.
+constexpr size_t kBlock = 1 << 13;
 
 class Table {
 public:
@@ -282,10 +281,11 @@ public:
     size_t CellSize() const { return m_text.size() - (m_cellEnds.empty() ? 0 : m_cellEnds.back()); }
 
     void Write(std::ostream& out, std::string_view indent) const {
-        Write(out, indent, false, [](size_t, std::string&) {});
+        Write(out, indent, false, [](size_t) { return std::string_view(); });
     }
-    // The same with one more cell at the end of each row, appended to the row's line by last(row,
-    // line) as it is written: a large last column (the equations' text) is never held whole.
+    // The same with one more cell at the end of each row, last(row)'s text, valid until the next
+    // call: a large last column (the equations' text) is never held whole, nor copied into the line
+    // where it is long.
     template <class Last>
     void Write(std::ostream& out, std::string_view indent, Last&& last) const {
         Write(out, indent, true, last);
@@ -301,21 +301,39 @@ private:
                 widths[c - first] = std::max(widths[c - first], std::min(Cell(c).size(), kAligned));
             }
         });
-        std::string line;
+        // Rows go out in blocks: a write costs more than a row's text.
+        std::string lines;
+        auto flush = [&] {
+            out.write(lines.data(), std::streamsize(lines.size()));
+            lines.clear();
+        };
         size_t row = 0;
         ForEachRow([&](size_t first, size_t end) {
-            line.clear();   // then appended: assigning draws a false -Wrestrict from GCC 12 at -O3
-            line.append(indent);
+            const size_t start = lines.size();
+            lines.append(indent);
             for (size_t c = first; c < end; ++c) {
                 const std::string_view cell = Cell(c);
-                line.append(cell);
-                if (more || c + 1 < end) line.append(std::max(widths[c - first], cell.size()) - cell.size() + 2, ' ');
+                lines.append(cell);
+                if (more || c + 1 < end) lines.append(std::max(widths[c - first], cell.size()) - cell.size() + 2, ' ');
             }
-            last(row++, line);
-            line.erase(line.find_last_not_of(' ') + 1);
-            line += '\n';
-            out.write(line.data(), std::streamsize(line.size()));
+            if (more) {
+                const std::string_view text = last(row++);
+                // Nothing to trim after it: a long text goes out from where it was made.
+                if (!text.empty() && text.back() != ' ' && text.size() > kCopied) {
+                    flush();
+                    out.write(text.data(), std::streamsize(text.size()));
+                    lines += '\n';
+                    return;
+                }
+                lines.append(text);
+            }
+            // The row's trailing spaces dropped.
+            const size_t kept = lines.find_last_not_of(' ');
+            lines.resize(kept == std::string::npos || kept < start ? start : kept + 1);
+            lines += '\n';
+            if (lines.size() >= kBlock) flush();
         });
+        flush();
     }
 
     std::string_view Cell(size_t c) const {
@@ -393,7 +411,27 @@ void DirectionText(Table& t, int direction) {
 // The members registered with the name of the member they go with, and that name.
 using Follows = std::unordered_map<const QX_Containable*, std::string_view>;
 
-void MemberRows(const QX_Containable& object, size_t depth, const Follows& follows, Table& table) {
+// A member as a variable or parameter, null for any other. Found once for each class, as the offset
+// of the cast: a cast searches the class's bases, and a stream of a thousand components has tens of
+// thousands of members. An object holds one QX_Containable, so the offset is its class's.
+class Props {
+public:
+    const QX_VarParamProp* Of(const QX_Containable* member) {
+        auto [at, added] = m_offsets.try_emplace(&typeid(*member), kNone);
+        if (added) {
+            if (auto* prop = dynamic_cast<const QX_VarParamProp*>(member))
+                at->second = reinterpret_cast<const char*>(prop) - reinterpret_cast<const char*>(member);
+        }
+        if (at->second == kNone) return nullptr;
+        return reinterpret_cast<const QX_VarParamProp*>(reinterpret_cast<const char*>(member) + at->second);
+    }
+
+private:
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    std::unordered_map<const std::type_info*, std::ptrdiff_t> m_offsets;
+};
+
+void MemberRows(const QX_Containable& object, size_t depth, const Follows& follows, Props& props, Table& table) {
     for (const QX_Containable* child : object.HostChildren()) {
         table << std::string_view(kIndent, std::min(depth, sizeof kIndent - 1));
         for (size_t d = sizeof kIndent - 1; d < depth; ++d) table << " ";
@@ -403,7 +441,7 @@ void MemberRows(const QX_Containable& object, size_t depth, const Follows& follo
         const char* description = child->HostDescription();
         table << (description ? description : "");
         table.EndCell();
-        if (auto* prop = dynamic_cast<const QX_VarParamProp*>(child)) {
+        if (auto* prop = props.Of(child)) {
             const size_t before = table.CellSize();
             DirectionText(table, Guard("Direction", [&] { return prop->Direction(); }));
             if (prop->HasHostPortType()) table << (table.CellSize() == before ? "" : ", ") << "port type " << int(prop->HostPortType());
@@ -413,7 +451,7 @@ void MemberRows(const QX_Containable& object, size_t depth, const Follows& follo
             table.EndCell();
         }
         table.EndRow();
-        MemberRows(*child, depth + 2, follows, table);
+        MemberRows(*child, depth + 2, follows, props, table);
     }
 }
 
@@ -447,11 +485,7 @@ void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const 
         }
         WriteSection(out, "equations" + of + " (SetUpEquations returned " + std::to_string(count) +
                               (count < 0 ? std::string(": ") + StatusWords(count) : std::string()) + ")",
-                     equations, [&](size_t row, std::string& line) {
-                         const ztv::Equation& e = programs.equations[row];
-                         if (e.procedure) ztv::AppendProcedureText(line, e);
-                         else ztv::AppendInfix(line, e.program);
-                     });
+                     equations, [&](size_t row) { return ztv::EquationView(programs.equations[row]); });
     }
 
     if (!programs.conditions.empty()) {
@@ -463,7 +497,7 @@ void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const 
             conditions.EndCell();
             conditions << "depth " << k.depth;
             conditions.EndCell();
-            conditions << ztv::Infix(k.program);
+            conditions << ztv::InfixView(k.program);
             conditions.EndCell();
             conditions.EndRow();
         }
@@ -482,7 +516,8 @@ void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType&
         Follows follows;
         for (const ztv::Registration& r : ztv::Recorder().registrations)
             if (r.followed) follows[r.member] = *r.followed;
-        MemberRows(model, 0, follows, members);
+        Props props;
+        MemberRows(model, 0, follows, props, members);
     }
 
     out << type << "  " << Escaped(id) << "\n";

@@ -696,10 +696,13 @@ std::string Valued(const QX_REALVARIABLE& v) { return Number(v.v()) + (v.BaseUni
 std::string NoVapourFraction(QX_ModelType& model, const FlashStart& start) {
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
     const bool pv = Is(basis->v(), "ProcedurePV");
-    if (!Is(start.value, kStartBasis) || (!pv && !Is(basis->v(), "ProcedureTV"))) return "";
+    if (!pv && !Is(basis->v(), "ProcedureTV")) return "";
     const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P"), *vf = RealAt(model, "VF"), *lf2 = RealAt(model, "LF2");
     const auto given = [&](const QX_REALVARIABLE* v, const char* name) { return Given(v) || GivenAt(model, name); };
-    if (!t || !p || !vf || !given(t, "T") || !given(p, "P") || (vf->v() != 0.0 && vf->v() != 1.0)) return "";
+    // Or P and H given, started on the routines' P-H flash: the same holds at the T it found.
+    const QX_REALVARIABLE* h = Is(start.value, "ProcedurePH") && !given(t, "T") ? start.given : nullptr;
+    if (!h && !Is(start.value, kStartBasis)) return "";
+    if (!t || !p || !vf || !(h || given(t, "T")) || !given(p, "P") || (vf->v() != 0.0 && vf->v() != 1.0)) return "";
     const std::optional<RoutineStart> own = RoutineStartOf(model, FlashStart{basis, basis->v()});
     if (!own) return "";
     std::string missing;
@@ -713,7 +716,7 @@ std::string NoVapourFraction(QX_ModelType& model, const FlashStart& start) {
         if (!(std::fabs(found - at) > 1e-7 * (pv ? kZeroCelsius + std::fabs(at) : std::fabs(at)))) return "";
     }
     const bool twoLiquids = vf->v() == 0.0 && lf2 && lf2->v() > 0.0;
-    return NoVapourFractionGives(model, basis->v(), twoLiquids);
+    return h ? NoVapourFractionGivesAt(model, basis->v(), *h, true, twoLiquids) : NoVapourFractionGives(model, basis->v(), twoLiquids);
 }
 
 }  // namespace
@@ -733,6 +736,17 @@ std::string NoVapourFractionGives(QX_ModelType& model, const char* basis, bool t
            " = " + Valued(other) + ": the point " +
            (twoLiquids ? "has two liquids and no vapour, and " + std::string(basis) + " needs a vapour"
                        : "is one phase, and " + std::string(basis) + " needs two") +
+           " (Procedure takes it)";
+}
+
+std::string NoVapourFractionGivesAt(QX_ModelType& model, const char* basis, const QX_REALVARIABLE& given, bool known,
+                                    bool twoLiquids) {
+    const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P");
+    const std::string point = known ? "the point (T " + Valued(*t) + ") " : "the point may ";
+    return std::string("no vapour fraction ") + (known ? "gives " : "found gives ") + given.Name() + " = " + Valued(given) +
+           " at P = " + Valued(*p) + ": " + point +
+           (twoLiquids ? (known ? "has" : "have") + std::string(" two liquids and no vapour, and ") + basis + " needs a vapour"
+                       : (known ? "is" : "be") + std::string(" one phase, and ") + basis + " needs two") +
            " (Procedure takes it)";
 }
 

@@ -55,6 +55,13 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
 // twoLiquids, a point of two liquids and no vapour.
 std::string NoVapourFractionGives(QX_ModelType& model, const char* basis, bool twoLiquids = false);
 
+// The same where P and the enthalpy or entropy are given, T free: "no vapour fraction gives H =
+// -0.1 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, ...", or, where the basis's routine
+// refused on the way and the point's phases are not known, "no vapour fraction found gives ...:
+// the point may be one phase, ...".
+std::string NoVapourFractionGivesAt(QX_ModelType& model, const char* basis, const QX_REALVARIABLE& given, bool known,
+                                    bool twoLiquids = false);
+
 // The entry of the routines' flash that the model's own Procedure basis calls (KW55IF_jqi3pvkc on a
 // three-phase flash's ProcedurePV), or "" where it calls none the host knows.
 std::string BasisRoutine(QX_ModelType& model);

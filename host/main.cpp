@@ -71,6 +71,20 @@ protected:
         while (done < size) {
             std::streamsize clean = done;
 #if defined(__SSE2__)
+            // 64 at a time where none is below the space or DEL; where one is (a line end, mostly),
+            // its 16s are looked at one by one.
+            while (size - clean >= 64) {
+                if (!Suspect64(text + clean)) {
+                    clean += 64;
+                    continue;
+                }
+                int control = 0;
+                for (int k = 0; k < 4 && !(control = ControlBytes16(text + clean)); ++k) clean += 16;
+                if (control) {
+                    clean += std::countr_zero(unsigned(control));
+                    break;
+                }
+            }
             for (; size - clean >= 16; clean += 16) {
                 if (const int control = ControlBytes16(text + clean)) {
                     clean += std::countr_zero(unsigned(control));
@@ -120,7 +134,18 @@ private:
         return (below & ~zero(v ^ 0x0a * kOnes)) | zero(v ^ kLow);
     }
 #if defined(__SSE2__)
-    // The same for the 16 at `at`, one bit each: the bulk of the text goes by at this rate.
+    // Whether any of the 64 at `at` is below the space or DEL, the line end among them: the bulk of
+    // the text goes by at this rate.
+    static bool Suspect64(const char* at) {
+        const __m128i space = _mm_set1_epi8(0x1f), del = _mm_set1_epi8(0x7f);
+        __m128i any = _mm_setzero_si128();
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+            any = _mm_or_si128(any, _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v), _mm_cmpeq_epi8(v, del)));
+        }
+        return _mm_movemask_epi8(any) != 0;
+    }
+    // The control bytes among the 16 at `at`, one bit each.
     static int ControlBytes16(const char* at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1f)), v);

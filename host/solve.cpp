@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -163,6 +164,7 @@ constexpr size_t kSetSizes = 16;   // the sizes whose sets are kept: a set's mat
 struct Scratch {
     std::vector<double> zeros;       // a zero per system column
     std::vector<int32_t> local;      // -1 per system column
+    std::vector<int32_t> localRow;   // -1 per system row
     UnsetVector<double> derivatives;   // the rows' derivatives, end to end, of the largest problem yet
     struct Found {
         int32_t column, row;   // the problem's
@@ -175,7 +177,7 @@ struct Scratch {
         std::vector<double> start, f, u0, constraints0, uScale0, last;
     } attempt;
     SUNContext context;
-    Scratch(size_t n, SUNContext c) : zeros(n, 0.0), local(n, -1), sets(kSetSizes + 1), context(c) {}
+    Scratch(size_t n, SUNContext c) : zeros(n, 0.0), local(n, -1), localRow(n, -1), sets(kSetSizes + 1), context(c) {}
     // The set of a square problem of n unknowns without wide rows; null past the sizes kept.
     SolverSet* SetOf(size_t n) {
         if (n == 0 || n > kSetSizes) return nullptr;
@@ -196,6 +198,7 @@ struct Problem {
     UnsetVector<sunindextype> rowIndices;   // written whole once sized
     UnsetVector<uint32_t> sources;    // fewer than 2^31 (the system's entries)
     UnsetVector<double>& derivatives;   // the rows' derivatives, end to end (at least that long)
+    bool byEntry = false;              // laid out as the system's entries instead
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     Scratch& shared;                   // what every problem of the solve uses in turn
     std::vector<size_t> order;         // rows by their residuals, scratch
@@ -225,11 +228,57 @@ struct Problem {
         : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()),
           derivatives(scratch.derivatives), dense(scratch.zeros), shared(scratch) {
         std::vector<int32_t>& local = scratch.local;
-        for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
         starts.assign(columns.size() + 1, 0);
         wide.assign(rows.size(), false);
         size_t at = 0;
-        if (2 * rows.size() <= s.Rows()) {
+        // Most of the system in its own row order (the rest of a torn system, the whole) whose columns'
+        // entries are not many more than its own: the system's pattern by column, read in order less
+        // the other rows' entries, is the problem's, and the derivatives are laid out as the system's
+        // entries (a block's laid out so would hold the scratch at the system's size from the first).
+        size_t ownEntries = 0, columnEntries = 0;
+        for (int32_t r : rows) ownEntries += s.RowPattern(size_t(r)).size();
+        const std::vector<int64_t>& systemStarts = s.ColumnStarts();
+        for (int32_t column : columns)
+            columnEntries += size_t(systemStarts[size_t(column) + 1] - systemStarts[size_t(column)]);
+        byEntry = 2 * rows.size() > s.Rows() && columnEntries <= 2 * ownEntries &&
+                  std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) == rows.end();
+        if (!byEntry)
+            for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
+        if (byEntry) {
+            std::vector<int32_t>& localRow = scratch.localRow;
+            for (size_t i = 0; i < rows.size(); ++i) localRow[size_t(rows[i])] = int32_t(i);
+            const UnsetVector<int64_t>& systemRows = s.RowIndices();
+            // Each column's entries less those of the few rows left out.
+            for (size_t k = 0; k < columns.size(); ++k) {
+                const auto column = size_t(columns[k]);
+                local[column] = int32_t(k);
+                starts[k + 1] = sunindextype(systemStarts[column + 1] - systemStarts[column]);
+            }
+            for (size_t r = 0, next = 0; r < s.Rows(); ++r) {
+                if (next < rows.size() && size_t(rows[next]) == r) {
+                    ++next;
+                    continue;
+                }
+                for (const auto& [column, entry] : s.RowPattern(r))
+                    if (const int32_t k = local[size_t(column)]; k >= 0) --starts[size_t(k) + 1];
+            }
+            for (int32_t column : columns) local[size_t(column)] = -1;
+            for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
+            rowIndices.resize(size_t(starts.back()));
+            sources.resize(rowIndices.size());
+            std::vector<int32_t> counts(rows.size(), 0);
+            size_t e = 0;
+            for (int32_t column : columns)
+                for (int64_t from = systemStarts[size_t(column)]; from < systemStarts[size_t(column) + 1]; ++from)
+                    if (const int32_t i = localRow[size_t(systemRows[size_t(from)])]; i >= 0) {
+                        rowIndices[e] = sunindextype(i);
+                        sources[e++] = uint32_t(from);
+                        ++counts[size_t(i)];
+                    }
+            for (size_t i = 0; i < rows.size(); ++i) wide[i] = counts[i] > kWide;
+            for (int32_t r : rows) localRow[size_t(r)] = -1;
+            at = systemRows.size();
+        } else if (2 * rows.size() <= s.Rows()) {
             // A block: one pass over its rows' patterns (which read the rest of the system too)
             // finds its own entries, then placed by column, each column's in the order of the rows.
             std::vector<Scratch::Found>& found = scratch.found;
@@ -281,7 +330,8 @@ struct Problem {
                 }
             for (size_t i = 0; i < rows.size(); ++i) wide[i] = counts[i] > kWide;
         }
-        for (int32_t column : columns) local[size_t(column)] = -1;
+        if (!byEntry)
+            for (int32_t column : columns) local[size_t(column)] = -1;
         if (derivatives.size() < at) derivatives.resize(at);
         anyWide = std::find(wide.begin(), wide.end(), true) != wide.end();
         klu_l_defaults(&common);
@@ -345,7 +395,7 @@ struct Problem {
         for (int32_t r : rows) {
             const bool ok = system.Gradient(size_t(r), dense.data());
             for (const auto& [column, entry] : system.RowPattern(size_t(r))) {
-                derivatives[at++] = dense[size_t(column)];
+                derivatives[byEntry ? size_t(entry) : at++] = dense[size_t(column)];
                 dense[size_t(column)] = 0.0;
             }
             if (!ok) return false;

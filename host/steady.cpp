@@ -110,29 +110,72 @@ std::string Unmet(const TreeModel& m, const std::string& failure) {
     const std::string routine = BasisRoutine(*m.model);
     const bool named = !routine.empty() && failure.find("procedure " + routine + " ") != std::string::npos;
     const std::string at = m.path.empty() ? "" : m.path + ": ";
-    if (Is(basis->v(), "ProcedurePV") && named) {
-        if (givenT) return at + NoVapourFractionGives(*m.model, "ProcedurePV");
-        if (vfr) return at + Bounded("T", t) + " gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
-    }
-    if (Is(basis->v(), "ProcedureTV") && named) {
-        if (givenP) return at + NoVapourFractionGives(*m.model, "ProcedureTV");
-        if (vfr) return at + Bounded("P", p) + " gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
+    // Each in the terms of what is given: a T or P the search left is no specification.
+    const QX_REALVARIABLE* heat = h ? h : GivenAt(*m.model, "S");
+    for (const char* each : {"ProcedurePV", "ProcedureTV"}) {
+        if (!Is(basis->v(), each) || !named) continue;
+        if (givenT && givenP) return at + NoVapourFractionGives(*m.model, each);
+        // Found: the routine refused where the search went, which need not be every T or P (water/
+        // heptane/toluene's dew pressure at 25 C, which the Equation basis finds, three-phase).
+        if (vfr && givenP) return at + Bounded("T", t) + " found gives VF = " + Number(vfr->v()) + " at P = " + Valued(p);
+        if (vfr && givenT) return at + Bounded("P", p) + " found gives VF = " + Number(vfr->v()) + " at T = " + Valued(t);
+        if (heat && givenP) return at + NoVapourFractionGivesAt(*m.model, each, *heat, false);
     }
     if (Is(basis->v(), "ProcedurePH") && named && h && !givenT)
         return at + Bounded("T", t) + " gives H = " + Valued(h) + " at P = " + Valued(p);
     return "";
 }
 
+// What is given of a flash's state, in its words ("S = 101 kJ/kmol/K at P = 1 bar"); "" where
+// neither T nor P is.
+std::string GivenState(const TreeModel& m) {
+    const QX_REALVARIABLE *t = RealAt(*m.model, "T"), *p = RealAt(*m.model, "P"), *vfr = GivenAt(*m.model, "VFR");
+    if (!t || !p) return "";
+    const bool givenT = IsFixed(t->Spec()) || GivenAt(*m.model, "T"), givenP = IsFixed(p->Spec()) || GivenAt(*m.model, "P");
+    const QX_REALVARIABLE* other = vfr ? vfr : GivenAt(*m.model, "H");
+    if (!other) other = GivenAt(*m.model, "S");
+    if (givenT && givenP) return "T = " + Valued(t) + " at P = " + Valued(p);
+    if (!other || givenT == givenP) return "";
+    const std::string first = other == vfr ? "VF = " + Number(vfr->v()) : std::string(other->Name()) + " = " + Valued(other);
+    return first + " at " + (givenT ? "T = " + Valued(t) : "P = " + Valued(p));
+}
+
+// A property routine that refused a point on Newton's way, said in the state's terms: what was
+// sought on which basis (the routine's own words follow); "" where the flash's state is not one so
+// given. The point itself is gone: the starts' values are put back between the tries.
+std::string Refused(const TreeModel& m, const std::string& failure) {
+    const auto* basis = dynamic_cast<QX_STRINGPARAMETER*>(ztv::FindByPath(m.model, "FLASHBASIS"));
+    const std::string given = GivenState(m);
+    if (!basis || !basis->v() || given.empty()) return "";
+    const std::string at = m.path.empty() ? "" : m.path + ": ";
+    // The P-H flash has edges (water/heptane/toluene's bubble point at 1 atm: it finds no T for the
+    // enthalpies just above), where it has no derivatives: only that basis passes through it.
+    const std::string routine = BasisRoutine(*m.model);
+    if (Is(basis->v(), "ProcedurePH") && !routine.empty() &&
+        failure.find("procedure " + routine + " failed on its derivatives") != std::string::npos)
+        return at + given + " is out of reach of ProcedurePH: the routines' P-H flash has no derivatives on the search's " +
+               "way there; the other bases do not pass through that flash";
+    // Where the routines' VF leaves 0 (reaches 1) the search on the P-H flash may stall a hair short
+    // of the tolerance (a pure fluid's VF crosses a sliver of its vapour pressure there).
+    const QX_REALVARIABLE* vfr = GivenAt(*m.model, "VFR");
+    if (Is(basis->v(), "ProcedurePH") && vfr && (vfr->v() == 0.0 || vfr->v() == 1.0) &&
+        failure.find("the line search found no better point") != std::string::npos)
+        return at + given + " is out of reach of ProcedurePH: the search stalls short of the tolerance at the edge where " +
+               "the routines' VF " + (vfr->v() == 0.0 ? "leaves 0" : "reaches 1") + "; the other bases do not pass through that flash";
+    return at + "no state found with " + given + " on " + basis->v() + ": a property routine refused a point on the search's way";
+}
+
 }  // namespace
 
 std::string SteadyState::Named(const std::string& failure) const {
     std::string named = failure;
-    // What cannot be met, in the state's terms, before the routine that said so.
+    // What cannot be met, in the state's terms, before the routine that said so (where nothing the
+    // routines need is missing: that is said first, below).
     if (failure.find("procedure ") != std::string::npos) {
         const std::vector<TreeModel> tree = TreeModels(*m_subject.model);
         for (const TreeModel& m : tree)
             if (const FlashKind kind = FlashKindOf(m, tree); kind != FlashKind::None && kind != FlashKind::HandedDown)
-                if (const std::string unmet = Unmet(m, failure); !unmet.empty()) {
+                if (std::string unmet = Unmet(m, failure); !unmet.empty() || (m_missing.empty() && !(unmet = Refused(m, failure)).empty())) {
                     named = unmet + "; " + failure;
                     break;
                 }

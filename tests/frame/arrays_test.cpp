@@ -83,6 +83,41 @@ TEST_F(Arrays, ResizingKeepsMakesAndDrops) {
     EXPECT_EQ(a.Count(), 2);
 }
 
+// Sized again over what it holds, an array keeps every element and notes no change; the same
+// members in another order reorder the elements, kept; one member changed makes its elements only.
+TEST_F(Arrays, SizingAgainKeepsElementsInTheSetsOrder) {
+    QX_STRINGSET texts;
+    QX_INTEGERSET numbers;
+    Fill(texts, {"a", "b"});
+    Fill(numbers, {1, 2, 3});
+    QX_ARRAY_SI<QX_REALVARIABLE, QX_REALVARIABLE> a;
+    a.SetDim(texts, numbers);
+    auto elements = [&] {
+        std::vector<const QX_Type*> out;
+        for (int i = 0; i < a.Count(); ++i) out.push_back(a.ElementAt(i));
+        return out;
+    };
+    const std::vector<const QX_Type*> made = elements();
+    const uint64_t resizes = ztv::Recorder().resizes;
+    a.SetDim(texts, numbers);
+    EXPECT_EQ(elements(), made);
+    EXPECT_EQ(ztv::Recorder().resizes, resizes);
+
+    Fill(numbers, {3, 1, 2});
+    a.SetDim(texts, numbers);
+    EXPECT_EQ(ztv::Recorder().resizes, resizes) << "nothing made or dropped";
+    EXPECT_EQ(a.KeysAt(0)[1].number, 3);
+    EXPECT_EQ(a.ElementAt(0), made[2]);
+    EXPECT_EQ(a.ElementAt(4), made[3]);
+
+    Fill(texts, {"a", "c"});
+    a.SetDim(texts, numbers);
+    EXPECT_EQ(a.ElementAt(0), made[2]);
+    EXPECT_EQ(a.Count(), 6);
+    EXPECT_EQ(ztv::Recorder().resizes, resizes + 6) << "three made, three dropped";
+    EXPECT_EQ(ztv::PathOf(&a("c", 2)), "(\"c\",2)");
+}
+
 // Over several sets the elements, one per combination, have their own bound, as one set's members
 // have theirs: past it the array sizes nothing and notes how many it was asked for; at it, it sizes.
 // A set past its own bound is noted as such, whatever the others hold.

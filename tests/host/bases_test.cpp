@@ -214,7 +214,7 @@ TEST(HostSolveBases, WaterBenzeneAndAHeavyThirdBoilOnEveryBasisAtOneT) {
     for (const char* type : {"PROPS_FLASH3", "PROPS_FLASH2W"})
         for (const auto& [basis, options] : {std::pair<const char*, std::vector<std::string>>{"ProcedurePH", {}},
                                              {"ProcedurePV", {}}, {"ProcedureTV", {}}, {"Procedure", kPolymer},
-                                             {"ProcedurePV", kPolymer}, {"ProcedureTV", kPolymer}})
+                                             {"ProcedurePH", kPolymer}, {"ProcedurePV", kPolymer}, {"ProcedureTV", kPolymer}})
             rows.push_back({type, &kHeavy, basis, {{"P", 1.01325}, {"VFR", 0.0}}, {"T"}, {}, {"T", "LF2"}, options});
     // At a T given, the pressure where they boil, of the flash and of a stream.
     const std::vector<std::string> tv = {"--set", "FEEDSPEC=TV", "--set", "VALIDPHASES=Vapor-Liquid-Liquid"};
@@ -341,6 +341,19 @@ TEST(HostSolveBases, ALiquidWaterSplitGivenHSettlesOnTheSmoothedBasis) {
                                      {"PROPS_LWE", "Rigorous"}})
         rows.push_back({type, &waterBenzene, "SmoothEquation", {{"H", h}, {"P", 1.01325}}, {"T"}, {}, {"T", "LF1"},
                         {"--set", std::string("PROPMODE=") + mode, "--set", "T=25"}});
+    Check(rows);
+}
+
+// A liquid given its entropy, T free: methanol/water (30%) at 65 C and 1 atm, the S of the Equation
+// basis's state there: each basis that takes one phase lands on 65 C (those that need two say so, in
+// the determinacy table of the solve tests).
+TEST(HostSolveBases, ALiquidGivenItsEntropyLandsAtItsTOrIsRefusedInItsTerms) {
+    const Mixture methanolWater{{"METHANOL", "WATER"}, {0.3, 0.7}};
+    const double s = 101.14210962634206;
+    std::vector<Row> rows;
+    for (const char* basis : {"SmoothEquation", "Procedure", "ProcedurePH"})
+        rows.push_back({"PROPS_FLASH3_ENTR", &methanolWater, basis, {{"S", s}, {"P", 1.01325}}, {"T"}, {}, {"T", "VF"}, {}, -1, "Z",
+                        std::string(basis) == "SmoothEquation" ? 1e-5 : 1e-6});
     Check(rows);
 }
 

@@ -176,6 +176,12 @@ std::string Batch(const std::string& name, const std::string& lines) {
 
 size_t CountByte(const std::string& text, char byte) { return size_t(std::count(text.begin(), text.end(), byte)); }
 
+std::string ManyComponents(int n) {
+    std::string names;
+    for (int i = 0; i < n; ++i) names += (i ? ",C" : "C") + std::to_string(i);
+    return names;
+}
+
 TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
     constexpr char kRecordEnd = '\x1e';
     // A batch whose values hold the record separator and other control bytes.
@@ -276,6 +282,22 @@ TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
          [](const Ended& e) {
              EXPECT_THAT(e.out, HasSubstr("ABCDEFGHIJ\\x01KLMNOPQ\\x7fRSTUVWXYZ\\x1f0"));
              for (const char c : {'\x01', '\x7f', '\x1f'}) EXPECT_EQ(CountByte(e.out, c), 0u) << int(c);
+         }},
+        // Long lines: a control byte past the first blocks of a row, and in rows of equations long
+        // enough to be written on their own (a flash over 150 components, one of them named with one).
+        {{"describe", "ZELRXNCFGMODEL", "--components", "A,B",
+          "--set", "IRXNCFG=" + std::string(150, 'a') + "\x02" + std::string(77, 'b') + "\x03" + std::string(64, 'c')},
+         Out::File, 0, "",
+         [](const Ended& e) {
+             EXPECT_THAT(e.out, HasSubstr(std::string(150, 'a') + "\\x02" + std::string(77, 'b') + "\\x03" + std::string(64, 'c')));
+             for (const char c : {'\x02', '\x03'}) EXPECT_EQ(CountByte(e.out, c), 0u) << int(c);
+         }},
+        {{"describe", "PROPS_FLASH2", "--components", ManyComponents(150) + ",Z\x05Q"}, Out::File, 0, "",
+         [](const Ended& e) {
+             size_t longRows = 0;
+             for (const std::string& line : Lines(e.out)) longRows += line.size() > 2048 && line.find("Z\\x05Q") != std::string::npos;
+             EXPECT_GT(longRows, 100u);
+             EXPECT_EQ(CountByte(e.out, '\x05'), 0u);
          }},
         // Output that cannot be written: the run fails and says so; a batch stops at the first.
         {{"list"}, Out::Full, 2, "cannot write the output: No space left on device"},

@@ -1726,6 +1726,8 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
     constexpr double kDewT = -46.231773217754807;   // C: the Equation basis's dew point at 5 bar (checked below)
     constexpr double kDewH = -0.08494802731652487;  // GJ/kmol: its H there
+    constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
+    constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -1806,15 +1808,44 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          onePhaseOf("PROPS_FLASH3", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325), nullptr, 0, 0,
          "no vapour fraction gives T = 25 C at P = 1.01325 bar: the point has two liquids and no vapour, and ProcedurePV "
          "needs a vapour"},
+        // Given P and H (or S), T free: the words name what is given, not the T a start or a search left.
+        {"liquid water given its H, ProcedurePV", onePhaseOf("PROPS_FLASH2", "ProcedurePV", water, {1.0}, 20.0, 5.0).Free("T").Fix("H", kWaterH),
+         nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedurePV needs two"},
+        {"liquid water given its H, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("H", kWaterH),
+         nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
+        {"methanol/water liquid given its S, three-phase ProcedurePV",
+         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
+         "no vapour fraction found gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point may be one phase, and ProcedurePV needs two"},
+        // Given T and VF on ProcedurePV, P free: the P the search left is not the point's.
+        {"hydrogen-rich bubble pressure at 25 C, ProcedurePV", offGas("ProcedurePV", 1.0).Fix("T", 25.0).Free("P"), nullptr, 0, 0,
+         "no P from 1e-05 to 500 bar found gives VF = 0 at T = 25 C; "},
+        // The routines' P-H flash has no derivatives on the way to water/heptane/toluene's bubble point
+        // (it finds no T for the enthalpies just above): said in the state's terms, before the routine.
+        {"water/heptane/toluene's bubble point, ProcedurePH",
+         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), nullptr, 0, 0,
+         "VF = 0 at P = 1.01325 bar is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
+        {"water/heptane/toluene's bubble pressure at 25 C, ProcedurePH",
+         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), nullptr, 0, 0,
+         "VF = 0 at T = 25 C is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
+        {"water/heptane/toluene's bubble point, Equation",
+         onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), "T", 64.593, 1e-3, ""},
+        {"water's bubble pressure at 101 C, ProcedurePH", onePhaseOf("PROPS_FLASH2", "ProcedurePH", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
+         nullptr, 0, 0, "VF = 0 at T = 101 C is out of reach of ProcedurePH: the search stalls short of the tolerance"},
+        {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
+         "P", 1.0499, 1e-3, ""},
+        // A property routine refusing a point on Newton's way: what was sought leads.
+        {"liquid water given its H, three-phase Equation",
+         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 20.0, 5.0).Free("T").Fix("H", kWaterH), nullptr, 0, 0,
+         "no state found with H = -0.28595 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
         // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.
         {"hydrogen-rich bubble point at 1 bar, ProcedurePV", offGas("ProcedurePV", 1.0), nullptr, 0, 0,
-         "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
+         "no T from -253.15 to 9726.85 C found gives VF = 0 at P = 1 bar; "},
         {"hydrogen-rich bubble point at 5 bar, ProcedurePV", offGas("ProcedurePV", 5.0), "T", -244.8366, 1e-3, ""},
         // A three-phase flash's routine says so too.
         {"hydrogen-rich bubble point at 1 bar, three-phase ProcedurePV", offGas("ProcedurePV", 1.0, "PROPS_FLASH3"), nullptr, 0, 0,
-         "no T from -253.15 to 9726.85 C gives VF = 0 at P = 1 bar; "},
+         "no T from -253.15 to 9726.85 C found gives VF = 0 at P = 1 bar; "},
         {"hydrogen-rich bubble point at 5 bar, Equation", offGas("Equation", 5.0), "T", -244.8366, 1e-3, ""},
     };
     std::vector<std::vector<std::string>> runs;

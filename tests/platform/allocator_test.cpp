@@ -1,6 +1,9 @@
 // The host allocator's ledger and its failure injection.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "support.h"
 
 namespace {
@@ -41,6 +44,37 @@ TEST_F(Allocator, FailureInjection) {
     MyFree(first);
     MyFree(third);
     MyFree(small);
+}
+
+// Many blocks live at once, freed out of the order they were made in, some made again between: the
+// ledger keeps each one's size and finds each one it gave (one it lost would abort the free).
+TEST_F(Allocator, LedgerKeepsManyBlocksFreedInAnyOrder) {
+    const auto before = ztv::Allocations();
+    std::vector<std::pair<void*, size_t>> live;
+    size_t bytes = 0;
+    auto make = [&](size_t size) {
+        void* b = MyAllocate(size);
+        ASSERT_NE(b, nullptr);
+        live.emplace_back(b, size);
+        bytes += size;
+    };
+    auto free = [&](size_t k) {
+        MyFree(live[k].first);
+        bytes -= live[k].second;
+        live[k] = live.back();
+        live.pop_back();
+    };
+    for (size_t k = 0; k < 20000; ++k) make(k % 97);
+    // A fixed stride through the blocks: neither the order made nor its reverse.
+    for (size_t k = 0, at = 0; k < 15000; ++k) free(at = (at + 7919) % live.size());
+    for (size_t k = 0; k < 5000; ++k) make(k % 13 + 1);
+    auto s = ztv::Allocations();
+    EXPECT_EQ(s.liveBlocks - before.liveBlocks, live.size());
+    EXPECT_EQ(s.liveBytes - before.liveBytes, bytes);
+    while (!live.empty()) free(live.size() / 2);
+    s = ztv::Allocations();
+    EXPECT_EQ(s.liveBlocks, before.liveBlocks);
+    EXPECT_EQ(s.liveBytes, before.liveBytes);
 }
 
 }  // namespace

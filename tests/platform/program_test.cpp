@@ -104,6 +104,59 @@ TEST(Programs, RealTextAlwaysShowsAReal) {
     for (const Case& c : cases) EXPECT_EQ(ztv::RealText(c.v), c.text);
 }
 
+HostCall Text(const char* text) {
+    HostCall c{HostCall::TermText};
+    c.SetText(text);
+    return c;
+}
+
+// The texts of programs longer than any one piece of storage, the outer brackets kept wherever a
+// bracket in a term's text closes them early, and the views agreeing with the strings.
+TEST(Programs, TextsAreWholeHoweverLongAndTheirViewsAgree) {
+    std::vector<HostCall> sum = {Op(Subtract), Real(1), Op(SumList)};
+    std::string expected = "1.0 - SumList(";
+    for (int i = 0; i < 3000; ++i) {
+        sum.push_back(Real(i + 0.5));
+        expected += (i ? ", " : "") + ztv::RealText(i + 0.5);
+    }
+    sum.push_back(Op(EndList));
+    expected += ")";
+    std::vector<HostCall> early = {Op(Subtract), Text("a)"), Real(1)};
+    std::vector<HostCall> late = {Op(Subtract), Text("(a"), Real(1)};
+    std::vector<HostCall> loose = {Real(1), Text(""), Real(2)};
+    const struct {
+        std::vector<HostCall>* tokens;
+        std::string infix, prefix;
+    } cases[] = {
+        {&sum, expected, ""},
+        {&early, "(\"a)\" - 1.0)", "Subtract \"a)\" 1.0"},
+        {&late, "\"(a\" - 1.0", "Subtract \"(a\" 1.0"},
+        {&loose, "1.0 \"\" 2.0", "1.0 \"\" 2.0"},
+    };
+    for (const auto& c : cases) {
+        const ztv::Program p = ProgramOf(*c.tokens);
+        EXPECT_EQ(ztv::Infix(p), c.infix);
+        EXPECT_EQ(ztv::InfixView(p), c.infix);
+        if (!c.prefix.empty()) {
+            EXPECT_EQ(ztv::PrefixText(p), c.prefix);
+        }
+        EXPECT_EQ(ztv::PrefixView(p), ztv::PrefixText(p));
+        std::string appended = "x: ";
+        ztv::AppendInfix(appended, p);
+        ztv::AppendPrefixText(appended, p);
+        EXPECT_EQ(appended, "x: " + c.infix + ztv::PrefixText(p));
+    }
+    // An equation's text: the procedure's for a procedure equation, else the infix.
+    std::vector<HostCall> call = {Real(1), Real(2), Text("b")};
+    ztv::Equation e;
+    e.program = ProgramOf(call);
+    e.label = "[2]";
+    EXPECT_EQ(ztv::EquationView(e), "1.0 2.0 \"b\"");
+    e.procedure = true;
+    EXPECT_EQ(ztv::EquationView(e), "1.0 - ?[2](2.0, \"b\")");
+    EXPECT_EQ(ztv::ProcedureText(e), ztv::EquationView(e));
+}
+
 class Checker : public testing_support::HostTest {};
 
 TEST_F(Checker, FindsPassesThatDisagree) {

@@ -106,7 +106,35 @@ QX_Type* QX_KeyedBase::FindKeys(const QX_Key* keys, size_t n) const {
     return nullptr;
 }
 
+bool QX_KeyedBase::Holds(std::initializer_list<const KWValue*> sets) const {
+    constexpr size_t kMostKeys = 8;
+    if (sets.size() > kMostKeys) return false;
+    size_t total = 1;
+    for (const KWValue* set : sets) total *= set->members().size();
+    if (total != m_elements.size()) return false;
+    // The combinations walked as Resize makes them, the last key varying fastest.
+    size_t at[kMostKeys] = {};
+    for (const Slot& s : m_elements) {
+        if (!s.element || s.keys.size() != sets.size()) return false;
+        size_t k = 0;
+        for (const KWValue* set : sets) {
+            const KWValue::Member& m = set->members()[at[k]];
+            const KWValue::Member& held = s.keys[k];
+            if (m.isInteger != held.isInteger || m.number != held.number || m.text != held.text) return false;
+            ++k;
+        }
+        for (k = sets.size(); k-- > 0;) {
+            if (++at[k] < sets.begin()[k]->members().size()) break;
+            at[k] = 0;
+        }
+    }
+    return true;
+}
+
 void QX_KeyedBase::Resize(std::initializer_list<const KWValue*> sets) {
+    // The host sizes every array again in each round of its assignments: one that holds its
+    // combinations already keeps them, without building them again.
+    if (Holds(sets)) return;
     // Every combination of members, the first key varying slowest.
     std::vector<std::vector<KWValue::Member>> combos{{}};
     for (const KWValue* set : sets) {

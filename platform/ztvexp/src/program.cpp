@@ -1,10 +1,13 @@
 #include "ztvexp/program.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +18,7 @@
 #include "ztvexp/operators.h"
 #include "ztvexp/procedure.h"
 #include "ztvexp/recorder.h"
+#include "recorder_internal.h"
 
 namespace ztv {
 
@@ -24,13 +28,30 @@ using OpInfo = OperatorRow;
 constexpr int kOpLimit = 100;
 struct OpIndex {
     const OpInfo* at[kOpLimit] = {};
+    // What the text of a program shows for each: its name, and a binary operator's infix with the
+    // spaces around it (" + ").
+    std::string_view name[kOpLimit] = {};
+    struct Spaced {
+        char text[8] = {};
+        uint8_t size = 0;
+    } infix[kOpLimit] = {};
     constexpr OpIndex() {
-        for (const OpInfo& i : kOperators) at[i.op] = &i;
+        for (const OpInfo& i : kOperators) {
+            at[i.op] = &i;
+            name[i.op] = i.name;
+            if (!i.infix) continue;
+            Spaced& s = infix[i.op];
+            s.text[s.size++] = ' ';
+            for (const char* c = i.infix; *c && s.size < sizeof s.text - 1; ++c) s.text[s.size++] = *c;
+            s.text[s.size++] = ' ';
+        }
     }
 };
 constexpr OpIndex kOpIndex;
 const OpInfo* Find(int op) { return op >= 0 && op < kOpLimit ? kOpIndex.at[op] : nullptr; }
 bool IsOp(const HostCall* c) { return c->kind == HostCall::AddOp; }
+// IsToken in line: reading a large model's programs asks it of millions of calls.
+bool IsTokenKind(HostCall::Kind kind) { return kind >= HostCall::AddOp && kind <= HostCall::TermStrIter; }
 }  // namespace
 
 int Arity(int op) {
@@ -41,7 +62,7 @@ const char* OperatorName(int op) {
     const OpInfo* i = Find(op);
     return i ? i->name : nullptr;
 }
-bool IsToken(const HostCall& c) { return c.kind >= HostCall::AddOp && c.kind <= HostCall::TermStrIter; }
+bool IsToken(const HostCall& c) { return IsTokenKind(c.kind); }
 
 Programs ReadPrograms(const EquationRecord& record) {
     Programs out;
@@ -49,7 +70,7 @@ Programs ReadPrograms(const EquationRecord& record) {
     std::unordered_map<int32_t, int> registered;   // equations so far under each index
     for (const HostCall& c : record.writing) {
         // Tokens first: a large model's writing is millions of them, and a few calls else.
-        if (c.kind >= HostCall::AddOp && c.kind <= HostCall::TermStrIter) {
+        if (IsTokenKind(c.kind)) {
             if (target) target->tokens.push_back(&c);
             continue;
         }
@@ -362,62 +383,223 @@ struct Evaluator {
     }
 };
 
+// A text written piece by piece into storage each thread keeps from text to text: a large model's
+// equations are tens of megabytes in millions of pieces, where a string's checks on every piece (or
+// its zeros, to write in place) would cost more than the copies.
+class TextOut {
+public:
+    TextOut() : m_storage(Storage()) {
+        m_begin = m_at = m_storage.data.get();
+        m_end = m_begin + m_storage.capacity;
+    }
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    std::string_view View() const { return {m_begin, Size()}; }
+    size_t Size() const { return size_t(m_at - m_begin); }
+    char* Begin() const { return m_begin; }
+    // In line, and growing out of line: a piece costs a few instructions.
+    [[gnu::always_inline]] void Put(const char* piece, size_t n) {
+        if (size_t(m_end - m_at) < n) [[unlikely]] Grow(n);
+        Copy(m_at, piece, n);
+        m_at += n;
+    }
+    // An object's path: the one it keeps, where no path changed since it was made. Paths do not
+    // change while a text is written; a variable term asks for one.
+    void PutPath(const QX_Containable* object) {
+        if (object) {
+            const QX_Containable::HostPath& kept = object->HostPathCache();
+            if (kept.generation == m_generation) [[likely]] {
+                Put(kept.text);
+                return;
+            }
+        }
+        Put(detail::RemadePath(object));
+    }
+    void Put(std::string_view piece) { Put(piece.data(), piece.size()); }
+    void Put(char c) {
+        if (m_at == m_end) Grow(1);
+        *m_at++ = c;
+    }
+    // Room for n characters at the end; the caller writes them and says where they end.
+    char* Room(size_t n) {
+        if (size_t(m_end - m_at) < n) Grow(n);
+        return m_at;
+    }
+    void Wrote(char* end) { m_at = end; }
+    void Truncate(size_t size) { m_at = m_begin + size; }
+
+private:
+    struct Kept {
+        std::unique_ptr<char[]> data;
+        size_t capacity = 0;
+    };
+    static Kept& Storage() {
+        thread_local Kept kept;
+        return kept;
+    }
+    [[gnu::noinline]] void Grow(size_t n) {
+        const size_t size = Size();
+        const size_t capacity = std::max({size + n, 2 * m_storage.capacity, size_t(4096)});
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (size) std::memcpy(data.get(), m_begin, size);
+        m_storage.data = std::move(data);
+        m_storage.capacity = capacity;
+        m_begin = m_storage.data.get();
+        m_at = m_begin + size;
+        m_end = m_begin + capacity;
+    }
+
+    // Copies in place below 32 characters (a path's length, mostly), with the library's copy above.
+    [[gnu::always_inline]] static void Copy(char* to, const char* from, size_t n) {
+        auto move = [&]<size_t N>(std::integral_constant<size_t, N>) {
+            struct Block {
+                char bytes[N];
+            } first, last;
+            std::memcpy(&first, from, N);
+            std::memcpy(&last, from + n - N, N);
+            std::memcpy(to, &first, N);
+            std::memcpy(to + n - N, &last, N);
+        };
+        if (n > 32) std::memcpy(to, from, n);
+        else if (n >= 16) move(std::integral_constant<size_t, 16>());
+        else if (n >= 8) move(std::integral_constant<size_t, 8>());
+        else if (n >= 4) move(std::integral_constant<size_t, 4>());
+        else if (n) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+
+    Kept& m_storage;
+    const uint64_t m_generation = detail::g_pathGeneration.load(std::memory_order_relaxed);
+    char* m_begin;
+    char* m_at;
+    char* m_end;
+};
+
+void PutNumber(TextOut& out, int32_t n) {
+    char* at = out.Room(16);
+    out.Wrote(std::to_chars(at, at + 16, n).ptr);
+}
+
+// The shortest text that reads back as the value, with a point where it would read as an integer.
+void PutReal(TextOut& out, double value) {
+    char* at = out.Room(64);
+    char* end = std::to_chars(at, at + 62, value).ptr;
+    if (std::string_view(at, size_t(end - at)).find_first_of(".eEn") == std::string_view::npos) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    out.Wrote(end);
+}
+
+void PutQuoted(TextOut& out, std::string_view before, const std::string& text) {
+    out.Put(before);
+    out.Put(text);
+    out.Put('"');
+}
+
+void PutOther(TextOut& out, const HostCall& t) {
+    switch (t.kind) {
+    case HostCall::TermVar: out.PutPath(t.var()); break;
+    case HostCall::AddOp:
+        if (Find(t.integer)) {
+            out.Put(kOpIndex.name[t.integer]);
+        } else {
+            out.Put("Op", 2);
+            PutNumber(out, t.integer);
+        }
+        break;
+    case HostCall::TermReal: PutReal(out, t.real()); break;
+    case HostCall::TermInt: PutNumber(out, t.integer); break;
+    case HostCall::TermText: PutQuoted(out, "\"", t.text()); break;
+    case HostCall::TermIntIter:
+        out.Put('#');
+        PutNumber(out, t.integer);
+        break;
+    case HostCall::TermStrIter: PutQuoted(out, "#\"", t.text()); break;
+    default: out.Put('?');
+    }
+}
+
+// Variable terms, by far the most of a large model's, in line.
+inline void PutToken(TextOut& out, const HostCall& t) {
+    if (t.kind == HostCall::TermVar) out.PutPath(t.var());
+    else PutOther(out, t);
+}
+
 // Appends to one text as it goes: a sum over every component nests as deep as it is long, and
 // texts returned level by level would be copied once per level. It checks the program as it goes:
 // Next is false where the program is no expression (ParseError's cases).
 struct Renderer {
     const Program& p;
-    std::string& out;
+    TextOut& out;
     size_t pos = 0;
 
     bool Next() {
         if (pos >= p.tokens.size()) return false;
         const HostCall* t = p.tokens[pos++];
         if (!IsOp(t)) {
-            AppendTokenText(out, *t);
+            PutToken(out, *t);
             return true;
         }
         const int op = t->integer;
         const OpInfo* info = Find(op);
         if (!info || op == EndList) return false;
         if (info->arity == -1) {
-            out += info->name;
-            out += '(';
+            out.Put(kOpIndex.name[op]);
+            out.Put('(');
             for (bool first = true;; first = false) {
                 if (pos >= p.tokens.size()) return false;
-                if (IsOp(p.tokens[pos]) && p.tokens[pos]->integer == EndList) break;
-                if (!first) out += ", ";
-                if (!Next()) return false;
+                const HostCall* n = p.tokens[pos];
+                if (IsOp(n) && n->integer == EndList) break;
+                if (!first) out.Put(", ", 2);
+                // A term in place: a list over every component holds thousands.
+                if (!IsOp(n)) {
+                    ++pos;
+                    PutToken(out, *n);
+                } else if (!Next()) {
+                    return false;
+                }
             }
             ++pos;
-            out += ')';
+            out.Put(')');
             return true;
         }
         if (info->arity == 0) {
-            out += info->name;
+            out.Put(kOpIndex.name[op]);
             return true;
         }
         if (info->infix) {
-            out += '(';
+            out.Put('(');
             if (!Next()) return false;
-            out += ' ';
-            out += info->infix;
-            out += ' ';
+            const OpIndex::Spaced& infix = kOpIndex.infix[op];
+            out.Put(infix.text, infix.size);
             if (!Next()) return false;
-            out += ')';
+            out.Put(')');
             return true;
         }
-        out += info->name;
-        out += '(';
+        out.Put(kOpIndex.name[op]);
+        out.Put('(');
         if (!Next()) return false;
         for (int i = 1; i < info->arity; ++i) {
-            out += ", ";
+            out.Put(", ", 2);
             if (!Next()) return false;
         }
-        out += ')';
+        out.Put(')');
         return true;
     }
 };
+
+void PutPrefix(TextOut& out, const Program& program) {
+    const size_t from = out.Size();
+    for (const HostCall* t : program.tokens) {
+        if (out.Size() > from) out.Put(' ');
+        PutToken(out, *t);
+    }
+}
 }  // namespace
 
 double Evaluate(const Program& program, double time) {
@@ -467,112 +649,86 @@ bool Encloses(std::string_view text) {
 }
 }  // namespace
 
-std::string ProcedureText(const Equation& equation) {
-    std::string s;
-    AppendProcedureText(s, equation);
-    return s;
-}
-
-void AppendProcedureText(std::string& s, const Equation& equation) {
+namespace {
+void PutProcedureText(TextOut& out, const Equation& equation) {
     const auto& tokens = equation.program.tokens;
-    if (tokens.empty()) s += '?';
-    else AppendTokenText(s, *tokens.front());
-    s += " - ";
-    s += equation.call ? equation.call->ProcedureName() : "?";
-    s += equation.label;
-    s += '(';
+    if (tokens.empty()) out.Put('?');
+    else PutToken(out, *tokens.front());
+    out.Put(" - ", 3);
+    out.Put(equation.call ? std::string_view(equation.call->ProcedureName()) : std::string_view("?"));
+    out.Put(equation.label);
+    out.Put('(');
     // Appended in place: a flash's calls list every component's fractions in each of their rows.
     for (size_t i = 1; i < tokens.size(); ++i) {
-        if (i > 1) s += ", ";
-        AppendTokenText(s, *tokens[i]);
+        if (i > 1) out.Put(", ", 2);
+        PutToken(out, *tokens[i]);
     }
-    s += ')';
+    out.Put(')');
 }
 
-std::string Infix(const Program& program) {
-    std::string s;
-    AppendInfix(s, program);
-    return s;
-}
-
-void AppendInfix(std::string& out, const Program& program) {
-    const size_t from = out.size();
+// The infix text, without the outer brackets where they enclose the whole text.
+std::string_view PutInfix(TextOut& out, const Program& program) {
     // Checked as it is rendered: one that is no expression, or starts with a term, is written as it
     // stands, what it rendered dropped.
     Renderer r{program, out};
     if (program.tokens.empty() || !IsOp(program.tokens.front()) || !r.Next() || r.pos != program.tokens.size()) {
-        out.resize(from);
-        AppendPrefixText(out, program);
-        return;
+        out.Truncate(0);
+        PutPrefix(out, program);
+        return out.View();
     }
-    // Drop the outer brackets when they enclose the whole text.
-    if (out.size() - from > 2 && out[from] == '(' && out.back() == ')' && Encloses(std::string_view(out).substr(from))) {
-        out.pop_back();
-        out.erase(from, 1);
-    }
+    const std::string_view text = out.View();
+    if (text.size() > 2 && text.front() == '(' && text.back() == ')' && Encloses(text)) return text.substr(1, text.size() - 2);
+    return text;
 }
 
-std::string PrefixText(const Program& program) {
-    std::string s;
-    AppendPrefixText(s, program);
-    return s;
+// What put writes, in the calling thread's storage.
+template <class Put>
+std::string_view Written(Put&& put) {
+    TextOut out;
+    put(out);
+    return out.View();
 }
-
-void AppendPrefixText(std::string& out, const Program& program) {
-    const size_t from = out.size();
-    for (const HostCall* t : program.tokens) {
-        if (out.size() > from) out += ' ';
-        AppendTokenText(out, *t);
-    }
+std::string_view ProcedureView(const Equation& equation) {
+    return Written([&](TextOut& out) { PutProcedureText(out, equation); });
 }
-
-namespace {
-// The shortest text that reads back as the value, with a point where it would read as an integer.
-void AppendRealText(std::string& out, double value) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    const std::string_view text(buf, size_t(res.ptr - buf));
-    out += text;
-    if (text.find_first_of(".eEn") == std::string_view::npos) out += ".0";
+std::string_view TokenView(const HostCall& t) {
+    return Written([&](TextOut& out) { PutToken(out, t); });
 }
 }  // namespace
 
+std::string ProcedureText(const Equation& equation) { return std::string(ProcedureView(equation)); }
+
+void AppendProcedureText(std::string& s, const Equation& equation) { s += ProcedureView(equation); }
+
+std::string Infix(const Program& program) { return std::string(InfixView(program)); }
+
+void AppendInfix(std::string& s, const Program& program) { s += InfixView(program); }
+
+std::string_view InfixView(const Program& program) {
+    TextOut out;
+    return PutInfix(out, program);
+}
+
+std::string_view EquationView(const Equation& equation) {
+    if (equation.procedure) return ProcedureView(equation);
+    return InfixView(equation.program);
+}
+
+std::string PrefixText(const Program& program) { return std::string(PrefixView(program)); }
+
+void AppendPrefixText(std::string& s, const Program& program) { s += PrefixView(program); }
+
+std::string_view PrefixView(const Program& program) {
+    return Written([&](TextOut& out) { PutPrefix(out, program); });
+}
+
 std::string RealText(double value) {
-    std::string s;
-    AppendRealText(s, value);
-    return s;
+    return std::string(Written([&](TextOut& out) { PutReal(out, value); }));
 }
 
-std::string TokenText(const HostCall& t) {
-    std::string s;
-    AppendTokenText(s, t);
-    return s;
-}
+std::string TokenText(const HostCall& t) { return std::string(TokenView(t)); }
 
-void AppendTokenText(std::string& out, const HostCall& t) {
-    char digits[16];
-    auto number = [&](int32_t n) { out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr); };
-    switch (t.kind) {
-    case HostCall::AddOp:
-        if (const char* n = OperatorName(t.integer)) {
-            out += n;
-        } else {
-            out += "Op";
-            number(t.integer);
-        }
-        break;
-    case HostCall::TermReal: AppendRealText(out, t.real()); break;
-    case HostCall::TermInt: number(t.integer); break;
-    case HostCall::TermText: out.append("\"").append(t.text()).append("\""); break;
-    case HostCall::TermVar: out += PathOf(t.var()); break;
-    case HostCall::TermIntIter:
-        out += '#';
-        number(t.integer);
-        break;
-    case HostCall::TermStrIter: out.append("#\"").append(t.text()).append("\""); break;
-    default: out += '?';
-    }
-}
+void AppendTokenText(std::string& s, const HostCall& t) { s += TokenView(t); }
 
 std::vector<std::string> CheckMemberOrder(const QX_Containable& object) {
     enum Kind { Global, Reference, Other };

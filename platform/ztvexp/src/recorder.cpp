@@ -52,12 +52,38 @@ std::string KeyText(const std::vector<KWValue::Member>& keys) {
     return s;
 }
 
-namespace {
-// Raised whenever any path may change; a kept path of an older generation is made again.
+namespace detail {
 std::atomic<uint64_t> g_pathGeneration{1};
+}  // namespace detail
+
+namespace {
+// Classes found not to be of a kind, by dynamic type: a failed cast searches every base of a deep
+// class, and paths pass thousands of objects. Kept one per slot (threads may replace each other's:
+// each is one).
+class NotOfKind {
+public:
+    bool Known(const std::type_info& type) const { return Slot(type).load(std::memory_order_relaxed) == &type; }
+    void Note(const std::type_info& type) { Slot(type).store(&type, std::memory_order_relaxed); }
+
+private:
+    std::atomic<const std::type_info*>& Slot(const std::type_info& type) const {
+        return m_slots[(reinterpret_cast<uintptr_t>(&type) >> 4) % 64];
+    }
+    mutable std::atomic<const std::type_info*> m_slots[64] = {};
+};
+
+// Whether an object is a variable's derivative: most are not.
+NotOfKind g_noDerivative;
+const QX_Derivative* AsDerivative(const QX_Containable& object) {
+    const std::type_info& type = typeid(object);
+    if (g_noDerivative.Known(type)) return nullptr;
+    if (auto* d = dynamic_cast<const QX_Derivative*>(&object)) return d;
+    g_noDerivative.Note(type);
+    return nullptr;
+}
 
 std::string MakePath(const QX_Containable* object) {
-    if (auto* d = dynamic_cast<const QX_Derivative*>(object)) return "$" + PathOf(d->Of());
+    if (auto* d = AsDerivative(*object)) return "$" + PathOf(d->Of());
     const QX_Containable* parent = object->HostParent();
     if (!parent) return "";
     const std::string& base = PathOf(parent);
@@ -66,7 +92,8 @@ std::string MakePath(const QX_Containable* object) {
 }
 }  // namespace
 
-const std::string& PathOf(const QX_Containable* object) {
+namespace detail {
+const std::string& RemadePath(const QX_Containable* object) {
     static const std::string none;
     if (!object) return none;
     const uint64_t generation = g_pathGeneration.load(std::memory_order_relaxed);
@@ -77,21 +104,28 @@ const std::string& PathOf(const QX_Containable* object) {
     }
     return kept.text;
 }
+}  // namespace detail
+
+const std::string& PathOf(const QX_Containable* object) {
+    if (object) {
+        const QX_Containable::HostPath& kept = object->HostPathCache();
+        if (kept.generation == detail::g_pathGeneration.load(std::memory_order_relaxed)) [[likely]] return kept.text;
+    }
+    return detail::RemadePath(object);
+}
 
 namespace {
 // Whether an object's class links through to another object (a reference, a global, a structure
-// reference, a replaceable instance), by its dynamic type: most are no link, and finding that by
-// casts costs four failed searches of the class's bases each time a path passes an object. The
-// types found to be none are kept, one per slot (threads may replace each other's: each is one).
-std::atomic<const std::type_info*> g_noLink[64];
+// reference, a replaceable instance): most are no link, and finding that by casts costs four failed
+// searches of the class's bases each time a path passes an object.
+NotOfKind g_noLink;
 bool IsNoLink(const QX_Containable& at) {
     const std::type_info& type = typeid(at);
-    std::atomic<const std::type_info*>& slot = g_noLink[(reinterpret_cast<uintptr_t>(&type) >> 4) % 64];
-    if (slot.load(std::memory_order_relaxed) == &type) return true;
+    if (g_noLink.Known(type)) return true;
     if (dynamic_cast<const QX_ExternalBase*>(&at) || dynamic_cast<const QX_GlobalBase*>(&at) ||
         dynamic_cast<const QX_GlobalStructureRefBase*>(&at) || dynamic_cast<const QX_VirtualBase*>(&at))
         return false;
-    slot.store(&type, std::memory_order_relaxed);
+    g_noLink.Note(type);
     return true;
 }
 }  // namespace

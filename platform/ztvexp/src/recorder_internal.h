@@ -1,5 +1,7 @@
 // The stand-in's own recording entry points.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -55,6 +57,10 @@ inline const int64_t* PatternLimit() { return t_patternLimit; }
 void ClearRunLists();
 // Paths made so far may be stale: an object was attached, detached or given keys.
 void PathsChanged();
+// Raised by PathsChanged: a kept path of an older generation is made again.
+extern std::atomic<uint64_t> g_pathGeneration;
+// PathOf's work where the object's kept path is stale, or there is no object.
+const std::string& RemadePath(const QX_Containable* object);
 
 // The calling thread's token sink, read on every call the sink takes.
 ZTV_TLS_MODEL extern constinit thread_local TokenSink* t_sink;

@@ -71,6 +71,8 @@ private:
     std::unordered_multimap<size_t, size_t> m_index;
     mutable std::atomic<size_t> m_hint{0};   // the slot last found
     void Reindex();
+    // Whether the elements are already one per combination of the sets' members, in key order.
+    bool Holds(std::initializer_list<const KWValue*> sets) const;
 };
 
 inline QX_Key TextKey(const char* key) { return {false, 0, key ? std::string_view(key) : std::string_view()}; }

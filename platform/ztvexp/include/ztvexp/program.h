@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "ztvexp/export.h"
 #include "ztvexp/model.h"
@@ -76,11 +77,17 @@ ZTVEXP_API void AppendProcedureText(std::string& out, const Equation& equation);
 
 // Infix text of a program for people: "W - IN_WS.W".
 ZTVEXP_API std::string Infix(const Program& program);
-// The same, appended to out: a large model's text is never held twice.
+// The same, appended to out.
 ZTVEXP_API void AppendInfix(std::string& out, const Program& program);
 // Prefix token text: "Subtract W IN_WS.W".
 ZTVEXP_API std::string PrefixText(const Program& program);
 ZTVEXP_API void AppendPrefixText(std::string& out, const Program& program);
+// The texts above in storage the calling thread keeps, valid until its next text of a program,
+// equation or token: a large model's text is written from there, never copied into a string.
+ZTVEXP_API std::string_view InfixView(const Program& program);
+ZTVEXP_API std::string_view PrefixView(const Program& program);
+// An equation's text: its procedure text for a procedure equation, else its infix text.
+ZTVEXP_API std::string_view EquationView(const Equation& equation);
 ZTVEXP_API std::string TokenText(const HostCall& token);
 // The same, appended to out.
 ZTVEXP_API void AppendTokenText(std::string& out, const HostCall& token);
