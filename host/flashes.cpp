@@ -728,26 +728,31 @@ std::string BasisRoutine(QX_ModelType& model) {
     return own ? own->routine->entry : "";
 }
 
+// "no vapour fraction <sought>: <point> is one phase, and <basis> needs two (Procedure takes it)", or
+// two liquids without a vapour; `known` where the point is found, not only the search's failure.
+static std::string NoVapourFractionSaid(const std::string& sought, const std::string& point, bool known, const char* basis,
+                                        bool twoLiquids) {
+    return "no vapour fraction " + sought + ": " + point +
+           (twoLiquids ? (known ? "has" : "have") + std::string(" two liquids and no vapour, and ") + basis + " needs a vapour"
+                       : (known ? "is" : "be") + std::string(" one phase, and ") + basis + " needs two") +
+           " (Procedure takes it)";
+}
+
 std::string NoVapourFractionGives(QX_ModelType& model, const char* basis, bool twoLiquids) {
     const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P");
     const bool pv = Is(basis, "ProcedurePV");
     const QX_REALVARIABLE &given = pv ? *t : *p, &other = pv ? *p : *t;
-    return std::string("no vapour fraction gives ") + (pv ? "T" : "P") + " = " + Valued(given) + " at " + (pv ? "P" : "T") +
-           " = " + Valued(other) + ": the point " +
-           (twoLiquids ? "has two liquids and no vapour, and " + std::string(basis) + " needs a vapour"
-                       : "is one phase, and " + std::string(basis) + " needs two") +
-           " (Procedure takes it)";
+    return NoVapourFractionSaid(std::string("gives ") + (pv ? "T" : "P") + " = " + Valued(given) + " at " + (pv ? "P" : "T") +
+                                    " = " + Valued(other),
+                                "the point ", true, basis, twoLiquids);
 }
 
 std::string NoVapourFractionGivesAt(QX_ModelType& model, const char* basis, const QX_REALVARIABLE& given, bool known,
                                     bool twoLiquids) {
     const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P");
-    const std::string point = known ? "the point (T " + Valued(*t) + ") " : "the point may ";
-    return std::string("no vapour fraction ") + (known ? "gives " : "found gives ") + given.Name() + " = " + Valued(given) +
-           " at P = " + Valued(*p) + ": " + point +
-           (twoLiquids ? (known ? "has" : "have") + std::string(" two liquids and no vapour, and ") + basis + " needs a vapour"
-                       : (known ? "is" : "be") + std::string(" one phase, and ") + basis + " needs two") +
-           " (Procedure takes it)";
+    return NoVapourFractionSaid(std::string(known ? "gives " : "found gives ") + given.Name() + " = " + Valued(given) +
+                                    " at P = " + Valued(*p),
+                                known ? "the point (T " + Valued(*t) + ") " : "the point may ", known, basis, twoLiquids);
 }
 
 namespace {

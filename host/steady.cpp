@@ -173,12 +173,19 @@ std::string SteadyState::Named(const std::string& failure) const {
     // routines need is missing: that is said first, below).
     if (failure.find("procedure ") != std::string::npos) {
         const std::vector<TreeModel> tree = TreeModels(*m_subject.model);
+        std::vector<const TreeModel*> flashes;
         for (const TreeModel& m : tree)
             if (const FlashKind kind = FlashKindOf(m, tree); kind != FlashKind::None && kind != FlashKind::HandedDown)
-                if (std::string unmet = Unmet(m, failure); !unmet.empty() || (m_missing.empty() && !(unmet = Refused(m, failure)).empty())) {
-                    named = unmet + "; " + failure;
-                    break;
-                }
+                flashes.push_back(&m);
+        for (const TreeModel* m : flashes)
+            if (std::string unmet = Unmet(*m, failure); !unmet.empty()) {
+                named = unmet + "; " + failure;
+                break;
+            }
+        // A property routine's refusal names no flash: said in a flash's terms only where the tree
+        // holds one, so that no other flash takes the blame.
+        if (named == failure && m_missing.empty() && flashes.size() == 1)
+            if (const std::string refused = Refused(*flashes.front(), failure); !refused.empty()) named = refused + "; " + failure;
     }
     // A Jacobian singular where Newton went, with a vapour fraction given at 0 or 1 on a basis that
     // clips it: the flat region it went into is the cause.

@@ -140,7 +140,9 @@ TEST(Programs, TextsAreWholeHoweverLongAndTheirViewsAgree) {
         if (!c.prefix.empty()) {
             EXPECT_EQ(ztv::PrefixText(p), c.prefix);
         }
-        EXPECT_EQ(ztv::PrefixView(p), ztv::PrefixText(p));
+        // A view lives in the thread's scratch until the next text is made: copy it first.
+        const std::string prefixView(ztv::PrefixView(p));
+        EXPECT_EQ(prefixView, ztv::PrefixText(p));
         std::string appended = "x: ";
         ztv::AppendInfix(appended, p);
         ztv::AppendPrefixText(appended, p);
@@ -154,7 +156,8 @@ TEST(Programs, TextsAreWholeHoweverLongAndTheirViewsAgree) {
     EXPECT_EQ(ztv::EquationView(e), "1.0 2.0 \"b\"");
     e.procedure = true;
     EXPECT_EQ(ztv::EquationView(e), "1.0 - ?[2](2.0, \"b\")");
-    EXPECT_EQ(ztv::ProcedureText(e), ztv::EquationView(e));
+    const std::string procedureView(ztv::EquationView(e));
+    EXPECT_EQ(ztv::ProcedureText(e), procedureView);
 }
 
 class Checker : public testing_support::HostTest {};

@@ -199,9 +199,8 @@ struct OwnHeat {
             const double cp = k.At(k.tmin);
             return {cp * (T - k.tmin), cp * std::log(T / k.tmin)};
         }
-        const double a = from(), b = std::fmin(T, a);
-        double h = k.Integral(k.tmin, b), s = k.IntegralOverT(k.tmin, b);
-        if (!(T > a)) return {h, s};
+        const double a = from();
+        if (!(T > a)) return {k.Integral(k.tmin, T), k.IntegralOverT(k.tmin, T)};
         // The blend's quadrature is a point's price: its integrals depend on neither P nor the phase
         // asking, and the last few, by component and T (bit for bit), serve again.
         struct Kept {
@@ -213,6 +212,7 @@ struct OwnHeat {
         thread_local size_t count = 0;
         for (size_t e = 0; e < std::min(count, kMost); ++e)
             if (kept[e].c == &c && std::memcmp(&kept[e].T, &T, sizeof T) == 0) return {kept[e].h, kept[e].s};
+        double h = k.Integral(k.tmin, a), s = k.IntegralOverT(k.tmin, a);
         const double top = std::fmin(T, k.tmax);
         for (int i = 0; i < Quadrature::kN; ++i) {
             const double t = a + (top - a) * q.x[i], cp = Cp(t).first;
