@@ -125,7 +125,7 @@ TEST_F(Streams, WorkStreamEquationsAndGroups) {
                                               "QX_Eqn4@3: Subtract OUT_WS.SPEED SPEED"));
     auto eqs = ztv::ReadPrograms(ws.HostEquations()).equations;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(eqs[size_t(i)].group, 18 + i);
-    testing_support::ExpectWrittenAsTabled(ws, QX_WORKSTREAM::kStatements);
+    testing_support::ExpectWrittenAsTabled(ws, QX_WORKSTREAM::Statements::kAll);
 }
 
 TEST_F(Streams, WorkStreamBuildsOnTheBaseCounts) {
@@ -156,7 +156,7 @@ TEST_F(Streams, HeatStreamEquations) {
     EXPECT_TRUE(pass.problems.empty()) << ::testing::PrintToString(pass.problems);
     EXPECT_THAT(RegistrationCalls(hs), ElementsAre("G41", "NZ Q", "NZ IN_HS.Q", "G42", "NZ OUT_HS.Q", "NZ Q"));
     EXPECT_THAT(ProgramTexts(hs), ElementsAre("QX_Eqn1@0: Subtract Q IN_HS.Q", "QX_Eqn2@1: Subtract OUT_HS.Q Q"));
-    testing_support::ExpectWrittenAsTabled(hs, QX_HEATSTREAM::kStatements);
+    testing_support::ExpectWrittenAsTabled(hs, QX_HEATSTREAM::Statements::kAll);
 }
 
 TEST_F(Streams, PortsRegisterNoEquations) {

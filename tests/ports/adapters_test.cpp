@@ -111,7 +111,7 @@ TEST_F(Adapters, CompositionEquationsOnlyForSharedComponents) {
                 ElementsAre("G41", "NZ EXPORT.F", "NZ FEED.F", "G42", "NZ EXPORT.T", "NZ FEED.T", "G43", "NZ EXPORT.P",
                             "NZ FEED.P", "G44", "NZ EXPORT.H", "NZ FEED.H", "G45", "NZ EXPORT.V", "NZ FEED.V", "G46",
                             "NZ EXPORT.Z(\"B\")", "NZ FEED.Z(\"B\")", "G46", "NZ EXPORT.Z(\"C\")", "NZ FEED.Z(\"C\")"));
-    testing_support::ExpectWrittenAsTabled(*feed, QX_TOVANFEED::kStatements);
+    testing_support::ExpectWrittenAsTabled(*feed, QX_TOVANFEED::Statements::kAll);
 
     Made<QX_TOVANPRODUCT> product(TOVANPRODUCTFactory);
     Lists(product->PROD, {"A"}, product->EXPORT, {"B"});
@@ -124,7 +124,7 @@ TEST_F(Adapters, CompositionEquationsOnlyForSharedComponents) {
                             "QX_Eqn3@2: Subtract Multiply 1e+05 PROD.P EXPORT.P",
                             "QX_Eqn4@3: Subtract Multiply 1e+09 PROD.H EXPORT.H",
                             "QX_Eqn5@4: Subtract PROD.V EXPORT.V"));
-    testing_support::ExpectWrittenAsTabled(*product, QX_TOVANPRODUCT::kStatements);
+    testing_support::ExpectWrittenAsTabled(*product, QX_TOVANPRODUCT::Statements::kAll);
 }
 
 TEST_F(Adapters, ConversionsHoldBothWaysToTheLastBits) {

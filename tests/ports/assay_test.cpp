@@ -103,7 +103,7 @@ TEST_F(Blocks, TheBasesDecideWhetherVolumeFractionsTakePart) {
         bool volumeSeen = false;
         for (const std::string& p : ProgramTexts(*blend)) volumeSeen |= p.find("ZVLSTDN") != std::string::npos;
         EXPECT_EQ(volumeSeen, c.volume);
-        testing_support::ExpectWrittenAsTabled(*blend, QX_BLEND::kStatements);
+        testing_support::ExpectWrittenAsTabled(*blend, QX_BLEND::Statements::kAll);
     }
 }
 

@@ -206,15 +206,15 @@ TEST_F(Models, CallsAreTheRowsOfTheirTables) {
         std::vector<Rows> tables;   // the base's first
         std::vector<Texts> branches;
     } types[] = {
-        {"PROPS_VAPOR", PROPS_VAPORFactory, {QX_PROPS_VAPOR::kStatements}, branches},
-        {"PROPS_LIQUID", PROPS_LIQUIDFactory, {QX_PROPS_LIQUID::kStatements}, branches},
-        {"PROPS_LIQUID_EXT", PROPS_LIQUID_EXTFactory, {QX_PROPS_LIQUID_EXT::kStatements}, branches},
-        {"PROPS_LIQ_ENTR", PROPS_LIQ_ENTRFactory, {QX_PROPS_LIQ_ENTR::kStatements}, branches},
-        {"PROPS_SOLID", PROPS_SOLIDFactory, {QX_PROPS_SOLID::kStatements}, {{}}},
-        {"PROPS_VAP_ENTR", PROPS_VAP_ENTRFactory, {QX_PROPS_VAPOR::kStatements, QX_PROPS_VAP_ENTR::kStatements}, branches},
-        {"PROPS_ENTR", PROPS_ENTRFactory, {QX_PROPS_ENTR::kStatements}, phases},
-        {"PROPS_DEW2", PROPS_DEW2Factory, {QX_PROPS_DEW2::kStatements}, {{}, {{"PROPMODE", "Local"}}}},
-        {"PROPS_BUB2", PROPS_BUB2Factory, {QX_PROPS_BUB2::kStatements}, {{}, {{"PROPMODE", "Local"}}}},
+        {"PROPS_VAPOR", PROPS_VAPORFactory, {QX_PROPS_VAPOR::Statements::kAll}, branches},
+        {"PROPS_LIQUID", PROPS_LIQUIDFactory, {QX_PROPS_LIQUID::Statements::kAll}, branches},
+        {"PROPS_LIQUID_EXT", PROPS_LIQUID_EXTFactory, {QX_PROPS_LIQUID_EXT::Statements::kAll}, branches},
+        {"PROPS_LIQ_ENTR", PROPS_LIQ_ENTRFactory, {QX_PROPS_LIQ_ENTR::Statements::kAll}, branches},
+        {"PROPS_SOLID", PROPS_SOLIDFactory, {QX_PROPS_SOLID::Statements::kAll}, {{}}},
+        {"PROPS_VAP_ENTR", PROPS_VAP_ENTRFactory, {QX_PROPS_VAPOR::Statements::kAll, QX_PROPS_VAP_ENTR::Statements::kAll}, branches},
+        {"PROPS_ENTR", PROPS_ENTRFactory, {QX_PROPS_ENTR::Statements::kAll}, phases},
+        {"PROPS_DEW2", PROPS_DEW2Factory, {QX_PROPS_DEW2::Statements::kAll}, {{}, {{"PROPMODE", "Local"}}}},
+        {"PROPS_BUB2", PROPS_BUB2Factory, {QX_PROPS_BUB2::Statements::kAll}, {{}, {{"PROPMODE", "Local"}}}},
     };
     for (const auto& t : types) {
         std::set<const tessel::frame::Statement*> called;

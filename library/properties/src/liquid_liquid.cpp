@@ -113,12 +113,11 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     };
     const bool propertyMethod = l.is(m.KLLSPEC, "Property method"),
                rigorousMethod = l.is(m.KLLSPEC, "Property method, rigorous");
-    auto rigorousKvalues = [&](tessel::frame::Statement row) __attribute__((always_inline)) {
+    auto rigorousKvalues = [&](tessel::frame::Statement row) {
         e.call<QXProc_PKLLVALUES>(row, list, s.T, s.P, l.x1, l.x2, k);
     };
-    // The stability check fitting the local model: its handle and the two liquids' locks. The
-    // helpers are inlined, so that their rows are constants and never data of the library's.
-    auto fit = [&](tessel::frame::Statement row) __attribute__((always_inline)) {
+    // The stability check fitting the local model: its handle and the two liquids' locks.
+    auto fit = [&](tessel::frame::Statement row) {
         e.call<QXProc_PLLEKC_PAR>(row, list, s.T, s.P, l.x1, l.x2, s.LF1, s.LF2, k, s.HL1,
                                   s.HL2, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, m.MWL1, m.MWL2, m.LIQIDMETHOD, keys,
                                   m.DSID, m.LOCK1, m.LOCK2);

@@ -62,9 +62,7 @@ public:
 
     // L1FACTOR + sum X1 = L2FACTOR + sum X2 in group g; in g + 1 the factors smoothed, or each with its
     // fraction through the phase-factor routine (the rows' calls, in g + 1) and the routine's result fixed at 1.
-    // Inlined, so that the rows are constants here and never data of the library's.
-    [[gnu::always_inline]] void existence(int g, tessel::frame::Statement factor1,
-                                          tessel::frame::Statement factor2) {
+    void existence(int g, tessel::frame::Statement factor1, tessel::frame::Statement factor2) {
         using namespace tessel::expr;
         e.eq("Equilibrium2", g,
              m.L1FACTOR + SumTerm(e, s.X1, components) - (m.L2FACTOR + SumTerm(e, s.X2, components)));

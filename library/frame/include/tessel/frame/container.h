@@ -434,20 +434,19 @@ public:
     }
 
     // The call of the type's table: number or name, group, site id, mode and torn flag from its row;
-    // with the component list its class takes, if it takes one. Inlined, so that a row is constants
-    // at the call and never data of the library's.
+    // with the component list its class takes, if it takes one.
     template <class P, class... Args>
-    [[gnu::always_inline]] void call(Statement s, Args&&... args) {
+    void call(Statement s, Args&&... args) {
         listedCall<P>(s, nullptr, std::forward<Args>(args)...);
     }
     template <class P, class... Args>
-    [[gnu::always_inline]] void call(Statement s, QX_COMPONENTLISTNAME* list, Args&&... args) {
+    void call(Statement s, QX_COMPONENTLISTNAME* list, Args&&... args) {
         listedCall<P>(s, list, std::forward<Args>(args)...);
     }
 
 private:
     template <class P, class... Args>
-    [[gnu::always_inline]] void listedCall(Statement s, QX_COMPONENTLISTNAME* list, Args&&... args) {
+    void listedCall(Statement s, QX_COMPONENTLISTNAME* list, Args&&... args) {
         const Site site{.statement = s.site, .mode = s.mode, .flag = s.torn, .list = list};
         if (s.name) call<P>(s.name, s.group, site, std::forward<Args>(args)...);
         else call<P>(s.n, s.group, site, std::forward<Args>(args)...);

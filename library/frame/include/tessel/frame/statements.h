@@ -11,6 +11,7 @@
 //                                          a call under a name of its own, its procedure built
 //                                          in mode 5
 //
+//   QX_STATEMENT_TABLE(QX_SENSOR_STATEMENTS)
 //   class TESSEL_API QX_SENSOR : public QX_GENERICMODEL {
 //       QX_CONTAINER(QX_SENSOR, QX_GENERICMODEL, QX_SENSOR_MEMBERS)
 //       QX_STATEMENTS(QX_SENSOR_STATEMENTS)
@@ -18,7 +19,8 @@
 //   };
 //
 // and in Equations, e.eq(S::Lag, ...), e.call<P>(S::Noise, ...), e.cond(S::Sampling, ...) with
-// `using S = Statements;`. The table is public: the tests check what is written against it.
+// `using S = Statements;`. The table is public: the tests check what is written against
+// Statements::kAll. Types that write alike may share one table.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,18 +50,26 @@ constexpr bool Distinct(const Statement (&rows)[N]) {
 
 }  // namespace tessel::frame
 
+// The table is a struct of constants at namespace scope, in an unnamed namespace: each source that
+// reads a row has its own copy with internal linkage, so a row handed to a call or bound to a
+// reference is never data of the library's, whatever the optimizer inlines.
 #define QX_STATEMENT_NAME(name, ...) static constexpr ::tessel::frame::Statement name{__VA_ARGS__};
 #define QX_IF_NAME(name, k) static constexpr ::tessel::frame::IfStatement name{k};
 #define QX_STATEMENT_ROW(name, ...) ::tessel::frame::Statement{__VA_ARGS__},
 #define QX_IF_ROW(name, k)
-#define QX_STATEMENTS(TABLE)                                         \
-public:                                                              \
-    struct Statements {                                              \
+#define QX_STATEMENT_TABLE(TABLE)                                    \
+    namespace {                                                      \
+    struct TABLE##_TABLE {                                           \
         TABLE(QX_STATEMENT_NAME, QX_IF_NAME)                         \
+        static constexpr ::tessel::frame::Statement kAll[] = {       \
+            TABLE(QX_STATEMENT_ROW, QX_IF_ROW)};                     \
+        static_assert(::tessel::frame::Distinct(kAll),               \
+                      "statement numbers and call sites once each"); \
     };                                                               \
-    static constexpr ::tessel::frame::Statement kStatements[] = {    \
-        TABLE(QX_STATEMENT_ROW, QX_IF_ROW)};                         \
-    static_assert(::tessel::frame::Distinct(kStatements),            \
-                  "statement numbers and call sites once each");     \
-                                                                     \
+    }
+// In the class: its table under the name Statements.
+#define QX_STATEMENTS(TABLE)              \
+public:                                   \
+    using Statements = TABLE##_TABLE;     \
+                                          \
 private:

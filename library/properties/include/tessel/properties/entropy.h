@@ -61,6 +61,7 @@
     S(TwoLiquid2Fit, .group = 1, .site = 184027600, .torn = 1, .mode = 5, .name = "Local_Property_Params_l2") \
     S(TwoLiquid2Local, .group = 1, .site = 184033760, .name = "Local_Entropy_l2")
 
+QX_STATEMENT_TABLE(QX_PROPS_ENTR_STATEMENTS)
 class TESSEL_API QX_PROPS_ENTR : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_ENTR, QX_GENERICMODEL, QX_PROPS_ENTR_MEMBERS)
     QX_STATEMENTS(QX_PROPS_ENTR_STATEMENTS)

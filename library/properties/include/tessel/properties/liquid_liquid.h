@@ -117,6 +117,7 @@
     S(KllLocal, .group = 7, .site = 184031856, .name = "Loc_kllvalues")                          \
     S(KllRigorousLocal, .group = 7, .site = 184030960, .name = "Rig_kllvalues")
 
+QX_STATEMENT_TABLE(QX_PROPS_LLE_STATEMENTS)
 class TESSEL_API QX_PROPS_LLE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LLE, QX_GENERICMODEL, QX_PROPS_LLE_MEMBERS)
     QX_STATEMENTS(QX_PROPS_LLE_STATEMENTS)
@@ -138,6 +139,7 @@ private:
     void Equations(tessel::frame::EquationWriter& e);
 };
 
+QX_STATEMENT_TABLE(QX_PROPS_LLE_EXT_STATEMENTS)
 class TESSEL_API QX_PROPS_LLE_EXT : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LLE_EXT, QX_GENERICMODEL, QX_PROPS_LLE_EXT_MEMBERS)
     QX_STATEMENTS(QX_PROPS_LLE_EXT_STATEMENTS)

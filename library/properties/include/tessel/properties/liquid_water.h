@@ -99,6 +99,7 @@
     S(MassDensityLocal2, .group = 9, .site = 184145424, .name = "Loc_dens_mass_liq2")            \
     S(KlwLocal, .group = 9, .site = 184144528, .name = "Loc_klwvalues")
 
+QX_STATEMENT_TABLE(QX_PROPS_LWE_STATEMENTS)
 class TESSEL_API QX_PROPS_LWE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LWE, QX_GENERICMODEL, QX_PROPS_LWE_MEMBERS)
     QX_STATEMENTS(QX_PROPS_LWE_STATEMENTS)
@@ -113,6 +114,7 @@ private:
     void Equations(tessel::frame::EquationWriter& e);
 };
 
+QX_STATEMENT_TABLE(QX_PROPS_LWE_EXT_STATEMENTS)
 class TESSEL_API QX_PROPS_LWE_EXT : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_LWE_EXT, QX_GENERICMODEL, QX_PROPS_LWE_EXT_MEMBERS)
     QX_STATEMENTS(QX_PROPS_LWE_EXT_STATEMENTS)

@@ -119,6 +119,7 @@
 
 // One class per model, each with its assignments and its equations (written once for both passes).
 #define QX_PROPERTY_MODEL_CLASS(T, Base)                              \
+    QX_STATEMENT_TABLE(T##_STATEMENTS)                                \
     class TESSEL_API T : public Base {                                \
         QX_CONTAINER(T, Base, T##_MEMBERS)                            \
         QX_STATEMENTS(T##_STATEMENTS)                                 \
@@ -133,6 +134,8 @@ QX_PROPERTY_MODEL_CLASS(QX_PROPS_LIQUID, QX_GENERICMODEL)
 QX_PROPERTY_MODEL_CLASS(QX_PROPS_SOLID, QX_GENERICMODEL)
 QX_PROPERTY_MODEL_CLASS(QX_PROPS_LIQUID_EXT, QX_GENERICMODEL)
 QX_PROPERTY_MODEL_CLASS(QX_PROPS_LIQ_ENTR, QX_GENERICMODEL)
+
+QX_STATEMENT_TABLE(QX_PROPS_VAP_ENTR_STATEMENTS)
 
 // Derived from the vapour model, whose assignments are all it makes: its entropy calls follow the
 // base's equations in a group of its own level.
