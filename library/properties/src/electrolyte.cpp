@@ -337,18 +337,6 @@ void ElectrolyteAssignments(Model& m, Assigner& a, const Referenced& ref, bool v
     g.Extents();
 }
 
-// The identifiers of the calls, by statement, of the twin and of the variant (0: none); a call
-// without one is told the host as 184300000 (variant 184400000) + 16 n.
-struct CallId {
-    int n;
-    int32_t twin, variant;
-};
-constexpr CallId kCallIds[] = {
-    {15, 184086064, 184067360}, {16, 184085168, 0},         {26, 184084720, 184064560}, {27, 184089424, 184067024},
-    {31, 184088304, 184069376}, {32, 184087408, 184063664}, {40, 184091104, 184065232}, {41, 184090544, 184065904},
-    {57, 184095584, 184066800}, {60, 184095360, 184071056},
-};
-
 // The salt reactions of the own set that every salt array holds.
 template <class Model>
 QX_SetValue HeldSalts(Model& m, EquationWriter& e, const QX_SetValue& components) {
@@ -391,12 +379,8 @@ struct Statements {
         return type ? e.val(*type) : nullptr;
     }
     static bool typed(const char* type, const char* literal) { return type && KWValue::CompareCI(literal, type) == 0; }
-    EquationWriter::Site site(int n, int32_t mode = 0) const {
-        int32_t id = (variant ? 184400000 : 184300000) + 16 * n;
-        for (const CallId& k : kCallIds)
-            if (k.n == n && (variant ? k.variant : k.twin)) id = variant ? k.variant : k.twin;
-        return EquationWriter::Site{.statement = id, .mode = mode, .list = &m.m_ComponentList};
-    }
+    using R = typename Model::Statements;
+    QX_COMPONENTLISTNAME* list() const { return &m.m_ComponentList; }
     template <class Body>
     void each(Body&& body) {
         e.template forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { body(e.val(i)); });
@@ -431,7 +415,8 @@ struct Statements {
 
     void Balances();
     void Split(bool vapour);
-    void VapourCalls(int n, const char* weightName);
+    // The vapour calls, of the vapour-only block when alone.
+    void VapourCalls(bool alone);
     void Mixtures(bool vapourLiquid);
     void SaltPhases(bool equation);
     void VapourLiquid(bool equation);
@@ -487,13 +472,13 @@ void Statements<Model>::Split(bool vapour) {
 }
 
 template <class Model>
-void Statements<Model>::VapourCalls(int n, const char* weightName) {
-    e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 5, site(n), ref.T, ref.P, y, ref.HV);
+void Statements<Model>::VapourCalls(bool alone) {
+    e.call<QXProc_PENTH_MOL_VAP>(alone ? R::AloneEnthalpyV : R::EnthalpyV, list(), ref.T, ref.P, y, ref.HV);
     // The variant's vapour-only block computes no entropy.
-    if (entropy && !(variant && n == 15))
-        e.call<QXProc_PENTR_MOL_VAP>("Rig_entr_mol_vap", 5, site(n + 1), ref.T, ref.P, y, m.SV);
-    e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 5, site(n + 2), ref.T, ref.P, y, ref.RHOV);
-    e.call<QXProc_PMOLWEIGHT>(weightName, 5, site(n + 3), y, ref.MWV);
+    if (entropy && !(variant && alone))
+        e.call<QXProc_PENTR_MOL_VAP>(alone ? R::AloneEntropyV : R::EntropyV, list(), ref.T, ref.P, y, m.SV);
+    e.call<QXProc_PDENS_MOL_VAP>(alone ? R::AloneDensityV : R::DensityV, list(), ref.T, ref.P, y, ref.RHOV);
+    e.call<QXProc_PMOLWEIGHT>(alone ? R::AloneWeightV : R::WeightV, list(), y, ref.MWV);
 }
 
 // The liquid and the salts as one mixture, then the liquid and the vapour on their own.
@@ -506,18 +491,18 @@ void Statements<Model>::Mixtures(bool vapourLiquid) {
     e.eq("Rig_dens_mol_liq_salt", 5,
          ref.LSF / m.RHOLS - (m.LF / m.RHOL + overSalts([this](int r) { return m.SF(r) / m.RHOS(r); })));
     MolarDensity(e, "Rig_dens_mas_liq_salt", 5, m.RHOMLS, m.MWLS, m.RHOLS);
-    e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq_salt", 5, site(24), Over<decltype(ref.XS)>{ref.XS, components}, m.MWLS);
+    e.call<QXProc_PMOLWEIGHT>(R::WeightLS, list(), Over<decltype(ref.XS)>{ref.XS, components}, m.MWLS);
     each([&](const char* i) {
         const auto dissolved = overSalts([this, i](int r) { return m.SF(r) * m.W(r, i); });
         e.eq("Liq_salt_comp", 5, -(c->ESCALE * (ref.LSF * ref.XS(i) - m.LF * m.X(i) - dissolved)));
     });
 
-    e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 5, site(26), ref.T, ref.P, x, m.HL);
-    if (entropy) e.call<QXProc_PENTR_MOL_LIQ>("Rig_entr_mol_liq", 5, site(27), ref.T, ref.P, x, m.SL);
-    e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 5, site(28), ref.T, ref.P, x, m.RHOL);
+    e.call<QXProc_PENTH_MOL_LIQ>(R::EnthalpyL, list(), ref.T, ref.P, x, m.HL);
+    if (entropy) e.call<QXProc_PENTR_MOL_LIQ>(R::EntropyL, list(), ref.T, ref.P, x, m.SL);
+    e.call<QXProc_PDENS_MOL_LIQ>(R::DensityL, list(), ref.T, ref.P, x, m.RHOL);
     MolarDensity(e, "Rig_dens_mas_liq", 5, m.RHOML, m.MWL, m.RHOL);
-    e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 5, site(30), x, m.MWL);
-    if (vapourLiquid) VapourCalls(31, "Rig_MW_vap");
+    e.call<QXProc_PMOLWEIGHT>(R::WeightL, list(), x, m.MWL);
+    if (vapourLiquid) VapourCalls(false);
 }
 
 // The salt phases: present or absent by their slacks, each the pure salt of its reaction.
@@ -526,7 +511,7 @@ void Statements<Model>::SaltPhases(bool equation) {
     using namespace tessel::expr;
     if (equation) {
         e.eq(variant ? 34 : 35, 5, -1.0 + m.ZFACTOR);
-        eachSalt([&](int r) { e.call<QXProc_PPHASEFAC>(variant ? 35 : 36, 5, site(36, 20), m.SF(r), m.SFACTOR(r), m.ZFACTOR); });
+        eachSalt([&](int r) { e.call<QXProc_PPHASEFAC>(R::SaltFactor, list(), m.SF(r), m.SFACTOR(r), m.ZFACTOR); });
     } else {
         eachSalt([&](int r) {
             e.eq("Salt_Factor", 5,
@@ -544,12 +529,12 @@ void Statements<Model>::SaltPhases(bool equation) {
     });
     eachSalt([&](int r) {
         const tessel::frame::Elements w{components, [&](const char* i) { return m.W.Find(r, i); }};
-        e.call<QXProc_PENTH_MOL_SOL_PK>("Rig_enth_mol_salt", 5, site(40), ref.T, ref.P, w, m.HS(r));
-        if (entropy) e.call<QXProc_PENTR_MOL_SOL>("Rig_entr_mol_salt", 5, site(41), ref.T, ref.P, w, m.SS(r));
-        if (is(m.APPROXSOLIDDEN, "No")) e.call<QXProc_PDENS_MOL_SOL_PK>("Rig_dens_mol_salt", 5, site(42), ref.T, ref.P, w, m.RHOS(r));
-        else e.call<QXProc_PDENS_MOL_SOL_PK>("Rig_dens_mol_salt", 5, site(43), m.T_25, m.P_1, w, m.RHOS(r));
+        e.call<QXProc_PENTH_MOL_SOL_PK>(R::EnthalpyS, list(), ref.T, ref.P, w, m.HS(r));
+        if (entropy) e.call<QXProc_PENTR_MOL_SOL>(R::EntropyS, list(), ref.T, ref.P, w, m.SS(r));
+        if (is(m.APPROXSOLIDDEN, "No")) e.call<QXProc_PDENS_MOL_SOL_PK>(R::DensityS, list(), ref.T, ref.P, w, m.RHOS(r));
+        else e.call<QXProc_PDENS_MOL_SOL_PK>(R::DensityS25, list(), m.T_25, m.P_1, w, m.RHOS(r));
         e.eq("Rig_dens_mas_salt", 5, m.RHOMS(r) - m.RHOS(r) * m.MWS(r));
-        e.call<QXProc_PMOLWEIGHT>("Rig_MW_sol", 5, site(45), w, m.MWS(r));
+        e.call<QXProc_PMOLWEIGHT>(R::WeightS, list(), w, m.MWS(r));
     });
 }
 
@@ -561,8 +546,8 @@ void Statements<Model>::VapourLiquid(bool equation) {
     e.eq("Vapor_Fraction", 5, m.VF1 - ref.VF / (ref.VF + m.LF));
     e.eq("Liquid_Fraction", 5, m.LF1 + (-1.0 + m.VF1));
     if (equation) {
-        e.call<QXProc_PPHASEFAC>("LFactorEq", 5, site(49, 20), m.LF1, m.LFACTOR, m.ZFACTOR);
-        e.call<QXProc_PPHASEFAC>("VFactorEq", 5, site(50, 20), m.VF1, m.VFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(R::LFactor, list(), m.LF1, m.LFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(R::VFactor, list(), m.VF1, m.VFACTOR, m.ZFACTOR);
     } else {
         Smoothed(e, "Vapor_Factor", 5, m.VFACTOR, m.VF1, m.FLASHSMOOTHTOL);
         Smoothed(e, "Liquid_Factor", 5, m.LFACTOR, m.LF1, m.FLASHSMOOTHTOL);
@@ -571,9 +556,9 @@ void Statements<Model>::VapourLiquid(bool equation) {
     const Over<decltype(m.EFF)> eff{m.EFF, components};
     const Over<decltype(m.RESID)> resid{m.RESID, components};
     if (is(ref.EFFTYPE, "Vaporization"))
-        e.call<QXProc_PYKX>("VLE", 5, site(54), y, x, eff, 0.0, ref.T, ref.P, m.VALIDPHASES, resid);
+        e.call<QXProc_PYKX>(R::Stage, list(), y, x, eff, 0.0, ref.T, ref.P, m.VALIDPHASES, resid);
     else
-        e.call<QXProc_PYKX_MURPHREE>("VLE_Murphree", 5, site(55), y, x, eff, 0.0, Over<decltype(m.YIN)>{m.YIN, components},
+        e.call<QXProc_PYKX_MURPHREE>(R::StageMurphree, list(), y, x, eff, 0.0, Over<decltype(m.YIN)>{m.YIN, components},
                                      ref.T, ref.P, m.VALIDPHASES, resid);
 }
 
@@ -600,7 +585,7 @@ void Statements<Model>::Reactions() {
         const bool active = on && KWValue::CompareCI("On", e.val(*status)) == 0;
         const tessel::frame::Elements stoic{components, [&](const char* i) { return c->STOIC.Find(r, i); }};
         if (typed(e.val(*type), "Equil")) {
-            if (active) e.call<QXProc_PEQRESID>("Equilibrium", 5, site(57), ref.T, ref.P, x, types, stoic, *residual);
+            if (active) e.call<QXProc_PEQRESID>(R::Equilibrium, list(), ref.T, ref.P, x, types, stoic, *residual);
             else e.eq("Equilibrium_off", 5, identity(*extent));
         } else if (typed(e.val(*type), "Dis")) {
             each([&](const char* i) {
@@ -609,7 +594,7 @@ void Statements<Model>::Reactions() {
         } else if (typed(e.val(*type), "Salt")) {
             QX_REALVARIABLE* slack = ElementOf<QX_REALVARIABLE>(m.SFACTOR, r);
             if (active && slack)
-                e.call<QXProc_PSALTRESID>("SaltEquilibrium", 5, site(60), ref.T, ref.P, x, types, stoic, *slack, *residual);
+                e.call<QXProc_PSALTRESID>(R::SaltEquilibrium, list(), ref.T, ref.P, x, types, stoic, *slack, *residual);
             else if (!active) e.eq("Equilibrium_off", 5, identity(*extent));
         }
     });
@@ -637,7 +622,7 @@ void ElectrolyteEquations(Model& m, EquationWriter& e, const Referenced& ref, bo
     s.Balances();
     if (s.is(m.VALIDPHASES, "Vapor-Liquid")) s.Split(true);
     else if (s.is(m.VALIDPHASES, "Liquid-Only")) s.Split(false);
-    if (s.is(m.VALIDPHASES, "Vapor-Only")) return s.VapourCalls(15, "Rig_molweight");
+    if (s.is(m.VALIDPHASES, "Vapor-Only")) return s.VapourCalls(true);
     const bool vapourLiquid = s.is(m.VALIDPHASES, "Vapor-Liquid");
     s.Mixtures(vapourLiquid);
     const bool equation = s.is(m.FLASHBASIS, "Equation");

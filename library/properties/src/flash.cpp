@@ -17,7 +17,6 @@ QX_CONTAINER_DEFINE(QX_PROPS_FLASH2_EXT, "Model", "PROPS_FLASH2_EXT", QX_PROPS_F
 QX_EXPORT_TYPE(QX_PROPS_FLASH2_EXT, PROPS_FLASH2_EXT)
 
 using namespace tessel::properties;
-using Site = tessel::frame::EquationWriter::Site;
 
 namespace {
 
@@ -36,25 +35,6 @@ struct State {
     QX_EFFICTYPE& EFFTYPE;
 };
 
-constexpr int32_t kFlashSites = 186000000, kFlashExtSites = 186001000;
-
-// The identifiers known of the calls, by statement, of the flash and of its variant.
-struct CallId {
-    int n;
-    int32_t flash, variant;
-};
-constexpr CallId kCallIds[] = {
-    {11, 181886592, 181894432}, {16, 181889056, 181893088}, {20, 181886144, 181895216},
-    {22, 181887040, 181890736}, {52, 181892304, 181897232}, {54, 181894544, 181900032},
-};
-
-// The site identifier of statement n: the known one, else one of our own from the type's base.
-int32_t SiteId(int32_t base, int n) {
-    for (const CallId& c : kCallIds)
-        if (c.n == n) return base == kFlashSites ? c.flash : c.variant;
-    return base + 16 * n;
-}
-
 // What the groups of the statements read once, the statements several of them write, and one member
 // function per group.
 template <class Model>
@@ -62,7 +42,6 @@ struct FlashStatements {
     Model& m;
     EquationWriter& e;
     const State& s;
-    const int32_t sites;
     const QX_SetValue& components;
     const Over<Fractions> x, y, z;
     const Over<decltype(Model::EFF)> eff;
@@ -71,14 +50,13 @@ struct FlashStatements {
     const Over<decltype(Model::K)> k;
     const Over<decltype(Model::SFLOWC)> segments;
 
-    FlashStatements(Model& model, EquationWriter& writer, const State& state, int32_t siteBase, const QX_SetValue& set)
-        : m(model), e(writer), s(state), sites(siteBase), components(set), x{s.X, components}, y{s.Y, components},
+    FlashStatements(Model& model, EquationWriter& writer, const State& state, const QX_SetValue& set)
+        : m(model), e(writer), s(state), components(set), x{s.X, components}, y{s.Y, components},
           z{m.Z, components}, eff{m.EFF, components}, yin{m.YIN, components}, resid{m.RESID, components},
           k{m.K, components}, segments{m.SFLOWC, e.val(m.SEGMENTS)} {}
 
-    Site site(int n, int32_t mode = 0, int32_t torn = 0) const {
-        return Site{.statement = SiteId(sites, n), .mode = mode, .flag = torn, .list = &m.m_ComponentList};
-    }
+    using R = typename Model::Statements;
+    QX_COMPONENTLISTNAME* list() const { return &m.m_ComponentList; }
     bool is(QX_STRINGPARAMETER& option, const char* literal) const { return KWValue::CompareCI(literal, e.val(option)) == 0; }
     template <class Each>
     void forEach(Each&& each) const {
@@ -95,10 +73,10 @@ struct FlashStatements {
         e.eq(name, 3, 0.05 * m.RHOML / m.MWL - 0.05 * m.RHOL);
     }
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
-    void phaseFactors(int first) const {
+    void phaseFactors(tessel::frame::Statement liquid, tessel::frame::Statement vapour) const {
         using namespace tessel::expr;
-        e.call<QXProc_PPHASEFAC>("Equilibrium3", 3, site(first, 20), s.LF, m.LFACTOR, m.ZFACTOR);
-        e.call<QXProc_PPHASEFAC>("Equilibrium4", 3, site(first + 1, 20), s.VF, m.VFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(liquid, list(), s.LF, m.LFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(vapour, list(), s.VF, m.VFACTOR, m.ZFACTOR);
         e.eq("Equilibrium5", 3, -1.0 + m.ZFACTOR);
     }
     // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
@@ -128,7 +106,7 @@ void FlashStatements<Model>::All() {
         });
         e.eq("Equilibrium2", 3, m.VFACTOR + SumTerm(e, s.Y, components) - (m.LFACTOR + SumTerm(e, s.X, components)));
         if (is(m.FLASHBASIS, "Equation")) {
-            phaseFactors(6);
+            phaseFactors(R::FactorL, R::FactorV);
         } else {
             smoothed("Equilibrium3", m.LFACTOR, s.LF);
             smoothed("Equilibrium4", m.VFACTOR, s.VF);
@@ -144,26 +122,26 @@ void FlashStatements<Model>::All() {
 template <class Model>
 void FlashStatements<Model>::Rigorous() {
     using namespace tessel::expr;
-    e.call<QXProc_PENTH_MOL_VAP>("Rig_enth_mol_vap", 3, site(11), s.T, s.P, y, s.HV);
-    e.call<QXProc_PDENS_MOL_VAP>("Rig_dens_mol_vap", 3, site(12), s.T, s.P, y, s.RHOV);
+    e.call<QXProc_PENTH_MOL_VAP>(R::RigEnthalpyV, list(), s.T, s.P, y, s.HV);
+    e.call<QXProc_PDENS_MOL_VAP>(R::RigDensityV, list(), s.T, s.P, y, s.RHOV);
     density("Rig_mole_dens_liq");
-    e.call<QXProc_PMOLWEIGHT>("Rig_MW_liq", 3, site(14), x, m.MWL);
-    e.call<QXProc_PMOLWEIGHT>("Rig_MW_vap", 3, site(15), y, s.MWV);
+    e.call<QXProc_PMOLWEIGHT>(R::RigWeightL, list(), x, m.MWL);
+    e.call<QXProc_PMOLWEIGHT>(R::RigWeightV, list(), y, s.MWV);
     if (is(m.POLYMERPROP, "No")) {
-        e.call<QXProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq", 3, site(16), s.T, s.P, x, s.HL);
-        e.call<QXProc_PDENS_MOL_LIQ>("Rig_dens_mol_liq", 3, site(17), s.T, s.P, x, m.RHOL);
+        e.call<QXProc_PENTH_MOL_LIQ>(R::RigEnthalpyL, list(), s.T, s.P, x, s.HL);
+        e.call<QXProc_PDENS_MOL_LIQ>(R::RigDensityL, list(), s.T, s.P, x, m.RHOL);
         if (is(s.EFFTYPE, "Vaporization"))
-            e.call<QXProc_PYKX>("Rig_Equilibrium1a", 3, site(18), y, x, eff, 0.0, s.T, s.P, m.VALIDPHASES, resid);
+            e.call<QXProc_PYKX>(R::RigStage, list(), y, x, eff, 0.0, s.T, s.P, m.VALIDPHASES, resid);
         else
-            e.call<QXProc_PYKX_MURPHREE>("Rig_Equilibrium1b", 3, site(19), y, x, eff, 0.0, yin, s.T, s.P,
-                                         m.VALIDPHASES, resid);
+            e.call<QXProc_PYKX_MURPHREE>(R::RigStageMurphree, list(), y, x, eff, 0.0, yin, s.T, s.P, m.VALIDPHASES,
+                                         resid);
     } else {
-        e.call<QXProc_PENTH_MOL_LIQP>(20, 3, site(20), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, s.HL);
-        e.call<QXProc_PDENS_MOL_LIQP>(21, 3, site(21), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
-        e.call<QXProc_PKVALUESP_MOL>(22, 3, site(22), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
+        e.call<QXProc_PENTH_MOL_LIQP>(R::PolEnthalpyL, list(), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, s.HL);
+        e.call<QXProc_PDENS_MOL_LIQP>(R::PolDensityL, list(), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
+        e.call<QXProc_PKVALUESP_MOL>(R::PolKValues, list(), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
         if (is(s.EFFTYPE, "Vaporization")) {
-            e.call<QXProc_PYKXP>("Rig_Equilibrium1a", 3, site(23), y, x, eff, 0.0, s.T, s.P, m.ZMOMC, segments,
-                                 m.SMOMC, m.VALIDPHASES, resid);
+            e.call<QXProc_PYKXP>(R::PolStage, list(), y, x, eff, 0.0, s.T, s.P, m.ZMOMC, segments, m.SMOMC,
+                                 m.VALIDPHASES, resid);
         } else {
             // Y = YIN + EFF (K X - YIN)
             forEach([&](QX_StringSetIter& i) {
@@ -178,79 +156,79 @@ void FlashStatements<Model>::Rigorous() {
 template <class Model>
 void FlashStatements<Model>::Local() {
     const int damping = is(m.PROPDAMPING, "Off") ? 0 : 1;
-    e.call<QXProc_PFLASH2_PAR>("Loc_flash2_par", 3, site(damping ? 26 : 25, 10, 1), s.T, s.P, x, y, s.LF, k,
-                               s.HL, s.HV, m.RHOML, s.RHOV, m.MWL, s.MWV, damping, m.DSID);
+    e.call<QXProc_PFLASH2_PAR>(damping ? R::FitDamped : R::Fit, list(), s.T, s.P, x, y, s.LF, k, s.HL, s.HV, m.RHOML,
+                               s.RHOV, m.MWL, s.MWV, damping, m.DSID);
     // One procedure per component, on that component's elements and name.
     if (is(s.EFFTYPE, "Vaporization"))
         forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
-            e.call<QXProc_PYKXL>("Loc_Equilibrium1a", 3, site(27), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i,
-                                 m.DSID, 1, m.RESID(c));
+            e.call<QXProc_PYKXL>(R::LocStage, list(), s.Y(c), s.X(c), m.EFF(c), 0.0, s.T, s.P, i, m.DSID, 1,
+                                 m.RESID(c));
         });
     else
         forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
-            e.call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", 3, site(28), s.Y(c), s.X(c), m.EFF(c), 0.0,
-                                          m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+            e.call<QXProc_PYKX_MURPHREEL>(R::LocStageMurphree, list(), s.Y(c), s.X(c), m.EFF(c), 0.0, m.YIN(c), s.T,
+                                          s.P, i, m.DSID, 1, m.RESID(c));
         });
-    e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", 3, site(29), s.T, s.P, y, m.DSID, s.HV);
-    e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", 3, site(30), s.T, s.P, m.DSID, s.RHOV);
-    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq", 3, site(31), s.T, x, m.DSID, 1, s.HL);
-    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq", 3, site(32), s.T, m.DSID, 1, m.RHOML);
-    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", 3, site(33), x, m.DSID, m.MWL);
+    e.call<QXProc_PENTH_MOL_VAPL>(R::LocEnthalpyV, list(), s.T, s.P, y, m.DSID, s.HV);
+    e.call<QXProc_PDENS_MOL_VAPL>(R::LocDensityV, list(), s.T, s.P, m.DSID, s.RHOV);
+    e.call<QXProc_PENTH_MOL_LIQL>(R::LocEnthalpyL, list(), s.T, x, m.DSID, 1, s.HL);
+    e.call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensityL, list(), s.T, m.DSID, 1, m.RHOML);
+    e.call<QXProc_PMOLWEIGHTL>(R::LocWeightL, list(), x, m.DSID, m.MWL);
     density("Loc_mole_dens_liq");
-    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", 3, site(35), y, m.DSID, s.MWV);
-    e.call<QXProc_PKVALUESL>("Loc_kvalues1", 3, site(36), s.T, s.P, m.DSID, 1, k);
+    e.call<QXProc_PMOLWEIGHTL>(R::LocWeightV, list(), y, m.DSID, s.MWV);
+    e.call<QXProc_PKVALUESL>(R::LocKValues, list(), s.T, s.P, m.DSID, 1, k);
 }
 
 // An outside flash routine: the basis names what it is given.
 template <class Model>
 void FlashStatements<Model>::Procedure() {
-    phaseFactors(37);
+    phaseFactors(R::ProcFactorL, R::ProcFactorV);
     auto plain = [&] { return is(m.POLYMERPROP, "No"); };
     if (is(m.FLASHBASIS, "ProcedurePH")) {
-        if (plain()) e.call<QXProc_PFLASHPH>("Proc_flashPH", 3, site(40, 100), s.P, m.H, z, s.T, s.VF, y, x, s.HV, s.HL);
+        if (plain()) e.call<QXProc_PFLASHPH>(R::FlashPH, list(), s.P, m.H, z, s.T, s.VF, y, x, s.HV, s.HL);
         else
-            e.call<QXProc_PFLASHPHP>("Proc_flashPHPol", 3, site(41, 100), s.P, m.H, z, m.ZMOMC, segments, m.SMOMC, s.T,
-                                     s.VF, y, x, s.HV, s.HL);
+            e.call<QXProc_PFLASHPHP>(R::FlashPHPol, list(), s.P, m.H, z, m.ZMOMC, segments, m.SMOMC, s.T, s.VF, y, x,
+                                     s.HV, s.HL);
     } else if (is(m.FLASHBASIS, "ProcedurePV")) {
         enthalpy();
-        if (plain()) e.call<QXProc_PFLASHPV>("Proc_flashPV", 3, site(43, 100), s.P, s.VF, z, s.T, y, x, s.HV, s.HL);
+        if (plain()) e.call<QXProc_PFLASHPV>(R::FlashPV, list(), s.P, s.VF, z, s.T, y, x, s.HV, s.HL);
         else
-            e.call<QXProc_PFLASHPVP>("Proc_flashPVOL", 3, site(44, 100), s.P, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.T, y,
-                                     x, s.HV, s.HL);
+            e.call<QXProc_PFLASHPVP>(R::FlashPVPol, list(), s.P, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.T, y, x, s.HV,
+                                     s.HL);
     } else if (is(m.FLASHBASIS, "ProcedureTV")) {
         enthalpy();
-        if (plain()) e.call<QXProc_PFLASHTV>("Proc_flashTV", 3, site(46, 100), s.T, s.VF, z, s.P, y, x, s.HV, s.HL);
+        if (plain()) e.call<QXProc_PFLASHTV>(R::FlashTV, list(), s.T, s.VF, z, s.P, y, x, s.HV, s.HL);
         else
-            e.call<QXProc_PFLASHTVP>("Proc_flashTVOL", 3, site(47, 100), s.T, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.P, y,
-                                     x, s.HV, s.HL);
+            e.call<QXProc_PFLASHTVP>(R::FlashTVPol, list(), s.T, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.P, y, x, s.HV,
+                                     s.HL);
     } else if (is(m.FLASHBASIS, "Procedure")) {
         enthalpy();
-        if (plain()) e.call<QXProc_PFLASH>("Proc_flash", 3, site(49, 100), s.T, s.P, z, y, x, s.VF, s.HV, s.HL);
+        if (plain()) e.call<QXProc_PFLASH>(R::Flash, list(), s.T, s.P, z, y, x, s.VF, s.HV, s.HL);
         else
-            e.call<QXProc_PFLASHP_MOL>("Proc_flashPol", 3, site(50, 100), s.T, s.P, z, m.ZMOMC, segments, m.SMOMC, y, x,
-                                       s.VF, s.HV, s.HL);
+            e.call<QXProc_PFLASHP_MOL>(R::FlashPol, list(), s.T, s.P, z, m.ZMOMC, segments, m.SMOMC, y, x, s.VF, s.HV,
+                                       s.HL);
     }
     if (is(m.POLYMERPROP, "No")) {
-        e.call<QXProc_PDENS_MOL_LIQ>("Proc_dens_mol_liq", 3, site(51), s.T, s.P, x, m.RHOL);
-        e.call<QXProc_PKVALUES>("Proc_kvalues", 3, site(52), s.T, s.P, x, y, k);
+        e.call<QXProc_PDENS_MOL_LIQ>(R::DensityL, list(), s.T, s.P, x, m.RHOL);
+        e.call<QXProc_PKVALUES>(R::KValues, list(), s.T, s.P, x, y, k);
     } else {
-        e.call<QXProc_PDENS_MOL_LIQP>("Proc_dens_mol_liqPol", 3, site(53), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
-        e.call<QXProc_PKVALUESP_MOL>("Proc_kvaluesPol", 3, site(54), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
+        e.call<QXProc_PDENS_MOL_LIQP>(R::DensityLPol, list(), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, m.RHOL);
+        e.call<QXProc_PKVALUESP_MOL>(R::KValuesPol, list(), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
     }
-    e.call<QXProc_PDENS_MOL_VAP>("Proc_dens_mol_vap", 3, site(55), s.T, s.P, y, s.RHOV);
+    e.call<QXProc_PDENS_MOL_VAP>(R::DensityV, list(), s.T, s.P, y, s.RHOV);
     density("Proc_mole_dens_liq");
-    e.call<QXProc_PMOLWEIGHT>("Proc_MW_liq", 3, site(57), x, m.MWL);
-    e.call<QXProc_PMOLWEIGHT>("Proc_MW_vap", 3, site(58), y, s.MWV);
+    e.call<QXProc_PMOLWEIGHT>(R::WeightL, list(), x, m.MWL);
+    e.call<QXProc_PMOLWEIGHT>(R::WeightV, list(), y, s.MWV);
 }
 
 template <class Model>
-void FlashEquations(Model& m, EquationWriter& e, const State& s, int32_t sites) {
+void FlashEquations(Model& m, EquationWriter& e, const State& s) {
     const QX_SetValue& components = Components(m, e);
     if (!Complete(components, s.X, s.Y, m.Z, m.EFF, m.YIN, m.RESID, m.K))
         return e.fail(tessel::ports::kUnresolvedReference);
-    FlashStatements<Model>(m, e, s, sites, components).All();
+    FlashStatements<Model>(m, e, s, components).All();
 }
 
 }  // namespace
@@ -278,7 +256,7 @@ void QX_PROPS_FLASH2::Assignments(Assigner& a) {
 }
 
 void QX_PROPS_FLASH2::Equations(EquationWriter& e) {
-    FlashEquations(*this, e, State{T, P, X, Y, LF, VF, HL, HV, RHOV, MWV, EFFTYPE}, kFlashSites);
+    FlashEquations(*this, e, State{T, P, X, Y, LF, VF, HL, HV, RHOV, MWV, EFFTYPE});
 }
 
 double QX_PROPS_FLASH2::Sigma000000000AD18600() {
@@ -319,7 +297,7 @@ void QX_PROPS_FLASH2_EXT::Equations(EquationWriter& e) {
     QX_EFFICTYPE* efftype = Linked(EFFTYPE);
     if (!t || !p || !x || !y || !lf || !vf || !hl || !hv || !rhov || !mwv || !efftype)
         return e.fail(tessel::ports::kUnresolvedReference);
-    FlashEquations(*this, e, State{*t, *p, *x, *y, *lf, *vf, *hl, *hv, *rhov, *mwv, *efftype}, kFlashExtSites);
+    FlashEquations(*this, e, State{*t, *p, *x, *y, *lf, *vf, *hl, *hv, *rhov, *mwv, *efftype});
 }
 
 double QX_PROPS_FLASH2_EXT::Sigma000000000ACFDDC0() {

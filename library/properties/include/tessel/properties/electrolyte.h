@@ -151,8 +151,40 @@ TESSEL_API QX_INTEGERSET& ChemistrySet(QX_GLOBALSTRUCTUREREFNAME<QX_CHEMISTRY>& 
                                        QX_INTEGERSET QX_CHEMISTRY::*set);
 }  // namespace tessel::properties
 
+// The statements (tessel/frame/statements.h): the calls, each with its call site, under the names
+// the programs know them by; the salt factors by number. A call no known program gives a site id
+// carries one of ours: 184300000 (the variant's 184400000) and 16 per statement number.
+#define QX_PROPS_EFLASH_STATEMENTS(S, IF)                                          \
+    S(AloneEnthalpyV, .group = 5, .site = 184086064, .name = "Rig_enth_mol_vap")   \
+    S(AloneEntropyV, .group = 5, .site = 184085168, .name = "Rig_entr_mol_vap")    \
+    S(AloneDensityV, .group = 5, .site = 184300272, .name = "Rig_dens_mol_vap")    \
+    S(AloneWeightV, .group = 5, .site = 184300288, .name = "Rig_molweight")        \
+    S(WeightLS, .group = 5, .site = 184300384, .name = "Rig_MW_liq_salt")          \
+    S(EnthalpyL, .group = 5, .site = 184084720, .name = "Rig_enth_mol_liq")        \
+    S(EntropyL, .group = 5, .site = 184089424, .name = "Rig_entr_mol_liq")         \
+    S(DensityL, .group = 5, .site = 184300448, .name = "Rig_dens_mol_liq")         \
+    S(WeightL, .group = 5, .site = 184300480, .name = "Rig_MW_liq")                \
+    S(EnthalpyV, .group = 5, .site = 184088304, .name = "Rig_enth_mol_vap")        \
+    S(EntropyV, .group = 5, .site = 184087408, .name = "Rig_entr_mol_vap")         \
+    S(DensityV, .group = 5, .site = 184300528, .name = "Rig_dens_mol_vap")         \
+    S(WeightV, .group = 5, .site = 184300544, .name = "Rig_MW_vap")                \
+    S(SaltFactor, .n = 36, .group = 5, .site = 184300576, .mode = 20)              \
+    S(EnthalpyS, .group = 5, .site = 184091104, .name = "Rig_enth_mol_salt")       \
+    S(EntropyS, .group = 5, .site = 184090544, .name = "Rig_entr_mol_salt")        \
+    S(DensityS, .group = 5, .site = 184300672, .name = "Rig_dens_mol_salt")        \
+    S(DensityS25, .group = 5, .site = 184300688, .name = "Rig_dens_mol_salt")      \
+    S(WeightS, .group = 5, .site = 184300720, .name = "Rig_MW_sol")                \
+    S(LFactor, .group = 5, .site = 184300784, .mode = 20, .name = "LFactorEq")     \
+    S(VFactor, .group = 5, .site = 184300800, .mode = 20, .name = "VFactorEq")     \
+    S(Stage, .group = 5, .site = 184300864, .name = "VLE")                         \
+    S(StageMurphree, .group = 5, .site = 184300880, .name = "VLE_Murphree")        \
+    S(Equilibrium, .group = 5, .site = 184095584, .name = "Equilibrium")           \
+    S(SaltEquilibrium, .group = 5, .site = 184095360, .name = "SaltEquilibrium")
+
+QX_STATEMENT_TABLE(QX_PROPS_EFLASH_STATEMENTS)
 class TESSEL_API QX_PROPS_EFLASH : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_EFLASH, QX_GENERICMODEL, QX_PROPS_EFLASH_MEMBERS)
+    QX_STATEMENTS(QX_PROPS_EFLASH_STATEMENTS)
 
 public:
     // The products over the liquid mole fractions of the chemistry's P1 (0010) and, squared, P2 (0020)
@@ -187,8 +219,39 @@ private:
     void Equations(tessel::frame::EquationWriter& e);
 };
 
+// The variant writes no entropy in its vapour-only block: its AloneEntropyV is there for the rows
+// the two types share.
+#define QX_PROPS_EFLASH_EXT_STATEMENTS(S, IF)                                      \
+    S(AloneEnthalpyV, .group = 5, .site = 184067360, .name = "Rig_enth_mol_vap")   \
+    S(AloneEntropyV, .group = 5, .site = 184400256, .name = "Rig_entr_mol_vap")    \
+    S(AloneDensityV, .group = 5, .site = 184400272, .name = "Rig_dens_mol_vap")    \
+    S(AloneWeightV, .group = 5, .site = 184400288, .name = "Rig_molweight")        \
+    S(WeightLS, .group = 5, .site = 184400384, .name = "Rig_MW_liq_salt")          \
+    S(EnthalpyL, .group = 5, .site = 184064560, .name = "Rig_enth_mol_liq")        \
+    S(EntropyL, .group = 5, .site = 184067024, .name = "Rig_entr_mol_liq")         \
+    S(DensityL, .group = 5, .site = 184400448, .name = "Rig_dens_mol_liq")         \
+    S(WeightL, .group = 5, .site = 184400480, .name = "Rig_MW_liq")                \
+    S(EnthalpyV, .group = 5, .site = 184069376, .name = "Rig_enth_mol_vap")        \
+    S(EntropyV, .group = 5, .site = 184063664, .name = "Rig_entr_mol_vap")         \
+    S(DensityV, .group = 5, .site = 184400528, .name = "Rig_dens_mol_vap")         \
+    S(WeightV, .group = 5, .site = 184400544, .name = "Rig_MW_vap")                \
+    S(SaltFactor, .n = 35, .group = 5, .site = 184400576, .mode = 20)              \
+    S(EnthalpyS, .group = 5, .site = 184065232, .name = "Rig_enth_mol_salt")       \
+    S(EntropyS, .group = 5, .site = 184065904, .name = "Rig_entr_mol_salt")        \
+    S(DensityS, .group = 5, .site = 184400672, .name = "Rig_dens_mol_salt")        \
+    S(DensityS25, .group = 5, .site = 184400688, .name = "Rig_dens_mol_salt")      \
+    S(WeightS, .group = 5, .site = 184400720, .name = "Rig_MW_sol")                \
+    S(LFactor, .group = 5, .site = 184400784, .mode = 20, .name = "LFactorEq")     \
+    S(VFactor, .group = 5, .site = 184400800, .mode = 20, .name = "VFactorEq")     \
+    S(Stage, .group = 5, .site = 184400864, .name = "VLE")                         \
+    S(StageMurphree, .group = 5, .site = 184400880, .name = "VLE_Murphree")        \
+    S(Equilibrium, .group = 5, .site = 184066800, .name = "Equilibrium")           \
+    S(SaltEquilibrium, .group = 5, .site = 184071056, .name = "SaltEquilibrium")
+
+QX_STATEMENT_TABLE(QX_PROPS_EFLASH_EXT_STATEMENTS)
 class TESSEL_API QX_PROPS_EFLASH_EXT : public QX_GENERICMODEL {
     QX_CONTAINER(QX_PROPS_EFLASH_EXT, QX_GENERICMODEL, QX_PROPS_EFLASH_EXT_MEMBERS)
+    QX_STATEMENTS(QX_PROPS_EFLASH_EXT_STATEMENTS)
 
 public:
     // The twin's products and sums, GEN and Y those of the enclosing model (their sums 0 while unlinked).
