@@ -16,7 +16,7 @@ QX_CONTAINER_DEFINE(QX_PROPS_FLASH2_ENTR, "Model", "PROPS_FLASH2_ENTR", QX_PROPS
 QX_EXPORT_TYPE(QX_PROPS_FLASH2_ENTR, PROPS_FLASH2_ENTR)
 
 using namespace tessel::properties;
-using S = QX_PROPS_FLASH2_ENTR::Statements;
+using R = QX_PROPS_FLASH2_ENTR::Statements;
 
 void QX_PROPS_FLASH2_ENTR::Assignments(Assigner& a) {
     AssignFlashGlobals(*this, a);
@@ -97,7 +97,7 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
         });
         e.eq("Equilibrium2", 4, VFACTOR + SumTerm(e, Y, components) - (LFACTOR + SumTerm(e, X, components)));
         if (r.is(FLASHBASIS, "Equation")) {
-            r.phaseFactors(S::FactorL, S::FactorV);
+            r.phaseFactors(R::FactorL, R::FactorV);
         } else {
             Smoothed(e, "Equilibrium3", 4, LFACTOR, LF, FLASHSMOOTHTOL);
             Smoothed(e, "Equilibrium4", 4, VFACTOR, VF, FLASHSMOOTHTOL);
@@ -111,27 +111,27 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
 // The rigorous mode: the property calls and the equilibrium.
 void QX_PROPS_FLASH2_ENTR::RigorousStatements(EquationWriter& e, const Reading& r) {
     using namespace tessel::expr;
-    e.call<QXProc_PENTH_MOL_VAP>(S::RigEnthalpyV, &m_ComponentList, T, P, r.y, HV);
-    e.call<QXProc_PDENS_MOL_VAP>(S::RigDensityV, &m_ComponentList, T, P, r.y, RHOV);
-    e.call<QXProc_PMOLWEIGHT>(S::RigWeightL, &m_ComponentList, r.x, MWL);
-    e.call<QXProc_PMOLWEIGHT>(S::RigWeightV, &m_ComponentList, r.y, MWV);
-    e.call<QXProc_PENTR_MOL_VAP>(S::RigEntropyV, &m_ComponentList, T, P, r.y, SV);
+    e.call<QXProc_PENTH_MOL_VAP>(R::RigEnthalpyV, &m_ComponentList, T, P, r.y, HV);
+    e.call<QXProc_PDENS_MOL_VAP>(R::RigDensityV, &m_ComponentList, T, P, r.y, RHOV);
+    e.call<QXProc_PMOLWEIGHT>(R::RigWeightL, &m_ComponentList, r.x, MWL);
+    e.call<QXProc_PMOLWEIGHT>(R::RigWeightV, &m_ComponentList, r.y, MWV);
+    e.call<QXProc_PENTR_MOL_VAP>(R::RigEntropyV, &m_ComponentList, T, P, r.y, SV);
     if (r.is(POLYMERPROP, "No")) {
-        e.call<QXProc_PENTH_MOL_LIQ>(S::RigEnthalpyL, &m_ComponentList, T, P, r.x, HL);
-        e.call<QXProc_PDENS_MOL_LIQ>(S::RigDensityL, &m_ComponentList, T, P, r.x, RHOL);
-        e.call<QXProc_PENTR_MOL_LIQ>(S::RigEntropyL, &m_ComponentList, T, P, r.x, SL);
+        e.call<QXProc_PENTH_MOL_LIQ>(R::RigEnthalpyL, &m_ComponentList, T, P, r.x, HL);
+        e.call<QXProc_PDENS_MOL_LIQ>(R::RigDensityL, &m_ComponentList, T, P, r.x, RHOL);
+        e.call<QXProc_PENTR_MOL_LIQ>(R::RigEntropyL, &m_ComponentList, T, P, r.x, SL);
         if (r.is(EFFTYPE, "Vaporization"))
-            e.call<QXProc_PYKX>(S::RigStage, &m_ComponentList, r.y, r.x, r.eff, 0.0, T, P, VALIDPHASES, r.resid);
+            e.call<QXProc_PYKX>(R::RigStage, &m_ComponentList, r.y, r.x, r.eff, 0.0, T, P, VALIDPHASES, r.resid);
         else
-            e.call<QXProc_PYKX_MURPHREE>(S::RigStageMurphree, &m_ComponentList, r.y, r.x, r.eff, 0.0, r.yin, T, P,
+            e.call<QXProc_PYKX_MURPHREE>(R::RigStageMurphree, &m_ComponentList, r.y, r.x, r.eff, 0.0, r.yin, T, P,
                                          VALIDPHASES, r.resid);
     } else {
-        e.call<QXProc_PENTH_MOL_LIQP>(S::PolEnthalpyL, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, HL);
-        e.call<QXProc_PDENS_MOL_LIQP>(S::PolDensityL, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, RHOL);
-        e.call<QXProc_PENTR_MOL_LIQP>(S::PolEntropyL, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, SL);
-        e.call<QXProc_PKVALUESP_MOL>(S::PolKValues, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, r.y, r.k);
+        e.call<QXProc_PENTH_MOL_LIQP>(R::PolEnthalpyL, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, HL);
+        e.call<QXProc_PDENS_MOL_LIQP>(R::PolDensityL, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, RHOL);
+        e.call<QXProc_PENTR_MOL_LIQP>(R::PolEntropyL, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, SL);
+        e.call<QXProc_PKVALUESP_MOL>(R::PolKValues, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, r.y, r.k);
         if (r.is(EFFTYPE, "Vaporization")) {
-            e.call<QXProc_PYKXP>(S::PolStage, &m_ComponentList, r.y, r.x, r.eff, 0.0, T, P, ZMOMC, r.segments, SMOMC,
+            e.call<QXProc_PYKXP>(R::PolStage, &m_ComponentList, r.y, r.x, r.eff, 0.0, T, P, ZMOMC, r.segments, SMOMC,
                                  VALIDPHASES, r.resid);
         } else {
             // Y = YIN + EFF (K X - YIN)
@@ -147,76 +147,76 @@ void QX_PROPS_FLASH2_ENTR::RigorousStatements(EquationWriter& e, const Reading& 
 // evaluated.
 void QX_PROPS_FLASH2_ENTR::LocalStatements(EquationWriter& e, const Reading& r) {
     const int damping = r.is(PROPDAMPING, "Off") ? 0 : 1;
-    e.call<QXProc_PFLASH2_PAR>(damping ? S::FitDamped : S::Fit, &m_ComponentList, T, P, r.x, r.y, LF, r.k, HL, HV,
+    e.call<QXProc_PFLASH2_PAR>(damping ? R::FitDamped : R::Fit, &m_ComponentList, T, P, r.x, r.y, LF, r.k, HL, HV,
                                RHOML, RHOV, MWL, MWV, damping, DSID);
     // One procedure per component, on that component's elements and name.
     if (r.is(EFFTYPE, "Vaporization"))
         r.forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
-            e.call<QXProc_PYKXL>(S::LocStage, &m_ComponentList, Y(c), X(c), EFF(c), 0.0, T, P, i, DSID, 1, RESID(c));
+            e.call<QXProc_PYKXL>(R::LocStage, &m_ComponentList, Y(c), X(c), EFF(c), 0.0, T, P, i, DSID, 1, RESID(c));
         });
     else
         r.forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
-            e.call<QXProc_PYKX_MURPHREEL>(S::LocStageMurphree, &m_ComponentList, Y(c), X(c), EFF(c), 0.0, YIN(c), T, P,
+            e.call<QXProc_PYKX_MURPHREEL>(R::LocStageMurphree, &m_ComponentList, Y(c), X(c), EFF(c), 0.0, YIN(c), T, P,
                                           i, DSID, 1, RESID(c));
         });
-    e.call<QXProc_PENTH_MOL_VAPL>(S::LocEnthalpyV, &m_ComponentList, T, P, r.y, DSID, HV);
-    e.call<QXProc_PDENS_MOL_VAPL>(S::LocDensityV, &m_ComponentList, T, P, DSID, RHOV);
-    e.call<QXProc_PENTH_MOL_LIQL>(S::LocEnthalpyL, &m_ComponentList, T, r.x, DSID, 1, HL);
-    e.call<QXProc_PDENS_MASS_LIQL>(S::LocMassDensityL, &m_ComponentList, T, DSID, 1, RHOML);
-    e.call<QXProc_PMOLWEIGHTL>(S::LocWeightL, &m_ComponentList, r.x, DSID, MWL);
+    e.call<QXProc_PENTH_MOL_VAPL>(R::LocEnthalpyV, &m_ComponentList, T, P, r.y, DSID, HV);
+    e.call<QXProc_PDENS_MOL_VAPL>(R::LocDensityV, &m_ComponentList, T, P, DSID, RHOV);
+    e.call<QXProc_PENTH_MOL_LIQL>(R::LocEnthalpyL, &m_ComponentList, T, r.x, DSID, 1, HL);
+    e.call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensityL, &m_ComponentList, T, DSID, 1, RHOML);
+    e.call<QXProc_PMOLWEIGHTL>(R::LocWeightL, &m_ComponentList, r.x, DSID, MWL);
     MolarDensity(e, "Loc_mole_dens_liq", 4, RHOML, MWL, RHOL);
-    e.call<QXProc_PMOLWEIGHTL>(S::LocWeightV, &m_ComponentList, r.y, DSID, MWV);
-    e.call<QXProc_PKVALUESL>(S::LocKValues, &m_ComponentList, T, P, DSID, 1, r.k);
-    e.call<QXProc_PLIQ_ENTR_PAR>(S::LocEntropyFitL, &m_ComponentList, T, P, r.x, DSID_ENTR_LIQ);
-    e.call<QXProc_PVAP_ENTR_PAR>(S::LocEntropyFitV, &m_ComponentList, T, P, r.y, DSID_ENTR_VAP);
-    e.call<QXProc_PENTR_MOL_VAPL>(S::LocEntropyV, &m_ComponentList, T, P, r.y, DSID_ENTR_VAP, SV);
-    e.call<QXProc_PENTR_MOL_LIQL>(S::LocEntropyL, &m_ComponentList, T, r.x, DSID_ENTR_LIQ, SL);
+    e.call<QXProc_PMOLWEIGHTL>(R::LocWeightV, &m_ComponentList, r.y, DSID, MWV);
+    e.call<QXProc_PKVALUESL>(R::LocKValues, &m_ComponentList, T, P, DSID, 1, r.k);
+    e.call<QXProc_PLIQ_ENTR_PAR>(R::LocEntropyFitL, &m_ComponentList, T, P, r.x, DSID_ENTR_LIQ);
+    e.call<QXProc_PVAP_ENTR_PAR>(R::LocEntropyFitV, &m_ComponentList, T, P, r.y, DSID_ENTR_VAP);
+    e.call<QXProc_PENTR_MOL_VAPL>(R::LocEntropyV, &m_ComponentList, T, P, r.y, DSID_ENTR_VAP, SV);
+    e.call<QXProc_PENTR_MOL_LIQL>(R::LocEntropyL, &m_ComponentList, T, r.x, DSID_ENTR_LIQ, SL);
 }
 
 // An outside flash routine: the basis names what it is given.
 void QX_PROPS_FLASH2_ENTR::ProcedureStatements(EquationWriter& e, const Reading& r) {
-    r.phaseFactors(S::ProcFactorL, S::ProcFactorV);
+    r.phaseFactors(R::ProcFactorL, R::ProcFactorV);
     const bool plain = r.is(POLYMERPROP, "No");
     if (r.is(FLASHBASIS, "ProcedurePH")) {
-        if (plain) e.call<QXProc_PFLASHPH>(S::FlashPH, &m_ComponentList, P, H, r.z, T, VF, r.y, r.x, HV, HL);
+        if (plain) e.call<QXProc_PFLASHPH>(R::FlashPH, &m_ComponentList, P, H, r.z, T, VF, r.y, r.x, HV, HL);
         else
-            e.call<QXProc_PFLASHPHP>(S::FlashPHPol, &m_ComponentList, P, H, r.z, ZMOMC, r.segments, SMOMC, T, VF, r.y,
+            e.call<QXProc_PFLASHPHP>(R::FlashPHPol, &m_ComponentList, P, H, r.z, ZMOMC, r.segments, SMOMC, T, VF, r.y,
                                      r.x, HV, HL);
     } else if (r.is(FLASHBASIS, "ProcedurePV")) {
         r.enthalpy();
-        if (plain) e.call<QXProc_PFLASHPV>(S::FlashPV, &m_ComponentList, P, VF, r.z, T, r.y, r.x, HV, HL);
+        if (plain) e.call<QXProc_PFLASHPV>(R::FlashPV, &m_ComponentList, P, VF, r.z, T, r.y, r.x, HV, HL);
         else
-            e.call<QXProc_PFLASHPVP>(S::FlashPVPol, &m_ComponentList, P, VF, r.z, ZMOMC, r.segments, SMOMC, T, r.y, r.x,
+            e.call<QXProc_PFLASHPVP>(R::FlashPVPol, &m_ComponentList, P, VF, r.z, ZMOMC, r.segments, SMOMC, T, r.y, r.x,
                                      HV, HL);
     } else if (r.is(FLASHBASIS, "ProcedureTV")) {
         r.enthalpy();
-        if (plain) e.call<QXProc_PFLASHTV>(S::FlashTV, &m_ComponentList, T, VF, r.z, P, r.y, r.x, HV, HL);
+        if (plain) e.call<QXProc_PFLASHTV>(R::FlashTV, &m_ComponentList, T, VF, r.z, P, r.y, r.x, HV, HL);
         else
-            e.call<QXProc_PFLASHTVP>(S::FlashTVPol, &m_ComponentList, T, VF, r.z, ZMOMC, r.segments, SMOMC, P, r.y, r.x,
+            e.call<QXProc_PFLASHTVP>(R::FlashTVPol, &m_ComponentList, T, VF, r.z, ZMOMC, r.segments, SMOMC, P, r.y, r.x,
                                      HV, HL);
     } else if (r.is(FLASHBASIS, "Procedure")) {
         r.enthalpy();
-        if (plain) e.call<QXProc_PFLASH>(S::Flash, &m_ComponentList, T, P, r.z, r.y, r.x, VF, HV, HL);
+        if (plain) e.call<QXProc_PFLASH>(R::Flash, &m_ComponentList, T, P, r.z, r.y, r.x, VF, HV, HL);
         else
-            e.call<QXProc_PFLASHP_MOL>(S::FlashPol, &m_ComponentList, T, P, r.z, ZMOMC, r.segments, SMOMC, r.y, r.x, VF,
+            e.call<QXProc_PFLASHP_MOL>(R::FlashPol, &m_ComponentList, T, P, r.z, ZMOMC, r.segments, SMOMC, r.y, r.x, VF,
                                        HV, HL);
     }
     if (plain) {
-        e.call<QXProc_PDENS_MOL_LIQ>(S::DensityL, &m_ComponentList, T, P, r.x, RHOL);
-        e.call<QXProc_PKVALUES>(S::KValues, &m_ComponentList, T, P, r.x, r.y, r.k);
-        e.call<QXProc_PENTR_MOL_LIQ>(S::EntropyL, &m_ComponentList, T, P, r.x, SL);
+        e.call<QXProc_PDENS_MOL_LIQ>(R::DensityL, &m_ComponentList, T, P, r.x, RHOL);
+        e.call<QXProc_PKVALUES>(R::KValues, &m_ComponentList, T, P, r.x, r.y, r.k);
+        e.call<QXProc_PENTR_MOL_LIQ>(R::EntropyL, &m_ComponentList, T, P, r.x, SL);
     } else {
-        e.call<QXProc_PDENS_MOL_LIQP>(S::DensityLPol, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, RHOL);
-        e.call<QXProc_PKVALUESP_MOL>(S::KValuesPol, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, r.y, r.k);
-        e.call<QXProc_PENTR_MOL_LIQP>(S::EntropyLPol, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, SL);
+        e.call<QXProc_PDENS_MOL_LIQP>(R::DensityLPol, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, RHOL);
+        e.call<QXProc_PKVALUESP_MOL>(R::KValuesPol, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, r.y, r.k);
+        e.call<QXProc_PENTR_MOL_LIQP>(R::EntropyLPol, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, SL);
     }
-    e.call<QXProc_PDENS_MOL_VAP>(S::DensityV, &m_ComponentList, T, P, r.y, RHOV);
+    e.call<QXProc_PDENS_MOL_VAP>(R::DensityV, &m_ComponentList, T, P, r.y, RHOV);
     MolarDensity(e, "Proc_mole_dens_liq", 4, RHOML, MWL, RHOL);
-    e.call<QXProc_PMOLWEIGHT>(S::WeightL, &m_ComponentList, r.x, MWL);
-    e.call<QXProc_PMOLWEIGHT>(S::WeightV, &m_ComponentList, r.y, MWV);
-    e.call<QXProc_PENTR_MOL_VAP>(S::EntropyV, &m_ComponentList, T, P, r.y, SV);
+    e.call<QXProc_PMOLWEIGHT>(R::WeightL, &m_ComponentList, r.x, MWL);
+    e.call<QXProc_PMOLWEIGHT>(R::WeightV, &m_ComponentList, r.y, MWV);
+    e.call<QXProc_PENTR_MOL_VAP>(R::EntropyV, &m_ComponentList, T, P, r.y, SV);
 }
 
 double QX_PROPS_FLASH2_ENTR::Sigma000000000AE5F9A0() {

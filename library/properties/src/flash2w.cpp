@@ -18,6 +18,7 @@ using State = ThreePhaseState;
 void QX_PROPS_FLASH2W::Assignments(Assigner& a) { AssignFreeWater(*this, a); }
 
 void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
+    using S = Statements;
     QX_REALPARAMETER* mww = Linked(MWW);
     QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
@@ -29,48 +30,44 @@ void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
     w.fractions();
     w.waterWeight(3, 3);
     if (w.equationBasis()) {
-        if (!w.rigorousAfter({181828576, 181826896, 181830704},
-                             {181832496, 181828352, 181828688, 181828912, 181829024, 181830256, 181829360, 181830368,
-                              181829472, 181825776, 181832048, 181831488, 181831600}))
-            return;
-        w.densityVapour("Rig_dens_mol_vap", 181825664);
+        if (!w.rigorousAfter()) return;
+        w.densityVapour(S::RigDensityV);
         w.liquid1Density("Rig_mole_dens_liq1");
         w.waterDensity("Rig_mole_dens_liq2");
-        w.weightLiquid1("Rig_MW_liq1", 181826224);
-        w.weightVapour("Rig_MW_vap", 181831040);
-        w.enthalpyVapour("Rig_enth_mol_vap", 181831936);
-        w.densityWater("Rig_dens_mol_liq2", 181826448);
-        w.enthalpyWater("Rig_enth_mol_liq2", 181826560);
+        w.weightLiquid1(S::RigWeightL1);
+        w.weightVapour(S::RigWeightV);
+        w.enthalpyVapour(S::RigEnthalpyV);
+        w.densityWater(S::RigDensityW);
+        w.enthalpyWater(S::RigEnthalpyW);
         if (plain) {
-            w.densityLiquid1("Rig_dens_mol_liq1", 181828800);
-            w.enthalpyLiquid1("Rig_enth_mol_liq1", 181829696);
-            w.kvalues1("Rig_kvalues1", 181827344);
-            w.kvalues2("Rig_kvalues2", 181831264);
-            return w.rigorousStage(181826672, 181826784);
+            w.densityLiquid1(S::RigDensityL1);
+            w.enthalpyLiquid1(S::RigEnthalpyL1);
+            w.kvalues1(S::RigKValues1);
+            w.kvalues2(S::RigKValues2);
+            return w.rigorousStage();
         }
-        w.polymerDensity(32, 181827120, segments);
-        w.polymerEnthalpy(33, 181828016, segments);
-        w.polymerKvalues(34, 181827232, 181832272, segments);
+        w.polymerDensity(S::PolDensityL1, segments);
+        w.polymerEnthalpy(S::PolEnthalpyL1, segments);
+        w.polymerKvalues(S::PolKValues1, S::PolKValuesW, segments);
         return w.polymerStage(36);
     }
 
     // A three-phase flash routine: the basis names what it is given.
-    w.phaseFactorCalls(181825888, 181829584, 181829808);
-    w.procedureFlash({181830816, 181832608, 181826000, 181826112, 178762208, 178780464, 184115408, 184116640}, plain,
-                     segments);
-    w.densityVapour("Proc_dens_mol_vap", 184113392);
-    w.densityWater("Proc_dens_mol_liq2", 184114064);
+    w.phaseFactorCalls(S::ProcFactorL1, S::ProcFactorL2, S::ProcFactorV);
+    w.procedureFlash(plain, segments);
+    w.densityVapour(S::ProcDensityV);
+    w.densityWater(S::ProcDensityW);
     w.liquid1Density("Proc_mole_dens_liq1");
     w.waterDensity("Proc_mole_dens_liq2");
-    w.weightLiquid1("Proc_MW_liq1", 184117424);
-    w.weightVapour("Proc_MW_vap", 184114960);
+    w.weightLiquid1(S::ProcWeightL1);
+    w.weightVapour(S::ProcWeightV);
     if (plain) {
-        w.densityLiquid1("Proc_dens_mol_liq1", 184116080);
-        w.kvalues1("Proc_kvalues1", 184120224);
-        w.kvalues2("Proc_kvalues2", 184117760);
+        w.densityLiquid1(S::ProcDensityL1);
+        w.kvalues1(S::ProcKValues1);
+        w.kvalues2(S::ProcKValues2);
     } else {
-        w.polymerDensity(82, 184118320, segments);
-        w.polymerKvalues(83, 184120112, 184120448, segments);
+        w.polymerDensity(S::ProcPolDensityL1, segments);
+        w.polymerKvalues(S::ProcPolKValues1, S::ProcPolKValuesW, segments);
     }
 }
 
@@ -98,6 +95,7 @@ void QX_PROPS_FLASH2W_EXT::Assignments(Assigner& a) {
 }
 
 void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
+    using S = Statements;
     QX_REALPARAMETER* mww = Linked(MWW);
     QX_STRINGPARAMETER* waterId = Linked(WATERID);
     QX_TEMPERATURE* t = Linked(T);
@@ -120,39 +118,36 @@ void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
     w.fractions();
     w.waterWeight(3, 3);
     if (w.equationBasis()) {
-        if (!w.rigorousAfter({184118880, 184117536, 184116864},
-                             {184119328, 184119440, 184119776, 184120000, 184126608, 184121792, 184123696, 184122912,
-                              184125936, 184123472, 184127280, 184123248, 184127616}))
-            return;
+        if (!w.rigorousAfter()) return;
         // The stage equilibrium first, then every property in one order.
-        w.rigorousStage(184114848, 184116976);
-        w.densityVapour("Rig_dens_mol_vap", 184117312);
-        w.densityLiquid1("Rig_dens_mol_liq1", 184117088);
-        w.densityWater("Rig_dens_mol_liq2", 184117200);
+        w.rigorousStage();
+        w.densityVapour(S::RigDensityV);
+        w.densityLiquid1(S::RigDensityL1);
+        w.densityWater(S::RigDensityW);
         w.liquid1Density("Rig_mole_dens_liq1");
         w.waterDensity("Rig_mole_dens_liq2");
-        w.weightLiquid1("Rig_MW_liq1", 184119664);
-        w.weightVapour("Rig_MW_vap", 184119104);
-        w.enthalpyVapour("Rig_enth_mol_vap", 184115184);
-        w.enthalpyLiquid1("Rig_enth_mol_liq1", 184115296);
-        w.enthalpyWater("Rig_enth_mol_liq2", 184118544);
-        w.kvalues1("Rig_kvalues1", 184117648);
-        w.kvalues2("Rig_kvalues2", 184118656);
+        w.weightLiquid1(S::RigWeightL1);
+        w.weightVapour(S::RigWeightV);
+        w.enthalpyVapour(S::RigEnthalpyV);
+        w.enthalpyLiquid1(S::RigEnthalpyL1);
+        w.enthalpyWater(S::RigEnthalpyW);
+        w.kvalues1(S::RigKValues1);
+        w.kvalues2(S::RigKValues2);
         return;
     }
 
-    w.phaseFactorCalls(184122016, 184123360, 184124704);
-    w.procedureFlash([&] { w.flashPH(54, 184122688); }, [&] { w.flashPV(184125712); }, [&] { w.flashTV(184127056); },
-                     [&] { w.flashTP(60, 184123808); });
-    w.densityVapour("Proc_dens_mol_vap", 184121120);
-    w.densityLiquid1("Proc_dens_mol_liq1", 184127504);
-    w.densityWater("Proc_dens_mol_liq2", 184125824);
+    w.phaseFactorCalls(S::ProcFactorL1, S::ProcFactorL2, S::ProcFactorV);
+    w.procedureFlash([&] { w.flashPH(S::FlashPH); }, [&] { w.flashPV(S::FlashPV); }, [&] { w.flashTV(S::FlashTV); },
+                     [&] { w.flashTP(S::Flash); });
+    w.densityVapour(S::ProcDensityV);
+    w.densityLiquid1(S::ProcDensityL1);
+    w.densityWater(S::ProcDensityW);
     w.liquid1Density("Proc_mole_dens_liq1");
     w.waterDensity("Proc_mole_dens_liq2");
-    w.weightLiquid1("Proc_MW_liq1", 184123584);
-    w.weightVapour("Proc_MW_vap", 184124816);
-    w.kvalues1("Proc_kvalues1", 184122352);
-    w.kvalues2("Proc_kvalues2", 184126272);
+    w.weightLiquid1(S::ProcWeightL1);
+    w.weightVapour(S::ProcWeightV);
+    w.kvalues1(S::ProcKValues1);
+    w.kvalues2(S::ProcKValues2);
 }
 
 double QX_PROPS_FLASH2W_EXT::Sigma000000000AF19F40() {

@@ -15,6 +15,7 @@ void QX_PROPS_FLASH2W_ENTR::Assignments(Assigner& a) { AssignFreeWater(*this, a)
 // water's molar weight; everything else is in 5.
 void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
     using namespace tessel::expr;
+    using R = Statements;
     QX_REALPARAMETER* mww = Linked(MWW);
     QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
@@ -23,15 +24,12 @@ void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
     if (!w.complete()) return e.fail(tessel::ports::kUnresolvedReference);
     const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
     const bool plain = w.is(POLYMERPROP, "No");
-    auto entropyVapour = [&](const char* name, int32_t id) {
-        e.call<QXProc_PENTR_MOL_VAP>(name, 5, w.site(id), T, P, w.y, SV);
-    };
-    auto entropyWater = [&](const char* name, int32_t id) { e.call<QXProc_PENTR_MOL_WAT>(name, 5, w.site(id), T, P, SL2); };
-    auto entropyLiquid1 = [&](const char* name, int32_t id) {
-        e.call<QXProc_PENTR_MOL_LIQ>(name, 5, w.site(id), T, P, w.x1, SL1);
-    };
-    auto polymerEntropy = [&](int n, int32_t id) {
-        e.call<QXProc_PENTR_MOL_LIQP>(n, 5, w.site(id), T, P, w.x1, ZMOMC, segments, SMOMC, SL1);
+    using Row = tessel::frame::Statement;
+    auto entropyVapour = [&](Row row) { e.call<QXProc_PENTR_MOL_VAP>(row, &m_ComponentList, T, P, w.y, SV); };
+    auto entropyWater = [&](Row row) { e.call<QXProc_PENTR_MOL_WAT>(row, &m_ComponentList, T, P, SL2); };
+    auto entropyLiquid1 = [&](Row row) { e.call<QXProc_PENTR_MOL_LIQ>(row, &m_ComponentList, T, P, w.x1, SL1); };
+    auto polymerEntropy = [&](Row row) {
+        e.call<QXProc_PENTR_MOL_LIQP>(row, &m_ComponentList, T, P, w.x1, ZMOMC, segments, SMOMC, SL1);
     };
 
     w.fractions();
@@ -39,56 +37,52 @@ void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
     e.eq("Entr_constraint", 3, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
     w.waterWeight(4, 4);
     if (w.equationBasis()) {
-        if (!w.rigorousAfter({184128512, 184130080, 184133216},
-                             {184132320, 184133664, 184133888, 184134000, 184134112, 184133776, 184130192, 184129296,
-                              184130416, 184130528, 184134336, 184129408, 184134448}))
-            return;
-        w.densityVapour("Rig_dens_mol_vap", 184129632);
+        if (!w.rigorousAfter()) return;
+        w.densityVapour(R::RigDensityV);
         w.liquid1Density("Rig_mole_dens_liq1");
         w.waterDensity("Rig_mole_dens_liq2");
-        w.weightLiquid1("Rig_MW_liq1", 184131760);
-        w.weightVapour("Rig_MW_vap", 184131088);
-        w.enthalpyVapour("Rig_enth_mol_vap", 184129072);
-        w.densityWater("Rig_dens_mol_liq2", 184133104);
-        w.enthalpyWater("Rig_enth_mol_liq2", 184133552);
-        entropyVapour("Rig_entr_mol_vap", 184127952);
-        entropyWater("Rig_entr_mol_liq2", 184131872);
+        w.weightLiquid1(R::RigWeightL1);
+        w.weightVapour(R::RigWeightV);
+        w.enthalpyVapour(R::RigEnthalpyV);
+        w.densityWater(R::RigDensityW);
+        w.enthalpyWater(R::RigEnthalpyW);
+        entropyVapour(R::RigEntropyV);
+        entropyWater(R::RigEntropyW);
         if (plain) {
-            w.densityLiquid1("Rig_dens_mol_liq1", 184131200);
-            w.enthalpyLiquid1("Rig_enth_mol_liq1", 184131984);
-            w.kvalues1("Rig_kvalues1", 184129520);
-            w.kvalues2("Rig_kvalues2", 184133440);
-            entropyLiquid1("Rig_entr_mol_liq1", 184129744);
-            return w.rigorousStage(184128064, 184131424);
+            w.densityLiquid1(R::RigDensityL1);
+            w.enthalpyLiquid1(R::RigEnthalpyL1);
+            w.kvalues1(R::RigKValues1);
+            w.kvalues2(R::RigKValues2);
+            entropyLiquid1(R::RigEntropyL1);
+            return w.rigorousStage();
         }
-        w.polymerDensity(36, 184133328, segments);
-        w.polymerEnthalpy(37, 184134224, segments);
-        w.polymerKvalues(38, 184128736, 184130304, segments);
-        polymerEntropy(40, 184132768);
+        w.polymerDensity(R::PolDensityL1, segments);
+        w.polymerEnthalpy(R::PolEnthalpyL1, segments);
+        w.polymerKvalues(R::PolKValues1, R::PolKValuesW, segments);
+        polymerEntropy(R::PolEntropyL1);
         return w.polymerStage(41);
     }
 
     // A three-phase flash routine: the basis names what it is given.
-    w.phaseFactorCalls(184130864, 184134560, 184130640);
-    w.procedureFlash({184131312, 184131536, 184134784, 184132544, 184128288, 184132880, 184137808, 184139824}, plain,
-                     segments);
-    w.densityVapour("Proc_dens_mol_vap", 184139936);
-    w.densityWater("Proc_dens_mol_liq2", 184141280);
+    w.phaseFactorCalls(R::ProcFactorL1, R::ProcFactorL2, R::ProcFactorV);
+    w.procedureFlash(plain, segments);
+    w.densityVapour(R::ProcDensityV);
+    w.densityWater(R::ProcDensityW);
     w.liquid1Density("Proc_mole_dens_liq1");
     w.waterDensity("Proc_mole_dens_liq2");
-    w.weightLiquid1("Proc_MW_liq1", 184140832);
-    w.weightVapour("Proc_MW_vap", 184135904);
-    entropyVapour("Proc_entr_mol_vap", 184136016);
-    entropyWater("Proc_entr_mol_liq2", 184137136);
+    w.weightLiquid1(R::ProcWeightL1);
+    w.weightVapour(R::ProcWeightV);
+    entropyVapour(R::ProcEntropyV);
+    entropyWater(R::ProcEntropyW);
     if (plain) {
-        w.densityLiquid1("Proc_dens_mol_liq1", 184138256);
-        w.kvalues1("Proc_kvalues1", 184140048);
-        w.kvalues2("Proc_kvalues2", 184140160);
-        return entropyLiquid1("Proc_entr_mol_liq1", 184137920);
+        w.densityLiquid1(R::ProcDensityL1);
+        w.kvalues1(R::ProcKValues1);
+        w.kvalues2(R::ProcKValues2);
+        return entropyLiquid1(R::ProcEntropyL1);
     }
-    w.polymerDensity(90, 184136464, segments);
-    w.polymerKvalues(91, 184140944, 184136576, segments);
-    polymerEntropy(93, 184137696);
+    w.polymerDensity(R::ProcPolDensityL1, segments);
+    w.polymerKvalues(R::ProcPolKValues1, R::ProcPolKValuesW, segments);
+    polymerEntropy(R::ProcPolEntropyL1);
 }
 
 double QX_PROPS_FLASH2W_ENTR::Sigma000000000AF21100() {

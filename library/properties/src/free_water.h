@@ -16,32 +16,24 @@
 
 namespace tessel::properties {
 
-// The statement identifiers of the local property block.
-struct FreeWaterLocalSites {
-    int32_t vaporization, murphree, fit, enthalpyVapour, densityVapour, enthalpyLiquid1, massDensityLiquid1,
-        weightLiquid1, enthalpyWater, massDensityWater, weightVapour, kvalues1, kvalues2;
-};
-
-// The statement identifiers of the three-phase flash calls, each plain form and its polymer form.
-struct FreeWaterFlashSites {
-    int32_t ph, phPolymer, pv, pvPolymer, tv, tvPolymer, tp, tpPolymer;
-};
-
 // The water relations run over the components named by WATERID: with no such component there is no
-// free-water relation, and no component's free-water fraction is forced to zero on its behalf.
+// free-water relation, and no component's free-water fraction is forced to zero on its behalf. The
+// blocks every free-water flash writes alike call the rows of its table by their names there.
 template <class Model>
 class FreeWater : public ThreePhase<Model> {
     using Base = ThreePhase<Model>;
+    using R = typename Model::Statements;
+    using Statement = tessel::frame::Statement;
 
 public:
     using Base::components;
     using Base::e;
     using Base::g;
     using Base::is;
+    using Base::list;
     using Base::m;
     using Base::procedureFlash;
     using Base::s;
-    using Base::site;
     using Base::x1;
     using Base::x2;
     using Base::y;
@@ -96,13 +88,12 @@ public:
 
     // The stage equilibrium of the rigorous mode: the first liquid's through the routine, the free
     // water's as an equation.
-    void rigorousStage(int32_t vaporization, int32_t murphree) {
+    void rigorousStage() {
         if (is(s.EFFTYPE, "Vaporization")) {
-            e.template call<QXProc_PYKX_WAT>("Rig_Equilibrium1a", g, site(vaporization), y, x1, eff1, s.T, s.P, resid);
+            e.template call<QXProc_PYKX_WAT>(R::RigStage, list(), y, x1, eff1, s.T, s.P, resid);
             waterVaporization("Rig_Equilibrium2a");
         } else {
-            e.template call<QXProc_PYKX_MURPHREE_WAT>("Rig_Equilibrium1b", g, site(murphree), y, x1, eff1, yin, s.T,
-                                                      s.P, resid);
+            e.template call<QXProc_PYKX_MURPHREE_WAT>(R::RigStageMurphree, list(), y, x1, eff1, yin, s.T, s.P, resid);
             waterMurphree("Rig_Equilibrium2b");
         }
     }
@@ -130,136 +121,124 @@ public:
     void liquid1Density(const char* name) { Base::molarDensity(name, m.RHOML1, m.MWL1, m.RHOL1); }
     void waterDensity(const char* name) { Base::molarDensity(name, m.RHOML2, mww, m.RHOL2); }
 
-    // The rigorous property calls, under the names of their block.
-    void densityLiquid1(const char* name, int32_t id) { Base::densityLiquid(name, id, x1, m.RHOL1); }
-    void densityWater(const char* name, int32_t id) {
-        e.template call<QXProc_PDENS_MOL_WAT>(name, g, site(id), s.T, s.P, m.RHOL2);
-    }
-    void weightLiquid1(const char* name, int32_t id) { Base::weight(name, id, x1, m.MWL1); }
-    void weightVapour(const char* name, int32_t id) { Base::weight(name, id, y, s.MWV); }
-    void enthalpyLiquid1(const char* name, int32_t id) { Base::enthalpyLiquid(name, id, x1, s.HL1); }
-    void enthalpyWater(const char* name, int32_t id) {
-        e.template call<QXProc_PENTH_MOL_WAT>(name, g, site(id), s.T, s.P, s.HL2);
-    }
-    void kvalues1(const char* name, int32_t id) { Base::kvalues(name, id, x1, k1); }
-    void kvalues2(const char* name, int32_t id) {
-        e.template call<QXProc_PKVALUES_WAT>(name, g, site(id), s.T, s.P, x1, y, m.K1W, m.K2W);
+    // The rigorous property calls, each as its row of the type's table.
+    void densityLiquid1(Statement row) { Base::densityLiquid(row, x1, m.RHOL1); }
+    void densityWater(Statement row) { e.template call<QXProc_PDENS_MOL_WAT>(row, list(), s.T, s.P, m.RHOL2); }
+    void weightLiquid1(Statement row) { Base::weight(row, x1, m.MWL1); }
+    void weightVapour(Statement row) { Base::weight(row, y, s.MWV); }
+    void enthalpyLiquid1(Statement row) { Base::enthalpyLiquid(row, x1, s.HL1); }
+    void enthalpyWater(Statement row) { e.template call<QXProc_PENTH_MOL_WAT>(row, list(), s.T, s.P, s.HL2); }
+    void kvalues1(Statement row) { Base::kvalues(row, x1, k1); }
+    void kvalues2(Statement row) {
+        e.template call<QXProc_PKVALUES_WAT>(row, list(), s.T, s.P, x1, y, m.K1W, m.K2W);
     }
 
     // The first liquid's polymer forms, as numbered statements: the polymer attributes follow X1,
     // and Y follows them.
     template <class Segments>
-    void polymerDensity(int n, int32_t id, const Segments& segments) {
-        e.template call<QXProc_PDENS_MOL_LIQP>(n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, m.RHOL1);
+    void polymerDensity(Statement row, const Segments& segments) {
+        e.template call<QXProc_PDENS_MOL_LIQP>(row, list(), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, m.RHOL1);
     }
     template <class Segments>
-    void polymerEnthalpy(int n, int32_t id, const Segments& segments) {
-        e.template call<QXProc_PENTH_MOL_LIQP>(n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, s.HL1);
+    void polymerEnthalpy(Statement row, const Segments& segments) {
+        e.template call<QXProc_PENTH_MOL_LIQP>(row, list(), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, s.HL1);
     }
-    // K1 as statement n, K1W and K2W as n + 1.
+    // K1, then K1W and K2W.
     template <class Segments>
-    void polymerKvalues(int n, int32_t id, int32_t waterSite, const Segments& segments) {
-        e.template call<QXProc_PKVALUESP_MOL>(n, g, site(id), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y, k1);
-        e.template call<QXProc_PKVALUESP_WAT>(n + 1, g, site(waterSite), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y,
-                                              m.K1W, m.K2W);
+    void polymerKvalues(Statement row, Statement waterRow, const Segments& segments) {
+        e.template call<QXProc_PKVALUESP_MOL>(row, list(), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y, k1);
+        e.template call<QXProc_PKVALUESP_WAT>(waterRow, list(), s.T, s.P, x1, m.ZMOMC, segments, m.SMOMC, y, m.K1W,
+                                              m.K2W);
     }
 
     // The local mode: the stage equilibrium per component on the local model, the fit of that model
     // at the current state, and its evaluators.
-    void local(const FreeWaterLocalSites& id) {
+    void local() {
         using namespace tessel::expr;
         if (is(s.EFFTYPE, "Vaporization")) {
             Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
-                e.template call<QXProc_PYKXL>("Loc_Equilibrium1a", g, site(id.vaporization), s.Y(c), s.X1(c), m.EFF1(c),
-                                              0.0, s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                e.template call<QXProc_PYKXL>(R::LocStage, list(), s.Y(c), s.X1(c), m.EFF1(c), 0.0, s.T, s.P, i, m.DSID,
+                                              1, m.RESID(c));
             });
             waterVaporization("Loc_Equilibrium2a");
         } else {
             Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
-                e.template call<QXProc_PYKX_MURPHREEL>("Loc_Equilibrium1b", g, site(id.murphree), s.Y(c), s.X1(c),
-                                                       m.EFF1(c), 0.0, m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
+                e.template call<QXProc_PYKX_MURPHREEL>(R::LocStageMurphree, list(), s.Y(c), s.X1(c), m.EFF1(c), 0.0,
+                                                       m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
             });
             waterMurphree("Loc_Equilibrium2b");
         }
-        e.template call<QXProc_PFLASH2W_PAR>("Loc_flash2w_par", g, site(id.fit, 10, 1), s.T, s.P, x1, y, s.LF1, s.LF2,
-                                             k1, m.K2W, s.HL1, s.HL2, s.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2,
-                                             s.RHOV, m.MWL1, s.MWV, m.DSID);
-        e.template call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", g, site(id.enthalpyVapour), s.T, s.P, y, m.DSID,
-                                               s.HV);
-        e.template call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", g, site(id.densityVapour), s.T, s.P, m.DSID, s.RHOV);
-        e.template call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", g, site(id.enthalpyLiquid1), s.T, x1, m.DSID, 1,
-                                               s.HL1);
-        e.template call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", g, site(id.massDensityLiquid1), s.T, m.DSID, 1,
-                                                m.RHOML1);
-        e.template call<QXProc_PMOLWEIGHTL>("Loc_molewt_liq1", g, site(id.weightLiquid1), x1, m.DSID, m.MWL1);
+        e.template call<QXProc_PFLASH2W_PAR>(R::Fit, list(), s.T, s.P, x1, y, s.LF1, s.LF2, k1, m.K2W, s.HL1, s.HL2,
+                                             s.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, s.RHOV, m.MWL1, s.MWV, m.DSID);
+        e.template call<QXProc_PENTH_MOL_VAPL>(R::LocEnthalpyV, list(), s.T, s.P, y, m.DSID, s.HV);
+        e.template call<QXProc_PDENS_MOL_VAPL>(R::LocDensityV, list(), s.T, s.P, m.DSID, s.RHOV);
+        e.template call<QXProc_PENTH_MOL_LIQL>(R::LocEnthalpyL1, list(), s.T, x1, m.DSID, 1, s.HL1);
+        e.template call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensityL1, list(), s.T, m.DSID, 1, m.RHOML1);
+        e.template call<QXProc_PMOLWEIGHTL>(R::LocWeightL1, list(), x1, m.DSID, m.MWL1);
         liquid1Density("Loc_mole_dens_liq1");
-        e.template call<QXProc_PENTH_MOL_WATL>("Loc_enth_mol_liq2", g, site(id.enthalpyWater), s.T, m.DSID, s.HL2);
-        e.template call<QXProc_PDENS_MASS_WATL>("Loc_dens_mass_liq2", g, site(id.massDensityWater), s.T, m.DSID,
-                                                m.RHOML2);
+        e.template call<QXProc_PENTH_MOL_WATL>(R::LocEnthalpyW, list(), s.T, m.DSID, s.HL2);
+        e.template call<QXProc_PDENS_MASS_WATL>(R::LocMassDensityW, list(), s.T, m.DSID, m.RHOML2);
         waterDensity("Loc_mole_dens_liq2");
-        e.template call<QXProc_PMOLWEIGHTL>("Loc_molewt_vap", g, site(id.weightVapour), y, m.DSID, s.MWV);
-        e.template call<QXProc_PKVALUESL>("Loc_kvalues1", g, site(id.kvalues1), s.T, s.P, m.DSID, 1, k1);
+        e.template call<QXProc_PMOLWEIGHTL>(R::LocWeightV, list(), y, m.DSID, s.MWV);
+        e.template call<QXProc_PKVALUESL>(R::LocKValues1, list(), s.T, s.P, m.DSID, 1, k1);
         forWater([&](const char* c) { e.eq("Loc_K1W", g, m.K1W - m.K1(c)); });
-        e.template call<QXProc_PKVALUES_WATL>("Loc_kvalues2", g, site(id.kvalues2), s.T, s.P, m.DSID, m.K2W);
+        e.template call<QXProc_PKVALUES_WATL>(R::LocKValues2, list(), s.T, s.P, m.DSID, m.K2W);
     }
 
     // An equation basis up to its property mode: the balances, the phase factors by their three calls
     // or smoothed, the free-water constraint, and the local block in local mode. True when the
     // rigorous block is to follow.
-    bool rigorousAfter(const int32_t (&phaseFactors)[3], const FreeWaterLocalSites& localSites) {
+    bool rigorousAfter() {
         Base::balances("Mole_fractions");
-        if (is(m.FLASHBASIS, "Equation")) Base::phaseFactorCalls(phaseFactors[0], phaseFactors[1], phaseFactors[2]);
+        if (is(m.FLASHBASIS, "Equation")) Base::phaseFactorCalls(R::FactorL1, R::FactorL2, R::FactorV);
         else Base::smoothed();
         freeWater();
         if (is(m.PROPMODE, "Rigorous")) return true;
-        local(localSites);
+        local();
         return false;
     }
 
     // The three-phase flash routines in their plain forms, each given the pair its basis names.
-    template <class Name>
-    void flashPH(Name name, int32_t id) {
-        e.template call<QXProc_PFLASH3PH>(name, g, site(id, 100), s.P, m.H, z, m.RIGOR, s.T, s.VF, y, x1, x2, s.LF2,
-                                          s.HV, s.HL1, s.HL2);
+    void flashPH(Statement row) {
+        e.template call<QXProc_PFLASH3PH>(row, list(), s.P, m.H, z, m.RIGOR, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1,
+                                          s.HL2);
     }
-    void flashPV(int32_t id) {
-        e.template call<QXProc_PFLASH3PV>("Proc_flashPV", g, site(id, 100), s.P, s.VF, z, m.RIGOR, s.T, y, x1, x2,
-                                          s.LF2, s.HV, s.HL1, s.HL2);
+    void flashPV(Statement row) {
+        e.template call<QXProc_PFLASH3PV>(row, list(), s.P, s.VF, z, m.RIGOR, s.T, y, x1, x2, s.LF2, s.HV, s.HL1,
+                                          s.HL2);
     }
-    void flashTV(int32_t id) {
-        e.template call<QXProc_PFLASH3TV>("Proc_flashTV", g, site(id, 100), s.T, s.VF, z, m.RIGOR, s.P, y, x1, x2,
-                                          s.LF2, s.HV, s.HL1, s.HL2);
+    void flashTV(Statement row) {
+        e.template call<QXProc_PFLASH3TV>(row, list(), s.T, s.VF, z, m.RIGOR, s.P, y, x1, x2, s.LF2, s.HV, s.HL1,
+                                          s.HL2);
     }
-    template <class Name>
-    void flashTP(Name name, int32_t id) {
-        e.template call<QXProc_PFLASH3>(name, g, site(id, 100), s.T, s.P, z, m.RIGOR, y, x1, x2, s.VF, s.LF2, s.HV,
-                                        s.HL1, s.HL2);
+    void flashTP(Statement row) {
+        e.template call<QXProc_PFLASH3>(row, list(), s.T, s.P, z, m.RIGOR, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
     }
 
     // The flash of a procedure basis in its plain or polymer form; the polymer forms take the polymer
     // attributes where the plain ones take RIGOR.
     template <class Segments>
-    void procedureFlash(const FreeWaterFlashSites& id, bool plain, const Segments& segments) {
+    void procedureFlash(bool plain, const Segments& segments) {
         Base::procedureFlash(
             [&] {
-                if (plain) return flashPH("Proc_flashPH", id.ph);
-                e.template call<QXProc_PFLASH3PHP>("Proc_flashPHPol", g, site(id.phPolymer, 100), s.P, m.H, z, m.ZMOMC,
-                                                   segments, m.SMOMC, s.T, s.VF, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                if (plain) return flashPH(R::FlashPH);
+                e.template call<QXProc_PFLASH3PHP>(R::FlashPHPol, list(), s.P, m.H, z, m.ZMOMC, segments, m.SMOMC, s.T,
+                                                   s.VF, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
-                if (plain) return flashPV(id.pv);
-                e.template call<QXProc_PFLASH3PVP>("Proc_flashPVPol", g, site(id.pvPolymer, 100), s.P, s.VF, z, m.ZMOMC,
-                                                   segments, m.SMOMC, s.T, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                if (plain) return flashPV(R::FlashPV);
+                e.template call<QXProc_PFLASH3PVP>(R::FlashPVPol, list(), s.P, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.T,
+                                                   y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
-                if (plain) return flashTV(id.tv);
-                e.template call<QXProc_PFLASH3TVP>("Proc_flashTVPol", g, site(id.tvPolymer, 100), s.T, s.VF, z, m.ZMOMC,
-                                                   segments, m.SMOMC, s.P, y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
+                if (plain) return flashTV(R::FlashTV);
+                e.template call<QXProc_PFLASH3TVP>(R::FlashTVPol, list(), s.T, s.VF, z, m.ZMOMC, segments, m.SMOMC, s.P,
+                                                   y, x1, x2, s.LF2, s.HV, s.HL1, s.HL2);
             },
             [&] {
-                if (plain) return flashTP("Proc_flash", id.tp);
-                e.template call<QXProc_PFLASH3P_MOL>("Proc_flashPol", g, site(id.tpPolymer, 100), s.T, s.P, z, m.ZMOMC,
-                                                     segments, m.SMOMC, y, x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
+                if (plain) return flashTP(R::Flash);
+                e.template call<QXProc_PFLASH3P_MOL>(R::FlashPol, list(), s.T, s.P, z, m.ZMOMC, segments, m.SMOMC, y,
+                                                     x1, x2, s.VF, s.LF2, s.HV, s.HL1, s.HL2);
             });
     }
 

@@ -91,7 +91,7 @@ void AssignThreePhaseFlash(Model& m, Assigner& a) {
 template <class Model>
 class ThreePhase {
 public:
-    using Site = EquationWriter::Site;
+    using Statement = tessel::frame::Statement;
 
     // g: the group ordinal of every statement after "Phase_fractions" and "Required_VF".
     ThreePhase(Model& model, EquationWriter& writer, const ThreePhaseState& state, int group)
@@ -102,9 +102,7 @@ public:
         return KWValue::CompareCI(literal, e.val(option)) == 0;
     }
     bool equationBasis() const { return is(m.FLASHBASIS, "Equation") || is(m.FLASHBASIS, "SmoothEquation"); }
-    Site site(int32_t statement, int32_t mode = 0, int32_t flag = 0) const {
-        return Site{.statement = statement, .mode = mode, .flag = flag, .list = &m.m_ComponentList};
-    }
+    QX_COMPONENTLISTNAME* list() const { return &m.m_ComponentList; }
     template <class Each>
     void forEachComponent(Each&& each) {
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(i, e.val(i)); });
@@ -134,12 +132,13 @@ public:
         closure("Equilibrium4", m.L2FACTOR, s.X2);
     }
 
-    // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
-    void phaseFactorCalls(int32_t liquid1, int32_t liquid2, int32_t vapour) {
+    // Each phase fraction with its factor through the phase-factor routine (the rows' calls), their
+    // result fixed at 1.
+    void phaseFactorCalls(Statement liquid1, Statement liquid2, Statement vapour) {
         using namespace tessel::expr;
-        e.call<QXProc_PPHASEFAC>("Equilibrium5", g, site(liquid1, 20), s.LF1, m.L1FACTOR, m.ZFACTOR);
-        e.call<QXProc_PPHASEFAC>("Equilibrium6", g, site(liquid2, 20), s.LF2, m.L2FACTOR, m.ZFACTOR);
-        e.call<QXProc_PPHASEFAC>("Equilibrium7", g, site(vapour, 20), s.VF, m.VFACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(liquid1, list(), s.LF1, m.L1FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(liquid2, list(), s.LF2, m.L2FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(vapour, list(), s.VF, m.VFACTOR, m.ZFACTOR);
         e.eq("Equilibrium8", g, -1.0 + m.ZFACTOR);
     }
 
@@ -154,25 +153,21 @@ public:
         MolarDensity(e, name, g, rhoml, weight, rhol);
     }
 
-    // The rigorous property calls, under the names of their block.
-    void densityVapour(const char* name, int32_t id) {
-        e.call<QXProc_PDENS_MOL_VAP>(name, g, site(id), s.T, s.P, y, s.RHOV);
+    // The rigorous property calls, each as its row of the type's table.
+    void densityVapour(Statement row) { e.call<QXProc_PDENS_MOL_VAP>(row, list(), s.T, s.P, y, s.RHOV); }
+    void enthalpyVapour(Statement row) { e.call<QXProc_PENTH_MOL_VAP>(row, list(), s.T, s.P, y, s.HV); }
+    void densityLiquid(Statement row, const Over<Fractions>& x, QX_DENS_MOL_LIQ& rhol) {
+        e.call<QXProc_PDENS_MOL_LIQ>(row, list(), s.T, s.P, x, rhol);
     }
-    void enthalpyVapour(const char* name, int32_t id) {
-        e.call<QXProc_PENTH_MOL_VAP>(name, g, site(id), s.T, s.P, y, s.HV);
+    void enthalpyLiquid(Statement row, const Over<Fractions>& x, QX_ENTH_MOL_LIQ& hl) {
+        e.call<QXProc_PENTH_MOL_LIQ>(row, list(), s.T, s.P, x, hl);
     }
-    void densityLiquid(const char* name, int32_t id, const Over<Fractions>& x, QX_DENS_MOL_LIQ& rhol) {
-        e.call<QXProc_PDENS_MOL_LIQ>(name, g, site(id), s.T, s.P, x, rhol);
-    }
-    void enthalpyLiquid(const char* name, int32_t id, const Over<Fractions>& x, QX_ENTH_MOL_LIQ& hl) {
-        e.call<QXProc_PENTH_MOL_LIQ>(name, g, site(id), s.T, s.P, x, hl);
-    }
-    void weight(const char* name, int32_t id, const Over<Fractions>& x, QX_MOLWEIGHT& mw) {
-        e.call<QXProc_PMOLWEIGHT>(name, g, site(id), x, mw);
+    void weight(Statement row, const Over<Fractions>& x, QX_MOLWEIGHT& mw) {
+        e.call<QXProc_PMOLWEIGHT>(row, list(), x, mw);
     }
     template <class K>
-    void kvalues(const char* name, int32_t id, const Over<Fractions>& x, const Over<K>& k) {
-        e.call<QXProc_PKVALUES>(name, g, site(id), s.T, s.P, x, y, k);
+    void kvalues(Statement row, const Over<Fractions>& x, const Over<K>& k) {
+        e.call<QXProc_PKVALUES>(row, list(), s.T, s.P, x, y, k);
     }
 
     // The flash of a procedure basis, with the enthalpy balance wherever H is not the flash's input.
