@@ -1,7 +1,5 @@
 #include "tessel/properties/flash4.h"
 
-#include <array>
-
 #include "tessel/procedures/density.h"
 #include "tessel/procedures/enthalpy.h"
 #include "tessel/procedures/fitting.h"
@@ -16,7 +14,7 @@ QX_CONTAINER_DEFINE(QX_PROPS_FLASH4, "Model", "PROPS_FLASH4", QX_PROPS_FLASH4_ME
 QX_EXPORT_TYPE(QX_PROPS_FLASH4, PROPS_FLASH4)
 
 using namespace tessel::properties;
-using Site = tessel::frame::EquationWriter::Site;
+using S = QX_PROPS_FLASH4::Statements;
 using tessel::frame::FirstMissing;
 using tessel::frame::MembersNamed;
 using tessel::frame::NoElement;
@@ -38,36 +36,10 @@ static_assert(kNoPolymerY == 12 && kPolymerSum == 29 && kActivity == 31 && kStat
 // Each statement's group ordinal: its own, but the two fits share one and so do the two equilibria.
 constexpr int Group(Statement n) { return n <= kFit ? n : n == kFitDamped ? Group(kFit) : n <= kStage2 ? Group(kFit) + 1 : n - 2; }
 static_assert(Group(kFitDamped) == 8 && Group(kStage1) == 9 && Group(kStage2) == 9 && Group(kActivity) == 29);
-
-// What the host is told of each call site: its identifier, the mode its procedure is built with and
-// the flag of its equations (1 for the fits). Equations have no entry.
-struct CallSite {
-    int32_t id, mode, flag;
-};
-constexpr std::array<CallSite, kStatements> kCallSites = [] {
-    std::array<CallSite, kStatements> t{};
-    t[kFactorL1] = {184472096, 20, 0};
-    t[kFactorL2] = {184472208, 20, 0};
-    t[kFactorV] = {184472320, 20, 0};
-    t[kFit] = {184048208, 25, 1};
-    t[kFitDamped] = {184047984, 25, 1};
-    t[kStage1] = {184472768, 0, 0};
-    t[kStage2] = {184472880, 0, 0};
-    t[kEnthalpyV] = {184473328, 0, 0};
-    t[kDensityV] = {184473440, 0, 0};
-    t[kEnthalpyL1] = {184473552, 0, 0};
-    t[kMassDensityL1] = {184473664, 0, 0};
-    t[kWeightL1] = {184473776, 0, 0};
-    t[kEnthalpyL2] = {184473888, 0, 0};
-    t[kMassDensityL2] = {184474000, 0, 0};
-    t[kWeightL2] = {184474112, 0, 0};
-    t[kWeightV] = {184474336, 0, 0};
-    t[kKValues1] = {184474448, 0, 0};
-    t[kKValues2] = {184474560, 0, 0};
-    t[kEnthalpyP] = {184045520, 0, 0};
-    t[kWeightP] = {184474784, 0, 0};
-    return t;
-}();
+// The calls' rows in the groups of their statements.
+static_assert(S::FactorL1.group == Group(kFactorL1) && S::FitDamped.group == Group(kFitDamped) &&
+              S::Stage2.group == Group(kStage2) && S::EnthalpyV.group == Group(kEnthalpyV) &&
+              S::WeightP.group == Group(kWeightP));
 
 }  // namespace
 
@@ -174,11 +146,6 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
         if (const char* key = FirstMissing(a.keys, a.array))
             return Refuse(e, *this, tessel::ports::kUnresolvedReference, NoElement(a.name, key));
 
-    auto site = [&](Statement n, QX_COMPONENTLISTNAME* list) {
-        const CallSite& c = kCallSites[n];
-        return Site{.statement = c.id, .mode = c.mode, .flag = c.flag, .list = list};
-    };
-    auto at = [&](Statement n) { return site(n, &m_ComponentList); };
     auto is = [&](QX_STRINGPARAMETER& option, const char* literal) {
         return KWValue::CompareCI(literal, e.val(option)) == 0;
     };
@@ -197,47 +164,43 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     // VFACTOR + sum Y = FACTOR + sum X
     e.eq("Equilibrium3", Group(kClosure1), VFACTOR + sum(*y) - (L1FACTOR + sum(*x1)));
     e.eq("Equilibrium4", Group(kClosure2), VFACTOR + sum(*y) - (L2FACTOR + sum(*x2)));
-    e.call<QXProc_PPHASEFAC>("Equilibrium5", Group(kFactorL1), at(kFactorL1), *lf1, L1FACTOR, ZFACTOR);
-    e.call<QXProc_PPHASEFAC>("Equilibrium6", Group(kFactorL2), at(kFactorL2), *lf2, L2FACTOR, ZFACTOR);
-    e.call<QXProc_PPHASEFAC>("Equilibrium7", Group(kFactorV), at(kFactorV), *vf, VFACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>(S::FactorL1, &m_ComponentList, *lf1, L1FACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>(S::FactorL2, &m_ComponentList, *lf2, L2FACTOR, ZFACTOR);
+    e.call<QXProc_PPHASEFAC>(S::FactorV, &m_ComponentList, *vf, VFACTOR, ZFACTOR);
     e.eq("Equilibrium8", Group(kFactorsFixed), -1.0 + ZFACTOR);
 
     // The local model fitted at the current state: its handle and the two liquids' locks.
     const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
-    const Statement fit = damping ? kFitDamped : kFit;
-    e.call<QXProc_PFLASH3KC_PAR>("Loc_flash3_par", Group(fit), at(fit), *t, *p, overX1, overX2, overY, *lf1, *lf2, k1,
-                                 k2, *hl1, *hl2, *hv, *rhoml1, RHOML2, *rhol1, *rhol2, *rhov, *mwl1, *mwl2, MWV, damping,
-                                 LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
+    e.call<QXProc_PFLASH3KC_PAR>(damping ? S::FitDamped : S::Fit, &m_ComponentList, *t, *p, overX1, overX2, overY, *lf1,
+                                 *lf2, k1, k2, *hl1, *hl2, *hv, *rhoml1, RHOML2, *rhol1, *rhol2, *rhov, *mwl1, *mwl2,
+                                 MWV, damping, LIQIDMETHOD, keys, DSID, LOCK1, LOCK2);
     forEach(nonPolymers, [&](QX_StringSetIter& i, const char* c) {
-        e.call<QXProc_PYKXL>("Loc_Equilibrium1a", Group(kStage1), at(kStage1), (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t,
-                             *p, i, DSID, 1, RESID(c));
-        e.call<QXProc_PYKXL>("Loc_Equilibrium2a", Group(kStage2), at(kStage2), (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t,
-                             *p, i, DSID, 2, RESID(c));
+        e.call<QXProc_PYKXL>(S::Stage1, &m_ComponentList, (*y)(c), (*x1)(c), EFF1(c), LOCK1, *t, *p, i, DSID, 1,
+                             RESID(c));
+        e.call<QXProc_PYKXL>(S::Stage2, &m_ComponentList, (*y)(c), (*x2)(c), EFF2(c), LOCK2, *t, *p, i, DSID, 2,
+                             RESID(c));
     });
     // No polymer in the vapour or either liquid.
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerY, Group(kNoPolymerY), identity((*y)(c))); });
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX1, Group(kNoPolymerX1), identity((*x1)(c))); });
     forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX2, Group(kNoPolymerX2), identity((*x2)(c))); });
 
-    e.call<QXProc_PENTH_MOL_VAPL>("Loc_enth_mol_vap", Group(kEnthalpyV), at(kEnthalpyV), *t, *p, overY, DSID, *hv);
-    e.call<QXProc_PDENS_MOL_VAPL>("Loc_dens_mol_vap", Group(kDensityV), at(kDensityV), *t, *p, DSID, *rhov);
-    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq1", Group(kEnthalpyL1), at(kEnthalpyL1), *t, overX1, DSID, 1, *hl1);
-    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq1", Group(kMassDensityL1), at(kMassDensityL1), *t, DSID, 1,
-                                   *rhoml1);
-    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq1", Group(kWeightL1), at(kWeightL1), overX1, DSID, *mwl1);
-    e.call<QXProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2", Group(kEnthalpyL2), at(kEnthalpyL2), *t, overX2, DSID, 2, *hl2);
-    e.call<QXProc_PDENS_MASS_LIQL>("Loc_dens_mass_liq2", Group(kMassDensityL2), at(kMassDensityL2), *t, DSID, 2,
-                                   RHOML2);
-    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_liq2", Group(kWeightL2), at(kWeightL2), overX2, DSID, *mwl2);
+    e.call<QXProc_PENTH_MOL_VAPL>(S::EnthalpyV, &m_ComponentList, *t, *p, overY, DSID, *hv);
+    e.call<QXProc_PDENS_MOL_VAPL>(S::DensityV, &m_ComponentList, *t, *p, DSID, *rhov);
+    e.call<QXProc_PENTH_MOL_LIQL>(S::EnthalpyL1, &m_ComponentList, *t, overX1, DSID, 1, *hl1);
+    e.call<QXProc_PDENS_MASS_LIQL>(S::MassDensityL1, &m_ComponentList, *t, DSID, 1, *rhoml1);
+    e.call<QXProc_PMOLWEIGHTL>(S::WeightL1, &m_ComponentList, overX1, DSID, *mwl1);
+    e.call<QXProc_PENTH_MOL_LIQL>(S::EnthalpyL2, &m_ComponentList, *t, overX2, DSID, 2, *hl2);
+    e.call<QXProc_PDENS_MASS_LIQL>(S::MassDensityL2, &m_ComponentList, *t, DSID, 2, RHOML2);
+    e.call<QXProc_PMOLWEIGHTL>(S::WeightL2, &m_ComponentList, overX2, DSID, *mwl2);
     MolarDensity(e, "Loc_mole_dens_liq2", Group(kMolarDensityL2), RHOML2, *mwl2, *rhol2);
-    e.call<QXProc_PMOLWEIGHTL>("Loc_MW_vap", Group(kWeightV), at(kWeightV), overY, DSID, MWV);
-    e.call<QXProc_PKVALUESL>("Loc_kvalues1", Group(kKValues1), at(kKValues1), *t, *p, DSID, 1, k1);
-    e.call<QXProc_PKVALUESL>("Loc_kvalues2", Group(kKValues2), at(kKValues2), *t, *p, DSID, 2, k2);
+    e.call<QXProc_PMOLWEIGHTL>(S::WeightV, &m_ComponentList, overY, DSID, MWV);
+    e.call<QXProc_PKVALUESL>(S::KValues1, &m_ComponentList, *t, *p, DSID, 1, k1);
+    e.call<QXProc_PKVALUESL>(S::KValues2, &m_ComponentList, *t, *p, DSID, 2, k2);
 
     // The polymer phase: its enthalpy over the polymer component list, its weight, its closure.
-    e.call<QXProc_PENTH_MOL_LIQP>("hlp_pr", Group(kEnthalpyP), site(kEnthalpyP, &POLYNRTL), *t, *p, overXp, *zmomc,
-                                  segments, *smomc, *hlp);
-    e.call<QXProc_PMOLWEIGHT>("Mwp_pr", Group(kWeightP), at(kWeightP), overXp, *mwp);
+    e.call<QXProc_PENTH_MOL_LIQP>(S::EnthalpyP, &POLYNRTL, *t, *p, overXp, *zmomc, segments, *smomc, *hlp);
+    e.call<QXProc_PMOLWEIGHT>(S::WeightP, &m_ComponentList, overXp, *mwp);
     e.eq(kPolymerSum, Group(kPolymerSum), -1.0 + sum(*xp));
     // XP = (1 + LOCK2) KP2 MWP / MWL2 X2: the mass-basis partition with the second liquid.
     forEach(partitioned, [&](QX_StringSetIter&, const char* c) {
