@@ -240,6 +240,7 @@ TEST_F(FlashEntropy, AssignmentsInOneNumberedPass) {
 // damping flag over three, one and no components: the statements in order with their groups, site
 // identifiers, flags, labels and modes; the counts of both passes; a stream the checker accepts.
 TEST_F(FlashEntropy, StatementsUnderEveryOptionCombination) {
+    std::set<const tessel::frame::Statement*> called;   // the rows of the table met
     const char* bases[] = {"Equation", "SmoothEquation", "ProcedurePH", "ProcedurePV", "ProcedureTV", "Procedure", "Neither"};
     // The count for n components: per component and fixed.
     auto count = [](const Options& o, int n) {
@@ -261,6 +262,7 @@ TEST_F(FlashEntropy, StatementsUnderEveryOptionCombination) {
                                          " n=" + std::to_string(n));
                             QX_PROPS_FLASH2_ENTR& m = Make({kThree.begin(), kThree.begin() + long(n)}, o);
                             const testing_support::Pass pass = RunEquations(m, 7);
+                            testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH2_ENTR::Statements::kAll}, &called);
                             EXPECT_THAT(pass.problems, IsEmpty());
                             EXPECT_EQ(pass.registered, count(o, int(n)));
                             EXPECT_EQ(pass.written, pass.registered);
@@ -269,6 +271,7 @@ TEST_F(FlashEntropy, StatementsUnderEveryOptionCombination) {
                             EXPECT_EQ(m.patternEntryCount, pass.patternEntries);
                             EXPECT_THAT(Written(m), ElementsAreArray(Expected(Ordinals(o), int(n), 7)));
                         }
+    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH2_ENTR::Statements::kAll));
 }
 
 // Option texts compare whole and without regard to case.

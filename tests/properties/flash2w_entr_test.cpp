@@ -300,6 +300,7 @@ TEST_F(FreeWaterEntropy, Assignments) {
 // every kind of component list: the statements in order with their groups, sites, torn flags, labels
 // and modes; both passes alike; the count both report.
 TEST_F(FreeWaterEntropy, StatementsUnderEveryOptionCombination) {
+    std::set<const tessel::frame::Statement*> called;   // the rows of the table met
     const int g0 = 100;
     int k = 0;
     for (const Components& c : kComponents)
@@ -312,6 +313,7 @@ TEST_F(FreeWaterEntropy, StatementsUnderEveryOptionCombination) {
                         SCOPED_TRACE(std::string(c.name) + ", " + basis + "/" + mode + "/" + polymer + "/" + efficiency);
                         QX_PROPS_FLASH2W_ENTR& m = Make(c, o);
                         const testing_support::Pass pass = RunEquations(m, g0);
+                        testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH2W_ENTR::Statements::kAll}, &called);
                         const std::vector<std::string> expected = Expected(Ordinals(o), c, g0);
                         EXPECT_THAT(pass.problems, IsEmpty());
                         EXPECT_THAT(Equations(m, true), ElementsAreArray(expected));
@@ -325,6 +327,7 @@ TEST_F(FreeWaterEntropy, StatementsUnderEveryOptionCombination) {
                                 EXPECT_EQ(e.call->HostRecord().mode, ModeOf(e.name)) << e.name;
                             }
                     }
+    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH2W_ENTR::Statements::kAll));
 }
 
 // The counts for n components, water among them, on top of the base's own equations.

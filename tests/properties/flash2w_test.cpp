@@ -427,6 +427,9 @@ TEST_F(FreeWater, SumsOverTheComponents) {
 // every kind of component list: the statements in order with their groups, sites, torn flags, labels
 // and modes; both passes alike; the count both report.
 TEST_F(FreeWater, StatementsUnderEveryOptionCombination) {
+    const testing_support::StatementTable tables[] = {QX_PROPS_FLASH2W::Statements::kAll,
+                                                      QX_PROPS_FLASH2W_EXT::Statements::kAll};
+    std::set<const tessel::frame::Statement*> called[2];   // the rows of each type met
     const int g0 = 100;
     int k = 0;
     for (bool variant : {false, true})
@@ -442,6 +445,7 @@ TEST_F(FreeWater, StatementsUnderEveryOptionCombination) {
                                          polymer + "/" + efficiency);
                             QX_GENERICMODEL& m = Make(variant, c, o);
                             const testing_support::Pass pass = RunEquations(m, g0);
+                            testing_support::ExpectCallsTabled(m, {tables[variant]}, &called[variant]);
                             const std::vector<std::string> expected =
                                 variant ? Expected(kExtSites, ExtOrdinals(o), c, g0) : Expected(kFlash2wSites, Flash2wOrdinals(o), c, g0);
                             EXPECT_THAT(pass.problems, IsEmpty());
@@ -454,6 +458,8 @@ TEST_F(FreeWater, StatementsUnderEveryOptionCombination) {
                                     EXPECT_EQ(e.call->HostRecord().mode, ModeOf(e.name)) << e.name;
                                 }
                         }
+    EXPECT_EQ(called[0].size(), tables[0].size());
+    EXPECT_EQ(called[1].size(), tables[1].size());
 }
 
 // The counts for three components, water among them.

@@ -190,6 +190,7 @@ TEST_F(Flash3Entr, AnUnlinkedGlobalFailsTheAssignments) {
 // Every branch with no, one and three components: the statements in order with their groups, sites and
 // torn flags, both passes agreeing, and the counts.
 TEST_F(Flash3Entr, EveryBranchWritesItsStatementsInOrder) {
+    std::set<const tessel::frame::Statement*> called;   // the rows of the table met
     const Options rows[] = {
         {},
         {.damping = "On"},
@@ -218,6 +219,7 @@ TEST_F(Flash3Entr, EveryBranchWritesItsStatementsInOrder) {
             SCOPED_TRACE(Describe(o) + " n=" + std::to_string(n));
             QX_PROPS_FLASH3_ENTR& m = Make(n, o);
             const testing_support::Pass pass = RunEquations(m);
+            testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH3_ENTR::Statements::kAll}, &called);
             EXPECT_THAT(pass.problems, IsEmpty());
             const std::vector<std::string> expected = Expected(o, n);
             EXPECT_THAT(Equations(m), ElementsAreArray(expected));
@@ -232,6 +234,7 @@ TEST_F(Flash3Entr, EveryBranchWritesItsStatementsInOrder) {
             else if (Is(o.basis, "Neither")) EXPECT_EQ(pass.registered, 2 * count + 18);
             else EXPECT_EQ(pass.registered, 5 * count + 24);
         }
+    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH3_ENTR::Statements::kAll));
 }
 
 // The programs of the flash's own equations, the entropy calls' routines and their torn flags, and the

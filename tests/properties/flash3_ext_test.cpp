@@ -210,6 +210,7 @@ TEST_F(Flash3Ext, SumsOverTheEnclosingCompositions) {
 // Every branch with no, one and three components: the statements in order with their groups, sites and
 // torn flags, both passes agreeing, and the counts.
 TEST_F(Flash3Ext, EveryBranchWritesItsStatementsInOrder) {
+    std::set<const tessel::frame::Statement*> called;   // the rows of the table met
     const Options rows[] = {
         {},
         {.damping = "On"},
@@ -235,6 +236,7 @@ TEST_F(Flash3Ext, EveryBranchWritesItsStatementsInOrder) {
             SCOPED_TRACE(Describe(o) + " n=" + std::to_string(n));
             QX_PROPS_FLASH3_EXT& m = Make(n, o);
             const testing_support::Pass pass = RunEquations(m);
+            testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH3_EXT::Statements::kAll}, &called);
             EXPECT_THAT(pass.problems, IsEmpty());
             const std::vector<std::string> expected = Expected(o, n);
             EXPECT_THAT(Equations(m), ElementsAreArray(expected));
@@ -253,6 +255,7 @@ TEST_F(Flash3Ext, EveryBranchWritesItsStatementsInOrder) {
             else
                 EXPECT_EQ(pass.registered, 2 * count + 14);
         }
+    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH3_EXT::Statements::kAll));
 }
 
 // The calls' modes and routines, the fit's outputs as handle and locks, and the programs of the

@@ -226,6 +226,7 @@ TEST_F(Flash3, AnUnlinkedGlobalFailsTheAssignments) {
 // Every branch with no, one and three components: the statements in order with their groups, sites and
 // torn flags, both passes agreeing, and the counts of the defaults and of the procedure bases.
 TEST_F(Flash3, EveryBranchWritesItsStatementsInOrder) {
+    std::set<const tessel::frame::Statement*> called;   // the rows of the table met
     const Options rows[] = {
         {},
         {.damping = "On"},
@@ -256,6 +257,7 @@ TEST_F(Flash3, EveryBranchWritesItsStatementsInOrder) {
             SCOPED_TRACE(Describe(o) + " n=" + std::to_string(n));
             QX_PROPS_FLASH3& m = Make(n, o);
             const testing_support::Pass pass = RunEquations(m);
+            testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH3::Statements::kAll}, &called);
             EXPECT_THAT(pass.problems, IsEmpty());
             const std::vector<std::string> expected = Expected(o, n);
             EXPECT_THAT(Equations(m), ElementsAreArray(expected));
@@ -275,6 +277,7 @@ TEST_F(Flash3, EveryBranchWritesItsStatementsInOrder) {
                 EXPECT_NE(e.name, "QX_Eqn42");
             }
         }
+    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH3::Statements::kAll));
 }
 
 // The fit's three outputs, labelled by output number, are the handle and the two locks.

@@ -274,6 +274,7 @@ TEST_F(Flash4, SumsOverTheEnclosingCompositions) {
 // Polymer components and monomers that are components or not, in any order, no component, damping
 // on and off: the statements in order with their groups, sites and flags, both passes agreeing.
 TEST_F(Flash4, TheStatementsFollowThePolymerAndMonomerSets) {
+    std::set<const tessel::frame::Statement*> called;   // the rows of the table met
     const Case rows[] = {
         {},
         {.polymer = {"STYRENE"}},
@@ -290,6 +291,7 @@ TEST_F(Flash4, TheStatementsFollowThePolymerAndMonomerSets) {
         SCOPED_TRACE(Describe(c));
         QX_PROPS_FLASH4& m = Make(c);
         const testing_support::Pass pass = RunEquations(m);
+        testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH4::Statements::kAll}, &called);
         EXPECT_THAT(pass.problems, IsEmpty());
         const std::vector<std::string> expected = Expected(c);
         EXPECT_THAT(Equations(m), ElementsAreArray(expected));
@@ -300,6 +302,7 @@ TEST_F(Flash4, TheStatementsFollowThePolymerAndMonomerSets) {
     // Three components, one a polymer, no monomer.
     Make({.polymer = {"STYRENE"}});
     EXPECT_EQ(RunEquations(**made_).registered, 38);
+    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH4::Statements::kAll));
 }
 
 // Polymer and monomer names in another case than the list's: the loops index the list's own

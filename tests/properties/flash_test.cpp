@@ -121,6 +121,7 @@ protected:
 // of the registration table, the same from both passes, a program stream the checker accepts, and
 // one site per call.
 TEST_F(Flash, CountsUnderEveryOption) {
+    std::set<const tessel::frame::Statement*> called;   // the rows of the table met
     struct Row {
         Options options;
         int perComponent, fixed;
@@ -159,6 +160,7 @@ TEST_F(Flash, CountsUnderEveryOption) {
             default: m = Make(false, {"BENZENE", "TOLUENE", "ETHANOL"}, o); break;
             }
             const testing_support::Pass pass = RunEquations(*m);
+            testing_support::ExpectCallsTabled(*m, {QX_PROPS_FLASH2::Statements::kAll}, &called);
             EXPECT_THAT(pass.problems, IsEmpty());
             EXPECT_EQ(pass.registered, row.perComponent * n + row.fixed);
             EXPECT_EQ(pass.written, pass.registered);
@@ -175,6 +177,7 @@ TEST_F(Flash, CountsUnderEveryOption) {
                 EXPECT_EQ(n2->second, e.name) << e.site;
             }
         }
+    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH2::Statements::kAll));
 }
 
 // Names and groups in order under a few options, with three components.

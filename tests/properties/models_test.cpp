@@ -232,19 +232,7 @@ TEST_F(Models, CallsAreTheRowsOfTheirTables) {
             ASSERT_EQ(Prepare(*m, {"A", "B"}), 0);
             for (const auto& [member, text] : texts) Member(*m, member).SetFromText(QX_AttributeKind::Value, text);
             EXPECT_THAT(RunEquations(*m).problems, IsEmpty());
-            for (const ztv::Equation& e : ztv::ReadPrograms(m->HostEquations()).equations) {
-                if (!e.procedure) continue;
-                const tessel::frame::Statement* row = nullptr;
-                for (Rows table : t.tables)
-                    for (const tessel::frame::Statement& s : table) {
-                        const std::string name = s.name ? s.name : "QX_Eqn" + std::to_string(s.n);
-                        if (s.site == e.site && e.name == name) row = &s;
-                    }
-                ASSERT_NE(row, nullptr) << e.name << " at " << e.site;
-                EXPECT_EQ(e.torn, row->torn) << e.name;
-                EXPECT_EQ(e.call->HostRecord().mode, row->mode) << e.name;
-                called.insert(row);
-            }
+            testing_support::ExpectCallsTabled(*m, t.tables, &called);
         }
         EXPECT_EQ(called.size(), rows);
     }

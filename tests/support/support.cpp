@@ -143,6 +143,23 @@ void ExpectWrittenAsTabled(const QX_ModelType& m, std::span<const tessel::frame:
     }
 }
 
+void ExpectCallsTabled(const QX_ModelType& m, const std::vector<StatementTable>& tables,
+                       std::set<const tessel::frame::Statement*>* called) {
+    for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) {
+        if (!e.procedure) continue;
+        const tessel::frame::Statement* row = nullptr;
+        for (StatementTable table : tables)
+            for (const tessel::frame::Statement& s : table) {
+                const std::string name = s.name ? s.name : "QX_Eqn" + std::to_string(s.n);
+                if (s.site == e.site && e.name == name) row = &s;
+            }
+        ASSERT_NE(row, nullptr) << e.name << " at " << e.site;
+        EXPECT_EQ(e.torn, row->torn) << e.name;
+        EXPECT_EQ(e.call->HostRecord().mode, row->mode) << e.name;
+        if (called) called->insert(row);
+    }
+}
+
 std::vector<std::string> ProgramTexts(const QX_ModelType& m) {
     std::vector<std::string> out;
     for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)

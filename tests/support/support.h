@@ -50,6 +50,13 @@ std::vector<std::string> ProgramTexts(const QX_ModelType& m);
 void ExpectWrittenAsTabled(const QX_ModelType& m, std::span<const tessel::frame::Statement> table,
                            std::set<int>* written = nullptr);
 
+// Every procedure call the model wrote is a row of one of its tables (a base's table first): under
+// the row's name (or "QX_Eqn<n>"), at the row's site, with its torn flag and mode. The rows met go
+// into called, when given; the equations that are no calls are not looked at.
+using StatementTable = std::span<const tessel::frame::Statement>;
+void ExpectCallsTabled(const QX_ModelType& m, const std::vector<StatementTable>& tables,
+                       std::set<const tessel::frame::Statement*>* called = nullptr);
+
 // Both passes of a model its data leave unable to write an equation: each must return `status`,
 // register and write nothing, and leave "SetUpEquations of TYPE: <what>" (then "JacPattern of ...")
 // for TesselLastError, `what` a part of the text. Returns what went otherwise; empty when all held.
