@@ -55,8 +55,7 @@ void QX_ZELRXNRATE::Assignments(Assigner& a) {
 }
 
 void QX_ZELRXNRATE::Equations(EquationWriter& e) {
-    entry::Point(*this, e, Find<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, 1), &IRXNMODEL, {181843024, 181844816, 181850192},
-                 entry::Tail::HeatFirst);
+    entry::Point(*this, e, Find<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, 1), &IRXNMODEL, entry::Tail::HeatFirst);
 }
 
 // ---- points -------------------------------------------------------------------------------------
@@ -81,8 +80,7 @@ void QX_ZELPLUGRXNRATE::Assignments(Assigner& a) {
 void QX_ZELPLUGRXNRATE::Equations(EquationWriter& e) {
     entry::Points(
         *this, e, Find<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, 1),
-        [&](int i) -> QX_ZELRXNBASEMODEL* { return Find<QX_ZELRXNMODEL>(IRXNMODEL, i); },
-        {181844256, 181845488, 181844480}, entry::Catalyst::Tied);
+        [&](int i) -> QX_ZELRXNBASEMODEL* { return Find<QX_ZELRXNMODEL>(IRXNMODEL, i); }, entry::Catalyst::Tied);
 }
 
 // ---- one point, replaceable submodels ---------------------------------------------------------
@@ -99,7 +97,7 @@ void QX_ZELRXNRATECUSTOM::Assignments(Assigner& a) {
 
 void QX_ZELRXNRATECUSTOM::Equations(EquationWriter& e) {
     entry::Point(*this, e, Held<QX_ZELRXNBASECFGMODEL>(IRXNCFGMODEL, 1), Held<QX_ZELRXNBASEMODEL>(IRXNMODEL),
-                 {181854112, 181849520, 181848512}, entry::Tail::CorrectionFirst);
+                 entry::Tail::CorrectionFirst);
 }
 
 // ---- points, replaceable submodels ------------------------------------------------------------
@@ -126,6 +124,5 @@ void QX_ZELPLUGRXNRATECUSTOM::Assignments(Assigner& a) {
 void QX_ZELPLUGRXNRATECUSTOM::Equations(EquationWriter& e) {
     entry::Points(
         *this, e, Held<QX_ZELRXNBASECFGMODEL>(IRXNCFGMODEL, 1),
-        [&](int i) { return Held<QX_ZELRXNBASEMODEL>(IRXNMODEL, i); }, {181842128, 181840672, 181840784},
-        entry::Catalyst::Untied);
+        [&](int i) { return Held<QX_ZELRXNBASEMODEL>(IRXNMODEL, i); }, entry::Catalyst::Untied);
 }

@@ -2,7 +2,8 @@
 // reach: the molecular-weight and density calls, the ties of the submodels to the entry's state, and
 // the rates and heat terms returned. The one-point entries differ only in their call sites and in
 // the order of the last two statements; the distributed ones in their call sites and in whether the
-// catalyst is tied (without it, the later statements and groups come earlier).
+// catalyst is tied (without it, the later statements and groups come earlier). The calls are the rows
+// Weights, LiquidDensity and VapourDensity of the entry type's table.
 //
 // The equations are written once the host has sized everything: an element the sets say exists but
 // the array lacks (its allocation refused), or a submodel not there, fails the pass with the
@@ -18,10 +19,6 @@
 #include "tessel/reactions/framework.h"
 
 namespace tessel::reactions::entry {
-
-struct Sites {
-    int32_t weights, liquid, vapour;
-};
 
 // Which of the one-point heat statements comes first: the reference heats or the correction.
 enum class Tail { HeatFirst, CorrectionFirst };
@@ -53,10 +50,10 @@ inline bool HeatAsked(frame::EquationWriter& e, QX_GlobalStructureRefBase& refer
 // The molecular weights from their procedure, and the configuration model's tied to them over the
 // components both lists hold.
 template <class Entry>
-void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, int32_t site) {
+void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel) {
     using namespace tessel::expr;
     const QX_SetValue& components = ListOf(e, m);
-    e.call<QXProc_PMOLWEIGHTS>(1, 1, {.statement = site, .mode = 0, .flag = 0, .list = &m.m_ComponentList},
+    e.call<QXProc_PMOLWEIGHTS>(Entry::Statements::Weights, &m.m_ComponentList,
                                Over<decltype(m.MWS)>{m.MWS, components});
     if (!Must(e, cfgModel)) return;
     QX_StrSetValue common(ListOf(e, *cfgModel));
@@ -82,24 +79,17 @@ void ReferenceHeats(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* c
     }
 }
 
-// The density call of statement n (the liquid one when the phase is a liquid, the vapour one
-// when it is "Vapor", none otherwise) from T, P and Z (z(c) the element of component c) into RHO.
+// The density call (the liquid one when the phase is a liquid, the vapour one when it is "Vapor",
+// none otherwise) from T, P and Z (z(c) the element of component c) into RHO.
 template <class Entry, class Fraction>
-void Density(Entry& m, frame::EquationWriter& e, const Sites& sites, int liquid, int g, QX_VarParam& t,
-             QX_VarParam& p, Fraction&& z, QX_VarParam& rho) {
-    const QX_SetValue& components = ListOf(e, m);
+void Density(Entry& m, frame::EquationWriter& e, QX_VarParam& t, QX_VarParam& p, Fraction&& z, QX_VarParam& rho) {
+    using R = typename Entry::Statements;
     const char* phase = e.val(m.PHASE);
-    const frame::Elements fractions{components, z};
-    const frame::EquationWriter::Site site{.statement = 0, .mode = 0, .flag = 0, .list = &m.m_ComponentList};
-    if (IsLiquid(phase)) {
-        auto s = site;
-        s.statement = sites.liquid;
-        e.call<QXProc_PDENS_MOL_LIQ>(liquid, g, s, t, p, fractions, rho);
-    } else if (Is(phase, "Vapor")) {
-        auto s = site;
-        s.statement = sites.vapour;
-        e.call<QXProc_PDENS_MOL_VAP>(liquid + 1, g, s, t, p, fractions, rho);
-    }
+    const frame::Elements fractions{ListOf(e, m), z};
+    if (IsLiquid(phase))
+        e.call<QXProc_PDENS_MOL_LIQ>(R::LiquidDensity, &m.m_ComponentList, t, p, fractions, rho);
+    else if (Is(phase, "Vapor"))
+        e.call<QXProc_PDENS_MOL_VAP>(R::VapourDensity, &m.m_ComponentList, t, p, fractions, rho);
 }
 
 // A reaction model's rows of the reacting phase: what the entry reads of them, where it has them.
@@ -150,11 +140,11 @@ inline void Holdups(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& r, int n, int 
 // The one-point entries.
 template <class Entry>
 void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, QX_ZELRXNBASEMODEL* rxn,
-           const Sites& sites, Tail tail) {
+           Tail tail) {
     using namespace tessel::expr;
     const QX_SetValue& components = ListOf(e, m);
     if (rxn && PhaseMissing(m, e, *rxn)) return;
-    Weights(m, e, cfgModel, sites.weights);
+    Weights(m, e, cfgModel);
     if (cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
         e.eq(3, 3, cfgModel->CATDENSITY - m.CATDENSITY);
         e.eq(4, 3, cfgModel->BEDVOIDAGE - m.BEDVOIDAGE);
@@ -164,7 +154,7 @@ void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, 
         e.eq(6, 5, rxn->P - m.P);
         Holdups(e, *rxn, 7, 6);
     }
-    Density(m, e, sites, 8, 7, m.T, m.P, [&](const char* c) { return Find<QX_MOLEFRACTION>(m.Z, c); }, m.RHO);
+    Density(m, e, m.T, m.P, [&](const char* c) { return Find<QX_MOLEFRACTION>(m.Z, c); }, m.RHO);
     std::optional<Rows> rows;
     if (rxn) rows.emplace(e, *rxn, e.val(m.PHASE));
     if (rows) {
@@ -195,8 +185,7 @@ void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, 
 
 // The distributed entries: rxn(i) is point i's reaction model, null when there is none.
 template <class Entry, class Reaction>
-void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, Reaction&& rxn, const Sites& sites,
-            Catalyst catalyst) {
+void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, Reaction&& rxn, Catalyst catalyst) {
     using namespace tessel::expr;
     const QX_SetValue& components = ListOf(e, m);
     const char* phase = e.val(m.PHASE);
@@ -208,7 +197,7 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
     const QX_IntSetValue points(1, count <= tessel::kMaxRecords ? tessel::BoundedCount(count) : 0);
     for (QX_IntegerSetIter it(points); it.Next();)
         if (QX_ZELRXNBASEMODEL* r = rxn(it.Integer()); r && PhaseMissing(m, e, *r)) return;
-    Weights(m, e, cfgModel, sites.weights);
+    Weights(m, e, cfgModel);
     if (tied && cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
         e.eq(3, 3, cfgModel->CATDENSITY - m.CATDENSITY);
         e.eq(4, 3, cfgModel->BEDVOIDAGE - m.BEDVOIDAGE);
@@ -219,7 +208,7 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         auto* p = Must(e, Find<QX_PRESSURE>(m.P, i));
         auto* rho = Must(e, Find<QX_DENS_MOL>(m.RHO, i));
         auto z = [&](const char* c) { return Find<QX_MOLEFRACTION>(m.Z, c, i); };
-        if (t && p && rho) Density(m, e, sites, n(5), g(4), *t, *p, z, *rho);
+        if (t && p && rho) Density(m, e, *t, *p, z, *rho);
         QX_ZELRXNBASEMODEL* r = Must(e, rxn(i));
         if (!r) continue;
         Rows rows(e, *r, phase);

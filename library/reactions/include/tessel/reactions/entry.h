@@ -85,9 +85,19 @@ private:
     QX_REACTIONS_POINT_RATES(M)                                                                               \
     M(QX_HEAT_REACT, QRXNCORR, "Heat of reaction correction to duty", 0)
 
+// The statements (tessel/frame/statements.h): the calls of the molecular weights and of the
+// liquid or vapour density, with their call sites; the entry's equations are numbered in
+// entry_equations.h.
+#define QX_ZELRXNRATECUSTOM_STATEMENTS(S, IF)   \
+    S(Weights, 1, 1, 181854112)                 \
+    S(LiquidDensity, 8, 7, 181849520)           \
+    S(VapourDensity, 9, 7, 181848512)
+
+QX_STATEMENT_TABLE(QX_ZELRXNRATECUSTOM_STATEMENTS)
 // Rates at one point through configuration and reaction models of the types the user names.
 class TESSEL_API QX_ZELRXNRATECUSTOM : public QX_GENERICMODEL {
     QX_CONTAINER(QX_ZELRXNRATECUSTOM, QX_GENERICMODEL, QX_ZELRXNRATECUSTOM_MEMBERS)
+    QX_STATEMENTS(QX_ZELRXNRATECUSTOM_STATEMENTS)
 
 private:
     void IndexSets(tessel::frame::Assigner& a);
@@ -125,10 +135,17 @@ private:
       QX_REACTIONS_POINTS(QRXNCORR, QX_QRXNCORR_SET1))                                                        \
     M(QX_INTEGERSET, QX_QRXNCORR_SET1, nullptr, 0, QX_IndexSetOption)
 
+#define QX_ZELPLUGRXNRATECUSTOM_STATEMENTS(S, IF)   \
+    S(Weights, 1, 1, 181842128)                     \
+    S(LiquidDensity, 3, 3, 181840672)               \
+    S(VapourDensity, 4, 3, 181840784)
+
+QX_STATEMENT_TABLE(QX_ZELPLUGRXNRATECUSTOM_STATEMENTS)
 // Rates at each of NPOINTS points of a plug-flow reactor through configuration and reaction models
 // of the types the user names.
 class TESSEL_API QX_ZELPLUGRXNRATECUSTOM : public QX_GENERICMODEL {
     QX_CONTAINER(QX_ZELPLUGRXNRATECUSTOM, QX_GENERICMODEL, QX_ZELPLUGRXNRATECUSTOM_MEMBERS)
+    QX_STATEMENTS(QX_ZELPLUGRXNRATECUSTOM_STATEMENTS)
 
 private:
     void IndexSets(tessel::frame::Assigner& a);
@@ -149,9 +166,16 @@ private:
     QX_REACTIONS_CFGMODELS_OWN(M)                                                                             \
     M(QX_ZELRXNMODEL, IRXNMODEL, nullptr, 0)
 
+#define QX_ZELRXNRATE_STATEMENTS(S, IF)   \
+    S(Weights, 1, 1, 181843024)           \
+    S(LiquidDensity, 8, 7, 181844816)     \
+    S(VapourDensity, 9, 7, 181850192)
+
+QX_STATEMENT_TABLE(QX_ZELRXNRATE_STATEMENTS)
 // Rates at one point: the entry a reactor holds, with its own configuration and reaction models.
 class TESSEL_API QX_ZELRXNRATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_ZELRXNRATE, QX_GENERICMODEL, QX_ZELRXNRATE_MEMBERS)
+    QX_STATEMENTS(QX_ZELRXNRATE_STATEMENTS)
 
 private:
     void IndexSets(tessel::frame::Assigner& a);
@@ -187,10 +211,17 @@ private:
       QX_IndexedBy1(QX_IRXNMODEL_SET1, IRXNMODEL.SetDim(QX_IRXNMODEL_SET1)))                                  \
     M(QX_INTEGERSET, QX_IRXNMODEL_SET1, nullptr, 0, QX_IndexSetOption)
 
+#define QX_ZELPLUGRXNRATE_STATEMENTS(S, IF)   \
+    S(Weights, 1, 1, 181844256)               \
+    S(LiquidDensity, 5, 4, 181845488)         \
+    S(VapourDensity, 6, 4, 181844480)
+
+QX_STATEMENT_TABLE(QX_ZELPLUGRXNRATE_STATEMENTS)
 // Rates at each of NPOINTS points of a plug-flow reactor: one configuration model shared by the
 // points and one reaction model per point.
 class TESSEL_API QX_ZELPLUGRXNRATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_ZELPLUGRXNRATE, QX_GENERICMODEL, QX_ZELPLUGRXNRATE_MEMBERS)
+    QX_STATEMENTS(QX_ZELPLUGRXNRATE_STATEMENTS)
 
 private:
     void IndexSets(tessel::frame::Assigner& a);
