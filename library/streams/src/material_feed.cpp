@@ -5,11 +5,11 @@
 
 using tessel::frame::EquationWriter;
 using namespace tessel::streams;
+using R = QX_MATERIALSTREAM::Statements;
 
 namespace {
 
 constexpr int kGroup = 144;
-constexpr int32_t kSpecifiedMolWeightSite = 187889120;
 
 // A statement repeated for every member c of a set.
 template <class Each>
@@ -349,9 +349,8 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
         ForEach(e, Common(components, outlet), [&](const char* c) {
             e.eq(309, kGroup, FR * ZR_N(c) - F_T * (OUT_P.ZREV(c) - GEN(c)));
         });
-        e.call<QXProc_PMOLWEIGHT>(
-            310, kGroup, {.statement = kSpecifiedMolWeightSite, .mode = 0, .flag = 0, .list = &m_ComponentList},
-            tessel::frame::Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
+        e.call<QXProc_PMOLWEIGHT>(R::SpecifiedWeight, &m_ComponentList,
+                                  tessel::frame::Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
     if (Is(e.val(PASSTHROUGH), "Cut")) return;
 

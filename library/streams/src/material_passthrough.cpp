@@ -9,7 +9,7 @@
 using tessel::frame::EquationWriter;
 using tessel::frame::Over;
 using namespace tessel::streams;
-using Site = EquationWriter::Site;
+using R = QX_MATERIALSTREAM::Statements;
 
 namespace {
 
@@ -29,12 +29,6 @@ QX_IntSetValue Intervals(int32_t psd, int32_t intervals) {
     return QX_IntSetValue(1, n > 0 && tessel::ports::CountInRange(n) ? int32_t(n) : 0);
 }
 
-// The tear's copy procedures: constructed without a component list, their equations flagged.
-Site Copy(int32_t generator) { return {.statement = generator, .mode = 0, .flag = 1, .list = nullptr}; }
-// The solid property calls, on the stream's substream list.
-Site Solid(int32_t generator, QX_COMPONENTLISTNAME& list) {
-    return {.statement = generator, .mode = 0, .flag = 0, .list = &list};
-}
 
 using Attributes = QX_ARRAY_ISS<QX_COMPONENTATTRIBUTE, QX_COMPONENTATTRIBUTE>;
 
@@ -131,17 +125,17 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         // The composition copy takes the components both ports hold, so the two arrays match.
         const QX_StrSetValue common = Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e));
         using Fractions = std::remove_reference_t<decltype(IN_F.Z)>;
-        e.call<QXProc_PCOPY1>(160, g, Copy(185938368), IN_F.AV, OUT_P.AV);
-        e.call<QXProc_PCOPY1>(161, g, Copy(185940048), IN_F.F, OUT_P.F);
-        e.call<QXProc_PCOPY1>(162, g, Copy(185934560), IN_F.T, OUT_P.T);
-        e.call<QXProc_PCOPYZ>(163, g, Copy(185934784), Over<Fractions>{IN_F.Z, common},
+        e.call<QXProc_PCOPY1>(R::CopyAV, IN_F.AV, OUT_P.AV);
+        e.call<QXProc_PCOPY1>(R::CopyF, IN_F.F, OUT_P.F);
+        e.call<QXProc_PCOPY1>(R::CopyT, IN_F.T, OUT_P.T);
+        e.call<QXProc_PCOPYZ>(R::CopyZ, Over<Fractions>{IN_F.Z, common},
                               Over<Fractions>{OUT_P.Z, common});
-        e.call<QXProc_PCOPY1>(164, g, Copy(185938704), IN_F.H, OUT_P.H);
-        e.call<QXProc_PCOPY1>(165, g, Copy(185935232), IN_F.V, OUT_P.V);
+        e.call<QXProc_PCOPY1>(R::CopyH, IN_F.H, OUT_P.H);
+        e.call<QXProc_PCOPY1>(R::CopyV, IN_F.V, OUT_P.V);
         if (Is(passThrough, "Tear_ForwardP") || e.val(TEARSTREAM))
-            e.call<QXProc_PCOPY1>(166, g, Copy(185935792), IN_F.P, OUT_P.P);
+            e.call<QXProc_PCOPY1>(R::CopyForwardP, IN_F.P, OUT_P.P);
         else
-            e.call<QXProc_PCOPY1>(167, g, Copy(185938480), OUT_P.P, IN_F.P);
+            e.call<QXProc_PCOPY1>(R::CopyReverseP, OUT_P.P, IN_F.P);
     } else {
         e.eq(168, g, AV_DIFF + (OUT_P.AV - IN_F.AV));
         e.eq(169, g, -1.0 + OUT_P.AV);
@@ -211,9 +205,9 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
             const AttributeArgument ult = attributes(OUT_P.ULTANAL, ULTANALCOMPS, ULTANALATTS);
             const AttributeArgument sulf = attributes(OUT_P.SULFANAL, SULFANALCOMPS, SULFANALATTS);
             const AttributeArgument gen = attributes(OUT_P.GENANAL, GENANALCOMPS, GENANALATTS);
-            e.call<QXProc_PENTH_MASS_NCSOLID>(342, kSolidGroup, Solid(187898304, NCSOLIDS), t, P, z, prox, ult, sulf,
+            e.call<QXProc_PENTH_MASS_NCSOLID>(R::NcEnthalpy, &NCSOLIDS, t, P, z, prox, ult, sulf,
                                               gen, static_cast<QX_VarParam&>(*OUT_P.HM_NC.Find(1)));
-            e.call<QXProc_PDENS_MASS_NCSOLID>(343, kSolidGroup, Solid(187899312, NCSOLIDS), t, P, z, prox, ult, sulf,
+            e.call<QXProc_PDENS_MASS_NCSOLID>(R::NcDensity, &NCSOLIDS, t, P, z, prox, ult, sulf,
                                               gen, RHOM_NC);
         }
         if (open) {
@@ -255,9 +249,9 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         if (open && IN_F.T_CI.Find(1) && OUT_P.H_CI.Find(1)) {
             auto& t = static_cast<QX_VarParam&>(*IN_F.T_CI.Find(1));
             const auto z = Substream(OUT_P.Z_CI, e.val(OUT_P.CISOLIDS.Components()));
-            e.call<QXProc_PENTH_MOL_CISOL>(355, kSolidGroup, Solid(187768944, CISOLIDS), t, P, z,
+            e.call<QXProc_PENTH_MOL_CISOL>(R::CiEnthalpy, &CISOLIDS, t, P, z,
                                            static_cast<QX_VarParam&>(*OUT_P.H_CI.Find(1)));
-            e.call<QXProc_PDENS_MOL_CISOL>(356, kSolidGroup, Solid(187772304, CISOLIDS), t, P, z, RHO_CI);
+            e.call<QXProc_PDENS_MOL_CISOL>(R::CiDensity, &CISOLIDS, t, P, z, RHO_CI);
         }
         if (open) {
             each(e.val(OUT_P.CISOLID), [&](int i) {

@@ -6,6 +6,7 @@
 using tessel::frame::EquationWriter;
 using tessel::frame::Over;
 using namespace tessel::streams;
+using R = QX_MATERIALSTREAM::Statements;
 
 namespace {
 
@@ -13,9 +14,6 @@ namespace {
 constexpr int kGroup = 144;
 
 // Call-site identifiers of the molecular-weight procedures.
-constexpr int32_t kComponentWeightsSite = 185939824;
-constexpr int32_t kMixtureWeightSite = 181851648;
-constexpr int32_t kFeedWeightSite = 187870752;
 
 template <class Array>
 QX_VarParam& At(Array& array, const char* key) {
@@ -88,11 +86,8 @@ void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
         });
     }
 
-    using Site = EquationWriter::Site;
-    e.call<QXProc_PMOLWEIGHTS>(200, g, Site{kComponentWeightsSite, 0, 1, &m_ComponentList},
-                               Over<decltype(MWC)>{MWC, components});
-    e.call<QXProc_PMOLWEIGHT>(201, g, Site{kMixtureWeightSite, 0, 0, &m_ComponentList},
-                              Over<decltype(ZN)>{ZN, components}, MW);
+    e.call<QXProc_PMOLWEIGHTS>(R::ComponentWeights, &m_ComponentList, Over<decltype(MWC)>{MWC, components});
+    e.call<QXProc_PMOLWEIGHT>(R::MixtureWeight, &m_ComponentList, Over<decltype(ZN)>{ZN, components}, MW);
     e.eq(202, g, RHOM - RHO * MW);
 }
 
@@ -117,8 +112,7 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
             if (Have(e, c, ZR_N, IN_F.Z, GEN))
                 e.eq(204, g, FR * At(ZR_N, c) - F_T * (At(IN_F.Z, c) - At(GEN, c)));
         });
-        e.call<QXProc_PMOLWEIGHT>(205, g, EquationWriter::Site{kFeedWeightSite, 0, 0, &m_ComponentList},
-                                  Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
+        e.call<QXProc_PMOLWEIGHT>(R::FeedWeight, &m_ComponentList, Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
 
     const char* basis = e.val(FLOWBASIS);

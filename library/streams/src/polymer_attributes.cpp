@@ -41,11 +41,10 @@ using namespace tessel::expr;
 namespace {
 
 // The segment molecular weights from the property routines: one output element per segment.
-void SegmentWeights(Items& w, int n, int32_t generator) {
+void SegmentWeights(Items& w, tessel::frame::Statement row) {
     QX_POLYMERSTREAM& s = w.s;
     EquationWriter& e = w.e;
-    const EquationWriter::Site site{.statement = generator, .mode = 0, .flag = 0, .list = &s.m_ComponentList};
-    e.call<QXProc_PMOLWEIGHTS_SEG>(n, kAttributeGroup, site, [&](QX_DynamicProcExtensions& a) {
+    e.call<QXProc_PMOLWEIGHTS_SEG>(row, &s.m_ComponentList, [&](QX_DynamicProcExtensions& a) {
         a.Argument();
         QX_StringSetIter t(e.val(s.SEGMENTS));
         a.SetDimensionSize(t.Elements());
@@ -332,14 +331,14 @@ void QX_POLYMERSTREAM::PolymerAttributes(EquationWriter& e) {
                 if (Unmatched(e, IN_F.POLSITE.Find(number(j), "SZMOM"))) zero(true);
         }
     } else {
-        SegmentWeights(w, 214, 187835808);
+        SegmentWeights(w, Statements::FeedSegmentWeights);
         if (Empty(e.val(SITES))) FeedAttributes(w);
         else FeedSiteAttributes(w);
     }
 
     if (!Is(e.val(DERIVEDATTRIBUTES), "YES")) return;
     if (e.val(IN_F.m_IsConnected)) {
-        SegmentWeights(w, 263, 187845440);
+        SegmentWeights(w, Statements::DerivedSegmentWeights);
         if (Empty(e.val(SITES))) DerivedAttributes(w);
         else DerivedSiteAttributes(w);
     }

@@ -9,14 +9,13 @@
 using tessel::frame::EquationWriter;
 using tessel::frame::Over;
 using namespace tessel::streams;
-using Site = EquationWriter::Site;
+using R = QX_POLYMERSTREAM::Statements;
 
 namespace {
 
 constexpr int kPassGroup = 70;
 
 // The tear's copy procedures: constructed without a component list, their equations flagged.
-Site Copy(int32_t generator) { return {.statement = generator, .mode = 0, .flag = 1, .list = nullptr}; }
 
 // Both elements when both exist; an element a port's arrays lack gets no equation, in both passes alike.
 bool Both(QX_Type* a, QX_Type* b) { return a && b; }
@@ -48,15 +47,15 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
         // pairs each outlet element with the inlet element of the same component.
         const QX_StrSetValue common = Common(outlet, inlet);
         using Fractions = std::remove_reference_t<decltype(IN_F.Z)>;
-        e.call<QXProc_PCOPY1>(77, g, Copy(187777680), IN_F.AV, OUT_P.AV);
-        e.call<QXProc_PCOPY1>(78, g, Copy(187780592), IN_F.F, OUT_P.F);
-        e.call<QXProc_PCOPY1>(79, g, Copy(187777792), IN_F.T, OUT_P.T);
-        e.call<QXProc_PCOPYZ>(80, g, Copy(187778464), Over<Fractions>{IN_F.Z, common},
+        e.call<QXProc_PCOPY1>(R::CopyAV, IN_F.AV, OUT_P.AV);
+        e.call<QXProc_PCOPY1>(R::CopyF, IN_F.F, OUT_P.F);
+        e.call<QXProc_PCOPY1>(R::CopyT, IN_F.T, OUT_P.T);
+        e.call<QXProc_PCOPYZ>(R::CopyZ, Over<Fractions>{IN_F.Z, common},
                               Over<Fractions>{OUT_P.Z, common});
-        e.call<QXProc_PCOPY1>(81, g, Copy(187789440), IN_F.H, OUT_P.H);
-        e.call<QXProc_PCOPY1>(82, g, Copy(187786192), IN_F.V, OUT_P.V);
-        if (Is(passThrough, "Tear_ForwardP")) e.call<QXProc_PCOPY1>(83, g, Copy(187788432), IN_F.P, OUT_P.P);
-        else e.call<QXProc_PCOPY1>(84, g, Copy(187784176), OUT_P.P, IN_F.P);
+        e.call<QXProc_PCOPY1>(R::CopyH, IN_F.H, OUT_P.H);
+        e.call<QXProc_PCOPY1>(R::CopyV, IN_F.V, OUT_P.V);
+        if (Is(passThrough, "Tear_ForwardP")) e.call<QXProc_PCOPY1>(R::CopyForwardP, IN_F.P, OUT_P.P);
+        else e.call<QXProc_PCOPY1>(R::CopyReverseP, OUT_P.P, IN_F.P);
     } else {
         e.eq(85, g, AV_DIFF + (OUT_P.AV - IN_F.AV));
         e.eq(86, g, -1.0 + OUT_P.AV);
@@ -82,9 +81,7 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
     });
     e.eq(98, 75, H - OUT_P.H);
 
-    e.call<QXProc_PMOLWEIGHTS>(99, 76, Site{.statement = 187784400, .mode = 0, .flag = 1, .list = &m_ComponentList},
-                               Over<decltype(MWC)>{MWC, own});
-    e.call<QXProc_PMOLWEIGHT>(100, 77, Site{.statement = 187785632, .mode = 0, .flag = 0, .list = &m_ComponentList},
-                              Over<decltype(ZN)>{ZN, own}, MW);
+    e.call<QXProc_PMOLWEIGHTS>(R::ComponentWeights, &m_ComponentList, Over<decltype(MWC)>{MWC, own});
+    e.call<QXProc_PMOLWEIGHT>(R::MixtureWeight, &m_ComponentList, Over<decltype(ZN)>{ZN, own}, MW);
     e.eq(101, 78, RHOM - RHO * MW);
 }

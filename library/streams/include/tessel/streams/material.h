@@ -211,8 +211,31 @@
     M(QX_DENS_MOL, RHO_CI, nullptr, 0)                                                                                                
 
 
+// The statements (tessel/frame/statements.h): the stream's calls, each with its number, group and
+// call site; the tear's copies are torn and take no component list, the solid calls take their
+// substream's.
+#define QX_MATERIALSTREAM_STATEMENTS(S, IF)         \
+    S(CopyAV, 160, 144, 185938368, 1)               \
+    S(CopyF, 161, 144, 185940048, 1)                \
+    S(CopyT, 162, 144, 185934560, 1)                \
+    S(CopyZ, 163, 144, 185934784, 1)                \
+    S(CopyH, 164, 144, 185938704, 1)                \
+    S(CopyV, 165, 144, 185935232, 1)                \
+    S(CopyForwardP, 166, 144, 185935792, 1)         \
+    S(CopyReverseP, 167, 144, 185938480, 1)         \
+    S(ComponentWeights, 200, 144, 185939824, 1)     \
+    S(MixtureWeight, 201, 144, 181851648)           \
+    S(FeedWeight, 205, 144, 187870752)              \
+    S(SpecifiedWeight, 310, 144, 187889120)         \
+    S(NcEnthalpy, 342, 146, 187898304)              \
+    S(NcDensity, 343, 146, 187899312)               \
+    S(CiEnthalpy, 355, 146, 187768944)              \
+    S(CiDensity, 356, 146, 187772304)
+
+QX_STATEMENT_TABLE(QX_MATERIALSTREAM_STATEMENTS)
 class TESSEL_API QX_MATERIALSTREAM : public QX_GENERICSTREAM {
     QX_CONTAINER(QX_MATERIALSTREAM, QX_GENERICSTREAM, QX_MATERIALSTREAM_MEMBERS)
+    QX_STATEMENTS(QX_MATERIALSTREAM_STATEMENTS)
 
 public:
     QX_SCRIPT_DECLARE

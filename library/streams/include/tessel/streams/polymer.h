@@ -456,8 +456,26 @@ namespace tessel::streams::polymer {
 class Items;
 }
 
+// The statements (tessel/frame/statements.h): the stream's calls, each with its number, group and
+// call site; the tear's copies are torn and take no component list.
+#define QX_POLYMERSTREAM_STATEMENTS(S, IF)           \
+    S(CopyAV, 77, 70, 187777680, 1)                  \
+    S(CopyF, 78, 70, 187780592, 1)                   \
+    S(CopyT, 79, 70, 187777792, 1)                   \
+    S(CopyZ, 80, 70, 187778464, 1)                   \
+    S(CopyH, 81, 70, 187789440, 1)                   \
+    S(CopyV, 82, 70, 187786192, 1)                   \
+    S(CopyForwardP, 83, 70, 187788432, 1)            \
+    S(CopyReverseP, 84, 70, 187784176, 1)            \
+    S(ComponentWeights, 99, 76, 187784400, 1)        \
+    S(MixtureWeight, 100, 77, 187785632)             \
+    S(FeedSegmentWeights, 214, 82, 187835808)        \
+    S(DerivedSegmentWeights, 263, 82, 187845440)
+
+QX_STATEMENT_TABLE(QX_POLYMERSTREAM_STATEMENTS)
 class TESSEL_API QX_POLYMERSTREAM : public QX_GENERICSTREAM {
     QX_CONTAINER(QX_POLYMERSTREAM, QX_GENERICSTREAM, QX_POLYMERSTREAM_MEMBERS)
+    QX_STATEMENTS(QX_POLYMERSTREAM_STATEMENTS)
 
 public:
     QX_SCRIPT_DECLARE
