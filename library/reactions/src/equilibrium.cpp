@@ -159,11 +159,10 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
     }
     QX_SetValue reacting(e.val(p.REACTANTS));
     reacting += e.val(p.PRODUCTS);
-    auto site = [&](int32_t statement) {
-        return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
-    };
+    using Rows = Statements;
+    QX_COMPONENTLISTNAME* list = &m_ComponentList;
     if (Is(e.val(p.HASIONS), "No")) {
-        e.call<QXProc_PGIBBS_MOL_IDLGAS>(4, 2, site(178722112), TEQ, Over<decltype(ZEQ)>{ZEQ, components},
+        e.call<QXProc_PGIBBS_MOL_IDLGAS>(Rows::IdealGasGibbs, list, TEQ, Over<decltype(ZEQ)>{ZEQ, components},
                                          Over<decltype(G_0)>{G_0, components});
         // The reactants and products are found in the component list whatever their case, as the
         // membership test finds them; G_0 and the coefficients are keyed by the list's spelling.
@@ -181,8 +180,8 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
             if (!TextInSet(e.val(c), reacting)) e.eq(8, 2, identity(*nu));
             else e.eq(7, 2, *nu - *Nu(cfg, p, e.val(c), reaction));
         }
-        e.call<QXProc_PKEQ_ELEC>("LnKeqTermRigElec", 2, site(178721216), TEQ,
-                                 Over<decltype(STOIC_COEF)>{STOIC_COEF, components}, keq);
+        e.call<QXProc_PKEQ_ELEC>(Rows::ElectrolyteKeq, list, TEQ, Over<decltype(STOIC_COEF)>{STOIC_COEF, components},
+                                 keq);
     }
     // In the ions route KEQ is the routine's, and this is LNKEQ's only equation: once KEQ reaches
     // 1e15 it no longer determines LNKEQ.

@@ -155,9 +155,8 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
     }
 
     const bool rigorous = Is(e.val(PROPOPTION), "Rigorous"), simple = Is(e.val(PROPOPTION), "Simple");
-    auto site = [&](int32_t statement) {
-        return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
-    };
+    using Rows = Statements;
+    QX_COMPONENTLISTNAME* list = &m_ComponentList;
     for (QX_StringSetIter at(reactions); at.Next();) {
         const char* i = e.val(at);
         QX_ZELRXNPARAMUNION* p = record(i);
@@ -170,11 +169,11 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
             const tessel::frame::Elements reac{components, [&](const char* c) { return ZREAC.Find(i, c); }};
             const tessel::frame::Elements prod{components, [&](const char* c) { return ZPROD.Find(i, c); }};
             if (hReac && hProd && Is(e.val(p->PHASE_DH), "Vapor")) {
-                e.call<QXProc_PENTH_MOL_VAP>(9, 2, site(178705760), p->TREF_DH, p->PREF_DH, reac, *hReac);
-                e.call<QXProc_PENTH_MOL_VAP>(10, 2, site(178708112), p->TREF_DH, p->PREF_DH, prod, *hProd);
+                e.call<QXProc_PENTH_MOL_VAP>(Rows::ReactantsVapour, list, p->TREF_DH, p->PREF_DH, reac, *hReac);
+                e.call<QXProc_PENTH_MOL_VAP>(Rows::ProductsVapour, list, p->TREF_DH, p->PREF_DH, prod, *hProd);
             } else if (hReac && hProd) {
-                e.call<QXProc_PENTH_MOL_LIQ>(11, 2, site(178705312), p->TREF_DH, p->PREF_DH, reac, *hReac);
-                e.call<QXProc_PENTH_MOL_LIQ>(12, 2, site(178706880), p->TREF_DH, p->PREF_DH, prod, *hProd);
+                e.call<QXProc_PENTH_MOL_LIQ>(Rows::ReactantsLiquid, list, p->TREF_DH, p->PREF_DH, reac, *hReac);
+                e.call<QXProc_PENTH_MOL_LIQ>(Rows::ProductsLiquid, list, p->TREF_DH, p->PREF_DH, prod, *hProd);
             }
         } else {
             auto enthalpy = [&](int n, QX_ENTH_MOL* h, Fractions& z) {

@@ -40,9 +40,17 @@
     M(QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>, STOIC_COEF, nullptr, 0,                                       \
       QX_SizedBy(STOIC_COEF.SetDim(m_ComponentList)))
 
+// The statements (tessel/frame/statements.h): the ideal-gas Gibbs energy and the electrolyte
+// equilibrium constant calls, with their call sites.
+#define QX_CALCKEQ_STATEMENTS(S, IF)                                                        \
+    S(IdealGasGibbs, 4, 2, 178722112)                                                     \
+    S(ElectrolyteKeq, .group = 2, .site = 178721216, .name = "LnKeqTermRigElec")
+
+QX_STATEMENT_TABLE(QX_CALCKEQ_STATEMENTS)
 // One reaction's KEQ and LNKEQ, written into the enclosing rate model's arrays at the reaction's name.
 class TESSEL_API QX_CALCKEQ : public QX_GENERICMODEL {
     QX_CONTAINER(QX_CALCKEQ, QX_GENERICMODEL, QX_CALCKEQ_MEMBERS)
+    QX_STATEMENTS(QX_CALCKEQ_STATEMENTS)
 
 public:
     // Σ over the reaction's reactants and products of G_0(c) times its coefficient, from current

@@ -47,8 +47,18 @@ namespace tessel::reactions {
 TESSEL_API QX_STRINGSET& Reactions(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>& configuration);
 }  // namespace tessel::reactions
 
+// The statements (tessel/frame/statements.h): the reference enthalpy calls of the reactants and
+// products, vapour and liquid, with their call sites.
+#define QX_CALCDHRXN_STATEMENTS(S, IF)        \
+    S(ReactantsVapour, 9, 2, 178705760)      \
+    S(ProductsVapour, 10, 2, 178708112)      \
+    S(ReactantsLiquid, 11, 2, 178705312)     \
+    S(ProductsLiquid, 12, 2, 178706880)
+
+QX_STATEMENT_TABLE(QX_CALCDHRXN_STATEMENTS)
 class TESSEL_API QX_CALCDHRXN : public QX_GENERICMODEL {
     QX_CONTAINER(QX_CALCDHRXN, QX_GENERICMODEL, QX_CALCDHRXN_MEMBERS)
+    QX_STATEMENTS(QX_CALCDHRXN_STATEMENTS)
 
 public:
     // Sums of the programs over reaction i, from current values: the reactant (0AB597B0) and the
