@@ -22,6 +22,15 @@ enum class FlashKind {
 // tree: the tree the model is one of (TreeModels), to find the flash it hands its basis to.
 FlashKind FlashKindOf(const TreeModel& model, const std::vector<TreeModel>& tree);
 
+// The phases a flash's members describe: each one's words, and the members of its fraction and its
+// composition; the vapour first.
+struct FlashPhase {
+    const char *name, *fraction, *composition;
+    bool vapour;
+};
+inline constexpr FlashPhase kFlashPhases[] = {
+    {"vapour", "VF", "Y", true}, {"liquid", "LF", "X", false}, {"liquid 1", "LF1", "X1", false}, {"liquid 2", "LF2", "X2", false}};
+
 // The routines' own flash that a flash calls on its Procedure bases, by the basis: the routine, and
 // the members it reads and gives in its arguments' order ("[]": one value per component; "$": a text
 // member; "{}": the texts of the key components, KEYCOMPSA over KEYCOMPS; "<SET>": one value per
