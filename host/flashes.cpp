@@ -342,15 +342,6 @@ void SplitAtTheGivenEnthalpy(QX_ModelType& model, EquationSystem& system, const 
     off(from, ignored);
 }
 
-// The routines' own flash that a flash of no polymer calls on its Procedure bases, by the basis: the
-// routine, and the members it reads and gives in its arguments' order ("[]": one value per component;
-// "$": a text member; "{}": the texts of the key components, KEYCOMPSA over KEYCOMPS).
-struct RoutineFlashCall {
-    const char* basis;
-    const char* entry;
-    std::vector<const char*> inputs, outputs;
-};
-constexpr const char* kFlashLibrary = "jqp";
 const RoutineFlashCall kTwoPhaseFlashes[] = {
     {"Procedure", "KW55IF_jqi2fe", {"T", "P", "Z[]"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
     {"ProcedurePH", "KW55IF_jqi2ph", {"P", "H", "Z[]"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
@@ -391,6 +382,11 @@ const RoutineFlashCall kPolymerThreePhaseFlashes[] = {
      {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
     {"ProcedureTV", "KW55IF_jqip3tv", {"T", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
      {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+};
+const RoutineFlashFamily kRoutineFlashFamilies[] = {
+    {"two-phase", kTwoPhaseFlashes},         {"three-phase", kThreePhaseFlashes},
+    {"free-water", kFreeWaterFlashes},       {"polymer two-phase", kPolymerTwoPhaseFlashes},
+    {"polymer three-phase", kPolymerThreePhaseFlashes},
 };
 // A text in the routines' work array: 40 blank-padded bytes.
 constexpr size_t kTextWords = 5;
@@ -791,6 +787,8 @@ std::string OutOfReach(QX_ModelType& model, const FlashStart& start) {
 }
 
 }  // namespace
+
+std::span<const RoutineFlashFamily> RoutineFlashFamilies() { return kRoutineFlashFamilies; }
 
 FlashKind FlashKindOf(const TreeModel& m, const std::vector<TreeModel>& tree) {
     QX_ModelType& model = *m.model;

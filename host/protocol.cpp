@@ -49,16 +49,11 @@ std::string Printable(std::string_view text) {
 }
 
 const char* StatusWords(int32_t status) {
-    switch (status) {
-        case -5: return "the host had no memory for it";
-        case -6: return "a count read from an option is negative or too large to build";
-        case -20: return "an error inside the library stopped it";
-        case -31: return "a reference or global is not linked, or an element it needs is missing";
-        case -32: return "a count read from an option or parameter is negative or too large";
-        case -33: return "the options call for a submodel its array does not hold yet";
-        case -34: return "a parameter is outside the range where what is derived from it means something";
-        default: return "a refusal of the type's own";
-    }
+    using tessel::contract::StatusKind;
+    // A routine's or a procedure call's status comes with the words of the call that failed.
+    const tessel::contract::StatusRow* row = tessel::contract::RowOf(status);
+    if (!row || row->kind == StatusKind::Routine || row->kind == StatusKind::Call) return "a refusal of the type's own";
+    return row->words;
 }
 
 std::string RefusalText(const Refusal& refusal, const std::string& type) {
@@ -67,7 +62,7 @@ std::string RefusalText(const Refusal& refusal, const std::string& type) {
            (refusal.text.empty() ? "" : " (" + refusal.text + ")");
 }
 
-bool RefusedACount(const Refusal& refusal) { return refusal.status == -6 || refusal.status == -32; }
+bool RefusedACount(const Refusal& refusal) { return tessel::contract::IsCountRefused(refusal.status); }
 
 Made::~Made() {
     try {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "loader.h"
+#include "tessel/contract/statuses.h"
 #include "ztvexp.h"
 #include "ztvexp/recorder.h"
 
@@ -98,10 +99,10 @@ decltype(auto) Guard(const std::string& call, F&& f) {
 }
 
 // An error raised inside the library ends its operation with this status.
-inline constexpr int32_t kLibraryError = -20;
+inline constexpr int32_t kLibraryError = tessel::contract::Code(tessel::contract::Status::LibraryError);
 // Whether a status is an error inside the library or the host (-20; the host's -5, no memory for a
 // procedure's work), not a refusal of what it was given.
-inline bool IsError(int64_t status) { return status == kLibraryError || status == ztv::kHostOutOfMemory; }
+inline bool IsError(int64_t status) { return tessel::contract::IsError(status); }
 
 // A refusal's words: what the library recorded with a negative status other than an error of its
 // own, taken so that the refusal is reported with the model it concerns (an error stays a Failure).

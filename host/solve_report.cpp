@@ -42,11 +42,6 @@ std::string WithUnit(const QX_REALVARIABLE* v) {
     return Short(v) + (v && !v->BaseUnit().empty() ? " " + v->BaseUnit() : "");
 }
 
-struct Phase {
-    const char *name, *fraction, *composition;
-};
-constexpr Phase kPhases[] = {{"vapour", "VF", "Y"}, {"liquid", "LF", "X"}, {"liquid 1", "LF1", "X1"}, {"liquid 2", "LF2", "X2"}};
-
 // What the stability test says of one flash.
 std::string Verdict(const std::string& model, FlashKind kind, const Stability& stability, bool tested) {
     std::string verdict;
@@ -93,20 +88,20 @@ void WriteFlashStates(std::ostream& out, QX_ModelType& type, const std::vector<s
         const FlashKind kind = FlashKindOf(m, tree);
         if (kind == FlashKind::None || kind == FlashKind::HandedDown) continue;
         const std::string name = TypeName(*m.model);
-        std::vector<const Phase*> phases;
-        for (const Phase& p : kPhases)
+        std::vector<const FlashPhase*> phases;
+        for (const FlashPhase& p : kFlashPhases)
             if (RealAt(*m.model, p.fraction)) phases.push_back(&p);
         // Rows of cells: the phases' names, their fractions, then a row per component.
         std::vector<std::vector<std::string>> rows;
         rows.push_back({"phase"});
         rows.push_back({"fraction"});
-        for (const Phase* p : phases) {
+        for (const FlashPhase* p : phases) {
             rows[0].push_back(p->name);
             rows[1].push_back(Short(RealAt(*m.model, p->fraction)));
         }
         for (const std::string& c : components) {
             rows.push_back({c});
-            for (const Phase* p : phases)
+            for (const FlashPhase* p : phases)
                 rows.back().push_back(Short(RealAt(*m.model, std::string(p->composition) + "(\"" + c + "\")")));
         }
         std::vector<size_t> widths(phases.size() + 1, 0);

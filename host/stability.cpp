@@ -139,11 +139,8 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
     std::vector<std::string> names;
     const KWValue components = ParseComponents(*options.components);
     for (const KWValue::Member& c : components.members()) names.push_back(c.text);
-    struct Phase {
-        const char *composition, *fraction;
-        bool vapour;
-    };
-    constexpr Phase kPhases[] = {{"X", "LF", false}, {"X1", "LF1", false}, {"X2", "LF2", false}, {"Y", "VF", true}};
+    // The liquids first, then the vapour.
+    constexpr const FlashPhase* kPhases[] = {&kFlashPhases[1], &kFlashPhases[2], &kFlashPhases[3], &kFlashPhases[0]};
     const std::vector<TreeModel> tree = TreeModels(type);
     for (const TreeModel& m : tree) {
         const FlashKind kind = FlashKindOf(m, tree);
@@ -151,7 +148,8 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
         const QX_REALVARIABLE *t = RealAt(*m.model, "T"), *p = RealAt(*m.model, "P");
         if (!t || !p) continue;
         try {
-            for (const Phase& phase : kPhases) {
+            for (const FlashPhase* each : kPhases) {
+                const FlashPhase& phase = *each;
                 const QX_REALVARIABLE* fraction = RealAt(*m.model, phase.fraction);
                 if (!fraction || !(fraction->v() > kAnotherPhase)) continue;
                 Feed feed{t->v(), p->v(), {}};

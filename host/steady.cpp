@@ -1,8 +1,11 @@
 #include "steady.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <type_traits>
 
 #include "flashes.h"
 #include "ztvexp/recorder.h"
@@ -48,10 +51,12 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
     if (!m_refusals.empty()) return;
     std::vector<EquationSystem::Part> parts;
     m_programs.reserve(models.size());   // the parts point into them
+    [[maybe_unused]] const ztv::Programs* const held = m_programs.data();
     for (const TreeModel& m : models) {
         m_programs.push_back(ztv::ReadPrograms(m.model->HostEquations()));
         parts.push_back({&m_programs.back(), m.path});
     }
+    assert(m_programs.data() == held && "the parts point into the programs, which must not move");
     m_system = std::make_unique<EquationSystem>(parts);
     if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes, m_outOfReach);
     // The system has compiled the equations' tokens into its own tapes; it keeps reading the
@@ -59,7 +64,8 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
     for (ztv::Programs& p : m_programs)
         for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
     // Nor the calls that made them, once the conditions have their own copies: a large type's record
-    // is as large as the system itself.
+    // is as large as the system itself. The copies stay where they are as more are added.
+    static_assert(std::is_same_v<ztv::CallLog, std::deque<ztv::HostCall>>, "the conditions point into the copies");
     for (ztv::Programs& p : m_programs)
         for (ztv::Condition& c : p.conditions)
             for (const ztv::HostCall*& t : c.program.tokens) t = &m_conditionTokens.emplace_back(*t);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -89,6 +90,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
             m_tapes[k].end = int32_t(m_nodes.size());
         }
     }
+    assert(m_nodes.size() <= nodes && m_operands.size() <= operands && "the tapes were never grown past their count");
     for (const auto& [object, term] : m_terms) m_fixed += term.fixed ? 1 : 0;
     std::unordered_map<const QX_VarParamProp*, Term>().swap(m_terms);
     std::vector<Term*>().swap(m_termsOf);

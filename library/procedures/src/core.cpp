@@ -21,6 +21,12 @@
 namespace tessel::procedures {
 
 static_assert(std::bit_cast<uint64_t>(kOverflowBound) == 0x7FEFFFFFFFFFFFE2ull);
+// The host framework's procedure statuses, handed up as they came, are the contract's rows.
+static_assert(ztv::kRoutineFailed == contract::Code(contract::Status::RoutineFailed) &&
+              ztv::kRoutineLibraryMissing == contract::Code(contract::Status::RoutineLibraryMissing) &&
+              ztv::kRoutineEntryMissing == contract::Code(contract::Status::RoutineEntryMissing) &&
+              ztv::kInterfaceKindUnknown == contract::Code(contract::Status::InterfaceKindUnknown) &&
+              ztv::kHostOutOfMemory == contract::Code(contract::Status::HostOutOfMemory));
 
 namespace {
 

@@ -484,19 +484,20 @@ const char* MissingSolidSubstream(QX_MATERIALSTREAM& m, const EquationWriter& e)
 void QX_MATERIALSTREAM::Equations(EquationWriter& e) {
     if (const char* missing = MissingSolidSubstream(*this, e))
         return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
-    ForwardTies(e);
-    ReverseTies(e);
+    using namespace tessel::streams::material_blocks;
+    e.within(kForwardTies, [&] { ForwardTies(e); });
+    e.within(kReverseTies, [&] { ReverseTies(e); });
     if (Is(e.val(MIXEDSUBSTREAM), "No")) {
-        ShortPassThrough(e);
+        e.within(kShortPassThrough, [&] { ShortPassThrough(e); });
     } else {
-        PassThrough(e);
-        StreamState(e);
+        e.within(kPassThrough, [&] { PassThrough(e); });
+        e.within(kStreamState, [&] { StreamState(e); });
         if (Open(IN_F, e) || Is(e.val(PASSTHROUGH), "Cut")) {
-            FeedFlows(e);
-            FeedCompositions(e);
+            e.within(kFeedFlows, [&] { FeedFlows(e); });
+            e.within(kFeedCompositions, [&] { FeedCompositions(e); });
         }
-        ConnectedFlows(e);
+        e.within(kConnectedFlows, [&] { ConnectedFlows(e); });
     }
-    SensorTie(e);
-    SolidSubstreams(e);
+    e.within(kSensorTie, [&] { SensorTie(e); });
+    e.within(kSolidSubstreams, [&] { SolidSubstreams(e); });
 }

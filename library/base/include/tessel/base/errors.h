@@ -7,14 +7,15 @@
 #include <exception>
 #include <new>
 
+#include "tessel/contract/statuses.h"
 #include "tessel/export.h"
 
 namespace tessel {
 
 // The status of an operation that an error inside the library stopped.
-inline constexpr int32_t kLibraryError = -20;
+inline constexpr int32_t kLibraryError = contract::Code(contract::Status::LibraryError);
 // The status of a pass that met a reference the host left unlinked, or an element its target lacks.
-inline constexpr int32_t kUnresolvedReference = -31;
+inline constexpr int32_t kUnresolvedReference = contract::Code(contract::Status::UnresolvedReference);
 
 // Keeps "operation: what" as the calling thread's last error.
 TESSEL_API void RecordError(const char* operation, const char* what) noexcept;

@@ -24,7 +24,9 @@
 //   void Assignments(tessel::frame::Assigner&);    the rest of the assignment pass
 //   void Equations(tessel::frame::EquationWriter&);  run by SetUpEquations and by JacPattern
 #pragma once
+#include <cassert>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -315,6 +317,7 @@ public:
     // expressions (tessel/frame/expr.h), and callables that write a part of the program.
     template <class... Tokens>
     [[gnu::always_inline]] void eq(int n, int g, Tokens&&... tokens) {
+        assert(n >= m_within.first && n <= m_within.last && "a statement outside its block's numbers");
         if (writing()) {
             m_model.AddEquation(StatementName("QX_Eqn", n).c_str(), m_count, m_firstGroup + g);
             write(std::forward<Tokens>(tokens)...);
@@ -366,8 +369,11 @@ public:
             else condition();
             m_ext->EndCondExpress(m_count - 1);
         }
+        [[maybe_unused]] const int thenCount = m_count - saved;
         m_count = saved;
         otherwise();
+        // The host takes either part's equations under the same indices; a refusal ends the pass.
+        assert((m_status < 0 || m_count - saved == thenCount) && "the ELSE part holds as many equations as the THEN part");
         m_model.AddConditional();
         --m_depth;
     }
@@ -375,6 +381,18 @@ public:
     template <class Condition, class Then, class Else>
     void cond(IfStatement k, Condition&& condition, Then&& then, Else&& otherwise) {
         cond(k.k, std::forward<Condition>(condition), std::forward<Then>(then), std::forward<Else>(otherwise));
+    }
+
+    // The statement numbers a block of the type's equations keeps to, first to last.
+    struct Numbers {
+        int first, last;
+    };
+    // block(), each numbered statement it writes checked against numbers in a debug build.
+    template <class Block>
+    void within(Numbers numbers, Block&& block) {
+        const Numbers outer = std::exchange(m_within, numbers);
+        block();
+        m_within = outer;
     }
 
     // A list operator over the members of a set, closed by EndList; each(it) writes one operand.
@@ -422,6 +440,7 @@ public:
     // per output element.
     template <class P, class... Args>
     void call(int n, int g, const Site& site, Args&&... args) {
+        assert(n >= m_within.first && n <= m_within.last && "a statement outside its block's numbers");
         auto arguments = [&](QX_DynamicProcExtensions& a) { PassAll(a, *this, args...); };
         if (writing()) make<P>(StatementName("QX_Eqn", n).c_str(), g, site, arguments);
         else announce<P>(g, site, arguments);
@@ -611,6 +630,7 @@ private:
     QX_Container* m_owner;
     int m_depth = 0;
     int m_status = 0;
+    Numbers m_within{INT_MIN, INT_MAX};
 };
 
 // ---- procedure arguments ------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "tessel/contract/statuses.h"
 #include "tessel/export.h"
 
 class QX_Container;
@@ -16,9 +17,9 @@ class Assigner;
 }
 
 // The status of a count or component list refused as too large to build (or a negative count).
-inline constexpr int32_t kCountOutOfRange = -32;
+inline constexpr int32_t kCountOutOfRange = contract::Code(contract::Status::CountOutOfRange);
 // The control models' own status for a count they refuse.
-inline constexpr int32_t kControlCountOutOfRange = -6;
+inline constexpr int32_t kControlCountOutOfRange = contract::Code(contract::Status::ControlCountOutOfRange);
 
 // The bounds, each with its reason. A run at a bound stays within 20 s and 1 GB in the driver.
 // The largest count that may size a set, and the most members one set may give an array of
@@ -82,7 +83,7 @@ inline constexpr Limit kLimits[] = {
 };
 
 // What the driver and the refusal texts say of a refused count.
-inline constexpr char kCountOutOfRangeWords[] = "a count read from an option or parameter is negative or too large";
+inline constexpr const char* kCountOutOfRangeWords = contract::Words(contract::Status::CountOutOfRange);
 
 // Whether a count can size a set: 0 to kMaxCount.
 constexpr bool CountInRange(int64_t n) { return n >= 0 && n <= kMaxCount; }

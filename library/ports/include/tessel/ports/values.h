@@ -21,8 +21,10 @@ namespace tessel::ports {
 enum Status : int32_t {
     kUnresolvedReference = tessel::kUnresolvedReference,   // a reference unlinked, or an element its target lacks
     kCountOutOfRange = tessel::kCountOutOfRange,   // a count read from an option or parameter is negative or too large
-    kMissingSubmodel = -33,       // the options call for a submodel its array does not hold yet
-    kValueOutOfRange = -34,       // a parameter outside the range where what is derived from it means something
+    // the options call for a submodel its array does not hold yet
+    kMissingSubmodel = tessel::contract::Code(tessel::contract::Status::MissingSubmodel),
+    // a parameter outside the range where what is derived from it means something
+    kValueOutOfRange = tessel::contract::Code(tessel::contract::Status::ValueOutOfRange),
 };
 
 // The library's one bound on counts (tessel/frame/limits.h).

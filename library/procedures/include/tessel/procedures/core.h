@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "tessel/contract/statuses.h"
 #include "tessel/export.h"
 #include "ztvexp.h"
 #include "ztvexp/procedure.h"
@@ -13,12 +14,12 @@ namespace tessel::procedures {
 
 // Statuses of the template's own refusals; the host's are negative too, and handed up unchanged.
 enum Status : int {
-    kNoMemory = ztv::kHostOutOfMemory,   // the host allocator gave no block
-    kProtocol = -12,        // the arguments broke the calling protocol; the call is refused
-    kIndexLists = -13,      // the host's derivative count does not fit the 16-argument index lists
-    kNotReady = -14,        // no work array: the arguments were never completely described
-    kPatternChanged = -15,  // solver inputs differ from those the equations registered
-    kNotFinite = -16,       // the routine left a non-finite value where an input goes back
+    kNoMemory = contract::Code(contract::Status::HostOutOfMemory),   // the host allocator gave no block
+    kProtocol = contract::Code(contract::Status::CallProtocol),
+    kIndexLists = contract::Code(contract::Status::IndexLists),
+    kNotReady = contract::Code(contract::Status::NotReady),
+    kPatternChanged = contract::Code(contract::Status::PatternChanged),
+    kNotFinite = contract::Code(contract::Status::NotFinite),
 };
 
 inline constexpr double kStepFactor = 1e-6;

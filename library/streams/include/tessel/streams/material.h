@@ -336,16 +336,33 @@ private:
     void Specifications(tessel::frame::Assigner& a);
     void Solids(tessel::frame::Assigner& a);
 
-    // The equations, block by block in the order the host numbers them.
+    // The equations, block by block in the order the host numbers them (each block's statement
+    // numbers below the class).
     void Equations(tessel::frame::EquationWriter& e);
-    void ForwardTies(tessel::frame::EquationWriter& e);        // QX_Eqn1 to 101
-    void ReverseTies(tessel::frame::EquationWriter& e);        // QX_Eqn102 to 143
+    void ForwardTies(tessel::frame::EquationWriter& e);
+    void ReverseTies(tessel::frame::EquationWriter& e);
     void ShortPassThrough(tessel::frame::EquationWriter& e);   // without a mixed substream
-    void PassThrough(tessel::frame::EquationWriter& e);        // to QX_Eqn187, with the copies
-    void StreamState(tessel::frame::EquationWriter& e);        // QX_Eqn188 to 202
-    void FeedFlows(tessel::frame::EquationWriter& e);          // the feed block, to QX_Eqn251
-    void FeedCompositions(tessel::frame::EquationWriter& e);   // the feed block, to QX_Eqn307
-    void ConnectedFlows(tessel::frame::EquationWriter& e);     // QX_Eqn308 to 340
-    void SensorTie(tessel::frame::EquationWriter& e);          // QX_Eqn341
-    void SolidSubstreams(tessel::frame::EquationWriter& e);    // QX_Eqn342 to 373
+    void PassThrough(tessel::frame::EquationWriter& e);        // with the copies
+    void StreamState(tessel::frame::EquationWriter& e);
+    void FeedFlows(tessel::frame::EquationWriter& e);          // the feed block
+    void FeedCompositions(tessel::frame::EquationWriter& e);   // the feed block
+    void ConnectedFlows(tessel::frame::EquationWriter& e);
+    void SensorTie(tessel::frame::EquationWriter& e);
+    void SolidSubstreams(tessel::frame::EquationWriter& e);
 };
+
+// The statement numbers ("QX_Eqn<n>") each block of the stream's equations keeps to, first to last:
+// the writer checks every numbered statement of a block against them, in a debug build.
+namespace tessel::streams::material_blocks {
+using Numbers = tessel::frame::EquationWriter::Numbers;
+inline constexpr Numbers kForwardTies{1, 101};
+inline constexpr Numbers kReverseTies{102, 143};
+inline constexpr Numbers kShortPassThrough{144, 152};
+inline constexpr Numbers kPassThrough{153, 187};
+inline constexpr Numbers kStreamState{188, 202};
+inline constexpr Numbers kFeedFlows{203, 251};
+inline constexpr Numbers kFeedCompositions{252, 307};
+inline constexpr Numbers kConnectedFlows{308, 340};
+inline constexpr Numbers kSensorTie{341, 341};
+inline constexpr Numbers kSolidSubstreams{342, 373};
+}  // namespace tessel::streams::material_blocks
