@@ -1829,8 +1829,16 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "VF = 0 at T = 25 C is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
         {"water/heptane/toluene's bubble point, Equation",
          onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), "T", 64.593, 1e-3, ""},
+        // A pure fluid's bubble pressure on ProcedurePH: the P-H flash's T is a liquid's steep slope in H
+        // below the point and the boiling band's flat one above, where its differences step; it is
+        // judged against the steep side's size, and lands on ProcedureTV's state (the band's edge,
+        // 5e-5 of P from the Equation basis's 1.049901 bar).
         {"water's bubble pressure at 101 C, ProcedurePH", onePhaseOf("PROPS_FLASH2", "ProcedurePH", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
-         nullptr, 0, 0, "VF = 0 at T = 101 C is out of reach of ProcedurePH: the search stalls short of the tolerance"},
+         "P", 1.04995466, 1e-8, ""},
+        {"water's bubble pressure at 20 C, three-phase ProcedurePH",
+         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231459773, 1e-10, ""},
+        {"CO2's bubble pressure at 25 C, ProcedurePH", onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePH", {"CO2"}, {1.0}, 25.0, 73.0).Free("P").Fix("VFR", 0.0),
+         "P", 64.349199, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.0499, 1e-3, ""},
         // A property routine refusing a point on Newton's way: what was sought leads.
