@@ -830,21 +830,30 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
         by = MixedEntropy(model) - s->v();
         return std::isfinite(by);
     };
-    // S need not rise with VF all the way (natural gas near its cricondenbar, where it falls with T): a
-    // root is sought between VF 0 and 1 over ten steps, the first where S crosses the given.
+    // S need not rise with VF all the way: where the routines' S turns back with T (natural gas at 70
+    // bar) two states have it, and from the start's T the Equation basis finds the nearer (the T-P
+    // flash's VF at -60 C, 0.34, that state; at the type's own T, a vapour, the one at VF 0.61): of
+    // the crossings over ten steps from VF 0 to 1, the one nearest the start's VF is taken.
+    const double from = vf->v();
     double a = 0.0, fa = 0.0;
     if (!off(a, fa)) return "";
     const QX_REALVARIABLE* lf2 = RealAt(model, "LF2");
     const bool twoLiquids = lf2 && lf2->v() > 0.0;
     const double bubble = fa + s->v();
-    double b = a, fb = fa, dew = NAN;
-    for (int step = 1; step <= kEntropySteps && (fb > 0.0) == (fa > 0.0) && fb != 0.0; ++step) {
-        a = b, fa = fb, b = double(step) / kEntropySteps;
-        if (!off(b, fb)) return "";
-        if (step == kEntropySteps) dew = fb + s->v();
+    double b = a, fb = fa, last = a, fLast = fa, nearest = HUGE_VAL;
+    int crossed = -1;
+    for (int step = 1; step <= kEntropySteps; ++step) {
+        const double v = double(step) / kEntropySteps;
+        double fv = 0.0;
+        if (!off(v, fv)) return "";
+        const double distance = from < last ? last - from : from > v ? from - v : 0.0;
+        if (((fv > 0.0) != (fLast > 0.0) || fv == 0.0) && distance < nearest)
+            crossed = step, nearest = distance, a = last, fa = fLast, b = v, fb = fv;
+        last = v, fLast = fv;
     }
-    if ((fa > 0.0) == (fb > 0.0) && fa != 0.0 && fb != 0.0) {
-        const bool below = fb > 0.0;
+    const double dew = fLast + s->v();
+    if (crossed < 0) {
+        const bool below = fLast > 0.0;
         const std::string unit = s->BaseUnit().empty() ? "" : " " + s->BaseUnit();
         return NoVapourFractionSaid("gives S = " + Valued(*s) + " at P = " + Valued(*p),
                                     std::string("the point (") + (below ? "below the bubble point's S = " + Number(bubble)
@@ -852,6 +861,7 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
                                         unit + ") ",
                                     true, basis->v(), below && twoLiquids);
     }
+    if (crossed < kEntropySteps && !off(b, fb)) return "";
     // Regula falsi with a kept end's value halved (Illinois), to a part in 1e12 of S.
     const double tolerance = 1e-12 * std::max(1.0, std::fabs(s->v()));
     int kept = 0;

@@ -1757,6 +1757,14 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         s.Set("FLASHBASIS", basis).Fix("T", t).Fix("P", p).Free("VFR");
         return FixEach(s, "Z", names, zs);
     };
+    // Natural gas given P and the S of -60 C at 70 bar on the type with an entropy balance; T starts
+    // there or at the type's own value.
+    auto gasAtS = [&](const char* basis, bool fromMinus60) {
+        Solve s("PROPS_FLASH2_ENTR", Joined(gas));
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.7829503289231);
+        if (fromMinus60) s.Set("T", -60.0);
+        return FixEach(s.Free("T"), "Z", gas, z);
+    };
     const std::vector<std::string> water = {"WATER"}, methanolWater = {"METHANOL", "WATER"}, wht = {"WATER", "N-HEPTANE", "TOLUENE"};
     struct Row {
         std::string what;
@@ -1835,6 +1843,12 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.93868435112927), "T",
          80.0, 1e-9, ""},
+        // Natural gas's S at 70 bar turns back with T: two states have that of -60 C, and each basis
+        // finds the one nearer its start, -60 C itself from there, VF 0.61 from the type's own T.
+        {"natural gas given the S of -60 C at 70 bar from -60 C, Equation", gasAtS("Equation", true), "T", -60.0, 1e-8, ""},
+        {"natural gas given the S of -60 C at 70 bar from -60 C, ProcedureTV", gasAtS("ProcedureTV", true), "T", -60.0, 1e-8, ""},
+        {"natural gas given the S of -60 C at 70 bar, Equation", gasAtS("Equation", false), "T", -54.124542, 1e-5, ""},
+        {"natural gas given the S of -60 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -54.124542, 1e-5, ""},
         // Given T and VF on ProcedurePV, P free: the P the search left is not the point's.
         {"hydrogen-rich bubble pressure at 25 C, ProcedurePV", offGas("ProcedurePV", 1.0).Fix("T", 25.0).Free("P"), nullptr, 0, 0,
          "no P from 1e-05 to 500 bar found gives VF = 0 at T = 25 C; "},
