@@ -176,9 +176,9 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
 // ---- two liquids -------------------------------------------------------------------------------------
 
 std::optional<State3> Full(const Feed& feed, const Options& o, double t, double p) {
-    const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p);
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
-    if (!two || !m) return std::nullopt;
+    const std::optional<jqp::flashing::State> two = m ? jqp::flashing::FlashTP(feed, *m, t, p) : std::nullopt;
+    if (!two) return std::nullopt;
     const std::optional<jqp::flashing::Split3> s = jqp::flashing::SplitThree(feed, *m, two->x, o.order);
     if (!s) return FromTwoPhase(*two, two->x, Sum(two->x));
     State3 r{t, p, s->vf, s->lf2, s->y, s->x1, s->x2};
@@ -201,10 +201,13 @@ std::optional<State3> FlashAt(const Feed& feed, const Options& o, Given given, d
     if (!std::isfinite(target)) return std::nullopt;
     const bool findT = given == Given::P;
     auto flash = [&](double v) { return findT ? FlashTP3(feed, o, v, known) : FlashTP3(feed, o, known, std::exp(v)); };
+    jqp::flashing::Sides<State3> kept;
     auto f = [&](double v) -> Scalar {
-        const std::optional<State3> s = flash(v);
+        std::optional<State3> s = flash(v);
         if (!s) return std::nullopt;
-        return (enthalpy ? s->H() : s->ExtendedVF()) - target;
+        const double miss = (enthalpy ? s->H() : s->ExtendedVF()) - target;
+        kept.Keep(v, miss, std::move(*s));
+        return miss;
     };
     using jqp::flashing::Root;
     const Scalar root = findT ? Root(f, jqp::flashing::kStartC, 10.0, jqp::flashing::LowestC(feed), jqp::flashing::kTopC,
@@ -212,7 +215,8 @@ std::optional<State3> FlashAt(const Feed& feed, const Options& o, Given given, d
                               : Root(f, 0.0, 1.0, std::log(jqp::flashing::kLowestBar),
                                      std::log(jqp::flashing::kHighestBar), false, 1.0);
     if (!root) return std::nullopt;
-    std::optional<State3> s = flash(*root);
+    std::optional<State3> s = kept.Take(*root);
+    if (!s) s = flash(*root);
     if (!s) return std::nullopt;
     const double miss = (enthalpy ? s->H() : s->ExtendedVF()) - target;
     const double tolerance = enthalpy ? 1.0 + 1e-9 * std::fmax(std::fabs(s->hv), std::fabs(s->hl1)) : 1e-9;
