@@ -70,6 +70,7 @@ struct State3 {
     Fractions y, x1, x2;
     double hv = 0.0, hl1 = 0.0, hl2 = 0.0;
     double excess = 0.0;   // how far the absent phases are from forming, at VF 0 or 1
+    bool priced = false;   // HV, HL1 and HL2 are known
     double H() const { return vf * hv + (1 - vf - lf2) * hl1 + lf2 * hl2; }
     double ExtendedVF() const { return vf + excess; }
 };
@@ -94,9 +95,14 @@ void Enthalpies(const Feed& feed, State3& s) {
     s.hl2 = jqp::Enthalpy(feed.cs, s.x2, jqp::Phase::Liquid, T, P).v;
 }
 
-// The two-phase flash as a three-phase state with liquid 2 absent and of composition x2.
+// The two-phase flash as a three-phase state with liquid 2 absent and of composition x2. Its phases'
+// enthalpies are the two-phase flash's, and so is liquid 2's where it is that flash's liquid.
 State3 FromTwoPhase(const jqp::flashing::State& two, Fractions x2, double x2Sum) {
     State3 s{two.t, two.p, two.vf, 0.0, two.y, two.x, std::move(x2)};
+    s.hv = two.hv;
+    s.hl1 = two.hl;
+    s.hl2 = two.hl;
+    s.priced = s.x2 == two.x;
     if (s.vf == 0) s.excess = Sum(s.y) - 1;
     if (s.vf == 1) s.excess = 1 - std::max(Sum(s.x1), x2Sum);
     return s;
@@ -188,7 +194,7 @@ std::optional<State3> Full(const Feed& feed, const Options& o, double t, double 
 
 std::optional<State3> FlashTP3(const Feed& feed, const Options& o, double t, double p) {
     std::optional<State3> s = o.decant ? Decant(feed, t, p) : Full(feed, o, t, p);
-    if (s) Enthalpies(feed, *s);
+    if (s && !s->priced) Enthalpies(feed, *s);
     return s;
 }
 
