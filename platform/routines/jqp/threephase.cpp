@@ -18,6 +18,10 @@ double Apart(const Fractions& a, const Fractions& b) {
 
 namespace {
 
+// Gibbs energies (per RT) of two states closer than this, relative, are one within their rounding:
+// each is measured in a liquid a substitution left within 1e-13 of its fixed point.
+constexpr double kGibbsRounding = 1e-12;
+
 // Inputs kept with their answers are matched bit for bit: a negative zero is another input.
 bool SameBits(const Fractions& a, const Fractions& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
@@ -439,8 +443,13 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         if (std::optional<Split3> s = from(liquid, test->w)) return s;
     // One liquid under the vapour stands where it has less Gibbs energy than the two-phase flash's
     // state, measured in that state's liquid as it stands: its vapour alone over water that would
-    // condense, or its vapour over the other liquid.
-    if (single && singleGibbs < Gibbs(m, feed.z, liquid)) return single;
+    // condense, or its vapour over the other liquid. Within the two measures' rounding it stands too:
+    // there it is the vapour alone, its liquid's fraction vanishing (their difference falls with its
+    // square), and VF passes 1 smoothly where the liquid begins to form.
+    if (single) {
+        const double two = Gibbs(m, feed.z, liquid);
+        if (singleGibbs < two + kGibbsRounding * (1 + std::fabs(two))) return single;
+    }
     // The vapour alone: its incipient liquids, where one of them is nearer to forming than the
     // two-phase flash's (water's dew point above the hydrocarbons').
     return alone;
