@@ -64,6 +64,7 @@ protected:
                   0);
         const testing_support::Pass pass = testing_support::RunEquations(m);
         EXPECT_THAT(pass.problems, IsEmpty());
+        testing_support::ExpectCallsTabled(m, {QX_MF2CONC::Statements::kAll});
         count_ = pass.registered;
         programs_ = ztv::ReadPrograms(m.HostEquations());
         return m;

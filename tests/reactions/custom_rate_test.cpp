@@ -432,6 +432,7 @@ TEST_F(CustomRate, PhasePropertiesFollowTheFlags) {
                  each(17, 5), call(18, 5, 178768480), each(19, 5), call(20, 5, 178767024), each(21, 5),
                  call(22, 6, 178767136, 1), call(23, 6, 178766576, 1), call(24, 6, 178768704, 1), rate})},
     };
+    std::set<const tessel::frame::Statement*> called;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         QX_CUSTOMRXNRATE& m = Model({.variables = c.variables});
@@ -440,7 +441,10 @@ TEST_F(CustomRate, PhasePropertiesFollowTheFlags) {
         EXPECT_EQ(pass.registered, int(c.names.size()));
         EXPECT_EQ(pass.written, int(c.names.size()));
         EXPECT_THAT(Names(m), ElementsAreArray(c.names));
+        testing_support::ExpectCallsTabled(m, {QX_CUSTOMRXNRATE::Statements::kAll}, &called);
     }
+    // Every row of the table but the power routine's, which the rate writes.
+    EXPECT_EQ(called.size(), std::size(QX_CUSTOMRXNRATE::Statements::kAll) - 1);
 }
 
 // The rate half by the record's options: the rate constant's form, the power terms' (explicit, scaled

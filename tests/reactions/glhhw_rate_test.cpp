@@ -333,6 +333,7 @@ TEST_F(GlhhwRate, EquationsByOptions) {
          items("RateConstantP 1", {"QX_Eqn7 3"}, automatic, "ReactionRate 6")},
         {"per catalyst weight", {.rbasis = "Cat-Wt"}, items("RateConstant 1", {"QX_Eqn7 3"}, automatic, "ReactionRate 6")},
     };
+    std::set<const tessel::frame::Statement*> called;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         QX_GLHHWRXNRATE& m = Model(c.options);
@@ -341,7 +342,9 @@ TEST_F(GlhhwRate, EquationsByOptions) {
         EXPECT_EQ(pass.registered, int(c.names.size()));
         EXPECT_EQ(pass.written, int(c.names.size()));
         EXPECT_THAT(Names(m), ElementsAreArray(c.names));
+        testing_support::ExpectCallsTabled(m, {QX_GLHHWRXNRATE::Statements::kAll}, &called);
     }
+    EXPECT_EQ(called.size(), std::size(QX_GLHHWRXNRATE::Statements::kAll));
     // The programs where the operand order is easy to get wrong.
     QX_GLHHWRXNRATE& m = Model({.kmethod = "Reference", .cbasis = "Partial pressure", .rbasis = "Cat-Wt"});
     testing_support::RunEquations(m);

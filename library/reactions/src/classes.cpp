@@ -207,7 +207,7 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
             e.eq(3, 2, *user - (*conc - gc->CONCUNITCONV2) / gc->CONCUNITCONV1);
     }
 
-    tessel::reactions::AdsorptionFactors(e, 3, 178722000, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER, cm);
+    tessel::reactions::AdsorptionFactors(e, Statements::AdsorptionPower, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER, cm);
     tessel::reactions::AdsorptionExpression(e, 4, ads, terms, KADS, ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
 }
 

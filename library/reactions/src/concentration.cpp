@@ -93,14 +93,12 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
         for (QX_StringSetIter c(components); c.Next();)
             if (auto* conc = Find<QX_POS_LARGE>(CONC, e.val(c)); conc && z(e.val(c))) f(e.val(c), *conc, *z(e.val(c)));
     };
-    auto site = [&](int32_t statement) {
-        return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
-    };
-    // The property call n filling `out` over the components from T, P and Z.
-    auto call = [&](auto proc, int n, int32_t statement, auto& out) {
+    using Rows = Statements;
+    // The property call of row `row` filling `out` over the components from T, P and Z.
+    auto call = [&](auto proc, const tessel::frame::Statement& row, auto& out) {
         using Proc = typename decltype(proc)::type;
         if (!t || !p) return;
-        e.call<Proc>(n, 1, site(statement), *t, *p, Over<decltype(Z)>{Z, components},
+        e.call<Proc>(row, &m_ComponentList, *t, *p, Over<decltype(Z)>{Z, components},
                      Over<std::remove_reference_t<decltype(out)>>{out, components});
     };
     // The pair of if-statement k per component: molality (with GAMMA: its activity) while Z(w) > 0,
@@ -144,21 +142,21 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
             if (QX_MOLWEIGHT* mw = mws(c)) e.eq(7, 1, conc - zc * RHO * *mw);
         });
     } else if (Is(basis, "Mole gamma")) {
-        call(Activity{}, 8, 178714384, GAMMA);
+        call(Activity{}, Rows::MoleGamma, GAMMA);
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
             if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq(9, 1, conc - zc * *g);
         });
     } else if (Is(basis, "Molal gamma") && water) {
-        call(Activity{}, 10, 178714496, GAMMA);
+        call(Activity{}, Rows::MolalGamma, GAMMA);
         // Written inside a loop over the one-element set {ICFG}: the same configuration model.
         molality(10, true);
     } else if (Is(basis, "Fugacity") || Is(basis, "Activity")) {
         const bool fugacity = Is(basis, "Fugacity"), vapour = Is(e.val(PHASE), "Vapor");
         if (vapour)
-            call(std::type_identity<QXProc_PFUGA_VAP>{}, fugacity ? 13 : 17, fugacity ? 178714160 : 178712032,
+            call(std::type_identity<QXProc_PFUGA_VAP>{}, fugacity ? Rows::VapourFugacity : Rows::VapourActivity,
                  FUGA_COEFF_VAP);
         else
-            call(std::type_identity<QXProc_PFUGA_LIQ>{}, fugacity ? 15 : 19, fugacity ? 178712816 : 178713824,
+            call(std::type_identity<QXProc_PFUGA_LIQ>{}, fugacity ? Rows::LiquidFugacity : Rows::LiquidActivity,
                  FUGA_COEFF_LIQ);
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
             QX_VarParam* phi = vapour ? static_cast<QX_VarParam*>(Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c))

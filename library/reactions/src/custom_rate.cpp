@@ -185,9 +185,8 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
     const auto on = [&](QX_LOGICALPARAMETER& flag) { return bool(e.val(flag)); };
     // Each call takes T, then P and a phase's mole fractions where it reads them, then its output;
     // an array argument goes over the components.
-    const auto site = [&](int32_t statement) {
-        return EquationWriter::Site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
-    };
+    using Rows = Statements;
+    QX_COMPONENTLISTNAME* list = &m_ComponentList;
     const auto over = [&](QX_BASE_S& array) { return Over<QX_BASE_S>{array, components}; };
     // write(elements) for each component with an element in every array.
     const auto each = [&](auto&& write, auto&... arrays) {
@@ -199,58 +198,60 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
         }
     };
     if (t && on(custom.CALCULATEPSAT))
-        e.call<QXProc_PVAP_PRESSURES>(2, 2, site(178759744), *t, over(PSAT));
+        e.call<QXProc_PVAP_PRESSURES>(Rows::SaturationPressures, list, *t, over(PSAT));
     if (p && on(custom.CALCULATEPP))
         each([&](QX_VarParam** x) { e.eq(3, 3, *x[0] - *x[1] * *p); }, PARTIALPRESSURE, Y);
     if (!t || !p) return;
 
     // The phases in their fixed order: flag, mole fractions, fugacity coefficients and fugacities
-    // with their items and call ids, then the same for activities and pH where the phase has them.
+    // with their call's row, then the same for activities and pH where the phase has them. The
+    // equations over a call's output are the statement after it.
     struct Phase {
         QX_LOGICALPARAMETER& flag;
         QX_BASE_S& x;
         QX_BASE_S& phi;
         QX_BASE_S& fug;
-        int fugItem;
-        int32_t fugId;
+        const tessel::frame::Statement& fugacity;
         QX_BASE_S* act;
         QX_BASE_S* gamma;
-        int actItem;
-        int32_t actId;
+        const tessel::frame::Statement* activity;
         QX_PH* ph;
-        int phItem;
-        int32_t phId;
+        const tessel::frame::Statement* pH;
     };
     const Phase phases[] = {
-        {custom.LIQUIDPHASE, X, PHIL, FUGL, 4, 178760640, &ACT_COEFF, &GAMMA, 14, 178766912, &PH_L, 22, 178767136},
-        {custom.L1PHASE, X1, PHIL1, FUGL1, 6, 178760752, &ACT_COEFFL1, &GAMMA1, 16, 178762992, &PH_L1, 23, 178766576},
-        {custom.L2PHASE, X2, PHIL2, FUGL2, 8, 178758848, &ACT_COEFFL2, &GAMMA2, 18, 178768480, &PH_L2, 24, 178768704},
-        {custom.SLPHASE, XSL, PHISL, FUGSL, 10, 178760976, &ACT_COEFFSL, &GAMMASL, 20, 178767024, nullptr, 0, 0},
-        {custom.VAPORPHASE, Y, PHIV, FUGV, 12, 178761312, nullptr, nullptr, 0, 0, nullptr, 0, 0},
+        {custom.LIQUIDPHASE, X, PHIL, FUGL, Rows::LiquidFugacity, &ACT_COEFF, &GAMMA, &Rows::LiquidActivity, &PH_L,
+         &Rows::LiquidPh},
+        {custom.L1PHASE, X1, PHIL1, FUGL1, Rows::Liquid1Fugacity, &ACT_COEFFL1, &GAMMA1, &Rows::Liquid1Activity, &PH_L1,
+         &Rows::Liquid1Ph},
+        {custom.L2PHASE, X2, PHIL2, FUGL2, Rows::Liquid2Fugacity, &ACT_COEFFL2, &GAMMA2, &Rows::Liquid2Activity, &PH_L2,
+         &Rows::Liquid2Ph},
+        {custom.SLPHASE, XSL, PHISL, FUGSL, Rows::SolidLiquidFugacity, &ACT_COEFFSL, &GAMMASL,
+         &Rows::SolidLiquidActivity, nullptr, nullptr},
+        {custom.VAPORPHASE, Y, PHIV, FUGV, Rows::VapourFugacity, nullptr, nullptr, nullptr, nullptr, nullptr},
     };
     if (on(custom.CALCULATEPHI))
         for (const Phase& ph : phases) {
             if (!on(ph.flag)) continue;
             if (&ph.x == &Y)
-                e.call<QXProc_PFUGA_VAP>(ph.fugItem, 4, site(ph.fugId), *t, *p, over(ph.x), over(ph.phi));
-            else e.call<QXProc_PFUGA_LIQ>(ph.fugItem, 4, site(ph.fugId), *t, *p, over(ph.x), over(ph.phi));
+                e.call<QXProc_PFUGA_VAP>(ph.fugacity, list, *t, *p, over(ph.x), over(ph.phi));
+            else e.call<QXProc_PFUGA_LIQ>(ph.fugacity, list, *t, *p, over(ph.x), over(ph.phi));
             each(
                 [&](QX_VarParam** v) {
-                    e.eq(ph.fugItem + 1, 4, *v[0] - *v[1] * *p * *v[2]);
+                    e.eq(ph.fugacity.n + 1, ph.fugacity.group, *v[0] - *v[1] * *p * *v[2]);
                 },
                 ph.fug, ph.phi, ph.x);
         }
     if (on(custom.CALCULATEGAMMA))
         for (const Phase& ph : phases) {
             if (!ph.act || !on(ph.flag)) continue;
-            e.call<QXProc_PACT_COEFF_LIQ>(ph.actItem, 5, site(ph.actId), *t, *p, over(ph.x), over(*ph.act));
-            each([&](QX_VarParam** v) { e.eq(ph.actItem + 1, 5, *v[0] - *v[1] * *v[2]); }, *ph.gamma,
-                 ph.x, *ph.act);
+            e.call<QXProc_PACT_COEFF_LIQ>(*ph.activity, list, *t, *p, over(ph.x), over(*ph.act));
+            each([&](QX_VarParam** v) { e.eq(ph.activity->n + 1, ph.activity->group, *v[0] - *v[1] * *v[2]); },
+                 *ph.gamma, ph.x, *ph.act);
         }
     if (on(custom.CALCULATEPH))
         for (const Phase& ph : phases)
             if (ph.ph && on(ph.flag))
-                e.call<QXProc_PPH>(ph.phItem, 6, site(ph.phId), *t, *p, over(ph.x), *ph.ph);
+                e.call<QXProc_PPH>(*ph.pH, list, *t, *p, over(ph.x), *ph.ph);
 }
 
 // Group 7, for a reaction of class "Custom": the rate constant, the power terms of the forward
@@ -274,7 +275,7 @@ void QX_CUSTOMRXNRATE::Rate(EquationWriter& e, QX_ZELRXNPARAMUNION& p) {
     const char* cbasis = e.val(p.CBASIS);
     const bool pressure = Is(cbasis, "Partial pressure") || Is(cbasis, "Fugacity");
     const QX_SetValue& forward = e.val(p.ACTIVECOMPS);
-    tessel::reactions::PowerTerms(e, 7, forward, COMPDRVFORCETERM, CONCUSER, p.EXPONENT, cfgm, 32, 178765456,
+    tessel::reactions::PowerTerms(e, forward, COMPDRVFORCETERM, CONCUSER, p.EXPONENT, cfgm, Statements::Power,
                                   [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
                                       if (pressure)
                                           e.eq(30, 7, -(0.001 * (p.CONCUNITCONV1 * (x - pow(max(u, 1.0e-35), ex)))));

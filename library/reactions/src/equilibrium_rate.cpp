@@ -316,8 +316,8 @@ struct QX_EQUILRXNRATE::Reading {
         });
     }
     // CONCPROD explicitly (standard) or from one power call per member of `calls` and their product.
-    void concentrationProduct(bool activity, const QX_SetValue& calls, int standard, int call, int32_t site,
-                              int total) const {
+    void concentrationProduct(bool activity, const QX_SetValue& calls, int standard,
+                              const tessel::frame::Statement& call, int total) const {
         using namespace tessel::expr;
         if (!product || !cm) return;
         if (Is(e.val(cm->POWMETHOD), "Standard")) {
@@ -329,7 +329,7 @@ struct QX_EQUILRXNRATE::Reading {
             QX_REALVARIABLE* exponent = nu(e.val(i));
             auto* f = Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(i));
             if (!base || !exponent || !f) continue;
-            e.call<QXProc_PPOW>(call, 2, {.statement = site}, *base, *exponent, cm->EPSPOW, *f);
+            e.call<QXProc_PPOW>(call, *base, *exponent, cm->EPSPOW, *f);
         }
         for (QX_StringSetIter c(both); c.Next();)
             if (!Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(c))) return;
@@ -345,7 +345,7 @@ void QX_EQUILRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNPARAMUNION* rp = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     const auto solutionMode = [&] {
-        e.call<QXProc_PSOLMODE>(1, 1, {.statement = 178753472}, SOLMODE);
+        e.call<QXProc_PSOLMODE>(Statements::SolutionMode, SOLMODE);
     };
     if (!cfg || !rp || !irxn) return solutionMode();
     const char* reaction = e.val(*irxn);
@@ -383,7 +383,7 @@ void QX_EQUILRXNRATE::ConcentrationStatements(EquationWriter& e, const Reading& 
         if (user && conc)
             e.eq(2, 2, *user - (*conc - r.rp->CONCUNITCONV2) / r.rp->CONCUNITCONV1);
     }
-    r.concentrationProduct(false, active, 3, 4, 178751680, 5);
+    r.concentrationProduct(false, active, 3, Statements::ConcentrationPowers, 5);
 }
 
 // The equilibrium fractions and the activities from the phase's property calls, then their product.
@@ -398,11 +398,10 @@ void QX_EQUILRXNRATE::ActivityStatements(EquationWriter& e, const Reading& r) {
     auto* t = Linked<QX_TEMPERATURE>(T);
     auto* p = Linked<QX_PRESSURE>(P);
     // The property call filling `out` over the components from T, P and ZEQ.
-    auto call = [&](auto proc, const char* name, int32_t statement, auto& out) {
+    auto call = [&](auto proc, const tessel::frame::Statement& row, auto& out) {
         using Proc = typename decltype(proc)::type;
         if (!t || !p) return;
-        const EquationWriter::Site site{.statement = statement, .mode = 0, .flag = 0, .list = &m_ComponentList};
-        e.call<Proc>(name, 2, site, *t, *p, Over<decltype(ZEQ)>{ZEQ, r.components},
+        e.call<Proc>(row, &m_ComponentList, *t, *p, Over<decltype(ZEQ)>{ZEQ, r.components},
                      Over<std::remove_reference_t<decltype(out)>>{out, r.components});
     };
     auto activity = [&](auto&& write) {
@@ -414,25 +413,25 @@ void QX_EQUILRXNRATE::ActivityStatements(EquationWriter& e, const Reading& r) {
     };
     if (Is(e.val(r.rp->HASIONS), "No")) {
         if (Is(r.phase, "Vapor")) {
-            call(std::type_identity<QXProc_PFUGA_VAP>{}, "VapFugCoef", 178753136, FUGA_COEFF_VAP);
+            call(std::type_identity<QXProc_PFUGA_VAP>{}, Statements::VapourFugacity, FUGA_COEFF_VAP);
             activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
                 auto* phi = Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c);
                 if (phi && p) e.eq("VapAct", 2, ai - *phi * *p * zeq / P_REF);
             });
         } else {
-            call(std::type_identity<QXProc_PFUGA_LIQ>{}, "LiqFugCoef", 178754480, FUGA_COEFF_LIQ);
+            call(std::type_identity<QXProc_PFUGA_LIQ>{}, Statements::LiquidFugacity, FUGA_COEFF_LIQ);
             activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
                 auto* phi = Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c);
                 if (phi && p) e.eq("LiqAct", 2, ai - *phi * zeq * *p / P_REF);
             });
         }
     } else {
-        call(std::type_identity<QXProc_PACT_COEFF_LIQ>{}, "ActCoeff", 178749888, GAMMA);
+        call(std::type_identity<QXProc_PACT_COEFF_LIQ>{}, Statements::Activity, GAMMA);
         activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
             if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq("ElecAct", 2, ai - *g * zeq);
         });
     }
-    r.concentrationProduct(true, r.both, 13, 14, 178751568, 15);
+    r.concentrationProduct(true, r.both, 13, Statements::ActivityPowers, 15);
 }
 
 // The rate relation: the THEN equation holds while the host solves a steady state (SOLMODE 1).

@@ -211,7 +211,7 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
 
     const QX_SetValue& forward = e.val(rp->ACTIVECOMPS);
     // Driving-force factors: c^e explicitly or through the power routine; the site keeps its number.
-    tessel::reactions::PowerTerms(e, 3, forward, COMPDRVFORCETERM, CONCUSER, rp->EXPONENT, cm, 8, 178741264,
+    tessel::reactions::PowerTerms(e, forward, COMPDRVFORCETERM, CONCUSER, rp->EXPONENT, cm, Statements::Power,
                                   tessel::reactions::ExplicitPower(e, 7, 3));
     if (term) tessel::reactions::DrivingForce(e, "DFTerm", 4, *term, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
@@ -220,7 +220,8 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
         tessel::reactions::ReverseConstants(
             e, 5, 13, *rp, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1))}, t, cToK);
         const QX_SetValue& reverse = e.val(rp->ACTIVECOMPSREV);
-        tessel::reactions::PowerTerms(e, 5, reverse, COMPDRVFORCETERMREV, CONCUSER, rp->EXPONENTREV, cm, 17, 178742384,
+        tessel::reactions::PowerTerms(e, reverse, COMPDRVFORCETERMREV, CONCUSER, rp->EXPONENTREV, cm,
+                                      Statements::ReversePower,
                                       tessel::reactions::ExplicitPower(e, 16, 5));
         if (termrev)
             tessel::reactions::DrivingForce(e, "DFTermrev", 5, *termrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);

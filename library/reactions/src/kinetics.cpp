@@ -51,10 +51,10 @@ void ReverseConstants(EquationWriter& e, int g, int first, QX_ZELRXNPARAMUNION& 
     if (r.krev && r.k) e.eq("RateConstantRev", g, *r.krev - *r.k);
 }
 
-void PowerFactor(EquationWriter& e, int site, int g, int32_t statement, QX_ZELRXNCFGMODEL& cm, QX_REALVARIABLE& out,
-                 QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
-    if (Is(e.val(cm.POWMETHOD), "Standard")) return ExplicitPower(e, site, g)(out, u, ex);
-    e.call<QXProc_PPOW>(site + 1, g, EquationWriter::Site{.statement = statement}, u, ex, cm.EPSPOW, out);
+void PowerFactor(EquationWriter& e, int n, const tessel::frame::Statement& call, QX_ZELRXNCFGMODEL& cm,
+                 QX_REALVARIABLE& out, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
+    if (Is(e.val(cm.POWMETHOD), "Standard")) return ExplicitPower(e, n, call.group)(out, u, ex);
+    e.call<QXProc_PPOW>(call, u, ex, cm.EPSPOW, out);
 }
 
 namespace {
@@ -119,8 +119,8 @@ void AdsorptionConstants(EquationWriter& e, int g, const Adsorption& ads, const 
     }
 }
 
-void AdsorptionFactors(EquationWriter& e, int g, int32_t statement, const Adsorption& ads, const QX_SetValue& terms,
-                       RealsIS& factors, Reals& concuser, QX_ZELRXNCFGMODEL* cm) {
+void AdsorptionFactors(EquationWriter& e, const tessel::frame::Statement& power, const Adsorption& ads,
+                       const QX_SetValue& terms, RealsIS& factors, Reals& concuser, QX_ZELRXNCFGMODEL* cm) {
     for (QX_IntegerSetIter i(terms); i.Next();) {
         QX_ADSPARAM* term = ads.term(i.Integer());
         if (!term) continue;
@@ -128,7 +128,7 @@ void AdsorptionFactors(EquationWriter& e, int g, int32_t statement, const Adsorp
             auto* f = Find<QX_REALVARIABLE>(factors, i.Integer(), e.val(s));
             auto* user = Find<QX_REALVARIABLE>(concuser, e.val(s));
             auto* exponent = Find<QX_REALVARIABLE>(term->EXPONENT, e.val(s));
-            if (f && user && exponent && cm) PowerFactor(e, 4, g, statement, *cm, *f, *user, *exponent);
+            if (f && user && exponent && cm) PowerFactor(e, 4, power, *cm, *f, *user, *exponent);
         }
     }
 }

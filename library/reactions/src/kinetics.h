@@ -235,9 +235,9 @@ inline auto ExplicitPower(tessel::frame::EquationWriter& e, int site, int g) {
         e.eq(site, g, 1 - x / pow(max(u, 1.0e-35), ex));
     };
 }
-// One power factor out = u ^ ex: the explicit equation `site` under the configuration model's
-// POWMETHOD "Standard", else the power procedure's call `site` + 1.
-void PowerFactor(tessel::frame::EquationWriter& e, int site, int g, int32_t statement, QX_ZELRXNCFGMODEL& cm,
+// One power factor out = u ^ ex: the explicit equation n in the call's group under the configuration
+// model's POWMETHOD "Standard", else the power procedure's call, its row of the model's table.
+void PowerFactor(tessel::frame::EquationWriter& e, int n, const tessel::frame::Statement& call, QX_ZELRXNCFGMODEL& cm,
                  QX_REALVARIABLE& out, QX_REALVARIABLE& u, QX_REALVARIABLE& ex);
 
 // What the adsorption terms of an LHHW reaction or a GLHHW subclass are read from.
@@ -267,8 +267,9 @@ bool AdsorptionLog(const Adsorption& ads, int i, double tk, double& value);
 // Per term of `terms`: "LnKadsTerm" and "KadsTerm" in group g.
 void AdsorptionConstants(tessel::frame::EquationWriter& e, int g, const Adsorption& ads, const QX_SetValue& terms,
                          RealsI& lnkads, RealsI& kads, QX_TEMPERATURE* t, QX_REALPARAMETER* cToK);
-// Per term and active component: the power factor (equation 4 or call 5) in group g.
-void AdsorptionFactors(tessel::frame::EquationWriter& e, int g, int32_t statement, const Adsorption& ads,
+// Per term and active component: the power factor, equation 4 or the call `power` (row 5 of the
+// model's table), in the call's group.
+void AdsorptionFactors(tessel::frame::EquationWriter& e, const tessel::frame::Statement& power, const Adsorption& ads,
                        const QX_SetValue& terms, RealsIS& factors, Reals& concuser, QX_ZELRXNCFGMODEL* cm);
 // The adsorption expression in group g: ADSEXPRESS = 1 (equation 6) without terms (a count below
 // 1), else "AdsExpressTerm", written only when every constant and factor exists.

@@ -325,7 +325,8 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
     // Groups 2 to 4, the adsorption constants, factors and expression.
     const QX_SetValue& terms = e.val(ADSTERMSET);
     tessel::reactions::AdsorptionConstants(e, 2, ads, terms, LNKADS, KADS, th.t, th.cToK);
-    tessel::reactions::AdsorptionFactors(e, 3, 178735552, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER, cfgm);
+    tessel::reactions::AdsorptionFactors(e, Statements::AdsorptionPower, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER,
+                                         cfgm);
     tessel::reactions::AdsorptionExpression(e, 4, ads, terms, KADS, ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
 
     // Group 5, the rate constant.
@@ -333,7 +334,7 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
 
     // Groups 6 and 7, the forward factors and driving force.
     const QX_SetValue& forward = e.val(p->ACTIVECOMPS);
-    tessel::reactions::PowerTerms(e, 6, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, 14, 178737344,
+    tessel::reactions::PowerTerms(e, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, Statements::Power,
                                   tessel::reactions::ExplicitPower(e, 13, 6));
     if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 7, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
@@ -342,7 +343,8 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
         tessel::reactions::ReverseConstants(e, 8, 19, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Lhhw())}, th.t,
                                             th.cToK);
         const QX_SetValue& reverse = e.val(p->ACTIVECOMPSREV);
-        tessel::reactions::PowerTerms(e, 8, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV, cfgm, 23, 178738352,
+        tessel::reactions::PowerTerms(e, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV, cfgm,
+                                      Statements::ReversePower,
                                       tessel::reactions::ExplicitPower(e, 22, 8));
         if (dftrev) tessel::reactions::DrivingForce(e, "DFTermrev", 8, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {

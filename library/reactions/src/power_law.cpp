@@ -182,7 +182,7 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     // driving force.
     const bool pressure = Is(e.val(p->CBASIS), "Partial pressure") || Is(e.val(p->CBASIS), "Fugacity");
     const QX_SetValue& forward = e.val(p->ACTIVECOMPS);
-    tessel::reactions::PowerTerms(e, 3, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, 9, 178732192,
+    tessel::reactions::PowerTerms(e, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, Statements::Power,
                                   [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
                                       if (pressure)
                                           e.eq(7, 3, -(0.001 * (p->CONCUNITCONV1 * (x - pow(max(u, 1.0e-35), ex)))));
@@ -196,7 +196,8 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
             e, 5, 14, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1))}, t,
             cToK);
         const QX_SetValue& reverse = e.val(p->ACTIVECOMPSREV);
-        tessel::reactions::PowerTerms(e, 5, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV, cfgm, 18, 178730400,
+        tessel::reactions::PowerTerms(e, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV, cfgm,
+                                      Statements::ReversePower,
                                       tessel::reactions::ExplicitPower(e, 17, 5));
         if (dftrev) tessel::reactions::DrivingForce(e, "DFTermrev", 5, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {

@@ -100,11 +100,11 @@ inline void RateConstant(frame::EquationWriter& e, int g, const Arrhenius& in) {
 }
 
 // One side's power terms x(c) of u(c) = CONCUSER(c) over `set`: explicit(x, u, exponent) under the
-// configuration model's POWMETHOD "Standard", else a call of the power routine per component, item
-// `call` at `site`. A component lacking an element is skipped.
+// configuration model's POWMETHOD "Standard", else a call of the power routine per component, the
+// row `call` of the model's table. A component lacking an element is skipped.
 template <class Explicit>
-void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& terms, Reals& concuser,
-                Reals& exponents, QX_ZELRXNCFGMODEL* cfgm, int call, int32_t site, Explicit&& explicitForm) {
+void PowerTerms(frame::EquationWriter& e, const QX_SetValue& set, Reals& terms, Reals& concuser, Reals& exponents,
+                QX_ZELRXNCFGMODEL* cfgm, const frame::Statement& call, Explicit&& explicitForm) {
     if (!cfgm) return;
     const bool standard = Is(e.val(cfgm->POWMETHOD), "Standard");
     for (QX_StringSetIter i(set); i.Next();) {
@@ -113,7 +113,7 @@ void PowerTerms(frame::EquationWriter& e, int g, const QX_SetValue& set, Reals& 
         auto* ex = Find<QX_REALVARIABLE>(exponents, e.val(i));
         if (!x || !u || !ex) continue;
         if (standard) explicitForm(*x, *u, *ex);
-        else e.call<QXProc_PPOW>(call, g, frame::EquationWriter::Site{.statement = site}, *u, *ex, cfgm->EPSPOW, *x);
+        else e.call<QXProc_PPOW>(call, *u, *ex, cfgm->EPSPOW, *x);
     }
 }
 

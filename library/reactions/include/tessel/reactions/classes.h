@@ -41,11 +41,18 @@
     M(QX_ARRAY_IS<QX_REALVARIABLE QX_COMMA QX_REALVARIABLE>, ADSCOMPDRVFORCETERM, nullptr, 0,                \
       QX_SizedBy(ADSCOMPDRVFORCETERM.SetDim(ADSTERMSET, m_ComponentList)))
 
+// The statements (tessel/frame/statements.h): the power routine's call of the adsorption
+// factors, with its call site.
+#define QX_GLHHWCLSDIST_STATEMENTS(S, IF) \
+    S(AdsorptionPower, 5, 3, 178722000)
+
+QX_STATEMENT_TABLE(QX_GLHHWCLSDIST_STATEMENTS)
 // The adsorption expression of one subclass of a GLHHW kinetic class, shared by its reactions:
 // (sum over terms of K_i times the product of the concentrations to their exponents) to a power,
 // over a fixed scale.
 class TESSEL_API QX_GLHHWCLSDIST : public QX_GENERICMODEL {
     QX_CONTAINER(QX_GLHHWCLSDIST, QX_GENERICMODEL, QX_GLHHWCLSDIST_MEMBERS)
+    QX_STATEMENTS(QX_GLHHWCLSDIST_STATEMENTS)
 
 public:
     // The active components of all terms. The calling thread's set, valid until its next call.

@@ -27,10 +27,22 @@
       QX_REACTIONS_ON_COMPONENTS(FUGA_COEFF_LIQ))                                                             \
     M(QX_ARRAY_S<QX_ACT_COEFF_LIQ QX_COMMA QX_ACT_COEFF_LIQ>, GAMMA, nullptr, 0, QX_REACTIONS_ON_COMPONENTS(GAMMA))
 
+// The statements (tessel/frame/statements.h): the activity and fugacity coefficient calls of
+// each basis and phase, with their call sites.
+#define QX_MF2CONC_STATEMENTS(S, IF)    \
+    S(MoleGamma, 8, 1, 178714384)       \
+    S(MolalGamma, 10, 1, 178714496)     \
+    S(VapourFugacity, 13, 1, 178714160) \
+    S(LiquidFugacity, 15, 1, 178712816) \
+    S(VapourActivity, 17, 1, 178712032) \
+    S(LiquidActivity, 19, 1, 178713824)
+
+QX_STATEMENT_TABLE(QX_MF2CONC_STATEMENTS)
 // One phase's concentrations in the basis CBASIS, one equation per component; the activity and
 // fugacity bases take their coefficients from the property routines.
 class TESSEL_API QX_MF2CONC : public QX_GENERICMODEL {
     QX_CONTAINER(QX_MF2CONC, QX_GENERICMODEL, QX_MF2CONC_MEMBERS)
+    QX_STATEMENTS(QX_MF2CONC_STATEMENTS)
 
 private:
     void Globals(tessel::frame::Assigner& a);

@@ -95,9 +95,30 @@
     M(QX_ARRAY_S<QX_CUSTOMVARSTRUCT QX_COMMA QX_CUSTOMVARSTRUCT>, CUSTOMVARS, nullptr, 0,                              \
       QX_SizedBy(CUSTOMVARS.SetDim(VARNAMELIST)))
 
+// The statements (tessel/frame/statements.h): the saturation pressures, each phase's
+// fugacity, activity and pH calls, and the power routine's call of the forward terms, with their
+// call sites.
+#define QX_CUSTOMRXNRATE_STATEMENTS(S, IF)   \
+    S(SaturationPressures, 2, 2, 178759744)  \
+    S(LiquidFugacity, 4, 4, 178760640)       \
+    S(Liquid1Fugacity, 6, 4, 178760752)      \
+    S(Liquid2Fugacity, 8, 4, 178758848)      \
+    S(SolidLiquidFugacity, 10, 4, 178760976) \
+    S(VapourFugacity, 12, 4, 178761312)      \
+    S(LiquidActivity, 14, 5, 178766912)      \
+    S(Liquid1Activity, 16, 5, 178762992)     \
+    S(Liquid2Activity, 18, 5, 178768480)     \
+    S(SolidLiquidActivity, 20, 5, 178767024) \
+    S(LiquidPh, 22, 6, 178767136)            \
+    S(Liquid1Ph, 23, 6, 178766576)           \
+    S(Liquid2Ph, 24, 6, 178768704)           \
+    S(Power, 32, 7, 178765456)
+
+QX_STATEMENT_TABLE(QX_CUSTOMRXNRATE_STATEMENTS)
 // The element of a per-reaction holder's CUSTOM array for a reaction of class "Custom".
 class TESSEL_API QX_CUSTOMRXNRATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_CUSTOMRXNRATE, QX_GENERICMODEL, QX_CUSTOMRXNRATE_MEMBERS)
+    QX_STATEMENTS(QX_CUSTOMRXNRATE_STATEMENTS)
 
 public:
     // Products over the reaction's forward components (its record's ACTIVECOMPS) from current

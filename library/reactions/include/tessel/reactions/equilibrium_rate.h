@@ -35,8 +35,20 @@
     M(QX_REALVARIABLE, CONCPROD, nullptr, 0)                                                                 \
     M(QX_NOTYPE, SOLMODE, nullptr, 0)
 
+// The statements (tessel/frame/statements.h): the solution mode, the power routine's calls of
+// the concentrations and of the activities, and the phase's property calls, with their call sites.
+#define QX_EQUILRXNRATE_STATEMENTS(S, IF)                                  \
+    S(SolutionMode, 1, 1, 178753472)                                       \
+    S(ConcentrationPowers, 4, 2, 178751680)                                \
+    S(VapourFugacity, .group = 2, .site = 178753136, .name = "VapFugCoef") \
+    S(LiquidFugacity, .group = 2, .site = 178754480, .name = "LiqFugCoef") \
+    S(Activity, .group = 2, .site = 178749888, .name = "ActCoeff")         \
+    S(ActivityPowers, 14, 2, 178751568)
+
+QX_STATEMENT_TABLE(QX_EQUILRXNRATE_STATEMENTS)
 class TESSEL_API QX_EQUILRXNRATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_EQUILRXNRATE, QX_GENERICMODEL, QX_EQUILRXNRATE_MEMBERS)
+    QX_STATEMENTS(QX_EQUILRXNRATE_STATEMENTS)
 
 public:
     // Products from current values over the reaction's reactants and products (RC), its reactants or

@@ -19,8 +19,16 @@
       QX_IndexedBy1(QX_EQUILCALC_SET1, EQUILCALC.SetDim(QX_EQUILCALC_SET1)))                                 \
     M(QX_INTEGERSET, QX_EQUILCALC_SET1, nullptr, 0, QX_IndexSetOption)
 
+// The statements (tessel/frame/statements.h): the power routine's calls of the forward and
+// reverse terms, with their call sites.
+#define QX_GLHHWRXNRATE_STATEMENTS(S, IF) \
+    S(Power, 8, 3, 178741264)             \
+    S(ReversePower, 17, 5, 178742384)
+
+QX_STATEMENT_TABLE(QX_GLHHWRXNRATE_STATEMENTS)
 class TESSEL_API QX_GLHHWRXNRATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_GLHHWRXNRATE, QX_GENERICMODEL, QX_GLHHWRXNRATE_MEMBERS)
+    QX_STATEMENTS(QX_GLHHWRXNRATE_STATEMENTS)
 
 public:
     // Products over the reaction's forward (ACTIVECOMPS) or reverse (ACTIVECOMPSREV) components from

@@ -36,10 +36,19 @@ TESSEL_API QX_STRINGSET& ConfigurationComponents(QX_GlobalStructureRefBase& refe
       QX_IndexedBy1(QX_EQUILCALC_SET1, EQUILCALC.SetDim(QX_EQUILCALC_SET1)))                                  \
     M(QX_INTEGERSET, QX_EQUILCALC_SET1, nullptr, 0, QX_IndexSetOption)
 
+// The statements (tessel/frame/statements.h): the power routine's calls of the adsorption
+// factors and of the forward and reverse terms, with their call sites.
+#define QX_LHHWRXNRATE_STATEMENTS(S, IF) \
+    S(AdsorptionPower, 5, 3, 178735552)  \
+    S(Power, 14, 6, 178737344)           \
+    S(ReversePower, 23, 8, 178738352)
+
+QX_STATEMENT_TABLE(QX_LHHWRXNRATE_STATEMENTS)
 // One LHHW reaction of the configuration: K times the forward driving force less KREV times the
 // reverse one, over the adsorption expression, per reactor volume or per catalyst weight.
 class TESSEL_API QX_LHHWRXNRATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_LHHWRXNRATE, QX_GENERICMODEL, QX_LHHWRXNRATE_MEMBERS)
+    QX_STATEMENTS(QX_LHHWRXNRATE_STATEMENTS)
 
 public:
     // Products from current values, leaving out the member at 0-based position n (none for a

@@ -67,10 +67,18 @@ TESSEL_API QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_Ex
       QX_SizedBy(CONCUSER.SetDim(ACTIVECOMPS)))                                                                \
     M(QX_REALVARIABLE, DRVSCALE, "Scaling factor for driving force", 0)
 
+// The statements (tessel/frame/statements.h): the power routine's calls of the forward and
+// reverse terms, with their call sites.
+#define QX_POWERLAWRXNRATE_STATEMENTS(S, IF) \
+    S(Power, 9, 3, 178732192)                \
+    S(ReversePower, 18, 5, 178730400)
+
+QX_STATEMENT_TABLE(QX_POWERLAWRXNRATE_STATEMENTS)
 // One power-law reaction of the configuration: K times the product of the forward concentrations to
 // their exponents, less KREV times the reverse one, per reactor volume or per catalyst weight.
 class TESSEL_API QX_POWERLAWRXNRATE : public QX_GENERICMODEL {
     QX_CONTAINER(QX_POWERLAWRXNRATE, QX_GENERICMODEL, QX_POWERLAWRXNRATE_MEMBERS)
+    QX_STATEMENTS(QX_POWERLAWRXNRATE_STATEMENTS)
 
 public:
     // Products over the reaction's forward (ACTIVECOMPS) or reverse (ACTIVECOMPSREV) components from
