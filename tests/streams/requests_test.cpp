@@ -74,6 +74,7 @@ TEST_F(SensorTest, TransportAndCaloricCallsFollowTheOptions) {
         {"2nd liquid", "Yes", "Solid-Only", "Yes", {"QX_Eqn125 VISC", "QX_Eqn138 CP", "QX_Eqn155 K", "QX_Eqn168 S"}},
         {"1st liquid", "No", "Vapor-Liquid-Liquid", "No", {}},
     };
+    std::set<const tessel::frame::Statement*> called;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.phase) + " / " + c.calc + " / " + c.phases + " / " + c.polymer);
         ztv::ClearLog();
@@ -88,7 +89,10 @@ TEST_F(SensorTest, TransportAndCaloricCallsFollowTheOptions) {
         const testing_support::Pass pass = testing_support::RunEquations(s);
         EXPECT_THAT(pass.problems, IsEmpty());
         EXPECT_THAT(Statements(s, 95, 98), ElementsAreArray(c.calls));
+        testing_support::ExpectCallsTabled(s, {QX_STRMSENSOR::Statements::kAll}, &called);
     }
+    // Every call row of the four groups: thirteen each.
+    EXPECT_EQ(called.size(), 4u * 13);
 }
 
 // The mixing equations of the heat capacities and entropies: the integer 1 of
@@ -132,6 +136,7 @@ TEST_F(SensorTest, EveryCallSiteIsItsOwn) {
     Option(s.VALIDPHASES, "Vapor-Liquid-Liquid");
     ASSERT_EQ(Settle(s, {"A", "B"}), 0);
     ASSERT_THAT(testing_support::RunEquations(s).problems, IsEmpty());
+    testing_support::ExpectCallsTabled(s, {QX_STRMSENSOR::Statements::kAll});
     std::map<std::string, int32_t> sites;
     std::set<int32_t> distinct;
     int calls = 0;

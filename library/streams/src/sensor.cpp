@@ -130,42 +130,30 @@ void ThreePhaseTies(QX_STRMSENSOR& s, Flash& m, Ties& t, int n, int g, Pressure&
     t.scalar(n + 18, g + 18, m.MWL2, s.MWL2);
 }
 
-// The identifiers of the sensor's procedure calls, by statement number; a call without an entry is
-// told the host as 182800000 + n.
-struct CallId {
-    int n;
-    int32_t id;
-};
-constexpr CallId kCallIds[] = {
-    {101, 185897712}, {110, 185903760}, {111, 185901072}, {112, 185901296}, {113, 185901408}, {114, 185900512},
-    {115, 185901968}, {116, 185899728}, {117, 185904768}, {118, 185899952}, {119, 185900288}, {120, 185897824},
-    {121, 185898048},
-    // viscosity
-    {123, 185906224}, {124, 185905440}, {125, 185910256}, {126, 185905328}, {127, 185905888}, {128, 185906672},
-    {129, 185907008}, {130, 185906896}, {131, 185907792}, {132, 185908912}, {133, 185910480}, {134, 185905776},
-    {135, 185911712},
-    // heat capacity
-    {136, 185906336}, {137, 185911264}, {138, 185904880}, {139, 185911376}, {140, 185910144}, {141, 185910368},
-    {142, 185904992}, {143, 185911824}, {144, 185907456}, {146, 185909136}, {147, 185905664}, {148, 185905104},
-    {149, 185909248},
-    // thermal conductivity
-    {153, 185908128}, {154, 185908464}, {155, 185908576}, {156, 185917424}, {157, 185913392}, {158, 185918432},
-    {159, 185919104}, {160, 185918544}, {161, 185917200}, {162, 185916192}, {163, 185913504}, {164, 185918768},
-    {165, 185912384},
-    // entropy
-    {166, 185918320}, {167, 185915744}, {168, 185914624}, {169, 185915968}, {170, 185918656}, {171, 185917088},
-    {172, 185916416}, {173, 185916080}, {174, 185917536}, {176, 185916640}, {177, 185913616}, {178, 185918992},
-    {179, 185912496},
-};
+using Rows = QX_STRMSENSOR::Statements;
+using tessel::frame::Statement;
 
-// Where a procedure call stands: statement n, mode 0, the sensor's component list for the classes
-// that take one.
-EquationWriter::Site SiteOf(QX_STRMSENSOR& s, int n) {
-    int32_t id = 182800000 + n;
-    for (const CallId& c : kCallIds)
-        if (c.n == n) id = c.id;
-    return {.statement = id, .mode = 0, .flag = 0, .list = &s.m_ComponentList};
-}
+// The calls of one property group by the phase and composition they are for: the phase asked for
+// (vapour, liquid, its polymer form), the vapour of a vapour-only stream and of one with liquid, and
+// each liquid with its polymer form. The heat capacities and entropies mix the phases' results in
+// equations of their own.
+struct PropertyCalls {
+    const Statement &phaseVapour, &phaseLiquid, &phaseLiquidPolymer, &vapourOnly, &vapour, &liquidOnly,
+        &liquidOnlyPolymer, &liquid, &liquidPolymer, &liquid1, &liquid1Polymer, &liquid2, &liquid2Polymer;
+};
+struct CaloricStatements {
+    PropertyCalls calls;
+    const Statement &mix, &freeWaterMix, &liquidMean, &threePhaseMix;
+};
+// A group's rows of the table by their names: the group's, then the role's.
+#define QX_SENSOR_PROPERTY_CALLS(P)                                                                             \
+    PropertyCalls{Rows::P##PhaseVapour, Rows::P##PhaseLiquid, Rows::P##PhaseLiquidPolymer, Rows::P##VapourOnly, \
+                  Rows::P##Vapour, Rows::P##LiquidOnly, Rows::P##LiquidOnlyPolymer, Rows::P##Liquid,            \
+                  Rows::P##LiquidPolymer, Rows::P##Liquid1, Rows::P##Liquid1Polymer, Rows::P##Liquid2,          \
+                  Rows::P##Liquid2Polymer}
+#define QX_SENSOR_CALORIC_STATEMENTS(P)                                                                      \
+    CaloricStatements{QX_SENSOR_PROPERTY_CALLS(P), Rows::P##Mix, Rows::P##FreeWaterMix, Rows::P##LiquidMean, \
+                      Rows::P##ThreePhaseMix}
 
 // The property calls of one group on a composition at the sensor's T and the stream's P: the vapour
 // and liquid classes, and the liquid's polymer form with the stream's polymer attributes.
@@ -175,16 +163,15 @@ struct Requests {
     QX_STRMSENSOR& s;
     QX_PRESSURE& p;
     const Over<QX_ARRAY_S<QX_SEG_MASS, QX_SEG_MASS>>& segments;
-    int g;
     bool plain;   // POLYMER_IN_STREAM "No"
 
-    void vapour(int n, const Over<Fractions>& x, QX_VarParam& out) {
-        e.call<Vapour>(n, g, SiteOf(s, n), s.T, p, x, out);
+    void vapour(const Statement& row, const Over<Fractions>& x, QX_VarParam& out) {
+        e.call<Vapour>(row, &s.m_ComponentList, s.T, p, x, out);
     }
-    // The plain call as statement n, or the polymer form as statement polymer.
-    void liquid(int n, int polymer, const Over<Fractions>& x, QX_VarParam& out) {
-        if (plain) e.call<Liquid>(n, g, SiteOf(s, n), s.T, p, x, out);
-        else e.call<PolymerLiquid>(polymer, g, SiteOf(s, polymer), s.T, p, x, s.ZMOMC, segments, s.SMOMC, out);
+    // The plain call, or the polymer form as its own row.
+    void liquid(const Statement& row, const Statement& polymer, const Over<Fractions>& x, QX_VarParam& out) {
+        if (plain) e.call<Liquid>(row, &s.m_ComponentList, s.T, p, x, out);
+        else e.call<PolymerLiquid>(polymer, &s.m_ComponentList, s.T, p, x, s.ZMOMC, segments, s.SMOMC, out);
     }
 };
 
@@ -193,37 +180,38 @@ struct Compositions {
     Over<Fractions> zprops, z, y, x, x1, x2;
 };
 
-// The heat-capacity and entropy requests: statements n to n + 16 in one group, the results of the
-// stream, its vapour, its liquid and its two liquids, with the mixing equations of the phases.
+// The heat-capacity and entropy requests: the results of the stream, its vapour, its liquid and its
+// two liquids, with the mixing equations of the phases.
 template <class R>
-void CaloricRequests(R& r, const Compositions& c, int n, const char* phase, bool calc, const char* phases,
-                     QX_VarParam& total, QX_VarParam& vapour, QX_VarParam& liquid, QX_VarParam& liquid1,
-                     QX_VarParam& liquid2) {
+void CaloricRequests(R& r, const Compositions& c, const CaloricStatements& k, const char* phase, bool calc,
+                     const char* phases, QX_VarParam& total, QX_VarParam& vapour, QX_VarParam& liquid,
+                     QX_VarParam& liquid1, QX_VarParam& liquid2) {
     using namespace tessel::expr;
     EquationWriter& e = r.e;
     QX_STRMSENSOR& s = r.s;
     auto in = [&](const char* set) { return TextInSet(phases, QX_StrSetValue(set)) != 0; };
-    if (Is(phase, "Vapor") && calc) return r.vapour(n, c.zprops, total);
+    const PropertyCalls& n = k.calls;
+    if (Is(phase, "Vapor") && calc) return r.vapour(n.phaseVapour, c.zprops, total);
     if (TextInSet(phase, QX_StrSetValue("1st liquid\"2nd liquid\"Liquid\"")) && calc)
-        return r.liquid(n + 1, n + 2, c.zprops, total);
+        return r.liquid(n.phaseLiquid, n.phaseLiquidPolymer, c.zprops, total);
     if (!Is(phase, "Total")) return;
-    if (in("Vapor-Only\"")) r.vapour(n + 3, c.z, total);
-    else if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(n + 4, c.y, vapour);
+    if (in("Vapor-Only\"")) r.vapour(n.vapourOnly, c.z, total);
+    else if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(n.vapour, c.y, vapour);
     if (in("Liquid-Only\"")) {
-        r.liquid(n + 5, n + 6, c.z, total);
+        r.liquid(n.liquidOnly, n.liquidOnlyPolymer, c.z, total);
     } else if (in("Vapor-Liquid\"")) {
-        r.liquid(n + 7, n + 8, c.x, liquid);
+        r.liquid(n.liquid, n.liquidPolymer, c.x, liquid);
         // total = VF vapour + (1 - VF) liquid
-        e.eq(n + 9, r.g, total - (s.VF * vapour + (1 - s.VF) * liquid));
+        e.eq(k.mix, total - (s.VF * vapour + (1 - s.VF) * liquid));
     } else if (in(kTwoLiquids)) {
-        r.liquid(n + 10, n + 12, c.x1, liquid1);
-        r.liquid(n + 11, n + 13, c.x2, liquid2);
+        r.liquid(n.liquid1, n.liquid1Polymer, c.x1, liquid1);
+        r.liquid(n.liquid2, n.liquid2Polymer, c.x2, liquid2);
         if (in("Liquid-FreeWater\"")) {
-            e.eq(n + 14, r.g, total - (s.LF1 * liquid1 + s.LF2 * liquid2));
+            e.eq(k.freeWaterMix, total - (s.LF1 * liquid1 + s.LF2 * liquid2));
         } else {
             // The liquids' mean, kept finite without liquid.
-            e.eq(n + 15, r.g, liquid - (s.LF1 * liquid1 + s.LF2 * liquid2) / (1e-5 + (s.LF1 + s.LF2)));
-            e.eq(n + 16, r.g, total - (s.VF * vapour + s.LF1 * liquid1 + s.LF2 * liquid2));
+            e.eq(k.liquidMean, liquid - (s.LF1 * liquid1 + s.LF2 * liquid2) / (1e-5 + (s.LF1 + s.LF2)));
+            e.eq(k.threePhaseMix, total - (s.VF * vapour + s.LF1 * liquid1 + s.LF2 * liquid2));
         }
     }
 }
@@ -535,9 +523,10 @@ void QX_STRMSENSOR::TrueFlows(EquationWriter& e, const Reading& stream) {
     using namespace tessel::expr;
     const QX_SetValue& components = stream.components;
     if (stream.listed("True Composition")) {
-        e.call<QXProc_PTRUECMPVLS>(101, 82, SiteOf(*this, 101), T, stream.p, Over<Fractions>{stream.z, components},
-                                   Over<Fractions>{TRUE_Y, components}, Over<Fractions>{TRUE_X, components},
-                                   Over<Fractions>{TRUE_S, components}, TRUE_VF, TRUE_SF, TRUEAPPRATIO);
+        e.call<QXProc_PTRUECMPVLS>(Rows::TrueComposition, &m_ComponentList, T, stream.p,
+                                   Over<Fractions>{stream.z, components}, Over<Fractions>{TRUE_Y, components},
+                                   Over<Fractions>{TRUE_X, components}, Over<Fractions>{TRUE_S, components}, TRUE_VF,
+                                   TRUE_SF, TRUEAPPRATIO);
         e.eq(102, 82, TRUETOTALFLOW - stream.f * TRUEAPPRATIO);
         e.eq(103, 82, TRUETOTALLIQUIDFLOW - TRUETOTALFLOW * (1 - TRUE_SF - TRUE_VF));
         e.eq(104, 82, TRUETOTALSOLIDFLOW - TRUETOTALFLOW * TRUE_SF);
@@ -567,49 +556,50 @@ void QX_STRMSENSOR::Properties(EquationWriter& e, const Reading& stream) {
                          {X, components},      {X1, components}, {X2, components}};
     const Over<Fractions>& zprops = c.zprops;
     // Groups 83 to 94.
-    auto property = [&](const char* name, int n, int g, const char* what, QX_VarParam& out) {
-        if (listed(name)) e.call<QXProc_PPROPZ>(n, g, SiteOf(*this, n), what, zprops, out);
+    QX_COMPONENTLISTNAME* list = &m_ComponentList;
+    auto property = [&](const char* name, const Statement& row, const char* what, QX_VarParam& out) {
+        if (listed(name)) e.call<QXProc_PPROPZ>(row, list, what, zprops, out);
     };
-    property("Specific Gravity (60/60 F)", 110, 83, "SG", SG);
-    property("Watson UOP K-factor", 111, 84, "WAT", WAT);
-    property("Cetane Number", 112, 85, "CETANENO", CETANENO);
-    property("Reid Vapor Pressure", 113, 86, "REIDVP", REIDVP);
+    property("Specific Gravity (60/60 F)", Rows::SpecificGravity, "SG", SG);
+    property("Watson UOP K-factor", Rows::WatsonFactor, "WAT", WAT);
+    property("Cetane Number", Rows::CetaneNumber, "CETANENO", CETANENO);
+    property("Reid Vapor Pressure", Rows::ReidVapourPressure, "REIDVP", REIDVP);
     if (listed("Low Heating Values")) {
-        e.call<QXProc_PPROPZ>(114, 87, SiteOf(*this, 114), "QVALGRS", zprops, QVALGRS);
-        e.call<QXProc_PPROPZ>(115, 87, SiteOf(*this, 115), "QVALNET", zprops, QVALNET);
+        e.call<QXProc_PPROPZ>(Rows::GrossHeatingValue, list, "QVALGRS", zprops, QVALGRS);
+        e.call<QXProc_PPROPZ>(Rows::NetHeatingValue, list, "QVALNET", zprops, QVALNET);
     }
     if (listed("ASTM D86 Temperature"))
-        e.call<QXProc_PPROPZPCT>(116, 88, SiteOf(*this, 116), "D86T", zprops, PROPLVOLPCDIST, D86T);
+        e.call<QXProc_PPROPZPCT>(Rows::D86Temperature, list, "D86T", zprops, PROPLVOLPCDIST, D86T);
     if (listed("ASTM D1160 Temperature"))
-        e.call<QXProc_PPROPZPPCT>(117, 89, SiteOf(*this, 117), "D1160T", zprops, PROPPRESSURE, PROPLVOLPCDIST,
+        e.call<QXProc_PPROPZPPCT>(Rows::D1160Temperature, list, "D1160T", zprops, PROPPRESSURE, PROPLVOLPCDIST,
                                   D1160T);
-    if (listed("pH")) e.call<QXProc_PPH>(118, 90, SiteOf(*this, 118), T, stream.p, zprops, PH);
-    if (listed("Critical Temperature")) e.call<QXProc_PCRIT_TEMP>(119, 91, SiteOf(*this, 119), zprops, UOM, TC);
-    if (listed("Critical Pressure")) e.call<QXProc_PCRIT_PRESS>(120, 92, SiteOf(*this, 120), zprops, UOM, PC);
-    if (listed("Vapor Pressure")) e.call<QXProc_PVAP_PRESSURE>(121, 93, SiteOf(*this, 121), T, zprops, PVAPOR);
-    if (listed("Dew Temperature")) e.call<QXProc_PDEWT>(122, 94, SiteOf(*this, 122), stream.p, zprops, TDEW);
+    if (listed("pH")) e.call<QXProc_PPH>(Rows::Ph, list, T, stream.p, zprops, PH);
+    if (listed("Critical Temperature")) e.call<QXProc_PCRIT_TEMP>(Rows::CriticalTemperature, list, zprops, UOM, TC);
+    if (listed("Critical Pressure")) e.call<QXProc_PCRIT_PRESS>(Rows::CriticalPressure, list, zprops, UOM, PC);
+    if (listed("Vapor Pressure")) e.call<QXProc_PVAP_PRESSURE>(Rows::VapourPressure, list, T, zprops, PVAPOR);
+    if (listed("Dew Temperature")) e.call<QXProc_PDEWT>(Rows::DewTemperature, list, stream.p, zprops, TDEW);
 
     const Over<QX_ARRAY_S<QX_SEG_MASS, QX_SEG_MASS>> segments{SFLOWC, e.val(SEGMENTS)};
     const bool plain = Is(e.val(POLYMER_IN_STREAM), "No");
     auto in = [&](const char* set) { return TextInSet(phases, QX_StrSetValue(set)) != 0; };
     const bool liquidPhase = TextInSet(phase, QX_StrSetValue("1st liquid\"2nd liquid\"Liquid\"")) != 0;
 
-    // Group 95: viscosities. The polymer switch encloses the whole liquid part.
+    // Group 95: viscosities.
     if (listed("Dynamic Viscosity")) {
-        Requests<QXProc_PVISC_VAP, QXProc_PVISC_LIQ, QXProc_PVISC_MOL_LIQP> r{e, *this, stream.p, segments, 95, plain};
+        Requests<QXProc_PVISC_VAP, QXProc_PVISC_LIQ, QXProc_PVISC_MOL_LIQP> r{e, *this, stream.p, segments, plain};
+        const PropertyCalls n = QX_SENSOR_PROPERTY_CALLS(Viscosity);
         if (Is(phase, "Vapor") && calc) {
-            r.vapour(123, zprops, VISC);
+            r.vapour(n.phaseVapour, zprops, VISC);
         } else if (liquidPhase && calc) {
-            r.liquid(124, 125, zprops, VISC);
+            r.liquid(n.phaseLiquid, n.phaseLiquidPolymer, zprops, VISC);
         } else if (Is(phase, "Total")) {
-            if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(126, c.y, VISCV);
-            else if (in("Vapor-Only\"")) r.vapour(127, c.z, VISC);
-            const int offset = plain ? 0 : 4;
-            if (in("Vapor-Liquid\"")) r.liquid(128 + offset, 128 + offset, c.x, VISCL);
-            else if (in("Liquid-Only\"")) r.liquid(129 + offset, 129 + offset, c.z, VISC);
+            if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(n.vapour, c.y, VISCV);
+            else if (in("Vapor-Only\"")) r.vapour(n.vapourOnly, c.z, VISC);
+            if (in("Vapor-Liquid\"")) r.liquid(n.liquid, n.liquidPolymer, c.x, VISCL);
+            else if (in("Liquid-Only\"")) r.liquid(n.liquidOnly, n.liquidOnlyPolymer, c.z, VISC);
             if (in(kTwoLiquids)) {
-                r.liquid(130 + offset, 130 + offset, c.x1, VISCL1);
-                r.liquid(131 + offset, 131 + offset, c.x2, VISCL2);
+                r.liquid(n.liquid1, n.liquid1Polymer, c.x1, VISCL1);
+                r.liquid(n.liquid2, n.liquid2Polymer, c.x2, VISCL2);
             }
         }
     }
@@ -617,27 +607,29 @@ void QX_STRMSENSOR::Properties(EquationWriter& e, const Reading& stream) {
     // Group 96: heat capacities.
     if (listed("Heat Capacity")) {
         using Capacities = Requests<QXProc_PCP_MOL_VAP, QXProc_PCP_MOL_LIQ, QXProc_PCP_MOL_LIQP>;
-        Capacities r{e, *this, stream.p, segments, 96, plain};
-        CaloricRequests(r, c, 136, phase, calc, phases, CP, CPV, CPL, CPL1, CPL2);
+        Capacities r{e, *this, stream.p, segments, plain};
+        CaloricRequests(r, c, QX_SENSOR_CALORIC_STATEMENTS(HeatCapacity), phase, calc, phases, CP, CPV, CPL, CPL1,
+                        CPL2);
     }
 
-    // Group 97: thermal conductivities. The polymer switch lies inside each liquid branch.
+    // Group 97: thermal conductivities.
     if (listed("Thermal Conductivity")) {
-        Requests<QXProc_PCOND_VAP, QXProc_PCOND_LIQ, QXProc_PCOND_LIQP> r{e, *this, stream.p, segments, 97, plain};
+        Requests<QXProc_PCOND_VAP, QXProc_PCOND_LIQ, QXProc_PCOND_LIQP> r{e, *this, stream.p, segments, plain};
+        const PropertyCalls n = QX_SENSOR_PROPERTY_CALLS(Conductivity);
         if (Is(phase, "Vapor") && calc) {
-            r.vapour(153, zprops, K);
+            r.vapour(n.phaseVapour, zprops, K);
         } else if (liquidPhase && calc) {
-            r.liquid(154, 155, zprops, K);
+            r.liquid(n.phaseLiquid, n.phaseLiquidPolymer, zprops, K);
         } else if (Is(phase, "Total")) {
-            if (in("Vapor-Only\"")) r.vapour(156, c.z, K);
-            else if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(157, c.y, KV);
+            if (in("Vapor-Only\"")) r.vapour(n.vapourOnly, c.z, K);
+            else if (in("Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) r.vapour(n.vapour, c.y, KV);
             if (in("Liquid-Only\"")) {
-                r.liquid(158, 159, c.z, K);
+                r.liquid(n.liquidOnly, n.liquidOnlyPolymer, c.z, K);
             } else if (in("Vapor-Liquid\"")) {
-                r.liquid(160, 161, c.x, KL);
+                r.liquid(n.liquid, n.liquidPolymer, c.x, KL);
             } else if (in(kTwoLiquids)) {
-                r.liquid(162, 164, c.x1, KL1);
-                r.liquid(163, 165, c.x2, KL2);
+                r.liquid(n.liquid1, n.liquid1Polymer, c.x1, KL1);
+                r.liquid(n.liquid2, n.liquid2Polymer, c.x2, KL2);
             }
         }
     }
@@ -645,8 +637,8 @@ void QX_STRMSENSOR::Properties(EquationWriter& e, const Reading& stream) {
     // Group 98: entropies.
     if (listed("Entropy")) {
         using Entropies = Requests<QXProc_PENTR_MOL_VAP, QXProc_PENTR_MOL_LIQ, QXProc_PENTR_MOL_LIQP>;
-        Entropies r{e, *this, stream.p, segments, 98, plain};
-        CaloricRequests(r, c, 166, phase, calc, phases, S, SV, SL, SL1, SL2);
+        Entropies r{e, *this, stream.p, segments, plain};
+        CaloricRequests(r, c, QX_SENSOR_CALORIC_STATEMENTS(Entropy), phase, calc, phases, S, SV, SL, SL1, SL2);
     }
 }
 
@@ -656,7 +648,7 @@ void QX_STRMSENSOR::CumulativeFlows(EquationWriter& e, const Reading& stream) {
     using namespace tessel::expr;
     const QX_SetValue& components = stream.components;
     if (stream.listed("Cumulative flows")) {
-        e.call<QXProc_PSOLMODE>(183, 99, SiteOf(*this, 183), SOLMODE);
+        e.call<QXProc_PSOLMODE>(Rows::SolutionMode, &m_ComponentList, SOLMODE);
         e.cond(
             81,
             abs(-1.0 + SOLMODE) < 1e-05,

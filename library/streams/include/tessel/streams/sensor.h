@@ -126,8 +126,92 @@
     QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH2W, PFLASH2W, QX_PFLASH2W_SET1)                                        \
     QX_OPTIONAL_SUBMODEL(M, QX_PROPS_FLASH3, PFLASH3, QX_PFLASH3_SET1)
 
+// The statements (tessel/frame/statements.h): the sensor's procedure calls, with their call sites,
+// and the equations that mix the heat capacities and entropies of the phases. The property groups
+// (viscosity, heat capacity, conductivity, entropy) have one row per phase and composition they
+// are called for, their names the group's and the role's; the dew temperature and the solution
+// mode carry the site 182800000 + n.
+#define QX_STRMSENSOR_STATEMENTS(S, IF)                   \
+    S(TrueComposition, 101, 82, 185897712)                \
+    S(SpecificGravity, 110, 83, 185903760)                \
+    S(WatsonFactor, 111, 84, 185901072)                   \
+    S(CetaneNumber, 112, 85, 185901296)                   \
+    S(ReidVapourPressure, 113, 86, 185901408)             \
+    S(GrossHeatingValue, 114, 87, 185900512)              \
+    S(NetHeatingValue, 115, 87, 185901968)                \
+    S(D86Temperature, 116, 88, 185899728)                 \
+    S(D1160Temperature, 117, 89, 185904768)               \
+    S(Ph, 118, 90, 185899952)                             \
+    S(CriticalTemperature, 119, 91, 185900288)            \
+    S(CriticalPressure, 120, 92, 185897824)               \
+    S(VapourPressure, 121, 93, 185898048)                 \
+    S(DewTemperature, 122, 94, 182800122)                 \
+    S(ViscosityPhaseVapour, 123, 95, 185906224)           \
+    S(ViscosityPhaseLiquid, 124, 95, 185905440)           \
+    S(ViscosityPhaseLiquidPolymer, 125, 95, 185910256)    \
+    S(ViscosityVapour, 126, 95, 185905328)                \
+    S(ViscosityVapourOnly, 127, 95, 185905888)            \
+    S(ViscosityLiquid, 128, 95, 185906672)                \
+    S(ViscosityLiquidOnly, 129, 95, 185907008)            \
+    S(ViscosityLiquid1, 130, 95, 185906896)               \
+    S(ViscosityLiquid2, 131, 95, 185907792)               \
+    S(ViscosityLiquidPolymer, 132, 95, 185908912)         \
+    S(ViscosityLiquidOnlyPolymer, 133, 95, 185910480)     \
+    S(ViscosityLiquid1Polymer, 134, 95, 185905776)        \
+    S(ViscosityLiquid2Polymer, 135, 95, 185911712)        \
+    S(HeatCapacityPhaseVapour, 136, 96, 185906336)        \
+    S(HeatCapacityPhaseLiquid, 137, 96, 185911264)        \
+    S(HeatCapacityPhaseLiquidPolymer, 138, 96, 185904880) \
+    S(HeatCapacityVapourOnly, 139, 96, 185911376)         \
+    S(HeatCapacityVapour, 140, 96, 185910144)             \
+    S(HeatCapacityLiquidOnly, 141, 96, 185910368)         \
+    S(HeatCapacityLiquidOnlyPolymer, 142, 96, 185904992)  \
+    S(HeatCapacityLiquid, 143, 96, 185911824)             \
+    S(HeatCapacityLiquidPolymer, 144, 96, 185907456)      \
+    S(HeatCapacityMix, 145, 96)                           \
+    S(HeatCapacityLiquid1, 146, 96, 185909136)            \
+    S(HeatCapacityLiquid2, 147, 96, 185905664)            \
+    S(HeatCapacityLiquid1Polymer, 148, 96, 185905104)     \
+    S(HeatCapacityLiquid2Polymer, 149, 96, 185909248)     \
+    S(HeatCapacityFreeWaterMix, 150, 96)                  \
+    S(HeatCapacityLiquidMean, 151, 96)                    \
+    S(HeatCapacityThreePhaseMix, 152, 96)                 \
+    S(ConductivityPhaseVapour, 153, 97, 185908128)        \
+    S(ConductivityPhaseLiquid, 154, 97, 185908464)        \
+    S(ConductivityPhaseLiquidPolymer, 155, 97, 185908576) \
+    S(ConductivityVapourOnly, 156, 97, 185917424)         \
+    S(ConductivityVapour, 157, 97, 185913392)             \
+    S(ConductivityLiquidOnly, 158, 97, 185918432)         \
+    S(ConductivityLiquidOnlyPolymer, 159, 97, 185919104)  \
+    S(ConductivityLiquid, 160, 97, 185918544)             \
+    S(ConductivityLiquidPolymer, 161, 97, 185917200)      \
+    S(ConductivityLiquid1, 162, 97, 185916192)            \
+    S(ConductivityLiquid2, 163, 97, 185913504)            \
+    S(ConductivityLiquid1Polymer, 164, 97, 185918768)     \
+    S(ConductivityLiquid2Polymer, 165, 97, 185912384)     \
+    S(EntropyPhaseVapour, 166, 98, 185918320)             \
+    S(EntropyPhaseLiquid, 167, 98, 185915744)             \
+    S(EntropyPhaseLiquidPolymer, 168, 98, 185914624)      \
+    S(EntropyVapourOnly, 169, 98, 185915968)              \
+    S(EntropyVapour, 170, 98, 185918656)                  \
+    S(EntropyLiquidOnly, 171, 98, 185917088)              \
+    S(EntropyLiquidOnlyPolymer, 172, 98, 185916416)       \
+    S(EntropyLiquid, 173, 98, 185916080)                  \
+    S(EntropyLiquidPolymer, 174, 98, 185917536)           \
+    S(EntropyMix, 175, 98)                                \
+    S(EntropyLiquid1, 176, 98, 185916640)                 \
+    S(EntropyLiquid2, 177, 98, 185913616)                 \
+    S(EntropyLiquid1Polymer, 178, 98, 185918992)          \
+    S(EntropyLiquid2Polymer, 179, 98, 185912496)          \
+    S(EntropyFreeWaterMix, 180, 98)                       \
+    S(EntropyLiquidMean, 181, 98)                         \
+    S(EntropyThreePhaseMix, 182, 98)                      \
+    S(SolutionMode, 183, 99, 182800183)
+
+QX_STATEMENT_TABLE(QX_STRMSENSOR_STATEMENTS)
 class TESSEL_API QX_STRMSENSOR : public QX_GENERICMODEL {
     QX_CONTAINER(QX_STRMSENSOR, QX_GENERICMODEL, QX_STRMSENSOR_MEMBERS)
+    QX_STATEMENTS(QX_STRMSENSOR_STATEMENTS)
 
 public:
     // Sums over the components of the current cumulative mole flows (0A00), cumulative mass flows
