@@ -116,8 +116,9 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
     using S = Statements;
     using tessel::frame::IfStatement;
+    using tessel::frame::Is;
     using tessel::frame::Statement;
-    auto yes = [&](QX_YESNO& option) { return KWValue::CompareCI(e.val(option), "Yes") == 0; };
+    auto yes = [&](QX_YESNO& option) { return Is(e.val(option), "Yes"); };
     // Conditions: a dynamic run (the solution mode further than TOL from 1), manual for the set
     // point, automatic for the output, inside the dead band, and the end the action drives to.
     const auto dynamic = abs(-1.0 + SOLMODE) > TOL;

@@ -2,6 +2,8 @@
 
 #include "tessel/procedures/utility.h"
 
+using tessel::frame::Is;
+
 QX_CONTAINER_DEFINE(QX_SENSOR, "Model", "SENSOR", QX_SENSOR_MEMBERS)
 QX_EXPORT_TYPE(QX_SENSOR, SENSOR)
 
@@ -84,7 +86,7 @@ void QX_SENSOR::Equations(tessel::frame::EquationWriter& e) {
                e.eq(S::Delayed, SIG4 - delay(SIG3, DEADTIME / (c * TIMESCALER)));
            });
     e.call<QXProc_PINT>(S::SampleCount, INTERVALS, INTERVALSINT);
-    if (KWValue::CompareCI(e.val(CLIPPING), "Yes") == 0)   // if-statement 2
+    if (Is(e.val(CLIPPING), "Yes"))   // if-statement 2
         e.eq(S::Clipped, SIG5 - max(OPMIN, min(SIG4, OPMAX)));
     else
         e.eq(S::Unclipped, SIG5 - SIG4);
