@@ -6,7 +6,7 @@ QX_CONTAINER_DEFINE(QX_LOGICCOMPARE, "Model", "LOGICCOMPARE", QX_LOGICCOMPARE_ME
 QX_EXPORT_TYPE(QX_LOGICCOMPARE, LOGICCOMPARE)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -25,7 +25,7 @@ const char* kInitialize[] = {
     nullptr,
 };
 }  // namespace
-QX_SCRIPT_DEFINE(QX_LOGICCOMPARE, kInitialize, 485)
+QX_SCRIPT_DEFINE(QX_LOGICCOMPARE, kInitialize)
 
 void QX_LOGICCOMPARE::Assignments(tessel::frame::Assigner& a) {
     a.set(1, INPUT1.SPEC(), QX_SpecType(4));

@@ -10,7 +10,7 @@ QX_CONTAINER_DEFINE(QX_LOGICGATE, "Model", "LOGICGATE", QX_LOGICGATE_MEMBERS)
 QX_EXPORT_TYPE(QX_LOGICGATE, LOGICGATE)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -46,7 +46,7 @@ Gate GateOf(const char* text) {
     return None_;
 }
 }  // namespace
-QX_SCRIPT_DEFINE(QX_LOGICGATE, kInitialize, 585)
+QX_SCRIPT_DEFINE(QX_LOGICGATE, kInitialize)
 
 void QX_LOGICGATE::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
 

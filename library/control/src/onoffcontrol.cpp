@@ -6,7 +6,7 @@ QX_CONTAINER_DEFINE(QX_ONOFFCONTROL, "Model", "ONOFFCONTROL", QX_ONOFFCONTROL_ME
 QX_EXPORT_TYPE(QX_ONOFFCONTROL, ONOFFCONTROL)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -54,7 +54,7 @@ const char* kInitialize[] = {
     nullptr,
 };
 }  // namespace
-QX_SCRIPT_DEFINE(QX_ONOFFCONTROL, kInitialize, 1287)
+QX_SCRIPT_DEFINE(QX_ONOFFCONTROL, kInitialize)
 
 void QX_ONOFFCONTROL::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
 

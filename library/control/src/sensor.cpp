@@ -8,7 +8,7 @@ QX_CONTAINER_DEFINE(QX_SENSOR, "Model", "SENSOR", QX_SENSOR_MEMBERS)
 QX_EXPORT_TYPE(QX_SENSOR, SENSOR)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -31,7 +31,7 @@ const char* kInitialize[] = {
     nullptr,
 };
 }  // namespace
-QX_SCRIPT_DEFINE(QX_SENSOR, kInitialize, 471)
+QX_SCRIPT_DEFINE(QX_SENSOR, kInitialize)
 
 void QX_SENSOR::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
 

@@ -7,7 +7,7 @@ QX_CONTAINER_DEFINE(QX_SIGNALSELECTOR, "Model", "SIGNALSELECTOR", QX_SIGNALSELEC
 QX_EXPORT_TYPE(QX_SIGNALSELECTOR, SIGNALSELECTOR)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -28,7 +28,7 @@ const char* kInitialize[] = {
     nullptr,
 };
 }  // namespace
-QX_SCRIPT_DEFINE(QX_SIGNALSELECTOR, kInitialize, 346)
+QX_SCRIPT_DEFINE(QX_SIGNALSELECTOR, kInitialize)
 
 void QX_SIGNALSELECTOR::IndexSets(tessel::frame::Assigner& a) {
     const int32_t n = Count(NSIGNAL.v(), &a, "NSIGNAL");
