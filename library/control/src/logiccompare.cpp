@@ -1,10 +1,12 @@
 #include "tessel/control/logiccompare.h"
 
+using tessel::frame::Is;
+
 QX_CONTAINER_DEFINE(QX_LOGICCOMPARE, "Model", "LOGICCOMPARE", QX_LOGICCOMPARE_MEMBERS)
 QX_EXPORT_TYPE(QX_LOGICCOMPARE, LOGICCOMPARE)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -23,7 +25,7 @@ const char* kInitialize[] = {
     nullptr,
 };
 }  // namespace
-QX_SCRIPT_DEFINE(QX_LOGICCOMPARE, kInitialize, 485)
+QX_SCRIPT_DEFINE(QX_LOGICCOMPARE, kInitialize)
 
 void QX_LOGICCOMPARE::Assignments(tessel::frame::Assigner& a) {
     a.set(1, INPUT1.SPEC(), QX_SpecType(4));
@@ -55,7 +57,7 @@ void QX_LOGICCOMPARE::Equations(tessel::frame::EquationWriter& e) {
     };
     const char* chosen = e.val(LOGICCOMP);
     for (const Comparison& k : kChain) {
-        if (KWValue::CompareCI(chosen, k.text) != 0) continue;
+        if (!Is(chosen, k.text)) continue;
         e.cond(k.test, binary(k.op, INPUT1, INPUT2), [&] { e.eq(k.holds, -1.0 + OUTPUT_); },
                [&] { e.eq(k.fails, identity(OUTPUT_)); });
         return;

@@ -3,12 +3,14 @@
 #include <cfloat>
 
 using tessel::control::Count;
+using tessel::frame::Find;
+using tessel::frame::Is;
 
 QX_CONTAINER_DEFINE(QX_LOGICGATE, "Model", "LOGICGATE", QX_LOGICGATE_MEMBERS)
 QX_EXPORT_TYPE(QX_LOGICGATE, LOGICGATE)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -40,11 +42,11 @@ constexpr const char* kGateTexts[] = {"AND", "OR", "XOR", "NOT", "NAND", "NOR", 
 
 Gate GateOf(const char* text) {
     for (int g = And_; g < None_; ++g)
-        if (KWValue::CompareCI(text, kGateTexts[g]) == 0) return Gate(g);
+        if (Is(text, kGateTexts[g])) return Gate(g);
     return None_;
 }
 }  // namespace
-QX_SCRIPT_DEFINE(QX_LOGICGATE, kInitialize, 585)
+QX_SCRIPT_DEFINE(QX_LOGICGATE, kInitialize)
 
 void QX_LOGICGATE::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
 
@@ -58,9 +60,9 @@ void QX_LOGICGATE::Assignments(tessel::frame::Assigner& a) {
     // Inputs the array does not hold yet get theirs in the host's next round.
     const int32_t n = Count(NINPUTS.v(), &a, "NINPUTS");
     for (int32_t i = 1; i <= n; ++i)
-        if (QX_Type* input = INPUT_.Find(i)) a.set(5, static_cast<QX_CONTROL_SIGNAL*>(input)->SPEC(), QX_SpecType(4));
+        if (auto* input = Find<QX_CONTROL_SIGNAL>(INPUT_, i)) a.set(5, input->SPEC(), QX_SpecType(4));
     for (int32_t i = 1; i <= n; ++i)
-        if (QX_Type* input = INPUT_.Find(i)) a.set(6, static_cast<QX_CONTROL_SIGNAL*>(input)->RECORD(), true);
+        if (auto* input = Find<QX_CONTROL_SIGNAL>(INPUT_, i)) a.set(6, input->RECORD(), true);
     a.set(7, OUTPUT_.RECORD(), true);
     a.set(8, DURATION.SPEC(), QX_SpecType(4));
     a.set(9, DURATION, 10);
@@ -134,11 +136,11 @@ double QX_LOGICGATE::Fold(int index, double x, double start, double (*combine)(d
     if (index == -1) {
         double value = start;
         for (int32_t i = 1; i <= n; ++i)
-            if (QX_Type* input = INPUT_.Find(i)) value = combine(value, static_cast<QX_CONTROL_SIGNAL*>(input)->v());
+            if (auto* input = Find<QX_CONTROL_SIGNAL>(INPUT_, i)) value = combine(value, input->v());
         return value;
     }
     if (index >= 0 && index < n)
-        if (QX_Type* input = INPUT_.Find(index + 1)) return static_cast<QX_CONTROL_SIGNAL*>(input)->v() == x ? 1.0 : 0.0;
+        if (auto* input = Find<QX_CONTROL_SIGNAL>(INPUT_, index + 1)) return input->v() == x ? 1.0 : 0.0;
     return start;
 }
 

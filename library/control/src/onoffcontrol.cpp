@@ -6,7 +6,7 @@ QX_CONTAINER_DEFINE(QX_ONOFFCONTROL, "Model", "ONOFFCONTROL", QX_ONOFFCONTROL_ME
 QX_EXPORT_TYPE(QX_ONOFFCONTROL, ONOFFCONTROL)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -54,7 +54,7 @@ const char* kInitialize[] = {
     nullptr,
 };
 }  // namespace
-QX_SCRIPT_DEFINE(QX_ONOFFCONTROL, kInitialize, 1287)
+QX_SCRIPT_DEFINE(QX_ONOFFCONTROL, kInitialize)
 
 void QX_ONOFFCONTROL::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
 
@@ -116,8 +116,9 @@ void QX_ONOFFCONTROL::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
     using S = Statements;
     using tessel::frame::IfStatement;
+    using tessel::frame::Is;
     using tessel::frame::Statement;
-    auto yes = [&](QX_YESNO& option) { return KWValue::CompareCI(e.val(option), "Yes") == 0; };
+    auto yes = [&](QX_YESNO& option) { return Is(e.val(option), "Yes"); };
     // Conditions: a dynamic run (the solution mode further than TOL from 1), manual for the set
     // point, automatic for the output, inside the dead band, and the end the action drives to.
     const auto dynamic = abs(-1.0 + SOLMODE) > TOL;

@@ -2,11 +2,13 @@
 
 #include "tessel/procedures/utility.h"
 
+using tessel::frame::Is;
+
 QX_CONTAINER_DEFINE(QX_SENSOR, "Model", "SENSOR", QX_SENSOR_MEMBERS)
 QX_EXPORT_TYPE(QX_SENSOR, SENSOR)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -29,7 +31,7 @@ const char* kInitialize[] = {
     nullptr,
 };
 }  // namespace
-QX_SCRIPT_DEFINE(QX_SENSOR, kInitialize, 471)
+QX_SCRIPT_DEFINE(QX_SENSOR, kInitialize)
 
 void QX_SENSOR::Globals(tessel::frame::Assigner& a) { a.set(1, *GLOBALTIMESCALER, 3600.0); }
 
@@ -84,7 +86,7 @@ void QX_SENSOR::Equations(tessel::frame::EquationWriter& e) {
                e.eq(S::Delayed, SIG4 - delay(SIG3, DEADTIME / (c * TIMESCALER)));
            });
     e.call<QXProc_PINT>(S::SampleCount, INTERVALS, INTERVALSINT);
-    if (KWValue::CompareCI(e.val(CLIPPING), "Yes") == 0)   // if-statement 2
+    if (Is(e.val(CLIPPING), "Yes"))   // if-statement 2
         e.eq(S::Clipped, SIG5 - max(OPMIN, min(SIG4, OPMAX)));
     else
         e.eq(S::Unclipped, SIG5 - SIG4);

@@ -1,12 +1,13 @@
 #include "tessel/control/signalselector.h"
 
 using tessel::control::Count;
+using tessel::frame::Find;
 
 QX_CONTAINER_DEFINE(QX_SIGNALSELECTOR, "Model", "SIGNALSELECTOR", QX_SIGNALSELECTOR_MEMBERS)
 QX_EXPORT_TYPE(QX_SIGNALSELECTOR, SIGNALSELECTOR)
 
 namespace {
-const char* kInitialize[] = {
+constexpr const char* kInitialize[] = {
     "Initialize",
     "' Initialize controller parameters using steady state values\n",
     "' of measured and manipulated variables\n",
@@ -27,7 +28,7 @@ const char* kInitialize[] = {
     nullptr,
 };
 }  // namespace
-QX_SCRIPT_DEFINE(QX_SIGNALSELECTOR, kInitialize, 346)
+QX_SCRIPT_DEFINE(QX_SIGNALSELECTOR, kInitialize)
 
 void QX_SIGNALSELECTOR::IndexSets(tessel::frame::Assigner& a) {
     const int32_t n = Count(NSIGNAL.v(), &a, "NSIGNAL");
@@ -44,9 +45,9 @@ void QX_SIGNALSELECTOR::Assignments(tessel::frame::Assigner& a) {
     // Inputs the array does not hold yet (NSIGNAL just grew) get theirs in the host's next round.
     const int32_t n = Count(NSIGNAL.v(), &a, "NSIGNAL");
     for (int32_t i = 1; i <= n; ++i)
-        if (QX_Type* input = INPUT_.Find(i)) a.set(8, static_cast<QX_CONTROL_SIGNAL*>(input)->SPEC(), QX_SpecType(4));
+        if (auto* input = Find<QX_CONTROL_SIGNAL>(INPUT_, i)) a.set(8, input->SPEC(), QX_SpecType(4));
     for (int32_t i = 1; i <= n; ++i)
-        if (QX_Type* input = INPUT_.Find(i)) a.set(9, *static_cast<QX_CONTROL_SIGNAL*>(input), 0);
+        if (auto* input = Find<QX_CONTROL_SIGNAL>(INPUT_, i)) a.set(9, *input, 0);
 }
 
 void QX_SIGNALSELECTOR::Equations(tessel::frame::EquationWriter& e) {
@@ -67,7 +68,7 @@ double QX_SIGNALSELECTOR::Sigma000000000B1D24A0() {
         double sum = 0.0;
         const int32_t n = Count(NSIGNAL.v());
         for (int32_t i = 1; i <= n; ++i)
-            if (QX_Type* s = SIG.Find(i)) sum += static_cast<QX_NOTYPE*>(s)->v();
+            if (auto* s = Find<QX_NOTYPE>(SIG, i)) sum += s->v();
         return sum;
     });
 }

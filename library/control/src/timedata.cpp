@@ -7,6 +7,8 @@
 #include <functional>
 
 using tessel::control::Count;
+using tessel::frame::Find;
+using tessel::frame::Is;
 
 QX_CONTAINER_DEFINE(QX_TIMEDATA, "Model", "TIMEDATA", QX_TIMEDATA_MEMBERS)
 QX_EXPORT_TYPE(QX_TIMEDATA, TIMEDATA)
@@ -73,16 +75,16 @@ void QX_TIMEDATA::Assignments(tessel::frame::Assigner& a) {
     a.set(14, TIMESCALER, (*GLOBALTIMESCALER).v());
     // X is sized by the TIMESET of the last SetDims: without its first point yet, the host's next
     // round gives the output its start.
-    if (QX_Type* first = X.Find(0)) a.set(15, OUTPUT_, static_cast<QX_REALPARAMETER*>(first)->v());
-    if (KWValue::CompareCI(CYCLE, "No") != 0) a.set(16, ENDTIME, Count(NPTS.v()) * Count(SAMPLE_TIME.v()));
+    if (auto* first = Find<QX_REALPARAMETER>(X, 0)) a.set(15, OUTPUT_, first->v());
+    if (!Is(CYCLE, "No")) a.set(16, ENDTIME, Count(NPTS.v()) * Count(SAMPLE_TIME.v()));
 }
 
 void QX_TIMEDATA::Equations(tessel::frame::EquationWriter& e) {
     using namespace tessel::expr;
     using S = Statements;
-    const bool cycling = KWValue::CompareCI(e.val(CYCLE), "No") != 0;
-    const bool active = KWValue::CompareCI(e.val(ACTIVE), "On") == 0;
-    const bool step = KWValue::CompareCI(e.val(MODE), "Step") == 0;
+    const bool cycling = !Is(e.val(CYCLE), "No");
+    const bool active = Is(e.val(ACTIVE), "On");
+    const bool step = Is(e.val(MODE), "Step");
     if (!cycling) {
         e.eq(S::Clock, TIMESEC - time() * TIMESCALER);
     } else {
@@ -127,8 +129,8 @@ double QX_TIMEDATA::Sum(Operand&& operand) {
 namespace {
 // The current value of the data point keyed k; 0 for a point the array does not hold.
 double Point(QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>& x, int k) {
-    QX_Type* p = x.Find(k);
-    return p ? static_cast<QX_REALPARAMETER*>(p)->v() : 0.0;
+    auto* p = Find<QX_REALPARAMETER>(x, k);
+    return p ? p->v() : 0.0;
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "tessel/ports/adapters.h"
 
+using tessel::frame::Find;
+
 QX_CONTAINER_DEFINE(QX_MOLEFRACTIONPORT_SI, "Port", "MOLEFRACTIONPORT_SI", QX_MOLEFRACTIONPORT_SI_MEMBERS)
 QX_CONTAINER_DEFINE(QX_TOVANFEED, "Model", "TOVANFEED", QX_TOVANFEED_MEMBERS)
 QX_EXPORT_TYPE(QX_TOVANFEED, TOVANFEED)
@@ -17,7 +19,7 @@ void QX_TOVANFEED::Assignments(tessel::frame::Assigner& a) {
     a.set(5, EXPORT.V.SPEC(), QX_SpecType(4));
     for (QX_StringSetIter c(static_cast<QX_STRINGSET&>(EXPORT.m_ComponentList).v()); c.Next();) {
         // An element the next SetDims makes is reached in the next round.
-        if (auto* z = static_cast<QX_NOTYPE*>(EXPORT.Z.Find(c.v()))) a.set(6, z->SPEC(), QX_SpecType(4));
+        if (auto* z = Find<QX_NOTYPE>(EXPORT.Z, c.v())) a.set(6, z->SPEC(), QX_SpecType(4));
     }
 }
 
@@ -36,9 +38,9 @@ template <class From, class To>
 void ShareFractions(tessel::frame::EquationWriter& e, tessel::frame::Statement n, From& from, To& to) {
     using namespace tessel::expr;
     e.forEach<QX_StringSetIter>(Shared(e, from, to), [&](QX_StringSetIter& c) {
-        QX_Type* x = from.Z.Find(e.val(c));
-        QX_Type* y = to.Z.Find(e.val(c));
-        if (x && y) e.eq(n, static_cast<QX_VarParam&>(*x) - static_cast<QX_VarParam&>(*y));
+        auto* x = Find<QX_VarParam>(from.Z, e.val(c));
+        auto* y = Find<QX_VarParam>(to.Z, e.val(c));
+        if (x && y) e.eq(n, *x - *y);
     });
 }
 

@@ -13,6 +13,9 @@ namespace {
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::frame::Find;
+using tessel::frame::Is;
+using tessel::frame::Linked;
 
 template <class B>
 const QX_SetValue& ComponentsOf(B& block) {
@@ -31,7 +34,7 @@ void AssignComposition(B& block, Assigner& a) {
         if (QX_Type* z = block.ZN.Find(c.v())) a.set(1, *z, 0.0);
     }
     for (QX_StringSetIter c(ComponentsOf(block)); c.Next();) {
-        if (auto* z = static_cast<QX_MOLEFRACTION*>(block.ZN.Find(c.v()))) a.set(2, z->SPEC(), QX_SpecType(4));
+        if (auto* z = Find<QX_MOLEFRACTION>(block.ZN, c.v())) a.set(2, z->SPEC(), QX_SpecType(4));
     }
 }
 
@@ -50,16 +53,14 @@ using Field = QX_VarParam* Elements::*;
 template <class B>
 bool Resolve(B& block, const EquationWriter& e, bool standardVolume, std::vector<Elements>& rows) {
     rows.clear();
-    if (!block.COMPBASIS.ExternalLink() || !block.FLOWBASIS.ExternalLink() || !block.MWC.ExternalLink() ||
-        !block.VLSTDC.ExternalLink())
+    if (!Linked(block.COMPBASIS) || !Linked(block.FLOWBASIS) || !Linked(block.MWC) || !Linked(block.VLSTDC))
         return false;
     for (QX_StringSetIter i(ComponentsOf(block, e)); i.Next();) {
         const char* c = e.val(i);
-        QX_Type* mwc = (*block.MWC).Find(c);
-        QX_Type* vlstdc = (*block.VLSTDC).Find(c);
+        auto* mwc = Find<QX_MOLWEIGHT>(*block.MWC, c);
+        auto* vlstdc = Find<QX_VOL_MOL_LIQ>(*block.VLSTDC, c);
         if (!mwc || !vlstdc) return false;
-        rows.push_back({&block.ZN(c), &block.ZMN(c), standardVolume ? &block.ZVLSTDN(c) : nullptr,
-                        static_cast<QX_MOLWEIGHT*>(mwc), static_cast<QX_VOL_MOL_LIQ*>(vlstdc)});
+        rows.push_back({&block.ZN(c), &block.ZMN(c), standardVolume ? &block.ZVLSTDN(c) : nullptr, mwc, vlstdc});
     }
     return true;
 }
@@ -67,7 +68,7 @@ bool Resolve(B& block, const EquationWriter& e, bool standardVolume, std::vector
 // The standard-volume fractions take part when the holder's flow or composition is on that basis.
 template <class B>
 bool StandardVolumeBasis(B& block, const EquationWriter& e) {
-    if (KWValue::CompareCI(e.val(*block.FLOWBASIS), "StdVol") == 0) return true;
+    if (Is(e.val(*block.FLOWBASIS), "StdVol")) return true;
     const QX_StrSetValue bases("StdVol-Flow\"StdVol-Frac\"");
     return TextInSet(e.val(*block.COMPBASIS), bases) != 0;
 }
@@ -87,7 +88,7 @@ template <class B>
 void CompositionEquations(B& block, EquationWriter& e) {
     // Kept from pass to pass: once it has room for the components, a pass allocates nothing.
     thread_local std::vector<Elements> rows;
-    const bool standardVolume = block.FLOWBASIS.ExternalLink() && block.COMPBASIS.ExternalLink() &&
+    const bool standardVolume = Linked(block.FLOWBASIS) && Linked(block.COMPBASIS) &&
                                 StandardVolumeBasis(block, e);
     if (!Resolve(block, e, standardVolume, rows)) return e.fail(tessel::ports::kUnresolvedReference);
     using S = typename B::Statements;

@@ -2,6 +2,8 @@
 
 #include "tessel/ports/values.h"
 
+using tessel::frame::Find;
+
 QX_CONTAINER_DEFINE(QX_TVPORT, "Port", "TVPORT", QX_TVPORT_MEMBERS)
 
 namespace {
@@ -63,10 +65,10 @@ void StartSubstreams(Port& port, tessel::frame::Assigner& a, int32_t first, cons
                      Temperatures& t, Composition& z, QX_COMPONENTLISTNAME& list, Psd& psd, int32_t psdCount,
                      int32_t intervals) {
     for (QX_IntegerSetIter i(substreams.v()); i.Next();) {
-        if (auto* ti = static_cast<QX_REALVARIABLE*>(t.Find(i.v()))) a.set(first, ti->UPPER(), (*port.T_MAX).v());
+        if (auto* ti = Find<QX_REALVARIABLE>(t, i.v())) a.set(first, ti->UPPER(), (*port.T_MAX).v());
     }
     for (QX_IntegerSetIter i(substreams.v()); i.Next();) {
-        if (auto* ti = static_cast<QX_REALVARIABLE*>(t.Find(i.v()))) a.set(first + 1, ti->LOWER(), (*port.T_MIN).v());
+        if (auto* ti = Find<QX_REALVARIABLE>(t, i.v())) a.set(first + 1, ti->LOWER(), (*port.T_MIN).v());
     }
     const QX_SetValue& components = list.Components().v();
     for (QX_IntegerSetIter i(substreams.v()); i.Next();) {

@@ -1,5 +1,7 @@
 #include "tessel/ports/material.h"
 
+using tessel::frame::Find;
+
 QX_CONTAINER_DEFINE(QX_MOLEFRACTIONPORT, "Port", "MOLEFRACTIONPORT", QX_MOLEFRACTIONPORT_MEMBERS)
 QX_CONTAINER_DEFINE(QX_MATERIALPORT, "Port", "MATERIALPORT", QX_MATERIALPORT_MEMBERS)
 QX_CONTAINER_DEFINE(QX_MATERIALPORTR, "Port", "MATERIALPORTR", QX_MATERIALPORTR_MEMBERS)
@@ -24,7 +26,7 @@ void QX_MATERIALPORTR::Assignments(tessel::frame::Assigner& a) { a.set(1, SLIP, 
 void QX_MATERIALPORTRP::Assignments(tessel::frame::Assigner& a) {
     for (QX_IntegerSetIter r(RSET.v()); r.Next();) {
         // An element the next SetDims makes is reached in the next round.
-        if (auto* w = static_cast<QX_POS_LARGE*>(W.Find(r.v()))) a.set(1, w->LOWER(), int32_t(-1));
+        if (auto* w = Find<QX_POS_LARGE>(W, r.v())) a.set(1, w->LOWER(), int32_t(-1));
     }
 }
 
@@ -38,7 +40,7 @@ void AssignReverseFlow(P& port, tessel::frame::Assigner& a) {
     a.set(3, port.TREV.LOWER(), (*port.T_MIN).v());
     const QX_SetValue& components = static_cast<QX_STRINGSET&>(port.m_ComponentList).v();
     for (QX_StringSetIter c(components); c.Next();) {
-        if (auto* z = static_cast<QX_MOLEFRACTION*>(port.ZREV.Find(c.v())))
+        if (auto* z = Find<QX_MOLEFRACTION>(port.ZREV, c.v()))
             a.set(4, *z, 1.0 / SetSizeOf(components));
     }
     // Flow may run backwards.

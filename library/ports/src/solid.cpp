@@ -4,6 +4,8 @@
 
 QX_CONTAINER_DEFINE(QX_SOLIDPORT, "Port", "SOLIDPORT", QX_SOLIDPORT_MEMBERS)
 
+using tessel::frame::Find;
+using tessel::frame::Is;
 using tessel::ports::kCountOutOfRange;
 
 namespace {
@@ -59,13 +61,13 @@ void QX_SOLIDPORT::Assignments(tessel::frame::Assigner& a) {
 
     const QX_SetValue& components = static_cast<QX_STRINGSET&>(list).v();
     for (QX_StringSetIter c(components); c.Next();) {
-        if (auto* z = static_cast<QX_MASSFRACTION*>(ZM.Find(c.v()))) a.set(21, *z, 1.0 / SetSizeOf(components));
+        if (auto* z = Find<QX_MASSFRACTION>(ZM, c.v())) a.set(21, *z, 1.0 / SetSizeOf(components));
     }
 
     const KWValue psdName = KWValue::OfText(ValueAsText(Option(list, QX_Concat(SUBSTREAMNAME.v(), "_PSDNAME").String())));
     a.set(22, PSDNAME, psdName.String());
     a.set(23, NINTERVALS, int32_t(0));
-    const bool named = KWValue::CompareCI(PSDNAME.v(), "") != 0;
+    const bool named = !Is(PSDNAME.v(), "");
     if (named) {
         // A count the port cannot build is refused, not taken: the port stays without intervals.
         const int n = ValueAsInt(Option(list, QX_Concat(PSDNAME.v(), "_INTERVALS").String()));
@@ -79,15 +81,15 @@ void QX_SOLIDPORT::Assignments(tessel::frame::Assigner& a) {
 
     // Elements the next SetDims makes are reached in the next round.
     for (QX_IntegerSetIter i(INTERVALS1.v()); i.Next();) {
-        if (auto* size = static_cast<QX_LENGTHPARAMETER*>(SIZES.Find(i.v()))) a.set(27, size->LOWER(), int32_t(0));
+        if (auto* size = Find<QX_LENGTHPARAMETER>(SIZES, i.v())) a.set(27, size->LOWER(), int32_t(0));
     }
     for (QX_IntegerSetIter i(INTERVALS1.v()); i.Next();) {
-        if (auto* size = static_cast<QX_LENGTHPARAMETER*>(SIZES.Find(i.v()))) a.set(28, size->UPPER(), int32_t(10));
+        if (auto* size = Find<QX_LENGTHPARAMETER>(SIZES, i.v())) a.set(28, size->UPPER(), int32_t(10));
     }
     if (named) {
         const KWValue prefix = QX_Concat(PSDNAME.v(), "_SIZEOFINTERVAL_");
         for (QX_IntegerSetIter i(INTERVALS1.v()); i.Next();) {
-            auto* size = static_cast<QX_LENGTHPARAMETER*>(SIZES.Find(i.v()));
+            auto* size = Find<QX_LENGTHPARAMETER>(SIZES, i.v());
             if (!size) continue;
             const KWValue number = KWValue::OfText(IntToText(i.v()));
             a.set(29, *size, ValueAsReal(Option(list, QX_Concat(prefix.String(), number.String()).String())));

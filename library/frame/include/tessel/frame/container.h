@@ -38,6 +38,7 @@
 #include "tessel/export.h"
 #include "tessel/base/errors.h"
 #include "tessel/base/functions.h"
+#include "tessel/frame/access.h"
 #include "tessel/frame/expr.h"
 #include "tessel/frame/limits.h"
 #include "tessel/frame/statements.h"
@@ -170,9 +171,6 @@ inline QX_Containable* RegistrationOwner(QX_Container* owner, QX_Containable* se
     return owner ? static_cast<QX_Containable*>(owner) : self;
 }
 
-inline bool IsIdentity(const char* id, const char* own) { return id && KWValue::CompareCI(id, own) == 0; }
-// Whether an option's text is the literal, without regard to case; no text is none.
-inline bool Is(const char* value, const char* literal) { return KWValue::CompareCI(value, literal) == 0; }
 
 // The member order: simulation globals first, then references, each group sorted by name without
 // regard to case with letters folded to lower case ("CIS_FLOW_SCALE" before "CISFLOW_SCALE"), then

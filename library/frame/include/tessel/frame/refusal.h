@@ -20,7 +20,7 @@ namespace tessel::frame {
 inline const char* MemberNamed(const KWValue& set, const char* text) {
     if (!text) return nullptr;
     for (const KWValue::Member& m : set.members())
-        if (!m.isInteger && KWValue::CompareCI(m.text.c_str(), text) == 0) return m.text.c_str();
+        if (!m.isInteger && Is(m.text.c_str(), text)) return m.text.c_str();
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "tessel/export.h"
+#include "tessel/frame/access.h"
 #include "tessel/frame/arrays.h"
 #include "tessel/base/functions.h"
 #include "ztvexp.h"
@@ -112,16 +113,8 @@ private:
 };
 
 namespace tessel::members {
-// The object a reference or a global stands for; null while the host has not linked it, where
-// operator* reports the missing link instead.
-template <class T>
-T* Linked(QX_External<T>& reference) {
-    return static_cast<T*>(reference.ExternalLink());
-}
-template <class T>
-T* Linked(QX_Global<T>& global) {
-    return static_cast<T*>(global.GlobalLink());
-}
+// The object a member stands for (tessel/frame/access.h).
+using frame::Linked;
 }  // namespace tessel::members
 
 // Instances, compiled once in the library: QX_MEMBERS_EXTERN(T) declares the exported reference and
