@@ -145,6 +145,7 @@ private:
         int32_t column = -1;      // a variable: its unknown, or -1 when it is a known value
         union {
             const QX_VarParam* var;   // a variable (null for a term that is no variable or parameter)
+            const double* value;      // a real variable or parameter: where its value is
             double number;
             const char* text;
         };
@@ -154,6 +155,7 @@ private:
     // most frequent operation otherwise.
     struct Term {
         const QX_VarParam* var = nullptr;
+        const double* value = nullptr;        // a real variable's or parameter's, read without a call
         QX_REALVARIABLE* unknown = nullptr;   // a solver variable
         int32_t column = -1;                  // its unknown's, once a term of an equation reads it
         bool fixed = false;                   // a variable the solver does not determine

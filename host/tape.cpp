@@ -15,7 +15,8 @@ namespace host {
 
 namespace {
 
-constexpr int32_t kNumber = -1, kText = -2, kVariable = -3;
+// A variable node reads its value through the variable, or, a real one's, straight from it.
+constexpr int32_t kNumber = -1, kText = -2, kVariable = -3, kValue = -4;
 
 bool IsTerm(const ztv::HostCall& c) { return c.kind != ztv::HostCall::AddOp; }
 
@@ -52,12 +53,17 @@ EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Re
         d->SetValue(0.0);
         return term;
     }
-    if (!dynamic_cast<const QX_Variable*>(object)) return term;
+    if (!dynamic_cast<const QX_Variable*>(object)) {
+        if (auto* p = dynamic_cast<const QX_REALPARAMETER*>(object)) term.value = p->HostValue();
+        return term;
+    }
     if (!object->IsSolverVariable()) {
         term.fixed = true;
+        if (auto* v = dynamic_cast<const QX_REALVARIABLE*>(object)) term.value = v->HostValue();
         return term;
     }
     term.unknown = dynamic_cast<QX_REALVARIABLE*>(mutableObject);
+    if (term.unknown) term.value = term.unknown->HostValue();
     return term;
 }
 
@@ -81,8 +87,9 @@ int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t
         case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
         default: {
             Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
-            n.op = kVariable;
-            n.var = classified.var;
+            n.op = classified.value ? kValue : kVariable;
+            if (classified.value) n.value = classified.value;
+            else n.var = classified.var;
             n.column = Column(classified);
             break;
         }
@@ -150,6 +157,7 @@ double EquationSystem::Forward(const Tape& tape) {
         switch (n.op) {
         case kNumber: out = n.number; break;
         case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
+        case kValue: out = *n.value; break;
         case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
         default: out = ztv::OperatorValue(n.op, Operands{m_values.data(), m_nodes.data(), m_operands.data() + n.first, n.count}, m_time); break;
         }
@@ -166,7 +174,7 @@ void EquationSystem::Backward(const Tape& tape, double* gradient) {
         const Node& n = m_nodes[size_t(i)];
         const double adj = m_adjoints[size_t(i)];
         if (adj == 0.0) continue;
-        if (n.op == kVariable) {
+        if (n.op == kValue || n.op == kVariable) {
             if (n.column >= 0) gradient[n.column] += adj;
             continue;
         }
