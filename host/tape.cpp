@@ -46,6 +46,15 @@ EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Re
     slot = {object, &term};
     if (!added || !object) return term;
     auto* mutableObject = const_cast<QX_VarParamProp*>(object);
+    // Nearly every term is a real variable: one cast says what it is (each costs hundreds of
+    // instructions, and a large system has tens of thousands of objects).
+    if (auto* real = dynamic_cast<QX_REALVARIABLE*>(mutableObject)) {
+        term.var = real;
+        term.value = real->HostValue();
+        if (!real->IsSolverVariable()) term.fixed = true;
+        else term.unknown = real;
+        return term;
+    }
     term.var = dynamic_cast<const QX_VarParam*>(object);
     if (!term.var) return term;
     // Steady state: every time derivative is zero.
@@ -57,13 +66,7 @@ EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Re
         if (auto* p = dynamic_cast<const QX_REALPARAMETER*>(object)) term.value = p->HostValue();
         return term;
     }
-    if (!object->IsSolverVariable()) {
-        term.fixed = true;
-        if (auto* v = dynamic_cast<const QX_REALVARIABLE*>(object)) term.value = v->HostValue();
-        return term;
-    }
-    term.unknown = dynamic_cast<QX_REALVARIABLE*>(mutableObject);
-    if (term.unknown) term.value = term.unknown->HostValue();
+    term.fixed = !object->IsSolverVariable();
     return term;
 }
 
@@ -151,15 +154,21 @@ EquationSystem::Pick EquationSystem::Active(const Row& row) const {
 }
 
 double EquationSystem::Forward(const Tape& tape) {
+    const Node* nodes = m_nodes.data();
+    double* values = m_values.data();
     for (int32_t i = tape.begin; i < tape.end; ++i) {
-        const Node& n = m_nodes[size_t(i)];
-        double& out = m_values[size_t(i)];
+        const Node& n = nodes[i];
+        double& out = values[i];
+        // Most nodes are real variables (a sum over every component's flow).
+        if (n.op == kValue) {
+            out = *n.value;
+            continue;
+        }
         switch (n.op) {
         case kNumber: out = n.number; break;
         case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
-        case kValue: out = *n.value; break;
         case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
-        default: out = ztv::OperatorValue(n.op, Operands{m_values.data(), m_nodes.data(), m_operands.data() + n.first, n.count}, m_time); break;
+        default: out = ztv::OperatorValue(n.op, Operands{values, nodes, m_operands.data() + n.first, n.count}, m_time); break;
         }
     }
     return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
