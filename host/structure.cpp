@@ -39,8 +39,11 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
         if (rowMate[size_t(o.row)] == kNone && columnMate[size_t(o.column)] == kNone)
             rowMate[size_t(o.row)] = o.column, columnMate[size_t(o.column)] = o.row;
     std::vector<int> level(nr);
+    // Each phase's queue and each augmenting path in storage kept across them.
+    std::vector<int32_t> queue, path;
+    queue.reserve(nr);
     auto layers = [&] {
-        std::vector<int32_t> queue;
+        queue.clear();
         for (size_t r = 0; r < nr; ++r) {
             level[r] = rowMate[r] == kNone ? 0 : kFar;
             if (rowMate[r] == kNone) queue.push_back(int32_t(r));
@@ -62,7 +65,7 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
     // Iterative depth-first augmentation along the layers.
     std::vector<size_t> cursor(nr);
     auto augment = [&](int32_t start) {
-        std::vector<int32_t> path{start};
+        path.assign(1, start);
         while (!path.empty()) {
             const int32_t r = path.back();
             bool advanced = false;
