@@ -76,39 +76,52 @@ int32_t EquationSystem::NewColumn(Term& term) {
     return term.column;
 }
 
+// A term's node; its index. term: as Compile's.
+int32_t EquationSystem::Leaf(const ztv::HostCall& t, size_t& term) {
+    Node n;
+    switch (t.kind) {
+    case ztv::HostCall::TermReal: n.op = kNumber, n.number = t.real(); break;
+    case ztv::HostCall::TermInt:
+    case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
+    case ztv::HostCall::TermText:
+    case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
+    default: {
+        Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
+        n.op = classified.value ? kValue : kVariable;
+        if (classified.value) n.value = classified.value;
+        else n.var = classified.var;
+        n.column = Column(classified);
+        break;
+    }
+    }
+    m_nodes.push_back(n);
+    return int32_t(m_nodes.size() - 1);
+}
+
+// An operand at pos: a term's node made in place, without a call per term (a sum over every
+// component's flow has thousands).
+int32_t EquationSystem::Operand(const ztv::Program& program, size_t& pos, size_t& term) {
+    const ztv::HostCall& t = *program.tokens.at(pos);
+    if (!IsTerm(t)) return Compile(program, pos, term);
+    ++pos;
+    return Leaf(t, term);
+}
+
 // One expression from pos, operands first; the index of its node. term: the next of the program's
 // terms that were classified (m_termsOf), in the tokens' order.
 int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t& term) {
     const ztv::HostCall& t = *program.tokens.at(pos++);
+    if (IsTerm(t)) return Leaf(t, term);
     Node n;
-    if (IsTerm(t)) {
-        switch (t.kind) {
-        case ztv::HostCall::TermReal: n.op = kNumber, n.number = t.real(); break;
-        case ztv::HostCall::TermInt:
-        case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
-        case ztv::HostCall::TermText:
-        case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
-        default: {
-            Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
-            n.op = classified.value ? kValue : kVariable;
-            if (classified.value) n.value = classified.value;
-            else n.var = classified.var;
-            n.column = Column(classified);
-            break;
-        }
-        }
-        m_nodes.push_back(n);
-        return int32_t(m_nodes.size() - 1);
-    }
     n.op = t.integer;
     // The operands on one stack for every node: their own operands come and go above them.
     const size_t base = m_stack.size();
     if (ztv::Arity(n.op) == -1) {
         while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
-            m_stack.push_back(Compile(program, pos, term));
+            m_stack.push_back(Operand(program, pos, term));
         ++pos;
     } else {
-        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(Compile(program, pos, term));
+        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(Operand(program, pos, term));
     }
     n.first = int32_t(m_operands.size());
     n.count = int32_t(m_stack.size() - base);
