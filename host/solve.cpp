@@ -81,7 +81,7 @@ constexpr double kNegligible = 1e-3;  // a wide row's entry below this part of i
 // 100 kg/s balances to the same relative digits as a fraction does. dense: a zero per column, left so.
 bool RowSize(EquationSystem& system, size_t row, double* dense, double& size) {
     size = 1.0;
-    const bool ok = system.GradientAfterResidual(row, dense);
+    const bool ok = system.Gradient(row, dense);
     for (const auto& [column, entry] : system.RowPattern(row)) {
         const double term = std::fabs(dense[size_t(column)] * system.Unknown(size_t(column)).v());
         if (std::isfinite(term)) size = std::max(size, term);
