@@ -790,6 +790,99 @@ std::string OutOfReach(QX_ModelType& model, const FlashStart& start) {
            Number(phaseFraction) + "), where the routines' P-H flash puts it (their enthalpy turns back with T here)" + others;
 }
 
+// The mixture's entropy the flash's phases give, VF SV + LF1 SL1 + LF2 SL2 (SL with one liquid), as
+// its entropy balance reads it; NaN where the flash has no such members.
+double MixedEntropy(QX_ModelType& model) {
+    const QX_REALVARIABLE *vf = RealAt(model, "VF"), *sv = RealAt(model, "SV"), *lf2 = RealAt(model, "LF2");
+    const QX_REALVARIABLE *sl1 = RealAt(model, lf2 ? "SL1" : "SL"), *sl2 = lf2 ? RealAt(model, "SL2") : nullptr;
+    if (!vf || !sv || !sl1 || (lf2 && !sl2)) return std::numeric_limits<double>::quiet_NaN();
+    const double second = lf2 ? lf2->v() : 0.0;
+    return vf->v() * sv->v() + (1.0 - vf->v() - second) * sl1->v() + (lf2 ? second * sl2->v() : 0.0);
+}
+
+// Where the model's own basis is ProcedurePV or ProcedureTV and P and S are given (T free): no routine
+// flashes at S, and from the T-P flash at the type's T Newton searched VF and T until the solve's time
+// limit (water/heptane/toluene at 80 C, 1 atm on the two-phase flash; a liquid on either). The routines'
+// P-VF flash at VF 0 and 1 gives the bubble and dew points' entropies: outside them no VF gives S,
+// said at once in the state's terms (returned); between them the start is the P-VF flash at the VF
+// whose phases give S, by regula falsi. The values stay as they were where a routine refuses.
+constexpr int kEntropySteps = 10;
+std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, EquationSystem& system, const Rows& rows,
+                              const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
+    QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
+    const bool pv = Is(basis->v(), "ProcedurePV");
+    if (!start.member || start.member != basis || (!pv && !Is(basis->v(), "ProcedureTV")) || !Is(start.value, kStartBasis))
+        return "";
+    const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P"), *s = GivenAt(model, "S");
+    QX_REALVARIABLE* vf = RealAt(model, "VF");
+    if (!t || !p || !s || !vf || GivenAt(model, "T") || Given(t) || !GivenAt(model, "P") || GivenAt(model, "VFR") || GivenAt(model, "H"))
+        return "";
+    int32_t column = -1;
+    for (int32_t c : columns)
+        if (&system.Unknown(size_t(c)) == vf) column = c;
+    const std::optional<RoutineStart> flash = RoutineStartOf(model, FlashStart{basis, "ProcedurePV"});
+    if (column < 0 || !flash) return "";
+    std::string missing;
+    // S's distance from the phases' at vapour fraction v, the flash put there.
+    const auto off = [&](double v, double& by) {
+        system.SetValues({column}, &v);
+        if (!StartByTheRoutine(model, *flash, system, rows, columns, before, column, missing)) return false;
+        by = MixedEntropy(model) - s->v();
+        return std::isfinite(by);
+    };
+    // S need not rise with VF all the way: where the routines' S turns back with T (natural gas at 70
+    // bar) two states have it, and from the start's T the Equation basis finds the nearer (the T-P
+    // flash's VF at -60 C, 0.34, that state; at the type's own T, a vapour, the one at VF 0.61): of
+    // the crossings over ten steps from VF 0 to 1, the one nearest the start's VF is taken.
+    const double from = vf->v();
+    double a = 0.0, fa = 0.0;
+    if (!off(a, fa)) return "";
+    const QX_REALVARIABLE* lf2 = RealAt(model, "LF2");
+    const bool twoLiquids = lf2 && lf2->v() > 0.0;
+    const double bubble = fa + s->v();
+    double b = a, fb = fa, last = a, fLast = fa, nearest = HUGE_VAL;
+    int crossed = -1;
+    for (int step = 1; step <= kEntropySteps; ++step) {
+        const double v = double(step) / kEntropySteps;
+        double fv = 0.0;
+        if (!off(v, fv)) return "";
+        const double distance = from < last ? last - from : from > v ? from - v : 0.0;
+        if (((fv > 0.0) != (fLast > 0.0) || fv == 0.0) && distance < nearest)
+            crossed = step, nearest = distance, a = last, fa = fLast, b = v, fb = fv;
+        last = v, fLast = fv;
+    }
+    const double dew = fLast + s->v();
+    if (crossed < 0) {
+        const bool below = fLast > 0.0;
+        const std::string unit = s->BaseUnit().empty() ? "" : " " + s->BaseUnit();
+        return NoVapourFractionSaid("gives S = " + Valued(*s) + " at P = " + Valued(*p),
+                                    std::string("the point (") + (below ? "below the bubble point's S = " + Number(bubble)
+                                                                        : "above the dew point's S = " + Number(dew)) +
+                                        unit + ") ",
+                                    true, basis->v(), below && twoLiquids);
+    }
+    if (crossed < kEntropySteps && !off(b, fb)) return "";
+    // Regula falsi with a kept end's value halved (Illinois), to a part in 1e12 of S.
+    const double tolerance = 1e-12 * std::max(1.0, std::fabs(s->v()));
+    int kept = 0;
+    double c = b, fc = fb;
+    for (int step = 0; step < 60 && std::fabs(fc) > tolerance; ++step) {
+        c = (a * fb - b * fa) / (fb - fa);
+        if (!(c > a && c < b)) c = 0.5 * (a + b);
+        if (!off(c, fc)) return "";
+        if ((fc > 0.0) == (fb > 0.0)) {
+            b = c, fb = fc;
+            if (kept == 1) fa /= 2;
+            kept = 1;
+        } else {
+            a = c, fa = fc;
+            if (kept == -1) fb /= 2;
+            kept = -1;
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 FlashKind FlashKindOf(const TreeModel& m, const std::vector<TreeModel>& tree) {
@@ -887,7 +980,8 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
             std::string missing;
             const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
             if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
-                std::string why = NoVapourFraction(*tree[k].model, *start);
+                std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before);
+                if (why.empty()) why = NoVapourFraction(*tree[k].model, *start);
                 if (why.empty()) why = OutOfReach(*tree[k].model, *start);
                 if (!why.empty()) cannot.push_back(at + why);
             }

@@ -90,6 +90,45 @@ bool RowSize(EquationSystem& system, size_t row, double* dense, double& size) {
     return ok;
 }
 
+// A routine's output at a kink (a pure liquid's T in H at its bubble point: 1/Cp below, the boiling
+// band's near-flat slope above) has the derivatives of the side its differences stepped to, and a
+// row's size from them misses the other side's terms. There the digits u keeps of H (measured from its
+// bound -1000, 1.1e-13 GJ/kmol apart) move T by up to 7e-10 K on the liquid's side, past the
+// tolerance, which the flat side's size does not see and no Newton step can undo. So a call's row
+// that a point misses by no more than kKinkReach tolerances is judged against its terms on the steep
+// side too, where its differences over kSide of each unknown's size either way differ kKink-fold
+// (rows reading few unknowns: a wide one would cost a call per unknown).
+constexpr double kKinkReach = 1e3;
+constexpr double kSide = 1e-7;
+constexpr double kKink = 10.0;
+
+// The row's size (at least size, its own) with the steep side's terms at a kink; unchanged where a
+// routine refuses a step or the row is no such call's.
+void SizeBothSides(EquationSystem& system, size_t row, double f, double& size) {
+    if (!system.IsCall(row) || system.RowPattern(row).size() > size_t(kWide)) return;
+    double steepest = 0.0;
+    for (const auto& [column, entry] : system.RowPattern(row)) {
+        const QX_REALVARIABLE& v = system.Unknown(size_t(column));
+        const double x = v.v(), scale = std::isfinite(v.Scale()) && v.Scale() > 0.0 ? v.Scale() : 1.0;
+        const double h = kSide * std::max(std::fabs(x), scale);
+        double slopes[2] = {0.0, 0.0};
+        bool ok = true;
+        for (int k = 0; k < 2 && ok; ++k) {
+            const double side = k == 0 ? -h : h, at = x + side;
+            double moved = 0.0;
+            system.SetValues({column}, &at);
+            ok = system.Residual(row, moved);
+            system.SetValues({column}, &x);
+            slopes[k] = std::fabs((moved - f) / side);
+        }
+        if (!ok) return;
+        // Not a smooth output's nor a noisy one's: slopes that differ kKink-fold.
+        const double steep = std::max(slopes[0], slopes[1]), flat = std::min(slopes[0], slopes[1]);
+        if (std::isfinite(steep) && steep > kKink * flat) steepest = std::max(steepest, steep * std::fabs(x));
+    }
+    size = std::max(size, steepest);
+}
+
 // The largest of largest and the torn rows' residuals f divided by their sizes. A size is at least 1,
 // so |f| bounds a scaled residual: only a row whose |f| passes the largest yet needs its size, which
 // costs its call's whole Jacobian (for a fit without derivatives of its own, a split per input).
@@ -381,7 +420,7 @@ struct Problem {
     // size is at least 1, so |f| bounds a row's scaled residual: sizes are found in the order of |f|
     // until no row left can reach the largest found. At a converged point few rows need one, and
     // a size costs the row's derivatives (a call's whole Jacobian).
-    bool Largest(const std::vector<double>& f, double& largest, size_t& at) {
+    bool Largest(const std::vector<double>& f, double& largest, size_t& at, double bothSidesPast = HUGE_VAL) {
         order.resize(f.size());
         std::iota(order.begin(), order.end(), size_t(0));
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(f[a]) > std::fabs(f[b]); });
@@ -391,6 +430,7 @@ struct Problem {
             if (std::fabs(f[i]) < largest) break;
             double size = 1.0;
             if (!RowSize(system, size_t(rows[i]), dense.data(), size)) return false;
+            if (std::fabs(f[i]) / size > bothSidesPast) SizeBothSides(system, size_t(rows[i]), f[i], size);
             const double scaled = std::fabs(f[i]) / size;
             if (scaled > largest || (scaled == largest && i < at)) largest = scaled, at = i;
         }
@@ -678,6 +718,11 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         p.ToX(uData);
         size_t at = 0;
         out.evaluated = p.Residuals(f.data()) && (f.empty() || p.Largest(f, out.residualNorm, at));
+        // Near the tolerance, a call's row at a kink is judged with its steep side's terms: in the whole
+        // problem only, so that no block accepted early moves where the whole starts.
+        if (!p.block && out.evaluated && !f.empty() && out.residualNorm > settings.tolerance &&
+            out.residualNorm <= kKinkReach * settings.tolerance)
+            out.evaluated = p.Largest(f, out.residualNorm, at, settings.tolerance);
         if (out.evaluated && !f.empty()) {
             out.worst = p.rows[at];
         } else {

@@ -1757,6 +1757,14 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         s.Set("FLASHBASIS", basis).Fix("T", t).Fix("P", p).Free("VFR");
         return FixEach(s, "Z", names, zs);
     };
+    // Natural gas given P and the S of -60 C at 70 bar on the type with an entropy balance; T starts
+    // there or at the type's own value.
+    auto gasAtS = [&](const char* basis, bool fromMinus60) {
+        Solve s("PROPS_FLASH2_ENTR", Joined(gas));
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.7829503289231);
+        if (fromMinus60) s.Set("T", -60.0);
+        return FixEach(s.Free("T"), "Z", gas, z);
+    };
     const std::vector<std::string> water = {"WATER"}, methanolWater = {"METHANOL", "WATER"}, wht = {"WATER", "N-HEPTANE", "TOLUENE"};
     struct Row {
         std::string what;
@@ -1815,7 +1823,32 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
         {"methanol/water liquid given its S, three-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
-         "no vapour fraction found gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point may be one phase, and ProcedurePV needs two"},
+         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 104.61 kJ/kmol/K) "
+         "is one phase, and ProcedurePV needs two"},
+        // Given P and S on ProcedurePV/TV, where no routine flashes at S: the P-VF flash's entropies from
+        // VF 0 to 1 say at once that none gives a liquid's or a vapour's S (the search ran to the time
+        // limit), and where one does, the start is there.
+        {"liquid water given its S, three-phase ProcedureTV",
+         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("S", 69.22333454368163), nullptr, 0, 0,
+         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 97.4098 kJ/kmol/K) is "
+         "one phase, and ProcedureTV needs two"},
+        {"steam given its S, three-phase ProcedureTV",
+         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 200.0, 1.0).Free("T").Fix("S", 204.5415407274977), nullptr, 0, 0,
+         "no vapour fraction gives S = 204.542 kJ/kmol/K at P = 1 bar: the point (above the dew point's S = 195.961 kJ/kmol/K) is "
+         "one phase, and ProcedureTV needs two"},
+        {"water/heptane/toluene's two liquids given their S, free-water ProcedureTV",
+         onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 196.79483879434156), nullptr, 0,
+         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 222.478 kJ/kmol/K) "
+            "has two liquids and no vapour, and ProcedureTV needs a vapour"},
+        {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
+         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.93868435112927), "T",
+         80.0, 1e-9, ""},
+        // Natural gas's S at 70 bar turns back with T: two states have that of -60 C, and each basis
+        // finds the one nearer its start, -60 C itself from there, VF 0.61 from the type's own T.
+        {"natural gas given the S of -60 C at 70 bar from -60 C, Equation", gasAtS("Equation", true), "T", -60.0, 1e-8, ""},
+        {"natural gas given the S of -60 C at 70 bar from -60 C, ProcedureTV", gasAtS("ProcedureTV", true), "T", -60.0, 1e-8, ""},
+        {"natural gas given the S of -60 C at 70 bar, Equation", gasAtS("Equation", false), "T", -54.124542, 1e-5, ""},
+        {"natural gas given the S of -60 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -54.124542, 1e-5, ""},
         // Given T and VF on ProcedurePV, P free: the P the search left is not the point's.
         {"hydrogen-rich bubble pressure at 25 C, ProcedurePV", offGas("ProcedurePV", 1.0).Fix("T", 25.0).Free("P"), nullptr, 0, 0,
          "no P from 1e-05 to 500 bar found gives VF = 0 at T = 25 C; "},
@@ -1829,8 +1862,16 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "VF = 0 at T = 25 C is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
         {"water/heptane/toluene's bubble point, Equation",
          onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), "T", 64.593, 1e-3, ""},
+        // A pure fluid's bubble pressure on ProcedurePH: the P-H flash's T is a liquid's steep slope in H
+        // below the point and the boiling band's flat one above, where its differences step; it is
+        // judged against the steep side's size, and lands on ProcedureTV's state (the band's edge,
+        // 5e-5 of P from the Equation basis's 1.049901 bar).
         {"water's bubble pressure at 101 C, ProcedurePH", onePhaseOf("PROPS_FLASH2", "ProcedurePH", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
-         nullptr, 0, 0, "VF = 0 at T = 101 C is out of reach of ProcedurePH: the search stalls short of the tolerance"},
+         "P", 1.04995466, 1e-8, ""},
+        {"water's bubble pressure at 20 C, three-phase ProcedurePH",
+         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231459773, 1e-10, ""},
+        {"CO2's bubble pressure at 25 C, ProcedurePH", onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePH", {"CO2"}, {1.0}, 25.0, 73.0).Free("P").Fix("VFR", 0.0),
+         "P", 64.349199, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.0499, 1e-3, ""},
         // A property routine refusing a point on Newton's way: what was sought leads.

@@ -766,6 +766,57 @@ TEST(RoutineDerivatives, LiquidWaterTakesItsPublishedHeatCapacity) {
     EXPECT_NEAR(h.d[0] * 1e6, cp.out[0], 1e-9 * cp.out[0]);   // GJ/kmol/K as kJ/kmol/K
 }
 
+// An enthalpy flash ends on the flash at T and P of the T it finds: given the enthalpy of the flash at
+// T, it finds that T, and each output, bit for bit, is what the flash at that T gives (the search's own
+// flash there, not one of its other points). Two phases of a gas with its heavier ends at 20 bar, and
+// three of water over the aromatics at 1 atm.
+TEST(RoutineFlashes, AnEnthalpyFlashIsTheFlashAtTheTItFinds) {
+    {
+        const Names names{"METHANE", "PROPANE", "HEXANE", "N-OCTANE"};
+        const Listed list(names);
+        const Fractions z{0.7, 0.15, 0.1, 0.05};
+        const size_t n = z.size();
+        const Outputs atTP{{int64_t(n)}, {int64_t(n)}, {}, {}, {}}, atPH{{}, {}, {int64_t(n)}, {int64_t(n)}, {}, {}};
+        const Result given = Call("jqp", "KW55IF_jqi2fe", 14, {T(20.0), R(20.0), X(z)}, atTP, false);
+        ASSERT_EQ(given.status, 0);
+        const double vf = given.out[2 * n];
+        ASSERT_GT(vf, 0.1);
+        ASSERT_LT(vf, 0.9);
+        const double h = vf * given.out[2 * n + 1] + (1 - vf) * given.out[2 * n + 2];
+        const Result found = Call("jqp", "KW55IF_jqi2ph", 14, {R(20.0), R(h), X(z)}, atPH, false);
+        ASSERT_EQ(found.status, 0);
+        EXPECT_NEAR(found.out[0], 20.0, 1e-6);
+        const Result there = Call("jqp", "KW55IF_jqi2fe", 14, {T(found.out[0]), R(20.0), X(z)}, atTP, false);
+        ASSERT_EQ(there.status, 0);
+        EXPECT_EQ(found.out[1], there.out[2 * n]);   // VF
+        for (size_t k = 0; k < 2 * n; ++k) EXPECT_EQ(found.out[2 + k], there.out[k]) << "Y, X " << k;
+        EXPECT_EQ(found.out[2 + 2 * n], there.out[2 * n + 1]);   // HV
+        EXPECT_EQ(found.out[3 + 2 * n], there.out[2 * n + 2]);   // HL
+    }
+    const Names names{"WATER", "BENZENE", "TOLUENE"};
+    const Listed list(names);
+    const Fractions z{0.4, 0.3, 0.3};
+    const size_t n = z.size();
+    const Outputs atTP{{int64_t(n)}, {int64_t(n)}, {int64_t(n)}, {}, {}, {}, {}, {}};
+    const Outputs atPH{{}, {}, {int64_t(n)}, {int64_t(n)}, {int64_t(n)}, {}, {}, {}, {}};
+    const Result given = Call("jqp", "KW55IF_jqi3fh", 14, {T(77.0), R(1.01325), X(z), Txt("FULL")}, atTP, false);
+    ASSERT_EQ(given.status, 0);
+    // Y, X1, X2, then VF, LF2, HV, HL1, HL2.
+    const double vf = given.out[3 * n], lf2 = given.out[3 * n + 1];
+    ASSERT_GT(vf, 0.0);
+    ASSERT_GT(lf2, 0.0);
+    ASSERT_GT(1 - vf - lf2, 0.0);
+    const double h = vf * given.out[3 * n + 2] + (1 - vf - lf2) * given.out[3 * n + 3] + lf2 * given.out[3 * n + 4];
+    const Result found = Call("jqp", "KW55IF_jqi3ph", 14, {R(1.01325), R(h), X(z), Txt("FULL")}, atPH, false);
+    ASSERT_EQ(found.status, 0);
+    EXPECT_NEAR(found.out[0], 77.0, 1e-6);
+    const Result there = Call("jqp", "KW55IF_jqi3fh", 14, {T(found.out[0]), R(1.01325), X(z), Txt("FULL")}, atTP, false);
+    ASSERT_EQ(there.status, 0);
+    EXPECT_EQ(found.out[1], there.out[3 * n]);   // VF
+    for (size_t k = 0; k < 3 * n; ++k) EXPECT_EQ(found.out[2 + k], there.out[k]) << "Y, X1, X2 " << k;
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(found.out[2 + 3 * n + k], there.out[3 * n + 1 + k]) << "LF2, HV, HL1, HL2 " << k;
+}
+
 // The three-phase flashes' option texts: a split or an identification method they do not know is
 // refused with words saying which, not flashed as another; blank is the first of each.
 TEST(RoutineTexts, ThreePhaseFlashesRefuseOptionTextsTheyDoNotKnow) {

@@ -82,7 +82,12 @@ std::string MissingAdsorption(const EquationWriter& e, const Adsorption& ads, co
         QX_ADSPARAM* term = ads.term(i);
         if (!term) return NoElement((record + ".ADSPARAM").c_str(), i);
         for (QX_StringSetIter c(e.val(term->ACTIVECOMPS)); c.Next();) {
-            if (!factors.Find(i, e.val(c))) return "ADSCOMPDRVFORCETERM" + pair(i, "\"" + std::string(e.val(c)) + "\"");
+            if (!factors.Find(i, e.val(c))) {
+                std::string quoted = "\"";   // built in steps: GCC 12 at -O3 misjudges a chain of + here
+                quoted += e.val(c);
+                quoted += '"';
+                return "ADSCOMPDRVFORCETERM" + pair(i, quoted);
+            }
             if (!concuser.Find(e.val(c))) return NoElement("CONCUSER", e.val(c));
             if (!term->EXPONENT.Find(e.val(c)))
                 return NoElement((record + ".ADSPARAM(" + std::to_string(i) + ").EXPONENT").c_str(), e.val(c));

@@ -70,6 +70,7 @@ struct State3 {
     Fractions y, x1, x2;
     double hv = 0.0, hl1 = 0.0, hl2 = 0.0;
     double excess = 0.0;   // how far the absent phases are from forming, at VF 0 or 1
+    bool priced = false;   // HV, HL1 and HL2 are known
     double H() const { return vf * hv + (1 - vf - lf2) * hl1 + lf2 * hl2; }
     double ExtendedVF() const { return vf + excess; }
 };
@@ -94,9 +95,14 @@ void Enthalpies(const Feed& feed, State3& s) {
     s.hl2 = jqp::Enthalpy(feed.cs, s.x2, jqp::Phase::Liquid, T, P).v;
 }
 
-// The two-phase flash as a three-phase state with liquid 2 absent and of composition x2.
+// The two-phase flash as a three-phase state with liquid 2 absent and of composition x2. Its phases'
+// enthalpies are the two-phase flash's, and so is liquid 2's where it is that flash's liquid.
 State3 FromTwoPhase(const jqp::flashing::State& two, Fractions x2, double x2Sum) {
     State3 s{two.t, two.p, two.vf, 0.0, two.y, two.x, std::move(x2)};
+    s.hv = two.hv;
+    s.hl1 = two.hl;
+    s.hl2 = two.hl;
+    s.priced = s.x2 == two.x;
     if (s.vf == 0) s.excess = Sum(s.y) - 1;
     if (s.vf == 1) s.excess = 1 - std::max(Sum(s.x1), x2Sum);
     return s;
@@ -176,9 +182,9 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
 // ---- two liquids -------------------------------------------------------------------------------------
 
 std::optional<State3> Full(const Feed& feed, const Options& o, double t, double p) {
-    const std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p);
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
-    if (!two || !m) return std::nullopt;
+    const std::optional<jqp::flashing::State> two = m ? jqp::flashing::FlashTP(feed, *m, t, p) : std::nullopt;
+    if (!two) return std::nullopt;
     const std::optional<jqp::flashing::Split3> s = jqp::flashing::SplitThree(feed, *m, two->x, o.order);
     if (!s) return FromTwoPhase(*two, two->x, Sum(two->x));
     State3 r{t, p, s->vf, s->lf2, s->y, s->x1, s->x2};
@@ -188,7 +194,7 @@ std::optional<State3> Full(const Feed& feed, const Options& o, double t, double 
 
 std::optional<State3> FlashTP3(const Feed& feed, const Options& o, double t, double p) {
     std::optional<State3> s = o.decant ? Decant(feed, t, p) : Full(feed, o, t, p);
-    if (s) Enthalpies(feed, *s);
+    if (s && !s->priced) Enthalpies(feed, *s);
     return s;
 }
 
@@ -201,10 +207,13 @@ std::optional<State3> FlashAt(const Feed& feed, const Options& o, Given given, d
     if (!std::isfinite(target)) return std::nullopt;
     const bool findT = given == Given::P;
     auto flash = [&](double v) { return findT ? FlashTP3(feed, o, v, known) : FlashTP3(feed, o, known, std::exp(v)); };
+    jqp::flashing::Sides<State3> kept;
     auto f = [&](double v) -> Scalar {
-        const std::optional<State3> s = flash(v);
+        std::optional<State3> s = flash(v);
         if (!s) return std::nullopt;
-        return (enthalpy ? s->H() : s->ExtendedVF()) - target;
+        const double miss = (enthalpy ? s->H() : s->ExtendedVF()) - target;
+        kept.Keep(v, miss, std::move(*s));
+        return miss;
     };
     using jqp::flashing::Root;
     const Scalar root = findT ? Root(f, jqp::flashing::kStartC, 10.0, jqp::flashing::LowestC(feed), jqp::flashing::kTopC,
@@ -212,7 +221,8 @@ std::optional<State3> FlashAt(const Feed& feed, const Options& o, Given given, d
                               : Root(f, 0.0, 1.0, std::log(jqp::flashing::kLowestBar),
                                      std::log(jqp::flashing::kHighestBar), false, 1.0);
     if (!root) return std::nullopt;
-    std::optional<State3> s = flash(*root);
+    std::optional<State3> s = kept.Take(*root);
+    if (!s) s = flash(*root);
     if (!s) return std::nullopt;
     const double miss = (enthalpy ? s->H() : s->ExtendedVF()) - target;
     const double tolerance = enthalpy ? 1.0 + 1e-9 * std::fmax(std::fabs(s->hv), std::fabs(s->hl1)) : 1e-9;

@@ -314,32 +314,36 @@ inline std::optional<State> OneFluid(const Feed& feed, const jqp::KModel& m, dou
 // can fail to settle at all (80% water in CO2 at 157 C and 200 bar drifts towards a vapour of 54%
 // water that has no fixed point). A mixture's substitution then starts again from the ideal vapour's
 // K-values, whose vapour is the light components', and where that finds no vapour the cubic holds
-// either, the feed is liquid.
-inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
-    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
-    if (!m) return std::nullopt;
-    if (std::optional<State> s = Saturated(feed, *m, t, p)) return s;
+// either, the feed is liquid. m: the K-value model at T and P (the caller's, where it has one).
+inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, double t, double p,
+                                    const Fractions* start = nullptr) {
+    if (std::optional<State> s = Saturated(feed, m, t, p)) return s;
     const Fractions& x0 = start ? *start : feed.z;
-    std::optional<State> s = Substituted(feed, *m, t, p, x0, feed.z);
+    std::optional<State> s = Substituted(feed, m, t, p, x0, feed.z);
     if (s && VapourHeld(feed, *s)) return s;
     if (!s)
-        if (std::optional<State> one = OneFluid(feed, *m, t, p)) return one;
+        if (std::optional<State> one = OneFluid(feed, m, t, p)) return one;
     if (!OnlyComponent(feed)) {
-        const Fractions ideal = jqp::VapourLiquidK(*m, feed.z, nullptr, false).k;
+        const Fractions ideal = jqp::VapourLiquidK(m, feed.z, nullptr, false).k;
         Fractions y0(feed.z.size());
         double sum = 0.0;
         for (size_t i = 0; i < y0.size(); ++i) sum += y0[i] = ideal[i] * feed.z[i];
         if (sum > 0 && std::isfinite(sum)) {
             for (double& v : y0) v /= sum;
-            std::optional<State> again = Substituted(feed, *m, t, p, x0, y0);
+            std::optional<State> again = Substituted(feed, m, t, p, x0, y0);
             if (again && VapourHeld(feed, *again)) return again;
         }
     }
     if (!s) return std::nullopt;
     if (s->vf == 0) return s;
-    const std::optional<Fractions> k = KAt(*m, feed.z, feed.z);
+    const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
     if (!k) return std::nullopt;
     return Finish(feed, t, p, 0.0, feed.z, *k);
+}
+inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
+    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
+    if (!m) return std::nullopt;
+    return FlashTP(feed, *m, t, p, start);
 }
 
 // ---- roots of one variable --------------------------------------------------------------------------
@@ -401,6 +405,24 @@ Scalar Root(F&& f, double start, double step, double lo, double hi, bool rising,
         step *= 2;
     }
 }
+
+// A search's latest flash on each side of its root, and at it: the point a search ends on is the latest
+// it met on one side (Root and Narrow keep them as their bracket's ends), kept rather than flashed again.
+template <class S>
+class Sides {
+public:
+    // The flash s at v, where the searched function is f.
+    void Keep(double v, double f, S&& s) { (f < 0 ? m_below : f > 0 ? m_above : m_at).emplace(v, std::move(s)); }
+    // The flash kept at v, or nothing.
+    std::optional<S> Take(double v) {
+        for (std::optional<std::pair<double, S>>* k : {&m_below, &m_at, &m_above})
+            if (*k && (*k)->first == v) return std::move((*k)->second);
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::pair<double, S>> m_below, m_at, m_above;
+};
 
 // Temperatures (C) at which every vapour pressure is defined, up to the top of the search.
 inline double LowestC(const Feed& feed) {
@@ -485,15 +507,19 @@ inline std::optional<State> FlashAtH(const Feed& feed, Given given, double known
     if (!std::isfinite(h)) return std::nullopt;
     const bool findT = given == Given::P;
     auto flash = [&](double v) { return findT ? FlashTP(feed, v, known) : FlashTP(feed, known, std::exp(v)); };
+    Sides<State> kept;
     auto f = [&](double v) -> Scalar {
-        const std::optional<State> s = flash(v);
+        std::optional<State> s = flash(v);
         if (!s) return std::nullopt;
-        return s->H() - h;
+        const double miss = s->H() - h;
+        kept.Keep(v, miss, std::move(*s));
+        return miss;
     };
     const Scalar root = findT ? Root(f, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
                               : Root(f, 0.0, 1.0, std::log(kLowestBar), std::log(kHighestBar), false, 1.0);
     if (!root) return std::nullopt;
-    std::optional<State> s = flash(*root);
+    std::optional<State> s = kept.Take(*root);
+    if (!s) s = flash(*root);
     if (!s) return std::nullopt;
     // A jump of the enthalpy at the root: where the phases there are of one composition, both are
     // there in the proportion that gives h; other jumps are not flashed.
