@@ -104,8 +104,11 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
         while (!path.empty()) {
             const int32_t r = path.back();
             bool advanced = false;
-            while (cursor[size_t(r)] < m_rowEntries[size_t(r)].size()) {
-                const int32_t c = m_rowEntries[size_t(r)][cursor[size_t(r)]++].first;
+            const auto& entries = m_rowEntries[size_t(r)];
+            size_t& at = cursor[size_t(r)];
+            const int deeper = level[size_t(r)] + 1;
+            while (at < entries.size()) {
+                const int32_t c = entries[at++].first;
                 const int32_t next = columnMate[size_t(c)];
                 if (next == kNone) {
                     // Flip the path from its end.
@@ -119,7 +122,7 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
                     }
                     return true;
                 }
-                if (level[size_t(next)] == level[size_t(r)] + 1) {
+                if (level[size_t(next)] == deeper) {
                     path.push_back(next);
                     advanced = true;
                     break;
