@@ -1186,6 +1186,128 @@ TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
     }
 }
 
+// A vapour over free water alone is a state of the three-phase flash: water, an alkane or an aromatic
+// and toluene (0.4/0.3/0.3) at 25 C lose water to a liquid first as P rises, at water's dew pressure,
+// some 0.0786 bar, below the hydrocarbons' (their liquid forms at about 0.0825 bar, and the feed is
+// liquid above 0.085 bar). Between the two the T-P flash gives a vapour and the water-rich liquid 2,
+// liquid 1 absent, and is stable; the dew pressure is water's: the vapour's water meets the free
+// water's fugacity there (y = K2 x2 with x2 summing to 1, the routine's own K-values), on every basis
+// that reaches it, and so is the dew point at 0.080 bar, and VF passes 1 smoothly. Points on either
+// side keep their states. For water, benzene and toluene the dew
+// pressure is also the test's own: the incipient free water x = z / K(x, z) of the documented K-values
+// sums to 1.
+TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
+    const std::vector<std::string> wht = {"WATER", "N-HEPTANE", "TOLUENE"}, wbt = {"WATER", "BENZENE", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.3, 0.3};
+    auto flash = [&](const std::vector<std::string>& cs, const char* basis) {
+        Solve s("PROPS_FLASH3", Joined(cs));
+        s.Set("FLASHBASIS", basis).Fix("T", 25.0);
+        return FixEach(s, "Z", cs, z);
+    };
+    auto tp = [&](const char* basis, double p) { return flash(wht, basis).Fix("P", p); };
+    auto dew = [&](const std::vector<std::string>& cs, const char* basis) { return flash(cs, basis).Free("P").Fix("VFR", 1.0); };
+    auto dewT = [&](const char* basis) { return tp(basis, 0.080).Free("T").Fix("VFR", 1.0); };
+    enum class Kind { Band, Dew, DewT, Outside };
+    struct Row {
+        std::string what;
+        Kind kind;
+        Solve run;
+        std::vector<std::pair<const char*, double>> values;   // of the state expected
+        double within = 1e-9;
+    };
+    const char* bases[] = {"Equation", "Procedure", "ProcedurePV", "ProcedureTV", "ProcedurePH"};
+    std::vector<Row> rows;
+    // The band's state at 0.080 bar: VF, LF2 and H (GJ/kmol).
+    constexpr double kBandVF = 0.9884363474372413, kBandLF2 = 0.011563652562758708, kBandH = -0.13861762701471436;
+    const std::vector<std::pair<const char*, double>> band = {{"VF", kBandVF}, {"LF2", kBandLF2}};
+    for (const char* b : bases) rows.push_back({std::string("T-P in the band, ") + b, Kind::Band, tp(b, 0.080), band});
+    rows.push_back({"T-P in the band, SmoothEquation", Kind::Band, tp("SmoothEquation", 0.080), band, 1e-4});
+    // The band's state given its H, T free: the P-H flash returns 25 C (it found no T before).
+    for (const char* b : {"Equation", "ProcedurePH"})
+        rows.push_back({std::string("H in the band, ") + b, Kind::Band, tp(b, 0.080).Free("T").Fix("H", kBandH),
+                        {{"T", 25.0}, {"VF", kBandVF}, {"LF2", kBandLF2}}, 1e-6});
+    for (const char* b : bases) rows.push_back({std::string("dew pressure, ") + b, Kind::Dew, dew(wht, b), {}});
+    for (const char* b : {"Equation", "ProcedureTV"})
+        rows.push_back({std::string("water/benzene/toluene dew pressure, ") + b, Kind::Dew, dew(wbt, b), {}});
+    // Given P, T free: water's dew point, just above 25 C (where the TV basis's routine failed on a jump
+    // of its VF, from the water's 1 to the vapour alone's).
+    for (const char* b : {"Equation", "ProcedurePV", "ProcedureTV"})
+        rows.push_back({std::string("dew point at 0.080 bar, ") + b, Kind::DewT, dewT(b), {}});
+    // Just short of the dew pressure a millionth of the feed is free water.
+    rows.push_back({"VF 0.999999 at 25 C, ProcedureTV", Kind::Band, dew(wht, "ProcedureTV").Fix("VFR", 0.999999),
+                    {{"VF", 0.999999}, {"LF2", 1e-6}}});
+    for (const char* b : {"Equation", "Procedure"}) {
+        rows.push_back({std::string("all vapour at 0.070 bar, ") + b, Kind::Outside, tp(b, 0.070), {{"VF", 1.0}, {"LF1", 0.0}, {"LF2", 0.0}}});
+        rows.push_back({std::string("three phases at 0.084 bar, ") + b, Kind::Outside, tp(b, 0.084),
+                        {{"VF", 0.5855507021154741}, {"LF1", 0.2339521441360941}, {"LF2", 0.18049715374843156}}});
+    }
+    std::vector<std::vector<std::string>> runs;
+    for (const Row& r : rows) runs.push_back(r.run.Json());
+    const std::vector<Result> results = Hosts(runs);
+
+    // Water's dew pressure of vapour z at 25 C on the documented K-values.
+    pt::Mixture table;
+    for (const std::string& n : wbt)
+        for (const pt::Pure& c : pt::VolatileTable())
+            if (n == c.name) table.push_back(c);
+    const double waterDew = pt::Root(
+        [&](double p) {
+            pt::Fractions x = {1.0, 0.0, 0.0}, k;
+            for (int it = 0; it < 100; ++it) {
+                k = pt::KValues(x, z, 25.0, p, table);
+                for (size_t i = 0; i < x.size(); ++i) x[i] = z[i] / k[i];
+            }
+            return pt::Total(x) - 1;
+        },
+        0.05, 0.2);
+
+    std::map<std::string, double> dewOf;   // the first basis's dew P by mixture ("T": its dew T)
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.what);
+        const json s = Solve::SolvedIn(results[i]);
+        EXPECT_EQ(s["unstable"], json::array());
+        for (const auto& [path, value] : r.values) EXPECT_NEAR(Value(s, path), value, r.within) << path;
+        const bool heptane = r.run.args[3].find("HEPTANE") != std::string::npos;
+        const std::vector<std::string>& cs = heptane ? wht : wbt;
+        double x2 = 0.0;
+        for (const std::string& c : cs) x2 += Value(s, Element("X2", c));
+        switch (r.kind) {
+        case Kind::Band: {
+            // Liquid 1 absent, its fractions short of 1; liquid 2 the free water.
+            EXPECT_NEAR(Value(s, "LF1"), 0.0, r.within);
+            EXPECT_GT(Value(s, "VF"), 0.98);
+            EXPECT_GT(Value(s, "LF2"), 0.0);
+            EXPECT_GT(Value(s, Element("X2", "WATER")), 0.999);
+            double x1 = 0.0;
+            for (const std::string& c : cs) x1 += Value(s, Element("X1", c));
+            EXPECT_LT(x1, 0.99);
+            break;
+        }
+        case Kind::Dew:
+        case Kind::DewT: {
+            EXPECT_NEAR(Value(s, "VF"), 1.0, 1e-9);
+            EXPECT_NEAR(x2, 1.0, 1e-8);
+            EXPECT_NEAR(Value(s, Element("K2", "WATER")) * Value(s, Element("X2", "WATER")), z[0], 1e-9);
+            if (r.kind == Kind::DewT) {
+                EXPECT_NEAR(Value(s, "T"), 25.295, 1e-3);
+                const auto [first, added] = dewOf.emplace("T", Value(s, "T"));
+                EXPECT_NEAR(Value(s, "T"), first->second, 1e-8);
+                break;
+            }
+            EXPECT_NEAR(Value(s, "P"), 0.0786, 1e-4);
+            if (!heptane) {
+                EXPECT_NEAR(Value(s, "P"), waterDew, 1e-6 * waterDew);
+            }
+            const auto [first, added] = dewOf.emplace(cs[1], Value(s, "P"));
+            EXPECT_NEAR(Value(s, "P"), first->second, 1e-8);
+            break;
+        }
+        case Kind::Outside: break;
+        }
+    }
+}
+
 // ---- whether the solution is the stable state ----------------------------------------------------
 
 // A converged state the stand-in routines would split further is reported, in words and in the JSON,
@@ -1761,7 +1883,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     // there or at the type's own value.
     auto gasAtS = [&](const char* basis, bool fromMinus60) {
         Solve s("PROPS_FLASH2_ENTR", Joined(gas));
-        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.7829503289231);
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.7104467567915);
         if (fromMinus60) s.Set("T", -60.0);
         return FixEach(s.Free("T"), "Z", gas, z);
     };
@@ -1823,14 +1945,14 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
         {"methanol/water liquid given its S, three-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
-         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 104.61 kJ/kmol/K) "
+         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.49 kJ/kmol/K) "
          "is one phase, and ProcedurePV needs two"},
         // Given P and S on ProcedurePV/TV, where no routine flashes at S: the P-VF flash's entropies from
         // VF 0 to 1 say at once that none gives a liquid's or a vapour's S (the search ran to the time
         // limit), and where one does, the start is there.
         {"liquid water given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("S", 69.22333454368163), nullptr, 0, 0,
-         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 97.4098 kJ/kmol/K) is "
+         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 96.2595 kJ/kmol/K) is "
          "one phase, and ProcedureTV needs two"},
         {"steam given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 200.0, 1.0).Free("T").Fix("S", 204.5415407274977), nullptr, 0, 0,
@@ -1838,17 +1960,17 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "one phase, and ProcedureTV needs two"},
         {"water/heptane/toluene's two liquids given their S, free-water ProcedureTV",
          onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 196.79483879434156), nullptr, 0,
-         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 222.478 kJ/kmol/K) "
+         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.529 kJ/kmol/K) "
             "has two liquids and no vapour, and ProcedureTV needs a vapour"},
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
-         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.93868435112927), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
          80.0, 1e-9, ""},
         // Natural gas's S at 70 bar turns back with T: two states have that of -60 C, and each basis
-        // finds the one nearer its start, -60 C itself from there, VF 0.61 from the type's own T.
+        // finds the one nearer its start, -60 C itself from there, VF 0.60 from the type's own T.
         {"natural gas given the S of -60 C at 70 bar from -60 C, Equation", gasAtS("Equation", true), "T", -60.0, 1e-8, ""},
         {"natural gas given the S of -60 C at 70 bar from -60 C, ProcedureTV", gasAtS("ProcedureTV", true), "T", -60.0, 1e-8, ""},
-        {"natural gas given the S of -60 C at 70 bar, Equation", gasAtS("Equation", false), "T", -54.124542, 1e-5, ""},
-        {"natural gas given the S of -60 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -54.124542, 1e-5, ""},
+        {"natural gas given the S of -60 C at 70 bar, Equation", gasAtS("Equation", false), "T", -54.215731, 1e-5, ""},
+        {"natural gas given the S of -60 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -54.215731, 1e-5, ""},
         // Given T and VF on ProcedurePV, P free: the P the search left is not the point's.
         {"hydrogen-rich bubble pressure at 25 C, ProcedurePV", offGas("ProcedurePV", 1.0).Fix("T", 25.0).Free("P"), nullptr, 0, 0,
          "no P from 1e-05 to 500 bar found gives VF = 0 at T = 25 C; "},
