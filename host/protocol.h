@@ -168,7 +168,7 @@ struct Outcome {
     int equationCount = 0;       // what SetUpEquations returned
     int written = 0;             // what JacPattern returned
     std::string equationText, writtenText;   // the library's words for a refusal of either pass
-    int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor
+    int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor (0 under PatternUnkept)
     std::vector<Resolution> resolved;
 };
 
@@ -252,6 +252,19 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status
 std::mutex& EquationPasses();
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
+// While one lives, the calling thread's JacPattern passes still get buffers of that size, but the
+// host writes none of their entries: only `check` reads them (how far the cursor moved), and a
+// flash's dense rows write one per term, tens of millions of them over a thousand components.
+class PatternUnkept {
+public:
+    PatternUnkept();
+    ~PatternUnkept();
+    PatternUnkept(const PatternUnkept&) = delete;
+    PatternUnkept& operator=(const PatternUnkept&) = delete;
+
+private:
+    bool m_was;
+};
 // The same, for a caller that holds EquationPasses().
 Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup);
 
