@@ -21,6 +21,8 @@
 
 #include "../properties/decant.h"
 #include "../properties/thermo.h"
+#include "jqp/components.h"
+#include "jqp/realgas.h"
 #include "driver.h"
 #include "steady.h"
 
@@ -1360,6 +1362,47 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     Solve wide("MATERIALSTREAM", many);
     const json w = wide.Set("T", 95.0).Set("P", kAtmosphere).Solved();
     EXPECT_EQ(w["stabilityUntested"], json::parse(R"j([{"model":"PFLASH2(1)","why":"more than 20 components"}])j"));
+}
+
+// Water, hexane, heptane and methane 0.3/0.3/0.2/0.2 at 60 bar form a methane-rich vapour over a
+// hydrocarbon liquid and water, stable, on every basis and in the stream, a twentieth of a kelvin
+// warmer alike. The feed itself, continued as a vapour, is a dense fluid the cubic cannot hold: a
+// split that takes it for one (its "vapour" of hexane and heptane over water, or over both liquids)
+// is no state.
+TEST(HostSolveStability, ADenseFluidTheCubicCannotHoldIsNoVapour) {
+    const std::vector<std::string> cs = {"WATER", "HEXANE", "N-HEPTANE", "METHANE"};
+    const std::vector<double> z = {0.3, 0.3, 0.2, 0.2};
+    jqp::Components entries;
+    for (const std::string& c : cs) entries.push_back(&jqp::Find(c.c_str()));
+    auto held = [&](const std::vector<double>& y, double t) { return jqp::VapourExists(entries, y, t + jqp::kCelsius, 60.0 * jqp::kBar); };
+    struct Row {
+        double t, vf, lf1;   // C; the state's VF and LF1 (the Procedure basis's)
+    };
+    for (const Row& r : {Row{95.0, 0.183975, 0.520548}, Row{140.0, 0.240751, 0.478977}}) {
+        EXPECT_FALSE(held(z, r.t)) << r.t;
+        auto expectState = [&](const json& solved, const std::string& model, double t, double within) {
+            const std::string at = model.empty() ? "" : model + ".";
+            EXPECT_NEAR(Value(solved, at + "VF"), r.vf, within);
+            EXPECT_NEAR(Value(solved, at + "LF1"), r.lf1, within);
+            std::vector<double> y;
+            for (const std::string& c : cs) y.push_back(Value(solved, Element(at + "Y", c)));
+            EXPECT_GT(y[3], 0.75);
+            EXPECT_TRUE(held(y, t));
+            EXPECT_EQ(solved["unstable"], json::array());
+        };
+        for (const char* basis : {"Procedure", "Equation", "SmoothEquation"})
+            for (double warmer : {0.0, 0.05}) {
+                SCOPED_TRACE(std::string(basis) + " at " + std::to_string(r.t + warmer) + " C");
+                Solve s("PROPS_FLASH3", Joined(cs));
+                FixEach(s.Set("FLASHBASIS", basis).Fix("T", r.t + warmer).Fix("P", 60.0), "Z", cs, z);
+                expectState(s.Solved(), "", r.t + warmer, warmer == 0 ? 1e-6 : 1e-3);
+            }
+        SCOPED_TRACE("the stream at " + std::to_string(r.t) + " C");
+        Solve stream("MATERIALSTREAM", Joined(cs));
+        stream.Set("FR", 10.0).Set("T", r.t).Set("P", 60.0).Set("VALIDPHASES", "Vapor-Liquid-Liquid");
+        for (size_t i = 0; i < cs.size(); ++i) stream.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+        expectState(stream.Solved(), "PFLASH3(1)", r.t, 1e-6);
+    }
 }
 
 // At a phase boundary the state is stable: water boiling at 1 atm (its normal boiling point 99.97 C,
