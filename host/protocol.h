@@ -252,6 +252,8 @@ int SizeAndAssign(QX_ModelType& model, Linker* linker = nullptr, int32_t* status
 std::mutex& EquationPasses();
 // SetUpEquations from lastGroup, then JacPattern into a buffer big enough for the registered nonzeros.
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
+// The same, for a caller that holds EquationPasses().
+Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup);
 // While one lives, the calling thread's JacPattern passes still get buffers of that size, but the
 // host writes none of their entries: only `check` reads them (how far the cursor moved), and a
 // flash's dense rows write one per term, tens of millions of them over a thousand components.
@@ -265,8 +267,6 @@ public:
 private:
     bool m_was;
 };
-// The same, for a caller that holds EquationPasses().
-Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup);
 
 // One model of a driven tree and what writing its equations returned.
 struct TreeModel {
