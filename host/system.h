@@ -138,7 +138,7 @@ public:
 private:
     // A large system has millions: what only one kind of node carries shares one slot.
     struct Node {
-        int32_t op = -1;          // an operator; -1 a number, -2 a text, -3 a variable
+        int32_t op = -1;          // an operator; -1 a number, -2 a text, -3 a variable, -4 a real value
         int32_t first = 0;        // operands: m_operands[first ... first + count - 1]
         int32_t count = 0;
         int32_t column = -1;      // a variable: its unknown, or -1 when it is a known value
