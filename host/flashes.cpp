@@ -805,7 +805,7 @@ double MixedEntropy(QX_ModelType& model) {
 // limit (water/heptane/toluene at 80 C, 1 atm on the two-phase flash; a liquid on either). The routines'
 // P-VF flash at VF 0 and 1 gives the bubble and dew points' entropies: outside them no VF gives S,
 // said at once in the state's terms (returned); between them the start is the P-VF flash at the VF
-// whose phases give S, by regula falsi. The values stay as they were where a routine refuses.
+// whose phases give S, by regula falsi. Where a routine refuses, the start is its last answer.
 constexpr int kEntropySteps = 10;
 std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, EquationSystem& system, const Rows& rows,
                               const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
@@ -823,10 +823,16 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     const std::optional<RoutineStart> flash = RoutineStartOf(model, FlashStart{basis, "ProcedurePV"});
     if (column < 0 || !flash) return "";
     std::string missing;
-    // S's distance from the phases' at vapour fraction v, the flash put there.
+    // S's distance from the phases' at vapour fraction v, the flash put there. A refusal leaves the
+    // other values as the last answer put them (or as they were), so VF goes back to that answer's.
+    double answered = vf->v();
     const auto off = [&](double v, double& by) {
         system.SetValues({column}, &v);
-        if (!StartByTheRoutine(model, *flash, system, rows, columns, before, column, missing)) return false;
+        if (!StartByTheRoutine(model, *flash, system, rows, columns, before, column, missing)) {
+            system.SetValues({column}, &answered);
+            return false;
+        }
+        answered = v;
         by = MixedEntropy(model) - s->v();
         return std::isfinite(by);
     };
