@@ -111,6 +111,8 @@ void SizeBothSides(EquationSystem& system, size_t row, double f, double& size) {
         const QX_REALVARIABLE& v = system.Unknown(size_t(column));
         const double x = v.v(), scale = std::isfinite(v.Scale()) && v.Scale() > 0.0 ? v.Scale() : 1.0;
         const double h = kSide * std::max(std::fabs(x), scale);
+        // A probe past the unknown's bounds could draw a routine's error, which fails the whole solve.
+        if ((v.Lower() > -kUnbounded && x - h < v.Lower()) || (v.Upper() < kUnbounded && x + h > v.Upper())) continue;
         double slopes[2] = {0.0, 0.0};
         bool ok = true;
         for (int k = 0; k < 2 && ok; ++k) {
