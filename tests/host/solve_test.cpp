@@ -1186,6 +1186,128 @@ TEST(HostSolveRoots, ThreePhaseDewPointsAndFreeWaterPhFromTheirRoutines) {
     }
 }
 
+// A vapour over free water alone is a state of the three-phase flash: water, an alkane or an aromatic
+// and toluene (0.4/0.3/0.3) at 25 C lose water to a liquid first as P rises, at water's dew pressure,
+// some 0.0786 bar, below the hydrocarbons' (their liquid forms at about 0.0825 bar, and the feed is
+// liquid above 0.085 bar). Between the two the T-P flash gives a vapour and the water-rich liquid 2,
+// liquid 1 absent, and is stable; the dew pressure is water's: the vapour's water meets the free
+// water's fugacity there (y = K2 x2 with x2 summing to 1, the routine's own K-values), on every basis
+// that reaches it, and so is the dew point at 0.080 bar, and VF passes 1 smoothly. Points on either
+// side keep their states. For water, benzene and toluene the dew
+// pressure is also the test's own: the incipient free water x = z / K(x, z) of the documented K-values
+// sums to 1.
+TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
+    const std::vector<std::string> wht = {"WATER", "N-HEPTANE", "TOLUENE"}, wbt = {"WATER", "BENZENE", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.3, 0.3};
+    auto flash = [&](const std::vector<std::string>& cs, const char* basis) {
+        Solve s("PROPS_FLASH3", Joined(cs));
+        s.Set("FLASHBASIS", basis).Fix("T", 25.0);
+        return FixEach(s, "Z", cs, z);
+    };
+    auto tp = [&](const char* basis, double p) { return flash(wht, basis).Fix("P", p); };
+    auto dew = [&](const std::vector<std::string>& cs, const char* basis) { return flash(cs, basis).Free("P").Fix("VFR", 1.0); };
+    auto dewT = [&](const char* basis) { return tp(basis, 0.080).Free("T").Fix("VFR", 1.0); };
+    enum class Kind { Band, Dew, DewT, Outside };
+    struct Row {
+        std::string what;
+        Kind kind;
+        Solve run;
+        std::vector<std::pair<const char*, double>> values;   // of the state expected
+        double within = 1e-9;
+    };
+    const char* bases[] = {"Equation", "Procedure", "ProcedurePV", "ProcedureTV", "ProcedurePH"};
+    std::vector<Row> rows;
+    // The band's state at 0.080 bar: VF, LF2 and H (GJ/kmol).
+    constexpr double kBandVF = 0.9884363474372413, kBandLF2 = 0.011563652562758708, kBandH = -0.13861762701471436;
+    const std::vector<std::pair<const char*, double>> band = {{"VF", kBandVF}, {"LF2", kBandLF2}};
+    for (const char* b : bases) rows.push_back({std::string("T-P in the band, ") + b, Kind::Band, tp(b, 0.080), band});
+    rows.push_back({"T-P in the band, SmoothEquation", Kind::Band, tp("SmoothEquation", 0.080), band, 1e-4});
+    // The band's state given its H, T free: the P-H flash returns 25 C (it found no T before).
+    for (const char* b : {"Equation", "ProcedurePH"})
+        rows.push_back({std::string("H in the band, ") + b, Kind::Band, tp(b, 0.080).Free("T").Fix("H", kBandH),
+                        {{"T", 25.0}, {"VF", kBandVF}, {"LF2", kBandLF2}}, 1e-6});
+    for (const char* b : bases) rows.push_back({std::string("dew pressure, ") + b, Kind::Dew, dew(wht, b), {}});
+    for (const char* b : {"Equation", "ProcedureTV"})
+        rows.push_back({std::string("water/benzene/toluene dew pressure, ") + b, Kind::Dew, dew(wbt, b), {}});
+    // Given P, T free: water's dew point, just above 25 C (where the TV basis's routine failed on a jump
+    // of its VF, from the water's 1 to the vapour alone's).
+    for (const char* b : {"Equation", "ProcedurePV", "ProcedureTV"})
+        rows.push_back({std::string("dew point at 0.080 bar, ") + b, Kind::DewT, dewT(b), {}});
+    // Just short of the dew pressure a millionth of the feed is free water.
+    rows.push_back({"VF 0.999999 at 25 C, ProcedureTV", Kind::Band, dew(wht, "ProcedureTV").Fix("VFR", 0.999999),
+                    {{"VF", 0.999999}, {"LF2", 1e-6}}});
+    for (const char* b : {"Equation", "Procedure"}) {
+        rows.push_back({std::string("all vapour at 0.070 bar, ") + b, Kind::Outside, tp(b, 0.070), {{"VF", 1.0}, {"LF1", 0.0}, {"LF2", 0.0}}});
+        rows.push_back({std::string("three phases at 0.084 bar, ") + b, Kind::Outside, tp(b, 0.084),
+                        {{"VF", 0.5855507021154741}, {"LF1", 0.2339521441360941}, {"LF2", 0.18049715374843156}}});
+    }
+    std::vector<std::vector<std::string>> runs;
+    for (const Row& r : rows) runs.push_back(r.run.Json());
+    const std::vector<Result> results = Hosts(runs);
+
+    // Water's dew pressure of vapour z at 25 C on the documented K-values.
+    pt::Mixture table;
+    for (const std::string& n : wbt)
+        for (const pt::Pure& c : pt::VolatileTable())
+            if (n == c.name) table.push_back(c);
+    const double waterDew = pt::Root(
+        [&](double p) {
+            pt::Fractions x = {1.0, 0.0, 0.0}, k;
+            for (int it = 0; it < 100; ++it) {
+                k = pt::KValues(x, z, 25.0, p, table);
+                for (size_t i = 0; i < x.size(); ++i) x[i] = z[i] / k[i];
+            }
+            return pt::Total(x) - 1;
+        },
+        0.05, 0.2);
+
+    std::map<std::string, double> dewOf;   // the first basis's dew P by mixture ("T": its dew T)
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.what);
+        const json s = Solve::SolvedIn(results[i]);
+        EXPECT_EQ(s["unstable"], json::array());
+        for (const auto& [path, value] : r.values) EXPECT_NEAR(Value(s, path), value, r.within) << path;
+        const bool heptane = r.run.args[3].find("HEPTANE") != std::string::npos;
+        const std::vector<std::string>& cs = heptane ? wht : wbt;
+        double x2 = 0.0;
+        for (const std::string& c : cs) x2 += Value(s, Element("X2", c));
+        switch (r.kind) {
+        case Kind::Band: {
+            // Liquid 1 absent, its fractions short of 1; liquid 2 the free water.
+            EXPECT_NEAR(Value(s, "LF1"), 0.0, r.within);
+            EXPECT_GT(Value(s, "VF"), 0.98);
+            EXPECT_GT(Value(s, "LF2"), 0.0);
+            EXPECT_GT(Value(s, Element("X2", "WATER")), 0.999);
+            double x1 = 0.0;
+            for (const std::string& c : cs) x1 += Value(s, Element("X1", c));
+            EXPECT_LT(x1, 0.99);
+            break;
+        }
+        case Kind::Dew:
+        case Kind::DewT: {
+            EXPECT_NEAR(Value(s, "VF"), 1.0, 1e-9);
+            EXPECT_NEAR(x2, 1.0, 1e-8);
+            EXPECT_NEAR(Value(s, Element("K2", "WATER")) * Value(s, Element("X2", "WATER")), z[0], 1e-9);
+            if (r.kind == Kind::DewT) {
+                EXPECT_NEAR(Value(s, "T"), 25.295, 1e-3);
+                const auto [first, added] = dewOf.emplace("T", Value(s, "T"));
+                EXPECT_NEAR(Value(s, "T"), first->second, 1e-8);
+                break;
+            }
+            EXPECT_NEAR(Value(s, "P"), 0.0786, 1e-4);
+            if (!heptane) {
+                EXPECT_NEAR(Value(s, "P"), waterDew, 1e-6 * waterDew);
+            }
+            const auto [first, added] = dewOf.emplace(cs[1], Value(s, "P"));
+            EXPECT_NEAR(Value(s, "P"), first->second, 1e-8);
+            break;
+        }
+        case Kind::Outside: break;
+        }
+    }
+}
+
 // ---- whether the solution is the stable state ----------------------------------------------------
 
 // A converged state the stand-in routines would split further is reported, in words and in the JSON,

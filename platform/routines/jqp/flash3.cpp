@@ -23,9 +23,13 @@
 // water that would form.
 // "FULL" (or no text): y_i = K_i(x1) x1_i = K_i(x2) x2_i, the rigorous split of threephase.h
 // (shared with the local property module's three-phase fits) from the two-phase flash's liquid. Where
-// no start ends in two present liquids of different compositions the state is the two-phase flash and
-// X2 = X1. Liquid 2 is the denser by mass ("Density") or the one richer in the key components ("Key
-// components"; texts that are blank or name no component are left out; with none, density decides).
+// no start ends in two present liquids of different compositions, a vapour over one liquid that a
+// start ends in where its Gibbs energy is less than the two-phase flash's (free water under a vapour,
+// the other liquid absent and incipient), or the vapour alone over two incipient liquids where one is
+// nearer to forming than the two-phase flash's (water, below its dew pressure, before the
+// hydrocarbons' liquid); else the state is the two-phase flash and X2 = X1. Liquid 2 is the denser
+// by mass ("Density") or the one richer in the key components ("Key components"; texts that are
+// blank or name no component are left out; with none, density decides).
 // HV, HL1 and HL2 are what jqp's vapour and liquid entries give at T, P and Y, X1, X2.
 //
 // At given H or VF the T (or ln P) is found by a bracketed search (flash.cpp's), a flash at T and P at
@@ -189,6 +193,7 @@ std::optional<State3> Full(const Feed& feed, const Options& o, double t, double 
     if (!s) return FromTwoPhase(*two, two->x, Sum(two->x));
     State3 r{t, p, s->vf, s->lf2, s->y, s->x1, s->x2};
     if (r.vf == 0) r.excess = Sum(r.y) - 1;
+    if (r.vf == 1) r.excess = 1 - std::max(Sum(r.x1), Sum(r.x2));
     return r;
 }
 

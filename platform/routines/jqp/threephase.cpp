@@ -18,6 +18,10 @@ double Apart(const Fractions& a, const Fractions& b) {
 
 namespace {
 
+// Gibbs energies (per RT) of two states closer than this, relative, are one within their rounding:
+// each is measured in a liquid a substitution left within 1e-13 of its fixed point.
+constexpr double kGibbsRounding = 1e-12;
+
 // Inputs kept with their answers are matched bit for bit: a negative zero is another input.
 bool SameBits(const Fractions& a, const Fractions& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
@@ -81,22 +85,27 @@ private:
     uint64_t serials_ = 0;
 };
 
-bool Scaled(Fractions& x) {
+double Sum(const Fractions& x) {
     double sum = 0.0;
     for (double v : x) sum += v;
+    return sum;
+}
+
+bool Scaled(Fractions& x) {
+    const double sum = Sum(x);
     if (!(sum > 0) || !std::isfinite(sum)) return false;
     for (double& v : x) v /= sum;
     return true;
 }
 
-// The Gibbs energy of a split of feed z at its T and P, per RT and less what every split there shares:
-// sum z_i ln(gamma_i(x1) x1_i), each component's fugacity in every phase present being liquid 1's.
-double Gibbs(const KModel& m, const Fractions& z, const Split3& s) {
-    Fractions x = s.x1;
-    if (!Scaled(x)) return HUGE_VAL;
+// The Gibbs energy of a state of feed z at its T and P, per RT and less what every state there shares:
+// sum z_i ln(gamma_i(x) x_i), measured in a liquid x of the state, each component's fugacity being the
+// same in every phase present. x is taken as it stands: an absent liquid's fractions, summing to less
+// than 1 (gamma of their proportions), give the fugacities of the phases present as well.
+double Gibbs(const KModel& m, const Fractions& z, const Fractions& x) {
     const std::vector<double> lnGamma = LiquidActivity(m, x, false).ln;
-    // A component of the feed absent from liquid 1 (its fraction underflowed) leaves no measure: such
-    // a split is never preferred.
+    // A component of the feed absent from x (its fraction underflowed) leaves no measure: such a state
+    // is never preferred.
     double g = 0.0;
     for (size_t i = 0; i < z.size(); ++i)
         if (z[i] > 0) {
@@ -105,14 +114,16 @@ double Gibbs(const KModel& m, const Fractions& z, const Split3& s) {
         }
     return std::isfinite(g) ? g : HUGE_VAL;
 }
+// A split's, measured in its liquid 1 scaled (present, its fractions sum to 1 but for their rounding).
+double Gibbs(const KModel& m, const Fractions& z, const Split3& s) {
+    Fractions x = s.x1;
+    if (!Scaled(x)) return HUGE_VAL;
+    return Gibbs(m, z, x);
+}
 
 // Whether a vapour forms over a split without one: its vapour's fractions (K-values times liquid 1's)
 // sum past 1, smoothly through the bubble point, where that sum less 1 meets the vapour's fraction.
-bool VapourForms(const Split3& s) {
-    double sum = 0.0;
-    for (double v : s.y) sum += v;
-    return sum > 1;
-}
+bool VapourForms(const Split3& s) { return Sum(s.y) > 1; }
 
 }  // namespace
 
@@ -342,6 +353,19 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         }
         return f;
     };
+    // What the starts end in besides two liquids: one liquid under the vapour, apart from its absent
+    // partner (free water under a vapour of water and hydrocarbons, where the hydrocarbons' liquid does
+    // not form), the one of least Gibbs energy kept; and the vapour alone over two incipient liquids
+    // apart, kept where one sums to more than the two-phase flash's liquid (is nearer to forming), the
+    // one of the largest such sum.
+    std::optional<Split3> single, alone;
+    double singleGibbs = HUGE_VAL, aloneSum = Sum(liquid);
+    // Liquid 2 of the two chosen, in place.
+    auto ordered = [&](Split3& s) {
+        if (!SecondLiquid(feed.cs, order, s.x1, s.x2, m.tk)) return;
+        std::swap(s.x1, s.x2);
+        s.lf2 = s.Lf1();
+    };
     auto from = [&](const Fractions& x1, const Fractions& x2) -> std::optional<Split3> {
         Fractions start;
         start.reserve(3 * n);
@@ -359,11 +383,26 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         if (!f) return std::nullopt;
         const auto at = [&](size_t part) { return Fractions(last.begin() + long(part * n), last.begin() + long((part + 1) * n)); };
         Split3 s{f->vf, f->lf2, at(2), at(0), at(1)};
-        if (!(s.lf2 > 0) || !(s.Lf1() > 0) || !(Apart(s.x1, s.x2) > kDistinct)) return std::nullopt;
-        if (SecondLiquid(feed.cs, order, s.x1, s.x2, m.tk)) {
-            std::swap(s.x1, s.x2);
-            s.lf2 = s.Lf1();
+        const bool first = s.Lf1() > 0, second = s.lf2 > 0, apart = Apart(s.x1, s.x2) > kDistinct;
+        if (!first && !second) {
+            const Fractions& nearer = Sum(s.x1) < Sum(s.x2) ? s.x2 : s.x1;
+            if (const double sum = Sum(nearer); apart && sum > aloneSum && Apart(nearer, liquid) > kDistinct) {
+                s.vf = 1.0, s.lf2 = 0.0, s.y = feed.z;
+                ordered(s);
+                alone = std::move(s), aloneSum = sum;
+            }
+        } else if (const Fractions& present = second ? s.x2 : s.x1;
+                   first != second && s.vf > 0 && apart && Apart(present, liquid) > kDistinct) {
+            // A liquid apart from the two-phase flash's: with that one the state is that flash's own, its
+            // X2 = X1. The absent liquid's fraction exactly 0, whichever liquid it becomes.
+            s.lf2 = second ? 1 - s.vf : 0.0;
+            if (const double g = Gibbs(m, feed.z, present); g < singleGibbs) {
+                ordered(s);
+                single = std::move(s), singleGibbs = g;
+            }
         }
+        if (!first || !second || !apart) return std::nullopt;
+        ordered(s);
         return s;
     };
     // A guess of two liquids apart, its fractions taken as they stand (an absent liquid's need not sum
@@ -400,8 +439,20 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         return s;
     }
     const std::optional<Stationary> test = TangentPlane(m, liquid);
-    if (test && test->sum > 1 + kUnstable) return from(liquid, test->w);
-    return std::nullopt;
+    if (test && test->sum > 1 + kUnstable)
+        if (std::optional<Split3> s = from(liquid, test->w)) return s;
+    // One liquid under the vapour stands where it has less Gibbs energy than the two-phase flash's
+    // state, measured in that state's liquid as it stands: its vapour alone over water that would
+    // condense, or its vapour over the other liquid. Within the two measures' rounding it stands too:
+    // there it is the vapour alone, its liquid's fraction vanishing (their difference falls with its
+    // square), and VF passes 1 smoothly where the liquid begins to form.
+    if (single) {
+        const double two = Gibbs(m, feed.z, liquid);
+        if (singleGibbs < two + kGibbsRounding * (1 + std::fabs(two))) return single;
+    }
+    // The vapour alone: its incipient liquids, where one of them is nearer to forming than the
+    // two-phase flash's (water's dew point above the hydrocarbons').
+    return alone;
 }
 
 }  // namespace jqp::flashing

@@ -12,8 +12,14 @@
 // first start that ends in two present liquids of different compositions gives them; where that split
 // holds a vapour, the first from the feed as liquid 1 is taken instead where its Gibbs energy,
 // sum z_i ln(gamma_i(x1) x1_i), is less (a split under a vapour can be a stationary point that is no
-// minimum, its liquid 1 one that would split again). Liquid 2 is the
-// denser by mass, or the one richer in the key components where those are asked for.
+// minimum, its liquid 1 one that would split again). Where none does, a start that ends in a vapour
+// and one liquid other than the two-phase flash's, the other liquid absent, gives them where the Gibbs
+// energy, measured in that liquid, is less than the two-phase flash's state has (free water under a
+// vapour that the two-phase flash left alone, its hydrocarbons too few to condense); of several, the
+// least. Else, where a start ends in the vapour alone over two incipient liquids apart, one of which
+// sums to more than the two-phase flash's liquid (it is nearer to forming), they are the state's
+// liquids; of several, the pair nearest to forming. Liquid 2 is the denser by mass, or the one
+// richer in the key components where those are asked for.
 //
 // The tangent-plane test of liquid z (scaled to sum 1): the stationary points
 // W_i = z_i gamma_i(z) / gamma_i(w), w = W / sum W, by substitution from liquids rich in each component
@@ -62,7 +68,9 @@ struct Stationary {
 };
 std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z);
 
-// Two liquids, both present and apart, under a vapour present (VF > 0) or absent (y sums to at most 1).
+// Two liquids, both present and apart, under a vapour present (VF > 0) or absent (y sums to at most 1);
+// or a vapour and one liquid, or the vapour alone, a liquid absent having fraction 0 and fractions
+// that sum to at most 1.
 struct Split3 {
     double vf = 0.0, lf2 = 0.0;
     Fractions y, x1, x2;
@@ -72,7 +80,10 @@ struct Liquids {
     Fractions x1, x2;
 };
 // The split of the feed at the model's T and P from the starts above; `liquid` is the two-phase
-// flash's. Nothing where no start ends in two liquids.
+// flash's. Where no start ends in two liquids: the vapour and one liquid a start ends in, where they
+// have less Gibbs energy than the two-phase flash's state; else the vapour alone (VF 1, y = z) over
+// two incipient liquids a start ends in, where one of them sums to more than `liquid` does; else
+// nothing.
 std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fractions& liquid, const LiquidOrder& order,
                                  const Liquids* guess = nullptr);
 
