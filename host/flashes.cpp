@@ -989,16 +989,13 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
             std::string missing;
             const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
             if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
-                QX_REALVARIABLE *t = RealAt(*tree[k].model, "T"), *vf = RealAt(*tree[k].model, "VF");
-                const double fromT = t ? t->v() : 0.0, fromVF = vf ? vf->v() : 0.0;
+                // An equation basis not placed at the given S starts where the T-P flash put it.
+                const bool equations = OnAnEquationBasis(*TextMember(*tree[k].model, "FLASHBASIS")) && GivenAt(*tree[k].model, "S");
+                std::vector<double> flashed(equations ? system.Columns() : 0);
+                if (equations) system.Values(flashed.data());
                 bool placed = false;
                 std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before, placed);
-                // An equation basis not placed at the given S starts where the T-P flash put it.
-                const QX_STRINGPARAMETER* basis = TextMember(*tree[k].model, "FLASHBASIS");
-                if (t && vf && !placed && (t->v() != fromT || vf->v() != fromVF) && OnAnEquationBasis(*basis)) {
-                    t->SetCurrentValue(fromT);
-                    StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing);
-                }
+                if (equations && !placed) system.SetValues(flashed.data());
                 if (why.empty()) why = NoVapourFraction(*tree[k].model, *start);
                 if (why.empty()) why = OutOfReach(*tree[k].model, *start);
                 if (!why.empty()) cannot.push_back(at + why);
