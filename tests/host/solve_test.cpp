@@ -1883,7 +1883,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     // there or at the type's own value.
     auto gasAtS = [&](const char* basis, bool fromMinus60) {
         Solve s("PROPS_FLASH2_ENTR", Joined(gas));
-        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.7829503289231);
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.7104467567915);
         if (fromMinus60) s.Set("T", -60.0);
         return FixEach(s.Free("T"), "Z", gas, z);
     };
@@ -1951,14 +1951,14 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
         {"methanol/water liquid given its S, three-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
-         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 104.61 kJ/kmol/K) "
+         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.49 kJ/kmol/K) "
          "is one phase, and ProcedurePV needs two"},
         // Given P and S on ProcedurePV/TV, where no routine flashes at S: the P-VF flash's entropies from
         // VF 0 to 1 say at once that none gives a liquid's or a vapour's S (the search ran to the time
         // limit), and where one does, the start is there.
         {"liquid water given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("S", 69.22333454368163), nullptr, 0, 0,
-         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 97.4098 kJ/kmol/K) is "
+         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 96.2595 kJ/kmol/K) is "
          "one phase, and ProcedureTV needs two"},
         {"steam given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 200.0, 1.0).Free("T").Fix("S", 204.5415407274977), nullptr, 0, 0,
@@ -1966,10 +1966,10 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "one phase, and ProcedureTV needs two"},
         {"water/heptane/toluene's two liquids given their S, free-water ProcedureTV",
          onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 196.79483879434156), nullptr, 0,
-         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 222.478 kJ/kmol/K) "
+         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.529 kJ/kmol/K) "
             "has two liquids and no vapour, and ProcedureTV needs a vapour"},
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
-         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.93868435112927), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
          80.0, 1e-9, ""},
         // From its liquid at 25 C the Equation basis climbed to another root of that S, a vapour over a
         // liquid inside the two liquids' gap (63.2 C, VF 0.892) that no routine's flash gives; every
@@ -1987,11 +1987,11 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"water/heptane/toluene's two liquids given the S of 60 C, three-phase Equation",
          whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 213.27970626446768), "T", 60.0, 1e-8, ""},
         // Natural gas's S at 70 bar turns back with T: two states have that of -60 C, and each basis
-        // finds the one nearer its start, -60 C itself from there, VF 0.61 from the type's own T.
+        // finds the one nearer its start, -60 C itself from there, VF 0.60 from the type's own T.
         {"natural gas given the S of -60 C at 70 bar from -60 C, Equation", gasAtS("Equation", true), "T", -60.0, 1e-8, ""},
         {"natural gas given the S of -60 C at 70 bar from -60 C, ProcedureTV", gasAtS("ProcedureTV", true), "T", -60.0, 1e-8, ""},
-        {"natural gas given the S of -60 C at 70 bar, Equation", gasAtS("Equation", false), "T", -54.124542, 1e-5, ""},
-        {"natural gas given the S of -60 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -54.124542, 1e-5, ""},
+        {"natural gas given the S of -60 C at 70 bar, Equation", gasAtS("Equation", false), "T", -54.215731, 1e-5, ""},
+        {"natural gas given the S of -60 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -54.215731, 1e-5, ""},
         // Given T and VF on ProcedurePV, P free: the P the search left is not the point's.
         {"hydrogen-rich bubble pressure at 25 C, ProcedurePV", offGas("ProcedurePV", 1.0).Fix("T", 25.0).Free("P"), nullptr, 0, 0,
          "no P from 1e-05 to 500 bar found gives VF = 0 at T = 25 C; "},

@@ -208,11 +208,13 @@ TEST(Physics, LiquidHeatCapacities) {
     EXPECT_NEAR(heat / 18.015 / 1e3, 747.5, 0.02 * 747.5);
 }
 
-// Against the ideal gas, at the normal boiling point the two phases' Gibbs energies meet: S(vapour) -
-// S(liquid) = (H(vapour) - H(liquid)) / T. Away from it a published heat capacity's entropy is what
-// it gives (dS = Cp / T dT): there the difference follows the liquid's heat of vaporisation against
-// the ideal vapour's Clausius-Clapeyron slope (no model can meet both with these vapour pressures):
-// 0.1% at the boiling point, 0.4% at 0.85 of it (TiCl4, whose vapour curve is fitted to two points, 0.6%).
+// At the normal boiling point and below the two phases' Gibbs energies nearly meet: S(vapour) -
+// S(liquid) = (H(vapour) - H(liquid)) / T. A published heat capacity's entropy is what it gives (dS =
+// Cp / T dT) from the critical point, where the liquid is its vapour, down through the range of the
+// published heat: the difference follows the liquid's heat of vaporisation against the vapour's
+// Clapeyron slope (no model can meet both with these vapour pressures), within 2.5% here (it was
+// anchored at the normal boiling point, 0.1% there, and missed the vapour at Tc by up to 1.4
+// kJ/kmol/K).
 TEST(Physics, EntropiesOfVaporisationAreTheEnthalpiesOverT) {
     for (const char* name : {"WATER", "BENZENE", "TOLUENE", "ETHANOL", "HEXANE", "PROPANE", "METHANE", "TICL4"}) {
         const jqp::Component& c = Find(name);
@@ -220,8 +222,8 @@ TEST(Physics, EntropiesOfVaporisationAreTheEnthalpiesOverT) {
         const Fractions x{1.0};
         for (double T : {c.tb, 0.85 * c.tb}) {
             const double p = Psat(c, T);
-            const double ds = jqp::Entropy(cs, x, Phase::IdealGas, T, p).v - jqp::Entropy(cs, x, Phase::Liquid, T, p).v;
-            EXPECT_NEAR(ds * T / Hvap(c, T, Phase::IdealGas), 1.0, T == c.tb ? 1e-3 : 6e-3) << name << " at " << T;
+            const double ds = jqp::Entropy(cs, x, Phase::Vapour, T, p).v - jqp::Entropy(cs, x, Phase::Liquid, T, p).v;
+            EXPECT_NEAR(ds * T / Hvap(c, T), 1.0, 0.025) << name << " at " << T;
         }
     }
 }
@@ -888,29 +890,57 @@ TEST(Physics, HeatsOfVaporisationArePositiveToTheCriticalPoint) {
     }
 }
 
-// Where the K-values put a pure liquid in equilibrium with its vapour (at Psat) the two have one Gibbs
-// energy, S(vapour) - S(liquid) = (H(vapour) - H(liquid)) / T, at every T for a liquid on Watson's
-// heat (CO2's took 11 to 20 kJ/kmol/K too much entropy, more than its own vapour above Tc), and at Tc
-// one entropy for every component, its liquid's also where a published heat capacity holds below (its
-// offset fades by Tc). Each liquid's S rises with T along its vapour curve.
+// Where the K-values put a pure liquid in equilibrium with its vapour (at Psat) the two have nearly one
+// Gibbs energy: S(vapour) - S(liquid) = (H(vapour) - H(liquid)) / T within 3% below Tc (the liquid's
+// entropy is the one its heat gives, and Watson's heat misses Clapeyron's relation on the vapour curve
+// by that much; CO2's entropy once took 11 to 20 kJ/kmol/K too much, more than its own vapour above
+// Tc), and at Tc one entropy, where a published heat capacity holds below too. Each liquid's S rises
+// with T along its vapour curve.
 TEST(Physics, SaturatedLiquidsShareTheirVapoursGibbsEnergy) {
     for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
                              "ETHANOL", "ETHYLENE", "HEXANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
                              "N-HEPTANE", "N-OCTANE", "HYDROGEN", "CO", "H2S", "AMMONIA", "METHANOL", "ACETONE", "TICL4"}) {
         const jqp::Component& c = Find(name);
         const Components cs{&c};
-        const bool watson = jqp::OwnLiquidCp(c) == nullptr;
         double last = -1e300;
         for (double tr = 0.5; tr <= 1.0 + 1e-9; tr += 0.01) {
             const double T = std::fmin(tr, 1.0) * c.tc, p = std::fmin(Psat(c, T), c.pc);
             const double sl = jqp::Entropy(cs, {1.0}, Phase::Liquid, T, p).v;
             ASSERT_GT(sl, last) << name << " at " << tr;
             last = sl;
-            if (!watson && tr < 1.0 - 1e-9) continue;
             const double sv = jqp::Entropy(cs, {1.0}, Phase::Vapour, T, p).v;
             const double dh = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, T, p).v - jqp::Enthalpy(cs, {1.0}, Phase::Liquid, T, p).v;
-            EXPECT_NEAR(sv - sl, dh / T, 1e-6 * std::fabs(sv) + 1e-3) << name << " at " << tr;
+            const double bound = tr < 1.0 - 1e-9 ? 0.03 * dh / T : 1e-6 * std::fabs(sv) + 1e-3;
+            EXPECT_NEAR(sv - sl, dh / T, bound) << name << " at " << tr;
         }
+    }
+}
+
+// A liquid's H and S are one Gibbs energy's: dH/dT = T dS/dT at fixed P, by differences through the
+// model, on Watson's heat (CO2, the alkanes without a published heat capacity, hydrogen, CO), past a
+// published heat capacity's range (propane at 60 C and 20 bar took dH/dT 3.3% above T dS/dT, methane
+// at 0.95 Tc 24%), inside it, above Tc, and in a mixture with its excess.
+TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
+    const struct {
+        std::vector<const char*> names;
+        Fractions x;
+        double T, bar;
+    } states[] = {{{"PROPANE"}, {1.0}, 333.15, 20.0},       {{"PROPANE"}, {1.0}, 250.0, 5.0},      {{"METHANE"}, {1.0}, 181.0, 40.0},
+                  {{"METHANE"}, {1.0}, 250.0, 60.0},        {{"WATER"}, {1.0}, 630.0, 200.0},      {{"BENZENE"}, {1.0}, 450.0, 10.0},
+                  {{"CO2"}, {1.0}, 220.0, 10.0},            {{"CO2"}, {1.0}, 300.0, 73.0},         {{"N-HEPTANE"}, {1.0}, 300.0, 1.0},
+                  {{"N-OCTANE"}, {1.0}, 550.0, 30.0},       {{"HYDROGEN"}, {1.0}, 14.0, 1.0},      {{"CO"}, {1.0}, 70.0, 2.0},
+                  {{"H2S"}, {1.0}, 360.0, 80.0},            {{"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"},
+                                                             {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}, 205.0, 60.0},
+                  {{"WATER", "ETHANOL"}, {0.6, 0.4}, 400.0, 5.0}};
+    for (const auto& st : states) {
+        Components cs;
+        for (const char* n : st.names) cs.push_back(&Find(n));
+        const double P = st.bar * jqp::kBar, h = 1e-3;
+        auto d = [&](auto f) { return (f(st.T + h) - f(st.T - h)) / (2 * h); };
+        const double dH = d([&](double t) { return jqp::Enthalpy(cs, st.x, Phase::Liquid, t, P).v; });
+        const double dS = d([&](double t) { return jqp::Entropy(cs, st.x, Phase::Liquid, t, P).v; });
+        EXPECT_NEAR(st.T * dS, dH, 1e-6 * dH) << st.names[0] << " at " << st.T << " K, " << st.bar << " bar";
+        EXPECT_NEAR(jqp::HeatCapacity(cs, st.x, Phase::Liquid, st.T, P).v, dH, 1e-6 * dH) << st.names[0] << " at " << st.T;
     }
 }
 

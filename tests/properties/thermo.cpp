@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace properties_test {
 
@@ -242,8 +243,20 @@ double OwnH(const Pure& c, const OwnCp& o, double T) {
 double OwnS(const Pure& c, const OwnCp& o, double T) {
     return WatsonS(c, c.tb) + Simpson([&](double t) { return LiquidCp(c, t) / t; }, c.tb, T, o, c.tc);
 }
-double OffsetH(const Pure& c, const OwnCp& o) { return OwnH(c, o, o.tmax) - RealWatsonH(c, o.tmax); }
-double OffsetS(const Pure& c, const OwnCp& o) { return OwnS(c, o, o.tmax) - RealWatsonS(c, o.tmax); }
+// What does not depend on T, once per component (by its name and critical temperature) and kind.
+enum class Once { OffsetH, OffsetS, Anchor };
+double Kept(const Pure& c, Once what, const std::function<double()>& f) {
+    thread_local std::vector<std::tuple<std::string, double, Once, double>> kept;
+    for (const auto& [name, tc, w, v] : kept)
+        if (w == what && tc == c.tc && name == c.name) return v;
+    return std::get<3>(kept.emplace_back(c.name, c.tc, what, f()));
+}
+double OffsetH(const Pure& c, const OwnCp& o) {
+    return Kept(c, Once::OffsetH, [&] { return OwnH(c, o, o.tmax) - RealWatsonH(c, o.tmax); });
+}
+double OffsetS(const Pure& c, const OwnCp& o) {
+    return Kept(c, Once::OffsetS, [&] { return OwnS(c, o, o.tmax) - RealWatsonS(c, o.tmax); });
+}
 double PureLiquidH(const Pure& c, double T, double P) {
     const OwnCp* o = Correlation(c);
     if (!o) return RealWatsonH(c, T) + c.vliq * (P - RestingOf(c, T).p);
@@ -251,11 +264,35 @@ double PureLiquidH(const Pure& c, double T, double P) {
     const Fade f = FadeOf(c, *o, T);
     return RealWatsonH(c, T) + (1 - f.b) * OffsetH(c, *o) + c.vliq * (P - (kPref + f.b * (RestingOf(c, T).p - kPref)));
 }
+// Where it rests on its vapour, its entropy is the one its heat gives, dS = Cp / T dT, from where the
+// resting entropy (the saturated vapour's less Hvap / T, with the correlation's fading offset) holds:
+// at Tc. A correlation's liquid is the integral from its top (tmax) less what that reaches Tc with. By
+// parts, the integral of Cp / T is [H / T] plus that of H / T^2, in y = (Tc - T)^(1/3), where Watson's
+// (Tc - T)^0.38 leaves it smooth.
+double HeatOverT(const Pure& c, double from, double top) {
+    auto h = [&](double t) { return PureLiquidH(c, t, kPref); };
+    const double y0 = std::cbrt(c.tc - from), y1 = std::cbrt(c.tc - top);
+    auto f = [&](double y) {
+        const double t = c.tc - y * y * y;
+        return -h(t) / (t * t) * 3 * y * y;
+    };
+    const int steps = 4000;
+    const double step = (y1 - y0) / steps;
+    double sum = f(y0) + f(y1);
+    for (int i = 1; i < steps; ++i) sum += (i % 2 ? 4 : 2) * f(y0 + i * step);
+    return h(top) / top - h(from) / from + sum * step / 3;
+}
 double PureLiquidS(const Pure& c, double T) {
     const OwnCp* o = Correlation(c);
-    if (!o) return c.tb > 0 ? RealWatsonS(c, T) : WatsonS(c, T);
-    if (!(T > o->tmax)) return OwnS(c, *o, T);
-    return RealWatsonS(c, T) + (1 - FadeOf(c, *o, T).b) * OffsetS(c, *o);
+    if (!o && !(c.tb > 0)) return WatsonS(c, T);
+    auto rest = [&](double t) { return o ? RealWatsonS(c, t) + (1 - FadeOf(c, *o, t).b) * OffsetS(c, *o) : RealWatsonS(c, t); };
+    const double from = o ? o->tmax : c.tc, top = std::min(T, c.tc);
+    // From the top of the correlation's range, where rest(from) is its own entropy.
+    auto fromTop = [&](double t) { return rest(from) + (t > from ? HeatOverT(c, from, t) : 0.0); };
+    const double less = o ? Kept(c, Once::Anchor, [&] { return fromTop(c.tc) - rest(c.tc); }) : 0.0;
+    if (o && !(T > o->tmax)) return OwnS(c, *o, T) - less;
+    if (!o) return rest(T) + (top < c.tc ? HeatOverT(c, c.tc, top) : 0.0);
+    return rest(T) + fromTop(top) - rest(top) - less;
 }
 }  // namespace
 

@@ -142,8 +142,9 @@ double WatsonIntegral(const Component& c, double T) {
 // one Gibbs energy, and at Tc one entropy. Watson's heat and the vapour curve do not meet Clapeyron's
 // relation exactly, and J(T) left that over in G: CO2's liquid took 11 to 20 kJ/kmol/K too much
 // entropy (3 MJ/kmol in G at 0.7 Tc), and above Tc more than its own vapour. dS/dT (ds) is then Cp /
-// T plus what Clapeyron's relation leaves over. Above Tc the liquid's H and S are the vapour's at
-// p*(Tc) (Pc or the curve's end below it).
+// T plus what Clapeyron's relation leaves over, which the liquid's entropy takes back
+// (TakeEntropyOfItsHeat). Above Tc the liquid's H and S are the vapour's at p*(Tc) (Pc or the curve's
+// end below it).
 struct Watson {
     double h, s, cp, dcp, ds;
     double p = kPref, dp = 0.0, ddp = 0.0;   // the pressure it rests at, p*, and its T slopes
@@ -289,6 +290,74 @@ Pure LiquidAt(const Component& c, const Gas& g, double T, double P) {
     return {w.h + c.vliq * (P - w.p), cp, c.vliq, w.s, w.ds, 0.0, cp, dcp, 0.0};
 }
 
+// Where the liquid rests on its saturated vapour (Watson's liquid, and a published heat capacity's
+// continuation past its range), its heat is Watson's and its entropy the saturated vapour's less Hvap /
+// T. Those two meet dS = Cp / T dT only where Watson's heat, the vapour curve and the liquid's constant
+// volume meet Clapeyron's relation, and they do not: toward Tc the volume never reaches the vapour's,
+// and the fade from a correlation's range moved H and S apart. Pure propane at 60 C, 20 bar had dH/dT
+// 3.3% above T dS/dT, methane at 0.95 Tc 24%, hydrogen at 0.4 Tc 23% below. The heat holds the
+// published heats of vaporisation and heat capacities, so the entropy is the one it gives,
+//   S = S_rest + sigma,  sigma(T) = integral from T0 to min(T, Tc) of (Cp / T - dS_rest / dT),
+// neither depending on P (dS/dP is 0 here), anchored at Tc, where the liquid is its vapour and S_rest
+// holds: for Watson's liquid T0 = Tc; a correlation's liquid (dS = Cp / T dT within its range already)
+// takes T0 at the top of its range and, all the way down, less sigma(Tc) (0.3-1.4 kJ/kmol/K). Past Tc
+// S_rest meets dS = Cp / T dT itself: sigma holds. Its price: below Tc the liquid's G departs from its
+// saturated vapour's, S(vapour) - S(liquid) = (H(vapour) - H(liquid)) / T within 3% (1-2% at the normal
+// boiling point, where the correlation's liquid took Watson's Gibbs energy on the ideal gas), while the
+// K-values keep the vapour curve.
+// By parts, sigma = S_rest(T0) - S_rest(top) + [H / T] from T0 to top + the integral of H / T^2 (Cp
+// has the cubic's critical divergence near Tc on top of Watson's, H neither), in y = (Tc - t)^(1/3),
+// where Watson's (Tc - t)^0.38 leaves the integrand smooth; in `panels` pieces of Gauss' rule.
+double SigmaTo(const Component& c, double T0, double top, int panels) {
+    static const Quadrature q;
+    auto rest = [&](double t) { return LiquidAt(c, GasAt(c, t), t, kPref); };
+    const Pure from = rest(T0), to = rest(top);
+    const double y0 = std::cbrt(c.tc - T0), y1 = std::cbrt(c.tc - top), width = (y1 - y0) / panels;
+    double sum = 0.0;
+    for (int m = 0; m < panels; ++m)
+        for (int i = 0; i < Quadrature::kN; ++i) {
+            const double y = y0 + width * (m + q.x[i]), t = c.tc - y * y * y;
+            sum -= q.w[i] * rest(t).h / (t * t) * 3 * y * y;
+        }
+    return from.s - to.s + to.h / top - from.h / T0 + sum * width;
+}
+
+double EntropyOfItsHeat(const Component& c, double T0, double T) {
+    const double top = std::fmin(T, c.tc);
+    if (top == T0) return 0.0;
+    if (top == c.tc) {
+        // From Tc on (and a correlation's liquid's anchor) one constant per component, worked out once
+        // per thread and finely: where p* = min(Psat, Pc) reaches Pc just below Tc, H has a kink.
+        thread_local std::vector<std::pair<const Component*, double>> known;
+        for (const auto& [k, sigma] : known)
+            if (k == &c) return sigma;
+        return known.emplace_back(&c, SigmaTo(c, T0, top, 64)).second;
+    }
+    // By component and T (bit for bit), as the correlation's integrals: the quadrature is a point's price.
+    struct Kept {
+        const Component* c;
+        double T, sigma;
+    };
+    constexpr size_t kMost = 16;
+    thread_local Kept kept[kMost];
+    thread_local size_t count = 0;
+    for (size_t e = 0; e < std::min(count, kMost); ++e)
+        if (kept[e].c == &c && std::memcmp(&kept[e].T, &top, sizeof top) == 0) return kept[e].sigma;
+    const double sigma = SigmaTo(c, T0, top, 1);
+    kept[count % kMost] = {&c, top, sigma};
+    ++count;
+    return sigma;
+}
+
+// The entropy its heat gives, into a liquid of LiquidAt's (only an entropy asks: the quadrature is
+// most of a point's price, and H and Cp do not need it).
+void TakeEntropyOfItsHeat(const Component& c, double T, Pure& p) {
+    const LiquidCp* k = OwnLiquidCp(c);
+    const double from = k ? k->tmax : c.tc;
+    if (k) p.s -= EntropyOfItsHeat(c, from, c.tc);
+    if (!k || T > k->tmax) p.s += EntropyOfItsHeat(c, from, T), p.dsT = p.cp / T;
+}
+
 Pure PureOf(const Component& c, Phase phase, double T, double P);
 
 // A phase's H, S and Cp are asked for in turn at one T and P, and the vapour's and the liquid's
@@ -313,12 +382,15 @@ Pure PureAt(const Component& c, Phase phase, double T, double P) {
     return pure;
 }
 
+// The phase a component takes on its own: vapour above its vapour pressure, else liquid.
+Phase StableOf(const Component& c, double T, double P) {
+    const std::optional<LnPsat> lnPsat = VapourPressure(c, T);
+    const double psat = lnPsat ? std::exp(lnPsat->v) : 0.0;
+    return psat > P ? Phase::Vapour : Phase::Liquid;
+}
+
 Pure PureOf(const Component& c, Phase phase, double T, double P) {
-    if (phase == Phase::Stable) {
-        const std::optional<LnPsat> lnPsat = VapourPressure(c, T);
-        const double psat = lnPsat ? std::exp(lnPsat->v) : 0.0;
-        phase = psat > P ? Phase::Vapour : Phase::Liquid;
-    }
+    if (phase == Phase::Stable) phase = StableOf(c, T, P);
     const double Tr = kTref, Pr = kPref;
     if (phase == Phase::Solid) {
         const double vs = c.mw / c.rhoSolid;
@@ -430,7 +502,9 @@ Value HeatCapacityAtVolume(const Components& cs, const Fractions& x, Phase phase
 
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
     Value s = Weighted(cs, x, [&](const Component& c) {
-        const Pure p = PureAt(c, IdealOf(phase), T, P);
+        Pure p = PureAt(c, IdealOf(phase), T, P);
+        if (c.tb > 0 && (phase == Phase::Liquid || (phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid)))
+            TakeEntropyOfItsHeat(c, T, p);
         return Value{p.s, p.dsT, p.dsP, {}};
     });
     if (phase != Phase::Solid) AddMixing(s, x);

@@ -22,7 +22,8 @@
 //               Sl_i = Sg_i(T, Pr) - Hvap_i(T) / T - J_i(T),  J_i = int(tb_i..T) Hvap_i / T^2 dT
 //               Cpl_i = dHl_i / dT = Cp_i - dHvap_i / dT, so that dSl = Cpl / T dT
 //               with Hvap_i Watson's (components.h): the liquid's entropy is the one its heat capacity
-//               gives from the normal boiling point, where Sg_i - Sl_i = Hvap_i / T. A component with
+//               gives from the normal boiling point, where Sg_i - Sl_i = Hvap_i / T (on the real
+//               saturated vapour, from Tc: mixtures.cpp). A component with
 //               a published liquid heat capacity (liquid.h) takes it instead, within its range (held
 //               at its lower limit below, blended into Cpl_i above over 0.04 Tc): Hl_i and Sl_i are
 //               the integrals of it and of it over T from the normal boiling point, where they are
