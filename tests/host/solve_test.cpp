@@ -1931,6 +1931,12 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         return FixEach(s.Free("T"), "Z", gas, z);
     };
     const std::vector<std::string> water = {"WATER"}, methanolWater = {"METHANOL", "WATER"}, wht = {"WATER", "N-HEPTANE", "TOLUENE"};
+    // Water/heptane/toluene given P and S, T free from the type's own start.
+    auto whtAtS = [&](const char* type, const char* basis, double p, double entropy) {
+        Solve s(type, Joined(wht));
+        s.Set("FLASHBASIS", basis).Fix("P", p).Fix("S", entropy);
+        return FixEach(s.Free("T"), "Z", wht, {0.4, 0.3, 0.3});
+    };
     struct Row {
         std::string what;
         Solve run;
@@ -2008,6 +2014,21 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
          80.0, 1e-9, ""},
+        // From its liquid at 25 C the Equation basis climbed to another root of that S, a vapour over a
+        // liquid inside the two liquids' gap (63.2 C, VF 0.892) that no routine's flash gives; every
+        // basis starts on the P-VF flash at the VF whose phases give S.
+        {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Equation",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
+         80.0, 1e-8, ""},
+        {"water/heptane/toluene given the S of 80 C from 25 C, two-phase SmoothEquation",
+         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815),
+         "T", 80.0, 1e-4, ""},
+        {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Procedure",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
+         80.0, 1e-8, ""},
+        // Two liquids: no VF of the P-VF flash gives their S, and the T-P flash's start stands.
+        {"water/heptane/toluene's two liquids given the S of 60 C, three-phase Equation",
+         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.32468941680236), "T", 60.0, 1e-8, ""},
         // Natural gas's S at 70 bar turns back with T: two states have that of -60 C, and each basis
         // finds the one nearer its start, -60 C itself from there, VF 0.60 from the type's own T.
         {"natural gas given the S of -60 C at 70 bar from -60 C, Equation", gasAtS("Equation", true), "T", -60.0, 1e-8, ""},
