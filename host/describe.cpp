@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <typeinfo>
@@ -38,6 +39,67 @@ std::string Identity(QX_ModelType& model) {
     const char* id = Guard("QX_DefaultDESCRIPTION", [&] { return model.QX_DefaultDESCRIPTION(); });
     return id ? id : "";
 }
+
+// One model's programs as ReadPrograms reads them, each program's tokens listed only when it is
+// written: a large model's (a flash's dense rows, tens of millions of tokens) are never listed whole.
+class ProgramReader {
+public:
+    explicit ProgramReader(const ztv::EquationRecord& record) : m_log(record.writing) {
+        // The outline from the calls ReadPrograms reads besides tokens; where each program's tokens
+        // lie. Walked by iterator, never by index: a deque's index costs more than the call's kind.
+        ztv::EquationRecord outline;
+        ztv::CallLog::const_iterator* open = nullptr;
+        for (auto c = m_log.begin(); c != m_log.end(); ++c) {
+            switch (c->kind) {
+            case ztv::HostCall::AddEquation:
+            case ztv::HostCall::AddProcEquation:
+            case ztv::HostCall::AddCondExpress: {
+                outline.writing.push_back(*c);
+                if (open) *open = c;
+                auto& spans = c->kind == ztv::HostCall::AddCondExpress ? m_conditionSpans : m_equationSpans;
+                spans.push_back({std::next(c), m_log.end()});
+                open = &spans.back().end;
+                break;
+            }
+            case ztv::HostCall::EndCondExpress:
+                outline.writing.push_back(*c);
+                if (open) *open = c;
+                open = nullptr;
+                break;
+            case ztv::HostCall::AddProcExpression: outline.writing.push_back(*c); break;
+            default: break;
+            }
+        }
+        m_outline = ztv::ReadPrograms(outline);
+    }
+    // Every equation and condition with its program left empty.
+    const ztv::Programs& Outline() const { return m_outline; }
+    // The outline's equation (condition) with its program, valid until the next of either.
+    const ztv::Equation& EquationAt(size_t i) { return WithTokens(m_outline.equations[i], m_equationSpans[i]); }
+    const ztv::Condition& ConditionAt(size_t i) { return WithTokens(m_outline.conditions[i], m_conditionSpans[i]); }
+
+private:
+    struct Span {
+        ztv::CallLog::const_iterator begin, end;
+    };
+    // One list serves every program in turn: the last one's is taken back first.
+    template <class T>
+    T& WithTokens(T& item, const Span& span) {
+        if (m_filled) m_scratch = std::move(*m_filled);
+        m_scratch.clear();
+        for (auto c = span.begin; c != span.end; ++c)
+            if (ztv::IsToken(*c)) m_scratch.push_back(&*c);
+        item.program.tokens = std::move(m_scratch);
+        m_filled = &item.program.tokens;
+        return item;
+    }
+
+    const ztv::CallLog& m_log;
+    ztv::Programs m_outline;
+    std::vector<Span> m_equationSpans, m_conditionSpans;
+    std::vector<const ztv::HostCall*> m_scratch;
+    std::vector<const ztv::HostCall*>* m_filled = nullptr;
+};
 
 // ---- JSON ---------------------------------------------------------------------------------------
 
@@ -124,8 +186,9 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
                        const std::vector<TreeModel>* tree) {
     const std::string id = Identity(model);
     const std::vector<TreeModel> models = ModelsOf(model, outcome, tree);
-    std::vector<ztv::Programs> programs;
-    for (const TreeModel& m : models) programs.push_back(ztv::ReadPrograms(m.model->HostEquations()));
+    std::vector<ProgramReader> programs;
+    programs.reserve(models.size());
+    for (const TreeModel& m : models) programs.emplace_back(m.model->HostEquations());
 
     JsonWriter w(out);
     w.BeginObject();
@@ -173,7 +236,8 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
 
     w.Key("equations").BeginArray();
     for (size_t m = 0; m < models.size(); ++m) {
-        for (const ztv::Equation& e : programs[m].equations) {
+        for (size_t i = 0; i < programs[m].Outline().equations.size(); ++i) {
+            const ztv::Equation& e = programs[m].EquationAt(i);
             w.BeginObject();
             if (!models[m].path.empty()) w.Key("model").String(models[m].path);
             w.Key("index").Integer(e.index);
@@ -192,7 +256,8 @@ void WriteDescribeJson(std::ostream& out, const std::string& type, QX_ModelType&
 
     w.Key("conditions").BeginArray();
     for (size_t m = 0; m < models.size(); ++m) {
-        for (const ztv::Condition& k : programs[m].conditions) {
+        for (size_t i = 0; i < programs[m].Outline().conditions.size(); ++i) {
+            const ztv::Condition& k = programs[m].ConditionAt(i);
             w.BeginObject();
             if (!models[m].path.empty()) w.Key("model").String(models[m].path);
             w.Key("first").Integer(k.first);
@@ -468,7 +533,8 @@ void WriteSection(std::ostream& out, std::string_view title, const Table& table,
 }
 
 // One model's equations and conditions; `of` names a submodel in the section titles.
-void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const std::string& of, int count) {
+void WriteEquationsText(std::ostream& out, ProgramReader& reader, const std::string& of, int count) {
+    const ztv::Programs& programs = reader.Outline();
     {
         // The equations' text is the bulk of a large model's: written row by row, never held.
         Table equations;
@@ -485,12 +551,13 @@ void WriteEquationsText(std::ostream& out, const ztv::Programs& programs, const 
         }
         WriteSection(out, "equations" + of + " (SetUpEquations returned " + std::to_string(count) +
                               (count < 0 ? std::string(": ") + StatusWords(count) : std::string()) + ")",
-                     equations, [&](size_t row) { return ztv::EquationView(programs.equations[row]); });
+                     equations, [&](size_t row) { return ztv::EquationView(reader.EquationAt(row)); });
     }
 
     if (!programs.conditions.empty()) {
         Table conditions;
-        for (const ztv::Condition& k : programs.conditions) {
+        for (size_t i = 0; i < programs.conditions.size(); ++i) {
+            const ztv::Condition& k = reader.ConditionAt(i);
             conditions << k.name;
             conditions.EndCell();
             conditions << "equations " << k.first << ".." << k.index;
@@ -561,8 +628,8 @@ void WriteDescribeText(std::ostream& out, const std::string& type, QX_ModelType&
 
     // The type's own, then each submodel's that writes any in a section of its own.
     for (const TreeModel& m : models) {
-        const ztv::Programs programs = ztv::ReadPrograms(m.model->HostEquations());
-        if (!m.path.empty() && programs.equations.empty()) continue;
+        ProgramReader programs(m.model->HostEquations());
+        if (!m.path.empty() && programs.Outline().equations.empty()) continue;
         WriteEquationsText(out, programs, m.path.empty() ? "" : " of " + m.path, m.written.equationCount);
     }
 }

@@ -796,18 +796,25 @@ double MixedEntropy(QX_ModelType& model) {
     return vf->v() * sv->v() + (1.0 - vf->v() - second) * sl1->v() + (lf2 ? second * sl2->v() : 0.0);
 }
 
-// Where the model's own basis is ProcedurePV or ProcedureTV and P and S are given (T free): no routine
-// flashes at S, and from the T-P flash at the type's T Newton searched VF and T until the solve's time
-// limit (water/heptane/toluene at 80 C, 1 atm on the two-phase flash; a liquid on either). The routines'
-// P-VF flash at VF 0 and 1 gives the bubble and dew points' entropies: outside them no VF gives S,
-// said at once in the state's terms (returned); between them the start is the P-VF flash at the VF
-// whose phases give S, by regula falsi. The values stay as they were where a routine refuses.
+bool OnAnEquationBasis(const QX_STRINGPARAMETER& basis) { return Is(basis.v(), "Equation") || Is(basis.v(), "SmoothEquation"); }
+
+// Where P and S are given (T free), no routine flashes at S, and the start is the T-P flash at the
+// type's T. On ProcedurePV or ProcedureTV Newton from there searched VF and T until the solve's time
+// limit (water/heptane/toluene at 80 C, 1 atm on the two-phase flash; a liquid on either); on an
+// equation basis it climbed from that mixture's liquid at 25 C to another root of the same S, a liquid
+// inside the two liquids' gap at 63.2 C, VF 0.892, that no routine's flash gives. The routines' P-VF
+// flash at VF 0 and 1 gives the bubble and dew points' entropies: outside them no VF gives S, which
+// ProcedurePV and ProcedureTV say at once in the state's terms (returned); between them the start is
+// the P-VF flash at the VF whose phases give S, by regula falsi. placed: whether the start is there;
+// else they are the last flash's (VF put back to it where a routine refused).
 constexpr int kEntropySteps = 10;
 std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, EquationSystem& system, const Rows& rows,
-                              const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before) {
+                              const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
+                              bool& placed) {
+    placed = false;
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
-    const bool pv = Is(basis->v(), "ProcedurePV");
-    if (!start.member || start.member != basis || (!pv && !Is(basis->v(), "ProcedureTV")) || !Is(start.value, kStartBasis))
+    const bool pv = Is(basis->v(), "ProcedurePV"), equations = OnAnEquationBasis(*basis);
+    if (!start.member || start.member != basis || (!pv && !equations && !Is(basis->v(), "ProcedureTV")) || !Is(start.value, kStartBasis))
         return "";
     const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P"), *s = GivenAt(model, "S");
     QX_REALVARIABLE* vf = RealAt(model, "VF");
@@ -819,10 +826,16 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     const std::optional<RoutineStart> flash = RoutineStartOf(model, FlashStart{basis, "ProcedurePV"});
     if (column < 0 || !flash) return "";
     std::string missing;
-    // S's distance from the phases' at vapour fraction v, the flash put there.
+    // S's distance from the phases' at vapour fraction v, the flash put there. A refusal leaves the
+    // other values as the last answer put them (or as they were), so VF goes back to that answer's.
+    double answered = vf->v();
     const auto off = [&](double v, double& by) {
         system.SetValues({column}, &v);
-        if (!StartByTheRoutine(model, *flash, system, rows, columns, before, column, missing)) return false;
+        if (!StartByTheRoutine(model, *flash, system, rows, columns, before, column, missing)) {
+            system.SetValues({column}, &answered);
+            return false;
+        }
+        answered = v;
         by = MixedEntropy(model) - s->v();
         return std::isfinite(by);
     };
@@ -849,6 +862,7 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     }
     const double dew = fLast + s->v();
     if (crossed < 0) {
+        if (equations) return "";   // a one-phase state of that S is the equations' to find
         const bool below = fLast > 0.0;
         const std::string unit = s->BaseUnit().empty() ? "" : " " + s->BaseUnit();
         return NoVapourFractionSaid("gives S = " + Valued(*s) + " at P = " + Valued(*p),
@@ -876,6 +890,7 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
             kept = -1;
         }
     }
+    placed = true;
     return "";
 }
 
@@ -978,7 +993,13 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
             std::string missing;
             const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
             if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
-                std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before);
+                // An equation basis not placed at the given S starts where the T-P flash put it.
+                const bool equations = OnAnEquationBasis(*TextMember(*tree[k].model, "FLASHBASIS")) && GivenAt(*tree[k].model, "S");
+                std::vector<double> flashed(equations ? system.Columns() : 0);
+                if (equations) system.Values(flashed.data());
+                bool placed = false;
+                std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before, placed);
+                if (equations && !placed) system.SetValues(flashed.data());
                 if (why.empty()) why = NoVapourFraction(*tree[k].model, *start);
                 if (why.empty()) why = OutOfReach(*tree[k].model, *start);
                 if (!why.empty()) cannot.push_back(at + why);

@@ -204,6 +204,7 @@ int Describe(const std::string& path, const std::string& type, const host::Optio
     std::optional<host::Step> step(std::in_place, "loading the library");
     Product product(path);
     host::Resolver resolver(*product.library, product.exports);   // outlives the subject
+    const host::PatternUnkept unkept;   // only check reads the entries
     step.emplace("driving the type through the protocol");
     Subject subject = product.Make(type);
     if (!subject.model) throw host::Failure(type + ": " + subject.problem);
@@ -245,6 +246,7 @@ int Solve(const std::string& path, const std::string& type, const host::Options&
     std::optional<host::Step> step(std::in_place, "loading the library");
     Product product(path);
     RoutinesKeepNoCalls();
+    const host::PatternUnkept unkept;   // only check reads the entries
     step.emplace("driving the type and writing the equations of its tree");
     host::SteadyState steady(product, type, options);
     // A model that refused an operation has no equations worth solving.

@@ -22,7 +22,11 @@ constexpr int kMaxRounds = 10;
 // Room in the pattern buffer beyond the registered nonzeros. Writes stop at its end either way; a type
 // that writes more terms than it registered is left to the checker.
 constexpr size_t kPatternSlack = 1024;
+thread_local bool t_patternKept = true;
 }  // namespace
+
+PatternUnkept::PatternUnkept() : m_was(t_patternKept) { t_patternKept = false; }
+PatternUnkept::~PatternUnkept() { t_patternKept = m_was; }
 
 std::string Printable(std::string_view text) {
     std::string out;
@@ -563,10 +567,11 @@ Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup) {
     int64_t* pattern = buffer.get();
     int64_t* pattern2 = buffer2.get();
 
+    // Entries not kept are not written: the cursor stays at the buffer's start.
     struct LimitScope {
         explicit LimitScope(const int64_t* end) { ztv::SetPatternLimit(end); }
         ~LimitScope() { ztv::SetPatternLimit(nullptr); }
-    } limit(buffer.get() + size);
+    } limit(buffer.get() + (t_patternKept ? size : 0));
     out.written = GuardStatus("JacPattern", out.writtenText, [&] { return ztv::RunJacPattern(model, pattern, pattern2, nullptr); });
     out.patternEntries = pattern - buffer.get();
     return out;

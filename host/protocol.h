@@ -169,7 +169,7 @@ struct Outcome {
     int equationCount = 0;       // what SetUpEquations returned
     int written = 0;             // what JacPattern returned
     std::string equationText, writtenText;   // the library's words for a refusal of either pass
-    int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor
+    int64_t patternEntries = 0;  // how far JacPattern moved the pattern cursor (0 under PatternUnkept)
     std::vector<Resolution> resolved;
 };
 
@@ -255,6 +255,19 @@ std::mutex& EquationPasses();
 Outcome WriteEquations(QX_ModelType& model, int lastGroup);
 // The same, for a caller that holds EquationPasses().
 Outcome WriteEquationsHeld(QX_ModelType& model, int lastGroup);
+// While one lives, the calling thread's JacPattern passes still get buffers of that size, but the
+// host writes none of their entries: only `check` reads them (how far the cursor moved), and a
+// flash's dense rows write one per term, tens of millions of them over a thousand components.
+class PatternUnkept {
+public:
+    PatternUnkept();
+    ~PatternUnkept();
+    PatternUnkept(const PatternUnkept&) = delete;
+    PatternUnkept& operator=(const PatternUnkept&) = delete;
+
+private:
+    bool m_was;
+};
 
 // One model of a driven tree and what writing its equations returned.
 struct TreeModel {

@@ -81,7 +81,7 @@ constexpr double kNegligible = 1e-3;  // a wide row's entry below this part of i
 // 100 kg/s balances to the same relative digits as a fraction does. dense: a zero per column, left so.
 bool RowSize(EquationSystem& system, size_t row, double* dense, double& size) {
     size = 1.0;
-    const bool ok = system.GradientAfterResidual(row, dense);
+    const bool ok = system.Gradient(row, dense);
     for (const auto& [column, entry] : system.RowPattern(row)) {
         const double term = std::fabs(dense[size_t(column)] * system.Unknown(size_t(column)).v());
         if (std::isfinite(term)) size = std::max(size, term);
@@ -111,6 +111,8 @@ void SizeBothSides(EquationSystem& system, size_t row, double f, double& size) {
         const QX_REALVARIABLE& v = system.Unknown(size_t(column));
         const double x = v.v(), scale = std::isfinite(v.Scale()) && v.Scale() > 0.0 ? v.Scale() : 1.0;
         const double h = kSide * std::max(std::fabs(x), scale);
+        // A probe past the unknown's bounds could draw a routine's error, which fails the whole solve.
+        if ((v.Lower() > -kUnbounded && x - h < v.Lower()) || (v.Upper() < kUnbounded && x + h > v.Upper())) continue;
         double slopes[2] = {0.0, 0.0};
         bool ok = true;
         for (int k = 0; k < 2 && ok; ++k) {
@@ -266,7 +268,15 @@ struct Problem {
     Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, Scratch& scratch)
         : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()),
           derivatives(scratch.derivatives), dense(scratch.zeros), shared(scratch) {
-        std::vector<int32_t>& local = scratch.local;
+        klu_l_defaults(&common);
+    }
+    // The pattern, made when a solve first needs it: most blocks are solved where they start, and a
+    // block's pattern reads its rows' whole patterns (a flash's call rows read thousands).
+    bool patterned = false;
+    void Pattern() {
+        if (patterned) return;
+        patterned = true;
+        std::vector<int32_t>& local = shared.local;
         starts.assign(columns.size() + 1, 0);
         wide.assign(rows.size(), false);
         size_t at = 0;
@@ -275,30 +285,30 @@ struct Problem {
         // the other rows' entries, is the problem's, and the derivatives are laid out as the system's
         // entries (a block's laid out so would hold the scratch at the system's size from the first).
         size_t ownEntries = 0, columnEntries = 0;
-        for (int32_t r : rows) ownEntries += s.RowPattern(size_t(r)).size();
-        const std::vector<int64_t>& systemStarts = s.ColumnStarts();
+        for (int32_t r : rows) ownEntries += system.RowPattern(size_t(r)).size();
+        const std::vector<int64_t>& systemStarts = system.ColumnStarts();
         for (int32_t column : columns)
             columnEntries += size_t(systemStarts[size_t(column) + 1] - systemStarts[size_t(column)]);
-        byEntry = 2 * rows.size() > s.Rows() && columnEntries <= 2 * ownEntries &&
+        byEntry = 2 * rows.size() > system.Rows() && columnEntries <= 2 * ownEntries &&
                   std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) == rows.end();
         if (!byEntry)
             for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
         if (byEntry) {
-            std::vector<int32_t>& localRow = scratch.localRow;
+            std::vector<int32_t>& localRow = shared.localRow;
             for (size_t i = 0; i < rows.size(); ++i) localRow[size_t(rows[i])] = int32_t(i);
-            const UnsetVector<int64_t>& systemRows = s.RowIndices();
+            const UnsetVector<int64_t>& systemRows = system.RowIndices();
             // Each column's entries less those of the few rows left out.
             for (size_t k = 0; k < columns.size(); ++k) {
                 const auto column = size_t(columns[k]);
                 local[column] = int32_t(k);
                 starts[k + 1] = sunindextype(systemStarts[column + 1] - systemStarts[column]);
             }
-            for (size_t r = 0, next = 0; r < s.Rows(); ++r) {
+            for (size_t r = 0, next = 0; r < system.Rows(); ++r) {
                 if (next < rows.size() && size_t(rows[next]) == r) {
                     ++next;
                     continue;
                 }
-                for (const auto& [column, entry] : s.RowPattern(r))
+                for (const auto& [column, entry] : system.RowPattern(r))
                     if (const int32_t k = local[size_t(column)]; k >= 0) --starts[size_t(k) + 1];
             }
             for (int32_t column : columns) local[size_t(column)] = -1;
@@ -317,14 +327,14 @@ struct Problem {
             for (size_t i = 0; i < rows.size(); ++i) wide[i] = counts[i] > kWide;
             for (int32_t r : rows) localRow[size_t(r)] = -1;
             at = systemRows.size();
-        } else if (2 * rows.size() <= s.Rows()) {
+        } else if (2 * rows.size() <= system.Rows()) {
             // A block: one pass over its rows' patterns (which read the rest of the system too)
             // finds its own entries, then placed by column, each column's in the order of the rows.
-            std::vector<Scratch::Found>& found = scratch.found;
+            std::vector<Scratch::Found>& found = shared.found;
             found.clear();
             for (size_t i = 0; i < rows.size(); ++i) {
                 const size_t before = found.size();
-                for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
+                for (const auto& [column, entry] : system.RowPattern(size_t(rows[i]))) {
                     if (const int32_t k = local[size_t(column)]; k >= 0) {
                         found.push_back({k, int32_t(i), uint32_t(at)});
                         ++starts[size_t(k) + 1];
@@ -347,7 +357,7 @@ struct Problem {
         } else {
             // Most of the system: its pattern is its largest part, counted first and made at its size.
             for (int32_t r : rows)
-                for (const auto& [column, entry] : s.RowPattern(size_t(r))) {
+                for (const auto& [column, entry] : system.RowPattern(size_t(r))) {
                     if (local[size_t(column)] >= 0) ++starts[size_t(local[size_t(column)]) + 1];
                     ++at;
                 }
@@ -358,7 +368,7 @@ struct Problem {
             std::vector<int32_t> counts(rows.size(), 0);
             size_t from = 0;
             for (size_t i = 0; i < rows.size(); ++i)
-                for (const auto& [column, entry] : s.RowPattern(size_t(rows[i]))) {
+                for (const auto& [column, entry] : system.RowPattern(size_t(rows[i]))) {
                     if (const int32_t k = local[size_t(column)]; k >= 0) {
                         const auto e = size_t(next[size_t(k)]++);
                         rowIndices[e] = sunindextype(i);
@@ -373,7 +383,6 @@ struct Problem {
             for (int32_t column : columns) local[size_t(column)] = -1;
         if (derivatives.size() < at) derivatives.resize(at);
         anyWide = std::find(wide.begin(), wide.end(), true) != wide.end();
-        klu_l_defaults(&common);
     }
     ~Problem() { Unfactor(); }
     Problem(const Problem&) = delete;
@@ -688,8 +697,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
     }
     p.inverseScale = uScale0;
     double* uData = u0.data();
-    // A small problem takes its size's set; the others make their own.
-    SolverSet* set = p.anyWide || p.rows.size() != n ? nullptr : p.shared.SetOf(n);
+    SolverSet* set = nullptr;   // chosen once the pattern is made
     std::optional<Vectors> own;
     Vectors* vectors = nullptr;
     auto made = [&]() -> Vectors& {
@@ -816,6 +824,9 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
             return out;
         }
     }
+    p.Pattern();
+    // A small problem takes its size's set; the others make their own.
+    set = p.anyWide || p.rows.size() != n ? nullptr : p.shared.SetOf(n);
     std::vector<double>& last = w.last;
     last.resize(n);
     made();
@@ -909,6 +920,7 @@ constexpr double kMoved = 1e-8;    // a scaled residual the step moves past this
 // components).
 std::vector<size_t> Undetermined(Problem& p, size_t& named) {
     const size_t n = p.columns.size();
+    p.Pattern();
     if (p.anyWide || n == 0 || p.rows.size() != n) return {};
     std::vector<double> j(p.rowIndices.size());
     if (!p.Jacobian(j.data())) return {};

@@ -39,35 +39,76 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
         if (rowMate[size_t(o.row)] == kNone && columnMate[size_t(o.column)] == kNone)
             rowMate[size_t(o.row)] = o.column, columnMate[size_t(o.column)] = o.row;
     std::vector<int> level(nr);
+    // Each phase's queue and each augmenting path in storage kept across them.
+    std::vector<int32_t> queue, path;
+    queue.reserve(nr);
+    // The rows of one call's outputs read the same inputs (a flash's K-values, a thousand rows of two
+    // thousand entries): a layering reads those inputs once per call, at the first of its rows it
+    // meets, and each row's own output besides. The levels a breadth-first search gives are the
+    // distances, whatever the order it meets rows and columns in; the later rows' inputs lead only to
+    // rows the first one's already reached.
+    std::vector<int32_t> group(nr, -1), output(nr, -1);
+    std::vector<const UnsetVector<int32_t>*> inputs;   // per group, its first row's terms
+    {
+        std::vector<int32_t> groupOfCall(m_calls.size(), -1);
+        for (size_t r = 0; r < nr; ++r) {
+            if (m_rows[r].alternatives.size() != 1) continue;
+            const auto k = size_t(m_rows[r].alternatives[0]);
+            const UnsetVector<int32_t>& terms = m_termColumns[k];
+            if (m_callOf[k] < 0 || terms.empty()) continue;
+            int32_t& g = groupOfCall[size_t(m_callOf[k])];
+            if (g < 0) g = int32_t(inputs.size()), inputs.push_back(&terms);
+            const UnsetVector<int32_t>& first = *inputs[size_t(g)];
+            if (terms.size() != first.size() || !std::equal(terms.begin() + 1, terms.end(), first.begin() + 1)) continue;
+            group[r] = g;
+            output[r] = terms[0];
+        }
+    }
+    std::vector<char> expanded(inputs.size());
     auto layers = [&] {
-        std::vector<int32_t> queue;
+        queue.clear();
         for (size_t r = 0; r < nr; ++r) {
             level[r] = rowMate[r] == kNone ? 0 : kFar;
             if (rowMate[r] == kNone) queue.push_back(int32_t(r));
         }
+        std::fill(expanded.begin(), expanded.end(), 0);
         bool found = false;
+        auto reach = [&](int32_t r, int32_t c) {
+            const int32_t next = columnMate[size_t(c)];
+            if (next == kNone) found = true;
+            else if (level[size_t(next)] == kFar) {
+                level[size_t(next)] = level[size_t(r)] + 1;
+                queue.push_back(next);
+            }
+        };
         for (size_t q = 0; q < queue.size(); ++q) {
             const int32_t r = queue[q];
-            for (const auto& [c, entry] : m_rowEntries[size_t(r)]) {
-                const int32_t next = columnMate[size_t(c)];
-                if (next == kNone) found = true;
-                else if (level[size_t(next)] == kFar) {
-                    level[size_t(next)] = level[size_t(r)] + 1;
-                    queue.push_back(next);
+            if (const int32_t g = group[size_t(r)]; g >= 0) {
+                if (!expanded[size_t(g)]) {
+                    expanded[size_t(g)] = 1;
+                    const UnsetVector<int32_t>& terms = *inputs[size_t(g)];
+                    for (size_t t = 1; t < terms.size(); ++t)
+                        if (terms[t] >= 0) reach(r, terms[t]);
                 }
+                if (output[size_t(r)] >= 0) reach(r, output[size_t(r)]);
+                continue;
             }
+            for (const auto& [c, entry] : m_rowEntries[size_t(r)]) reach(r, c);
         }
         return found;
     };
     // Iterative depth-first augmentation along the layers.
     std::vector<size_t> cursor(nr);
     auto augment = [&](int32_t start) {
-        std::vector<int32_t> path{start};
+        path.assign(1, start);
         while (!path.empty()) {
             const int32_t r = path.back();
             bool advanced = false;
-            while (cursor[size_t(r)] < m_rowEntries[size_t(r)].size()) {
-                const int32_t c = m_rowEntries[size_t(r)][cursor[size_t(r)]++].first;
+            const auto& entries = m_rowEntries[size_t(r)];
+            size_t& at = cursor[size_t(r)];
+            const int deeper = level[size_t(r)] + 1;
+            while (at < entries.size()) {
+                const int32_t c = entries[at++].first;
                 const int32_t next = columnMate[size_t(c)];
                 if (next == kNone) {
                     // Flip the path from its end.
@@ -81,7 +122,7 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
                     }
                     return true;
                 }
-                if (level[size_t(next)] == level[size_t(r)] + 1) {
+                if (level[size_t(next)] == deeper) {
                     path.push_back(next);
                     advanced = true;
                     break;

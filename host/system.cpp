@@ -243,7 +243,7 @@ bool EquationSystem::Residuals(double* f) {
     return true;
 }
 
-bool EquationSystem::Gradient(size_t r, double* dense, bool afterResidual) {
+bool EquationSystem::Gradient(size_t r, double* dense) {
     if (Faulted()) return Fail(m_fault);
     const Pick pick = Active(m_rows[r]);
     if (!pick.equation) return Fail("equation " + RowName(r) + " has no alternative for its conditions");
@@ -261,7 +261,7 @@ bool EquationSystem::Gradient(size_t r, double* dense, bool afterResidual) {
             if (columns[k] >= 0) dense[columns[k]] += call.rows[o * width + k];
     } else {
         const Tape& tape = m_tapes[size_t(pick.position)];
-        if (!afterResidual || m_evaluatedAt[size_t(pick.position)] != m_point) Forward(tape);
+        if (m_evaluatedAt[size_t(pick.position)] != m_point) Forward(tape);
         m_evaluatedAt[size_t(pick.position)] = m_point;
         Backward(tape, dense);
     }

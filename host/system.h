@@ -106,11 +106,10 @@ public:
     // has fewer than 2^31 entries (the constructor throws std::length_error otherwise).
     const std::vector<std::pair<int32_t, int32_t>>& RowPattern(size_t row) const { return m_rowEntries[row]; }
     // One row's residual; its derivatives added into dense[column] for the unknowns of its pattern.
+    // A program's values are taken from its last evaluation where no value and no routine has changed
+    // since (a row's size or a Newton step after its residual costs its adjoints alone).
     bool Residual(size_t row, double& value);
-    bool Gradient(size_t row, double* dense) { return Gradient(row, dense, false); }
-    // The same after Residual(row): a program's values are taken from that evaluation where no
-    // value and no routine has changed since (a row's size after its residual costs its adjoints).
-    bool GradientAfterResidual(size_t row, double* dense) { return Gradient(row, dense, true); }
+    bool Gradient(size_t row, double* dense);
 
     // The rows of torn procedure calls (the fits of local property models) and the unknown each
     // one's output is: a host solves them by substitution, outside Newton.
@@ -139,12 +138,13 @@ public:
 private:
     // A large system has millions: what only one kind of node carries shares one slot.
     struct Node {
-        int32_t op = -1;          // an operator; -1 a number, -2 a text, -3 a variable
+        int32_t op = -1;          // an operator; -1 a number, -2 a text, -3 a variable, -4 a real value
         int32_t first = 0;        // operands: m_operands[first ... first + count - 1]
         int32_t count = 0;
         int32_t column = -1;      // a variable: its unknown, or -1 when it is a known value
         union {
             const QX_VarParam* var;   // a variable (null for a term that is no variable or parameter)
+            const double* value;      // a real variable or parameter: where its value is
             double number;
             const char* text;
         };
@@ -154,6 +154,7 @@ private:
     // most frequent operation otherwise.
     struct Term {
         const QX_VarParam* var = nullptr;
+        const double* value = nullptr;        // a real variable's or parameter's, read without a call
         QX_REALVARIABLE* unknown = nullptr;   // a solver variable
         int32_t column = -1;                  // its unknown's, once a term of an equation reads it
         bool fixed = false;                   // a variable the solver does not determine
@@ -193,6 +194,8 @@ private:
     }
     int32_t Column(Term& term) { return term.unknown && term.column < 0 ? NewColumn(term) : term.column; }
     int32_t Compile(const ztv::Program& program, size_t& pos, size_t& term);
+    int32_t Operand(const ztv::Program& program, size_t& pos, size_t& term);
+    int32_t Leaf(const ztv::HostCall& t, size_t& term);
     int32_t BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
                          size_t from, size_t to);
     Pick Active(const Row& row) const;
@@ -206,7 +209,6 @@ private:
     bool Faulted() const { return !m_fault.empty(); }
     bool CallRows(size_t call);
     bool Fail(std::string problem);
-    bool Gradient(size_t row, double* dense, bool afterResidual);
     // The point's changes: each change of a value through the system, each routine run; a tape's
     // values stand while the count is the one it was evaluated at.
     void Moved() { ++m_point; }

@@ -15,7 +15,8 @@ namespace host {
 
 namespace {
 
-constexpr int32_t kNumber = -1, kText = -2, kVariable = -3;
+// A variable node reads its value through the variable, or, a real one's, straight from it.
+constexpr int32_t kNumber = -1, kText = -2, kVariable = -3, kValue = -4;
 
 bool IsTerm(const ztv::HostCall& c) { return c.kind != ztv::HostCall::AddOp; }
 
@@ -45,6 +46,15 @@ EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Re
     slot = {object, &term};
     if (!added || !object) return term;
     auto* mutableObject = const_cast<QX_VarParamProp*>(object);
+    // Nearly every term is a real variable: one cast says what it is (each costs hundreds of
+    // instructions, and a large system has tens of thousands of objects).
+    if (auto* real = dynamic_cast<QX_REALVARIABLE*>(mutableObject)) {
+        term.var = real;
+        term.value = real->HostValue();
+        if (!real->IsSolverVariable()) term.fixed = true;
+        else term.unknown = real;
+        return term;
+    }
     term.var = dynamic_cast<const QX_VarParam*>(object);
     if (!term.var) return term;
     // Steady state: every time derivative is zero.
@@ -52,12 +62,11 @@ EquationSystem::Term& EquationSystem::Classify(const QX_VarParamProp* object, Re
         d->SetValue(0.0);
         return term;
     }
-    if (!dynamic_cast<const QX_Variable*>(object)) return term;
-    if (!object->IsSolverVariable()) {
-        term.fixed = true;
+    if (!dynamic_cast<const QX_Variable*>(object)) {
+        if (auto* p = dynamic_cast<const QX_REALPARAMETER*>(object)) term.value = p->HostValue();
         return term;
     }
-    term.unknown = dynamic_cast<QX_REALVARIABLE*>(mutableObject);
+    term.fixed = !object->IsSolverVariable();
     return term;
 }
 
@@ -67,38 +76,52 @@ int32_t EquationSystem::NewColumn(Term& term) {
     return term.column;
 }
 
+// A term's node; its index. term: as Compile's.
+int32_t EquationSystem::Leaf(const ztv::HostCall& t, size_t& term) {
+    Node n;
+    switch (t.kind) {
+    case ztv::HostCall::TermReal: n.op = kNumber, n.number = t.real(); break;
+    case ztv::HostCall::TermInt:
+    case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
+    case ztv::HostCall::TermText:
+    case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
+    default: {
+        Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
+        n.op = classified.value ? kValue : kVariable;
+        if (classified.value) n.value = classified.value;
+        else n.var = classified.var;
+        n.column = Column(classified);
+        break;
+    }
+    }
+    m_nodes.push_back(n);
+    return int32_t(m_nodes.size() - 1);
+}
+
+// An operand at pos: a term's node made in place, without a call per term (a sum over every
+// component's flow has thousands).
+int32_t EquationSystem::Operand(const ztv::Program& program, size_t& pos, size_t& term) {
+    const ztv::HostCall& t = *program.tokens.at(pos);
+    if (!IsTerm(t)) return Compile(program, pos, term);
+    ++pos;
+    return Leaf(t, term);
+}
+
 // One expression from pos, operands first; the index of its node. term: the next of the program's
 // terms that were classified (m_termsOf), in the tokens' order.
 int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t& term) {
     const ztv::HostCall& t = *program.tokens.at(pos++);
+    if (IsTerm(t)) return Leaf(t, term);
     Node n;
-    if (IsTerm(t)) {
-        switch (t.kind) {
-        case ztv::HostCall::TermReal: n.op = kNumber, n.number = t.real(); break;
-        case ztv::HostCall::TermInt:
-        case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
-        case ztv::HostCall::TermText:
-        case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
-        default: {
-            Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
-            n.op = kVariable;
-            n.var = classified.var;
-            n.column = Column(classified);
-            break;
-        }
-        }
-        m_nodes.push_back(n);
-        return int32_t(m_nodes.size() - 1);
-    }
     n.op = t.integer;
     // The operands on one stack for every node: their own operands come and go above them.
     const size_t base = m_stack.size();
     if (ztv::Arity(n.op) == -1) {
         while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
-            m_stack.push_back(Compile(program, pos, term));
+            m_stack.push_back(Operand(program, pos, term));
         ++pos;
     } else {
-        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(Compile(program, pos, term));
+        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(Operand(program, pos, term));
     }
     n.first = int32_t(m_operands.size());
     n.count = int32_t(m_stack.size() - base);
@@ -144,14 +167,21 @@ EquationSystem::Pick EquationSystem::Active(const Row& row) const {
 }
 
 double EquationSystem::Forward(const Tape& tape) {
+    const Node* nodes = m_nodes.data();
+    double* values = m_values.data();
     for (int32_t i = tape.begin; i < tape.end; ++i) {
-        const Node& n = m_nodes[size_t(i)];
-        double& out = m_values[size_t(i)];
+        const Node& n = nodes[i];
+        double& out = values[i];
+        // Most nodes are real variables (a sum over every component's flow).
+        if (n.op == kValue) {
+            out = *n.value;
+            continue;
+        }
         switch (n.op) {
         case kNumber: out = n.number; break;
         case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
         case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
-        default: out = ztv::OperatorValue(n.op, Operands{m_values.data(), m_nodes.data(), m_operands.data() + n.first, n.count}, m_time); break;
+        default: out = ztv::OperatorValue(n.op, Operands{values, nodes, m_operands.data() + n.first, n.count}, m_time); break;
         }
     }
     return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
@@ -166,7 +196,7 @@ void EquationSystem::Backward(const Tape& tape, double* gradient) {
         const Node& n = m_nodes[size_t(i)];
         const double adj = m_adjoints[size_t(i)];
         if (adj == 0.0) continue;
-        if (n.op == kVariable) {
+        if (n.op == kValue || n.op == kVariable) {
             if (n.column >= 0) gradient[n.column] += adj;
             continue;
         }

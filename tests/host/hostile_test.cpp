@@ -35,8 +35,9 @@ using host_test::Lines;
 using host_test::ProcessTag;
 using ::testing::HasSubstr;
 
-// Where the driver's standard output goes.
-enum class Out { File, Full, Closed, GoneReader };
+// Where the driver's standard output goes: a pipe whose reader is gone before the driver starts, or
+// one whose reader takes a batch's first record and goes.
+enum class Out { File, Full, Closed, GoneReader, ReaderLeaves };
 
 struct Ended {
     int status = -1;   // 1000 + signal for a signal, -2 when it had to be stopped
@@ -67,10 +68,19 @@ Ended RunDriver(const std::vector<std::string>& given, Out how) {
     case Out::Full: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
     case Out::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
     case Out::GoneReader:
+    case Out::ReaderLeaves:
         if (pipe(pipeEnds) != 0) return {};
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+        if (how == Out::GoneReader) {
+            // Closed before the spawn: a reader closed after it could still take what a quick driver wrote.
+            close(pipeEnds[0]);
+            pipeEnds[0] = -1;
+        } else {
+            // One page: a run that writes more waits for the reader, who is gone by then.
+            fcntl(pipeEnds[0], F_SETPIPE_SZ, 4096);
+            posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        }
         break;
     }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -83,12 +93,24 @@ Ended RunDriver(const std::vector<std::string>& given, Out how) {
     const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     sigaction(SIGPIPE, &previous, nullptr);
     posix_spawn_file_actions_destroy(&actions);
-    // The reader goes before the driver writes a byte.
-    for (int end : pipeEnds)
-        if (end >= 0) close(end);
+    if (pipeEnds[1] >= 0) close(pipeEnds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    if (spawned && how == Out::ReaderLeaves) {
+        // Up to the line end after the first separator, and not a read more.
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        char chunk[4096];
+        for (size_t separator; (separator = ended.out.find('\x1e')) == std::string::npos ||
+                               ended.out.find('\n', separator) == std::string::npos;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&readable, 1, int(left.count())) != 1) break;
+            const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+            if (got <= 0) break;
+            ended.out.append(chunk, size_t(got));
+        }
+    }
+    if (pipeEnds[0] >= 0) close(pipeEnds[0]);
     if (!spawned) return ended;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -189,6 +211,8 @@ TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
                                      "describe\tWORKSTREAM\t--set\tW=\x1e\x07\n"
                                      "list\n");
     const std::string twoLists = Batch("lists", "list\nlist\n");
+    // The second run writes ten pages and more: past what the pipe holds once the reader has gone.
+    const std::string listThenMore = Batch("more", "list\ndescribe\tPROPS_FLASH2\t--components\t" + ManyComponents(30) + "\n");
     const BentCopy manyHeaders([](std::string& b) {
         auto h = Get<Elf64_Ehdr>(b, 0);
         h.e_phnum = uint16_t(h.e_phnum + 5120);
@@ -307,6 +331,13 @@ TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
         {{"list"}, Out::Closed, 2, "cannot write the output: the standard output is closed"},
         {{"batch", twoLists}, Out::Full, 2, "cannot write the output: No space left on device"},
         {{"batch", twoLists}, Out::GoneReader, 2, "cannot write the output: Broken pipe"},
+        // A reader that goes after the first record: that run's record, then the one line.
+        {{"batch", listThenMore}, Out::ReaderLeaves, 2, "",
+         [](const Ended& e) {
+             EXPECT_EQ(e.err, "\x1e\ntessel-host: cannot write the output: Broken pipe\n");
+             EXPECT_THAT(e.out, HasSubstr("WORKSTREAM\n"));
+             EXPECT_THAT(e.out, HasSubstr("\x1e" "0\n"));
+         }},
         // Library files the system loader must not see.
         {{"--library", manyHeaders.Path(), "list"}, Out::File, 2, "program headers overlap the sections"},
         {{"--library", dynamicOutside.Path(), "list"}, Out::File, 2, "segment outside the file"},
@@ -333,6 +364,7 @@ TEST(HostHostile, EveryCaseEndsWithItsStatusAndOneLineNamingIt) {
     }
     std::filesystem::remove(forged);
     std::filesystem::remove(twoLists);
+    std::filesystem::remove(listThenMore);
 }
 
 }  // namespace

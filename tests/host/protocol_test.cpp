@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "describe.h"
+#include "ztvexp/program.h"
 #include "protocol.h"
 #include "tessel/base/errors.h"
 #include "support.h"
@@ -293,6 +294,23 @@ TEST_F(Protocol, WriteEquationsStartsGroupsAfterTheLastGroup) {
     EXPECT_EQ(out.patternEntries, 8);
     EXPECT_EQ(ws.firstGroup, 30);
     EXPECT_EQ(QX_ModelType::m_stLastGroup, 34);
+}
+
+// describe and solve keep no pattern entries; the programs are written all the same, and the
+// entries are counted again once the scope ends (check reads them).
+TEST_F(Protocol, PatternUnkeptWritesTheSameProgramsWithoutEntries) {
+    host::Made made(host::Create(WORKSTREAMFactory, "WORKSTREAM"));
+    auto& ws = dynamic_cast<QX_WORKSTREAM&>(*made.get());
+    const host::Outcome kept = host::WriteEquations(ws, 0);
+    const std::string programs = ztv::PrefixText(ztv::ReadPrograms(ws.HostEquations()).equations.at(0).program);
+    {
+        const host::PatternUnkept unkept;
+        const host::Outcome out = host::WriteEquations(ws, 0);
+        EXPECT_EQ(out.patternEntries, 0);
+        EXPECT_EQ(out.written, kept.written);
+        EXPECT_EQ(ztv::PrefixText(ztv::ReadPrograms(ws.HostEquations()).equations.at(0).program), programs);
+    }
+    EXPECT_EQ(host::WriteEquations(ws, 0).patternEntries, kept.patternEntries);
 }
 
 class Throwing : public QX_ModelType {

@@ -21,6 +21,8 @@
 
 #include "../properties/decant.h"
 #include "../properties/thermo.h"
+#include "jqp/components.h"
+#include "jqp/realgas.h"
 #include "driver.h"
 #include "steady.h"
 
@@ -1362,6 +1364,47 @@ TEST(HostSolveStability, AStateTheRoutinesWouldSplitFurtherIsReported) {
     EXPECT_EQ(w["stabilityUntested"], json::parse(R"j([{"model":"PFLASH2(1)","why":"more than 20 components"}])j"));
 }
 
+// Water, hexane, heptane and methane 0.3/0.3/0.2/0.2 at 60 bar form a methane-rich vapour over a
+// hydrocarbon liquid and water, stable, on every basis and in the stream, a twentieth of a kelvin
+// warmer alike. The feed itself, continued as a vapour, is a dense fluid the cubic cannot hold: a
+// split that takes it for one (its "vapour" of hexane and heptane over water, or over both liquids)
+// is no state.
+TEST(HostSolveStability, ADenseFluidTheCubicCannotHoldIsNoVapour) {
+    const std::vector<std::string> cs = {"WATER", "HEXANE", "N-HEPTANE", "METHANE"};
+    const std::vector<double> z = {0.3, 0.3, 0.2, 0.2};
+    jqp::Components entries;
+    for (const std::string& c : cs) entries.push_back(&jqp::Find(c.c_str()));
+    auto held = [&](const std::vector<double>& y, double t) { return jqp::VapourExists(entries, y, t + jqp::kCelsius, 60.0 * jqp::kBar); };
+    struct Row {
+        double t, vf, lf1;   // C; the state's VF and LF1 (the Procedure basis's)
+    };
+    for (const Row& r : {Row{95.0, 0.183975, 0.520548}, Row{140.0, 0.240751, 0.478977}}) {
+        EXPECT_FALSE(held(z, r.t)) << r.t;
+        auto expectState = [&](const json& solved, const std::string& model, double t, double within) {
+            const std::string at = model.empty() ? "" : model + ".";
+            EXPECT_NEAR(Value(solved, at + "VF"), r.vf, within);
+            EXPECT_NEAR(Value(solved, at + "LF1"), r.lf1, within);
+            std::vector<double> y;
+            for (const std::string& c : cs) y.push_back(Value(solved, Element(at + "Y", c)));
+            EXPECT_GT(y[3], 0.75);
+            EXPECT_TRUE(held(y, t));
+            EXPECT_EQ(solved["unstable"], json::array());
+        };
+        for (const char* basis : {"Procedure", "Equation", "SmoothEquation"})
+            for (double warmer : {0.0, 0.05}) {
+                SCOPED_TRACE(std::string(basis) + " at " + std::to_string(r.t + warmer) + " C");
+                Solve s("PROPS_FLASH3", Joined(cs));
+                FixEach(s.Set("FLASHBASIS", basis).Fix("T", r.t + warmer).Fix("P", 60.0), "Z", cs, z);
+                expectState(s.Solved(), "", r.t + warmer, warmer == 0 ? 1e-6 : 1e-3);
+            }
+        SCOPED_TRACE("the stream at " + std::to_string(r.t) + " C");
+        Solve stream("MATERIALSTREAM", Joined(cs));
+        stream.Set("FR", 10.0).Set("T", r.t).Set("P", 60.0).Set("VALIDPHASES", "Vapor-Liquid-Liquid");
+        for (size_t i = 0; i < cs.size(); ++i) stream.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+        expectState(stream.Solved(), "PFLASH3(1)", r.t, 1e-6);
+    }
+}
+
 // At a phase boundary the state is stable: water boiling at 1 atm (its normal boiling point 99.97 C,
 // the NIST Chemistry WebBook) as saturated liquid, two phases or saturated vapour, and benzene with
 // toluene at their bubble and dew points, on the equation bases (the smoothed one puts a phase of a
@@ -1888,6 +1931,12 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         return FixEach(s.Free("T"), "Z", gas, z);
     };
     const std::vector<std::string> water = {"WATER"}, methanolWater = {"METHANOL", "WATER"}, wht = {"WATER", "N-HEPTANE", "TOLUENE"};
+    // Water/heptane/toluene given P and S, T free from the type's own start.
+    auto whtAtS = [&](const char* type, const char* basis, double p, double entropy) {
+        Solve s(type, Joined(wht));
+        s.Set("FLASHBASIS", basis).Fix("P", p).Fix("S", entropy);
+        return FixEach(s.Free("T"), "Z", wht, {0.4, 0.3, 0.3});
+    };
     struct Row {
         std::string what;
         Solve run;
@@ -1965,6 +2014,21 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
          80.0, 1e-9, ""},
+        // From its liquid at 25 C the Equation basis climbed to another root of that S, a vapour over a
+        // liquid inside the two liquids' gap (63.2 C, VF 0.892) that no routine's flash gives; every
+        // basis starts on the P-VF flash at the VF whose phases give S.
+        {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Equation",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
+         80.0, 1e-8, ""},
+        {"water/heptane/toluene given the S of 80 C from 25 C, two-phase SmoothEquation",
+         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815),
+         "T", 80.0, 1e-4, ""},
+        {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Procedure",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
+         80.0, 1e-8, ""},
+        // Two liquids: no VF of the P-VF flash gives their S, and the T-P flash's start stands.
+        {"water/heptane/toluene's two liquids given the S of 60 C, three-phase Equation",
+         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.32468941680236), "T", 60.0, 1e-8, ""},
         // Natural gas's S at 70 bar turns back with T: two states have that of -60 C, and each basis
         // finds the one nearer its start, -60 C itself from there, VF 0.60 from the type's own T.
         {"natural gas given the S of -60 C at 70 bar from -60 C, Equation", gasAtS("Equation", true), "T", -60.0, 1e-8, ""},

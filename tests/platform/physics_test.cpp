@@ -921,6 +921,8 @@ TEST(Physics, SaturatedLiquidsShareTheirVapoursGibbsEnergy) {
 // published heat capacity's range (propane at 60 C and 20 bar took dH/dT 3.3% above T dS/dT, methane
 // at 0.95 Tc 24%), inside it, above Tc, and in a mixture with its excess.
 TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
+    const std::vector<const char*> gas{"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
+    const Fractions gasX{0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
     const struct {
         std::vector<const char*> names;
         Fractions x;
@@ -929,9 +931,13 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
                   {{"METHANE"}, {1.0}, 250.0, 60.0},        {{"WATER"}, {1.0}, 630.0, 200.0},      {{"BENZENE"}, {1.0}, 450.0, 10.0},
                   {{"CO2"}, {1.0}, 220.0, 10.0},            {{"CO2"}, {1.0}, 300.0, 73.0},         {{"N-HEPTANE"}, {1.0}, 300.0, 1.0},
                   {{"N-OCTANE"}, {1.0}, 550.0, 30.0},       {{"HYDROGEN"}, {1.0}, 14.0, 1.0},      {{"CO"}, {1.0}, 70.0, 2.0},
-                  {{"H2S"}, {1.0}, 360.0, 80.0},            {{"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"},
-                                                             {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}, 205.0, 60.0},
-                  {{"WATER", "ETHANOL"}, {0.6, 0.4}, 400.0, 5.0}};
+                  {{"H2S"}, {1.0}, 360.0, 80.0},            {{"WATER", "ETHANOL"}, {0.6, 0.4}, 400.0, 5.0},
+                  // Mixtures: natural gas below and above methane's and nitrogen's Tc (their liquids
+                  // held where they rest at Tc), CO2 and hydrogen in methane, a polar pair.
+                  {gas, gasX, 173.15, 5.0},                 {gas, gasX, 173.15, 70.0},             {gas, gasX, 205.0, 60.0},
+                  {gas, gasX, 212.69, 70.0},                {gas, gasX, 250.0, 80.0},              {{"CO2", "METHANE"}, {0.5, 0.5}, 220.0, 40.0},
+                  {{"CO2", "METHANE"}, {0.8, 0.2}, 280.0, 70.0}, {{"HYDROGEN", "METHANE"}, {0.1, 0.9}, 150.0, 30.0},
+                  {{"METHANOL", "WATER"}, {0.4, 0.6}, 330.0, 1.0}, {{"METHANOL", "WATER"}, {0.7, 0.3}, 420.0, 20.0}};
     for (const auto& st : states) {
         Components cs;
         for (const char* n : st.names) cs.push_back(&Find(n));
@@ -939,7 +945,7 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
         auto d = [&](auto f) { return (f(st.T + h) - f(st.T - h)) / (2 * h); };
         const double dH = d([&](double t) { return jqp::Enthalpy(cs, st.x, Phase::Liquid, t, P).v; });
         const double dS = d([&](double t) { return jqp::Entropy(cs, st.x, Phase::Liquid, t, P).v; });
-        EXPECT_NEAR(st.T * dS, dH, 1e-6 * dH) << st.names[0] << " at " << st.T << " K, " << st.bar << " bar";
+        EXPECT_NEAR(st.T * dS, dH, 1e-6 * dH) << st.names[0] << " (of " << st.names.size() << ") at " << st.T << " K, " << st.bar << " bar";
         EXPECT_NEAR(jqp::HeatCapacity(cs, st.x, Phase::Liquid, st.T, P).v, dH, 1e-6 * dH) << st.names[0] << " at " << st.T;
     }
 }

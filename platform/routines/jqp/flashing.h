@@ -284,9 +284,25 @@ inline std::optional<State> Substituted(const Feed& feed, const jqp::KModel& m, 
     return Finish(feed, t, p, VapourFraction(feed.z, *k), x, *k);
 }
 
-// Whether a state's vapour (a liquid's incipient one, y = K x) is one the cubic holds at its T and P.
+// Whether a vapour y (a liquid's incipient one, y = K x) is one the cubic holds at the model's T and P,
+// or at a state's.
+inline bool VapourHeld(const Feed& feed, const jqp::KModel& m, const Fractions& y) {
+    return jqp::VapourExists(feed.cs, y, m.tk, m.p * jqp::kBar);
+}
 inline bool VapourHeld(const Feed& feed, const State& s) {
     return jqp::VapourExists(feed.cs, s.y, s.t + jqp::kCelsius, s.p * jqp::kBar);
+}
+
+// The vapour over the feed as a liquid at the ideal vapour's K-values, scaled to sum 1: the light
+// components'. Nothing where those K-values leave no such sum.
+inline std::optional<Fractions> IdealVapour(const Feed& feed, const jqp::KModel& m) {
+    const Fractions ideal = jqp::VapourLiquidK(m, feed.z, nullptr, false).k;
+    Fractions y(feed.z.size());
+    double sum = 0.0;
+    for (size_t i = 0; i < y.size(); ++i) sum += y[i] = ideal[i] * feed.z[i];
+    if (!(sum > 0) || !std::isfinite(sum)) return std::nullopt;
+    for (double& v : y) v /= sum;
+    return y;
 }
 
 // A feed above the critical temperature of each of its components, whose vapour the cubic holds, as
@@ -323,17 +339,11 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     if (s && VapourHeld(feed, *s)) return s;
     if (!s)
         if (std::optional<State> one = OneFluid(feed, m, t, p)) return one;
-    if (!OnlyComponent(feed)) {
-        const Fractions ideal = jqp::VapourLiquidK(m, feed.z, nullptr, false).k;
-        Fractions y0(feed.z.size());
-        double sum = 0.0;
-        for (size_t i = 0; i < y0.size(); ++i) sum += y0[i] = ideal[i] * feed.z[i];
-        if (sum > 0 && std::isfinite(sum)) {
-            for (double& v : y0) v /= sum;
-            std::optional<State> again = Substituted(feed, m, t, p, x0, y0);
+    if (!OnlyComponent(feed))
+        if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
+            std::optional<State> again = Substituted(feed, m, t, p, x0, *y0);
             if (again && VapourHeld(feed, *again)) return again;
         }
-    }
     if (!s) return std::nullopt;
     if (s->vf == 0) return s;
     const std::optional<Fractions> k = KAt(m, feed.z, feed.z);

@@ -366,12 +366,14 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         std::swap(s.x1, s.x2);
         s.lf2 = s.Lf1();
     };
+    // The vapour starts as the feed, or where the cubic cannot hold that, as the light components'.
+    const Fractions vapour = VapourHeld(feed, m, feed.z) ? feed.z : IdealVapour(feed, m).value_or(feed.z);
     auto from = [&](const Fractions& x1, const Fractions& x2) -> std::optional<Split3> {
         Fractions start;
         start.reserve(3 * n);
         start.insert(start.end(), x1.begin(), x1.end());
         start.insert(start.end(), x2.begin(), x2.end());
-        start.insert(start.end(), feed.z.begin(), feed.z.end());
+        start.insert(start.end(), vapour.begin(), vapour.end());
         const std::optional<Fractions> v = FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
             Fractions next;
             if (!step(v, next)) return std::nullopt;
@@ -383,6 +385,10 @@ std::optional<Split3> SplitThree(const Feed& feed, const KModel& m, const Fracti
         if (!f) return std::nullopt;
         const auto at = [&](size_t part) { return Fractions(last.begin() + long(part * n), last.begin() + long((part + 1) * n)); };
         Split3 s{f->vf, f->lf2, at(2), at(0), at(1)};
+        // A vapour the cubic cannot hold is no phase, as in the two-phase flash: the dense fluid of a
+        // feed of hexane, heptane and methane at 140 C and 60 bar, continued as a vapour, "split" from
+        // its free water although its own flash there is a vapour and a hydrocarbon liquid.
+        if (s.vf > 0 && !VapourHeld(feed, m, s.vf < 1 ? s.y : feed.z)) return std::nullopt;
         const bool first = s.Lf1() > 0, second = s.lf2 > 0, apart = Apart(s.x1, s.x2) > kDistinct;
         if (!first && !second) {
             const Fractions& nearer = Sum(s.x1) < Sum(s.x2) ? s.x2 : s.x1;

@@ -6,7 +6,8 @@
 // and R = K(x1, y) / K(x2, y) (the liquids' activity ratio), VF and LF2 minimise -sum z_i ln(1 + VF (K1_i - 1) + LF2 (R_i - 1)) over VF, LF2 >= 0,
 // VF + LF2 <= 1 (convex: the phases absent at the minimum are those whose compositions sum to at most
 // 1), then x1 = z / (1 + VF (K1 - 1) + LF2 (R - 1)), x2 = R x1, y = K1 x1, iterated on (x1, x2, y) from
-// y = z to a fixed point (flashing.h). The starts, in turn: a guess where one is given; liquid 1 the two-phase liquid and
+// y = z (or, where the cubic cannot hold z as a vapour, the ideal vapour's y) to a fixed point
+// (flashing.h); an end whose vapour is present and the cubic cannot hold is no split. The starts, in turn: a guess where one is given; liquid 1 the two-phase liquid and
 // liquid 2 mostly one component (0.1 z + 0.9 of that component), each component in turn; then, where
 // the tangent-plane test finds the two-phase liquid unstable, liquid 2 its stationary point. The
 // first start that ends in two present liquids of different compositions gives them; where that split

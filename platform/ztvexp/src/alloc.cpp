@@ -1,5 +1,7 @@
 #include "ztvexp/alloc.h"
 
+#include "alloc_internal.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -82,9 +84,9 @@ Ledger& TheLedger() {
     static Ledger* ledger = new Ledger;   // outlives every static that frees at unload
     return *ledger;
 }
-}  // namespace
 
-void* MyAllocate(size_t size) {
+// A block the ledger holds; zeroed, every byte 0 (calloc takes fresh pages as they come, unwritten).
+void* Allocate(size_t size, bool zeroed) {
     Ledger& l = TheLedger();
     std::lock_guard<std::mutex> guard(l.lock);
     ++l.calls;
@@ -95,7 +97,7 @@ void* MyAllocate(size_t size) {
     }
     if (l.failFrom && size >= l.failFrom) fail = true;
     if (size == SIZE_MAX) fail = true;   // no block of all memory
-    void* block = fail ? nullptr : std::malloc(size ? size : 1);
+    void* block = fail ? nullptr : zeroed ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
     if (!block) {
         ++l.stats.failures;
         if (l.failure == ztv::AllocationFailure::Throw) throw std::bad_alloc();
@@ -113,6 +115,10 @@ void* MyAllocate(size_t size) {
     l.stats.liveBytes += size;
     return block;
 }
+}  // namespace
+
+void* MyAllocate(size_t size) { return Allocate(size, false); }
+void* ztv::detail::AllocateZeroed(size_t size) { return Allocate(size, true); }
 
 void MyFree(void* block) {
     Ledger& l = TheLedger();

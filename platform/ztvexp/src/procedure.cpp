@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "alloc_internal.h"
 #include "recorder_internal.h"
 #include "routines.h"
 #include "ztvexp/alloc.h"
@@ -43,10 +44,7 @@ int64_t Elements(int n, const int64_t* sizes) {
 template <class T>
 T* Words(int64_t n) {
     if (n < 0 || uint64_t(n) > SIZE_MAX / 8) return nullptr;
-    const size_t bytes = size_t(n ? n : 1) * 8;
-    void* block = MyAllocate(bytes);
-    if (block) std::memset(block, 0, bytes);
-    return static_cast<T*>(block);
+    return static_cast<T*>(ztv::detail::AllocateZeroed(size_t(n ? n : 1) * 8));
 }
 
 template <class T>

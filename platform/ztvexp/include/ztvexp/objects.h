@@ -333,7 +333,9 @@ public:
 
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
     bool SetFromText(QX_AttributeKind kind, const char* text) override;
-    double NumericValue() const override { return m_value; }
+    double NumericValue() const final { return m_value; }
+    // Where NumericValue reads: the host's evaluator reads millions of values through it.
+    const double* HostValue() const { return &m_value; }
     double QX_LOWERValue() const override { return m_lower; }
     double QX_UPPERValue() const override { return m_upper; }
 
@@ -390,7 +392,9 @@ public:
 
     bool ApplyAttribute(QX_AttributeKind kind, const QX_Value& value) override;
     bool SetFromText(QX_AttributeKind kind, const char* text) override;
-    double NumericValue() const override { return m_value; }
+    double NumericValue() const final { return m_value; }
+    // Where NumericValue reads (QX_REALVARIABLE::HostValue).
+    const double* HostValue() const { return &m_value; }
 
 protected:
     double m_value = 0.0, m_lower = -1e20, m_upper = 1e20;
