@@ -342,73 +342,69 @@ void SplitAtTheGivenEnthalpy(QX_ModelType& model, EquationSystem& system, const 
     off(from, ignored);
 }
 
-const RoutineFlashCall kTwoPhaseFlashes[] = {
-    {"Procedure", "KW55IF_jqi2fe", {"T", "P", "Z[]"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
-    {"ProcedurePH", "KW55IF_jqi2ph", {"P", "H", "Z[]"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
-    {"ProcedurePV", "KW55IF_jqi2pv", {"P", "VF", "Z[]"}, {"T", "Y[]", "X[]", "HV", "HL"}},
-    {"ProcedureTV", "KW55IF_jqi2tv", {"T", "VF", "Z[]"}, {"P", "Y[]", "X[]", "HV", "HL"}},
+// The routines' flashes of every family, in the table's order, each basis's arguments by role.
+enum class Family : uint8_t {
+#define FLASH_FAMILY(family, words, polymer, has, alsoHas, lacks) family,
+#include "flash_roles.def"
 };
-// The three-phase flashes call the key-component forms; the free-water flashes the plain ones.
-const RoutineFlashCall kThreePhaseFlashes[] = {
-    {"Procedure", "KW55IF_jqi3fhkc", {"T", "P", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
-     {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedurePH", "KW55IF_jqi3phkc", {"P", "H", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
-     {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedurePV", "KW55IF_jqi3pvkc", {"P", "VF", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
-     {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedureTV", "KW55IF_jqi3tvkc", {"T", "VF", "Z[]", "RIGOR$", "LIQIDMETHOD$", "KEYCOMPSA{}"},
-     {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+using enum Role;
+#define FLASH_ROLES(...) {__VA_ARGS__}
+#define FLASH_BASIS(family, basis, procedureClass, entry, inputs, outputs)  \
+    constexpr Role k##family##basis##Inputs[] = FLASH_ROLES inputs;          \
+    constexpr Role k##family##basis##Outputs[] = FLASH_ROLES outputs;
+#include "flash_roles.def"
+constexpr RoutineFlashCall kCalls[] = {
+#define FLASH_BASIS(family, basis, procedureClass, entry, inputs, outputs) \
+    {#basis, #procedureClass, entry, k##family##basis##Inputs, k##family##basis##Outputs},
+#include "flash_roles.def"
 };
-const RoutineFlashCall kFreeWaterFlashes[] = {
-    {"Procedure", "KW55IF_jqi3fh", {"T", "P", "Z[]", "RIGOR$"}, {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedurePH", "KW55IF_jqi3ph", {"P", "H", "Z[]", "RIGOR$"}, {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedurePV", "KW55IF_jqi3pv", {"P", "VF", "Z[]", "RIGOR$"}, {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedureTV", "KW55IF_jqi3tv", {"T", "VF", "Z[]", "RIGOR$"}, {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
+#undef FLASH_ROLES
+constexpr Family kFamilyOfCall[] = {
+#define FLASH_BASIS(family, basis, procedureClass, entry, inputs, outputs) Family::family,
+#include "flash_roles.def"
 };
-// The polymer forms of both take the polymer's attributes after Z: its zeroth moment, its segments'
-// values (over SEGMENTS) and its second moment, where the plain ones take RIGOR and the key texts.
-const RoutineFlashCall kPolymerTwoPhaseFlashes[] = {
-    {"Procedure", "KW55IF_jqipfl2", {"T", "P", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"Y[]", "X[]", "VF", "HV", "HL"}},
-    {"ProcedurePH", "KW55IF_jqip2ph", {"P", "H", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"T", "VF", "Y[]", "X[]", "HV", "HL"}},
-    {"ProcedurePV", "KW55IF_jqip2pv", {"P", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"T", "Y[]", "X[]", "HV", "HL"}},
-    {"ProcedureTV", "KW55IF_jqip2tv", {"T", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"}, {"P", "Y[]", "X[]", "HV", "HL"}},
-};
-const RoutineFlashCall kPolymerThreePhaseFlashes[] = {
-    {"Procedure", "KW55IF_jqipfl3", {"T", "P", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
-     {"Y[]", "X1[]", "X2[]", "VF", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedurePH", "KW55IF_jqip3ph", {"P", "H", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
-     {"T", "VF", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedurePV", "KW55IF_jqip3pv", {"P", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
-     {"T", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
-    {"ProcedureTV", "KW55IF_jqip3tv", {"T", "VF", "Z[]", "ZMOMC", "SFLOWC<SEGMENTS>", "SMOMC"},
-     {"P", "Y[]", "X1[]", "X2[]", "LF2", "HV", "HL1", "HL2"}},
-};
-const RoutineFlashFamily kRoutineFlashFamilies[] = {
-    {"two-phase", kTwoPhaseFlashes},         {"three-phase", kThreePhaseFlashes},
-    {"free-water", kFreeWaterFlashes},       {"polymer two-phase", kPolymerTwoPhaseFlashes},
-    {"polymer three-phase", kPolymerThreePhaseFlashes},
+// A family's calls: its rows, which stand together.
+constexpr std::span<const RoutineFlashCall> CallsOf(Family family) {
+    size_t first = 0, count = 0;
+    for (size_t k = 0; k < std::size(kCalls); ++k)
+        if (kFamilyOfCall[k] == family && count++ == 0) first = k;
+    return std::span<const RoutineFlashCall>(kCalls).subspan(first, count);
+}
+constexpr bool EachFamilyStandsTogether() {
+    for (size_t k = 1; k < std::size(kFamilyOfCall); ++k)
+        for (size_t j = 0; j + 1 < k; ++j)
+            if (kFamilyOfCall[j] == kFamilyOfCall[k] && kFamilyOfCall[k - 1] != kFamilyOfCall[k]) return false;
+    return true;
+}
+static_assert(EachFamilyStandsTogether());
+// Whether the model has the role's member: every model has None, and lacks it.
+bool Has(QX_ModelType& model, Role role) { return role == None || ztv::FindByPath(&model, MemberOf(role)); }
+bool Lacks(QX_ModelType& model, Role role) { return role == None || !ztv::FindByPath(&model, MemberOf(role)); }
+constexpr RoutineFlashFamily kRoutineFlashFamilies[] = {
+#define FLASH_FAMILY(family, words, polymer, has, alsoHas, lacks) {words, polymer, has, alsoHas, lacks, CallsOf(Family::family)},
+#include "flash_roles.def"
 };
 // A text in the routines' work array: 40 blank-padded bytes.
 constexpr size_t kTextWords = 5;
 
-bool PerComponent(const char* argument) { return std::strchr(argument, '[') != nullptr; }
-bool OverASet(const char* argument) { return std::strchr(argument, '<') != nullptr; }
-bool IsArray(const char* argument) { return PerComponent(argument) || OverASet(argument); }
-bool IsTextMember(const char* argument) { return std::strchr(argument, '$') != nullptr; }
-bool KeyTexts(const char* argument) { return std::strchr(argument, '{') != nullptr; }
-bool IsText(const char* argument) { return IsTextMember(argument) || KeyTexts(argument); }
+Shape ShapeOf(Role argument) { return RowOf(argument).shape; }
+bool PerComponent(Role argument) { return ShapeOf(argument) == Shape::PerComponent; }
+bool OverASet(Role argument) { return ShapeOf(argument) == Shape::OverSet; }
+bool IsArray(Role argument) { return PerComponent(argument) || OverASet(argument); }
+bool KeyTexts(Role argument) { return ShapeOf(argument) == Shape::KeyTexts; }
+bool IsText(Role argument) { return ShapeOf(argument) == Shape::Text || KeyTexts(argument); }
 
 // The texts of a text argument of the routine's call: the member's, or the key components' in the
 // order of KEYCOMPS (those KEYCOMPSA holds, as the model's call passes them); none when the model
 // lacks it.
-std::optional<std::vector<std::string>> TextsOf(QX_ModelType& model, const char* name) {
-    const std::string member(name, std::strcspn(name, "${"));
-    if (IsTextMember(name)) {
-        QX_STRINGPARAMETER* text = TextMember(model, member.c_str());
+std::optional<std::vector<std::string>> TextsOf(QX_ModelType& model, Role argument) {
+    const char* member = MemberOf(argument);
+    if (!KeyTexts(argument)) {
+        QX_STRINGPARAMETER* text = TextMember(model, member);
         if (!text) return std::nullopt;
         return std::vector<std::string>{text->v() ? text->v() : ""};
     }
-    const auto* keys = dynamic_cast<QX_Set*>(ztv::Through(ztv::FindByPath(&model, "KEYCOMPS")));
+    const auto* keys = dynamic_cast<QX_Set*>(ztv::Through(ztv::FindByPath(&model, MemberOf(RowOf(argument).over))));
     const auto* array = dynamic_cast<QX_KeyedBase*>(ztv::Through(ztv::FindByPath(&model, member)));
     if (!keys || !array) return std::nullopt;
     std::vector<std::string> texts;
@@ -423,12 +419,11 @@ std::optional<std::vector<std::string>> TextsOf(QX_ModelType& model, const char*
 
 // The variables of one argument of the routine's call: the member's, or its elements' in the order
 // of the components; none when the model lacks one.
-std::vector<QX_REALVARIABLE*> ArgumentOf(QX_ModelType& model, const char* name, const std::vector<KWValue::Member>& components) {
-    if (OverASet(name)) {
+std::vector<QX_REALVARIABLE*> ArgumentOf(QX_ModelType& model, Role argument, const std::vector<KWValue::Member>& components) {
+    const char* member = MemberOf(argument);
+    if (OverASet(argument)) {
         // Its elements in the order of the set member's keys.
-        const char* open = std::strchr(name, '<');
-        const std::string member(name, size_t(open - name)), set(open + 1, std::strcspn(open + 1, ">"));
-        const auto* keys = dynamic_cast<QX_Set*>(ztv::Through(ztv::FindByPath(&model, set)));
+        const auto* keys = dynamic_cast<QX_Set*>(ztv::Through(ztv::FindByPath(&model, MemberOf(RowOf(argument).over))));
         const auto* array = dynamic_cast<QX_KeyedBase*>(ztv::Through(ztv::FindByPath(&model, member)));
         if (!keys || !array) return {};
         std::vector<QX_REALVARIABLE*> elements;
@@ -441,11 +436,10 @@ std::vector<QX_REALVARIABLE*> ArgumentOf(QX_ModelType& model, const char* name, 
         }
         return elements;
     }
-    if (!PerComponent(name)) {
-        QX_REALVARIABLE* v = RealAt(model, name);
+    if (!PerComponent(argument)) {
+        QX_REALVARIABLE* v = RealAt(model, member);
         return v ? std::vector<QX_REALVARIABLE*>{v} : std::vector<QX_REALVARIABLE*>{};
     }
-    const std::string member(name, size_t(std::strchr(name, '[') - name));
     const auto* array = dynamic_cast<QX_KeyedBase*>(ztv::Through(ztv::FindByPath(&model, member)));
     std::vector<QX_REALVARIABLE*> elements;
     for (const KWValue::Member& c : components) {
@@ -472,26 +466,17 @@ struct RoutineStart {
 // the flash's own variables, without the model written on that basis.
 std::optional<RoutineStart> RoutineStartOf(QX_ModelType& model, const FlashStart& start) {
     if (!start.member || start.member != TextMember(model, "FLASHBASIS")) return std::nullopt;
-    const QX_STRINGPARAMETER* polymer = TextMember(model, "POLYMERPROP");
-    const bool plain = !polymer || Is(polymer->v(), "No");
-    std::span<const RoutineFlashCall> flashes = plain ? std::span<const RoutineFlashCall>(kTwoPhaseFlashes) : kPolymerTwoPhaseFlashes;
-    if (ztv::FindByPath(&model, "X1")) {
-        // The four-phase flash (a polymer liquid beside the two, LFP) calls no flash of the routines.
-        if (ztv::FindByPath(&model, "LFP")) return std::nullopt;
-        if (!plain) flashes = kPolymerThreePhaseFlashes;
-        else if (ztv::FindByPath(&model, "WATERID")) flashes = kFreeWaterFlashes;
-        else if (ztv::FindByPath(&model, "KEYCOMPSA")) flashes = kThreePhaseFlashes;
-        else return std::nullopt;
-    }
+    const RoutineFlashFamily* family = RoutineFlashFamilyOf(model);
+    if (!family) return std::nullopt;
     RoutineStart s;
-    for (const RoutineFlashCall& r : flashes)
+    for (const RoutineFlashCall& r : family->calls)
         if (Is(start.value, r.basis)) s.routine = &r;
     QX_Containable* list = ztv::FindByPath(&model, "ComponentList");
     s.list = list ? dynamic_cast<QX_COMPONENTLISTNAME*>(list) : nullptr;
     if (!s.routine || !s.list) return std::nullopt;
     const std::vector<KWValue::Member>& components = s.list->Components().HostValue().members();
     if (components.empty()) return std::nullopt;
-    for (const char* name : s.routine->inputs) {
+    for (const Role name : s.routine->inputs) {
         if (IsText(name)) {
             std::optional<std::vector<std::string>> texts = TextsOf(model, name);
             if (!texts) return std::nullopt;
@@ -502,7 +487,7 @@ std::optional<RoutineStart> RoutineStartOf(QX_ModelType& model, const FlashStart
         if (s.inputs.push_back(ArgumentOf(model, name, components)); s.inputs.back().empty()) return std::nullopt;
         s.texts.emplace_back();
     }
-    for (const char* name : s.routine->outputs)
+    for (const Role name : s.routine->outputs)
         if (s.outputs.push_back(ArgumentOf(model, name, components)); s.outputs.back().empty()) return std::nullopt;
     return s;
 }
@@ -514,9 +499,9 @@ bool Plausible(const RoutineStart& s, const std::vector<double>& answer) {
     if (!std::all_of(answer.begin(), answer.end(), [](double v) { return std::isfinite(v); })) return false;
     size_t k = 0;
     for (size_t a = 0; a < s.outputs.size(); k += s.outputs[a++].size()) {
-        const char* name = s.routine->outputs[a];
+        const Role name = s.routine->outputs[a];
         const auto first = answer.begin() + std::ptrdiff_t(k), last = first + std::ptrdiff_t(s.outputs[a].size());
-        if (Is(name, "VF") && !(*first >= 0.0 && *first <= 1.0)) return false;
+        if (name == VF && !(*first >= 0.0 && *first <= 1.0)) return false;
         if (PerComponent(name) && std::any_of(first, last, [](double v) { return v < 0.0; })) return false;
     }
     return true;
@@ -549,7 +534,7 @@ std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const Rou
     std::vector<double> words;
     std::vector<int64_t> offsets, sizes;
     for (size_t a = 0; a < s.inputs.size(); ++a) {
-        const char* name = s.routine->inputs[a];
+        const Role name = s.routine->inputs[a];
         offsets.push_back(int64_t(words.size()) + 1);
         if (IsText(name)) {
             if (KeyTexts(name)) sizes.push_back(int64_t(s.texts[a].size()));
@@ -599,12 +584,12 @@ std::optional<std::vector<double>> CallTheRoutine(QX_ModelType& model, const Rou
 }
 
 // A one-valued argument's value in the routine's call: its answer's, else what it was given.
-double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, const char* name) {
+double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, Role name) {
     size_t k = 0;
     for (size_t a = 0; a < s.outputs.size(); k += s.outputs[a++].size())
-        if (Is(s.routine->outputs[a], name)) return answer[k];
+        if (s.routine->outputs[a] == name) return answer[k];
     for (size_t a = 0; a < s.inputs.size(); ++a)
-        if (Is(s.routine->inputs[a], name) && !s.inputs[a].empty()) return s.inputs[a].front()->v();
+        if (s.routine->inputs[a] == name && !s.inputs[a].empty()) return s.inputs[a].front()->v();
     return std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -639,13 +624,13 @@ bool StartByTheRoutine(QX_ModelType& model, const RoutineStart& s, EquationSyste
     // The mixture's enthalpy, where the routine was not given it: VF HV + (1 - VF) HL of its answer, or
     // VF HV + LF1 HL1 + LF2 HL2 with two liquids (on a basis whose equations do not give it, a
     // ProcedurePH flash at T, Newton would have to find it).
-    const bool givenH = std::any_of(s.routine->inputs.begin(), s.routine->inputs.end(), [](const char* a) { return Is(a, "H"); });
+    const bool givenH = std::ranges::find(s.routine->inputs, H) != s.routine->inputs.end();
     if (QX_REALVARIABLE* h = RealAt(model, "H"); h && h->IsSolverVariable() && !givenH) {
-        const double vf = ScalarOf(s, *answer, "VF"), hv = ScalarOf(s, *answer, "HV");
-        const bool twoLiquids = std::any_of(s.routine->outputs.begin(), s.routine->outputs.end(), [](const char* a) { return Is(a, "LF2"); });
-        const double lf2 = twoLiquids ? ScalarOf(s, *answer, "LF2") : 0.0;
-        const double mixed = twoLiquids ? vf * hv + (1.0 - vf - lf2) * ScalarOf(s, *answer, "HL1") + lf2 * ScalarOf(s, *answer, "HL2")
-                                        : vf * hv + (1.0 - vf) * ScalarOf(s, *answer, "HL");
+        const double vf = ScalarOf(s, *answer, VF), hv = ScalarOf(s, *answer, HV);
+        const bool twoLiquids = std::ranges::find(s.routine->outputs, LF2) != s.routine->outputs.end();
+        const double lf2 = twoLiquids ? ScalarOf(s, *answer, LF2) : 0.0;
+        const double mixed = twoLiquids ? vf * hv + (1.0 - vf - lf2) * ScalarOf(s, *answer, HL1) + lf2 * ScalarOf(s, *answer, HL2)
+                                        : vf * hv + (1.0 - vf) * ScalarOf(s, *answer, HL);
         if (std::isfinite(mixed)) {
             before.emplace_back(h, h->v());
             h->SetCurrentValue(mixed);
@@ -708,7 +693,7 @@ std::string NoVapourFraction(QX_ModelType& model, const FlashStart& start) {
     // finds none (acetone/water's bubble pressure at -50 C lies below its search), none is the point.
     const double at = pv ? t->v() : p->v();
     if (answer) {
-        const double found = ScalarOf(*own, *answer, pv ? "T" : "P");
+        const double found = ScalarOf(*own, *answer, pv ? T : P);
         if (!(std::fabs(found - at) > 1e-7 * (pv ? kZeroCelsius + std::fabs(at) : std::fabs(at)))) return "";
     }
     const bool twoLiquids = vf->v() == 0.0 && lf2 && lf2->v() > 0.0;
@@ -776,7 +761,7 @@ std::string OutOfReach(QX_ModelType& model, const FlashStart& start) {
                               ", H " + Number(h->v()) + ")";
     const std::string others = "; the other bases do not pass through that flash";
     if (!answer) return given + " is out of reach of ProcedurePH: the routines' P-H flash refuses the enthalpy of " + state + others;
-    const double found = ScalarOf(*ph, *answer, "T"), phaseFraction = ScalarOf(*ph, *answer, "VF");
+    const double found = ScalarOf(*ph, *answer, T), phaseFraction = ScalarOf(*ph, *answer, VF);
     // The state comes back, where it is that state, to the P-H flash's resolution: its enthalpy's
     // tolerance, 1e-9 of the phases' and a J/kmol, is some 1e-5 K in a liquid, whose enthalpy moves
     // little with T (two liquids at their bubble point came back 4e-5 K off); a state the enthalpy
@@ -897,6 +882,15 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
 }  // namespace
 
 std::span<const RoutineFlashFamily> RoutineFlashFamilies() { return kRoutineFlashFamilies; }
+
+const RoutineFlashFamily* RoutineFlashFamilyOf(QX_ModelType& model) {
+    const QX_STRINGPARAMETER* polymer = TextMember(model, MemberOf(POLYMERPROP));
+    const bool plain = !polymer || Is(polymer->v(), "No");
+    for (const RoutineFlashFamily& family : kRoutineFlashFamilies)
+        if (family.polymer != plain && Has(model, family.has) && Has(model, family.alsoHas) && Lacks(model, family.lacks))
+            return &family;
+    return nullptr;
+}
 
 FlashKind FlashKindOf(const TreeModel& m, const std::vector<TreeModel>& tree) {
     QX_ModelType& model = *m.model;

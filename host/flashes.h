@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "flash_roles.h"
 #include "protocol.h"
 #include "system.h"
 
@@ -22,32 +23,9 @@ enum class FlashKind {
 // tree: the tree the model is one of (TreeModels), to find the flash it hands its basis to.
 FlashKind FlashKindOf(const TreeModel& model, const std::vector<TreeModel>& tree);
 
-// The phases a flash's members describe: each one's words, and the members of its fraction and its
-// composition; the vapour first.
-struct FlashPhase {
-    const char *name, *fraction, *composition;
-    bool vapour;
-};
-inline constexpr FlashPhase kFlashPhases[] = {
-    {"vapour", "VF", "Y", true}, {"liquid", "LF", "X", false}, {"liquid 1", "LF1", "X1", false}, {"liquid 2", "LF2", "X2", false}};
-
-// The routines' own flash that a flash calls on its Procedure bases, by the basis: the routine, and
-// the members it reads and gives in its arguments' order ("[]": one value per component; "$": a text
-// member; "{}": the texts of the key components, KEYCOMPSA over KEYCOMPS; "<SET>": one value per
-// member of the set).
-struct RoutineFlashCall {
-    const char* basis;
-    const char* entry;
-    std::vector<const char*> inputs, outputs;
-};
-inline constexpr const char* kFlashLibrary = "jqp";
-// The flashes of one family, one call per Procedure basis (the two-phase, three-phase on key
-// components and free-water flashes, and the polymer forms of the first two).
-struct RoutineFlashFamily {
-    const char* name;
-    std::span<const RoutineFlashCall> calls;
-};
-std::span<const RoutineFlashFamily> RoutineFlashFamilies();
+// The family of the routines' flashes the model calls on its Procedure bases (flash_roles.def), by
+// the members it has; null where it calls none.
+const RoutineFlashFamily* RoutineFlashFamilyOf(QX_ModelType& model);
 
 // The variable of the name that the user fixed: the model's own, or that of the nearest model above
 // it that has one (a stream's VFR or H, which its flash's equal by an equation of the stream); null

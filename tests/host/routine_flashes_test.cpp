@@ -1,18 +1,27 @@
-// The driver's own calls of the routines' flashes, with which it starts a flash (flashes.h), against
-// the library's procedure classes of the same entries: a renamed entry, or an argument added, dropped
-// or changed in kind on either side, fails here.
+// The driver's table of what it reads of a flash (flash_roles.def) against the library: each call of
+// the routines' flashes against the procedure class the row names (a renamed class or entry, or an
+// argument added, dropped or changed in kind on either side, fails here), and each member the table
+// names against the library's flash types (a renamed member, or a family no type calls any more,
+// fails here).
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "flashes.h"
+#include "product.h"
+#include "steady.h"
 #include "tessel/procedures/declare.h"
+#include "ztvexp/recorder.h"
 
 namespace {
 
 using namespace tessel::procedures;
+using host::Role;
+using host::Shape;
 
 struct ProcedureRow {
     const char *name, *library, *entry;
@@ -28,9 +37,11 @@ const ProcedureRow kFlashProcedures[] = {
 };
 #undef QX_FLASH_ROW
 
-// The argument a member's spelling in the driver's call stands for.
-Arg Expected(const char* spelling, bool output) {
-    const bool text = std::strpbrk(spelling, "${") != nullptr, array = std::strpbrk(spelling, "[{<") != nullptr;
+// The argument a member of the role stands for in the driver's call.
+Arg Expected(Role role, bool output) {
+    const Shape shape = host::RowOf(role).shape;
+    const bool text = shape == Shape::Text || shape == Shape::KeyTexts;
+    const bool array = shape == Shape::PerComponent || shape == Shape::OverSet || shape == Shape::KeyTexts;
     return {output, uint8_t(text ? Text : Real), uint8_t(array ? 1 : 0), false};
 }
 
@@ -38,17 +49,17 @@ TEST(RoutineFlashes, EachCallIsItsProcedureClasssArguments) {
     int calls = 0;
     for (const host::RoutineFlashFamily& family : host::RoutineFlashFamilies())
         for (const host::RoutineFlashCall& call : family.calls) {
-            SCOPED_TRACE(std::string(family.name) + " " + call.basis + " " + call.entry);
+            SCOPED_TRACE(std::string(family.name) + " " + call.basis + " " + call.procedureClass);
             ++calls;
             const ProcedureRow* row = nullptr;
             for (const ProcedureRow& r : kFlashProcedures)
-                if (std::strcmp(r.entry, call.entry) == 0) row = &r;
-            ASSERT_NE(row, nullptr) << "no procedure class calls " << call.entry;
-            SCOPED_TRACE(row->name);
+                if (std::strcmp(r.name, call.procedureClass) == 0) row = &r;
+            ASSERT_NE(row, nullptr) << "no procedure class " << call.procedureClass;
+            EXPECT_STREQ(row->entry, call.entry);
             EXPECT_STREQ(row->library, host::kFlashLibrary);
             std::vector<Arg> expected;
-            for (const char* in : call.inputs) expected.push_back(Expected(in, false));
-            for (const char* out : call.outputs) expected.push_back(Expected(out, true));
+            for (const Role in : call.inputs) expected.push_back(Expected(in, false));
+            for (const Role out : call.outputs) expected.push_back(Expected(out, true));
             ASSERT_EQ(row->arguments.size(), expected.size());
             for (size_t k = 0; k < expected.size(); ++k) {
                 SCOPED_TRACE(k);
