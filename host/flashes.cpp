@@ -377,6 +377,15 @@ constexpr bool EachFamilyStandsTogether() {
     return true;
 }
 static_assert(EachFamilyStandsTogether());
+// What makes a flash one of another kind than the routines' own (FLASH_KIND), the first row that fits.
+struct KindRow {
+    FlashKind kind;
+    Role has, lacks;
+};
+constexpr KindRow kKinds[] = {
+#define FLASH_KIND(kind, has, lacks) {FlashKind::kind, has, lacks},
+#include "flash_roles.def"
+};
 // Whether the model has the role's member: every model has None, and lacks it.
 bool Has(QX_ModelType& model, Role role) { return role == None || ztv::FindByPath(&model, MemberOf(role)); }
 bool Lacks(QX_ModelType& model, Role role) { return role == None || !ztv::FindByPath(&model, MemberOf(role)); }
@@ -894,15 +903,14 @@ const RoutineFlashFamily* RoutineFlashFamilyOf(QX_ModelType& model) {
 
 FlashKind FlashKindOf(const TreeModel& m, const std::vector<TreeModel>& tree) {
     QX_ModelType& model = *m.model;
-    if (!TextMember(model, "FLASHBASIS")) return FlashKind::None;
+    const char* basis = MemberOf(FLASHBASIS);
+    if (!TextMember(model, basis)) return FlashKind::None;
     const std::string below = m.path.empty() ? "" : m.path + ".";
     for (const TreeModel& held : tree)
-        if (held.model != &model && held.path.compare(0, below.size(), below) == 0 && TextMember(*held.model, "FLASHBASIS"))
+        if (held.model != &model && held.path.compare(0, below.size(), below) == 0 && TextMember(*held.model, basis))
             return FlashKind::HandedDown;
-    if (ztv::FindByPath(&model, "ZT")) return FlashKind::OnTrueComposition;
-    // The routines' flashes part a vapour from its liquids; two liquids alone are parted by the fit
-    // of the local models to the routines' split, kept in its data set.
-    if (!ztv::FindByPath(&model, "VF") && ztv::FindByPath(&model, "DSID")) return FlashKind::SplitByItsFit;
+    for (const KindRow& row : kKinds)
+        if (Has(model, row.has) && Lacks(model, row.lacks)) return row.kind;
     return FlashKind::RoutineFlash;
 }
 
@@ -1016,15 +1024,15 @@ std::string Missing(const std::vector<TreeModel>& models, const Options& options
     const KWValue components = options.components ? ParseComponents(*options.components) : KWValue();
     for (const TreeModel& m : models) {
         // A property mode or a flash basis picks the property routines a model calls.
-        if (!ztv::FindByPath(m.model, "PROPMODE") && !ztv::FindByPath(m.model, "FLASHBASIS")) continue;
+        if (!Has(*m.model, PROPMODE) && !Has(*m.model, FLASHBASIS)) continue;
         if (components.members().empty()) return "no components: the property routines' calls need some (--components)";
-        QX_Containable* id = ztv::Through(ztv::FindByPath(m.model, "WATERID"));
+        QX_Containable* id = ztv::Through(ztv::FindByPath(m.model, MemberOf(WATERID)));
         const auto* water = id ? dynamic_cast<QX_STRINGPARAMETER*>(id) : nullptr;
         if (!water || !water->v()) continue;
         const auto& listed = components.members();
         if (std::none_of(listed.begin(), listed.end(), [&](const KWValue::Member& c) { return Is(c.text.c_str(), water->v()); }))
             return (m.path.empty() ? "" : m.path + ": ") + "no component " + water->v() +
-                   " (WATERID), its free water, in the list: its routines' water K-values refuse the list";
+                   " (" + MemberOf(WATERID) + "), its free water, in the list: its routines' water K-values refuse the list";
     }
     return "";
 }
