@@ -23,9 +23,9 @@
 #include "tessel/types/real_variables.h"
 #include "ztvexp/recorder.h"
 
-QX_PROCEDURE_LOCAL(BenchQuad,  "testroutines", "TST_quad", 1, 1, 1, F, 2, (),                   NoList,
+QX_PROCEDURE_LOCAL(BenchQuad,  "testroutines", "TST_quad", F, 2, (),                   NoList,
                    In(Real, 1), Out(Real))
-QX_PROCEDURE_LOCAL(BenchQuadD, "testroutines", "TST_quad", 1, 1, 1, F, 2, (ReturnsDerivatives), NoList,
+QX_PROCEDURE_LOCAL(BenchQuadD, "testroutines", "TST_quad", F, 2, (ReturnsDerivatives), NoList,
                    In(Real, 1), Out(Real))
 
 namespace {

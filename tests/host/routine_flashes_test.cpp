@@ -28,7 +28,7 @@ struct ProcedureRow {
     std::vector<Arg> arguments;
 };
 
-#define QX_FLASH_ROW(Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, Options, List, ...) {#Class, Dll, Entry, {__VA_ARGS__}},
+#define QX_FLASH_ROW(Class, Dll, Entry, Base, Kind, Options, List, ...) {#Class, Dll, Entry, {__VA_ARGS__}},
 const ProcedureRow kFlashProcedures[] = {
 #define QX_PROCEDURE(...) QX_FLASH_ROW(__VA_ARGS__)
 #include "tessel/procedures/flash.def"

@@ -9,10 +9,10 @@
 #include "tessel/types/real_variables.h"
 
 // y = TST_fail(x), y = TST_nan(x), on the test routine library.
-QX_PROCEDURE_CLASS(, SolveProbeFail, "testroutines", "TST_fail", 1, 1, 0, F, 1, (), NoList, In(Real), Out(Real))
-QX_PROCEDURE_DEFINE(SolveProbeFail, "testroutines", "TST_fail", 1, 1, 0, F, 1, (), NoList, In(Real), Out(Real))
-QX_PROCEDURE_CLASS(, SolveProbeNan, "testroutines", "TST_nan", 1, 1, 0, F, 1, (), NoList, In(Real), Out(Real))
-QX_PROCEDURE_DEFINE(SolveProbeNan, "testroutines", "TST_nan", 1, 1, 0, F, 1, (), NoList, In(Real), Out(Real))
+QX_PROCEDURE_CLASS(, SolveProbeFail, "testroutines", "TST_fail", F, 1, (), NoList, In(Real), Out(Real))
+QX_PROCEDURE_DEFINE(SolveProbeFail, "testroutines", "TST_fail", F, 1, (), NoList, In(Real), Out(Real))
+QX_PROCEDURE_CLASS(, SolveProbeNan, "testroutines", "TST_nan", F, 1, (), NoList, In(Real), Out(Real))
+QX_PROCEDURE_DEFINE(SolveProbeNan, "testroutines", "TST_nan", F, 1, (), NoList, In(Real), Out(Real))
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;

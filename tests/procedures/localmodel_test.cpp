@@ -32,9 +32,9 @@
 
 // The free-water stage relations asked for the derivatives their routines return, which the library's
 // classes leave to differences.
-QX_PROCEDURE_LOCAL(PykxWaterD, "QXPropMod", "KW55IF_spykxw", 5, 1, 4, F, 1, (ReturnsDerivatives), ComponentList,
+QX_PROCEDURE_LOCAL(PykxWaterD, "QXPropMod", "KW55IF_spykxw", F, 1, (ReturnsDerivatives), ComponentList,
                    Marked(Real, 1), Marked(Real, 1), Marked(Real, 1), Marked(Real), Marked(Real), Out(Real, 1))
-QX_PROCEDURE_LOCAL(PykxMurphreeWaterD, "QXPropMod", "KW55IF_spykx_murphreew", 6, 1, 5, F, 1, (ReturnsDerivatives),
+QX_PROCEDURE_LOCAL(PykxMurphreeWaterD, "QXPropMod", "KW55IF_spykx_murphreew", F, 1, (ReturnsDerivatives),
                    ComponentList, Marked(Real, 1), Marked(Real, 1), Marked(Real, 1), Marked(Real, 1), Marked(Real),
                    Marked(Real), Out(Real, 1))
 

@@ -21,8 +21,7 @@
 // ---- procedure classes of the tests, on "testroutines" -------------------------------------------
 // Declared here and defined, their template instantiated, once in probes.cpp: every source that uses
 // one would otherwise compile the whole template for each of them, most of the test build's time.
-#define QX_PROBE_TEMPLATE(Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, ...) \
-    QX_ProcedureTemplate<Class, NIn, NOut, NDims, QX_ProcedureType_##Base, Kind>
+#define QX_PROBE_TEMPLATE(Class, Dll, Entry, Base, Kind, ...) QX_PROCEDURE_TEMPLATE(Class, Base, Kind)
 #define QX_PROBE(...)                    \
     QX_PROCEDURE_CLASS(, __VA_ARGS__)    \
     extern template class QX_PROBE_TEMPLATE(__VA_ARGS__);

@@ -1,22 +1,23 @@
 // The declaration form of a procedure class: one row gives everything the template cannot know.
 //
-//   QX_PROCEDURE(QXProc_PLIMIT, "tessel", "KW55IF_splim", 3, 1, 0, F, 1,
+//   QX_PROCEDURE(QXProc_PLIMIT, "tessel", "KW55IF_splim", F, 1,
 //                (ReturnsDerivatives, PresetOutputs), NoList,
 //                Marked(Real), In(Real), In(Real), Out(Real))
 //
-// class, outside library, entry, nInputs, nOutputs, nDimensions, base (F: Fortran conventions,
-// C: C conventions), interface kind (1 or 2: 14-argument entry, 4: 16-argument entry), the options the
-// class switches on, NoList or ComponentList (a constructor that takes the component list), and one
-// row per argument, inputs first: In(code[, dims]), Marked(code[, dims]) for an input the routine may
-// change, Out(code[, dims]). Codes: Integer (2), Integer3 (3), Real (4), Text (5).
+// class, outside library, entry, base (F: Fortran conventions, C: C conventions), interface kind (1
+// or 2: 14-argument entry, 4: 16-argument entry), the options the class switches on, NoList or
+// ComponentList (a constructor that takes the component list), and one row per argument, inputs
+// first: In(code[, dims]), Marked(code[, dims]) for an input the routine may change, Out(code[,
+// dims]). Codes: Integer (2), Integer3 (3), Real (4), Text (5). The counts of inputs, outputs and
+// dimensions the template takes are the argument rows'.
 //
 // Rows live in one .def file per domain. A header declares the classes from it:
 //   #define QX_PROCEDURE(...) QX_PROCEDURE_CLASS(TESSEL_API, __VA_ARGS__)
 // and a source file defines them:
 //   #define QX_PROCEDURE(...) QX_PROCEDURE_DEFINE(__VA_ARGS__)
 // A class that lives in one source file only (tests) uses QX_PROCEDURE_LOCAL(...).
-// Each row is checked when it compiles: argument counts, dimension sum, real outputs, known codes,
-// and the 16-argument form going with the "ZTV13_" entries.
+// Each row is checked when it compiles: inputs first, real outputs, known codes, and the 16-argument
+// form going with the "ZTV13_" entries.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -162,13 +163,29 @@ public:
 
 // ---- the class -----------------------------------------------------------------------------------
 
-#define QX_PROCEDURE_CLASS(API, Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, Options, List, ...)          \
-    class API Class : public QX_ProcedureTemplate<Class, NIn, NOut, NDims, QX_ProcedureType_##Base, Kind> {  \
+// The argument rows as an array, and the counts the template takes from them (the class's base,
+// named before the class is complete).
+#define QX_PROC_ARGUMENTS(...)                  \
+    [] {                                        \
+        using namespace ::tessel::procedures;   \
+        return std::array{__VA_ARGS__};         \
+    }()
+#define QX_PROC_BASE(Class, Base, Kind, ...)                                                            \
+    QX_ProcedureTemplate<Class, ::tessel::procedures::CountOf(QX_PROC_ARGUMENTS(__VA_ARGS__), false),  \
+                         ::tessel::procedures::CountOf(QX_PROC_ARGUMENTS(__VA_ARGS__), true),          \
+                         ::tessel::procedures::DimensionSum(QX_PROC_ARGUMENTS(__VA_ARGS__)),            \
+                         QX_ProcedureType_##Base, Kind>
+// The template instance of a declared class.
+#define QX_PROCEDURE_TEMPLATE(Class, Base, Kind) \
+    QX_ProcedureTemplate<Class, Class::kInputs, Class::kOutputs, Class::kDimensions, QX_ProcedureType_##Base, Kind>
+
+#define QX_PROCEDURE_CLASS(API, Class, Dll, Entry, Base, Kind, Options, List, ...)                          \
+    class API Class : public QX_PROC_BASE(Class, Base, Kind, __VA_ARGS__) {                                 \
     public:                                                                                                 \
-        static constexpr auto kArguments = [] {                                                             \
-            using namespace ::tessel::procedures;                                                           \
-            return std::array{__VA_ARGS__};                                                                 \
-        }();                                                                                                \
+        static constexpr auto kArguments = QX_PROC_ARGUMENTS(__VA_ARGS__);                                  \
+        static constexpr int kInputs = ::tessel::procedures::CountOf(kArguments, false);                    \
+        static constexpr int kOutputs = ::tessel::procedures::CountOf(kArguments, true);                    \
+        static constexpr int kDimensions = ::tessel::procedures::DimensionSum(kArguments);                  \
         QX_PROC_LIST_##List(Class)                                                                          \
         ~Class() override;                                                                                  \
         const char* DLLName() const override;                                                               \
@@ -183,25 +200,22 @@ public:
             return iTypes[size_t(i)];                                                                       \
         }                                                                                                   \
         QX_PROC_INLINE_API static bool IsVariableInput(int i) {                                             \
-            if constexpr (NIn == 0) {                                                                       \
+            if constexpr (kInputs == 0) {                                                                   \
                 return false;                                                                               \
             } else {                                                                                        \
-                constinit static auto bIsVar = ::tessel::procedures::MarksOf<NIn>(kArguments);              \
-                return size_t(i) < size_t(NIn) && bIsVar[size_t(i)];                                        \
+                constinit static auto bIsVar = ::tessel::procedures::MarksOf<kInputs>(kArguments);          \
+                return size_t(i) < size_t(kInputs) && bIsVar[size_t(i)];                                    \
             }                                                                                               \
         }                                                                                                   \
         QX_PROC_FOR_EACH(QX_PROC_OPTION, QX_PROC_UNPAREN Options)                                           \
     };                                                                                                      \
-    static_assert(::tessel::procedures::CountOf(Class::kArguments, false) == NIn, #Class ": input rows");    \
-    static_assert(::tessel::procedures::CountOf(Class::kArguments, true) == NOut, #Class ": output rows");   \
     static_assert(::tessel::procedures::InputsFirst(Class::kArguments), #Class ": inputs come first");       \
-    static_assert(::tessel::procedures::DimensionSum(Class::kArguments) == NDims, #Class ": dimensions");    \
     static_assert(::tessel::procedures::OutputsReal(Class::kArguments), #Class ": outputs are real");        \
     static_assert(::tessel::procedures::KnownCodes(Class::kArguments), #Class ": type codes");               \
     static_assert((Kind == 4) == std::string_view(Entry).starts_with("ZTV13_"),                             \
                   #Class ": the 16-argument form and the ZTV13_ entries go together");
 
-#define QX_PROCEDURE_DEFINITIONS(Prefix, Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, Options, List, ...) \
+#define QX_PROCEDURE_DEFINITIONS(Prefix, Class, Dll, Entry, Base, Kind, Options, List, ...)                \
     QX_PROC_CTOR_##List(Prefix, Class)                                                                       \
     Prefix Class::~Class() = default;                                                                        \
     Prefix const char* Class::DLLName() const { return Dll; }                                                \
@@ -213,9 +227,9 @@ public:
     QX_PROCEDURE_DEFINITIONS(, __VA_ARGS__)    \
     QX_PROCEDURE_INSTANCE(__VA_ARGS__)
 
-#define QX_PROCEDURE_INSTANCE(Class, Dll, Entry, NIn, NOut, NDims, Base, Kind, Options, List, ...)              \
-    template class QX_ProcedureTemplate<Class, NIn, NOut, NDims, QX_ProcedureType_##Base, Kind>;             \
-    QX_PROC_WINDOWS_EXPORTS(Class, NIn, List, QX_PROC_UNPAREN Options)
+#define QX_PROCEDURE_INSTANCE(Class, Dll, Entry, Base, Kind, Options, List, ...) \
+    template class QX_PROCEDURE_TEMPLATE(Class, Base, Kind);                     \
+    QX_PROC_WINDOWS_EXPORTS(Class, List, QX_PROC_UNPAREN Options)
 #define QX_PROCEDURE_LOCAL(...)           \
     QX_PROCEDURE_CLASS(, __VA_ARGS__)     \
     QX_PROCEDURE_DEFINITIONS(inline, __VA_ARGS__)
@@ -223,13 +237,13 @@ public:
 // GCC exports no inline member from a DLL: there the export directives name the accessors, their
 // tables and the options, as their mangled names spell them.
 #if defined(_WIN32) && defined(TESSEL_BUILD)
-#  define QX_PROC_WINDOWS_EXPORTS(Class, NIn, List, ...)                                   \
+#  define QX_PROC_WINDOWS_EXPORTS(Class, List, ...)                                        \
     TESSEL_EXPORT_MEMBER(Class, "N", "10DimensionsEi", false)                               \
     TESSEL_EXPORT_MEMBER(Class, "ZN", "10DimensionsEiE5nDims", true)                        \
     TESSEL_EXPORT_MEMBER(Class, "N", "4TypeEi", false)                                      \
     TESSEL_EXPORT_MEMBER(Class, "ZN", "4TypeEiE6iTypes", true)                              \
     TESSEL_EXPORT_MEMBER(Class, "N", "15IsVariableInputEi", false)                          \
-    TESSEL_EXPORT_MEMBER_IF(NIn != 0, Class, "ZN", "15IsVariableInputEiE6bIsVar", true)      \
+    TESSEL_EXPORT_MEMBER_IF(Class::kInputs != 0, Class, "ZN", "15IsVariableInputEiE6bIsVar", true) \
     QX_PROC_EXPORT_LIST_##List(Class)                                                      \
     QX_PROC_FOR_EACH_OF(Class, QX_PROC_EXPORT_OPTION, __VA_ARGS__)
 #  define QX_PROC_EXPORT_LIST_NoList(Class)
