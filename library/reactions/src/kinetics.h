@@ -26,6 +26,50 @@ Element* At(Reference& reference, Key key) {
     return array ? Find<Element>(*array, key) : nullptr;
 }
 
+// What a power-law or LHHW rate model's starting values read of its enclosing model, each null while
+// it is missing: its reaction's (IRXN) rate constants, driving-force terms, equilibrium constant and
+// rate, the configuration model (ICFG), the concentration model of its type (IRXNCONCTYPE), T and
+// the globals; tk is T in K where T and C_TO_K are there (temperature).
+struct RateLinks {
+    QX_POS_LARGE *k, *krev, *dft, *dftrev;
+    QX_NOTYPE* keq;
+    QX_REACTION* rate;
+    QX_ZELRXNCFGMODEL* cfgm;
+    QX_MF2CONC* conc;
+    QX_TEMPERATURE* t;
+    QX_REALPARAMETER *cToK, *r, *hrToS;
+    bool temperature;
+    double tk;
+};
+template <class Model>
+RateLinks RateLinksOf(Model& m) {
+    using Large = QX_ARRAY_S<QX_POS_LARGE, QX_POS_LARGE>;
+    auto* irxn = Linked<QX_STRINGPARAMETER>(m.IRXN);
+    const char* reaction = irxn ? irxn->v() : nullptr;
+    auto atReaction = [&](auto& reference) -> QX_POS_LARGE* {
+        return reaction ? At<QX_POS_LARGE, Large>(reference, reaction) : nullptr;
+    };
+    auto* icfg = Linked<QX_INTEGERPARAMETER>(m.ICFG);
+    auto* itype = Linked<QX_INTEGERPARAMETER>(m.IRXNCONCTYPE);
+    RateLinks in{};
+    in.k = atReaction(m.K);
+    in.krev = atReaction(m.KREV);
+    in.dft = atReaction(m.DRVFORCETERM);
+    in.dftrev = atReaction(m.DRVFORCETERMREV);
+    in.keq = reaction ? At<QX_NOTYPE, QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(m.KEQ, reaction) : nullptr;
+    in.rate = reaction ? At<QX_REACTION, QX_ARRAY_S<QX_REACTION, QX_REACTION>>(m.RATE, reaction) : nullptr;
+    in.cfgm = icfg ? At<QX_ZELRXNCFGMODEL, QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(m.IRXNCFGMODEL, int(icfg->v()))
+                   : nullptr;
+    in.conc = itype ? At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(m.DRVFORCE, int(itype->v())) : nullptr;
+    in.t = Linked<QX_TEMPERATURE>(m.T);
+    in.cToK = Linked<QX_REALPARAMETER>(m.C_TO_K);
+    in.r = Linked<QX_REALPARAMETER>(m.R);
+    in.hrToS = Linked<QX_REALPARAMETER>(m.HR_TO_S);
+    in.temperature = in.t && in.cToK;
+    in.tk = in.temperature ? in.t->v() + in.cToK->v() : 0.0;
+    return in;
+}
+
 // "NAME is not linked" or `NAME has no element KEY` while the referenced array lacks `key`; empty
 // when the element is there.
 template <class Array, class Reference, class Key>

@@ -130,30 +130,8 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
     QX_ZELRXNPARAMUNION* p = Record();
     QX_LHHWRXNPARAM* lhhw = Lhhw();
     const tessel::reactions::Adsorption ads = tessel::reactions::AdsorptionOf(lhhw);
-    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    const char* reaction = irxn ? irxn->v() : nullptr;
-    auto atReaction = [&](auto& reference) -> QX_POS_LARGE* {
-        return reaction ? At<QX_POS_LARGE, Large>(reference, reaction) : nullptr;
-    };
-    struct {
-        QX_TEMPERATURE* t;
-        QX_REALPARAMETER *cToK, *r;
-    } const th{Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K), Linked<QX_REALPARAMETER>(R)};
+    const tessel::reactions::RateLinks in = tessel::reactions::RateLinksOf(*this);
     auto* bar = Linked<QX_REALPARAMETER>(BAR_TO_N_M2);
-    auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
-    QX_POS_LARGE* k = atReaction(K);
-    QX_POS_LARGE* krev = atReaction(KREV);
-    QX_POS_LARGE* dft = atReaction(DRVFORCETERM);
-    QX_POS_LARGE* dftrev = atReaction(DRVFORCETERMREV);
-    auto* keq = reaction ? At<QX_NOTYPE, QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(KEQ, reaction) : nullptr;
-    auto* rate = reaction ? At<QX_REACTION, QX_ARRAY_S<QX_REACTION, QX_REACTION>>(RATE, reaction) : nullptr;
-    auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
-    auto* cfgm = icfg ? At<QX_ZELRXNCFGMODEL, QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL, int(icfg->v()))
-                      : nullptr;
-    auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
-    auto* conc = itype ? At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(itype->v())) : nullptr;
-    const bool temperature = th.t && th.cToK;
-    const double tk = temperature ? th.t->v() + th.cToK->v() : 0.0;
     const QX_SetValue& forward = QX_REACTIONS_RECORD_SET(ACTIVECOMPS).v();
     const QX_SetValue& reverse = QX_REACTIONS_RECORD_SET(ACTIVECOMPSREV).v();
     const QX_SetValue& components = tessel::reactions::ConfigurationComponents(IRXNCFG).v();
@@ -209,17 +187,17 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
     const double conv1 = p->CONCUNITCONV1.v(), conv2 = p->CONCUNITCONV2.v();
     if (Is(p->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
         each(CONCUSER, active, [&](QX_REALVARIABLE& x, const char*) { a.set(23, x.LOWER(), -1 * conv2 / conv1); });
-    if (conc)
+    if (in.conc)
         each(CONCUSER, active, [&](QX_REALVARIABLE& x, const char* c) {
-            if (auto* cc = Find<QX_POS_LARGE>(conc->CONC, c)) a.set(24, x, (cc->v() - conv2) / conv1);
+            if (auto* cc = Find<QX_POS_LARGE>(in.conc->CONC, c)) a.set(24, x, (cc->v() - conv2) / conv1);
         });
     const bool pascal = Is(p->CBASIS.v(), "Partial pressure") && Is(p->PRESUNIT.v(), "N/sqm");
     eachTerm([&](int i) {
         double lnk = 0.0;
-        if (pascal && th.cToK && tessel::reactions::AdsorptionLog(ads, i, 25.0 + th.cToK->v(), lnk))
+        if (pascal && in.cToK && tessel::reactions::AdsorptionLog(ads, i, 25.0 + in.cToK->v(), lnk))
             if (auto* s = Find<QX_REALVARIABLE>(KADTERMSCALE, i)) a.set(25, *s, std::exp(lnk));
         auto* lnkads = Find<QX_REALVARIABLE>(LNKADS, i);
-        if (lnkads && temperature && tessel::reactions::AdsorptionLog(ads, i, tk, lnk)) a.set(26, *lnkads, lnk);
+        if (lnkads && in.temperature && tessel::reactions::AdsorptionLog(ads, i, in.tk, lnk)) a.set(26, *lnkads, lnk);
         auto* kads = Find<QX_REALVARIABLE>(KADS, i);
         if (kads && lnkads) a.set(27, *kads, std::exp(lnkads->v()));
     });
@@ -244,33 +222,33 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
     }
     if (terms) a.set(32, ADSEXPRESS, 1 / ADSSCALE.v() * std::pow(Sigma0000000009AB54B0(), lhhw->ADS_POWER.v()));
     else if (lhhw) a.set(32, ADSEXPRESS, 1.0);
-    tessel::reactions::StartRateConstant(a, 33, {*p, k, th.t, th.cToK, th.r});
+    tessel::reactions::StartRateConstant(a, 33, {*p, in.k, in.t, in.cToK, in.r});
     tessel::reactions::StartPowers(a, 36, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT);
     if (pascal) {
         if (bar) a.set(37, DRVSCALE, Prod0000000009AF62D0(-1));
     } else {
         a.set(38, DRVSCALE, 1.0);
     }
-    if (dft) a.set(39, *dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009AF78D0(-1));
+    if (in.dft) a.set(39, *in.dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009AF78D0(-1));
     if (Is(p->REVERSIBLE.v(), "Yes")) {
-        tessel::reactions::StartReverseConstants(a, 40, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(lhhw)},
-                                                 temperature ? &tk : nullptr);
+        tessel::reactions::StartReverseConstants(a, 40, *p, {DFC, DFCREV, in.k, in.krev, in.keq, DrivingConstantsOf(lhhw)},
+                                                 in.temperature ? &in.tk : nullptr);
         tessel::reactions::StartPowers(a, 46, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV);
-        if (dftrev) a.set(47, *dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AFD710(-1));
+        if (in.dftrev) a.set(47, *in.dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AFD710(-1));
     }
     // Without the LHHW record there is no adsorption expression to divide by.
-    if (!rate || !hrToS || !k || !krev || !dft || !dftrev || !lhhw) return;
-    const double net = k->v() * dft->v() - krev->v() * dftrev->v();
-    const double scale = DRVSCALE.v() / ADSSCALE.v(), conv = hrToS->v() * p->RATEUNITCONV.v();
+    if (!in.rate || !in.hrToS || !in.k || !in.krev || !in.dft || !in.dftrev || !lhhw) return;
+    const double net = in.k->v() * in.dft->v() - in.krev->v() * in.dftrev->v();
+    const double scale = DRVSCALE.v() / ADSSCALE.v(), conv = in.hrToS->v() * p->RATEUNITCONV.v();
     if (Is(p->RBASIS.v(), "Reac-Vol")) {
-        a.set(48, *rate, 1 / ADSEXPRESS.v() * scale * conv * net);
+        a.set(48, *in.rate, 1 / ADSEXPRESS.v() * scale * conv * net);
     } else if (Is(p->RBASIS.v(), "Cat-Wt")) {
         const char* ph = p->PHASE.v();
         auto* holdup = ph ? At<QX_FRACTION, Fractions>(HOLDUP, ph) : nullptr;
         auto* cateff = ph ? At<QX_FRACTION, Fractions>(CATEFF, ph) : nullptr;
-        if (holdup && cateff && cfgm)
-            a.set(49, *rate, 1 / (1e-5 + ADSEXPRESS.v() * holdup->v()) * scale * conv *
-                                 ((1 - cfgm->BEDVOIDAGE.v()) * cfgm->CATDENSITY.v()) * cateff->v() * net);
+        if (holdup && cateff && in.cfgm)
+            a.set(49, *in.rate, 1 / (1e-5 + ADSEXPRESS.v() * holdup->v()) * scale * conv *
+                                 ((1 - in.cfgm->BEDVOIDAGE.v()) * in.cfgm->CATDENSITY.v()) * cateff->v() * net);
     }
 }
 

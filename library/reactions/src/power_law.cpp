@@ -46,28 +46,7 @@ void QX_POWERLAWRXNRATE::IndexSets(Assigner& a) { a.indexSet(5, QX_EQUILCALC_SET
 // configuration or the enclosing model lacks is skipped on its own.
 void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
     QX_ZELRXNPARAMUNION* p = Record();
-    auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
-    const char* reaction = irxn ? irxn->v() : nullptr;
-    auto atReaction = [&](auto& reference) -> QX_POS_LARGE* {
-        return reaction ? At<QX_POS_LARGE, Large>(reference, reaction) : nullptr;
-    };
-    auto* t = Linked<QX_TEMPERATURE>(T);
-    auto* cToK = Linked<QX_REALPARAMETER>(C_TO_K);
-    auto* r = Linked<QX_REALPARAMETER>(R);
-    auto* hrToS = Linked<QX_REALPARAMETER>(HR_TO_S);
-    QX_POS_LARGE* k = atReaction(K);
-    QX_POS_LARGE* krev = atReaction(KREV);
-    QX_POS_LARGE* dft = atReaction(DRVFORCETERM);
-    QX_POS_LARGE* dftrev = atReaction(DRVFORCETERMREV);
-    auto* keq = reaction ? At<QX_NOTYPE, QX_ARRAY_S<QX_NOTYPE, QX_NOTYPE>>(KEQ, reaction) : nullptr;
-    auto* rate = reaction ? At<QX_REACTION, QX_ARRAY_S<QX_REACTION, QX_REACTION>>(RATE, reaction) : nullptr;
-    auto* icfg = Linked<QX_INTEGERPARAMETER>(ICFG);
-    auto* cfgm = icfg ? At<QX_ZELRXNCFGMODEL, QX_ARRAY_I<QX_ZELRXNCFGMODEL, QX_ZELRXNCFGMODEL>>(IRXNCFGMODEL, int(icfg->v()))
-                      : nullptr;
-    auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
-    auto* conc = itype ? At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(itype->v())) : nullptr;
-    const double tk = t && cToK ? t->v() + cToK->v() : 0.0;
-    const bool temperature = t && cToK;
+    const tessel::reactions::RateLinks in = tessel::reactions::RateLinksOf(*this);
 
     a.set(6, DFC, 1.0);
     a.set(7, DFCREV, 0.0);
@@ -88,15 +67,15 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
     a.set(14, DRVSCALE, 1.0);
     if (!p) return;
 
-    tessel::reactions::StartRateConstant(a, 15, {*p, k, t, cToK, r});
+    tessel::reactions::StartRateConstant(a, 15, {*p, in.k, in.t, in.cToK, in.r});
     const double conv1 = p->CONCUNITCONV1.v(), conv2 = p->CONCUNITCONV2.v();
     if (Is(p->CBASIS.v(), "Partial pressure") && conv2 > 0.001)
         for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();)
             if (auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v())) a.set(18, x->LOWER(), -1 * conv2 / conv1);
-    if (conc)
+    if (in.conc)
         for (QX_StringSetIter c(ACTIVECOMPS.v()); c.Next();) {
             auto* x = Find<QX_REALVARIABLE>(CONCUSER, c.v());
-            auto* cc = Find<QX_POS_LARGE>(conc->CONC, c.v());
+            auto* cc = Find<QX_POS_LARGE>(in.conc->CONC, c.v());
             if (x && cc) a.set(19, *x, (cc->v() - conv2) / conv1);
         }
     tessel::reactions::StartPowers(a, 20, p->ACTIVECOMPS.v(), COMPDRVFORCETERM, CONCUSER, p->EXPONENT);
@@ -105,31 +84,31 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
     } else {
         a.set(22, DRVSCALE, 1.0);
     }
-    if (dft) a.set(23, *dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009ABD1F0(-1));
+    if (in.dft) a.set(23, *in.dft, 1 / DRVSCALE.v() * DFC.v() * Prod0000000009ABD1F0(-1));
     const bool reversible = Is(p->REVERSIBLE.v(), "Yes");
     if (reversible) {
         tessel::reactions::StartReverseConstants(
-            a, 24, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1))},
-            temperature ? &tk : nullptr);
+            a, 24, *p, {DFC, DFCREV, in.k, in.krev, in.keq, DrivingConstantsOf(Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1))},
+            in.temperature ? &in.tk : nullptr);
         tessel::reactions::StartPowers(a, 30, p->ACTIVECOMPSREV.v(), COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV);
-        if (dftrev) a.set(31, *dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AA2F30(-1));
+        if (in.dftrev) a.set(31, *in.dftrev, 1 / DRVSCALE.v() * DFCREV.v() * Prod0000000009AA2F30(-1));
     } else {
         a.set(32, DFC, 1.0);
-        if (dftrev) a.set(33, *dftrev, 0.0);
-        if (krev) a.set(34, *krev, 0.0);
+        if (in.dftrev) a.set(33, *in.dftrev, 0.0);
+        if (in.krev) a.set(34, *in.krev, 0.0);
     }
-    if (!rate || !hrToS || !k || !krev || !dft || !dftrev) return;
-    const double net = k->v() * dft->v() - krev->v() * dftrev->v();
+    if (!in.rate || !in.hrToS || !in.k || !in.krev || !in.dft || !in.dftrev) return;
+    const double net = in.k->v() * in.dft->v() - in.krev->v() * in.dftrev->v();
     const double conv = p->RATEUNITCONV.v();
     if (Is(p->RBASIS.v(), "Reac-Vol")) {
-        a.set(35, *rate, hrToS->v() * conv * (DRVSCALE.v() * net));
+        a.set(35, *in.rate, in.hrToS->v() * conv * (DRVSCALE.v() * net));
     } else if (Is(p->RBASIS.v(), "Cat-Wt")) {
         const char* ph = p->PHASE.v();
         auto* holdup = ph ? At<QX_FRACTION, Fractions>(HOLDUP, ph) : nullptr;
         auto* cateff = ph ? At<QX_FRACTION, Fractions>(CATEFF, ph) : nullptr;
-        if (holdup && cateff && cfgm)
-            a.set(36, *rate, 1 / (1e-5 + holdup->v()) * hrToS->v() * (conv * DRVSCALE.v()) *
-                                 ((1 - cfgm->BEDVOIDAGE.v()) * cfgm->CATDENSITY.v()) * cateff->v() * net);
+        if (holdup && cateff && in.cfgm)
+            a.set(36, *in.rate, 1 / (1e-5 + holdup->v()) * in.hrToS->v() * (conv * DRVSCALE.v()) *
+                                 ((1 - in.cfgm->BEDVOIDAGE.v()) * in.cfgm->CATDENSITY.v()) * cateff->v() * net);
     }
 }
 
