@@ -15,17 +15,14 @@ using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
+using tessel::reactions::At;
 using tessel::frame::Over;
 using tessel::reactions::Reals;
 
 namespace {
 
-// The element of a referenced array at `key`; null while either is missing.
-template <class T>
-T* At(QX_External<QX_ARRAY_S<T, T>>& reference, const char* key) {
-    auto* array = Linked<QX_ARRAY_S<T, T>>(reference);
-    return array && key ? Find<T>(*array, key) : nullptr;
-}
+// The element of a referenced integer-keyed array at `value`; null while the array or its key
+// parameter is missing.
 template <class T>
 T* At(QX_External<QX_ARRAY_I<T, T>>& reference, QX_INTEGERPARAMETER* key, int value) {
     auto* array = Linked<QX_ARRAY_I<T, T>>(reference);

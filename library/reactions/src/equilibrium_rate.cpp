@@ -23,14 +23,9 @@ using tessel::frame::Over;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
+using tessel::reactions::At;
 
 namespace {
-
-template <class T>
-T* At(QX_External<QX_ARRAY_S<T, T>>& reference, const char* key) {
-    auto* array = Linked<QX_ARRAY_S<T, T>>(reference);
-    return array && key ? Find<T>(*array, key) : nullptr;
-}
 
 // The reactants and then the products, each member once.
 QX_SetValue Both(QX_ZELRXNPARAMUNION& rp) {

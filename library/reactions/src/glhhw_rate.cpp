@@ -13,16 +13,7 @@ using tessel::reactions::DrivingConstantsOf;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
 using tessel::reactions::Linked;
-
-namespace {
-
-// The element of a referenced text-keyed array at `key`; null while either is missing.
-template <class T>
-T* At(QX_External<QX_ARRAY_S<T, T>>& reference, const char* key) {
-    return key ? tessel::reactions::At<T, QX_ARRAY_S<T, T>>(reference, key) : nullptr;
-}
-
-}  // namespace
+using tessel::reactions::At;
 
 QX_ZELRXNPARAMUNION* QX_GLHHWRXNRATE::Record() { return tessel::reactions::ReactionRecord(IRXNCFG, IRXN); }
 

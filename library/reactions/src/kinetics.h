@@ -25,6 +25,11 @@ Element* At(Reference& reference, Key key) {
     auto* array = Linked<Array>(reference);
     return array ? Find<Element>(*array, key) : nullptr;
 }
+// The same of a text-keyed array, its element type that of the array; null while the key is too.
+template <class T>
+T* At(QX_External<QX_ARRAY_S<T, T>>& reference, const char* key) {
+    return key ? At<T, QX_ARRAY_S<T, T>>(reference, key) : nullptr;
+}
 
 // What a power-law or LHHW rate model's starting values read of its enclosing model, each null while
 // it is missing: its reaction's (IRXN) rate constants, driving-force terms, equilibrium constant and
