@@ -1,6 +1,7 @@
 // The members the driver reads of a flash model, by role, and the rows of flash_roles.def over them:
 // the phases, the kinds of flash, and the routines' flashes each family calls on its Procedure bases.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
