@@ -23,6 +23,7 @@
 #include "../properties/thermo.h"
 #include "jqp/components.h"
 #include "jqp/realgas.h"
+#include "routines/routine.h"
 #include "driver.h"
 #include "steady.h"
 
@@ -756,6 +757,40 @@ TEST(HostSolveStart, AFlashWhoseRoutineIsNotFoundSaysWhyItDidNotStartOnIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Given P and S on ProcedurePV, a flash starts on the P-VF flash at the VF whose phases give S; where
+// the routine refuses a VF on the way, the start is its last answer (VF with it) and the run says why.
+// Propane/n-butane half and half at 5 bar, the S of the Equation basis's state at 27 C; the P-VF
+// flash's second call (VF 0.1, after the bubble point) made to refuse.
+TEST(HostSolveStart, AnEntropyStartARoutineRefusesSaysWhyAndKeepsItsLastAnswer) {
+    const std::vector<std::string> cs = {"PROPANE", "N-BUTANE"};
+    host::Product product(TESSEL_LIBRARY_PATH);
+    std::string error;
+    void* symbol = ztv::FindRoutineSymbol("jqp", "RoutineCallLog", &error);
+    ASSERT_NE(symbol, nullptr) << error;
+    routines::Log& jqp = *reinterpret_cast<routines::Log* (*)()>(symbol)();
+    host::Options options;
+    options.components = Joined(cs);
+    options.sets = {"FLASHBASIS=ProcedurePV", "T.SPEC=0", "P.SPEC=4", "P=5", "S.SPEC=4", "S=252.0814710418581",
+                    "Z(\"PROPANE\").SPEC=4", "Z(\"PROPANE\")=0.5", "Z(\"N-BUTANE\").SPEC=4", "Z(\"N-BUTANE\")=0.5"};
+    jqp.Clear();
+    uint64_t second = 0;
+    {
+        host::SteadyState steady(product, "PROPS_FLASH2_ENTR", options);
+        EXPECT_THAT(steady.StartNotes(), ::testing::IsEmpty());
+        for (size_t k = 0, seen = 0; k < jqp.calls.size() && !second; ++k)
+            if (jqp.calls[k].entry == "KW55IF_jqi2pv" && ++seen == 2) second = k + 1;
+    }
+    ASSERT_GT(second, 0u);
+    jqp.Clear();
+    jqp.controls.failCalls = {second};
+    host::SteadyState steady(product, "PROPS_FLASH2_ENTR", options);
+    jqp.Clear();
+    EXPECT_THAT(steady.StartNotes(),
+                ::testing::ElementsAre("not started at S = 252.081 kJ/kmol/K: KW55IF_jqi2pv refused VF 0.1 at P = 5 bar; "
+                                       "it starts on that flash's answer at VF 0"));
+    EXPECT_EQ(host::RealAt(steady.Model(), "VF")->v(), 0.0);
 }
 
 // Water, benzene and toluene in equal amounts at 25 C and 1 atm under the stream's defaults: liquid,
