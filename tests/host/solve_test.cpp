@@ -1496,6 +1496,31 @@ TEST(HostSolveStability, SaturatedPhasesAreStableAndASupersaturatedVapourIsNot) 
     EXPECT_THAT(text.out, HasSubstr("\n  PFLASH2(1).Y  would form a liquid, 0."));
 }
 
+// A free-water state is judged by the free-water model it was solved on: water, methane and benzene
+// 0.5/0.2/0.3 at 140 C and 60 bar decant their water pure under a vapour that holds water at the pure
+// liquid's saturation, stable. The rigorous three-phase flash of that vapour a twentieth of a kelvin
+// warmer still condenses an aqueous liquid (it dissolves some methane and benzene, so water's dew point
+// lies about 0.1 K higher there): a gap between the two models, not a split the state missed.
+TEST(HostSolveStability, AFreeWaterStateIsJudgedByTheFreeWaterModel) {
+    const std::vector<std::string> cs = {"WATER", "METHANE", "BENZENE"};
+    const std::vector<double> z = {0.5, 0.2, 0.3};
+    Solve stream("MATERIALSTREAM", Joined(cs));
+    stream.Set("FR", 10.0).Set("T", 140.0).Set("P", 60.0).Set("VALIDPHASES", "Vapor-Liquid-FreeWater");
+    for (size_t i = 0; i < cs.size(); ++i) stream.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+    const json decanted = stream.Solved();
+    EXPECT_EQ(decanted["unstable"], json::array());
+    EXPECT_NEAR(Value(decanted, Element("PFLASH2W(1).X2", "WATER")), 1.0, 1e-12);
+    std::vector<double> y;
+    for (const std::string& c : cs) y.push_back(Value(decanted, Element("PFLASH2W(1).Y", c)));
+    Solve rigorous("PROPS_FLASH3", Joined(cs));
+    const json r = FixEach(rigorous.Set("FLASHBASIS", "Procedure").Fix("T", 140.05).Fix("P", 60.0), "Z", cs, y).Solved();
+    EXPECT_GT(1.0 - Value(r, "VF"), 1e-4);
+    EXPECT_LT(1.0 - Value(r, "VF"), 1e-3);
+    const double aqueous = std::max(Value(r, Element("X1", "WATER")), Value(r, Element("X2", "WATER")));
+    EXPECT_GT(aqueous, 0.99);
+    EXPECT_LT(aqueous, 0.999);
+}
+
 // The readable solution opens with each flash's state: T and P, its phases side by side (their
 // fractions, then each component's), and the stability test's verdict; then Newton's account and
 // every unknown. The numbers are the solution's (the JSON's) to the six digits shown.
