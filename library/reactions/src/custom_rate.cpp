@@ -170,7 +170,7 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
 
 namespace {
 
-QX_VarParam* Element(QX_BASE_S& array, const char* key) { return static_cast<QX_VarParam*>(array.Find(key)); }
+QX_VarParam* Element(QX_BASE_S& array, const char* key) { return Find<QX_VarParam>(array, key); }
 
 }  // namespace
 

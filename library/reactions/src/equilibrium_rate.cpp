@@ -184,7 +184,7 @@ std::string QX_EQUILRXNRATE::Missing(EquationWriter& e, QX_ZELRXNPARAMUNION& rp,
     const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
     const char* phase = e.val(rp.PHASE) ? e.val(rp.PHASE) : "";
     auto linked = [](QX_ExternalBase& member, const char* name) {
-        return member.ExternalLink() ? std::string() : tessel::frame::NotLinked(name);
+        return Linked(member) ? std::string() : tessel::frame::NotLinked(name);
     };
     auto in = [](QX_BASE_S& array, const char* name, const char* key) {
         return array.Find(key) ? std::string() : NoElement(name, key);

@@ -12,6 +12,7 @@ using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
 using tessel::reactions::Find;
 using tessel::reactions::Is;
+using tessel::reactions::Linked;
 
 namespace tessel::reactions {
 
@@ -33,7 +34,7 @@ const QX_SetValue& ComponentsOf(QX_CALCDHRXN& m) { return static_cast<QX_STRINGS
 // The element of a referenced array; null while the reference or the element is missing.
 template <class Array, class... Keys>
 QX_ENTH_MOL* Referenced(QX_External<Array>& reference, Keys... keys) {
-    auto* array = static_cast<Array*>(reference.ExternalLink());
+    auto* array = Linked(reference);
     return array ? Find<QX_ENTH_MOL>(*array, keys...) : nullptr;
 }
 

@@ -7,7 +7,7 @@ namespace tessel::reactions {
 
 QX_ZELRXNPARAMUNION* ReactionRecord(QX_GlobalStructureRefBase& reference, QX_ExternalBase& reaction) {
     auto* cfg = dynamic_cast<QX_ZELRXNCFG*>(reference.Dereference());
-    auto* name = static_cast<QX_STRINGPARAMETER*>(reaction.ExternalLink());
+    auto* name = Linked<QX_STRINGPARAMETER>(reaction);
     // The key read alike by the assignments, both equation passes and the value functions.
     const char* key = name ? tessel::frame::PassValue(*name) : nullptr;
     return cfg && key ? Find<QX_ZELRXNPARAMUNION>(cfg->RXNPARAM, key) : nullptr;

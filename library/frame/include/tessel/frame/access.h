@@ -36,6 +36,12 @@ template <class T>
 T* Linked(QX_Virtual<T>& member) {
     return static_cast<T*>(member.VirtualLink());
 }
+// A reference known only by its base, as the class the caller names (by default, whether it is
+// linked at all).
+template <class T = QX_Containable>
+T* Linked(QX_ExternalBase& reference) {
+    return static_cast<T*>(reference.ExternalLink());
+}
 
 // An array's element by its keys as its element class; null where the array has none.
 template <class Element, class Array, class... Keys>

@@ -8,15 +8,10 @@
 
 namespace tessel::reactions {
 
+using frame::Find;
 using frame::Is;
+using frame::Linked;
 using frame::Over;
-using members::Linked;
-
-// An array's element by its keys as its element class; null where the array has none.
-template <class Element, class Array, class... Keys>
-Element* Find(Array& array, Keys... keys) {
-    return static_cast<Element*>(array.Find(keys...));
-}
 
 // A real variable's value, SPEC 4 and bounds, as four assignments from `first` on, all real.
 void Coefficient(tessel::frame::Assigner& a, int32_t first, QX_REALVARIABLE& v, double value, double lower,
