@@ -10,6 +10,7 @@ namespace tessel::streams {
 using frame::Assigner;
 using frame::EquationWriter;
 
+using frame::Find;
 using frame::Is;
 // Whether a text is a member of a set literal ("a\"b\"").
 inline bool In(const char* value, const char* literal) { return TextInSet(value, QX_StrSetValue(literal)) != 0; }
@@ -46,7 +47,7 @@ inline QX_StrSetValue Common(const QX_SetValue& a, const QX_SetValue& b, const Q
 // The submodel element 1 of an array when the array holds it.
 template <class Sub>
 Sub* ElementOne(QX_ARRAY_I<Sub, Sub>& array) {
-    return static_cast<Sub*>(array.Find(1));
+    return frame::Find<Sub>(array, 1);
 }
 
 }  // namespace tessel::streams

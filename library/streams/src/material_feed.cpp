@@ -29,7 +29,7 @@ bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 |
 // Block d's fraction of component c, when the array holds the block and the block the component.
 template <class Block, class Fraction>
 QX_Type* FractionOf(QX_ARRAY_S<Block, Block>& blocks, const char* d, const char* c, Fraction fraction) {
-    auto* block = static_cast<Block*>(blocks.Find(d));
+    auto* block = Find<Block>(blocks, d);
     return block ? fraction(*block).Find(c) : nullptr;
 }
 

@@ -145,9 +145,9 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(*this, e), ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)),
                                     [&](QX_StringSetIter& c) {
                                         const char* k = e.val(c);
-                                        auto* diff = static_cast<QX_VarParam*>(Z_DIFF.Find(k));
-                                        auto* out = static_cast<QX_VarParam*>(OUT_P.Z.Find(k));
-                                        auto* in = static_cast<QX_VarParam*>(IN_F.Z.Find(k));
+                                        auto* diff = Find<QX_VarParam>(Z_DIFF, k);
+                                        auto* out = Find<QX_VarParam>(OUT_P.Z, k);
+                                        auto* in = Find<QX_VarParam>(IN_F.Z, k);
                                         if (diff && out && in) e.eq(173, g, *diff + (*out - *in));
                                     });
         e.eq(174, g, H_DIFF + (OUT_P.H - IN_F.H));

@@ -17,7 +17,7 @@ constexpr int kGroup = 144;
 
 template <class Array>
 QX_VarParam& At(Array& array, const char* key) {
-    return *static_cast<QX_VarParam*>(array.Find(key));
+    return *Find<QX_VarParam>(array, key);
 }
 
 // Whether every array holds an element at the key. An array sized over a set the loop runs over

@@ -396,7 +396,7 @@ QX_SetValue& QX_POLYMERSTREAM::UnionFn000000000A9778A0() {
     result.Clear(0);
     bool first = true;
     for (QX_IntegerSetIter i(QX_IntSetValue(1, PointCount(*this, nullptr))); i.Next();) {
-        auto* point = static_cast<QX_INTEGERPARAMETER*>(RARRAY.Find(i.v()));
+        auto* point = Find<QX_INTEGERPARAMETER>(RARRAY, i.v());
         if (!point) continue;
         const QX_SetValue one(int32_t(point->v()));
         if (first) result = one;

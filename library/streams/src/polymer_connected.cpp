@@ -51,13 +51,13 @@ void QX_POLYMERSTREAM::DistributionGrid(EquationWriter& e) {
     const QX_SetValue& segments = e.val(SEGMENTS);
     const QX_SetValue& sites = e.val(SITES);
     e.forEach<QX_IntegerSetIter>(e.val(RSET), [&](QX_IntegerSetIter& i) {
-        auto* n = static_cast<QX_VarParam*>(N.Find(e.val(i)));
+        auto* n = Find<QX_VarParam>(N, e.val(i));
         if (Is(e.val(*DISTTYPE), "CLD")) {
             if (n) e.eq(176, g, *n - i);
             return;
         }
         const bool composite = Empty(sites);
-        auto* scale = static_cast<QX_VarParam*>(POLSCALES.Find(composite ? "SFLOW" : "SSFLOW"));
+        auto* scale = Find<QX_VarParam>(POLSCALES, composite ? "SFLOW" : "SSFLOW");
         bool complete = n && scale;
         for (QX_StringSetIter s(segments); complete && s.Next();) {
             if (composite) complete = IN_F.POLSEG.Find(e.val(s), "SFLOW") != nullptr;

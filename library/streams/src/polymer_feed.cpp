@@ -29,7 +29,7 @@ auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
 // A total is given when it is fixed, or else when a connection sets it.
 bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
 
-QX_VarParam* At(QX_BASE_S& array, const char* key) { return static_cast<QX_VarParam*>(array.Find(key)); }
+QX_VarParam* At(QX_BASE_S& array, const char* key) { return Find<QX_VarParam>(array, key); }
 // An element the loop's set guarantees; a missing one is reported as the arrays' own lookup does.
 QX_VarParam& Get(QX_BASE_S& array, const char* key) {
     return tessel::frame::Element<QX_VarParam>(array.Find(key), array, key);
@@ -38,7 +38,7 @@ QX_VarParam& Get(QX_BASE_S& array, const char* key) {
 // Block d's composition element c on a basis, when the array holds the block and the block the component.
 template <class Block, class Basis>
 QX_VarParam* ShareOf(QX_ARRAY_S<Block, Block>& blocks, const char* d, const char* c, Basis basis) {
-    auto* block = static_cast<Block*>(blocks.Find(d));
+    auto* block = Find<Block>(blocks, d);
     return block ? At(basis(*block), c) : nullptr;
 }
 

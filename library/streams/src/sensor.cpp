@@ -17,6 +17,7 @@ QX_EXPORT_TYPE(QX_STRMSENSOR, STRMSENSOR)
 
 using tessel::frame::Assigner;
 using tessel::frame::EquationWriter;
+using tessel::frame::Find;
 using tessel::frame::Is;
 using tessel::frame::Over;
 using tessel::members::Linked;
@@ -44,7 +45,7 @@ constexpr const char* kTwoLiquids = "Liquid-FreeWater\"Vapor-Liquid-FreeWater\"V
 // An element of an array over the components as a variable; null when the array lacks it.
 template <class Array>
 QX_VarParam* Element(Array& array, const char* key) {
-    return static_cast<QX_VarParam*>(array.Find(key));
+    return Find<QX_VarParam>(array, key);
 }
 
 // Each element of an array over a set given the same value, number n.
@@ -56,13 +57,13 @@ void AssignEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, co
 template <class Array>
 void AssignSpecEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, int32_t spec) {
     for (QX_StringSetIter c(set); c.Next();)
-        if (auto* element = static_cast<QX_REALVARIABLE*>(array.Find(c.v())))
+        if (auto* element = Find<QX_REALVARIABLE>(array, c.v()))
             a.set(n, element->SPEC(), QX_SpecType(spec));
 }
 template <class Array>
 void AssignUpperEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& set, double upper) {
     for (QX_StringSetIter c(set); c.Next();)
-        if (auto* element = static_cast<QX_REALVARIABLE*>(array.Find(c.v()))) a.set(n, element->UPPER(), upper);
+        if (auto* element = Find<QX_REALVARIABLE>(array, c.v())) a.set(n, element->UPPER(), upper);
 }
 
 // The ties of one phase case to element 1 of its array: scalar rows and rows per component common to
@@ -83,7 +84,7 @@ private:
 // The only element an optional submodel array holds; null when it holds none.
 template <class Sub>
 Sub* ElementOne(QX_ARRAY_I<Sub, Sub>& array) {
-    return static_cast<Sub*>(array.Find(1));
+    return Find<Sub>(array, 1);
 }
 
 // The ties of a case when the options select it; false when they do and the array has no element 1

@@ -11,7 +11,7 @@ namespace tessel::streams::sums {
 // The current value of an array's element at the keys; none when the array lacks it.
 template <class Array, class... Keys>
 std::optional<double> At(Array& array, Keys... keys) {
-    auto* element = static_cast<QX_VarParam*>(array.Find(keys...));
+    auto* element = frame::Find<QX_VarParam>(array, keys...);
     if (!element) return std::nullopt;
     return element->NumericValue();
 }
@@ -31,7 +31,7 @@ inline std::optional<double> Quotient(std::optional<double> x, std::optional<dou
 template <class Block, class Array>
 std::optional<double> OfBlock(QX_ARRAY_S<Block, Block>& blocks, Array Block::*member, const char* name,
                               QX_StringSetIter& i) {
-    auto* block = static_cast<Block*>(blocks.Find(name));
+    auto* block = frame::Find<Block>(blocks, name);
     if (!block) return std::nullopt;
     return At(block->*member, i.v());
 }

@@ -22,8 +22,8 @@ public:
         using namespace tessel::expr;
         for (QX_StringSetIter c(domain); c.Next();) {
             const char* key = m_e.val(c);
-            auto* a = static_cast<QX_VarParam*>(submodel.Find(key));
-            auto* b = static_cast<QX_VarParam*>(holder.Find(key));
+            auto* a = frame::Find<QX_VarParam>(submodel, key);
+            auto* b = frame::Find<QX_VarParam>(holder, key);
             if (m_checking) m_complete = m_complete && a && b;
             else m_e.eq(n, g, *a - *b);
         }
