@@ -8,7 +8,7 @@ QX_EXPORT_TYPE(QX_CHEMISTRY, CHEMISTRY)
 
 using tessel::frame::Assigner;
 using tessel::frame::Is;
-using tessel::properties::ElementOf;
+using tessel::properties::Find;
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 QX_SetValue TextsOf(QX_ARRAY_IS<QX_STRINGPARAMETER, QX_STRINGPARAMETER>& texts, int r, const QX_SetValue& over) {
     QX_SetValue out;
     for (QX_StringSetIter i(over); i.Next();)
-        if (auto* text = ElementOf<QX_STRINGPARAMETER>(texts, r, i.v())) out += text->v() ? text->v() : "";
+        if (auto* text = Find<QX_STRINGPARAMETER>(texts, r, i.v())) out += text->v() ? text->v() : "";
     return out;
 }
 
@@ -33,25 +33,25 @@ QX_SetValue Named(QX_SetValue set) {
 
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70010(QX_IntegerSetIter& r) {
     return ::tessel::Guarded("UnionFn00000000C4E70010", QX_SetValue(), [&]() -> QX_SetValue {
-        const QX_STRINGSET* reactants = ElementOf<QX_STRINGSET>(REAC, r.Integer());
+        const QX_STRINGSET* reactants = Find<QX_STRINGSET>(REAC, r.Integer());
         return reactants ? TextsOf(R1ARRAY, r.Integer(), reactants->v()) : QX_SetValue();
     });
 }
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70020(QX_IntegerSetIter& r) {
     return ::tessel::Guarded("UnionFn00000000C4E70020", QX_SetValue(), [&]() -> QX_SetValue {
-        const QX_STRINGSET* reactants = ElementOf<QX_STRINGSET>(REAC, r.Integer());
+        const QX_STRINGSET* reactants = Find<QX_STRINGSET>(REAC, r.Integer());
         return reactants ? TextsOf(R2ARRAY, r.Integer(), reactants->v()) : QX_SetValue();
     });
 }
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70030(QX_IntegerSetIter& r) {
     return ::tessel::Guarded("UnionFn00000000C4E70030", QX_SetValue(), [&]() -> QX_SetValue {
-        const QX_STRINGSET* products = ElementOf<QX_STRINGSET>(PROD, r.Integer());
+        const QX_STRINGSET* products = Find<QX_STRINGSET>(PROD, r.Integer());
         return products ? TextsOf(P1ARRAY, r.Integer(), products->v()) : QX_SetValue();
     });
 }
 QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70040(QX_IntegerSetIter& r) {
     return ::tessel::Guarded("UnionFn00000000C4E70040", QX_SetValue(), [&]() -> QX_SetValue {
-        const QX_STRINGSET* products = ElementOf<QX_STRINGSET>(PROD, r.Integer());
+        const QX_STRINGSET* products = Find<QX_STRINGSET>(PROD, r.Integer());
         return products ? TextsOf(P2ARRAY, r.Integer(), products->v()) : QX_SetValue();
     });
 }
@@ -59,7 +59,7 @@ QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70050(QX_StringSetIter& i) {
     return ::tessel::Guarded("UnionFn00000000C4E70050", QX_SetValue(), [&]() -> QX_SetValue {
         QX_SetValue out;
         for (QX_IntegerSetIter r(NRXN.v()); r.Next();)
-            if (auto* number = ElementOf<QX_INTEGERPARAMETER>(GENARRAY, r.Integer(), i.v())) out += int32_t(number->v());
+            if (auto* number = Find<QX_INTEGERPARAMETER>(GENARRAY, r.Integer(), i.v())) out += int32_t(number->v());
         return out;
     });
 }
@@ -70,20 +70,20 @@ QX_SetValue QX_CHEMISTRY::UnionFn00000000C4E70050(QX_StringSetIter& i) {
 // under the number of the rule that decides it. A name that is no component takes no part.
 void QX_CHEMISTRY::Derive(Assigner& a, QX_IntegerSetIter& at) {
     const int r = at.Integer();
-    const QX_RXN_TYPETYPE* type = ElementOf<QX_RXN_TYPETYPE>(RXN_TYPE, r);
+    const QX_RXN_TYPETYPE* type = Find<QX_RXN_TYPETYPE>(RXN_TYPE, r);
     const bool salt = type && Is(type->v(), "Salt");
     auto side = [&](QX_ARRAY_I<QX_STRINGSET, QX_STRINGSET>& members, int32_t n, auto& ones, auto& twos) {
-        const QX_STRINGSET* set = ElementOf<QX_STRINGSET>(members, r);
+        const QX_STRINGSET* set = Find<QX_STRINGSET>(members, r);
         if (!set) return;
         for (QX_StringSetIter i(set->v()); i.Next();) {
-            const auto* coefficient = ElementOf<QX_REALPARAMETER>(STOIC, r, i.v());
+            const auto* coefficient = Find<QX_REALPARAMETER>(STOIC, r, i.v());
             if (!coefficient) continue;
             const double m = std::fabs(coefficient->v());
-            const QX_CTYPETYPE* ctype = ElementOf<QX_CTYPETYPE>(CTYPE, i.v());
+            const QX_CTYPETYPE* ctype = Find<QX_CTYPETYPE>(CTYPE, i.v());
             const bool kept = !salt || (ctype && !Is(ctype->v(), "Salt") && !Is(ctype->v(), "Dis"));
             const int32_t number = salt ? n : n + 1;
-            auto* one = ElementOf<QX_STRINGPARAMETER>(ones, r, i.v());
-            auto* two = ElementOf<QX_STRINGPARAMETER>(twos, r, i.v());
+            auto* one = Find<QX_STRINGPARAMETER>(ones, r, i.v());
+            auto* two = Find<QX_STRINGPARAMETER>(twos, r, i.v());
             for (auto [text, magnitude, k] : {std::tuple{one, 1.0, number}, std::tuple{two, 2.0, number + 2}}) {
                 if (!text) continue;
                 if (m == magnitude && kept) a.set(k, *text, i.v());
@@ -94,8 +94,8 @@ void QX_CHEMISTRY::Derive(Assigner& a, QX_IntegerSetIter& at) {
     auto unions = [&](int32_t n, QX_ARRAY_I<QX_STRINGSET, QX_STRINGSET>& ones, QX_ARRAY_I<QX_STRINGSET, QX_STRINGSET>& twos,
                       QX_SetValue (QX_CHEMISTRY::*one)(QX_IntegerSetIter&),
                       QX_SetValue (QX_CHEMISTRY::*two)(QX_IntegerSetIter&)) {
-        if (auto* set = ElementOf<QX_STRINGSET>(ones, r)) a.set(n, *set, Named((this->*one)(at)));
-        if (auto* set = ElementOf<QX_STRINGSET>(twos, r)) a.set(n + 1, *set, Named((this->*two)(at)));
+        if (auto* set = Find<QX_STRINGSET>(ones, r)) a.set(n, *set, Named((this->*one)(at)));
+        if (auto* set = Find<QX_STRINGSET>(twos, r)) a.set(n + 1, *set, Named((this->*two)(at)));
     };
     side(REAC, 15, R1ARRAY, R2ARRAY);
     unions(19, R1, R2, &QX_CHEMISTRY::UnionFn00000000C4E70010, &QX_CHEMISTRY::UnionFn00000000C4E70020);
@@ -110,14 +110,14 @@ void QX_CHEMISTRY::Assignments(Assigner& a) {
     a.set(3, METHOD.VALID(), QX_StrSetValue("Log\"NoLog\""));
     a.set(4, METHOD, "NoLog");
     for (QX_StringSetIter i(components); i.Next();)
-        if (auto* salt = ElementOf<QX_INTEGERPARAMETER>(CSALT, i.v())) a.set(5, *salt, int32_t(0));
+        if (auto* salt = Find<QX_INTEGERPARAMETER>(CSALT, i.v())) a.set(5, *salt, int32_t(0));
     for (QX_IntegerSetIter r(NRXN.v()); r.Next();)
         for (QX_StringSetIter i(components); i.Next();)
-            if (auto* coefficient = ElementOf<QX_REALPARAMETER>(STOIC, r.Integer(), i.v())) a.set(6, *coefficient, int32_t(0));
+            if (auto* coefficient = Find<QX_REALPARAMETER>(STOIC, r.Integer(), i.v())) a.set(6, *coefficient, int32_t(0));
     for (QX_IntegerSetIter r(NRXN.v()); r.Next();)
-        if (auto* set = ElementOf<QX_STRINGSET>(REAC, r.Integer())) a.set(7, *set, QX_SetValue(short(8)));
+        if (auto* set = Find<QX_STRINGSET>(REAC, r.Integer())) a.set(7, *set, QX_SetValue(short(8)));
     for (QX_IntegerSetIter r(NRXN.v()); r.Next();)
-        if (auto* set = ElementOf<QX_STRINGSET>(PROD, r.Integer())) a.set(8, *set, QX_SetValue(short(8)));
+        if (auto* set = Find<QX_STRINGSET>(PROD, r.Integer())) a.set(8, *set, QX_SetValue(short(8)));
     a.set(9, ESCALE, 1.0);
     a.set(10, XTOL, 1e-30);
     const double xtol = XTOL.v();
@@ -134,18 +134,18 @@ void QX_CHEMISTRY::Assignments(Assigner& a) {
 
     for (QX_IntegerSetIter r(NRXN.v()); r.Next();)
         for (QX_StringSetIter i(components); i.Next();)
-            if (auto* number = ElementOf<QX_INTEGERPARAMETER>(GENARRAY, r.Integer(), i.v())) a.set(27, *number, int32_t(0));
+            if (auto* number = Find<QX_INTEGERPARAMETER>(GENARRAY, r.Integer(), i.v())) a.set(27, *number, int32_t(0));
     for (QX_StringSetIter i(components); i.Next();) {
         for (QX_IntegerSetIter r(NRXN.v()); r.Next();) {
-            const QX_STRINGSET* reactants = ElementOf<QX_STRINGSET>(REAC, r.Integer());
-            const QX_STRINGSET* products = ElementOf<QX_STRINGSET>(PROD, r.Integer());
+            const QX_STRINGSET* reactants = Find<QX_STRINGSET>(REAC, r.Integer());
+            const QX_STRINGSET* products = Find<QX_STRINGSET>(PROD, r.Integer());
             if (!reactants || !products) continue;
             QX_StrSetValue both(reactants->v());
             both += products->v();
-            auto* number = ElementOf<QX_INTEGERPARAMETER>(GENARRAY, r.Integer(), i.v());
+            auto* number = Find<QX_INTEGERPARAMETER>(GENARRAY, r.Integer(), i.v());
             if (number && TextInSet(i.v(), both)) a.set(28, *number, int32_t(r.Integer()));
         }
-        if (auto* reactions = ElementOf<QX_INTEGERSET>(RXNSET, i.v())) {
+        if (auto* reactions = Find<QX_INTEGERSET>(RXNSET, i.v())) {
             QX_SetValue set = UnionFn00000000C4E70050(i);
             set -= QX_SetValue(int32_t(0));
             a.set(29, *reactions, set);

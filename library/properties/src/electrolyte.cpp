@@ -58,13 +58,13 @@ struct Referenced {
 template <class Model>
 double ProductOfUnguarded(Model& m, int s, int n, bool squared) {
     QX_CHEMISTRY* chemistry = ChemistryOf(m.CHEM);
-    const QX_STRINGSET* species = chemistry ? ElementOf<QX_STRINGSET>(squared ? chemistry->P2 : chemistry->P1, s) : nullptr;
+    const QX_STRINGSET* species = chemistry ? Find<QX_STRINGSET>(squared ? chemistry->P2 : chemistry->P1, s) : nullptr;
     double product = 1.0;
     if (!species) return product;
     int counter = n;
     for (QX_StringSetIter c(species->v()); c.Next(); --counter) {
         if (counter == 0) continue;
-        const auto* fraction = ElementOf<QX_MOLEFRACTION>(m.X, c.v());
+        const auto* fraction = Find<QX_MOLEFRACTION>(m.X, c.v());
         const double v = fraction ? fraction->v() : std::nan("");
         product *= squared ? v * v : v;
     }
@@ -127,14 +127,14 @@ struct Assigning {
     template <class Array>
     void spec(int32_t k, Array& array) {
         each([&](const char* i) {
-            if (auto* element = ElementOf<QX_REALVARIABLE>(array, i)) a.set(k, element->SPEC(), QX_SpecType(4));
+            if (auto* element = Find<QX_REALVARIABLE>(array, i)) a.set(k, element->SPEC(), QX_SpecType(4));
         });
     }
     // Each of these a loop of its own over the salt reactions, or the reactions, of the chemistry.
     template <class Array, class Assign>
     static void over(QX_INTEGERSET& set, Array& array, Assign&& assign) {
         for (QX_IntegerSetIter s(set.v()); s.Next();)
-            if (auto* element = ElementOf<QX_REALVARIABLE>(array, s.Integer())) assign(*element);
+            if (auto* element = Find<QX_REALVARIABLE>(array, s.Integer())) assign(*element);
     }
 
     void Options();
@@ -174,14 +174,14 @@ void Assigning<Model>::Fractions() {
     a.set(at(25), m.LF, 1.0);
     value(at(26), m.X, 1.0 / n);
     each([&](const char* i) {
-        auto* x = ElementOf<QX_MOLEFRACTION>(m.X, i);
+        auto* x = Find<QX_MOLEFRACTION>(m.X, i);
         if (auto* xt = m.XT.Find(i); xt && x) a.set(at(27), *xt, x->v());
     });
     value(at(28), m.XLOG, std::log(1.0 / n));
     if constexpr (requires { m.ACTC; }) {
         value(29, m.ACTC, 1.0);
         each([&](const char* i) {
-            if (auto* element = ElementOf<QX_REALVARIABLE>(m.ACTC, i)) a.set(30, element->UPPER(), 1e30);
+            if (auto* element = Find<QX_REALVARIABLE>(m.ACTC, i)) a.set(30, element->UPPER(), 1e30);
         });
     }
     a.set(at(29), ref.VF, 1.0);
@@ -247,14 +247,14 @@ void Assigning<Model>::OwnReactions() {
     for (QX_IntegerSetIter r(reactions.v()); r.Next();) {
         const int32_t number = r.Integer();
         auto complete = [&] {
-            return AllComponents(ElementOf<QX_STRINGSET>(chemistry->REAC, number), components) &&
-                   AllComponents(ElementOf<QX_STRINGSET>(chemistry->PROD, number), components);
+            return AllComponents(Find<QX_STRINGSET>(chemistry->REAC, number), components) &&
+                   AllComponents(Find<QX_STRINGSET>(chemistry->PROD, number), components);
         };
         QX_SetValue own(m.NRXN.v());
         const bool whole = complete();
         whole ? own += number : own -= QX_SetValue(number);
         a.set(at(whole ? 71 : 72), m.NRXN, own);
-        const auto* type = ElementOf<QX_RXN_TYPETYPE>(chemistry->RXN_TYPE, number);
+        const auto* type = Find<QX_RXN_TYPETYPE>(chemistry->RXN_TYPE, number);
         if (!type || !Is(type->v(), "Salt")) continue;
         QX_SetValue ownSalts(m.NSRXN.v());
         const bool wholeSalt = complete();
@@ -263,7 +263,7 @@ void Assigning<Model>::OwnReactions() {
     }
 
     for (QX_IntegerSetIter s(m.NSRXN.v()); s.Next();)
-        if (auto* product = ElementOf<QX_REALPARAMETER>(m.XIONPROD, s.Integer()))
+        if (auto* product = Find<QX_REALPARAMETER>(m.XIONPROD, s.Integer()))
             a.set(at(75), *product, Products(m, s.Integer()));
 }
 
@@ -272,13 +272,13 @@ template <class Model>
 void Assigning<Model>::SaltPhases() {
     const bool vapourLiquid = Is(m.VALIDPHASES.v(), "Vapor-Liquid");
     each([&](const char* i) {
-        const auto* ctype = ElementOf<QX_CTYPETYPE>(chemistry->CTYPE, i);
+        const auto* ctype = Find<QX_CTYPETYPE>(chemistry->CTYPE, i);
         const char* type = ctype ? ctype->v() : "VLE";
         if (Is(type, "Salt") || Is(type, "Dis"))
             if (QX_Type* x = m.X.Find(i)) a.set(at(76), *x, 0.0);
         if (vapourLiquid && !Is(type, "VLE"))
             if (QX_Type* y = ref.Y.Find(i)) a.set(at(77), *y, 0.0);
-        const auto* salt = ElementOf<QX_INTEGERPARAMETER>(chemistry->CSALT, i);
+        const auto* salt = Find<QX_INTEGERPARAMETER>(chemistry->CSALT, i);
         for (QX_IntegerSetIter s(m.NSRXN.v()); s.Next();) {
             QX_Type* w = m.W.Find(s.Integer(), i);
             if (!w) continue;
@@ -287,13 +287,13 @@ void Assigning<Model>::SaltPhases() {
                 continue;
             }
             a.set(at(78), *w, 1.0);
-            auto* fraction = ElementOf<QX_REALPARAMETER>(m.XSALT, s.Integer());
+            auto* fraction = Find<QX_REALPARAMETER>(m.XSALT, s.Integer());
             auto* slack = m.SFACTOR.Find(s.Integer());
-            const auto* xs = ElementOf<QX_MOLEFRACTION>(ref.XS, i);
+            const auto* xs = Find<QX_MOLEFRACTION>(ref.XS, i);
             if (!fraction || !xs) continue;
             a.set(at(79), *fraction, xs->v());
             if (!slack) continue;
-            const auto* product = ElementOf<QX_REALPARAMETER>(m.XIONPROD, s.Integer());
+            const auto* product = Find<QX_REALPARAMETER>(m.XIONPROD, s.Integer());
             if (fraction->v() > 1e-5) a.set(at(80), *slack, int32_t(0));
             else if (product && product->v() < 1e-10) a.set(at(81), *slack, int32_t(1));
             else a.set(at(82), *slack, 0.1);
@@ -307,13 +307,13 @@ template <class Model>
 void Assigning<Model>::Extents() {
     if (variant || Is(m.VALIDPHASES.v(), "Vapor-Only") || !Is(m.TCRXNS.v(), "YES")) return;
     each([&](const char* i) {
-        const auto* set = ElementOf<QX_INTEGERSET>(chemistry->RXNSET, i);
+        const auto* set = Find<QX_INTEGERSET>(chemistry->RXNSET, i);
         if (!set || set->v().SetSize() != 1) return;
         QX_IntegerSetIter only(set->v());
         only.Next();
         const int32_t r = only.Integer();
-        const auto* gen = ElementOf<QX_NOTYPE>(ref.GEN, i);
-        const auto* coefficient = ElementOf<QX_REALPARAMETER>(chemistry->STOIC, r, i);
+        const auto* gen = Find<QX_NOTYPE>(ref.GEN, i);
+        const auto* coefficient = Find<QX_REALPARAMETER>(chemistry->STOIC, r, i);
         QX_Type* extent = m.EXT.Find(r);
         if (!gen || !coefficient || !extent || coefficient->v() == 0.0 || !std::isfinite(coefficient->v())) return;
         a.set(at(84), *extent, gen->v() / coefficient->v());
@@ -372,13 +372,13 @@ struct Statements {
           chemistryComponents(e.val(static_cast<QX_STRINGSET&>(c->m_ComponentList))), salts(HeldSalts(m, e, components)),
           x{m.X, components}, y{ref.Y, components}, entropy(is(m.ENTROPYCALCULATION, "Yes")) {}
 
-    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return KWValue::CompareCI(literal, e.val(option)) == 0; }
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return Is(e.val(option), literal); }
     // The component's type, null where the chemistry does not type it.
     const char* typeOf(const char* i) const {
-        const auto* type = ElementOf<QX_CTYPETYPE>(c->CTYPE, i);
+        const auto* type = Find<QX_CTYPETYPE>(c->CTYPE, i);
         return type ? e.val(*type) : nullptr;
     }
-    static bool typed(const char* type, const char* literal) { return type && KWValue::CompareCI(literal, type) == 0; }
+    static bool typed(const char* type, const char* literal) { return type && Is(type, literal); }
     using R = typename Model::Statements;
     QX_COMPONENTLISTNAME* list() const { return &m.m_ComponentList; }
     template <class Body>
@@ -409,7 +409,7 @@ struct Statements {
     // A species that does not exist dissolved: a salt a salt reaction consumes, a component a
     // dissociation consumes.
     bool consumed(int r, const char* i, const char* type) const {
-        const auto* coefficient = ElementOf<QX_REALPARAMETER>(c->STOIC, r, i);
+        const auto* coefficient = Find<QX_REALPARAMETER>(c->STOIC, r, i);
         return coefficient && e.val(*coefficient) < 0.0 && typed(typeOf(i), type);
     }
 
@@ -441,8 +441,8 @@ template <class Model>
 void Statements<Model>::Split(bool vapour) {
     using namespace tessel::expr;
     auto saltPhase = [&](const char* i) -> QX_REALVARIABLE* {
-        const auto* salt = ElementOf<QX_INTEGERPARAMETER>(c->CSALT, i);
-        return salt ? ElementOf<QX_REALVARIABLE>(m.SF, int(e.val(*salt))) : nullptr;
+        const auto* salt = Find<QX_INTEGERPARAMETER>(c->CSALT, i);
+        return salt ? Find<QX_REALVARIABLE>(m.SF, int(e.val(*salt))) : nullptr;
     };
     if (vapour) {
         e.eq("True_mole", 4, m.TF - (ref.VF + m.LF + sf()));
@@ -521,7 +521,7 @@ void Statements<Model>::SaltPhases(bool equation) {
     eachSalt([&](int r) {
         each([&](const char* i) {
             const char* type = typeOf(i);
-            const auto* salt = ElementOf<QX_INTEGERPARAMETER>(c->CSALT, i);
+            const auto* salt = Find<QX_INTEGERPARAMETER>(c->CSALT, i);
             if (!type || !salt) return;
             if (typed(type, "Salt") && int(e.val(*salt)) == r) e.eq("Salt_comp_one", 5, -1.0 + m.W(r, i));
             else e.eq("Salt_comp_zero", 5, identity(m.W(r, i)));
@@ -573,16 +573,16 @@ void Statements<Model>::Reactions() {
     });
 
     if (!is(m.TCRXNS, "YES")) return each([&](const char* i) { e.eq(variant ? 62 : 63, 5, identity(ref.GEN(i))); });
-    const bool on = KWValue::CompareCI("On", e.val(c->STATUS)) == 0;
+    const bool on = Is(e.val(c->STATUS), "On");
     const Over<decltype(c->CTYPE)> types{c->CTYPE, chemistryComponents};
     e.template forEach<QX_IntegerSetIter>(e.val(m.NRXN), [&](QX_IntegerSetIter& it) {
         const int r = it.Integer();
-        const auto* type = ElementOf<QX_RXN_TYPETYPE>(c->RXN_TYPE, r);
-        const auto* status = ElementOf<QX_STATUSTYPE>(c->RXN_STATUS, r);
-        QX_REALVARIABLE* extent = ElementOf<QX_REALVARIABLE>(m.EXT, r);
-        QX_REALVARIABLE* residual = ElementOf<QX_REALVARIABLE>(m.EQRESID, r);
+        const auto* type = Find<QX_RXN_TYPETYPE>(c->RXN_TYPE, r);
+        const auto* status = Find<QX_STATUSTYPE>(c->RXN_STATUS, r);
+        QX_REALVARIABLE* extent = Find<QX_REALVARIABLE>(m.EXT, r);
+        QX_REALVARIABLE* residual = Find<QX_REALVARIABLE>(m.EQRESID, r);
         if (!type || !status || !extent || !residual) return;
-        const bool active = on && KWValue::CompareCI("On", e.val(*status)) == 0;
+        const bool active = on && Is(e.val(*status), "On");
         const tessel::frame::Elements stoic{components, [&](const char* i) { return c->STOIC.Find(r, i); }};
         if (typed(e.val(*type), "Equil")) {
             if (active) e.call<QXProc_PEQRESID>(R::Equilibrium, list(), ref.T, ref.P, x, types, stoic, *residual);
@@ -592,14 +592,14 @@ void Statements<Model>::Reactions() {
                 if (consumed(r, i, "Dis")) e.eq("Dis_Rxn", 5, identity(m.X(i)));
             });
         } else if (typed(e.val(*type), "Salt")) {
-            QX_REALVARIABLE* slack = ElementOf<QX_REALVARIABLE>(m.SFACTOR, r);
+            QX_REALVARIABLE* slack = Find<QX_REALVARIABLE>(m.SFACTOR, r);
             if (active && slack)
                 e.call<QXProc_PSALTRESID>(R::SaltEquilibrium, list(), ref.T, ref.P, x, types, stoic, *slack, *residual);
             else if (!active) e.eq("Equilibrium_off", 5, identity(*extent));
         }
     });
     each([&](const char* i) {
-        const auto* reactions = ElementOf<QX_INTEGERSET>(c->RXNSET, i);
+        const auto* reactions = Find<QX_INTEGERSET>(c->RXNSET, i);
         if (!reactions) return;
         for (QX_IntegerSetIter r(e.val(*reactions)); r.Next();)
             if (!c->STOIC.Find(r.Integer(), i) || !m.EXT.Find(r.Integer())) return;
@@ -646,7 +646,7 @@ double SumOver(const KWValue& set, Term&& term) {
 // An element's current value; NaN where the array has none.
 template <class Array, class... Keys>
 double ValueOf(Array& array, Keys... keys) {
-    const auto* v = ElementOf<QX_REALVARIABLE>(array, keys...);
+    const auto* v = Find<QX_REALVARIABLE>(array, keys...);
     return v ? v->v() : std::nan("");
 }
 // Over the components, of an array that may be an enclosing model's: 0 while unlinked.
@@ -663,10 +663,10 @@ double SaltSum(Model& m, Term&& term) {
 template <class Model>
 double ExtentSum(Model& m, const char* i) {
     QX_CHEMISTRY* c = ChemistryOf(m.CHEM);
-    const auto* reactions = c ? ElementOf<QX_INTEGERSET>(c->RXNSET, i) : nullptr;
+    const auto* reactions = c ? Find<QX_INTEGERSET>(c->RXNSET, i) : nullptr;
     if (!reactions) return std::nan("");
     return SumOver<QX_IntegerSetIter>(reactions->v(), [&](QX_IntegerSetIter& r) {
-        const auto* coefficient = ElementOf<QX_REALPARAMETER>(c->STOIC, r.Integer(), i);
+        const auto* coefficient = Find<QX_REALPARAMETER>(c->STOIC, r.Integer(), i);
         return (coefficient ? coefficient->v() : std::nan("")) * ValueOf(m.EXT, r.Integer());
     });
 }

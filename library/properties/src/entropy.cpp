@@ -17,7 +17,7 @@ Phases PhasesOf(const char* text) {
     static constexpr const char* kTexts[] = {"Vapor-Only", "Liquid-Only", "Vapor-Liquid", "Vapor-Liquid-FreeWater",
                                              "Vapor-Liquid-Liquid"};
     for (int k = 0; k < int(std::size(kTexts)); ++k)
-        if (KWValue::CompareCI(text, kTexts[k]) == 0) return Phases(k);
+        if (Is(text, kTexts[k])) return Phases(k);
     return Phases::None;
 }
 

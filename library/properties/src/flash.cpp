@@ -57,7 +57,7 @@ struct FlashStatements {
 
     using R = typename Model::Statements;
     QX_COMPONENTLISTNAME* list() const { return &m.m_ComponentList; }
-    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return KWValue::CompareCI(literal, e.val(option)) == 0; }
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return Is(e.val(option), literal); }
     template <class Each>
     void forEach(Each&& each) const {
         e.forEach<QX_StringSetIter>(components, each);
@@ -252,7 +252,7 @@ void QX_PROPS_FLASH2::Assignments(Assigner& a) {
     a.set(28, POLYMERPROP, "No");
     a.set(29, SEGMENTS, m_ComponentList.Options()("SEGMENTS").v());
     a.set(30, VALIDPHASES, "Vapor-Liquid");
-    if (KWValue::CompareCI("Yes", POLYMERPROP.v()) == 0) a.set(31, PROPMODE, "Rigorous");
+    if (Is(POLYMERPROP.v(), "Yes")) a.set(31, PROPMODE, "Rigorous");
 }
 
 void QX_PROPS_FLASH2::Equations(EquationWriter& e) {
@@ -281,7 +281,7 @@ void QX_PROPS_FLASH2_EXT::Assignments(Assigner& a) {
     AssignFixed<QX_NOTYPE>(a, 22, RESID, components, 0.0);
     a.set(24, POLYMERPROP, "No");
     a.set(25, SEGMENTS, m_ComponentList.Options()("SEGMENTS").v());
-    if (KWValue::CompareCI("Yes", POLYMERPROP.v()) == 0) a.set(26, PROPMODE, "Rigorous");
+    if (Is(POLYMERPROP.v(), "Yes")) a.set(26, PROPMODE, "Rigorous");
 }
 
 void QX_PROPS_FLASH2_EXT::Equations(EquationWriter& e) {

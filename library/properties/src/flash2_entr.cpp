@@ -49,7 +49,7 @@ struct QX_PROPS_FLASH2_ENTR::Reading {
     const Over<decltype(SFLOWC)> segments;
 
     QX_COMPONENTLISTNAME* list() const { return &m.m_ComponentList; }
-    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return KWValue::CompareCI(literal, e.val(option)) == 0; }
+    bool is(QX_STRINGPARAMETER& option, const char* literal) const { return Is(e.val(option), literal); }
     template <class Each>
     void forEach(Each&& each) const {
         e.forEach<QX_StringSetIter>(components, each);

@@ -80,9 +80,9 @@ void QX_PROPS_FLASH4::Assignments(Assigner& a) {
     AssignFixed<QX_NOTYPE>(a, 31, RESID, components, 0.0);
     a.set(33, POLYMER, m_ComponentList.Options()("POLYMER").v());
     for (QX_StringSetIter c(components); c.Next();)
-        if (auto* k = static_cast<QX_K_VALUE*>(KPC.Find(c.v()))) a.set(34, k->LOWER(), int32_t(0));
+        if (auto* k = Find<QX_K_VALUE>(KPC, c.v())) a.set(34, k->LOWER(), int32_t(0));
     for (QX_StringSetIter c(components); c.Next();)
-        if (auto* k = static_cast<QX_K_VALUE*>(KPC.Find(c.v()))) a.set(35, k->UPPER(), 1e300);
+        if (auto* k = Find<QX_K_VALUE>(KPC, c.v())) a.set(35, k->UPPER(), 1e300);
     a.set(36, SEGMENTS, m_ComponentList.Options()("SEGMENTS").v());
     a.set(37, TMOMC, int32_t(0));
     a.set(38, TMOMC.SPEC(), QX_SpecType(4));
@@ -147,7 +147,7 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
             return Refuse(e, *this, tessel::ports::kUnresolvedReference, NoElement(a.name, key));
 
     auto is = [&](QX_STRINGPARAMETER& option, const char* literal) {
-        return KWValue::CompareCI(literal, e.val(option)) == 0;
+        return Is(e.val(option), literal);
     };
     auto forEach = [&](const QX_SetValue& set, auto&& each) {
         e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& i) { each(i, e.val(i)); });

@@ -49,7 +49,7 @@ void AssignVfrBounds(Model& m, Assigner& a, int32_t n) {
 template <class Element, class Array>
 void AssignSpec(Assigner& a, int32_t n, Array& array, const QX_SetValue& components) {
     for (QX_StringSetIter c(components); c.Next();)
-        if (auto* element = static_cast<Element*>(array.Find(c.v()))) a.set(n, element->SPEC(), QX_SpecType(4));
+        if (auto* element = Find<Element>(array, c.v())) a.set(n, element->SPEC(), QX_SpecType(4));
 }
 
 template <class Element, class Array>
@@ -119,7 +119,7 @@ template <class Array>
 double SumOf(Array& x, const QX_SetValue& components) {
     double sum = 0.0;
     for (QX_StringSetIter c(components); c.Next();) {
-        auto* element = static_cast<QX_MOLEFRACTION*>(x.Find(c.v()));
+        auto* element = Find<QX_MOLEFRACTION>(x, c.v());
         sum += element ? element->v() : std::nan("");
     }
     return sum;
@@ -128,8 +128,8 @@ template <class Array, class Weights>
 double WeightedSumOf(Array& x, Weights& w, const QX_SetValue& components) {
     double sum = 0.0;
     for (QX_StringSetIter c(components); c.Next();) {
-        auto* element = static_cast<QX_MOLEFRACTION*>(x.Find(c.v()));
-        auto* weight = static_cast<QX_REALVARIABLE*>(w.Find(c.v()));
+        auto* element = Find<QX_MOLEFRACTION>(x, c.v());
+        auto* weight = Find<QX_REALVARIABLE>(w, c.v());
         sum += element && weight ? element->v() * weight->v() : std::nan("");
     }
     return sum;

@@ -304,7 +304,7 @@ void AssignFreeWater(Model& m, Assigner& a) {
     AssignEvenly(a, 24, m.Z, components);
     AssignFreeWaterTail(m, a, 25);
     a.set(34, m.POLYMERPROP, "No");
-    if (KWValue::CompareCI("Yes", m.POLYMERPROP.v()) == 0) a.set(35, m.PROPMODE, "Rigorous");
+    if (Is(m.POLYMERPROP.v(), "Yes")) a.set(35, m.PROPMODE, "Rigorous");
 }
 
 }  // namespace tessel::properties

@@ -59,7 +59,7 @@ void LiquidLiquidAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p,
     AssignSpec<QX_MOLWEIGHT>(a, 30, m.MWC, components);
     AssignSpec<QX_VOL_MOL_LIQ>(a, 31, m.VLSTDC, components);
     a.set(32, m.POLYMERPROP, "No");
-    if (KWValue::CompareCI(m.POLYMERPROP.v(), "Yes") == 0) a.set(33, m.PROPMODE, "Rigorous");
+    if (Is(m.POLYMERPROP.v(), "Yes")) a.set(33, m.PROPMODE, "Rigorous");
 }
 
 // The 42 statements both types write alike.

@@ -103,7 +103,7 @@ void LiquidWaterAssignments(Model& m, Assigner& a, Temperature* t, Pressure* p, 
     a.set(21, m.EFF.SPEC(), QX_SpecType(4));
     a.set(22, m.EFF, 1.0);
     a.set(23, m.POLYMERPROP, "No");
-    if (KWValue::CompareCI(m.POLYMERPROP.v(), "Yes") == 0) a.set(24, m.PROPMODE, "Rigorous");
+    if (Is(m.POLYMERPROP.v(), "Yes")) a.set(24, m.PROPMODE, "Rigorous");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void AssignThreePhaseFlash(Model& m, Assigner& a) {
     AssignFixed<QX_POS_SMALL>(a, 33, m.EFF2, components, 1.0);
     AssignFixed<QX_NOTYPE>(a, 35, m.RESID, components, 0.0);
     a.set(37, m.POLYMERPROP, "No");
-    if (KWValue::CompareCI("Yes", m.POLYMERPROP.v()) == 0) a.set(38, m.PROPMODE, "Rigorous");
+    if (Is(m.POLYMERPROP.v(), "Yes")) a.set(38, m.PROPMODE, "Rigorous");
 }
 
 template <class Model>
@@ -99,7 +99,7 @@ public:
           x2{state.X2, components}, y{state.Y, components}, z{model.Z, components} {}
 
     bool is(QX_STRINGPARAMETER& option, const char* literal) const {
-        return KWValue::CompareCI(literal, e.val(option)) == 0;
+        return Is(e.val(option), literal);
     }
     bool equationBasis() const { return is(m.FLASHBASIS, "Equation") || is(m.FLASHBASIS, "SmoothEquation"); }
     QX_COMPONENTLISTNAME* list() const { return &m.m_ComponentList; }

@@ -43,7 +43,7 @@ public:
     // Whether the liquids' compositions and Z hold every component; what is read by name is then there.
     bool complete() const { return Complete(components, s.X1, s.X2, m.Z); }
     bool is(QX_STRINGPARAMETER& option, const char* literal) const {
-        return KWValue::CompareCI(literal, e.val(option)) == 0;
+        return Is(e.val(option), literal);
     }
     template <class Each>
     void forEachComponent(Each&& each) {

@@ -44,14 +44,6 @@
     QX_CHEMISTRY_PAIR_ARRAY(M, QX_INTEGERPARAMETER, GENARRAY, nullptr)                                                 \
     QX_CHEMISTRY_COMPONENT_ARRAY(M, QX_INTEGERSET, RXNSET, nullptr)
 
-namespace tessel::properties {
-// An array's element by its keys as its element class; null where the array has none.
-template <class Element, class Array, class... Keys>
-Element* ElementOf(Array& array, Keys... keys) {
-    return static_cast<Element*>(array.Find(keys...));
-}
-}  // namespace tessel::properties
-
 class TESSEL_API QX_CHEMISTRY : public QX_GENERICSTRUCTURE {
     QX_CONTAINER(QX_CHEMISTRY, QX_GENERICSTRUCTURE, QX_CHEMISTRY_MEMBERS)
 

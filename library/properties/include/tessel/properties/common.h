@@ -97,6 +97,8 @@ namespace tessel::properties {
 
 using frame::Assigner;
 using frame::EquationWriter;
+using frame::Find;
+using frame::Is;
 
 // The set of the model's components: the order every component loop follows.
 template <class Model>
@@ -169,17 +171,17 @@ template <class Model>
 void AssignPolymer(Model& m, Assigner& a, int32_t n) {
     a.set(n, m.POLYMERPROP, "No");
     a.set(n + 1, m.SEGMENTS, m.m_ComponentList.Options()("SEGMENTS").v());
-    if (KWValue::CompareCI(m.POLYMERPROP.v(), "Yes") == 0) a.set(n + 2, m.PROPMODE, "Rigorous");
+    if (Is(m.POLYMERPROP.v(), "Yes")) a.set(n + 2, m.PROPMODE, "Rigorous");
 }
 
 // The branch a model's calls take: any mode but "Rigorous" is the local one; in rigorous mode any
 // polymer switch but "No" the polymer one.
 enum class Branch { Rigorous, Polymer, Local };
-inline bool IsRigorous(const char* mode) { return KWValue::CompareCI(mode, "Rigorous") == 0; }
+inline bool IsRigorous(const char* mode) { return Is(mode, "Rigorous"); }
 template <class Model>
 Branch BranchOf(Model& m, const EquationWriter& e) {
     if (!IsRigorous(e.val(m.PROPMODE))) return Branch::Local;
-    return KWValue::CompareCI(e.val(m.POLYMERPROP), "No") != 0 ? Branch::Polymer : Branch::Rigorous;
+    return Is(e.val(m.POLYMERPROP), "No") ? Branch::Rigorous : Branch::Polymer;
 }
 
 using frame::Over;
