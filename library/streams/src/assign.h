@@ -40,6 +40,54 @@ void Share(frame::Assigner& a, int32_t k, Array& array, const QX_SetValue& set, 
     if (n > 0) AssignEach(a, k, array, set, 1.0 / n);
 }
 
+// While the inlet is open, what a feed's composition arrays are keyed by (first to first + 2) and the
+// component lists of its valid phases: one phase from first + 3 (first + 5 the solids of a stream that
+// has them), two or three phases 83 to 92 in every stream.
+template <class Stream>
+void AssignFeedIndices(Stream& s, frame::Assigner& a, int32_t first, const QX_SetValue& components) {
+    if (!Open(s.IN_F)) return;
+    if (s.ASSAYBLEND.v()) a.set(first, s.FEEDINDEX, QX_SetValue(s.FEEDCOMPS.v()));
+    else a.set(first + 1, s.FEEDINDEX, components);
+    if (Is(s.FLOWBASIS.v(), "StdVol") || In(s.COMPBASIS.v(), "Mass-Conc\"Mole-Conc\"StdVol-Flow\"StdVol-Frac\""))
+        a.set(first + 2, s.FEEDINDEX1, components);
+    const char* phases = s.VALIDPHASES.v();
+    if (Is(phases, "Vapor-Only")) {
+        a.set(first + 3, s.VCOMPS, components);
+    } else if (Is(phases, "Liquid-Only")) {
+        a.set(first + 4, s.LCOMPS, components);
+    } else if (Is(phases, "Solid-Only")) {
+        if constexpr (requires { s.SCOMPS; }) a.set(first + 5, s.SCOMPS, components);
+    } else if (Is(phases, "Liquid-FreeWater")) {
+        a.set(83, s.L1COMPS, components);
+        a.set(84, s.L2COMPS, components);
+    } else if (Is(phases, "Vapor-Liquid")) {
+        a.set(85, s.VCOMPS, components);
+        a.set(86, s.LCOMPS, components);
+    } else if (Is(phases, "Vapor-Liquid-FreeWater")) {
+        a.set(87, s.VCOMPS, components);
+        a.set(88, s.L1COMPS, components);
+        a.set(89, s.L2COMPS, components);
+    } else if (Is(phases, "Vapor-Liquid-Liquid")) {
+        a.set(90, s.VCOMPS, components);
+        a.set(91, s.L1COMPS, components);
+        a.set(92, s.L2COMPS, components);
+    }
+}
+
+// The feed's flows recorded and its compositions started at 1/n over their index sets (first to
+// first + 7), n the size of the component list.
+template <class Stream>
+void AssignFeedRecords(Stream& s, frame::Assigner& a, int32_t first, const QX_SetValue& components, int n) {
+    a.set(first, s.F.RECORD(), true);
+    a.set(first + 1, s.FM.RECORD(), true);
+    Share(a, first + 2, s.ZR, s.FEEDINDEX.v(), n);
+    Share(a, first + 3, s.ZMR, s.FEEDINDEX.v(), n);
+    Share(a, first + 4, s.ZVLSTDR, s.FEEDINDEX.v(), n);
+    Share(a, first + 5, s.ZN, components, n);
+    Share(a, first + 6, s.ZMN, components, n);
+    Share(a, first + 7, s.ZVLSTDN, s.FEEDINDEX1.v(), n);
+}
+
 // A stream's feed specifications, numbered from `first` on: the specified total of the flow basis
 // (first to first + 7: free where the flow comes from elsewhere, fixed where the feed gives it), and,
 // for an open inlet or a cut pass-through, the feed's own state by FEEDSPEC (first + 8 to first + 29)

@@ -152,35 +152,7 @@ void QX_MATERIALSTREAM::Assignments(Assigner& a) {
         }
     }
 
-    // What the composition arrays of a feed are keyed by.
-    if (Open(IN_F)) {
-        if (ASSAYBLEND.v()) a.set(77, FEEDINDEX, QX_SetValue(FEEDCOMPS.v()));
-        else a.set(78, FEEDINDEX, components);
-        if (Is(FLOWBASIS.v(), "StdVol") || In(COMPBASIS.v(), "Mass-Conc\"Mole-Conc\"StdVol-Flow\"StdVol-Frac\""))
-            a.set(79, FEEDINDEX1, components);
-        const char* phases = VALIDPHASES.v();
-        if (Is(phases, "Vapor-Only")) {
-            a.set(80, VCOMPS, components);
-        } else if (Is(phases, "Liquid-Only")) {
-            a.set(81, LCOMPS, components);
-        } else if (Is(phases, "Solid-Only")) {
-            a.set(82, SCOMPS, components);
-        } else if (Is(phases, "Liquid-FreeWater")) {
-            a.set(83, L1COMPS, components);
-            a.set(84, L2COMPS, components);
-        } else if (Is(phases, "Vapor-Liquid")) {
-            a.set(85, VCOMPS, components);
-            a.set(86, LCOMPS, components);
-        } else if (Is(phases, "Vapor-Liquid-FreeWater")) {
-            a.set(87, VCOMPS, components);
-            a.set(88, L1COMPS, components);
-            a.set(89, L2COMPS, components);
-        } else if (Is(phases, "Vapor-Liquid-Liquid")) {
-            a.set(90, VCOMPS, components);
-            a.set(91, L1COMPS, components);
-            a.set(92, L2COMPS, components);
-        }
-    }
+    AssignFeedIndices(*this, a, 77, components);
     if (!Open(IN_F) && LogicalNot(Matched(IN_F.AV))) {
         a.set(93, IN_F.AV.SPEC(), QX_SpecType(4));
         a.set(94, IN_F.AV, int32_t(1));
@@ -190,14 +162,7 @@ void QX_MATERIALSTREAM::Assignments(Assigner& a) {
         else a.set(96, FEEDINDEX, components);
     }
 
-    a.set(97, F.RECORD(), true);
-    a.set(98, FM.RECORD(), true);
-    Share(a, 99, ZR, FEEDINDEX.v(), n);
-    Share(a, 100, ZMR, FEEDINDEX.v(), n);
-    Share(a, 101, ZVLSTDR, FEEDINDEX.v(), n);
-    Share(a, 102, ZN, components, n);
-    Share(a, 103, ZMN, components, n);
-    Share(a, 104, ZVLSTDN, FEEDINDEX1.v(), n);
+    AssignFeedRecords(*this, a, 97, components, n);
     a.set(105, T.RECORD(), true);
     a.set(106, T.UPPER(), (*T_MAX).v());
     a.set(107, T.LOWER(), (*T_MIN).v());

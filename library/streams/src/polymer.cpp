@@ -160,44 +160,12 @@ void QX_POLYMERSTREAM::FeedSpecifications(Assigner& a) {
     const QX_SetValue& components = Components(*this);
     auto spec = [&](int32_t k, QX_Variable& v, int32_t code) { a.set(k, v.SPEC(), QX_SpecType(code)); };
 
-    if (Open(IN_F)) {
-        if (ASSAYBLEND.v()) a.set(78, FEEDINDEX, QX_SetValue(FEEDCOMPS.v()));
-        else a.set(79, FEEDINDEX, components);
-        if (Is(FLOWBASIS.v(), "StdVol") || In(COMPBASIS.v(), "Mass-Conc\"Mole-Conc\"StdVol-Flow\"StdVol-Frac\""))
-            a.set(80, FEEDINDEX1, components);
-        const char* phases = VALIDPHASES.v();
-        if (Is(phases, "Vapor-Only")) {
-            a.set(81, VCOMPS, components);
-        } else if (Is(phases, "Liquid-Only")) {
-            a.set(82, LCOMPS, components);
-        } else if (Is(phases, "Liquid-FreeWater")) {
-            a.set(83, L1COMPS, components);
-            a.set(84, L2COMPS, components);
-        } else if (Is(phases, "Vapor-Liquid")) {
-            a.set(85, VCOMPS, components);
-            a.set(86, LCOMPS, components);
-        } else if (Is(phases, "Vapor-Liquid-FreeWater")) {
-            a.set(87, VCOMPS, components);
-            a.set(88, L1COMPS, components);
-            a.set(89, L2COMPS, components);
-        } else if (Is(phases, "Vapor-Liquid-Liquid")) {
-            a.set(90, VCOMPS, components);
-            a.set(91, L1COMPS, components);
-            a.set(92, L2COMPS, components);
-        }
-    }
+    AssignFeedIndices(*this, a, 78, components);
 
     // The shares divide by the size of the component list, also over FEEDINDEX (which may be the
     // user's FEEDCOMPS): with no components there is no share to give.
     const int n = SetSizeOf(components);
-    a.set(93, F.RECORD(), true);
-    a.set(94, FM.RECORD(), true);
-    Share(a, 95, ZR, FEEDINDEX.v(), n);
-    Share(a, 96, ZMR, FEEDINDEX.v(), n);
-    Share(a, 97, ZVLSTDR, FEEDINDEX.v(), n);
-    Share(a, 98, ZN, components, n);
-    Share(a, 99, ZMN, components, n);
-    Share(a, 100, ZVLSTDN, FEEDINDEX1.v(), n);
+    AssignFeedRecords(*this, a, 93, components, n);
     a.set(101, T.RECORD(), true);
     a.set(102, P.RECORD(), true);
 
