@@ -1,4 +1,5 @@
 // A feed's composition bases and specified compositions, and the flows of a connected stream.
+#include "equations.h"
 #include "material_common.h"
 #include "tessel/procedures/density.h"
 #include "tessel/properties/common.h"
@@ -10,21 +11,6 @@ using R = QX_MATERIALSTREAM::Statements;
 namespace {
 
 constexpr int kGroup = 144;
-
-// A statement repeated for every member c of a set.
-template <class Each>
-void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
-    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
-}
-
-// The sum of term(d) over the members d of a set, term(d) an expression or a member.
-template <class Term>
-auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
-    return tessel::expr::sum<QX_StringSetIter>(
-        set, [&e, term](QX_StringSetIter& d) -> decltype(auto) { return term(e.val(d)); });
-}
-// A total is given when it is fixed, or else when a connection sets it.
-bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
 
 // Block d's fraction of component c, when the array holds the block and the block the component.
 template <class Block, class Fraction>
@@ -310,19 +296,7 @@ void Feed::Ties() {
         else ForEach(e, known, [&](const char* c) { e.eq(303, kGroup, s.ZR(c) - s.ZN(c)); });
     }
 
-    if (In(e.val(s.VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) {
-        const QX_StrSetValue shared = Common(components, inlet);
-        const auto weight = Sum(e, shared, [&](const char* c) { return s.MWC(c) * s.IN_F.Z(c); });
-        const auto fractions = Sum(e, inlet, [&](const char* c) -> auto& { return s.IN_F.Z(c); });
-        e.eq(304, kGroup, s.VFMR * weight - s.VFR * s.MWV * fractions);
-    }
-
-    if (!Open(s.IN_F, e)) {
-        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(305, kGroup, s.OUT_P.SLIP - s.IN_F.SLIP);
-        else e.eq(306, kGroup, -1.0 + s.OUT_P.SLIP);
-    } else {
-        e.eq(307, kGroup, -1.0 + s.OUT_P.SLIP);
-    }
+    FeedTail(s, e, 304, kGroup, components, inlet);
 }
 
 }  // namespace

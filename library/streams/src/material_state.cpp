@@ -1,4 +1,5 @@
 // The stream's state from its inlet, its molecular weights and density, and a feed's flows.
+#include "equations.h"
 #include "material_common.h"
 #include "tessel/procedures/density.h"
 #include "tessel/properties/common.h"
@@ -37,22 +38,6 @@ bool HaveAll(EquationWriter& e, const QX_SetValue& set, Arrays&... arrays) {
     return true;
 }
 
-// The sum of term(key) over the members of a set, term(key) an expression or a member.
-template <class Term>
-auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
-    return tessel::expr::sum<QX_StringSetIter>(
-        set, [&e, term](QX_StringSetIter& d) -> decltype(auto) { return term(e.val(d)); });
-}
-
-// A statement repeated for every member of a set, body(key) writing it.
-template <class Body>
-void Each(EquationWriter& e, const QX_SetValue& set, Body&& body) {
-    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { body(e.val(c)); });
-}
-
-// A specified flow is given when it is fixed or a control connection feeds it.
-bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
-
 }  // namespace
 
 void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
@@ -73,7 +58,7 @@ void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
         const QX_StrSetValue common = Common(components, ComponentsOf(IN_F, e), ComponentsOf(OUT_P, e));
         auto ties = [&](int h, int z, QX_VarParam& enthalpy, auto& fractions) {
             e.eq(h, g, H - enthalpy);
-            Each(e, common, [&](const char* c) {
+            ForEach(e, common, [&](const char* c) {
                 if (Have(e, c, ZN, IN_F.Z, OUT_P.ZREV)) e.eq(z, g, At(ZN, c) - At(fractions, c));
             });
         };
@@ -81,7 +66,7 @@ void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
                [&] { ties(196, 197, OUT_P.HREV, OUT_P.ZREV); });
     } else {
         e.eq(198, g, H - IN_F.H);
-        Each(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
+        ForEach(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
             if (Have(e, c, ZN, IN_F.Z)) e.eq(199, g, At(ZN, c) - At(IN_F.Z, c));
         });
     }
@@ -108,7 +93,7 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
     if (Is(e.val(TRUECOMPS), "YES")) {
         if (HaveAll(e, components, GEN))
             e.eq(203, g, FR - F_T * (1.0 - Sum(e, components, [&](const char* d) -> auto& { return At(GEN, d); })));
-        Each(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
+        ForEach(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
             if (Have(e, c, ZR_N, IN_F.Z, GEN))
                 e.eq(204, g, FR * At(ZR_N, c) - F_T * (At(IN_F.Z, c) - At(GEN, c)));
         });
@@ -187,14 +172,14 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
     // Mass fractions; with true components over the mole fractions scaled to sum one.
     if (trueComponents()) {
         if (HaveAll(e, components, MWC, ZN))
-            Each(e, components, [&](const char* c) {
+            ForEach(e, components, [&](const char* c) {
                 if (!Have(e, c, ZMN)) return;
                 const auto weight = Sum(e, components, [&](const char* d) { return At(MWC, d) * At(ZN, d); });
                 const auto fractions = Sum(e, components, [&](const char* d) -> auto& { return At(ZN, d); });
                 e.eq(246, g, At(ZMN, c) * weight - fractions * At(ZN, c) * At(MWC, c));
             });
     } else {
-        Each(e, components, [&](const char* c) {
+        ForEach(e, components, [&](const char* c) {
             if (Have(e, c, ZMN, ZN, MWC))
                 e.eq(247, g, At(ZMN, c) * MW - At(ZN, c) * At(MWC, c));
         });
@@ -205,7 +190,7 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
         const QX_SetValue& volumes = e.val(FEEDINDEX1);
         const QX_StrSetValue terms = Common(volumes, components);
         if (HaveAll(e, terms, ZVLSTDN, VLSTDC))
-            Each(e, Common(components, volumes), [&](const char* c) {
+            ForEach(e, Common(components, volumes), [&](const char* c) {
                 if (!Have(e, c, ZN, VLSTDC, ZVLSTDN)) return;
                 const auto ratios = Sum(e, terms, [&](const char* d) { return At(ZVLSTDN, d) / At(VLSTDC, d); });
                 e.eq(248, g, At(ZN, c) * ratios * At(VLSTDC, c) - abs(At(ZVLSTDN, c)));
@@ -221,17 +206,17 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
             for (QX_StringSetIter d(items); d.Next();) flows.push_back(&At(FCR, e.val(d)));
             const auto total = sum(flows, [](QX_VarParam* flow) -> QX_VarParam& { return *flow; });
             if (trueComponents()) {
-                Each(e, Common(items, components), [&](const char* c) {
+                ForEach(e, Common(items, components), [&](const char* c) {
                     if (Have(e, c, ZR_N)) e.eq(249, g, At(FCR, c) - total * At(ZR_N, c));
                 });
             } else {
-                Each(e, Common(items, ComponentsOf(IN_F, e)), [&](const char* c) {
+                ForEach(e, Common(items, ComponentsOf(IN_F, e)), [&](const char* c) {
                     if (Have(e, c, IN_F.Z)) e.eq(250, g, At(FCR, c) - total * At(IN_F.Z, c));
                 });
             }
         }
     } else {
-        Each(e, components, [&](const char* c) {
+        ForEach(e, components, [&](const char* c) {
             if (Have(e, c, FCN, ZN)) e.eq(251, g, At(FCN, c) - F * At(ZN, c));
         });
     }

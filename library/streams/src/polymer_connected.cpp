@@ -1,23 +1,10 @@
 // A connected stream's flows from its composition and total, and the distribution grid's values.
 #include "common.h"
+#include "equations.h"
 #include "tessel/streams/polymer.h"
 
 using tessel::frame::EquationWriter;
 using namespace tessel::streams;
-
-namespace {
-
-// A total is given when it is fixed, or else when a connection sets it.
-bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
-
-// The sum of term(k) over the members k of a text set, term(k) an expression or a member.
-template <class Term>
-auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
-    return tessel::expr::sum<QX_StringSetIter>(
-        set, [&e, term](QX_StringSetIter& k) -> decltype(auto) { return term(e.val(k)); });
-}
-
-}  // namespace
 
 void QX_POLYMERSTREAM::ConnectedInlet(EquationWriter& e) {
     using namespace tessel::expr;

@@ -2,6 +2,7 @@
 // phases, the basis conversions, the composition on its basis with the assays' and blends' shares,
 // the mass vapour fraction and the outlet's slip.
 #include "common.h"
+#include "equations.h"
 #include "tessel/properties/common.h"
 #include "tessel/streams/polymer.h"
 
@@ -12,22 +13,6 @@ using namespace tessel::streams;
 namespace {
 
 constexpr int kGroup = 79;
-
-// A statement repeated for every member c of a set.
-template <class Each>
-void ForEach(EquationWriter& e, const QX_SetValue& set, Each&& each) {
-    e.forEach<QX_StringSetIter>(set, [&](QX_StringSetIter& c) { each(e.val(c)); });
-}
-
-// The sum of term(k) over the members k of a set, term(k) an expression or a member.
-template <class Term>
-auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
-    return tessel::expr::sum<QX_StringSetIter>(
-        set, [&e, term](QX_StringSetIter& k) -> decltype(auto) { return term(e.val(k)); });
-}
-
-// A total is given when it is fixed, or else when a connection sets it.
-bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
 
 QX_VarParam* At(QX_BASE_S& array, const char* key) { return Find<QX_VarParam>(array, key); }
 // An element the loop's set guarantees; a missing one is reported as the arrays' own lookup does.
@@ -315,19 +300,7 @@ void Feed::Tail() {
         volumes(159, s.BLENDS, e.val(s.BLENDNAMES));
     }
 
-    if (In(e.val(s.VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) {
-        const QX_StrSetValue shared = Common(own, inlet);
-        const auto weight = Sum(e, shared, [&](const char* k) { return s.MWC(k) * s.IN_F.Z(k); });
-        const auto fractions = Sum(e, inlet, [&](const char* k) -> auto& { return s.IN_F.Z(k); });
-        e.eq(160, kGroup, s.VFMR * weight - s.VFR * s.MWV * fractions);
-    }
-
-    if (!Open(s.IN_F, e)) {
-        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(161, kGroup, s.OUT_P.SLIP - s.IN_F.SLIP);
-        else e.eq(162, kGroup, -1.0 + s.OUT_P.SLIP);
-    } else {
-        e.eq(163, kGroup, -1.0 + s.OUT_P.SLIP);
-    }
+    FeedTail(s, e, 160, kGroup, own, inlet);
 }
 
 }  // namespace
