@@ -1,7 +1,7 @@
 // The three-phase flash with entropies: its members, its assignments, the statements of every flash
 // basis, property mode, polymer form, stability check, damping and efficiency type with their sites,
-// torn flags, generated names and counts, the programs of its own equations, and what it does with a
-// global left unlinked or a procedure it cannot allocate.
+// torn flags, generated names and counts, and the programs of its own equations (what it shares with
+// the other three-phase flashes is in three_phase_family_test.cpp).
 #include <map>
 
 #include "three_phase_options.h"
@@ -167,24 +167,6 @@ TEST_F(Flash3Entr, AssignmentsRunInTheirOrderWithTheKeySetTwice) {
                 ElementsAre("PROPMODE.VALUE=\"Local\"@11", "PROPMODE.VALUE=\"Rigorous\"@38"));
 }
 
-// Any one global the host left unlinked fails the assignment pass with a negative status; linked
-// again, the pass goes through.
-TEST_F(Flash3Entr, AnUnlinkedGlobalFailsTheAssignments) {
-    for (const char* name : {"GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "GLOBALLLSTABILITYCHECK", "GLOBALPROPDAMPING",
-                             "GLOBALPROPMODE", "P_MAX", "P_MIN", "T_MAX", "T_MIN"}) {
-        SCOPED_TRACE(name);
-        Made<QX_PROPS_FLASH3_ENTR> m(PROPS_FLASH3_ENTRFactory());
-        LinkGlobals(*m);
-        for (QX_Containable* child : m->HostChildren())
-            if (child->HostName() == name) dynamic_cast<QX_GlobalBase&>(*child).HostLink(nullptr);
-        ports_test::SetComponents(m->m_ComponentList, {"A"});
-        m->SetDims();
-        EXPECT_LT(m->ExecuteAssignments(1, 0), 0);
-        LinkGlobals(*m);
-        EXPECT_EQ(m->ExecuteAssignments(1, 0), 0);
-    }
-}
-
 // ---- the statements -----------------------------------------------------------------------------------
 
 // Every branch with no, one and three components: the statements in order with their groups, sites and
@@ -279,56 +261,6 @@ TEST_F(Flash3Entr, ProgramsRoutinesAndFitOutputs) {
                                   Pair{"Loc_entr_liq1_par[1]", &local.DSID_ENTR_LIQ1},
                                   Pair{"Loc_entr_liq2_par[1]", &local.DSID_ENTR_LIQ2},
                                   Pair{"Loc_entr_vap_par[1]", &local.DSID_ENTR_VAP}));
-}
-
-// The key-component argument runs over the keys: the flash routines' outputs start after n + 12 words
-// and five per key, and the fit's grow by five per key as well.
-TEST_F(Flash3Entr, TheKeyComponentArgumentHoldsTheKeys) {
-    auto firstOutput = [](const QX_ModelType& m, const std::string& name) {
-        for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
-            if (e.procedure && e.name == name) return int64_t(e.call->HostRecord().finalizedOutput);
-        return int64_t(-1);
-    };
-    std::map<std::string, int64_t> fit;
-    for (const auto& [keys, count] : {std::pair<const char*, int64_t>{nullptr, 0}, {"WATER,METHANE", 2}}) {
-        SCOPED_TRACE(count);
-        for (const auto& [basis, name] : {std::pair{"Procedure", "Proc_flashKC"}, {"ProcedurePH", "Proc_flashPHKC"},
-                                          {"ProcedurePV", "Proc_flashPVKC"}, {"ProcedureTV", "Proc_flashTVKC"}}) {
-            QX_PROPS_FLASH3_ENTR& m = Make(3, {.basis = basis}, keys);
-            ASSERT_THAT(RunEquations(m).problems, IsEmpty());
-            EXPECT_EQ(firstOutput(m, name), 3 + 12 + 5 * count) << basis;
-        }
-        for (const char* mode : {"Rigorous", "Local"}) {
-            QX_PROPS_FLASH3_ENTR& m = Make(3, {.mode = mode}, keys);
-            ASSERT_THAT(RunEquations(m).problems, IsEmpty());
-            const int64_t words = firstOutput(m, "Loc_flash3_par");
-            if (count == 0) fit[mode] = words;
-            else EXPECT_EQ(words, fit[mode] + 5 * count) << mode;
-        }
-    }
-}
-
-// A procedure object JacPattern cannot allocate: a negative status and none of its equations; the
-// counters of a fresh flash start at 0.
-TEST_F(Flash3Entr, AProcedureThatCannotBeAllocatedFailsThePass) {
-    Made<QX_PROPS_FLASH3_ENTR> fresh(PROPS_FLASH3_ENTRFactory());
-    EXPECT_EQ(fresh->firstGroup, 0);
-    EXPECT_EQ(fresh->localEqnCount, 0);
-    EXPECT_EQ(fresh->patternEntryCount, 0);
-    for (const char* basis : {"Equation", "ProcedurePH"}) {
-        SCOPED_TRACE(basis);
-        QX_PROPS_FLASH3_ENTR& m = Make(3, {.basis = basis});
-        ASSERT_GT(ztv::RunSetUpEquations(m), 0);
-        int64_t pattern[4096];
-        int64_t *p = pattern, *q = pattern;
-        ztv::FailAllocationAfter(1);
-        EXPECT_LT(ztv::RunJacPattern(m, p, q, nullptr), 0);
-        ztv::FailAllocationAfter(0);
-        std::vector<std::string> names;
-        for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);
-        // The first call of either branch is the first liquid's phase-factor call.
-        EXPECT_THAT(names, ::testing::Not(::testing::Contains("Equilibrium5")));
-    }
 }
 
 }  // namespace

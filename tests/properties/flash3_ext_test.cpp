@@ -1,10 +1,12 @@
 // The three-phase flash on an enclosing model's state: its members, its assignments (the bounds go to
 // the enclosing model's T and P), the statements of every flash basis, property mode, stability
 // check, damping and efficiency type with their sites, flags and generated names, a few programs, and
-// what it does with a reference left unlinked or a procedure it cannot allocate.
+// what it does with a reference left unlinked (what it shares with the other three-phase flashes is in
+// three_phase_family_test.cpp).
 #include <cmath>
 #include <map>
 
+#include "flash3_ext_fixture.h"
 #include "three_phase_options.h"
 #include "tessel/properties/flash3_ext.h"
 
@@ -26,45 +28,7 @@ QX_VarParam& Element(QX_Containable& m, const char* array, const char* component
     return static_cast<QX_VarParam&>(*dynamic_cast<QX_BASE_S&>(Child(m, array)).Find(component));
 }
 
-class Flash3Ext : public PropertyTest {
-protected:
-    void TearDown() override {
-        made_.clear();
-        PropertyTest::TearDown();
-    }
-    template <class M>
-    M& Own(QX_Containable* o) {
-        made_.push_back(std::make_unique<Made<QX_GENERICMODEL>>(o));
-        return dynamic_cast<M&>(**made_.back());
-    }
-    // The three-phase flash that holds the variant's state, sized over these components.
-    QX_GENERICMODEL& Enclosing(const std::vector<const char*>& names) {
-        auto& outer = Own<QX_GENERICMODEL>(PROPS_FLASH3Factory());
-        ports_test::SetComponents(outer.m_ComponentList, names);
-        outer.SetDims();
-        return outer;
-    }
-    // The variant over the first n of kNames inside an enclosing flash, settled, then given the options
-    // as a user sets them; the efficiency type is the enclosing model's.
-    QX_PROPS_FLASH3_EXT& Make(size_t n, const Options& o = {}, const char* keys = nullptr) {
-        ztv::ClearLog();
-        QX_ModelType::m_stLastGroup = 0;
-        const std::vector<const char*> names(kNames.begin(), kNames.begin() + std::ptrdiff_t(n));
-        outer_ = &Enclosing(names);
-        auto& m = Own<QX_PROPS_FLASH3_EXT>(PROPS_FLASH3_EXTFactory());
-        LinkReferences(m, *outer_);
-        if (keys) Fix(m.KEYCOMPS, keys);
-        EXPECT_EQ(Prepare(m, names), 0);
-        m.FLASHBASIS.SetFromText(QX_AttributeKind::Value, o.basis);
-        m.PROPMODE.SetFromText(QX_AttributeKind::Value, o.mode);
-        m.LLSTABILITYCHECK.SetFromText(QX_AttributeKind::Value, o.stability);
-        m.PROPDAMPING.SetFromText(QX_AttributeKind::Value, o.damping);
-        Member(*outer_, "EFFTYPE").SetFromText(QX_AttributeKind::Value, o.efficiency);
-        return m;
-    }
-    std::vector<std::unique_ptr<Made<QX_GENERICMODEL>>> made_;
-    QX_GENERICMODEL* outer_ = nullptr;
-};
+class Flash3Ext : public ExtensionFlashTest {};
 
 // ---- the statements, as "name group site torn" ("name group" for an equation of its own) ---------
 
@@ -312,33 +276,6 @@ TEST_F(Flash3Ext, CallsAndProgramsOverTheEnclosingState) {
     }
 }
 
-// The key-component argument runs over the keys: the flash routines' outputs start after n + 12 words
-// and five per key, and the fit's grow by five per key as well.
-TEST_F(Flash3Ext, TheKeyComponentArgumentHoldsTheKeys) {
-    auto firstOutput = [](const QX_ModelType& m, const std::string& name) {
-        for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations)
-            if (e.procedure && e.name == name) return int64_t(e.call->HostRecord().finalizedOutput);
-        return int64_t(-1);
-    };
-    std::map<std::string, int64_t> fit;
-    for (const auto& [keys, count] : {std::pair<const char*, int64_t>{nullptr, 0}, {"WATER,METHANE", 2}}) {
-        SCOPED_TRACE(count);
-        for (const auto& [basis, name] : {std::pair{"Procedure", "QX_Eqn64"}, {"ProcedurePH", "QX_Eqn58"},
-                                          {"ProcedurePV", "Proc_flashPV"}, {"ProcedureTV", "Proc_flashTV"}}) {
-            QX_PROPS_FLASH3_EXT& m = Make(3, {.basis = basis}, keys);
-            ASSERT_THAT(RunEquations(m).problems, IsEmpty());
-            EXPECT_EQ(firstOutput(m, name), 3 + 12 + 5 * count) << basis;
-        }
-        for (const char* mode : {"Rigorous", "Local"}) {
-            QX_PROPS_FLASH3_EXT& m = Make(3, {.mode = mode}, keys);
-            ASSERT_THAT(RunEquations(m).problems, IsEmpty());
-            const int64_t words = firstOutput(m, "Loc_flash3_par");
-            if (count == 0) fit[mode] = words;
-            else EXPECT_EQ(words, fit[mode] + 5 * count) << mode;
-        }
-    }
-}
-
 // ---- what the host may leave undone ---------------------------------------------------------------
 
 // Any one reference left unlinked: the equations refuse with a negative status, the assignments too
@@ -372,29 +309,6 @@ TEST_F(Flash3Ext, AnUnlinkedReferenceIsRefusedByWhatNeedsIt) {
     ports_test::SetComponents(m.m_ComponentList, {"WATER", "BENZENE", "TOLUENE"});
     m.SetDims();
     EXPECT_EQ(ztv::RunSetUpEquations(m), tessel::ports::kUnresolvedReference);
-}
-
-// A procedure object JacPattern cannot allocate: a negative status and none of its equations; the
-// counters of a fresh flash start at 0.
-TEST_F(Flash3Ext, AProcedureThatCannotBeAllocatedFailsThePass) {
-    Made<QX_PROPS_FLASH3_EXT> fresh(PROPS_FLASH3_EXTFactory());
-    EXPECT_EQ(fresh->firstGroup, 0);
-    EXPECT_EQ(fresh->localEqnCount, 0);
-    EXPECT_EQ(fresh->patternEntryCount, 0);
-    for (const char* basis : {"Equation", "ProcedurePH"}) {
-        SCOPED_TRACE(basis);
-        QX_PROPS_FLASH3_EXT& m = Make(3, {.basis = basis});
-        ASSERT_GT(ztv::RunSetUpEquations(m), 0);
-        int64_t pattern[4096];
-        int64_t *p = pattern, *q = pattern;
-        ztv::FailAllocationAfter(1);
-        EXPECT_LT(ztv::RunJacPattern(m, p, q, nullptr), 0);
-        ztv::FailAllocationAfter(0);
-        std::vector<std::string> names;
-        for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) names.push_back(e.name);
-        // The first call of either branch is the first liquid's phase-factor call.
-        EXPECT_THAT(names, ::testing::Not(::testing::Contains("Equilibrium5")));
-    }
 }
 
 }  // namespace

@@ -204,23 +204,6 @@ TEST_F(Flash3, KeyComponentsFillTheirArrayOverTheRounds) {
     EXPECT_TRUE(at[2].ends_with("@20"));
 }
 
-// Any one global the host left unlinked fails the assignment pass with a negative status.
-TEST_F(Flash3, AnUnlinkedGlobalFailsTheAssignments) {
-    for (const char* name : {"GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "GLOBALLLSTABILITYCHECK", "GLOBALPROPDAMPING",
-                             "GLOBALPROPMODE", "P_MAX", "P_MIN", "T_MAX", "T_MIN"}) {
-        SCOPED_TRACE(name);
-        Made<QX_PROPS_FLASH3> m(PROPS_FLASH3Factory());
-        LinkGlobals(*m);
-        for (QX_Containable* child : m->HostChildren())
-            if (child->HostName() == name) dynamic_cast<QX_GlobalBase&>(*child).HostLink(nullptr);
-        ports_test::SetComponents(m->m_ComponentList, {"A"});
-        m->SetDims();
-        EXPECT_LT(m->ExecuteAssignments(1, 0), 0);
-        LinkGlobals(*m);
-        EXPECT_EQ(m->ExecuteAssignments(1, 0), 0);
-    }
-}
-
 // ---- the statements -----------------------------------------------------------------------------------
 
 // Every branch with no, one and three components: the statements in order with their groups, sites and
