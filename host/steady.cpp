@@ -42,7 +42,11 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         own.equationText = again.equationText;
         own.writtenText = again.writtenText;
     }
+    // The registration calls are read for their nonzeros as they are written, and by nothing a solve
+    // does after: a large type's are as many as its terms, and the submodels' writing comes next.
+    ztv::CallLog().swap(model.HostEquations().registration);
     const std::vector<TreeModel> models = WriteSubmodelEquations(model, own);
+    for (const TreeModel& m : models) ztv::CallLog().swap(m.model->HostEquations().registration);
     m_missing = Missing(models, options);
     m_refusals = host::Refusals(models, own);
     if (!m_refusals.empty()) return;
@@ -52,21 +56,19 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         m_programs.push_back(ztv::ReadPrograms(m.model->HostEquations()));
         parts.push_back({&m_programs.back(), m.path});
     }
-    m_system = std::make_unique<EquationSystem>(parts);
+    // The system compiles the equations' tokens into its own tapes; it keeps reading the conditions'
+    // and the equations' names, outputs and calls, not their tokens, nor the calls that made them once
+    // the conditions have their own copies. A large type's record is as large as the system itself:
+    // it goes before the system lays out its pattern.
+    m_system = std::make_unique<EquationSystem>(parts, 0.0, [&] {
+        for (ztv::Programs& p : m_programs)
+            for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
+        for (ztv::Programs& p : m_programs)
+            for (ztv::Condition& c : p.conditions)
+                for (const ztv::HostCall*& t : c.program.tokens) t = &m_conditionTokens.emplace_back(*t);
+        for (const TreeModel& m : models) ztv::CallLog().swap(m.model->HostEquations().writing);
+    });
     if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes, m_outOfReach);
-    // The system has compiled the equations' tokens into its own tapes; it keeps reading the
-    // conditions' and the equations' names, outputs and calls, not their tokens.
-    for (ztv::Programs& p : m_programs)
-        for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
-    // Nor the calls that made them, once the conditions have their own copies: a large type's record
-    // is as large as the system itself.
-    for (ztv::Programs& p : m_programs)
-        for (ztv::Condition& c : p.conditions)
-            for (const ztv::HostCall*& t : c.program.tokens) t = &m_conditionTokens.emplace_back(*t);
-    for (const TreeModel& m : models) {
-        ztv::CallLog().swap(m.model->HostEquations().registration);
-        ztv::CallLog().swap(m.model->HostEquations().writing);
-    }
 }
 
 namespace {

@@ -18,7 +18,8 @@
 
 namespace host {
 
-EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_parts(parts), m_time(time) {
+EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, const std::function<void()>& compiled)
+    : m_parts(parts), m_time(time) {
     for (size_t part = 0; part < m_parts.size(); ++part)
         for (size_t k = 0; k < m_parts[part].programs->equations.size(); ++k) {
             m_equations.push_back(&m_parts[part].programs->equations[k]);
@@ -94,6 +95,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     std::vector<Term*>().swap(m_termsOf);
     std::vector<int32_t>().swap(m_stack);
     m_recent.reset();
+    if (compiled) compiled();
 
     // Conditional indices: the alternatives and the conditions over the index, in the order written,
     // are the THEN part, the condition and the ELSE part of each statement in turn, the outermost
