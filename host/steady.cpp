@@ -59,14 +59,13 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
     // The system compiles the equations' tokens into its own tapes; it keeps reading the conditions'
     // and the equations' names, outputs and calls, not their tokens, nor the calls that made them once
     // the conditions have their own copies. A large type's record is as large as the system itself:
-    // it goes before the system lays out its pattern.
-    m_system = std::make_unique<EquationSystem>(parts, 0.0, [&] {
-        for (ztv::Programs& p : m_programs)
-            for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
-        for (ztv::Programs& p : m_programs)
-            for (ztv::Condition& c : p.conditions)
-                for (const ztv::HostCall*& t : c.program.tokens) t = &m_conditionTokens.emplace_back(*t);
-        for (const TreeModel& m : models) ztv::CallLog().swap(m.model->HostEquations().writing);
+    // each model's goes once the system has compiled it.
+    m_system = std::make_unique<EquationSystem>(parts, 0.0, [&](size_t part) {
+        ztv::Programs& p = m_programs[part];
+        for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
+        for (ztv::Condition& c : p.conditions)
+            for (const ztv::HostCall*& t : c.program.tokens) t = &m_conditionTokens.emplace_back(*t);
+        ztv::CallLog().swap(models[part].model->HostEquations().writing);
     });
     if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes, m_outOfReach);
 }
