@@ -7,7 +7,21 @@
 #include "flashes.h"
 #include "ztvexp/recorder.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace host {
+
+namespace {
+// A freed record's blocks stay resident until the allocator reuses them, and the system's large
+// arrays are mapped apart from them: their pages go back at once, or the peak holds both.
+void ReturnFreedPages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
 
 QX_REALVARIABLE* RealAt(QX_ModelType& model, const std::string& path) {
     return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, path)));
@@ -66,6 +80,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         for (ztv::Condition& c : p.conditions)
             for (const ztv::HostCall*& t : c.program.tokens) t = &m_conditionTokens.emplace_back(*t);
         ztv::CallLog().swap(models[part].model->HostEquations().writing);
+        ReturnFreedPages();
     });
     if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes, m_outOfReach);
 }
