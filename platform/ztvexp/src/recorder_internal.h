@@ -80,7 +80,10 @@ inline bool Sunk(HostCall::Kind kind, int32_t index, int32_t integer, Payload pa
         using Head = long long __attribute__((vector_size(16)));
         static_assert(offsetof(Token, kind) == 0 && offsetof(Token, index) == 4 && offsetof(Token, integer) == 8 &&
                       offsetof(Token, real) == 16 && sizeof(Token) == 24 && sizeof(HostCall::Kind) == 1);
-        const Head head = {(long long)(uint64_t(kind) | uint64_t(uint32_t(index)) << 32), (long long)uint32_t(integer)};
+        Head head = {(long long)(uint64_t(kind) | uint64_t(uint32_t(index)) << 32), (long long)uint32_t(integer)};
+#if defined(__SSE2__)
+        asm("" : "+x"(head));   // in a register: a constant head would be stored as two halves
+#endif
         std::memcpy(&t, &head, sizeof head);
     } else {
         t.kind = kind;
