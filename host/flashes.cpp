@@ -810,12 +810,14 @@ bool OnAnEquationBasis(const QX_STRINGPARAMETER& basis) { return Is(basis.v(), "
 // flash at VF 0 and 1 gives the bubble and dew points' entropies: outside them no VF gives S, which
 // ProcedurePV and ProcedureTV say at once in the state's terms (returned); between them the start is
 // the P-VF flash at the VF whose phases give S, by regula falsi. placed: whether the start is there;
-// else they are the last flash's (VF put back to it where a routine refused).
+// else they are the last flash's (VF put back to it where a routine refused), and refused says why
+// where a routine's refusal ended the search.
 constexpr int kEntropySteps = 10;
 std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, EquationSystem& system, const Rows& rows,
                               const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
-                              bool& placed) {
+                              bool& placed, std::string& refused) {
     placed = false;
+    refused.clear();
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
     const bool pv = Is(basis->v(), "ProcedurePV"), equations = OnAnEquationBasis(*basis);
     if (!start.member || start.member != basis || (!pv && !equations && !Is(basis->v(), "ProcedureTV")) || !Is(start.value, kStartBasis))
@@ -833,13 +835,20 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     // S's distance from the phases' at vapour fraction v, the flash put there. A refusal leaves the
     // other values as the last answer put them (or as they were), so VF goes back to that answer's.
     double answered = vf->v();
+    bool anAnswer = false;
     const auto off = [&](double v, double& by) {
         system.SetValues({column}, &v);
         if (!StartByTheRoutine(model, *flash, system, rows, columns, before, column, missing)) {
             system.SetValues({column}, &answered);
+            refused = "not started at S = " + Valued(*s) + ": " +
+                      (missing.empty() ? std::string(flash->routine->entry) + " refused VF " + Number(v) + " at P = " + Valued(*p)
+                                       : missing) +
+                      (equations || !anAnswer ? "; it starts on the T-P flash's answer"
+                                              : "; it starts on that flash's answer at VF " + Number(answered));
             return false;
         }
         answered = v;
+        anAnswer = true;
         by = MixedEntropy(model) - s->v();
         return std::isfinite(by);
     };
@@ -1000,8 +1009,10 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
                 std::vector<double> flashed(equations ? system.Columns() : 0);
                 if (equations) system.Values(flashed.data());
                 bool placed = false;
-                std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before, placed);
+                std::string refused;
+                std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before, placed, refused);
                 if (equations && !placed) system.SetValues(flashed.data());
+                if (!refused.empty()) notes.push_back(at + refused);
                 if (why.empty()) why = NoVapourFraction(*tree[k].model, *start);
                 if (why.empty()) why = OutOfReach(*tree[k].model, *start);
                 if (!why.empty()) cannot.push_back(at + why);

@@ -44,7 +44,8 @@ bool StartsOnTheSystem(const std::vector<TreeModel>& tree);
 void TellTheRoutinesEachFlashsSplit(const std::vector<TreeModel>& tree);
 // As StartFlashesFromTheirRoutines, on the rows of each model in the system built over the tree
 // (one part per model, in the tree's order): a flash whose start is its routine's flash gets that
-// routine's answer, called by the host itself; notes: why a flash was not (its routine not found);
+// routine's answer, called by the host itself; notes: why a flash was not (its routine not found), or
+// not at its given S (a routine refused the search for the VF whose phases give it);
 // cannot: why a flash's basis cannot reach the state its start found, which Newton need not try.
 void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem& system,
                              std::vector<std::pair<QX_REALVARIABLE*, double>>& before, std::vector<std::string>& notes,

@@ -76,17 +76,18 @@ double ValueOf(SteadyState& s, const std::string& path) {
 // either side. A phase that would truly split still splits so far off its boundary.
 constexpr double kOffTheBoundary = 0.05;   // K
 
-// Whether the routines' flash (type, on its Procedure basis) makes more than kAnotherPhase of another
-// phase of the feed off its boundary (T moved by off); where it does, the amount is that at the solved
-// T itself.
+// Whether the routines' flash (type, on its Procedure basis, with sets) makes more than kAnotherPhase of
+// another phase of the feed off its boundary (T moved by off); where it does, the amount is that at the
+// solved T itself.
 template <class Other>
 bool Splits(const Product& product, const char* type, Feed feed, double off, const std::vector<std::string>& names,
-            const Options& run, Other&& other, Instability& found) {
+            const Options& run, Other&& other, Instability& found, std::vector<std::string> sets = {}) {
+    sets.push_back("FLASHBASIS=Procedure");
     const double t = feed.t;
     feed.t = t + off;
-    if (!(other(*Flashed(product, type, feed, names, run, {"FLASHBASIS=Procedure"}, true)) > kAnotherPhase)) return false;
+    if (!(other(*Flashed(product, type, feed, names, run, sets, true)) > kAnotherPhase)) return false;
     feed.t = t;
-    found.amount = other(*Flashed(product, type, feed, names, run, {"FLASHBASIS=Procedure"}, true));
+    found.amount = other(*Flashed(product, type, feed, names, run, sets, true));
     return true;
 }
 
@@ -121,11 +122,21 @@ void TestLiquid(const Product& product, Feed feed, const std::vector<std::string
 
 // What the routines make of the vapour as a feed: their three-phase flash on its Procedure basis, which
 // finds a liquid of any kind that would condense (water out of a vapour of water and hydrocarbons,
-// which one liquid of them all need not hold).
+// which one liquid of them all need not hold). A free-water flash's vapour is its model's, judged by
+// that model's flash (flash: its WATERID and RIGOR): water condenses from it pure, where the rigorous
+// flash's aqueous liquid dissolves the rest and puts water's dew point a little higher (0.1 K over
+// water, methane and benzene at 140 C, 60 bar).
 void TestVapour(const Product& product, Feed feed, const std::vector<std::string>& names, const Options& run,
-                Instability found, Stability& into) {
-    if (Splits(product, "PROPS_FLASH3", feed, kOffTheBoundary, names, run,
-               [](SteadyState& s) { return 1.0 - ValueOf(s, "VF"); }, found)) {
+                Instability found, Stability& into, QX_ModelType& flash) {
+    std::vector<std::string> sets;
+    const bool freeWater = ztv::FindByPath(&flash, "WATERID") && ztv::FindByPath(&flash, "X1");
+    for (const char* name : {"WATERID", "RIGOR"}) {
+        QX_Containable* member = freeWater ? ztv::Through(ztv::FindByPath(&flash, name)) : nullptr;
+        const auto* text = member ? dynamic_cast<QX_STRINGPARAMETER*>(member) : nullptr;
+        if (text && text->v()) sets.push_back(std::string(name) + "=" + text->v());
+    }
+    if (Splits(product, freeWater ? "PROPS_FLASH2W" : "PROPS_FLASH3", feed, kOffTheBoundary, names, run,
+               [](SteadyState& s) { return 1.0 - ValueOf(s, "VF"); }, found, std::move(sets))) {
         found.forms = "a liquid";
         into.unstable.push_back(found);
     }
@@ -163,7 +174,7 @@ Stability TestStability(const Product& product, QX_ModelType& type, const Option
                     break;
                 }
                 const Instability tested{m.path, phase.composition, "", 0.0};
-                if (phase.vapour) TestVapour(product, feed, names, options, tested, report);
+                if (phase.vapour) TestVapour(product, feed, names, options, tested, report, *m.model);
                 else TestLiquid(product, feed, names, options, tested, report);
             }
         } catch (const LibraryFault&) {

@@ -23,6 +23,7 @@
 #include "../properties/thermo.h"
 #include "jqp/components.h"
 #include "jqp/realgas.h"
+#include "routines/routine.h"
 #include "driver.h"
 #include "steady.h"
 
@@ -758,6 +759,40 @@ TEST(HostSolveStart, AFlashWhoseRoutineIsNotFoundSaysWhyItDidNotStartOnIt) {
     GTEST_FLAG_SET(death_test_style, style);
 }
 
+// Given P and S on ProcedurePV, a flash starts on the P-VF flash at the VF whose phases give S; where
+// the routine refuses a VF on the way, the start is its last answer (VF with it) and the run says why.
+// Propane/n-butane half and half at 5 bar, the S of the Equation basis's state at 27 C; the P-VF
+// flash's second call (VF 0.1, after the bubble point) made to refuse.
+TEST(HostSolveStart, AnEntropyStartARoutineRefusesSaysWhyAndKeepsItsLastAnswer) {
+    const std::vector<std::string> cs = {"PROPANE", "N-BUTANE"};
+    host::Product product(TESSEL_LIBRARY_PATH);
+    std::string error;
+    void* symbol = ztv::FindRoutineSymbol("jqp", "RoutineCallLog", &error);
+    ASSERT_NE(symbol, nullptr) << error;
+    routines::Log& jqp = *reinterpret_cast<routines::Log* (*)()>(symbol)();
+    host::Options options;
+    options.components = Joined(cs);
+    options.sets = {"FLASHBASIS=ProcedurePV", "T.SPEC=0", "P.SPEC=4", "P=5", "S.SPEC=4", "S=252.0814710418581",
+                    "Z(\"PROPANE\").SPEC=4", "Z(\"PROPANE\")=0.5", "Z(\"N-BUTANE\").SPEC=4", "Z(\"N-BUTANE\")=0.5"};
+    jqp.Clear();
+    uint64_t second = 0;
+    {
+        host::SteadyState steady(product, "PROPS_FLASH2_ENTR", options);
+        EXPECT_THAT(steady.StartNotes(), ::testing::IsEmpty());
+        for (size_t k = 0, seen = 0; k < jqp.calls.size() && !second; ++k)
+            if (jqp.calls[k].entry == "KW55IF_jqi2pv" && ++seen == 2) second = k + 1;
+    }
+    ASSERT_GT(second, 0u);
+    jqp.Clear();
+    jqp.controls.failCalls = {second};
+    host::SteadyState steady(product, "PROPS_FLASH2_ENTR", options);
+    jqp.Clear();
+    EXPECT_THAT(steady.StartNotes(),
+                ::testing::ElementsAre("not started at S = 252.081 kJ/kmol/K: KW55IF_jqi2pv refused VF 0.1 at P = 5 bar; "
+                                       "it starts on that flash's answer at VF 0"));
+    EXPECT_EQ(host::RealAt(steady.Model(), "VF")->v(), 0.0);
+}
+
 // Water, benzene and toluene in equal amounts at 25 C and 1 atm under the stream's defaults: liquid,
 // and with free water two liquids, the water decanted pure and the aromatics holding little of it.
 TEST(HostSolveStart, WaterAndAromaticsAreLiquidAndDecantFreeWater) {
@@ -1459,6 +1494,31 @@ TEST(HostSolveStability, SaturatedPhasesAreStableAndASupersaturatedVapourIsNot) 
     const Result text = stream.Readable();
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_THAT(text.out, HasSubstr("\n  PFLASH2(1).Y  would form a liquid, 0."));
+}
+
+// A free-water state is judged by the free-water model it was solved on: water, methane and benzene
+// 0.5/0.2/0.3 at 140 C and 60 bar decant their water pure under a vapour that holds water at the pure
+// liquid's saturation, stable. The rigorous three-phase flash of that vapour a twentieth of a kelvin
+// warmer still condenses an aqueous liquid (it dissolves some methane and benzene, so water's dew point
+// lies about 0.1 K higher there): a gap between the two models, not a split the state missed.
+TEST(HostSolveStability, AFreeWaterStateIsJudgedByTheFreeWaterModel) {
+    const std::vector<std::string> cs = {"WATER", "METHANE", "BENZENE"};
+    const std::vector<double> z = {0.5, 0.2, 0.3};
+    Solve stream("MATERIALSTREAM", Joined(cs));
+    stream.Set("FR", 10.0).Set("T", 140.0).Set("P", 60.0).Set("VALIDPHASES", "Vapor-Liquid-FreeWater");
+    for (size_t i = 0; i < cs.size(); ++i) stream.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+    const json decanted = stream.Solved();
+    EXPECT_EQ(decanted["unstable"], json::array());
+    EXPECT_NEAR(Value(decanted, Element("PFLASH2W(1).X2", "WATER")), 1.0, 1e-12);
+    std::vector<double> y;
+    for (const std::string& c : cs) y.push_back(Value(decanted, Element("PFLASH2W(1).Y", c)));
+    Solve rigorous("PROPS_FLASH3", Joined(cs));
+    const json r = FixEach(rigorous.Set("FLASHBASIS", "Procedure").Fix("T", 140.05).Fix("P", 60.0), "Z", cs, y).Solved();
+    EXPECT_GT(1.0 - Value(r, "VF"), 1e-4);
+    EXPECT_LT(1.0 - Value(r, "VF"), 1e-3);
+    const double aqueous = std::max(Value(r, Element("X1", "WATER")), Value(r, Element("X2", "WATER")));
+    EXPECT_GT(aqueous, 0.99);
+    EXPECT_LT(aqueous, 0.999);
 }
 
 // The readable solution opens with each flash's state: T and P, its phases side by side (their

@@ -817,6 +817,37 @@ TEST(RoutineFlashes, AnEnthalpyFlashIsTheFlashAtTheTItFinds) {
     for (size_t k = 0; k < 4; ++k) EXPECT_EQ(found.out[2 + 3 * n + k], there.out[3 * n + 1 + k]) << "LF2, HV, HL1, HL2 " << k;
 }
 
+// A vapour of which the two-phase flash forms no liquid: the three-phase flash keeps it alone, over the
+// incipient liquids its split finds where one is nearer to forming than the two-phase flash's (water's
+// over water and the aromatics, its fractions summing to 0.60 against the aromatic liquid's 0.56), else
+// over the two-phase flash's (water and ethanol). Both at 95 C and 1 atm.
+TEST(RoutineFlashes, AVapourKeepsTheIncipientLiquidNearestToForming) {
+    const struct {
+        Names names;
+        Fractions z;
+        bool nearer;   // whether a liquid other than the two-phase flash's is nearer to forming
+    } rows[] = {{{"WATER", "BENZENE", "TOLUENE"}, {0.5, 0.25, 0.25}, true}, {{"WATER", "ETHANOL"}, {0.5, 0.5}, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.names.front()) + ", " + row.names.back());
+        const Listed list(row.names);
+        const size_t n = row.z.size();
+        const Result two = Call("jqp", "KW55IF_jqi2fe", 14, {T(95.0), R(1.01325), X(row.z)},
+                                {{int64_t(n)}, {int64_t(n)}, {}, {}, {}}, false);
+        ASSERT_EQ(two.status, 0);
+        ASSERT_EQ(two.out[2 * n], 1.0);   // VF
+        const Result three = Call("jqp", "KW55IF_jqi3fh", 14, {T(95.0), R(1.01325), X(row.z), Txt("FULL")},
+                                  {{int64_t(n)}, {int64_t(n)}, {int64_t(n)}, {}, {}, {}, {}, {}}, false);
+        ASSERT_EQ(three.status, 0);
+        EXPECT_EQ(three.out[3 * n], 1.0);       // VF
+        EXPECT_EQ(three.out[3 * n + 1], 0.0);   // LF2
+        double apart = 0.0;   // of the liquids from the two-phase flash's
+        for (size_t i = 0; i < n; ++i)
+            apart = std::max({apart, std::fabs(three.out[n + i] - two.out[n + i]), std::fabs(three.out[2 * n + i] - two.out[n + i])});
+        if (row.nearer) EXPECT_GT(apart, 0.1);
+        else EXPECT_EQ(apart, 0.0);
+    }
+}
+
 // The three-phase flashes' option texts: a split or an identification method they do not know is
 // refused with words saying which, not flashed as another; blank is the first of each.
 TEST(RoutineTexts, ThreePhaseFlashesRefuseOptionTextsTheyDoNotKnow) {

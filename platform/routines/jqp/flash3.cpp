@@ -189,6 +189,14 @@ std::optional<State3> Full(const Feed& feed, const Options& o, double t, double 
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     const std::optional<jqp::flashing::State> two = m ? jqp::flashing::FlashTP(feed, *m, t, p) : std::nullopt;
     if (!two) return std::nullopt;
+    // The vapour alone: its incipient liquid's tangent-plane test is the vapour's own against every
+    // liquid (at the incipient liquid the fugacities are the vapour's), and it ends every start of the
+    // split that finds no liquid. Where no stationary point would form a liquid nearer than it, the
+    // split has nothing to find.
+    if (two->vf == 1)
+        if (const std::optional<jqp::flashing::Stationary> test = jqp::flashing::TangentPlane(*m, two->x);
+            test && !(test->sum > 1 + jqp::flashing::kUnstable))
+            return FromTwoPhase(*two, two->x, Sum(two->x));
     const std::optional<jqp::flashing::Split3> s = jqp::flashing::SplitThree(feed, *m, two->x, o.order);
     if (!s) return FromTwoPhase(*two, two->x, Sum(two->x));
     State3 r{t, p, s->vf, s->lf2, s->y, s->x1, s->x2};

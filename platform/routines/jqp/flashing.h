@@ -101,8 +101,10 @@ inline Step Measure(const Fractions& x, const Fractions& f) {
     for (size_t i = 0; i < x.size(); ++i) {
         const double d = std::fabs(f[i] - x[i]);
         if (d == 0) continue;
-        const double r = d / std::fmax(std::fabs(f[i]), std::fabs(x[i]));
-        s.largest = std::fmax(s.largest, r);
+        // As fmax, without its call: an element that is no number is passed over.
+        const double a = std::fabs(f[i]), b = std::fabs(x[i]);
+        const double r = d / (a < b || a != a ? b : a);
+        if (r > s.largest) s.largest = r;
         s.squares += r * r;
     }
     return s;

@@ -12,7 +12,9 @@ namespace jqp::flashing {
 
 double Apart(const Fractions& a, const Fractions& b) {
     double d = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) d = std::fmax(d, std::fabs(a[i] - b[i]));
+    // As fmax, without its call: a difference that is no number is passed over.
+    for (size_t i = 0; i < a.size(); ++i)
+        if (const double e = std::fabs(a[i] - b[i]); e > d) d = e;
     return d;
 }
 
@@ -279,6 +281,8 @@ std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
 
 namespace {
 
+constexpr double kNearTrivial = 100 * kDistinct;
+
 std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u) {
     const size_t n = u.size();
     const std::vector<double> lnz = LiquidActivity(m, u, false).ln;
@@ -293,6 +297,9 @@ std::optional<Stationary> Stationaries(const KModel& m, const Fractions& u) {
         Fractions start(n);
         for (size_t i = 0; i < n; ++i) start[i] = 0.01 * u[i] + (i == j ? 0.99 : 0.0);
         const std::optional<Fractions> w = FixedPoint(start, [&](const Fractions& w) -> std::optional<Fractions> {
+            // Once a point is found, a start come this near z is drawn to the trivial point, which would
+            // not displace it: it is given up there (most starts of a stable liquid end so).
+            if (best && !(Apart(w, u) > kNearTrivial)) return std::nullopt;
             Fractions v = W(w);
             if (!Scaled(v)) return std::nullopt;
             return v;

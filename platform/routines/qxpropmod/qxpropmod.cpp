@@ -516,6 +516,28 @@ std::optional<LiquidSplit> SplitLiquids(const jqp::Components& cs, const Vector&
     return one;
 }
 
+// A liquid's enthalpy (GJ/kmol) at tk, P. The host calls the fit for the same point again (its refit of
+// what the fit wrote back, its check of the final point), and each enthalpy is most of a call's price
+// where the split is cached: the last few answers, by components, fractions, tk and P (bit for bit).
+double LiquidEnthalpy(const jqp::Components& cs, const Vector& x, double tk, double P) {
+    struct Kept {
+        jqp::Components cs;
+        Vector x;
+        double tk, p, h;
+    };
+    constexpr size_t kMost = 4;
+    thread_local std::vector<Kept> kept;
+    thread_local size_t oldest = 0;
+    for (const Kept& e : kept)
+        if (e.cs == cs && e.x.size() == x.size() && std::memcmp(e.x.data(), x.data(), x.size() * sizeof(double)) == 0 &&
+            std::memcmp(&e.tk, &tk, sizeof tk) == 0 && std::memcmp(&e.p, &P, sizeof P) == 0)
+            return e.h;
+    const double h = jqp::Enthalpy(cs, x, jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
+    if (kept.size() < kMost) kept.push_back({cs, x, tk, P, h});
+    else kept[oldest] = {cs, x, tk, P, h}, oldest = (oldest + 1) % kMost;
+    return h;
+}
+
 // Which liquid is liquid 2, by the identification method and the key components at inputs `method`
 // and `keys` (none: by density).
 // None, with the call failed, for a method the routines do not know.
@@ -592,8 +614,8 @@ void LiquidLiquidFit(Invocation& call, Args& a, Fit entry, bool keyed) {
         mw1 += s->x1[i] * cs[i]->mw, mw2 += s->x2[i] * cs[i]->mw;
     }
     p.x1 = s->x1, p.x2 = s->x2, p.kll = s->r, p.mwl1 = std::nullopt;
-    p.hl1 = jqp::Enthalpy(cs, s->x1, jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
-    p.hl2 = jqp::Enthalpy(cs, s->x2, jqp::Phase::Liquid, tk, P).v * jqp::kGJ;
+    p.hl1 = LiquidEnthalpy(cs, s->x1, tk, P);
+    p.hl2 = LiquidEnthalpy(cs, s->x2, tk, P);
     p.rhol1 = rho1->v, p.rhol2 = rho2->v;
     if (!Finish(call, p, entry, 3, 0.0, lock2)) return;
     a.Put(2, s->x1), a.Put(3, s->x2), a.Put(4, total * (1 - s->beta)), a.Put(5, total * s->beta), a.Put(6, s->r);
