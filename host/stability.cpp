@@ -16,6 +16,9 @@ namespace host {
 namespace {
 
 constexpr double kApart = 1e-6;   // liquids closer than this are one
+// Of water: a liquid at least this pure is a free-water model's own (its water, the little it dissolves
+// of the rest neglected), one less pure a liquid that model cannot hold.
+constexpr double kFreeWater = 0.9;
 
 std::string Number(double v) {
     char text[40];
@@ -123,23 +126,44 @@ void TestLiquid(const Product& product, Feed feed, const std::vector<std::string
 // What the routines make of the vapour as a feed: their three-phase flash on its Procedure basis, which
 // finds a liquid of any kind that would condense (water out of a vapour of water and hydrocarbons,
 // which one liquid of them all need not hold). A free-water flash's vapour is its model's, judged by
-// that model's flash (flash: its WATERID and RIGOR): water condenses from it pure, where the rigorous
-// flash's aqueous liquid dissolves the rest and puts water's dew point a little higher (0.1 K over
-// water, methane and benzene at 140 C, 60 bar).
+// that model's flash (flash: its WATERID and RIGOR): with RIGOR DECANT water condenses from it pure,
+// where the rigorous flash's aqueous liquid dissolves the rest and puts water's dew point a little
+// higher (0.1 K over water, methane and benzene at 140 C, 60 bar). A liquid that model cannot hold,
+// less than kFreeWater water (water with methanol dissolved, whose rigorous dew point lies 4 K above
+// the model's), is still the rigorous flash's to find.
 void TestVapour(const Product& product, Feed feed, const std::vector<std::string>& names, const Options& run,
                 Instability found, Stability& into, QX_ModelType& flash) {
+    const auto condensed = [](SteadyState& s) { return 1.0 - ValueOf(s, "VF"); };
     std::vector<std::string> sets;
+    const char* water = nullptr;
     const bool freeWater = ztv::FindByPath(&flash, "WATERID") && ztv::FindByPath(&flash, "X1");
     for (const char* name : {"WATERID", "RIGOR"}) {
         QX_Containable* member = freeWater ? ztv::Through(ztv::FindByPath(&flash, name)) : nullptr;
         const auto* text = member ? dynamic_cast<QX_STRINGPARAMETER*>(member) : nullptr;
-        if (text && text->v()) sets.push_back(std::string(name) + "=" + text->v());
+        if (!text || !text->v()) continue;
+        sets.push_back(std::string(name) + "=" + text->v());
+        if (name == std::string("WATERID")) water = text->v();
     }
-    if (Splits(product, freeWater ? "PROPS_FLASH2W" : "PROPS_FLASH3", feed, kOffTheBoundary, names, run,
-               [](SteadyState& s) { return 1.0 - ValueOf(s, "VF"); }, found, std::move(sets))) {
-        found.forms = "a liquid";
+    found.forms = "a liquid";
+    if (Splits(product, freeWater ? "PROPS_FLASH2W" : "PROPS_FLASH3", feed, kOffTheBoundary, names, run, condensed, found,
+               std::move(sets))) {
         into.unstable.push_back(found);
+        return;
     }
+    if (!freeWater) return;
+    // The rigorous flash's liquids that are not the model's free water: their amount.
+    const std::string* key = nullptr;
+    for (const std::string& c : names)
+        if (water && KWValue::CompareCI(c.c_str(), water) == 0) key = &c;
+    const auto unheld = [&](SteadyState& s) {
+        double amount = 0.0;
+        for (const char* liquid : {"1", "2"}) {
+            const double x = key ? ValueOf(s, Element(std::string("X") + liquid, *key)) : 0.0;
+            if (!(x >= kFreeWater)) amount += ValueOf(s, std::string("LF") + liquid);
+        }
+        return amount;
+    };
+    if (Splits(product, "PROPS_FLASH3", feed, kOffTheBoundary, names, run, unheld, found)) into.unstable.push_back(found);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 
 namespace host {
 
-EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_parts(parts), m_time(time) {
+EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, const std::function<void(size_t)>& compiled)
+    : m_parts(parts), m_time(time) {
     for (size_t part = 0; part < m_parts.size(); ++part)
         for (size_t k = 0; k < m_parts[part].programs->equations.size(); ++k) {
             m_equations.push_back(&m_parts[part].programs->equations[k]);
@@ -59,36 +60,40 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     }
     m_nodes.reserve(nodes);
     m_operands.reserve(operands);
-    for (size_t k = 0; k < m_equations.size(); ++k) {
-        const ztv::Equation& e = *m_equations[k];
-        m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
-        UnsetVector<int32_t>& columns = m_termColumns[k];
-        // At their size, then written in place: a large system's terms are millions.
-        columns.resize(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
-                                            [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
-        m_termsOf.resize(columns.size());
-        size_t at = 0;
-        for (const ztv::HostCall* t : e.program.tokens)
-            if (t->kind == ztv::HostCall::TermVar) {
-                Term& term = Classify(t->var());
-                columns[at] = Column(term);
-                m_termsOf[at++] = &term;
+    // Part by part: once a part is compiled, its tokens may go.
+    for (size_t part = 0, k = 0; part < m_parts.size(); ++part) {
+        for (; k < m_equations.size() && size_t(m_partOf[k]) == part; ++k) {
+            const ztv::Equation& e = *m_equations[k];
+            m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
+            UnsetVector<int32_t>& columns = m_termColumns[k];
+            // At their size, then written in place: a large system's terms are millions.
+            columns.resize(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
+                                                [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
+            m_termsOf.resize(columns.size());
+            size_t at = 0;
+            for (const ztv::HostCall* t : e.program.tokens)
+                if (t->kind == ztv::HostCall::TermVar) {
+                    Term& term = Classify(t->var());
+                    columns[at] = Column(term);
+                    m_termsOf[at++] = &term;
+                }
+            if (e.procedure) {
+                QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
+                auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
+                if (added) {
+                    m_calls.emplace_back();
+                    m_calls.back().procedure = p;
+                    for (int32_t i = 0; p && i < p->HostVarListSize(); ++i) Classify(p->HostVarList()[i]);
+                }
+                m_callOf[k] = at->second;
+            } else {
+                size_t pos = 0, term = 0;
+                m_tapes[k].begin = int32_t(m_nodes.size());
+                if (compiles[k]) Compile(e.program, pos, term);
+                m_tapes[k].end = int32_t(m_nodes.size());
             }
-        if (e.procedure) {
-            QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
-            auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
-            if (added) {
-                m_calls.emplace_back();
-                m_calls.back().procedure = p;
-                for (int32_t i = 0; p && i < p->HostVarListSize(); ++i) Classify(p->HostVarList()[i]);
-            }
-            m_callOf[k] = at->second;
-        } else {
-            size_t pos = 0, term = 0;
-            m_tapes[k].begin = int32_t(m_nodes.size());
-            if (compiles[k]) Compile(e.program, pos, term);
-            m_tapes[k].end = int32_t(m_nodes.size());
         }
+        if (compiled) compiled(part);
     }
     assert(m_nodes.size() <= nodes && m_operands.size() <= operands && "the tapes were never grown past their count");
     for (const auto& [object, term] : m_terms) m_fixed += term.fixed ? 1 : 0;

@@ -1521,6 +1521,25 @@ TEST(HostSolveStability, AFreeWaterStateIsJudgedByTheFreeWaterModel) {
     EXPECT_LT(aqueous, 0.999);
 }
 
+// Free water is its model's pure water; a liquid of water with methanol dissolved is not, and the
+// rigorous flash finds it where the free-water model's vapour is all vapour (61 C, 1 atm: the
+// free-water dew point lies near 60 C, the rigorous one near 65 C).
+TEST(HostSolveStability, ALiquidTheFreeWaterModelCannotHoldIsReported) {
+    const std::vector<std::string> cs = {"WATER", "METHANOL", "HEXANE"};
+    const std::vector<double> z = {0.2, 0.3, 0.5};
+    Solve stream("MATERIALSTREAM", Joined(cs));
+    stream.Set("FR", 10.0).Set("T", 61.0).Set("P", kAtmosphere).Set("VALIDPHASES", "Vapor-Liquid-FreeWater");
+    for (size_t i = 0; i < cs.size(); ++i) stream.Set(Element("FCR", cs[i]), 10.0 * z[i]);
+    const json solved = stream.Solved();
+    EXPECT_NEAR(Value(solved, "PFLASH2W(1).VF"), 1.0, 1e-12);
+    ASSERT_EQ(solved["unstable"].size(), 1u) << solved["unstable"];
+    const json& found = solved["unstable"][0];
+    EXPECT_EQ(found["phase"], "PFLASH2W(1).Y");
+    EXPECT_EQ(found["forms"], "a liquid");
+    EXPECT_GT(found["amount"].get<double>(), 0.03);
+    EXPECT_LT(found["amount"].get<double>(), 0.1);
+}
+
 // The readable solution opens with each flash's state: T and P, its phases side by side (their
 // fractions, then each component's), and the stability test's verdict; then Newton's account and
 // every unknown. The numbers are the solution's (the JSON's) to the six digits shown.

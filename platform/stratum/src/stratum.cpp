@@ -1,10 +1,25 @@
 #include "stratum.h"
 
+#include <atomic>
+
 namespace stratum {
-// The calling thread's: a test sets and reads the hooks of the objects its own thread drives.
-Hooks& TestHooks() {
+namespace {
+// Whether any thread has asked for its hooks: until then every answer is the normal one, given
+// without a look-up of the thread's hooks (a call of its own in a loaded library, on every pass).
+std::atomic<bool> g_hooksAsked{false};
+Hooks& ThreadHooks() {
     thread_local Hooks hooks;
     return hooks;
+}
+int Answer(std::optional<int> Hooks::*answer) {
+    return g_hooksAsked.load(std::memory_order_relaxed) ? (ThreadHooks().*answer).value_or(0) : 0;
+}
+}  // namespace
+
+// The calling thread's: a test sets and reads the hooks of the objects its own thread drives.
+Hooks& TestHooks() {
+    g_hooksAsked.store(true, std::memory_order_relaxed);
+    return ThreadHooks();
 }
 }  // namespace stratum
 
@@ -16,15 +31,16 @@ Hooks& TestHooks() {
     const char* Class::QX_ContainerId() { return IdText; }                                       \
     void Class::SetDims() {}                                                                     \
     int32_t Class::ExecuteAssignments(int level, int context) {                                  \
-        stratum::TestHooks().assignmentCalls.emplace_back(level, context);                       \
-        return stratum::TestHooks().executeAssignments.value_or(0);                              \
+        stratum::Hooks& hooks = stratum::ThreadHooks();                                          \
+        hooks.assignmentCalls.emplace_back(level, context);                                      \
+        return hooks.executeAssignments.value_or(0);                                             \
     }                                                                                            \
     int Class::SetUpEquations() {                                                                \
         HostBeginRegistration();                                                                 \
-        return stratum::TestHooks().setUpEquations.value_or(0);                                  \
+        return stratum::Answer(&stratum::Hooks::setUpEquations);                                 \
     }                                                                                            \
     int Class::JacPattern(int64_t*&, int64_t*&, QX_EquationType**) {                             \
-        return stratum::TestHooks().jacPattern.value_or(0);                                      \
+        return stratum::Answer(&stratum::Hooks::jacPattern);                                     \
     }                                                                                            \
     bool Class::ContainerDerivesFrom(const char* id) {                                           \
         return id && KWValue::CompareCI(id, QX_ContainerId()) == 0;                              \

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,8 +73,22 @@ private:
     unsigned m_shift = 64;
 };
 
+// The ledger's lock: held around one block's malloc or free and its entry, where a mutex's lock and
+// unlock cost more than the entry itself. A waiter gives up its turn while it is held.
+class LedgerLock {
+public:
+    void lock() noexcept {
+        while (m_held.exchange(true, std::memory_order_acquire))
+            while (m_held.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
+
 struct Ledger {
-    std::mutex lock;
+    LedgerLock lock;
     LiveBlocks live;
     ztv::AllocationStats stats;
     uint64_t calls = 0;
@@ -88,7 +104,7 @@ Ledger& TheLedger() {
 // A block the ledger holds; zeroed, every byte 0 (calloc takes fresh pages as they come, unwritten).
 void* Allocate(size_t size, bool zeroed) {
     Ledger& l = TheLedger();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<LedgerLock> guard(l.lock);
     ++l.calls;
     if (size > l.stats.largestRequest) l.stats.largestRequest = size;
     bool fail = false;
@@ -122,7 +138,7 @@ void* ztv::detail::AllocateZeroed(size_t size) { return Allocate(size, true); }
 
 void MyFree(void* block) {
     Ledger& l = TheLedger();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<LedgerLock> guard(l.lock);
     if (!block) {
         ++l.stats.nullFrees;
         return;
@@ -137,12 +153,12 @@ void MyFree(void* block) {
 
 namespace ztv {
 AllocationStats Allocations() {
-    std::lock_guard<std::mutex> guard(TheLedger().lock);
+    std::lock_guard<LedgerLock> guard(TheLedger().lock);
     return TheLedger().stats;
 }
 void ResetAllocationCounters() {
     Ledger& l = TheLedger();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<LedgerLock> guard(l.lock);
     AllocationStats fresh;
     fresh.liveBlocks = l.stats.liveBlocks;
     fresh.liveBytes = l.stats.liveBytes;
@@ -150,19 +166,19 @@ void ResetAllocationCounters() {
     l.calls = 0;
 }
 void FailAllocationAfter(uint64_t k) {
-    std::lock_guard<std::mutex> guard(TheLedger().lock);
+    std::lock_guard<LedgerLock> guard(TheLedger().lock);
     TheLedger().failAfter = k;
 }
 void FailAllocationsFrom(size_t bytes) {
-    std::lock_guard<std::mutex> guard(TheLedger().lock);
+    std::lock_guard<LedgerLock> guard(TheLedger().lock);
     TheLedger().failFrom = bytes;
 }
 void SetAllocationFailure(AllocationFailure kind) {
-    std::lock_guard<std::mutex> guard(TheLedger().lock);
+    std::lock_guard<LedgerLock> guard(TheLedger().lock);
     TheLedger().failure = kind;
 }
 uint64_t AllocationCalls() {
-    std::lock_guard<std::mutex> guard(TheLedger().lock);
+    std::lock_guard<LedgerLock> guard(TheLedger().lock);
     return TheLedger().calls;
 }
 }  // namespace ztv

@@ -254,9 +254,22 @@ void WriteEntry(int64_t*& pattern, int32_t entry) {
     const int64_t* limit = ztv::detail::PatternLimit();
     if (pattern && (!limit || pattern < limit)) *pattern++ = entry;
 }
-void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) {
-    WriteEntry(pattern, entry);
+// A term recorded, out of line: the sink's path (SunkTerm) then saves no registers.
+template <class Fill>
+[[gnu::noinline]] void RecordTerm(QX_ModelType& m, HostCall::Kind kind, int64_t*& pattern, int32_t index, Fill&& fill) {
+    HostCall c{kind};
+    c.index = index;
+    fill(c);
+    WriteEntry(pattern, index);
     m.HostEquations().writing.push_back(c);
+}
+// A term with a token sink set: its pattern entry, then its token, the sink's append the last call
+// (nothing of the term is left to do after it).
+template <class Payload = double>
+bool SunkTerm(HostCall::Kind kind, int64_t*& pattern, int32_t index, int32_t integer, Payload payload = Payload{}) {
+    if (!ztv::detail::t_sink) return false;
+    WriteEntry(pattern, index);
+    return Sunk(kind, index, integer, payload);
 }
 }  // namespace
 
@@ -302,25 +315,18 @@ void WriteTerm(QX_ModelType& m, HostCall&& c, int64_t*& pattern, int32_t entry) 
         HostWrite(std::move(c));                                                                    \
     }                                                                                               \
     void Class::AddTerm(QX_VarParam& v, int64_t*& pattern, int64_t*&, int index) {                  \
-        if (Sunk(HostCall::TermVar, index, 0, &v)) return WriteEntry(pattern, index);              \
-        HostCall c{HostCall::TermVar};                                                              \
-        c.index = index;                                                                            \
-        c.SetObject(&v);                                                                            \
-        WriteTerm(*this, std::move(c), pattern, index);                                             \
+        if (SunkTerm(HostCall::TermVar, pattern, index, 0, &v)) return;                           \
+        RecordTerm(*this, HostCall::TermVar, pattern, index, [&](HostCall& c) { c.SetObject(&v); }); \
     }                                                                                               \
     void Class::AddTerm(QX_IntegerSetIter& it, int64_t*& pattern, int64_t*&, int index) {           \
-        if (Sunk(HostCall::TermIntIter, index, it.HostNumber())) return WriteEntry(pattern, index); \
-        HostCall c{HostCall::TermIntIter};                                                          \
-        c.index = index;                                                                            \
-        c.integer = it.HostNumber();                                                                \
-        WriteTerm(*this, std::move(c), pattern, index);                                             \
+        if (SunkTerm(HostCall::TermIntIter, pattern, index, it.HostNumber())) return;             \
+        RecordTerm(*this, HostCall::TermIntIter, pattern, index,                                    \
+                   [&](HostCall& c) { c.integer = it.HostNumber(); });                              \
     }                                                                                               \
     void Class::AddTerm(QX_StringSetIter& it, int64_t*& pattern, int64_t*&, int index) {            \
-        if (Sunk(HostCall::TermStrIter, index, 0, it.HostText())) return WriteEntry(pattern, index); \
-        HostCall c{HostCall::TermStrIter};                                                          \
-        c.index = index;                                                                            \
-        c.SetText(it.HostText());                                                                   \
-        WriteTerm(*this, std::move(c), pattern, index);                                             \
+        if (SunkTerm(HostCall::TermStrIter, pattern, index, 0, it.HostText())) return;            \
+        RecordTerm(*this, HostCall::TermStrIter, pattern, index,                                    \
+                   [&](HostCall& c) { c.SetText(it.HostText()); });                                 \
     }                                                                                               \
     void Class::AddCondExpress(int first, const char* name, int depth) {                            \
         if (Sunk(HostCall::AddCondExpress, first, depth, name)) return;                             \

@@ -1,7 +1,10 @@
 // The stand-in's own recording entry points.
 #pragma once
 #include <atomic>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -71,9 +74,22 @@ inline bool Sunk(HostCall::Kind kind, int32_t index, int32_t integer, Payload pa
     TokenSink* sink = t_sink;
     if (!sink) return false;
     Token t;
-    t.kind = kind;
-    t.index = index;
-    t.integer = integer;
+    // The kind, index and integer in one store: Append copies them in one load, which cannot take
+    // its bytes from three smaller stores still on their way (the copy then waits for the cache).
+    if constexpr (std::endian::native == std::endian::little) {
+        using Head = long long __attribute__((vector_size(16)));
+        static_assert(offsetof(Token, kind) == 0 && offsetof(Token, index) == 4 && offsetof(Token, integer) == 8 &&
+                      offsetof(Token, real) == 16 && sizeof(Token) == 24 && sizeof(HostCall::Kind) == 1);
+        Head head = {(long long)(uint64_t(kind) | uint64_t(uint32_t(index)) << 32), (long long)uint32_t(integer)};
+#if defined(__SSE2__)
+        asm("" : "+x"(head));   // in a register: a constant head would be stored as two halves
+#endif
+        std::memcpy(&t, &head, sizeof head);
+    } else {
+        t.kind = kind;
+        t.index = index;
+        t.integer = integer;
+    }
     if constexpr (std::is_same_v<Payload, double>) t.real = payload;
     else if constexpr (std::is_same_v<Payload, const char*>) t.text = payload;
     else t.object = static_cast<const void*>(payload);

@@ -114,8 +114,14 @@ KWValue KWValue::OfText(const char* v) {
 int KWValue::CompareCI(const char* a, const char* b) {
     if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
     for (;; ++a, ++b) {
-        int ca = FoldLower(static_cast<unsigned char>(*a)), cb = FoldLower(static_cast<unsigned char>(*b));
-        if (ca != cb || ca == 0) return ca - cb;
+        // Mostly the same bytes: folded only where they differ.
+        const unsigned char ra = static_cast<unsigned char>(*a), rb = static_cast<unsigned char>(*b);
+        if (ra == rb) {
+            if (ra == 0) return 0;
+            continue;
+        }
+        const int ca = FoldLower(ra), cb = FoldLower(rb);
+        if (ca != cb) return ca - cb;
     }
 }
 

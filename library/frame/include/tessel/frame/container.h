@@ -249,10 +249,12 @@ TESSEL_API void RecordRefusedCall(const char* name, int status);
 // the C library's formatter took most of a small type's writing time.
 class StatementName {
 public:
-    StatementName(const char* prefix, int n) {
-        const size_t length = std::strlen(prefix);
-        std::memcpy(m_text, prefix, length);
-        char* end = std::to_chars(m_text + length, m_text + sizeof m_text - 1, n).ptr;
+    // The prefix a literal: its length known where the name is made.
+    template <size_t N>
+    StatementName(const char (&prefix)[N], int n) {
+        static_assert(N < sizeof m_text - 12);
+        std::memcpy(m_text, prefix, N - 1);
+        char* end = std::to_chars(m_text + N - 1, m_text + sizeof m_text - 1, n).ptr;
         *end = '\0';
     }
     const char* c_str() const { return m_text; }
