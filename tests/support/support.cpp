@@ -131,16 +131,24 @@ void ExpectWrittenAsTabled(const QX_ModelType& m, std::span<const tessel::frame:
     std::optional<int> firstGroup;
     for (const ztv::Equation& e : ztv::ReadPrograms(m.HostEquations()).equations) {
         SCOPED_TRACE(e.name);
-        ASSERT_TRUE(e.name.starts_with("QX_Eqn"));
-        const int n = std::stoi(e.name.substr(6));
-        auto row = std::find_if(table.begin(), table.end(), [n](const tessel::frame::Statement& s) { return s.n == n; });
-        ASSERT_NE(row, table.end());
-        if (!firstGroup) firstGroup = e.group - row->group;
-        EXPECT_EQ(e.group, *firstGroup + row->group);
-        EXPECT_EQ(e.procedure ? e.site : 0, row->site);
-        EXPECT_EQ(e.procedure ? e.torn : 0, row->torn);
-        if (written) written->insert(n);
+        // The rows of that name and site: a name may stand in several groups, or at several sites.
+        std::vector<const tessel::frame::Statement*> rows;
+        for (const tessel::frame::Statement& s : table)
+            if ((s.name ? e.name == s.name : e.name == "QX_Eqn" + std::to_string(s.n)) &&
+                (e.procedure ? e.site : 0) == s.site)
+                rows.push_back(&s);
+        ASSERT_FALSE(rows.empty());
+        if (!firstGroup) firstGroup = e.group - rows.front()->group;
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const tessel::frame::Statement* s) { return e.group == *firstGroup + s->group; });
+        ASSERT_NE(row, rows.end()) << "group " << e.group;
+        EXPECT_EQ(e.procedure ? e.torn : 0, (*row)->torn);
+        if (written && !(*row)->name) written->insert((*row)->n);
     }
+}
+
+size_t CallRows(StatementTable table) {
+    return size_t(std::count_if(table.begin(), table.end(), [](const tessel::frame::Statement& s) { return s.site != 0; }));
 }
 
 void ExpectCallsTabled(const QX_ModelType& m, const std::vector<StatementTable>& tables,

@@ -44,9 +44,9 @@ std::vector<std::string> WritingCalls(const QX_ModelType& m);
 // The programs, one per equation: "<name>@<index>: <prefix tokens>".
 std::vector<std::string> ProgramTexts(const QX_ModelType& m);
 
-// Every equation the model wrote as its type's statement table says: named "QX_Eqn<n>" for a row of
-// number n, in the row's group past the model's first (one first for all), a call with the row's
-// site id and torn flag. The numbers met go into written, when given.
+// Every equation the model wrote as its type's statement table says: named as a row ("QX_Eqn<n>"
+// for a row of number n, else the row's name), in the row's group past the model's first (one first
+// for all), a call with the row's site id and torn flag. The numbers met go into written, when given.
 void ExpectWrittenAsTabled(const QX_ModelType& m, std::span<const tessel::frame::Statement> table,
                            std::set<int>* written = nullptr);
 
@@ -56,6 +56,8 @@ void ExpectWrittenAsTabled(const QX_ModelType& m, std::span<const tessel::frame:
 using StatementTable = std::span<const tessel::frame::Statement>;
 void ExpectCallsTabled(const QX_ModelType& m, const std::vector<StatementTable>& tables,
                        std::set<const tessel::frame::Statement*>* called = nullptr);
+// The rows of a table that are procedure calls (those with a site id).
+size_t CallRows(StatementTable table);
 
 // Both passes of a model its data leave unable to write an equation: each must return `status`,
 // register and write nothing, and leave "SetUpEquations of TYPE: <what>" (then "JacPattern of ...")

@@ -337,10 +337,12 @@ public:
         }
     }
 
-    // The statement of the type's table (tessel/frame/statements.h): number and group from its row.
+    // The statement of the type's table (tessel/frame/statements.h): name (or number) and group from
+    // its row.
     template <class... Tokens>
     [[gnu::always_inline]] void eq(const Statement& s, Tokens&&... tokens) {
-        eq(s.n, s.group, std::forward<Tokens>(tokens)...);
+        if (s.name) eq(s.name, s.group, std::forward<Tokens>(tokens)...);
+        else eq(s.n, s.group, std::forward<Tokens>(tokens)...);
     }
 
     // More tokens of the program (or condition) being written. The pass is asked once per statement,
