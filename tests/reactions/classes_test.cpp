@@ -292,6 +292,7 @@ TEST_F(Classes, EquationsByPowerMethodAndTermCount) {
         QX_GLHHWCLSDIST& m = Model(r, c.powmethod);
         const testing_support::Pass pass = testing_support::RunEquations(m);
         testing_support::ExpectCallsTabled(m, {QX_GLHHWCLSDIST::Statements::kAll});
+        testing_support::ExpectWrittenAsTabled(m, QX_GLHHWCLSDIST::Statements::kAll);
         EXPECT_THAT(pass.problems, IsEmpty());
         EXPECT_EQ(pass.registered, int(c.names.size()));
         EXPECT_EQ(pass.written, int(c.names.size()));

@@ -65,6 +65,7 @@ protected:
         const testing_support::Pass pass = testing_support::RunEquations(m);
         EXPECT_THAT(pass.problems, IsEmpty());
         testing_support::ExpectCallsTabled(m, {QX_MF2CONC::Statements::kAll});
+        testing_support::ExpectWrittenAsTabled(m, QX_MF2CONC::Statements::kAll);
         count_ = pass.registered;
         programs_ = ztv::ReadPrograms(m.HostEquations());
         return m;

@@ -442,9 +442,10 @@ TEST_F(CustomRate, PhasePropertiesFollowTheFlags) {
         EXPECT_EQ(pass.written, int(c.names.size()));
         EXPECT_THAT(Names(m), ElementsAreArray(c.names));
         testing_support::ExpectCallsTabled(m, {QX_CUSTOMRXNRATE::Statements::kAll}, &called);
+        testing_support::ExpectWrittenAsTabled(m, QX_CUSTOMRXNRATE::Statements::kAll);
     }
     // Every row of the table but the power routine's, which the rate writes.
-    EXPECT_EQ(called.size(), std::size(QX_CUSTOMRXNRATE::Statements::kAll) - 1);
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_CUSTOMRXNRATE::Statements::kAll) - 1);
 }
 
 // The rate half by the record's options: the rate constant's form, the power terms' (explicit, scaled

@@ -253,6 +253,7 @@ TEST_F(Entry, OnePointWithReplaceableSubmodels) {
         EXPECT_THAT(pass.problems, IsEmpty());
         EXPECT_THAT(Names(m), ElementsAreArray(c.names));
         EXPECT_THAT(Sites(m), ElementsAre(181854112, c.phase[0] == 'L' ? 181849520 : 181848512));
+        testing_support::ExpectWrittenAsTabled(m, QX_ZELRXNRATECUSTOM::Statements::kAll);
     }
 }
 
@@ -297,6 +298,7 @@ TEST_F(Entry, PointsWithReplaceableSubmodels) {
         expected = Joined({expected, Repeat("QX_Eqn10 4", 3 * c.points), Repeat("QX_Eqn11 5", 2),
                            Repeat("QX_Eqn12 6", c.points)});
         EXPECT_THAT(Names(m), ElementsAreArray(expected));
+        testing_support::ExpectWrittenAsTabled(m, QX_ZELPLUGRXNRATECUSTOM::Statements::kAll);
         std::vector<int32_t> sites = {181842128};
         for (int i = 0; i < c.points; ++i) sites.push_back(181840784);
         EXPECT_THAT(Sites(m), ElementsAreArray(sites));

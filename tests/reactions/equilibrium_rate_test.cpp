@@ -277,6 +277,7 @@ TEST_F(EquilRate, EquationsByFormAndOptions) {
         const testing_support::Pass pass = testing_support::RunEquations(m);
         EXPECT_THAT(pass.problems, IsEmpty());
         testing_support::ExpectCallsTabled(m, {QX_EQUILRXNRATE::Statements::kAll}, &called);
+        testing_support::ExpectWrittenAsTabled(m, QX_EQUILRXNRATE::Statements::kAll);
         EXPECT_EQ(pass.registered, int(c.names.size()) - 1);   // a conditional pair counts once
         const ztv::Programs programs = ztv::ReadPrograms(m.HostEquations());
         EXPECT_THAT(Names(programs), ElementsAreArray(c.names));
@@ -285,7 +286,7 @@ TEST_F(EquilRate, EquationsByFormAndOptions) {
         EXPECT_EQ(ztv::PrefixText(programs.conditions[0].program), "Less Abs Add -1.0 SOLMODE 1e-05");
         EXPECT_EQ(programs.conditions[0].depth, 1);
     }
-    EXPECT_EQ(called.size(), std::size(QX_EQUILRXNRATE::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_EQUILRXNRATE::Statements::kAll));
     QX_EQUILRXNRATE& m = Model({.keqmethod = "Rigorous", .product = "false", .phase = "Liquid"});
     testing_support::RunEquations(m);
     const std::vector<std::string> programs = testing_support::ProgramTexts(m);

@@ -343,8 +343,9 @@ TEST_F(GlhhwRate, EquationsByOptions) {
         EXPECT_EQ(pass.written, int(c.names.size()));
         EXPECT_THAT(Names(m), ElementsAreArray(c.names));
         testing_support::ExpectCallsTabled(m, {QX_GLHHWRXNRATE::Statements::kAll}, &called);
+        testing_support::ExpectWrittenAsTabled(m, QX_GLHHWRXNRATE::Statements::kAll);
     }
-    EXPECT_EQ(called.size(), std::size(QX_GLHHWRXNRATE::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_GLHHWRXNRATE::Statements::kAll));
     // The programs where the operand order is easy to get wrong.
     QX_GLHHWRXNRATE& m = Model({.kmethod = "Reference", .cbasis = "Partial pressure", .rbasis = "Cat-Wt"});
     testing_support::RunEquations(m);

@@ -287,7 +287,8 @@ TEST_F(Lhhw, ProcedureRouteKeepsTheCount) {
     QX_LHHWRXNRATE& m = Make(o);
     std::set<const tessel::frame::Statement*> called;
     testing_support::ExpectCallsTabled(m, {QX_LHHWRXNRATE::Statements::kAll}, &called);
-    EXPECT_EQ(called.size(), std::size(QX_LHHWRXNRATE::Statements::kAll));
+    testing_support::ExpectWrittenAsTabled(m, QX_LHHWRXNRATE::Statements::kAll);
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_LHHWRXNRATE::Statements::kAll));
     const std::string ads = "QX_Eqn5 3 178735552 [1]", fwd = "QX_Eqn14 6 178737344 [1]";
     EXPECT_THAT(Names(), ElementsAre("QX_Eqn1 1", "QX_Eqn1 1", "QX_Eqn1 1", "LnKadsTerm 2", "KadsTerm 2", "LnKadsTerm 2",
                                      "KadsTerm 2", ads, ads, ads, "AdsExpressTerm 4", "RateConstant 5", fwd, fwd, "DFTerm 7",

@@ -254,7 +254,8 @@ TEST_F(PowerLaw, ProcedureRouteKeepsTheCount) {
     QX_POWERLAWRXNRATE& m = Make(o);
     std::set<const tessel::frame::Statement*> called;
     testing_support::ExpectCallsTabled(m, {QX_POWERLAWRXNRATE::Statements::kAll}, &called);
-    EXPECT_EQ(called.size(), std::size(QX_POWERLAWRXNRATE::Statements::kAll));
+    testing_support::ExpectWrittenAsTabled(m, QX_POWERLAWRXNRATE::Statements::kAll);
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_POWERLAWRXNRATE::Statements::kAll));
     EXPECT_THAT(Names(), ElementsAre("RateConstant 1", "QX_Eqn6 2", "QX_Eqn6 2", "QX_Eqn6 2", "QX_Eqn9 3 178732192 [1]",
                                      "QX_Eqn9 3 178732192 [1]", "DFTerm 4", "DFConst 5", "DFConstRev 5", "RateConstantRev 5",
                                      "QX_Eqn18 5 178730400 [1]", "DFTermrev 5", "ReactionRate 6"));

@@ -156,6 +156,7 @@ void QX_GLHHWCLSDIST::Assignments(Assigner& a) {
 // basis: without one, both passes refuse, naming the type, rather than read another type's.
 void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
     QX_GLHHWCLSPARAM* gc = Record();
     QX_TEMPERATURE* t = Linked(T);
     QX_REALPARAMETER* cToK = Linked(C_TO_K);
@@ -199,16 +200,18 @@ void QX_GLHHWCLSDIST::Equations(EquationWriter& e) {
                                                  cToK, cm ? nullptr : noModel.c_str());
         !missing.empty())
         return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
-    tessel::reactions::AdsorptionConstants(e, 1, ads, terms, LNKADS, KADS, t, cToK);
+    tessel::reactions::AdsorptionConstants(e, S::LnAdsorption, S::Adsorption, ads, terms, LNKADS, KADS, t, cToK);
     for (QX_StringSetIter s(active); s.Next();) {
         auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(s));
         auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(s)) : nullptr;
         if (user && conc)
-            e.eq(3, 2, *user - (*conc - gc->CONCUNITCONV2) / gc->CONCUNITCONV1);
+            e.eq(S::Concentrations, *user - (*conc - gc->CONCUNITCONV2) / gc->CONCUNITCONV1);
     }
 
-    tessel::reactions::AdsorptionFactors(e, Statements::AdsorptionPower, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER, cm);
-    tessel::reactions::AdsorptionExpression(e, 4, ads, terms, KADS, ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
+    tessel::reactions::AdsorptionFactors(e, S::AdsorptionFactor, S::AdsorptionPower, ads, terms, ADSCOMPDRVFORCETERM,
+                                         CONCUSER, cm);
+    tessel::reactions::AdsorptionExpression(e, S::NoAdsorption, S::AdsorptionExpression, ads, terms, KADS,
+                                            ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
 }
 
 // ---- per-class holder --------------------------------------------------------------------------

@@ -87,13 +87,13 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
             return tessel::frame::Refuse(e, *this, tessel::ports::kUnresolvedReference,
                                          std::string(unlinked) + " is not linked");
     }
+    using Rows = Statements;
     auto z = [&](const char* c) { return Find<QX_MOLEFRACTION>(Z, c); };
     // One equation per component, each written by f(c, CONC(c), Z(c)) when both exist.
     auto each = [&](auto&& f) {
         for (QX_StringSetIter c(components); c.Next();)
             if (auto* conc = Find<QX_POS_LARGE>(CONC, e.val(c)); conc && z(e.val(c))) f(e.val(c), *conc, *z(e.val(c)));
     };
-    using Rows = Statements;
     // The property call of row `row` filling `out` over the components from T, P and Z.
     auto call = [&](auto proc, const tessel::frame::Statement& row, auto& out) {
         using Proc = typename decltype(proc)::type;
@@ -103,7 +103,7 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
     };
     // The pair of if-statement k per component: molality (with GAMMA: its activity) while Z(w) > 0,
     // else molarity (with GAMMA: the mole-fraction activity).
-    auto molality = [&](int k, bool gamma) {
+    auto molality = [&](tessel::frame::IfStatement k, bool gamma) {
         QX_MOLEFRACTION* zw = z(w);
         QX_MOLWEIGHT* mw = mws(w);
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
@@ -112,44 +112,44 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
             e.cond(
                 k, *zw > 0,
                 [&] {
-                    if (gamma) e.eq(11, 1, conc - *g * (zc * *kmole) / (*zw * *mw));
-                    else e.eq(4, 1, conc - zc * *kmole / (*zw * *mw));
+                    if (gamma) e.eq(Rows::MolalActivity, conc - *g * (zc * *kmole) / (*zw * *mw));
+                    else e.eq(Rows::Molality, conc - zc * *kmole / (*zw * *mw));
                 },
                 [&] {
-                    if (gamma) e.eq(12, 1, conc - zc * *g);
-                    else e.eq(5, 1, conc - zc * RHO);
+                    if (gamma) e.eq(Rows::NoWaterActivity, conc - zc * *g);
+                    else e.eq(Rows::NoWaterMolarity, conc - zc * RHO);
                 });
         });
     };
     using Activity = std::type_identity<QXProc_PACT_COEFF_LIQ>;
 
     if (Is(basis, "Mole fraction")) {
-        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(1, 1, conc - zc); });
+        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(Rows::MoleFraction, conc - zc); });
     } else if (Is(basis, "Mass fraction")) {
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
-            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(2, 1, conc - zc * *mw / MW);
+            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(Rows::MassFraction, conc - zc * *mw / MW);
         });
     } else if (Is(basis, "Molarity")) {
-        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(3, 1, conc - zc * RHO); });
+        each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) { e.eq(Rows::Molarity, conc - zc * RHO); });
     } else if (Is(basis, "Molality") && water) {
-        molality(5, false);
+        molality(Rows::WaterPresent, false);
     } else if (Is(basis, "Partial pressure")) {
         each([&](const char*, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
-            if (p && bar) e.eq(6, 1, conc - zc * *p * *bar);
+            if (p && bar) e.eq(Rows::PartialPressure, conc - zc * *p * *bar);
         });
     } else if (Is(basis, "Mass concentration")) {
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
-            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(7, 1, conc - zc * RHO * *mw);
+            if (QX_MOLWEIGHT* mw = mws(c)) e.eq(Rows::MassConcentration, conc - zc * RHO * *mw);
         });
     } else if (Is(basis, "Mole gamma")) {
         call(Activity{}, Rows::MoleGamma, GAMMA);
         each([&](const char* c, QX_POS_LARGE& conc, QX_MOLEFRACTION& zc) {
-            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq(9, 1, conc - zc * *g);
+            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq(Rows::MoleActivity, conc - zc * *g);
         });
     } else if (Is(basis, "Molal gamma") && water) {
         call(Activity{}, Rows::MolalGamma, GAMMA);
         // Written inside a loop over the one-element set {ICFG}: the same configuration model.
-        molality(10, true);
+        molality(Rows::WaterPresentGamma, true);
     } else if (Is(basis, "Fugacity") || Is(basis, "Activity")) {
         const bool fugacity = Is(basis, "Fugacity"), vapour = Is(e.val(PHASE), "Vapor");
         if (vapour)
@@ -162,10 +162,10 @@ void QX_MF2CONC::Equations(EquationWriter& e) {
             QX_VarParam* phi = vapour ? static_cast<QX_VarParam*>(Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c))
                                       : static_cast<QX_VarParam*>(Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c));
             if (!phi || !p) return;
-            if (fugacity && vapour && bar) e.eq(14, 1, conc - *phi * *p * (zc * *bar));
-            else if (fugacity && bar) e.eq(16, 1, conc - *phi * zc * (*p * *bar));
-            else if (!fugacity && vapour) e.eq(18, 1, conc - *phi * *p * zc / P_REF);
-            else if (!fugacity) e.eq(20, 1, conc - *phi * zc * *p / P_REF);
+            if (fugacity && vapour && bar) e.eq(Rows::VapourFugacities, conc - *phi * *p * (zc * *bar));
+            else if (fugacity && bar) e.eq(Rows::LiquidFugacities, conc - *phi * zc * (*p * *bar));
+            else if (!fugacity && vapour) e.eq(Rows::VapourActivities, conc - *phi * *p * zc / P_REF);
+            else if (!fugacity) e.eq(Rows::LiquidActivities, conc - *phi * zc * *p / P_REF);
         });
     }
 }
@@ -217,9 +217,10 @@ void QX_CALCCONC::Equations(EquationWriter& e) {
     for (QX_IntegerSetIter i(types); i.Next();) {
         const char* ph = phase(int(e.val(i)));
         QX_MF2CONC& conc = *Find<QX_MF2CONC>(*drvforce, int(e.val(i)));
-        e.eq(1, 1, conc.RHO - *Find<QX_DENS_MOL>(*rho, ph));
+        e.eq(Statements::Density, conc.RHO - *Find<QX_DENS_MOL>(*rho, ph));
         for (QX_StringSetIter c(components); c.Next();)
-            e.eq(2, 1, *Find<QX_MOLEFRACTION>(conc.Z, e.val(c)) - *Find<QX_MOLEFRACTION>(*z, ph, e.val(c)));
-        e.eq(3, 1, conc.MW - *Find<QX_MOLWEIGHT>(*mw, ph));
+            e.eq(Statements::Fractions,
+                 *Find<QX_MOLEFRACTION>(conc.Z, e.val(c)) - *Find<QX_MOLEFRACTION>(*z, ph, e.val(c)));
+        e.eq(Statements::Weight, conc.MW - *Find<QX_MOLWEIGHT>(*mw, ph));
     }
 }

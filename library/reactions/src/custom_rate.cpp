@@ -160,7 +160,7 @@ void QX_CUSTOMRXNRATE::Equations(EquationWriter& e) {
                 auto* model = At<QX_MF2CONC>(DRVFORCE, itype, int(e.val(i)));
                 auto* conc = model ? Find<QX_POS_LARGE>(model->CONC, e.val(c)) : nullptr;
                 if (user && conc)
-                    e.eq(1, 1, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
+                    e.eq(Statements::Concentrations, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
             }
     }
 
@@ -197,34 +197,37 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
     if (t && on(custom.CALCULATEPSAT))
         e.call<QXProc_PVAP_PRESSURES>(Rows::SaturationPressures, list, *t, over(PSAT));
     if (p && on(custom.CALCULATEPP))
-        each([&](QX_VarParam** x) { e.eq(3, 3, *x[0] - *x[1] * *p); }, PARTIALPRESSURE, Y);
+        each([&](QX_VarParam** x) { e.eq(Rows::PartialPressures, *x[0] - *x[1] * *p); }, PARTIALPRESSURE, Y);
     if (!t || !p) return;
 
     // The phases in their fixed order: flag, mole fractions, fugacity coefficients and fugacities
-    // with their call's row, then the same for activities and pH where the phase has them. The
-    // equations over a call's output are the statement after it.
+    // with their call's row and the row of the equations over its output, then the same for
+    // activities and pH where the phase has them.
     struct Phase {
         QX_LOGICALPARAMETER& flag;
         QX_BASE_S& x;
         QX_BASE_S& phi;
         QX_BASE_S& fug;
         const tessel::frame::Statement& fugacity;
+        const tessel::frame::Statement& fugacities;
         QX_BASE_S* act;
         QX_BASE_S* gamma;
         const tessel::frame::Statement* activity;
+        const tessel::frame::Statement* activities;
         QX_PH* ph;
         const tessel::frame::Statement* pH;
     };
     const Phase phases[] = {
-        {custom.LIQUIDPHASE, X, PHIL, FUGL, Rows::LiquidFugacity, &ACT_COEFF, &GAMMA, &Rows::LiquidActivity, &PH_L,
-         &Rows::LiquidPh},
-        {custom.L1PHASE, X1, PHIL1, FUGL1, Rows::Liquid1Fugacity, &ACT_COEFFL1, &GAMMA1, &Rows::Liquid1Activity, &PH_L1,
-         &Rows::Liquid1Ph},
-        {custom.L2PHASE, X2, PHIL2, FUGL2, Rows::Liquid2Fugacity, &ACT_COEFFL2, &GAMMA2, &Rows::Liquid2Activity, &PH_L2,
-         &Rows::Liquid2Ph},
-        {custom.SLPHASE, XSL, PHISL, FUGSL, Rows::SolidLiquidFugacity, &ACT_COEFFSL, &GAMMASL,
-         &Rows::SolidLiquidActivity, nullptr, nullptr},
-        {custom.VAPORPHASE, Y, PHIV, FUGV, Rows::VapourFugacity, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {custom.LIQUIDPHASE, X, PHIL, FUGL, Rows::LiquidFugacity, Rows::LiquidFugacities, &ACT_COEFF, &GAMMA,
+         &Rows::LiquidActivity, &Rows::LiquidActivities, &PH_L, &Rows::LiquidPh},
+        {custom.L1PHASE, X1, PHIL1, FUGL1, Rows::Liquid1Fugacity, Rows::Liquid1Fugacities, &ACT_COEFFL1, &GAMMA1,
+         &Rows::Liquid1Activity, &Rows::Liquid1Activities, &PH_L1, &Rows::Liquid1Ph},
+        {custom.L2PHASE, X2, PHIL2, FUGL2, Rows::Liquid2Fugacity, Rows::Liquid2Fugacities, &ACT_COEFFL2, &GAMMA2,
+         &Rows::Liquid2Activity, &Rows::Liquid2Activities, &PH_L2, &Rows::Liquid2Ph},
+        {custom.SLPHASE, XSL, PHISL, FUGSL, Rows::SolidLiquidFugacity, Rows::SolidLiquidFugacities, &ACT_COEFFSL,
+         &GAMMASL, &Rows::SolidLiquidActivity, &Rows::SolidLiquidActivities, nullptr, nullptr},
+        {custom.VAPORPHASE, Y, PHIV, FUGV, Rows::VapourFugacity, Rows::VapourFugacities, nullptr, nullptr, nullptr,
+         nullptr, nullptr, nullptr},
     };
     if (on(custom.CALCULATEPHI))
         for (const Phase& ph : phases) {
@@ -232,18 +235,13 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
             if (&ph.x == &Y)
                 e.call<QXProc_PFUGA_VAP>(ph.fugacity, list, *t, *p, over(ph.x), over(ph.phi));
             else e.call<QXProc_PFUGA_LIQ>(ph.fugacity, list, *t, *p, over(ph.x), over(ph.phi));
-            each(
-                [&](QX_VarParam** v) {
-                    e.eq(ph.fugacity.n + 1, ph.fugacity.group, *v[0] - *v[1] * *p * *v[2]);
-                },
-                ph.fug, ph.phi, ph.x);
+            each([&](QX_VarParam** v) { e.eq(ph.fugacities, *v[0] - *v[1] * *p * *v[2]); }, ph.fug, ph.phi, ph.x);
         }
     if (on(custom.CALCULATEGAMMA))
         for (const Phase& ph : phases) {
             if (!ph.act || !on(ph.flag)) continue;
             e.call<QXProc_PACT_COEFF_LIQ>(*ph.activity, list, *t, *p, over(ph.x), over(*ph.act));
-            each([&](QX_VarParam** v) { e.eq(ph.activity->n + 1, ph.activity->group, *v[0] - *v[1] * *v[2]); },
-                 *ph.gamma, ph.x, *ph.act);
+            each([&](QX_VarParam** v) { e.eq(*ph.activities, *v[0] - *v[1] * *v[2]); }, *ph.gamma, ph.x, *ph.act);
         }
     if (on(custom.CALCULATEPH))
         for (const Phase& ph : phases)
@@ -256,6 +254,7 @@ void QX_CUSTOMRXNRATE::PhaseProperties(EquationWriter& e, QX_CUSTOMRXNPARAM& cus
 // is a factor.
 void QX_CUSTOMRXNRATE::Rate(EquationWriter& e, QX_ZELRXNPARAMUNION& p) {
     using namespace tessel::expr;
+    using S = Statements;
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     const char* reaction = irxn ? e.val(*irxn) : nullptr;
     QX_POS_LARGE* k = At<QX_POS_LARGE>(K, reaction);
@@ -268,32 +267,33 @@ void QX_CUSTOMRXNRATE::Rate(EquationWriter& e, QX_ZELRXNPARAMUNION& p) {
     auto* cfgm = At<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, icfg, icfg ? int(e.val(*icfg)) : 0);
 
     tessel::reactions::RateConstant(
-        e, 7, {p, k, Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K), Linked<QX_REALPARAMETER>(R)});
+        e, S::RateConstant, S::RateConstantP,
+        {p, k, Linked<QX_TEMPERATURE>(T), Linked<QX_REALPARAMETER>(C_TO_K), Linked<QX_REALPARAMETER>(R)});
     const char* cbasis = e.val(p.CBASIS);
     const bool pressure = Is(cbasis, "Partial pressure") || Is(cbasis, "Fugacity");
     const QX_SetValue& forward = e.val(p.ACTIVECOMPS);
     tessel::reactions::PowerTerms(e, forward, COMPDRVFORCETERM, CONCUSER, p.EXPONENT, cfgm, Statements::Power,
                                   [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
                                       if (pressure)
-                                          e.eq(30, 7, -(0.001 * (p.CONCUNITCONV1 * (x - pow(max(u, 1.0e-35), ex)))));
+                                          e.eq(S::PressurePower, -(0.001 * (p.CONCUNITCONV1 * (x - pow(max(u, 1.0e-35), ex)))));
                                       else
-                                          e.eq(31, 7, -(100 * (x - pow(max(u, 1.0e-35), ex))));
+                                          e.eq(S::ConcentrationPower, -(100 * (x - pow(max(u, 1.0e-35), ex))));
                                   });
-    if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 7, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
-    e.eq(34, 7, -1.0 + DFC);
-    if (dftrev) e.eq(35, 7, identity(*dftrev));
-    if (krev) e.eq(36, 7, identity(*krev));
+    if (dft) tessel::reactions::DrivingForce(e, S::DrivingForce, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
+    e.eq(S::Irreversible, -1.0 + DFC);
+    if (dftrev) e.eq(S::NoReverseForce, identity(*dftrev));
+    if (krev) e.eq(S::NoReverseConstant, identity(*krev));
 
     if (!rate || !hrToS || !k || !dft) return;
     const char* rbasis = e.val(p.RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 7, *rate - *hrToS * p.RATEUNITCONV * (DRVSCALE * (*k * *dft) * CUSTOMTERM));
+        e.eq(S::ReactionRate, *rate - *hrToS * p.RATEUNITCONV * (DRVSCALE * (*k * *dft) * CUSTOMTERM));
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* phase = e.val(p.PHASE);
         auto* holdup = At<QX_FRACTION>(HOLDUP, phase);
         auto* cateff = At<QX_FRACTION>(CATEFF, phase);
         if (holdup && cateff && cfgm)
-            e.eq("ReactionRate", 7,
+            e.eq(S::ReactionRate,
                  *rate * *holdup - *hrToS * p.RATEUNITCONV *
                                        (DRVSCALE * (1.0 - cfgm->BEDVOIDAGE) *
                                         (cfgm->CATDENSITY * *cateff * (*k * *dft * CUSTOMTERM))));

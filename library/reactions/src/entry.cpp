@@ -55,7 +55,7 @@ void QX_ZELRXNRATE::Assignments(Assigner& a) {
 }
 
 void QX_ZELRXNRATE::Equations(EquationWriter& e) {
-    entry::Point(*this, e, Find<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, 1), &IRXNMODEL, entry::Tail::HeatFirst);
+    entry::Point(*this, e, Find<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, 1), &IRXNMODEL);
 }
 
 // ---- points -------------------------------------------------------------------------------------
@@ -80,7 +80,7 @@ void QX_ZELPLUGRXNRATE::Assignments(Assigner& a) {
 void QX_ZELPLUGRXNRATE::Equations(EquationWriter& e) {
     entry::Points(
         *this, e, Find<QX_ZELRXNCFGMODEL>(IRXNCFGMODEL, 1),
-        [&](int i) -> QX_ZELRXNBASEMODEL* { return Find<QX_ZELRXNMODEL>(IRXNMODEL, i); }, entry::Catalyst::Tied);
+        [&](int i) -> QX_ZELRXNBASEMODEL* { return Find<QX_ZELRXNMODEL>(IRXNMODEL, i); });
 }
 
 // ---- one point, replaceable submodels ---------------------------------------------------------
@@ -96,8 +96,7 @@ void QX_ZELRXNRATECUSTOM::Assignments(Assigner& a) {
 }
 
 void QX_ZELRXNRATECUSTOM::Equations(EquationWriter& e) {
-    entry::Point(*this, e, Held<QX_ZELRXNBASECFGMODEL>(IRXNCFGMODEL, 1), Held<QX_ZELRXNBASEMODEL>(IRXNMODEL),
-                 entry::Tail::CorrectionFirst);
+    entry::Point(*this, e, Held<QX_ZELRXNBASECFGMODEL>(IRXNCFGMODEL, 1), Held<QX_ZELRXNBASEMODEL>(IRXNMODEL));
 }
 
 // ---- points, replaceable submodels ------------------------------------------------------------
@@ -124,5 +123,5 @@ void QX_ZELPLUGRXNRATECUSTOM::Assignments(Assigner& a) {
 void QX_ZELPLUGRXNRATECUSTOM::Equations(EquationWriter& e) {
     entry::Points(
         *this, e, Held<QX_ZELRXNBASECFGMODEL>(IRXNCFGMODEL, 1),
-        [&](int i) { return Held<QX_ZELRXNBASEMODEL>(IRXNMODEL, i); }, entry::Catalyst::Untied);
+        [&](int i) { return Held<QX_ZELRXNBASEMODEL>(IRXNMODEL, i); });
 }

@@ -2,8 +2,9 @@
 // reach: the molecular-weight and density calls, the ties of the submodels to the entry's state, and
 // the rates and heat terms returned. The one-point entries differ only in their call sites and in
 // the order of the last two statements; the distributed ones in their call sites and in whether the
-// catalyst is tied (without it, the later statements and groups come earlier). The calls are the rows
-// Weights, LiquidDensity and VapourDensity of the entry type's table.
+// catalyst is tied (without it, the later statements and groups come earlier). Every statement is a
+// row of the entry type's table, named as below; the rows' numbers give the one-point heat
+// statements' order, and a table without CatalystDensity ties no catalyst.
 //
 // The equations are written once the host has sized everything: an element the sets say exists but
 // the array lacks (its allocation refused), or a submodel not there, fails the pass with the
@@ -19,11 +20,6 @@
 #include "tessel/reactions/framework.h"
 
 namespace tessel::reactions::entry {
-
-// Which of the one-point heat statements comes first: the reference heats or the correction.
-enum class Tail { HeatFirst, CorrectionFirst };
-// Whether the distributed entry ties the catalyst data to the configuration model.
-enum class Catalyst { Tied, Untied };
 
 // What the sets say exists: null fails the pass.
 template <class T>
@@ -61,13 +57,13 @@ void Weights(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel
     for (QX_StringSetIter c(common); c.Next();) {
         auto* theirs = Must(e, Find<QX_MOLWEIGHT>(cfgModel->MWS, e.val(c)));
         auto* ours = Must(e, Find<QX_MOLWEIGHT>(m.MWS, e.val(c)));
-        if (theirs && ours) e.eq(2, 2, *theirs - *ours);
+        if (theirs && ours) e.eq(Entry::Statements::WeightTies, *theirs - *ours);
     }
 }
 
-// The reference heats of the reactions both configurations hold, statement n in group g.
+// The reference heats of the reactions both configurations hold.
 template <class Entry>
-void ReferenceHeats(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, int n, int g) {
+void ReferenceHeats(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel) {
     using namespace tessel::expr;
     if (!cfgModel || !HeatAsked(e, m.IRXNCFG)) return;
     QX_StrSetValue common(e.val(ConfigurationSet(m.IRXNCFG, &QX_ZELRXNBASECFG::RXNSET)));
@@ -75,7 +71,7 @@ void ReferenceHeats(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* c
     for (QX_StringSetIter r(common); r.Next();) {
         auto* ours = Must(e, Find<QX_ENTH_MOL>(m.DHRXNREF, e.val(r)));
         auto* theirs = Must(e, Find<QX_ENTH_MOL>(cfgModel->DHRXNREF, e.val(r)));
-        if (ours && theirs) e.eq(n, g, *ours - *theirs);
+        if (ours && theirs) e.eq(Entry::Statements::ReferenceHeats, *ours - *theirs);
     }
 }
 
@@ -130,29 +126,29 @@ bool PhaseMissing(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASEMODEL& rxn) {
     return true;
 }
 
-// Every active phase's holdup of a reaction model is 1: statement n, group g.
-inline void Holdups(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& r, int n, int g) {
+// Every active phase's holdup of a reaction model is 1.
+inline void Holdups(frame::EquationWriter& e, QX_ZELRXNBASEMODEL& r, const frame::Statement& row) {
     using namespace tessel::expr;
     for (QX_StringSetIter ph(e.val(ConfigurationSet(r.IRXNCFG, &QX_ZELRXNBASECFG::ACTIVEPHASE))); ph.Next();)
-        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, e.val(ph)))) e.eq(n, g, -1.0 + *h);
+        if (auto* h = Must(e, Find<QX_FRACTION>(r.HOLDUP, e.val(ph)))) e.eq(row, -1.0 + *h);
 }
 
 // The one-point entries.
 template <class Entry>
-void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, QX_ZELRXNBASEMODEL* rxn,
-           Tail tail) {
+void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, QX_ZELRXNBASEMODEL* rxn) {
     using namespace tessel::expr;
+    using R = typename Entry::Statements;
     const QX_SetValue& components = ListOf(e, m);
     if (rxn && PhaseMissing(m, e, *rxn)) return;
     Weights(m, e, cfgModel);
     if (cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
-        e.eq(3, 3, cfgModel->CATDENSITY - m.CATDENSITY);
-        e.eq(4, 3, cfgModel->BEDVOIDAGE - m.BEDVOIDAGE);
+        e.eq(R::CatalystDensity, cfgModel->CATDENSITY - m.CATDENSITY);
+        e.eq(R::BedVoidage, cfgModel->BEDVOIDAGE - m.BEDVOIDAGE);
     }
     if (Must(e, rxn)) {
-        e.eq(5, 4, rxn->T - m.T);
-        e.eq(6, 5, rxn->P - m.P);
-        Holdups(e, *rxn, 7, 6);
+        e.eq(R::Temperature, rxn->T - m.T);
+        e.eq(R::Pressure, rxn->P - m.P);
+        Holdups(e, *rxn, R::Holdups);
     }
     Density(m, e, m.T, m.P, [&](const char* c) { return Find<QX_MOLEFRACTION>(m.Z, c); }, m.RHO);
     std::optional<Rows> rows;
@@ -161,46 +157,45 @@ void Point(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, 
         for (QX_StringSetIter c(components); c.Next();) {
             auto* ours = Must(e, Find<QX_MOLEFRACTION>(m.Z, e.val(c)));
             if (auto* theirs = rows->Of<QX_MOLEFRACTION>(e, rxn->Z, e.val(c)); theirs && ours)
-                e.eq(10, 8, *theirs - *ours);
+                e.eq(R::Fractions, *theirs - *ours);
         }
-        if (auto* rho = rows->Of<QX_DENS_MOL>(e, rxn->RHO)) e.eq(11, 9, *rho - m.RHO);
+        if (auto* rho = rows->Of<QX_DENS_MOL>(e, rxn->RHO)) e.eq(R::Density, *rho - m.RHO);
         for (QX_StringSetIter c(components); c.Next();) {
             auto* ours = Must(e, Find<QX_REACTION>(m.RATE, e.val(c)));
             if (auto* theirs = rows->Of<QX_REACTION>(e, rxn->COMPRATE, e.val(c)); theirs && ours)
-                e.eq(12, 10, *ours - *theirs);
+                e.eq(R::Rates, *ours - *theirs);
         }
     }
-    auto correction = [&](int n, int g) {
+    auto correction = [&] {
         if (!rows) return;
-        if (auto* q = rows->Of<QX_HEAT_REACT>(e, rxn->QRXNCORRPHASE)) e.eq(n, g, m.QRXNCORR - *q);
+        if (auto* q = rows->Of<QX_HEAT_REACT>(e, rxn->QRXNCORRPHASE)) e.eq(R::Correction, m.QRXNCORR - *q);
     };
-    if (tail == Tail::HeatFirst) {
-        ReferenceHeats(m, e, cfgModel, 13, 11);
-        correction(14, 12);
+    if constexpr (R::ReferenceHeats.n < R::Correction.n) {
+        ReferenceHeats(m, e, cfgModel);
+        correction();
     } else {
-        correction(13, 11);
-        ReferenceHeats(m, e, cfgModel, 14, 12);
+        correction();
+        ReferenceHeats(m, e, cfgModel);
     }
 }
 
 // The distributed entries: rxn(i) is point i's reaction model, null when there is none.
 template <class Entry, class Reaction>
-void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, Reaction&& rxn, Catalyst catalyst) {
+void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel, Reaction&& rxn) {
     using namespace tessel::expr;
+    using R = typename Entry::Statements;
     const QX_SetValue& components = ListOf(e, m);
     const char* phase = e.val(m.PHASE);
-    const bool tied = catalyst == Catalyst::Tied;
-    // Statement k and group k as the entry that ties the catalyst numbers them.
-    auto n = [&](int k) { return tied || k < 5 ? k : k - 2; };
-    auto g = [&](int k) { return tied || k < 4 ? k : k - 1; };
     const int64_t count = e.val(m.NPOINTS);
     const QX_IntSetValue points(1, count <= tessel::kMaxRecords ? tessel::BoundedCount(count) : 0);
     for (QX_IntegerSetIter it(points); it.Next();)
         if (QX_ZELRXNBASEMODEL* r = rxn(it.Integer()); r && PhaseMissing(m, e, *r)) return;
     Weights(m, e, cfgModel);
-    if (tied && cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
-        e.eq(3, 3, cfgModel->CATDENSITY - m.CATDENSITY);
-        e.eq(4, 3, cfgModel->BEDVOIDAGE - m.BEDVOIDAGE);
+    if constexpr (requires { R::CatalystDensity; }) {
+        if (cfgModel && Is(e.val(m.SOLIDCATALYSTPRESENT), "Yes")) {
+            e.eq(R::CatalystDensity, cfgModel->CATDENSITY - m.CATDENSITY);
+            e.eq(R::BedVoidage, cfgModel->BEDVOIDAGE - m.BEDVOIDAGE);
+        }
     }
     for (QX_IntegerSetIter it(points); it.Next();) {
         const int i = it.Integer();
@@ -212,15 +207,15 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         QX_ZELRXNBASEMODEL* r = Must(e, rxn(i));
         if (!r) continue;
         Rows rows(e, *r, phase);
-        if (t) e.eq(n(7), g(4), r->T - *t);
-        if (p) e.eq(n(8), g(4), r->P - *p);
+        if (t) e.eq(R::Temperature, r->T - *t);
+        if (p) e.eq(R::Pressure, r->P - *p);
         for (QX_StringSetIter c(components); c.Next();) {
             auto* ours = Must(e, z(e.val(c)));
             if (auto* theirs = rows.Of<QX_MOLEFRACTION>(e, r->Z, e.val(c)); theirs && ours)
-                e.eq(n(9), g(4), *theirs - *ours);
+                e.eq(R::Fractions, *theirs - *ours);
         }
-        if (auto* theirs = rows.Of<QX_DENS_MOL>(e, r->RHO); theirs && rho) e.eq(n(10), g(4), *theirs - *rho);
-        Holdups(e, *r, n(11), g(4));
+        if (auto* theirs = rows.Of<QX_DENS_MOL>(e, r->RHO); theirs && rho) e.eq(R::Density, *theirs - *rho);
+        Holdups(e, *r, R::Holdups);
     }
     for (QX_IntegerSetIter it(points); it.Next();) {
         QX_ZELRXNBASEMODEL* r = rxn(it.Integer());
@@ -229,17 +224,17 @@ void Points(Entry& m, frame::EquationWriter& e, QX_ZELRXNBASECFGMODEL* cfgModel,
         for (QX_StringSetIter c(components); c.Next();) {
             auto* ours = Must(e, Find<QX_REACTION>(m.RATE, e.val(c), it.Integer()));
             if (auto* theirs = rows.Of<QX_REACTION>(e, r->COMPRATE, e.val(c)); theirs && ours)
-                e.eq(n(12), g(5), *ours - *theirs);
+                e.eq(R::Rates, *ours - *theirs);
         }
     }
-    ReferenceHeats(m, e, cfgModel, n(13), g(6));
+    ReferenceHeats(m, e, cfgModel);
     for (QX_IntegerSetIter it(points); it.Next();) {
         QX_ZELRXNBASEMODEL* r = rxn(it.Integer());
         auto* ours = Must(e, Find<QX_HEAT_REACT>(m.QRXNCORR, it.Integer()));
         if (!r) continue;
         Rows rows(e, *r, phase);
         if (auto* theirs = rows.Of<QX_HEAT_REACT>(e, r->QRXNCORRPHASE); theirs && ours)
-            e.eq(n(14), g(7), *ours - *theirs);
+            e.eq(R::Correction, *ours - *theirs);
     }
 }
 

@@ -137,29 +137,26 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
         return Refuse(e, *this, tessel::ports::kUnresolvedReference, missing);
     auto& cfg = *dynamic_cast<QX_ZELRXNCFG*>(IRXNCFG.Dereference());
     QX_ZELRXNPARAMUNION& p = *Record();
-    e.eq(1, 1, TEQ - (*Linked<QX_TEMPERATURE>(T) + *Find<QX_TEMP_DIFF>(p.DTEQ, 1)));
+    using Rows = Statements;
+    e.eq(Rows::Temperature, TEQ - (*Linked<QX_TEMPERATURE>(T) + *Find<QX_TEMP_DIFF>(p.DTEQ, 1)));
     const char* method = e.val(p.KEQMETHOD);
     const bool correlation = Is(method, "Correlation") || Is(e.val(cfg.PROPOPTION), "Simple");
     if (!correlation && !Is(method, "Rigorous")) return;
     QX_NOTYPE& keq = *At(KEQ, reaction);
     QX_NOTYPE& lnkeq = *At(LNKEQ, reaction);
-    auto capped = [&](const char* name, int n) {
-        if (name) e.eq(name, 2, keq - min(exp(lnkeq), 1e15));
-        else e.eq(n, 2, keq - min(exp(lnkeq), 1e15));
-    };
+    auto capped = [&](const tessel::frame::Statement& row) { e.eq(row, keq - min(exp(lnkeq), 1e15)); };
     const QX_SetValue& components = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     if (correlation) {
         auto& cToK = *Linked<QX_REALPARAMETER>(C_TO_K);
         QX_REALVARIABLE* k[4];
         for (int i = 0; i < 4; ++i) k[i] = Find<QX_REALVARIABLE>(p.KEQCOEF, 1, i + 1);
         const auto tk = TEQ + cToK;
-        e.eq("LnKeqTermCorr", 2, lnkeq - min(*k[0] + *k[1] / tk + (*k[2] * ln(tk) + *k[3] * tk), 35));
-        capped("KeqTermCorr", 0);
+        e.eq(Rows::LogCorrelation, lnkeq - min(*k[0] + *k[1] / tk + (*k[2] * ln(tk) + *k[3] * tk), 35));
+        capped(Rows::Correlation);
         return;
     }
     QX_SetValue reacting(e.val(p.REACTANTS));
     reacting += e.val(p.PRODUCTS);
-    using Rows = Statements;
     QX_COMPONENTLISTNAME* list = &m_ComponentList;
     if (Is(e.val(p.HASIONS), "No")) {
         e.call<QXProc_PGIBBS_MOL_IDLGAS>(Rows::IdealGasGibbs, list, TEQ, Over<decltype(ZEQ)>{ZEQ, components},
@@ -167,25 +164,25 @@ void QX_CALCKEQ::Equations(EquationWriter& e) {
         // The reactants and products are found in the component list whatever their case, as the
         // membership test finds them; G_0 and the coefficients are keyed by the list's spelling.
         auto listed = [&](QX_StringSetIter& c) { return tessel::frame::MemberNamed(components, e.val(c)); };
-        e.eq(5, 2, DG_0 - sum<QX_StringSetIter>(reacting, [&](QX_StringSetIter& c) {
+        e.eq(Rows::Gibbs, DG_0 - sum<QX_StringSetIter>(reacting, [&](QX_StringSetIter& c) {
                        return *Find<QX_GIBBS_MOL_VAP>(G_0, listed(c)) * *Nu(cfg, p, listed(c), reaction);
                    }));
         auto& cToK = *Linked<QX_REALPARAMETER>(C_TO_K);
         auto& gjToKj = *Linked<QX_REALPARAMETER>(GJ_TO_KJ);
-        e.eq("LnKeqTermRig", 2, lnkeq - min(-(DG_0 * gjToKj / (*Linked<QX_REALPARAMETER>(R) * (TEQ + cToK))), 35));
+        e.eq(Rows::LogRigorous, lnkeq - min(-(DG_0 * gjToKj / (*Linked<QX_REALPARAMETER>(R) * (TEQ + cToK))), 35));
     } else {
         for (QX_StringSetIter c(components); c.Next();) {
             auto* nu = Find<QX_NOTYPE>(STOIC_COEF, e.val(c));
             if (!nu) continue;   // sized over the list: every member has one
-            if (!TextInSet(e.val(c), reacting)) e.eq(8, 2, identity(*nu));
-            else e.eq(7, 2, *nu - *Nu(cfg, p, e.val(c), reaction));
+            if (!TextInSet(e.val(c), reacting)) e.eq(Rows::NotReacting, identity(*nu));
+            else e.eq(Rows::Reacting, *nu - *Nu(cfg, p, e.val(c), reaction));
         }
         e.call<QXProc_PKEQ_ELEC>(Rows::ElectrolyteKeq, list, TEQ, Over<decltype(STOIC_COEF)>{STOIC_COEF, components},
                                  keq);
     }
     // In the ions route KEQ is the routine's, and this is LNKEQ's only equation: once KEQ reaches
     // 1e15 it no longer determines LNKEQ.
-    capped(nullptr, 10);
+    capped(Rows::Capped);
 }
 
 double QX_CALCKEQ::Sigma000000000AB60C70() {

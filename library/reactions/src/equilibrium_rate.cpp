@@ -311,12 +311,12 @@ struct QX_EQUILRXNRATE::Reading {
         });
     }
     // CONCPROD explicitly (standard) or from one power call per member of `calls` and their product.
-    void concentrationProduct(bool activity, const QX_SetValue& calls, int standard,
-                              const tessel::frame::Statement& call, int total) const {
+    void concentrationProduct(bool activity, const QX_SetValue& calls, const tessel::frame::Statement& standard,
+                              const tessel::frame::Statement& call, const tessel::frame::Statement& total) const {
         using namespace tessel::expr;
         if (!product || !cm) return;
         if (Is(e.val(cm->POWMETHOD), "Standard")) {
-            if (complete(activity, both, false)) e.eq(standard, 2, m.CONCPROD - powers<false>(activity, both));
+            if (complete(activity, both, false)) e.eq(standard, m.CONCPROD - powers<false>(activity, both));
             return;
         }
         for (QX_StringSetIter i(calls); i.Next();) {
@@ -331,7 +331,7 @@ struct QX_EQUILRXNRATE::Reading {
         const auto term = [&](QX_StringSetIter& i) -> auto& {
             return *Find<QX_REALVARIABLE>(m.COMPDRVFORCETERM, e.val(i));
         };
-        e.eq(total, 2, m.CONCPROD - tessel::expr::product<QX_StringSetIter>(both, term));
+        e.eq(total, m.CONCPROD - tessel::expr::product<QX_StringSetIter>(both, term));
     }
 };
 
@@ -376,9 +376,10 @@ void QX_EQUILRXNRATE::ConcentrationStatements(EquationWriter& e, const Reading& 
         auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
         auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(i)) : nullptr;
         if (user && conc)
-            e.eq(2, 2, *user - (*conc - r.rp->CONCUNITCONV2) / r.rp->CONCUNITCONV1);
+            e.eq(Statements::Concentrations, *user - (*conc - r.rp->CONCUNITCONV2) / r.rp->CONCUNITCONV1);
     }
-    r.concentrationProduct(false, active, 3, Statements::ConcentrationPowers, 5);
+    r.concentrationProduct(false, active, Statements::ConcentrationProduct, Statements::ConcentrationPowers,
+                           Statements::ConcentrationTotal);
 }
 
 // The equilibrium fractions and the activities from the phase's property calls, then their product.
@@ -388,7 +389,7 @@ void QX_EQUILRXNRATE::ActivityStatements(EquationWriter& e, const Reading& r) {
     for (QX_StringSetIter i(r.components); i.Next();) {
         auto* zeq = Find<QX_MOLEFRACTION>(ZEQ, e.val(i));
         auto* zc = z ? Find<QX_MOLEFRACTION>(*z, r.phase, e.val(i)) : nullptr;
-        if (zeq && zc) e.eq(6, 2, *zeq - *zc);
+        if (zeq && zc) e.eq(Statements::Fractions, *zeq - *zc);
     }
     auto* t = Linked<QX_TEMPERATURE>(T);
     auto* p = Linked<QX_PRESSURE>(P);
@@ -411,36 +412,38 @@ void QX_EQUILRXNRATE::ActivityStatements(EquationWriter& e, const Reading& r) {
             call(std::type_identity<QXProc_PFUGA_VAP>{}, Statements::VapourFugacity, FUGA_COEFF_VAP);
             activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
                 auto* phi = Find<QX_FUGA_VAP>(FUGA_COEFF_VAP, c);
-                if (phi && p) e.eq("VapAct", 2, ai - *phi * *p * zeq / P_REF);
+                if (phi && p) e.eq(Statements::VapourActivities, ai - *phi * *p * zeq / P_REF);
             });
         } else {
             call(std::type_identity<QXProc_PFUGA_LIQ>{}, Statements::LiquidFugacity, FUGA_COEFF_LIQ);
             activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
                 auto* phi = Find<QX_FUGA_LIQ>(FUGA_COEFF_LIQ, c);
-                if (phi && p) e.eq("LiqAct", 2, ai - *phi * zeq * *p / P_REF);
+                if (phi && p) e.eq(Statements::LiquidActivities, ai - *phi * zeq * *p / P_REF);
             });
         }
     } else {
         call(std::type_identity<QXProc_PACT_COEFF_LIQ>{}, Statements::Activity, GAMMA);
         activity([&](QX_NOTYPE& ai, QX_MOLEFRACTION& zeq, const char* c) {
-            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq("ElecAct", 2, ai - *g * zeq);
+            if (auto* g = Find<QX_ACT_COEFF_LIQ>(GAMMA, c)) e.eq(Statements::ElectrolyteActivities, ai - *g * zeq);
         });
     }
-    r.concentrationProduct(true, r.both, 13, Statements::ActivityPowers, 15);
+    r.concentrationProduct(true, r.both, Statements::ActivityProduct, Statements::ActivityPowers,
+                           Statements::ActivityTotal);
 }
 
 // The rate relation: the THEN equation holds while the host solves a steady state (SOLMODE 1).
 void QX_EQUILRXNRATE::RateStatements(EquationWriter& e, const Reading& r) {
     using namespace tessel::expr;
+    using S = Statements;
     QX_NOTYPE* keq = At(KEQ, r.reaction);
     QX_REACTION* rate = At(RATE, r.reaction);
     if (!r.cp || !keq || !rate) return;
     const auto steady = abs(-1.0 + SOLMODE) < 1e-5;
     if (r.product) {
         e.cond(
-            11, steady, [&] { e.eq("SSEquilRate", 3, *keq - CONCPROD); },
+            S::ProductSteady, steady, [&] { e.eq(S::SteadyProduct, *keq - CONCPROD); },
             [&] {
-                e.eq("DynEquilRate", 3, *rate - r.cp->K * (*keq - CONCPROD) / max(*keq, 1e-5));
+                e.eq(S::DynamicProduct, *rate - r.cp->K * (*keq - CONCPROD) / max(*keq, 1e-5));
             });
         return;
     }
@@ -448,14 +451,18 @@ void QX_EQUILRXNRATE::RateStatements(EquationWriter& e, const Reading& r) {
     const QX_SetValue& products = e.val(r.rp->PRODUCTS);
     const bool activity = r.activities;
     if (!r.complete(activity, reactants, false) || !r.complete(activity, products, false)) return;
-    auto equilibrium = [&](int n) {
-        e.eq(n, 3, r.powers<false>(activity, products) / max(*keq, 1e-5) - r.powers<true>(activity, reactants));
+    auto equilibrium = [&](const tessel::frame::Statement& row) {
+        e.eq(row, r.powers<false>(activity, products) / max(*keq, 1e-5) - r.powers<true>(activity, reactants));
     };
-    auto dynamic = [&](const char* name) {
-        e.eq(name, 3,
+    auto dynamic = [&](const tessel::frame::Statement& row) {
+        e.eq(row,
              *rate - r.cp->K *
                          (r.powers<true>(activity, reactants) - r.powers<false>(activity, products) / max(*keq, 1e-5)));
     };
-    if (activity) e.cond(13, steady, [&] { equilibrium(18); }, [&] { dynamic("EquilRateRig"); });
-    else e.cond(14, steady, [&] { equilibrium(20); }, [&] { dynamic("EquilRate"); });
+    if (activity)
+        e.cond(S::ActivitiesSteady, steady, [&] { equilibrium(S::SteadyActivities); },
+               [&] { dynamic(S::DynamicActivities); });
+    else
+        e.cond(S::ConcentrationsSteady, steady, [&] { equilibrium(S::SteadyConcentrations); },
+               [&] { dynamic(S::DynamicConcentrations); });
 }

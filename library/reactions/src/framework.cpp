@@ -123,7 +123,7 @@ void QX_ZELRXNCFGMODEL::Equations(EquationWriter& e) {
         for (QX_StringSetIter k(classes); k.Next();) complete = complete && Find<QX_REALVARIABLE>(RXNACT, e.val(k));
         if (!complete) continue;
         const auto activity = [&](QX_StringSetIter& k) -> auto& { return *Find<QX_REALVARIABLE>(RXNACT, e.val(k)); };
-        e.eq(1, 1, *total - product<QX_StringSetIter>(classes, activity));
+        e.eq(Statements::Activity, *total - product<QX_StringSetIter>(classes, activity));
     }
     if (!Is(e.val(cfg->PROPOPTION), "Simple")) return;
     const QX_IntSetValue selected = Selected(e.val(CALCHEATOFREACTION));
@@ -132,10 +132,10 @@ void QX_ZELRXNCFGMODEL::Equations(EquationWriter& e) {
             auto* m = Find<QX_CALCDHRXN>(CALCDHRXN, i.Integer());
             auto* mwc = m ? Find<QX_MOLWEIGHT>(m->MWC, e.val(c)) : nullptr;
             auto* mws = Find<QX_MOLWEIGHT>(MWS, e.val(c));
-            if (mwc && mws) e.eq(2, 2, *mwc - *mws);
+            if (mwc && mws) e.eq(Statements::Weights, *mwc - *mws);
         }
     for (QX_IntegerSetIter i(selected); i.Next();)
-        if (auto* m = Find<QX_CALCDHRXN>(CALCDHRXN, i.Integer())) e.eq(3, 2, m->T - T);
+        if (auto* m = Find<QX_CALCDHRXN>(CALCDHRXN, i.Integer())) e.eq(Statements::Temperature, m->T - T);
 }
 
 double QX_ZELRXNCFGMODEL::Prod000000000AB5C770(QX_StringSetIter& r, int n) {

@@ -164,6 +164,7 @@ void QX_GLHHWRXNRATE::Assignments(Assigner& a) {
 // element of the enclosing model that is absent refuses the pass by name.
 void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
     QX_ZELRXNPARAMUNION* rp = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     if (!rp || !irxn) return;
@@ -187,7 +188,7 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
     QX_ZELRXNCFGMODEL* cm = models && icfg ? Find<QX_ZELRXNCFGMODEL>(*models, e.val(*icfg)) : nullptr;
 
     // Rate constant, absolute or referred, divided by PRE_EXP for a pressure basis in N/sqm.
-    tessel::reactions::RateConstant(e, 1, {*rp, k, t, cToK, r});
+    tessel::reactions::RateConstant(e, S::RateConstant, S::RateConstantP, {*rp, k, t, cToK, r});
 
     // Concentrations in the user's units, from the reaction's concentration type.
     auto* types = Linked<QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE);
@@ -197,29 +198,30 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
         auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
         auto* conc = source ? Find<QX_POS_LARGE>(source->CONC, e.val(i)) : nullptr;
         if (user && conc)
-            e.eq("ConcU", 2, *user - (*conc - rp->CONCUNITCONV2) / rp->CONCUNITCONV1);
+            e.eq(S::Concentrations, *user - (*conc - rp->CONCUNITCONV2) / rp->CONCUNITCONV1);
     }
 
     const QX_SetValue& forward = e.val(rp->ACTIVECOMPS);
     // Driving-force factors: c^e explicitly or through the power routine; the site keeps its number.
     tessel::reactions::PowerTerms(e, forward, COMPDRVFORCETERM, CONCUSER, rp->EXPONENT, cm, Statements::Power,
-                                  tessel::reactions::ExplicitPower(e, 7, 3));
-    if (term) tessel::reactions::DrivingForce(e, "DFTerm", 4, *term, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
+                                  tessel::reactions::ExplicitPower(e, S::ExplicitPower));
+    if (term) tessel::reactions::DrivingForce(e, S::DrivingForce, *term, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
     // Reverse part.
     if (Is(e.val(rp->REVERSIBLE), "Yes")) {
         tessel::reactions::ReverseConstants(
-            e, 5, 13, *rp, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1))}, t, cToK);
+            e, tessel::reactions::ReverseRowsOf<S>(), *rp,
+            {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_GLHHWRXNPARAM>(rp->GLHHW, 1))}, t, cToK);
         const QX_SetValue& reverse = e.val(rp->ACTIVECOMPSREV);
         tessel::reactions::PowerTerms(e, reverse, COMPDRVFORCETERMREV, CONCUSER, rp->EXPONENTREV, cm,
                                       Statements::ReversePower,
-                                      tessel::reactions::ExplicitPower(e, 16, 5));
+                                      tessel::reactions::ExplicitPower(e, S::ReverseExplicitPower));
         if (termrev)
-            tessel::reactions::DrivingForce(e, "DFTermrev", 5, *termrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
+            tessel::reactions::DrivingForce(e, S::DrivingForceRev, *termrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
-        e.eq(19, 5, -1.0 + DFC);
-        if (termrev) e.eq(20, 5, identity(*termrev));
-        if (krev) e.eq(21, 5, identity(*krev));
+        e.eq(S::Irreversible, -1.0 + DFC);
+        if (termrev) e.eq(S::NoReverseForce, identity(*termrev));
+        if (krev) e.eq(S::NoReverseConstant, identity(*krev));
     }
 
     // Rate times the class's adsorption expression.
@@ -229,14 +231,14 @@ void QX_GLHHWRXNRATE::Equations(EquationWriter& e) {
     const auto difference = *k * *term - *krev * *termrev;
     const char* rbasis = e.val(rp->RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 6,
+        e.eq(S::ReactionRate,
              *rate * cd->ADSEXPRESS - DRVSCALE / cd->ADSSCALE * *hrToS * (rp->RATEUNITCONV * difference));
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* phase = e.val(rp->PHASE);
         QX_FRACTION* holdup = At(HOLDUP, phase);
         QX_FRACTION* cateff = At(CATEFF, phase);
         if (!cm || !holdup || !cateff) return;
-        e.eq("ReactionRate", 6,
+        e.eq(S::ReactionRate,
              *rate * cd->ADSEXPRESS * *holdup -
                  DRVSCALE / cd->ADSSCALE * *hrToS *
                      (rp->RATEUNITCONV * (1.0 - cm->BEDVOIDAGE) * (cm->CATDENSITY * *cateff * difference)));

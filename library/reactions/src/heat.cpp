@@ -113,8 +113,9 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
             if (!Coefficient(*cfg, p, e.val(c), i)) return false;
         return true;
     };
-    auto zero = [&](int n, QX_VarParam* v) {
-        if (v) e.eq(n, 1, identity(*v));
+    using Rows = Statements;
+    auto zero = [&](const tessel::frame::Statement& row, QX_VarParam* v) {
+        if (v) e.eq(row, identity(*v));
     };
 
     for (QX_StringSetIter at(reactions); at.Next();) {
@@ -124,39 +125,40 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
         const QX_SetValue &reactants = e.val(p->REACTANTS), &products = e.val(p->PRODUCTS);
         auto* sumReac = Find<QX_REALVARIABLE>(SUMREAC, i);
         auto* sumProd = Find<QX_REALVARIABLE>(SUMPROD, i);
-        auto coefficients = [&](int n, QX_REALVARIABLE* total, const QX_SetValue& side) {
+        auto coefficients = [&](const tessel::frame::Statement& row, QX_REALVARIABLE* total, const QX_SetValue& side) {
             if (!total || !allCoefficients(*p, side, i)) return;
             const auto nu = [&](QX_StringSetIter& c) -> auto& { return *Coefficient(*cfg, *p, e.val(c), i); };
-            e.eq(n, 1, *total - sum<QX_StringSetIter>(side, nu));
+            e.eq(row, *total - sum<QX_StringSetIter>(side, nu));
         };
-        coefficients(1, sumReac, reactants);
-        coefficients(2, sumProd, products);
-        auto fractions = [&](int n, Fractions& z, QX_REALVARIABLE* total, const QX_SetValue& side) {
+        coefficients(Rows::ReactantsTotal, sumReac, reactants);
+        coefficients(Rows::ProductsTotal, sumProd, products);
+        auto fractions = [&](const tessel::frame::Statement& row, Fractions& z, QX_REALVARIABLE* total,
+                             const QX_SetValue& side) {
             for (QX_StringSetIter c(side); c.Next();) {
                 auto* x = Find<QX_MOLEFRACTION>(z, i, e.val(c));
                 QX_REALVARIABLE* nu = Coefficient(*cfg, *p, e.val(c), i);
-                if (x && nu && total) e.eq(n, 1, *x - *nu / *total);
+                if (x && nu && total) e.eq(row, *x - *nu / *total);
             }
         };
-        auto absent = [&](int n, Fractions& z, const QX_SetValue& from, const QX_SetValue& less) {
+        auto absent = [&](const tessel::frame::Statement& row, Fractions& z, const QX_SetValue& from,
+                          const QX_SetValue& less) {
             QX_StrSetValue only(from);
             only -= less;
-            for (QX_StringSetIter c(only); c.Next();) zero(n, Find<QX_MOLEFRACTION>(z, i, e.val(c)));
+            for (QX_StringSetIter c(only); c.Next();) zero(row, Find<QX_MOLEFRACTION>(z, i, e.val(c)));
         };
-        fractions(3, ZREAC, sumReac, reactants);
-        absent(4, ZREAC, products, reactants);
-        fractions(5, ZPROD, sumProd, products);
-        absent(6, ZPROD, reactants, products);
+        fractions(Rows::ReactantFractions, ZREAC, sumReac, reactants);
+        absent(Rows::NoProductsInReactants, ZREAC, products, reactants);
+        fractions(Rows::ProductFractions, ZPROD, sumProd, products);
+        absent(Rows::NoReactantsInProducts, ZPROD, reactants, products);
         if (auto* inerts = Find<QX_STRINGSET>(INERTS, i)) {
             for (QX_StringSetIter c(e.val(*inerts)); c.Next();) {
-                zero(7, Find<QX_MOLEFRACTION>(ZREAC, i, e.val(c)));
-                zero(8, Find<QX_MOLEFRACTION>(ZPROD, i, e.val(c)));
+                zero(Rows::InertReactant, Find<QX_MOLEFRACTION>(ZREAC, i, e.val(c)));
+                zero(Rows::InertProduct, Find<QX_MOLEFRACTION>(ZPROD, i, e.val(c)));
             }
         }
     }
 
     const bool rigorous = Is(e.val(PROPOPTION), "Rigorous"), simple = Is(e.val(PROPOPTION), "Simple");
-    using Rows = Statements;
     QX_COMPONENTLISTNAME* list = &m_ComponentList;
     for (QX_StringSetIter at(reactions); at.Next();) {
         const char* i = e.val(at);
@@ -177,45 +179,45 @@ void QX_CALCDHRXN::Equations(EquationWriter& e) {
                 e.call<QXProc_PENTH_MOL_LIQ>(Rows::ProductsLiquid, list, p->TREF_DH, p->PREF_DH, prod, *hProd);
             }
         } else {
-            auto enthalpy = [&](int n, QX_ENTH_MOL* h, Fractions& z) {
+            auto enthalpy = [&](const tessel::frame::Statement& row, QX_ENTH_MOL* h, Fractions& z) {
                 for (QX_StringSetIter c(components); c.Next();)
                     if (!Find<QX_MOLEFRACTION>(z, i, e.val(c)) || !Find<QX_CPMASSPARAM>(CPMC, e.val(c)) ||
                         !Find<QX_MOLWEIGHT>(MWC, e.val(c)))
                         return;
                 if (!h) return;
-                e.eq(n, 2, 1000000.0 * *h - sum<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
+                e.eq(row, 1000000.0 * *h - sum<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                                return *Find<QX_MOLEFRACTION>(z, i, e.val(c)) * *Find<QX_CPMASSPARAM>(CPMC, e.val(c)) *
                                       (*Find<QX_MOLWEIGHT>(MWC, e.val(c)) * (T - p->TREF_DH));
                            }));
             };
-            enthalpy(13, hReac, ZREAC);
-            enthalpy(14, hProd, ZPROD);
+            enthalpy(Rows::ReactantsSimple, hReac, ZREAC);
+            enthalpy(Rows::ProductsSimple, hProd, ZPROD);
         }
         auto* sumReac = Find<QX_REALVARIABLE>(SUMREAC, i);
         auto* sumProd = Find<QX_REALVARIABLE>(SUMPROD, i);
         if (dhProp && hReac && hProd && sumReac && sumProd)
-            e.eq(15, 2, *dhProp - (*hReac * *sumReac + *hProd * *sumProd));
+            e.eq(Rows::PropertyHeat, *dhProp - (*hReac * *sumReac + *hProd * *sumProd));
         QX_ENTH_MOL* dhRef = Referenced(DHRXNREF, i);
         QX_ENTH_MOL* dhCorr = Referenced(DHRXNCORR, i);
         if (simple) {
-            if (dhRef) e.eq(16, 2, *dhRef - p->DHRXNREF);
+            if (dhRef) e.eq(Rows::SimpleReference, *dhRef - p->DHRXNREF);
             if (QX_ENTH_MOL* h = Referenced(HREACTION, i); h && dhRef && dhProp)
-                e.eq(17, 2, *h - (*dhRef + *dhProp));
-            if (dhCorr) e.eq(18, 2, identity(*dhCorr));
+                e.eq(Rows::SimpleHeat, *h - (*dhRef + *dhProp));
+            if (dhCorr) e.eq(Rows::SimpleCorrection, identity(*dhCorr));
         } else if (Is(e.val(p->DHOPT), "User-Specified")) {
-            if (dhRef) e.eq(19, 2, *dhRef - p->DHRXNREF);
-            if (dhCorr && dhRef && dhProp) e.eq(20, 2, *dhCorr + (*dhRef - *dhProp));
+            if (dhRef) e.eq(Rows::UserReference, *dhRef - p->DHRXNREF);
+            if (dhCorr && dhRef && dhProp) e.eq(Rows::UserCorrection, *dhCorr + (*dhRef - *dhProp));
         } else {
-            if (dhRef && dhProp) e.eq(21, 2, *dhRef - *dhProp);
-            if (dhCorr) e.eq(22, 2, identity(*dhCorr));
+            if (dhRef && dhProp) e.eq(Rows::PropertyReference, *dhRef - *dhProp);
+            if (dhCorr) e.eq(Rows::PropertyCorrection, identity(*dhCorr));
         }
         const char* phase = e.val(p->PHASE);
         for (QX_StringSetIter ph(e.val(cfg->ACTIVEPHASE)); ph.Next();) {
             if (Is(e.val(ph), phase)) {
                 QX_ENTH_MOL* own = Referenced(DHRXNCORRPHASE, phase, i);
-                if (own && dhCorr) e.eq(23, 2, *own - *dhCorr);
+                if (own && dhCorr) e.eq(Rows::PhaseCorrection, *own - *dhCorr);
             } else if (QX_ENTH_MOL* other = Referenced(DHRXNCORRPHASE, e.val(ph), i)) {
-                e.eq(24, 2, identity(*other));
+                e.eq(Rows::OtherPhaseCorrection, identity(*other));
             }
         }
     }

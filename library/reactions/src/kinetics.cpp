@@ -31,29 +31,30 @@ void StartReverseConstants(Assigner& a, int32_t first, QX_ZELRXNPARAMUNION& p, c
     }
 }
 
-void ReverseConstants(EquationWriter& e, int g, int first, QX_ZELRXNPARAMUNION& p, const ReverseSide& r,
+void ReverseConstants(EquationWriter& e, const ReverseRows& rows, QX_ZELRXNPARAMUNION& p, const ReverseSide& r,
                       QX_TEMPERATURE* t, QX_REALPARAMETER* cToK) {
     using namespace tessel::expr;
     if (!Is(e.val(p.REVPARAMCALC), "User-Specified")) {
-        e.eq(first, g, -1.0 + r.dfc);
-        e.eq(first + 1, g, -1.0 + r.dfcrev);
-        if (r.krev && r.keq && r.k) e.eq(first + 2, g, *r.krev * *r.keq - *r.k);
+        e.eq(rows.forwardUnit, -1.0 + r.dfc);
+        e.eq(rows.reverseUnit, -1.0 + r.dfcrev);
+        if (r.krev && r.keq && r.k) e.eq(rows.equilibrium, *r.krev * *r.keq - *r.k);
         return;
     }
     if (r.coefficients && t && cToK) {
         const auto tk = *t + *cToK;
-        const auto constant = [&](const char* name, QX_REALVARIABLE& target, QX_REALVARIABLE* const (&k)[4]) {
-            e.eq(name, g, target - exp(*k[0] + *k[1] / tk + (*k[2] * ln(tk) + *k[3] * tk)));
+        const auto constant = [&](const tessel::frame::Statement& row, QX_REALVARIABLE& target,
+                                  QX_REALVARIABLE* const (&k)[4]) {
+            e.eq(row, target - exp(*k[0] + *k[1] / tk + (*k[2] * ln(tk) + *k[3] * tk)));
         };
-        constant("DFConst", r.dfc, r.coefficients->forward);
-        constant("DFConstRev", r.dfcrev, r.coefficients->reverse);
+        constant(rows.forwardConstant, r.dfc, r.coefficients->forward);
+        constant(rows.reverseConstant, r.dfcrev, r.coefficients->reverse);
     }
-    if (r.krev && r.k) e.eq("RateConstantRev", g, *r.krev - *r.k);
+    if (r.krev && r.k) e.eq(rows.rateConstant, *r.krev - *r.k);
 }
 
-void PowerFactor(EquationWriter& e, int n, const tessel::frame::Statement& call, QX_ZELRXNCFGMODEL& cm,
-                 QX_REALVARIABLE& out, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
-    if (Is(e.val(cm.POWMETHOD), "Standard")) return ExplicitPower(e, n, call.group)(out, u, ex);
+void PowerFactor(EquationWriter& e, const tessel::frame::Statement& explicitForm, const tessel::frame::Statement& call,
+                 QX_ZELRXNCFGMODEL& cm, QX_REALVARIABLE& out, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
+    if (Is(e.val(cm.POWMETHOD), "Standard")) return ExplicitPower(e, explicitForm)(out, u, ex);
     e.call<QXProc_PPOW>(call, u, ex, cm.EPSPOW, out);
 }
 
@@ -104,8 +105,9 @@ bool AdsorptionLog(const Adsorption& ads, int i, double tk, double& value) {
     return true;
 }
 
-void AdsorptionConstants(EquationWriter& e, int g, const Adsorption& ads, const QX_SetValue& terms, RealsI& lnkads,
-                         RealsI& kads, QX_TEMPERATURE* t, QX_REALPARAMETER* cToK) {
+void AdsorptionConstants(EquationWriter& e, const tessel::frame::Statement& logarithm,
+                         const tessel::frame::Statement& constant, const Adsorption& ads, const QX_SetValue& terms,
+                         RealsI& lnkads, RealsI& kads, QX_TEMPERATURE* t, QX_REALPARAMETER* cToK) {
     using namespace tessel::expr;
     for (QX_IntegerSetIter i(terms); i.Next();) {
         auto* lnk = Find<QX_REALVARIABLE>(lnkads, i.Integer());
@@ -113,14 +115,15 @@ void AdsorptionConstants(EquationWriter& e, int g, const Adsorption& ads, const 
         QX_REALVARIABLE* c[4];
         if (lnk && t && cToK && Coefficients(ads, i.Integer(), c)) {
             const auto tk = *t + *cToK;
-            e.eq("LnKadsTerm", g, *lnk - (*c[0] + *c[1] / tk + (*c[2] * ln(tk) + *c[3] * tk)));
+            e.eq(logarithm, *lnk - (*c[0] + *c[1] / tk + (*c[2] * ln(tk) + *c[3] * tk)));
         }
-        if (k && lnk) e.eq("KadsTerm", g, *k - exp(*lnk));
+        if (k && lnk) e.eq(constant, *k - exp(*lnk));
     }
 }
 
-void AdsorptionFactors(EquationWriter& e, const tessel::frame::Statement& power, const Adsorption& ads,
-                       const QX_SetValue& terms, RealsIS& factors, Reals& concuser, QX_ZELRXNCFGMODEL* cm) {
+void AdsorptionFactors(EquationWriter& e, const tessel::frame::Statement& explicitForm,
+                       const tessel::frame::Statement& power, const Adsorption& ads, const QX_SetValue& terms,
+                       RealsIS& factors, Reals& concuser, QX_ZELRXNCFGMODEL* cm) {
     for (QX_IntegerSetIter i(terms); i.Next();) {
         QX_ADSPARAM* term = ads.term(i.Integer());
         if (!term) continue;
@@ -128,17 +131,18 @@ void AdsorptionFactors(EquationWriter& e, const tessel::frame::Statement& power,
             auto* f = Find<QX_REALVARIABLE>(factors, i.Integer(), e.val(s));
             auto* user = Find<QX_REALVARIABLE>(concuser, e.val(s));
             auto* exponent = Find<QX_REALVARIABLE>(term->EXPONENT, e.val(s));
-            if (f && user && exponent && cm) PowerFactor(e, 4, power, *cm, *f, *user, *exponent);
+            if (f && user && exponent && cm) PowerFactor(e, explicitForm, power, *cm, *f, *user, *exponent);
         }
     }
 }
 
-void AdsorptionExpression(EquationWriter& e, int g, const Adsorption& ads, const QX_SetValue& terms, RealsI& kads,
-                          RealsIS& factors, QX_REALVARIABLE& express, QX_REALVARIABLE& scale) {
+void AdsorptionExpression(EquationWriter& e, const tessel::frame::Statement& unit,
+                          const tessel::frame::Statement& expression, const Adsorption& ads, const QX_SetValue& terms,
+                          RealsI& kads, RealsIS& factors, QX_REALVARIABLE& express, QX_REALVARIABLE& scale) {
     using namespace tessel::expr;
     if (!ads.NADSTERM) return;
     // No terms, or a count below one: the expression is 1, not an empty sum to a power.
-    if (e.val(*ads.NADSTERM) < 1) return e.eq(6, g, -1.0 + express);
+    if (e.val(*ads.NADSTERM) < 1) return e.eq(unit, -1.0 + express);
     for (QX_IntegerSetIter i(terms); i.Next();) {
         QX_ADSPARAM* term = ads.term(i.Integer());
         if (!term || !Find<QX_REALVARIABLE>(kads, i.Integer())) return;
@@ -152,7 +156,7 @@ void AdsorptionExpression(EquationWriter& e, int g, const Adsorption& ads, const
         };
         return *Find<QX_REALVARIABLE>(kads, i.Integer()) * product<QX_StringSetIter>(active, factor);
     });
-    e.eq("AdsExpressTerm", g, express - 1.0 / scale * pow(adsorbed, *ads.ADS_POWER));
+    e.eq(expression, express - 1.0 / scale * pow(adsorbed, *ads.ADS_POWER));
 }
 
 }  // namespace tessel::reactions

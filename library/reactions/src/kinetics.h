@@ -271,23 +271,38 @@ struct ReverseSide {
 // (1e-5 + KEQ).
 void StartReverseConstants(tessel::frame::Assigner& a, int32_t first, QX_ZELRXNPARAMUNION& p, const ReverseSide& r,
                            const double* tk);
-// Their equations in group g: "DFConst", "DFConstRev" and "RateConstantRev", or equations `first`
-// to first + 2: DFC = 1, DFCREV = 1 and KREV KEQ = K.
-void ReverseConstants(tessel::frame::EquationWriter& e, int g, int first, QX_ZELRXNPARAMUNION& p, const ReverseSide& r,
-                      QX_TEMPERATURE* t, QX_REALPARAMETER* cToK);
+// Their equations, rows of the rate model's table: under "User-Specified" DFC and DFCREV from their
+// coefficients and KREV = K, under any other text DFC = 1, DFCREV = 1 and KREV KEQ = K.
+struct ReverseRows {
+    const tessel::frame::Statement& forwardConstant;   // "DFConst"
+    const tessel::frame::Statement& reverseConstant;   // "DFConstRev"
+    const tessel::frame::Statement& rateConstant;      // "RateConstantRev"
+    const tessel::frame::Statement& forwardUnit;
+    const tessel::frame::Statement& reverseUnit;
+    const tessel::frame::Statement& equilibrium;
+};
+// The rows of a table that names them so.
+template <class Table>
+ReverseRows ReverseRowsOf() {
+    return {Table::DFConst, Table::DFConstRev, Table::RateConstantRev,
+            Table::UnitDFC, Table::UnitDFCRev, Table::EquilibriumKRev};
+}
+void ReverseConstants(tessel::frame::EquationWriter& e, const ReverseRows& rows, QX_ZELRXNPARAMUNION& p,
+                      const ReverseSide& r, QX_TEMPERATURE* t, QX_REALPARAMETER* cToK);
 
-// The explicit power factor 1 = x / max(u, 1e-35) ^ ex as equation `site` in group g, in the form
+// The explicit power factor 1 = x / max(u, 1e-35) ^ ex as the statement `row`, in the form
 // PowerTerms takes.
-inline auto ExplicitPower(tessel::frame::EquationWriter& e, int site, int g) {
+inline auto ExplicitPower(tessel::frame::EquationWriter& e, const tessel::frame::Statement& row) {
     using namespace tessel::expr;
-    return [&e, site, g](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
-        e.eq(site, g, 1 - x / pow(max(u, 1.0e-35), ex));
+    return [&e, &row](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
+        e.eq(row, 1 - x / pow(max(u, 1.0e-35), ex));
     };
 }
-// One power factor out = u ^ ex: the explicit equation n in the call's group under the configuration
-// model's POWMETHOD "Standard", else the power procedure's call, its row of the model's table.
-void PowerFactor(tessel::frame::EquationWriter& e, int n, const tessel::frame::Statement& call, QX_ZELRXNCFGMODEL& cm,
-                 QX_REALVARIABLE& out, QX_REALVARIABLE& u, QX_REALVARIABLE& ex);
+// One power factor out = u ^ ex: the explicit statement under the configuration model's POWMETHOD
+// "Standard", else the power procedure's call; both rows of the model's table.
+void PowerFactor(tessel::frame::EquationWriter& e, const tessel::frame::Statement& explicitForm,
+                 const tessel::frame::Statement& call, QX_ZELRXNCFGMODEL& cm, QX_REALVARIABLE& out, QX_REALVARIABLE& u,
+                 QX_REALVARIABLE& ex);
 
 // What the adsorption terms of an LHHW reaction or a GLHHW subclass are read from.
 struct Adsorption {
@@ -313,16 +328,19 @@ std::string MissingAdsorption(const tessel::frame::EquationWriter& e, const Adso
                               QX_TEMPERATURE* t, QX_REALPARAMETER* cToK, const char* noModel);
 // ln Kads(i) = c1 + c2/Tk + c3 ln Tk + c4 Tk at Tk; false while a coefficient is missing.
 bool AdsorptionLog(const Adsorption& ads, int i, double tk, double& value);
-// Per term of `terms`: "LnKadsTerm" and "KadsTerm" in group g.
-void AdsorptionConstants(tessel::frame::EquationWriter& e, int g, const Adsorption& ads, const QX_SetValue& terms,
+// Per term of `terms`: ln Kads and Kads, the rows `logarithm` ("LnKadsTerm") and `constant`
+// ("KadsTerm") of the model's table.
+void AdsorptionConstants(tessel::frame::EquationWriter& e, const tessel::frame::Statement& logarithm,
+                         const tessel::frame::Statement& constant, const Adsorption& ads, const QX_SetValue& terms,
                          RealsI& lnkads, RealsI& kads, QX_TEMPERATURE* t, QX_REALPARAMETER* cToK);
-// Per term and active component: the power factor, equation 4 or the call `power` (row 5 of the
-// model's table), in the call's group.
-void AdsorptionFactors(tessel::frame::EquationWriter& e, const tessel::frame::Statement& power, const Adsorption& ads,
-                       const QX_SetValue& terms, RealsIS& factors, Reals& concuser, QX_ZELRXNCFGMODEL* cm);
-// The adsorption expression in group g: ADSEXPRESS = 1 (equation 6) without terms (a count below
-// 1), else "AdsExpressTerm", written only when every constant and factor exists.
-void AdsorptionExpression(tessel::frame::EquationWriter& e, int g, const Adsorption& ads, const QX_SetValue& terms,
+// Per term and active component: the power factor, the explicit statement or the call `power`.
+void AdsorptionFactors(tessel::frame::EquationWriter& e, const tessel::frame::Statement& explicitForm,
+                       const tessel::frame::Statement& power, const Adsorption& ads, const QX_SetValue& terms,
+                       RealsIS& factors, Reals& concuser, QX_ZELRXNCFGMODEL* cm);
+// The adsorption expression: ADSEXPRESS = 1 (the row `unit`) without terms (a count below 1), else
+// the row `expression` ("AdsExpressTerm"), written only when every constant and factor exists.
+void AdsorptionExpression(tessel::frame::EquationWriter& e, const tessel::frame::Statement& unit,
+                          const tessel::frame::Statement& expression, const Adsorption& ads, const QX_SetValue& terms,
                           RealsI& kads, RealsIS& factors, QX_REALVARIABLE& express, QX_REALVARIABLE& scale);
 
 }  // namespace tessel::reactions

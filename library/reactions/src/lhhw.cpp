@@ -257,6 +257,7 @@ void QX_LHHWRXNRATE::Assignments(Assigner& a) {
 // needs, that is absent refuses the pass by name.
 void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
     QX_ZELRXNPARAMUNION* p = Record();
     auto* irxn = Linked<QX_STRINGPARAMETER>(IRXN);
     if (!p || !irxn) return;
@@ -296,40 +297,41 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
                 auto* user = Find<QX_REALVARIABLE>(CONCUSER, e.val(i));
                 auto* m = At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(e.val(j)));
                 auto* conc = m ? Find<QX_POS_LARGE>(m->CONC, e.val(i)) : nullptr;
-                if (user && conc) e.eq(1, 1, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
+                if (user && conc) e.eq(S::Concentrations, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
             }
     }
 
     // Groups 2 to 4, the adsorption constants, factors and expression.
     const QX_SetValue& terms = e.val(ADSTERMSET);
-    tessel::reactions::AdsorptionConstants(e, 2, ads, terms, LNKADS, KADS, th.t, th.cToK);
-    tessel::reactions::AdsorptionFactors(e, Statements::AdsorptionPower, ads, terms, ADSCOMPDRVFORCETERM, CONCUSER,
-                                         cfgm);
-    tessel::reactions::AdsorptionExpression(e, 4, ads, terms, KADS, ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
+    tessel::reactions::AdsorptionConstants(e, S::LnAdsorption, S::Adsorption, ads, terms, LNKADS, KADS, th.t, th.cToK);
+    tessel::reactions::AdsorptionFactors(e, S::AdsorptionFactor, S::AdsorptionPower, ads, terms, ADSCOMPDRVFORCETERM,
+                                         CONCUSER, cfgm);
+    tessel::reactions::AdsorptionExpression(e, S::NoAdsorption, S::AdsorptionExpression, ads, terms, KADS,
+                                            ADSCOMPDRVFORCETERM, ADSEXPRESS, ADSSCALE);
 
     // Group 5, the rate constant.
-    tessel::reactions::RateConstant(e, 5, {*p, k, th.t, th.cToK, th.r});
+    tessel::reactions::RateConstant(e, S::RateConstant, S::RateConstantP, {*p, k, th.t, th.cToK, th.r});
 
     // Groups 6 and 7, the forward factors and driving force.
     const QX_SetValue& forward = e.val(p->ACTIVECOMPS);
     tessel::reactions::PowerTerms(e, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, Statements::Power,
-                                  tessel::reactions::ExplicitPower(e, 13, 6));
-    if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 7, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
+                                  tessel::reactions::ExplicitPower(e, S::ExplicitPower));
+    if (dft) tessel::reactions::DrivingForce(e, S::DrivingForce, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
     // Group 8, the reverse side.
     if (Is(e.val(p->REVERSIBLE), "Yes")) {
-        tessel::reactions::ReverseConstants(e, 8, 19, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Lhhw())}, th.t,
-                                            th.cToK);
+        tessel::reactions::ReverseConstants(e, tessel::reactions::ReverseRowsOf<S>(), *p,
+                                            {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Lhhw())}, th.t, th.cToK);
         const QX_SetValue& reverse = e.val(p->ACTIVECOMPSREV);
         tessel::reactions::PowerTerms(e, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV, cfgm,
                                       Statements::ReversePower,
-                                      tessel::reactions::ExplicitPower(e, 22, 8));
-        if (dftrev) tessel::reactions::DrivingForce(e, "DFTermrev", 8, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
+                                      tessel::reactions::ExplicitPower(e, S::ReverseExplicitPower));
+        if (dftrev) tessel::reactions::DrivingForce(e, S::DrivingForceRev, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
-        e.eq(25, 8, -1.0 + DFC);
-        e.eq(26, 8, identity(DFCREV));
-        if (dftrev) e.eq(27, 8, identity(*dftrev));
-        if (krev) e.eq(28, 8, identity(*krev));
+        e.eq(S::Irreversible, -1.0 + DFC);
+        e.eq(S::NoReverseDFC, identity(DFCREV));
+        if (dftrev) e.eq(S::NoReverseForce, identity(*dftrev));
+        if (krev) e.eq(S::NoReverseConstant, identity(*krev));
     }
 
     // Group 9, the rate times the adsorption expression, which needs the LHHW record.
@@ -338,13 +340,13 @@ void QX_LHHWRXNRATE::Equations(EquationWriter& e) {
     const auto scale = DRVSCALE / ADSSCALE * *hrToS;
     const char* rbasis = e.val(p->RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 9, *rate * ADSEXPRESS - scale * (p->RATEUNITCONV * net));
+        e.eq(S::ReactionRate, *rate * ADSEXPRESS - scale * (p->RATEUNITCONV * net));
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* ph = e.val(p->PHASE);
         auto* holdup = ph ? At<QX_FRACTION, Fractions>(HOLDUP, ph) : nullptr;
         auto* cateff = ph ? At<QX_FRACTION, Fractions>(CATEFF, ph) : nullptr;
         if (holdup && cateff && cfgm)
-            e.eq("ReactionRate", 9,
+            e.eq(S::ReactionRate,
                  *rate * ADSEXPRESS * *holdup -
                      scale * (p->RATEUNITCONV * (1.0 - cfgm->BEDVOIDAGE) * (cfgm->CATDENSITY * *cateff * net)));
     }

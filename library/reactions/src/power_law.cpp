@@ -117,6 +117,7 @@ void QX_POWERLAWRXNRATE::Assignments(Assigner& a) {
 // refuses the pass by name.
 void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     using namespace tessel::expr;
+    using S = Statements;
     QX_ZELRXNPARAMUNION* p = Record();
     if (!p) return;
     const char* reaction = e.val(*Linked<QX_STRINGPARAMETER>(IRXN));
@@ -140,7 +141,7 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     auto* itype = Linked<QX_INTEGERPARAMETER>(IRXNCONCTYPE);
 
     // Group 1, the rate constant.
-    tessel::reactions::RateConstant(e, 1, {*p, k, t, cToK, r});
+    tessel::reactions::RateConstant(e, S::RateConstant, S::RateConstantP, {*p, k, t, cToK, r});
 
     // Group 2, the concentrations in the rate expression's units.
     const QX_SetValue& active = e.val(ACTIVECOMPS);
@@ -153,7 +154,7 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
                 auto* m = At<QX_MF2CONC, QX_ARRAY_I<QX_MF2CONC, QX_MF2CONC>>(DRVFORCE, int(e.val(j)));
                 auto* conc = m ? Find<QX_POS_LARGE>(m->CONC, e.val(i)) : nullptr;
                 if (user && conc)
-                    e.eq(6, 2, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
+                    e.eq(S::Concentrations, *user - (*conc - p->CONCUNITCONV2) / p->CONCUNITCONV1);
             }
     }
 
@@ -164,25 +165,25 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     tessel::reactions::PowerTerms(e, forward, COMPDRVFORCETERM, CONCUSER, p->EXPONENT, cfgm, Statements::Power,
                                   [&](QX_REALVARIABLE& x, QX_REALVARIABLE& u, QX_REALVARIABLE& ex) {
                                       if (pressure)
-                                          e.eq(7, 3, -(0.001 * (p->CONCUNITCONV1 * (x - pow(max(u, 1.0e-35), ex)))));
-                                      else e.eq(8, 3, -(100 * (x - pow(max(u, 1.0e-35), ex))));
+                                          e.eq(S::PressurePower, -(0.001 * (p->CONCUNITCONV1 * (x - pow(max(u, 1.0e-35), ex)))));
+                                      else e.eq(S::ConcentrationPower, -(100 * (x - pow(max(u, 1.0e-35), ex))));
                                   });
-    if (dft) tessel::reactions::DrivingForce(e, "DFTerm", 4, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
+    if (dft) tessel::reactions::DrivingForce(e, S::DrivingForce, *dft, DRVSCALE, DFC, COMPDRVFORCETERM, forward);
 
     // Group 5, the reverse side.
     if (Is(e.val(p->REVERSIBLE), "Yes")) {
         tessel::reactions::ReverseConstants(
-            e, 5, 14, *p, {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1))}, t,
-            cToK);
+            e, tessel::reactions::ReverseRowsOf<S>(), *p,
+            {DFC, DFCREV, k, krev, keq, DrivingConstantsOf(Find<QX_POWERLAWRXNPARAM>(p->POWERLAW, 1))}, t, cToK);
         const QX_SetValue& reverse = e.val(p->ACTIVECOMPSREV);
         tessel::reactions::PowerTerms(e, reverse, COMPDRVFORCETERMREV, CONCUSER, p->EXPONENTREV, cfgm,
                                       Statements::ReversePower,
-                                      tessel::reactions::ExplicitPower(e, 17, 5));
-        if (dftrev) tessel::reactions::DrivingForce(e, "DFTermrev", 5, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
+                                      tessel::reactions::ExplicitPower(e, S::ReverseExplicitPower));
+        if (dftrev) tessel::reactions::DrivingForce(e, S::DrivingForceRev, *dftrev, DRVSCALE, DFCREV, COMPDRVFORCETERMREV, reverse);
     } else {
-        e.eq(20, 5, -1.0 + DFC);
-        if (dftrev) e.eq(21, 5, identity(*dftrev));
-        if (krev) e.eq(22, 5, identity(*krev));
+        e.eq(S::Irreversible, -1.0 + DFC);
+        if (dftrev) e.eq(S::NoReverseForce, identity(*dftrev));
+        if (krev) e.eq(S::NoReverseConstant, identity(*krev));
     }
 
     // Group 6, the rate.
@@ -190,13 +191,13 @@ void QX_POWERLAWRXNRATE::Equations(EquationWriter& e) {
     const auto net = *k * *dft - *krev * *dftrev;
     const char* rbasis = e.val(p->RBASIS);
     if (Is(rbasis, "Reac-Vol")) {
-        e.eq("ReactionRate", 6, *rate - *hrToS * p->RATEUNITCONV * (DRVSCALE * net));
+        e.eq(S::ReactionRate, *rate - *hrToS * p->RATEUNITCONV * (DRVSCALE * net));
     } else if (Is(rbasis, "Cat-Wt")) {
         const char* ph = e.val(p->PHASE);
         auto* holdup = ph ? At<QX_FRACTION, Fractions>(HOLDUP, ph) : nullptr;
         auto* cateff = ph ? At<QX_FRACTION, Fractions>(CATEFF, ph) : nullptr;
         if (holdup && cateff && cfgm)
-            e.eq("ReactionRate", 6,
+            e.eq(S::ReactionRate,
                  *rate * *holdup - *hrToS * p->RATEUNITCONV *
                                        (DRVSCALE * (1.0 - cfgm->BEDVOIDAGE) * (cfgm->CATDENSITY * *cateff * net)));
     }

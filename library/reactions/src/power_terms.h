@@ -71,15 +71,17 @@ inline void StartPowers(frame::Assigner& a, int32_t ordinal, const QX_SetValue& 
     }
 }
 
-// K's equation in group g: "RateConstantP" (K over PRE_EXP) on a partial-pressure basis in N/sqm,
-// "RateConstant" otherwise; K = 0 under any KMETHOD but "Standard" and "Reference".
-inline void RateConstant(frame::EquationWriter& e, int g, const Arrhenius& in) {
+// K's equation, rows of the model's table: `scaledForm` ("RateConstantP", K over PRE_EXP) on a
+// partial-pressure basis in N/sqm, `plain` ("RateConstant") otherwise; K = 0 under any KMETHOD but
+// "Standard" and "Reference".
+inline void RateConstant(frame::EquationWriter& e, const frame::Statement& plain, const frame::Statement& scaledForm,
+                         const Arrhenius& in) {
     using namespace tessel::expr;
     QX_ZELRXNPARAMUNION& p = in.record;
     const bool scaled = Is(e.val(p.CBASIS), "Partial pressure") && Is(e.val(p.PRESUNIT), "N/sqm");
     const char* kmethod = e.val(p.KMETHOD);
     if (!Is(kmethod, "Standard") && !Is(kmethod, "Reference")) {
-        if (in.k) e.eq("RateConstant", g, identity(*in.k));
+        if (in.k) e.eq(plain, identity(*in.k));
         return;
     }
     if (!in.complete()) return;
@@ -87,16 +89,16 @@ inline void RateConstant(frame::EquationWriter& e, int g, const Arrhenius& in) {
     const auto tk = *in.t + *in.cToK;
     if (Is(kmethod, "Standard")) {
         const auto arrhenius = pow(tk, p.TEMP_EXP) * exp(-1000000.0 * p.ACT_ENERGY / (*in.r * tk));
-        if (scaled) e.eq("RateConstantP", g, k / (1.0e-35 + p.PRE_EXP) - arrhenius);
+        if (scaled) e.eq(scaledForm, k / (1.0e-35 + p.PRE_EXP) - arrhenius);
         else
-            e.eq("RateConstant", g, k - p.PRE_EXP * pow(tk, p.TEMP_EXP) * exp(-1000000.0 * p.ACT_ENERGY / (*in.r * tk)));
+            e.eq(plain, k - p.PRE_EXP * pow(tk, p.TEMP_EXP) * exp(-1000000.0 * p.ACT_ENERGY / (*in.r * tk)));
         return;
     }
     const auto tref = p.TREF + *in.cToK;
     const auto ratio = pow(tk / tref, p.TEMP_EXP);
     const auto exponential = exp(-(1000000.0 * p.ACT_ENERGY / *in.r * (1 / tk - 1 / tref)));
-    if (scaled) e.eq("RateConstantP", g, k / (1.0e-35 + p.PRE_EXP) - ratio * exponential);
-    else e.eq("RateConstant", g, k - p.PRE_EXP * ratio * exponential);
+    if (scaled) e.eq(scaledForm, k / (1.0e-35 + p.PRE_EXP) - ratio * exponential);
+    else e.eq(plain, k - p.PRE_EXP * ratio * exponential);
 }
 
 // One side's power terms x(c) of u(c) = CONCUSER(c) over `set`: explicit(x, u, exponent) under the
@@ -117,15 +119,15 @@ void PowerTerms(frame::EquationWriter& e, const QX_SetValue& set, Reals& terms, 
     }
 }
 
-// A driving force `target` = DFC / DRVSCALE times the product of the terms over `set`, written only
-// when every term exists.
-inline void DrivingForce(frame::EquationWriter& e, const char* name, int g, QX_POS_LARGE& target,
+// A driving force `target` = DFC / DRVSCALE times the product of the terms over `set`, the statement
+// `row`, written only when every term exists.
+inline void DrivingForce(frame::EquationWriter& e, const frame::Statement& row, QX_POS_LARGE& target,
                          QX_REALVARIABLE& scale, QX_REALVARIABLE& constant, Reals& terms, const QX_SetValue& set) {
     using namespace tessel::expr;
     for (QX_StringSetIter i(set); i.Next();)
         if (!Find<QX_REALVARIABLE>(terms, e.val(i))) return;
     const auto term = [&](QX_StringSetIter& i) -> auto& { return *Find<QX_REALVARIABLE>(terms, e.val(i)); };
-    e.eq(name, g, target - 1.0 / scale * constant * product<QX_StringSetIter>(set, term));
+    e.eq(row, target - 1.0 / scale * constant * product<QX_StringSetIter>(set, term));
 }
 
 }  // namespace tessel::reactions

@@ -129,7 +129,7 @@ void QX_ZELRXNDISTUNION::Equations(EquationWriter& e) {
                      (s.own && Is(e.val(*s.own), "Off"));
     if (!off) return;
     Rates* rates = Linked<Rates>(RATE);
-    if (auto* rate = rates ? Find<QX_REACTION>(*rates, r) : nullptr) e.eq(1, 1, identity(*rate));
+    if (auto* rate = rates ? Find<QX_REACTION>(*rates, r) : nullptr) e.eq(Statements::Idle, identity(*rate));
 }
 
 // ---- reaction model ----------------------------------------------------------------------------
@@ -177,6 +177,7 @@ void QX_ZELRXNMODEL::Assignments(Assigner& a) {
 // An equation needing an element that is missing (the configuration model, a stoichiometry record,
 // an element of an array not sized yet) is skipped on its own.
 void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
+    using S = Statements;
     using namespace tessel::expr;
     auto* cfg = dynamic_cast<QX_ZELRXNBASECFG*>(IRXNCFG.Dereference());
     QX_ZELRXNCFGMODEL* cm = ConfigurationModel();
@@ -196,7 +197,7 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
             if (!complete) continue;
             const auto z = [&](QX_StringSetIter& c) -> auto& { return *Find<QX_MOLEFRACTION>(Z, e.val(p), e.val(c)); };
             const auto weighted = [&](QX_StringSetIter& c) { return *Find<QX_MOLWEIGHT>(cm->MWS, e.val(c)) * z(c); };
-            e.eq(1, 1, *mw * sum<QX_StringSetIter>(components, z) - sum<QX_StringSetIter>(common, weighted));
+            e.eq(S::Weights, *mw * sum<QX_StringSetIter>(components, z) - sum<QX_StringSetIter>(common, weighted));
         }
 
         for (QX_StringSetIter c(components); c.Next();)
@@ -211,7 +212,7 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
                     complete = Find<QX_REALVARIABLE>(cm->TOTALACT, e.val(r)) && Find<QX_REACTION>(RATE, e.val(r)) &&
                                Find<QX_REALVARIABLE>(stoich->COEF, e.val(r));
                 if (!complete) continue;
-                e.eq(2, 2, *rate - cm->HOMFRACREAC * *holdup * sum<QX_StringSetIter>(active, [&](QX_StringSetIter& r) {
+                e.eq(S::Rates, *rate - cm->HOMFRACREAC * *holdup * sum<QX_StringSetIter>(active, [&](QX_StringSetIter& r) {
                                return *Find<QX_REALVARIABLE>(cm->TOTALACT, e.val(r)) *
                                       *Find<QX_REACTION>(RATE, e.val(r)) * *Find<QX_REALVARIABLE>(stoich->COEF, e.val(r));
                            }));
@@ -228,7 +229,7 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
             for (QX_StringSetIter r(reactions); complete && r.Next();)
                 complete = Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, e.val(p), e.val(r)) && Find<QX_REACTION>(RATE, e.val(r));
             if (!complete) continue;
-            e.eq(3, 3, *q - sum<QX_StringSetIter>(reactions, [&](QX_StringSetIter& r) {
+            e.eq(S::PhaseCorrections, *q - sum<QX_StringSetIter>(reactions, [&](QX_StringSetIter& r) {
                            return *Find<QX_ENTH_MOL>(cm->DHRXNCORRPHASE, e.val(p), e.val(r)) *
                                   *Find<QX_REACTION>(RATE, e.val(r)) * *holdup;
                        }));
@@ -236,13 +237,13 @@ void QX_ZELRXNMODEL::Equations(EquationWriter& e) {
         bool complete = true;
         for (QX_StringSetIter p(phases); complete && p.Next();) complete = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p));
         if (complete)
-            e.eq(4, 3, QRXNCORR - sum<QX_StringSetIter>(phases, [&](QX_StringSetIter& p) -> auto& {
+            e.eq(S::Correction, QRXNCORR - sum<QX_StringSetIter>(phases, [&](QX_StringSetIter& p) -> auto& {
                            return *Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p));
                        }));
     } else {
         for (QX_StringSetIter p(phases); p.Next();)
-            if (auto* q = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p))) e.eq(5, 3, identity(*q));
-        e.eq(6, 3, identity(QRXNCORR));
+            if (auto* q = Find<QX_HEAT_REACT>(QRXNCORRPHASE, e.val(p))) e.eq(S::NoPhaseCorrection, identity(*q));
+        e.eq(S::NoCorrection, identity(QRXNCORR));
     }
 }
 

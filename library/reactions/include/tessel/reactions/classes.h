@@ -41,10 +41,16 @@
     M(QX_ARRAY_IS<QX_REALVARIABLE QX_COMMA QX_REALVARIABLE>, ADSCOMPDRVFORCETERM, nullptr, 0,                \
       QX_SizedBy(ADSCOMPDRVFORCETERM.SetDim(ADSTERMSET, m_ComponentList)))
 
-// The statements (tessel/frame/statements.h): the power routine's call of the adsorption
-// factors, with its call site.
-#define QX_GLHHWCLSDIST_STATEMENTS(S, IF) \
-    S(AdsorptionPower, 5, 3, 178722000)
+// The statements (tessel/frame/statements.h): the adsorption constants, the concentrations, the
+// adsorption factors (the power routine's call with its call site) and the expression.
+#define QX_GLHHWCLSDIST_STATEMENTS(S, IF)                         \
+    S(LnAdsorption, .group = 1, .name = "LnKadsTerm")             \
+    S(Adsorption, .group = 1, .name = "KadsTerm")                 \
+    S(Concentrations, 3, 2)                                       \
+    S(AdsorptionFactor, 4, 3)                                     \
+    S(AdsorptionPower, 5, 3, 178722000)                           \
+    S(NoAdsorption, 6, 4)                                         \
+    S(AdsorptionExpression, .group = 4, .name = "AdsExpressTerm")
 
 QX_STATEMENT_TABLE(QX_GLHHWCLSDIST_STATEMENTS)
 // The adsorption expression of one subclass of a GLHHW kinetic class, shared by its reactions:

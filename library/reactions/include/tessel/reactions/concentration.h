@@ -27,15 +27,31 @@
       QX_REACTIONS_ON_COMPONENTS(FUGA_COEFF_LIQ))                                                             \
     M(QX_ARRAY_S<QX_ACT_COEFF_LIQ QX_COMMA QX_ACT_COEFF_LIQ>, GAMMA, nullptr, 0, QX_REACTIONS_ON_COMPONENTS(GAMMA))
 
-// The statements (tessel/frame/statements.h): the activity and fugacity coefficient calls of
-// each basis and phase, with their call sites.
+// The statements (tessel/frame/statements.h): the concentration of each basis, the activity and
+// fugacity coefficient calls with their call sites, and the molal bases' test of the water.
 #define QX_MF2CONC_STATEMENTS(S, IF)    \
+    S(MoleFraction, 1, 1)               \
+    S(MassFraction, 2, 1)               \
+    S(Molarity, 3, 1)                   \
+    S(Molality, 4, 1)                   \
+    S(NoWaterMolarity, 5, 1)            \
+    S(PartialPressure, 6, 1)            \
+    S(MassConcentration, 7, 1)          \
     S(MoleGamma, 8, 1, 178714384)       \
+    S(MoleActivity, 9, 1)               \
     S(MolalGamma, 10, 1, 178714496)     \
+    S(MolalActivity, 11, 1)             \
+    S(NoWaterActivity, 12, 1)           \
     S(VapourFugacity, 13, 1, 178714160) \
+    S(VapourFugacities, 14, 1)          \
     S(LiquidFugacity, 15, 1, 178712816) \
+    S(LiquidFugacities, 16, 1)          \
     S(VapourActivity, 17, 1, 178712032) \
-    S(LiquidActivity, 19, 1, 178713824)
+    S(VapourActivities, 18, 1)          \
+    S(LiquidActivity, 19, 1, 178713824) \
+    S(LiquidActivities, 20, 1)          \
+    IF(WaterPresent, 5)                 \
+    IF(WaterPresentGamma, 10)
 
 QX_STATEMENT_TABLE(QX_MF2CONC_STATEMENTS)
 // One phase's concentrations in the basis CBASIS, one equation per component; the activity and
@@ -60,10 +76,17 @@ private:
     M(QX_External<QX_ARRAY_SS<QX_MOLEFRACTION QX_COMMA QX_MOLEFRACTION>>, Z, nullptr, 0)                      \
     M(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>, IRXNCFG, nullptr, 0)
 
+#define QX_CALCCONC_STATEMENTS(S, IF) \
+    S(Density, 1, 1)                  \
+    S(Fractions, 2, 1)                \
+    S(Weight, 3, 1)
+
+QX_STATEMENT_TABLE(QX_CALCCONC_STATEMENTS)
 // Each concentration type's phase data: the density, mole fractions and molar weight of the reaction
 // model's phase handed to its concentration submodel.
 class TESSEL_API QX_CALCCONC : public QX_GENERICMODEL {
     QX_CONTAINER(QX_CALCCONC, QX_GENERICMODEL, QX_CALCCONC_MEMBERS)
+    QX_STATEMENTS(QX_CALCCONC_STATEMENTS)
 
 private:
     void Equations(tessel::frame::EquationWriter& e);

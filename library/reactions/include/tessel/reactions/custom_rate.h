@@ -95,24 +95,44 @@
     M(QX_ARRAY_S<QX_CUSTOMVARSTRUCT QX_COMMA QX_CUSTOMVARSTRUCT>, CUSTOMVARS, nullptr, 0,                              \
       QX_SizedBy(CUSTOMVARS.SetDim(VARNAMELIST)))
 
-// The statements (tessel/frame/statements.h): the saturation pressures, each phase's
-// fugacity, activity and pH calls, and the power routine's call of the forward terms, with their
-// call sites.
-#define QX_CUSTOMRXNRATE_STATEMENTS(S, IF)   \
-    S(SaturationPressures, 2, 2, 178759744)  \
-    S(LiquidFugacity, 4, 4, 178760640)       \
-    S(Liquid1Fugacity, 6, 4, 178760752)      \
-    S(Liquid2Fugacity, 8, 4, 178758848)      \
-    S(SolidLiquidFugacity, 10, 4, 178760976) \
-    S(VapourFugacity, 12, 4, 178761312)      \
-    S(LiquidActivity, 14, 5, 178766912)      \
-    S(Liquid1Activity, 16, 5, 178762992)     \
-    S(Liquid2Activity, 18, 5, 178768480)     \
-    S(SolidLiquidActivity, 20, 5, 178767024) \
-    S(LiquidPh, 22, 6, 178767136)            \
-    S(Liquid1Ph, 23, 6, 178766576)           \
-    S(Liquid2Ph, 24, 6, 178768704)           \
-    S(Power, 32, 7, 178765456)
+// The statements (tessel/frame/statements.h): the concentrations, the saturation pressures and
+// partial pressures, each phase's fugacity, activity and pH calls (with their call sites) and the
+// equations over their outputs, and the rate's statements, the power routine's call among them.
+#define QX_CUSTOMRXNRATE_STATEMENTS(S, IF)                \
+    S(Concentrations, 1, 1)                               \
+    S(SaturationPressures, 2, 2, 178759744)               \
+    S(PartialPressures, 3, 3)                             \
+    S(LiquidFugacity, 4, 4, 178760640)                    \
+    S(LiquidFugacities, 5, 4)                             \
+    S(Liquid1Fugacity, 6, 4, 178760752)                   \
+    S(Liquid1Fugacities, 7, 4)                            \
+    S(Liquid2Fugacity, 8, 4, 178758848)                   \
+    S(Liquid2Fugacities, 9, 4)                            \
+    S(SolidLiquidFugacity, 10, 4, 178760976)              \
+    S(SolidLiquidFugacities, 11, 4)                       \
+    S(VapourFugacity, 12, 4, 178761312)                   \
+    S(VapourFugacities, 13, 4)                            \
+    S(LiquidActivity, 14, 5, 178766912)                   \
+    S(LiquidActivities, 15, 5)                            \
+    S(Liquid1Activity, 16, 5, 178762992)                  \
+    S(Liquid1Activities, 17, 5)                           \
+    S(Liquid2Activity, 18, 5, 178768480)                  \
+    S(Liquid2Activities, 19, 5)                           \
+    S(SolidLiquidActivity, 20, 5, 178767024)              \
+    S(SolidLiquidActivities, 21, 5)                       \
+    S(LiquidPh, 22, 6, 178767136)                         \
+    S(Liquid1Ph, 23, 6, 178766576)                        \
+    S(Liquid2Ph, 24, 6, 178768704)                        \
+    S(RateConstant, .group = 7, .name = "RateConstant")   \
+    S(RateConstantP, .group = 7, .name = "RateConstantP") \
+    S(PressurePower, 30, 7)                               \
+    S(ConcentrationPower, 31, 7)                          \
+    S(Power, 32, 7, 178765456)                            \
+    S(DrivingForce, .group = 7, .name = "DFTerm")         \
+    S(Irreversible, 34, 7)                                \
+    S(NoReverseForce, 35, 7)                              \
+    S(NoReverseConstant, 36, 7)                           \
+    S(ReactionRate, .group = 7, .name = "ReactionRate")
 
 QX_STATEMENT_TABLE(QX_CUSTOMRXNRATE_STATEMENTS)
 // The element of a per-reaction holder's CUSTOM array for a reaction of class "Custom".

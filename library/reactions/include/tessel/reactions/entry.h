@@ -86,12 +86,23 @@ private:
     M(QX_HEAT_REACT, QRXNCORR, "Heat of reaction correction to duty", 0)
 
 // The statements (tessel/frame/statements.h): the calls of the molecular weights and of the
-// liquid or vapour density, with their call sites; the entry's equations are numbered in
-// entry_equations.h.
-#define QX_ZELRXNRATECUSTOM_STATEMENTS(S, IF)   \
-    S(Weights, 1, 1, 181854112)                 \
-    S(LiquidDensity, 8, 7, 181849520)           \
-    S(VapourDensity, 9, 7, 181848512)
+// liquid or vapour density, with their call sites, and the ties and heats entry_equations.h writes
+// (the heat correction before the reference heats here).
+#define QX_ZELRXNRATECUSTOM_STATEMENTS(S, IF) \
+    S(Weights, 1, 1, 181854112)               \
+    S(WeightTies, 2, 2)                       \
+    S(CatalystDensity, 3, 3)                  \
+    S(BedVoidage, 4, 3)                       \
+    S(Temperature, 5, 4)                      \
+    S(Pressure, 6, 5)                         \
+    S(Holdups, 7, 6)                          \
+    S(LiquidDensity, 8, 7, 181849520)         \
+    S(VapourDensity, 9, 7, 181848512)         \
+    S(Fractions, 10, 8)                       \
+    S(Density, 11, 9)                         \
+    S(Rates, 12, 10)                          \
+    S(Correction, 13, 11)                     \
+    S(ReferenceHeats, 14, 12)
 
 QX_STATEMENT_TABLE(QX_ZELRXNRATECUSTOM_STATEMENTS)
 // Rates at one point through configuration and reaction models of the types the user names.
@@ -135,10 +146,19 @@ private:
       QX_REACTIONS_POINTS(QRXNCORR, QX_QRXNCORR_SET1))                                                        \
     M(QX_INTEGERSET, QX_QRXNCORR_SET1, nullptr, 0, QX_IndexSetOption)
 
-#define QX_ZELPLUGRXNRATECUSTOM_STATEMENTS(S, IF)   \
-    S(Weights, 1, 1, 181842128)                     \
-    S(LiquidDensity, 3, 3, 181840672)               \
-    S(VapourDensity, 4, 3, 181840784)
+#define QX_ZELPLUGRXNRATECUSTOM_STATEMENTS(S, IF) \
+    S(Weights, 1, 1, 181842128)                   \
+    S(WeightTies, 2, 2)                           \
+    S(LiquidDensity, 3, 3, 181840672)             \
+    S(VapourDensity, 4, 3, 181840784)             \
+    S(Temperature, 5, 3)                          \
+    S(Pressure, 6, 3)                             \
+    S(Fractions, 7, 3)                            \
+    S(Density, 8, 3)                              \
+    S(Holdups, 9, 3)                              \
+    S(Rates, 10, 4)                               \
+    S(ReferenceHeats, 11, 5)                      \
+    S(Correction, 12, 6)
 
 QX_STATEMENT_TABLE(QX_ZELPLUGRXNRATECUSTOM_STATEMENTS)
 // Rates at each of NPOINTS points of a plug-flow reactor through configuration and reaction models
@@ -166,10 +186,21 @@ private:
     QX_REACTIONS_CFGMODELS_OWN(M)                                                                             \
     M(QX_ZELRXNMODEL, IRXNMODEL, nullptr, 0)
 
-#define QX_ZELRXNRATE_STATEMENTS(S, IF)   \
-    S(Weights, 1, 1, 181843024)           \
-    S(LiquidDensity, 8, 7, 181844816)     \
-    S(VapourDensity, 9, 7, 181850192)
+#define QX_ZELRXNRATE_STATEMENTS(S, IF) \
+    S(Weights, 1, 1, 181843024)         \
+    S(WeightTies, 2, 2)                 \
+    S(CatalystDensity, 3, 3)            \
+    S(BedVoidage, 4, 3)                 \
+    S(Temperature, 5, 4)                \
+    S(Pressure, 6, 5)                   \
+    S(Holdups, 7, 6)                    \
+    S(LiquidDensity, 8, 7, 181844816)   \
+    S(VapourDensity, 9, 7, 181850192)   \
+    S(Fractions, 10, 8)                 \
+    S(Density, 11, 9)                   \
+    S(Rates, 12, 10)                    \
+    S(ReferenceHeats, 13, 11)           \
+    S(Correction, 14, 12)
 
 QX_STATEMENT_TABLE(QX_ZELRXNRATE_STATEMENTS)
 // Rates at one point: the entry a reactor holds, with its own configuration and reaction models.
@@ -211,10 +242,21 @@ private:
       QX_IndexedBy1(QX_IRXNMODEL_SET1, IRXNMODEL.SetDim(QX_IRXNMODEL_SET1)))                                  \
     M(QX_INTEGERSET, QX_IRXNMODEL_SET1, nullptr, 0, QX_IndexSetOption)
 
-#define QX_ZELPLUGRXNRATE_STATEMENTS(S, IF)   \
-    S(Weights, 1, 1, 181844256)               \
-    S(LiquidDensity, 5, 4, 181845488)         \
-    S(VapourDensity, 6, 4, 181844480)
+#define QX_ZELPLUGRXNRATE_STATEMENTS(S, IF) \
+    S(Weights, 1, 1, 181844256)             \
+    S(WeightTies, 2, 2)                     \
+    S(CatalystDensity, 3, 3)                \
+    S(BedVoidage, 4, 3)                     \
+    S(LiquidDensity, 5, 4, 181845488)       \
+    S(VapourDensity, 6, 4, 181844480)       \
+    S(Temperature, 7, 4)                    \
+    S(Pressure, 8, 4)                       \
+    S(Fractions, 9, 4)                      \
+    S(Density, 10, 4)                       \
+    S(Holdups, 11, 4)                       \
+    S(Rates, 12, 5)                         \
+    S(ReferenceHeats, 13, 6)                \
+    S(Correction, 14, 7)
 
 QX_STATEMENT_TABLE(QX_ZELPLUGRXNRATE_STATEMENTS)
 // Rates at each of NPOINTS points of a plug-flow reactor: one configuration model shared by the

@@ -40,11 +40,20 @@
     M(QX_ARRAY_S<QX_NOTYPE QX_COMMA QX_NOTYPE>, STOIC_COEF, nullptr, 0,                                       \
       QX_SizedBy(STOIC_COEF.SetDim(m_ComponentList)))
 
-// The statements (tessel/frame/statements.h): the ideal-gas Gibbs energy and the electrolyte
-// equilibrium constant calls, with their call sites.
-#define QX_CALCKEQ_STATEMENTS(S, IF)                                                        \
-    S(IdealGasGibbs, 4, 2, 178722112)                                                     \
-    S(ElectrolyteKeq, .group = 2, .site = 178721216, .name = "LnKeqTermRigElec")
+// The statements (tessel/frame/statements.h): the equilibrium temperature, the constant by
+// correlation or from the Gibbs energies, the ideal-gas Gibbs energy and the electrolyte
+// equilibrium constant calls with their call sites, and KEQ capped.
+#define QX_CALCKEQ_STATEMENTS(S, IF)                                             \
+    S(Temperature, 1, 1)                                                         \
+    S(LogCorrelation, .group = 2, .name = "LnKeqTermCorr")                       \
+    S(Correlation, .group = 2, .name = "KeqTermCorr")                            \
+    S(IdealGasGibbs, 4, 2, 178722112)                                            \
+    S(Gibbs, 5, 2)                                                               \
+    S(LogRigorous, .group = 2, .name = "LnKeqTermRig")                           \
+    S(Reacting, 7, 2)                                                            \
+    S(NotReacting, 8, 2)                                                         \
+    S(ElectrolyteKeq, .group = 2, .site = 178721216, .name = "LnKeqTermRigElec") \
+    S(Capped, 10, 2)
 
 QX_STATEMENT_TABLE(QX_CALCKEQ_STATEMENTS)
 // One reaction's KEQ and LNKEQ, written into the enclosing rate model's arrays at the reaction's name.

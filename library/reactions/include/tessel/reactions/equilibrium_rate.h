@@ -35,15 +35,34 @@
     M(QX_REALVARIABLE, CONCPROD, nullptr, 0)                                                                 \
     M(QX_NOTYPE, SOLMODE, nullptr, 0)
 
-// The statements (tessel/frame/statements.h): the solution mode, the power routine's calls of
-// the concentrations and of the activities, and the phase's property calls, with their call sites.
+// The statements (tessel/frame/statements.h): the solution mode, the concentrations or the
+// activities (the phase's property calls with their call sites) and their product (the power
+// routine's calls likewise), and the rate relation, steady or dynamic.
 #define QX_EQUILRXNRATE_STATEMENTS(S, IF)                                  \
     S(SolutionMode, 1, 1, 178753472)                                       \
+    S(Concentrations, 2, 2)                                                \
+    S(ConcentrationProduct, 3, 2)                                          \
     S(ConcentrationPowers, 4, 2, 178751680)                                \
+    S(ConcentrationTotal, 5, 2)                                            \
+    S(Fractions, 6, 2)                                                     \
     S(VapourFugacity, .group = 2, .site = 178753136, .name = "VapFugCoef") \
+    S(VapourActivities, .group = 2, .name = "VapAct")                      \
     S(LiquidFugacity, .group = 2, .site = 178754480, .name = "LiqFugCoef") \
+    S(LiquidActivities, .group = 2, .name = "LiqAct")                      \
     S(Activity, .group = 2, .site = 178749888, .name = "ActCoeff")         \
-    S(ActivityPowers, 14, 2, 178751568)
+    S(ElectrolyteActivities, .group = 2, .name = "ElecAct")                \
+    S(ActivityProduct, 13, 2)                                              \
+    S(ActivityPowers, 14, 2, 178751568)                                    \
+    S(ActivityTotal, 15, 2)                                                \
+    S(SteadyProduct, .group = 3, .name = "SSEquilRate")                    \
+    S(DynamicProduct, .group = 3, .name = "DynEquilRate")                  \
+    S(SteadyActivities, 18, 3)                                             \
+    S(DynamicActivities, .group = 3, .name = "EquilRateRig")               \
+    S(SteadyConcentrations, 20, 3)                                         \
+    S(DynamicConcentrations, .group = 3, .name = "EquilRate")              \
+    IF(ProductSteady, 11)                                                  \
+    IF(ActivitiesSteady, 13)                                               \
+    IF(ConcentrationsSteady, 14)
 
 QX_STATEMENT_TABLE(QX_EQUILRXNRATE_STATEMENTS)
 class TESSEL_API QX_EQUILRXNRATE : public QX_GENERICMODEL {

@@ -60,10 +60,17 @@ class TESSEL_API QX_ZELRXNBASECFGMODEL : public QX_GENERICMODEL {
     M(QX_POWMETHODDEF, POWMETHOD, nullptr, 0)                                                                \
     M(QX_REALPARAMETER, EPSPOW, nullptr, 0)
 
+#define QX_ZELRXNCFGMODEL_STATEMENTS(S, IF) \
+    S(Activity, 1, 1)                       \
+    S(Weights, 2, 2)                        \
+    S(Temperature, 3, 2)
+
+QX_STATEMENT_TABLE(QX_ZELRXNCFGMODEL_STATEMENTS)
 // The configuration model every model of a reaction tree reads: activities, statuses, the
 // homotopy fraction, the heat-of-reaction submodel and the power options.
 class TESSEL_API QX_ZELRXNCFGMODEL : public QX_ZELRXNBASECFGMODEL {
     QX_CONTAINER(QX_ZELRXNCFGMODEL, QX_ZELRXNBASECFGMODEL, QX_ZELRXNCFGMODEL_MEMBERS)
+    QX_STATEMENTS(QX_ZELRXNCFGMODEL_STATEMENTS)
 
 public:
     // The product of the activities of reaction r's active classes, from current values, leaving

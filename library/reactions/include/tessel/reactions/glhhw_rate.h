@@ -19,11 +19,29 @@
       QX_IndexedBy1(QX_EQUILCALC_SET1, EQUILCALC.SetDim(QX_EQUILCALC_SET1)))                                 \
     M(QX_INTEGERSET, QX_EQUILCALC_SET1, nullptr, 0, QX_IndexSetOption)
 
-// The statements (tessel/frame/statements.h): the power routine's calls of the forward and
-// reverse terms, with their call sites.
-#define QX_GLHHWRXNRATE_STATEMENTS(S, IF) \
-    S(Power, 8, 3, 178741264)             \
-    S(ReversePower, 17, 5, 178742384)
+// The statements (tessel/frame/statements.h): the concentrations, the rate
+// constant, the forward and reverse power terms (the power routine's calls with their call sites),
+// the driving forces, the reverse constants and the rate.
+#define QX_GLHHWRXNRATE_STATEMENTS(S, IF)                     \
+    S(RateConstant, .group = 1, .name = "RateConstant")       \
+    S(RateConstantP, .group = 1, .name = "RateConstantP")     \
+    S(Concentrations, .group = 2, .name = "ConcU")            \
+    S(ExplicitPower, 7, 3)                                    \
+    S(Power, 8, 3, 178741264)                                 \
+    S(DrivingForce, .group = 4, .name = "DFTerm")             \
+    S(UnitDFC, 13, 5)                                         \
+    S(UnitDFCRev, 14, 5)                                      \
+    S(EquilibriumKRev, 15, 5)                                 \
+    S(DFConst, .group = 5, .name = "DFConst")                 \
+    S(DFConstRev, .group = 5, .name = "DFConstRev")           \
+    S(RateConstantRev, .group = 5, .name = "RateConstantRev") \
+    S(ReverseExplicitPower, 16, 5)                            \
+    S(ReversePower, 17, 5, 178742384)                         \
+    S(DrivingForceRev, .group = 5, .name = "DFTermrev")       \
+    S(Irreversible, 19, 5)                                    \
+    S(NoReverseForce, 20, 5)                                  \
+    S(NoReverseConstant, 21, 5)                               \
+    S(ReactionRate, .group = 6, .name = "ReactionRate")
 
 QX_STATEMENT_TABLE(QX_GLHHWRXNRATE_STATEMENTS)
 class TESSEL_API QX_GLHHWRXNRATE : public QX_GENERICMODEL {

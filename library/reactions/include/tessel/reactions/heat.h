@@ -47,13 +47,34 @@ namespace tessel::reactions {
 TESSEL_API QX_STRINGSET& Reactions(QX_GLOBALSTRUCTUREREFNAME<QX_ZELRXNCFG>& configuration);
 }  // namespace tessel::reactions
 
-// The statements (tessel/frame/statements.h): the reference enthalpy calls of the reactants and
-// products, vapour and liquid, with their call sites.
-#define QX_CALCDHRXN_STATEMENTS(S, IF)        \
-    S(ReactantsVapour, 9, 2, 178705760)      \
-    S(ProductsVapour, 10, 2, 178708112)      \
-    S(ReactantsLiquid, 11, 2, 178705312)     \
-    S(ProductsLiquid, 12, 2, 178706880)
+// The statements (tessel/frame/statements.h): the sides' totals and fractions, the enthalpies of
+// the reactants and products (the vapour and liquid calls with their call sites, or the simple
+// form), and the heats of reaction and their corrections.
+#define QX_CALCDHRXN_STATEMENTS(S, IF)   \
+    S(ReactantsTotal, 1, 1)              \
+    S(ProductsTotal, 2, 1)               \
+    S(ReactantFractions, 3, 1)           \
+    S(NoProductsInReactants, 4, 1)       \
+    S(ProductFractions, 5, 1)            \
+    S(NoReactantsInProducts, 6, 1)       \
+    S(InertReactant, 7, 1)               \
+    S(InertProduct, 8, 1)                \
+    S(ReactantsVapour, 9, 2, 178705760)  \
+    S(ProductsVapour, 10, 2, 178708112)  \
+    S(ReactantsLiquid, 11, 2, 178705312) \
+    S(ProductsLiquid, 12, 2, 178706880)  \
+    S(ReactantsSimple, 13, 2)            \
+    S(ProductsSimple, 14, 2)             \
+    S(PropertyHeat, 15, 2)               \
+    S(SimpleReference, 16, 2)            \
+    S(SimpleHeat, 17, 2)                 \
+    S(SimpleCorrection, 18, 2)           \
+    S(UserReference, 19, 2)              \
+    S(UserCorrection, 20, 2)             \
+    S(PropertyReference, 21, 2)          \
+    S(PropertyCorrection, 22, 2)         \
+    S(PhaseCorrection, 23, 2)            \
+    S(OtherPhaseCorrection, 24, 2)
 
 QX_STATEMENT_TABLE(QX_CALCDHRXN_STATEMENTS)
 class TESSEL_API QX_CALCDHRXN : public QX_GENERICMODEL {

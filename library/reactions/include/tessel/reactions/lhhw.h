@@ -36,12 +36,36 @@ TESSEL_API QX_STRINGSET& ConfigurationComponents(QX_GlobalStructureRefBase& refe
       QX_IndexedBy1(QX_EQUILCALC_SET1, EQUILCALC.SetDim(QX_EQUILCALC_SET1)))                                  \
     M(QX_INTEGERSET, QX_EQUILCALC_SET1, nullptr, 0, QX_IndexSetOption)
 
-// The statements (tessel/frame/statements.h): the power routine's calls of the adsorption
-// factors and of the forward and reverse terms, with their call sites.
-#define QX_LHHWRXNRATE_STATEMENTS(S, IF) \
-    S(AdsorptionPower, 5, 3, 178735552)  \
-    S(Power, 14, 6, 178737344)           \
-    S(ReversePower, 23, 8, 178738352)
+// The statements (tessel/frame/statements.h): the concentrations, the adsorption terms, the rate
+// constant, the forward and reverse power terms (the power routine's calls with their call sites),
+// the driving forces, the reverse constants and the rate.
+#define QX_LHHWRXNRATE_STATEMENTS(S, IF)                          \
+    S(Concentrations, 1, 1)                                       \
+    S(LnAdsorption, .group = 2, .name = "LnKadsTerm")             \
+    S(Adsorption, .group = 2, .name = "KadsTerm")                 \
+    S(AdsorptionFactor, 4, 3)                                     \
+    S(AdsorptionPower, 5, 3, 178735552)                           \
+    S(NoAdsorption, 6, 4)                                         \
+    S(AdsorptionExpression, .group = 4, .name = "AdsExpressTerm") \
+    S(RateConstant, .group = 5, .name = "RateConstant")           \
+    S(RateConstantP, .group = 5, .name = "RateConstantP")         \
+    S(ExplicitPower, 13, 6)                                       \
+    S(Power, 14, 6, 178737344)                                    \
+    S(DrivingForce, .group = 7, .name = "DFTerm")                 \
+    S(UnitDFC, 19, 8)                                             \
+    S(UnitDFCRev, 20, 8)                                          \
+    S(EquilibriumKRev, 21, 8)                                     \
+    S(DFConst, .group = 8, .name = "DFConst")                     \
+    S(DFConstRev, .group = 8, .name = "DFConstRev")               \
+    S(RateConstantRev, .group = 8, .name = "RateConstantRev")     \
+    S(ReverseExplicitPower, 22, 8)                                \
+    S(ReversePower, 23, 8, 178738352)                             \
+    S(DrivingForceRev, .group = 8, .name = "DFTermrev")           \
+    S(Irreversible, 25, 8)                                        \
+    S(NoReverseDFC, 26, 8)                                        \
+    S(NoReverseForce, 27, 8)                                      \
+    S(NoReverseConstant, 28, 8)                                   \
+    S(ReactionRate, .group = 9, .name = "ReactionRate")
 
 QX_STATEMENT_TABLE(QX_LHHWRXNRATE_STATEMENTS)
 // One LHHW reaction of the configuration: K times the forward driving force less KREV times the

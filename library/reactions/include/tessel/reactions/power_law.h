@@ -67,11 +67,30 @@ TESSEL_API QX_STRINGSET& ReactionSet(QX_GlobalStructureRefBase& reference, QX_Ex
       QX_SizedBy(CONCUSER.SetDim(ACTIVECOMPS)))                                                                \
     M(QX_REALVARIABLE, DRVSCALE, "Scaling factor for driving force", 0)
 
-// The statements (tessel/frame/statements.h): the power routine's calls of the forward and
-// reverse terms, with their call sites.
-#define QX_POWERLAWRXNRATE_STATEMENTS(S, IF) \
-    S(Power, 9, 3, 178732192)                \
-    S(ReversePower, 18, 5, 178730400)
+// The statements (tessel/frame/statements.h): the rate constant, the concentrations, the forward
+// and reverse power terms (the power routine's calls with their call sites), the driving forces,
+// the reverse constants and the rate.
+#define QX_POWERLAWRXNRATE_STATEMENTS(S, IF)                  \
+    S(RateConstant, .group = 1, .name = "RateConstant")       \
+    S(RateConstantP, .group = 1, .name = "RateConstantP")     \
+    S(Concentrations, 6, 2)                                   \
+    S(PressurePower, 7, 3)                                    \
+    S(ConcentrationPower, 8, 3)                               \
+    S(Power, 9, 3, 178732192)                                 \
+    S(DrivingForce, .group = 4, .name = "DFTerm")             \
+    S(UnitDFC, 14, 5)                                         \
+    S(UnitDFCRev, 15, 5)                                      \
+    S(EquilibriumKRev, 16, 5)                                 \
+    S(DFConst, .group = 5, .name = "DFConst")                 \
+    S(DFConstRev, .group = 5, .name = "DFConstRev")           \
+    S(RateConstantRev, .group = 5, .name = "RateConstantRev") \
+    S(ReverseExplicitPower, 17, 5)                            \
+    S(ReversePower, 18, 5, 178730400)                         \
+    S(DrivingForceRev, .group = 5, .name = "DFTermrev")       \
+    S(Irreversible, 20, 5)                                    \
+    S(NoReverseForce, 21, 5)                                  \
+    S(NoReverseConstant, 22, 5)                               \
+    S(ReactionRate, .group = 6, .name = "ReactionRate")
 
 QX_STATEMENT_TABLE(QX_POWERLAWRXNRATE_STATEMENTS)
 // One power-law reaction of the configuration: K times the product of the forward concentrations to

@@ -36,11 +36,16 @@ QX_INTEGERSET& ConfigurationIntegerSet(QX_GlobalStructureRefBase& reference, QX_
     QX_REACTIONS_RATE_ARRAY(M, QX_EQUILRXNRATE, EQUIL, QX_EQUIL_SET1)                                           \
     QX_REACTIONS_RATE_ARRAY(M, QX_CUSTOMRXNRATE, CUSTOM, QX_CUSTOM_SET1)
 
+#define QX_ZELRXNDISTUNION_STATEMENTS(S, IF) \
+    S(Idle, 1, 1)
+
+QX_STATEMENT_TABLE(QX_ZELRXNDISTUNION_STATEMENTS)
 // The holder of one reaction of a reaction model: the reaction's rate model, by its class, while the
 // reaction is on in the configuration, in the configuration model and in the reaction model; the
 // rate held at zero otherwise.
 class TESSEL_API QX_ZELRXNDISTUNION : public QX_GENERICMODEL {
     QX_CONTAINER(QX_ZELRXNDISTUNION, QX_GENERICMODEL, QX_ZELRXNDISTUNION_MEMBERS)
+    QX_STATEMENTS(QX_ZELRXNDISTUNION_STATEMENTS)
 
 private:
     void IndexSets(tessel::frame::Assigner& a);
@@ -63,10 +68,20 @@ private:
     M(QX_ARRAY_S<QX_ZELRXNDISTUNION QX_COMMA QX_ZELRXNDISTUNION>, RXNDIST, nullptr, 0,                       \
       QX_REACTIONS_BY_CFG(RXNDIST, RXNSET))
 
+#define QX_ZELRXNMODEL_STATEMENTS(S, IF) \
+    S(Weights, 1, 1)                     \
+    S(Rates, 2, 2)                       \
+    S(PhaseCorrections, 3, 3)            \
+    S(Correction, 4, 3)                  \
+    S(NoPhaseCorrection, 5, 3)           \
+    S(NoCorrection, 6, 3)
+
+QX_STATEMENT_TABLE(QX_ZELRXNMODEL_STATEMENTS)
 // The reaction model: the base reaction model's state with the submodels that compute the rates,
 // the phases' molar weights, the component generation rates and the heat-of-reaction terms.
 class TESSEL_API QX_ZELRXNMODEL : public QX_ZELRXNBASEMODEL {
     QX_CONTAINER(QX_ZELRXNMODEL, QX_ZELRXNBASEMODEL, QX_ZELRXNMODEL_MEMBERS)
+    QX_STATEMENTS(QX_ZELRXNMODEL_STATEMENTS)
 
 public:
     // Sums from current values over what the equations sum, for the phase (and component) the
