@@ -6,6 +6,8 @@
 //   #define QX_SENSOR_STATEMENTS(S, IF)    (in the type's header, one row per line)
 //       S(Noise, 1, 1, 185870272)          statement 1 in group 1, a call at site 185870272
 //       S(Lag, 4, 4)                       statement 4 in group 4
+//       S(Closure, .group = 2, .name = "Equilibrium2")
+//                                          an equation under a name of its own, in group 2
 //       IF(Sampling, 1)                    if-statement 1
 //       S(Fit, .group = 1, .site = 181881216, .torn = 1, .mode = 5, .name = "Loc_vapor_par")
 //                                          a call under a name of its own, its procedure built
@@ -20,7 +22,7 @@
 //
 // and in Equations, e.eq(S::Lag, ...), e.call<P>(S::Noise, ...), e.cond(S::Sampling, ...) with
 // `using S = Statements;`. The table is public: the tests check what is written against
-// Statements::kAll. Types that write alike may share one table.
+// Statements::kAll. Types that write alike may share one table, or a macro of the rows they share.
 #pragma once
 #include <cstddef>
 #include <cstdint>
