@@ -263,6 +263,7 @@ TEST_F(FlashEntropy, StatementsUnderEveryOptionCombination) {
                             QX_PROPS_FLASH2_ENTR& m = Make({kThree.begin(), kThree.begin() + long(n)}, o);
                             const testing_support::Pass pass = RunEquations(m, 7);
                             testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH2_ENTR::Statements::kAll}, &called);
+                            testing_support::ExpectWrittenAsTabled(m, QX_PROPS_FLASH2_ENTR::Statements::kAll);
                             EXPECT_THAT(pass.problems, IsEmpty());
                             EXPECT_EQ(pass.registered, count(o, int(n)));
                             EXPECT_EQ(pass.written, pass.registered);
@@ -271,7 +272,7 @@ TEST_F(FlashEntropy, StatementsUnderEveryOptionCombination) {
                             EXPECT_EQ(m.patternEntryCount, pass.patternEntries);
                             EXPECT_THAT(Written(m), ElementsAreArray(Expected(Ordinals(o), int(n), 7)));
                         }
-    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH2_ENTR::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_PROPS_FLASH2_ENTR::Statements::kAll));
 }
 
 // Option texts compare whole and without regard to case.

@@ -314,6 +314,7 @@ TEST_F(FreeWaterEntropy, StatementsUnderEveryOptionCombination) {
                         QX_PROPS_FLASH2W_ENTR& m = Make(c, o);
                         const testing_support::Pass pass = RunEquations(m, g0);
                         testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH2W_ENTR::Statements::kAll}, &called);
+                        testing_support::ExpectWrittenAsTabled(m, QX_PROPS_FLASH2W_ENTR::Statements::kAll);
                         const std::vector<std::string> expected = Expected(Ordinals(o), c, g0);
                         EXPECT_THAT(pass.problems, IsEmpty());
                         EXPECT_THAT(Equations(m, true), ElementsAreArray(expected));
@@ -327,7 +328,7 @@ TEST_F(FreeWaterEntropy, StatementsUnderEveryOptionCombination) {
                                 EXPECT_EQ(e.call->HostRecord().mode, ModeOf(e.name)) << e.name;
                             }
                     }
-    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH2W_ENTR::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_PROPS_FLASH2W_ENTR::Statements::kAll));
 }
 
 // The counts for n components, water among them, on top of the base's own equations.

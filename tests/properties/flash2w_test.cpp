@@ -446,6 +446,7 @@ TEST_F(FreeWater, StatementsUnderEveryOptionCombination) {
                             QX_GENERICMODEL& m = Make(variant, c, o);
                             const testing_support::Pass pass = RunEquations(m, g0);
                             testing_support::ExpectCallsTabled(m, {tables[variant]}, &called[variant]);
+                            testing_support::ExpectWrittenAsTabled(m, tables[variant]);
                             const std::vector<std::string> expected =
                                 variant ? Expected(kExtSites, ExtOrdinals(o), c, g0) : Expected(kFlash2wSites, Flash2wOrdinals(o), c, g0);
                             EXPECT_THAT(pass.problems, IsEmpty());
@@ -458,8 +459,8 @@ TEST_F(FreeWater, StatementsUnderEveryOptionCombination) {
                                     EXPECT_EQ(e.call->HostRecord().mode, ModeOf(e.name)) << e.name;
                                 }
                         }
-    EXPECT_EQ(called[0].size(), tables[0].size());
-    EXPECT_EQ(called[1].size(), tables[1].size());
+    EXPECT_EQ(called[0].size(), testing_support::CallRows(tables[0]));
+    EXPECT_EQ(called[1].size(), testing_support::CallRows(tables[1]));
 }
 
 // The counts for three components, water among them.

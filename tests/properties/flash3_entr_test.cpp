@@ -202,6 +202,7 @@ TEST_F(Flash3Entr, EveryBranchWritesItsStatementsInOrder) {
             QX_PROPS_FLASH3_ENTR& m = Make(n, o);
             const testing_support::Pass pass = RunEquations(m);
             testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH3_ENTR::Statements::kAll}, &called);
+            testing_support::ExpectWrittenAsTabled(m, QX_PROPS_FLASH3_ENTR::Statements::kAll);
             EXPECT_THAT(pass.problems, IsEmpty());
             const std::vector<std::string> expected = Expected(o, n);
             EXPECT_THAT(Equations(m), ElementsAreArray(expected));
@@ -216,7 +217,7 @@ TEST_F(Flash3Entr, EveryBranchWritesItsStatementsInOrder) {
             else if (Is(o.basis, "Neither")) EXPECT_EQ(pass.registered, 2 * count + 18);
             else EXPECT_EQ(pass.registered, 5 * count + 24);
         }
-    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH3_ENTR::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_PROPS_FLASH3_ENTR::Statements::kAll));
 }
 
 // The programs of the flash's own equations, the entropy calls' routines and their torn flags, and the

@@ -201,6 +201,7 @@ TEST_F(Flash3Ext, EveryBranchWritesItsStatementsInOrder) {
             QX_PROPS_FLASH3_EXT& m = Make(n, o);
             const testing_support::Pass pass = RunEquations(m);
             testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH3_EXT::Statements::kAll}, &called);
+            testing_support::ExpectWrittenAsTabled(m, QX_PROPS_FLASH3_EXT::Statements::kAll);
             EXPECT_THAT(pass.problems, IsEmpty());
             const std::vector<std::string> expected = Expected(o, n);
             EXPECT_THAT(Equations(m), ElementsAreArray(expected));
@@ -219,7 +220,7 @@ TEST_F(Flash3Ext, EveryBranchWritesItsStatementsInOrder) {
             else
                 EXPECT_EQ(pass.registered, 2 * count + 14);
         }
-    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH3_EXT::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_PROPS_FLASH3_EXT::Statements::kAll));
 }
 
 // The calls' modes and routines, the fit's outputs as handle and locks, and the programs of the

@@ -241,6 +241,7 @@ TEST_F(Flash3, EveryBranchWritesItsStatementsInOrder) {
             QX_PROPS_FLASH3& m = Make(n, o);
             const testing_support::Pass pass = RunEquations(m);
             testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH3::Statements::kAll}, &called);
+            testing_support::ExpectWrittenAsTabled(m, QX_PROPS_FLASH3::Statements::kAll);
             EXPECT_THAT(pass.problems, IsEmpty());
             const std::vector<std::string> expected = Expected(o, n);
             EXPECT_THAT(Equations(m), ElementsAreArray(expected));
@@ -260,7 +261,7 @@ TEST_F(Flash3, EveryBranchWritesItsStatementsInOrder) {
                 EXPECT_NE(e.name, "QX_Eqn42");
             }
         }
-    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH3::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_PROPS_FLASH3::Statements::kAll));
 }
 
 // The fit's three outputs, labelled by output number, are the handle and the two locks.

@@ -292,6 +292,7 @@ TEST_F(Flash4, TheStatementsFollowThePolymerAndMonomerSets) {
         QX_PROPS_FLASH4& m = Make(c);
         const testing_support::Pass pass = RunEquations(m);
         testing_support::ExpectCallsTabled(m, {QX_PROPS_FLASH4::Statements::kAll}, &called);
+        testing_support::ExpectWrittenAsTabled(m, QX_PROPS_FLASH4::Statements::kAll);
         EXPECT_THAT(pass.problems, IsEmpty());
         const std::vector<std::string> expected = Expected(c);
         EXPECT_THAT(Equations(m), ElementsAreArray(expected));
@@ -302,7 +303,7 @@ TEST_F(Flash4, TheStatementsFollowThePolymerAndMonomerSets) {
     // Three components, one a polymer, no monomer.
     Make({.polymer = {"STYRENE"}});
     EXPECT_EQ(RunEquations(**made_).registered, 38);
-    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH4::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_PROPS_FLASH4::Statements::kAll));
 }
 
 // Polymer and monomer names in another case than the list's: the loops index the list's own

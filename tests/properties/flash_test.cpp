@@ -161,6 +161,7 @@ TEST_F(Flash, CountsUnderEveryOption) {
             }
             const testing_support::Pass pass = RunEquations(*m);
             testing_support::ExpectCallsTabled(*m, {QX_PROPS_FLASH2::Statements::kAll}, &called);
+            testing_support::ExpectWrittenAsTabled(*m, QX_PROPS_FLASH2::Statements::kAll);
             EXPECT_THAT(pass.problems, IsEmpty());
             EXPECT_EQ(pass.registered, row.perComponent * n + row.fixed);
             EXPECT_EQ(pass.written, pass.registered);
@@ -177,7 +178,7 @@ TEST_F(Flash, CountsUnderEveryOption) {
                 EXPECT_EQ(n2->second, e.name) << e.site;
             }
         }
-    EXPECT_EQ(called.size(), std::size(QX_PROPS_FLASH2::Statements::kAll));
+    EXPECT_EQ(called.size(), testing_support::CallRows(QX_PROPS_FLASH2::Statements::kAll));
 }
 
 // Names and groups in order under a few options, with three components.

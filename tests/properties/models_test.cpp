@@ -219,7 +219,7 @@ TEST_F(Models, CallsAreTheRowsOfTheirTables) {
     for (const auto& t : types) {
         std::set<const tessel::frame::Statement*> called;
         size_t rows = 0;
-        for (Rows table : t.tables) rows += table.size();
+        for (Rows table : t.tables) rows += testing_support::CallRows(table);
         for (const Texts& texts : t.branches) {
             ztv::ClearLog();
             QX_ModelType::m_stLastGroup = 0;
@@ -233,6 +233,7 @@ TEST_F(Models, CallsAreTheRowsOfTheirTables) {
             for (const auto& [member, text] : texts) Member(*m, member).SetFromText(QX_AttributeKind::Value, text);
             EXPECT_THAT(RunEquations(*m).problems, IsEmpty());
             testing_support::ExpectCallsTabled(*m, t.tables, &called);
+            if (t.tables.size() == 1) testing_support::ExpectWrittenAsTabled(*m, t.tables.front());
         }
         EXPECT_EQ(called.size(), rows);
     }

@@ -34,9 +34,9 @@ void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing) {
     const QX_SetValue& components = Components(m, e);
     e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
         const char* c = e.val(i);
-        e.eq("Equilibrium1", 1, m.Y(c) - m.K(c) * m.X(c));
+        e.eq(R::Equilibrium, m.Y(c) - m.K(c) * m.X(c));
     });
-    e.eq("Equilibrium2", 2,
+    e.eq(R::Closure,
          -1.0 + sum<QX_StringSetIter>(components, [&](QX_StringSetIter& i) -> auto& { return closing(e.val(i)); }));
 
     QX_COMPONENTLISTNAME* list = &m.m_ComponentList;
@@ -44,14 +44,14 @@ void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing) {
     const Over<decltype(m.Y)> y{m.Y, components};
     const Over<decltype(m.K)> k{m.K, components};
     // 0.05 RHOML / MWL = 0.05 RHOL
-    auto density = [&](const char* name) {
-        e.eq(name, 3, 0.05 * m.RHOML / m.MWL - 0.05 * m.RHOL);
+    auto density = [&](const tessel::frame::Statement& row) {
+        e.eq(row, 0.05 * m.RHOML / m.MWL - 0.05 * m.RHOL);
     };
     if (IsRigorous(e.val(m.PROPMODE))) {
         e.call<QXProc_PENTH_MOL_VAP>(R::VapourEnthalpy, list, m.T, m.P, y, m.HV);
         e.call<QXProc_PDENS_MOL_VAP>(R::VapourDensity, list, m.T, m.P, y, m.RHOV);
         e.call<QXProc_PDENS_MOL_LIQ>(R::LiquidDensity, list, m.T, m.P, x, m.RHOL);
-        density("Rig_mole_dens_liq");
+        density(R::RigMolarDensity);
         e.call<QXProc_PENTH_MOL_LIQ>(R::LiquidEnthalpy, list, m.T, m.P, x, m.HL);
         e.call<QXProc_PKVALUES>(R::KValues, list, m.T, m.P, x, y, k);
         e.call<QXProc_PMOLWEIGHT>(R::LiquidWeight, list, x, m.MWL);
@@ -65,7 +65,7 @@ void BoundaryEquations(Model& m, EquationWriter& e, Closing& closing) {
     e.call<QXProc_PDENS_MOL_VAPL>(R::LocVapourDensity, list, m.T, m.P, m.DSID, m.RHOV);
     e.call<QXProc_PENTH_MOL_LIQL>(R::LocLiquidEnthalpy, list, m.T, x, m.DSID, 1, m.HL);
     e.call<QXProc_PDENS_MASS_LIQL>(R::LocLiquidMassDensity, list, m.T, m.DSID, 1, m.RHOML);
-    density("Loc_mole_dens_liq");
+    density(R::LocMolarDensity);
     e.call<QXProc_PMOLWEIGHTL>(R::LocLiquidWeight, list, x, m.DSID, m.MWL);
     e.call<QXProc_PMOLWEIGHTL>(R::LocVapourWeight, list, y, m.DSID, m.MWV);
     e.call<QXProc_PKVALUESL>(R::LocKValues, list, m.T, m.P, m.DSID, 1, k);

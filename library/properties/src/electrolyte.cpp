@@ -427,13 +427,13 @@ template <class Model>
 void Statements<Model>::Balances() {
     using namespace tessel::expr;
     if (is(m.MATERIALBALANCE, "Yes")) {
-        e.eq("Material_Bal", 1, m.FF + (SumTerm(e, ref.GEN, components) - m.TF));
+        e.eq(R::MaterialBalance, m.FF + (SumTerm(e, ref.GEN, components) - m.TF));
         each([&](const char* i) {
-            e.eq("Component_Bal", 1, m.FF * m.ZF(i) + (ref.GEN(i) - m.TF * m.ZT(i)));
+            e.eq(R::ComponentBalance, m.FF * m.ZF(i) + (ref.GEN(i) - m.TF * m.ZT(i)));
         });
     }
-    if (is(m.ENERGYBALANCE, "Yes")) e.eq("Energy_Bal", 2, m.FF * m.HF - m.TF * m.HT);
-    e.eq("True_Fix", 3, -1.0 + m.TF);
+    if (is(m.ENERGYBALANCE, "Yes")) e.eq(R::EnergyBalance, m.FF * m.HF - m.TF * m.HT);
+    e.eq(R::TrueFixed, -1.0 + m.TF);
 }
 
 // The true mixture split over the phases; a salt component's own salt phase is the pure salt.
@@ -445,14 +445,14 @@ void Statements<Model>::Split(bool vapour) {
         return salt ? Find<QX_REALVARIABLE>(m.SF, int(e.val(*salt))) : nullptr;
     };
     if (vapour) {
-        e.eq("True_mole", 4, m.TF - (ref.VF + m.LF + sf()));
-        e.eq("True_enth", 4, m.TF * m.HT - (ref.VF * ref.HV + m.LF * m.HL + sfhs()));
+        e.eq(R::TrueMole, m.TF - (ref.VF + m.LF + sf()));
+        e.eq(R::TrueEnthalpy, m.TF * m.HT - (ref.VF * ref.HV + m.LF * m.HL + sfhs()));
         if (entropy)
-            e.eq("True_entr", 4, m.TF * m.ST - (ref.VF * m.SV + m.LF * m.SL + sfss()));
+            e.eq(R::TrueEntropy, m.TF * m.ST - (ref.VF * m.SV + m.LF * m.SL + sfss()));
     } else {
-        e.eq("True_mole", 4, m.TF - (m.LF + sf()));
-        e.eq("True_enth", 4, m.TF * m.HT - (m.LF * m.HL + sfhs()));
-        if (entropy) e.eq("True_entr", 4, m.TF * m.ST - (m.LF * m.SL + sfss()));
+        e.eq(R::TrueMole, m.TF - (m.LF + sf()));
+        e.eq(R::TrueEnthalpy, m.TF * m.HT - (m.LF * m.HL + sfhs()));
+        if (entropy) e.eq(R::TrueEntropy, m.TF * m.ST - (m.LF * m.SL + sfss()));
     }
     each([&](const char* i) {
         const char* type = typeOf(i);
@@ -461,12 +461,12 @@ void Statements<Model>::Split(bool vapour) {
             QX_REALVARIABLE* own = saltPhase(i);
             if (!own) return;
             if (vapour)
-                e.eq("True_comp_salt", 4, m.TF * m.ZT(i) - (ref.VF * ref.Y(i) + m.LF * m.X(i) + *own));
-            else e.eq("True_comp_salt", 4, m.TF * m.ZT(i) - (m.LF * m.X(i) + *own));
+                e.eq(R::TrueSaltComposition, m.TF * m.ZT(i) - (ref.VF * ref.Y(i) + m.LF * m.X(i) + *own));
+            else e.eq(R::TrueSaltComposition, m.TF * m.ZT(i) - (m.LF * m.X(i) + *own));
         } else if (vapour) {
-            e.eq("True_comp", 4, m.TF * m.ZT(i) - (ref.VF * ref.Y(i) + m.LF * m.X(i)));
+            e.eq(R::TrueComposition, m.TF * m.ZT(i) - (ref.VF * ref.Y(i) + m.LF * m.X(i)));
         } else {
-            e.eq("True_comp", 4, m.TF * m.ZT(i) - m.LF * m.X(i));
+            e.eq(R::TrueComposition, m.TF * m.ZT(i) - m.LF * m.X(i));
         }
     });
 }
@@ -485,22 +485,22 @@ void Statements<Model>::VapourCalls(bool alone) {
 template <class Model>
 void Statements<Model>::Mixtures(bool vapourLiquid) {
     using namespace tessel::expr;
-    e.eq("Mole_liq_salt", 5, ref.LSF - (m.LF + sf()));
-    e.eq("Rig_enth_mol_liq_salt", 5, ref.LSF * ref.HLS - (m.LF * m.HL + sfhs()));
-    if (entropy) e.eq("Rig_entr_mol_liq_salt", 5, ref.LSF * m.SLS - (m.LF * m.SL + sfss()));
-    e.eq("Rig_dens_mol_liq_salt", 5,
+    e.eq(R::SaltLiquidMole, ref.LSF - (m.LF + sf()));
+    e.eq(R::SaltLiquidEnthalpy, ref.LSF * ref.HLS - (m.LF * m.HL + sfhs()));
+    if (entropy) e.eq(R::SaltLiquidEntropy, ref.LSF * m.SLS - (m.LF * m.SL + sfss()));
+    e.eq(R::SaltLiquidDensity,
          ref.LSF / m.RHOLS - (m.LF / m.RHOL + overSalts([this](int r) { return m.SF(r) / m.RHOS(r); })));
-    MolarDensity(e, "Rig_dens_mas_liq_salt", 5, m.RHOMLS, m.MWLS, m.RHOLS);
+    MolarDensity(e, R::SaltLiquidMassDensity, m.RHOMLS, m.MWLS, m.RHOLS);
     e.call<QXProc_PMOLWEIGHT>(R::WeightLS, list(), Over<decltype(ref.XS)>{ref.XS, components}, m.MWLS);
     each([&](const char* i) {
         const auto dissolved = overSalts([this, i](int r) { return m.SF(r) * m.W(r, i); });
-        e.eq("Liq_salt_comp", 5, -(c->ESCALE * (ref.LSF * ref.XS(i) - m.LF * m.X(i) - dissolved)));
+        e.eq(R::SaltLiquidComposition, -(c->ESCALE * (ref.LSF * ref.XS(i) - m.LF * m.X(i) - dissolved)));
     });
 
     e.call<QXProc_PENTH_MOL_LIQ>(R::EnthalpyL, list(), ref.T, ref.P, x, m.HL);
     if (entropy) e.call<QXProc_PENTR_MOL_LIQ>(R::EntropyL, list(), ref.T, ref.P, x, m.SL);
     e.call<QXProc_PDENS_MOL_LIQ>(R::DensityL, list(), ref.T, ref.P, x, m.RHOL);
-    MolarDensity(e, "Rig_dens_mas_liq", 5, m.RHOML, m.MWL, m.RHOL);
+    MolarDensity(e, R::LiquidMassDensity, m.RHOML, m.MWL, m.RHOL);
     e.call<QXProc_PMOLWEIGHT>(R::WeightL, list(), x, m.MWL);
     if (vapourLiquid) VapourCalls(false);
 }
@@ -510,11 +510,11 @@ template <class Model>
 void Statements<Model>::SaltPhases(bool equation) {
     using namespace tessel::expr;
     if (equation) {
-        e.eq(variant ? 34 : 35, 5, -1.0 + m.ZFACTOR);
+        e.eq(R::FactorsFixed, -1.0 + m.ZFACTOR);
         eachSalt([&](int r) { e.call<QXProc_PPHASEFAC>(R::SaltFactor, list(), m.SF(r), m.SFACTOR(r), m.ZFACTOR); });
     } else {
         eachSalt([&](int r) {
-            e.eq("Salt_Factor", 5,
+            e.eq(R::SaltSmoothed,
                  m.SFACTOR(r) - 0.5 * (m.SFACTOR(r) - m.SF(r) + sqrt(sqr(m.SFACTOR(r) - m.SF(r)) + sqr(c->STOL))));
         });
     }
@@ -523,8 +523,8 @@ void Statements<Model>::SaltPhases(bool equation) {
             const char* type = typeOf(i);
             const auto* salt = Find<QX_INTEGERPARAMETER>(c->CSALT, i);
             if (!type || !salt) return;
-            if (typed(type, "Salt") && int(e.val(*salt)) == r) e.eq("Salt_comp_one", 5, -1.0 + m.W(r, i));
-            else e.eq("Salt_comp_zero", 5, identity(m.W(r, i)));
+            if (typed(type, "Salt") && int(e.val(*salt)) == r) e.eq(R::SaltOne, -1.0 + m.W(r, i));
+            else e.eq(R::SaltZero, identity(m.W(r, i)));
         });
     });
     eachSalt([&](int r) {
@@ -533,7 +533,7 @@ void Statements<Model>::SaltPhases(bool equation) {
         if (entropy) e.call<QXProc_PENTR_MOL_SOL>(R::EntropyS, list(), ref.T, ref.P, w, m.SS(r));
         if (is(m.APPROXSOLIDDEN, "No")) e.call<QXProc_PDENS_MOL_SOL_PK>(R::DensityS, list(), ref.T, ref.P, w, m.RHOS(r));
         else e.call<QXProc_PDENS_MOL_SOL_PK>(R::DensityS25, list(), m.T_25, m.P_1, w, m.RHOS(r));
-        e.eq("Rig_dens_mas_salt", 5, m.RHOMS(r) - m.RHOS(r) * m.MWS(r));
+        e.eq(R::SaltMassDensity, m.RHOMS(r) - m.RHOS(r) * m.MWS(r));
         e.call<QXProc_PMOLWEIGHT>(R::WeightS, list(), w, m.MWS(r));
     });
 }
@@ -542,17 +542,17 @@ void Statements<Model>::SaltPhases(bool equation) {
 template <class Model>
 void Statements<Model>::VapourLiquid(bool equation) {
     using namespace tessel::expr;
-    e.eq("Required_VF", 5, m.VFR - (ref.VF - m.VFACTOR + m.LFACTOR));
-    e.eq("Vapor_Fraction", 5, m.VF1 - ref.VF / (ref.VF + m.LF));
-    e.eq("Liquid_Fraction", 5, m.LF1 + (-1.0 + m.VF1));
+    e.eq(R::RequiredVF, m.VFR - (ref.VF - m.VFACTOR + m.LFACTOR));
+    e.eq(R::VapourFraction, m.VF1 - ref.VF / (ref.VF + m.LF));
+    e.eq(R::LiquidFraction, m.LF1 + (-1.0 + m.VF1));
     if (equation) {
         e.call<QXProc_PPHASEFAC>(R::LFactor, list(), m.LF1, m.LFACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>(R::VFactor, list(), m.VF1, m.VFACTOR, m.ZFACTOR);
     } else {
-        Smoothed(e, "Vapor_Factor", 5, m.VFACTOR, m.VF1, m.FLASHSMOOTHTOL);
-        Smoothed(e, "Liquid_Factor", 5, m.LFACTOR, m.LF1, m.FLASHSMOOTHTOL);
+        Smoothed(e, R::VapourSmoothed, m.VFACTOR, m.VF1, m.FLASHSMOOTHTOL);
+        Smoothed(e, R::LiquidSmoothed, m.LFACTOR, m.LF1, m.FLASHSMOOTHTOL);
     }
-    e.eq("Flash", 5, SumTerm(e, ref.Y, components) + m.VFACTOR - (SumTerm(e, m.X, components) + m.LFACTOR));
+    e.eq(R::FlashClosure, SumTerm(e, ref.Y, components) + m.VFACTOR - (SumTerm(e, m.X, components) + m.LFACTOR));
     const Over<decltype(m.EFF)> eff{m.EFF, components};
     const Over<decltype(m.RESID)> resid{m.RESID, components};
     if (is(ref.EFFTYPE, "Vaporization"))
@@ -568,11 +568,11 @@ void Statements<Model>::Reactions() {
     using namespace tessel::expr;
     eachSalt([&](int r) {
         each([&](const char* i) {
-            if (consumed(r, i, "Salt")) e.eq("Salt_comp", 5, identity(m.X(i)));
+            if (consumed(r, i, "Salt")) e.eq(R::SaltConsumed, identity(m.X(i)));
         });
     });
 
-    if (!is(m.TCRXNS, "YES")) return each([&](const char* i) { e.eq(variant ? 62 : 63, 5, identity(ref.GEN(i))); });
+    if (!is(m.TCRXNS, "YES")) return each([&](const char* i) { e.eq(R::NoGeneration, identity(ref.GEN(i))); });
     const bool on = Is(e.val(c->STATUS), "On");
     const Over<decltype(c->CTYPE)> types{c->CTYPE, chemistryComponents};
     e.template forEach<QX_IntegerSetIter>(e.val(m.NRXN), [&](QX_IntegerSetIter& it) {
@@ -586,16 +586,16 @@ void Statements<Model>::Reactions() {
         const tessel::frame::Elements stoic{components, [&](const char* i) { return c->STOIC.Find(r, i); }};
         if (typed(e.val(*type), "Equil")) {
             if (active) e.call<QXProc_PEQRESID>(R::Equilibrium, list(), ref.T, ref.P, x, types, stoic, *residual);
-            else e.eq("Equilibrium_off", 5, identity(*extent));
+            else e.eq(R::EquilibriumOff, identity(*extent));
         } else if (typed(e.val(*type), "Dis")) {
             each([&](const char* i) {
-                if (consumed(r, i, "Dis")) e.eq("Dis_Rxn", 5, identity(m.X(i)));
+                if (consumed(r, i, "Dis")) e.eq(R::Dissociated, identity(m.X(i)));
             });
         } else if (typed(e.val(*type), "Salt")) {
             QX_REALVARIABLE* slack = Find<QX_REALVARIABLE>(m.SFACTOR, r);
             if (active && slack)
                 e.call<QXProc_PSALTRESID>(R::SaltEquilibrium, list(), ref.T, ref.P, x, types, stoic, *slack, *residual);
-            else if (!active) e.eq("Equilibrium_off", 5, identity(*extent));
+            else if (!active) e.eq(R::EquilibriumOff, identity(*extent));
         }
     });
     each([&](const char* i) {
@@ -603,7 +603,7 @@ void Statements<Model>::Reactions() {
         if (!reactions) return;
         for (QX_IntegerSetIter r(e.val(*reactions)); r.Next();)
             if (!c->STOIC.Find(r.Integer(), i) || !m.EXT.Find(r.Integer())) return;
-        e.eq("Extent", 5, ref.GEN(i) - sum<QX_IntegerSetIter>(e.val(*reactions), [&](QX_IntegerSetIter& r) {
+        e.eq(R::Extent, ref.GEN(i) - sum<QX_IntegerSetIter>(e.val(*reactions), [&](QX_IntegerSetIter& r) {
                                 return c->STOIC(r.Integer(), i) * m.EXT(r.Integer());
                             }));
     });

@@ -60,7 +60,7 @@ void QX_PROPS_ENTR::Equations(EquationWriter& e) {
     };
     // S = (VF SV + LF1 SL1) + LF2 SL2, the three-phase form.
     auto threePhase = [&] {
-        e.eq("Molar_Entropy", 1, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
+        e.eq(R::MolarEntropy, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
     };
     switch (phases) {
     case Phases::VaporOnly:
@@ -74,7 +74,7 @@ void QX_PROPS_ENTR::Equations(EquationWriter& e) {
         vapour({R::Vapour, R::VapourFit, R::VapourLocal}, SV);
         liquid({R::Liquid, R::LiquidFit, R::LiquidLocal}, X,
                DSIDL1, SL);
-        e.eq("Molar_Entropy", 1, S - (VF * SV + LF * SL));
+        e.eq(R::MolarEntropy, S - (VF * SV + LF * SL));
         break;
     case Phases::VaporLiquidFreeWater:
         vapour({R::WaterVapour, R::WaterVapourFit, R::WaterVapourLocal}, SV);

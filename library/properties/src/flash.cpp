@@ -65,24 +65,24 @@ struct FlashStatements {
     // H = VF HV + LF HL
     void enthalpy() const {
         using namespace tessel::expr;
-        e.eq("Enth_constraint", 3, m.H - (s.VF * s.HV + s.LF * s.HL));
+        e.eq(R::Enthalpy, m.H - (s.VF * s.HV + s.LF * s.HL));
     }
     // 0.05 RHOML / MWL = 0.05 RHOL
-    void density(const char* name) const {
+    void density(const tessel::frame::Statement& row) const {
         using namespace tessel::expr;
-        e.eq(name, 3, 0.05 * m.RHOML / m.MWL - 0.05 * m.RHOL);
+        e.eq(row, 0.05 * m.RHOML / m.MWL - 0.05 * m.RHOL);
     }
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     void phaseFactors(tessel::frame::Statement liquid, tessel::frame::Statement vapour) const {
         using namespace tessel::expr;
         e.call<QXProc_PPHASEFAC>(liquid, list(), s.LF, m.LFACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>(vapour, list(), s.VF, m.VFACTOR, m.ZFACTOR);
-        e.eq("Equilibrium5", 3, -1.0 + m.ZFACTOR);
+        e.eq(R::FactorsFixed, -1.0 + m.ZFACTOR);
     }
     // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance))
-    void smoothed(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) const {
+    void smoothed(const tessel::frame::Statement& row, QX_PHASEFACTOR& factor, QX_VarParam& fraction) const {
         using namespace tessel::expr;
-        e.eq(name, 3, factor - 0.5 * (factor - fraction + sqrt(sqr(factor - fraction) + m.FLASHSMOOTHTOL)));
+        e.eq(row, factor - 0.5 * (factor - fraction + sqrt(sqr(factor - fraction) + m.FLASHSMOOTHTOL)));
     }
 
     void All();
@@ -95,21 +95,21 @@ struct FlashStatements {
 template <class Model>
 void FlashStatements<Model>::All() {
     using namespace tessel::expr;
-    e.eq("Phase_fractions", 1, 1.0 - (s.VF + s.LF));
-    e.eq("Required_VF", 2, m.VFR - (s.VF - m.VFACTOR + m.LFACTOR));
+    e.eq(R::PhaseFractions, 1.0 - (s.VF + s.LF));
+    e.eq(R::RequiredVF, m.VFR - (s.VF - m.VFACTOR + m.LFACTOR));
 
     if (is(m.FLASHBASIS, "Equation") || is(m.FLASHBASIS, "SmoothEquation")) {
         enthalpy();
         forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
-            e.eq("Comp_constraint", 3, m.Z(c) - (s.VF * s.Y(c) + s.LF * s.X(c)));
+            e.eq(R::Composition, m.Z(c) - (s.VF * s.Y(c) + s.LF * s.X(c)));
         });
-        e.eq("Equilibrium2", 3, m.VFACTOR + SumTerm(e, s.Y, components) - (m.LFACTOR + SumTerm(e, s.X, components)));
+        e.eq(R::FactorBalance, m.VFACTOR + SumTerm(e, s.Y, components) - (m.LFACTOR + SumTerm(e, s.X, components)));
         if (is(m.FLASHBASIS, "Equation")) {
             phaseFactors(R::FactorL, R::FactorV);
         } else {
-            smoothed("Equilibrium3", m.LFACTOR, s.LF);
-            smoothed("Equilibrium4", m.VFACTOR, s.VF);
+            smoothed(R::SmoothedL, m.LFACTOR, s.LF);
+            smoothed(R::SmoothedV, m.VFACTOR, s.VF);
         }
         if (is(m.PROPMODE, "Rigorous")) Rigorous();
         else Local();
@@ -124,7 +124,7 @@ void FlashStatements<Model>::Rigorous() {
     using namespace tessel::expr;
     e.call<QXProc_PENTH_MOL_VAP>(R::RigEnthalpyV, list(), s.T, s.P, y, s.HV);
     e.call<QXProc_PDENS_MOL_VAP>(R::RigDensityV, list(), s.T, s.P, y, s.RHOV);
-    density("Rig_mole_dens_liq");
+    density(R::RigMolarDensity);
     e.call<QXProc_PMOLWEIGHT>(R::RigWeightL, list(), x, m.MWL);
     e.call<QXProc_PMOLWEIGHT>(R::RigWeightV, list(), y, s.MWV);
     if (is(m.POLYMERPROP, "No")) {
@@ -146,7 +146,7 @@ void FlashStatements<Model>::Rigorous() {
             // Y = YIN + EFF (K X - YIN)
             forEach([&](QX_StringSetIter& i) {
                 const char* c = e.val(i);
-                e.eq("Rig_Equilibrium1b", 3, s.Y(c) - (m.YIN(c) + m.EFF(c) * (m.K(c) * s.X(c) - m.YIN(c))));
+                e.eq(R::PolMurphree, s.Y(c) - (m.YIN(c) + m.EFF(c) * (m.K(c) * s.X(c) - m.YIN(c))));
             });
         }
     }
@@ -176,7 +176,7 @@ void FlashStatements<Model>::Local() {
     e.call<QXProc_PENTH_MOL_LIQL>(R::LocEnthalpyL, list(), s.T, x, m.DSID, 1, s.HL);
     e.call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensityL, list(), s.T, m.DSID, 1, m.RHOML);
     e.call<QXProc_PMOLWEIGHTL>(R::LocWeightL, list(), x, m.DSID, m.MWL);
-    density("Loc_mole_dens_liq");
+    density(R::LocMolarDensity);
     e.call<QXProc_PMOLWEIGHTL>(R::LocWeightV, list(), y, m.DSID, s.MWV);
     e.call<QXProc_PKVALUESL>(R::LocKValues, list(), s.T, s.P, m.DSID, 1, k);
 }
@@ -218,7 +218,7 @@ void FlashStatements<Model>::Procedure() {
         e.call<QXProc_PKVALUESP_MOL>(R::KValuesPol, list(), s.T, s.P, x, m.ZMOMC, segments, m.SMOMC, y, k);
     }
     e.call<QXProc_PDENS_MOL_VAP>(R::DensityV, list(), s.T, s.P, y, s.RHOV);
-    density("Proc_mole_dens_liq");
+    density(R::ProcMolarDensity);
     e.call<QXProc_PMOLWEIGHT>(R::WeightL, list(), x, m.MWL);
     e.call<QXProc_PMOLWEIGHT>(R::WeightV, list(), y, s.MWV);
 }

@@ -57,14 +57,14 @@ struct QX_PROPS_FLASH2_ENTR::Reading {
     // H = VF HV + LF HL
     void enthalpy() const {
         using namespace tessel::expr;
-        e.eq("Enth_constraint", 4, m.H - (m.VF * m.HV + m.LF * m.HL));
+        e.eq(R::Enthalpy, m.H - (m.VF * m.HV + m.LF * m.HL));
     }
     // Each phase fraction with its factor through the phase-factor routine, their result fixed at 1.
     void phaseFactors(tessel::frame::Statement liquid, tessel::frame::Statement vapour) const {
         using namespace tessel::expr;
         e.call<QXProc_PPHASEFAC>(liquid, list(), m.LF, m.LFACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>(vapour, list(), m.VF, m.VFACTOR, m.ZFACTOR);
-        e.eq("Equilibrium5", 4, -1.0 + m.ZFACTOR);
+        e.eq(R::FactorsFixed, -1.0 + m.ZFACTOR);
     }
 };
 
@@ -84,23 +84,23 @@ void QX_PROPS_FLASH2_ENTR::Equations(EquationWriter& e) {
                     {K, components},
                     {SFLOWC, e.val(SEGMENTS)}};
 
-    e.eq("Phase_fractions", 1, 1.0 - (VF + LF));
-    e.eq("Required_VF", 2, VFR - (VF - VFACTOR + LFACTOR));
+    e.eq(R::PhaseFractions, 1.0 - (VF + LF));
+    e.eq(R::RequiredVF, VFR - (VF - VFACTOR + LFACTOR));
     // S = VF SV + LF SL
-    e.eq("Entr_constraint", 3, S - (VF * SV + LF * SL));
+    e.eq(R::Entropy, S - (VF * SV + LF * SL));
 
     if (r.is(FLASHBASIS, "Equation") || r.is(FLASHBASIS, "SmoothEquation")) {
         r.enthalpy();
         r.forEach([&](QX_StringSetIter& i) {
             const char* c = e.val(i);
-            e.eq("Comp_constraint", 4, Z(c) - (VF * Y(c) + LF * X(c)));
+            e.eq(R::Composition, Z(c) - (VF * Y(c) + LF * X(c)));
         });
-        e.eq("Equilibrium2", 4, VFACTOR + SumTerm(e, Y, components) - (LFACTOR + SumTerm(e, X, components)));
+        e.eq(R::FactorBalance, VFACTOR + SumTerm(e, Y, components) - (LFACTOR + SumTerm(e, X, components)));
         if (r.is(FLASHBASIS, "Equation")) {
             r.phaseFactors(R::FactorL, R::FactorV);
         } else {
-            Smoothed(e, "Equilibrium3", 4, LFACTOR, LF, FLASHSMOOTHTOL);
-            Smoothed(e, "Equilibrium4", 4, VFACTOR, VF, FLASHSMOOTHTOL);
+            Smoothed(e, R::SmoothedL, LFACTOR, LF, FLASHSMOOTHTOL);
+            Smoothed(e, R::SmoothedV, VFACTOR, VF, FLASHSMOOTHTOL);
         }
         if (r.is(PROPMODE, "Rigorous")) return RigorousStatements(e, r);
         return LocalStatements(e, r);
@@ -137,7 +137,7 @@ void QX_PROPS_FLASH2_ENTR::RigorousStatements(EquationWriter& e, const Reading& 
             // Y = YIN + EFF (K X - YIN)
             r.forEach([&](QX_StringSetIter& i) {
                 const char* c = e.val(i);
-                e.eq("Rig_Equilibrium1b", 4, Y(c) - (YIN(c) + EFF(c) * (K(c) * X(c) - YIN(c))));
+                e.eq(R::PolMurphree, Y(c) - (YIN(c) + EFF(c) * (K(c) * X(c) - YIN(c))));
             });
         }
     }
@@ -166,7 +166,7 @@ void QX_PROPS_FLASH2_ENTR::LocalStatements(EquationWriter& e, const Reading& r) 
     e.call<QXProc_PENTH_MOL_LIQL>(R::LocEnthalpyL, &m_ComponentList, T, r.x, DSID, 1, HL);
     e.call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensityL, &m_ComponentList, T, DSID, 1, RHOML);
     e.call<QXProc_PMOLWEIGHTL>(R::LocWeightL, &m_ComponentList, r.x, DSID, MWL);
-    MolarDensity(e, "Loc_mole_dens_liq", 4, RHOML, MWL, RHOL);
+    MolarDensity(e, R::LocMolarDensity, RHOML, MWL, RHOL);
     e.call<QXProc_PMOLWEIGHTL>(R::LocWeightV, &m_ComponentList, r.y, DSID, MWV);
     e.call<QXProc_PKVALUESL>(R::LocKValues, &m_ComponentList, T, P, DSID, 1, r.k);
     e.call<QXProc_PLIQ_ENTR_PAR>(R::LocEntropyFitL, &m_ComponentList, T, P, r.x, DSID_ENTR_LIQ);
@@ -213,7 +213,7 @@ void QX_PROPS_FLASH2_ENTR::ProcedureStatements(EquationWriter& e, const Reading&
         e.call<QXProc_PENTR_MOL_LIQP>(R::EntropyLPol, &m_ComponentList, T, P, r.x, ZMOMC, r.segments, SMOMC, SL);
     }
     e.call<QXProc_PDENS_MOL_VAP>(R::DensityV, &m_ComponentList, T, P, r.y, RHOV);
-    MolarDensity(e, "Proc_mole_dens_liq", 4, RHOML, MWL, RHOL);
+    MolarDensity(e, R::ProcMolarDensity, RHOML, MWL, RHOL);
     e.call<QXProc_PMOLWEIGHT>(R::WeightL, &m_ComponentList, r.x, MWL);
     e.call<QXProc_PMOLWEIGHT>(R::WeightV, &m_ComponentList, r.y, MWV);
     e.call<QXProc_PENTR_MOL_VAP>(R::EntropyV, &m_ComponentList, T, P, r.y, SV);

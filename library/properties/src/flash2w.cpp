@@ -23,17 +23,17 @@ void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
     QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
     const State s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
-    FreeWater w(*this, e, s, 4, *mww, e.val(*waterId));
+    FreeWater w(*this, e, s, *mww, e.val(*waterId));
     if (!w.complete()) return e.fail(tessel::ports::kUnresolvedReference);
     const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
     const bool plain = w.is(POLYMERPROP, "No");
     w.fractions();
-    w.waterWeight(3, 3);
+    w.waterWeight();
     if (w.equationBasis()) {
         if (!w.rigorousAfter()) return;
         w.densityVapour(S::RigDensityV);
-        w.liquid1Density("Rig_mole_dens_liq1");
-        w.waterDensity("Rig_mole_dens_liq2");
+        w.liquid1Density(S::RigMolarDensity1);
+        w.waterDensity(S::RigMolarDensity2);
         w.weightLiquid1(S::RigWeightL1);
         w.weightVapour(S::RigWeightV);
         w.enthalpyVapour(S::RigEnthalpyV);
@@ -49,7 +49,7 @@ void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
         w.polymerDensity(S::PolDensityL1, segments);
         w.polymerEnthalpy(S::PolEnthalpyL1, segments);
         w.polymerKvalues(S::PolKValues1, S::PolKValuesW, segments);
-        return w.polymerStage(36);
+        return w.polymerStage();
     }
 
     // A three-phase flash routine: the basis names what it is given.
@@ -57,8 +57,8 @@ void QX_PROPS_FLASH2W::Equations(EquationWriter& e) {
     w.procedureFlash(plain, segments);
     w.densityVapour(S::ProcDensityV);
     w.densityWater(S::ProcDensityW);
-    w.liquid1Density("Proc_mole_dens_liq1");
-    w.waterDensity("Proc_mole_dens_liq2");
+    w.liquid1Density(S::ProcMolarDensity1);
+    w.waterDensity(S::ProcMolarDensity2);
     w.weightLiquid1(S::ProcWeightL1);
     w.weightVapour(S::ProcWeightV);
     if (plain) {
@@ -112,11 +112,11 @@ void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
         !efftype)
         return e.fail(tessel::ports::kUnresolvedReference);
     const State s{*t, *p, *x1, *x2, *y, *lf1, *lf2, *vf, *hl1, *hl2, *hv, *rhov, *mwv, *efftype};
-    FreeWater w(*this, e, s, 4, *mww, e.val(*waterId));
+    FreeWater w(*this, e, s, *mww, e.val(*waterId));
     if (!w.complete()) return e.fail(tessel::ports::kUnresolvedReference);
 
     w.fractions();
-    w.waterWeight(3, 3);
+    w.waterWeight();
     if (w.equationBasis()) {
         if (!w.rigorousAfter()) return;
         // The stage equilibrium first, then every property in one order.
@@ -124,8 +124,8 @@ void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
         w.densityVapour(S::RigDensityV);
         w.densityLiquid1(S::RigDensityL1);
         w.densityWater(S::RigDensityW);
-        w.liquid1Density("Rig_mole_dens_liq1");
-        w.waterDensity("Rig_mole_dens_liq2");
+        w.liquid1Density(S::RigMolarDensity1);
+        w.waterDensity(S::RigMolarDensity2);
         w.weightLiquid1(S::RigWeightL1);
         w.weightVapour(S::RigWeightV);
         w.enthalpyVapour(S::RigEnthalpyV);
@@ -142,8 +142,8 @@ void QX_PROPS_FLASH2W_EXT::Equations(EquationWriter& e) {
     w.densityVapour(S::ProcDensityV);
     w.densityLiquid1(S::ProcDensityL1);
     w.densityWater(S::ProcDensityW);
-    w.liquid1Density("Proc_mole_dens_liq1");
-    w.waterDensity("Proc_mole_dens_liq2");
+    w.liquid1Density(S::ProcMolarDensity1);
+    w.waterDensity(S::ProcMolarDensity2);
     w.weightLiquid1(S::ProcWeightL1);
     w.weightVapour(S::ProcWeightV);
     w.kvalues1(S::ProcKValues1);

@@ -20,7 +20,7 @@ void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
     QX_STRINGPARAMETER* waterId = Linked(WATERID);
     if (!mww || !waterId) return e.fail(tessel::ports::kUnresolvedReference);
     const ThreePhaseState s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
-    FreeWater w(*this, e, s, 5, *mww, e.val(*waterId));
+    FreeWater w(*this, e, s, *mww, e.val(*waterId));
     if (!w.complete()) return e.fail(tessel::ports::kUnresolvedReference);
     const Over<decltype(SFLOWC)> segments{SFLOWC, e.val(SEGMENTS)};
     const bool plain = w.is(POLYMERPROP, "No");
@@ -34,13 +34,13 @@ void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
 
     w.fractions();
     // S = VF SV + LF1 SL1 + LF2 SL2
-    e.eq("Entr_constraint", 3, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
-    w.waterWeight(4, 4);
+    e.eq(R::Entropy, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
+    w.waterWeight();
     if (w.equationBasis()) {
         if (!w.rigorousAfter()) return;
         w.densityVapour(R::RigDensityV);
-        w.liquid1Density("Rig_mole_dens_liq1");
-        w.waterDensity("Rig_mole_dens_liq2");
+        w.liquid1Density(R::RigMolarDensity1);
+        w.waterDensity(R::RigMolarDensity2);
         w.weightLiquid1(R::RigWeightL1);
         w.weightVapour(R::RigWeightV);
         w.enthalpyVapour(R::RigEnthalpyV);
@@ -60,7 +60,7 @@ void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
         w.polymerEnthalpy(R::PolEnthalpyL1, segments);
         w.polymerKvalues(R::PolKValues1, R::PolKValuesW, segments);
         polymerEntropy(R::PolEntropyL1);
-        return w.polymerStage(41);
+        return w.polymerStage();
     }
 
     // A three-phase flash routine: the basis names what it is given.
@@ -68,8 +68,8 @@ void QX_PROPS_FLASH2W_ENTR::Equations(EquationWriter& e) {
     w.procedureFlash(plain, segments);
     w.densityVapour(R::ProcDensityV);
     w.densityWater(R::ProcDensityW);
-    w.liquid1Density("Proc_mole_dens_liq1");
-    w.waterDensity("Proc_mole_dens_liq2");
+    w.liquid1Density(R::ProcMolarDensity1);
+    w.waterDensity(R::ProcMolarDensity2);
     w.weightLiquid1(R::ProcWeightL1);
     w.weightVapour(R::ProcWeightV);
     entropyVapour(R::ProcEntropyV);

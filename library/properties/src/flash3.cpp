@@ -45,7 +45,7 @@ struct QX_PROPS_FLASH3::Reading : ThreePhaseReading<QX_PROPS_FLASH3> {
     void polymerKvalues(Row row, const Over<Fractions>& x, const Over<decltype(K1)>& k) const {
         e.call<QXProc_PKVALUESP_MOL>(row, list(), m.T, m.P, x, m.ZMOMC, segments, m.SMOMC, w.y, k);
     }
-    void identities(const char* liquid1, const char* liquid2) const {
+    void identities(Row liquid1, Row liquid2) const {
         w.molarDensity(liquid1, m.RHOML1, m.MWL1, m.RHOL1);
         w.molarDensity(liquid2, m.RHOML2, m.MWL2, m.RHOL2);
     }
@@ -58,7 +58,7 @@ struct QX_PROPS_FLASH3::Reading : ThreePhaseReading<QX_PROPS_FLASH3> {
 
 void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
     const ThreePhaseState s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
-    ThreePhase w(*this, e, s, 3);
+    ThreePhase w(*this, e, s);
     const QX_SetValue& components = w.components;
     if (!Complete(components, X1, X2, Y, Z, EFF1, EFF2, YIN, RESID, K1, K2))
         return e.fail(tessel::ports::kUnresolvedReference);
@@ -67,7 +67,7 @@ void QX_PROPS_FLASH3::Equations(EquationWriter& e) {
 
     w.fractions();
     if (w.equationBasis()) {
-        w.balances("Comp_constraint");
+        w.balances();
         if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(S::FactorL1, S::FactorL2, S::FactorV);
         else w.smoothed();
         if (w.is(PROPMODE, "Rigorous")) return RigorousStatements(e, r);
@@ -83,12 +83,12 @@ void QX_PROPS_FLASH3::RigorousStatements(EquationWriter& e, const Reading& r) {
     if (r.plain && w.is(LLSTABILITYCHECK, "On")) {
         r.fit(S::RigFit, S::RigFitDamped);
     } else {
-        e.eq(16, 3, identity(LOCK1));
-        e.eq(17, 3, identity(LOCK2));
+        e.eq(S::Unlocked1, identity(LOCK1));
+        e.eq(S::Unlocked2, identity(LOCK2));
     }
     w.enthalpyVapour(S::RigEnthalpyV);
     w.densityVapour(S::RigDensityV);
-    r.identities("Rig_mole_dens_liq1", "Rig_mole_dens_liq2");
+    r.identities(S::RigMolarDensity1, S::RigMolarDensity2);
     r.weights(S::RigWeightL1, S::RigWeightL2, S::RigWeightV);
     const bool vaporization = w.is(EFFTYPE, "Vaporization");
     if (r.plain) {
@@ -123,13 +123,13 @@ void QX_PROPS_FLASH3::RigorousStatements(EquationWriter& e, const Reading& r) {
         return;
     }
     // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
-    auto murphree = [&](int n, auto& eff, QX_NOTYPE& lock, auto& k, Fractions& x) {
+    auto murphree = [&](const tessel::frame::Statement& row, auto& eff, QX_NOTYPE& lock, auto& k, Fractions& x) {
         w.forEachComponent([&](QX_StringSetIter&, const char* c) {
-            e.eq(n, 3, Y(c) - (YIN(c) + eff(c) * ((1 + lock) * k(c) * x(c) - YIN(c))));
+            e.eq(row, Y(c) - (YIN(c) + eff(c) * ((1 + lock) * k(c) * x(c) - YIN(c))));
         });
     };
-    murphree(43, EFF1, LOCK1, K1, X1);
-    murphree(44, EFF2, LOCK2, K2, X2);
+    murphree(S::PolMurphree1, EFF1, LOCK1, K1, X1);
+    murphree(S::PolMurphree2, EFF2, LOCK2, K2, X2);
 }
 
 // The local mode: the fit, each component's equilibrium with both liquids, the evaluators.
@@ -155,11 +155,11 @@ void QX_PROPS_FLASH3::LocalStatements(EquationWriter& e, const Reading& r) {
     e.call<QXProc_PENTH_MOL_LIQL>(S::LocEnthalpyL1, &m_ComponentList, T, w.x1, DSID, 1, HL1);
     e.call<QXProc_PDENS_MASS_LIQL>(S::LocMassDensityL1, &m_ComponentList, T, DSID, 1, RHOML1);
     e.call<QXProc_PMOLWEIGHTL>(S::LocWeightL1, &m_ComponentList, w.x1, DSID, MWL1);
-    w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
+    w.molarDensity(S::LocMolarDensity1, RHOML1, MWL1, RHOL1);
     e.call<QXProc_PENTH_MOL_LIQL>(S::LocEnthalpyL2, &m_ComponentList, T, w.x2, DSID, 2, HL2);
     e.call<QXProc_PDENS_MASS_LIQL>(S::LocMassDensityL2, &m_ComponentList, T, DSID, 2, RHOML2);
     e.call<QXProc_PMOLWEIGHTL>(S::LocWeightL2, &m_ComponentList, w.x2, DSID, MWL2);
-    w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+    w.molarDensity(S::LocMolarDensity2, RHOML2, MWL2, RHOL2);
     e.call<QXProc_PMOLWEIGHTL>(S::LocWeightV, &m_ComponentList, w.y, DSID, MWV);
     e.call<QXProc_PKVALUESL>(S::LocKValues1, &m_ComponentList, T, P, DSID, 1, r.k1);
     e.call<QXProc_PKVALUESL>(S::LocKValues2, &m_ComponentList, T, P, DSID, 2, r.k2);
@@ -212,7 +212,7 @@ void QX_PROPS_FLASH3::ProcedureStatements(EquationWriter& e, const Reading& r) {
         r.polymerKvalues(S::ProcPolKValues2, w.x2, r.k2);
     }
     w.densityVapour(S::ProcDensityV);
-    r.identities("Proc_mole_dens_liq1", "Proc_mole_dens_liq2");
+    r.identities(S::ProcMolarDensity1, S::ProcMolarDensity2);
     r.weights(S::ProcWeightL1, S::ProcWeightL2, S::ProcWeightV);
 }
 

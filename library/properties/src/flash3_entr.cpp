@@ -53,7 +53,7 @@ struct QX_PROPS_FLASH3_ENTR::Reading : ThreePhaseReading<QX_PROPS_FLASH3_ENTR> {
 void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
     using namespace tessel::expr;
     const ThreePhaseState s{T, P, X1, X2, Y, LF1, LF2, VF, HL1, HL2, HV, RHOV, MWV, EFFTYPE};
-    ThreePhase w(*this, e, s, 4);
+    ThreePhase w(*this, e, s);
     const QX_SetValue& components = w.components;
     if (!Complete(components, X1, X2, Y, Z, EFF1, EFF2, YIN, RESID, K1, K2))
         return e.fail(tessel::ports::kUnresolvedReference);
@@ -62,9 +62,9 @@ void QX_PROPS_FLASH3_ENTR::Equations(EquationWriter& e) {
 
     w.fractions();
     // S = VF SV + LF1 SL1 + LF2 SL2
-    e.eq("Entr_constraint", 3, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
+    e.eq(R::Entropy, S - (VF * SV + LF1 * SL1 + LF2 * SL2));
     if (w.equationBasis()) {
-        w.balances("Comp_constraint");
+        w.balances();
         if (w.is(FLASHBASIS, "Equation"))
             w.phaseFactorCalls(R::FactorL1, R::FactorL2, R::FactorV);
         else w.smoothed();
@@ -81,14 +81,14 @@ void QX_PROPS_FLASH3_ENTR::RigorousStatements(EquationWriter& e, const Reading& 
     if (r.plain && w.is(LLSTABILITYCHECK, "On")) {
         r.fit(R::RigFit, R::RigFitDamped);
     } else {
-        e.eq(17, 4, identity(LOCK1));
-        e.eq(18, 4, identity(LOCK2));
+        e.eq(R::Unlocked1, identity(LOCK1));
+        e.eq(R::Unlocked2, identity(LOCK2));
     }
     w.enthalpyVapour(R::RigEnthalpyV);
     e.call<QXProc_PENTR_MOL_VAP>(R::RigEntropyV, &m_ComponentList, T, P, w.y, SV);
     w.densityVapour(R::RigDensityV);
-    w.molarDensity("Rig_mole_dens_liq1", RHOML1, MWL1, RHOL1);
-    w.molarDensity("Rig_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+    w.molarDensity(R::RigMolarDensity1, RHOML1, MWL1, RHOL1);
+    w.molarDensity(R::RigMolarDensity2, RHOML2, MWL2, RHOL2);
     w.weight(R::RigWeightL1, w.x1, MWL1);
     w.weight(R::RigWeightL2, w.x2, MWL2);
     w.weight(R::RigWeightV, w.y, MWV);
@@ -129,13 +129,13 @@ void QX_PROPS_FLASH3_ENTR::RigorousStatements(EquationWriter& e, const Reading& 
         return;
     }
     // Y = YIN + EFF ((1 + LOCK) K X - YIN), for each liquid
-    auto murphree = [&](int n, auto& eff, QX_NOTYPE& lock, auto& k, Fractions& x) {
+    auto murphree = [&](const tessel::frame::Statement& row, auto& eff, QX_NOTYPE& lock, auto& k, Fractions& x) {
         w.forEachComponent([&](QX_StringSetIter&, const char* c) {
-            e.eq(n, 4, Y(c) - (YIN(c) + eff(c) * ((1 + lock) * k(c) * x(c) - YIN(c))));
+            e.eq(row, Y(c) - (YIN(c) + eff(c) * ((1 + lock) * k(c) * x(c) - YIN(c))));
         });
     };
-    murphree(49, EFF1, LOCK1, K1, X1);
-    murphree(50, EFF2, LOCK2, K2, X2);
+    murphree(R::PolMurphree1, EFF1, LOCK1, K1, X1);
+    murphree(R::PolMurphree2, EFF2, LOCK2, K2, X2);
 }
 
 // The local mode: the flash's fit, each component's equilibrium with both liquids, a local entropy
@@ -167,12 +167,12 @@ void QX_PROPS_FLASH3_ENTR::LocalStatements(EquationWriter& e, const Reading& r) 
     e.call<QXProc_PENTR_MOL_LIQL>(R::LocEntropyL1, &m_ComponentList, T, w.x1, DSID_ENTR_LIQ1, SL1);
     e.call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensityL1, &m_ComponentList, T, DSID, 1, RHOML1);
     e.call<QXProc_PMOLWEIGHTL>(R::LocWeightL1, &m_ComponentList, w.x1, DSID, MWL1);
-    w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
+    w.molarDensity(R::LocMolarDensity1, RHOML1, MWL1, RHOL1);
     e.call<QXProc_PENTH_MOL_LIQL>(R::LocEnthalpyL2, &m_ComponentList, T, w.x2, DSID, 2, HL2);
     e.call<QXProc_PENTR_MOL_LIQL>(R::LocEntropyL2, &m_ComponentList, T, w.x2, DSID_ENTR_LIQ2, SL2);
     e.call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensityL2, &m_ComponentList, T, DSID, 2, RHOML2);
     e.call<QXProc_PMOLWEIGHTL>(R::LocWeightL2, &m_ComponentList, w.x2, DSID, MWL2);
-    w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+    w.molarDensity(R::LocMolarDensity2, RHOML2, MWL2, RHOL2);
     e.call<QXProc_PMOLWEIGHTL>(R::LocWeightV, &m_ComponentList, w.y, DSID, MWV);
     e.call<QXProc_PKVALUESL>(R::LocKValues1, &m_ComponentList, T, P, DSID, 1, r.k1);
     e.call<QXProc_PKVALUESL>(R::LocKValues2, &m_ComponentList, T, P, DSID, 2, r.k2);
@@ -227,8 +227,8 @@ void QX_PROPS_FLASH3_ENTR::ProcedureStatements(EquationWriter& e, const Reading&
         r.polymerCall(std::type_identity<QXProc_PENTR_MOL_LIQP>{}, R::ProcPolEntropyL2, w.x2, SL2);
     }
     w.densityVapour(R::ProcDensityV);
-    w.molarDensity("Proc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
-    w.molarDensity("Proc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+    w.molarDensity(R::ProcMolarDensity1, RHOML1, MWL1, RHOL1);
+    w.molarDensity(R::ProcMolarDensity2, RHOML2, MWL2, RHOL2);
     e.call<QXProc_PENTR_MOL_VAP>(R::ProcEntropyV, &m_ComponentList, T, P, w.y, SV);
     w.weight(R::ProcWeightL1, w.x1, MWL1);
     w.weight(R::ProcWeightL2, w.x2, MWL2);

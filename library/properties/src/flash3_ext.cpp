@@ -50,7 +50,7 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
     if (!t || !p || !x1 || !x2 || !y || !lf1 || !lf2 || !vf || !hl1 || !hl2 || !hv || !rhov || !mwv || !efftype)
         return e.fail(tessel::ports::kUnresolvedReference);
     const ThreePhaseState s{*t, *p, *x1, *x2, *y, *lf1, *lf2, *vf, *hl1, *hl2, *hv, *rhov, *mwv, *efftype};
-    ThreePhase w(*this, e, s, 3);
+    ThreePhase w(*this, e, s);
     const QX_SetValue& components = w.components;
     if (!Complete(components, *x1, *x2, *y, Z, EFF1, EFF2, YIN, RESID, K1, K2))
         return e.fail(tessel::ports::kUnresolvedReference);
@@ -72,15 +72,15 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
 
     w.fractions();
     if (w.equationBasis()) {
-        w.balances("Comp_constraint");
+        w.balances();
         if (w.is(FLASHBASIS, "Equation")) w.phaseFactorCalls(S::FactorL1, S::FactorL2, S::FactorV);
         else w.smoothed();
         if (w.is(PROPMODE, "Rigorous")) {
             if (w.is(LLSTABILITYCHECK, "On")) {
                 fit(S::RigFit, S::RigFitDamped);
             } else {
-                e.eq(16, 3, identity(LOCK1));
-                e.eq(17, 3, identity(LOCK2));
+                e.eq(S::Unlocked1, identity(LOCK1));
+                e.eq(S::Unlocked2, identity(LOCK2));
             }
             if (w.is(*efftype, "Vaporization")) {
                 e.call<QXProc_PYKX>(S::RigStage1, list, w.y, w.x1, eff1, LOCK1, *t, *p, VALIDPHASES, resid);
@@ -95,10 +95,10 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
             w.densityVapour(S::RigDensityV);
             w.enthalpyLiquid(S::RigEnthalpyL1, w.x1, *hl1);
             w.densityLiquid(S::RigDensityL1, w.x1, RHOL1);
-            w.molarDensity("Rig_mole_dens_liq1", RHOML1, MWL1, RHOL1);
+            w.molarDensity(S::RigMolarDensity1, RHOML1, MWL1, RHOL1);
             w.enthalpyLiquid(S::RigEnthalpyL2, w.x2, *hl2);
             w.densityLiquid(S::RigDensityL2, w.x2, RHOL2);
-            w.molarDensity("Rig_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+            w.molarDensity(S::RigMolarDensity2, RHOML2, MWL2, RHOL2);
             w.kvalues(S::RigKValues1, w.x1, k1);
             w.kvalues(S::RigKValues2, w.x2, k2);
             w.weight(S::RigWeightL1, w.x1, MWL1);
@@ -128,11 +128,11 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
         e.call<QXProc_PENTH_MOL_LIQL>(S::LocEnthalpyL1, list, *t, w.x1, DSID, 1, *hl1);
         e.call<QXProc_PDENS_MASS_LIQL>(S::LocMassDensityL1, list, *t, DSID, 1, RHOML1);
         e.call<QXProc_PMOLWEIGHTL>(S::LocWeightL1, list, w.x1, DSID, MWL1);
-        w.molarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
+        w.molarDensity(S::LocMolarDensity1, RHOML1, MWL1, RHOL1);
         e.call<QXProc_PENTH_MOL_LIQL>(S::LocEnthalpyL2, list, *t, w.x2, DSID, 2, *hl2);
         e.call<QXProc_PDENS_MASS_LIQL>(S::LocMassDensityL2, list, *t, DSID, 2, RHOML2);
         e.call<QXProc_PMOLWEIGHTL>(S::LocWeightL2, list, w.x2, DSID, MWL2);
-        w.molarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+        w.molarDensity(S::LocMolarDensity2, RHOML2, MWL2, RHOL2);
         e.call<QXProc_PMOLWEIGHTL>(S::LocWeightV, list, w.y, DSID, *mwv);
         e.call<QXProc_PKVALUESL>(S::LocKValues1, list, *t, *p, DSID, 1, k1);
         e.call<QXProc_PKVALUESL>(S::LocKValues2, list, *t, *p, DSID, 2, k2);
@@ -160,9 +160,9 @@ void QX_PROPS_FLASH3_EXT::Equations(EquationWriter& e) {
         });
     w.densityVapour(S::ProcDensityV);
     w.densityLiquid(S::ProcDensityL1, w.x1, RHOL1);
-    w.molarDensity("Proc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
+    w.molarDensity(S::ProcMolarDensity1, RHOML1, MWL1, RHOL1);
     w.densityLiquid(S::ProcDensityL2, w.x2, RHOL2);
-    w.molarDensity("Proc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
+    w.molarDensity(S::ProcMolarDensity2, RHOML2, MWL2, RHOL2);
     w.weight(S::ProcWeightL1, w.x1, MWL1);
     w.weight(S::ProcWeightL2, w.x2, MWL2);
     w.weight(S::ProcWeightV, w.y, *mwv);

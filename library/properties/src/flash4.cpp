@@ -20,28 +20,6 @@ using tessel::frame::MembersNamed;
 using tessel::frame::NoElement;
 using tessel::frame::Refuse;
 
-namespace {
-
-// The statements of the flash's code, numbered from 1 in its order; a statement without a name of
-// its own is written as "QX_Eqn<number>".
-enum Statement : int {
-    kPhaseFractions = 1, kClosure1, kClosure2, kFactorL1, kFactorL2, kFactorV, kFactorsFixed, kFit, kFitDamped,
-    kStage1, kStage2, kNoPolymerY, kNoPolymerX1, kNoPolymerX2, kEnthalpyV, kDensityV, kEnthalpyL1, kMassDensityL1,
-    kWeightL1, kEnthalpyL2, kMassDensityL2, kWeightL2, kMolarDensityL2, kWeightV, kKValues1, kKValues2,
-    kEnthalpyP, kWeightP, kPolymerSum, kPartition, kActivity,
-    kStatements
-};
-static_assert(kNoPolymerY == 12 && kPolymerSum == 29 && kActivity == 31 && kStatements == 32);
-
-// Each statement's group ordinal: its own, but the two fits share one and so do the two equilibria.
-constexpr int Group(Statement n) { return n <= kFit ? n : n == kFitDamped ? Group(kFit) : n <= kStage2 ? Group(kFit) + 1 : n - 2; }
-static_assert(Group(kFitDamped) == 8 && Group(kStage1) == 9 && Group(kStage2) == 9 && Group(kActivity) == 29);
-// The calls' rows in the groups of their statements.
-static_assert(S::FactorL1.group == Group(kFactorL1) && S::FitDamped.group == Group(kFitDamped) &&
-              S::Stage2.group == Group(kStage2) && S::EnthalpyV.group == Group(kEnthalpyV) &&
-              S::WeightP.group == Group(kWeightP));
-
-}  // namespace
 
 // ---- assignments --------------------------------------------------------------------------------
 
@@ -160,14 +138,14 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     const QX_StrSetValue keySet = KeySet(e.val(KEYCOMPS));
     const KeyTexts keys{KEYCOMPSA, keySet};
 
-    e.eq("Phase_fractions", Group(kPhaseFractions), 1.0 - (*vf + *lf1 + *lf2));
+    e.eq(S::PhaseFractions, 1.0 - (*vf + *lf1 + *lf2));
     // VFACTOR + sum Y = FACTOR + sum X
-    e.eq("Equilibrium3", Group(kClosure1), VFACTOR + sum(*y) - (L1FACTOR + sum(*x1)));
-    e.eq("Equilibrium4", Group(kClosure2), VFACTOR + sum(*y) - (L2FACTOR + sum(*x2)));
+    e.eq(S::Closure1, VFACTOR + sum(*y) - (L1FACTOR + sum(*x1)));
+    e.eq(S::Closure2, VFACTOR + sum(*y) - (L2FACTOR + sum(*x2)));
     e.call<QXProc_PPHASEFAC>(S::FactorL1, &m_ComponentList, *lf1, L1FACTOR, ZFACTOR);
     e.call<QXProc_PPHASEFAC>(S::FactorL2, &m_ComponentList, *lf2, L2FACTOR, ZFACTOR);
     e.call<QXProc_PPHASEFAC>(S::FactorV, &m_ComponentList, *vf, VFACTOR, ZFACTOR);
-    e.eq("Equilibrium8", Group(kFactorsFixed), -1.0 + ZFACTOR);
+    e.eq(S::FactorsFixed, -1.0 + ZFACTOR);
 
     // The local model fitted at the current state: its handle and the two liquids' locks.
     const int damping = is(PROPDAMPING, "Off") ? 0 : 1;
@@ -181,9 +159,9 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
                              RESID(c));
     });
     // No polymer in the vapour or either liquid.
-    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerY, Group(kNoPolymerY), identity((*y)(c))); });
-    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX1, Group(kNoPolymerX1), identity((*x1)(c))); });
-    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(kNoPolymerX2, Group(kNoPolymerX2), identity((*x2)(c))); });
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(S::NoPolymerY, identity((*y)(c))); });
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(S::NoPolymerX1, identity((*x1)(c))); });
+    forEach(polymers, [&](QX_StringSetIter&, const char* c) { e.eq(S::NoPolymerX2, identity((*x2)(c))); });
 
     e.call<QXProc_PENTH_MOL_VAPL>(S::EnthalpyV, &m_ComponentList, *t, *p, overY, DSID, *hv);
     e.call<QXProc_PDENS_MOL_VAPL>(S::DensityV, &m_ComponentList, *t, *p, DSID, *rhov);
@@ -193,7 +171,7 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     e.call<QXProc_PENTH_MOL_LIQL>(S::EnthalpyL2, &m_ComponentList, *t, overX2, DSID, 2, *hl2);
     e.call<QXProc_PDENS_MASS_LIQL>(S::MassDensityL2, &m_ComponentList, *t, DSID, 2, RHOML2);
     e.call<QXProc_PMOLWEIGHTL>(S::WeightL2, &m_ComponentList, overX2, DSID, *mwl2);
-    MolarDensity(e, "Loc_mole_dens_liq2", Group(kMolarDensityL2), RHOML2, *mwl2, *rhol2);
+    MolarDensity(e, S::MolarDensityL2, RHOML2, *mwl2, *rhol2);
     e.call<QXProc_PMOLWEIGHTL>(S::WeightV, &m_ComponentList, overY, DSID, MWV);
     e.call<QXProc_PKVALUESL>(S::KValues1, &m_ComponentList, *t, *p, DSID, 1, k1);
     e.call<QXProc_PKVALUESL>(S::KValues2, &m_ComponentList, *t, *p, DSID, 2, k2);
@@ -201,14 +179,14 @@ void QX_PROPS_FLASH4::Equations(EquationWriter& e) {
     // The polymer phase: its enthalpy over the polymer component list, its weight, its closure.
     e.call<QXProc_PENTH_MOL_LIQP>(S::EnthalpyP, &POLYNRTL, *t, *p, overXp, *zmomc, segments, *smomc, *hlp);
     e.call<QXProc_PMOLWEIGHT>(S::WeightP, &m_ComponentList, overXp, *mwp);
-    e.eq(kPolymerSum, Group(kPolymerSum), -1.0 + sum(*xp));
+    e.eq(S::PolymerSum, -1.0 + sum(*xp));
     // XP = (1 + LOCK2) KP2 MWP / MWL2 X2: the mass-basis partition with the second liquid.
     forEach(partitioned, [&](QX_StringSetIter&, const char* c) {
-        e.eq(kPartition, Group(kPartition), (*xp)(c) - (1 + LOCK2) * (*kp2)(c) * *mwp / *mwl2 * (*x2)(c));
+        e.eq(S::Partition, (*xp)(c) - (1 + LOCK2) * (*kp2)(c) * *mwp / *mwl2 * (*x2)(c));
     });
     // ln(Y P / PSAT / (1 - PHIP)) = PHIP + CHI PHIP^2: a monomer's activity in the polymer phase.
     forEach(monomers, [&](QX_StringSetIter&, const char* c) {
-        e.eq(kActivity, Group(kActivity),
+        e.eq(S::Activity,
              ln((*y)(c) * *p / (*psat)(c) / (1 - *phip)) - (*phip + (*chi)(c) * sqr(*phip)));
     });
 }

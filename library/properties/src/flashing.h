@@ -100,17 +100,17 @@ auto SumTerm(EquationWriter& e, Array& a, const QX_SetValue& set) {
 
 // FACTOR = 0.5 ((FACTOR - F) + sqrt((FACTOR - F)^2 + tolerance)): the factor stays at zero while its
 // phase is present.
-inline void Smoothed(EquationWriter& e, const char* name, int g, QX_VarParam& factor, QX_VarParam& fraction,
-                     QX_VarParam& tolerance) {
+inline void Smoothed(EquationWriter& e, const tessel::frame::Statement& row, QX_VarParam& factor,
+                     QX_VarParam& fraction, QX_VarParam& tolerance) {
     using namespace tessel::expr;
-    e.eq(name, g, factor - 0.5 * (factor - fraction + sqrt(sqr(factor - fraction) + tolerance)));
+    e.eq(row, factor - 0.5 * (factor - fraction + sqrt(sqr(factor - fraction) + tolerance)));
 }
 
 // 0.05 RHOML / MW = 0.05 RHOL
-inline void MolarDensity(EquationWriter& e, const char* name, int g, QX_VarParam& rhoml, QX_VarParam& weight,
-                         QX_VarParam& rhol) {
+inline void MolarDensity(EquationWriter& e, const tessel::frame::Statement& row, QX_VarParam& rhoml,
+                         QX_VarParam& weight, QX_VarParam& rhol) {
     using namespace tessel::expr;
-    e.eq(name, g, 0.05 * rhoml / weight - 0.05 * rhol);
+    e.eq(row, 0.05 * rhoml / weight - 0.05 * rhol);
 }
 
 // The sums of x(i) and x(i) w(i) over the components; NaN where an array lacks a component's element,

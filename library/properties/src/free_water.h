@@ -28,7 +28,6 @@ class FreeWater : public ThreePhase<Model> {
 public:
     using Base::components;
     using Base::e;
-    using Base::g;
     using Base::is;
     using Base::list;
     using Base::m;
@@ -39,9 +38,9 @@ public:
     using Base::y;
     using Base::z;
 
-    FreeWater(Model& model, EquationWriter& writer, const ThreePhaseState& state, int group,
-              QX_REALPARAMETER& waterMolWeight, const char* waterId)
-        : Base(model, writer, state, group), mww(waterMolWeight), named(nullptr), water(components), nonWater(components),
+    FreeWater(Model& model, EquationWriter& writer, const ThreePhaseState& state, QX_REALPARAMETER& waterMolWeight,
+              const char* waterId)
+        : Base(model, writer, state), mww(waterMolWeight), named(nullptr), water(components), nonWater(components),
           eff1{model.EFF1, components}, yin{model.YIN, components}, resid{model.RESID, components},
           k1{model.K1, components} {
         named += waterId;
@@ -58,31 +57,29 @@ public:
         e.template forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) { each(e.val(i)); });
     }
 
-    // MWW = MWL2, as statement n in group ordinal gw.
-    void waterWeight(int n, int gw) {
+    // MWW = MWL2
+    void waterWeight() {
         using namespace tessel::expr;
-        e.eq(n, gw, mww - m.MWL2);
+        e.eq(R::WaterWeight, mww - m.MWL2);
     }
 
     // X2 = 0 for every component but water.
     void freeWater() {
         using namespace tessel::expr;
         e.template forEach<QX_StringSetIter>(
-            nonWater, [&](QX_StringSetIter& i) { e.eq("FW_Constraint", g, identity(s.X2(e.val(i)))); });
+            nonWater, [&](QX_StringSetIter& i) { e.eq(R::NoWater, identity(s.X2(e.val(i)))); });
     }
 
     // EFF2 K2W X2 = Y for water, the product first.
-    template <class Name>
-    void waterVaporization(Name name) {
+    void waterVaporization(const Statement& row) {
         using namespace tessel::expr;
-        forWater([&](const char* c) { e.eq(name, g, m.EFF2 * m.K2W * s.X2(c) - s.Y(c)); });
+        forWater([&](const char* c) { e.eq(row, m.EFF2 * m.K2W * s.X2(c) - s.Y(c)); });
     }
     // Y = YIN + EFF2 (K2W X2 - YIN) for water.
-    template <class Name>
-    void waterMurphree(Name name) {
+    void waterMurphree(const Statement& row) {
         using namespace tessel::expr;
         forWater([&](const char* c) {
-            e.eq(name, g, s.Y(c) - (m.YIN(c) + m.EFF2 * (m.K2W * s.X2(c) - m.YIN(c))));
+            e.eq(row, s.Y(c) - (m.YIN(c) + m.EFF2 * (m.K2W * s.X2(c) - m.YIN(c))));
         });
     }
 
@@ -91,35 +88,35 @@ public:
     void rigorousStage() {
         if (is(s.EFFTYPE, "Vaporization")) {
             e.template call<QXProc_PYKX_WAT>(R::RigStage, list(), y, x1, eff1, s.T, s.P, resid);
-            waterVaporization("Rig_Equilibrium2a");
+            waterVaporization(R::RigWaterStage);
         } else {
             e.template call<QXProc_PYKX_MURPHREE_WAT>(R::RigStageMurphree, list(), y, x1, eff1, yin, s.T, s.P, resid);
-            waterMurphree("Rig_Equilibrium2b");
+            waterMurphree(R::RigWaterStageMurphree);
         }
     }
 
-    // The stage equilibrium of the polymer forms as equations on K1 and K2W, statements n and n + 1
-    // (vaporization efficiency) or n + 2 and n + 3 (Murphree).
-    void polymerStage(int n) {
+    // The stage equilibrium of the polymer forms as equations on K1 and K2W, under the vaporization
+    // efficiency or Murphree's.
+    void polymerStage() {
         using namespace tessel::expr;
         if (is(s.EFFTYPE, "Vaporization")) {
             // Y = EFF1 K1 X1, and Y = EFF2 K2W X2 for water
             Base::forEachComponent([&](QX_StringSetIter&, const char* c) {
-                e.eq(n, g, s.Y(c) - m.EFF1(c) * m.K1(c) * s.X1(c));
+                e.eq(R::PolStage, s.Y(c) - m.EFF1(c) * m.K1(c) * s.X1(c));
             });
-            forWater([&](const char* c) { e.eq(n + 1, g, s.Y(c) - m.EFF2 * m.K2W * s.X2(c)); });
+            forWater([&](const char* c) { e.eq(R::PolWaterStage, s.Y(c) - m.EFF2 * m.K2W * s.X2(c)); });
         } else {
             // Y = YIN + EFF1 (K1 X1 - YIN)
             Base::forEachComponent([&](QX_StringSetIter&, const char* c) {
-                e.eq(n + 2, g, s.Y(c) - (m.YIN(c) + m.EFF1(c) * (m.K1(c) * s.X1(c) - m.YIN(c))));
+                e.eq(R::PolStageMurphree, s.Y(c) - (m.YIN(c) + m.EFF1(c) * (m.K1(c) * s.X1(c) - m.YIN(c))));
             });
-            waterMurphree(n + 3);
+            waterMurphree(R::PolWaterStageMurphree);
         }
     }
 
     // 0.05 RHOML / MW = 0.05 RHOL, the free water's with the water global's molar weight.
-    void liquid1Density(const char* name) { Base::molarDensity(name, m.RHOML1, m.MWL1, m.RHOL1); }
-    void waterDensity(const char* name) { Base::molarDensity(name, m.RHOML2, mww, m.RHOL2); }
+    void liquid1Density(const Statement& row) { Base::molarDensity(row, m.RHOML1, m.MWL1, m.RHOL1); }
+    void waterDensity(const Statement& row) { Base::molarDensity(row, m.RHOML2, mww, m.RHOL2); }
 
     // The rigorous property calls, each as its row of the type's table.
     void densityLiquid1(Statement row) { Base::densityLiquid(row, x1, m.RHOL1); }
@@ -160,13 +157,13 @@ public:
                 e.template call<QXProc_PYKXL>(R::LocStage, list(), s.Y(c), s.X1(c), m.EFF1(c), 0.0, s.T, s.P, i, m.DSID,
                                               1, m.RESID(c));
             });
-            waterVaporization("Loc_Equilibrium2a");
+            waterVaporization(R::LocWaterStage);
         } else {
             Base::forEachComponent([&](QX_StringSetIter& i, const char* c) {
                 e.template call<QXProc_PYKX_MURPHREEL>(R::LocStageMurphree, list(), s.Y(c), s.X1(c), m.EFF1(c), 0.0,
                                                        m.YIN(c), s.T, s.P, i, m.DSID, 1, m.RESID(c));
             });
-            waterMurphree("Loc_Equilibrium2b");
+            waterMurphree(R::LocWaterStageMurphree);
         }
         e.template call<QXProc_PFLASH2W_PAR>(R::Fit, list(), s.T, s.P, x1, y, s.LF1, s.LF2, k1, m.K2W, s.HL1, s.HL2,
                                              s.HV, m.RHOML1, m.RHOML2, m.RHOL1, m.RHOL2, s.RHOV, m.MWL1, s.MWV, m.DSID);
@@ -175,13 +172,13 @@ public:
         e.template call<QXProc_PENTH_MOL_LIQL>(R::LocEnthalpyL1, list(), s.T, x1, m.DSID, 1, s.HL1);
         e.template call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensityL1, list(), s.T, m.DSID, 1, m.RHOML1);
         e.template call<QXProc_PMOLWEIGHTL>(R::LocWeightL1, list(), x1, m.DSID, m.MWL1);
-        liquid1Density("Loc_mole_dens_liq1");
+        liquid1Density(R::LocMolarDensity1);
         e.template call<QXProc_PENTH_MOL_WATL>(R::LocEnthalpyW, list(), s.T, m.DSID, s.HL2);
         e.template call<QXProc_PDENS_MASS_WATL>(R::LocMassDensityW, list(), s.T, m.DSID, m.RHOML2);
-        waterDensity("Loc_mole_dens_liq2");
+        waterDensity(R::LocMolarDensity2);
         e.template call<QXProc_PMOLWEIGHTL>(R::LocWeightV, list(), y, m.DSID, s.MWV);
         e.template call<QXProc_PKVALUESL>(R::LocKValues1, list(), s.T, s.P, m.DSID, 1, k1);
-        forWater([&](const char* c) { e.eq("Loc_K1W", g, m.K1W - m.K1(c)); });
+        forWater([&](const char* c) { e.eq(R::LocK1W, m.K1W - m.K1(c)); });
         e.template call<QXProc_PKVALUES_WATL>(R::LocKValues2, list(), s.T, s.P, m.DSID, m.K2W);
     }
 
@@ -189,7 +186,7 @@ public:
     // or smoothed, the free-water constraint, and the local block in local mode. True when the
     // rigorous block is to follow.
     bool rigorousAfter() {
-        Base::balances("Mole_fractions");
+        Base::balances();
         if (is(m.FLASHBASIS, "Equation")) Base::phaseFactorCalls(R::FactorL1, R::FactorL2, R::FactorV);
         else Base::smoothed();
         freeWater();

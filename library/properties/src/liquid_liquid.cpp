@@ -77,7 +77,7 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     const QX_StrSetValue keySet = KeySet(e.val(m.KEYCOMPS));
     const KeyTexts keys{m.KEYCOMPSA, keySet};
 
-    l.balances(1);
+    l.balances();
     // X2 (1 + LOCK2) = (1 + LOCK1) EFF K X1 on mole fractions, or on the fractions of weights w
     // multiplied through by both sums.
     auto weighted = [&](auto& w) {
@@ -88,25 +88,25 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
             });
         };
         l.forEachComponent([&](const char* c) {
-            e.eq("Equilibrium1", 4,
+            e.eq(R::Equilibrium,
                  s.X2(c) * w(c) * (sum(s.X1) * (1 + m.LOCK2)) -
                      (1 + m.LOCK1) * m.EFF(c) * (m.K(c) * s.X1(c) * (w(c) * sum(s.X2))));
         });
     };
     if (l.is(m.KLLBASIS, "Mole"))
         l.forEachComponent([&](const char* c) {
-            e.eq("Equilibrium1", 4, s.X2(c) * (1 + m.LOCK2) - (1 + m.LOCK1) * m.EFF(c) * (m.K(c) * s.X1(c)));
+            e.eq(R::Equilibrium, s.X2(c) * (1 + m.LOCK2) - (1 + m.LOCK1) * m.EFF(c) * (m.K(c) * s.X1(c)));
         });
     else if (l.is(m.KLLBASIS, "Mass"))
         weighted(m.MWC);
     else if (l.is(m.KLLBASIS, "StdVol"))
         weighted(m.VLSTDC);
-    l.existence(5, R::Factor1, R::Factor2);
+    l.existence();
 
     // K = exp(A + B / TK + C ln TK + D TK), TK = T + C_TO_K
     auto correlation = [&] {
         l.forEachComponent([&](const char* c) {
-            e.eq("Poly_kllvalues", 7,
+            e.eq(R::KllCorrelation,
                  m.K(c) - exp(m.KLL_A(c) + m.KLL_B(c) / (s.T + ctok) +
                               (m.KLL_C(c) * ln(s.T + ctok) + m.KLL_D(c) * (s.T + ctok))));
         });
@@ -128,11 +128,11 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
         if (plain && l.is(m.LLSTABILITYCHECK, "On")) {
             fit(R::Stability);
         } else {
-            e.eq(14, 7, identity(m.LOCK1));
-            e.eq(15, 7, identity(m.LOCK2));
+            e.eq(R::Unlocked1, identity(m.LOCK1));
+            e.eq(R::Unlocked2, identity(m.LOCK2));
         }
-        MolarDensity(e, "Rig_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
-        MolarDensity(e, "Rig_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);
+        MolarDensity(e, R::RigMolarDensity1, m.RHOML1, m.MWL1, m.RHOL1);
+        MolarDensity(e, R::RigMolarDensity2, m.RHOML2, m.MWL2, m.RHOL2);
         e.call<QXProc_PMOLWEIGHT>(R::Weight1, list, l.x1, m.MWL1);
         e.call<QXProc_PMOLWEIGHT>(R::Weight2, list, l.x2, m.MWL2);
         if (plain) {
@@ -160,11 +160,11 @@ void LiquidLiquidEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REA
     e.call<QXProc_PENTH_MOL_LIQL>(R::EnthalpyLocal1, list, s.T, l.x1, m.DSID, 1, s.HL1);
     e.call<QXProc_PDENS_MASS_LIQL>(R::MassDensityLocal1, list, s.T, m.DSID, 1, m.RHOML1);
     e.call<QXProc_PMOLWEIGHTL>(R::WeightLocal1, list, l.x1, m.DSID, m.MWL1);
-    MolarDensity(e, "Loc_mole_dens_liq1", 7, m.RHOML1, m.MWL1, m.RHOL1);
+    MolarDensity(e, R::LocMolarDensity1, m.RHOML1, m.MWL1, m.RHOL1);
     e.call<QXProc_PENTH_MOL_LIQL>(R::EnthalpyLocal2, list, s.T, l.x2, m.DSID, 2, s.HL2);
     e.call<QXProc_PDENS_MASS_LIQL>(R::MassDensityLocal2, list, s.T, m.DSID, 2, m.RHOML2);
     e.call<QXProc_PMOLWEIGHTL>(R::WeightLocal2, list, l.x2, m.DSID, m.MWL2);
-    MolarDensity(e, "Loc_mole_dens_liq2", 7, m.RHOML2, m.MWL2, m.RHOL2);
+    MolarDensity(e, R::LocMolarDensity2, m.RHOML2, m.MWL2, m.RHOL2);
     if (propertyMethod) e.call<QXProc_PKLLVALUESL>(R::KllLocal, list, s.T, m.DSID, k);
     else if (rigorousMethod) rigorousKvalues(R::KllRigorousLocal);
     else correlation();

@@ -33,22 +33,22 @@ void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REAL
     nonWater -= named;
     const Over<decltype(m.SFLOWC)> segments{m.SFLOWC, e.val(m.SEGMENTS)};
 
-    e.eq(1, 1, mww - m.MWL2);
-    l.balances(2);
+    e.eq(R::WaterWeight, mww - m.MWL2);
+    l.balances();
     e.template forEach<QX_StringSetIter>(water, [&](QX_StringSetIter& i) {
         const char* w = e.val(i);
-        e.eq("Equilibrium1", 5, s.X2(w) - m.KLW * m.EFF * s.X1(w));
+        e.eq(R::Equilibrium, s.X2(w) - m.KLW * m.EFF * s.X1(w));
     });
-    l.existence(6, R::Factor1, R::Factor2);
+    l.existence();
     e.template forEach<QX_StringSetIter>(
-        nonWater, [&](QX_StringSetIter& i) { e.eq("FW_constraint", 8, identity(s.X2(e.val(i)))); });
+        nonWater, [&](QX_StringSetIter& i) { e.eq(R::NoWater, identity(s.X2(e.val(i)))); });
 
     if (l.is(m.PROPMODE, "Rigorous")) {
         e.call<QXProc_PENTH_MOL_WAT>(R::EnthalpyWater, list, s.T, s.P, s.HL2);
         e.call<QXProc_PDENS_MOL_WAT>(R::DensityWater, list, s.T, s.P, m.RHOL2);
         e.call<QXProc_PMOLWEIGHT>(R::Weight, list, l.x1, m.MWL1);
-        MolarDensity(e, "Rig_mole_dens_liq1", 9, m.RHOML1, m.MWL1, m.RHOL1);
-        MolarDensity(e, "Rig_mole_dens_liq2", 9, m.RHOML2, mww, m.RHOL2);
+        MolarDensity(e, R::RigMolarDensity1, m.RHOML1, m.MWL1, m.RHOL1);
+        MolarDensity(e, R::RigMolarDensity2, m.RHOML2, mww, m.RHOL2);
         if (l.is(m.POLYMERPROP, "No")) {
             e.call<QXProc_PENTH_MOL_LIQ>(R::Enthalpy1, list, s.T, s.P, l.x1, s.HL1);
             e.call<QXProc_PDENS_MOL_LIQ>(R::Density1, list, s.T, s.P, l.x1, m.RHOL1);
@@ -67,10 +67,10 @@ void LiquidWaterEquations(Model& m, EquationWriter& e, const Liquids& s, QX_REAL
     e.call<QXProc_PENTH_MOL_LIQL>(R::EnthalpyLocal1, list, s.T, l.x1, m.DSID, 1, s.HL1);
     e.call<QXProc_PDENS_MASS_LIQL>(R::MassDensityLocal1, list, s.T, m.DSID, 1, m.RHOML1);
     e.call<QXProc_PMOLWEIGHTL>(R::WeightLocal1, list, l.x1, m.DSID, m.MWL1);
-    MolarDensity(e, "Loc_mole_dens_liq1", 9, m.RHOML1, m.MWL1, m.RHOL1);
+    MolarDensity(e, R::LocMolarDensity1, m.RHOML1, m.MWL1, m.RHOL1);
     e.call<QXProc_PENTH_MOL_WATL>(R::EnthalpyLocal2, list, s.T, m.DSID, s.HL2);
     e.call<QXProc_PDENS_MASS_WATL>(R::MassDensityLocal2, list, s.T, m.DSID, m.RHOML2);
-    MolarDensity(e, "Loc_mole_dens_liq2", 9, m.RHOML2, mww, m.RHOL2);
+    MolarDensity(e, R::LocMolarDensity2, m.RHOML2, mww, m.RHOL2);
     e.call<QXProc_PKLWVALUEL>(R::KlwLocal, list, s.T, m.DSID, m.KLW);
 }
 

@@ -55,12 +55,12 @@ void LiquidEquations(Model& m, EquationWriter& e, Temperature& t, Pressure& p, C
         e.call<QXProc_PENTH_MOL_LIQL>(R::LocEnthalpy, list, t, xc, m.DSID, 1, m.H);
         e.call<QXProc_PDENS_MASS_LIQL>(R::LocMassDensity, list, t, m.DSID, 1, m.RHOM);
         e.call<QXProc_PMOLWEIGHTL>(R::LocWeight, list, xc, m.DSID, m.MW);
-        e.eq("Loc_dens_mol_liq", 1, m.RHOM / m.MW - m.RHO);
+        e.eq(R::LocMolarDensity, m.RHOM / m.MW - m.RHO);
         if constexpr (entropy) e.call<QXProc_PENTR_MOL_LIQL>(R::LocEntropy, list, t, xc, m.DSID_ENTR, m.S);
         return;
     }
     e.call<QXProc_PMOLWEIGHT>(R::Weight, list, xc, m.MW);
-    e.eq("Rig_dens_mass_liq", 1, m.RHOM / m.MW - m.RHO);
+    e.eq(R::RigMolarDensity, m.RHOM / m.MW - m.RHO);
 }
 
 // Assignments 1 to 14 of a model with one composition and a polymer form.

@@ -88,14 +88,16 @@ void AssignThreePhaseFlash(Model& m, Assigner& a) {
     if (Is(m.POLYMERPROP.v(), "Yes")) a.set(38, m.PROPMODE, "Rigorous");
 }
 
+// The statements it writes are rows of the model's table, called by their names there.
 template <class Model>
 class ThreePhase {
+    using R = typename Model::Statements;
+
 public:
     using Statement = tessel::frame::Statement;
 
-    // g: the group ordinal of every statement after "Phase_fractions" and "Required_VF".
-    ThreePhase(Model& model, EquationWriter& writer, const ThreePhaseState& state, int group)
-        : m(model), e(writer), s(state), g(group), components(Components(model, writer)), x1{state.X1, components},
+    ThreePhase(Model& model, EquationWriter& writer, const ThreePhaseState& state)
+        : m(model), e(writer), s(state), components(Components(model, writer)), x1{state.X1, components},
           x2{state.X2, components}, y{state.Y, components}, z{model.Z, components} {}
 
     bool is(QX_STRINGPARAMETER& option, const char* literal) const {
@@ -111,25 +113,25 @@ public:
     // VF + LF1 + LF2 = 1 and VFR = VF - VFACTOR + 1000 L1FACTOR L2FACTOR
     void fractions() {
         using namespace tessel::expr;
-        e.eq("Phase_fractions", 1, 1.0 - (s.VF + s.LF1 + s.LF2));
-        e.eq("Required_VF", 2, m.VFR - (s.VF - m.VFACTOR + 1000 * (m.L1FACTOR * m.L2FACTOR)));
+        e.eq(R::PhaseFractions, 1.0 - (s.VF + s.LF1 + s.LF2));
+        e.eq(R::RequiredVF, m.VFR - (s.VF - m.VFACTOR + 1000 * (m.L1FACTOR * m.L2FACTOR)));
     }
 
     // H = VF HV + LF1 HL1 + LF2 HL2
     void enthalpy() {
         using namespace tessel::expr;
-        e.eq("Enth_constraint", g, m.H - (s.VF * s.HV + s.LF1 * s.HL1 + s.LF2 * s.HL2));
+        e.eq(R::Enthalpy, m.H - (s.VF * s.HV + s.LF1 * s.HL1 + s.LF2 * s.HL2));
     }
 
     // The balances of the equation bases: enthalpy, each component, and the two closures.
-    void balances(const char* component) {
+    void balances() {
         using namespace tessel::expr;
         enthalpy();
         forEachComponent([&](QX_StringSetIter&, const char* c) {
-            e.eq(component, g, m.Z(c) - (s.VF * s.Y(c) + s.LF1 * s.X1(c) + s.LF2 * s.X2(c)));
+            e.eq(R::Composition, m.Z(c) - (s.VF * s.Y(c) + s.LF1 * s.X1(c) + s.LF2 * s.X2(c)));
         });
-        closure("Equilibrium3", m.L1FACTOR, s.X1);
-        closure("Equilibrium4", m.L2FACTOR, s.X2);
+        closure(R::Closure1, m.L1FACTOR, s.X1);
+        closure(R::Closure2, m.L2FACTOR, s.X2);
     }
 
     // Each phase fraction with its factor through the phase-factor routine (the rows' calls), their
@@ -139,18 +141,18 @@ public:
         e.call<QXProc_PPHASEFAC>(liquid1, list(), s.LF1, m.L1FACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>(liquid2, list(), s.LF2, m.L2FACTOR, m.ZFACTOR);
         e.call<QXProc_PPHASEFAC>(vapour, list(), s.VF, m.VFACTOR, m.ZFACTOR);
-        e.eq("Equilibrium8", g, -1.0 + m.ZFACTOR);
+        e.eq(R::FactorsFixed, -1.0 + m.ZFACTOR);
     }
 
     void smoothed() {
-        smooth("Equilibrium5", m.L1FACTOR, s.LF1);
-        smooth("Equilibrium6", m.L2FACTOR, s.LF2);
-        smooth("Equilibrium7", m.VFACTOR, s.VF);
+        smooth(R::Smoothed1, m.L1FACTOR, s.LF1);
+        smooth(R::Smoothed2, m.L2FACTOR, s.LF2);
+        smooth(R::SmoothedV, m.VFACTOR, s.VF);
     }
 
     // 0.05 RHOML / MW = 0.05 RHOL
-    void molarDensity(const char* name, QX_DENS_MASS_LIQ& rhoml, QX_VarParam& weight, QX_DENS_MOL_LIQ& rhol) {
-        MolarDensity(e, name, g, rhoml, weight, rhol);
+    void molarDensity(const Statement& row, QX_DENS_MASS_LIQ& rhoml, QX_VarParam& weight, QX_DENS_MOL_LIQ& rhol) {
+        MolarDensity(e, row, rhoml, weight, rhol);
     }
 
     // The rigorous property calls, each as its row of the type's table.
@@ -182,7 +184,6 @@ public:
     Model& m;
     EquationWriter& e;
     const ThreePhaseState& s;
-    const int g;
     const QX_SetValue& components;
     const Over<Fractions> x1, x2, y, z;
 
@@ -192,12 +193,12 @@ private:
         return SumTerm(e, a, components);
     }
     // VFACTOR + sum Y = FACTOR + sum X
-    void closure(const char* name, QX_PHASEFACTOR& factor, Fractions& x) {
+    void closure(const Statement& row, QX_PHASEFACTOR& factor, Fractions& x) {
         using namespace tessel::expr;
-        e.eq(name, g, m.VFACTOR + sum(s.Y) - (factor + sum(x)));
+        e.eq(row, m.VFACTOR + sum(s.Y) - (factor + sum(x)));
     }
-    void smooth(const char* name, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
-        Smoothed(e, name, g, factor, fraction, m.FLASHSMOOTHTOL);
+    void smooth(const Statement& row, QX_PHASEFACTOR& factor, QX_VarParam& fraction) {
+        Smoothed(e, row, factor, fraction, m.FLASHSMOOTHTOL);
     }
 };
 

@@ -35,6 +35,8 @@ std::optional<Liquids> LinkedLiquids(Model& m) {
 
 template <class Model>
 class TwoLiquids {
+    using R = typename Model::Statements;
+
 public:
     TwoLiquids(Model& model, EquationWriter& writer, const Liquids& state)
         : m(model), e(writer), s(state), components(Components(model, writer)), x1{state.X1, components},
@@ -50,30 +52,30 @@ public:
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& i) { each(e.val(i)); });
     }
 
-    // Z(i) = LF1 X1(i) + LF2 X2(i) in group g, H = LF1 HL1 + LF2 HL2 in g + 1, 1 = LF1 + LF2 in g + 2.
-    void balances(int g) {
+    // Z(i) = LF1 X1(i) + LF2 X2(i), H = LF1 HL1 + LF2 HL2, 1 = LF1 + LF2: the rows Composition,
+    // Enthalpy and PhaseFractions of the model's table.
+    void balances() {
         using namespace tessel::expr;
-        forEachComponent([&](const char* c) {
-            e.eq("Comp_constraint", g, m.Z(c) - (s.LF1 * s.X1(c) + s.LF2 * s.X2(c)));
-        });
-        e.eq("Enth_constraint", g + 1, m.H - (s.LF1 * s.HL1 + s.LF2 * s.HL2));
-        e.eq("Phase_fractions", g + 2, 1.0 - (s.LF1 + s.LF2));
+        forEachComponent([&](const char* c) { e.eq(R::Composition, m.Z(c) - (s.LF1 * s.X1(c) + s.LF2 * s.X2(c))); });
+        e.eq(R::Enthalpy, m.H - (s.LF1 * s.HL1 + s.LF2 * s.HL2));
+        e.eq(R::PhaseFractions, 1.0 - (s.LF1 + s.LF2));
     }
 
-    // L1FACTOR + sum X1 = L2FACTOR + sum X2 in group g; in g + 1 the factors smoothed, or each with its
-    // fraction through the phase-factor routine (the rows' calls, in g + 1) and the routine's result fixed at 1.
-    void existence(int g, tessel::frame::Statement factor1, tessel::frame::Statement factor2) {
+    // L1FACTOR + sum X1 = L2FACTOR + sum X2 (FactorBalance); then the factors smoothed (Smoothed1,
+    // Smoothed2), or each with its fraction through the phase-factor routine (the calls Factor1 and
+    // Factor2) and the routine's result fixed at 1 (FactorsFixed).
+    void existence() {
         using namespace tessel::expr;
-        e.eq("Equilibrium2", g,
+        e.eq(R::FactorBalance,
              m.L1FACTOR + SumTerm(e, s.X1, components) - (m.L2FACTOR + SumTerm(e, s.X2, components)));
         if (is(m.FLASHBASIS, "SmoothEquation")) {
-            Smoothed(e, "Equilibrium3", g + 1, m.L1FACTOR, s.LF1, m.FLASHSMOOTHTOL);
-            Smoothed(e, "Equilibrium4", g + 1, m.L2FACTOR, s.LF2, m.FLASHSMOOTHTOL);
+            Smoothed(e, R::Smoothed1, m.L1FACTOR, s.LF1, m.FLASHSMOOTHTOL);
+            Smoothed(e, R::Smoothed2, m.L2FACTOR, s.LF2, m.FLASHSMOOTHTOL);
             return;
         }
-        e.call<QXProc_PPHASEFAC>(factor1, &m.m_ComponentList, s.LF1, m.L1FACTOR, m.ZFACTOR);
-        e.call<QXProc_PPHASEFAC>(factor2, &m.m_ComponentList, s.LF2, m.L2FACTOR, m.ZFACTOR);
-        e.eq("Equilibrium5", g + 1, -1.0 + m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(R::Factor1, &m.m_ComponentList, s.LF1, m.L1FACTOR, m.ZFACTOR);
+        e.call<QXProc_PPHASEFAC>(R::Factor2, &m.m_ComponentList, s.LF2, m.L2FACTOR, m.ZFACTOR);
+        e.eq(R::FactorsFixed, -1.0 + m.ZFACTOR);
     }
 
     Model& m;

@@ -18,9 +18,17 @@
     M(QX_DENS_MASS_LIQ, RHOML, nullptr, 0)                                           \
     M(QX_NOTYPE, DSID, nullptr, 0)
 
-// The statements (tessel/frame/statements.h): the property calls, each with its call site, under
-// the names the programs know them by.
+// The equations both types write, under their names.
+#define QX_PROPS_BOUNDARY_EQUATIONS(S)                          \
+    S(Equilibrium, .group = 1, .name = "Equilibrium1")          \
+    S(Closure, .group = 2, .name = "Equilibrium2")              \
+    S(RigMolarDensity, .group = 3, .name = "Rig_mole_dens_liq") \
+    S(LocMolarDensity, .group = 3, .name = "Loc_mole_dens_liq")
+
+// The statements (tessel/frame/statements.h): those equations and the property calls, each with its
+// call site, under the names the programs know them by.
 #define QX_PROPS_DEW2_STATEMENTS(S, IF)                                                          \
+    QX_PROPS_BOUNDARY_EQUATIONS(S)                                                               \
     S(VapourEnthalpy, .group = 3, .site = 184041040, .name = "Rig_enth_mol_vap")                 \
     S(VapourDensity, .group = 3, .site = 184035104, .name = "Rig_dens_mol_vap")                  \
     S(LiquidDensity, .group = 3, .site = 184035440, .name = "Rig_dens_mol_liq")                  \
@@ -38,6 +46,7 @@
     S(LocKValues, .group = 3, .site = 184036448, .name = "Local_kvalues1")
 
 #define QX_PROPS_BUB2_STATEMENTS(S, IF)                                                          \
+    QX_PROPS_BOUNDARY_EQUATIONS(S)                                                               \
     S(VapourEnthalpy, .group = 3, .site = 184040144, .name = "Rig_enth_mol_vap")                 \
     S(VapourDensity, .group = 3, .site = 184035216, .name = "Rig_dens_mol_vap")                  \
     S(LiquidDensity, .group = 3, .site = 184041376, .name = "Rig_dens_mol_liq")                  \

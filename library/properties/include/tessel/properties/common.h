@@ -93,6 +93,55 @@
     QX_THREE_PHASE_SPLIT(M)         \
     QX_THREE_PHASE_PROPERTIES(M)
 
+// The equations a two-phase flash writes, rows of its statement table: the split's fractions, then
+// in group G the balances, the phase factors' closure and existence, the Murphree stage of the
+// polymer form and the liquid's molar density in every mode.
+#define QX_PROPS_TWO_PHASE_EQUATIONS(S, G)                        \
+    S(PhaseFractions, .group = 1, .name = "Phase_fractions")      \
+    S(RequiredVF, .group = 2, .name = "Required_VF")              \
+    S(Enthalpy, .group = G, .name = "Enth_constraint")            \
+    S(Composition, .group = G, .name = "Comp_constraint")         \
+    S(FactorBalance, .group = G, .name = "Equilibrium2")          \
+    S(SmoothedL, .group = G, .name = "Equilibrium3")              \
+    S(SmoothedV, .group = G, .name = "Equilibrium4")              \
+    S(FactorsFixed, .group = G, .name = "Equilibrium5")           \
+    S(PolMurphree, .group = G, .name = "Rig_Equilibrium1b")       \
+    S(RigMolarDensity, .group = G, .name = "Rig_mole_dens_liq")   \
+    S(LocMolarDensity, .group = G, .name = "Loc_mole_dens_liq")   \
+    S(ProcMolarDensity, .group = G, .name = "Proc_mole_dens_liq")
+
+// The equations a three-phase flash writes through three_phase.h, rows of its statement table:
+// the split's fractions, then in group G the balances (the components' under the name COMPOSITION),
+// the phase factors' closures and existence, and each liquid's molar density in every mode.
+#define QX_PROPS_THREE_PHASE_EQUATIONS(S, G, COMPOSITION)           \
+    S(PhaseFractions, .group = 1, .name = "Phase_fractions")        \
+    S(RequiredVF, .group = 2, .name = "Required_VF")                \
+    S(Enthalpy, .group = G, .name = "Enth_constraint")              \
+    S(Composition, .group = G, .name = COMPOSITION)                 \
+    S(Closure1, .group = G, .name = "Equilibrium3")                 \
+    S(Closure2, .group = G, .name = "Equilibrium4")                 \
+    S(Smoothed1, .group = G, .name = "Equilibrium5")                \
+    S(Smoothed2, .group = G, .name = "Equilibrium6")                \
+    S(SmoothedV, .group = G, .name = "Equilibrium7")                \
+    S(FactorsFixed, .group = G, .name = "Equilibrium8")             \
+    S(RigMolarDensity1, .group = G, .name = "Rig_mole_dens_liq1")   \
+    S(RigMolarDensity2, .group = G, .name = "Rig_mole_dens_liq2")   \
+    S(LocMolarDensity1, .group = G, .name = "Loc_mole_dens_liq1")   \
+    S(LocMolarDensity2, .group = G, .name = "Loc_mole_dens_liq2")   \
+    S(ProcMolarDensity1, .group = G, .name = "Proc_mole_dens_liq1") \
+    S(ProcMolarDensity2, .group = G, .name = "Proc_mole_dens_liq2")
+
+// Those of a flash with a free-water liquid (free_water.h), in group G beyond the split's: the
+// free-water constraint, the water's stage equilibrium in each mode and the local K1W.
+#define QX_PROPS_FREE_WATER_EQUATIONS(S, G)                           \
+    QX_PROPS_THREE_PHASE_EQUATIONS(S, G, "Mole_fractions")            \
+    S(NoWater, .group = G, .name = "FW_Constraint")                   \
+    S(RigWaterStage, .group = G, .name = "Rig_Equilibrium2a")         \
+    S(RigWaterStageMurphree, .group = G, .name = "Rig_Equilibrium2b") \
+    S(LocWaterStage, .group = G, .name = "Loc_Equilibrium2a")         \
+    S(LocWaterStageMurphree, .group = G, .name = "Loc_Equilibrium2b") \
+    S(LocK1W, .group = G, .name = "Loc_K1W")
+
 namespace tessel::properties {
 
 using frame::Assigner;

@@ -151,10 +151,46 @@ TESSEL_API QX_INTEGERSET& ChemistrySet(QX_GLOBALSTRUCTUREREFNAME<QX_CHEMISTRY>& 
                                        QX_INTEGERSET QX_CHEMISTRY::*set);
 }  // namespace tessel::properties
 
-// The statements (tessel/frame/statements.h): the calls, each with its call site, under the names
-// the programs know them by; the salt factors by number. A call no known program gives a site id
+// The equations both electrolyte flashes write, under their names.
+#define QX_PROPS_ELECTROLYTE_EQUATIONS(S)                                 \
+    S(MaterialBalance, .group = 1, .name = "Material_Bal")                \
+    S(ComponentBalance, .group = 1, .name = "Component_Bal")              \
+    S(EnergyBalance, .group = 2, .name = "Energy_Bal")                    \
+    S(TrueFixed, .group = 3, .name = "True_Fix")                          \
+    S(TrueMole, .group = 4, .name = "True_mole")                          \
+    S(TrueEnthalpy, .group = 4, .name = "True_enth")                      \
+    S(TrueEntropy, .group = 4, .name = "True_entr")                       \
+    S(TrueSaltComposition, .group = 4, .name = "True_comp_salt")          \
+    S(TrueComposition, .group = 4, .name = "True_comp")                   \
+    S(SaltLiquidMole, .group = 5, .name = "Mole_liq_salt")                \
+    S(SaltLiquidEnthalpy, .group = 5, .name = "Rig_enth_mol_liq_salt")    \
+    S(SaltLiquidEntropy, .group = 5, .name = "Rig_entr_mol_liq_salt")     \
+    S(SaltLiquidDensity, .group = 5, .name = "Rig_dens_mol_liq_salt")     \
+    S(SaltLiquidMassDensity, .group = 5, .name = "Rig_dens_mas_liq_salt") \
+    S(SaltLiquidComposition, .group = 5, .name = "Liq_salt_comp")         \
+    S(LiquidMassDensity, .group = 5, .name = "Rig_dens_mas_liq")          \
+    S(SaltSmoothed, .group = 5, .name = "Salt_Factor")                    \
+    S(SaltOne, .group = 5, .name = "Salt_comp_one")                       \
+    S(SaltZero, .group = 5, .name = "Salt_comp_zero")                     \
+    S(SaltMassDensity, .group = 5, .name = "Rig_dens_mas_salt")           \
+    S(RequiredVF, .group = 5, .name = "Required_VF")                      \
+    S(VapourFraction, .group = 5, .name = "Vapor_Fraction")               \
+    S(LiquidFraction, .group = 5, .name = "Liquid_Fraction")              \
+    S(VapourSmoothed, .group = 5, .name = "Vapor_Factor")                 \
+    S(LiquidSmoothed, .group = 5, .name = "Liquid_Factor")                \
+    S(FlashClosure, .group = 5, .name = "Flash")                          \
+    S(SaltConsumed, .group = 5, .name = "Salt_comp")                      \
+    S(EquilibriumOff, .group = 5, .name = "Equilibrium_off")              \
+    S(Dissociated, .group = 5, .name = "Dis_Rxn")                         \
+    S(Extent, .group = 5, .name = "Extent")
+
+// The statements (tessel/frame/statements.h): those equations, the two by number, and the calls,
+// each with its call site, under the names the programs know them by; the salt factors by number. A call no known program gives a site id
 // carries one of ours: 184300000 (the variant's 184400000) and 16 per statement number.
 #define QX_PROPS_EFLASH_STATEMENTS(S, IF)                                          \
+    S(FactorsFixed, 35, 5)                                                         \
+    S(NoGeneration, 63, 5)                                                         \
+    QX_PROPS_ELECTROLYTE_EQUATIONS(S)                                              \
     S(AloneEnthalpyV, .group = 5, .site = 184086064, .name = "Rig_enth_mol_vap")   \
     S(AloneEntropyV, .group = 5, .site = 184085168, .name = "Rig_entr_mol_vap")    \
     S(AloneDensityV, .group = 5, .site = 184300272, .name = "Rig_dens_mol_vap")    \
@@ -222,6 +258,9 @@ private:
 // The variant writes no entropy in its vapour-only block: its AloneEntropyV is there for the rows
 // the two types share.
 #define QX_PROPS_EFLASH_EXT_STATEMENTS(S, IF)                                      \
+    S(FactorsFixed, 34, 5)                                                         \
+    S(NoGeneration, 62, 5)                                                         \
+    QX_PROPS_ELECTROLYTE_EQUATIONS(S)                                              \
     S(AloneEnthalpyV, .group = 5, .site = 184067360, .name = "Rig_enth_mol_vap")   \
     S(AloneEntropyV, .group = 5, .site = 184400256, .name = "Rig_entr_mol_vap")    \
     S(AloneDensityV, .group = 5, .site = 184400272, .name = "Rig_dens_mol_vap")    \

@@ -83,6 +83,7 @@
 // the programs know them by; the polymer calls by number. A call no known program gives a site id
 // carries one of ours: 186000000 (the variant's 186001000) and 16 per statement number.
 #define QX_PROPS_FLASH2_STATEMENTS(S, IF)                                                          \
+    QX_PROPS_TWO_PHASE_EQUATIONS(S, 3)                                                             \
     S(FactorL, .group = 3, .site = 186000096, .mode = 20, .name = "Equilibrium3")                  \
     S(FactorV, .group = 3, .site = 186000112, .mode = 20, .name = "Equilibrium4")                  \
     S(RigEnthalpyV, .group = 3, .site = 181886592, .name = "Rig_enth_mol_vap")                     \
@@ -142,6 +143,7 @@ private:
 };
 
 #define QX_PROPS_FLASH2_EXT_STATEMENTS(S, IF)                                                      \
+    QX_PROPS_TWO_PHASE_EQUATIONS(S, 3)                                                             \
     S(FactorL, .group = 3, .site = 186001096, .mode = 20, .name = "Equilibrium3")                  \
     S(FactorV, .group = 3, .site = 186001112, .mode = 20, .name = "Equilibrium4")                  \
     S(RigEnthalpyV, .group = 3, .site = 181894432, .name = "Rig_enth_mol_vap")                     \

@@ -46,6 +46,8 @@
 // The statements (tessel/frame/statements.h): the calls, each with its call site, under the names
 // the programs know them by; the polymer calls by number.
 #define QX_PROPS_FLASH2_ENTR_STATEMENTS(S, IF)                                                           \
+    S(Entropy, .group = 3, .name = "Entr_constraint")                                                    \
+    QX_PROPS_TWO_PHASE_EQUATIONS(S, 4)                                                                   \
     S(FactorL, .group = 4, .site = 181907088, .mode = 20, .name = "Equilibrium3")                        \
     S(FactorV, .group = 4, .site = 181908096, .mode = 20, .name = "Equilibrium4")                        \
     S(RigEnthalpyV, .group = 4, .site = 181910560, .name = "Rig_enth_mol_vap")                           \

@@ -79,6 +79,12 @@
 // the programs know them by; the polymer calls by number. The free-water blocks (free_water.h) call
 // the rows by their names here.
 #define QX_PROPS_FLASH2W_STATEMENTS(S, IF)                                                    \
+    S(WaterWeight, 3, 3)                                                                      \
+    S(PolStage, 36, 4)                                                                        \
+    S(PolWaterStage, 37, 4)                                                                   \
+    S(PolStageMurphree, 38, 4)                                                                \
+    S(PolWaterStageMurphree, 39, 4)                                                           \
+    QX_PROPS_FREE_WATER_EQUATIONS(S, 4)                                                       \
     S(FactorL1, .group = 4, .site = 181828576, .mode = 20, .name = "Equilibrium5")            \
     S(FactorL2, .group = 4, .site = 181826896, .mode = 20, .name = "Equilibrium6")            \
     S(FactorV, .group = 4, .site = 181830704, .mode = 20, .name = "Equilibrium7")             \
@@ -152,6 +158,8 @@ private:
 };
 
 #define QX_PROPS_FLASH2W_EXT_STATEMENTS(S, IF)                                                \
+    S(WaterWeight, 3, 3)                                                                      \
+    QX_PROPS_FREE_WATER_EQUATIONS(S, 4)                                                       \
     S(FactorL1, .group = 4, .site = 184118880, .mode = 20, .name = "Equilibrium5")            \
     S(FactorL2, .group = 4, .site = 184117536, .mode = 20, .name = "Equilibrium6")            \
     S(FactorV, .group = 4, .site = 184116864, .mode = 20, .name = "Equilibrium7")             \

@@ -27,6 +27,13 @@
 // the programs know them by; the polymer calls by number. The free-water blocks (free_water.h) call
 // the rows by their names here.
 #define QX_PROPS_FLASH2W_ENTR_STATEMENTS(S, IF)                                               \
+    S(Entropy, .group = 3, .name = "Entr_constraint")                                         \
+    S(WaterWeight, 4, 4)                                                                      \
+    S(PolStage, 41, 5)                                                                        \
+    S(PolWaterStage, 42, 5)                                                                   \
+    S(PolStageMurphree, 43, 5)                                                                \
+    S(PolWaterStageMurphree, 44, 5)                                                           \
+    QX_PROPS_FREE_WATER_EQUATIONS(S, 5)                                                       \
     S(FactorL1, .group = 5, .site = 184128512, .mode = 20, .name = "Equilibrium5")            \
     S(FactorL2, .group = 5, .site = 184130080, .mode = 20, .name = "Equilibrium6")            \
     S(FactorV, .group = 5, .site = 184133216, .mode = 20, .name = "Equilibrium7")             \

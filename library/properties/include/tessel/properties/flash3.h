@@ -21,6 +21,11 @@
 // The statements (tessel/frame/statements.h): the calls, each with its call site, under the names
 // the programs know them by; the polymer calls by number.
 #define QX_PROPS_FLASH3_STATEMENTS(S, IF)                                                             \
+    S(Unlocked1, 16, 3)                                                                               \
+    S(Unlocked2, 17, 3)                                                                               \
+    S(PolMurphree1, 43, 3)                                                                            \
+    S(PolMurphree2, 44, 3)                                                                            \
+    QX_PROPS_THREE_PHASE_EQUATIONS(S, 3, "Comp_constraint")                                           \
     S(FactorL1, .group = 3, .site = 181783776, .mode = 20, .name = "Equilibrium5")                    \
     S(FactorL2, .group = 3, .site = 181784224, .mode = 20, .name = "Equilibrium6")                    \
     S(FactorV, .group = 3, .site = 181787808, .mode = 20, .name = "Equilibrium7")                     \

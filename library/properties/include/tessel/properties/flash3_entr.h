@@ -28,6 +28,12 @@
 // The statements (tessel/frame/statements.h): the calls, each with its call site, under the names
 // the programs know them by; the polymer calls by number.
 #define QX_PROPS_FLASH3_ENTR_STATEMENTS(S, IF)                                                             \
+    S(Entropy, .group = 3, .name = "Entr_constraint")                                                      \
+    S(Unlocked1, 17, 4)                                                                                    \
+    S(Unlocked2, 18, 4)                                                                                    \
+    S(PolMurphree1, 49, 4)                                                                                 \
+    S(PolMurphree2, 50, 4)                                                                                 \
+    QX_PROPS_THREE_PHASE_EQUATIONS(S, 4, "Comp_constraint")                                                \
     S(FactorL1, .group = 4, .site = 181812560, .mode = 20, .name = "Equilibrium5")                         \
     S(FactorL2, .group = 4, .site = 181816704, .mode = 20, .name = "Equilibrium6")                         \
     S(FactorV, .group = 4, .site = 181818048, .mode = 20, .name = "Equilibrium7")                          \

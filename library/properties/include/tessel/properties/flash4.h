@@ -78,29 +78,41 @@
     M(QX_STRINGSET, SEGMENTS, nullptr, 0)                                     \
     M(QX_TMOM_MASS, TMOMC, nullptr, 0)
 
-// The statements (tessel/frame/statements.h): the calls, each with its call site, under the names
-// the programs know them by, in the groups of their statements.
-#define QX_PROPS_FLASH4_STATEMENTS(S, IF)                                                          \
-    S(FactorL1, .group = 4, .site = 184472096, .mode = 20, .name = "Equilibrium5")                 \
-    S(FactorL2, .group = 5, .site = 184472208, .mode = 20, .name = "Equilibrium6")                 \
-    S(FactorV, .group = 6, .site = 184472320, .mode = 20, .name = "Equilibrium7")                  \
-    S(Fit, .group = 8, .site = 184048208, .torn = 1, .mode = 25, .name = "Loc_flash3_par")         \
-    S(FitDamped, .group = 8, .site = 184047984, .torn = 1, .mode = 25, .name = "Loc_flash3_par")   \
-    S(Stage1, .group = 9, .site = 184472768, .name = "Loc_Equilibrium1a")                          \
-    S(Stage2, .group = 9, .site = 184472880, .name = "Loc_Equilibrium2a")                          \
-    S(EnthalpyV, .group = 13, .site = 184473328, .name = "Loc_enth_mol_vap")                       \
-    S(DensityV, .group = 14, .site = 184473440, .name = "Loc_dens_mol_vap")                        \
-    S(EnthalpyL1, .group = 15, .site = 184473552, .name = "Loc_enth_mol_liq1")                     \
-    S(MassDensityL1, .group = 16, .site = 184473664, .name = "Loc_dens_mass_liq1")                 \
-    S(WeightL1, .group = 17, .site = 184473776, .name = "Loc_MW_liq1")                             \
-    S(EnthalpyL2, .group = 18, .site = 184473888, .name = "Loc_enth_mol_liq2")                     \
-    S(MassDensityL2, .group = 19, .site = 184474000, .name = "Loc_dens_mass_liq2")                 \
-    S(WeightL2, .group = 20, .site = 184474112, .name = "Loc_MW_liq2")                             \
-    S(WeightV, .group = 22, .site = 184474336, .name = "Loc_MW_vap")                               \
-    S(KValues1, .group = 23, .site = 184474448, .name = "Loc_kvalues1")                            \
-    S(KValues2, .group = 24, .site = 184474560, .name = "Loc_kvalues2")                            \
-    S(EnthalpyP, .group = 25, .site = 184045520, .name = "hlp_pr")                                 \
-    S(WeightP, .group = 26, .site = 184474784, .name = "Mwp_pr")
+// The statements (tessel/frame/statements.h) in the flash's order, each in its own group but the
+// two fits, which share one, and the two equilibria likewise: the calls with their call sites under
+// the names the programs know them by, the equations under theirs or by number.
+#define QX_PROPS_FLASH4_STATEMENTS(S, IF)                                                        \
+    S(PhaseFractions, .group = 1, .name = "Phase_fractions")                                     \
+    S(Closure1, .group = 2, .name = "Equilibrium3")                                              \
+    S(Closure2, .group = 3, .name = "Equilibrium4")                                              \
+    S(FactorL1, .group = 4, .site = 184472096, .mode = 20, .name = "Equilibrium5")               \
+    S(FactorL2, .group = 5, .site = 184472208, .mode = 20, .name = "Equilibrium6")               \
+    S(FactorV, .group = 6, .site = 184472320, .mode = 20, .name = "Equilibrium7")                \
+    S(FactorsFixed, .group = 7, .name = "Equilibrium8")                                          \
+    S(Fit, .group = 8, .site = 184048208, .torn = 1, .mode = 25, .name = "Loc_flash3_par")       \
+    S(FitDamped, .group = 8, .site = 184047984, .torn = 1, .mode = 25, .name = "Loc_flash3_par") \
+    S(Stage1, .group = 9, .site = 184472768, .name = "Loc_Equilibrium1a")                        \
+    S(Stage2, .group = 9, .site = 184472880, .name = "Loc_Equilibrium2a")                        \
+    S(NoPolymerY, 12, 10)                                                                        \
+    S(NoPolymerX1, 13, 11)                                                                       \
+    S(NoPolymerX2, 14, 12)                                                                       \
+    S(EnthalpyV, .group = 13, .site = 184473328, .name = "Loc_enth_mol_vap")                     \
+    S(DensityV, .group = 14, .site = 184473440, .name = "Loc_dens_mol_vap")                      \
+    S(EnthalpyL1, .group = 15, .site = 184473552, .name = "Loc_enth_mol_liq1")                   \
+    S(MassDensityL1, .group = 16, .site = 184473664, .name = "Loc_dens_mass_liq1")               \
+    S(WeightL1, .group = 17, .site = 184473776, .name = "Loc_MW_liq1")                           \
+    S(EnthalpyL2, .group = 18, .site = 184473888, .name = "Loc_enth_mol_liq2")                   \
+    S(MassDensityL2, .group = 19, .site = 184474000, .name = "Loc_dens_mass_liq2")               \
+    S(WeightL2, .group = 20, .site = 184474112, .name = "Loc_MW_liq2")                           \
+    S(MolarDensityL2, .group = 21, .name = "Loc_mole_dens_liq2")                                 \
+    S(WeightV, .group = 22, .site = 184474336, .name = "Loc_MW_vap")                             \
+    S(KValues1, .group = 23, .site = 184474448, .name = "Loc_kvalues1")                          \
+    S(KValues2, .group = 24, .site = 184474560, .name = "Loc_kvalues2")                          \
+    S(EnthalpyP, .group = 25, .site = 184045520, .name = "hlp_pr")                               \
+    S(WeightP, .group = 26, .site = 184474784, .name = "Mwp_pr")                                 \
+    S(PolymerSum, 29, 27)                                                                        \
+    S(Partition, 30, 28)                                                                         \
+    S(Activity, 31, 29)
 
 QX_STATEMENT_TABLE(QX_PROPS_FLASH4_STATEMENTS)
 class TESSEL_API QX_PROPS_FLASH4 : public QX_GENERICMODEL {

@@ -63,9 +63,23 @@
     M(QX_ENTH_MOL, H, nullptr, 0)                 \
     QX_LIQUIDLIQUID_TAIL(M)
 
-// The statements (tessel/frame/statements.h): the property and phase-factor calls, each with its
-// call site, under the names the programs know them by; the polymer calls by number.
+// The liquid-liquid split's own equations, under their names (the locks held by number).
+#define QX_PROPS_LLE_EQUATIONS(S)                                 \
+    QX_PROPS_TWO_LIQUIDS_EQUATIONS(S, 1, 5)                       \
+    S(Equilibrium, .group = 4, .name = "Equilibrium1")            \
+    S(KllCorrelation, .group = 7, .name = "Poly_kllvalues")       \
+    S(Unlocked1, 14, 7)                                           \
+    S(Unlocked2, 15, 7)                                           \
+    S(RigMolarDensity1, .group = 7, .name = "Rig_mole_dens_liq1") \
+    S(RigMolarDensity2, .group = 7, .name = "Rig_mole_dens_liq2") \
+    S(LocMolarDensity1, .group = 7, .name = "Loc_mole_dens_liq1") \
+    S(LocMolarDensity2, .group = 7, .name = "Loc_mole_dens_liq2")
+
+// The statements (tessel/frame/statements.h): those equations and the property and phase-factor
+// calls, each with its call site, under the names the programs know them by; the polymer calls by
+// number.
 #define QX_PROPS_LLE_STATEMENTS(S, IF)                                                           \
+    QX_PROPS_LLE_EQUATIONS(S)                                                                    \
     S(Factor1, .group = 6, .site = 184208016, .mode = 20, .name = "Equilibrium3")                \
     S(Factor2, .group = 6, .site = 184208128, .mode = 20, .name = "Equilibrium4")                \
     S(Stability, .group = 7, .site = 184013824, .torn = 1, .mode = 20, .name = "Loc_lle_par")    \
@@ -92,6 +106,7 @@
     S(KllRigorousLocal, .group = 7, .site = 184018192, .name = "Rig_kllvalues")
 
 #define QX_PROPS_LLE_EXT_STATEMENTS(S, IF)                                                       \
+    QX_PROPS_LLE_EQUATIONS(S)                                                                    \
     S(Factor1, .group = 6, .site = 184021104, .mode = 20, .name = "Equilibrium3")                \
     S(Factor2, .group = 6, .site = 184027152, .mode = 20, .name = "Equilibrium4")                \
     S(Stability, .group = 7, .site = 184020544, .torn = 1, .mode = 20, .name = "Loc_lle_par")    \

@@ -57,9 +57,33 @@
     M(QX_ENTH_MOL, H, nullptr, 0)                                                        \
     QX_LIQUIDWATER_TAIL(M)
 
-// The statements (tessel/frame/statements.h): the property and phase-factor calls, each with its
-// call site, under the names the programs know them by; the polymer calls by number.
+// The equations both liquid splits write (two_liquids.h): the balances in groups B to B + 2, the
+// factors' balance in X and their existence in X + 1.
+#define QX_PROPS_TWO_LIQUIDS_EQUATIONS(S, B, X)                  \
+    S(Composition, .group = B, .name = "Comp_constraint")        \
+    S(Enthalpy, .group = B + 1, .name = "Enth_constraint")       \
+    S(PhaseFractions, .group = B + 2, .name = "Phase_fractions") \
+    S(FactorBalance, .group = X, .name = "Equilibrium2")         \
+    S(Smoothed1, .group = X + 1, .name = "Equilibrium3")         \
+    S(Smoothed2, .group = X + 1, .name = "Equilibrium4")         \
+    S(FactorsFixed, .group = X + 1, .name = "Equilibrium5")
+
+// The liquid-water split's own equations, under their names (the free water's weight by number).
+#define QX_PROPS_LWE_EQUATIONS(S)                                 \
+    S(WaterWeight, 1, 1)                                          \
+    QX_PROPS_TWO_LIQUIDS_EQUATIONS(S, 2, 6)                       \
+    S(Equilibrium, .group = 5, .name = "Equilibrium1")            \
+    S(NoWater, .group = 8, .name = "FW_constraint")               \
+    S(RigMolarDensity1, .group = 9, .name = "Rig_mole_dens_liq1") \
+    S(RigMolarDensity2, .group = 9, .name = "Rig_mole_dens_liq2") \
+    S(LocMolarDensity1, .group = 9, .name = "Loc_mole_dens_liq1") \
+    S(LocMolarDensity2, .group = 9, .name = "Loc_mole_dens_liq2")
+
+// The statements (tessel/frame/statements.h): those equations and the property and phase-factor
+// calls, each with its call site, under the names the programs know them by; the polymer calls by
+// number.
 #define QX_PROPS_LWE_STATEMENTS(S, IF)                                                           \
+    QX_PROPS_LWE_EQUATIONS(S)                                                                    \
     S(Factor1, .group = 7, .site = 184135456, .mode = 20, .name = "Equilibrium3")                \
     S(Factor2, .group = 7, .site = 184138480, .mode = 20, .name = "Equilibrium4")                \
     S(EnthalpyWater, .group = 9, .site = 184135568, .name = "Rig_enth_mol_liq2")                 \
@@ -80,6 +104,7 @@
     S(KlwLocal, .group = 9, .site = 184135232, .name = "Loc_klwvalues")
 
 #define QX_PROPS_LWE_EXT_STATEMENTS(S, IF)                                                       \
+    QX_PROPS_LWE_EQUATIONS(S)                                                                    \
     S(Factor1, .group = 7, .site = 184147776, .mode = 20, .name = "Equilibrium3")                \
     S(Factor2, .group = 7, .site = 184144976, .mode = 20, .name = "Equilibrium4")                \
     S(EnthalpyWater, .group = 9, .site = 184142064, .name = "Rig_enth_mol_liq2")                 \

@@ -70,6 +70,11 @@
     S(LocDensity, .group = 1, .site = 181876400, .name = "Loc_dens_mol_vap")                     \
     S(Weight, .group = 2, .site = 181877072, .name = "Rig_molweight")
 
+// The liquids' molar density from the mass density, under each mode's name.
+#define QX_PROPS_LIQUID_EQUATIONS(S)                            \
+    S(LocMolarDensity, .group = 1, .name = "Loc_dens_mol_liq")  \
+    S(RigMolarDensity, .group = 1, .name = "Rig_dens_mass_liq")
+
 #define QX_PROPS_LIQUID_STATEMENTS(S, IF)                                                        \
     S(RigEnthalpy, .group = 1, .site = 181868896, .name = "Rig_enth_mol_liq")                    \
     S(RigDensity, .group = 1, .site = 181874496, .name = "Rig_dens_mol_liq")                     \
@@ -79,7 +84,8 @@
     S(Fit, .group = 1, .site = 181870240, .torn = 1, .mode = 5, .name = "Loc_Params")            \
     S(LocEnthalpy, .group = 1, .site = 181871360, .name = "Loc_enth_mol_liq")                    \
     S(LocMassDensity, .group = 1, .site = 181870352, .name = "Loc_dens_mass_liq")                \
-    S(LocWeight, .group = 1, .site = 181871472, .name = "Loc_molweight")
+    S(LocWeight, .group = 1, .site = 181871472, .name = "Loc_molweight")                         \
+    QX_PROPS_LIQUID_EQUATIONS(S)
 
 #define QX_PROPS_LIQUID_EXT_STATEMENTS(S, IF)                                                    \
     S(RigEnthalpy, .group = 1, .site = 181871136, .name = "Rig_enth_mol_liq")                    \
@@ -90,7 +96,8 @@
     S(Fit, .group = 1, .site = 181869120, .torn = 1, .mode = 5, .name = "Loc_Params")            \
     S(LocEnthalpy, .group = 1, .site = 181871920, .name = "Loc_enth_mol_liq")                    \
     S(LocMassDensity, .group = 1, .site = 181869232, .name = "Loc_dens_mass_liq")                \
-    S(LocWeight, .group = 1, .site = 181872032, .name = "Loc_molweight")
+    S(LocWeight, .group = 1, .site = 181872032, .name = "Loc_molweight")                         \
+    QX_PROPS_LIQUID_EQUATIONS(S)
 
 #define QX_PROPS_LIQ_ENTR_STATEMENTS(S, IF)                                                      \
     S(RigEnthalpy, .group = 1, .site = 181880096, .name = "Rig_enth_mol_liq")                    \
@@ -105,7 +112,8 @@
     S(LocEnthalpy, .group = 1, .site = 181878640, .name = "Loc_enth_mol_liq")                    \
     S(LocMassDensity, .group = 1, .site = 181881104, .name = "Loc_dens_mass_liq")                \
     S(LocWeight, .group = 1, .site = 181876960, .name = "Loc_molweight")                         \
-    S(LocEntropy, .group = 1, .site = 181877744, .name = "Loc_entr_mol_liq")
+    S(LocEntropy, .group = 1, .site = 181877744, .name = "Loc_entr_mol_liq")                     \
+    QX_PROPS_LIQUID_EQUATIONS(S)
 
 #define QX_PROPS_SOLID_STATEMENTS(S, IF)                                                         \
     S(Enthalpy, .group = 1, .site = 181874608, .name = "Rig_enth_mol_sol")                       \
