@@ -85,22 +85,26 @@ private:
     QX_REACTIONS_POINT_RATES(M)                                                                               \
     M(QX_HEAT_REACT, QRXNCORR, "Heat of reaction correction to duty", 0)
 
+// The ties both one-point entries write, numbered alike.
+#define QX_REACTIONS_POINT_TIES(S) \
+    S(WeightTies, 2, 2)            \
+    S(CatalystDensity, 3, 3)       \
+    S(BedVoidage, 4, 3)            \
+    S(Temperature, 5, 4)           \
+    S(Pressure, 6, 5)              \
+    S(Holdups, 7, 6)               \
+    S(Fractions, 10, 8)            \
+    S(Density, 11, 9)              \
+    S(Rates, 12, 10)
+
 // The statements (tessel/frame/statements.h): the calls of the molecular weights and of the
 // liquid or vapour density, with their call sites, and the ties and heats entry_equations.h writes
 // (the heat correction before the reference heats here).
 #define QX_ZELRXNRATECUSTOM_STATEMENTS(S, IF) \
     S(Weights, 1, 1, 181854112)               \
-    S(WeightTies, 2, 2)                       \
-    S(CatalystDensity, 3, 3)                  \
-    S(BedVoidage, 4, 3)                       \
-    S(Temperature, 5, 4)                      \
-    S(Pressure, 6, 5)                         \
-    S(Holdups, 7, 6)                          \
+    QX_REACTIONS_POINT_TIES(S)                \
     S(LiquidDensity, 8, 7, 181849520)         \
     S(VapourDensity, 9, 7, 181848512)         \
-    S(Fractions, 10, 8)                       \
-    S(Density, 11, 9)                         \
-    S(Rates, 12, 10)                          \
     S(Correction, 13, 11)                     \
     S(ReferenceHeats, 14, 12)
 
@@ -188,17 +192,9 @@ private:
 
 #define QX_ZELRXNRATE_STATEMENTS(S, IF) \
     S(Weights, 1, 1, 181843024)         \
-    S(WeightTies, 2, 2)                 \
-    S(CatalystDensity, 3, 3)            \
-    S(BedVoidage, 4, 3)                 \
-    S(Temperature, 5, 4)                \
-    S(Pressure, 6, 5)                   \
-    S(Holdups, 7, 6)                    \
+    QX_REACTIONS_POINT_TIES(S)          \
     S(LiquidDensity, 8, 7, 181844816)   \
     S(VapourDensity, 9, 7, 181850192)   \
-    S(Fractions, 10, 8)                 \
-    S(Density, 11, 9)                   \
-    S(Rates, 12, 10)                    \
     S(ReferenceHeats, 13, 11)           \
     S(Correction, 14, 12)
 
