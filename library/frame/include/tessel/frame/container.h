@@ -338,11 +338,21 @@ public:
     }
 
     // The statement of the type's table (tessel/frame/statements.h): name (or number) and group from
-    // its row.
+    // its row. Only the writing pass reads the name.
     template <class... Tokens>
     [[gnu::always_inline]] void eq(const Statement& s, Tokens&&... tokens) {
-        if (s.name) eq(s.name, s.group, std::forward<Tokens>(tokens)...);
-        else eq(s.n, s.group, std::forward<Tokens>(tokens)...);
+        if (writing()) {
+            if (s.name) {
+                m_model.AddEquation(s.name, m_count, m_firstGroup + s.group);
+            } else {
+                assert(s.n >= m_within.first && s.n <= m_within.last && "a statement outside its block's numbers");
+                m_model.AddEquation(StatementName("QX_Eqn", s.n).c_str(), m_count, m_firstGroup + s.group);
+            }
+            write(std::forward<Tokens>(tokens)...);
+        } else {
+            announce(s.group);
+            enroll(std::forward<Tokens>(tokens)...);
+        }
     }
 
     // More tokens of the program (or condition) being written. The pass is asked once per statement,
