@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 
+#include "tessel/frame/access.h"
 #include "tessel/frame/arrays.h"
 
 namespace tessel::streams::sums {
