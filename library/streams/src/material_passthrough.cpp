@@ -8,18 +8,17 @@
 
 using tessel::frame::EquationWriter;
 using tessel::frame::Over;
+using tessel::frame::Statement;
 using namespace tessel::streams;
 using R = QX_MATERIALSTREAM::Statements;
 
 namespace {
 
-constexpr int kPassGroup = 144, kSensorGroup = 145, kSolidGroup = 146;
-
 // Outlet minus inlet, when both elements exist; an element a port's arrays lack gets no equation,
 // in both passes alike.
-void Tie(EquationWriter& e, int n, int g, QX_Type* out, QX_Type* in) {
+void Tie(EquationWriter& e, const Statement& row, QX_Type* out, QX_Type* in) {
     using namespace tessel::expr;
-    if (out && in) e.eq(n, g, static_cast<QX_VarParam&>(*out) - static_cast<QX_VarParam&>(*in));
+    if (out && in) e.eq(row, static_cast<QX_VarParam&>(*out) - static_cast<QX_VarParam&>(*in));
 }
 
 // The PSD intervals of a port, 1 to its PSD count times the simulation's interval count, taken in 64
@@ -63,7 +62,7 @@ auto Substream(Array& array, const QX_SetValue& components) {
 // A statement tying an attribute array of the ports over its components and elements, simulation
 // globals of the stream.
 struct AttributeRow {
-    int n;
+    const Statement& row;
     Attributes QX_TVPORT::*array;
     QX_Global<QX_STRINGSET> QX_MATERIALSTREAM::*components;
     QX_Global<QX_STRINGSET> QX_MATERIALSTREAM::*elements;
@@ -74,53 +73,51 @@ struct AttributeRow {
 // Without a mixed substream: the outlet repeats the inlet, at the stream's pressure, without slip.
 void QX_MATERIALSTREAM::ShortPassThrough(EquationWriter& e) {
     using namespace tessel::expr;
-    constexpr int g = kPassGroup;
-    e.eq(144, g, OUT_P.AV - IN_F.AV);
-    e.eq(145, g, OUT_P.F - IN_F.F);
-    e.eq(146, g, OUT_P.T - IN_F.T);
-    e.eq(147, g, OUT_P.P - IN_F.P);
-    e.eq(148, g, OUT_P.P - P);
+    e.eq(R::ShortAV, OUT_P.AV - IN_F.AV);
+    e.eq(R::ShortF, OUT_P.F - IN_F.F);
+    e.eq(R::ShortT, OUT_P.T - IN_F.T);
+    e.eq(R::ShortP, OUT_P.P - IN_F.P);
+    e.eq(R::ShortStreamP, OUT_P.P - P);
     e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
-        Tie(e, 149, g, OUT_P.Z.Find(e.val(c)), IN_F.Z.Find(e.val(c)));
+        Tie(e, R::ShortZ, OUT_P.Z.Find(e.val(c)), IN_F.Z.Find(e.val(c)));
     });
-    e.eq(150, g, OUT_P.H - IN_F.H);
-    e.eq(151, g, OUT_P.V - IN_F.V);
-    e.eq(152, g, -1.0 + OUT_P.SLIP);
+    e.eq(R::ShortH, OUT_P.H - IN_F.H);
+    e.eq(R::ShortV, OUT_P.V - IN_F.V);
+    e.eq(R::ShortSlip, -1.0 + OUT_P.SLIP);
 }
 
 // With a mixed substream: reverse flow ties both directions; otherwise PASSTHROUGH and TEARSTREAM
 // choose the plain tie, the tear's copies or the cut's differences.
 void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
     using namespace tessel::expr;
-    constexpr int g = kPassGroup;
-    auto components = [&](int n, auto& out, auto& in) {
+    auto components = [&](const Statement& row, auto& out, auto& in) {
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)), [&](QX_StringSetIter& c) {
-            Tie(e, n, g, out.Find(e.val(c)), in.Find(e.val(c)));
+            Tie(e, row, out.Find(e.val(c)), in.Find(e.val(c)));
         });
     };
     if (ReverseFlow(*this, e)) {
-        e.eq(177, g, OUT_P.F - IN_F.F);
-        e.eq(178, g, OUT_P.P - IN_F.P);
-        e.eq(179, g, OUT_P.T - IN_F.T);
-        components(180, OUT_P.Z, IN_F.Z);
-        e.eq(181, g, OUT_P.H - IN_F.H);
-        e.eq(182, g, OUT_P.V - IN_F.V);
-        e.eq(183, g, OUT_P.AV - IN_F.AV);
-        e.eq(184, g, OUT_P.TREV - IN_F.TREV);
-        e.eq(185, g, OUT_P.HREV - IN_F.HREV);
-        components(186, OUT_P.ZREV, IN_F.ZREV);
-        e.eq(187, g, OUT_P.AVREV - IN_F.AVREV);
+        e.eq(R::ReverseF, OUT_P.F - IN_F.F);
+        e.eq(R::ReverseP, OUT_P.P - IN_F.P);
+        e.eq(R::ReverseT, OUT_P.T - IN_F.T);
+        components(R::ReverseZ, OUT_P.Z, IN_F.Z);
+        e.eq(R::ReverseH, OUT_P.H - IN_F.H);
+        e.eq(R::ReverseV, OUT_P.V - IN_F.V);
+        e.eq(R::ReverseAV, OUT_P.AV - IN_F.AV);
+        e.eq(R::ReverseTRev, OUT_P.TREV - IN_F.TREV);
+        e.eq(R::ReverseHRev, OUT_P.HREV - IN_F.HREV);
+        components(R::ReverseZRev, OUT_P.ZREV, IN_F.ZREV);
+        e.eq(R::ReverseAVRev, OUT_P.AVREV - IN_F.AVREV);
         return;
     }
     const char* passThrough = e.val(PASSTHROUGH);
     if (Is(passThrough, "Normal") && !e.val(TEARSTREAM)) {
-        e.eq(153, g, OUT_P.AV - IN_F.AV);
-        e.eq(154, g, OUT_P.F - IN_F.F);
-        e.eq(155, g, OUT_P.T - IN_F.T);
-        e.eq(156, g, OUT_P.P - IN_F.P);
-        components(157, OUT_P.Z, IN_F.Z);
-        e.eq(158, g, OUT_P.H - IN_F.H);
-        e.eq(159, g, OUT_P.V - IN_F.V);
+        e.eq(R::PassAV, OUT_P.AV - IN_F.AV);
+        e.eq(R::PassF, OUT_P.F - IN_F.F);
+        e.eq(R::PassT, OUT_P.T - IN_F.T);
+        e.eq(R::PassP, OUT_P.P - IN_F.P);
+        components(R::PassZ, OUT_P.Z, IN_F.Z);
+        e.eq(R::PassH, OUT_P.H - IN_F.H);
+        e.eq(R::PassV, OUT_P.V - IN_F.V);
     } else if (Is(passThrough, "Tear_ForwardP") || Is(passThrough, "Tear_ReverseP") || e.val(TEARSTREAM)) {
         // The composition copy takes the components both ports hold, so the two arrays match.
         const QX_StrSetValue common = Common(ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e));
@@ -137,22 +134,22 @@ void QX_MATERIALSTREAM::PassThrough(EquationWriter& e) {
         else
             e.call<QXProc_PCOPY1>(R::CopyReverseP, OUT_P.P, IN_F.P);
     } else {
-        e.eq(168, g, AV_DIFF + (OUT_P.AV - IN_F.AV));
-        e.eq(169, g, -1.0 + OUT_P.AV);
-        e.eq(170, g, F_DIFF + (OUT_P.F - IN_F.F));
-        e.eq(171, g, T_DIFF + (OUT_P.T - IN_F.T));
-        e.eq(172, g, P_DIFF + (OUT_P.P - IN_F.P));
+        e.eq(R::CutAV, AV_DIFF + (OUT_P.AV - IN_F.AV));
+        e.eq(R::CutAVFixed, -1.0 + OUT_P.AV);
+        e.eq(R::CutF, F_DIFF + (OUT_P.F - IN_F.F));
+        e.eq(R::CutT, T_DIFF + (OUT_P.T - IN_F.T));
+        e.eq(R::CutP, P_DIFF + (OUT_P.P - IN_F.P));
         e.forEach<QX_StringSetIter>(Common(ComponentsOf(*this, e), ComponentsOf(OUT_P, e), ComponentsOf(IN_F, e)),
                                     [&](QX_StringSetIter& c) {
                                         const char* k = e.val(c);
                                         auto* diff = Find<QX_VarParam>(Z_DIFF, k);
                                         auto* out = Find<QX_VarParam>(OUT_P.Z, k);
                                         auto* in = Find<QX_VarParam>(IN_F.Z, k);
-                                        if (diff && out && in) e.eq(173, g, *diff + (*out - *in));
+                                        if (diff && out && in) e.eq(R::CutZ, *diff + (*out - *in));
                                     });
-        e.eq(174, g, H_DIFF + (OUT_P.H - IN_F.H));
-        e.eq(175, g, V_DIFF + (OUT_P.V - IN_F.V));
-        e.eq(176, g, SLIP_DIFF + (OUT_P.SLIP - IN_F.SLIP));
+        e.eq(R::CutH, H_DIFF + (OUT_P.H - IN_F.H));
+        e.eq(R::CutV, V_DIFF + (OUT_P.V - IN_F.V));
+        e.eq(R::CutSlip, SLIP_DIFF + (OUT_P.SLIP - IN_F.SLIP));
     }
 }
 
@@ -166,7 +163,7 @@ void QX_MATERIALSTREAM::SensorTie(EquationWriter& e) {
     if (!sensor) return;
     if (In(e.val(sensor->VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"") &&
         Is(e.val(sensor->CALCPHASEPROPS), "Yes"))
-        e.eq(341, kSensorGroup, VF - sensor->VF);
+        e.eq(R::SensorVF, VF - sensor->VF);
 }
 
 // The NC and CI substreams pass from inlet to outlet; a feed's outlet takes its substreams' enthalpy
@@ -174,7 +171,6 @@ void QX_MATERIALSTREAM::SensorTie(EquationWriter& e) {
 void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
     using namespace tessel::expr;
     if (!Is(e.val(SOLIDSPRESENT), "Yes")) return;
-    constexpr int g = kSolidGroup;
     const bool open = Open(IN_F, e);
     auto each = [&](const QX_SetValue& set, auto&& body) {
         e.forEach<QX_IntegerSetIter>(set, [&](QX_IntegerSetIter& i) { body(e.val(i)); });
@@ -186,7 +182,7 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
             e.forEach<QX_StringSetIter>(e.val(components), [&](QX_StringSetIter& c) {
                 e.forEach<QX_StringSetIter>(e.val(elements), [&](QX_StringSetIter& d) {
                     const char *key = e.val(c), *element = e.val(d);
-                    Tie(e, r.n, g, (OUT_P.*r.array).Find(i, key, element), (IN_F.*r.array).Find(i, key, element));
+                    Tie(e, r.row, (OUT_P.*r.array).Find(i, key, element), (IN_F.*r.array).Find(i, key, element));
                 });
             });
         });
@@ -213,34 +209,34 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         if (open) {
             each(e.val(OUT_P.NCSOLID), [&](int i) {
                 if (QX_Type* v = OUT_P.VM_NC.Find(i))
-                    e.eq(344, g, static_cast<QX_VarParam&>(*v) - 0.001 / RHOM_NC);
+                    e.eq(R::NcVolume, static_cast<QX_VarParam&>(*v) - 0.001 / RHOM_NC);
             });
         }
         const QX_SetValue substreams = Common(e.val(OUT_P.NCSOLID), e.val(IN_F.NCSOLID));
         if (!open) {
-            each(substreams, [&](int i) { Tie(e, 345, g, OUT_P.HM_NC.Find(i), IN_F.HM_NC.Find(i)); });
-            each(substreams, [&](int i) { Tie(e, 346, g, OUT_P.VM_NC.Find(i), IN_F.VM_NC.Find(i)); });
+            each(substreams, [&](int i) { Tie(e, R::NcEnthalpyTie, OUT_P.HM_NC.Find(i), IN_F.HM_NC.Find(i)); });
+            each(substreams, [&](int i) { Tie(e, R::NcVolumeTie, OUT_P.VM_NC.Find(i), IN_F.VM_NC.Find(i)); });
         }
-        each(substreams, [&](int i) { Tie(e, 347, g, OUT_P.FM_NC.Find(i), IN_F.FM_NC.Find(i)); });
-        each(substreams, [&](int i) { Tie(e, 348, g, OUT_P.T_NC.Find(i), IN_F.T_NC.Find(i)); });
+        each(substreams, [&](int i) { Tie(e, R::NcFlow, OUT_P.FM_NC.Find(i), IN_F.FM_NC.Find(i)); });
+        each(substreams, [&](int i) { Tie(e, R::NcT, OUT_P.T_NC.Find(i), IN_F.T_NC.Find(i)); });
         each(substreams, [&](int i) {
             e.forEach<QX_StringSetIter>(
                 Common(e.val(OUT_P.NCSOLIDS.Components()), e.val(IN_F.NCSOLIDS.Components())),
                 [&](QX_StringSetIter& c) {
-                    Tie(e, 349, g, OUT_P.ZM_NC.Find(i, e.val(c)), IN_F.ZM_NC.Find(i, e.val(c)));
+                    Tie(e, R::NcZ, OUT_P.ZM_NC.Find(i, e.val(c)), IN_F.ZM_NC.Find(i, e.val(c)));
                 });
         });
         each(substreams, [&](int i) {
             const int32_t n = e.val(*NINTERVALSNC);
             each(Common(Intervals(e.val(OUT_P.PSDNC), n), Intervals(e.val(IN_F.PSDNC), n)),
-                 [&](int j) { Tie(e, 350, g, OUT_P.PSD_NC.Find(i, j), IN_F.PSD_NC.Find(i, j)); });
+                 [&](int j) { Tie(e, R::NcPsd, OUT_P.PSD_NC.Find(i, j), IN_F.PSD_NC.Find(i, j)); });
         });
         // The ties take the analyses in this order, the calls above in theirs.
         static constexpr AttributeRow kAnalyses[] = {
-            {351, &QX_TVPORT::PROXANAL, &QX_MATERIALSTREAM::PROXANALCOMPS, &QX_MATERIALSTREAM::PROXANALATTS},
-            {352, &QX_TVPORT::ULTANAL, &QX_MATERIALSTREAM::ULTANALCOMPS, &QX_MATERIALSTREAM::ULTANALATTS},
-            {353, &QX_TVPORT::GENANAL, &QX_MATERIALSTREAM::GENANALCOMPS, &QX_MATERIALSTREAM::GENANALATTS},
-            {354, &QX_TVPORT::SULFANAL, &QX_MATERIALSTREAM::SULFANALCOMPS, &QX_MATERIALSTREAM::SULFANALATTS},
+            {R::NcProximate, &QX_TVPORT::PROXANAL, &QX_MATERIALSTREAM::PROXANALCOMPS, &QX_MATERIALSTREAM::PROXANALATTS},
+            {R::NcUltimate, &QX_TVPORT::ULTANAL, &QX_MATERIALSTREAM::ULTANALCOMPS, &QX_MATERIALSTREAM::ULTANALATTS},
+            {R::NcGeneric, &QX_TVPORT::GENANAL, &QX_MATERIALSTREAM::GENANALCOMPS, &QX_MATERIALSTREAM::GENANALATTS},
+            {R::NcSulfur, &QX_TVPORT::SULFANAL, &QX_MATERIALSTREAM::SULFANALCOMPS, &QX_MATERIALSTREAM::SULFANALATTS},
         };
         for (const AttributeRow& r : kAnalyses) attributeTies(r, substreams);
     }
@@ -256,39 +252,39 @@ void QX_MATERIALSTREAM::SolidSubstreams(EquationWriter& e) {
         if (open) {
             each(e.val(OUT_P.CISOLID), [&](int i) {
                 if (QX_Type* v = OUT_P.V_CI.Find(i))
-                    e.eq(357, g, static_cast<QX_VarParam&>(*v) - 1 / RHO_CI);
+                    e.eq(R::CiVolume, static_cast<QX_VarParam&>(*v) - 1 / RHO_CI);
             });
         }
         const QX_SetValue substreams = Common(e.val(OUT_P.CISOLID), e.val(IN_F.CISOLID));
         if (!open) {
-            each(substreams, [&](int i) { Tie(e, 358, g, OUT_P.H_CI.Find(i), IN_F.H_CI.Find(i)); });
-            each(substreams, [&](int i) { Tie(e, 359, g, OUT_P.V_CI.Find(i), IN_F.V_CI.Find(i)); });
+            each(substreams, [&](int i) { Tie(e, R::CiEnthalpyTie, OUT_P.H_CI.Find(i), IN_F.H_CI.Find(i)); });
+            each(substreams, [&](int i) { Tie(e, R::CiVolumeTie, OUT_P.V_CI.Find(i), IN_F.V_CI.Find(i)); });
         }
-        each(substreams, [&](int i) { Tie(e, 360, g, OUT_P.F_CI.Find(i), IN_F.F_CI.Find(i)); });
-        each(substreams, [&](int i) { Tie(e, 361, g, OUT_P.T_CI.Find(i), IN_F.T_CI.Find(i)); });
+        each(substreams, [&](int i) { Tie(e, R::CiFlow, OUT_P.F_CI.Find(i), IN_F.F_CI.Find(i)); });
+        each(substreams, [&](int i) { Tie(e, R::CiT, OUT_P.T_CI.Find(i), IN_F.T_CI.Find(i)); });
         each(substreams, [&](int i) {
             e.forEach<QX_StringSetIter>(
                 Common(e.val(OUT_P.CISOLIDS.Components()), e.val(IN_F.CISOLIDS.Components())),
                 [&](QX_StringSetIter& c) {
-                    Tie(e, 362, g, OUT_P.Z_CI.Find(i, e.val(c)), IN_F.Z_CI.Find(i, e.val(c)));
+                    Tie(e, R::CiZ, OUT_P.Z_CI.Find(i, e.val(c)), IN_F.Z_CI.Find(i, e.val(c)));
                 });
         });
         each(substreams, [&](int i) {
             const int32_t n = e.val(*NINTERVALSCI);
             each(Common(Intervals(e.val(OUT_P.PSDCI), n), Intervals(e.val(IN_F.PSDCI), n)),
-                 [&](int j) { Tie(e, 363, g, OUT_P.PSD_CI.Find(i, j), IN_F.PSD_CI.Find(i, j)); });
+                 [&](int j) { Tie(e, R::CiPsd, OUT_P.PSD_CI.Find(i, j), IN_F.PSD_CI.Find(i, j)); });
         });
         static constexpr AttributeRow kAttributes[] = {
-            {364, &QX_TVPORT::CAUSR1, &QX_MATERIALSTREAM::CAUSR1COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {365, &QX_TVPORT::CAUSR2, &QX_MATERIALSTREAM::CAUSR2COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {366, &QX_TVPORT::CAUSR3, &QX_MATERIALSTREAM::CAUSR3COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {367, &QX_TVPORT::CAUSR4, &QX_MATERIALSTREAM::CAUSR4COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {368, &QX_TVPORT::CAUSR5, &QX_MATERIALSTREAM::CAUSR5COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {369, &QX_TVPORT::CAUSRA, &QX_MATERIALSTREAM::CAUSRACOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {370, &QX_TVPORT::CAUSRB, &QX_MATERIALSTREAM::CAUSRBCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {371, &QX_TVPORT::CAUSRC, &QX_MATERIALSTREAM::CAUSRCCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {372, &QX_TVPORT::CAUSRD, &QX_MATERIALSTREAM::CAUSRDCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
-            {373, &QX_TVPORT::CAUSRE, &QX_MATERIALSTREAM::CAUSRECOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUser1, &QX_TVPORT::CAUSR1, &QX_MATERIALSTREAM::CAUSR1COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUser2, &QX_TVPORT::CAUSR2, &QX_MATERIALSTREAM::CAUSR2COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUser3, &QX_TVPORT::CAUSR3, &QX_MATERIALSTREAM::CAUSR3COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUser4, &QX_TVPORT::CAUSR4, &QX_MATERIALSTREAM::CAUSR4COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUser5, &QX_TVPORT::CAUSR5, &QX_MATERIALSTREAM::CAUSR5COMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUserA, &QX_TVPORT::CAUSRA, &QX_MATERIALSTREAM::CAUSRACOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUserB, &QX_TVPORT::CAUSRB, &QX_MATERIALSTREAM::CAUSRBCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUserC, &QX_TVPORT::CAUSRC, &QX_MATERIALSTREAM::CAUSRCCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUserD, &QX_TVPORT::CAUSRD, &QX_MATERIALSTREAM::CAUSRDCOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
+            {R::CiUserE, &QX_TVPORT::CAUSRE, &QX_MATERIALSTREAM::CAUSRECOMPS, &QX_MATERIALSTREAM::CAUSRATTS},
         };
         for (const AttributeRow& r : kAttributes) attributeTies(r, substreams);
     }

@@ -211,10 +211,26 @@
     M(QX_DENS_MOL, RHO_CI, nullptr, 0)                                                                                                
 
 
-// The statements (tessel/frame/statements.h): the stream's calls, each with its number, group and
-// call site; the tear's copies are torn and take no component list, the solid calls take their
+// The statements (tessel/frame/statements.h), each with its number and group, the calls with their
+// call site too; the tear's copies are torn and take no component list, the solid calls take their
 // substream's.
 #define QX_MATERIALSTREAM_STATEMENTS(S, IF)         \
+    S(ShortAV, 144, 144)                            \
+    S(ShortF, 145, 144)                             \
+    S(ShortT, 146, 144)                             \
+    S(ShortP, 147, 144)                             \
+    S(ShortStreamP, 148, 144)                       \
+    S(ShortZ, 149, 144)                             \
+    S(ShortH, 150, 144)                             \
+    S(ShortV, 151, 144)                             \
+    S(ShortSlip, 152, 144)                          \
+    S(PassAV, 153, 144)                             \
+    S(PassF, 154, 144)                              \
+    S(PassT, 155, 144)                              \
+    S(PassP, 156, 144)                              \
+    S(PassZ, 157, 144)                              \
+    S(PassH, 158, 144)                              \
+    S(PassV, 159, 144)                              \
     S(CopyAV, 160, 144, 185938368, 1)               \
     S(CopyF, 161, 144, 185940048, 1)                \
     S(CopyT, 162, 144, 185934560, 1)                \
@@ -223,14 +239,63 @@
     S(CopyV, 165, 144, 185935232, 1)                \
     S(CopyForwardP, 166, 144, 185935792, 1)         \
     S(CopyReverseP, 167, 144, 185938480, 1)         \
+    S(CutAV, 168, 144)                              \
+    S(CutAVFixed, 169, 144)                         \
+    S(CutF, 170, 144)                               \
+    S(CutT, 171, 144)                               \
+    S(CutP, 172, 144)                               \
+    S(CutZ, 173, 144)                               \
+    S(CutH, 174, 144)                               \
+    S(CutV, 175, 144)                               \
+    S(CutSlip, 176, 144)                            \
+    S(ReverseF, 177, 144)                           \
+    S(ReverseP, 178, 144)                           \
+    S(ReverseT, 179, 144)                           \
+    S(ReverseZ, 180, 144)                           \
+    S(ReverseH, 181, 144)                           \
+    S(ReverseV, 182, 144)                           \
+    S(ReverseAV, 183, 144)                          \
+    S(ReverseTRev, 184, 144)                        \
+    S(ReverseHRev, 185, 144)                        \
+    S(ReverseZRev, 186, 144)                        \
+    S(ReverseAVRev, 187, 144)                       \
     S(ComponentWeights, 200, 144, 185939824, 1)     \
     S(MixtureWeight, 201, 144, 181851648)           \
     S(FeedWeight, 205, 144, 187870752)              \
     S(SpecifiedWeight, 310, 144, 187889120)         \
+    S(SensorVF, 341, 145)                           \
     S(NcEnthalpy, 342, 146, 187898304)              \
     S(NcDensity, 343, 146, 187899312)               \
+    S(NcVolume, 344, 146)                           \
+    S(NcEnthalpyTie, 345, 146)                      \
+    S(NcVolumeTie, 346, 146)                        \
+    S(NcFlow, 347, 146)                             \
+    S(NcT, 348, 146)                                \
+    S(NcZ, 349, 146)                                \
+    S(NcPsd, 350, 146)                              \
+    S(NcProximate, 351, 146)                        \
+    S(NcUltimate, 352, 146)                         \
+    S(NcGeneric, 353, 146)                          \
+    S(NcSulfur, 354, 146)                           \
     S(CiEnthalpy, 355, 146, 187768944)              \
-    S(CiDensity, 356, 146, 187772304)
+    S(CiDensity, 356, 146, 187772304)               \
+    S(CiVolume, 357, 146)                           \
+    S(CiEnthalpyTie, 358, 146)                      \
+    S(CiVolumeTie, 359, 146)                        \
+    S(CiFlow, 360, 146)                             \
+    S(CiT, 361, 146)                                \
+    S(CiZ, 362, 146)                                \
+    S(CiPsd, 363, 146)                              \
+    S(CiUser1, 364, 146)                            \
+    S(CiUser2, 365, 146)                            \
+    S(CiUser3, 366, 146)                            \
+    S(CiUser4, 367, 146)                            \
+    S(CiUser5, 368, 146)                            \
+    S(CiUserA, 369, 146)                            \
+    S(CiUserB, 370, 146)                            \
+    S(CiUserC, 371, 146)                            \
+    S(CiUserD, 372, 146)                            \
+    S(CiUserE, 373, 146)
 
 QX_STATEMENT_TABLE(QX_MATERIALSTREAM_STATEMENTS)
 class TESSEL_API QX_MATERIALSTREAM : public QX_GENERICSTREAM {
