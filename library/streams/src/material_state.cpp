@@ -6,13 +6,11 @@
 
 using tessel::frame::EquationWriter;
 using tessel::frame::Over;
+using tessel::frame::Statement;
 using namespace tessel::streams;
 using R = QX_MATERIALSTREAM::Statements;
 
 namespace {
-
-// Every equation of these blocks lies in the stream's group 144.
-constexpr int kGroup = 144;
 
 // Call-site identifiers of the molecular-weight procedures.
 
@@ -42,60 +40,59 @@ bool HaveAll(EquationWriter& e, const QX_SetValue& set, Arrays&... arrays) {
 
 void QX_MATERIALSTREAM::StreamState(EquationWriter& e) {
     using namespace tessel::expr;
-    const int g = kGroup;
-    e.eq(188, g, F - IN_F.F);
-    e.eq(189, g, P - IN_F.P);
+    e.eq(R::StreamF, F - IN_F.F);
+    e.eq(R::StreamP, P - IN_F.P);
     // An open inlet gives the temperature whatever the direction of flow.
-    if (Open(IN_F, e)) e.eq(190, g, T - IN_F.T);
+    if (Open(IN_F, e)) e.eq(R::OpenT, T - IN_F.T);
     else if (ReverseFlow(*this, e))
-        e.cond(29, F >= 0, [&] { e.eq(191, g, T - IN_F.T); },
-               [&] { e.eq(192, g, T - OUT_P.TREV); });
-    else e.eq(193, g, T - IN_F.T);
+        e.cond(29, F >= 0, [&] { e.eq(R::ForwardT, T - IN_F.T); },
+               [&] { e.eq(R::BackwardT, T - OUT_P.TREV); });
+    else e.eq(R::InletT, T - IN_F.T);
 
     const QX_SetValue& components = ComponentsOf(*this, e);
     if (ReverseFlow(*this, e)) {
         // Both branches share their equations' indices, so both run over the components of both ports.
         const QX_StrSetValue common = Common(components, ComponentsOf(IN_F, e), ComponentsOf(OUT_P, e));
-        auto ties = [&](int h, int z, QX_VarParam& enthalpy, auto& fractions) {
-            e.eq(h, g, H - enthalpy);
+        auto ties = [&](const Statement& h, const Statement& z, QX_VarParam& enthalpy, auto& fractions) {
+            e.eq(h, H - enthalpy);
             ForEach(e, common, [&](const char* c) {
-                if (Have(e, c, ZN, IN_F.Z, OUT_P.ZREV)) e.eq(z, g, At(ZN, c) - At(fractions, c));
+                if (Have(e, c, ZN, IN_F.Z, OUT_P.ZREV)) e.eq(z, At(ZN, c) - At(fractions, c));
             });
         };
-        e.cond(31, F >= 0, [&] { ties(194, 195, IN_F.H, IN_F.Z); },
-               [&] { ties(196, 197, OUT_P.HREV, OUT_P.ZREV); });
+        e.cond(31, F >= 0, [&] { ties(R::ForwardH, R::ForwardZ, IN_F.H, IN_F.Z); },
+               [&] { ties(R::BackwardH, R::BackwardZ, OUT_P.HREV, OUT_P.ZREV); });
     } else {
-        e.eq(198, g, H - IN_F.H);
+        e.eq(R::InletH, H - IN_F.H);
         ForEach(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
-            if (Have(e, c, ZN, IN_F.Z)) e.eq(199, g, At(ZN, c) - At(IN_F.Z, c));
+            if (Have(e, c, ZN, IN_F.Z)) e.eq(R::InletZ, At(ZN, c) - At(IN_F.Z, c));
         });
     }
 
     e.call<QXProc_PMOLWEIGHTS>(R::ComponentWeights, &m_ComponentList, Over<decltype(MWC)>{MWC, components});
     e.call<QXProc_PMOLWEIGHT>(R::MixtureWeight, &m_ComponentList, Over<decltype(ZN)>{ZN, components}, MW);
-    e.eq(202, g, RHOM - RHO * MW);
+    e.eq(R::MassDensity, RHOM - RHO * MW);
 }
 
 void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
     using namespace tessel::expr;
-    const int g = kGroup;
     const QX_SetValue& components = ComponentsOf(*this, e);
     auto trueComponents = [&] { return Is(e.val(TRUECOMPS), "Yes"); };
     auto reverse = [&] { return ReverseFlow(*this, e); };
     // A given flow by its sign: through the inlet's share forward, the outlet's in reverse.
-    auto byDirection = [&](int k, int then, int otherwise, QX_VarParam& flow, QX_VarParam& total,
-                           QX_VarParam& sign) {
+    auto byDirection = [&](int k, const Statement& then, const Statement& otherwise, QX_VarParam& flow,
+                           QX_VarParam& total, QX_VarParam& sign) {
         e.cond(k, sign >= 0,
-               [&] { e.eq(then, g, flow * IN_F.AV - total); },
-               [&] { e.eq(otherwise, g, flow * OUT_P.AVREV - total); });
+               [&] { e.eq(then, flow * IN_F.AV - total); },
+               [&] { e.eq(otherwise, flow * OUT_P.AVREV - total); });
     };
 
     if (Is(e.val(TRUECOMPS), "YES")) {
         if (HaveAll(e, components, GEN))
-            e.eq(203, g, FR - F_T * (1.0 - Sum(e, components, [&](const char* d) -> auto& { return At(GEN, d); })));
+            e.eq(R::TrueFlow,
+                 FR - F_T * (1.0 - Sum(e, components, [&](const char* d) -> auto& { return At(GEN, d); })));
         ForEach(e, Common(components, ComponentsOf(IN_F, e)), [&](const char* c) {
             if (Have(e, c, ZR_N, IN_F.Z, GEN))
-                e.eq(204, g, FR * At(ZR_N, c) - F_T * (At(IN_F.Z, c) - At(GEN, c)));
+                e.eq(R::TrueFractions, FR * At(ZR_N, c) - F_T * (At(IN_F.Z, c) - At(GEN, c)));
         });
         e.call<QXProc_PMOLWEIGHT>(R::FeedWeight, &m_ComponentList, Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
@@ -104,55 +101,55 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
     if (Is(basis, "Mole")) {
         if (Given(FR, e)) {
             if (reverse()) {
-                if (trueComponents()) byDirection(54, 206, 207, F_T, F, FR);
-                else byDirection(55, 208, 209, FR, F, FR);
-            } else if (trueComponents()) e.eq(210, g, F_T * IN_F.AV - F);
-            else e.eq(211, g, FR * IN_F.AV - F);
-        } else if (trueComponents()) e.eq(212, g, F_T - F);
-        else e.eq(213, g, FR - F);
+                if (trueComponents()) byDirection(54, R::MoleTrueForward, R::MoleTrueBackward, F_T, F, FR);
+                else byDirection(55, R::MoleForward, R::MoleBackward, FR, F, FR);
+            } else if (trueComponents()) e.eq(R::MoleTrueGiven, F_T * IN_F.AV - F);
+            else e.eq(R::MoleGiven, FR * IN_F.AV - F);
+        } else if (trueComponents()) e.eq(R::MoleTrueFree, F_T - F);
+        else e.eq(R::MoleFree, FR - F);
         if (trueComponents() && Is(e.val(COMPBASIS), "Mass-Flow") && !e.val(TOTFLOWSPEC))
-            e.eq(214, g, FMR - FR * MW_A);
-        else e.eq(215, g, FMR - FR * MW);
-        e.eq(216, g, FR - FVR * RHO);
+            e.eq(R::MoleTrueMassFlow, FMR - FR * MW_A);
+        else e.eq(R::MoleMassFlow, FMR - FR * MW);
+        e.eq(R::MoleVolumeFlow, FR - FVR * RHO);
     } else if (Is(basis, "Mass")) {
         if (Given(FMR, e)) {
-            if (reverse()) byDirection(62, 217, 218, FMR, FM, FMR);
-            else e.eq(219, g, FMR * IN_F.AV - FM);
-        } else if (trueComponents()) e.eq(220, g, F_T - F);
-        else e.eq(221, g, FMR - FM);
-        if (trueComponents()) e.eq(222, g, FMR - FR * MW_A);
-        else e.eq(223, g, FMR - FR * MW);
-        e.eq(224, g, FR - FVR * RHO);
+            if (reverse()) byDirection(62, R::MassForward, R::MassBackward, FMR, FM, FMR);
+            else e.eq(R::MassGiven, FMR * IN_F.AV - FM);
+        } else if (trueComponents()) e.eq(R::MassTrueFree, F_T - F);
+        else e.eq(R::MassFree, FMR - FM);
+        if (trueComponents()) e.eq(R::MassTrueMoleFlow, FMR - FR * MW_A);
+        else e.eq(R::MassMoleFlow, FMR - FR * MW);
+        e.eq(R::MassVolumeFlow, FR - FVR * RHO);
     } else if (Is(basis, "Volume")) {
         if (Given(FVR, e)) {
             // Under reverse flow a given volume flow ties to the flows by its sign, as the other bases do.
-            if (reverse()) byDirection(225, 225, 225, FVR, FV, FVR);
-            else e.eq(225, g, FVR * IN_F.AV - FV);
-        } else e.eq(226, g, FVR - FV);
-        e.eq(227, g, FMR - FR * MW);
-        e.eq(228, g, FR - FVR * RHO);
+            if (reverse()) byDirection(225, R::VolumeGiven, R::VolumeGiven, FVR, FV, FVR);
+            else e.eq(R::VolumeGiven, FVR * IN_F.AV - FV);
+        } else e.eq(R::VolumeFree, FVR - FV);
+        e.eq(R::VolumeMassFlow, FMR - FR * MW);
+        e.eq(R::VolumeMoleFlow, FR - FVR * RHO);
     } else if (Is(basis, "StdVol")) {
         if (Given(FVLSTDR, e)) {
             if (reverse()) {
-                if (trueComponents()) byDirection(72, 229, 230, F_T, F, FVLSTDR);
-                else byDirection(73, 231, 232, FVLSTDR, FVLSTD, FVLSTDR);
-            } else if (trueComponents()) e.eq(233, g, F_T * IN_F.AV - F);
-            else e.eq(234, g, FVLSTDR * IN_F.AV - FVLSTD);
-        } else if (trueComponents()) e.eq(235, g, F_T - F);
-        else e.eq(236, g, FVLSTDR - FVLSTD);
+                if (trueComponents()) byDirection(72, R::StdVolTrueForward, R::StdVolTrueBackward, F_T, F, FVLSTDR);
+                else byDirection(73, R::StdVolForward, R::StdVolBackward, FVLSTDR, FVLSTD, FVLSTDR);
+            } else if (trueComponents()) e.eq(R::StdVolTrueGiven, F_T * IN_F.AV - F);
+            else e.eq(R::StdVolGiven, FVLSTDR * IN_F.AV - FVLSTD);
+        } else if (trueComponents()) e.eq(R::StdVolTrueFree, F_T - F);
+        else e.eq(R::StdVolFree, FVLSTDR - FVLSTD);
     }
 
     // The mixture's molar density from its phases'.
     const char* phases = e.val(VALIDPHASES);
     if (Is(phases, "Liquid-FreeWater"))
-        e.eq(237, g, 1 - RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2));
+        e.eq(R::DensityLiquids, 1 - RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2));
     else if (Is(phases, "Vapor-Liquid"))
-        e.eq(238, g, 1 - RHO * (VF / RHOV + (1 - VF) / RHOL));
+        e.eq(R::DensityVapourLiquid, 1 - RHO * (VF / RHOV + (1 - VF) / RHOL));
     else if (Is(phases, "Vapor-Liquid-FreeWater") || Is(phases, "Vapor-Liquid-Liquid"))
-        e.eq(239, g, 1 - RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2));
-    e.eq(240, g, 1.0 - IN_F.V * RHO);
-    e.eq(241, g, F - FV * RHO);
-    e.eq(242, g, FM - F * MW);
+        e.eq(R::DensityThreePhase, 1 - RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2));
+    e.eq(R::InletVolume, 1.0 - IN_F.V * RHO);
+    e.eq(R::VolumeFlow, F - FV * RHO);
+    e.eq(R::MassFlow, FM - F * MW);
 
     auto standardVolume = [&] {
         return Is(e.val(FLOWBASIS), "StdVol") || In(e.val(COMPBASIS), "StdVol-Flow\"StdVol-Frac\"");
@@ -160,12 +157,13 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
     if (standardVolume()) {
         if (trueComponents()) {
             if (HaveAll(e, components, ZR_N, VLSTDC))
-                e.eq(243, g,
+                e.eq(R::TrueStdVolume,
                      FVLSTDR - FR * Sum(e, components, [&](const char* d) { return At(ZR_N, d) * At(VLSTDC, d); }));
             if (Is(e.val(COMPBASIS), "StdVol-Flow") && !e.val(TOTFLOWSPEC) && !e.val(PDRIVEN))
-                e.eq(244, g, F - F_T);
+                e.eq(R::TrueStdVolumeFlow, F - F_T);
         } else if (HaveAll(e, components, ZN, VLSTDC)) {
-            e.eq(245, g, FVLSTD - F * Sum(e, components, [&](const char* d) { return At(ZN, d) * At(VLSTDC, d); }));
+            e.eq(R::StdVolume,
+                 FVLSTD - F * Sum(e, components, [&](const char* d) { return At(ZN, d) * At(VLSTDC, d); }));
         }
     }
 
@@ -176,12 +174,12 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
                 if (!Have(e, c, ZMN)) return;
                 const auto weight = Sum(e, components, [&](const char* d) { return At(MWC, d) * At(ZN, d); });
                 const auto fractions = Sum(e, components, [&](const char* d) -> auto& { return At(ZN, d); });
-                e.eq(246, g, At(ZMN, c) * weight - fractions * At(ZN, c) * At(MWC, c));
+                e.eq(R::TrueMassFractions, At(ZMN, c) * weight - fractions * At(ZN, c) * At(MWC, c));
             });
     } else {
         ForEach(e, components, [&](const char* c) {
             if (Have(e, c, ZMN, ZN, MWC))
-                e.eq(247, g, At(ZMN, c) * MW - At(ZN, c) * At(MWC, c));
+                e.eq(R::MassFractions, At(ZMN, c) * MW - At(ZN, c) * At(MWC, c));
         });
     }
 
@@ -193,7 +191,7 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
             ForEach(e, Common(components, volumes), [&](const char* c) {
                 if (!Have(e, c, ZN, VLSTDC, ZVLSTDN)) return;
                 const auto ratios = Sum(e, terms, [&](const char* d) { return At(ZVLSTDN, d) / At(VLSTDC, d); });
-                e.eq(248, g, At(ZN, c) * ratios * At(VLSTDC, c) - abs(At(ZVLSTDN, c)));
+                e.eq(R::StdVolFractions, At(ZN, c) * ratios * At(VLSTDC, c) - abs(At(ZVLSTDN, c)));
             });
     }
 
@@ -207,17 +205,17 @@ void QX_MATERIALSTREAM::FeedFlows(EquationWriter& e) {
             const auto total = sum(flows, [](QX_VarParam* flow) -> QX_VarParam& { return *flow; });
             if (trueComponents()) {
                 ForEach(e, Common(items, components), [&](const char* c) {
-                    if (Have(e, c, ZR_N)) e.eq(249, g, At(FCR, c) - total * At(ZR_N, c));
+                    if (Have(e, c, ZR_N)) e.eq(R::TrueComponentFlows, At(FCR, c) - total * At(ZR_N, c));
                 });
             } else {
                 ForEach(e, Common(items, ComponentsOf(IN_F, e)), [&](const char* c) {
-                    if (Have(e, c, IN_F.Z)) e.eq(250, g, At(FCR, c) - total * At(IN_F.Z, c));
+                    if (Have(e, c, IN_F.Z)) e.eq(R::ComponentFlows, At(FCR, c) - total * At(IN_F.Z, c));
                 });
             }
         }
     } else {
         ForEach(e, components, [&](const char* c) {
-            if (Have(e, c, FCN, ZN)) e.eq(251, g, At(FCN, c) - F * At(ZN, c));
+            if (Have(e, c, FCN, ZN)) e.eq(R::ComponentMoleFlows, At(FCN, c) - F * At(ZN, c));
         });
     }
 }
