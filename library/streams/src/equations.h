@@ -22,23 +22,25 @@ auto Sum(EquationWriter& e, const QX_SetValue& set, Term term) {
 // A total is given when it is fixed, or else when a connection sets it.
 inline bool Given(QX_REALVARIABLE& v, const EquationWriter& e) { return v.Spec() == 4 || e.val(v.ISCONNECTED()); }
 
-// A feed's last statements, numbered from `first` on: the mass vapour fraction from the molar one where
-// a vapour may stand beside a liquid, then the outlet's slip, tied to a matched inlet's or 1.
+// A feed's last statements, the Tail rows of the stream's table: the mass vapour fraction from the
+// molar one where a vapour may stand beside a liquid, then the outlet's slip, tied to a matched
+// inlet's or 1.
 template <class Stream>
-void FeedTail(Stream& s, EquationWriter& e, int first, int group, const QX_SetValue& own, const QX_SetValue& inlet) {
+void FeedTail(Stream& s, EquationWriter& e, const QX_SetValue& own, const QX_SetValue& inlet) {
     using namespace tessel::expr;
+    using R = typename Stream::Statements;
     if (In(e.val(s.VALIDPHASES), "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"")) {
         const QX_StrSetValue shared = Common(own, inlet);
         const auto weight = Sum(e, shared, [&](const char* c) { return s.MWC(c) * s.IN_F.Z(c); });
         const auto fractions = Sum(e, inlet, [&](const char* c) -> auto& { return s.IN_F.Z(c); });
-        e.eq(first, group, s.VFMR * weight - s.VFR * s.MWV * fractions);
+        e.eq(R::TailVapourMassFraction, s.VFMR * weight - s.VFR * s.MWV * fractions);
     }
 
     if (!Open(s.IN_F, e)) {
-        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(first + 1, group, s.OUT_P.SLIP - s.IN_F.SLIP);
-        else e.eq(first + 2, group, -1.0 + s.OUT_P.SLIP);
+        if (e.val(s.IN_F.SLIP.ISMATCHED())) e.eq(R::TailSlipMatched, s.OUT_P.SLIP - s.IN_F.SLIP);
+        else e.eq(R::TailSlipFixed, -1.0 + s.OUT_P.SLIP);
     } else {
-        e.eq(first + 3, group, -1.0 + s.OUT_P.SLIP);
+        e.eq(R::TailSlipOpen, -1.0 + s.OUT_P.SLIP);
     }
 }
 

@@ -10,8 +10,6 @@ using R = QX_MATERIALSTREAM::Statements;
 
 namespace {
 
-constexpr int kGroup = 144;
-
 // Block d's fraction of component c, when the array holds the block and the block the component.
 template <class Block, class Fraction>
 QX_Type* FractionOf(QX_ARRAY_S<Block, Block>& blocks, const char* d, const char* c, Fraction fraction) {
@@ -24,7 +22,8 @@ QX_Type* FractionOf(QX_ARRAY_S<Block, Block>& blocks, const char* d, const char*
 // feed list puts in its index set, and a block need not hold every component: a term whose element
 // is missing is left out, and a component X has no element for gets no equation.
 template <class Mixed, class Specified, class Fraction>
-void Mix(QX_MATERIALSTREAM& s, EquationWriter& e, int n, Mixed& x, Specified& spec, Fraction fraction) {
+void Mix(QX_MATERIALSTREAM& s, EquationWriter& e, const tessel::frame::Statement& row, Mixed& x, Specified& spec,
+         Fraction fraction) {
     using namespace tessel::expr;
     const QX_SetValue& feed = e.val(s.FEEDINDEX);
     ForEach(e, ComponentsOf(s, e), [&](const char* c) {
@@ -45,9 +44,8 @@ void Mix(QX_MATERIALSTREAM& s, EquationWriter& e, int n, Mixed& x, Specified& sp
             if (feed >= c)
                 if (QX_Type* specified = spec.Find(c)) operand(static_cast<QX_VarParam&>(*specified));
         });
-        e.eq(n, kGroup,
-             static_cast<QX_VarParam&>(*own) -
-                 (itself + shares(s.ASSAYS, e.val(s.ASSAYNAMES)) + shares(s.BLENDS, e.val(s.BLENDNAMES))));
+        e.eq(row, static_cast<QX_VarParam&>(*own) -
+                      (itself + shares(s.ASSAYS, e.val(s.ASSAYNAMES)) + shares(s.BLENDS, e.val(s.BLENDNAMES))));
     });
 }
 
@@ -85,17 +83,17 @@ void Feed::ComponentFlows() {
         auto moles = Sum(e, known, [&](const char* d) { return s.FMCR(d) / s.MWC(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(252, kGroup, s.ZR_N(c) * moles * s.MWC(c) - s.FMCR(c));
+                e.eq(R::TrueMassFlows, s.ZR_N(c) * moles * s.MWC(c) - s.FMCR(c));
             });
         } else {
             // The small constant keeps the divisor off zero when every specified flow is.
             ForEach(e, Common(inlet, feed, components), [&](const char* c) {
-                e.eq(253, kGroup, s.IN_F.Z(c) - s.FMCR(c) / (s.MWC(c) * (0.00001 + moles)));
+                e.eq(R::MassFlowFractions, s.IN_F.Z(c) - s.FMCR(c) / (s.MWC(c) * (0.00001 + moles)));
             });
         }
     } else {
         ForEach(e, components,
-                [&](const char* c) { e.eq(254, kGroup, s.FMCN(c) - s.FM * s.ZMN(c)); });
+                [&](const char* c) { e.eq(R::MassFlows, s.FMCN(c) - s.FM * s.ZMN(c)); });
     }
 
     if (!Is(e.val(s.FLOWBASIS), "StdVol") && !In(basis, "StdVol-Flow\"StdVol-Frac\"")) return;
@@ -103,16 +101,16 @@ void Feed::ComponentFlows() {
         auto moles = Sum(e, known, [&](const char* d) { return s.FVLSTDCR(d) / s.VLSTDC(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(255, kGroup, s.ZR_N(c) * moles * s.VLSTDC(c) - s.FVLSTDCR(c));
+                e.eq(R::TrueStdVolFlows, s.ZR_N(c) * moles * s.VLSTDC(c) - s.FVLSTDCR(c));
             });
         } else {
             ForEach(e, Common(inlet, components, feed), [&](const char* c) {
-                e.eq(256, kGroup, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.FVLSTDCR(c));
+                e.eq(R::StdVolFlowFractions, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.FVLSTDCR(c));
             });
         }
     } else if (No()) {
         ForEach(e, feed1, [&](const char* c) {
-            e.eq(257, kGroup, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c));
+            e.eq(R::StdVolFlows, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c));
         });
     }
 }
@@ -123,21 +121,21 @@ void Feed::Fractions() {
     using namespace tessel::expr;
     if (Is(basis, "Mole-Frac")) {
         if (assays) {
-            Mix(s, e, 258, s.Z, s.ZR, MoleFractions);
+            Mix(s, e, R::MixedMoleFracs, s.Z, s.ZR, MoleFractions);
             auto total = Sum(e, components, [&](const char* d) -> auto& { return s.Z(d); });
             ForEach(e, Common(inlet, components), [&](const char* c) {
-                e.eq(259, kGroup, s.IN_F.Z(c) * max(total, 0.01) - s.Z(c));
+                e.eq(R::MoleFracFractions, s.IN_F.Z(c) * max(total, 0.01) - s.Z(c));
             });
             return;
         }
         auto total = Sum(e, feed, [&](const char* d) -> auto& { return s.ZR(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(260, kGroup, s.ZR_N(c) * max(total, 0.01) - s.ZR(c));
+                e.eq(R::TrueMoleFracs, s.ZR_N(c) * max(total, 0.01) - s.ZR(c));
             });
         } else {
             ForEach(e, Common(inlet, feed), [&](const char* c) {
-                e.eq(261, kGroup, s.IN_F.Z(c) * max(total, 0.01) - s.ZR(c));
+                e.eq(R::MoleFracs, s.IN_F.Z(c) * max(total, 0.01) - s.ZR(c));
             });
         }
     } else if (Is(basis, "Mass-Frac")) {
@@ -146,41 +144,41 @@ void Feed::Fractions() {
                                return s.MWC(e.val(d));
                            });
         if (assays) {
-            Mix(s, e, 262, s.ZM, s.ZMR, MassFractions);
+            Mix(s, e, R::MixedMassFracs, s.ZM, s.ZMR, MassFractions);
             auto moles = Sum(e, components, [&](const char* d) { return s.ZM(d) / s.MWC(d); });
             ForEach(e, Common(inlet, components), [&](const char* c) {
-                e.eq(263, kGroup, s.IN_F.Z(c) * max(moles, floor) * s.MWC(c) - s.ZM(c));
+                e.eq(R::MassFracFractions, s.IN_F.Z(c) * max(moles, floor) * s.MWC(c) - s.ZM(c));
             });
             return;
         }
         auto moles = Sum(e, known, [&](const char* d) { return s.ZMR(d) / s.MWC(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(264, kGroup, s.ZR_N(c) * max(moles, floor) * s.MWC(c) - s.ZMR(c));
+                e.eq(R::TrueMassFracs, s.ZR_N(c) * max(moles, floor) * s.MWC(c) - s.ZMR(c));
             });
         } else {
             ForEach(e, Common(inlet, components, feed), [&](const char* c) {
-                e.eq(265, kGroup, s.IN_F.Z(c) * max(moles, floor) * s.MWC(c) - s.ZMR(c));
+                e.eq(R::MassFracs, s.IN_F.Z(c) * max(moles, floor) * s.MWC(c) - s.ZMR(c));
             });
         }
     } else if (Is(basis, "StdVol-Frac")) {
         if (assays) {
-            Mix(s, e, 266, s.ZVLSTD, s.ZVLSTDR, VolumeFractions);
+            Mix(s, e, R::MixedStdVolFracs, s.ZVLSTD, s.ZVLSTDR, VolumeFractions);
             const QX_StrSetValue mixed = Common(feed1, components);
             auto moles = Sum(e, mixed, [&](const char* d) { return s.ZVLSTD(d) / s.VLSTDC(d); });
             ForEach(e, Common(inlet, components, feed1), [&](const char* c) {
-                e.eq(267, kGroup, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.ZVLSTD(c));
+                e.eq(R::StdVolFracFractions, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.ZVLSTD(c));
             });
             return;
         }
         auto moles = Sum(e, known, [&](const char* d) { return s.ZVLSTDR(d) / s.VLSTDC(d); });
         if (Yes()) {
             ForEach(e, Common(components, feed), [&](const char* c) {
-                e.eq(268, kGroup, s.ZR_N(c) * moles * s.VLSTDC(c) - s.ZVLSTDR(c));
+                e.eq(R::TrueStdVolFracs, s.ZR_N(c) * moles * s.VLSTDC(c) - s.ZVLSTDR(c));
             });
         } else {
             ForEach(e, Common(inlet, components, feed), [&](const char* c) {
-                e.eq(269, kGroup, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.ZVLSTDR(c));
+                e.eq(R::StdVolFracs, s.IN_F.Z(c) * moles * s.VLSTDC(c) - s.ZVLSTDR(c));
             });
         }
     } else {
@@ -195,72 +193,75 @@ void Feed::Flows() {
     const bool normalised = e.val(s.TOTFLOWSPEC);
     if (Is(basis, "Mole-Flow") && normalised) {
         if (assays) {
-            Mix(s, e, 270, s.FC, s.FCR, MoleFractions);
+            Mix(s, e, R::MixedNormalMoleFlows, s.FC, s.FCR, MoleFractions);
             auto total = Sum(e, components, [&](const char* d) -> auto& { return s.FC(d); });
             ForEach(e, components,
-                    [&](const char* c) { e.eq(271, kGroup, s.FC(c) - s.ZN(c) * total); });
+                    [&](const char* c) { e.eq(R::NormalMoleFlowsMixed, s.FC(c) - s.ZN(c) * total); });
         } else {
             ForEach(e, components,
-                    [&](const char* c) { e.eq(272, kGroup, s.FCN(c) - s.ZN(c) * s.F); });
+                    [&](const char* c) { e.eq(R::NormalMoleFlows, s.FCN(c) - s.ZN(c) * s.F); });
         }
     } else if (Is(basis, "Mole-Flow")) {
         if (assays) {
-            Mix(s, e, 273, s.FC, s.FCR, MoleFractions);
-            ForEach(e, components, [&](const char* c) { e.eq(274, kGroup, s.FCN(c) - s.FC(c)); });
+            Mix(s, e, R::MixedMoleFlows, s.FC, s.FCR, MoleFractions);
+            ForEach(e, components, [&](const char* c) { e.eq(R::MoleFlowsMixed, s.FCN(c) - s.FC(c)); });
         } else if (Yes()) {
-            e.eq(275, kGroup, s.FR - Sum(e, feed, [&](const char* d) -> auto& { return s.FCR(d); }));
+            e.eq(R::TrueMoleFlowTotal, s.FR - Sum(e, feed, [&](const char* d) -> auto& { return s.FCR(d); }));
             ForEach(e, components,
-                    [&](const char* c) { e.eq(276, kGroup, s.FCN(c) - s.ZN(c) * s.F); });
+                    [&](const char* c) { e.eq(R::TrueMoleFlows, s.FCN(c) - s.ZN(c) * s.F); });
         } else {
             ForEach(e, Common(components, feed),
-                    [&](const char* c) { e.eq(277, kGroup, s.FCN(c) - s.FCR(c)); });
+                    [&](const char* c) { e.eq(R::SpecifiedMoleFlows, s.FCN(c) - s.FCR(c)); });
         }
-        if (No()) e.eq(278, kGroup, s.F - Sum(e, components, [&](const char* d) -> auto& { return s.FCN(d); }));
+        if (No()) e.eq(R::MoleFlowTotal, s.F - Sum(e, components, [&](const char* d) -> auto& { return s.FCN(d); }));
     } else if (Is(basis, "Mass-Flow") && normalised) {
         if (assays) {
-            Mix(s, e, 279, s.FMC, s.FMCR, MassFractions);
+            Mix(s, e, R::MixedNormalMassFlows, s.FMC, s.FMCR, MassFractions);
             auto total = Sum(e, components, [&](const char* d) -> auto& { return s.FMC(d); });
             ForEach(e, components,
-                    [&](const char* c) { e.eq(280, kGroup, s.FMC(c) - s.ZMN(c) * total); });
+                    [&](const char* c) { e.eq(R::NormalMassFlowsMixed, s.FMC(c) - s.ZMN(c) * total); });
         } else {
             ForEach(e, components,
-                    [&](const char* c) { e.eq(281, kGroup, s.FMCN(c) - s.ZMN(c) * s.FM); });
+                    [&](const char* c) { e.eq(R::NormalMassFlows, s.FMCN(c) - s.ZMN(c) * s.FM); });
         }
     } else if (Is(basis, "Mass-Flow")) {
         if (assays) {
-            Mix(s, e, 282, s.FMC, s.FMCR, MassFractions);
-            ForEach(e, components, [&](const char* c) { e.eq(283, kGroup, s.FMCN(c) - s.FMC(c)); });
+            Mix(s, e, R::MixedMassFlows, s.FMC, s.FMCR, MassFractions);
+            ForEach(e, components, [&](const char* c) { e.eq(R::MassFlowsMixed, s.FMCN(c) - s.FMC(c)); });
         } else if (Yes()) {
-            e.eq(284, kGroup, s.FMR - Sum(e, feed, [&](const char* d) -> auto& { return s.FMCR(d); }));
+            e.eq(R::TrueMassFlowTotal, s.FMR - Sum(e, feed, [&](const char* d) -> auto& { return s.FMCR(d); }));
             ForEach(e, components,
-                    [&](const char* c) { e.eq(285, kGroup, s.FMCN(c) - s.ZMN(c) * s.FM); });
+                    [&](const char* c) { e.eq(R::TrueSpecMassFlows, s.FMCN(c) - s.ZMN(c) * s.FM); });
         } else {
             ForEach(e, Common(components, feed),
-                    [&](const char* c) { e.eq(286, kGroup, s.FMCN(c) - s.FMCR(c)); });
+                    [&](const char* c) { e.eq(R::SpecifiedMassFlows, s.FMCN(c) - s.FMCR(c)); });
         }
-        if (No()) e.eq(287, kGroup, s.FM - Sum(e, components, [&](const char* d) -> auto& { return s.FMCN(d); }));
+        if (No()) e.eq(R::MassFlowTotal, s.FM - Sum(e, components, [&](const char* d) -> auto& { return s.FMCN(d); }));
     } else if (Is(basis, "StdVol-Flow") && normalised) {
         if (assays) {
-            Mix(s, e, 288, s.FVLSTDC, s.FVLSTDCR, VolumeFractions);
+            Mix(s, e, R::MixedNormalStdVolFlows, s.FVLSTDC, s.FVLSTDCR, VolumeFractions);
             auto total = Sum(e, feed1, [&](const char* d) -> auto& { return s.FVLSTDC(d); });
             ForEach(e, feed1,
-                    [&](const char* c) { e.eq(289, kGroup, s.FVLSTDC(c) - total * s.ZVLSTDN(c)); });
+                    [&](const char* c) { e.eq(R::NormalStdVolFlowsMixed, s.FVLSTDC(c) - total * s.ZVLSTDN(c)); });
         } else if (No()) {
             ForEach(e, feed1, [&](const char* c) {
-                e.eq(290, kGroup, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c));
+                e.eq(R::NormalStdVolFlows, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c));
             });
         }
     } else if (Is(basis, "StdVol-Flow")) {
         if (assays) {
-            Mix(s, e, 291, s.FVLSTDC, s.FVLSTDCR, VolumeFractions);
-            ForEach(e, feed1, [&](const char* c) { e.eq(292, kGroup, s.FVLSTDCN(c) - s.FVLSTDC(c)); });
+            Mix(s, e, R::MixedStdVolFlows, s.FVLSTDC, s.FVLSTDCR, VolumeFractions);
+            ForEach(e, feed1, [&](const char* c) { e.eq(R::StdVolFlowsMixed, s.FVLSTDCN(c) - s.FVLSTDC(c)); });
         } else if (Yes()) {
-            e.eq(293, kGroup, s.FVLSTDR - Sum(e, feed, [&](const char* d) -> auto& { return s.FVLSTDCR(d); }));
+            e.eq(R::TrueStdVolFlowTotal,
+                 s.FVLSTDR - Sum(e, feed, [&](const char* d) -> auto& { return s.FVLSTDCR(d); }));
         } else {
             ForEach(e, Common(feed1, feed),
-                    [&](const char* c) { e.eq(294, kGroup, s.FVLSTDCN(c) - s.FVLSTDCR(c)); });
+                    [&](const char* c) { e.eq(R::SpecifiedStdVolFlows, s.FVLSTDCN(c) - s.FVLSTDCR(c)); });
         }
-        if (No()) e.eq(295, kGroup, s.FVLSTD - Sum(e, feed1, [&](const char* d) -> auto& { return s.FVLSTDCN(d); }));
+        if (No())
+            e.eq(R::StdVolFlowTotal,
+                 s.FVLSTD - Sum(e, feed1, [&](const char* d) -> auto& { return s.FVLSTDCN(d); }));
     }
 }
 
@@ -269,15 +270,15 @@ void Feed::Flows() {
 void Feed::Ties() {
     using namespace tessel::expr;
     if (Yes() && Is(basis, "Mole-Conc"))
-        ForEach(e, known, [&](const char* c) { e.eq(296, kGroup, s.C(c) - s.ZR_N(c) * s.RHO_A); });
+        ForEach(e, known, [&](const char* c) { e.eq(R::TrueMoleConc, s.C(c) - s.ZR_N(c) * s.RHO_A); });
     else
-        ForEach(e, known, [&](const char* c) { e.eq(297, kGroup, s.C(c) - s.ZN(c) * s.RHO); });
+        ForEach(e, known, [&](const char* c) { e.eq(R::MoleConc, s.C(c) - s.ZN(c) * s.RHO); });
     if (Yes() && Is(basis, "Mass-Conc")) {
         ForEach(e, known, [&](const char* c) {
-            e.eq(298, kGroup, s.CM(c) - s.ZR_N(c) * s.MWC(c) * s.RHO_A);
+            e.eq(R::TrueMassConc, s.CM(c) - s.ZR_N(c) * s.MWC(c) * s.RHO_A);
         });
     } else {
-        ForEach(e, known, [&](const char* c) { e.eq(299, kGroup, s.CM(c) - s.ZMN(c) * s.RHOM); });
+        ForEach(e, known, [&](const char* c) { e.eq(R::MassConc, s.CM(c) - s.ZMN(c) * s.RHOM); });
     }
 
     if (!Is(basis, "Mass-Frac")) {
@@ -285,18 +286,18 @@ void Feed::Ties() {
             auto weight = Sum(e, components, [&](const char* d) { return s.MWC(d) * s.ZR_N(d); });
             auto total = Sum(e, components, [&](const char* d) -> auto& { return s.ZR_N(d); });
             ForEach(e, known, [&](const char* c) {
-                e.eq(300, kGroup, s.ZMR(c) * weight - total * s.ZR_N(c) * s.MWC(c));
+                e.eq(R::TrueSpecMassFracs, s.ZMR(c) * weight - total * s.ZR_N(c) * s.MWC(c));
             });
         } else {
-            ForEach(e, known, [&](const char* c) { e.eq(301, kGroup, s.ZMR(c) - s.ZMN(c)); });
+            ForEach(e, known, [&](const char* c) { e.eq(R::SpecMassFracs, s.ZMR(c) - s.ZMN(c)); });
         }
     }
     if (!Is(basis, "Mole-Frac")) {
-        if (Yes()) ForEach(e, known, [&](const char* c) { e.eq(302, kGroup, s.ZR(c) - s.ZR_N(c)); });
-        else ForEach(e, known, [&](const char* c) { e.eq(303, kGroup, s.ZR(c) - s.ZN(c)); });
+        if (Yes()) ForEach(e, known, [&](const char* c) { e.eq(R::TrueSpecMoleFracs, s.ZR(c) - s.ZR_N(c)); });
+        else ForEach(e, known, [&](const char* c) { e.eq(R::SpecMoleFracs, s.ZR(c) - s.ZN(c)); });
     }
 
-    FeedTail(s, e, 304, kGroup, components, inlet);
+    FeedTail(s, e, components, inlet);
 }
 
 }  // namespace
@@ -319,24 +320,25 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
     // True components under reverse flow: the specified feed against the true flow and the outlet's
     // reverse composition, less what the chemistry generates.
     if (yes() && reverse()) {
-        e.eq(308, kGroup, FR - F_T * (1.0 - Sum(e, components, [&](const char* d) -> auto& { return GEN(d); })));
+        e.eq(R::ConnectedTrueFlow,
+             FR - F_T * (1.0 - Sum(e, components, [&](const char* d) -> auto& { return GEN(d); })));
         ForEach(e, Common(components, outlet), [&](const char* c) {
-            e.eq(309, kGroup, FR * ZR_N(c) - F_T * (OUT_P.ZREV(c) - GEN(c)));
+            e.eq(R::ConnectedTrueFractions, FR * ZR_N(c) - F_T * (OUT_P.ZREV(c) - GEN(c)));
         });
         e.call<QXProc_PMOLWEIGHT>(R::SpecifiedWeight, &m_ComponentList,
                                   tessel::frame::Over<decltype(ZR_N)>{ZR_N, components}, MW_A);
     }
     if (Is(e.val(PASSTHROUGH), "Cut")) return;
 
-    ForEach(e, components, [&](const char* c) { e.eq(311, kGroup, FCN(c) - F * ZN(c)); });
+    ForEach(e, components, [&](const char* c) { e.eq(R::ConnectedMoleFlows, FCN(c) - F * ZN(c)); });
     auto weight = Sum(e, components, [&](const char* d) { return ZN(d) * MWC(d); });
     ForEach(e, components, [&](const char* c) {
-        e.eq(312, kGroup, ZMN(c) * weight - ZN(c) * MWC(c));
+        e.eq(R::ConnectedMassFracs, ZMN(c) * weight - ZN(c) * MWC(c));
     });
-    ForEach(e, components, [&](const char* c) { e.eq(313, kGroup, FMCN(c) - FCN(c) * MWC(c)); });
-    e.eq(314, kGroup, FM - Sum(e, components, [&](const char* d) -> auto& { return FMCN(d); }));
-    e.eq(315, kGroup, F - FV * RHO);
-    e.eq(316, kGroup, 1.0 - IN_F.V * RHO);
+    ForEach(e, components, [&](const char* c) { e.eq(R::ConnectedMassFlows, FMCN(c) - FCN(c) * MWC(c)); });
+    e.eq(R::ConnectedMassTotal, FM - Sum(e, components, [&](const char* d) -> auto& { return FMCN(d); }));
+    e.eq(R::ConnectedVolumeFlow, F - FV * RHO);
+    e.eq(R::ConnectedInletVolume, 1.0 - IN_F.V * RHO);
 
     // The totals from the specified ones: through the inlet's fraction, or under reverse flow through
     // the outlet's when the specified flow runs backwards.
@@ -345,35 +347,35 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
             e.cond(
                 144, FR >= 0,
                 [&] {
-                    if (yes()) e.eq(317, kGroup, F - F_T * IN_F.AV);
-                    else e.eq(318, kGroup, F - FR * IN_F.AV);
+                    if (yes()) e.eq(R::GivenTrueForward, F - F_T * IN_F.AV);
+                    else e.eq(R::GivenForward, F - FR * IN_F.AV);
                 },
                 [&] {
-                    if (yes()) e.eq(319, kGroup, F - F_T * OUT_P.AVREV);
-                    else e.eq(320, kGroup, F - FR * OUT_P.AVREV);
+                    if (yes()) e.eq(R::GivenTrueBackward, F - F_T * OUT_P.AVREV);
+                    else e.eq(R::GivenBackward, F - FR * OUT_P.AVREV);
                 });
         } else {
-            e.eq(321, kGroup, F - FR * IN_F.AV);
+            e.eq(R::GivenFlow, F - FR * IN_F.AV);
         }
     } else if (yes() && reverse()) {
-        e.eq(322, kGroup, F_T - FR);
+        e.eq(R::TrueFlowFree, F_T - FR);
     } else {
-        e.eq(323, kGroup, F - FR);
+        e.eq(R::FlowFree, F - FR);
     }
     if (Given(FMR, e)) {
         if (reverse()) {
             e.cond(
                 150, FMR >= 0,
-                [&] { e.eq(324, kGroup, FM - FMR * IN_F.AV); },
-                [&] { e.eq(325, kGroup, FM - FMR * OUT_P.AVREV); });
-            if (yes()) e.eq(326, kGroup, FMR - FR * MW_A);
+                [&] { e.eq(R::GivenMassForward, FM - FMR * IN_F.AV); },
+                [&] { e.eq(R::GivenMassBackward, FM - FMR * OUT_P.AVREV); });
+            if (yes()) e.eq(R::GivenMassTrue, FMR - FR * MW_A);
         } else {
-            e.eq(327, kGroup, FM - FMR * IN_F.AV);
+            e.eq(R::GivenMassFlow, FM - FMR * IN_F.AV);
         }
     } else if (yes() && reverse()) {
-        e.eq(328, kGroup, F_T * MW - FMR);
+        e.eq(R::TrueMassFree, F_T * MW - FMR);
     } else {
-        e.eq(329, kGroup, FM - FMR);
+        e.eq(R::MassFlowFree, FM - FMR);
     }
 
     // Flow back in through an open outlet brings the feed's specified composition.
@@ -386,44 +388,44 @@ void QX_MATERIALSTREAM::ConnectedFlows(EquationWriter& e) {
             // Mole fractions from mass fractions through the reverse composition's molar weight.
             auto reverseWeight = Sum(e, shared, [&](const char* d) { return MWC(d) * OUT_P.ZREV(d); });
             if (assays) {
-                Mix(*this, e, 330, ZM, ZMR, MassFractions);
+                Mix(*this, e, R::BackMixedMass, ZM, ZMR, MassFractions);
                 auto total = Sum(e, components, [&](const char* d) -> auto& { return ZM(d); });
                 ForEach(e, Common(outlet, components), [&](const char* c) {
-                    e.eq(331, kGroup, back * OUT_P.ZREV(c) * (MWC(c) * total) - ZM(c) * reverseWeight);
+                    e.eq(R::BackMassMixed, back * OUT_P.ZREV(c) * (MWC(c) * total) - ZM(c) * reverseWeight);
                 });
             } else {
                 auto total = Sum(e, feed, [&](const char* d) -> auto& { return ZMR(d); });
                 if (yes()) {
                     ForEach(e, Common(components, feed), [&](const char* c) {
-                        e.eq(332, kGroup, back * ZR_N(c) * (MWC(c) * total) - ZMR(c) * reverseWeight);
+                        e.eq(R::BackTrueMass, back * ZR_N(c) * (MWC(c) * total) - ZMR(c) * reverseWeight);
                     });
                 } else {
                     ForEach(e, Common(outlet, components, feed), [&](const char* c) {
-                        e.eq(333, kGroup, back * OUT_P.ZREV(c) * (MWC(c) * total) - ZMR(c) * reverseWeight);
+                        e.eq(R::BackMass, back * OUT_P.ZREV(c) * (MWC(c) * total) - ZMR(c) * reverseWeight);
                     });
                 }
             }
         } else if (assays) {
-            Mix(*this, e, 334, Z, ZR, MoleFractions);
+            Mix(*this, e, R::BackMixedMole, Z, ZR, MoleFractions);
             auto total = Sum(e, components, [&](const char* d) -> auto& { return Z(d); });
             ForEach(e, Common(outlet, components), [&](const char* c) {
-                e.eq(335, kGroup, OUT_P.ZREV(c) * total - Z(c));
+                e.eq(R::BackMoleMixed, OUT_P.ZREV(c) * total - Z(c));
             });
         } else {
             auto total = Sum(e, feed, [&](const char* d) -> auto& { return ZR(d); });
             if (yes()) {
                 ForEach(e, Common(components, feed), [&](const char* c) {
-                    e.eq(336, kGroup, ZR_N(c) * total - ZR(c));
+                    e.eq(R::BackTrueMole, ZR_N(c) * total - ZR(c));
                 });
             } else {
                 ForEach(e, Common(outlet, feed), [&](const char* c) {
-                    e.eq(337, kGroup, OUT_P.ZREV(c) * total - ZR(c));
+                    e.eq(R::BackMole, OUT_P.ZREV(c) * total - ZR(c));
                 });
             }
         }
-        e.eq(338, kGroup, -1.0 + OUT_P.AVREV);
+        e.eq(R::BackShare, -1.0 + OUT_P.AVREV);
     }
 
-    if (e.val(IN_F.SLIP.ISMATCHED())) e.eq(339, kGroup, OUT_P.SLIP - IN_F.SLIP);
-    else e.eq(340, kGroup, -1.0 + OUT_P.SLIP);
+    if (e.val(IN_F.SLIP.ISMATCHED())) e.eq(R::ConnectedSlipMatched, OUT_P.SLIP - IN_F.SLIP);
+    else e.eq(R::ConnectedSlipFixed, -1.0 + OUT_P.SLIP);
 }

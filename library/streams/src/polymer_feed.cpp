@@ -300,7 +300,7 @@ void Feed::Tail() {
         volumes(159, s.BLENDS, e.val(s.BLENDNAMES));
     }
 
-    FeedTail(s, e, 160, kGroup, own, inlet);
+    FeedTail(s, e, own, inlet);
 }
 
 }  // namespace

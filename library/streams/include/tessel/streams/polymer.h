@@ -469,6 +469,10 @@ class Items;
     S(CopyReverseP, 84, 70, 187784176, 1)            \
     S(ComponentWeights, 99, 76, 187784400, 1)        \
     S(MixtureWeight, 100, 77, 187785632)             \
+    S(TailVapourMassFraction, 160, 79)               \
+    S(TailSlipMatched, 161, 79)                      \
+    S(TailSlipFixed, 162, 79)                        \
+    S(TailSlipOpen, 163, 79)                         \
     S(FeedSegmentWeights, 214, 82, 187835808)        \
     S(DerivedSegmentWeights, 263, 82, 187845440)
 
