@@ -26,12 +26,14 @@ protected:
         ASSERT_EQ(Settle(s, components, sets), 0);
         Run(s);
     }
-    // Both equation passes: neither refuses, and the checker finds nothing.
+    // Both equation passes: neither refuses, the checker finds nothing, and every equation is a row of
+    // the table.
     static void Run(QX_MATERIALSTREAM& s) {
         const testing_support::Pass pass = testing_support::RunEquations(s);
         EXPECT_GE(pass.registered, 0);
         EXPECT_GE(pass.written, 0);
         EXPECT_THAT(pass.problems, IsEmpty());
+        testing_support::ExpectWrittenAsTabled(s, QX_MATERIALSTREAM::Statements::kAll);
     }
 };
 

@@ -552,8 +552,8 @@ TEST_F(MaterialStreamTest, ADistributionBeyondThePortsLimitIsRefused) {
     EXPECT_EQ(s.IN_F.PSD_NC.Find(1, 1), nullptr);
 }
 
-// Over a table of option settings both passes agree through the checker, and a name always stands in
-// one group: names never depend on options.
+// Over a table of option settings both passes agree through the checker, every equation is a row of
+// the stream's table, and a name always stands in one group: names never depend on options.
 TEST_F(MaterialStreamTest, EveryOptionSettingPassesTheCheckerWithOneGroupPerName) {
     using Sets = std::vector<std::string>;
     std::vector<Sets> settings;
@@ -605,6 +605,7 @@ TEST_F(MaterialStreamTest, EveryOptionSettingPassesTheCheckerWithOneGroupPerName
         EXPECT_THAT(pass.problems, IsEmpty());
         EXPECT_GT(pass.written, 0);
         EXPECT_EQ(pass.registered, pass.written);
+        testing_support::ExpectWrittenAsTabled(s, QX_MATERIALSTREAM::Statements::kAll);
         for (const ztv::Equation& e : ztv::ReadPrograms(s.HostEquations()).equations) {
             const auto [at, added] = groups.emplace(e.name, e.group);
             EXPECT_EQ(at->second, e.group) << e.name;

@@ -181,6 +181,7 @@ TEST_F(MaterialTiesTest, TheOptionsTieTheSubmodelTheySelect) {
         const testing_support::Pass pass = testing_support::RunEquations(s, kLastGroup);
         EXPECT_THAT(pass.problems, IsEmpty());
         const std::vector<std::string> expected = Expected(c.blocks, components);
+        testing_support::ExpectWrittenAsTabled(s, QX_MATERIALSTREAM::Statements::kAll);
         EXPECT_THAT(Ties(s), ElementsAreArray(expected));
         // G, the submodel's variable, the stream's or port's, for every tie.
         const std::vector<std::string> registration = TieRegistration(s);

@@ -16,16 +16,24 @@ public:
         using namespace tessel::expr;
         if (!m_checking) m_e.eq(n, g, submodel - holder);
     }
+    void tie(const frame::Statement& row, QX_VarParam& submodel, QX_VarParam& holder) {
+        using namespace tessel::expr;
+        if (!m_checking) m_e.eq(row, submodel - holder);
+    }
     // One tie per member of a set.
     template <class SubArray, class HolderArray>
     void tieEach(int n, int g, const QX_SetValue& domain, SubArray& submodel, HolderArray& holder) {
+        tieEach(frame::Statement{n, g}, domain, submodel, holder);
+    }
+    template <class SubArray, class HolderArray>
+    void tieEach(const frame::Statement& row, const QX_SetValue& domain, SubArray& submodel, HolderArray& holder) {
         using namespace tessel::expr;
         for (QX_StringSetIter c(domain); c.Next();) {
             const char* key = m_e.val(c);
             auto* a = frame::Find<QX_VarParam>(submodel, key);
             auto* b = frame::Find<QX_VarParam>(holder, key);
             if (m_checking) m_complete = m_complete && a && b;
-            else m_e.eq(n, g, *a - *b);
+            else m_e.eq(row, *a - *b);
         }
     }
     // The rows, rows(self), checked then written; false, with nothing written, when an element is
