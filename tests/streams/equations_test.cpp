@@ -47,6 +47,7 @@ TEST_F(SensorTest, TemperatureAndCompositionFollowTheOptions) {
         std::vector<std::string> expected = {"QX_Eqn2 1"};
         expected.insert(expected.end(), c.equations.begin(), c.equations.end());
         EXPECT_THAT(Groups(s, 1, 1000), ElementsAreArray(expected));
+        testing_support::ExpectWrittenAsTabled(s, QX_STRMSENSOR::Statements::kAll);
     }
 }
 
@@ -108,6 +109,7 @@ TEST_F(SensorTest, TiesOfEveryPhaseCase) {
         const testing_support::Pass pass = testing_support::RunEquations(s);
         EXPECT_THAT(pass.problems, IsEmpty());
         EXPECT_EQ(c.ties.size(), c.count);
+        testing_support::ExpectWrittenAsTabled(s, QX_STRMSENSOR::Statements::kAll);
         EXPECT_THAT(Groups(s, 3, 80), ElementsAreArray(c.ties));
         const std::vector<std::string> programs = testing_support::ProgramTexts(s);
         // Group 1's equation and group 2's three come first.

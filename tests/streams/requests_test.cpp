@@ -90,6 +90,7 @@ TEST_F(SensorTest, TransportAndCaloricCallsFollowTheOptions) {
         EXPECT_THAT(pass.problems, IsEmpty());
         EXPECT_THAT(Statements(s, 95, 98), ElementsAreArray(c.calls));
         testing_support::ExpectCallsTabled(s, {QX_STRMSENSOR::Statements::kAll}, &called);
+        testing_support::ExpectWrittenAsTabled(s, QX_STRMSENSOR::Statements::kAll);
     }
     // Every call row of the four groups: thirteen each.
     EXPECT_EQ(called.size(), 4u * 13);
@@ -137,6 +138,7 @@ TEST_F(SensorTest, EveryCallSiteIsItsOwn) {
     ASSERT_EQ(Settle(s, {"A", "B"}), 0);
     ASSERT_THAT(testing_support::RunEquations(s).problems, IsEmpty());
     testing_support::ExpectCallsTabled(s, {QX_STRMSENSOR::Statements::kAll});
+    testing_support::ExpectWrittenAsTabled(s, QX_STRMSENSOR::Statements::kAll);
     std::map<std::string, int32_t> sites;
     std::set<int32_t> distinct;
     int calls = 0;
@@ -176,6 +178,7 @@ TEST_F(SensorTest, PhaseDensitiesByTheValidPhases) {
         Option(s.CALCPHASEPROPS, "yes");
         ASSERT_EQ(Settle(s, {"A", "B"}), 0);
         ASSERT_THAT(testing_support::RunEquations(s).problems, IsEmpty());
+        testing_support::ExpectWrittenAsTabled(s, QX_STRMSENSOR::Statements::kAll);
         EXPECT_THAT(Statements(s, 81, 81), ElementsAreArray(c.equations));
     }
     // Phase properties of a solid-only stream: the temperature is still the flash temperature, which no
@@ -351,6 +354,7 @@ TEST_F(SensorTest, PolymerTiesOverTheSharedSegments) {
     ASSERT_EQ(Settle(s, {"A"}), 0);
     ASSERT_THAT(testing_support::RunEquations(s).problems, IsEmpty());
     EXPECT_THAT(Statements(s, 100, 100), ElementsAre("QX_Eqn198", "QX_Eqn199", "QX_Eqn199", "QX_Eqn200"));
+    testing_support::ExpectWrittenAsTabled(s, QX_STRMSENSOR::Statements::kAll);
     std::vector<std::string> registration = testing_support::RegistrationCalls(s);
     const auto from = std::ranges::find(registration, "G100");
     EXPECT_EQ(std::count_if(from, registration.end(), [](const std::string& r) { return r.starts_with("NZ"); }), 8);

@@ -71,10 +71,12 @@ void AssignUpperEach(Assigner& a, int32_t n, Array& array, const QX_SetValue& se
 class Ties : public tessel::streams::CheckedTies<Ties> {
 public:
     Ties(EquationWriter& e, const QX_SetValue& common) : CheckedTies(e), m_common(common) {}
-    void scalar(int n, int g, QX_VarParam& element, QX_VarParam& sensor) { tie(n, g, element, sensor); }
+    void scalar(const tessel::frame::Statement& row, QX_VarParam& element, QX_VarParam& sensor) {
+        tie(row, element, sensor);
+    }
     template <class ElementArray, class SensorArray>
-    void each(int n, int g, ElementArray& element, SensorArray& sensor) {
-        tieEach(n, g, m_common, element, sensor);
+    void each(const tessel::frame::Statement& row, ElementArray& element, SensorArray& sensor) {
+        tieEach(row, m_common, element, sensor);
     }
 
 private:
@@ -107,28 +109,38 @@ bool TieCase(EquationWriter& e, QX_STRMSENSOR& s, const char* text, QX_ARRAY_I<S
     return true;
 }
 
-// The ties of a flash with a vapour and two liquids, statements n to n + 18 in groups g to g + 18.
+// The rows of a flash with a vapour and two liquids, and their ties.
+struct ThreePhaseRows {
+    const tessel::frame::Statement &T, &P, &Z, &X1, &X2, &Y, &VF, &LF1, &LF2, &H, &HL1, &HL2, &HV, &RHOV, &RHOL1,
+        &RHOL2, &MWV, &MWL1, &MWL2;
+};
+#define QX_SENSOR_THREE_PHASE_ROWS(C)                                                                                  \
+    ThreePhaseRows{Rows::C##T,     Rows::C##P,     Rows::C##Z,     Rows::C##X1,    Rows::C##X2,    Rows::C##Y,        \
+                   Rows::C##VF,    Rows::C##LF1,   Rows::C##LF2,   Rows::C##H,     Rows::C##HL1,   Rows::C##HL2,      \
+                   Rows::C##HV,    Rows::C##RHOV,  Rows::C##RHOL1, Rows::C##RHOL2, Rows::C##MWV,   Rows::C##MWL1,     \
+                   Rows::C##MWL2}
 template <class Flash, class Pressure, class Fractions, class Enthalpy>
-void ThreePhaseTies(QX_STRMSENSOR& s, Flash& m, Ties& t, int n, int g, Pressure& p, Fractions& z, Enthalpy& h) {
-    t.scalar(n, g, m.T, s.TFLASH);
-    t.scalar(n + 1, g + 1, m.P, p);
-    t.each(n + 2, g + 2, m.Z, z);
-    t.each(n + 3, g + 3, m.X1, s.X1);
-    t.each(n + 4, g + 4, m.X2, s.X2);
-    t.each(n + 5, g + 5, m.Y, s.Y);
-    t.scalar(n + 6, g + 6, m.VF, s.VF);
-    t.scalar(n + 7, g + 7, m.LF1, s.LF1);
-    t.scalar(n + 8, g + 8, m.LF2, s.LF2);
-    t.scalar(n + 9, g + 9, m.H, h);
-    t.scalar(n + 10, g + 10, m.HL1, s.HL1);
-    t.scalar(n + 11, g + 11, m.HL2, s.HL2);
-    t.scalar(n + 12, g + 12, m.HV, s.HV);
-    t.scalar(n + 13, g + 13, m.RHOV, s.RHOV);
-    t.scalar(n + 14, g + 14, m.RHOL1, s.RHOL1);
-    t.scalar(n + 15, g + 15, m.RHOL2, s.RHOL2);
-    t.scalar(n + 16, g + 16, m.MWV, s.MWV);
-    t.scalar(n + 17, g + 17, m.MWL1, s.MWL1);
-    t.scalar(n + 18, g + 18, m.MWL2, s.MWL2);
+void ThreePhaseTies(QX_STRMSENSOR& s, Flash& m, Ties& t, const ThreePhaseRows& r, Pressure& p, Fractions& z,
+                    Enthalpy& h) {
+    t.scalar(r.T, m.T, s.TFLASH);
+    t.scalar(r.P, m.P, p);
+    t.each(r.Z, m.Z, z);
+    t.each(r.X1, m.X1, s.X1);
+    t.each(r.X2, m.X2, s.X2);
+    t.each(r.Y, m.Y, s.Y);
+    t.scalar(r.VF, m.VF, s.VF);
+    t.scalar(r.LF1, m.LF1, s.LF1);
+    t.scalar(r.LF2, m.LF2, s.LF2);
+    t.scalar(r.H, m.H, h);
+    t.scalar(r.HL1, m.HL1, s.HL1);
+    t.scalar(r.HL2, m.HL2, s.HL2);
+    t.scalar(r.HV, m.HV, s.HV);
+    t.scalar(r.RHOV, m.RHOV, s.RHOV);
+    t.scalar(r.RHOL1, m.RHOL1, s.RHOL1);
+    t.scalar(r.RHOL2, m.RHOL2, s.RHOL2);
+    t.scalar(r.MWV, m.MWV, s.MWV);
+    t.scalar(r.MWL1, m.MWL1, s.MWL1);
+    t.scalar(r.MWL2, m.MWL2, s.MWL2);
 }
 
 using Rows = QX_STRMSENSOR::Statements;
@@ -387,25 +399,26 @@ void QX_STRMSENSOR::Equations(EquationWriter& e) {
     const Reading stream{*f, *fv, *h, *mwc, *p, *z, components, e.val(PROPERTYLIST), phases, phase, calc};
 
     // Group 1: the temperature the properties are taken at.
-    if (calc) e.eq(1, 1, T - TFLASH);
-    else e.eq(2, 1, T - *tstream);
+    if (calc) e.eq(Rows::FlashTemperature, T - TFLASH);
+    else e.eq(Rows::StreamTemperature, T - *tstream);
 
     // Group 2: the composition the properties are taken for.
-    auto composition = [&](int n, auto&& program) {
-        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) { program(n, e.val(c)); });
+    auto composition = [&](const Statement& row, auto&& program) {
+        e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) { program(row, e.val(c)); });
     };
     auto copy = [&](auto& from) {
-        return [this, &e, &from](int n, const char* c) { e.eq(n, 2, ZPROPS(c) - from(c)); };
+        return [this, &e, &from](const Statement& row, const char* c) { e.eq(row, ZPROPS(c) - from(c)); };
     };
     auto twoLiquids = [&] { return TextInSet(phases, QX_StrSetValue(kTwoLiquids)) != 0; };
-    if (Is(phases, kVapour) || Is(phases, kLiquid) || Is(phase, "Total")) composition(3, copy(*z));
-    else if (Is(phase, "Vapor")) composition(4, copy(Y));
-    else if (Is(phase, "1st liquid") && twoLiquids()) composition(5, copy(X1));
-    else if (Is(phase, "2nd liquid") && twoLiquids()) composition(6, copy(X2));
-    else if (Is(phase, "Liquid") && Is(phases, kTwoPhase)) composition(7, copy(X));
+    if (Is(phases, kVapour) || Is(phases, kLiquid) || Is(phase, "Total"))
+        composition(Rows::StreamComposition, copy(*z));
+    else if (Is(phase, "Vapor")) composition(Rows::VapourComposition, copy(Y));
+    else if (Is(phase, "1st liquid") && twoLiquids()) composition(Rows::Liquid1Composition, copy(X1));
+    else if (Is(phase, "2nd liquid") && twoLiquids()) composition(Rows::Liquid2Composition, copy(X2));
+    else if (Is(phase, "Liquid") && Is(phases, kTwoPhase)) composition(Rows::LiquidComposition, copy(X));
     else if (Is(phase, "Liquid") && twoLiquids())
-        composition(8, [&](int n, const char* c) {
-            e.eq(n, 2, (LF1 + LF2) * ZPROPS(c) - (LF1 * X1(c) + LF2 * X2(c)));
+        composition(Rows::LiquidsComposition, [&](const Statement& row, const char* c) {
+            e.eq(row, (LF1 + LF2) * ZPROPS(c) - (LF1 * X1(c) + LF2 * X2(c)));
         });
 
     if (!SubmodelTies(e, stream)) return;
@@ -422,63 +435,63 @@ bool QX_STRMSENSOR::SubmodelTies(EquationWriter& e, const Reading& stream) {
     const bool tied =
         TieCase(e, *this, kVapour, PVAP,
                 [&](QX_PROPS_VAPOR& m, Ties& t) {
-                    t.scalar(9, 3, m.T, TFLASH);
-                    t.scalar(10, 4, m.P, stream.p);
-                    t.each(11, 5, m.Y, stream.z);
-                    t.scalar(12, 6, m.H, stream.h);
-                    t.scalar(13, 7, m.RHO, RHO);
-                    t.scalar(14, 8, m.MW, MW);
+                    t.scalar(Rows::VapourT, m.T, TFLASH);
+                    t.scalar(Rows::VapourP, m.P, stream.p);
+                    t.each(Rows::VapourY, m.Y, stream.z);
+                    t.scalar(Rows::VapourH, m.H, stream.h);
+                    t.scalar(Rows::VapourRHO, m.RHO, RHO);
+                    t.scalar(Rows::VapourMW, m.MW, MW);
                 }) &&
         TieCase(e, *this, kLiquid, PLIQ,
                 [&](QX_PROPS_LIQUID& m, Ties& t) {
-                    t.scalar(15, 9, m.T, TFLASH);
-                    t.scalar(16, 10, m.P, stream.p);
-                    t.each(17, 11, m.X, stream.z);
-                    t.scalar(18, 12, m.H, stream.h);
-                    t.scalar(19, 13, m.RHO, RHO);
-                    t.scalar(20, 14, m.MW, MW);
+                    t.scalar(Rows::LiquidT, m.T, TFLASH);
+                    t.scalar(Rows::LiquidP, m.P, stream.p);
+                    t.each(Rows::LiquidX, m.X, stream.z);
+                    t.scalar(Rows::LiquidH, m.H, stream.h);
+                    t.scalar(Rows::LiquidRHO, m.RHO, RHO);
+                    t.scalar(Rows::LiquidMW, m.MW, MW);
                 }) &&
         TieCase(e, *this, kLiquidWater, PLIQW,
                 [&](QX_PROPS_LWE& m, Ties& t) {
-                    t.scalar(21, 15, m.T, TFLASH);
-                    t.scalar(22, 16, m.P, stream.p);
-                    t.each(23, 17, m.Z, stream.z);
-                    t.each(24, 18, m.X1, X1);
-                    t.each(25, 19, m.X2, X2);
-                    t.scalar(26, 20, m.LF1, LF1);
-                    t.scalar(27, 21, m.LF2, LF2);
-                    t.scalar(28, 22, m.H, stream.h);
-                    t.scalar(29, 23, m.HL1, HL1);
-                    t.scalar(30, 24, m.HL2, HL2);
-                    t.scalar(31, 25, m.RHOL1, RHOL1);
-                    t.scalar(32, 26, m.RHOL2, RHOL2);
-                    t.scalar(33, 27, m.MWL1, MWL1);
-                    t.scalar(34, 28, m.MWL2, MWL2);
+                    t.scalar(Rows::LiquidWaterT, m.T, TFLASH);
+                    t.scalar(Rows::LiquidWaterP, m.P, stream.p);
+                    t.each(Rows::LiquidWaterZ, m.Z, stream.z);
+                    t.each(Rows::LiquidWaterX1, m.X1, X1);
+                    t.each(Rows::LiquidWaterX2, m.X2, X2);
+                    t.scalar(Rows::LiquidWaterLF1, m.LF1, LF1);
+                    t.scalar(Rows::LiquidWaterLF2, m.LF2, LF2);
+                    t.scalar(Rows::LiquidWaterH, m.H, stream.h);
+                    t.scalar(Rows::LiquidWaterHL1, m.HL1, HL1);
+                    t.scalar(Rows::LiquidWaterHL2, m.HL2, HL2);
+                    t.scalar(Rows::LiquidWaterRHOL1, m.RHOL1, RHOL1);
+                    t.scalar(Rows::LiquidWaterRHOL2, m.RHOL2, RHOL2);
+                    t.scalar(Rows::LiquidWaterMWL1, m.MWL1, MWL1);
+                    t.scalar(Rows::LiquidWaterMWL2, m.MWL2, MWL2);
                 }) &&
         TieCase(e, *this, kTwoPhase, PFLASH2,
                 [&](QX_PROPS_FLASH2& m, Ties& t) {
-                    t.scalar(35, 29, m.T, TFLASH);
-                    t.scalar(36, 30, m.P, stream.p);
-                    t.each(37, 31, m.Z, stream.z);
-                    t.each(38, 32, m.X, X);
-                    t.each(39, 33, m.Y, Y);
-                    t.scalar(40, 34, m.VF, VF);
-                    t.scalar(41, 35, m.LF, LF);
-                    t.scalar(42, 36, m.H, stream.h);
-                    t.scalar(43, 37, m.HL, HL);
-                    t.scalar(44, 38, m.HV, HV);
-                    t.scalar(45, 39, m.RHOV, RHOV);
-                    t.scalar(46, 40, m.RHOL, RHOL);
-                    t.scalar(47, 41, m.MWV, MWV);
-                    t.scalar(48, 42, m.MWL, MWL);
+                    t.scalar(Rows::Flash2T, m.T, TFLASH);
+                    t.scalar(Rows::Flash2P, m.P, stream.p);
+                    t.each(Rows::Flash2Z, m.Z, stream.z);
+                    t.each(Rows::Flash2X, m.X, X);
+                    t.each(Rows::Flash2Y, m.Y, Y);
+                    t.scalar(Rows::Flash2VF, m.VF, VF);
+                    t.scalar(Rows::Flash2LF, m.LF, LF);
+                    t.scalar(Rows::Flash2H, m.H, stream.h);
+                    t.scalar(Rows::Flash2HL, m.HL, HL);
+                    t.scalar(Rows::Flash2HV, m.HV, HV);
+                    t.scalar(Rows::Flash2RHOV, m.RHOV, RHOV);
+                    t.scalar(Rows::Flash2RHOL, m.RHOL, RHOL);
+                    t.scalar(Rows::Flash2MWV, m.MWV, MWV);
+                    t.scalar(Rows::Flash2MWL, m.MWL, MWL);
                 }) &&
         TieCase(e, *this, kFreeWater, PFLASH2W,
                 [&](QX_PROPS_FLASH2W& m, Ties& t) {
-                    ThreePhaseTies(*this, m, t, 49, 43, stream.p, stream.z, stream.h);
+                    ThreePhaseTies(*this, m, t, QX_SENSOR_THREE_PHASE_ROWS(FreeWater), stream.p, stream.z, stream.h);
                 }) &&
         TieCase(e, *this, kThreePhase, PFLASH3,
                 [&](QX_PROPS_FLASH3& m, Ties& t) {
-                    ThreePhaseTies(*this, m, t, 68, 62, stream.p, stream.z, stream.h);
+                    ThreePhaseTies(*this, m, t, QX_SENSOR_THREE_PHASE_ROWS(Flash3), stream.p, stream.z, stream.h);
                 });
     return tied;
 }
@@ -490,32 +503,32 @@ void QX_STRMSENSOR::Densities(EquationWriter& e, const Reading& stream) {
     const char* phases = stream.phases;
     if (stream.calc) {
         // MW = sum of MWC(i) Z(i)
-        auto weight = [&](int n) {
-            e.eq(n, 81, MW - sum<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
+        auto weight = [&](const Statement& row) {
+            e.eq(row, MW - sum<QX_StringSetIter>(components, [&](QX_StringSetIter& i) {
                             return stream.mwc(e.val(i)) * stream.z(e.val(i));
                         }));
         };
         if (Is(phases, kLiquidWater)) {
-            weight(87);
+            weight(Rows::LiquidWaterWeight);
             // 1 / RHO = LF1 / RHOL1 + (1 - LF1) / RHOL2
-            e.eq(88, 81, 1 - RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2));
-            e.eq(89, 81, RHOML1 - RHOL1 * MWL1);
-            e.eq(90, 81, RHOML2 - RHOL2 * MWL2);
+            e.eq(Rows::LiquidWaterDensity, 1 - RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2));
+            e.eq(Rows::LiquidWaterMassDensity1, RHOML1 - RHOL1 * MWL1);
+            e.eq(Rows::LiquidWaterMassDensity2, RHOML2 - RHOL2 * MWL2);
         } else if (Is(phases, kTwoPhase)) {
-            weight(91);
+            weight(Rows::TwoPhaseWeight);
             // 1 / RHO = VF / RHOV + (1 - VF) / RHOL
-            e.eq(92, 81, 1 - RHO * (VF / RHOV + (1 - VF) / RHOL));
-            e.eq(93, 81, RHOML - RHOL * MWL);
-            e.eq(94, 81, RHOMV - RHOV * MWV);
+            e.eq(Rows::TwoPhaseDensity, 1 - RHO * (VF / RHOV + (1 - VF) / RHOL));
+            e.eq(Rows::TwoPhaseMassDensityL, RHOML - RHOL * MWL);
+            e.eq(Rows::TwoPhaseMassDensityV, RHOMV - RHOV * MWV);
         } else if (Is(phases, kThreePhase) || Is(phases, kFreeWater)) {
-            weight(95);
+            weight(Rows::ThreePhaseWeight);
             // 1 / RHO = VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2
-            e.eq(96, 81, 1 - RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2));
-            e.eq(97, 81, RHOML1 - RHOL1 * MWL1);
-            e.eq(98, 81, RHOML2 - RHOL2 * MWL2);
-            e.eq(99, 81, RHOMV - RHOV * MWV);
+            e.eq(Rows::ThreePhaseDensity, 1 - RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2));
+            e.eq(Rows::ThreePhaseMassDensity1, RHOML1 - RHOL1 * MWL1);
+            e.eq(Rows::ThreePhaseMassDensity2, RHOML2 - RHOL2 * MWL2);
+            e.eq(Rows::ThreePhaseMassDensityV, RHOMV - RHOV * MWV);
         }
-        e.eq(100, 81, RHOM - RHO * MW);
+        e.eq(Rows::MassDensity, RHOM - RHO * MW);
     }
 }
 
@@ -528,19 +541,19 @@ void QX_STRMSENSOR::TrueFlows(EquationWriter& e, const Reading& stream) {
                                    Over<Fractions>{stream.z, components}, Over<Fractions>{TRUE_Y, components},
                                    Over<Fractions>{TRUE_X, components}, Over<Fractions>{TRUE_S, components}, TRUE_VF,
                                    TRUE_SF, TRUEAPPRATIO);
-        e.eq(102, 82, TRUETOTALFLOW - stream.f * TRUEAPPRATIO);
-        e.eq(103, 82, TRUETOTALLIQUIDFLOW - TRUETOTALFLOW * (1 - TRUE_SF - TRUE_VF));
-        e.eq(104, 82, TRUETOTALSOLIDFLOW - TRUETOTALFLOW * TRUE_SF);
-        e.eq(105, 82, TRUETOTALVAPORFLOW - TRUETOTALFLOW * TRUE_VF);
+        e.eq(Rows::TrueTotalFlow, TRUETOTALFLOW - stream.f * TRUEAPPRATIO);
+        e.eq(Rows::TrueLiquidTotal, TRUETOTALLIQUIDFLOW - TRUETOTALFLOW * (1 - TRUE_SF - TRUE_VF));
+        e.eq(Rows::TrueSolidTotal, TRUETOTALSOLIDFLOW - TRUETOTALFLOW * TRUE_SF);
+        e.eq(Rows::TrueVapourTotal, TRUETOTALVAPORFLOW - TRUETOTALFLOW * TRUE_VF);
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
             const char* i = e.val(c);
-            e.eq(106, 82, TRUESOLIDFLOW(i) - TRUE_S(i) * TRUETOTALFLOW * TRUE_SF);
-            e.eq(107, 82, TRUELIQUIDFLOW(i) - TRUE_X(i) * TRUETOTALLIQUIDFLOW);
-            e.eq(108, 82, TRUEVAPORFLOW(i) - TRUE_Y(i) * TRUETOTALFLOW * TRUE_VF);
+            e.eq(Rows::TrueSolidFlows, TRUESOLIDFLOW(i) - TRUE_S(i) * TRUETOTALFLOW * TRUE_SF);
+            e.eq(Rows::TrueLiquidFlows, TRUELIQUIDFLOW(i) - TRUE_X(i) * TRUETOTALLIQUIDFLOW);
+            e.eq(Rows::TrueVapourFlows, TRUEVAPORFLOW(i) - TRUE_Y(i) * TRUETOTALFLOW * TRUE_VF);
         });
         e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
             const char* i = e.val(c);
-            e.eq(109, 82, TRUEFLOW(i) - (TRUESOLIDFLOW(i) + TRUELIQUIDFLOW(i) + TRUEVAPORFLOW(i)));
+            e.eq(Rows::TrueFlows, TRUEFLOW(i) - (TRUESOLIDFLOW(i) + TRUELIQUIDFLOW(i) + TRUEVAPORFLOW(i)));
         });
     }
 }
@@ -656,31 +669,31 @@ void QX_STRMSENSOR::CumulativeFlows(EquationWriter& e, const Reading& stream) {
             [&] {
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     QX_HOLDUP_MOL& x = FCCUM(e.val(c));
-                    e.eq(184, 99, x.DERIVATIVE() + x);
+                    e.eq(Rows::DecayMoles, x.DERIVATIVE() + x);
                 });
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     QX_HOLDUP_MASS& x = FMCCUM(e.val(c));
-                    e.eq(185, 99, x.DERIVATIVE() + x);
+                    e.eq(Rows::DecayMass, x.DERIVATIVE() + x);
                 });
-                e.eq(186, 99, FVCUM.DERIVATIVE() + FVCUM);
+                e.eq(Rows::DecayVolume, FVCUM.DERIVATIVE() + FVCUM);
             },
             [&] {
                 // d/dt per model time unit, times 3600 / TIMESCALER: per hour, as the flows are.
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     const char* i = e.val(c);
-                    e.eq(187, 99, FCCUM(i).DERIVATIVE() * (3600 / TIMESCALER) - stream.f * stream.z(i));
+                    e.eq(Rows::CumulativeMoles, FCCUM(i).DERIVATIVE() * (3600 / TIMESCALER) - stream.f * stream.z(i));
                 });
                 e.forEach<QX_StringSetIter>(components, [&](QX_StringSetIter& c) {
                     const char* i = e.val(c);
-                    e.eq(188, 99,
+                    e.eq(Rows::CumulativeMass,
                          FMCCUM(i).DERIVATIVE() * (3600 / TIMESCALER) - stream.f * stream.z(i) * stream.mwc(i));
                 });
-                e.eq(189, 99, FVCUM.DERIVATIVE() * (3600 / TIMESCALER) - stream.fv);
+                e.eq(Rows::CumulativeVolume, FVCUM.DERIVATIVE() * (3600 / TIMESCALER) - stream.fv);
             });
         const auto flow = [&](QX_StringSetIter& i) -> auto& { return FCCUM(e.val(i)); };
         const auto massFlow = [&](QX_StringSetIter& i) -> auto& { return FMCCUM(e.val(i)); };
-        e.eq(190, 99, FCUM - sum<QX_StringSetIter>(components, flow));
-        e.eq(191, 99, FMCUM - sum<QX_StringSetIter>(components, massFlow));
+        e.eq(Rows::CumulativeMoleTotal, FCUM - sum<QX_StringSetIter>(components, flow));
+        e.eq(Rows::CumulativeMassTotal, FMCUM - sum<QX_StringSetIter>(components, massFlow));
     }
 }
 
@@ -689,7 +702,7 @@ void QX_STRMSENSOR::PolymerTies(EquationWriter& e, const Reading& stream) {
     using namespace tessel::expr;
     const char* phases = stream.phases;
     if (!Is(e.val(POLYMER_IN_STREAM), "Yes") || !stream.calc) return;
-    auto polymer = [&](int n, auto& array) {
+    auto polymer = [&](const Statement& zmom, const Statement& sflow, const Statement& smom, auto& array) {
         auto* sub = ElementOne(array);
         if (!sub) return;
         QX_StrSetValue shared(e.val(sub->SEGMENTS));
@@ -697,17 +710,19 @@ void QX_STRMSENSOR::PolymerTies(EquationWriter& e, const Reading& stream) {
         // Segments named since the arrays were keyed refuse the build before any of its ties.
         for (QX_StringSetIter s(shared); s.Next();)
             if (!sub->SFLOWC.Find(e.val(s)) || !SFLOWC.Find(e.val(s))) return e.fail(kUnresolvedReference);
-        e.eq(n, 100, sub->ZMOMC - ZMOMC);
+        e.eq(zmom, sub->ZMOMC - ZMOMC);
         e.forEach<QX_StringSetIter>(shared, [&](QX_StringSetIter& s) {
-            e.eq(n + 1, 100, sub->SFLOWC(e.val(s)) - SFLOWC(e.val(s)));
+            e.eq(sflow, sub->SFLOWC(e.val(s)) - SFLOWC(e.val(s)));
         });
-        e.eq(n + 2, 100, sub->SMOMC - SMOMC);
+        e.eq(smom, sub->SMOMC - SMOMC);
     };
-    if (Is(phases, kLiquid)) polymer(192, PLIQ);
-    else if (Is(phases, kLiquidWater)) polymer(195, PLIQW);
-    else if (Is(phases, kTwoPhase)) polymer(198, PFLASH2);
-    else if (Is(phases, kFreeWater)) polymer(201, PFLASH2W);
-    else if (Is(phases, kThreePhase)) polymer(204, PFLASH3);
+#define QX_SENSOR_POLYMER_TIES(C, ARRAY) \
+    polymer(Rows::Polymer##C##ZMOM, Rows::Polymer##C##SFLOW, Rows::Polymer##C##SMOM, ARRAY)
+    if (Is(phases, kLiquid)) QX_SENSOR_POLYMER_TIES(Liquid, PLIQ);
+    else if (Is(phases, kLiquidWater)) QX_SENSOR_POLYMER_TIES(LiquidWater, PLIQW);
+    else if (Is(phases, kTwoPhase)) QX_SENSOR_POLYMER_TIES(Flash2, PFLASH2);
+    else if (Is(phases, kFreeWater)) QX_SENSOR_POLYMER_TIES(FreeWater, PFLASH2W);
+    else if (Is(phases, kThreePhase)) QX_SENSOR_POLYMER_TIES(Flash3, PFLASH3);
 }
 
 double QX_STRMSENSOR::Sigma000000000B2E0A00() {
