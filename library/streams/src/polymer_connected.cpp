@@ -5,27 +5,27 @@
 
 using tessel::frame::EquationWriter;
 using namespace tessel::streams;
+using R = QX_POLYMERSTREAM::Statements;
 
 void QX_POLYMERSTREAM::ConnectedInlet(EquationWriter& e) {
     using namespace tessel::expr;
-    constexpr int g = 80;
     const QX_SetValue& own = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     auto each = [&](auto&& body) {
         e.forEach<QX_StringSetIter>(own, [&](QX_StringSetIter& c) { body(e.val(c)); });
     };
-    each([&](const char* c) { e.eq(164, g, FCN(c) - F * ZN(c)); });
+    each([&](const char* c) { e.eq(R::ConnectedMoleFlows, FCN(c) - F * ZN(c)); });
     auto weight = Sum(e, own, [&](const char* k) { return ZN(k) * MWC(k); });
-    each([&](const char* c) { e.eq(165, g, ZMN(c) * weight - ZN(c) * MWC(c)); });
-    each([&](const char* c) { e.eq(166, g, FMCN(c) - FCN(c) * MWC(c)); });
-    e.eq(167, g, FM - Sum(e, own, [&](const char* k) -> auto& { return FMCN(k); }));
-    e.eq(168, g, F - FV * RHO);
-    e.eq(169, g, 1.0 - IN_F.V * RHO);
-    if (Given(FR, e)) e.eq(170, g, F - FR * IN_F.AV);
-    else e.eq(171, g, F - FR);
-    if (Given(FMR, e)) e.eq(172, g, FM - FMR * IN_F.AV);
-    else e.eq(173, g, FM - FMR);
-    if (e.val(IN_F.SLIP.ISMATCHED())) e.eq(174, g, OUT_P.SLIP - IN_F.SLIP);
-    else e.eq(175, g, -1.0 + OUT_P.SLIP);
+    each([&](const char* c) { e.eq(R::ConnectedMassFracs, ZMN(c) * weight - ZN(c) * MWC(c)); });
+    each([&](const char* c) { e.eq(R::ConnectedMassFlows, FMCN(c) - FCN(c) * MWC(c)); });
+    e.eq(R::ConnectedMassTotal, FM - Sum(e, own, [&](const char* k) -> auto& { return FMCN(k); }));
+    e.eq(R::ConnectedVolumeFlow, F - FV * RHO);
+    e.eq(R::ConnectedInletVolume, 1.0 - IN_F.V * RHO);
+    if (Given(FR, e)) e.eq(R::GivenFlow, F - FR * IN_F.AV);
+    else e.eq(R::FlowFree, F - FR);
+    if (Given(FMR, e)) e.eq(R::GivenMassFlow, FM - FMR * IN_F.AV);
+    else e.eq(R::MassFlowFree, FM - FMR);
+    if (e.val(IN_F.SLIP.ISMATCHED())) e.eq(R::ConnectedSlipMatched, OUT_P.SLIP - IN_F.SLIP);
+    else e.eq(R::ConnectedSlipFixed, -1.0 + OUT_P.SLIP);
 }
 
 // One value per grid point: on the chain-length grid the point itself; on the molecular-weight grid
@@ -34,13 +34,12 @@ void QX_POLYMERSTREAM::ConnectedInlet(EquationWriter& e) {
 // gets no equation, in both passes alike.
 void QX_POLYMERSTREAM::DistributionGrid(EquationWriter& e) {
     using namespace tessel::expr;
-    constexpr int g = 81;
     const QX_SetValue& segments = e.val(SEGMENTS);
     const QX_SetValue& sites = e.val(SITES);
     e.forEach<QX_IntegerSetIter>(e.val(RSET), [&](QX_IntegerSetIter& i) {
         auto* n = Find<QX_VarParam>(N, e.val(i));
         if (Is(e.val(*DISTTYPE), "CLD")) {
-            if (n) e.eq(176, g, *n - i);
+            if (n) e.eq(R::ChainLengthPoint, *n - i);
             return;
         }
         const bool composite = Empty(sites);
@@ -61,6 +60,6 @@ void QX_POLYMERSTREAM::DistributionGrid(EquationWriter& e) {
                         operand(static_cast<QX_VarParam&>(*IN_F.POLSITESEG.Find(e.val(s), e.val(j), "SSFLOW")));
             }
         });
-        e.eq(composite ? 177 : 178, g, flows - i / (1e-05 + *n * *scale));
+        e.eq(composite ? R::CompositePoint : R::SitePoint, flows - i / (1e-05 + *n * *scale));
     });
 }

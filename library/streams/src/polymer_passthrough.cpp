@@ -13,8 +13,6 @@ using R = QX_POLYMERSTREAM::Statements;
 
 namespace {
 
-constexpr int kPassGroup = 70;
-
 // The tear's copy procedures: constructed without a component list, their equations flagged.
 
 // Both elements when both exist; an element a port's arrays lack gets no equation, in both passes alike.
@@ -25,23 +23,22 @@ QX_VarParam& V(QX_Type* t) { return static_cast<QX_VarParam&>(*t); }
 
 void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
     using namespace tessel::expr;
-    constexpr int g = kPassGroup;
     const QX_SetValue& own = e.val(static_cast<QX_STRINGSET&>(m_ComponentList));
     const QX_SetValue& inlet = e.val(static_cast<QX_STRINGSET&>(IN_F.m_ComponentList));
     const QX_SetValue& outlet = e.val(static_cast<QX_STRINGSET&>(OUT_P.m_ComponentList));
     const char* passThrough = e.val(PASSTHROUGH);
 
     if (Is(passThrough, "Normal")) {
-        e.eq(70, g, OUT_P.AV - IN_F.AV);
-        e.eq(71, g, OUT_P.F - IN_F.F);
-        e.eq(72, g, OUT_P.T - IN_F.T);
-        e.eq(73, g, OUT_P.P - IN_F.P);
+        e.eq(R::PassAV, OUT_P.AV - IN_F.AV);
+        e.eq(R::PassF, OUT_P.F - IN_F.F);
+        e.eq(R::PassT, OUT_P.T - IN_F.T);
+        e.eq(R::PassP, OUT_P.P - IN_F.P);
         e.forEach<QX_StringSetIter>(Common(outlet, inlet), [&](QX_StringSetIter& c) {
             QX_Type *out = OUT_P.Z.Find(e.val(c)), *in = IN_F.Z.Find(e.val(c));
-            if (Both(out, in)) e.eq(74, g, V(out) - V(in));
+            if (Both(out, in)) e.eq(R::PassZ, V(out) - V(in));
         });
-        e.eq(75, g, OUT_P.H - IN_F.H);
-        e.eq(76, g, OUT_P.V - IN_F.V);
+        e.eq(R::PassH, OUT_P.H - IN_F.H);
+        e.eq(R::PassV, OUT_P.V - IN_F.V);
     } else if (Is(passThrough, "Tear_ForwardP") || Is(passThrough, "Tear_ReverseP")) {
         // The composition copy takes the components both ports hold, in the same order, so the copy
         // pairs each outlet element with the inlet element of the same component.
@@ -57,31 +54,31 @@ void QX_POLYMERSTREAM::PassThrough(EquationWriter& e) {
         if (Is(passThrough, "Tear_ForwardP")) e.call<QXProc_PCOPY1>(R::CopyForwardP, IN_F.P, OUT_P.P);
         else e.call<QXProc_PCOPY1>(R::CopyReverseP, OUT_P.P, IN_F.P);
     } else {
-        e.eq(85, g, AV_DIFF + (OUT_P.AV - IN_F.AV));
-        e.eq(86, g, -1.0 + OUT_P.AV);
-        e.eq(87, g, F_DIFF + (OUT_P.F - IN_F.F));
-        e.eq(88, g, T_DIFF + (OUT_P.T - IN_F.T));
-        e.eq(89, g, P_DIFF + (OUT_P.P - IN_F.P));
+        e.eq(R::CutAV, AV_DIFF + (OUT_P.AV - IN_F.AV));
+        e.eq(R::CutAVFixed, -1.0 + OUT_P.AV);
+        e.eq(R::CutF, F_DIFF + (OUT_P.F - IN_F.F));
+        e.eq(R::CutT, T_DIFF + (OUT_P.T - IN_F.T));
+        e.eq(R::CutP, P_DIFF + (OUT_P.P - IN_F.P));
         e.forEach<QX_StringSetIter>(Common(own, outlet, inlet), [&](QX_StringSetIter& c) {
             const char* k = e.val(c);
             QX_Type *diff = Z_DIFF.Find(k), *out = OUT_P.Z.Find(k), *in = IN_F.Z.Find(k);
-            if (diff && out && in) e.eq(90, g, V(diff) + (V(out) - V(in)));
+            if (diff && out && in) e.eq(R::CutZ, V(diff) + (V(out) - V(in)));
         });
-        e.eq(91, g, H_DIFF + (OUT_P.H - IN_F.H));
-        e.eq(92, g, V_DIFF + (OUT_P.V - IN_F.V));
-        e.eq(93, g, SLIP_DIFF + (OUT_P.SLIP - IN_F.SLIP));
+        e.eq(R::CutH, H_DIFF + (OUT_P.H - IN_F.H));
+        e.eq(R::CutV, V_DIFF + (OUT_P.V - IN_F.V));
+        e.eq(R::CutSlip, SLIP_DIFF + (OUT_P.SLIP - IN_F.SLIP));
     }
 
-    e.eq(94, 71, F - OUT_P.F);
-    e.eq(95, 72, T - OUT_P.T);
-    e.eq(96, 73, P - OUT_P.P);
+    e.eq(R::StreamF, F - OUT_P.F);
+    e.eq(R::StreamT, T - OUT_P.T);
+    e.eq(R::StreamP, P - OUT_P.P);
     e.forEach<QX_StringSetIter>(Common(own, outlet), [&](QX_StringSetIter& c) {
         QX_Type *z = ZN.Find(e.val(c)), *out = OUT_P.Z.Find(e.val(c));
-        if (Both(z, out)) e.eq(97, 74, V(z) - V(out));
+        if (Both(z, out)) e.eq(R::StreamZ, V(z) - V(out));
     });
-    e.eq(98, 75, H - OUT_P.H);
+    e.eq(R::StreamH, H - OUT_P.H);
 
     e.call<QXProc_PMOLWEIGHTS>(R::ComponentWeights, &m_ComponentList, Over<decltype(MWC)>{MWC, own});
     e.call<QXProc_PMOLWEIGHT>(R::MixtureWeight, &m_ComponentList, Over<decltype(ZN)>{ZN, own}, MW);
-    e.eq(101, 78, RHOM - RHO * MW);
+    e.eq(R::MassDensity, RHOM - RHO * MW);
 }

@@ -459,6 +459,13 @@ class Items;
 // The statements (tessel/frame/statements.h): the stream's calls, each with its number, group and
 // call site; the tear's copies are torn and take no component list.
 #define QX_POLYMERSTREAM_STATEMENTS(S, IF)           \
+    S(PassAV, 70, 70)                                \
+    S(PassF, 71, 70)                                 \
+    S(PassT, 72, 70)                                 \
+    S(PassP, 73, 70)                                 \
+    S(PassZ, 74, 70)                                 \
+    S(PassH, 75, 70)                                 \
+    S(PassV, 76, 70)                                 \
     S(CopyAV, 77, 70, 187777680, 1)                  \
     S(CopyF, 78, 70, 187780592, 1)                   \
     S(CopyT, 79, 70, 187777792, 1)                   \
@@ -467,12 +474,42 @@ class Items;
     S(CopyV, 82, 70, 187786192, 1)                   \
     S(CopyForwardP, 83, 70, 187788432, 1)            \
     S(CopyReverseP, 84, 70, 187784176, 1)            \
+    S(CutAV, 85, 70)                                 \
+    S(CutAVFixed, 86, 70)                            \
+    S(CutF, 87, 70)                                  \
+    S(CutT, 88, 70)                                  \
+    S(CutP, 89, 70)                                  \
+    S(CutZ, 90, 70)                                  \
+    S(CutH, 91, 70)                                  \
+    S(CutV, 92, 70)                                  \
+    S(CutSlip, 93, 70)                               \
+    S(StreamF, 94, 71)                               \
+    S(StreamT, 95, 72)                               \
+    S(StreamP, 96, 73)                               \
+    S(StreamZ, 97, 74)                               \
+    S(StreamH, 98, 75)                               \
     S(ComponentWeights, 99, 76, 187784400, 1)        \
     S(MixtureWeight, 100, 77, 187785632)             \
+    S(MassDensity, 101, 78)                          \
     S(TailVapourMassFraction, 160, 79)               \
     S(TailSlipMatched, 161, 79)                      \
     S(TailSlipFixed, 162, 79)                        \
     S(TailSlipOpen, 163, 79)                         \
+    S(ConnectedMoleFlows, 164, 80)                   \
+    S(ConnectedMassFracs, 165, 80)                   \
+    S(ConnectedMassFlows, 166, 80)                   \
+    S(ConnectedMassTotal, 167, 80)                   \
+    S(ConnectedVolumeFlow, 168, 80)                  \
+    S(ConnectedInletVolume, 169, 80)                 \
+    S(GivenFlow, 170, 80)                            \
+    S(FlowFree, 171, 80)                             \
+    S(GivenMassFlow, 172, 80)                        \
+    S(MassFlowFree, 173, 80)                         \
+    S(ConnectedSlipMatched, 174, 80)                 \
+    S(ConnectedSlipFixed, 175, 80)                   \
+    S(ChainLengthPoint, 176, 81)                     \
+    S(CompositePoint, 177, 81)                       \
+    S(SitePoint, 178, 81)                            \
     S(FeedSegmentWeights, 214, 82, 187835808)        \
     S(DerivedSegmentWeights, 263, 82, 187845440)
 
