@@ -8,11 +8,11 @@
 
 using tessel::frame::EquationWriter;
 using tessel::members::Linked;
+using tessel::frame::Statement;
 using namespace tessel::streams;
+using R = QX_POLYMERSTREAM::Statements;
 
 namespace {
-
-constexpr int kGroup = 79;
 
 QX_VarParam* At(QX_BASE_S& array, const char* key) { return Find<QX_VarParam>(array, key); }
 // An element the loop's set guarantees; a missing one is reported as the arrays' own lookup does.
@@ -62,11 +62,11 @@ struct Feed {
     void Conversions();
     void ComponentFlows();
     void Chain();
-    void Gross(int n, const Basis& b);
-    void Normalised(int n, const Basis& b, const QX_SetValue& loop);
-    void NormalisedSpecified(int n, const Basis& b, const QX_SetValue& loop);
-    void Scaled(int all, int specified, const Basis& b);
-    void Copied(int all, int specified, int sum, const Basis& b);
+    void Gross(const Statement& row, const Basis& b);
+    void Normalised(const Statement& row, const Basis& b, const QX_SetValue& loop);
+    void NormalisedSpecified(const Statement& row, const Basis& b, const QX_SetValue& loop);
+    void Scaled(const Statement& all, const Statement& specified, const Basis& b);
+    void Copied(const Statement& all, const Statement& specified, const Statement& sum, const Basis& b);
     void Tail();
 };
 
@@ -74,41 +74,41 @@ struct Feed {
 void Feed::Totals() {
     using namespace tessel::expr;
     const char* flowBasis = e.val(s.FLOWBASIS);
-    auto total = [&](int n, QX_REALVARIABLE& specified, QX_VarParam& flow) {
-        if (Given(specified, e)) e.eq(n, kGroup, specified * s.IN_F.AV - flow);
-        else e.eq(n + 1, kGroup, specified - flow);
+    auto total = [&](const Statement& given, const Statement& free, QX_REALVARIABLE& specified, QX_VarParam& flow) {
+        if (Given(specified, e)) e.eq(given, specified * s.IN_F.AV - flow);
+        else e.eq(free, specified - flow);
     };
-    if (Is(flowBasis, "Mole")) total(102, s.FR, s.F);
-    else if (Is(flowBasis, "Mass")) total(104, s.FMR, s.FM);
-    else if (Is(flowBasis, "Volume")) total(106, s.FVR, s.FV);
-    else if (Is(flowBasis, "StdVol")) total(108, s.FVLSTDR, s.FVLSTD);
+    if (Is(flowBasis, "Mole")) total(R::MoleGiven, R::MoleFree, s.FR, s.F);
+    else if (Is(flowBasis, "Mass")) total(R::MassGiven, R::MassFree, s.FMR, s.FM);
+    else if (Is(flowBasis, "Volume")) total(R::VolumeGiven, R::VolumeFree, s.FVR, s.FV);
+    else if (Is(flowBasis, "StdVol")) total(R::StdVolGiven, R::StdVolFree, s.FVLSTDR, s.FVLSTD);
 
     const char* phases = e.val(s.VALIDPHASES);
     if (Is(phases, "Liquid-FreeWater")) {
-        e.eq(110, kGroup, 1 - s.RHO * (s.LF1 / s.RHOL1 + (1 - s.LF1) / s.RHOL2));
+        e.eq(R::DensityLiquids, 1 - s.RHO * (s.LF1 / s.RHOL1 + (1 - s.LF1) / s.RHOL2));
     } else if (Is(phases, "Vapor-Liquid")) {
-        e.eq(111, kGroup, 1 - s.RHO * (s.VF / s.RHOV + (1 - s.VF) / s.RHOL));
+        e.eq(R::DensityVapourLiquid, 1 - s.RHO * (s.VF / s.RHOV + (1 - s.VF) / s.RHOL));
     } else if (Is(phases, "Vapor-Liquid-FreeWater") || Is(phases, "Vapor-Liquid-Liquid")) {
-        e.eq(112, kGroup, 1 - s.RHO * (s.VF / s.RHOV + s.LF1 / s.RHOL1 + (1 - s.VF - s.LF1) / s.RHOL2));
+        e.eq(R::DensityThreePhase, 1 - s.RHO * (s.VF / s.RHOV + s.LF1 / s.RHOL1 + (1 - s.VF - s.LF1) / s.RHOL2));
     }
 
-    e.eq(113, kGroup, 1.0 - s.IN_F.V * s.RHO);
-    e.eq(114, kGroup, -1.0 + s.OUT_P.AV);
-    e.eq(115, kGroup, s.FM - s.F * s.MW);
+    e.eq(R::InletVolume, 1.0 - s.IN_F.V * s.RHO);
+    e.eq(R::OutletShare, -1.0 + s.OUT_P.AV);
+    e.eq(R::MassFlow, s.FM - s.F * s.MW);
 }
 
 void Feed::Conversions() {
     using namespace tessel::expr;
     auto liquidVolume = Sum(e, own, [&](const char* k) { return s.ZN(k) * s.VLSTDC(k); });
-    if (stdVol()) e.eq(116, kGroup, s.FVLSTD - s.F * liquidVolume);
-    if (volume()) e.eq(117, kGroup, s.FV * s.RHO - s.F);
+    if (stdVol()) e.eq(R::StdVolume, s.FVLSTD - s.F * liquidVolume);
+    if (volume()) e.eq(R::VolumeFlow, s.FV * s.RHO - s.F);
     ForEach(e, own, [&](const char* c) {
-        e.eq(118, kGroup, s.ZMN(c) * s.MW - s.ZN(c) * s.MWC(c));
+        e.eq(R::MassFractions, s.ZMN(c) * s.MW - s.ZN(c) * s.MWC(c));
     });
     if (stdVol()) {
         auto fractions = Sum(e, own, [&](const char* k) -> auto& { return s.ZN(k); });
         ForEach(e, Common(feed1, own), [&](const char* c) {
-            e.eq(119, kGroup, s.ZVLSTDN(c) * liquidVolume - fractions * s.ZN(c) * s.VLSTDC(c));
+            e.eq(R::StdVolFractions, s.ZVLSTDN(c) * liquidVolume - fractions * s.ZN(c) * s.VLSTDC(c));
         });
     }
 }
@@ -118,30 +118,30 @@ void Feed::ComponentFlows() {
     if (Is(basis, "Mole-Flow") && !assays) {
         auto specified = Sum(e, feed, [&](const char* k) -> auto& { return s.FCR(k); });
         ForEach(e, Common(feed, own), [&](const char* c) {
-            e.eq(120, kGroup, s.FCR(c) - specified * s.ZN(c));
+            e.eq(R::SpecifiedMoleFlows, s.FCR(c) - specified * s.ZN(c));
         });
     } else {
-        ForEach(e, own, [&](const char* c) { e.eq(121, kGroup, s.FCN(c) - s.F * s.ZN(c)); });
+        ForEach(e, own, [&](const char* c) { e.eq(R::ComponentMoleFlows, s.FCN(c) - s.F * s.ZN(c)); });
     }
     if (Is(basis, "Mass-Flow") && !assays) {
         // The small constant keeps the divisor off zero when every specified flow is.
         const QX_StrSetValue known = Common(feed, own);
         auto moles = Sum(e, known, [&](const char* k) { return s.FMCR(k) / s.MWC(k); });
         ForEach(e, Common(inlet, feed, own), [&](const char* c) {
-            e.eq(122, kGroup, s.IN_F.Z(c) - s.FMCR(c) / (s.MWC(c) * (1e-05 + moles)));
+            e.eq(R::MassFlowFractions, s.IN_F.Z(c) - s.FMCR(c) / (s.MWC(c) * (1e-05 + moles)));
         });
     } else {
-        ForEach(e, own, [&](const char* c) { e.eq(123, kGroup, s.FMCN(c) - s.FM * s.ZMN(c)); });
+        ForEach(e, own, [&](const char* c) { e.eq(R::ComponentMassFlows, s.FMCN(c) - s.FM * s.ZMN(c)); });
     }
     if (!stdVol()) return;
     if (Is(basis, "StdVol-Flow") && !assays) {
         auto specified = Sum(e, feed, [&](const char* k) -> auto& { return s.FVLSTDCR(k); });
         ForEach(e, Common(feed, feed1), [&](const char* c) {
-            e.eq(124, kGroup, s.FVLSTDCR(c) - specified * s.ZVLSTDN(c));
+            e.eq(R::SpecifiedStdVolFlows, s.FVLSTDCR(c) - specified * s.ZVLSTDN(c));
         });
     } else {
         ForEach(e, feed1,
-                [&](const char* c) { e.eq(125, kGroup, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c)); });
+                [&](const char* c) { e.eq(R::ComponentStdVolFlows, s.FVLSTDCN(c) - s.FVLSTD * s.ZVLSTDN(c)); });
     }
 }
 
@@ -149,7 +149,7 @@ void Feed::ComponentFlows() {
 // assay and blend names, which only the user's feed list puts in its index set, and a block need not
 // hold every component: a term whose element is missing is left out, and a component X has no element
 // for gets no equation.
-void Feed::Gross(int n, const Basis& b) {
+void Feed::Gross(const Statement& row, const Basis& b) {
     using namespace tessel::expr;
     const QX_SetValue& assayNames = e.val(s.ASSAYNAMES);
     const QX_SetValue& blendNames = e.val(s.BLENDNAMES);
@@ -171,111 +171,115 @@ void Feed::Gross(int n, const Basis& b) {
                 }
             });
         };
-        e.eq(n, kGroup, *x - (itself + shares(s.ASSAYS, assayNames, b.y) + shares(s.BLENDS, blendNames, b.yb)));
+        e.eq(row, *x - (itself + shares(s.ASSAYS, assayNames, b.y) + shares(s.BLENDS, blendNames, b.yb)));
     });
 }
 
 // XN(c) * sum of X over the loop = X(c).
-void Feed::Normalised(int n, const Basis& b, const QX_SetValue& loop) {
+void Feed::Normalised(const Statement& row, const Basis& b, const QX_SetValue& loop) {
     using namespace tessel::expr;
     auto total = Sum(e, loop, [&](const char* k) -> auto& { return Get(b.x, k); });
-    ForEach(e, loop, [&](const char* c) { e.eq(n, kGroup, Get(b.xn, c) * total - Get(b.x, c)); });
+    ForEach(e, loop, [&](const char* c) { e.eq(row, Get(b.xn, c) * total - Get(b.x, c)); });
 }
 
 // XN(c) * sum of XR over the feed items = XR(c), for the items of the loop.
-void Feed::NormalisedSpecified(int n, const Basis& b, const QX_SetValue& loop) {
+void Feed::NormalisedSpecified(const Statement& row, const Basis& b, const QX_SetValue& loop) {
     using namespace tessel::expr;
     auto total = Sum(e, feed, [&](const char* k) -> auto& { return Get(b.xr, k); });
     ForEach(e, Common(loop, feed),
-            [&](const char* c) { e.eq(n, kGroup, Get(b.xn, c) * total - Get(b.xr, c)); });
+            [&](const char* c) { e.eq(row, Get(b.xn, c) * total - Get(b.xr, c)); });
 }
 
 // Component flows giving proportions only: each normalised flow is its share of the sum times the
 // magnitude of the total.
-void Feed::Scaled(int all, int specified, const Basis& b) {
+void Feed::Scaled(const Statement& all, const Statement& specified, const Basis& b) {
     using namespace tessel::expr;
     if (assays) {
         auto total = Sum(e, own, [&](const char* k) -> auto& { return Get(b.x, k); });
         ForEach(e, own, [&](const char* c) {
-            e.eq(all, kGroup, Get(b.xn, c) * total - Get(b.x, c) * abs(*b.total));
+            e.eq(all, Get(b.xn, c) * total - Get(b.x, c) * abs(*b.total));
         });
     } else {
         auto total = Sum(e, feed, [&](const char* k) -> auto& { return Get(b.xr, k); });
         ForEach(e, Common(own, feed), [&](const char* c) {
-            e.eq(specified, kGroup, Get(b.xn, c) * total - Get(b.xr, c) * abs(*b.total));
+            e.eq(specified, Get(b.xn, c) * total - Get(b.xr, c) * abs(*b.total));
         });
     }
 }
 
 // Component flows taken as they are; the total is their sum.
-void Feed::Copied(int all, int specified, int sum, const Basis& b) {
+void Feed::Copied(const Statement& all, const Statement& specified, const Statement& sum, const Basis& b) {
     using namespace tessel::expr;
-    if (assays) ForEach(e, own, [&](const char* c) { e.eq(all, kGroup, Get(b.xn, c) - Get(b.x, c)); });
+    if (assays) ForEach(e, own, [&](const char* c) { e.eq(all, Get(b.xn, c) - Get(b.x, c)); });
     else
         ForEach(e, Common(own, feed),
-                [&](const char* c) { e.eq(specified, kGroup, Get(b.xn, c) - Get(b.xr, c)); });
+                [&](const char* c) { e.eq(specified, Get(b.xn, c) - Get(b.xr, c)); });
     auto total = Sum(e, own, [&](const char* k) -> auto& { return Get(b.xn, k); });
-    e.eq(sum, kGroup, *b.total - total);
+    e.eq(sum, *b.total - total);
 }
 
 void Feed::Chain() {
     using namespace tessel::expr;
     const bool normalised = e.val(s.TOTFLOWSPEC);
-    auto fractions = [&](int n, const Basis& b, const QX_SetValue& loop) {
+    auto fractions = [&](const Statement& gross, const Statement& share, const Statement& specified,
+                         const Basis& b, const QX_SetValue& loop) {
         if (assays) {
-            Gross(n, b);
-            Normalised(n + 1, b, loop);
+            Gross(gross, b);
+            Normalised(share, b, loop);
         } else {
-            NormalisedSpecified(n + 2, b, loop);
+            NormalisedSpecified(specified, b, loop);
         }
     };
     if (Is(basis, "Mole-Frac")) {
-        fractions(126, {s.Z, s.ZR, s.ZN, MoleFractions, MoleFractions, nullptr}, own);
+        fractions(R::MoleFracGross, R::MoleFracNormalised, R::MoleFracSpecified,
+                  {s.Z, s.ZR, s.ZN, MoleFractions, MoleFractions, nullptr}, own);
     } else if (Is(basis, "Mass-Frac")) {
-        fractions(129, {s.ZM, s.ZMR, s.ZMN, MassFractions, MassFractions, nullptr}, own);
+        fractions(R::MassFracGross, R::MassFracNormalised, R::MassFracSpecified,
+                  {s.ZM, s.ZMR, s.ZMN, MassFractions, MassFractions, nullptr}, own);
     } else if (Is(basis, "StdVol-Frac")) {
-        fractions(132, {s.ZVLSTD, s.ZVLSTDR, s.ZVLSTDN, VolumeFractions, VolumeFractions, nullptr}, feed1);
+        fractions(R::StdVolFracGross, R::StdVolFracNormalised, R::StdVolFracSpecified,
+                  {s.ZVLSTD, s.ZVLSTDR, s.ZVLSTDN, VolumeFractions, VolumeFractions, nullptr}, feed1);
     } else if (Is(basis, "Mole-Flow")) {
         const Basis b{s.FC, s.FCR, s.FCN, MoleFractions, MoleFractions, &s.F};
-        if (assays) Gross(normalised ? 135 : 138, b);
-        if (normalised) Scaled(136, 137, b);
-        else Copied(139, 140, 141, b);
+        if (assays) Gross(normalised ? R::MoleFlowGrossScaled : R::MoleFlowGross, b);
+        if (normalised) Scaled(R::MoleFlowScaled, R::MoleFlowScaledSpecified, b);
+        else Copied(R::MoleFlowCopied, R::MoleFlowCopiedSpecified, R::MoleFlowSum, b);
     } else if (Is(basis, "Mass-Flow")) {
         const Basis b{s.FMC, s.FMCR, s.FMCN, MassFractions, MassFractions, &s.FM};
-        if (assays) Gross(normalised ? 142 : 145, b);
-        if (normalised) Scaled(143, 144, b);
-        else Copied(146, 147, 148, b);
+        if (assays) Gross(normalised ? R::MassFlowGrossScaled : R::MassFlowGross, b);
+        if (normalised) Scaled(R::MassFlowScaled, R::MassFlowScaledSpecified, b);
+        else Copied(R::MassFlowCopied, R::MassFlowCopiedSpecified, R::MassFlowSum, b);
     } else if (Is(basis, "StdVol-Flow")) {
         const Basis b{s.FVLSTDC, s.FVLSTDCR, s.FVLSTDCN, VolumeFractions, VolumeFractions, &s.FVLSTD};
         if (normalised) {
             if (assays) {
-                Gross(149, b);
+                Gross(R::StdVolFlowGrossScaled, b);
                 auto total = Sum(e, feed1, [&](const char* k) -> auto& { return s.FVLSTDC(k); });
                 ForEach(e, feed1, [&](const char* c) {
-                    e.eq(150, kGroup, s.FVLSTDCN(c) * total - s.FVLSTDC(c) * abs(s.FVLSTD));
+                    e.eq(R::StdVolFlowScaled, s.FVLSTDCN(c) * total - s.FVLSTDC(c) * abs(s.FVLSTD));
                 });
             } else {
                 auto total = Sum(e, feed, [&](const char* k) -> auto& { return s.FVLSTDCR(k); });
                 ForEach(e, Common(feed1, feed), [&](const char* c) {
-                    e.eq(151, kGroup, s.FVLSTDCN(c) * total - s.FVLSTDCR(c) * abs(s.FVLSTD));
+                    e.eq(R::StdVolFlowScaledSpecified, s.FVLSTDCN(c) * total - s.FVLSTDCR(c) * abs(s.FVLSTD));
                 });
             }
         } else {
             if (assays) {
-                Gross(152, b);
-                ForEach(e, feed1, [&](const char* c) { e.eq(153, kGroup, s.FVLSTDCN(c) - s.FVLSTDC(c)); });
+                Gross(R::StdVolFlowGross, b);
+                ForEach(e, feed1, [&](const char* c) { e.eq(R::StdVolFlowCopied, s.FVLSTDCN(c) - s.FVLSTDC(c)); });
             } else {
                 ForEach(e, Common(feed1, feed),
-                        [&](const char* c) { e.eq(154, kGroup, s.FVLSTDCN(c) - s.FVLSTDCR(c)); });
+                        [&](const char* c) { e.eq(R::StdVolFlowCopiedSpecified, s.FVLSTDCN(c) - s.FVLSTDCR(c)); });
             }
             auto total = Sum(e, feed1, [&](const char* k) -> auto& { return s.FVLSTDCN(k); });
-            e.eq(155, kGroup, s.FVLSTD - total);
+            e.eq(R::StdVolFlowSum, s.FVLSTD - total);
         }
     } else if (Is(basis, "Mole-Conc")) {
-        ForEach(e, Common(feed1, own), [&](const char* c) { e.eq(156, kGroup, s.C(c) * s.FV - s.FCN(c)); });
+        ForEach(e, Common(feed1, own), [&](const char* c) { e.eq(R::MoleConc, s.C(c) * s.FV - s.FCN(c)); });
     } else if (Is(basis, "Mass-Conc")) {
         ForEach(e, Common(feed1, own),
-                [&](const char* c) { e.eq(157, kGroup, s.CM(c) * s.FV - s.FMCN(c)); });
+                [&](const char* c) { e.eq(R::MassConc, s.CM(c) * s.FV - s.FMCN(c)); });
     }
 }
 
@@ -286,18 +290,19 @@ void Feed::Tail() {
         // A block whose volumes are not linked yet, or lack a component, gets no tie for it. A block
         // whose volumes are the stream's own (its reference links to the stream's member) gets none
         // either: the tie would say VLSTDC(c) = VLSTDC(c), an empty row that leaves the system singular.
-        auto volumes = [&]<class Block>(int n, QX_ARRAY_S<Block, Block>& blocks, const QX_SetValue& names) {
+        auto volumes = [&]<class Block>(const Statement& row, QX_ARRAY_S<Block, Block>& blocks,
+                                        const QX_SetValue& names) {
             ForEach(e, names, [&](const char* d) {
                 auto* block = blocks.Find(d);
                 auto* linked = block ? Linked(static_cast<Block&>(*block).VLSTDC) : nullptr;
                 ForEach(e, own, [&](const char* c) {
                     QX_VarParam* v = linked ? At(*linked, c) : nullptr;
-                    if (v && v != At(s.VLSTDC, c)) e.eq(n, kGroup, *v - s.VLSTDC(c));
+                    if (v && v != At(s.VLSTDC, c)) e.eq(row, *v - s.VLSTDC(c));
                 });
             });
         };
-        volumes(158, s.ASSAYS, e.val(s.ASSAYNAMES));
-        volumes(159, s.BLENDS, e.val(s.BLENDNAMES));
+        volumes(R::AssayVolumes, s.ASSAYS, e.val(s.ASSAYNAMES));
+        volumes(R::BlendVolumes, s.BLENDS, e.val(s.BLENDNAMES));
     }
 
     FeedTail(s, e, own, inlet);

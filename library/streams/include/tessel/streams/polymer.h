@@ -491,6 +491,64 @@ class Items;
     S(ComponentWeights, 99, 76, 187784400, 1)        \
     S(MixtureWeight, 100, 77, 187785632)             \
     S(MassDensity, 101, 78)                          \
+    S(MoleGiven, 102, 79)                            \
+    S(MoleFree, 103, 79)                             \
+    S(MassGiven, 104, 79)                            \
+    S(MassFree, 105, 79)                             \
+    S(VolumeGiven, 106, 79)                          \
+    S(VolumeFree, 107, 79)                           \
+    S(StdVolGiven, 108, 79)                          \
+    S(StdVolFree, 109, 79)                           \
+    S(DensityLiquids, 110, 79)                       \
+    S(DensityVapourLiquid, 111, 79)                  \
+    S(DensityThreePhase, 112, 79)                    \
+    S(InletVolume, 113, 79)                          \
+    S(OutletShare, 114, 79)                          \
+    S(MassFlow, 115, 79)                             \
+    S(StdVolume, 116, 79)                            \
+    S(VolumeFlow, 117, 79)                           \
+    S(MassFractions, 118, 79)                        \
+    S(StdVolFractions, 119, 79)                      \
+    S(SpecifiedMoleFlows, 120, 79)                   \
+    S(ComponentMoleFlows, 121, 79)                   \
+    S(MassFlowFractions, 122, 79)                    \
+    S(ComponentMassFlows, 123, 79)                   \
+    S(SpecifiedStdVolFlows, 124, 79)                 \
+    S(ComponentStdVolFlows, 125, 79)                 \
+    S(MoleFracGross, 126, 79)                        \
+    S(MoleFracNormalised, 127, 79)                   \
+    S(MoleFracSpecified, 128, 79)                    \
+    S(MassFracGross, 129, 79)                        \
+    S(MassFracNormalised, 130, 79)                   \
+    S(MassFracSpecified, 131, 79)                    \
+    S(StdVolFracGross, 132, 79)                      \
+    S(StdVolFracNormalised, 133, 79)                 \
+    S(StdVolFracSpecified, 134, 79)                  \
+    S(MoleFlowGrossScaled, 135, 79)                  \
+    S(MoleFlowScaled, 136, 79)                       \
+    S(MoleFlowScaledSpecified, 137, 79)              \
+    S(MoleFlowGross, 138, 79)                        \
+    S(MoleFlowCopied, 139, 79)                       \
+    S(MoleFlowCopiedSpecified, 140, 79)              \
+    S(MoleFlowSum, 141, 79)                          \
+    S(MassFlowGrossScaled, 142, 79)                  \
+    S(MassFlowScaled, 143, 79)                       \
+    S(MassFlowScaledSpecified, 144, 79)              \
+    S(MassFlowGross, 145, 79)                        \
+    S(MassFlowCopied, 146, 79)                       \
+    S(MassFlowCopiedSpecified, 147, 79)              \
+    S(MassFlowSum, 148, 79)                          \
+    S(StdVolFlowGrossScaled, 149, 79)                \
+    S(StdVolFlowScaled, 150, 79)                     \
+    S(StdVolFlowScaledSpecified, 151, 79)            \
+    S(StdVolFlowGross, 152, 79)                      \
+    S(StdVolFlowCopied, 153, 79)                     \
+    S(StdVolFlowCopiedSpecified, 154, 79)            \
+    S(StdVolFlowSum, 155, 79)                        \
+    S(MoleConc, 156, 79)                             \
+    S(MassConc, 157, 79)                             \
+    S(AssayVolumes, 158, 79)                         \
+    S(BlendVolumes, 159, 79)                         \
     S(TailVapourMassFraction, 160, 79)               \
     S(TailSlipMatched, 161, 79)                      \
     S(TailSlipFixed, 162, 79)                        \
