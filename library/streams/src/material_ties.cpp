@@ -13,14 +13,7 @@ namespace {
 // The forward solid case keeps its literal in lower case; the comparison ignores case.
 constexpr Case kSolidForward{"solid-Only", Extra::None};
 
-// The rows the free-water and three-phase flashes' ties write, and those of a reverse submodel's feed.
-struct ThreePhaseRows {
-    const Statement &T, &P, &Z, &X1, &X2, &Y, &VF, &VFR, &LF1, &LF2, &H, &RHOV, &RHOL1, &RHOL2, &MWV, &MWL1, &MWL2;
-};
-#define QX_THREE_PHASE_ROWS(C)                                                                                 \
-    ThreePhaseRows{R::C##T,   R::C##P,   R::C##Z,   R::C##X1,   R::C##X2,    R::C##Y,     R::C##VF,  R::C##VFR, \
-                   R::C##LF1, R::C##LF2, R::C##H,   R::C##RHOV, R::C##RHOL1, R::C##RHOL2, R::C##MWV, R::C##MWL1, \
-                   R::C##MWL2}
+// The rows of a reverse submodel's feed ties.
 struct FeedRows {
     const Statement &T, &P, &Z, &H;
 };
@@ -150,7 +143,7 @@ void QX_MATERIALSTREAM::ForwardTies(EquationWriter& e) {
         t.each(R::EFlash2GEN, m.GEN, own, GEN);
     });
     // The free-water and three-phase flashes tie the same members in the same order.
-    auto threePhase = [&](const ThreePhaseRows& r, auto& m, auto& t) {
+    auto threePhase = [&](const ThreePhaseTieRows& r, auto& m, auto& t) {
         t.scalar(r.T, m.T, T);
         t.scalar(r.P, m.P, P);
         t.each(r.Z, m.Z, inlet, IN_F.Z);
@@ -170,9 +163,9 @@ void QX_MATERIALSTREAM::ForwardTies(EquationWriter& e) {
         t.scalar(r.MWL2, m.MWL2, MWL2);
     };
     TieCase(e, *this, kFreeWater, false, PFLASH2W,
-            [&](QX_PROPS_FLASH2W& m, auto& t) { threePhase(QX_THREE_PHASE_ROWS(FreeWater), m, t); });
+            [&](QX_PROPS_FLASH2W& m, auto& t) { threePhase(QX_THREE_PHASE_TIE_ROWS(R, FreeWater), m, t); });
     TieCase(e, *this, kThreePhase, false, PFLASH3,
-            [&](QX_PROPS_FLASH3& m, auto& t) { threePhase(QX_THREE_PHASE_ROWS(Flash3), m, t); });
+            [&](QX_PROPS_FLASH3& m, auto& t) { threePhase(QX_THREE_PHASE_TIE_ROWS(R, Flash3), m, t); });
 }
 
 // The reverse submodel takes the state of what enters through the outlet; nothing of the stream takes

@@ -4,27 +4,31 @@
 // equations is written, in both passes alike.
 #pragma once
 #include "tessel/frame/container.h"
+#include "tessel/frame/statements.h"
 
 namespace tessel::streams {
+
+// The rows of the ties of a flash with a vapour and two liquids to a stream, in the order written:
+// rows <C>T, <C>P, ... of the table R.
+struct ThreePhaseTieRows {
+    const frame::Statement &T, &P, &Z, &X1, &X2, &Y, &VF, &VFR, &LF1, &LF2, &H, &RHOV, &RHOL1, &RHOL2, &MWV, &MWL1,
+        &MWL2;
+};
+#define QX_THREE_PHASE_TIE_ROWS(R, C)                                                                             \
+    ::tessel::streams::ThreePhaseTieRows{R::C##T,     R::C##P,     R::C##Z,    R::C##X1,   R::C##X2,   R::C##Y,    \
+                                         R::C##VF,    R::C##VFR,   R::C##LF1,  R::C##LF2,  R::C##H,    R::C##RHOV, \
+                                         R::C##RHOL1, R::C##RHOL2, R::C##MWV,  R::C##MWL1, R::C##MWL2}
 
 template <class Self>
 class CheckedTies {
 public:
     explicit CheckedTies(frame::EquationWriter& e) : m_e(e) {}
 
-    void tie(int n, int g, QX_VarParam& submodel, QX_VarParam& holder) {
-        using namespace tessel::expr;
-        if (!m_checking) m_e.eq(n, g, submodel - holder);
-    }
     void tie(const frame::Statement& row, QX_VarParam& submodel, QX_VarParam& holder) {
         using namespace tessel::expr;
         if (!m_checking) m_e.eq(row, submodel - holder);
     }
     // One tie per member of a set.
-    template <class SubArray, class HolderArray>
-    void tieEach(int n, int g, const QX_SetValue& domain, SubArray& submodel, HolderArray& holder) {
-        tieEach(frame::Statement{n, g}, domain, submodel, holder);
-    }
     template <class SubArray, class HolderArray>
     void tieEach(const frame::Statement& row, const QX_SetValue& domain, SubArray& submodel, HolderArray& holder) {
         using namespace tessel::expr;

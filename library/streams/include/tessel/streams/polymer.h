@@ -459,6 +459,75 @@ class Items;
 // The statements (tessel/frame/statements.h): the stream's calls, each with its number, group and
 // call site; the tear's copies are torn and take no component list.
 #define QX_POLYMERSTREAM_STATEMENTS(S, IF)           \
+    S(VapourT, 1, 1)                                 \
+    S(VapourP, 2, 2)                                 \
+    S(VapourY, 3, 3)                                 \
+    S(VapourH, 4, 4)                                 \
+    S(VapourRHO, 5, 5)                               \
+    S(LiquidT, 6, 6)                                 \
+    S(LiquidP, 7, 7)                                 \
+    S(LiquidX, 8, 8)                                 \
+    S(LiquidH, 9, 9)                                 \
+    S(LiquidRHO, 10, 10)                             \
+    S(LiquidWaterT, 11, 11)                          \
+    S(LiquidWaterP, 12, 12)                          \
+    S(LiquidWaterZ, 13, 13)                          \
+    S(LiquidWaterX1, 14, 14)                         \
+    S(LiquidWaterX2, 15, 15)                         \
+    S(LiquidWaterLF1, 16, 16)                        \
+    S(LiquidWaterLF2, 17, 17)                        \
+    S(LiquidWaterH, 18, 18)                          \
+    S(LiquidWaterRHOL1, 19, 19)                      \
+    S(LiquidWaterRHOL2, 20, 20)                      \
+    S(LiquidWaterMWL1, 21, 21)                       \
+    S(LiquidWaterMWL2, 22, 22)                       \
+    S(Flash2T, 23, 23)                               \
+    S(Flash2P, 24, 24)                               \
+    S(Flash2Z, 25, 25)                               \
+    S(Flash2X, 26, 26)                               \
+    S(Flash2Y, 27, 27)                               \
+    S(Flash2VF, 28, 28)                              \
+    S(Flash2VFR, 29, 29)                             \
+    S(Flash2LF, 30, 30)                              \
+    S(Flash2H, 31, 31)                               \
+    S(Flash2RHOV, 32, 32)                            \
+    S(Flash2RHOL, 33, 33)                            \
+    S(Flash2MWV, 34, 34)                             \
+    S(Flash2MWL, 35, 35)                             \
+    S(FreeWaterT, 36, 36)                            \
+    S(FreeWaterP, 37, 37)                            \
+    S(FreeWaterZ, 38, 38)                            \
+    S(FreeWaterX1, 39, 39)                           \
+    S(FreeWaterX2, 40, 40)                           \
+    S(FreeWaterY, 41, 41)                            \
+    S(FreeWaterVF, 42, 42)                           \
+    S(FreeWaterVFR, 43, 43)                          \
+    S(FreeWaterLF1, 44, 44)                          \
+    S(FreeWaterLF2, 45, 45)                          \
+    S(FreeWaterH, 46, 46)                            \
+    S(FreeWaterRHOV, 47, 47)                         \
+    S(FreeWaterRHOL1, 48, 48)                        \
+    S(FreeWaterRHOL2, 49, 49)                        \
+    S(FreeWaterMWV, 50, 50)                          \
+    S(FreeWaterMWL1, 51, 51)                         \
+    S(FreeWaterMWL2, 52, 52)                         \
+    S(Flash3T, 53, 53)                               \
+    S(Flash3P, 54, 54)                               \
+    S(Flash3Z, 55, 55)                               \
+    S(Flash3X1, 56, 56)                              \
+    S(Flash3X2, 57, 57)                              \
+    S(Flash3Y, 58, 58)                               \
+    S(Flash3VF, 59, 59)                              \
+    S(Flash3VFR, 60, 60)                             \
+    S(Flash3LF1, 61, 61)                             \
+    S(Flash3LF2, 62, 62)                             \
+    S(Flash3H, 63, 63)                               \
+    S(Flash3RHOV, 64, 64)                            \
+    S(Flash3RHOL1, 65, 65)                           \
+    S(Flash3RHOL2, 66, 66)                           \
+    S(Flash3MWV, 67, 67)                             \
+    S(Flash3MWL1, 68, 68)                            \
+    S(Flash3MWL2, 69, 69)                            \
     S(PassAV, 70, 70)                                \
     S(PassF, 71, 70)                                 \
     S(PassT, 72, 70)                                 \
