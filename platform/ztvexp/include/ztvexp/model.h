@@ -103,7 +103,7 @@ public:
         reference operator*() const { return *m_at; }
         pointer operator->() const { return m_at; }
         Iterator& operator++() {
-            if (++m_at == m_blockEnd && m_block + 1 < m_log->m_blocks.size()) {
+            if (++m_at == m_blockEnd && m_block + 1 < m_log->m_used) {
                 ++m_block;
                 m_at = m_log->m_blocks[m_block].get();
                 m_blockEnd = m_at + Capacity(m_block);
@@ -144,12 +144,13 @@ public:
     }
     void swap(CallLog& other) noexcept {
         m_blocks.swap(other.m_blocks);
+        std::swap(m_used, other.m_used);
         std::swap(m_end, other.m_end);
         std::swap(m_blockEnd, other.m_blockEnd);
     }
 
     void push_back(const HostCall& c) {
-        if (m_end == m_blockEnd) Grow();
+        if (m_end == m_blockEnd) return GrowWith(c);
         *m_end++ = c;
     }
     template <class... Args>
@@ -157,12 +158,13 @@ public:
         push_back(HostCall(std::forward<Args>(args)...));
         return back();
     }
+    // Keeps the blocks for the calls that follow (a model's passes are written again and again).
     void clear() {
-        m_blocks.clear();
+        m_used = 0;
         m_end = m_blockEnd = nullptr;
     }
-    size_t size() const { return m_blocks.empty() ? 0 : Start(m_blocks.size() - 1) + size_t(m_end - m_blocks.back().get()); }
-    bool empty() const { return m_blocks.empty(); }
+    size_t size() const { return m_used == 0 ? 0 : Start(m_used - 1) + size_t(m_end - m_blocks[m_used - 1].get()); }
+    bool empty() const { return m_used == 0; }
     HostCall& front() { return m_blocks.front()[0]; }
     const HostCall& front() const { return m_blocks.front()[0]; }
     HostCall& back() { return m_end[-1]; }
@@ -170,20 +172,27 @@ public:
     HostCall& operator[](size_t i) { return At(i); }
     const HostCall& operator[](size_t i) const { return At(i); }
 
-    iterator begin() { return m_blocks.empty() ? iterator() : iterator(this, 0, m_blocks[0].get(), m_blocks[0].get() + Capacity(0)); }
-    iterator end() { return m_blocks.empty() ? iterator() : iterator(this, m_blocks.size() - 1, m_end, m_end); }
+    iterator begin() { return m_used == 0 ? iterator() : iterator(this, 0, m_blocks[0].get(), m_blocks[0].get() + Capacity(0)); }
+    iterator end() { return m_used == 0 ? iterator() : iterator(this, m_used - 1, m_end, m_end); }
     const_iterator begin() const { return const_cast<CallLog*>(this)->begin(); }
     const_iterator end() const { return const_cast<CallLog*>(this)->end(); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
 private:
-    [[gnu::noinline]] void Grow() {
-        const size_t n = Capacity(m_blocks.size());
-        if (m_blocks.size() == m_blocks.capacity()) m_blocks.reserve(std::max<size_t>(16, 2 * m_blocks.size()));
-        m_blocks.emplace_back(static_cast<HostCall*>(::operator new(n * sizeof(HostCall))));
-        m_end = m_blocks.back().get();
+    void Grow() {
+        const size_t n = Capacity(m_used);
+        if (m_used == m_blocks.size()) {
+            if (m_blocks.size() == m_blocks.capacity()) m_blocks.reserve(std::max<size_t>(16, 2 * m_blocks.size()));
+            m_blocks.emplace_back(static_cast<HostCall*>(::operator new(n * sizeof(HostCall))));
+        }
+        m_end = m_blocks[m_used++].get();
         m_blockEnd = m_end + n;
+    }
+    // A push that needs the next block: out of line, so that a push is a compare and a store.
+    [[gnu::noinline]] void GrowWith(HostCall c) {
+        Grow();
+        *m_end++ = c;
     }
     // The place of a block's first call.
     static size_t Start(size_t block) {
@@ -201,6 +210,7 @@ private:
         return m_blocks[kLastBits - kFirstBits + 1 + (rest >> kLastBits)][rest & ((size_t(1) << kLastBits) - 1)];
     }
     std::vector<std::unique_ptr<HostCall[], Free>> m_blocks;
+    size_t m_used = 0;                // the blocks holding calls, the first of m_blocks
     HostCall* m_end = nullptr;        // past the last call, in the last block
     HostCall* m_blockEnd = nullptr;   // the last block's end
 };
