@@ -55,7 +55,8 @@ void PrintError(const std::string& message) {
 
 // What the driver writes to the standard output, its control bytes but the line end shown escaped:
 // no text a user gives (a value, a key, a name) can end a line of a batch's framing or a record.
-// Unbuffered: a write the stream below refuses is this one's failure, and the output's.
+// A write the stream below refuses, when the gathered text goes out, is this one's failure, and the
+// output's.
 class EscapingOutput final : public std::streambuf {
 public:
     // Text is gathered in a buffer and escaped as it goes out: a solve's state is tens of thousands
