@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <type_traits>
 
@@ -80,7 +79,7 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
     // the conditions have their own copies. A large type's record is as large as the system itself:
     // each model's goes once the system has compiled it. The copies stay where they are as more are
     // added.
-    static_assert(std::is_same_v<ztv::CallLog, std::deque<ztv::HostCall>>, "the conditions point into the copies");
+    static_assert(ztv::CallLog::kCallsStayPut, "the conditions point into the copies");
     m_system = std::make_unique<EquationSystem>(parts, 0.0, [&](size_t part) {
         ztv::Programs& p = m_programs[part];
         for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);

@@ -19,6 +19,18 @@
 
 namespace host {
 
+namespace {
+// Whether two programs of procedure rows hold the same terms after their first (the output's).
+bool SameInputs(const ztv::Program& a, const ztv::Program& b) {
+    if (a.tokens.size() != b.tokens.size() || a.tokens.empty()) return false;
+    for (size_t t = 1; t < a.tokens.size(); ++t) {
+        const ztv::HostCall &x = *a.tokens[t], &y = *b.tokens[t];
+        if (x.kind != ztv::HostCall::TermVar || y.kind != ztv::HostCall::TermVar || x.var() != y.var()) return false;
+    }
+    return a.tokens[0]->kind == ztv::HostCall::TermVar && b.tokens[0]->kind == ztv::HostCall::TermVar;
+}
+}  // namespace
+
 EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, const std::function<void(size_t)>& compiled)
     : m_parts(parts), m_time(time) {
     for (size_t part = 0; part < m_parts.size(); ++part)
@@ -32,6 +44,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // Rows by part and index, in that order; each equation's terms; the procedures.
     std::map<std::pair<int32_t, int32_t>, size_t> rowOf;
     std::unordered_map<const QX_ProcedureType*, int32_t> callOf;
+    std::unordered_map<const QX_ProcedureType*, int32_t> sameInputs;   // each call's first equation
     m_tapes.resize(m_equations.size());
     m_callOf.assign(m_equations.size(), -1);
     m_termColumns.resize(m_equations.size());
@@ -70,13 +83,25 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
             columns.resize(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
                                                 [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
             m_termsOf.resize(columns.size());
+            // The outputs of one call read the same inputs after their own (a flash's K-values, a
+            // thousand rows of two thousand terms): a row whose inputs are its call's first row's, in
+            // the same part (whose tokens are still here), takes their columns as they are.
+            const auto same = e.procedure ? sameInputs.find(e.call) : sameInputs.end();
+            const bool copied = same != sameInputs.end() && size_t(m_partOf[size_t(same->second)]) == part &&
+                                !columns.empty() && SameInputs(e.program, m_equations[size_t(same->second)]->program);
             size_t at = 0;
             for (const ztv::HostCall* t : e.program.tokens)
                 if (t->kind == ztv::HostCall::TermVar) {
                     Term& term = Classify(t->var());
                     columns[at] = Column(term);
                     m_termsOf[at++] = &term;
+                    if (copied) break;
                 }
+            if (copied) {
+                const UnsetVector<int32_t>& first = m_termColumns[size_t(same->second)];
+                std::copy(first.begin() + 1, first.end(), columns.begin() + 1);
+            }
+            if (e.procedure && same == sameInputs.end()) sameInputs.emplace(e.call, int32_t(k));
             if (e.procedure) {
                 QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
                 auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));

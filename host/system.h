@@ -200,6 +200,7 @@ private:
     int32_t Compile(const ztv::Program& program, size_t& pos, size_t& term);
     int32_t Operand(const ztv::Program& program, size_t& pos, size_t& term);
     int32_t Leaf(const ztv::HostCall& t, size_t& term);
+    int32_t VariableLeaf(Term& classified);
     int32_t BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
                          size_t from, size_t to);
     Pick Active(const Row& row) const;
