@@ -107,7 +107,8 @@ const std::vector<const char*> kCatalystAttributes = {"CPSFLOW", "CDSFLOW", "CVS
 
 class PolymerAttributesTest : public streams_test::PolymerStreams {
 protected:
-    // Settled, then both equation passes: neither refuses, and the checker finds nothing.
+    // Settled, then both equation passes: neither refuses, the checker finds nothing, and every
+    // equation is a row of the stream's table.
     Stream& Build(const std::vector<std::string>& sets, const Options& options,
                   const std::vector<const char*>& components = kComponents) {
         Stream& s = Make();
@@ -120,6 +121,7 @@ protected:
         EXPECT_GE(pass.registered, 0);
         EXPECT_GE(pass.written, 0);
         EXPECT_THAT(pass.problems, IsEmpty());
+        testing_support::ExpectWrittenAsTabled(s, QX_POLYMERSTREAM::Statements::kAll);
     }
 };
 

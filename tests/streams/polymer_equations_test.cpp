@@ -82,7 +82,7 @@ const std::vector<std::string> kConnected = {"164 x3", "165 x3", "166 x3", "167"
 
 // Three components, a feed with the stream's defaults (two phases, mole flow basis, component mole
 // flows normalised, FR fixed) unless a case says otherwise. Across all cases an item always lands in
-// the group of its ordinal.
+// the group of its ordinal, and every equation is a row of the stream's table.
 TEST_F(PolymerEquations, ItemsAndGroupsByOptions) {
     const std::vector<const char*> abc = {"A", "B", "C"};
     const std::vector<std::string> feedTail = {"113", "114", "115", "118 x3"};
@@ -265,6 +265,7 @@ TEST_F(PolymerEquations, ItemsAndGroupsByOptions) {
         EXPECT_THAT(pass.problems, IsEmpty());
         const ztv::Programs programs = ztv::ReadPrograms(s.HostEquations());
         EXPECT_THAT(Items(programs), ElementsAreArray(c.items));
+        testing_support::ExpectWrittenAsTabled(s, QX_POLYMERSTREAM::Statements::kAll);
         for (const ztv::Equation& e : programs.equations)
             if (Ours(e.name)) groups.emplace(Number(e.name), e.group - s.firstGroup);
     }

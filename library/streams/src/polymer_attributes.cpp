@@ -9,6 +9,7 @@
 
 using namespace tessel::streams;
 using tessel::streams::polymer::AtEachSite;
+using tessel::streams::polymer::CatalystSiteRows;
 using tessel::streams::polymer::Crosslinks;
 using tessel::streams::polymer::EachCatalystSite;
 using tessel::streams::polymer::EachPortAttributes;
@@ -18,11 +19,9 @@ using tessel::streams::polymer::Initiators;
 using tessel::streams::polymer::InletZero;
 using tessel::streams::polymer::Items;
 using tessel::streams::polymer::kAggregate;
-using tessel::streams::polymer::kAttributeGroup;
 using tessel::streams::polymer::kDissociated;
 using tessel::streams::polymer::Key;
 using tessel::streams::polymer::kLive;
-using tessel::streams::polymer::kMomentGroup;
 using tessel::streams::polymer::kSiteLive;
 using tessel::streams::polymer::MassFlow;
 using tessel::streams::polymer::NoSecondMoment;
@@ -56,6 +55,7 @@ void SegmentWeights(Items& w, tessel::frame::Statement row) {
 }
 
 using S = QX_POLYMERSTREAM;
+using R = S::Statements;
 
 // The chain branches' frequency F from the inlet's branch attribute the row names.
 template <auto F>
@@ -102,54 +102,54 @@ void SiteSecondMoment(Items& w, S& s, const Row& r, Key) {
 
 // A feed without sites, in the order written.
 constexpr std::tuple kFeedRows{
-    Row{215, {}, Scope::Once, SegmentWeight},
-    Row{216, {}, Scope::Once,
+    Row{R::FeedSegmentWeight, {}, Scope::Once, SegmentWeight},
+    Row{R::FeedDPN, {}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, 1 - w.scale("ZMOM") * s.DPN * (s.MWSEG * w.scalar("ZMOM")));
         }},
-    Row{217, {}, Scope::Segments,
+    Row{R::FeedSFRAC, {}, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
             w.eq(r.n, w.at(s.SFRAC.Find(k.segment)) - w.scale("SFLOW") * w.seg(k.segment, "SFLOW") * s.MWSEG);
         }},
-    Row{218, {}, Scope::Once, ZerothMoment},
-    Row{219, {}, Scope::Segments, SegmentMoments},
-    Row{220, {"SMOM"}, Scope::Once,
+    Row{R::FeedZMOM, {}, Scope::Once, ZerothMoment},
+    Row{R::FeedSFLOW, {}, Scope::Segments, SegmentMoments},
+    Row{R::FeedDPW, {"SMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, 0.001 * s.DPW - 0.001 * (w.scalar("SMOM") * w.scale("SMOM") * s.MWSEG));
         }},
-    Row{221, {"SMOM"}, Scope::Once, SecondMoment},
-    Row{222, Without("SMOM"), Scope::Once, NoSecondMoment},
-    Row{223, {"TMOM"}, Scope::Once,
+    Row{R::FeedSMOM, {"SMOM"}, Scope::Once, SecondMoment},
+    Row{R::FeedNoSMOM, Without("SMOM"), Scope::Once, NoSecondMoment},
+    Row{R::FeedTMOM, {"TMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, s.DPZ * w.scalar("SMOM") * w.scale("SMOM") / w.scale("TMOM") - w.scalar("TMOM"));
         }},
-    Row{224, {"LCB"}, Scope::Once, Branches<&S::FLCB>, "LCB"},
-    Row{225, {"SCB"}, Scope::Once, Branches<&S::FSCB>, "SCB"},
-    Row{226, {"FRAGFLOW"}, Scope::Once, Fragments},
-    Row{227, {"HTHFLOW"}, Scope::Once,
+    Row{R::FeedLCB, {"LCB"}, Scope::Once, Branches<&S::FLCB>, "LCB"},
+    Row{R::FeedSCB, {"SCB"}, Scope::Once, Branches<&S::FSCB>, "SCB"},
+    Row{R::FeedFRAGFLOW, {"FRAGFLOW"}, Scope::Once, Fragments},
+    Row{R::FeedHTHFLOW, {"HTHFLOW"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, w.scalar("HTHFLOW") - 0.001 * (s.HTHFRAC * (SegmentFlows(w, s) - s.ZMOMC)) / w.scale("HTHFLOW"));
         }},
-    Row{228, SegmentGate("CIS-FLOW"), Scope::Segments, Isomers<&S::CIS_FRAC>, "CIS-FLOW"},
-    Row{229, SegmentGate("TRANSFLO"), Scope::Segments, Isomers<&S::TRANSFRA>, "TRANSFLO"},
-    Row{230, SegmentGate("TDBFLOW"), Scope::Segments,
+    Row{R::FeedCISFLOW, SegmentGate("CIS-FLOW"), Scope::Segments, Isomers<&S::CIS_FRAC>, "CIS-FLOW"},
+    Row{R::FeedTRANSFLO, SegmentGate("TRANSFLO"), Scope::Segments, Isomers<&S::TRANSFRA>, "TRANSFLO"},
+    Row{R::FeedTDBFLOW, SegmentGate("TDBFLOW"), Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
             w.eq(r.n, w.seg(k.segment, "TDBFLOW") -
                           0.001 * (w.at(s.TDBFRAC.Find(k.segment)) * SegmentFlows(w, s)) / w.scale("TDBFLOW"));
         }},
-    Row{231, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
-    Row{232, kLive, Scope::Segments,
+    Row{R::FeedXFLOW, SegmentGate("XFLOW"), Scope::Segments, Crosslinks},
+    Row{R::FeedLSFLOW, kLive, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
             w.eq(r.n, w.seg(k.segment, "LSFLOW") - w.at(s.LSFRAC.Find(k.segment)) * s.LDPN *
                                                        (s.LPFRAC * w.scalar("ZMOM") * w.scale("ZMOM")) /
                                                        w.scale("LSFLOW"));
         }},
-    Row{233, kLive, Scope::Segments,
+    Row{R::FeedLEFLOW, kLive, Scope::Segments,
         [](Items& w, S& s, const Row& r, Key k) {
             w.eq(r.n, w.seg(k.segment, "LEFLOW") - w.at(s.LEFRAC.Find(k.segment)) * s.LPFRAC *
                                                        (w.scalar("ZMOM") * w.scale("ZMOM")) / w.scale("LEFLOW"));
         }},
-    Row{234, {"LSMOM"}, Scope::Once,
+    Row{R::FeedLSMOM, {"LSMOM"}, Scope::Once,
         [](Items& w, S& s, const Row& r, Key) {
             w.eq(r.n, w.scalar("LSMOM") -
                           s.LDPN * s.LPFRAC * (w.scalar("ZMOM") * w.scale("ZMOM") * s.LDPW) / w.scale("LSMOM"));
@@ -191,42 +191,42 @@ void UnscaledMoment(Items& w, S& s, const Row& r, Key k) {
 
 // A feed with sites, in the order written.
 constexpr std::tuple kFeedSiteRows{
-    Row{235, {}, Scope::Sites,
+    Row{R::FeedSPFRAC, {}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
             w.eq(r.n, w.at(s.SPFRAC.Find(i)) -
                           w.at(s.SDPN.Find(i)) * w.at(s.SMWSEG.Find(i)) * (w.site(i, "SZMOM") * w.scale("SZMOM")));
         }},
-    Row{236, {}, Scope::Once, SiteZerothMoment},
-    Row{237, {}, Scope::Segments, SiteSegmentMoments},
+    Row{R::FeedSiteZMOM, {}, Scope::Once, SiteZerothMoment},
+    Row{R::FeedSiteSFLOW, {}, Scope::Segments, SiteSegmentMoments},
     AtEachSite{std::tuple{
-        Row{238, {}, Scope::Segments,
+        Row{R::FeedSSFRAC, {}, Scope::Segments,
             [](Items& w, S& s, const Row& r, Key k) {
                 const int i = k.site;
                 w.eq(r.n, w.at(s.SSFRAC.Find(k.segment, i)) * w.at(s.SPFRAC.Find(i)) -
                               w.siteSeg(k.segment, i, "SSFLOW") * w.scale("SSFLOW") * w.at(s.SMWSEG.Find(i)));
             }},
-        Row{239, {}, Scope::Once, SiteSegmentWeight},
+        Row{R::FeedSMWSEG, {}, Scope::Once, SiteSegmentWeight},
     }},
-    Row{240, {"SSMOM"}, Scope::Once, SiteSecondMoment},
-    Row{241, {"SSMOM"}, Scope::Sites,
+    Row{R::FeedSiteSMOM, {"SSMOM"}, Scope::Once, SiteSecondMoment},
+    Row{R::FeedSDPW, {"SSMOM"}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
             w.eq(r.n, 0.001 * (w.at(s.SDPW.Find(i)) * w.at(s.SPFRAC.Find(i))) -
                           0.001 * (w.site(i, "SSMOM") * w.scale("SSMOM") * w.at(s.SMWSEG.Find(i))));
         }},
-    Row{242, Without("SSMOM"), Scope::Once, NoSecondMoment},
-    Row{243, {"STMOM"}, Scope::Sites,
+    Row{R::FeedSiteNoSMOM, Without("SSMOM"), Scope::Once, NoSecondMoment},
+    Row{R::FeedSTMOM, {"STMOM"}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
             w.eq(r.n,
                  w.at(s.SDPZ.Find(i)) * w.site(i, "SSMOM") * w.scale("SSMOM") / w.scale("STMOM") - w.site(i, "STMOM"));
         }},
-    Row{244, {"SLCB"}, Scope::Sites, PerSiteMass<&S::SFLCB, true>, "SLCB"},
-    Row{245, {"SSCB"}, Scope::Sites, PerSiteMass<&S::SFSCB, true>, "SSCB"},
-    Row{246, {"SATFLOW"}, Scope::Sites, PerSiteMass<&S::SATFRAC, false>, "SATFLOW"},
+    Row{R::FeedSLCB, {"SLCB"}, Scope::Sites, PerSiteMass<&S::SFLCB, true>, "SLCB"},
+    Row{R::FeedSSCB, {"SSCB"}, Scope::Sites, PerSiteMass<&S::SFSCB, true>, "SSCB"},
+    Row{R::FeedSATFLOW, {"SATFLOW"}, Scope::Sites, PerSiteMass<&S::SATFRAC, false>, "SATFLOW"},
     AtEachSite{std::tuple{
-        Row{247, kSiteLive, Scope::Segments,
+        Row{R::FeedLSSFLOW, kSiteLive, Scope::Segments,
             [](Items& w, S& s, const Row& r, Key k) {
                 const int i = k.site;
                 w.eq(r.n, w.siteSeg(k.segment, i, "LSSFLOW") -
@@ -234,7 +234,7 @@ constexpr std::tuple kFeedSiteRows{
                                   (w.at(s.LSPFRAC.Find(i)) * w.site(i, "SZMOM") * w.scale("SZMOM")) /
                                   w.scale("LSSFLOW"));
             }},
-        Row{248, kSiteLive, Scope::Segments,
+        Row{R::FeedLSEFLOW, kSiteLive, Scope::Segments,
             [](Items& w, S& s, const Row& r, Key k) {
                 const int i = k.site;
                 w.eq(r.n, w.siteSeg(k.segment, i, "LSEFLOW") -
@@ -242,7 +242,7 @@ constexpr std::tuple kFeedSiteRows{
                                   (w.site(i, "SZMOM") * w.scale("SZMOM")) / w.scale("LSEFLOW"));
             }},
     }},
-    Row{249, {"LSSMOM"}, Scope::Sites,
+    Row{R::FeedLSSMOM, {"LSSMOM"}, Scope::Sites,
         [](Items& w, S& s, const Row& r, Key k) {
             const int i = k.site;
             w.eq(r.n, w.site(i, "LSSMOM") - w.at(s.LSDPN.Find(i)) * w.at(s.LSPFRAC.Find(i)) *
@@ -250,57 +250,65 @@ constexpr std::tuple kFeedSiteRows{
                                                 w.scale("LSSMOM"));
         }},
     AtEachSite{std::tuple{
-        Row{250, kAggregate, Scope::Segments, UnscaledSegments<&S::ASSFRAC, &S::ASDPN, &S::ASPFRAC>, "ASSFLOW"},
-        Row{251, kAggregate, Scope::Segments, UnscaledEnds<&S::ASEFRAC, &S::ASPFRAC>, "ASEFLOW"},
+        Row{R::FeedASSFLOW, kAggregate, Scope::Segments, UnscaledSegments<&S::ASSFRAC, &S::ASDPN, &S::ASPFRAC>,
+            "ASSFLOW"},
+        Row{R::FeedASEFLOW, kAggregate, Scope::Segments, UnscaledEnds<&S::ASEFRAC, &S::ASPFRAC>, "ASEFLOW"},
     }},
-    Row{252, {"ASSMOM"}, Scope::Sites, UnscaledMoment<&S::ASDPN, &S::ASPFRAC, &S::ASDPW>, "ASSMOM"},
+    Row{R::FeedASSMOM, {"ASSMOM"}, Scope::Sites, UnscaledMoment<&S::ASDPN, &S::ASPFRAC, &S::ASDPW>, "ASSMOM"},
     AtEachSite{std::tuple{
-        Row{253, kDissociated, Scope::Segments, UnscaledSegments<&S::DSSFRAC, &S::DSDPN, &S::DSPFRAC>, "DSSFLOW"},
-        Row{254, kDissociated, Scope::Segments, UnscaledEnds<&S::DSEFRAC, &S::DSPFRAC>, "DSEFLOW"},
+        Row{R::FeedDSSFLOW, kDissociated, Scope::Segments, UnscaledSegments<&S::DSSFRAC, &S::DSDPN, &S::DSPFRAC>,
+            "DSSFLOW"},
+        Row{R::FeedDSEFLOW, kDissociated, Scope::Segments, UnscaledEnds<&S::DSEFRAC, &S::DSPFRAC>, "DSEFLOW"},
     }},
-    Row{255, {"DSSMOM"}, Scope::Sites, UnscaledMoment<&S::DSDPN, &S::DSPFRAC, &S::DSDPW>, "DSSMOM"},
+    Row{R::FeedDSSMOM, {"DSSMOM"}, Scope::Sites, UnscaledMoment<&S::DSDPN, &S::DSPFRAC, &S::DSDPW>, "DSSMOM"},
 };
 
 // An active sensor's moments on a connected stream, without and with sites.
 constexpr std::tuple kSensorRows{
-    Row{426, {}, Scope::Once, ZerothMoment},
-    Row{427, {}, Scope::Segments, SegmentMoments},
-    Row{428, {"SMOM"}, Scope::Once, SecondMoment},
-    Row{429, Without("SMOM"), Scope::Once, NoSecondMoment},
+    Row{R::SensorZMOM, {}, Scope::Once, ZerothMoment},
+    Row{R::SensorSFLOW, {}, Scope::Segments, SegmentMoments},
+    Row{R::SensorSMOM, {"SMOM"}, Scope::Once, SecondMoment},
+    Row{R::SensorNoSMOM, Without("SMOM"), Scope::Once, NoSecondMoment},
 };
 constexpr std::tuple kSensorSiteRows{
-    Row{430, {}, Scope::Once, SiteZerothMoment},
-    Row{431, {}, Scope::Segments, SiteSegmentMoments},
-    Row{432, {"SSMOM"}, Scope::Once, SiteSecondMoment},
-    Row{433, Without("SSMOM"), Scope::Once, NoSecondMoment},
+    Row{R::SensorSiteZMOM, {}, Scope::Once, SiteZerothMoment},
+    Row{R::SensorSiteSFLOW, {}, Scope::Segments, SiteSegmentMoments},
+    Row{R::SensorSiteSMOM, {"SSMOM"}, Scope::Once, SiteSecondMoment},
+    Row{R::SensorSiteNoSMOM, Without("SSMOM"), Scope::Once, NoSecondMoment},
 };
 
-// The property submodel each valid-phases choice ties the moments to, numbered from n.
+// The rows of the moments' ties to a submodel: rows <C>ZMOM, <C>SFLOW and <C>SMOM of the table.
+struct MomentRows {
+    const tessel::frame::Statement &zeroth, &segments, &second;
+};
+#define QX_MOMENT_ROWS(C) MomentRows{R::C##ZMOM, R::C##SFLOW, R::C##SMOM}
+
+// The property submodel each valid-phases choice ties the moments to, with the ties' rows.
 template <auto Sub>
 struct PhaseTie {
     const char* phases;
-    int n;
+    MomentRows rows;
 };
 constexpr std::tuple kPhaseTies{
-    PhaseTie<&S::PVAP>{"Vapor-Only", 405},
-    PhaseTie<&S::PLIQ>{"Liquid-Only", 408},
-    PhaseTie<&S::PLIQW>{"Liquid-FreeWater", 411},
-    PhaseTie<&S::PFLASH2>{"Vapor-Liquid", 414},
-    PhaseTie<&S::PFLASH2W>{"Vapor-Liquid-FreeWater", 417},
-    PhaseTie<&S::PFLASH3>{"Vapor-Liquid-Liquid", 420},
+    PhaseTie<&S::PVAP>{"Vapor-Only", QX_MOMENT_ROWS(MomentsVapour)},
+    PhaseTie<&S::PLIQ>{"Liquid-Only", QX_MOMENT_ROWS(MomentsLiquid)},
+    PhaseTie<&S::PLIQW>{"Liquid-FreeWater", QX_MOMENT_ROWS(MomentsLiquidWater)},
+    PhaseTie<&S::PFLASH2>{"Vapor-Liquid", QX_MOMENT_ROWS(MomentsFlash2)},
+    PhaseTie<&S::PFLASH2W>{"Vapor-Liquid-FreeWater", QX_MOMENT_ROWS(MomentsFreeWater)},
+    PhaseTie<&S::PFLASH3>{"Vapor-Liquid-Liquid", QX_MOMENT_ROWS(MomentsFlash3)},
 };
 
 // The stream's moments on a submodel's: the zeroth, the segment flows both carry, the second.
 template <class Sub>
-void MomentsOn(Items& w, int n, Sub& sub) {
+void MomentsOn(Items& w, const MomentRows& rows, Sub& sub) {
     QX_POLYMERSTREAM& s = w.s;
     EquationWriter& e = w.e;
-    w([&](Items& moment) { moment.eq(n, sub.ZMOMC - s.ZMOMC); });
+    w([&](Items& moment) { moment.eq(rows.zeroth, sub.ZMOMC - s.ZMOMC); });
     for (QX_StringSetIter t(Common(e.val(sub.SEGMENTS), e.val(s.SEGMENTS))); t.Next();)
         w([&](Items& moment) {
-            moment.eq(n + 1, moment.at(sub.SFLOWC.Find(e.val(t))) - moment.at(s.SFLOWC.Find(e.val(t))));
+            moment.eq(rows.segments, moment.at(sub.SFLOWC.Find(e.val(t))) - moment.at(s.SFLOWC.Find(e.val(t))));
         });
-    w([&](Items& moment) { moment.eq(n + 2, sub.SMOMC - s.SMOMC); });
+    w([&](Items& moment) { moment.eq(rows.second, sub.SMOMC - s.SMOMC); });
 }
 
 }  // namespace
@@ -313,15 +321,15 @@ void QX_POLYMERSTREAM::PolymerAttributes(EquationWriter& e) {
     auto number = [&](QX_IntegerSetIter& it) { return e.val(it); };
 
     EachPortAttributes([&](const auto& a) {
-        if (a.polymer && (distribution || !a.chains)) OutletFromInlet(w, a.polymer, a);
+        if (a.polymer && (distribution || !a.chains)) OutletFromInlet(w, *a.polymer, a);
     });
 
     if (e.val(IN_F.m_IsConnected)) {
         // Zero attributes while the host has not matched the inlet's chains with its source's.
         auto zero = [&](bool sites) {
             EachPortAttributes([&](const auto& a) {
-                const int n = sites ? a.siteZero : a.zero;
-                if (n && (distribution || !a.chains)) InletZero(w, n, a);
+                const tessel::frame::Statement* row = sites ? a.siteZero : a.zero;
+                if (row && (distribution || !a.chains)) InletZero(w, *row, a);
             });
         };
         if (Empty(e.val(SITES))) {
@@ -353,16 +361,16 @@ void QX_POLYMERSTREAM::FeedAttributes(Items& w) { Rows{w}(kFeedRows); }
 // from the sites', and the catalyst's.
 void QX_POLYMERSTREAM::FeedSiteAttributes(Items& w) {
     Rows{w, true}(kFeedSiteRows);
-    CatalystSites(w, 256);
-    Initiators(w, 260);
+    CatalystSites(w, QX_CATALYST_SITE_ROWS(R, FeedSite));
+    Initiators(w, QX_INITIATOR_ROWS(R, FeedSite));
 }
 
 // The catalyst's site attributes, fractions of MAX_SITES scaled: potential and dead sites, then the
 // vacant and inhibited sites of every site.
-void QX_POLYMERSTREAM::CatalystSites(Items& w, int n) {
-    EachCatalystSite(w, n, [&](Items& sites, int k, const char* a, QX_Type*, QX_Type* fraction, auto attribute) {
-        sites.eq(k, attribute - sites.at(fraction) * MAX_SITES / sites.scale(a));
-    });
+void QX_POLYMERSTREAM::CatalystSites(Items& w, const CatalystSiteRows& rows) {
+    EachCatalystSite(w, rows,
+                     [&](Items& sites, const tessel::frame::Statement& k, const char* a, QX_Type*, QX_Type* fraction,
+                         auto attribute) { sites.eq(k, attribute - sites.at(fraction) * MAX_SITES / sites.scale(a)); });
 }
 
 // The moments handed to the property submodel the valid phases choose (one at most) and to the
@@ -370,23 +378,22 @@ void QX_POLYMERSTREAM::CatalystSites(Items& w, int n) {
 void QX_POLYMERSTREAM::MomentTies(EquationWriter& e) {
     if (!Is(e.val(POLYMER_IN_STREAM), "Yes")) return;
     Items w(e, *this);
-    w.group(kMomentGroup);
     const char* phases = e.val(VALIDPHASES);
     const bool open = Open(IN_F, e);
-    auto tie = [&](int n, auto& array) {
-        if (auto* sub = ElementOne(array)) MomentsOn(w, n, *sub);
+    auto tie = [&](const MomentRows& rows, auto& array) {
+        if (auto* sub = ElementOne(array)) MomentsOn(w, rows, *sub);
     };
     std::apply(
         [&](const auto&... row) {
             auto one = [&]<auto Sub>(const PhaseTie<Sub>& t) {
-                if (Is(phases, t.phases) && open) tie(t.n, this->*Sub);
+                if (Is(phases, t.phases) && open) tie(t.rows, this->*Sub);
             };
             (one(row), ...);
         },
         kPhaseTies);
 
     if (!Is(e.val(SENSORACTIVE), "Yes")) return;
-    tie(423, SSENSOR);
+    tie(QX_MOMENT_ROWS(MomentsSensor), SSENSOR);
     if (open) return;
     if (Empty(e.val(SITES))) Rows{w}(kSensorRows);
     else Rows{w, true}(kSensorSiteRows);
@@ -398,24 +405,26 @@ void QX_POLYMERSTREAM::CatalystAttributes(EquationWriter& e) {
     if (!Is(e.val(CATALYST_IN_STREAM), "Yes") || Empty(e.val(SITES))) return;
     Items w(e, *this);
     EachPortAttributes([&](const auto& a) {
-        if (a.catalyst) OutletFromInlet(w, a.catalyst, a);
+        if (a.catalyst) OutletFromInlet(w, *a.catalyst, a);
     });
 
     const bool connected = e.val(IN_F.m_IsConnected);
     if (connected) {
         EachPortAttributes([&](const auto& a) {
-            if (a.elementZero) InletZero(w, a.elementZero, a, true);
+            if (a.elementZero) InletZero(w, *a.elementZero, a, true);
         });
     } else {
-        CatalystSites(w, 183);
-        Initiators(w, 187);
+        CatalystSites(w, QX_CATALYST_SITE_ROWS(R, CatalystFeed));
+        Initiators(w, QX_INITIATOR_ROWS(R, CatalystFeed));
     }
 
     if (!Is(e.val(DERIVEDATTRIBUTES), "YES")) return;
-    if (connected) CatalystSites(w, 190);
-    MassFlow(w, 194, RATE_CAT, CATALYST);
+    if (connected) CatalystSites(w, QX_CATALYST_SITE_ROWS(R, CatalystDerived));
+    MassFlow(w, Statements::CatalystMassFlow, RATE_CAT, CATALYST);
     // Scaled first, then per unit catalyst mass.
-    EachCatalystSite(w, 195, [&](Items& catalyst, int n, const char* a, QX_Type* flow, QX_Type*, auto attribute) {
-        catalyst.eq(n, catalyst.at(flow) / catalyst.scale(a) / (RATE_CAT + EPS) - attribute);
-    });
+    EachCatalystSite(w, QX_CATALYST_SITE_ROWS(R, CatalystPerMass),
+                     [&](Items& catalyst, const tessel::frame::Statement& n, const char* a, QX_Type* flow, QX_Type*,
+                         auto attribute) {
+                         catalyst.eq(n, catalyst.at(flow) / catalyst.scale(a) / (RATE_CAT + EPS) - attribute);
+                     });
 }

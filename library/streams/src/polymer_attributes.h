@@ -1,21 +1,20 @@
-// What the polymer stream's attribute equations share: the group they sit in, a writer of items whose
-// elements are looked up by key, so that an item naming an element its array lacks is left out, the
-// tables of the ports' attribute arrays and of the catalyst's site attributes that the polymer and
-// the catalyst branches both walk, and the forms of the attribute rows with their one writer, Rows,
-// that every attribute table goes through.
+// What the polymer stream's attribute equations share: a writer of items whose elements are looked up
+// by key, so that an item naming an element its array lacks is left out, the tables of the ports'
+// attribute arrays and of the catalyst's site attributes that the polymer and the catalyst branches
+// both walk, and the forms of the attribute rows with their one writer, Rows, that every attribute
+// table goes through.
 #pragma once
 #include <tuple>
 #include <type_traits>
 
 #include "common.h"
+#include "tessel/frame/statements.h"
 #include "tessel/streams/polymer.h"
 
 namespace tessel::streams::polymer {
 
 // Everything here writes equations: the operators apply to members throughout.
 using namespace tessel::expr;
-
-constexpr int kAttributeGroup = 82, kMomentGroup = 83;
 
 // The port's and the stream's attribute arrays are sized by sets the user selects: an element a
 // program names may be missing. Each item is therefore walked twice, the first walk only looking its
@@ -62,8 +61,8 @@ public:
     }
 
     template <class... Tokens>
-    void eq(int n, Tokens&&... tokens) {
-        if (!m_checking) e.eq(n, m_group, std::forward<Tokens>(tokens)...);
+    void eq(const frame::Statement& row, Tokens&&... tokens) {
+        if (!m_checking) e.eq(row, std::forward<Tokens>(tokens)...);
     }
 
     Term at(QX_Type* element) {
@@ -122,13 +121,10 @@ public:
     const char* key(QX_StringSetIter& it) const { return e.val(it); }
     int key(QX_IntegerSetIter& it) const { return e.val(it); }
 
-    void group(int g) { m_group = g; }
-
     EquationWriter& e;
     QX_POLYMERSTREAM& s;
 
 private:
-    int m_group = kAttributeGroup;
     bool m_checking = false;
     bool m_complete = true;
 };
@@ -140,24 +136,30 @@ using Port = QX_MATERIALPORTRP;
 // One attribute array of the polymer ports, the port sets that key its elements in the order Find
 // takes them, and the equation each of its items is: the outlet's from the inlet's in the polymer
 // and the catalyst branches, zero for an unmatched inlet without and with sites, and in the catalyst
-// branch zero for each element the host left unmatched (0: no item). The chains' weights only with a
-// distribution.
+// branch zero for each element the host left unmatched (null: no item). The chains' weights only with
+// a distribution.
 template <auto Array, auto... Keys>
 struct PortAttributes {
-    int polymer, catalyst, zero, siteZero;
+    const frame::Statement *polymer, *catalyst, *zero, *siteZero;
     bool chains = false;
-    int elementZero = 0;
+    const frame::Statement* elementZero = nullptr;
 };
 
-// In the order the items are written.
-inline constexpr std::tuple kPortAttributes{
-    PortAttributes<&Port::POLSCALAR, &Port::ATTS>{199, 0, 206, 0},
-    PortAttributes<&Port::POLSEG, &Port::SEGMENTS, &Port::SEGATTS>{200, 0, 207, 0},
-    PortAttributes<&Port::POLSITE, &Port::SITES, &Port::SITEATTS>{201, 0, 0, 209},
-    PortAttributes<&Port::POLSITESEG, &Port::SEGMENTS, &Port::SITES, &Port::SITESEGATTS>{202, 0, 0, 210},
-    PortAttributes<&Port::CATSCALAR, &Port::CATATTS>{203, 179, 0, 211, false, 181},
-    PortAttributes<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>{204, 180, 0, 212, false, 182},
-    PortAttributes<&Port::W, &Port::RSET>{205, 0, 208, 213, true},
+// In the order the items are written; rows of the stream's table, of which each source has its copy.
+using R = QX_POLYMERSTREAM::Statements;
+constexpr std::tuple kPortAttributes{
+    PortAttributes<&Port::POLSCALAR, &Port::ATTS>{&R::OutletScalar, nullptr, &R::ZeroScalar, nullptr},
+    PortAttributes<&Port::POLSEG, &Port::SEGMENTS, &Port::SEGATTS>{&R::OutletSegment, nullptr, &R::ZeroSegment,
+                                                                   nullptr},
+    PortAttributes<&Port::POLSITE, &Port::SITES, &Port::SITEATTS>{&R::OutletSite, nullptr, nullptr, &R::SiteZeroSite},
+    PortAttributes<&Port::POLSITESEG, &Port::SEGMENTS, &Port::SITES, &Port::SITESEGATTS>{
+        &R::OutletSiteSegment, nullptr, nullptr, &R::SiteZeroSiteSegment},
+    PortAttributes<&Port::CATSCALAR, &Port::CATATTS>{&R::OutletCatalyst, &R::CatalystOutletScalar, nullptr,
+                                                     &R::SiteZeroCatalyst, false, &R::CatalystUnmatchedScalar},
+    PortAttributes<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>{&R::OutletCatalystSite, &R::CatalystOutletSite,
+                                                                     nullptr, &R::SiteZeroCatalystSite, false,
+                                                                     &R::CatalystUnmatchedSite},
+    PortAttributes<&Port::W, &Port::RSET>{&R::OutletChains, nullptr, &R::ZeroChains, &R::SiteZeroChains, true},
 };
 
 template <class F>
@@ -189,7 +191,7 @@ void EachKey(const EquationWriter& e, Sets&& sets, Each&& each, Key set, Rest...
 
 // The outlet's elements of an array from the inlet's, for the keys both ports carry.
 template <auto Array, auto... Keys>
-void OutletFromInlet(Items& w, int n, const PortAttributes<Array, Keys...>&) {
+void OutletFromInlet(Items& w, const frame::Statement& n, const PortAttributes<Array, Keys...>&) {
     EquationWriter& e = w.e;
     Port& in = w.s.IN_F;
     Port& out = w.s.OUT_P;
@@ -210,7 +212,8 @@ inline bool Unmatched(const EquationWriter& e, QX_Type* element) {
 
 // The inlet's elements of an array zero; with unmatched, only those the host left unmatched.
 template <auto Array, auto... Keys>
-void InletZero(Items& w, int n, const PortAttributes<Array, Keys...>&, bool unmatched = false) {
+void InletZero(Items& w, const frame::Statement& n, const PortAttributes<Array, Keys...>&,
+               bool unmatched = false) {
     EquationWriter& e = w.e;
     Port& in = w.s.IN_F;
     EachKey(
@@ -245,15 +248,24 @@ inline constexpr CatalystSiteAttribute kCatalystSiteAttributes[] = {
     {"CISFLOW", nullptr, nullptr, &QX_POLYMERSTREAM::CISFLOW, &QX_POLYMERSTREAM::CISFRAC},
 };
 
+// The rows of a catalyst site item, in the order of kCatalystSiteAttributes: rows <C>Potential,
+// <C>Dead, <C>Vacant and <C>Inhibited of the table R.
+struct CatalystSiteRows {
+    const frame::Statement* row[std::size(kCatalystSiteAttributes)];
+};
+#define QX_CATALYST_SITE_ROWS(R, C) \
+    ::tessel::streams::polymer::CatalystSiteRows{{&R::C##Potential, &R::C##Dead, &R::C##Vacant, &R::C##Inhibited}}
+
 // An item per selected catalyst site attribute, once for a whole-catalyst one and per site for the
-// others, numbered from n in the table's order: item(item, n, name, flow, fraction, attribute), the
-// stream's flow and fraction as elements (looked up only by the item that names them).
+// others, each with its row: item(item, row, name, flow, fraction, attribute), the stream's flow and
+// fraction as elements (looked up only by the item that names them).
 template <class Item>
-void EachCatalystSite(Items& w, int n, Item&& item) {
+void EachCatalystSite(Items& w, const CatalystSiteRows& rows, Item&& item) {
     QX_POLYMERSTREAM& s = w.s;
     EquationWriter& e = w.e;
+    const frame::Statement* const* next = rows.row;
     for (const CatalystSiteAttribute& a : kCatalystSiteAttributes) {
-        const int k = n++;
+        const frame::Statement& k = **next++;
         if (a.flow) {
             if (Has(e, s.CATATTS, a.name))
                 w([&](Items& whole) { item(whole, k, a.name, &(s.*a.flow), &(s.*a.fraction), whole.cat(a.name)); });
@@ -268,8 +280,14 @@ void EachCatalystSite(Items& w, int n, Item&& item) {
     }
 }
 
-// The initiator flows of each site, selected in CATSITEATTS, from the stream's, numbered from n.
-inline void Initiators(Items& w, int n) {
+// The rows of the initiator flows: rows <C>P0, <C>PT0 and <C>CION of the table R.
+struct InitiatorRows {
+    const frame::Statement* row[3];
+};
+#define QX_INITIATOR_ROWS(R, C) ::tessel::streams::polymer::InitiatorRows{{&R::C##P0, &R::C##PT0, &R::C##CION}}
+
+// The initiator flows of each site, selected in CATSITEATTS, from the stream's, one row each.
+inline void Initiators(Items& w, const InitiatorRows& rows) {
     static constexpr struct {
         const char* name;
         QX_ARRAY_I<QX_FLOW_MOL, QX_FLOW_MOL> QX_POLYMERSTREAM::*flow;
@@ -280,8 +298,9 @@ inline void Initiators(Items& w, int n) {
     };
     QX_POLYMERSTREAM& s = w.s;
     EquationWriter& e = w.e;
+    const frame::Statement* const* next = rows.row;
     for (const auto& a : kInitiators) {
-        const int k = n++;
+        const frame::Statement& k = **next++;
         if (!Has(e, s.CATSITEATTS, a.name)) continue;
         for (QX_IntegerSetIter i(w.sites()); i.Next();)
             w([&](Items& sitewise) {
@@ -293,7 +312,7 @@ inline void Initiators(Items& w, int n) {
 
 // The mass flow of the inlet's components of a set: one equation, whatever the number of components
 // (one per component would give one unknown as many contradictory equations). None for no component.
-inline void MassFlow(Items& w, int n, QX_VarParam& rate, const QX_STRINGSET& components) {
+inline void MassFlow(Items& w, const frame::Statement& n, QX_VarParam& rate, const QX_STRINGSET& components) {
     QX_POLYMERSTREAM& s = w.s;
     EquationWriter& e = w.e;
     const QX_StrSetValue common =
@@ -346,7 +365,7 @@ constexpr Operand AllSum(const char* a) { return {a, Form::Everywhere}; }
 // k1 Y = (k2 X / (EPS + D)) POLSCALES(X) / POLSCALES(D); a factor 0 stands for none.
 template <auto Y>
 struct Ratio {
-    int n;
+    const frame::Statement& n;
     Gate gate;
     double k1, k2;
     Operand x, d;
@@ -354,7 +373,7 @@ struct Ratio {
 // k1 Y = k2 X / (EPS + D), without scales.
 template <auto Y>
 struct Plain {
-    int n;
+    const frame::Statement& n;
     Gate gate;
     double k1, k2;
     Operand x, d;
@@ -362,44 +381,44 @@ struct Plain {
 // Each segment's share of a segment attribute: Y(t) = A(t) / (EPS + the sum of A over the segments).
 template <auto Y>
 struct Fraction {
-    int n;
+    const frame::Statement& n;
     Gate gate;
     const char* attribute;
 };
 // A site's share of a segment attribute over every site: Y(i) = sum of A at i / (EPS + the sum of A).
 template <auto Y>
 struct Share {
-    int n;
+    const frame::Statement& n;
     const char* attribute;
 };
 // Y = the sum of X over the segments; at a site, the site's elements.
 template <auto Y, auto X>
 struct Total {
-    int n;
+    const frame::Statement& n;
     Gate gate;
 };
 // Y = the sum of F(t) MWSEGS(t) over the segments.
 template <auto Y, auto F>
 struct Weight {
-    int n;
+    const frame::Statement& n;
     Gate gate;
 };
 // Y = the sum of X over the sites.
 template <auto Y, auto X>
 struct SiteTotal {
-    int n;
+    const frame::Statement& n;
     Gate gate;
 };
 // 0.001 M / (W + EPS) = 0.001 D.
 template <auto M, auto W, auto D>
 struct Average {
-    int n;
+    const frame::Statement& n;
     Gate gate;
 };
 // 0.001 I DN = 0.001 DW.
 template <auto I, auto DN, auto DW>
 struct Dispersity {
-    int n;
+    const frame::Statement& n;
     Gate gate;
 };
 
@@ -413,7 +432,7 @@ struct Key {
 // A row of its own form: body(item, stream, row, key) writes its item for each key of the scope; a
 // body shared by several rows reads the attribute its row names.
 struct Row {
-    int n;
+    const frame::Statement& n;
     Gate gate;
     Scope scope;
     void (*body)(Items&, QX_POLYMERSTREAM&, const Row&, Key);
@@ -593,7 +612,7 @@ private:
     }
     // Y = the sum, Y's element at a site.
     template <auto Y, class Sum>
-    void total(Items& item, int n, Sum sum) {
+    void total(Items& item, const frame::Statement& n, Sum sum) {
         if constexpr (requires { (s.*Y).Find(site); }) item.eq(n, item.at((s.*Y).Find(site)) - sum);
         else item.eq(n, s.*Y - sum);
     }

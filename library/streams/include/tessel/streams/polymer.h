@@ -454,10 +454,11 @@
 
 namespace tessel::streams::polymer {
 class Items;
+struct CatalystSiteRows;
 }
 
-// The statements (tessel/frame/statements.h): the stream's calls, each with its number, group and
-// call site; the tear's copies are torn and take no component list.
+// The statements (tessel/frame/statements.h): the stream's equations and calls, each with its number,
+// group and, for a call, site; the tear's copies are torn and take no component list.
 #define QX_POLYMERSTREAM_STATEMENTS(S, IF)           \
     S(VapourT, 1, 1)                                 \
     S(VapourP, 2, 2)                                 \
@@ -637,8 +638,261 @@ class Items;
     S(ChainLengthPoint, 176, 81)                     \
     S(CompositePoint, 177, 81)                       \
     S(SitePoint, 178, 81)                            \
+    S(CatalystOutletScalar, 179, 82)                 \
+    S(CatalystOutletSite, 180, 82)                   \
+    S(CatalystUnmatchedScalar, 181, 82)              \
+    S(CatalystUnmatchedSite, 182, 82)                \
+    S(CatalystFeedPotential, 183, 82)                \
+    S(CatalystFeedDead, 184, 82)                     \
+    S(CatalystFeedVacant, 185, 82)                   \
+    S(CatalystFeedInhibited, 186, 82)                \
+    S(CatalystFeedP0, 187, 82)                       \
+    S(CatalystFeedPT0, 188, 82)                      \
+    S(CatalystFeedCION, 189, 82)                     \
+    S(CatalystDerivedPotential, 190, 82)             \
+    S(CatalystDerivedDead, 191, 82)                  \
+    S(CatalystDerivedVacant, 192, 82)                \
+    S(CatalystDerivedInhibited, 193, 82)             \
+    S(CatalystMassFlow, 194, 82)                     \
+    S(CatalystPerMassPotential, 195, 82)             \
+    S(CatalystPerMassDead, 196, 82)                  \
+    S(CatalystPerMassVacant, 197, 82)                \
+    S(CatalystPerMassInhibited, 198, 82)             \
+    S(OutletScalar, 199, 82)                         \
+    S(OutletSegment, 200, 82)                        \
+    S(OutletSite, 201, 82)                           \
+    S(OutletSiteSegment, 202, 82)                    \
+    S(OutletCatalyst, 203, 82)                       \
+    S(OutletCatalystSite, 204, 82)                   \
+    S(OutletChains, 205, 82)                         \
+    S(ZeroScalar, 206, 82)                           \
+    S(ZeroSegment, 207, 82)                          \
+    S(ZeroChains, 208, 82)                           \
+    S(SiteZeroSite, 209, 82)                         \
+    S(SiteZeroSiteSegment, 210, 82)                  \
+    S(SiteZeroCatalyst, 211, 82)                     \
+    S(SiteZeroCatalystSite, 212, 82)                 \
+    S(SiteZeroChains, 213, 82)                       \
     S(FeedSegmentWeights, 214, 82, 187835808)        \
-    S(DerivedSegmentWeights, 263, 82, 187845440)
+    S(FeedSegmentWeight, 215, 82)                    \
+    S(FeedDPN, 216, 82)                              \
+    S(FeedSFRAC, 217, 82)                            \
+    S(FeedZMOM, 218, 82)                             \
+    S(FeedSFLOW, 219, 82)                            \
+    S(FeedDPW, 220, 82)                              \
+    S(FeedSMOM, 221, 82)                             \
+    S(FeedNoSMOM, 222, 82)                           \
+    S(FeedTMOM, 223, 82)                             \
+    S(FeedLCB, 224, 82)                              \
+    S(FeedSCB, 225, 82)                              \
+    S(FeedFRAGFLOW, 226, 82)                         \
+    S(FeedHTHFLOW, 227, 82)                          \
+    S(FeedCISFLOW, 228, 82)                          \
+    S(FeedTRANSFLO, 229, 82)                         \
+    S(FeedTDBFLOW, 230, 82)                          \
+    S(FeedXFLOW, 231, 82)                            \
+    S(FeedLSFLOW, 232, 82)                           \
+    S(FeedLEFLOW, 233, 82)                           \
+    S(FeedLSMOM, 234, 82)                            \
+    S(FeedSPFRAC, 235, 82)                           \
+    S(FeedSiteZMOM, 236, 82)                         \
+    S(FeedSiteSFLOW, 237, 82)                        \
+    S(FeedSSFRAC, 238, 82)                           \
+    S(FeedSMWSEG, 239, 82)                           \
+    S(FeedSiteSMOM, 240, 82)                         \
+    S(FeedSDPW, 241, 82)                             \
+    S(FeedSiteNoSMOM, 242, 82)                       \
+    S(FeedSTMOM, 243, 82)                            \
+    S(FeedSLCB, 244, 82)                             \
+    S(FeedSSCB, 245, 82)                             \
+    S(FeedSATFLOW, 246, 82)                          \
+    S(FeedLSSFLOW, 247, 82)                          \
+    S(FeedLSEFLOW, 248, 82)                          \
+    S(FeedLSSMOM, 249, 82)                           \
+    S(FeedASSFLOW, 250, 82)                          \
+    S(FeedASEFLOW, 251, 82)                          \
+    S(FeedASSMOM, 252, 82)                           \
+    S(FeedDSSFLOW, 253, 82)                          \
+    S(FeedDSEFLOW, 254, 82)                          \
+    S(FeedDSSMOM, 255, 82)                           \
+    S(FeedSitePotential, 256, 82)                    \
+    S(FeedSiteDead, 257, 82)                         \
+    S(FeedSiteVacant, 258, 82)                       \
+    S(FeedSiteInhibited, 259, 82)                    \
+    S(FeedSiteP0, 260, 82)                           \
+    S(FeedSitePT0, 261, 82)                          \
+    S(FeedSiteCION, 262, 82)                         \
+    S(DerivedSegmentWeights, 263, 82, 187845440)     \
+    S(DerivedSFRAC, 264, 82)                         \
+    S(DerivedSegmentWeight, 265, 82)                 \
+    S(DerivedDPN, 266, 82)                           \
+    S(DerivedDPW, 267, 82)                           \
+    S(DerivedDPZ, 268, 82)                           \
+    S(DerivedFLCB, 269, 82)                          \
+    S(DerivedFSCB, 270, 82)                          \
+    S(DerivedLDPN, 271, 82)                          \
+    S(DerivedLPFRAC, 272, 82)                        \
+    S(DerivedLSFRAC, 273, 82)                        \
+    S(DerivedLEFRAC, 274, 82)                        \
+    S(DerivedLDPW, 275, 82)                          \
+    S(DerivedFRAGFLOW, 276, 82)                      \
+    S(DerivedHTHFLOW, 277, 82)                       \
+    S(DerivedCISFLOW, 278, 82)                       \
+    S(DerivedTRANSFLO, 279, 82)                      \
+    S(DerivedTDBFLOW, 280, 82)                       \
+    S(DerivedVINYLFRA, 281, 82)                      \
+    S(DerivedXFLOW, 282, 82)                         \
+    S(DerivedSDPN, 283, 82)                          \
+    S(DerivedSPFRAC, 284, 82)                        \
+    S(DerivedSSFRAC, 285, 82)                        \
+    S(DerivedSDPW, 286, 82)                          \
+    S(DerivedSDPZ, 287, 82)                          \
+    S(DerivedSFLCB, 288, 82)                         \
+    S(DerivedSFSCB, 289, 82)                         \
+    S(DerivedSATFRAC, 290, 82)                       \
+    S(DerivedLSDPN, 291, 82)                         \
+    S(DerivedLSPFRAC, 292, 82)                       \
+    S(DerivedLSSFRAC, 293, 82)                       \
+    S(DerivedLSEFRAC, 294, 82)                       \
+    S(DerivedLSDPW, 295, 82)                         \
+    S(DerivedASDPN, 296, 82)                         \
+    S(DerivedASPFRAC, 297, 82)                       \
+    S(DerivedASSFRAC, 298, 82)                       \
+    S(DerivedASEFRAC, 299, 82)                       \
+    S(DerivedASDPW, 300, 82)                         \
+    S(DerivedDSDPN, 301, 82)                         \
+    S(DerivedDSPFRAC, 302, 82)                       \
+    S(DerivedDSSFRAC, 303, 82)                       \
+    S(DerivedDSEFRAC, 304, 82)                       \
+    S(DerivedDSDPW, 305, 82)                         \
+    S(DerivedSMWSEG, 306, 82)                        \
+    S(DerivedLEFLOW, 307, 82)                        \
+    S(DerivedLSFLOW, 308, 82)                        \
+    S(DerivedSiteLSFRAC, 309, 82)                    \
+    S(DerivedSiteLEFRAC, 310, 82)                    \
+    S(DerivedLZMOM, 311, 82)                         \
+    S(DerivedLFMOM, 312, 82)                         \
+    S(DerivedSiteLDPN, 313, 82)                      \
+    S(DerivedSiteLPFRAC, 314, 82)                    \
+    S(DerivedSitePotential, 315, 82)                 \
+    S(DerivedSiteDead, 316, 82)                      \
+    S(DerivedSiteVacant, 317, 82)                    \
+    S(DerivedSiteInhibited, 318, 82)                 \
+    S(CompositePolymerMass, 319, 82)                 \
+    S(CompositeZMOM, 320, 82)                        \
+    S(CompositeSFLOW, 321, 82)                       \
+    S(CompositeFMOM, 322, 82)                        \
+    S(CompositeMWN, 323, 82)                         \
+    S(CompositeSMOM, 324, 82)                        \
+    S(CompositePDI, 325, 82)                         \
+    S(CompositeMWW, 326, 82)                         \
+    S(CompositeTMOM, 327, 82)                        \
+    S(CompositeMWZ, 328, 82)                         \
+    S(CompositeLCB, 329, 82)                         \
+    S(CompositeSCB, 330, 82)                         \
+    S(CompositeLSMOM, 331, 82)                       \
+    S(CompositeLMWW, 332, 82)                        \
+    S(CompositeLPDI, 333, 82)                        \
+    S(CompositeLMWSEG, 334, 82)                      \
+    S(CompositeLEFLOW, 335, 82)                      \
+    S(CompositeLZMOM, 336, 82)                       \
+    S(CompositeLSFLOW, 337, 82)                      \
+    S(CompositeLFMOM, 338, 82)                       \
+    S(CompositeLMWN, 339, 82)                        \
+    S(CompositeCatalystMass, 340, 82)                \
+    S(CompositeSiteSZMOM, 341, 82)                   \
+    S(CompositeSiteZMOM, 342, 82)                    \
+    S(CompositeSiteSSFLOW, 343, 82)                  \
+    S(CompositeSiteSFLOW, 344, 82)                   \
+    S(CompositeSiteSFMOM, 345, 82)                   \
+    S(CompositeSiteFMOM, 346, 82)                    \
+    S(CompositeSiteMWSEG, 347, 82)                   \
+    S(CompositeSiteDPN, 348, 82)                     \
+    S(CompositeSiteMWN, 349, 82)                     \
+    S(CompositeSiteSFRAC, 350, 82)                   \
+    S(CompositeSiteSMWN, 351, 82)                    \
+    S(CompositeSiteSSMOM, 352, 82)                   \
+    S(CompositeSiteSPDI, 353, 82)                    \
+    S(CompositeSiteSMWW, 354, 82)                    \
+    S(CompositeSiteSMOM, 355, 82)                    \
+    S(CompositeSiteDPW, 356, 82)                     \
+    S(CompositeSiteMWW, 357, 82)                     \
+    S(CompositeSitePDI, 358, 82)                     \
+    S(CompositeSiteSTMOM, 359, 82)                   \
+    S(CompositeSiteSMWZ, 360, 82)                    \
+    S(CompositeSiteTMOM, 361, 82)                    \
+    S(CompositeSiteDPZ, 362, 82)                     \
+    S(CompositeSiteMWZ, 363, 82)                     \
+    S(SiteSLCB, 364, 82)                             \
+    S(SiteLCB, 365, 82)                              \
+    S(SiteFLCB, 366, 82)                             \
+    S(SiteSSCB, 367, 82)                             \
+    S(SiteSCB, 368, 82)                              \
+    S(SiteFSCB, 369, 82)                             \
+    S(SiteSATFLOW, 370, 82)                          \
+    S(SiteATFLOW, 371, 82)                           \
+    S(SiteATFRAC, 372, 82)                           \
+    S(SiteLSSMOM, 373, 82)                           \
+    S(SiteLSMOM, 374, 82)                            \
+    S(SiteLSPDI, 375, 82)                            \
+    S(SiteLSMWW, 376, 82)                            \
+    S(SiteLSMWN, 377, 82)                            \
+    S(SiteLSEFLOW, 378, 82)                          \
+    S(SiteLSSFLOW, 379, 82)                          \
+    S(SiteLSZMOM, 380, 82)                           \
+    S(SiteLSFMOM, 381, 82)                           \
+    S(SiteLSMWSEG, 382, 82)                          \
+    S(SiteASSMOM, 383, 82)                           \
+    S(SiteASPDI, 384, 82)                            \
+    S(SiteASMWW, 385, 82)                            \
+    S(SiteASMWN, 386, 82)                            \
+    S(SiteASEFLOW, 387, 82)                          \
+    S(SiteASSFLOW, 388, 82)                          \
+    S(SiteASZMOM, 389, 82)                           \
+    S(SiteASFMOM, 390, 82)                           \
+    S(SiteASMWSEG, 391, 82)                          \
+    S(SiteDSSMOM, 392, 82)                           \
+    S(SiteDSPDI, 393, 82)                            \
+    S(SiteDSMWW, 394, 82)                            \
+    S(SiteDSMWN, 395, 82)                            \
+    S(SiteDSEFLOW, 396, 82)                          \
+    S(SiteDSSFLOW, 397, 82)                          \
+    S(SiteDSZMOM, 398, 82)                           \
+    S(SiteDSFMOM, 399, 82)                           \
+    S(SiteDSMWSEG, 400, 82)                          \
+    S(SitePerMassPotential, 401, 82)                 \
+    S(SitePerMassDead, 402, 82)                      \
+    S(SitePerMassVacant, 403, 82)                    \
+    S(SitePerMassInhibited, 404, 82)                 \
+    S(MomentsVapourZMOM, 405, 83)                    \
+    S(MomentsVapourSFLOW, 406, 83)                   \
+    S(MomentsVapourSMOM, 407, 83)                    \
+    S(MomentsLiquidZMOM, 408, 83)                    \
+    S(MomentsLiquidSFLOW, 409, 83)                   \
+    S(MomentsLiquidSMOM, 410, 83)                    \
+    S(MomentsLiquidWaterZMOM, 411, 83)               \
+    S(MomentsLiquidWaterSFLOW, 412, 83)              \
+    S(MomentsLiquidWaterSMOM, 413, 83)               \
+    S(MomentsFlash2ZMOM, 414, 83)                    \
+    S(MomentsFlash2SFLOW, 415, 83)                   \
+    S(MomentsFlash2SMOM, 416, 83)                    \
+    S(MomentsFreeWaterZMOM, 417, 83)                 \
+    S(MomentsFreeWaterSFLOW, 418, 83)                \
+    S(MomentsFreeWaterSMOM, 419, 83)                 \
+    S(MomentsFlash3ZMOM, 420, 83)                    \
+    S(MomentsFlash3SFLOW, 421, 83)                   \
+    S(MomentsFlash3SMOM, 422, 83)                    \
+    S(MomentsSensorZMOM, 423, 83)                    \
+    S(MomentsSensorSFLOW, 424, 83)                   \
+    S(MomentsSensorSMOM, 425, 83)                    \
+    S(SensorZMOM, 426, 83)                           \
+    S(SensorSFLOW, 427, 83)                          \
+    S(SensorSMOM, 428, 83)                           \
+    S(SensorNoSMOM, 429, 83)                         \
+    S(SensorSiteZMOM, 430, 83)                       \
+    S(SensorSiteSFLOW, 431, 83)                      \
+    S(SensorSiteSMOM, 432, 83)                       \
+    S(SensorSiteNoSMOM, 433, 83)
 
 QX_STATEMENT_TABLE(QX_POLYMERSTREAM_STATEMENTS)
 class TESSEL_API QX_POLYMERSTREAM : public QX_GENERICSTREAM {
@@ -840,7 +1094,8 @@ private:
     // Parts of the polymer branch, polymer_attributes.cpp and polymer_attributes_derived.cpp.
     void FeedAttributes(tessel::streams::polymer::Items& w);         // 215 to 234
     void FeedSiteAttributes(tessel::streams::polymer::Items& w);     // 235 to 262
-    void CatalystSites(tessel::streams::polymer::Items& w, int n);   // 256 to 259, 315 to 318
+    void CatalystSites(tessel::streams::polymer::Items& w,
+                       const tessel::streams::polymer::CatalystSiteRows& rows);  // 256 to 259, 315 to 318
     void DerivedAttributes(tessel::streams::polymer::Items& w);      // 264 to 282
     void DerivedSiteAttributes(tessel::streams::polymer::Items& w);  // 283 to 318
     void CompositeAttributes(tessel::streams::polymer::Items& w);    // 319 to 363
