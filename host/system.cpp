@@ -59,6 +59,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // A program's every token but its lists' ends is a node, and every node but its root an operand.
     // Each program is parsed once: a large system's equations are millions of tokens.
     std::vector<char> compiles(m_equations.size(), 0);
+    std::vector<int32_t> copyOf(m_equations.size(), -1);   // per equation: the call's first row it reads the inputs of
     size_t nodes = 0, operands = 0;
     for (size_t k = 0; k < m_equations.size(); ++k) {
         const ztv::Equation* e = m_equations[k];
@@ -78,16 +79,19 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
             const ztv::Equation& e = *m_equations[k];
             m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
             UnsetVector<int32_t>& columns = m_termColumns[k];
-            // At their size, then written in place: a large system's terms are millions.
-            columns.resize(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
-                                                [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
-            m_termsOf.resize(columns.size());
             // The outputs of one call read the same inputs after their own (a flash's K-values, a
             // thousand rows of two thousand terms): a row whose inputs are its call's first row's, in
             // the same part (whose tokens are still here), takes their columns as they are.
             const auto same = e.procedure ? sameInputs.find(e.call) : sameInputs.end();
             const bool copied = same != sameInputs.end() && size_t(m_partOf[size_t(same->second)]) == part &&
-                                !columns.empty() && SameInputs(e.program, m_equations[size_t(same->second)]->program);
+                                SameInputs(e.program, m_equations[size_t(same->second)]->program);
+            // At their size, then written in place: a large system's terms are millions. Such a row's
+            // tokens are all terms.
+            columns.resize(copied ? e.program.tokens.size()
+                                  : size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(), [](const ztv::HostCall* t) {
+                                        return t->kind == ztv::HostCall::TermVar;
+                                    })));
+            m_termsOf.resize(columns.size());
             size_t at = 0;
             for (const ztv::HostCall* t : e.program.tokens)
                 if (t->kind == ztv::HostCall::TermVar) {
@@ -99,6 +103,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
             if (copied) {
                 const UnsetVector<int32_t>& first = m_termColumns[size_t(same->second)];
                 std::copy(first.begin() + 1, first.end(), columns.begin() + 1);
+                copyOf[k] = same->second;
             }
             if (e.procedure && same == sameInputs.end()) sameInputs.emplace(e.call, int32_t(k));
             if (e.procedure) {
@@ -146,35 +151,66 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     }
 
     // The pattern: every column any alternative of a row reads, so that it holds whichever is active.
-    // Counted by column, rows marked once each, then laid out by column: each column's rows and each
-    // row's columns come out ascending without a sort (a flash's call rows read thousands).
-    std::vector<int32_t> mark(m_unknowns.size(), -1), perRow(m_rows.size(), 0);
-    auto eachColumn = [&](size_t r, auto&& use) {
-        for (int32_t a : m_rows[r].alternatives)
-            for (int32_t c : m_termColumns[size_t(a)])
-                if (c >= 0 && mark[size_t(c)] != int32_t(r)) {
-                    mark[size_t(c)] = int32_t(r);
-                    use(c);
-                }
-    };
+    // Each row's columns, ascending and each once, are laid down as its entries first; then, rows in
+    // order, each entry takes the next place of its column, so that each column's rows come out
+    // ascending. A call's row that reads its first row's inputs takes their sorted columns and adds
+    // its own output's (a flash's K-values: a thousand rows of two thousand columns).
+    std::vector<int32_t> mark(m_unknowns.size(), -1), scratch;
+    std::unordered_map<int32_t, std::vector<int32_t>> inputsOf;   // per first row's equation: its inputs' columns
     m_columnStarts.assign(m_unknowns.size() + 1, 0);
-    for (size_t r = 0; r < m_rows.size(); ++r)
-        eachColumn(r, [&](int32_t c) {
-            ++m_columnStarts[size_t(c) + 1];
-            ++perRow[r];
-        });
+    m_rowEntries.resize(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const Row& row = m_rows[r];
+        std::vector<std::pair<int32_t, int32_t>>& entries = m_rowEntries[r];
+        const int32_t source = row.alternatives.size() == 1 ? copyOf[size_t(row.alternatives[0])] : -1;
+        if (source >= 0) {
+            auto [at, added] = inputsOf.try_emplace(source);
+            std::vector<int32_t>& inputs = at->second;
+            if (added) {
+                const UnsetVector<int32_t>& first = m_termColumns[size_t(source)];
+                for (size_t t = 1; t < first.size(); ++t)
+                    if (first[t] >= 0) inputs.push_back(first[t]);
+                std::sort(inputs.begin(), inputs.end());
+                inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+            }
+            const int32_t own = m_termColumns[size_t(row.alternatives[0])][0];
+            const auto split = std::lower_bound(inputs.begin(), inputs.end(), own);
+            const bool extra = own >= 0 && (split == inputs.end() || *split != own);
+            entries.resize(inputs.size() + (extra ? 1 : 0));
+            auto out = entries.begin();
+            for (auto i = inputs.begin(); i != split; ++i) *out++ = {*i, 0};
+            if (extra) *out++ = {own, 0};
+            for (auto i = split; i != inputs.end(); ++i) *out++ = {*i, 0};
+        } else {
+            scratch.clear();
+            for (int32_t a : row.alternatives)
+                for (int32_t c : m_termColumns[size_t(a)])
+                    if (c >= 0 && mark[size_t(c)] != int32_t(r)) {
+                        mark[size_t(c)] = int32_t(r);
+                        scratch.push_back(c);
+                    }
+            std::sort(scratch.begin(), scratch.end());
+            entries.resize(scratch.size());
+            for (size_t i = 0; i < scratch.size(); ++i) entries[i] = {scratch[i], 0};
+        }
+        for (const auto& [c, entry] : entries) ++m_columnStarts[size_t(c) + 1];
+    }
+    std::unordered_map<int32_t, std::vector<int32_t>>().swap(inputsOf);
+    std::vector<int32_t>().swap(scratch);
+    std::vector<int32_t>().swap(mark);
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_columnStarts[c + 1] += m_columnStarts[c];
     if (m_columnStarts.back() > std::numeric_limits<int32_t>::max())
         throw std::length_error("the equations have more than 2^31 entries in their pattern");
     m_rowIndices.resize(size_t(m_columnStarts.back()));
-    std::fill(mark.begin(), mark.end(), -1);
-    std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
-    for (size_t r = 0; r < m_rows.size(); ++r) eachColumn(r, [&](int32_t c) { m_rowIndices[size_t(next[size_t(c)]++)] = int64_t(r); });
-    m_rowEntries.resize(m_rows.size());
-    for (size_t r = 0; r < m_rows.size(); ++r) m_rowEntries[r].reserve(size_t(perRow[r]));
-    for (size_t c = 0; c < m_unknowns.size(); ++c)
-        for (int64_t e = m_columnStarts[c]; e < m_columnStarts[c + 1]; ++e)
-            m_rowEntries[size_t(m_rowIndices[size_t(e)])].emplace_back(int32_t(c), int32_t(e));
+    {
+        std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
+        for (size_t r = 0; r < m_rows.size(); ++r)
+            for (auto& [c, entry] : m_rowEntries[r]) {
+                const int64_t e = next[size_t(c)]++;
+                entry = int32_t(e);
+                m_rowIndices[size_t(e)] = int64_t(r);
+            }
+    }
     m_nodes.shrink_to_fit();   // nothing to do where the counts above were exact
     m_operands.shrink_to_fit();
     m_values.resize(m_nodes.size());

@@ -2209,6 +2209,41 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
 
 // ---- the system the solver sees ------------------------------------------------------------------
 
+// The pattern's two views are one: each row's columns ascending and each once, each entry the row's
+// place in its column, each column's rows ascending; a flash's K-value rows (one call's outputs over
+// one set of inputs, their own among them or not) included.
+TEST(SolveSystem, ThePatternByRowIsThePatternByColumn) {
+    for (const char* components : {"BENZENE,TOLUENE", "WATER,METHANE,ETHANE,PROPANE,NITROGEN,BENZENE,TOLUENE,ETHANOL"}) {
+        SCOPED_TRACE(components);
+        host::Product product(TESSEL_LIBRARY_PATH);
+        host::Options options;
+        options.components = components;
+        options.sets = {"T=25", "P=5"};
+        host::SteadyState steady(product, "MATERIALSTREAM", options);
+        const host::EquationSystem& s = steady.System();
+        const std::vector<int64_t>& starts = s.ColumnStarts();
+        ASSERT_EQ(starts.size(), s.Columns() + 1);
+        size_t entries = 0, wide = 0;
+        for (size_t r = 0; r < s.Rows(); ++r) {
+            const auto& pattern = s.RowPattern(r);
+            entries += pattern.size();
+            wide += s.IsCall(r) && pattern.size() > 3 ? 1 : 0;
+            for (size_t k = 0; k < pattern.size(); ++k) {
+                const auto [column, entry] = pattern[k];
+                if (k > 0) EXPECT_LT(pattern[k - 1].first, column) << s.RowName(r);
+                ASSERT_GE(entry, starts[size_t(column)]) << s.RowName(r);
+                ASSERT_LT(entry, starts[size_t(column) + 1]) << s.RowName(r);
+                EXPECT_EQ(s.RowIndices()[size_t(entry)], int64_t(r)) << s.RowName(r);
+            }
+        }
+        EXPECT_EQ(entries, s.RowIndices().size());
+        EXPECT_GT(wide, 2u);   // the K-values' rows are there
+        for (size_t c = 0; c < s.Columns(); ++c)
+            for (int64_t e = starts[c] + 1; e < starts[c + 1]; ++e)
+                EXPECT_LT(s.RowIndices()[size_t(e - 1)], s.RowIndices()[size_t(e)]) << ztv::PathOf(&s.Unknown(c));
+    }
+}
+
 // The Jacobian is the residuals' own: against central differences at a point off the solution, over
 // programs (derivatives of the prefix programs) and procedures (the routines' derivatives or the
 // template's differences), conditional equations included.
