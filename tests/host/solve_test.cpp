@@ -2230,7 +2230,9 @@ TEST(SolveSystem, ThePatternByRowIsThePatternByColumn) {
             wide += s.IsCall(r) && pattern.size() > 3 ? 1 : 0;
             for (size_t k = 0; k < pattern.size(); ++k) {
                 const auto [column, entry] = pattern[k];
-                if (k > 0) EXPECT_LT(pattern[k - 1].first, column) << s.RowName(r);
+                if (k > 0) {
+                    EXPECT_LT(pattern[k - 1].first, column) << s.RowName(r);
+                }
                 ASSERT_GE(entry, starts[size_t(column)]) << s.RowName(r);
                 ASSERT_LT(entry, starts[size_t(column) + 1]) << s.RowName(r);
                 EXPECT_EQ(s.RowIndices()[size_t(entry)], int64_t(r)) << s.RowName(r);
