@@ -124,9 +124,10 @@ Programs ReadPrograms(const EquationRecord& record) {
             while (run != last && IsTokenKind(run->kind)) ++run;
             if (target) {
                 std::vector<const HostCall*>& tokens = target->tokens;
-                size_t at = tokens.size();
-                tokens.resize(at + size_t(run - c));
-                for (; c != run; ++c) tokens[at++] = c;
+                // At its size for a program's first run, doubling past it for a later one.
+                const size_t needed = tokens.size() + size_t(run - c);
+                if (needed > tokens.capacity()) tokens.reserve(std::max(needed, tokens.empty() ? 0 : 2 * tokens.capacity()));
+                for (; c != run; ++c) tokens.push_back(c);
             }
             c = run;
         }
