@@ -156,7 +156,11 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // ascending. A call's row that reads its first row's inputs takes their sorted columns and adds
     // its own output's (a flash's K-values: a thousand rows of two thousand columns).
     std::vector<int32_t> mark(m_unknowns.size(), -1), scratch;
-    std::unordered_map<int32_t, std::vector<int32_t>> inputsOf;   // per first row's equation: its inputs' columns
+    struct Inputs {
+        std::vector<int32_t> columns;   // the first row's inputs', ascending, each once
+        int64_t rows = 0;               // the rows that read them
+    };
+    std::unordered_map<int32_t, Inputs> inputsOf;   // by the call's first row's equation
     m_columnStarts.assign(m_unknowns.size() + 1, 0);
     m_rowEntries.resize(m_rows.size());
     for (size_t r = 0; r < m_rows.size(); ++r) {
@@ -165,7 +169,8 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
         const int32_t source = row.alternatives.size() == 1 ? copyOf[size_t(row.alternatives[0])] : -1;
         if (source >= 0) {
             auto [at, added] = inputsOf.try_emplace(source);
-            std::vector<int32_t>& inputs = at->second;
+            std::vector<int32_t>& inputs = at->second.columns;
+            ++at->second.rows;
             if (added) {
                 const UnsetVector<int32_t>& first = m_termColumns[size_t(source)];
                 for (size_t t = 1; t < first.size(); ++t)
@@ -181,21 +186,27 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
             for (auto i = inputs.begin(); i != split; ++i) *out++ = {*i, 0};
             if (extra) *out++ = {own, 0};
             for (auto i = split; i != inputs.end(); ++i) *out++ = {*i, 0};
-        } else {
-            scratch.clear();
-            for (int32_t a : row.alternatives)
-                for (int32_t c : m_termColumns[size_t(a)])
-                    if (c >= 0 && mark[size_t(c)] != int32_t(r)) {
-                        mark[size_t(c)] = int32_t(r);
-                        scratch.push_back(c);
-                    }
-            std::sort(scratch.begin(), scratch.end());
-            entries.resize(scratch.size());
-            for (size_t i = 0; i < scratch.size(); ++i) entries[i] = {scratch[i], 0};
+            // The inputs are counted once for all their rows, below.
+            if (extra) ++m_columnStarts[size_t(own) + 1];
+            continue;
         }
-        for (const auto& [c, entry] : entries) ++m_columnStarts[size_t(c) + 1];
+        scratch.clear();
+        for (int32_t a : row.alternatives)
+            for (int32_t c : m_termColumns[size_t(a)])
+                if (c >= 0 && mark[size_t(c)] != int32_t(r)) {
+                    mark[size_t(c)] = int32_t(r);
+                    scratch.push_back(c);
+                }
+        std::sort(scratch.begin(), scratch.end());
+        entries.resize(scratch.size());
+        for (size_t i = 0; i < scratch.size(); ++i) {
+            entries[i] = {scratch[i], 0};
+            ++m_columnStarts[size_t(scratch[i]) + 1];
+        }
     }
-    std::unordered_map<int32_t, std::vector<int32_t>>().swap(inputsOf);
+    for (const auto& [source, inputs] : inputsOf)
+        for (int32_t c : inputs.columns) m_columnStarts[size_t(c) + 1] += inputs.rows;
+    std::unordered_map<int32_t, Inputs>().swap(inputsOf);
     std::vector<int32_t>().swap(scratch);
     std::vector<int32_t>().swap(mark);
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_columnStarts[c + 1] += m_columnStarts[c];
