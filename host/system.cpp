@@ -19,14 +19,29 @@
 namespace host {
 
 namespace {
-// Whether two programs of procedure rows hold the same terms after their first (the output's).
-bool SameInputs(const ztv::Program& a, const ztv::Program& b) {
-    if (a.tokens.size() != b.tokens.size() || a.tokens.empty()) return false;
-    for (size_t t = 1; t < a.tokens.size(); ++t) {
-        const ztv::HostCall &x = *a.tokens[t], &y = *b.tokens[t];
-        if (x.kind != ztv::HostCall::TermVar || y.kind != ztv::HostCall::TermVar || x.var() != y.var()) return false;
+// A call's first row: its equation, and the variable of each of its tokens where every token is a
+// term (none otherwise).
+struct FirstRow {
+    int32_t equation = -1;
+    std::vector<const QX_VarParamProp*> vars;
+};
+FirstRow FirstRowOf(int32_t equation, const ztv::Program& program) {
+    FirstRow first{equation, {}};
+    for (const ztv::HostCall* t : program.tokens) {
+        if (t->kind != ztv::HostCall::TermVar) return {equation, {}};
+        first.vars.push_back(t->var());
     }
-    return a.tokens[0]->kind == ztv::HostCall::TermVar && b.tokens[0]->kind == ztv::HostCall::TermVar;
+    return first;
+}
+// Whether a program of a procedure row holds terms alone, the first row's after its first (the output's).
+bool SameInputs(const ztv::Program& a, const FirstRow& first) {
+    const size_t n = first.vars.size();
+    if (n == 0 || a.tokens.size() != n) return false;
+    const ztv::HostCall* const* tokens = a.tokens.data();
+    if (tokens[0]->kind != ztv::HostCall::TermVar) return false;
+    for (size_t t = 1; t < n; ++t)
+        if (tokens[t]->kind != ztv::HostCall::TermVar || tokens[t]->var() != first.vars[t]) return false;
+    return true;
 }
 }  // namespace
 
@@ -43,7 +58,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // Rows by part and index, in that order; each equation's terms; the procedures.
     std::map<std::pair<int32_t, int32_t>, size_t> rowOf;
     std::unordered_map<const QX_ProcedureType*, int32_t> callOf;
-    std::unordered_map<const QX_ProcedureType*, int32_t> sameInputs;   // each call's first equation
+    std::unordered_map<const QX_ProcedureType*, FirstRow> sameInputs;   // each call's first row
     m_tapes.resize(m_equations.size());
     m_callOf.assign(m_equations.size(), -1);
     m_termColumns.resize(m_equations.size());
@@ -83,8 +98,8 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
             // thousand rows of two thousand terms): a row whose inputs are its call's first row's, in
             // the same part (whose tokens are still here), takes their columns as they are.
             const auto same = e.procedure ? sameInputs.find(e.call) : sameInputs.end();
-            const bool copied = same != sameInputs.end() && size_t(m_partOf[size_t(same->second)]) == part &&
-                                SameInputs(e.program, m_equations[size_t(same->second)]->program);
+            const bool copied = same != sameInputs.end() && size_t(m_partOf[size_t(same->second.equation)]) == part &&
+                                SameInputs(e.program, same->second);
             // At their size, then written in place: a large system's terms are millions. Such a row's
             // tokens are all terms.
             columns.resize(copied ? e.program.tokens.size()
@@ -101,11 +116,11 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
                     if (copied) break;
                 }
             if (copied) {
-                const UnsetVector<int32_t>& first = m_termColumns[size_t(same->second)];
+                const UnsetVector<int32_t>& first = m_termColumns[size_t(same->second.equation)];
                 std::copy(first.begin() + 1, first.end(), columns.begin() + 1);
-                copyOf[k] = same->second;
+                copyOf[k] = same->second.equation;
             }
-            if (e.procedure && same == sameInputs.end()) sameInputs.emplace(e.call, int32_t(k));
+            if (e.procedure && same == sameInputs.end()) sameInputs.emplace(e.call, FirstRowOf(int32_t(k), e.program));
             if (e.procedure) {
                 QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
                 auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
@@ -124,6 +139,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
         }
         if (compiled) compiled(part);
     }
+    std::unordered_map<const QX_ProcedureType*, FirstRow>().swap(sameInputs);
     for (const auto& [object, term] : m_terms) m_fixed += term.fixed ? 1 : 0;
     std::unordered_map<const QX_VarParamProp*, Term>().swap(m_terms);
     std::vector<Term*>().swap(m_termsOf);
