@@ -74,6 +74,8 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // A program's every token but its lists' ends is a node, and every node but its root an operand.
     // Each program is parsed once: a large system's equations are millions of tokens.
     std::vector<char> compiles(m_equations.size(), 0);
+    std::vector<char> constantScratch;
+    std::vector<int32_t> startScratch;
     std::vector<int32_t> copyOf(m_equations.size(), -1);   // per equation: the call's first row it reads the inputs of
     size_t nodes = 0, operands = 0;
     for (size_t k = 0; k < m_equations.size(); ++k) {
@@ -135,6 +137,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
                 m_tapes[k].begin = int32_t(m_nodes.size());
                 if (compiles[k]) Compile(e.program, pos, term);
                 m_tapes[k].end = int32_t(m_nodes.size());
+                FindConstants(m_tapes[k], constantScratch, startScratch);
             }
         }
         if (compiled) compiled(part);
@@ -259,7 +262,7 @@ void EquationSystem::Values(double* x) const {
 
 void EquationSystem::SetValues(const double* x) {
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_unknowns[c]->SetCurrentValue(x[c]);
-    Forget();
+    UnknownsChanged();
 }
 
 bool EquationSystem::Fail(std::string problem) {
@@ -284,7 +287,9 @@ bool EquationSystem::CallResiduals(size_t c) {
     if (!call.procedure) return Fail("a procedure equation has no procedure");
     call.residuals.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)), 0.0);
     int position = 0;
-    Moved();   // a routine may write back its inputs
+    // A routine may write back its inputs: the solver's variables alone (the known values, and so
+    // the constant parts of the tapes, stand).
+    Moved();
     const int status = call.procedure->Residuals(call.residuals.data(), position);
     if (status < 0) return Refused(call, status, "failed");
     call.residualsDone = true;
@@ -406,7 +411,7 @@ bool EquationSystem::Refit() {
     if (Faulted()) return Fail(m_fault);
     for (size_t c : calls) {
         QX_ProcedureType* p = m_calls[c].procedure;
-        Moved();
+        MovedAll();
         const int status = p ? p->Precall(true) : 0;
         if (status >= 0) continue;
         if (!IsError(status)) return Fail(std::string("the precall of ") + p->Name() + " failed");
@@ -427,12 +432,17 @@ void EquationSystem::SetValues(const std::vector<int32_t>& columns, const double
         changed = changed || std::bit_cast<uint64_t>(unknown.v()) != std::bit_cast<uint64_t>(values[k]);
         unknown.SetCurrentValue(values[k]);
     }
-    if (changed) Forget();
+    if (changed) UnknownsChanged();
+}
+
+void EquationSystem::UnknownsChanged() {
+    for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
+    Moved();
 }
 
 void EquationSystem::Forget() {
-    for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
-    Moved();
+    UnknownsChanged();
+    ++m_fixedEpoch;
 }
 
 }  // namespace host

@@ -175,44 +175,108 @@ EquationSystem::Pick EquationSystem::Active(const Row& row) const {
     return {m_equations[size_t(a)], a};
 }
 
+namespace {
+constexpr int32_t kConstantNodes = 16;   // a constant part smaller than this is evaluated as the rest
+}  // namespace
+
+void EquationSystem::FindConstants(Tape& tape, std::vector<char>& constant, std::vector<int32_t>& start) {
+    tape.constants = tape.constantsEnd = int32_t(m_constants.size());
+    const int32_t begin = tape.begin, size = tape.end - tape.begin;
+    if (size < kConstantNodes) return;
+    constant.assign(size_t(size), 0);
+    start.resize(size_t(size));
+    // Operands come before their operator, each subtree's nodes together: an operator's part starts
+    // with its first operand's.
+    auto bigEnough = [&](int32_t at) { return at - start[size_t(at - begin)] + 1 >= kConstantNodes; };
+    size_t first = m_constants.size();
+    for (int32_t i = begin; i < tape.end; ++i) {
+        const Node& n = m_nodes[size_t(i)];
+        const size_t at = size_t(i - begin);
+        start[at] = i;
+        if (n.op == kNumber || (n.op == kValue && n.column < 0)) {
+            constant[at] = 1;
+            continue;
+        }
+        if (n.op < 0 || n.count == 0) continue;   // a text, a variable read through its object
+        const int32_t* args = m_operands.data() + n.first;
+        start[at] = start[size_t(args[0] - begin)];
+        bool all = true;
+        for (int32_t k = 0; k < n.count; ++k) all = all && constant[size_t(args[k] - begin)];
+        constant[at] = all ? 1 : 0;
+        // Under an operator that reads an unknown, each constant operand's part is a whole one.
+        if (!all)
+            for (int32_t k = 0; k < n.count; ++k)
+                if (constant[size_t(args[k] - begin)] && bigEnough(args[k]))
+                    m_constants.push_back({start[size_t(args[k] - begin)], args[k], 0});
+    }
+    if (constant[size_t(size - 1)] && bigEnough(tape.end - 1)) m_constants.push_back({start[size_t(size - 1)], tape.end - 1, 0});
+    std::sort(m_constants.begin() + std::ptrdiff_t(first), m_constants.end(),
+              [](const Constant& a, const Constant& b) { return a.start < b.start; });
+    tape.constantsEnd = int32_t(m_constants.size());
+}
+
 double EquationSystem::Forward(const Tape& tape) {
     const Node* nodes = m_nodes.data();
     double* values = m_values.data();
-    for (int32_t i = tape.begin; i < tape.end; ++i) {
-        const Node& n = nodes[i];
-        double& out = values[i];
-        // Most nodes are real variables (a sum over every component's flow).
-        if (n.op == kValue) {
-            out = *n.value;
-            continue;
+    auto run = [&](int32_t from, int32_t to) __attribute__((always_inline)) {
+        for (int32_t i = from; i < to; ++i) {
+            const Node& n = nodes[i];
+            double& out = values[i];
+            // Most nodes are real variables (a sum over every component's flow).
+            if (n.op == kValue) {
+                out = *n.value;
+                continue;
+            }
+            switch (n.op) {
+            case kNumber: out = n.number; break;
+            case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
+            case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
+            default: out = ztv::OperatorValue(n.op, Operands{values, nodes, m_operands.data() + n.first, n.count}, m_time); break;
+            }
         }
-        switch (n.op) {
-        case kNumber: out = n.number; break;
-        case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
-        case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
-        default: out = ztv::OperatorValue(n.op, Operands{values, nodes, m_operands.data() + n.first, n.count}, m_time); break;
+    };
+    // A constant part's root holds its value from its last evaluation while no known value changed.
+    int32_t at = tape.begin;
+    for (int32_t k = tape.constants; k < tape.constantsEnd; ++k) {
+        Constant& c = m_constants[size_t(k)];
+        run(at, c.start);
+        if (c.epoch != m_fixedEpoch) {
+            run(c.start, c.root + 1);
+            c.epoch = m_fixedEpoch;
         }
+        at = c.root + 1;
     }
+    run(at, tape.end);
     return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
 }
 
-// After Forward: adds d(root)/d(unknown) into gradient.
+// After Forward: adds d(root)/d(unknown) into gradient. A constant part reads no unknown: its
+// adjoints lead nowhere.
 void EquationSystem::Backward(const Tape& tape, double* gradient) {
     if (tape.end == tape.begin) return;
     std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + tape.end, 0.0);
     m_adjoints[size_t(tape.end - 1)] = 1.0;
-    for (int32_t i = tape.end - 1; i >= tape.begin; --i) {
-        const Node& n = m_nodes[size_t(i)];
-        const double adj = m_adjoints[size_t(i)];
-        if (adj == 0.0) continue;
-        if (n.op == kValue || n.op == kVariable) {
-            if (n.column >= 0) gradient[n.column] += adj;
-            continue;
+    auto run = [&](int32_t from, int32_t downTo) __attribute__((always_inline)) {
+        for (int32_t i = from; i >= downTo; --i) {
+            const Node& n = m_nodes[size_t(i)];
+            const double adj = m_adjoints[size_t(i)];
+            if (adj == 0.0) continue;
+            if (n.op == kValue || n.op == kVariable) {
+                if (n.column >= 0) gradient[n.column] += adj;
+                continue;
+            }
+            const int32_t* args = m_operands.data() + n.first;
+            ztv::OperatorPartials(n.op, Operands{m_values.data(), m_nodes.data(), args, n.count}, m_values[size_t(i)],
+                                  [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; });
         }
-        const int32_t* args = m_operands.data() + n.first;
-        ztv::OperatorPartials(n.op, Operands{m_values.data(), m_nodes.data(), args, n.count}, m_values[size_t(i)],
-                              [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; });
+    };
+    int32_t at = tape.end - 1;
+    for (int32_t k = tape.constantsEnd; k-- > tape.constants;) {
+        const Constant& c = m_constants[size_t(k)];
+        run(at, c.root + 1);
+        at = c.start - 1;
     }
+    run(at, tape.begin);
 }
 
 }  // namespace host
