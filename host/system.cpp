@@ -411,7 +411,7 @@ bool EquationSystem::Refit() {
     if (Faulted()) return Fail(m_fault);
     for (size_t c : calls) {
         QX_ProcedureType* p = m_calls[c].procedure;
-        MovedAll();
+        Moved();   // a precall refits its routine's data; it writes back no value
         const int status = p ? p->Precall(true) : 0;
         if (status >= 0) continue;
         if (!IsError(status)) return Fail(std::string("the precall of ") + p->Name() + " failed");

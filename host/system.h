@@ -228,11 +228,6 @@ private:
     // The point's changes: each change of a value through the system, each routine run; a tape's
     // values stand while the count is the one it was evaluated at.
     void Moved() { ++m_point; }
-    // A change that may reach the known values too (a routine writing back, a precall's refit).
-    void MovedAll() {
-        ++m_point;
-        ++m_fixedEpoch;
-    }
     // The unknowns changed through SetValues: the calls answer anew, the constant parts stand.
     void UnknownsChanged();
 
@@ -259,7 +254,7 @@ private:
     std::vector<Choice> m_choices;
     std::vector<Tape> m_tapes;                  // per equation of the programs (empty for a procedure's)
     std::vector<Constant> m_constants;
-    // Moves on whenever a value other than an unknown's may have changed: Forget, a routine's run.
+    // Moves on whenever a value other than an unknown's may have changed (Forget).
     uint64_t m_fixedEpoch = 1;
     std::vector<int32_t> m_callOf;              // per equation: its call, or -1
     std::vector<Call> m_calls;
