@@ -74,8 +74,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // A program's every token but its lists' ends is a node, and every node but its root an operand.
     // Each program is parsed once: a large system's equations are millions of tokens.
     std::vector<char> compiles(m_equations.size(), 0);
-    std::vector<char> constantScratch;
-    std::vector<int32_t> startScratch;
+    std::vector<int32_t> firsts;   // FindConstants' scratch
     std::vector<int32_t> copyOf(m_equations.size(), -1);   // per equation: the call's first row it reads the inputs of
     size_t nodes = 0, operands = 0;
     for (size_t k = 0; k < m_equations.size(); ++k) {
@@ -137,7 +136,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
                 m_tapes[k].begin = int32_t(m_nodes.size());
                 if (compiles[k]) Compile(e.program, pos, term);
                 m_tapes[k].end = int32_t(m_nodes.size());
-                FindConstants(m_tapes[k], constantScratch, startScratch);
+                FindConstants(m_tapes[k], firsts);
             }
         }
         if (compiled) compiled(part);

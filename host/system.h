@@ -215,8 +215,8 @@ private:
     double Forward(const Tape& tape);
     void Backward(const Tape& tape, double* gradient);
     // Finds the tape's constant parts of some size and records them (after its nodes are made).
-    // constant, start: scratch.
-    void FindConstants(Tape& tape, std::vector<char>& constant, std::vector<int32_t>& start);
+    // firsts: scratch.
+    void FindConstants(Tape& tape, std::vector<int32_t>& firsts);
     // system.cpp, but Matching (structure.cpp)
     std::vector<Torn> Outputs(bool tornOnly) const;
     const std::vector<int32_t>& Matching() const;   // per row, its column in a maximum matching or -1

@@ -179,38 +179,43 @@ namespace {
 constexpr int32_t kConstantNodes = 16;   // a constant part smaller than this is evaluated as the rest
 }  // namespace
 
-void EquationSystem::FindConstants(Tape& tape, std::vector<char>& constant, std::vector<int32_t>& start) {
+void EquationSystem::FindConstants(Tape& tape, std::vector<int32_t>& firsts) {
     tape.constants = tape.constantsEnd = int32_t(m_constants.size());
     const int32_t begin = tape.begin, size = tape.end - tape.begin;
     if (size < kConstantNodes) return;
-    constant.assign(size_t(size), 0);
-    start.resize(size_t(size));
+    // Per node, its part's first node: as is where the part is constant, ~first where it is not.
     // Operands come before their operator, each subtree's nodes together: an operator's part starts
     // with its first operand's.
-    auto bigEnough = [&](int32_t at) { return at - start[size_t(at - begin)] + 1 >= kConstantNodes; };
-    size_t first = m_constants.size();
+    firsts.resize(size_t(size));
+    int32_t* first = firsts.data() - begin;
+    const Node* nodes = m_nodes.data();
+    const int32_t* operands = m_operands.data();
+    const size_t before = m_constants.size();
+    auto record = [&](int32_t root) {
+        if (root - first[root] + 1 >= kConstantNodes) m_constants.push_back({first[root], root, 0});
+    };
     for (int32_t i = begin; i < tape.end; ++i) {
-        const Node& n = m_nodes[size_t(i)];
-        const size_t at = size_t(i - begin);
-        start[at] = i;
+        const Node& n = nodes[i];
         if (n.op == kNumber || (n.op == kValue && n.column < 0)) {
-            constant[at] = 1;
+            first[i] = i;
             continue;
         }
-        if (n.op < 0 || n.count == 0) continue;   // a text, a variable read through its object
-        const int32_t* args = m_operands.data() + n.first;
-        start[at] = start[size_t(args[0] - begin)];
+        if (n.op < 0 || n.count == 0) {   // an unknown, a text, a variable read through its object
+            first[i] = ~i;
+            continue;
+        }
+        const int32_t* args = operands + n.first;
         bool all = true;
-        for (int32_t k = 0; k < n.count; ++k) all = all && constant[size_t(args[k] - begin)];
-        constant[at] = all ? 1 : 0;
+        for (int32_t k = 0; k < n.count; ++k) all &= first[args[k]] >= 0;
+        const int32_t from = first[args[0]] >= 0 ? first[args[0]] : ~first[args[0]];
+        first[i] = all ? from : ~from;
         // Under an operator that reads an unknown, each constant operand's part is a whole one.
         if (!all)
             for (int32_t k = 0; k < n.count; ++k)
-                if (constant[size_t(args[k] - begin)] && bigEnough(args[k]))
-                    m_constants.push_back({start[size_t(args[k] - begin)], args[k], 0});
+                if (first[args[k]] >= 0) record(args[k]);
     }
-    if (constant[size_t(size - 1)] && bigEnough(tape.end - 1)) m_constants.push_back({start[size_t(size - 1)], tape.end - 1, 0});
-    std::sort(m_constants.begin() + std::ptrdiff_t(first), m_constants.end(),
+    if (first[tape.end - 1] >= 0) record(tape.end - 1);
+    std::sort(m_constants.begin() + std::ptrdiff_t(before), m_constants.end(),
               [](const Constant& a, const Constant& b) { return a.start < b.start; });
     tape.constantsEnd = int32_t(m_constants.size());
 }
