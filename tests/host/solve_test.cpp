@@ -2211,6 +2211,86 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
 
 // ---- the system the solver sees ------------------------------------------------------------------
 
+// The pattern's two views are one: each row's columns ascending and each once, each entry the row's
+// place in its column, each column's rows ascending; a flash's K-value rows (one call's outputs over
+// one set of inputs, their own among them or not) included.
+TEST(SolveSystem, ThePatternByRowIsThePatternByColumn) {
+    for (const char* components : {"BENZENE,TOLUENE", "WATER,METHANE,ETHANE,PROPANE,NITROGEN,BENZENE,TOLUENE,ETHANOL"}) {
+        SCOPED_TRACE(components);
+        host::Product product(TESSEL_LIBRARY_PATH);
+        host::Options options;
+        options.components = components;
+        options.sets = {"T=25", "P=5"};
+        host::SteadyState steady(product, "MATERIALSTREAM", options);
+        const host::EquationSystem& s = steady.System();
+        const std::vector<int64_t>& starts = s.ColumnStarts();
+        ASSERT_EQ(starts.size(), s.Columns() + 1);
+        size_t entries = 0, wide = 0;
+        for (size_t r = 0; r < s.Rows(); ++r) {
+            const auto& pattern = s.RowPattern(r);
+            entries += pattern.size();
+            wide += s.IsCall(r) && pattern.size() > 3 ? 1 : 0;
+            for (size_t k = 0; k < pattern.size(); ++k) {
+                const auto [column, entry] = pattern[k];
+                if (k > 0) {
+                    EXPECT_LT(pattern[k - 1].first, column) << s.RowName(r);
+                }
+                ASSERT_GE(entry, starts[size_t(column)]) << s.RowName(r);
+                ASSERT_LT(entry, starts[size_t(column) + 1]) << s.RowName(r);
+                EXPECT_EQ(s.RowIndices()[size_t(entry)], int64_t(r)) << s.RowName(r);
+            }
+        }
+        EXPECT_EQ(entries, s.RowIndices().size());
+        EXPECT_GT(wide, 2u);   // the K-values' rows are there
+        for (size_t c = 0; c < s.Columns(); ++c)
+            for (int64_t e = starts[c] + 1; e < starts[c + 1]; ++e)
+                EXPECT_LT(s.RowIndices()[size_t(e - 1)], s.RowIndices()[size_t(e)]) << ztv::PathOf(&s.Unknown(c));
+    }
+}
+
+// A part of an equation that reads known values alone (a feed's sum over every component's given
+// flow) is evaluated once while they stand: a known value changed, and the system told so, is read
+// anew; unknowns set through the system are read in the rest of the equation. The residuals are
+// those of a system made at the changed value, bit for bit.
+TEST(SolveSystem, AKnownValueChangedIsReadAgainWhereTheSumsOfKnownValuesAreKept) {
+    const std::string components = "METHANE,ETHANE,PROPANE,ISOBUTANE,N-BUTANE,ISOPENTANE,N-PENTANE,HEXANE,N-HEPTANE,N-OCTANE,"
+                                   "NITROGEN,CO2,H2S,WATER,HYDROGEN,CO,OXYGEN,ETHYLENE,BENZENE,TOLUENE";
+    auto options = [&](const char* methane) {
+        host::Options o;
+        o.components = components;
+        o.sets = {"T=25", "P=60", std::string("FCR(\"METHANE\")=") + methane};
+        for (const char* c : {"ETHANE", "PROPANE", "WATER", "BENZENE"}) o.sets.push_back(std::string("FCR(\"") + c + "\")=0.5");
+        return o;
+    };
+    host::Product product(TESSEL_LIBRARY_PATH);
+    host::SteadyState before(product, "MATERIALSTREAM", options("80")), after(product, "MATERIALSTREAM", options("95"));
+    host::EquationSystem &a = before.System(), &b = after.System();
+    ASSERT_EQ(a.Rows(), b.Rows());
+    ASSERT_EQ(a.Columns(), b.Columns());
+    std::vector<double> fa(a.Rows()), fb(b.Rows()), x(b.Columns()), moved(b.Columns());
+    ASSERT_TRUE(a.Residuals(fa.data())) << a.Problem();
+    QX_REALVARIABLE* methane = host::RealAt(before.Model(), "FCR(\"METHANE\")");
+    ASSERT_NE(methane, nullptr);
+    ASSERT_FALSE(methane->IsSolverVariable());
+    methane->SetCurrentValue(95.0);
+    a.Forget();
+    b.Values(x.data());
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        a.SetValues(x.data());
+        b.SetValues(x.data());
+        ASSERT_TRUE(a.Residuals(fa.data())) << a.Problem();
+        ASSERT_TRUE(b.Residuals(fb.data())) << b.Problem();
+        for (size_t r = 0; r < a.Rows(); ++r) EXPECT_EQ(fa[r], fb[r]) << a.RowName(r);
+        std::vector<double> ja(a.RowIndices().size()), jb(b.RowIndices().size());
+        ASSERT_TRUE(a.Jacobian(ja.data())) << a.Problem();
+        ASSERT_TRUE(b.Jacobian(jb.data())) << b.Problem();
+        EXPECT_EQ(ja, jb);
+        // Then every unknown moved: only the rest of each equation reads them.
+        for (size_t c = 0; c < x.size(); ++c) x[c] = x[c] * (1.0 + 1e-3) + 1e-6;
+    }
+}
+
 // The Jacobian is the residuals' own: against central differences at a point off the solution, over
 // programs (derivatives of the prefix programs) and procedures (the routines' derivatives or the
 // template's differences), conditional equations included.
