@@ -2156,10 +2156,18 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "P", 64.349199, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.0499, 1e-3, ""},
-        // A property routine refusing a point on Newton's way (from 25 C): what was sought leads.
+        // From 25 C Newton's steps put the vapour's fractions below zero, where its routine refuses: the
+        // step is shortened until it is not, and the liquid found as from 20 C.
         {"liquid water given its H from 25 C, three-phase Equation",
-         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", kWaterH), nullptr, 0, 0,
-         "no state found with H = -0.28595 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
+         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", kWaterH), "T", 20.0, 1e-6, ""},
+        // No state has this H at 5 bar (the P-H flash finds no T for it): the routines refuse every point
+        // Newton reaches, and what was sought leads.
+        {"water given an H below any state's, three-phase Equation",
+         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", -0.30), nullptr, 0, 0,
+         "no state found with H = -0.3 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
+        {"water given an H below any state's, three-phase ProcedurePH",
+         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", -0.30), nullptr, 0, 0,
+         "no T from -253.15 to 9726.85 C gives H = -0.3 GJ/kmol at P = 5 bar"},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
         // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.
