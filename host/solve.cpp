@@ -704,6 +704,7 @@ struct Outcome {
     std::optional<Stall> stalled;   // the last pass that ended for want of progress
     bool solved = false;
     int flag = 0;              // KINSOL's last word
+    bool singular = false;     // a pass met a singular Jacobian
     bool evaluated = false;    // the residuals at the end could be evaluated
     double residualNorm = NAN;
     long iterations = 0;
@@ -891,6 +892,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         const double lastNorm = out.residualNorm;
         const int32_t lastWorst = out.worst;
         const int flag = pass(bounds);
+        out.singular = out.singular || flag == KIN_LSETUP_FAIL;
         if (judge()) {
             out.outside = Outside(p.system, p.columns, p.x);
             if (out.outside.empty() || OntoBounds(p.system, p.columns, p.x, out.moved)) {
@@ -921,11 +923,12 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
     return out;
 }
 
-// The same; where the Jacobian is singular at the start (two phases of one composition, where the
-// split is undetermined), once more from a neighbouring point where it is not.
+// The same; where a pass met a singular Jacobian (at the start: two phases of one composition, where
+// the split is undetermined; its first steps then go far astray), once more from a neighbouring point
+// where it is not. A later pass may end otherwise, having gone on from where that one ended.
 Outcome NewtonOnce(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
     Outcome out = Attempt(context, p, settings, began);
-    if (out.solved || out.flag != KIN_LSETUP_FAIL) return out;
+    if (out.solved || !out.singular) return out;
     const size_t n = p.columns.size();
     std::vector<double> start(n), moved(n);
     for (size_t k = 0; k < n; ++k) {
