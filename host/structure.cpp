@@ -162,36 +162,90 @@ std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
     int32_t counter = 0;
     struct Frame {
         int32_t row;
-        size_t next;
+        size_t next;         // in its pattern, or for a group's row among the group's inputs
+        int32_t own = -1;    // a group's row: its output's column while it is still to read, else -1
+        size_t ownAt = 0;    // and that column's place among the inputs
     };
     std::vector<Frame> frames;
+    // The rows of a group (a flash's K-values, a thousand rows of two thousand entries) read the same
+    // inputs, in the same order. Every row the inputs up to a group's frontier lead to has been
+    // visited, and since then the stack has only lost its top or gained rows visited later: of those
+    // rows, the one lowest on the stack when the frontier last moved (kept per group) is the lowest a
+    // row of the group reads, while it is still on the stack; none is on it otherwise. A row behind
+    // the frontier takes that row's index and goes on at the frontier, to the same result a row
+    // reading every input in turn comes to.
+    struct Frontier {
+        size_t reached = 0;      // the inputs before it are read
+        int32_t lowest = -1;     // the row, or -1
+    };
+    std::vector<Frontier> frontiers(m_groupInputs.size());
+    auto visit = [&](int32_t r) {
+        index[size_t(r)] = low[size_t(r)] = counter++;
+        stack.push_back(r);
+        onStack[size_t(r)] = true;
+        Frame f{r, 0};
+        if (const int32_t g = m_groupOf[size_t(r)]; g >= 0) {
+            const std::vector<int32_t>& inputs = m_groupInputs[size_t(g)];
+            const int32_t own = m_termColumns[size_t(m_rows[size_t(r)].alternatives[0])][0];
+            const auto at = std::lower_bound(inputs.begin(), inputs.end(), own);
+            if (own >= 0 && (at == inputs.end() || *at != own)) f.own = own, f.ownAt = size_t(at - inputs.begin());
+        }
+        frames.push_back(f);
+    };
     for (size_t root = 0; root < n; ++root) {
         if (index[root] >= 0) continue;
-        frames.push_back({int32_t(root), 0});
-        index[root] = low[root] = counter++;
-        stack.push_back(int32_t(root));
-        onStack[root] = true;
+        visit(int32_t(root));
         while (!frames.empty()) {
             Frame& f = frames.back();
-            const auto& pattern = m_rowEntries[size_t(f.row)];
             // The row's dependencies in turn until one not yet visited (a flash's rows read thousands).
             int32_t deeper = -1;
             int32_t lowest = low[size_t(f.row)];
-            while (f.next < pattern.size()) {
-                const int32_t s = rowOf[size_t(pattern[f.next++].first)];
-                if (s == f.row) continue;
-                if (index[size_t(s)] < 0) {
-                    deeper = s;
-                    break;
+            if (const int32_t g = m_groupOf[size_t(f.row)]; g >= 0) {
+                const std::vector<int32_t>& inputs = m_groupInputs[size_t(g)];
+                Frontier& front = frontiers[size_t(g)];
+                while (deeper < 0) {
+                    if (f.own >= 0 && f.next == f.ownAt) {
+                        const int32_t s = rowOf[size_t(f.own)];
+                        f.own = -1;
+                        if (s == f.row) continue;
+                        if (index[size_t(s)] < 0) deeper = s;
+                        else if (onStack[size_t(s)]) lowest = std::min(lowest, index[size_t(s)]);
+                        continue;
+                    }
+                    if (f.next < front.reached) {
+                        if (front.lowest >= 0 && onStack[size_t(front.lowest)])
+                            lowest = std::min(lowest, index[size_t(front.lowest)]);
+                        f.next = f.own >= 0 && f.ownAt < front.reached ? f.ownAt : front.reached;
+                        continue;
+                    }
+                    if (f.next == inputs.size()) break;
+                    const int32_t s = rowOf[size_t(inputs[f.next])];
+                    // Read again once visited: the frontier moves past visited rows alone.
+                    if (index[size_t(s)] < 0) {
+                        deeper = s;
+                        break;
+                    }
+                    if (s != f.row && onStack[size_t(s)]) lowest = std::min(lowest, index[size_t(s)]);
+                    if (front.lowest < 0 || !onStack[size_t(front.lowest)]) front.lowest = -1;
+                    if (onStack[size_t(s)] && (front.lowest < 0 || index[size_t(s)] < index[size_t(front.lowest)]))
+                        front.lowest = s;
+                    front.reached = ++f.next;
                 }
-                if (onStack[size_t(s)]) lowest = std::min(lowest, index[size_t(s)]);
+            } else {
+                const auto& pattern = m_rowEntries[size_t(f.row)];
+                while (f.next < pattern.size()) {
+                    const int32_t s = rowOf[size_t(pattern[f.next++].first)];
+                    if (s == f.row) continue;
+                    if (index[size_t(s)] < 0) {
+                        deeper = s;
+                        break;
+                    }
+                    if (onStack[size_t(s)]) lowest = std::min(lowest, index[size_t(s)]);
+                }
             }
             low[size_t(f.row)] = lowest;
             if (deeper >= 0) {
-                index[size_t(deeper)] = low[size_t(deeper)] = counter++;
-                stack.push_back(deeper);
-                onStack[size_t(deeper)] = true;
-                frames.push_back({deeper, 0});
+                visit(deeper);
                 continue;
             }
             const int32_t r = f.row;

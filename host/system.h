@@ -268,6 +268,11 @@ private:
     UnsetVector<int64_t> m_rowIndices;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_rowEntries;   // per row: (column, entry)
     std::vector<double> m_gradient;             // per column, scratch
+    // The rows of one call that read the same inputs (a flash's K-values): per row its group or -1,
+    // and per group those inputs' columns, ascending and each once; each row's pattern is them and
+    // its own output's column.
+    std::vector<int32_t> m_groupOf;
+    std::vector<std::vector<int32_t>> m_groupInputs;
     mutable std::vector<int32_t> m_matching;    // Matching's, once made
     std::string m_problem, m_fault;
 };
