@@ -42,29 +42,12 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
     // Each phase's queue and each augmenting path in storage kept across them.
     std::vector<int32_t> queue, path;
     queue.reserve(nr);
-    // The rows of one call's outputs read the same inputs (a flash's K-values, a thousand rows of two
-    // thousand entries): a layering reads those inputs once per call, at the first of its rows it
-    // meets, and each row's own output besides. The levels a breadth-first search gives are the
+    // The rows of a group read the same inputs (a flash's K-values, a thousand rows of two thousand
+    // entries): a layering reads those inputs once per group, at the first of its rows it meets, and
+    // each row's own output besides. The levels a breadth-first search gives are the
     // distances, whatever the order it meets rows and columns in; the later rows' inputs lead only to
     // rows the first one's already reached.
-    std::vector<int32_t> group(nr, -1), output(nr, -1);
-    std::vector<const UnsetVector<int32_t>*> inputs;   // per group, its first row's terms
-    {
-        std::vector<int32_t> groupOfCall(m_calls.size(), -1);
-        for (size_t r = 0; r < nr; ++r) {
-            if (m_rows[r].alternatives.size() != 1) continue;
-            const auto k = size_t(m_rows[r].alternatives[0]);
-            const UnsetVector<int32_t>& terms = m_termColumns[k];
-            if (m_callOf[k] < 0 || terms.empty()) continue;
-            int32_t& g = groupOfCall[size_t(m_callOf[k])];
-            if (g < 0) g = int32_t(inputs.size()), inputs.push_back(&terms);
-            const UnsetVector<int32_t>& first = *inputs[size_t(g)];
-            if (terms.size() != first.size() || !std::equal(terms.begin() + 1, terms.end(), first.begin() + 1)) continue;
-            group[r] = g;
-            output[r] = terms[0];
-        }
-    }
-    std::vector<char> expanded(inputs.size());
+    std::vector<char> expanded(m_groupInputs.size());
     auto layers = [&] {
         queue.clear();
         for (size_t r = 0; r < nr; ++r) {
@@ -83,14 +66,12 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
         };
         for (size_t q = 0; q < queue.size(); ++q) {
             const int32_t r = queue[q];
-            if (const int32_t g = group[size_t(r)]; g >= 0) {
+            if (const int32_t g = m_groupOf[size_t(r)]; g >= 0) {
                 if (!expanded[size_t(g)]) {
                     expanded[size_t(g)] = 1;
-                    const UnsetVector<int32_t>& terms = *inputs[size_t(g)];
-                    for (size_t t = 1; t < terms.size(); ++t)
-                        if (terms[t] >= 0) reach(r, terms[t]);
+                    for (int32_t c : m_groupInputs[size_t(g)]) reach(r, c);
                 }
-                if (output[size_t(r)] >= 0) reach(r, output[size_t(r)]);
+                if (const int32_t own = GroupRowOwn(size_t(r)); own >= 0) reach(r, own);
                 continue;
             }
             for (const auto& [c, entry] : m_rowEntries[size_t(r)]) reach(r, c);
@@ -184,11 +165,9 @@ std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
         stack.push_back(r);
         onStack[size_t(r)] = true;
         Frame f{r, 0};
-        if (const int32_t g = m_groupOf[size_t(r)]; g >= 0) {
+        if (const int32_t g = m_groupOf[size_t(r)]; g >= 0 && (f.own = GroupRowOwn(size_t(r))) >= 0) {
             const std::vector<int32_t>& inputs = m_groupInputs[size_t(g)];
-            const int32_t own = m_termColumns[size_t(m_rows[size_t(r)].alternatives[0])][0];
-            const auto at = std::lower_bound(inputs.begin(), inputs.end(), own);
-            if (own >= 0 && (at == inputs.end() || *at != own)) f.own = own, f.ownAt = size_t(at - inputs.begin());
+            f.ownAt = size_t(std::lower_bound(inputs.begin(), inputs.end(), f.own) - inputs.begin());
         }
         frames.push_back(f);
     };

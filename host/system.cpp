@@ -257,6 +257,14 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     m_gradient.assign(m_unknowns.size(), 0.0);
 }
 
+int32_t EquationSystem::GroupRowOwn(size_t row) const {
+    const int32_t g = m_groupOf[row];
+    if (g < 0) return -1;
+    const std::vector<int32_t>& inputs = m_groupInputs[size_t(g)];
+    const int32_t own = m_termColumns[size_t(m_rows[row].alternatives[0])][0];
+    return own >= 0 && !std::binary_search(inputs.begin(), inputs.end(), own) ? own : -1;
+}
+
 std::string EquationSystem::RowName(size_t row) const {
     const Row& r = m_rows.at(row);
     const std::string& path = m_parts[size_t(r.part)].path;
