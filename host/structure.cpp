@@ -79,6 +79,40 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
         return found;
     };
     // Iterative depth-first augmentation along the layers.
+    // A group's rows at one level turn down the same inputs: those before the group's refused place
+    // for the level are each matched to a row not one level deeper, which a row reading them in turn
+    // would pass over one by one, and which it passes at once. A match along a path gives a column a
+    // row one level less deep than its last: the place of the level above then goes back to it.
+    struct Refused {
+        int level;
+        size_t place;
+    };
+    std::vector<std::vector<Refused>> refused(m_groupInputs.size());   // per group, per level met
+    auto refusedAt = [&](int32_t g, int lvl) -> size_t& {
+        for (Refused& f : refused[size_t(g)])
+            if (f.level == lvl) return f.place;
+        return refused[size_t(g)].emplace_back(Refused{lvl, 0}).place;
+    };
+    // Per column, the groups whose inputs hold it and its place among them; per row of a group, its
+    // own output's place among its entries (-1 for none).
+    std::vector<int64_t> heldStarts(nc + 1, 0);
+    std::vector<std::pair<int32_t, int32_t>> held;   // (group, place)
+    for (const std::vector<int32_t>& inputs : m_groupInputs)
+        for (int32_t c : inputs) ++heldStarts[size_t(c) + 1];
+    for (size_t c = 0; c < nc; ++c) heldStarts[c + 1] += heldStarts[c];
+    held.resize(size_t(heldStarts[nc]));
+    {
+        std::vector<int64_t> next(heldStarts.begin(), heldStarts.end() - 1);
+        for (size_t g = 0; g < m_groupInputs.size(); ++g)
+            for (size_t k = 0; k < m_groupInputs[g].size(); ++k)
+                held[size_t(next[size_t(m_groupInputs[g][k])]++)] = {int32_t(g), int32_t(k)};
+    }
+    std::vector<int64_t> ownAt(m_groupInputs.empty() ? 0 : nr, -1);
+    for (size_t r = 0; r < ownAt.size(); ++r)
+        if (const int32_t own = GroupRowOwn(r); own >= 0) {
+            const std::vector<int32_t>& inputs = m_groupInputs[size_t(m_groupOf[r])];
+            ownAt[r] = std::lower_bound(inputs.begin(), inputs.end(), own) - inputs.begin();
+        }
     std::vector<size_t> cursor(nr);
     auto augment = [&](int32_t start) {
         path.assign(1, start);
@@ -88,7 +122,22 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
             const auto& entries = m_rowEntries[size_t(r)];
             size_t& at = cursor[size_t(r)];
             const int deeper = level[size_t(r)] + 1;
+            const int32_t g = m_groupOf[size_t(r)];
+            const int64_t own = g >= 0 ? ownAt[size_t(r)] : -1;   // in entries, the inputs' place of the own column
             while (at < entries.size()) {
+                // The input place of the entry (none for the row's own output).
+                size_t* place = nullptr;
+                size_t q = 0;
+                if (g >= 0 && !(own >= 0 && at == size_t(own))) {
+                    q = own >= 0 && at > size_t(own) ? at - 1 : at;
+                    size_t& before = refusedAt(g, deeper - 1);
+                    if (q < before) {
+                        const bool ownAhead = own >= 0 && q < size_t(own);
+                        at = ownAhead && before >= size_t(own) ? size_t(own) : before + (own >= 0 && !ownAhead ? 1 : 0);
+                        continue;
+                    }
+                    if (q == before) place = &before;
+                }
                 const int32_t c = entries[at++].first;
                 const int32_t next = columnMate[size_t(c)];
                 if (next == kNone) {
@@ -99,6 +148,9 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
                         const int32_t previous = rowMate[size_t(row)];
                         rowMate[size_t(row)] = column;
                         columnMate[size_t(column)] = row;
+                        for (int64_t h = heldStarts[size_t(column)]; h < heldStarts[size_t(column) + 1]; ++h)
+                            for (Refused& f : refused[size_t(held[size_t(h)].first)])
+                                if (f.level == level[size_t(row)] - 1) f.place = std::min(f.place, size_t(held[size_t(h)].second));
                         column = previous;
                     }
                     return true;
@@ -108,6 +160,7 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
                     advanced = true;
                     break;
                 }
+                if (place) *place = q + 1;
             }
             if (!advanced) {
                 level[size_t(r)] = kFar;
@@ -118,6 +171,7 @@ const std::vector<int32_t>& EquationSystem::Matching() const {
     };
     while (layers()) {
         std::fill(cursor.begin(), cursor.end(), 0);
+        for (std::vector<Refused>& f : refused) f.clear();
         for (size_t r = 0; r < nr; ++r)
             if (rowMate[r] == kNone) augment(int32_t(r));
     }
