@@ -119,18 +119,19 @@ int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t
     n.op = t.integer;
     // The operands on one stack for every node: their own operands come and go above them.
     const size_t base = m_stack.size();
-    // A variable term, the most frequent operand, made here without a call.
+    // A variable term, the most frequent operand, made here without a call. The program parsed
+    // whole (ParseError) before it is compiled: its operands and its lists' ends are there.
+    const ztv::HostCall* const* tokens = program.tokens.data();
     auto operand = [&]() __attribute__((always_inline)) -> int32_t {
-        if (program.tokens.at(pos)->kind != ztv::HostCall::TermVar) return Operand(program, pos, term);
+        if (tokens[pos]->kind != ztv::HostCall::TermVar) return Operand(program, pos, term);
         ++pos;
-        return VariableLeaf(*m_termsOf.at(term++));
+        return VariableLeaf(*m_termsOf[term++]);
     };
-    if (ztv::Arity(n.op) == -1) {
-        while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
-            m_stack.push_back(operand());
+    if (const int arity = ztv::Arity(n.op); arity == -1) {
+        while (!(tokens[pos]->kind == ztv::HostCall::AddOp && tokens[pos]->integer == EndList)) m_stack.push_back(operand());
         ++pos;
     } else {
-        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(operand());
+        for (int k = 0; k < arity; ++k) m_stack.push_back(operand());
     }
     n.first = int32_t(m_operands.size());
     n.count = int32_t(m_stack.size() - base);
