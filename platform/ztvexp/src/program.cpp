@@ -51,7 +51,7 @@ constexpr OpIndex kOpIndex;
 const OpInfo* Find(int op) { return op >= 0 && op < kOpLimit ? kOpIndex.at[op] : nullptr; }
 bool IsOp(const HostCall* c) { return c->kind == HostCall::AddOp; }
 // IsToken in line: reading a large model's programs asks it of millions of calls.
-bool IsTokenKind(HostCall::Kind kind) { return kind >= HostCall::AddOp && kind <= HostCall::TermStrIter; }
+bool IsTokenKind(HostCall::Kind kind) { return uint8_t(kind - HostCall::AddOp) <= uint8_t(HostCall::TermStrIter - HostCall::AddOp); }
 }  // namespace
 
 int Arity(int op) {
@@ -121,6 +121,10 @@ Programs ReadPrograms(const EquationRecord& record) {
                 continue;
             }
             const HostCall* run = c;
+            // Four at a time while four are left: a run is mostly thousands long.
+            while (last - run >= 4 && IsTokenKind(run[0].kind) && IsTokenKind(run[1].kind) && IsTokenKind(run[2].kind) &&
+                   IsTokenKind(run[3].kind))
+                run += 4;
             while (run != last && IsTokenKind(run->kind)) ++run;
             if (target) {
                 std::vector<const HostCall*>& tokens = target->tokens;
