@@ -260,7 +260,18 @@ double EquationSystem::Forward(const Tape& tape) {
 // adjoints lead nowhere.
 void EquationSystem::Backward(const Tape& tape, double* gradient) {
     if (tape.end == tape.begin) return;
-    std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + tape.end, 0.0);
+    // Cleared where the walk goes: the nodes outside the constant parts, and those parts' roots, the
+    // one node of theirs anything outside them reads (a component's balance holds a sum over every
+    // component's given flow).
+    {
+        int32_t at = tape.end - 1;
+        for (int32_t k = tape.constantsEnd; k-- > tape.constants;) {
+            const Constant& c = m_constants[size_t(k)];
+            std::fill(m_adjoints.begin() + c.root, m_adjoints.begin() + at + 1, 0.0);
+            at = c.start - 1;
+        }
+        std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + at + 1, 0.0);
+    }
     m_adjoints[size_t(tape.end - 1)] = 1.0;
     auto run = [&](int32_t from, int32_t downTo) __attribute__((always_inline)) {
         for (int32_t i = from; i >= downTo; --i) {
