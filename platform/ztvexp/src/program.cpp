@@ -198,7 +198,10 @@ std::string ParseError(const Program& p) {
         if (!open.empty() && open.back().left == -1) {
             // A list's terms each complete an operand and close nothing: a run of them is passed at
             // once (a sum over every component's flow has thousands).
-            while (pos < n && !IsOp(p.tokens[pos])) ++pos;
+            const HostCall* const* tokens = p.tokens.data();
+            while (n - pos >= 4 && !IsOp(tokens[pos]) && !IsOp(tokens[pos + 1]) && !IsOp(tokens[pos + 2]) && !IsOp(tokens[pos + 3]))
+                pos += 4;
+            while (pos < n && !IsOp(tokens[pos])) ++pos;
             if (pos >= n) return std::string(OperatorName(open.back().op)) + " is not closed by EndList";
             const HostCall* e = p.tokens[pos];
             if (IsOp(e) && e->integer == EndList) {
