@@ -197,8 +197,20 @@ std::vector<char> StartOnTheFeedLiquid(QX_ModelType& model, const std::string& p
 // The unknowns the rows read, in column order.
 std::vector<int32_t> ColumnsOf(const EquationSystem& system, const Rows& rows) {
     std::vector<char> read(system.Columns(), 0);
-    for (int32_t r : rows.list)
+    // A group's inputs once (a flash's K-values read thousands each), each row's own output besides.
+    std::vector<char> groups;
+    for (int32_t r : rows.list) {
+        if (const int32_t g = system.RowGroup(size_t(r)); g >= 0) {
+            if (size_t(g) >= groups.size()) groups.resize(size_t(g) + 1, 0);
+            if (!groups[size_t(g)]) {
+                groups[size_t(g)] = 1;
+                for (int32_t column : system.GroupInputs(size_t(g))) read[size_t(column)] = 1;
+            }
+            if (const int32_t own = system.GroupRowOwn(size_t(r)); own >= 0) read[size_t(own)] = 1;
+            continue;
+        }
         for (const auto& [column, entry] : system.RowPattern(size_t(r))) read[size_t(column)] = 1;
+    }
     std::vector<int32_t> columns;
     for (size_t c = 0; c < read.size(); ++c)
         if (read[c]) columns.push_back(int32_t(c));

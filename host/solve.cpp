@@ -19,8 +19,8 @@
 // smoothed switch leaves a fraction, or rounding a vapour fraction of 0) is held on the bound and
 // reported so; one further out is refused.
 //
-// Scaling u by 1/scale of each type makes steps of unknowns of different sizes comparable. A point a
-// routine refuses is a recoverable failure: the line search steps back from it.
+// Scaling u by 1/scale of each type makes steps of unknowns of different sizes comparable. A trial
+// point a routine refuses is moved back toward the iterate its step left until one is accepted.
 //
 // Convergence: each residual is divided by its row's size (RowSize: the largest of 1 and its terms'
 // |df/dx x|), and a point where the largest of these is within the tolerance is a solution, whatever
@@ -245,6 +245,12 @@ struct Problem {
     std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
+    // The iterate the current Newton step leaves (u), once its Jacobian is made: a trial point a
+    // routine refuses is moved back toward it.
+    std::vector<double> iterate;
+    bool stepping = false;
+    bool stepAccepted = false;   // a trial point of this step was evaluated
+    int stepRefusals = 0;        // the trial points of this step refused before one was evaluated
     // The solve's backstop: past it the next evaluation is refused, so that a solve whose every
     // evaluation is slow (a routine that searches) ends within one of it, not within ten iterations.
     Clock::time_point deadline = Clock::time_point::max();
@@ -470,6 +476,13 @@ struct Problem {
     }
 };
 
+// How many more times the step to a refused trial point is halved before the point counts as refused.
+// KINSOL halves a step whose first trial is refused itself, but gives up at its kItsHalvings-th
+// refusal, and its line search ends the solve at the first refusal once a trial was evaluated: the
+// host halves on in both.
+constexpr int kBackOffs = 20;
+constexpr int kItsHalvings = 5;
+
 int ResidualsOf(N_Vector u, N_Vector f, void* data) {
     auto& p = *static_cast<Problem*>(data);
     // The trial point back inside the bounds: the line search then judges the point the residuals
@@ -479,12 +492,36 @@ int ResidualsOf(N_Vector u, N_Vector f, void* data) {
         if (p.shifts[k].bounded) v[k] = std::clamp(v[k], 0.0, p.shifts[k].width);
     if (p.Late()) return -1;
     p.ToX(v);
-    return p.Residuals(N_VGetArrayPointer(f)) ? 0 : 1;
+    double* r = N_VGetArrayPointer(f);
+    if (p.Residuals(r)) return p.stepAccepted = true, 0;
+    // A routine refused the trial point (a phase's fraction stepped to or past zero): the step is
+    // halved back toward the iterate until a point is accepted, which becomes the trial. KINSOL's own
+    // recovery halves it a few times only, and a refusal while it backtracks ends the solve at once,
+    // short of a state that a shorter step reaches.
+    if (!p.stepping) return 1;
+    if (!p.stepAccepted && ++p.stepRefusals < kItsHalvings) return 1;
+    for (int k = 0; k < kBackOffs; ++k) {
+        if (p.Late()) return -1;
+        for (size_t i = 0; i < p.iterate.size(); ++i) v[i] = 0.5 * (v[i] + p.iterate[i]);
+        p.ToX(v);
+        if (p.Residuals(r)) return p.stepAccepted = true, 0;
+    }
+    return 1;
+}
+
+// Where the current Newton step starts: the Jacobian is made there each iteration.
+void StepsFrom(Problem& p, N_Vector u) {
+    const double* v = N_VGetArrayPointer(u);
+    p.iterate.assign(v, v + p.shifts.size());
+    p.stepping = true;
+    p.stepAccepted = false;
+    p.stepRefusals = 0;
 }
 
 int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector) {
     auto& p = *static_cast<Problem*>(data);
     if (p.Late()) return -1;
+    StepsFrom(p, u);
     p.ToX(N_VGetArrayPointer(u));
     std::copy(p.starts.begin(), p.starts.end(), SUNSparseMatrix_IndexPointers(j));
     std::copy(p.rowIndices.begin(), p.rowIndices.end(), SUNSparseMatrix_IndexValues(j));
@@ -500,6 +537,7 @@ int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector
 int PreconditionerOf(N_Vector u, N_Vector, N_Vector, N_Vector, void* data) {
     auto& p = *static_cast<Problem*>(data);
     if (p.Late()) return -1;
+    StepsFrom(p, u);
     p.ToX(N_VGetArrayPointer(u));
     p.jacobian.resize(p.rowIndices.size());
     if (!p.Jacobian(p.jacobian.data())) return -1;
@@ -666,6 +704,7 @@ struct Outcome {
     std::optional<Stall> stalled;   // the last pass that ended for want of progress
     bool solved = false;
     int flag = 0;              // KINSOL's last word
+    bool singular = false;     // a pass met a singular Jacobian
     bool evaluated = false;    // the residuals at the end could be evaluated
     double residualNorm = NAN;
     long iterations = 0;
@@ -801,6 +840,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         int flag = 0;
         for (;;) {
             check(KINSetNumMaxIters(k, std::min(kLookEvery, settings.maxIterations - done)));
+            p.stepping = false;   // until the first Jacobian: the start is no step's trial
             flag = KINSol(k, u.v, KIN_LINESEARCH, vs.uScale.v, vs.fScale.v);
             long iterations = 0;
             KINGetNumNonlinSolvIters(k, &iterations);
@@ -852,6 +892,7 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         const double lastNorm = out.residualNorm;
         const int32_t lastWorst = out.worst;
         const int flag = pass(bounds);
+        out.singular = out.singular || flag == KIN_LSETUP_FAIL;
         if (judge()) {
             out.outside = Outside(p.system, p.columns, p.x);
             if (out.outside.empty() || OntoBounds(p.system, p.columns, p.x, out.moved)) {
@@ -882,11 +923,12 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
     return out;
 }
 
-// The same; where the Jacobian is singular at the start (two phases of one composition, where the
-// split is undetermined), once more from a neighbouring point where it is not.
+// The same; where a pass met a singular Jacobian (at the start: two phases of one composition, where
+// the split is undetermined; its first steps then go far astray), once more from a neighbouring point
+// where it is not. A later pass may end otherwise, having gone on from where that one ended.
 Outcome NewtonOnce(SUNContext context, Problem& p, const SolveSettings& settings, Clock::time_point began) {
     Outcome out = Attempt(context, p, settings, began);
-    if (out.solved || out.flag != KIN_LSETUP_FAIL) return out;
+    if (out.solved || !out.singular) return out;
     const size_t n = p.columns.size();
     std::vector<double> start(n), moved(n);
     for (size_t k = 0; k < n; ++k) {

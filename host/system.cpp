@@ -177,19 +177,28 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // its own output's (a flash's K-values: a thousand rows of two thousand columns).
     std::vector<int32_t> mark(m_unknowns.size(), -1), scratch;
     struct Inputs {
-        std::vector<int32_t> columns;   // the first row's inputs', ascending, each once
-        int64_t rows = 0;               // the rows that read them
+        int32_t group = -1;   // in m_groupInputs: the first row's inputs' columns
+        int64_t rows = 0;     // the rows that read them
     };
     std::unordered_map<int32_t, Inputs> inputsOf;   // by the call's first row's equation
     m_columnStarts.assign(m_unknowns.size() + 1, 0);
     m_rowEntries.resize(m_rows.size());
+    m_groupOf.assign(m_rows.size(), -1);
+    // The first row's pattern is its inputs' and its output's too.
+    for (size_t k = 0; k < m_equations.size(); ++k)
+        if (copyOf[k] >= 0 && copyOf[size_t(copyOf[k])] < 0) copyOf[size_t(copyOf[k])] = copyOf[k];
     for (size_t r = 0; r < m_rows.size(); ++r) {
         const Row& row = m_rows[r];
         std::vector<std::pair<int32_t, int32_t>>& entries = m_rowEntries[r];
         const int32_t source = row.alternatives.size() == 1 ? copyOf[size_t(row.alternatives[0])] : -1;
         if (source >= 0) {
             auto [at, added] = inputsOf.try_emplace(source);
-            std::vector<int32_t>& inputs = at->second.columns;
+            if (added) {
+                at->second.group = int32_t(m_groupInputs.size());
+                m_groupInputs.emplace_back();
+            }
+            std::vector<int32_t>& inputs = m_groupInputs[size_t(at->second.group)];
+            m_groupOf[r] = at->second.group;
             ++at->second.rows;
             if (added) {
                 const UnsetVector<int32_t>& first = m_termColumns[size_t(source)];
@@ -225,7 +234,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
         }
     }
     for (const auto& [source, inputs] : inputsOf)
-        for (int32_t c : inputs.columns) m_columnStarts[size_t(c) + 1] += inputs.rows;
+        for (int32_t c : m_groupInputs[size_t(inputs.group)]) m_columnStarts[size_t(c) + 1] += inputs.rows;
     std::unordered_map<int32_t, Inputs>().swap(inputsOf);
     std::vector<int32_t>().swap(scratch);
     std::vector<int32_t>().swap(mark);
@@ -248,6 +257,14 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     m_adjoints.resize(m_nodes.size());
     m_evaluatedAt.assign(m_equations.size(), 0);
     m_gradient.assign(m_unknowns.size(), 0.0);
+}
+
+int32_t EquationSystem::GroupRowOwn(size_t row) const {
+    const int32_t g = m_groupOf[row];
+    if (g < 0) return -1;
+    const std::vector<int32_t>& inputs = m_groupInputs[size_t(g)];
+    const int32_t own = m_termColumns[size_t(m_rows[row].alternatives[0])][0];
+    return own >= 0 && !std::binary_search(inputs.begin(), inputs.end(), own) ? own : -1;
 }
 
 std::string EquationSystem::RowName(size_t row) const {

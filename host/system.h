@@ -109,6 +109,13 @@ public:
     // One row's pattern: (column, entry) for every unknown any of its alternatives reads. A system
     // has fewer than 2^31 entries (the constructor throws std::length_error otherwise).
     const std::vector<std::pair<int32_t, int32_t>>& RowPattern(size_t row) const { return m_rowEntries[row]; }
+    // The rows of one call that read the same inputs (a flash's K-values, a thousand rows of two
+    // thousand entries) form a group: a row's group, or -1 for none; a group's inputs, their columns
+    // ascending and each once; and the column a row of a group reads besides them (its own output's),
+    // or -1 for none. Its pattern is those columns.
+    int32_t RowGroup(size_t row) const { return m_groupOf[row]; }
+    const std::vector<int32_t>& GroupInputs(size_t group) const { return m_groupInputs[group]; }
+    int32_t GroupRowOwn(size_t row) const;
     // One row's residual; its derivatives added into dense[column] for the unknowns of its pattern.
     // A program's values are taken from its last evaluation where no value and no routine has changed
     // since (a row's size or a Newton step after its residual costs its adjoints alone).
@@ -268,6 +275,8 @@ private:
     UnsetVector<int64_t> m_rowIndices;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_rowEntries;   // per row: (column, entry)
     std::vector<double> m_gradient;             // per column, scratch
+    std::vector<int32_t> m_groupOf;   // per row, RowGroup's
+    std::vector<std::vector<int32_t>> m_groupInputs;
     mutable std::vector<int32_t> m_matching;    // Matching's, once made
     std::string m_problem, m_fault;
 };

@@ -119,18 +119,19 @@ int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t
     n.op = t.integer;
     // The operands on one stack for every node: their own operands come and go above them.
     const size_t base = m_stack.size();
-    // A variable term, the most frequent operand, made here without a call.
+    // A variable term, the most frequent operand, made here without a call. The program parsed
+    // whole (ParseError) before it is compiled: its operands and its lists' ends are there.
+    const ztv::HostCall* const* tokens = program.tokens.data();
     auto operand = [&]() __attribute__((always_inline)) -> int32_t {
-        if (program.tokens.at(pos)->kind != ztv::HostCall::TermVar) return Operand(program, pos, term);
+        if (tokens[pos]->kind != ztv::HostCall::TermVar) return Operand(program, pos, term);
         ++pos;
-        return VariableLeaf(*m_termsOf.at(term++));
+        return VariableLeaf(*m_termsOf[term++]);
     };
-    if (ztv::Arity(n.op) == -1) {
-        while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
-            m_stack.push_back(operand());
+    if (const int arity = ztv::Arity(n.op); arity == -1) {
+        while (!(tokens[pos]->kind == ztv::HostCall::AddOp && tokens[pos]->integer == EndList)) m_stack.push_back(operand());
         ++pos;
     } else {
-        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(operand());
+        for (int k = 0; k < arity; ++k) m_stack.push_back(operand());
     }
     n.first = int32_t(m_operands.size());
     n.count = int32_t(m_stack.size() - base);
@@ -259,7 +260,18 @@ double EquationSystem::Forward(const Tape& tape) {
 // adjoints lead nowhere.
 void EquationSystem::Backward(const Tape& tape, double* gradient) {
     if (tape.end == tape.begin) return;
-    std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + tape.end, 0.0);
+    // Cleared where the walk goes: the nodes outside the constant parts, and those parts' roots, the
+    // one node of theirs anything outside them reads (a component's balance holds a sum over every
+    // component's given flow).
+    {
+        int32_t at = tape.end - 1;
+        for (int32_t k = tape.constantsEnd; k-- > tape.constants;) {
+            const Constant& c = m_constants[size_t(k)];
+            std::fill(m_adjoints.begin() + c.root, m_adjoints.begin() + at + 1, 0.0);
+            at = c.start - 1;
+        }
+        std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + at + 1, 0.0);
+    }
     m_adjoints[size_t(tape.end - 1)] = 1.0;
     auto run = [&](int32_t from, int32_t downTo) __attribute__((always_inline)) {
         for (int32_t i = from; i >= downTo; --i) {

@@ -1920,19 +1920,14 @@ TEST(HostSolveTypes, BubblePointsArePublishedBoilingPointsAndDewPointsTheTestsOw
     for (size_t i = 0; i < kBT.size(); ++i) EXPECT_NEAR(Value(solved, Element("X", kBT[i])), dew.x[i], 1e-8);
 }
 
-// A search that stalls is judged by the work it did, not by the clock: the 20-component stream with
-// free water at 95 C, 0.5 bar stalls on its routines' start, and says after how many iterations in the
-// same words alone and while every core is kept busy (by a 1 s patience it said 53, 63, 73 or 83 with
-// the machine's load).
+// A search that stalls is judged by the work it did, not by the clock: steam at 150 C, 1 bar given its
+// S stalls from 160 C on the three-phase Equation basis, from either start (the Procedure bases find
+// it), and says after how many iterations in the same words alone and while every core is kept busy
+// (by a 1 s patience a 20-component stream said 53, 63, 73 or 83 with the machine's load).
 TEST(HostSolveStall, TheRefusalDoesNotDependOnTheMachinesLoad) {
-    const std::vector<std::string> names = {"METHANE", "ETHANE", "PROPANE", "ISOBUTANE", "N-BUTANE", "ISOPENTANE", "N-PENTANE",
-                                            "HEXANE", "N-HEPTANE", "N-OCTANE", "NITROGEN", "CO2", "H2S", "WATER", "HYDROGEN",
-                                            "CO", "OXYGEN", "ETHYLENE", "BENZENE", "TOLUENE"};
-    const std::vector<double> flows = {8, 0.7, 0.3, 0.06, 0.1, 0.03, 0.03, 0.02, 0.01, 0.005, 0.3, 0.2, 0.05, 0.01, 0.01,
-                                       0.005, 0.005, 0.01, 0.005, 0.003};
-    Solve s("MATERIALSTREAM", Joined(names));
-    s.Set("FR", 10.0).Set("T", 95.0).Set("P", 0.5).Set("VALIDPHASES", "Vapor-Liquid-FreeWater");
-    for (size_t i = 0; i < names.size(); ++i) s.Set("FCR(\"" + names[i] + "\")", flows[i]);
+    Solve s("PROPS_FLASH3_ENTR", "WATER");
+    s.Set("FLASHBASIS", "Equation").Free("T").Set("T", 160.0).Fix("P", 1.0).Free("VFR").Fix(Element("Z", "WATER"), 1.0);
+    s.Fix("S", 200.5473517158971);
     const Result alone = s.Readable();
     ASSERT_EQ(alone.status, 3) << alone.out << alone.err;
     EXPECT_THAT(alone.err, HasSubstr("the search stalled"));
@@ -1947,6 +1942,23 @@ TEST(HostSolveStall, TheRefusalDoesNotDependOnTheMachinesLoad) {
     for (std::thread& t : loads) t.join();
     EXPECT_EQ(loaded.status, alone.status);
     EXPECT_EQ(loaded.err, alone.err);
+}
+
+// The 20-component stream with free water at 95 C, 0.5 bar: its flash's block met a singular Jacobian
+// where its first steps from the routines' start led, and the free pass that went on from there found
+// no better point. Tried again from beside that start it solves: all vapour, water's partial pressure
+// a thousandth of its vapour pressure.
+TEST(HostSolveStall, APassThatMetASingularJacobianIsTriedAgainFromBesideItsStart) {
+    const std::vector<std::string> names = {"METHANE", "ETHANE", "PROPANE", "ISOBUTANE", "N-BUTANE", "ISOPENTANE", "N-PENTANE",
+                                            "HEXANE", "N-HEPTANE", "N-OCTANE", "NITROGEN", "CO2", "H2S", "WATER", "HYDROGEN",
+                                            "CO", "OXYGEN", "ETHYLENE", "BENZENE", "TOLUENE"};
+    const std::vector<double> flows = {8, 0.7, 0.3, 0.06, 0.1, 0.03, 0.03, 0.02, 0.01, 0.005, 0.3, 0.2, 0.05, 0.01, 0.01,
+                                       0.005, 0.005, 0.01, 0.005, 0.003};
+    Solve s("MATERIALSTREAM", Joined(names));
+    s.Set("FR", 10.0).Set("T", 95.0).Set("P", 0.5).Set("VALIDPHASES", "Vapor-Liquid-FreeWater");
+    for (size_t i = 0; i < names.size(); ++i) s.Set("FCR(\"" + names[i] + "\")", flows[i]);
+    const json solved = s.Solved();
+    EXPECT_EQ(Value(solved, "VF"), 1.0);
 }
 
 // The clock is only the backstop of a solve whose every evaluation is slow: past it the next evaluation
@@ -1987,6 +1999,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     constexpr double kDewH = -0.08494802731652487;  // GJ/kmol: its H there
     constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
+    constexpr double kMethanolWaterH = -0.27259384481055804;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -2156,10 +2169,23 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "P", 64.349199, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.0499, 1e-3, ""},
-        // A property routine refusing a point on Newton's way (from 25 C): what was sought leads.
+        // From 25 C Newton's steps put the vapour's fractions below zero, where its routine refuses: the
+        // step is shortened until it is not, and the liquid found as from 20 C.
         {"liquid water given its H from 25 C, three-phase Equation",
-         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", kWaterH), nullptr, 0, 0,
-         "no state found with H = -0.28595 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
+         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", kWaterH), "T", 20.0, 1e-6, ""},
+        // Its flash's block met a singular Jacobian on the way, then its free pass went on past refused
+        // points to a worse one: tried again from beside its start.
+        {"methanol/water liquid given its H from 5 C, three-phase Equation",
+         onePhaseOf("PROPS_FLASH3", "Equation", methanolWater, {0.3, 0.7}, 5.0, 5.0).Free("T").Fix("H", kMethanolWaterH), "T", 20.0,
+         1e-6, ""},
+        // No state has this H at 5 bar (the P-H flash finds no T for it): the routines refuse every point
+        // Newton reaches, and what was sought leads.
+        {"water given an H below any state's, three-phase Equation",
+         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", -0.30), nullptr, 0, 0,
+         "no state found with H = -0.3 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
+        {"water given an H below any state's, three-phase ProcedurePH",
+         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", -0.30), nullptr, 0, 0,
+         "no T from -253.15 to 9726.85 C gives H = -0.3 GJ/kmol at P = 5 bar"},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
         // 60% hydrogen does not condense at 1 bar above T's lower bound; at 5 bar it does.

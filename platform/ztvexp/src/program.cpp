@@ -51,7 +51,47 @@ constexpr OpIndex kOpIndex;
 const OpInfo* Find(int op) { return op >= 0 && op < kOpLimit ? kOpIndex.at[op] : nullptr; }
 bool IsOp(const HostCall* c) { return c->kind == HostCall::AddOp; }
 // IsToken in line: reading a large model's programs asks it of millions of calls.
-bool IsTokenKind(HostCall::Kind kind) { return kind >= HostCall::AddOp && kind <= HostCall::TermStrIter; }
+bool IsTokenKind(HostCall::Kind kind) { return uint8_t(kind - HostCall::AddOp) <= uint8_t(HostCall::TermStrIter - HostCall::AddOp); }
+// The addresses of a run of calls, as an iterator: a program takes a run of tokens in one insert
+// rather than one push at a time.
+struct Addresses {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = const HostCall*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = value_type;
+    const HostCall* at;
+    value_type operator*() const { return at; }
+    Addresses& operator++() {
+        ++at;
+        return *this;
+    }
+    Addresses operator++(int) { return {at++}; }
+    Addresses& operator--() {
+        --at;
+        return *this;
+    }
+    Addresses operator--(int) { return {at--}; }
+    Addresses& operator-=(difference_type n) {
+        at -= n;
+        return *this;
+    }
+    Addresses operator-(difference_type n) const { return {at - n}; }
+    friend Addresses operator+(difference_type n, Addresses a) { return {a.at + n}; }
+    friend bool operator<(Addresses a, Addresses b) { return a.at < b.at; }
+    friend bool operator>(Addresses a, Addresses b) { return a.at > b.at; }
+    friend bool operator<=(Addresses a, Addresses b) { return a.at <= b.at; }
+    friend bool operator>=(Addresses a, Addresses b) { return a.at >= b.at; }
+    Addresses& operator+=(difference_type n) {
+        at += n;
+        return *this;
+    }
+    Addresses operator+(difference_type n) const { return {at + n}; }
+    value_type operator[](difference_type n) const { return at + n; }
+    friend difference_type operator-(Addresses a, Addresses b) { return a.at - b.at; }
+    friend bool operator==(Addresses a, Addresses b) { return a.at == b.at; }
+    friend bool operator!=(Addresses a, Addresses b) { return a.at != b.at; }
+};
 }  // namespace
 
 int Arity(int op) {
@@ -121,13 +161,18 @@ Programs ReadPrograms(const EquationRecord& record) {
                 continue;
             }
             const HostCall* run = c;
+            // Four at a time while four are left: a run is mostly thousands long.
+            while (last - run >= 4 && IsTokenKind(run[0].kind) && IsTokenKind(run[1].kind) && IsTokenKind(run[2].kind) &&
+                   IsTokenKind(run[3].kind))
+                run += 4;
             while (run != last && IsTokenKind(run->kind)) ++run;
             if (target) {
                 std::vector<const HostCall*>& tokens = target->tokens;
                 // At its size for a program's first run, doubling past it for a later one.
                 const size_t needed = tokens.size() + size_t(run - c);
                 if (needed > tokens.capacity()) tokens.reserve(std::max(needed, tokens.empty() ? 0 : 2 * tokens.capacity()));
-                for (; c != run; ++c) tokens.push_back(c);
+                tokens.insert(tokens.end(), Addresses{c}, Addresses{run});
+                c = run;
             }
             c = run;
         }
@@ -153,7 +198,10 @@ std::string ParseError(const Program& p) {
         if (!open.empty() && open.back().left == -1) {
             // A list's terms each complete an operand and close nothing: a run of them is passed at
             // once (a sum over every component's flow has thousands).
-            while (pos < n && !IsOp(p.tokens[pos])) ++pos;
+            const HostCall* const* tokens = p.tokens.data();
+            while (n - pos >= 4 && !IsOp(tokens[pos]) && !IsOp(tokens[pos + 1]) && !IsOp(tokens[pos + 2]) && !IsOp(tokens[pos + 3]))
+                pos += 4;
+            while (pos < n && !IsOp(tokens[pos])) ++pos;
             if (pos >= n) return std::string(OperatorName(open.back().op)) + " is not closed by EndList";
             const HostCall* e = p.tokens[pos];
             if (IsOp(e) && e->integer == EndList) {
