@@ -212,6 +212,8 @@ struct Scratch {
         uint32_t source;
     };
     std::vector<Found> found;
+    std::vector<sunindextype> next;   // a block's pattern's next entry per column
+    std::vector<size_t> order;        // a problem's rows by their residuals
     std::vector<std::unique_ptr<SolverSet>> sets;   // by size, made when first needed
     // An attempt's start, residuals, u, constraints, scales and last pass's start: one attempt at a time.
     struct AttemptWork {
@@ -242,7 +244,6 @@ struct Problem {
     bool byEntry = false;              // laid out as the system's entries instead
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     Scratch& shared;                   // what every problem of the solve uses in turn
-    std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
     // The iterate the current Newton step leaves (u), once its Jacobian is made: a trial point a
@@ -352,7 +353,8 @@ struct Problem {
             for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
             rowIndices.resize(found.size());
             sources.resize(found.size());
-            std::vector<sunindextype> next(starts.begin(), starts.end() - 1);
+            std::vector<sunindextype>& next = shared.next;
+            next.assign(starts.begin(), starts.end() - 1);
             for (const Scratch::Found& f : found) {
                 const auto e = size_t(next[size_t(f.column)]++);
                 rowIndices[e] = sunindextype(f.row);
@@ -445,6 +447,7 @@ struct Problem {
     // until no row left can reach the largest found. At a converged point few rows need one, and
     // a size costs the row's derivatives (a call's whole Jacobian).
     bool Largest(const std::vector<double>& f, double& largest, size_t& at, double bothSidesPast = HUGE_VAL) {
+        std::vector<size_t>& order = shared.order;
         order.resize(f.size());
         std::iota(order.begin(), order.end(), size_t(0));
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(f[a]) > std::fabs(f[b]); });
@@ -1123,21 +1126,31 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (!tornColumn[k]) columns.push_back(int32_t(k));
     }
     if (rows.size() != columns.size()) throw SolveFailure("the torn calls do not each determine an unknown of their own");
-    const std::vector<EquationSystem::Block> blocks = system.Blocks();
+    std::vector<EquationSystem::Block> blocks = system.Blocks();
     SolveResult result;
     std::vector<double> before(n), after(n), last(n), f(n);
-    // Each block's problem, less the torn rows and outputs, made in the first round for all.
+    // Each block's problem, less the torn rows and outputs, made in the first round for all. A block
+    // without them (most) gives its own rows and columns.
     std::vector<std::unique_ptr<Problem>> problems;
-    for (const EquationSystem::Block& b : blocks) {
+    problems.reserve(blocks.size());
+    for (EquationSystem::Block& b : blocks) {
         std::vector<int32_t> r, c;
-        for (int32_t row : b.rows)
-            if (!tornRow[size_t(row)]) r.push_back(row);
-        for (int32_t column : b.columns)
-            if (!tornColumn[size_t(column)]) c.push_back(column);
+        const bool whole = std::none_of(b.rows.begin(), b.rows.end(), [&](int32_t row) { return tornRow[size_t(row)]; }) &&
+                           std::none_of(b.columns.begin(), b.columns.end(), [&](int32_t column) { return tornColumn[size_t(column)]; });
+        if (whole) {
+            r.swap(b.rows);
+            c.swap(b.columns);
+        } else {
+            for (int32_t row : b.rows)
+                if (!tornRow[size_t(row)]) r.push_back(row);
+            for (int32_t column : b.columns)
+                if (!tornColumn[size_t(column)]) c.push_back(column);
+        }
         if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
         problems.push_back(std::make_unique<Problem>(system, std::move(r), std::move(c), scratch));
         problems.back()->block = true;
     }
+    std::vector<EquationSystem::Block>().swap(blocks);
     std::optional<Problem> rest;
     for (int round = 0; round < kTornRounds; ++round) {
         if (round > 0 && !system.Refit()) throw SolveFailure(system.Problem());
