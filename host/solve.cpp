@@ -214,6 +214,10 @@ struct Scratch {
     std::vector<Found> found;
     std::vector<sunindextype> next;   // a block's pattern's next entry per column
     std::vector<size_t> order;        // a problem's rows by their residuals
+    std::vector<bool> wide;           // a problem's rows that read many of its unknowns, as found
+    // An attempt's shifts, x and the iterate its step leaves: a problem's only while it is solved.
+    std::vector<Shift> shifts;
+    std::vector<double> x, iterate;
     std::vector<std::unique_ptr<SolverSet>> sets;   // by size, made when first needed
     // An attempt's start, residuals, u, constraints, scales and last pass's start: one attempt at a time.
     struct AttemptWork {
@@ -233,8 +237,8 @@ struct Scratch {
 struct Problem {
     EquationSystem& system;
     std::vector<int32_t> rows, columns;
-    std::vector<Shift> shifts;   // per column of the problem
-    std::vector<double> x;
+    std::vector<Shift>& shifts;   // per column of the problem, while it is solved
+    std::vector<double>& x;
     // The Jacobian's pattern over the problem's own rows and columns, by column, and where each
     // entry comes from in the rows' derivatives laid end to end (each row's pattern in order).
     std::vector<sunindextype> starts;
@@ -248,7 +252,7 @@ struct Problem {
     Bounds bounds = Bounds::Shortened;
     // The iterate the current Newton step leaves (u), once its Jacobian is made: a trial point a
     // routine refuses is moved back toward it.
-    std::vector<double> iterate;
+    std::vector<double>& iterate;
     bool stepping = false;
     bool stepAccepted = false;   // a trial point of this step was evaluated
     int stepRefusals = 0;        // the trial points of this step refused before one was evaluated
@@ -262,10 +266,10 @@ struct Problem {
     // make a direct factorisation's cost grow as the cube of their number; a problem with any is
     // solved by Krylov steps preconditioned with the factors of its Jacobian less the small entries
     // of those rows (their derivatives by the other components' amounts).
-    std::vector<bool> wide;            // per row of the problem
+    std::vector<bool> wide;            // per row of the problem, when any is
     bool anyWide = false;
     std::vector<double> jacobian;      // in the pattern's order, at the last preconditioner set-up
-    std::vector<double> inverseScale;  // per column: 1 / scale, as KINSOL weighs steps
+    std::vector<double>& inverseScale;  // per column: 1 / scale, as KINSOL weighs steps (the attempt's)
     std::vector<sunindextype> pStarts, pRows;
     std::vector<double> pValues;
     klu_l_common common{};
@@ -273,8 +277,9 @@ struct Problem {
     klu_l_numeric* numeric = nullptr;
 
     Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, Scratch& scratch)
-        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()),
-          derivatives(scratch.derivatives), dense(scratch.zeros), shared(scratch) {
+        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(scratch.shifts), x(scratch.x),
+          derivatives(scratch.derivatives), dense(scratch.zeros), shared(scratch), iterate(scratch.iterate),
+          inverseScale(scratch.attempt.uScale0) {
         klu_l_defaults(&common);
     }
     // The pattern, made when a solve first needs it: most blocks are solved where they start, and a
@@ -285,6 +290,7 @@ struct Problem {
         patterned = true;
         std::vector<int32_t>& local = shared.local;
         starts.assign(columns.size() + 1, 0);
+        std::vector<bool>& wide = shared.wide;
         wide.assign(rows.size(), false);
         size_t at = 0;
         // Most of the system in its own row order (the rest of a torn system, the whole) whose columns'
@@ -391,6 +397,7 @@ struct Problem {
             for (int32_t column : columns) local[size_t(column)] = -1;
         if (derivatives.size() < at) derivatives.resize(at);
         anyWide = std::find(wide.begin(), wide.end(), true) != wide.end();
+        if (anyWide) this->wide = wide;
     }
     // Whether a row reads more than kWide of the problem's unknowns, as the pattern would say, without
     // making it: a row's count stops there (a flash's call rows read thousands).
@@ -724,7 +731,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
     // Written whole before they are read.
     Scratch::AttemptWork& w = p.shared.attempt;
     std::vector<double>&start = w.start, &f = w.f, &u0 = w.u0, &constraints0 = w.constraints0, &uScale0 = w.uScale0;
-    for (std::vector<double>* v : {&start, &u0, &constraints0, &uScale0}) v->resize(n);
+    for (std::vector<double>* v : {&start, &u0, &constraints0, &uScale0, &p.x}) v->resize(n);
+    p.shifts.resize(n);
     f.resize(p.rows.size());
     for (size_t k = 0; k < n; ++k) start[k] = p.system.Unknown(size_t(p.columns[k])).v();
     // u, its constraints and its scales; KINSOL's vectors are made only when a pass needs them (most
@@ -753,7 +761,6 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         const double scale = v.Scale();
         uScale0[k] = std::isfinite(scale) && scale > 0.0 ? 1.0 / scale : 1.0;
     }
-    p.inverseScale = uScale0;
     double* uData = u0.data();
     SolverSet* set = nullptr;   // chosen once the pattern is made
     std::optional<Vectors> own;
