@@ -1138,8 +1138,8 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
     std::vector<double> before(n), after(n), last(n), f(n);
     // Each block's problem, less the torn rows and outputs, made in the first round for all. A block
     // without them (most) gives its own rows and columns.
-    std::vector<std::unique_ptr<Problem>> problems;
-    problems.reserve(blocks.size());
+    std::vector<std::optional<Problem>> problems(blocks.size());   // made in place, the first `made` of them
+    size_t made = 0;
     for (EquationSystem::Block& b : blocks) {
         std::vector<int32_t> r, c;
         const bool whole = std::none_of(b.rows.begin(), b.rows.end(), [&](int32_t row) { return tornRow[size_t(row)]; }) &&
@@ -1154,8 +1154,8 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
                 if (!tornColumn[size_t(column)]) c.push_back(column);
         }
         if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
-        problems.push_back(std::make_unique<Problem>(system, std::move(r), std::move(c), scratch));
-        problems.back()->block = true;
+        problems[made].emplace(system, std::move(r), std::move(c), scratch);
+        problems[made++]->block = true;
     }
     std::vector<EquationSystem::Block>().swap(blocks);
     std::optional<Problem> rest;
@@ -1169,8 +1169,9 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         }
         system.Values(before.data());
         // The blocks first, as without torn calls, each less the torn rows and outputs.
-        for (const std::unique_ptr<Problem>& block : problems) {
-            const Outcome solved = Newton(context, *block, settings, began);
+        for (size_t i = 0; i < made; ++i) {
+            Problem& block = *problems[i];
+            const Outcome solved = Newton(context, block, settings, began);
             result.blockIterations += solved.iterations;
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;
