@@ -197,6 +197,7 @@ struct SolverSet {
     SolverSet(size_t n, SUNContext c)
         : vectors(n, n, c), shortened(c), unconstrained(c), j(n, n * n, c), linear(vectors.u.v, j.m, c) {}
 };
+constexpr size_t kInsertionSorted = 32;   // rows a problem's residuals are ordered by insertion up to
 constexpr size_t kSetSizes = 16;   // the sizes whose sets are kept: a set's matrix holds n^2 entries
 
 // What the problems of one solve share, each used by one problem at a time and left as it came
@@ -457,7 +458,19 @@ struct Problem {
         std::vector<size_t>& order = shared.order;
         order.resize(f.size());
         std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(f[a]) > std::fabs(f[b]); });
+        // Finite (the residuals are), so every stable order is the same: a block's few rows by insertion,
+        // without the buffer a stable sort takes.
+        if (order.size() <= kInsertionSorted) {
+            for (size_t i = 1; i < order.size(); ++i) {
+                const size_t row = order[i];
+                const double key = std::fabs(f[row]);
+                size_t j = i;
+                for (; j > 0 && key > std::fabs(f[order[j - 1]]); --j) order[j] = order[j - 1];
+                order[j] = row;
+            }
+        } else {
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(f[a]) > std::fabs(f[b]); });
+        }
         largest = -1.0;
         at = 0;
         for (size_t i : order) {
