@@ -136,13 +136,17 @@ void QX_KeyedBase::Resize(std::initializer_list<const KWValue*> sets) {
     // combinations already keeps them, without building them again.
     if (Holds(sets)) return;
     // Every combination of members, the first key varying slowest.
+    // Each list of keys is made at its full length, each level's lists at their count.
     std::vector<std::vector<KWValue::Member>> combos{{}};
     for (const KWValue* set : sets) {
         std::vector<std::vector<KWValue::Member>> next;
+        next.reserve(combos.size() * set->members().size());
         for (const auto& prefix : combos)
             for (const KWValue::Member& m : set->members()) {
-                next.push_back(prefix);
-                next.back().push_back(m);
+                std::vector<KWValue::Member>& keys = next.emplace_back();
+                keys.reserve(sets.size());
+                keys.insert(keys.end(), prefix.begin(), prefix.end());
+                keys.push_back(m);
             }
         combos = std::move(next);
     }
