@@ -197,6 +197,7 @@ struct SolverSet {
     SolverSet(size_t n, SUNContext c)
         : vectors(n, n, c), shortened(c), unconstrained(c), j(n, n * n, c), linear(vectors.u.v, j.m, c) {}
 };
+constexpr size_t kInsertionSorted = 32;   // rows a problem's residuals are ordered by insertion up to
 constexpr size_t kSetSizes = 16;   // the sizes whose sets are kept: a set's matrix holds n^2 entries
 
 // What the problems of one solve share, each used by one problem at a time and left as it came
@@ -212,6 +213,12 @@ struct Scratch {
         uint32_t source;
     };
     std::vector<Found> found;
+    std::vector<sunindextype> next;   // a block's pattern's next entry per column
+    std::vector<size_t> order;        // a problem's rows by their residuals
+    std::vector<bool> wide;           // a problem's rows that read many of its unknowns, as found
+    // An attempt's shifts, x and the iterate its step leaves: a problem's only while it is solved.
+    std::vector<Shift> shifts;
+    std::vector<double> x, iterate;
     std::vector<std::unique_ptr<SolverSet>> sets;   // by size, made when first needed
     // An attempt's start, residuals, u, constraints, scales and last pass's start: one attempt at a time.
     struct AttemptWork {
@@ -231,8 +238,8 @@ struct Scratch {
 struct Problem {
     EquationSystem& system;
     std::vector<int32_t> rows, columns;
-    std::vector<Shift> shifts;   // per column of the problem
-    std::vector<double> x;
+    std::vector<Shift>& shifts;   // per column of the problem, while it is solved
+    std::vector<double>& x;
     // The Jacobian's pattern over the problem's own rows and columns, by column, and where each
     // entry comes from in the rows' derivatives laid end to end (each row's pattern in order).
     std::vector<sunindextype> starts;
@@ -242,12 +249,11 @@ struct Problem {
     bool byEntry = false;              // laid out as the system's entries instead
     std::vector<double>& dense;        // one row's derivatives by system column, scratch
     Scratch& shared;                   // what every problem of the solve uses in turn
-    std::vector<size_t> order;         // rows by their residuals, scratch
     std::string kinsolMessage;
     Bounds bounds = Bounds::Shortened;
     // The iterate the current Newton step leaves (u), once its Jacobian is made: a trial point a
     // routine refuses is moved back toward it.
-    std::vector<double> iterate;
+    std::vector<double>& iterate;
     bool stepping = false;
     bool stepAccepted = false;   // a trial point of this step was evaluated
     int stepRefusals = 0;        // the trial points of this step refused before one was evaluated
@@ -261,10 +267,10 @@ struct Problem {
     // make a direct factorisation's cost grow as the cube of their number; a problem with any is
     // solved by Krylov steps preconditioned with the factors of its Jacobian less the small entries
     // of those rows (their derivatives by the other components' amounts).
-    std::vector<bool> wide;            // per row of the problem
+    std::vector<bool> wide;            // per row of the problem, when any is
     bool anyWide = false;
     std::vector<double> jacobian;      // in the pattern's order, at the last preconditioner set-up
-    std::vector<double> inverseScale;  // per column: 1 / scale, as KINSOL weighs steps
+    std::vector<double>& inverseScale;  // per column: 1 / scale, as KINSOL weighs steps (the attempt's)
     std::vector<sunindextype> pStarts, pRows;
     std::vector<double> pValues;
     klu_l_common common{};
@@ -272,8 +278,9 @@ struct Problem {
     klu_l_numeric* numeric = nullptr;
 
     Problem(EquationSystem& s, std::vector<int32_t> r, std::vector<int32_t> c, Scratch& scratch)
-        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(columns.size()), x(columns.size()),
-          derivatives(scratch.derivatives), dense(scratch.zeros), shared(scratch) {
+        : system(s), rows(std::move(r)), columns(std::move(c)), shifts(scratch.shifts), x(scratch.x),
+          derivatives(scratch.derivatives), dense(scratch.zeros), shared(scratch), iterate(scratch.iterate),
+          inverseScale(scratch.attempt.uScale0) {
         klu_l_defaults(&common);
     }
     // The pattern, made when a solve first needs it: most blocks are solved where they start, and a
@@ -284,6 +291,7 @@ struct Problem {
         patterned = true;
         std::vector<int32_t>& local = shared.local;
         starts.assign(columns.size() + 1, 0);
+        std::vector<bool>& wide = shared.wide;
         wide.assign(rows.size(), false);
         size_t at = 0;
         // Most of the system in its own row order (the rest of a torn system, the whole) whose columns'
@@ -352,7 +360,8 @@ struct Problem {
             for (size_t k = 0; k < columns.size(); ++k) starts[k + 1] += starts[k];
             rowIndices.resize(found.size());
             sources.resize(found.size());
-            std::vector<sunindextype> next(starts.begin(), starts.end() - 1);
+            std::vector<sunindextype>& next = shared.next;
+            next.assign(starts.begin(), starts.end() - 1);
             for (const Scratch::Found& f : found) {
                 const auto e = size_t(next[size_t(f.column)]++);
                 rowIndices[e] = sunindextype(f.row);
@@ -389,6 +398,7 @@ struct Problem {
             for (int32_t column : columns) local[size_t(column)] = -1;
         if (derivatives.size() < at) derivatives.resize(at);
         anyWide = std::find(wide.begin(), wide.end(), true) != wide.end();
+        if (anyWide) this->wide = wide;
     }
     // Whether a row reads more than kWide of the problem's unknowns, as the pattern would say, without
     // making it: a row's count stops there (a flash's call rows read thousands).
@@ -445,9 +455,22 @@ struct Problem {
     // until no row left can reach the largest found. At a converged point few rows need one, and
     // a size costs the row's derivatives (a call's whole Jacobian).
     bool Largest(const std::vector<double>& f, double& largest, size_t& at, double bothSidesPast = HUGE_VAL) {
+        std::vector<size_t>& order = shared.order;
         order.resize(f.size());
         std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(f[a]) > std::fabs(f[b]); });
+        // Finite (the residuals are), so every stable order is the same: a block's few rows by insertion,
+        // without the buffer a stable sort takes.
+        if (order.size() <= kInsertionSorted) {
+            for (size_t i = 1; i < order.size(); ++i) {
+                const size_t row = order[i];
+                const double key = std::fabs(f[row]);
+                size_t j = i;
+                for (; j > 0 && key > std::fabs(f[order[j - 1]]); --j) order[j] = order[j - 1];
+                order[j] = row;
+            }
+        } else {
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return std::fabs(f[a]) > std::fabs(f[b]); });
+        }
         largest = -1.0;
         at = 0;
         for (size_t i : order) {
@@ -721,7 +744,8 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
     // Written whole before they are read.
     Scratch::AttemptWork& w = p.shared.attempt;
     std::vector<double>&start = w.start, &f = w.f, &u0 = w.u0, &constraints0 = w.constraints0, &uScale0 = w.uScale0;
-    for (std::vector<double>* v : {&start, &u0, &constraints0, &uScale0}) v->resize(n);
+    for (std::vector<double>* v : {&start, &u0, &constraints0, &uScale0, &p.x}) v->resize(n);
+    p.shifts.resize(n);
     f.resize(p.rows.size());
     for (size_t k = 0; k < n; ++k) start[k] = p.system.Unknown(size_t(p.columns[k])).v();
     // u, its constraints and its scales; KINSOL's vectors are made only when a pass needs them (most
@@ -750,7 +774,6 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         const double scale = v.Scale();
         uScale0[k] = std::isfinite(scale) && scale > 0.0 ? 1.0 / scale : 1.0;
     }
-    p.inverseScale = uScale0;
     double* uData = u0.data();
     SolverSet* set = nullptr;   // chosen once the pattern is made
     std::optional<Vectors> own;
@@ -1123,21 +1146,31 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         if (!tornColumn[k]) columns.push_back(int32_t(k));
     }
     if (rows.size() != columns.size()) throw SolveFailure("the torn calls do not each determine an unknown of their own");
-    const std::vector<EquationSystem::Block> blocks = system.Blocks();
+    std::vector<EquationSystem::Block> blocks = system.Blocks();
     SolveResult result;
     std::vector<double> before(n), after(n), last(n), f(n);
-    // Each block's problem, less the torn rows and outputs, made in the first round for all.
-    std::vector<std::unique_ptr<Problem>> problems;
-    for (const EquationSystem::Block& b : blocks) {
+    // Each block's problem, less the torn rows and outputs, made in the first round for all. A block
+    // without them (most) gives its own rows and columns.
+    std::vector<std::optional<Problem>> problems(blocks.size());   // made in place, the first `made` of them
+    size_t made = 0;
+    for (EquationSystem::Block& b : blocks) {
         std::vector<int32_t> r, c;
-        for (int32_t row : b.rows)
-            if (!tornRow[size_t(row)]) r.push_back(row);
-        for (int32_t column : b.columns)
-            if (!tornColumn[size_t(column)]) c.push_back(column);
+        const bool whole = std::none_of(b.rows.begin(), b.rows.end(), [&](int32_t row) { return tornRow[size_t(row)]; }) &&
+                           std::none_of(b.columns.begin(), b.columns.end(), [&](int32_t column) { return tornColumn[size_t(column)]; });
+        if (whole) {
+            r.swap(b.rows);
+            c.swap(b.columns);
+        } else {
+            for (int32_t row : b.rows)
+                if (!tornRow[size_t(row)]) r.push_back(row);
+            for (int32_t column : b.columns)
+                if (!tornColumn[size_t(column)]) c.push_back(column);
+        }
         if (r.empty() || r.size() != c.size() || r.size() == rows.size()) continue;
-        problems.push_back(std::make_unique<Problem>(system, std::move(r), std::move(c), scratch));
-        problems.back()->block = true;
+        problems[made].emplace(system, std::move(r), std::move(c), scratch);
+        problems[made++]->block = true;
     }
+    std::vector<EquationSystem::Block>().swap(blocks);
     std::optional<Problem> rest;
     for (int round = 0; round < kTornRounds; ++round) {
         if (round > 0 && !system.Refit()) throw SolveFailure(system.Problem());
@@ -1149,8 +1182,9 @@ SolveResult SolveTorn(EquationSystem& system, const SolveSettings& settings, con
         }
         system.Values(before.data());
         // The blocks first, as without torn calls, each less the torn rows and outputs.
-        for (const std::unique_ptr<Problem>& block : problems) {
-            const Outcome solved = Newton(context, *block, settings, began);
+        for (size_t i = 0; i < made; ++i) {
+            Problem& block = *problems[i];
+            const Outcome solved = Newton(context, block, settings, began);
             result.blockIterations += solved.iterations;
             result.movedOntoBounds.insert(result.movedOntoBounds.end(), solved.moved.begin(), solved.moved.end());
             ++result.blocks;

@@ -285,7 +285,11 @@ std::vector<EquationSystem::Block> EquationSystem::Blocks() const {
             frames.pop_back();
             if (!frames.empty()) low[size_t(frames.back().row)] = std::min(low[size_t(frames.back().row)], low[size_t(r)]);
             if (low[size_t(r)] != index[size_t(r)]) continue;
+            // The component is the stack from r up, each vector made at its size.
+            const auto size = size_t(std::find(stack.rbegin(), stack.rend(), r) - stack.rbegin()) + 1;
             Block b;
+            b.rows.reserve(size);
+            b.columns.reserve(size);
             int32_t s;
             do {
                 s = stack.back();

@@ -1,6 +1,7 @@
 #include "recorder_internal.h"
 #include "ztvexp/arrays.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -34,13 +35,19 @@ size_t HashKeys(const K* keys, size_t n) {
     return h;
 }
 
+using Index = std::vector<std::pair<size_t, size_t>>;
 // Slots by the hash of their keys, built whole before it replaces an index.
 template <class Slots>
-std::unordered_multimap<size_t, size_t> IndexOf(const Slots& slots) {
-    std::unordered_multimap<size_t, size_t> index;
-    index.reserve(slots.size());
-    for (size_t i = 0; i < slots.size(); ++i) index.emplace(HashKeys(slots[i].keys.data(), slots[i].keys.size()), i);
+Index IndexOf(const Slots& slots) {
+    Index index(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) index[i] = {HashKeys(slots[i].keys.data(), slots[i].keys.size()), i};
+    std::sort(index.begin(), index.end());
     return index;
+}
+// The slots whose keys have the hash.
+std::pair<Index::const_iterator, Index::const_iterator> WithHash(const Index& index, size_t hash) {
+    return std::equal_range(index.begin(), index.end(), std::pair<size_t, size_t>{hash, 0},
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 }  // namespace
 
@@ -95,7 +102,7 @@ QX_Type* QX_KeyedBase::FindKeys(const QX_Key* keys, size_t n) const {
             m_hint.store(at, std::memory_order_relaxed);
             return m_elements[at].element;
         }
-    auto [first, last] = m_index.equal_range(HashKeys(keys, n));
+    auto [first, last] = WithHash(m_index, HashKeys(keys, n));
     for (; first != last; ++first) {
         const Slot& s = m_elements[first->second];
         if (SameKeys(s.keys, keys, n)) {
@@ -136,13 +143,17 @@ void QX_KeyedBase::Resize(std::initializer_list<const KWValue*> sets) {
     // combinations already keeps them, without building them again.
     if (Holds(sets)) return;
     // Every combination of members, the first key varying slowest.
+    // Each list of keys is made at its full length, each level's lists at their count.
     std::vector<std::vector<KWValue::Member>> combos{{}};
     for (const KWValue* set : sets) {
         std::vector<std::vector<KWValue::Member>> next;
+        next.reserve(combos.size() * set->members().size());
         for (const auto& prefix : combos)
             for (const KWValue::Member& m : set->members()) {
-                next.push_back(prefix);
-                next.back().push_back(m);
+                std::vector<KWValue::Member>& keys = next.emplace_back();
+                keys.reserve(sets.size());
+                keys.insert(keys.end(), prefix.begin(), prefix.end());
+                keys.push_back(m);
             }
         combos = std::move(next);
     }
@@ -158,7 +169,7 @@ void QX_KeyedBase::Resize(std::initializer_list<const KWValue*> sets) {
     for (auto& keys : combos) {
         // An existing element with these keys is kept.
         const Slot* existing = nullptr;
-        auto [first, last] = m_index.equal_range(HashKeys(keys.data(), keys.size()));
+        auto [first, last] = WithHash(m_index, HashKeys(keys.data(), keys.size()));
         for (; first != last && !existing; ++first) {
             const Slot& s = m_elements[first->second];
             if (s.element && SameKeys(s.keys, keys.data(), keys.size())) existing = &s;
@@ -176,7 +187,7 @@ void QX_KeyedBase::Resize(std::initializer_list<const KWValue*> sets) {
         made.push_back(std::move(element));
         ++changes;
     }
-    std::unordered_multimap<size_t, size_t> index = IndexOf(kept);
+    Index index = IndexOf(kept);
     // Nothing from here on throws.
     for (size_t t : taken) m_elements[t].element = nullptr;
     for (std::unique_ptr<QX_Type>& element : made) static_cast<void>(element.release());

@@ -52,8 +52,12 @@ const OpInfo* Find(int op) { return op >= 0 && op < kOpLimit ? kOpIndex.at[op] :
 bool IsOp(const HostCall* c) { return c->kind == HostCall::AddOp; }
 // IsToken in line: reading a large model's programs asks it of millions of calls.
 bool IsTokenKind(HostCall::Kind kind) { return uint8_t(kind - HostCall::AddOp) <= uint8_t(HostCall::TermStrIter - HostCall::AddOp); }
+}  // namespace
+
 // The addresses of a run of calls, as an iterator: a program takes a run of tokens in one insert
-// rather than one push at a time.
+// rather than one push at a time. Outside the unnamed namespace: the iterator's operators the
+// insert does not use would otherwise be unused functions of this file.
+namespace reading {
 struct Addresses {
     using iterator_category = std::random_access_iterator_tag;
     using value_type = const HostCall*;
@@ -92,7 +96,7 @@ struct Addresses {
     friend bool operator==(Addresses a, Addresses b) { return a.at == b.at; }
     friend bool operator!=(Addresses a, Addresses b) { return a.at != b.at; }
 };
-}  // namespace
+}  // namespace reading
 
 int Arity(int op) {
     const OpInfo* i = Find(op);
@@ -171,7 +175,7 @@ Programs ReadPrograms(const EquationRecord& record) {
                 // At its size for a program's first run, doubling past it for a later one.
                 const size_t needed = tokens.size() + size_t(run - c);
                 if (needed > tokens.capacity()) tokens.reserve(std::max(needed, tokens.empty() ? 0 : 2 * tokens.capacity()));
-                tokens.insert(tokens.end(), Addresses{c}, Addresses{run});
+                tokens.insert(tokens.end(), reading::Addresses{c}, reading::Addresses{run});
                 c = run;
             }
             c = run;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include "ztvexp/export.h"
 #include "ztvexp/model.h"
@@ -67,8 +68,9 @@ protected:
     std::vector<Slot> m_elements;
 
 private:
-    // Slots by the hash of their keys: lookups stay constant-time on arrays of thousands of elements.
-    std::unordered_multimap<size_t, size_t> m_index;
+    // (hash of its keys, slot) for every slot, in order: a lookup on arrays of thousands of elements
+    // is a binary search, and the index one allocation, not one per element.
+    std::vector<std::pair<size_t, size_t>> m_index;
     mutable std::atomic<size_t> m_hint{0};   // the slot last found
     void Reindex();
     // Whether the elements are already one per combination of the sets' members, in key order.
