@@ -2000,6 +2000,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     constexpr double kMethanolWaterH = -0.27259384481055804;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
+    constexpr double kMethanolWaterS20 = 87.33363069490224;   // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -2178,6 +2179,11 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"methanol/water liquid given its H from 5 C, three-phase Equation",
          onePhaseOf("PROPS_FLASH3", "Equation", methanolWater, {0.3, 0.7}, 5.0, 5.0).Free("T").Fix("H", kMethanolWaterH), "T", 20.0,
          1e-6, ""},
+        // From 190 C its flash's block crept on at one residual, steps shrinking, for as long as the
+        // solve had: ended as going nowhere, the whole solve's retry from beside its start finds the liquid.
+        {"methanol/water liquid given its S from 190 C, three-phase ProcedurePH",
+         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePH", methanolWater, {0.3, 0.7}, 190.0, 5.0).Free("T").Fix("S", kMethanolWaterS20), "T",
+         20.0, 1e-6, ""},
         // No state has this H at 5 bar (the P-H flash finds no T for it): the routines refuse every point
         // Newton reaches, and what was sought leads.
         {"water given an H below any state's, three-phase Equation",
