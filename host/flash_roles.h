@@ -29,14 +29,15 @@ inline constexpr RoleRow kRoles[] = {
 constexpr const RoleRow& RowOf(Role role) { return kRoles[size_t(role)]; }
 constexpr const char* MemberOf(Role role) { return RowOf(role).member; }
 
-// The phases a flash's members describe: each one's words, and the members of its fraction and its
-// composition; the vapour first.
+// The phases a flash's members describe: each one's words, and the members of its fraction, its
+// composition and its factor; the vapour first.
 struct FlashPhase {
-    const char *name, *fraction, *composition;
+    const char *name, *fraction, *composition, *factor;
     bool vapour;
 };
 inline constexpr FlashPhase kFlashPhases[] = {
-#define FLASH_PHASE(words, fraction, composition, vapour) {words, MemberOf(Role::fraction), MemberOf(Role::composition), vapour},
+#define FLASH_PHASE(words, fraction, composition, factor, vapour) \
+    {words, MemberOf(Role::fraction), MemberOf(Role::composition), MemberOf(Role::factor), vapour},
 #include "flash_roles.def"
 };
 

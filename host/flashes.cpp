@@ -614,6 +614,62 @@ double ScalarOf(const RoutineStart& s, const std::vector<double>& answer, Role n
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+// The phase factors at the routine's answer, which gives none: a present phase's is 0, an absent
+// one's closes its phase's sums (sum Y + VFACTOR = sum X1 + L1FACTOR), each from the one equation
+// that reads it and no phase fraction. Left as they were, an absent phase's fraction and factor
+// both 0 sit on the phase-factor routine's kink, where its derivatives (1 - 1/sqrt 2 each) send
+// Newton's first step astray: steam given its S, from the T-P flash at 160 C, stepped to -5 C and
+// stalled there. Only where the answer holds a vapour: without one (a liquid, two liquids) Newton
+// reaches the state from the factors as they stand, and they are left so. Where a row cannot be
+// evaluated the factors stepped so far keep their values.
+void ClosePhaseFactors(QX_ModelType& model, EquationSystem& system, const Rows& rows, const std::vector<int32_t>& columns) {
+    if (const QX_REALVARIABLE* vf = RealAt(model, kFlashPhases[0].fraction); !vf || !(vf->v() > 0.0)) return;
+    const auto columnOf = [&](const QX_REALVARIABLE* v) {
+        for (int32_t c : columns)
+            if (&system.Unknown(size_t(c)) == v) return c;
+        return int32_t(-1);
+    };
+    std::vector<char> open(system.Columns(), 0), fraction(system.Columns(), 0);
+    bool absent = false;
+    for (const FlashPhase& phase : kFlashPhases) {
+        const QX_REALVARIABLE* f = RealAt(model, phase.fraction);
+        const int32_t at = columnOf(RealAt(model, phase.factor));
+        if (!f || at < 0) continue;
+        if (const int32_t c = columnOf(f); c >= 0) fraction[size_t(c)] = 1;
+        if (f->v() > 0.0) {
+            const double zero = 0.0;
+            system.SetValues({at}, &zero);
+        } else {
+            open[size_t(at)] = 1;
+            absent = true;
+        }
+    }
+    if (!absent) return;
+    std::vector<double> dense(system.Columns(), 0.0);
+    for (int sweep = 0; sweep < 2; ++sweep)
+        for (int32_t at : rows.list) {
+            const size_t r = size_t(at);
+            if (system.IsCall(r)) continue;
+            int32_t own = -1;
+            int count = 0;
+            bool readsAFraction = false;
+            for (const auto& [column, entry] : system.RowPattern(r)) {
+                if (open[size_t(column)]) own = column, ++count;
+                readsAFraction = readsAFraction || fraction[size_t(column)];
+            }
+            if (count != 1 || readsAFraction) continue;
+            double value = 0.0;
+            const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
+            const double slope = dense[size_t(own)];
+            for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
+            if (!ok) return;
+            if (slope == 0.0) continue;
+            const double v = system.Unknown(size_t(own)).v() - value / slope;
+            system.SetValues({own}, &v);
+            open[size_t(own)] = 0;
+        }
+}
+
 // The flash's routine called at its variables, its answer put into the flash's unknowns as a host
 // puts it; then each of the model's calls whose every input is known answers, and each equation left
 // with one unknown takes a Newton step on it (the phase fractions, the mixture's enthalpy), twice
@@ -1016,14 +1072,18 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
             std::string missing;
             const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
             if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
-                // An equation basis not placed at the given S starts where the T-P flash put it.
+                // An equation basis not placed at the given S starts where the T-P flash put it, its
+                // phase factors closing the sums there.
                 const bool equations = OnAnEquationBasis(*TextMember(*tree[k].model, "FLASHBASIS")) && GivenAt(*tree[k].model, "S");
                 std::vector<double> flashed(equations ? system.Columns() : 0);
                 if (equations) system.Values(flashed.data());
                 bool placed = false;
                 std::string refused;
                 std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before, placed, refused);
-                if (equations && !placed) system.SetValues(flashed.data());
+                if (equations && !placed) {
+                    system.SetValues(flashed.data());
+                    ClosePhaseFactors(*tree[k].model, system, parts[k], columns);
+                }
                 if (!refused.empty()) notes.push_back(at + refused);
                 if (why.empty()) why = NoVapourFraction(*tree[k].model, *start);
                 if (why.empty()) why = OutOfReach(*tree[k].model, *start);

@@ -220,9 +220,10 @@ struct Scratch {
     std::vector<Shift> shifts;
     std::vector<double> x, iterate;
     std::vector<std::unique_ptr<SolverSet>> sets;   // by size, made when first needed
-    // An attempt's start, residuals, u, constraints, scales and last pass's start: one attempt at a time.
+    // An attempt's start, residuals, u, constraints, scales, last pass's start and u at a pass's last
+    // look: one attempt at a time.
     struct AttemptWork {
-        std::vector<double> start, f, u0, constraints0, uScale0, last;
+        std::vector<double> start, f, u0, constraints0, uScale0, last, looked;
     } attempt;
     SUNContext context;
     Scratch(size_t n, SUNContext c) : zeros(n, 0.0), local(n, -1), localRow(n, -1), sets(kSetSizes + 1), context(c) {}
@@ -257,6 +258,8 @@ struct Problem {
     bool stepping = false;
     bool stepAccepted = false;   // a trial point of this step was evaluated
     int stepRefusals = 0;        // the trial points of this step refused before one was evaluated
+    bool stepRefused = false;    // a trial point of this step was refused
+    long refusedSteps = 0;       // the steps a trial point of which was refused
     // The solve's backstop: past it the next evaluation is refused, so that a solve whose every
     // evaluation is slow (a routine that searches) ends within one of it, not within ten iterations.
     Clock::time_point deadline = Clock::time_point::max();
@@ -522,6 +525,7 @@ int ResidualsOf(N_Vector u, N_Vector f, void* data) {
     // recovery halves it a few times only, and a refusal while it backtracks ends the solve at once,
     // short of a state that a shorter step reaches.
     if (!p.stepping) return 1;
+    if (!p.stepRefused) p.stepRefused = true, ++p.refusedSteps;
     if (!p.stepAccepted && ++p.stepRefusals < kItsHalvings) return 1;
     for (int k = 0; k < kBackOffs; ++k) {
         if (p.Late()) return -1;
@@ -539,6 +543,7 @@ void StepsFrom(Problem& p, N_Vector u) {
     p.stepping = true;
     p.stepAccepted = false;
     p.stepRefusals = 0;
+    p.stepRefused = false;
 }
 
 int JacobianOf(N_Vector u, N_Vector, SUNMatrix j, void* data, N_Vector, N_Vector) {
@@ -684,10 +689,21 @@ bool OntoBounds(const EquationSystem& system, const std::vector<int32_t>& column
 // through (a liquid split's 138 steps on 19 unknowns, a three-phase flash's 80 on one residual), so
 // a pass is ended for it only past its patience, counted in work (its steps times its unknowns) so
 // that the same input gives the same answer however loaded the machine: an expensive one (416
-// unknowns) would take past any wait to arrive.
+// unknowns) would take past any wait to arrive. Or sooner, where it creeps (Creeping).
 constexpr long kLookEvery = 10;
 constexpr size_t kStallLooks = 1;
 constexpr double kProgress = 0.5;
+// A pass creeps when its residual has stayed within kCreep of its best for kCreepLooks looks while
+// each look moved u by a steady part of the one before (kShrinks), so that it closes on a point that
+// is no solution a few looks' moves away, or while a routine refused a trial point of every step, so
+// that each was backed off to a sliver of Newton's. The plateaus that break through (up to eight
+// looks long) move u at each look nine tenths as far as at the one before or further; moves that
+// collapse are Newton's closing on a point whose residual may yet drop there at once (a routine's
+// switch). A three-phase flash's block crept so for 570 steps, where the retry beside the solve's
+// start finds its state.
+constexpr size_t kCreepLooks = 4;
+constexpr double kCreep = 1e-2;
+constexpr double kShrinks[2] = {0.25, 0.9};
 constexpr int kStalled = 1000;   // a pass's flag of its own: ended for want of progress
 constexpr int kLate = 1001;      // and ended at the solve's backstop
 
@@ -701,6 +717,19 @@ bool Stalled(const std::vector<double>& looks) {
     if (looks.size() <= kStallLooks) return false;
     const auto recent = looks.end() - std::ptrdiff_t(kStallLooks);
     return *std::min_element(recent, looks.end()) > kProgress * *std::min_element(looks.begin(), recent);
+}
+
+// looks: the largest scaled residual at the pass's start and at each look; moves: how far u moved
+// (the largest change in scales of its unknowns) up to each look; refused: whether every step up to
+// it had a trial point refused.
+bool Creeping(const std::vector<double>& looks, const std::vector<double>& moves, const std::vector<bool>& refused) {
+    if (looks.size() <= kCreepLooks || moves.size() < kCreepLooks) return false;
+    const auto recent = looks.end() - std::ptrdiff_t(kCreepLooks);
+    if (*std::min_element(recent, looks.end()) <= (1.0 - kCreep) * *std::min_element(looks.begin(), recent)) return false;
+    if (std::all_of(refused.end() - std::ptrdiff_t(kCreepLooks), refused.end(), [](bool r) { return r; })) return true;
+    for (size_t i = moves.size() - kCreepLooks + 1; i < moves.size(); ++i)
+        if (!(moves[i] >= kShrinks[0] * moves[i - 1] && moves[i] <= kShrinks[1] * moves[i - 1])) return false;
+    return true;
 }
 
 // Whether an unknown lies within a thousandth of its scale of one of its bounds (u its distance from
@@ -858,8 +887,12 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
         // Jacobian as every step has): between them, a pass whose largest scaled residual has stopped
         // falling is ended, so that a search that cannot reach the solution says so early.
         std::vector<double> looks;   // the largest scaled residual at the pass's start and after each run
+        std::vector<double> moves;   // how far each run moved u
+        std::vector<bool> refused;   // whether each run's every step had a trial point refused
         if (!judge() && out.evaluated) looks.push_back(out.residualNorm);
-        long done = 0;
+        std::vector<double>& looked = w.looked;   // u at the last look
+        looked.assign(u.data(), u.data() + n);
+        long done = 0, refusedBefore = p.refusedSteps;
         int flag = 0;
         for (;;) {
             check(KINSetNumMaxIters(k, std::min(kLookEvery, settings.maxIterations - done)));
@@ -867,13 +900,22 @@ Outcome Attempt(SUNContext context, Problem& p, const SolveSettings& settings, C
             flag = KINSol(k, u.v, KIN_LINESEARCH, vs.uScale.v, vs.fScale.v);
             long iterations = 0;
             KINGetNumNonlinSolvIters(k, &iterations);
+            const long refusedSteps = p.refusedSteps - refusedBefore;
+            refusedBefore = p.refusedSteps;
             done += iterations;
             out.iterations += iterations;
             if (p.late) return kLate;
             if (flag != KIN_MAXITER_REACHED || done >= settings.maxIterations || looks.empty()) break;
             if (judge() || !out.evaluated) break;
             looks.push_back(out.residualNorm);
-            if (PastPatience(settings, done, n) && Stalled(looks)) {
+            double moved = 0.0;
+            for (size_t i = 0; i < n; ++i) {
+                moved = std::max(moved, std::fabs(u.data()[i] - looked[i]) * vs.uScale.data()[i]);
+                looked[i] = u.data()[i];
+            }
+            moves.push_back(moved);
+            refused.push_back(refusedSteps >= iterations);
+            if ((PastPatience(settings, done, n) && Stalled(looks)) || Creeping(looks, moves, refused)) {
                 out.stalled = {done, out.residualNorm, out.worst};
                 return kStalled;
             }

@@ -1920,17 +1920,18 @@ TEST(HostSolveTypes, BubblePointsArePublishedBoilingPointsAndDewPointsTheTestsOw
     for (size_t i = 0; i < kBT.size(); ++i) EXPECT_NEAR(Value(solved, Element("X", kBT[i])), dew.x[i], 1e-8);
 }
 
-// A search that stalls is judged by the work it did, not by the clock: steam at 150 C, 1 bar given its
-// S stalls from 160 C on the three-phase Equation basis, from either start (the Procedure bases find
-// it), and says after how many iterations in the same words alone and while every core is kept busy
-// (by a 1 s patience a 20-component stream said 53, 63, 73 or 83 with the machine's load).
+// A search that stalls is judged by the work it did, not by the clock: water given an H below any
+// state's at 5 bar stalls on the three-phase Procedure basis from either start (no basis reaches a
+// state there), and says after how many iterations in the same words alone and while every core is
+// kept busy (by a 1 s patience a 20-component stream said 53, 63, 73 or 83 with the machine's load).
 TEST(HostSolveStall, TheRefusalDoesNotDependOnTheMachinesLoad) {
-    Solve s("PROPS_FLASH3_ENTR", "WATER");
-    s.Set("FLASHBASIS", "Equation").Free("T").Set("T", 160.0).Fix("P", 1.0).Free("VFR").Fix(Element("Z", "WATER"), 1.0);
-    s.Fix("S", 200.5473517158971);
+    Solve s("PROPS_FLASH3", "WATER");
+    s.Set("FLASHBASIS", "Procedure").Free("T").Set("T", 25.0).Fix("P", 5.0).Free("VFR").Fix(Element("Z", "WATER"), 1.0);
+    s.Fix("H", -0.30);
     const Result alone = s.Readable();
     ASSERT_EQ(alone.status, 3) << alone.out << alone.err;
-    EXPECT_THAT(alone.err, HasSubstr("the search stalled"));
+    EXPECT_THAT(alone.err, HasSubstr("from either start: no convergence: the search stalled"));
+    EXPECT_THAT(alone.err, HasSubstr(" iterations after "));
     std::atomic<bool> busy{true};
     std::vector<std::thread> loads;
     for (unsigned k = 0; k < 2 * std::max(1u, std::thread::hardware_concurrency()); ++k)
@@ -2000,6 +2001,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     constexpr double kMethanolWaterH = -0.27259384481055804;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
+    constexpr double kMethanolWaterS20 = 87.33363069490224;   // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -2178,6 +2180,16 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"methanol/water liquid given its H from 5 C, three-phase Equation",
          onePhaseOf("PROPS_FLASH3", "Equation", methanolWater, {0.3, 0.7}, 5.0, 5.0).Free("T").Fix("H", kMethanolWaterH), "T", 20.0,
          1e-6, ""},
+        // From 190 C its flash's block crept on at one residual, steps shrinking, for as long as the
+        // solve had: ended as going nowhere, the whole solve's retry from beside its start finds the liquid.
+        {"methanol/water liquid given its S from 190 C, three-phase ProcedurePH",
+         onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePH", methanolWater, {0.3, 0.7}, 190.0, 5.0).Free("T").Fix("S", kMethanolWaterS20), "T",
+         20.0, 1e-6, ""},
+        // From the T-P flash at 160 C (no routine flashes at S) the liquids' phase factors start closing
+        // their sums, not at 0 beside their fractions' 0, where Newton's first step went to -5 C.
+        {"steam given its S from 160 C, three-phase Equation",
+         onePhaseOf("PROPS_FLASH3_ENTR", "Equation", water, {1.0}, 160.0, 1.0).Free("T").Fix("S", 200.5473517158971), "T", 150.0,
+         1e-8, ""},
         // No state has this H at 5 bar (the P-H flash finds no T for it): the routines refuse every point
         // Newton reaches, and what was sought leads.
         {"water given an H below any state's, three-phase Equation",
