@@ -1921,13 +1921,14 @@ TEST(HostSolveTypes, BubblePointsArePublishedBoilingPointsAndDewPointsTheTestsOw
 }
 
 // A search that stalls is judged by the work it did, not by the clock: water given an H below any
-// state's at 5 bar stalls on the three-phase Procedure basis from either start (no basis reaches a
-// state there), and says after how many iterations in the same words alone and while every core is
-// kept busy (by a 1 s patience a 20-component stream said 53, 63, 73 or 83 with the machine's load).
+// state's at 5 bar stalls on the two-phase Equation basis from either start (no basis reaches a state
+// there), and says after how many iterations in the same words alone and while every core is kept
+// busy (by a 1 s patience a 20-component stream said 53, 63, 73 or 83 with the machine's load). A
+// quick stall, so that a sanitized build under that load ends it well within its backstop.
 TEST(HostSolveStall, TheRefusalDoesNotDependOnTheMachinesLoad) {
-    Solve s("PROPS_FLASH3", "WATER");
-    s.Set("FLASHBASIS", "Procedure").Free("T").Set("T", 25.0).Fix("P", 5.0).Free("VFR").Fix(Element("Z", "WATER"), 1.0);
-    s.Fix("H", -0.30);
+    Solve s("PROPS_FLASH2", "WATER");
+    s.Set("FLASHBASIS", "Equation").Free("T").Set("T", 25.0).Fix("P", 5.0).Free("VFR").Fix(Element("Z", "WATER"), 1.0);
+    s.Fix("H", -0.50);
     const Result alone = s.Readable();
     ASSERT_EQ(alone.status, 3) << alone.out << alone.err;
     EXPECT_THAT(alone.err, HasSubstr("from either start: no convergence: the search stalled"));
