@@ -240,8 +240,10 @@ int32_t Seed(EquationSystem& system, const std::vector<int32_t>& columns, QX_Mod
 
 // Twice over the rows (an equation may read what one after it gives): each equation left with one
 // unknown not given takes one Newton step on it, which is given from then on. alone: only those that
-// read one unknown at all, once over. False when a row cannot be evaluated.
-bool StepTheOneUnknownRows(EquationSystem& system, const Rows& rows, std::vector<char>& given, bool alone = false) {
+// read one unknown at all, once over. barred: per column, where not empty, the columns whose rows are
+// left alone. False when a row cannot be evaluated.
+bool StepTheOneUnknownRows(EquationSystem& system, const Rows& rows, std::vector<char>& given, bool alone = false,
+                           const std::vector<char>& barred = {}) {
     std::vector<double> dense(system.Columns(), 0.0);
     for (int sweep = 0; sweep < (alone ? 1 : 2); ++sweep)
         for (int32_t at : rows.list) {
@@ -249,9 +251,12 @@ bool StepTheOneUnknownRows(EquationSystem& system, const Rows& rows, std::vector
             if (system.IsCall(r) || (alone && system.RowPattern(r).size() != 1)) continue;
             int32_t open = -1;
             int count = 0;
-            for (const auto& [column, entry] : system.RowPattern(r))
+            bool left = false;
+            for (const auto& [column, entry] : system.RowPattern(r)) {
                 if (!given[size_t(column)]) open = column, ++count;
-            if (count != 1) continue;
+                left = left || (!barred.empty() && barred[size_t(column)]);
+            }
+            if (count != 1 || left) continue;
             double value = 0.0;
             const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
             const double slope = dense[size_t(open)];
@@ -629,7 +634,7 @@ void ClosePhaseFactors(QX_ModelType& model, EquationSystem& system, const Rows& 
             if (&system.Unknown(size_t(c)) == v) return c;
         return int32_t(-1);
     };
-    std::vector<char> open(system.Columns(), 0), fraction(system.Columns(), 0);
+    std::vector<char> given(system.Columns(), 1), fraction(system.Columns(), 0);
     bool absent = false;
     for (const FlashPhase& phase : kFlashPhases) {
         const QX_REALVARIABLE* f = RealAt(model, phase.fraction);
@@ -640,34 +645,11 @@ void ClosePhaseFactors(QX_ModelType& model, EquationSystem& system, const Rows& 
             const double zero = 0.0;
             system.SetValues({at}, &zero);
         } else {
-            open[size_t(at)] = 1;
+            given[size_t(at)] = 0;
             absent = true;
         }
     }
-    if (!absent) return;
-    std::vector<double> dense(system.Columns(), 0.0);
-    for (int sweep = 0; sweep < 2; ++sweep)
-        for (int32_t at : rows.list) {
-            const size_t r = size_t(at);
-            if (system.IsCall(r)) continue;
-            int32_t own = -1;
-            int count = 0;
-            bool readsAFraction = false;
-            for (const auto& [column, entry] : system.RowPattern(r)) {
-                if (open[size_t(column)]) own = column, ++count;
-                readsAFraction = readsAFraction || fraction[size_t(column)];
-            }
-            if (count != 1 || readsAFraction) continue;
-            double value = 0.0;
-            const bool ok = system.Residual(r, value) && system.Gradient(r, dense.data());
-            const double slope = dense[size_t(own)];
-            for (const auto& [column, entry] : system.RowPattern(r)) dense[size_t(column)] = 0.0;
-            if (!ok) return;
-            if (slope == 0.0) continue;
-            const double v = system.Unknown(size_t(own)).v() - value / slope;
-            system.SetValues({own}, &v);
-            open[size_t(own)] = 0;
-        }
+    if (absent) StepTheOneUnknownRows(system, rows, given, false, fraction);
 }
 
 // The flash's routine called at its variables, its answer put into the flash's unknowns as a host
