@@ -96,34 +96,10 @@ void QX_MATERIALSTREAM::ForwardTies(EquationWriter& e) {
         t.scalar(R::ELiquidHLS, m.HLS, IN_F.H);
         t.each(R::ELiquidGEN, m.GEN, own, GEN);
     });
-    TieCase(e, *this, kLiquidWater, false, PLIQW, [&](QX_PROPS_LWE& m, auto& t) {
-        t.scalar(R::LiquidWaterT, m.T, T);
-        t.scalar(R::LiquidWaterP, m.P, P);
-        t.each(R::LiquidWaterZ, m.Z, inlet, IN_F.Z);
-        t.each(R::LiquidWaterX1, m.X1, liquid1, X1);
-        t.each(R::LiquidWaterX2, m.X2, liquid2, X2);
-        t.scalar(R::LiquidWaterLF1, m.LF1, LF1);
-        t.scalar(R::LiquidWaterLF2, m.LF2, LF2);
-        t.scalar(R::LiquidWaterH, m.H, IN_F.H);
-        t.scalar(R::LiquidWaterRHOL1, m.RHOL1, RHOL1);
-        t.scalar(R::LiquidWaterRHOL2, m.RHOL2, RHOL2);
-        t.scalar(R::LiquidWaterMWL1, m.MWL1, MWL1);
-        t.scalar(R::LiquidWaterMWL2, m.MWL2, MWL2);
-    });
+    TieCase(e, *this, kLiquidWater, false, PLIQW,
+            [&](QX_PROPS_LWE& m, auto& t) { TieLiquidWater<R>(*this, m, t, inlet, liquid1, liquid2); });
     TieCase(e, *this, kTwoPhase, false, PFLASH2, [&](QX_PROPS_FLASH2& m, auto& t) {
-        t.scalar(R::Flash2T, m.T, T);
-        t.scalar(R::Flash2P, m.P, P);
-        t.each(R::Flash2Z, m.Z, inlet, IN_F.Z);
-        t.each(R::Flash2X, m.X, liquid, X);
-        t.each(R::Flash2Y, m.Y, vapour, Y);
-        t.scalar(R::Flash2VF, m.VF, VF);
-        t.scalar(R::Flash2VFR, m.VFR, VFR);
-        t.scalar(R::Flash2LF, m.LF, LF);
-        t.scalar(R::Flash2H, m.H, IN_F.H);
-        t.scalar(R::Flash2RHOV, m.RHOV, RHOV);
-        t.scalar(R::Flash2RHOL, m.RHOL, RHOL);
-        t.scalar(R::Flash2MWV, m.MWV, MWV);
-        t.scalar(R::Flash2MWL, m.MWL, MWL);
+        TieTwoPhase<R>(*this, m, t, inlet, IN_F.Z, IN_F.H, liquid, vapour);
     });
     TieCase(e, *this, kElectrolyteTwoPhase, false, PEFLASH2, [&](QX_PROPS_EFLASH& m, auto& t) {
         t.scalar(R::EFlash2T, m.T, T);
@@ -142,25 +118,8 @@ void QX_MATERIALSTREAM::ForwardTies(EquationWriter& e) {
         t.scalar(R::EFlash2MWLS, m.MWLS, MWL);
         t.each(R::EFlash2GEN, m.GEN, own, GEN);
     });
-    // The free-water and three-phase flashes tie the same members in the same order.
     auto threePhase = [&](const ThreePhaseTieRows& r, auto& m, auto& t) {
-        t.scalar(r.T, m.T, T);
-        t.scalar(r.P, m.P, P);
-        t.each(r.Z, m.Z, inlet, IN_F.Z);
-        t.each(r.X1, m.X1, liquid1, X1);
-        t.each(r.X2, m.X2, liquid2, X2);
-        t.each(r.Y, m.Y, vapour, Y);
-        t.scalar(r.VF, m.VF, VF);
-        t.scalar(r.VFR, m.VFR, VFR);
-        t.scalar(r.LF1, m.LF1, LF1);
-        t.scalar(r.LF2, m.LF2, LF2);
-        t.scalar(r.H, m.H, IN_F.H);
-        t.scalar(r.RHOV, m.RHOV, RHOV);
-        t.scalar(r.RHOL1, m.RHOL1, RHOL1);
-        t.scalar(r.RHOL2, m.RHOL2, RHOL2);
-        t.scalar(r.MWV, m.MWV, MWV);
-        t.scalar(r.MWL1, m.MWL1, MWL1);
-        t.scalar(r.MWL2, m.MWL2, MWL2);
+        TieThreePhase(r, *this, m, t, inlet, IN_F.Z, IN_F.H, vapour, liquid1, liquid2);
     };
     TieCase(e, *this, kFreeWater, false, PFLASH2W,
             [&](QX_PROPS_FLASH2W& m, auto& t) { threePhase(QX_THREE_PHASE_TIE_ROWS(R, FreeWater), m, t); });

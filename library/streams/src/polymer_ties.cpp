@@ -67,57 +67,12 @@ void QX_POLYMERSTREAM::SubmodelTies(EquationWriter& e) {
         t.scalar(R::LiquidRHO, m.RHO, RHO);
     });
     // The free-water models take the inlet's composition and enthalpy.
-    TieCase(e, *this, "Liquid-FreeWater", PLIQW, [&](QX_PROPS_LWE& m, auto& t) {
-        t.scalar(R::LiquidWaterT, m.T, T);
-        t.scalar(R::LiquidWaterP, m.P, P);
-        t.each(R::LiquidWaterZ, m.Z, inlet, IN_F.Z);
-        t.each(R::LiquidWaterX1, m.X1, liquid1, X1);
-        t.each(R::LiquidWaterX2, m.X2, liquid2, X2);
-        t.scalar(R::LiquidWaterLF1, m.LF1, LF1);
-        t.scalar(R::LiquidWaterLF2, m.LF2, LF2);
-        t.scalar(R::LiquidWaterH, m.H, IN_F.H);
-        t.scalar(R::LiquidWaterRHOL1, m.RHOL1, RHOL1);
-        t.scalar(R::LiquidWaterRHOL2, m.RHOL2, RHOL2);
-        t.scalar(R::LiquidWaterMWL1, m.MWL1, MWL1);
-        t.scalar(R::LiquidWaterMWL2, m.MWL2, MWL2);
-    });
-    TieCase(e, *this, "Vapor-Liquid", PFLASH2, [&](QX_PROPS_FLASH2& m, auto& t) {
-        t.scalar(R::Flash2T, m.T, T);
-        t.scalar(R::Flash2P, m.P, P);
-        t.each(R::Flash2Z, m.Z, own, ZN);
-        t.each(R::Flash2X, m.X, liquid, X);
-        t.each(R::Flash2Y, m.Y, vapour, Y);
-        t.scalar(R::Flash2VF, m.VF, VF);
-        t.scalar(R::Flash2VFR, m.VFR, VFR);
-        t.scalar(R::Flash2LF, m.LF, LF);
-        t.scalar(R::Flash2H, m.H, H);
-        t.scalar(R::Flash2RHOV, m.RHOV, RHOV);
-        t.scalar(R::Flash2RHOL, m.RHOL, RHOL);
-        t.scalar(R::Flash2MWV, m.MWV, MWV);
-        t.scalar(R::Flash2MWL, m.MWL, MWL);
-    });
-    // The free-water and three-phase flashes tie the same members in the same order, but for where
-    // the composition and enthalpy come from.
+    TieCase(e, *this, "Liquid-FreeWater", PLIQW,
+            [&](QX_PROPS_LWE& m, auto& t) { TieLiquidWater<R>(*this, m, t, inlet, liquid1, liquid2); });
+    TieCase(e, *this, "Vapor-Liquid", PFLASH2,
+            [&](QX_PROPS_FLASH2& m, auto& t) { TieTwoPhase<R>(*this, m, t, own, ZN, H, liquid, vapour); });
     auto threePhase = [&](const ThreePhaseTieRows& r, auto& m, auto& t, const QX_SetValue& feed, auto& z,
-                          QX_VarParam& h) {
-        t.scalar(r.T, m.T, T);
-        t.scalar(r.P, m.P, P);
-        t.each(r.Z, m.Z, feed, z);
-        t.each(r.X1, m.X1, liquid1, X1);
-        t.each(r.X2, m.X2, liquid2, X2);
-        t.each(r.Y, m.Y, vapour, Y);
-        t.scalar(r.VF, m.VF, VF);
-        t.scalar(r.VFR, m.VFR, VFR);
-        t.scalar(r.LF1, m.LF1, LF1);
-        t.scalar(r.LF2, m.LF2, LF2);
-        t.scalar(r.H, m.H, h);
-        t.scalar(r.RHOV, m.RHOV, RHOV);
-        t.scalar(r.RHOL1, m.RHOL1, RHOL1);
-        t.scalar(r.RHOL2, m.RHOL2, RHOL2);
-        t.scalar(r.MWV, m.MWV, MWV);
-        t.scalar(r.MWL1, m.MWL1, MWL1);
-        t.scalar(r.MWL2, m.MWL2, MWL2);
-    };
+                          QX_VarParam& h) { TieThreePhase(r, *this, m, t, feed, z, h, vapour, liquid1, liquid2); };
     TieCase(e, *this, "Vapor-Liquid-FreeWater", PFLASH2W,
             [&](QX_PROPS_FLASH2W& m, auto& t) {
                 threePhase(QX_THREE_PHASE_TIE_ROWS(R, FreeWater), m, t, inlet, IN_F.Z, IN_F.H);
