@@ -476,7 +476,9 @@ TEST(Physics, AlcoholsMixWithWaterWithTheirPublishedHeat) {
 
 // The liquid's excess over the ideal solution is the activity model's: G^E = H - T S less the pure
 // liquids' and the ideal mixing term is R T sum x ln gamma, and H^E = -R T^2 d(sum x ln gamma)/dT,
-// here by differences of the K-values' coefficients.
+// here by differences of the K-values' coefficients. A light component's own liquid rests on the
+// cubic while a polar mixture holding it rests on the activity model: against such a reference the
+// excess so reckoned is off by a term linear in x, so there its second difference along x is 0.
 TEST(Physics, LiquidExcessIsTheActivityModels) {
     const struct {
         Components cs;
@@ -487,22 +489,40 @@ TEST(Physics, LiquidExcessIsTheActivityModels) {
                     {{&Find("WATER"), &Find("OXYGEN"), &Find("NITROGEN")}, {0.9998, 1e-4, 1e-4}}};
     for (const auto& m : mixtures)
         for (double T : {280.0, 330.0, 370.0}) {
-            const double P = 2e5, dT = 1e-2;
-            auto g = [&](double t) {
-                const Fractions ln = LnGamma(m.cs, m.x, t);
-                double s = 0.0;
-                for (size_t i = 0; i < ln.size(); ++i) s += m.x[i] * ln[i];
-                return s;
+            const double P = 2e5, dT = 1e-2, scale = kR * T;
+            // G and H less the pure liquids', the ideal mixing term and the activity model's excess.
+            auto off = [&](const Fractions& x) {
+                auto g = [&](double t) {
+                    const Fractions ln = LnGamma(m.cs, x, t);
+                    double s = 0.0;
+                    for (size_t i = 0; i < ln.size(); ++i) s += x[i] * ln[i];
+                    return s;
+                };
+                double h = jqp::Enthalpy(m.cs, x, Phase::Liquid, T, P).v, gibbs = h - T * jqp::Entropy(m.cs, x, Phase::Liquid, T, P).v;
+                for (size_t i = 0; i < m.cs.size(); ++i) {
+                    const double hi = jqp::Enthalpy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v;
+                    h -= x[i] * hi;
+                    gibbs -= x[i] * (hi - T * jqp::Entropy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v + kR * T * std::log(x[i]));
+                }
+                const double slope = (g(T + dT) - g(T - dT)) / (2 * dT);
+                return std::pair{gibbs - kR * T * g(T), h + kR * T * T * slope};
             };
-            double h = jqp::Enthalpy(m.cs, m.x, Phase::Liquid, T, P).v, gibbs = h - T * jqp::Entropy(m.cs, m.x, Phase::Liquid, T, P).v;
-            for (size_t i = 0; i < m.cs.size(); ++i) {
-                const double hi = jqp::Enthalpy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v;
-                h -= m.x[i] * hi;
-                gibbs -= m.x[i] * (hi - T * jqp::Entropy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v + kR * T * std::log(m.x[i]));
+            const auto [gibbs, h] = off(m.x);
+            bool light = false;
+            for (const jqp::Component* c : m.cs) light = light || jqp::CubicLiquid({c}, {1.0});
+            if (!light) {
+                EXPECT_NEAR(gibbs, 0.0, 1e-9 * scale) << m.cs[1]->name << " at " << T;
+                EXPECT_NEAR(h, 0.0, 1e-6 * scale) << m.cs[1]->name << " at " << T;
+                continue;
             }
-            const double slope = (g(T + dT) - g(T - dT)) / (2 * dT), scale = kR * T;
-            EXPECT_NEAR(gibbs, kR * T * g(T), 1e-9 * scale) << m.cs[1]->name << " at " << T;
-            EXPECT_NEAR(h, -kR * T * T * slope, 1e-6 * scale) << m.cs[1]->name << " at " << T;
+            // Along x, between the first component and the last.
+            Fractions up = m.x, down = m.x;
+            const double step = 0.25 * std::fmin(m.x.front(), m.x.back());
+            up.front() -= step, up.back() += step, down.front() += step, down.back() -= step;
+            const auto [gu, hu] = off(up);
+            const auto [gd, hd] = off(down);
+            EXPECT_NEAR(gu + gd - 2 * gibbs, 0.0, 1e-9 * scale) << m.cs[1]->name << " at " << T;
+            EXPECT_NEAR(hu + hd - 2 * h, 0.0, 1e-6 * scale) << m.cs[1]->name << " at " << T;
         }
 }
 
@@ -895,7 +915,8 @@ TEST(Physics, HeatsOfVaporisationArePositiveToTheCriticalPoint) {
 // entropy is the one its heat gives, and Watson's heat misses Clapeyron's relation on the vapour curve
 // by that much; CO2's entropy once took 11 to 20 kJ/kmol/K too much, more than its own vapour above
 // Tc), and at Tc one entropy, where a published heat capacity holds below too. Each liquid's S rises
-// with T along its vapour curve.
+// with T along its vapour curve. A light liquid on the cubic without a curve fitted to Tc (CO, oxygen,
+// hydrogen, ethylene, H2S) boils where the cubic's own isotherm does: there the two are compared.
 TEST(Physics, SaturatedLiquidsShareTheirVapoursGibbsEnergy) {
     for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
                              "ETHANOL", "ETHYLENE", "HEXANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
@@ -904,7 +925,11 @@ TEST(Physics, SaturatedLiquidsShareTheirVapoursGibbsEnergy) {
         const Components cs{&c};
         double last = -1e300;
         for (double tr = 0.5; tr <= 1.0 + 1e-9; tr += 0.01) {
-            const double T = std::fmin(tr, 1.0) * c.tc, p = std::fmin(Psat(c, T), c.pc);
+            const double T = std::fmin(tr, 1.0) * c.tc;
+            double p = std::fmin(Psat(c, T), c.pc);
+            if (tr < 1.0 - 1e-9)
+                if (const std::optional<jqp::Bubble> b = jqp::BubblePressure(*jqp::KModelAt(cs, T - jqp::kCelsius, p / jqp::kBar), {1.0}, {0.0}))
+                    p = b->p * jqp::kBar;
             const double sl = jqp::Entropy(cs, {1.0}, Phase::Liquid, T, p).v;
             ASSERT_GT(sl, last) << name << " at " << tr;
             last = sl;
@@ -1233,10 +1258,14 @@ TEST(Physics, VapourPressuresToTheCriticalPoint) {
                      {"N-BUTANE", 425.13, 37.96},  {"ISOBUTANE", 298.15, 3.50},  {"ISOBUTANE", 407.81, 36.29},
                      {"METHANE", 190.56, 45.99}};
     for (const auto& p : published) EXPECT_NEAR(Psat(Find(p.name), p.T) / (p.bar * 1e5), 1.0, 0.02) << p.name << " at " << p.T;
-    // The slopes against differences, inside the range and past Tc, where the curve continues.
-    for (const char* name : {"WATER", "AMMONIA", "CO2", "ETHANE", "PROPANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE"}) {
+    // Each curve ends on the table's critical point, where the cubic's phases become one; the slopes
+    // against differences, inside the range, where the curve bends onto that end (0.9 Tc up) and past
+    // Tc, where it continues.
+    for (const char* name : {"WATER", "AMMONIA", "CO2", "ETHANE", "PROPANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
+                             "METHANE", "NITROGEN", "ETHANOL"}) {
         const jqp::Component& c = Find(name);
-        for (double tr : {0.43, 0.445, 0.5, 0.68, 0.8, 0.95, 1.05}) {   // water's blends at 0.43-0.46 and 0.66-0.7 Tc
+        EXPECT_NEAR(Psat(c, c.tc) / c.pc, 1.0, 1e-12) << name;
+        for (double tr : {0.43, 0.445, 0.5, 0.68, 0.8, 0.92, 0.95, 0.99, 1.05}) {   // water's blends at 0.43-0.46 and 0.66-0.7 Tc
             const double T = tr * c.tc, h = 1e-4;
             const jqp::LnPsat at = *jqp::VapourPressure(c, T), up = *jqp::VapourPressure(c, T + h), down = *jqp::VapourPressure(c, T - h);
             EXPECT_NEAR(at.dT, (up.v - down.v) / (2 * h), 1e-6 * std::fabs(at.dT)) << name << " at " << tr;

@@ -264,6 +264,10 @@ inline State InWindow(const Feed& feed, size_t i, double t, double p, const Frac
 inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, double t, double p) {
     const std::optional<size_t> i = OnlyComponent(feed);
     if (!i) return std::nullopt;
+    // A fluid whose liquid is the cubic's own has no saturation at or past its critical point: its one
+    // root is both phases, K = 1 there by identity (OneRoot).
+    const jqp::Component& c = *feed.cs[*i];
+    if (jqp::CubicLiquid(feed.cs, feed.z) && !(t + jqp::kCelsius < c.tc && p * jqp::kBar < c.pc)) return std::nullopt;
     const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
     if (!k || !(std::fabs(std::log((*k)[*i])) < kSaturationWindow)) return std::nullopt;
     return InWindow(feed, *i, t, p, *k);
@@ -284,6 +288,89 @@ inline std::optional<State> Substituted(const Feed& feed, const jqp::KModel& m, 
     const std::optional<Fractions> k = KAt(m, x, y);
     if (!k) return std::nullopt;
     return Finish(feed, t, p, VapourFraction(feed.z, *k), x, *k);
+}
+
+// Of a feed on the cubic, sum z_i ln phi_i of its vapour's root less that of its liquid's: the root of
+// the lower Gibbs energy is the one fluid's.
+inline double VapourOverLiquid(const Feed& feed, double T, double P) {
+    const std::vector<double> v = jqp::VapourLnPhi(feed.cs, feed.z, T, P, false).v,
+                              l = jqp::LiquidLnPhi(feed.cs, feed.z, T, P, false).v;
+    double d = 0.0;
+    for (size_t i = 0; i < feed.z.size(); ++i)
+        if (feed.z[i] > 0) d += feed.z[i] * (v[i] - l[i]);
+    return d;
+}
+
+// A state whose phases are one (the trivial split K = 1 of a fluid on the cubic's one root: a pure
+// fluid past its critical point, a mixture past its own, or a feed found stable) as that fluid alone,
+// on the root of the lower Gibbs energy: a vapour where that root holds a vapour, else a liquid.
+// Whether the cubic has one root at x, T, P (its liquid's is its vapour's). The liquid's T-only terms
+// then leave K a little off 1 on what is one fluid.
+inline bool SingleRoot(const Feed& feed, const Fractions& x, double T, double P) {
+    return std::fabs(jqp::LiquidDeparture(feed.cs, x, T, P, false).z - jqp::VapourDeparture(feed.cs, x, T, P, false).z) < 1e-10;
+}
+inline State OneRoot(const Feed& feed, double t, double p, const Fractions& k) {
+    const double T = t + jqp::kCelsius, P = p * jqp::kBar;
+    const bool vapour = jqp::VapourExists(feed.cs, feed.z, T, P) &&
+                        (!jqp::LiquidExists(feed.cs, feed.z, T, P) || SingleRoot(feed, feed.z, T, P) ||
+                         !(VapourOverLiquid(feed, T, P) > 0));
+    Fractions x(feed.z.size());
+    for (size_t i = 0; i < x.size(); ++i) x[i] = vapour ? feed.z[i] / k[i] : feed.z[i];
+    return Finish(feed, t, p, vapour ? 1.0 : 0.0, std::move(x), k);
+}
+inline bool Trivial(const Feed& feed, const State& s) {
+    if (!jqp::CubicLiquid(feed.cs, s.x)) return false;
+    if (SingleRoot(feed, s.x, s.t + jqp::kCelsius, s.p * jqp::kBar)) return true;
+    for (size_t i = 0; i < s.x.size(); ++i)
+        if (std::fabs(s.y[i] - s.x[i]) > kSameComposition) return false;
+    return true;
+}
+
+// Michelsen's test of a feed on the cubic: from Wilson's K-values, a vapour-like and a liquid-like
+// trial phase w <- exp(ln z_i + ln phi_i(z) - ln phi_i(w)), each on its own root, the feed on its root
+// of the lower Gibbs energy. The trial whose tangent-plane distance falls below 0 (the feed splits),
+// or nothing (the feed is stable, or neither trial converged away from the feed).
+inline std::optional<Fractions> Unstable(const Feed& feed, double t, double p) {
+    const double T = t + jqp::kCelsius, P = p * jqp::kBar;
+    const size_t n = feed.z.size();
+    const bool feedVapour = !(VapourOverLiquid(feed, T, P) > 0);
+    const std::vector<double> lz = feedVapour ? jqp::VapourLnPhi(feed.cs, feed.z, T, P, false).v
+                                              : jqp::LiquidLnPhi(feed.cs, feed.z, T, P, false).v;
+    for (const bool vapourTrial : {true, false}) {
+        Fractions w(n), u(n);
+        for (size_t i = 0; i < n; ++i) {
+            const jqp::Component& c = *feed.cs[i];
+            const double k = c.tc > 0 && c.pc > 0 ? c.pc / P * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / T)) : 1.0;
+            w[i] = feed.z[i] * (vapourTrial ? k : 1 / k);
+        }
+        double tpd = 0.0;
+        for (int it = 0; it < 200; ++it) {
+            double sum = 0.0;
+            for (double v : w) sum += v;
+            if (!(sum > 0) || !std::isfinite(sum)) break;
+            for (size_t i = 0; i < n; ++i) u[i] = w[i] / sum;
+            const std::vector<double> lw = vapourTrial ? jqp::VapourLnPhi(feed.cs, u, T, P, false).v
+                                                       : jqp::LiquidLnPhi(feed.cs, u, T, P, false).v;
+            double change = 0.0;
+            tpd = 1.0;   // of the unnormalised trial: 1 + sum W (ln W + ln phi(W) - ln z - ln phi(z) - 1)
+            for (size_t i = 0; i < n; ++i) {
+                if (!(feed.z[i] > 0)) continue;
+                const double next = std::exp(std::log(feed.z[i]) + lz[i] - lw[i]);
+                change = std::fmax(change, std::fabs(next - w[i]) / next);
+                tpd += w[i] * (std::log(w[i]) + lw[i] - std::log(feed.z[i]) - lz[i] - 1);
+                w[i] = next;
+            }
+            if (change < 1e-10) break;
+        }
+        double apart = 0.0, sum = 0.0;
+        for (double v : w) sum += v;
+        for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(w[i] / sum - feed.z[i]));
+        if (tpd < -1e-10 && apart > 1e-4) {
+            for (double& v : w) v /= sum;
+            return w;
+        }
+    }
+    return std::nullopt;
 }
 
 // Whether a vapour y (a liquid's incipient one, y = K x) is one the cubic holds at the model's T and P,
@@ -338,6 +425,27 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     if (std::optional<State> s = Saturated(feed, m, t, p)) return s;
     const Fractions& x0 = start ? *start : feed.z;
     std::optional<State> s = Substituted(feed, m, t, p, x0, feed.z);
+    if ((!s || Trivial(feed, *s)) && jqp::CubicLiquid(feed.cs, feed.z) && !OnlyComponent(feed)) {
+        // Near a mixture's critical point the substitution crawls or closes on the feed: its stability
+        // decides, and an unstable feed is split again from the trial phase that showed it.
+        s.reset();
+        if (const std::optional<Fractions> w = Unstable(feed, t, p)) {
+            double lighter = 0.0;   // whether the trial is the vapour's side of the feed
+            for (size_t i = 0; i < w->size(); ++i) lighter += ((*w)[i] - feed.z[i]) * feed.cs[i]->tc;
+            s = lighter < 0 ? Substituted(feed, m, t, p, feed.z, *w) : Substituted(feed, m, t, p, *w, feed.z);
+            if (s && Trivial(feed, *s)) s.reset();
+        }
+        if (!s) {
+            const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
+            if (!k) return std::nullopt;
+            return OneRoot(feed, t, p, *k);
+        }
+    }
+    if (s && Trivial(feed, *s)) {
+        const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
+        if (!k) return std::nullopt;
+        return OneRoot(feed, t, p, *k);
+    }
     if (s && VapourHeld(feed, *s)) return s;
     if (!s)
         if (std::optional<State> one = OneFluid(feed, m, t, p)) return one;
@@ -452,8 +560,12 @@ enum class Given { T, P };
 // with T and falls with P. P is sought by its logarithm.
 inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double known, double vf) {
     const bool findT = given == Given::P;
+    // A liquid with no root of its own keeps the activity model here, as in the K-value routines: its
+    // K = 1 would meet every vf.
     auto model = [&](double v) {
-        return findT ? jqp::KModelAt(feed.cs, v, known) : jqp::KModelAt(feed.cs, known, std::exp(v));
+        std::optional<jqp::KModel> m = findT ? jqp::KModelAt(feed.cs, v, known) : jqp::KModelAt(feed.cs, known, std::exp(v));
+        if (m) m->ownLiquid = true;
+        return m;
     };
     // A vapour y the cubic cannot hold at v is on the liquid's side of the root (too cold, or too high
     // a pressure), whatever its K-values say: the absent vapour of compressed water, continued past its
@@ -470,6 +582,10 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
             const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
             if (!k) return std::nullopt;
             const double g = std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
+            // A fluid on the cubic past its critical temperature is one root, K = 1 by identity: the
+            // vapour's side, and at a given T no saturation.
+            const jqp::Component& c = *feed.cs[*only];
+            if ((findT ? v : known) + jqp::kCelsius >= c.tc && jqp::CubicLiquid(feed.cs, feed.z)) return std::fabs(g) + 1;
             return held(v, feed.z) ? g : -std::fabs(g) - 1;
         };
         const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
@@ -500,7 +616,21 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
         const std::optional<jqp::KModel> m = model(s);
         return m ? KAt(*m, x, y) : std::nullopt;
     };
-    const std::optional<Fractions> v = FixedPoint(Joined(feed.z, feed.z), [&](const Fractions& v) -> std::optional<Fractions> {
+    // A boiling point at a pressure starts from Wilson's K at 0.7 of the feed's mean Tc (lighter in the
+    // vapour, heavier in the liquid): from x = y = z its two roots may close on the trivial split, and
+    // a vapour of the feed itself (methane and propane over benzene at 20 bar) the cubic may not hold.
+    Fractions start = Joined(feed.z, feed.z);
+    if (findT) {
+        double tm = 0.0;
+        for (size_t i = 0; i < feed.z.size(); ++i) tm += feed.z[i] * feed.cs[i]->tc;
+        Fractions k(feed.z.size(), 1.0);
+        for (size_t i = 0; i < k.size(); ++i) {
+            const jqp::Component& c = *feed.cs[i];
+            if (c.tc > 0 && c.pc > 0) k[i] = c.pc / (known * jqp::kBar) * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / (0.7 * tm)));
+        }
+        start = SplitAt(feed.z, k, vf);
+    }
+    const std::optional<Fractions> v = FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
         const auto [x, y] = Parted(v);
         const std::optional<Fractions> k = root(x, y);
         if (!k) return std::nullopt;

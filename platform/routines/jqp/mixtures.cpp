@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string_view>
 #include <utility>
 #include <optional>
 
@@ -455,22 +456,134 @@ Value IdealHeatCapacity(const Components& cs, const Fractions& x, Phase phase, d
     });
 }
 
+// A liquid's H, S or Cp on the activity model's basis or, `cubic`, on the cubic's liquid root (the
+// ideal gas and its departures, as the vapour on its own root).
+Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, bool cubic, Excessive of, bool anchored = true);
+
+// The pure liquid's Gibbs energy on the activity basis less the cubic's, at its vapour curve's p* =
+// min(Psat, Pc): a T-only term a_i(T) in the cubic liquid's G, so that along the curve the two bases
+// have one G and differ only in how they take pressure. Faded out over 0.7-1.0 Tc (both meet the
+// vapour there) and 0 past Tc. Its higher slopes by differences of the first.
+struct Anchor {
+    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+};
+// The faded a_i(T) and its first slope, exact (along the curve, dG/dT = -S + V dp*/dT on each basis).
+std::pair<double, double> AnchorAt(const Component& c, double T) {
+    if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return {0.0, 0.0};
+    const std::optional<LnPsat> l = VapourPressure(c, T);
+    if (!l) return {0.0, 0.0};
+    // Not below 100 Pa: far below a triple point p* leaves the cubic's liquid root nothing to resolve,
+    // and a liquid's G hardly moves with P there.
+    const double psat = std::exp(l->v), p = std::fmin(std::fmax(psat, 100.0), c.pc);
+    const double dp = p == psat ? psat * l->dT : 0.0;
+    const Components one{&c};
+    const Fractions x{1.0};
+    const Value ha = LiquidOn(one, x, T, p, false, Excessive::Enthalpy, false),
+                sa = LiquidOn(one, x, T, p, false, Excessive::Entropy, false),
+                hc = LiquidOn(one, x, T, p, true, Excessive::Enthalpy, false),
+                sc = LiquidOn(one, x, T, p, true, Excessive::Entropy, false);
+    const double d = (ha.v - T * sa.v) - (hc.v - T * sc.v);
+    const double d1 = -(sa.v - sc.v) + ((ha.dP - T * sa.dP) - (hc.dP - T * sc.dP)) * dp;
+    // Faded out by the component's own reduced temperature, from above the normal boiling points (the
+    // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
+    // half its Tc: the fade's slopes in Cp would outweigh it near Tc.
+    const double from = std::string_view(c.name) == "HYDROGEN" ? 0.5 : 0.7;
+    const double span = (1 - from) * c.tc, r = (T - from * c.tc) / span;
+    if (!(r > 0)) return {d, d1};
+    const double r2 = r * r, q = 1 - r;
+    const double fade = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r))), dfade = -140 * r2 * r * q * q * q / span;
+    return {fade * d, fade * d1 + dfade * d};
+}
+Anchor AnchorOf(const Component& c, double T) {
+    struct Kept {
+        const Component* c;
+        double T;
+        Anchor a;
+    };
+    constexpr size_t kMost = 32;
+    thread_local Kept kept[kMost];
+    thread_local size_t count = 0;
+    for (size_t e = 0; e < std::min(count, kMost); ++e)
+        if (kept[e].c == &c && std::memcmp(&kept[e].T, &T, sizeof T) == 0) return kept[e].a;
+    // The second slope on a step that narrows toward Tc (Watson's heat steepens there) and is wide
+    // elsewhere (the roots' rounding), the third on the wide one.
+    constexpr double h3 = 0.05;
+    const double h = std::fmin(h3, std::fmax(0.01, 0.002 * (c.tc - T)));
+    double f[5], g[5];
+    const auto [v, d1] = AnchorAt(c, T);
+    for (int k = -2; k <= 2; ++k) {
+        f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h).second;
+        g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3).second;
+    }
+    const Anchor a{v, d1, (8 * (f[3] - f[1]) - (f[4] - f[0])) / (12 * h),
+                   (-g[4] + 16 * g[3] - 30 * g[2] + 16 * g[1] - g[0]) / (12 * h3 * h3)};
+    kept[count % kMost] = {&c, T, a};
+    ++count;
+    return a;
+}
+
+// G += sum x_i a_i(T): H gains a - T a', S -a', Cp -T a''.
+void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Excessive of) {
+    const Value w = Weighted(cs, x, [&](const Component& c) {
+        const Anchor a = AnchorOf(c, T);
+        if (of == Excessive::Enthalpy) return Value{a.v - T * a.d1, -T * a.d2, 0.0, {}};
+        if (of == Excessive::Entropy) return Value{-a.d1, -a.d2, 0.0, {}};
+        return Value{-T * a.d2, -a.d2 - T * a.d3, 0.0, {}};
+    });
+    v.v += w.v, v.dT += w.dT;
+    for (size_t k = 0; k < v.dx.size() && k < w.dx.size(); ++k) v.dx[k] += w.dx[k];
+}
+
+Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, bool cubic, Excessive of, bool anchored) {
+    const Phase basis = cubic ? Phase::IdealGas : Phase::Liquid;
+    Value v = of == Excessive::HeatCapacity ? IdealHeatCapacity(cs, x, basis, T, P) : Weighted(cs, x, [&](const Component& c) {
+        Pure p = PureAt(c, basis, T, P);
+        if (of == Excessive::Entropy && !cubic && c.tb > 0) TakeEntropyOfItsHeat(c, T, p);
+        return of == Excessive::Enthalpy ? Value{p.h, p.dhT, p.dhP, {}} : Value{p.s, p.dsT, p.dsP, {}};
+    });
+    if (of == Excessive::Entropy) AddMixing(v, x);
+    if (!cubic) {
+        AddExcess(v, cs, x, T, of);
+        return v;
+    }
+    const Departure d = LiquidDeparture(cs, x, T, P);
+    AddDeparture(v, of == Excessive::Enthalpy ? d.h : of == Excessive::Entropy ? d.s : d.cp);
+    if (anchored) AddAnchor(v, cs, x, T, of);
+    return v;
+}
+
+// The liquid between the activity model's basis (a) and the cubic's (c), by the cubic's share w
+// (CubicShare, realgas.h): H = H_a + w (H_c - H_a), S alike, and Cp = dH/dT, which gains w' (H_c - H_a).
+// The activity basis's H and S are not one Gibbs energy's (Watson's heat against the liquid's own
+// Cp), so each is blended as it stands; the fugacities blend G (LiquidActivity).
+Value Liquid(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    // The composition's share alone (the cubic liquid's T-only anchors take the place of a share in T).
+    const CubicShare w(cs, x, 1e9);
+    if (w.None() || w.All()) return LiquidOn(cs, x, T, P, w.All(), of);
+    Value r = LiquidOn(cs, x, T, P, false, of);
+    const Value c = LiquidOn(cs, x, T, P, true, of);
+    const Value d{c.v - r.v, c.dT - r.dT, c.dP - r.dP, {}};
+    for (size_t k = 0; k < r.dx.size(); ++k) r.dx[k] += w.Dx(k) * d.v + w.v * (c.dx[k] - r.dx[k]);
+    r.v += w.v * d.v, r.dT += w.v * d.dT, r.dP += w.v * d.dP;
+    return r;
+}
+
 }  // namespace
 
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
+    if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::Enthalpy);
     Value h = Weighted(cs, x, [&](const Component& c) {
         const Pure p = PureAt(c, IdealOf(phase), T, P);
         return Value{p.h, p.dhT, p.dhP, {}};
     });
     if (phase == Phase::Vapour) AddDeparture(h, VapourDeparture(cs, x, T, P).h);
-    if (phase == Phase::Liquid) AddExcess(h, cs, x, T, Excessive::Enthalpy);
     return h;
 }
 
 Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
-    Value cp = IdealHeatCapacity(cs, x, phase, T, P);
+    if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::HeatCapacity);
+    Value cp = IdealHeatCapacity(cs, x, IdealOf(phase), T, P);
     if (phase == Phase::Vapour) AddDeparture(cp, VapourDeparture(cs, x, T, P).cp);
-    if (phase == Phase::Liquid) AddExcess(cp, cs, x, T, Excessive::HeatCapacity);
     return cp;
 }
 
@@ -501,6 +614,7 @@ Value HeatCapacityAtVolume(const Components& cs, const Fractions& x, Phase phase
 }
 
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
+    if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::Entropy);
     Value s = Weighted(cs, x, [&](const Component& c) {
         Pure p = PureAt(c, IdealOf(phase), T, P);
         if (c.tb > 0 && (phase == Phase::Liquid || (phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid)))
@@ -509,7 +623,6 @@ Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, d
     });
     if (phase != Phase::Solid) AddMixing(s, x);
     if (phase == Phase::Vapour) AddDeparture(s, VapourDeparture(cs, x, T, P).s);
-    if (phase == Phase::Liquid) AddExcess(s, cs, x, T, Excessive::Entropy);
     return s;
 }
 
