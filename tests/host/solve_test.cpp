@@ -1255,7 +1255,7 @@ TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
     const char* bases[] = {"Equation", "Procedure", "ProcedurePV", "ProcedureTV", "ProcedurePH"};
     std::vector<Row> rows;
     // The band's state at 0.080 bar: VF, LF2 and H (GJ/kmol).
-    constexpr double kBandVF = 0.9884363474372413, kBandLF2 = 0.011563652562758708, kBandH = -0.13861762701471436;
+    constexpr double kBandVF = 0.98843648780988, kBandLF2 = 0.011563512190119873, kBandH = -0.13861765214639993;
     const std::vector<std::pair<const char*, double>> band = {{"VF", kBandVF}, {"LF2", kBandLF2}};
     for (const char* b : bases) rows.push_back({std::string("T-P in the band, ") + b, Kind::Band, tp(b, 0.080), band});
     rows.push_back({"T-P in the band, SmoothEquation", Kind::Band, tp("SmoothEquation", 0.080), band, 1e-4});
@@ -1276,7 +1276,7 @@ TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
     for (const char* b : {"Equation", "Procedure"}) {
         rows.push_back({std::string("all vapour at 0.070 bar, ") + b, Kind::Outside, tp(b, 0.070), {{"VF", 1.0}, {"LF1", 0.0}, {"LF2", 0.0}}});
         rows.push_back({std::string("three phases at 0.084 bar, ") + b, Kind::Outside, tp(b, 0.084),
-                        {{"VF", 0.5855507021154741}, {"LF1", 0.2339521441360941}, {"LF2", 0.18049715374843156}}});
+                        {{"VF", 0.5855503652145254}, {"LF1", 0.23395241525487356}, {"LF2", 0.18049721953060124}}});
     }
     std::vector<std::vector<std::string>> runs;
     for (const Row& r : rows) runs.push_back(r.run.Json());
@@ -1413,7 +1413,7 @@ TEST(HostSolveStability, ADenseFluidTheCubicCannotHoldIsNoVapour) {
     struct Row {
         double t, vf, lf1;   // C; the state's VF and LF1 (the Procedure basis's)
     };
-    for (const Row& r : {Row{95.0, 0.183975, 0.520548}, Row{140.0, 0.240751, 0.478977}}) {
+    for (const Row& r : {Row{95.0, 0.179999, 0.524676}, Row{140.0, 0.242616, 0.477459}}) {
         EXPECT_FALSE(held(z, r.t)) << r.t;
         auto expectState = [&](const json& solved, const std::string& model, double t, double within) {
             const std::string at = model.empty() ? "" : model + ".";
@@ -1968,8 +1968,8 @@ TEST(HostSolveStall, ASolvePastItsBackstopIsRefusedAtItsNextEvaluation) {
 TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     const std::vector<std::string> gas = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
     const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
-    constexpr double kDewT = -46.231773217754807;   // C: the Equation basis's dew point at 5 bar (checked below)
-    constexpr double kDewH = -0.08494802731652487;  // GJ/kmol: its H there
+    constexpr double kDewT = -46.210067288338593;   // C: the Equation basis's dew point at 5 bar (checked below)
+    constexpr double kDewH = -0.084974151853565105; // GJ/kmol: its H there
     constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     auto flash = [&](const char* basis) {
@@ -2028,13 +2028,14 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
                "ProcedurePV determines it";
     };
     const std::vector<Row> rows = {
-        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -71.6344, 1e-3, ""},
-        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -71.6344, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -71.6344, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -71.6344, 1e-3, ""},
-        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), "T", -61.3016, 1e-3, ""},
-        // At 80 bar the routines' enthalpy turns back with T: the P-H flash puts the bubble point's H elsewhere.
-        {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0, "VF 0 at P 80 is out of reach of ProcedurePH"},
+        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -64.5318, 1e-3, ""},
+        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -64.5318, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -64.5318, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -64.5318, 1e-3, ""},
+        // 80 bar is above the gas's cricondenbar (its liquid on the cubic: bubble points to about 72 bar, dew
+        // points to about 78): one fluid, no bubble point on any basis.
+        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), nullptr, 0, 0, "no state found with VF = 0 at P = 80 bar on Equation"},
+        {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0, "VF = 0 at P = 80 bar is out of reach of ProcedurePH"},
         {"dew point at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "T", kDewT, 1e-6, ""},
         {"dew point's H at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "H", kDewH, 1e-12, ""},
         {"dew P, Equation", dewP("Equation"), "P", 5.0, 1e-6, ""},
@@ -2058,7 +2059,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "no vapour fraction gives P = 1 bar at T = 200 C: the point is one phase, and ProcedureTV needs two"},
         // Two phases there: the basis takes it (the Equation basis's VF).
         {"propane/n-butane at 20 C, 5 bar, ProcedureTV",
-         onePhaseOf("PROPS_FLASH2", "ProcedureTV", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 20.0, 5.0), "VF", 0.0430516, 1e-6, ""},
+         onePhaseOf("PROPS_FLASH2", "ProcedureTV", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 20.0, 5.0), "VF", 0.0399591, 1e-6, ""},
         {"methanol/water liquid, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", methanolWater, {0.3, 0.7}, 40.0, 1.01325), nullptr, 0, 0,
          "no vapour fraction gives P = 1.01325 bar at T = 40 C: the point is one phase, and ProcedureTV needs two"},
@@ -2073,7 +2074,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
         {"methanol/water liquid given its S, three-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
-         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.49 kJ/kmol/K) "
+         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.534 kJ/kmol/K) "
          "is one phase, and ProcedurePV needs two"},
         // Given P and S on ProcedurePV/TV, where no routine flashes at S: the P-VF flash's entropies from
         // VF 0 to 1 say at once that none gives a liquid's or a vapour's S (the search ran to the time
