@@ -2001,12 +2001,12 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         s.Set("FLASHBASIS", basis).Fix("T", t).Fix("P", p).Free("VFR");
         return FixEach(s, "Z", names, zs);
     };
-    // Natural gas given P and the S of -60 C at 70 bar on the type with an entropy balance; T starts
+    // Natural gas given P and the S of -40 C at 70 bar (two phases) on the type with an entropy balance; T starts
     // there or at the type's own value.
-    auto gasAtS = [&](const char* basis, bool fromMinus60) {
+    auto gasAtS = [&](const char* basis, bool fromItsT) {
         Solve s("PROPS_FLASH2_ENTR", Joined(gas));
-        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.7104467567915);
-        if (fromMinus60) s.Set("T", -60.0);
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.69585113598805);
+        if (fromItsT) s.Set("T", -40.0);
         return FixEach(s.Free("T"), "Z", gas, z);
     };
     const std::vector<std::string> water = {"WATER"}, methanolWater = {"METHANOL", "WATER"}, wht = {"WATER", "N-HEPTANE", "TOLUENE"};
@@ -2081,7 +2081,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         // limit), and where one does, the start is there.
         {"liquid water given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("S", 69.22333454368163), nullptr, 0, 0,
-         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 96.2595 kJ/kmol/K) is "
+         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 96.2594 kJ/kmol/K) is "
          "one phase, and ProcedureTV needs two"},
         {"steam given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 200.0, 1.0).Free("T").Fix("S", 204.5415407274977), nullptr, 0, 0,
@@ -2089,32 +2089,32 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "one phase, and ProcedureTV needs two"},
         {"water/heptane/toluene's two liquids given their S, free-water ProcedureTV",
          onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 196.79483879434156), nullptr, 0,
-         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.529 kJ/kmol/K) "
+         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.619 kJ/kmol/K) "
             "has two liquids and no vapour, and ProcedureTV needs a vapour"},
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
-         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.80622521829173), "T",
          80.0, 1e-9, ""},
         // From its liquid at 25 C the Equation basis climbed to another root of that S, a vapour over a
         // liquid inside the two liquids' gap (63.2 C, VF 0.892) that no routine's flash gives; every
         // basis starts on the P-VF flash at the VF whose phases give S.
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Equation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.80622521829173), "T",
          80.0, 1e-8, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase SmoothEquation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815),
+         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.80622521829173),
          "T", 80.0, 1e-4, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Procedure",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.7819868593815), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.80622521829173), "T",
          80.0, 1e-8, ""},
         // Two liquids: no VF of the P-VF flash gives their S, and the T-P flash's start stands.
         {"water/heptane/toluene's two liquids given the S of 60 C, three-phase Equation",
-         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.32468941680236), "T", 60.0, 1e-8, ""},
-        // Natural gas's S at 70 bar turns back with T: two states have that of -60 C, and each basis
-        // finds the one nearer its start, -60 C itself from there, VF 0.60 from the type's own T.
-        {"natural gas given the S of -60 C at 70 bar from -60 C, Equation", gasAtS("Equation", true), "T", -60.0, 1e-8, ""},
-        {"natural gas given the S of -60 C at 70 bar from -60 C, ProcedureTV", gasAtS("ProcedureTV", true), "T", -60.0, 1e-8, ""},
-        {"natural gas given the S of -60 C at 70 bar, Equation", gasAtS("Equation", false), "T", -54.215731, 1e-5, ""},
-        {"natural gas given the S of -60 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -54.215731, 1e-5, ""},
+         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.4147067066333), "T", 60.0, 1e-8, ""},
+        // Natural gas's S at 70 bar rises with T (its liquid on the cubic; it once turned back, and the
+        // type's own T led to a second state, -54.2 C): one state has that of -40 C, from either start.
+        {"natural gas given the S of -40 C at 70 bar from -40 C, Equation", gasAtS("Equation", true), "T", -40.0, 1e-8, ""},
+        {"natural gas given the S of -40 C at 70 bar from -40 C, ProcedureTV", gasAtS("ProcedureTV", true), "T", -40.0, 1e-8, ""},
+        {"natural gas given the S of -40 C at 70 bar, Equation", gasAtS("Equation", false), "T", -40.0, 1e-5, ""},
+        {"natural gas given the S of -40 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -40.0, 1e-5, ""},
         // Given T and VF on ProcedurePV, P free: the P the search left is not the point's.
         {"hydrogen-rich bubble pressure at 25 C, ProcedurePV", offGas("ProcedurePV", 1.0).Fix("T", 25.0).Free("P"), nullptr, 0, 0,
          "no P from 1e-05 to 500 bar found gives VF = 0 at T = 25 C; "},
@@ -2137,7 +2137,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"water's bubble pressure at 20 C, three-phase ProcedurePH",
          onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231459773, 1e-10, ""},
         {"CO2's bubble pressure at 25 C, ProcedurePH", onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePH", {"CO2"}, {1.0}, 25.0, 73.0).Free("P").Fix("VFR", 0.0),
-         "P", 64.349199, 1e-5, ""},
+         "P", 64.548131, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.0499, 1e-3, ""},
         // A property routine refusing a point on Newton's way: what was sought leads.
