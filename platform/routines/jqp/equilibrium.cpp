@@ -691,7 +691,7 @@ namespace {
 // The components of the model's liquid, where the cubic may take a share of it (realgas.h): the
 // model at a pressure.
 const Components* CubicLiquidOf(const KModel& m, const Fractions& x) {
-    if (!(m.p > 0) || m.lnPsat.size() != x.size()) return nullptr;
+    if (m.activityLiquid || !(m.p > 0) || m.lnPsat.size() != x.size()) return nullptr;
     thread_local Components cs;
     cs.resize(x.size());
     for (size_t i = 0; i < x.size(); ++i) cs[i] = m.species[m.kind[i]];

@@ -50,6 +50,9 @@ struct KModel {
     // over the curves' vapour pressures: the K-value routines' liquid, whose K = 1 there would solve
     // every bubble and dew point equation; the flash tells the one fluid by its roots instead.
     bool ownLiquid = false;
+    // Whether the liquid is the activity model's whatever its components: the liquid-liquid tests and
+    // splits, whose second liquid of a light liquid on the cubic would be its vapour's root.
+    bool activityLiquid = false;
 };
 // Nothing when T_K <= 0, P <= 0 or T_K + C_i <= 0 for a component.
 std::optional<KModel> KModelAt(const Components& cs, double t, double p);
