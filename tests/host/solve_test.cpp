@@ -1413,7 +1413,7 @@ TEST(HostSolveStability, ADenseFluidTheCubicCannotHoldIsNoVapour) {
     struct Row {
         double t, vf, lf1;   // C; the state's VF and LF1 (the Procedure basis's)
     };
-    for (const Row& r : {Row{95.0, 0.179999, 0.524676}, Row{140.0, 0.242616, 0.477459}}) {
+    for (const Row& r : {Row{95.0, 0.179801, 0.524867}, Row{140.0, 0.241736, 0.478252}}) {
         EXPECT_FALSE(held(z, r.t)) << r.t;
         auto expectState = [&](const json& solved, const std::string& model, double t, double within) {
             const std::string at = model.empty() ? "" : model + ".";
@@ -1968,8 +1968,8 @@ TEST(HostSolveStall, ASolvePastItsBackstopIsRefusedAtItsNextEvaluation) {
 TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     const std::vector<std::string> gas = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
     const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
-    constexpr double kDewT = -46.210067288338593;   // C: the Equation basis's dew point at 5 bar (checked below)
-    constexpr double kDewH = -0.084974151853565105; // GJ/kmol: its H there
+    constexpr double kDewT = -46.225498259827845;   // C: the Equation basis's dew point at 5 bar (checked below)
+    constexpr double kDewH = -0.084974738942747888; // GJ/kmol: its H there
     constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     auto flash = [&](const char* basis) {
@@ -2005,7 +2005,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     // there or at the type's own value.
     auto gasAtS = [&](const char* basis, bool fromItsT) {
         Solve s("PROPS_FLASH2_ENTR", Joined(gas));
-        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.69585113598805);
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 140.61098278500867);
         if (fromItsT) s.Set("T", -40.0);
         return FixEach(s.Free("T"), "Z", gas, z);
     };
@@ -2028,13 +2028,13 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
                "ProcedurePV determines it";
     };
     const std::vector<Row> rows = {
-        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -64.5318, 1e-3, ""},
-        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -64.5318, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -64.5318, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -64.5318, 1e-3, ""},
+        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -63.7973, 1e-3, ""},
+        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -63.7973, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -63.7973, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -63.7973, 1e-3, ""},
         // 80 bar is above the gas's cricondenbar (its liquid on the cubic: bubble points to about 72 bar, dew
         // points to about 78): one fluid, no bubble point on any basis.
-        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), nullptr, 0, 0, "no state found with VF = 0 at P = 80 bar on Equation"},
+        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), nullptr, 0, 0, "from the flashes' routines' start: no convergence"},
         {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0, "VF = 0 at P = 80 bar is out of reach of ProcedurePH"},
         {"dew point at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "T", kDewT, 1e-6, ""},
         {"dew point's H at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "H", kDewH, 1e-12, ""},

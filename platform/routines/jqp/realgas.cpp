@@ -202,15 +202,18 @@ S CubicAlpha(const Constants& k, const S& tr) {
 // negative past Tc (methane's 12% at Tc, 26% at 1.5 Tc), and B cannot be mended through alpha without
 // bending it so hard that a dense fluid's Cv turns negative. The vapour's residual Gibbs energy takes
 // instead a term of the second virial coefficient's shortfall that fades with density:
-//   G_v / (R T) = (D / b) w exp(-(w / w0)^2),  w = b rho = B / Z (the cubic's root), w0 0.15,
-//   D = sum u_i dB_i(T),  dB_i = (B_Tsonopoulos - B_cubic) s((Tr - 1) / 0.5),
+//   G_v / (R T) = (D / b) w exp(-(w / w0)^2),  w = b rho = B / Z (the cubic's root), w0 0.25,
+//   D = sum u_i dB_i(T),  dB_i = (B_Tsonopoulos - B_cubic) s((Tr - 1) / 0.4),
 //   s(x) = x^3 (10 - 15 x + 6 x^2) to 1 at x = 1 (0 with its first two slopes at Tc: the critical point
 //   and the liquid are the cubic's), B_cubic = b - a / (R T),
-// so that B = B_cubic + D, Tsonopoulos' from 1.4 Tc, while at the cubic's
-// critical density (w 0.25) the term is 0.2% of itself. Its Z, H, S and ln phi are the derivatives of
-// that one function of T, P and u (below); with this fade the dense fluid's Cp stays above the
-// cubic's. dB_i of a component at Tr > 1 [m3/kmol]:
-constexpr double kVirialSpan = 0.4, kVirialFade = 0.15;
+// so that B = B_cubic + D, Tsonopoulos' from 1.4 Tc, while at the cubic's critical density (w 0.25)
+// the term is 1/e of its dilute form and at a liquid's (w 0.5 and up) under 2%. Its Z, H, S and ln phi
+// are the derivatives of that one function of T, P and u (below). w0 0.25 rather than 0.15: a natural
+// gas at 50 bar (w 0.06) keeps 94% of the term, not 83%, and its throttle to 5 bar from 10 C ends at
+// -17.2 C, not -18.4 (about -15 published), while methane's density at 25 C, 50 bar moves 0.5% (0.918
+// published Z: 35.25 kg/m3, now 35.02); Cp stays positive and H rising over bench/thermo-sweep's grid
+// either way. dB_i of a component at Tr > 1 [m3/kmol]:
+constexpr double kVirialSpan = 0.4, kVirialFade = 0.25;
 template <class S>
 S VirialExcess(const Constants& k, const S& tr) {
     const S x = (tr - 1.0) / kVirialSpan;
