@@ -2123,9 +2123,11 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"water/heptane/toluene's bubble point, ProcedurePH",
          onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), nullptr, 0, 0,
          "VF = 0 at P = 1.01325 bar is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
+        // Its bubble pressure at 25 C the P-H flash reaches (its vapour's B the cubic's own there): the
+        // Equation basis's.
         {"water/heptane/toluene's bubble pressure at 25 C, ProcedurePH",
-         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), nullptr, 0, 0,
-         "VF = 0 at T = 25 C is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
+         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), "P",
+         0.14512242829071093, 1e-8, ""},
         {"water/heptane/toluene's bubble point, Equation",
          onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), "T", 64.593, 1e-3, ""},
         // A pure fluid's bubble pressure on ProcedurePH: the P-H flash's T is a liquid's steep slope in H
