@@ -55,18 +55,60 @@ void PrintError(const std::string& message) {
 
 // What the driver writes to the standard output, its control bytes but the line end shown escaped:
 // no text a user gives (a value, a key, a name) can end a line of a batch's framing or a record.
-// Unbuffered: a write the stream below refuses is this one's failure, and the output's.
+// A write the stream below refuses, when the gathered text goes out, is this one's failure, and the
+// output's.
 class EscapingOutput final : public std::streambuf {
 public:
-    explicit EscapingOutput(std::streambuf* raw) : m_raw(raw) {}
+    // Text is gathered in a buffer and escaped as it goes out: a solve's state is tens of thousands
+    // of short writes (a name, a space, a value), each of which would be a write of its own.
+    explicit EscapingOutput(std::streambuf* raw) : m_raw(raw) { setp(m_buffer, m_buffer + sizeof m_buffer); }
+    EscapingOutput(const EscapingOutput&) = delete;
+    EscapingOutput& operator=(const EscapingOutput&) = delete;
+    ~EscapingOutput() override { Drain(); }
     std::streambuf* Raw() const { return m_raw; }
     // Why the first write that failed failed (an errno value); 0 when none did or it gave no reason.
     int Error() const { return m_error; }
-    // The raw bytes, past the escaping; false when they could not all be written.
-    bool PutRaw(const char* text, std::streamsize size) { return Put(text, size); }
+    // The raw bytes, past the escaping, after the text before them; false when they could not all be
+    // written.
+    bool PutRaw(const char* text, std::streamsize size) { return Drain() && Put(text, size); }
 
 protected:
     std::streamsize xsputn(const char* text, std::streamsize size) override {
+        if (size <= epptr() - pptr()) {
+            std::memcpy(pptr(), text, size_t(size));
+            pbump(int(size));
+            return size;
+        }
+        if (!Drain()) return 0;
+        if (size >= std::streamsize(sizeof m_buffer)) return Escaped(text, size);
+        std::memcpy(pptr(), text, size_t(size));
+        pbump(int(size));
+        return size;
+    }
+    int_type overflow(int_type c) override {
+        if (!Drain()) return traits_type::eof();
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
+    }
+    int sync() override {
+        if (!Drain()) return -1;
+        errno = 0;
+        if (m_raw->pubsync() == 0) return 0;
+        Failed();
+        return -1;
+    }
+
+private:
+    // What the buffer holds, escaped, out to the raw output; the buffer is empty after it either way.
+    bool Drain() {
+        const std::streamsize held = pptr() - pbase();
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+        return held == 0 || Escaped(m_buffer, held) == held;
+    }
+    // Writes the text with its control bytes shown escaped; how much of it went.
+    std::streamsize Escaped(const char* text, std::streamsize size) {
         std::streamsize done = 0;
         while (done < size) {
             std::streamsize clean = done;
@@ -110,19 +152,6 @@ protected:
         }
         return done;
     }
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char ch = traits_type::to_char_type(c);
-        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-    }
-    int sync() override {
-        errno = 0;
-        if (m_raw->pubsync() == 0) return 0;
-        Failed();
-        return -1;
-    }
-
-private:
     // The control bytes among the 8 at `at`, one high bit each, the line end not among them: a
     // description's output is megabytes, looked at a word at a time.
     static uint64_t ControlBytes(const char* at) {
@@ -165,6 +194,7 @@ private:
     }
     std::streambuf* m_raw;
     int m_error = 0;
+    char m_buffer[1 << 16];
 };
 
 // Flushes the standard output; where any write to it failed, says so in one line and gives kError.

@@ -23,12 +23,24 @@ namespace host {
 
 // The object as a T, asking the type information once per class: the trees the driver walks hold
 // thousands of variables of a few classes, and a cast through a deep chain of bases is dear.
+// The recent classes' answers are kept in a small table before the map: a walk meets a few classes
+// over and over (a variable and its attributes in turn).
 template <class T>
 T* As(QX_Containable& object) {
     thread_local std::unordered_map<const std::type_info*, bool> matches;   // by class
-    auto [at, added] = matches.try_emplace(&typeid(object), false);
-    if (added) at->second = dynamic_cast<T*>(&object) != nullptr;
-    return at->second ? dynamic_cast<T*>(&object) : nullptr;
+    struct Recent {
+        const std::type_info* type = nullptr;
+        bool match = false;
+    };
+    thread_local Recent recent[16];
+    const std::type_info* type = &typeid(object);
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) & 15];
+    if (slot.type != type) {
+        auto [at, added] = matches.try_emplace(type, false);
+        if (added) at->second = dynamic_cast<T*>(&object) != nullptr;
+        slot = {type, at->second};
+    }
+    return slot.match ? dynamic_cast<T*>(&object) : nullptr;
 }
 
 // A byte shown escaped wherever the driver echoes text: below the space but the line end, and DEL.

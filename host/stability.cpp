@@ -125,36 +125,41 @@ void TestLiquid(const Product& product, Feed feed, const std::vector<std::string
 
 // What the routines make of the vapour as a feed: their three-phase flash on its Procedure basis, which
 // finds a liquid of any kind that would condense (water out of a vapour of water and hydrocarbons,
-// which one liquid of them all need not hold). A free-water flash's vapour is its model's, judged by
-// that model's flash (flash: its WATERID and RIGOR): with RIGOR DECANT water condenses from it pure,
-// where the rigorous flash's aqueous liquid dissolves the rest and puts water's dew point a little
-// higher (0.1 K over water, methane and benzene at 140 C, 60 bar). A liquid that model cannot hold,
+// which one liquid of them all need not hold). A flash that decants its water pure is judged by its own
+// model: a free-water flash by the free-water flash (flash: its WATERID and RIGOR), a three-phase flash
+// asked to decant (RIGOR DECANT) by the three-phase flash asked alike. Water condenses from its vapour
+// pure, where the rigorous flash's aqueous liquid dissolves the rest and puts water's dew point a little
+// higher (0.1 K over water, methane and benzene at 140 C, 60 bar). A liquid such a model cannot hold,
 // less than kFreeWater water (water with methanol dissolved, whose rigorous dew point lies 4 K above
 // the model's), is still the rigorous flash's to find.
 void TestVapour(const Product& product, Feed feed, const std::vector<std::string>& names, const Options& run,
                 Instability found, Stability& into, QX_ModelType& flash) {
     const auto condensed = [](SteadyState& s) { return 1.0 - ValueOf(s, "VF"); };
+    const auto text = [&](const char* name) -> const char* {
+        QX_Containable* member = ztv::Through(ztv::FindByPath(&flash, name));
+        const auto* parameter = member ? dynamic_cast<QX_STRINGPARAMETER*>(member) : nullptr;
+        return parameter ? parameter->v() : nullptr;
+    };
+    const bool liquids = ztv::FindByPath(&flash, "X1") != nullptr;
+    const bool freeWater = liquids && ztv::FindByPath(&flash, "WATERID");
+    const char* rigor = liquids ? text("RIGOR") : nullptr;
+    const bool decants = freeWater || (rigor && KWValue::CompareCI(rigor, "DECANT") == 0);
     std::vector<std::string> sets;
-    const char* water = nullptr;
-    const bool freeWater = ztv::FindByPath(&flash, "WATERID") && ztv::FindByPath(&flash, "X1");
-    for (const char* name : {"WATERID", "RIGOR"}) {
-        QX_Containable* member = freeWater ? ztv::Through(ztv::FindByPath(&flash, name)) : nullptr;
-        const auto* text = member ? dynamic_cast<QX_STRINGPARAMETER*>(member) : nullptr;
-        if (!text || !text->v()) continue;
-        sets.push_back(std::string(name) + "=" + text->v());
-        if (name == std::string("WATERID")) water = text->v();
-    }
+    const char* water = freeWater ? text("WATERID") : nullptr;
+    if (water) sets.push_back(std::string("WATERID=") + water);
+    if (decants && rigor) sets.push_back(std::string("RIGOR=") + rigor);
     found.forms = "a liquid";
     if (Splits(product, freeWater ? "PROPS_FLASH2W" : "PROPS_FLASH3", feed, kOffTheBoundary, names, run, condensed, found,
                std::move(sets))) {
         into.unstable.push_back(found);
         return;
     }
-    if (!freeWater) return;
-    // The rigorous flash's liquids that are not the model's free water: their amount.
+    if (!decants) return;
+    // The rigorous flash's liquids that are not the model's free water: their amount. The water is the
+    // component WATERID names, else the routines' own.
     const std::string* key = nullptr;
     for (const std::string& c : names)
-        if (water && KWValue::CompareCI(c.c_str(), water) == 0) key = &c;
+        if (KWValue::CompareCI(c.c_str(), water ? water : "WATER") == 0) key = &c;
     const auto unheld = [&](SteadyState& s) {
         double amount = 0.0;
         for (const char* liquid : {"1", "2"}) {

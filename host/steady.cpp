@@ -7,7 +7,21 @@
 #include "flashes.h"
 #include "ztvexp/recorder.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace host {
+
+namespace {
+// A freed record's blocks stay resident until the allocator reuses them, and the system's large
+// arrays are mapped apart from them: their pages go back at once, or the peak holds both.
+void ReturnFreedPages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
 
 QX_REALVARIABLE* RealAt(QX_ModelType& model, const std::string& path) {
     return dynamic_cast<QX_REALVARIABLE*>(ztv::Through(ztv::FindByPath(&model, path)));
@@ -42,7 +56,11 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         own.equationText = again.equationText;
         own.writtenText = again.writtenText;
     }
+    // The registration calls are read for their nonzeros as they are written, and by nothing a solve
+    // does after: a large type's are as many as its terms, and the submodels' writing comes next.
+    ztv::CallLog().swap(model.HostEquations().registration);
     const std::vector<TreeModel> models = WriteSubmodelEquations(model, own);
+    for (const TreeModel& m : models) ztv::CallLog().swap(m.model->HostEquations().registration);
     m_missing = Missing(models, options);
     m_refusals = host::Refusals(models, own);
     if (!m_refusals.empty()) return;
@@ -52,21 +70,19 @@ SteadyState::SteadyState(const Product& product, const std::string& type, const 
         m_programs.push_back(ztv::ReadPrograms(m.model->HostEquations()));
         parts.push_back({&m_programs.back(), m.path});
     }
-    m_system = std::make_unique<EquationSystem>(parts);
-    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes, m_outOfReach);
-    // The system has compiled the equations' tokens into its own tapes; it keeps reading the
-    // conditions' and the equations' names, outputs and calls, not their tokens.
-    for (ztv::Programs& p : m_programs)
+    // The system compiles the equations' tokens into its own tapes; it keeps reading the conditions'
+    // and the equations' names, outputs and calls, not their tokens, nor the calls that made them once
+    // the conditions have their own copies. A large type's record is as large as the system itself:
+    // each model's goes once the system has compiled it.
+    m_system = std::make_unique<EquationSystem>(parts, 0.0, [&](size_t part) {
+        ztv::Programs& p = m_programs[part];
         for (ztv::Equation& e : p.equations) std::vector<const ztv::HostCall*>().swap(e.program.tokens);
-    // Nor the calls that made them, once the conditions have their own copies: a large type's record
-    // is as large as the system itself.
-    for (ztv::Programs& p : m_programs)
         for (ztv::Condition& c : p.conditions)
             for (const ztv::HostCall*& t : c.program.tokens) t = &m_conditionTokens.emplace_back(*t);
-    for (const TreeModel& m : models) {
-        ztv::CallLog().swap(m.model->HostEquations().registration);
-        ztv::CallLog().swap(m.model->HostEquations().writing);
-    }
+        ztv::CallLog().swap(models[part].model->HostEquations().writing);
+        ReturnFreedPages();
+    });
+    if (onTheSystem) StartFlashesOnTheSystem(models, *m_system, m_typeStart, m_startNotes, m_outOfReach);
 }
 
 namespace {

@@ -18,7 +18,20 @@
 
 namespace host {
 
-EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_parts(parts), m_time(time) {
+namespace {
+// Whether two programs of procedure rows hold the same terms after their first (the output's).
+bool SameInputs(const ztv::Program& a, const ztv::Program& b) {
+    if (a.tokens.size() != b.tokens.size() || a.tokens.empty()) return false;
+    for (size_t t = 1; t < a.tokens.size(); ++t) {
+        const ztv::HostCall &x = *a.tokens[t], &y = *b.tokens[t];
+        if (x.kind != ztv::HostCall::TermVar || y.kind != ztv::HostCall::TermVar || x.var() != y.var()) return false;
+    }
+    return a.tokens[0]->kind == ztv::HostCall::TermVar && b.tokens[0]->kind == ztv::HostCall::TermVar;
+}
+}  // namespace
+
+EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, const std::function<void(size_t)>& compiled)
+    : m_parts(parts), m_time(time) {
     for (size_t part = 0; part < m_parts.size(); ++part)
         for (size_t k = 0; k < m_parts[part].programs->equations.size(); ++k) {
             m_equations.push_back(&m_parts[part].programs->equations[k]);
@@ -30,6 +43,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     // Rows by part and index, in that order; each equation's terms; the procedures.
     std::map<std::pair<int32_t, int32_t>, size_t> rowOf;
     std::unordered_map<const QX_ProcedureType*, int32_t> callOf;
+    std::unordered_map<const QX_ProcedureType*, int32_t> sameInputs;   // each call's first equation
     m_tapes.resize(m_equations.size());
     m_callOf.assign(m_equations.size(), -1);
     m_termColumns.resize(m_equations.size());
@@ -58,36 +72,52 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time) : m_
     }
     m_nodes.reserve(nodes);
     m_operands.reserve(operands);
-    for (size_t k = 0; k < m_equations.size(); ++k) {
-        const ztv::Equation& e = *m_equations[k];
-        m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
-        UnsetVector<int32_t>& columns = m_termColumns[k];
-        // At their size, then written in place: a large system's terms are millions.
-        columns.resize(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
-                                            [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
-        m_termsOf.resize(columns.size());
-        size_t at = 0;
-        for (const ztv::HostCall* t : e.program.tokens)
-            if (t->kind == ztv::HostCall::TermVar) {
-                Term& term = Classify(t->var());
-                columns[at] = Column(term);
-                m_termsOf[at++] = &term;
+    // Part by part: once a part is compiled, its tokens may go.
+    for (size_t part = 0, k = 0; part < m_parts.size(); ++part) {
+        for (; k < m_equations.size() && size_t(m_partOf[k]) == part; ++k) {
+            const ztv::Equation& e = *m_equations[k];
+            m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
+            UnsetVector<int32_t>& columns = m_termColumns[k];
+            // At their size, then written in place: a large system's terms are millions.
+            columns.resize(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
+                                                [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
+            m_termsOf.resize(columns.size());
+            // The outputs of one call read the same inputs after their own (a flash's K-values, a
+            // thousand rows of two thousand terms): a row whose inputs are its call's first row's, in
+            // the same part (whose tokens are still here), takes their columns as they are.
+            const auto same = e.procedure ? sameInputs.find(e.call) : sameInputs.end();
+            const bool copied = same != sameInputs.end() && size_t(m_partOf[size_t(same->second)]) == part &&
+                                !columns.empty() && SameInputs(e.program, m_equations[size_t(same->second)]->program);
+            size_t at = 0;
+            for (const ztv::HostCall* t : e.program.tokens)
+                if (t->kind == ztv::HostCall::TermVar) {
+                    Term& term = Classify(t->var());
+                    columns[at] = Column(term);
+                    m_termsOf[at++] = &term;
+                    if (copied) break;
+                }
+            if (copied) {
+                const UnsetVector<int32_t>& first = m_termColumns[size_t(same->second)];
+                std::copy(first.begin() + 1, first.end(), columns.begin() + 1);
             }
-        if (e.procedure) {
-            QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
-            auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
-            if (added) {
-                m_calls.emplace_back();
-                m_calls.back().procedure = p;
-                for (int32_t i = 0; p && i < p->HostVarListSize(); ++i) Classify(p->HostVarList()[i]);
+            if (e.procedure && same == sameInputs.end()) sameInputs.emplace(e.call, int32_t(k));
+            if (e.procedure) {
+                QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
+                auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
+                if (added) {
+                    m_calls.emplace_back();
+                    m_calls.back().procedure = p;
+                    for (int32_t i = 0; p && i < p->HostVarListSize(); ++i) Classify(p->HostVarList()[i]);
+                }
+                m_callOf[k] = at->second;
+            } else {
+                size_t pos = 0, term = 0;
+                m_tapes[k].begin = int32_t(m_nodes.size());
+                if (compiles[k]) Compile(e.program, pos, term);
+                m_tapes[k].end = int32_t(m_nodes.size());
             }
-            m_callOf[k] = at->second;
-        } else {
-            size_t pos = 0, term = 0;
-            m_tapes[k].begin = int32_t(m_nodes.size());
-            if (compiles[k]) Compile(e.program, pos, term);
-            m_tapes[k].end = int32_t(m_nodes.size());
         }
+        if (compiled) compiled(part);
     }
     for (const auto& [object, term] : m_terms) m_fixed += term.fixed ? 1 : 0;
     std::unordered_map<const QX_VarParamProp*, Term>().swap(m_terms);

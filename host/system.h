@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -66,8 +67,11 @@ public:
         std::string path;
     };
     // Every model's equations together; the programs (and the objects they point into) must outlive
-    // the system.
-    explicit EquationSystem(const std::vector<Part>& parts, double time = 0.0);
+    // the system, but for the equations' tokens: once a part's are compiled, compiled(part) is called,
+    // and a caller may free them and the calls they point to then (a large system's tokens, its tapes
+    // and its pattern would otherwise be held at once).
+    explicit EquationSystem(const std::vector<Part>& parts, double time = 0.0,
+                            const std::function<void(size_t part)>& compiled = {});
     explicit EquationSystem(const ztv::Programs& programs, double time = 0.0)
         : EquationSystem(std::vector<Part>{{&programs, ""}}, time) {}
     EquationSystem(const EquationSystem&) = delete;
@@ -196,6 +200,7 @@ private:
     int32_t Compile(const ztv::Program& program, size_t& pos, size_t& term);
     int32_t Operand(const ztv::Program& program, size_t& pos, size_t& term);
     int32_t Leaf(const ztv::HostCall& t, size_t& term);
+    int32_t VariableLeaf(Term& classified);
     int32_t BuildChoices(const ztv::Programs& programs, const std::vector<std::pair<size_t, int32_t>>& items,
                          size_t from, size_t to);
     Pick Active(const Row& row) const;

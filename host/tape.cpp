@@ -76,6 +76,16 @@ int32_t EquationSystem::NewColumn(Term& term) {
     return term.column;
 }
 
+// A variable term's node; its index. Most leaves are one: made in line where they are met.
+inline int32_t EquationSystem::VariableLeaf(Term& classified) {
+    Node& n = m_nodes.emplace_back();
+    n.op = classified.value ? kValue : kVariable;
+    if (classified.value) n.value = classified.value;
+    else n.var = classified.var;
+    n.column = Column(classified);
+    return int32_t(m_nodes.size() - 1);
+}
+
 // A term's node; its index. term: as Compile's.
 int32_t EquationSystem::Leaf(const ztv::HostCall& t, size_t& term) {
     Node n;
@@ -85,14 +95,7 @@ int32_t EquationSystem::Leaf(const ztv::HostCall& t, size_t& term) {
     case ztv::HostCall::TermIntIter: n.op = kNumber, n.number = double(t.integer); break;
     case ztv::HostCall::TermText:
     case ztv::HostCall::TermStrIter: n.op = kText, n.text = t.text().c_str(); break;
-    default: {
-        Term& classified = t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var());
-        n.op = classified.value ? kValue : kVariable;
-        if (classified.value) n.value = classified.value;
-        else n.var = classified.var;
-        n.column = Column(classified);
-        break;
-    }
+    default: return VariableLeaf(t.kind == ztv::HostCall::TermVar ? *m_termsOf.at(term++) : Classify(t.var()));
     }
     m_nodes.push_back(n);
     return int32_t(m_nodes.size() - 1);
@@ -116,12 +119,18 @@ int32_t EquationSystem::Compile(const ztv::Program& program, size_t& pos, size_t
     n.op = t.integer;
     // The operands on one stack for every node: their own operands come and go above them.
     const size_t base = m_stack.size();
+    // A variable term, the most frequent operand, made here without a call.
+    auto operand = [&]() __attribute__((always_inline)) -> int32_t {
+        if (program.tokens.at(pos)->kind != ztv::HostCall::TermVar) return Operand(program, pos, term);
+        ++pos;
+        return VariableLeaf(*m_termsOf.at(term++));
+    };
     if (ztv::Arity(n.op) == -1) {
         while (!(program.tokens.at(pos)->kind == ztv::HostCall::AddOp && program.tokens.at(pos)->integer == EndList))
-            m_stack.push_back(Operand(program, pos, term));
+            m_stack.push_back(operand());
         ++pos;
     } else {
-        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(Operand(program, pos, term));
+        for (int k = 0; k < ztv::Arity(n.op); ++k) m_stack.push_back(operand());
     }
     n.first = int32_t(m_operands.size());
     n.count = int32_t(m_stack.size() - base);

@@ -1500,7 +1500,8 @@ TEST(HostSolveStability, SaturatedPhasesAreStableAndASupersaturatedVapourIsNot) 
 // 0.5/0.2/0.3 at 140 C and 60 bar decant their water pure under a vapour that holds water at the pure
 // liquid's saturation, stable. The rigorous three-phase flash of that vapour a twentieth of a kelvin
 // warmer still condenses an aqueous liquid (it dissolves some methane and benzene, so water's dew point
-// lies about 0.1 K higher there): a gap between the two models, not a split the state missed.
+// lies about 0.1 K higher there): a gap between the two models, not a split the state missed. The
+// three-phase flash asked to decant its water (RIGOR DECANT) is judged by its own model alike.
 TEST(HostSolveStability, AFreeWaterStateIsJudgedByTheFreeWaterModel) {
     const std::vector<std::string> cs = {"WATER", "METHANE", "BENZENE"};
     const std::vector<double> z = {0.5, 0.2, 0.3};
@@ -1519,6 +1520,12 @@ TEST(HostSolveStability, AFreeWaterStateIsJudgedByTheFreeWaterModel) {
     const double aqueous = std::max(Value(r, Element("X1", "WATER")), Value(r, Element("X2", "WATER")));
     EXPECT_GT(aqueous, 0.99);
     EXPECT_LT(aqueous, 0.999);
+    // The three-phase flash asked to decant on its routine's basis holds the same state: judged alike.
+    Solve asked("PROPS_FLASH3", Joined(cs));
+    const json d = FixEach(asked.Set("FLASHBASIS", "Procedure").Set("RIGOR", "DECANT").Fix("T", 140.0).Fix("P", 60.0), "Z", cs, z)
+                       .Solved();
+    EXPECT_EQ(Value(d, Element("X2", "WATER")), 1.0);
+    EXPECT_EQ(d["unstable"], json::array());
 }
 
 // Free water is its model's pure water; a liquid of water with methanol dissolved is not, and the
@@ -1538,6 +1545,14 @@ TEST(HostSolveStability, ALiquidTheFreeWaterModelCannotHoldIsReported) {
     EXPECT_EQ(found["forms"], "a liquid");
     EXPECT_GT(found["amount"].get<double>(), 0.03);
     EXPECT_LT(found["amount"].get<double>(), 0.1);
+    // Nor can the three-phase flash asked to decant.
+    Solve asked("PROPS_FLASH3", Joined(cs));
+    const json d =
+        FixEach(asked.Set("FLASHBASIS", "Procedure").Set("RIGOR", "DECANT").Fix("T", 61.0).Fix("P", kAtmosphere), "Z", cs, z).Solved();
+    EXPECT_EQ(Value(d, "VF"), 1.0);
+    ASSERT_EQ(d["unstable"].size(), 1u) << d["unstable"];
+    EXPECT_EQ(d["unstable"][0]["forms"], "a liquid");
+    EXPECT_NEAR(d["unstable"][0]["amount"].get<double>(), found["amount"].get<double>(), 1e-3);
 }
 
 // The readable solution opens with each flash's state: T and P, its phases side by side (their

@@ -788,6 +788,16 @@ void ProcedureCore::CreateEquationsOf(int group, int statementId, int64_t*& p, i
     int ordinal = 1;
     int dim = firstOutputDim;
     QX_VarParam** output = host.*varList + host.*nInputVars;
+    // Which inputs are the solver's, asked once per call rather than once per output (a flash's
+    // K-values are a thousand outputs reading three thousand inputs); past the bits kept here, asked
+    // each time.
+    QX_VarParam** const inputs = host.*varList;
+    const int inputCount = host.*nInputVars;
+    constexpr int kKnownInputs = 8192;
+    uint64_t solverInput[kKnownInputs / 64] = {};
+    const bool known = inputCount <= kKnownInputs;
+    for (int i = 0; known && i < inputCount; ++i)
+        if (inputs[i]->IsSolverVariable()) solverInput[i >> 6] |= uint64_t(1) << (i & 63);
     for (int j = nInputs; j < kTotal; ++j) {
         char* tail = std::to_chars(label + 1, labelEnd, j - nInputs + 1).ptr;
         const int d = s.dimensions(j);
@@ -815,8 +825,14 @@ void ProcedureCore::CreateEquationsOf(int group, int statementId, int64_t*& p, i
             ext->AddProcExpression(&host, ordinal - 1, count - 1, eqnName);
             ++ordinal;
             ext->AddTerm(**output++, p, q, count - 1);
-            for (int i = 0; i < host.*nInputVars; ++i)
-                if ((host.*varList)[i]->IsSolverVariable()) ext->AddTerm(*(host.*varList)[i], p, q, count - 1);
+            if (known) {
+                for (int w = 0; w < (inputCount + 63) / 64; ++w)
+                    for (uint64_t bits = solverInput[w]; bits; bits &= bits - 1)
+                        ext->AddTerm(*inputs[w * 64 + std::countr_zero(bits)], p, q, count - 1);
+            } else {
+                for (int i = 0; i < inputCount; ++i)
+                    if (inputs[i]->IsSolverVariable()) ext->AddTerm(*inputs[i], p, q, count - 1);
+            }
         }
     }
     owner->AddProcCall(host.*nOutputValues ? &host : nullptr, group);

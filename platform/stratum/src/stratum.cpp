@@ -31,6 +31,8 @@ Hooks& TestHooks() {
     const char* Class::QX_ContainerId() { return IdText; }                                       \
     void Class::SetDims() {}                                                                     \
     int32_t Class::ExecuteAssignments(int level, int context) {                                  \
+        /* Recorded only once a test asks: a long run would keep every call. */                  \
+        if (!stratum::g_hooksAsked.load(std::memory_order_relaxed)) return 0;                    \
         stratum::Hooks& hooks = stratum::ThreadHooks();                                          \
         hooks.assignmentCalls.emplace_back(level, context);                                      \
         return hooks.executeAssignments.value_or(0);                                             \

@@ -136,6 +136,9 @@ std::string ParseError(const Program& p) {
         // An operand is due at pos.
         bool completed = false;
         if (!open.empty() && open.back().left == -1) {
+            // A list's terms each complete an operand and close nothing: a run of them is passed at
+            // once (a sum over every component's flow has thousands).
+            while (pos < n && !IsOp(p.tokens[pos])) ++pos;
             if (pos >= n) return std::string(OperatorName(open.back().op)) + " is not closed by EndList";
             const HostCall* e = p.tokens[pos];
             if (IsOp(e) && e->integer == EndList) {

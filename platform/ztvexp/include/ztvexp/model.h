@@ -1,8 +1,15 @@
 // Containers and models: equation registration and the expression-program interface.
 #pragma once
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <iterator>
+#include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 #include "ztvexp/export.h"
 #include "ztvexp/objects.h"
@@ -71,8 +78,142 @@ private:
 };
 static_assert(sizeof(HostCall) <= 24);
 
-// Calls in the order made. Grows in blocks, so that a log of millions never copies itself.
-using CallLog = std::deque<HostCall>;
+// Calls in the order made. Grows in blocks, so that a log of millions never copies itself; the
+// blocks double up to a large size, so that it takes a few allocations, not one per score of calls
+// (a flash's K-values write millions).
+class CallLog {
+    static_assert(std::is_trivially_copyable_v<HostCall> && std::is_trivially_destructible_v<HostCall>);
+    static constexpr size_t kFirstBits = 4, kLastBits = 14;   // blocks of 16 calls doubling to 16384
+    static constexpr size_t kGrowing = (size_t(1) << (kLastBits + 1)) - (size_t(1) << kFirstBits);   // the growing blocks' calls
+    static size_t Capacity(size_t block) { return size_t(1) << std::min(kFirstBits + block, kLastBits); }
+    struct Free {
+        void operator()(HostCall* p) const { ::operator delete(p); }
+    };
+
+public:
+    template <class Call>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = HostCall;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Call*;
+        using reference = Call&;
+        Iterator() = default;
+        reference operator*() const { return *m_at; }
+        pointer operator->() const { return m_at; }
+        Iterator& operator++() {
+            if (++m_at == m_blockEnd && m_block + 1 < m_log->m_used) {
+                ++m_block;
+                m_at = m_log->m_blocks[m_block].get();
+                m_blockEnd = m_at + Capacity(m_block);
+            }
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
+        template <class Other, class = std::enable_if_t<std::is_const_v<Call> && !std::is_const_v<Other>>>
+        Iterator(const Iterator<Other>& other) : Iterator(other.m_log, other.m_block, other.m_at, other.m_blockEnd) {}
+
+    private:
+        friend class CallLog;
+        template <class>
+        friend class Iterator;
+        Iterator(const CallLog* log, size_t block, Call* at, Call* blockEnd) : m_log(log), m_block(block), m_at(at), m_blockEnd(blockEnd) {}
+        const CallLog* m_log = nullptr;
+        size_t m_block = 0;
+        Call* m_at = nullptr;
+        Call* m_blockEnd = nullptr;
+    };
+    using value_type = HostCall;
+    using iterator = Iterator<HostCall>;
+    using const_iterator = Iterator<const HostCall>;
+
+    CallLog() = default;
+    CallLog(const CallLog& other) {
+        for (const HostCall& c : other) push_back(c);
+    }
+    CallLog(CallLog&& other) noexcept { swap(other); }
+    CallLog& operator=(CallLog other) noexcept {
+        swap(other);
+        return *this;
+    }
+    void swap(CallLog& other) noexcept {
+        m_blocks.swap(other.m_blocks);
+        std::swap(m_used, other.m_used);
+        std::swap(m_end, other.m_end);
+        std::swap(m_blockEnd, other.m_blockEnd);
+    }
+
+    void push_back(const HostCall& c) {
+        if (m_end == m_blockEnd) return GrowWith(c);
+        *m_end++ = c;
+    }
+    template <class... Args>
+    HostCall& emplace_back(Args&&... args) {
+        push_back(HostCall(std::forward<Args>(args)...));
+        return back();
+    }
+    // Keeps the blocks for the calls that follow (a model's passes are written again and again).
+    void clear() {
+        m_used = 0;
+        m_end = m_blockEnd = nullptr;
+    }
+    size_t size() const { return m_used == 0 ? 0 : Start(m_used - 1) + size_t(m_end - m_blocks[m_used - 1].get()); }
+    bool empty() const { return m_used == 0; }
+    HostCall& front() { return m_blocks.front()[0]; }
+    const HostCall& front() const { return m_blocks.front()[0]; }
+    HostCall& back() { return m_end[-1]; }
+    const HostCall& back() const { return m_end[-1]; }
+    HostCall& operator[](size_t i) { return At(i); }
+    const HostCall& operator[](size_t i) const { return At(i); }
+
+    iterator begin() { return m_used == 0 ? iterator() : iterator(this, 0, m_blocks[0].get(), m_blocks[0].get() + Capacity(0)); }
+    iterator end() { return m_used == 0 ? iterator() : iterator(this, m_used - 1, m_end, m_end); }
+    const_iterator begin() const { return const_cast<CallLog*>(this)->begin(); }
+    const_iterator end() const { return const_cast<CallLog*>(this)->end(); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+private:
+    void Grow() {
+        const size_t n = Capacity(m_used);
+        if (m_used == m_blocks.size()) {
+            if (m_blocks.size() == m_blocks.capacity()) m_blocks.reserve(std::max<size_t>(16, 2 * m_blocks.size()));
+            m_blocks.emplace_back(static_cast<HostCall*>(::operator new(n * sizeof(HostCall))));
+        }
+        m_end = m_blocks[m_used++].get();
+        m_blockEnd = m_end + n;
+    }
+    // A push that needs the next block: out of line, so that a push is a compare and a store.
+    [[gnu::noinline]] void GrowWith(HostCall c) {
+        Grow();
+        *m_end++ = c;
+    }
+    // The place of a block's first call.
+    static size_t Start(size_t block) {
+        const size_t growing = kLastBits - kFirstBits + 1;
+        return block < growing ? (size_t(1) << (kFirstBits + block)) - (size_t(1) << kFirstBits)
+                               : kGrowing + ((block - growing) << kLastBits);
+    }
+    HostCall& At(size_t i) const {
+        const size_t first = size_t(1) << kFirstBits;
+        if (i < kGrowing) {
+            const size_t block = size_t(std::bit_width((i + first) >> kFirstBits)) - 1;
+            return m_blocks[block][i + first - (first << block)];
+        }
+        const size_t rest = i - kGrowing;
+        return m_blocks[kLastBits - kFirstBits + 1 + (rest >> kLastBits)][rest & ((size_t(1) << kLastBits) - 1)];
+    }
+    std::vector<std::unique_ptr<HostCall[], Free>> m_blocks;
+    size_t m_used = 0;                // the blocks holding calls, the first of m_blocks
+    HostCall* m_end = nullptr;        // past the last call, in the last block
+    HostCall* m_blockEnd = nullptr;   // the last block's end
+};
 
 // The host's record of one model's equations: registration calls of the last SetUpEquations and
 // writing calls since the last ResetExpressions.

@@ -77,8 +77,13 @@ public:
     }
     virtual void ExternalsMap(const char* map) { HostRecordExternalsMap(map); }
     virtual QX_Containable* FindProperty(const char* name) {
+        // Most names differ in their first letter: only those that share it are compared whole (a
+        // model holds hundreds of members, and a path is looked up member by member).
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        const char first = name ? fold(name[0]) : '\0';
         for (QX_Containable* child : m_hostChildren)
-            if (KWValue::CompareCI(child->m_hostName.c_str(), name) == 0) return child;
+            if ((!name || fold(child->m_hostName[0]) == first) && KWValue::CompareCI(child->m_hostName.c_str(), name) == 0)
+                return child;
         return nullptr;
     }
     virtual QX_Containable* ComponentList() { return nullptr; }

@@ -31,8 +31,8 @@ inline constexpr int64_t kMaxCount = 32767;
 // machine); it stays above the most components, over which a model may hold submodels.
 inline constexpr int64_t kMaxRecords = 2048;
 // The most components a model is sized over, the benches' case: the three-phase flash's description
-// over 1000 holds about 470 MB in the driver and the stream's solve 460 MB, and both grow with the
-// square of the count (2000 took 1.75 and 1.54 GB, 10,000 24 GB).
+// over 1000 holds about 250 MB in the driver and the stream's solve 320 MB, and both grow with the
+// square of the count (2000 take 0.86 and 0.96 GB).
 inline constexpr int64_t kMaxComponents = 1000;
 // A polymer stream's sites, distribution points and segments: its attribute arrays run over sites
 // by segments and over the points, and each segment sizes some forty arrays in the stream, its
