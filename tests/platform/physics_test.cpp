@@ -741,6 +741,35 @@ TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     }
 }
 
+// The routines' K-values of natural gas as an absent liquid under its own vapour, from -50 to 400 C
+// at 0.5 and 5 bar, far past its critical point where the cubic's local maximum falls toward b and
+// below: the liquid keeps fugacities of its own (not the vapour's root, K = 1), continuous in T (they
+// jumped by a factor of 50 near 5 C where the liquid fell back on the activity model) and with their
+// T derivatives.
+TEST(Physics, AnAbsentLiquidPastTheCriticalPointKeepsItsOwnFugacities) {
+    const Components cs{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    const Fractions z{0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
+    for (double p : {0.5, 5.0}) {
+        std::vector<double> last;
+        for (double t = -50.0; t <= 400.0; t += 0.5) {
+            const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, z, z, t, p);
+            ASSERT_TRUE(k) << t << " C, " << p << " bar";
+            const std::optional<jqp::KValues> up = jqp::VapourLiquidK(cs, z, z, t + 1e-4, p), down = jqp::VapourLiquidK(cs, z, z, t - 1e-4, p);
+            double apart = 0.0;
+            for (size_t i = 0; i < z.size(); ++i) {
+                apart = std::fmax(apart, std::fabs(std::log(k->k[i])));
+                if (!last.empty()) {
+                    EXPECT_LT(std::fabs(std::log(k->k[i]) - last[i]), 0.05) << i << " at " << t << " C, " << p << " bar";
+                }
+                EXPECT_NEAR(k->dT[i], (up->k[i] - down->k[i]) / 2e-4, 1e-5 * std::fabs(k->dT[i]) + 1e-9) << i << " at " << t << " C, " << p << " bar";
+            }
+            EXPECT_GT(apart, 1.0) << t << " C, " << p << " bar";
+            last.clear();
+            for (double v : k->k) last.push_back(std::log(v));
+        }
+    }
+}
+
 // Compressed gases over liquid water hold more water than the ideal vapour's Psat / P: methane at 100 F
 // and 1000 psia about 60 lb per million standard cubic feet (charted; the ideal vapour's 45), air
 // at 20 and 80 C and 50 bar 1.17 and 1.10 times Psat / P (moist air's enhancement factor). With kij 0
@@ -1390,6 +1419,9 @@ TEST(Physics, WaterUnderCompressedCarbonDioxideSplits) {
         EXPECT_NEAR(back->t, t, 1e-5) << t << " C, " << bar << " bar";
         EXPECT_NEAR(back->vf, s->vf, 1e-6) << t << " C, " << bar << " bar";
     }
+    // Below the split, the substitution wandered between inverted splits and found nothing at some
+    // temperatures (53, 58, 76 and 84 C, and others as the models moved): the search of that H crossed one.
+    for (double t = 25.0; t <= 150.0; t += 1.0) EXPECT_TRUE(jqp::flashing::FlashTP(feed, t, 200.0)) << t << " C";
 }
 
 // Compressed liquids above their critical pressure and below Tc, where the cubic's one root is the

@@ -454,7 +454,20 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
             std::optional<State> again = Substituted(feed, m, t, p, x0, *y0);
             if (again && VapourHeld(feed, *again)) return again;
         }
-    if (!s) return std::nullopt;
+    if (!s) {
+        // No split found from either start, and the feed's own incipient vapour one the cubic cannot
+        // hold: the liquid, as where a split's vapour is not held (below). (Water under compressed CO2
+        // at 200 bar, whose substitution wanders between inverted splits at some temperatures.)
+        const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
+        if (!k) return std::nullopt;
+        Fractions y(feed.z.size());
+        double sum = 0.0;
+        for (size_t i = 0; i < y.size(); ++i) sum += y[i] = (*k)[i] * feed.z[i];
+        if (!(sum > 0) || !std::isfinite(sum)) return std::nullopt;
+        for (double& v : y) v /= sum;
+        if (VapourHeld(feed, m, y)) return std::nullopt;
+        return Finish(feed, t, p, 0.0, feed.z, *k);
+    }
     if (s->vf == 0) return s;
     const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
     if (!k) return std::nullopt;

@@ -405,25 +405,50 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
     return z;
 }
 
-// The smallest real root of the cubic above B, a liquid's: left of the local maximum where that lies
-// above 0 (three roots, or the liquid's alone), else the one root. `pseudo` is set (and nothing
-// solved) where the cubic has a local maximum above B that lies below 0: the liquid's root has
-// merged with the middle one and left, and its local maximum, where it was last, continues the liquid
-// (so that an absent liquid is not given the vapour's root, and with it K = 1).
+// The continued liquid's Z from the edge e (the local maximum, or the inflection where the extrema
+// merged) in reduced volume q = e / B (V / b): q itself from 2 up, where a liquid's root leaves at the
+// local maximum (its spinodal lies at V > 2 b wherever the pressure there is positive), held at 1.5
+// below 1 (the edge at b or below it, far past the critical point: the liquid stays denser than the
+// vapour and its ln phi finite) and joined between by 1.5 + (q - 1)^2 / 2, with one continuous slope
+// (and never below q). Its slope by q in g1, of the scalar's kind: ln phi's derivatives read its own.
+template <class S>
+S ContinuedLiquid(const S& e, const S& B, S& g1) {
+    const double q = Real(e) / Real(B);
+    if (!(q < 2)) {
+        g1 = 1.0;
+        return e;
+    }
+    if (!(q > 1)) {
+        g1 = 0.0;
+        return 1.5 * B;
+    }
+    g1 = e / B - 1.0;
+    return B * (1.5 + 0.5 * g1 * g1);
+}
+
+// The smallest real root of the cubic above B, a liquid's, where it lies left of a local maximum above
+// 0 (three roots, or the liquid's alone). Else, where the cubic has a local maximum and a mixture's
+// fugacities are asked for (`subcritical`), the one root is taken no less dense than the liquid
+// continued from that maximum (ContinuedLiquid), and `pseudo` set (nothing solved) where that is the
+// denser: the liquid's root has merged with the middle one and left, or (far past the critical point,
+// at low pressure) the maximum lies at or below b. So an absent liquid is not given the vapour's root,
+// and with it K = 1, and its Z runs on continuously: at the loop's end the maximum is the double root,
+// and where it falls to b the continued liquid is 1.5 B on both sides. Without a maximum (a dense fluid
+// at high pressure, the extrema merged) the one root is the liquid's.
 double SmallestRoot(double c2, double c1, double c0, double B, bool subcritical, bool& pseudo) {
     pseudo = false;
     auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
     const double disc = c2 * c2 - 3 * c1;
-    double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
-    if (disc > 0) {
-        const double zmax = (-c2 - std::sqrt(disc)) / 3, zmin = (-c2 + std::sqrt(disc)) / 3;
-        if (zmax > B && f(zmax) > 0) hi = zmax;
-        else if (subcritical && zmax > B && f(zmin) < 0) {   // the one root right of the local minimum: a vapour's
-            pseudo = true;
-            return zmax;
-        }
+    const double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
+    const double edge = disc > 0 ? (-c2 - std::sqrt(disc)) / 3 : -c2 / 3;
+    if (disc > 0 && edge > B && f(edge) > 0) return Bracketed(c2, c1, c0, lo, edge, lo + 0.5 * (edge - lo));
+    const double z = Bracketed(c2, c1, c0, lo, hi, lo + 0.5 * (hi - lo));
+    double g1 = 0.0;
+    if (subcritical && disc > 0 && ContinuedLiquid(edge, B, g1) < z) {
+        pseudo = true;
+        return edge;
     }
-    return Bracketed(c2, c1, c0, lo, hi, lo + 0.5 * (hi - lo));
+    return z;
 }
 
 // Whether the cubic's one root z at T, P is a liquid's: where a / (b R T) exceeds the cubic's own
@@ -527,8 +552,10 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
                                 (present > 1 && phi) || Real(a) / (Real(b) * kR * Real(T)) > kCriticalAttraction, pseudo)
                  : LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo);
     r.pseudo = pseudo;
+    S g1 = 1.0;   // the continued liquid's slope by its edge's reduced volume
     if (pseudo && liquid) {
-        z = (-c2 - sqrt(c2 * c2 - 3.0 * c1)) / 3.0;
+        const S edge = Real(c2 * c2 - 3.0 * c1) > 0 ? (-c2 - sqrt(c2 * c2 - 3.0 * c1)) / 3.0 : -c2 / 3.0;
+        z = ContinuedLiquid(edge, B, g1);
     } else if (pseudo) {
         // A vapour asked for where it cannot exist (the absent vapour of a subcooled liquid): the
         // cubic's local minimum, where its vapour root was last, continues it instead of the
@@ -586,13 +613,18 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
         const S fz = (3.0 * z + 2.0 * c2) * z + c1;
         zA = -(z - B) / fz;
         zB = -((z - 6.0 * B - 2.0) * z + 2.0 * B + 3.0 * B * B - A) / fz;
-    } else if (Real(c2 * c2 - 3.0 * c1) > 0) {
-        // The local minimum's (a vapour's) or maximum's (a liquid's), (-c2 +- q) / 3.
-        const S q = sqrt(c2 * c2 - 3.0 * c1), sign = liquid ? -1.0 : 1.0;
-        zA = -0.5 * sign / q;
-        zB = (sign * (c2 + 9.0 * B + 3.0) / q - 1.0) / 3.0;
     } else {
-        zA = 0.0, zB = -1.0 / 3.0;
+        // The local minimum's (a vapour's) or maximum's (a liquid's), (-c2 +- q) / 3, or the
+        // inflection's; a liquid's then through ContinuedLiquid, z = B g(e / B).
+        const bool loop = Real(c2 * c2 - 3.0 * c1) > 0;
+        const S q = loop ? sqrt(c2 * c2 - 3.0 * c1) : S(1.0), sign = liquid ? -1.0 : 1.0;
+        zA = loop ? -0.5 * sign / q : S(0.0);
+        zB = loop ? (sign * (c2 + 9.0 * B + 3.0) / q - 1.0) / 3.0 : S(-1.0 / 3.0);
+        if (liquid) {
+            const S e = loop ? (-c2 - q) / 3.0 : -c2 / 3.0;
+            zB = g1 * zB + (z - g1 * e) / B;
+            zA = g1 * zA;
+        }
     }
     const S zP = zA * A + zB * B;                                     // P dZ/dP
     const S zT = zA * (P / (RT * RT)) * (T * da - 2.0 * a) - zB * B;   // T dZ/dT
