@@ -2047,10 +2047,11 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -63.7973, 1e-3, ""},
         {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -63.7973, 1e-3, ""},
         {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -63.7973, 1e-3, ""},
-        // 80 bar is above the gas's cricondenbar (its liquid on the cubic: bubble points to about 72 bar, dew
-        // points to about 78): one fluid, no bubble point on any basis.
-        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), nullptr, 0, 0, "from the flashes' routines' start: no convergence"},
-        {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0, "VF = 0 at P = 80 bar is out of reach of ProcedurePH"},
+        // 80 bar is above the gas's bubble points (its liquid on the cubic: to about 76 bar, where the T-P
+        // flash's VF leaves 0; at 80 bar it leaps from 0 to 0.45 near -39.7 C): no bubble point on any basis.
+        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), nullptr, 0, 0, "from either start: no convergence"},
+        {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0,
+         "VF fixed at 0 on ProcedurePH does not fix T: the routine's VF is 0 for every T below the bubble point"},
         {"dew point at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "T", kDewT, 1e-6, ""},
         {"dew point's H at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "H", kDewH, 1e-12, ""},
         {"dew P, Equation", dewP("Equation"), "P", 5.0, 1e-6, ""},

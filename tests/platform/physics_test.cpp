@@ -1004,6 +1004,39 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
     }
 }
 
+// Natural gas near its critical point at 70 bar, where both phases of a split lie on the cubic's one
+// root: the T-P flash's VF runs on continuously from the liquid (it returned one fluid, VF 1, from
+// -54 to -52 C and then 0.14), and the P-VF flash's states are the T-P flash's. Its bubble point is
+// where that VF leaves 0 (it was put at -54.10 C, where the vapour's continued root meets its one
+// root and the liquid stays whole); at 80 bar VF leaps from 0 to 0.45 and there is none.
+TEST(Physics, NaturalGasSplitsContinuouslyNearItsCriticalPoint) {
+    const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"),
+                                    &Find("NITROGEN")},
+                                   {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
+    double last = 0.0;
+    for (double t = -56.0; t <= -50.0; t += 0.05) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, 70.0);
+        ASSERT_TRUE(s) << t << " C";
+        EXPECT_LT(std::fabs(s->vf - last), 0.02) << t << " C";
+        last = s->vf;
+    }
+    EXPECT_GT(last, 0.3);
+    for (double vf : {0.0, 0.02, 0.1, 0.15, 0.3}) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 70.0, vf);
+        ASSERT_TRUE(s) << vf;
+        const std::optional<jqp::flashing::State> back = jqp::flashing::FlashTP(feed, s->t + (vf == 0 ? 0.02 : 0.0), 70.0);
+        ASSERT_TRUE(back) << vf;
+        if (vf == 0) {
+            EXPECT_GT(back->vf, 0.0);
+            EXPECT_EQ(jqp::flashing::FlashTP(feed, s->t - 0.02, 70.0)->vf, 0.0);
+            EXPECT_NEAR(s->t, -52.659, 1e-3);
+        } else {
+            EXPECT_NEAR(back->vf, vf, 1e-4) << s->t << " C";
+        }
+    }
+    EXPECT_FALSE(jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 80.0, 0.0));
+}
+
 // Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to
 // 60 bar: the flash's H rises with T, and each state's H flashed at its P returns its T, subcooled,
 // two-phase or vapour (at 60 bar its H fell from -72.5 to -62.5 C and an H gave back a second root).

@@ -303,7 +303,9 @@ inline double VapourOverLiquid(const Feed& feed, double T, double P) {
 
 // A state whose phases are one (the trivial split K = 1 of a fluid on the cubic's one root: a pure
 // fluid past its critical point, a mixture past its own, or a feed found stable) as that fluid alone,
-// on the root of the lower Gibbs energy: a vapour where that root holds a vapour, else a liquid.
+// on the root of the lower Gibbs energy: a vapour where that root holds a vapour, else a liquid. On
+// one root the liquid's T-only terms decide it, as they do the splits beside it (natural gas at 70
+// bar was a vapour from -54 C while the flash a step warmer split off a vapour from it as a liquid).
 // Whether the cubic has one root at x, T, P (its liquid's is its vapour's). The liquid's T-only terms
 // then leave K a little off 1 on what is one fluid.
 inline bool SingleRoot(const Feed& feed, const Fractions& x, double T, double P) {
@@ -312,17 +314,22 @@ inline bool SingleRoot(const Feed& feed, const Fractions& x, double T, double P)
 inline State OneRoot(const Feed& feed, double t, double p, const Fractions& k) {
     const double T = t + jqp::kCelsius, P = p * jqp::kBar;
     const bool vapour = jqp::VapourExists(feed.cs, feed.z, T, P) &&
-                        (!jqp::LiquidExists(feed.cs, feed.z, T, P) || SingleRoot(feed, feed.z, T, P) ||
-                         !(VapourOverLiquid(feed, T, P) > 0));
+                        (!jqp::LiquidExists(feed.cs, feed.z, T, P) || !(VapourOverLiquid(feed, T, P) > 0));
     Fractions x(feed.z.size());
     for (size_t i = 0; i < x.size(); ++i) x[i] = vapour ? feed.z[i] / k[i] : feed.z[i];
     return Finish(feed, t, p, vapour ? 1.0 : 0.0, std::move(x), k);
 }
+inline constexpr double kApartOnOneRoot = 1e-3;
 inline bool Trivial(const Feed& feed, const State& s) {
     if (!jqp::CubicLiquid(feed.cs, s.x)) return false;
-    if (SingleRoot(feed, s.x, s.t + jqp::kCelsius, s.p * jqp::kBar)) return true;
+    // A liquid on the cubic's one root: a split only where both phases are present and stand apart (near
+    // a mixture's critical point both can lie on one root); its own incipient vapour is no verdict,
+    // which the stability test gives.
+    const bool one = SingleRoot(feed, s.x, s.t + jqp::kCelsius, s.p * jqp::kBar);
+    if (one && !(s.vf > 0 && s.vf < 1)) return true;
+    const double same = one ? kApartOnOneRoot : kSameComposition;
     for (size_t i = 0; i < s.x.size(); ++i)
-        if (std::fabs(s.y[i] - s.x[i]) > kSameComposition) return false;
+        if (std::fabs(s.y[i] - s.x[i]) > same) return false;
     return true;
 }
 
@@ -568,6 +575,8 @@ inline constexpr double kTopC = kTopK - jqp::kCelsius;
 // Whether T or P is given; the other is sought.
 enum class Given { T, P };
 
+inline std::optional<State> FlashAtVFOnOneRoot(const Feed& feed, Given given, double known, double vf);
+
 // The T or P (the one not given) at which the feed splits into vapour fraction vf: substitution of x
 // around the root of the Rachford-Rice function at vf for the K-values of the current x, which rises
 // with T and falls with P. P is sought by its logarithm.
@@ -649,11 +658,58 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
         if (!k) return std::nullopt;
         return SplitAt(feed.z, *k, vf);
     });
-    if (!v) return std::nullopt;
+    if (!v) return FlashAtVFOnOneRoot(feed, given, known, vf);
     const auto [x, y] = Parted(*v);
     const std::optional<Fractions> k = root(x, y);
-    if (!k) return std::nullopt;
-    return Finish(feed, findT ? s : known, findT ? known : std::exp(s), vf, x, *k);
+    if (!k) return FlashAtVFOnOneRoot(feed, given, known, vf);
+    const double t = findT ? s : known, p = findT ? known : std::exp(s);
+    // Near a mixture's critical point the search can close on a split the T-P flash there does not
+    // give (a liquid on the cubic's one root takes the activity model here, and the split it leads to
+    // is another), or on a bubble point where only the vapour's continued root meets its one root and
+    // the flash just past it is not split: the state is then the flash's, where it has one.
+    if (jqp::CubicLiquid(feed.cs, feed.z) && !OnlyComponent(feed)) {
+        const double past = (vf == 0) == findT ? 1.0 : -1.0;   // the side of two phases
+        const std::optional<State> back = vf > 0 && vf < 1 ? FlashTP(feed, t, p)
+                                          : findT          ? FlashTP(feed, t + past * 0.02, p)
+                                                           : FlashTP(feed, t, p * (1 + past * 1e-4));
+        const bool met = back && (vf > 0 && vf < 1 ? std::fabs(back->vf - vf) < 1e-4 : back->vf > 0 && back->vf < 1);
+        if (!met) return FlashAtVFOnOneRoot(feed, given, known, vf);
+    }
+    return Finish(feed, t, p, vf, x, *k);
+}
+
+// Near a mixture's critical point both phases of a split can lie on the cubic's one root (natural gas
+// at 70 bar, VF 0.02-0.15 from -52.6 C), where the activity model the search keeps for such a liquid
+// leaves no root: the T (or P) at which the T-P flash, whose liquid stays on the cubic there, splits
+// at vf, where its phases stand apart.
+inline std::optional<State> FlashAtVFOnOneRoot(const Feed& feed, Given given, double known, double vf) {
+    if (!jqp::CubicLiquid(feed.cs, feed.z) || OnlyComponent(feed)) return std::nullopt;
+    const bool findT = given == Given::P;
+    // A bubble or dew point: where the flash's VF leaves 0 or 1.
+    const double target = std::clamp(vf, 1e-6, 1 - 1e-6);
+    Sides<State> sides;
+    auto g = [&](double v) -> Scalar {
+        std::optional<State> s = findT ? FlashTP(feed, v, known) : FlashTP(feed, known, std::exp(v));
+        if (!s) return std::nullopt;
+        const double d = s->vf - target;
+        sides.Keep(v, d, std::move(*s));
+        return d;
+    };
+    // To 1e-10 K (or of ln P): each step a flash near a critical point, and a jump in VF is refused.
+    constexpr double kCoarse = 1e5;
+    const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, kCoarse)
+                               : Root(g, 0.0, 1.0, std::log(kLowestBar), std::log(kHighestBar), false, kCoarse);
+    if (!found) return std::nullopt;
+    std::optional<State> s = sides.Take(*found);
+    if (!s || !(std::fabs(s->vf - target) < 1e-5) || !(s->vf > 0 && s->vf < 1)) return std::nullopt;
+    double apart = 0.0;
+    Fractions k(s->x.size());
+    for (size_t i = 0; i < k.size(); ++i) {
+        apart = std::fmax(apart, std::fabs(s->y[i] - s->x[i]));
+        k[i] = s->y[i] / s->x[i];
+    }
+    if (!(apart > kApartOnOneRoot)) return std::nullopt;
+    return Finish(feed, s->t, s->p, vf, Liquid(feed.z, k, vf), k);
 }
 
 // The T or P (the one not given) at which the flash's enthalpy is h (J/kmol): it rises with T and
