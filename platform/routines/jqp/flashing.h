@@ -304,22 +304,30 @@ inline double VapourOverLiquid(const Feed& feed, double T, double P) {
 // A state whose phases are one (the trivial split K = 1 of a fluid on the cubic's one root: a pure
 // fluid past its critical point, a mixture past its own, or a feed found stable) as that fluid alone,
 // on the root of the lower Gibbs energy: a vapour where that root holds a vapour, else a liquid. On
-// one root the liquid's T-only terms decide it, as they do the splits beside it (natural gas at 70
-// bar was a vapour from -54 C while the flash a step warmer split off a vapour from it as a liquid).
+// one root it is the vapour, but where the substitution closed on the feed as a liquid with an
+// incipient vapour apart from it, or not at all (`liquidSide`): the lower Gibbs energy then decides,
+// the liquid's T-only terms with it, as in the splits beside it (natural gas at 70 bar was a vapour
+// from -54 C while the flash a step warmer split off a vapour from it as a liquid).
 // Whether the cubic has one root at x, T, P (its liquid's is its vapour's). The liquid's T-only terms
 // then leave K a little off 1 on what is one fluid.
 inline bool SingleRoot(const Feed& feed, const Fractions& x, double T, double P) {
     return std::fabs(jqp::LiquidDeparture(feed.cs, x, T, P, false).z - jqp::VapourDeparture(feed.cs, x, T, P, false).z) < 1e-10;
 }
-inline State OneRoot(const Feed& feed, double t, double p, const Fractions& k) {
+inline State OneRoot(const Feed& feed, double t, double p, const Fractions& k, bool liquidSide = false) {
     const double T = t + jqp::kCelsius, P = p * jqp::kBar;
     const bool vapour = jqp::VapourExists(feed.cs, feed.z, T, P) &&
-                        (!jqp::LiquidExists(feed.cs, feed.z, T, P) || !(VapourOverLiquid(feed, T, P) > 0));
+                        (!jqp::LiquidExists(feed.cs, feed.z, T, P) || (!liquidSide && SingleRoot(feed, feed.z, T, P)) ||
+                         !(VapourOverLiquid(feed, T, P) > 0));
     Fractions x(feed.z.size());
     for (size_t i = 0; i < x.size(); ++i) x[i] = vapour ? feed.z[i] / k[i] : feed.z[i];
     return Finish(feed, t, p, vapour ? 1.0 : 0.0, std::move(x), k);
 }
 inline constexpr double kApartOnOneRoot = 1e-3;
+inline double Apart(const State& s) {
+    double apart = 0.0;
+    for (size_t i = 0; i < s.x.size(); ++i) apart = std::fmax(apart, std::fabs(s.y[i] - s.x[i]));
+    return apart;
+}
 inline bool Trivial(const Feed& feed, const State& s) {
     if (!jqp::CubicLiquid(feed.cs, s.x)) return false;
     // A liquid on the cubic's one root: a split only where both phases are present and stand apart (near
@@ -327,10 +335,7 @@ inline bool Trivial(const Feed& feed, const State& s) {
     // which the stability test gives.
     const bool one = SingleRoot(feed, s.x, s.t + jqp::kCelsius, s.p * jqp::kBar);
     if (one && !(s.vf > 0 && s.vf < 1)) return true;
-    const double same = one ? kApartOnOneRoot : kSameComposition;
-    for (size_t i = 0; i < s.x.size(); ++i)
-        if (std::fabs(s.y[i] - s.x[i]) > same) return false;
-    return true;
+    return !(Apart(s) > (one ? kApartOnOneRoot : kSameComposition));
 }
 
 // Michelsen's test of a feed on the cubic: from Wilson's K-values, a vapour-like and a liquid-like
@@ -432,6 +437,7 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     if (std::optional<State> s = Saturated(feed, m, t, p)) return s;
     const Fractions& x0 = start ? *start : feed.z;
     std::optional<State> s = Substituted(feed, m, t, p, x0, feed.z);
+    const bool liquidSide = !s || (s->vf == 0 && SingleRoot(feed, s->x, t + jqp::kCelsius, p * jqp::kBar) && Apart(*s) > kApartOnOneRoot);
     if ((!s || Trivial(feed, *s)) && jqp::CubicLiquid(feed.cs, feed.z) && !OnlyComponent(feed)) {
         // Near a mixture's critical point the substitution crawls or closes on the feed: its stability
         // decides, and an unstable feed is split again from the trial phase that showed it.
@@ -445,13 +451,13 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         if (!s) {
             const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
             if (!k) return std::nullopt;
-            return OneRoot(feed, t, p, *k);
+            return OneRoot(feed, t, p, *k, liquidSide);
         }
     }
     if (s && Trivial(feed, *s)) {
         const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
         if (!k) return std::nullopt;
-        return OneRoot(feed, t, p, *k);
+        return OneRoot(feed, t, p, *k, liquidSide);
     }
     if (s && VapourHeld(feed, *s)) return s;
     if (!s)
@@ -695,20 +701,33 @@ inline std::optional<State> FlashAtVFOnOneRoot(const Feed& feed, Given given, do
         sides.Keep(v, d, std::move(*s));
         return d;
     };
-    // To 1e-10 K (or of ln P): each step a flash near a critical point, and a jump in VF is refused.
-    constexpr double kCoarse = 1e5;
-    const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, kCoarse)
-                               : Root(g, 0.0, 1.0, std::log(kLowestBar), std::log(kHighestBar), false, kCoarse);
+    // By steps that grow by a fifth (a band of two phases 25-78 bar wide at -40 C lies between one
+    // fluid on either side, which doubling steps pass over), to 1e-10 K (or of ln P); a jump in VF is
+    // refused below.
+    const double lo = findT ? LowestC(feed) : std::log(kLowestBar), hi = findT ? kTopC : std::log(kHighestBar);
+    double a = findT ? kStartC : 0.0, step = findT ? 2.0 : 0.05;
+    const Scalar first = g(a);
+    if (!first) return std::nullopt;
+    double fa = *first;
+    const double direction = (fa < 0) == findT ? 1.0 : -1.0;   // VF rises with T, falls with P
+    Scalar found;
+    while (fa != 0) {
+        const double b = std::clamp(a + direction * step, lo, hi);
+        const Scalar fb = b == a ? std::nullopt : g(b);
+        if (!fb) return std::nullopt;
+        if ((*fb > 0) != (fa > 0)) {
+            found = *fb == 0 ? b : Narrow(g, a, fa, b, *fb, 4e5 * std::numeric_limits<double>::epsilon());
+            break;
+        }
+        a = b, fa = *fb, step *= 1.2;
+    }
+    if (fa == 0) found = a;
     if (!found) return std::nullopt;
     std::optional<State> s = sides.Take(*found);
     if (!s || !(std::fabs(s->vf - target) < 1e-5) || !(s->vf > 0 && s->vf < 1)) return std::nullopt;
-    double apart = 0.0;
+    if (!(Apart(*s) > kApartOnOneRoot)) return std::nullopt;
     Fractions k(s->x.size());
-    for (size_t i = 0; i < k.size(); ++i) {
-        apart = std::fmax(apart, std::fabs(s->y[i] - s->x[i]));
-        k[i] = s->y[i] / s->x[i];
-    }
-    if (!(apart > kApartOnOneRoot)) return std::nullopt;
+    for (size_t i = 0; i < k.size(); ++i) k[i] = s->y[i] / s->x[i];
     return Finish(feed, s->t, s->p, vf, Liquid(feed.z, k, vf), k);
 }
 
