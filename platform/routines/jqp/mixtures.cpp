@@ -495,31 +495,20 @@ std::pair<double, double> AnchorAt(const Component& c, double T) {
     return {fade * d, fade * d1 + dfade * d};
 }
 Anchor AnchorOf(const Component& c, double T) {
-    struct Kept {
-        const Component* c;
-        double T;
-        Anchor a;
-    };
-    constexpr size_t kMost = 32;
-    thread_local Kept kept[kMost];
-    thread_local size_t count = 0;
-    for (size_t e = 0; e < std::min(count, kMost); ++e)
-        if (kept[e].c == &c && std::memcmp(&kept[e].T, &T, sizeof T) == 0) return kept[e].a;
-    // The second slope on a step that narrows toward Tc (Watson's heat steepens there) and is wide
-    // elsewhere (the roots' rounding), the third on the wide one.
-    constexpr double h3 = 0.05;
-    const double h = std::fmin(h3, std::fmax(0.01, 0.002 * (c.tc - T)));
-    double f[5], g[5];
-    const auto [v, d1] = AnchorAt(c, T);
-    for (int k = -2; k <= 2; ++k) {
-        f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h).second;
-        g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3).second;
-    }
-    const Anchor a{v, d1, (8 * (f[3] - f[1]) - (f[4] - f[0])) / (12 * h),
-                   (-g[4] + 16 * g[3] - 30 * g[2] + 16 * g[1] - g[0]) / (12 * h3 * h3)};
-    kept[count % kMost] = {&c, T, a};
-    ++count;
-    return a;
+    return KeptAt(c, T, [&] {
+        // The second slope on a step that narrows toward Tc (Watson's heat steepens there) and is wide
+        // elsewhere (the roots' rounding), the third on the wide one.
+        constexpr double h3 = 0.05;
+        const double h = std::fmin(h3, std::fmax(0.01, 0.002 * (c.tc - T)));
+        double f[5], g[5];
+        const auto [v, d1] = AnchorAt(c, T);
+        for (int k = -2; k <= 2; ++k) {
+            f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h).second;
+            g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3).second;
+        }
+        return Anchor{v, d1, (8 * (f[3] - f[1]) - (f[4] - f[0])) / (12 * h),
+                      (-g[4] + 16 * g[3] - 30 * g[2] + 16 * g[1] - g[0]) / (12 * h3 * h3)};
+    });
 }
 
 // G += sum x_i a_i(T): H gains a - T a', S -a', Cp -T a''.

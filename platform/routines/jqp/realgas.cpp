@@ -1023,7 +1023,7 @@ LnPhiSat3 AlongCurve(const Component& c, double T, const LnPhiSat3& lnP, bool li
 // cubic's two roots meet at the table's critical point, and is 0 past Tc or without a curve fitted to
 // Tc (CurveToCritical: a component on Antoine's expression alone boils on the cubic's own isotherm).
 constexpr double kCurveFade = 0.95;
-LnPhiSat3 CurveTerm(const Component& c, double T) {
+LnPhiSat3 CurveTermOf(const Component& c, double T) {
     if (!(c.tc > 0) || !(T < c.tc)) return {};
     // Only onto a curve fitted to Tc: an Antoine expression carried past its range toward Tc is no
     // better than the cubic's own isotherm, and does not end on the table's critical point.
@@ -1051,6 +1051,11 @@ LnPhiSat3 CurveTerm(const Component& c, double T) {
     if (w.v == 0.0 && w.d1 == 0.0) return {};
     return {w.v * t.v, w.v * t.d1 + w.d1 * t.v, w.v * t.d2 + 2 * w.d1 * t.d1 + w.d2 * t.v,
             w.v * t.d3 + 3 * w.d1 * t.d2 + 3 * w.d2 * t.d1 + w.d3 * t.v};
+}
+// Kept: each term is two pure fluids' third-order duals, and three quarters of a near-critical T-P
+// flash went into them.
+LnPhiSat3 CurveTerm(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return CurveTermOf(c, T); });
 }
 }  // namespace
 
