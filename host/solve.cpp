@@ -384,6 +384,22 @@ struct Problem {
         if (derivatives.size() < at) derivatives.resize(at);
         anyWide = std::find(wide.begin(), wide.end(), true) != wide.end();
     }
+    // Whether a row reads more than kWide of the problem's unknowns, as the pattern would say, without
+    // making it: a row's count stops there (a flash's call rows read thousands).
+    bool AnyWide() {
+        if (patterned) return anyWide;
+        std::vector<int32_t>& local = shared.local;
+        for (size_t k = 0; k < columns.size(); ++k) local[size_t(columns[k])] = int32_t(k);
+        bool any = false;
+        for (size_t i = 0; i < rows.size() && !any; ++i) {
+            int32_t count = 0;
+            for (const auto& [column, entry] : system.RowPattern(size_t(rows[i])))
+                if (local[size_t(column)] >= 0 && ++count > kWide) break;
+            any = count > kWide;
+        }
+        for (int32_t column : columns) local[size_t(column)] = -1;
+        return any;
+    }
     ~Problem() { Unfactor(); }
     Problem(const Problem&) = delete;
     Problem& operator=(const Problem&) = delete;
@@ -920,8 +936,8 @@ constexpr double kMoved = 1e-8;    // a scaled residual the step moves past this
 // components).
 std::vector<size_t> Undetermined(Problem& p, size_t& named) {
     const size_t n = p.columns.size();
+    if (n == 0 || p.rows.size() != n || p.AnyWide()) return {};
     p.Pattern();
-    if (p.anyWide || n == 0 || p.rows.size() != n) return {};
     std::vector<double> j(p.rowIndices.size());
     if (!p.Jacobian(j.data())) return {};
     std::vector<double> size(n, 1.0), scale(n, 1.0);

@@ -19,14 +19,29 @@
 namespace host {
 
 namespace {
-// Whether two programs of procedure rows hold the same terms after their first (the output's).
-bool SameInputs(const ztv::Program& a, const ztv::Program& b) {
-    if (a.tokens.size() != b.tokens.size() || a.tokens.empty()) return false;
-    for (size_t t = 1; t < a.tokens.size(); ++t) {
-        const ztv::HostCall &x = *a.tokens[t], &y = *b.tokens[t];
-        if (x.kind != ztv::HostCall::TermVar || y.kind != ztv::HostCall::TermVar || x.var() != y.var()) return false;
+// A call's first row: its equation, and the variable of each of its tokens where every token is a
+// term (none otherwise).
+struct FirstRow {
+    int32_t equation = -1;
+    std::vector<const QX_VarParamProp*> vars;
+};
+FirstRow FirstRowOf(int32_t equation, const ztv::Program& program) {
+    FirstRow first{equation, {}};
+    for (const ztv::HostCall* t : program.tokens) {
+        if (t->kind != ztv::HostCall::TermVar) return {equation, {}};
+        first.vars.push_back(t->var());
     }
-    return a.tokens[0]->kind == ztv::HostCall::TermVar && b.tokens[0]->kind == ztv::HostCall::TermVar;
+    return first;
+}
+// Whether a program of a procedure row holds terms alone, the first row's after its first (the output's).
+bool SameInputs(const ztv::Program& a, const FirstRow& first) {
+    const size_t n = first.vars.size();
+    if (n == 0 || a.tokens.size() != n) return false;
+    const ztv::HostCall* const* tokens = a.tokens.data();
+    if (tokens[0]->kind != ztv::HostCall::TermVar) return false;
+    for (size_t t = 1; t < n; ++t)
+        if (tokens[t]->kind != ztv::HostCall::TermVar || tokens[t]->var() != first.vars[t]) return false;
+    return true;
 }
 }  // namespace
 
@@ -43,7 +58,7 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // Rows by part and index, in that order; each equation's terms; the procedures.
     std::map<std::pair<int32_t, int32_t>, size_t> rowOf;
     std::unordered_map<const QX_ProcedureType*, int32_t> callOf;
-    std::unordered_map<const QX_ProcedureType*, int32_t> sameInputs;   // each call's first equation
+    std::unordered_map<const QX_ProcedureType*, FirstRow> sameInputs;   // each call's first row
     m_tapes.resize(m_equations.size());
     m_callOf.assign(m_equations.size(), -1);
     m_termColumns.resize(m_equations.size());
@@ -59,6 +74,8 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     // A program's every token but its lists' ends is a node, and every node but its root an operand.
     // Each program is parsed once: a large system's equations are millions of tokens.
     std::vector<char> compiles(m_equations.size(), 0);
+    std::vector<int32_t> firsts;   // FindConstants' scratch
+    std::vector<int32_t> copyOf(m_equations.size(), -1);   // per equation: the call's first row it reads the inputs of
     size_t nodes = 0, operands = 0;
     for (size_t k = 0; k < m_equations.size(); ++k) {
         const ztv::Equation* e = m_equations[k];
@@ -78,16 +95,19 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
             const ztv::Equation& e = *m_equations[k];
             m_rows[rowOf[{m_partOf[k], e.index}]].alternatives.push_back(int32_t(k));
             UnsetVector<int32_t>& columns = m_termColumns[k];
-            // At their size, then written in place: a large system's terms are millions.
-            columns.resize(size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(),
-                                                [](const ztv::HostCall* t) { return t->kind == ztv::HostCall::TermVar; })));
-            m_termsOf.resize(columns.size());
             // The outputs of one call read the same inputs after their own (a flash's K-values, a
             // thousand rows of two thousand terms): a row whose inputs are its call's first row's, in
             // the same part (whose tokens are still here), takes their columns as they are.
             const auto same = e.procedure ? sameInputs.find(e.call) : sameInputs.end();
-            const bool copied = same != sameInputs.end() && size_t(m_partOf[size_t(same->second)]) == part &&
-                                !columns.empty() && SameInputs(e.program, m_equations[size_t(same->second)]->program);
+            const bool copied = same != sameInputs.end() && size_t(m_partOf[size_t(same->second.equation)]) == part &&
+                                SameInputs(e.program, same->second);
+            // At their size, then written in place: a large system's terms are millions. Such a row's
+            // tokens are all terms.
+            columns.resize(copied ? e.program.tokens.size()
+                                  : size_t(std::count_if(e.program.tokens.begin(), e.program.tokens.end(), [](const ztv::HostCall* t) {
+                                        return t->kind == ztv::HostCall::TermVar;
+                                    })));
+            m_termsOf.resize(columns.size());
             size_t at = 0;
             for (const ztv::HostCall* t : e.program.tokens)
                 if (t->kind == ztv::HostCall::TermVar) {
@@ -97,10 +117,11 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
                     if (copied) break;
                 }
             if (copied) {
-                const UnsetVector<int32_t>& first = m_termColumns[size_t(same->second)];
+                const UnsetVector<int32_t>& first = m_termColumns[size_t(same->second.equation)];
                 std::copy(first.begin() + 1, first.end(), columns.begin() + 1);
+                copyOf[k] = same->second.equation;
             }
-            if (e.procedure && same == sameInputs.end()) sameInputs.emplace(e.call, int32_t(k));
+            if (e.procedure && same == sameInputs.end()) sameInputs.emplace(e.call, FirstRowOf(int32_t(k), e.program));
             if (e.procedure) {
                 QX_ProcedureType* p = const_cast<QX_ProcedureType*>(e.call);
                 auto [at, added] = callOf.emplace(p, int32_t(m_calls.size()));
@@ -115,10 +136,12 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
                 m_tapes[k].begin = int32_t(m_nodes.size());
                 if (compiles[k]) Compile(e.program, pos, term);
                 m_tapes[k].end = int32_t(m_nodes.size());
+                FindConstants(m_tapes[k], firsts);
             }
         }
         if (compiled) compiled(part);
     }
+    std::unordered_map<const QX_ProcedureType*, FirstRow>().swap(sameInputs);
     for (const auto& [object, term] : m_terms) m_fixed += term.fixed ? 1 : 0;
     std::unordered_map<const QX_VarParamProp*, Term>().swap(m_terms);
     std::vector<Term*>().swap(m_termsOf);
@@ -146,35 +169,77 @@ EquationSystem::EquationSystem(const std::vector<Part>& parts, double time, cons
     }
 
     // The pattern: every column any alternative of a row reads, so that it holds whichever is active.
-    // Counted by column, rows marked once each, then laid out by column: each column's rows and each
-    // row's columns come out ascending without a sort (a flash's call rows read thousands).
-    std::vector<int32_t> mark(m_unknowns.size(), -1), perRow(m_rows.size(), 0);
-    auto eachColumn = [&](size_t r, auto&& use) {
-        for (int32_t a : m_rows[r].alternatives)
+    // Each row's columns, ascending and each once, are laid down as its entries first; then, rows in
+    // order, each entry takes the next place of its column, so that each column's rows come out
+    // ascending. A call's row that reads its first row's inputs takes their sorted columns and adds
+    // its own output's (a flash's K-values: a thousand rows of two thousand columns).
+    std::vector<int32_t> mark(m_unknowns.size(), -1), scratch;
+    struct Inputs {
+        std::vector<int32_t> columns;   // the first row's inputs', ascending, each once
+        int64_t rows = 0;               // the rows that read them
+    };
+    std::unordered_map<int32_t, Inputs> inputsOf;   // by the call's first row's equation
+    m_columnStarts.assign(m_unknowns.size() + 1, 0);
+    m_rowEntries.resize(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const Row& row = m_rows[r];
+        std::vector<std::pair<int32_t, int32_t>>& entries = m_rowEntries[r];
+        const int32_t source = row.alternatives.size() == 1 ? copyOf[size_t(row.alternatives[0])] : -1;
+        if (source >= 0) {
+            auto [at, added] = inputsOf.try_emplace(source);
+            std::vector<int32_t>& inputs = at->second.columns;
+            ++at->second.rows;
+            if (added) {
+                const UnsetVector<int32_t>& first = m_termColumns[size_t(source)];
+                for (size_t t = 1; t < first.size(); ++t)
+                    if (first[t] >= 0) inputs.push_back(first[t]);
+                std::sort(inputs.begin(), inputs.end());
+                inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+            }
+            const int32_t own = m_termColumns[size_t(row.alternatives[0])][0];
+            const auto split = std::lower_bound(inputs.begin(), inputs.end(), own);
+            const bool extra = own >= 0 && (split == inputs.end() || *split != own);
+            entries.resize(inputs.size() + (extra ? 1 : 0));
+            auto out = entries.begin();
+            for (auto i = inputs.begin(); i != split; ++i) *out++ = {*i, 0};
+            if (extra) *out++ = {own, 0};
+            for (auto i = split; i != inputs.end(); ++i) *out++ = {*i, 0};
+            // The inputs are counted once for all their rows, below.
+            if (extra) ++m_columnStarts[size_t(own) + 1];
+            continue;
+        }
+        scratch.clear();
+        for (int32_t a : row.alternatives)
             for (int32_t c : m_termColumns[size_t(a)])
                 if (c >= 0 && mark[size_t(c)] != int32_t(r)) {
                     mark[size_t(c)] = int32_t(r);
-                    use(c);
+                    scratch.push_back(c);
                 }
-    };
-    m_columnStarts.assign(m_unknowns.size() + 1, 0);
-    for (size_t r = 0; r < m_rows.size(); ++r)
-        eachColumn(r, [&](int32_t c) {
-            ++m_columnStarts[size_t(c) + 1];
-            ++perRow[r];
-        });
+        std::sort(scratch.begin(), scratch.end());
+        entries.resize(scratch.size());
+        for (size_t i = 0; i < scratch.size(); ++i) {
+            entries[i] = {scratch[i], 0};
+            ++m_columnStarts[size_t(scratch[i]) + 1];
+        }
+    }
+    for (const auto& [source, inputs] : inputsOf)
+        for (int32_t c : inputs.columns) m_columnStarts[size_t(c) + 1] += inputs.rows;
+    std::unordered_map<int32_t, Inputs>().swap(inputsOf);
+    std::vector<int32_t>().swap(scratch);
+    std::vector<int32_t>().swap(mark);
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_columnStarts[c + 1] += m_columnStarts[c];
     if (m_columnStarts.back() > std::numeric_limits<int32_t>::max())
         throw std::length_error("the equations have more than 2^31 entries in their pattern");
     m_rowIndices.resize(size_t(m_columnStarts.back()));
-    std::fill(mark.begin(), mark.end(), -1);
-    std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
-    for (size_t r = 0; r < m_rows.size(); ++r) eachColumn(r, [&](int32_t c) { m_rowIndices[size_t(next[size_t(c)]++)] = int64_t(r); });
-    m_rowEntries.resize(m_rows.size());
-    for (size_t r = 0; r < m_rows.size(); ++r) m_rowEntries[r].reserve(size_t(perRow[r]));
-    for (size_t c = 0; c < m_unknowns.size(); ++c)
-        for (int64_t e = m_columnStarts[c]; e < m_columnStarts[c + 1]; ++e)
-            m_rowEntries[size_t(m_rowIndices[size_t(e)])].emplace_back(int32_t(c), int32_t(e));
+    {
+        std::vector<int64_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
+        for (size_t r = 0; r < m_rows.size(); ++r)
+            for (auto& [c, entry] : m_rowEntries[r]) {
+                const int64_t e = next[size_t(c)]++;
+                entry = int32_t(e);
+                m_rowIndices[size_t(e)] = int64_t(r);
+            }
+    }
     m_nodes.shrink_to_fit();   // nothing to do where the counts above were exact
     m_operands.shrink_to_fit();
     m_values.resize(m_nodes.size());
@@ -196,7 +261,7 @@ void EquationSystem::Values(double* x) const {
 
 void EquationSystem::SetValues(const double* x) {
     for (size_t c = 0; c < m_unknowns.size(); ++c) m_unknowns[c]->SetCurrentValue(x[c]);
-    Forget();
+    UnknownsChanged();
 }
 
 bool EquationSystem::Fail(std::string problem) {
@@ -221,7 +286,9 @@ bool EquationSystem::CallResiduals(size_t c) {
     if (!call.procedure) return Fail("a procedure equation has no procedure");
     call.residuals.assign(size_t(std::max(call.procedure->HostOutputWords(), 0)), 0.0);
     int position = 0;
-    Moved();   // a routine may write back its inputs
+    // A routine may write back its inputs: the solver's variables alone (the known values, and so
+    // the constant parts of the tapes, stand).
+    Moved();
     const int status = call.procedure->Residuals(call.residuals.data(), position);
     if (status < 0) return Refused(call, status, "failed");
     call.residualsDone = true;
@@ -343,7 +410,7 @@ bool EquationSystem::Refit() {
     if (Faulted()) return Fail(m_fault);
     for (size_t c : calls) {
         QX_ProcedureType* p = m_calls[c].procedure;
-        Moved();
+        Moved();   // a precall refits its routine's data; it writes back no value
         const int status = p ? p->Precall(true) : 0;
         if (status >= 0) continue;
         if (!IsError(status)) return Fail(std::string("the precall of ") + p->Name() + " failed");
@@ -364,12 +431,17 @@ void EquationSystem::SetValues(const std::vector<int32_t>& columns, const double
         changed = changed || std::bit_cast<uint64_t>(unknown.v()) != std::bit_cast<uint64_t>(values[k]);
         unknown.SetCurrentValue(values[k]);
     }
-    if (changed) Forget();
+    if (changed) UnknownsChanged();
+}
+
+void EquationSystem::UnknownsChanged() {
+    for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
+    Moved();
 }
 
 void EquationSystem::Forget() {
-    for (Call& call : m_calls) call.residualsDone = call.rowsDone = false;
-    Moved();
+    UnknownsChanged();
+    ++m_fixedEpoch;
 }
 
 }  // namespace host

@@ -94,8 +94,8 @@ public:
     void SetValues(const double* x);
     // Some unknowns only: values[k] for column columns[k].
     void SetValues(const std::vector<int32_t>& columns, const double* values);
-    // The procedures are called again at the next evaluation: for values changed other than through
-    // SetValues.
+    // The procedures are called again at the next evaluation, and the programs read every value
+    // anew: for values changed other than through SetValues (a known value among them).
     void Forget();
 
     // Rows and the unknowns they determine, solved together.
@@ -165,6 +165,14 @@ private:
     };
     struct Tape {
         int32_t begin = 0, end = 0;   // nodes, operands before the operator that takes them; root last
+        int32_t constants = 0, constantsEnd = 0;   // its constant parts, in m_constants, in node order
+    };
+    // A part of a tape that reads no unknown (a sum over every component's given flow, in each
+    // component's equation): its nodes start .. root, evaluated once while no value but the unknowns
+    // changes (m_fixedEpoch), and read by nothing outside it but through its root.
+    struct Constant {
+        int32_t start = 0, root = 0;
+        uint64_t epoch = 0;   // at its last evaluation; 0 for none
     };
     // A choice between alternatives of one index: a leaf (an alternative) or a condition whose
     // THEN part is `then` and ELSE part `otherwise`.
@@ -206,6 +214,9 @@ private:
     Pick Active(const Row& row) const;
     double Forward(const Tape& tape);
     void Backward(const Tape& tape, double* gradient);
+    // Finds the tape's constant parts of some size and records them (after its nodes are made).
+    // firsts: scratch.
+    void FindConstants(Tape& tape, std::vector<int32_t>& firsts);
     // system.cpp, but Matching (structure.cpp)
     std::vector<Torn> Outputs(bool tornOnly) const;
     const std::vector<int32_t>& Matching() const;   // per row, its column in a maximum matching or -1
@@ -217,6 +228,8 @@ private:
     // The point's changes: each change of a value through the system, each routine run; a tape's
     // values stand while the count is the one it was evaluated at.
     void Moved() { ++m_point; }
+    // The unknowns changed through SetValues: the calls answer anew, the constant parts stand.
+    void UnknownsChanged();
 
     std::vector<Part> m_parts;
     std::vector<const ztv::Equation*> m_equations;   // every part's, in order
@@ -240,6 +253,9 @@ private:
     std::vector<Row> m_rows;
     std::vector<Choice> m_choices;
     std::vector<Tape> m_tapes;                  // per equation of the programs (empty for a procedure's)
+    std::vector<Constant> m_constants;
+    // Moves on whenever a value other than an unknown's may have changed (Forget).
+    uint64_t m_fixedEpoch = 1;
     std::vector<int32_t> m_callOf;              // per equation: its call, or -1
     std::vector<Call> m_calls;
     std::vector<Node> m_nodes;

@@ -175,44 +175,113 @@ EquationSystem::Pick EquationSystem::Active(const Row& row) const {
     return {m_equations[size_t(a)], a};
 }
 
+namespace {
+constexpr int32_t kConstantNodes = 16;   // a constant part smaller than this is evaluated as the rest
+}  // namespace
+
+void EquationSystem::FindConstants(Tape& tape, std::vector<int32_t>& firsts) {
+    tape.constants = tape.constantsEnd = int32_t(m_constants.size());
+    const int32_t begin = tape.begin, size = tape.end - tape.begin;
+    if (size < kConstantNodes) return;
+    // Per node, its part's first node: as is where the part is constant, ~first where it is not.
+    // Operands come before their operator, each subtree's nodes together: an operator's part starts
+    // with its first operand's.
+    firsts.resize(size_t(size));
+    int32_t* first = firsts.data() - begin;
+    const Node* nodes = m_nodes.data();
+    const int32_t* operands = m_operands.data();
+    const size_t before = m_constants.size();
+    auto record = [&](int32_t root) {
+        if (root - first[root] + 1 >= kConstantNodes) m_constants.push_back({first[root], root, 0});
+    };
+    for (int32_t i = begin; i < tape.end; ++i) {
+        const Node& n = nodes[i];
+        if (n.op == kNumber || (n.op == kValue && n.column < 0)) {
+            first[i] = i;
+            continue;
+        }
+        if (n.op < 0 || n.count == 0) {   // an unknown, a text, a variable read through its object
+            first[i] = ~i;
+            continue;
+        }
+        const int32_t* args = operands + n.first;
+        bool all = true;
+        for (int32_t k = 0; k < n.count; ++k) all &= first[args[k]] >= 0;
+        const int32_t from = first[args[0]] >= 0 ? first[args[0]] : ~first[args[0]];
+        first[i] = all ? from : ~from;
+        // Under an operator that reads an unknown, each constant operand's part is a whole one.
+        if (!all)
+            for (int32_t k = 0; k < n.count; ++k)
+                if (first[args[k]] >= 0) record(args[k]);
+    }
+    if (first[tape.end - 1] >= 0) record(tape.end - 1);
+    std::sort(m_constants.begin() + std::ptrdiff_t(before), m_constants.end(),
+              [](const Constant& a, const Constant& b) { return a.start < b.start; });
+    tape.constantsEnd = int32_t(m_constants.size());
+}
+
 double EquationSystem::Forward(const Tape& tape) {
     const Node* nodes = m_nodes.data();
     double* values = m_values.data();
-    for (int32_t i = tape.begin; i < tape.end; ++i) {
-        const Node& n = nodes[i];
-        double& out = values[i];
-        // Most nodes are real variables (a sum over every component's flow).
-        if (n.op == kValue) {
-            out = *n.value;
-            continue;
+    auto run = [&](int32_t from, int32_t to) __attribute__((always_inline)) {
+        for (int32_t i = from; i < to; ++i) {
+            const Node& n = nodes[i];
+            double& out = values[i];
+            // Most nodes are real variables (a sum over every component's flow).
+            if (n.op == kValue) {
+                out = *n.value;
+                continue;
+            }
+            switch (n.op) {
+            case kNumber: out = n.number; break;
+            case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
+            case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
+            default: out = ztv::OperatorValue(n.op, Operands{values, nodes, m_operands.data() + n.first, n.count}, m_time); break;
+            }
         }
-        switch (n.op) {
-        case kNumber: out = n.number; break;
-        case kText: out = std::numeric_limits<double>::quiet_NaN(); break;
-        case kVariable: out = n.var ? n.var->NumericValue() : std::numeric_limits<double>::quiet_NaN(); break;
-        default: out = ztv::OperatorValue(n.op, Operands{values, nodes, m_operands.data() + n.first, n.count}, m_time); break;
+    };
+    // A constant part's root holds its value from its last evaluation while no known value changed.
+    int32_t at = tape.begin;
+    for (int32_t k = tape.constants; k < tape.constantsEnd; ++k) {
+        Constant& c = m_constants[size_t(k)];
+        run(at, c.start);
+        if (c.epoch != m_fixedEpoch) {
+            run(c.start, c.root + 1);
+            c.epoch = m_fixedEpoch;
         }
+        at = c.root + 1;
     }
+    run(at, tape.end);
     return tape.end > tape.begin ? m_values[size_t(tape.end - 1)] : std::numeric_limits<double>::quiet_NaN();
 }
 
-// After Forward: adds d(root)/d(unknown) into gradient.
+// After Forward: adds d(root)/d(unknown) into gradient. A constant part reads no unknown: its
+// adjoints lead nowhere.
 void EquationSystem::Backward(const Tape& tape, double* gradient) {
     if (tape.end == tape.begin) return;
     std::fill(m_adjoints.begin() + tape.begin, m_adjoints.begin() + tape.end, 0.0);
     m_adjoints[size_t(tape.end - 1)] = 1.0;
-    for (int32_t i = tape.end - 1; i >= tape.begin; --i) {
-        const Node& n = m_nodes[size_t(i)];
-        const double adj = m_adjoints[size_t(i)];
-        if (adj == 0.0) continue;
-        if (n.op == kValue || n.op == kVariable) {
-            if (n.column >= 0) gradient[n.column] += adj;
-            continue;
+    auto run = [&](int32_t from, int32_t downTo) __attribute__((always_inline)) {
+        for (int32_t i = from; i >= downTo; --i) {
+            const Node& n = m_nodes[size_t(i)];
+            const double adj = m_adjoints[size_t(i)];
+            if (adj == 0.0) continue;
+            if (n.op == kValue || n.op == kVariable) {
+                if (n.column >= 0) gradient[n.column] += adj;
+                continue;
+            }
+            const int32_t* args = m_operands.data() + n.first;
+            ztv::OperatorPartials(n.op, Operands{m_values.data(), m_nodes.data(), args, n.count}, m_values[size_t(i)],
+                                  [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; });
         }
-        const int32_t* args = m_operands.data() + n.first;
-        ztv::OperatorPartials(n.op, Operands{m_values.data(), m_nodes.data(), args, n.count}, m_values[size_t(i)],
-                              [&](int k, double d) { m_adjoints[size_t(args[k])] += adj * d; });
+    };
+    int32_t at = tape.end - 1;
+    for (int32_t k = tape.constantsEnd; k-- > tape.constants;) {
+        const Constant& c = m_constants[size_t(k)];
+        run(at, c.root + 1);
+        at = c.start - 1;
     }
+    run(at, tape.begin);
 }
 
 }  // namespace host

@@ -1255,7 +1255,7 @@ TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
     const char* bases[] = {"Equation", "Procedure", "ProcedurePV", "ProcedureTV", "ProcedurePH"};
     std::vector<Row> rows;
     // The band's state at 0.080 bar: VF, LF2 and H (GJ/kmol).
-    constexpr double kBandVF = 0.98843648780988, kBandLF2 = 0.011563512190119873, kBandH = -0.13861765214639993;
+    constexpr double kBandVF = 0.98870082608074616, kBandLF2 = 0.011299173919253835, kBandH = -0.13861180981133261;
     const std::vector<std::pair<const char*, double>> band = {{"VF", kBandVF}, {"LF2", kBandLF2}};
     for (const char* b : bases) rows.push_back({std::string("T-P in the band, ") + b, Kind::Band, tp(b, 0.080), band});
     rows.push_back({"T-P in the band, SmoothEquation", Kind::Band, tp("SmoothEquation", 0.080), band, 1e-4});
@@ -1276,7 +1276,7 @@ TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
     for (const char* b : {"Equation", "Procedure"}) {
         rows.push_back({std::string("all vapour at 0.070 bar, ") + b, Kind::Outside, tp(b, 0.070), {{"VF", 1.0}, {"LF1", 0.0}, {"LF2", 0.0}}});
         rows.push_back({std::string("three phases at 0.084 bar, ") + b, Kind::Outside, tp(b, 0.084),
-                        {{"VF", 0.5855503652145254}, {"LF1", 0.23395241525487356}, {"LF2", 0.18049721953060124}}});
+                        {{"VF", 0.58571760445195264}, {"LF1", 0.23394112131354161}, {"LF2", 0.18034127423450563}}});
     }
     std::vector<std::vector<std::string>> runs;
     for (const Row& r : rows) runs.push_back(r.run.Json());
@@ -1327,7 +1327,7 @@ TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
             EXPECT_NEAR(x2, 1.0, 1e-8);
             EXPECT_NEAR(Value(s, Element("K2", "WATER")) * Value(s, Element("X2", "WATER")), z[0], 1e-9);
             if (r.kind == Kind::DewT) {
-                EXPECT_NEAR(Value(s, "T"), 25.295, 1e-3);
+                EXPECT_NEAR(Value(s, "T"), 25.288, 1e-3);
                 const auto [first, added] = dewOf.emplace("T", Value(s, "T"));
                 EXPECT_NEAR(Value(s, "T"), first->second, 1e-8);
                 break;
@@ -1413,7 +1413,7 @@ TEST(HostSolveStability, ADenseFluidTheCubicCannotHoldIsNoVapour) {
     struct Row {
         double t, vf, lf1;   // C; the state's VF and LF1 (the Procedure basis's)
     };
-    for (const Row& r : {Row{95.0, 0.179801, 0.524867}, Row{140.0, 0.241736, 0.478252}}) {
+    for (const Row& r : {Row{95.0, 0.179803, 0.524867}, Row{140.0, 0.241736, 0.478252}}) {
         EXPECT_FALSE(held(z, r.t)) << r.t;
         auto expectState = [&](const json& solved, const std::string& model, double t, double within) {
             const std::string at = model.empty() ? "" : model + ".";
@@ -2101,26 +2101,26 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "one phase, and ProcedureTV needs two"},
         {"steam given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 200.0, 1.0).Free("T").Fix("S", 204.5415407274977), nullptr, 0, 0,
-         "no vapour fraction gives S = 204.542 kJ/kmol/K at P = 1 bar: the point (above the dew point's S = 195.961 kJ/kmol/K) is "
+         "no vapour fraction gives S = 204.542 kJ/kmol/K at P = 1 bar: the point (above the dew point's S = 195.886 kJ/kmol/K) is "
          "one phase, and ProcedureTV needs two"},
         {"water/heptane/toluene's two liquids given their S, free-water ProcedureTV",
          onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 196.79483879434156), nullptr, 0,
          0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.619 kJ/kmol/K) "
             "has two liquids and no vapour, and ProcedureTV needs a vapour"},
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
-         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.80622521829173), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.72056024414997), "T",
          80.0, 1e-9, ""},
         // From its liquid at 25 C the Equation basis climbed to another root of that S, a vapour over a
         // liquid inside the two liquids' gap (63.2 C, VF 0.892) that no routine's flash gives; every
         // basis starts on the P-VF flash at the VF whose phases give S.
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Equation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.80622521829173), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72056024414997), "T",
          80.0, 1e-8, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase SmoothEquation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.80622521829173),
+         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72056024414997),
          "T", 80.0, 1e-4, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Procedure",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.80622521829173), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72056024414997), "T",
          80.0, 1e-8, ""},
         // Two liquids: no VF of the P-VF flash gives their S, and the T-P flash's start stands.
         {"water/heptane/toluene's two liquids given the S of 60 C, three-phase Equation",
@@ -2142,25 +2142,26 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         // Its bubble pressure at 25 C the P-H flash reaches (its vapour's B the cubic's own there): the
         // Equation basis's.
         {"water/heptane/toluene's bubble pressure at 25 C, ProcedurePH",
-         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), "P",
-         0.14512242829071093, 1e-8, ""},
+         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), "P", 0.14517807734307114, 1e-8, ""},
+        {"water/heptane/toluene's bubble pressure at 25 C, Equation",
+         onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), "P", 0.14517807734307114, 1e-8, ""},
         {"water/heptane/toluene's bubble point, Equation",
-         onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), "T", 64.593, 1e-3, ""},
+         onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), "T", 64.5735, 1e-3, ""},
         // A pure fluid's bubble pressure on ProcedurePH: the P-H flash's T is a liquid's steep slope in H
         // below the point and the boiling band's flat one above, where its differences step; it is
         // judged against the steep side's size, and lands on ProcedureTV's state (the band's edge,
         // 5e-5 of P from the Equation basis's 1.049901 bar).
         {"water's bubble pressure at 101 C, ProcedurePH", onePhaseOf("PROPS_FLASH2", "ProcedurePH", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
-         "P", 1.04995466, 1e-8, ""},
+         "P", 1.04995467, 1e-8, ""},
         {"water's bubble pressure at 20 C, three-phase ProcedurePH",
-         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231459773, 1e-10, ""},
+         onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231459779, 1e-10, ""},
         {"CO2's bubble pressure at 25 C, ProcedurePH", onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePH", {"CO2"}, {1.0}, 25.0, 73.0).Free("P").Fix("VFR", 0.0),
          "P", 64.548131, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.0499, 1e-3, ""},
-        // A property routine refusing a point on Newton's way: what was sought leads.
-        {"liquid water given its H, three-phase Equation",
-         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 20.0, 5.0).Free("T").Fix("H", kWaterH), nullptr, 0, 0,
+        // A property routine refusing a point on Newton's way (from 25 C): what was sought leads.
+        {"liquid water given its H from 25 C, three-phase Equation",
+         onePhaseOf("PROPS_FLASH3", "Equation", water, {1.0}, 25.0, 5.0).Free("T").Fix("H", kWaterH), nullptr, 0, 0,
          "no state found with H = -0.28595 GJ/kmol at P = 5 bar on Equation: a property routine refused a point"},
         {"polymer attributes free", onePhase("Equation").Set("POLYMERPROP", "Yes"), nullptr, 0, 0,
          "not square: 32 equations, 34 unknowns; unmatched unknowns: ZMOMC, SMOMC"},
@@ -2212,6 +2213,86 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
 }
 
 // ---- the system the solver sees ------------------------------------------------------------------
+
+// The pattern's two views are one: each row's columns ascending and each once, each entry the row's
+// place in its column, each column's rows ascending; a flash's K-value rows (one call's outputs over
+// one set of inputs, their own among them or not) included.
+TEST(SolveSystem, ThePatternByRowIsThePatternByColumn) {
+    for (const char* components : {"BENZENE,TOLUENE", "WATER,METHANE,ETHANE,PROPANE,NITROGEN,BENZENE,TOLUENE,ETHANOL"}) {
+        SCOPED_TRACE(components);
+        host::Product product(TESSEL_LIBRARY_PATH);
+        host::Options options;
+        options.components = components;
+        options.sets = {"T=25", "P=5"};
+        host::SteadyState steady(product, "MATERIALSTREAM", options);
+        const host::EquationSystem& s = steady.System();
+        const std::vector<int64_t>& starts = s.ColumnStarts();
+        ASSERT_EQ(starts.size(), s.Columns() + 1);
+        size_t entries = 0, wide = 0;
+        for (size_t r = 0; r < s.Rows(); ++r) {
+            const auto& pattern = s.RowPattern(r);
+            entries += pattern.size();
+            wide += s.IsCall(r) && pattern.size() > 3 ? 1 : 0;
+            for (size_t k = 0; k < pattern.size(); ++k) {
+                const auto [column, entry] = pattern[k];
+                if (k > 0) {
+                    EXPECT_LT(pattern[k - 1].first, column) << s.RowName(r);
+                }
+                ASSERT_GE(entry, starts[size_t(column)]) << s.RowName(r);
+                ASSERT_LT(entry, starts[size_t(column) + 1]) << s.RowName(r);
+                EXPECT_EQ(s.RowIndices()[size_t(entry)], int64_t(r)) << s.RowName(r);
+            }
+        }
+        EXPECT_EQ(entries, s.RowIndices().size());
+        EXPECT_GT(wide, 2u);   // the K-values' rows are there
+        for (size_t c = 0; c < s.Columns(); ++c)
+            for (int64_t e = starts[c] + 1; e < starts[c + 1]; ++e)
+                EXPECT_LT(s.RowIndices()[size_t(e - 1)], s.RowIndices()[size_t(e)]) << ztv::PathOf(&s.Unknown(c));
+    }
+}
+
+// A part of an equation that reads known values alone (a feed's sum over every component's given
+// flow) is evaluated once while they stand: a known value changed, and the system told so, is read
+// anew; unknowns set through the system are read in the rest of the equation. The residuals are
+// those of a system made at the changed value, bit for bit.
+TEST(SolveSystem, AKnownValueChangedIsReadAgainWhereTheSumsOfKnownValuesAreKept) {
+    const std::string components = "METHANE,ETHANE,PROPANE,ISOBUTANE,N-BUTANE,ISOPENTANE,N-PENTANE,HEXANE,N-HEPTANE,N-OCTANE,"
+                                   "NITROGEN,CO2,H2S,WATER,HYDROGEN,CO,OXYGEN,ETHYLENE,BENZENE,TOLUENE";
+    auto options = [&](const char* methane) {
+        host::Options o;
+        o.components = components;
+        o.sets = {"T=25", "P=60", std::string("FCR(\"METHANE\")=") + methane};
+        for (const char* c : {"ETHANE", "PROPANE", "WATER", "BENZENE"}) o.sets.push_back(std::string("FCR(\"") + c + "\")=0.5");
+        return o;
+    };
+    host::Product product(TESSEL_LIBRARY_PATH);
+    host::SteadyState before(product, "MATERIALSTREAM", options("80")), after(product, "MATERIALSTREAM", options("95"));
+    host::EquationSystem &a = before.System(), &b = after.System();
+    ASSERT_EQ(a.Rows(), b.Rows());
+    ASSERT_EQ(a.Columns(), b.Columns());
+    std::vector<double> fa(a.Rows()), fb(b.Rows()), x(b.Columns()), moved(b.Columns());
+    ASSERT_TRUE(a.Residuals(fa.data())) << a.Problem();
+    QX_REALVARIABLE* methane = host::RealAt(before.Model(), "FCR(\"METHANE\")");
+    ASSERT_NE(methane, nullptr);
+    ASSERT_FALSE(methane->IsSolverVariable());
+    methane->SetCurrentValue(95.0);
+    a.Forget();
+    b.Values(x.data());
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        a.SetValues(x.data());
+        b.SetValues(x.data());
+        ASSERT_TRUE(a.Residuals(fa.data())) << a.Problem();
+        ASSERT_TRUE(b.Residuals(fb.data())) << b.Problem();
+        for (size_t r = 0; r < a.Rows(); ++r) EXPECT_EQ(fa[r], fb[r]) << a.RowName(r);
+        std::vector<double> ja(a.RowIndices().size()), jb(b.RowIndices().size());
+        ASSERT_TRUE(a.Jacobian(ja.data())) << a.Problem();
+        ASSERT_TRUE(b.Jacobian(jb.data())) << b.Problem();
+        EXPECT_EQ(ja, jb);
+        // Then every unknown moved: only the rest of each equation reads them.
+        for (size_t c = 0; c < x.size(); ++c) x[c] = x[c] * (1.0 + 1e-3) + 1e-6;
+    }
+}
 
 // The Jacobian is the residuals' own: against central differences at a point off the solution, over
 // programs (derivatives of the prefix programs) and procedures (the routines' derivatives or the

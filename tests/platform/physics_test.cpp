@@ -1096,6 +1096,26 @@ TEST(Physics, HydrogenAsItsStandardizedEquation) {
     EXPECT_LT(out->t - 25.0, 4.0);
 }
 
+namespace {
+// A pure vapour at T and P has H above `last` (which takes its H), Cp positive and Cv between 0 and Cp.
+testing::AssertionResult StableVapourAt(const Components& cs, double T, double P, double& last) {
+    const double h = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, T, P).v;
+    const double cp = jqp::HeatCapacity(cs, {1.0}, Phase::Vapour, T, P).v;
+    const double cv = jqp::HeatCapacityAtVolume(cs, {1.0}, Phase::Vapour, T, P).v;
+    const double rise = h - last;
+    last = h;
+    if (rise > 0 && cp > 0 && cv > 0 && cv < cp) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << cs[0]->name << " at " << T << " K, " << P << " Pa: H rose " << rise << ", Cp " << cp
+                                       << ", Cv " << cv;
+}
+// The jump of Cp (of the departure, against its size) across T of a pure vapour at half its vapour pressure.
+double CpJumpAt(const Components& cs, double T) {
+    const double dt = 1e-7 * T, P = 0.5 * Psat(*cs[0], T);
+    const double below = jqp::VapourDeparture(cs, {1.0}, T - dt, P, false).cp.v;
+    return std::fabs(jqp::VapourDeparture(cs, {1.0}, T + dt, P, false).cp.v - below) / std::fabs(below);
+}
+}  // namespace
+
 // From half Tc up the vapour's attraction is no longer the cubic's own; across Tc and beyond, pure
 // gases from a low pressure to a dense 300 bar keep H rising with T, Cp and Cv positive, Cv under Cp;
 // where the blend starts (a vapour at half its vapour pressure there) Cp has no jump.
@@ -1107,19 +1127,9 @@ TEST(Physics, RealVapourStaysThermodynamicPastTc) {
         const Components cs{&c};
         for (double P : {1e5, 50e5, 100e5, 300e5}) {
             double last = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, 0.95 * c.tc, P).v;
-            for (double tr = 0.951; tr <= 6.0; tr += tr < 1.5 ? 0.001 : 0.01) {
-                const double T = tr * c.tc, h = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, T, P).v;
-                const double cp = jqp::HeatCapacity(cs, {1.0}, Phase::Vapour, T, P).v;
-                const double cv = jqp::HeatCapacityAtVolume(cs, {1.0}, Phase::Vapour, T, P).v;
-                ASSERT_GT(h, last) << name << " at " << T << " K, " << P << " Pa";
-                ASSERT_GT(cv, 0.0) << name << " at " << T << " K, " << P << " Pa";
-                ASSERT_LT(cv, cp) << name << " at " << T << " K, " << P << " Pa";
-                last = h;
-            }
+            for (double tr = 0.951; tr <= 6.0; tr += tr < 1.5 ? 0.001 : 0.01) ASSERT_TRUE(StableVapourAt(cs, tr * c.tc, P, last));
         }
-        const double T = 0.5 * c.tc, dt = 1e-7 * T, P = 0.5 * Psat(c, T);
-        const double below = jqp::VapourDeparture(cs, {1.0}, T - dt, P, false).cp.v;
-        EXPECT_NEAR(jqp::VapourDeparture(cs, {1.0}, T + dt, P, false).cp.v, below, 1e-5 * std::fabs(below)) << name;
+        EXPECT_LT(CpJumpAt(cs, 0.5 * c.tc), 1e-5) << name;
     }
 }
 
@@ -1255,7 +1265,8 @@ TEST(Physics, ThreePhaseSplitFindsAnInteriorMinimum) {
 
 // An absent vapour of a subcooled liquid (pure water at 25 C above its 3.17 kPa) stays a vapour: its
 // compressibility and enthalpy run on smoothly past the pressure where the cubic's vapour root ends,
-// and its enthalpy stays within 1% of the heat of vaporisation from the saturated vapour's; and
+// and its enthalpy stays within 6% of the heat of vaporisation from the saturated vapour's (IAPWS-95's
+// second virial coefficient puts it (P - Psat)(B - T dB/dT) = 5.2% below at 3 bar, python3-iapws); and
 // from 100 C to Tc its fugacity rises with P past Psat, so that the liquid boils once.
 TEST(Physics, AnAbsentVapourStaysAVapour) {
     const Components water{&Find("WATER")};
@@ -1268,7 +1279,7 @@ TEST(Physics, AnAbsentVapourStaysAVapour) {
         const double h = jqp::Enthalpy(water, x, Phase::Vapour, T, p).v;
         ASSERT_GT(d.z, 0.5) << p;
         ASSERT_LT(std::fabs(h - last), 1e-3 * hvap) << p;
-        ASSERT_LT(std::fabs(h - hsat), 0.01 * hvap) << p;
+        ASSERT_LT(std::fabs(h - hsat), 0.06 * hvap) << p;
         last = h;
     }
     // Hotter, where steam's own term ends past saturation (by 1.6 Psat): the absent vapour's fugacity P
@@ -1291,6 +1302,27 @@ TEST(Physics, AnAbsentVapourStaysAVapour) {
             ASSERT_GT(jqp::VapourDeparture(water, x, tk, p, false).z, 0.1) << t << " C, " << p << " Pa";
             last = f;
         }
+    }
+}
+
+// Water's and ammonia's absent vapours (their subcooled liquids', continued from the cubic's local
+// minimum: dense) keep H rising with T, Cp positive and Cv between 0 and Cp from 0.3 to 0.65 Tc and 1
+// to 300 bar, as a single phase's stability asks (Callen, Thermodynamics and an Introduction to
+// Thermostatistics, 2nd ed., 1985, ch. 8). There their attraction of their own kind turns into the
+// polar one, and wherever it bends the wrong way the dense pseudo-root's residual Cv turns Cv and Cp
+// negative. Water's walk stops short of 1.7 Psat, where steam's own term ends. At 0.6 Tc, where the
+// polar attraction's own form takes over, Cp has no jump.
+TEST(Physics, PolarAbsentVapoursStayStableInTheCold) {
+    for (const char* name : {"WATER", "AMMONIA"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        const bool water = std::string(name) == "WATER";
+        for (double P = 1e5; P <= 300e5; P += P < 10e5 ? 9e5 : 10e5) {
+            double last = jqp::Enthalpy(cs, {1.0}, Phase::Vapour, 0.3 * c.tc, P).v;
+            for (double tr = 0.301; tr <= 0.65 && !(water && P < 1.7 * Psat(c, tr * c.tc)); tr += 0.001)
+                ASSERT_TRUE(StableVapourAt(cs, tr * c.tc, P, last));
+        }
+        EXPECT_LT(CpJumpAt(cs, 0.6 * c.tc), 1e-5) << name;
     }
 }
 

@@ -312,7 +312,7 @@ TEST_F(Flash3Routines, TheBubblePointOfTwoLiquidsIsSmoothInP) {
     const Fractions z = {0.4, 0.3, 0.3};
     std::vector<double> t;
     for (int k = 0; k < 7; ++k) {
-        const Flashed s = Run<Flash3PV>(Form::VF, Options::Plain, 1.269024 + k * 1e-8, 0.0, z, "FULL", list);
+        const Flashed s = Run<Flash3PV>(Form::VF, Options::Plain, 1.269032 + k * 1e-8, 0.0, z, "FULL", list);
         EXPECT_NEAR(s.found, 80.0, 1e-4) << k;
         EXPECT_GT(s.lf2, 0.39) << k;
         EXPECT_NEAR(Sum(s.y), 1.0, 1e-12) << k;

@@ -223,21 +223,32 @@ S VirialExcess(const Constants& k, const S& tr) {
 }
 
 // A polar molecule's attraction of its own kind: the non-polar blend above leaves water's B 12% short
-// at 200 C (-175 against -201 cm3/mol) and ammonia's 20% at 25 C. From 0.4 Tc up its alpha in a with
-// itself blends into the one whose B carries the polar term,
-//   alpha_self = alpha g_p + alpha_B(f0 + omega f1 + f2) (1 - g_p),  g_p = exp(-((Tr - 0.4) / 0.12)^3),
-// finished by 0.6 Tc (g_p 0.01) and continuous with its first two slopes at 0.4 Tc; the pairs with
-// other components keep the geometric mean of the non-polar alphas (as Tsonopoulos' cross
-// coefficients leave the polar term out), so a = (sum u_i sqrt(a_i))^2 + sum u_i^2 a_c,i
-// (alpha_self,i - alpha_i) (less water's kij terms). Its excess over the cubic's own alpha, 0 below
-// 0.4 Tc:
-constexpr double kPolarFrom = 0.4, kPolarBlend = 0.12;
+// at 200 C (-175 against -201 cm3/mol) and ammonia's 20% at 25 C. From 0.6 Tc up its alpha in a with
+// itself is the one whose B carries the polar term, alpha_B(f0 + omega f1 + f2); below, that one's
+// parabola at 0.6 Tc (its value a0, slope a1 and curvature a2 there: H and Cp continuous),
+//   alpha_self = a0 + a1 (Tr - 0.6) + a2 (Tr - 0.6)^2 / 2,
+// convex at every T, as an absent vapour needs: its pseudo-root is dense, and the residual Cv, T a'' /
+// (2 sqrt2 b) L, turns Cv and Cp negative wherever a'' < 0. No alpha that keeps the cubic's own below
+// some T reaches alpha_B by 0.6 Tc convexly: a convex alpha's slope only rises with T, and alpha_B's
+// there is more than five times the cubic's anywhere below (a blend of the two from 0.4 to 0.6 Tc bent
+// alpha the wrong way from 0.47 to 0.59 Tc: the absent vapour's Cp fell to -4,200 kJ/kmol/K for
+// water and -4,900 for ammonia at 300 bar). The parabola stays below alpha_B, whose polar term is
+// fitted from 0.55 Tc up and runs away in the cold as 1 / Tr^8 (ammonia's alpha_B peaks near 0.26 Tc
+// and is gone by 0.21 Tc), yet keeps B near the reference equations' (water's at 0.5 Tc -764 against
+// IAPWS-95's -827 cm3/mol, at 0.45 Tc -1,085 against -1,408). The pairs with other components keep
+// the geometric mean of the non-polar alphas (as Tsonopoulos' cross coefficients leave the polar term
+// out), so a = (sum u_i sqrt(a_i))^2 + sum u_i^2 a_c,i (alpha_self,i - alpha_i) (less water's kij
+// terms). Its excess over the cubic's own alpha:
+constexpr double kPolarTo = 0.6;
 template <class S>
 S PolarExcess(const Constants& k, const S& tr) {
-    using std::exp;
-    if (!k.polar || !(Real(tr) > kPolarFrom)) return S(0.0);
-    const S x = (tr - kPolarFrom) / kPolarBlend, g = exp(-(x * x * x));
-    return (SecondVirialAlpha(k, tr, PolarTerm(*k.polar, tr)) - CubicAlpha(k, tr)) * (1.0 - g);
+    if (!k.polar) return S(0.0);
+    if (!(Real(tr) < kPolarTo)) return SecondVirialAlpha(k, tr, PolarTerm(*k.polar, tr)) - CubicAlpha(k, tr);
+    using D2 = Dual<Dual<double>>;
+    const D2 at(Dual<double>(kPolarTo, 1.0), Dual<double>(1.0, 0.0));   // 0.6 + e1 + e2
+    const D2 a = SecondVirialAlpha(k, at, PolarTerm(*k.polar, at));
+    const S d = tr - kPolarTo;
+    return a.v.v + a.v.d * d + (0.5 * a.d.d) * (d * d) - CubicAlpha(k, tr);
 }
 
 // f(T) of a function whose value and T derivatives at Real(T) are c[0], c[1], ...: each nesting of
@@ -502,7 +513,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             continue;
         }
         AtT& polarAt = own ? own->polar : polar[i];
-        if (k[i].polar && Real(T) > kPolarFrom * k[i].tc) {
+        if (k[i].polar) {
             PolarAt<std::is_same_v<S, double>>(k[i], Real(T), polarAt);
             const S e = Lift(polarAt.c, T);
             if (phi) pa[i] = e;

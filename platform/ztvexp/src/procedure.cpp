@@ -243,15 +243,21 @@ bool QX_ProcedureType::PackIntegerArray(int64_t* slot, int n, const int64_t* siz
 
 bool QX_ProcedureType::PackRealArray(double* slot, int n, const int64_t* sizes) {
     const int64_t c = Elements(n, sizes);
+    // The cursor and the flag in locals: a member's store each element would be read back after
+    // every value's call (a routine's thousand components, each of a thousand perturbed calls).
+    QX_VarParam** cursor = varCursor;
+    bool changed = false;
     for (int64_t k = 0; k < c; ++k) {
-        const double v = (*varCursor++)->Real();
+        const double v = (*cursor++)->Real();
         double held;
         std::memcpy(&held, slot + k, sizeof held);
         if (!(held == v)) {
             std::memcpy(slot + k, &v, sizeof v);
-            callNeeded = true;
+            changed = true;
         }
     }
+    varCursor = cursor;
+    if (changed) callNeeded = true;
     return callNeeded;
 }
 

@@ -68,12 +68,7 @@ Programs ReadPrograms(const EquationRecord& record) {
     Programs out;
     Program* target = nullptr;
     std::unordered_map<int32_t, int> registered;   // equations so far under each index
-    for (const HostCall& c : record.writing) {
-        // Tokens first: a large model's writing is millions of them, and a few calls else.
-        if (IsTokenKind(c.kind)) {
-            if (target) target->tokens.push_back(&c);
-            continue;
-        }
+    auto other = [&](const HostCall& c) {
         switch (c.kind) {
         case HostCall::AddEquation:
         case HostCall::AddProcEquation: {
@@ -116,7 +111,27 @@ Programs ReadPrograms(const EquationRecord& record) {
             break;
         default: break;
         }
-    }
+    };
+    // Tokens first: a large model's writing is millions of them, and a few calls else. A run of them
+    // goes into its program at once, at its size (a K-value's program is thousands).
+    record.writing.ForEachSpan([&](const HostCall* first, const HostCall* last) {
+        for (const HostCall* c = first; c != last;) {
+            if (!IsTokenKind(c->kind)) {
+                other(*c++);
+                continue;
+            }
+            const HostCall* run = c;
+            while (run != last && IsTokenKind(run->kind)) ++run;
+            if (target) {
+                std::vector<const HostCall*>& tokens = target->tokens;
+                // At its size for a program's first run, doubling past it for a later one.
+                const size_t needed = tokens.size() + size_t(run - c);
+                if (needed > tokens.capacity()) tokens.reserve(std::max(needed, tokens.empty() ? 0 : 2 * tokens.capacity()));
+                for (; c != run; ++c) tokens.push_back(c);
+            }
+            c = run;
+        }
+    });
     return out;
 }
 

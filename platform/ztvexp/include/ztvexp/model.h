@@ -172,6 +172,16 @@ public:
     HostCall& operator[](size_t i) { return At(i); }
     const HostCall& operator[](size_t i) const { return At(i); }
 
+    // Calls each(first, last) for each block's calls in turn, [first, last) in call order: a reader of
+    // millions of calls takes its runs of one kind a block at a time.
+    template <class Each>
+    void ForEachSpan(Each&& each) const {
+        for (size_t b = 0; b < m_used; ++b) {
+            const HostCall* first = m_blocks[b].get();
+            each(first, b + 1 == m_used ? m_end : first + Capacity(b));
+        }
+    }
+
     iterator begin() { return m_used == 0 ? iterator() : iterator(this, 0, m_blocks[0].get(), m_blocks[0].get() + Capacity(0)); }
     iterator end() { return m_used == 0 ? iterator() : iterator(this, m_used - 1, m_end, m_end); }
     const_iterator begin() const { return const_cast<CallLog*>(this)->begin(); }
