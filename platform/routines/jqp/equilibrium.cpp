@@ -726,8 +726,45 @@ Activity ActivityModel(const KModel& m, const Fractions& x, bool derivatives);
 // The cubic's share w of the liquid's Gibbs energy (CubicShare): g = G^E / RT = g_a + w dg over the
 // activity model's g_a, dg = sum u_j d_j, d_j = ln gamma_j^c - ln gamma_j^a, so that
 // ln gamma_i = ln gamma_i^a + w d_i + D_i dg, D_i = n dw/dn_i.
+namespace {
+Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, const Components* cs);
+
+// Where a light liquid's own root is about to merge with the vapour's (its K-values then 1 by
+// identity, and the activity model taking over), it goes over to the activity model before they
+// meet: by the weight 1 - s(d / kMergeSpan), s = u^3 (10 - 15 u + 6 u^2), of the liquid root's
+// distance d below the inflection (ExtremaSpread), so that the K-values run on where they meet.
+constexpr double kMergeSpan = 0.05;
+}  // namespace
+
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const Components* cs = CubicLiquidOf(m, x);
+    if (!cs || !m.ownLiquid || !CubicLiquid(*cs, x)) return SharedLiquid(m, x, derivatives, cs);
+    const Spread sp = ExtremaSpread(*cs, x, m.tk, m.p * kBar, derivatives);
+    if (!(sp.v > 0) || !(sp.v < kMergeSpan)) return SharedLiquid(m, x, derivatives, cs);
+    const double u = sp.v / kMergeSpan, u2 = u * u;
+    const double wa = 1 - u2 * u * (10 + u * (6 * u - 15)), dwa = -30 * u2 * (1 - u) * (1 - u) / kMergeSpan;
+    Activity c = SharedLiquid(m, x, derivatives, cs);
+    const Activity a = ActivityModel(m, x, derivatives);
+    const size_t n = x.size();
+    thread_local std::vector<double> d;
+    d.resize(n);
+    for (size_t i = 0; i < n; ++i) d[i] = a.ln[i] - c.ln[i], c.ln[i] += wa * d[i];
+    if (!derivatives) return c;
+    c.dP.resize(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        const double aP = a.dP.empty() ? 0.0 : a.dP[i];
+        c.dT[i] += wa * (a.dT[i] - c.dT[i]) + dwa * sp.dT * d[i];
+        c.dP[i] += wa * (aP - c.dP[i]) + dwa * sp.dP * kBar * d[i];
+        for (size_t k = 0; k < n; ++k) {
+            double& e = c.dx[i * n + k];
+            e += wa * (a.dx[i * n + k] - e) + dwa * sp.dx[k] * d[i];
+        }
+    }
+    return c;
+}
+
+namespace {
+Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, const Components* cs) {
     thread_local CubicShare w;
     if (cs) w.Assign(*cs, x, m.tk);
     else w = CubicShare();
@@ -763,6 +800,7 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     }
     return a;
 }
+}  // namespace
 
 namespace {
 

@@ -483,6 +483,7 @@ struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
     bool pseudo = false;   // no vapour root: continued from the cubic's local minimum or inflection
+    S spread = 0.0;        // 1 - z / the inflection's z (of the root, 0 where it turns from a liquid's to both phases')
 };
 // Into r, whose vector keeps its room from call to call. Each component's T functions are kept in
 // its place of k, or, given `own` (a pure component's), there.
@@ -547,6 +548,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
     r.pseudo = false;
+    r.spread = 0.0;
     if (phi) r.lnPhi.assign(n, S(0.0));
     if (!(Real(b) > 0)) return;
     const S a = root * root - 2.0 * w * kw + self, da = 2.0 * (root * droot - dw * kw - w * dkw) + dself, RT = kR * T;
@@ -581,6 +583,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     }
     const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
     r.z = z;
+    if (!pseudo) r.spread = 1.0 + 3.0 * z / c2;
     r.h = RT * (z - 1.0) + (T * da - a) / (2 * kSqrt2 * b) * L;
     r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
     S uw = 0.0;   // water's fraction
@@ -925,6 +928,40 @@ bool OneFluid(const Components& cs, const Fractions& x, double T, double P) {
     if (l.pseudo) return false;
     const State<double>& v = RootOf(cs, x, T, P, false, false, 1);
     return !v.pseudo && std::fabs(l.z - v.z) < 1e-10;
+}
+
+Spread ExtremaSpread(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    thread_local std::vector<Constants> k;
+    thread_local Fractions u;
+    ConstantsOf(cs, k);
+    double total = 0.0;
+    Normalised(x, total, u);
+    const size_t n = cs.size();
+    Spread r;
+    if (!derivatives) {
+        thread_local State<double> s;
+        Evaluate<double>(k, T, P, u, false, s, nullptr, true);
+        r.v = s.spread, r.vapourRoot = !s.pseudo;
+        return r;
+    }
+    using D1 = Dual<double>;
+    thread_local std::vector<D1> ud;
+    ud.resize(n);
+    for (size_t i = 0; i < n; ++i) ud[i] = D1(u[i], 0.0);
+    thread_local State<D1> s;
+    auto at = [&](size_t q) -> const State<D1>& {
+        if (q >= 2) ud[q - 2].d = 1.0;
+        Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, false, s, nullptr, true);
+        if (q >= 2) ud[q - 2].d = 0.0;
+        return s;
+    };
+    const State<D1>& s0 = at(0);
+    r.v = s0.spread.v, r.dT = s0.spread.d, r.vapourRoot = !s0.pseudo;
+    r.dP = at(1).spread.d;
+    r.dx.resize(n);
+    for (size_t j = 0; j < n; ++j) r.dx[j] = at(2 + j).spread.d;
+    Project(r.dx, u, total);
+    return r;
 }
 
 namespace {
