@@ -483,7 +483,7 @@ struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
     bool pseudo = false;   // no vapour root: continued from the cubic's local minimum or inflection
-    S spread = 0.0;        // 1 - z / the inflection's z (of the root, 0 where it turns from a liquid's to both phases')
+    S spread = 0.0;        // 1 - z / the inflection's z of a one root without extrema (0 where it turns a vapour's)
 };
 // Into r, whose vector keeps its room from call to call. Each component's T functions are kept in
 // its place of k, or, given `own` (a pure component's), there.
@@ -583,7 +583,9 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     }
     const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
     r.z = z;
-    if (!pseudo) r.spread = 1.0 + 3.0 * z / c2;
+    // Only without extrema: below the critical point the liquid's root lies left of the local maximum
+    // and never meets the vapour's but there.
+    if (!pseudo && !(Real(c2 * c2 - 3.0 * c1) > 0)) r.spread = 1.0 + 3.0 * z / c2;
     r.h = RT * (z - 1.0) + (T * da - a) / (2 * kSqrt2 * b) * L;
     r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
     S uw = 0.0;   // water's fraction
