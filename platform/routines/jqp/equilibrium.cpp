@@ -732,14 +732,14 @@ Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, con
 // Where a light liquid's own root is about to merge with the vapour's (its K-values then 1 by
 // identity, and the activity model taking over), it goes over to the activity model before they
 // meet: by the weight 1 - s(d / kMergeSpan), s = u^3 (10 - 15 u + 6 u^2), of the liquid root's
-// distance d below the inflection (ExtremaSpread), so that the K-values run on where they meet.
+// distance d below the inflection (RootBelowInflection), so that the K-values run on where they meet.
 constexpr double kMergeSpan = 0.05;
 }  // namespace
 
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const Components* cs = CubicLiquidOf(m, x);
     if (!cs || !m.ownLiquid || !CubicLiquid(*cs, x)) return SharedLiquid(m, x, derivatives, cs);
-    const Spread sp = ExtremaSpread(*cs, x, m.tk, m.p * kBar, derivatives);
+    const BelowInflection sp = RootBelowInflection(*cs, x, m.tk, m.p * kBar, derivatives);
     if (!(sp.v > 0) || !(sp.v < kMergeSpan)) return SharedLiquid(m, x, derivatives, cs);
     const double u = sp.v / kMergeSpan, u2 = u * u;
     const double wa = 1 - u2 * u * (10 + u * (6 * u - 15)), dwa = -30 * u2 * (1 - u) * (1 - u) / kMergeSpan;

@@ -932,18 +932,18 @@ bool OneFluid(const Components& cs, const Fractions& x, double T, double P) {
     return !v.pseudo && std::fabs(l.z - v.z) < 1e-10;
 }
 
-Spread ExtremaSpread(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+BelowInflection RootBelowInflection(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
     thread_local std::vector<Constants> k;
     thread_local Fractions u;
     ConstantsOf(cs, k);
     double total = 0.0;
     Normalised(x, total, u);
     const size_t n = cs.size();
-    Spread r;
+    BelowInflection r;
     if (!derivatives) {
         thread_local State<double> s;
         Evaluate<double>(k, T, P, u, false, s, nullptr, true);
-        r.v = s.spread, r.vapourRoot = !s.pseudo;
+        r.v = s.spread;
         return r;
     }
     using D1 = Dual<double>;
@@ -958,7 +958,7 @@ Spread ExtremaSpread(const Components& cs, const Fractions& x, double T, double 
         return s;
     };
     const State<D1>& s0 = at(0);
-    r.v = s0.spread.v, r.dT = s0.spread.d, r.vapourRoot = !s0.pseudo;
+    r.v = s0.spread.v, r.dT = s0.spread.d;
     r.dP = at(1).spread.d;
     r.dx.resize(n);
     for (size_t j = 0; j < n; ++j) r.dx[j] = at(2 + j).spread.d;

@@ -116,15 +116,15 @@ bool LiquidExists(const Components& cs, const Fractions& x, double T, double P);
 // there: past the mixture's critical point on the vapour's side), so that its K-values are 1 by
 // identity.
 bool OneFluid(const Components& cs, const Fractions& x, double T, double P);
-// How far the liquid's root for x at T, P lies below the cubic's inflection, 1 - z / z_inflection (0
-// where the one root turns from a liquid's to both phases'), with its derivatives by T, P [Pa] and the fractions (without
-// `derivatives`, dT, dP and dx are left 0 and empty); and whether the vapour is on a root of its own.
-struct Spread {
+// How far the one root for x at T, P lies below the cubic's inflection where the cubic has no extrema,
+// 1 - z / z_inflection (0 where it turns from a liquid's to both phases'; 0 too where the cubic has
+// extrema), with its derivatives by T, P [Pa] and the fractions (without `derivatives`, dT, dP and dx
+// are left 0 and empty).
+struct BelowInflection {
     double v = 0.0, dT = 0.0, dP = 0.0;
     std::vector<double> dx;
-    bool vapourRoot = false;
 };
-Spread ExtremaSpread(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
+BelowInflection RootBelowInflection(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 
 // ln phi of the pure saturated vapour of a component at T and its vapour pressure exp(lnPsat) [Pa],
 // and its total derivative by T along the curve (dLnPsat its slope): the liquid's fugacity Psat phi^sat
