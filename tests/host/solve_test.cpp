@@ -2152,11 +2152,11 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         // judged against the steep side's size, and lands on ProcedureTV's state (the band's edge,
         // 5e-5 of P from the Equation basis's 1.049901 bar).
         {"water's bubble pressure at 101 C, ProcedurePH", onePhaseOf("PROPS_FLASH2", "ProcedurePH", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
-         "P", 1.04995467, 1e-8, ""},
+         "P", 1.04995466, 1e-8, ""},
         {"water's bubble pressure at 20 C, three-phase ProcedurePH",
          onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231459779, 1e-10, ""},
         {"CO2's bubble pressure at 25 C, ProcedurePH", onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePH", {"CO2"}, {1.0}, 25.0, 73.0).Free("P").Fix("VFR", 0.0),
-         "P", 64.548131, 1e-5, ""},
+         "P", 64.542177, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.0499, 1e-3, ""},
         // A property routine refusing a point on Newton's way (from 25 C): what was sought leads.

@@ -235,6 +235,21 @@ inline Fractions SplitAt(const Fractions& z, const Fractions& k, double vf) {
 // coexist: 1.4e-3 K either side of water's boiling point at 1 atm, 1.9e-3 K at 5 bar.
 inline constexpr double kSaturationWindow = 5e-5;
 
+// The window's half-width at the model's T and P for the one component i: kSaturationWindow f(s), s =
+// -d ln K / d ln P (Z_V - Z_L, about 1 far from the critical point), f = s (2 - s) below s = 1 and 1
+// above. Toward the critical point ln K hardly moves with P or T, and a window fixed in ln K would
+// widen there without bound (CO2 at 30 C, s 0.11: 0.064 bar wide, its dew point 4.4e-4 below where
+// K = 1); so it narrows with s, to about 1e-4 either side in ln P.
+inline double WindowOf(const jqp::KModel& m, const Fractions& z, size_t i) {
+    const jqp::KValues k = jqp::VapourLiquidK(m, z, &z, true);
+    const double slope = k.dP.size() > i ? -m.p * k.dP[i] / k.k[i] : NAN;
+    // Far from the saturation (K 0 or overflowing, as a search's brackets meet it) the width is no matter.
+    if (!std::isfinite(slope)) return kSaturationWindow;
+    // A slope this flat or turned (a root continued past where it exists) keeps the narrowest window.
+    const double s = std::clamp(slope, 0.01, 1.0);
+    return kSaturationWindow * s * (2 - s);
+}
+
 // The one component present in the feed (the others absent), or nothing.
 inline std::optional<size_t> OnlyComponent(const Feed& feed) {
     std::optional<size_t> present;
@@ -251,16 +266,16 @@ inline std::optional<size_t> OnlyComponent(const Feed& feed) {
 // phases are the liquid's (x = z, y = K z) below K = 1 and the vapour's (y = z, x = z / K) above it. So
 // the state and its enthalpy are continuous in T and P, the enthalpy rises with T through the boiling
 // point, and Y = K X holds.
-inline State InWindow(const Feed& feed, size_t i, double t, double p, const Fractions& k) {
+inline State InWindow(const Feed& feed, size_t i, double t, double p, const Fractions& k, double window) {
     const double lnK = std::log(k[i]);
-    const double vf = std::clamp((lnK + kSaturationWindow) / (2 * kSaturationWindow), 0.0, 1.0);
+    const double vf = std::clamp((lnK + window) / (2 * window), 0.0, 1.0);
     Fractions x(feed.z.size(), 0.0);
     x[i] = std::exp(-std::fmax(lnK, 0.0));
     return Finish(feed, t, p, vf, std::move(x), k);
 }
 
-// The flash at T and P of a feed of one component whose K-value lies within exp(+-kSaturationWindow)
-// of 1; nothing for any other feed or K.
+// The flash at T and P of a feed of one component whose K-value lies within its window (WindowOf) of
+// 1; nothing for any other feed or K.
 inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, double t, double p) {
     const std::optional<size_t> i = OnlyComponent(feed);
     if (!i) return std::nullopt;
@@ -270,7 +285,9 @@ inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, do
     if (jqp::CubicLiquid(feed.cs, feed.z) && !(t + jqp::kCelsius < c.tc && p * jqp::kBar < c.pc)) return std::nullopt;
     const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
     if (!k || !(std::fabs(std::log((*k)[*i])) < kSaturationWindow)) return std::nullopt;
-    return InWindow(feed, *i, t, p, *k);
+    const double window = WindowOf(m, feed.z, *i);
+    if (!(std::fabs(std::log((*k)[*i])) < window)) return std::nullopt;
+    return InWindow(feed, *i, t, p, *k, window);
 }
 
 // The substitution's fixed point from the liquid x0 and the vapour y0: x and y = K(x, y) x are
@@ -609,7 +626,7 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
             const std::optional<jqp::KModel> m = model(v);
             const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
             if (!k) return std::nullopt;
-            const double g = std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
+            const double g = std::log((*k)[*only]) - WindowOf(*m, feed.z, *only) * (2 * vf - 1);
             // A fluid on the cubic past its critical temperature is one root, K = 1 by identity: the
             // vapour's side, and at a given T no saturation.
             const jqp::Component& c = *feed.cs[*only];
@@ -621,7 +638,7 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
         const std::optional<jqp::KModel> m = found ? model(*found) : std::nullopt;
         const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
         if (!k) return std::nullopt;
-        State s = InWindow(feed, *only, findT ? *found : known, findT ? known : std::exp(*found), *k);
+        State s = InWindow(feed, *only, findT ? *found : known, findT ? known : std::exp(*found), *k, WindowOf(*m, feed.z, *only));
         s.vf = vf;
         return s;
     }
