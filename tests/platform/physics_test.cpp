@@ -1037,6 +1037,54 @@ TEST(Physics, NaturalGasSplitsContinuouslyNearItsCriticalPoint) {
     EXPECT_FALSE(jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 80.0, 0.0));
 }
 
+// The K routines' liquid of natural gas at 80 bar goes over from the cubic's own root to the activity
+// model before that root meets the vapour's (where its K-values would be 1): n-butane's K fell from
+// 0.924 to 0.172 between -59.5 and -59 C at once. Inside the blend its ln gamma lies between the two
+// models' and its derivatives by x, T and P match differences; where the roots meet it runs on.
+TEST(Physics, KRoutinesLiquidLeavesTheCubicBeforeItsRootMeetsTheVapours) {
+    const Components cs{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    const Fractions z{0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
+    const double bar = 80.0;
+    const size_t n = z.size(), butane = 3;
+    auto model = [&](double t, double p, bool own, bool activity) {
+        jqp::KModel m = *jqp::KModelAt(cs, t, p);
+        m.ownLiquid = own, m.activityLiquid = activity;
+        return m;
+    };
+    auto lnGamma = [&](double t, double p, const Fractions& x) { return jqp::LiquidActivity(model(t, p, true, false), x, false).ln; };
+    for (double t : {-62.0, -61.0, -60.3}) {
+        SCOPED_TRACE(t);
+        const jqp::Activity a = jqp::LiquidActivity(model(t, bar, true, false), z);
+        const double cubic = jqp::LiquidActivity(model(t, bar, false, false), z, false).ln[butane];
+        const double activity = jqp::LiquidActivity(model(t, bar, true, true), z, false).ln[butane];
+        EXPECT_GT(a.ln[butane], std::fmin(cubic, activity) + 1e-3);
+        EXPECT_LT(a.ln[butane], std::fmax(cubic, activity) - 1e-3);
+        const double h = 1e-5;
+        const Fractions tu = lnGamma(t + h, bar, z), td = lnGamma(t - h, bar, z), pu = lnGamma(t, bar + h, z), pd = lnGamma(t, bar - h, z);
+        for (size_t i = 0; i < n; ++i) {
+            const double dT = (tu[i] - td[i]) / (2 * h), dP = (pu[i] - pd[i]) / (2 * h);
+            EXPECT_NEAR(a.dT[i], dT, 1e-5 * std::fmax(1.0, std::fabs(dT))) << i;
+            EXPECT_NEAR(a.dP[i], dP, 1e-5 * std::fmax(1.0, std::fabs(dP))) << i;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            Fractions up = z, down = z;
+            up[k] += h, down[k] -= h;
+            const Fractions gu = lnGamma(t, bar, up), gd = lnGamma(t, bar, down);
+            for (size_t i = 0; i < n; ++i) {
+                const double d = (gu[i] - gd[i]) / (2 * h);
+                EXPECT_NEAR(a.dx[i * n + k], d, 1e-5 * std::fmax(1.0, std::fabs(d))) << i << " by " << k;
+            }
+        }
+    }
+    // Where the roots meet (the K routines' liquid turns to the activity model's), from either side.
+    double lo = -62.0, hi = -58.0;
+    ASSERT_FALSE(jqp::OneFluid(cs, z, lo + jqp::kCelsius, bar * jqp::kBar));
+    ASSERT_TRUE(jqp::OneFluid(cs, z, hi + jqp::kCelsius, bar * jqp::kBar));
+    for (int it = 0; it < 60; ++it) (jqp::OneFluid(cs, z, (lo + hi) / 2 + jqp::kCelsius, bar * jqp::kBar) ? hi : lo) = (lo + hi) / 2;
+    const Fractions below = lnGamma(lo, bar, z), above = lnGamma(hi, bar, z);
+    for (size_t i = 0; i < n; ++i) EXPECT_NEAR(below[i], above[i], 1e-6) << i << " at " << lo << " C";
+}
+
 // Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to
 // 60 bar: the flash's H rises with T, and each state's H flashed at its P returns its T, subcooled,
 // two-phase or vapour (at 60 bar its H fell from -72.5 to -62.5 C and an H gave back a second root).
