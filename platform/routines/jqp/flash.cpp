@@ -24,8 +24,10 @@
 // liquid gives VF = 0, X = Z and Y_i = K_i z_i, a vapour VF = 1, Y = Z and X_i = z_i / K_i, and Y = K X
 // holds in every case: the composition of an absent phase does not sum to 1. A feed of one component
 // (the others absent) boils within a window about its saturation, |ln K| < 5e-5 (1.4e-3 K for water
-// at 1 atm): VF rises linearly in ln K across it, X = Z below K = 1 and Y = Z above it (flashing.h,
-// Saturated), so that the flash's enthalpy is continuous and rises with T through the boiling point.
+// at 1 atm; narrower toward the critical point, where ln K hardly moves, so that it stays about 1e-4
+// of P either side: flashing.h, WindowOf): VF rises linearly in ln K across it, X = Z below K = 1
+// and Y = Z above it (flashing.h, Saturated), so that the flash's enthalpy is continuous and rises
+// with T through the boiling point.
 // HV and HL are what KW55IF_jqidvhx and KW55IF_jqidlhx give at T, P and the returned Y and X.
 // At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x and y runs around
 // the T or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x and y;
