@@ -1004,6 +1004,35 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
     }
 }
 
+// Hydrogen/methane at 300 bar past the mixture's critical point, 80 K above its Tm but at 0.8 of
+// methane's Tc: one fluid has one H whichever phase it is called (the liquid kept methane's anchor,
+// 0.35 MJ/kmol above the vapour on the same root), and the T-P flash's H and S rise with T through
+// the split's end (H fell by 0.18 MJ/kmol at 149 K, where the split gave way to the vapour) and
+// where its one fluid is called a liquid and then a vapour again (by 0.35 at 160 K).
+TEST(Physics, OneFluidPastAMixturesCriticalPointHasOneEnthalpy) {
+    const Components cs{&Find("HYDROGEN"), &Find("METHANE")};
+    const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
+    const double P = 300.0 * jqp::kBar;
+    std::optional<jqp::flashing::State> last;
+    double lastS = 0.0;
+    for (double T = 140.0; T <= 165.0; T += 0.5) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, 300.0);
+        ASSERT_TRUE(s) << T << " K";
+        double S = 0.0;
+        if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
+        if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+        if (last) {
+            EXPECT_GT(s->H(), last->H()) << T << " K (VF " << last->vf << " to " << s->vf << ")";
+            EXPECT_GT(S, lastS) << T << " K (VF " << last->vf << " to " << s->vf << ")";
+        }
+        last = s, lastS = S;
+        if (jqp::OneFluid(cs, feed.z, T, P)) {
+            // The liquid's T-only term toward its components' vapour curves leaves some 0.01 MJ/kmol.
+            EXPECT_NEAR(jqp::Enthalpy(cs, feed.z, Phase::Liquid, T, P).v, jqp::Enthalpy(cs, feed.z, Phase::Vapour, T, P).v, 2e4) << T << " K";
+        }
+    }
+}
+
 // Natural gas near its critical point at 70 bar, where both phases of a split lie on the cubic's one
 // root: the T-P flash's VF runs on continuously from the liquid (it returned one fluid, VF 1, from
 // -54 to -52 C and then 0.14), and the P-VF flash's states are the T-P flash's. Its bubble point is
