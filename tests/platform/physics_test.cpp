@@ -741,6 +741,30 @@ TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     }
 }
 
+// A binary at fixed T and P has one tie line: every feed between its ends splits onto the same two
+// phases, in proportion. Methane/propane at 100 F, 600 to 1100 psia, feeds from near the bubble end to
+// near the dew end (30% methane at 800 psia, VF 0.074, stayed a liquid: the substitution from the feed
+// closed on a vapour of 43% methane, not the 63% in equilibrium).
+TEST(Physics, ABinarysFeedsBetweenItsTieLinesEndsSplitOntoThem) {
+    const Components cs{&Find("METHANE"), &Find("PROPANE")};
+    const double t = (100.0 - 32.0) / 1.8;
+    for (double psia : {600.0, 800.0, 1000.0, 1100.0}) {
+        const double p = psia / 14.503774;
+        const std::optional<jqp::flashing::State> ends = jqp::flashing::FlashTP({cs, {0.5, 0.5}}, t, p);
+        ASSERT_TRUE(ends) << psia;
+        ASSERT_GT(ends->vf, 0.0) << psia;
+        ASSERT_LT(ends->vf, 1.0) << psia;
+        for (double at : {0.02, 0.074, 0.3, 0.7, 0.98}) {
+            const double z = ends->x[0] + at * (ends->y[0] - ends->x[0]);
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP({cs, {z, 1 - z}}, t, p);
+            ASSERT_TRUE(s) << psia << " psia, " << z;
+            EXPECT_NEAR(s->vf, at, 1e-4) << psia << " psia, " << z;
+            EXPECT_NEAR(s->x[0], ends->x[0], 1e-5) << psia << " psia, " << z;
+            EXPECT_NEAR(s->y[0], ends->y[0], 1e-5) << psia << " psia, " << z;
+        }
+    }
+}
+
 // The routines' K-values of natural gas as an absent liquid under its own vapour, from -50 to 400 C
 // at 0.5 and 5 bar, far past its critical point where the cubic's local maximum falls toward b and
 // below: the liquid keeps fugacities of its own (not the vapour's root, K = 1), continuous in T (they
