@@ -741,6 +741,30 @@ TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     }
 }
 
+// A binary at fixed T and P has one tie line: every feed between its ends splits onto the same two
+// phases, in proportion. Methane/propane at 100 F, 600 to 1100 psia, feeds from near the bubble end to
+// near the dew end (30% methane at 800 psia, VF 0.074, stayed a liquid: the substitution from the feed
+// closed on a vapour of 43% methane, not the 63% in equilibrium).
+TEST(Physics, ABinarysFeedsBetweenItsTieLinesEndsSplitOntoThem) {
+    const Components cs{&Find("METHANE"), &Find("PROPANE")};
+    const double t = (100.0 - 32.0) / 1.8;
+    for (double psia : {600.0, 800.0, 1000.0, 1100.0}) {
+        const double p = psia / 14.503774;
+        const std::optional<jqp::flashing::State> ends = jqp::flashing::FlashTP({cs, {0.5, 0.5}}, t, p);
+        ASSERT_TRUE(ends) << psia;
+        ASSERT_GT(ends->vf, 0.0) << psia;
+        ASSERT_LT(ends->vf, 1.0) << psia;
+        for (double at : {0.02, 0.074, 0.3, 0.7, 0.98}) {
+            const double z = ends->x[0] + at * (ends->y[0] - ends->x[0]);
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP({cs, {z, 1 - z}}, t, p);
+            ASSERT_TRUE(s) << psia << " psia, " << z;
+            EXPECT_NEAR(s->vf, at, 1e-4) << psia << " psia, " << z;
+            EXPECT_NEAR(s->x[0], ends->x[0], 1e-5) << psia << " psia, " << z;
+            EXPECT_NEAR(s->y[0], ends->y[0], 1e-5) << psia << " psia, " << z;
+        }
+    }
+}
+
 // The routines' K-values of natural gas as an absent liquid under its own vapour, from -50 to 400 C
 // at 0.5 and 5 bar, far past its critical point where the cubic's local maximum falls toward b and
 // below: the liquid keeps fugacities of its own (not the vapour's root, K = 1), continuous in T (they
@@ -1001,6 +1025,35 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
         const double dS = d([&](double t) { return jqp::Entropy(cs, st.x, Phase::Liquid, t, P).v; });
         EXPECT_NEAR(st.T * dS, dH, 1e-6 * dH) << st.names[0] << " (of " << st.names.size() << ") at " << st.T << " K, " << st.bar << " bar";
         EXPECT_NEAR(jqp::HeatCapacity(cs, st.x, Phase::Liquid, st.T, P).v, dH, 1e-6 * dH) << st.names[0] << " at " << st.T;
+    }
+}
+
+// Hydrogen/methane at 300 bar past the mixture's critical point, 80 K above its Tm but at 0.8 of
+// methane's Tc: one fluid has one H whichever phase it is called (the liquid kept methane's anchor,
+// 0.35 MJ/kmol above the vapour on the same root), and the T-P flash's H and S rise with T through
+// the split's end (H fell by 0.18 MJ/kmol at 149 K, where the split gave way to the vapour) and
+// where its one fluid is called a liquid and then a vapour again (by 0.35 at 160 K).
+TEST(Physics, OneFluidPastAMixturesCriticalPointHasOneEnthalpy) {
+    const Components cs{&Find("HYDROGEN"), &Find("METHANE")};
+    const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
+    const double P = 300.0 * jqp::kBar;
+    std::optional<jqp::flashing::State> last;
+    double lastS = 0.0;
+    for (double T = 140.0; T <= 165.0; T += 0.5) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, 300.0);
+        ASSERT_TRUE(s) << T << " K";
+        double S = 0.0;
+        if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
+        if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+        if (last) {
+            EXPECT_GT(s->H(), last->H()) << T << " K (VF " << last->vf << " to " << s->vf << ")";
+            EXPECT_GT(S, lastS) << T << " K (VF " << last->vf << " to " << s->vf << ")";
+        }
+        last = s, lastS = S;
+        if (jqp::OneFluid(cs, feed.z, T, P)) {
+            // The liquid's T-only term toward its components' vapour curves leaves some 0.01 MJ/kmol.
+            EXPECT_NEAR(jqp::Enthalpy(cs, feed.z, Phase::Liquid, T, P).v, jqp::Enthalpy(cs, feed.z, Phase::Vapour, T, P).v, 2e4) << T << " K";
+        }
     }
 }
 

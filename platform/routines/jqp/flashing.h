@@ -476,7 +476,17 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         if (!k) return std::nullopt;
         return OneRoot(feed, t, p, *k, liquidSide);
     }
-    if (s && VapourHeld(feed, *s)) return s;
+    if (s && VapourHeld(feed, *s)) {
+        // A light liquid closed on from the feed can be a fixed point whose incipient vapour is not the
+        // one in equilibrium (methane/propane 30/70 at 100 F and 800 psia: y 0.43 methane and sum K z
+        // 0.985, where the split has y 0.63 and VF 0.07): the ideal vapour's start decides.
+        if (s->vf == 0 && !OnlyComponent(feed) && jqp::CubicLiquid(feed.cs, feed.z))
+            if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
+                std::optional<State> again = Substituted(feed, m, t, p, x0, *y0);
+                if (again && again->vf > 0 && again->vf < 1 && !Trivial(feed, *again) && VapourHeld(feed, *again)) return again;
+            }
+        return s;
+    }
     if (!s)
         if (std::optional<State> one = OneFluid(feed, m, t, p)) return one;
     if (!OnlyComponent(feed))

@@ -1,6 +1,7 @@
 #include "mixtures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -468,7 +469,10 @@ struct Anchor {
     double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
 };
 // The faded a_i(T) and its first slope, exact (along the curve, dG/dT = -S + V dp*/dT on each basis).
-std::pair<double, double> AnchorAt(const Component& c, double T) {
+// The fraction of the liquid's Tc at which a component's anchor starts to fade.
+double AnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "HYDROGEN" ? 0.5 : 0.7; }
+// Unfaded (`faded` false) below Tc where a mixture's liquid fades it instead (AddAnchor).
+std::pair<double, double> AnchorAt(const Component& c, double T, bool faded = true) {
     if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return {0.0, 0.0};
     const std::optional<LnPsat> l = VapourPressure(c, T);
     if (!l) return {0.0, 0.0};
@@ -487,40 +491,95 @@ std::pair<double, double> AnchorAt(const Component& c, double T) {
     // Faded out by the component's own reduced temperature, from above the normal boiling points (the
     // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
     // half its Tc: the fade's slopes in Cp would outweigh it near Tc.
-    const double from = std::string_view(c.name) == "HYDROGEN" ? 0.5 : 0.7;
+    const double from = AnchorFadeFrom(c);
     const double span = (1 - from) * c.tc, r = (T - from * c.tc) / span;
-    if (!(r > 0)) return {d, d1};
+    if (!faded || !(r > 0)) return {d, d1};
     const double r2 = r * r, q = 1 - r;
     const double fade = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r))), dfade = -140 * r2 * r * q * q * q / span;
     return {fade * d, fade * d1 + dfade * d};
 }
+Anchor AnchorSlopes(const Component& c, double T, bool faded) {
+    // The second slope on a step that narrows toward Tc (Watson's heat steepens there) and is wide
+    // elsewhere (the roots' rounding), the third on the wide one.
+    constexpr double h3 = 0.05;
+    const double h = std::fmin(h3, std::fmax(0.01, 0.002 * (c.tc - T)));
+    double f[5], g[5];
+    const auto [v, d1] = AnchorAt(c, T, faded);
+    for (int k = -2; k <= 2; ++k) {
+        f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h, faded).second;
+        g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3, faded).second;
+    }
+    return Anchor{v, d1, (8 * (f[3] - f[1]) - (f[4] - f[0])) / (12 * h),
+                  (-g[4] + 16 * g[3] - 30 * g[2] + 16 * g[1] - g[0]) / (12 * h3 * h3)};
+}
 Anchor AnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] {
-        // The second slope on a step that narrows toward Tc (Watson's heat steepens there) and is wide
-        // elsewhere (the roots' rounding), the third on the wide one.
-        constexpr double h3 = 0.05;
-        const double h = std::fmin(h3, std::fmax(0.01, 0.002 * (c.tc - T)));
-        double f[5], g[5];
-        const auto [v, d1] = AnchorAt(c, T);
-        for (int k = -2; k <= 2; ++k) {
-            f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h).second;
-            g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3).second;
-        }
-        return Anchor{v, d1, (8 * (f[3] - f[1]) - (f[4] - f[0])) / (12 * h),
-                      (-g[4] + 16 * g[3] - 30 * g[2] + 16 * g[1] - g[0]) / (12 * h3 * h3)};
-    });
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, true); });
+}
+Anchor UnfadedAnchorOf(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, false); });
 }
 
-// G += sum x_i a_i(T): H gains a - T a', S -a', Cp -T a''.
+// G += sum u_i a_i: H gains G - T G', S -G', Cp -T G''. Each a_i fades from `from` to 1 of the lower
+// of its own Tc and the liquid's Tm = sum u_j Tc_j (a pure liquid's own): a mixture's liquid meets its
+// vapour on one root near Tm, not at its components' Tc, and a liquid that keeps its anchors there
+// has an H and S apart from the vapour's on the same root (hydrogen/methane at 300 bar: 0.35 MJ/kmol
+// between the phases of one fluid at 150 K, 80 K past Tm and at 0.79 of methane's Tc). Faded by
+// Tm, a_i = F(T / Tm) a~_i(T), F = 1 - s((T / Tm - from) / (1 - from)), s = u^4 (35 - 84 u + 70 u^2
+// - 20 u^3), with the x slopes it takes through Tm.
 void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Excessive of) {
-    const Value w = Weighted(cs, x, [&](const Component& c) {
-        const Anchor a = AnchorOf(c, T);
-        if (of == Excessive::Enthalpy) return Value{a.v - T * a.d1, -T * a.d2, 0.0, {}};
-        if (of == Excessive::Entropy) return Value{-a.d1, -a.d2, 0.0, {}};
-        return Value{-T * a.d2, -a.d2 - T * a.d3, 0.0, {}};
-    });
-    v.v += w.v, v.dT += w.dT;
-    for (size_t k = 0; k < v.dx.size() && k < w.dx.size(); ++k) v.dx[k] += w.dx[k];
+    const size_t n = cs.size();
+    double total = 0.0, tm = 0.0;
+    for (double u : x) total += u;
+    const double scale = total > 0 ? 1 / total : 1.0;
+    for (size_t i = 0; i < n; ++i) tm += x[i] * scale * cs[i]->tc;
+    // Each component's a_i and its T slopes g[0..3], and the slopes of g[0..2] by Tm in m[0..2].
+    thread_local std::vector<std::array<double, 7>> each;
+    each.assign(n, {});
+    double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        const Component& c = *cs[i];
+        auto& e = each[i];
+        if (!(tm < c.tc)) {
+            const Anchor a = AnchorOf(c, T);
+            e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0};
+        } else {
+            const double from = AnchorFadeFrom(c), tau = T / tm, r = (tau - from) / (1 - from);
+            if (!(r < 1)) continue;
+            const Anchor a = UnfadedAnchorOf(c, T);
+            double f = 1.0, f1 = 0.0, f2 = 0.0, f3 = 0.0;   // F and its slopes by tau
+            if (r > 0) {
+                const double r2 = r * r, q = 1 - r, k = 1 / (1 - from);
+                f = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r)));
+                f1 = -140 * r2 * r * q * q * q * k;
+                f2 = -420 * r2 * q * q * (1 - 2 * r) * k * k;
+                f3 = -840 * r * q * (1 + r * (5 * r - 5)) * k * k * k;
+            }
+            // By T: F_T = F' / Tm, F_TT = F'' / Tm^2, F_TTT = F''' / Tm^3; by Tm: F_m = -tau F' / Tm,
+            // F_Tm = -(tau F'' + F') / Tm^2, F_TTm = -(tau F''' + 2 F'') / Tm^3.
+            const double t1 = f1 / tm, t2 = f2 / (tm * tm), t3 = f3 / (tm * tm * tm);
+            const double m0 = -tau * f1 / tm, m1 = -(tau * f2 + f1) / (tm * tm), m2 = -(tau * f3 + 2 * f2) / (tm * tm * tm);
+            e = {f * a.v, t1 * a.v + f * a.d1, t2 * a.v + 2 * t1 * a.d1 + f * a.d2,
+                 t3 * a.v + 3 * t2 * a.d1 + 3 * t1 * a.d2 + f * a.d3, m0 * a.v, m1 * a.v + m0 * a.d1,
+                 m2 * a.v + 2 * m1 * a.d1 + m0 * a.d2};
+        }
+        const double u = x[i] * scale;
+        for (int k = 0; k < 4; ++k) G[k] += u * e[k];
+        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k];
+    }
+    // The value and its T slope from G's slopes g[0..3]; the fraction slopes from g[0..2] alone.
+    auto part = [&](const double* g, double& value, double* dT) {
+        if (of == Excessive::Enthalpy) value += g[0] - T * g[1], dT ? *dT += -T * g[2] : 0.0;
+        if (of == Excessive::Entropy) value += -g[1], dT ? *dT += -g[2] : 0.0;
+        if (of == Excessive::HeatCapacity) value += -T * g[2], dT ? *dT += -g[2] - T * g[3] : 0.0;
+    };
+    part(G, v.v, &v.dT);
+    for (size_t k = 0; k < v.dx.size() && k < n; ++k) {
+        // d/dx_k (x as given): (g_k - G) / total, and through Tm, dTm/dx_k = (Tc_k - Tm) / total.
+        const double dtm = (cs[k]->tc - tm) * scale;
+        double g[3];
+        for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm;
+        part(g, v.dx[k], nullptr);
+    }
 }
 
 Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, bool cubic, Excessive of, bool anchored) {
