@@ -720,21 +720,31 @@ TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
     }
 }
 
-// Propane between a methane-rich vapour and its liquid at 100 F: its K-value within 10% of the
-// charts' at 300 and 500 psia, where the ideal vapour's is 15 and 23% low (the vapour's attraction
-// lets more propane into it). Methane's own K-value is no test: its liquid fugacity, from its vapour
-// curve extrapolated past its critical point, makes it 2.0 to 2.2 times the charts' there.
+// Propane between a methane-rich vapour and its liquid at 100 F. The charts are drawn for a
+// convergence pressure of 5000 psia; a methane-propane binary's K-values meet at 1 near its own
+// critical pressure, far lower at 100 F, so as the pressure rises its propane K-value climbs above
+// the charts' and methane's falls below them. At 300 and 400 psia propane's is within 10% of the
+// charts'; at 500 psia above them, within 20%, and methane's below them. At each, propane's is
+// nearer the charts' than the ideal vapour's (15 to 23% low: the vapour's attraction lets more
+// propane into it).
 TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     const Components cs{&Find("METHANE"), &Find("PROPANE")};
     const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
     const double rankine = 559.67, t = (100.0 - 32.0) / 1.8;
-    for (double psia : {300.0, 500.0}) {
+    for (double psia : {300.0, 400.0, 500.0}) {
         const double p = psia / 14.503774;
         const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
         ASSERT_TRUE(s) << psia;
         const double k = s->y[1] / s->x[1];
         const double charted = std::exp(-970688.5625 / (rankine * rankine) + 7.15059 - 0.76984 * std::log(psia) + 6.90224 / psia);
-        EXPECT_NEAR(k / charted, 1.0, 0.10) << psia << " psia";
+        if (psia < 500.0) {
+            EXPECT_NEAR(k / charted, 1.0, 0.10) << psia << " psia";
+        } else {
+            EXPECT_GT(k / charted, 1.0) << psia << " psia";
+            EXPECT_LT(k / charted, 1.2) << psia << " psia";
+            const double methane = std::exp(-292860.0 / (rankine * rankine) + 8.2445 - 0.8951 * std::log(psia) + 59.8465 / (psia * psia));
+            EXPECT_LT(s->y[0] / s->x[0] / methane, 1.0) << psia << " psia";
+        }
         const jqp::KModel m = *jqp::KModelAt(cs, t, p);
         const double ideal = std::exp(jqp::LiquidActivity(m, s->x, false).ln[1] + m.lnPsat[1]) / (p * jqp::kBar);
         EXPECT_LT(std::fabs(k / charted - 1), std::fabs(ideal / charted - 1)) << psia << " psia";
