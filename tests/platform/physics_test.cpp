@@ -1100,6 +1100,33 @@ TEST(Physics, NaturalGasSplitsContinuouslyNearItsCriticalPoint) {
     EXPECT_FALSE(jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 80.0, 0.0));
 }
 
+// A component absent from the feed leaves its split as it is without it: natural gas with isobutane at
+// 0, near its critical point (where both phases lie on the cubic's one root) and away from it; the
+// absent one is absent from both phases (at 70 to 75 bar its Y and HV were NaN).
+TEST(Physics, AnAbsentComponentLeavesAFeedsSplitAsItIs) {
+    const Components six{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    Components seven = six;
+    seven.push_back(&Find("ISOBUTANE"));
+    const jqp::flashing::Feed without{six, {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}}, with{seven, {0.85, 0.06, 0.03, 0.02, 0.02, 0.02, 0.0}};
+    for (double bar : {60.0, 70.0, 72.0, 75.0})
+        for (double vf : {0.0, 0.05, 1.0}) {
+            SCOPED_TRACE(testing::Message() << bar << " bar, VF " << vf);
+            const std::optional<jqp::flashing::State> a = jqp::flashing::FlashAtVF(without, jqp::flashing::Given::P, bar, vf),
+                                                      b = jqp::flashing::FlashAtVF(with, jqp::flashing::Given::P, bar, vf);
+            ASSERT_TRUE(a);
+            ASSERT_TRUE(b);
+            EXPECT_NEAR(b->t, a->t, 1e-6);
+            EXPECT_NEAR(b->hv, a->hv, 1e-6 * std::fabs(a->hv));
+            EXPECT_NEAR(b->hl, a->hl, 1e-6 * std::fabs(a->hl));
+            for (size_t i = 0; i < six.size(); ++i) {
+                EXPECT_NEAR(b->x[i], a->x[i], 1e-7) << i;
+                EXPECT_NEAR(b->y[i], a->y[i], 1e-7) << i;
+            }
+            EXPECT_EQ(b->x[6], 0.0);
+            EXPECT_EQ(b->y[6], 0.0);
+        }
+}
+
 // The K routines' liquid of natural gas at 80 bar goes over from the cubic's own root to the activity
 // model before that root meets the vapour's (where its K-values would be 1): n-butane's K fell from
 // 0.924 to 0.172 between -59.5 and -59 C at once. Inside the blend its ln gamma lies between the two

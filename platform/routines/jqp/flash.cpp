@@ -78,7 +78,7 @@ void AtTP(Invocation& call) {
     Feed feed;
     if (!ReadFeed(call, 2, 2, feed)) return;
     const std::optional<State> s = jqp::flashing::FlashTP(feed, call.Real(0), call.Real(1));
-    if (!s) return call.Fail();
+    if (!s || !jqp::flashing::Finite(*s)) return call.Fail();
     const int64_t n = int64_t(s->x.size());
     PutPhases(call, *s, 0, 2 * n + 1);
     call.Output(2 * n, s->vf);
@@ -89,7 +89,7 @@ void AtH(Invocation& call, Given given) {
     Feed feed;
     if (!ReadFeed(call, 2, 2, feed)) return;
     const std::optional<State> s = jqp::flashing::FlashAtH(feed, given, call.Real(0), call.Real(1) / jqp::kGJ);
-    if (!s) return call.Fail();
+    if (!s || !jqp::flashing::Finite(*s)) return call.Fail();
     call.Output(0, given == Given::P ? s->t : s->p);
     call.Output(1, s->vf);
     PutPhases(call, *s, 2, 2 * int64_t(s->x.size()) + 2);
@@ -101,7 +101,7 @@ void AtVF(Invocation& call, Given given) {
     if (!ReadFeed(call, 2, 2, feed)) return;
     const double vf = call.Real(1);
     const std::optional<State> s = vf >= 0 && vf <= 1 ? jqp::flashing::FlashAtVF(feed, given, call.Real(0), vf) : std::nullopt;
-    if (!s) return call.Fail();
+    if (!s || !jqp::flashing::Finite(*s)) return call.Fail();
     call.Output(0, given == Given::P ? s->t : s->p);
     PutPhases(call, *s, 1, 2 * int64_t(s->x.size()) + 1);
 }
@@ -111,7 +111,7 @@ void BoilingPoint(Invocation& call, double vf) {
     Feed feed;
     if (!ReadFeed(call, 1, 0, feed)) return;
     const std::optional<State> s = jqp::flashing::FlashAtVF(feed, Given::P, call.Real(0), vf);
-    if (!s) return call.Fail();
+    if (!s || !jqp::flashing::Finite(*s)) return call.Fail();
     call.Output(0, s->t);
 }
 

@@ -315,6 +315,14 @@ std::optional<Options> ReadOptions(Invocation& call, Form form) {
 }
 
 // Y, X1, X2 from output value `at`; LF2, HV, HL1, HL2 from `tail`.
+// Whether every figure the entries write is a number: a flash that leaves one that is not has failed.
+bool Finite(const State3& s) {
+    bool finite = std::isfinite(s.t) && std::isfinite(s.p) && std::isfinite(s.vf) && std::isfinite(s.lf2) &&
+                  std::isfinite(s.hv) && std::isfinite(s.hl1) && std::isfinite(s.hl2);
+    for (size_t i = 0; finite && i < s.x1.size(); ++i) finite = std::isfinite(s.y[i]) && std::isfinite(s.x1[i]) && std::isfinite(s.x2[i]);
+    return finite;
+}
+
 void PutState(Invocation& call, const State3& s, int64_t at, int64_t tail) {
     const int64_t n = int64_t(s.x1.size());
     for (int64_t i = 0; i < n; ++i) {
@@ -347,7 +355,7 @@ void Flash3(Invocation& call, Spec spec, Form form) {
         if (b >= 0 && b <= 1) s = FlashAt(feed, *o, spec == Spec::PV ? Given::P : Given::T, a, b, false);
         break;
     }
-    if (!s || !(s->t + jqp::kCelsius > 0) || !(s->p > 0)) return call.Fail();
+    if (!s || !(s->t + jqp::kCelsius > 0) || !(s->p > 0) || !Finite(*s)) return call.Fail();
     switch (spec) {
     case Spec::TP:
         PutState(call, *s, 0, 3 * n + 1);

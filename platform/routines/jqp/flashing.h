@@ -41,6 +41,13 @@ struct State {
     double H() const { return vf * hv + (1 - vf) * hl; }
 };
 
+// Whether every figure of a state is a number: a flash that leaves one that is not has failed.
+inline bool Finite(const State& s) {
+    bool finite = std::isfinite(s.t) && std::isfinite(s.p) && std::isfinite(s.vf) && std::isfinite(s.hv) && std::isfinite(s.hl);
+    for (size_t i = 0; finite && i < s.x.size(); ++i) finite = std::isfinite(s.x[i]) && std::isfinite(s.y[i]);
+    return finite;
+}
+
 // K-values over the liquid x and the vapour y; nothing where the model has none or they overflow.
 inline std::optional<Fractions> KAt(const jqp::KModel& m, const Fractions& x, const Fractions& y) {
     Fractions k = jqp::VapourLiquidK(m, x, &y, false).k;
@@ -753,8 +760,13 @@ inline std::optional<State> FlashAtVFOnOneRoot(const Feed& feed, Given given, do
     std::optional<State> s = sides.Take(*found);
     if (!s || !(std::fabs(s->vf - target) < 1e-5) || !(s->vf > 0 && s->vf < 1)) return std::nullopt;
     if (!(Apart(*s) > kApartOnOneRoot)) return std::nullopt;
+    // A component absent from the feed is absent from both phases, y / x = 0 / 0: its K is the model's
+    // at the state, as the other flashes give it.
+    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, s->t, s->p);
+    const std::optional<Fractions> own = m ? KAt(*m, s->x, s->y) : std::nullopt;
+    if (!own) return std::nullopt;
     Fractions k(s->x.size());
-    for (size_t i = 0; i < k.size(); ++i) k[i] = s->y[i] / s->x[i];
+    for (size_t i = 0; i < k.size(); ++i) k[i] = feed.z[i] > 0 && s->x[i] > 0 ? s->y[i] / s->x[i] : (*own)[i];
     return Finish(feed, s->t, s->p, vf, Liquid(feed.z, k, vf), k);
 }
 
