@@ -1127,6 +1127,34 @@ TEST(Physics, AnAbsentComponentLeavesAFeedsSplitAsItIs) {
         }
 }
 
+// A bubble or dew point is where the T-P flash's split ends: 0.02 K into the dome it is split, 0.02 K
+// out of it whole. Methane/propane 50/50 (its dew point at 70 bar was put at 24.7 C, where the flash
+// is split at VF 0.26 on both sides; it dews near 59.3 C). At 75 bar its T-P flash leaps from VF 0.74
+// to one fluid near 56.5 C, and there is no dew point to give.
+TEST(Physics, BubbleAndDewPointsEndTheirFlashesSplit) {
+    const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("PROPANE")}, {0.5, 0.5}};
+    const struct {
+        double bar, vf, t;   // t: NAN where there may be none
+    } points[] = {{60, 0, -20.288}, {60, 1, 56.663}, {70, 0, 1.799}, {70, 1, 59.335}, {75, 0, 12.775}, {75, 1, NAN}};
+    for (const auto& pt : points) {
+        SCOPED_TRACE(testing::Message() << pt.bar << " bar, VF " << pt.vf);
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, pt.bar, pt.vf);
+        if (std::isnan(pt.t) && !s) continue;
+        ASSERT_TRUE(s);
+        if (!std::isnan(pt.t)) {
+            EXPECT_NEAR(s->t, pt.t, 1e-2);
+        }
+        const double inside = pt.vf == 0 ? 0.02 : -0.02;
+        const std::optional<jqp::flashing::State> split = jqp::flashing::FlashTP(feed, s->t + inside, pt.bar),
+                                                  whole = jqp::flashing::FlashTP(feed, s->t - inside, pt.bar);
+        ASSERT_TRUE(split);
+        ASSERT_TRUE(whole);
+        EXPECT_GT(split->vf, 0.0);
+        EXPECT_LT(split->vf, 1.0);
+        EXPECT_EQ(whole->vf, pt.vf);
+    }
+}
+
 // The K routines' liquid of natural gas at 80 bar goes over from the cubic's own root to the activity
 // model before that root meets the vapour's (where its K-values would be 1): n-butane's K fell from
 // 0.924 to 0.172 between -59.5 and -59 C at once. Inside the blend its ln gamma lies between the two

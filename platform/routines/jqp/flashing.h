@@ -714,6 +714,12 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
                                                            : FlashTP(feed, t, p * (1 + past * 1e-4));
         const bool met = back && (vf > 0 && vf < 1 ? std::fabs(back->vf - vf) < 1e-4 : back->vf > 0 && back->vf < 1);
         if (!met) return FlashAtVFOnOneRoot(feed, given, known, vf);
+        // A bubble or dew point is where the split ends: the flash as far on the other side must be
+        // whole (methane/propane 50/50 at 70 bar had a "dew point" at 24.7 C with VF 0.26 on both sides).
+        if (!(vf > 0 && vf < 1)) {
+            const std::optional<State> whole = findT ? FlashTP(feed, t - past * 0.02, p) : FlashTP(feed, t, p * (1 - past * 1e-4));
+            if (!whole || (whole->vf > 0 && whole->vf < 1)) return FlashAtVFOnOneRoot(feed, given, known, vf);
+        }
     }
     return Finish(feed, t, p, vf, x, *k);
 }
