@@ -720,6 +720,23 @@ TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
     }
 }
 
+// A pure fluid whose liquid is the cubic's own has no boiling point at or past its critical pressure
+// (propane, CO2, methane and n-butane "boiled" at exactly Tc at 1.01 to 1.5 Pc), and just below it
+// boils below Tc.
+TEST(Physics, PureCubicFluidsHaveNoBoilingPointPastTheirCriticalPressure) {
+    for (const char* name : {"PROPANE", "CO2", "METHANE", "N-BUTANE"}) {
+        const jqp::Component& c = Find(name);
+        const jqp::flashing::Feed feed{{&c}, {1.0}};
+        for (double vf : {0.0, 0.5, 1.0}) {
+            for (double r : {1.0, 1.01, 1.2, 1.5})
+                EXPECT_FALSE(jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, r * c.pc / jqp::kBar, vf)) << name << " at " << r << " Pc, VF " << vf;
+            const std::optional<jqp::flashing::State> below = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 0.99 * c.pc / jqp::kBar, vf);
+            ASSERT_TRUE(below) << name << " VF " << vf;
+            EXPECT_LT(below->t + jqp::kCelsius, c.tc - 0.1) << name << " VF " << vf;
+        }
+    }
+}
+
 // Propane between a methane-rich vapour and its liquid at 100 F. The charts are drawn for a
 // convergence pressure of 5000 psia; a methane-propane binary's K-values meet at 1 near its own
 // critical pressure, far lower at 100 F, so as the pressure rises its propane K-value climbs above

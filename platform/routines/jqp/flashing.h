@@ -639,6 +639,10 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
     // One component: where its window gives vf, so that the flash at T and P there gives it back (its
     // bubble and dew points are the window's edges).
     if (const std::optional<size_t> only = OnlyComponent(feed)) {
+        // A fluid whose liquid is the cubic's own has no boiling point at or past its critical pressure:
+        // its ln K stays below 0 up to Tc and is 0 by identity past it, and the search would close on
+        // that jump at Tc as a boiling point.
+        if (findT && !(known * jqp::kBar < feed.cs[*only]->pc) && jqp::CubicLiquid(feed.cs, feed.z)) return std::nullopt;
         auto g = [&](double v) -> Scalar {
             const std::optional<jqp::KModel> m = model(v);
             const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
