@@ -24,10 +24,11 @@
 //   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
 //   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sum_j u_j sqrt(a_i a_j) (1 - k_ij) / a - b_i / b) L
 // Past Tc a non-polar normal fluid's residual Gibbs energy takes a term of its second virial
-// coefficient's shortfall, G_v / (R T) = (D / b) w exp(-(w / 0.15)^2), w = B / Z, D = sum u_i dB_i(T)
+// coefficient's shortfall, G_v / (R T) = (D / b) w exp(-(w / 0.25)^2), w = B / Z, D = sum u_i dB_i(T)
 // (Tsonopoulos' B less the cubic's, faded in from Tc to 1.4 Tc; realgas.cpp), which vanishes with its
 // first two T slopes at Tc and fades with density: the cubic's critical point is the table's and its
-// dense fluid the cubic's. H, S, Z and ln phi all carry it.
+// dense fluid the cubic's. H, S, Z and ln phi all carry it (near a spinodal, where Z's slopes run to
+// infinity, with those slopes held finite).
 // Below Tc a water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's
 // (fitted to IAPWS-95, in water's partial pressure, ended past saturation; realgas.cpp): H, S, Z and
 // ln phi all carry it. A component without critical constants (the nonconventional solids) and the neutral entry of
