@@ -117,15 +117,19 @@ Constants ConstantsOf(const Component& c) {
     const bool hydrogen = std::string_view(c.name) == "HYDROGEN";
     const Polar* polar = PolarOf(c);
     const bool blended = c.omega >= 0 || hydrogen;
+    // Hydrogen bound with oxygen or nitrogen (water, ammonia, the alcohols, acetone): a polar molecule,
+    // not a normal fluid; it keeps the blend below, whether or not it has a polar term of its own.
+    const bool polarGroup = c.hydrogen > 0 && (c.oxygen > 0 || c.nitrogen > 0);
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
             0.07780 * kR * c.tc / c.pc, c.omega, blended, c.pc, hydrogen,
-            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar};
+            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar && !polarGroup};
 }
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
-// 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. For water and
-// ammonia (the non-polar normal fluids mend B by a term of its own past Tc instead, below), from half
-// Tc up alpha blends into the one whose B = b - a / (R T) is Tsonopoulos' (ideal):
+// 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. For the polar
+// molecules, water, ammonia, the alcohols and acetone (the non-polar normal fluids mend B by a term of
+// its own past Tc instead, below), from half Tc up alpha blends into the one whose B = b - a / (R T)
+// is Tsonopoulos' (ideal):
 //   alpha_B = Tr (0.0778 - B Pc / (R Tc)) / 0.45724,  B Pc / (R Tc) = f0 + omega f1,
 //   f0 = 0.1445 - 0.330 / Tr - 0.1385 / Tr^2 - 0.0121 / Tr^3 - 0.000607 / Tr^8,
 //   f1 = 0.0637 + 0.331 / Tr^2 - 0.423 / Tr^3 - 0.008 / Tr^8;

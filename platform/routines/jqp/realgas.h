@@ -5,11 +5,12 @@
 // less than the equation's own error). In SI units (T in K, P in Pa, J/kmol):
 //   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2 up to Tc_i
 //   for the non-polar normal fluids (past it exp(2 k x - k^2 x^2), x = 1 - sqrt(Tr), its continuation;
-//   their B past Tc by a term of its own, below), up to half Tc_i for water and ammonia, past it blended
-//   into the alpha that gives Tsonopoulos' second virial coefficient (hydrogen's: from 2 Tc into its
-//   own published one; realgas.cpp); water's and ammonia's attraction of their own kind from 0.6 Tc up
-//   the one whose B carries a polar term, below its parabola there (convex), a = (sum u_i sqrt(a_i))^2
-//   + sum u_i^2 (a_i,self - a_i) less water's kij terms (realgas.cpp),
+//   their B past Tc by a term of its own, below), up to half Tc_i for the polar molecules (water,
+//   ammonia, the alcohols, acetone), past it blended into the alpha that gives Tsonopoulos' second
+//   virial coefficient (hydrogen's: from 2 Tc into its own published one; realgas.cpp); water's and
+//   ammonia's attraction of their own kind from 0.6 Tc up the one whose B carries a polar term, below
+//   its parabola there (convex), a = (sum u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's
+//   kij terms (realgas.cpp),
 //   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
 //   a = sum_i sum_j u_i u_j sqrt(a_i a_j) (1 - k_ij), b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2,
 //   B = b P / (R T)
