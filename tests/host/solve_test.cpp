@@ -2090,7 +2090,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          nullptr, 0, 0, "no vapour fraction gives H = -0.28595 GJ/kmol at P = 5 bar: the point (T 20 C) is one phase, and ProcedureTV needs two"},
         {"methanol/water liquid given its S, three-phase ProcedurePV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedurePV", methanolWater, {0.3, 0.7}, 65.0, 1.01325).Free("T").Fix("S", kMethanolWaterS), nullptr, 0, 0,
-         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.534 kJ/kmol/K) "
+         "no vapour fraction gives S = 101.142 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 103.49 kJ/kmol/K) "
          "is one phase, and ProcedurePV needs two"},
         // Given P and S on ProcedurePV/TV, where no routine flashes at S: the P-VF flash's entropies from
         // VF 0 to 1 say at once that none gives a liquid's or a vapour's S (the search ran to the time

@@ -1672,6 +1672,33 @@ TEST(Physics, WaterUnderCompressedCarbonDioxideSplits) {
     for (double t = 25.0; t <= 150.0; t += 1.0) EXPECT_TRUE(jqp::flashing::FlashTP(feed, t, 200.0)) << t << " C";
 }
 
+// 2% CO2 in water boils at 50 and 100 bar where its T-P flash's VF leaves 0, onto a vapour of CO2. The
+// search passes a trial vapour of 42% water at 50 bar where the cubic comes to hold it (near 97.9 C):
+// there CO2's second-virial term read Z's slopes, infinite at the spinodal, and ran its K to infinity,
+// and no bubble point was found at either pressure. That vapour's ln phi moves on continuously.
+TEST(Physics, CarbonDioxideInWaterBoilsAtPressure) {
+    const Components cs{&Find("WATER"), &Find("CO2")};
+    const jqp::flashing::Feed feed{cs, {0.98, 0.02}};
+    for (double bar : {50.0, 100.0}) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, bar, 0.0);
+        ASSERT_TRUE(s) << bar << " bar";
+        EXPECT_GT(s->y[1], 0.9) << bar << " bar";
+        const std::optional<jqp::flashing::State> below = jqp::flashing::FlashTP(feed, s->t - 0.05, bar),
+                                                  above = jqp::flashing::FlashTP(feed, s->t + 0.05, bar);
+        ASSERT_TRUE(below && above) << bar << " bar";
+        EXPECT_EQ(below->vf, 0.0) << bar << " bar";
+        EXPECT_GT(above->vf, 0.0) << bar << " bar";
+        EXPECT_LT(above->vf, 1e-3) << bar << " bar";
+    }
+    const Fractions y{0.4166, 0.5834};
+    std::vector<double> last;
+    for (double t = 97.8; t <= 98.0; t += 1e-3) {
+        const std::vector<double> l = jqp::VapourLnPhi(cs, y, t + jqp::kCelsius, 50e5, false).v;
+        for (size_t i = 0; i < last.size(); ++i) EXPECT_LT(std::fabs(l[i] - last[i]), 0.1) << i << " at " << t << " C";
+        last = l;
+    }
+}
+
 // Compressed liquids above their critical pressure and below Tc, where the cubic's one root is the
 // liquid's: ammonia at 300 bar (Psat 10.03 bar at 25 C, 26.16 at 60 C, the IAPWS-endorsed reference
 // equation of Tillner-Roth, Harms-Watzenberg and Baehr, 1993, as python3-iapws gives it; liquid

@@ -117,15 +117,19 @@ Constants ConstantsOf(const Component& c) {
     const bool hydrogen = std::string_view(c.name) == "HYDROGEN";
     const Polar* polar = PolarOf(c);
     const bool blended = c.omega >= 0 || hydrogen;
+    // Hydrogen bound with oxygen or nitrogen (water, ammonia, the alcohols, acetone): a polar molecule,
+    // not a normal fluid; it keeps the blend below, whether or not it has a polar term of its own.
+    const bool polarGroup = c.hydrogen > 0 && (c.oxygen > 0 || c.nitrogen > 0);
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
             0.07780 * kR * c.tc / c.pc, c.omega, blended, c.pc, hydrogen,
-            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar};
+            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar && !polarGroup};
 }
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
-// 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. For water and
-// ammonia (the non-polar normal fluids mend B by a term of its own past Tc instead, below), from half
-// Tc up alpha blends into the one whose B = b - a / (R T) is Tsonopoulos' (ideal):
+// 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. For the polar
+// molecules, water, ammonia, the alcohols and acetone (the non-polar normal fluids mend B by a term of
+// its own past Tc instead, below), from half Tc up alpha blends into the one whose B = b - a / (R T)
+// is Tsonopoulos' (ideal):
 //   alpha_B = Tr (0.0778 - B Pc / (R Tc)) / 0.45724,  B Pc / (R Tc) = f0 + omega f1,
 //   f0 = 0.1445 - 0.330 / Tr - 0.1385 / Tr^2 - 0.0121 / Tr^3 - 0.000607 / Tr^8,
 //   f1 = 0.0637 + 0.331 / Tr^2 - 0.423 / Tr^3 - 0.008 / Tr^8;
@@ -213,7 +217,7 @@ S CubicAlpha(const Constants& k, const S& tr) {
 // -17.2 C, not -18.4 (about -15 published), while methane's density at 25 C, 50 bar moves 0.5% (0.918
 // published Z: 35.25 kg/m3, now 35.02); Cp stays positive and H rising over bench/thermo-sweep's grid
 // either way. dB_i of a component at Tr > 1 [m3/kmol]:
-constexpr double kVirialSpan = 0.4, kVirialFade = 0.25;
+constexpr double kVirialSpan = 0.4, kVirialFade = 0.25, kVirialStiff = 0.05;
 template <class S>
 S VirialExcess(const Constants& k, const S& tr) {
     const S x = (tr - 1.0) / kVirialSpan;
@@ -626,9 +630,28 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     // minimum's or the inflection's own formula.
     S zA, zB;
     if (!pseudo) {
+        // Where the root is about to vanish (a vapour's or a liquid's spinodal) its slope f'(z) falls
+        // to 0, and Z's slopes run to infinity with the term's ln phi (a water-rich trial vapour about
+        // to vanish took K_CO2 to infinity, and 2% CO2 in water found no bubble point at 50 or 100 bar).
+        // Where the fluid is over 1 / y0 (kVirialStiff) times as compressible as the ideal gas, y = Z /
+        // (Z - P dZ/dP) below y0, they go over by s(y / y0) into those of the edge the root meets there (its local
+        // minimum's or maximum's, or the inflection's, as the continued root's below), so that ln phi
+        // runs on finite into the continued root's (the term's Z, H and S there not quite one G's).
         const S fz = (3.0 * z + 2.0 * c2) * z + c1;
-        zA = -(z - B) / fz;
-        zB = -((z - 6.0 * B - 2.0) * z + 2.0 * B + 3.0 * B * B - A) / fz;
+        S y = 0.0;
+        zA = 0.0, zB = 0.0;
+        if (Real(fz) > 0) {
+            zA = -(z - B) / fz;
+            zB = -((z - 6.0 * B - 2.0) * z + 2.0 * B + 3.0 * B * B - A) / fz;
+            y = z / (z - (zA * A + zB * B));
+        }
+        if (!(Real(y) >= kVirialStiff)) {
+            const bool loop = Real(c2 * c2 - 3.0 * c1) > 0;
+            const S q = loop ? sqrt(c2 * c2 - 3.0 * c1) : S(1.0), sign = Real(z) < -Real(c2) / 3.0 ? -1.0 : 1.0;
+            const S eA = loop ? -0.5 * sign / q : S(0.0), eB = loop ? (sign * (c2 + 9.0 * B + 3.0) / q - 1.0) / 3.0 : S(-1.0 / 3.0);
+            const S v = y / kVirialStiff, w = Real(v) > 0 ? v * v * v * (10.0 + v * (6.0 * v - 15.0)) : S(0.0);
+            zA = w * zA + (1.0 - w) * eA, zB = w * zB + (1.0 - w) * eB;
+        }
     } else {
         // The local minimum's (a vapour's) or maximum's (a liquid's), (-c2 +- q) / 3, or the
         // inflection's; a liquid's then through ContinuedLiquid, z = B g(e / B).

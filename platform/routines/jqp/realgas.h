@@ -5,11 +5,12 @@
 // less than the equation's own error). In SI units (T in K, P in Pa, J/kmol):
 //   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2 up to Tc_i
 //   for the non-polar normal fluids (past it exp(2 k x - k^2 x^2), x = 1 - sqrt(Tr), its continuation;
-//   their B past Tc by a term of its own, below), up to half Tc_i for water and ammonia, past it blended
-//   into the alpha that gives Tsonopoulos' second virial coefficient (hydrogen's: from 2 Tc into its
-//   own published one; realgas.cpp); water's and ammonia's attraction of their own kind from 0.6 Tc up
-//   the one whose B carries a polar term, below its parabola there (convex), a = (sum u_i sqrt(a_i))^2
-//   + sum u_i^2 (a_i,self - a_i) less water's kij terms (realgas.cpp),
+//   their B past Tc by a term of its own, below), up to half Tc_i for the polar molecules (water,
+//   ammonia, the alcohols, acetone), past it blended into the alpha that gives Tsonopoulos' second
+//   virial coefficient (hydrogen's: from 2 Tc into its own published one; realgas.cpp); water's and
+//   ammonia's attraction of their own kind from 0.6 Tc up the one whose B carries a polar term, below
+//   its parabola there (convex), a = (sum u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's
+//   kij terms (realgas.cpp),
 //   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
 //   a = sum_i sum_j u_i u_j sqrt(a_i a_j) (1 - k_ij), b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2,
 //   B = b P / (R T)
@@ -24,10 +25,11 @@
 //   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
 //   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sum_j u_j sqrt(a_i a_j) (1 - k_ij) / a - b_i / b) L
 // Past Tc a non-polar normal fluid's residual Gibbs energy takes a term of its second virial
-// coefficient's shortfall, G_v / (R T) = (D / b) w exp(-(w / 0.15)^2), w = B / Z, D = sum u_i dB_i(T)
+// coefficient's shortfall, G_v / (R T) = (D / b) w exp(-(w / 0.25)^2), w = B / Z, D = sum u_i dB_i(T)
 // (Tsonopoulos' B less the cubic's, faded in from Tc to 1.4 Tc; realgas.cpp), which vanishes with its
 // first two T slopes at Tc and fades with density: the cubic's critical point is the table's and its
-// dense fluid the cubic's. H, S, Z and ln phi all carry it.
+// dense fluid the cubic's. H, S, Z and ln phi all carry it (near a spinodal, where Z's slopes run to
+// infinity, with those slopes held finite).
 // Below Tc a water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's
 // (fitted to IAPWS-95, in water's partial pressure, ended past saturation; realgas.cpp): H, S, Z and
 // ln phi all carry it. A component without critical constants (the nonconventional solids) and the neutral entry of
