@@ -117,7 +117,7 @@ Constants ConstantsOf(const Component& c) {
     const bool hydrogen = std::string_view(c.name) == "HYDROGEN";
     const Polar* polar = PolarOf(c);
     const bool blended = c.omega >= 0 || hydrogen;
-    // Hydrogen bound with oxygen or nitrogen (water, ammonia, the alcohols, acetone): a polar molecule,
+    // Hydrogen with oxygen or nitrogen in one molecule (water, ammonia, the alcohols, acetone): polar,
     // not a normal fluid; it keeps the blend below, whether or not it has a polar term of its own.
     const bool polarGroup = c.hydrogen > 0 && (c.oxygen > 0 || c.nitrogen > 0);
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
