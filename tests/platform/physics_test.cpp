@@ -1220,6 +1220,35 @@ TEST(Physics, KRoutinesLiquidLeavesTheCubicBeforeItsRootMeetsTheVapours) {
     for (size_t i = 0; i < n; ++i) EXPECT_NEAR(below[i], above[i], 1e-6) << i << " at " << lo << " C";
 }
 
+// The K routines' K-values (x = y = z) where the liquid's root is taken to be the vapour's (OneFluid)
+// on one side only: where the cubic's extrema appear and the liquid's root has left (natural gas at
+// 48.5 bar: K_C1 1.32 -> 0.91), and where the one root is a compressed liquid's by its volume and both
+// phases sat on it (K = 1 by identity, then 1.98 for methane/propane 50/50 at 88.5 bar). Each runs on
+// across the turn, off 1.
+TEST(Physics, KRoutinesKValuesRunOnWhereTheLiquidsRootIsTheVapours) {
+    const Components ng{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    const Components mp{&Find("METHANE"), &Find("PROPANE")};
+    const Fractions gas{0.85, 0.06, 0.03, 0.02, 0.02, 0.02}, half{0.5, 0.5};
+    struct Case {
+        const Components& cs;
+        const Fractions& z;
+        double bar, lo, hi;   // C, OneFluid on one side only
+    };
+    for (const Case& c : {Case{ng, gas, 48.516, -58.65, -58.64}, Case{ng, gas, 92.411, -61.37, -61.35}, Case{mp, half, 88.47, 16.24, 16.25}}) {
+        SCOPED_TRACE(c.bar);
+        auto one = [&](double t) { return jqp::OneFluid(c.cs, c.z, t + jqp::kCelsius, c.bar * jqp::kBar); };
+        double lo = c.lo, hi = c.hi;
+        const bool atLo = one(lo);
+        ASSERT_NE(atLo, one(hi));
+        for (int it = 0; it < 60; ++it) (one((lo + hi) / 2) == atLo ? lo : hi) = (lo + hi) / 2;
+        const std::optional<jqp::KValues> below = jqp::VapourLiquidK(c.cs, c.z, c.z, lo, c.bar),
+                                          above = jqp::VapourLiquidK(c.cs, c.z, c.z, hi, c.bar);
+        ASSERT_TRUE(below && above);
+        for (size_t i = 0; i < c.z.size(); ++i) EXPECT_NEAR(below->k[i], above->k[i], 1e-5 * below->k[i]) << i << " at " << lo << " C";
+        EXPECT_GT(std::fabs(below->k[0] - 1), 0.05);
+    }
+}
+
 // Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to
 // 60 bar: the flash's H rises with T, and each state's H flashed at its P returns its T, subcooled,
 // two-phase or vapour (at 60 bar its H fell from -72.5 to -62.5 C and an H gave back a second root).

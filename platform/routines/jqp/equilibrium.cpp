@@ -695,7 +695,6 @@ const Components* CubicLiquidOf(const KModel& m, const Fractions& x) {
     thread_local Components cs;
     cs.resize(x.size());
     for (size_t i = 0; i < x.size(); ++i) cs[i] = m.species[m.kind[i]];
-    if (m.ownLiquid && CubicLiquid(cs, x) && OneFluid(cs, x, m.tk, m.p * kBar)) return nullptr;
     return &cs;
 }
 
@@ -729,10 +728,12 @@ Activity ActivityModel(const KModel& m, const Fractions& x, bool derivatives);
 namespace {
 Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, const Components* cs);
 
-// Where a light liquid's own root is about to merge with the vapour's (its K-values then 1 by
-// identity, and the activity model taking over), it goes over to the activity model before they
-// meet: by the weight 1 - s(d / kMergeSpan), s = u^3 (10 - 15 u + 6 u^2), of the liquid root's
-// distance d below the inflection (RootBelowInflection), so that the K-values run on where they meet.
+// Where a light liquid's own Z is about to meet the vapour's (its K-values then 1 by identity), it
+// goes over to the activity model before they meet: by the weight 1 - s(d / kMergeSpan), s = u^3 (10
+// - 15 u + 6 u^2), of the liquid's distance d below the inflection (RootBelowInflection), and is the
+// activity model's alone where d <= 0 (its root is the vapour's), so that the K-values run on
+// continuously in x, T and P on every side of that region: where the roots cross the inflection,
+// where the extrema appear and where the liquid's root leaves.
 constexpr double kMergeSpan = 0.05;
 }  // namespace
 
@@ -740,7 +741,8 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const Components* cs = CubicLiquidOf(m, x);
     if (!cs || !m.ownLiquid || !CubicLiquid(*cs, x)) return SharedLiquid(m, x, derivatives, cs);
     const BelowInflection sp = RootBelowInflection(*cs, x, m.tk, m.p * kBar, derivatives);
-    if (!(sp.v > 0) || !(sp.v < kMergeSpan)) return SharedLiquid(m, x, derivatives, cs);
+    if (!(sp.v > 0)) return ActivityModel(m, x, derivatives);
+    if (!(sp.v < kMergeSpan)) return SharedLiquid(m, x, derivatives, cs);
     const double u = sp.v / kMergeSpan, u2 = u * u;
     const double wa = 1 - u2 * u * (10 + u * (6 * u - 15)), dwa = -30 * u2 * (1 - u) * (1 - u) / kMergeSpan;
     Activity c = SharedLiquid(m, x, derivatives, cs);
@@ -1024,7 +1026,7 @@ std::optional<Bubble> CubicBubble(const KModel& m, const Components& cs, const F
     for (size_t i = 0; i < n; ++i) p += x[i] * std::exp(m.lnPsat[i]) / kBar;
     if (!(p > 0) || !std::isfinite(p)) p = m.p;
     // ln phi_i of the liquid at p: the cubic's, or its share in the activity model's.
-    const bool all = CubicShare(cs, x, m.tk).All();
+    const bool all = !m.ownLiquid && CubicShare(cs, x, m.tk).All();
     thread_local KModel at;
     if (!all) at = m;
     auto liquid = [&](double p) {

@@ -487,7 +487,7 @@ struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
     bool pseudo = false;   // no vapour root: continued from the cubic's local minimum or inflection
-    S spread = 0.0;        // 1 - z / the inflection's z of a one root without extrema (0 where it turns a vapour's)
+    S spread = 0.0;        // a liquid's 1 - z / the inflection's z (0 where its Z is the vapour's)
 };
 // Into r, whose vector keeps its room from call to call. Each component's T functions are kept in
 // its place of k, or, given `own` (a pure component's), there.
@@ -587,9 +587,10 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     }
     const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
     r.z = z;
-    // Only without extrema: below the critical point the liquid's root lies left of the local maximum
-    // and never meets the vapour's but there.
-    if (!pseudo && !(Real(c2 * c2 - 3.0 * c1) > 0)) r.spread = 1.0 + 3.0 * z / c2;
+    // The liquid's Z, its root's or the continued one's, below the inflection: it runs on
+    // continuously where the extrema appear or merge and where the liquid's root leaves.
+    // (B above 1, far past every liquid's density: far from it.)
+    if (liquid) r.spread = Real(c2) < 0 ? 1.0 + 3.0 * z / c2 : S(1.0);
     r.h = RT * (z - 1.0) + (T * da - a) / (2 * kSqrt2 * b) * L;
     r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
     S uw = 0.0;   // water's fraction
@@ -965,7 +966,7 @@ BelowInflection RootBelowInflection(const Components& cs, const Fractions& x, do
     BelowInflection r;
     if (!derivatives) {
         thread_local State<double> s;
-        Evaluate<double>(k, T, P, u, false, s, nullptr, true);
+        Evaluate<double>(k, T, P, u, true, s, nullptr, true);
         r.v = s.spread;
         return r;
     }
@@ -976,7 +977,7 @@ BelowInflection RootBelowInflection(const Components& cs, const Fractions& x, do
     thread_local State<D1> s;
     auto at = [&](size_t q) -> const State<D1>& {
         if (q >= 2) ud[q - 2].d = 1.0;
-        Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, false, s, nullptr, true);
+        Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true, s, nullptr, true);
         if (q >= 2) ud[q - 2].d = 0.0;
         return s;
     };

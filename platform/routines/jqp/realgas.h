@@ -118,10 +118,11 @@ bool LiquidExists(const Components& cs, const Fractions& x, double T, double P);
 // there: past the mixture's critical point on the vapour's side), so that its K-values are 1 by
 // identity.
 bool OneFluid(const Components& cs, const Fractions& x, double T, double P);
-// How far the one root for x at T, P lies below the cubic's inflection where the cubic has no extrema,
-// 1 - z / z_inflection (0 where it turns from a liquid's to both phases'; 0 too where the cubic has
-// extrema), with its derivatives by T, P [Pa] and the fractions (without `derivatives`, dT, dP and dx
-// are left 0 and empty).
+// How far the liquid x at T, P (its fugacities' root, or the continued liquid where that has left)
+// lies below the cubic's inflection, 1 - z / z_inflection: 0 or below where the liquid is on the one
+// root its vapour takes too, and continuous in x, T and P wherever it is above 0 (where the extrema
+// appear or merge and where the liquid's root leaves). With its derivatives by T, P [Pa] and the
+// fractions (without `derivatives`, dT, dP and dx are left 0 and empty).
 struct BelowInflection {
     double v = 0.0, dT = 0.0, dP = 0.0;
     std::vector<double> dx;
