@@ -740,9 +740,13 @@ constexpr double kMergeSpan = 0.05;
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     const Components* cs = CubicLiquidOf(m, x);
     if (!cs || !m.ownLiquid || !CubicLiquid(*cs, x)) return SharedLiquid(m, x, derivatives, cs);
-    const BelowInflection sp = RootBelowInflection(*cs, x, m.tk, m.p * kBar, derivatives);
-    if (!(sp.v > 0)) return ActivityModel(m, x, derivatives);
-    if (!(sp.v < kMergeSpan)) return SharedLiquid(m, x, derivatives, cs);
+    // Its slopes only inside the band.
+    const double spread = RootBelowInflection(*cs, x, m.tk, m.p * kBar, false).v;
+    if (!(spread > 0)) return ActivityModel(m, x, derivatives);
+    if (!(spread < kMergeSpan)) return SharedLiquid(m, x, derivatives, cs);
+    BelowInflection sp;
+    if (derivatives) sp = RootBelowInflection(*cs, x, m.tk, m.p * kBar, true);
+    else sp.v = spread;
     const double u = sp.v / kMergeSpan, u2 = u * u;
     const double wa = 1 - u2 * u * (10 + u * (6 * u - 15)), dwa = -30 * u2 * (1 - u) * (1 - u) / kMergeSpan;
     Activity c = SharedLiquid(m, x, derivatives, cs);
