@@ -165,6 +165,17 @@ TEST(HostSolveBases, APhBasisLandsOnTheEquationBasissStateAboutTheCriticalPoints
     Check(rows);
 }
 
+// Natural gas at 60-80 bar, where its vapours' incipient liquids and its liquids' incipient vapours
+// lie near where the cubic's roots meet: the Equation basis, started on the routines' T-P flash, holds
+// the flash's own state (the flash once wrote the incipient phase z / K(z, z), and the search from it
+// refused these, with a liquid routine failing on its way).
+TEST(HostSolveBases, TheEquationBasisHoldsTheRoutinesFlashOfNaturalGasNearItsCriticalPoint) {
+    std::vector<Row> rows;
+    for (const auto& [t, p] : std::vector<std::pair<double, double>>{{5.0, 80.0}, {-5.0, 80.0}, {10.0, 60.0}, {-58.0, 70.0}, {-41.0, 80.0}})
+        rows.push_back({"PROPS_FLASH2", &kNaturalGas, "Procedure", {{"T", t}, {"P", p}}, {}, {}, {"H", "VF"}});
+    Check(rows);
+}
+
 // The polymer flashes start as the plain ones do, on their routines' own answer (the polymer forms,
 // given the polymer's attributes): at H and at the required VF, each procedure basis lands on the
 // Equation basis's state with Newton left a step at most. Water, benzene and styrene the polymer.

@@ -1220,12 +1220,12 @@ TEST(Physics, KRoutinesLiquidLeavesTheCubicBeforeItsRootMeetsTheVapours) {
     for (size_t i = 0; i < n; ++i) EXPECT_NEAR(below[i], above[i], 1e-6) << i << " at " << lo << " C";
 }
 
-// The K routines' K-values (x = y = z) where the liquid's root is taken to be the vapour's (OneFluid)
-// on one side only: where the cubic's extrema appear and the liquid's root has left (natural gas at
-// 48.5 bar: K_C1 1.32 -> 0.91), and where the one root is a compressed liquid's by its volume and both
-// phases sat on it (K = 1 by identity, then 1.98 for methane/propane 50/50 at 88.5 bar). Each runs on
-// across the turn, off 1.
-TEST(Physics, KRoutinesKValuesRunOnWhereTheLiquidsRootIsTheVapours) {
+// The bubble and dew point searches' K-values (x = y = z; their liquid ownLiquid) where the liquid's
+// root is taken to be the vapour's (OneFluid) on one side only: where the cubic's extrema appear and
+// the liquid's root has left (natural gas at 48.5 bar: K_C1 1.32 -> 0.91), and where the one root is a
+// compressed liquid's by its volume and both phases sat on it (K = 1 by identity, then 1.98 for
+// methane/propane 50/50 at 88.5 bar). Each runs on across the turn, off 1.
+TEST(Physics, PointSearchesKValuesRunOnWhereTheLiquidsRootIsTheVapours) {
     const Components ng{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
     const Components mp{&Find("METHANE"), &Find("PROPANE")};
     const Fractions gas{0.85, 0.06, 0.03, 0.02, 0.02, 0.02}, half{0.5, 0.5};
@@ -1241,12 +1241,68 @@ TEST(Physics, KRoutinesKValuesRunOnWhereTheLiquidsRootIsTheVapours) {
         const bool atLo = one(lo);
         ASSERT_NE(atLo, one(hi));
         for (int it = 0; it < 60; ++it) (one((lo + hi) / 2) == atLo ? lo : hi) = (lo + hi) / 2;
-        const std::optional<jqp::KValues> below = jqp::VapourLiquidK(c.cs, c.z, c.z, lo, c.bar),
-                                          above = jqp::VapourLiquidK(c.cs, c.z, c.z, hi, c.bar);
+        auto searches = [&](double t) -> std::optional<jqp::KValues> {
+            std::optional<jqp::KModel> m = jqp::KModelAt(c.cs, t, c.bar);
+            if (!m) return std::nullopt;
+            m->ownLiquid = true;
+            return jqp::VapourLiquidK(*m, c.z, &c.z);
+        };
+        const std::optional<jqp::KValues> below = searches(lo), above = searches(hi);
         ASSERT_TRUE(below && above);
         for (size_t i = 0; i < c.z.size(); ++i) EXPECT_NEAR(below->k[i], above->k[i], 1e-5 * below->k[i]) << i << " at " << lo << " C";
         EXPECT_GT(std::fabs(below->k[0] - 1), 0.05);
     }
+}
+
+// Natural gas one phase on the routines' T-P flash at 60-80 bar: the incipient phase it writes is the
+// one the state's equations hold, x = z / K(x, z) of a vapour, y = K(z, y) z of a liquid (K of the
+// phase normalised), summing to at most 1 (z / K(z, z) put the vapours' liquid 0.05 off in x K - z).
+TEST(Physics, AOnePhaseFlashWritesTheIncipientPhaseItsEquationsHold) {
+    const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"),
+                                    &Find("NITROGEN")},
+                                   {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
+    struct Case {
+        double bar, t, vf;
+    };
+    for (const Case& c : {Case{80, 5, 1}, Case{80, -5, 1}, Case{60, 10, 1}, Case{70, -58, 0}, Case{80, -60, 0}, Case{80, -41, 0}}) {
+        SCOPED_TRACE(std::to_string(c.bar) + " bar " + std::to_string(c.t) + " C");
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, c.t, c.bar);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->vf, c.vf);
+        const Fractions& w = c.vf == 1 ? s->x : s->y;
+        double sum = 0.0;
+        for (double v : w) sum += v;
+        EXPECT_LE(sum, 1.0);
+        Fractions u = w;
+        for (double& v : u) v /= sum;
+        const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, c.t, c.bar);
+        ASSERT_TRUE(m);
+        const Fractions k = c.vf == 1 ? jqp::VapourLiquidK(*m, u, &feed.z, false).k : jqp::VapourLiquidK(*m, feed.z, &u, false).k;
+        for (size_t i = 0; i < k.size(); ++i)
+            EXPECT_NEAR(c.vf == 1 ? w[i] * k[i] : k[i] * feed.z[i], c.vf == 1 ? feed.z[i] : w[i], 1e-9) << i;
+    }
+}
+
+// The vapour continued at the cubic's inflection (its one root below it, a liquid's) runs on into the
+// root's where the root crosses the inflection: natural gas's incipient vapour at 70 bar and -58 C
+// lies by it, where ln phi of n-butane stepped by 0.08 (the second virial term read the root's Z
+// slopes on one side, the inflection's on the other) and the liquid found no incipient vapour.
+TEST(Physics, AContinuedVapourRunsOnIntoItsRootWhereTheRootCrossesTheInflection) {
+    const Components cs{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    const double T = -58 + jqp::kCelsius, P = 70 * jqp::kBar;
+    const Fractions held{0.8680, 0.0538, 0.0241, 0.0140, 0.0182, 0.0219}, continued{0.8644, 0.0551, 0.0253, 0.0152, 0.0185, 0.0215};
+    auto at = [&](double f) {
+        Fractions y(held.size());
+        for (size_t i = 0; i < y.size(); ++i) y[i] = continued[i] + f * (held[i] - continued[i]);
+        return y;
+    };
+    ASSERT_FALSE(jqp::VapourExists(cs, at(0), T, P));
+    ASSERT_TRUE(jqp::VapourExists(cs, at(1), T, P));
+    double lo = 0, hi = 1;
+    for (int it = 0; it < 60; ++it) (jqp::VapourExists(cs, at((lo + hi) / 2), T, P) ? hi : lo) = (lo + hi) / 2;
+    const std::vector<double> below = jqp::VapourLnPhi(cs, at(lo), T, P, false).v, above = jqp::VapourLnPhi(cs, at(hi), T, P, false).v;
+    for (size_t i = 0; i < cs.size(); ++i) EXPECT_NEAR(below[i], above[i], 1e-6) << i;
+    EXPECT_NEAR(jqp::VapourDeparture(cs, at(lo), T, P, false).z, jqp::VapourDeparture(cs, at(hi), T, P, false).z, 1e-7);
 }
 
 // Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to

@@ -973,10 +973,14 @@ KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, b
     return r;
 }
 
+bool RoutinesOwnLiquid(const Fractions& x) {
+    return std::count_if(x.begin(), x.end(), [](double v) { return v > 0; }) < 2;
+}
+
 std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, const Fractions& y, double t, double p) {
     std::optional<KModel> m = KModelAt(cs, t, p);
     if (!m) return std::nullopt;
-    m->ownLiquid = true;
+    m->ownLiquid = RoutinesOwnLiquid(x);
     return VapourLiquidK(*m, x, &y);
 }
 

@@ -47,8 +47,9 @@ struct KModel {
     int water = -1;
     std::vector<double> beta0, beta1, cphi;
     // Whether a light liquid with no root of its own (OneFluid, realgas.h) keeps the activity model
-    // over the curves' vapour pressures: the K-value routines' liquid, whose K = 1 there would solve
-    // every bubble and dew point equation; the flash tells the one fluid by its roots instead.
+    // over the curves' vapour pressures: the bubble and dew point searches' liquid (and the K-value
+    // routines' for one component, RoutinesOwnLiquid), whose K = 1 there would solve every bubble and
+    // dew point equation; the flash tells the one fluid by its roots instead.
     bool ownLiquid = false;
     // Whether the liquid is the activity model's whatever its components: the liquid-liquid tests and
     // splits, whose second liquid of a light liquid on the cubic would be its vapour's root.
@@ -99,7 +100,12 @@ struct KValues {
 // Over the liquid x and the vapour y; without y (null) the liquid's fugacity coefficients
 // gamma_i Psat_i phi_i^sat / P alone.
 KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives = true);
-// The same from T and P (a routine's: its liquid ownLiquid); nothing where the model has none.
+// The K-value routines' liquid of x: the flash's for a mixture, so that an equation-oriented state
+// and the routines' flash hold one liquid (natural gas at 60-80 bar: the two gave different states);
+// ownLiquid for one component, whose one root past its critical point is both phases: K = 1 for
+// every T would leave the T of its boiling point undetermined where a search passes there.
+bool RoutinesOwnLiquid(const Fractions& x);
+// The same from T and P (a routine's: its liquid RoutinesOwnLiquid's); nothing where the model has none.
 std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, const Fractions& y, double t, double p);
 // The K-values of VapourLiquidK without derivatives, from the liquid's ln gamma (LiquidActivity's) and
 // the vapour's ln phi (VapourFugacity's): a split that holds two liquids over one vapour works out

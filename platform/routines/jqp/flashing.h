@@ -21,6 +21,7 @@ namespace jqp::flashing {
 inline constexpr double kTight = 1e-13;         // relative step of x at a fixed point
 inline constexpr double kNoiseFloor = 1e-10;    // a step that stopped shrinking below this is converged too
 inline constexpr int kSubstitutions = 100;
+inline constexpr int kDampedSubstitutions = 1500;
 inline constexpr int kNewtonSteps = 50;
 inline constexpr double kLeastDamping = 1.0 / 64;
 inline constexpr double kTopK = 2000.0;
@@ -337,14 +338,72 @@ inline double VapourOverLiquid(const Feed& feed, double T, double P) {
 inline bool SingleRoot(const Feed& feed, const Fractions& x, double T, double P) {
     return std::fabs(jqp::LiquidDeparture(feed.cs, x, T, P, false).z - jqp::VapourDeparture(feed.cs, x, T, P, false).z) < 1e-10;
 }
-inline State OneRoot(const Feed& feed, double t, double p, const Fractions& k, bool liquidSide = false) {
+// The incipient phase of the feed as one phase at its K-values k (the feed's own, K(z, z)): of a
+// vapour its liquid x = z / K(x, z), of a liquid its vapour y = K(z, y) z (K of the phase normalised).
+// Its fixed point is what the equations of that state hold, so an equation-oriented solve started
+// there starts on its answer, and z / k or k z, which the fixed point can lie far from near a
+// mixture's critical point, is only where no fixed point is found or the one found sums past 1 (an
+// incipient phase of the feed unstable: no state of one phase). The phase as the state writes it and
+// the K-values (the liquid's: x = z, y = K z).
+inline std::pair<Fractions, Fractions> Incipient(const Feed& feed, const jqp::KModel& m, const Fractions& k, bool vapour) {
+    const size_t n = feed.z.size();
+    auto at = [&](const Fractions& w) { return vapour ? KAt(m, w, feed.z) : KAt(m, feed.z, w); };
+    auto phase = [&](const Fractions& kv) {
+        Fractions w(n);
+        for (size_t i = 0; i < n; ++i) w[i] = vapour ? feed.z[i] / kv[i] : feed.z[i] * kv[i];
+        return w;
+    };
+    auto normalised = [](Fractions w) -> std::optional<Fractions> {
+        double sum = 0.0;
+        for (double v : w) sum += v;
+        if (!(sum > 0) || !std::isfinite(sum)) return std::nullopt;
+        for (double& v : w) v /= sum;
+        return w;
+    };
+    auto next = [&](const Fractions& w) -> std::optional<Fractions> {
+        const std::optional<Fractions> kw = at(w);
+        if (!kw) return std::nullopt;
+        return normalised(phase(*kw));
+    };
+    auto held = [&](const Fractions& w) -> std::optional<std::pair<Fractions, Fractions>> {
+        const std::optional<Fractions> kw = at(w);
+        if (!kw) return std::nullopt;
+        Fractions v = phase(*kw);
+        double sum = 0.0;
+        for (double e : v) sum += e;
+        if (!(sum <= 1)) return std::nullopt;
+        return std::pair{vapour ? std::move(v) : feed.z, *kw};
+    };
+    const std::pair<Fractions, Fractions> own{vapour ? phase(k) : feed.z, k};
+    const std::optional<Fractions> start = normalised(phase(k));
+    if (!start) return own;
+    for (const Fractions* from : {&*start, &feed.z})
+        if (const std::optional<Fractions> w = FixedPoint(*from, next))
+            if (auto r = held(*w)) return *r;
+    // Near where the cubic's extrema merge the map can overshoot by more than FixedPoint's damping
+    // holds (its slope along the composition far below -1): steps of fixed, smaller lengths.
+    for (const double damping : {1.0 / 8, 1.0 / 32, 1.0 / 128}) {
+        Fractions w = feed.z;
+        for (int it = 0; it < kDampedSubstitutions; ++it) {
+            const std::optional<Fractions> f = next(w);
+            if (!f) break;
+            const Step step = Measure(w, *f);
+            if (step.largest <= kNoiseFloor) {   // a start: Newton's first steps finish it
+                if (auto r = held(*f)) return *r;
+                break;
+            }
+            for (size_t i = 0; i < n; ++i) w[i] += damping * ((*f)[i] - w[i]);
+        }
+    }
+    return own;
+}
+inline State OneRoot(const Feed& feed, const jqp::KModel& m, double t, double p, const Fractions& k, bool liquidSide = false) {
     const double T = t + jqp::kCelsius, P = p * jqp::kBar;
     const bool vapour = jqp::VapourExists(feed.cs, feed.z, T, P) &&
                         (!jqp::LiquidExists(feed.cs, feed.z, T, P) || (!liquidSide && SingleRoot(feed, feed.z, T, P)) ||
                          !(VapourOverLiquid(feed, T, P) > 0));
-    Fractions x(feed.z.size());
-    for (size_t i = 0; i < x.size(); ++i) x[i] = vapour ? feed.z[i] / k[i] : feed.z[i];
-    return Finish(feed, t, p, vapour ? 1.0 : 0.0, std::move(x), k);
+    auto [x, kx] = Incipient(feed, m, k, vapour);
+    return Finish(feed, t, p, vapour ? 1.0 : 0.0, std::move(x), kx);
 }
 inline constexpr double kApartOnOneRoot = 1e-3;
 inline double Apart(const State& s) {
@@ -475,13 +534,13 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         if (!s) {
             const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
             if (!k) return std::nullopt;
-            return OneRoot(feed, t, p, *k, liquidSide);
+            return OneRoot(feed, m, t, p, *k, liquidSide);
         }
     }
     if (s && Trivial(feed, *s)) {
         const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
         if (!k) return std::nullopt;
-        return OneRoot(feed, t, p, *k, liquidSide);
+        return OneRoot(feed, m, t, p, *k, liquidSide);
     }
     if (s && VapourHeld(feed, *s)) {
         // A light liquid closed on from the feed can be a fixed point whose incipient vapour is not the

@@ -169,9 +169,9 @@ void FugacityK(Invocation& call, int xArg, int xArray, int yArg, int yArray, int
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n || (yArray >= 0 && call.InputSize(yArray) != n)) return call.Fail();
-    m.ownLiquid = true;
-    const std::vector<double> y = yArray >= 0 ? Values(call, yArg, n) : std::vector<double>{};
-    const jqp::KValues k = jqp::VapourLiquidK(m, Values(call, xArg, n), yArray >= 0 ? &y : nullptr, call.WantsDerivatives());
+    const std::vector<double> x = Values(call, xArg, n), y = yArray >= 0 ? Values(call, yArg, n) : std::vector<double>{};
+    m.ownLiquid = jqp::RoutinesOwnLiquid(x);
+    const jqp::KValues k = jqp::VapourLiquidK(m, x, yArray >= 0 ? &y : nullptr, call.WantsDerivatives());
     if (!std::all_of(k.k.begin(), k.k.end(), [](double v) { return std::isfinite(v); })) return call.Fail();
     for (int64_t i = 0; i < n; ++i) call.Output(i, k.k[size_t(i)]);
     // x follows T and P in every form; of what comes after it only y enters.

@@ -218,6 +218,9 @@ S CubicAlpha(const Constants& k, const S& tr) {
 // published Z: 35.25 kg/m3, now 35.02); Cp stays positive and H rising over bench/thermo-sweep's grid
 // either way. dB_i of a component at Tr > 1 [m3/kmol]:
 constexpr double kVirialSpan = 0.4, kVirialFade = 0.25, kVirialStiff = 0.05;
+// The continued vapour's root distance below the inflection, 1 - z_root / z, across which its Z's
+// slopes go over from the root's into the inflection's own (the virial term below).
+constexpr double kHandOver = 0.05;
 template <class S>
 S VirialExcess(const Constants& k, const S& tr) {
     const S x = (tr - 1.0) / kVirialSpan;
@@ -396,7 +399,7 @@ double Bracketed(double c2, double c1, double c0, double lo, double hi, double z
 // nothing solved) where the cubic has a local minimum above B that lies above 0: there the vapour's
 // root has merged with the middle one and left, and only the liquid's remains; and where the cubic
 // has no extremum and its one root lies below its inflection (a liquid's), which is returned.
-double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
+double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo, double* below = nullptr) {
     pseudo = false;
     auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
     double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
@@ -415,6 +418,7 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
     const double inflection = -c2 / 3;
     if (!(disc > 0) && z < inflection && inflection > B) {
         pseudo = true;
+        if (below) *below = z;
         return inflection;
     }
     return z;
@@ -565,9 +569,10 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     // one root's: the continued one solves no equation of state, and its H and S are no one G's.)
     size_t present = 0;
     for (size_t i = 0; i < n; ++i) present += k[i].b != 0 && Real(u[i]) > 0;
+    double below = 0.0;   // a continued vapour's root below the inflection
     S z = liquid ? SmallestRoot(Real(c2), Real(c1), Real(c0), Real(B),
                                 (present > 1 && phi) || Real(a) / (Real(b) * kR * Real(T)) > kCriticalAttraction, pseudo)
-                 : LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo);
+                 : LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo, &below);
     r.pseudo = pseudo;
     S g1 = 1.0;   // the continued liquid's slope by its edge's reduced volume
     if (pseudo && liquid) {
@@ -630,28 +635,47 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     // derivatives by A and B: the root's by the implicit function, the continued vapour's by the local
     // minimum's or the inflection's own formula.
     S zA, zB;
-    if (!pseudo) {
-        // Where the root is about to vanish (a vapour's or a liquid's spinodal) its slope f'(z) falls
-        // to 0, and Z's slopes run to infinity with the term's ln phi (a water-rich trial vapour about
-        // to vanish took K_CO2 to infinity, and 2% CO2 in water found no bubble point at 50 or 100 bar).
-        // Where the fluid is over 1 / y0 (kVirialStiff) times as compressible as the ideal gas, y = Z /
-        // (Z - P dZ/dP) below y0, they go over by s(y / y0) into those of the edge the root meets there (its local
-        // minimum's or maximum's, or the inflection's, as the continued root's below), so that ln phi
-        // runs on finite into the continued root's (the term's Z, H and S there not quite one G's).
-        const S fz = (3.0 * z + 2.0 * c2) * z + c1;
+    // Where the root is about to vanish (a vapour's or a liquid's spinodal) its slope f'(z) falls
+    // to 0, and Z's slopes run to infinity with the term's ln phi (a water-rich trial vapour about
+    // to vanish took K_CO2 to infinity, and 2% CO2 in water found no bubble point at 50 or 100 bar).
+    // Where the fluid is over 1 / y0 (kVirialStiff) times as compressible as the ideal gas, y = Z /
+    // (Z - P dZ/dP) below y0, they go over by s(y / y0) into those of the edge the root meets there (its local
+    // minimum's or maximum's, or the inflection's, as the continued root's below), so that ln phi
+    // runs on finite into the continued root's (the term's Z, H and S there not quite one G's).
+    auto rootSlopes = [&](const S& zr, S& sA, S& sB) {
+        const S fz = (3.0 * zr + 2.0 * c2) * zr + c1;
         S y = 0.0;
-        zA = 0.0, zB = 0.0;
+        sA = 0.0, sB = 0.0;
         if (Real(fz) > 0) {
-            zA = -(z - B) / fz;
-            zB = -((z - 6.0 * B - 2.0) * z + 2.0 * B + 3.0 * B * B - A) / fz;
-            y = z / (z - (zA * A + zB * B));
+            sA = -(zr - B) / fz;
+            sB = -((zr - 6.0 * B - 2.0) * zr + 2.0 * B + 3.0 * B * B - A) / fz;
+            y = zr / (zr - (sA * A + sB * B));
         }
         if (!(Real(y) >= kVirialStiff)) {
             const bool loop = Real(c2 * c2 - 3.0 * c1) > 0;
-            const S q = loop ? sqrt(c2 * c2 - 3.0 * c1) : S(1.0), sign = Real(z) < -Real(c2) / 3.0 ? -1.0 : 1.0;
+            const S q = loop ? sqrt(c2 * c2 - 3.0 * c1) : S(1.0), sign = Real(zr) < -Real(c2) / 3.0 ? -1.0 : 1.0;
             const S eA = loop ? -0.5 * sign / q : S(0.0), eB = loop ? (sign * (c2 + 9.0 * B + 3.0) / q - 1.0) / 3.0 : S(-1.0 / 3.0);
             const S v = y / kVirialStiff, w = Real(v) > 0 ? v * v * v * (10.0 + v * (6.0 * v - 15.0)) : S(0.0);
-            zA = w * zA + (1.0 - w) * eA, zB = w * zB + (1.0 - w) * eB;
+            sA = w * sA + (1.0 - w) * eA, sB = w * sB + (1.0 - w) * eB;
+        }
+    };
+    if (!pseudo) {
+        rootSlopes(z, zA, zB);
+    } else if (!liquid && !(Real(c2 * c2 - 3.0 * c1) > 0)) {
+        // A vapour continued at the inflection, where the cubic's one root lies below it (a liquid's):
+        // where that root has just crossed the inflection, Z's slopes go over from the root's (at the
+        // inflection) into the inflection's own across kHandOver of the root's distance below it, so
+        // that the incipient vapour of a liquid there has fugacities continuous across the crossing
+        // (natural gas at 70 bar, -58 C: ln phi of n-butane stepped by 0.08 over 7e-6 of y).
+        S zr = below;
+        for (int step = 0; step < 2; ++step) zr = zr - (((zr + c2) * zr + c1) * zr + c0) / ((3.0 * zr + 2.0 * c2) * zr + c1);
+        const S d = (z - zr) / z / kHandOver;
+        if (!(Real(d) < 1)) {
+            zA = 0.0, zB = -1.0 / 3.0;
+        } else {
+            rootSlopes(z, zA, zB);
+            const S w = d * d * d * (10.0 + d * (6.0 * d - 15.0));
+            zA = (1.0 - w) * zA, zB = (1.0 - w) * zB - w / 3.0;
         }
     } else {
         // The local minimum's (a vapour's) or maximum's (a liquid's), (-c2 +- q) / 3, or the
