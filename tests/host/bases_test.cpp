@@ -171,7 +171,7 @@ TEST(HostSolveBases, APhBasisLandsOnTheEquationBasissStateAboutTheCriticalPoints
 // refused these, with a liquid routine failing on its way).
 TEST(HostSolveBases, TheEquationBasisHoldsTheRoutinesFlashOfNaturalGasNearItsCriticalPoint) {
     std::vector<Row> rows;
-    for (const auto& [t, p] : std::vector<std::pair<double, double>>{{5.0, 80.0}, {-5.0, 80.0}, {10.0, 60.0}, {-58.0, 70.0}, {-41.0, 80.0}})
+    for (const auto& [t, p] : std::vector<std::pair<double, double>>{{5.0, 80.0}, {-5.0, 80.0}, {10.0, 60.0}, {-58.0, 70.0}, {-53.0, 70.0}, {-41.0, 80.0}})
         rows.push_back({"PROPS_FLASH2", &kNaturalGas, "Procedure", {{"T", t}, {"P", p}}, {}, {}, {"H", "VF"}});
     Check(rows);
 }

@@ -1264,7 +1264,7 @@ TEST(Physics, AOnePhaseFlashWritesTheIncipientPhaseItsEquationsHold) {
     struct Case {
         double bar, t, vf;
     };
-    for (const Case& c : {Case{80, 5, 1}, Case{80, -5, 1}, Case{60, 10, 1}, Case{70, -58, 0}, Case{80, -60, 0}, Case{80, -41, 0}}) {
+    for (const Case& c : {Case{80, 5, 1}, Case{80, -5, 1}, Case{60, 10, 1}, Case{70, -58, 0}, Case{70, -53, 0}, Case{80, -60, 0}, Case{80, -41, 0}}) {
         SCOPED_TRACE(std::to_string(c.bar) + " bar " + std::to_string(c.t) + " C");
         const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, c.t, c.bar);
         ASSERT_TRUE(s);

@@ -338,6 +338,8 @@ inline double VapourOverLiquid(const Feed& feed, double T, double P) {
 inline bool SingleRoot(const Feed& feed, const Fractions& x, double T, double P) {
     return std::fabs(jqp::LiquidDeparture(feed.cs, x, T, P, false).z - jqp::VapourDeparture(feed.cs, x, T, P, false).z) < 1e-10;
 }
+inline std::optional<Fractions> IdealVapour(const Feed& feed, const jqp::KModel& m);
+
 // The incipient phase of the feed as one phase at its K-values k (the feed's own, K(z, z)): of a
 // vapour its liquid x = z / K(x, z), of a liquid its vapour y = K(z, y) z (K of the phase normalised).
 // Its fixed point is what the equations of that state hold, so an equation-oriented solve started
@@ -377,8 +379,14 @@ inline std::pair<Fractions, Fractions> Incipient(const Feed& feed, const jqp::KM
     const std::pair<Fractions, Fractions> own{vapour ? phase(k) : feed.z, k};
     const std::optional<Fractions> start = normalised(phase(k));
     if (!start) return own;
-    for (const Fractions* from : {&*start, &feed.z})
-        if (const std::optional<Fractions> w = FixedPoint(*from, next))
+    // From the feed's own K-values, the feed, and a liquid's vapour also from the ideal vapour's: on
+    // one root a liquid by its bubble point has K(z, z) near 1, and from there the substitution creeps
+    // (natural gas at 70 bar, -53 C: its incipient vapour y_C1 0.899, where z's own moves by 1e-5 a step).
+    std::vector<Fractions> starts = {*start, feed.z};
+    if (!vapour)
+        if (std::optional<Fractions> ideal = IdealVapour(feed, m)) starts.push_back(std::move(*ideal));
+    for (const Fractions& from : starts)
+        if (const std::optional<Fractions> w = FixedPoint(from, next))
             if (auto r = held(*w)) return *r;
     // Near where the cubic's extrema merge the map can overshoot by more than FixedPoint's damping
     // holds (its slope along the composition far below -1): steps of fixed, smaller lengths.
