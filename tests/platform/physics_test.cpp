@@ -1254,18 +1254,25 @@ TEST(Physics, PointSearchesKValuesRunOnWhereTheLiquidsRootIsTheVapours) {
     }
 }
 
-// Natural gas one phase on the routines' T-P flash at 60-80 bar: the incipient phase it writes is the
-// one the state's equations hold, x = z / K(x, z) of a vapour, y = K(z, y) z of a liquid (K of the
-// phase normalised), summing to at most 1 (z / K(z, z) put the vapours' liquid 0.05 off in x K - z).
+// One phase on the routines' T-P flash: the incipient phase it writes is the one the state's equations
+// hold, x = z / K(x, z) of a vapour, y = K(z, y) z of a liquid (K of the phase normalised), summing to
+// at most 1. Natural gas at 60-80 bar (z / K(z, z) put the vapours' liquid 0.05 off in x K - z); water,
+// hexane, heptane and methane at 140-160 C and 60 bar, where the cubic holds no vapour of the feed and
+// the flash wrote the liquid alone, its incipient vapour summing to 1.8-2.2, and the equation basis
+// started there refused the state its routines' flash of the vapour holds.
 TEST(Physics, AOnePhaseFlashWritesTheIncipientPhaseItsEquationsHold) {
-    const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"),
-                                    &Find("NITROGEN")},
-                                   {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
+    const jqp::flashing::Feed gas{{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"),
+                                   &Find("NITROGEN")},
+                                  {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}},
+                              wet{{&Find("WATER"), &Find("HEXANE"), &Find("N-HEPTANE"), &Find("METHANE")}, {0.3, 0.3, 0.2, 0.2}};
     struct Case {
+        const jqp::flashing::Feed& feed;
         double bar, t, vf;
     };
-    for (const Case& c : {Case{80, 5, 1}, Case{80, -5, 1}, Case{60, 10, 1}, Case{70, -58, 0}, Case{70, -53, 0}, Case{80, -60, 0}, Case{80, -41, 0}}) {
-        SCOPED_TRACE(std::to_string(c.bar) + " bar " + std::to_string(c.t) + " C");
+    for (const Case& c : {Case{gas, 80, 5, 1}, Case{gas, 80, -5, 1}, Case{gas, 60, 10, 1}, Case{gas, 70, -58, 0}, Case{gas, 70, -53, 0},
+                          Case{gas, 80, -60, 0}, Case{gas, 80, -41, 0}, Case{wet, 60, 140, 1}, Case{wet, 60, 160, 1}}) {
+        SCOPED_TRACE(std::to_string(c.feed.z.size()) + " components, " + std::to_string(c.bar) + " bar " + std::to_string(c.t) + " C");
+        const jqp::flashing::Feed& feed = c.feed;
         const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, c.t, c.bar);
         ASSERT_TRUE(s);
         ASSERT_EQ(s->vf, c.vf);
@@ -1280,6 +1287,24 @@ TEST(Physics, AOnePhaseFlashWritesTheIncipientPhaseItsEquationsHold) {
         const Fractions k = c.vf == 1 ? jqp::VapourLiquidK(*m, u, &feed.z, false).k : jqp::VapourLiquidK(*m, feed.z, &u, false).k;
         for (size_t i = 0; i < k.size(); ++i)
             EXPECT_NEAR(c.vf == 1 ? w[i] * k[i] : k[i] * feed.z[i], c.vf == 1 ? feed.z[i] : w[i], 1e-9) << i;
+    }
+}
+
+// Where the cubic holds no vapour of the feed, K past 1 on the vapour it continues does not make a
+// liquid on the cubic's one root, nor one component's, a vapour: CO2/methane 50/50 at 252.3 K and 100
+// bar (a vapour there had Cp <= 0) and water at -60 C and 60 bar (K 2300 on the continued vapour).
+TEST(Physics, AContinuedVapoursKLeavesACubicOrPureLiquidLiquid) {
+    const jqp::flashing::Feed mixture{{&Find("CO2"), &Find("METHANE")}, {0.5, 0.5}}, water{{&Find("WATER")}, {1.0}};
+    const struct {
+        const jqp::flashing::Feed& feed;
+        double t, bar;
+    } rows[] = {{mixture, 252.3 - jqp::kCelsius, 100}, {water, -60, 60}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.feed.cs[0]->name);
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(row.feed, row.t, row.bar);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->vf, 0.0);
+        EXPECT_GT(jqp::HeatCapacity(row.feed.cs, s->x, Phase::Liquid, row.t + jqp::kCelsius, row.bar * jqp::kBar).v, 0.0);
     }
 }
 

@@ -133,11 +133,12 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
         return std::exp(m->lnPsat[W] + m->lnPhiSat[W] - jqp::VapourFugacity(*m, y, false).ln[W]) / (p * jqp::kBar);
     };
     // The water-free feed: where no free water forms, the two-phase flash from it, so that liquid 1 is
-    // the hydrocarbon liquid and not a water-rich one that would be the free water itself.
+    // the hydrocarbon liquid and not a water-rich one that would be the free water itself. A liquid
+    // past its bubble point stays one: its incipient vapour starts the split below.
     Fractions zr(n);
     for (size_t i = 0; i < n; ++i) zr[i] = i == W ? 0.0 : zw < 1 ? feed.z[i] / (1 - zw) : 0.0;
-    std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p, zw < 1 ? &zr : nullptr);
-    if (!two) two = jqp::flashing::FlashTP(feed, t, p);
+    std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p, zw < 1 ? &zr : nullptr, true);
+    if (!two) two = jqp::flashing::FlashTP(feed, t, p, nullptr, true);
     if (!two) return std::nullopt;
     const double ys = overWater(two->y);
     State3 fallback = FromTwoPhase(*two, pure, ys > 0 ? zw / ys : 0.0);

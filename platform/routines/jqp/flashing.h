@@ -522,9 +522,16 @@ inline std::optional<State> OneFluid(const Feed& feed, const jqp::KModel& m, dou
 // can fail to settle at all (80% water in CO2 at 157 C and 200 bar drifts towards a vapour of 54%
 // water that has no fixed point). A mixture's substitution then starts again from the ideal vapour's
 // K-values, whose vapour is the light components', and where that finds no vapour the cubic holds
-// either, the feed is liquid. m: the K-value model at T and P (the caller's, where it has one).
+// either, the feed is liquid; but a mixture's liquid off the cubic (the activity model's) that would
+// boil there (sum K z > 1: its incipient vapour sums past 1, no state the equations hold), where the
+// substitution closed on the vapour alone, is that vapour, as the equation-oriented solve of the state
+// finds it (water, hexane, heptane and methane at 140 C and 60 bar, the cubic holding no vapour of the
+// feed: sum K z 1.83, the vapour's incipient liquid summing to 0.95). A liquid on the cubic's one root
+// is that fluid, and one component's K past 1 there the continued vapour's alone (water at -60 C and
+// 60 bar: K 2300). liquidPastItsBubble keeps the liquid for a caller that starts from its incipient
+// vapour. m: the K-value model at T and P (the caller's, where it has one).
 inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, double t, double p,
-                                    const Fractions* start = nullptr) {
+                                    const Fractions* start = nullptr, bool liquidPastItsBubble = false) {
     if (std::optional<State> s = Saturated(feed, m, t, p)) return s;
     const Fractions& x0 = start ? *start : feed.z;
     std::optional<State> s = Substituted(feed, m, t, p, x0, feed.z);
@@ -585,12 +592,17 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     if (s->vf == 0) return s;
     const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
     if (!k) return std::nullopt;
+    double bubble = 0.0;
+    for (size_t i = 0; i < k->size(); ++i) bubble += (*k)[i] * feed.z[i];
+    if (s->vf == 1 && bubble > 1 && !liquidPastItsBubble && !OnlyComponent(feed) && !jqp::CubicLiquid(feed.cs, feed.z))
+        return s;
     return Finish(feed, t, p, 0.0, feed.z, *k);
 }
-inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
+inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr,
+                                    bool liquidPastItsBubble = false) {
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     if (!m) return std::nullopt;
-    return FlashTP(feed, *m, t, p, start);
+    return FlashTP(feed, *m, t, p, start, liquidPastItsBubble);
 }
 
 // ---- roots of one variable --------------------------------------------------------------------------
