@@ -131,20 +131,16 @@ TEST(HostSolveBases, TAndVfGivenLandEveryBasisOnTheEquationBasissPressure) {
     Check(rows);
 }
 
-// The routines' enthalpy can turn back with T (natural gas's cold dense liquid above its warmer
-// two-phase mixture at 80 bar): their P-H flash puts such a state's enthalpy at another state, so no H
-// puts ProcedurePH on it. The basis says so at once, naming the other state; where the enthalpy does not
-// turn back (natural gas to 70 bar, CO2 at 73 bar) it lands where the Equation basis does.
-TEST(HostSolveBases, APhBasisThatCannotReachTheStateSaysWhereItsFlashPutsIt) {
-    const std::vector<std::string> outOfReach = {"is out of reach of ProcedurePH", "has the enthalpy of another, at T "};
-    auto reach = [&](std::vector<std::string> words, const std::vector<std::string>& more) {
-        words.insert(words.end(), more.begin(), more.end());
-        return words;
-    };
+// ProcedurePH lands where the Equation basis does, from the routines' P-H flash at the Equation
+// basis's H, across natural gas's dome and about CO2's critical point. Natural gas's enthalpy at 80 bar
+// once turned back with T (its cold dense liquid above its warmer mixture: the liquid's K-values
+// jumped where its cubic root met the vapour's), so the flash put -60 C's H at another T; it now rises
+// with T through -60 C at 60 to 90 bar.
+TEST(HostSolveBases, APhBasisLandsOnTheEquationBasissStateAboutTheCriticalPoints) {
     const std::vector<Row> rows = {
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -80.0}, {"P", 60.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 70.0}}, {}, {}, {"H", "VF"}},
-        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 80.0}}, {}, reach(outOfReach, {"T -60 at P 80"}), {}},
+        {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -60.0}, {"P", 80.0}}, {}, {}, {"H", "VF"}},
         // Its bubble point at 60 bar: the state every other basis finds, named (-85.69 C came back once).
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"P", 60.0}, {"VFR", 0.0}}, {"T"}, {}, {"T", "H"}},
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", -40.0}, {"P", 60.0}}, {}, {}, {"H", "VF"}},
@@ -152,9 +148,10 @@ TEST(HostSolveBases, APhBasisThatCannotReachTheStateSaysWhereItsFlashPutsIt) {
         {"PROPS_FLASH2", &kNaturalGas, "ProcedurePH", {{"T", 25.0}, {"P", 80.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 31.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"P", 73.0}, {"VFR", 0.5}}, {"T"}, {}, {"T", "H"}},
-        // A pure fluid boils across a band of abs(ln K) < 5e-5 (here about 0.003 K wide); a hair below its
-        // critical point the phases' enthalpies move so fast across it that each basis's state is one of
-        // the band's, as close as the band resolves.
+        // A pure fluid boils across a narrow band about K = 1 (here 0.0136 bar, 0.008 K, wide: held in P,
+        // where a band fixed in ln K put the routines' dew point 4.4e-4 of P below the Equation basis's);
+        // a hair below its critical point the phases' enthalpies move so fast across it that each
+        // basis's state is one of the band's, as close as the band resolves.
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 30.0}, {"VFR", 1.0}}, {"P"}, {}, {"P", "H"}, {}, -1, "Z", 2e-4},
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 25.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kCarbonDioxide, "ProcedurePH", {{"T", 40.0}, {"P", 73.0}}, {}, {}, {"H", "VF"}},
@@ -165,6 +162,17 @@ TEST(HostSolveBases, APhBasisThatCannotReachTheStateSaysWhereItsFlashPutsIt) {
         {"PROPS_FLASH2", &kHydrogen, "ProcedurePH", {{"T", 25.0}, {"P", 100.0}}, {}, {}, {"H", "VF"}},
         {"PROPS_FLASH2", &kHydrogen, "ProcedurePH", {{"T", 0.0}, {"P", 200.0}}, {}, {}, {"H", "VF"}},
     };
+    Check(rows);
+}
+
+// Natural gas at 60-80 bar, where its vapours' incipient liquids and its liquids' incipient vapours
+// lie near where the cubic's roots meet: the Equation basis, started on the routines' T-P flash, holds
+// the flash's own state (the flash once wrote the incipient phase z / K(z, z), and the search from it
+// refused these, with a liquid routine failing on its way).
+TEST(HostSolveBases, TheEquationBasisHoldsTheRoutinesFlashOfNaturalGasNearItsCriticalPoint) {
+    std::vector<Row> rows;
+    for (const auto& [t, p] : std::vector<std::pair<double, double>>{{5.0, 80.0}, {-5.0, 80.0}, {10.0, 60.0}, {-58.0, 70.0}, {-53.0, 70.0}, {-41.0, 80.0}})
+        rows.push_back({"PROPS_FLASH2", &kNaturalGas, "Procedure", {{"T", t}, {"P", p}}, {}, {}, {"H", "VF"}});
     Check(rows);
 }
 

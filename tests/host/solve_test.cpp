@@ -1255,7 +1255,7 @@ TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
     const char* bases[] = {"Equation", "Procedure", "ProcedurePV", "ProcedureTV", "ProcedurePH"};
     std::vector<Row> rows;
     // The band's state at 0.080 bar: VF, LF2 and H (GJ/kmol).
-    constexpr double kBandVF = 0.9887006857787521, kBandLF2 = 0.011299314221247858, kBandH = -0.13861178467136576;
+    constexpr double kBandVF = 0.98870082608074616, kBandLF2 = 0.011299173919253835, kBandH = -0.13861180981133261;
     const std::vector<std::pair<const char*, double>> band = {{"VF", kBandVF}, {"LF2", kBandLF2}};
     for (const char* b : bases) rows.push_back({std::string("T-P in the band, ") + b, Kind::Band, tp(b, 0.080), band});
     rows.push_back({"T-P in the band, SmoothEquation", Kind::Band, tp("SmoothEquation", 0.080), band, 1e-4});
@@ -1276,7 +1276,7 @@ TEST(HostSolveRoots, AVapourOverFreeWaterAloneAndWatersDewPressure) {
     for (const char* b : {"Equation", "Procedure"}) {
         rows.push_back({std::string("all vapour at 0.070 bar, ") + b, Kind::Outside, tp(b, 0.070), {{"VF", 1.0}, {"LF1", 0.0}, {"LF2", 0.0}}});
         rows.push_back({std::string("three phases at 0.084 bar, ") + b, Kind::Outside, tp(b, 0.084),
-                        {{"VF", 0.5857179433695134}, {"LF1", 0.2339408490283619}, {"LF2", 0.1803412076021247}}});
+                        {{"VF", 0.58571760445195264}, {"LF1", 0.23394112131354161}, {"LF2", 0.18034127423450563}}});
     }
     std::vector<std::vector<std::string>> runs;
     for (const Row& r : rows) runs.push_back(r.run.Json());
@@ -1413,7 +1413,7 @@ TEST(HostSolveStability, ADenseFluidTheCubicCannotHoldIsNoVapour) {
     struct Row {
         double t, vf, lf1;   // C; the state's VF and LF1 (the Procedure basis's)
     };
-    for (const Row& r : {Row{95.0, 0.183977, 0.520548}, Row{140.0, 0.240751, 0.478977}}) {
+    for (const Row& r : {Row{95.0, 0.179803, 0.524867}, Row{140.0, 0.241736, 0.478252}}) {
         EXPECT_FALSE(held(z, r.t)) << r.t;
         auto expectState = [&](const json& solved, const std::string& model, double t, double within) {
             const std::string at = model.empty() ? "" : model + ".";
@@ -1997,12 +1997,12 @@ TEST(HostSolveStall, ASolvePastItsBackstopIsRefusedAtItsNextEvaluation) {
 TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     const std::vector<std::string> gas = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
     const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
-    constexpr double kDewT = -46.231773217754807;   // C: the Equation basis's dew point at 5 bar (checked below)
-    constexpr double kDewH = -0.08494802731652487;  // GJ/kmol: its H there
+    constexpr double kDewT = -46.225498259827845;   // C: the Equation basis's dew point at 5 bar (checked below)
+    constexpr double kDewH = -0.084974738942747888; // GJ/kmol: its H there
     constexpr double kWaterH = -0.2859497960027966;        // GJ/kmol: liquid water at 20 C, 5 bar, on the Equation basis
     constexpr double kMethanolWaterS = 101.14210962634206;  // kJ/kmol/K: 30% methanol in water, liquid at 65 C, 1 atm
     constexpr double kMethanolWaterH = -0.27259384481055804;  // GJ/kmol: the same, liquid at 20 C, 5 bar, on the Equation basis
-    constexpr double kMethanolWaterS20 = 87.33363069490224;   // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
+    constexpr double kMethanolWaterS20 = 87.333563963286;     // kJ/kmol/K: 30% methanol in water, liquid at 20 C, 5 bar, three-phase Equation
     auto flash = [&](const char* basis) {
         Solve s("PROPS_FLASH2", Joined(gas));
         s.Set("FLASHBASIS", basis);
@@ -2032,12 +2032,12 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         s.Set("FLASHBASIS", basis).Fix("T", t).Fix("P", p).Free("VFR");
         return FixEach(s, "Z", names, zs);
     };
-    // Natural gas given P and the S of -60 C at 70 bar on the type with an entropy balance; T starts
+    // Natural gas given P and the S of -40 C at 70 bar (two phases) on the type with an entropy balance; T starts
     // there or at the type's own value.
-    auto gasAtS = [&](const char* basis, bool fromMinus60) {
+    auto gasAtS = [&](const char* basis, bool fromItsT) {
         Solve s("PROPS_FLASH2_ENTR", Joined(gas));
-        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 141.7104467567915);
-        if (fromMinus60) s.Set("T", -60.0);
+        s.Set("FLASHBASIS", basis).Fix("P", 70.0).Fix("S", 140.57055235930628);
+        if (fromItsT) s.Set("T", -40.0);
         return FixEach(s.Free("T"), "Z", gas, z);
     };
     const std::vector<std::string> water = {"WATER"}, methanolWater = {"METHANOL", "WATER"}, wht = {"WATER", "N-HEPTANE", "TOLUENE"};
@@ -2059,13 +2059,15 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
                "ProcedurePV determines it";
     };
     const std::vector<Row> rows = {
-        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -71.6344, 1e-3, ""},
-        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -71.6344, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -71.6344, 1e-3, ""},
-        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -71.6344, 1e-3, ""},
-        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), "T", -61.3016, 1e-3, ""},
-        // At 80 bar the routines' enthalpy turns back with T: the P-H flash puts the bubble point's H elsewhere.
-        {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0, "VF 0 at P 80 is out of reach of ProcedurePH"},
+        {"bubble point at 60 bar, Equation", bubble("Equation", 60.0), "T", -63.7973, 1e-3, ""},
+        {"bubble point at 60 bar, Procedure", bubble("Procedure", 60.0), "T", -63.7973, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePV", bubble("ProcedurePV", 60.0), "T", -63.7973, 1e-3, ""},
+        {"bubble point at 60 bar, ProcedurePH", bubble("ProcedurePH", 60.0), "T", -63.7973, 1e-3, ""},
+        // 80 bar is above the gas's bubble points (its liquid on the cubic: to about 76 bar, where the T-P
+        // flash's VF leaves 0; at 80 bar it leaps from 0 to 0.45 near -39.7 C): no bubble point on any basis.
+        {"bubble point at 80 bar, Equation", bubble("Equation", 80.0), nullptr, 0, 0, "from either start: no convergence"},
+        {"bubble point at 80 bar, ProcedurePH", bubble("ProcedurePH", 80.0), nullptr, 0, 0,
+         "VF fixed at 0 on ProcedurePH does not fix T: the routine's VF is 0 for every T below the bubble point"},
         {"dew point at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "T", kDewT, 1e-6, ""},
         {"dew point's H at 5 bar, Equation", flash("Equation").Free("T").Fix("P", 5.0).Fix("VFR", 1.0), "H", kDewH, 1e-12, ""},
         {"dew P, Equation", dewP("Equation"), "P", 5.0, 1e-6, ""},
@@ -2089,7 +2091,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "no vapour fraction gives P = 1 bar at T = 200 C: the point is one phase, and ProcedureTV needs two"},
         // Two phases there: the basis takes it (the Equation basis's VF).
         {"propane/n-butane at 20 C, 5 bar, ProcedureTV",
-         onePhaseOf("PROPS_FLASH2", "ProcedureTV", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 20.0, 5.0), "VF", 0.0430516, 1e-6, ""},
+         onePhaseOf("PROPS_FLASH2", "ProcedureTV", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 20.0, 5.0), "VF", 0.0399591, 1e-6, ""},
         {"methanol/water liquid, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", methanolWater, {0.3, 0.7}, 40.0, 1.01325), nullptr, 0, 0,
          "no vapour fraction gives P = 1.01325 bar at T = 40 C: the point is one phase, and ProcedureTV needs two"},
@@ -2111,7 +2113,7 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         // limit), and where one does, the start is there.
         {"liquid water given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 20.0, 5.0).Free("T").Fix("S", 69.22333454368163), nullptr, 0, 0,
-         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 96.2595 kJ/kmol/K) is "
+         "no vapour fraction gives S = 69.2233 kJ/kmol/K at P = 5 bar: the point (below the bubble point's S = 96.2594 kJ/kmol/K) is "
          "one phase, and ProcedureTV needs two"},
         {"steam given its S, three-phase ProcedureTV",
          onePhaseOf("PROPS_FLASH3_ENTR", "ProcedureTV", water, {1.0}, 200.0, 1.0).Free("T").Fix("S", 204.5415407274977), nullptr, 0, 0,
@@ -2119,45 +2121,46 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
          "one phase, and ProcedureTV needs two"},
         {"water/heptane/toluene's two liquids given their S, free-water ProcedureTV",
          onePhaseOf("PROPS_FLASH2W_ENTR", "ProcedureTV", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 196.79483879434156), nullptr, 0,
-         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.529 kJ/kmol/K) "
+         0, "no vapour fraction gives S = 196.795 kJ/kmol/K at P = 1.01325 bar: the point (below the bubble point's S = 221.619 kJ/kmol/K) "
             "has two liquids and no vapour, and ProcedureTV needs a vapour"},
         {"water/heptane/toluene given the S of 80 C, two-phase ProcedurePV",
-         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.6962786704207), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePV", wht, {0.4, 0.3, 0.3}, 80.0, 1.01325).Free("T").Fix("S", 307.72056024414997), "T",
          80.0, 1e-9, ""},
         // From its liquid at 25 C the Equation basis climbed to another root of that S, a vapour over a
         // liquid inside the two liquids' gap (63.2 C, VF 0.892) that no routine's flash gives; every
         // basis starts on the P-VF flash at the VF whose phases give S.
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Equation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.6962786704207), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72056024414997), "T",
          80.0, 1e-8, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase SmoothEquation",
-         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.6962786704207),
+         onePhaseOf("PROPS_FLASH2_ENTR", "SmoothEquation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72056024414997),
          "T", 80.0, 1e-4, ""},
         {"water/heptane/toluene given the S of 80 C from 25 C, two-phase Procedure",
-         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.6962786704207), "T",
+         onePhaseOf("PROPS_FLASH2_ENTR", "Procedure", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("S", 307.72056024414997), "T",
          80.0, 1e-8, ""},
         // Two liquids: no VF of the P-VF flash gives their S, and the T-P flash's start stands.
         {"water/heptane/toluene's two liquids given the S of 60 C, three-phase Equation",
-         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.32468941680236), "T", 60.0, 1e-8, ""},
-        // Natural gas's S at 70 bar turns back with T: two states have that of -60 C, and each basis
-        // finds the one nearer its start, -60 C itself from there, VF 0.60 from the type's own T.
-        {"natural gas given the S of -60 C at 70 bar from -60 C, Equation", gasAtS("Equation", true), "T", -60.0, 1e-8, ""},
-        {"natural gas given the S of -60 C at 70 bar from -60 C, ProcedureTV", gasAtS("ProcedureTV", true), "T", -60.0, 1e-8, ""},
-        {"natural gas given the S of -60 C at 70 bar, Equation", gasAtS("Equation", false), "T", -54.215731, 1e-5, ""},
-        {"natural gas given the S of -60 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -54.215731, 1e-5, ""},
+         whtAtS("PROPS_FLASH3_ENTR", "Equation", 1.0, 212.4147067066333), "T", 60.0, 1e-8, ""},
+        // Natural gas's S at 70 bar rises with T (its liquid on the cubic; it once turned back, and the
+        // type's own T led to a second state, -54.2 C): one state has that of -40 C, from either start.
+        {"natural gas given the S of -40 C at 70 bar from -40 C, Equation", gasAtS("Equation", true), "T", -40.0, 1e-8, ""},
+        {"natural gas given the S of -40 C at 70 bar from -40 C, ProcedureTV", gasAtS("ProcedureTV", true), "T", -40.0, 1e-8, ""},
+        {"natural gas given the S of -40 C at 70 bar, Equation", gasAtS("Equation", false), "T", -40.0, 1e-5, ""},
+        {"natural gas given the S of -40 C at 70 bar, ProcedurePV", gasAtS("ProcedurePV", false), "T", -40.0, 1e-5, ""},
         // Given T and VF on ProcedurePV, P free: the P the search left is not the point's.
         {"hydrogen-rich bubble pressure at 25 C, ProcedurePV", offGas("ProcedurePV", 1.0).Fix("T", 25.0).Free("P"), nullptr, 0, 0,
          "no P from 1e-05 to 500 bar found gives VF = 0 at T = 25 C; "},
         // The routines' P-H flash has no derivatives on the way to water/heptane/toluene's bubble point
         // (it finds no T for the enthalpies just above): said in the state's terms, before the routine.
-        // Its bubble pressure at 25 C it reaches, the Equation basis's.
         {"water/heptane/toluene's bubble point, ProcedurePH",
          onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), nullptr, 0, 0,
          "VF = 0 at P = 1.01325 bar is out of reach of ProcedurePH: the routines' P-H flash has no derivatives"},
+        // Its bubble pressure at 25 C the P-H flash reaches (its vapour's B the cubic's own there): the
+        // Equation basis's.
         {"water/heptane/toluene's bubble pressure at 25 C, ProcedurePH",
-         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), "P", 0.145178131, 1e-8, ""},
+         onePhaseOf("PROPS_FLASH2", "ProcedurePH", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), "P", 0.14517807734307114, 1e-8, ""},
         {"water/heptane/toluene's bubble pressure at 25 C, Equation",
-         onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), "P", 0.145178131, 1e-8, ""},
+         onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("P").Fix("VFR", 0.0), "P", 0.14517807734307114, 1e-8, ""},
         {"water/heptane/toluene's bubble point, Equation",
          onePhaseOf("PROPS_FLASH2", "Equation", wht, {0.4, 0.3, 0.3}, 25.0, 1.01325).Free("T").Fix("VFR", 0.0), "T", 64.5735, 1e-3, ""},
         // A pure fluid's bubble pressure on ProcedurePH: the P-H flash's T is a liquid's steep slope in H
@@ -2165,11 +2168,11 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
         // judged against the steep side's size, and lands on ProcedureTV's state (the band's edge,
         // 5e-5 of P from the Equation basis's 1.049901 bar).
         {"water's bubble pressure at 101 C, ProcedurePH", onePhaseOf("PROPS_FLASH2", "ProcedurePH", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
-         "P", 1.04995467, 1e-8, ""},
+         "P", 1.04995466, 1e-8, ""},
         {"water's bubble pressure at 20 C, three-phase ProcedurePH",
          onePhaseOf("PROPS_FLASH3", "ProcedurePH", water, {1.0}, 20.0, 5.0).Free("P").Fix("VFR", 0.0), "P", 0.0231459779, 1e-10, ""},
         {"CO2's bubble pressure at 25 C, ProcedurePH", onePhaseOf("PROPS_FLASH2_ENTR", "ProcedurePH", {"CO2"}, {1.0}, 25.0, 73.0).Free("P").Fix("VFR", 0.0),
-         "P", 64.349199, 1e-5, ""},
+         "P", 64.542177, 1e-5, ""},
         {"water's bubble pressure at 101 C, ProcedureTV", onePhaseOf("PROPS_FLASH2", "ProcedureTV", water, {1.0}, 101.0, 1.0).Free("P").Fix("VFR", 0.0),
          "P", 1.0499, 1e-3, ""},
         // From 25 C Newton's steps put the vapour's fractions below zero, where its routine refuses: the

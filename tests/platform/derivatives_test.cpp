@@ -848,6 +848,30 @@ TEST(RoutineFlashes, AVapourKeepsTheIncipientLiquidNearestToForming) {
     }
 }
 
+// Water, hexane, heptane and methane 30/30/20/20 at 140 C and 60 bar, free water decanted: a
+// methane-rich vapour over the hydrocarbon liquid and the water. The two-phase flash of the feed is
+// the vapour alone there (the liquid of all four would boil), and the split started from that vapour
+// lost the hydrocarbon liquid (VF 0.82, its "vapour" the hydrocarbons).
+TEST(RoutineFlashes, DecantedWaterLeavesTheHydrocarbonLiquidPastTheFeedsBubblePoint) {
+    const Names names{"WATER", "HEXANE", "N-HEPTANE", "METHANE"};
+    const Listed list(names);
+    const Fractions z{0.3, 0.3, 0.2, 0.2};
+    const size_t n = z.size();
+    const Result two = Call("jqp", "KW55IF_jqi2fe", 14, {T(140.0), R(60.0), X(z)}, {{int64_t(n)}, {int64_t(n)}, {}, {}, {}}, false);
+    ASSERT_EQ(two.status, 0);
+    ASSERT_EQ(two.out[2 * n], 1.0);   // VF
+    const Result three = Call("jqp", "KW55IF_jqi3fh", 14, {T(140.0), R(60.0), X(z), Txt("DECANT")},
+                              {{int64_t(n)}, {int64_t(n)}, {int64_t(n)}, {}, {}, {}, {}, {}}, false);
+    ASSERT_EQ(three.status, 0);
+    // Y, X1, X2, then VF, LF2: the vapour's methane, the liquid's hexane and heptane, the water apart.
+    const double vf = three.out[3 * n], lf2 = three.out[3 * n + 1];
+    EXPECT_NEAR(vf, 0.24, 0.02);
+    EXPECT_NEAR(lf2, 0.28, 0.01);
+    EXPECT_GT(three.out[3], 0.7);
+    EXPECT_GT(three.out[n + 1] + three.out[n + 2], 0.9);
+    EXPECT_EQ(three.out[2 * n], 1.0);
+}
+
 // The three-phase flashes' option texts: a split or an identification method they do not know is
 // refused with words saying which, not flashed as another; blank is the first of each.
 TEST(RoutineTexts, ThreePhaseFlashesRefuseOptionTextsTheyDoNotKnow) {

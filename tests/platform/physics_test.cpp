@@ -476,7 +476,9 @@ TEST(Physics, AlcoholsMixWithWaterWithTheirPublishedHeat) {
 
 // The liquid's excess over the ideal solution is the activity model's: G^E = H - T S less the pure
 // liquids' and the ideal mixing term is R T sum x ln gamma, and H^E = -R T^2 d(sum x ln gamma)/dT,
-// here by differences of the K-values' coefficients.
+// here by differences of the K-values' coefficients. A light component's own liquid rests on the
+// cubic while a polar mixture holding it rests on the activity model: against such a reference the
+// excess so reckoned is off by a term linear in x, so there its second difference along x is 0.
 TEST(Physics, LiquidExcessIsTheActivityModels) {
     const struct {
         Components cs;
@@ -487,22 +489,40 @@ TEST(Physics, LiquidExcessIsTheActivityModels) {
                     {{&Find("WATER"), &Find("OXYGEN"), &Find("NITROGEN")}, {0.9998, 1e-4, 1e-4}}};
     for (const auto& m : mixtures)
         for (double T : {280.0, 330.0, 370.0}) {
-            const double P = 2e5, dT = 1e-2;
-            auto g = [&](double t) {
-                const Fractions ln = LnGamma(m.cs, m.x, t);
-                double s = 0.0;
-                for (size_t i = 0; i < ln.size(); ++i) s += m.x[i] * ln[i];
-                return s;
+            const double P = 2e5, dT = 1e-2, scale = kR * T;
+            // G and H less the pure liquids', the ideal mixing term and the activity model's excess.
+            auto off = [&](const Fractions& x) {
+                auto g = [&](double t) {
+                    const Fractions ln = LnGamma(m.cs, x, t);
+                    double s = 0.0;
+                    for (size_t i = 0; i < ln.size(); ++i) s += x[i] * ln[i];
+                    return s;
+                };
+                double h = jqp::Enthalpy(m.cs, x, Phase::Liquid, T, P).v, gibbs = h - T * jqp::Entropy(m.cs, x, Phase::Liquid, T, P).v;
+                for (size_t i = 0; i < m.cs.size(); ++i) {
+                    const double hi = jqp::Enthalpy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v;
+                    h -= x[i] * hi;
+                    gibbs -= x[i] * (hi - T * jqp::Entropy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v + kR * T * std::log(x[i]));
+                }
+                const double slope = (g(T + dT) - g(T - dT)) / (2 * dT);
+                return std::pair{gibbs - kR * T * g(T), h + kR * T * T * slope};
             };
-            double h = jqp::Enthalpy(m.cs, m.x, Phase::Liquid, T, P).v, gibbs = h - T * jqp::Entropy(m.cs, m.x, Phase::Liquid, T, P).v;
-            for (size_t i = 0; i < m.cs.size(); ++i) {
-                const double hi = jqp::Enthalpy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v;
-                h -= m.x[i] * hi;
-                gibbs -= m.x[i] * (hi - T * jqp::Entropy({m.cs[i]}, {1.0}, Phase::Liquid, T, P).v + kR * T * std::log(m.x[i]));
+            const auto [gibbs, h] = off(m.x);
+            bool light = false;
+            for (const jqp::Component* c : m.cs) light = light || jqp::CubicLiquid({c}, {1.0});
+            if (!light) {
+                EXPECT_NEAR(gibbs, 0.0, 1e-9 * scale) << m.cs[1]->name << " at " << T;
+                EXPECT_NEAR(h, 0.0, 1e-6 * scale) << m.cs[1]->name << " at " << T;
+                continue;
             }
-            const double slope = (g(T + dT) - g(T - dT)) / (2 * dT), scale = kR * T;
-            EXPECT_NEAR(gibbs, kR * T * g(T), 1e-9 * scale) << m.cs[1]->name << " at " << T;
-            EXPECT_NEAR(h, -kR * T * T * slope, 1e-6 * scale) << m.cs[1]->name << " at " << T;
+            // Along x, between the first component and the last.
+            Fractions up = m.x, down = m.x;
+            const double step = 0.25 * std::fmin(m.x.front(), m.x.back());
+            up.front() -= step, up.back() += step, down.front() += step, down.back() -= step;
+            const auto [gu, hu] = off(up);
+            const auto [gd, hd] = off(down);
+            EXPECT_NEAR(gu + gd - 2 * gibbs, 0.0, 1e-9 * scale) << m.cs[1]->name << " at " << T;
+            EXPECT_NEAR(hu + hd - 2 * h, 0.0, 1e-6 * scale) << m.cs[1]->name << " at " << T;
         }
 }
 
@@ -700,24 +720,104 @@ TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
     }
 }
 
-// Propane between a methane-rich vapour and its liquid at 100 F: its K-value within 10% of the
-// charts' at 300 and 500 psia, where the ideal vapour's is 15 and 23% low (the vapour's attraction
-// lets more propane into it). Methane's own K-value is no test: its liquid fugacity, from its vapour
-// curve extrapolated past its critical point, makes it 2.0 to 2.2 times the charts' there.
+// A pure fluid whose liquid is the cubic's own has no boiling point at or past its critical pressure
+// (propane, CO2, methane and n-butane "boiled" at exactly Tc at 1.01 to 1.5 Pc), and just below it
+// boils below Tc.
+TEST(Physics, PureCubicFluidsHaveNoBoilingPointPastTheirCriticalPressure) {
+    for (const char* name : {"PROPANE", "CO2", "METHANE", "N-BUTANE"}) {
+        const jqp::Component& c = Find(name);
+        const jqp::flashing::Feed feed{{&c}, {1.0}};
+        for (double vf : {0.0, 0.5, 1.0}) {
+            for (double r : {1.0, 1.01, 1.2, 1.5})
+                EXPECT_FALSE(jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, r * c.pc / jqp::kBar, vf)) << name << " at " << r << " Pc, VF " << vf;
+            const std::optional<jqp::flashing::State> below = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 0.99 * c.pc / jqp::kBar, vf);
+            ASSERT_TRUE(below) << name << " VF " << vf;
+            EXPECT_LT(below->t + jqp::kCelsius, c.tc - 0.1) << name << " VF " << vf;
+        }
+    }
+}
+
+// Propane between a methane-rich vapour and its liquid at 100 F. The charts are drawn for a
+// convergence pressure of 5000 psia; a methane-propane binary's K-values meet at 1 near its own
+// critical pressure, far lower at 100 F, so as the pressure rises its propane K-value climbs above
+// the charts' and methane's falls below them. At 300 and 400 psia propane's is within 10% of the
+// charts'; at 500 psia above them, within 20%, and methane's below them. At each, propane's is
+// nearer the charts' than the ideal vapour's (15 to 23% low: the vapour's attraction lets more
+// propane into it).
 TEST(Physics, PropaneKValuesUnderCompressedMethaneAsCharted) {
     const Components cs{&Find("METHANE"), &Find("PROPANE")};
     const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
     const double rankine = 559.67, t = (100.0 - 32.0) / 1.8;
-    for (double psia : {300.0, 500.0}) {
+    for (double psia : {300.0, 400.0, 500.0}) {
         const double p = psia / 14.503774;
         const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, p);
         ASSERT_TRUE(s) << psia;
         const double k = s->y[1] / s->x[1];
         const double charted = std::exp(-970688.5625 / (rankine * rankine) + 7.15059 - 0.76984 * std::log(psia) + 6.90224 / psia);
-        EXPECT_NEAR(k / charted, 1.0, 0.10) << psia << " psia";
+        if (psia < 500.0) {
+            EXPECT_NEAR(k / charted, 1.0, 0.10) << psia << " psia";
+        } else {
+            EXPECT_GT(k / charted, 1.0) << psia << " psia";
+            EXPECT_LT(k / charted, 1.2) << psia << " psia";
+            const double methane = std::exp(-292860.0 / (rankine * rankine) + 8.2445 - 0.8951 * std::log(psia) + 59.8465 / (psia * psia));
+            EXPECT_LT(s->y[0] / s->x[0] / methane, 1.0) << psia << " psia";
+        }
         const jqp::KModel m = *jqp::KModelAt(cs, t, p);
         const double ideal = std::exp(jqp::LiquidActivity(m, s->x, false).ln[1] + m.lnPsat[1]) / (p * jqp::kBar);
         EXPECT_LT(std::fabs(k / charted - 1), std::fabs(ideal / charted - 1)) << psia << " psia";
+    }
+}
+
+// A binary at fixed T and P has one tie line: every feed between its ends splits onto the same two
+// phases, in proportion. Methane/propane at 100 F, 600 to 1100 psia, feeds from near the bubble end to
+// near the dew end (30% methane at 800 psia, VF 0.074, stayed a liquid: the substitution from the feed
+// closed on a vapour of 43% methane, not the 63% in equilibrium).
+TEST(Physics, ABinarysFeedsBetweenItsTieLinesEndsSplitOntoThem) {
+    const Components cs{&Find("METHANE"), &Find("PROPANE")};
+    const double t = (100.0 - 32.0) / 1.8;
+    for (double psia : {600.0, 800.0, 1000.0, 1100.0}) {
+        const double p = psia / 14.503774;
+        const std::optional<jqp::flashing::State> ends = jqp::flashing::FlashTP({cs, {0.5, 0.5}}, t, p);
+        ASSERT_TRUE(ends) << psia;
+        ASSERT_GT(ends->vf, 0.0) << psia;
+        ASSERT_LT(ends->vf, 1.0) << psia;
+        for (double at : {0.02, 0.074, 0.3, 0.7, 0.98}) {
+            const double z = ends->x[0] + at * (ends->y[0] - ends->x[0]);
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP({cs, {z, 1 - z}}, t, p);
+            ASSERT_TRUE(s) << psia << " psia, " << z;
+            EXPECT_NEAR(s->vf, at, 1e-4) << psia << " psia, " << z;
+            EXPECT_NEAR(s->x[0], ends->x[0], 1e-5) << psia << " psia, " << z;
+            EXPECT_NEAR(s->y[0], ends->y[0], 1e-5) << psia << " psia, " << z;
+        }
+    }
+}
+
+// The routines' K-values of natural gas as an absent liquid under its own vapour, from -50 to 400 C
+// at 0.5 and 5 bar, far past its critical point where the cubic's local maximum falls toward b and
+// below: the liquid keeps fugacities of its own (not the vapour's root, K = 1), continuous in T (they
+// jumped by a factor of 50 near 5 C where the liquid fell back on the activity model) and with their
+// T derivatives.
+TEST(Physics, AnAbsentLiquidPastTheCriticalPointKeepsItsOwnFugacities) {
+    const Components cs{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    const Fractions z{0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
+    for (double p : {0.5, 5.0}) {
+        std::vector<double> last;
+        for (double t = -50.0; t <= 400.0; t += 0.5) {
+            const std::optional<jqp::KValues> k = jqp::VapourLiquidK(cs, z, z, t, p);
+            ASSERT_TRUE(k) << t << " C, " << p << " bar";
+            const std::optional<jqp::KValues> up = jqp::VapourLiquidK(cs, z, z, t + 1e-4, p), down = jqp::VapourLiquidK(cs, z, z, t - 1e-4, p);
+            double apart = 0.0;
+            for (size_t i = 0; i < z.size(); ++i) {
+                apart = std::fmax(apart, std::fabs(std::log(k->k[i])));
+                if (!last.empty()) {
+                    EXPECT_LT(std::fabs(std::log(k->k[i]) - last[i]), 0.05) << i << " at " << t << " C, " << p << " bar";
+                }
+                EXPECT_NEAR(k->dT[i], (up->k[i] - down->k[i]) / 2e-4, 1e-5 * std::fabs(k->dT[i]) + 1e-9) << i << " at " << t << " C, " << p << " bar";
+            }
+            EXPECT_GT(apart, 1.0) << t << " C, " << p << " bar";
+            last.clear();
+            for (double v : k->k) last.push_back(std::log(v));
+        }
     }
 }
 
@@ -895,7 +995,8 @@ TEST(Physics, HeatsOfVaporisationArePositiveToTheCriticalPoint) {
 // entropy is the one its heat gives, and Watson's heat misses Clapeyron's relation on the vapour curve
 // by that much; CO2's entropy once took 11 to 20 kJ/kmol/K too much, more than its own vapour above
 // Tc), and at Tc one entropy, where a published heat capacity holds below too. Each liquid's S rises
-// with T along its vapour curve.
+// with T along its vapour curve. A light liquid on the cubic without a curve fitted to Tc (CO, oxygen,
+// hydrogen, ethylene, H2S) boils where the cubic's own isotherm does: there the two are compared.
 TEST(Physics, SaturatedLiquidsShareTheirVapoursGibbsEnergy) {
     for (const char* name : {"WATER", "METHANE", "ETHANE", "PROPANE", "NITROGEN", "OXYGEN", "CO2", "BENZENE", "TOLUENE",
                              "ETHANOL", "ETHYLENE", "HEXANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
@@ -904,7 +1005,11 @@ TEST(Physics, SaturatedLiquidsShareTheirVapoursGibbsEnergy) {
         const Components cs{&c};
         double last = -1e300;
         for (double tr = 0.5; tr <= 1.0 + 1e-9; tr += 0.01) {
-            const double T = std::fmin(tr, 1.0) * c.tc, p = std::fmin(Psat(c, T), c.pc);
+            const double T = std::fmin(tr, 1.0) * c.tc;
+            double p = std::fmin(Psat(c, T), c.pc);
+            if (tr < 1.0 - 1e-9)
+                if (const std::optional<jqp::Bubble> b = jqp::BubblePressure(*jqp::KModelAt(cs, T - jqp::kCelsius, p / jqp::kBar), {1.0}, {0.0}))
+                    p = b->p * jqp::kBar;
             const double sl = jqp::Entropy(cs, {1.0}, Phase::Liquid, T, p).v;
             ASSERT_GT(sl, last) << name << " at " << tr;
             last = sl;
@@ -948,6 +1053,281 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
         EXPECT_NEAR(st.T * dS, dH, 1e-6 * dH) << st.names[0] << " (of " << st.names.size() << ") at " << st.T << " K, " << st.bar << " bar";
         EXPECT_NEAR(jqp::HeatCapacity(cs, st.x, Phase::Liquid, st.T, P).v, dH, 1e-6 * dH) << st.names[0] << " at " << st.T;
     }
+}
+
+// Hydrogen/methane at 300 bar past the mixture's critical point, 80 K above its Tm but at 0.8 of
+// methane's Tc: one fluid has one H whichever phase it is called (the liquid kept methane's anchor,
+// 0.35 MJ/kmol above the vapour on the same root), and the T-P flash's H and S rise with T through
+// the split's end (H fell by 0.18 MJ/kmol at 149 K, where the split gave way to the vapour) and
+// where its one fluid is called a liquid and then a vapour again (by 0.35 at 160 K).
+TEST(Physics, OneFluidPastAMixturesCriticalPointHasOneEnthalpy) {
+    const Components cs{&Find("HYDROGEN"), &Find("METHANE")};
+    const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
+    const double P = 300.0 * jqp::kBar;
+    std::optional<jqp::flashing::State> last;
+    double lastS = 0.0;
+    for (double T = 140.0; T <= 165.0; T += 0.5) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, 300.0);
+        ASSERT_TRUE(s) << T << " K";
+        double S = 0.0;
+        if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
+        if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+        if (last) {
+            EXPECT_GT(s->H(), last->H()) << T << " K (VF " << last->vf << " to " << s->vf << ")";
+            EXPECT_GT(S, lastS) << T << " K (VF " << last->vf << " to " << s->vf << ")";
+        }
+        last = s, lastS = S;
+        if (jqp::OneFluid(cs, feed.z, T, P)) {
+            // The liquid's T-only term toward its components' vapour curves leaves some 0.01 MJ/kmol.
+            EXPECT_NEAR(jqp::Enthalpy(cs, feed.z, Phase::Liquid, T, P).v, jqp::Enthalpy(cs, feed.z, Phase::Vapour, T, P).v, 2e4) << T << " K";
+        }
+    }
+}
+
+// Natural gas near its critical point at 70 bar, where both phases of a split lie on the cubic's one
+// root: the T-P flash's VF runs on continuously from the liquid (it returned one fluid, VF 1, from
+// -54 to -52 C and then 0.14), and the P-VF flash's states are the T-P flash's. Its bubble point is
+// where that VF leaves 0 (it was put at -54.10 C, where the vapour's continued root meets its one
+// root and the liquid stays whole); at 80 bar VF leaps from 0 to 0.45 and there is none.
+TEST(Physics, NaturalGasSplitsContinuouslyNearItsCriticalPoint) {
+    const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"),
+                                    &Find("NITROGEN")},
+                                   {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}};
+    double last = 0.0;
+    for (double t = -56.0; t <= -50.0; t += 0.05) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, t, 70.0);
+        ASSERT_TRUE(s) << t << " C";
+        EXPECT_LT(std::fabs(s->vf - last), 0.02) << t << " C";
+        last = s->vf;
+    }
+    EXPECT_GT(last, 0.3);
+    for (double vf : {0.0, 0.02, 0.1, 0.15, 0.3}) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 70.0, vf);
+        ASSERT_TRUE(s) << vf;
+        const std::optional<jqp::flashing::State> back = jqp::flashing::FlashTP(feed, s->t + (vf == 0 ? 0.02 : 0.0), 70.0);
+        ASSERT_TRUE(back) << vf;
+        if (vf == 0) {
+            EXPECT_GT(back->vf, 0.0);
+            EXPECT_EQ(jqp::flashing::FlashTP(feed, s->t - 0.02, 70.0)->vf, 0.0);
+            EXPECT_NEAR(s->t, -52.659, 1e-3);
+        } else {
+            EXPECT_NEAR(back->vf, vf, 1e-4) << s->t << " C";
+        }
+    }
+    EXPECT_FALSE(jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 80.0, 0.0));
+}
+
+// A component absent from the feed leaves its split as it is without it: natural gas with isobutane at
+// 0, near its critical point (where both phases lie on the cubic's one root) and away from it; the
+// absent one is absent from both phases (at 70 to 75 bar its Y and HV were NaN).
+TEST(Physics, AnAbsentComponentLeavesAFeedsSplitAsItIs) {
+    const Components six{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    Components seven = six;
+    seven.push_back(&Find("ISOBUTANE"));
+    const jqp::flashing::Feed without{six, {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}}, with{seven, {0.85, 0.06, 0.03, 0.02, 0.02, 0.02, 0.0}};
+    for (double bar : {60.0, 70.0, 72.0, 75.0})
+        for (double vf : {0.0, 0.05, 1.0}) {
+            SCOPED_TRACE(testing::Message() << bar << " bar, VF " << vf);
+            const std::optional<jqp::flashing::State> a = jqp::flashing::FlashAtVF(without, jqp::flashing::Given::P, bar, vf),
+                                                      b = jqp::flashing::FlashAtVF(with, jqp::flashing::Given::P, bar, vf);
+            ASSERT_TRUE(a);
+            ASSERT_TRUE(b);
+            EXPECT_NEAR(b->t, a->t, 1e-6);
+            EXPECT_NEAR(b->hv, a->hv, 1e-6 * std::fabs(a->hv));
+            EXPECT_NEAR(b->hl, a->hl, 1e-6 * std::fabs(a->hl));
+            for (size_t i = 0; i < six.size(); ++i) {
+                EXPECT_NEAR(b->x[i], a->x[i], 1e-7) << i;
+                EXPECT_NEAR(b->y[i], a->y[i], 1e-7) << i;
+            }
+            EXPECT_EQ(b->x[6], 0.0);
+            EXPECT_EQ(b->y[6], 0.0);
+        }
+}
+
+// A bubble or dew point is where the T-P flash's split ends: 0.02 K into the dome it is split, 0.02 K
+// out of it whole. Methane/propane 50/50 (its dew point at 70 bar was put at 24.7 C, where the flash
+// is split at VF 0.26 on both sides; it dews near 59.3 C). At 75 bar its T-P flash leaps from VF 0.74
+// to one fluid near 56.5 C, and there is no dew point to give.
+TEST(Physics, BubbleAndDewPointsEndTheirFlashesSplit) {
+    const jqp::flashing::Feed feed{{&Find("METHANE"), &Find("PROPANE")}, {0.5, 0.5}};
+    const struct {
+        double bar, vf, t;   // t: NAN where there may be none
+    } points[] = {{60, 0, -20.288}, {60, 1, 56.663}, {70, 0, 1.799}, {70, 1, 59.335}, {75, 0, 12.775}, {75, 1, NAN}};
+    for (const auto& pt : points) {
+        SCOPED_TRACE(testing::Message() << pt.bar << " bar, VF " << pt.vf);
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, pt.bar, pt.vf);
+        if (std::isnan(pt.t) && !s) continue;
+        ASSERT_TRUE(s);
+        if (!std::isnan(pt.t)) {
+            EXPECT_NEAR(s->t, pt.t, 1e-2);
+        }
+        const double inside = pt.vf == 0 ? 0.02 : -0.02;
+        const std::optional<jqp::flashing::State> split = jqp::flashing::FlashTP(feed, s->t + inside, pt.bar),
+                                                  whole = jqp::flashing::FlashTP(feed, s->t - inside, pt.bar);
+        ASSERT_TRUE(split);
+        ASSERT_TRUE(whole);
+        EXPECT_GT(split->vf, 0.0);
+        EXPECT_LT(split->vf, 1.0);
+        EXPECT_EQ(whole->vf, pt.vf);
+    }
+}
+
+// The K routines' liquid of natural gas at 80 bar goes over from the cubic's own root to the activity
+// model before that root meets the vapour's (where its K-values would be 1): n-butane's K fell from
+// 0.924 to 0.172 between -59.5 and -59 C at once. Inside the blend its ln gamma lies between the two
+// models' and its derivatives by x, T and P match differences; where the roots meet it runs on.
+TEST(Physics, KRoutinesLiquidLeavesTheCubicBeforeItsRootMeetsTheVapours) {
+    const Components cs{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    const Fractions z{0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
+    const double bar = 80.0;
+    const size_t n = z.size(), butane = 3;
+    auto model = [&](double t, double p, bool own, bool activity) {
+        jqp::KModel m = *jqp::KModelAt(cs, t, p);
+        m.ownLiquid = own, m.activityLiquid = activity;
+        return m;
+    };
+    auto lnGamma = [&](double t, double p, const Fractions& x) { return jqp::LiquidActivity(model(t, p, true, false), x, false).ln; };
+    for (double t : {-62.0, -61.0, -60.3}) {
+        SCOPED_TRACE(t);
+        const jqp::Activity a = jqp::LiquidActivity(model(t, bar, true, false), z);
+        const double cubic = jqp::LiquidActivity(model(t, bar, false, false), z, false).ln[butane];
+        const double activity = jqp::LiquidActivity(model(t, bar, true, true), z, false).ln[butane];
+        EXPECT_GT(a.ln[butane], std::fmin(cubic, activity) + 1e-3);
+        EXPECT_LT(a.ln[butane], std::fmax(cubic, activity) - 1e-3);
+        const double h = 1e-5;
+        const Fractions tu = lnGamma(t + h, bar, z), td = lnGamma(t - h, bar, z), pu = lnGamma(t, bar + h, z), pd = lnGamma(t, bar - h, z);
+        for (size_t i = 0; i < n; ++i) {
+            const double dT = (tu[i] - td[i]) / (2 * h), dP = (pu[i] - pd[i]) / (2 * h);
+            EXPECT_NEAR(a.dT[i], dT, 1e-5 * std::fmax(1.0, std::fabs(dT))) << i;
+            EXPECT_NEAR(a.dP[i], dP, 1e-5 * std::fmax(1.0, std::fabs(dP))) << i;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            Fractions up = z, down = z;
+            up[k] += h, down[k] -= h;
+            const Fractions gu = lnGamma(t, bar, up), gd = lnGamma(t, bar, down);
+            for (size_t i = 0; i < n; ++i) {
+                const double d = (gu[i] - gd[i]) / (2 * h);
+                EXPECT_NEAR(a.dx[i * n + k], d, 1e-5 * std::fmax(1.0, std::fabs(d))) << i << " by " << k;
+            }
+        }
+    }
+    // Where the roots meet (the K routines' liquid turns to the activity model's), from either side.
+    double lo = -62.0, hi = -58.0;
+    ASSERT_FALSE(jqp::OneFluid(cs, z, lo + jqp::kCelsius, bar * jqp::kBar));
+    ASSERT_TRUE(jqp::OneFluid(cs, z, hi + jqp::kCelsius, bar * jqp::kBar));
+    for (int it = 0; it < 60; ++it) (jqp::OneFluid(cs, z, (lo + hi) / 2 + jqp::kCelsius, bar * jqp::kBar) ? hi : lo) = (lo + hi) / 2;
+    const Fractions below = lnGamma(lo, bar, z), above = lnGamma(hi, bar, z);
+    for (size_t i = 0; i < n; ++i) EXPECT_NEAR(below[i], above[i], 1e-6) << i << " at " << lo << " C";
+}
+
+// The bubble and dew point searches' K-values (x = y = z; their liquid ownLiquid) where the liquid's
+// root is taken to be the vapour's (OneFluid) on one side only: where the cubic's extrema appear and
+// the liquid's root has left (natural gas at 48.5 bar: K_C1 1.32 -> 0.91), and where the one root is a
+// compressed liquid's by its volume and both phases sat on it (K = 1 by identity, then 1.98 for
+// methane/propane 50/50 at 88.5 bar). Each runs on across the turn, off 1.
+TEST(Physics, PointSearchesKValuesRunOnWhereTheLiquidsRootIsTheVapours) {
+    const Components ng{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    const Components mp{&Find("METHANE"), &Find("PROPANE")};
+    const Fractions gas{0.85, 0.06, 0.03, 0.02, 0.02, 0.02}, half{0.5, 0.5};
+    struct Case {
+        const Components& cs;
+        const Fractions& z;
+        double bar, lo, hi;   // C, OneFluid on one side only
+    };
+    for (const Case& c : {Case{ng, gas, 48.516, -58.65, -58.64}, Case{ng, gas, 92.411, -61.37, -61.35}, Case{mp, half, 88.47, 16.24, 16.25}}) {
+        SCOPED_TRACE(c.bar);
+        auto one = [&](double t) { return jqp::OneFluid(c.cs, c.z, t + jqp::kCelsius, c.bar * jqp::kBar); };
+        double lo = c.lo, hi = c.hi;
+        const bool atLo = one(lo);
+        ASSERT_NE(atLo, one(hi));
+        for (int it = 0; it < 60; ++it) (one((lo + hi) / 2) == atLo ? lo : hi) = (lo + hi) / 2;
+        auto searches = [&](double t) -> std::optional<jqp::KValues> {
+            std::optional<jqp::KModel> m = jqp::KModelAt(c.cs, t, c.bar);
+            if (!m) return std::nullopt;
+            m->ownLiquid = true;
+            return jqp::VapourLiquidK(*m, c.z, &c.z);
+        };
+        const std::optional<jqp::KValues> below = searches(lo), above = searches(hi);
+        ASSERT_TRUE(below && above);
+        for (size_t i = 0; i < c.z.size(); ++i) EXPECT_NEAR(below->k[i], above->k[i], 1e-5 * below->k[i]) << i << " at " << lo << " C";
+        EXPECT_GT(std::fabs(below->k[0] - 1), 0.05);
+    }
+}
+
+// One phase on the routines' T-P flash: the incipient phase it writes is the one the state's equations
+// hold, x = z / K(x, z) of a vapour, y = K(z, y) z of a liquid (K of the phase normalised), summing to
+// at most 1. Natural gas at 60-80 bar (z / K(z, z) put the vapours' liquid 0.05 off in x K - z); water,
+// hexane, heptane and methane at 140-160 C and 60 bar, where the cubic holds no vapour of the feed and
+// the flash wrote the liquid alone, its incipient vapour summing to 1.8-2.2, and the equation basis
+// started there refused the state its routines' flash of the vapour holds.
+TEST(Physics, AOnePhaseFlashWritesTheIncipientPhaseItsEquationsHold) {
+    const jqp::flashing::Feed gas{{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"),
+                                   &Find("NITROGEN")},
+                                  {0.85, 0.06, 0.03, 0.02, 0.02, 0.02}},
+                              wet{{&Find("WATER"), &Find("HEXANE"), &Find("N-HEPTANE"), &Find("METHANE")}, {0.3, 0.3, 0.2, 0.2}};
+    struct Case {
+        const jqp::flashing::Feed& feed;
+        double bar, t, vf;
+    };
+    for (const Case& c : {Case{gas, 80, 5, 1}, Case{gas, 80, -5, 1}, Case{gas, 60, 10, 1}, Case{gas, 70, -58, 0}, Case{gas, 70, -53, 0},
+                          Case{gas, 80, -60, 0}, Case{gas, 80, -41, 0}, Case{wet, 60, 140, 1}, Case{wet, 60, 160, 1}}) {
+        SCOPED_TRACE(std::to_string(c.feed.z.size()) + " components, " + std::to_string(c.bar) + " bar " + std::to_string(c.t) + " C");
+        const jqp::flashing::Feed& feed = c.feed;
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, c.t, c.bar);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->vf, c.vf);
+        const Fractions& w = c.vf == 1 ? s->x : s->y;
+        double sum = 0.0;
+        for (double v : w) sum += v;
+        EXPECT_LE(sum, 1.0);
+        Fractions u = w;
+        for (double& v : u) v /= sum;
+        const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, c.t, c.bar);
+        ASSERT_TRUE(m);
+        const Fractions k = c.vf == 1 ? jqp::VapourLiquidK(*m, u, &feed.z, false).k : jqp::VapourLiquidK(*m, feed.z, &u, false).k;
+        for (size_t i = 0; i < k.size(); ++i)
+            EXPECT_NEAR(c.vf == 1 ? w[i] * k[i] : k[i] * feed.z[i], c.vf == 1 ? feed.z[i] : w[i], 1e-9) << i;
+    }
+}
+
+// Where the cubic holds no vapour of the feed, K past 1 on the vapour it continues does not make a
+// liquid on the cubic's one root, nor one component's, a vapour: CO2/methane 50/50 at 252.3 K and 100
+// bar (a vapour there had Cp <= 0) and water at -60 C and 60 bar (K 2300 on the continued vapour).
+TEST(Physics, AContinuedVapoursKLeavesACubicOrPureLiquidLiquid) {
+    const jqp::flashing::Feed mixture{{&Find("CO2"), &Find("METHANE")}, {0.5, 0.5}}, water{{&Find("WATER")}, {1.0}};
+    const struct {
+        const jqp::flashing::Feed& feed;
+        double t, bar;
+    } rows[] = {{mixture, 252.3 - jqp::kCelsius, 100}, {water, -60, 60}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.feed.cs[0]->name);
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(row.feed, row.t, row.bar);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->vf, 0.0);
+        EXPECT_GT(jqp::HeatCapacity(row.feed.cs, s->x, Phase::Liquid, row.t + jqp::kCelsius, row.bar * jqp::kBar).v, 0.0);
+    }
+}
+
+// The vapour continued at the cubic's inflection (its one root below it, a liquid's) runs on into the
+// root's where the root crosses the inflection: natural gas's incipient vapour at 70 bar and -58 C
+// lies by it, where ln phi of n-butane stepped by 0.08 (the second virial term read the root's Z
+// slopes on one side, the inflection's on the other) and the liquid found no incipient vapour.
+TEST(Physics, AContinuedVapourRunsOnIntoItsRootWhereTheRootCrossesTheInflection) {
+    const Components cs{&Find("METHANE"), &Find("ETHANE"), &Find("PROPANE"), &Find("N-BUTANE"), &Find("CO2"), &Find("NITROGEN")};
+    const double T = -58 + jqp::kCelsius, P = 70 * jqp::kBar;
+    const Fractions held{0.8680, 0.0538, 0.0241, 0.0140, 0.0182, 0.0219}, continued{0.8644, 0.0551, 0.0253, 0.0152, 0.0185, 0.0215};
+    auto at = [&](double f) {
+        Fractions y(held.size());
+        for (size_t i = 0; i < y.size(); ++i) y[i] = continued[i] + f * (held[i] - continued[i]);
+        return y;
+    };
+    ASSERT_FALSE(jqp::VapourExists(cs, at(0), T, P));
+    ASSERT_TRUE(jqp::VapourExists(cs, at(1), T, P));
+    double lo = 0, hi = 1;
+    for (int it = 0; it < 60; ++it) (jqp::VapourExists(cs, at((lo + hi) / 2), T, P) ? hi : lo) = (lo + hi) / 2;
+    const std::vector<double> below = jqp::VapourLnPhi(cs, at(lo), T, P, false).v, above = jqp::VapourLnPhi(cs, at(hi), T, P, false).v;
+    for (size_t i = 0; i < cs.size(); ++i) EXPECT_NEAR(below[i], above[i], 1e-6) << i;
+    EXPECT_NEAR(jqp::VapourDeparture(cs, at(lo), T, P, false).z, jqp::VapourDeparture(cs, at(hi), T, P, false).z, 1e-7);
 }
 
 // Natural gas (methane/ethane/propane/n-butane/CO2/nitrogen 85/6/3/2/2/2) from -160 to 40 C at 5 to
@@ -1265,10 +1645,14 @@ TEST(Physics, VapourPressuresToTheCriticalPoint) {
                      {"N-BUTANE", 425.13, 37.96},  {"ISOBUTANE", 298.15, 3.50},  {"ISOBUTANE", 407.81, 36.29},
                      {"METHANE", 190.56, 45.99}};
     for (const auto& p : published) EXPECT_NEAR(Psat(Find(p.name), p.T) / (p.bar * 1e5), 1.0, 0.02) << p.name << " at " << p.T;
-    // The slopes against differences, inside the range and past Tc, where the curve continues.
-    for (const char* name : {"WATER", "AMMONIA", "CO2", "ETHANE", "PROPANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE"}) {
+    // Each curve ends on the table's critical point, where the cubic's phases become one; the slopes
+    // against differences, inside the range, where the curve bends onto that end (0.9 Tc up) and past
+    // Tc, where it continues.
+    for (const char* name : {"WATER", "AMMONIA", "CO2", "ETHANE", "PROPANE", "N-BUTANE", "ISOBUTANE", "N-PENTANE", "ISOPENTANE",
+                             "METHANE", "NITROGEN", "ETHANOL"}) {
         const jqp::Component& c = Find(name);
-        for (double tr : {0.43, 0.445, 0.5, 0.68, 0.8, 0.95, 1.05}) {   // water's blends at 0.43-0.46 and 0.66-0.7 Tc
+        EXPECT_NEAR(Psat(c, c.tc) / c.pc, 1.0, 1e-12) << name;
+        for (double tr : {0.43, 0.445, 0.5, 0.68, 0.8, 0.92, 0.95, 0.99, 1.05}) {   // water's blends at 0.43-0.46 and 0.66-0.7 Tc
             const double T = tr * c.tc, h = 1e-4;
             const jqp::LnPsat at = *jqp::VapourPressure(c, T), up = *jqp::VapourPressure(c, T + h), down = *jqp::VapourPressure(c, T - h);
             EXPECT_NEAR(at.dT, (up.v - down.v) / (2 * h), 1e-6 * std::fabs(at.dT)) << name << " at " << tr;
@@ -1392,6 +1776,36 @@ TEST(Physics, WaterUnderCompressedCarbonDioxideSplits) {
         ASSERT_TRUE(back) << t << " C, " << bar << " bar";
         EXPECT_NEAR(back->t, t, 1e-5) << t << " C, " << bar << " bar";
         EXPECT_NEAR(back->vf, s->vf, 1e-6) << t << " C, " << bar << " bar";
+    }
+    // Below the split, the substitution wandered between inverted splits and found nothing at some
+    // temperatures (53, 58, 76 and 84 C, and others as the models moved): the search of that H crossed one.
+    for (double t = 25.0; t <= 150.0; t += 1.0) EXPECT_TRUE(jqp::flashing::FlashTP(feed, t, 200.0)) << t << " C";
+}
+
+// 2% CO2 in water boils at 50 and 100 bar where its T-P flash's VF leaves 0, onto a vapour of CO2. The
+// search passes a trial vapour of 42% water at 50 bar where the cubic comes to hold it (near 97.9 C):
+// there CO2's second-virial term read Z's slopes, infinite at the spinodal, and ran its K to infinity,
+// and no bubble point was found at either pressure. That vapour's ln phi moves on continuously.
+TEST(Physics, CarbonDioxideInWaterBoilsAtPressure) {
+    const Components cs{&Find("WATER"), &Find("CO2")};
+    const jqp::flashing::Feed feed{cs, {0.98, 0.02}};
+    for (double bar : {50.0, 100.0}) {
+        const std::optional<jqp::flashing::State> s = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, bar, 0.0);
+        ASSERT_TRUE(s) << bar << " bar";
+        EXPECT_GT(s->y[1], 0.9) << bar << " bar";
+        const std::optional<jqp::flashing::State> below = jqp::flashing::FlashTP(feed, s->t - 0.05, bar),
+                                                  above = jqp::flashing::FlashTP(feed, s->t + 0.05, bar);
+        ASSERT_TRUE(below && above) << bar << " bar";
+        EXPECT_EQ(below->vf, 0.0) << bar << " bar";
+        EXPECT_GT(above->vf, 0.0) << bar << " bar";
+        EXPECT_LT(above->vf, 1e-3) << bar << " bar";
+    }
+    const Fractions y{0.4166, 0.5834};
+    std::vector<double> last;
+    for (double t = 97.8; t <= 98.0; t += 1e-3) {
+        const std::vector<double> l = jqp::VapourLnPhi(cs, y, t + jqp::kCelsius, 50e5, false).v;
+        for (size_t i = 0; i < last.size(); ++i) EXPECT_LT(std::fabs(l[i] - last[i]), 0.1) << i << " at " << t << " C";
+        last = l;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "thermo.h"
 
 #include "jqp/equilibrium.h"
+#include "jqp/mixtures.h"
 #include "jqp/realgas.h"
 
 #include <algorithm>
@@ -343,6 +344,12 @@ jqp::Departure Departure(const Fractions& y, double t, double p, const Mixture& 
 }
 // ln phi of a component's saturated vapour at its vapour pressure, the real gas's.
 double LnPhiSat(const Pure& c, double T) { return jqp::SaturatedLnPhi(jqp::Find(c.name), T, LnPsat(c, T), 0.0).v; }
+// Whether the liquid x rests on the cubic's liquid root rather than on the activity model.
+bool OnTheCubic(const Fractions& x, const Mixture& cs) {
+    if (!std::all_of(cs.begin(), cs.begin() + std::min(x.size(), cs.size()), [](const Pure& c) { return jqp::Known(c.name); }))
+        return false;
+    return jqp::CubicLiquid(Entries(x.size(), cs), Normalised(x));
+}
 }  // namespace
 
 namespace {
@@ -373,6 +380,7 @@ double VapourH(const Fractions& y, double t, double p, const Mixture& cs) {
     return (ideal + Departure(y, t, p, cs).h.v) * 1e-9;
 }
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs) {
+    if (OnTheCubic(x, cs)) return jqp::Enthalpy(Entries(x.size(), cs), Normalised(x), jqp::Phase::Liquid, Kelvin(t), p * 1e5).v * 1e-9;
     const double T = Kelvin(t), excess = -kR * T * T * ExcessOf(x, t, cs).g1;
     return (Sum(Normalised(x), cs, [&](const Pure& c) { return PureLiquidH(c, T, p * 1e5); }) + excess) * 1e-9;
 }
@@ -392,7 +400,8 @@ double HeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
     const double ideal = Sum(Normalised(x), cs, [&](const Pure& c) { return c.cpA + T * (c.cpB + T * (c.cpC + T * c.cpD)); });
     return (ideal + Departure(x, t, p, cs).cp.v) * 1e-3;
 }
-double LiquidHeatCapacity(const Fractions& x, double t, [[maybe_unused]] double p, const Mixture& cs) {
+double LiquidHeatCapacity(const Fractions& x, double t, double p, const Mixture& cs) {
+    if (OnTheCubic(x, cs)) return jqp::HeatCapacity(Entries(x.size(), cs), Normalised(x), jqp::Phase::Liquid, Kelvin(t), p * 1e5).v * 1e-3;
     const Excess e = ExcessOf(x, t, cs);
     const double T = Kelvin(t), excess = -kR * (2 * T * e.g1 + T * T * e.g2);
     return (Sum(Normalised(x), cs, [&](const Pure& c) { return LiquidCp(c, T); }) + excess) * 1e-3;
@@ -488,7 +497,17 @@ Fractions VapourPhis(const Fractions& y, double t, double p, const Mixture& cs) 
 
 Fractions LiquidPhis(const Fractions& x, double t, double p, const Mixture& cs) {
     const double T = Kelvin(t);
-    const Fractions lnGamma = LnGammas(x, t, cs);
+    Fractions lnGamma;
+    if (OnTheCubic(x, cs)) {
+        // The routines' coefficients for the cubic's liquid: its fugacity through gamma Psat phi^sat.
+        std::optional<jqp::KModel> m = jqp::KModelAt(Entries(cs.size(), cs), t, p);
+        Fractions u = Normalised(x);
+        u.resize(cs.size(), 0.0);
+        m->ownLiquid = true;
+        lnGamma = jqp::LiquidActivity(*m, u, false).ln;
+    } else {
+        lnGamma = LnGammas(x, t, cs);
+    }
     Fractions phi;
     for (size_t i = 0; i < cs.size(); ++i) phi.push_back(std::exp(lnGamma[i] + LnPsat(cs[i], T) + LnPhiSat(cs[i], T)) / (p * 1e5));
     return phi;

@@ -36,9 +36,11 @@ std::vector<const char*> ComponentNames(const Mixture& cs);
 // are divided by their sum, as the routines take them, over the components of `cs`. The liquid: the
 // published heat capacities where the table has them, else Watson's heat of vaporisation; Rackett's
 // volume (water's own saturated density) compressed to P by Tait's form; a mixture's excess
-// enthalpy, entropy and heat capacity from the activity model's ln gamma. The vapour: the ideal gas
-// with the real gas's departures from it, which the stand-in's cubic equation of state gives (its
-// own tests check it against published states).
+// enthalpy, entropy and heat capacity from the activity model's ln gamma. A liquid of light non-polar
+// components alone (jqp::CubicLiquid) rests on the cubic's own liquid root instead: its enthalpy, heat
+// capacity and fugacities are the routines' (tests/platform checks them against published data). The
+// vapour: the ideal gas with the real gas's departures from it, which the stand-in's cubic equation of
+// state gives (its own tests check it against published states).
 double VapourH(const Fractions& y, double t, double p, const Mixture& cs = kMixture);
 double LiquidH(const Fractions& x, double t, double p, const Mixture& cs = kMixture);
 double VapourS(const Fractions& y, double t, double p, const Mixture& cs = kMixture);

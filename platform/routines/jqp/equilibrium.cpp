@@ -62,6 +62,12 @@ namespace {
 //   vaporisation and Clapeyron's equation on the Wagner curve agree; nitrogen and methane: the same
 //   textbook's Wagner constants past their Antoine ranges (90 and 120 K), where the Antoine
 //   expressions fall 2% short (published 7.78 bar at 100 K and 10.4 bar at 150 K).
+// A curve whose own critical point is not the table's (methane's 190.4 K and 46.0 bar end at 1.0065
+// times the table's Pc at its Tc) is bent onto the table's over the top tenth of Tc: ln Psat gains
+// d u^3 (10 - 15 u + 6 u^2), u = (T - 0.9 Tc) / (0.1 Tc), d = ln Pc less the curve's ln Psat at Tc,
+// and d past Tc, so that its slope and curvature are the curve's at both ends. There the equation of
+// state and the heat of vaporisation meet the curve; below 0.9 Tc the fitted curve stands as it is,
+// and past Tc its continuation, moved by d.
 struct Wagner {
     const char* name;
     double from, to, tc, pc;
@@ -98,7 +104,35 @@ LnPsat WagnerAt(const Wagner& w, double tk) {
     return {std::log(w.pc) + f * inv, f1 * inv + f * h1, f2 * inv + 2 * f1 * h1 + f * h2, f3 * inv + 3 * f2 * h1 + 3 * f1 * h2 + f * h3};
 }
 
+constexpr double kEndFrom = 0.9;   // of Tc, where a curve starts to bend onto the table's critical point
+
+// w's curve at tk with its end on c's critical point.
+LnPsat EndedAt(const Wagner& w, const Component& c, double tk) {
+    LnPsat l = WagnerAt(w, tk);
+    const double from = kEndFrom * c.tc, span = c.tc - from;
+    if (!(tk > from) || !(c.pc > 0)) return l;
+    const double d = std::log(c.pc) - WagnerAt(w, c.tc).v;
+    if (d == 0) return l;
+    const double u = (tk - from) / span;
+    if (!(u < 1)) {
+        l.v += d;
+        return l;
+    }
+    const double u2 = u * u, s2 = span * span;
+    l.v += d * u2 * u * (10 + u * (6 * u - 15));
+    l.dT += d * 30 * u2 * (1 - u) * (1 - u) / span;
+    l.dTT += d * 60 * u * (1 - u) * (1 - 2 * u) / s2;
+    l.dTTT += d * 60 * (1 + u * (6 * u - 6)) / (s2 * span);
+    return l;
+}
+
 }  // namespace
+
+bool CurveToCritical(const Component& c) {
+    for (const Wagner& w : kWagner)
+        if (std::string_view(c.name) == w.name) return true;
+    return false;
+}
 
 std::optional<LnPsat> VapourPressure(const Component& c, double tk) {
     const double d = tk + c.antoineC;
@@ -116,8 +150,8 @@ std::optional<LnPsat> VapourPressure(const Component& c, double tk) {
     };
     for (const Wagner& w : kWagner) {
         if (std::string_view(c.name) != w.name) continue;
-        if (w.from == 0) return WagnerAt(w, tk);
-        if (tk > w.from) return tk < w.to ? blend(WagnerAt(w, tk), w.from, w.to) : WagnerAt(w, tk);
+        if (w.from == 0) return EndedAt(w, c, tk);
+        if (tk > w.from) return tk < w.to ? blend(WagnerAt(w, tk), w.from, w.to) : EndedAt(w, c, tk);
         if (tk < w.lowTo) return tk > w.lowFrom ? blend(WagnerAt(w, tk), w.lowTo, w.lowFrom) : WagnerAt(w, tk);
         break;
     }
@@ -652,7 +686,131 @@ std::optional<KModel> KModelAt(const Components& cs, double t, double p) {
     return m;
 }
 
+namespace {
+
+// The components of the model's liquid, where the cubic may take a share of it (realgas.h): the
+// model at a pressure.
+const Components* CubicLiquidOf(const KModel& m, const Fractions& x) {
+    if (m.activityLiquid || !(m.p > 0) || m.lnPsat.size() != x.size()) return nullptr;
+    thread_local Components cs;
+    cs.resize(x.size());
+    for (size_t i = 0; i < x.size(); ++i) cs[i] = m.species[m.kind[i]];
+    return &cs;
+}
+
+// A liquid on the cubic's liquid root, written as the activity coefficients that give its fugacity
+// x_i phi_i^L P through the model's gamma_i Psat_i phi_i^sat: the K-values, the bubble pressure and
+// the splits read it as they read the activity model's.
+Activity CubicActivity(const KModel& m, const Components& cs, const Fractions& x, bool derivatives) {
+    const size_t n = x.size();
+    const double P = m.p * kBar, lnP = std::log(P);
+    const LnPhi l = LiquidLnPhi(cs, x, m.tk, P, derivatives);
+    Activity a;
+    a.ln.resize(n);
+    for (size_t i = 0; i < n; ++i) a.ln[i] = l.v[i] + lnP - m.lnPsat[i] - m.lnPhiSat[i];
+    if (!derivatives) return a;
+    a.dx = l.dy;
+    a.dT.resize(n), a.dP.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        a.dT[i] = l.dT[i] - m.dLnPsat[i] - m.dLnPhiSat[i];
+        a.dP[i] = l.dP[i] * kBar + 1 / m.p;
+    }
+    return a;
+}
+
+Activity ActivityModel(const KModel& m, const Fractions& x, bool derivatives);
+
+}  // namespace
+
+// The cubic's share w of the liquid's Gibbs energy (CubicShare): g = G^E / RT = g_a + w dg over the
+// activity model's g_a, dg = sum u_j d_j, d_j = ln gamma_j^c - ln gamma_j^a, so that
+// ln gamma_i = ln gamma_i^a + w d_i + D_i dg, D_i = n dw/dn_i.
+namespace {
+Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, const Components* cs);
+
+// Where a light liquid's own Z is about to meet the vapour's (its K-values then 1 by identity), it
+// goes over to the activity model before they meet: by the weight 1 - s(d / kMergeSpan), s = u^3 (10
+// - 15 u + 6 u^2), of the liquid's distance d below the inflection (RootBelowInflection), and is the
+// activity model's alone where d <= 0 (its root is the vapour's), so that the K-values run on
+// continuously in x, T and P on every side of that region: where the roots cross the inflection,
+// where the extrema appear and where the liquid's root leaves.
+constexpr double kMergeSpan = 0.05;
+}  // namespace
+
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
+    const Components* cs = CubicLiquidOf(m, x);
+    if (!cs || !m.ownLiquid || !CubicLiquid(*cs, x)) return SharedLiquid(m, x, derivatives, cs);
+    // Its slopes only inside the band.
+    const double spread = RootBelowInflection(*cs, x, m.tk, m.p * kBar, false).v;
+    if (!(spread > 0)) return ActivityModel(m, x, derivatives);
+    if (!(spread < kMergeSpan)) return SharedLiquid(m, x, derivatives, cs);
+    BelowInflection sp;
+    if (derivatives) sp = RootBelowInflection(*cs, x, m.tk, m.p * kBar, true);
+    else sp.v = spread;
+    const double u = sp.v / kMergeSpan, u2 = u * u;
+    const double wa = 1 - u2 * u * (10 + u * (6 * u - 15)), dwa = -30 * u2 * (1 - u) * (1 - u) / kMergeSpan;
+    Activity c = SharedLiquid(m, x, derivatives, cs);
+    const Activity a = ActivityModel(m, x, derivatives);
+    const size_t n = x.size();
+    thread_local std::vector<double> d;
+    d.resize(n);
+    for (size_t i = 0; i < n; ++i) d[i] = a.ln[i] - c.ln[i], c.ln[i] += wa * d[i];
+    if (!derivatives) return c;
+    c.dP.resize(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        const double aP = a.dP.empty() ? 0.0 : a.dP[i];
+        c.dT[i] += wa * (a.dT[i] - c.dT[i]) + dwa * sp.dT * d[i];
+        c.dP[i] += wa * (aP - c.dP[i]) + dwa * sp.dP * kBar * d[i];
+        for (size_t k = 0; k < n; ++k) {
+            double& e = c.dx[i * n + k];
+            e += wa * (a.dx[i * n + k] - e) + dwa * sp.dx[k] * d[i];
+        }
+    }
+    return c;
+}
+
+namespace {
+Activity SharedLiquid(const KModel& m, const Fractions& x, bool derivatives, const Components* cs) {
+    thread_local CubicShare w;
+    if (cs) w.Assign(*cs, x, m.tk);
+    else w = CubicShare();
+    if (w.None()) return ActivityModel(m, x, derivatives);
+    if (w.All()) return CubicActivity(m, *cs, x, derivatives);
+    Activity a = ActivityModel(m, x, derivatives);
+    const Activity c = CubicActivity(m, *cs, x, derivatives);
+    const size_t n = x.size();
+    thread_local std::vector<double> d, D;
+    d.resize(n), D.resize(n);
+    double dg = 0.0;
+    for (size_t i = 0; i < n; ++i) d[i] = c.ln[i] - a.ln[i], dg += x[i] / w.total * d[i], D[i] = w.total * w.Dx(i);
+    for (size_t i = 0; i < n; ++i) a.ln[i] += w.v * d[i] + D[i] * dg;
+    if (!derivatives) return a;
+    double dgT = 0.0, dgP = 0.0;
+    thread_local std::vector<double> dgx;
+    dgx.assign(n, 0.0);
+    for (size_t j = 0; j < n; ++j) {
+        const double u = x[j] / w.total;
+        dgT += u * (c.dT[j] - a.dT[j]), dgP += u * c.dP[j];
+        dgx[j] += (d[j] - dg) / w.total;
+        for (size_t k = 0; k < n; ++k) dgx[k] += u * (c.dx[j * n + k] - a.dx[j * n + k]);
+    }
+    a.dP.assign(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        const double dT = c.dT[i] - a.dT[i];
+        a.dT[i] += w.dT * d[i] + w.v * dT + w.total * w.DxT(i) * dg + D[i] * dgT;
+        a.dP[i] = w.v * c.dP[i] + D[i] * dgP;
+        for (size_t k = 0; k < n; ++k) {
+            const double dik = c.dx[i * n + k] - a.dx[i * n + k];
+            a.dx[i * n + k] += w.Dx(k) * d[i] + w.v * dik + (w.Dx(i) + w.total * w.Dxx(i, k)) * dg + D[i] * dgx[k];
+        }
+    }
+    return a;
+}
+}  // namespace
+
+namespace {
+
+Activity ActivityModel(const KModel& m, const Fractions& x, bool derivatives) {
     const size_t n = x.size(), nk = m.kinds;
     const bool ions = WithIons(m, x);
     // NRTL over the molecular components, by kind; with ions they are left out.
@@ -704,6 +862,8 @@ Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives) {
     }
     return a;
 }
+
+}  // namespace
 
 Excess LiquidExcess(const Components& cs, const Fractions& x, double tk) {
     const size_t n = cs.size();
@@ -791,7 +951,7 @@ void VapourLiquidKInto(const KModel& m, const Fractions& x, const Fractions* y, 
         const double k = KOf(m, i, a.ln[i], phi);
         r.k[i] = k;
         r.dT[i] = k * (m.dLnPsat[i] + m.dLnPhiSat[i] + (derivatives ? a.dT[i] - (y ? v.dT[i] : 0.0) : 0.0));
-        r.dP[i] = -k * (1 / m.p + (y && derivatives ? v.dP[i] : 0.0));
+        r.dP[i] = -k * (1 / m.p + (y && derivatives ? v.dP[i] : 0.0) - (a.dP.empty() ? 0.0 : a.dP[i]));
         for (size_t j = 0; j < n && derivatives; ++j) {
             r.dx[i * n + j] *= k;
             if (y) r.dy[i * n + j] = -k * v.dy[i * n + j];
@@ -813,9 +973,14 @@ KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, b
     return r;
 }
 
+bool RoutinesOwnLiquid(const Fractions& x) {
+    return std::count_if(x.begin(), x.end(), [](double v) { return v > 0; }) < 2;
+}
+
 std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, const Fractions& y, double t, double p) {
-    const std::optional<KModel> m = KModelAt(cs, t, p);
+    std::optional<KModel> m = KModelAt(cs, t, p);
     if (!m) return std::nullopt;
+    m->ownLiquid = RoutinesOwnLiquid(x);
     return VapourLiquidK(*m, x, &y);
 }
 
@@ -855,10 +1020,64 @@ std::optional<KValues> IncipientK(const KModel& m, const Fractions& x) {
     return std::nullopt;
 }
 
+namespace {
+
+// A liquid on the cubic: its fugacities move with the pressure too, p <- p sum_i K_i x_i from the
+// model's pressure, with the vapour y = K x normalised; nothing where the vapour closes on the liquid
+// (the trivial root, K = 1: no bubble point, the liquid past the mixture's critical point).
+std::optional<Bubble> CubicBubble(const KModel& m, const Components& cs, const Fractions& x) {
+    const size_t n = x.size();
+    Fractions y = x;
+    // From Raoult's pressure: at the model's, a vapour the cubic cannot hold takes the liquid's root and
+    // closes on the trivial split (pure propane at 0.55 Tc under 1 bar).
+    double p = 0.0;
+    for (size_t i = 0; i < n; ++i) p += x[i] * std::exp(m.lnPsat[i]) / kBar;
+    if (!(p > 0) || !std::isfinite(p)) p = m.p;
+    // ln phi_i of the liquid at p: the cubic's, or its share in the activity model's.
+    const bool all = !m.ownLiquid && CubicShare(cs, x, m.tk).All();
+    thread_local KModel at;
+    if (!all) at = m;
+    auto liquid = [&](double p) {
+        if (all) return LiquidLnPhi(cs, x, m.tk, p * kBar, false).v;
+        at.p = p;
+        std::vector<double> l = LiquidActivity(at, x, false).ln;
+        for (size_t i = 0; i < n; ++i) l[i] += m.lnPsat[i] + m.lnPhiSat[i] - std::log(p * kBar);
+        return l;
+    };
+    std::vector<double> lnL = liquid(p);
+    for (size_t i = 0; i < n; ++i) y[i] = x[i] * std::exp(lnL[i]);
+    for (int it = 0; it < kVapourSteps; ++it) {
+        const VapourPhi v = VapourFugacityAt(m, y, p, false);
+        double sum = 0.0, spread = 0.0;
+        Fractions g(n);
+        for (size_t i = 0; i < n; ++i) {
+            sum += g[i] = x[i] * std::exp(lnL[i] - v.ln[i]);
+            if (x[i] > 0) spread = std::fmax(spread, std::fabs(lnL[i] - v.ln[i]));
+        }
+        if (!(sum > 0) || !std::isfinite(sum)) return std::nullopt;
+        // Fugacities that agree on one root are the trivial split; on two, the bubble point (a pure
+        // liquid on its curve's Psat from the start).
+        if (spread < 1e-6) {
+            const double zl = LiquidDeparture(cs, x, m.tk, p * kBar, false).z, zv = VapourDeparture(cs, y, m.tk, p * kBar, false).z;
+            if (!(std::fabs(zv - zl) > 1e-6)) return std::nullopt;
+        }
+        for (size_t i = 0; i < n; ++i) g[i] /= sum;
+        const double next = p * sum, change = std::fmax(std::fabs(next - p) / next, LargestChange(g, y));
+        p = next;
+        y = std::move(g);
+        if (change <= kVapourTight) return Bubble{p, std::move(y)};
+        lnL = liquid(p);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Bubble> BubblePressure(const KModel& m, const Fractions& x, const std::vector<double>& lnGamma) {
     // p = sum x_i gamma_i Psat_i phi_i^sat / phi_i(y, p), y_i = x_i gamma_i Psat_i phi_i^sat / (phi_i p):
     // from the ideal vapour's, where both phi are 1.
     const size_t n = x.size();
+    if (const Components* cs = CubicLiquidOf(m, x); cs && !CubicShare(*cs, x, m.tk).None()) return CubicBubble(m, *cs, x);
     Fractions f(n), y(n);
     double p = 0.0;
     for (size_t i = 0; i < n; ++i) p += f[i] = x[i] * std::exp(lnGamma[i] + m.lnPsat[i] + m.lnPhiSat[i]) / kBar;

@@ -19,6 +19,9 @@ struct LnPsat {
     double v, dT, dTT, dTTT;
 };
 std::optional<LnPsat> VapourPressure(const Component& c, double tk);
+// Whether c's vapour curve is one fitted up to its critical point and ending on the table's (a
+// Wagner curve, equilibrium.cpp), not an Antoine expression carried past its range.
+bool CurveToCritical(const Component& c);
 
 // What the K-values of the components take at one T and P whatever the liquid's composition.
 // The liquid's parameters are held by kind (tau and its T slope at the model's T_K): the components
@@ -43,6 +46,14 @@ struct KModel {
     std::vector<int> charge;
     int water = -1;
     std::vector<double> beta0, beta1, cphi;
+    // Whether a light liquid with no root of its own (OneFluid, realgas.h) keeps the activity model
+    // over the curves' vapour pressures: the bubble and dew point searches' liquid (and the K-value
+    // routines' for one component, RoutinesOwnLiquid), whose K = 1 there would solve every bubble and
+    // dew point equation; the flash tells the one fluid by its roots instead.
+    bool ownLiquid = false;
+    // Whether the liquid is the activity model's whatever its components: the liquid-liquid tests and
+    // splits, whose second liquid of a light liquid on the cubic would be its vapour's root.
+    bool activityLiquid = false;
 };
 // Nothing when T_K <= 0, P <= 0 or T_K + C_i <= 0 for a component.
 std::optional<KModel> KModelAt(const Components& cs, double t, double p);
@@ -53,10 +64,14 @@ struct Activity {
     std::vector<double> ln;   // ln gamma_i
     std::vector<double> dx;   // d ln gamma_i / dx_k at i * n + k
     std::vector<double> dT;   // d ln gamma_i / dT_K
+    std::vector<double> dP;   // d ln gamma_i / dP per bar: empty but for a liquid on the cubic
 };
 // The liquid over x as given (not normalised): the coefficients depend on its proportions only. NRTL
 // without ions; with ions and water, NRTL over the molecular components and Pitzer's electrolyte
-// (equilibrium.cpp). Without `derivatives`, dx and dT stay empty.
+// (equilibrium.cpp). A light non-polar liquid (CubicLiquid, realgas.h) at the model's pressure rests
+// on the cubic's liquid root instead: its coefficients are those that give its fugacity x_i phi_i^L P,
+// gamma_i = phi_i^L P / (Psat_i phi_i^sat), and depend on P too. Without `derivatives`, dx, dT and dP
+// stay empty.
 Activity LiquidActivity(const KModel& m, const Fractions& x, bool derivatives = true);
 
 // ln phi_i of each component in the vapour y (as given; normalised inside) at the model's T and P, by
@@ -85,7 +100,12 @@ struct KValues {
 // Over the liquid x and the vapour y; without y (null) the liquid's fugacity coefficients
 // gamma_i Psat_i phi_i^sat / P alone.
 KValues VapourLiquidK(const KModel& m, const Fractions& x, const Fractions* y, bool derivatives = true);
-// The same from T and P; nothing where the model has none.
+// The K-value routines' liquid of x: the flash's for a mixture, so that an equation-oriented state
+// and the routines' flash hold one liquid (natural gas at 60-80 bar: the two gave different states);
+// ownLiquid for one component, whose one root past its critical point is both phases: K = 1 for
+// every T would leave the T of its boiling point undetermined where a search passes there.
+bool RoutinesOwnLiquid(const Fractions& x);
+// The same from T and P (a routine's: its liquid RoutinesOwnLiquid's); nothing where the model has none.
 std::optional<KValues> VapourLiquidK(const Components& cs, const Fractions& x, const Fractions& y, double t, double p);
 // The K-values of VapourLiquidK without derivatives, from the liquid's ln gamma (LiquidActivity's) and
 // the vapour's ln phi (VapourFugacity's): a split that holds two liquids over one vapour works out

@@ -24,8 +24,10 @@
 // liquid gives VF = 0, X = Z and Y_i = K_i z_i, a vapour VF = 1, Y = Z and X_i = z_i / K_i, and Y = K X
 // holds in every case: the composition of an absent phase does not sum to 1. A feed of one component
 // (the others absent) boils within a window about its saturation, |ln K| < 5e-5 (1.4e-3 K for water
-// at 1 atm): VF rises linearly in ln K across it, X = Z below K = 1 and Y = Z above it (flashing.h,
-// Saturated), so that the flash's enthalpy is continuous and rises with T through the boiling point.
+// at 1 atm; narrower toward the critical point, where ln K hardly moves, so that it stays about 1e-4
+// of P either side: flashing.h, WindowOf): VF rises linearly in ln K across it, X = Z below K = 1
+// and Y = Z above it (flashing.h, Saturated), so that the flash's enthalpy is continuous and rises
+// with T through the boiling point.
 // HV and HL are what KW55IF_jqidvhx and KW55IF_jqidlhx give at T, P and the returned Y and X.
 // At a given VF (jqi2pv, jqi2tv and the boiling points) the same substitution of x and y runs around
 // the T or P that zeroes the Rachford-Rice function at that VF for the K-values of the current x and y;
@@ -76,7 +78,7 @@ void AtTP(Invocation& call) {
     Feed feed;
     if (!ReadFeed(call, 2, 2, feed)) return;
     const std::optional<State> s = jqp::flashing::FlashTP(feed, call.Real(0), call.Real(1));
-    if (!s) return call.Fail();
+    if (!s || !jqp::flashing::Finite(*s)) return call.Fail();
     const int64_t n = int64_t(s->x.size());
     PutPhases(call, *s, 0, 2 * n + 1);
     call.Output(2 * n, s->vf);
@@ -87,7 +89,7 @@ void AtH(Invocation& call, Given given) {
     Feed feed;
     if (!ReadFeed(call, 2, 2, feed)) return;
     const std::optional<State> s = jqp::flashing::FlashAtH(feed, given, call.Real(0), call.Real(1) / jqp::kGJ);
-    if (!s) return call.Fail();
+    if (!s || !jqp::flashing::Finite(*s)) return call.Fail();
     call.Output(0, given == Given::P ? s->t : s->p);
     call.Output(1, s->vf);
     PutPhases(call, *s, 2, 2 * int64_t(s->x.size()) + 2);
@@ -99,7 +101,7 @@ void AtVF(Invocation& call, Given given) {
     if (!ReadFeed(call, 2, 2, feed)) return;
     const double vf = call.Real(1);
     const std::optional<State> s = vf >= 0 && vf <= 1 ? jqp::flashing::FlashAtVF(feed, given, call.Real(0), vf) : std::nullopt;
-    if (!s) return call.Fail();
+    if (!s || !jqp::flashing::Finite(*s)) return call.Fail();
     call.Output(0, given == Given::P ? s->t : s->p);
     PutPhases(call, *s, 1, 2 * int64_t(s->x.size()) + 1);
 }
@@ -109,7 +111,7 @@ void BoilingPoint(Invocation& call, double vf) {
     Feed feed;
     if (!ReadFeed(call, 1, 0, feed)) return;
     const std::optional<State> s = jqp::flashing::FlashAtVF(feed, Given::P, call.Real(0), vf);
-    if (!s) return call.Fail();
+    if (!s || !jqp::flashing::Finite(*s)) return call.Fail();
     call.Output(0, s->t);
 }
 

@@ -133,11 +133,12 @@ std::optional<State3> Decant(const Feed& feed, double t, double p) {
         return std::exp(m->lnPsat[W] + m->lnPhiSat[W] - jqp::VapourFugacity(*m, y, false).ln[W]) / (p * jqp::kBar);
     };
     // The water-free feed: where no free water forms, the two-phase flash from it, so that liquid 1 is
-    // the hydrocarbon liquid and not a water-rich one that would be the free water itself.
+    // the hydrocarbon liquid and not a water-rich one that would be the free water itself. A liquid
+    // past its bubble point stays one: its incipient vapour starts the split below.
     Fractions zr(n);
     for (size_t i = 0; i < n; ++i) zr[i] = i == W ? 0.0 : zw < 1 ? feed.z[i] / (1 - zw) : 0.0;
-    std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p, zw < 1 ? &zr : nullptr);
-    if (!two) two = jqp::flashing::FlashTP(feed, t, p);
+    std::optional<jqp::flashing::State> two = jqp::flashing::FlashTP(feed, t, p, zw < 1 ? &zr : nullptr, true);
+    if (!two) two = jqp::flashing::FlashTP(feed, t, p, nullptr, true);
     if (!two) return std::nullopt;
     const double ys = overWater(two->y);
     State3 fallback = FromTwoPhase(*two, pure, ys > 0 ? zw / ys : 0.0);
@@ -315,6 +316,14 @@ std::optional<Options> ReadOptions(Invocation& call, Form form) {
 }
 
 // Y, X1, X2 from output value `at`; LF2, HV, HL1, HL2 from `tail`.
+// Whether every figure the entries write is a number: a flash that leaves one that is not has failed.
+bool Finite(const State3& s) {
+    bool finite = std::isfinite(s.t) && std::isfinite(s.p) && std::isfinite(s.vf) && std::isfinite(s.lf2) &&
+                  std::isfinite(s.hv) && std::isfinite(s.hl1) && std::isfinite(s.hl2);
+    for (size_t i = 0; finite && i < s.x1.size(); ++i) finite = std::isfinite(s.y[i]) && std::isfinite(s.x1[i]) && std::isfinite(s.x2[i]);
+    return finite;
+}
+
 void PutState(Invocation& call, const State3& s, int64_t at, int64_t tail) {
     const int64_t n = int64_t(s.x1.size());
     for (int64_t i = 0; i < n; ++i) {
@@ -347,7 +356,7 @@ void Flash3(Invocation& call, Spec spec, Form form) {
         if (b >= 0 && b <= 1) s = FlashAt(feed, *o, spec == Spec::PV ? Given::P : Given::T, a, b, false);
         break;
     }
-    if (!s || !(s->t + jqp::kCelsius > 0) || !(s->p > 0)) return call.Fail();
+    if (!s || !(s->t + jqp::kCelsius > 0) || !(s->p > 0) || !Finite(*s)) return call.Fail();
     switch (spec) {
     case Spec::TP:
         PutState(call, *s, 0, 3 * n + 1);

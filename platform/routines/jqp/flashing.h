@@ -21,6 +21,7 @@ namespace jqp::flashing {
 inline constexpr double kTight = 1e-13;         // relative step of x at a fixed point
 inline constexpr double kNoiseFloor = 1e-10;    // a step that stopped shrinking below this is converged too
 inline constexpr int kSubstitutions = 100;
+inline constexpr int kDampedSubstitutions = 1500;
 inline constexpr int kNewtonSteps = 50;
 inline constexpr double kLeastDamping = 1.0 / 64;
 inline constexpr double kTopK = 2000.0;
@@ -40,6 +41,13 @@ struct State {
     double hv = 0.0, hl = 0.0;
     double H() const { return vf * hv + (1 - vf) * hl; }
 };
+
+// Whether every figure of a state is a number: a flash that leaves one that is not has failed.
+inline bool Finite(const State& s) {
+    bool finite = std::isfinite(s.t) && std::isfinite(s.p) && std::isfinite(s.vf) && std::isfinite(s.hv) && std::isfinite(s.hl);
+    for (size_t i = 0; finite && i < s.x.size(); ++i) finite = std::isfinite(s.x[i]) && std::isfinite(s.y[i]);
+    return finite;
+}
 
 // K-values over the liquid x and the vapour y; nothing where the model has none or they overflow.
 inline std::optional<Fractions> KAt(const jqp::KModel& m, const Fractions& x, const Fractions& y) {
@@ -235,6 +243,21 @@ inline Fractions SplitAt(const Fractions& z, const Fractions& k, double vf) {
 // coexist: 1.4e-3 K either side of water's boiling point at 1 atm, 1.9e-3 K at 5 bar.
 inline constexpr double kSaturationWindow = 5e-5;
 
+// The window's half-width at the model's T and P for the one component i: kSaturationWindow f(s), s =
+// -d ln K / d ln P (Z_V - Z_L, about 1 far from the critical point), f = s (2 - s) below s = 1 and 1
+// above. Toward the critical point ln K hardly moves with P or T, and a window fixed in ln K would
+// widen there without bound (CO2 at 30 C, s 0.11: 0.064 bar wide, its dew point 4.4e-4 below where
+// K = 1); so it narrows with s, to about 1e-4 either side in ln P.
+inline double WindowOf(const jqp::KModel& m, const Fractions& z, size_t i) {
+    const jqp::KValues k = jqp::VapourLiquidK(m, z, &z, true);
+    const double slope = k.dP.size() > i ? -m.p * k.dP[i] / k.k[i] : NAN;
+    // Far from the saturation (K 0 or overflowing, as a search's brackets meet it) the width is no matter.
+    if (!std::isfinite(slope)) return kSaturationWindow;
+    // A slope this flat or turned (a root continued past where it exists) keeps the narrowest window.
+    const double s = std::clamp(slope, 0.01, 1.0);
+    return kSaturationWindow * s * (2 - s);
+}
+
 // The one component present in the feed (the others absent), or nothing.
 inline std::optional<size_t> OnlyComponent(const Feed& feed) {
     std::optional<size_t> present;
@@ -251,22 +274,28 @@ inline std::optional<size_t> OnlyComponent(const Feed& feed) {
 // phases are the liquid's (x = z, y = K z) below K = 1 and the vapour's (y = z, x = z / K) above it. So
 // the state and its enthalpy are continuous in T and P, the enthalpy rises with T through the boiling
 // point, and Y = K X holds.
-inline State InWindow(const Feed& feed, size_t i, double t, double p, const Fractions& k) {
+inline State InWindow(const Feed& feed, size_t i, double t, double p, const Fractions& k, double window) {
     const double lnK = std::log(k[i]);
-    const double vf = std::clamp((lnK + kSaturationWindow) / (2 * kSaturationWindow), 0.0, 1.0);
+    const double vf = std::clamp((lnK + window) / (2 * window), 0.0, 1.0);
     Fractions x(feed.z.size(), 0.0);
     x[i] = std::exp(-std::fmax(lnK, 0.0));
     return Finish(feed, t, p, vf, std::move(x), k);
 }
 
-// The flash at T and P of a feed of one component whose K-value lies within exp(+-kSaturationWindow)
-// of 1; nothing for any other feed or K.
+// The flash at T and P of a feed of one component whose K-value lies within its window (WindowOf) of
+// 1; nothing for any other feed or K.
 inline std::optional<State> Saturated(const Feed& feed, const jqp::KModel& m, double t, double p) {
     const std::optional<size_t> i = OnlyComponent(feed);
     if (!i) return std::nullopt;
+    // A fluid whose liquid is the cubic's own has no saturation at or past its critical point: its one
+    // root is both phases, K = 1 there by identity (OneRoot).
+    const jqp::Component& c = *feed.cs[*i];
+    if (jqp::CubicLiquid(feed.cs, feed.z) && !(t + jqp::kCelsius < c.tc && p * jqp::kBar < c.pc)) return std::nullopt;
     const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
     if (!k || !(std::fabs(std::log((*k)[*i])) < kSaturationWindow)) return std::nullopt;
-    return InWindow(feed, *i, t, p, *k);
+    const double window = WindowOf(m, feed.z, *i);
+    if (!(std::fabs(std::log((*k)[*i])) < window)) return std::nullopt;
+    return InWindow(feed, *i, t, p, *k, window);
 }
 
 // The substitution's fixed point from the liquid x0 and the vapour y0: x and y = K(x, y) x are
@@ -284,6 +313,167 @@ inline std::optional<State> Substituted(const Feed& feed, const jqp::KModel& m, 
     const std::optional<Fractions> k = KAt(m, x, y);
     if (!k) return std::nullopt;
     return Finish(feed, t, p, VapourFraction(feed.z, *k), x, *k);
+}
+
+// Of a feed on the cubic, sum z_i ln phi_i of its vapour's root less that of its liquid's: the root of
+// the lower Gibbs energy is the one fluid's.
+inline double VapourOverLiquid(const Feed& feed, double T, double P) {
+    const std::vector<double> v = jqp::VapourLnPhi(feed.cs, feed.z, T, P, false).v,
+                              l = jqp::LiquidLnPhi(feed.cs, feed.z, T, P, false).v;
+    double d = 0.0;
+    for (size_t i = 0; i < feed.z.size(); ++i)
+        if (feed.z[i] > 0) d += feed.z[i] * (v[i] - l[i]);
+    return d;
+}
+
+// A state whose phases are one (the trivial split K = 1 of a fluid on the cubic's one root: a pure
+// fluid past its critical point, a mixture past its own, or a feed found stable) as that fluid alone,
+// on the root of the lower Gibbs energy: a vapour where that root holds a vapour, else a liquid. On
+// one root it is the vapour, but where the substitution closed on the feed as a liquid with an
+// incipient vapour apart from it, or not at all (`liquidSide`): the lower Gibbs energy then decides,
+// the liquid's T-only terms with it, as in the splits beside it (natural gas at 70 bar was a vapour
+// from -54 C while the flash a step warmer split off a vapour from it as a liquid).
+// Whether the cubic has one root at x, T, P (its liquid's is its vapour's). The liquid's T-only terms
+// then leave K a little off 1 on what is one fluid.
+inline bool SingleRoot(const Feed& feed, const Fractions& x, double T, double P) {
+    return std::fabs(jqp::LiquidDeparture(feed.cs, x, T, P, false).z - jqp::VapourDeparture(feed.cs, x, T, P, false).z) < 1e-10;
+}
+inline std::optional<Fractions> IdealVapour(const Feed& feed, const jqp::KModel& m);
+
+// The incipient phase of the feed as one phase at its K-values k (the feed's own, K(z, z)): of a
+// vapour its liquid x = z / K(x, z), of a liquid its vapour y = K(z, y) z (K of the phase normalised).
+// Its fixed point is what the equations of that state hold, so an equation-oriented solve started
+// there starts on its answer, and z / k or k z, which the fixed point can lie far from near a
+// mixture's critical point, is only where no fixed point is found or the one found sums past 1 (an
+// incipient phase of the feed unstable: no state of one phase). The phase as the state writes it and
+// the K-values (the liquid's: x = z, y = K z).
+inline std::pair<Fractions, Fractions> Incipient(const Feed& feed, const jqp::KModel& m, const Fractions& k, bool vapour) {
+    const size_t n = feed.z.size();
+    auto at = [&](const Fractions& w) { return vapour ? KAt(m, w, feed.z) : KAt(m, feed.z, w); };
+    auto phase = [&](const Fractions& kv) {
+        Fractions w(n);
+        for (size_t i = 0; i < n; ++i) w[i] = vapour ? feed.z[i] / kv[i] : feed.z[i] * kv[i];
+        return w;
+    };
+    auto normalised = [](Fractions w) -> std::optional<Fractions> {
+        double sum = 0.0;
+        for (double v : w) sum += v;
+        if (!(sum > 0) || !std::isfinite(sum)) return std::nullopt;
+        for (double& v : w) v /= sum;
+        return w;
+    };
+    auto next = [&](const Fractions& w) -> std::optional<Fractions> {
+        const std::optional<Fractions> kw = at(w);
+        if (!kw) return std::nullopt;
+        return normalised(phase(*kw));
+    };
+    auto held = [&](const Fractions& w) -> std::optional<std::pair<Fractions, Fractions>> {
+        const std::optional<Fractions> kw = at(w);
+        if (!kw) return std::nullopt;
+        Fractions v = phase(*kw);
+        double sum = 0.0;
+        for (double e : v) sum += e;
+        if (!(sum <= 1)) return std::nullopt;
+        return std::pair{vapour ? std::move(v) : feed.z, *kw};
+    };
+    const std::pair<Fractions, Fractions> own{vapour ? phase(k) : feed.z, k};
+    const std::optional<Fractions> start = normalised(phase(k));
+    if (!start) return own;
+    // From the feed's own K-values, the feed, and a liquid's vapour also from the ideal vapour's: on
+    // one root a liquid by its bubble point has K(z, z) near 1, and from there the substitution creeps
+    // (natural gas at 70 bar, -53 C: its incipient vapour y_C1 0.899, where z's own moves by 1e-5 a step).
+    std::vector<Fractions> starts = {*start, feed.z};
+    if (!vapour)
+        if (std::optional<Fractions> ideal = IdealVapour(feed, m)) starts.push_back(std::move(*ideal));
+    for (const Fractions& from : starts)
+        if (const std::optional<Fractions> w = FixedPoint(from, next))
+            if (auto r = held(*w)) return *r;
+    // Near where the cubic's extrema merge the map can overshoot by more than FixedPoint's damping
+    // holds (its slope along the composition far below -1): steps of fixed, smaller lengths.
+    for (const double damping : {1.0 / 8, 1.0 / 32, 1.0 / 128}) {
+        Fractions w = feed.z;
+        for (int it = 0; it < kDampedSubstitutions; ++it) {
+            const std::optional<Fractions> f = next(w);
+            if (!f) break;
+            const Step step = Measure(w, *f);
+            if (step.largest <= kNoiseFloor) {   // a start: Newton's first steps finish it
+                if (auto r = held(*f)) return *r;
+                break;
+            }
+            for (size_t i = 0; i < n; ++i) w[i] += damping * ((*f)[i] - w[i]);
+        }
+    }
+    return own;
+}
+inline State OneRoot(const Feed& feed, const jqp::KModel& m, double t, double p, const Fractions& k, bool liquidSide = false) {
+    const double T = t + jqp::kCelsius, P = p * jqp::kBar;
+    const bool vapour = jqp::VapourExists(feed.cs, feed.z, T, P) &&
+                        (!jqp::LiquidExists(feed.cs, feed.z, T, P) || (!liquidSide && SingleRoot(feed, feed.z, T, P)) ||
+                         !(VapourOverLiquid(feed, T, P) > 0));
+    auto [x, kx] = Incipient(feed, m, k, vapour);
+    return Finish(feed, t, p, vapour ? 1.0 : 0.0, std::move(x), kx);
+}
+inline constexpr double kApartOnOneRoot = 1e-3;
+inline double Apart(const State& s) {
+    double apart = 0.0;
+    for (size_t i = 0; i < s.x.size(); ++i) apart = std::fmax(apart, std::fabs(s.y[i] - s.x[i]));
+    return apart;
+}
+inline bool Trivial(const Feed& feed, const State& s) {
+    if (!jqp::CubicLiquid(feed.cs, s.x)) return false;
+    // A liquid on the cubic's one root: a split only where both phases are present and stand apart (near
+    // a mixture's critical point both can lie on one root); its own incipient vapour is no verdict,
+    // which the stability test gives.
+    const bool one = SingleRoot(feed, s.x, s.t + jqp::kCelsius, s.p * jqp::kBar);
+    if (one && !(s.vf > 0 && s.vf < 1)) return true;
+    return !(Apart(s) > (one ? kApartOnOneRoot : kSameComposition));
+}
+
+// Michelsen's test of a feed on the cubic: from Wilson's K-values, a vapour-like and a liquid-like
+// trial phase w <- exp(ln z_i + ln phi_i(z) - ln phi_i(w)), each on its own root, the feed on its root
+// of the lower Gibbs energy. The trial whose tangent-plane distance falls below 0 (the feed splits),
+// or nothing (the feed is stable, or neither trial converged away from the feed).
+inline std::optional<Fractions> Unstable(const Feed& feed, double t, double p) {
+    const double T = t + jqp::kCelsius, P = p * jqp::kBar;
+    const size_t n = feed.z.size();
+    const bool feedVapour = !(VapourOverLiquid(feed, T, P) > 0);
+    const std::vector<double> lz = feedVapour ? jqp::VapourLnPhi(feed.cs, feed.z, T, P, false).v
+                                              : jqp::LiquidLnPhi(feed.cs, feed.z, T, P, false).v;
+    for (const bool vapourTrial : {true, false}) {
+        Fractions w(n), u(n);
+        for (size_t i = 0; i < n; ++i) {
+            const jqp::Component& c = *feed.cs[i];
+            const double k = c.tc > 0 && c.pc > 0 ? c.pc / P * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / T)) : 1.0;
+            w[i] = feed.z[i] * (vapourTrial ? k : 1 / k);
+        }
+        double tpd = 0.0;
+        for (int it = 0; it < 200; ++it) {
+            double sum = 0.0;
+            for (double v : w) sum += v;
+            if (!(sum > 0) || !std::isfinite(sum)) break;
+            for (size_t i = 0; i < n; ++i) u[i] = w[i] / sum;
+            const std::vector<double> lw = vapourTrial ? jqp::VapourLnPhi(feed.cs, u, T, P, false).v
+                                                       : jqp::LiquidLnPhi(feed.cs, u, T, P, false).v;
+            double change = 0.0;
+            tpd = 1.0;   // of the unnormalised trial: 1 + sum W (ln W + ln phi(W) - ln z - ln phi(z) - 1)
+            for (size_t i = 0; i < n; ++i) {
+                if (!(feed.z[i] > 0)) continue;
+                const double next = std::exp(std::log(feed.z[i]) + lz[i] - lw[i]);
+                change = std::fmax(change, std::fabs(next - w[i]) / next);
+                tpd += w[i] * (std::log(w[i]) + lw[i] - std::log(feed.z[i]) - lz[i] - 1);
+                w[i] = next;
+            }
+            if (change < 1e-10) break;
+        }
+        double apart = 0.0, sum = 0.0;
+        for (double v : w) sum += v;
+        for (size_t i = 0; i < n; ++i) apart = std::fmax(apart, std::fabs(w[i] / sum - feed.z[i]));
+        if (tpd < -1e-10 && apart > 1e-4) {
+            for (double& v : w) v /= sum;
+            return w;
+        }
+    }
+    return std::nullopt;
 }
 
 // Whether a vapour y (a liquid's incipient one, y = K x) is one the cubic holds at the model's T and P,
@@ -332,13 +522,52 @@ inline std::optional<State> OneFluid(const Feed& feed, const jqp::KModel& m, dou
 // can fail to settle at all (80% water in CO2 at 157 C and 200 bar drifts towards a vapour of 54%
 // water that has no fixed point). A mixture's substitution then starts again from the ideal vapour's
 // K-values, whose vapour is the light components', and where that finds no vapour the cubic holds
-// either, the feed is liquid. m: the K-value model at T and P (the caller's, where it has one).
+// either, the feed is liquid; but a mixture's liquid off the cubic (the activity model's) that would
+// boil there (sum K z > 1: its incipient vapour sums past 1, no state the equations hold), where the
+// substitution closed on the vapour alone, is that vapour, as the equation-oriented solve of the state
+// finds it (water, hexane, heptane and methane at 140 C and 60 bar, the cubic holding no vapour of the
+// feed: sum K z 1.83, the vapour's incipient liquid summing to 0.95). A liquid on the cubic's one root
+// is that fluid, and one component's K past 1 there the continued vapour's alone (water at -60 C and
+// 60 bar: K 2300). liquidPastItsBubble keeps the liquid for a caller that starts from its incipient
+// vapour. m: the K-value model at T and P (the caller's, where it has one).
 inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, double t, double p,
-                                    const Fractions* start = nullptr) {
+                                    const Fractions* start = nullptr, bool liquidPastItsBubble = false) {
     if (std::optional<State> s = Saturated(feed, m, t, p)) return s;
     const Fractions& x0 = start ? *start : feed.z;
     std::optional<State> s = Substituted(feed, m, t, p, x0, feed.z);
-    if (s && VapourHeld(feed, *s)) return s;
+    const bool liquidSide = !s || (s->vf == 0 && SingleRoot(feed, s->x, t + jqp::kCelsius, p * jqp::kBar) && Apart(*s) > kApartOnOneRoot);
+    if ((!s || Trivial(feed, *s)) && jqp::CubicLiquid(feed.cs, feed.z) && !OnlyComponent(feed)) {
+        // Near a mixture's critical point the substitution crawls or closes on the feed: its stability
+        // decides, and an unstable feed is split again from the trial phase that showed it.
+        s.reset();
+        if (const std::optional<Fractions> w = Unstable(feed, t, p)) {
+            double lighter = 0.0;   // whether the trial is the vapour's side of the feed
+            for (size_t i = 0; i < w->size(); ++i) lighter += ((*w)[i] - feed.z[i]) * feed.cs[i]->tc;
+            s = lighter < 0 ? Substituted(feed, m, t, p, feed.z, *w) : Substituted(feed, m, t, p, *w, feed.z);
+            if (s && Trivial(feed, *s)) s.reset();
+        }
+        if (!s) {
+            const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
+            if (!k) return std::nullopt;
+            return OneRoot(feed, m, t, p, *k, liquidSide);
+        }
+    }
+    if (s && Trivial(feed, *s)) {
+        const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
+        if (!k) return std::nullopt;
+        return OneRoot(feed, m, t, p, *k, liquidSide);
+    }
+    if (s && VapourHeld(feed, *s)) {
+        // A light liquid closed on from the feed can be a fixed point whose incipient vapour is not the
+        // one in equilibrium (methane/propane 30/70 at 100 F and 800 psia: y 0.43 methane and sum K z
+        // 0.985, where the split has y 0.63 and VF 0.07): the ideal vapour's start decides.
+        if (s->vf == 0 && !OnlyComponent(feed) && jqp::CubicLiquid(feed.cs, feed.z))
+            if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
+                std::optional<State> again = Substituted(feed, m, t, p, x0, *y0);
+                if (again && again->vf > 0 && again->vf < 1 && !Trivial(feed, *again) && VapourHeld(feed, *again)) return again;
+            }
+        return s;
+    }
     if (!s)
         if (std::optional<State> one = OneFluid(feed, m, t, p)) return one;
     if (!OnlyComponent(feed))
@@ -346,16 +575,34 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
             std::optional<State> again = Substituted(feed, m, t, p, x0, *y0);
             if (again && VapourHeld(feed, *again)) return again;
         }
-    if (!s) return std::nullopt;
+    if (!s) {
+        // No split found from either start, and the feed's own incipient vapour one the cubic cannot
+        // hold: the liquid, as where a split's vapour is not held (below). (Water under compressed CO2
+        // at 200 bar, whose substitution wanders between inverted splits at some temperatures.)
+        const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
+        if (!k) return std::nullopt;
+        Fractions y(feed.z.size());
+        double sum = 0.0;
+        for (size_t i = 0; i < y.size(); ++i) sum += y[i] = (*k)[i] * feed.z[i];
+        if (!(sum > 0) || !std::isfinite(sum)) return std::nullopt;
+        for (double& v : y) v /= sum;
+        if (VapourHeld(feed, m, y)) return std::nullopt;
+        return Finish(feed, t, p, 0.0, feed.z, *k);
+    }
     if (s->vf == 0) return s;
     const std::optional<Fractions> k = KAt(m, feed.z, feed.z);
     if (!k) return std::nullopt;
+    double bubble = 0.0;
+    for (size_t i = 0; i < k->size(); ++i) bubble += (*k)[i] * feed.z[i];
+    if (s->vf == 1 && bubble > 1 && !liquidPastItsBubble && !OnlyComponent(feed) && !jqp::CubicLiquid(feed.cs, feed.z))
+        return s;
     return Finish(feed, t, p, 0.0, feed.z, *k);
 }
-inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr) {
+inline std::optional<State> FlashTP(const Feed& feed, double t, double p, const Fractions* start = nullptr,
+                                    bool liquidPastItsBubble = false) {
     const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, t, p);
     if (!m) return std::nullopt;
-    return FlashTP(feed, *m, t, p, start);
+    return FlashTP(feed, *m, t, p, start, liquidPastItsBubble);
 }
 
 // ---- roots of one variable --------------------------------------------------------------------------
@@ -447,13 +694,19 @@ inline constexpr double kTopC = kTopK - jqp::kCelsius;
 // Whether T or P is given; the other is sought.
 enum class Given { T, P };
 
+inline std::optional<State> FlashAtVFOnOneRoot(const Feed& feed, Given given, double known, double vf);
+
 // The T or P (the one not given) at which the feed splits into vapour fraction vf: substitution of x
 // around the root of the Rachford-Rice function at vf for the K-values of the current x, which rises
 // with T and falls with P. P is sought by its logarithm.
 inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double known, double vf) {
     const bool findT = given == Given::P;
+    // A liquid with no root of its own keeps the activity model here, as in the K-value routines: its
+    // K = 1 would meet every vf.
     auto model = [&](double v) {
-        return findT ? jqp::KModelAt(feed.cs, v, known) : jqp::KModelAt(feed.cs, known, std::exp(v));
+        std::optional<jqp::KModel> m = findT ? jqp::KModelAt(feed.cs, v, known) : jqp::KModelAt(feed.cs, known, std::exp(v));
+        if (m) m->ownLiquid = true;
+        return m;
     };
     // A vapour y the cubic cannot hold at v is on the liquid's side of the root (too cold, or too high
     // a pressure), whatever its K-values say: the absent vapour of compressed water, continued past its
@@ -465,11 +718,19 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
     // One component: where its window gives vf, so that the flash at T and P there gives it back (its
     // bubble and dew points are the window's edges).
     if (const std::optional<size_t> only = OnlyComponent(feed)) {
+        // A fluid whose liquid is the cubic's own has no boiling point at or past its critical pressure:
+        // its ln K stays below 0 up to Tc and is 0 by identity past it, and the search would close on
+        // that jump at Tc as a boiling point.
+        if (findT && !(known * jqp::kBar < feed.cs[*only]->pc) && jqp::CubicLiquid(feed.cs, feed.z)) return std::nullopt;
         auto g = [&](double v) -> Scalar {
             const std::optional<jqp::KModel> m = model(v);
             const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
             if (!k) return std::nullopt;
-            const double g = std::log((*k)[*only]) - kSaturationWindow * (2 * vf - 1);
+            const double g = std::log((*k)[*only]) - WindowOf(*m, feed.z, *only) * (2 * vf - 1);
+            // A fluid on the cubic past its critical temperature is one root, K = 1 by identity: the
+            // vapour's side, and at a given T no saturation.
+            const jqp::Component& c = *feed.cs[*only];
+            if ((findT ? v : known) + jqp::kCelsius >= c.tc && jqp::CubicLiquid(feed.cs, feed.z)) return std::fabs(g) + 1;
             return held(v, feed.z) ? g : -std::fabs(g) - 1;
         };
         const Scalar found = findT ? Root(g, kStartC, 10.0, LowestC(feed), kTopC, true, jqp::kCelsius)
@@ -477,7 +738,7 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
         const std::optional<jqp::KModel> m = found ? model(*found) : std::nullopt;
         const std::optional<Fractions> k = m ? KAt(*m, feed.z, feed.z) : std::nullopt;
         if (!k) return std::nullopt;
-        State s = InWindow(feed, *only, findT ? *found : known, findT ? known : std::exp(*found), *k);
+        State s = InWindow(feed, *only, findT ? *found : known, findT ? known : std::exp(*found), *k, WindowOf(*m, feed.z, *only));
         s.vf = vf;
         return s;
     }
@@ -500,17 +761,102 @@ inline std::optional<State> FlashAtVF(const Feed& feed, Given given, double know
         const std::optional<jqp::KModel> m = model(s);
         return m ? KAt(*m, x, y) : std::nullopt;
     };
-    const std::optional<Fractions> v = FixedPoint(Joined(feed.z, feed.z), [&](const Fractions& v) -> std::optional<Fractions> {
+    // A boiling point at a pressure starts from Wilson's K at 0.7 of the feed's mean Tc (lighter in the
+    // vapour, heavier in the liquid): from x = y = z its two roots may close on the trivial split, and
+    // a vapour of the feed itself (methane and propane over benzene at 20 bar) the cubic may not hold.
+    Fractions start = Joined(feed.z, feed.z);
+    if (findT) {
+        double tm = 0.0;
+        for (size_t i = 0; i < feed.z.size(); ++i) tm += feed.z[i] * feed.cs[i]->tc;
+        Fractions k(feed.z.size(), 1.0);
+        for (size_t i = 0; i < k.size(); ++i) {
+            const jqp::Component& c = *feed.cs[i];
+            if (c.tc > 0 && c.pc > 0) k[i] = c.pc / (known * jqp::kBar) * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / (0.7 * tm)));
+        }
+        start = SplitAt(feed.z, k, vf);
+    }
+    const std::optional<Fractions> v = FixedPoint(start, [&](const Fractions& v) -> std::optional<Fractions> {
         const auto [x, y] = Parted(v);
         const std::optional<Fractions> k = root(x, y);
         if (!k) return std::nullopt;
         return SplitAt(feed.z, *k, vf);
     });
-    if (!v) return std::nullopt;
+    if (!v) return FlashAtVFOnOneRoot(feed, given, known, vf);
     const auto [x, y] = Parted(*v);
     const std::optional<Fractions> k = root(x, y);
-    if (!k) return std::nullopt;
-    return Finish(feed, findT ? s : known, findT ? known : std::exp(s), vf, x, *k);
+    if (!k) return FlashAtVFOnOneRoot(feed, given, known, vf);
+    const double t = findT ? s : known, p = findT ? known : std::exp(s);
+    // Near a mixture's critical point the search can close on a split the T-P flash there does not
+    // give (a liquid on the cubic's one root takes the activity model here, and the split it leads to
+    // is another), or on a bubble point where only the vapour's continued root meets its one root and
+    // the flash just past it is not split: the state is then the flash's, where it has one.
+    if (jqp::CubicLiquid(feed.cs, feed.z) && !OnlyComponent(feed)) {
+        const double past = (vf == 0) == findT ? 1.0 : -1.0;   // the side of two phases
+        const std::optional<State> back = vf > 0 && vf < 1 ? FlashTP(feed, t, p)
+                                          : findT          ? FlashTP(feed, t + past * 0.02, p)
+                                                           : FlashTP(feed, t, p * (1 + past * 1e-4));
+        const bool met = back && (vf > 0 && vf < 1 ? std::fabs(back->vf - vf) < 1e-4 : back->vf > 0 && back->vf < 1);
+        if (!met) return FlashAtVFOnOneRoot(feed, given, known, vf);
+        // A bubble or dew point is where the split ends: the flash as far on the other side must be
+        // whole (methane/propane 50/50 at 70 bar had a "dew point" at 24.7 C with VF 0.26 on both sides).
+        if (!(vf > 0 && vf < 1)) {
+            const std::optional<State> whole = findT ? FlashTP(feed, t - past * 0.02, p) : FlashTP(feed, t, p * (1 - past * 1e-4));
+            if (!whole || (whole->vf > 0 && whole->vf < 1)) return FlashAtVFOnOneRoot(feed, given, known, vf);
+        }
+    }
+    return Finish(feed, t, p, vf, x, *k);
+}
+
+// Near a mixture's critical point both phases of a split can lie on the cubic's one root (natural gas
+// at 70 bar, VF 0.02-0.15 from -52.6 C), where the activity model the search keeps for such a liquid
+// leaves no root: the T (or P) at which the T-P flash, whose liquid stays on the cubic there, splits
+// at vf, where its phases stand apart.
+inline std::optional<State> FlashAtVFOnOneRoot(const Feed& feed, Given given, double known, double vf) {
+    if (!jqp::CubicLiquid(feed.cs, feed.z) || OnlyComponent(feed)) return std::nullopt;
+    const bool findT = given == Given::P;
+    // A bubble or dew point: where the flash's VF leaves 0 or 1.
+    const double target = std::clamp(vf, 1e-6, 1 - 1e-6);
+    Sides<State> sides;
+    auto g = [&](double v) -> Scalar {
+        std::optional<State> s = findT ? FlashTP(feed, v, known) : FlashTP(feed, known, std::exp(v));
+        if (!s) return std::nullopt;
+        const double d = s->vf - target;
+        sides.Keep(v, d, std::move(*s));
+        return d;
+    };
+    // By steps that grow by a fifth (a band of two phases 25-78 bar wide at -40 C lies between one
+    // fluid on either side, which doubling steps pass over), to 1e-10 K (or of ln P); a jump in VF is
+    // refused below.
+    const double lo = findT ? LowestC(feed) : std::log(kLowestBar), hi = findT ? kTopC : std::log(kHighestBar);
+    double a = findT ? kStartC : 0.0, step = findT ? 2.0 : 0.05;
+    const Scalar first = g(a);
+    if (!first) return std::nullopt;
+    double fa = *first;
+    const double direction = (fa < 0) == findT ? 1.0 : -1.0;   // VF rises with T, falls with P
+    Scalar found;
+    while (fa != 0) {
+        const double b = std::clamp(a + direction * step, lo, hi);
+        const Scalar fb = b == a ? std::nullopt : g(b);
+        if (!fb) return std::nullopt;
+        if ((*fb > 0) != (fa > 0)) {
+            found = *fb == 0 ? b : Narrow(g, a, fa, b, *fb, 4e5 * std::numeric_limits<double>::epsilon());
+            break;
+        }
+        a = b, fa = *fb, step *= 1.2;
+    }
+    if (fa == 0) found = a;
+    if (!found) return std::nullopt;
+    std::optional<State> s = sides.Take(*found);
+    if (!s || !(std::fabs(s->vf - target) < 1e-5) || !(s->vf > 0 && s->vf < 1)) return std::nullopt;
+    if (!(Apart(*s) > kApartOnOneRoot)) return std::nullopt;
+    // A component absent from the feed is absent from both phases, y / x = 0 / 0: its K is the model's
+    // at the state, as the other flashes give it.
+    const std::optional<jqp::KModel> m = jqp::KModelAt(feed.cs, s->t, s->p);
+    const std::optional<Fractions> own = m ? KAt(*m, s->x, s->y) : std::nullopt;
+    if (!own) return std::nullopt;
+    Fractions k(s->x.size());
+    for (size_t i = 0; i < k.size(); ++i) k[i] = feed.z[i] > 0 && s->x[i] > 0 ? s->y[i] / s->x[i] : (*own)[i];
+    return Finish(feed, s->t, s->p, vf, Liquid(feed.z, k, vf), k);
 }
 
 // The T or P (the one not given) at which the flash's enthalpy is h (J/kmol): it rises with T and

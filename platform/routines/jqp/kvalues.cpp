@@ -169,8 +169,9 @@ void FugacityK(Invocation& call, int xArg, int xArray, int yArg, int yArray, int
     Mixture m;
     if (!Prepare(call, 0, 1, n, m)) return;
     if (call.OutputSize(0) != n || (yArray >= 0 && call.InputSize(yArray) != n)) return call.Fail();
-    const std::vector<double> y = yArray >= 0 ? Values(call, yArg, n) : std::vector<double>{};
-    const jqp::KValues k = jqp::VapourLiquidK(m, Values(call, xArg, n), yArray >= 0 ? &y : nullptr, call.WantsDerivatives());
+    const std::vector<double> x = Values(call, xArg, n), y = yArray >= 0 ? Values(call, yArg, n) : std::vector<double>{};
+    m.ownLiquid = jqp::RoutinesOwnLiquid(x);
+    const jqp::KValues k = jqp::VapourLiquidK(m, x, yArray >= 0 ? &y : nullptr, call.WantsDerivatives());
     if (!std::all_of(k.k.begin(), k.k.end(), [](double v) { return std::isfinite(v); })) return call.Fail();
     for (int64_t i = 0; i < n; ++i) call.Output(i, k.k[size_t(i)]);
     // x follows T and P in every form; of what comes after it only y enters.
@@ -201,6 +202,7 @@ void LiquidLiquidK(Invocation& call, int x2Arg, int x2Array, int64_t x2Start) {
     call.Derivatives([&](int64_t o, int64_t in) {
         const size_t i = size_t(o), nn = size_t(n);
         if (in == 0) return k[i] * (a1.dT[i] - a2.dT[i]);
+        if (in == 1) return k[i] * ((a1.dP.empty() ? 0.0 : a1.dP[i]) - (a2.dP.empty() ? 0.0 : a2.dP[i]));
         if (in >= 2 && in < 2 + n) return k[i] * a1.dx[i * nn + size_t(in - 2)];
         if (in >= x2Start && in < x2Start + n) return -k[i] * a2.dx[i * nn + size_t(in - x2Start)];
         return 0.0;

@@ -1,10 +1,12 @@
 #include "mixtures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string_view>
 #include <utility>
 #include <optional>
 
@@ -455,22 +457,181 @@ Value IdealHeatCapacity(const Components& cs, const Fractions& x, Phase phase, d
     });
 }
 
+// A liquid's H, S or Cp on the activity model's basis or, `cubic`, on the cubic's liquid root (the
+// ideal gas and its departures, as the vapour on its own root).
+Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, bool cubic, Excessive of, bool anchored = true);
+
+// The pure liquid's Gibbs energy on the activity basis less the cubic's, at its vapour curve's p* =
+// min(Psat, Pc): a T-only term a_i(T) in the cubic liquid's G, so that along the curve the two bases
+// have one G and differ only in how they take pressure. Faded out over 0.7-1.0 Tc (both meet the
+// vapour there) and 0 past Tc. Its higher slopes by differences of the first.
+struct Anchor {
+    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+};
+// The faded a_i(T) and its first slope, exact (along the curve, dG/dT = -S + V dp*/dT on each basis).
+// The fraction of the liquid's Tc at which a component's anchor starts to fade.
+double AnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "HYDROGEN" ? 0.5 : 0.7; }
+// Unfaded (`faded` false) below Tc where a mixture's liquid fades it instead (AddAnchor).
+std::pair<double, double> AnchorAt(const Component& c, double T, bool faded = true) {
+    if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return {0.0, 0.0};
+    const std::optional<LnPsat> l = VapourPressure(c, T);
+    if (!l) return {0.0, 0.0};
+    // Not below 100 Pa: far below a triple point p* leaves the cubic's liquid root nothing to resolve,
+    // and a liquid's G hardly moves with P there.
+    const double psat = std::exp(l->v), p = std::fmin(std::fmax(psat, 100.0), c.pc);
+    const double dp = p == psat ? psat * l->dT : 0.0;
+    const Components one{&c};
+    const Fractions x{1.0};
+    const Value ha = LiquidOn(one, x, T, p, false, Excessive::Enthalpy, false),
+                sa = LiquidOn(one, x, T, p, false, Excessive::Entropy, false),
+                hc = LiquidOn(one, x, T, p, true, Excessive::Enthalpy, false),
+                sc = LiquidOn(one, x, T, p, true, Excessive::Entropy, false);
+    const double d = (ha.v - T * sa.v) - (hc.v - T * sc.v);
+    const double d1 = -(sa.v - sc.v) + ((ha.dP - T * sa.dP) - (hc.dP - T * sc.dP)) * dp;
+    // Faded out by the component's own reduced temperature, from above the normal boiling points (the
+    // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
+    // half its Tc: the fade's slopes in Cp would outweigh it near Tc.
+    const double from = AnchorFadeFrom(c);
+    const double span = (1 - from) * c.tc, r = (T - from * c.tc) / span;
+    if (!faded || !(r > 0)) return {d, d1};
+    const double r2 = r * r, q = 1 - r;
+    const double fade = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r))), dfade = -140 * r2 * r * q * q * q / span;
+    return {fade * d, fade * d1 + dfade * d};
+}
+Anchor AnchorSlopes(const Component& c, double T, bool faded) {
+    // The second slope on a step that narrows toward Tc (Watson's heat steepens there) and is wide
+    // elsewhere (the roots' rounding), the third on the wide one.
+    constexpr double h3 = 0.05;
+    const double h = std::fmin(h3, std::fmax(0.01, 0.002 * (c.tc - T)));
+    double f[5], g[5];
+    const auto [v, d1] = AnchorAt(c, T, faded);
+    for (int k = -2; k <= 2; ++k) {
+        f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h, faded).second;
+        g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3, faded).second;
+    }
+    return Anchor{v, d1, (8 * (f[3] - f[1]) - (f[4] - f[0])) / (12 * h),
+                  (-g[4] + 16 * g[3] - 30 * g[2] + 16 * g[1] - g[0]) / (12 * h3 * h3)};
+}
+Anchor AnchorOf(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, true); });
+}
+Anchor UnfadedAnchorOf(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, false); });
+}
+
+// G += sum u_i a_i: H gains G - T G', S -G', Cp -T G''. Each a_i fades from `from` to 1 of the lower
+// of its own Tc and the liquid's Tm = sum u_j Tc_j (a pure liquid's own): a mixture's liquid meets its
+// vapour on one root near Tm, not at its components' Tc, and a liquid that keeps its anchors there
+// has an H and S apart from the vapour's on the same root (hydrogen/methane at 300 bar: 0.35 MJ/kmol
+// between the phases of one fluid at 150 K, 80 K past Tm and at 0.79 of methane's Tc). Faded by
+// Tm, a_i = F(T / Tm) a~_i(T), F = 1 - s((T / Tm - from) / (1 - from)), s = u^4 (35 - 84 u + 70 u^2
+// - 20 u^3), with the x slopes it takes through Tm.
+void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Excessive of) {
+    const size_t n = cs.size();
+    double total = 0.0, tm = 0.0;
+    for (double u : x) total += u;
+    const double scale = total > 0 ? 1 / total : 1.0;
+    for (size_t i = 0; i < n; ++i) tm += x[i] * scale * cs[i]->tc;
+    // Each component's a_i and its T slopes g[0..3], and the slopes of g[0..2] by Tm in m[0..2].
+    thread_local std::vector<std::array<double, 7>> each;
+    each.assign(n, {});
+    double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        const Component& c = *cs[i];
+        auto& e = each[i];
+        if (!(tm < c.tc)) {
+            const Anchor a = AnchorOf(c, T);
+            e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0};
+        } else {
+            const double from = AnchorFadeFrom(c), tau = T / tm, r = (tau - from) / (1 - from);
+            if (!(r < 1)) continue;
+            const Anchor a = UnfadedAnchorOf(c, T);
+            double f = 1.0, f1 = 0.0, f2 = 0.0, f3 = 0.0;   // F and its slopes by tau
+            if (r > 0) {
+                const double r2 = r * r, q = 1 - r, k = 1 / (1 - from);
+                f = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r)));
+                f1 = -140 * r2 * r * q * q * q * k;
+                f2 = -420 * r2 * q * q * (1 - 2 * r) * k * k;
+                f3 = -840 * r * q * (1 + r * (5 * r - 5)) * k * k * k;
+            }
+            // By T: F_T = F' / Tm, F_TT = F'' / Tm^2, F_TTT = F''' / Tm^3; by Tm: F_m = -tau F' / Tm,
+            // F_Tm = -(tau F'' + F') / Tm^2, F_TTm = -(tau F''' + 2 F'') / Tm^3.
+            const double t1 = f1 / tm, t2 = f2 / (tm * tm), t3 = f3 / (tm * tm * tm);
+            const double m0 = -tau * f1 / tm, m1 = -(tau * f2 + f1) / (tm * tm), m2 = -(tau * f3 + 2 * f2) / (tm * tm * tm);
+            e = {f * a.v, t1 * a.v + f * a.d1, t2 * a.v + 2 * t1 * a.d1 + f * a.d2,
+                 t3 * a.v + 3 * t2 * a.d1 + 3 * t1 * a.d2 + f * a.d3, m0 * a.v, m1 * a.v + m0 * a.d1,
+                 m2 * a.v + 2 * m1 * a.d1 + m0 * a.d2};
+        }
+        const double u = x[i] * scale;
+        for (int k = 0; k < 4; ++k) G[k] += u * e[k];
+        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k];
+    }
+    // The value and its T slope from G's slopes g[0..3]; the fraction slopes from g[0..2] alone.
+    auto part = [&](const double* g, double& value, double* dT) {
+        if (of == Excessive::Enthalpy) value += g[0] - T * g[1], dT ? *dT += -T * g[2] : 0.0;
+        if (of == Excessive::Entropy) value += -g[1], dT ? *dT += -g[2] : 0.0;
+        if (of == Excessive::HeatCapacity) value += -T * g[2], dT ? *dT += -g[2] - T * g[3] : 0.0;
+    };
+    part(G, v.v, &v.dT);
+    for (size_t k = 0; k < v.dx.size() && k < n; ++k) {
+        // d/dx_k (x as given): (g_k - G) / total, and through Tm, dTm/dx_k = (Tc_k - Tm) / total.
+        const double dtm = (cs[k]->tc - tm) * scale;
+        double g[3];
+        for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm;
+        part(g, v.dx[k], nullptr);
+    }
+}
+
+Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, bool cubic, Excessive of, bool anchored) {
+    const Phase basis = cubic ? Phase::IdealGas : Phase::Liquid;
+    Value v = of == Excessive::HeatCapacity ? IdealHeatCapacity(cs, x, basis, T, P) : Weighted(cs, x, [&](const Component& c) {
+        Pure p = PureAt(c, basis, T, P);
+        if (of == Excessive::Entropy && !cubic && c.tb > 0) TakeEntropyOfItsHeat(c, T, p);
+        return of == Excessive::Enthalpy ? Value{p.h, p.dhT, p.dhP, {}} : Value{p.s, p.dsT, p.dsP, {}};
+    });
+    if (of == Excessive::Entropy) AddMixing(v, x);
+    if (!cubic) {
+        AddExcess(v, cs, x, T, of);
+        return v;
+    }
+    const Departure d = LiquidDeparture(cs, x, T, P);
+    AddDeparture(v, of == Excessive::Enthalpy ? d.h : of == Excessive::Entropy ? d.s : d.cp);
+    if (anchored) AddAnchor(v, cs, x, T, of);
+    return v;
+}
+
+// The liquid between the activity model's basis (a) and the cubic's (c), by the cubic's share w
+// (CubicShare, realgas.h): H = H_a + w (H_c - H_a), S alike, and Cp = dH/dT, which gains w' (H_c - H_a).
+// The activity basis's H and S are not one Gibbs energy's (Watson's heat against the liquid's own
+// Cp), so each is blended as it stands; the fugacities blend G (LiquidActivity).
+Value Liquid(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    // The composition's share alone (the cubic liquid's T-only anchors take the place of a share in T).
+    const CubicShare w(cs, x, 1e9);
+    if (w.None() || w.All()) return LiquidOn(cs, x, T, P, w.All(), of);
+    Value r = LiquidOn(cs, x, T, P, false, of);
+    const Value c = LiquidOn(cs, x, T, P, true, of);
+    const Value d{c.v - r.v, c.dT - r.dT, c.dP - r.dP, {}};
+    for (size_t k = 0; k < r.dx.size(); ++k) r.dx[k] += w.Dx(k) * d.v + w.v * (c.dx[k] - r.dx[k]);
+    r.v += w.v * d.v, r.dT += w.v * d.dT, r.dP += w.v * d.dP;
+    return r;
+}
+
 }  // namespace
 
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
+    if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::Enthalpy);
     Value h = Weighted(cs, x, [&](const Component& c) {
         const Pure p = PureAt(c, IdealOf(phase), T, P);
         return Value{p.h, p.dhT, p.dhP, {}};
     });
     if (phase == Phase::Vapour) AddDeparture(h, VapourDeparture(cs, x, T, P).h);
-    if (phase == Phase::Liquid) AddExcess(h, cs, x, T, Excessive::Enthalpy);
     return h;
 }
 
 Value HeatCapacity(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
-    Value cp = IdealHeatCapacity(cs, x, phase, T, P);
+    if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::HeatCapacity);
+    Value cp = IdealHeatCapacity(cs, x, IdealOf(phase), T, P);
     if (phase == Phase::Vapour) AddDeparture(cp, VapourDeparture(cs, x, T, P).cp);
-    if (phase == Phase::Liquid) AddExcess(cp, cs, x, T, Excessive::HeatCapacity);
     return cp;
 }
 
@@ -501,6 +662,7 @@ Value HeatCapacityAtVolume(const Components& cs, const Fractions& x, Phase phase
 }
 
 Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, double P) {
+    if (phase == Phase::Liquid) return Liquid(cs, x, T, P, Excessive::Entropy);
     Value s = Weighted(cs, x, [&](const Component& c) {
         Pure p = PureAt(c, IdealOf(phase), T, P);
         if (c.tb > 0 && (phase == Phase::Liquid || (phase == Phase::Stable && StableOf(c, T, P) == Phase::Liquid)))
@@ -509,7 +671,6 @@ Value Entropy(const Components& cs, const Fractions& x, Phase phase, double T, d
     });
     if (phase != Phase::Solid) AddMixing(s, x);
     if (phase == Phase::Vapour) AddDeparture(s, VapourDeparture(cs, x, T, P).s);
-    if (phase == Phase::Liquid) AddExcess(s, cs, x, T, Excessive::Entropy);
     return s;
 }
 

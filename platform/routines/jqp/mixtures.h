@@ -3,6 +3,8 @@
 // in J/kmol/K. Its routines are written over them, and so are the local property module's fits that
 // anchor a data set at jqp's values: one model serves both.
 #pragma once
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -68,6 +70,27 @@ Value Weighted(const Components& cs, const Fractions& x, F&& f) {
     if (total > 0)
         for (double& d : r.dx) d = (d - r.v) * scale;
     return r;
+}
+
+// f() for component c at T_K, kept for the last few components and temperatures asked (matched bit for
+// bit): the T-only terms a flash asks for over and over. Each f's type keeps its own.
+template <class F>
+auto KeptAt(const Component& c, double T, F&& f) {
+    using V = decltype(f());
+    struct Kept {
+        const Component* c;
+        double T;
+        V v;
+    };
+    constexpr size_t kMost = 32;
+    thread_local Kept kept[kMost];
+    thread_local size_t count = 0;
+    for (size_t e = 0; e < std::min(count, kMost); ++e)
+        if (kept[e].c == &c && std::memcmp(&kept[e].T, &T, sizeof T) == 0) return kept[e].v;
+    const V v = f();
+    kept[count % kMost] = {&c, T, v};
+    ++count;
+    return v;
 }
 
 Value Enthalpy(const Components& cs, const Fractions& x, Phase phase, double T, double P);

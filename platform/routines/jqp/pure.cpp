@@ -96,7 +96,7 @@ void BubblePressure(Invocation& call, bool activity, Which which) {
     const std::optional<Liquid> l = LiquidAt(call, n);
     if (!l) return call.Fail();
     const jqp::Activity a = activity ? jqp::LiquidActivity(l->m, l->x, false)
-                                     : jqp::Activity{std::vector<double>(size_t(n), 0.0), {}, {}};
+                                     : jqp::Activity{std::vector<double>(size_t(n), 0.0), {}, {}, {}};
     const int64_t only = which(l->cs);
     if (only == -2) return call.Fail();
     if (!activity) {

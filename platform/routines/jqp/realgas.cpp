@@ -1,5 +1,7 @@
 #include "realgas.h"
 
+#include "equilibrium.h"
+
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -88,6 +90,9 @@ struct Constants {
     bool water = false;
     double kWater = 0.0;     // kij with water
     const Polar* polar = nullptr;
+    // The cubic's own alpha to Tc, where the cubic is critical at the table's Tc and Pc, and the
+    // second virial coefficient past it by a term of its own (below): the non-polar normal fluids.
+    bool own = false;
 };
 
 // Binary parameters with water, fitted to published saturated water contents of the compressed gases
@@ -110,14 +115,21 @@ double KWater(std::string_view name) {
 Constants ConstantsOf(const Component& c) {
     if (!(c.tc > 0) || !(c.pc > 0) || &c == &Neutral()) return {};
     const bool hydrogen = std::string_view(c.name) == "HYDROGEN";
+    const Polar* polar = PolarOf(c);
+    const bool blended = c.omega >= 0 || hydrogen;
+    // Hydrogen with oxygen or nitrogen in one molecule (water, ammonia, the alcohols, acetone): polar,
+    // not a normal fluid; it keeps the blend below, whether or not it has a polar term of its own.
+    const bool polarGroup = c.hydrogen > 0 && (c.oxygen > 0 || c.nitrogen > 0);
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
-            0.07780 * kR * c.tc / c.pc, c.omega, c.omega >= 0 || hydrogen, c.pc, hydrogen,
-            std::string_view(c.name) == "WATER", KWater(c.name), PolarOf(c)};
+            0.07780 * kR * c.tc / c.pc, c.omega, blended, c.pc, hydrogen,
+            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar && !polarGroup};
 }
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
-// 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. From half Tc
-// up alpha blends into the one whose B = b - a / (R T) is Tsonopoulos' (ideal):
+// 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. For the polar
+// molecules, water, ammonia, the alcohols and acetone (the non-polar normal fluids mend B by a term of
+// its own past Tc instead, below), from half Tc up alpha blends into the one whose B = b - a / (R T)
+// is Tsonopoulos' (ideal):
 //   alpha_B = Tr (0.0778 - B Pc / (R Tc)) / 0.45724,  B Pc / (R Tc) = f0 + omega f1,
 //   f0 = 0.1445 - 0.330 / Tr - 0.1385 / Tr^2 - 0.0121 / Tr^3 - 0.000607 / Tr^8,
 //   f1 = 0.0637 + 0.331 / Tr^2 - 0.423 / Tr^3 - 0.008 / Tr^8;
@@ -140,7 +152,15 @@ constexpr double kBlendFrom = 0.5, kBlend = 0.6, kSoft = 0.01;
 // Hydrogen's blend starts at 2 Tc and spreads over 3 Tc: its B from half Tc up would bend alpha so
 // hard that a dense fluid's Cv turns negative (at 0.95 Tc and 100 bar); by 0 C it is its own.
 constexpr double kHydrogenFrom = 2.0, kHydrogenBlend = 3.0;
-double BlendFrom(const Constants& k) { return k.hydrogen ? kHydrogenFrom : kBlendFrom; }
+double BlendFrom(const Constants& k) { return k.hydrogen ? kHydrogenFrom : k.own ? 1.0 : kBlendFrom; }
+// Tsonopoulos' B Pc / (R Tc) = f0 + omega f1.
+template <class S>
+S NonPolarReduced(const Constants& k, const S& tr) {
+    const S i1 = 1.0 / tr, i2 = i1 * i1, i3 = i2 * i1, i8 = i3 * i3 * i2;
+    const S f0 = 0.1445 - 0.330 * i1 - 0.1385 * i2 - 0.0121 * i3 - 0.000607 * i8;
+    const S f1 = 0.0637 + 0.331 * i2 - 0.423 * i3 - 0.008 * i8;
+    return f0 + k.omega * f1;
+}
 // soft(alpha_B) of the B whose polar term (B Pc / (R Tc) beyond f0 + omega f1) is `polar`; hydrogen's
 // its own.
 template <class S>
@@ -148,10 +168,7 @@ S SecondVirialAlpha(const Constants& k, const S& tr, const S& polar) {
     using std::exp;
     using std::log;
     using std::sqrt;
-    const S i1 = 1.0 / tr, i2 = i1 * i1, i3 = i2 * i1, i8 = i3 * i3 * i2;
-    const S f0 = 0.1445 - 0.330 * i1 - 0.1385 * i2 - 0.0121 * i3 - 0.000607 * i8;
-    const S f1 = 0.0637 + 0.331 * i2 - 0.423 * i3 - 0.008 * i8;
-    S reduced = f0 + k.omega * f1 + polar;   // B Pc / (R Tc)
+    S reduced = NonPolarReduced(k, tr) + polar;   // B Pc / (R Tc)
     if (k.hydrogen) {
         const S x = 100.0 / (tr * k.tc);
         reduced = tr * (k.pc / 1e6) * (0.05888460 * exp(1.325 * log(x)) - 0.06136111 * exp(1.87 * log(x)));
@@ -159,11 +176,18 @@ S SecondVirialAlpha(const Constants& k, const S& tr, const S& polar) {
     const S t = tr * (0.0778 - reduced) / 0.45724;
     return (t + sqrt(t * t + 4 * kSoft * kSoft)) / 2.0;
 }
-// alpha at Tr > BlendFrom(k).
+// alpha at Tr > BlendFrom(k). Past Tc the non-polar normal fluids' alpha (the cubic's own below) runs
+// on as exp(2 k x - k^2 x^2), x = 1 - sqrt(Tr): the same value and first two slopes at Tc as the
+// cubic's (1 + k x)^2, which itself turns up again where 1 + k x reaches 0 (about 3.7 Tc for
+// n-decane), while this one falls on and stays positive.
 template <class S>
 S BlendedAlpha(const Constants& k, const S& tr) {
     using std::exp;
     using std::sqrt;
+    if (k.own) {
+        const S x = 1.0 - sqrt(tr);
+        return exp((2.0 * k.k) * x - (k.k * k.k) * (x * x));
+    }
     const S m = 1.0 - k.k * (sqrt(tr) - 1.0);
     const S x = (tr - BlendFrom(k)) / (k.hydrogen ? kHydrogenBlend : kBlend), g = exp(-(x * x * x));
     return m * m * g + SecondVirialAlpha(k, tr, S(0.0)) * (1.0 - g);
@@ -175,6 +199,34 @@ S CubicAlpha(const Constants& k, const S& tr) {
     if (k.blended && Real(tr) > BlendFrom(k)) return BlendedAlpha(k, tr);
     const S m = 1.0 - k.k * (sqrt(tr) - 1.0);
     return m * m;
+}
+
+// The non-polar normal fluids keep the cubic's own alpha to Tc, so that the cubic is critical at the
+// table's Tc and Pc and its liquid root runs into its vapour's there; but that alpha makes B too
+// negative past Tc (methane's 12% at Tc, 26% at 1.5 Tc), and B cannot be mended through alpha without
+// bending it so hard that a dense fluid's Cv turns negative. The vapour's residual Gibbs energy takes
+// instead a term of the second virial coefficient's shortfall that fades with density:
+//   G_v / (R T) = (D / b) w exp(-(w / w0)^2),  w = b rho = B / Z (the cubic's root), w0 0.25,
+//   D = sum u_i dB_i(T),  dB_i = (B_Tsonopoulos - B_cubic) s((Tr - 1) / 0.4),
+//   s(x) = x^3 (10 - 15 x + 6 x^2) to 1 at x = 1 (0 with its first two slopes at Tc: the critical point
+//   and the liquid are the cubic's), B_cubic = b - a / (R T),
+// so that B = B_cubic + D, Tsonopoulos' from 1.4 Tc, while at the cubic's critical density (w 0.25)
+// the term is 1/e of its dilute form and at a liquid's (w 0.5 and up) under 2%. Its Z, H, S and ln phi
+// are the derivatives of that one function of T, P and u (below). w0 0.25 rather than 0.15: a natural
+// gas at 50 bar (w 0.06) keeps 94% of the term, not 83%, and its throttle to 5 bar from 10 C ends at
+// -17.2 C, not -18.4 (about -15 published), while methane's density at 25 C, 50 bar moves 0.5% (0.918
+// published Z: 35.25 kg/m3, now 35.02); Cp stays positive and H rising over bench/thermo-sweep's grid
+// either way. dB_i of a component at Tr > 1 [m3/kmol]:
+constexpr double kVirialSpan = 0.4, kVirialFade = 0.25, kVirialStiff = 0.05;
+// The continued vapour's root distance below the inflection, 1 - z_root / z, across which its Z's
+// slopes go over from the root's into the inflection's own (the virial term below).
+constexpr double kHandOver = 0.05;
+template <class S>
+S VirialExcess(const Constants& k, const S& tr) {
+    const S x = (tr - 1.0) / kVirialSpan;
+    const S step = Real(x) < 1 ? x * x * x * (10.0 + x * (6.0 * x - 15.0)) : S(1.0);
+    const S alphaB = tr * (0.0778 - NonPolarReduced(k, tr)) / 0.45724;
+    return (k.rootAc * k.rootAc / (kR * k.tc)) * (BlendedAlpha(k, tr) - alphaB) / tr * step;
 }
 
 // A polar molecule's attraction of its own kind: the non-polar blend above leaves water's B 12% short
@@ -248,6 +300,12 @@ void RootAAt(const Constants& k, double T, AtT& r) {
 template <bool valuesOnly>
 void PolarAt(const Constants& k, double T, AtT& r) {
     AtTOf<valuesOnly>(k, T, r, [&](const auto& t) { return (k.rootAc * k.rootAc) * PolarExcess(k, t / k.tc); });
+}
+
+// dB_i of a non-polar normal fluid past Tc.
+template <bool valuesOnly>
+void VirialAt(const Constants& k, double T, AtT& r) {
+    AtTOf<valuesOnly>(k, T, r, [&](const auto& t) { return VirialExcess(k, t / k.tc); });
 }
 
 // Steam's residual Gibbs energy beyond the cubic's. Whatever its alpha, a cubic's third virial
@@ -341,7 +399,7 @@ double Bracketed(double c2, double c1, double c0, double lo, double hi, double z
 // nothing solved) where the cubic has a local minimum above B that lies above 0: there the vapour's
 // root has merged with the middle one and left, and only the liquid's remains; and where the cubic
 // has no extremum and its one root lies below its inflection (a liquid's), which is returned.
-double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
+double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo, double* below = nullptr) {
     pseudo = false;
     auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
     double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
@@ -360,30 +418,56 @@ double LargestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
     const double inflection = -c2 / 3;
     if (!(disc > 0) && z < inflection && inflection > B) {
         pseudo = true;
+        if (below) *below = z;
         return inflection;
     }
     return z;
 }
 
-// The smallest real root of the cubic above B, a liquid's: left of the local maximum where that lies
-// above 0 (three roots, or the liquid's alone), else the one root. `pseudo` is set (and nothing
-// solved) where the cubic has a local maximum above B that lies below 0: the liquid's root has
-// merged with the middle one and left, and its local maximum, where it was last, continues the liquid
-// (so that an absent liquid is not given the vapour's root, and with it K = 1).
-double SmallestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
+// The continued liquid's Z from the edge e (the local maximum, or the inflection where the extrema
+// merged) in reduced volume q = e / B (V / b): q itself from 2 up, where a liquid's root leaves at the
+// local maximum (its spinodal lies at V > 2 b wherever the pressure there is positive), held at 1.5
+// below 1 (the edge at b or below it, far past the critical point: the liquid stays denser than the
+// vapour and its ln phi finite) and joined between by 1.5 + (q - 1)^2 / 2, with one continuous slope
+// (and never below q). Its slope by q in g1, of the scalar's kind: ln phi's derivatives read its own.
+template <class S>
+S ContinuedLiquid(const S& e, const S& B, S& g1) {
+    const double q = Real(e) / Real(B);
+    if (!(q < 2)) {
+        g1 = 1.0;
+        return e;
+    }
+    if (!(q > 1)) {
+        g1 = 0.0;
+        return 1.5 * B;
+    }
+    g1 = e / B - 1.0;
+    return B * (1.5 + 0.5 * g1 * g1);
+}
+
+// The smallest real root of the cubic above B, a liquid's, where it lies left of a local maximum above
+// 0 (three roots, or the liquid's alone). Else, where the cubic has a local maximum and a mixture's
+// fugacities are asked for (`subcritical`), the one root is taken no less dense than the liquid
+// continued from that maximum (ContinuedLiquid), and `pseudo` set (nothing solved) where that is the
+// denser: the liquid's root has merged with the middle one and left, or (far past the critical point,
+// at low pressure) the maximum lies at or below b. So an absent liquid is not given the vapour's root,
+// and with it K = 1, and its Z runs on continuously: at the loop's end the maximum is the double root,
+// and where it falls to b the continued liquid is 1.5 B on both sides. Without a maximum (a dense fluid
+// at high pressure, the extrema merged) the one root is the liquid's.
+double SmallestRoot(double c2, double c1, double c0, double B, bool subcritical, bool& pseudo) {
     pseudo = false;
     auto f = [&](double z) { return ((z + c2) * z + c1) * z + c0; };
     const double disc = c2 * c2 - 3 * c1;
-    double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
-    if (disc > 0) {
-        const double zmax = (-c2 - std::sqrt(disc)) / 3, zmin = (-c2 + std::sqrt(disc)) / 3;
-        if (zmax > B && f(zmax) > 0) hi = zmax;
-        else if (zmax > B && f(zmin) < 0) {   // the one root right of the local minimum: a vapour's
-            pseudo = true;
-            return zmax;
-        }
+    const double lo = B, hi = 1 + std::fmax(std::fabs(c2), std::fmax(std::fabs(c1), std::fabs(c0)));
+    const double edge = disc > 0 ? (-c2 - std::sqrt(disc)) / 3 : -c2 / 3;
+    if (disc > 0 && edge > B && f(edge) > 0) return Bracketed(c2, c1, c0, lo, edge, lo + 0.5 * (edge - lo));
+    const double z = Bracketed(c2, c1, c0, lo, hi, lo + 0.5 * (hi - lo));
+    double g1 = 0.0;
+    if (subcritical && disc > 0 && ContinuedLiquid(edge, B, g1) < z) {
+        pseudo = true;
+        return edge;
     }
-    return Bracketed(c2, c1, c0, lo, hi, lo + 0.5 * (hi - lo));
+    return z;
 }
 
 // Whether the cubic's one root z at T, P is a liquid's: where a / (b R T) exceeds the cubic's own
@@ -395,8 +479,9 @@ double SmallestRoot(double c2, double c1, double c0, double B, bool& pseudo) {
 // falls to 0 or below: compressed water at 5-18 C and 300 bar and ammonia at -75 to -60 C and 200
 // bar were taken for vapours.) a and b [SI].
 constexpr double kCriticalVolume = 0.307401308698 / 0.0777960739;   // Vc / b of the cubic
+constexpr double kCriticalAttraction = 0.457235529 / 0.0777960739;   // a / (b R T) at its critical point
 bool LiquidRoot(double z, double T, double P, double a, double b) {
-    if (!(a / (b * kR * T) > 0.457235529 / 0.0777960739)) return false;
+    if (!(a / (b * kR * T) > kCriticalAttraction)) return false;
     return z * kR * T / P < kCriticalVolume * b;
 }
 
@@ -406,15 +491,17 @@ struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
     bool pseudo = false;   // no vapour root: continued from the cubic's local minimum or inflection
+    S spread = 0.0;        // a liquid's 1 - z / the inflection's z (0 where its Z is the vapour's)
 };
 // Into r, whose vector keeps its room from call to call. Each component's T functions are kept in
 // its place of k, or, given `own` (a pure component's), there.
 struct Kept {
-    AtT blended, polar;
+    AtT blended, polar, virial;
 };
 template <class S>
 void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi, State<S>& r,
               Kept* own = nullptr, bool liquid = false) {
+    using std::exp;
     using std::log;
     using std::sqrt;
     const size_t n = k.size();
@@ -422,12 +509,14 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     // With water's pairs, a = root^2 - 2 W K: W = sum over water of u sqrt(a_i), K = sum of u sqrt(a_j) kij.
     S w = 0.0, dw = 0.0, kw = 0.0, dkw = 0.0;
     S self = 0.0, dself = 0.0;            // sum u_i^2 of the polar excesses, its T derivative
-    thread_local std::vector<S> ra, pa;   // each sqrt(a_i) and polar excess; the cubic runs many times a call
-    thread_local std::vector<AtT> blended, polar;
-    if (phi) ra.resize(n), pa.resize(n);
-    if (blended.size() < n) blended.resize(n), polar.resize(n);
+    S vir = 0.0, dvir = 0.0;              // D = sum u_i dB_i and its T derivative
+    bool virialTerm = false;              // whether any component has one (a trace's counts for its ln phi)
+    thread_local std::vector<S> ra, pa, vb;   // each sqrt(a_i), polar excess and dB_i; the cubic runs many times a call
+    thread_local std::vector<AtT> blended, polar, virial;
+    if (phi) ra.resize(n), pa.resize(n), vb.resize(n);
+    if (blended.size() < n) blended.resize(n), polar.resize(n), virial.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        if (phi) pa[i] = 0.0;
+        if (phi) pa[i] = 0.0, vb[i] = 0.0;
         if (k[i].b == 0) {
             if (phi) ra[i] = 0.0;
             continue;
@@ -439,6 +528,15 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
             if (phi) pa[i] = e;
             self = self + u[i] * u[i] * e;
             dself = dself + u[i] * u[i] * Lift(polarAt.c + 1, T);
+        }
+        if (k[i].own && Real(T) > k[i].tc) {
+            AtT& virialAt = own ? own->virial : virial[i];
+            VirialAt<std::is_same_v<S, double>>(k[i], Real(T), virialAt);
+            const S e = Lift(virialAt.c, T);
+            if (phi) vb[i] = e;
+            vir = vir + u[i] * e;
+            dvir = dvir + u[i] * Lift(virialAt.c + 1, T);
+            virialTerm = true;
         }
         S r, dr;   // sqrt(a_i) and its T derivative
         AtT& blendedAt = own ? own->blended : blended[i];
@@ -458,17 +556,28 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
     r.pseudo = false;
+    r.spread = 0.0;
     if (phi) r.lnPhi.assign(n, S(0.0));
     if (!(Real(b) > 0)) return;
     const S a = root * root - 2.0 * w * kw + self, da = 2.0 * (root * droot - dw * kw - w * dkw) + dself, RT = kR * T;
     const S A = a * P / (RT * RT), B = b * P / RT;
     const S c2 = B - 1.0, c1 = A - 3.0 * B * B - 2.0 * B, c0 = B * B + B * B * B - A * B;
     bool pseudo = false;
-    S z = liquid ? SmallestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo)
-                 : LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo);
+    // Past a pure fluid's critical temperature (its attraction below the cubic's critical ratio) its
+    // liquid is its one root. (A mixture's liquid keeps the continued one for its fugacities: the trial
+    // liquid of a flash given the vapour's root would close on the trivial split. Its H and S are the
+    // one root's: the continued one solves no equation of state, and its H and S are no one G's.)
+    size_t present = 0;
+    for (size_t i = 0; i < n; ++i) present += k[i].b != 0 && Real(u[i]) > 0;
+    double below = 0.0;   // a continued vapour's root below the inflection
+    S z = liquid ? SmallestRoot(Real(c2), Real(c1), Real(c0), Real(B),
+                                (present > 1 && phi) || Real(a) / (Real(b) * kR * Real(T)) > kCriticalAttraction, pseudo)
+                 : LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo, &below);
     r.pseudo = pseudo;
+    S g1 = 1.0;   // the continued liquid's slope by its edge's reduced volume
     if (pseudo && liquid) {
-        z = (-c2 - sqrt(c2 * c2 - 3.0 * c1)) / 3.0;
+        const S edge = Real(c2 * c2 - 3.0 * c1) > 0 ? (-c2 - sqrt(c2 * c2 - 3.0 * c1)) / 3.0 : -c2 / 3.0;
+        z = ContinuedLiquid(edge, B, g1);
     } else if (pseudo) {
         // A vapour asked for where it cannot exist (the absent vapour of a subcooled liquid): the
         // cubic's local minimum, where its vapour root was last, continues it instead of the
@@ -483,6 +592,10 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     }
     const S L = log((z + (1 + kSqrt2) * B) / (z + (1 - kSqrt2) * B)), zb = log(z - B);
     r.z = z;
+    // The liquid's Z, its root's or the continued one's, below the inflection: it runs on
+    // continuously where the extrema appear or merge and where the liquid's root leaves.
+    // (B above 1, far past every liquid's density: far from it.)
+    if (liquid) r.spread = Real(c2) < 0 ? 1.0 + 3.0 * z / c2 : S(1.0);
     r.h = RT * (z - 1.0) + (T * da - a) / (2 * kSqrt2 * b) * L;
     r.s = kR * zb + da / (2 * kSqrt2 * b) * L;
     S uw = 0.0;   // water's fraction
@@ -517,6 +630,84 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
                              (2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w)) + u[i] * pa[i]) - a * k[i].b / b) * L +
                          // d(n u_w F) / dn_i: u_w F + (F + q dF/dq) dn_w/dn_i, dn_w/dn_i = (1 if water, else 0) - u_w
                          uw * steam.f + (steam.f + steam.qF) * ((k[i].water ? 1.0 : 0.0) - uw);
+    if (!virialTerm) return;
+    // The second virial coefficient's term, phi_v = G_v / (R T) = (D / b) w g(w), w = B / Z. Z's partial
+    // derivatives by A and B: the root's by the implicit function, the continued vapour's by the local
+    // minimum's or the inflection's own formula.
+    S zA, zB;
+    // Where the root is about to vanish (a vapour's or a liquid's spinodal) its slope f'(z) falls
+    // to 0, and Z's slopes run to infinity with the term's ln phi (a water-rich trial vapour about
+    // to vanish took K_CO2 to infinity, and 2% CO2 in water found no bubble point at 50 or 100 bar).
+    // Where the fluid is over 1 / y0 (kVirialStiff) times as compressible as the ideal gas, y = Z /
+    // (Z - P dZ/dP) below y0, they go over by s(y / y0) into those of the edge the root meets there (its local
+    // minimum's or maximum's, or the inflection's, as the continued root's below), so that ln phi
+    // runs on finite into the continued root's (the term's Z, H and S there not quite one G's).
+    auto rootSlopes = [&](const S& zr, S& sA, S& sB) {
+        const S fz = (3.0 * zr + 2.0 * c2) * zr + c1;
+        S y = 0.0;
+        sA = 0.0, sB = 0.0;
+        if (Real(fz) > 0) {
+            sA = -(zr - B) / fz;
+            sB = -((zr - 6.0 * B - 2.0) * zr + 2.0 * B + 3.0 * B * B - A) / fz;
+            y = zr / (zr - (sA * A + sB * B));
+        }
+        if (!(Real(y) >= kVirialStiff)) {
+            const bool loop = Real(c2 * c2 - 3.0 * c1) > 0;
+            const S q = loop ? sqrt(c2 * c2 - 3.0 * c1) : S(1.0), sign = Real(zr) < -Real(c2) / 3.0 ? -1.0 : 1.0;
+            const S eA = loop ? -0.5 * sign / q : S(0.0), eB = loop ? (sign * (c2 + 9.0 * B + 3.0) / q - 1.0) / 3.0 : S(-1.0 / 3.0);
+            const S v = y / kVirialStiff, w = Real(v) > 0 ? v * v * v * (10.0 + v * (6.0 * v - 15.0)) : S(0.0);
+            sA = w * sA + (1.0 - w) * eA, sB = w * sB + (1.0 - w) * eB;
+        }
+    };
+    if (!pseudo) {
+        rootSlopes(z, zA, zB);
+    } else if (!liquid && !(Real(c2 * c2 - 3.0 * c1) > 0)) {
+        // A vapour continued at the inflection, where the cubic's one root lies below it (a liquid's):
+        // where that root has just crossed the inflection, Z's slopes go over from the root's (at the
+        // inflection) into the inflection's own across kHandOver of the root's distance below it, so
+        // that the incipient vapour of a liquid there has fugacities continuous across the crossing
+        // (natural gas at 70 bar, -58 C: ln phi of n-butane stepped by 0.08 over 7e-6 of y).
+        S zr = below;
+        for (int step = 0; step < 2; ++step) zr = zr - (((zr + c2) * zr + c1) * zr + c0) / ((3.0 * zr + 2.0 * c2) * zr + c1);
+        const S d = (z - zr) / z / kHandOver;
+        if (!(Real(d) < 1)) {
+            zA = 0.0, zB = -1.0 / 3.0;
+        } else {
+            rootSlopes(z, zA, zB);
+            const S w = d * d * d * (10.0 + d * (6.0 * d - 15.0));
+            zA = (1.0 - w) * zA, zB = (1.0 - w) * zB - w / 3.0;
+        }
+    } else {
+        // The local minimum's (a vapour's) or maximum's (a liquid's), (-c2 +- q) / 3, or the
+        // inflection's; a liquid's then through ContinuedLiquid, z = B g(e / B).
+        const bool loop = Real(c2 * c2 - 3.0 * c1) > 0;
+        const S q = loop ? sqrt(c2 * c2 - 3.0 * c1) : S(1.0), sign = liquid ? -1.0 : 1.0;
+        zA = loop ? -0.5 * sign / q : S(0.0);
+        zB = loop ? (sign * (c2 + 9.0 * B + 3.0) / q - 1.0) / 3.0 : S(-1.0 / 3.0);
+        if (liquid) {
+            const S e = loop ? (-c2 - q) / 3.0 : -c2 / 3.0;
+            zB = g1 * zB + (z - g1 * e) / B;
+            zA = g1 * zA;
+        }
+    }
+    const S zP = zA * A + zB * B;                                     // P dZ/dP
+    const S zT = zA * (P / (RT * RT)) * (T * da - 2.0 * a) - zB * B;   // T dZ/dT
+    constexpr double w02 = kVirialFade * kVirialFade;
+    const S wd = B / z, g = exp(-(wd * wd) / w02);
+    const S hw = wd * g, dh = g * (1.0 - 2.0 * (wd * wd) / w02);      // w g and its slope
+    const S pw = wd * (1.0 - zP / z), tw = -wd * (1.0 + zT / z);       // P dw/dP, T dw/dT
+    const S phiV = vir / b * hw, tphi = T * dvir / b * hw + vir / b * dh * tw;
+    r.z = r.z + vir / b * dh * pw;
+    r.h = r.h - RT * tphi;
+    r.s = r.s - kR * (tphi + phiV);
+    if (!phi) return;
+    // d(n phi_v) / dn_i = phi_v + dphi_v/du_i - sum_j u_j dphi_v/du_j; a is of degree 2 in u, b and D of 1.
+    const S common = vir / b * dh * wd, sum = common * (1.0 - (2.0 * A * zA + B * zB) / z);
+    for (size_t i = 0; i < n; ++i) {
+        const S ai = 2.0 * (ra[i] * (root - (k[i].water ? kw : k[i].kWater * w)) + u[i] * pa[i]);   // da / du_i
+        const S zi = zA * (P / (RT * RT)) * ai + zB * (k[i].b * P / RT);
+        r.lnPhi[i] = r.lnPhi[i] + phiV + (vb[i] - vir * k[i].b / b) / b * hw + common * (k[i].b / b - zi / z) - sum;
+    }
 }
 template <class S>
 State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std::vector<S>& u, bool phi) {
@@ -524,6 +715,76 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
     Evaluate(k, T, P, u, phi, r);
     return r;
 }
+
+}  // namespace
+
+namespace {
+bool Light(const Component& c) {
+    const Constants k = ConstantsOf(c);
+    return k.b != 0 && !k.water && !k.polar && (k.hydrogen || c.omega > 0) && c.tc < kCubicLiquidTc;
+}
+
+// u^4 (35 - 84 u + 70 u^2 - 20 u^3) over 0..1 (0 below, 1 above) and its first three derivatives by u,
+// all continuous: ln phi and Cp read the share's first and second derivatives, and their own slopes
+// the third.
+struct Step {
+    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+};
+Step StepAt(double u) {
+    if (!(u > 0)) return {};
+    if (!(u < 1)) return {1.0, 0.0, 0.0, 0.0};
+    const double u2 = u * u, q = 1 - u;
+    return {u2 * u2 * (35 + u * (-84 + u * (70 - 20 * u))), 140 * u2 * u * q * q * q, 420 * u2 * q * q * (1 - 2 * u),
+            840 * u * q * (1 + u * (5 * u - 5))};
+}
+}  // namespace
+
+bool CubicLiquid(const Components& cs, const Fractions& x) {
+    double total = 0.0, other = 0.0;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        total += x[i];
+        if (!Light(*cs[i])) other += x[i];
+    }
+    return total > 0 && other <= kCubicLiquidTrace * total;
+}
+
+void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
+    const size_t n = cs.size();
+    v = dT = dTT = dTTT = 0.0;
+    mixed_ = false;
+    double tm = 0.0, o = 0.0;
+    total = 0.0;
+    tm_.resize(n), o_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        total += x[i];
+        tm += x[i] * cs[i]->tc;
+        o_[i] = Light(*cs[i]) ? 0.0 : 1.0;
+        o += x[i] * o_[i];
+    }
+    if (!(total > 0) || !(tm > 0) || !(T > 0)) return;
+    tm /= total, o /= total;
+    const double span = kShareTo - kShareFrom, r = T / tm;
+    const Step s = StepAt((r - kShareFrom) / span), c0 = StepAt(1 - o / kShareOther);
+    // s by r, c by o
+    const double s1 = s.d1 / span, s2 = s.d2 / (span * span), s3 = s.d3 / (span * span * span);
+    const double c = c0.v, c1 = -c0.d1 / kShareOther, c2 = c0.d2 / (kShareOther * kShareOther);
+    v = s.v * c;
+    dT = s1 / tm * c, dTT = s2 / (tm * tm) * c, dTTT = s3 / (tm * tm * tm) * c;
+    fm_ = -s1 * r / tm * c, fo_ = s.v * c1;
+    fTm_ = -(s2 * r + s1) / (tm * tm) * c, fTo_ = s1 / tm * c1;
+    fTTm_ = -(s3 * r + 2 * s2) / (tm * tm * tm) * c, fTTo_ = s2 / (tm * tm) * c1;
+    fmm_ = (s2 * r * r + 2 * s1 * r) / (tm * tm) * c, fmo_ = -s1 * r / tm * c1, foo_ = s.v * c2;
+    mixed_ = n > 1 && (fm_ != 0 || fo_ != 0 || fTm_ != 0 || fTo_ != 0 || fTTm_ != 0 || fTTo_ != 0 || fmm_ != 0 ||
+                       fmo_ != 0 || foo_ != 0);
+    for (size_t i = 0; i < n; ++i) tm_[i] = (cs[i]->tc - tm) / total, o_[i] = (o_[i] - o) / total;
+}
+
+double CubicShare::Dxx(size_t i, size_t k) const {
+    return fmm_ * tm_[i] * tm_[k] + fmo_ * (tm_[i] * o_[k] + o_[i] * tm_[k]) + foo_ * o_[i] * o_[k] -
+           (fm_ * (tm_[i] + tm_[k]) + fo_ * (o_[i] + o_[k])) / total;
+}
+
+namespace {
 
 // Into k and u, which keep their room from call to call (each entry point has its own).
 void ConstantsOf(const Components& cs, std::vector<Constants>& k) {
@@ -628,6 +889,9 @@ private:
 }  // namespace
 
 namespace {
+// A liquid component's term of its own vapour curve (below); 0 past Tc.
+LnPhiSat3 CurveTerm(const Component& c, double T);
+
 Departure DepartureOf(const Components& cs, const Fractions& x, double T, double P, bool derivatives, Value* cvLessCp,
                       bool liquid) {
     thread_local Seeded in;
@@ -649,13 +913,27 @@ Departure DepartureOf(const Components& cs, const Fractions& x, double T, double
     r.h = {s0.h.v.v, s0.h.v.d, 0.0, {}};
     r.s = {s0.s.v.v, s0.s.v.d, 0.0, {}};
     r.cp = {s0.h.v.d, s0.h.d.d, 0.0, {}};
+    // The curve terms t_i(T) in G / (R T) = ... + sum u_i t_i: H gains -R T^2 t', S -R (t + T t'), Cp
+    // -R (2 T t' + T^2 t'').
+    thread_local std::vector<LnPhiSat3> curve;
+    curve.assign(n, LnPhiSat3{});
+    if (liquid)
+        for (size_t i = 0; i < n; ++i) {
+            const LnPhiSat3 t = curve[i] = CurveTerm(*cs[i], T);
+            const double u = in.u[i], T2 = T * T;
+            r.h.v -= kR * T2 * u * t.d1, r.h.dT -= kR * u * (2 * T * t.d1 + T2 * t.d2);
+            r.s.v -= kR * u * (t.v + T * t.d1), r.s.dT -= kR * u * (2 * t.d1 + T * t.d2);
+            r.cp.v -= kR * u * (2 * T * t.d1 + T2 * t.d2), r.cp.dT -= kR * u * (2 * t.d1 + 4 * T * t.d2 + T2 * t.d3);
+        }
     if (derivatives) {
         const State<D2> sp = at(1);
         r.zv.dP = sp.z.d.v, r.h.dP = sp.h.d.v, r.s.dP = sp.s.d.v, r.cp.dP = sp.h.d.d;
         for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) v->dx.resize(n);
         for (size_t i = 0; i < n; ++i) {
             const State<D2> si = at(2 + i);
-            r.zv.dx[i] = si.z.d.v, r.h.dx[i] = si.h.d.v, r.s.dx[i] = si.s.d.v, r.cp.dx[i] = si.h.d.d;
+            const LnPhiSat3& t = curve[i];
+            r.zv.dx[i] = si.z.d.v, r.h.dx[i] = si.h.d.v - kR * T * T * t.d1, r.s.dx[i] = si.s.d.v - kR * (t.v + T * t.d1),
+            r.cp.dx[i] = si.h.d.d - kR * (2 * T * t.d1 + T * T * t.d2);
         }
         for (Value* v : {&r.zv, &r.h, &r.s, &r.cp}) Project(v->dx, in.u, in.total);
     }
@@ -673,15 +951,67 @@ Departure LiquidDeparture(const Components& cs, const Fractions& x, double T, do
     return DepartureOf(cs, x, T, P, derivatives, nullptr, true);
 }
 
-bool VapourExists(const Components& cs, const Fractions& y, double T, double P) {
+namespace {
+// The cubic's state for x as given at T, P (RootOf's two kept places: `slot` 0 or 1).
+const State<double>& RootOf(const Components& cs, const Fractions& x, double T, double P, bool phi, bool liquid, int slot = 0) {
     thread_local std::vector<Constants> k;
     thread_local Fractions u;
-    thread_local State<double> s;
+    thread_local State<double> s[2];
     ConstantsOf(cs, k);
     double total = 0.0;
-    Normalised(y, total, u);
-    Evaluate<double>(k, T, P, u, false, s);
-    return !s.pseudo;
+    Normalised(x, total, u);
+    Evaluate<double>(k, T, P, u, phi, s[slot], nullptr, liquid);
+    return s[slot];
+}
+}  // namespace
+
+bool VapourExists(const Components& cs, const Fractions& y, double T, double P) {
+    return !RootOf(cs, y, T, P, false, false).pseudo;
+}
+
+bool LiquidExists(const Components& cs, const Fractions& x, double T, double P) {
+    return !RootOf(cs, x, T, P, true, true).pseudo;
+}
+
+bool OneFluid(const Components& cs, const Fractions& x, double T, double P) {
+    const State<double>& l = RootOf(cs, x, T, P, true, true);
+    if (l.pseudo) return false;
+    const State<double>& v = RootOf(cs, x, T, P, false, false, 1);
+    return !v.pseudo && std::fabs(l.z - v.z) < 1e-10;
+}
+
+BelowInflection RootBelowInflection(const Components& cs, const Fractions& x, double T, double P, bool derivatives) {
+    thread_local std::vector<Constants> k;
+    thread_local Fractions u;
+    ConstantsOf(cs, k);
+    double total = 0.0;
+    Normalised(x, total, u);
+    const size_t n = cs.size();
+    BelowInflection r;
+    if (!derivatives) {
+        thread_local State<double> s;
+        Evaluate<double>(k, T, P, u, true, s, nullptr, true);
+        r.v = s.spread;
+        return r;
+    }
+    using D1 = Dual<double>;
+    thread_local std::vector<D1> ud;
+    ud.resize(n);
+    for (size_t i = 0; i < n; ++i) ud[i] = D1(u[i], 0.0);
+    thread_local State<D1> s;
+    auto at = [&](size_t q) -> const State<D1>& {
+        if (q >= 2) ud[q - 2].d = 1.0;
+        Evaluate<D1>(k, D1(T, q == 0 ? 1.0 : 0.0), D1(P, q == 1 ? 1.0 : 0.0), ud, true, s, nullptr, true);
+        if (q >= 2) ud[q - 2].d = 0.0;
+        return s;
+    };
+    const State<D1>& s0 = at(0);
+    r.v = s0.spread.v, r.dT = s0.spread.d;
+    r.dP = at(1).spread.d;
+    r.dx.resize(n);
+    for (size_t j = 0; j < n; ++j) r.dx[j] = at(2 + j).spread.d;
+    Project(r.dx, u, total);
+    return r;
 }
 
 namespace {
@@ -697,6 +1027,8 @@ LnPhi LnPhiOf(const Components& cs, const Fractions& y, double T, double P, bool
         thread_local State<double> s;
         Evaluate<double>(k, T, P, u, true, s, nullptr, liquid);
         r.v = s.lnPhi;
+        if (liquid)
+            for (size_t i = 0; i < n; ++i) r.v[i] += CurveTerm(*cs[i], T).v;
         return r;
     }
     using D1 = Dual<double>;
@@ -712,6 +1044,11 @@ LnPhi LnPhiOf(const Components& cs, const Fractions& y, double T, double P, bool
     };
     r.v.resize(n), r.dT.resize(n), r.dP.resize(n), r.dy.assign(n * n, 0.0);
     for (size_t i = 0; const D1& l : at(0).lnPhi) r.v[i] = l.v, r.dT[i++] = l.d;
+    if (liquid)
+        for (size_t i = 0; i < n; ++i) {
+            const LnPhiSat3 t = CurveTerm(*cs[i], T);
+            r.v[i] += t.v, r.dT[i] += t.d1;
+        }
     for (size_t i = 0; const D1& l : at(1).lnPhi) r.dP[i++] = l.d;
     for (size_t j = 0; j < n; ++j) {
         const State<D1>& sj = at(2 + j);
@@ -750,18 +1087,19 @@ Kept& PureKept(const Component& c) {
 // the liquid asks for each component's saturated vapour in turn at one T, its enthalpy and the
 // K-values' fugacity alike.
 template <class D>
-const State<D>& PureVapour(const Component& c, const D& T, const D& P, bool phi) {
+const State<D>& PureVapour(const Component& c, const D& T, const D& P, bool phi, bool liquid = false) {
     static_assert(!std::is_same_v<D, double>, "the kept T functions carry their derivatives");
     thread_local std::vector<Constants> k(1);
     thread_local const std::vector<D> u{D(1.0)};
     thread_local State<D> s;
     k[0] = ConstantsOf(c);
-    Evaluate<D>(k, T, P, u, phi, s, &PureKept(c));
+    Evaluate<D>(k, T, P, u, phi, s, &PureKept(c), liquid);
     return s;
 }
-}  // namespace
 
-LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) {
+// ln phi of the pure fluid along a pressure curve, on its vapour's root or its liquid's, with its first
+// three total T derivatives.
+LnPhiSat3 AlongCurve(const Component& c, double T, const LnPhiSat3& lnP, bool liquid) {
     using D1 = Dual<double>;
     using D2 = Dual<D1>;
     using D3 = Dual<D2>;
@@ -770,10 +1108,56 @@ LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) 
     auto seeded = [](double v, double d1, double d2, double d3) {
         return D3(D2(D1(v, d1), D1(d1, d2)), D2(D1(d1, d2), D1(d2, d3)));
     };
-    const D3 t = seeded(T, 1.0, 0.0, 0.0), p = exp(seeded(lnPsat.v, lnPsat.d1, lnPsat.d2, lnPsat.d3));
-    const D3& r = PureVapour(c, t, p, true).lnPhi[0];
+    const D3 t = seeded(T, 1.0, 0.0, 0.0), p = exp(seeded(lnP.v, lnP.d1, lnP.d2, lnP.d3));
+    const D3& r = PureVapour(c, t, p, true, liquid).lnPhi[0];
     return {r.v.v.v, r.v.v.d, r.v.d.d, r.d.d.d};
 }
+
+// The cubic's liquid boils where its own isotherm does, within a per cent or two of the table's curve
+// from 0.7 Tc but not below it. A T-only term in each component's residual Gibbs energy in the
+// liquid, t_i(T) = ln phi_i^V - ln phi_i^L of the pure fluid at its curve's Psat, makes the pure
+// liquid's fugacity its saturated vapour's there, so that it boils on the curve; H, S and Cp carry its
+// slopes. It fades out from 0.95 Tc to Tc (weight 1 - s, s = u^3 (10 - 15 u + 6 u^2)), where the
+// cubic's two roots meet at the table's critical point, and is 0 past Tc or without a curve fitted to
+// Tc (CurveToCritical: a component on Antoine's expression alone boils on the cubic's own isotherm).
+constexpr double kCurveFade = 0.95;
+LnPhiSat3 CurveTermOf(const Component& c, double T) {
+    if (!(c.tc > 0) || !(T < c.tc)) return {};
+    // Only onto a curve fitted to Tc: an Antoine expression carried past its range toward Tc is no
+    // better than the cubic's own isotherm, and does not end on the table's critical point.
+    if (!CurveToCritical(c)) return {};
+    if (!(T > 0.3 * c.tc)) return {};
+    const std::optional<LnPsat> l = VapourPressure(c, T);
+    if (!l) return {};
+    const LnPhiSat3 p{l->v, l->dT, l->dTT, l->dTTT};
+    const LnPhiSat3 v = AlongCurve(c, T, p, false), q = AlongCurve(c, T, p, true);
+    const LnPhiSat3 t{v.v - q.v, v.d1 - q.d1, v.d2 - q.d2, v.d3 - q.d3};
+    // Faded in over 0.3-0.4 Tc (far below a triple point the curve's p* leaves the cubic's liquid root
+    // nothing to resolve, and the light liquids' anchors (mixtures.cpp) take the term back there) and
+    // out over kCurveFade-1.0 Tc, each by s = u^3 (10 - 15 u + 6 u^2).
+    auto step = [](double u, double span) -> LnPhiSat3 {
+        if (!(u > 0)) return {};
+        if (!(u < 1)) return {1.0, 0.0, 0.0, 0.0};
+        const double u2 = u * u, s2 = span * span;
+        return {u2 * u * (10 + u * (6 * u - 15)), 30 * u2 * (1 - u) * (1 - u) / span, 60 * u * (1 - u) * (1 - 2 * u) / s2,
+                60 * (1 + u * (6 * u - 6)) / (s2 * span)};
+    };
+    const double in = 0.1 * c.tc, out = (1 - kCurveFade) * c.tc;
+    const LnPhiSat3 a = step((T - 0.3 * c.tc) / in, in), b = step((T - kCurveFade * c.tc) / out, out);
+    const LnPhiSat3 w{a.v * (1 - b.v), a.d1 * (1 - b.v) - a.v * b.d1, a.d2 * (1 - b.v) - 2 * a.d1 * b.d1 - a.v * b.d2,
+                      a.d3 * (1 - b.v) - 3 * a.d2 * b.d1 - 3 * a.d1 * b.d2 - a.v * b.d3};
+    if (w.v == 0.0 && w.d1 == 0.0) return {};
+    return {w.v * t.v, w.v * t.d1 + w.d1 * t.v, w.v * t.d2 + 2 * w.d1 * t.d1 + w.d2 * t.v,
+            w.v * t.d3 + 3 * w.d1 * t.d2 + 3 * w.d2 * t.d1 + w.d3 * t.v};
+}
+// Kept: each term is two pure fluids' third-order duals, and three quarters of a near-critical T-P
+// flash went into them.
+LnPhiSat3 CurveTerm(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return CurveTermOf(c, T); });
+}
+}  // namespace
+
+LnPhiSat3 SaturatedLnPhi(const Component& c, double T, const LnPhiSat3& lnPsat) { return AlongCurve(c, T, lnPsat, false); }
 
 CurveDeparture DepartureAlong(const Component& c, double T, const LnPhiSat3& lnP) {
     using D1 = Dual<double>;

@@ -3,11 +3,14 @@
 // methane, nitrogen and oxygen (fitted to the water the compressed gases hold, realgas.cpp; none is
 // published for most other pairs of the table, and those that are move a natural gas's density by
 // less than the equation's own error). In SI units (T in K, P in Pa, J/kmol):
-//   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2 up to half
-//   Tc_i, past it blended into the alpha that gives Tsonopoulos' second virial coefficient (hydrogen's:
-//   from 2 Tc into its own published one; realgas.cpp); water's and ammonia's attraction of their own
-//   kind from 0.6 Tc up the one whose B carries a polar term, below its parabola there (convex), a = (sum
-//   u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's kij terms (realgas.cpp),
+//   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2 up to Tc_i
+//   for the non-polar normal fluids (past it exp(2 k x - k^2 x^2), x = 1 - sqrt(Tr), its continuation;
+//   their B past Tc by a term of its own, below), up to half Tc_i for the polar molecules (water,
+//   ammonia, the alcohols, acetone), past it blended into the alpha that gives Tsonopoulos' second
+//   virial coefficient (hydrogen's: from 2 Tc into its own published one; realgas.cpp); water's and
+//   ammonia's attraction of their own kind from 0.6 Tc up the one whose B carries a polar term, below
+//   its parabola there (convex), a = (sum u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's
+//   kij terms (realgas.cpp),
 //   k_i = 0.37464 + 1.54226 omega_i - 0.26992 omega_i^2, b_i = 0.07780 R Tc_i / Pc_i
 //   a = sum_i sum_j u_i u_j sqrt(a_i a_j) (1 - k_ij), b = sum u_i b_i, u = y / sum y; A = a P / (R T)^2,
 //   B = b P / (R T)
@@ -21,6 +24,12 @@
 //   H - H_ig = R T (Z - 1) + (T da/dT - a) / (2 sqrt2 b) L
 //   S - S_ig = R ln(Z - B) + da/dT / (2 sqrt2 b) L          (against the ideal gas at the same T, P)
 //   ln phi_i = b_i / b (Z - 1) - ln(Z - B) - A / (2 sqrt2 B) (2 sum_j u_j sqrt(a_i a_j) (1 - k_ij) / a - b_i / b) L
+// Past Tc a non-polar normal fluid's residual Gibbs energy takes a term of its second virial
+// coefficient's shortfall, G_v / (R T) = (D / b) w exp(-(w / 0.25)^2), w = B / Z, D = sum u_i dB_i(T)
+// (Tsonopoulos' B less the cubic's, faded in from Tc to 1.4 Tc; realgas.cpp), which vanishes with its
+// first two T slopes at Tc and fades with density: the cubic's critical point is the table's and its
+// dense fluid the cubic's. H, S, Z and ln phi all carry it (near a spinodal, where Z's slopes run to
+// infinity, with those slopes held finite).
 // Below Tc a water-rich vapour's residual Gibbs energy takes a term of water's own beyond the cubic's
 // (fitted to IAPWS-95, in water's partial pressure, ended past saturation; realgas.cpp): H, S, Z and
 // ln phi all carry it. A component without critical constants (the nonconventional solids) and the neutral entry of
@@ -58,10 +67,67 @@ LnPhi VapourLnPhi(const Components& cs, const Fractions& y, double T, double P, 
 Departure LiquidDeparture(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 
+// Whether a liquid x rests on the cubic (its fugacities, H, S and Cp) rather than on the activity
+// model over vapour pressures: every component above trace (all others together at most
+// kCubicLiquidTrace of it) a non-polar gas or light non-polar fluid whose Tc lies below
+// kCubicLiquidTc (methane to the butanes, CO2, nitrogen, hydrogen and the like); water, ammonia, every
+// polar component and the heavier liquids (the pentanes and up, benzene, toluene) keep the activity
+// model, fitted to their vapour pressures.
+inline constexpr double kCubicLiquidTc = 440.0, kCubicLiquidTrace = 1e-3;
+bool CubicLiquid(const Components& cs, const Fractions& x);
+
+// The cubic's share w of a liquid's Gibbs energy, G = (1 - w) G_activity + w G_cubic, so that a light
+// liquid passes smoothly from the activity model at its normal boiling point to the cubic's one fluid
+// toward its critical point: w = s(T / Tm) c(o), Tm = sum u_i Tc_i, o the fraction of components not
+// light as above (CubicLiquid); s rises from 0 at kShareFrom to 1 at kShareTo and c falls from 1 at
+// o = 0 to 0 at kShareOther, both steps with three continuous derivatives, so that H, S, Cp and ln phi
+// and their slopes are continuous in T and x. Its derivatives by T (dT, dTT, dTTT), and by x as given (Dx, DxT, DxTT, Dxx): w is
+// of degree 0 in x, so n dw/dn_i = sum x * Dx(i).
+inline constexpr double kShareFrom = 0.5, kShareTo = 1.0, kShareOther = 0.1;
+class CubicShare {
+public:
+    CubicShare() = default;
+    CubicShare(const Components& cs, const Fractions& x, double T) { Assign(cs, x, T); }
+    // In place, keeping its room.
+    void Assign(const Components& cs, const Fractions& x, double T);
+    double v = 0.0, dT = 0.0, dTT = 0.0, dTTT = 0.0;
+    // Whether the activity model or the cubic alone holds (no blend, no derivatives).
+    bool None() const { return v == 0.0 && dT == 0.0 && !mixed_; }
+    bool All() const { return v == 1.0 && dT == 0.0 && !mixed_; }
+    double Dx(size_t k) const { return fm_ * tm_[k] + fo_ * o_[k]; }
+    double DxT(size_t k) const { return fTm_ * tm_[k] + fTo_ * o_[k]; }
+    double DxTT(size_t k) const { return fTTm_ * tm_[k] + fTTo_ * o_[k]; }
+    double Dxx(size_t i, size_t k) const;
+    double total = 0.0;   // sum x
+
+private:
+    bool mixed_ = false;   // whether w moves with x
+    // f(T, Tm, o) = s c: its partial derivatives, and dTm/dx_k, do/dx_k in tm_, o_.
+    double fm_ = 0.0, fo_ = 0.0, fTm_ = 0.0, fTo_ = 0.0, fTTm_ = 0.0, fTTo_ = 0.0, fmm_ = 0.0, fmo_ = 0.0, foo_ = 0.0;
+    std::vector<double> tm_, o_;
+};
+
 // Whether the cubic holds a vapour root for the vapour y at T, P: false where the vapour asked for is
 // continued past where it could exist (the absent vapour of a compressed liquid), a fiction whose
 // fugacity need not stay above the liquid's.
 bool VapourExists(const Components& cs, const Fractions& y, double T, double P);
+// Whether the cubic holds a liquid root for the liquid x at T, P (not the continued one of a mixture
+// whose liquid root has left).
+bool LiquidExists(const Components& cs, const Fractions& x, double T, double P);
+// Whether the fugacities of the liquid x at T, P rest on the one root its vapour takes too (no liquid
+// there: past the mixture's critical point on the vapour's side), so that its K-values are 1 by
+// identity.
+bool OneFluid(const Components& cs, const Fractions& x, double T, double P);
+// How far the liquid x at T, P (its fugacities' root, or the continued liquid where that has left)
+// lies below the cubic's inflection, 1 - z / z_inflection: 0 or below where the liquid is on the one
+// root its vapour takes too, and continuous in x, T and P wherever it is above 0 (where the extrema
+// appear or merge and where the liquid's root leaves). With its derivatives by T, P [Pa] and the
+// fractions (without `derivatives`, dT, dP and dx are left 0 and empty).
+struct BelowInflection {
+    double v = 0.0, dT = 0.0, dP = 0.0;
+    std::vector<double> dx;
+};
+BelowInflection RootBelowInflection(const Components& cs, const Fractions& x, double T, double P, bool derivatives = true);
 
 // ln phi of the pure saturated vapour of a component at T and its vapour pressure exp(lnPsat) [Pa],
 // and its total derivative by T along the curve (dLnPsat its slope): the liquid's fugacity Psat phi^sat

@@ -275,7 +275,14 @@ std::optional<Stationary> TangentPlane(const KModel& m, const Fractions& z) {
     Fractions u = z;
     if (!Scaled(u)) return std::nullopt;
     thread_local KeptTest kept;
-    if (!kept.Holds(m, u)) kept = {m.tk, m.kind, m.species, m.charge, u, Stationaries(m, u)};
+    // On the activity model alone (a light liquid's second root on the cubic is its vapour's), which
+    // moves with T and x only.
+    thread_local KModel activity;
+    if (!kept.Holds(m, u)) {
+        activity = m;
+        activity.activityLiquid = true;
+        kept = {m.tk, m.kind, m.species, m.charge, u, Stationaries(activity, u)};
+    }
     return kept.found;
 }
 

@@ -496,8 +496,9 @@ using jqp::flashing::TangentPlane;
 // stability test's incipient liquid lead to two; else the one liquid z with the incipient liquid.
 std::optional<LiquidSplit> SplitLiquids(const jqp::Components& cs, const Vector& z, double t, double p,
                                         const Vector& x1, const Vector& x2) {
-    const std::optional<jqp::KModel> m = jqp::KModelAt(cs, t, p);
+    std::optional<jqp::KModel> m = jqp::KModelAt(cs, t, p);
     if (!m) return std::nullopt;
+    m->activityLiquid = true;   // NRTL's liquids, as the stability test's
     const size_t n = z.size();
     if (Apart(x1, x2) > kApart)
         if (std::optional<LiquidSplit> s = TwoLiquidsFrom(*m, z, x1, x2)) return s;
