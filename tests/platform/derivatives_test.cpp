@@ -872,6 +872,27 @@ TEST(RoutineFlashes, DecantedWaterLeavesTheHydrocarbonLiquidPastTheFeedsBubblePo
     EXPECT_EQ(three.out[2 * n], 1.0);
 }
 
+// Air in 60% water at 60 bar, free water decanted: the air is the vapour over the water, at 0 C and
+// where the water is held liquid at -60 C. From the water-free feed as the liquid the split closed on
+// the air as a "liquid" under a water-rich "vapour" the cubic does not hold (0 C: VF 0), or on a water
+// liquid holding 2.5% air (-60 C: VF 0.385).
+TEST(RoutineFlashes, DecantedWaterLeavesAirItsVapour) {
+    const Names names{"NITROGEN", "OXYGEN", "WATER"};
+    const Listed list(names);
+    const Fractions z{0.3, 0.1, 0.6};
+    const size_t n = z.size();
+    for (const double t : {0.0, -60.0}) {
+        SCOPED_TRACE(t);
+        const Result three = Call("jqp", "KW55IF_jqi3fh", 14, {T(t), R(60.0), X(z), Txt("DECANT")},
+                                  {{int64_t(n)}, {int64_t(n)}, {int64_t(n)}, {}, {}, {}, {}, {}}, false);
+        ASSERT_EQ(three.status, 0);
+        EXPECT_NEAR(three.out[3 * n], 0.4, 1e-3);       // VF
+        EXPECT_NEAR(three.out[3 * n + 1], 0.6, 1e-3);   // LF2
+        EXPECT_NEAR(three.out[0], 0.75, 1e-3);          // the vapour's nitrogen
+        EXPECT_EQ(three.out[3 * n - 1], 1.0);           // X2's water
+    }
+}
+
 // The three-phase flashes' option texts: a split or an identification method they do not know is
 // refused with words saying which, not flashed as another; blank is the first of each.
 TEST(RoutineTexts, ThreePhaseFlashesRefuseOptionTextsTheyDoNotKnow) {

@@ -574,6 +574,14 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
         if (const std::optional<Fractions> y0 = IdealVapour(feed, m)) {
             std::optional<State> again = Substituted(feed, m, t, p, x0, *y0);
             if (again && VapourHeld(feed, *again)) return again;
+            // The caller's start can lead both ways to a split the cubic holds no vapour of, with the
+            // phases inverted: air in 60% water at 0 C and 60 bar, from the water-free feed as the
+            // liquid, closes on that air as the "liquid" under a water-rich "vapour". From the feed
+            // itself it is air over water.
+            if (start) {
+                again = Substituted(feed, m, t, p, feed.z, *y0);
+                if (again && VapourHeld(feed, *again)) return again;
+            }
         }
     if (!s) {
         // No split found from either start, and the feed's own incipient vapour one the cubic cannot
