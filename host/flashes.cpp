@@ -107,6 +107,12 @@ std::optional<FlashStart> StartOf(const TreeModel& m, const std::vector<TreeMode
     if (h && Offers(*basis, "ProcedurePH")) start = {basis, "ProcedurePH", false, h, "H"};
     else if (vfr && !byT && Offers(*basis, "ProcedurePV")) start = {basis, "ProcedurePV", false, vfr, "VF"};
     else if (vfr && byTV && Offers(*basis, "ProcedureTV")) start = {basis, "ProcedureTV", false, vfr, "VF"};
+    // The routine's T-P flash is the model's own, given P and S, T free: Newton from the type's T stepped
+    // T off a vapour's S into a region the routine answers with no slope (natural gas at 5-40 bar, from
+    // 25 C or 30 K above): it starts on the T-P flash at the T whose phases give S (AtTheGivenEntropy).
+    if (Is(basis->v(), kStartBasis) && Is(start.value, kStartBasis) && !byT && GivenAt(model, "S") && GivenAt(model, "P") &&
+        !GivenAt(model, "VFR"))
+        return start;
     // The routine's flash is the model's own: written as it is, from the specification.
     if (Is(basis->v(), start.value)) return start.given ? std::optional(FlashStart{nullptr, nullptr, false, start.given, start.seeded}) : std::nullopt;
     if (Offers(*basis, start.value)) return start;
@@ -849,23 +855,107 @@ bool OnAnEquationBasis(const QX_STRINGPARAMETER& basis) { return Is(basis.v(), "
 // inside the two liquids' gap at 63.2 C, VF 0.892, that no routine's flash gives. The routines' P-VF
 // flash at VF 0 and 1 gives the bubble and dew points' entropies: outside them no VF gives S, which
 // ProcedurePV and ProcedureTV say at once in the state's terms (returned); between them the start is
-// the P-VF flash at the VF whose phases give S, by regula falsi. placed: whether the start is there;
-// else they are the last flash's (VF put back to it where a routine refused), and refused says why
-// where a routine's refusal ended the search.
+// the P-VF flash at the VF whose phases give S, by regula falsi. Where none does on an equation basis,
+// and on the Procedure basis, the start is the T-P flash at the T whose phases give S (ByTheTemperature).
+// placed: whether the start is there; else they are the last flash's (VF put back to it where a
+// routine refused), and refused says why where a routine's refusal ended the search.
 constexpr int kEntropySteps = 10;
+
+// Regula falsi with a kept end's value halved (Illinois) from a < b, whose values off gives, of
+// opposite sign, until one is within tolerance of 0 (or the ends meet): the last point off was
+// called at, b where the ends need no step, is the answer. False where off refused a point.
+template <typename Off>
+bool Illinois(double a, double fa, double b, double fb, double tolerance, const Off& off) {
+    int kept = 0;
+    double fc = fb;
+    for (int step = 0; step < 60 && std::fabs(fc) > tolerance && b > a; ++step) {
+        double c = (a * fb - b * fa) / (fb - fa);
+        if (!(c > a && c < b)) c = 0.5 * (a + b);
+        if (c == a || c == b) break;
+        if (!off(c, fc)) return false;
+        if ((fc > 0.0) == (fb > 0.0)) {
+            b = c, fb = fc;
+            if (kept == 1) fa /= 2;
+            kept = 1;
+        } else {
+            a = c, fa = fc;
+            if (kept == -1) fb /= 2;
+            kept = -1;
+        }
+    }
+    return true;
+}
+
+// Where no VF of the P-VF flash gives S (a one-phase state, or a P above the mixture's cricondenbar,
+// where that flash has no bubble point), or the model's own basis is the T-P flash: the start is the
+// T-P flash at the T whose phases give S. Its mixed S rises with T at fixed P, so the T is bracketed
+// outward from the start's, in steps that double, then found by regula falsi (Illinois). From the T-P
+// flash at the start's T, 30 K above a vapour at 20-80 bar, Newton on the equations stalled where the
+// cubic's liquid root gives out, or landed on another state of that S (80 bar, -20.3 C for -20 C).
+// False, the values the last answer put, where a routine refused a T or no T within the bounds gives S.
+bool ByTheTemperature(QX_ModelType& model, const RoutineStart& flash, EquationSystem& system, const Rows& rows,
+                      const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
+                      const QX_REALVARIABLE& t, const QX_REALVARIABLE& s) {
+    int32_t column = -1;
+    for (int32_t c : columns)
+        if (&system.Unknown(size_t(c)) == &t) column = c;
+    if (column < 0) return false;
+    std::string missing;
+    const auto off = [&](double at, double& by) {
+        system.SetValues({column}, &at);
+        if (!StartByTheRoutine(model, flash, system, rows, columns, before, column, missing)) return false;
+        by = MixedEntropy(model) - s.v();
+        return std::isfinite(by);
+    };
+    const double tolerance = 1e-12 * std::max(1.0, std::fabs(s.v()));
+    double a = t.v(), fa = 0.0;
+    if (!off(a, fa)) return false;
+    if (std::fabs(fa) <= tolerance) return true;
+    // Toward the S sought: down where the start's is above it.
+    const double toward = fa > 0.0 ? -1.0 : 1.0, bound = toward < 0.0 ? t.Lower() : t.Upper();
+    double b = a, fb = fa;
+    for (double step = 5.0;; step *= 2.0) {
+        if (step > 1e5) return false;
+        double next = a + toward * step;
+        if (toward * (next - bound) > 0.0) next = bound;
+        if (!(toward * (next - a) > 0.0) || !off(next, fb)) return false;
+        b = next;
+        if (std::fabs(fb) <= tolerance) return true;
+        if ((fb > 0.0) != (fa > 0.0)) break;
+        a = b, fa = fb;
+    }
+    if (a > b) std::swap(a, b), std::swap(fa, fb);
+    return Illinois(a, fa, b, fb, tolerance, off);
+}
+
 std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, EquationSystem& system, const Rows& rows,
                               const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
                               bool& placed, std::string& refused) {
     placed = false;
     refused.clear();
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
-    const bool pv = Is(basis->v(), "ProcedurePV"), equations = OnAnEquationBasis(*basis);
-    if (!start.member || start.member != basis || (!pv && !equations && !Is(basis->v(), "ProcedureTV")) || !Is(start.value, kStartBasis))
+    const bool pv = Is(basis->v(), "ProcedurePV"), equations = OnAnEquationBasis(*basis), own = Is(basis->v(), kStartBasis);
+    if (!start.member || start.member != basis || (!pv && !equations && !own && !Is(basis->v(), "ProcedureTV")) ||
+        !Is(start.value, kStartBasis))
         return "";
     const QX_REALVARIABLE *t = RealAt(model, "T"), *p = RealAt(model, "P"), *s = GivenAt(model, "S");
     QX_REALVARIABLE* vf = RealAt(model, "VF");
     if (!t || !p || !s || !vf || GivenAt(model, "T") || Given(t) || !GivenAt(model, "P") || GivenAt(model, "VFR") || GivenAt(model, "H"))
         return "";
+    // A state no VF gives, on the equations, and every state on the T-P flash's own basis start on that
+    // flash at the T whose phases give S.
+    const auto byT = [&] {
+        const std::optional<RoutineStart> tp = RoutineStartOf(model, start);
+        if (!tp || !ByTheTemperature(model, *tp, system, rows, columns, before, *t, *s)) return false;
+        if (equations) ClosePhaseFactors(model, system, rows, columns);
+        refused.clear();
+        placed = true;
+        return true;
+    };
+    if (own) {
+        byT();
+        return "";
+    }
     int32_t column = -1;
     for (int32_t c : columns)
         if (&system.Unknown(size_t(c)) == vf) column = c;
@@ -898,7 +988,10 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     // the crossings over ten steps from VF 0 to 1, the one nearest the start's VF is taken.
     const double from = vf->v();
     double a = 0.0, fa = 0.0;
-    if (!off(a, fa)) return "";
+    if (!off(a, fa)) {
+        if (equations) byT();
+        return "";
+    }
     const QX_REALVARIABLE* lf2 = RealAt(model, "LF2");
     const bool twoLiquids = lf2 && lf2->v() > 0.0;
     const double bubble = fa + s->v();
@@ -907,7 +1000,10 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     for (int step = 1; step <= kEntropySteps; ++step) {
         const double v = double(step) / kEntropySteps;
         double fv = 0.0;
-        if (!off(v, fv)) return "";
+        if (!off(v, fv)) {
+            if (equations) byT();
+            return "";
+        }
         const double distance = from < last ? last - from : from > v ? from - v : 0.0;
         if (((fv > 0.0) != (fLast > 0.0) || fv == 0.0) && distance < nearest)
             crossed = step, nearest = distance, a = last, fa = fLast, b = v, fb = fv;
@@ -915,7 +1011,10 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     }
     const double dew = fLast + s->v();
     if (crossed < 0) {
-        if (equations) return "";   // a one-phase state of that S is the equations' to find
+        if (equations) {
+            byT();   // a one-phase state
+            return "";
+        }
         const bool below = fLast > 0.0;
         const std::string unit = s->BaseUnit().empty() ? "" : " " + s->BaseUnit();
         return NoVapourFractionSaid("gives S = " + Valued(*s) + " at P = " + Valued(*p),
@@ -925,24 +1024,7 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
                                     true, basis->v(), below && twoLiquids);
     }
     if (crossed < kEntropySteps && !off(b, fb)) return "";
-    // Regula falsi with a kept end's value halved (Illinois), to a part in 1e12 of S.
-    const double tolerance = 1e-12 * std::max(1.0, std::fabs(s->v()));
-    int kept = 0;
-    double c = b, fc = fb;
-    for (int step = 0; step < 60 && std::fabs(fc) > tolerance; ++step) {
-        c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b)) c = 0.5 * (a + b);
-        if (!off(c, fc)) return "";
-        if ((fc > 0.0) == (fb > 0.0)) {
-            b = c, fb = fc;
-            if (kept == 1) fa /= 2;
-            kept = 1;
-        } else {
-            a = c, fa = fc;
-            if (kept == -1) fb /= 2;
-            kept = -1;
-        }
-    }
+    if (!Illinois(a, fa, b, fb, 1e-12 * std::max(1.0, std::fabs(s->v())), off)) return "";
     placed = true;
     return "";
 }
@@ -1054,8 +1136,8 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
             std::string missing;
             const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
             if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
-                // An equation basis not placed at the given S starts where the T-P flash put it, its
-                // phase factors closing the sums there.
+                // An equation basis not placed at the given S starts where the T-P flash put it at the
+                // start's T, its phase factors closing the sums there (the Procedure basis too, as is).
                 const bool equations = OnAnEquationBasis(*TextMember(*tree[k].model, "FLASHBASIS")) && GivenAt(*tree[k].model, "S");
                 std::vector<double> flashed(equations ? system.Columns() : 0);
                 if (equations) system.Values(flashed.data());

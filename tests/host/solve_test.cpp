@@ -2251,6 +2251,46 @@ TEST(HostSolveDeterminacy, ATableOfStatesAndRefusals) {
     EXPECT_THAT(smooth[3].out, HasSubstr("vapour fraction off its specification, beyond the basis's tolerance\n  the type: VF "));
 }
 
+// Natural gas given P and the S of its T-P state on the basis, T free and started 30 K above or at
+// 25 C: every basis returns to that state. Most are vapours at 20-80 bar, where Newton from
+// the T-P flash at the start's T stalled (on the equations where the cubic's liquid root gives out; on
+// Procedure, whose own flash had no start, where the routine's answer has no slope) or landed on
+// another state of that S (-20.3 C for -20 C at 80 bar); 80 bar is above the gas's cricondenbar, where
+// the P-VF flash has no bubble point to scan from.
+TEST(HostSolveDeterminacy, NaturalGasGivenTheSOfItsTPStateReturnsThere) {
+    const std::vector<std::string> gas = {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "CO2", "NITROGEN"};
+    const std::vector<double> z = {0.85, 0.06, 0.03, 0.02, 0.02, 0.02};
+    struct Row {
+        double p, t;   // bar, C: the state
+        const char* basis;
+        double from;   // C: T's start
+    };
+    const std::vector<Row> rows = {
+        {5.0, 20.0, "Procedure", 25.0},       {20.0, 20.0, "Equation", 50.0},   {20.0, 40.0, "SmoothEquation", 25.0},
+        {40.0, 40.0, "Procedure", 25.0},      {70.0, -100.0, "Equation", 25.0}, {70.0, 0.0, "Equation", 30.0},
+        {70.0, 0.0, "SmoothEquation", 30.0},  {80.0, -20.0, "Equation", 10.0},  {80.0, 20.0, "Equation", 50.0},
+        {80.0, 20.0, "SmoothEquation", 50.0},
+    };
+    auto flash = [&](const char* basis, double p) {
+        Solve s("PROPS_FLASH2_ENTR", Joined(gas));
+        s.Set("FLASHBASIS", basis).Fix("P", p);
+        return FixEach(s, "Z", gas, z);
+    };
+    std::vector<std::vector<std::string>> states, trips;
+    for (const Row& r : rows) states.push_back(flash(r.basis, r.p).Fix("T", r.t).Free("VFR").Json());
+    const std::vector<Result> tp = Hosts(states);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double s = Value(Solve::SolvedIn(tp[i]), "S");
+        trips.push_back(flash(rows[i].basis, rows[i].p).Free("T").Set("T", rows[i].from).Free("VFR").Fix("S", s).Json());
+    }
+    const std::vector<Result> back = Hosts(trips);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(std::to_string(rows[i].p) + " bar, " + std::to_string(rows[i].t) + " C on " + rows[i].basis + " from " +
+                     std::to_string(rows[i].from) + " C");
+        EXPECT_NEAR(Value(Solve::SolvedIn(back[i]), "T"), rows[i].t, 1e-6);
+    }
+}
+
 // ---- the system the solver sees ------------------------------------------------------------------
 
 // The pattern's two views are one: each row's columns ascending and each once, each entry the row's
