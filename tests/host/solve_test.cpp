@@ -2264,28 +2264,32 @@ TEST(HostSolveDeterminacy, NaturalGasGivenTheSOfItsTPStateReturnsThere) {
         double p, t;   // bar, C: the state
         const char* basis;
         double from;   // C: T's start
+        const char* type = "PROPS_FLASH2_ENTR";
     };
     const std::vector<Row> rows = {
         {5.0, 20.0, "Procedure", 25.0},       {20.0, 20.0, "Equation", 50.0},   {20.0, 40.0, "SmoothEquation", 25.0},
         {40.0, 40.0, "Procedure", 25.0},      {70.0, -100.0, "Equation", 25.0}, {70.0, 0.0, "Equation", 30.0},
         {70.0, 0.0, "SmoothEquation", 30.0},  {80.0, -20.0, "Equation", 10.0},  {80.0, 20.0, "Equation", 50.0},
         {80.0, 20.0, "SmoothEquation", 50.0},
+        // The three-phase flash: from 10 C its state at 60 bar, -20 C went to -22.0 C.
+        {5.0, -40.0, "Procedure", 25.0, "PROPS_FLASH3_ENTR"}, {60.0, -20.0, "Equation", 10.0, "PROPS_FLASH3_ENTR"},
+        {80.0, 0.0, "Equation", 30.0, "PROPS_FLASH3_ENTR"},
     };
-    auto flash = [&](const char* basis, double p) {
-        Solve s("PROPS_FLASH2_ENTR", Joined(gas));
+    auto flash = [&](const char* type, const char* basis, double p) {
+        Solve s(type, Joined(gas));
         s.Set("FLASHBASIS", basis).Fix("P", p);
         return FixEach(s, "Z", gas, z);
     };
     std::vector<std::vector<std::string>> states, trips;
-    for (const Row& r : rows) states.push_back(flash(r.basis, r.p).Fix("T", r.t).Free("VFR").Json());
+    for (const Row& r : rows) states.push_back(flash(r.type, r.basis, r.p).Fix("T", r.t).Free("VFR").Json());
     const std::vector<Result> tp = Hosts(states);
     for (size_t i = 0; i < rows.size(); ++i) {
         const double s = Value(Solve::SolvedIn(tp[i]), "S");
-        trips.push_back(flash(rows[i].basis, rows[i].p).Free("T").Set("T", rows[i].from).Free("VFR").Fix("S", s).Json());
+        trips.push_back(flash(rows[i].type, rows[i].basis, rows[i].p).Free("T").Set("T", rows[i].from).Free("VFR").Fix("S", s).Json());
     }
     const std::vector<Result> back = Hosts(trips);
     for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(std::to_string(rows[i].p) + " bar, " + std::to_string(rows[i].t) + " C on " + rows[i].basis + " from " +
+        SCOPED_TRACE(std::string(rows[i].type) + " at " + std::to_string(rows[i].p) + " bar, " + std::to_string(rows[i].t) + " C on " + rows[i].basis + " from " +
                      std::to_string(rows[i].from) + " C");
         EXPECT_NEAR(Value(Solve::SolvedIn(back[i]), "T"), rows[i].t, 1e-6);
     }
