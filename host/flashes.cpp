@@ -856,7 +856,9 @@ bool OnAnEquationBasis(const QX_STRINGPARAMETER& basis) { return Is(basis.v(), "
 // flash at VF 0 and 1 gives the bubble and dew points' entropies: outside them no VF gives S, which
 // ProcedurePV and ProcedureTV say at once in the state's terms (returned); between them the start is
 // the P-VF flash at the VF whose phases give S, by regula falsi. Where none does on an equation basis,
-// and on the Procedure basis, the start is the T-P flash at the T whose phases give S (ByTheTemperature).
+// and on Procedure and ProcedurePH, the start is the T-P flash at the T whose phases give S
+// (ByTheTemperature): from the T-P flash at the start's T ProcedurePH's Newton stalled too (natural
+// gas's vapours at 5-40 bar, its liquids at 40 bar, from 25 C).
 // placed: whether the start is there; else they are the last flash's (VF put back to it where a
 // routine refused), and refused says why where a routine's refusal ended the search.
 constexpr int kEntropySteps = 10;
@@ -887,7 +889,7 @@ bool Illinois(double a, double fa, double b, double fb, double tolerance, const 
 }
 
 // Where no VF of the P-VF flash gives S (a one-phase state, or a P above the mixture's cricondenbar,
-// where that flash has no bubble point), or the model's own basis is the T-P flash: the start is the
+// where that flash has no bubble point), or on the T-P and P-H flashes' own bases: the start is the
 // T-P flash at the T whose phases give S. Its mixed S rises with T at fixed P, so the T is bracketed
 // outward from the start's, in steps that double, then found by regula falsi (Illinois). From the T-P
 // flash at the start's T, 30 K above a vapour at 20-80 bar, Newton on the equations stalled where the
@@ -934,7 +936,8 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     placed = false;
     refused.clear();
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
-    const bool pv = Is(basis->v(), "ProcedurePV"), equations = OnAnEquationBasis(*basis), own = Is(basis->v(), kStartBasis);
+    const bool pv = Is(basis->v(), "ProcedurePV"), equations = OnAnEquationBasis(*basis),
+               own = Is(basis->v(), kStartBasis) || Is(basis->v(), "ProcedurePH");
     if (!start.member || start.member != basis || (!pv && !equations && !own && !Is(basis->v(), "ProcedureTV")) ||
         !Is(start.value, kStartBasis))
         return "";
@@ -942,8 +945,8 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     QX_REALVARIABLE* vf = RealAt(model, "VF");
     if (!t || !p || !s || !vf || GivenAt(model, "T") || Given(t) || !GivenAt(model, "P") || GivenAt(model, "VFR") || GivenAt(model, "H"))
         return "";
-    // A state no VF gives, on the equations, and every state on the T-P flash's own basis start on that
-    // flash at the T whose phases give S.
+    // A state no VF gives, on the equations, and every state on Procedure and ProcedurePH start on the
+    // T-P flash at the T whose phases give S.
     const auto byT = [&] {
         const std::optional<RoutineStart> tp = RoutineStartOf(model, start);
         if (!tp || !ByTheTemperature(model, *tp, system, rows, columns, before, *t, *s)) return false;
