@@ -894,16 +894,21 @@ bool Illinois(double a, double fa, double b, double fb, double tolerance, const 
 // outward from the start's, in steps that double, then found by regula falsi (Illinois). From the T-P
 // flash at the start's T, 30 K above a vapour at 20-80 bar, Newton on the equations stalled where the
 // cubic's liquid root gives out, or landed on another state of that S (80 bar, -20.3 C for -20 C).
+// Each T's flash starts from the type's values (typed): what its answer does not set is no other T's.
+// From the start's T a three-phase flash's liquid-liquid lock (LOCK2, 0.088 at -10 C) stood at the
+// placed T, where no call answers it, and Newton left natural gas's liquid at 80 bar, -40 C for
+// another of its S (-39.63 C, flagged as forming a vapour).
 // False, the values the last answer put, where a routine refused a T or no T within the bounds gives S.
 bool ByTheTemperature(QX_ModelType& model, const RoutineStart& flash, EquationSystem& system, const Rows& rows,
                       const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
-                      const QX_REALVARIABLE& t, const QX_REALVARIABLE& s) {
+                      const QX_REALVARIABLE& t, const QX_REALVARIABLE& s, const std::vector<double>& typed) {
     int32_t column = -1;
     for (int32_t c : columns)
         if (&system.Unknown(size_t(c)) == &t) column = c;
     if (column < 0) return false;
     std::string missing;
     const auto off = [&](double at, double& by) {
+        if (!typed.empty()) system.SetValues(typed.data());
         system.SetValues({column}, &at);
         if (!StartByTheRoutine(model, flash, system, rows, columns, before, column, missing)) return false;
         by = MixedEntropy(model) - s.v();
@@ -932,7 +937,7 @@ bool ByTheTemperature(QX_ModelType& model, const RoutineStart& flash, EquationSy
 
 std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, EquationSystem& system, const Rows& rows,
                               const std::vector<int32_t>& columns, std::vector<std::pair<QX_REALVARIABLE*, double>>& before,
-                              bool& placed, std::string& refused) {
+                              bool& placed, std::string& refused, const std::vector<double>& typed) {
     placed = false;
     refused.clear();
     QX_STRINGPARAMETER* basis = TextMember(model, "FLASHBASIS");
@@ -949,7 +954,7 @@ std::string AtTheGivenEntropy(QX_ModelType& model, const FlashStart& start, Equa
     // T-P flash at the T whose phases give S.
     const auto byT = [&] {
         const std::optional<RoutineStart> tp = RoutineStartOf(model, start);
-        if (!tp || !ByTheTemperature(model, *tp, system, rows, columns, before, *t, *s)) return false;
+        if (!tp || !ByTheTemperature(model, *tp, system, rows, columns, before, *t, *s, typed)) return false;
         if (equations) ClosePhaseFactors(model, system, rows, columns);
         refused.clear();
         placed = true;
@@ -1138,6 +1143,9 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
         if (const std::optional<RoutineStart> routine = RoutineStartOf(*tree[k].model, *start)) {
             std::string missing;
             const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
+            // The type's values, from which a start at another T than the start's begins.
+            std::vector<double> typed(system.Columns());
+            system.Values(typed.data());
             if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
                 // An equation basis not placed at the given S starts where the T-P flash put it at the
                 // start's T, its phase factors closing the sums there (the Procedure basis too, as is).
@@ -1146,7 +1154,7 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
                 if (equations) system.Values(flashed.data());
                 bool placed = false;
                 std::string refused;
-                std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before, placed, refused);
+                std::string why = AtTheGivenEntropy(*tree[k].model, *start, system, parts[k], columns, before, placed, refused, typed);
                 if (equations && !placed) {
                     system.SetValues(flashed.data());
                     ClosePhaseFactors(*tree[k].model, system, parts[k], columns);

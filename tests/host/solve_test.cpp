@@ -2274,6 +2274,9 @@ TEST(HostSolveDeterminacy, NaturalGasGivenTheSOfItsTPStateReturnsThere) {
         // The three-phase flash: from 10 C its state at 60 bar, -20 C went to -22.0 C.
         {5.0, -40.0, "Procedure", 25.0, "PROPS_FLASH3_ENTR"}, {60.0, -20.0, "Equation", 10.0, "PROPS_FLASH3_ENTR"},
         {80.0, 0.0, "Equation", 30.0, "PROPS_FLASH3_ENTR"},
+        // Its liquid at 80 bar, -40 C from -10 C: started there with the liquid-liquid lock of -10 C,
+        // Newton went to -39.63 C.
+        {80.0, -40.0, "Equation", -10.0, "PROPS_FLASH3_ENTR"},
         // The P-H flash's basis, started on the T-P flash too.
         {20.0, 40.0, "ProcedurePH", 25.0}, {40.0, 0.0, "ProcedurePH", 25.0},
     };
