@@ -525,46 +525,60 @@ Anchor UnfadedAnchorOf(const Component& c, double T) {
 // has an H and S apart from the vapour's on the same root (hydrogen/methane at 300 bar: 0.35 MJ/kmol
 // between the phases of one fluid at 150 K, 80 K past Tm and at 0.79 of methane's Tc). Faded by
 // Tm, a_i = F(T / Tm) a~_i(T), F = 1 - s((T / Tm - from) / (1 - from)), s = u^4 (35 - 84 u + 70 u^2
-// - 20 u^3), with the x slopes it takes through Tm.
+// - 20 u^3), from = sum u_j from_j the liquid's own (hydrogen's 0.5 widens the fade as its small Tc
+// narrows it: hydrogen/methane's liquid at 300 bar, x_H2 0.3, Tm 143 K, lost methane's anchor over
+// 100-143 K and its Cp fell below 0 at 126-134 K), with the x slopes it takes through Tm and from.
 void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Excessive of) {
     const size_t n = cs.size();
     double total = 0.0, tm = 0.0;
     for (double u : x) total += u;
     const double scale = total > 0 ? 1 / total : 1.0;
     for (size_t i = 0; i < n; ++i) tm += x[i] * scale * cs[i]->tc;
-    // Each component's a_i and its T slopes g[0..3], and the slopes of g[0..2] by Tm in m[0..2].
-    thread_local std::vector<std::array<double, 7>> each;
+    // Each component's a_i and its T slopes g[0..3], the slopes of g[0..2] by Tm in [4..6], and by
+    // the liquid's `from` in [7..9].
+    thread_local std::vector<std::array<double, 10>> each;
     each.assign(n, {});
-    double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0};
+    double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0}, Q[3] = {0, 0, 0};
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *cs[i];
         auto& e = each[i];
         if (!(tm < c.tc)) {
             const Anchor a = AnchorOf(c, T);
-            e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0};
+            e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         } else {
-            const double from = AnchorFadeFrom(c), tau = T / tm, r = (tau - from) / (1 - from);
+            // The liquid's from, as its own plus the others' differences (exactly its own without them).
+            double from = AnchorFadeFrom(c);
+            for (size_t j = 0; j < n; ++j)
+                if (const double d = AnchorFadeFrom(*cs[j]) - AnchorFadeFrom(c); d != 0) from += x[j] * scale * d;
+            const double tau = T / tm, r = (tau - from) / (1 - from);
             if (!(r < 1)) continue;
             const Anchor a = UnfadedAnchorOf(c, T);
-            double f = 1.0, f1 = 0.0, f2 = 0.0, f3 = 0.0;   // F and its slopes by tau
+            const double k = 1 / (1 - from);
+            double f = 1.0, fr = 0.0, frr = 0.0, frrr = 0.0;   // F and its slopes by r
             if (r > 0) {
-                const double r2 = r * r, q = 1 - r, k = 1 / (1 - from);
+                const double r2 = r * r, q = 1 - r;
                 f = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r)));
-                f1 = -140 * r2 * r * q * q * q * k;
-                f2 = -420 * r2 * q * q * (1 - 2 * r) * k * k;
-                f3 = -840 * r * q * (1 + r * (5 * r - 5)) * k * k * k;
+                fr = -140 * r2 * r * q * q * q;
+                frr = -420 * r2 * q * q * (1 - 2 * r);
+                frrr = -840 * r * q * (1 + r * (5 * r - 5));
             }
+            const double f1 = fr * k, f2 = frr * k * k, f3 = frrr * k * k * k;   // by tau
             // By T: F_T = F' / Tm, F_TT = F'' / Tm^2, F_TTT = F''' / Tm^3; by Tm: F_m = -tau F' / Tm,
-            // F_Tm = -(tau F'' + F') / Tm^2, F_TTm = -(tau F''' + 2 F'') / Tm^3.
+            // F_Tm = -(tau F'' + F') / Tm^2, F_TTm = -(tau F''' + 2 F'') / Tm^3; by from (r_from =
+            // (tau - 1) k^2): F_f = F_r (tau - 1) k^2, F_Tf = (F_rr k (tau - 1) + F_r) k^2 / Tm,
+            // F_TTf = (F_rrr k (tau - 1) + 2 F_rr) k^3 / Tm^2.
             const double t1 = f1 / tm, t2 = f2 / (tm * tm), t3 = f3 / (tm * tm * tm);
             const double m0 = -tau * f1 / tm, m1 = -(tau * f2 + f1) / (tm * tm), m2 = -(tau * f3 + 2 * f2) / (tm * tm * tm);
+            const double q0 = fr * (tau - 1) * k * k, q1 = (frr * k * (tau - 1) + fr) * k * k / tm,
+                         q2 = (frrr * k * (tau - 1) + 2 * frr) * k * k * k / (tm * tm);
             e = {f * a.v, t1 * a.v + f * a.d1, t2 * a.v + 2 * t1 * a.d1 + f * a.d2,
                  t3 * a.v + 3 * t2 * a.d1 + 3 * t1 * a.d2 + f * a.d3, m0 * a.v, m1 * a.v + m0 * a.d1,
-                 m2 * a.v + 2 * m1 * a.d1 + m0 * a.d2};
+                 m2 * a.v + 2 * m1 * a.d1 + m0 * a.d2, q0 * a.v, q1 * a.v + q0 * a.d1,
+                 q2 * a.v + 2 * q1 * a.d1 + q0 * a.d2};
         }
         const double u = x[i] * scale;
         for (int k = 0; k < 4; ++k) G[k] += u * e[k];
-        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k];
+        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k], Q[k] += u * e[7 + k];
     }
     // The value and its T slope from G's slopes g[0..3]; the fraction slopes from g[0..2] alone.
     auto part = [&](const double* g, double& value, double* dT) {
@@ -573,11 +587,14 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         if (of == Excessive::HeatCapacity) value += -T * g[2], dT ? *dT += -g[2] - T * g[3] : 0.0;
     };
     part(G, v.v, &v.dT);
+    double from = 0.0;   // the liquid's, for the slopes through it
+    for (size_t j = 0; j < n; ++j) from += x[j] * scale * AnchorFadeFrom(*cs[j]);
     for (size_t k = 0; k < v.dx.size() && k < n; ++k) {
-        // d/dx_k (x as given): (g_k - G) / total, and through Tm, dTm/dx_k = (Tc_k - Tm) / total.
-        const double dtm = (cs[k]->tc - tm) * scale;
+        // d/dx_k (x as given): (g_k - G) / total, and through Tm, dTm/dx_k = (Tc_k - Tm) / total,
+        // and through from, dfrom/dx_k = (from_k - from) / total.
+        const double dtm = (cs[k]->tc - tm) * scale, dfrom = (AnchorFadeFrom(*cs[k]) - from) * scale;
         double g[3];
-        for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm;
+        for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm + Q[m] * dfrom;
         part(g, v.dx[k], nullptr);
     }
 }
