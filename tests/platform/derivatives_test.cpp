@@ -233,6 +233,11 @@ const std::vector<State> kSolventStates{{"aqueous solvents", 40.0, 3.0, {0.6, 0.
 const Names kCryogen{"METHANE", "WATER"};
 const std::vector<State> kCryogenStates{{"methane's blend", -150.0, 5.0, {0.999, 0.001}, {0.99, 0.01}},
                                         {"methane's Wagner curve", -130.0, 10.0, {0.998, 0.002}, {0.99, 0.01}}};
+// Hydrogen in liquid methane where the cubic's share of the liquid rises with the hydrogen, inside
+// the share in T, and where methane's anchor fades in a liquid of 0.3 hydrogen.
+const Names kHydrogen{"HYDROGEN", "METHANE"};
+const std::vector<State> kHydrogenStates{{"inside the share in T", -153.0, 20.0, {0.05, 0.95}, {0.7, 0.3}},
+                                         {"methane's anchor fading", -145.0, 300.0, {0.3, 0.7}, {0.8, 0.2}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -286,7 +291,9 @@ std::vector<Row> Table() {
                           "KW55IF_jqidvsx", "KW55IF_jqidvgx"})
         add(Over("jqp", e, kFluids, kTPx));
     for (const char* e : {"KW55IF_jqidlhx", "KW55IF_jqidlcp", "KW55IF_jqidlsx", "KW55IF_jqidlgx"})
-        add(Over("jqp", e, {{kCryogen, &kCryogenStates}}, kTPx));
+        add(Over("jqp", e, {{kCryogen, &kCryogenStates}, {kHydrogen, &kHydrogenStates}}, kTPx));
+    add(Over("jqp", "KW55IF_jqid0kx", {{kHydrogen, &kHydrogenStates}}, kTPxy, true));
+    add(Over("jqp", "KW55IF_jqidlfu", {{kHydrogen, &kHydrogenStates}}, kTPx, true));
     // Each component in its own stable phase, away from where one changes phase.
     for (const char* e : {"KW55IF_jqi2ex", "KW55IF_jqi2sx"}) add(Over("jqp", e, {{kOrganics, &kOrganicStates}}, kTPx));
     for (const char* e : {"KW55IF_jqismx", "KW55IF_jqismxci", "KW55IF_jqisdx", "KW55IF_jqisex", "KW55IF_jqisexci",

@@ -289,6 +289,42 @@ TEST(Physics, LiquidDerivativesMatchDifferences) {
     }
 }
 
+// The cubic's share of a light liquid (the G blend of the K-values) against differences of its own
+// value, where it rises with the hydrogen in it past and toward hydrogen's Tc, inside the share in T
+// and in both at once: the K-values' T and x slopes read these.
+TEST(Physics, CubicShareDerivativesMatchDifferences) {
+    const Components cs{&Find("HYDROGEN"), &Find("METHANE"), &Find("PROPANE")};
+    const struct {
+        double T;
+        Fractions x;
+    } states[] = {{31.5, {0.1, 0.85, 0.05}}, {36.0, {0.06, 0.9, 0.04}}, {120.0, {0.05, 0.9, 0.05}}, {150.0, {0.08, 0.82, 0.1}}};
+    for (const auto& st : states) {
+        const jqp::CubicShare w(cs, st.x, st.T);
+        const double h = 1e-4;
+        auto at = [&](double T) { return jqp::CubicShare(cs, st.x, T); };
+        EXPECT_GT(w.v, 0.0) << st.T;
+        EXPECT_LT(w.v, 1.0) << st.T;
+        EXPECT_NEAR(w.dT, (at(st.T + h).v - at(st.T - h).v) / (2 * h), 1e-6 * std::fabs(w.dT) + 1e-9) << st.T;
+        EXPECT_NEAR(w.dTT, (at(st.T + h).dT - at(st.T - h).dT) / (2 * h), 1e-6 * std::fabs(w.dTT) + 1e-9) << st.T;
+        EXPECT_NEAR(w.dTTT, (at(st.T + h).dTT - at(st.T - h).dTT) / (2 * h), 1e-5 * std::fabs(w.dTTT) + 1e-9) << st.T;
+        for (size_t k = 0; k < cs.size(); ++k) {
+            auto moved = [&](double T, double by) {
+                Fractions x = st.x;
+                x[k] += by;
+                return jqp::CubicShare(cs, x, T);
+            };
+            const double e = 1e-6;
+            EXPECT_NEAR(w.Dx(k), (moved(st.T, e).v - moved(st.T, -e).v) / (2 * e), 1e-6 * std::fabs(w.Dx(k)) + 1e-8) << st.T << " x" << k;
+            EXPECT_NEAR(w.DxT(k), (moved(st.T, e).dT - moved(st.T, -e).dT) / (2 * e), 1e-6 * std::fabs(w.DxT(k)) + 1e-8) << st.T << " x" << k;
+            EXPECT_NEAR(w.DxTT(k), (moved(st.T, e).dTT - moved(st.T, -e).dTT) / (2 * e), 1e-5 * std::fabs(w.DxTT(k)) + 1e-8)
+                << st.T << " x" << k;
+            for (size_t i = 0; i < cs.size(); ++i)
+                EXPECT_NEAR(w.Dxx(i, k), (moved(st.T, e).Dx(i) - moved(st.T, -e).Dx(i)) / (2 * e), 1e-5 * std::fabs(w.Dxx(i, k)) + 1e-7)
+                    << st.T << " x" << i << " x" << k;
+        }
+    }
+}
+
 // The liquid activity coefficients at a state, and the K-values they give.
 Fractions LnGamma(const Components& cs, const Fractions& x, double T) {
     return jqp::LiquidActivity(*jqp::KModelAt(cs, T - jqp::kCelsius, 1.0), x, false).ln;
@@ -1080,6 +1116,47 @@ TEST(Physics, OneFluidPastAMixturesCriticalPointHasOneEnthalpy) {
         if (jqp::OneFluid(cs, feed.z, T, P)) {
             // The liquid's T-only term toward its components' vapour curves leaves some 0.01 MJ/kmol.
             EXPECT_NEAR(jqp::Enthalpy(cs, feed.z, Phase::Liquid, T, P).v, jqp::Enthalpy(cs, feed.z, Phase::Vapour, T, P).v, 2e4) << T << " K";
+        }
+    }
+}
+
+// Hydrogen/methane 50/50 along isobars from past hydrogen's Tc to past the mixture's critical point:
+// the T-P flash's H and S rise with T and each phase's Cp is positive. Its VF leapt from a liquid
+// holding half hydrogen (the activity model's liquid, hydrogen's vapour pressure carried past its Tc)
+// to hydrogen over liquid methane (0.48 MJ/kmol down at 47-48 K, 60 bar); at 20 bar, 34 K the split's
+// vapour, a dense fluid at the cubic's inflection, was refused and the feed called a liquid whose
+// incipient vapour summed to 2.7; and at 300 bar a liquid of 0.3 hydrogen, its Tm 143 K, lost
+// methane's anchor over 100-143 K with Cp below 0 at 126-134 K. Each row: the strip where one showed.
+TEST(Physics, HydrogenInMethaneRisesInEnthalpyAndEntropyWithT) {
+    const Components cs{&Find("HYDROGEN"), &Find("METHANE")};
+    const jqp::flashing::Feed feed{cs, {0.5, 0.5}};
+    const struct {
+        double bar, from, to;
+    } strips[] = {{10.0, 33.5, 36.0}, {20.0, 33.5, 40.0}, {60.0, 44.0, 50.0}, {150.0, 66.0, 70.0}, {150.0, 148.0, 153.0},
+                  {200.0, 70.0, 74.0}, {200.0, 136.0, 148.0}, {300.0, 75.0, 90.0}, {300.0, 124.0, 136.0}};
+    for (const auto& st : strips) {
+        const double P = st.bar * jqp::kBar;
+        std::optional<jqp::flashing::State> last;
+        double lastS = 0.0;
+        for (double T = st.from; T <= st.to + 1e-9; T += 0.25) {
+            const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, st.bar);
+            ASSERT_TRUE(s) << T << " K, " << st.bar << " bar";
+            double S = 0.0, incipient = 0.0;
+            if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
+            if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
+            for (double y : s->y) incipient += y;
+            EXPECT_LT(incipient, 1 + 1e-6) << T << " K, " << st.bar << " bar (VF " << s->vf << ")";
+            if (s->vf < 1) {
+                EXPECT_GT(jqp::HeatCapacity(cs, s->x, Phase::Liquid, T, P).v, 0.0) << T << " K, " << st.bar << " bar";
+            }
+            if (s->vf > 0) {
+                EXPECT_GT(jqp::HeatCapacity(cs, s->y, Phase::Vapour, T, P).v, 0.0) << T << " K, " << st.bar << " bar";
+            }
+            if (last) {
+                EXPECT_GT(s->H(), last->H()) << T << " K, " << st.bar << " bar (VF " << last->vf << " to " << s->vf << ")";
+                EXPECT_GT(S, lastS) << T << " K, " << st.bar << " bar (VF " << last->vf << " to " << s->vf << ")";
+            }
+            last = s, lastS = S;
         }
     }
 }

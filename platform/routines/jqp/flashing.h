@@ -414,6 +414,8 @@ inline State OneRoot(const Feed& feed, const jqp::KModel& m, double t, double p,
     return Finish(feed, t, p, vapour ? 1.0 : 0.0, std::move(x), kx);
 }
 inline constexpr double kApartOnOneRoot = 1e-3;
+// How far apart a split's phases stand for its vapour held at the cubic's inflection to be one (FlashTP).
+inline constexpr double kApartDense = 0.1;
 inline double Apart(const State& s) {
     double apart = 0.0;
     for (size_t i = 0; i < s.x.size(); ++i) apart = std::fmax(apart, std::fabs(s.y[i] - s.x[i]));
@@ -603,6 +605,15 @@ inline std::optional<State> FlashTP(const Feed& feed, const jqp::KModel& m, doub
     double bubble = 0.0;
     for (size_t i = 0; i < k->size(); ++i) bubble += (*k)[i] * feed.z[i];
     if (s->vf == 1 && bubble > 1 && !liquidPastItsBubble && !OnlyComponent(feed) && !jqp::CubicLiquid(feed.cs, feed.z))
+        return s;
+    // A split on the cubic whose vapour is held only at the inflection, its one root a dense fluid's
+    // below it (hydrogen past its Tc over liquid methane at 34 K and 20 bar: y_H2 1, x_H2 3e-4), where
+    // the feed as a liquid would boil: two phases of the cubic, which a little warmer, the root past the
+    // inflection, it holds. Not near a mixture's critical point, where the phases lie close and the
+    // inflection's vapour is no phase (CO2/methane at 80 bar, 253-256 K: x and y 0.035 apart, that
+    // vapour's Cp below 0).
+    if (s->vf > 0 && s->vf < 1 && bubble > 1 && Apart(*s) > kApartDense && !OnlyComponent(feed) &&
+        jqp::CubicLiquid(feed.cs, feed.z) && jqp::DenseOneFluid(feed.cs, s->y, t + jqp::kCelsius, p * jqp::kBar))
         return s;
     return Finish(feed, t, p, 0.0, feed.z, *k);
 }

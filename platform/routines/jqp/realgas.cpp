@@ -491,6 +491,7 @@ struct State {
     S z, h, s;             // Z and the departures
     std::vector<S> lnPhi;  // with `phi`
     bool pseudo = false;   // no vapour root: continued from the cubic's local minimum or inflection
+    bool inflection = false;   // the vapour continued from the inflection (no extremum: a dense one fluid)
     S spread = 0.0;        // a liquid's 1 - z / the inflection's z (0 where its Z is the vapour's)
 };
 // Into r, whose vector keeps its room from call to call. Each component's T functions are kept in
@@ -556,6 +557,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
     }
     r.z = 1.0, r.h = 0.0, r.s = 0.0;
     r.pseudo = false;
+    r.inflection = false;
     r.spread = 0.0;
     if (phi) r.lnPhi.assign(n, S(0.0));
     if (!(Real(b) > 0)) return;
@@ -574,6 +576,7 @@ void Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const std
                                 (present > 1 && phi) || Real(a) / (Real(b) * kR * Real(T)) > kCriticalAttraction, pseudo)
                  : LargestRoot(Real(c2), Real(c1), Real(c0), Real(B), pseudo, &below);
     r.pseudo = pseudo;
+    r.inflection = !liquid && pseudo && below > 0;
     S g1 = 1.0;   // the continued liquid's slope by its edge's reduced volume
     if (pseudo && liquid) {
         const S edge = Real(c2 * c2 - 3.0 * c1) > 0 ? (-c2 - sqrt(c2 * c2 - 3.0 * c1)) / 3.0 : -c2 / 3.0;
@@ -752,36 +755,68 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     const size_t n = cs.size();
     v = dT = dTT = dTTT = 0.0;
     mixed_ = false;
-    double tm = 0.0, o = 0.0;
+    double tm = 0.0, o = 0.0, g = 0.0, tcH = 0.0;
     total = 0.0;
-    tm_.resize(n), o_.resize(n);
+    tm_.resize(n), o_.resize(n), gas_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         total += x[i];
         tm += x[i] * cs[i]->tc;
         o_[i] = Light(*cs[i]) ? 0.0 : 1.0;
+        gas_[i] = ConstantsOf(*cs[i]).hydrogen ? 1.0 : 0.0;
+        if (gas_[i] != 0) tcH = cs[i]->tc;
         o += x[i] * o_[i];
+        g += x[i] * gas_[i];
     }
     if (!(total > 0) || !(tm > 0) || !(T > 0)) return;
-    tm /= total, o /= total;
+    tm /= total, o /= total, g /= total;
     const double span = kShareTo - kShareFrom, r = T / tm;
     const Step s = StepAt((r - kShareFrom) / span), c0 = StepAt(1 - o / kShareOther);
     // s by r, c by o
     const double s1 = s.d1 / span, s2 = s.d2 / (span * span), s3 = s.d3 / (span * span * span);
     const double c = c0.v, c1 = -c0.d1 / kShareOther, c2 = c0.d2 / (kShareOther * kShareOther);
-    v = s.v * c;
-    dT = s1 / tm * c, dTT = s2 / (tm * tm) * c, dTTT = s3 / (tm * tm * tm) * c;
-    fm_ = -s1 * r / tm * c, fo_ = s.v * c1;
-    fTm_ = -(s2 * r + s1) / (tm * tm) * c, fTo_ = s1 / tm * c1;
-    fTTm_ = -(s3 * r + 2 * s2) / (tm * tm * tm) * c, fTTo_ = s2 / (tm * tm) * c1;
-    fmm_ = (s2 * r * r + 2 * s1 * r) / (tm * tm) * c, fmo_ = -s1 * r / tm * c1, foo_ = s.v * c2;
-    mixed_ = n > 1 && (fm_ != 0 || fo_ != 0 || fTm_ != 0 || fTo_ != 0 || fTTm_ != 0 || fTTo_ != 0 || fmm_ != 0 ||
-                       fmo_ != 0 || foo_ != 0);
-    for (size_t i = 0; i < n; ++i) tm_[i] = (cs[i]->tc - tm) / total, o_[i] = (o_[i] - o) / total;
+    // s's partial derivatives by T and Tm
+    const double sT = s1 / tm, sTT = s2 / (tm * tm), sTTT = s3 / (tm * tm * tm), sm = -s1 * r / tm,
+                 sTm = -(s2 * r + s1) / (tm * tm), sTTm = -(s3 * r + 2 * s2) / (tm * tm * tm),
+                 smm = (s2 * r * r + 2 * s1 * r) / (tm * tm);
+    // Hydrogen toward and past its Tc: h = H(g sigma(T)), H rising over g sigma from 0 to
+    // kShareHydrogen, sigma over T from kShareHydrogenFrom to 1 of hydrogen's Tc; S = s + h (1 - s) and
+    // its partial derivatives.
+    double h = 0.0, hT = 0.0, hTT = 0.0, hTTT = 0.0, hg = 0.0, hgT = 0.0, hgTT = 0.0, hgg = 0.0;
+    if (g > 0 && tcH > 0) {
+        const double w = (1 - kShareHydrogenFrom) * tcH;
+        const Step sg = StepAt((T - kShareHydrogenFrom * tcH) / w);
+        const double q = g * sg.v, qT = g * sg.d1 / w, qTT = g * sg.d2 / (w * w), qTTT = g * sg.d3 / (w * w * w);
+        const Step H0 = StepAt(q / kShareHydrogen);
+        const double H1 = H0.d1 / kShareHydrogen, H2 = H0.d2 / (kShareHydrogen * kShareHydrogen),
+                     H3 = H0.d3 / (kShareHydrogen * kShareHydrogen * kShareHydrogen);
+        const double sig = sg.v, sig1 = sg.d1 / w, sig2 = sg.d2 / (w * w);
+        h = H0.v;
+        hT = H1 * qT, hTT = H2 * qT * qT + H1 * qTT, hTTT = H3 * qT * qT * qT + 3 * H2 * qT * qTT + H1 * qTTT;
+        hg = H1 * sig, hgT = H2 * qT * sig + H1 * sig1, hgTT = H3 * qT * qT * sig + H2 * qTT * sig + 2 * H2 * qT * sig1 + H1 * sig2;
+        hgg = H2 * sig * sig;
+    }
+    const double e = 1 - h, t = 1 - s.v;
+    const double S = s.v + h * t, ST = sT * e + hT * t, STT = sTT * e - 2 * sT * hT + hTT * t,
+                 STTT = sTTT * e - 3 * sTT * hT - 3 * sT * hTT + hTTT * t;
+    const double Sm = sm * e, STm = sTm * e - sm * hT, STTm = sTTm * e - 2 * sTm * hT - sm * hTT, Smm = smm * e;
+    const double Sg = hg * t, SgT = hgT * t - hg * sT, SgTT = hgTT * t - 2 * hgT * sT - hg * sTT, Sgg = hgg * t, Sgm = -hg * sm;
+    v = S * c;
+    dT = ST * c, dTT = STT * c, dTTT = STTT * c;
+    fm_ = Sm * c, fo_ = S * c1, fh_ = Sg * c;
+    fTm_ = STm * c, fTo_ = ST * c1, fTh_ = SgT * c;
+    fTTm_ = STTm * c, fTTo_ = STT * c1, fTTh_ = SgTT * c;
+    fmm_ = Smm * c, fmo_ = Sm * c1, foo_ = S * c2;
+    fhh_ = Sgg * c, fmh_ = Sgm * c, foh_ = Sg * c1;
+    mixed_ = n > 1 && (fm_ != 0 || fo_ != 0 || fh_ != 0 || fTm_ != 0 || fTo_ != 0 || fTh_ != 0 || fTTm_ != 0 || fTTo_ != 0 ||
+                       fTTh_ != 0 || fmm_ != 0 || fmo_ != 0 || foo_ != 0 || fhh_ != 0 || fmh_ != 0 || foh_ != 0);
+    for (size_t i = 0; i < n; ++i)
+        tm_[i] = (cs[i]->tc - tm) / total, o_[i] = (o_[i] - o) / total, gas_[i] = (gas_[i] - g) / total;
 }
 
 double CubicShare::Dxx(size_t i, size_t k) const {
-    return fmm_ * tm_[i] * tm_[k] + fmo_ * (tm_[i] * o_[k] + o_[i] * tm_[k]) + foo_ * o_[i] * o_[k] -
-           (fm_ * (tm_[i] + tm_[k]) + fo_ * (o_[i] + o_[k])) / total;
+    return fmm_ * tm_[i] * tm_[k] + fmo_ * (tm_[i] * o_[k] + o_[i] * tm_[k]) + foo_ * o_[i] * o_[k] + fhh_ * gas_[i] * gas_[k] +
+           fmh_ * (tm_[i] * gas_[k] + gas_[i] * tm_[k]) + foh_ * (o_[i] * gas_[k] + gas_[i] * o_[k]) -
+           (fm_ * (tm_[i] + tm_[k]) + fo_ * (o_[i] + o_[k]) + fh_ * (gas_[i] + gas_[k])) / total;
 }
 
 namespace {
@@ -967,6 +1002,10 @@ const State<double>& RootOf(const Components& cs, const Fractions& x, double T, 
 
 bool VapourExists(const Components& cs, const Fractions& y, double T, double P) {
     return !RootOf(cs, y, T, P, false, false).pseudo;
+}
+
+bool DenseOneFluid(const Components& cs, const Fractions& y, double T, double P) {
+    return RootOf(cs, y, T, P, false, false).inflection;
 }
 
 bool LiquidExists(const Components& cs, const Fractions& x, double T, double P) {

@@ -78,12 +78,17 @@ bool CubicLiquid(const Components& cs, const Fractions& x);
 
 // The cubic's share w of a liquid's Gibbs energy, G = (1 - w) G_activity + w G_cubic, so that a light
 // liquid passes smoothly from the activity model at its normal boiling point to the cubic's one fluid
-// toward its critical point: w = s(T / Tm) c(o), Tm = sum u_i Tc_i, o the fraction of components not
-// light as above (CubicLiquid); s rises from 0 at kShareFrom to 1 at kShareTo and c falls from 1 at
-// o = 0 to 0 at kShareOther, both steps with three continuous derivatives, so that H, S, Cp and ln phi
-// and their slopes are continuous in T and x. Its derivatives by T (dT, dTT, dTTT), and by x as given (Dx, DxT, DxTT, Dxx): w is
-// of degree 0 in x, so n dw/dn_i = sum x * Dx(i).
-inline constexpr double kShareFrom = 0.5, kShareTo = 1.0, kShareOther = 0.1;
+// toward its critical point: w = (s + h (1 - s)) c(o), s = s(T / Tm), Tm = sum u_i Tc_i, o the fraction
+// of components not light as above (CubicLiquid); s rises from 0 at kShareFrom to 1 at kShareTo and c
+// falls from 1 at o = 0 to 0 at kShareOther; h = H(q) rises from 0 at q = 0 to 1 at kShareHydrogen, q
+// the hydrogen's fraction times a step over kShareHydrogenFrom-1 of its Tc: past it the activity
+// model's hydrogen is its vapour curve carried beyond its range, a liquid of half hydrogen at 47 K and
+// 60 bar where the cubic splits off the hydrogen, while the liquid's H and S are the cubic's. All steps
+// with three continuous derivatives, so that H, S, Cp and ln phi and their slopes are continuous in T
+// and x. Its derivatives by T (dT, dTT, dTTT), and by x as given (Dx, DxT, DxTT, Dxx): w is of degree 0
+// in x, so n dw/dn_i = sum x * Dx(i).
+inline constexpr double kShareFrom = 0.5, kShareTo = 1.0, kShareOther = 0.1, kShareHydrogen = 0.1,
+                       kShareHydrogenFrom = 0.9;
 class CubicShare {
 public:
     CubicShare() = default;
@@ -94,23 +99,28 @@ public:
     // Whether the activity model or the cubic alone holds (no blend, no derivatives).
     bool None() const { return v == 0.0 && dT == 0.0 && !mixed_; }
     bool All() const { return v == 1.0 && dT == 0.0 && !mixed_; }
-    double Dx(size_t k) const { return fm_ * tm_[k] + fo_ * o_[k]; }
-    double DxT(size_t k) const { return fTm_ * tm_[k] + fTo_ * o_[k]; }
-    double DxTT(size_t k) const { return fTTm_ * tm_[k] + fTTo_ * o_[k]; }
+    double Dx(size_t k) const { return fm_ * tm_[k] + fo_ * o_[k] + fh_ * gas_[k]; }
+    double DxT(size_t k) const { return fTm_ * tm_[k] + fTo_ * o_[k] + fTh_ * gas_[k]; }
+    double DxTT(size_t k) const { return fTTm_ * tm_[k] + fTTo_ * o_[k] + fTTh_ * gas_[k]; }
     double Dxx(size_t i, size_t k) const;
     double total = 0.0;   // sum x
 
 private:
     bool mixed_ = false;   // whether w moves with x
-    // f(T, Tm, o) = s c: its partial derivatives, and dTm/dx_k, do/dx_k in tm_, o_.
+    // f(T, Tm, o, q): its partial derivatives, and dTm/dx_k, do/dx_k, dq/dx_k in tm_, o_, gas_.
     double fm_ = 0.0, fo_ = 0.0, fTm_ = 0.0, fTo_ = 0.0, fTTm_ = 0.0, fTTo_ = 0.0, fmm_ = 0.0, fmo_ = 0.0, foo_ = 0.0;
-    std::vector<double> tm_, o_;
+    double fh_ = 0.0, fTh_ = 0.0, fTTh_ = 0.0, fhh_ = 0.0, fmh_ = 0.0, foh_ = 0.0;
+    std::vector<double> tm_, o_, gas_;
 };
 
 // Whether the cubic holds a vapour root for the vapour y at T, P: false where the vapour asked for is
 // continued past where it could exist (the absent vapour of a compressed liquid), a fiction whose
 // fugacity need not stay above the liquid's.
 bool VapourExists(const Components& cs, const Fractions& y, double T, double P);
+// Whether the vapour y at T, P is held at the cubic's inflection because the cubic has no extremum left
+// and its one root lies below it: a dense fluid past its critical point (hydrogen at 34 K and 20
+// bar), one phase of the cubic's however it is called, not a vapour continued past its spinodal.
+bool DenseOneFluid(const Components& cs, const Fractions& y, double T, double P);
 // Whether the cubic holds a liquid root for the liquid x at T, P (not the continued one of a mixture
 // whose liquid root has left).
 bool LiquidExists(const Components& cs, const Fractions& x, double T, double P);
