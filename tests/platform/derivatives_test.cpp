@@ -290,8 +290,12 @@ std::vector<Row> Table() {
     for (const char* e : {"KW55IF_jqidvmx", "KW55IF_jqidvdx", "KW55IF_jqidvhx", "KW55IF_jqidvcp", "KW55IF_jqidvcv",
                           "KW55IF_jqidvsx", "KW55IF_jqidvgx"})
         add(Over("jqp", e, kFluids, kTPx));
-    for (const char* e : {"KW55IF_jqidlhx", "KW55IF_jqidlcp", "KW55IF_jqidlsx", "KW55IF_jqidlgx"})
-        add(Over("jqp", e, {{kCryogen, &kCryogenStates}, {kHydrogen, &kHydrogenStates}}, kTPx));
+    // The hydrogen liquid's Cp scatters by some 2e-11 of itself from T to T (its cubic's root), which
+    // differences at a step of 1e-4 of T carry into dCp/dT as up to 3e-7 of it.
+    for (const char* e : {"KW55IF_jqidlhx", "KW55IF_jqidlcp", "KW55IF_jqidlsx", "KW55IF_jqidlgx"}) {
+        add(Over("jqp", e, {{kCryogen, &kCryogenStates}}, kTPx));
+        add(Over("jqp", e, {{kHydrogen, &kHydrogenStates}}, kTPx, false, 1e-6));
+    }
     add(Over("jqp", "KW55IF_jqid0kx", {{kHydrogen, &kHydrogenStates}}, kTPxy, true));
     add(Over("jqp", "KW55IF_jqidlfu", {{kHydrogen, &kHydrogenStates}}, kTPx, true));
     // Each component in its own stable phase, away from where one changes phase.
