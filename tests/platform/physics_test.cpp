@@ -11,7 +11,9 @@
 // other alkanes with water at 25 C from the IUPAC-NIST solubility data series; heteroazeotropes of
 // water and azeotropes of ethanol with hydrocarbons at 1 atm from a chemical engineers' handbook's
 // azeotrope tables; Henry's constants of gases in water from the same handbook and a compilation of
-// them (ammonia's: the IAPWS ammonia-water formulation's, below); aqueous sodium chloride at 25 C (osmotic and
+// them (ammonia's: the IAPWS ammonia-water formulation's, below); saturated liquid ammonia's heat
+// capacity from 0 to 87 C from Tillner-Roth, Harms-Watzenberg and Baehr's reference equation (as
+// python3-iapws evaluates it); aqueous sodium chloride at 25 C (osmotic and
 // mean activity coefficients to 6 mol/kg, water's activity 0.753 at saturation, the solubility 6.15
 // mol/kg) from Robinson and Stokes' tables of electrolyte solutions, and the standard Gibbs
 // energies of formation of NaCl(s), Na+(aq) and Cl-(aq), -384.1, -261.9 and -131.2 kJ/mol on the
@@ -197,7 +199,8 @@ TEST(Physics, LiquidHeatCapacities) {
                      {"METHANE", 111.66, 55.8},  {"ETHANE", 184.6, 73.1},    {"PROPANE", 231.1, 99.0},
                      {"N-BUTANE", 298.15, 140.9}, {"ISOBUTANE", 298.15, 141.8}, {"N-PENTANE", 298.15, 167.2}, {"ISOPENTANE", 298.15, 164.8},
                      {"N-HEPTANE", 298.15, 224.7}, {"N-OCTANE", 298.15, 254.6}, {"METHANOL", 298.15, 81.1},  {"ACETONE", 298.15, 126.3},
-                     {"AMMONIA", 239.8, 75.8},    {"ETHYLENE", 169.4, 67.9}};
+                     {"AMMONIA", 239.8, 75.8},    {"AMMONIA", 273.15, 78.62}, {"AMMONIA", 300.0, 81.75},  {"AMMONIA", 330.0, 88.15},
+                     {"AMMONIA", 360.0, 103.58},  {"ETHYLENE", 169.4, 67.9}};
     for (const auto& p : published) {
         const jqp::Component& c = Find(p.name);
         const double cp = jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, p.T, std::fmax(Psat(c, p.T), 101325)).v / 1e3;
