@@ -1143,9 +1143,9 @@ void StartFlashesOnTheSystem(const std::vector<TreeModel>& tree, EquationSystem&
         if (const std::optional<RoutineStart> routine = RoutineStartOf(*tree[k].model, *start)) {
             std::string missing;
             const std::string at = tree[k].path.empty() ? "" : tree[k].path + ": ";
-            // The type's values, from which a start at another T than the start's begins.
-            std::vector<double> typed(system.Columns());
-            system.Values(typed.data());
+            // The type's values, from which a start at the given S but another T than the start's begins.
+            std::vector<double> typed(GivenAt(*tree[k].model, "S") ? system.Columns() : 0);
+            if (!typed.empty()) system.Values(typed.data());
             if (StartByTheRoutine(*tree[k].model, *routine, system, parts[k], columns, before, seededColumn, missing)) {
                 // An equation basis not placed at the given S starts where the T-P flash put it at the
                 // start's T, its phase factors closing the sums there (the Procedure basis too, as is).
