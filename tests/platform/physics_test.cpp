@@ -763,7 +763,7 @@ TEST(Physics, PureComponentsBoilAtTheirVapourPressures) {
 // (propane, CO2, methane and n-butane "boiled" at exactly Tc at 1.01 to 1.5 Pc), and just below it
 // boils below Tc.
 TEST(Physics, PureCubicFluidsHaveNoBoilingPointPastTheirCriticalPressure) {
-    for (const char* name : {"PROPANE", "CO2", "METHANE", "N-BUTANE"}) {
+    for (const char* name : {"PROPANE", "CO2", "METHANE", "N-BUTANE", "N-PENTANE", "HEXANE", "BENZENE", "TICL4"}) {
         const jqp::Component& c = Find(name);
         const jqp::flashing::Feed feed{{&c}, {1.0}};
         for (double vf : {0.0, 0.5, 1.0}) {
@@ -772,6 +772,41 @@ TEST(Physics, PureCubicFluidsHaveNoBoilingPointPastTheirCriticalPressure) {
             const std::optional<jqp::flashing::State> below = jqp::flashing::FlashAtVF(feed, jqp::flashing::Given::P, 0.99 * c.pc / jqp::kBar, vf);
             ASSERT_TRUE(below) << name << " VF " << vf;
             EXPECT_LT(below->t + jqp::kCelsius, c.tc - 0.1) << name << " VF " << vf;
+        }
+    }
+}
+
+// A heavy non-polar fluid alone above its Pc is one fluid: its liquid goes over to the cubic's near Tc
+// and meets its vapour there, so H and S rise with T from 0.8 to 1.8 Tc at 1.5 Pc and 300 bar (each
+// boiled, H falling by 2-12 MJ/kmol, where its vapour-pressure curve carried past Tc reached P). Far
+// below Tc the pure liquid is still its mixtures' limit (the activity basis): a trace of another
+// component moves its H by no more than the trace does.
+TEST(Physics, HeavyPureFluidsPastTheirCriticalPointAreOneFluid) {
+    for (const char* name : {"N-PENTANE", "ISOPENTANE", "HEXANE", "N-HEPTANE", "N-OCTANE", "BENZENE", "TOLUENE", "TICL4"}) {
+        const jqp::Component& c = Find(name);
+        const Components cs{&c};
+        const jqp::flashing::Feed feed{cs, {1.0}};
+        for (double bar : {1.5 * c.pc / jqp::kBar, 300.0}) {
+            const double P = bar * jqp::kBar;
+            std::optional<jqp::flashing::State> last;
+            double lastS = 0.0;
+            for (double tr = 0.8; tr <= 1.8; tr += 0.005) {
+                const double T = tr * c.tc;
+                const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, bar);
+                ASSERT_TRUE(s) << name << " at " << tr << " Tc, " << bar << " bar";
+                const double S = s->vf > 0 ? jqp::Entropy(cs, {1.0}, Phase::Vapour, T, P).v : jqp::Entropy(cs, {1.0}, Phase::Liquid, T, P).v;
+                if (last) {
+                    EXPECT_GT(s->H(), last->H()) << name << " at " << tr << " Tc, " << bar << " bar (VF " << last->vf << " to " << s->vf << ")";
+                    EXPECT_GT(S, lastS) << name << " at " << tr << " Tc, " << bar << " bar";
+                }
+                last = s, lastS = S;
+            }
+        }
+        const Components two{&c, &Find(std::string_view(name) == "BENZENE" ? "TOLUENE" : "BENZENE")};
+        for (double T : {0.45 * c.tc, 0.55 * c.tc}) {
+            const double pure = jqp::Enthalpy(two, {1.0, 0.0}, Phase::Liquid, T, 1.01325 * jqp::kBar).v;
+            const double traced = jqp::Enthalpy(two, {1.0 - 1e-9, 1e-9}, Phase::Liquid, T, 1.01325 * jqp::kBar).v;
+            EXPECT_NEAR(pure, traced, 1.0) << name << " at " << T << " K";
         }
     }
 }
@@ -1074,7 +1109,8 @@ TEST(Physics, LiquidHeatIsItsEntropysAlongAnIsobar) {
     } states[] = {{{"PROPANE"}, {1.0}, 333.15, 20.0},       {{"PROPANE"}, {1.0}, 250.0, 5.0},      {{"METHANE"}, {1.0}, 181.0, 40.0},
                   {{"METHANE"}, {1.0}, 250.0, 60.0},        {{"WATER"}, {1.0}, 630.0, 200.0},      {{"BENZENE"}, {1.0}, 450.0, 10.0},
                   {{"CO2"}, {1.0}, 220.0, 10.0},            {{"CO2"}, {1.0}, 300.0, 73.0},         {{"N-HEPTANE"}, {1.0}, 300.0, 1.0},
-                  {{"N-OCTANE"}, {1.0}, 550.0, 30.0},       {{"HYDROGEN"}, {1.0}, 14.0, 1.0},      {{"CO"}, {1.0}, 70.0, 2.0},
+                  {{"N-OCTANE"}, {1.0}, 550.0, 30.0},       {{"HEXANE"}, {1.0}, 355.0, 100.0},     {{"BENZENE"}, {1.0}, 535.0, 100.0},
+                  {{"TOLUENE"}, {1.0}, 640.0, 300.0},       {{"HYDROGEN"}, {1.0}, 14.0, 1.0},      {{"CO"}, {1.0}, 70.0, 2.0},
                   {{"H2S"}, {1.0}, 360.0, 80.0},            {{"WATER", "ETHANOL"}, {0.6, 0.4}, 400.0, 5.0},
                   // Mixtures: natural gas below and above methane's and nitrogen's Tc (their liquids
                   // held where they rest at Tc), CO2 and hydrogen in methane, a polar pair.

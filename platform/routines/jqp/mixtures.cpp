@@ -617,11 +617,59 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
     return v;
 }
 
+// A pure heavy liquid (PureHeavyLiquid): its Gibbs energy goes over from the activity basis's to the
+// cubic's, anchored onto it (AddAnchor), over 0.6-0.8 of its Tc, where the two lie within a few kJ/kmol
+// of each other (the anchor makes them one G at p*), so that below it the liquid is the limit of its
+// mixtures (which keep the activity basis) and past it H and S are the cubic's as its fugacities become
+// near Tc (CubicShare): G = G_a + w dG, so S = S_a + w dS - w' dG, H = H_a + w dH - T w' dG and
+// Cp = Cp_a + w dCp + 2 T w' dS - T w'' dG (d: the anchored cubic's less the activity basis's).
+constexpr double kHeavyHeatFrom = 0.6, kHeavyHeatSpan = 0.2;
+Value PureHeavy(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    double tc = 0.0;
+    for (size_t i = 0; i < cs.size(); ++i)
+        if (x[i] != 0) tc = cs[i]->tc;
+    const double span = kHeavyHeatSpan * tc, u = (T - kHeavyHeatFrom * tc) / span;
+    if (!(u > 0) || !(u < 1)) return LiquidOn(cs, x, T, P, !(u < 1), of);
+    // u^4 (35 - 84 u + 70 u^2 - 20 u^3) and its first three slopes by T
+    const double u2 = u * u, q = 1 - u;
+    const double w0 = u2 * u2 * (35 + u * (-84 + u * (70 - 20 * u))), w1 = 140 * u2 * u * q * q * q / span,
+                 w2 = 420 * u2 * q * q * (1 - 2 * u) / (span * span), w3 = 840 * u * q * (1 + u * (5 * u - 5)) / (span * span * span);
+    const Value ha = LiquidOn(cs, x, T, P, false, Excessive::Enthalpy), hc = LiquidOn(cs, x, T, P, true, Excessive::Enthalpy),
+                sa = LiquidOn(cs, x, T, P, false, Excessive::Entropy), sc = LiquidOn(cs, x, T, P, true, Excessive::Entropy),
+                ca = LiquidOn(cs, x, T, P, false, Excessive::HeatCapacity),
+                cc = LiquidOn(cs, x, T, P, true, Excessive::HeatCapacity);
+    const double dH = hc.v - ha.v, dS = sc.v - sa.v, dG = dH - T * dS, dCp = cc.v - ca.v;
+    const double dHP = hc.dP - ha.dP, dSP = sc.dP - sa.dP, dGP = dHP - T * dSP;
+    const Value& a = of == Excessive::Enthalpy ? ha : of == Excessive::Entropy ? sa : ca;
+    const Value& c = of == Excessive::Enthalpy ? hc : of == Excessive::Entropy ? sc : cc;
+    Value r = a;
+    for (size_t k = 0; k < r.dx.size() && k < c.dx.size(); ++k) r.dx[k] += w0 * (c.dx[k] - a.dx[k]);
+    switch (of) {
+    case Excessive::Enthalpy:
+        r.v += w0 * dH - T * w1 * dG;
+        r.dT = ca.v + w0 * dCp + 2 * T * w1 * dS - T * w2 * dG;
+        r.dP += w0 * dHP - T * w1 * dGP;
+        break;
+    case Excessive::Entropy:
+        r.v += w0 * dS - w1 * dG;
+        r.dT = (ca.v + w0 * dCp + 2 * T * w1 * dS - T * w2 * dG) / T;
+        r.dP += w0 * dSP - w1 * dGP;
+        break;
+    case Excessive::HeatCapacity:
+        r.v += w0 * dCp + 2 * T * w1 * dS - T * w2 * dG;
+        r.dT += w0 * (cc.dT - ca.dT) + 3 * w1 * dCp + 2 * w1 * dS + 3 * T * w2 * dS - w2 * dG - T * w3 * dG;
+        r.dP += w0 * (cc.dP - ca.dP) + 2 * T * w1 * dSP - T * w2 * dGP;
+        break;
+    }
+    return r;
+}
+
 // The liquid between the activity model's basis (a) and the cubic's (c), by the cubic's share w
 // (CubicShare, realgas.h): H = H_a + w (H_c - H_a), S alike, and Cp = dH/dT, which gains w' (H_c - H_a).
 // The activity basis's H and S are not one Gibbs energy's (Watson's heat against the liquid's own
 // Cp), so each is blended as it stands; the fugacities blend G (LiquidActivity).
 Value Liquid(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    if (PureHeavyLiquid(cs, x)) return PureHeavy(cs, x, T, P, of);
     // The composition's share alone (the cubic liquid's T-only anchors take the place of a share in T).
     const CubicShare w(cs, x, 1e9);
     if (w.None() || w.All()) return LiquidOn(cs, x, T, P, w.All(), of);

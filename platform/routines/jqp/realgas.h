@@ -73,22 +73,29 @@ LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, 
 // kCubicLiquidTc (methane to the butanes, CO2, nitrogen, hydrogen and the like); water, ammonia, every
 // polar component and the heavier liquids (the pentanes and up, benzene, toluene) keep the activity
 // model, fitted to their vapour pressures.
-inline constexpr double kCubicLiquidTc = 440.0, kCubicLiquidTrace = 1e-3;
+// A liquid of one heavy non-polar component alone (Tc from kCubicLiquidTc to kCubicHeavyTc, no
+// hydrogen bonded to oxygen or nitrogen: the pentanes to octane, benzene, toluene, TiCl4) counts as
+// light too, with its share rising only from kHeavyShareFrom of its Tc (CubicShare): above its Pc
+// its liquid meets its vapour on the cubic's one root instead of boiling on its vapour-pressure curve
+// carried past Tc. Its mixtures keep the activity model (so that, inside the share's band, a trace of
+// another component takes the liquid back onto it).
+inline constexpr double kCubicLiquidTc = 440.0, kCubicHeavyTc = 650.0, kCubicLiquidTrace = 1e-3;
 bool CubicLiquid(const Components& cs, const Fractions& x);
+bool PureHeavyLiquid(const Components& cs, const Fractions& x);
 
 // The cubic's share w of a liquid's Gibbs energy, G = (1 - w) G_activity + w G_cubic, so that a light
 // liquid passes smoothly from the activity model at its normal boiling point to the cubic's one fluid
 // toward its critical point: w = (s + h (1 - s)) c(o), s = s(T / Tm), Tm = sum u_i Tc_i, o the fraction
-// of components not light as above (CubicLiquid); s rises from 0 at kShareFrom to 1 at kShareTo and c
-// falls from 1 at o = 0 to 0 at kShareOther; h = H(q) rises from 0 at q = 0 to 1 at kShareHydrogen, q
-// the hydrogen's fraction times a step over kShareHydrogenFrom-1 of its Tc: past it the activity
-// model's hydrogen is its vapour curve carried beyond its range, a liquid of half hydrogen at 47 K and
-// 60 bar where the cubic splits off the hydrogen, while the liquid's H and S are the cubic's. All steps
-// with three continuous derivatives, so that H, S, Cp and ln phi and their slopes are continuous in T
-// and x. Its derivatives by T (dT, dTT, dTTT), and by x as given (Dx, DxT, DxTT, Dxx): w is of degree 0
-// in x, so n dw/dn_i = sum x * Dx(i).
-inline constexpr double kShareFrom = 0.5, kShareTo = 1.0, kShareOther = 0.1, kShareHydrogen = 0.1,
-                       kShareHydrogenFrom = 0.9;
+// of components not light as above (CubicLiquid); s rises from 0 at kShareFrom (a pure heavy liquid's:
+// kHeavyShareFrom) to 1 at kShareTo and c falls from 1 at o = 0 to 0 at kShareOther; h = H(q) rises
+// from 0 at q = 0 to 1 at kShareHydrogen, q the hydrogen's fraction times a step over
+// kShareHydrogenFrom-1 of its Tc: past it the activity model's hydrogen is its vapour curve carried
+// beyond its range, a liquid of half hydrogen at 47 K and 60 bar where the cubic splits off the
+// hydrogen, while the liquid's H and S are the cubic's. All steps with three continuous derivatives, so
+// that H, S, Cp and ln phi and their slopes are continuous in T and x. Its derivatives by T (dT, dTT,
+// dTTT), and by x as given (Dx, DxT, DxTT, Dxx): w is of degree 0 in x, so n dw/dn_i = sum x * Dx(i).
+inline constexpr double kShareFrom = 0.5, kHeavyShareFrom = 0.9, kShareTo = 1.0, kShareOther = 0.1,
+                       kShareHydrogen = 0.1, kShareHydrogenFrom = 0.9;
 class CubicShare {
 public:
     CubicShare() = default;
