@@ -778,11 +778,13 @@ TEST(Physics, PureCubicFluidsHaveNoBoilingPointPastTheirCriticalPressure) {
 
 // A heavy non-polar fluid alone above its Pc is one fluid: its liquid goes over to the cubic's near Tc
 // and meets its vapour there, so H and S rise with T from 0.8 to 1.8 Tc at 1.5 Pc and 300 bar (each
-// boiled, H falling by 2-12 MJ/kmol, where its vapour-pressure curve carried past Tc reached P). Far
+// boiled, H falling by 2-12 MJ/kmol, where its vapour-pressure curve carried past Tc reached P). So
+// are methanol, ethanol and acetone, whose cubic is critical at their Tc and Pc as the others'. Far
 // below Tc the pure liquid is still its mixtures' limit (the activity basis): a trace of another
 // component moves its H by no more than the trace does.
 TEST(Physics, HeavyPureFluidsPastTheirCriticalPointAreOneFluid) {
-    for (const char* name : {"N-PENTANE", "ISOPENTANE", "HEXANE", "N-HEPTANE", "N-OCTANE", "BENZENE", "TOLUENE", "TICL4"}) {
+    for (const char* name : {"N-PENTANE", "ISOPENTANE", "HEXANE", "N-HEPTANE", "N-OCTANE", "BENZENE", "TOLUENE", "TICL4",
+                             "METHANOL", "ETHANOL", "ACETONE"}) {
         const jqp::Component& c = Find(name);
         const Components cs{&c};
         const jqp::flashing::Feed feed{cs, {1.0}};

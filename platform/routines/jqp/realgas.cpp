@@ -112,23 +112,33 @@ double KWater(std::string_view name) {
         if (name == w.name) return w.k;
     return 0.0;
 }
+// The hydrogen-bonded fluids that keep the cubic's own alpha to Tc (`own`) as the non-polar ones do:
+// blended from half Tc, methanol's, ethanol's and acetone's cubic was critical short of their Tc (from
+// about 0.99 Tc no liquid root at the vapour pressure), so that a pure one above its Pc could not join
+// its vapour on the cubic near Tc. Their vapour's B below Tc moves little (30% methanol in water at
+// 20 C and 5 bar: the liquid's S by 0.044 kJ/kmol/K).
+bool OwnAlpha(const Component& c) {
+    const std::string_view n(c.name);
+    return n == "METHANOL" || n == "ETHANOL" || n == "ACETONE";
+}
 Constants ConstantsOf(const Component& c) {
     if (!(c.tc > 0) || !(c.pc > 0) || &c == &Neutral()) return {};
     const bool hydrogen = std::string_view(c.name) == "HYDROGEN";
     const Polar* polar = PolarOf(c);
     const bool blended = c.omega >= 0 || hydrogen;
     // Hydrogen with oxygen or nitrogen in one molecule (water, ammonia, the alcohols, acetone): polar,
-    // not a normal fluid; it keeps the blend below, whether or not it has a polar term of its own.
+    // not a normal fluid; it keeps the blend below, whether or not it has a polar term of its own, but
+    // for those that keep their own alpha (OwnAlpha).
     const bool polarGroup = c.hydrogen > 0 && (c.oxygen > 0 || c.nitrogen > 0);
     return {std::sqrt(0.45724 / c.pc) * kR * c.tc, 0.37464 + 1.54226 * c.omega - 0.26992 * c.omega * c.omega, c.tc,
             0.07780 * kR * c.tc / c.pc, c.omega, blended, c.pc, hydrogen,
-            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar && !polarGroup};
+            std::string_view(c.name) == "WATER", KWater(c.name), polar, blended && !hydrogen && !polar && (!polarGroup || OwnAlpha(c))};
 }
 
 // The cubic's own alpha, fitted to vapour pressures, overstates the attraction above Tc (methane's B at
 // 1.5 Tc 28% too negative), and with it Z, the Joule-Thomson cooling and the departures. For the polar
-// molecules, water, ammonia, the alcohols and acetone (the non-polar normal fluids mend B by a term of
-// its own past Tc instead, below), from half Tc up alpha blends into the one whose B = b - a / (R T)
+// molecules, water and ammonia (the non-polar normal fluids, methanol, ethanol and acetone mend B by a
+// term of its own past Tc instead, below), from half Tc up alpha blends into the one whose B = b - a / (R T)
 // is Tsonopoulos' (ideal):
 //   alpha_B = Tr (0.0778 - B Pc / (R Tc)) / 0.45724,  B Pc / (R Tc) = f0 + omega f1,
 //   f0 = 0.1445 - 0.330 / Tr - 0.1385 / Tr^2 - 0.0121 / Tr^3 - 0.000607 / Tr^8,
@@ -722,17 +732,15 @@ State<S> Evaluate(const std::vector<Constants>& k, const S& T, const S& P, const
 }  // namespace
 
 namespace {
-// Hydrogen with oxygen or nitrogen in one molecule (the alcohols, acetone): hydrogen-bonded liquids,
-// which the activity model holds.
-bool PolarGroup(const Component& c) { return c.hydrogen > 0 && (c.oxygen > 0 || c.nitrogen > 0); }
 bool Light(const Component& c) {
     const Constants k = ConstantsOf(c);
     return k.b != 0 && !k.water && !k.polar && (k.hydrogen || c.omega > 0) && c.tc < kCubicLiquidTc;
 }
+// A heavy fluid whose cubic is critical at its table's Tc and Pc (its own alpha to Tc, `own`): the
+// non-polar ones and methanol.
 bool Heavy(const Component& c) {
     const Constants k = ConstantsOf(c);
-    return k.b != 0 && !k.water && !k.polar && c.omega > 0 && !(c.tc < kCubicLiquidTc) && c.tc < kCubicHeavyTc &&
-           !PolarGroup(c);
+    return k.b != 0 && k.own && c.omega > 0 && !(c.tc < kCubicLiquidTc) && c.tc < kCubicHeavyTc;
 }
 // Light, or the heavy component a liquid is made of alone (PureHeavyLiquid).
 bool LightIn(const Component& c, bool pureHeavy) { return Light(c) || (pureHeavy && Heavy(c)); }

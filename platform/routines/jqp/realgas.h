@@ -5,8 +5,8 @@
 // less than the equation's own error). In SI units (T in K, P in Pa, J/kmol):
 //   a_i = 0.45724 (R Tc_i)^2 / Pc_i alpha_i(T), alpha_i = (1 + k_i (1 - sqrt(T / Tc_i)))^2 up to Tc_i
 //   for the non-polar normal fluids (past it exp(2 k x - k^2 x^2), x = 1 - sqrt(Tr), its continuation;
-//   their B past Tc by a term of its own, below), up to half Tc_i for the polar molecules (water,
-//   ammonia, the alcohols, acetone), past it blended into the alpha that gives Tsonopoulos' second
+//   their B past Tc by a term of its own, below; so too methanol, ethanol and acetone), up to half
+//   Tc_i for water and ammonia, past it blended into the alpha that gives Tsonopoulos' second
 //   virial coefficient (hydrogen's: from 2 Tc into its own published one; realgas.cpp); water's and
 //   ammonia's attraction of their own kind from 0.6 Tc up the one whose B carries a polar term, below
 //   its parabola there (convex), a = (sum u_i sqrt(a_i))^2 + sum u_i^2 (a_i,self - a_i) less water's
@@ -73,11 +73,11 @@ LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, 
 // kCubicLiquidTc (methane to the butanes, CO2, nitrogen, hydrogen and the like); water, ammonia, every
 // polar component and the heavier liquids (the pentanes and up, benzene, toluene) keep the activity
 // model, fitted to their vapour pressures.
-// A liquid of one heavy non-polar component alone (Tc from kCubicLiquidTc to kCubicHeavyTc, no
-// hydrogen bonded to oxygen or nitrogen: the pentanes to octane, benzene, toluene, TiCl4) counts as
-// light too, with its share rising only from kHeavyShareFrom of its Tc (CubicShare): above its Pc
-// its liquid meets its vapour on the cubic's one root instead of boiling on its vapour-pressure curve
-// carried past Tc. Its mixtures keep the activity model (so that, inside the share's band, a trace of
+// A liquid of one heavy component alone whose cubic is critical at its Tc and Pc (Tc from
+// kCubicLiquidTc to kCubicHeavyTc: the pentanes to octane, benzene, toluene, TiCl4, methanol, ethanol
+// and acetone; not water) counts as light too, with its share rising only from kHeavyShareFrom of its
+// Tc (CubicShare): above its Pc its liquid meets its vapour on the cubic's one root instead of boiling
+// on its vapour-pressure curve carried past Tc. Its mixtures keep the activity model (so that, inside the share's band, a trace of
 // another component takes the liquid back onto it).
 inline constexpr double kCubicLiquidTc = 440.0, kCubicHeavyTc = 650.0, kCubicLiquidTrace = 1e-3;
 bool CubicLiquid(const Components& cs, const Fractions& x);
