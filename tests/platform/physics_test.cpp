@@ -20,9 +20,10 @@
 // molality scale, from the NBS tables of chemical thermodynamic properties; the normal boiling
 // point of saturated brine, 108.7 C, from a chemical engineers' handbook; saturation pressures of
 // nitrogen (7.78 and 25.1 bar at 100 and 120 K) and methane (10.4 bar at 150 K) from the NIST
-// Chemistry WebBook's fluid tables. Normal boiling points of the light ends and solvents and their
-// saturated liquid densities at 25 C from a chemistry and physics handbook's tables (H2S's boiling
-// point: the NIST chemistry webbook's). Excess enthalpies at 25 C from calorimetry: water-ethanol
+// Chemistry WebBook's fluid tables; Rowlinson and Bondi's corresponding-states estimate of a non-polar
+// liquid's heat capacity from the standard property-data textbook above. Normal boiling points of the
+// light ends and solvents and their saturated liquid densities at 25 C from a chemistry and physics
+// handbook's tables (H2S's boiling point: the NIST chemistry webbook's). Excess enthalpies at 25 C from calorimetry: water-ethanol
 // Boyne and Williamson's (J. Chem. Eng. Data 12, 1967), water-methanol Lama and Lu's (J. Chem. Eng.
 // Data 10, 1965); water-methanol's boiling curve at 1 atm from a chemical engineers' handbook's
 // vapour-liquid tables. K-values of propane in methane at 100 F from DePriester's charts (Chem. Eng.
@@ -809,6 +810,23 @@ TEST(Physics, HeavyPureFluidsPastTheirCriticalPointAreOneFluid) {
             const double pure = jqp::Enthalpy(two, {1.0, 0.0}, Phase::Liquid, T, 1.01325 * jqp::kBar).v;
             const double traced = jqp::Enthalpy(two, {1.0 - 1e-9, 1e-9}, Phase::Liquid, T, 1.01325 * jqp::kBar).v;
             EXPECT_NEAR(pure, traced, 1.0) << name << " at " << T << " K";
+        }
+    }
+}
+
+// A heavy non-polar liquid alone keeps its published heat capacity up to 0.85 Tc, where it has begun to
+// join the cubic (above): within 8% of the corresponding-states estimate, Cp - Cp(ideal gas) = R (1.586 +
+// 0.49 / (1 - Tr) + w (4.2775 + 6.3 (1 - Tr)^(1/3) / Tr + 0.4355 / (1 - Tr))), just above its vapour
+// pressure. (Its anchor faded from 0.7 Tc put benzene 22% and toluene 16% over it at 0.75 Tc.)
+TEST(Physics, HeavyLiquidsHeatCapacityToNearTcAsCorrespondingStates) {
+    for (const char* name : {"N-PENTANE", "HEXANE", "N-HEPTANE", "N-OCTANE", "BENZENE", "TOLUENE"}) {
+        const jqp::Component& c = Find(name);
+        for (double tr : {0.6, 0.7, 0.75, 0.8, 0.85}) {
+            const double T = tr * c.tc, P = Psat(c, T) + 1e5;
+            const double ideal = jqp::HeatCapacity({&c}, {1.0}, Phase::IdealGas, T, P).v;
+            const double estimate = ideal + jqp::kR * (1.586 + 0.49 / (1 - tr) +
+                                                      c.omega * (4.2775 + 6.3 * std::cbrt(1 - tr) / tr + 0.4355 / (1 - tr)));
+            EXPECT_NEAR(jqp::HeatCapacity({&c}, {1.0}, Phase::Liquid, T, P).v, estimate, 0.08 * estimate) << name << " at " << tr << " Tc";
         }
     }
 }

@@ -464,15 +464,22 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
 // The pure liquid's Gibbs energy on the activity basis less the cubic's, at its vapour curve's p* =
 // min(Psat, Pc): a T-only term a_i(T) in the cubic liquid's G, so that along the curve the two bases
 // have one G and differ only in how they take pressure. Faded out over 0.7-1.0 Tc (both meet the
-// vapour there) and 0 past Tc. Its higher slopes by differences of the first.
+// vapour there; a heavy fluid alone later, HeavyAnchorFadeFrom) and 0 past Tc. Its higher slopes by
+// differences of the first.
 struct Anchor {
     double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
 };
 // The faded a_i(T) and its first slope, exact (along the curve, dG/dT = -S + V dp*/dT on each basis).
 // The fraction of the liquid's Tc at which a component's anchor starts to fade.
 double AnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "HYDROGEN" ? 0.5 : 0.7; }
-// Unfaded (`faded` false) below Tc where a mixture's liquid fades it instead (AddAnchor).
-std::pair<double, double> AnchorAt(const Component& c, double T, bool faded = true) {
+// A heavy fluid alone (PureHeavyLiquid) keeps its anchor to 0.85 Tc: faded from 0.7, the fade's slopes
+// in Cp put its liquid 15-30% off its published heat capacity at 0.75-0.8 Tc. TiCl4's, whose table Cp is
+// one constant, stands near -0.4 MJ/kmol up to Tc: over 0.15 Tc its fade's slopes would take Cp below 0,
+// so it fades from 0.6.
+double HeavyAnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "TICL4" ? 0.6 : 0.85; }
+// Faded from `from` of Tc, or unfaded (none) below Tc where a mixture's liquid fades it instead
+// (AddAnchor).
+std::pair<double, double> AnchorAt(const Component& c, double T, std::optional<double> from) {
     if (!(c.tb > 0) || !(c.tc > 0) || !(c.pc > 0) || !(T < c.tc)) return {0.0, 0.0};
     const std::optional<LnPsat> l = VapourPressure(c, T);
     if (!l) return {0.0, 0.0};
@@ -491,32 +498,35 @@ std::pair<double, double> AnchorAt(const Component& c, double T, bool faded = tr
     // Faded out by the component's own reduced temperature, from above the normal boiling points (the
     // published heat capacities there hold). Hydrogen's liquid, whose Cp is a fifth of methane's, from
     // half its Tc: the fade's slopes in Cp would outweigh it near Tc.
-    const double from = AnchorFadeFrom(c);
-    const double span = (1 - from) * c.tc, r = (T - from * c.tc) / span;
-    if (!faded || !(r > 0)) return {d, d1};
+    if (!from) return {d, d1};
+    const double span = (1 - *from) * c.tc, r = (T - *from * c.tc) / span;
+    if (!(r > 0)) return {d, d1};
     const double r2 = r * r, q = 1 - r;
     const double fade = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r))), dfade = -140 * r2 * r * q * q * q / span;
     return {fade * d, fade * d1 + dfade * d};
 }
-Anchor AnchorSlopes(const Component& c, double T, bool faded) {
+Anchor AnchorSlopes(const Component& c, double T, std::optional<double> from) {
     // The second slope on a step that narrows toward Tc (Watson's heat steepens there) and is wide
     // elsewhere (the roots' rounding), the third on the wide one.
     constexpr double h3 = 0.05;
     const double h = std::fmin(h3, std::fmax(0.01, 0.002 * (c.tc - T)));
     double f[5], g[5];
-    const auto [v, d1] = AnchorAt(c, T, faded);
+    const auto [v, d1] = AnchorAt(c, T, from);
     for (int k = -2; k <= 2; ++k) {
-        f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h, faded).second;
-        g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3, faded).second;
+        f[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h, from).second;
+        g[k + 2] = k == 0 ? d1 : AnchorAt(c, T + k * h3, from).second;
     }
     return Anchor{v, d1, (8 * (f[3] - f[1]) - (f[4] - f[0])) / (12 * h),
                   (-g[4] + 16 * g[3] - 30 * g[2] + 16 * g[1] - g[0]) / (12 * h3 * h3)};
 }
 Anchor AnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, true); });
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, AnchorFadeFrom(c)); });
+}
+Anchor HeavyAnchorOf(const Component& c, double T) {
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, HeavyAnchorFadeFrom(c)); });
 }
 Anchor UnfadedAnchorOf(const Component& c, double T) {
-    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, false); });
+    return KeptAt(c, T, [&] { return AnchorSlopes(c, T, std::nullopt); });
 }
 
 // G += sum u_i a_i: H gains G - T G', S -G', Cp -T G''. Each a_i fades from `from` to 1 of the lower
@@ -539,11 +549,12 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
     thread_local std::vector<std::array<double, 10>> each;
     each.assign(n, {});
     double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0}, Q[3] = {0, 0, 0};
+    const bool heavy = PureHeavyLiquid(cs, x);
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *cs[i];
         auto& e = each[i];
         if (!(tm < c.tc)) {
-            const Anchor a = AnchorOf(c, T);
+            const Anchor a = heavy ? HeavyAnchorOf(c, T) : AnchorOf(c, T);
             e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         } else {
             // The liquid's from, as its own plus the others' differences (exactly its own without them).
@@ -622,7 +633,9 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
 // of each other (the anchor makes them one G at p*), so that below it the liquid is the limit of its
 // mixtures (which keep the activity basis) and past it H and S are the cubic's as its fugacities become
 // near Tc (CubicShare): G = G_a + w dG, so S = S_a + w dS - w' dG, H = H_a + w dH - T w' dG and
-// Cp = Cp_a + w dCp + 2 T w' dS - T w'' dG (d: the anchored cubic's less the activity basis's).
+// Cp = Cp_a + w dCp + 2 T w' dS - T w'' dG (d: the anchored cubic's less the activity basis's). dG grows
+// with P (the two liquids take pressure apart), so far above p* the band's slopes move Cp by up to a
+// third; it starts at 0.6 Tc so that the alcohols and acetone at 25 C are their mixtures' limit.
 constexpr double kHeavyHeatFrom = 0.6, kHeavyHeatSpan = 0.2;
 Value PureHeavy(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
     double tc = 0.0;
