@@ -1,5 +1,6 @@
 // The routines' thermodynamics at pressure over a grid too large for the tests: every component of
-// the table and four mixtures (natural gas, CO2/methane, hydrogen/methane, propane/n-butane), T from
+// the table, four light mixtures (natural gas, CO2/methane, hydrogen/methane, propane/n-butane) and
+// equimolar pairs of heavy, light and polar components, T from
 // 0.3 to 3 times the fluid's critical temperature (a mixture's: the mole-weighted one) in steps of
 // 0.01 of it, P from 1 to 300 bar, each state flashed at T and P. Per fluid it counts the steps where
 // the flash's H or S falls as T rises, the phases whose Cp is not positive, the latent heats (a pure
@@ -13,8 +14,10 @@
 // basis should lower them and raise none.
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jqp/components.h"
@@ -168,6 +171,11 @@ int main(int argc, char** argv) {
     fluids.push_back({"CO2/methane 50/50", {{&Find("CO2"), &Find("METHANE")}, {0.5, 0.5}}});
     fluids.push_back({"hydrogen/methane 50/50", {{&Find("HYDROGEN"), &Find("METHANE")}, {0.5, 0.5}}});
     fluids.push_back({"propane/n-butane 50/50", {{&Find("PROPANE"), &Find("N-BUTANE")}, {0.5, 0.5}}});
+    for (const auto& [a, b] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"BENZENE", "TOLUENE"}, {"HEXANE", "N-HEPTANE"}, {"PROPANE", "HEXANE"}, {"METHANE", "HEXANE"},
+             {"ETHANE", "N-OCTANE"}, {"N-BUTANE", "BENZENE"}, {"CO2", "N-PENTANE"}, {"BENZENE", "ETHANOL"},
+             {"ACETONE", "METHANOL"}, {"METHANOL", "WATER"}, {"ETHANOL", "WATER"}, {"WATER", "AMMONIA"}})
+        fluids.push_back({std::string(a) + "/" + b + " 50/50", {{&Find(a), &Find(b)}, {0.5, 0.5}}});
     if (argc > 1) {
         for (int a = 1; a < argc; ++a)
             for (const Fluid& f : fluids)
