@@ -307,14 +307,16 @@ TEST(HostSolveFlash, EveryBasisFindsTheRachfordRiceSplit) {
 }
 
 // The flash with entropies under its defaults and on the T-P flash routine: the split, and the
-// mixture's entropy weighed from the phases' as the routines' documented model gives them.
+// mixture's entropy weighed from the phases' as the routines' documented model gives them (at 70 C,
+// below 0.6 of the liquid's Tm, where its H and S start to join the cubic's).
 TEST(HostSolveFlash, TheEntropyFlashFindsTheSplitAndItsEntropies) {
-    const pt::Flashed f = pt::TPFlash(kHalves, 95.0, kAtmosphere, Pair());
+    const double t = 70.0, p = 0.45;
+    const pt::Flashed f = pt::TPFlash(kHalves, t, p, Pair());
     const double sv = pt::VapourS(f.y, f.t, f.p, Pair()), sl = pt::LiquidS(f.x, f.t, Pair());
     for (const char* basis : {"Equation", "Procedure"}) {
         SCOPED_TRACE(basis);
         Solve s("PROPS_FLASH2_ENTR", "BENZENE,TOLUENE");
-        s.Set("FLASHBASIS", basis).Fix("T", 95.0).Fix("P", kAtmosphere);
+        s.Set("FLASHBASIS", basis).Fix("T", t).Fix("P", p);
         for (size_t i = 0; i < Pair().size(); ++i) {
             s.Fix(Element("Z", Pair()[i].name), kHalves[i]);
             s.Set(Element("X", Pair()[i].name), i == 0 ? 0.4 : 0.6).Set(Element("Y", Pair()[i].name), i == 0 ? 0.6 : 0.4);

@@ -208,6 +208,7 @@ const Names kBrine{"WATER", "NA+", "CL-", "NACL", "ETHANOL"};
 const Names kAqueous{"WATER", "BENZENE"};
 const Names kAlcohol{"WATER", "ETHANOL", "HEXANE"};
 const Names kSolvents{"WATER", "METHANOL", "ACETONE", "AMMONIA", "N-PENTANE", "H2S"};
+const Names kHeavy{"BENZENE", "TOLUENE", "HEXANE"};
 
 // A liquid, a vapour, and the incipient phase of a two-phase state (fractions that do not sum to 1),
 // of each mixture.
@@ -238,6 +239,10 @@ const std::vector<State> kCryogenStates{{"methane's blend", -150.0, 5.0, {0.999,
 const Names kHydrogen{"HYDROGEN", "METHANE"};
 const std::vector<State> kHydrogenStates{{"inside the share in T", -153.0, 20.0, {0.05, 0.95}, {0.7, 0.3}},
                                          {"methane's anchor fading", -145.0, 300.0, {0.3, 0.7}, {0.8, 0.2}}};
+// A heavy liquid (Tm 563 K) where its H and S join the anchored cubic's, and inside its share in T and
+// its anchors' fade.
+const std::vector<State> kHeavyStates{{"heavy liquid joining the cubic", 121.0, 300.0, {0.4, 0.4, 0.2}, {0.3, 0.5, 0.25}},
+                                      {"heavy liquid near its Tm", 245.0, 100.0, {0.4, 0.4, 0.2}, {0.45, 0.35, 0.2}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -275,7 +280,7 @@ std::vector<Row> Over(const char* library, const char* entry, const std::vector<
 const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates}};
 const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates},   {kLight, &kLightStates},
                                      {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates},
-                                     {kSolvents, &kSolventStates}};
+                                     {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};

@@ -777,27 +777,36 @@ TEST(Physics, PureCubicFluidsHaveNoBoilingPointPastTheirCriticalPressure) {
     }
 }
 
-// A heavy non-polar fluid alone above its Pc is one fluid: its liquid goes over to the cubic's near Tc
-// and meets its vapour there, so H and S rise with T from 0.8 to 1.8 Tc at 1.5 Pc and 300 bar (each
+// A heavy non-polar fluid above its Pc is one fluid: its liquid goes over to the cubic's near Tc and
+// meets its vapour there, so H and S rise with T from 0.8 to 1.8 Tc at 1.5 Pc and 300 bar (each
 // boiled, H falling by 2-12 MJ/kmol, where its vapour-pressure curve carried past Tc reached P). So
-// are methanol, ethanol and acetone, whose cubic is critical at their Tc and Pc as the others'. Far
-// below Tc the pure liquid is still its mixtures' limit (the activity basis): a trace of another
-// component moves its H by no more than the trace does.
-TEST(Physics, HeavyPureFluidsPastTheirCriticalPointAreOneFluid) {
+// are methanol, ethanol and acetone alone, whose cubic is critical at their Tc and Pc as the others',
+// and the heavy non-polar fluids' mixtures past their mole-weighted Tc and Pc (benzene/toluene boiled
+// with H falling by 4-11 MJ/kmol at 60-300 bar). Far below Tc a pure liquid is still its mixtures'
+// limit (the activity basis): a trace of another component moves its H by no more than the trace
+// does.
+TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
+    std::vector<std::pair<std::string, jqp::flashing::Feed>> fluids;
     for (const char* name : {"N-PENTANE", "ISOPENTANE", "HEXANE", "N-HEPTANE", "N-OCTANE", "BENZENE", "TOLUENE", "TICL4",
-                             "METHANOL", "ETHANOL", "ACETONE"}) {
-        const jqp::Component& c = Find(name);
-        const Components cs{&c};
-        const jqp::flashing::Feed feed{cs, {1.0}};
-        for (double bar : {1.5 * c.pc / jqp::kBar, 300.0}) {
+                             "METHANOL", "ETHANOL", "ACETONE"})
+        fluids.push_back({name, {{&Find(name)}, {1.0}}});
+    fluids.push_back({"benzene/toluene", {{&Find("BENZENE"), &Find("TOLUENE")}, {0.5, 0.5}}});
+    fluids.push_back({"hexane/heptane/octane", {{&Find("HEXANE"), &Find("N-HEPTANE"), &Find("N-OCTANE")}, {0.5, 0.3, 0.2}}});
+    for (const auto& [name, feed] : fluids) {
+        const Components& cs = feed.cs;
+        double tc = 0.0, pc = 0.0;
+        for (size_t i = 0; i < cs.size(); ++i) tc += feed.z[i] * cs[i]->tc, pc += feed.z[i] * cs[i]->pc;
+        for (double bar : {1.5 * pc / jqp::kBar, 300.0}) {
             const double P = bar * jqp::kBar;
             std::optional<jqp::flashing::State> last;
             double lastS = 0.0;
             for (double tr = 0.8; tr <= 1.8; tr += 0.005) {
-                const double T = tr * c.tc;
+                const double T = tr * tc;
                 const std::optional<jqp::flashing::State> s = jqp::flashing::FlashTP(feed, T - jqp::kCelsius, bar);
                 ASSERT_TRUE(s) << name << " at " << tr << " Tc, " << bar << " bar";
-                const double S = s->vf > 0 ? jqp::Entropy(cs, {1.0}, Phase::Vapour, T, P).v : jqp::Entropy(cs, {1.0}, Phase::Liquid, T, P).v;
+                double S = 0.0;
+                if (s->vf > 0) S += s->vf * jqp::Entropy(cs, s->y, Phase::Vapour, T, P).v;
+                if (s->vf < 1) S += (1 - s->vf) * jqp::Entropy(cs, s->x, Phase::Liquid, T, P).v;
                 if (last) {
                     EXPECT_GT(s->H(), last->H()) << name << " at " << tr << " Tc, " << bar << " bar (VF " << last->vf << " to " << s->vf << ")";
                     EXPECT_GT(S, lastS) << name << " at " << tr << " Tc, " << bar << " bar";
@@ -805,7 +814,9 @@ TEST(Physics, HeavyPureFluidsPastTheirCriticalPointAreOneFluid) {
                 last = s, lastS = S;
             }
         }
-        const Components two{&c, &Find(std::string_view(name) == "BENZENE" ? "TOLUENE" : "BENZENE")};
+        if (cs.size() > 1) continue;
+        const jqp::Component& c = *cs[0];
+        const Components two{&c, &Find(name == "BENZENE" ? "TOLUENE" : "BENZENE")};
         for (double T : {0.45 * c.tc, 0.55 * c.tc}) {
             const double pure = jqp::Enthalpy(two, {1.0, 0.0}, Phase::Liquid, T, 1.01325 * jqp::kBar).v;
             const double traced = jqp::Enthalpy(two, {1.0 - 1e-9, 1e-9}, Phase::Liquid, T, 1.01325 * jqp::kBar).v;

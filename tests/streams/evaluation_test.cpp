@@ -1,5 +1,6 @@
 // The sensor and its two-phase flash evaluated through the property routines, end to end: a
-// benzene-toluene stream at a given pressure and enthalpy, flashed here by Rachford-Rice on the
+// benzene-toluene stream at a given pressure and enthalpy (0.3 bar: the split lies below 0.6 of the
+// liquid's Tm, where its H and S start to join the cubic's), flashed here by Rachford-Rice on the
 // routines' K-values with the temperature from the enthalpy balance. At that state every residual of
 // the sensor and of its flash vanishes; the stream's enthalpy or composition moved upsets the ties,
 // and the flash's own moves upset the flash. A liquid stream through the liquid submodel likewise.
@@ -38,7 +39,7 @@ protected:
 TEST_F(SensorEvaluation, StreamFlashedAtItsPressureAndEnthalpy) {
     const Mixture& benzeneToluene = BenzeneToluene();
     const Fractions z = {0.45, 0.55};
-    const double p = 1.2;
+    const double p = 0.3;
     auto enthalpy = [&](double t) {
         const Flashed f = TPFlash(z, t, p, benzeneToluene);
         return f.vf * VapourH(f.y, t, p, benzeneToluene) + (1 - f.vf) * LiquidH(f.x, t, p, benzeneToluene);

@@ -472,7 +472,7 @@ struct Anchor {
 // The faded a_i(T) and its first slope, exact (along the curve, dG/dT = -S + V dp*/dT on each basis).
 // The fraction of the liquid's Tc at which a component's anchor starts to fade.
 double AnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "HYDROGEN" ? 0.5 : 0.7; }
-// A heavy fluid alone (PureHeavyLiquid) keeps its anchor to 0.85 Tc: faded from 0.7, the fade's slopes
+// A heavy liquid's components (HeavyLiquid) keep their anchors to 0.85 Tc: faded from 0.7, the fade's slopes
 // in Cp put its liquid 15-30% off its published heat capacity at 0.75-0.8 Tc. TiCl4's, whose table Cp is
 // one constant, stands near -0.4 MJ/kmol up to Tc: over 0.15 Tc its fade's slopes would take Cp below 0,
 // so it fades from 0.6.
@@ -549,7 +549,8 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
     thread_local std::vector<std::array<double, 10>> each;
     each.assign(n, {});
     double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0}, Q[3] = {0, 0, 0};
-    const bool heavy = PureHeavyLiquid(cs, x);
+    const bool heavy = HeavyLiquid(cs, x);
+    const auto fadeFrom = [heavy](const Component& c) { return heavy ? HeavyAnchorFadeFrom(c) : AnchorFadeFrom(c); };
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *cs[i];
         auto& e = each[i];
@@ -558,9 +559,9 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
             e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         } else {
             // The liquid's from, as its own plus the others' differences (exactly its own without them).
-            double from = AnchorFadeFrom(c);
+            double from = fadeFrom(c);
             for (size_t j = 0; j < n; ++j)
-                if (const double d = AnchorFadeFrom(*cs[j]) - AnchorFadeFrom(c); d != 0) from += x[j] * scale * d;
+                if (const double d = fadeFrom(*cs[j]) - fadeFrom(c); d != 0) from += x[j] * scale * d;
             const double tau = T / tm, r = (tau - from) / (1 - from);
             if (!(r < 1)) continue;
             const Anchor a = UnfadedAnchorOf(c, T);
@@ -599,11 +600,11 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
     };
     part(G, v.v, &v.dT);
     double from = 0.0;   // the liquid's, for the slopes through it
-    for (size_t j = 0; j < n; ++j) from += x[j] * scale * AnchorFadeFrom(*cs[j]);
+    for (size_t j = 0; j < n; ++j) from += x[j] * scale * fadeFrom(*cs[j]);
     for (size_t k = 0; k < v.dx.size() && k < n; ++k) {
         // d/dx_k (x as given): (g_k - G) / total, and through Tm, dTm/dx_k = (Tc_k - Tm) / total,
         // and through from, dfrom/dx_k = (from_k - from) / total.
-        const double dtm = (cs[k]->tc - tm) * scale, dfrom = (AnchorFadeFrom(*cs[k]) - from) * scale;
+        const double dtm = (cs[k]->tc - tm) * scale, dfrom = (fadeFrom(*cs[k]) - from) * scale;
         double g[3];
         for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm + Q[m] * dfrom;
         part(g, v.dx[k], nullptr);
@@ -628,19 +629,20 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
     return v;
 }
 
-// A pure heavy liquid (PureHeavyLiquid): its Gibbs energy goes over from the activity basis's to the
-// cubic's, anchored onto it (AddAnchor), over 0.6-0.8 of its Tc, where the two lie within a few kJ/kmol
-// of each other (the anchor makes them one G at p*), so that below it the liquid is the limit of its
-// mixtures (which keep the activity basis) and past it H and S are the cubic's as its fugacities become
-// near Tc (CubicShare): G = G_a + w dG, so S = S_a + w dS - w' dG, H = H_a + w dH - T w' dG and
-// Cp = Cp_a + w dCp + 2 T w' dS - T w'' dG (d: the anchored cubic's less the activity basis's). dG grows
-// with P (the two liquids take pressure apart), so far above p* the band's slopes move Cp by up to a
-// third; it starts at 0.6 Tc so that the alcohols and acetone at 25 C are their mixtures' limit.
+// A heavy liquid (HeavyLiquid): its Gibbs energy goes over from the activity basis's to the cubic's,
+// anchored onto it (AddAnchor), over 0.6-0.8 of its Tm = sum u_i Tc_i, where the two lie within a few
+// kJ/kmol of each other (the anchor makes them one G at p*), so that below it the liquid is on the
+// other liquids' activity basis and past it H and S are the cubic's as its fugacities become near Tm
+// (CubicShare): G = G_a + w dG, so S = S_a + w dS - w' dG, H = H_a + w dH - T w' dG and Cp = Cp_a +
+// w dCp + 2 T w' dS - T w'' dG (d: the anchored cubic's less the activity basis's; w's slopes by T,
+// and through Tm by x). dG grows with P (the two liquids take pressure apart), so far above p* the
+// band's slopes move Cp by up to a third; it starts at 0.6 Tc so that the alcohols and acetone at 25 C
+// are their mixtures' limit.
 constexpr double kHeavyHeatFrom = 0.6, kHeavyHeatSpan = 0.2;
-Value PureHeavy(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
-    double tc = 0.0;
-    for (size_t i = 0; i < cs.size(); ++i)
-        if (x[i] != 0) tc = cs[i]->tc;
+Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+    double total = 0.0, tc = 0.0;
+    for (size_t i = 0; i < cs.size(); ++i) total += x[i], tc += x[i] * cs[i]->tc;
+    tc /= total;
     const double span = kHeavyHeatSpan * tc, u = (T - kHeavyHeatFrom * tc) / span;
     if (!(u > 0) || !(u < 1)) return LiquidOn(cs, x, T, P, !(u < 1), of);
     // u^4 (35 - 84 u + 70 u^2 - 20 u^3) and its first three slopes by T
@@ -656,7 +658,21 @@ Value PureHeavy(const Components& cs, const Fractions& x, double T, double P, Ex
     const Value& a = of == Excessive::Enthalpy ? ha : of == Excessive::Entropy ? sa : ca;
     const Value& c = of == Excessive::Enthalpy ? hc : of == Excessive::Entropy ? sc : cc;
     Value r = a;
-    for (size_t k = 0; k < r.dx.size() && k < c.dx.size(); ++k) r.dx[k] += w0 * (c.dx[k] - a.dx[k]);
+    // w's slopes by Tm (u = (T / Tm - from) / span): w_m = -tau w_T, w_Tm = -tau w_TT - w_T / Tm and
+    // w_TTm = -tau w_TTT - 2 w_TT / Tm (tau = T / Tm), with dTm/dx_k = (Tc_k - Tm) / total.
+    const double tau = T / tc, wm = -tau * w1, wTm = -tau * w2 - w1 / tc, wTTm = -tau * w3 - 2 * w2 / tc;
+    for (size_t k = 0; k < r.dx.size() && k < c.dx.size(); ++k) {
+        const double dtm = (cs[k]->tc - tc) / total;
+        const double dHk = hc.dx[k] - ha.dx[k], dSk = sc.dx[k] - sa.dx[k], dGk = dHk - T * dSk;
+        r.dx[k] += w0 * (c.dx[k] - a.dx[k]);
+        switch (of) {
+        case Excessive::Enthalpy: r.dx[k] += dtm * (wm * dH - T * wTm * dG) - T * w1 * dGk; break;
+        case Excessive::Entropy: r.dx[k] += dtm * (wm * dS - wTm * dG) - w1 * dGk; break;
+        case Excessive::HeatCapacity:
+            r.dx[k] += dtm * (wm * dCp + 2 * T * wTm * dS - T * wTTm * dG) + 2 * T * w1 * dSk - T * w2 * dGk;
+            break;
+        }
+    }
     switch (of) {
     case Excessive::Enthalpy:
         r.v += w0 * dH - T * w1 * dG;
@@ -682,7 +698,7 @@ Value PureHeavy(const Components& cs, const Fractions& x, double T, double P, Ex
 // The activity basis's H and S are not one Gibbs energy's (Watson's heat against the liquid's own
 // Cp), so each is blended as it stands; the fugacities blend G (LiquidActivity).
 Value Liquid(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
-    if (PureHeavyLiquid(cs, x)) return PureHeavy(cs, x, T, P, of);
+    if (HeavyLiquid(cs, x)) return HeavyLiquidOf(cs, x, T, P, of);
     // The composition's share alone (the cubic liquid's T-only anchors take the place of a share in T).
     const CubicShare w(cs, x, 1e9);
     if (w.None() || w.All()) return LiquidOn(cs, x, T, P, w.All(), of);

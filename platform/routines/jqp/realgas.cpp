@@ -742,8 +742,8 @@ bool Heavy(const Component& c) {
     const Constants k = ConstantsOf(c);
     return k.b != 0 && k.own && c.omega > 0 && !(c.tc < kCubicLiquidTc) && c.tc < kCubicHeavyTc;
 }
-// Light, or the heavy component a liquid is made of alone (PureHeavyLiquid).
-bool LightIn(const Component& c, bool pureHeavy) { return Light(c) || (pureHeavy && Heavy(c)); }
+// Light, or a heavy component of a heavy liquid (HeavyLiquid).
+bool LightIn(const Component& c, bool heavy) { return Light(c) || (heavy && Heavy(c)); }
 
 // u^4 (35 - 84 u + 70 u^2 - 20 u^3) over 0..1 (0 below, 1 above) and its first three derivatives by u,
 // all continuous: ln phi and Cp read the share's first and second derivatives, and their own slopes
@@ -760,19 +760,19 @@ Step StepAt(double u) {
 }
 }  // namespace
 
-bool PureHeavyLiquid(const Components& cs, const Fractions& x) {
-    int present = 0, heavy = 0;
+bool HeavyLiquid(const Components& cs, const Fractions& x) {
+    int present = 0, heavy = 0, polar = 0;
     for (size_t i = 0; i < cs.size() && i < x.size(); ++i)
-        if (x[i] != 0) ++present, heavy += Heavy(*cs[i]) ? 1 : 0;
-    return present == 1 && heavy == 1;
+        if (x[i] != 0) ++present, heavy += Heavy(*cs[i]) ? 1 : 0, polar += OwnAlpha(*cs[i]) ? 1 : 0;
+    return present > 0 && heavy == present && (present == 1 || polar == 0);
 }
 
 bool CubicLiquid(const Components& cs, const Fractions& x) {
-    const bool pure = PureHeavyLiquid(cs, x);
+    const bool heavy = HeavyLiquid(cs, x);
     double total = 0.0, other = 0.0;
     for (size_t i = 0; i < cs.size(); ++i) {
         total += x[i];
-        if (!LightIn(*cs[i], pure)) other += x[i];
+        if (!LightIn(*cs[i], heavy)) other += x[i];
     }
     return total > 0 && other <= kCubicLiquidTrace * total;
 }
@@ -784,11 +784,11 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     double tm = 0.0, o = 0.0, g = 0.0, tcH = 0.0;
     total = 0.0;
     tm_.resize(n), o_.resize(n), gas_.resize(n);
-    const bool pure = PureHeavyLiquid(cs, x);
+    const bool heavy = HeavyLiquid(cs, x);
     for (size_t i = 0; i < n; ++i) {
         total += x[i];
         tm += x[i] * cs[i]->tc;
-        o_[i] = LightIn(*cs[i], pure) ? 0.0 : 1.0;
+        o_[i] = LightIn(*cs[i], heavy) ? 0.0 : 1.0;
         gas_[i] = ConstantsOf(*cs[i]).hydrogen ? 1.0 : 0.0;
         if (gas_[i] != 0) tcH = cs[i]->tc;
         o += x[i] * o_[i];
@@ -796,9 +796,9 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     }
     if (!(total > 0) || !(tm > 0) || !(T > 0)) return;
     tm /= total, o /= total, g /= total;
-    // A pure heavy liquid holds its published liquid points on the activity basis to well past its
-    // normal boiling point, and goes over to the cubic only near Tc, where the two must meet.
-    const double from = pure ? kHeavyShareFrom : kShareFrom, span = kShareTo - from, r = T / tm;
+    // A heavy liquid holds its published liquid points on the activity basis to well past its normal
+    // boiling point, and goes over to the cubic only near Tm, where the two must meet.
+    const double from = heavy ? kHeavyShareFrom : kShareFrom, span = kShareTo - from, r = T / tm;
     const Step s = StepAt((r - from) / span), c0 = StepAt(1 - o / kShareOther);
     // s by r, c by o
     const double s1 = s.d1 / span, s2 = s.d2 / (span * span), s3 = s.d3 / (span * span * span);

@@ -73,15 +73,18 @@ LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, 
 // kCubicLiquidTc (methane to the butanes, CO2, nitrogen, hydrogen and the like); water, ammonia, every
 // polar component and the heavier liquids (the pentanes and up, benzene, toluene) keep the activity
 // model, fitted to their vapour pressures.
-// A liquid of one heavy component alone whose cubic is critical at its Tc and Pc (Tc from
-// kCubicLiquidTc to kCubicHeavyTc: the pentanes to octane, benzene, toluene, TiCl4, methanol, ethanol
-// and acetone; not water) counts as light too, with its share rising only from kHeavyShareFrom of its
-// Tc (CubicShare): above its Pc its liquid meets its vapour on the cubic's one root instead of boiling
-// on its vapour-pressure curve carried past Tc. Its mixtures keep the activity model (so that, inside the share's band, a trace of
-// another component takes the liquid back onto it).
+// A heavy liquid (HeavyLiquid) counts as light too, with its share rising only from kHeavyShareFrom of
+// its Tm (CubicShare): above its critical pressure it meets its vapour on the cubic's one root instead
+// of boiling on its vapour-pressure curves carried past Tc.
 inline constexpr double kCubicLiquidTc = 440.0, kCubicHeavyTc = 650.0, kCubicLiquidTrace = 1e-3;
 bool CubicLiquid(const Components& cs, const Fractions& x);
-bool PureHeavyLiquid(const Components& cs, const Fractions& x);
+// A liquid whose components are all heavy fluids whose cubic is critical at their Tc and Pc (Tc from
+// kCubicLiquidTc to kCubicHeavyTc: the pentanes to octane, benzene, toluene, TiCl4, and alone methanol,
+// ethanol or acetone; not water): their mixtures are near ideal, so the cubic (kij 0) holds them. A
+// polar one among others keeps the activity model (benzene-ethanol's excess, which the cubic lacks,
+// put the join's slopes in Cp below 0), as does any liquid with another component (inside the share's
+// band, a trace of it takes the liquid back onto the activity model).
+bool HeavyLiquid(const Components& cs, const Fractions& x);
 
 // The cubic's share w of a liquid's Gibbs energy, G = (1 - w) G_activity + w G_cubic, so that a light
 // liquid passes smoothly from the activity model at its normal boiling point to the cubic's one fluid
