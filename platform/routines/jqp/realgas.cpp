@@ -761,10 +761,14 @@ Step StepAt(double u) {
 }  // namespace
 
 bool HeavyLiquid(const Components& cs, const Fractions& x) {
-    int present = 0, heavy = 0, polar = 0;
-    for (size_t i = 0; i < cs.size() && i < x.size(); ++i)
-        if (x[i] != 0) ++present, heavy += Heavy(*cs[i]) ? 1 : 0, polar += OwnAlpha(*cs[i]) ? 1 : 0;
-    return present > 0 && heavy == present && (present == 1 || polar == 0);
+    int present = 0, polar = 0;
+    for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
+        if (x[i] == 0) continue;
+        // Any other component ends it: no liquid pays for more than it holds.
+        if (!Heavy(*cs[i])) return false;
+        ++present, polar += OwnAlpha(*cs[i]) ? 1 : 0;
+    }
+    return present > 0 && (present == 1 || polar == 0);
 }
 
 bool CubicLiquid(const Components& cs, const Fractions& x) {
