@@ -69,6 +69,7 @@ void Sweep(const Fluid& fluid, bool verbose) {
             ++states;
             if (!s) {
                 ++failed;
+                if (verbose) std::printf("  no flash at %.2f K, %g bar\n", T, p);
                 last.reset();
                 continue;
             }
