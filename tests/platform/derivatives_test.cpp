@@ -243,6 +243,13 @@ const std::vector<State> kHydrogenStates{{"inside the share in T", -153.0, 20.0,
 // its anchors' fade.
 const std::vector<State> kHeavyStates{{"heavy liquid joining the cubic", 121.0, 300.0, {0.4, 0.4, 0.2}, {0.3, 0.5, 0.25}},
                                       {"heavy liquid near its Tm", 245.0, 100.0, {0.4, 0.4, 0.2}, {0.45, 0.35, 0.2}}};
+// Propane with hexane (Tm 439 K at half each) where their H and S join the anchored cubic's, with a
+// little hexane where the light liquid's share gives way to the heavy one's, and near Tm inside the
+// share in T.
+const Names kJoined{"PROPANE", "HEXANE"};
+const std::vector<State> kJoinedStates{{"light and heavy joining the cubic", 40.0, 100.0, {0.5, 0.5}, {0.6, 0.4}},
+                                       {"a little heavy in the light", 10.0, 50.0, {0.95, 0.05}, {0.9, 0.1}},
+                                       {"light and heavy near their Tm", 140.0, 150.0, {0.6, 0.4}, {0.7, 0.3}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -280,7 +287,7 @@ std::vector<Row> Over(const char* library, const char* entry, const std::vector<
 const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates}};
 const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates},   {kLight, &kLightStates},
                                      {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates},
-                                     {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates}};
+                                     {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates},     {kJoined, &kJoinedStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};

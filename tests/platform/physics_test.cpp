@@ -297,12 +297,17 @@ TEST(Physics, LiquidDerivativesMatchDifferences) {
 // value, where it rises with the hydrogen in it past and toward hydrogen's Tc, inside the share in T
 // and in both at once: the K-values' T and x slopes read these.
 TEST(Physics, CubicShareDerivativesMatchDifferences) {
-    const Components cs{&Find("HYDROGEN"), &Find("METHANE"), &Find("PROPANE")};
+    const Components light{&Find("HYDROGEN"), &Find("METHANE"), &Find("PROPANE")};
+    // With hexane, the light liquid's share gives way to the heavy one's as the hexane rises.
+    const Components joined{&Find("N-BUTANE"), &Find("PROPANE"), &Find("HEXANE")};
     const struct {
+        const Components& cs;
         double T;
         Fractions x;
-    } states[] = {{31.5, {0.1, 0.85, 0.05}}, {36.0, {0.06, 0.9, 0.04}}, {120.0, {0.05, 0.9, 0.05}}, {150.0, {0.08, 0.82, 0.1}}};
+    } states[] = {{light, 31.5, {0.1, 0.85, 0.05}},  {light, 36.0, {0.06, 0.9, 0.04}},   {light, 120.0, {0.05, 0.9, 0.05}},
+                  {light, 150.0, {0.08, 0.82, 0.1}}, {joined, 350.0, {0.1, 0.82, 0.08}}, {joined, 370.0, {0.05, 0.89, 0.06}}};
     for (const auto& st : states) {
+        const Components& cs = st.cs;
         const jqp::CubicShare w(cs, st.x, st.T);
         const double h = 1e-4;
         auto at = [&](double T) { return jqp::CubicShare(cs, st.x, T); };
@@ -782,7 +787,8 @@ TEST(Physics, PureCubicFluidsHaveNoBoilingPointPastTheirCriticalPressure) {
 // boiled, H falling by 2-12 MJ/kmol, where its vapour-pressure curve carried past Tc reached P). So
 // are methanol, ethanol and acetone alone, whose cubic is critical at their Tc and Pc as the others',
 // and the heavy non-polar fluids' mixtures past their mole-weighted Tc and Pc (benzene/toluene boiled
-// with H falling by 4-11 MJ/kmol at 60-300 bar). Far below Tc a pure liquid is still its mixtures'
+// with H falling by 4-11 MJ/kmol at 60-300 bar), with a butane too (n-butane/benzene's S fell at 29
+// states of thermo-sweep's grid). Far below Tc a pure liquid is still its mixtures'
 // limit (the activity basis): a trace of another component moves its H by no more than the trace
 // does.
 TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
@@ -792,6 +798,7 @@ TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
         fluids.push_back({name, {{&Find(name)}, {1.0}}});
     fluids.push_back({"benzene/toluene", {{&Find("BENZENE"), &Find("TOLUENE")}, {0.5, 0.5}}});
     fluids.push_back({"hexane/heptane/octane", {{&Find("HEXANE"), &Find("N-HEPTANE"), &Find("N-OCTANE")}, {0.5, 0.3, 0.2}}});
+    fluids.push_back({"n-butane/benzene", {{&Find("N-BUTANE"), &Find("BENZENE")}, {0.5, 0.5}}});
     for (const auto& [name, feed] : fluids) {
         const Components& cs = feed.cs;
         double tc = 0.0, pc = 0.0;

@@ -629,6 +629,15 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
     return v;
 }
 
+// r + w (c - r), each of r's x slopes gaining dw(k) (c - r) too.
+template <class Slope>
+Value Blended(Value r, const Value& c, double w, Slope&& dw) {
+    const Value d{c.v - r.v, c.dT - r.dT, c.dP - r.dP, {}};
+    for (size_t k = 0; k < r.dx.size(); ++k) r.dx[k] += dw(k) * d.v + w * (c.dx[k] - r.dx[k]);
+    r.v += w * d.v, r.dT += w * d.dT, r.dP += w * d.dP;
+    return r;
+}
+
 // A heavy liquid (HeavyLiquid): its Gibbs energy goes over from the activity basis's to the cubic's,
 // anchored onto it (AddAnchor), over 0.6-0.8 of its Tm = sum u_i Tc_i, where the two lie within a few
 // kJ/kmol of each other (the anchor makes them one G at p*), so that below it the liquid is on the
@@ -638,56 +647,72 @@ Value LiquidOn(const Components& cs, const Fractions& x, double T, double P, boo
 // and through Tm by x). dG grows with P (the two liquids take pressure apart), so far above p* the
 // band's slopes move Cp by up to a third; it starts at 0.6 Tc so that the alcohols and acetone at 25 C
 // are their mixtures' limit.
+// A joined liquid (JoinedLiquid, `share` its CubicShare) goes over as a heavy one does, from its
+// composition's liquid (the activity basis's and the cubic's by c(o), as any other mixture's) to the
+// anchored cubic by W = (1 - c(o)) w(T / Tm): the light liquid's own at o = 0 and the heavy one's from
+// kShareOther on, with W's slopes by x through o and Tm.
 constexpr double kHeavyHeatFrom = 0.6, kHeavyHeatSpan = 0.2;
-Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
+Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P, Excessive of, const CubicShare* share = nullptr) {
     double total = 0.0, tc = 0.0;
     for (size_t i = 0; i < cs.size(); ++i) total += x[i], tc += x[i] * cs[i]->tc;
     tc /= total;
     const double span = kHeavyHeatSpan * tc, u = (T - kHeavyHeatFrom * tc) / span;
-    if (!(u > 0) || !(u < 1)) return LiquidOn(cs, x, T, P, !(u < 1), of);
+    const double e = share ? 1 - share->Composed() : 1.0, eo = share ? -share->ComposedDo() : 0.0;
+    auto composed = [&](Excessive k) {
+        const Value a = LiquidOn(cs, x, T, P, false, k);
+        if (!share || share->Composed() == 0) return a;
+        return Blended(a, LiquidOn(cs, x, T, P, true, k), share->Composed(),
+                       [&](size_t i) { return share->ComposedDo() * share->DO(i); });
+    };
+    if (!(u > 0)) return composed(of);
+    if (!(u < 1) && e == 1) return LiquidOn(cs, x, T, P, true, of);
     // u^4 (35 - 84 u + 70 u^2 - 20 u^3) and its first three slopes by T
-    const double u2 = u * u, q = 1 - u;
-    const double w0 = u2 * u2 * (35 + u * (-84 + u * (70 - 20 * u))), w1 = 140 * u2 * u * q * q * q / span,
-                 w2 = 420 * u2 * q * q * (1 - 2 * u) / (span * span), w3 = 840 * u * q * (1 + u * (5 * u - 5)) / (span * span * span);
-    const Value ha = LiquidOn(cs, x, T, P, false, Excessive::Enthalpy), hc = LiquidOn(cs, x, T, P, true, Excessive::Enthalpy),
-                sa = LiquidOn(cs, x, T, P, false, Excessive::Entropy), sc = LiquidOn(cs, x, T, P, true, Excessive::Entropy),
-                ca = LiquidOn(cs, x, T, P, false, Excessive::HeatCapacity),
-                cc = LiquidOn(cs, x, T, P, true, Excessive::HeatCapacity);
+    const double uc = u < 1 ? u : 1.0, u2 = uc * uc, q = 1 - uc;
+    const double w0 = u2 * u2 * (35 + uc * (-84 + uc * (70 - 20 * uc))), w1 = 140 * u2 * uc * q * q * q / span,
+                 w2 = 420 * u2 * q * q * (1 - 2 * uc) / (span * span), w3 = 840 * uc * q * (1 + uc * (5 * uc - 5)) / (span * span * span);
+    const double W0 = e * w0, W1 = e * w1, W2 = e * w2, W3 = e * w3;
+    const Value ha = composed(Excessive::Enthalpy), hc = LiquidOn(cs, x, T, P, true, Excessive::Enthalpy),
+                sa = composed(Excessive::Entropy), sc = LiquidOn(cs, x, T, P, true, Excessive::Entropy),
+                ca = composed(Excessive::HeatCapacity), cc = LiquidOn(cs, x, T, P, true, Excessive::HeatCapacity);
     const double dH = hc.v - ha.v, dS = sc.v - sa.v, dG = dH - T * dS, dCp = cc.v - ca.v;
     const double dHP = hc.dP - ha.dP, dSP = sc.dP - sa.dP, dGP = dHP - T * dSP;
     const Value& a = of == Excessive::Enthalpy ? ha : of == Excessive::Entropy ? sa : ca;
     const Value& c = of == Excessive::Enthalpy ? hc : of == Excessive::Entropy ? sc : cc;
     Value r = a;
     // w's slopes by Tm (u = (T / Tm - from) / span): w_m = -tau w_T, w_Tm = -tau w_TT - w_T / Tm and
-    // w_TTm = -tau w_TTT - 2 w_TT / Tm (tau = T / Tm), with dTm/dx_k = (Tc_k - Tm) / total.
+    // w_TTm = -tau w_TTT - 2 w_TT / Tm (tau = T / Tm), with dTm/dx_k = (Tc_k - Tm) / total; W's by o
+    // are -c'(o) w and its T slopes, with do/dx_k.
     const double tau = T / tc, wm = -tau * w1, wTm = -tau * w2 - w1 / tc, wTTm = -tau * w3 - 2 * w2 / tc;
     for (size_t k = 0; k < r.dx.size() && k < c.dx.size(); ++k) {
-        const double dtm = (cs[k]->tc - tc) / total;
+        const double dtm = (cs[k]->tc - tc) / total, dox = share ? eo * share->DO(k) : 0.0;
         const double dHk = hc.dx[k] - ha.dx[k], dSk = sc.dx[k] - sa.dx[k], dGk = dHk - T * dSk;
-        r.dx[k] += w0 * (c.dx[k] - a.dx[k]);
+        r.dx[k] += W0 * (c.dx[k] - a.dx[k]);
         switch (of) {
-        case Excessive::Enthalpy: r.dx[k] += dtm * (wm * dH - T * wTm * dG) - T * w1 * dGk; break;
-        case Excessive::Entropy: r.dx[k] += dtm * (wm * dS - wTm * dG) - w1 * dGk; break;
+        case Excessive::Enthalpy:
+            r.dx[k] += dtm * e * (wm * dH - T * wTm * dG) + dox * (w0 * dH - T * w1 * dG) - T * W1 * dGk;
+            break;
+        case Excessive::Entropy: r.dx[k] += dtm * e * (wm * dS - wTm * dG) + dox * (w0 * dS - w1 * dG) - W1 * dGk; break;
         case Excessive::HeatCapacity:
-            r.dx[k] += dtm * (wm * dCp + 2 * T * wTm * dS - T * wTTm * dG) + 2 * T * w1 * dSk - T * w2 * dGk;
+            r.dx[k] += dtm * e * (wm * dCp + 2 * T * wTm * dS - T * wTTm * dG) + dox * (w0 * dCp + 2 * T * w1 * dS - T * w2 * dG) +
+                       2 * T * W1 * dSk - T * W2 * dGk;
             break;
         }
     }
     switch (of) {
     case Excessive::Enthalpy:
-        r.v += w0 * dH - T * w1 * dG;
-        r.dT = ca.v + w0 * dCp + 2 * T * w1 * dS - T * w2 * dG;
-        r.dP += w0 * dHP - T * w1 * dGP;
+        r.v += W0 * dH - T * W1 * dG;
+        r.dT = ca.v + W0 * dCp + 2 * T * W1 * dS - T * W2 * dG;
+        r.dP += W0 * dHP - T * W1 * dGP;
         break;
     case Excessive::Entropy:
-        r.v += w0 * dS - w1 * dG;
-        r.dT = (ca.v + w0 * dCp + 2 * T * w1 * dS - T * w2 * dG) / T;
-        r.dP += w0 * dSP - w1 * dGP;
+        r.v += W0 * dS - W1 * dG;
+        r.dT = (ca.v + W0 * dCp + 2 * T * W1 * dS - T * W2 * dG) / T;
+        r.dP += W0 * dSP - W1 * dGP;
         break;
     case Excessive::HeatCapacity:
-        r.v += w0 * dCp + 2 * T * w1 * dS - T * w2 * dG;
-        r.dT += w0 * (cc.dT - ca.dT) + 3 * w1 * dCp + 2 * w1 * dS + 3 * T * w2 * dS - w2 * dG - T * w3 * dG;
-        r.dP += w0 * (cc.dP - ca.dP) + 2 * T * w1 * dSP - T * w2 * dGP;
+        r.v += W0 * dCp + 2 * T * W1 * dS - T * W2 * dG;
+        r.dT += W0 * (cc.dT - ca.dT) + 3 * W1 * dCp + 2 * W1 * dS + 3 * T * W2 * dS - W2 * dG - T * W3 * dG;
+        r.dP += W0 * (cc.dP - ca.dP) + 2 * T * W1 * dSP - T * W2 * dGP;
         break;
     }
     return r;
@@ -699,15 +724,14 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
 // Cp), so each is blended as it stands; the fugacities blend G (LiquidActivity).
 Value Liquid(const Components& cs, const Fractions& x, double T, double P, Excessive of) {
     if (HeavyLiquid(cs, x)) return HeavyLiquidOf(cs, x, T, P, of);
+    if (JoinedLiquid(cs, x)) {
+        const CubicShare w(cs, x, T);
+        return HeavyLiquidOf(cs, x, T, P, of, &w);
+    }
     // The composition's share alone (the cubic liquid's T-only anchors take the place of a share in T).
     const CubicShare w(cs, x, 1e9);
     if (w.None() || w.All()) return LiquidOn(cs, x, T, P, w.All(), of);
-    Value r = LiquidOn(cs, x, T, P, false, of);
-    const Value c = LiquidOn(cs, x, T, P, true, of);
-    const Value d{c.v - r.v, c.dT - r.dT, c.dP - r.dP, {}};
-    for (size_t k = 0; k < r.dx.size(); ++k) r.dx[k] += w.Dx(k) * d.v + w.v * (c.dx[k] - r.dx[k]);
-    r.v += w.v * d.v, r.dT += w.v * d.dT, r.dP += w.v * d.dP;
-    return r;
+    return Blended(LiquidOn(cs, x, T, P, false, of), LiquidOn(cs, x, T, P, true, of), w.v, [&](size_t k) { return w.Dx(k); });
 }
 
 }  // namespace

@@ -771,8 +771,19 @@ bool HeavyLiquid(const Components& cs, const Fractions& x) {
     return present > 0 && (present == 1 || polar == 0);
 }
 
+bool JoinedLiquid(const Components& cs, const Fractions& x) {
+    int light = 0, heavy = 0, other = 0;
+    for (size_t i = 0; i < cs.size() && i < x.size(); ++i)
+        if (x[i] != 0) {
+            if (Light(*cs[i]) && !(cs[i]->tc < kJoinedLightTc)) ++light;
+            else if (Heavy(*cs[i]) && !OwnAlpha(*cs[i])) ++heavy;
+            else ++other;
+        }
+    return light > 0 && heavy > 0 && other == 0;
+}
+
 bool CubicLiquid(const Components& cs, const Fractions& x) {
-    const bool heavy = HeavyLiquid(cs, x);
+    const bool heavy = HeavyLiquid(cs, x) || JoinedLiquid(cs, x);
     double total = 0.0, other = 0.0;
     for (size_t i = 0; i < cs.size(); ++i) {
         total += x[i];
@@ -785,6 +796,7 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     const size_t n = cs.size();
     v = dT = dTT = dTTT = 0.0;
     mixed_ = false;
+    c_ = 1.0, c1_ = 0.0;
     double tm = 0.0, o = 0.0, g = 0.0, tcH = 0.0;
     total = 0.0;
     tm_.resize(n), o_.resize(n), gas_.resize(n);
@@ -833,12 +845,24 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
                  STTT = sTTT * e - 3 * sTT * hT - 3 * sT * hTT + hTTT * t;
     const double Sm = sm * e, STm = sTm * e - sm * hT, STTm = sTTm * e - 2 * sTm * hT - sm * hTT, Smm = smm * e;
     const double Sg = hg * t, SgT = hgT * t - hg * sT, SgTT = hgTT * t - 2 * hgT * sT - hg * sTT, Sgg = hgg * t, Sgm = -hg * sm;
-    v = S * c;
-    dT = ST * c, dTT = STT * c, dTTT = STTT * c;
-    fm_ = Sm * c, fo_ = S * c1, fh_ = Sg * c;
-    fTm_ = STm * c, fTo_ = ST * c1, fTh_ = SgT * c;
-    fTTm_ = STTm * c, fTTo_ = STT * c1, fTTh_ = SgTT * c;
-    fmm_ = Smm * c, fmo_ = Sm * c1, foo_ = S * c2;
+    c_ = c, c1_ = c1;
+    // A joined liquid's heavy share b by 1 - c, and its partial derivatives by T and Tm as s's (all 0
+    // for any other liquid, which keeps w = S c exactly).
+    double rest = 0.0, b0 = 0.0, bT = 0.0, bTT = 0.0, bTTT = 0.0, bm = 0.0, bTm = 0.0, bTTm = 0.0, bmm = 0.0;
+    if (!heavy && JoinedLiquid(cs, x)) {
+        const double hs = kShareTo - kHeavyShareFrom;
+        const Step b = StepAt((r - kHeavyShareFrom) / hs);
+        const double b1 = b.d1 / hs, b2 = b.d2 / (hs * hs), b3 = b.d3 / (hs * hs * hs);
+        rest = 1 - c, b0 = b.v;
+        bT = b1 / tm, bTT = b2 / (tm * tm), bTTT = b3 / (tm * tm * tm), bm = -b1 * r / tm, bTm = -(b2 * r + b1) / (tm * tm),
+        bTTm = -(b3 * r + 2 * b2) / (tm * tm * tm), bmm = (b2 * r * r + 2 * b1 * r) / (tm * tm);
+    }
+    v = S * c + rest * b0;
+    dT = ST * c + rest * bT, dTT = STT * c + rest * bTT, dTTT = STTT * c + rest * bTTT;
+    fm_ = Sm * c + rest * bm, fo_ = (S - b0) * c1, fh_ = Sg * c;
+    fTm_ = STm * c + rest * bTm, fTo_ = (ST - bT) * c1, fTh_ = SgT * c;
+    fTTm_ = STTm * c + rest * bTTm, fTTo_ = (STT - bTT) * c1, fTTh_ = SgTT * c;
+    fmm_ = Smm * c + rest * bmm, fmo_ = (Sm - bm) * c1, foo_ = (S - b0) * c2;
     fhh_ = Sgg * c, fmh_ = Sgm * c, foh_ = Sg * c1;
     mixed_ = n > 1 && (fm_ != 0 || fo_ != 0 || fh_ != 0 || fTm_ != 0 || fTo_ != 0 || fTh_ != 0 || fTTm_ != 0 || fTTo_ != 0 ||
                        fTTh_ != 0 || fmm_ != 0 || fmo_ != 0 || foo_ != 0 || fhh_ != 0 || fmh_ != 0 || foh_ != 0);

@@ -75,7 +75,9 @@ LnPhi LiquidLnPhi(const Components& cs, const Fractions& x, double T, double P, 
 // model, fitted to their vapour pressures.
 // A heavy liquid (HeavyLiquid) counts as light too, with its share rising only from kHeavyShareFrom of
 // its Tm (CubicShare): above its critical pressure it meets its vapour on the cubic's one root instead
-// of boiling on its vapour-pressure curves carried past Tc.
+// of boiling on its vapour-pressure curves carried past Tc. So does a joined one (JoinedLiquid), whose
+// flashes need the one root's heuristics as a heavy one's do (without them, propane/hexane's T-P
+// flash failed at 7 states of thermo-sweep's grid).
 inline constexpr double kCubicLiquidTc = 440.0, kCubicHeavyTc = 650.0, kCubicLiquidTrace = 1e-3;
 bool CubicLiquid(const Components& cs, const Fractions& x);
 // A liquid whose components are all heavy fluids whose cubic is critical at their Tc and Pc (Tc from
@@ -85,6 +87,17 @@ bool CubicLiquid(const Components& cs, const Fractions& x);
 // put the join's slopes in Cp below 0), as does any liquid with another component (inside the share's
 // band, a trace of it takes the liquid back onto the activity model).
 bool HeavyLiquid(const Components& cs, const Fractions& x);
+// A liquid of light and heavy non-polar fluids together (a light one and a heavy one present, every
+// other component present one or the other; no water, ammonia or polar one), its light ones from
+// kJoinedLightTc (propane, the butanes, H2S): its heavy fraction o takes it off the light liquid's
+// share (c(o) falls to 0 at kShareOther), and the heavy liquid's share takes its place, by 1 - c(o), so
+// that past its critical point its liquid meets its vapour on the cubic's one root instead of boiling
+// on the activity basis (CubicShare). A lighter one (methane, ethane, CO2, the gases) is past its own
+// Tc where the heavy liquid's join begins, with no anchor to bring the two bases' G together there:
+// methane/hexane's G apart by 0.5-1.6 MJ/kmol over the join took its Cp below 0, and the cubic near
+// Tm lost hexane/heptane's liquid under methane at 140 C and 60 bar. Those keep the activity basis.
+inline constexpr double kJoinedLightTc = 330.0;
+bool JoinedLiquid(const Components& cs, const Fractions& x);
 
 // The cubic's share w of a liquid's Gibbs energy, G = (1 - w) G_activity + w G_cubic, so that a light
 // liquid passes smoothly from the activity model at its normal boiling point to the cubic's one fluid
@@ -95,8 +108,11 @@ bool HeavyLiquid(const Components& cs, const Fractions& x);
 // kShareHydrogenFrom-1 of its Tc: past it the activity model's hydrogen is its vapour curve carried
 // beyond its range, a liquid of half hydrogen at 47 K and 60 bar where the cubic splits off the
 // hydrogen, while the liquid's H and S are the cubic's. All steps with three continuous derivatives, so
-// that H, S, Cp and ln phi and their slopes are continuous in T and x. Its derivatives by T (dT, dTT,
-// dTTT), and by x as given (Dx, DxT, DxTT, Dxx): w is of degree 0 in x, so n dw/dn_i = sum x * Dx(i).
+// that H, S, Cp and ln phi and their slopes are continuous in T and x. A joined liquid (JoinedLiquid)
+// takes w = (s + h (1 - s)) c(o) + (1 - c(o)) s_heavy, s_heavy the heavy liquid's s (from
+// kHeavyShareFrom), so that it is the light liquid's share at o = 0 and the heavy one's from
+// kShareOther on. Its derivatives by T (dT, dTT, dTTT), and by x as given (Dx, DxT, DxTT, Dxx): w is
+// of degree 0 in x, so n dw/dn_i = sum x * Dx(i).
 inline constexpr double kShareFrom = 0.5, kHeavyShareFrom = 0.9, kShareTo = 1.0, kShareOther = 0.1,
                        kShareHydrogen = 0.1, kShareHydrogenFrom = 0.9;
 class CubicShare {
@@ -114,12 +130,17 @@ public:
     double DxTT(size_t k) const { return fTTm_ * tm_[k] + fTTo_ * o_[k] + fTTh_ * gas_[k]; }
     double Dxx(size_t i, size_t k) const;
     double total = 0.0;   // sum x
+    // The composition's part c(o), its slope by o, and do/dx_k (x as given).
+    double Composed() const { return c_; }
+    double ComposedDo() const { return c1_; }
+    double DO(size_t k) const { return o_[k]; }
 
 private:
     bool mixed_ = false;   // whether w moves with x
     // f(T, Tm, o, q): its partial derivatives, and dTm/dx_k, do/dx_k, dq/dx_k in tm_, o_, gas_.
     double fm_ = 0.0, fo_ = 0.0, fTm_ = 0.0, fTo_ = 0.0, fTTm_ = 0.0, fTTo_ = 0.0, fmm_ = 0.0, fmo_ = 0.0, foo_ = 0.0;
     double fh_ = 0.0, fTh_ = 0.0, fTTh_ = 0.0, fhh_ = 0.0, fmh_ = 0.0, foh_ = 0.0;
+    double c_ = 1.0, c1_ = 0.0;
     std::vector<double> tm_, o_, gas_;
 };
 
