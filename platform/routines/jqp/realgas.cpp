@@ -772,14 +772,14 @@ bool HeavyLiquid(const Components& cs, const Fractions& x) {
 }
 
 bool JoinedLiquid(const Components& cs, const Fractions& x) {
-    int light = 0, heavy = 0, other = 0;
-    for (size_t i = 0; i < cs.size() && i < x.size(); ++i)
-        if (x[i] != 0) {
-            if (Light(*cs[i]) && !(cs[i]->tc < kJoinedLightTc)) ++light;
-            else if (Heavy(*cs[i]) && !OwnAlpha(*cs[i])) ++heavy;
-            else ++other;
-        }
-    return light > 0 && heavy > 0 && other == 0;
+    int light = 0, heavy = 0;
+    for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
+        if (x[i] == 0) continue;
+        if (Light(*cs[i]) && !(cs[i]->tc < kJoinedLightTc)) ++light;
+        else if (Heavy(*cs[i]) && !OwnAlpha(*cs[i])) ++heavy;
+        else return false;
+    }
+    return light > 0 && heavy > 0;
 }
 
 bool CubicLiquid(const Components& cs, const Fractions& x) {
