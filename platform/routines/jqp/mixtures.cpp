@@ -501,8 +501,8 @@ std::pair<double, double> AnchorAt(const Component& c, double T, std::optional<d
     if (!from) return {d, d1};
     const double span = (1 - *from) * c.tc, r = (T - *from * c.tc) / span;
     if (!(r > 0)) return {d, d1};
-    const double r2 = r * r, q = 1 - r;
-    const double fade = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r))), dfade = -140 * r2 * r * q * q * q / span;
+    const SmoothStep s = SmoothStepAt(r);
+    const double fade = 1 - s.v, dfade = -s.d1 / span;
     return {fade * d, fade * d1 + dfade * d};
 }
 Anchor AnchorSlopes(const Component& c, double T, std::optional<double> from) {
@@ -568,11 +568,8 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
             const double k = 1 / (1 - from);
             double f = 1.0, fr = 0.0, frr = 0.0, frrr = 0.0;   // F and its slopes by r
             if (r > 0) {
-                const double r2 = r * r, q = 1 - r;
-                f = 1 - r2 * r2 * (35 + r * (-84 + r * (70 - 20 * r)));
-                fr = -140 * r2 * r * q * q * q;
-                frr = -420 * r2 * q * q * (1 - 2 * r);
-                frrr = -840 * r * q * (1 + r * (5 * r - 5));
+                const SmoothStep s = SmoothStepAt(r);
+                f = 1 - s.v, fr = -s.d1, frr = -s.d2, frrr = -s.d3;
             }
             const double f1 = fr * k, f2 = frr * k * k, f3 = frrr * k * k * k;   // by tau
             // By T: F_T = F' / Tm, F_TT = F'' / Tm^2, F_TTT = F''' / Tm^3; by Tm: F_m = -tau F' / Tm,
@@ -666,10 +663,9 @@ Value HeavyLiquidOf(const Components& cs, const Fractions& x, double T, double P
     };
     if (!(u > 0)) return composed(of);
     if (!(u < 1) && e == 1) return LiquidOn(cs, x, T, P, true, of);
-    // u^4 (35 - 84 u + 70 u^2 - 20 u^3) and its first three slopes by T
-    const double uc = u < 1 ? u : 1.0, u2 = uc * uc, q = 1 - uc;
-    const double w0 = u2 * u2 * (35 + uc * (-84 + uc * (70 - 20 * uc))), w1 = 140 * u2 * uc * q * q * q / span,
-                 w2 = 420 * u2 * q * q * (1 - 2 * uc) / (span * span), w3 = 840 * uc * q * (1 + uc * (5 * uc - 5)) / (span * span * span);
+    // The step and its first three slopes by T
+    const SmoothStep s = SmoothStepAt(u);
+    const double w0 = s.v, w1 = s.d1 / span, w2 = s.d2 / (span * span), w3 = s.d3 / (span * span * span);
     const double W0 = e * w0, W1 = e * w1, W2 = e * w2, W3 = e * w3;
     const Value ha = composed(Excessive::Enthalpy), hc = LiquidOn(cs, x, T, P, true, Excessive::Enthalpy),
                 sa = composed(Excessive::Entropy), sc = LiquidOn(cs, x, T, P, true, Excessive::Entropy),

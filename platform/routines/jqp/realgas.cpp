@@ -737,7 +737,7 @@ bool Light(const Component& c) {
     return k.b != 0 && !k.water && !k.polar && (k.hydrogen || c.omega > 0) && c.tc < kCubicLiquidTc;
 }
 // A heavy fluid whose cubic is critical at its table's Tc and Pc (its own alpha to Tc, `own`): the
-// non-polar ones and methanol.
+// non-polar ones, methanol, ethanol and acetone.
 bool Heavy(const Component& c) {
     const Constants k = ConstantsOf(c);
     return k.b != 0 && k.own && c.omega > 0 && !(c.tc < kCubicLiquidTc) && c.tc < kCubicHeavyTc;
@@ -745,26 +745,13 @@ bool Heavy(const Component& c) {
 // Light, or a heavy component of a heavy liquid (HeavyLiquid).
 bool LightIn(const Component& c, bool heavy) { return Light(c) || (heavy && Heavy(c)); }
 
-// u^4 (35 - 84 u + 70 u^2 - 20 u^3) over 0..1 (0 below, 1 above) and its first three derivatives by u,
-// all continuous: ln phi and Cp read the share's first and second derivatives, and their own slopes
-// the third.
-struct Step {
-    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
-};
-Step StepAt(double u) {
-    if (!(u > 0)) return {};
-    if (!(u < 1)) return {1.0, 0.0, 0.0, 0.0};
-    const double u2 = u * u, q = 1 - u;
-    return {u2 * u2 * (35 + u * (-84 + u * (70 - 20 * u))), 140 * u2 * u * q * q * q, 420 * u2 * q * q * (1 - 2 * u),
-            840 * u * q * (1 + u * (5 * u - 5))};
-}
 }  // namespace
 
 bool HeavyLiquid(const Components& cs, const Fractions& x) {
     int present = 0, polar = 0;
     for (size_t i = 0; i < cs.size() && i < x.size(); ++i) {
         if (x[i] == 0) continue;
-        // Any other component ends it: no liquid pays for more than it holds.
+        // The first component that is not heavy settles it.
         if (!Heavy(*cs[i])) return false;
         ++present, polar += OwnAlpha(*cs[i]) ? 1 : 0;
     }
@@ -815,7 +802,7 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     // A heavy liquid holds its published liquid points on the activity basis to well past its normal
     // boiling point, and goes over to the cubic only near Tm, where the two must meet.
     const double from = heavy ? kHeavyShareFrom : kShareFrom, span = kShareTo - from, r = T / tm;
-    const Step s = StepAt((r - from) / span), c0 = StepAt(1 - o / kShareOther);
+    const SmoothStep s = SmoothStepAt((r - from) / span), c0 = SmoothStepAt(1 - o / kShareOther);
     // s by r, c by o
     const double s1 = s.d1 / span, s2 = s.d2 / (span * span), s3 = s.d3 / (span * span * span);
     const double c = c0.v, c1 = -c0.d1 / kShareOther, c2 = c0.d2 / (kShareOther * kShareOther);
@@ -829,9 +816,9 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     double h = 0.0, hT = 0.0, hTT = 0.0, hTTT = 0.0, hg = 0.0, hgT = 0.0, hgTT = 0.0, hgg = 0.0;
     if (g > 0 && tcH > 0) {
         const double w = (1 - kShareHydrogenFrom) * tcH;
-        const Step sg = StepAt((T - kShareHydrogenFrom * tcH) / w);
+        const SmoothStep sg = SmoothStepAt((T - kShareHydrogenFrom * tcH) / w);
         const double q = g * sg.v, qT = g * sg.d1 / w, qTT = g * sg.d2 / (w * w), qTTT = g * sg.d3 / (w * w * w);
-        const Step H0 = StepAt(q / kShareHydrogen);
+        const SmoothStep H0 = SmoothStepAt(q / kShareHydrogen);
         const double H1 = H0.d1 / kShareHydrogen, H2 = H0.d2 / (kShareHydrogen * kShareHydrogen),
                      H3 = H0.d3 / (kShareHydrogen * kShareHydrogen * kShareHydrogen);
         const double sig = sg.v, sig1 = sg.d1 / w, sig2 = sg.d2 / (w * w);
@@ -851,7 +838,7 @@ void CubicShare::Assign(const Components& cs, const Fractions& x, double T) {
     double rest = 0.0, b0 = 0.0, bT = 0.0, bTT = 0.0, bTTT = 0.0, bm = 0.0, bTm = 0.0, bTTm = 0.0, bmm = 0.0;
     if (!heavy && JoinedLiquid(cs, x)) {
         const double hs = kShareTo - kHeavyShareFrom;
-        const Step b = StepAt((r - kHeavyShareFrom) / hs);
+        const SmoothStep b = SmoothStepAt((r - kHeavyShareFrom) / hs);
         const double b1 = b.d1 / hs, b2 = b.d2 / (hs * hs), b3 = b.d3 / (hs * hs * hs);
         rest = 1 - c, b0 = b.v;
         bT = b1 / tm, bTT = b2 / (tm * tm), bTTT = b3 / (tm * tm * tm), bm = -b1 * r / tm, bTm = -(b2 * r + b1) / (tm * tm),

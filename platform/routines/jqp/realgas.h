@@ -99,10 +99,24 @@ bool HeavyLiquid(const Components& cs, const Fractions& x);
 inline constexpr double kJoinedLightTc = 330.0;
 bool JoinedLiquid(const Components& cs, const Fractions& x);
 
+// u^4 (35 - 84 u + 70 u^2 - 20 u^3) over 0..1 (0 below, 1 above) and its first three derivatives by u,
+// all continuous: ln phi and Cp read a share's or a fade's first and second derivatives, and their own
+// slopes the third.
+struct SmoothStep {
+    double v = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+};
+inline SmoothStep SmoothStepAt(double u) {
+    if (!(u > 0)) return {};
+    if (!(u < 1)) return {1.0, 0.0, 0.0, 0.0};
+    const double u2 = u * u, q = 1 - u;
+    return {u2 * u2 * (35 + u * (-84 + u * (70 - 20 * u))), 140 * u2 * u * q * q * q, 420 * u2 * q * q * (1 - 2 * u),
+            840 * u * q * (1 + u * (5 * u - 5))};
+}
+
 // The cubic's share w of a liquid's Gibbs energy, G = (1 - w) G_activity + w G_cubic, so that a light
 // liquid passes smoothly from the activity model at its normal boiling point to the cubic's one fluid
 // toward its critical point: w = (s + h (1 - s)) c(o), s = s(T / Tm), Tm = sum u_i Tc_i, o the fraction
-// of components not light as above (CubicLiquid); s rises from 0 at kShareFrom (a pure heavy liquid's:
+// of components not light as above (CubicLiquid); s rises from 0 at kShareFrom (a heavy liquid's:
 // kHeavyShareFrom) to 1 at kShareTo and c falls from 1 at o = 0 to 0 at kShareOther; h = H(q) rises
 // from 0 at q = 0 to 1 at kShareHydrogen, q the hydrogen's fraction times a step over
 // kShareHydrogenFrom-1 of its Tc: past it the activity model's hydrogen is its vapour curve carried
