@@ -249,7 +249,12 @@ const std::vector<State> kHeavyStates{{"heavy liquid joining the cubic", 121.0, 
 const Names kJoined{"PROPANE", "HEXANE"};
 const std::vector<State> kJoinedStates{{"light and heavy joining the cubic", 40.0, 100.0, {0.5, 0.5}, {0.6, 0.4}},
                                        {"a little heavy in the light", 10.0, 50.0, {0.95, 0.05}, {0.9, 0.1}},
-                                       {"light and heavy near their Tm", 140.0, 150.0, {0.6, 0.4}, {0.7, 0.3}}};
+                                       {"light and heavy near their Tm", 140.0, 150.0, {0.6, 0.4}, {0.7, 0.3}},
+                                       {"a little light in the heavy", 152.0, 100.0, {0.05, 0.95}, {0.1, 0.9}}};
+// A little propane in hexane and octane (Tm 530 K, past hexane's Tc), where their anchors go over to the
+// heavy liquid's, hexane's faded by its own Tc.
+const Names kJoinedHeavy{"PROPANE", "HEXANE", "N-OCTANE"};
+const std::vector<State> kJoinedHeavyStates{{"a little light in two heavy", 133.0, 100.0, {0.04, 0.5, 0.46}, {0.1, 0.5, 0.4}}};
 const std::vector<State> kAqueousStates{{"water-rich", 25.0, 1.0, {1 - 4.1e-4, 4.1e-4}, {2.7e-3, 1 - 2.7e-3}},
                                         {"benzene-rich", 80.0, 1.5, {2.7e-3, 1 - 2.7e-3}, {1 - 4.1e-4, 4.1e-4}}};
 
@@ -287,7 +292,8 @@ std::vector<Row> Over(const char* library, const char* entry, const std::vector<
 const std::vector<Mixtures> kFluids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates}, {kLight, &kLightStates}};
 const std::vector<Mixtures> kLiquids{{kOrganics, &kOrganicStates}, {kAir, &kAirStates},   {kLight, &kLightStates},
                                      {kBrine, &kBrineStates},       {kAqueous, &kAqueousStates}, {kAlcohol, &kAlcoholStates},
-                                     {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates},     {kJoined, &kJoinedStates}};
+                                     {kSolvents, &kSolventStates}, {kHeavy, &kHeavyStates},     {kJoined, &kJoinedStates},
+                                     {kJoinedHeavy, &kJoinedHeavyStates}};
 const std::vector<State> kSolidStates{{"solids", 25.0, 1.0, {0.5, 0.3, 0.2}, {}},
                                           {"hot solids", 400.0, 3.0, {0.2, 0.1, 0.7}, {}}};
 const std::vector<Mixtures> kSolids{{{"COAL", "ASH", "NACL"}, &kSolidStates}};

@@ -829,6 +829,20 @@ TEST(Physics, HeavyFluidsPastTheirCriticalPointAreOneFluid) {
             const double traced = jqp::Enthalpy(two, {1.0 - 1e-9, 1e-9}, Phase::Liquid, T, 1.01325 * jqp::kBar).v;
             EXPECT_NEAR(pure, traced, 1.0) << name << " at " << T << " K";
         }
+        // A trace of propane makes it a joined liquid, which must be the heavy one's limit, in its
+        // join too.
+        if (name == "METHANOL" || name == "ETHANOL" || name == "ACETONE") continue;
+        const Components light{&c, &Find("PROPANE")};
+        for (double tr : {0.5, 0.75, 0.9, 0.97}) {
+            const double T = tr * c.tc, P = 1.5 * c.pc;
+            for (auto property : {jqp::Enthalpy, jqp::Entropy, jqp::HeatCapacity}) {
+                const double pure = property(light, {1.0, 0.0}, Phase::Liquid, T, P).v;
+                // Cp to the anchors' second slopes, by differences in the pure liquid.
+                const double within = (property == jqp::HeatCapacity ? 1e-3 : 1e-6) * std::fabs(pure) + 1e-2;
+                EXPECT_NEAR(property(light, {1.0 - 1e-9, 1e-9}, Phase::Liquid, T, P).v, pure, within)
+                    << name << " at " << tr << " Tc";
+            }
+        }
     }
 }
 

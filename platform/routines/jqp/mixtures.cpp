@@ -477,6 +477,8 @@ double AnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "
 // one constant, stands near -0.4 MJ/kmol up to Tc: over 0.15 Tc its fade's slopes would take Cp below 0,
 // so it fades from 0.6.
 double HeavyAnchorFadeFrom(const Component& c) { return std::string_view(c.name) == "TICL4" ? 0.6 : 0.85; }
+// The last fraction of a joined liquid's heavy components over which theirs go over to those (AddAnchor).
+constexpr double kHeavyFadeOther = 0.1;
 // Faded from `from` of Tc, or unfaded (none) below Tc where a mixture's liquid fades it instead
 // (AddAnchor).
 std::pair<double, double> AnchorAt(const Component& c, double T, std::optional<double> from) {
@@ -544,19 +546,36 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
     for (double u : x) total += u;
     const double scale = total > 0 ? 1 / total : 1.0;
     for (size_t i = 0; i < n; ++i) tm += x[i] * scale * cs[i]->tc;
-    // Each component's a_i and its T slopes g[0..3], the slopes of g[0..2] by Tm in [4..6], and by
-    // the liquid's `from` in [7..9].
-    thread_local std::vector<std::array<double, 10>> each;
+    // Each component's a_i and its T slopes g[0..3], the slopes of g[0..2] by Tm in [4..6], by the
+    // liquid's `from` in [7..9], and by q (below) in [10..12].
+    thread_local std::vector<std::array<double, 13>> each;
     each.assign(n, {});
-    double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0}, Q[3] = {0, 0, 0};
-    const bool heavy = HeavyLiquid(cs, x);
-    const auto fadeFrom = [heavy](const Component& c) { return heavy ? HeavyAnchorFadeFrom(c) : AnchorFadeFrom(c); };
+    double G[4] = {0, 0, 0, 0}, M[3] = {0, 0, 0}, Q[3] = {0, 0, 0}, O[3] = {0, 0, 0};
+    // A joined liquid's heavy components (from kCubicLiquidTc) go over to a heavy liquid's later fade
+    // by q, rising over the last kHeavyFadeOther of its heavy fraction o: the heavy liquid is its limit.
+    const bool heavy = HeavyLiquid(cs, x), joined = !heavy && JoinedLiquid(cs, x);
+    const auto late = [&](const Component& c) { return joined && !(c.tc < kCubicLiquidTc); };
+    double o = 0.0;
+    if (joined)
+        for (size_t i = 0; i < n; ++i) o += late(*cs[i]) ? x[i] * scale : 0.0;
+    const SmoothStep qs = SmoothStepAt(joined ? (o - (1 - kHeavyFadeOther)) / kHeavyFadeOther : 0.0);
+    const double q = qs.v, qo = qs.d1 / kHeavyFadeOther;
+    const auto fadeFrom = [&](const Component& c) {
+        if (heavy) return HeavyAnchorFadeFrom(c);
+        return late(c) ? AnchorFadeFrom(c) + q * (HeavyAnchorFadeFrom(c) - AnchorFadeFrom(c)) : AnchorFadeFrom(c);
+    };
     for (size_t i = 0; i < n; ++i) {
         const Component& c = *cs[i];
         auto& e = each[i];
         if (!(tm < c.tc)) {
             const Anchor a = heavy ? HeavyAnchorOf(c, T) : AnchorOf(c, T);
-            e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+            e = {a.v, a.d1, a.d2, a.d3, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+            if (late(c) && q > 0) {
+                const Anchor b = HeavyAnchorOf(c, T);
+                const double d[4] = {b.v - a.v, b.d1 - a.d1, b.d2 - a.d2, b.d3 - a.d3};
+                for (int k = 0; k < 4; ++k) e[k] += q * d[k];
+                for (int k = 0; k < 3; ++k) e[10 + k] = d[k];
+            }
         } else {
             // The liquid's from, as its own plus the others' differences (exactly its own without them).
             double from = fadeFrom(c);
@@ -583,11 +602,11 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
             e = {f * a.v, t1 * a.v + f * a.d1, t2 * a.v + 2 * t1 * a.d1 + f * a.d2,
                  t3 * a.v + 3 * t2 * a.d1 + 3 * t1 * a.d2 + f * a.d3, m0 * a.v, m1 * a.v + m0 * a.d1,
                  m2 * a.v + 2 * m1 * a.d1 + m0 * a.d2, q0 * a.v, q1 * a.v + q0 * a.d1,
-                 q2 * a.v + 2 * q1 * a.d1 + q0 * a.d2};
+                 q2 * a.v + 2 * q1 * a.d1 + q0 * a.d2, 0.0, 0.0, 0.0};
         }
         const double u = x[i] * scale;
         for (int k = 0; k < 4; ++k) G[k] += u * e[k];
-        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k], Q[k] += u * e[7 + k];
+        for (int k = 0; k < 3; ++k) M[k] += u * e[4 + k], Q[k] += u * e[7 + k], O[k] += u * e[10 + k];
     }
     // The value and its T slope from G's slopes g[0..3]; the fraction slopes from g[0..2] alone.
     auto part = [&](const double* g, double& value, double* dT) {
@@ -596,14 +615,19 @@ void AddAnchor(Value& v, const Components& cs, const Fractions& x, double T, Exc
         if (of == Excessive::HeatCapacity) value += -T * g[2], dT ? *dT += -g[2] - T * g[3] : 0.0;
     };
     part(G, v.v, &v.dT);
-    double from = 0.0;   // the liquid's, for the slopes through it
-    for (size_t j = 0; j < n; ++j) from += x[j] * scale * fadeFrom(*cs[j]);
+    double from = 0.0, fromQ = 0.0;   // the liquid's, for the slopes through it, and its slope by q
+    for (size_t j = 0; j < n; ++j) {
+        from += x[j] * scale * fadeFrom(*cs[j]);
+        if (late(*cs[j])) fromQ += x[j] * scale * (HeavyAnchorFadeFrom(*cs[j]) - AnchorFadeFrom(*cs[j]));
+    }
     for (size_t k = 0; k < v.dx.size() && k < n; ++k) {
         // d/dx_k (x as given): (g_k - G) / total, and through Tm, dTm/dx_k = (Tc_k - Tm) / total,
-        // and through from, dfrom/dx_k = (from_k - from) / total.
-        const double dtm = (cs[k]->tc - tm) * scale, dfrom = (fadeFrom(*cs[k]) - from) * scale;
+        // through q, dq/dx_k = q'(o) ((late_k) - o) / total, and through from, dfrom/dx_k = (from_k -
+        // from) / total + fromQ dq/dx_k.
+        const double dq = qo * ((late(*cs[k]) ? 1.0 : 0.0) - o) * scale;
+        const double dtm = (cs[k]->tc - tm) * scale, dfrom = (fadeFrom(*cs[k]) - from) * scale + fromQ * dq;
         double g[3];
-        for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm + Q[m] * dfrom;
+        for (int m = 0; m < 3; ++m) g[m] = (each[k][m] - G[m]) * scale + M[m] * dtm + Q[m] * dfrom + O[m] * dq;
         part(g, v.dx[k], nullptr);
     }
 }
